@@ -1,0 +1,34 @@
+// Program entry: splits the command line, installs the signal handlers, hands
+// the upward calls of the lower layers their implementations, and runs the
+// driver.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "commands/run_driver.h"
+#include "platform/command_line.h"
+#include "platform/program_entry.h"
+#include "run/run_context.h"
+
+namespace {
+
+// Without windows the end of a run ends the process, with status 0 after a
+// normal and 1 after an error termination.
+void end_process(int status) {
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  hf::platform::split_command_line(argc, argv);
+  hf::platform::install_signal_handlers();
+
+  auto rc = std::make_unique<hf::run::run_context>();
+  rc->io.hooks.on_run_end = end_process;
+
+  const int status = hf::commands::demonstration_driver(*rc);
+  std::fflush(stdout);
+  return status;
+}

@@ -1,0 +1,17 @@
+// The control phase: the top command loop of a run, prompt " control>".
+#pragma once
+
+#include <string>
+
+#include "run/run_context.h"
+
+namespace hf::commands {
+
+// run_control_phase(keyword, leave)
+//
+// keyword: the pending keyword handed over by the merge phase (blank on the
+// first entry); a part keyword in it starts that part at once. Returns when
+// "merge" is read (leave untouched) or with leave 1 when the run is over.
+void run_control_phase(run::run_context& rc, std::string& keyword, int& leave);
+
+}  // namespace hf::commands

@@ -1,0 +1,216 @@
+// Run driver: the first-run sizing of the work space, the phases of a run in
+// their order, and the batch driver that runs one command file.
+#include "commands/run_driver.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "commands/control_phase.h"
+#include "commands/run_setup.h"
+#include "merge/merge_loop.h"
+#include "platform/command_line.h"
+#include "platform/options_file.h"
+#include "platform/program_entry.h"
+#include "platform/system_services.h"
+#include "run/messages/end_of_run.h"
+#include "run/messages/messages.h"
+#include "run/text/number_text.h"
+#include "run/text/text_utilities.h"
+
+namespace hf::commands {
+namespace {
+
+constexpr int64_t default_work_space_words = 5'000'000;
+constexpr int64_t max_work_space_megabytes = 2000;
+
+void print_line(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+std::string non_blank_characters(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c != ' ') out += c;
+  }
+  return out;
+}
+
+// The "len" specifier starting at argument first: its text with blanks
+// removed, taken from up to three arguments ("len=64", "len= 64",
+// "len =64", "len = 64"); empty when an argument it needs is missing.
+std::string collect_len_specifier(int first, int count) {
+  std::string text = non_blank_characters(platform::get_argument(first).substr(3));
+  int next = first + 1;
+  if (text.empty()) {
+    if (next > count) return {};
+    text += non_blank_characters(platform::get_argument(next++));
+  }
+  if (text == "=") {
+    if (next > count) return {};
+    text += non_blank_characters(platform::get_argument(next));
+  }
+  if (text.size() > 80) return {};
+  return text;
+}
+
+// The megabytes of a specifier "=m", or -1 when it is not valid.
+int64_t parse_len_megabytes(const std::string& text) {
+  if (text.size() < 2 || text[0] != '=') return -1;
+  const std::string digits = text.substr(1, 78);
+  int64_t m = 0;
+  for (char c : digits) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    m = m * 10 + (c - '0');
+    if (m > max_work_space_megabytes) return -1;
+  }
+  if (m < 1) return -1;
+  return m;
+}
+
+// The command file named by "i=" (as one argument, or "i=" and the name as
+// two), or an empty name.
+std::string command_file_argument() {
+  const int count = platform::count_arguments();
+  for (int n = 1; n <= count; ++n) {
+    const std::string arg = platform::get_argument(n);
+    if (arg.rfind("i=", 0) != 0) continue;
+    if (arg.size() > 2) return arg.substr(2);
+    return n < count ? platform::get_argument(n + 1) : std::string{};
+  }
+  return {};
+}
+
+}  // namespace
+
+int64_t get_work_space_size() {
+  // MemoryLen is in millions of bytes; sizes beyond what "len=" allows are
+  // taken as the largest allowed size, so that word numbers stay 32-bit.
+  int64_t fallback = platform::get_memory_size_option() / 4;
+  if (fallback > max_work_space_megabytes * run::words_per_megabyte) {
+    fallback = max_work_space_megabytes * run::words_per_megabyte;
+  }
+  if (fallback <= 0) fallback = default_work_space_words;
+
+  const int count = platform::count_arguments();
+  for (int n = 1; n <= count; ++n) {
+    if (platform::get_argument(n).rfind("len", 0) != 0) continue;
+    const int64_t m = parse_len_megabytes(collect_len_specifier(n, count));
+    if (m > 0) return m * run::words_per_megabyte;
+    print_line(" Hexforge : Warning : Invalid \"len=\" specifier");
+    print_line("            Using Default Size : " + std::to_string(fallback / run::words_per_megabyte) +
+               " Megabytes");
+    return fallback;
+  }
+  return fallback;
+}
+
+void read_command_line_options(run::run_context& rc) {
+  rc.io.windows_enabled = 1;
+  bool version = false;
+  const int count = platform::count_arguments();
+  for (int n = 1; n <= count; ++n) {
+    const std::string arg = platform::get_argument(n);
+    if (arg == "-nogui") rc.io.windows_enabled = 0;
+    if (arg == "-v") version = true;
+  }
+  if (version) {
+    print_line(version_line());
+    print_line(notice_line());
+    platform::fatal_exit(0);
+  }
+  // The window layer is not part of this build: the program runs as it does
+  // without windows.
+  rc.io.windows_enabled = 0;
+}
+
+void report_work_space_exhausted(run::run_context& rc, int64_t words_in_use, int64_t words_requested) {
+  // Without windows the message lines are the standard output already.
+  const bool also_print = rc.io.windows_enabled != 0;
+  const std::string lines[] = {
+      " error - too much memory requested",
+      "   Words of memory in use = " + run::format_integer(words_in_use, 20) + ".",
+      "   Words of additional memory requested = " + run::format_integer(words_requested, 20) + ".",
+      "   Re-execute Hexforge using the len=m option on the",
+      "   execution line, where m is the number of megabytes",
+      "   for Hexforge to use as work space. The default is 20.",
+  };
+  for (const std::string& line : lines) {
+    if (also_print) print_line(line);
+    run::write_message(rc.io, line);
+  }
+  run::end_run(rc.io, 2);
+}
+
+void run_driver(run::run_context& rc, std::string_view command_file) {
+  if (!rc.first_run_done) {
+    read_command_line_options(rc);
+    const int64_t words = get_work_space_size();
+    if (!rc.ws.allocate(words)) {
+      print_line(" Hexforge : Error : Too Much Memory Requested");
+      print_line("            Current Setting :" + std::to_string(words / run::words_per_megabyte) +
+                 " Megabytes");
+      platform::fatal_exit(1);
+    }
+    rc.ws.on_exhausted = [&rc](int64_t in_use, int64_t requested) {
+      report_work_space_exhausted(rc, in_use, requested);
+    };
+    rc.first_run_done = true;
+  }
+  rc.ws.set_claim_limit(rc.ws.length());
+  rc.run_command_file_name = std::string(command_file);
+
+  open_run_files(rc, rc.run_command_file_name);
+  if (rc.io.run_ended) return;
+  if (!set_up_run(rc)) return;
+  rc.pending_keyword = run::pad_right("", 8);
+  rc.part_exit_keyword = run::pad_right("", 8);
+
+  for (;;) {
+    int leave = 0;
+    run_control_phase(rc, rc.pending_keyword, leave);
+    if (leave == 1 || rc.io.run_ended) return;
+
+    // Size the arrays of the merge phase.
+    const run::mesh_counts& n = rc.counts;
+    const int64_t nodes = n.node_count;
+    const int64_t merge_work = std::max<int64_t>(nodes, 200) +
+                               std::max<int64_t>(2 * nodes, int64_t{n.face_count} + n.shell_count + n.beam_count) +
+                               2 * nodes + 5;
+    if (!rc.ws.set_ws_array_length(44, 10 * int64_t{n.highest_material}) ||
+        !rc.ws.set_ws_array_length(45, 175 * int64_t{n.highest_material}) ||
+        !rc.ws.set_ws_array_length(7, 5 * nodes) || !rc.ws.set_ws_array_length(8, merge_work)) {
+      return;
+    }
+
+    int restart = 0;
+    int back_to_control = 0;
+    merge::merge_phase(rc, restart, back_to_control, rc.pending_keyword);
+    if (rc.io.run_ended) return;
+    rc.state.set_state_word(run::state_word::node_count, n.node_count);
+    if (back_to_control == 0) return;
+  }
+}
+
+void restore_run_start_state(run::run_context& rc) {
+  rc.ws.reset_for_next_run();
+  run::reset_command_io_for_run(rc.io);
+  rc.counts = run::mesh_counts{};
+  rc.pending_keyword.clear();
+  rc.part_exit_keyword.clear();
+}
+
+int demonstration_driver(run::run_context& rc) {
+  // Without windows there is no problem menu: the command file of the command
+  // line is the one run.
+  run_driver(rc, command_file_argument());
+  if (!rc.io.run_ended) {
+    // The phases ended without the end of a run ("continue"): close it now.
+    run::end_run(rc.io, 1);
+  }
+  return rc.io.exit_status;
+}
+
+}  // namespace hf::commands

@@ -1,0 +1,29 @@
+// The run driver: one run of commands from start to end, and the driver of
+// the runs of a process.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "run/run_context.h"
+
+namespace hf::commands {
+
+// Runs the program: without windows, the one command file named by "i="
+// (standard input when there is none) as one run. Returns the exit status.
+int demonstration_driver(run::run_context& rc);
+
+// One run with the given command file (blank: commands come from the console).
+void run_driver(run::run_context& rc, std::string_view command_file);
+
+// The work-space size in words: "len=" on the command line, else the
+// MemoryLen option, else 5,000,000 words. An invalid "len=" is warned about.
+int64_t get_work_space_size();
+
+// Sets windows_enabled from "-nogui"; "-v" prints the version and ends the program.
+void read_command_line_options(run::run_context& rc);
+
+// Returns every counter and table of the run to its start value.
+void restore_run_start_state(run::run_context& rc);
+
+}  // namespace hf::commands

@@ -1,0 +1,26 @@
+// Run set-up: the banner, the command file and the scratch files of a run,
+// and the fixed state every run starts from.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "run/run_context.h"
+
+namespace hf::commands {
+
+// The version line of the banner and of "-v".
+std::string version_line();
+// The maker's notice that follows it.
+std::string_view notice_line();
+
+// Prints the banner, opens the command file (blank name: commands come from
+// the console) and the scratch files. A failure ends the run.
+void open_run_files(run::run_context& rc, std::string_view command_file);
+
+// Puts the run's fixed state in place: tables, start arrays, constants,
+// state words. False when the work space ran out (the run has then ended).
+[[nodiscard]] bool set_up_run(run::run_context& rc);
+[[nodiscard]] bool set_up_run_state(run::run_context& rc);
+
+}  // namespace hf::commands

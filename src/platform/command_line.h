@@ -1,0 +1,44 @@
+// Command-line arguments: the process arguments are entered once into a table
+// whose argument 0 is the full path of the running program; the option readers
+// of the run read single arguments from it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hf::platform {
+
+// Room for 50 entries; the entry after the last argument stays empty, so at
+// most 49 arguments (argument 0 included) are entered and further ones ignored.
+inline constexpr int argument_table_entries = 50;
+inline constexpr int max_arguments = argument_table_entries - 1;
+
+// Fills the argument table (again from empty when called twice). Argument 0 is
+// find_own_executable(), or argv[0] as given when the path cannot be found;
+// the others follow in order, each kept whole (a blank inside stays). When
+// exactly one argument follows the program and it holds no "=", it becomes
+// argument 2 and argument 1 becomes "i=".
+void split_command_line(int argc, char** argv);
+
+// Argument n (0 = the program path); "" when n is out of range.
+std::string get_argument(int n);
+// Argument n's text, nullptr when n is out of range.
+const char* get_argument_ptr(int n);
+// The number of arguments after the program path; -1 before the table is filled.
+int count_arguments();
+// The program path in double quotes, then the other arguments separated by
+// blanks (one that holds a blank in double quotes); the path alone when there
+// are no others.
+std::string full_command_line();
+
+// The full path of the running program: /proc/self/exe, else the argv[0] given
+// to split_command_line made absolute (a bare name searched on PATH); "" when
+// it cannot be found.
+std::string find_own_executable();
+// A bare program name searched in the directories of a PATH value (entries
+// between colons, empty entries skipped): the first regular executable file
+// found, made absolute.
+std::optional<std::string> find_executable_on_path(std::string_view name, std::string_view path_value);
+
+}  // namespace hf::platform

@@ -1,0 +1,38 @@
+// Program entry services: the handlers that report run-time signals and end
+// the program, and the fatal end of a failed run.
+#pragma once
+
+namespace hf::platform {
+
+// Exit status of a program ended by a signal: 128 + the signal number, as a
+// shell reports it (never 0).
+inline constexpr int signal_exit_base = 128;
+
+// Background colour of the main window, 0 to 255 a component.
+struct background_rgb {
+  int red = 0;
+  int green = 0;
+  int blue = 0;
+};
+inline constexpr background_rgb default_background{125, 158, 192};
+
+// The colour of "-bg r g b" among the arguments (each of the next three
+// arguments that exists, read as a decimal number times 255, truncated and
+// kept to 0..255). A red of 0 counts as unset: the default is used.
+background_rgb read_background_option();
+
+// Installs the reporting handler for SIGABRT, SIGFPE, SIGILL, SIGINT, SIGSEGV,
+// SIGTERM and SIGQUIT (the Control+Break of a terminal). The handler writes the
+// signal's message to standard output with write(2) and ends with _exit(128 +
+// signal). Floating-point traps stay off: division by zero gives infinity.
+void install_signal_handlers();
+
+// The message a signal is reported with ("Error: Unknown signal\n" for others).
+const char* signal_message(int signal_number);
+
+// Flushes standard output; a non-zero code then writes "Hexforge Error:
+// Consult the Console Window And/Or the Session File" on standard error; the
+// process ends with the code (0: silently).
+[[noreturn]] void fatal_exit(int code);
+
+}  // namespace hf::platform

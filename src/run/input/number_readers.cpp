@@ -1,0 +1,229 @@
+// Number and word readers: literals, "%" parameters and bracketed
+// expressions as a real and an integer; words with their case kept; and the
+// look at the next item that tells a number from a name.
+#include "run/input/number_readers.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "run/input/input_line.h"
+#include "run/messages/messages.h"
+#include "run/text/number_text.h"
+#include "run/text/text_numbers.h"
+#include "run/text/text_utilities.h"
+
+namespace hf::run {
+
+namespace {
+
+constexpr int used_up = input_line_columns + 1;
+constexpr float integer_limit = 100'000'000.0f;
+constexpr int status_no_expression_compiler = 8;
+
+int32_t truncate_real(float real) {
+    return std::fabs(real) < integer_limit ? static_cast<int32_t>(real) : 0;
+}
+
+std::string_view current_item(const input_line& in) {
+    return {&in.line[static_cast<std::size_t>(in.item_first - 1)],
+            static_cast<std::size_t>(in.item_last - in.item_first + 1)};
+}
+
+void report_decode_failure(command_io& io, int kind) {
+    if (kind == decode_integer) {
+        write_message(io, " error - expecting an integer");
+    } else if (kind == decode_real) {
+        write_message(io, " error - expecting a floating point number");
+    } else {
+        write_message(io, " error - decode");
+    }
+    report_input_error(io);
+}
+
+void report_expression_error(command_io& io, int status) {
+    const std::string_view message = expression_status_message(status);
+    write_message(io, message.empty() ? std::string_view(" error - in expression syntax") : message);
+    report_input_error(io);
+}
+
+// The look-up of a parameter that nobody has wired: every name is undefined.
+void undefined_parameter(command_io& io, std::string_view name, float& real, int32_t& integer) {
+    real = 0.0f;
+    integer = 0;
+    write_message(io, " warning - parameter " + pad_right(name, keyword_length) +
+                          " not assigned a value - using 0.0");
+    report_input_error(io);
+}
+
+}  // namespace
+
+int decode_number(command_io& io, std::string_view prompt, std::string& word, int32_t& integer,
+                  float& real, int& kind) {
+    input_line& in = io.input;
+    if (scan_next_item(io, prompt, in.item_first, in.item_last) != 0) return 1;
+    const std::string_view item = current_item(in);
+    if (kind == decode_look_ahead) {
+        if (item == ";" || item == ":") kind = decode_list_end;
+        return 0;
+    }
+    in.next_column = in.item_last + 1;
+
+    if (item.front() == '%') {
+        ++in.item_first;
+        const std::string name = pad_right(item.substr(1, keyword_length), keyword_length);
+        if (io.hooks.get_parameter) {
+            io.hooks.get_parameter(io, name, real, integer);
+        } else {
+            undefined_parameter(io, name, real, integer);
+        }
+        return io.run_ended ? 1 : 0;
+    }
+    if (item == "[") {
+        const int status = io.hooks.compile_and_evaluate_argument
+                               ? io.hooks.compile_and_evaluate_argument(io, real, integer)
+                               : status_no_expression_compiler;
+        if (status != 0) {
+            report_expression_error(io, status);
+            return 1;
+        }
+        in.next_column = in.item_last + 1;
+        return io.run_ended ? 1 : 0;
+    }
+    if (kind == decode_word) {
+        word = pad_right(item.substr(0, keyword_length), keyword_length);
+        return 0;
+    }
+    // Only 24 characters are decoded: a longer item is refused, not cut.
+    if (item.size() > static_cast<std::size_t>(number_item_length)) {
+        report_decode_failure(io, kind);
+        return 1;
+    }
+    const std::string text = pad_right(item, number_item_length);
+    if (kind == decode_integer) {
+        int32_t value = 0;
+        if (decode_text_number(text, value) != 0) {
+            report_decode_failure(io, kind);
+            return 1;
+        }
+        integer = value;
+        real = static_cast<float>(value);
+        return 0;
+    }
+    float value = 0.0f;
+    if (decode_text_real(text, value) != 0) {
+        report_decode_failure(io, kind);
+        return 1;
+    }
+    real = value;
+    integer = truncate_real(value);
+    return 0;
+}
+
+int read_number(command_io& io, std::string_view prompt, float& real, int32_t& integer) {
+    std::string scratch;
+    int kind = decode_real;
+    return decode_number(io, prompt, scratch, integer, real, kind);
+}
+
+int read_word(command_io& io, std::string_view prompt, std::string& word) {
+    word.assign(word_length, ' ');
+    if (io.run_ended) return 1;
+    input_line& in = io.input;
+    for (;;) {
+        if (in.next_column >= used_up && read_input_line(io, prompt) != 0) return 1;
+        int c = std::max(1, in.next_column);
+        for (;;) {
+            while (c <= input_line_columns && in.col(c) == ' ') ++c;
+            if (c <= input_line_columns) break;
+            in.next_column = used_up;
+            if (read_input_line(io, prompt) != 0) return 1;
+            c = in.next_column;
+        }
+        in.item_first = c;
+        in.item_last = c;
+        if (check_escape_item(io, in.item_first, in.item_last) != 0) return 1;
+        const char ch = in.col(c);
+        if ((ch == 'c' || ch == '$') && in.col(c + 1) == ' ') {
+            in.next_column = used_up;
+            continue;
+        }
+        if (ch == '{') {
+            if (skip_brace_comment(io, prompt, c) != 0) return 1;
+            continue;
+        }
+        int from = c;
+        int to = c;
+        if (ch == '"') {
+            int p = c + 1;
+            while (p <= input_line_columns && in.col(p) != '"') ++p;
+            in.item_last = std::min(p, input_line_columns);
+            from = c + 1;
+            to = p <= input_line_columns ? p - 1 : input_line_columns;
+        } else {
+            while (in.item_last < input_line_columns) {
+                const char next = in.col(in.item_last + 1);
+                if (next == ' ' || next == ';' || next == io.escape_character) break;
+                ++in.item_last;
+            }
+            to = in.item_last;
+        }
+        in.next_column = std::min(in.item_last + 1, used_up);
+        for (int k = from, p = 0; k <= to; ++k, ++p) word[static_cast<std::size_t>(p)] = in.shadow(k);
+        // The word's columns show it as typed.
+        for (int k = in.item_first; k <= in.item_last; ++k) in.col(k) = in.shadow(k);
+        return 0;
+    }
+}
+
+int read_number_or_name(command_io& io, std::string_view prompt, int32_t& integer, float& real,
+                        std::string& text, int& kind) {
+    kind = decode_real;
+    input_line& in = io.input;
+    if (scan_next_item(io, prompt, in.item_first, in.item_last, true) != 0) return 1;
+    in.next_column = in.item_first;
+    const std::string_view item = current_item(in);
+
+    // Letters a to z, leaving out one exponent "e" that follows no letter.
+    int letters = 0;
+    bool exponent_seen = false;
+    for (std::size_t i = 0; i < item.size(); ++i) {
+        const char c = item[i];
+        if (c < 'a' || c > 'z') continue;
+        if (c == 'e' && i > 0 && letters == 0 && !exponent_seen) {
+            exponent_seen = true;
+            continue;
+        }
+        ++letters;
+    }
+    const std::size_t width = number_item_length;
+    if (item.size() > width) {
+        // No room in the 24-character text: a name is still answered as one
+        // (its first 24 characters given), a longer number is refused.
+        text = std::string(item.substr(0, width));
+        if (letters > 0) return 0;
+        report_decode_failure(io, decode_real);
+        return 1;
+    }
+    text = std::string(width - item.size(), ' ') + std::string(item);
+    if (letters > 0) return 0;
+
+    kind = decode_integer;
+    int32_t whole = 0;
+    float value = 0.0f;
+    if (decode_text_number(text, whole) == 0) {
+        // The integer decoder truncates a real: the real keeps its fraction.
+        integer = whole;
+        real = decode_text_real(text, value) == 0 ? value : static_cast<float>(whole);
+        return 0;
+    }
+    if (decode_text_real(text, value) == 0) {
+        real = value;
+        integer = truncate_real(value);
+        return 0;
+    }
+    kind = decode_real;
+    return 0;
+}
+
+}  // namespace hf::run

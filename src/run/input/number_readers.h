@@ -1,0 +1,36 @@
+// Number and word readers: a number is a literal, "%" and a parameter name,
+// or a bracketed expression, answered as a 32-bit real and a 32-bit integer at
+// once. read_word takes a word of up to 80 characters with its case kept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "run/command_io.h"
+
+namespace hf::run {
+
+// Kinds of decode_number.
+inline constexpr int decode_look_ahead = 0;  // comes back as 4 when ";" or ":" is next
+inline constexpr int decode_word = 1;
+inline constexpr int decode_integer = 2;
+inline constexpr int decode_real = 3;
+inline constexpr int decode_list_end = 4;
+
+inline constexpr int number_item_length = 24;
+
+// All return 0 on success, 1 when cancelled or an error was reported.
+[[nodiscard]] int read_number(command_io& io, std::string_view prompt, float& real,
+                              int32_t& integer);
+// word: 8 characters (kind 1).
+[[nodiscard]] int decode_number(command_io& io, std::string_view prompt, std::string& word,
+                                int32_t& integer, float& real, int& kind);
+// word: 80 characters, always written in full.
+[[nodiscard]] int read_word(command_io& io, std::string_view prompt, std::string& word);
+// Looks at the next item without taking it. text: the item right-aligned in
+// 24 characters; kind 2 a number, 3 not a number.
+[[nodiscard]] int read_number_or_name(command_io& io, std::string_view prompt, int32_t& integer,
+                                      float& real, std::string& text, int& kind);
+
+}  // namespace hf::run

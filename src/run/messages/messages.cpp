@@ -1,0 +1,141 @@
+// Messages, input errors and unit numbers: the one writer of message_buffer,
+// the input-error report with its file name, line number and caret, and the
+// table of unit numbers handed out for files opened at run time.
+#include "run/messages/messages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "run/input/input_line.h"
+#include "run/messages/end_of_run.h"
+#include "run/text/number_text.h"
+#include "run/text/text_utilities.h"
+
+namespace hf::run {
+
+namespace {
+
+bool buffer_begins_with(const message_state& m, std::string_view word) {
+    return std::string_view(m.message_buffer.data(), m.message_buffer.size()).starts_with(word);
+}
+
+void print_on_standard_output(std::string_view text) {
+    // No trailing blanks; an all-blank text prints one blank.
+    const int n = trimmed_length(text);
+    if (n == 0) {
+        std::fputs(" \n", stdout);
+        return;
+    }
+    std::fwrite(text.data(), 1, static_cast<std::size_t>(n), stdout);
+    std::fputc('\n', stdout);
+}
+
+}  // namespace
+
+void write_message(command_io& io, std::string_view text) {
+    auto& buffer = io.messages.message_buffer;
+    buffer.fill(' ');
+    const std::size_t n = std::min(text.size(), buffer.size());
+    std::copy_n(text.begin(), n, buffer.begin());
+    issue_message_buffer(io, std::max<int>(1, static_cast<int>(n)));
+}
+
+void issue_message_buffer(command_io& io, int n) {
+    message_state& m = io.messages;
+    if (m.quiet_flag == 1) return;
+    if (io.reads_from_file()) {
+        if (buffer_begins_with(m, " error")) {
+            ++m.error_count;
+        } else if (buffer_begins_with(m, " warning")) {
+            ++m.warning_count;
+        }
+    }
+    const std::string_view all(m.message_buffer.data(), m.message_buffer.size());
+    if (io.windows_enabled == 0) {
+        print_on_standard_output(all);
+        return;
+    }
+    const std::string_view shown = all.substr(0, static_cast<std::size_t>(std::clamp(n, 1, message_columns)));
+    if (io.hooks.set_output_state) io.hooks.set_output_state(1);
+    if (io.hooks.append_console_text) {
+        io.hooks.append_console_text(io, shown);
+    } else {
+        print_on_standard_output(shown);
+    }
+}
+
+std::string_view expression_status_message(int status) {
+    switch (status) {
+    case 1: return " error - illegal operation in expression";
+    case 2: return " error - wrong number of arguments in function";
+    case 3: return " error - illegal symbol in expression";
+    case 4: return " error - illegal result operand in expression";
+    case 5: return " error - unbalanced parenthesis in expression";
+    case 6: return " error - missing an operator in expression";
+    case 7: return " error - missing an operand in expression";
+    default: return {};
+    }
+}
+
+void show_input_caret(command_io& io, int column) {
+    std::copy_n(io.input.line.begin(), message_columns, io.messages.message_buffer.begin());
+    issue_message_buffer(io, message_columns);
+    if (column <= 1) {
+        write_message(io, " ^");
+        return;
+    }
+    const int k = std::min(column, message_columns);
+    std::string caret(static_cast<std::size_t>(k - 1), ' ');
+    caret.push_back('^');
+    write_message(io, caret);
+}
+
+void report_input_error(command_io& io) {
+    if (io.run_ended) return;
+    io.strip.owed = 0;
+    if (io.reads_from_file()) {
+        const std::string stars(40, '*');
+        write_message(io, stars);
+        write_message(io, "INPUT FILE NAME:");
+        const std::string name = io.units.display_name(io.input_unit);
+        write_message(io, name.empty() ? std::string(" Unknown") : name);
+        write_message(io, stars);
+        write_message(io, " This error was found on line number " +
+                              format_integer(io.input.line_number, 8) + " near the carot.");
+    }
+    show_input_caret(io, io.input.item_first);
+    if (io.reads_from_file()) {
+        end_run(io, end_error);
+    } else {
+        discard_rest_of_line(io);
+    }
+}
+
+int unit_table_operation(command_io& io, int32_t unit, int operation) {
+    return unit_table_operation(io.units_in_use, unit, operation);
+}
+
+int claim_unit_number(command_io& io, int32_t unit) {
+    return unit_table_operation(io.units_in_use, unit, 1) == 1 ? 0 : 1;
+}
+
+int release_unit_number(command_io& io, int32_t unit) {
+    return unit_table_operation(io.units_in_use, unit, -1) == 1 ? 0 : 1;
+}
+
+int32_t find_free_unit(command_io& io, int32_t start) {
+    const int64_t s = start <= 0 ? 10 : start;
+    for (int64_t k = 0; k < max_unit_number; ++k) {
+        const auto unit = static_cast<int32_t>((s + k - 1) % max_unit_number + 1);
+        if (unit_table_operation(io.units_in_use, unit, 0) != 1) continue;
+        if (!unit_files::exists(unit) || io.units.is_open(unit)) continue;
+        // The unit must take a file: open a scratch file on it and close it again.
+        if (io.units.open_scratch(unit, unit_form::unformatted, unit_access::sequential) != io_ok) continue;
+        if (io.units.close(unit, close_disposition::remove) != io_ok) continue;
+        return unit;
+    }
+    return 0;
+}
+
+}  // namespace hf::run

@@ -1,0 +1,45 @@
+// Messages and input errors: one 80-character message buffer and one writer
+// that counts errors and warnings, honours the quiet flag and sends the text
+// to standard output (no windows) or to the text console of the command
+// window. The unit numbers handed out for run-time files are kept here too.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "run/command_io.h"
+
+namespace hf::run {
+
+// Puts text (cut to 80 characters, blank-padded) into message_buffer and
+// issues it. While commands come from a file, a text that begins with
+// " error" counts as an error, else one that begins with " warning" as a
+// warning. Nothing is shown or counted while quiet_flag is 1.
+void write_message(command_io& io, std::string_view text);
+
+// Issues the first n characters (1..80) of message_buffer as it stands.
+void issue_message_buffer(command_io& io, int n);
+
+// The message of a status 1..7 of the expression compiler; empty for others.
+std::string_view expression_status_message(int status);
+
+// Shows the input line and a caret under column (column <= 1: " ^").
+void show_input_caret(command_io& io, int column);
+
+// After an error in a command: for a command file names the file, the line
+// number and the column and ends the run with error termination; for typed
+// input shows the column and drops the rest of the line.
+void report_input_error(command_io& io);
+
+// 0 free (1 = not in the table), 1 claim, -1 release; see unit_table_operation.
+int unit_table_operation(command_io& io, int32_t unit, int operation);
+
+// Return "failed": 0 on success, 1 otherwise.
+[[nodiscard]] int claim_unit_number(command_io& io, int32_t unit);
+[[nodiscard]] int release_unit_number(command_io& io, int32_t unit);
+
+// First usable unit from start (10 when start <= 0), cycling through 1..100;
+// 0 when none. The unit is not claimed.
+[[nodiscard]] int32_t find_free_unit(command_io& io, int32_t start);
+
+}  // namespace hf::run

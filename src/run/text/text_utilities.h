@@ -1,0 +1,68 @@
+// Character and text utilities: the used length of a blank-padded text, case
+// folding, skipping blanks, squeezing and removing blanks, and names packed
+// four characters to a 32-bit word. None of them reports an error.
+//
+// Texts are fixed-length and blank-padded. A std::string_view argument is the
+// whole declared text; positions beyond its end read as blanks. Writes never
+// go beyond the end of a span: a count larger than the span is cut to it.
+//
+// Packed text: the first character in bits 0-7 of a word, the second in bits
+// 8-15, the third in 16-23, the fourth in 24-31; a zero byte ends the text
+// before the last word is full.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace hf::run {
+
+// The position (from 1) of the last non-blank character; 0 when the text is
+// all blank or empty.
+[[nodiscard]] int trimmed_length(std::string_view text);
+// The same, but 1 for an all-blank or empty text, so that it can always serve
+// as the end of a substring.
+[[nodiscard]] int trimmed_length_min1(std::string_view text);
+
+// text blank-padded (or cut) to width characters.
+[[nodiscard]] std::string pad_right(std::string_view text, std::size_t width);
+
+// c with 'A' to 'Z' folded to 'a' to 'z'; other characters unchanged.
+[[nodiscard]] char lowercase_char(char c);
+// Folds 'A' to 'Z' to lower case over the whole text, in place.
+void lowercase_letters(std::span<char> text);
+// Folds 'a' to 'z' to upper case over the whole text, in place.
+void uppercase_letters(std::span<char> text);
+
+// Moves position (from 1, in and out) forward from its value over blanks and
+// tabs to the first other character; text.size() + 1 when none is left.
+void advance_over_blanks(int& position, std::string_view text);
+
+// Compacts the first n characters: leading blanks go, every run of blanks
+// becomes one blank, and a text that ended in blanks keeps one of them,
+// counted in the result. Positions after the result up to n are blanked.
+// Returns the new used length.
+[[nodiscard]] int squeeze_blanks(std::span<char> text, int n);
+
+// Moves the non-blank characters among the first n to the front, in order,
+// and returns their number. The positions after it keep what they held.
+[[nodiscard]] int remove_blanks(std::span<char> text, int n);
+
+// Clears the first nwords words, then packs the first min(4 nwords, nchar)
+// characters of text into them.
+void pack_text_into_words(std::string_view text, int nchar, std::span<int32_t> words, int nwords);
+
+// Unpacks the first n words into text, each byte masked to 7 bits, stopping
+// at a zero byte. count is the capacity of text on entry (cut to text.size())
+// and the number of characters written on return.
+void unpack_words_to_text(std::span<const int32_t> words, int n, std::span<char> text, int& count);
+
+// The characters of the packed words up to the first zero byte.
+[[nodiscard]] std::string unpack_words(std::span<const int32_t> words);
+
+// Always 0; a stub called by the window start-up and the event flush.
+[[nodiscard]] int return_zero(std::string_view text);
+
+}  // namespace hf::run

@@ -1,0 +1,401 @@
+// Numbered units over buffered stdio streams: scratch files, named formatted
+// files, direct-access records and framed sequential records, with the
+// inquiry that the file error reports read.
+#include "run/units/unit_files.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hf::run {
+
+namespace {
+
+int os_error() { return errno != 0 ? errno : EIO; }
+
+bool file_exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool is_directory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string temp_folder() {
+    const char* dir = std::getenv("TMPDIR");
+    if (dir == nullptr || *dir == '\0') return "/tmp";
+    return dir;
+}
+
+bool is_console(int32_t unit) {
+    return unit == unit_number(run_unit::console_input) ||
+           unit == unit_number(run_unit::console_output);
+}
+
+}  // namespace
+
+unit_files::~unit_files() { close_all(); }
+
+unit_files::unit_files() {
+    units_[static_cast<std::size_t>(unit_number(run_unit::console_input) - 1)].file = stdin;
+    units_[static_cast<std::size_t>(unit_number(run_unit::console_output) - 1)].file = stdout;
+}
+
+unit_files::open_unit* unit_files::find(int32_t unit) {
+    if (!exists(unit)) return nullptr;
+    return &units_[static_cast<std::size_t>(unit - 1)];
+}
+
+const unit_files::open_unit* unit_files::find(int32_t unit) const {
+    if (!exists(unit)) return nullptr;
+    return &units_[static_cast<std::size_t>(unit - 1)];
+}
+
+bool unit_files::is_open(int32_t unit) const {
+    const open_unit* u = find(unit);
+    return u != nullptr && u->file != nullptr;
+}
+
+bool unit_files::is_temporary_copy(int32_t unit) const {
+    const open_unit* u = find(unit);
+    return u != nullptr && u->file != nullptr && u->delete_on_close;
+}
+
+std::string unit_files::display_name(int32_t unit) const {
+    const open_unit* u = find(unit);
+    if (u == nullptr || u->file == nullptr) return {};
+    return u->display_name;
+}
+
+int unit_files::open_scratch(int32_t unit, unit_form form, unit_access access,
+                             int32_t record_length) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file != nullptr) return io_already_open;
+    if (access == unit_access::direct && record_length <= 0) return io_bad_record;
+
+    std::string name = temp_folder() + "/hexforgeXXXXXX";
+    errno = 0;
+    const int fd = ::mkstemp(name.data());  // mode 0600, unguessable name
+    if (fd < 0) return os_error();
+    // The name is removed at once: the file lives until its stream is closed,
+    // also when the process ends abnormally.
+    ::unlink(name.c_str());
+    std::FILE* f = ::fdopen(fd, "w+b");
+    if (f == nullptr) {
+        const int e = os_error();
+        ::close(fd);
+        return e;
+    }
+    *u = open_unit{};
+    u->file = f;
+    u->form = form;
+    u->access = access;
+    u->record_length = access == unit_access::direct ? record_length : 0;
+    u->is_scratch = true;
+    return io_ok;
+}
+
+int unit_files::open_named(int32_t unit, std::string_view path, open_status status,
+                           std::string_view display_name, bool delete_on_close) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file != nullptr) return io_already_open;
+    const std::string p(path);
+    if (p.empty()) return io_file_missing;
+    const bool present = file_exists(p);
+    if (present && is_directory(p)) {
+        errno = EISDIR;
+        return EISDIR;
+    }
+    errno = 0;
+    std::FILE* f = nullptr;
+    if (status == open_status::old_file && !present) {
+        errno = ENOENT;
+        return io_file_missing;
+    }
+    if (status == open_status::new_file && present) {
+        errno = EEXIST;
+        return io_file_exists;
+    }
+    if (present) {
+        f = std::fopen(p.c_str(), "r+");
+        if (f == nullptr) f = std::fopen(p.c_str(), "r");  // a read-only file is still readable
+    } else {
+        f = std::fopen(p.c_str(), status == open_status::new_file ? "w+x" : "w+");
+    }
+    if (f == nullptr) return os_error();
+    *u = open_unit{};
+    u->file = f;
+    u->path = p;
+    u->display_name = display_name.empty() ? p : std::string(display_name);
+    u->delete_on_close = delete_on_close;
+    return io_ok;
+}
+
+int unit_files::prepare(open_unit& u, last_operation next) {
+    // Between reading and writing a stdio stream must be repositioned.
+    if (u.last != last_operation::none && u.last != next) {
+        if (std::fseek(u.file, 0, SEEK_CUR) != 0) return os_error();
+    }
+    u.last = next;
+    return io_ok;
+}
+
+int unit_files::read_line(int32_t unit, std::string& line) {
+    line.clear();
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (u->form != unit_form::formatted || u->access != unit_access::sequential) return io_wrong_mode;
+    if (const int s = prepare(*u, last_operation::read); s != io_ok) return s;
+
+    std::FILE* f = u->file;
+    int c = 0;
+    int last = 0;
+    std::size_t total = 0;
+    errno = 0;
+    while ((c = std::getc(f)) != EOF && c != '\n') {
+        if (line.size() <= formatted_line_columns) line.push_back(static_cast<char>(c));
+        last = c;
+        ++total;
+    }
+    if (c == EOF) {
+        if (std::ferror(f)) {
+            std::clearerr(f);
+            return os_error();
+        }
+        if (total == 0) {
+            std::clearerr(f);
+            return io_end_of_file;
+        }
+    }
+    // A carriage return before the line end is not part of the line.
+    if (last == '\r' && total <= formatted_line_columns + 1) line.pop_back();
+    if (line.size() > formatted_line_columns) line.resize(formatted_line_columns);
+    return io_ok;
+}
+
+int unit_files::write_line(int32_t unit, std::string_view text) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (u->form != unit_form::formatted || u->access != unit_access::sequential) return io_wrong_mode;
+    if (const int s = prepare(*u, last_operation::write); s != io_ok) return s;
+    errno = 0;
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), u->file) != text.size()) return os_error();
+    if (std::fputc('\n', u->file) == EOF) return os_error();
+    return io_ok;
+}
+
+int unit_files::seek_record(open_unit& u, int64_t record, last_operation next) {
+    if (record < 1) return io_bad_record;
+    // Consecutive records in the same direction need no repositioning.
+    if (record == u.next_record && u.last == next) return io_ok;
+    const int64_t offset = (record - 1) * static_cast<int64_t>(u.record_length);
+    errno = 0;
+    if (::fseeko(u.file, static_cast<off_t>(offset), SEEK_SET) != 0) return os_error();
+    u.last = next;
+    return io_ok;
+}
+
+int unit_files::read_record(int32_t unit, int64_t record, std::span<std::byte> data) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (u->access != unit_access::direct || u->form != unit_form::unformatted) return io_wrong_mode;
+    if (data.size() > static_cast<std::size_t>(u->record_length)) return io_bad_record;
+    if (const int s = seek_record(*u, record, last_operation::read); s != io_ok) return s;
+    const std::size_t want = static_cast<std::size_t>(u->record_length);
+    std::size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), u->file);
+    if (got == data.size() && want > data.size()) {
+        // Skip the rest of the record so the next record follows without a seek.
+        if (std::fseek(u->file, static_cast<long>(want - data.size()), SEEK_CUR) != 0) got = 0;
+    }
+    if (got != data.size()) {
+        const bool at_end = std::feof(u->file) != 0;
+        std::clearerr(u->file);
+        u->last = last_operation::none;
+        return at_end ? io_no_such_record : os_error();
+    }
+    u->next_record = record + 1;
+    return io_ok;
+}
+
+int unit_files::write_record(int32_t unit, int64_t record, std::span<const std::byte> data) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (u->access != unit_access::direct || u->form != unit_form::unformatted) return io_wrong_mode;
+    if (data.size() > static_cast<std::size_t>(u->record_length)) return io_bad_record;
+    if (const int s = seek_record(*u, record, last_operation::write); s != io_ok) return s;
+    errno = 0;
+    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), u->file) != data.size()) {
+        u->last = last_operation::none;
+        return os_error();
+    }
+    // A short record is padded with zero bytes to the record length.
+    for (std::size_t i = data.size(); i < static_cast<std::size_t>(u->record_length); ++i) {
+        if (std::fputc(0, u->file) == EOF) {
+            u->last = last_operation::none;
+            return os_error();
+        }
+    }
+    u->next_record = record + 1;
+    return io_ok;
+}
+
+int unit_files::read_record_words(int32_t unit, int64_t record, std::span<int32_t> words) {
+    return read_record(unit, record, std::as_writable_bytes(words));
+}
+
+int unit_files::write_record_words(int32_t unit, int64_t record, std::span<const int32_t> words) {
+    return write_record(unit, record, std::as_bytes(words));
+}
+
+int unit_files::read_sequential_record(int32_t unit, std::span<std::byte> data, int64_t& length) {
+    length = 0;
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (u->access != unit_access::sequential || u->form != unit_form::unformatted) return io_wrong_mode;
+    if (const int s = prepare(*u, last_operation::read); s != io_ok) return s;
+    int32_t head = 0;
+    errno = 0;
+    const std::size_t n = std::fread(&head, sizeof head, 1, u->file);
+    if (n != 1) {
+        const bool at_end = std::feof(u->file) != 0;
+        std::clearerr(u->file);
+        return at_end ? io_end_of_file : os_error();
+    }
+    if (head < 0) return io_bad_record;
+    length = head;
+    const std::size_t take = std::min(data.size(), static_cast<std::size_t>(head));
+    if (take > 0 && std::fread(data.data(), 1, take, u->file) != take) {
+        std::clearerr(u->file);
+        return io_bad_record;
+    }
+    int32_t tail = 0;
+    if (std::fseek(u->file, static_cast<long>(static_cast<std::size_t>(head) - take), SEEK_CUR) != 0 ||
+        std::fread(&tail, sizeof tail, 1, u->file) != 1 || tail != head) {
+        std::clearerr(u->file);
+        return io_bad_record;
+    }
+    if (take < data.size()) return io_short_record;
+    return io_ok;
+}
+
+int unit_files::write_sequential_record(int32_t unit, std::span<const std::byte> data) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (u->access != unit_access::sequential || u->form != unit_form::unformatted) return io_wrong_mode;
+    if (data.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return io_bad_record;
+    if (const int s = prepare(*u, last_operation::write); s != io_ok) return s;
+    const int32_t frame = static_cast<int32_t>(data.size());
+    errno = 0;
+    if (std::fwrite(&frame, sizeof frame, 1, u->file) != 1 ||
+        (!data.empty() && std::fwrite(data.data(), 1, data.size(), u->file) != data.size()) ||
+        std::fwrite(&frame, sizeof frame, 1, u->file) != 1) {
+        return os_error();
+    }
+    return io_ok;
+}
+
+int unit_files::rewind(int32_t unit) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (is_console(unit)) return io_ok;
+    errno = 0;
+    if (std::fflush(u->file) != 0 || std::fseek(u->file, 0, SEEK_SET) != 0) return os_error();
+    u->next_record = 1;
+    u->last = last_operation::none;
+    return io_ok;
+}
+
+int unit_files::flush(int32_t unit) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    errno = 0;
+    return std::fflush(u->file) == 0 ? io_ok : os_error();
+}
+
+int unit_files::close(int32_t unit, close_disposition disposition) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (is_console(unit)) {
+        errno = 0;
+        return unit == unit_number(run_unit::console_output) && std::fflush(stdout) != 0 ? os_error() : io_ok;
+    }
+    errno = 0;
+    int status = std::fclose(u->file) == 0 ? io_ok : os_error();
+    const bool remove_file = u->delete_on_close ||
+                             (disposition == close_disposition::remove && !u->path.empty());
+    if (remove_file && !u->path.empty() && ::unlink(u->path.c_str()) != 0 && status == io_ok) {
+        status = os_error();
+    }
+    *u = open_unit{};
+    return status;
+}
+
+void unit_files::close_all() {
+    for (int32_t unit = 1; unit <= max_unit_number; ++unit) {
+        if (is_console(unit) || units_[static_cast<std::size_t>(unit - 1)].file == nullptr) continue;
+        (void)close(unit, close_disposition::by_kind);
+    }
+}
+
+unit_inquiry unit_files::inquire(int32_t unit) const {
+    unit_inquiry q;
+    const open_unit* u = find(unit);
+    if (u == nullptr) return q;
+    q.exists = true;
+    if (u->file == nullptr) return q;
+    q.opened = true;
+    q.name = u->display_name;
+    q.access = u->access == unit_access::direct ? "DIRECT" : "SEQUENTIAL";
+    q.form = u->form == unit_form::formatted ? "FORMATTED" : "UNFORMATTED";
+    q.record_length = u->record_length;
+    q.next_record = u->access == unit_access::direct ? u->next_record : 0;
+    return q;
+}
+
+int unit_table_operation(unit_table& table, int32_t unit, int operation) {
+    const int64_t magnitude = unit < 0 ? -static_cast<int64_t>(unit) : unit;
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(magnitude, std::numeric_limits<int32_t>::max()));
+    int found = -1;
+    for (int i = 0; i < table.count; ++i) {
+        if (table.units[static_cast<std::size_t>(i)] == n) {
+            found = i;
+            break;
+        }
+    }
+    switch (operation) {
+    case 0:
+        return found < 0 ? 1 : 0;
+    case 1:
+        if (found >= 0 || table.count >= max_claimed_units) return 0;
+        table.units[static_cast<std::size_t>(table.count++)] = n;
+        return 1;
+    case -1:
+        if (found < 0) return 0;
+        for (int i = found; i + 1 < table.count; ++i) {
+            table.units[static_cast<std::size_t>(i)] = table.units[static_cast<std::size_t>(i + 1)];
+        }
+        --table.count;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace hf::run

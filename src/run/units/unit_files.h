@@ -1,0 +1,167 @@
+// Numbered units over real files: every file of a run is addressed by a unit
+// number from 1 to 100, as the command side expects. Units 5 and 6 are the
+// console input (standard input) and output (standard output). The table keeps
+// for each unit its stdio stream, its form and access, and the name under which
+// it is reported to the user, which may differ from its path (a command file
+// copied out of the demonstration store is reported under the store name).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace hf::run {
+
+// The fixed unit numbers of a run.
+enum class run_unit : int32_t {
+    point_file = 7,
+    shell_records = 8,
+    element_records = 9,
+    unit_10 = 10,  // closed with the scratch files at the end of a run
+    command_file = 12,
+    quadratic_shell_records = 14,
+    beam_records = 15,
+    quadratic_element_records = 16,
+    part_snapshots = 17,
+    boundary_records = 18,
+    interface_records = 28,
+    dialogue_text = 46,
+    iges_cache = 56,
+    nurbs_knots = 82,
+    nurbs_points = 84,
+    console_input = 5,
+    console_output = 6,
+    scratch_a = 87,
+    scratch_b = 88,
+    scratch_c = 89,
+};
+
+constexpr int32_t unit_number(run_unit u) { return static_cast<int32_t>(u); }
+
+inline constexpr int32_t max_unit_number = 100;
+inline constexpr int formatted_line_columns = 80;
+
+// Status of a unit operation, in the manner of an I/O status: 0 success,
+// -1 end of file, a positive value an error (an errno value, or one of the
+// codes below for faults found by the table itself).
+inline constexpr int io_ok = 0;
+inline constexpr int io_end_of_file = -1;
+inline constexpr int io_bad_unit = 10001;         // unit number outside 1..100
+inline constexpr int io_not_open = 10002;         // no file open on the unit
+inline constexpr int io_already_open = 10003;     // a file is already open on the unit
+inline constexpr int io_wrong_mode = 10004;       // form or access does not allow the operation
+inline constexpr int io_no_such_record = 10005;   // direct record beyond the end of the file
+inline constexpr int io_bad_record = 10006;       // record number below 1 or bad record length
+inline constexpr int io_file_missing = 10007;     // status "old" and no such file
+inline constexpr int io_file_exists = 10008;      // status "new" and the file exists
+inline constexpr int io_short_record = 10009;     // sequential record shorter than asked for
+
+enum class unit_access : int { sequential, direct };
+enum class unit_form : int { formatted, unformatted };
+enum class open_status : int { old_file, new_file, unknown };
+enum class close_disposition : int { keep, remove, by_kind };
+
+// What a unit inquiry answers (names as the file error reports show them).
+struct unit_inquiry {
+    bool exists = false;       // unit number 1..100
+    bool opened = false;
+    std::string name;          // display name; empty for scratch files and the console
+    std::string access;        // "SEQUENTIAL" or "DIRECT" (empty when not open)
+    std::string form;          // "FORMATTED" or "UNFORMATTED"
+    int32_t record_length = 0; // bytes, direct access
+    int64_t next_record = 0;   // direct access: the record after the last one read or written
+};
+
+class unit_files {
+public:
+    unit_files();  // units 5 and 6 are open on the console
+    unit_files(const unit_files&) = delete;
+    unit_files& operator=(const unit_files&) = delete;
+    ~unit_files();
+
+    // Opens a scratch file: created with mkstemp (mode 0600) in TMPDIR or /tmp,
+    // unlinked when the unit is closed. Direct access needs a record length in bytes.
+    [[nodiscard]] int open_scratch(int32_t unit, unit_form form, unit_access access,
+                                   int32_t record_length = 0);
+
+    // Opens a named formatted sequential file. display_name (when not empty) is
+    // the name reported for it; delete_on_close marks a temporary copy that the
+    // close removes whatever disposition the caller gives.
+    [[nodiscard]] int open_named(int32_t unit, std::string_view path, open_status status,
+                                 std::string_view display_name = {},
+                                 bool delete_on_close = false);
+
+    // Next formatted line: at most 80 columns kept (the rest of a longer line is
+    // skipped), the line end and a carriage return before it removed.
+    [[nodiscard]] int read_line(int32_t unit, std::string& line);
+    [[nodiscard]] int write_line(int32_t unit, std::string_view text);
+
+    // Direct access, records numbered from 1. A read of a record that is not in
+    // the file gives io_no_such_record; a record shorter than the buffer is an error.
+    [[nodiscard]] int read_record(int32_t unit, int64_t record, std::span<std::byte> data);
+    [[nodiscard]] int write_record(int32_t unit, int64_t record, std::span<const std::byte> data);
+    [[nodiscard]] int read_record_words(int32_t unit, int64_t record, std::span<int32_t> words);
+    [[nodiscard]] int write_record_words(int32_t unit, int64_t record,
+                                         std::span<const int32_t> words);
+
+    // Sequential unformatted records, each framed by its byte length before and
+    // after. A read fills at most the buffer and skips the rest of the record;
+    // length gets the record's full byte length.
+    [[nodiscard]] int read_sequential_record(int32_t unit, std::span<std::byte> data,
+                                             int64_t& length);
+    [[nodiscard]] int write_sequential_record(int32_t unit, std::span<const std::byte> data);
+
+    [[nodiscard]] int rewind(int32_t unit);
+    [[nodiscard]] int flush(int32_t unit);
+
+    // by_kind deletes scratch files and temporary copies and keeps named files.
+    // A temporary copy is always deleted. Closing the console units does nothing.
+    [[nodiscard]] int close(int32_t unit, close_disposition disposition = close_disposition::by_kind);
+    void close_all();
+
+    static bool exists(int32_t unit) { return unit >= 1 && unit <= max_unit_number; }
+    bool is_open(int32_t unit) const;
+    bool is_temporary_copy(int32_t unit) const;
+    unit_inquiry inquire(int32_t unit) const;
+    std::string display_name(int32_t unit) const;  // empty when none
+
+private:
+    enum class last_operation : int { none, read, write };
+    struct open_unit {
+        std::FILE* file = nullptr;
+        std::string path;
+        std::string display_name;
+        unit_form form = unit_form::formatted;
+        unit_access access = unit_access::sequential;
+        int32_t record_length = 0;
+        int64_t next_record = 1;
+        bool is_scratch = false;
+        bool delete_on_close = false;
+        last_operation last = last_operation::none;
+    };
+    open_unit* find(int32_t unit);
+    const open_unit* find(int32_t unit) const;
+    int seek_record(open_unit& u, int64_t record, last_operation next);
+    int prepare(open_unit& u, last_operation next);
+
+    std::array<open_unit, max_unit_number> units_{};
+};
+
+// unit_table: the unit numbers handed out for files opened at run time, in the
+// order claimed; at most 50 at once. It lives for the process.
+inline constexpr int max_claimed_units = 50;
+struct unit_table {
+    int32_t count = 0;
+    std::array<int32_t, max_claimed_units> units{};
+};
+
+// operation 0: 1 when the unit is free; 1: claim (1 claimed, 0 already there
+// or table full); -1: release (1 removed, 0 not there); others 0. The absolute
+// value of the unit number is used.
+int unit_table_operation(unit_table& table, int32_t unit, int operation);
+
+}  // namespace hf::run

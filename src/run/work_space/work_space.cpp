@@ -1,0 +1,379 @@
+// Work space of numbered arrays: allocation in reserved address space, the
+// claim steps, and the creation, growth and re-layout of the slots.
+#include "run/work_space/work_space.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "run/utilities/word_arrays.h"
+
+namespace hf::run {
+namespace {
+
+constexpr int64_t bytes_per_word = 4;
+
+// The smallest even number not below a positive request.
+int64_t made_even(int64_t words) { return words + (words & 1); }
+
+std::size_t page_rounded(int64_t bytes) {
+  const auto page = static_cast<int64_t>(sysconf(_SC_PAGESIZE));
+  return static_cast<std::size_t>((bytes + page - 1) / page * page);
+}
+
+// Minimum growth of the slots that are appended to often, so that they do
+// not move memory on every append (0: none). Slots 46, 64, 65, 78 and 94
+// follow rules of their own (growth_beyond_capacity).
+int64_t minimum_growth(int slot) {
+  switch (slot) {
+    case 14: case 55: case 77: case 85: return 1000;
+    case 80: case 121: return 1200;
+    case 83: return 1400;
+    case 84: return 10'000;
+    case 92: return 1300;
+    case 115: return 700;
+    case 116: case 117: return 20;
+    case 118: return 30;
+    case 119: return 200;
+    case 120: return 100;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+work_space::~work_space() { release(); }
+
+void work_space::release() {
+  if (base_ != nullptr) munmap(base_, page_rounded(reserved_words_ * bytes_per_word));
+  base_ = nullptr;
+  length_ = 0;
+  reserved_words_ = 0;
+  committed_bytes_ = 0;
+}
+
+bool work_space::allocate(int64_t words, int64_t reserve_words) {
+  if (base_ != nullptr || words < 1 || words > max_work_space_words) return false;
+  int64_t reserve = reserve_words > 0 ? std::clamp(reserve_words, words, max_work_space_words)
+                                      : max_work_space_words;
+  // Reserve address space only (no access, no commitment), halving the
+  // reservation while the system refuses it.
+  void* block = MAP_FAILED;
+  for (;;) {
+    block = mmap(nullptr, page_rounded(reserve * bytes_per_word), PROT_NONE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block != MAP_FAILED || reserve == words) break;
+    reserve = std::max(words, reserve / 2);
+  }
+  if (block == MAP_FAILED) return false;
+  const std::size_t committed = page_rounded(words * bytes_per_word);
+  if (mprotect(block, committed, PROT_READ | PROT_WRITE) != 0) {
+    munmap(block, page_rounded(reserve * bytes_per_word));
+    return false;
+  }
+  base_ = static_cast<int32_t*>(block);
+  length_ = words;
+  reserved_words_ = reserve;
+  committed_bytes_ = committed;
+  claim_limit_ = words;
+  return true;
+}
+
+bool work_space::enlarge_work_space(int64_t total) {
+  if (base_ == nullptr || total < 0) return false;
+  const int64_t new_length = (3 * total + 1) / 2;  // 1.5 x total, to the nearest word
+  if (new_length <= length_) {
+    // The block already holds it; only the limit was lower.
+    claim_limit_ = std::max(claim_limit_, new_length);
+    return true;
+  }
+  if (new_length > reserved_words_) return false;
+  const std::size_t wanted = page_rounded(new_length * bytes_per_word);
+  if (wanted > committed_bytes_) {
+    char* first_new = reinterpret_cast<char*>(base_) + committed_bytes_;
+    if (mprotect(first_new, wanted - committed_bytes_, PROT_READ | PROT_WRITE) != 0) return false;
+    committed_bytes_ = wanted;
+  }
+  length_ = new_length;
+  claim_limit_ = new_length;
+  return true;
+}
+
+void work_space::set_claim_limit(int64_t words) { claim_limit_ = std::clamp<int64_t>(words, 0, length_); }
+
+void work_space::reset_for_next_run() {
+  ws_array_offsets_.fill(0);
+  ws_array_lengths_.fill(0);
+  ws_array_capacities_.fill(0);
+  ws_array_excess_.fill(0);
+  slots_over_capacity_ = 0;
+  layout_.fill(0);
+  layout_count_ = 0;
+  used_end_ = 0;
+  claimed_mark_ = 0;
+  claimed_total_ = 0;
+}
+
+int32_t& work_space::word(int64_t n) {
+  assert(n >= 1 && n <= length_ && "word number outside the work space");
+  if (n < 1 || n > length_) {
+    spare_word_ = 0;
+    return spare_word_;
+  }
+  return base_[n - 1];
+}
+
+int32_t work_space::word(int64_t n) const {
+  assert(n >= 1 && n <= length_ && "word number outside the work space");
+  if (n < 1 || n > length_) return 0;
+  return base_[n - 1];
+}
+
+std::span<int32_t> work_space::word_range(int64_t first, int64_t count) {
+  if (first < 1 || count < 0 || count > length_ - first + 1) return {};
+  return {base_ + (first - 1), static_cast<std::size_t>(count)};
+}
+
+std::span<int32_t> work_space::array(int slot) {
+  if (!is_slot_number(slot) || !has_storage(slot)) return {};
+  return word_range(ws_array_offsets_[slot], ws_array_lengths_[slot]);
+}
+
+std::span<const int32_t> work_space::array(int slot) const {
+  return const_cast<work_space*>(this)->array(slot);
+}
+
+int32_t work_space::get_ws_array_offset(int slot) const {
+  if (!is_slot_number(slot)) return 1;
+  return std::max(ws_array_offsets_[slot], 1);
+}
+
+int32_t work_space::get_ws_array_length(int slot) const {
+  return is_slot_number(slot) ? ws_array_lengths_[slot] : 0;
+}
+
+int32_t work_space::get_ws_array_capacity(int slot) const {
+  return is_slot_number(slot) ? ws_array_capacities_[slot] : 0;
+}
+
+int32_t work_space::get_ws_array_excess(int slot) const {
+  return is_slot_number(slot) ? ws_array_excess_[slot] : 0;
+}
+
+// Growth of a slot that has storage when a request goes `beyond` words
+// (made even) past its capacity. The immediate forms pass the difference
+// they were asked for, which the rule of slots 46 and 94 reads.
+int64_t work_space::growth_beyond_capacity(int slot, int64_t beyond, int64_t requested_difference,
+                                           bool immediate) const {
+  const int64_t capacity = ws_array_capacities_[slot];
+  switch (slot) {
+    case 64: case 65: return std::max(beyond, 2 * (capacity / 4));
+    case 46: case 94:
+      if (!immediate) return beyond;
+      return std::max(beyond, std::min(8 * requested_difference, 2 * capacity));
+    case 78: return std::max(beyond, 2000 * ((beyond % 1000) + 2));
+    default: return std::max(beyond, minimum_growth(slot));
+  }
+}
+
+void work_space::move_words_up(int64_t first, int64_t last, int64_t distance) {
+  if (last < first || distance <= 0) return;
+  const int64_t count = last - first + 1;
+  copy_words_backward(word_range(first + distance, count), word_range(first, count), count);
+}
+
+void work_space::clear_words(int64_t first, int64_t count) {
+  if (count <= 0) return;
+  zero_words(word_range(first, count), count);
+}
+
+void work_space::report_exhausted(int64_t requested) const {
+  if (on_exhausted) on_exhausted(claimed_total_ + requested, requested);
+}
+
+int work_space::layout_position(int slot) const {
+  for (int i = 0; i < layout_count_; ++i) {
+    if (layout_[static_cast<std::size_t>(i)] == slot) return i;
+  }
+  return -1;
+}
+
+bool work_space::set_ws_array_length(int slot, int64_t length) {
+  assert(is_slot_number(slot) && "work-space slot outside 1 to 150");
+  if (!is_slot_number(slot)) return false;
+  if (!has_storage(slot)) return change_ws_array_length(slot, length);
+  const int64_t capacity = ws_array_capacities_[slot];
+  if (length <= capacity) {
+    ws_array_lengths_[slot] = static_cast<int32_t>(std::max<int64_t>(length, 0));
+    if (ws_array_excess_[slot] != 0) {
+      ws_array_excess_[slot] = 0;
+      --slots_over_capacity_;
+    }
+    return true;
+  }
+  if (length > max_work_space_words) {
+    // Never grantable: word numbers are 32-bit.
+    report_exhausted(length - capacity);
+    return false;
+  }
+  if (ws_array_excess_[slot] == 0) ++slots_over_capacity_;
+  ws_array_lengths_[slot] = static_cast<int32_t>(capacity);
+  ws_array_excess_[slot] = static_cast<int32_t>(length - capacity);
+  return true;
+}
+
+bool work_space::grow_ws_arrays() {
+  if (slots_over_capacity_ == 0) return true;
+  int64_t total = 0;
+  for (int i = 0; i < layout_count_; ++i) {
+    const int slot = layout_[static_cast<std::size_t>(i)];
+    const int64_t excess = ws_array_excess_[slot];
+    if (excess != 0) total += growth_beyond_capacity(slot, made_even(excess), excess, false);
+  }
+  const int64_t old_used_end = used_end_;
+  if (!check_work_space_claim(old_used_end + total)) return false;
+
+  // From the last array down: each block of words between a growing slot
+  // and the part already handled moves up by what the growing slots at and
+  // below it still need; earlier arrays stay once nothing remains.
+  int64_t handled_start = old_used_end + 1;
+  int64_t remaining = total;
+  for (int i = layout_count_ - 1; i >= 0 && remaining > 0; --i) {
+    const int slot = layout_[static_cast<std::size_t>(i)];
+    const int64_t excess = ws_array_excess_[slot];
+    if (excess == 0) {
+      ws_array_offsets_[slot] = static_cast<int32_t>(ws_array_offsets_[slot] + remaining);
+      continue;
+    }
+    const int64_t old_end = int64_t{ws_array_offsets_[slot]} + ws_array_capacities_[slot];
+    move_words_up(old_end, handled_start - 1, remaining);
+    const int64_t growth = growth_beyond_capacity(slot, made_even(excess), excess, false);
+    ws_array_capacities_[slot] = static_cast<int32_t>(ws_array_capacities_[slot] + growth);
+    ws_array_lengths_[slot] = static_cast<int32_t>(ws_array_lengths_[slot] + excess);
+    ws_array_excess_[slot] = 0;
+    remaining -= growth;
+    clear_words(old_end + remaining, growth);
+    ws_array_offsets_[slot] = static_cast<int32_t>(ws_array_offsets_[slot] + remaining);
+    handled_start = old_end;
+  }
+  assert(remaining == 0 && "re-layout left growth unplaced");
+  slots_over_capacity_ = 0;
+  return true;
+}
+
+bool work_space::resize_ws_array(int slot, int64_t length) {
+  assert(is_slot_number(slot) && "work-space slot outside 1 to 150");
+  if (!is_slot_number(slot)) return false;
+  return change_ws_array_length(slot, length - ws_array_lengths_[slot]);
+}
+
+// First storage of a slot: at the used end, or, once the node-set arrays
+// exist, just before them, which move up with their contents.
+bool work_space::create_slot(int slot, int64_t length) {
+  if (length > max_work_space_words) {
+    report_exhausted(length);
+    return false;
+  }
+  assert(layout_count_ < ws_slot_count && "layout list full");
+  if (layout_count_ >= ws_slot_count) return false;
+  const int64_t capacity = made_even(length);
+  const int64_t old_used_end = used_end_;
+  if (!check_work_space_claim(old_used_end + capacity)) return false;
+
+  const bool before_node_sets = has_storage(ws_node_set_cells) && slot != ws_node_set_cells &&
+                                slot != ws_node_set_headers && slot != ws_node_set_names;
+  int64_t offset = old_used_end + 1;
+  int position = layout_count_;
+  if (before_node_sets) {
+    offset = ws_array_offsets_[ws_node_set_cells];
+    position = layout_position(ws_node_set_cells);
+    move_words_up(offset, old_used_end, capacity);
+    for (int i = position; i < layout_count_; ++i) {
+      const int moved = layout_[static_cast<std::size_t>(i)];
+      ws_array_offsets_[moved] = static_cast<int32_t>(ws_array_offsets_[moved] + capacity);
+    }
+    std::copy_backward(layout_.begin() + position, layout_.begin() + layout_count_,
+                       layout_.begin() + layout_count_ + 1);
+  }
+  layout_[static_cast<std::size_t>(position)] = slot;
+  ++layout_count_;
+  ws_array_offsets_[slot] = static_cast<int32_t>(offset);
+  ws_array_lengths_[slot] = static_cast<int32_t>(length);
+  ws_array_capacities_[slot] = static_cast<int32_t>(capacity);
+  // New storage reads 0 even where an earlier run or a move left words.
+  clear_words(offset, capacity);
+  return true;
+}
+
+bool work_space::change_ws_array_length(int slot, int64_t difference) {
+  assert(is_slot_number(slot) && "work-space slot outside 1 to 150");
+  if (!is_slot_number(slot)) return false;
+  if (!has_storage(slot)) return difference <= 0 || create_slot(slot, difference);
+
+  const int64_t length = ws_array_lengths_[slot];
+  const int64_t capacity = ws_array_capacities_[slot];
+  if (difference < 0) {
+    ws_array_lengths_[slot] = static_cast<int32_t>(std::max<int64_t>(0, length + difference));
+    return true;
+  }
+  const int64_t rest = difference - std::min(difference, capacity - length);
+  if (rest == 0) {
+    ws_array_lengths_[slot] = static_cast<int32_t>(length + difference);
+    return true;
+  }
+  const int64_t growth = growth_beyond_capacity(slot, made_even(rest), difference, true);
+  if (length + difference > max_work_space_words) {
+    report_exhausted(growth);
+    return false;
+  }
+  const int64_t old_used_end = used_end_;
+  if (!check_work_space_claim(old_used_end + growth)) return false;
+
+  const int32_t offset = ws_array_offsets_[slot];
+  const int64_t old_end = offset + capacity;  // first word behind the slot
+  move_words_up(old_end, old_used_end, growth);
+  for (int i = 0; i < layout_count_; ++i) {
+    const int other = layout_[static_cast<std::size_t>(i)];
+    if (ws_array_offsets_[other] > offset) {
+      ws_array_offsets_[other] = static_cast<int32_t>(ws_array_offsets_[other] + growth);
+    }
+  }
+  clear_words(old_end, growth);
+  ws_array_lengths_[slot] = static_cast<int32_t>(length + difference);
+  ws_array_capacities_[slot] = static_cast<int32_t>(capacity + growth);
+  return true;
+}
+
+bool work_space::check_work_space_claim(int64_t new_used_end) {
+  const int64_t mark = std::max<int64_t>(claimed_mark_, 1);
+  if (new_used_end >= mark) {
+    if (!claim_work_space_words(mark, new_used_end + ws_claim_step_words - mark)) return false;
+    claimed_mark_ = new_used_end + ws_claim_step_words;
+  } else {
+    claimed_mark_ = mark;
+  }
+  used_end_ = new_used_end;
+  return true;
+}
+
+bool work_space::claim_work_space_words(int64_t start, int64_t count) {
+  if (count <= 0) return true;
+  assert(start >= 0 && "claim before the first word");
+  if (start < 0) return false;
+  const int64_t total = claimed_total_ + count;
+  const int64_t last = start + count;  // last word to clear
+  // The outcome is judged below; a failed enlargement leaves the block as it was.
+  if (total > claim_limit_) (void)enlarge_work_space(total);
+  if (total <= claim_limit_ && last > length_) (void)enlarge_work_space(last);
+  if (total > claim_limit_ || last > length_) {
+    report_exhausted(count);
+    return false;
+  }
+  claimed_total_ = total;
+  clear_words(start + 1, count);
+  return true;
+}
+
+}  // namespace hf::run

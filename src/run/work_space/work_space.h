@@ -1,0 +1,180 @@
+// Work space of numbered arrays: one block of 32-bit words holding up to 150
+// arrays ("slots") that every subsystem addresses by slot number. Arrays grow
+// in place and the arrays behind a growing one move up; the used part of the
+// block is claimed in steps with a margin, and the block can be enlarged in
+// place because its address space is reserved once, at the first allocation.
+//
+// Words are numbered from 1. The same word is read as a 32-bit integer or a
+// 32-bit real, by the record layout of each array.
+//
+// Lifetime: any operation that can grow an array (set_ws_array_length for a
+// slot without storage, grow_ws_arrays, resize_ws_array, change_ws_array_length)
+// may move arrays. Offsets, spans and references obtained before such a call
+// are stale after it: across it keep the slot number, not the span.
+//
+// Exhaustion: when a claim cannot be met even after trying to enlarge the
+// block, on_exhausted is called with the words in use (the claimed total
+// including the request) and the words requested; the failing operation then
+// changes nothing and returns false. The caller owns the message and the end
+// of the run; nothing is ever written beyond the allocation.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cassert>
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace hf::run {
+
+constexpr int ws_slot_count = 150;
+// Margin claimed beyond the used end whenever a claim is due.
+constexpr int64_t ws_claim_step_words = 20'000;
+// Word numbers are 32-bit integers, so the block never exceeds this length.
+constexpr int64_t max_work_space_words = 2'147'483'647;
+
+// Slots whose order in the block is fixed: the node-set arrays always lie
+// last, in this order.
+constexpr int ws_node_set_cells = 123;
+constexpr int ws_node_set_headers = 118;
+constexpr int ws_node_set_names = 119;
+
+class work_space {
+ public:
+  work_space() = default;
+  ~work_space();
+  work_space(const work_space&) = delete;
+  work_space& operator=(const work_space&) = delete;
+
+  // Allocates the block of `words` words (first run only). Address space for
+  // `reserve_words` words is reserved so that enlarge_work_space can grow the
+  // block in place; 0 reserves up to max_work_space_words (less when the
+  // system refuses that much). Returns false, leaving nothing allocated, when
+  // the memory cannot be had, the size is not 1 to max_work_space_words, or a
+  // block is already allocated. Sets the claim limit to the length.
+  [[nodiscard]] bool allocate(int64_t words, int64_t reserve_words = 0);
+  bool is_allocated() const { return base_ != nullptr; }
+  int64_t length() const { return length_; }
+  int64_t reserved_length() const { return reserved_words_; }
+
+  // The words the run may claim; the run driver sets it to length() at the
+  // start of every run. A limit above the length is taken as the length.
+  void set_claim_limit(int64_t words);
+  int64_t claim_limit() const { return claim_limit_; }
+
+  // Returns the slot tables, the layout and the claim bookkeeping to the
+  // start state of a run. The block itself, its length and the claim limit
+  // are kept; words are cleared again as they are claimed.
+  void reset_for_next_run();
+
+  // Word access, words numbered 1 to length(). A word number outside the
+  // block is a caller fault: asserted, and in release builds the access goes
+  // to a spare word that belongs to no array.
+  int32_t& word(int64_t n);
+  int32_t word(int64_t n) const;
+  float real_word(int64_t n) const { return std::bit_cast<float>(word(n)); }
+  void set_real_word(int64_t n, float value) { word(n) = std::bit_cast<int32_t>(value); }
+
+  // Words first to first + count - 1; empty when the range leaves the block.
+  std::span<int32_t> word_range(int64_t first, int64_t count);
+
+  // The array of a slot, its current length in words; empty for a slot
+  // without storage or outside 1 to 150. Valid until the next call that can
+  // move arrays (see the header comment).
+  std::span<int32_t> array(int slot);
+  std::span<const int32_t> array(int slot) const;
+
+  // Queries. Offset: the first word of the array; 1 for a slot outside 1 to
+  // 150 or without storage. Length: 0 for a slot outside 1 to 150; while a
+  // deferred request is pending it reads the capacity.
+  int32_t get_ws_array_offset(int slot) const;
+  int32_t get_ws_array_length(int slot) const;
+  int32_t get_ws_array_capacity(int slot) const;
+  int32_t get_ws_array_excess(int slot) const;
+
+  // Changing operations. Slot numbers must lie in 1 to 150: another number is
+  // asserted and refused (false, nothing changed) in release builds. Each
+  // returns false, changing nothing, when the work space is exhausted.
+  //
+  // Deferred form: a length within the capacity takes effect at once; beyond
+  // it the request is recorded and granted by grow_ws_arrays. A slot without
+  // storage is created at once. A negative length is taken as 0.
+  [[nodiscard]] bool set_ws_array_length(int slot, int64_t length);
+  // Grants every recorded request in one pass of moves.
+  [[nodiscard]] bool grow_ws_arrays();
+  // Immediate forms: a new length, or a signed difference of length. A
+  // shrink never gives capacity back; the length stops at 0.
+  [[nodiscard]] bool resize_ws_array(int slot, int64_t length);
+  [[nodiscard]] bool change_ws_array_length(int slot, int64_t difference);
+
+  // Records `new_used_end` as the used end, first claiming (and clearing) up
+  // to ws_claim_step_words words beyond it when it reaches the claimed mark.
+  [[nodiscard]] bool check_work_space_claim(int64_t new_used_end);
+  // Claims `count` words and clears words start + 1 to start + count,
+  // enlarging the block when the claimed total exceeds the limit.
+  [[nodiscard]] bool claim_work_space_words(int64_t start, int64_t count);
+  // Enlarges the block in place to 1.5 times `total` words (rounded); false
+  // when that exceeds the reserved address space or the memory cannot be had.
+  [[nodiscard]] bool enlarge_work_space(int64_t total);
+
+  // Bookkeeping, for the run driver and tests.
+  int slots_over_capacity() const { return slots_over_capacity_; }
+  std::span<const int32_t> ws_layout() const {
+    return std::span<const int32_t>(layout_.data(), static_cast<std::size_t>(layout_count_));
+  }
+  int64_t ws_used_end() const { return used_end_; }
+  int64_t ws_claimed_mark() const { return claimed_mark_; }
+  int64_t ws_claimed_total() const { return claimed_total_; }
+
+  // Called when a claim fails (see the header comment). Unset: nothing is
+  // reported and the operation just fails.
+  std::function<void(int64_t words_in_use, int64_t words_requested)> on_exhausted;
+
+ private:
+  static bool is_slot_number(int slot) { return slot >= 1 && slot <= ws_slot_count; }
+  bool has_storage(int slot) const { return ws_array_capacities_[slot] > 0; }
+  int64_t growth_beyond_capacity(int slot, int64_t beyond, int64_t requested_difference,
+                                 bool immediate) const;
+  [[nodiscard]] bool create_slot(int slot, int64_t length);
+  void move_words_up(int64_t first, int64_t last, int64_t distance);
+  void clear_words(int64_t first, int64_t count);
+  int layout_position(int slot) const;
+  void report_exhausted(int64_t requested) const;
+  void release();
+
+  int32_t* base_ = nullptr;       // word n is base_[n - 1]
+  int64_t length_ = 0;            // words usable now
+  int64_t reserved_words_ = 0;    // words of reserved address space
+  std::size_t committed_bytes_ = 0;
+  int64_t claim_limit_ = 0;
+  int32_t spare_word_ = 0;        // target of refused word accesses
+
+  // Slot tables, indexed by slot number (entry 0 unused).
+  std::array<int32_t, ws_slot_count + 1> ws_array_offsets_{};
+  std::array<int32_t, ws_slot_count + 1> ws_array_lengths_{};
+  std::array<int32_t, ws_slot_count + 1> ws_array_capacities_{};  // always even
+  std::array<int32_t, ws_slot_count + 1> ws_array_excess_{};
+  int slots_over_capacity_ = 0;
+  std::array<int32_t, ws_slot_count> layout_{};  // slots in block order
+  int layout_count_ = 0;
+  int64_t used_end_ = 0;       // last word of the last array
+  int64_t claimed_mark_ = 0;   // words claimed and cleared up to here; 0 before the first claim
+  int64_t claimed_total_ = 0;  // words claimed so far in the run
+};
+
+// Reals of a record view, words numbered from 1 as the record layouts are
+// drawn. A word outside the view is a caller fault: asserted; in release
+// builds it reads 0 and is not written.
+inline float real_word(std::span<const int32_t> words, int64_t n) {
+  const bool inside = n >= 1 && n <= static_cast<int64_t>(words.size());
+  assert(inside && "record word outside the view");
+  return inside ? std::bit_cast<float>(words[static_cast<std::size_t>(n - 1)]) : 0.0f;
+}
+inline void set_real_word(std::span<int32_t> words, int64_t n, float value) {
+  const bool inside = n >= 1 && n <= static_cast<int64_t>(words.size());
+  assert(inside && "record word outside the view");
+  if (inside) words[static_cast<std::size_t>(n - 1)] = std::bit_cast<int32_t>(value);
+}
+
+}  // namespace hf::run

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case through the hexforge binary and compares its
+# transcript with the checked-in expectation.
+#
+#   run_case.sh HEXFORGE CASE.hf [--update]
+#
+# The case runs in its own folder as `hexforge -nogui i=CASE.hf`, or with the
+# arguments of CASE.args when that file exists; standard input is CASE.stdin
+# or empty.  HOME and TMPDIR point at fresh folders (CASE.options becomes the
+# preferences file), so the user's settings never leak in and every scratch
+# file left behind is caught.  The transcript is standard output followed by
+# "[exit N]"; the line after the version line of the banner is masked.
+set -uo pipefail
+hexforge=$1
+case_file=$2
+update=${3:-}
+case_dir=$(cd "$(dirname "$case_file")" && pwd)
+base=$(basename "$case_file" .hf)
+expected="$case_dir/$base.expected"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home/.hexforge" "$work/tmp"
+[ -f "$case_dir/$base.options" ] && cp "$case_dir/$base.options" "$work/home/.hexforge/options"
+
+args=(-nogui "i=$base.hf")
+if [ -f "$case_dir/$base.args" ]; then
+  read -r -a args < "$case_dir/$base.args"
+fi
+stdin=/dev/null
+[ -f "$case_dir/$base.stdin" ] && stdin="$case_dir/$base.stdin"
+
+actual="$work/actual"
+(
+  cd "$case_dir" &&
+  env -u DISPLAY -u HEXFORGE_STORE HOME="$work/home" TMPDIR="$work/tmp" \
+    timeout 60 "$hexforge" "${args[@]}" < "$stdin"
+) > "$work/stdout" 2> "$work/stderr"
+status=$?
+awk 'masked == 1 { print "<notice>"; masked = 0; next }
+     /^ HEXFORGE VERSION/ { masked = 1 }
+     { print }' "$work/stdout" > "$actual"
+cat "$work/stderr" >> "$actual"
+echo "[exit $status]" >> "$actual"
+
+left=$(ls -A "$work/tmp")
+if [ -n "$left" ]; then
+  echo "[temporary files left behind: $left]" >> "$actual"
+fi
+
+if [ "$update" = "--update" ]; then
+  cp "$actual" "$expected"
+  exit 0
+fi
+if ! diff -u "$expected" "$actual"; then
+  echo "case $base: transcript differs from $expected" >&2
+  exit 1
+fi

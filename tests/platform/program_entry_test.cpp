@@ -1,0 +1,131 @@
+#include "platform/program_entry.h"
+
+#include "platform/command_line.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace hf::platform {
+namespace {
+
+TEST(ProgramEntry, BackgroundColourFromTheBgOption) {
+  const struct {
+    std::vector<std::string> words;
+    background_rgb colour;
+  } cases[] = {
+      {{}, default_background},
+      {{"-bg", "0.5", "0.25", "1"}, {127, 63, 255}},
+      {{"-bg", "0", "1", "1"}, default_background},  // red 0 counts as unset
+      {{"i=a", "-bg", "0.5"}, {127, 0, 0}},          // the arguments that exist
+      {{"-bg", "2", "-1", "x"}, {255, 0, 0}},        // kept to 0..255
+      {{"-BG", "0.5", "0.5", "0.5"}, default_background},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words{"hexforge", "i=model"};
+    words.insert(words.end(), c.words.begin(), c.words.end());
+    SCOPED_TRACE(words.size());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    split_command_line(static_cast<int>(argv.size()), argv.data());
+    const background_rgb got = read_background_option();
+    EXPECT_EQ(got.red, c.colour.red);
+    EXPECT_EQ(got.green, c.colour.green);
+    EXPECT_EQ(got.blue, c.colour.blue);
+  }
+}
+
+// Runs body in a child process with its standard output on a pipe; returns
+// what it printed and sets status to its wait status.
+std::string run_in_child(void (*body)(), int& status) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "pipe failed";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(fds[1], STDOUT_FILENO);
+    ::close(fds[0]);
+    body();
+    ::_exit(99);
+  }
+  ::close(fds[1]);
+  std::string printed;
+  char chunk[256];
+  ssize_t n;
+  while ((n = ::read(fds[0], chunk, sizeof chunk)) > 0)
+    printed.append(chunk, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  ::waitpid(child, &status, 0);
+  return printed;
+}
+
+template <int Signal>
+void raise_after_install() {
+  install_signal_handlers();
+  std::raise(Signal);
+}
+
+TEST(ProgramEntry, SignalsReportAndEndWithNonZeroStatus) {
+  const struct {
+    const char* what;
+    void (*body)();
+    int signal_number;
+    const char* message;
+  } cases[] = {
+      {"abort", raise_after_install<SIGABRT>, SIGABRT, "Error: abort condition\n"},
+      {"floating point", raise_after_install<SIGFPE>, SIGFPE, "Error: Floating point exception"},
+      {"illegal instruction", raise_after_install<SIGILL>, SIGILL, "Error: Illegal instruction\n"},
+      {"Control+C", raise_after_install<SIGINT>, SIGINT, "Control+C received\n"},
+      {"memory access", raise_after_install<SIGSEGV>, SIGSEGV, "Error: Memory access violation\n"},
+      {"termination", raise_after_install<SIGTERM>, SIGTERM, "Termination request received\n"},
+      {"Control+Break", raise_after_install<SIGQUIT>, SIGQUIT, "Control+Break received\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int status = 0;
+    EXPECT_EQ(run_in_child(c.body, status), c.message);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), signal_exit_base + c.signal_number);
+  }
+  EXPECT_STREQ(signal_message(SIGUSR1), "Error: Unknown signal\n");
+}
+
+void divide_by_zero() {
+  install_signal_handlers();
+  volatile float zero = 0.0f;
+  const float quotient = 1.0f / zero;
+  std::printf("%s\n", quotient > 1e30f ? "inf" : "finite");
+  std::fflush(stdout);
+  ::_exit(0);
+}
+
+TEST(ProgramEntry, DivisionByZeroDoesNotTrap) {
+  int status = 0;
+  EXPECT_EQ(run_in_child(divide_by_zero, status), "inf\n");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+void end_with_code_3() {
+  std::printf("pending output");
+  fatal_exit(3);
+}
+
+void end_with_code_0() {
+  fatal_exit(0);
+}
+
+TEST(ProgramEntry, FatalExitFlushesAndEndsWithItsCode) {
+  int status = 0;
+  EXPECT_EQ(run_in_child(end_with_code_3, status), "pending output");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  EXPECT_EXIT(end_with_code_3(), ::testing::ExitedWithCode(3), "Hexforge Error");
+  EXPECT_EXIT(end_with_code_0(), ::testing::ExitedWithCode(0), "^$");
+}
+
+}  // namespace
+}  // namespace hf::platform

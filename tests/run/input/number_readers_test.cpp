@@ -1,0 +1,217 @@
+// Number and word readers.
+#include "run/input/number_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "command_text_fixture.h"
+#include "run/input/input_line.h"
+#include "run/input/keyword_reader.h"
+
+namespace hf::run {
+namespace {
+
+using testing_support::captured_output;
+using testing_support::command_run;
+
+struct number_case {
+    std::string_view text;
+    float real;
+    int32_t integer;
+};
+
+TEST(ReadNumber, GivesARealAndAnInteger) {
+    const number_case cases[] = {
+        {"2.7", 2.7f, 2}, {"-2.7", -2.7f, -2}, {"3e9", 3e9f, 0}, {"7", 7.0f, 7},
+        {"99999999", 1e8f, 0},  // as a 32-bit real it is 1e8: no integer
+        {"-12.5e1", -125.0f, -125},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        command_run run(std::string(c.text) + " ;");
+        float real = 0;
+        int32_t integer = -1;
+        ASSERT_EQ(read_number(run.io, " value:", real, integer), 0);
+        EXPECT_EQ(real, c.real);
+        EXPECT_EQ(integer, c.integer);
+    }
+}
+
+TEST(DecodeNumber, KindTwoReadsIntegers) {
+    const number_case cases[] = {{"7", 7.0f, 7}, {"7.5", 7.0f, 7}, {"-3", -3.0f, -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        command_run run(c.text);
+        std::string word;
+        float real = 0;
+        int32_t integer = 0;
+        int kind = decode_integer;
+        ASSERT_EQ(decode_number(run.io, "", word, integer, real, kind), 0);
+        EXPECT_EQ(real, c.real);
+        EXPECT_EQ(integer, c.integer);
+    }
+}
+
+TEST(DecodeNumber, RefusesWhatDoesNotDecode) {
+    struct refuse_case { std::string_view text; int kind; std::string_view message; };
+    const refuse_case cases[] = {
+        {"abc", decode_integer, " error - expecting an integer\n"},
+        {"draw", decode_real, " error - expecting a floating point number\n"},
+        {"1.5.2", 5, " error - decode\n"},
+        {"1234567890123456789012345", decode_real, " error - expecting a floating point number\n"},
+        {"[1+2]", decode_real, " error - in expression syntax\n"},  // no expression compiler wired
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        command_run run(c.text);
+        captured_output out;
+        std::string word;
+        float real = 0;
+        int32_t integer = 0;
+        int kind = c.kind;
+        EXPECT_EQ(decode_number(run.io, "", word, integer, real, kind), 1);
+        EXPECT_TRUE(out.text().starts_with(c.message));
+        EXPECT_TRUE(run.io.run_ended);  // an input error in a command file
+    }
+}
+
+TEST(DecodeNumber, LooksAheadAndReadsShortWords) {
+    command_run run("; Point12345 next");
+    std::string word;
+    float real = 0;
+    int32_t integer = 0;
+    int kind = decode_look_ahead;
+    ASSERT_EQ(decode_number(run.io, "", word, integer, real, kind), 0);
+    EXPECT_EQ(kind, decode_list_end);
+    EXPECT_EQ(run.io.input.next_column, 1);  // ";" is left to be read
+    kind = decode_word;
+    ASSERT_EQ(decode_number(run.io, "", word, integer, real, kind), 0);
+    EXPECT_EQ(word, ";       ");
+    ASSERT_EQ(decode_number(run.io, "", word, integer, real, kind), 0);
+    EXPECT_EQ(word, "point123");
+    kind = decode_look_ahead;
+    ASSERT_EQ(decode_number(run.io, "", word, integer, real, kind), 0);
+    EXPECT_EQ(kind, decode_look_ahead);
+}
+
+TEST(DecodeNumber, ParametersAndExpressionsGoToTheHooks) {
+    command_run run("%lengthxyz [a+b] 3");
+    std::string name;
+    run.io.hooks.get_parameter = [&](command_io&, std::string_view n, float& r, int32_t& i) {
+        name = std::string(n);
+        r = 4.6f;
+        i = 4;
+    };
+    run.io.hooks.compile_and_evaluate_argument = [](command_io& io, float& r, int32_t& i) {
+        io.input.item_last = io.input.item_first + 4;  // through the "]"
+        r = 5.0f;
+        i = 5;
+        return 0;
+    };
+    float real = 0;
+    int32_t integer = 0;
+    ASSERT_EQ(read_number(run.io, "", real, integer), 0);
+    EXPECT_EQ(name, "lengthxy");
+    EXPECT_EQ(real, 4.6f);
+    EXPECT_EQ(integer, 4);
+    ASSERT_EQ(read_number(run.io, "", real, integer), 0);
+    EXPECT_EQ(real, 5.0f);
+    ASSERT_EQ(read_number(run.io, "", real, integer), 0);
+    EXPECT_EQ(integer, 3);
+}
+
+TEST(DecodeNumber, ExpressionStatusesGiveTheirMessages) {
+    command_run run("", {"[x]", "[y]"});
+    run.io.hooks.compile_and_evaluate_argument = [](command_io&, float&, int32_t&) { return 5; };
+    captured_output out;
+    float real = 0;
+    int32_t integer = 0;
+    EXPECT_EQ(read_number(run.io, "", real, integer), 1);
+    EXPECT_TRUE(out.text().starts_with(" error - unbalanced parenthesis in expression\n"));
+}
+
+TEST(DecodeNumber, UndefinedParameterWarnsAndGivesZero) {
+    command_run run("", {"%zz 5"});
+    captured_output out;
+    float real = 1;
+    int32_t integer = 1;
+    EXPECT_EQ(read_number(run.io, "", real, integer), 0);
+    EXPECT_EQ(real, 0.0f);
+    EXPECT_EQ(integer, 0);
+    EXPECT_TRUE(out.text().starts_with(" warning - parameter zz       not assigned a value - using 0.0\n"));
+}
+
+TEST(ReadWord, KeepsCaseAndEndsOnlyAtBlankSemicolonOrEscape) {
+    command_run run("include \"My File.hf\" C:\\dir,x=(1);next\n");
+    std::string keyword;
+    std::string word;
+    // "include" is a special word only for the item scanner; read_word reads it
+    ASSERT_EQ(read_word(run.io, "", word), 0);
+    EXPECT_EQ(word.substr(0, 8), "include ");
+    ASSERT_EQ(read_word(run.io, "", word), 0);
+    EXPECT_EQ(word.size(), 80u);
+    EXPECT_EQ(word.substr(0, 11), "My File.hf ");
+    EXPECT_EQ(run.io.input.item_last, 20);
+    ASSERT_EQ(read_word(run.io, "", word), 0);
+    EXPECT_EQ(word.substr(0, 15), "C:\\dir,x=(1)   ");
+    EXPECT_EQ(std::string(&run.io.input.line[21], 12), "C:\\dir,x=(1)");  // shown as typed
+    ASSERT_EQ(read_keyword(run.io, "", keyword), 0);
+    EXPECT_EQ(keyword, ";       ");
+}
+
+TEST(ReadWord, SkipsCommentsAndCancelsOnEscape) {
+    command_run run("{ a comment }  c gone\n $ also\nName escape\n");
+    std::string word;
+    ASSERT_EQ(read_word(run.io, "", word), 0);
+    EXPECT_EQ(word.substr(0, 5), "Name ");
+    EXPECT_EQ(read_word(run.io, "", word), 1);
+    EXPECT_EQ(word, std::string(80, ' '));
+}
+
+TEST(ReadNumberOrName, TellsNumbersFromNamesAndLeavesTheItem) {
+    struct look_case { std::string_view text; int kind; float real; int32_t integer; };
+    const look_case cases[] = {
+        {"1e5", decode_integer, 1e5f, 100000},
+        {"2.7", decode_integer, 2.7f, 2},
+        {"42", decode_integer, 42.0f, 42},
+        {"e5", decode_real, 0, 0},
+        {"block", decode_real, 0, 0},
+        {"%p", decode_real, 0, 0},
+        {"[", decode_real, 0, 0},
+        {"1e5e", decode_real, 0, 0},
+        {"include", decode_real, 0, 0},  // special words are not acted on
+        {"abcdefghijklmnopqrstuvwxyz", decode_real, 0, 0},  // a long name is still a name
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        command_run run(c.text);
+        std::string text;
+        float real = 0;
+        int32_t integer = 0;
+        int kind = 0;
+        ASSERT_EQ(read_number_or_name(run.io, "", integer, real, text, kind), 0);
+        EXPECT_EQ(kind, c.kind);
+        EXPECT_EQ(text.size(), 24u);
+        EXPECT_EQ(run.io.input.next_column, 1);
+        if (c.kind == decode_integer) {
+            EXPECT_EQ(real, c.real);
+            EXPECT_EQ(integer, c.integer);
+            EXPECT_EQ(text, std::string(24 - c.text.size(), ' ') + std::string(c.text));
+        }
+    }
+}
+
+TEST(ReadNumberOrName, RefusesANumberTooLongForItsText) {
+    command_run run("1234567890123456789012345");
+    captured_output out;
+    std::string text;
+    float real = 0;
+    int32_t integer = 0;
+    int kind = 0;
+    EXPECT_EQ(read_number_or_name(run.io, "", integer, real, text, kind), 1);
+    EXPECT_TRUE(out.text().starts_with(" error - expecting a floating point number\n"));
+}
+
+}  // namespace
+}  // namespace hf::run

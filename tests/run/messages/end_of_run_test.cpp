@@ -1,0 +1,154 @@
+// End of a run and the file error reports.
+#include "run/messages/end_of_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <sys/stat.h>
+
+#include "../input/command_text_fixture.h"
+#include "run/messages/file_error_reports.h"
+#include "run/messages/messages.h"
+
+namespace hf::run {
+namespace {
+
+using testing_support::captured_output;
+using testing_support::temp_text_file;
+
+bool file_exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+TEST(EndOfRun, PrintsTheSummaryLines) {
+    struct summary_case {
+        int code, errors, warnings;
+        std::string_view expected;
+    };
+    const summary_case cases[] = {
+        {1, 0, 0, "       0 OUTPUT FILE(S) WRITTEN\n  NORMAL TERMINATION\n"},
+        {2, 3, 0, "       0 OUTPUT FILE(S) WRITTEN\n       3 ERROR(S)\n  ERROR TERMINATION\n"},
+        {1, 0, 12, "       0 OUTPUT FILE(S) WRITTEN\n      12 WARNING(S)\n  NORMAL TERMINATION\n"},
+        {3, 1, 1, "       0 OUTPUT FILE(S) WRITTEN\n       1 ERROR(S)\n       1 WARNING(S)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        command_io io;
+        io.messages.error_count = c.errors;
+        io.messages.warning_count = c.warnings;
+        int reported = -1;
+        io.hooks.on_run_end = [&](int status) { reported = status; };
+        captured_output out;
+        end_run(io, c.code);
+        EXPECT_EQ(out.text(), c.expected);
+        EXPECT_TRUE(io.run_ended);
+        EXPECT_EQ(reported, c.code == 1 ? 0 : 1);
+        EXPECT_EQ(io.exit_status, c.code == 1 ? 0 : 1);
+    }
+}
+
+TEST(EndOfRun, SecondCallPrintsTheSummaryAgain) {
+    command_io io;
+    captured_output out;
+    end_run(io, 1);
+    end_run(io, 1);
+    const std::string once = "       0 OUTPUT FILE(S) WRITTEN\n  NORMAL TERMINATION\n";
+    EXPECT_EQ(out.text(), once + once);
+}
+
+TEST(EndOfRun, DeletesOnlyATemporaryCopyOfTheCommandFile) {
+    temp_text_file user_file("end\n");
+    temp_text_file store_copy("end\n");
+    {
+        command_io io;
+        ASSERT_EQ(io.units.open_named(12, user_file.path(), open_status::old_file, "mine.hf"), io_ok);
+        captured_output out;
+        end_run(io, 1);
+        EXPECT_FALSE(io.units.is_open(12));
+        EXPECT_TRUE(file_exists(user_file.path()));
+    }
+    {
+        temp_text_file on_scratch_unit("data\n");  // a user's file on a unit of the scratch files
+        command_io io;
+        ASSERT_EQ(io.units.open_named(10, on_scratch_unit.path(), open_status::old_file), io_ok);
+        captured_output out;
+        end_run(io, 1);
+        EXPECT_FALSE(io.units.is_open(10));
+        EXPECT_TRUE(file_exists(on_scratch_unit.path()));
+    }
+    {
+        command_io io;
+        ASSERT_EQ(io.units.open_named(12, store_copy.path(), open_status::old_file, "demo1", true), io_ok);
+        EXPECT_TRUE(io.units.is_temporary_copy(12));
+        ASSERT_EQ(io.units.open_scratch(87, unit_form::unformatted, unit_access::sequential), io_ok);
+        ASSERT_EQ(io.units.open_scratch(9, unit_form::unformatted, unit_access::direct, 40), io_ok);
+        captured_output out;
+        end_run(io, 2);
+        EXPECT_FALSE(file_exists(store_copy.path()));
+        EXPECT_FALSE(io.units.is_open(87));
+        EXPECT_FALSE(io.units.is_open(9));
+    }
+}
+
+TEST(EndOfRun, WindowsOnErrorEndStopsNormalEndReturns) {
+    command_io io;
+    io.windows_enabled = 1;
+    int exit_code = -1;
+    int window_ends = 0;
+    io.hooks.fatal_exit = [&](int code) { exit_code = code; };
+    io.hooks.end_window_interface = [&] { ++window_ends; };
+    io.hooks.on_run_end = [&](int) { ADD_FAILURE() << "on_run_end is for runs without windows"; };
+    captured_output out;
+    end_run(io, 2);
+    EXPECT_EQ(exit_code, 1);
+    EXPECT_EQ(window_ends, 0);
+    end_run(io, 1);
+    EXPECT_EQ(window_ends, 1);
+}
+
+TEST(FileErrorReports, DescribeWhatIsKnownOfTheUnit) {
+    command_io io;
+    temp_text_file named("x\n");
+    ASSERT_EQ(io.units.open_named(21, named.path(), open_status::old_file, "data.txt"), io_ok);
+    ASSERT_EQ(io.units.open_scratch(22, unit_form::unformatted, unit_access::direct, 68), io_ok);
+    const std::array<int32_t, 17> words{};
+    ASSERT_EQ(io.units.write_record_words(22, 3, words), io_ok);
+
+    errno = 0;
+    captured_output out;
+    report_write_error(io, 30, 29, 0);    // never opened
+    report_read_error(io, 200, -1, 0);    // outside the units
+    report_rewind_error(io, 21, 5, 0);    // sequential
+    report_close_error(io, 22, 7, 0);     // direct
+    errno = ENOSPC;
+    report_write_error(io, 22, 28, 0);    // with the system's error text
+    EXPECT_EQ(out.text(),
+              " Error : Write error on unit number  30 (iostat=      29)\n"
+              "   Unopened file\n"
+              " Error : Read error : bad unit number (     200) (iostat=      -1)\n"
+              " Error : Rewind error on unit number  21 (iostat=       5)\n"
+              "   file=data.txt\n"
+              "   access=SEQUENTIAL, form=FORMATTED\n"
+              " Error : Close error on unit number  22 (iostat=       7)\n"
+              "   file=\n"
+              "   access=DIRECT    , form=UNFORMATTED, recl=  68, nextrec=       4\n"
+              " Error : Write error on unit number  22 (iostat=      28)\n"
+              "   file=\n"
+              "   access=DIRECT    , form=UNFORMATTED, recl=  68, nextrec=       4\n"
+              "   No space left on device\n");
+    EXPECT_EQ(io.messages.error_count, 0);
+    EXPECT_FALSE(io.run_ended);
+}
+
+TEST(FileErrorReports, StopEndsTheRun) {
+    command_io io;
+    captured_output out;
+    report_read_error(io, 40, 5, 1);
+    EXPECT_TRUE(io.run_ended);
+    EXPECT_NE(out.text().find("  ERROR TERMINATION\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace hf::run
