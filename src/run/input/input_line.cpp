@@ -8,7 +8,6 @@
 
 #include "platform/system_services.h"
 #include "run/input/include_files.h"
-#include "run/input/number_readers.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/file_error_reports.h"
 #include "run/text/text_numbers.h"

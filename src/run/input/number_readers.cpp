@@ -9,7 +9,6 @@
 
 #include "run/input/input_line.h"
 #include "run/messages/messages.h"
-#include "run/text/number_text.h"
 #include "run/text/text_numbers.h"
 #include "run/text/text_utilities.h"
 

@@ -29,7 +29,8 @@ inline constexpr int number_item_length = 24;
 // word: 80 characters, always written in full.
 [[nodiscard]] int read_word(command_io& io, std::string_view prompt, std::string& word);
 // Looks at the next item without taking it. text: the item right-aligned in
-// 24 characters; kind 2 a number, 3 not a number.
+// 24 characters; kind 2 a number, 3 not a number. A longer item with a letter
+// is a name (text: its first 24 characters); a longer one without is refused.
 [[nodiscard]] int read_number_or_name(command_io& io, std::string_view prompt, int32_t& integer,
                                       float& real, std::string& text, int& kind);
 

@@ -104,10 +104,21 @@ int unit_files::open_scratch(int32_t unit, unit_form form, unit_access access,
 
 int unit_files::open_named(int32_t unit, std::string_view path, open_status status,
                            std::string_view display_name, bool delete_on_close) {
+    open_request request;
+    request.path = path;
+    request.status = status;
+    request.display_name = display_name;
+    request.delete_on_close = delete_on_close;
+    return open_named(unit, request);
+}
+
+int unit_files::open_named(int32_t unit, const open_request& request) {
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file != nullptr) return io_already_open;
-    const std::string p(path);
+    if (request.access == unit_access::direct && request.record_length <= 0) return io_bad_record;
+    const std::string p(request.path);
+    const open_status status = request.status;
     if (p.empty()) return io_file_missing;
     const bool present = file_exists(p);
     if (present && is_directory(p)) {
@@ -128,14 +139,17 @@ int unit_files::open_named(int32_t unit, std::string_view path, open_status stat
         f = std::fopen(p.c_str(), "r+");
         if (f == nullptr) f = std::fopen(p.c_str(), "r");  // a read-only file is still readable
     } else {
-        f = std::fopen(p.c_str(), status == open_status::new_file ? "w+x" : "w+");
+        f = std::fopen(p.c_str(), status == open_status::new_file ? "w+x" : "w+");  // mode 0666 less umask
     }
     if (f == nullptr) return os_error();
     *u = open_unit{};
     u->file = f;
     u->path = p;
-    u->display_name = display_name.empty() ? p : std::string(display_name);
-    u->delete_on_close = delete_on_close;
+    u->display_name = request.display_name.empty() ? p : std::string(request.display_name);
+    u->delete_on_close = request.delete_on_close;
+    u->form = request.form;
+    u->access = request.access;
+    u->record_length = request.access == unit_access::direct ? request.record_length : 0;
     return io_ok;
 }
 
@@ -209,7 +223,7 @@ int unit_files::read_record(int32_t unit, int64_t record, std::span<std::byte> d
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
-    if (u->access != unit_access::direct || u->form != unit_form::unformatted) return io_wrong_mode;
+    if (u->access != unit_access::direct) return io_wrong_mode;
     if (data.size() > static_cast<std::size_t>(u->record_length)) return io_bad_record;
     if (const int s = seek_record(*u, record, last_operation::read); s != io_ok) return s;
     const std::size_t want = static_cast<std::size_t>(u->record_length);
@@ -232,7 +246,7 @@ int unit_files::write_record(int32_t unit, int64_t record, std::span<const std::
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
-    if (u->access != unit_access::direct || u->form != unit_form::unformatted) return io_wrong_mode;
+    if (u->access != unit_access::direct) return io_wrong_mode;
     if (data.size() > static_cast<std::size_t>(u->record_length)) return io_bad_record;
     if (const int s = seek_record(*u, record, last_operation::write); s != io_ok) return s;
     errno = 0;

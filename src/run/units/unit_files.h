@@ -65,6 +65,16 @@ enum class unit_form : int { formatted, unformatted };
 enum class open_status : int { old_file, new_file, unknown };
 enum class close_disposition : int { keep, remove, by_kind };
 
+struct open_request {
+    std::string_view path;
+    open_status status = open_status::unknown;
+    unit_form form = unit_form::formatted;
+    unit_access access = unit_access::sequential;
+    int32_t record_length = 0;       // bytes, direct access
+    std::string_view display_name;   // empty: the path
+    bool delete_on_close = false;    // a temporary copy
+};
+
 // What a unit inquiry answers (names as the file error reports show them).
 struct unit_inquiry {
     bool exists = false;       // unit number 1..100
@@ -94,14 +104,18 @@ public:
     [[nodiscard]] int open_named(int32_t unit, std::string_view path, open_status status,
                                  std::string_view display_name = {},
                                  bool delete_on_close = false);
+    // The general form: any form and access (direct access needs a record length).
+    [[nodiscard]] int open_named(int32_t unit, const open_request& request);
 
     // Next formatted line: at most 80 columns kept (the rest of a longer line is
     // skipped), the line end and a carriage return before it removed.
     [[nodiscard]] int read_line(int32_t unit, std::string& line);
     [[nodiscard]] int write_line(int32_t unit, std::string_view text);
 
-    // Direct access, records numbered from 1. A read of a record that is not in
-    // the file gives io_no_such_record; a record shorter than the buffer is an error.
+    // Direct access (either form), records numbered from 1. A read of a record
+    // that is not in the file gives io_no_such_record; a buffer longer than the
+    // record length is refused, a shorter one reads or writes the record's
+    // beginning (a short write pads the record with zero bytes).
     [[nodiscard]] int read_record(int32_t unit, int64_t record, std::span<std::byte> data);
     [[nodiscard]] int write_record(int32_t unit, int64_t record, std::span<const std::byte> data);
     [[nodiscard]] int read_record_words(int32_t unit, int64_t record, std::span<int32_t> words);

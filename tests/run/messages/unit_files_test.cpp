@@ -82,6 +82,32 @@ TEST(UnitFiles, DirectRecordsReadBackInAnyOrder) {
     EXPECT_EQ(units.open_scratch(10, unit_form::unformatted, unit_access::direct, 0), io_bad_record);
 }
 
+TEST(UnitFiles, NamedDirectFilesKeepTheirRecords) {
+    temp_text_file file("");
+    {
+        unit_files units;
+        open_request request;
+        request.path = file.path();
+        request.access = unit_access::direct;
+        request.record_length = 8;
+        ASSERT_EQ(units.open_named(47, request), io_ok);
+        const std::string_view a = "record 1", b = "second";
+        ASSERT_EQ(units.write_record(47, 2, std::as_bytes(std::span(b))), io_ok);
+        ASSERT_EQ(units.write_record(47, 1, std::as_bytes(std::span(a))), io_ok);
+        ASSERT_EQ(units.close(47), io_ok);
+        request.access = unit_access::sequential;
+        EXPECT_EQ(units.open_named(47, file.path(), open_status::old_file), io_ok);
+        std::string line;
+        ASSERT_EQ(units.read_line(47, line), io_ok);
+        EXPECT_EQ(line, std::string("record 1second") + std::string(2, '\0'));
+    }
+    unit_files units;
+    open_request bad;
+    bad.path = file.path();
+    bad.access = unit_access::direct;
+    EXPECT_EQ(units.open_named(47, bad), io_bad_record);  // direct access needs a record length
+}
+
 TEST(UnitFiles, SequentialRecordsKeepTheirLengths) {
     unit_files units;
     ASSERT_EQ(units.open_scratch(17, unit_form::unformatted, unit_access::sequential), io_ok);
