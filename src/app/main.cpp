@@ -8,6 +8,7 @@
 #include "commands/run_driver.h"
 #include "platform/command_line.h"
 #include "platform/program_entry.h"
+#include "platform/system_services.h"
 #include "run/run_context.h"
 
 namespace {
@@ -22,6 +23,7 @@ void end_process(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  hf::platform::read_clock_seconds();  // fixes the base of the seconds clock
   hf::platform::split_command_line(argc, argv);
   hf::platform::install_signal_handlers();
 

@@ -245,19 +245,27 @@ int read_input_line(command_io& io, std::string_view prompt) {
     return 0;
 }
 
+int find_next_nonblank(command_io& io, std::string_view prompt, int& column) {
+    input_line& in = io.input;
+    if (in.next_column >= used_up && read_input_line(io, prompt) != 0) return 1;
+    int c = std::max(1, in.next_column);
+    for (;;) {
+        while (c <= input_line_columns && in.col(c) == ' ') ++c;
+        if (c <= input_line_columns) break;
+        in.next_column = used_up;
+        if (read_input_line(io, prompt) != 0) return 1;
+        c = in.next_column;
+    }
+    column = c;
+    return 0;
+}
+
 int scan_next_item(command_io& io, std::string_view prompt, int32_t& first, int32_t& last, bool plain) {
     if (io.run_ended) return 1;
     input_line& in = io.input;
     for (;;) {
-        if (in.next_column >= used_up && read_input_line(io, prompt) != 0) return 1;
-        int c = std::max(1, in.next_column);
-        for (;;) {
-            while (c <= input_line_columns && in.col(c) == ' ') ++c;
-            if (c <= input_line_columns) break;
-            in.next_column = used_up;
-            if (read_input_line(io, prompt) != 0) return 1;
-            c = in.next_column;
-        }
+        int c = 0;
+        if (find_next_nonblank(io, prompt, c) != 0) return 1;
         first = c;
         last = c;
         const char ch = in.col(c);

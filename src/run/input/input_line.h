@@ -21,6 +21,10 @@ namespace hf::run {
 // is not moved (the reader that takes the item sets it to last + 1). plain
 // turns the special words off. Returns 0, or 1 when the command was cancelled
 // ("escape", the escape character) or the run has ended.
+// The column of the next non-blank character from next_column on, reading
+// new lines as needed (next_column is not moved). 1 when no line can be read.
+[[nodiscard]] int find_next_nonblank(command_io& io, std::string_view prompt, int& column);
+
 [[nodiscard]] int scan_next_item(command_io& io, std::string_view prompt, int32_t& first,
                                  int32_t& last, bool plain = false);
 

@@ -130,15 +130,8 @@ int read_word(command_io& io, std::string_view prompt, std::string& word) {
     if (io.run_ended) return 1;
     input_line& in = io.input;
     for (;;) {
-        if (in.next_column >= used_up && read_input_line(io, prompt) != 0) return 1;
-        int c = std::max(1, in.next_column);
-        for (;;) {
-            while (c <= input_line_columns && in.col(c) == ' ') ++c;
-            if (c <= input_line_columns) break;
-            in.next_column = used_up;
-            if (read_input_line(io, prompt) != 0) return 1;
-            c = in.next_column;
-        }
+        int c = 0;
+        if (find_next_nonblank(io, prompt, c) != 0) return 1;
         in.item_first = c;
         in.item_last = c;
         if (check_escape_item(io, in.item_first, in.item_last) != 0) return 1;
