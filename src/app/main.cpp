@@ -9,7 +9,7 @@
 #include "platform/command_line.h"
 #include "platform/program_entry.h"
 #include "platform/system_services.h"
-#include "run/run_context.h"
+#include "commands/command_context.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ int main(int argc, char** argv) {
   hf::platform::split_command_line(argc, argv);
   hf::platform::install_signal_handlers();
 
-  auto rc = std::make_unique<hf::run::run_context>();
-  rc->io.hooks.on_run_end = end_process;
+  auto cc = std::make_unique<hf::commands::command_context>();
+  cc->run.io.hooks.on_run_end = end_process;
 
-  const int status = hf::commands::demonstration_driver(*rc);
+  const int status = hf::commands::demonstration_driver(*cc);
   std::fflush(stdout);
   return status;
 }

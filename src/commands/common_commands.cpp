@@ -5,11 +5,11 @@
 
 namespace hf::commands {
 
-handled_code run_common_commands_a(run::run_context&, const std::string&) {
+handled_code run_common_commands_a(command_context&, const std::string&) {
   return handled_code::not_taken;
 }
 
-handled_code run_common_commands_b(run::run_context&, const std::string&) {
+handled_code run_common_commands_b(command_context&, const std::string&) {
   return handled_code::not_taken;
 }
 

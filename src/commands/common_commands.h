@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/run_context.h"
+#include "commands/command_context.h"
 
 namespace hf::commands {
 
@@ -16,8 +16,8 @@ enum class handled_code : int {
 };
 
 // The first set, offered by the control phase only.
-[[nodiscard]] handled_code run_common_commands_a(run::run_context& rc, const std::string& keyword);
+[[nodiscard]] handled_code run_common_commands_a(command_context& cc, const std::string& keyword);
 // The second set, offered by every phase.
-[[nodiscard]] handled_code run_common_commands_b(run::run_context& rc, const std::string& keyword);
+[[nodiscard]] handled_code run_common_commands_b(command_context& cc, const std::string& keyword);
 
 }  // namespace hf::commands

@@ -40,7 +40,8 @@ bool is_one_of(const std::string& keyword, std::span<const std::string_view> wor
 
 // Counts the part, fixes the grid-file flag at the first part, makes room for
 // the part's range and value records, and runs the part.
-void begin_part(run::run_context& rc, const std::string& keyword, int& leave) {
+void begin_part(command_context& cc, const std::string& keyword, int& leave) {
+  run::run_context& rc = cc.run;
   const int32_t count = rc.state.get_state_word(run::state_word::parts_started) + 1;
   rc.state.set_state_word(run::state_word::parts_started, count);
   if (count == 1) {
@@ -58,12 +59,13 @@ void begin_part(run::run_context& rc, const std::string& keyword, int& leave) {
       return;
     }
   }
-  start_part(rc, keyword, leave);
+  start_part(cc, keyword, leave);
 }
 
 }  // namespace
 
-void run_control_phase(run::run_context& rc, std::string& keyword, int& leave) {
+void run_control_phase(command_context& cc, std::string& keyword, int& leave) {
+  run::run_context& rc = cc.run;
   run::command_io& io = rc.io;
   io.phase_word = 1;
   std::string pending;  // a keyword to test without reading one
@@ -76,15 +78,15 @@ void run_control_phase(run::run_context& rc, std::string& keyword, int& leave) {
     }
     if (pending.empty()) {
       if (run::read_keyword(io, " control>", keyword) != 0) continue;
-      if (run_common_commands_a(rc, keyword) != handled_code::not_taken) continue;
-      if (run_common_commands_b(rc, keyword) != handled_code::not_taken) continue;
+      if (run_common_commands_a(cc, keyword) != handled_code::not_taken) continue;
+      if (run_common_commands_b(cc, keyword) != handled_code::not_taken) continue;
     } else {
       keyword = pending;
       pending.clear();
     }
 
     if (is_one_of(keyword, part_keywords)) {
-      begin_part(rc, keyword, leave);
+      begin_part(cc, keyword, leave);
       if (leave == 1 || io.run_ended) {
         leave = 1;
         return;

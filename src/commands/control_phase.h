@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "run/run_context.h"
+#include "commands/command_context.h"
 
 namespace hf::commands {
 
@@ -12,6 +12,6 @@ namespace hf::commands {
 // keyword: the pending keyword handed over by the merge phase (blank on the
 // first entry); a part keyword in it starts that part at once. Returns when
 // "merge" is read (leave untouched) or with leave 1 when the run is over.
-void run_control_phase(run::run_context& rc, std::string& keyword, int& leave);
+void run_control_phase(command_context& cc, std::string& keyword, int& leave);
 
 }  // namespace hf::commands

@@ -7,7 +7,8 @@
 
 namespace hf::commands {
 
-void start_part(run::run_context& rc, const std::string& keyword, int& leave) {
+void start_part(command_context& cc, const std::string& keyword, int& leave) {
+  run::run_context& rc = cc.run;
   rc.state.set_state_word(run::state_word::parts_started,
                           rc.state.get_state_word(run::state_word::parts_started) - 1);
   run::write_message(rc.io, " error - part keyword " + run::pad_right(keyword, 8) +

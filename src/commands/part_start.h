@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "run/run_context.h"
+#include "commands/command_context.h"
 
 namespace hf::commands {
 
@@ -12,6 +12,6 @@ namespace hf::commands {
 //
 // keyword is the part keyword that opened the part ("block", "cylinder", ...).
 // leave becomes 1 when the run was ended from inside the part.
-void start_part(run::run_context& rc, const std::string& keyword, int& leave);
+void start_part(command_context& cc, const std::string& keyword, int& leave);
 
 }  // namespace hf::commands

@@ -144,7 +144,8 @@ void report_work_space_exhausted(run::run_context& rc, int64_t words_in_use, int
   run::end_run(rc.io, 2);
 }
 
-void run_driver(run::run_context& rc, std::string_view command_file) {
+void run_driver(command_context& cc, std::string_view command_file) {
+  run::run_context& rc = cc.run;
   if (!rc.first_run_done) {
     read_command_line_options(rc);
     const int64_t words = get_work_space_size();
@@ -170,7 +171,7 @@ void run_driver(run::run_context& rc, std::string_view command_file) {
 
   for (;;) {
     int leave = 0;
-    run_control_phase(rc, rc.pending_keyword, leave);
+    run_control_phase(cc, rc.pending_keyword, leave);
     if (leave == 1 || rc.io.run_ended) return;
 
     // Size the arrays of the merge phase.
@@ -194,7 +195,8 @@ void run_driver(run::run_context& rc, std::string_view command_file) {
   }
 }
 
-void restore_run_start_state(run::run_context& rc) {
+void restore_run_start_state(command_context& cc) {
+  run::run_context& rc = cc.run;
   rc.ws.reset_for_next_run();
   run::reset_command_io_for_run(rc.io);
   rc.counts = run::mesh_counts{};
@@ -202,10 +204,11 @@ void restore_run_start_state(run::run_context& rc) {
   rc.part_exit_keyword.clear();
 }
 
-int demonstration_driver(run::run_context& rc) {
+int demonstration_driver(command_context& cc) {
+  run::run_context& rc = cc.run;
   // Without windows there is no problem menu: the command file of the command
   // line is the one run.
-  run_driver(rc, command_file_argument());
+  run_driver(cc, command_file_argument());
   if (!rc.io.run_ended) {
     // The phases ended without the end of a run ("continue"): close it now.
     run::end_run(rc.io, 1);

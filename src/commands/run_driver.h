@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <string_view>
 
-#include "run/run_context.h"
+#include "commands/command_context.h"
 
 namespace hf::commands {
 
 // Runs the program: without windows, the one command file named by "i="
 // (standard input when there is none) as one run. Returns the exit status.
-int demonstration_driver(run::run_context& rc);
+int demonstration_driver(command_context& cc);
 
 // One run with the given command file (blank: commands come from the console).
-void run_driver(run::run_context& rc, std::string_view command_file);
+void run_driver(command_context& cc, std::string_view command_file);
 
 // The work-space size in words: "len=" on the command line, else the
 // MemoryLen option, else 5,000,000 words. An invalid "len=" is warned about.
@@ -24,6 +24,6 @@ int64_t get_work_space_size();
 void read_command_line_options(run::run_context& rc);
 
 // Returns every counter and table of the run to its start value.
-void restore_run_start_state(run::run_context& rc);
+void restore_run_start_state(command_context& cc);
 
 }  // namespace hf::commands

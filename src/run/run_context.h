@@ -9,6 +9,7 @@
 #include <string>
 
 #include "run/command_io.h"
+#include "run/settings/common_settings.h"
 #include "run/state/state_table.h"
 #include "run/work_space/work_space.h"
 
@@ -60,6 +61,7 @@ struct run_context {
   work_space ws;
   state_table state;
   command_io io;
+  common_settings settings;
 
   bool first_run_done = false;       // the one-time work of the first run is done
   std::string run_command_file_name; // the command file of the current run (blank: console)
