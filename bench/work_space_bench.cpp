@@ -1,0 +1,39 @@
+// Work-space growth: many arrays appended to one by one, which the minimum
+// growths and the deferred growth exist to keep cheap.
+#include <benchmark/benchmark.h>
+
+#include "run/work_space/work_space.h"
+
+namespace {
+
+void AppendToRegionStore(benchmark::State& state) {
+  const int64_t appends = state.range(0);
+  for (auto _ : state) {
+    hf::run::work_space ws;
+    if (!ws.allocate(20'000'000)) state.SkipWithError("no memory");
+    ws.set_claim_limit(ws.length());
+    for (int slot = 1; slot <= 40; ++slot) (void)ws.resize_ws_array(slot, 100);
+    // Slot 14 grows 1000 words at a time beyond capacity; the arrays behind it move.
+    for (int64_t i = 0; i < appends; ++i) (void)ws.change_ws_array_length(14, 10);
+    benchmark::DoNotOptimize(ws.get_ws_array_offset(40));
+  }
+  state.SetItemsProcessed(state.iterations() * appends);
+}
+BENCHMARK(AppendToRegionStore)->Arg(1'000)->Arg(10'000);
+
+void DeferredGrowthOfManyArrays(benchmark::State& state) {
+  for (auto _ : state) {
+    hf::run::work_space ws;
+    if (!ws.allocate(20'000'000)) state.SkipWithError("no memory");
+    ws.set_claim_limit(ws.length());
+    for (int slot = 1; slot <= 150; ++slot) (void)ws.resize_ws_array(slot, 10);
+    for (int round = 1; round <= 20; ++round) {
+      for (int slot = 1; slot <= 150; slot += 3) (void)ws.set_ws_array_length(slot, 10 + round * 500);
+      (void)ws.grow_ws_arrays();
+    }
+    benchmark::DoNotOptimize(ws.ws_used_end());
+  }
+}
+BENCHMARK(DeferredGrowthOfManyArrays);
+
+}  // namespace
