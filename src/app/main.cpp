@@ -10,6 +10,7 @@
 #include "platform/program_entry.h"
 #include "platform/system_services.h"
 #include "commands/command_context.h"
+#include "expr/expression_hooks.h"
 
 namespace {
 
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
   hf::platform::install_signal_handlers();
 
   auto cc = std::make_unique<hf::commands::command_context>();
+  hf::expr::install_expression_hooks(cc->run, cc->expressions);
+  // Counters read by the built-in parameter names, each from its owner.
+  hf::commands::command_context& context = *cc;
+  cc->expressions.counters.highest_material_number = [&context] { return context.run.counts.highest_material; };
   cc->run.io.hooks.on_run_end = end_process;
 
   const int status = hf::commands::demonstration_driver(*cc);

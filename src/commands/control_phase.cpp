@@ -8,6 +8,7 @@
 #include "commands/common_commands.h"
 #include "commands/part_start.h"
 #include "run/input/keyword_reader.h"
+#include "run/input/picture_command_filter.h"
 #include "run/messages/messages.h"
 #include "run/text/text_utilities.h"
 #include "run/work_space/work_space.h"
@@ -68,6 +69,7 @@ void run_control_phase(command_context& cc, std::string& keyword, int& leave) {
   run::run_context& rc = cc.run;
   run::command_io& io = rc.io;
   io.phase_word = 1;
+  io.strip.strip_phase = run::strip_phase_control;
   std::string pending;  // a keyword to test without reading one
   if (is_one_of(keyword, handed_back_part_keywords)) pending = keyword;
 
@@ -92,6 +94,7 @@ void run_control_phase(command_context& cc, std::string& keyword, int& leave) {
         return;
       }
       io.phase_word = 1;
+      io.strip.strip_phase = run::strip_phase_control;
       if (is_one_of(rc.part_exit_keyword, part_exit_keywords)) {
         pending = rc.part_exit_keyword;
         rc.part_exit_keyword = run::pad_right("", 8);

@@ -200,6 +200,7 @@ void restore_run_start_state(command_context& cc) {
   rc.ws.reset_for_next_run();
   run::reset_command_io_for_run(rc.io);
   rc.counts = run::mesh_counts{};
+  rc.settings.reset_for_run();
   rc.pending_keyword.clear();
   rc.part_exit_keyword.clear();
 }

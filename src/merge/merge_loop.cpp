@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "run/input/keyword_reader.h"
+#include "run/input/picture_command_filter.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
 #include "run/text/text_utilities.h"
@@ -31,6 +32,7 @@ void merge_phase(run::run_context& rc, int& restart, int& back_to_control,
   run::command_io& io = rc.io;
   back_to_control = 0;
   io.phase_word = 3;
+  io.strip.strip_phase = run::strip_phase_merge;
   for (;;) {
     if (io.run_ended) return;
     std::string keyword;

@@ -111,8 +111,6 @@ struct io_hooks {
     // 1 pause ran out, 2 "end", 3 stop the pause); line gets the typed text.
     // Default: the console of the process (end of input ends the run).
     std::function<int(command_io&, std::string_view prompt, std::string& line)> next_console_line;
-    // Picture-command filter over columns from..to of text (state in io.strip).
-    std::function<void(command_io&, std::span<char> text, int from, int& to, int& empty)> strip_picture_commands;
     // Windows on: append n characters of a message to the text console.
     // Default: print on standard output.
     std::function<void(command_io&, std::string_view text)> append_console_text;

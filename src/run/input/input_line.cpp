@@ -8,6 +8,7 @@
 
 #include "platform/system_services.h"
 #include "run/input/include_files.h"
+#include "run/input/picture_command_filter.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/file_error_reports.h"
 #include "run/text/text_numbers.h"
@@ -23,12 +24,11 @@ constexpr int tab_columns = 20;                  // tabs are blanked in these co
 bool is_separator(char c) { return c == ';' || c == ':' || c == '[' || c == ',' || c == '='; }
 
 void run_strip_filter(command_io& io, int from, int to) {
-    if (!io.hooks.strip_picture_commands || to < from) return;
+    if (to < from) return;
     // Only the state kept by the filter matters: it works on a copy.
     std::array<char, input_line_columns + 1> copy = io.input.line;
     int last = to;
-    int empty = 0;
-    io.hooks.strip_picture_commands(io, std::span<char>(copy.data(), input_line_columns), from, last, empty);
+    (void)strip_picture_commands(io.strip, std::span<char>(copy.data(), input_line_columns), from, last);
 }
 
 // The console of the command window, or of the process without windows.

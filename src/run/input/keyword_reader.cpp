@@ -7,6 +7,7 @@
 #include <string>
 
 #include "run/input/input_line.h"
+#include "run/input/number_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/text_numbers.h"
 #include "run/text/text_utilities.h"
@@ -82,7 +83,14 @@ if_step open_if_level(command_io& io) {
         return if_step::done;
     }
     bool value = false;
-    if (const int status = evaluate_condition(io, value); status != 0) {
+    const int status = evaluate_condition(io, value);
+    if (status == expression_status_evaluation_failed) {
+        // The message is written; no branch of the block is taken.
+        level_state(s, s.if_depth) = 1;
+        s.if_active = 0;
+        return if_step::done;
+    }
+    if (status != 0) {
         --s.if_depth;  // the level is closed again: the IF state is unchanged
         report_condition_error(io, status);
         return if_step::error;
@@ -102,7 +110,12 @@ if_step take_elseif(command_io& io) {
     int32_t& state = level_state(s, s.if_depth);
     if (state == -1) {
         bool value = false;
-        if (const int status = evaluate_condition(io, value); status != 0) {
+        const int status = evaluate_condition(io, value);
+        if (status == expression_status_evaluation_failed) {
+            state = 1;  // the message is written; no later branch is taken
+            return if_step::done;
+        }
+        if (status != 0) {
             report_condition_error(io, status);
             return if_step::error;
         }

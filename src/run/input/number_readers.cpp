@@ -82,6 +82,10 @@ int decode_number(command_io& io, std::string_view prompt, std::string& word, in
         const int status = io.hooks.compile_and_evaluate_argument
                                ? io.hooks.compile_and_evaluate_argument(io, real, integer)
                                : status_no_expression_compiler;
+        if (status == expression_status_evaluation_failed) {
+            report_input_error(io);  // the message is written: the value is not used
+            return 1;
+        }
         if (status != 0) {
             report_expression_error(io, status);
             return 1;

@@ -20,6 +20,12 @@ inline constexpr int decode_list_end = 4;
 
 inline constexpr int number_item_length = 24;
 
+// Status of the expression hooks (io_hooks compile_and_evaluate_argument and
+// evaluate_condition) when the expression was refused after its message was
+// written (its evaluation failed, or its program did not fit): the reader
+// refuses without a second message and never uses the value.
+inline constexpr int expression_status_evaluation_failed = 9;
+
 // All return 0 on success, 1 when cancelled or an error was reported.
 [[nodiscard]] int read_number(command_io& io, std::string_view prompt, float& real,
                               int32_t& integer);

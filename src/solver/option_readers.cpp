@@ -1,0 +1,44 @@
+// The analysis-option commands of the solvers: the option readers, none
+// built yet (each leaves every keyword to the commands after it), and the
+// selectors of the solvers that have no options of their own.
+#include "solver/option_readers.h"
+
+#include <string_view>
+
+#include "run/input/keyword_reader.h"
+#include "solver/output_format.h"
+
+namespace hf::solver {
+namespace {
+
+bool select_solver(run::run_context& rc, const std::string& keyword, std::string_view own, output_format code) {
+  if (!run::keyword_is(keyword, own)) return false;
+  rc.state.set_state_word(run::state_word::solver_code, static_cast<int32_t>(code));
+  return true;
+}
+
+}  // namespace
+
+bool read_lsnike3d_options(run::run_context&, const std::string&) { return false; }
+bool read_nike3d_options(run::run_context&, const std::string&) { return false; }
+bool read_dyna3d_options(run::run_context&, const std::string&) { return false; }
+bool read_lsdyna_options(run::run_context&, const std::string&) { return false; }
+bool read_thermal_options(run::run_context&, const std::string&) { return false; }
+bool read_abaqus_step(run::run_context&, const std::string&) { return false; }
+bool read_ansys_options(run::run_context&, const std::string&) { return false; }
+bool read_marc_options(run::run_context&, const std::string&) { return false; }
+bool read_nekton_options(run::run_context&, const std::string&) { return false; }
+
+bool select_nastran_options(run::run_context& rc, const std::string& keyword) {
+  return select_solver(rc, keyword, "nastopts", output_format::nastran);
+}
+
+bool select_flow_options(run::run_context& rc, const std::string& keyword) {
+  return select_solver(rc, keyword, "flowopts", output_format::cfx4);
+}
+
+bool select_fluent_options(run::run_context& rc, const std::string& keyword) {
+  return select_solver(rc, keyword, "flueopts", output_format::fluent_solver);
+}
+
+}  // namespace hf::solver

@@ -1,0 +1,113 @@
+// The frame of the second common command set: every keyword of its table is
+// taken, the commands not built yet are refused by name, and the tables of
+// the control phase claim no keyword twice.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "command_context_fixture.h"
+#include "commands/command_tables.h"
+#include "commands/common_commands.h"
+#include "commands/solver_routing.h"
+#include "solver/output_format.h"
+
+namespace hf::commands {
+namespace {
+
+using run::testing_support::captured_output;
+
+TEST(CommonCommandsB, TakesEveryKeywordOfItsTable) {
+  std::string text;
+  for (const command_row& row : common_commands_b_table()) text += std::string(row.keyword) + " 1 2 3\n";
+  command_text_run r(text, text_input::typed);
+  for (const command_row& row : common_commands_b_table()) {
+    SCOPED_TRACE(row.keyword);
+    captured_output out;
+    const std::string keyword = r.next_keyword();
+    ASSERT_EQ(keyword, run::pad_right(row.keyword, 8));
+    EXPECT_EQ(run_common_commands_b(r.cc(), keyword), handled_code::taken);
+    const std::string message = " error - command " + keyword + " is not available in this version\n";
+    EXPECT_EQ(out.text().substr(0, message.size()), message);
+  }
+  EXPECT_FALSE(r.rc().io.run_ended);
+}
+
+TEST(CommonCommandsB, HoldsTheWholeTableInItsOrder) {
+  const auto table = common_commands_b_table();
+  ASSERT_EQ(table.size(), 140u);
+  EXPECT_EQ(table.front().keyword, "pslv");
+  EXPECT_EQ(table[10].keyword, "tpara");
+  EXPECT_EQ(table[65].keyword, "crprod");  // the end of the first half
+  EXPECT_EQ(table[66].keyword, "locate");
+  EXPECT_EQ(table.back().keyword, "dtime");
+}
+
+TEST(CommonCommandsB, NotAvailableCommandFromAFileEndsTheRun) {
+  command_text_run r("sd 1 sphere 0 0 0 1\n");
+  captured_output out;
+  EXPECT_EQ(run_common_commands_b(r.cc(), r.next_keyword()), handled_code::taken);
+  EXPECT_NE(out.text().find(" error - command sd       is not available in this version\n"), std::string::npos);
+  EXPECT_NE(out.text().find(" This error was found on line number        1"), std::string::npos);
+  EXPECT_TRUE(r.rc().io.run_ended);
+}
+
+struct match_case {
+  std::string_view typed;
+  int phase;
+  handled_code handled;
+};
+
+TEST(CommonCommandsB, ComparesTheWholeKeywordAndRefusesPurgeInTheParts) {
+  constexpr match_case cases[] = {
+      {"tparamet", 1, handled_code::taken},
+      {"tparameters", 1, handled_code::taken},  // known by its first eight
+      {"tpar", 1, handled_code::not_taken},      // no abbreviation but the rows
+      {"purge", 1, handled_code::taken},
+      {"purge", 3, handled_code::taken},
+      {"purge", 2, handled_code::not_taken},
+      {"curd", 1, handled_code::not_taken},  // the 3D curve commands take nothing yet
+      {"bogus", 1, handled_code::not_taken},
+  };
+  for (const match_case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " in phase " + std::to_string(c.phase));
+    command_text_run r(std::string(c.typed) + "\n", text_input::typed);
+    r.rc().io.phase_word = c.phase;
+    captured_output out;
+    int32_t surface_use = 7;
+    EXPECT_EQ(run_common_commands_b(r.cc(), r.next_keyword(), surface_use), c.handled);
+    EXPECT_EQ(surface_use, 0);
+    EXPECT_EQ(out.text().empty(), c.handled == handled_code::not_taken);
+  }
+}
+
+// Every keyword the control phase offers its command sets is claimed once:
+// the first set's rows, the solver selectors, the format names and the
+// second set's rows.
+TEST(CommonCommandTables, NoKeywordIsClaimedTwice) {
+  std::multiset<std::string> claimed;
+  for (const command_row& row : common_commands_a_table()) {
+    if (row.step == routing_step::none) claimed.insert(std::string(row.keyword));
+  }
+  for (const solver_selector& s : solver_material_selectors()) claimed.insert(std::string(s.keyword));
+  for (const solver_selector& s : solver_option_selectors()) claimed.insert(std::string(s.keyword));
+  for (const solver::output_format_name& f : solver::output_format_names()) claimed.insert(std::string(f.name));
+  for (const command_row& row : common_commands_b_table()) claimed.insert(std::string(row.keyword));
+  for (const std::string& k : claimed) {
+    EXPECT_EQ(claimed.count(k), 1u) << k;
+    EXPECT_LE(k.size(), 8u) << k;
+    EXPECT_FALSE(k.empty());
+  }
+}
+
+TEST(CommonCommandTables, EveryRowHasItsHandler) {
+  for (auto table : {common_commands_a_table(), common_commands_b_table()}) {
+    for (const command_row& row : table) {
+      SCOPED_TRACE(row.keyword);
+      EXPECT_EQ(row.handler != nullptr, row.step == routing_step::none);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace hf::commands
