@@ -25,14 +25,10 @@ constexpr std::string_view continuation_prompt = " expression continued:";
 
 // The tokens of the current input line from the start column on, reading
 // continuation lines while the compiler asks for more.
-class argument_token_feed final : public token_feed {
+class argument_token_feed final : public line_token_feed {
   public:
-    argument_token_feed(run::command_io& io, int first_column) : io_(io), first_column_(first_column) {}
-
-    const compiler_token& peek() override {
-        if (!valid_) fill();
-        return current_;
-    }
+    argument_token_feed(run::command_io& io, int first_column)
+        : line_token_feed(io, continuation_prompt), first_column_(first_column) {}
 
     void advance() override {
         ++index_;
@@ -40,19 +36,6 @@ class argument_token_feed final : public token_feed {
     }
 
   private:
-    void scan_line() {
-        tokens_ = cut_line_tokens(std::string_view(io_.input.line.data(), run::input_line_columns),
-                                  argument_delimiters);
-    }
-
-    bool read_line_with_tokens() {
-        for (;;) {
-            if (run::read_input_line(io_, continuation_prompt) != 0) return false;
-            scan_line();
-            if (!tokens_.empty()) return true;
-        }
-    }
-
     // The first "[" at or after the start column; the first token of the
     // line, or of the next line with tokens, when there is none.
     bool start() {
@@ -68,7 +51,7 @@ class argument_token_feed final : public token_feed {
         return !tokens_.empty() || read_line_with_tokens();
     }
 
-    void fill() {
+    void fill() override {
         valid_ = true;
         current_ = compiler_token{};
         current_.column = run::input_line_columns;
@@ -80,13 +63,7 @@ class argument_token_feed final : public token_feed {
         current_ = tokens_[index_];
     }
 
-    run::command_io& io_;
     int first_column_;
-    bool started_ = false;
-    bool valid_ = false;
-    std::size_t index_ = 0;
-    std::vector<compiler_token> tokens_;
-    compiler_token current_;
 };
 
 int evaluation_status(domain_error e) {

@@ -89,14 +89,9 @@ node_code function_code(program_word w) {
 // The tokens of the formula: the rest of the current line, continuation
 // lines after "&" (and while no token has come). While a token is current,
 // next_column is the first column of the token after it, or 81.
-class formula_token_feed final : public token_feed {
+class formula_token_feed final : public line_token_feed {
   public:
-    explicit formula_token_feed(run::command_io& io) : io_(io) {}
-
-    const compiler_token& peek() override {
-        if (!valid_) fill();
-        return current_;
-    }
+    explicit formula_token_feed(run::command_io& io) : line_token_feed(io, continuation_prompt) {}
 
     void advance() override {
         if (current_.end) return;
@@ -126,19 +121,6 @@ class formula_token_feed final : public token_feed {
         return std::min(last.column + static_cast<int>(last.text.size()), run::input_line_columns);
     }
 
-    void scan_line() {
-        tokens_ = cut_line_tokens(std::string_view(io_.input.line.data(), run::input_line_columns),
-                                  argument_delimiters);
-    }
-
-    bool read_line_with_tokens() {
-        for (;;) {
-            if (run::read_input_line(io_, continuation_prompt) != 0) return false;
-            scan_line();
-            if (!tokens_.empty()) return true;
-        }
-    }
-
     // The rest of the line from next_column, the columns before it blank.
     bool start() {
         started_ = true;
@@ -160,7 +142,7 @@ class formula_token_feed final : public token_feed {
         ended_ = true;
     }
 
-    void fill() {
+    void fill() override {
         valid_ = true;
         if (ended_) return;
         if (!started_ && !start()) {
@@ -191,13 +173,7 @@ class formula_token_feed final : public token_feed {
         }
     }
 
-    run::command_io& io_;
-    std::vector<compiler_token> tokens_;
-    std::size_t index_ = 0;
-    bool started_ = false;
-    bool valid_ = false;
     bool ended_ = false;
-    compiler_token current_;
 };
 
 constexpr std::array<std::string_view, 6> arithmetic_operators = {"+", "-", "*", "/", "**", "^"};
@@ -206,7 +182,9 @@ bool is_arithmetic_operator(std::string_view t) {
     return std::find(arithmetic_operators.begin(), arithmetic_operators.end(), t) != arithmetic_operators.end();
 }
 
-class formula_compiler {
+class formula_compiler : public arithmetic_chains<formula_compiler> {
+    friend class arithmetic_chains<formula_compiler>;
+
   public:
     formula_compiler(run::command_io& io, expression_state& st, std::span<const std::string_view> variables,
                      std::span<int32_t> codes, std::span<float> constants, formula_token_feed& tokens)
@@ -302,38 +280,16 @@ class formula_compiler {
         } else if (!term()) {
             return false;
         }
-        for (;;) {
-            const compiler_token& t = tokens_.peek();
-            if (t.end || (t.text != "+" && t.text != "-")) return true;
-            const node_code code = t.text == "+" ? node_code::add : node_code::subtract;
-            const int column = t.column;
-            tokens_.advance();
-            if (!term() || !emit_at(code, 0.0f, column)) return false;
-        }
+        return sum_terms();
     }
 
-    bool term() {
-        if (!factor()) return false;
-        for (;;) {
-            const compiler_token& t = tokens_.peek();
-            if (t.end || (t.text != "*" && t.text != "/")) return true;
-            const node_code code = t.text == "*" ? node_code::multiply : node_code::divide;
-            const int column = t.column;
-            tokens_.advance();
-            if (!factor() || !emit_at(code, 0.0f, column)) return false;
-        }
-    }
+    token_feed& feed() { return tokens_; }
 
-    bool factor() {
-        if (!primary()) return false;
-        for (;;) {
-            const compiler_token& t = tokens_.peek();
-            if (t.end || (t.text != "**" && t.text != "^")) return true;
-            const node_code code = t.text == "**" ? node_code::power_stars : node_code::power_caret;
-            const int column = t.column;
-            tokens_.advance();
-            if (!primary() || !emit_at(code, 0.0f, column)) return false;
-        }
+    bool emit_operator(arithmetic_operator op, int column) {
+        static constexpr node_code codes[] = {node_code::add,         node_code::subtract,
+                                              node_code::multiply,    node_code::divide,
+                                              node_code::power_stars, node_code::power_caret};
+        return emit_at(codes[static_cast<int>(op)], 0.0f, column);
     }
 
     // A parameter, a variable or a number; taken false when the token is

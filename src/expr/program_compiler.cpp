@@ -11,6 +11,8 @@
 // first term by the constant -1 or 1.
 #include "expr/program_compiler.h"
 
+#include "run/input/input_line.h"
+
 #include <array>
 #include <string_view>
 
@@ -56,7 +58,9 @@ bool is_number_text(std::string_view text) {
     return run::classify_number_text(text, static_cast<int>(text.size())) != run::number_class_none;
 }
 
-class program_compiler {
+class program_compiler : public arithmetic_chains<program_compiler> {
+    friend class arithmetic_chains<program_compiler>;
+
   public:
     program_compiler(run::command_io& io, expression_state& st, expression_grammar grammar, token_feed& tokens,
                      expression_program& program)
@@ -175,38 +179,16 @@ class program_compiler {
         } else if (!term()) {
             return false;
         }
-        for (;;) {
-            const compiler_token& t = tokens_.peek();
-            if (t.end || (t.text != "+" && t.text != "-")) return true;
-            const program_word word = t.text == "+" ? program_word::add : program_word::subtract;
-            const int column = t.column;
-            tokens_.advance();
-            if (!term() || !emit(word, 0.0f, column)) return false;
-        }
+        return sum_terms();
     }
 
-    bool term() {
-        if (!factor()) return false;
-        for (;;) {
-            const compiler_token& t = tokens_.peek();
-            if (t.end || (t.text != "*" && t.text != "/")) return true;
-            const program_word word = t.text == "*" ? program_word::multiply : program_word::divide;
-            const int column = t.column;
-            tokens_.advance();
-            if (!factor() || !emit(word, 0.0f, column)) return false;
-        }
-    }
+    token_feed& feed() { return tokens_; }
 
-    bool factor() {
-        if (!primary()) return false;
-        for (;;) {
-            const compiler_token& t = tokens_.peek();
-            if (t.end || (t.text != "**" && t.text != "^")) return true;
-            const program_word word = t.text == "**" ? program_word::power_stars : program_word::power_caret;
-            const int column = t.column;
-            tokens_.advance();
-            if (!primary() || !emit(word, 0.0f, column)) return false;
-        }
+    bool emit_operator(arithmetic_operator op, int column) {
+        static constexpr program_word words[] = {program_word::add,      program_word::subtract,
+                                                 program_word::multiply, program_word::divide,
+                                                 program_word::power_stars, program_word::power_caret};
+        return emit(words[static_cast<int>(op)], 0.0f, column);
     }
 
     // A number or a "%" parameter, emitted as a constant; false with no
@@ -313,6 +295,18 @@ class program_compiler {
 };
 
 }  // namespace
+
+void line_token_feed::scan_line() {
+    tokens_ = cut_line_tokens(std::string_view(io_.input.line.data(), run::input_line_columns), argument_delimiters);
+}
+
+bool line_token_feed::read_line_with_tokens() {
+    for (;;) {
+        if (run::read_input_line(io_, continuation_prompt_) != 0) return false;
+        scan_line();
+        if (!tokens_.empty()) return true;
+    }
+}
 
 std::vector<compiler_token> cut_line_tokens(std::string_view line, std::string_view delimiters) {
     expression_tokens tokens;
