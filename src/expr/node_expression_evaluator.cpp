@@ -199,12 +199,16 @@ int evaluate_node_expressions(run::command_io& io, expression_state& st, node_ta
     return errors;
 }
 
-bool evaluate_uv_expression(run::command_io& io, expression_state& st, float u, float v,
-                            const node_program_view& program, float& result) {
-    point_values<float> p;
+namespace {
+
+// One evaluation of a curve or surface formula at (u, v), in float or double.
+template <class Real>
+bool evaluate_uv(run::command_io& io, expression_state& st, Real u, Real v, const node_program_view& program,
+                 Real& result) {
+    point_values<Real> p;
     p.u = u;
     p.v = v;
-    float r = 0.0f;
+    Real r = 0;
     const domain_error e =
         run_formula(st.random, program, p, power_rule::negative_base_refused, random_mode::ignore_arguments, r);
     if (e != domain_error::none) {
@@ -215,20 +219,16 @@ bool evaluate_uv_expression(run::command_io& io, expression_state& st, float u, 
     return true;
 }
 
+}  // namespace
+
+bool evaluate_uv_expression(run::command_io& io, expression_state& st, float u, float v,
+                            const node_program_view& program, float& result) {
+    return evaluate_uv<float>(io, st, u, v, program, result);
+}
+
 bool evaluate_uv_expression_64(run::command_io& io, expression_state& st, double u, double v,
                                const node_program_view& program, double& result) {
-    point_values<double> p;
-    p.u = u;
-    p.v = v;
-    double r = 0.0;
-    const domain_error e =
-        run_formula(st.random, program, p, power_rule::negative_base_refused, random_mode::ignore_arguments, r);
-    if (e != domain_error::none) {
-        run::write_message(io, uv_error_message(e));
-        return false;
-    }
-    result = r;
-    return true;
+    return evaluate_uv<double>(io, st, u, v, program, result);
 }
 
 bool evaluate_expression(run::command_io& io, expression_state& st, float& result, float x, float y, float z,
