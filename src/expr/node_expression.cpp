@@ -269,21 +269,11 @@ class formula_compiler : public arithmetic_chains<formula_compiler> {
     }
 
     bool expression() {
-        const compiler_token& first = tokens_.peek();
-        if (!first.end && first.text == "-") {
-            const int column = first.column;
-            tokens_.advance();
-            if (!emit_at(node_code::constant, -1.0f, column) || !term() ||
-                !emit_at(node_code::multiply, 0.0f, column)) {
-                return false;
-            }
-        } else if (!term()) {
-            return false;
-        }
-        return sum_terms();
+        return signed_sum(/*leading_plus=*/false);
     }
 
     token_feed& feed() { return tokens_; }
+    bool emit_constant(float value, int column) { return emit_at(node_code::constant, value, column); }
 
     bool emit_operator(arithmetic_operator op, int column) {
         static constexpr node_code codes[] = {node_code::add,         node_code::subtract,

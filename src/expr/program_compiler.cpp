@@ -167,22 +167,11 @@ class program_compiler : public arithmetic_chains<program_compiler> {
     }
 
     bool sum() {
-        const compiler_token& first = tokens_.peek();
-        if (!first.end && (first.text == "+" || first.text == "-")) {
-            const int column = first.column;
-            const float sign = first.text == "-" ? -1.0f : 1.0f;
-            tokens_.advance();
-            if (!emit(program_word::constant, sign, column) || !term() ||
-                !emit(program_word::multiply, 0.0f, column)) {
-                return false;
-            }
-        } else if (!term()) {
-            return false;
-        }
-        return sum_terms();
+        return signed_sum(/*leading_plus=*/true);
     }
 
     token_feed& feed() { return tokens_; }
+    bool emit_constant(float value, int column) { return emit(program_word::constant, value, column); }
 
     bool emit_operator(arithmetic_operator op, int column) {
         static constexpr program_word words[] = {program_word::add,      program_word::subtract,

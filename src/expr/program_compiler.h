@@ -76,6 +76,25 @@ enum class arithmetic_operator : int { add, subtract, multiply, divide, power_st
 template <class Compiler>
 class arithmetic_chains {
   protected:
+    // A sum: an optional leading sign (compiled as a multiplication by -1 or
+    // +1; "+" only where the grammar has it), then terms joined by "+" and "-".
+    // Compiler also provides bool emit_constant(float value, int column).
+    bool signed_sum(bool leading_plus) {
+        const compiler_token& first = self().feed().peek();
+        if (!first.end && (first.text == "-" || (leading_plus && first.text == "+"))) {
+            const int column = first.column;
+            const float sign = first.text == "-" ? -1.0f : 1.0f;
+            self().feed().advance();
+            if (!self().emit_constant(sign, column) || !term() ||
+                !self().emit_operator(arithmetic_operator::multiply, column)) {
+                return false;
+            }
+        } else if (!term()) {
+            return false;
+        }
+        return sum_terms();
+    }
+
     // The "+" and "-" terms that follow the first term of a sum.
     bool sum_terms() { return chain(&arithmetic_chains::term, "+", "-", arithmetic_operator::add, arithmetic_operator::subtract); }
 
