@@ -16,6 +16,7 @@
 #include "platform/system_services.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
+#include "run/scratch/point_buffer.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
 
@@ -190,7 +191,9 @@ void run_driver(command_context& cc, std::string_view command_file) {
     int back_to_control = 0;
     merge::merge_phase(rc, restart, back_to_control, rc.pending_keyword);
     if (rc.io.run_ended) return;
+    if (run::flush_point_buffer(rc) != 0) return;  // a write error has ended the run
     rc.state.set_state_word(run::state_word::node_count, n.node_count);
+    rc.state.set_state_word(run::state_word::last_point_record, rc.points.point_record_number);
     if (back_to_control == 0) return;
   }
 }
@@ -200,6 +203,10 @@ void restore_run_start_state(command_context& cc) {
   rc.ws.reset_for_next_run();
   run::reset_command_io_for_run(rc.io);
   rc.counts = run::mesh_counts{};
+  run::reset_point_buffer(rc.points);
+  rc.points.point_record_number = 0;
+  run::clear_global_transformations(rc.global_transforms);
+  run::reset_scratch_record_counters(rc.scratch);
   rc.settings.reset_for_run();
   rc.pending_keyword.clear();
   rc.part_exit_keyword.clear();

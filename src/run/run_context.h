@@ -9,6 +9,8 @@
 #include <string>
 
 #include "run/command_io.h"
+#include "run/scratch/point_buffer.h"
+#include "run/scratch/scratch_record_files.h"
 #include "run/settings/common_settings.h"
 #include "run/state/state_table.h"
 #include "run/work_space/work_space.h"
@@ -73,6 +75,10 @@ struct run_context {
   raster_size raster;
   extent_box model_extent;
   std::array<int32_t, 256> bit_reversal_table{};
+
+  point_buffer points;                            // the buffer of the global point file
+  global_transformation_stack global_transforms;  // of the part copy being generated
+  scratch_record_counters scratch;                // counts and cursors of the record files
 };
 
 }  // namespace hf::run

@@ -1,0 +1,254 @@
+// Point buffer and global transformations: the buffer of 128 points, its
+// transformation and writing to the global point file, and reading it back.
+#include "run/scratch/point_buffer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "run/messages/file_error_reports.h"
+#include "run/run_context.h"
+#include "run/units/unit_files.h"
+
+namespace hf::run {
+namespace {
+
+// The 32-bit value of pi / 180 used by the cylindrical records.
+constexpr float cylindrical_degrees_to_radians = 0.0174532923847f;
+
+float entry_real(const point_buffer& b, int32_t point, int32_t word) {
+  return std::bit_cast<float>(b.entries[static_cast<std::size_t>(point * words_per_buffered_point + word)]);
+}
+
+void set_entry_real(point_buffer& b, int32_t point, int32_t word, float value) {
+  b.entries[static_cast<std::size_t>(point * words_per_buffered_point + word)] = std::bit_cast<int32_t>(value);
+}
+
+bool is_defined(float x) { return x < huge_real; }
+
+global_transformation_type type_of(const global_transformation_record& r) {
+  if (r[0] == 0.0f) return global_transformation_type::none;
+  if (r[0] == 2.0f) return global_transformation_type::cylindrical;
+  if (r[0] == 3.0f) return global_transformation_type::spherical;
+  return global_transformation_type::affine;  // 1 and any other type
+}
+
+void apply_record(const global_transformation_record& r, float degrees_to_radians, float& x, float& y,
+                  float& z) {
+  switch (type_of(r)) {
+    case global_transformation_type::none:
+      return;
+    case global_transformation_type::cylindrical: {
+      const float theta = y * cylindrical_degrees_to_radians;
+      const float radius = x;
+      x = radius * std::cos(theta);
+      y = radius * std::sin(theta);
+      return;
+    }
+    case global_transformation_type::spherical: {
+      const float rho = x;
+      const float theta = y * degrees_to_radians;
+      const float phi = z * degrees_to_radians;
+      x = rho * std::cos(phi) * std::cos(theta);
+      y = rho * std::cos(phi) * std::sin(theta);
+      z = rho * std::sin(phi);
+      return;
+    }
+    case global_transformation_type::affine: {
+      const float px = x, py = y, pz = z;
+      x = r[1] * px + r[2] * py + r[3] * pz + r[10];
+      y = r[4] * px + r[5] * py + r[6] * pz + r[11];
+      z = r[7] * px + r[8] * py + r[9] * pz + r[12];
+      return;
+    }
+  }
+}
+
+void apply_stack(run_context& rc) {
+  point_buffer& b = rc.points;
+  const global_transformation_stack& stack = rc.global_transforms;
+  const int32_t records = std::clamp(stack.count, 0, max_global_transformations);
+  if (records == 0) return;
+  std::array<float, points_per_buffer> x{}, y{}, z{};
+  for (int32_t i = 0; i < b.point_count; ++i) {
+    x[i] = entry_real(b, i, 0);
+    y[i] = entry_real(b, i, 1);
+    z[i] = entry_real(b, i, 2);
+  }
+  for (int32_t k = records - 1; k >= 0; --k) {
+    for (int32_t i = 0; i < b.point_count; ++i) {
+      if (!is_defined(x[i])) continue;
+      apply_record(stack.records[static_cast<std::size_t>(k)], rc.constants.degrees_to_radians, x[i], y[i], z[i]);
+    }
+  }
+  for (int32_t i = 0; i < b.point_count; ++i) {
+    set_entry_real(b, i, 0, x[i]);
+    set_entry_real(b, i, 1, y[i]);
+    set_entry_real(b, i, 2, z[i]);
+  }
+}
+
+// An axis number outside 1 to 3 is taken as the axis itself.
+int32_t axis_index(int32_t axis, int32_t fallback) { return axis >= 1 && axis <= 3 ? axis - 1 : fallback; }
+
+void apply_scaling(run_context& rc) {
+  point_buffer& b = rc.points;
+  const global_scaling& s = rc.settings.scaling;
+  const int32_t a1 = axis_index(s.axis_order[0], 0);
+  const int32_t a2 = axis_index(s.axis_order[1], 1);
+  const int32_t a3 = axis_index(s.axis_order[2], 2);
+  for (int32_t i = 0; i < b.point_count; ++i) {
+    const std::array<float, 3> p{entry_real(b, i, 0), entry_real(b, i, 1), entry_real(b, i, 2)};
+    if (!is_defined(p[static_cast<std::size_t>(a1)])) continue;
+    set_entry_real(b, i, 0, s.scale[0] * p[static_cast<std::size_t>(a1)] + s.offset[0]);
+    set_entry_real(b, i, 1, s.scale[1] * p[static_cast<std::size_t>(a2)] + s.offset[1]);
+    set_entry_real(b, i, 2, s.scale[2] * p[static_cast<std::size_t>(a3)] + s.offset[2]);
+  }
+}
+
+void widen_extent(const point_buffer& b, std::span<int32_t> part_records, int32_t part_number) {
+  if (part_number < 1) return;
+  const std::size_t first = static_cast<std::size_t>(part_number - 1) * part_value_record_words;
+  if (first + 6 > part_records.size()) return;
+  std::span<int32_t> box = part_records.subspan(first, 6);
+  for (int32_t i = 0; i < b.point_count; ++i) {
+    if (!is_defined(entry_real(b, i, 0))) continue;
+    for (int32_t c = 0; c < 3; ++c) {
+      const float v = entry_real(b, i, c);
+      const float lo = std::bit_cast<float>(box[static_cast<std::size_t>(c)]);
+      const float hi = std::bit_cast<float>(box[static_cast<std::size_t>(c + 3)]);
+      box[static_cast<std::size_t>(c)] = std::bit_cast<int32_t>(std::min(lo, v));
+      box[static_cast<std::size_t>(c + 3)] = std::bit_cast<int32_t>(std::max(hi, v));
+    }
+  }
+}
+
+int write_buffer_record(run_context& rc) {
+  point_buffer& b = rc.points;
+  std::array<int32_t, point_record_words> record{};
+  record[0] = b.point_count;
+  std::copy(b.entries.begin(), b.entries.end(), record.begin() + 1);
+  ++b.point_record_number;
+  const int32_t unit = unit_number(run_unit::point_file);
+  const int status = rc.io.units.write_record_words(unit, b.point_record_number, record);
+  if (status != io_ok) {
+    report_write_error(rc.io, unit, status, 1);
+    return status;
+  }
+  b.point_count = 0;
+  return io_ok;
+}
+
+// Reads the records first_record onward and hands each valid entry to take.
+template <typename take_entry>
+int read_records(run_context& rc, int32_t first_record, take_entry&& take) {
+  const int32_t unit = unit_number(run_unit::point_file);
+  std::array<int32_t, point_record_words> record{};
+  for (int32_t n = std::max(first_record, 1); n <= rc.points.point_record_number; ++n) {
+    const int status = rc.io.units.read_record_words(unit, n, record);
+    if (status != io_ok) {
+      report_read_error(rc.io, unit, status, 1);
+      return status;
+    }
+    const int32_t count = record[0];
+    if (count < 0 || count > points_per_buffer) return point_record_corrupt;
+    for (int32_t i = 0; i < count; ++i) {
+      if (!take(std::span<const int32_t, words_per_buffered_point>(
+              record.data() + 1 + i * words_per_buffered_point, words_per_buffered_point))) {
+        return point_output_too_short;
+      }
+    }
+  }
+  return io_ok;
+}
+
+}  // namespace
+
+bool push_global_transformation(global_transformation_stack& stack,
+                                const global_transformation_record& record) {
+  if (stack.count < 0 || stack.count >= max_global_transformations) return false;
+  stack.records[static_cast<std::size_t>(stack.count)] = record;
+  ++stack.count;
+  return true;
+}
+
+void clear_global_transformations(global_transformation_stack& stack) { stack.count = 0; }
+
+int append_buffered_point(run_context& rc, float x, float y, float z, int32_t tag,
+                          std::span<int32_t> part_records, int32_t part_number) {
+  point_buffer& b = rc.points;
+  if (b.point_count < 0 || b.point_count >= points_per_buffer) b.point_count = 0;
+  const int32_t i = b.point_count;
+  set_entry_real(b, i, 0, x);
+  set_entry_real(b, i, 1, y);
+  set_entry_real(b, i, 2, z);
+  b.entries[static_cast<std::size_t>(i * words_per_buffered_point + 3)] = tag;
+  ++b.point_count;
+  if (b.point_count < points_per_buffer) return io_ok;
+  return transform_buffered_points(rc, part_records, part_number);
+}
+
+int transform_buffered_points(run_context& rc, std::span<int32_t> part_records, int32_t part_number) {
+  point_buffer& b = rc.points;
+  b.point_count = std::clamp(b.point_count, 0, points_per_buffer);
+  apply_stack(rc);
+  apply_scaling(rc);
+  widen_extent(b, part_records, part_number);
+  return write_buffer_record(rc);
+}
+
+int flush_point_buffer(run_context& rc) {
+  point_buffer& b = rc.points;
+  if (b.point_count <= 0) {
+    b.point_count = 0;
+    return io_ok;
+  }
+  b.point_count = std::min(b.point_count, points_per_buffer);
+  return write_buffer_record(rc);
+}
+
+void reset_point_buffer(point_buffer& buffer) { buffer.point_count = 0; }
+
+int read_point_records(run_context& rc, std::span<float> x, std::span<float> y, std::span<float> z,
+                       std::span<int32_t> tags, int32_t first_record, int32_t& count) {
+  count = 0;
+  const std::size_t room = std::min({x.size(), y.size(), z.size(), tags.size()});
+  return read_records(rc, first_record, [&](std::span<const int32_t, words_per_buffered_point> e) {
+    const auto k = static_cast<std::size_t>(count);
+    if (k >= room) return false;
+    x[k] = std::bit_cast<float>(e[0]);
+    y[k] = std::bit_cast<float>(e[1]);
+    z[k] = std::bit_cast<float>(e[2]);
+    tags[k] = e[3];
+    ++count;
+    return true;
+  });
+}
+
+int read_point_tags(run_context& rc, std::span<int32_t> tags, int32_t first_record, int32_t& count) {
+  count = 0;
+  return read_records(rc, first_record, [&](std::span<const int32_t, words_per_buffered_point> e) {
+    const auto k = static_cast<std::size_t>(count);
+    if (k >= tags.size()) return false;
+    tags[k] = e[3];
+    ++count;
+    return true;
+  });
+}
+
+float global_volume_factor(const run_context& rc) {
+  const global_transformation_stack& stack = rc.global_transforms;
+  const int32_t records = std::clamp(stack.count, 0, max_global_transformations);
+  float factor = 1.0f;
+  for (int32_t k = 0; k < records; ++k) {
+    const global_transformation_record& r = stack.records[static_cast<std::size_t>(k)];
+    if (r[0] != 1.0f) continue;
+    const float det = r[1] * (r[5] * r[9] - r[6] * r[8]) - r[2] * (r[4] * r[9] - r[6] * r[7]) +
+                      r[3] * (r[4] * r[8] - r[5] * r[7]);
+    factor = factor * det;
+  }
+  const global_scaling& s = rc.settings.scaling;
+  return factor * s.scale[0] * s.scale[1] * s.scale[2];
+}
+
+}  // namespace hf::run

@@ -1,0 +1,289 @@
+// Scratch record files over real scratch units: record layouts written and
+// read back, the cursors, the unit-9 orientation check and group marks, and
+// the part snapshots of unit 17.
+#include "run/scratch/scratch_record_files.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "../input/command_text_fixture.h"
+#include "run/run_context.h"
+
+namespace hf::run {
+namespace {
+
+using testing_support::captured_output;
+
+std::unique_ptr<run_context> context_with_scratch_files() {
+  auto rc = std::make_unique<run_context>();
+  struct unit_length { int32_t unit, bytes; };
+  for (const auto& u : {unit_length{8, 68}, unit_length{9, 40}, unit_length{14, 68}, unit_length{16, 88},
+                        unit_length{18, 40}}) {
+    EXPECT_EQ(rc->io.units.open_scratch(u.unit, unit_form::unformatted, unit_access::direct, u.bytes), io_ok);
+  }
+  EXPECT_EQ(rc->io.units.open_scratch(17, unit_form::unformatted, unit_access::sequential), io_ok);
+  return rc;
+}
+
+template <std::size_t n>
+std::array<int32_t, n> filled(int32_t base) {
+  std::array<int32_t, n> r{};
+  std::iota(r.begin(), r.end(), base);
+  return r;
+}
+
+TEST(ScratchRecordFiles, AppendReadNextRewindAndRewriteOnEveryWordFile) {
+  auto rc = context_with_scratch_files();
+  for (int32_t k = 1; k <= 3; ++k) {
+    ASSERT_EQ(append_unit8_record(*rc, filled<17>(100 * k)), io_ok);
+    ASSERT_EQ(append_unit16_record(*rc, filled<22>(100 * k)), io_ok);
+    ASSERT_EQ(append_unit18_record(*rc, filled<10>(100 * k)), io_ok);
+  }
+  ASSERT_EQ(rewrite_unit8_record(*rc, 2, filled<17>(-50)), io_ok);
+  ASSERT_EQ(rewrite_unit16_record(*rc, 0, filled<22>(-1)), io_ok);   // outside: ignored
+  ASSERT_EQ(rewrite_unit18_record(*rc, 4, filled<10>(-1)), io_ok);   // outside: ignored
+  EXPECT_EQ(rc->scratch.shells.record_count, 3);
+  EXPECT_EQ(rc->scratch.quadratic_elements.record_count, 3);
+  EXPECT_EQ(rc->scratch.boundary_records.record_count, 3);
+
+  shell_record shell{};
+  quadratic_element_record solid{};
+  boundary_record boundary{};
+  const int32_t shell_first[] = {100, -50, 300};
+  for (int32_t k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(read_next_unit8_record(*rc, shell), io_ok);
+    ASSERT_EQ(read_next_unit16_record(*rc, solid), io_ok);
+    ASSERT_EQ(read_next_unit18_record(*rc, boundary), io_ok);
+    EXPECT_EQ(shell, filled<17>(shell_first[k - 1]));
+    EXPECT_EQ(solid, filled<22>(100 * k));
+    EXPECT_EQ(boundary, filled<10>(100 * k));
+  }
+  // Past the last record the arguments keep their values.
+  boundary.fill(7);
+  ASSERT_EQ(read_next_unit18_record(*rc, boundary), io_ok);
+  boundary_record sevens{};
+  sevens.fill(7);
+  EXPECT_EQ(boundary, sevens);
+  rewind_unit18_records(*rc);
+  ASSERT_EQ(read_next_unit18_record(*rc, boundary), io_ok);
+  EXPECT_EQ(boundary, filled<10>(100));
+  EXPECT_EQ(rc->scratch.boundary_records.read_cursor, 1);
+}
+
+TEST(ScratchRecordFiles, QuadraticShellFieldsKeepTheirOrderAndRealBits) {
+  auto rc = context_with_scratch_files();
+  quadratic_shell_fields written{{1, 2, 3, 4, 5, 6, 7, 8}, 9, 10, {1.5f, -2.25f, undefined_real, 0.0f}, 3.0e-7f,
+                                 -4.0f, 17};
+  ASSERT_EQ(append_unit14_record(*rc, written), io_ok);
+  quadratic_shell_fields changed = written;
+  changed.material = -19991;
+  ASSERT_EQ(rewrite_unit14_record(*rc, 1, changed), io_ok);
+  std::array<int32_t, 17> raw{};
+  ASSERT_EQ(rc->io.units.read_record_words(14, 1, raw), io_ok);
+  EXPECT_EQ(raw[8], -19991);
+  EXPECT_EQ(raw[12], std::bit_cast<int32_t>(undefined_real));
+  EXPECT_EQ(raw[16], 17);
+  quadratic_shell_fields read{};
+  ASSERT_EQ(read_next_unit14_record(*rc, read), io_ok);
+  EXPECT_EQ(read.nodes, written.nodes);
+  EXPECT_EQ(read.material, -19991);
+  EXPECT_EQ(read.second, 10);
+  EXPECT_EQ(read.reals4, written.reals4);
+  EXPECT_EQ(read.real5, 3.0e-7f);
+  EXPECT_EQ(read.real6, -4.0f);
+  EXPECT_EQ(read.last, 17);
+  rewind_unit14_records(*rc);
+  EXPECT_EQ(rc->scratch.quadratic_shells.read_cursor, 0);
+}
+
+// A unit cube on nodes 1-8 and the same cube turned inside out on 9-16.
+struct cube_coordinates {
+  std::vector<float> x, y, z;
+  cube_coordinates() {
+    const float cx[] = {0, 1, 1, 0, 0, 1, 1, 0}, cy[] = {0, 0, 1, 1, 0, 0, 1, 1}, cz[] = {0, 0, 0, 0, 1, 1, 1, 1};
+    for (int copy = 0; copy < 2; ++copy) {
+      for (int i = 0; i < 8; ++i) {
+        x.push_back(cx[i]);
+        y.push_back(cy[i]);
+        z.push_back(copy == 0 ? cz[i] : -cz[i]);
+      }
+    }
+  }
+};
+
+element_record element(int32_t first_node, int32_t flags) {
+  element_record r{};
+  for (int32_t i = 0; i < 8; ++i) r[i] = first_node + i;
+  r[8] = 1;
+  r[9] = flags;
+  return r;
+}
+
+TEST(ScratchRecordFiles, MarkedElementsDecideTheOrientationOfTheirRun) {
+  auto rc = context_with_scratch_files();
+  const cube_coordinates c;
+  EXPECT_EQ(hexahedron_centre_signed_volume({0, 1, 1, 0, 0, 1, 1, 0}, {0, 0, 1, 1, 0, 0, 1, 1},
+                                            {0, 0, 0, 0, 1, 1, 1, 1}),
+            1.0f);
+  const std::vector<float> flat_z(16, 0.0f);  // every element flat: volume exactly 0
+  struct read_case {
+    element_record stored;
+    int32_t flipped;
+  };
+  const read_case cases[] = {
+      {element(1, 0), 0},                            // before any mark: keep
+      {element(9, group_orientation_mark | 1), 1},   // inverted, marked
+      {element(1, 2), 1},                            // decided by the mark before it
+      {element(1, group_orientation_mark), 0},       // positive, marked
+      {element(9, 0), 0},
+  };
+  for (const auto& k : cases) ASSERT_EQ(append_unit9_record(*rc, k.stored), io_ok);
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.stored[0] * 100 + k.stored[9]);
+    element_record r{};
+    int32_t flipped = -1;
+    ASSERT_EQ(read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z), io_ok);
+    EXPECT_EQ(flipped, k.flipped);
+    const int32_t first = k.stored[0];
+    EXPECT_EQ(r[0], k.flipped ? first + 4 : first);
+    EXPECT_EQ(r[4], k.flipped ? first : first + 4);
+    EXPECT_EQ(r[9], k.stored[9]);
+  }
+  int32_t flipped = -1;
+  element_record r{};
+  ASSERT_EQ(read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z), io_ok);
+  EXPECT_EQ(flipped, -1);  // no further record
+  // A marked element of volume exactly 0 is kept, and the decision survives a rewind.
+  rewind_unit9_records(*rc);
+  (void)read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z);
+  (void)read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z);  // marked, inverted
+  EXPECT_LT(rc->scratch.orientation_decision, 0.0f);
+  rewind_unit9_records(*rc);
+  ASSERT_EQ(read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z), io_ok);
+  EXPECT_EQ(flipped, 1);
+  rewind_unit9_records(*rc);
+  (void)read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z);
+  ASSERT_EQ(read_next_unit9_record(*rc, r, flipped, c.x, c.y, flat_z), io_ok);
+  EXPECT_EQ(rc->scratch.orientation_decision, 0.0f);
+  EXPECT_EQ(flipped, 0);
+  // A marked element with a node outside the coordinates leaves the decision.
+  rc->scratch.orientation_decision = -1.0f;
+  ASSERT_EQ(replace_unit9_record(*rc, 2, element(90, group_orientation_mark)), io_ok);
+  rewind_unit9_records(*rc);
+  (void)read_next_unit9_record_raw(*rc, r);
+  ASSERT_EQ(read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z), io_ok);
+  EXPECT_EQ(rc->scratch.orientation_decision, -1.0f);
+  EXPECT_EQ(flipped, 1);
+}
+
+TEST(ScratchRecordFiles, ReplacementKeepsTheGroupMark) {
+  auto rc = context_with_scratch_files();
+  ASSERT_EQ(append_unit9_record(*rc, element(1, group_orientation_mark)), io_ok);
+  ASSERT_EQ(append_unit9_record(*rc, element(1, 0x5)), io_ok);
+  ASSERT_EQ(append_unit9_record(*rc, element(1, 0)), io_ok);
+  // Replacing a marked record that is not the last moves the mark to the next.
+  ASSERT_EQ(replace_unit9_record(*rc, 1, element(2, 0)), io_ok);
+  element_record raw{};
+  ASSERT_EQ(read_next_unit9_record_raw(*rc, raw), io_ok);
+  EXPECT_EQ(raw, element(2, 0));
+  ASSERT_EQ(read_next_unit9_record_raw(*rc, raw), io_ok);
+  EXPECT_EQ(raw[9], 0x5 | group_orientation_mark);
+  EXPECT_EQ(rc->scratch.pending_group_mark, 0);
+  // Replacing an unmarked record in the middle changes nothing else.
+  ASSERT_EQ(replace_unit9_record(*rc, 0, element(7, 0)), io_ok);
+  ASSERT_EQ(replace_unit9_record(*rc, 4, element(7, 0)), io_ok);
+  EXPECT_EQ(rc->scratch.elements.record_count, 3);
+  // Replacing the last (unmarked) record: the next append carries the mark,
+  // the caller's record keeps its flag word.
+  ASSERT_EQ(replace_unit9_record(*rc, 3, element(3, 0)), io_ok);
+  EXPECT_EQ(rc->scratch.pending_group_mark, 1);
+  const element_record appended = element(4, 0x2);
+  ASSERT_EQ(append_unit9_record(*rc, appended), io_ok);
+  EXPECT_EQ(appended[9], 0x2);
+  ASSERT_EQ(read_next_unit9_record_raw(*rc, raw), io_ok);
+  EXPECT_EQ(raw, element(3, 0));
+  ASSERT_EQ(read_next_unit9_record_raw(*rc, raw), io_ok);
+  EXPECT_EQ(raw[9], 0x2 | group_orientation_mark);
+  ASSERT_EQ(append_unit9_record(*rc, element(5, 0)), io_ok);  // the mark is used once
+  ASSERT_EQ(read_next_unit9_record_raw(*rc, raw), io_ok);
+  EXPECT_EQ(raw[9], 0);
+}
+
+int32_t sequential_records(run_context& rc) {
+  EXPECT_EQ(rc.io.units.rewind(17), io_ok);
+  std::array<std::byte, 16> head{};
+  int32_t records = 0;
+  int64_t length = 0;
+  while (rc.io.units.read_sequential_record(17, head, length) == io_ok) {
+    EXPECT_EQ(length, 2048);
+    ++records;
+  }
+  return records;
+}
+
+TEST(ScratchRecordFiles, SnapshotsWriteWholeRecordsAndRestoreTheArrays) {
+  auto rc = context_with_scratch_files();
+  std::vector<std::vector<int32_t>> first(4, std::vector<int32_t>(1000));
+  for (int a = 0; a < 4; ++a) std::iota(first[a].begin(), first[a].end(), 10'000 * a);
+  std::vector<int32_t> empty;
+  ASSERT_EQ(save_part_snapshot_3d(*rc, first[0], first[1], first[2], first[3], 1000, empty, empty, empty, 0), io_ok);
+  EXPECT_EQ(sequential_records(*rc), 4 * 2 + 3 * 1);
+  std::vector<std::vector<int32_t>> back(4, std::vector<int32_t>(1000, -1));
+  ASSERT_EQ(restore_part_snapshot_3d(*rc, back[0], back[1], back[2], back[3], 1000, empty, empty, empty, 0), io_ok);
+  EXPECT_EQ(back, first);
+  // A second save starts again at the front of the file.
+  std::iota(first[0].begin(), first[0].end(), -5000);
+  ASSERT_EQ(save_part_snapshot_3d(*rc, first[0], first[1], first[2], first[3], 1000, empty, empty, empty, 0), io_ok);
+  ASSERT_EQ(restore_part_snapshot_3d(*rc, back[0], back[1], back[2], back[3], 1000, empty, empty, empty, 0), io_ok);
+  EXPECT_EQ(back, first);
+
+  // Two-dimensional, on a fresh file: 512 words make one record; n 0 writes
+  // nothing and keeps the file.
+  rc = context_with_scratch_files();
+  std::vector<int32_t> a(512, 3), b(513, 4), r1(512), r2(512), r3(512), s1(513), s2(513);
+  ASSERT_EQ(save_part_snapshot_2d(*rc, a, a, a, 512, b, b, 513), io_ok);
+  EXPECT_EQ(sequential_records(*rc), 3 * 1 + 2 * 2);
+  ASSERT_EQ(save_part_snapshot_2d(*rc, a, a, a, 0, b, b, 513), io_ok);
+  EXPECT_EQ(sequential_records(*rc), 7);
+  ASSERT_EQ(restore_part_snapshot_2d(*rc, r1, r2, r3, 512, s1, s2, 513), io_ok);
+  EXPECT_EQ(r3, a);
+  EXPECT_EQ(s2, b);
+  // An array shorter than its length is refused before anything is written.
+  EXPECT_EQ(save_part_snapshot_2d(*rc, a, a, a, 600, b, b, 1), snapshot_array_too_short);
+  EXPECT_EQ(sequential_records(*rc), 7);
+}
+
+TEST(ScratchRecordFiles, CountersResetButTheOrientationDecisionStays) {
+  scratch_record_counters c;
+  c.elements = {5, 3};
+  c.boundary_records = {2, 2};
+  c.pending_group_mark = 1;
+  c.orientation_decision = -2.5f;
+  reset_scratch_record_counters(c);
+  EXPECT_EQ(c.elements.record_count, 0);
+  EXPECT_EQ(c.elements.read_cursor, 0);
+  EXPECT_EQ(c.boundary_records.record_count, 0);
+  EXPECT_EQ(c.pending_group_mark, 0);
+  EXPECT_EQ(c.orientation_decision, -2.5f);
+}
+
+TEST(ScratchRecordFiles, FailedReadIsReportedAndEndsTheRun) {
+  auto rc = context_with_scratch_files();
+  ASSERT_EQ(append_unit18_record(*rc, filled<10>(1)), io_ok);
+  ASSERT_EQ(rc->io.units.close(18), io_ok);
+  boundary_record r{};
+  r.fill(9);
+  captured_output out;
+  EXPECT_NE(read_next_unit18_record(*rc, r), io_ok);
+  EXPECT_NE(out.text().find("Read error on unit number  18"), std::string::npos) << out.text();
+  EXPECT_TRUE(rc->io.run_ended);
+  EXPECT_EQ(r[0], 9);
+}
+
+}  // namespace
+}  // namespace hf::run
