@@ -311,7 +311,17 @@ int unit_files::write_sequential_record(int32_t unit, std::span<const std::byte>
     if (u->file == nullptr) return io_not_open;
     if (u->access != unit_access::sequential || u->form != unit_form::unformatted) return io_wrong_mode;
     if (data.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())) return io_bad_record;
+    const bool starts_writing = u->last != last_operation::write;
     if (const int s = prepare(*u, last_operation::write); s != io_ok) return s;
+    // A sequential write makes its record the last of the file: the first
+    // write after a rewind or a read cuts off the records behind it.
+    if (starts_writing) {
+        errno = 0;
+        const long position = std::ftell(u->file);
+        if (position < 0 || std::fflush(u->file) != 0 || ::ftruncate(::fileno(u->file), position) != 0) {
+            return os_error();
+        }
+    }
     const int32_t frame = static_cast<int32_t>(data.size());
     errno = 0;
     if (std::fwrite(&frame, sizeof frame, 1, u->file) != 1 ||

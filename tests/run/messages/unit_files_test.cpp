@@ -131,6 +131,22 @@ TEST(UnitFiles, SequentialRecordsKeepTheirLengths) {
     EXPECT_EQ(units.read_line(17, line), io_wrong_mode);
 }
 
+TEST(UnitFiles, SequentialWriteAfterRewindIsTheLastRecord) {
+    unit_files units;
+    ASSERT_EQ(units.open_scratch(17, unit_form::unformatted, unit_access::sequential), io_ok);
+    const std::array<int32_t, 2> a{1, 2};
+    const std::array<int32_t, 1> b{9};
+    for (int n = 0; n < 3; ++n) ASSERT_EQ(units.write_sequential_record(17, std::as_bytes(std::span(a))), io_ok);
+    ASSERT_EQ(units.rewind(17), io_ok);
+    ASSERT_EQ(units.write_sequential_record(17, std::as_bytes(std::span(b))), io_ok);
+    ASSERT_EQ(units.rewind(17), io_ok);
+    std::array<int32_t, 1> read{};
+    int64_t length = 0;
+    ASSERT_EQ(units.read_sequential_record(17, std::as_writable_bytes(std::span(read)), length), io_ok);
+    EXPECT_EQ(read[0], 9);
+    EXPECT_EQ(units.read_sequential_record(17, std::as_writable_bytes(std::span(read)), length), io_end_of_file);
+}
+
 TEST(UnitFiles, NamedFilesAreKeptTemporaryCopiesRemoved) {
     temp_text_file kept("a\n");
     temp_text_file copy("b\n");
