@@ -1,0 +1,121 @@
+// Region lists: the 50 linked lists of region records of the current part,
+// kept in work-space slot 14. Region commands append the current region to
+// the list of their command; the passes that build, draw and write the part
+// rewind a list and fetch its records back into current_region one by one.
+//
+// region_record: nf + 2 words from word s of slot 14 (words from 1).
+//   WORD     CONTENT
+//   s..s+nf-1  fields 1..nf of current_region, raw 32-bit words
+//   s+nf       command sequence number, a 32-bit real holding a whole
+//              number; negative for a deactivated command
+//   s+nf+1     link: word of the next record of the list, a 32-bit real;
+//              0.0 ends the list
+//
+// Every word position is checked against the store before it is read or
+// written: a position or list number outside its range is refused with a
+// status, and nothing outside slot 14 or current_region is touched.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "part/index_space/part_index_space.h"
+#include "run/work_space/work_space.h"
+
+namespace hf::part {
+
+inline constexpr int ws_region_store = 14;
+inline constexpr int region_list_count = 50;
+// Words added to slot 14 whenever an append finds it full.
+inline constexpr int region_store_growth_words = 1000;
+// Links and sequence numbers are 32-bit reals: whole numbers stay exact below 2^24.
+inline constexpr int32_t max_exact_store_word = 16'777'216;
+
+// Lists whose records are fetched whatever their sequence number.
+inline constexpr int sub_block_list = 2;
+inline constexpr int measure_list = 14;
+// Active records of this list are fetched whatever the skip threshold.
+inline constexpr int deleted_region_list = 4;
+
+enum class region_list_status : int32_t {
+    ok = 0,
+    bad_list_number = 1,   // not 1 to 50
+    bad_field_count = 2,   // the record would not fit current_region
+    store_exhausted = 3,   // the work space could not lengthen slot 14
+    store_too_long = 4,    // a link would pass the exact whole numbers of a real
+    broken_link = 5,       // a record position outside the store (the walk is ended)
+};
+
+// The message for a status other than ok (" error - ..."); empty for ok.
+std::string_view region_list_status_message(region_list_status status);
+
+// The tables of the store that live outside the work space; list n at [n - 1].
+struct region_list_store {
+    std::array<int32_t, region_list_count> region_list_heads{};           // 0: empty
+    std::array<int32_t, region_list_count> region_list_cursors{};         // 0: at the end
+    std::array<int32_t, region_list_count> region_list_record_lengths{};  // L = nf + 1
+    int32_t region_store_next_free = 1;
+    int32_t command_sequence_counter = 0;
+    int32_t region_skip_threshold = 0;
+
+    int32_t& head(int n) { return region_list_heads[static_cast<std::size_t>(n - 1)]; }
+    int32_t& cursor(int n) { return region_list_cursors[static_cast<std::size_t>(n - 1)]; }
+    int32_t& record_length(int n) { return region_list_record_lengths[static_cast<std::size_t>(n - 1)]; }
+};
+
+// What the region-list operations work on. current_region is space.current_region.
+struct region_list_context {
+    run::work_space& ws;
+    region_list_store& lists;
+    part_index_space& space;
+};
+
+inline bool is_region_list_number(int n) { return n >= 1 && n <= region_list_count; }
+
+// n = 0 resets the store (counter 0, heads and record lengths 0, next free
+// word 1; the cursors are left, so every walk begins with a rewind);
+// n = -50..-1 empties list -n (its words stay until the next reset);
+// n = 1..50 puts the list's cursor on its head. Any other n does nothing.
+void rewind_region_list(region_list_store& lists, int n);
+
+// Fetches the next record of list n that the skip rules take into fields
+// 1..L-1 of current_region (the fields above are left as they were).
+// end_flag is 1 when the walk is exhausted, else 0. Records of lists 2 and 14
+// are always taken, active records of list 4 always, others only when their
+// sequence number is above region_skip_threshold. On a refusal end_flag is 1.
+[[nodiscard]] region_list_status next_region(region_list_context ctx, int n, int32_t& end_flag);
+// The same, returning the record's sequence number (negative: deactivated).
+[[nodiscard]] region_list_status next_region_with_sequence(region_list_context ctx, int n, int32_t& sequence,
+                                                           int32_t& end_flag);
+
+// Appends fields 1..nf of current_region, the current command sequence
+// number (also written into field nf + 1) and an ending link to list n; the
+// list's cursor moves onto the new record. nf is 1 to 31. Slot 14 is
+// lengthened by 1000 words when full; it may move, as may the arrays behind it.
+[[nodiscard]] region_list_status append_region_record(region_list_context ctx, int n, int nf);
+// The same with the given sequence number; current_region field nf + 2 is
+// set to 0 and copied as the link. nf is 1 to 30.
+[[nodiscard]] region_list_status append_region_record_with_sequence(region_list_context ctx, int n,
+                                                                    int32_t sequence, int nf);
+
+inline int32_t current_command_sequence(const region_list_store& lists) { return lists.command_sequence_counter; }
+
+// A record of list n read in place: its fields 1..L-1, sequence number and
+// link. Valid until the next call that can move arrays.
+struct region_record_view {
+    std::span<const int32_t> fields;
+    int32_t sequence = 0;
+    int32_t link = 0;
+};
+// Reads the record of list n at word `position` of slot 14; false when the
+// list number, the position or the record's words are outside the store.
+[[nodiscard]] bool read_region_record(const run::work_space& ws, const region_list_store& lists, int n,
+                                      int32_t position, region_record_view& record);
+
+// A whole number held in a store word as a 32-bit real; false when the word
+// is not a finite whole number in -2^24..2^24.
+[[nodiscard]] bool store_word_whole_number(int32_t word, int32_t& value);
+
+}  // namespace hf::part
