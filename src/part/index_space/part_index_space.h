@@ -12,12 +12,25 @@ namespace hf::part {
 inline constexpr int max_indices_per_direction = 103;
 inline constexpr int current_region_fields = 32;
 inline constexpr int region_bound_count = 6;
+// Entries of each list of an index progression: at most one fewer are read,
+// the last position holds the zero that ends the list during expansion.
+inline constexpr int progression_list_entries = 309;
+inline constexpr int max_progression_read_entries = progression_list_entries - 1;
+inline constexpr int region_repeat_prefix_length = 8;
 
 // Directions of the index space; the value is the array position.
 enum class index_direction : int { i = 0, j = 1, k = 2 };
 
 using index_map = std::array<int32_t, max_indices_per_direction>;        // entry m at [m - 1]
 using coordinate_list = std::array<float, max_indices_per_direction>;    // entry m at [m - 1]
+using region_bound_block = std::array<int32_t, region_bound_count>;      // imin, jmin, kmin, imax, jmax, kmax
+
+// One list of reduced indices per direction: v > 0 an interval end, v < 0
+// the single index |v|, 0 a break. Entry m of list d at lists[d][m - 1].
+struct index_progression {
+    std::array<std::array<int32_t, progression_list_entries>, 3> lists{};
+    std::array<int32_t, 3> counts{};
+};
 
 struct part_index_space {
     // Fields 1 to 6 the region bounds (reduced indices), 7 the option or
@@ -38,6 +51,21 @@ struct part_index_space {
     std::array<int32_t, 3> coordinate_list_flags{};
     // Number of reduced indices of each direction, 0 to 103.
     std::array<int32_t, 3> reduced_index_counts{};
+
+    // The region the region readers filled last (reduced indices).
+    region_bound_block region_bounds{};
+    // The last region read (after offsets or an exchange), and the last one
+    // typed in full: the bases of "+" and "+o". Kept from part to part.
+    region_bound_block last_region_bounds{};
+    region_bound_block last_full_region_bounds{};
+    // "+" or "+o" when the part loop repeats the previous command for it,
+    // otherwise blank; the region and progression readers test it.
+    std::array<char, region_repeat_prefix_length> region_repeat_prefix{' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    // The progression of the current command, the last one used (after
+    // offsets) and the last one typed in full. Kept from part to part.
+    index_progression progression{};
+    index_progression last_progression{};
+    index_progression last_full_progression{};
 
     index_map& map(index_direction d) { return reduced_index_maps[static_cast<std::size_t>(d)]; }
     const index_map& map(index_direction d) const { return reduced_index_maps[static_cast<std::size_t>(d)]; }
