@@ -14,6 +14,7 @@
 #include "commands/expression_commands.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
+#include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
@@ -33,23 +34,6 @@ constexpr int part_tolerance_word = 9;  // of a part's value record
 constexpr int density_word = 4;         // of a material's property record
 constexpr float max_line_thickness = 10.0f;
 constexpr float negligible_square = 3.16e-18f;
-
-// Readers that answer true on success; on failure the reader has reported.
-bool read_real(run::command_io& io, std::string_view prompt, float& value) {
-  int32_t integer = 0;
-  float real = 0.0f;
-  if (run::read_number(io, prompt, real, integer) != 0) return false;
-  value = real;
-  return true;
-}
-
-bool read_integer(run::command_io& io, std::string_view prompt, int32_t& value) {
-  int32_t integer = 0;
-  float real = 0.0f;
-  if (run::read_number(io, prompt, real, integer) != 0) return false;
-  value = integer;
-  return true;
-}
 
 void report_error(run::command_io& io, std::string_view text) {
   run::write_message(io, text);
@@ -140,7 +124,7 @@ void set_picture_colour(run::run_context& rc, int parameter) {
 
 void set_line_thickness(run::run_context& rc) {
   float& thickness = rc.settings.picture_line_thickness;
-  if (!read_real(rc.io, " line thickness 0-10.0:", thickness)) return;
+  if (!run::read_real_value(rc.io, " line thickness 0-10.0:", thickness)) return;
   // The value read stays even when it is refused.
   if (thickness < 0.0f) {
     report_error(rc.io, " error - line thickness must be non-negative");
@@ -174,7 +158,7 @@ handled_code set_picture_option(command_context& cc, const std::string&) {
 // temp  t
 handled_code set_global_temperature(command_context& cc, const std::string&) {
   run::common_settings& s = cc.run.settings;
-  if (!read_real(cc.run.io, " global temperature:", s.global_temperature)) return handled_code::taken;
+  if (!run::read_real_value(cc.run.io, " global temperature:", s.global_temperature)) return handled_code::taken;
   s.global_temperature_given = 1;
   return handled_code::taken;
 }
@@ -199,7 +183,7 @@ handled_code set_part_index_mode(command_context& cc, const std::string&) {
 // Reads three reals with the given prompts; false when a read failed.
 bool read_vector(run::command_io& io, const std::string_view (&prompts)[3], std::array<float, 3>& v) {
   for (std::size_t i = 0; i < 3; ++i) {
-    if (!read_real(io, prompts[i], v[i])) return false;
+    if (!run::read_real_value(io, prompts[i], v[i])) return false;
   }
   return true;
 }
@@ -252,7 +236,7 @@ handled_code set_initial_rotation(command_context& cc, const std::string&) {
 handled_code set_default_material(command_context& cc, const std::string&) {
   run::run_context& rc = cc.run;
   int32_t m = 0;
-  if (!read_integer(rc.io, " default material number:", m)) return handled_code::taken;
+  if (!run::read_integer_value(rc.io, " default material number:", m)) return handled_code::taken;
   if (m < 1) {
     report_error(rc.io, " error - material number must be positive");
     return handled_code::taken;
@@ -270,7 +254,7 @@ handled_code set_default_material(command_context& cc, const std::string&) {
 handled_code set_part_tolerance(command_context& cc, const std::string&) {
   run::run_context& rc = cc.run;
   int32_t p = 0;
-  if (!read_integer(rc.io, " part number:", p)) return handled_code::taken;
+  if (!run::read_integer_value(rc.io, " part number:", p)) return handled_code::taken;
   if (p < 1) {
     report_error(rc.io, " error - part number must be positive");
     return handled_code::taken;
@@ -286,7 +270,7 @@ handled_code set_part_tolerance(command_context& cc, const std::string&) {
     }
   }
   float tolerance = 0.0f;
-  if (!read_real(rc.io, " part tolerance:", tolerance)) return handled_code::taken;
+  if (!run::read_real_value(rc.io, " part tolerance:", tolerance)) return handled_code::taken;
   ws.set_real_word(ws.get_ws_array_offset(ws_part_values) + part_value_words * (p - 1) + part_tolerance_word - 1,
                    tolerance);
   return handled_code::taken;
@@ -306,17 +290,17 @@ handled_code set_part_pair_tolerance(command_context& cc, const std::string&) {
   int32_t first = 0;
   int32_t second = 0;
   float tolerance = 0.0f;
-  if (!read_integer(io, " first part number:", first)) return handled_code::taken;
+  if (!run::read_integer_value(io, " first part number:", first)) return handled_code::taken;
   if (first < 1) {
     report_error(io, " error - part number must be positive");
     return handled_code::taken;
   }
-  if (!read_integer(io, " second part number:", second)) return handled_code::taken;
+  if (!run::read_integer_value(io, " second part number:", second)) return handled_code::taken;
   if (second < 1) {
     report_error(io, " error - part number must be positive");
     return handled_code::taken;
   }
-  if (!read_real(io, " tolerance:", tolerance)) return handled_code::taken;
+  if (!run::read_real_value(io, " tolerance:", tolerance)) return handled_code::taken;
 
   std::size_t entry = static_cast<std::size_t>(t.count);
   for (std::size_t m = 0; m < static_cast<std::size_t>(t.count); ++m) {
@@ -336,7 +320,7 @@ handled_code set_part_pair_tolerance(command_context& cc, const std::string&) {
 // ztol  tolerance
 handled_code set_zero_tolerance(command_context& cc, const std::string&) {
   float value = 0.0f;
-  if (read_real(cc.run.io, " zero tolerance:", value)) cc.run.settings.zero_tolerance = value;
+  if (run::read_real_value(cc.run.io, " zero tolerance:", value)) cc.run.settings.zero_tolerance = value;
   return handled_code::taken;
 }
 
@@ -356,7 +340,7 @@ handled_code set_merge_tolerance(command_context& cc, const std::string& keyword
       {"stoleran", run::merge_tolerance_mode::sliding},   {"stp", run::merge_tolerance_mode::sliding_parts},
   };
   float value = 0.0f;
-  if (!read_real(cc.run.io, " tolerance:", value)) return handled_code::taken;
+  if (!run::read_real_value(cc.run.io, " tolerance:", value)) return handled_code::taken;
   run::common_settings& s = cc.run.settings;
   s.merge_tolerance = value;
   for (const mode_word& m : modes) {
@@ -372,12 +356,12 @@ handled_code set_merge_tolerance(command_context& cc, const std::string& keyword
 bool read_axis_order(run::command_io& io, std::array<int32_t, 3>& order) {
   int32_t i = 0;
   int32_t j = 0;
-  if (!read_integer(io, " index of first coordinate (1,2,3):", i)) return false;
+  if (!run::read_integer_value(io, " index of first coordinate (1,2,3):", i)) return false;
   if (i < 1 || i > 3) {
     report_error(io, " error - index must be 1, 2, or 3");
     return false;
   }
-  if (!read_integer(io, " second index different from the first:", j)) return false;
+  if (!run::read_integer_value(io, " second index different from the first:", j)) return false;
   if (j < 1 || j > 3 || j == i) {
     report_error(io, " error - index must be 1, 2, or 3 but not equal to " + run::format_integer(i, 1));
     return false;
@@ -411,7 +395,7 @@ handled_code exchange_global_coordinates(command_context& cc, const std::string&
 // csca  f
 handled_code set_global_scale(command_context& cc, const std::string&) {
   float f = 0.0f;
-  if (read_real(cc.run.io, " global scale factor:", f)) cc.run.settings.scaling.scale = {f, f, f};
+  if (run::read_real_value(cc.run.io, " global scale factor:", f)) cc.run.settings.scaling.scale = {f, f, f};
   return handled_code::taken;
 }
 
@@ -425,7 +409,7 @@ handled_code set_axis_scale(command_context& cc, const std::string& keyword) {
   const auto axis = static_cast<std::size_t>(keyword[0] - 'x');
   assert(axis < 3 && "the table hands only x, y and z keywords here");
   float f = 0.0f;
-  if (read_real(cc.run.io, prompts[axis], f)) cc.run.settings.scaling.scale[axis] = f;
+  if (run::read_real_value(cc.run.io, prompts[axis], f)) cc.run.settings.scaling.scale[axis] = f;
   return handled_code::taken;
 }
 
@@ -435,7 +419,7 @@ handled_code set_axis_offset(command_context& cc, const std::string& keyword) {
   const auto axis = static_cast<std::size_t>(keyword[0] - 'x');
   assert(axis < 3 && "the table hands only x, y and z keywords here");
   float o = 0.0f;
-  if (read_real(cc.run.io, prompts[axis], o)) cc.run.settings.scaling.offset[axis] = o;
+  if (run::read_real_value(cc.run.io, prompts[axis], o)) cc.run.settings.scaling.offset[axis] = o;
   return handled_code::taken;
 }
 
@@ -448,7 +432,7 @@ handled_code set_axis_offset(command_context& cc, const std::string& keyword) {
 handled_code set_material_density(command_context& cc, const std::string&) {
   run::run_context& rc = cc.run;
   int32_t m = 0;
-  if (!read_integer(rc.io, " material number:", m)) return handled_code::taken;
+  if (!run::read_integer_value(rc.io, " material number:", m)) return handled_code::taken;
   if (m < 1) {
     report_error(rc.io, " error - material number must be positive");
     return handled_code::taken;
@@ -468,7 +452,7 @@ handled_code set_material_density(command_context& cc, const std::string&) {
     }
   }
   float density = 0.0f;
-  if (!read_real(rc.io, " density:", density)) return handled_code::taken;
+  if (!run::read_real_value(rc.io, " density:", density)) return handled_code::taken;
   ws.set_real_word(ws.get_ws_array_offset(ws_material_properties) + material_property_words * (m - 1) +
                        density_word - 1,
                    density);

@@ -11,6 +11,7 @@
 #include "run/input/keyword_reader.h"
 #include "run/input/list_readers.h"
 #include "run/input/number_readers.h"
+#include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 
@@ -42,23 +43,6 @@ part_option_status refuse(run::command_io& io, std::string_view text) {
     return part_option_status::refused;
 }
 
-// Readers that answer true on success; on failure the reader has reported.
-bool read_integer(run::command_io& io, std::string_view prompt, int32_t& value) {
-    float real = 0.0f;
-    int32_t integer = 0;
-    if (run::read_number(io, prompt, real, integer) != 0) return false;
-    value = integer;
-    return true;
-}
-
-bool read_real(run::command_io& io, std::string_view prompt, float& value) {
-    float real = 0.0f;
-    int32_t integer = 0;
-    if (run::read_number(io, prompt, real, integer) != 0) return false;
-    value = real;
-    return true;
-}
-
 // Word w (from 1) of part p's record in a slot of `words` words a part; 0 when
 // the record lies outside the array.
 int64_t part_record_word(const run::work_space& ws, int slot, int words, int32_t p, int w) {
@@ -87,7 +71,7 @@ part_option_status read_extents_words(run::run_context& rc, int first_word,
                                       std::span<const std::string_view> prompts) {
     for (std::size_t i = 0; i < prompts.size(); ++i) {
         float value = 0.0f;
-        if (!read_real(rc.io, prompts[i], value)) return part_option_status::abandoned;
+        if (!run::read_real_value(rc.io, prompts[i], value)) return part_option_status::abandoned;
         // Looked up after every read: a bracketed expression may move the arrays.
         const int64_t n = part_record_word(rc.ws, ws_part_extents, part_extents_words, current_part(rc),
                                            first_word + static_cast<int>(i));
@@ -142,7 +126,7 @@ part_option_status read_repeat_list(option_context& c, std::span<int32_t> list, 
 // res  ratio
 part_option_status read_zoning_ratio(option_context& c) {
     float value = 0.0f;
-    if (!read_real(c.rc.io, " zoning ratio:", value)) return part_option_status::abandoned;
+    if (!run::read_real_value(c.rc.io, " zoning ratio:", value)) return part_option_status::abandoned;
     c.options.zoning_ratio = value;
     return part_option_status::read;
 }
@@ -152,7 +136,7 @@ part_option_status read_zoning_ratio(option_context& c) {
 // The material of the part's elements; raises the highest material number.
 part_option_status read_part_material(option_context& c) {
     int32_t m = 0;
-    if (!read_integer(c.rc.io, " material number:", m)) return part_option_status::abandoned;
+    if (!run::read_integer_value(c.rc.io, " material number:", m)) return part_option_status::abandoned;
     if (m < 0 || m > max_material_number) return refuse(c.rc.io, " error - illegal material number");
     c.options.part_material_number = m;
     c.rc.counts.highest_material = std::max(c.rc.counts.highest_material, m);
@@ -162,7 +146,7 @@ part_option_status read_part_material(option_context& c) {
 // thic  t
 part_option_status read_part_thickness(option_context& c) {
     float value = 0.0f;
-    if (!read_real(c.rc.io, " shell thickness for this part:", value)) return part_option_status::abandoned;
+    if (!run::read_real_value(c.rc.io, " shell thickness for this part:", value)) return part_option_status::abandoned;
     c.options.part_thickness = value;
     c.options.thickness_given = 1;
     return part_option_status::read;
@@ -216,7 +200,7 @@ part_option_status read_local_table(option_context& c) {
 part_option_status read_part_temperature(option_context& c) {
     if (current_extents_word(c.rc, temperature_word) == 0) return part_option_status::refused;
     float value = 0.0f;
-    if (!read_real(c.rc.io, " temperature:", value)) return part_option_status::abandoned;
+    if (!run::read_real_value(c.rc.io, " temperature:", value)) return part_option_status::abandoned;
     const int64_t n = part_record_word(c.rc.ws, ws_part_extents, part_extents_words, current_part(c.rc),
                                        temperature_word);
     if (n != 0) c.rc.ws.set_real_word(n, value);
@@ -230,7 +214,7 @@ part_option_status read_part_temperature(option_context& c) {
 part_option_status read_part_tolerance(option_context& c) {
     run::run_context& rc = c.rc;
     int32_t q = 0;
-    if (!read_integer(rc.io, " part number:", q)) return part_option_status::abandoned;
+    if (!run::read_integer_value(rc.io, " part number:", q)) return part_option_status::abandoned;
     if (q < 1) return refuse(rc.io, " error - part number must be positive");
     if (q > max_part_number) return refuse(rc.io, " error - part number is too large");
     run::work_space& ws = rc.ws;
@@ -244,7 +228,7 @@ part_option_status read_part_tolerance(option_context& c) {
             return part_option_status::refused;
     }
     float tolerance = 0.0f;
-    if (!read_real(rc.io, " part tolerance:", tolerance)) return part_option_status::abandoned;
+    if (!run::read_real_value(rc.io, " part tolerance:", tolerance)) return part_option_status::abandoned;
     const int64_t n = part_record_word(ws, ws_part_extents, part_extents_words, q, part_tolerance_word);
     if (n != 0) ws.set_real_word(n, tolerance);
     return part_option_status::read;
@@ -259,11 +243,11 @@ part_option_status read_pair_tolerance(option_context& c) {
     int32_t first = 0;
     int32_t second = 0;
     float tolerance = 0.0f;
-    if (!read_integer(io, " first part number:", first)) return part_option_status::abandoned;
+    if (!run::read_integer_value(io, " first part number:", first)) return part_option_status::abandoned;
     if (first < 1) return refuse(io, " error - part number must be positive");
-    if (!read_integer(io, " second part number:", second)) return part_option_status::abandoned;
+    if (!run::read_integer_value(io, " second part number:", second)) return part_option_status::abandoned;
     if (second < 1) return refuse(io, " error - part number must be positive");
-    if (!read_real(io, " between part tolerance:", tolerance)) return part_option_status::abandoned;
+    if (!run::read_real_value(io, " between part tolerance:", tolerance)) return part_option_status::abandoned;
 
     run::part_pair_tolerances& t = c.rc.settings.pair_tolerances;
     const auto count = static_cast<std::size_t>(std::clamp(t.count, int32_t{0}, run::max_part_pair_tolerances));
@@ -289,7 +273,7 @@ part_option_status read_pair_tolerance(option_context& c) {
 // ztol  tolerance
 part_option_status read_zero_tolerance(option_context& c) {
     float value = 0.0f;
-    if (!read_real(c.rc.io, " zero tolerance:", value)) return part_option_status::abandoned;
+    if (!run::read_real_value(c.rc.io, " zero tolerance:", value)) return part_option_status::abandoned;
     c.rc.settings.zero_tolerance = value;
     return part_option_status::read;
 }
@@ -354,7 +338,7 @@ part_option_status read_part_option(run::run_context& rc, part_option_words& opt
 
 part_option_status define_local_transformations(run::run_context& rc, const transformation_services& services) {
     int32_t n = 0;
-    if (!read_integer(rc.io, " number of transformations:", n)) return part_option_status::abandoned;
+    if (!run::read_integer_value(rc.io, " number of transformations:", n)) return part_option_status::abandoned;
     if (n < 1) return refuse(rc.io, " error - number of transformations must be positive");
 
     run::work_space& ws = rc.ws;

@@ -26,6 +26,15 @@ void write_message_checked(command_io& io, std::string_view text, bool report_er
 // read_number; the real result goes to real. True when the read failed (real
 // is then unchanged).
 [[nodiscard]] bool read_real_status(command_io& io, std::string_view prompt, float& real);
+
+// The same readers answering the other way round: true when a value was read
+// (on failure the reader has reported and the value is unchanged).
+[[nodiscard]] inline bool read_integer_value(command_io& io, std::string_view prompt, int32_t& integer) {
+    return !read_number_status(io, prompt, integer);
+}
+[[nodiscard]] inline bool read_real_value(command_io& io, std::string_view prompt, float& real) {
+    return !read_real_status(io, prompt, real);
+}
 // read_keyword into keyword (8 characters). True when the read failed.
 [[nodiscard]] bool read_keyword_status(command_io& io, std::string_view prompt, std::string& keyword);
 // read_list of reals (prompt: the item name). True on any status above 0.
