@@ -3,7 +3,10 @@
 // instance for its whole life.
 #pragma once
 
+#include <memory>
+
 #include "expr/expression_state.h"
+#include "part/part_loop/part_loop.h"
 #include "run/run_context.h"
 
 namespace hf::commands {
@@ -11,6 +14,8 @@ namespace hf::commands {
 struct command_context {
   run::run_context run;
   expr::expression_state expressions;
+  // The part being built (large: kept off the stack).
+  std::unique_ptr<part::part_phase_state> part = std::make_unique<part::part_phase_state>();
 };
 
 }  // namespace hf::commands

@@ -1,0 +1,215 @@
+// Block part loop: the keyword table and the ways a part ends.
+#include "part/part_loop/part_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../run/input/command_text_fixture.h"
+#include "part/index_space/part_history.h"
+#include "run/input/keyword_reader.h"
+#include "run/text/text_utilities.h"
+
+namespace hf::part {
+namespace {
+
+using run::testing_support::captured_output;
+using run::testing_support::temp_text_file;
+
+TEST(PartCommandTable, NoKeywordClaimedTwice) {
+    std::set<std::string_view> seen;
+    for (const part_command_row& row : part_command_table()) {
+        SCOPED_TRACE(std::string(row.keyword));
+        EXPECT_FALSE(row.keyword.empty());
+        EXPECT_LE(row.keyword.size(), 8u);
+        EXPECT_TRUE(seen.insert(row.keyword).second);
+        EXPECT_EQ(find_part_command(run::pad_right(row.keyword, 8)), &row);
+    }
+    EXPECT_EQ(find_part_command("blockx"), nullptr);
+}
+
+TEST(PartCommandTable, BuiltCommandsReachTheirHandlers) {
+    struct row {
+        const char* keyword;
+        part_command_kind kind;
+        int32_t group;
+    };
+    const row rows[] = {
+        {"de", part_command_kind::region_command, 1},      {"dei", part_command_kind::region_command, 1},
+        {"lin", part_command_kind::region_command, 1},     {"lini", part_command_kind::region_command, 1},
+        {"hyr", part_command_kind::region_command, 1},     {"cpl", part_command_kind::region_command, 1},
+        {"undo", part_command_kind::history_command, 1},   {"decmd", part_command_kind::history_command, 1},
+        {"actcmd", part_command_kind::history_command, 1}, {"history", part_command_kind::history_command, 1},
+        {"abort", part_command_kind::aborts_part, 1},      {"tn", part_command_kind::unavailable, 1},
+        {"mtv", part_command_kind::unavailable, 2},        {"endpart", part_command_kind::ends_part, 3},
+        {"merge", part_command_kind::ends_part, 3},        {"adios", part_command_kind::ends_run, 3},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.keyword);
+        const part_command_row* found = find_part_command(r.keyword);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->kind, r.kind);
+        EXPECT_EQ(found->group, r.group);
+    }
+}
+
+TEST(PartLoop, PromptFollowsCoordinateKind) {
+    EXPECT_EQ(part_prompt(0), " block>");
+    EXPECT_EQ(part_prompt(2), " cylinder>");
+    EXPECT_EQ(part_prompt(3), " sphere>");
+    EXPECT_EQ(part_prompt(7), " block>");
+}
+
+struct loop_run {
+    explicit loop_run(std::string_view text) : file(text), rc(std::make_unique<run::run_context>()) {
+        EXPECT_EQ(rc->io.units.open_named(12, file.path(), run::open_status::old_file, "case.hf"), run::io_ok);
+        rc->io.input_unit = 12;
+        rc->io.hooks.next_console_line = [](run::command_io&, std::string_view, std::string& line) {
+            line = "end";
+            return 0;
+        };
+    }
+    part_loop_result run(std::vector<std::string>* common = nullptr) {
+        part_loop_context ctx{*rc, *state, 0, {}, {}};
+        if (common != nullptr) {
+            ctx.common_commands = [common](const std::string& keyword) {
+                common->push_back(keyword);
+                return run::keyword_is(keyword, "zzcom") ? 1 : 0;
+            };
+        }
+        return run_3d_part_loop(ctx);
+    }
+    temp_text_file file;
+    std::unique_ptr<run::run_context> rc;
+    std::unique_ptr<part_phase_state> state = std::make_unique<part_phase_state>();
+};
+
+TEST(PartLoop, EndsOnPartKeywords) {
+    struct row {
+        const char* text;
+        part_loop_result result;
+        const char* exit_keyword;
+    };
+    const row rows[] = {
+        {"endpart\n", part_loop_result::part_ended, ""},
+        {"; ;\nmerge\n", part_loop_result::part_ended, "merge   "},
+        {"cylinder 1 2;\n", part_loop_result::part_ended, "cylinder"},
+        {"abort\n", part_loop_result::aborted, ""},
+        {"adios\n", part_loop_result::run_ended, ""},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        loop_run lr(r.text);
+        captured_output out;
+        EXPECT_EQ(lr.run(), r.result);
+        EXPECT_EQ(lr.rc->part_exit_keyword, r.exit_keyword);
+    }
+}
+
+TEST(PartLoop, RefusesUnavailableAndUnknownKeywords) {
+    struct row {
+        const char* text;
+        const char* message;
+    };
+    const row rows[] = {
+        {"tn 1 1 1 2 2 2\n", " error - command tn       is not available in this version"},
+        {"zork\n", " error - keyword zork     is not a recognized command"},
+        {"+\n", " error - keyword +        is not a recognized command"},
+        {"sd 1 plan\n", " error - command sd       is not available in this version"},
+        {"rg 1 1 1 2 2 2\n", " error - command rg       is not available in this version"},
+        {"ma 1 1 1 2 2 2\n", " error - command ma       is not available in this version"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        loop_run lr(r.text);
+        captured_output out;
+        EXPECT_EQ(lr.run(), part_loop_result::run_ended);
+        EXPECT_NE(out.text().find(r.message), std::string::npos);
+        EXPECT_TRUE(lr.rc->io.run_ended);  // an input error in a file ends the run
+    }
+}
+
+TEST(PartLoop, OffersOtherKeywordsToTheCommonCommandsAndRepeats) {
+    loop_run lr("zzcom\n+\nendpart\n");
+    std::vector<std::string> common;
+    part_loop_result result = part_loop_result::aborted;
+    std::string text;
+    {
+        captured_output out;
+        result = lr.run(&common);
+        text = out.text();
+    }
+    EXPECT_EQ(result, part_loop_result::part_ended) << text;
+    ASSERT_EQ(common.size(), 2u);
+    EXPECT_EQ(common[0], "zzcom   ");
+    EXPECT_EQ(common[1], "zzcom   ");
+    EXPECT_EQ(std::string(lr.state->space.region_repeat_prefix.data(), 8), "        ");  // endpart is no repeat
+}
+
+}  // namespace
+}  // namespace hf::part
+
+namespace hf::part {
+namespace {
+
+TEST(PartLoop, DispatchesHistoryAndOptionCommands) {
+    loop_run lr("undo\nhistory\nmate 3\nendpart\n");
+    ASSERT_TRUE(lr.rc->ws.allocate(200'000));
+    ASSERT_TRUE(lr.rc->ws.resize_ws_array(ws_part_history, 1));
+    rewind_region_list(lr.state->lists, 0);
+    part_loop_result result = part_loop_result::aborted;
+    std::string text;
+    {
+        captured_output out;
+        result = lr.run();
+        text = out.text();
+    }
+    EXPECT_EQ(result, part_loop_result::part_ended) << text;
+    EXPECT_EQ(text.find("not a recognized"), std::string::npos) << text;
+    EXPECT_NE(text.find("H I S T O R Y   T A B L E"), std::string::npos) << text;
+    EXPECT_EQ(lr.state->options.part_material_number, 3);
+}
+
+}  // namespace
+}  // namespace hf::part
+
+namespace hf::part {
+namespace {
+
+TEST(PartLoop, BlockPartReadsItsListsThenRunsTheLoop) {
+    struct row {
+        const char* text;
+        const char* keyword;
+        part_loop_result result;
+    };
+    const row rows[] = {
+        {" 1 3; 1 2; 1 4; 0 1; 0 1; 0 1;\nendpart\n", "block", part_loop_result::part_ended},
+        {" 1 3; 1 2; 1 4; 1 2; 0 90; 0 1;\nendpart\n", "cylinder", part_loop_result::part_ended},
+        {" 3 1; 1 2; 1 2; 0 1 0 1 0 1\nendpart\n", "block", part_loop_result::run_ended},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.text);
+        loop_run lr(r.text);
+        ASSERT_TRUE(lr.rc->ws.allocate(200'000));
+        std::array<int32_t, 3> counts{};
+        part_loop_result result = part_loop_result::aborted;
+        std::string text;
+        {
+            captured_output out;
+            part_loop_context ctx{*lr.rc, *lr.state, 0, {}, {}};
+            result = run_block_part(ctx, r.keyword, counts);
+            text = out.text();
+        }
+        EXPECT_EQ(result, r.result) << text;
+        if (r.result == part_loop_result::part_ended) {
+            EXPECT_EQ(counts, (std::array<int32_t, 3>{3, 2, 4}));
+            EXPECT_EQ(lr.state->space.reduced_index_counts, (std::array<int32_t, 3>{2, 2, 2}));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hf::part
