@@ -110,34 +110,39 @@ command_history_status activate_command(region_list_context ctx, int32_t n, comm
     return command_history_status::ok;
 }
 
-command_history_status undo_last_command(region_list_context ctx, run::command_io& io, history_loop_words loop) {
+namespace {
+
+// Runs one change of a command's records, reports a refusal and raises the
+// loop words whatever the outcome.
+command_history_status change_command(region_list_context ctx, run::command_io& io, history_loop_words loop,
+                                      int32_t n,
+                                      command_history_status (*operation)(region_list_context, int32_t,
+                                                                          command_change&)) {
     command_change change;
-    const command_history_status status = deactivate_command(ctx, 0, change);
-    if (status != command_history_status::ok) report_history_refusal(io, ctx.lists, 0, status);
+    const command_history_status status = operation(ctx, n, change);
+    if (status != command_history_status::ok) report_history_refusal(io, ctx.lists, n, status);
     raise_loop_words(loop);
     return status;
+}
+
+}  // namespace
+
+command_history_status undo_last_command(region_list_context ctx, run::command_io& io, history_loop_words loop) {
+    return change_command(ctx, io, loop, 0, deactivate_command);
 }
 
 command_history_status kill_numbered_command(region_list_context ctx, run::command_io& io,
                                              history_loop_words loop) {
     int32_t n = 0;
     if (!read_command_number(io, n)) return command_history_status::read_failed;
-    command_change change;
-    const command_history_status status = deactivate_command(ctx, n, change);
-    if (status != command_history_status::ok) report_history_refusal(io, ctx.lists, n, status);
-    raise_loop_words(loop);
-    return status;
+    return change_command(ctx, io, loop, n, deactivate_command);
 }
 
 command_history_status revive_numbered_command(region_list_context ctx, run::command_io& io,
                                                history_loop_words loop) {
     int32_t n = 0;
     if (!read_command_number(io, n)) return command_history_status::read_failed;
-    command_change change;
-    const command_history_status status = activate_command(ctx, n, change);
-    if (status != command_history_status::ok) report_history_refusal(io, ctx.lists, n, status);
-    raise_loop_words(loop);
-    return status;
+    return change_command(ctx, io, loop, n, activate_command);
 }
 
 void show_part_history(region_list_context ctx, run::command_io& io, const history_listing_hooks& hooks) {

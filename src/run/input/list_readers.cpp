@@ -46,23 +46,18 @@ void report_illegal_end(command_io& io, const std::string& word) {
 
 // One value decoded as the element type asks: integers for int32_t, reals
 // for float. Returns 1 when cancelled or reported.
-int decode_value(command_io& io, std::string_view prompt, int32_t& value) {
+template <class T>
+int decode_value(command_io& io, std::string_view prompt, T& value) {
     std::string word;
     float real = 0.0f;
     int32_t integer = 0;
-    int kind = decode_integer;
+    int kind = std::is_same_v<T, int32_t> ? decode_integer : decode_real;
     if (decode_number(io, prompt, word, integer, real, kind) != 0) return 1;
-    value = integer;
-    return 0;
-}
-
-int decode_value(command_io& io, std::string_view prompt, float& value) {
-    std::string word;
-    float real = 0.0f;
-    int32_t integer = 0;
-    int kind = decode_real;
-    if (decode_number(io, prompt, word, integer, real, kind) != 0) return 1;
-    value = real;
+    if constexpr (std::is_same_v<T, int32_t>) {
+        value = integer;
+    } else {
+        value = real;
+    }
     return 0;
 }
 
