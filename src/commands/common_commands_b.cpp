@@ -9,6 +9,7 @@
 
 #include "commands/command_tables.h"
 #include "commands/common_commands.h"
+#include "commands/replication_commands.h"
 #include "geometry/curves_3d/curve_3d_commands.h"
 #include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
@@ -32,14 +33,14 @@ handled_code command_not_available(command_context& cc, const std::string& keywo
 // phase and goes on down the table. The comment of a row names the family
 // of its command.
 constexpr command_row commands_b[] = {
-    {"pslv", command_not_available},                   // replication levels and transformations
-    {"pplv", command_not_available},                   // replication levels and transformations
-    {"lev", command_not_available},                    // replication levels and transformations
+    {"pslv", push_level_command},                      // replication levels and transformations
+    {"pplv", pop_level_command},                       // replication levels and transformations
+    {"lev", level_command},                            // replication levels and transformations
     {"mns", command_not_available},                    // model settings
-    {"gmi", command_not_available},                    // replication levels and transformations
-    {"gsii", command_not_available},                   // replication levels and transformations
-    {"lmi", command_not_available},                    // replication levels and transformations
-    {"lsii", command_not_available},                   // replication levels and transformations
+    {"gmi", increment_command},                        // replication levels and transformations
+    {"gsii", increment_command},                       // replication levels and transformations
+    {"lmi", increment_command},                        // replication levels and transformations
+    {"lsii", increment_command},                       // replication levels and transformations
     {"jd", command_not_available},                     // delegated definitions and listings
     {"box", command_not_available},                    // titles and picture options
     {"tpara", command_not_available},                  // model settings
@@ -78,7 +79,7 @@ constexpr command_row commands_b[] = {
     {"rigid", command_not_available},                  // delegated definitions and listings
     {"nsetinfo", command_not_available},               // delegated definitions and listings
     {"nsetc", command_not_available},                  // delegated definitions and listings
-    {"gct", command_not_available},                    // replication levels and transformations
+    {"gct", global_transformation_command},                    // replication levels and transformations
     {"purge", command_not_available, routing_step::none, true}, // surface definitions
     {"wrvpsd", command_not_available},                 // surface definitions
     {"caption", command_not_available},                // titles and picture options
@@ -146,7 +147,7 @@ constexpr command_row commands_b[] = {
     {"lvi", command_not_available},                    // curve window plots
     {"accuracy", command_not_available},               // import options
     {"report", command_not_available},                 // definition listings
-    {"lct", command_not_available},                    // model data
+    {"lct", local_transformation_command},                    // model data
     {"lasd", command_not_available},                   // definition listings
     {"igescd", command_not_available},                 // IGES import
     {"iges", command_not_available},                   // IGES import

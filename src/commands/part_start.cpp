@@ -1,39 +1,192 @@
-// Part start: block and cylinder parts open in their own index space and run
-// the part command loop to their end. The other part kinds (beams, trisf,
-// readmesh, plates and disks) are refused until their part phases exist; the
-// part count taken for a refused or abandoned part is given back.
+// Part start: opens the part's range and value records, resets the state a
+// part starts from, runs the set-up of the part's kind, generates the part
+// once for every combination of the replication levels and the part's own
+// repeat lists, then releases the part's arrays and closes its range record.
+// Block and cylinder parts are built here; the other kinds are refused until
+// their part phases exist, and a refused or abandoned part gives its number
+// back.
 #include "commands/part_start.h"
 
+#include <algorithm>
 #include <array>
 
 #include "commands/common_commands.h"
 #include "geometry/curves_2d/curve_2d_commands.h"
+#include "part/completion/block_copy.h"
+#include "part/completion/end_of_part.h"
+#include "part/index_space/part_history.h"
+#include "part/node_arrays/part_node_arrays.h"
+#include "part/part_loop/block_part_setup.h"
 #include "part/part_loop/part_loop.h"
 #include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
+#include "run/scratch/point_buffer.h"
 #include "run/text/text_utilities.h"
 
 namespace hf::commands {
 namespace {
 
-void give_back_part_count(run::run_context& rc) {
+constexpr int ws_part_ranges = 29;
+constexpr int ws_part_values = 30;
+constexpr int range_words = 31;
+constexpr int value_words = 25;
+
+enum class part_kind { block, sphere, unavailable };
+
+part_kind kind_of(const std::string& keyword) {
+  for (std::string_view word : {"bloc", "block", "cyli", "cylinder"}) {
+    if (run::keyword_is(keyword, word)) return part_kind::block;
+  }
+  if (run::keyword_is(keyword, "sphe") || run::keyword_is(keyword, "sphere")) return part_kind::sphere;
+  return part_kind::unavailable;
+}
+
+void give_back_part_number(run::run_context& rc) {
   rc.state.set_state_word(run::state_word::parts_started,
                           rc.state.get_state_word(run::state_word::parts_started) - 1);
 }
 
-bool is_block_part(const std::string& keyword) {
-  for (std::string_view word : {"bloc", "block", "cyli", "cylinder"}) {
-    if (run::keyword_is(keyword, word)) return true;
+// Word w (from 1) of part p's range or value record; an empty span when the
+// slot does not hold the record.
+std::span<int32_t> record_of(run::work_space& ws, int slot, int words, int32_t p) {
+  std::span<int32_t> a = ws.array(slot);
+  const int64_t first = int64_t{words} * (p - 1);
+  if (p < 1 || first + words > static_cast<int64_t>(a.size())) return {};
+  return a.subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(words));
+}
+
+// The first number of every kind of object the part will create.
+void open_part_records(run::run_context& rc, int32_t p) {
+  std::span<int32_t> values = record_of(rc.ws, ws_part_values, value_words, p);
+  std::span<int32_t> ranges = record_of(rc.ws, ws_part_ranges, range_words, p);
+  if (values.empty() || ranges.empty()) return;
+  const auto set_real = [&values](int w, float v) { values[static_cast<std::size_t>(w - 1)] = std::bit_cast<int32_t>(v); };
+  const auto set_range = [&ranges](int w, int32_t v) { ranges[static_cast<std::size_t>(w - 1)] = v; };
+  set_real(7, rc.settings.global_temperature);
+  const run::initial_velocity_block& v = rc.settings.initial_velocity;
+  if (v.record_flag == 1) {
+    for (int n = 0; n < 3; ++n) {
+      set_real(11 + n, v.velocity[static_cast<std::size_t>(n)]);
+      set_real(14 + n, v.rotation_centre[static_cast<std::size_t>(n)]);
+      set_real(17 + n, v.rotation_axis[static_cast<std::size_t>(n)]);
+    }
+  } else {
+    set_range(15, -1);
   }
-  return false;
+  for (int n = 1; n <= 3; ++n) {
+    set_real(n, run::huge_real);
+    set_real(n + 3, -run::huge_real);
+  }
+  const run::mesh_counts& c = rc.counts;
+  set_range(1, c.node_count + 1);
+  set_range(9, c.node_count + 1);
+  set_range(3, c.beam_count + 1);
+  set_range(5, c.shell_record_count + 1);
+  set_range(7, c.brick_count + 1);
+  set_range(13, c.boundary_record_count + 1);
+  set_range(26, c.shell_count + 1);
+  set_range(28, c.quadratic_brick_count + 1);
+  set_range(30, c.quadratic_shell_count + 1);
+}
+
+// The last number of every kind of object the part created.
+void fill_part_range_ends(run::run_context& rc, int32_t p) {
+  std::span<int32_t> ranges = record_of(rc.ws, ws_part_ranges, range_words, p);
+  if (ranges.empty()) return;
+  const auto set_range = [&ranges](int w, int32_t v) { ranges[static_cast<std::size_t>(w - 1)] = v; };
+  const run::mesh_counts& c = rc.counts;
+  set_range(2, c.node_count);
+  set_range(10, c.node_count);
+  set_range(4, c.beam_count);
+  set_range(6, c.shell_record_count);
+  set_range(8, c.brick_count);
+  set_range(14, c.boundary_record_count);
+  set_range(27, c.shell_count);
+  set_range(29, c.quadratic_brick_count);
+  set_range(31, c.quadratic_shell_count);
+}
+
+// The state every part starts from.
+void reset_part_state(run::run_context& rc, part::part_phase_state& st) {
+  st.lists.region_skip_threshold = 0;
+  rc.state.set_state_word(run::state_word::pramp_used, 0);
+  rc.state.set_state_word(run::state_word::tepro_used, 0);
+  part::reset_part_option_words(st.options, rc.settings.default_material_number);
+  st.copy = part::part_copy_state{};
+}
+
+// The arrays of a block part are given back once its copies are made.
+void release_block_arrays(run::run_context& rc, part::part_phase_state& st) {
+  run::work_space& ws = rc.ws;
+  bool ok = true;
+  for (int slot : {part::ws_part_x, part::ws_part_y, part::ws_part_z, part::ws_part_status, part::ws_part_boundary,
+                   part::ws_region_store, 27, 28, 39, 71, part::ws_index_attributes}) {
+    ok = ws.resize_ws_array(slot, 0) && ok;
+  }
+  ok = ws.resize_ws_array(part::ws_part_history, 1) && ok;
+  (void)ok;  // shrinking never needs new words
+  st.copy_scratch.clear();
+  st.copy_scratch.shrink_to_fit();
+}
+
+// Generates the part once for every combination of the active levels and
+// the part's repeat lists. False when the run ended during a copy.
+bool generate_copies(run::run_context& rc, part::part_phase_state& st, part_kind kind, int32_t p, int32_t& nb) {
+  using part::odometer_status;
+  part::replication_stack& stack = st.stack;
+  if (!part::reset_level_odometer(rc, st.active_levels, stack)) return true;  // refused: nothing generated
+  const int32_t start_material = st.options.part_material_number;
+  const part::part_definition_counts defined{};
+  int32_t copy = 0;
+  for (;;) {
+    const odometer_status c1 = part::advance_level_odometer(rc.ws, stack);
+    if (c1 == odometer_status::exhausted) return true;
+    const part::part_repeat_lists repeats{
+        .global_list = st.options.global_repeats(),
+        .local_list = st.options.local_repeats(),
+        .global_material_increment = st.increments.global_material_increment,
+        .local_material_increment = st.increments.local_material_increment,
+        .coordinate_kind = st.copy.part_coordinate_kind,
+    };
+    if (!part::start_repeat_entries(rc, repeats, stack)) return true;
+    for (;;) {
+      const odometer_status c2 = part::advance_repeat_odometer(rc, repeats, stack);
+      if (c2 == odometer_status::exhausted) {
+        if (c1 == odometer_status::last) return true;
+        break;
+      }
+      part::apply_copy_transformation(rc, stack);
+      st.options.copy_mirror_sign = stack.handedness_factor;
+      st.options.part_material_number = start_material + part::copy_material_offset(stack);
+      if (kind == part_kind::block && !part::generate_block_copy(rc, st, defined, copy, nb)) return false;
+      if (run::transform_buffered_points(rc, rc.ws.array(ws_part_values), p) != 0) return false;
+      st.options.part_material_number = start_material;
+      ++copy;
+      ++st.copy.copy_number;
+      if (c2 != odometer_status::last) {
+        st.copy.copy_interface_offset += st.increments.local_slide_increment;
+        continue;
+      }
+      if (c1 == odometer_status::last) return true;
+      st.copy.outer_interface_base += st.increments.global_slide_increment;
+      st.copy.copy_interface_offset = st.copy.outer_interface_base;
+      break;
+    }
+  }
 }
 
 }  // namespace
 
 void start_part(command_context& cc, const std::string& keyword, int& leave) {
   run::run_context& rc = cc.run;
-  if (!is_block_part(keyword)) {
-    give_back_part_count(rc);
+  part::part_phase_state& st = *cc.part;
+  const int32_t p = rc.state.get_state_word(run::state_word::parts_started);
+  reset_part_state(rc, st);
+  open_part_records(rc, p);
+
+  const part_kind kind = kind_of(keyword);
+  if (kind == part_kind::unavailable) {
+    give_back_part_number(rc);
     run::write_message(rc.io, " error - part keyword " + run::pad_right(keyword, 8) +
                                   " is not available in this version");
     run::report_input_error(rc.io);
@@ -41,18 +194,59 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
     return;
   }
 
-  part::part_loop_context loop{
-      .rc = rc,
-      .state = *cc.part,
-      .coordinate_kind = 0,
-      .curve_commands = [&cc](const std::string&) { return geometry::define_2d_curve(cc.run); },
-      .common_commands = [&cc](const std::string& k) { return static_cast<int32_t>(run_common_commands_b(cc, k)); },
-  };
-  std::array<int32_t, 3> full_counts{};
-  const part::part_loop_result result = part::run_block_part(loop, keyword, full_counts);
+  if (kind == part_kind::block) {
+    part::part_loop_context loop{
+        .rc = rc,
+        .state = st,
+        .coordinate_kind = 0,
+        .curve_commands = [&cc](const std::string&) { return geometry::define_2d_curve(cc.run); },
+        .common_commands = [&cc](const std::string& k) {
+          return static_cast<int32_t>(run_common_commands_b(cc, k));
+        },
+    };
+    const part::part_loop_result result = part::set_up_block_part(loop, keyword);
+    if (result == part::part_loop_result::aborted) {
+      release_block_arrays(rc, st);
+      give_back_part_number(rc);
+      rc.io.phase_word = 1;
+      if (rc.io.run_ended) leave = 1;
+      return;
+    }
+    if (result == part::part_loop_result::run_ended || rc.io.run_ended) {
+      leave = 1;
+      return;
+    }
+  }
+
+  int32_t nb = 0;
+  const int64_t length102 = rc.ws.get_ws_array_length(part::ws_boundary_face_nodes);
+  if (!generate_copies(rc, st, kind, p, nb) || rc.io.run_ended) {
+    leave = 1;
+    return;
+  }
+  const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
+  if (rc.ws.get_ws_array_length(part::ws_model_node_bits) < bits &&
+      !rc.ws.resize_ws_array(part::ws_model_node_bits, bits)) {
+    leave = 1;
+    return;
+  }
+  part::write_line_beams(rc, st);
+  st.copy.part_coordinate_kind = 0;
+  release_block_arrays(rc, st);
   rc.io.phase_word = 1;
-  if (result == part::part_loop_result::aborted) give_back_part_count(rc);
-  if (result == part::part_loop_result::run_ended || rc.io.run_ended) leave = 1;
+  if (nb >= 0) {
+    std::span<int32_t> faces = rc.ws.array(part::ws_boundary_face_nodes);
+    if (length102 >= 1 && length102 <= static_cast<int64_t>(faces.size())) {
+      faces[static_cast<std::size_t>(length102 - 1)] = nb + 1;
+    }
+    if (!rc.ws.change_ws_array_length(part::ws_boundary_face_nodes, 2)) {
+      leave = 1;
+      return;
+    }
+    std::span<int32_t> grown = rc.ws.array(part::ws_boundary_face_nodes);
+    std::fill(grown.end() - 2, grown.end(), 0);
+  }
+  fill_part_range_ends(rc, p);
 }
 
 }  // namespace hf::commands

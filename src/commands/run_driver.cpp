@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/common_commands.h"
 #include "commands/control_phase.h"
 #include "commands/run_setup.h"
 #include "merge/merge_loop.h"
@@ -189,7 +190,9 @@ void run_driver(command_context& cc, std::string_view command_file) {
 
     int restart = 0;
     int back_to_control = 0;
-    merge::merge_phase(rc, restart, back_to_control, rc.pending_keyword);
+    merge::merge_phase(rc, restart, back_to_control, rc.pending_keyword, [&cc](const std::string& keyword) {
+      return static_cast<int>(run_common_commands_b(cc, keyword));
+    });
     if (rc.io.run_ended) return;
     if (run::flush_point_buffer(rc) != 0) return;  // a write error has ended the run
     rc.state.set_state_word(run::state_word::node_count, n.node_count);
@@ -210,6 +213,8 @@ void restore_run_start_state(command_context& cc) {
   rc.settings.reset_for_run();
   rc.pending_keyword.clear();
   rc.part_exit_keyword.clear();
+  cc.part->active_levels = part::active_level_stack{};
+  cc.part->increments = part::replication_increments{};
 }
 
 int demonstration_driver(command_context& cc) {

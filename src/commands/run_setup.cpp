@@ -107,15 +107,21 @@ void open_run_files(run::run_context& rc, std::string_view command_file) {
     io.input_unit = 12;
   }
 
+  (void)open_scratch_units(rc);
+}
+
+bool open_scratch_units(run::run_context& rc) {
+  run::command_io& io = rc.io;
   for (const scratch_unit& s : run_scratch_units) {
     if (io.units.open_scratch(s.unit, run::unit_form::unformatted, s.access, s.record_length) != run::io_ok) {
       print_line(" Hexforge : Error : Cannot create temporary file");
       print_line("                    (unit = " + run::format_integer(s.unit, 2) + ")");
       print_error_text();
       run::end_run(io, 2);
-      return;
+      return false;
     }
   }
+  return true;
 }
 
 bool set_up_run(run::run_context& rc) {

@@ -17,6 +17,9 @@ std::string_view notice_line();
 // Prints the banner, opens the command file (blank name: commands come from
 // the console) and the scratch files. A failure ends the run.
 void open_run_files(run::run_context& rc, std::string_view command_file);
+// The scratch files of a run (units 7-9, 14-18 and 28). A failure is reported
+// and ends the run.
+[[nodiscard]] bool open_scratch_units(run::run_context& rc);
 
 // Puts the run's fixed state in place: tables, start arrays, constants,
 // state words. False when the work space ran out (the run has then ended).

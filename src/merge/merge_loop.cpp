@@ -27,8 +27,8 @@ bool is_one_of(const std::string& keyword, std::span<const std::string_view> wor
 
 }  // namespace
 
-void merge_phase(run::run_context& rc, int& restart, int& back_to_control,
-                 std::string& pending_keyword) {
+void merge_phase(run::run_context& rc, int& restart, int& back_to_control, std::string& pending_keyword,
+                 const std::function<int(const std::string& keyword)>& closing_chain) {
   run::command_io& io = rc.io;
   back_to_control = 0;
   io.phase_word = 3;
@@ -56,6 +56,7 @@ void merge_phase(run::run_context& rc, int& restart, int& back_to_control,
       io.phase_word = 1;
       return;
     }
+    if (closing_chain && closing_chain(run::pad_right(keyword, 8)) != 0) continue;
     run::write_message(io, " error - keyword " + run::pad_right(keyword, 8) +
                                " is not a recognized command");
     run::report_input_error(io);

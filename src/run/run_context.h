@@ -44,6 +44,12 @@ struct mesh_counts {
   int32_t brick_count = 0;
   int32_t face_count = 0;        // 6 for every brick, 1 for every shell
   int32_t highest_material = 1;
+  // Counted by the writers of the scratch files; the part range records
+  // hold the first and last of each per part.
+  int32_t shell_record_count = 0;       // records of the shell record file
+  int32_t boundary_record_count = 0;    // records of the boundary record file
+  int32_t quadratic_brick_count = 0;
+  int32_t quadratic_shell_count = 0;
 };
 
 // Size of the software raster and the lengths derived from it.

@@ -3,6 +3,7 @@
 // the control phase claim no keyword twice.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -18,8 +19,15 @@ namespace {
 using run::testing_support::captured_output;
 
 TEST(CommonCommandsB, TakesEveryKeywordOfItsTable) {
+  // The commands built so far, each with arguments it reads whole.
+  const std::map<std::string_view, std::string_view> built = {
+      {"pslv", " 1"}, {"pplv", ""},   {"lev", " 1 ;"},  {"gmi", " 1"},  {"gsii", " 1"},
+      {"lmi", " 1"},  {"lsii", " 1"}, {"gct", " 1 ;"}, {"lct", " 1 ;"}};
   std::string text;
-  for (const command_row& row : common_commands_b_table()) text += std::string(row.keyword) + " 1 2 3\n";
+  for (const command_row& row : common_commands_b_table()) {
+    const auto b = built.find(row.keyword);
+    text += std::string(row.keyword) + std::string(b == built.end() ? " 1 2 3" : b->second) + "\n";
+  }
   command_text_run r(text, text_input::typed);
   for (const command_row& row : common_commands_b_table()) {
     SCOPED_TRACE(row.keyword);
@@ -28,7 +36,11 @@ TEST(CommonCommandsB, TakesEveryKeywordOfItsTable) {
     ASSERT_EQ(keyword, run::pad_right(row.keyword, 8));
     EXPECT_EQ(run_common_commands_b(r.cc(), keyword), handled_code::taken);
     const std::string message = " error - command " + keyword + " is not available in this version\n";
-    EXPECT_EQ(out.text().substr(0, message.size()), message);
+    if (built.contains(row.keyword)) {
+      EXPECT_EQ(out.text().find(" is not available"), std::string::npos) << out.text();
+    } else {
+      EXPECT_EQ(out.text().substr(0, message.size()), message);
+    }
   }
   EXPECT_FALSE(r.rc().io.run_ended);
 }

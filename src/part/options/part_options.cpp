@@ -336,13 +336,30 @@ part_option_status read_part_option(run::run_context& rc, part_option_words& opt
     return part_option_status::not_an_option;
 }
 
-part_option_status define_local_transformations(run::run_context& rc, const transformation_services& services) {
+namespace {
+
+// One of the two numbered transformation tables: its slots, the state word
+// that counts its entries and the prompt of its command.
+struct transformation_table {
+    int matrices;
+    int translations;
+    run::state_word count_word;
+    std::string_view prompt;
+    // The count becomes n even when fewer were completed (the others stay
+    // identities).
+    bool count_every_entry;
+};
+
+part_option_status define_transformation_table(run::run_context& rc, const transformation_services& services,
+                                               const transformation_table& table) {
+    const int ws_local_matrices = table.matrices;
+    const int ws_local_translations = table.translations;
     int32_t n = 0;
-    if (!run::read_integer_value(rc.io, " number of transformations:", n)) return part_option_status::abandoned;
+    if (!run::read_integer_value(rc.io, table.prompt, n)) return part_option_status::abandoned;
     if (n < 1) return refuse(rc.io, " error - number of transformations must be positive");
 
     run::work_space& ws = rc.ws;
-    const int32_t old = rc.state.get_state_word(run::state_word::local_transform_count);
+    const int32_t old = rc.state.get_state_word(table.count_word);
     // Entries the arrays hold now; an entry beyond them or beyond the count is not in use.
     const int64_t held = std::min<int64_t>(ws.get_ws_array_length(ws_local_matrices) / matrix_words_per_transformation,
                                            ws.get_ws_array_length(ws_local_translations) /
@@ -400,8 +417,24 @@ part_option_status define_local_transformations(run::run_context& rc, const tran
             tw[i] = std::bit_cast<int32_t>(k < written ? t[i] : 0.0f);
         }
     }
-    rc.state.set_state_word(run::state_word::local_transform_count, std::max(old, completed));
+    rc.state.set_state_word(table.count_word, std::max(old, table.count_every_entry ? n : completed));
     return part_option_status::read;
+}
+
+}  // namespace
+
+part_option_status define_local_transformations(run::run_context& rc, const transformation_services& services) {
+    return define_transformation_table(
+        rc, services,
+        {ws_local_matrices, ws_local_translations, run::state_word::local_transform_count,
+         " number of transformations:", false});
+}
+
+part_option_status define_global_transformations(run::run_context& rc, const transformation_services& services) {
+    return define_transformation_table(
+        rc, services,
+        {ws_global_matrices, ws_global_translations, run::state_word::global_transform_count,
+         " number of global transformations:", true});
 }
 
 }  // namespace hf::part

@@ -89,4 +89,11 @@ enum class part_option_status : int {
 [[nodiscard]] part_option_status define_local_transformations(run::run_context& rc,
                                                               const transformation_services& services);
 
+// gct  n  transformation sequence
+//
+// The same for the global transformation table: " number of global
+// transformations:" n, slots 31 and 32, the count in state word 8.
+[[nodiscard]] part_option_status define_global_transformations(run::run_context& rc,
+                                                               const transformation_services& services);
+
 }  // namespace hf::part

@@ -1,11 +1,18 @@
 // The block and cylinder part command loop.
 #include "part/part_loop/part_loop.h"
 
+#include <algorithm>
+#include <bit>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "part/history/part_history_commands.h"
 #include "part/index_space/index_lists.h"
 #include "part/index_space/part_history.h"
+#include "part/index_space/partition_regions.h"
+#include "part/part_loop/block_part_setup.h"
 #include "part/region_commands/linear_interpolation_commands.h"
 #include "part/region_commands/region_deletion.h"
 #include "run/input/keyword_reader.h"
@@ -60,11 +67,77 @@ void run_history_command(part_loop_context& ctx, const std::string& keyword) {
     }
 }
 
+// Earlier parts whose extent is still unset get it from their nodes in the
+// global node table; coordinates of magnitude 3.16e18 or more are unset.
+void fill_earlier_part_extents(run::run_context& rc, int32_t part) {
+    run::work_space& ws = rc.ws;
+    const int64_t n = rc.counts.node_count;
+    std::span<int32_t> table = ws.array(ws_part_table);
+    std::span<int32_t> extents = ws.array(ws_part_extents);
+    const std::span<const int32_t> nodes = std::as_const(ws).array(ws_global_nodes);
+    if (static_cast<int64_t>(nodes.size()) < 3 * n) return;
+    for (int32_t q = 1; q < part; ++q) {
+        const std::size_t e = static_cast<std::size_t>(part_extents_words) * static_cast<std::size_t>(q - 1);
+        const std::size_t t = static_cast<std::size_t>(part_table_words) * static_cast<std::size_t>(q - 1);
+        if (e + 6 > extents.size() || t + 2 > table.size()) break;
+        const auto real = [&](std::size_t w) { return std::bit_cast<float>(extents[e + w]); };
+        if (real(3) >= real(0)) continue;  // set already
+        std::array<float, 6> box{run::huge_real, run::huge_real, run::huge_real,
+                                 -run::huge_real, -run::huge_real, -run::huge_real};
+        const int64_t first = std::max<int64_t>(table[t], 1);
+        const int64_t last = std::min<int64_t>(table[t + 1], n);
+        for (int64_t node = first; node <= last; ++node) {
+            std::array<float, 3> p{};
+            bool defined = true;
+            for (std::size_t d = 0; d < 3; ++d) {
+                p[d] = std::bit_cast<float>(nodes[static_cast<std::size_t>(int64_t(d) * n + node - 1)]);
+                if (!(std::fabs(p[d]) < run::huge_real)) defined = false;
+            }
+            if (!defined) continue;
+            for (std::size_t d = 0; d < 3; ++d) {
+                box[d] = std::min(box[d], p[d]);
+                box[d + 3] = std::max(box[d + 3], p[d]);
+            }
+        }
+        for (std::size_t w = 0; w < 6; ++w) extents[e + w] = std::bit_cast<int32_t>(box[w]);
+    }
+}
+
+// What every entry of the loop does before the first prompt.
+void enter_part_loop(part_loop_context& ctx) {
+    run::run_context& rc = ctx.rc;
+    part_phase_state& st = ctx.state;
+    st.mesh_stale_flag = 1;
+    const int32_t part = rc.state.get_state_word(run::state_word::parts_started);
+    const int32_t format = rc.state.get_state_word(run::state_word::output_format);
+    region_list_context lists{rc.ws, st.lists, st.space};
+    if (ctx.part_loop_status == 0) {
+        if (rebuild_partition_regions(lists) != partition_status::ok) {
+            run::write_message(rc.io, " error - the partition regions of the part could not be stored");
+        }
+        // The loop works on unsigned maps; the signs stay in signed_index_maps.
+        for (index_map& map : st.space.reduced_index_maps) {
+            for (int32_t& entry : map) entry = std::abs(entry);
+        }
+        std::span<int32_t> table = rc.ws.array(ws_part_table);
+        for (int32_t q = 1; q <= part; ++q) {
+            const std::size_t w = static_cast<std::size_t>(part_table_words) * static_cast<std::size_t>(q - 1) + 10;
+            if (w < table.size()) table[w] = q == part ? 1 : 0;
+        }
+    }
+    fill_earlier_part_extents(rc, part);
+    if (rc.ws.get_ws_array_length(ws_index_attributes) > 0) {
+        mark_partition_attributes(lists, st.sizes.attribute_sections, format == 2 ? 1 : 0);
+    }
+    ctx.part_loop_status = 0;
+}
+
 }  // namespace
 
 part_loop_result run_3d_part_loop(part_loop_context& ctx) {
     run::run_context& rc = ctx.rc;
     run::command_io& io = rc.io;
+    enter_part_loop(ctx);
     std::string keyword;
     std::string& previous = ctx.state.previous_keyword;
     auto& repeat = ctx.state.space.region_repeat_prefix;
@@ -120,29 +193,6 @@ part_loop_result run_3d_part_loop(part_loop_context& ctx) {
         run::report_input_error(io);
     }
     return part_loop_result::run_ended;
-}
-
-part_loop_result run_block_part(part_loop_context& ctx, const std::string& keyword,
-                                 std::array<int32_t, 3>& full_counts) {
-    run::run_context& rc = ctx.rc;
-    const bool cylinder = run::keyword_is(keyword, "cyli") || run::keyword_is(keyword, "cylinder");
-    ctx.coordinate_kind = cylinder ? 2 : 0;
-    part_phase_state& st = ctx.state;
-    rewind_region_list(st.lists, 0);
-    st.index_picture_state = 0;
-    st.mesh_stale_flag = 1;
-    st.elm_selection_count = 0;
-    if (rc.ws.get_ws_array_length(ws_part_history) < 1 && !rc.ws.resize_ws_array(ws_part_history, 1)) {
-        return rc.io.run_ended ? part_loop_result::run_ended : part_loop_result::aborted;
-    }
-    index_list_settings settings;
-    settings.mode = rc.settings.index_mode;
-    settings.coordinate_kind = cylinder ? part_coordinate_kind::cylindrical : part_coordinate_kind::cartesian;
-    full_counts = {1, 1, 1};
-    if (read_part_index_lists(rc.io, st.space, 3, full_counts, settings) != index_list_status::ok) {
-        return rc.io.run_ended ? part_loop_result::run_ended : part_loop_result::aborted;
-    }
-    return run_3d_part_loop(ctx);
 }
 
 }  // namespace hf::part

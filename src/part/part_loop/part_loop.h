@@ -8,10 +8,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "part/index_space/part_index_space.h"
 #include "part/index_space/region_lists.h"
+#include "part/node_arrays/attribute_bits.h"
 #include "part/options/part_options.h"
+#include "part/replication/replication_stack.h"
 #include "run/run_context.h"
 
 namespace hf::part {
@@ -20,6 +23,11 @@ enum class part_loop_result : int32_t {
     part_ended = 0,  // endpart, merge or a new part keyword
     aborted = -1,
     run_ended = 2,   // an end-of-run keyword, or the input ended the run
+    // A command changed the number of nodes in direction i, j or k: the part
+    // start resizes the part arrays and enters the loop again.
+    i_count_changed = 11,
+    j_count_changed = 12,
+    k_count_changed = 13,
 };
 
 // What a row of the keyword table does with its keyword.
@@ -44,13 +52,51 @@ std::span<const part_command_row> part_command_table();
 // Finds keyword (blank padding ignored) in the table; nullptr when absent.
 const part_command_row* find_part_command(std::string_view keyword);
 
+// The sizes of the part being built, set by the set-up and read by the loop
+// and by the generation of its copies.
+struct part_size_words {
+    std::array<int32_t, 3> full_index_counts{1, 1, 1};  // n_i, n_j, n_k
+    int32_t part_node_count = 0;     // P: n_i n_j n_k rounded up to even
+    int32_t reduced_node_count = 0;  // R: r_i r_j r_k
+    int32_t line_work_length = 0;    // L
+    attribute_section_table attribute_sections;
+    // The picture tables of slot 90 after the eight sections: their start
+    // (the words of the sections), then the face, line and count table words.
+    std::array<int32_t, 4> attribute_section_words{};
+    std::array<int32_t, 3> displayed_range{1, 1, 1};
+};
+
+// The copy being generated and the coordinate system of the part.
+struct part_copy_state {
+    int32_t copy_number = 0;
+    int32_t copy_interface_offset = 0;
+    int32_t outer_interface_base = 0;
+    int32_t part_coordinate_kind = 0;  // 0 Cartesian, 2 cylindrical, 3 spherical
+};
+
+// The steps from one copy of a part to the next (gmi, lmi, gsii, lsii).
+struct replication_increments {
+    int32_t global_material_increment = 0;
+    int32_t local_material_increment = 0;
+    int32_t global_slide_increment = 0;
+    int32_t local_slide_increment = 0;
+};
+
 // What the part phase keeps for the current part: its index space, its
-// region lists, its option words and the loop's state words.
+// region lists, its option words and the loop's state words; and for the
+// run, the active replication levels and the copy increments.
 struct part_phase_state {
     part_index_space space;
     region_list_store lists;
     part_option_words options;
     transformation_services services;
+    part_size_words sizes;
+    part_copy_state copy;
+    active_level_stack active_levels;
+    replication_increments increments;
+    replication_stack stack;
+    // The three scratch arrays of a copy's end-of-part passes.
+    std::vector<int32_t> copy_scratch;
     int32_t index_picture_state = 0;  // 1: the region lists changed since the last picture
     int32_t mesh_stale_flag = 1;      // 1: the node arrays are out of date with the region lists
     int32_t elm_selection_count = 0;
@@ -66,6 +112,8 @@ struct part_loop_context {
     std::function<bool(const std::string& keyword)> curve_commands;
     // The common commands of the layer above: returns 0 when not taken.
     std::function<int32_t(const std::string& keyword)> common_commands;
+    // 0 on the first entry of a part; the count-change code on a re-entry.
+    int32_t part_loop_status = 0;
 };
 
 // The prompt of the part kind: " cylinder>", " sphere>" or " block>".
@@ -75,12 +123,5 @@ std::string_view part_prompt(int32_t coordinate_kind);
 // rc.part_exit_keyword (8 characters) for the control loop.
 [[nodiscard]] part_loop_result run_3d_part_loop(part_loop_context& ctx);
 
-// Opens a block ("bloc", "block") or cylinder ("cyli", "cylinder") part
-// whose keyword was just read: empties the region lists, reads the index and
-// coordinate lists of the part command, then runs the loop. A refused list
-// gives aborted (the lists reader has reported it). full_counts receives the
-// node counts of the three directions.
-[[nodiscard]] part_loop_result run_block_part(part_loop_context& ctx, const std::string& keyword,
-                                              std::array<int32_t, 3>& full_counts);
 
 }  // namespace hf::part

@@ -1,5 +1,7 @@
 // Block part loop: the keyword table and the ways a part ends.
 #include "part/part_loop/part_loop.h"
+#include "part/part_loop/block_part_setup.h"
+#include "part/node_arrays/part_node_arrays.h"
 
 #include <gtest/gtest.h>
 
@@ -188,24 +190,25 @@ TEST(PartLoop, BlockPartReadsItsListsThenRunsTheLoop) {
     const row rows[] = {
         {" 1 3; 1 2; 1 4; 0 1; 0 1; 0 1;\nendpart\n", "block", part_loop_result::part_ended},
         {" 1 3; 1 2; 1 4; 1 2; 0 90; 0 1;\nendpart\n", "cylinder", part_loop_result::part_ended},
-        {" 3 1; 1 2; 1 2; 0 1 0 1 0 1\nendpart\n", "block", part_loop_result::run_ended},
+        {" 3 1; 1 2; 1 2; 0 1 0 1 0 1\nendpart\n", "block", part_loop_result::aborted},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);
         loop_run lr(r.text);
         ASSERT_TRUE(lr.rc->ws.allocate(200'000));
-        std::array<int32_t, 3> counts{};
         part_loop_result result = part_loop_result::aborted;
         std::string text;
         {
             captured_output out;
             part_loop_context ctx{*lr.rc, *lr.state, 0, {}, {}};
-            result = run_block_part(ctx, r.keyword, counts);
+            result = set_up_block_part(ctx, r.keyword);
             text = out.text();
         }
         EXPECT_EQ(result, r.result) << text;
         if (r.result == part_loop_result::part_ended) {
-            EXPECT_EQ(counts, (std::array<int32_t, 3>{3, 2, 4}));
+            EXPECT_EQ(lr.state->sizes.full_index_counts, (std::array<int32_t, 3>{3, 2, 4}));
+            EXPECT_EQ(lr.state->sizes.part_node_count, 24);
+            EXPECT_EQ(lr.rc->ws.get_ws_array_length(ws_part_status), 24);
             EXPECT_EQ(lr.state->space.reduced_index_counts, (std::array<int32_t, 3>{2, 2, 2}));
         }
     }

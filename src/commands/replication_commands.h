@@ -1,0 +1,20 @@
+// Replication commands of the second common set: the level definitions
+// (lev), the stack of active levels (pslv, pplv), the steps of material and
+// sliding-interface numbers from copy to copy (gmi, gsii, lmi, lsii) and the
+// global and local transformation tables (gct, lct).
+#pragma once
+
+#include <string>
+
+#include "commands/command_tables.h"
+
+namespace hf::commands {
+
+handled_code push_level_command(command_context& cc, const std::string& keyword);
+handled_code pop_level_command(command_context& cc, const std::string& keyword);
+handled_code level_command(command_context& cc, const std::string& keyword);
+handled_code increment_command(command_context& cc, const std::string& keyword);
+handled_code global_transformation_command(command_context& cc, const std::string& keyword);
+handled_code local_transformation_command(command_context& cc, const std::string& keyword);
+
+}  // namespace hf::commands

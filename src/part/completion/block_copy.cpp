@@ -1,0 +1,151 @@
+// Generation of one copy of a block or cylinder part.
+#include "part/completion/block_copy.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "part/completion/end_of_part.h"
+#include "part/node_arrays/part_node_arrays.h"
+
+namespace hf::part {
+namespace {
+
+constexpr int ws_part_line_work = 28;
+constexpr int ws_part_reduced_nodes = 39;
+constexpr int ws_part_node_pairs = 71;
+
+// Leaves room for `more` words beyond the slot's length: the length is raised,
+// the work space grown and the length set back, so the capacity stays.
+bool reserve_room(run::work_space& ws, int slot, int64_t more) {
+    const int64_t length = ws.get_ws_array_length(slot);
+    return ws.set_ws_array_length(slot, length + more) && ws.grow_ws_arrays() &&
+           ws.set_ws_array_length(slot, length);
+}
+
+bool at_least(run::work_space& ws, int slot, int64_t length) {
+    return ws.get_ws_array_length(slot) >= length || ws.resize_ws_array(slot, length);
+}
+
+std::span<int32_t> part_of(std::span<int32_t> a, int64_t first, int64_t count) {
+    if (first < 0 || count < 0 || first + count > static_cast<int64_t>(a.size())) return {};
+    return a.subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
+}
+
+int32_t rounded_count(int32_t word) {
+    const float x = std::bit_cast<float>(word);
+    if (!std::isfinite(x) || x < 0.0f || x > 1.0e6f) return 0;
+    return static_cast<int32_t>(x + 0.5f);
+}
+
+}  // namespace
+
+bool is_grid_output_format(int32_t format) {
+    for (int32_t code : {24, 38, 29, 35, 40, 43, 2}) {
+        if (format == code) return true;
+    }
+    return false;
+}
+
+int32_t count_edge_node_words(const part_index_space& space) {
+    int64_t sum = 0;
+    for (std::size_t d = 0; d < 3; ++d) {
+        const int64_t others = int64_t{std::max(space.reduced_index_counts[(d + 1) % 3], 1)} *
+                               std::max(space.reduced_index_counts[(d + 2) % 3], 1);
+        const index_map& map = space.reduced_index_maps[d];
+        for (int32_t m = 2; m <= space.reduced_index_counts[d]; ++m) {
+            const int32_t a = map[static_cast<std::size_t>(m - 2)];
+            const int32_t b = map[static_cast<std::size_t>(m - 1)];
+            if (a != 0 && b != 0) sum += (int64_t{std::abs(b)} - std::abs(a) + 2) * others;
+        }
+    }
+    return static_cast<int32_t>(std::min<int64_t>(4 * sum, INT32_MAX));
+}
+
+int32_t size_interface_work(const run::work_space& ws, int32_t interface_count, int32_t ni, int32_t nj,
+                            int32_t nk) {
+    std::array<int64_t, 3> n{ni, nj, nk};
+    std::sort(n.begin(), n.end());
+    int64_t v = n[1] * (24 * n[2] - 12);
+    const std::span<const int32_t> records = ws.array(ws_block_interfaces);
+    for (int32_t l = 0; l < interface_count; ++l) {
+        const std::size_t at = static_cast<std::size_t>(l) * block_interface_record_words;
+        if (at + 15 > records.size()) break;
+        const int64_t a = rounded_count(records[at + 13]);
+        const int64_t b = rounded_count(records[at + 14]);
+        v = std::max(v, std::min(a, b) * (24 * std::max(a, b) - 12));
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(v, 0, INT32_MAX));
+}
+
+bool generate_block_copy(run::run_context& rc, part_phase_state& st, const part_definition_counts& defined,
+                         int32_t copy, int32_t& nb) {
+    run::work_space& ws = rc.ws;
+    const part_size_words& s = st.sizes;
+    const int64_t ni = s.full_index_counts[0], nj = s.full_index_counts[1], nk = s.full_index_counts[2];
+    const int64_t p = s.part_node_count;
+    const int64_t r = s.reduced_node_count;
+    const int64_t l = s.line_work_length;
+    const int32_t format = rc.state.get_state_word(run::state_word::output_format);
+
+    int64_t e = count_edge_node_words(st.space);
+    if (is_grid_output_format(format)) e *= 2;
+    const int64_t length102 = ws.get_ws_array_length(ws_boundary_face_nodes);
+    const int64_t length116 = ws.get_ws_array_length(ws_point_masses);
+    const int64_t length117 = ws.get_ws_array_length(ws_new_point_masses);
+    bool ok = ws.set_ws_array_length(ws_boundary_face_nodes, length102 + e);
+    int32_t pm = 0, npm = 0;
+    count_point_mass_entries(st, pm, npm);
+    if (pm > 0) ok = ok && ws.set_ws_array_length(ws_point_masses, 8 * int64_t{pm});
+    if (npm > 0) ok = ok && ws.set_ws_array_length(ws_new_point_masses, 8 * int64_t{npm});
+    if (defined.highest_cross_section > 0) {
+        ok = ok && ws.set_ws_array_length(ws_cross_sections, 2 * int64_t{defined.highest_cross_section});
+    }
+    const int64_t f = std::max({ni * nj, ni * nk, nj * nk});
+    const int64_t q = std::max(8 * f, st.options.flow_direction_flag == 1 ? 2 * p : p);
+    if (static_cast<int64_t>(st.copy_scratch.size()) < 3 * q) st.copy_scratch.resize(static_cast<std::size_t>(3 * q));
+    ok = ok && ws.grow_ws_arrays();
+    ok = ok && ws.set_ws_array_length(ws_boundary_face_nodes, length102);
+    if (pm > 0) ok = ok && ws.set_ws_array_length(ws_point_masses, length116);
+    if (npm > 0) ok = ok && ws.set_ws_array_length(ws_new_point_masses, length117);
+    if (copy == 0) {
+        const int32_t c46 = count_face_surface_words(st);
+        if (c46 > 0) ok = ok && reserve_room(ws, ws_face_surfaces, c46);
+    }
+    const int32_t v = size_interface_work(ws, defined.block_interface_count, static_cast<int32_t>(ni),
+                                          static_cast<int32_t>(nj), static_cast<int32_t>(nk));
+    ok = ok && at_least(ws, ws_surface_store, v);
+    if (!ok) return false;
+
+    if (copy == 0) {
+        std::span<int32_t> boundary = ws.array(ws_part_boundary);
+        std::fill(boundary.begin(), boundary.begin() + std::min<std::ptrdiff_t>(p, std::ssize(boundary)), 0);
+    }
+    std::span<int32_t> scratch(st.copy_scratch);
+    std::span<int32_t> pairs = ws.array(ws_part_node_pairs);
+    std::span<int32_t> lines = ws.array(ws_part_line_work);
+    std::span<int32_t> reduced = ws.array(ws_part_reduced_nodes);
+    const finish_part_arrays arrays{
+        .x = ws.array(ws_part_x),
+        .y = ws.array(ws_part_y),
+        .z = ws.array(ws_part_z),
+        .scratch1 = part_of(scratch, 0, q),
+        .scratch2 = part_of(scratch, q, q),
+        .scratch3 = part_of(scratch, 2 * q, q),
+        .node_pairs_a = part_of(pairs, 0, p),
+        .node_pairs_b = part_of(pairs, p, p),
+        .status = ws.array(ws_part_status),
+        .boundary = ws.array(ws_part_boundary),
+        .line_work = {part_of(lines, 0, l), part_of(lines, l, l), part_of(lines, 2 * l, l), part_of(lines, 3 * l, l)},
+        .reduced_nodes = {part_of(reduced, 0, r), part_of(reduced, r, r), part_of(reduced, 2 * r, r)},
+    };
+    std::array<int32_t, 3> results{};
+    finish_part(rc, st, arrays, copy, nb, results);
+
+    if (!at_least(ws, ws_model_node_bits, (int64_t{rc.counts.node_count} - 1) / 32 + 1)) return false;
+    write_copy_sets(rc, st, results[2]);
+    write_copy_springs(rc, st);
+    return at_least(ws, ws_slide_surfaces, 68 * int64_t{defined.slide_surface_count});
+}
+
+}  // namespace hf::part

@@ -1,0 +1,53 @@
+// Generation of one copy of a block or cylinder part: the reserves in the
+// work space for what the end-of-part passes will fill, the scratch arrays
+// of the copy, then the end-of-part passes and the end-of-copy passes.
+#pragma once
+
+#include <cstdint>
+
+#include "part/part_loop/part_loop.h"
+
+namespace hf::part {
+
+inline constexpr int ws_boundary_face_nodes = 102;
+inline constexpr int ws_block_interfaces = 99;
+inline constexpr int ws_surface_store = 25;
+inline constexpr int ws_slide_surfaces = 26;
+inline constexpr int ws_face_surfaces = 46;
+inline constexpr int ws_model_node_bits = 72;
+inline constexpr int ws_point_masses = 116;
+inline constexpr int ws_new_point_masses = 117;
+inline constexpr int ws_cross_sections = 124;
+inline constexpr int block_interface_record_words = 27;  // words 14, 15: the face's node counts (reals)
+
+// What the end-of-part passes report of the part so far; the block
+// interfaces, cross sections, point masses, face surfaces and slide surfaces
+// come from the commands that define them (0 while none is given).
+struct part_definition_counts {
+    int32_t block_interface_count = 0;   // bb records in slot 99
+    int32_t highest_cross_section = 0;   // csf
+    int32_t slide_surface_count = 0;     // sid
+};
+
+// 4 times the sum over every edge of the reduced index grid of its full
+// nodes plus one, times the reduced counts of the other two directions.
+[[nodiscard]] int32_t count_edge_node_words(const part_index_space& space);
+
+// Words of slot 25 the block interfaces need: md (24 mx - 12) for the median
+// md and largest mx of the counts, at least u (24 v - 12) for every interface
+// face of u by v nodes (u <= v).
+[[nodiscard]] int32_t size_interface_work(const run::work_space& ws, int32_t interface_count, int32_t ni,
+                                          int32_t nj, int32_t nk);
+
+// True for the output formats written as structured grids (tascflow, plot3d,
+// cfx4, gridgen3, cfd-ace, iri, autodyn): their parts reserve twice the
+// boundary-face words.
+[[nodiscard]] bool is_grid_output_format(int32_t format);
+
+// Generates copy `copy` (0 the first) of the part: nb is the boundary-face
+// result handed to and from the end-of-part passes. False when the work space
+// ran out (it has reported it and ended the run).
+[[nodiscard]] bool generate_block_copy(run::run_context& rc, part_phase_state& st,
+                                       const part_definition_counts& defined, int32_t copy, int32_t& nb);
+
+}  // namespace hf::part

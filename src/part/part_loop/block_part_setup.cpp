@@ -1,0 +1,221 @@
+// Set-up of block and cylinder parts.
+#include "part/part_loop/block_part_setup.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "part/index_space/index_lists.h"
+#include "part/index_space/part_history.h"
+#include "part/node_arrays/part_node_arrays.h"
+#include "run/input/keyword_reader.h"
+#include "run/messages/messages.h"
+#include "run/scratch/point_buffer.h"
+#include "run/text/number_text.h"
+#include "run/text/text_utilities.h"
+
+namespace hf::part {
+namespace {
+
+constexpr int ws_part_face_lines = 27;
+constexpr int ws_part_line_work = 28;
+constexpr int ws_part_picture_faces = 37;
+constexpr int ws_part_picture_nodes = 38;
+constexpr int ws_part_reduced_nodes = 39;
+constexpr int ws_part_node_pairs = 71;
+constexpr int ws_part_node_records = 73;
+constexpr int ws_part_picture_room = 100;
+// The largest node count a part may have: every per-node array of the part
+// must stay addressable by a 32-bit word number.
+constexpr int64_t max_part_nodes = 200'000'000;
+
+int32_t words_for_bits(int64_t bits) { return static_cast<int32_t>((bits + 31) / 32); }
+
+// The length the slot should have; a shorter or longer slot is set to it.
+bool request_length(run::work_space& ws, int slot, int64_t length) { return ws.set_ws_array_length(slot, length); }
+
+void clear_first_words(run::work_space& ws, int slot, int64_t count) {
+    std::span<int32_t> a = ws.array(slot);
+    const std::size_t n = std::min<std::size_t>(a.size(), static_cast<std::size_t>(std::max<int64_t>(count, 0)));
+    std::fill(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), 0);
+}
+
+}  // namespace
+
+void compute_part_sizes(const part_index_space& space, part_size_words& sizes) {
+    const auto& n = sizes.full_index_counts;
+    const int64_t ri = std::max(space.reduced_index_counts[0], 1);
+    const int64_t rj = std::max(space.reduced_index_counts[1], 1);
+    const int64_t rk = std::max(space.reduced_index_counts[2], 1);
+    const int64_t ni = n[0], nj = n[1], nk = n[2];
+    int64_t p = ni * nj * nk;
+    p += p % 2;
+    sizes.part_node_count = static_cast<int32_t>(std::min<int64_t>(p, INT32_MAX - 1));
+    sizes.reduced_node_count = static_cast<int32_t>(ri * rj * rk);
+    sizes.line_work_length = static_cast<int32_t>(
+        std::max(7 * std::max({ni, nj, nk}) + 9, 2 * std::max({ni * nj, ni * nk, nj * nk}) + 4));
+    sizes.displayed_range = {static_cast<int32_t>(ri), static_cast<int32_t>(rj), static_cast<int32_t>(rk)};
+
+    const int32_t sections = set_attribute_bases(space, sizes.attribute_sections);
+    const int32_t faces = words_for_bits(std::max({(ri - 1) * (rj - 1) * rk, (ri - 1) * (rk - 1) * rj,
+                                                   (rj - 1) * (rk - 1) * ri}));
+    const int32_t lines = words_for_bits(std::max({ri * (rj - 1) * rk, (ri - 1) * rj * rk, ri * rj * (rk - 1)}));
+    const int32_t blocks = words_for_bits(ri * rj * rk);
+    sizes.attribute_section_words = {sections, 6 * faces, 9 * lines, blocks};
+}
+
+bool size_block_part_arrays(run::run_context& rc, part_phase_state& st, bool first_entry) {
+    run::work_space& ws = rc.ws;
+    const part_size_words& s = st.sizes;
+    const int64_t p = s.part_node_count;
+    const int64_t r = s.reduced_node_count;
+    const int64_t l = s.line_work_length;
+    const int64_t ri = s.displayed_range[0], rj = s.displayed_range[1], rk = s.displayed_range[2];
+    const auto& n = s.full_index_counts;
+    const int64_t ni = n[0], nj = n[1], nk = n[2];
+
+    bool ok = true;
+    for (int slot : {ws_part_x, ws_part_y, ws_part_z, ws_part_status, ws_part_boundary}) {
+        ok = ok && request_length(ws, slot, p);
+    }
+    ok = ok && request_length(ws, ws_part_face_lines, 3 * r);
+    ok = ok && request_length(ws, ws_part_picture_faces, 30 * (ri * rj + ri * rk + rj * rk) + 8 * r);
+    ok = ok && request_length(ws, ws_part_picture_nodes, 14 * r);
+    ok = ok && request_length(ws, ws_part_node_pairs, 2 * p);
+    ok = ok && request_length(ws, ws_part_line_work, 6 * l);
+    if (first_entry) ok = ok && request_length(ws, ws_region_store, region_store_growth_words);
+    ok = ok && request_length(ws, ws_part_reduced_nodes, 3 * r);
+    const std::span<const int32_t> records = std::as_const(ws).array(ws_part_node_records);
+    const int64_t c = records.empty() ? 0 : std::max(records[0], 0);
+    ok = ok && request_length(ws, ws_part_node_records, 5 * (c + r + 1));
+    const int64_t room = ws.get_ws_array_length(ws_part_picture_room);
+    ok = ok && request_length(ws, ws_part_picture_room, room + 8 * r);
+    const auto& w = s.attribute_section_words;
+    ok = ok && request_length(ws, ws_index_attributes, int64_t{w[0]} + w[1] + w[2] + w[3]);
+    ok = ok && ws.grow_ws_arrays();
+    ok = ok && ws.set_ws_array_length(ws_part_picture_room, room);
+    if (!ok) return false;
+
+    clear_first_words(ws, ws_index_attributes, ws.get_ws_array_length(ws_index_attributes));
+    clear_first_words(ws, ws_part_picture_nodes, 12 * r);
+    clear_first_words(ws, ws_part_reduced_nodes, 3 * r);
+    // The per-window store of the part pictures: the scratch arrays of the
+    // copies live there too (see the generation of a copy).
+    const std::size_t picture_words =
+        static_cast<std::size_t>(std::max(3 * p, 24 * std::max({ni * nj, ni * nk, nj * nk})));
+    if (st.copy_scratch.size() < picture_words) st.copy_scratch.resize(picture_words);
+    return true;
+}
+
+int refresh_global_node_table(run::run_context& rc) {
+    run::work_space& ws = rc.ws;
+    const int64_t n = rc.counts.node_count;
+    const int64_t m = std::clamp<int64_t>(rc.state.get_state_word(run::state_word::node_count), 0, n);
+    const int32_t s = rc.state.get_state_word(run::state_word::last_point_record);
+    if (s + 1 > rc.points.point_record_number) return 0;
+    std::span<int32_t> table = ws.array(ws_global_nodes);
+    if (static_cast<int64_t>(table.size()) < 5 * n) return 0;
+    // The arrays of the old count move to their places for the new count,
+    // the last first so that nothing is overwritten before it is moved.
+    if (n > m) {
+        for (int array : {4, 2, 1}) {
+            std::copy_backward(table.begin() + array * m, table.begin() + array * m + m, table.begin() + array * n + m);
+        }
+    }
+    const std::size_t fresh = static_cast<std::size_t>(n - m);
+    std::vector<float> x(fresh), y(fresh), z(fresh);
+    std::vector<int32_t> tags(fresh);
+    int32_t count = 0;
+    const int status = run::read_point_records(rc, x, y, z, tags, s + 1, count);
+    if (status != 0 && status != run::point_output_too_short) return status;
+    for (int32_t i = 0; i < count; ++i) {
+        const std::size_t at = static_cast<std::size_t>(m + i);
+        table[at] = std::bit_cast<int32_t>(x[static_cast<std::size_t>(i)]);
+        table[static_cast<std::size_t>(n) + at] = std::bit_cast<int32_t>(y[static_cast<std::size_t>(i)]);
+        table[static_cast<std::size_t>(2 * n) + at] = std::bit_cast<int32_t>(z[static_cast<std::size_t>(i)]);
+        table[static_cast<std::size_t>(4 * n) + at] = tags[static_cast<std::size_t>(i)];
+    }
+    rc.state.set_state_word(run::state_word::node_count, static_cast<int32_t>(n));
+    rc.state.set_state_word(run::state_word::last_point_record, rc.points.point_record_number);
+    return 0;
+}
+
+void apply_merge_node_positions(run::run_context& rc) {
+    run::work_space& ws = rc.ws;
+    const std::span<const int32_t> moved = std::as_const(ws).array(ws_merge_node_positions);
+    std::span<int32_t> table = ws.array(ws_global_nodes);
+    const int64_t n = rc.counts.node_count;
+    if (static_cast<int64_t>(table.size()) < 3 * n) return;
+    for (std::size_t r = 0; r + 7 <= moved.size(); r += 7) {
+        const int64_t node = moved[r];
+        if (node < 1 || node > n) continue;
+        for (int64_t d = 0; d < 3; ++d) {
+            table[static_cast<std::size_t>(d * n + node - 1)] = moved[r + 4 + static_cast<std::size_t>(d)];
+        }
+    }
+}
+
+part_loop_result set_up_block_part(part_loop_context& ctx, const std::string& keyword) {
+    run::run_context& rc = ctx.rc;
+    part_phase_state& st = ctx.state;
+    const bool cylinder = run::keyword_is(keyword, "cyli") || run::keyword_is(keyword, "cylinder");
+    ctx.coordinate_kind = cylinder ? 2 : 0;
+    st.copy.part_coordinate_kind = ctx.coordinate_kind;
+    const auto failed = [] { return part_loop_result::aborted; };
+
+    const int64_t w = rc.raster.pixel_count;
+    if (rc.ws.get_ws_array_length(ws_part_picture_raster) < 3 * (w / 32) + w / 2 + 1 &&
+        !rc.ws.set_ws_array_length(ws_part_picture_raster, 3 * (w / 32) + w / 2 + 1)) {
+        return failed();
+    }
+    if (rc.ws.get_ws_array_length(ws_global_nodes) < 5 * int64_t{rc.counts.node_count} &&
+        !rc.ws.set_ws_array_length(ws_global_nodes, 5 * int64_t{rc.counts.node_count})) {
+        return failed();
+    }
+    if (!rc.ws.grow_ws_arrays()) return failed();
+    rewind_region_list(st.lists, 0);
+    st.index_picture_state = 0;
+    st.mesh_stale_flag = 1;
+    st.elm_selection_count = 0;
+    if (rc.ws.get_ws_array_length(ws_part_history) < 1 && !rc.ws.resize_ws_array(ws_part_history, 1)) {
+        return failed();
+    }
+
+    index_list_settings settings;
+    settings.mode = rc.settings.index_mode;
+    settings.coordinate_kind = cylinder ? part_coordinate_kind::cylindrical : part_coordinate_kind::cartesian;
+    std::array<int32_t, 3>& full = st.sizes.full_index_counts;
+    full = {1, 1, 1};
+    if (read_part_index_lists(rc.io, st.space, 3, full, settings) != index_list_status::ok) return failed();
+    rc.io.phase_word = 2;
+
+    bool first_entry = true;
+    ctx.part_loop_status = 0;
+    for (;;) {
+        if (int64_t{full[0]} * full[1] * full[2] > max_part_nodes) {
+            run::write_message(rc.io, " error - a part cannot have more than " +
+                                          run::format_integer(static_cast<int32_t>(max_part_nodes), 10) + " nodes");
+            run::report_input_error(rc.io);
+            return failed();
+        }
+        compute_part_sizes(st.space, st.sizes);
+        if (!size_block_part_arrays(rc, st, first_entry)) return failed();
+        if (first_entry) {
+            if (refresh_global_node_table(rc) != 0) return failed();
+            apply_merge_node_positions(rc);
+        }
+        first_entry = false;
+        const part_loop_result result = run_3d_part_loop(ctx);
+        const int d = static_cast<int>(result) - static_cast<int>(part_loop_result::i_count_changed);
+        if (d < 0 || d > 2) return result;
+        // The direction's node count is the full index of its last reduced index.
+        ctx.part_loop_status = d + 1;
+        const auto dir = static_cast<std::size_t>(d);
+        const int32_t last = st.space.reduced_index_counts[dir];
+        if (last >= 1) full[dir] = std::abs(st.space.reduced_index_maps[dir][static_cast<std::size_t>(last - 1)]);
+    }
+}
+
+}  // namespace hf::part

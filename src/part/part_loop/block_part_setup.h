@@ -1,0 +1,43 @@
+// Set-up of a block or cylinder part: reads the index and coordinate lists
+// of the part command, sizes the part's arrays in the work space, brings the
+// global node table up to date with the point file and runs the part command
+// loop, entering it again whenever a command changes the node counts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "part/part_loop/part_loop.h"
+
+namespace hf::part {
+
+inline constexpr int ws_global_nodes = 7;          // x, y, z, spare, tag: N words each
+inline constexpr int ws_merge_node_positions = 115;  // node, old x y z, new x y z
+inline constexpr int ws_part_picture_raster = 111;
+
+// P, R, L, the displayed range and the attribute sections from the full
+// counts in sizes and the reduced counts of space.
+void compute_part_sizes(const part_index_space& space, part_size_words& sizes);
+
+// Sizes the part arrays for the current sizes, grows the work space and
+// clears slot 90, the first 12 R words of slot 38 and 3 R of slot 39. The
+// region store (slot 14) is given 1000 words on the first entry only. False
+// when the work space ran out (it has reported it).
+[[nodiscard]] bool size_block_part_arrays(run::run_context& rc, part_phase_state& st, bool first_entry);
+
+// Reads the point-file records written since the last refresh into the global
+// node table (slot 7: five arrays of node_count words) and records the
+// refresh in state words 2 and 3. Non-zero: a point-file error (reported).
+[[nodiscard]] int refresh_global_node_table(run::run_context& rc);
+
+// Applies the node positions moved in the merge phase (slot 115) to the
+// global node table. Records naming no node of the table are skipped.
+void apply_merge_node_positions(run::run_context& rc);
+
+// The set-up and part phase of a block or cylinder part whose keyword was
+// just read. part_ended and run_ended as the loop gives them; aborted when
+// the lists were refused, the loop was aborted or the work space ran out
+// (the run may have ended with the refusal: the caller checks).
+[[nodiscard]] part_loop_result set_up_block_part(part_loop_context& ctx, const std::string& keyword);
+
+}  // namespace hf::part
