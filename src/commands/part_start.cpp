@@ -203,6 +203,7 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
         .common_commands = [&cc](const std::string& k) {
           return static_cast<int32_t>(run_common_commands_b(cc, k));
         },
+        .expressions = &cc.expressions,
     };
     const part::part_loop_result result = part::set_up_block_part(loop, keyword);
     if (result == part::part_loop_result::aborted) {

@@ -156,7 +156,9 @@ std::string named_region_description(std::span<const int32_t> fields) {
     const std::string text = run::unpack_words(fields.subspan(name_first_field - 1, name_words));
     auto quoted = [](std::string_view name) {
         while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-        return "\"" + std::string(name) + "\"";
+        std::string text = "\"";
+        text.append(name).append("\"");
+        return text;
     };
     if (text.empty() || text[0] != escape_code) return " region named " + quoted(text);
     if (text.size() < 2) return {};

@@ -4,6 +4,7 @@
 #include "part/index_space/region_readers.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "run/input/keyword_reader.h"
@@ -192,7 +193,8 @@ namespace {
 int32_t first_reduced_not_below(const part_index_space& space, int d, int32_t f) {
     const int32_t n = std::min(space.reduced_index_counts[at(d)], max_indices_per_direction);
     for (int32_t m = 1; m <= n; ++m) {
-        if (space.reduced_index_maps[at(d)][static_cast<std::size_t>(m - 1)] >= f) return m;
+        // By magnitude: a two-dimensional part keeps its single k entry as -1.
+        if (std::abs(space.reduced_index_maps[at(d)][static_cast<std::size_t>(m - 1)]) >= f) return m;
     }
     return 0;
 }

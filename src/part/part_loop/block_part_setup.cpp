@@ -185,11 +185,13 @@ part_loop_result set_up_block_part(part_loop_context& ctx, const std::string& ke
 
     index_list_settings settings;
     settings.mode = rc.settings.index_mode;
+    settings.element_order = rc.settings.element_order;
     settings.coordinate_kind = cylinder ? part_coordinate_kind::cylindrical : part_coordinate_kind::cartesian;
     std::array<int32_t, 3>& full = st.sizes.full_index_counts;
     full = {1, 1, 1};
     if (read_part_index_lists(rc.io, st.space, 3, full, settings) != index_list_status::ok) return failed();
     rc.io.phase_word = 2;
+    reset_expression_domain(st.expression_commands, st.space);
 
     bool first_entry = true;
     ctx.part_loop_status = 0;

@@ -14,6 +14,9 @@
 #include "part/index_space/partition_regions.h"
 #include "part/part_loop/block_part_setup.h"
 #include "part/region_commands/linear_interpolation_commands.h"
+#include "part/region_commands/node_copy_commands.h"
+#include "part/region_commands/node_placement_commands.h"
+#include "part/region_commands/node_spacing_commands.h"
 #include "part/region_commands/region_deletion.h"
 #include "run/input/keyword_reader.h"
 #include "run/messages/end_of_run.h"
@@ -65,6 +68,60 @@ void run_history_command(part_loop_context& ctx, const std::string& keyword) {
     } else {
         show_part_history(lists, ctx.rc.io);
     }
+}
+
+void run_expression_command(part_loop_context& ctx, const std::string& keyword) {
+    part_phase_state& st = ctx.state;
+    run::command_io& io = ctx.rc.io;
+    if (ctx.expressions == nullptr) {
+        run::write_message(io, " error - command " + keyword + " is not available in this version");
+        run::report_input_error(io);
+        return;
+    }
+    const expression_command_context ec{{ctx.rc.ws, st.lists, st.space}, ctx.rc, *ctx.expressions,
+                                        st.expression_commands};
+    if (run::keyword_is(keyword, "dom")) {
+        parse_dom_command(ec);
+        return;
+    }
+    const int32_t status =
+        run::keyword_is(keyword, "tepro") ? parse_tepro_command(ec) : parse_coordinate_expression_command(ec, keyword);
+    if (status == 0) mark_region_lists_changed(st);
+}
+
+// The commands that place, copy, move and space nodes.
+void run_node_command(part_loop_context& ctx, const std::string& keyword) {
+    part_phase_state& st = ctx.state;
+    run::run_context& rc = ctx.rc;
+    region_list_context lists{rc.ws, st.lists, st.space};
+    const part_node_geometry geometry{
+        .full_counts = st.sizes.full_index_counts,
+        .coordinate_kind = ctx.coordinate_kind == 2   ? part_coordinate_kind::cylindrical
+                           : ctx.coordinate_kind == 3 ? part_coordinate_kind::spherical
+                                                      : part_coordinate_kind::cartesian,
+        .zero_tolerance = rc.settings.zero_tolerance,
+    };
+    const point_identifier_tables tables{};
+    const auto is = [&keyword](std::string_view w) { return run::keyword_is(keyword, w); };
+    int32_t status = 0;
+    if (is("q")) {
+        status = parse_q_command(lists, rc.io);
+    } else if (is("tr")) {
+        status = parse_tr_command(lists, rc.io, st.services);
+    } else if (is("tri")) {
+        status = parse_tri_command(lists, rc.io, st.services, geometry);
+    } else if (is("mbi")) {
+        status = parse_mbi_command(lists, rc.io, geometry);
+    } else if (is("res")) {
+        status = parse_res_command(lists, rc.io);
+    } else if (is("as") || is("das")) {
+        status = parse_as_command(lists, rc.io, keyword);
+    } else if (is("drs") || is("nds")) {
+        status = parse_spacing_function_command(lists, rc.io, keyword);
+    } else {
+        status = parse_point_command(lists, rc.io, geometry, tables, is("pt") ? std::string_view{"pa"} : keyword);
+    }
+    if (status == 0) mark_region_lists_changed(st);
 }
 
 // Earlier parts whose extent is still unset get it from their nodes in the
@@ -185,6 +242,12 @@ part_loop_result run_3d_part_loop(part_loop_context& ctx) {
                     continue;
                 case part_command_kind::history_command:
                     run_history_command(ctx, keyword);
+                    continue;
+                case part_command_kind::expression_command:
+                    run_expression_command(ctx, keyword);
+                    continue;
+                case part_command_kind::node_command:
+                    run_node_command(ctx, keyword);
                     continue;
             }
         }

@@ -14,6 +14,7 @@
 #include "part/index_space/region_lists.h"
 #include "part/node_arrays/attribute_bits.h"
 #include "part/options/part_options.h"
+#include "part/region_commands/coordinate_expression_commands.h"
 #include "part/replication/replication_stack.h"
 #include "run/run_context.h"
 
@@ -38,6 +39,8 @@ enum class part_command_kind : int32_t {
     aborts_part = 3,
     region_command = 4,   // de, dei, lin, lini, hyr, cpl
     history_command = 5,  // undo, decmd, actcmd, history
+    expression_command = 6,  // x, y, z, t1, t2, t3, pramp, dom, tepro
+    node_command = 7,        // node placement, copy and spacing commands
 };
 
 struct part_command_row {
@@ -95,6 +98,7 @@ struct part_phase_state {
     active_level_stack active_levels;
     replication_increments increments;
     replication_stack stack;
+    expression_command_state expression_commands;
     // The three scratch arrays of a copy's end-of-part passes.
     std::vector<int32_t> copy_scratch;
     int32_t index_picture_state = 0;  // 1: the region lists changed since the last picture
@@ -114,6 +118,9 @@ struct part_loop_context {
     std::function<int32_t(const std::string& keyword)> common_commands;
     // 0 on the first entry of a part; the count-change code on a re-entry.
     int32_t part_loop_status = 0;
+    // The expression services of the run (node expressions); unset: the
+    // expression commands are refused.
+    expr::expression_state* expressions = nullptr;
 };
 
 // The prompt of the part kind: " cylinder>", " sphere>" or " block>".

@@ -100,6 +100,8 @@ struct common_settings {
   float merge_tolerance = 0.0f;
   global_scaling scaling;
   int32_t default_material_number = 1;
+  // The node step of the elements: 1 linear, 2 quadratic ("linear", "quadrati").
+  int32_t element_order = 1;
   // The keyword handed to the commands that read it themselves (the 2D curve
   // commands and the solver material readers): 8 characters, blank-padded.
   std::string current_command_keyword = std::string(keyword_length, ' ');
@@ -121,6 +123,7 @@ struct common_settings {
     merge_tolerance = 0.0f;
     pair_tolerances.count = 0;
     default_material_number = 1;
+    element_order = 1;
     global_temperature = 0.0f;
     global_temperature_given = 0;
     scaling = global_scaling{};

@@ -122,7 +122,7 @@ TEST(PartLoop, RefusesUnavailableAndUnknownKeywords) {
         {"+\n", " error - keyword +        is not a recognized command"},
         {"sd 1 plan\n", " error - command sd       is not available in this version"},
         {"rg 1 1 1 2 2 2\n", " error - command rg       is not available in this version"},
-        {"ma 1 1 1 2 2 2\n", " error - command ma       is not available in this version"},
+        {"mt 1 1 1 2 2 2\n", " error - command mt       is not available in this version"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);

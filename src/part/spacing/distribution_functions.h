@@ -1,0 +1,43 @@
+// Nodal distribution functions as the spacing laws read them: the header
+// records of work-space slot 54 and the point pairs of slot 55, which the
+// "ndd" command of the two-dimensional curves fills. The spacing laws only
+// read them. Until that command exists the function count is 0, and every
+// "nds" line is refused as naming no density function.
+//
+// ws_distribution_functions (slot 54): 5 integer words a function.
+//   WORD  CONTENT
+//    1    kind (distribution_function_kind; 2 a list of point pairs)
+//    2    offset o of the function's points in slot 55
+//    3    number of points m
+//   4-5   not used here
+// ws_distribution_function_points (slot 55): 32-bit reals; for point
+// p = 1..m the abscissa at word o + 2p - 1 and the density at word o + 2p.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "run/work_space/work_space.h"
+
+namespace hf::part {
+
+inline constexpr int ws_distribution_functions = 54;
+inline constexpr int ws_distribution_function_points = 55;
+inline constexpr int distribution_function_header_words = 5;
+
+enum class distribution_function_kind : int32_t { point_pairs = 2 };
+
+// Function k's header is headers words 5(k-1)+1 .. 5k. Views are valid until
+// the next work-space call that can move arrays.
+struct distribution_function_table {
+    std::span<const int32_t> headers;
+    std::span<const int32_t> points;
+    int32_t function_count = 0;  // the highest function number defined
+};
+
+// The table in the work space, with the count its owner keeps; the count is
+// cut to the headers that slot 54 really holds.
+[[nodiscard]] distribution_function_table distribution_functions_of(const run::work_space& ws,
+                                                                    int32_t function_count);
+
+}  // namespace hf::part
