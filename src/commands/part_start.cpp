@@ -15,6 +15,8 @@
 #include "part/completion/block_copy.h"
 #include "part/completion/end_of_part.h"
 #include "part/index_space/part_history.h"
+#include "part/index_space/partition_regions.h"
+#include "part/options/part_options.h"
 #include "part/node_arrays/part_node_arrays.h"
 #include "part/part_loop/block_part_setup.h"
 #include "part/part_loop/part_loop.h"
@@ -26,10 +28,10 @@
 namespace hf::commands {
 namespace {
 
-constexpr int ws_part_ranges = 29;
-constexpr int ws_part_values = 30;
-constexpr int range_words = 31;
-constexpr int value_words = 25;
+constexpr int ws_part_ranges = part::ws_part_table;
+constexpr int ws_part_values = part::ws_part_extents;
+constexpr int range_words = part::part_table_words;
+constexpr int value_words = part::part_extents_words;
 
 enum class part_kind { block, sphere, unavailable };
 
@@ -117,14 +119,7 @@ void reset_part_state(run::run_context& rc, part::part_phase_state& st) {
 
 // The arrays of a block part are given back once its copies are made.
 void release_block_arrays(run::run_context& rc, part::part_phase_state& st) {
-  run::work_space& ws = rc.ws;
-  bool ok = true;
-  for (int slot : {part::ws_part_x, part::ws_part_y, part::ws_part_z, part::ws_part_status, part::ws_part_boundary,
-                   part::ws_region_store, 27, 28, 39, 71, part::ws_index_attributes}) {
-    ok = ws.resize_ws_array(slot, 0) && ok;
-  }
-  ok = ws.resize_ws_array(part::ws_part_history, 1) && ok;
-  (void)ok;  // shrinking never needs new words
+  (void)part::release_part_work_arrays(rc.ws);  // shrinking never needs new words
   st.copy_scratch.clear();
   st.copy_scratch.shrink_to_fit();
 }

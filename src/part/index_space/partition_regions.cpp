@@ -116,7 +116,7 @@ partition_status rebuild_partition_regions(region_list_context ctx) {
 }
 
 bool release_part_work_arrays(run::work_space& ws) {
-    constexpr int emptied_slots[] = {1, 2, 3, 4, 5, ws_region_store, 27, 28, 39, 71, 74, ws_edge_face_attribute_bits};
+    constexpr int emptied_slots[] = {1, 2, 3, 4, 5, ws_region_store, 27, 28, 39, 71, 74, ws_index_attributes};
     for (int slot : emptied_slots) {
         if (!ws.resize_ws_array(slot, 0)) return false;
     }

@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "part/index_space/region_lists.h"
+#include "part/node_arrays/attribute_bits.h"
 #include "run/work_space/work_space.h"
 
 namespace hf::part {
 
 // Slots of the part's own work arrays other than the region store and history.
-inline constexpr int ws_edge_face_attribute_bits = 90;
 
 enum class partition_status : int32_t {
     ok = 0,

@@ -123,7 +123,7 @@ TEST_F(PartitionRegions, FullLengthNegativeMapStaysInBounds) {
 
 TEST_F(PartitionRegions, ReleaseTwiceLeavesSameLengths) {
     ASSERT_TRUE(ws.resize_ws_array(1, 40));
-    ASSERT_TRUE(ws.resize_ws_array(ws_edge_face_attribute_bits, 12));
+    ASSERT_TRUE(ws.resize_ws_array(ws_index_attributes, 12));
     ASSERT_TRUE(ws.resize_ws_array(ws_part_history, 30));
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
