@@ -1,7 +1,8 @@
 // Interpolation kernels on large regions: the lin kernel filling a block of
-// 100 x 100 x 100 nodes and a face of 1000 x 1000, and the transfinite face
-// steps on a curved face of 1000 x 1000 with chord-length parameters. Each
-// costs time linear in the nodes it fills.
+// 100 x 100 x 100 nodes and a face of 1000 x 1000, the transfinite face
+// steps on a curved face of 1000 x 1000 with chord-length parameters, and
+// the block interpolation of a graded 100 x 100 x 100 sub-block. Each costs
+// time linear in the nodes it fills.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -10,6 +11,7 @@
 
 #include "part/index_space/part_index_space.h"
 #include "part/index_space/region_lists.h"
+#include "part/interpolation/block_interpolation.h"
 #include "part/interpolation/linear_interpolation.h"
 #include "part/interpolation/transfinite_face.h"
 #include "run/work_space/work_space.h"
@@ -121,5 +123,48 @@ void TransfiniteFace(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * int64_t{n - 2} * (n - 2));
 }
 BENCHMARK(TransfiniteFace)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The block interpolation of one sub-block of n x n x n nodes whose edges
+// grow by 1.02 an element: the edge, face and interior passes in turn, from
+// the eight corners (every other node is set back to unplaced, untimed,
+// before each round).
+void BlockMeshGraded(benchmark::State& state) {
+    const auto n = static_cast<int32_t>(state.range(0));
+    bench_part part(n, n, n);
+    hf::run::work_space ws;
+    if (!ws.allocate(100'000)) state.SkipWithError("no memory");
+    ws.set_claim_limit(ws.length());
+    hf::part::region_list_store lists;
+    hf::part::rewind_region_list(lists, 0);
+    hf::part::part_index_space space = two_index_space(n, n, n);
+    hf::part::region_list_context regions{ws, lists, space};
+    space.current_region = {1, 1, 1, 2, 2, 2};
+    if (hf::part::append_region_record(regions, hf::part::sub_block_list, 7) != hf::part::region_list_status::ok) {
+        state.SkipWithError("no sub-block");
+    }
+    std::vector<float> wi(n), wj(n), wk(n), ratios(8, 1.02F);
+    const hf::part::block_mesh_context ctx{regions, 1};
+    const hf::part::lin_weight_vectors weights{wi, wj, wk};
+    const hf::part::edge_ratio_arrays edge_ratios{ratios, ratios, ratios, 2, 2, 2};
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int32_t k = 1; k <= n; ++k) {
+            for (int32_t j = 1; j <= n; ++j) {
+                for (int32_t i = 1; i <= n; ++i) {
+                    const bool corner = (i == 1 || i == n) && (j == 1 || j == n) && (k == 1 || k == n);
+                    part.status[part.nodes.node_position(i, j, k)] = corner ? -1 : 0;
+                }
+            }
+        }
+        state.ResumeTiming();
+        for (const auto pass : {hf::part::block_pass::edges, hf::part::block_pass::faces,
+                                hf::part::block_pass::interiors}) {
+            hf::part::interpolate_block_mesh(ctx, part.nodes, pass, weights, edge_ratios);
+        }
+        benchmark::DoNotOptimize(part.x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * int64_t{n} * n * n);
+}
+BENCHMARK(BlockMeshGraded)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

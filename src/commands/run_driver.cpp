@@ -10,6 +10,8 @@
 #include "commands/common_commands.h"
 #include "commands/control_phase.h"
 #include "commands/run_setup.h"
+#include "commands/solver_routing.h"
+#include "merge/commands/display_state.h"
 #include "merge/merge_loop.h"
 #include "platform/command_line.h"
 #include "platform/options_file.h"
@@ -171,6 +173,29 @@ void run_driver(command_context& cc, std::string_view command_file) {
   rc.pending_keyword = run::pad_right("", 8);
   rc.part_exit_keyword = run::pad_right("", 8);
 
+  // The merge phase keeps its state from one visit to the next within the run.
+  merge::merge_session merge_state;
+  merge::merge_hooks merge_hooks;
+  merge_hooks.closing_chain = [&cc](const std::string& keyword) {
+    // The solver readers of the code in state word 17 and the shared
+    // commands, in the order of the end of the merge-phase ladder.
+    run::run_context& run = cc.run;
+    const solver_reader_set& readers = standard_solver_readers();
+    const auto offer = [&](std::span<const coded_reader> rows) {
+      const solver_keyword_reader reader =
+          find_coded_reader(rows, run.state.get_state_word(run::state_word::solver_code));
+      return reader != nullptr && reader(run, keyword);
+    };
+    if (offer(readers.material_readers)) return 1;
+    if (readers.define_2d_curve != nullptr && readers.define_2d_curve(run)) return 1;
+    if (offer(readers.option_readers)) return 1;
+    return static_cast<int>(run_common_commands_b(cc, keyword));
+  };
+  merge_state.display().services.read_output_format = [&rc](const std::string& keyword) {
+    return standard_solver_readers().read_output_format(rc, keyword);
+  };
+  int back_to_control = 0;  // non-zero on a re-entry of the merge phase
+
   for (;;) {
     int leave = 0;
     run_control_phase(cc, rc.pending_keyword, leave);
@@ -189,10 +214,7 @@ void run_driver(command_context& cc, std::string_view command_file) {
     }
 
     int restart = 0;
-    int back_to_control = 0;
-    merge::merge_phase(rc, restart, back_to_control, rc.pending_keyword, [&cc](const std::string& keyword) {
-      return static_cast<int>(run_common_commands_b(cc, keyword));
-    });
+    merge::run_merge_phase(rc, merge_state, merge_hooks, restart, back_to_control, rc.pending_keyword);
     if (rc.io.run_ended) return;
     if (run::flush_point_buffer(rc) != 0) return;  // a write error has ended the run
     rc.state.set_state_word(run::state_word::node_count, n.node_count);

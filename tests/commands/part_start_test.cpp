@@ -59,15 +59,25 @@ TEST(PartStart, CopiesFollowTheLevelsAndTheRepeatLists) {
 TEST(PartStart, RangeAndValueRecordsOpenAndClose) {
   control_run run("block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;\nendpart\nsphere\nmerge\n");
   EXPECT_EQ(run.r.word(run::state_word::parts_started), 2) << run.text;
-  for (int32_t part : {1, 2}) {
-    SCOPED_TRACE(part);
-    // Nothing created: every first number is the count + 1, every last the count.
-    for (int w : {1, 3, 5, 7, 9, 13, 26, 28, 30}) EXPECT_EQ(run.range_word(part, w), 1) << w;
-    for (int w : {2, 4, 6, 8, 10, 14, 27, 29, 31}) EXPECT_EQ(run.range_word(part, w), 0) << w;
-    EXPECT_EQ(run.range_word(part, 15), -1);  // no initial velocity
-    EXPECT_EQ(run.value_word(part, 1), 3.16e18f);
-    EXPECT_EQ(run.value_word(part, 6), -3.16e18f);
-  }
+  // The block: 27 nodes and 8 bricks, nothing else.
+  EXPECT_EQ(run.range_word(1, 1), 1);
+  EXPECT_EQ(run.range_word(1, 2), 27);
+  EXPECT_EQ(run.range_word(1, 9), 1);
+  EXPECT_EQ(run.range_word(1, 10), 27);
+  EXPECT_EQ(run.range_word(1, 7), 1);
+  EXPECT_EQ(run.range_word(1, 8), 8);
+  for (int w : {3, 5, 13, 26, 28, 30}) EXPECT_EQ(run.range_word(1, w), 1) << w;
+  for (int w : {4, 6, 14, 27, 29, 31}) EXPECT_EQ(run.range_word(1, w), 0) << w;
+  EXPECT_EQ(run.value_word(1, 1), 0.0f);
+  EXPECT_EQ(run.value_word(1, 6), 1.0f);
+  // The sphere creates nothing: every first number is the count + 1, every last the count.
+  for (int w : {1, 9}) EXPECT_EQ(run.range_word(2, w), 28) << w;
+  for (int w : {2, 10}) EXPECT_EQ(run.range_word(2, w), 27) << w;
+  EXPECT_EQ(run.range_word(2, 7), 9);
+  EXPECT_EQ(run.range_word(2, 8), 8);
+  EXPECT_EQ(run.value_word(2, 1), 3.16e18f);
+  EXPECT_EQ(run.value_word(2, 6), -3.16e18f);
+  for (int32_t part : {1, 2}) EXPECT_EQ(run.range_word(part, 15), -1);  // no initial velocity
   // The part's arrays are given back.
   EXPECT_EQ(run.r.rc().ws.get_ws_array_length(part::ws_part_status), 0);
   EXPECT_EQ(run.r.rc().ws.get_ws_array_length(part::ws_region_store), 0);

@@ -1,36 +1,201 @@
-// The merge-phase loop: the keywords that leave the phase.
+// The merge-phase loop: its entry (the node table, the numbering of the live
+// nodes, re-entry), the keywords that leave the phase, the default picture
+// run by the loop, and the refusal of what is not built or not known.
 #include "merge/merge_loop.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
+#include <vector>
 
-#include "../run/input/command_text_fixture.h"
+#include "merge/merge_nodes.h"
+#include "merge_run_fixture.h"
+#include "run/utilities/bit_fields.h"
 
 namespace hf::merge {
 namespace {
 
-TEST(MergeLoop, LeavesOnWriteControlAndPartKeywordsAndEndsOnEnd) {
-    struct row {
-        const char* text;
-        int back_to_control;
-        bool run_ended;
+using testing::merge_run;
+
+TEST(MergeLoop, LeavesOnWriteControlPartKeywordsContinueAndEnd) {
+  struct row {
+    const char* text;
+    int return_to_control;
+    const char* keyword;  // left in the phase keyword
+    bool run_ended;
+  };
+  const row rows[] = {
+      {"write\n", 1, "write", false},    {"control\n", 1, "control", false}, {"block 1 2;\n", 1, "block", false},
+      {"sphere\n", 1, "sphere", false},  {"continue\n", 0, "continue", false}, {"cont\n", 0, "cont", false},
+      {"end\n", 0, "end", true},         {"adios\n", 0, "adios", true},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.text);
+    merge_run m;
+    m.add_part({{0, 0, 0}});
+    const std::string out = m.enter(r.text);
+    EXPECT_EQ(m.return_to_control_flag, r.return_to_control);
+    EXPECT_EQ(m.phase_keyword, run::pad_right(r.keyword, 8));
+    EXPECT_EQ(m.rc().io.run_ended, r.run_ended);
+    EXPECT_EQ(out.find("error"), std::string::npos) << out;
+  }
+}
+
+TEST(MergeLoop, ControlKeywordsResetThePhaseAndDisplayWords) {
+  merge_run m;
+  m.phase().display_mode_word = 4;
+  (void)m.enter("control\n");
+  EXPECT_EQ(m.rc().io.phase_word, 1);
+  EXPECT_EQ(m.phase().display_mode_word, 0);
+}
+
+TEST(MergeLoop, EntryLoadsEveryPartAndNumbersTheLiveNodes) {
+  merge_run m;
+  m.add_part({{0, 0, 0}, {1, 2, 3}});
+  m.add_part({{-1, 5, 0}, {4, 4, 4}, {2, 0, 9}});
+  (void)m.enter("write\n");
+  const node_table_view nodes = m.nodes();
+  ASSERT_EQ(nodes.node_count, 5);
+  EXPECT_EQ(nodes.y(2), 2.0f);
+  EXPECT_EQ(nodes.z(5), 9.0f);
+  for (int32_t n = 1; n <= 5; ++n) EXPECT_EQ(nodes.merged_number(n), n);
+  const run::state_table& s = m.rc().state;
+  EXPECT_EQ(s.get_state_word(run::state_word::live_node_count), 5);
+  EXPECT_EQ(s.get_state_word(run::state_word::merged_node_count), 5);
+  EXPECT_EQ(s.get_state_word(run::state_word::active_node_count), 5);
+  // The box of part 2, set at the entry.
+  const std::span<const int32_t> box = m.rc().ws.array(ws_part_extents).subspan(25, 25);
+  EXPECT_EQ(run::real_word(box, 1), -1.0f);
+  EXPECT_EQ(run::real_word(box, 5), 5.0f);
+  EXPECT_EQ(run::real_word(box, 6), 9.0f);
+}
+
+TEST(MergeLoop, ModelWithoutNodesNumbersNothing) {
+  merge_run m;
+  (void)m.enter("write\n");
+  EXPECT_EQ(m.rc().ws.get_ws_array_length(ws_node_active_bits), 0);
+  EXPECT_EQ(m.rc().state.get_state_word(run::state_word::live_node_count), 0);
+  EXPECT_EQ(m.rc().state.get_state_word(run::state_word::merged_node_count), 0);
+  EXPECT_EQ(m.return_to_control_flag, 1);
+}
+
+TEST(MergeLoop, ReEntryAppendsNewNodesAndKeepsEarlierState) {
+  merge_run m;
+  m.add_part({{1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
+  (void)m.enter("write\n");
+  ASSERT_EQ(m.return_to_control_flag, 1);
+  EXPECT_NEAR(m.phase().picture.cone_angle, 0.349066f, 1e-5f);
+  // Node 2 left the model (as after an element deletion); the views chosen
+  // in the first visit must survive the re-entry.
+  run::set_packed_bit(m.rc().ws.array(ws_node_active_bits), 1, 0);
+  m.phase().picture.cone_angle = 0.5f;
+  m.phase().picture.saved_view_slots[3].zoom = 7.0f;
+
+  m.add_part({{7, 8, 9}, {10, 11, 12}});
+  (void)m.enter("write\n");
+  const node_table_view nodes = m.nodes();
+  ASSERT_EQ(nodes.node_count, 5);
+  const float expected_x[] = {1, 2, 3, 7, 10};
+  const int32_t expected_merged[] = {1, 0, 2, 3, 4};
+  for (int32_t n = 1; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(nodes.x(n), expected_x[n - 1]);
+    EXPECT_EQ(nodes.merged_number(n), expected_merged[n - 1]);
+  }
+  EXPECT_EQ(nodes.z(5), 12.0f);
+  EXPECT_EQ(m.rc().state.get_state_word(run::state_word::live_node_count), 4);
+  EXPECT_EQ(m.phase().picture.cone_angle, 0.5f);
+  EXPECT_EQ(m.phase().picture.saved_view_slots[3].zoom, 7.0f);
+}
+
+TEST(MergeLoop, NodePositionsOfPnArePutBackAtEveryEntry) {
+  merge_run m;
+  m.add_part({{1, 1, 1}, {2, 2, 2}});
+  // Two records for node 2 (the last wins) and one naming no node.
+  const float records[][7] = {{2, 2, 2, 2, 5, 5, 5}, {2, 5, 5, 5, 6, 7, 8}, {9, 0, 0, 0, 1, 1, 1}};
+  ASSERT_TRUE(m.rc().ws.resize_ws_array(ws_merge_node_positions, 21));
+  std::span<int32_t> slot = m.rc().ws.array(ws_merge_node_positions);
+  for (int r = 0; r < 3; ++r) {
+    slot[static_cast<std::size_t>(7 * r)] = static_cast<int32_t>(records[r][0]);
+    for (int w = 1; w < 7; ++w) run::set_real_word(slot, 7 * r + w + 1, records[r][w]);
+  }
+  (void)m.enter("write\n");
+  EXPECT_EQ(m.nodes().x(2), 6.0f);
+  EXPECT_EQ(m.nodes().z(2), 8.0f);
+  EXPECT_EQ(m.nodes().x(1), 1.0f);
+}
+
+// The default picture is run by the loop when a command asked for a redraw
+// and the line is used up. Here the default picture word is one the closing
+// chain counts, and "redr" is a shared command that answers redraw.
+TEST(MergeLoop, DefaultPictureRunsOnceWhenTheLineIsUsedUp) {
+  struct row {
+    const char* text;
+    const char* picture;
+    int no_plot;
+    int pictures;
+  };
+  const row rows[] = {
+      {"redr; redr\nwrite\n", "pict", 0, 1},   // once, after the last command of the line
+      {"redr\nredr\nwrite\n", "pict", 0, 2},   // once a line
+      {"redr; redr ;\nwrite\n", "pict", 0, 0}, // a ";" left at the end suppresses it
+      {"redr\nwrite\n", "none", 0, 0},         // no default picture
+      {"redr\nwrite\n", "pict", 1, 0},         // no-plot
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.text);
+    merge_run m;
+    int pictures = 0;
+    m.hooks.closing_chain = [&](const std::string& keyword) {
+      if (run::keyword_is(keyword, "redr")) return 2;
+      if (run::keyword_is(keyword, "pict")) ++pictures;
+      return 1;
     };
-    const row rows[] = {{"write\n", 1, false}, {"control\n", 1, false}, {"block\n", 1, false}, {"end\n", 0, true}};
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.text);
-        auto rc = std::make_unique<run::run_context>();
-        run::testing_support::temp_text_file file(r.text);
-        ASSERT_EQ(rc->io.units.open_named(12, file.path(), run::open_status::old_file, "case.hf"), run::io_ok);
-        rc->io.input_unit = 12;
-        int restart = 0;
-        int back = 0;
-        std::string pending;
-        run::testing_support::captured_output out;
-        merge_phase(*rc, restart, back, pending);
-        EXPECT_EQ(back, r.back_to_control);
-        EXPECT_EQ(rc->io.run_ended, r.run_ended);
-    }
+    std::copy_n(run::pad_right(r.picture, 8).data(), 8, m.rc().io.default_picture_word.data());
+    m.rc().state.set_state_word(run::state_word::no_plot, r.no_plot);
+    (void)m.enter(r.text);
+    EXPECT_EQ(pictures, r.pictures);
+  }
+}
+
+TEST(MergeLoop, AutomaticPictureSetsTheModeWithoutTouchingTheLine) {
+  merge_run m;
+  m.hooks.closing_chain = [](const std::string&) { return 2; };
+  (void)m.enter("redr\nwrite\n");
+  EXPECT_EQ(m.phase().display_mode_word, 1);
+  EXPECT_EQ(m.rc().io.last_picture_mode, 1);
+  EXPECT_EQ(m.phase().automatic_picture, 0);
+}
+
+TEST(MergeLoop, RefusesWhatIsNotBuiltOrNotKnown) {
+  struct row {
+    const char* text;
+    const char* message;
+  };
+  const row rows[] = {
+      {"angle 30\n", " error - command angle    is not available in this version"},
+      {"frobnicate\n", " error - keyword frobnica is not a recognized command"},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.text);
+    merge_run m;
+    const std::string out = m.enter(r.text);
+    EXPECT_NE(out.find(r.message), std::string::npos) << out;
+    EXPECT_NE(out.find("ERROR TERMINATION"), std::string::npos);
+    EXPECT_EQ(m.return_to_control_flag, 0);
+  }
+}
+
+TEST(MergeLoop, StoredToleranceMergeIsRunAtTheEntryAndRefusedByName) {
+  merge_run m;
+  m.add_part({{0, 0, 0}, {0, 0, 0}});
+  m.rc().settings.tolerance_mode = run::merge_tolerance_mode::tolerance_parts;
+  m.rc().settings.merge_tolerance = 0.01f;
+  const std::string out = m.enter("write\n");
+  // The merge itself is not in this build: refused by name, nothing merged.
+  EXPECT_NE(out.find(" error - command tp       is not available in this version"), std::string::npos) << out;
+  EXPECT_TRUE(m.rc().io.run_ended);
+  EXPECT_EQ(m.nodes().merged_number(2), 2);
 }
 
 }  // namespace

@@ -11,10 +11,6 @@
 namespace hf::part {
 namespace {
 
-constexpr int ws_part_line_work = 28;
-constexpr int ws_part_reduced_nodes = 39;
-constexpr int ws_part_node_pairs = 71;
-
 // Leaves room for `more` words beyond the slot's length: the length is raised,
 // the work space grown and the length set back, so the capacity stays.
 bool reserve_room(run::work_space& ws, int slot, int64_t more) {
@@ -25,11 +21,6 @@ bool reserve_room(run::work_space& ws, int slot, int64_t more) {
 
 bool at_least(run::work_space& ws, int slot, int64_t length) {
     return ws.get_ws_array_length(slot) >= length || ws.resize_ws_array(slot, length);
-}
-
-std::span<int32_t> part_of(std::span<int32_t> a, int64_t first, int64_t count) {
-    if (first < 0 || count < 0 || first + count > static_cast<int64_t>(a.size())) return {};
-    return a.subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(count));
 }
 
 int32_t rounded_count(int32_t word) {
@@ -84,8 +75,6 @@ bool generate_block_copy(run::run_context& rc, part_phase_state& st, const part_
     const part_size_words& s = st.sizes;
     const int64_t ni = s.full_index_counts[0], nj = s.full_index_counts[1], nk = s.full_index_counts[2];
     const int64_t p = s.part_node_count;
-    const int64_t r = s.reduced_node_count;
-    const int64_t l = s.line_work_length;
     const int32_t format = rc.state.get_state_word(run::state_word::output_format);
 
     int64_t e = count_edge_node_words(st.space);
@@ -121,26 +110,8 @@ bool generate_block_copy(run::run_context& rc, part_phase_state& st, const part_
         std::span<int32_t> boundary = ws.array(ws_part_boundary);
         std::fill(boundary.begin(), boundary.begin() + std::min<std::ptrdiff_t>(p, std::ssize(boundary)), 0);
     }
-    std::span<int32_t> scratch(st.copy_scratch);
-    std::span<int32_t> pairs = ws.array(ws_part_node_pairs);
-    std::span<int32_t> lines = ws.array(ws_part_line_work);
-    std::span<int32_t> reduced = ws.array(ws_part_reduced_nodes);
-    const finish_part_arrays arrays{
-        .x = ws.array(ws_part_x),
-        .y = ws.array(ws_part_y),
-        .z = ws.array(ws_part_z),
-        .scratch1 = part_of(scratch, 0, q),
-        .scratch2 = part_of(scratch, q, q),
-        .scratch3 = part_of(scratch, 2 * q, q),
-        .node_pairs_a = part_of(pairs, 0, p),
-        .node_pairs_b = part_of(pairs, p, p),
-        .status = ws.array(ws_part_status),
-        .boundary = ws.array(ws_part_boundary),
-        .line_work = {part_of(lines, 0, l), part_of(lines, l, l), part_of(lines, 2 * l, l), part_of(lines, 3 * l, l)},
-        .reduced_nodes = {part_of(reduced, 0, r), part_of(reduced, r, r), part_of(reduced, 2 * r, r)},
-    };
     std::array<int32_t, 3> results{};
-    finish_part(rc, st, arrays, copy, nb, results);
+    finish_part(rc, st, copy, nb, results);
 
     if (!at_least(ws, ws_model_node_bits, (int64_t{rc.counts.node_count} - 1) / 32 + 1)) return false;
     write_copy_sets(rc, st, results[2]);

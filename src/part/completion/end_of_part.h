@@ -7,25 +7,74 @@
 #include <cstdint>
 #include <span>
 
+#include "part/completion/element_output.h"
+#include "part/completion/later_subsystem_passes.h"
+#include "part/completion/node_numbering.h"
+#include "part/interpolation/lin_region_pass.h"
 #include "part/part_loop/part_loop.h"
+#include "part/spacing/line_surface_projection.h"
 
 namespace hf::part {
 
-// The arrays of one copy, views into the work space and the copy scratch,
-// valid until the next call that can move arrays.
+inline constexpr int ws_element_boxes = 100;
+inline constexpr int element_box_record_words = 8;
+inline constexpr int ws_node_value_pairs = 71;  // node temperatures, then the second node values
+inline constexpr int ws_line_work = 28;
+inline constexpr int ws_edge_ratio_tables = 39;
+inline constexpr int32_t fluent_box_comment_kind = 50;
+
+// The arrays of one copy, views into the work space and the copy scratch.
+// Valid until the next call that can move arrays; finish_part takes them
+// again from the work space after such a call (current_copy_arrays).
 struct finish_part_arrays {
     std::span<int32_t> x, y, z;                       // slots 1, 2, 3
-    std::span<int32_t> scratch1, scratch2, scratch3;  // Q words each
+    std::span<int32_t> scratch1, scratch2, scratch3;  // A, B, C: Q words each, in the copy scratch
     std::span<int32_t> node_pairs_a, node_pairs_b;    // slot 71 and 71 + P
     std::span<int32_t> status, boundary;              // slots 4, 5
     std::array<std::span<int32_t>, 4> line_work;      // slot 28 at 0, L, 2L, 3L
     std::array<std::span<int32_t>, 3> reduced_nodes;  // slot 39 at 0, R, 2R
 };
 
-// Runs the end-of-part passes of one copy; x1..x3 are its result words (x3
-// is handed to write_copy_sets). nb as for generate_block_copy.
-void finish_part(run::run_context& rc, part_phase_state& st, const finish_part_arrays& arrays, int32_t copy,
-                 int32_t& nb, std::array<int32_t, 3>& results);
+// The arrays of the copy now: the work-space slots by the part's sizes
+// (st.sizes), the scratch arrays as three equal thirds of st.copy_scratch. A
+// slot too short for its view gives an empty view.
+[[nodiscard]] finish_part_arrays current_copy_arrays(run::work_space& ws, part_phase_state& st);
+
+// What the end of a part takes from the services of the layers around it.
+// Unset members: block comments are neither counted nor kept, the element
+// writers' run counters live for the one call, no density function is
+// defined, nodes are not projected onto surfaces.
+struct end_of_part_services {
+    block_comment_services comments;
+    element_run_counters* element_counters = nullptr;
+    int32_t distribution_function_count = 0;  // highest density function defined
+    float accuracy_level = 1.0F;
+    const surface_projection_services* surfaces = nullptr;
+    const lin_follow_up_projections* lin_projections = nullptr;
+};
+
+// Runs the end-of-part passes of copy `copy` (0: the first output of the
+// part): brings the coordinates up to date (the first output of a changed
+// part only), numbers and writes the nodes, walks the element boxes of
+// region list 2 writing their solid and shell elements, then runs the
+// closing record passes. nb is the boundary face node total (in/out);
+// results receive the record counts of the transition units 87, 88 and 89
+// (results[2] is handed to write_copy_sets). Reports at most one warning of
+// its own, " warning - part nnnn missing elements due to unassigned
+// coordinates", on the first output. A failed write has been reported and
+// has ended the run (rc.io.run_ended); the call then returns at once.
+void finish_part(run::run_context& rc, part_phase_state& st, int32_t copy, int32_t& nb,
+                 std::array<int32_t, 3>& results, const end_of_part_services& services = {});
+
+// Stores the eight values as words 1 to 8 of an element-box record (slot 100).
+void pack_box_record(std::span<int32_t, element_box_record_words> record, int32_t part, int32_t i1, int32_t j1,
+                     int32_t k1, int32_t i2, int32_t j2, int32_t k2, int32_t kind);
+
+// Sets the first n words of temperatures to the temperature (word 7) of
+// part `part` in part_extents (25 words a part). A part outside the array
+// leaves them alone; n is cut to the array.
+void fill_part_temperatures(std::span<int32_t> temperatures, std::span<const int32_t> part_extents, int32_t part,
+                            int32_t n);
 
 // Point-mass entries the copy will add to slots 116 and 117 (8 words each).
 void count_point_mass_entries(const part_phase_state& st, int32_t& pm_entries, int32_t& npm_entries);

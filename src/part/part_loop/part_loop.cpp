@@ -13,7 +13,10 @@
 #include "part/index_space/part_history.h"
 #include "part/index_space/partition_regions.h"
 #include "part/part_loop/block_part_setup.h"
+#include "part/completion/part_remap.h"
+#include "part/node_arrays/part_node_arrays.h"
 #include "part/region_commands/linear_interpolation_commands.h"
+#include "part/region_commands/material_commands.h"
 #include "part/region_commands/node_copy_commands.h"
 #include "part/region_commands/node_placement_commands.h"
 #include "part/region_commands/node_spacing_commands.h"
@@ -124,6 +127,27 @@ void run_node_command(part_loop_context& ctx, const std::string& keyword) {
     if (status == 0) mark_region_lists_changed(st);
 }
 
+// The material, thickness and orientation commands.
+void run_material_command(part_loop_context& ctx, const std::string& keyword) {
+    part_phase_state& st = ctx.state;
+    const material_command_services services{};
+    material_command_context mc{ctx.rc, {ctx.rc.ws, st.lists, st.space}, st.options,
+                                st.services.orientation_point, services};
+    const auto is = [&keyword](std::string_view w) { return run::keyword_is(keyword, w); };
+    if (is("n")) {
+        (void)parse_n_command(mc);
+    } else if (is("or")) {
+        (void)parse_or_command(mc);
+    } else if (is("mtv")) {
+        (void)parse_mtv_command(mc);
+    } else {
+        const int32_t variant = (is("mti") || is("thi") || is("tni") || is("vhgi")) ? 1 : 0;
+        int32_t changed = 0;
+        const int32_t status = seqmt(mc, keyword, variant, changed);
+        if (status == 0 && changed == 1) mark_region_lists_changed(st);
+    }
+}
+
 // Earlier parts whose extent is still unset get it from their nodes in the
 // global node table; coordinates of magnitude 3.16e18 or more are unset.
 void fill_earlier_part_extents(run::run_context& rc, int32_t part) {
@@ -160,6 +184,15 @@ void fill_earlier_part_extents(run::run_context& rc, int32_t part) {
     }
 }
 
+// Lays the part's node arrays out from its lists and position commands; a
+// failure leaves the arrays as they were and is reported.
+void lay_out_node_arrays(part_loop_context& ctx) {
+    if (ctx.rc.ws.get_ws_array_length(ws_part_status) < ctx.state.sizes.part_node_count) return;
+    if (remap_part_index_space(ctx.rc, ctx.state) != remap_status::done) {
+        run::write_message(ctx.rc.io, " warning - the node arrays of the part could not be laid out");
+    }
+}
+
 // What every entry of the loop does before the first prompt.
 void enter_part_loop(part_loop_context& ctx) {
     run::run_context& rc = ctx.rc;
@@ -186,6 +219,7 @@ void enter_part_loop(part_loop_context& ctx) {
     if (rc.ws.get_ws_array_length(ws_index_attributes) > 0) {
         mark_partition_attributes(lists, st.sizes.attribute_sections, format == 2 ? 1 : 0);
     }
+    lay_out_node_arrays(ctx);
     ctx.part_loop_status = 0;
 }
 
@@ -227,6 +261,7 @@ part_loop_result run_3d_part_loop(part_loop_context& ctx) {
             switch (row->kind) {
                 case part_command_kind::ends_part:
                     if (!run::keyword_is(keyword, "endpart")) rc.part_exit_keyword = keyword;
+                    if (ctx.state.mesh_stale_flag == 1) lay_out_node_arrays(ctx);
                     return part_loop_result::part_ended;
                 case part_command_kind::aborts_part:
                     return part_loop_result::aborted;
@@ -248,6 +283,9 @@ part_loop_result run_3d_part_loop(part_loop_context& ctx) {
                     continue;
                 case part_command_kind::node_command:
                     run_node_command(ctx, keyword);
+                    continue;
+                case part_command_kind::material_command:
+                    run_material_command(ctx, keyword);
                     continue;
             }
         }

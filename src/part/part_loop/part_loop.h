@@ -41,6 +41,7 @@ enum class part_command_kind : int32_t {
     history_command = 5,  // undo, decmd, actcmd, history
     expression_command = 6,  // x, y, z, t1, t2, t3, pramp, dom, tepro
     node_command = 7,        // node placement, copy and spacing commands
+    material_command = 8,    // mt, th, tn, vhg and their i-forms, n, or, mtv
 };
 
 struct part_command_row {

@@ -45,8 +45,10 @@ TEST(PartCommandTable, BuiltCommandsReachTheirHandlers) {
         {"hyr", part_command_kind::region_command, 1},     {"cpl", part_command_kind::region_command, 1},
         {"undo", part_command_kind::history_command, 1},   {"decmd", part_command_kind::history_command, 1},
         {"actcmd", part_command_kind::history_command, 1}, {"history", part_command_kind::history_command, 1},
-        {"abort", part_command_kind::aborts_part, 1},      {"tn", part_command_kind::unavailable, 1},
-        {"mtv", part_command_kind::unavailable, 2},        {"endpart", part_command_kind::ends_part, 3},
+        {"abort", part_command_kind::aborts_part, 1},      {"b", part_command_kind::unavailable, 1},
+        {"tn", part_command_kind::material_command, 1},    {"mtv", part_command_kind::material_command, 2},
+        {"pa", part_command_kind::node_command, 1},        {"x", part_command_kind::expression_command, 1},
+        {"endpart", part_command_kind::ends_part, 3},
         {"merge", part_command_kind::ends_part, 3},        {"adios", part_command_kind::ends_run, 3},
     };
     for (const row& r : rows) {
@@ -117,12 +119,12 @@ TEST(PartLoop, RefusesUnavailableAndUnknownKeywords) {
         const char* message;
     };
     const row rows[] = {
-        {"tn 1 1 1 2 2 2\n", " error - command tn       is not available in this version"},
+        {"b 1 1 1 2 2 2 111000\n", " error - command b        is not available in this version"},
         {"zork\n", " error - keyword zork     is not a recognized command"},
         {"+\n", " error - keyword +        is not a recognized command"},
         {"sd 1 plan\n", " error - command sd       is not available in this version"},
         {"rg 1 1 1 2 2 2\n", " error - command rg       is not available in this version"},
-        {"mt 1 1 1 2 2 2\n", " error - command mt       is not available in this version"},
+        {"si 1 1 1 2 2 2 1 m\n", " error - command si       is not available in this version"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);

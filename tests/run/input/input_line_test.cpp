@@ -3,6 +3,7 @@
 #include "run/input/input_line.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -119,14 +120,20 @@ TEST(InputLine, AnUnreadableInputUnitIsReportedOnceAndEnds) {
 
 TEST(InputLine, EndOfStandardInputEndsTheRunNormally) {
     command_io io;  // commands from the console of the process, no hook
-    std::FILE* saved = std::freopen("/dev/null", "r", stdin);
-    ASSERT_NE(saved, nullptr);
+    // Standard input becomes an empty pipe, whatever the test runner gave it.
+    int ends[2] = {-1, -1};
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[1]);
+    ASSERT_EQ(::dup2(ends[0], STDIN_FILENO), STDIN_FILENO);
+    ::close(ends[0]);
+    std::clearerr(stdin);
     captured_output out;
     std::string keyword;
     EXPECT_EQ(read_keyword(io, " control>", keyword), 1);
     EXPECT_TRUE(io.run_ended);
     EXPECT_EQ(io.exit_status, 0);
-    EXPECT_TRUE(out.text().ends_with("       0 OUTPUT FILE(S) WRITTEN\n  NORMAL TERMINATION\n"));
+    const std::string text = out.text();
+    EXPECT_TRUE(text.ends_with("       0 OUTPUT FILE(S) WRITTEN\n  NORMAL TERMINATION\n")) << text;
 }
 
 TEST(SpecialWords, EscapeCancelsTheCommandAndDropsTheLine) {

@@ -1,0 +1,40 @@
+// Merge-phase model commands: the mass-property reports and the mass table
+// (handed to the mass-property routines), the parameter definitions and the
+// model title.
+#include "merge/commands/model_commands.h"
+
+#include <span>
+
+#include "merge/commands/display_state.h"
+#include "run/input/input_line.h"
+#include "run/text/text_utilities.h"
+
+namespace hf::merge {
+
+merge_command_result report_model_mass_properties(merge_context& ctx, const std::string& keyword) {
+    if (ctx.display.services.report_mass_properties) ctx.display.services.report_mass_properties(keyword);
+    return merge_command_result::taken;
+}
+
+merge_command_result define_merge_parameters(merge_context& ctx) {
+    if (ctx.display.services.define_parameters) ctx.display.services.define_parameters();
+    return merge_command_result::taken;
+}
+
+merge_command_result set_model_title(merge_context& ctx) {
+    merge_display_state& d = ctx.display;
+    // The rest of the line as typed, from its first non-blank character.
+    run::take_rest_of_line(ctx.rc.io, d.picture_title, 1, title_columns);
+    if (d.title_length == 0) {
+        d.title_line = d.picture_title;
+        d.title_length = run::trimmed_length(std::string_view(d.title_line.data(), d.title_line.size()));
+    }
+    return merge_command_result::taken;
+}
+
+merge_command_result report_model_mass_table(merge_context& ctx) {
+    if (ctx.display.services.report_mass_table) ctx.display.services.report_mass_table();
+    return merge_command_result::taken;
+}
+
+}  // namespace hf::merge

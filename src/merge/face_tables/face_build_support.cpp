@@ -1,0 +1,46 @@
+// What the face-table builders share: node coordinates, part ranges and
+// the growing record store.
+#include "merge/face_tables/face_build_support.h"
+
+#include <bit>
+
+namespace hf::merge::face_support {
+
+node_coordinates copy_node_coordinates(const run::work_space& ws, int32_t node_count) {
+  node_coordinates c;
+  const std::size_t n = node_count > 0 ? static_cast<std::size_t>(node_count) : 0;
+  c.x.assign(n, 0.0f);
+  c.y.assign(n, 0.0f);
+  c.z.assign(n, 0.0f);
+  const std::span<const int32_t> table = ws.array(part::ws_global_nodes);
+  const auto copy_block = [&](std::vector<float>& to, std::size_t block) {
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t w = block * n + i;
+      if (w >= table.size()) return;
+      to[i] = std::bit_cast<float>(table[w]);
+    }
+  };
+  copy_block(c.x, 0);
+  copy_block(c.y, 1);
+  copy_block(c.z, 2);
+  return c;
+}
+
+element_range part_element_range(const run::work_space& ws, int32_t part, int first_word) {
+  const std::span<const int32_t> table = ws.array(part::ws_part_table);
+  if (part < 1) return {};
+  const int64_t w = int64_t{part::part_table_words} * (part - 1) + first_word;  // from 1
+  if (w + 1 > static_cast<int64_t>(table.size())) return {};
+  return {table[static_cast<std::size_t>(w - 1)], table[static_cast<std::size_t>(w)]};
+}
+
+bool record_store::reserve(int64_t records) {
+  const int64_t needed = records * words_;
+  const int64_t length = ws_.get_ws_array_length(slot_);
+  if (needed <= length) return true;
+  const int64_t grown = std::max(needed, length + length / 2);
+  if (grown <= run::max_work_space_words && ws_.resize_ws_array(slot_, grown)) return true;
+  return ws_.resize_ws_array(slot_, needed);
+}
+
+}  // namespace hf::merge::face_support

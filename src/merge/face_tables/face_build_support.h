@@ -1,0 +1,111 @@
+// What the face-table builders share: a copy of the node coordinates that
+// stays valid while the tables grow, the element ranges of the part table,
+// a record store that lengthens its slot as records arrive, and the removal
+// of the faces two bricks share.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "part/options/part_options.h"
+#include "part/part_loop/block_part_setup.h"
+#include "run/run_context.h"
+
+namespace hf::merge::face_support {
+
+// The x, y and z blocks of the node table, copied so that a slot that grows
+// (and may move the node table) leaves them valid. Entries the table does not
+// hold read 0.
+struct node_coordinates {
+  std::vector<float> x;
+  std::vector<float> y;
+  std::vector<float> z;
+};
+node_coordinates copy_node_coordinates(const run::work_space& ws, int32_t node_count);
+
+// First and last record of part p's elements of one kind (words first_word
+// and first_word + 1 of its merge_part_table record); an empty range (last
+// below first) for a part the table does not hold.
+struct element_range {
+  int32_t first = 1;
+  int32_t last = 0;
+  int32_t size() const { return last >= first ? last - first + 1 : 0; }
+};
+element_range part_element_range(const run::work_space& ws, int32_t part, int first_word);
+
+// Output format 2 leaves the elements of material 2 out of the face tables.
+inline bool leaves_out_material(const run::run_context& rc, int32_t material) {
+  return rc.state.get_state_word(run::state_word::output_format) == 2 && material == 2;
+}
+
+// Records of a fixed number of words in one work-space slot, from record 1.
+// reserve lengthens the slot (by half again at least, so that the lengthening
+// stays linear in the records) and may move arrays; record spans are fetched
+// anew after it.
+class record_store {
+ public:
+  record_store(run::work_space& ws, int slot, int words_per_record) : ws_(ws), slot_(slot), words_(words_per_record) {}
+
+  [[nodiscard]] bool reserve(int64_t records);
+  std::span<int32_t> record(int64_t n) {  // n from 1, within the slot's length
+    return ws_.array(slot_).subspan(static_cast<std::size_t>((n - 1) * words_), static_cast<std::size_t>(words_));
+  }
+  std::span<int32_t> records(int64_t count) {
+    return ws_.array(slot_).first(static_cast<std::size_t>(count * words_));
+  }
+  std::span<int32_t> table() { return ws_.array(slot_); }
+  int64_t capacity() const { return ws_.get_ws_array_length(slot_) / words_; }
+  // Sets the slot's length to exactly `records` records.
+  [[nodiscard]] bool set_length(int64_t records) { return ws_.resize_ws_array(slot_, records * words_); }
+
+ private:
+  run::work_space& ws_;
+  int slot_;
+  int words_;
+};
+
+// Removes the faces two bricks share. bucket(i) is the smallest corner of
+// record i (1 to count), or 0 to leave the record out; less and equal compare
+// the rest of the keys of two records in one bucket. Within each bucket, the
+// records of one key are paired in record order (first with second, third
+// with fourth, ...) and remove(i) is called for both of a pair; an odd one
+// stays. A counting sort by bucket and a sort within each bucket keep the
+// work near linear in count even at nodes of high valence.
+template <typename Bucket, typename Less, typename Equal, typename Remove>
+int32_t remove_paired_faces(int32_t count, int32_t node_count, Bucket bucket, Less less, Equal equal, Remove remove) {
+  if (count <= 0 || node_count <= 0) return 0;
+  std::vector<int32_t> start(static_cast<std::size_t>(node_count) + 2, 0);
+  for (int32_t i = 1; i <= count; ++i) {
+    const int32_t b = bucket(i);
+    if (b >= 1 && b <= node_count) ++start[static_cast<std::size_t>(b) + 1];
+  }
+  for (std::size_t n = 1; n < start.size(); ++n) start[n] += start[n - 1];
+  std::vector<int32_t> list(static_cast<std::size_t>(start.back()));
+  std::vector<int32_t> next(start.begin(), start.end() - 1);
+  for (int32_t i = 1; i <= count; ++i) {
+    const int32_t b = bucket(i);
+    if (b >= 1 && b <= node_count) list[static_cast<std::size_t>(next[static_cast<std::size_t>(b)]++)] = i;
+  }
+  int32_t removed = 0;
+  for (int32_t b = 1; b <= node_count; ++b) {
+    const auto first = list.begin() + start[static_cast<std::size_t>(b)];
+    const auto last = list.begin() + start[static_cast<std::size_t>(b) + 1];
+    if (last - first < 2) continue;
+    std::sort(first, last, [&](int32_t i, int32_t j) { return less(i, j) || (!less(j, i) && i < j); });
+    for (auto a = first; a + 1 < last;) {
+      if (equal(*a, *(a + 1))) {
+        remove(*a);
+        remove(*(a + 1));
+        removed += 2;
+        a += 2;
+      } else {
+        ++a;
+      }
+    }
+  }
+  return removed;
+}
+
+}  // namespace hf::merge::face_support

@@ -1,0 +1,307 @@
+// The four-node face table of the merged model: the outer faces of the
+// eight-node bricks, the faces deleted bricks left exposed, the four-node
+// shells and the beams, with the faces two bricks of one part and material
+// share removed so that the skin of each part and material remains.
+#include <algorithm>
+
+#include "merge/face_tables/face_build_support.h"
+#include "merge/face_tables/face_tables.h"
+#include "run/scratch/scratch_record_files.h"
+
+namespace hf::merge {
+namespace {
+
+using face_support::element_range;
+using face_support::part_element_range;
+using face_support::record_store;
+
+// Brick corner numbering (1-4 the bottom face, 5-8 above them):
+//        8-------7
+//       /|      /|
+//      5-------6 |
+//      | 4-----|-3
+//      |/      |/
+//      1-------2
+// The corners of each face in order, and the face across each of its edges
+// (edge c from corner c to corner c + 1, cyclically).
+struct brick_face_row {
+  std::array<int, 4> corners;
+  std::array<int, 4> across;
+};
+constexpr std::array<brick_face_row, 6> brick_faces{{
+    {{2, 3, 7, 6}, {6, 3, 5, 4}},
+    {{4, 1, 5, 8}, {6, 4, 5, 3}},
+    {{3, 4, 8, 7}, {6, 2, 5, 1}},
+    {{1, 2, 6, 5}, {6, 1, 5, 2}},
+    {{5, 6, 7, 8}, {4, 1, 3, 2}},
+    {{4, 3, 2, 1}, {3, 1, 4, 2}},
+}};
+
+// Part range words of merge_part_table.
+constexpr int beam_range_word = 3;
+constexpr int shell_record_range_word = 5;
+constexpr int brick_range_word = 7;
+
+constexpr int32_t face_flag_bits = 63;  // word 10 bits 0-5: face k is outer
+
+// A shell's six 2-bit side fields (field k in bits 2(k-1), 2k-1 of word 11).
+// The value 2 marks the pair of sides the shell's normal crosses.
+constexpr int32_t normal_side_value = 2;
+
+struct table_builder {
+  run::run_context& rc;
+  record_store store;
+  int32_t count = 0;
+  face_table_status status = face_table_status::built;
+
+  bool add(const face_record_fields& f, int32_t code, const std::array<int32_t, 4>& edges) {
+    if (!store.reserve(int64_t{count} + 1)) {
+      status = face_table_status::work_space_full;
+      return false;
+    }
+    const bool stored = append_face_record(store.table(), count, f, code, edges);
+    if (!stored) status = face_table_status::work_space_full;
+    return stored;
+  }
+};
+
+// The faces of one brick whose face flags are given.
+bool add_brick_faces(table_builder& b, const run::element_record& e, std::array<int32_t, 6> flags, int32_t part,
+                     int32_t ordinal) {
+  for (std::size_t k = 0; k < 6; ++k) {
+    if (flags[k] != 1) continue;
+    const brick_face_row& row = brick_faces[k];
+    std::array<int32_t, 4> c{};
+    for (std::size_t t = 0; t < 4; ++t) c[t] = e[static_cast<std::size_t>(row.corners[t] - 1)];
+    std::size_t j = 0;  // the last position of the smallest node
+    for (std::size_t t = 1; t < 4; ++t) {
+      if (c[t] <= c[j]) j = t;
+    }
+    face_record_fields f{.part = part, .material = e[8], .corners = {}, .ordinal = ordinal};
+    std::array<int32_t, 4> edges{};
+    for (std::size_t t = 0; t < 4; ++t) {
+      f.corners[t] = c[(j + t) % 4];
+      edges[t] = flags[static_cast<std::size_t>(row.across[(j + t) % 4] - 1)];
+    }
+    const int32_t m = static_cast<int32_t>(k / 2) + 1;
+    const int32_t code = (j % 2 == 0) ? 2 * m - 1 : 2 * m;
+    if (!b.add(f, code, edges)) return false;
+  }
+  return true;
+}
+
+// Reads unit-9 records up to the next live brick (material 1 or more);
+// false at the end of the list or after a failed read.
+bool read_live_brick(table_builder& b, const face_support::node_coordinates& xyz, run::element_record& e,
+                     int32_t& turned) {
+  const run::record_file_counter& file = b.rc.scratch.elements;
+  while (file.read_cursor < file.record_count) {
+    if (run::read_next_unit9_record(b.rc, e, turned, xyz.x, xyz.y, xyz.z) != run::io_ok) {
+      b.status = face_table_status::read_failed;
+      return false;
+    }
+    if (e[8] >= 1) return true;
+  }
+  return false;
+}
+
+bool add_bricks(table_builder& b, int32_t part_count, int32_t node_count) {
+  if (b.rc.counts.brick_count == 0) return true;
+  const face_support::node_coordinates xyz = face_support::copy_node_coordinates(b.rc.ws, node_count);
+  run::rewind_unit9_records(b.rc);
+  int32_t ordinal = 0;
+  for (int32_t p = 1; p <= part_count; ++p) {
+    const element_range range = part_element_range(b.rc.ws, p, brick_range_word);
+    for (int32_t slot = 0; slot < range.size(); ++slot) {
+      ++ordinal;
+      run::element_record e{};
+      int32_t turned = 0;
+      if (!read_live_brick(b, xyz, e, turned)) return b.status == face_table_status::built;
+      if (face_support::leaves_out_material(b.rc, e[8]) || (e[9] & face_flag_bits) == 0) continue;
+      std::array<int32_t, 6> flags{};
+      for (std::size_t k = 0; k < 6; ++k) flags[k] = (e[9] >> k) & 1;
+      if (turned == 1) std::swap(flags[4], flags[5]);
+      if (!add_brick_faces(b, e, flags, p, ordinal)) return false;
+    }
+  }
+  return true;
+}
+
+bool add_exposed_faces(table_builder& b) {
+  const int64_t supplied = b.rc.ws.get_ws_array_length(ws_exposed_faces) / face_record_words;
+  if (supplied <= 0) return true;
+  if (!b.store.reserve(b.count + supplied)) {
+    b.status = face_table_status::work_space_full;
+    return false;
+  }
+  const std::span<const int32_t> from = b.rc.ws.array(ws_exposed_faces);
+  const std::span<int32_t> to = b.store.table().subspan(static_cast<std::size_t>(b.count) * face_record_words);
+  std::copy_n(from.begin(), supplied * face_record_words, to.begin());
+  b.count += static_cast<int32_t>(supplied);
+  return true;
+}
+
+// The face code, the side pair cleared and the face row whose across column
+// names the sides that give the edge values, by the shell's normal pair.
+bool add_shell(table_builder& b, const run::shell_record& s, int32_t part, int32_t ordinal) {
+  std::array<int32_t, 6> side{};
+  for (std::size_t k = 0; k < 6; ++k) side[k] = (s[10] >> (2 * k)) & 3;
+  int32_t code = 5;
+  std::size_t row = 4;
+  if (side[0] == normal_side_value) {
+    code = 1;
+    row = 0;
+  } else if (side[2] == normal_side_value) {
+    code = 3;
+    row = 3;
+  }
+  const std::size_t pair = static_cast<std::size_t>(code - 1);
+  side[pair] = 0;
+  side[pair + 1] = 0;
+  std::array<int32_t, 4> edges{};
+  for (std::size_t t = 0; t < 4; ++t) edges[t] = side[static_cast<std::size_t>(brick_faces[row].across[t] - 1)];
+  const face_record_fields f{.part = part, .material = s[4], .corners = {s[0], s[1], s[2], s[3]}, .ordinal = ordinal};
+  return b.add(f, code, edges);
+}
+
+bool add_shells(table_builder& b, int32_t part_count) {
+  if (b.rc.counts.shell_count == 0) return true;
+  run::rewind_unit8_records(b.rc);
+  const run::record_file_counter& file = b.rc.scratch.shells;
+  int32_t ordinal = 0;
+  for (int32_t p = 1; p <= part_count; ++p) {
+    const element_range range = part_element_range(b.rc.ws, p, shell_record_range_word);
+    for (int32_t slot = 0; slot < range.size(); ++slot) {
+      if (file.read_cursor >= file.record_count) return true;
+      run::shell_record s{};
+      if (run::read_next_unit8_record(b.rc, s) != run::io_ok) {
+        b.status = face_table_status::read_failed;
+        return false;
+      }
+      if (s[4] < 1) continue;  // a deleted shell or a face-condition record
+      ++ordinal;
+      if (face_support::leaves_out_material(b.rc, s[4])) continue;
+      if (!add_shell(b, s, p, ordinal)) return false;
+    }
+  }
+  return true;
+}
+
+bool add_beams(table_builder& b, const beam_record_reader& beams, int32_t part_count) {
+  if (b.rc.counts.beam_count <= 0 || !beams.rewind || !beams.read_next) return true;
+  beams.rewind();
+  int32_t ordinal = 0;
+  for (int32_t p = 1; p <= part_count; ++p) {
+    const element_range range = part_element_range(b.rc.ws, p, beam_range_word);
+    for (int32_t slot = 0; slot < range.size(); ++slot) {
+      std::array<int32_t, 4> w{};
+      do {
+        if (!beams.read_next(w)) return true;
+      } while (w[3] < 1);
+      if (w[0] <= 0) continue;
+      ++ordinal;
+      const face_record_fields f{.part = p, .material = w[3], .corners = {w[0], w[1], w[1], w[0]}, .ordinal = ordinal};
+      if (!b.add(f, 0, {})) return false;
+    }
+  }
+  return true;
+}
+
+// Removes the shared brick faces and closes the gaps, keeping the order of
+// the records whose corner 1 is not 0; each run's count drops by what left it.
+void remove_shared_faces(table_builder& b, merge_face_tables& faces, int32_t node_count) {
+  std::span<int32_t> table = b.store.records(b.count);
+  if (faces.solid_face_count == 0) return;
+  (void)remove_shared_solid_faces(table, faces.solid_face_count, node_count);
+  int32_t kept = 0;
+  int32_t solid = 0;
+  int32_t shell = 0;
+  for (int32_t r = 1; r <= b.count; ++r) {
+    const std::size_t from = static_cast<std::size_t>(r - 1) * face_record_words;
+    if (table[from] == 0) continue;
+    const std::size_t to = static_cast<std::size_t>(kept) * face_record_words;
+    if (to != from) {
+      std::copy_n(table.begin() + static_cast<std::ptrdiff_t>(from), face_record_words,
+                  table.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    ++kept;
+    if (r <= faces.solid_face_count) ++solid;
+    if (r <= faces.face_record_count) ++shell;
+  }
+  faces.solid_face_count = solid;
+  faces.face_record_count = shell;
+  faces.line_record_count = kept;
+  b.count = kept;
+}
+
+}  // namespace
+
+int32_t pack_face_word(int32_t material, int32_t part, int32_t face_code, const std::array<int32_t, 4>& edges) {
+  uint32_t w = static_cast<uint32_t>(material) & 0xFFFu;
+  w |= (static_cast<uint32_t>(part) & 0xFFFu) << packed_part_shift;
+  w |= (static_cast<uint32_t>(face_code) & 7u) << packed_face_code_shift;
+  for (std::size_t t = 0; t < 4; ++t) w |= (static_cast<uint32_t>(edges[t]) & 1u) << (packed_edge_shift + 1 + t);
+  return static_cast<int32_t>(w);
+}
+
+bool append_face_record(std::span<int32_t> table, int32_t& count, const face_record_fields& fields,
+                        int32_t face_code, const std::array<int32_t, 4>& edges) {
+  if (count < 0 || (int64_t{count} + 1) * face_record_words > static_cast<int64_t>(table.size())) return false;
+  const std::span<int32_t> r = table.subspan(static_cast<std::size_t>(count) * face_record_words, face_record_words);
+  std::copy(fields.corners.begin(), fields.corners.end(), r.begin());
+  r[4] = pack_face_word(fields.material, fields.part, face_code, edges);
+  r[5] = fields.ordinal;
+  ++count;
+  return true;
+}
+
+face_table_status append_beam_face(run::run_context& rc, merge_face_tables& faces, const face_record_fields& fields) {
+  table_builder b{rc, record_store(rc.ws, ws_merge_face_table, face_record_words), faces.line_record_count};
+  face_record_fields f = fields;
+  f.corners = {fields.corners[0], fields.corners[1], fields.corners[1], fields.corners[0]};
+  if (!b.add(f, 0, {})) return b.status;
+  faces.line_record_count = b.count;
+  return face_table_status::built;
+}
+
+int32_t remove_shared_solid_faces(std::span<int32_t> table, int32_t solid_face_count, int32_t node_count) {
+  const int64_t held = static_cast<int64_t>(table.size()) / face_record_words;
+  const int32_t count = static_cast<int32_t>(std::clamp<int64_t>(solid_face_count, 0, held));
+  const auto word = [&table](int32_t record, int w) -> int32_t& {
+    return table[static_cast<std::size_t>(record - 1) * face_record_words + static_cast<std::size_t>(w - 1)];
+  };
+  constexpr int32_t material_and_part = 0xFFFFFF;
+  const auto key = [&](int32_t i) { return std::pair{word(i, 3), word(i, 5) & material_and_part}; };
+  return face_support::remove_paired_faces(
+      count, node_count, [&](int32_t i) { return word(i, 1); },
+      [&](int32_t i, int32_t j) { return key(i) < key(j); }, [&](int32_t i, int32_t j) { return key(i) == key(j); },
+      [&](int32_t i) { word(i, 1) = 0; });
+}
+
+face_table_status build_merge_face_table(run::run_context& rc, merge_face_tables& faces, int32_t node_count) {
+  const int32_t part_count = rc.state.get_state_word(run::state_word::parts_started);
+  table_builder b{rc, record_store(rc.ws, ws_merge_face_table, face_record_words)};
+  faces.solid_face_count = 0;
+  faces.face_record_count = 0;
+  faces.line_record_count = 0;
+  const auto finish = [&]() {
+    faces.line_record_count = b.count;
+    rc.state.set_state_word(run::state_word::solid_face_count, faces.solid_face_count);
+    return b.status;
+  };
+  if (!add_bricks(b, part_count, node_count) || !add_exposed_faces(b)) {
+    faces.solid_face_count = b.count;
+    faces.face_record_count = b.count;
+    return finish();
+  }
+  faces.solid_face_count = b.count;
+  const bool shells_done = add_shells(b, part_count);
+  faces.face_record_count = b.count;
+  if (!shells_done || !add_beams(b, faces.beams, part_count)) return finish();
+  faces.line_record_count = b.count;
+  remove_shared_faces(b, faces, node_count);
+  if (!b.store.set_length(b.count)) b.status = face_table_status::work_space_full;
+  return finish();
+}
+
+}  // namespace hf::merge

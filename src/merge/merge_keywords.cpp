@@ -1,0 +1,283 @@
+// The keyword ladder of the merge phase: the one table of its commands in the
+// order they are tried, with the adaptors that turn each command's answer
+// into what the loop does next.
+#include "merge/merge_keywords.h"
+
+#include "merge/closing_chain.h"
+#include "merge/commands/display_selection.h"
+#include "merge/commands/information_commands.h"
+#include "merge/commands/material_part_display.h"
+#include "merge/commands/model_commands.h"
+#include "merge/merge_state.h"
+#include "merge/phase_exits.h"
+#include "merge/picture_modes.h"
+#include "run/input/keyword_reader.h"
+#include "run/messages/messages.h"
+#include "run/text/text_utilities.h"
+
+namespace hf::merge {
+namespace {
+
+branch_outcome outcome_of(merge_context& mc, merge_command_result r) {
+  switch (r) {
+    case merge_command_result::not_taken:
+      return branch_outcome::not_taken;
+    case merge_command_result::taken_redraw:
+      mc.phase.merge_redraw_flag = 1;
+      return branch_outcome::taken;
+    case merge_command_result::taken:
+      break;
+  }
+  return branch_outcome::taken;
+}
+
+// Adaptors of the commands that take the context only, or the keyword too.
+template <merge_command_result (*command)(merge_context&)>
+branch_outcome plain(merge_context& mc, const std::string&) {
+  return outcome_of(mc, command(mc));
+}
+template <merge_command_result (*command)(merge_context&, const std::string&)>
+branch_outcome keyed(merge_context& mc, const std::string& keyword) {
+  return outcome_of(mc, command(mc, keyword));
+}
+template <void (*exit)(merge_context&)>
+branch_outcome leaving(merge_context& mc, const std::string&) {
+  exit(mc);
+  return branch_outcome::leave;
+}
+
+branch_outcome ignored(merge_context&, const std::string&) { return branch_outcome::taken; }
+
+// A command of the ladder that is not built yet: an input error, so a command
+// file ends and a typed line is dropped with its arguments.
+branch_outcome not_available(merge_context& mc, const std::string& keyword) {
+  run::write_message(mc.rc.io, " error - command " + run::pad_right(keyword, run::keyword_length) +
+                                   " is not available in this version");
+  run::report_input_error(mc.rc.io);
+  return branch_outcome::taken;
+}
+
+// Merge-phase commands in the order they are tried; the first row whose
+// keyword equals the keyword (its first eight characters) wins. The comment
+// of a row names the family of its command.
+constexpr merge_branch ladder[] = {
+    // keyword   handler                                          family
+    {";", ignored},
+    {"cont", leaving<continue_after_merge_phase>},                  // leaving the phase
+    {"continue", leaving<continue_after_merge_phase>},
+    {"end", leaving<end_run_from_merge_phase>},
+    {"stop", leaving<end_run_from_merge_phase>},
+    {"quit", leaving<end_run_from_merge_phase>},
+    {"exit", leaving<end_run_from_merge_phase>},
+    {"bye", leaving<end_run_from_merge_phase>},
+    {"adio", leaving<end_run_from_merge_phase>},
+    {"adios", leaving<end_run_from_merge_phase>},
+    {"refp", keyed<report_model_mass_properties>},                  // model commands
+    {"cent", keyed<report_model_mass_properties>},
+    {"centroid", keyed<report_model_mass_properties>},
+    {"tmas", keyed<report_model_mass_properties>},
+    {"pmas", keyed<report_model_mass_properties>},
+    {"tmass", keyed<report_model_mass_properties>},
+    {"pmass", keyed<report_model_mass_properties>},
+    {"para", plain<define_merge_parameters>},
+    {"paramete", plain<define_merge_parameters>},
+    {"titl", plain<set_model_title>},
+    {"title", plain<set_model_title>},
+    {"mass", plain<report_model_mass_table>},
+    {"write", leaving<write_from_merge_phase>},                     // leaving the phase
+    {"control", leaving<return_to_control_phase>},
+    {"block", leaving<return_to_control_phase>},
+    {"beam", leaving<return_to_control_phase>},
+    {"cbeam", leaving<return_to_control_phase>},
+    {"sbeam", leaving<return_to_control_phase>},
+    {"readmesh", leaving<return_to_control_phase>},
+    {"trisf", leaving<return_to_control_phase>},
+    {"cylinder", leaving<return_to_control_phase>},
+    {"sphere", leaving<return_to_control_phase>},
+    {"angle", not_available},                                       // perspective and explosion
+    {"sclexp", not_available},
+    {"expoff", not_available},
+    {"iniexp", not_available},
+    {"pexp", not_available},
+    {"set", not_available},                                         // picture settings
+    {"mexp", not_available},                                        // perspective and explosion
+    {"sdint", not_available},
+    {"npm", not_available},                                         // point masses, sets, conditions
+    {"pm", not_available},
+    {"nset", not_available},
+    {"fd", not_available},
+    {"acc", not_available},
+    {"fv", not_available},
+    {"fc", not_available},
+    {"ve", not_available},
+    {"fa", not_available},
+    {"mom", not_available},
+    {"b", not_available},
+    {"lb", not_available},
+    {"sw", not_available},
+    {"ft", not_available},
+    {"fvv", not_available},
+    {"vacc", not_available},
+    {"te", not_available},
+    {"tm", not_available},
+    {"mp", not_available},
+    {"v", not_available},
+    {"si", not_available},
+    {"npb", not_available},
+    {"tepro", not_available},
+    {"bm", not_available},                                          // merge-phase beams
+    {"rsl", keyed<edit_merge_nodal_loads>},                         // information commands
+    {"infol", keyed<edit_merge_nodal_loads>},
+    {"rml", keyed<edit_merge_nodal_loads>},
+    {"onset", not_available},                                       // node-set editing
+    {"pminfo", plain<list_merge_point_masses>},                     // information commands
+    {"dc", plain<run_merge_desk_calculator>},
+    {"jtinfo", plain<list_merge_joint_definitions>},
+    {"mvnset", not_available},                                      // node-set editing
+    {"rvnset", not_available},
+    {"adnset", not_available},
+    {"etd", plain<select_element_kinds>},                           // display selection
+    {"crvnset", not_available},                                     // node-set editing
+    {"scal", not_available},                                        // view scaling
+    {"scale", not_available},
+    {"xscl", not_available},
+    {"xscale", not_available},
+    {"yscl", not_available},
+    {"yscale", not_available},
+    {"zscl", not_available},
+    {"zscale", not_available},
+    {"nopl", keyed<set_no_plot_switch>},                            // display selection
+    {"noplot", keyed<set_no_plot_switch>},
+    {"plot", keyed<set_no_plot_switch>},
+    {"dps", keyed<select_displayed_parts>},
+    {"aps", keyed<select_displayed_parts>},
+    {"rps", keyed<select_displayed_parts>},
+    {"sd", plain<define_merge_surface>},                            // information commands
+    {"spring", plain<define_merge_spring>},
+    {"info", plain<report_merge_model_counts>},
+    {"", keyed<choose_merge_output_format>},                        // any output-format name
+    {"ztol", plain<set_zero_coordinate_tolerance>},
+    {"rx", not_available},                                          // view rotation
+    {"trans", not_available},
+    {"center", not_available},                                      // centring the picture
+    {"dpic", not_available},                                        // picture parameters, saved views
+    {"rpic", not_available},
+    {"fix", not_available},                                         // view rotation
+    {"shv", not_available},                                         // picture parameters, saved views
+    {"sv", not_available},
+    {"unfix", not_available},                                       // view rotation
+    {"ry", not_available},
+    {"rz", not_available},
+    {"rest", not_available},
+    {"restore", not_available},
+    {"toleranc", not_available},                                    // tolerance merge
+    {"tole", not_available},
+    {"t", not_available},
+    {"tp", not_available},
+    {"postscri", not_available},                                    // panning, zoom, PostScript
+    {"stoleran", not_available},                                    // tolerance merge
+    {"stol", not_available},
+    {"st", not_available},
+    {"stp", not_available},
+    {"co", not_available},                                          // condition display
+    {"conditio", not_available},
+    {"la", not_available},                                          // labels and locations
+    {"labels", not_available},
+    {"exp", not_available},
+    {"delem", not_available},                                       // element deletion
+    {"u", not_available},                                           // panning, zoom, PostScript
+    {"ytrans", not_available},
+    {"d", not_available},
+    {"l", not_available},
+    {"zb", not_available},
+    {"zf", not_available},
+    {"r", not_available},
+    {"xtrans", not_available},
+    {"bpto", not_available},                                        // tolerance merge
+    {"bptol", not_available},
+    {"ptol", not_available},
+    {"m", keyed<select_displayed_material>},                        // material and part display
+    {"dm", keyed<select_displayed_material>},
+    {"dam", plain<show_all_materials>},
+    {"p", keyed<select_displayed_part>},
+    {"dp", keyed<select_displayed_part>},
+    {"dms", keyed<select_displayed_material_list>},
+    {"ams", keyed<select_displayed_material_list>},
+    {"rms", keyed<select_displayed_material_list>},
+    {"av", not_available},                                          // view animation
+    {"avc", not_available},
+    {"poor", keyed<show_merge_picture>},                            // picture modes
+    {"display", keyed<show_merge_picture>},
+    {"disp", keyed<show_merge_picture>},
+    {"draw", keyed<show_merge_picture>},
+    {"tvv", keyed<show_merge_picture>},
+    {"view", keyed<show_merge_picture>},
+    {"reso", plain<set_raster_resolution>},
+    {"resoluti", plain<set_raster_resolution>},
+    {"dap", plain<show_all_parts>},                                 // material and part display
+    {"mazt", not_available},                                        // graphics-window options
+    {"gset", not_available},
+    {"nofr", not_available},
+    {"noframe", not_available},
+    {"fram", not_available},
+    {"frame", not_available},
+    {"measure", not_available},                                     // element measures
+    {"elm", not_available},
+    {"elmoff", not_available},
+    {"ap", keyed<select_displayed_part>},                           // material and part display
+    {"dsd", not_available},                                         // surface and 3D-curve display
+    {"dasd", not_available},
+    {"asd", not_available},
+    {"dsds", not_available},
+    {"asds", not_available},
+    {"rsds", not_available},
+    {"rsd", not_available},
+    {"rasd", not_available},
+    {"ansd", not_available},
+    {"sdinfo", not_available},
+    {"dcd", not_available},
+    {"acd", not_available},
+    {"rcd", not_available},
+    {"dcds", not_available},
+    {"acds", not_available},
+    {"rcds", not_available},
+    {"racd", not_available},
+    {"dacd", not_available},
+    {"cdinfo", not_available},
+    {"rp", keyed<select_displayed_part>},                           // material and part display
+    {"am", keyed<select_displayed_material>},
+    {"rm", keyed<select_displayed_material>},
+    {"size", plain<report_merge_problem_size>},                     // model size
+    {"ajnp", not_available},                                        // node position, nearest node
+    {"sajnp", not_available},
+    {"pn", not_available},
+    {"refe", not_available},
+    {"referenc", not_available},
+    {"cenref", not_available},
+    {"buoy", not_available},                                        // buoyancy loads
+};
+
+}  // namespace
+
+std::span<const merge_branch> merge_keyword_ladder() { return ladder; }
+
+bool is_available(const merge_branch& row) { return row.handler != &not_available; }
+
+const merge_branch* find_merge_branch(const std::string& keyword) {
+  for (const merge_branch& row : ladder) {
+    if (!row.keyword.empty() && run::keyword_is(keyword, row.keyword)) return &row;
+  }
+  return nullptr;
+}
+
+branch_outcome run_merge_ladder(merge_context& mc, const std::string& keyword) {
+  for (const merge_branch& row : ladder) {
+    if (!row.keyword.empty() && !run::keyword_is(keyword, row.keyword)) continue;
+    const branch_outcome outcome = row.handler(mc, keyword);
+    if (outcome != branch_outcome::not_taken) return outcome;
+  }
+  run_closing_chain(mc, keyword);
+  return branch_outcome::taken;
+}
+
+}  // namespace hf::merge

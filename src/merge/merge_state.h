@@ -1,0 +1,155 @@
+// The state of the merge phase that its command loop keeps from one visit of
+// the phase to the next within a run: the loop's words, the words the entry
+// resets, the picture words set once per run, and the node table of the merged
+// model with the work-space slots around it.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "part/completion/block_copy.h"
+#include "part/options/part_options.h"
+#include "part/part_loop/block_part_setup.h"
+#include "run/run_context.h"
+
+namespace hf::merge {
+
+// Work-space slots of the merged model that the merge phase owns or reads
+// (the face tables and the displayed-node marks: merge/face_tables/).
+using part::ws_global_nodes;          // 7: the node table, five blocks of N words (below)
+using part::ws_merge_node_positions;  // 115: pn records (node, old x y z, new x y z)
+using part::ws_new_point_masses;      // 117: 8 words a point mass of npm
+using part::ws_part_extents;          // 30: part_extent_record, 25 words a part
+using part::ws_part_table;            // 29: merge_part_table, 31 words a part
+using part::ws_point_masses;          // 116
+inline constexpr int ws_merge_work = 8;           // projection and scratch work array
+inline constexpr int ws_display_points = 47;      // 3 words a display point of a surface or curve
+inline constexpr int ws_node_active_bits = 134;   // bit n-1 set while node n takes part
+inline constexpr int ws_material_headers = 44;    // 10 words a material
+inline constexpr int ws_material_properties = 45; // 175 words a material
+inline constexpr int material_header_words = 10;
+inline constexpr int material_property_words = 175;
+inline constexpr int material_display_word = 5;   // of a material header: 1 shown
+inline constexpr int part_display_word = 11;      // of a merge_part_table record: 1 shown
+
+// merge_part_table record (slot 29, 31 words a part), the words the merge
+// phase reads (first and last numbers of the part's entries in each list):
+//   WORD   CONTENT
+//   1-2    first and last node index
+//   3-4    beams                     5-6   unit-8 records (all of them)
+//   7-8    eight-node bricks         9-10  first and last active-node ordinal
+//   11     part_display_flag (1 shown)
+//   12     counter of the tolerance merge statistics
+//   13-14  unit-18 records           26-27 four-node shells
+//   28-29  twenty-node bricks        30-31 eight-node shells
+inline constexpr int part_first_node_word = 1;
+inline constexpr int part_last_node_word = 2;
+
+// A coordinate of this magnitude or more is undefined.
+inline constexpr float undefined_coordinate = 3.16e18f;
+
+// global node table (slot 7) for N nodes, five blocks of N words:
+//   WORDS          CONTENT
+//   1 .. N         x (REAL)
+//   N+1 .. 2N      y (REAL)
+//   2N+1 .. 3N     z (REAL)
+//   3N+1 .. 4N     merged_node_numbers: 0 for a node that takes no part
+//   4N+1 .. 5N     node_constraint_codes: bit 3(d-1) for a fixed dof d
+// Nodes are numbered 1 to N. A view is valid until the next call that may
+// move work-space arrays; across such a call fetch it again.
+struct node_table_view {
+  std::span<int32_t> words;  // 5 N words, or empty
+  int32_t node_count = 0;    // N; 0 when the slot cannot hold 5 N words
+
+  bool has_node(int64_t n) const { return n >= 1 && n <= node_count; }
+  float x(int64_t n) const { return coordinate(0, n); }
+  float y(int64_t n) const { return coordinate(1, n); }
+  float z(int64_t n) const { return coordinate(2, n); }
+  // Axis 0 x, 1 y, 2 z.
+  float coordinate(int axis, int64_t n) const { return std::bit_cast<float>(words[at(axis, n)]); }
+  void set_coordinate(int axis, int64_t n, float value) { words[at(axis, n)] = std::bit_cast<int32_t>(value); }
+  int32_t& merged_number(int64_t n) { return words[at(3, n)]; }
+  int32_t merged_number(int64_t n) const { return words[at(3, n)]; }
+  int32_t& constraint_code(int64_t n) { return words[at(4, n)]; }
+  // Block b (0 x, 1 y, 2 z, 3 merged numbers, 4 constraint codes), N words.
+  std::span<int32_t> block(int b) const {
+    return words.subspan(static_cast<std::size_t>(b) * static_cast<std::size_t>(node_count),
+                         static_cast<std::size_t>(node_count));
+  }
+
+ private:
+  std::size_t at(int b, int64_t n) const {
+    return static_cast<std::size_t>(b) * static_cast<std::size_t>(node_count) + static_cast<std::size_t>(n - 1);
+  }
+};
+
+// The node table for N = rc.counts.node_count; node_count 0 (and no words)
+// when slot 7 is shorter than 5 N words.
+node_table_view global_node_table(run::run_context& rc);
+
+// One of the 30 saved views: rotation (3 x 3 by columns), rotation centre,
+// zoom and perspective angle.
+struct saved_view {
+  std::array<float, 9> rotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::array<float, 3> centre{};
+  float zoom = 1.0f;
+  float perspective = 0.3f;
+};
+inline constexpr int saved_view_slot_count = 30;
+
+// Words of the merge-phase pictures that the entry sets once per run. The
+// picture layer reads them; the merge phase draws nothing itself.
+struct merge_picture_words {
+  float cone_angle = 0.0f;          // radians; 20 degrees after the first entry
+  float explode_scale = 1.0f;
+  float token_scale_factor = 1.0f;
+  float view_scale_input = 1.0f;    // the scale input word of the view scaling commands
+  int32_t animation_segment = 0;    // current segment of the view animation, 0 none
+  std::array<saved_view, saved_view_slot_count> saved_view_slots{};
+  int32_t merge_picture_code = 0;   // the special picture shown, 0 none
+  int32_t empty_extent_flag = 0;    // 1: nothing to enclose (extent -1 to 1); 2: recompute
+  float model_middle_z = 0.0f;      // middle of the model's z range
+  int32_t picture_record_size = 0;  // max(N, 200) + 3
+  int32_t picture_second_size = 0;  // one less
+  int32_t viewport_defined = 0;     // 1 once viewport 1 is the whole unit square
+};
+
+// Routines of the mass-property code that the loop hands work to (set by the
+// run driver). An unset member does nothing: that code is not in this build.
+struct merge_phase_services {
+  // Per-material masses and volumes: mode 1 at the entry, 2 after a shared
+  // command raised material_summary_request.
+  std::function<void(int mode)> report_material_masses;
+  // Stores the merged numbers of the boundary-group nodes for the solver
+  // output; run when the phase ends ("continue" and the end keywords).
+  std::function<void()> record_group_boundary_nodes;
+};
+
+struct merge_phase_state {
+  // The loop.
+  int32_t merge_redraw_flag = 0;    // 1: the picture is to be redrawn when the line is used up
+  int32_t automatic_picture = 0;    // 1 while the loop runs the default picture by itself
+  int32_t no_plot = 0;              // copy of state word 14, kept in step by noplot and plot
+  int32_t display_mode_word = 0;    // 1 poor, 4 display, 5 draw, 6 view; 0 on leaving
+  std::string last_merge_keyword = std::string(run::keyword_length, ' ');
+  int32_t material_summary_request = 0;  // 1: report the material masses after a shared command
+  int32_t output_format = 0;        // state word 1, read at entry
+  // What the branch that left the phase hands back: 1 back to the control
+  // phase, 0 the run's loop of phases ends.
+  int32_t return_to_control_flag = 0;
+
+  // Reset at every entry.
+  int32_t rerun_merge_flag = 0;     // 1: the tolerance merge runs without its prompt
+  int32_t slide_node_lists_built = 0;
+  int32_t moved_node_count = 0;
+  std::array<int32_t, 2> projection_start_offsets{1, 1};
+
+  merge_picture_words picture;
+  merge_phase_services services;
+};
+
+}  // namespace hf::merge

@@ -1,0 +1,36 @@
+// The branches of the merge-phase ladder that leave the phase: back to the
+// control phase, the end of the run's loop of phases, or the end of the run.
+#pragma once
+
+#include <string>
+
+#include "merge/merge_context.h"
+
+namespace hf::merge {
+
+// cont | continue
+//
+// Records the boundary-group nodes, empties slots 19, 37, 48 and 49 and
+// leaves with return_to_control_flag 0: the run's loop of phases ends.
+void continue_after_merge_phase(merge_context& mc);
+
+// end | stop | quit | exit | bye | adio | adios
+//
+// Upper-cases the keyword in the input line, records the boundary-group
+// nodes and ends the run (end_run 1); then leaves as continue does.
+void end_run_from_merge_phase(merge_context& mc);
+
+// write
+//
+// With the poly3d output format (state word 1 = 23) the face table is built
+// again at its full length and the model extent recomputed first. Leaves
+// with return_to_control_flag 1.
+void write_from_merge_phase(merge_context& mc);
+
+// control | block | beam | cbeam | sbeam | readmesh | trisf | cylinder | sphere
+//
+// Leaves for the control phase with return_to_control_flag 1; the keyword
+// stays in the phase keyword, which the control phase acts on.
+void return_to_control_phase(merge_context& mc);
+
+}  // namespace hf::merge

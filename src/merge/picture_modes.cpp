@@ -1,0 +1,111 @@
+// Picture mode and raster resolution commands of the merge phase, and the
+// model extent that the pictures start from.
+#include "merge/picture_modes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "merge/merge_nodes.h"
+#include "merge/merge_state.h"
+#include "run/input/input_line.h"
+#include "run/input/keyword_reader.h"
+#include "run/input/prompted_readers.h"
+#include "run/messages/messages.h"
+
+namespace hf::merge {
+namespace {
+
+struct picture_mode_row {
+  std::string_view keyword;
+  int32_t mode;
+};
+
+// In the order the ladder tests them.
+constexpr picture_mode_row picture_modes[] = {
+    {"poor", 1}, {"display", 4}, {"disp", 4}, {"draw", 5}, {"tvv", 6}, {"view", 6},
+};
+
+// The largest resolution whose square fits a 32-bit word.
+constexpr int32_t max_resolution = 46'340;
+constexpr int32_t min_resolution = 10;
+
+}  // namespace
+
+int32_t picture_mode_of(const std::string& keyword) {
+  for (const picture_mode_row& row : picture_modes) {
+    if (run::keyword_is(keyword, row.keyword)) return row.mode;
+  }
+  return 0;
+}
+
+merge_command_result show_merge_picture(merge_context& mc, const std::string& keyword) {
+  merge_phase_state& st = mc.phase;
+  if (st.automatic_picture == 0) run::mark_picture_word(mc.rc.io);
+  st.automatic_picture = 0;
+  const int32_t mode = picture_mode_of(keyword);
+  st.display_mode_word = mode;
+  mc.rc.io.last_picture_mode = mode;
+  st.merge_redraw_flag = 0;
+  if (st.picture.empty_extent_flag == 2) {
+    compute_model_extent(mc);
+    st.picture.empty_extent_flag = 0;
+  }
+  // With pictures on, the picture driver of the mode would draw here; the
+  // physical window is not part of this build.
+  return merge_command_result::taken;
+}
+
+merge_command_result set_raster_resolution(merge_context& mc) {
+  run::command_io& io = mc.rc.io;
+  run::raster_size& raster = mc.rc.raster;
+  run::mark_picture_word(io);
+  int32_t r = 0;
+  if (!run::read_integer_value(io, " resolution:", r)) return merge_command_result::taken;
+  if (r <= 1) {
+    raster.width = raster.height;
+    return merge_command_result::taken;
+  }
+  if (r > max_resolution) {
+    run::write_message(io, " error - resolution too large");
+    run::report_input_error(io);
+    return merge_command_result::taken;
+  }
+  r = std::max(r, min_resolution);
+  raster.width = r;
+  raster.height = r;
+  const int64_t pixels = int64_t{r} * r;
+  raster.pixel_count = static_cast<int32_t>(pixels);
+  const int64_t needed = 3 * (pixels / 32) + pixels / 2 + 5;
+  // The raster arrays of the windows would be fitted to the new size here.
+  if (needed > raster.buffer_length) raster.buffer_length = static_cast<int32_t>(needed);
+  return merge_command_result::taken;
+}
+
+void compute_model_extent(merge_context& mc) {
+  run::extent_box box;
+  const node_table_view nodes = global_node_table(mc.rc);
+  bool any = false;
+  for (int32_t n = 1; n <= nodes.node_count; ++n) {
+    if (nodes.merged_number(n) <= 0) continue;
+    const float p[3] = {nodes.x(n), nodes.y(n), nodes.z(n)};
+    if (std::fabs(p[0]) >= undefined_coordinate || std::fabs(p[1]) >= undefined_coordinate ||
+        std::fabs(p[2]) >= undefined_coordinate) {
+      continue;
+    }
+    any = true;
+    for (std::size_t d = 0; d < 3; ++d) {
+      box.min[d] = std::min(box.min[d], p[d]);
+      box.max[d] = std::max(box.max[d], p[d]);
+    }
+  }
+  if (!any) {
+    box.min = {-1.0f, -1.0f, -1.0f};
+    box.max = {1.0f, 1.0f, 1.0f};
+  }
+  mc.rc.model_extent = box;
+  mc.phase.picture.empty_extent_flag = any ? 0 : 1;
+  mc.phase.picture.model_middle_z = 0.5f * (box.min[2] + box.max[2]);
+}
+
+}  // namespace hf::merge

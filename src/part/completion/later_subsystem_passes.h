@@ -1,0 +1,99 @@
+// The passes of the end of a part that belong to subsystems built later:
+// block interfaces, projection onto geometry, relaxation and smoothing,
+// boundary and load records, transitions and the super-block writer. The
+// end-of-part driver calls each of them in its fixed order. Until their
+// subsystems arrive each does nothing: most read region lists whose commands
+// this build refuses; the coordinate expressions of list 18 are stored by
+// their commands but not yet applied, and the super-block writer numbers no
+// node.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "part/completion/element_output.h"
+#include "part/index_space/part_index_space.h"
+#include "part/node_arrays/part_node_arrays.h"
+#include "part/part_loop/part_loop.h"
+#include "run/run_context.h"
+
+namespace hf::part {
+
+// What every pass of the end of a part is handed: the run, the part, its
+// node arrays (slots 1 to 5), the three scratch arrays A, B, C of the copy,
+// the node temperatures and the second node value array, and the part's
+// mean element size. The views are valid until the next call that can move
+// work-space arrays; the driver renews them after such a call.
+struct end_of_part_pass_context {
+    run::run_context& rc;
+    part_phase_state& st;
+    part_node_arrays nodes;
+    std::span<int32_t> scratch_a, scratch_b, scratch_c;
+    std::span<int32_t> node_temperatures, second_node_values;
+    float mean_element_size = 0.0f;
+};
+
+// The counts of the transition scratch units 87, 88 and 89.
+using transition_record_counts = std::array<int32_t, 3>;
+
+// Coordinate passes.
+void set_node_boundary_codes(const end_of_part_pass_context& ctx);            // list 3 (b, bi)
+void check_slave_interfaces(const end_of_part_pass_context& ctx);             // list 24
+void check_transition_interfaces(const end_of_part_pass_context& ctx);        // list 26
+void patch_regions_to_surfaces(const end_of_part_pass_context& ctx);          // patch, cur, cure, curf
+void project_part_to_surface_intersections(const end_of_part_pass_context& ctx);
+void project_edge_regions(const end_of_part_pass_context& ctx, const region_bound_block& box, int32_t flag,
+                          int32_t& work_word);                                // list 8
+void tf_interpolate_regions(const end_of_part_pass_context& ctx, int32_t stage, int32_t iteration);  // list 10
+void relax_regions(const end_of_part_pass_context& ctx, int32_t stage, int32_t iteration);
+void elliptic_relax_regions(const end_of_part_pass_context& ctx, int32_t stage, int32_t iteration);
+// 1 when a face region changed (the driver then runs its iteration again).
+[[nodiscard]] int32_t process_face_regions(const end_of_part_pass_context& ctx);
+void project_edges_to_surface_pairs(const end_of_part_pass_context& ctx);
+void project_face_regions(const end_of_part_pass_context& ctx, const region_bound_block& box,
+                          int32_t& work_word);                                // list 8
+void write_master_interfaces(const end_of_part_pass_context& ctx, int32_t mode);  // list 24
+void evaluate_coordinate_expressions(const end_of_part_pass_context& ctx);    // list 18
+
+// Numbering and writing of the CFD output formats through the super blocks of
+// list 27. Returns 0, or the status of a failed write.
+[[nodiscard]] int write_super_blocks(const end_of_part_pass_context& ctx);
+
+// Passes of one element box (full indices).
+void generate_box_transitions(const end_of_part_pass_context& ctx, const region_bound_block& box,
+                              transition_face_flags& face_flags, transition_record_counts& counts);  // list 26
+void write_vhg_records(const end_of_part_pass_context& ctx, const region_bound_block& box, int32_t element_order,
+                       int32_t element_count, int32_t kind);                  // list 7
+void write_epb_records(const end_of_part_pass_context& ctx, std::span<const int32_t> element_numbers,
+                       const region_bound_block& box, int32_t material, int32_t code);  // list 29
+void write_mdep_records(const end_of_part_pass_context& ctx, const region_bound_block& box,
+                        int32_t material);                                    // list 13
+void write_face_load_records(const end_of_part_pass_context& ctx, const region_bound_block& box,
+                             const transition_face_flags& face_flags, int32_t pramp_flag);  // list 16
+
+// Closing passes.
+void set_region_temperatures(const end_of_part_pass_context& ctx);            // list 9
+void write_csf_records(const end_of_part_pass_context& ctx);                  // list 39
+void transition_epb_records(const end_of_part_pass_context& ctx, int32_t unit87_count);
+void transition_mdep_records(const end_of_part_pass_context& ctx, int32_t unit87_count);
+void transition_face_load_records(const end_of_part_pass_context& ctx, int32_t unit88_count,
+                                  int32_t unit89_count);
+void transition_nodal_load_records(const end_of_part_pass_context& ctx, int32_t unit89_count);
+void write_npb_records(const end_of_part_pass_context& ctx, int32_t unit89_count);  // list 28
+void write_sc_records(const end_of_part_pass_context& ctx);                   // list 30
+void write_nodal_load_records(const end_of_part_pass_context& ctx);           // list 9
+void transition_node_boundary_codes(const end_of_part_pass_context& ctx, int32_t unit89_count);
+void distribute_edge_forces(const end_of_part_pass_context& ctx);             // list 6
+void apply_tepro_regions(const end_of_part_pass_context& ctx, int32_t unit89_count);  // list 41
+void apply_fvv_regions(const end_of_part_pass_context& ctx, int32_t unit89_count);    // list 42
+void write_joint_records(const end_of_part_pass_context& ctx);                // list 20
+void write_ndl_records(const end_of_part_pass_context& ctx);                  // list 31
+void write_por_records(const end_of_part_pass_context& ctx);                  // list 33
+void write_setsor_records(const end_of_part_pass_context& ctx);               // list 34
+void write_beam_records(const end_of_part_pass_context& ctx);                 // list 17
+void record_face_projections(const end_of_part_pass_context& ctx);            // list 8
+void write_point_mass_records(const end_of_part_pass_context& ctx, int32_t unit89_count);  // list 35
+void apply_sd_regions(const end_of_part_pass_context& ctx);                   // list 25
+
+}  // namespace hf::part

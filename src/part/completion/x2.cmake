@@ -1,0 +1,1 @@
+target_sources(hf_part PRIVATE element_output.cpp shell_elements.cpp)

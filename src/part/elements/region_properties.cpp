@@ -1,0 +1,64 @@
+// Region property look-ups of the element writers: material, third property
+// and thickness of the list-7 records, and the n records of list 15.
+#include "part/elements/region_properties.h"
+
+#include <bit>
+#include <cstdlib>
+
+#include "part/index_space/region_readers.h"
+
+namespace hf::part {
+
+bool current_region_contains_box(const part_index_space& space, const region_bound_block& box) {
+    for (std::size_t d = 0; d < 3; ++d) {
+        const int32_t lo = std::abs(space.current_region[d]);
+        const int32_t hi = std::abs(space.current_region[d + 3]);
+        if (lo > std::abs(box[d]) || hi < std::abs(box[d + 3])) return false;
+    }
+    return true;
+}
+
+bool next_full_region(region_list_context ctx, int n) {
+    int32_t end_flag = 1;
+    if (next_region(ctx, n, end_flag) != region_list_status::ok || end_flag == 1) return false;
+    region_to_full_indices(ctx.space);
+    return true;
+}
+
+void lookup_region_properties(region_list_context ctx, const region_bound_block& box,
+                              element_properties& properties) {
+    const auto& f = ctx.space.current_region;
+    rewind_region_list(ctx.lists, property_region_list);
+    while (next_full_region(ctx, property_region_list)) {
+        if (!current_region_contains_box(ctx.space, box)) continue;
+        switch (static_cast<property_record_kind>(f[6])) {
+            case property_record_kind::material:
+                properties.material = f[7];
+                break;
+            case property_record_kind::thickness:
+                properties.thickness = std::bit_cast<float>(f[9]);
+                break;
+            case property_record_kind::third_property:
+                properties.third = f[8];
+                break;
+            default:
+                break;  // heat generation and unknown kinds set nothing here
+        }
+    }
+}
+
+bool find_normal_orientation(region_list_context ctx, const region_bound_block& box,
+                             normal_orientation& orientation) {
+    const auto& f = ctx.space.current_region;
+    bool found = false;
+    rewind_region_list(ctx.lists, normal_orientation_list);
+    while (next_full_region(ctx, normal_orientation_list)) {
+        if (!current_region_contains_box(ctx.space, box)) continue;
+        found = true;
+        orientation.mode = std::bit_cast<float>(f[6]);
+        for (std::size_t c = 0; c < 3; ++c) orientation.point[c] = std::bit_cast<float>(f[7 + c]);
+    }
+    return found;
+}
+
+}  // namespace hf::part

@@ -1,0 +1,319 @@
+// Transfinite filling of sub-block faces and interiors. A face is handled
+// through its constant direction c and its in-plane directions a (outer
+// loop) and b (inner loop), in i, j, k order, so one routine serves all six.
+// Every formula is evaluated component by component in the grouping of its
+// comment, in single precision.
+#include "part/interpolation/block_transfinite.h"
+
+#include <cmath>
+
+#include "part/interpolation/node_grid.h"
+#include "part/interpolation/region_node_flags.h"
+#include "part/node_arrays/live_tests.h"
+
+namespace hf::part {
+namespace {
+
+using interpolation_detail::distance;
+using interpolation_detail::index3;
+using interpolation_detail::node_grid;
+using interpolation_detail::point3;
+using interpolation_detail::with;
+
+std::size_t at(int n) { return static_cast<std::size_t>(n); }
+
+bool is_placed(int32_t code) { return code <= node_status::interpolated; }
+bool holds_coordinates(int32_t code) { return code >= node_status::ratio_stamp && code <= node_status::given_corner; }
+
+float weight_at(const lin_weight_vectors& w, int d, int32_t n) {
+    const std::span<const float> v = d == 0 ? w.wi : d == 1 ? w.wj : w.wk;
+    return v[at(n - 1)];
+}
+
+// The node of the plane through `base` at in-plane indices (va, vb).
+index3 plane_node(const index3& base, int a, int32_t va, int b, int32_t vb) { return with(with(base, a, va), b, vb); }
+
+// Length of the cross product (c - a) x (d - b) of the two diagonals of the
+// quadrilateral a, b, c, d (in cyclic order); 0 when the sum of squares is
+// not above 0.
+float quad_measure(const point3& a, const point3& b, const point3& c, const point3& d) {
+    const float p1 = c[0] - a[0], p2 = c[1] - a[1], p3 = c[2] - a[2];
+    const float q1 = d[0] - b[0], q2 = d[1] - b[1], q3 = d[2] - b[2];
+    const float r1 = p2 * q3 - p3 * q2;
+    const float r2 = p3 * q1 - p1 * q3;
+    const float r3 = p1 * q2 - p2 * q1;
+    const float sum = r1 * r1 + r2 * r2 + r3 * r3;
+    return sum > 0.0F ? std::sqrt(sum) : 0.0F;
+}
+
+// The quad measure of the section of the box lo..hi at index g of direction
+// c: its four nodes on the box's edges along c, in the in-plane directions
+// a, b: (A1, B1), (A2, B1), (A2, B2), (A1, B2).
+float section_measure(const node_grid& grid, const index3& lo, const index3& hi, int c, int32_t g, int a, int b) {
+    const index3 base = with(lo, c, g);
+    const int32_t a1 = lo[at(a)], a2 = hi[at(a)], b1 = lo[at(b)], b2 = hi[at(b)];
+    return quad_measure(grid.get(plane_node(base, a, a1, b, b1)), grid.get(plane_node(base, a, a2, b, b1)),
+                        grid.get(plane_node(base, a, a2, b, b2)), grid.get(plane_node(base, a, a1, b, b2)));
+}
+
+// f p + (1 - f) q.
+point3 blend(float f, const point3& p, const point3& q) {
+    point3 r{};
+    for (std::size_t n = 0; n < 3; ++n) r[n] = f * p[n] + (1.0F - f) * q[n];
+    return r;
+}
+
+// A boundary point pulled toward `straight` when the boundary's size is
+// above the cross-section through the node: p when size <= section, else
+// (section / size) p + (1 - section / size) straight.
+point3 deflated(const point3& p, float section, float size, const point3& straight) {
+    if (size <= section) return p;
+    return blend(section / size, p, straight);
+}
+
+// The two in-plane directions of a face of constant direction c.
+void plane_directions(int c, int& a, int& b) {
+    a = c == 0 ? 1 : 0;
+    b = c == 2 ? 1 : 2;
+}
+
+// Whether every node on the four edges of the face (visited at the step
+// and at the far corners) holds coordinates.
+bool face_edges_assigned(const node_grid& grid, const index3& base, int a, int32_t a1, int32_t a2, int b, int32_t b1,
+                         int32_t b2, int32_t s) {
+    const auto next = [s](int32_t v, int32_t top) { return v < top && v + s > top ? top : v + s; };
+    for (int32_t va = a1; va <= a2; va = next(va, a2)) {
+        if (!holds_coordinates(grid.status(plane_node(base, a, va, b, b1))) ||
+            !holds_coordinates(grid.status(plane_node(base, a, va, b, b2)))) {
+            return false;
+        }
+    }
+    for (int32_t vb = b1; vb <= b2; vb = next(vb, b2)) {
+        if (!holds_coordinates(grid.status(plane_node(base, a, a1, b, vb))) ||
+            !holds_coordinates(grid.status(plane_node(base, a, a2, b, vb)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One face of constant direction c at full index g: the rule of the face
+// pass, after its live test.
+void fill_face(const block_mesh_context& ctx, node_grid& grid, const sub_block_bounds& block, int c, int32_t g,
+               const lin_weight_vectors& weights, fill_rule rule) {
+    const int32_t s = ctx.element_order;
+    int a = 0;
+    int b = 0;
+    plane_directions(c, a, b);
+    const index3 lo{block.full[0], block.full[1], block.full[2]};
+    const index3 hi{block.full[3], block.full[4], block.full[5]};
+    const index3 base = with(lo, c, g);
+    const int32_t a1 = lo[at(a)], a2 = hi[at(a)], b1 = lo[at(b)], b2 = hi[at(b)];
+    const auto q = [&](int32_t va, int32_t vb) { return plane_node(base, a, va, b, vb); };
+
+    if (is_placed(grid.status(q(a1 + s, b1 + s))) && is_placed(grid.status(q(a2 - s, b1 + s))) &&
+        is_placed(grid.status(q(a1 + s, b2 - s))) && is_placed(grid.status(q(a2 - s, b2 - s)))) {
+        return;
+    }
+    if (rule == fill_rule::boundary_assigned && !face_edges_assigned(grid, base, a, a1, a2, b, b1, b2, s)) return;
+
+    const point3 q11 = grid.get(q(a1, b1));
+    const point3 q21 = grid.get(q(a2, b1));
+    const point3 q12 = grid.get(q(a1, b2));
+    const point3 q22 = grid.get(q(a2, b2));
+    const float la1 = distance(q11, q21);
+    const float la2 = distance(q12, q22);
+    const float lb1 = distance(q11, q12);
+    const float lb2 = distance(q21, q22);
+
+    for (int32_t va = a1 + s; va <= a2 - s; va += s) {
+        const float alpha = weight_at(weights, a, va);
+        const point3 qa1 = grid.get(q(va, b1));
+        const point3 qa2 = grid.get(q(va, b2));
+        const float ca = distance(qa1, qa2);
+        const point3 chord_b1 = blend(alpha, q11, q21);  // alpha Q(A1, B1) + (1 - alpha) Q(A2, B1)
+        const point3 chord_b2 = blend(alpha, q12, q22);
+        for (int32_t vb = b1 + s; vb <= b2 - s; vb += s) {
+            const float beta = weight_at(weights, b, vb);
+            const point3 q1b = grid.get(q(a1, vb));
+            const point3 q2b = grid.get(q(a2, vb));
+            const float cb = distance(q1b, q2b);
+            const point3 e1 = deflated(q1b, ca, lb1, blend(beta, q11, q12));
+            const point3 e2 = deflated(q2b, ca, lb2, blend(beta, q21, q22));
+            const point3 f1 = deflated(qa1, cb, la1, chord_b1);
+            const point3 f2 = deflated(qa2, cb, la2, chord_b2);
+            point3 p{};
+            for (std::size_t n = 0; n < 3; ++n) {
+                p[n] = alpha * e1[n] + (1.0F - alpha) * e2[n] - beta * (chord_b1[n] - f1[n]) -
+                       (1.0F - beta) * (chord_b2[n] - f2[n]);
+            }
+            grid.put(q(va, vb), p);
+            grid.set_status(q(va, vb), node_status::interpolated);
+        }
+    }
+
+    // The mid-edge nodes of the face, one layer out across it.
+    index3 dlo{1, 1, 1};
+    index3 dhi{-1, -1, -1};
+    dlo[at(c)] = -1;
+    dhi[at(c)] = 1;
+    const index3 flo = with(lo, c, g);
+    const index3 fhi = with(hi, c, g);
+    const part_node_arrays& n = grid.nodes();
+    reset_region_node_flags(mid_edge_settings(ctx), n.status, n.ni, n.nj, n.nk, 0, flo[0], dlo[0], flo[1], dlo[1],
+                            flo[2], dlo[2], fhi[0], dhi[0], fhi[1], dhi[1], fhi[2], dhi[2]);
+}
+
+// The transfinite patch of the face of constant direction c at index g from
+// the nodes on its own edges, at the in-plane indices of p:
+// wa P(A1, pb) + (1 - wa) P(A2, pb) - wb (wa P(A1, B1) + (1 - wa) P(A2, B1) - P(pa, B1))
+//   - (1 - wb) (wa P(A1, B2) + (1 - wa) P(A2, B2) - P(pa, B2)).
+point3 face_patch(const node_grid& grid, const lin_weight_vectors& weights, const index3& lo, const index3& hi, int c,
+                  int32_t g, const index3& p) {
+    int a = 0;
+    int b = 0;
+    plane_directions(c, a, b);
+    const index3 base = with(lo, c, g);
+    const int32_t a1 = lo[at(a)], a2 = hi[at(a)], b1 = lo[at(b)], b2 = hi[at(b)];
+    const int32_t pa = p[at(a)], pb = p[at(b)];
+    const float wa = weight_at(weights, a, pa);
+    const float wb = weight_at(weights, b, pb);
+    const point3 e1 = grid.get(plane_node(base, a, a1, b, pb));
+    const point3 e2 = grid.get(plane_node(base, a, a2, b, pb));
+    const point3 c11 = grid.get(plane_node(base, a, a1, b, b1));
+    const point3 c21 = grid.get(plane_node(base, a, a2, b, b1));
+    const point3 c12 = grid.get(plane_node(base, a, a1, b, b2));
+    const point3 c22 = grid.get(plane_node(base, a, a2, b, b2));
+    const point3 f1 = grid.get(plane_node(base, a, pa, b, b1));
+    const point3 f2 = grid.get(plane_node(base, a, pa, b, b2));
+    point3 r{};
+    for (std::size_t n = 0; n < 3; ++n) {
+        r[n] = wa * e1[n] + (1.0F - wa) * e2[n] - wb * (wa * c11[n] + (1.0F - wa) * c21[n] - f1[n]) -
+               (1.0F - wb) * (wa * c12[n] + (1.0F - wa) * c22[n] - f2[n]);
+    }
+    return r;
+}
+
+// Whether every node on the six faces of the box (visited at the step and
+// at the upper bounds) holds coordinates.
+bool block_faces_assigned(const node_grid& grid, const index3& lo, const index3& hi, int32_t s) {
+    const auto next = [s](int32_t v, int32_t top) { return v < top && v + s > top ? top : v + s; };
+    for (int32_t k = lo[2]; k <= hi[2]; k = next(k, hi[2])) {
+        for (int32_t j = lo[1]; j <= hi[1]; j = next(j, hi[1])) {
+            const bool side = k == lo[2] || k == hi[2] || j == lo[1] || j == hi[1];
+            for (int32_t i = lo[0]; i <= hi[0]; i = next(i, hi[0])) {
+                if (!side && i != lo[0] && i != hi[0]) continue;
+                if (!holds_coordinates(grid.status({i, j, k}))) return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void fill_sub_block_faces(const block_mesh_context& ctx, part_node_arrays& nodes, const sub_block_bounds& block,
+                          const lin_weight_vectors& weights, fill_rule rule) {
+    node_grid grid(nodes, false);
+    const live_test_context live{nodes.status, nodes.ni, nodes.nj, nodes.nk, ctx.regions.space};
+    const int32_t s = ctx.element_order;
+    const region_bound_block& f = block.full;
+    const region_bound_block& r = block.reduced;
+    const auto extends = [&](int d) { return f[at(d)] + s < f[at(d + 3)]; };
+
+    const auto fill = [&](int32_t is_live, int c, int32_t g) {
+        if (is_live != 0) fill_face(ctx, grid, block, c, g, weights, rule);
+    };
+    if (extends(0) && extends(1)) {
+        fill(k_face_is_live(live, r[2], r[0], r[1], r[3], r[4]), 2, f[2]);
+        fill(k_face_is_live(live, r[5], r[0], r[1], r[3], r[4]), 2, f[5]);
+    }
+    if (extends(0) && extends(2)) {
+        fill(j_face_is_live(live, r[1], r[0], r[2], r[3], r[5]), 1, f[1]);
+        fill(j_face_is_live(live, r[4], r[0], r[2], r[3], r[5]), 1, f[4]);
+    }
+    if (extends(1) && extends(2)) {
+        fill(i_face_is_live(live, r[0], r[1], r[2], r[4], r[5]), 0, f[0]);
+        fill(i_face_is_live(live, r[3], r[1], r[2], r[4], r[5]), 0, f[3]);
+    }
+}
+
+void fill_sub_block_interior(const block_mesh_context& ctx, part_node_arrays& nodes, const sub_block_bounds& block,
+                             const lin_weight_vectors& weights, fill_rule rule) {
+    node_grid grid(nodes, false);
+    const live_test_context live{nodes.status, nodes.ni, nodes.nj, nodes.nk, ctx.regions.space};
+    const int32_t s = ctx.element_order;
+    const region_bound_block& r = block.reduced;
+    const index3 lo{block.full[0], block.full[1], block.full[2]};
+    const index3 hi{block.full[3], block.full[4], block.full[5]};
+    if (block_is_live(live, r[0], r[1], r[2], r[3], r[4], r[5]) == 0) return;
+    for (int d = 0; d < 3; ++d) {
+        if (!(lo[at(d)] + s < hi[at(d)])) return;
+    }
+    bool all_placed = true;
+    for (int m = 0; m < 8 && all_placed; ++m) {
+        const index3 p{(m & 1) != 0 ? hi[0] - s : lo[0] + s, (m & 2) != 0 ? hi[1] - s : lo[1] + s,
+                       (m & 4) != 0 ? hi[2] - s : lo[2] + s};
+        all_placed = is_placed(grid.status(p));
+    }
+    if (all_placed) return;
+    if (rule == fill_rule::boundary_assigned && !block_faces_assigned(grid, lo, hi, s)) return;
+
+    const int32_t i1 = lo[0], j1 = lo[1], k1 = lo[2], i2 = hi[0], j2 = hi[1], k2 = hi[2];
+    // Face measures MI1, MI2, MJ1, MJ2, MK1, MK2.
+    float measure[3][2];
+    for (int c = 0; c < 3; ++c) {
+        int a = 0;
+        int b = 0;
+        plane_directions(c, a, b);
+        measure[c][0] = section_measure(grid, lo, hi, c, lo[at(c)], a, b);
+        measure[c][1] = section_measure(grid, lo, hi, c, hi[at(c)], a, b);
+    }
+
+    for (int32_t i = i1 + s; i <= i2 - s; i += s) {
+        const float u = weight_at(weights, 0, i);
+        const float si = section_measure(grid, lo, hi, 0, i, 1, 2);
+        for (int32_t j = j1 + s; j <= j2 - s; j += s) {
+            const float v = weight_at(weights, 1, j);
+            const float sj = section_measure(grid, lo, hi, 1, j, 0, 2);
+            for (int32_t k = k1 + s; k <= k2 - s; k += s) {
+                const float w = weight_at(weights, 2, k);
+                const float sk = section_measure(grid, lo, hi, 2, k, 0, 1);
+                const index3 p{i, j, k};
+                // The k patches enter the blend; the i and j patches only a
+                // deflated face point.
+                const auto face_point = [&](int c, int32_t g, float section, float size) {
+                    const point3 node = grid.get(with(p, c, g));
+                    if (size <= section) return node;
+                    return deflated(node, section, size, face_patch(grid, weights, lo, hi, c, g, p));
+                };
+                const point3 tk1 = face_patch(grid, weights, lo, hi, 2, k1, p);
+                const point3 tk2 = face_patch(grid, weights, lo, hi, 2, k2, p);
+                const point3 gi1 = face_point(0, i1, si, measure[0][0]);
+                const point3 gi2 = face_point(0, i2, si, measure[0][1]);
+                const point3 gj1 = face_point(1, j1, sj, measure[1][0]);
+                const point3 gj2 = face_point(1, j2, sj, measure[1][1]);
+                const point3 gk1 = deflated(grid.get({i, j, k1}), sk, measure[2][0], tk1);
+                const point3 gk2 = deflated(grid.get({i, j, k2}), sk, measure[2][1], tk2);
+                const point3 e11 = grid.get({i1, j1, k});
+                const point3 e21 = grid.get({i2, j1, k});
+                const point3 e12 = grid.get({i1, j2, k});
+                const point3 e22 = grid.get({i2, j2, k});
+                point3 result{};
+                for (std::size_t n = 0; n < 3; ++n) {
+                    const float side = u * gi1[n] + (1.0F - u) * gi2[n] -
+                                       v * (u * e11[n] + (1.0F - u) * e21[n] - gj1[n]) -
+                                       (1.0F - v) * (u * e12[n] + (1.0F - u) * e22[n] - gj2[n]);
+                    result[n] = side - w * (tk1[n] - gk1[n]) - (1.0F - w) * (tk2[n] - gk2[n]);
+                }
+                grid.put(p, result);
+                grid.set_status(p, node_status::interpolated);
+            }
+        }
+    }
+
+    reset_region_node_flags(mid_edge_settings(ctx), nodes.status, nodes.ni, nodes.nj, nodes.nk, 0, i1, 1, j1, 1, k1, 1,
+                            i2, -1, j2, -1, k2, -1);
+}
+
+}  // namespace hf::part

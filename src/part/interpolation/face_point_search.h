@@ -1,0 +1,108 @@
+// Face point search of the transfinite volume kernel: the point of a face
+// of a tf region that carries a given pair of arc-length parameters. A
+// bucket table sorts the face's grid nodes by their parameter pair once per
+// region (bin_tf_grid_points); a query finds the grid node nearest to the
+// pair by a ring search in the buckets, then walks the grid cells around it,
+// inverting each cell's bilinear map in parameter space, and returns the
+// bilinear combination of the node coordinates of the cell that came
+// closest. Parameter arithmetic is double precision.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "part/node_arrays/part_node_arrays.h"
+
+namespace hf::part {
+
+// The not-found mark and starting value of the minimum searches (the
+// single-precision 3.16e18).
+inline constexpr double tf_search_not_found = double{3.16e18F};
+
+// tf_face_buckets of one face with NA x NB grid nodes (NA along its first,
+// NB along its second direction):
+//   points  NA*NB words: the linear position (from 1) of each grid node in
+//           the face's parameter arrays, grouped by cell;
+//   heads   NA*NB + 2 words: cell c = ca + NA cb (ca 0..NA-1, cb 0..NB-1)
+//           holds points(heads(c + 1)) .. points(heads(c + 2) - 1), words
+//           counted from 1.
+// A grid node with parameters (p, q) belongs to cell ca = trunc((NA - 1) p),
+// cb = trunc((NB - 1) q), each clamped to the grid; so with parameters in
+// 0..1 the last column and row hold only the nodes whose parameter is 1.
+struct tf_face_buckets {
+    std::span<int32_t> points;
+    std::span<int32_t> heads;
+};
+
+// A box of one face's parameter arrays P and Q, both of d1 x d2 x d3 values
+// (first index fastest, from 1), the face's own direction collapsed to 2:
+// one of the three ranges is the single index m of the face (1 low, 2 high).
+struct tf_parameter_box {
+    int32_t d1 = 1, d2 = 1, d3 = 1;
+    int32_t lo1 = 1, lo2 = 1, lo3 = 1;
+    int32_t hi1 = 1, hi2 = 1, hi3 = 1;
+};
+
+// bin_tf_grid_points  P, Q  box  step  NA, NB  ->  buckets
+//
+// Counting sort of the box's grid nodes (every step-th index of each range)
+// into the cells of their (P, Q) pair. Refused (false, nothing written) when
+// the box lies outside the arrays or is no whole number of steps, when
+// NA or NB is below 1, or when the bucket arrays are shorter than the box's
+// nodes or NA*NB + 2 words.
+[[nodiscard]] bool bin_tf_grid_points(std::span<const double> p, std::span<const double> q,
+                                      const tf_parameter_box& box, int32_t step, int32_t na, int32_t nb,
+                                      tf_face_buckets buckets);
+
+// The face of a query: its grid counts and buckets, its index box in the
+// part's full indices (low and high corner; for the face i = g: (g, j1, k1)
+// and (g, j2, k2)) and m, which selects the face's half of the parameter
+// arrays.
+struct tf_face_query_face {
+    int32_t m = 1;
+    int32_t na = 1, nb = 1;
+    tf_face_buckets buckets;
+    int32_t lo_i = 1, lo_j = 1, lo_k = 1;
+    int32_t hi_i = 1, hi_j = 1, hi_k = 1;
+};
+
+// A face point in double precision.
+struct tf_face_point {
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+
+enum class face_point_status : int32_t {
+    // The bilinear combination of the nodes of the cell that came closest.
+    found_in_cell = 0,
+    // No cell around the nearest grid node could be inverted (all of them
+    // degenerate in parameter space): the point is that node.
+    nearest_node = 1,
+    // The arguments do not describe a face inside the arrays (arrays too
+    // short, box outside the part or not a whole number of steps, buckets
+    // too short): the point is left unchanged.
+    refused = 2,
+};
+
+// face_point_at_parameters_i  target (p, q)  arrays P, Q  face  step  ->  point
+//
+// The face point of an i face (i = g) at (v, w), P = Vi and Q = Wi of
+// 2 x nj x nk values; the walk moves on when a local coordinate of the best
+// cell is at most 0.05 or at least 0.95. The _j member serves a j face at
+// (u, w) with Uj and Wj (ni x 2 x nk), the _k member a k face at (u, v) with
+// Uk and Vk (ni x nj x 2); both move on at 0.005 and 0.995. The buckets must
+// come from bin_tf_grid_points over the same face; entries that name no node
+// of the face are passed over.
+[[nodiscard]] face_point_status face_point_at_parameters_i(const part_node_arrays& nodes, double p,
+                                                           std::span<const double> pp, double q,
+                                                           std::span<const double> qq, const tf_face_query_face& face,
+                                                           int32_t step, tf_face_point& point);
+[[nodiscard]] face_point_status face_point_at_parameters_j(const part_node_arrays& nodes, double p,
+                                                           std::span<const double> pp, double q,
+                                                           std::span<const double> qq, const tf_face_query_face& face,
+                                                           int32_t step, tf_face_point& point);
+[[nodiscard]] face_point_status face_point_at_parameters_k(const part_node_arrays& nodes, double p,
+                                                           std::span<const double> pp, double q,
+                                                           std::span<const double> qq, const tf_face_query_face& face,
+                                                           int32_t step, tf_face_point& point);
+
+}  // namespace hf::part

@@ -1,0 +1,117 @@
+// Node numbering rules: the loop orders of the whole-part sweeps and the
+// nodes that the sweeps and the box-by-box numbering pass over.
+#include "part/completion/numbering_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "part_end_fixture.h"
+
+namespace hf::part {
+namespace {
+
+using testing::mesh_run;
+
+part_node_arrays nodes_with_status(mesh_run& m, int32_t ni, int32_t nj, int32_t nk, int32_t status) {
+    const int64_t n = int64_t{ni} * nj * nk;
+    for (int slot = 1; slot <= 5; ++slot) EXPECT_TRUE(m.rc().ws.resize_ws_array(slot, n));
+    part_node_arrays a = node_arrays_of(m.rc().ws, ni, nj, nk);
+    std::fill(a.status.begin(), a.status.end(), status);
+    return a;
+}
+
+int32_t& word(part_node_arrays& a, int32_t i, int32_t j, int32_t k) { return a.status[a.node_position(i, j, k)]; }
+
+TEST(NumberingRules, EachRuleNumbersInItsLoopOrder) {
+    struct row {
+        int32_t rule;
+        std::array<std::array<int32_t, 3>, 3> first_three;  // (i, j, k) numbered 1, 2, 3
+    };
+    const row rows[] = {
+        {1, {{{1, 1, 1}, {1, 1, 2}, {1, 2, 1}}}},  {2, {{{1, 1, 1}, {2, 1, 1}, {1, 1, 2}}}},
+        {3, {{{1, 1, 1}, {1, 2, 1}, {2, 1, 1}}}},  {-1, {{{2, 1, 1}, {2, 2, 1}, {2, 1, 2}}}},
+        {-2, {{{1, 2, 1}, {1, 2, 2}, {2, 2, 1}}}}, {-3, {{{1, 1, 2}, {2, 1, 2}, {1, 2, 2}}}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.rule);
+        mesh_run m;
+        point_numbering pn = start_point_numbering(m.rc(), nodes_with_status(m, 2, 2, 2, node_status::given_corner));
+        int32_t missing = 0;
+        ASSERT_EQ(number_nodes_by_rule(pn, r.rule, 1, missing), 0);
+        EXPECT_EQ(m.rc().counts.node_count, 8);
+        for (int32_t n = 0; n < 3; ++n) {
+            const auto& at = r.first_three[static_cast<std::size_t>(n)];
+            EXPECT_EQ(word(pn.nodes, at[0], at[1], at[2]), n + 1);
+        }
+        EXPECT_EQ(missing, 0);
+    }
+    EXPECT_FALSE(loop_order_of_rule(0).is_sweep);
+    EXPECT_FALSE(loop_order_of_rule(4).is_sweep);
+}
+
+TEST(NumberingRules, SweepsAndBoxNumberingPassOverDifferentNodes) {
+    // Statuses of three nodes of a 3 x 1 x 1 part at i = 1, 2, 3 and what
+    // each numbering makes of them: the number, or 0 when passed over.
+    struct row {
+        const char* name;
+        std::array<int32_t, 3> status;
+        std::array<int32_t, 3> by_rule, by_box;
+        int32_t rule_missing, box_missing;
+    };
+    const row rows[] = {
+        {"placed nodes", {-1, -4, -12}, {1, 2, 3}, {1, 2, 3}, 0, 0},
+        {"no coordinates", {0, -4, 0}, {0, 1, 0}, {0, 1, 0}, 0, 1},
+        {"a deleted entity", {-104, -1, -101}, {0, 1, 0}, {1, 2, 3}, 0, 0},
+        {"partly given coordinates", {-13, -1, -19}, {0, 1, 0}, {0, 1, 0}, 1, 1},
+        {"numbered before", {7, -1, 100000000}, {1, 2, 3}, {7, 1, 100000000}, 0, 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.name);
+        for (int pass = 0; pass < 2; ++pass) {
+            mesh_run m;
+            part_node_arrays a = nodes_with_status(m, 3, 1, 1, 0);
+            for (int32_t i = 1; i <= 3; ++i) word(a, i, 1, 1) = r.status[static_cast<std::size_t>(i - 1)];
+            point_numbering pn = start_point_numbering(m.rc(), a);
+            int32_t missing = 0;
+            if (pass == 0) {
+                ASSERT_EQ(number_nodes_by_rule(pn, 1, 1, missing), 0);
+            } else {
+                ASSERT_EQ(number_box_nodes(pn, {1, 1, 1, 3, 1, 1}, 1, missing), 0);
+            }
+            const std::array<int32_t, 3>& want = pass == 0 ? r.by_rule : r.by_box;
+            for (int32_t i = 1; i <= 3; ++i) {
+                const int32_t s = word(a, i, 1, 1);
+                const int32_t w = want[static_cast<std::size_t>(i - 1)];
+                EXPECT_EQ(s, w != 0 ? w : r.status[static_cast<std::size_t>(i - 1)]) << "pass " << pass << " i " << i;
+            }
+            EXPECT_EQ(missing, pass == 0 ? r.rule_missing : r.box_missing) << "pass " << pass;
+        }
+    }
+}
+
+TEST(NumberingRules, QuadraticCentresCountFromIndexOneOrFromTheBox) {
+    // A 4 x 3 x 1 part, every node placed. The sweeps skip nodes with two
+    // even indices; the box numbering of the box from i = 2 counts from it.
+    mesh_run m;
+    part_node_arrays a = nodes_with_status(m, 4, 3, 1, node_status::interpolated);
+    point_numbering pn = start_point_numbering(m.rc(), a);
+    int32_t missing = 0;
+    ASSERT_EQ(number_nodes_by_rule(pn, 3, 2, missing), 0);
+    EXPECT_LT(word(a, 2, 2, 1), 0);  // centre of a face
+    EXPECT_GT(word(a, 1, 2, 1), 0);  // mid-edge
+    EXPECT_GT(word(a, 2, 3, 1), 0);
+    EXPECT_EQ(m.rc().counts.node_count, 12 - 2);  // (2, 2) and (4, 2)
+
+    mesh_run b;
+    part_node_arrays c = nodes_with_status(b, 4, 3, 1, node_status::interpolated);
+    point_numbering bn = start_point_numbering(b.rc(), c);
+    ASSERT_EQ(number_box_nodes(bn, {2, 1, 1, 4, 3, 1}, 2, missing), 0);
+    EXPECT_LT(word(c, 3, 2, 1), 0);  // the box's face centre
+    EXPECT_GT(word(c, 2, 2, 1), 0);
+    EXPECT_LT(word(c, 1, 1, 1), 0);  // outside the box
+    EXPECT_EQ(b.rc().counts.node_count, 9 - 1);
+}
+
+}  // namespace
+}  // namespace hf::part

@@ -1,0 +1,237 @@
+// Face point search: the bucket table against a brute-force sort, the face
+// point of uniform and stretched parameter grids against the bilinear
+// combination of the cell that holds the target, the border answers, the
+// refusal of short arrays, and the degenerate cell that is not used.
+#include "part/interpolation/face_point_search.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "interpolation_fixture.h"
+
+namespace hf::part {
+namespace {
+
+using testing::point;
+using testing::test_nodes;
+
+// The k face k = 1 of a part of ni x nj x 2 nodes, with its parameter
+// arrays Uk, Vk (ni x nj x 2) and buckets. Grid step 1.
+struct k_face {
+    k_face(int32_t ni, int32_t nj) : nodes(ni, nj, 2), uk(std::size_t(ni * nj * 2), -9.0),
+          vk(std::size_t(ni * nj * 2), -9.0), points(std::size_t(ni * nj)), heads(std::size_t(ni * nj + 2)) {}
+
+    std::size_t at(int32_t i, int32_t j) const { return std::size_t((i - 1) + nodes.nodes.ni * (j - 1)); }
+    int32_t ni() const { return nodes.nodes.ni; }
+    int32_t nj() const { return nodes.nodes.nj; }
+
+    bool bin() {
+        return bin_tf_grid_points(uk, vk, {ni(), nj(), 2, 1, 1, 1, ni(), nj(), 1}, 1, ni(), nj(), {points, heads});
+    }
+    tf_face_query_face face() { return {1, ni(), nj(), {points, heads}, 1, 1, 1, ni(), nj(), 1}; }
+    face_point_status find(double p, double q, tf_face_point& fp) {
+        return face_point_at_parameters_k(nodes.nodes, p, uk, q, vk, face(), 1, fp);
+    }
+
+    test_nodes nodes;
+    std::vector<double> uk, vk;
+    std::vector<int32_t> points, heads;
+};
+
+// Parameters along i from the x of the nodes, along j from the y: the
+// fractions of a tensor grid, node (i, j) at (xs[i], ys[j], a bump in z).
+void fill_tensor_face(k_face& f, const std::vector<double>& xs, const std::vector<double>& ys) {
+    for (int32_t j = 1; j <= f.nj(); ++j) {
+        for (int32_t i = 1; i <= f.ni(); ++i) {
+            const double x = xs[std::size_t(i - 1)], y = ys[std::size_t(j - 1)];
+            f.nodes.set(i, j, 1, {float(x), float(y), float(0.1 * i * j)});
+            f.uk[f.at(i, j)] = (x - xs.front()) / (xs.back() - xs.front());
+            f.vk[f.at(i, j)] = (y - ys.front()) / (ys.back() - ys.front());
+        }
+    }
+}
+
+TEST(FacePointSearch, BucketTableSortsNodesByCell) {
+    k_face f(4, 3);
+    // Uneven parameters: several nodes share cells, others stay empty.
+    fill_tensor_face(f, {0.0, 0.1, 0.2, 1.0}, {0.0, 0.9, 1.0});
+    ASSERT_TRUE(f.bin());
+    const int32_t na = f.ni(), nb = f.nj();
+    // Brute force: every node's cell, nodes in the scan order j, i.
+    std::vector<std::vector<int32_t>> expected(std::size_t(na * nb));
+    for (int32_t j = 1; j <= nb; ++j) {
+        for (int32_t i = 1; i <= na; ++i) {
+            const double p = f.uk[f.at(i, j)], q = f.vk[f.at(i, j)];
+            const int32_t ca = std::min(int32_t(std::trunc((na - 1) * p)), na - 1);
+            const int32_t cb = std::min(int32_t(std::trunc((nb - 1) * q)), nb - 1);
+            expected[std::size_t(ca + na * cb)].push_back(int32_t(f.at(i, j)) + 1);
+        }
+    }
+    for (std::size_t c = 0; c < expected.size(); ++c) {
+        SCOPED_TRACE("cell " + std::to_string(c));
+        std::vector<int32_t> got;
+        for (int32_t e = f.heads[c]; e < f.heads[c + 1]; ++e) got.push_back(f.points[std::size_t(e - 1)]);
+        EXPECT_EQ(got, expected[c]);
+    }
+    EXPECT_EQ(f.heads[0], 1);
+    EXPECT_EQ(f.heads[std::size_t(na * nb)], na * nb + 1);
+}
+
+// For a tensor grid of parameters the cell holding (p, q) is a rectangle
+// in parameter space, and the face point is the bilinear combination of its
+// nodes at the target's fractions within it.
+TEST(FacePointSearch, FacePointIsTheBilinearPointOfTheHoldingCell) {
+    const std::vector<double> xs{0.0, 0.5, 0.75, 2.0}, ys{1.0, 1.2, 2.0, 3.5, 4.0};
+    k_face f(4, 5);
+    fill_tensor_face(f, xs, ys);
+    ASSERT_TRUE(f.bin());
+    const auto fraction = [](const std::vector<double>& g, double t, std::size_t& c) {
+        const double v = g.front() + t * (g.back() - g.front());
+        c = 0;
+        while (c + 2 < g.size() && v >= g[c + 1]) ++c;
+        return (v - g[c]) / (g[c + 1] - g[c]);
+    };
+    const double targets[][2] = {{0.3, 0.41}, {0.02, 0.97}, {0.8, 0.05}, {1.0, 0.5}, {0.5, 1.0}, {0.0, 0.0},
+                                 {0.375, 0.3}};
+    for (const auto& t : targets) {
+        SCOPED_TRACE(std::to_string(t[0]) + ", " + std::to_string(t[1]));
+        std::size_t ca = 0, cb = 0;
+        const double a = fraction(xs, t[0], ca), b = fraction(ys, t[1], cb);
+        const auto node = [&](std::size_t di, std::size_t dj) {
+            return f.nodes.get(int32_t(ca + di + 1), int32_t(cb + dj + 1), 1);
+        };
+        tf_face_point fp;
+        ASSERT_EQ(f.find(t[0], t[1], fp), face_point_status::found_in_cell);
+        for (std::size_t c = 0; c < 3; ++c) {
+            const double want = (1 - a) * (1 - b) * node(0, 0)[c] + a * (1 - b) * node(1, 0)[c] +
+                                a * b * node(1, 1)[c] + (1 - a) * b * node(0, 1)[c];
+            EXPECT_NEAR((c == 0 ? fp.x : c == 1 ? fp.y : fp.z), want, 1e-6);
+        }
+    }
+}
+
+TEST(FacePointSearch, TargetsOutsideTheParameterRangeGiveBorderPoints) {
+    k_face f(3, 3);
+    fill_tensor_face(f, {0.0, 1.0, 2.0}, {0.0, 1.0, 2.0});
+    ASSERT_TRUE(f.bin());
+    tf_face_point fp;
+    ASSERT_EQ(f.find(1.4, 0.25, fp), face_point_status::found_in_cell);
+    EXPECT_NEAR(fp.x, 2.0, 1e-12);
+    EXPECT_NEAR(fp.y, 0.5, 1e-12);
+    ASSERT_EQ(f.find(-0.5, -0.5, fp), face_point_status::found_in_cell);
+    EXPECT_NEAR(fp.x, 0.0, 1e-12);
+    EXPECT_NEAR(fp.y, 0.0, 1e-12);
+}
+
+TEST(FacePointSearch, ShortArraysAreRefused) {
+    k_face f(3, 3);
+    fill_tensor_face(f, {0.0, 1.0, 2.0}, {0.0, 1.0, 2.0});
+    EXPECT_FALSE(bin_tf_grid_points(f.uk, f.vk, {3, 3, 2, 1, 1, 1, 3, 3, 1}, 1, 3, 3,
+                                    {std::span(f.points).first(8), f.heads}));
+    EXPECT_FALSE(bin_tf_grid_points(f.uk, f.vk, {3, 3, 2, 1, 1, 1, 3, 3, 1}, 1, 3, 3,
+                                    {f.points, std::span(f.heads).first(10)}));
+    EXPECT_FALSE(bin_tf_grid_points(std::span(f.uk).first(10), f.vk, {3, 3, 2, 1, 1, 1, 3, 3, 1}, 1, 3, 3,
+                                    {f.points, f.heads}));
+    EXPECT_FALSE(bin_tf_grid_points(f.uk, f.vk, {3, 3, 2, 1, 1, 1, 3, 4, 1}, 1, 3, 3, {f.points, f.heads}));
+    ASSERT_TRUE(f.bin());
+
+    tf_face_point fp{7.0, 8.0, 9.0};
+    tf_face_query_face face = f.face();
+    EXPECT_EQ(face_point_at_parameters_k(f.nodes.nodes, 0.5, std::span(f.uk).first(17), 0.5, f.vk, face, 1, fp),
+              face_point_status::refused);
+    face.buckets.heads = std::span(f.heads).first(10);
+    EXPECT_EQ(face_point_at_parameters_k(f.nodes.nodes, 0.5, f.uk, 0.5, f.vk, face, 1, fp),
+              face_point_status::refused);
+    face = f.face();
+    face.hi_j = 4;  // beyond the part
+    EXPECT_EQ(face_point_at_parameters_k(f.nodes.nodes, 0.5, f.uk, 0.5, f.vk, face, 1, fp),
+              face_point_status::refused);
+    EXPECT_EQ(fp.x, 7.0);
+    EXPECT_EQ(fp.y, 8.0);
+    EXPECT_EQ(fp.z, 9.0);
+}
+
+// A single cell whose parameter corners lie on one line cannot be inverted.
+// Its degenerate answer (s = t = 0.2 for a target a fifth of the box beyond
+// it) is no local coordinate: the search reports the nearest grid node
+// instead of blending the nodes at (0.2, 0.2).
+TEST(FacePointSearch, DegenerateCellIsReportedNotBlended) {
+    k_face f(2, 2);
+    f.nodes.set(1, 1, 1, {0, 0, 0});
+    f.nodes.set(2, 1, 1, {1, 0, 0});
+    f.nodes.set(1, 2, 1, {0, 1, 0});
+    f.nodes.set(2, 2, 1, {1, 1, 0.5F});
+    const double p[] = {0.0, 0.5, 0.5, 1.0}, q[] = {0.0, 0.5, 0.5, 1.0};  // (1,1) (2,1) (1,2) (2,2)
+    for (std::size_t n = 0; n < 4; ++n) {
+        f.uk[n] = p[n];
+        f.vk[n] = q[n];
+    }
+    ASSERT_TRUE(f.bin());
+    tf_face_point fp;
+    EXPECT_EQ(f.find(1.2, 1.0, fp), face_point_status::nearest_node);
+    EXPECT_EQ(fp.x, 1.0);
+    EXPECT_EQ(fp.y, 1.0);
+    EXPECT_EQ(fp.z, 0.5);
+}
+
+// A target that compares with nothing (NaN) finds no node in any ring: the
+// ring search stops once it covers the grid, and the answer is the face's
+// first node.
+TEST(FacePointSearch, UnorderedTargetEndsAtTheFirstNode) {
+    k_face f(3, 4);
+    fill_tensor_face(f, {0.0, 1.0, 2.0}, {0.0, 1.0, 2.0, 4.0});
+    ASSERT_TRUE(f.bin());
+    tf_face_point fp;
+    EXPECT_EQ(f.find(std::nan(""), 0.5, fp), face_point_status::nearest_node);
+    EXPECT_EQ(fp.x, 0.0);
+    EXPECT_EQ(fp.y, 0.0);
+}
+
+// The i and j members address their own arrays: an i face of 2 x nj x nk
+// parameters and a j face of ni x 2 x nk, both at their high bound (m = 2).
+TEST(FacePointSearch, IAndJFacesReadTheirOwnArrays) {
+    const int32_t n = 3;
+    test_nodes nodes(n, n, n);
+    nodes.fill([](int32_t i, int32_t j, int32_t k) { return point{float(i), float(j * j), float(k)}; });
+    std::vector<double> p(std::size_t(2 * n * n), -5.0), q(p.size(), -5.0);
+    std::vector<int32_t> points(std::size_t(n * n)), heads(std::size_t(n * n + 2));
+    // Face i = 3 (m = 2): parameters along j from y = j^2, along k uniform.
+    for (int32_t k = 1; k <= n; ++k) {
+        for (int32_t j = 1; j <= n; ++j) {
+            const std::size_t w = std::size_t(1 + 2 * ((j - 1) + n * (k - 1)));
+            p[w] = (j * j - 1) / 8.0;
+            q[w] = (k - 1) / 2.0;
+        }
+    }
+    ASSERT_TRUE(bin_tf_grid_points(p, q, {2, n, n, 2, 1, 1, 2, n, n}, 1, n, n, {points, heads}));
+    tf_face_point fp;
+    const tf_face_query_face i_face{2, n, n, {points, heads}, 3, 1, 1, 3, n, n};
+    ASSERT_EQ(face_point_at_parameters_i(nodes.nodes, 0.5, p, 0.25, q, i_face, 1, fp),
+              face_point_status::found_in_cell);
+    EXPECT_NEAR(fp.x, 3.0, 1e-12);
+    EXPECT_NEAR(fp.y, 5.0, 1e-12);  // arc length 4 of 8 from y = 1
+    EXPECT_NEAR(fp.z, 1.5, 1e-12);
+
+    // Face j = 3 (m = 2): parameters along i and k uniform.
+    std::fill(p.begin(), p.end(), -5.0);
+    for (int32_t k = 1; k <= n; ++k) {
+        for (int32_t i = 1; i <= n; ++i) {
+            const std::size_t w = std::size_t((i - 1) + n * (1 + 2 * (k - 1)));
+            p[w] = (i - 1) / 2.0;
+            q[w] = (k - 1) / 2.0;
+        }
+    }
+    ASSERT_TRUE(bin_tf_grid_points(p, q, {n, 2, n, 1, 2, 1, n, 2, n}, 1, n, n, {points, heads}));
+    const tf_face_query_face j_face{2, n, n, {points, heads}, 1, 3, 1, n, 3, n};
+    ASSERT_EQ(face_point_at_parameters_j(nodes.nodes, 0.75, p, 0.1, q, j_face, 1, fp),
+              face_point_status::found_in_cell);
+    EXPECT_NEAR(fp.x, 2.5, 1e-12);
+    EXPECT_NEAR(fp.y, 9.0, 1e-12);
+    EXPECT_NEAR(fp.z, 1.2, 1e-12);
+}
+
+}  // namespace
+}  // namespace hf::part
