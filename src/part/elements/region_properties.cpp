@@ -9,22 +9,6 @@
 
 namespace hf::part {
 
-bool current_region_contains_box(const part_index_space& space, const region_bound_block& box) {
-    for (std::size_t d = 0; d < 3; ++d) {
-        const int32_t lo = std::abs(space.current_region[d]);
-        const int32_t hi = std::abs(space.current_region[d + 3]);
-        if (lo > std::abs(box[d]) || hi < std::abs(box[d + 3])) return false;
-    }
-    return true;
-}
-
-bool next_full_region(region_list_context ctx, int n) {
-    int32_t end_flag = 1;
-    if (next_region(ctx, n, end_flag) != region_list_status::ok || end_flag == 1) return false;
-    region_to_full_indices(ctx.space);
-    return true;
-}
-
 void lookup_region_properties(region_list_context ctx, const region_bound_block& box,
                               element_properties& properties) {
     const auto& f = ctx.space.current_region;

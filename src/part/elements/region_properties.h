@@ -25,6 +25,7 @@
 
 #include "part/index_space/part_index_space.h"
 #include "part/index_space/region_lists.h"
+#include "part/node_arrays/region_containment.h"
 
 namespace hf::part {
 
@@ -46,15 +47,6 @@ struct element_properties {
     float thickness = 0.0f;  // shell thickness
 };
 
-// True when current_region (fields 1-6, converted to full indices) contains
-// the box: record minimum not above and maximum not below the box in every
-// direction. Full indices are compared by magnitude (a map entry may carry
-// the sign the user gave).
-[[nodiscard]] bool current_region_contains_box(const part_index_space& space, const region_bound_block& box);
-
-// Fetches the next record of list n into current_region in full indices;
-// false at the end of the walk or when the store refuses it.
-[[nodiscard]] bool next_full_region(region_list_context ctx, int n);
 
 // box: i1, j1, k1, i2, j2, k2 in full indices. Every list-7 record that
 // contains the box (inclusive, in every direction) sets its kind's word; the

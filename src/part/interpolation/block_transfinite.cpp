@@ -19,6 +19,9 @@ using interpolation_detail::index3;
 using interpolation_detail::node_grid;
 using interpolation_detail::point3;
 using interpolation_detail::with;
+using interpolation_detail::blend;
+using interpolation_detail::pulled_toward;
+using interpolation_detail::quad_measure;
 
 std::size_t at(int n) { return static_cast<std::size_t>(n); }
 
@@ -33,19 +36,6 @@ float weight_at(const lin_weight_vectors& w, int d, int32_t n) {
 // The node of the plane through `base` at in-plane indices (va, vb).
 index3 plane_node(const index3& base, int a, int32_t va, int b, int32_t vb) { return with(with(base, a, va), b, vb); }
 
-// Length of the cross product (c - a) x (d - b) of the two diagonals of the
-// quadrilateral a, b, c, d (in cyclic order); 0 when the sum of squares is
-// not above 0.
-float quad_measure(const point3& a, const point3& b, const point3& c, const point3& d) {
-    const float p1 = c[0] - a[0], p2 = c[1] - a[1], p3 = c[2] - a[2];
-    const float q1 = d[0] - b[0], q2 = d[1] - b[1], q3 = d[2] - b[2];
-    const float r1 = p2 * q3 - p3 * q2;
-    const float r2 = p3 * q1 - p1 * q3;
-    const float r3 = p1 * q2 - p2 * q1;
-    const float sum = r1 * r1 + r2 * r2 + r3 * r3;
-    return sum > 0.0F ? std::sqrt(sum) : 0.0F;
-}
-
 // The quad measure of the section of the box lo..hi at index g of direction
 // c: its four nodes on the box's edges along c, in the in-plane directions
 // a, b: (A1, B1), (A2, B1), (A2, B2), (A1, B2).
@@ -54,21 +44,6 @@ float section_measure(const node_grid& grid, const index3& lo, const index3& hi,
     const int32_t a1 = lo[at(a)], a2 = hi[at(a)], b1 = lo[at(b)], b2 = hi[at(b)];
     return quad_measure(grid.get(plane_node(base, a, a1, b, b1)), grid.get(plane_node(base, a, a2, b, b1)),
                         grid.get(plane_node(base, a, a2, b, b2)), grid.get(plane_node(base, a, a1, b, b2)));
-}
-
-// f p + (1 - f) q.
-point3 blend(float f, const point3& p, const point3& q) {
-    point3 r{};
-    for (std::size_t n = 0; n < 3; ++n) r[n] = f * p[n] + (1.0F - f) * q[n];
-    return r;
-}
-
-// A boundary point pulled toward `straight` when the boundary's size is
-// above the cross-section through the node: p when size <= section, else
-// (section / size) p + (1 - section / size) straight.
-point3 deflated(const point3& p, float section, float size, const point3& straight) {
-    if (size <= section) return p;
-    return blend(section / size, p, straight);
 }
 
 // The two in-plane directions of a face of constant direction c.
@@ -138,10 +113,10 @@ void fill_face(const block_mesh_context& ctx, node_grid& grid, const sub_block_b
             const point3 q1b = grid.get(q(a1, vb));
             const point3 q2b = grid.get(q(a2, vb));
             const float cb = distance(q1b, q2b);
-            const point3 e1 = deflated(q1b, ca, lb1, blend(beta, q11, q12));
-            const point3 e2 = deflated(q2b, ca, lb2, blend(beta, q21, q22));
-            const point3 f1 = deflated(qa1, cb, la1, chord_b1);
-            const point3 f2 = deflated(qa2, cb, la2, chord_b2);
+            const point3 e1 = pulled_toward(q1b, ca, lb1, blend(beta, q11, q12));
+            const point3 e2 = pulled_toward(q2b, ca, lb2, blend(beta, q21, q22));
+            const point3 f1 = pulled_toward(qa1, cb, la1, chord_b1);
+            const point3 f2 = pulled_toward(qa2, cb, la2, chord_b2);
             point3 p{};
             for (std::size_t n = 0; n < 3; ++n) {
                 p[n] = alpha * e1[n] + (1.0F - alpha) * e2[n] - beta * (chord_b1[n] - f1[n]) -
@@ -285,7 +260,7 @@ void fill_sub_block_interior(const block_mesh_context& ctx, part_node_arrays& no
                 const auto face_point = [&](int c, int32_t g, float section, float size) {
                     const point3 node = grid.get(with(p, c, g));
                     if (size <= section) return node;
-                    return deflated(node, section, size, face_patch(grid, weights, lo, hi, c, g, p));
+                    return pulled_toward(node, section, size, face_patch(grid, weights, lo, hi, c, g, p));
                 };
                 const point3 tk1 = face_patch(grid, weights, lo, hi, 2, k1, p);
                 const point3 tk2 = face_patch(grid, weights, lo, hi, 2, k2, p);
@@ -293,8 +268,8 @@ void fill_sub_block_interior(const block_mesh_context& ctx, part_node_arrays& no
                 const point3 gi2 = face_point(0, i2, si, measure[0][1]);
                 const point3 gj1 = face_point(1, j1, sj, measure[1][0]);
                 const point3 gj2 = face_point(1, j2, sj, measure[1][1]);
-                const point3 gk1 = deflated(grid.get({i, j, k1}), sk, measure[2][0], tk1);
-                const point3 gk2 = deflated(grid.get({i, j, k2}), sk, measure[2][1], tk2);
+                const point3 gk1 = pulled_toward(grid.get({i, j, k1}), sk, measure[2][0], tk1);
+                const point3 gk2 = pulled_toward(grid.get({i, j, k2}), sk, measure[2][1], tk2);
                 const point3 e11 = grid.get({i1, j1, k});
                 const point3 e21 = grid.get({i2, j1, k});
                 const point3 e12 = grid.get({i1, j2, k});

@@ -18,6 +18,9 @@ using interpolation_detail::index3;
 using interpolation_detail::node_grid;
 using interpolation_detail::point3;
 using interpolation_detail::with;
+using interpolation_detail::blend;
+using interpolation_detail::pulled_toward;
+using interpolation_detail::quad_measure;
 
 // A line ratio this close to 1 spaces the line uniformly.
 constexpr float uniform_ratio_tolerance = 2.5e-6F;
@@ -83,39 +86,6 @@ point3 coons_form(float u, float v, const point3& e_a0, const point3& e_a1, cons
                (1.0F - v) * ((1.0F - u) * p11[c] + u * p01[c] - e_b1[c]);
     }
     return r;
-}
-
-// f p + (1 - f) q.
-point3 blend(float f, const point3& p, const point3& q) {
-    point3 r{};
-    for (std::size_t c = 0; c < 3; ++c) r[c] = f * p[c] + (1.0F - f) * q[c];
-    return r;
-}
-
-// v p + (1 - v) q: the point of a straight chord at weight v.
-point3 chord_point(float v, const point3& p, const point3& q) {
-    point3 r{};
-    for (std::size_t c = 0; c < 3; ++c) r[c] = v * p[c] + (1.0F - v) * q[c];
-    return r;
-}
-
-// An edge point pulled toward its straight chord: unchanged when the edge
-// chord L is not above the station chord c, else f P + (1 - f) chord, f = c / L.
-point3 flattened(const point3& p, float station, float edge, const point3& straight) {
-    if (edge <= station) return p;
-    return blend(station / edge, p, straight);
-}
-
-// Twice the area of the quadrilateral p00 p10 p11 p01: the length of the
-// cross product of its two diagonals.
-float quad_measure(const point3& p00, const point3& p10, const point3& p01, const point3& p11) {
-    const point3 d1{p11[0] - p00[0], p11[1] - p00[1], p11[2] - p00[2]};
-    const point3 d2{p01[0] - p10[0], p01[1] - p10[1], p01[2] - p10[2]};
-    const float cx = d1[1] * d2[2] - d1[2] * d2[1];
-    const float cy = d1[2] * d2[0] - d1[0] * d2[2];
-    const float cz = d1[0] * d2[1] - d1[1] * d2[0];
-    const float sum = cx * cx + cy * cy + cz * cz;
-    return sum > 0.0F ? std::sqrt(sum) : 0.0F;
 }
 
 void place_line(part_node_arrays& nodes, const node_grid& grid, int d, const index3& lo, int32_t start, int32_t end,
@@ -213,10 +183,10 @@ void fill_face(const lin_kernel_context& ctx, node_grid& grid, const index3& lo,
             const point3 p0b = grid.get(node(amin, b));
             const point3 p1b = grid.get(node(amax, b));
             const float c_b = distance(p0b, p1b);
-            const point3 e_a0 = flattened(p0b, c_a, l_a0, chord_point(v, p00, p01));
-            const point3 e_a1 = flattened(p1b, c_a, l_a1, chord_point(v, p10, p11));
-            const point3 e_b0 = flattened(pa0, c_b, l_b0, chord_point(u, p00, p10));
-            const point3 e_b1 = flattened(pa1, c_b, l_b1, chord_point(u, p01, p11));
+            const point3 e_a0 = pulled_toward(p0b, c_a, l_a0, blend(v, p00, p01));
+            const point3 e_a1 = pulled_toward(p1b, c_a, l_a1, blend(v, p10, p11));
+            const point3 e_b0 = pulled_toward(pa0, c_b, l_b0, blend(u, p00, p10));
+            const point3 e_b1 = pulled_toward(pa1, c_b, l_b1, blend(u, p01, p11));
             const index3 target = node(a, b);
             grid.put(target, coons_form(u, v, e_a0, e_a1, e_b0, e_b1, p00, p10, p01, p11));
             grid.set_status(target, node_status::interpolated);
@@ -243,7 +213,7 @@ float section_measure(const node_grid& grid, int d, int32_t g, const index3& lo,
     const int b = d == 2 ? 1 : 2;
     const auto node = [&](int32_t va, int32_t vb) { return with(with(with(lo, d, g), a, va), b, vb); };
     return quad_measure(grid.get(node(lo[at(a)], lo[at(b)])), grid.get(node(hi[at(a)], lo[at(b)])),
-                        grid.get(node(lo[at(a)], hi[at(b)])), grid.get(node(hi[at(a)], hi[at(b)])));
+                        grid.get(node(hi[at(a)], hi[at(b)])), grid.get(node(lo[at(a)], hi[at(b)])));
 }
 
 // The flattened face point of the block face of direction d at bound g

@@ -48,4 +48,14 @@ float distance(const point3& a, const point3& b) {
     return sum > 0.0F ? std::sqrt(sum) : 0.0F;
 }
 
+float quad_measure(const point3& a, const point3& b, const point3& c, const point3& d) {
+    const float p1 = c[0] - a[0], p2 = c[1] - a[1], p3 = c[2] - a[2];
+    const float q1 = d[0] - b[0], q2 = d[1] - b[1], q3 = d[2] - b[2];
+    const float r1 = p2 * q3 - p3 * q2;
+    const float r2 = p3 * q1 - p1 * q3;
+    const float r3 = p1 * q2 - p2 * q1;
+    const float sum = r1 * r1 + r2 * r2 + r3 * r3;
+    return sum > 0.0F ? std::sqrt(sum) : 0.0F;
+}
+
 }  // namespace hf::part::interpolation_detail

@@ -18,6 +18,26 @@ using index3 = std::array<int32_t, 3>;
 // x, y, z of a node; z is 0 in a two-dimensional part.
 using point3 = std::array<float, 3>;
 
+// f p + (1 - f) q.
+inline point3 blend(float f, const point3& p, const point3& q) {
+    point3 r{};
+    for (std::size_t n = 0; n < 3; ++n) r[n] = f * p[n] + (1.0F - f) * q[n];
+    return r;
+}
+
+// A boundary point pulled toward `straight` when the boundary's size is
+// above the cross-section through the node: p when size <= section, else
+// (section / size) p + (1 - section / size) straight.
+inline point3 pulled_toward(const point3& p, float section, float size, const point3& straight) {
+    if (size <= section) return p;
+    return blend(section / size, p, straight);
+}
+
+// Length of the cross product (c - a) x (d - b) of the two diagonals of the
+// quadrilateral a, b, c, d (in cyclic order), twice its area; 0 when the sum
+// of squares is not above 0.
+float quad_measure(const point3& a, const point3& b, const point3& c, const point3& d);
+
 // The node arrays of a three-dimensional part (planar false) or of a
 // two-dimensional one (planar true: nk 1, no z array). The grid keeps a copy
 // of the views, so it writes into the part's own words.

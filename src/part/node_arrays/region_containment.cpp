@@ -7,11 +7,10 @@
 #include "part/index_space/region_readers.h"
 
 namespace hf::part {
-namespace {
 
 // Full indices keep the sign a map entry carries; containment compares node
 // positions, so by magnitude.
-bool current_region_contains(const part_index_space& space, const region_bound_block& box) {
+bool current_region_contains_box(const part_index_space& space, const region_bound_block& box) {
     for (std::size_t d = 0; d < 3; ++d) {
         const int32_t lo = std::abs(space.current_region[d]);
         const int32_t hi = std::abs(space.current_region[d + 3]);
@@ -29,12 +28,10 @@ bool next_full_region(region_list_context ctx, int n) {
     return true;
 }
 
-}  // namespace
-
 int32_t inside_deleted_region(region_list_context ctx, const region_bound_block& box) {
     rewind_region_list(ctx.lists, deleted_region_list);
     while (next_full_region(ctx, deleted_region_list)) {
-        if (current_region_contains(ctx.space, box)) return 1;
+        if (current_region_contains_box(ctx.space, box)) return 1;
     }
     return 0;
 }
@@ -42,7 +39,7 @@ int32_t inside_deleted_region(region_list_context ctx, const region_bound_block&
 int32_t inside_material_two_region(region_list_context ctx, const region_bound_block& box) {
     rewind_region_list(ctx.lists, material_region_list);
     while (next_full_region(ctx, material_region_list)) {
-        if (!current_region_contains(ctx.space, box)) continue;
+        if (!current_region_contains_box(ctx.space, box)) continue;
         if (ctx.space.current_region[6] != material_assignment_kind) return 0;
         if (ctx.space.current_region[7] == second_material_number) return 1;
     }

@@ -28,4 +28,14 @@ inline constexpr int32_t second_material_number = 2;
 // other materials are passed over; no deciding record gives 0.
 [[nodiscard]] int32_t inside_material_two_region(region_list_context ctx, const region_bound_block& box);
 
+// True when current_region (fields 1-6, converted to full indices) contains
+// the box: record minimum not above and maximum not below the box in every
+// direction. Full indices are compared by magnitude (a map entry may carry
+// the sign the user gave).
+[[nodiscard]] bool current_region_contains_box(const part_index_space& space, const region_bound_block& box);
+
+// Fetches the next record of list n into current_region in full indices;
+// false at the end of the walk or when the store refuses it.
+[[nodiscard]] bool next_full_region(region_list_context ctx, int n);
+
 }  // namespace hf::part
