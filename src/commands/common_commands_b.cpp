@@ -9,6 +9,7 @@
 
 #include "commands/command_tables.h"
 #include "commands/common_commands.h"
+#include "commands/model_settings_commands.h"
 #include "commands/replication_commands.h"
 #include "geometry/curves_3d/curve_3d_commands.h"
 #include "run/input/keyword_reader.h"
@@ -60,8 +61,8 @@ constexpr command_row commands_b[] = {
     {"spd", command_not_available},                    // delegated definitions and listings
     {"bind", command_not_available},                   // integration rules
     {"sind", command_not_available},                   // integration rules
-    {"quadrati", command_not_available},               // model settings
-    {"linear", command_not_available},                 // model settings
+    {"quadrati", element_order_command},               // model settings
+    {"linear", element_order_command},                 // model settings
     {"ndd", command_not_available},                    // delegated definitions and listings
     {"dndd", command_not_available},                   // delegated definitions and listings
     {"useiges", command_not_available},                // IGES files and cache

@@ -9,6 +9,7 @@
 
 #include "commands/common_commands.h"
 #include "commands/control_phase.h"
+#include "commands/expression_commands.h"
 #include "commands/run_setup.h"
 #include "commands/solver_routing.h"
 #include "merge/commands/display_state.h"
@@ -191,9 +192,12 @@ void run_driver(command_context& cc, std::string_view command_file) {
     if (offer(readers.option_readers)) return 1;
     return static_cast<int>(run_common_commands_b(cc, keyword));
   };
-  merge_state.display().services.read_output_format = [&rc](const std::string& keyword) {
+  merge::merge_information_services& services = merge_state.display().services;
+  services.read_output_format = [&rc](const std::string& keyword) {
     return standard_solver_readers().read_output_format(rc, keyword);
   };
+  services.define_parameters = [&cc] { (void)define_parameters(cc, "para    "); };
+  services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
   int back_to_control = 0;  // non-zero on a re-entry of the merge phase
 
   for (;;) {
