@@ -9,6 +9,7 @@
 
 #include "commands/command_tables.h"
 #include "commands/common_commands.h"
+#include "commands/listing_commands.h"
 #include "commands/model_settings_commands.h"
 #include "commands/replication_commands.h"
 #include "geometry/curves_3d/curve_3d_commands.h"
@@ -104,8 +105,8 @@ constexpr command_row commands_b[] = {
     {"locate", command_not_available},                 // point queries
     {"delnset", command_not_available},                // deleting and copying
     {"dgrps", command_not_available},                  // picture settings
-    {"sdinfo", command_not_available},                 // definition listings
-    {"cdinfo", command_not_available},                 // definition listings
+    {"sdinfo", surface_listing_command},                 // definition listings
+    {"cdinfo", curve_listing_command},                 // definition listings
     {"nurbsd", command_not_available},                 // IGES import
     {"vpsd", command_not_available},                   // IGES import
     {"igessd", command_not_available},                 // IGES import
@@ -128,8 +129,8 @@ constexpr command_row commands_b[] = {
     {"detp", command_not_available},                   // model data
     {"trp", command_not_available},                    // model data
     {"shso", command_not_available},                   // model data
-    {"pinf", command_not_available},                   // definition listings
-    {"pinfo", command_not_available},                  // definition listings
+    {"pinf", part_contents_command},                   // definition listings
+    {"pinfo", part_contents_command},                  // definition listings
     {"jtinfo", command_not_available},                 // definition listings
     {"plinfo", command_not_available},                 // definition listings
     {"ldinfo", command_not_available},                 // definition listings

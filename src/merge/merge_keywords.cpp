@@ -3,6 +3,8 @@
 // into what the loop does next.
 #include "merge/merge_keywords.h"
 
+#include "merge/commands/listings.h"
+
 #include "merge/closing_chain.h"
 #include "merge/commands/display_selection.h"
 #include "merge/commands/information_commands.h"
@@ -32,6 +34,18 @@ branch_outcome outcome_of(merge_context& mc, merge_command_result r) {
 }
 
 // Adaptors of the commands that take the context only, or the keyword too.
+// The 3D curve and surface tables arrive with their subsystems; until then
+// both listings say there are none.
+merge_command_result list_defined_3d_curves(merge_context& mc) {
+  list_3d_curve_info(mc.rc, 0);
+  return merge_command_result::taken;
+}
+
+merge_command_result list_defined_surfaces(merge_context& mc) {
+  list_surface_info(mc.rc, 0);
+  return merge_command_result::taken;
+}
+
 template <merge_command_result (*command)(merge_context&)>
 branch_outcome plain(merge_context& mc, const std::string&) {
   return outcome_of(mc, command(mc));
@@ -234,7 +248,7 @@ constexpr merge_branch ladder[] = {
     {"rsd", not_available},
     {"rasd", not_available},
     {"ansd", not_available},
-    {"sdinfo", not_available},
+    {"sdinfo", plain<list_defined_surfaces>},
     {"dcd", not_available},
     {"acd", not_available},
     {"rcd", not_available},
@@ -243,7 +257,7 @@ constexpr merge_branch ladder[] = {
     {"rcds", not_available},
     {"racd", not_available},
     {"dacd", not_available},
-    {"cdinfo", not_available},
+    {"cdinfo", plain<list_defined_3d_curves>},
     {"rp", keyed<select_displayed_part>},                           // material and part display
     {"am", keyed<select_displayed_material>},
     {"rm", keyed<select_displayed_material>},

@@ -1,0 +1,29 @@
+// Listings of the second common set.
+#include "commands/listing_commands.h"
+
+#include "merge/commands/listings.h"
+#include "merge/commands/model_size_summary.h"
+
+namespace hf::commands {
+
+// The 3D curve and surface tables arrive with their subsystems; until then
+// both are empty.
+constexpr int32_t defined_3d_curves = 0;
+constexpr int32_t defined_surfaces = 0;
+
+handled_code part_contents_command(command_context& cc, const std::string&) {
+  merge::report_part_contents(cc.run);
+  return handled_code::taken;
+}
+
+handled_code curve_listing_command(command_context& cc, const std::string&) {
+  merge::list_3d_curve_info(cc.run, defined_3d_curves);
+  return handled_code::taken;
+}
+
+handled_code surface_listing_command(command_context& cc, const std::string&) {
+  merge::list_surface_info(cc.run, defined_surfaces);
+  return handled_code::taken;
+}
+
+}  // namespace hf::commands
