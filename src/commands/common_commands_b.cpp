@@ -79,8 +79,8 @@ constexpr command_row commands_b[] = {
     {"mvpn", command_not_available},                   // surface definitions
     {"mpc", command_not_available},                    // delegated definitions and listings
     {"rigid", command_not_available},                  // delegated definitions and listings
-    {"nsetinfo", command_not_available},               // delegated definitions and listings
-    {"nsetc", command_not_available},                  // delegated definitions and listings
+    {"nsetinfo", node_set_listing_command},               // delegated definitions and listings
+    {"nsetc", node_set_comment_command},                  // delegated definitions and listings
     {"gct", global_transformation_command},                    // replication levels and transformations
     {"purge", command_not_available, routing_step::none, true}, // surface definitions
     {"wrvpsd", command_not_available},                 // surface definitions
@@ -103,7 +103,7 @@ constexpr command_row commands_b[] = {
     {"crprod", command_not_available},                 // geometric calculator
     // second half
     {"locate", command_not_available},                 // point queries
-    {"delnset", command_not_available},                // deleting and copying
+    {"delnset", node_set_deletion_command},                // deleting and copying
     {"dgrps", command_not_available},                  // picture settings
     {"sdinfo", surface_listing_command},                 // definition listings
     {"cdinfo", curve_listing_command},                 // definition listings
@@ -111,7 +111,7 @@ constexpr command_row commands_b[] = {
     {"vpsd", command_not_available},                   // IGES import
     {"igessd", command_not_available},                 // IGES import
     {"igespd", command_not_available},                 // IGES import
-    {"sid", command_not_available},                    // model data
+    {"sid", sliding_interface_definition_command},                    // model data
     {"edgefile", command_not_available},               // import options
     {"backplan", command_not_available},               // picture settings
     {"slice", command_not_available},                  // picture settings
@@ -137,7 +137,7 @@ constexpr command_row commands_b[] = {
     {"lcinfo", command_not_available},                 // definition listings
     {"painfo", command_not_available},                 // definition listings
     {"lsysinfo", command_not_available},               // definition listings
-    {"siinfo", command_not_available},                 // definition listings
+    {"siinfo", sliding_interface_listing_command},                 // definition listings
     {"spinfo", command_not_available},                 // definition listings
     {"bsinfo", command_not_available},                 // definition listings
     {"comment", command_not_available},                // saved comments

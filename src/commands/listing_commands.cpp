@@ -3,6 +3,8 @@
 
 #include "merge/commands/listings.h"
 #include "merge/commands/model_size_summary.h"
+#include "merge/interfaces/sliding_interfaces.h"
+#include "merge/node_sets/node_set_commands.h"
 
 namespace hf::commands {
 
@@ -23,6 +25,31 @@ handled_code curve_listing_command(command_context& cc, const std::string&) {
 
 handled_code surface_listing_command(command_context& cc, const std::string&) {
   merge::list_surface_info(cc.run, defined_surfaces);
+  return handled_code::taken;
+}
+
+handled_code node_set_listing_command(command_context& cc, const std::string&) {
+  merge::list_node_sets(cc.run);
+  return handled_code::taken;
+}
+
+handled_code node_set_comment_command(command_context& cc, const std::string&) {
+  (void)merge::describe_node_set(cc.run);
+  return handled_code::taken;
+}
+
+handled_code node_set_deletion_command(command_context& cc, const std::string&) {
+  (void)merge::delete_node_set_command(cc.run);
+  return handled_code::taken;
+}
+
+handled_code sliding_interface_definition_command(command_context& cc, const std::string&) {
+  (void)merge::sliding_interface_command(cc.run);
+  return handled_code::taken;
+}
+
+handled_code sliding_interface_listing_command(command_context& cc, const std::string&) {
+  merge::list_sliding_interfaces(cc.run);
   return handled_code::taken;
 }
 

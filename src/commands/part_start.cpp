@@ -12,6 +12,7 @@
 
 #include "commands/common_commands.h"
 #include "geometry/curves_2d/curve_2d_commands.h"
+#include "merge/node_sets/node_set_store.h"
 #include "part/completion/block_copy.h"
 #include "part/completion/end_of_part.h"
 #include "part/index_space/part_history.h"
@@ -227,6 +228,7 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
     return;
   }
   part::write_line_beams(rc, st);
+  merge::clear_unnamed_node_sets(rc.ws);
   st.copy.part_coordinate_kind = 0;
   release_block_arrays(rc, st);
   rc.io.phase_word = 1;

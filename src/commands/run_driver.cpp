@@ -196,6 +196,7 @@ void run_driver(command_context& cc, std::string_view command_file) {
   services.read_output_format = [&rc](const std::string& keyword) {
     return standard_solver_readers().read_output_format(rc, keyword);
   };
+  merge_hooks.expressions = &cc.expressions;
   services.define_parameters = [&cc] { (void)define_parameters(cc, "para    "); };
   services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
   int back_to_control = 0;  // non-zero on a re-entry of the merge phase

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "expr/expression_state.h"
 #include "run/run_context.h"
 
 namespace hf::merge {
@@ -18,6 +19,9 @@ struct merge_hooks {
     // The end of the command ladder: the solver readers and the shared
     // command set; returns 0 when not taken, 1 taken, 2 taken and redraw.
     std::function<int(const std::string& keyword)> closing_chain;
+    // The expression services of the run (the loads given by expressions);
+    // unset: those loads are refused.
+    expr::expression_state* expressions = nullptr;
 };
 
 struct merge_context {

@@ -14,6 +14,7 @@
 #include "merge/merge_nodes.h"
 #include "merge/merge_state.h"
 #include "merge/picture_modes.h"
+#include "merge/tolerance/tolerance_merge.h"
 #include "run/input/picture_command_filter.h"
 #include "run/text/text_utilities.h"
 
@@ -128,6 +129,10 @@ entry_status set_up_merge_phase(merge_context& mc, int& return_to_control_flag) 
   prepare_picture_words(mc);
   set_record_word(rc.ws, ws_part_table, part::part_table_words, part_display_word, parts, 1);
 
+  // Every merge starts from the coordinates the parts produced: the nodes a
+  // merge of an earlier visit moved go back first.
+  const int32_t loaded = rc.state.get_state_word(run::state_word::node_count);
+  restore_moved_nodes(rc.ws, loaded, loaded, st.moved_node_count);
   if (load_node_table(rc) != 0) return entry_status::failed;
   set_unset_part_boxes(rc);
   st.slide_node_lists_built = 0;

@@ -4,6 +4,9 @@
 #include "merge/merge_keywords.h"
 
 #include "merge/commands/listings.h"
+#include "merge/loads/nodal_load_commands.h"
+#include "merge/queries/node_position_commands.h"
+#include "merge/tolerance/tolerance_commands.h"
 
 #include "merge/closing_chain.h"
 #include "merge/commands/display_selection.h"
@@ -71,6 +74,43 @@ branch_outcome not_available(merge_context& mc, const std::string& keyword) {
   return branch_outcome::taken;
 }
 
+// The nodal loads and conditions of the merged model.
+branch_outcome nodal_load_branch(merge_context& mc, const std::string& keyword) {
+  if (mc.hooks.expressions == nullptr) return not_available(mc, keyword);
+  nodal_load_context ctx{mc.rc,
+                         *mc.hooks.expressions,
+                         mc.phase.loads,
+                         mc.phase.load_services,
+                         mc.phase.picture.merge_picture_code,
+                         mc.phase.slide_node_lists_built};
+  if (run::keyword_is(keyword, "si")) {
+    (void)define_nodal_slide_condition(ctx);
+  } else {
+    (void)define_nodal_load(ctx, keyword);
+  }
+  return branch_outcome::taken;
+}
+
+// Node positions, nearest nodes and the inertia reference point.
+branch_outcome node_position_branch(merge_context& mc, const std::string& keyword) {
+  const auto is = [&keyword](std::string_view w) { return run::keyword_is(keyword, w); };
+  if (is("pn")) {
+    (void)move_merged_node(mc.rc);
+  } else if (is("ajnp") || is("sajnp")) {
+    find_nearest_merged_node(mc.rc, keyword);
+  } else if (is("cenref")) {
+    clear_inertia_reference_point(mc.phase.inertia_reference);
+  } else {
+    (void)set_inertia_reference_point(mc.rc, mc.phase.inertia_reference);
+  }
+  return branch_outcome::taken;
+}
+
+// The tolerance merges, with the links of the run.
+merge_command_result tolerance_merge(merge_context& mc, const std::string& keyword) {
+  return run_tolerance_merge_command(mc, keyword, mc.phase.services.tolerance_links);
+}
+
 // Merge-phase commands in the order they are tried; the first row whose
 // keyword equals the keyword (its first eight characters) wins. The comment
 // of a row names the family of its command.
@@ -119,26 +159,26 @@ constexpr merge_branch ladder[] = {
     {"npm", not_available},                                         // point masses, sets, conditions
     {"pm", not_available},
     {"nset", not_available},
-    {"fd", not_available},
-    {"acc", not_available},
-    {"fv", not_available},
-    {"fc", not_available},
-    {"ve", not_available},
-    {"fa", not_available},
-    {"mom", not_available},
-    {"b", not_available},
-    {"lb", not_available},
-    {"sw", not_available},
-    {"ft", not_available},
-    {"fvv", not_available},
-    {"vacc", not_available},
-    {"te", not_available},
-    {"tm", not_available},
-    {"mp", not_available},
-    {"v", not_available},
-    {"si", not_available},
-    {"npb", not_available},
-    {"tepro", not_available},
+    {"fd", nodal_load_branch},
+    {"acc", nodal_load_branch},
+    {"fv", nodal_load_branch},
+    {"fc", nodal_load_branch},
+    {"ve", nodal_load_branch},
+    {"fa", nodal_load_branch},
+    {"mom", nodal_load_branch},
+    {"b", nodal_load_branch},
+    {"lb", nodal_load_branch},
+    {"sw", nodal_load_branch},
+    {"ft", nodal_load_branch},
+    {"fvv", nodal_load_branch},
+    {"vacc", nodal_load_branch},
+    {"te", nodal_load_branch},
+    {"tm", nodal_load_branch},
+    {"mp", nodal_load_branch},
+    {"v", nodal_load_branch},
+    {"si", nodal_load_branch},
+    {"npb", nodal_load_branch},
+    {"tepro", nodal_load_branch},
     {"bm", not_available},                                          // merge-phase beams
     {"rsl", keyed<edit_merge_nodal_loads>},                         // information commands
     {"infol", keyed<edit_merge_nodal_loads>},
@@ -184,15 +224,15 @@ constexpr merge_branch ladder[] = {
     {"rz", not_available},
     {"rest", not_available},
     {"restore", not_available},
-    {"toleranc", not_available},                                    // tolerance merge
-    {"tole", not_available},
-    {"t", not_available},
-    {"tp", not_available},
+    {"toleranc", keyed<tolerance_merge>},                                    // tolerance merge
+    {"tole", keyed<tolerance_merge>},
+    {"t", keyed<tolerance_merge>},
+    {"tp", keyed<tolerance_merge>},
     {"postscri", not_available},                                    // panning, zoom, PostScript
-    {"stoleran", not_available},                                    // tolerance merge
-    {"stol", not_available},
-    {"st", not_available},
-    {"stp", not_available},
+    {"stoleran", keyed<tolerance_merge>},                                    // tolerance merge
+    {"stol", keyed<tolerance_merge>},
+    {"st", keyed<tolerance_merge>},
+    {"stp", keyed<tolerance_merge>},
     {"co", not_available},                                          // condition display
     {"conditio", not_available},
     {"la", not_available},                                          // labels and locations
@@ -207,9 +247,9 @@ constexpr merge_branch ladder[] = {
     {"zf", not_available},
     {"r", not_available},
     {"xtrans", not_available},
-    {"bpto", not_available},                                        // tolerance merge
-    {"bptol", not_available},
-    {"ptol", not_available},
+    {"bpto", plain<set_part_pair_merge_tolerance>},                                        // tolerance merge
+    {"bptol", plain<set_part_pair_merge_tolerance>},
+    {"ptol", plain<set_part_merge_tolerance>},
     {"m", keyed<select_displayed_material>},                        // material and part display
     {"dm", keyed<select_displayed_material>},
     {"dam", plain<show_all_materials>},
@@ -262,12 +302,12 @@ constexpr merge_branch ladder[] = {
     {"am", keyed<select_displayed_material>},
     {"rm", keyed<select_displayed_material>},
     {"size", plain<report_merge_problem_size>},                     // model size
-    {"ajnp", not_available},                                        // node position, nearest node
-    {"sajnp", not_available},
-    {"pn", not_available},
-    {"refe", not_available},
-    {"referenc", not_available},
-    {"cenref", not_available},
+    {"ajnp", node_position_branch},                                        // node position, nearest node
+    {"sajnp", node_position_branch},
+    {"pn", node_position_branch},
+    {"refe", node_position_branch},
+    {"referenc", node_position_branch},
+    {"cenref", node_position_branch},
     {"buoy", not_available},                                        // buoyancy loads
 };
 

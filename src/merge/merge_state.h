@@ -14,6 +14,9 @@
 #include "part/completion/block_copy.h"
 #include "part/options/part_options.h"
 #include "part/part_loop/block_part_setup.h"
+#include "merge/loads/nodal_load_commands.h"
+#include "merge/queries/node_position_commands.h"
+#include "merge/tolerance/tolerance_merge.h"
 #include "run/run_context.h"
 
 namespace hf::merge {
@@ -127,6 +130,9 @@ struct merge_phase_services {
   // Stores the merged numbers of the boundary-group nodes for the solver
   // output; run when the phase ends ("continue" and the end keywords).
   std::function<void()> record_group_boundary_nodes;
+  // The joints, node-set pairs and lists of other subsystems that the
+  // tolerance merge reads or makes stale.
+  tolerance_merge_links tolerance_links;
 };
 
 struct merge_phase_state {
@@ -150,6 +156,12 @@ struct merge_phase_state {
 
   merge_picture_words picture;
   merge_phase_services services;
+
+  // The nodal loads and conditions of the merged model, their services, and
+  // the reference point of the inertia properties; kept for the run.
+  nodal_load_state loads;
+  nodal_load_services load_services;
+  inertia_reference_point inertia_reference;
 };
 
 }  // namespace hf::merge

@@ -23,7 +23,8 @@ TEST(CommonCommandsB, TakesEveryKeywordOfItsTable) {
   const std::map<std::string_view, std::string_view> built = {
       {"pslv", " 1"}, {"pplv", ""},   {"lev", " 1 ;"},  {"gmi", " 1"},  {"gsii", " 1"},
       {"lmi", " 1"},  {"lsii", " 1"}, {"gct", " 1 ;"}, {"lct", " 1 ;"},
-      {"quadrati", ""}, {"linear", ""}, {"pinf", ""}, {"pinfo", ""}, {"cdinfo", ""}, {"sdinfo", ""}};
+      {"quadrati", ""}, {"linear", ""}, {"pinf", ""}, {"pinfo", ""}, {"cdinfo", ""}, {"sdinfo", ""},
+      {"nsetinfo", ""}, {"nsetc", " top a comment"}, {"delnset", " top"}, {"sid", " 1 sl ;"}, {"siinfo", ""}};
   std::string text;
   for (const command_row& row : common_commands_b_table()) {
     const auto b = built.find(row.keyword);

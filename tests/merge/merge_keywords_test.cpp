@@ -63,7 +63,7 @@ TEST(MergeKeywords, FindsRowsByTheWholeKeyword) {
   };
   constexpr lookup_case cases[] = {
       {"write   ", "write", true}, {"wri     ", "", false}, {"angle   ", "angle", false},
-      {"t       ", "t", false},    {"poor    ", "poor", true}, {"lsdyna3d", "", false},
+      {"t       ", "t", true},    {"poor    ", "poor", true}, {"lsdyna3d", "", false},
   };
   for (const lookup_case& c : cases) {
     SCOPED_TRACE(std::string(c.typed));

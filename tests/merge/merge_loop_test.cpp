@@ -186,16 +186,16 @@ TEST(MergeLoop, RefusesWhatIsNotBuiltOrNotKnown) {
   }
 }
 
-TEST(MergeLoop, StoredToleranceMergeIsRunAtTheEntryAndRefusedByName) {
+TEST(MergeLoop, StoredToleranceMergeIsRunAtTheEntry) {
   merge_run m;
   m.add_part({{0, 0, 0}, {0, 0, 0}});
   m.rc().settings.tolerance_mode = run::merge_tolerance_mode::tolerance_parts;
   m.rc().settings.merge_tolerance = 0.01f;
   const std::string out = m.enter("write\n");
-  // The merge itself is not in this build: refused by name, nothing merged.
-  EXPECT_NE(out.find(" error - command tp       is not available in this version"), std::string::npos) << out;
-  EXPECT_TRUE(m.rc().io.run_ended);
-  EXPECT_EQ(m.nodes().merged_number(2), 2);
+  // The two coincident nodes of the part become one, without a prompt.
+  EXPECT_EQ(out.find("tolerance:"), std::string::npos) << out;
+  EXPECT_FALSE(m.rc().io.run_ended) << out;
+  EXPECT_EQ(m.nodes().merged_number(2), 1) << out;
 }
 
 }  // namespace

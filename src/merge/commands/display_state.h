@@ -45,8 +45,6 @@ struct merge_information_services {
     std::function<void(const std::string& keyword)> report_mass_properties;
     // mass: the volume, mass and centre-of-mass table.
     std::function<void()> report_mass_table;
-    // rsl, infol, rml: restore, list or remove nodal load records.
-    std::function<void(const std::string& keyword)> edit_nodal_loads;
     // pminfo, jtinfo.
     std::function<void()> list_point_masses;
     std::function<void()> list_joint_definitions;

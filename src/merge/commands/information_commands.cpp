@@ -3,6 +3,9 @@
 // surface tables first, info and size print the model size summary.
 #include "merge/commands/information_commands.h"
 
+#include "merge/loads/nodal_load_commands.h"
+#include "merge/merge_state.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -10,6 +13,7 @@
 
 #include "merge/commands/display_state.h"
 #include "merge/commands/model_size_summary.h"
+#include "merge/loads/nodal_load_commands.h"
 #include "merge/merge_state.h"
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/input/number_readers.h"
@@ -55,7 +59,14 @@ bool make_room_for_surface(merge_context& ctx, int32_t n) {
 }  // namespace
 
 merge_command_result edit_merge_nodal_loads(merge_context& ctx, const std::string& keyword) {
-    if (ctx.display.services.edit_nodal_loads) ctx.display.services.edit_nodal_loads(keyword);
+    if (ctx.hooks.expressions == nullptr) return merge_command_result::taken;
+    nodal_load_context loads{ctx.rc,
+                             *ctx.hooks.expressions,
+                             ctx.phase.loads,
+                             ctx.phase.load_services,
+                             ctx.phase.picture.merge_picture_code,
+                             ctx.phase.slide_node_lists_built};
+    (void)edit_nodal_loads(loads, keyword);
     return merge_command_result::taken;
 }
 

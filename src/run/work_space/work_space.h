@@ -36,9 +36,9 @@ constexpr int64_t max_work_space_words = 2'147'483'647;
 
 // Slots whose order in the block is fixed: the node-set arrays always lie
 // last, in this order.
-constexpr int ws_node_set_cells = 123;
-constexpr int ws_node_set_headers = 118;
-constexpr int ws_node_set_names = 119;
+constexpr int ws_node_set_descriptions = 123;  // names and comments, 22 words a set
+constexpr int ws_node_set_headers = 118;       // 4 words a set
+constexpr int ws_node_set_cells = 119;         // 2 words a cell
 
 class work_space {
  public:

@@ -110,17 +110,15 @@ TEST(InformationCommands, PassThroughCommandsReachTheirServices) {
     merge_command_run run("");
     std::vector<std::string> calls;
     merge_information_services& s = run.display().services;
-    s.edit_nodal_loads = [&calls](const std::string& k) { calls.push_back("loads " + k); };
     s.list_point_masses = [&calls] { calls.push_back("point masses"); };
     s.list_joint_definitions = [&calls] { calls.push_back("joints"); };
     s.define_spring = [&calls] { calls.push_back("spring"); };
     s.run_desk_calculator = [&calls] { calls.push_back("dc"); };
-    EXPECT_EQ(edit_merge_nodal_loads(run.ctx(), "infol   "), merge_command_result::taken);
     EXPECT_EQ(list_merge_point_masses(run.ctx()), merge_command_result::taken);
     EXPECT_EQ(list_merge_joint_definitions(run.ctx()), merge_command_result::taken);
     EXPECT_EQ(define_merge_spring(run.ctx()), merge_command_result::taken);
     EXPECT_EQ(run_merge_desk_calculator(run.ctx()), merge_command_result::taken);
-    EXPECT_EQ(calls, (std::vector<std::string>{"loads infol   ", "point masses", "joints", "spring", "dc"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"point masses", "joints", "spring", "dc"}));
 }
 
 }  // namespace

@@ -242,12 +242,12 @@ TEST_F(WorkSpaceTest, NewSlotsGoBeforeTheNodeSetArrays) {
   ASSERT_TRUE(ws.resize_ws_array(10, 3));
   fill(10, 1000);
   // The node-set arrays as the run set-up creates them.
-  ASSERT_TRUE(ws.resize_ws_array(ws_node_set_cells, 1));
-  ASSERT_TRUE(ws.resize_ws_array(ws_node_set_cells, 0));
+  ASSERT_TRUE(ws.resize_ws_array(ws_node_set_descriptions, 1));
+  ASSERT_TRUE(ws.resize_ws_array(ws_node_set_descriptions, 0));
   ASSERT_TRUE(ws.resize_ws_array(ws_node_set_headers, 4));
   ws.array(ws_node_set_headers)[2] = -1;
-  ASSERT_TRUE(ws.resize_ws_array(ws_node_set_names, 1));
-  ws.array(ws_node_set_names)[0] = 55;
+  ASSERT_TRUE(ws.resize_ws_array(ws_node_set_cells, 1));
+  ws.array(ws_node_set_cells)[0] = 55;
 
   ASSERT_TRUE(ws.resize_ws_array(20, 5));
   ws.array(20)[0] = 9;
@@ -256,9 +256,9 @@ TEST_F(WorkSpaceTest, NewSlotsGoBeforeTheNodeSetArrays) {
   EXPECT_EQ(layout, (std::vector<int32_t>{10, 20, 21, 123, 118, 119}));
   EXPECT_EQ(ws.get_ws_array_offset(20), 5);
   EXPECT_EQ(ws.get_ws_array_offset(21), 11);
-  EXPECT_EQ(ws.get_ws_array_offset(ws_node_set_cells), 13);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_node_set_descriptions), 13);
   EXPECT_EQ(ws.get_ws_array_offset(ws_node_set_headers), 15);
-  EXPECT_EQ(ws.get_ws_array_offset(ws_node_set_names), 19);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_node_set_cells), 19);
   EXPECT_EQ(ws.ws_used_end(), 20);
   expect_filled(10, 1000, 3);
   EXPECT_EQ(ws.array(20)[0], 9);
@@ -266,16 +266,16 @@ TEST_F(WorkSpaceTest, NewSlotsGoBeforeTheNodeSetArrays) {
   const std::span<const int32_t> headers = ws.array(ws_node_set_headers);
   EXPECT_EQ(std::vector<int32_t>(headers.begin(), headers.end()),
             (std::vector<int32_t>{0, 0, -1, 0}));
-  EXPECT_EQ(ws.array(ws_node_set_names)[0], 55);
+  EXPECT_EQ(ws.array(ws_node_set_cells)[0], 55);
 
   // Growing a node-set array keeps the order; so does growing an earlier one.
   ASSERT_TRUE(ws.change_ws_array_length(ws_node_set_headers, 1));
   ASSERT_TRUE(ws.change_ws_array_length(20, 10));
   EXPECT_EQ(ws.get_ws_array_capacity(ws_node_set_headers), 34);
-  EXPECT_GT(ws.get_ws_array_offset(ws_node_set_names), ws.get_ws_array_offset(ws_node_set_headers));
+  EXPECT_GT(ws.get_ws_array_offset(ws_node_set_cells), ws.get_ws_array_offset(ws_node_set_headers));
   EXPECT_GT(ws.get_ws_array_offset(ws_node_set_headers), ws.get_ws_array_offset(21));
   EXPECT_EQ(ws.array(ws_node_set_headers)[2], -1);
-  EXPECT_EQ(ws.array(ws_node_set_names)[0], 55);
+  EXPECT_EQ(ws.array(ws_node_set_cells)[0], 55);
 }
 
 TEST_F(WorkSpaceTest, ClaimsAdvanceInStepsOf20000Words) {
@@ -469,10 +469,10 @@ TEST(WorkSpace, RandomOperationsKeepContentsAndLayout) {
     }
     ASSERT_EQ(ws.ws_used_end(), next_offset - 1);
     const std::span<const int32_t> layout = ws.ws_layout();
-    const auto cells = std::find(layout.begin(), layout.end(), ws_node_set_cells);
+    const auto cells = std::find(layout.begin(), layout.end(), ws_node_set_descriptions);
     for (auto it = cells; it != layout.end(); ++it) {
-      ASSERT_TRUE(*it == ws_node_set_cells || *it == ws_node_set_headers ||
-                  *it == ws_node_set_names);
+      ASSERT_TRUE(*it == ws_node_set_descriptions || *it == ws_node_set_headers ||
+                  *it == ws_node_set_cells);
     }
   };
 
@@ -560,12 +560,12 @@ TEST(WorkSpace, RunSetUpSequenceLeavesNodeSetsLastInEveryRun) {
     };
     for (const auto& a : start_arrays) ASSERT_TRUE(ws.resize_ws_array(a.slot, a.length));
     EXPECT_EQ(ws.array(10)[0], 0);
-    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_cells, 1));
-    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_cells, 0));
+    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_descriptions, 1));
+    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_descriptions, 0));
     ASSERT_TRUE(ws.resize_ws_array(ws_node_set_headers, 4));
     ws.array(ws_node_set_headers)[2] = -1;
-    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_names, 1));
-    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_names, 0));
+    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_cells, 1));
+    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_cells, 0));
     ASSERT_TRUE(ws.resize_ws_array(133, 0));
     // Later arrays still go before the node sets.
     ASSERT_TRUE(ws.resize_ws_array(13, 5));
@@ -574,14 +574,14 @@ TEST(WorkSpace, RunSetUpSequenceLeavesNodeSetsLastInEveryRun) {
     std::vector<int32_t> offsets;
     for (int slot = 1; slot <= ws_slot_count; ++slot) {
       offsets.push_back(ws.get_ws_array_offset(slot));
-      if (slot == ws_node_set_cells || slot == ws_node_set_headers || slot == ws_node_set_names) {
+      if (slot == ws_node_set_descriptions || slot == ws_node_set_headers || slot == ws_node_set_cells) {
         continue;
       }
       highest_other = std::max(highest_other, ws.get_ws_array_offset(slot));
     }
-    EXPECT_GT(ws.get_ws_array_offset(ws_node_set_cells), highest_other);
-    EXPECT_GT(ws.get_ws_array_offset(ws_node_set_headers), ws.get_ws_array_offset(ws_node_set_cells));
-    EXPECT_GT(ws.get_ws_array_offset(ws_node_set_names), ws.get_ws_array_offset(ws_node_set_headers));
+    EXPECT_GT(ws.get_ws_array_offset(ws_node_set_descriptions), highest_other);
+    EXPECT_GT(ws.get_ws_array_offset(ws_node_set_headers), ws.get_ws_array_offset(ws_node_set_descriptions));
+    EXPECT_GT(ws.get_ws_array_offset(ws_node_set_cells), ws.get_ws_array_offset(ws_node_set_headers));
     const std::span<const int32_t> headers = ws.array(ws_node_set_headers);
     EXPECT_EQ(std::vector<int32_t>(headers.begin(), headers.end()),
               (std::vector<int32_t>{0, 0, -1, 0}));

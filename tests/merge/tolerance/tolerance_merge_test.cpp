@@ -1,0 +1,442 @@
+// Tolerance merge: merged numbers and representatives under the global,
+// part and part-pair tolerances, the per-part report and summary, the moved
+// nodes and their restoring, the surface merge, the nodes kept apart, and
+// the limits.
+#include "merge/tolerance/tolerance_merge.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "merge/interfaces/slide_node_lists.h"
+#include "merge/interfaces/sliding_interfaces.h"
+#include "merge/node_sets/node_set_store.h"
+#include "merge/tolerance/bucket_grid.h"
+#include "run/scratch/scratch_record_files.h"
+#include "tolerance_model_fixture.h"
+
+namespace hf::merge {
+namespace {
+
+using testing_support::block_points;
+using testing_support::output_lines;
+using testing_support::point3;
+using testing_support::tolerance_model;
+
+constexpr float u = 3.16e18f;
+
+// Two 2 x 2 x 2 blocks of unit size sharing the face x = 1.
+void add_two_touching_blocks(tolerance_model& m) {
+  m.add_part(block_points(2, 0.5f, {0, 0, 0}));
+  m.add_part(block_points(2, 0.5f, {1, 0, 0}));
+}
+
+TEST(ToleranceMerge, TwoBlocksSharingAFace) {
+  tolerance_model m;
+  add_two_touching_blocks(m);
+  m.build();
+  EXPECT_EQ(output_lines(m.merge("tp", 0.001f)),
+            (std::vector<std::string>{"    9 nodes merged between parts   1 and   2",
+                                      "    9 nodes were deleted by tolerancing"}));
+  const std::vector<int32_t> numbers = m.merged_numbers();
+  // Part 2's face nodes (i = 0) take the numbers of part 1's face (i = 2).
+  for (int k = 0; k < 9; ++k) EXPECT_EQ(numbers[27 + 3 * k], numbers[2 + 3 * k]) << "face node " << k;
+  EXPECT_EQ(*std::max_element(numbers.begin(), numbers.end()), 45);
+  EXPECT_EQ(m.rc().state.get_state_word(run::state_word::merged_node_count), 45);
+  EXPECT_EQ(m.rc().state.get_state_word(run::state_word::live_node_count), 54);
+  EXPECT_EQ(m.phase().moved_node_count, 0);  // every class is represented by its lowest node
+}
+
+TEST(ToleranceMerge, OnlyTpAndStpPrintThePartLines) {
+  for (const char* keyword : {"t", "tole", "toleranc", "st", "stol", "stoleran", "tp", "stp"}) {
+    SCOPED_TRACE(keyword);
+    tolerance_model m;
+    add_two_touching_blocks(m);
+    m.build();
+    const std::string out = m.merge(keyword, 0.001f);
+    const bool reports = std::string(keyword) == "tp" || std::string(keyword) == "stp";
+    EXPECT_EQ(out.find("nodes merged between parts") != std::string::npos, reports);
+    EXPECT_NE(out.find("nodes were deleted by tolerancing"), std::string::npos);
+  }
+}
+
+TEST(ToleranceMerge, ComparisonsAreStrictAndUseTheRepresentative) {
+  struct merge_case {
+    const char* name;
+    std::vector<point3> points;
+    float tolerance;
+    std::vector<int32_t> numbers;
+  };
+  const merge_case cases[] = {
+      {"tolerance 0 merges nothing", {{0, 0, 0}, {0, 0, 0}, {1, 0, 0}}, 0.0f, {1, 2, 3}},
+      {"exactly at the tolerance stays apart", {{0, 0, 0}, {0.5f, 0, 0}, {2, 0, 0}}, 0.5f, {1, 2, 3}},
+      {"within all join the first", {{0, 0, 0}, {0.3f, 0, 0}, {-0.3f, 0, 0}, {0, 0.3f, 0}}, 0.5f, {1, 1, 1, 1}},
+      {"measured to the representative", {{0, 0, 0}, {0.4f, 0, 0}, {0.8f, 0, 0}}, 0.5f, {1, 1, 2}},
+      {"undefined nodes stand alone", {{0, 0, 0}, {u, u, u}, {u, u, u}, {0, 0, 0}}, 0.5f, {1, 2, 3, 1}},
+  };
+  for (const merge_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tolerance_model m;
+    m.add_part(c.points);
+    m.build();
+    (void)m.merge("t", c.tolerance);
+    EXPECT_EQ(m.merged_numbers(), c.numbers);
+  }
+}
+
+TEST(ToleranceMerge, PartAndPairTolerancesChooseWhoMerges) {
+  // Each part holds two nodes 0.001 apart; parts 1 and 3 lie at the origin,
+  // part 2 at x = 10.
+  auto pair_at = [](float x) { return std::vector<point3>{{x, 0, 0}, {x + 0.001f, 0, 0}}; };
+  struct setting_case {
+    const char* name;
+    float global;
+    std::vector<std::array<float, 2>> part_tolerances;  // part, tolerance
+    std::vector<std::array<float, 3>> pairs;            // first, second, tolerance
+    std::vector<int32_t> numbers;
+  };
+  const setting_case cases[] = {
+      {"global only", 0.01f, {}, {}, {1, 1, 2, 2, 1, 1}},
+      {"negative global, part 3 merges its own", -1.0f, {{3, 0.01f}}, {}, {1, 2, 3, 4, 5, 5}},
+      {"part 2 never merges its own nodes", 0.01f, {{2, -1.0f}}, {}, {1, 1, 2, 3, 1, 1}},
+      {"a pair entry keeps two parts apart", 0.01f, {}, {{1, 3, -1.0f}}, {1, 1, 2, 2, 3, 3}},
+      {"a pair naming one part twice", 0.01f, {}, {{2, 2, 0.5f}}, {1, 1, 2, 3, 1, 1}},
+      {"a pair outside the parts is ignored", -1.0f, {}, {{1, 9, 0.5f}}, {1, 2, 3, 4, 5, 6}},
+  };
+  for (const setting_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tolerance_model m;
+    for (float x : {0.0f, 10.0f, 0.0f}) m.add_part(pair_at(x));
+    for (const auto& t : c.part_tolerances) m.set_part_tolerance(static_cast<int32_t>(t[0]), t[1]);
+    for (const auto& e : c.pairs) m.add_pair(static_cast<int32_t>(e[0]), static_cast<int32_t>(e[1]), e[2]);
+    m.build();
+    (void)m.merge("t", c.global);
+    EXPECT_EQ(m.merged_numbers(), c.numbers);
+  }
+}
+
+TEST(ToleranceMerge, PairEntryPutsTheClassOnItsFirstPart) {
+  // bptol 2 1: the merged nodes take the positions of part 2's nodes; the
+  // part-1 nodes before them are moved and kept for restoring.
+  tolerance_model m;
+  m.add_part({{0, 0, 0}, {5, 0, 0}});
+  m.add_part({{0.004f, 0, 0}, {5.004f, 0, 0}});
+  m.add_pair(2, 1, 0.05f);
+  m.build();
+  const std::string out = m.merge("tp", -1.0f);
+  EXPECT_EQ(output_lines(out)[0], "    2 nodes merged between parts   2 and   1");
+  EXPECT_EQ(m.merged_numbers(), (std::vector<int32_t>{1, 2, 1, 2}));
+  EXPECT_EQ(m.position(1), (point3{0.004f, 0, 0}));
+  EXPECT_EQ(m.position(2), (point3{5.004f, 0, 0}));
+  EXPECT_EQ(m.phase().moved_node_count, 2);
+  const moved_node_runs runs = moved_node_areas(m.rc().ws, 4, 2);
+  EXPECT_EQ(std::vector<int32_t>(runs.nodes.begin(), runs.nodes.end()), (std::vector<int32_t>{1, 2}));
+
+  restore_moved_nodes(m.ctx());
+  EXPECT_EQ(m.position(1), (point3{0, 0, 0}));
+  EXPECT_EQ(m.position(2), (point3{5, 0, 0}));
+  EXPECT_EQ(m.phase().moved_node_count, 0);
+}
+
+TEST(ToleranceMerge, RestoringAfterNodesWereAppended) {
+  // The moved runs keep the layout of the merge's N while the node table
+  // has taken a seventh node (blocks moved to the stride of 7).
+  tolerance_model m;
+  m.add_part({{0, 0, 0}, {5, 0, 0}, {9, 9, 9}});
+  m.add_part({{0.004f, 0, 0}, {5.004f, 0, 0}, {7, 7, 7}});
+  m.add_pair(2, 1, 0.05f);
+  m.build();
+  (void)m.merge("t", -1.0f);
+  ASSERT_EQ(m.phase().moved_node_count, 2);
+  run::work_space& ws = m.rc().ws;
+  std::vector<int32_t> old(ws.array(ws_global_nodes).begin(), ws.array(ws_global_nodes).end());
+  ASSERT_TRUE(ws.resize_ws_array(ws_global_nodes, 35));
+  std::span<int32_t> table = ws.array(ws_global_nodes);
+  for (std::size_t b = 0; b < 5; ++b) {
+    for (std::size_t n = 0; n < 7; ++n) table[7 * b + n] = n < 6 ? old[6 * b + n] : 0;
+  }
+  m.rc().counts.node_count = 7;
+  restore_moved_nodes(ws, 7, 6, m.phase().moved_node_count);
+  EXPECT_EQ(m.position(1), (point3{0, 0, 0}));
+  EXPECT_EQ(m.position(2), (point3{5, 0, 0}));
+  EXPECT_EQ(m.position(4), (point3{0.004f, 0, 0}));
+  EXPECT_EQ(m.phase().moved_node_count, 0);
+}
+
+TEST(ToleranceMerge, InactiveNodesKeepNumberZeroAndStay) {
+  tolerance_model m;
+  m.add_part({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  m.deactivate(1);
+  m.build();
+  (void)m.merge("t", 0.1f);
+  EXPECT_EQ(m.merged_numbers(), (std::vector<int32_t>{0, 1, 1}));
+  EXPECT_EQ(m.rc().state.get_state_word(run::state_word::live_node_count), 2);
+}
+
+TEST(ToleranceMerge, NodesOutsideThePartBoxesStillMerge) {
+  // Part boxes that cover none of the nodes: the nodes are clamped into the
+  // grid, and every coincident pair is still found.
+  tolerance_model m;
+  std::vector<point3> a, b;
+  for (int i = 0; i < 50; ++i) {
+    a.push_back({static_cast<float>(i) * 3.0f - 40.0f, 7.0f, -2.0f});
+    b.push_back({static_cast<float>(i) * 3.0f - 40.0f, 7.0f, -2.0f});
+  }
+  m.add_part(a);
+  m.add_part(b);
+  m.set_part_box(1, {0, 0, 0}, {1, 1, 1});
+  m.set_part_box(2, {0, 0, 0}, {1, 1, 1});
+  m.build();
+  EXPECT_EQ(output_lines(m.merge("t", 0.01f))[0], "   50 nodes were deleted by tolerancing");
+}
+
+TEST(ToleranceMerge, OneNodeModel) {
+  tolerance_model m;
+  m.add_part({{1, 2, 3}});
+  m.build();
+  EXPECT_EQ(output_lines(m.merge("tp", 0.5f))[0], "    0 nodes were deleted by tolerancing");
+  EXPECT_EQ(m.merged_numbers(), (std::vector<int32_t>{1}));
+}
+
+TEST(ToleranceMerge, LimitsOfPartsAndSpecialParts) {
+  {
+    tolerance_model m;
+    m.add_part({{0, 0, 0}, {0, 0, 0}});
+    m.build();
+    m.rc().state.set_state_word(run::state_word::parts_started, 501);
+    EXPECT_EQ(output_lines(m.merge("t", 0.1f, merge_mode::all_active, merge_status::refused)),
+              (std::vector<std::string>{" error - 501 parts exceeds max. of 500 parts for tolerancing.",
+                                        "no action taken."}));
+  }
+  {
+    tolerance_model m;
+    for (int p = 0; p < 301; ++p) m.add_part({{static_cast<float>(p), 0, 0}});
+    for (int p = 1; p <= 301; ++p) m.set_part_tolerance(p, 0.1f);
+    m.build();
+    const std::vector<int32_t> before = m.merged_numbers();
+    EXPECT_EQ(output_lines(m.merge("t", 0.1f, merge_mode::all_active, merge_status::refused)),
+              (std::vector<std::string>{" error - 301 parts with special tolerances exceeds max. of      300",
+                                        "no action taken."}));
+    EXPECT_EQ(m.merged_numbers(), before);
+  }
+}
+
+TEST(ToleranceMerge, NegativeLargestToleranceDoesNothing) {
+  // A part tolerance of 0 counts as a tolerance: only negative settings
+  // everywhere make the largest one negative.
+  tolerance_model m;
+  m.add_part({{0, 0, 0}, {0, 0, 0}});
+  m.set_part_tolerance(1, -1.0f);
+  m.build();
+  EXPECT_EQ(m.merge("tp", -0.5f, merge_mode::all_active, merge_status::nothing_done), "");
+  EXPECT_EQ(m.merged_numbers(), (std::vector<int32_t>{0, 0}));
+}
+
+TEST(ToleranceMerge, ZeroCoordinateToleranceCountsSmallCoordinatesAsZero) {
+  tolerance_model m;
+  m.add_part({{0.2f, 5, 0}, {-0.2f, 5, 0}});
+  m.build();
+  m.rc().settings.zero_tolerance = 0.25f;
+  (void)m.merge("t", 0.01f);
+  EXPECT_EQ(m.merged_numbers(), (std::vector<int32_t>{1, 1}));
+}
+
+TEST(ToleranceMerge, JointPairsStayApart) {
+  tolerance_model m;
+  m.add_part({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}});
+  m.build();
+  m.links.mark_joint_nodes = [](std::span<int32_t> flags) { flags[0] = flags[1] = 1; };
+  m.links.joint_forbids_merge = [](int32_t a, int32_t b) { return (a == 1 && b == 2) || (a == 2 && b == 1); };
+  (void)m.merge("t", 0.1f);
+  // Node 2 may not join node 1; node 3 joins node 1's class.
+  EXPECT_EQ(m.merged_numbers(), (std::vector<int32_t>{1, 2, 1}));
+}
+
+TEST(ToleranceMerge, SurfaceMergeTakesFlaggedFacesOnly) {
+  // Two unit bricks touching at x = 1, each flagging the shared face; one
+  // loose node in each part at the same point is no candidate.
+  for (merge_mode mode : {merge_mode::surface, merge_mode::all_active}) {
+    SCOPED_TRACE(mode == merge_mode::surface ? "st" : "t");
+    tolerance_model m;
+    auto brick = [](float x0) {
+      std::vector<point3> p;
+      for (float z : {0.0f, 1.0f}) {
+        for (point3 c : {point3{0, 0, 0}, point3{1, 0, 0}, point3{1, 1, 0}, point3{0, 1, 0}}) {
+          p.push_back({x0 + c[0], c[1], z});
+        }
+      }
+      p.push_back({0.5f, 0.5f, 5.0f});
+      return p;
+    };
+    m.add_part(brick(0));
+    m.add_part(brick(1));
+    m.build();
+    ASSERT_EQ(m.rc().io.units.open_scratch(9, run::unit_form::unformatted, run::unit_access::direct, 40), run::io_ok);
+    run::element_record first{1, 2, 3, 4, 5, 6, 7, 8, 1, 1};          // face 1: x = 1
+    run::element_record second{10, 11, 12, 13, 14, 15, 16, 17, 1, 2};  // face 2: x = 1
+    ASSERT_EQ(run::append_unit9_record(m.rc(), first), 0);
+    ASSERT_EQ(run::append_unit9_record(m.rc(), second), 0);
+    std::span<int32_t> parts = m.rc().ws.array(ws_part_table);
+    parts[6] = 1, parts[7] = 1;            // part 1: brick 1
+    parts[31 + 6] = 2, parts[31 + 7] = 2;  // part 2: brick 2
+    (void)m.merge("st", 0.01f, mode);
+    const std::vector<int32_t> n = m.merged_numbers();
+    EXPECT_EQ(n[9], n[1]);    // the shared face
+    EXPECT_EQ(n[12], n[2]);
+    EXPECT_EQ(n[13], n[5]);
+    EXPECT_EQ(n[16], n[6]);
+    EXPECT_EQ(n[17] == n[8], mode == merge_mode::all_active);  // the loose nodes
+  }
+}
+
+// The rule of the merge with every earlier class tried, for a model with
+// global, part and part-pair tolerances and no nodes kept apart.
+std::vector<int32_t> reference_merge(const std::vector<point3>& p, const std::vector<int32_t>& part_of,
+                                     int32_t parts, float global, const std::vector<float>& part_tolerance,
+                                     const std::vector<std::array<float, 3>>& pairs) {
+  std::vector<int32_t> group(static_cast<std::size_t>(parts + 1), 0);
+  int32_t g = 0;
+  for (const auto& e : pairs) {
+    for (int32_t q : {static_cast<int32_t>(e[0]), static_cast<int32_t>(e[1])}) {
+      if (group[static_cast<std::size_t>(q)] == 0) group[static_cast<std::size_t>(q)] = ++g;
+    }
+  }
+  for (int32_t q = 1; q <= parts; ++q) {
+    if (part_tolerance[static_cast<std::size_t>(q)] != 0 && group[static_cast<std::size_t>(q)] == 0) {
+      group[static_cast<std::size_t>(q)] = ++g;
+    }
+  }
+  auto sq = [](float t) { return t < 0 ? -1.0f : t * t; };
+  std::vector<std::vector<float>> e(static_cast<std::size_t>(g + 1), std::vector<float>(static_cast<std::size_t>(g + 1), sq(global)));
+  for (int32_t q = 1; q <= parts; ++q) {
+    const float t = part_tolerance[static_cast<std::size_t>(q)];
+    const auto gq = static_cast<std::size_t>(group[static_cast<std::size_t>(q)]);
+    if (t != 0) e[gq][gq] = sq(t);
+  }
+  for (const auto& pr : pairs) {
+    const auto ga = static_cast<std::size_t>(group[static_cast<std::size_t>(pr[0])]);
+    const auto gb = static_cast<std::size_t>(group[static_cast<std::size_t>(pr[1])]);
+    e[gb][ga] = sq(pr[2]);
+    e[ga][gb] = -1.0f;
+  }
+  std::vector<int32_t> number(p.size(), 0), rep;
+  for (std::size_t n = 0; n < p.size(); ++n) {
+    const auto gp = static_cast<std::size_t>(group[static_cast<std::size_t>(part_of[n])]);
+    float best = 3.16e18f;
+    std::size_t won = 0;
+    for (std::size_t k = 0; k < rep.size(); ++k) {
+      const auto r = static_cast<std::size_t>(rep[k]);
+      const auto gq = static_cast<std::size_t>(group[static_cast<std::size_t>(part_of[r])]);
+      const float dx = p[r][0] - p[n][0], dy = p[r][1] - p[n][1], dz = p[r][2] - p[n][2];
+      const float d2 = dx * dx + dy * dy + dz * dz;
+      if ((d2 < e[gq][gp] || d2 < e[gp][gq]) && d2 < best) {
+        best = d2;
+        won = k + 1;
+      }
+    }
+    if (won == 0) {
+      rep.push_back(static_cast<int32_t>(n));
+      number[n] = static_cast<int32_t>(rep.size());
+      continue;
+    }
+    number[n] = static_cast<int32_t>(won);
+    const auto gq = static_cast<std::size_t>(group[static_cast<std::size_t>(part_of[static_cast<std::size_t>(rep[won - 1])])]);
+    if (!(best < e[gp][gq])) rep[won - 1] = static_cast<int32_t>(n);
+  }
+  return number;
+}
+
+TEST(ToleranceMerge, AgreesWithTryingEveryEarlierClass) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  tolerance_model m;
+  std::vector<point3> all;
+  std::vector<int32_t> part_of;
+  const int32_t parts = 6;
+  for (int32_t p = 1; p <= parts; ++p) {
+    std::vector<point3> points;
+    for (int i = 0; i < 300; ++i) {
+      // Points on a coarse lattice, jittered: the parts overlap at many sites.
+      points.push_back({std::floor(unit(random) * 12.0f) + 0.02f * unit(random),
+                        std::floor(unit(random) * 8.0f) + 0.02f * unit(random), 0.02f * unit(random)});
+    }
+    m.add_part(points);
+    all.insert(all.end(), points.begin(), points.end());
+    part_of.insert(part_of.end(), points.size(), p);
+  }
+  std::vector<float> part_tolerance(parts + 1, 0.0f);
+  part_tolerance[3] = 0.03f;
+  part_tolerance[5] = -1.0f;
+  const std::vector<std::array<float, 3>> pairs{{2, 1, 0.04f}, {4, 6, -1.0f}, {6, 2, 0.025f}};
+  for (int32_t p = 1; p <= parts; ++p) m.set_part_tolerance(p, part_tolerance[static_cast<std::size_t>(p)]);
+  for (const auto& e : pairs) m.add_pair(static_cast<int32_t>(e[0]), static_cast<int32_t>(e[1]), e[2]);
+  m.build();
+  (void)m.merge("t", 0.02f);
+  const std::vector<int32_t> numbers = m.merged_numbers();
+  EXPECT_EQ(numbers, reference_merge(all, part_of, parts, 0.02f, part_tolerance, pairs));
+  // The model exercises the rule: many nodes merge, many do not.
+  const int32_t merged = *std::max_element(numbers.begin(), numbers.end());
+  EXPECT_LT(merged, 1500);
+  EXPECT_GT(merged, 96);  // more than one class at some of the 96 sites
+}
+
+// Two unit blocks of 8 nodes touching at x = 1 with a sliding interface
+// between the touching faces: slave nodes 2 4 6 8, master nodes 9 11 13 15.
+struct interface_case {
+  const char* name;
+  float merge_flag;
+  bool node_set_pair;
+  int32_t deleted;
+};
+
+TEST(ToleranceMerge, SlidingInterfaceSidesStayApart) {
+  const interface_case cases[] = {
+      {"the sides stay apart", 0.0f, false, 0},
+      {"an interface with the merge flag merges", 1.0f, false, 4},
+      {"an mns pair lets the sides merge", 0.0f, true, 4},
+  };
+  for (const interface_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tolerance_model m;
+    m.add_part(block_points(1, 1.0f, {0, 0, 0}));
+    m.add_part(block_points(1, 1.0f, {1, 0, 0}));
+    m.build();
+    run::run_context& rc = m.rc();
+    ASSERT_EQ(rc.io.units.open_scratch(8, run::unit_form::unformatted, run::unit_access::direct, 68), run::io_ok);
+    ASSERT_TRUE(raise_slide_interface_count(rc.ws, 1));
+    rc.ws.array(ws_slide_interfaces)[slide_merge_flag_word - 1] = std::bit_cast<int32_t>(c.merge_flag);
+    for (const auto& [side, corners] : {std::pair{0, std::array<int32_t, 4>{2, 4, 8, 6}},
+                                        std::pair{1, std::array<int32_t, 4>{9, 11, 15, 13}}}) {
+      run::shell_record r{};
+      std::copy(corners.begin(), corners.end(), r.begin());
+      r[4] = -2;
+      r[7] = 1;
+      r[8] = side;
+      ASSERT_EQ(run::append_unit8_record(rc, r), 0);
+    }
+    std::vector<node_set_pair_names> pairs;
+    if (c.node_set_pair) {
+      for (const auto& [name, members] : {std::pair{"slave", std::vector<int32_t>{2, 4, 6, 8}},
+                                          std::pair{"master", std::vector<int32_t>{9, 11, 13, 15}}}) {
+        int32_t set = 0;
+        int32_t first = 0;
+        ASSERT_TRUE(find_or_add_node_set(rc.ws, name, set, first));
+        rewind_node_set(rc.ws, set);
+        for (int32_t node : members) ASSERT_TRUE(append_node_to_set(rc.ws, set, node));
+      }
+      pairs.push_back({run::pad_right("slave", 8), run::pad_right("master", 8)});
+      m.links.node_set_pairs = [&pairs] { return std::span<const node_set_pair_names>(pairs); };
+    }
+    run::testing_support::captured_output summary;
+    ASSERT_TRUE(ensure_slide_node_lists(m.ctx()));
+    (void)summary.text();
+    const std::vector<std::string> out = output_lines(m.merge("t", 0.01f));
+    EXPECT_EQ(out.back(), "    " + std::to_string(c.deleted) + " nodes were deleted by tolerancing");
+  }
+}
+
+}  // namespace
+}  // namespace hf::merge
