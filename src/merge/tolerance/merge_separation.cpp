@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "merge/face_tables/brick_faces.h"
 #include "merge/face_tables/face_tables.h"
 #include "merge/interfaces/slide_node_lists.h"
 #include "merge/interfaces/sliding_interfaces.h"
@@ -30,14 +31,6 @@ constexpr int quadratic_shell_range_word = 30;
 constexpr int solid_face_count = 6;
 constexpr std::array<std::array<int, 4>, solid_face_count> brick_faces{{
     {2, 3, 7, 6}, {4, 1, 5, 8}, {3, 4, 8, 7}, {1, 2, 6, 5}, {5, 6, 7, 8}, {4, 3, 2, 1},
-}};
-constexpr std::array<std::array<int, 8>, solid_face_count> quadratic_brick_faces{{
-    {2, 10, 3, 19, 7, 14, 6, 18},
-    {4, 12, 1, 17, 5, 16, 8, 20},
-    {3, 11, 4, 20, 8, 15, 7, 19},
-    {1, 9, 2, 18, 6, 13, 5, 17},
-    {5, 13, 6, 14, 7, 15, 8, 16},
-    {4, 11, 3, 10, 2, 9, 1, 12},
 }};
 
 constexpr float interface_merges_flag = 1.0f;
@@ -135,7 +128,7 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
         [&](const run::quadratic_element_record& r) {
           for (int b = 0; b < solid_face_count; ++b) {
             if ((r[21] & (1 << b)) == 0) continue;
-            for (int at : quadratic_brick_faces[static_cast<std::size_t>(b)]) {
+            for (int at : twenty_node_faces[0][static_cast<std::size_t>(b)]) {
               flag_node(flags, r[static_cast<std::size_t>(at - 1)]);
             }
           }
