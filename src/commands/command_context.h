@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "commands/surface_services.h"
 #include "expr/expression_state.h"
 #include "part/part_loop/part_loop.h"
 #include "run/run_context.h"
@@ -16,6 +17,8 @@ struct command_context {
   expr::expression_state expressions;
   // The part being built (large: kept off the stack).
   std::unique_ptr<part::part_phase_state> part = std::make_unique<part::part_phase_state>();
+  // The surface commands' services and the surface-use flag of the last "sd".
+  surface_command_state surfaces;
 };
 
 }  // namespace hf::commands

@@ -9,9 +9,13 @@
 
 #include "commands/command_tables.h"
 #include "commands/common_commands.h"
+#include "commands/geometric_calculator.h"
 #include "commands/listing_commands.h"
 #include "commands/model_settings_commands.h"
+#include "commands/picture_option_commands.h"
+#include "commands/point_query_commands.h"
 #include "commands/replication_commands.h"
+#include "commands/surface_definition_commands.h"
 #include "geometry/curves_3d/curve_3d_commands.h"
 #include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
@@ -29,6 +33,31 @@ handled_code command_not_available(command_context& cc, const std::string& keywo
   return handled_code::taken;
 }
 
+// The commands that reach a member of the context beyond the keyword.
+handled_code title_row(command_context& cc, const std::string& k) { return title_command(cc, cc.run.pictures, k); }
+handled_code caption_row(command_context& cc, const std::string& k) { return caption_command(cc, cc.run.pictures, k); }
+handled_code grid_row(command_context& cc, const std::string& k) { return grid_command(cc, cc.run.pictures, k); }
+handled_code triad_row(command_context& cc, const std::string& k) { return triad_command(cc, cc.run.pictures, k); }
+handled_code surface_row(command_context& cc, const std::string& k) {
+  return define_surface_command(cc, cc.surfaces, k);
+}
+handled_code purge_row(command_context& cc, const std::string& k) { return purge_command(cc, cc.surfaces, k); }
+handled_code viewpoint_surface_row(command_context& cc, const std::string& k) {
+  return write_viewpoint_surface_command(cc, cc.surfaces, k);
+}
+handled_code polygon_node_row(command_context& cc, const std::string& k) {
+  return polygon_node_command(cc, cc.surfaces, k);
+}
+handled_code locate_row(command_context& cc, const std::string& k) {
+  return locate_command(cc, cc.surfaces.services, k);
+}
+handled_code project_row(command_context& cc, const std::string& k) {
+  return project_command(cc, cc.surfaces.services, k);
+}
+handled_code projection_frame_row(command_context& cc, const std::string& k) {
+  return projection_frame_command(cc, cc.surfaces.services, k);
+}
+
 // The commands in the order they are tried; the first row whose keyword
 // equals the keyword exactly (its first eight characters) wins, so the only
 // abbreviations are the rows themselves. "purge" is refused in the part
@@ -44,7 +73,7 @@ constexpr command_row commands_b[] = {
     {"lmi", increment_command},                        // replication levels and transformations
     {"lsii", increment_command},                       // replication levels and transformations
     {"jd", command_not_available},                     // delegated definitions and listings
-    {"box", command_not_available},                    // titles and picture options
+    {"box", box_command},                              // titles and picture options
     {"tpara", command_not_available},                  // model settings
     {"tparamet", command_not_available},               // model settings
     {"tmm", command_not_available},                    // model settings
@@ -56,8 +85,8 @@ constexpr command_row commands_b[] = {
     {"igesfile", command_not_available},               // IGES files and cache
     {"vd", command_not_available},                     // delegated definitions and listings
     {"lsys", command_not_available},                   // delegated definitions and listings
-    {"titl", command_not_available},                   // titles and picture options
-    {"title", command_not_available},                  // titles and picture options
+    {"titl", title_row},                               // titles and picture options
+    {"title", title_row},                              // titles and picture options
     {"saveiges", command_not_available},               // IGES files and cache
     {"spd", command_not_available},                    // delegated definitions and listings
     {"bind", command_not_available},                   // integration rules
@@ -75,19 +104,19 @@ constexpr command_row commands_b[] = {
     {"dads", command_not_available},                   // picture annotations
     {"daad", command_not_available},                   // picture annotations
     {"raad", command_not_available},                   // picture annotations
-    {"pvpn", command_not_available},                   // surface definitions
-    {"mvpn", command_not_available},                   // surface definitions
+    {"pvpn", polygon_node_row},                        // surface definitions
+    {"mvpn", polygon_node_row},                        // surface definitions
     {"mpc", command_not_available},                    // delegated definitions and listings
     {"rigid", command_not_available},                  // delegated definitions and listings
     {"nsetinfo", node_set_listing_command},               // delegated definitions and listings
     {"nsetc", node_set_comment_command},                  // delegated definitions and listings
     {"gct", global_transformation_command},                    // replication levels and transformations
-    {"purge", command_not_available, routing_step::none, true}, // surface definitions
-    {"wrvpsd", command_not_available},                 // surface definitions
-    {"caption", command_not_available},                // titles and picture options
-    {"grid", command_not_available},                   // titles and picture options
-    {"triad", command_not_available},                  // titles and picture options
-    {"sd", command_not_available},                     // surface definitions
+    {"purge", purge_row, routing_step::none, true}, // surface definitions
+    {"wrvpsd", viewpoint_surface_row},                 // surface definitions
+    {"caption", caption_row},                          // titles and picture options
+    {"grid", grid_row},                                // titles and picture options
+    {"triad", triad_row},                              // titles and picture options
+    {"sd", surface_row},                               // surface definitions
     {"dlv", command_not_available},                    // IGES levels and groups
     {"dgrp", command_not_available},                   // IGES levels and groups
     {"agrp", command_not_available},                   // IGES levels and groups
@@ -97,12 +126,12 @@ constexpr command_row commands_b[] = {
     {"dlvs", command_not_available},                   // IGES levels and groups
     {"smgap", command_not_available},                  // model settings
     {"fetol", command_not_available},                  // model settings
-    {"distance", command_not_available},               // geometric calculator
-    {"subang", command_not_available},                 // geometric calculator
-    {"inprod", command_not_available},                 // geometric calculator
-    {"crprod", command_not_available},                 // geometric calculator
+    {"distance", distance_command},                    // geometric calculator
+    {"subang", subtended_angle_command},                 // geometric calculator
+    {"inprod", dot_product_command},                   // geometric calculator
+    {"crprod", cross_product_command},                 // geometric calculator
     // second half
-    {"locate", command_not_available},                 // point queries
+    {"locate", locate_row},                            // point queries
     {"delnset", node_set_deletion_command},                // deleting and copying
     {"dgrps", command_not_available},                  // picture settings
     {"sdinfo", surface_listing_command},                 // definition listings
@@ -158,14 +187,14 @@ constexpr command_row commands_b[] = {
     {"igesfx", command_not_available},                 // import options
     {"unigraf", command_not_available},                // import options
     {"ltrim", command_not_available},                  // import options
-    {"project", command_not_available},                // point queries
+    {"project", project_row},                          // point queries
     {"autodraw", command_not_available},               // picture settings
     {"lacd", command_not_available},                   // definition listings
     {"trimming", command_not_available},               // import options
     {"epsf", command_not_available},                   // picture settings
     {"npll", command_not_available},                   // import options
     {"cpcds", command_not_available},                  // deleting and copying
-    {"pjdir", command_not_available},                  // point queries
+    {"pjdir", projection_frame_row},                   // point queries
     {"delsd", command_not_available},                  // deleting and copying
     {"delsds", command_not_available},                 // deleting and copying
     {"delcd", command_not_available},                  // deleting and copying
@@ -184,11 +213,14 @@ std::span<const command_row> common_commands_b_table() { return commands_b; }
 
 handled_code run_common_commands_b(command_context& cc, const std::string& keyword, int32_t& surface_use) {
   surface_use = 0;
+  cc.surfaces.surface_use = 0;
   const bool part_phase = cc.run.io.phase_word == 2;
   for (const command_row& row : commands_b) {
     if (row.refused_in_part_phase && part_phase) continue;
     if (!run::keyword_is(keyword, row.keyword)) continue;
-    return row.handler(cc, keyword);
+    const handled_code handled = row.handler(cc, keyword);
+    surface_use = cc.surfaces.surface_use;
+    return handled;
   }
   if (geometry::define_3d_curve(cc.run, keyword, 0, 0)) return handled_code::taken;
   return handled_code::not_taken;

@@ -12,6 +12,7 @@
 #include "run/scratch/point_buffer.h"
 #include "run/scratch/scratch_record_files.h"
 #include "run/settings/common_settings.h"
+#include "run/settings/picture_options.h"
 #include "run/state/state_table.h"
 #include "run/work_space/work_space.h"
 
@@ -82,6 +83,7 @@ struct run_context {
   extent_box model_extent;
   std::array<int32_t, 256> bit_reversal_table{};
 
+  picture_options pictures;                       // model title, caption, grid and triad
   point_buffer points;                            // the buffer of the global point file
   global_transformation_stack global_transforms;  // of the part copy being generated
   scratch_record_counters scratch;                // counts and cursors of the record files

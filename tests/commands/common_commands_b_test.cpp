@@ -24,7 +24,10 @@ TEST(CommonCommandsB, TakesEveryKeywordOfItsTable) {
       {"pslv", " 1"}, {"pplv", ""},   {"lev", " 1 ;"},  {"gmi", " 1"},  {"gsii", " 1"},
       {"lmi", " 1"},  {"lsii", " 1"}, {"gct", " 1 ;"}, {"lct", " 1 ;"},
       {"quadrati", ""}, {"linear", ""}, {"pinf", ""}, {"pinfo", ""}, {"cdinfo", ""}, {"sdinfo", ""},
-      {"nsetinfo", ""}, {"nsetc", " top a comment"}, {"delnset", " top"}, {"sid", " 1 sl ;"}, {"siinfo", ""}};
+      {"nsetinfo", ""}, {"nsetc", " top a comment"}, {"delnset", " top"}, {"sid", " 1 sl ;"}, {"siinfo", ""},
+      {"box", " grid on"}, {"titl", " a title"}, {"title", " a title"}, {"caption", " on"}, {"grid", " on"},
+      {"triad", " off"}, {"distance", " 0 0 0 3 4 0"}, {"subang", " 1 0 0 0 0 0 0 1 0"},
+      {"inprod", " 1 0 0 1 0 0"}, {"crprod", " 1 2 3 2 4 6"}, {"purge", ""}, {"locate", " 1 2 3"}};
   std::string text;
   for (const command_row& row : common_commands_b_table()) {
     const auto b = built.find(row.keyword);
@@ -36,7 +39,8 @@ TEST(CommonCommandsB, TakesEveryKeywordOfItsTable) {
     captured_output out;
     const std::string keyword = r.next_keyword();
     ASSERT_EQ(keyword, run::pad_right(row.keyword, 8));
-    EXPECT_EQ(run_common_commands_b(r.cc(), keyword), handled_code::taken);
+    const handled_code handled = run_common_commands_b(r.cc(), keyword);
+    EXPECT_TRUE(handled == handled_code::taken || handled == handled_code::picture_changed);
     const std::string message = " error - command " + keyword + " is not available in this version\n";
     if (built.contains(row.keyword)) {
       EXPECT_EQ(out.text().find(" is not available"), std::string::npos) << out.text();
@@ -70,18 +74,19 @@ struct match_case {
   std::string_view typed;
   int phase;
   handled_code handled;
+  bool prints;  // the command writes a message (here: not available)
 };
 
 TEST(CommonCommandsB, ComparesTheWholeKeywordAndRefusesPurgeInTheParts) {
   constexpr match_case cases[] = {
-      {"tparamet", 1, handled_code::taken},
-      {"tparameters", 1, handled_code::taken},  // known by its first eight
-      {"tpar", 1, handled_code::not_taken},      // no abbreviation but the rows
-      {"purge", 1, handled_code::taken},
-      {"purge", 3, handled_code::taken},
-      {"purge", 2, handled_code::not_taken},
-      {"curd", 1, handled_code::not_taken},  // the 3D curve commands take nothing yet
-      {"bogus", 1, handled_code::not_taken},
+      {"tparamet", 1, handled_code::taken, true},
+      {"tparameters", 1, handled_code::taken, true},  // known by its first eight
+      {"tpar", 1, handled_code::not_taken, false},     // no abbreviation but the rows
+      {"purge", 1, handled_code::picture_changed, false},
+      {"purge", 3, handled_code::picture_changed, false},
+      {"purge", 2, handled_code::not_taken, false},
+      {"curd", 1, handled_code::not_taken, false},  // the 3D curve commands take nothing yet
+      {"bogus", 1, handled_code::not_taken, false},
   };
   for (const match_case& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " in phase " + std::to_string(c.phase));
@@ -91,7 +96,7 @@ TEST(CommonCommandsB, ComparesTheWholeKeywordAndRefusesPurgeInTheParts) {
     int32_t surface_use = 7;
     EXPECT_EQ(run_common_commands_b(r.cc(), r.next_keyword(), surface_use), c.handled);
     EXPECT_EQ(surface_use, 0);
-    EXPECT_EQ(out.text().empty(), c.handled == handled_code::not_taken);
+    EXPECT_EQ(out.text().empty(), !c.prints);
   }
 }
 

@@ -77,12 +77,6 @@ struct merge_information_services {
 struct merge_display_state {
     // 1 while the kind is shown, 0 while hidden (index: element_kind).
     std::array<int32_t, element_kind_count> element_type_display_flags{1, 1, 1, 1, 1, 1};
-    // The model title (`picture_title`), as typed after "title".
-    title_text picture_title = run::blank_text<title_columns>();
-    // The title of the pictures: the first title given, with its used length
-    // (0 until a title line has been made).
-    title_text title_line = run::blank_text<title_columns>();
-    int32_t title_length = 0;
 
     merge_information_services services;
 

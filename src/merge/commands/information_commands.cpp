@@ -124,7 +124,7 @@ merge_command_result define_merge_spring(merge_context& ctx) {
 }
 
 merge_command_result report_merge_model_counts(merge_context& ctx) {
-    const title_text& title = ctx.display.picture_title;
+    const run::picture_title_text& title = ctx.rc.pictures.model_title;
     report_model_counts(ctx.rc, std::string_view(title.data(), title.size()),
                         ctx.rc.state.get_state_word(run::state_word::parts_started));
     return merge_command_result::taken;

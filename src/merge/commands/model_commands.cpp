@@ -3,6 +3,8 @@
 // model title.
 #include "merge/commands/model_commands.h"
 
+#include "run/settings/picture_options.h"
+
 #include <span>
 
 #include "merge/commands/display_state.h"
@@ -22,13 +24,7 @@ merge_command_result define_merge_parameters(merge_context& ctx) {
 }
 
 merge_command_result set_model_title(merge_context& ctx) {
-    merge_display_state& d = ctx.display;
-    // The rest of the line as typed, from its first non-blank character.
-    run::take_rest_of_line(ctx.rc.io, d.picture_title, 1, title_columns);
-    if (d.title_length == 0) {
-        d.title_line = d.picture_title;
-        d.title_length = run::trimmed_length(std::string_view(d.title_line.data(), d.title_line.size()));
-    }
+    run::take_model_title(ctx.rc.io, ctx.rc.pictures);
     return merge_command_result::taken;
 }
 

@@ -94,7 +94,7 @@ TEST(InformationCommands, ZeroCoordinateToleranceIsStoredAsRead) {
 
 TEST(InformationCommands, InfoPrintsTheModelTitleAndCounts) {
     merge_command_run run("");
-    run.display().picture_title[0] = 'T';
+    run.rc().pictures.model_title[0] = 'T';
     run.rc().state.set_state_word(run::state_word::parts_started, 2);
     run.rc().counts.node_count = 16;
     captured_output out;

@@ -14,28 +14,28 @@ namespace {
 
 using testing_support::merge_command_run;
 
-std::string title_of(const title_text& t) { return std::string(t.data(), t.size()); }
+std::string title_of(const run::picture_title_text& t) { return std::string(t.data(), t.size()); }
 
 TEST(ModelCommands, FirstTitleMakesTheTitleLineLaterOnesOnlyTheTitle) {
     merge_command_run run("title  Pressure Vessel, Rev A\ntitl second\nmass\n");
     EXPECT_EQ(run.next_keyword(), "title   ");
     EXPECT_EQ(set_model_title(run.ctx()), merge_command_result::taken);
-    EXPECT_EQ(title_of(run.display().picture_title), run::pad_right("Pressure Vessel, Rev A", 80));
-    EXPECT_EQ(title_of(run.display().title_line), run::pad_right("Pressure Vessel, Rev A", 80));
-    EXPECT_EQ(run.display().title_length, 22);
+    EXPECT_EQ(title_of(run.rc().pictures.model_title), run::pad_right("Pressure Vessel, Rev A", 80));
+    EXPECT_EQ(title_of(run.rc().pictures.display_title), run::pad_right("Pressure Vessel, Rev A", 80));
+    EXPECT_EQ(run.rc().pictures.display_title_length, 22);
     EXPECT_EQ(run.next_keyword(), "titl    ");  // the whole first line was used
     EXPECT_EQ(set_model_title(run.ctx()), merge_command_result::taken);
-    EXPECT_EQ(title_of(run.display().picture_title), run::pad_right("second", 80));
-    EXPECT_EQ(title_of(run.display().title_line), run::pad_right("Pressure Vessel, Rev A", 80));
-    EXPECT_EQ(run.display().title_length, 22);
+    EXPECT_EQ(title_of(run.rc().pictures.model_title), run::pad_right("second", 80));
+    EXPECT_EQ(title_of(run.rc().pictures.display_title), run::pad_right("Pressure Vessel, Rev A", 80));
+    EXPECT_EQ(run.rc().pictures.display_title_length, 22);
 }
 
 TEST(ModelCommands, EmptyTitleIsBlankAndMakesNoTitleLine) {
     merge_command_run run("title\n");
     (void)run.next_keyword();
     EXPECT_EQ(set_model_title(run.ctx()), merge_command_result::taken);
-    EXPECT_EQ(title_of(run.display().picture_title), std::string(80, ' '));
-    EXPECT_EQ(run.display().title_length, 0);
+    EXPECT_EQ(title_of(run.rc().pictures.model_title), std::string(80, ' '));
+    EXPECT_EQ(run.rc().pictures.display_title_length, 0);
 }
 
 TEST(ModelCommands, ReportsAndParametersGoToTheirServices) {
