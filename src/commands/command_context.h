@@ -5,6 +5,11 @@
 
 #include <memory>
 
+#include "commands/definition_deletion.h"
+#include "commands/definition_listings.h"
+#include "commands/delegated_definition_state.h"
+#include "commands/model_data_state.h"
+#include "commands/model_settings_state.h"
 #include "commands/surface_services.h"
 #include "expr/expression_state.h"
 #include "part/part_loop/part_loop.h"
@@ -19,6 +24,14 @@ struct command_context {
   std::unique_ptr<part::part_phase_state> part = std::make_unique<part::part_phase_state>();
   // The surface commands' services and the surface-use flag of the last "sd".
   surface_command_state surfaces;
+  // The model settings, delegated definitions and model data of the second
+  // common set.
+  model_settings_state model_settings;
+  delegated_definition_state definitions;
+  model_data_state model_data;
+  // The listings and deletions of definitions of other subsystems.
+  definition_listing_services definition_listings;
+  definition_deletion_state definition_deletions;
 };
 
 }  // namespace hf::commands

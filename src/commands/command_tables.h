@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands/common_commands.h"
+#include "commands/handled_code.h"
 
 namespace hf::commands {
 

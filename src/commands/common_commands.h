@@ -9,15 +9,9 @@
 #include <string>
 
 #include "commands/command_context.h"
+#include "commands/handled_code.h"
 
 namespace hf::commands {
-
-// The handled code of a command set.
-enum class handled_code : int {
-  not_taken = 0,        // not this set's keyword
-  taken = 1,            // taken (also after an error)
-  picture_changed = 2,  // taken, and a picture changed: an interactive part phase redraws
-};
 
 // run_common_commands_a(keyword)
 //

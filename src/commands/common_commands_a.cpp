@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "commands/command_tables.h"
+#include "commands/command_context.h"
 #include "commands/common_commands.h"
 #include "commands/solver_routing.h"
 #include "commands/expression_commands.h"

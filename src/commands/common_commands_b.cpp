@@ -8,15 +8,22 @@
 #include <string_view>
 
 #include "commands/command_tables.h"
+#include "commands/command_context.h"
 #include "commands/common_commands.h"
+#include "commands/definition_deletion.h"
+#include "commands/definition_listings.h"
+#include "commands/delegated_definitions.h"
 #include "commands/geometric_calculator.h"
+#include "commands/integration_rules.h"
 #include "commands/listing_commands.h"
+#include "commands/model_data_commands.h"
 #include "commands/model_settings_commands.h"
 #include "commands/picture_option_commands.h"
 #include "commands/point_query_commands.h"
 #include "commands/replication_commands.h"
 #include "commands/surface_definition_commands.h"
 #include "geometry/curves_3d/curve_3d_commands.h"
+#include "run/comments/comment_command.h"
 #include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
 #include "run/text/text_utilities.h"
@@ -58,6 +65,42 @@ handled_code projection_frame_row(command_context& cc, const std::string& k) {
   return projection_frame_command(cc, cc.surfaces.services, k);
 }
 
+// The commands of the second set that keep state in the context.
+handled_code merge_node_set_pair_row(command_context& cc, const std::string& k) { return merge_node_set_pair_command(cc, cc.model_settings, k); }
+handled_code total_mass_row(command_context& cc, const std::string& k) { return total_mass_command(cc, cc.model_settings, k); }
+handled_code integration_order_row(command_context& cc, const std::string& k) { return integration_order_command(cc, cc.model_settings, k); }
+handled_code small_gap_row(command_context& cc, const std::string& k) { return small_gap_command(cc, cc.model_settings, k); }
+handled_code feature_tolerance_row(command_context& cc, const std::string& k) { return feature_tolerance_command(cc, cc.model_settings, k); }
+handled_code delegated_definition_row(command_context& cc, const std::string& k) { return delegated_definition_command(cc, cc.definitions, k); }
+handled_code beam_section_row(command_context& cc, const std::string& k) { return beam_section_command(cc, cc.definitions, k); }
+handled_code volume_row(command_context& cc, const std::string& k) { return volume_command(cc, cc.definitions, k); }
+handled_code spring_damper_row(command_context& cc, const std::string& k) { return spring_damper_command(cc, cc.definitions, k); }
+handled_code nodal_distribution_row(command_context& cc, const std::string& k) { return nodal_distribution_command(cc, cc.definitions, k); }
+handled_code nodal_distribution_plot_row(command_context& cc, const std::string& k) { return nodal_distribution_plot_command(cc, cc.definitions, k); }
+handled_code load_curve_row(command_context& cc, const std::string& k) { return load_curve_command(cc, cc.model_data, k); }
+handled_code load_curve_heading_row(command_context& cc, const std::string& k) { return load_curve_heading_command(cc, cc.model_data, k); }
+handled_code arrival_time_row(command_context& cc, const std::string& k) { return arrival_time_command(cc, cc.model_data, k); }
+handled_code distribution_row(command_context& cc, const std::string& k) { return distribution_command(cc, cc.model_data, k); }
+handled_code model_data_definition_row(command_context& cc, const std::string& k) { return model_data_definition_command(cc, cc.model_data, k); }
+handled_code rigid_body_pair_row(command_context& cc, const std::string& k) { return rigid_body_pair_command(cc, cc.model_data, k); }
+
+handled_code delegated_listing_row(command_context& cc, const std::string& k) {
+  return delegated_listing_command(cc, cc.definition_listings, k);
+}
+handled_code beam_section_listing_row(command_context& cc, const std::string& k) {
+  return beam_section_listing_command(cc, cc.definition_listings, k);
+}
+handled_code definition_deletion_row(command_context& cc, const std::string& k) {
+  return definition_deletion_command(cc, cc.definition_deletions, k);
+}
+handled_code copy_3d_curves_row(command_context& cc, const std::string& k) {
+  return copy_3d_curves_command(cc, cc.definition_deletions, k);
+}
+handled_code comment_row(command_context& cc, const std::string&) {
+  (void)run::read_comment_command(cc.run.io, cc.run.comments);
+  return handled_code::taken;
+}
+
 // The commands in the order they are tried; the first row whose keyword
 // equals the keyword exactly (its first eight characters) wins, so the only
 // abbreviations are the rows themselves. "purge" is refused in the part
@@ -67,34 +110,34 @@ constexpr command_row commands_b[] = {
     {"pslv", push_level_command},                      // replication levels and transformations
     {"pplv", pop_level_command},                       // replication levels and transformations
     {"lev", level_command},                            // replication levels and transformations
-    {"mns", command_not_available},                    // model settings
+    {"mns", merge_node_set_pair_row},                    // model settings
     {"gmi", increment_command},                        // replication levels and transformations
     {"gsii", increment_command},                       // replication levels and transformations
     {"lmi", increment_command},                        // replication levels and transformations
     {"lsii", increment_command},                       // replication levels and transformations
-    {"jd", command_not_available},                     // delegated definitions and listings
+    {"jd", delegated_definition_row},                     // delegated definitions and listings
     {"box", box_command},                              // titles and picture options
-    {"tpara", command_not_available},                  // model settings
-    {"tparamet", command_not_available},               // model settings
-    {"tmm", command_not_available},                    // model settings
-    {"nerl", command_not_available},                   // model settings
-    {"lsbsd", command_not_available},                  // delegated definitions and listings
-    {"bsd", command_not_available},                    // delegated definitions and listings
-    {"vigq", command_not_available},                   // model settings
-    {"orpt", command_not_available},                   // model settings
+    {"tpara", typed_parameter_command},                  // model settings
+    {"tparamet", typed_parameter_command},               // model settings
+    {"tmm", total_mass_row},                           // model settings
+    {"nerl", numbering_rule_command},                   // model settings
+    {"lsbsd", delegated_definition_row},                  // delegated definitions and listings
+    {"bsd", beam_section_row},                         // delegated definitions and listings
+    {"vigq", integration_order_row},                   // model settings
+    {"orpt", orientation_point_command},                   // model settings
     {"igesfile", command_not_available},               // IGES files and cache
-    {"vd", command_not_available},                     // delegated definitions and listings
-    {"lsys", command_not_available},                   // delegated definitions and listings
+    {"vd", volume_row},                                // delegated definitions and listings
+    {"lsys", delegated_definition_row},                   // delegated definitions and listings
     {"titl", title_row},                               // titles and picture options
     {"title", title_row},                              // titles and picture options
     {"saveiges", command_not_available},               // IGES files and cache
-    {"spd", command_not_available},                    // delegated definitions and listings
-    {"bind", command_not_available},                   // integration rules
-    {"sind", command_not_available},                   // integration rules
+    {"spd", spring_damper_row},                        // delegated definitions and listings
+    {"bind", beam_integration_rule_command},                   // integration rules
+    {"sind", shell_integration_rule_command},                   // integration rules
     {"quadrati", element_order_command},               // model settings
     {"linear", element_order_command},                 // model settings
-    {"ndd", command_not_available},                    // delegated definitions and listings
-    {"dndd", command_not_available},                   // delegated definitions and listings
+    {"ndd", nodal_distribution_row},                    // delegated definitions and listings
+    {"dndd", nodal_distribution_plot_row},                   // delegated definitions and listings
     {"useiges", command_not_available},                // IGES files and cache
     {"ad", command_not_available},                     // picture annotations
     {"pad", command_not_available},                    // picture annotations
@@ -106,8 +149,8 @@ constexpr command_row commands_b[] = {
     {"raad", command_not_available},                   // picture annotations
     {"pvpn", polygon_node_row},                        // surface definitions
     {"mvpn", polygon_node_row},                        // surface definitions
-    {"mpc", command_not_available},                    // delegated definitions and listings
-    {"rigid", command_not_available},                  // delegated definitions and listings
+    {"mpc", delegated_definition_row},                    // delegated definitions and listings
+    {"rigid", delegated_definition_row},                  // delegated definitions and listings
     {"nsetinfo", node_set_listing_command},               // delegated definitions and listings
     {"nsetc", node_set_comment_command},                  // delegated definitions and listings
     {"gct", global_transformation_command},                    // replication levels and transformations
@@ -124,8 +167,8 @@ constexpr command_row commands_b[] = {
     {"rgrp", command_not_available},                   // IGES levels and groups
     {"rlv", command_not_available},                    // IGES levels and groups
     {"dlvs", command_not_available},                   // IGES levels and groups
-    {"smgap", command_not_available},                  // model settings
-    {"fetol", command_not_available},                  // model settings
+    {"smgap", small_gap_row},                          // model settings
+    {"fetol", feature_tolerance_row},                  // model settings
     {"distance", distance_command},                    // geometric calculator
     {"subang", subtended_angle_command},                 // geometric calculator
     {"inprod", dot_product_command},                   // geometric calculator
@@ -144,42 +187,42 @@ constexpr command_row commands_b[] = {
     {"edgefile", command_not_available},               // import options
     {"backplan", command_not_available},               // picture settings
     {"slice", command_not_available},                  // picture settings
-    {"plan", command_not_available},                   // model data
-    {"plane", command_not_available},                  // model data
+    {"plan", model_data_definition_row},                   // model data
+    {"plane", model_data_definition_row},                  // model data
     {"nopl", command_not_available},                   // curve window plots
     {"noplot", command_not_available},                 // curve window plots
     {"plot", command_not_available},                   // curve window plots
-    {"lcd", command_not_available},                    // model data
-    {"lchead", command_not_available},                 // model data
-    {"flcd", command_not_available},                   // model data
-    {"arri", command_not_available},                   // model data
-    {"dist", command_not_available},                   // model data
-    {"distribu", command_not_available},               // model data
-    {"detp", command_not_available},                   // model data
-    {"trp", command_not_available},                    // model data
-    {"shso", command_not_available},                   // model data
+    {"lcd", load_curve_row},                           // model data
+    {"lchead", load_curve_heading_row},                 // model data
+    {"flcd", load_curve_row},                          // model data
+    {"arri", arrival_time_row},                        // model data
+    {"dist", distribution_row},                        // model data
+    {"distribu", distribution_row},                    // model data
+    {"detp", model_data_definition_row},                   // model data
+    {"trp", model_data_definition_row},                    // model data
+    {"shso", master_slave_materials_command},                   // model data
     {"pinf", part_contents_command},                   // definition listings
     {"pinfo", part_contents_command},                  // definition listings
-    {"jtinfo", command_not_available},                 // definition listings
-    {"plinfo", command_not_available},                 // definition listings
-    {"ldinfo", command_not_available},                 // definition listings
-    {"lcinfo", command_not_available},                 // definition listings
-    {"painfo", command_not_available},                 // definition listings
-    {"lsysinfo", command_not_available},               // definition listings
+    {"jtinfo", delegated_listing_row},                 // definition listings
+    {"plinfo", delegated_listing_row},                 // definition listings
+    {"ldinfo", delegated_listing_row},                 // definition listings
+    {"lcinfo", delegated_listing_row},                 // definition listings
+    {"painfo", parameter_listing_command},                 // definition listings
+    {"lsysinfo", delegated_listing_row},               // definition listings
     {"siinfo", sliding_interface_listing_command},                 // definition listings
-    {"spinfo", command_not_available},                 // definition listings
-    {"bsinfo", command_not_available},                 // definition listings
-    {"comment", command_not_available},                // saved comments
+    {"spinfo", delegated_listing_row},                 // definition listings
+    {"bsinfo", beam_section_listing_row},                 // definition listings
+    {"comment", comment_row},                          // saved comments
     {"lcv", command_not_available},                    // curve window plots
     {"lv", command_not_available},                     // curve window plots
-    {"rigbm", command_not_available},                  // model data
+    {"rigbm", rigid_body_pair_row},                    // model data
     {"lvs", command_not_available},                    // curve window plots
     {"ckl", command_not_available},                    // curve window plots
     {"lvi", command_not_available},                    // curve window plots
     {"accuracy", command_not_available},               // import options
-    {"report", command_not_available},                 // definition listings
+    {"report", report_command},                        // definition listings
     {"lct", local_transformation_command},                    // model data
-    {"lasd", command_not_available},                   // definition listings
+    {"lasd", active_surface_listing_command},                   // definition listings
     {"igescd", command_not_available},                 // IGES import
     {"iges", command_not_available},                   // IGES import
     {"proe", command_not_available},                   // import options
@@ -189,18 +232,18 @@ constexpr command_row commands_b[] = {
     {"ltrim", command_not_available},                  // import options
     {"project", project_row},                          // point queries
     {"autodraw", command_not_available},               // picture settings
-    {"lacd", command_not_available},                   // definition listings
+    {"lacd", active_curve_listing_command},                   // definition listings
     {"trimming", command_not_available},               // import options
     {"epsf", command_not_available},                   // picture settings
     {"npll", command_not_available},                   // import options
-    {"cpcds", command_not_available},                  // deleting and copying
+    {"cpcds", copy_3d_curves_row},                     // deleting and copying
     {"pjdir", projection_frame_row},                   // point queries
-    {"delsd", command_not_available},                  // deleting and copying
-    {"delsds", command_not_available},                 // deleting and copying
-    {"delcd", command_not_available},                  // deleting and copying
-    {"delcds", command_not_available},                 // deleting and copying
-    {"delld", command_not_available},                  // deleting and copying
-    {"dellds", command_not_available},                 // deleting and copying
+    {"delsd", definition_deletion_row},                  // deleting and copying
+    {"delsds", definition_deletion_row},                 // deleting and copying
+    {"delcd", definition_deletion_row},                  // deleting and copying
+    {"delcds", definition_deletion_row},                 // deleting and copying
+    {"delld", definition_deletion_row},                  // deleting and copying
+    {"dellds", definition_deletion_row},                 // deleting and copying
     {"jplcol", command_not_available},                 // picture settings
     {"echo", command_not_available},                   // picture settings
     {"dopts", command_not_available},                  // picture settings

@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "commands/command_context.h"
 #include "commands/common_commands.h"
 #include "commands/part_start.h"
 #include "run/input/keyword_reader.h"

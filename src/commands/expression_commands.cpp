@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/command_context.h"
 #include "expr/argument_expression.h"
 #include "expr/parameters.h"
 #include "run/input/keyword_reader.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "commands/command_context.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"

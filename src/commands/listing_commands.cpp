@@ -1,6 +1,7 @@
 // Listings of the second common set.
 #include "commands/listing_commands.h"
 
+#include "commands/command_context.h"
 #include "merge/commands/listings.h"
 #include "merge/commands/model_size_summary.h"
 #include "merge/interfaces/sliding_interfaces.h"

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 
+#include "commands/command_context.h"
 #include "commands/common_commands.h"
 #include "geometry/curves_2d/curve_2d_commands.h"
 #include "merge/node_sets/node_set_store.h"

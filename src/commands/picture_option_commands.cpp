@@ -4,6 +4,7 @@
 
 #include <span>
 
+#include "commands/command_context.h"
 #include "merge/commands/listings.h"
 #include "run/input/input_line.h"
 #include "run/input/keyword_reader.h"

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "commands/command_context.h"
 #include "merge/queries/point_readers.h"
 #include "run/input/input_line.h"
 #include "run/input/list_readers.h"

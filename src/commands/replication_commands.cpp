@@ -2,6 +2,7 @@
 // numbered transformation tables.
 #include "commands/replication_commands.h"
 
+#include "commands/command_context.h"
 #include "part/options/part_options.h"
 #include "part/replication/replication_levels.h"
 #include "run/input/keyword_reader.h"

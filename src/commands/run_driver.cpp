@@ -7,13 +7,16 @@
 #include <cstdio>
 #include <string>
 
+#include "commands/command_context.h"
 #include "commands/common_commands.h"
 #include "commands/control_phase.h"
 #include "commands/expression_commands.h"
+#include "commands/model_data_state.h"
 #include "commands/run_setup.h"
 #include "commands/solver_routing.h"
 #include "merge/commands/display_state.h"
 #include "merge/merge_loop.h"
+#include "merge/merge_state.h"
 #include "platform/command_line.h"
 #include "platform/options_file.h"
 #include "platform/program_entry.h"
@@ -26,6 +29,15 @@
 
 namespace hf::commands {
 namespace {
+
+// A load curve is defined when the first of its two words in slot 20 is
+// above 0.
+bool load_curve_is_defined(const command_context& cc, int32_t n) {
+  if (n < 1 || n > cc.model_data.counts.load_curve_count) return false;
+  const std::span<const int32_t> curves = cc.run.ws.array(ws_load_curves);
+  const std::size_t at = static_cast<std::size_t>(load_curve_words) * static_cast<std::size_t>(n - 1);
+  return at < curves.size() && curves[at] > 0;
+}
 
 constexpr int64_t default_work_space_words = 5'000'000;
 constexpr int64_t max_work_space_megabytes = 2000;
@@ -197,6 +209,17 @@ void run_driver(command_context& cc, std::string_view command_file) {
     return standard_solver_readers().read_output_format(rc, keyword);
   };
   merge_hooks.expressions = &cc.expressions;
+  // What the merge reads of the definitions of the second common set.
+  merge::merge_phase_state& phase = merge_state.phase();
+  phase.services.tolerance_links.node_set_pairs = [&cc] { return cc.model_settings.node_set_pairs(); };
+  phase.load_services.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
+  phase.load_services.load_curve_is_defined = [&cc](int32_t n) { return load_curve_is_defined(cc, n); };
+  cc.part->material_services.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
+  cc.part->material_services.load_curve_is_empty = [&cc](int32_t n) { return !load_curve_is_defined(cc, n); };
+  cc.part->material_services.volume_definition_count = [&cc] { return cc.definitions.counts.volume_count; };
+  cc.model_data.services.save_comment = [](run::run_context& run, int32_t type, int32_t number, std::string_view text) {
+    run::save_comment(run.io, run.comments, type, number, text);
+  };
   services.define_parameters = [&cc] { (void)define_parameters(cc, "para    "); };
   services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
   int back_to_control = 0;  // non-zero on a re-entry of the merge phase
@@ -242,6 +265,11 @@ void restore_run_start_state(command_context& cc) {
   rc.part_exit_keyword.clear();
   cc.part->active_levels = part::active_level_stack{};
   cc.part->increments = part::replication_increments{};
+  rc.pictures.reset_for_run();
+  rc.comments.reset_for_run();
+  cc.model_settings.reset_for_run();
+  cc.definitions.reset_for_run();
+  cc.model_data.reset_for_run();
 }
 
 int demonstration_driver(command_context& cc) {

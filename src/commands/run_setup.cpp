@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "commands/command_context.h"
 #include "platform/demo_file_store.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/file_error_reports.h"

@@ -3,6 +3,7 @@
 // set that offer a keyword to them.
 #include "commands/solver_routing.h"
 
+#include "commands/command_context.h"
 #include "geometry/curves_2d/curve_2d_commands.h"
 #include "run/input/keyword_reader.h"
 #include "run/text/text_utilities.h"

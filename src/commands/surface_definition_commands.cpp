@@ -8,6 +8,7 @@
 #include <limits>
 #include <string_view>
 
+#include "commands/command_context.h"
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "run/command_io.h"
+#include "run/comments/saved_comments.h"
 #include "run/scratch/point_buffer.h"
 #include "run/scratch/scratch_record_files.h"
 #include "run/settings/common_settings.h"
@@ -84,6 +85,7 @@ struct run_context {
   std::array<int32_t, 256> bit_reversal_table{};
 
   picture_options pictures;                       // model title, caption, grid and triad
+  saved_comments comments;                        // comment lines saved for the output files
   point_buffer points;                            // the buffer of the global point file
   global_transformation_stack global_transforms;  // of the part copy being generated
   scratch_record_counters scratch;                // counts and cursors of the record files

@@ -27,6 +27,7 @@
 #include "part/spacing/distribution_functions.h"
 #include "part/spacing/edge_distribution.h"
 #include "part/spacing/spaced_line_marks.h"
+#include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
 
 namespace hf::part {
@@ -518,7 +519,17 @@ void finish_part(run::run_context& rc, part_phase_state& st, int32_t copy, int32
                  std::array<int32_t, 3>& results, const end_of_part_services& services) {
     element_run_counters local_counters;
     element_run_counters& counters = services.element_counters != nullptr ? *services.element_counters : local_counters;
-    part_end end(rc, st, copy, services, counters);
+    // Block bounds go to the run's saved comments unless the caller keeps them.
+    end_of_part_services effective = services;
+    if (!effective.comments.save_comment) {
+        effective.comments.save_comment = [&rc](int32_t kind, int32_t number, std::string_view text) {
+            run::save_comment(rc.io, rc.comments, kind, number, text);
+        };
+    }
+    if (effective.comments.block_comment_number == nullptr) {
+        effective.comments.block_comment_number = &rc.comments.block_comment_number;
+    }
+    part_end end(rc, st, copy, effective, counters);
     end.run(nb, results);
 }
 

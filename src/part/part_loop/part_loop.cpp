@@ -130,9 +130,8 @@ void run_node_command(part_loop_context& ctx, const std::string& keyword) {
 // The material, thickness and orientation commands.
 void run_material_command(part_loop_context& ctx, const std::string& keyword) {
     part_phase_state& st = ctx.state;
-    const material_command_services services{};
     material_command_context mc{ctx.rc, {ctx.rc.ws, st.lists, st.space}, st.options,
-                                st.services.orientation_point, services};
+                                st.services.orientation_point, st.material_services};
     const auto is = [&keyword](std::string_view w) { return run::keyword_is(keyword, w); };
     if (is("n")) {
         (void)parse_n_command(mc);

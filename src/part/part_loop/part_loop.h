@@ -15,6 +15,7 @@
 #include "part/node_arrays/attribute_bits.h"
 #include "part/options/part_options.h"
 #include "part/region_commands/coordinate_expression_commands.h"
+#include "part/region_commands/material_commands.h"
 #include "part/replication/replication_stack.h"
 #include "run/run_context.h"
 
@@ -100,6 +101,8 @@ struct part_phase_state {
     replication_increments increments;
     replication_stack stack;
     expression_command_state expression_commands;
+    // The load curves and volume definitions the material commands check.
+    material_command_services material_services;
     // The three scratch arrays of a copy's end-of-part passes.
     std::vector<int32_t> copy_scratch;
     int32_t index_picture_state = 0;  // 1: the region lists changed since the last picture

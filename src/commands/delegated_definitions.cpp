@@ -1,0 +1,219 @@
+// Delegated definitions and listings: number checks and table sizing here,
+// the definitions themselves in the subsystems that own them.
+#include "commands/delegated_definitions.h"
+
+#include <algorithm>
+#include <bit>
+#include <string_view>
+
+#include "commands/command_context.h"
+#include "run/input/input_line.h"
+#include "run/input/keyword_reader.h"
+#include "run/input/prompted_readers.h"
+#include "run/messages/messages.h"
+#include "run/text/number_text.h"
+#include "run/text/text_utilities.h"
+
+namespace hf::commands {
+namespace {
+
+void report_error(run::command_io& io, std::string_view text) {
+  run::write_message(io, text);
+  run::report_input_error(io);
+}
+
+// Calls a numbered definer, or refuses the command when it is not there.
+void hand_over(command_context& cc, const std::function<void(run::run_context&, int32_t)>& definer, int32_t n,
+               const std::string& keyword) {
+  if (!definer) {
+    report_definition_unavailable(cc.run.io, keyword);
+    return;
+  }
+  definer(cc.run, n);
+}
+
+}  // namespace
+
+bool work_space_can_hold(const run::work_space& ws, int slot, int64_t length) {
+  if (length > run::max_work_space_words) return false;
+  const int64_t growth = length - ws.get_ws_array_capacity(slot);
+  if (growth <= 0) return true;
+  const int64_t block = std::max(ws.length(), ws.reserved_length());
+  return growth <= block - ws.ws_used_end();
+}
+
+bool lengthen_ws_array(run::work_space& ws, int slot, int64_t length) {
+  return length <= ws.get_ws_array_length(slot) || ws.resize_ws_array(slot, length);
+}
+
+int32_t held_record_count(const run::work_space& ws, int slot, int record_words, int32_t count) {
+  return std::min<int32_t>(count, ws.get_ws_array_length(slot) / record_words);
+}
+
+void report_definition_unavailable(run::command_io& io, const std::string& keyword) {
+  report_error(io, " error - command " + run::pad_right(keyword, run::keyword_length) +
+                       " is not available in this version");
+}
+
+handled_code delegated_definition_command(command_context& cc, delegated_definition_state& dd,
+                                          const std::string& keyword) {
+  const delegated_definition_services& s = dd.services;
+  const std::function<void(run::run_context&)>* routine = nullptr;
+  if (run::keyword_is(keyword, "jd")) {
+    routine = &s.define_joint;
+  } else if (run::keyword_is(keyword, "lsys")) {
+    routine = &s.define_local_system;
+  } else if (run::keyword_is(keyword, "mpc")) {
+    routine = &s.define_node_set_constraint;
+  } else if (run::keyword_is(keyword, "rigid")) {
+    routine = &s.define_rigid_body_constraint;
+  } else if (run::keyword_is(keyword, "lsbsd")) {
+    routine = &s.list_all_beam_sections;
+  }
+  if (routine == nullptr || !*routine) {
+    report_definition_unavailable(cc.run.io, keyword);
+    return handled_code::taken;
+  }
+  (*routine)(cc.run);
+  return handled_code::taken;
+}
+
+handled_code beam_section_command(command_context& cc, delegated_definition_state& dd, const std::string& keyword) {
+  run::command_io& io = cc.run.io;
+  run::work_space& ws = cc.run.ws;
+  int32_t n = 0;
+  if (!run::read_integer_value(io, " beam section definition number:", n)) return handled_code::taken;
+  if (n <= 0) {
+    report_error(io, " error - beam definition number must be positive");
+    return handled_code::taken;
+  }
+  const int32_t count =
+      held_record_count(ws, ws_beam_section_records, beam_section_words, dd.counts.beam_section_count);
+  if (n > count) {
+    const int64_t length = int64_t{beam_section_words} * n;
+    if (!work_space_can_hold(ws, ws_beam_section_records, length)) {
+      report_error(io, " error - beam definition number too large for the work space");
+      return handled_code::taken;
+    }
+    // Fails only when the work space ran out, which it has reported.
+    if (!ws.resize_ws_array(ws_beam_section_records, length)) return handled_code::taken;
+    const std::span<int32_t> sections = ws.array(ws_beam_section_records);
+    for (int32_t k = count + 1; k <= n; ++k) {
+      const std::span<int32_t> record =
+          sections.subspan(static_cast<std::size_t>(k - 1) * beam_section_words, beam_section_words);
+      std::fill(record.begin(), record.end(), std::bit_cast<int32_t>(run::undefined_real));
+      for (int w : beam_section_release_words) record[static_cast<std::size_t>(w - 1)] = 0;
+      run::set_real_word(record, beam_section_word_57, beam_section_word_57_start);
+    }
+    dd.counts.beam_section_count = n;
+  }
+  hand_over(cc, dd.services.define_beam_section, n, keyword);
+  return handled_code::taken;
+}
+
+handled_code volume_command(command_context& cc, delegated_definition_state& dd, const std::string& keyword) {
+  run::command_io& io = cc.run.io;
+  run::work_space& ws = cc.run.ws;
+  int32_t n = 0;
+  if (!run::read_integer_value(io, " volume definition number:", n)) return handled_code::taken;
+  if (n < 1) {
+    report_error(io, " error - volume number must be positive");
+    return handled_code::taken;
+  }
+  const int32_t count =
+      std::min(held_record_count(ws, ws_volume_types, 1, dd.counts.volume_count),
+               held_record_count(ws, ws_volume_parameters, volume_parameter_words, dd.counts.volume_count));
+  if (n > count) {
+    const int64_t parameter_length = int64_t{volume_parameter_words} * n;
+    if (!work_space_can_hold(ws, ws_volume_parameters, parameter_length + n)) {
+      report_error(io, " error - volume number too large for the work space");
+      return handled_code::taken;
+    }
+    dd.counts.volume_count = n;
+    if (!ws.set_ws_array_length(ws_volume_types, n) ||
+        !ws.set_ws_array_length(ws_volume_parameters, parameter_length) || !ws.grow_ws_arrays()) {
+      return handled_code::taken;
+    }
+  }
+  hand_over(cc, dd.services.define_volume, n, keyword);
+  return handled_code::taken;
+}
+
+handled_code spring_damper_command(command_context& cc, delegated_definition_state& dd, const std::string& keyword) {
+  run::command_io& io = cc.run.io;
+  run::work_space& ws = cc.run.ws;
+  int32_t n = 0;
+  if (!run::read_integer_value(io, " spring/damper definition number:", n)) return handled_code::taken;
+  // The definer stores into record n: a number below 1 has no record.
+  if (n < 1) {
+    report_error(io, " error - spring/damper definition number must be positive");
+    return handled_code::taken;
+  }
+  const int32_t held =
+      held_record_count(ws, ws_spring_damper_records, spring_damper_words, dd.counts.spring_damper_count);
+  const int32_t count = std::max(n, held);
+  const int64_t length = int64_t{spring_damper_words} * count;
+  if (!work_space_can_hold(ws, ws_spring_damper_records, length)) {
+    report_error(io, " error - spring/damper definition number too large for the work space");
+    return handled_code::taken;
+  }
+  dd.counts.spring_damper_count = count;
+  if (!lengthen_ws_array(ws, ws_spring_damper_records, length)) return handled_code::taken;
+  hand_over(cc, dd.services.define_spring_damper, n, keyword);
+  return handled_code::taken;
+}
+
+handled_code nodal_distribution_command(command_context& cc, delegated_definition_state& dd,
+                                        const std::string& keyword) {
+  run::command_io& io = cc.run.io;
+  run::work_space& ws = cc.run.ws;
+  int32_t n = 0;
+  if (!run::read_integer_value(io, " nodal distribution function number:", n)) return handled_code::taken;
+  if (n <= 0) {
+    report_error(io, " error - distribution number " + run::format_integer(n, 8) + " not greater than 0");
+    return handled_code::taken;
+  }
+  const int32_t held =
+      held_record_count(ws, ws_nodal_distributions, nodal_distribution_words, dd.counts.nodal_distribution_count);
+  const int32_t count = std::max(n, held);
+  const int64_t length = int64_t{nodal_distribution_words} * count;
+  if (!work_space_can_hold(ws, ws_nodal_distributions, length)) {
+    report_error(io, " error - distribution number too large for the work space");
+    return handled_code::taken;
+  }
+  dd.counts.nodal_distribution_count = count;
+  if (!lengthen_ws_array(ws, ws_nodal_distributions, length)) return handled_code::taken;
+  hand_over(cc, dd.services.define_nodal_distribution, n, keyword);
+  return handled_code::taken;
+}
+
+handled_code nodal_distribution_plot_command(command_context& cc, delegated_definition_state& dd, const std::string&) {
+  run::command_io& io = cc.run.io;
+  run::mark_picture_word(io);
+  int32_t n = 0;
+  if (!run::read_integer_value(io, " distribution definition number:", n)) return handled_code::taken;
+  const int32_t count = held_record_count(cc.run.ws, ws_nodal_distributions, nodal_distribution_words,
+                                          dd.counts.nodal_distribution_count);
+  if (n < 1 || n > count) {
+    report_error(io, " error - nodal distribution function number out of range");
+    return handled_code::taken;
+  }
+  int32_t m = 0;
+  if (!run::read_integer_value(io, " number of nodes to display:", m)) return handled_code::taken;
+  if (m < min_displayed_distribution_nodes) {
+    report_error(io, " error - too few nodes in nodal distribution function");
+    return handled_code::taken;
+  }
+  if (cc.run.state.get_state_word(run::state_word::no_plot) != 0) return handled_code::taken;
+  const delegated_definition_services& s = dd.services;
+  if (!s.select_viewport || !s.select_viewport(curve_window_viewport)) {
+    run::write_message(io, " error - cannot open curve window for graphics");
+    return handled_code::taken;
+  }
+  if (s.open_postscript_family_file) s.open_postscript_family_file();
+  dd.counts.curve_picture_name = run::pad_right("dndd", run::keyword_length);
+  if (s.plot_nodal_distribution) s.plot_nodal_distribution(cc.run, n, m);
+  return handled_code::taken;
+}
+
+}  // namespace hf::commands

@@ -1,0 +1,76 @@
+// Model data commands of the second common set: load curves and their
+// headings, arrival times and distributions, detonation points and tracer
+// particles, planes, lists of master and slave materials and pairs of
+// rigid-body materials, for the solver that receives the mesh. Most of them
+// size the numbered table the definition goes into and hand over to the
+// definer of the owning subsystem; "lchead", "shso" and "rigbm" store their
+// data here. (The sliding interfaces, "sid", and the local transformations,
+// "lct", have their commands with the merge phase and the part options.)
+//
+// Work-space arrays sized or filled here:
+//   slot 20   ws_load_curves: 2 words a load curve (the points lie in slot 21)
+//   slot 56   arrival-time definitions, 10 words each; slot 57, 20 words each
+//   slot 146  ws_distributions, 5 words a distribution; slot 147 its table entries
+//   slot 129  ws_master_slave_material_lists: one record a "shso" command,
+//             32-bit integers: S, M, the S slave then the M master material
+//             numbers, in the order given, each at most once per list
+//   slot 91   rigid_body_pairs: 2 words a pair, master then slave material
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "commands/command_tables.h"
+#include "commands/model_data_state.h"
+#include "run/run_context.h"
+
+namespace hf::commands {
+
+// lcd | flcd  n  definition
+//
+// Load curve n (at least 1, else " error - load curve number must be
+// positive"); a number above the count sizes slot 20 for it, the new entries
+// zero. Then define_load_curve (lcd) or define_function_load_curve (flcd).
+handled_code load_curve_command(command_context& cc, model_data_state& md, const std::string& keyword);
+
+// lchead  n  heading to the end of the line
+//
+// The rest of the line after the number, as it stands in the line, is saved
+// as comment type 14 of load curve n (at least 1); the line is used up.
+handled_code load_curve_heading_command(command_context& cc, model_data_state& md, const std::string& keyword);
+
+// arri  definition
+//
+// Arrival time number count + 1 (the count shared with "dist"): sizes slots
+// 56 and 57 for it, then define_arrival_time.
+handled_code arrival_time_command(command_context& cc, model_data_state& md, const std::string& keyword);
+
+// dist | distribu  n  definition
+//
+// Distribution n (at least 1, else " error - distribution definition number
+// must be positive"): sizes slot 146 for the count, slot 147 for at least one
+// word, then define_distribution.
+handled_code distribution_command(command_context& cc, model_data_state& md, const std::string& keyword);
+
+// detp | trp | plan | plane  definition
+//
+// Hand over at once: define_tracer_or_detonation with the keyword, or
+// define_plane.
+handled_code model_data_definition_command(command_context& cc, model_data_state& md, const std::string& keyword);
+
+// shso  slave materials ;  master materials ;
+//
+// Appends one record to slot 129: each list at most 1000 numbers, repeats
+// dropped. A number of 0 or less is " error - illegal material number" and an
+// input error, and nothing is appended; one above the highest defined
+// material is kept with " warning - material number m not yet defined".
+handled_code master_slave_materials_command(command_context& cc, const std::string& keyword);
+
+// rigbm  master slave
+//
+// Appends the pair of rigid-body materials to slot 91, unchecked.
+handled_code rigid_body_pair_command(command_context& cc, model_data_state& md, const std::string& keyword);
+
+}  // namespace hf::commands

@@ -1,0 +1,73 @@
+// Saved comment store: lines of 80 characters, each tagged with a type code
+// and a number, kept for the rest of a run. Writers append (the "comment"
+// command, load curve headings, the grid and part records of the end of a
+// part, flow region labels); readers fetch the first line of a given type
+// and number. The store knows nothing of what the type codes mean.
+//
+// Codes in use: 1 to 36 the type words of the "comment" command (14 also for
+// load curve headings, 1 with a running number for the grid records of a
+// part), 50 the line written at the end of each part, 0 with the number 1
+// the labels of flow regions.
+//
+// Lifecycle: one saved_comments lives with the run's shared areas; a fresh
+// object, or reset_for_run, is the start state of a run. Entries are never
+// removed or changed during the run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "run/command_io.h"
+
+namespace hf::run {
+
+inline constexpr int max_saved_comments = 3000;
+inline constexpr int saved_comment_columns = 80;
+
+using saved_comment_text = std::array<char, saved_comment_columns>;
+
+struct saved_comment_entry {
+    int32_t comment_type = 0;
+    int32_t comment_number = 0;
+    saved_comment_text comment_text = blank_text<saved_comment_columns>();
+};
+
+struct saved_comments {
+    // Entry k (from 1) at [k - 1]; never more than max_saved_comments.
+    std::vector<saved_comment_entry> entries;
+    // The number of the last block whose bounds the block-structured
+    // numberings saved.
+    int32_t block_comment_number = 0;
+
+    int32_t comment_count() const { return static_cast<int32_t>(entries.size()); }
+    void reset_for_run() {
+        entries.clear();
+        block_comment_number = 0;
+    }
+};
+
+// save_comment(type, number, text)
+//
+// Appends an entry; text is cut to 80 characters or blank-padded. A full
+// store writes " warning - number of saved comments have exceeded " with
+// 3000 in 8 columns and stores nothing; the caller goes on.
+void save_comment(command_io& io, saved_comments& store, int32_t type, int32_t number, std::string_view text);
+
+// The text of entry k (1 to comment_count); blanks for any other k.
+[[nodiscard]] saved_comment_text fetch_saved_comment(const saved_comments& store, int32_t k);
+
+// copy_saved_comment(type, number, destination) -> not_found
+//
+// Finds the first entry of the type whose number equals number (any number
+// when number is -1) and copies its characters 3 to 2 + m into the first m
+// characters of destination, m = min(destination size, 78): the first two
+// characters of a saved text are never delivered. destination is blanked
+// first. Returns 1 when no entry matched (also for an empty destination,
+// which is left alone), 0 otherwise.
+[[nodiscard]] int32_t copy_saved_comment(const saved_comments& store, int32_t type, int32_t number,
+                                         std::span<char> destination);
+
+}  // namespace hf::run

@@ -1,0 +1,1 @@
+target_sources(hf_expr_tests PRIVATE transition_expressions_test.cpp)
