@@ -25,7 +25,7 @@ struct point_values {
     Real x{}, y{}, z{}, i{}, j{}, k{}, t1{}, t2{}, t3{}, pramp{}, u{}, v{};
 };
 
-enum class random_mode : int { apply_arguments, ignore_arguments };
+enum class random_mode : int { apply_arguments, ignore_arguments, store_unseeded };
 
 // The shared operation of codes 11 to 44; constant for any other code.
 program_word operation_word(int32_t code) {
@@ -111,6 +111,14 @@ domain_error run_formula(random_draw_state& random, const node_program_view& p, 
             for (int k = 0; k < m; ++k) arguments[static_cast<std::size_t>(k)] = static_cast<float>(at(m - 1 - k));
             n -= m;
             if (mode == random_mode::apply_arguments) take_random_arguments(random, word, arguments.data(), m);
+            if (mode == random_mode::store_unseeded) {
+                // A stored seed acts only through the next draw when nothing
+                // has been seeded or drawn yet.
+                const int32_t seeded = random.random_seeded;
+                random.random_seeded = 1;
+                take_random_arguments(random, word, arguments.data(), m);
+                random.random_seeded = seeded;
+            }
             stack[static_cast<std::size_t>(n++)] = draw<Real>(random, word);
         } else {
             return domain_error::malformed;
@@ -249,6 +257,17 @@ bool evaluate_expression(run::command_io& io, expression_state& st, float& resul
     }
     result = r;
     return true;
+}
+
+domain_error run_node_formula(random_draw_state& random, const node_program_view& program,
+                              const node_formula_point& point, power_rule rule, random_arguments arguments,
+                              float& result) {
+    const point_values<float> p{point.x,  point.y,  point.z,  point.i,     point.j, point.k,
+                                point.t1, point.t2, point.t3, point.pramp, point.u, point.v};
+    const random_mode mode = arguments == random_arguments::apply    ? random_mode::apply_arguments
+                             : arguments == random_arguments::ignore ? random_mode::ignore_arguments
+                                                                     : random_mode::store_unseeded;
+    return run_formula(random, program, p, rule, mode, result);
 }
 
 }  // namespace hf::expr

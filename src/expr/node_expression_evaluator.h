@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "expr/expression_functions.h"
 #include "expr/expression_state.h"
 #include "run/command_io.h"
 
@@ -33,6 +34,22 @@ struct part_node_arrays {
 };
 
 enum class node_target : int { x, y, z, t1, t2, t3, pramp };
+
+// The values a node formula reads at one point.
+struct node_formula_point {
+    float x = 0, y = 0, z = 0, i = 0, j = 0, k = 0, t1 = 0, t2 = 0, t3 = 0, pramp = 0, u = 0, v = 0;
+};
+
+// What a formula does with the arguments of rand1, rand2 and norm1..norm3:
+// apply them (seeding the generator when nothing was seeded or drawn yet),
+// ignore them, or store them without that seeding.
+enum class random_arguments : int { apply, ignore, store_unseeded };
+
+// Runs the program once on a stack of 32-bit reals; the domain error of the
+// first operation that failed, or none with the value in result.
+[[nodiscard]] domain_error run_node_formula(random_draw_state& random, const node_program_view& program,
+                                            const node_formula_point& point, power_rule rule,
+                                            random_arguments arguments, float& result);
 
 struct index_region {
     int32_t i1 = 1, j1 = 1, k1 = 1;

@@ -22,109 +22,6 @@ namespace {
 
 constexpr int max_error_messages = 10;
 
-// The values a formula reads at a face node.
-struct face_node_values {
-    float x = 0, y = 0, z = 0, t1 = 0, t2 = 0, t3 = 0, i = 0, j = 0, k = 0;
-};
-
-// The operation of node codes 11 to 44, in code order; constant for others.
-program_word operation_of(int32_t code) {
-    using enum program_word;
-    constexpr std::array<program_word, 34> words = {
-        add,  subtract, multiply, divide, power_stars, power_caret, mod,   sign,  max,   min,   sin,   cos,
-        tan,  asin,     acos,     atan,   atan2,       sinh,        cosh,  tanh,  log,   log10, exp,   sqrt,
-        abs,  int_,     nint,     norm3,  norm2,       norm1,       norm0, rand2, rand1, rand0};
-    const int first = static_cast<int>(node_code::add);
-    if (code < first || code >= first + static_cast<int>(words.size())) return constant;
-    return words[static_cast<std::size_t>(code - first)];
-}
-
-// The value of a variable code; false for a code that is no variable. The
-// face nodes carry no pramp value: pramp reads 0.
-bool variable_of(int32_t code, const face_node_values& p, float& value) {
-    switch (static_cast<node_code>(code)) {
-    case node_code::x: value = p.x; return true;
-    case node_code::y: value = p.y; return true;
-    case node_code::z: value = p.z; return true;
-    case node_code::i: value = p.i; return true;
-    case node_code::j: value = p.j; return true;
-    case node_code::k: value = p.k; return true;
-    case node_code::t1: value = p.t1; return true;
-    case node_code::t2: value = p.t2; return true;
-    case node_code::t3: value = p.t3; return true;
-    case node_code::pramp: value = 0.0f; return true;
-    default: return false;
-    }
-}
-
-// Stores the arguments of rand1, rand2, norm1..norm3 without the seeding that
-// take_random_arguments would do: a stored seed acts only when nothing has
-// been seeded or drawn yet, through the next draw.
-void store_random_arguments(random_draw_state& r, program_word word, const float* arguments, int count) {
-    const int32_t seeded = r.random_seeded;
-    r.random_seeded = 1;
-    take_random_arguments(r, word, arguments, count);
-    r.random_seeded = seeded;
-}
-
-// Runs the program on a stack of 32-bit reals with the power rule of the
-// node formulas.
-domain_error run_face_formula(random_draw_state& random, const node_program_view& p, const face_node_values& point,
-                              bool take_arguments, float& result) {
-    const int count = std::clamp(
-        p.count, 0,
-        static_cast<int>(std::min({p.codes.size(), p.constants.size(), std::size_t{max_node_program_items}})));
-    std::array<float, max_node_program_items> stack{};
-    int n = 0;
-    const auto at = [&](int below) -> float& { return stack[static_cast<std::size_t>(n - 1 - below)]; };
-    for (int e = 0; e < count; ++e) {
-        const int32_t code = p.codes[static_cast<std::size_t>(e)];
-        const float constant = p.constants[static_cast<std::size_t>(e)];
-        float value = 0.0f;
-        if (code == static_cast<int32_t>(node_code::constant) || variable_of(code, point, value)) {
-            if (n >= max_node_program_items) return domain_error::malformed;
-            stack[static_cast<std::size_t>(n++)] = code == static_cast<int32_t>(node_code::constant) ? constant : value;
-            continue;
-        }
-        const program_word word = operation_of(code);
-        if (is_binary_word(word)) {
-            if (n < 2) return domain_error::malformed;
-            float r = 0.0f;
-            if (const domain_error d = apply_binary(word, at(1), at(0), power_rule::whole_exponent_by_steps, r);
-                d != domain_error::none) {
-                return d;
-            }
-            --n;
-            at(0) = r;
-        } else if (is_unary_word(word)) {
-            if (n < 1) return domain_error::malformed;
-            float r = 0.0f;
-            if (const domain_error d = apply_unary(word, at(0), r); d != domain_error::none) return d;
-            at(0) = r;
-        } else if (word == program_word::max || word == program_word::min) {
-            const int m = static_cast<int>(std::floor(constant + 0.5f));
-            if (m < 1 || m > n) return domain_error::malformed;
-            float r = at(m - 1);
-            for (int q = m - 2; q >= 0; --q) r = word == program_word::max ? std::max(r, at(q)) : std::min(r, at(q));
-            n -= m - 1;
-            at(0) = r;
-        } else if (is_random_word(word)) {
-            const int m = random_argument_count(word);
-            if (m > n) return domain_error::malformed;
-            std::array<float, 3> arguments{};
-            for (int q = 0; q < m; ++q) arguments[static_cast<std::size_t>(q)] = at(m - 1 - q);
-            n -= m;
-            if (take_arguments) store_random_arguments(random, word, arguments.data(), m);
-            stack[static_cast<std::size_t>(n++)] = is_normal_word(word) ? draw_normal(random) : draw_uniform(random);
-        } else {
-            return domain_error::malformed;
-        }
-    }
-    if (n < 1) return domain_error::malformed;
-    result = stack[0];
-    return domain_error::none;
-}
-
 std::span<float> target_array(transition_face_arrays& face, node_target target) {
     switch (target) {
     case node_target::x: return face.x;
@@ -206,7 +103,7 @@ void evaluate_transition_node(run::command_io& io, expression_state& st, bool fi
     const auto index = static_cast<std::size_t>((m1 - 1) + static_cast<int64_t>(m2 - 1) * face.n1);
     std::span<float> out = target_array(face, target);
     if (index >= out.size()) return;
-    face_node_values p;
+    node_formula_point p;
     p.x = entry_of(face.x, index);
     p.y = entry_of(face.y, index);
     p.z = entry_of(face.z, index);
@@ -217,7 +114,10 @@ void evaluate_transition_node(run::command_io& io, expression_state& st, bool fi
     p.j = formula_index(j, element_order);
     p.k = formula_index(k, element_order);
     float result = 0.0f;
-    const domain_error e = run_face_formula(st.random, program, p, first_node, result);
+    // The face nodes carry no pramp value: pramp reads 0.
+    const domain_error e = run_node_formula(st.random, program, p, power_rule::whole_exponent_by_steps,
+                                            first_node ? random_arguments::store_unseeded : random_arguments::ignore,
+                                            result);
     if (e == domain_error::none) {
         out[index] = result;
         return;
