@@ -7,9 +7,11 @@
 
 #include "commands/definition_deletion.h"
 #include "commands/definition_listings.h"
+#include "commands/curve_window_plots.h"
 #include "commands/delegated_definition_state.h"
 #include "commands/model_data_state.h"
 #include "commands/model_settings_state.h"
+#include "commands/presentation_settings.h"
 #include "commands/surface_services.h"
 #include "expr/expression_state.h"
 #include "part/part_loop/part_loop.h"
@@ -32,6 +34,11 @@ struct command_context {
   // The listings and deletions of definitions of other subsystems.
   definition_listing_services definition_listings;
   definition_deletion_state definition_deletions;
+  // The picture and presentation settings (back plane, slice, EPS, colours,
+  // demonstration text).
+  presentation_state presentation;
+  // The plots of the curve window and the routines that draw them.
+  curve_window_state curve_window;
 };
 
 }  // namespace hf::commands

@@ -12,14 +12,17 @@
 #include "commands/common_commands.h"
 #include "commands/definition_deletion.h"
 #include "commands/definition_listings.h"
+#include "commands/curve_window_plots.h"
 #include "commands/delegated_definitions.h"
 #include "commands/geometric_calculator.h"
+#include "commands/import_options.h"
 #include "commands/integration_rules.h"
 #include "commands/listing_commands.h"
 #include "commands/model_data_commands.h"
 #include "commands/model_settings_commands.h"
 #include "commands/picture_option_commands.h"
 #include "commands/point_query_commands.h"
+#include "commands/presentation_settings.h"
 #include "commands/replication_commands.h"
 #include "commands/surface_definition_commands.h"
 #include "geometry/curves_3d/curve_3d_commands.h"
@@ -101,6 +104,35 @@ handled_code comment_row(command_context& cc, const std::string&) {
   return handled_code::taken;
 }
 
+// The picture and presentation settings.
+handled_code back_plane_row(command_context& cc, const std::string& k) { return back_plane_command(cc, cc.presentation, k); }
+handled_code slice_row(command_context& cc, const std::string& k) { return slice_command(cc, cc.presentation, k); }
+handled_code autodraw_row(command_context& cc, const std::string& k) { return autodraw_command(cc, cc.presentation, k); }
+handled_code eps_options_row(command_context& cc, const std::string& k) { return eps_options_command(cc, cc.presentation, k); }
+handled_code vaz_colour_row(command_context& cc, const std::string& k) { return vaz_colour_command(cc, cc.presentation, k); }
+handled_code show_iges_groups_row(command_context& cc, const std::string& k) { return show_iges_groups_command(cc, cc.presentation, k); }
+handled_code demo_echo_row(command_context& cc, const std::string& k) { return demo_echo_command(cc, cc.presentation, k); }
+handled_code demo_options_row(command_context& cc, const std::string& k) { return demo_options_command(cc, cc.presentation, k); }
+handled_code demo_time_row(command_context& cc, const std::string& k) { return demo_time_command(cc, cc.presentation, k); }
+
+// The import options and the curve window plots.
+handled_code proe_option_row(command_context& cc, const std::string& k) { return proe_option_command(cc, cc.run.settings.import_options, k); }
+handled_code catia_option_row(command_context& cc, const std::string& k) { return catia_option_command(cc, cc.run.settings.import_options, k); }
+handled_code iges_repair_row(command_context& cc, const std::string& k) { return iges_repair_command(cc, cc.run.settings.import_options, k); }
+handled_code unigraf_option_row(command_context& cc, const std::string& k) { return unigraf_option_command(cc, cc.run.settings.import_options, k); }
+handled_code trimming_space_row(command_context& cc, const std::string& k) { return trimming_space_command(cc, cc.run.settings.import_options, k); }
+handled_code trimming_switch_row(command_context& cc, const std::string& k) { return trimming_switch_command(cc, cc.run.settings.import_options, k); }
+handled_code polygon_list_limit_row(command_context& cc, const std::string& k) { return polygon_list_limit_command(cc, cc.run.settings.import_options, k); }
+handled_code accuracy_row(command_context& cc, const std::string& k) { return accuracy_command(cc, cc.run.settings.import_options, k); }
+handled_code edge_file_row(command_context& cc, const std::string& k) { return edge_file_command(cc, cc.run.settings.import_options, k); }
+handled_code no_plot_row(command_context& cc, const std::string& k) { return no_plot_command(cc, cc.curve_window, k); }
+handled_code plot_row(command_context& cc, const std::string& k) { return plot_command(cc, cc.curve_window, k); }
+handled_code load_curve_plot_row(command_context& cc, const std::string& k) { return load_curve_plot_command(cc, cc.curve_window, k); }
+handled_code all_curves_plot_row(command_context& cc, const std::string& k) { return all_curves_plot_command(cc, cc.curve_window, k); }
+handled_code curve_range_plot_row(command_context& cc, const std::string& k) { return curve_range_plot_command(cc, cc.curve_window, k); }
+handled_code curve_angle_check_row(command_context& cc, const std::string& k) { return curve_angle_check_command(cc, cc.curve_window, k); }
+handled_code curve_list_plot_row(command_context& cc, const std::string& k) { return curve_list_plot_command(cc, cc.curve_window, k); }
+
 // The commands in the order they are tried; the first row whose keyword
 // equals the keyword exactly (its first eight characters) wins, so the only
 // abbreviations are the rows themselves. "purge" is refused in the part
@@ -176,7 +208,7 @@ constexpr command_row commands_b[] = {
     // second half
     {"locate", locate_row},                            // point queries
     {"delnset", node_set_deletion_command},                // deleting and copying
-    {"dgrps", command_not_available},                  // picture settings
+    {"dgrps", show_iges_groups_row},                   // picture settings
     {"sdinfo", surface_listing_command},                 // definition listings
     {"cdinfo", curve_listing_command},                 // definition listings
     {"nurbsd", command_not_available},                 // IGES import
@@ -184,14 +216,14 @@ constexpr command_row commands_b[] = {
     {"igessd", command_not_available},                 // IGES import
     {"igespd", command_not_available},                 // IGES import
     {"sid", sliding_interface_definition_command},                    // model data
-    {"edgefile", command_not_available},               // import options
-    {"backplan", command_not_available},               // picture settings
-    {"slice", command_not_available},                  // picture settings
+    {"edgefile", edge_file_row},                       // import options
+    {"backplan", back_plane_row},                      // picture settings
+    {"slice", slice_row},                              // picture settings
     {"plan", model_data_definition_row},                   // model data
     {"plane", model_data_definition_row},                  // model data
-    {"nopl", command_not_available},                   // curve window plots
-    {"noplot", command_not_available},                 // curve window plots
-    {"plot", command_not_available},                   // curve window plots
+    {"nopl", no_plot_row},                             // curve window plots
+    {"noplot", no_plot_row},                           // curve window plots
+    {"plot", plot_row},                                // curve window plots
     {"lcd", load_curve_row},                           // model data
     {"lchead", load_curve_heading_row},                 // model data
     {"flcd", load_curve_row},                          // model data
@@ -213,29 +245,29 @@ constexpr command_row commands_b[] = {
     {"spinfo", delegated_listing_row},                 // definition listings
     {"bsinfo", beam_section_listing_row},                 // definition listings
     {"comment", comment_row},                          // saved comments
-    {"lcv", command_not_available},                    // curve window plots
-    {"lv", command_not_available},                     // curve window plots
+    {"lcv", load_curve_plot_row},                      // curve window plots
+    {"lv", all_curves_plot_row},                       // curve window plots
     {"rigbm", rigid_body_pair_row},                    // model data
-    {"lvs", command_not_available},                    // curve window plots
-    {"ckl", command_not_available},                    // curve window plots
-    {"lvi", command_not_available},                    // curve window plots
-    {"accuracy", command_not_available},               // import options
+    {"lvs", curve_range_plot_row},                     // curve window plots
+    {"ckl", curve_angle_check_row},                    // curve window plots
+    {"lvi", curve_list_plot_row},                      // curve window plots
+    {"accuracy", accuracy_row},                        // import options
     {"report", report_command},                        // definition listings
     {"lct", local_transformation_command},                    // model data
     {"lasd", active_surface_listing_command},                   // definition listings
     {"igescd", command_not_available},                 // IGES import
     {"iges", command_not_available},                   // IGES import
-    {"proe", command_not_available},                   // import options
-    {"catia", command_not_available},                  // import options
-    {"igesfx", command_not_available},                 // import options
-    {"unigraf", command_not_available},                // import options
-    {"ltrim", command_not_available},                  // import options
+    {"proe", proe_option_row},                         // import options
+    {"catia", catia_option_row},                       // import options
+    {"igesfx", iges_repair_row},                       // import options
+    {"unigraf", unigraf_option_row},                   // import options
+    {"ltrim", trimming_space_row},                     // import options
     {"project", project_row},                          // point queries
-    {"autodraw", command_not_available},               // picture settings
+    {"autodraw", autodraw_row},                        // picture settings
     {"lacd", active_curve_listing_command},                   // definition listings
-    {"trimming", command_not_available},               // import options
-    {"epsf", command_not_available},                   // picture settings
-    {"npll", command_not_available},                   // import options
+    {"trimming", trimming_switch_row},                 // import options
+    {"epsf", eps_options_row},                         // picture settings
+    {"npll", polygon_list_limit_row},                   // import options
     {"cpcds", copy_3d_curves_row},                     // deleting and copying
     {"pjdir", projection_frame_row},                   // point queries
     {"delsd", definition_deletion_row},                  // deleting and copying
@@ -244,10 +276,10 @@ constexpr command_row commands_b[] = {
     {"delcds", definition_deletion_row},                 // deleting and copying
     {"delld", definition_deletion_row},                  // deleting and copying
     {"dellds", definition_deletion_row},                 // deleting and copying
-    {"jplcol", command_not_available},                 // picture settings
-    {"echo", command_not_available},                   // picture settings
-    {"dopts", command_not_available},                  // picture settings
-    {"dtime", command_not_available},                  // picture settings
+    {"jplcol", vaz_colour_row},                        // picture settings
+    {"echo", demo_echo_row},                           // picture settings
+    {"dopts", demo_options_row},                       // picture settings
+    {"dtime", demo_time_row},                          // picture settings
 };
 
 }  // namespace

@@ -27,7 +27,10 @@ TEST(CommonCommandsB, TakesEveryKeywordOfItsTable) {
       "caption", "grid", "triad", "distance", "subang", "inprod", "crprod", "purge", "locate", "tpara",
       "tparamet", "nerl", "orpt", "bind", "sind", "shso", "mns", "tmm", "vigq", "smgap", "fetol",
       "rigbm", "lasd", "lacd", "painfo", "report", "jtinfo", "plinfo", "ldinfo", "lcinfo", "lsysinfo",
-      "spinfo", "bsinfo", "delsd", "delsds", "delcd", "delcds", "delld", "dellds", "comment"};
+      "spinfo", "bsinfo", "delsd", "delsds", "delcd", "delcds", "delld", "dellds", "comment",
+      "backplan", "slice", "autodraw", "epsf", "jplcol", "dgrps", "echo", "dopts", "dtime",
+      "proe", "catia", "igesfx", "unigraf", "ltrim", "trimming", "npll", "accuracy", "edgefile", "nopl", "noplot",
+      "plot", "lcv", "lv", "lvs", "ckl", "lvi"};
   // Arguments a command reads whole, where the default line would leave it
   // reading definitions from the console.
   const std::map<std::string_view, std::string_view> arguments = {{"lev", " 1 ;"}};

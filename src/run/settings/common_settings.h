@@ -14,6 +14,7 @@
 #include <string>
 
 #include "run/command_io.h"
+#include "run/settings/geometry_import_options.h"
 
 namespace hf::run {
 
@@ -100,6 +101,8 @@ struct common_settings {
   float merge_tolerance = 0.0f;
   global_scaling scaling;
   int32_t default_material_number = 1;
+  // The IGES and trimmed-surface options and the accuracy level.
+  geometry_import_options import_options;
   // The node step of the elements: 1 linear, 2 quadratic ("linear", "quadrati").
   int32_t element_order = 1;
   // The keyword handed to the commands that read it themselves (the 2D curve
@@ -124,6 +127,7 @@ struct common_settings {
     pair_tolerances.count = 0;
     default_material_number = 1;
     element_order = 1;
+    import_options.reset_for_run();
     global_temperature = 0.0f;
     global_temperature_given = 0;
     scaling = global_scaling{};

@@ -1,0 +1,2 @@
+target_sources(hf_commands PRIVATE
+    presentation_settings.cpp)
