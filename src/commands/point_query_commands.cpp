@@ -112,7 +112,9 @@ handled_code projection_frame_command(command_context& cc, const surface_service
                         {"v-derv", frame.v_derivative},
                         {"normal", frame.normal}};
   for (const line& l : lines) {
-    run::write_message(io, " " + std::string(l.label) + " " + point_fields(l.values, 13, 6));
+    std::string text = " ";
+    text.append(l.label).append(" ").append(point_fields(l.values, 13, 6));
+    run::write_message(io, text);
   }
   return handled_code::taken;
 }

@@ -202,7 +202,7 @@ std::string load_line(const node_table_view& nodes, const nodal_load_record& rec
     constexpr std::array<int, 6> flag_words{3, 4, 5, 6, 8, 9};
     std::string flags;
     for (std::size_t d = 0; d < 6; ++d) {
-      if (rec.integer_word(flag_words[d]) == 1) flags += " " + std::string(names[d]);
+      if (rec.integer_word(flag_words[d]) == 1) flags.append(" ").append(names[d]);
     }
     if (flags.empty()) return {};
     return line + "   " + flags;
