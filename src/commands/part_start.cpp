@@ -12,6 +12,7 @@
 
 #include "commands/command_context.h"
 #include "commands/common_commands.h"
+#include "commands/node_set_regions.h"
 #include "geometry/curves_2d/curve_2d_commands.h"
 #include "merge/node_sets/node_set_store.h"
 #include "part/completion/block_copy.h"
@@ -155,7 +156,10 @@ bool generate_copies(run::run_context& rc, part::part_phase_state& st, part_kind
       part::apply_copy_transformation(rc, stack);
       st.options.copy_mirror_sign = stack.handedness_factor;
       st.options.part_material_number = start_material + part::copy_material_offset(stack);
-      if (kind == part_kind::block && !part::generate_block_copy(rc, st, defined, copy, nb)) return false;
+      if (kind == part_kind::block) {
+        if (!part::generate_block_copy(rc, st, defined, copy, nb)) return false;
+        gather_node_set_regions(rc, st, {});
+      }
       if (run::transform_buffered_points(rc, rc.ws.array(ws_part_values), p) != 0) return false;
       st.options.part_material_number = start_material;
       ++copy;
@@ -201,6 +205,7 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
           return static_cast<int32_t>(run_common_commands_b(cc, k));
         },
         .expressions = &cc.expressions,
+        .find_or_add_node_set = &merge::find_or_add_node_set,
     };
     const part::part_loop_result result = part::set_up_block_part(loop, keyword);
     if (result == part::part_loop_result::aborted) {
@@ -229,6 +234,7 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
     return;
   }
   part::write_line_beams(rc, st);
+  if (kind == part_kind::block) combine_node_sets(rc, st);
   merge::clear_unnamed_node_sets(rc.ws);
   st.copy.part_coordinate_kind = 0;
   release_block_arrays(rc, st);

@@ -107,6 +107,15 @@ void run_node_command(part_loop_context& ctx, const std::string& keyword) {
     const point_identifier_tables tables{};
     const auto is = [&keyword](std::string_view w) { return run::keyword_is(keyword, w); };
     int32_t status = 0;
+    if (is("nset") || is("nseti")) {
+        if (ctx.find_or_add_node_set == nullptr) {
+            run::write_message(rc.io, " error - command " + keyword + " is not available in this version");
+            run::report_input_error(rc.io);
+            return;
+        }
+        (void)parse_nset_command(lists, rc.io, is("nseti") ? 1 : 0, ctx.find_or_add_node_set);
+        return;
+    }
     if (is("q")) {
         status = parse_q_command(lists, rc.io);
     } else if (is("tr")) {

@@ -16,6 +16,7 @@
 #include "part/options/part_options.h"
 #include "part/region_commands/coordinate_expression_commands.h"
 #include "part/region_commands/material_commands.h"
+#include "part/region_commands/node_set_commands.h"
 #include "part/replication/replication_stack.h"
 #include "run/run_context.h"
 
@@ -125,6 +126,8 @@ struct part_loop_context {
     // The expression services of the run (node expressions); unset: the
     // expression commands are refused.
     expr::expression_state* expressions = nullptr;
+    // The node set store of the run (nset names its set); unset: nset is refused.
+    find_or_add_node_set_fn find_or_add_node_set = nullptr;
 };
 
 // The prompt of the part kind: " cylinder>", " sphere>" or " block>".
