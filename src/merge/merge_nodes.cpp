@@ -46,7 +46,7 @@ void widen_box(std::span<int32_t> record, float x, float y, float z) {
   }
 }
 
-// Part 1 of a model without parts: every range empty just after the
+// The first part of a model without parts: every range empty just after the
 // current counts, display flag 1, an empty box.
 bool create_first_part(run::run_context& rc) {
   run::work_space& ws = rc.ws;

@@ -2,7 +2,7 @@
 # merged-node lookups, element locators, node position commands, point readers.
 target_sources(hf_merge PRIVATE
     loads/nodal_load_records.cpp
-    loads/node_specification.cpp
+    loads/node_selection.cpp
     loads/nodal_load_definition.cpp
     loads/nodal_load_editing.cpp
     queries/merged_node_lookup.cpp

@@ -65,9 +65,9 @@ enum class nodal_load_status : int {
 };
 
 // fc | fd | fv | acc | ve | fa | mom | b | lb | sw | ft | fvv | vacc | te | tm
-//    | mp | v | si | npb | tepro   node-specification  items...
+//    | mp | v | si | npb | tepro   node-selection  items...
 //
-// " type of node specification:" nset name | n merged-number | rt x y z |
+// " type of node selection:" nset name | n merged-number | rt x y z |
 // cy r angle z | sp r angle angle, then the items of the kind. Every kind
 // but b appends one record a node (in set order), after removing the
 // records it replaces; b sets or clears the constraint bits of the nodes.
@@ -75,14 +75,14 @@ enum class nodal_load_status : int {
 // that is none of these is refused without a message, nothing read.
 [[nodiscard]] nodal_load_status define_nodal_load(nodal_load_context& ctx, const std::string& keyword);
 
-// si  type  node-specification  number  side
+// si  type  node-selection  number  side
 //
 // " Nodal or Segment type:" n or nodal goes on as define_nodal_load of si;
 // any other type is refused with " error - illegal sliding interface type"
 // and an input error, recording nothing.
 [[nodiscard]] nodal_load_status define_nodal_slide_condition(nodal_load_context& ctx);
 
-// infol | rml | rsl   node-specification  kind  [number [s]]
+// infol | rml | rsl   node-selection  kind  [number [s]]
 //
 // Lists, removes (kind := -10000 - kind) or restores the unit-18 records of
 // the chosen nodes that match the kind and filter number; warns when none

@@ -1,5 +1,5 @@
 // The merge-phase nodal load and condition command: reads the node
-// specification and the items of the kind, removes the records the new ones
+// selection and the items of the kind, removes the records the new ones
 // replace, and appends one unit-18 record a node (b changes the constraint
 // codes instead). Each pass over the records is linear in their number.
 #include "merge/loads/nodal_load_commands.h"
@@ -16,7 +16,7 @@
 #include "expr/argument_expression.h"
 #include "expr/node_expression.h"
 #include "expr/node_expression_evaluator.h"
-#include "merge/loads/node_specification.h"
+#include "merge/loads/node_selection.h"
 #include "merge/loads/unit18_passes.h"
 #include "merge/merge_state.h"
 #include "run/input/keyword_reader.h"
@@ -423,28 +423,28 @@ nodal_load_status define_nodal_load(nodal_load_context& ctx, const std::string& 
   if (row == nullptr) return nodal_load_status::refused;
   run::run_context& rc = ctx.rc;
 
-  node_specification spec;
-  switch (read_node_specification(rc, spec)) {
-    case node_specification_status::read:
+  node_selection selection;
+  switch (read_node_selection(rc, selection)) {
+    case node_selection_status::read:
       break;
-    case node_specification_status::abandoned:
+    case node_selection_status::abandoned:
       return nodal_load_status::abandoned;
-    case node_specification_status::refused:
+    case node_selection_status::refused:
       return nodal_load_status::refused;
-    case node_specification_status::failed:
+    case node_selection_status::failed:
       return nodal_load_status::failed;
   }
 
   load_items items;
   if (const nodal_load_status s = load_reader(ctx, *row).read(items); s != nodal_load_status::done) return s;
 
-  const std::vector<int32_t> targets = specified_nodes(rc.ws, spec);
+  const std::vector<int32_t> targets = selected_nodes(rc.ws, selection);
   if (row->form == f::constraints) {
     apply_constraint_flags(rc, targets, items.flags);
     return targets.empty() ? nodal_load_status::nothing_done : nodal_load_status::done;
   }
   if (targets.empty()) {
-    if (spec.set != 0) run::write_message(rc.io, " warning - node set is empty");
+    if (selection.set != 0) run::write_message(rc.io, " warning - node set is empty");
     return nodal_load_status::nothing_done;
   }
   if (row->replaces != r::none) {

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "merge/loads/node_specification.h"
+#include "merge/loads/node_selection.h"
 #include "merge/loads/unit18_passes.h"
 #include "merge/merge_state.h"
 #include "merge/node_sets/node_set_store.h"
@@ -120,9 +120,9 @@ nodal_load_status read_filter(nodal_load_context& ctx, load_filter& filter) {
 
 // The set of the command: the named set, or the scratch set refilled with
 // every node of the merged number chosen (in index order).
-nodal_load_status chosen_node_set(nodal_load_context& ctx, const node_specification& spec, int32_t& set) {
-  if (spec.set != 0) {
-    set = spec.set;
+nodal_load_status chosen_node_set(nodal_load_context& ctx, const node_selection& selection, int32_t& set) {
+  if (selection.set != 0) {
+    set = selection.set;
     return nodal_load_status::done;
   }
   run::work_space& ws = ctx.rc.ws;
@@ -130,11 +130,11 @@ nodal_load_status chosen_node_set(nodal_load_context& ctx, const node_specificat
   if (!find_or_add_node_set(ws, chosen_nodes_set_name, set, first_cell)) return nodal_load_status::failed;
   clear_node_set(ws, set);
   rewind_node_set(ws, set);
-  if (spec.node == 0) return nodal_load_status::done;
+  if (selection.node == 0) return nodal_load_status::done;
   std::vector<int32_t> same_number;
   const node_table_view nodes = global_node_table(ctx.rc);
   for (int32_t n = 1; n <= nodes.node_count; ++n) {
-    if (nodes.merged_number(n) == spec.merged_number) same_number.push_back(n);
+    if (nodes.merged_number(n) == selection.merged_number) same_number.push_back(n);
   }
   for (const int32_t n : same_number) {
     if (!append_node_to_set(ws, set, n)) return nodal_load_status::failed;
@@ -259,19 +259,19 @@ nodal_load_status edit_nodal_loads(nodal_load_context& ctx, const std::string& k
   const edit_operation op = run::keyword_is(keyword, "rml")   ? edit_operation::remove
                             : run::keyword_is(keyword, "rsl") ? edit_operation::restore
                                                               : edit_operation::list;
-  node_specification spec;
-  switch (read_node_specification(rc, spec)) {
-    case node_specification_status::read:
+  node_selection selection;
+  switch (read_node_selection(rc, selection)) {
+    case node_selection_status::read:
       break;
-    case node_specification_status::abandoned:
+    case node_selection_status::abandoned:
       return nodal_load_status::abandoned;
-    case node_specification_status::refused:
+    case node_selection_status::refused:
       return nodal_load_status::refused;
-    case node_specification_status::failed:
+    case node_selection_status::failed:
       return nodal_load_status::failed;
   }
   int32_t set = 0;
-  if (const nodal_load_status s = chosen_node_set(ctx, spec, set); s != nodal_load_status::done) return s;
+  if (const nodal_load_status s = chosen_node_set(ctx, selection, set); s != nodal_load_status::done) return s;
   load_filter filter;
   if (const nodal_load_status s = read_filter(ctx, filter); s != nodal_load_status::done) return s;
 

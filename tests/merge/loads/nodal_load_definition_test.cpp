@@ -238,7 +238,7 @@ TEST(NodalLoads, ExpressionErrorShowsTheCaretAndWritesNothing) {
 
 TEST(NodalLoads, NearestNodeByPosition) {
   struct position_case {
-    const char* spec;
+    const char* selection;
     int32_t node;
   };
   const position_case cases[] = {
@@ -248,8 +248,8 @@ TEST(NodalLoads, NearestNodeByPosition) {
       {"sp 2 0 0", 3},
   };
   for (const position_case& c : cases) {
-    SCOPED_TRACE(c.spec);
-    nodal_load_run run("te " + std::string(c.spec) + " 75\n");
+    SCOPED_TRACE(c.selection);
+    nodal_load_run run("te " + std::string(c.selection) + " 75\n");
     set_model(run);
     ASSERT_EQ(run.define_next(), nodal_load_status::done);
     const std::vector<nodal_load_record> records = run.records();
@@ -276,7 +276,7 @@ TEST(NodalLoads, RefusalsAreInputErrorsAndWriteNothing) {
   const refusal_case cases[] = {
       {"fc n 9 1 1 0 0 0", " error - illegal node number"},
       {"fc n 0 1 1 0 0 0", " error - illegal node number"},
-      {"fc q 1 1 1 0 0 0", " error - illegal node specification"},
+      {"fc q 1 1 1 0 0 0", " error - illegal node selection"},
       {"fc n 1 -1 1 0 0 0", " error - load curve/set id number must be non-negative"},
       {"ft n 1 -2 1", " error - load curve/set id number must be non-negative"},
       {"mom n 1 1 1 w", " error - illegal direction of rotation"},

@@ -1,5 +1,5 @@
-// The node specification shared by the nodal load commands.
-#include "merge/loads/node_specification.h"
+// The node selection shared by the nodal load commands.
+#include "merge/loads/node_selection.h"
 
 #include <array>
 #include <string>
@@ -16,10 +16,10 @@
 namespace hf::merge {
 namespace {
 
-node_specification_status refuse(run::command_io& io, std::string_view message) {
+node_selection_status refuse(run::command_io& io, std::string_view message) {
   run::write_message(io, message);
   run::report_input_error(io);
-  return node_specification_status::refused;
+  return node_selection_status::refused;
 }
 
 // Three numbers with the given prompts; false when a read was abandoned.
@@ -33,57 +33,57 @@ bool read_three(run::command_io& io, const std::array<std::string_view, 3>& prom
 
 }  // namespace
 
-node_specification_status read_node_specification(run::run_context& rc, node_specification& spec) {
+node_selection_status read_node_selection(run::run_context& rc, node_selection& selection) {
   run::command_io& io = rc.io;
-  spec = node_specification{};
+  selection = node_selection{};
   std::string kind;
-  if (run::read_keyword(io, " type of node specification:", kind) != 0) return node_specification_status::abandoned;
+  if (run::read_keyword(io, " type of node selection:", kind) != 0) return node_selection_status::abandoned;
 
   if (run::keyword_is(kind, "nset")) {
     std::string name;
-    if (run::read_keyword(io, " node set name:", name) != 0) return node_specification_status::abandoned;
+    if (run::read_keyword(io, " node set name:", name) != 0) return node_selection_status::abandoned;
     int32_t first_cell = 0;
-    if (!find_or_add_node_set(rc.ws, name, spec.set, first_cell)) return node_specification_status::failed;
-    return node_specification_status::read;
+    if (!find_or_add_node_set(rc.ws, name, selection.set, first_cell)) return node_selection_status::failed;
+    return node_selection_status::read;
   }
 
   if (run::keyword_is(kind, "n")) {
     float real = 0.0f;
     int32_t k = 0;
-    if (run::read_number(io, " node number:", real, k) != 0) return node_specification_status::abandoned;
+    if (run::read_number(io, " node number:", real, k) != 0) return node_selection_status::abandoned;
     const node_table_view nodes = global_node_table(rc);
     const int32_t n = nodes.node_count == 0 ? 0 : first_node_with_merged_number(nodes.block(3), k);
     if (n == 0) return refuse(io, " error - illegal node number");
-    spec.node = n;
-    spec.merged_number = k;
-    return node_specification_status::read;
+    selection.node = n;
+    selection.merged_number = k;
+    return node_selection_status::read;
   }
 
   std::array<float, 3> p{};
   if (run::keyword_is(kind, "rt")) {
     if (!read_three(io, {" x-coordinate:", " y-coordinate:", " z-coordinate:"}, p)) {
-      return node_specification_status::abandoned;
+      return node_selection_status::abandoned;
     }
   } else if (run::keyword_is(kind, "cy")) {
-    if (!read_three(io, {" radius:", " angle:", " z-coordinate:"}, p)) return node_specification_status::abandoned;
+    if (!read_three(io, {" radius:", " angle:", " z-coordinate:"}, p)) return node_selection_status::abandoned;
     part::cylindrical_to_cartesian(p[0], p[1]);
   } else if (run::keyword_is(kind, "sp")) {
     if (!read_three(io, {" radius:", " first angle:", " second angle:"}, p)) {
-      return node_specification_status::abandoned;
+      return node_selection_status::abandoned;
     }
     part::spherical_to_cartesian(p[0], p[1], p[2]);
   } else {
-    return refuse(io, " error - illegal node specification");
+    return refuse(io, " error - illegal node selection");
   }
   const node_table_view table = global_node_table(rc);
-  spec.node = nearest_first_node(table, p[0], p[1], p[2]);
-  if (spec.node != 0) spec.merged_number = table.merged_number(spec.node);
-  return node_specification_status::read;
+  selection.node = nearest_first_node(table, p[0], p[1], p[2]);
+  if (selection.node != 0) selection.merged_number = table.merged_number(selection.node);
+  return node_selection_status::read;
 }
 
-std::vector<int32_t> specified_nodes(const run::work_space& ws, const node_specification& spec) {
-  if (spec.set != 0) return node_set_nodes(ws, spec.set);
-  if (spec.node != 0) return {spec.node};
+std::vector<int32_t> selected_nodes(const run::work_space& ws, const node_selection& selection) {
+  if (selection.set != 0) return node_set_nodes(ws, selection.set);
+  if (selection.node != 0) return {selection.node};
   return {};
 }
 
