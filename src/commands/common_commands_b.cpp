@@ -6,6 +6,7 @@
 // keyword of the table is taken and refused with a message naming it, so it
 // is never skipped silently nor reported as unknown.
 #include <string_view>
+#include <type_traits>
 
 #include "commands/command_tables.h"
 #include "commands/command_context.h"
@@ -43,95 +44,46 @@ handled_code command_not_available(command_context& cc, const std::string& keywo
   return handled_code::taken;
 }
 
-// The commands that reach a member of the context beyond the keyword.
-handled_code title_row(command_context& cc, const std::string& k) { return title_command(cc, cc.run.pictures, k); }
-handled_code caption_row(command_context& cc, const std::string& k) { return caption_command(cc, cc.run.pictures, k); }
-handled_code grid_row(command_context& cc, const std::string& k) { return grid_command(cc, cc.run.pictures, k); }
-handled_code triad_row(command_context& cc, const std::string& k) { return triad_command(cc, cc.run.pictures, k); }
-handled_code surface_row(command_context& cc, const std::string& k) {
-  return define_surface_command(cc, cc.surfaces, k);
-}
-handled_code purge_row(command_context& cc, const std::string& k) { return purge_command(cc, cc.surfaces, k); }
-handled_code viewpoint_surface_row(command_context& cc, const std::string& k) {
-  return write_viewpoint_surface_command(cc, cc.surfaces, k);
-}
-handled_code polygon_node_row(command_context& cc, const std::string& k) {
-  return polygon_node_command(cc, cc.surfaces, k);
-}
-handled_code locate_row(command_context& cc, const std::string& k) {
-  return locate_command(cc, cc.surfaces.services, k);
-}
-handled_code project_row(command_context& cc, const std::string& k) {
-  return project_command(cc, cc.surfaces.services, k);
-}
-handled_code projection_frame_row(command_context& cc, const std::string& k) {
-  return projection_frame_command(cc, cc.surfaces.services, k);
-}
-
-// The commands of the second set that keep state in the context.
-handled_code merge_node_set_pair_row(command_context& cc, const std::string& k) { return merge_node_set_pair_command(cc, cc.model_settings, k); }
-handled_code total_mass_row(command_context& cc, const std::string& k) { return total_mass_command(cc, cc.model_settings, k); }
-handled_code integration_order_row(command_context& cc, const std::string& k) { return integration_order_command(cc, cc.model_settings, k); }
-handled_code small_gap_row(command_context& cc, const std::string& k) { return small_gap_command(cc, cc.model_settings, k); }
-handled_code feature_tolerance_row(command_context& cc, const std::string& k) { return feature_tolerance_command(cc, cc.model_settings, k); }
-handled_code delegated_definition_row(command_context& cc, const std::string& k) { return delegated_definition_command(cc, cc.definitions, k); }
-handled_code beam_section_row(command_context& cc, const std::string& k) { return beam_section_command(cc, cc.definitions, k); }
-handled_code volume_row(command_context& cc, const std::string& k) { return volume_command(cc, cc.definitions, k); }
-handled_code spring_damper_row(command_context& cc, const std::string& k) { return spring_damper_command(cc, cc.definitions, k); }
-handled_code nodal_distribution_row(command_context& cc, const std::string& k) { return nodal_distribution_command(cc, cc.definitions, k); }
-handled_code nodal_distribution_plot_row(command_context& cc, const std::string& k) { return nodal_distribution_plot_command(cc, cc.definitions, k); }
-handled_code load_curve_row(command_context& cc, const std::string& k) { return load_curve_command(cc, cc.model_data, k); }
-handled_code load_curve_heading_row(command_context& cc, const std::string& k) { return load_curve_heading_command(cc, cc.model_data, k); }
-handled_code arrival_time_row(command_context& cc, const std::string& k) { return arrival_time_command(cc, cc.model_data, k); }
-handled_code distribution_row(command_context& cc, const std::string& k) { return distribution_command(cc, cc.model_data, k); }
-handled_code model_data_definition_row(command_context& cc, const std::string& k) { return model_data_definition_command(cc, cc.model_data, k); }
-handled_code rigid_body_pair_row(command_context& cc, const std::string& k) { return rigid_body_pair_command(cc, cc.model_data, k); }
-
-handled_code delegated_listing_row(command_context& cc, const std::string& k) {
-  return delegated_listing_command(cc, cc.definition_listings, k);
-}
-handled_code beam_section_listing_row(command_context& cc, const std::string& k) {
-  return beam_section_listing_command(cc, cc.definition_listings, k);
-}
-handled_code definition_deletion_row(command_context& cc, const std::string& k) {
-  return definition_deletion_command(cc, cc.definition_deletions, k);
-}
-handled_code copy_3d_curves_row(command_context& cc, const std::string& k) {
-  return copy_3d_curves_command(cc, cc.definition_deletions, k);
-}
 handled_code comment_row(command_context& cc, const std::string&) {
   (void)run::read_comment_command(cc.run.io, cc.run.comments);
   return handled_code::taken;
 }
 
-// The picture and presentation settings.
-handled_code back_plane_row(command_context& cc, const std::string& k) { return back_plane_command(cc, cc.presentation, k); }
-handled_code slice_row(command_context& cc, const std::string& k) { return slice_command(cc, cc.presentation, k); }
-handled_code autodraw_row(command_context& cc, const std::string& k) { return autodraw_command(cc, cc.presentation, k); }
-handled_code eps_options_row(command_context& cc, const std::string& k) { return eps_options_command(cc, cc.presentation, k); }
-handled_code vaz_colour_row(command_context& cc, const std::string& k) { return vaz_colour_command(cc, cc.presentation, k); }
-handled_code show_iges_groups_row(command_context& cc, const std::string& k) { return show_iges_groups_command(cc, cc.presentation, k); }
-handled_code demo_echo_row(command_context& cc, const std::string& k) { return demo_echo_command(cc, cc.presentation, k); }
-handled_code demo_options_row(command_context& cc, const std::string& k) { return demo_options_command(cc, cc.presentation, k); }
-handled_code demo_time_row(command_context& cc, const std::string& k) { return demo_time_command(cc, cc.presentation, k); }
+// The state each family of commands keeps in the context, by its type.
+template <typename>
+struct state_tag {};
+run::picture_options& state_of(command_context& cc, state_tag<run::picture_options>) { return cc.run.pictures; }
+run::geometry_import_options& state_of(command_context& cc, state_tag<run::geometry_import_options>) {
+  return cc.run.settings.import_options;
+}
+surface_command_state& state_of(command_context& cc, state_tag<surface_command_state>) { return cc.surfaces; }
+surface_services& state_of(command_context& cc, state_tag<surface_services>) { return cc.surfaces.services; }
+model_settings_state& state_of(command_context& cc, state_tag<model_settings_state>) { return cc.model_settings; }
+delegated_definition_state& state_of(command_context& cc, state_tag<delegated_definition_state>) {
+  return cc.definitions;
+}
+model_data_state& state_of(command_context& cc, state_tag<model_data_state>) { return cc.model_data; }
+definition_listing_services& state_of(command_context& cc, state_tag<definition_listing_services>) {
+  return cc.definition_listings;
+}
+definition_deletion_state& state_of(command_context& cc, state_tag<definition_deletion_state>) {
+  return cc.definition_deletions;
+}
+presentation_state& state_of(command_context& cc, state_tag<presentation_state>) { return cc.presentation; }
+curve_window_state& state_of(command_context& cc, state_tag<curve_window_state>) { return cc.curve_window; }
 
-// The import options and the curve window plots.
-handled_code proe_option_row(command_context& cc, const std::string& k) { return proe_option_command(cc, cc.run.settings.import_options, k); }
-handled_code catia_option_row(command_context& cc, const std::string& k) { return catia_option_command(cc, cc.run.settings.import_options, k); }
-handled_code iges_repair_row(command_context& cc, const std::string& k) { return iges_repair_command(cc, cc.run.settings.import_options, k); }
-handled_code unigraf_option_row(command_context& cc, const std::string& k) { return unigraf_option_command(cc, cc.run.settings.import_options, k); }
-handled_code trimming_space_row(command_context& cc, const std::string& k) { return trimming_space_command(cc, cc.run.settings.import_options, k); }
-handled_code trimming_switch_row(command_context& cc, const std::string& k) { return trimming_switch_command(cc, cc.run.settings.import_options, k); }
-handled_code polygon_list_limit_row(command_context& cc, const std::string& k) { return polygon_list_limit_command(cc, cc.run.settings.import_options, k); }
-handled_code accuracy_row(command_context& cc, const std::string& k) { return accuracy_command(cc, cc.run.settings.import_options, k); }
-handled_code edge_file_row(command_context& cc, const std::string& k) { return edge_file_command(cc, cc.run.settings.import_options, k); }
-handled_code no_plot_row(command_context& cc, const std::string& k) { return no_plot_command(cc, cc.curve_window, k); }
-handled_code plot_row(command_context& cc, const std::string& k) { return plot_command(cc, cc.curve_window, k); }
-handled_code load_curve_plot_row(command_context& cc, const std::string& k) { return load_curve_plot_command(cc, cc.curve_window, k); }
-handled_code all_curves_plot_row(command_context& cc, const std::string& k) { return all_curves_plot_command(cc, cc.curve_window, k); }
-handled_code curve_range_plot_row(command_context& cc, const std::string& k) { return curve_range_plot_command(cc, cc.curve_window, k); }
-handled_code curve_angle_check_row(command_context& cc, const std::string& k) { return curve_angle_check_command(cc, cc.curve_window, k); }
-handled_code curve_list_plot_row(command_context& cc, const std::string& k) { return curve_list_plot_command(cc, cc.curve_window, k); }
+template <typename>
+struct state_parameter;
+template <typename State>
+struct state_parameter<handled_code (*)(command_context&, State&, const std::string&)> {
+  using type = std::remove_const_t<State>;
+};
+
+// A command that takes its family's state besides the keyword.
+template <auto handler>
+handled_code with_state(command_context& cc, const std::string& keyword) {
+  return handler(cc, state_of(cc, state_tag<typename state_parameter<decltype(handler)>::type>{}), keyword);
+}
 
 // The commands in the order they are tried; the first row whose keyword
 // equals the keyword exactly (its first eight characters) wins, so the only
@@ -139,147 +91,147 @@ handled_code curve_list_plot_row(command_context& cc, const std::string& k) { re
 // phase and goes on down the table. The comment of a row names the family
 // of its command.
 constexpr command_row commands_b[] = {
-    {"pslv", push_level_command},                      // replication levels and transformations
-    {"pplv", pop_level_command},                       // replication levels and transformations
-    {"lev", level_command},                            // replication levels and transformations
-    {"mns", merge_node_set_pair_row},                    // model settings
-    {"gmi", increment_command},                        // replication levels and transformations
-    {"gsii", increment_command},                       // replication levels and transformations
-    {"lmi", increment_command},                        // replication levels and transformations
-    {"lsii", increment_command},                       // replication levels and transformations
-    {"jd", delegated_definition_row},                     // delegated definitions and listings
-    {"box", box_command},                              // titles and picture options
-    {"tpara", typed_parameter_command},                  // model settings
-    {"tparamet", typed_parameter_command},               // model settings
-    {"tmm", total_mass_row},                           // model settings
-    {"nerl", numbering_rule_command},                   // model settings
-    {"lsbsd", delegated_definition_row},                  // delegated definitions and listings
-    {"bsd", beam_section_row},                         // delegated definitions and listings
-    {"vigq", integration_order_row},                   // model settings
-    {"orpt", orientation_point_command},                   // model settings
-    {"igesfile", command_not_available},               // IGES files and cache
-    {"vd", volume_row},                                // delegated definitions and listings
-    {"lsys", delegated_definition_row},                   // delegated definitions and listings
-    {"titl", title_row},                               // titles and picture options
-    {"title", title_row},                              // titles and picture options
-    {"saveiges", command_not_available},               // IGES files and cache
-    {"spd", spring_damper_row},                        // delegated definitions and listings
-    {"bind", beam_integration_rule_command},                   // integration rules
-    {"sind", shell_integration_rule_command},                   // integration rules
-    {"quadrati", element_order_command},               // model settings
-    {"linear", element_order_command},                 // model settings
-    {"ndd", nodal_distribution_row},                    // delegated definitions and listings
-    {"dndd", nodal_distribution_plot_row},                   // delegated definitions and listings
-    {"useiges", command_not_available},                // IGES files and cache
-    {"ad", command_not_available},                     // picture annotations
-    {"pad", command_not_available},                    // picture annotations
-    {"dad", command_not_available},                    // picture annotations
-    {"rad", command_not_available},                    // picture annotations
-    {"aad", command_not_available},                    // picture annotations
-    {"dads", command_not_available},                   // picture annotations
-    {"daad", command_not_available},                   // picture annotations
-    {"raad", command_not_available},                   // picture annotations
-    {"pvpn", polygon_node_row},                        // surface definitions
-    {"mvpn", polygon_node_row},                        // surface definitions
-    {"mpc", delegated_definition_row},                    // delegated definitions and listings
-    {"rigid", delegated_definition_row},                  // delegated definitions and listings
-    {"nsetinfo", node_set_listing_command},               // delegated definitions and listings
-    {"nsetc", node_set_comment_command},                  // delegated definitions and listings
-    {"gct", global_transformation_command},                    // replication levels and transformations
-    {"purge", purge_row, routing_step::none, true}, // surface definitions
-    {"wrvpsd", viewpoint_surface_row},                 // surface definitions
-    {"caption", caption_row},                          // titles and picture options
-    {"grid", grid_row},                                // titles and picture options
-    {"triad", triad_row},                              // titles and picture options
-    {"sd", surface_row},                               // surface definitions
-    {"dlv", command_not_available},                    // IGES levels and groups
-    {"dgrp", command_not_available},                   // IGES levels and groups
-    {"agrp", command_not_available},                   // IGES levels and groups
-    {"alv", command_not_available},                    // IGES levels and groups
-    {"rgrp", command_not_available},                   // IGES levels and groups
-    {"rlv", command_not_available},                    // IGES levels and groups
-    {"dlvs", command_not_available},                   // IGES levels and groups
-    {"smgap", small_gap_row},                          // model settings
-    {"fetol", feature_tolerance_row},                  // model settings
-    {"distance", distance_command},                    // geometric calculator
-    {"subang", subtended_angle_command},                 // geometric calculator
-    {"inprod", dot_product_command},                   // geometric calculator
-    {"crprod", cross_product_command},                 // geometric calculator
+    {"pslv", push_level_command},                                    // replication levels and transformations
+    {"pplv", pop_level_command},                                     // replication levels and transformations
+    {"lev", level_command},                                          // replication levels and transformations
+    {"mns", with_state<merge_node_set_pair_command>},                // model settings
+    {"gmi", increment_command},                                      // replication levels and transformations
+    {"gsii", increment_command},                                     // replication levels and transformations
+    {"lmi", increment_command},                                      // replication levels and transformations
+    {"lsii", increment_command},                                     // replication levels and transformations
+    {"jd", with_state<delegated_definition_command>},                // delegated definitions and listings
+    {"box", box_command},                                            // titles and picture options
+    {"tpara", typed_parameter_command},                              // model settings
+    {"tparamet", typed_parameter_command},                           // model settings
+    {"tmm", with_state<total_mass_command>},                         // model settings
+    {"nerl", numbering_rule_command},                                // model settings
+    {"lsbsd", with_state<delegated_definition_command>},             // delegated definitions and listings
+    {"bsd", with_state<beam_section_command>},                       // delegated definitions and listings
+    {"vigq", with_state<integration_order_command>},                 // model settings
+    {"orpt", orientation_point_command},                             // model settings
+    {"igesfile", command_not_available},                             // IGES files and cache
+    {"vd", with_state<volume_command>},                              // delegated definitions and listings
+    {"lsys", with_state<delegated_definition_command>},              // delegated definitions and listings
+    {"titl", with_state<title_command>},                             // titles and picture options
+    {"title", with_state<title_command>},                            // titles and picture options
+    {"saveiges", command_not_available},                             // IGES files and cache
+    {"spd", with_state<spring_damper_command>},                      // delegated definitions and listings
+    {"bind", beam_integration_rule_command},                         // integration rules
+    {"sind", shell_integration_rule_command},                        // integration rules
+    {"quadrati", element_order_command},                             // model settings
+    {"linear", element_order_command},                               // model settings
+    {"ndd", with_state<nodal_distribution_command>},                 // delegated definitions and listings
+    {"dndd", with_state<nodal_distribution_plot_command>},           // delegated definitions and listings
+    {"useiges", command_not_available},                              // IGES files and cache
+    {"ad", command_not_available},                                   // picture annotations
+    {"pad", command_not_available},                                  // picture annotations
+    {"dad", command_not_available},                                  // picture annotations
+    {"rad", command_not_available},                                  // picture annotations
+    {"aad", command_not_available},                                  // picture annotations
+    {"dads", command_not_available},                                 // picture annotations
+    {"daad", command_not_available},                                 // picture annotations
+    {"raad", command_not_available},                                 // picture annotations
+    {"pvpn", with_state<polygon_node_command>},                      // surface definitions
+    {"mvpn", with_state<polygon_node_command>},                      // surface definitions
+    {"mpc", with_state<delegated_definition_command>},               // delegated definitions and listings
+    {"rigid", with_state<delegated_definition_command>},             // delegated definitions and listings
+    {"nsetinfo", node_set_listing_command},                          // delegated definitions and listings
+    {"nsetc", node_set_comment_command},                             // delegated definitions and listings
+    {"gct", global_transformation_command},                          // replication levels and transformations
+    {"purge", with_state<purge_command>, routing_step::none, true},  // surface definitions
+    {"wrvpsd", with_state<write_viewpoint_surface_command>},         // surface definitions
+    {"caption", with_state<caption_command>},                        // titles and picture options
+    {"grid", with_state<grid_command>},                              // titles and picture options
+    {"triad", with_state<triad_command>},                            // titles and picture options
+    {"sd", with_state<define_surface_command>},                      // surface definitions
+    {"dlv", command_not_available},                                  // IGES levels and groups
+    {"dgrp", command_not_available},                                 // IGES levels and groups
+    {"agrp", command_not_available},                                 // IGES levels and groups
+    {"alv", command_not_available},                                  // IGES levels and groups
+    {"rgrp", command_not_available},                                 // IGES levels and groups
+    {"rlv", command_not_available},                                  // IGES levels and groups
+    {"dlvs", command_not_available},                                 // IGES levels and groups
+    {"smgap", with_state<small_gap_command>},                        // model settings
+    {"fetol", with_state<feature_tolerance_command>},                // model settings
+    {"distance", distance_command},                                  // geometric calculator
+    {"subang", subtended_angle_command},                             // geometric calculator
+    {"inprod", dot_product_command},                                 // geometric calculator
+    {"crprod", cross_product_command},                               // geometric calculator
     // second half
-    {"locate", locate_row},                            // point queries
-    {"delnset", node_set_deletion_command},                // deleting and copying
-    {"dgrps", show_iges_groups_row},                   // picture settings
-    {"sdinfo", surface_listing_command},                 // definition listings
-    {"cdinfo", curve_listing_command},                 // definition listings
-    {"nurbsd", command_not_available},                 // IGES import
-    {"vpsd", command_not_available},                   // IGES import
-    {"igessd", command_not_available},                 // IGES import
-    {"igespd", command_not_available},                 // IGES import
-    {"sid", sliding_interface_definition_command},                    // model data
-    {"edgefile", edge_file_row},                       // import options
-    {"backplan", back_plane_row},                      // picture settings
-    {"slice", slice_row},                              // picture settings
-    {"plan", model_data_definition_row},                   // model data
-    {"plane", model_data_definition_row},                  // model data
-    {"nopl", no_plot_row},                             // curve window plots
-    {"noplot", no_plot_row},                           // curve window plots
-    {"plot", plot_row},                                // curve window plots
-    {"lcd", load_curve_row},                           // model data
-    {"lchead", load_curve_heading_row},                 // model data
-    {"flcd", load_curve_row},                          // model data
-    {"arri", arrival_time_row},                        // model data
-    {"dist", distribution_row},                        // model data
-    {"distribu", distribution_row},                    // model data
-    {"detp", model_data_definition_row},                   // model data
-    {"trp", model_data_definition_row},                    // model data
-    {"shso", master_slave_materials_command},                   // model data
-    {"pinf", part_contents_command},                   // definition listings
-    {"pinfo", part_contents_command},                  // definition listings
-    {"jtinfo", delegated_listing_row},                 // definition listings
-    {"plinfo", delegated_listing_row},                 // definition listings
-    {"ldinfo", delegated_listing_row},                 // definition listings
-    {"lcinfo", delegated_listing_row},                 // definition listings
-    {"painfo", parameter_listing_command},                 // definition listings
-    {"lsysinfo", delegated_listing_row},               // definition listings
-    {"siinfo", sliding_interface_listing_command},                 // definition listings
-    {"spinfo", delegated_listing_row},                 // definition listings
-    {"bsinfo", beam_section_listing_row},                 // definition listings
-    {"comment", comment_row},                          // saved comments
-    {"lcv", load_curve_plot_row},                      // curve window plots
-    {"lv", all_curves_plot_row},                       // curve window plots
-    {"rigbm", rigid_body_pair_row},                    // model data
-    {"lvs", curve_range_plot_row},                     // curve window plots
-    {"ckl", curve_angle_check_row},                    // curve window plots
-    {"lvi", curve_list_plot_row},                      // curve window plots
-    {"accuracy", accuracy_row},                        // import options
-    {"report", report_command},                        // definition listings
-    {"lct", local_transformation_command},                    // model data
-    {"lasd", active_surface_listing_command},                   // definition listings
-    {"igescd", command_not_available},                 // IGES import
-    {"iges", command_not_available},                   // IGES import
-    {"proe", proe_option_row},                         // import options
-    {"catia", catia_option_row},                       // import options
-    {"igesfx", iges_repair_row},                       // import options
-    {"unigraf", unigraf_option_row},                   // import options
-    {"ltrim", trimming_space_row},                     // import options
-    {"project", project_row},                          // point queries
-    {"autodraw", autodraw_row},                        // picture settings
-    {"lacd", active_curve_listing_command},                   // definition listings
-    {"trimming", trimming_switch_row},                 // import options
-    {"epsf", eps_options_row},                         // picture settings
-    {"npll", polygon_list_limit_row},                   // import options
-    {"cpcds", copy_3d_curves_row},                     // deleting and copying
-    {"pjdir", projection_frame_row},                   // point queries
-    {"delsd", definition_deletion_row},                  // deleting and copying
-    {"delsds", definition_deletion_row},                 // deleting and copying
-    {"delcd", definition_deletion_row},                  // deleting and copying
-    {"delcds", definition_deletion_row},                 // deleting and copying
-    {"delld", definition_deletion_row},                  // deleting and copying
-    {"dellds", definition_deletion_row},                 // deleting and copying
-    {"jplcol", vaz_colour_row},                        // picture settings
-    {"echo", demo_echo_row},                           // picture settings
-    {"dopts", demo_options_row},                       // picture settings
-    {"dtime", demo_time_row},                          // picture settings
+    {"locate", with_state<locate_command>},                          // point queries
+    {"delnset", node_set_deletion_command},                          // deleting and copying
+    {"dgrps", with_state<show_iges_groups_command>},                 // picture settings
+    {"sdinfo", surface_listing_command},                             // definition listings
+    {"cdinfo", curve_listing_command},                               // definition listings
+    {"nurbsd", command_not_available},                               // IGES import
+    {"vpsd", command_not_available},                                 // IGES import
+    {"igessd", command_not_available},                               // IGES import
+    {"igespd", command_not_available},                               // IGES import
+    {"sid", sliding_interface_definition_command},                   // model data
+    {"edgefile", with_state<edge_file_command>},                     // import options
+    {"backplan", with_state<back_plane_command>},                    // picture settings
+    {"slice", with_state<slice_command>},                            // picture settings
+    {"plan", with_state<model_data_definition_command>},             // model data
+    {"plane", with_state<model_data_definition_command>},            // model data
+    {"nopl", with_state<no_plot_command>},                           // curve window plots
+    {"noplot", with_state<no_plot_command>},                         // curve window plots
+    {"plot", with_state<plot_command>},                              // curve window plots
+    {"lcd", with_state<load_curve_command>},                         // model data
+    {"lchead", with_state<load_curve_heading_command>},              // model data
+    {"flcd", with_state<load_curve_command>},                        // model data
+    {"arri", with_state<arrival_time_command>},                      // model data
+    {"dist", with_state<distribution_command>},                      // model data
+    {"distribu", with_state<distribution_command>},                  // model data
+    {"detp", with_state<model_data_definition_command>},             // model data
+    {"trp", with_state<model_data_definition_command>},              // model data
+    {"shso", master_slave_materials_command},                        // model data
+    {"pinf", part_contents_command},                                 // definition listings
+    {"pinfo", part_contents_command},                                // definition listings
+    {"jtinfo", with_state<delegated_listing_command>},               // definition listings
+    {"plinfo", with_state<delegated_listing_command>},               // definition listings
+    {"ldinfo", with_state<delegated_listing_command>},               // definition listings
+    {"lcinfo", with_state<delegated_listing_command>},               // definition listings
+    {"painfo", parameter_listing_command},                           // definition listings
+    {"lsysinfo", with_state<delegated_listing_command>},             // definition listings
+    {"siinfo", sliding_interface_listing_command},                   // definition listings
+    {"spinfo", with_state<delegated_listing_command>},               // definition listings
+    {"bsinfo", with_state<beam_section_listing_command>},            // definition listings
+    {"comment", comment_row},                                        // saved comments
+    {"lcv", with_state<load_curve_plot_command>},                    // curve window plots
+    {"lv", with_state<all_curves_plot_command>},                     // curve window plots
+    {"rigbm", with_state<rigid_body_pair_command>},                  // model data
+    {"lvs", with_state<curve_range_plot_command>},                   // curve window plots
+    {"ckl", with_state<curve_angle_check_command>},                  // curve window plots
+    {"lvi", with_state<curve_list_plot_command>},                    // curve window plots
+    {"accuracy", with_state<accuracy_command>},                      // import options
+    {"report", report_command},                                      // definition listings
+    {"lct", local_transformation_command},                           // model data
+    {"lasd", active_surface_listing_command},                        // definition listings
+    {"igescd", command_not_available},                               // IGES import
+    {"iges", command_not_available},                                 // IGES import
+    {"proe", with_state<proe_option_command>},                       // import options
+    {"catia", with_state<catia_option_command>},                     // import options
+    {"igesfx", with_state<iges_repair_command>},                     // import options
+    {"unigraf", with_state<unigraf_option_command>},                 // import options
+    {"ltrim", with_state<trimming_space_command>},                   // import options
+    {"project", with_state<project_command>},                        // point queries
+    {"autodraw", with_state<autodraw_command>},                      // picture settings
+    {"lacd", active_curve_listing_command},                          // definition listings
+    {"trimming", with_state<trimming_switch_command>},               // import options
+    {"epsf", with_state<eps_options_command>},                       // picture settings
+    {"npll", with_state<polygon_list_limit_command>},                // import options
+    {"cpcds", with_state<copy_3d_curves_command>},                   // deleting and copying
+    {"pjdir", with_state<projection_frame_command>},                 // point queries
+    {"delsd", with_state<definition_deletion_command>},              // deleting and copying
+    {"delsds", with_state<definition_deletion_command>},             // deleting and copying
+    {"delcd", with_state<definition_deletion_command>},              // deleting and copying
+    {"delcds", with_state<definition_deletion_command>},             // deleting and copying
+    {"delld", with_state<definition_deletion_command>},              // deleting and copying
+    {"dellds", with_state<definition_deletion_command>},             // deleting and copying
+    {"jplcol", with_state<vaz_colour_command>},                      // picture settings
+    {"echo", with_state<demo_echo_command>},                         // picture settings
+    {"dopts", with_state<demo_options_command>},                     // picture settings
+    {"dtime", with_state<demo_time_command>},                        // picture settings
 };
 
 }  // namespace
