@@ -1,0 +1,36 @@
+// Drawing into the current window: a shared vertex list drawn as a filled
+// polygon or an open polyline, line width, rectangles, sectors, arcs, pixels,
+// text at a text position, clearing, copy or exclusive-or, and flushing.
+// Coordinates are logical pixels from the bottom-left corner, y upward.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace hf::platform::draw {
+
+inline constexpr int vertex_list_capacity = 100;
+
+void begin_polygon();
+void start_polyline();
+void add_vertex(const std::array<float, 2>& point);
+void add_vertex_int(const std::array<std::int32_t, 2>& point);
+void fill_polygon();
+void draw_polyline();
+void set_line_width(int width);
+void fill_rectangle(float x1, float y1, float x2, float y2);
+void fill_rectangle_int(int x1, int y1, int x2, int y2);
+void clear_window();
+void move_text_int(int x, int y);
+void move_text(float x, float y);
+void draw_text(std::string_view text, int n);
+void draw_arc(int xc, int yc, int r, int a1, int a2);
+void fill_sector(float xc, float yc, float r, int a1, int a2);
+void set_drawing_mode(int code);
+void flush_gdi();
+void draw_pixels_rgb(const std::int32_t* x, const std::int32_t* y, const std::int32_t* colour,
+                     int n);
+void draw_pixels(const std::int32_t* x, const std::int32_t* y, int n);
+
+}  // namespace hf::platform::draw
