@@ -4,6 +4,7 @@
 #include "merge/merge_keywords.h"
 
 #include "merge/commands/listings.h"
+#include "merge/labels/labels_command.h"
 #include "merge/loads/nodal_load_commands.h"
 #include "merge/queries/node_position_commands.h"
 #include "merge/tolerance/tolerance_commands.h"
@@ -39,6 +40,10 @@ branch_outcome outcome_of(merge_context& mc, merge_command_result r) {
 // Adaptors of the commands that take the context only, or the keyword too.
 // The 3D curve and surface tables arrive with their subsystems; until then
 // both listings say there are none.
+merge_command_result labels_branch(merge_context& mc) {
+  return run_labels_command(mc, mc.phase.labels, mc.phase.free_boundaries);
+}
+
 merge_command_result list_defined_3d_curves(merge_context& mc) {
   list_3d_curve_info(mc.rc, 0);
   return merge_command_result::taken;
@@ -235,9 +240,9 @@ constexpr merge_branch ladder[] = {
     {"stp", keyed<tolerance_merge>},
     {"co", not_available},                                          // condition display
     {"conditio", not_available},
-    {"la", not_available},                                          // labels and locations
-    {"labels", not_available},
-    {"exp", not_available},
+    {"la", plain<labels_branch>},                                          // labels and locations
+    {"labels", plain<labels_branch>},
+    {"exp", plain<select_exploded_picture>},
     {"delem", not_available},                                       // element deletion
     {"u", not_available},                                           // panning, zoom, PostScript
     {"ytrans", not_available},

@@ -14,6 +14,7 @@
 #include "part/completion/block_copy.h"
 #include "part/options/part_options.h"
 #include "part/part_loop/block_part_setup.h"
+#include "merge/labels/label_picture_words.h"
 #include "merge/loads/nodal_load_commands.h"
 #include "merge/queries/node_position_commands.h"
 #include "merge/tolerance/tolerance_merge.h"
@@ -161,6 +162,11 @@ struct merge_phase_state {
   // the reference point of the inertia properties; kept for the run.
   nodal_load_state loads;
   nodal_load_services load_services;
+
+  // What the label pictures show and the searches of free edges and faces
+  // they use (unset until those searches exist).
+  label_picture_words labels;
+  free_boundary_finders free_boundaries;
   inertia_reference_point inertia_reference;
 };
 
