@@ -9,6 +9,8 @@
 #include "platform/command_line.h"
 #include "platform/program_entry.h"
 #include "platform/system_services.h"
+#include "platform/window/win_main.h"
+#include "platform/window/window_table.h"
 #include "commands/command_context.h"
 #include "expr/expression_hooks.h"
 
@@ -21,12 +23,32 @@ void end_process(int status) {
   std::exit(status);
 }
 
+struct program_run {
+  hf::commands::command_context* cc = nullptr;
+  int status = 0;
+};
+
+// What program entry runs once the window system is up: the main window is
+// set up (shown on a real display, kept in memory headless) and the runs
+// of the process follow.
+void run_main(void* context) {
+  auto& run = *static_cast<program_run*>(context);
+  hf::platform::window::init_main_window_record();
+  run.status = hf::commands::demonstration_driver(*run.cc);
+}
+
+bool has_nogui_argument() {
+  const int count = hf::platform::count_arguments();
+  for (int n = 1; n <= count; ++n)
+    if (hf::platform::get_argument(n) == "-nogui") return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   hf::platform::read_clock_seconds();  // fixes the base of the seconds clock
   hf::platform::split_command_line(argc, argv);
-  hf::platform::install_signal_handlers();
 
   auto cc = std::make_unique<hf::commands::command_context>();
   hf::expr::install_expression_hooks(cc->run, cc->expressions);
@@ -35,7 +57,10 @@ int main(int argc, char** argv) {
   cc->expressions.counters.highest_material_number = [&context] { return context.run.counts.highest_material; };
   cc->run.io.hooks.on_run_end = end_process;
 
-  const int status = hf::commands::demonstration_driver(*cc);
+  program_run run{cc.get(), 0};
+  hf::platform::window::entry_options options;
+  options.windows_wanted = !has_nogui_argument();
+  const int quit_code = hf::platform::window::win_main(options, run_main, &run);
   std::fflush(stdout);
-  return status;
+  return run.status != 0 ? run.status : quit_code;
 }

@@ -4,6 +4,8 @@
 #include "platform/program_entry.h"
 
 #include "platform/command_line.h"
+#include "platform/display/display.h"
+#include "platform/window/window_table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +88,13 @@ background_rgb read_background_option() {
 
 void fatal_exit(int code) {
   std::fflush(stdout);
+  if (display::display_is_open()) {
+    window::destroy_window(0);
+    // The box is modal on a real display; headless it answers at once.
+    if (code != 0)
+      (void)display::message_box(0, "Consult the Console Window\rAnd/Or the Session File",
+                                 "Hexforge Error", display::mb::icon_hand);
+  }
   if (code != 0) {
     std::fputs("Hexforge Error: Consult the Console Window\nAnd/Or the Session File\n", stderr);
     std::fflush(stderr);

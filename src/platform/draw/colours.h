@@ -12,11 +12,22 @@ namespace hf::platform::draw {
 
 inline constexpr float palette_gamma = 1.4f;
 
+// Components are taken within 0 to 255 (values outside are clamped).
 int colour_cube_index(int red, int green, int blue);
+// red + 256 green + 65536 blue.
+display::colour_value rgb_value(int red, int green, int blue);
+// 0x01000000 + index: an entry of the palette selected into a context.
+display::colour_value palette_index_value(int index);
 void c3i(const std::array<std::int32_t, 3>& rgb);
 void set_color(const std::array<float, 3>& rgb);
 void set_color_b(const std::array<float, 3>& rgb);
 void set_color_c(const std::array<float, 3>& rgb);
+// trunc(255 (level / 255)^(1 / gamma) + 0.5), in double precision.
+int gamma_corrected_level(int level, float gamma);
+// Builds the shared palette for a palette display's context: the 3-3-2 cube
+// with gamma-corrected levels, its entries nearest to the display's reserved
+// colours given up to them. 0 when the display needs no palette or the
+// palette cannot be made; the entries are filled when a palette is made.
 display::object_handle create_palette(display::dc_handle dc, float gamma,
                                       std::array<display::palette_entry, 256>& entries);
 

@@ -6,7 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "platform/display/display.h"
 
 namespace hf::platform::draw {
 
@@ -32,5 +35,9 @@ void flush_gdi();
 void draw_pixels_rgb(const std::int32_t* x, const std::int32_t* y, const std::int32_t* colour,
                      int n);
 void draw_pixels(const std::int32_t* x, const std::int32_t* y, int n);
+
+// The points of the figure being built, in the order added (tests). Points
+// beyond vertex_list_capacity are refused, so a figure keeps its first 100.
+std::span<const display::point> vertex_list_points();
 
 }  // namespace hf::platform::draw

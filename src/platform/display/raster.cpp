@@ -1,0 +1,95 @@
+// The software raster and its small text pictures for tests.
+#include "platform/display/raster.h"
+
+#include <algorithm>
+
+namespace hf::platform::display {
+
+raster::raster(int width, int height, std::uint32_t fill)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
+}
+
+std::uint32_t raster::pixel(int x, int y) const {
+  return contains(x, y) ? pixels_[static_cast<std::size_t>(y) * width_ + x] : 0;
+}
+
+void raster::set_pixel(int x, int y, std::uint32_t rgb) {
+  if (contains(x, y)) pixels_[static_cast<std::size_t>(y) * width_ + x] = rgb;
+}
+
+void raster::fill(std::uint32_t rgb) { std::fill(pixels_.begin(), pixels_.end(), rgb); }
+
+void raster::resize(int width, int height, std::uint32_t fill) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  std::vector<std::uint32_t> next(
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+  const int keep_w = std::min(width, width_), keep_h = std::min(height, height_);
+  for (int y = 0; y < keep_h; ++y) {
+    std::copy_n(row(y), keep_w, next.data() + static_cast<std::size_t>(y) * width);
+  }
+  pixels_ = std::move(next);
+  width_ = width;
+  height_ = height;
+}
+
+// Equal sizes and pixels; the dirty flag is not part of the picture.
+bool operator==(const raster& a, const raster& b) {
+  return a.width() == b.width() && a.height() == b.height() && a.pixels() == b.pixels();
+}
+
+namespace {
+
+using legend_list = std::vector<std::pair<char, std::uint32_t>>;
+
+// The given legend first, then "." black and "#" white unless given.
+legend_list full_legend(const legend_list& legend) {
+  legend_list out = legend;
+  auto has = [&](char ch) {
+    return std::any_of(legend.begin(), legend.end(), [&](const auto& e) { return e.first == ch; });
+  };
+  if (!has('.')) out.emplace_back('.', 0x000000);
+  if (!has('#')) out.emplace_back('#', 0xFFFFFF);
+  return out;
+}
+
+}  // namespace
+
+// Rows shorter than the longest are filled out with black, as are characters
+// missing from the legend.
+raster raster_from_text(const std::vector<std::string>& rows, const legend_list& legend) {
+  const legend_list full = full_legend(legend);
+  std::size_t width = 0;
+  for (const std::string& r : rows) width = std::max(width, r.size());
+  raster out(static_cast<int>(width), static_cast<int>(rows.size()));
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    for (std::size_t x = 0; x < rows[y].size(); ++x) {
+      const auto it = std::find_if(full.begin(), full.end(),
+                                   [&](const auto& e) { return e.first == rows[y][x]; });
+      if (it != full.end()) out.set_pixel(static_cast<int>(x), static_cast<int>(y), it->second);
+    }
+  }
+  return out;
+}
+
+// A colour missing from the legend shows as "?".
+std::vector<std::string> raster_to_text(const raster& image, const legend_list& legend) {
+  const legend_list full = full_legend(legend);
+  std::vector<std::string> rows;
+  rows.reserve(static_cast<std::size_t>(image.height()));
+  for (int y = 0; y < image.height(); ++y) {
+    std::string line(static_cast<std::size_t>(image.width()), '?');
+    for (int x = 0; x < image.width(); ++x) {
+      const std::uint32_t p = image.pixel(x, y);
+      const auto it =
+          std::find_if(full.begin(), full.end(), [&](const auto& e) { return e.second == p; });
+      if (it != full.end()) line[static_cast<std::size_t>(x)] = it->first;
+    }
+    rows.push_back(std::move(line));
+  }
+  return rows;
+}
+
+}  // namespace hf::platform::display

@@ -1,0 +1,11 @@
+// Built when the X11 development files are missing: there is no X11 display,
+// so opening one fails as it does without a server.
+#include "platform/display/x11_backend.h"
+
+namespace hf::platform::display {
+
+std::unique_ptr<display_backend> make_x11_backend() { return nullptr; }
+
+unsigned long x11_window_id(window_handle) { return 0; }
+
+}  // namespace hf::platform::display

@@ -1,0 +1,78 @@
+// Program entry with the window system.
+
+#include "platform/window/win_main.h"
+
+#include <cstdlib>
+
+#include "platform/display/display.h"
+#include "platform/program_entry.h"
+#include "platform/system_services.h"
+#include "platform/window/event_ring.h"
+#include "platform/window/window_procedure.h"
+#include "platform/window/window_record.h"
+
+namespace hf::platform::window {
+
+namespace {
+
+constexpr int main_icon_resource = 101;
+constexpr std::uint32_t main_class_style =
+    display::cs::double_clicks | display::cs::own_dc | display::cs::save_bits;  // 0x828
+constexpr std::uint32_t main_window_style =
+    display::ws::overlapped_window | display::ws::clip_children | display::ws::clip_siblings;
+
+bool open_any_display(bool windows_wanted) {
+  if (windows_wanted && std::getenv("DISPLAY") != nullptr) {
+    display::display_options x11;
+    x11.backend = display::backend_kind::x11;
+    if (display::open_display(x11)) return true;
+  }
+  return display::open_display(display::display_options{});
+}
+
+}  // namespace
+
+bool windows_are_shown() {
+  return display::display_is_open() && display::current_backend() == display::backend_kind::x11;
+}
+
+int win_main(const entry_options& options, run_main_fn run_main, void* context) {
+  window_state& state = windows();
+  state.show_command = options.show_command;
+  read_clock_seconds();
+
+  if (!open_any_display(options.windows_wanted)) return 0;
+
+  state.arrow_cursor = display::load_cursor(display::standard_arrow_cursor);
+  display::window_class cls;
+  cls.name = window_class_name;
+  cls.style = main_class_style;
+  cls.procedure = window_procedure;
+  cls.icon_resource = main_icon_resource;
+  cls.cursor = state.arrow_cursor;
+  if (!display::register_window_class(cls)) return 0;
+
+  // The frame allowances of the main window's style; its client area covers
+  // the screen below the caption.
+  display::rect probe{0, 0, 199, 199};
+  (void)display::adjust_window_rect(probe, display::ws::overlapped_window, false);
+  const int fx = probe.right - probe.left - 199;
+  const int fy = probe.bottom - probe.top - 199;
+  display::rect outer{0, fy - fx, display::get_system_metric(display::metric::screen_width) - 1,
+                      display::get_system_metric(display::metric::screen_height) - 1};
+  (void)display::adjust_window_rect(outer, display::ws::overlapped_window, false);
+  const display::window_handle main = display::create_window(
+      window_class_name, main_window_title, main_window_style, outer.left, outer.top,
+      outer.right - outer.left + 1, outer.bottom - outer.top + 1, 0, 0);
+  if (main == 0) return 0;
+  state.main_window = main;
+
+  const background_rgb bg = read_background_option();
+  state.background_rgb = rgb_triple{bg.red, bg.green, bg.blue};
+
+  install_signal_handlers();
+  run_main(context);
+  return quit_exit_code();
+}
+
+}  // namespace hf::platform::window
