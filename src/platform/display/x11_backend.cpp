@@ -131,9 +131,11 @@ std::uintptr_t modifiers_of(unsigned int state) {
 
 class x11_backend;
 
+// Never destroyed: a backend still open at exit is torn down after the
+// static objects of this file.
 std::vector<x11_backend*>& live_backends() {
-  static std::vector<x11_backend*> list;
-  return list;
+  static auto* list = new std::vector<x11_backend*>;
+  return *list;
 }
 
 // One display window as the backend shows it.

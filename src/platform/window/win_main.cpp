@@ -36,13 +36,8 @@ bool windows_are_shown() {
   return display::display_is_open() && display::current_backend() == display::backend_kind::x11;
 }
 
-int win_main(const entry_options& options, run_main_fn run_main, void* context) {
+display::window_handle create_main_window() {
   window_state& state = windows();
-  state.show_command = options.show_command;
-  read_clock_seconds();
-
-  if (!open_any_display(options.windows_wanted)) return 0;
-
   state.arrow_cursor = display::load_cursor(display::standard_arrow_cursor);
   display::window_class cls;
   cls.name = window_class_name;
@@ -66,6 +61,17 @@ int win_main(const entry_options& options, run_main_fn run_main, void* context) 
       outer.right - outer.left + 1, outer.bottom - outer.top + 1, 0, 0);
   if (main == 0) return 0;
   state.main_window = main;
+  return main;
+}
+
+int win_main(const entry_options& options, run_main_fn run_main, void* context) {
+  window_state& state = windows();
+  state.show_command = options.show_command;
+  read_clock_seconds();
+
+  if (!open_any_display(options.windows_wanted)) return 0;
+
+  if (create_main_window() == 0) return 0;
 
   const background_rgb bg = read_background_option();
   state.background_rgb = rgb_triple{bg.red, bg.green, bg.blue};

@@ -4,6 +4,8 @@
 // background colour, installs the signal handlers and runs the program.
 #pragma once
 
+#include "platform/display/display.h"
+
 namespace hf::platform::window {
 
 inline constexpr const char* window_class_name = "Hexforge by QNS";
@@ -13,6 +15,11 @@ struct entry_options {
   bool windows_wanted = true;  // false with "-nogui": the display is headless
   int show_command = 1;        // display::sw::show_normal
 };
+
+// Registers the window class with the window procedure and creates the main
+// window, its client area covering the screen below its caption, not shown.
+// Returns 0 when either fails; otherwise the handle, also kept in windows().
+display::window_handle create_main_window();
 
 using run_main_fn = void (*)(void* context);
 

@@ -2,7 +2,8 @@
 # that the other unit tests never need an X server.
 find_package(X11)
 if(X11_FOUND)
-  add_executable(hf_x11_tests ${CMAKE_CURRENT_LIST_DIR}/x11_backend_test.cpp)
+  add_executable(hf_x11_tests ${CMAKE_CURRENT_LIST_DIR}/x11_backend_test.cpp
+                              ${CMAKE_CURRENT_LIST_DIR}/x11_window_layer_test.cpp)
   target_link_libraries(hf_x11_tests PRIVATE hf_platform X11::X11 GTest::gtest_main hf_warnings)
   add_test(NAME x11_backend
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_under_xvfb.sh $<TARGET_FILE:hf_x11_tests>)
