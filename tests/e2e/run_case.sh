@@ -30,10 +30,15 @@ fi
 stdin=/dev/null
 [ -f "$case_dir/$base.stdin" ] && stdin="$case_dir/$base.stdin"
 
+# HEXFORGE_E2E_KEEP_DISPLAY=1 (the runs under Xvfb) keeps the X display, so
+# the program opens real windows; otherwise it always runs headless.
+display_env=(-u DISPLAY)
+[ "${HEXFORGE_E2E_KEEP_DISPLAY:-}" = 1 ] && [ -n "${DISPLAY:-}" ] && display_env=("DISPLAY=$DISPLAY")
+
 actual="$work/actual"
 (
   cd "$case_dir" &&
-  env -u DISPLAY -u HEXFORGE_STORE HOME="$work/home" TMPDIR="$work/tmp" \
+  env -u HEXFORGE_STORE "${display_env[@]}" HOME="$work/home" TMPDIR="$work/tmp" \
     timeout 60 "$hexforge" "${args[@]}" < "$stdin"
 ) > "$work/stdout" 2> "$work/stderr"
 status=$?

@@ -8,3 +8,10 @@ if(X11_FOUND)
   add_test(NAME x11_backend
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/run_under_xvfb.sh $<TARGET_FILE:hf_x11_tests>)
 endif()
+
+# The program itself with real windows: a command file runs as without them.
+add_test(NAME x11_program_run
+         COMMAND ${CMAKE_COMMAND} -E env HEXFORGE_E2E_KEEP_DISPLAY=1
+                 bash ${CMAKE_CURRENT_LIST_DIR}/run_under_xvfb.sh
+                 bash ${PROJECT_SOURCE_DIR}/tests/e2e/run_case.sh $<TARGET_FILE:hexforge>
+                 ${PROJECT_SOURCE_DIR}/tests/e2e/windows/first_run_windows.hf)
