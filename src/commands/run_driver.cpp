@@ -11,6 +11,7 @@
 #include "commands/common_commands.h"
 #include "commands/control_phase.h"
 #include "commands/expression_commands.h"
+#include "merge/interfaces/sliding_interfaces.h"
 #include "commands/model_data_state.h"
 #include "commands/run_setup.h"
 #include "commands/solver_routing.h"
@@ -217,6 +218,14 @@ void run_driver(command_context& cc, std::string_view command_file) {
   cc.part->material_services.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
   cc.part->material_services.load_curve_is_empty = [&cc](int32_t n) { return !load_curve_is_defined(cc, n); };
   cc.part->material_services.volume_definition_count = [&cc] { return cc.definitions.counts.volume_count; };
+  part::face_condition_services& faces = cc.part->face_conditions;
+  faces.sliding_interface_count = [](const run::work_space& ws) { return merge::slide_interface_count(ws); };
+  faces.raise_sliding_interface_count = [](run::work_space& ws, int32_t n) {
+    return merge::raise_slide_interface_count(ws, n);
+  };
+  faces.sliding_interface_kind_word = [](const run::work_space& ws, int32_t n) {
+    return merge::slide_interface_word(ws, n, 1);
+  };
   cc.model_data.services.save_comment = [](run::run_context& run, int32_t type, int32_t number, std::string_view text) {
     run::save_comment(run.io, run.comments, type, number, text);
   };

@@ -24,8 +24,6 @@ void write_vhg_records(const end_of_part_pass_context&, const region_bound_block
 void write_epb_records(const end_of_part_pass_context&, std::span<const int32_t>, const region_bound_block&, int32_t,
                        int32_t) {}
 void write_mdep_records(const end_of_part_pass_context&, const region_bound_block&, int32_t) {}
-void write_face_load_records(const end_of_part_pass_context&, const region_bound_block&, const transition_face_flags&,
-                             int32_t) {}
 void set_region_temperatures(const end_of_part_pass_context&) {}
 void write_csf_records(const end_of_part_pass_context&) {}
 void transition_epb_records(const end_of_part_pass_context&, int32_t) {}

@@ -156,6 +156,16 @@ void run_material_command(part_loop_context& ctx, const std::string& keyword) {
     }
 }
 
+// The face condition commands: pr, si, fl, cv and the others of region list 16.
+void run_face_condition_command(part_loop_context& ctx, const std::string& keyword) {
+    part_phase_state& st = ctx.state;
+    int32_t progression_flag = 0;
+    if (!is_face_condition_keyword(keyword, progression_flag)) return;
+    face_condition_context fc{ctx.rc, {ctx.rc.ws, st.lists, st.space}, st.services.orientation_point,
+                              st.material_services, st.face_conditions};
+    if (seqfl(fc, keyword, progression_flag) == 0) mark_region_lists_changed(st);
+}
+
 // Earlier parts whose extent is still unset get it from their nodes in the
 // global node table; coordinates of magnitude 3.16e18 or more are unset.
 void fill_earlier_part_extents(run::run_context& rc, int32_t part) {
@@ -294,6 +304,9 @@ part_loop_result run_3d_part_loop(part_loop_context& ctx) {
                     continue;
                 case part_command_kind::material_command:
                     run_material_command(ctx, keyword);
+                    continue;
+                case part_command_kind::face_condition_command:
+                    run_face_condition_command(ctx, keyword);
                     continue;
             }
         }

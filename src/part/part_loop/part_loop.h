@@ -15,6 +15,7 @@
 #include "part/node_arrays/attribute_bits.h"
 #include "part/options/part_options.h"
 #include "part/region_commands/coordinate_expression_commands.h"
+#include "part/region_commands/face_condition_commands.h"
 #include "part/region_commands/material_commands.h"
 #include "part/region_commands/node_set_commands.h"
 #include "part/replication/replication_stack.h"
@@ -44,6 +45,7 @@ enum class part_command_kind : int32_t {
     expression_command = 6,  // x, y, z, t1, t2, t3, pramp, dom, tepro
     node_command = 7,        // node placement, copy and spacing commands
     material_command = 8,    // mt, th, tn, vhg and their i-forms, n, or, mtv
+    face_condition_command = 9,  // pr, si, fl, cv, ... and their i-forms
 };
 
 struct part_command_row {
@@ -104,6 +106,9 @@ struct part_phase_state {
     expression_command_state expression_commands;
     // The load curves and volume definitions the material commands check.
     material_command_services material_services;
+    // The sliding interfaces, planes and analysis options the face condition
+    // commands read and raise.
+    face_condition_services face_conditions;
     // The three scratch arrays of a copy's end-of-part passes.
     std::vector<int32_t> copy_scratch;
     int32_t index_picture_state = 0;  // 1: the region lists changed since the last picture

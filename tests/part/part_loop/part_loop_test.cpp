@@ -124,7 +124,7 @@ TEST(PartLoop, RefusesUnavailableAndUnknownKeywords) {
         {"+\n", " error - keyword +        is not a recognized command"},
         {"sd 1 plan\n", " error - command sd       is not available in this version"},
         {"rg 1 1 1 2 2 2\n", " error - command rg       is not available in this version"},
-        {"si 1 1 1 2 2 2 1 m\n", " error - command si       is not available in this version"},
+        {"sc 1 1 1 2 2 2 1\n", " error - command sc       is not available in this version"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);

@@ -13,6 +13,7 @@
 #include "platform/display/raster.h"
 #include "platform/draw/fonts.h"
 #include "platform/window/window_record.h"
+#include "test_window.h"
 
 namespace hf::platform::draw {
 namespace {
@@ -24,11 +25,6 @@ constexpr d::colour_value white = 0x00FFFFFF;
 constexpr d::colour_value blue = 0x00FF0000;  // red + 256 green + 65536 blue
 const std::vector<std::pair<char, std::uint32_t>> legend = {
     {'.', 0x000000}, {'#', 0xFFFFFF}, {'b', 0x0000FF}};
-
-std::intptr_t test_procedure(d::window_handle w, std::uint32_t message, std::uintptr_t wparam,
-                             std::intptr_t lparam) {
-  return d::def_window_proc(w, message, wparam, lparam);
-}
 
 class Drawing : public ::testing::Test {
  protected:
@@ -43,25 +39,7 @@ class Drawing : public ::testing::Test {
   // mapping, a white pen and brush of width 1, a blue background, text on
   // its baseline with a transparent background. It becomes current.
   window::window_record& make_window(int width, int height) {
-    d::window_class cls;
-    cls.name = "hf_drawing_test";
-    cls.style = d::cs::own_dc;
-    cls.procedure = test_procedure;
-    EXPECT_TRUE(d::register_window_class(cls));
-    window::window_record& rec = window::windows().table[1];
-    rec.number = 1;
-    rec.handle = d::create_window(cls.name, "drawing", d::ws::popup | d::ws::visible, 0, 0, width,
-                                  height, 0, 0);
-    EXPECT_NE(rec.handle, 0u);
-    rec.dc = d::get_dc(rec.handle);
-    d::rect client;
-    EXPECT_TRUE(d::get_client_rect(rec.handle, client));
-    rec.width = client.right - client.left;
-    rec.height = client.bottom - client.top;
-    d::set_map_mode(rec.dc, d::mm::anisotropic);
-    d::set_window_ext(rec.dc, rec.width, rec.height);
-    d::set_viewport_ext(rec.dc, rec.width, -rec.height);
-    d::set_viewport_org(rec.dc, 0, rec.height);
+    window::window_record& rec = test_support::make_mapped_window("hf_drawing_test", width, height);
     d::set_bk_mode(rec.dc, d::bk::transparent);
     d::set_text_align(rec.dc, d::ta::left | d::ta::baseline | d::ta::no_update_cp);
     d::logical_font font;

@@ -11,6 +11,7 @@
 #include "platform/display/display.h"
 #include "platform/display/raster.h"
 #include "platform/window/window_record.h"
+#include "test_window.h"
 
 namespace hf::platform::draw {
 namespace {
@@ -18,11 +19,6 @@ namespace {
 namespace d = display;
 
 constexpr std::int32_t untouched = 0x5A5A5A5A;
-
-std::intptr_t test_procedure(d::window_handle w, std::uint32_t message, std::uintptr_t wparam,
-                             std::intptr_t lparam) {
-  return d::def_window_proc(w, message, wparam, lparam);
-}
 
 std::int32_t word(std::uint32_t bits) { return static_cast<std::int32_t>(bits); }
 
@@ -42,24 +38,7 @@ class ImageBuffer : public ::testing::Test {
     EXPECT_TRUE(d::open_display(options));
     reset_image_state();
     window::reset_window_state();
-    d::window_class cls;
-    cls.name = "hf_image_test";
-    cls.style = d::cs::own_dc;
-    cls.procedure = test_procedure;
-    EXPECT_TRUE(d::register_window_class(cls));
-    window::window_record& rec = window::windows().table[1];
-    rec.number = 1;
-    rec.handle = d::create_window(cls.name, "image", d::ws::popup | d::ws::visible, 0, 0, width,
-                                  height, 0, 0);
-    rec.dc = d::get_dc(rec.handle);
-    d::rect client;
-    EXPECT_TRUE(d::get_client_rect(rec.handle, client));
-    rec.width = client.right - client.left;
-    rec.height = client.bottom - client.top;
-    d::set_map_mode(rec.dc, d::mm::anisotropic);
-    d::set_window_ext(rec.dc, rec.width, rec.height);
-    d::set_viewport_ext(rec.dc, rec.width, -rec.height);
-    d::set_viewport_org(rec.dc, 0, rec.height);
+    window::window_record& rec = test_support::make_mapped_window("hf_image_test", width, height);
     if (palette) {
       for (int i = 0; i < 256; ++i) {
         rec.palette_entries[static_cast<std::size_t>(i)] = {static_cast<std::uint8_t>(i),

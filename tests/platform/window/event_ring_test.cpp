@@ -8,57 +8,15 @@
 #include "platform/display/display.h"
 #include "platform/display/input_script.h"
 #include "platform/display/raster.h"
+#include "ring_events.h"
 #include "platform/window/window_procedure.h"
 
 namespace hf::platform::window {
 namespace {
 
-struct ring_event {
-  std::int32_t type = 0;
-  std::int32_t value = 0;
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  bool operator==(const ring_event&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const ring_event& e) {
-  return os << "{0x" << std::hex << e.type << std::dec << ", " << e.value << ", " << e.x << ", "
-            << e.y << "}";
-}
-
-// Every event that waits, read out; stops at an empty ring or the quit.
-std::vector<ring_event> drain() {
-  // read_event waits when only a cancelled event is left, so a cancelled head
-  // is read past up to a marker posted behind everything that waits.
-  constexpr std::int16_t marker = 0x7abc;
-  std::vector<ring_event> out;
-  bool marker_waits = false;
-  for (;;) {
-    const std::int32_t t = test_event();
-    if (t == 0 || t == event::quit_seen) return out;
-    if (t == event::cancelled_head && !marker_waits) {
-      post_event(windows().table[0], event::character, marker, 0, 0);
-      marker_waits = true;
-    }
-    ring_event e;
-    std::int16_t value = 0;
-    e.type = read_event(value, e.x, e.y);
-    e.value = value;
-    if (marker_waits && e.type == event::character && value == marker) {
-      marker_waits = false;
-      continue;
-    }
-    out.push_back(e);
-  }
-}
-
-// Events without the pointer's x and y events.
-std::vector<ring_event> without_motion(const std::vector<ring_event>& events) {
-  std::vector<ring_event> out;
-  for (const auto& e : events)
-    if (e.type != event::pointer_x && e.type != event::pointer_y) out.push_back(e);
-  return out;
-}
+using test_support::drain;
+using test_support::ring_event;
+using test_support::without_motion;
 
 class EventRing : public ::testing::Test {
  protected:

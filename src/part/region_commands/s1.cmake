@@ -1,0 +1,1 @@
+target_sources(hf_part PRIVATE face_condition_commands.cpp)

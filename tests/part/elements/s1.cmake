@@ -1,0 +1,1 @@
+target_sources(hf_part_tests PRIVATE face_condition_records_test.cpp)
