@@ -39,6 +39,7 @@ struct panel_entry {
 
 struct panel {
   window_handle handle = 0;
+  std::string title;  // the name the window system knows the panel by
   rect outer;  // screen
   std::vector<std::string> lines;  // text above the entries
   std::vector<panel_entry> entries;
@@ -86,6 +87,7 @@ backend_window describe(const panel& p, bool visible) {
   b.handle = p.handle;
   b.outer = p.outer;
   b.client = p.outer;
+  b.title = p.title;
   b.visible = visible;
   b.pixels = &p.pixels;
   return b;
@@ -223,6 +225,7 @@ std::optional<script_step> take_answer(script_step::kind kind) {
 
 std::optional<std::uintptr_t> choose_on_screen(menu_handle menu, int x, int y) {
   panel p;
+  p.title = "Menu";
   menu_handle at = menu;
   std::optional<std::uintptr_t> chosen;
   while (true) {
@@ -323,6 +326,7 @@ void add_button_row(panel& p, const std::vector<std::string_view>& labels, int t
 int box_on_screen(std::string_view text, std::string_view caption,
                   const std::vector<int>& buttons) {
   panel p;
+  p.title = std::string(caption);
   p.lines.push_back(std::string(caption));
   for (std::string& line : split_lines(text)) p.lines.push_back(std::move(line));
   int width = 240;
@@ -361,6 +365,7 @@ int point_tenths_of_font(const logical_font& font) {
 
 bool font_on_screen(logical_font& font, int& point_size_tenths) {
   panel p;
+  p.title = "Font";
   p.lines = {"Font size"};
   int selected = 2;
   for (std::size_t i = 0; i < std::size(font_point_sizes); ++i)

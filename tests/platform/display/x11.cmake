@@ -15,3 +15,8 @@ add_test(NAME x11_program_run
                  bash ${CMAKE_CURRENT_LIST_DIR}/run_under_xvfb.sh
                  bash ${PROJECT_SOURCE_DIR}/tests/e2e/run_case.sh $<TARGET_FILE:hexforge>
                  ${PROJECT_SOURCE_DIR}/tests/e2e/windows/first_run_windows.hf)
+# A modal form that never gets its key would wait for ever: end such a run.
+if(TARGET hf_x11_tests)
+  set_tests_properties(x11_backend PROPERTIES TIMEOUT 180)
+endif()
+set_tests_properties(x11_program_run PROPERTIES TIMEOUT 120)

@@ -110,3 +110,32 @@ TEST_F(X11WindowLayer, PictureOnTheScreenIsTheRasterAndTypedKeysReachTheRing) {
 
 }  // namespace
 }  // namespace hf::platform::window
+
+namespace hf::platform::display {
+namespace {
+
+// The modal forms on a real display answer the keyboard: Enter takes the
+// default button, Escape cancels.
+TEST(X11ModalForms, MessageBoxAnswersEnterWithItsFirstButtonAndEscapeWithCancel) {
+  display_options options;
+  options.backend = backend_kind::x11;
+  ASSERT_TRUE(open_display(options));
+  struct typed_case {
+    const char* key;
+    std::uint32_t type;
+    int answer;
+  };
+  const typed_case cases[] = {{"Return", mb::yes_no, id::yes}, {"Escape", mb::ok_cancel, id::cancel}};
+  for (const typed_case& c : cases) {
+    SCOPED_TRACE(c.key);
+    // The key is typed into the box once it is on the screen.
+    const std::string typist = std::string("(xdotool search --sync --name 'Hexforge Question' key "
+                                           "--window %1 ") + c.key + " >/dev/null 2>&1 &)";
+    ASSERT_EQ(std::system(typist.c_str()), 0);
+    EXPECT_EQ(message_box(0, "Go on?", "Hexforge Question", c.type | mb::icon_question), c.answer);
+  }
+  close_display();
+}
+
+}  // namespace
+}  // namespace hf::platform::display
