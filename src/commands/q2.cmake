@@ -1,2 +1,0 @@
-target_sources(hf_commands PRIVATE
-    presentation_settings.cpp)

@@ -1,1 +1,0 @@
-target_sources(hf_part PRIVATE element_output.cpp shell_elements.cpp)

@@ -1,1 +1,0 @@
-target_sources(hf_part PRIVATE block_interpolation.cpp block_transfinite.cpp quadratic_nodes.cpp)

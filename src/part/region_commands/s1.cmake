@@ -1,1 +1,0 @@
-target_sources(hf_part PRIVATE face_condition_commands.cpp)

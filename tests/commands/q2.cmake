@@ -1,2 +1,0 @@
-target_sources(hf_commands_tests PRIVATE
-    presentation_settings_test.cpp)

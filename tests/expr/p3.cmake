@@ -1,1 +1,0 @@
-target_sources(hf_expr_tests PRIVATE transition_expressions_test.cpp)

@@ -1,1 +1,0 @@
-target_sources(hf_part_tests PRIVATE node_numbering_test.cpp numbering_rules_test.cpp end_of_part_test.cpp)

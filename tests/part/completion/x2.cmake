@@ -1,1 +1,0 @@
-target_sources(hf_part_tests PRIVATE element_output_test.cpp shell_elements_test.cpp)

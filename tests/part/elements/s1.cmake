@@ -1,1 +1,0 @@
-target_sources(hf_part_tests PRIVATE face_condition_records_test.cpp)

@@ -1,1 +1,0 @@
-target_sources(hf_part_tests PRIVATE block_interpolation_test.cpp block_transfinite_test.cpp quadratic_nodes_test.cpp)
