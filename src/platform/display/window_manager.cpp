@@ -86,25 +86,23 @@ bool place_window(window_handle handle, window_handle insert_after, int x, int y
     return false;
   }
   window_pos pos{handle, x, y, cx, cy, flags};
-  if (flags & swp::no_move) {
-    pos.x = w->outer.left;
-    pos.y = w->outer.top;
-  }
-  if (flags & swp::no_size) {
-    pos.cx = w->outer.right - w->outer.left;
-    pos.cy = w->outer.bottom - w->outer.top;
-  }
+  // What the flags keep stays as the window has it, also when the procedure
+  // changed it while the move was announced.
+  const auto keep_flagged = [&pos, flags](const auto& window) {
+    if (flags & swp::no_move) {
+      pos.x = window.outer.left;
+      pos.y = window.outer.top;
+    }
+    if (flags & swp::no_size) {
+      pos.cx = window.outer.right - window.outer.left;
+      pos.cy = window.outer.bottom - window.outer.top;
+    }
+  };
+  keep_flagged(*w);
   call_procedure(handle, msg::window_pos_changing, 0, reinterpret_cast<std::intptr_t>(&pos));
   w = internal::find_window(handle);
   if (!w) return false;
-  if (flags & swp::no_move) {
-    pos.x = w->outer.left;
-    pos.y = w->outer.top;
-  }
-  if (flags & swp::no_size) {
-    pos.cx = w->outer.right - w->outer.left;
-    pos.cy = w->outer.bottom - w->outer.top;
-  }
+  keep_flagged(*w);
   pos.cx = std::max(0, pos.cx);
   pos.cy = std::max(0, pos.cy);
   const rect old_outer = w->outer;

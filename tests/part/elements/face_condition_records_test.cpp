@@ -65,16 +65,6 @@ protected:
                                               .slide_interface_offset = interface_offset};
         return write_face_condition_records(ctx, box, flags, pramp, &counts);
     }
-    std::vector<run::shell_record> unit8() {
-        std::vector<run::shell_record> out;
-        run::rewind_unit8_records(*rc);
-        for (int32_t n = 0; n < rc->scratch.shells.record_count; ++n) {
-            run::shell_record r{};
-            EXPECT_EQ(run::read_next_unit8_record(*rc, r), 0);
-            out.push_back(r);
-        }
-        return out;
-    }
     std::vector<run::boundary_record> unit18() {
         std::vector<run::boundary_record> out;
         run::rewind_unit18_records(*rc);
@@ -113,7 +103,7 @@ TEST_F(FaceConditionRecords, SolidFacesGetTheirElementSideAndCornerOrder) {
         make(3, 3, 3);
         add(fc.region, face_condition_kind::pressure, {2, std::bit_cast<int32_t>(5.0f)});
         ASSERT_TRUE(write({1, 1, 1, 3, 3, 3}));
-        const auto r = unit8();
+        const auto r = unit8_records();
         ASSERT_EQ(r.size(), 4u);
         EXPECT_EQ(rc->counts.shell_record_count, 4);
         EXPECT_EQ(counts.pressure_faces, 4);
@@ -147,7 +137,7 @@ TEST_F(FaceConditionRecords, OrientationOfShellFaces) {
         make(3, 3, 1);
         add({1, 1, 1, 3, 3, 1}, face_condition_kind::flux, {}, oc.flag, {0.5f, 0.5f, oc.point_z});
         ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}));
-        const auto r = unit8();
+        const auto r = unit8_records();
         ASSERT_EQ(r.size(), 4u);
         EXPECT_EQ(nodes_of(r[0]), oc.nodes);
         EXPECT_EQ(r[0][15], -1);
@@ -170,7 +160,7 @@ TEST_F(FaceConditionRecords, ZeroPressureTakesEachFacesNodalPressures) {
         }
         add({1, 1, 1, 3, 2, 1}, face_condition_kind::pressure);
         ASSERT_TRUE(write({1, 1, 1, 3, 2, 2}, {}, pramp));
-        const auto r = unit8();
+        const auto r = unit8_records();
         ASSERT_EQ(r.size(), 2u);
         const float first = pramp == 1 ? 1.5f : 0.0f;
         const float second = pramp == 1 ? 2.5f : 0.0f;
@@ -201,7 +191,7 @@ TEST_F(FaceConditionRecords, FacesOwnedElsewhereAndUnnumberedNodesGiveNothing) {
         if (lc.unassigned_corner) status_at(1, 1, 1) = unassigned_node_number;
         add(lc.region, face_condition_kind::non_reflecting);
         ASSERT_TRUE(write({1, 1, 1, 3, 3, 3}, lc.flags));
-        EXPECT_EQ(unit8().size(), lc.records);
+        EXPECT_EQ(unit8_records().size(), lc.records);
         EXPECT_EQ(rc->counts.shell_record_count, static_cast<int32_t>(lc.records));
         EXPECT_EQ(counts.non_reflecting_faces, static_cast<int32_t>(lc.records));
     }
@@ -215,7 +205,7 @@ TEST_F(FaceConditionRecords, SlaveSideWritesFailureNodeRecords) {
     add({1, 1, 3, 3, 3, 3}, face_condition_kind::sliding_interface, slave);
     add({1, 1, 1, 3, 3, 1}, face_condition_kind::sliding_interface, {0, 0, 1, 1, 0, 0});
     ASSERT_TRUE(write({1, 1, 1, 3, 3, 3}));
-    const auto faces = unit8();
+    const auto faces = unit8_records();
     ASSERT_EQ(faces.size(), 8u);
     EXPECT_EQ(counts.sliding_faces, 8);
     EXPECT_EQ(faces[0][4], -2);
@@ -256,7 +246,7 @@ TEST_F(FaceConditionRecords, EdgesOfFlatPartsGetTheirShellAndEdgeSide) {
         make(3, 3, 1);
         add(ec.line, ec.kind);
         ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}));
-        const auto r = unit8();
+        const auto r = unit8_records();
         ASSERT_EQ(r.size(), 2u);
         EXPECT_EQ(nodes_of(r[0]), ec.first_nodes);
         EXPECT_EQ(r[0][15], ec.element);
@@ -267,7 +257,7 @@ TEST_F(FaceConditionRecords, EdgesOfFlatPartsGetTheirShellAndEdgeSide) {
     make(3, 3, 3);
     add({1, 1, 1, 3, 1, 1}, face_condition_kind::outflow);
     ASSERT_TRUE(write({1, 1, 1, 3, 3, 3}));
-    EXPECT_TRUE(unit8().empty());
+    EXPECT_TRUE(unit8_records().empty());
     EXPECT_EQ(rc->counts.shell_record_count, 0);
 }
 

@@ -39,14 +39,7 @@ class EventRing : public ::testing::Test {
   }
 
   window_record& open_record(int number, int x, int y_top, int width, int height) {
-    window_record& r = windows().table[number];
-    r.number = number;
-    r.x = x;
-    r.y_top = y_top;
-    r.width = width;
-    r.height = height;
-    set_bottom_from_top(r);
-    return r;
+    return test_support::place_record(number, x, y_top, width, height);
   }
   window_record& main() { return windows().table[0]; }
   window_record& w3() { return windows().table[3]; }

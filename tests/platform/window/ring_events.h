@@ -1,5 +1,6 @@
-// What the event-ring and window-procedure tests share: events read back out
-// of the ring, and a filter of the pointer's motion events.
+// What the event-ring and window-procedure tests share: records placed as the
+// window table places them, events read back out of the ring, and a filter
+// of the pointer's motion events.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,19 @@ struct ring_event {
 inline std::ostream& operator<<(std::ostream& os, const ring_event& e) {
   return os << "{0x" << std::hex << e.type << std::dec << ", " << e.value << ", " << e.x << ", "
             << e.y << "}";
+}
+
+// Fills slot number's geometry as the window table would: the client area
+// at (x, y_top) of width x height, y_bottom derived.
+inline window_record& place_record(int number, int x, int y_top, int width, int height) {
+  window_record& r = windows().table[number];
+  r.number = number;
+  r.x = x;
+  r.y_top = y_top;
+  r.width = width;
+  r.height = height;
+  set_bottom_from_top(r);
+  return r;
 }
 
 // Every event that waits, read out; stops at an empty ring or the quit.

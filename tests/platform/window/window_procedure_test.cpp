@@ -52,14 +52,8 @@ class WindowProcedure : public ::testing::Test {
 
   // A hidden graphics window with its record filled as the window table does.
   window_record& open_graphics(int number, int x, int y_top, int width, int height) {
-    window_record& r = windows().table[number];
-    r.number = number;
+    window_record& r = test_support::place_record(number, x, y_top, width, height);
     r.style = graphics_style;
-    r.x = x;
-    r.y_top = y_top;
-    r.width = width;
-    r.height = height;
-    set_bottom_from_top(r);
     display::rect outer{x, y_top, x + width, y_top + height};
     EXPECT_TRUE(display::adjust_window_rect(outer, graphics_style, false));
     r.handle = display::create_window("procedure test", "g", graphics_style, outer.left, outer.top,
