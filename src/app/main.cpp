@@ -1,14 +1,12 @@
-// Program entry: splits the command line, installs the signal handlers, hands
-// the upward calls of the lower layers their implementations, and runs the
-// driver.
+// Program entry: splits the command line, hands the upward calls of the lower
+// layers their implementations, and runs the driver inside the window
+// system's entry (display, main window, signal handlers).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "commands/run_driver.h"
 #include "platform/command_line.h"
-#include "platform/program_entry.h"
-#include "platform/system_services.h"
 #include "platform/window/win_main.h"
 #include "platform/window/window_table.h"
 #include "commands/command_context.h"
@@ -47,7 +45,6 @@ bool has_nogui_argument() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  hf::platform::read_clock_seconds();  // fixes the base of the seconds clock
   hf::platform::split_command_line(argc, argv);
 
   auto cc = std::make_unique<hf::commands::command_context>();
