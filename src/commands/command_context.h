@@ -14,6 +14,7 @@
 #include "commands/presentation_settings.h"
 #include "commands/surface_services.h"
 #include "expr/expression_state.h"
+#include "geometry/curves_2d/curve_2d_store.h"
 #include "part/part_loop/part_loop.h"
 #include "run/run_context.h"
 
@@ -37,6 +38,8 @@ struct command_context {
   // The picture and presentation settings (back plane, slice, EPS, colours,
   // demonstration text).
   presentation_state presentation;
+  // The 2D curve store's counters and polar table.
+  geometry::curve_2d_state curves_2d;
   // The plots of the curve window and the routines that draw them.
   curve_window_state curve_window;
 };

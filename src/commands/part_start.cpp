@@ -13,7 +13,7 @@
 #include "commands/command_context.h"
 #include "commands/common_commands.h"
 #include "commands/node_set_regions.h"
-#include "geometry/curves_2d/curve_2d_commands.h"
+#include "commands/solver_routing.h"
 #include "merge/node_sets/node_set_store.h"
 #include "part/completion/block_copy.h"
 #include "part/completion/end_of_part.h"
@@ -200,7 +200,7 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
         .rc = rc,
         .state = st,
         .coordinate_kind = 0,
-        .curve_commands = [&cc](const std::string&) { return geometry::define_2d_curve(cc.run); },
+        .curve_commands = [&cc](const std::string& k) { return offer_to_2d_curves(cc, k); },
         .common_commands = [&cc](const std::string& k) {
           return static_cast<int32_t>(run_common_commands_b(cc, k));
         },

@@ -15,6 +15,8 @@
 #include "commands/model_data_state.h"
 #include "commands/run_setup.h"
 #include "commands/solver_routing.h"
+#include "geometry/curves_2d/curve_2d_commands.h"
+#include "geometry/curves_2d/nodal_distributions.h"
 #include "merge/commands/display_state.h"
 #include "merge/merge_loop.h"
 #include "merge/merge_state.h"
@@ -201,7 +203,7 @@ void run_driver(command_context& cc, std::string_view command_file) {
       return reader != nullptr && reader(run, keyword);
     };
     if (offer(readers.material_readers)) return 1;
-    if (readers.define_2d_curve != nullptr && readers.define_2d_curve(run)) return 1;
+    if (readers.define_2d_curve != nullptr && readers.define_2d_curve(cc)) return 1;
     if (offer(readers.option_readers)) return 1;
     return static_cast<int>(run_common_commands_b(cc, keyword));
   };
@@ -229,6 +231,14 @@ void run_driver(command_context& cc, std::string_view command_file) {
   cc.model_data.services.save_comment = [](run::run_context& run, int32_t type, int32_t number, std::string_view text) {
     run::save_comment(run.io, run.comments, type, number, text);
   };
+  // The 2D curve store behind the common commands that reach it.
+  cc.definition_listings.list_2d_curve_definitions = [&cc] { geometry::list_2d_curves(cc.run, cc.curves_2d); };
+  cc.definition_deletions.services.delete_2d_curve = [&cc](int32_t n) {
+    geometry::delete_2d_curve(cc.run, cc.curves_2d, n);
+  };
+  cc.definitions.services.define_nodal_distribution = geometry::define_nodal_distribution;
+  cc.expressions.counters.curve2d_count = [&cc] { return cc.curves_2d.curve2d_count; };
+  cc.curve_window.services.curve2d_count = [&cc] { return cc.curves_2d.curve2d_count; };
   services.define_parameters = [&cc] { (void)define_parameters(cc, "para    "); };
   services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
   int back_to_control = 0;  // non-zero on a re-entry of the merge phase
@@ -279,6 +289,7 @@ void restore_run_start_state(command_context& cc) {
   cc.model_settings.reset_for_run();
   cc.definitions.reset_for_run();
   cc.model_data.reset_for_run();
+  cc.curves_2d.reset_for_run();
 }
 
 int demonstration_driver(command_context& cc) {

@@ -83,7 +83,7 @@ constexpr coded_reader option_readers[] = {
 };
 
 constexpr solver_reader_set standard_readers{
-    .define_2d_curve = geometry::define_2d_curve,
+    .define_2d_curve = offer_to_2d_curves,
     .material_readers = material_readers,
     .option_readers = option_readers,
     .read_output_format = solver::read_output_format,
@@ -103,6 +103,15 @@ bool offer_to_reader(command_context& cc, const std::string& keyword, std::span<
 }
 
 }  // namespace
+
+bool offer_to_2d_curves(command_context& cc) {
+  return geometry::define_2d_curve(cc.run, cc.expressions, cc.curves_2d);
+}
+
+bool offer_to_2d_curves(command_context& cc, const std::string& keyword) {
+  cc.run.settings.current_command_keyword = run::pad_right(keyword, run::keyword_length);
+  return offer_to_2d_curves(cc);
+}
 
 const solver_reader_set& standard_solver_readers() { return standard_readers; }
 std::span<const solver_selector> solver_material_selectors() { return material_selectors; }
@@ -126,7 +135,7 @@ handled_code route_solver_materials(command_context& cc, const std::string& keyw
     if (s->ends_command) return handled_code::taken;
   }
   rc.settings.current_command_keyword = run::pad_right(keyword, run::keyword_length);
-  if (readers.define_2d_curve != nullptr && readers.define_2d_curve(rc)) return handled_code::taken;
+  if (readers.define_2d_curve != nullptr && readers.define_2d_curve(cc)) return handled_code::taken;
   if (offer_to_reader(cc, keyword, readers.material_readers)) return handled_code::taken;
   return handled_code::not_taken;
 }

@@ -28,7 +28,7 @@ struct coded_reader {
 };
 
 struct solver_reader_set {
-  bool (*define_2d_curve)(run::run_context& rc);  // reads current_command_keyword
+  bool (*define_2d_curve)(command_context& cc);  // reads current_command_keyword
   std::span<const coded_reader> material_readers;
   std::span<const coded_reader> option_readers;
   solver_keyword_reader read_output_format;
@@ -40,6 +40,12 @@ struct solver_selector {
   int32_t code;
   bool ends_command;  // the selector takes the keyword: no reader is offered it
 };
+
+// Offers the keyword in current_command_keyword to the 2D curve commands;
+// true when they took it.
+bool offer_to_2d_curves(command_context& cc);
+// The same for a keyword of a part-phase loop, which is copied there first.
+bool offer_to_2d_curves(command_context& cc, const std::string& keyword);
 
 const solver_reader_set& standard_solver_readers();
 std::span<const solver_selector> solver_material_selectors();

@@ -96,7 +96,8 @@ std::vector<std::string>& calls() {
 
 std::string used(const std::string& keyword) { return keyword.substr(0, run::trimmed_length(keyword)); }
 
-bool recording_2d_curve(run::run_context& rc) {
+bool recording_2d_curve(command_context& cc) {
+  run::run_context& rc = cc.run;
   calls().push_back("2d " + used(rc.settings.current_command_keyword));
   return run::keyword_is(rc.settings.current_command_keyword, "curve2d");
 }
