@@ -1,0 +1,181 @@
+// The numerics behind the 2D curve commands: plane geometry, arc sampling,
+// tangent and fillet constructions, offsets, function curves, splines and
+// the curve crossing search.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "geometry/curves_2d/arc_constructions.h"
+#include "geometry/curves_2d/arc_sampling.h"
+#include "geometry/curves_2d/curve_intersection.h"
+#include "geometry/curves_2d/curve_offsets.h"
+#include "geometry/curves_2d/function_curves.h"
+#include "geometry/services/cubic_splines.h"
+#include "geometry/services/plane_geometry.h"
+#include "geometry/services/polyline_services.h"
+
+namespace hf::geometry {
+namespace {
+
+struct segment_case {
+  const char* name;
+  double x1, y1, x2, y2, x3, y3, x4, y4;
+  segment_crossing status;
+};
+constexpr segment_case segment_cases[] = {
+    {"touching ends", 0, 0, 1, 0, 1, 0, 1, 1, segment_crossing::inside},
+    {"collinear overlap", 0, 0, 1, 0, -1, 0, 2, 0, segment_crossing::both_ends},
+    {"collinear apart", 0, 0, 1, 0, 2, 0, 3, 0, segment_crossing::parallel},
+    {"zero length on the other", 0.5, 0, 0.5, 0, 0, 0, 1, 0, segment_crossing::both_ends},
+    {"both zero length", 0, 0, 0, 0, 0, 0, 0, 0, segment_crossing::parallel},
+    {"crossing outside", 0, 0, 1, 0, 2, -1, 2, 1, segment_crossing::outside},
+};
+
+TEST(PlaneGeometry, SegmentStatuses) {
+  for (const segment_case& c : segment_cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(intersect_line_segments(c.x1, c.y1, c.x2, c.y2, c.x3, c.y3, c.x4, c.y4).status, c.status);
+  }
+  EXPECT_DOUBLE_EQ(intersect_line_segments(0, 0, 1, 0, -1, 0, 2, 0).s, 0.5);
+}
+
+TEST(PlaneGeometry, CirclesLinesAndSubdivision) {
+  double xc = 9, yc = 9;
+  ASSERT_TRUE(circle_through_three_points(1, 0, 0, 1, -1, 0, xc, yc));
+  EXPECT_NEAR(xc, 0, 1e-12);
+  EXPECT_NEAR(yc, 0, 1e-12);
+  EXPECT_FALSE(circle_through_three_points(1, 1, 1, 1, 2, 3, xc, yc));
+  float x = 0, y = 0;
+  ASSERT_TRUE(intersect_lines_by_angles(1, 5, 0, 3, 2, static_cast<float>(std::acos(0.0)), x, y));
+  EXPECT_NEAR(x, 3, 1e-5);
+  EXPECT_NEAR(y, 5, 1e-5);
+  std::vector<float> points{0, 0, 1, 0, 4.5f, 0};
+  subdivide_2d_polyline(points, 1, 5);
+  EXPECT_EQ(points.size(), 10u);  // trunc(3.5) - 1 = 2 new points on the second segment
+}
+
+TEST(ArcSampling, PointCounts) {
+  std::vector<point_2d> out;
+  append_arc_by_angle(90, {1, 0}, {0, 0}, out);
+  EXPECT_EQ(out.size(), 90u);
+  EXPECT_NEAR(out.back().x, 0, 1e-6);
+  out.clear();
+  append_arc_by_angle(0.5f, {1, 0}, {0, 0}, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_NEAR(out[0].z, std::sin(0.5 * M_PI / 180), 1e-6);
+  out.clear();
+  append_arc_to_point({1, 0}, {0, 1}, {0, 0}, out);
+  EXPECT_EQ(out.size(), 92u);
+  EXPECT_NEAR(out.back().z, 1, 1e-6);
+  out.clear();
+  append_arc_to_point({1, 0}, {-1, -0.01f}, {0, 0}, out);
+  EXPECT_LT(out[out.size() / 2].z, 0);  // the shorter way, through negative z
+  out.clear();
+  append_elliptic_arc(2, 2, {0, 0}, 0, 360, 0, out);
+  EXPECT_EQ(out.size(), 363u);
+  out.clear();
+  append_arc_to_point({0, 0}, {1, 1}, {0, 0}, out);
+  EXPECT_TRUE(out.empty());
+}
+
+TEST(ArcConstructions, TangentPointsCentresAndFillet) {
+  std::vector<point_2d> out;
+  append_tangent_point_on_circle(1, {2, 0}, {0, 0}, out);
+  append_tangent_point_on_circle(-1, {2, 0}, {0, 0}, out);
+  EXPECT_NEAR(out[0].x, 0.5f, 1e-6);
+  EXPECT_NEAR(out[0].z, 0.8660254f, 1e-6);
+  EXPECT_NEAR(out[1].z, -0.8660254f, 1e-6);
+  point_2d centre;
+  float r = 0.5f;
+  EXPECT_EQ(arc_centre_from_chord({0, 0}, {2, 0}, r, centre), construction_status::radius_changed);
+  EXPECT_FLOAT_EQ(r, 1);
+  EXPECT_NEAR(centre.x, 1, 1e-6);
+  r = -2;
+  EXPECT_EQ(arc_centre_from_chord({0, 0}, {2, 0}, r, centre), construction_status::done);
+  EXPECT_NEAR(centre.z, -std::sqrt(3.0f), 1e-6);
+  out.clear();
+  ASSERT_EQ(append_fillet({0, 0}, 0, {10, 10}, 90, 2, out), construction_status::done);
+  ASSERT_EQ(out.size(), 90u);
+  EXPECT_NEAR(out.back().x, 10, 1e-4);
+  EXPECT_NEAR(out.back().z, 2, 1e-4);
+  EXPECT_NEAR(std::hypot(out[0].x - 8, out[0].z - 2), 2, 1e-4);  // about the centre (8, 2)
+  point_2d b{5, 5};
+  EXPECT_EQ(append_tangent_arc_to_point(1, {5, 5}, b, {0, 0}, true, out), construction_status::second_line_zero);
+}
+
+TEST(CurveOffsets, CornerAxisAndBothWays) {
+  const std::vector<point_2d> line{{0, 0}, {1, 0}, {2, 0}};
+  std::vector<point_2d> out;
+  offset_2d_curve_along_normals(line, 0.5f, 1, out);
+  offset_2d_curve_along_normals(std::vector<point_2d>{{2, 0}, {1, 0}, {0, 0}}, 0.5f, 1, out);
+  const std::vector<point_2d> both{{0, 0.5f}, {1, 0.5f}, {2, 0.5f}, {2, -0.5f}, {1, -0.5f}, {0, -0.5f}};
+  EXPECT_EQ(out, both);
+  out.clear();
+  offset_2d_curve_along_normals(std::vector<point_2d>{{0, 0}, {1, 0}, {1, 1}}, 1, 1, out);
+  EXPECT_NEAR(out[1].x, 1 - 0.70710678f, 1e-6);
+  EXPECT_NEAR(out[1].z, 0.70710678f, 1e-6);
+  out.clear();
+  ASSERT_TRUE(offset_2d_curve(std::vector<point_2d>{{0, 0}, {1, 0}, {1, 1}}, offset_mode::constant, -0.5f, {}, {}, 1,
+                              out));
+  EXPECT_NEAR(out.front().x, 0, 1e-6);
+  EXPECT_NEAR(out.front().z, -0.5f, 1e-6);
+  out.clear();
+  ASSERT_TRUE(offset_2d_curve(std::vector<point_2d>{{0, 0}, {1, 1}}, offset_mode::constant, 0.5f, {}, {}, 1, out));
+  EXPECT_FLOAT_EQ(out.front().x, 0);
+  EXPECT_NEAR(out.front().z, 0.70710678f, 1e-6);
+  out.clear();
+  EXPECT_FALSE(offset_2d_curve(std::vector<point_2d>{{1, 1}, {1, 1}}, offset_mode::constant, 1, {}, {}, 1, out));
+}
+
+TEST(FunctionCurves, LineKeepsSevenSamplesCircleRefines) {
+  const auto line = [](float u) { return point_2d{u, 2 * u}; };
+  EXPECT_EQ(sample_function_curve_2d(line, 0, 1, function_curve_tolerance).size(), 7u);
+  const auto circle = [](float u) { return point_2d{std::cos(u), std::sin(u)}; };
+  const std::vector<point_2d> c = sample_function_curve_2d(circle, 0, 6.2831853f, function_curve_tolerance);
+  EXPECT_GT(c.size(), 7u);
+  EXPECT_NEAR(c.front().x, c.back().x, 1e-5);
+  EXPECT_EQ(sample_function_curve_2d(line, 1, 1, function_curve_tolerance).size(), 7u);
+}
+
+TEST(CubicSplines, TwoPointsGiveFiveSamples) {
+  const std::vector<float> t{0, 1}, p{0, 0, 0, 1, 0, 1};
+  std::vector<float> y2(6);
+  setup_cubic_spline_3d(t, p, {natural_end, 0, 0}, {natural_end, 0, 0}, y2);
+  EXPECT_EQ(place_points_on_3d_curve(t, p, y2, spline_sampling_tolerance, 0).size(), 15u);
+}
+
+TEST(PolylineServices, NearestPointCases) {
+  const std::vector<float> bent{0, 0, 10, 0, 10, 10};
+  float u = 12, v = 3;
+  polyline_position pos = nearest_point_on_polyline_2d(u, v, bent);
+  EXPECT_EQ(pos.segment, 2);
+  EXPECT_NEAR(pos.fraction, 0.3f, 1e-6);
+  EXPECT_FLOAT_EQ(u, 10);
+  const std::vector<float> same{2, 3, 2, 3, 2, 3};
+  u = 7, v = 7;
+  pos = nearest_point_on_polyline_2d(u, v, same);
+  EXPECT_EQ(pos.segment, 1);
+  EXPECT_FLOAT_EQ(pos.fraction, 0);
+  EXPECT_FLOAT_EQ(u, 2);
+}
+
+TEST(CurveIntersection, GridSearchMatchesDoubleLoop) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> step(-1, 1);
+  for (int round = 0; round < 5; ++round) {
+    std::vector<point_2d> a{{0, 0}}, b{{0, 5}};
+    for (int k = 0; k < 400; ++k) {
+      a.push_back({a.back().x + 0.1f, a.back().z + step(random)});
+      b.push_back({b.back().x + 0.1f, b.back().z + step(random)});
+    }
+    const curve_crossing fast = intersect_2d_curves(a, b);
+    const curve_crossing slow = intersect_2d_curves_by_double_loop(a, b);
+    EXPECT_EQ(fast.count, slow.count);
+    EXPECT_EQ(fast.at, slow.at);
+  }
+}
+
+}  // namespace
+}  // namespace hf::geometry
