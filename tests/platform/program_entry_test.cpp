@@ -44,6 +44,7 @@ TEST(ProgramEntry, BackgroundColourFromTheBgOption) {
 std::string run_in_child(void (*body)(), int& status) {
   int fds[2];
   if (::pipe(fds) != 0) return "pipe failed";
+  std::fflush(nullptr);  // what this process buffered is not the child's output
   const pid_t child = ::fork();
   if (child == 0) {
     ::dup2(fds[1], STDOUT_FILENO);
