@@ -2,7 +2,9 @@
 
 #include "platform/window/win_main.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/display/display.h"
 #include "platform/program_entry.h"
@@ -28,6 +30,16 @@ bool open_any_display(bool windows_wanted) {
     if (display::open_display(x11)) return true;
   }
   return display::open_display(display::display_options{});
+}
+
+// HEXFORGE_REPORT_DISPLAY=1 names the display in use on standard error, so
+// that a test with real windows can tell a run on X11 from one that fell back
+// to headless; the transcript on standard output stays as it is.
+void report_display_in_use() {
+  const char* wanted = std::getenv("HEXFORGE_REPORT_DISPLAY");
+  if (wanted == nullptr || std::strcmp(wanted, "1") != 0) return;
+  std::fprintf(stderr, "hexforge: display %s\n",
+               display::current_backend() == display::backend_kind::x11 ? "x11" : "headless");
 }
 
 }  // namespace
@@ -70,6 +82,7 @@ int win_main(const entry_options& options, run_main_fn run_main, void* context) 
   read_clock_seconds();
 
   if (!open_any_display(options.windows_wanted)) return 0;
+  report_display_in_use();
 
   if (create_main_window() == 0) return 0;
 

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Runs a command against a private virtual X server: starts Xvfb on a display
 # number it picks itself, runs the command with DISPLAY set, stops the server
-# and returns the command's status. Without Xvfb this fails, unless
-# HEXFORGE_SKIP_X11_TESTS=1 asks to skip the X11 tests.
+# and returns the command's status. Without Xvfb this fails. With
+# HEXFORGE_SKIP_X11_TESTS=1 nothing runs and the status is 77, which ctest
+# reports as skipped.
 set -u
 if [ $# -eq 0 ]; then
   echo "usage: run_under_xvfb.sh COMMAND [ARGUMENTS...]" >&2
   exit 2
 fi
+skipped=77
+if [ "${HEXFORGE_SKIP_X11_TESTS:-0}" = 1 ]; then
+  echo "run_under_xvfb.sh: X11 tests skipped (HEXFORGE_SKIP_X11_TESTS=1)"
+  exit $skipped
+fi
 for tool in Xvfb xwd xdotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
-    if [ "${HEXFORGE_SKIP_X11_TESTS:-0}" = 1 ]; then
-      echo "run_under_xvfb.sh: $tool is not installed; X11 tests skipped (HEXFORGE_SKIP_X11_TESTS=1)"
-      exit 0
-    fi
     echo "run_under_xvfb.sh: $tool is not installed (packages xvfb, x11-apps, xdotool;" \
          "set HEXFORGE_SKIP_X11_TESTS=1 to skip the X11 tests)" >&2
     exit 1
