@@ -143,8 +143,10 @@ void get_environment(std::string_view name, int n, std::span<char> value, int& l
   length = static_cast<int>(copied);
 }
 
+std::uint32_t sleep_milliseconds(std::int32_t t) { return static_cast<std::uint32_t>(t) / 1000u; }
+
 void sleep_microseconds(std::int32_t t) {
-  const std::uint32_t milliseconds = static_cast<std::uint32_t>(t) / 1000u;
+  const std::uint32_t milliseconds = sleep_milliseconds(t);
   if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 

@@ -59,8 +59,9 @@ int get_graphics_value(int code);
 // variable is not set, value then unchanged).
 void get_environment(std::string_view name, int n, std::span<char> value, int& length);
 
-// Sleeps t div 1000 milliseconds, t taken as unsigned.
+// Sleeps sleep_milliseconds(t): t div 1000 milliseconds, t taken as unsigned.
 void sleep_microseconds(std::int32_t t);
+std::uint32_t sleep_milliseconds(std::int32_t t);
 // The system's default alert sound.
 void message_beep();
 

@@ -174,10 +174,17 @@ TEST(GraphicsValue, AnswersByCode) {
 }
 
 TEST(SmallServices, SleepTakesWholeMilliseconds) {
-  const auto start = std::chrono::steady_clock::now();
-  sleep_microseconds(999);  // below one millisecond: no sleep
-  const auto short_pause = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(short_pause, std::chrono::milliseconds(1));
+  const struct {
+    std::int32_t microseconds;
+    std::uint32_t milliseconds;
+  } cases[] = {{0, 0}, {999, 0},  // below one millisecond: no sleep
+               {1000, 1}, {1999, 1}, {20'000, 20},
+               {-1, 4'294'967}};  // taken as unsigned
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.microseconds);
+    EXPECT_EQ(sleep_milliseconds(c.microseconds), c.milliseconds);
+  }
+  // A sleep lasts at least its time, however loaded the machine.
   const auto before = std::chrono::steady_clock::now();
   sleep_microseconds(20'000);
   EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(20));

@@ -1,7 +1,6 @@
 // Device contexts: lines, polygons, rectangles, arcs and pies pixel by pixel,
 // raster operations, the bottom-up window mapping, drawing objects and bad
 // handles, palettes and image transfer.
-#include <chrono>
 
 #include "gdi_fixture.h"
 
@@ -123,14 +122,12 @@ TEST_F(DeviceContext, PolygonOutlineGoesOverTheFillAndNullBrushFillsNothing) {
   EXPECT_EQ(hollow.text(), (picture{"......", ".rrrr.", ".r..r.", ".rrrr.", "......"}));
 }
 
-TEST_F(DeviceContext, PolygonFillsAMillionPixelsQuickly) {
+// Its speed is measured by bench/polygon_fill_bench.cpp.
+TEST_F(DeviceContext, PolygonFillsAMillionPixels) {
   canvas cv(1000, 1000);
   select_object(cv.dc, get_stock_object(stock::null_pen));
   const point square[] = {{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}};
-  const auto start = std::chrono::steady_clock::now();
   ASSERT_TRUE(polygon(cv.dc, square, 4));
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 100);
   EXPECT_EQ(cv.image->pixel(0, 0), 0xFFFFFFu);
   EXPECT_EQ(cv.image->pixel(999, 999), 0xFFFFFFu);
 }

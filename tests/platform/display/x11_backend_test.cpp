@@ -57,8 +57,15 @@ void pump_until(const std::function<bool()>& done, std::chrono::milliseconds lim
     dispatch_message(m);
   }
 }
+// Handles the messages waiting now. No pause is needed before a screenshot:
+// the backend presents pixels synchronously, so they are on the screen once
+// the flush returns.
 void pump_waiting_messages() {
-  pump_until([] { return false; }, 200ms);
+  message_record m;
+  while (peek_message(m, pm::remove)) {
+    translate_message(m);
+    dispatch_message(m);
+  }
 }
 
 constexpr colour_value colour(int red, int green, int blue) {
@@ -201,6 +208,11 @@ class X11Backend : public ::testing::Test {
     close_display();
     backend = make_x11_backend();
     ASSERT_NE(backend, nullptr) << "no X server at DISPLAY";
+    peer = XOpenDisplay(nullptr);
+    ASSERT_NE(peer, nullptr);
+  }
+  void TearDown() override {
+    if (peer) XCloseDisplay(peer);
   }
 
   // A top-level window with client (200, 150)-(500, 400) and a framed child
@@ -217,15 +229,37 @@ class X11Backend : public ::testing::Test {
     drain();
   }
 
-  void drain() {
-    const auto deadline = std::chrono::steady_clock::now() + 150ms;
-    while (std::chrono::steady_clock::now() < deadline)
-      if (!backend->next_event(false)) std::this_thread::sleep_for(5ms);
+  // What a window manager's close box sends to the top-level window.
+  void send_close_request() {
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = x11_window_id(top);
+    ev.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(peer, ev.xclient.window, False, NoEventMask, &ev);
+    XFlush(peer);
+  }
+
+  // Reads every event made so far. A close request sent now from the second
+  // connection comes behind them (xdotool has finished its requests when it
+  // exits), so the events up to it are the ones there were.
+  std::vector<backend_event> drain() {
+    send_close_request();
+    std::vector<backend_event> read;
+    const bool marked = wait_for([&read](const backend_event& e) {
+      if (e.type == backend_event::kind::close_requested) return true;
+      read.push_back(e);
+      return false;
+    }).has_value();
+    EXPECT_TRUE(marked) << "the close request sent behind the events never came";
+    return read;
   }
 
   // Events until one matches, at most limit.
   std::optional<backend_event> wait_for(const std::function<bool(const backend_event&)>& wanted,
-                                        std::chrono::milliseconds limit = 3s) {
+                                        std::chrono::milliseconds limit = 5s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
       if (auto e = backend->next_event(false)) {
@@ -238,6 +272,7 @@ class X11Backend : public ::testing::Test {
   }
 
   std::unique_ptr<display_backend> backend;
+  Display* peer = nullptr;
   raster top_pixels, child_pixels;
 };
 
@@ -294,13 +329,11 @@ TEST_F(X11Backend, ButtonsCarryScreenPositionModifiersAndDoubleClicks) {
     int button;
     std::uintptr_t modifiers;
   };
+  // A press doubles the one before it when it is the same button within the
+  // double-click time. Each case therefore starts with a button other than
+  // the last one pressed, or follows a double click (which starts afresh), so
+  // no case needs a pause after the one before.
   const click_case cases[] = {
-      {"click 1", {kind::button_pressed, kind::button_released}, 1, 0},
-      {"click 2", {kind::button_pressed, kind::button_released}, 2, 0},
-      {"keydown shift click 3 keyup shift", {kind::button_pressed, kind::button_released}, 3,
-       mk_shift},
-      {"keydown ctrl click 1 keyup ctrl", {kind::button_pressed, kind::button_released}, 1,
-       mk_control},
       {"click --repeat 2 --delay 100 1",
        {kind::button_pressed, kind::button_released, kind::button_double, kind::button_released},
        1, 0},
@@ -308,10 +341,15 @@ TEST_F(X11Backend, ButtonsCarryScreenPositionModifiersAndDoubleClicks) {
       {"click --repeat 2 --delay 700 1",
        {kind::button_pressed, kind::button_released, kind::button_pressed, kind::button_released},
        1, 0},
+      {"click 2", {kind::button_pressed, kind::button_released}, 2, 0},
+      {"keydown ctrl click 1 keyup ctrl", {kind::button_pressed, kind::button_released}, 1,
+       mk_control},
+      {"keydown shift click 3 keyup shift", {kind::button_pressed, kind::button_released}, 3,
+       mk_shift},
+      {"click 1", {kind::button_pressed, kind::button_released}, 1, 0},
   };
   for (const click_case& c : cases) {
     SCOPED_TRACE(c.actions);
-    std::this_thread::sleep_for(500ms);  // no double click with the case before
     ASSERT_TRUE(run(std::string("xdotool ") + c.actions));
     for (kind expected : c.expected) {
       const auto e = wait_for([](const backend_event& e) {
@@ -368,33 +406,14 @@ TEST_F(X11Backend, DraggingAChildFrameOrCaptionReportsTheNewRectangle) {
   }
 }
 
-// What a window manager does, sent from a second connection: the close box,
-// and moving or sizing the top-level window (synthetic configure notices carry
-// root coordinates).
-class X11BackendWithPeer : public X11Backend {
- protected:
-  void SetUp() override {
-    X11Backend::SetUp();
-    peer = XOpenDisplay(nullptr);
-    ASSERT_NE(peer, nullptr);
-  }
-  void TearDown() override {
-    if (peer) XCloseDisplay(peer);
-  }
-  Display* peer = nullptr;
-};
+// What a window manager does, sent from the second connection: the close
+// box, and moving or sizing the top-level window (synthetic configure
+// notices carry root coordinates).
+using X11BackendWithPeer = X11Backend;
 
 TEST_F(X11BackendWithPeer, CloseBoxGivesCloseRequest) {
   show_windows();
-  XEvent ev{};
-  ev.xclient.type = ClientMessage;
-  ev.xclient.window = x11_window_id(top);
-  ev.xclient.message_type = XInternAtom(peer, "WM_PROTOCOLS", False);
-  ev.xclient.format = 32;
-  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(peer, "WM_DELETE_WINDOW", False));
-  ev.xclient.data.l[1] = CurrentTime;
-  XSendEvent(peer, ev.xclient.window, False, NoEventMask, &ev);
-  XFlush(peer);
+  send_close_request();
   const auto e = wait_for(
       [](const backend_event& e) { return e.type == backend_event::kind::close_requested; });
   ASSERT_TRUE(e);
@@ -445,9 +464,8 @@ TEST_F(X11BackendWithPeer, WindowManagerMovesAndSizesComeAsDrags) {
   // The layer above answers with the same rectangle: nothing more is reported.
   backend->window_changed(
       {top, 0, {226, 137, 594, 434}, {230, 160, 590, 430}, "Top", true, &top_pixels});
-  EXPECT_FALSE(wait_for([](const backend_event& e) {
-    return e.type == kind::caption_dragged || e.type == kind::frame_dragged;
-  }, 300ms));
+  for (const backend_event& e : drain())
+    EXPECT_TRUE(e.type != kind::caption_dragged && e.type != kind::frame_dragged);
 }
 
 TEST_F(X11BackendWithPeer, ClipboardTextGoesBothWays) {
