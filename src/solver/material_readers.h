@@ -7,7 +7,8 @@
 // reported or an escape.
 //
 // The material commands themselves come with the solver subsystems; until
-// then each reader takes no keyword.
+// then each reader takes its own command words and refuses them with
+// " error - command <keyword> is not available in this version".
 #pragma once
 
 #include <string>

@@ -25,9 +25,9 @@ struct selector_case {
 
 TEST(SolverRouting, SelectorsChooseTheSolverCode) {
   constexpr selector_case cases[] = {
-      // a material selector goes on to the readers, which take nothing yet
-      {"dynamats", 28, handled_code::not_taken, 5, 0},
-      {"lsdyeos", 0, handled_code::not_taken, 8, 0},
+      // a material selector goes on to the reader of its code, which takes it
+      {"dynamats", 28, handled_code::taken, 5, 0},
+      {"lsdyeos", 0, handled_code::taken, 8, 0},
       {"marcmats", 0, handled_code::not_taken, 32, 0},  // no material reader serves 32
       {"fluemats", 5, handled_code::taken, 30, 0},      // these two end at once
       {"flowmats", 5, handled_code::taken, 29, 0},
@@ -58,9 +58,38 @@ TEST(SolverRouting, SelectorsChooseTheSolverCode) {
 TEST(SolverRouting, MaterialSelectorChangesOnlyTheSolverCode) {
   command_text_run r("dyna3d tz3dmats\n");
   EXPECT_EQ(run_common_commands_a(r.cc(), r.next_keyword()), handled_code::taken);
-  EXPECT_EQ(run_common_commands_a(r.cc(), r.next_keyword()), handled_code::not_taken);
+  EXPECT_EQ(run_common_commands_a(r.cc(), r.next_keyword()), handled_code::taken);
   EXPECT_EQ(r.word(run::state_word::output_format), 5);
   EXPECT_EQ(r.word(run::state_word::solver_code), 12);
+}
+
+// The material commands are not built yet: the reader of the code takes its
+// own command words and refuses them by name; other words pass on.
+TEST(SolverRouting, MaterialReadersRefuseTheirOwnWordsByName) {
+  struct reader_case {
+    std::string_view keyword;
+    int32_t code_before;  // for the words that are no selectors
+    bool taken;
+  };
+  constexpr reader_case cases[] = {
+      {"dynamats", 0, true}, {"dynaeos", 0, true},  {"lsdymats", 0, true}, {"lsdyeos", 0, true},
+      {"nikemats", 0, true}, {"lsnkmats", 0, true}, {"nastmats", 0, true}, {"tz3dmats", 0, true},
+      {"es3dmats", 0, true}, {"abaqmats", 0, true}, {"ansymats", 0, true}, {"patmats", 0, true},
+      {"mat", 12, true},     {"ansynl", 28, true},  // words of a reader under its code
+      {"mat", 5, false},     {"ansynl", 27, false},  // under another code
+      {"marcmats", 0, false},                        // no reader serves code 32
+  };
+  for (const reader_case& c : cases) {
+    SCOPED_TRACE(std::string(c.keyword) + " after " + std::to_string(c.code_before));
+    command_text_run r(std::string(c.keyword) + " 1 1\n", text_input::typed);
+    r.rc().state.set_state_word(run::state_word::solver_code, c.code_before);
+    run::testing_support::captured_output out;
+    EXPECT_EQ(run_common_commands_a(r.cc(), r.next_keyword()),
+              c.taken ? handled_code::taken : handled_code::not_taken);
+    const std::string refusal =
+        " error - command " + run::pad_right(std::string(c.keyword), 8) + " is not available in this version\n";
+    EXPECT_EQ(out.text().find(refusal) != std::string::npos, c.taken) << out.text();
+  }
 }
 
 TEST(SolverRouting, KeywordIsCopiedForTheReadersThatReadItThemselves) {
