@@ -92,6 +92,10 @@ TEST(DelegatedDefinitions, NumberedDefinitionsSizeTheirTablesFirst) {
        " error - beam definition number too large for the work space"},
       {"spd 90000000", spring_damper_command, ws_spring_damper_records, 0, {},
        " error - spring/damper definition number too large for the work space"},
+      {"vd 90000000", volume_command, ws_volume_parameters, 0, {},
+       " error - volume number too large for the work space"},
+      {"ndd 90000000", nodal_distribution_command, ws_nodal_distributions, 0, {},
+       " error - distribution number too large for the work space"},
   };
   for (const sizing_case& c : cases) {
     SCOPED_TRACE(c.text);

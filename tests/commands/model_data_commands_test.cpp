@@ -94,6 +94,32 @@ TEST(ModelData, ArrivalTimesAndDistributionsShareTheirCount) {
   EXPECT_EQ(ws.get_ws_array_length(ws_distribution_entries), 1);
 }
 
+// The fixture's work space reserves 8,000,000 words: these tables could
+// never fit, and nothing is defined.
+TEST(ModelData, NumbersBeyondTheWorkSpaceAreRefused) {
+  using handler = handled_code (*)(command_context&, model_data_state&, const std::string&);
+  const struct {
+    const char* text;
+    handler command;
+    const char* message;
+  } cases[] = {
+      {"lcd 90000000", load_curve_command, " error - load curve number too large for the work space"},
+      {"dist 90000000", distribution_command,
+       " error - distribution definition number too large for the work space"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    command_text_run r(std::string(c.text) + "\n", text_input::typed);
+    model_data_state md;
+    call_list calls;
+    install_recorders(md.services, calls);
+    captured_output out;
+    EXPECT_EQ(c.command(r.cc(), md, r.next_keyword()), handled_code::taken);
+    EXPECT_NE(out.text().find(std::string(c.message) + "\n"), std::string::npos) << out.text();
+    EXPECT_TRUE(calls.empty());
+  }
+}
+
 TEST(ModelData, DirectHandoversAndAMissingDefiner) {
   command_text_run r("detp\ntrp\nplan\nplane\n", text_input::typed);
   model_data_state md;

@@ -1,5 +1,5 @@
-// The shared functions and operators: the power rules, the zero-divisor test
-// and the random generator.
+// The shared functions and operators: the power rules, the zero-divisor test,
+// the random generator and the messages of the domain errors.
 #include "expr/expression_functions.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace hf::expr {
 namespace {
@@ -94,6 +95,61 @@ TEST(ExpressionFunctions, RandomGeneratorFollowsItsRecurrence) {
     const float n = draw_normal(r);
     EXPECT_GT(n, 90.0f);
     EXPECT_LT(n, 110.0f);
+}
+
+}  // namespace
+}  // namespace hf::expr
+
+namespace hf::expr {
+namespace {
+
+// Every domain error in the four forms of its message: the evaluator of
+// argument expressions, of node formulas (the indices follow), of surface
+// and curve formulas, and of the single expressions.
+struct domain_message_case {
+    domain_error error;
+    std::string_view argument, node, uv, single;
+};
+constexpr domain_message_case domain_message_cases[] = {
+    {domain_error::division_by_zero, " error - in expression, division by zero",
+     " error -  division by zero at node i=", " error -  division by zero in surface evaluation",
+     " error -  division by zero"},
+    {domain_error::negative_power, " error - in expression, exponentiation of a negative number",
+     " error - exponentiation of negative number at node i=",
+     " error - exponentiation of negative number in surface evaluation",
+     " error - exponentiation of negative number"},
+    {domain_error::modulo_by_zero, " error - in expression,  modulo by zero", " error - modulo by zero at node i=",
+     " error - modulo by zero at node in surface evaluation", " error - modulo by zero"},
+    {domain_error::arcsin_domain, " error - in expression, number not in domain of arcsin",
+     " error - number not in domain of arcsin at node i=",
+     " error - number not in domain of arcsin in surafce evaluation", " error - number not in domain of arcsin"},
+    {domain_error::arccos_domain, " error - in expression, number not in domain of arccos",
+     " error - number not in domain of arccos at node i=",
+     " error - number not in domain of arccos in surface evaluation", " error - number not in domain of arccos"},
+    {domain_error::log_domain, " error - in expression, logarithm of non-positive number",
+     " error - logarithm of non-positive number at node i=",
+     " error - logarithm of non-positive number in surface evaluation",
+     " error - logarithm of non-positive number"},
+    {domain_error::sqrt_domain, " error - in expression, square root of negative number",
+     " error - square root of negative number at node i=",
+     " error - square root of negative number in surface evaluation", " error - square root of negative number"},
+    {domain_error::out_of_range, " error - in expression, result out of range of a real",
+     " error - result out of range at node i=", " error - result out of range in surface evaluation",
+     " error - result out of range"},
+    {domain_error::malformed, " error - illegal result operand in expression",
+     " error - illegal result operand at node i=", " error - illegal result operand in surface evaluation",
+     " error - illegal result operand in expression"},
+    {domain_error::none, "", "", "", ""},
+};
+
+TEST(ExpressionFunctions, DomainErrorsHaveTheirMessageInEveryEvaluator) {
+    for (const domain_message_case& c : domain_message_cases) {
+        SCOPED_TRACE(static_cast<int>(c.error));
+        EXPECT_EQ(argument_error_message(c.error), c.argument);
+        EXPECT_EQ(node_error_message(c.error), c.node);
+        EXPECT_EQ(uv_error_message(c.error), c.uv);
+        EXPECT_EQ(short_error_message(c.error), c.single);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <string_view>
 #include <vector>
 
 namespace hf::part {
@@ -179,6 +180,25 @@ TEST_F(RegionLists, RefusesBadNumbersAndCounts) {
     EXPECT_EQ(lists.region_list_heads, before.region_list_heads);
     EXPECT_EQ(lists.region_list_cursors, before.region_list_cursors);
     EXPECT_FALSE(region_list_status_message(region_list_status::broken_link).empty());
+}
+
+TEST(RegionListMessages, EveryStatusHasItsText) {
+    const struct {
+        region_list_status status;
+        std::string_view text;
+    } cases[] = {
+        {region_list_status::ok, ""},
+        {region_list_status::bad_list_number, " error - region list number outside 1 to 50"},
+        {region_list_status::bad_field_count, " error - region record field count outside the region record"},
+        {region_list_status::store_exhausted, " error - no room in the work space for region records"},
+        {region_list_status::store_too_long, " error - too many region records in the part"},
+        {region_list_status::broken_link, " error - region list link outside the region store"},
+        {static_cast<region_list_status>(9), " error - region list failure"},  // no such status
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.status));
+        EXPECT_EQ(region_list_status_message(c.status), c.text);
+    }
 }
 
 TEST_F(RegionLists, BrokenLinksEndTheWalk) {

@@ -115,6 +115,15 @@ TEST_F(FaceConditionCommands, RegionKindsEachConditionAdmits) {
         {"bv", "1 1 1 1 1 4 1 2 3", ""},
         {"ol", "1 1 1 2 2 2", " error - illegal region/progression for the ol       command"},
         {"il", "1 1 1 2 1 2", ""},
+        // The face conditions refuse a block.
+        {"fl", "1 1 1 2 2 2 1 1.0", " error - illegal selection for flux"},
+        {"rb", "1 1 1 2 2 2 1 0.5 2 0.75", " error - illegal selection for radiation boundary"},
+        {"re", "1 1 1 2 2 2 0 300 yes", " error - illegal selection for radiation enclosure"},
+        {"efl", "1 1 1 2 2 2 4.5", " error - illegal selection for electric flux"},
+        {"iss", "1 1 1 2 2 2", " error - illegal selection for interface save segments"},
+        // Values a record cannot take.
+        {"re", "1 1 1 2 2 1 0 300 maybe", " error - answer yes or no to perform obstructing"},
+        {"syf", "2 2 2 2 2 2 0 5.0", " error - symmetry plane number must be positive"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.keyword) + " " + c.typed);

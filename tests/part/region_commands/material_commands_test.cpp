@@ -9,9 +9,11 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../run/input/command_text_fixture.h"
+#include "region_command_fixture.h"
 #include "part/elements/element_orientation.h"
 #include "part/elements/region_properties.h"
 #include "part/index_space/part_history.h"
@@ -92,6 +94,7 @@ TEST_F(MaterialCommands, SelectionsEachCommandAccepts) {
         {"vhg", "1 1 1 1 1 4 0 1.0", 1, " error - illegal selection for volume heat generator"},
         {"vhg", "1 1 1 2 2 2 -2 1.0", 1, " error - load curve number must be non-negative"},
         {"tn", "1 1 1 2 2 2 4", 0, ""},
+        {"tn", "1 1 1 1 1 4 4", 1, " error - illegal selection for the element property command"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.keyword) + " " + c.typed);
@@ -221,6 +224,37 @@ TEST_F(MaterialCommands, MaterialByVolumeStoresItsPairs) {
     EXPECT_EQ(r[2][9], 0);
     EXPECT_EQ(r[2][10], 0);
     EXPECT_EQ(rc->ws.get_ws_array_length(ws_mtv_material_pairs), 6);
+}
+
+// With no word of the work space left, a command that must grow a table is
+// refused.
+TEST_F(MaterialCommands, FullWorkSpaceRefusesTheCommand) {
+    services.volume_definition_count = [] { return 2; };
+    const struct {
+        const char* keyword;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"mt", "1 1 1 2 2 2 3", " error - part history could not be extended"},
+        {"mtv", "1 1 1 3 3 3 1 3 4 1 2 3 5 ;", " error - material pair table could not be extended"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        rc = std::make_unique<run::run_context>();
+        testing_support::fill_work_space(rc->ws);
+        rc->io.hooks.next_console_line = [line = std::string(c.typed)](run::command_io&, std::string_view,
+                                                                       std::string& typed_line) mutable {
+            typed_line = line.empty() ? std::string("end") : std::exchange(line, std::string());
+            return 0;
+        };
+        lists = {};
+        rewind_region_list(lists, 0);
+        captured_output out;
+        int32_t changed = 0;
+        material_command_context ctx = context();
+        EXPECT_EQ(std::string_view(c.keyword) == "mtv" ? parse_mtv_command(ctx) : run_seqmt(c.keyword, 0, changed), 1);
+        EXPECT_NE(out.text().find(c.message), std::string::npos) << out.text();
+    }
 }
 
 TEST_F(MaterialCommands, MaterialByVolumeRefusals) {

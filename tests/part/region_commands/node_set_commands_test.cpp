@@ -77,6 +77,16 @@ TEST_F(NodeSetCommand, RefusesAnIllegalOperatorAndCreatesNoSet) {
     EXPECT_EQ(history_count(), 0);
 }
 
+TEST_F(NodeSetCommand, SetTheStoreCannotHoldIsRefused) {
+    type({"1 1 1 3 3 1 + top"});
+    const auto full_store = [](run::work_space&, std::string_view, int32_t&, int32_t&) { return false; };
+    captured_output out;
+    EXPECT_EQ(parse_nset_command(ctx(), io, 0, full_store), 1);
+    EXPECT_NE(out.text().find(" error - node set could not be stored"), std::string::npos) << out.text();
+    EXPECT_TRUE(records(node_set_region_list, node_set_record_fields).empty());
+    EXPECT_EQ(history_count(), 0);
+}
+
 TEST_F(NodeSetCommand, ProgressionStoresOneRecordPerRegion) {
     fake_set_names().clear();
     type({"1 3;", "-2 -4;", "1 2;", "= side"});  // the faces j = 2 and j = 4

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "../../run/input/command_text_fixture.h"
 #include "region_command_fixture.h"
 
@@ -70,6 +73,32 @@ TEST_F(DeleteRegion, ProgressionOfEdgesIsRefused) {
     EXPECT_NE(out.text().find(" error - cannot delete selected region"), std::string::npos);
     EXPECT_TRUE(records(deletion_list, deletion_record_fields).empty());
     EXPECT_EQ(lists.command_sequence_counter, 0);
+}
+
+// With no word of the work space left, the history entry cannot be made:
+// the command is refused and nothing is stored.
+TEST_F(DeleteRegion, FullWorkSpaceRefusesTheHistoryEntry) {
+    const struct {
+        const char* keyword;
+        std::vector<std::string> typed;
+        const char* message;
+    } cases[] = {
+        {"de      ", {"1 2 1 3 4 1"}, " error - part history could not be extended"},
+        {"dei     ", {"1 3;", "-2 -4;", "1 2;"}, " error - no room for the part history"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        run::work_space full;
+        testing_support::fill_work_space(full);
+        region_list_store full_lists;
+        rewind_region_list(full_lists, 0);
+        type(c.typed);
+        captured_output out;
+        EXPECT_NE(parse_de_command({full, full_lists, space}, io, c.keyword), 0);
+        EXPECT_NE(out.text().find(c.message), std::string::npos) << out.text();
+        EXPECT_EQ(full.get_ws_array_length(ws_part_history), 1);  // no entry
+        EXPECT_EQ(full_lists.command_sequence_counter, 0);
+    }
 }
 
 }  // namespace

@@ -183,6 +183,42 @@ TEST(IncludeFiles, TheDemonstrationStoreIsAskedFirst) {
     ::rmdir(folder.c_str());
 }
 
+TEST(IncludeFiles, UnitFailuresAreReported) {
+    temp_text_file inner("x\ny\n");
+    enum class failure { no_free_unit, closed_behind, released_behind };
+    const struct {
+        failure what;
+        std::string_view message;
+    } cases[] = {
+        {failure::no_free_unit, " error - no available file units\n"},
+        {failure::closed_behind, " error - Hexforge internal file error (chginfl 2)\n"},
+        {failure::released_behind, " error - Hexforge internal file error (chginfl 1)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        command_run run("include " + inner.path() + "\nz\n");
+        captured_output out;
+        std::string keyword;
+        if (c.what == failure::no_free_unit) {
+            for (int32_t unit = 1; unit <= 100; ++unit) (void)claim_unit_number(run.io, unit);
+            (void)read_keyword(run.io, " control>", keyword);
+            EXPECT_EQ(run.io.includes.include_depth, 0);
+        } else {
+            ASSERT_EQ(read_keyword(run.io, " control>", keyword), 0);
+            ASSERT_EQ(run.io.includes.include_depth, 1);
+            const int32_t unit = run.io.input_unit;
+            if (c.what == failure::closed_behind) {
+                ASSERT_EQ(run.io.units.close(unit, close_disposition::by_kind), io_ok);
+            } else {
+                ASSERT_EQ(release_unit_number(run.io, unit), 0);
+            }
+            EXPECT_EQ(chginfl(run.io, include_close), 1);
+            EXPECT_EQ(run.io.includes.include_depth, 0);  // the level is restored all the same
+        }
+        EXPECT_NE(out.text().find(c.message), std::string::npos) << out.text();
+    }
+}
+
 TEST(IncludeFiles, ChginflWithNoLevelHandsInputToTheConsole) {
     command_run run("a\n");
     EXPECT_EQ(chginfl(run.io, include_close), 1);

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 #include "../input/command_text_fixture.h"
@@ -140,6 +141,27 @@ TEST(FileErrorReports, DescribeWhatIsKnownOfTheUnit) {
               "   No space left on device\n");
     EXPECT_EQ(io.messages.error_count, 0);
     EXPECT_FALSE(io.run_ended);
+}
+
+TEST(FileErrorReports, BadUnitLineNamesTheOperation) {
+    using report = void (*)(command_io&, int32_t, int32_t, int);
+    const struct {
+        report call;
+        std::string_view line;
+    } cases[] = {
+        {report_write_error, " Error : Write error : bad unit number (     101) (iostat=       3)\n"},
+        {report_read_error, " Error : Read error : bad unit number (     101) (iostat=       3)\n"},
+        {report_rewind_error, " Error : Rewind error : bad unit number (     101) (iostat=       3)\n"},
+        {report_close_error, " Error : Close error : bad unit number (     101) (iostat=       3)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        command_io io;
+        errno = 0;
+        captured_output out;
+        c.call(io, 101, 3, 0);
+        EXPECT_EQ(out.text(), c.line);
+    }
 }
 
 TEST(FileErrorReports, StopEndsTheRun) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <string_view>
 
 #include "../input/command_text_fixture.h"
 #include "run/input/input_line.h"
@@ -77,6 +79,25 @@ TEST(Messages, WindowsOnAppendToTheConsoleHook) {
     EXPECT_EQ(out.text(), "");
     EXPECT_EQ(ring, " shown in the window|");
     EXPECT_EQ(state, 1);
+}
+
+TEST(Messages, ExpressionCompilerStatusesHaveTheirMessages) {
+    constexpr std::string_view messages[] = {
+        "",  // 0: compiled
+        " error - illegal operation in expression",
+        " error - wrong number of arguments in function",
+        " error - illegal symbol in expression",
+        " error - illegal result operand in expression",
+        " error - unbalanced parenthesis in expression",
+        " error - missing an operator in expression",
+        " error - missing an operand in expression",
+        "",  // no such status
+    };
+    for (int status = 0; status < static_cast<int>(std::size(messages)); ++status) {
+        SCOPED_TRACE(status);
+        EXPECT_EQ(expression_status_message(status), messages[status]);
+    }
+    EXPECT_EQ(expression_status_message(-1), "");
 }
 
 TEST(Messages, CaretStandsUnderTheColumn) {
