@@ -23,10 +23,6 @@
 namespace hf::commands {
 namespace {
 
-constexpr int ws_part_ranges = 29;          // 31 words a part
-constexpr int ws_part_values = 30;          // 25 words a part
-constexpr int ws_material_headers = 44;     // 10 words a material
-constexpr int ws_material_properties = 45;  // 175 words a material
 constexpr int64_t part_range_words = 31;
 constexpr int64_t part_value_words = 25;
 constexpr int64_t material_header_words = 10;
@@ -261,18 +257,18 @@ handled_code set_part_tolerance(command_context& cc, const std::string&) {
     return handled_code::taken;
   }
   run::work_space& ws = rc.ws;
-  if (ws.get_ws_array_length(ws_part_ranges) < part_range_words * p ||
-      ws.get_ws_array_length(ws_part_values) < part_value_words * p) {
-    const int64_t ranges = std::max<int64_t>(ws.get_ws_array_length(ws_part_ranges), part_range_words * p);
-    const int64_t values = std::max<int64_t>(ws.get_ws_array_length(ws_part_values), part_value_words * p);
-    if (!ws.set_ws_array_length(ws_part_ranges, ranges) || !ws.set_ws_array_length(ws_part_values, values) ||
+  if (ws.get_ws_array_length(run::ws_slot::part_ranges) < part_range_words * p ||
+      ws.get_ws_array_length(run::ws_slot::part_values) < part_value_words * p) {
+    const int64_t ranges = std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_ranges), part_range_words * p);
+    const int64_t values = std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_values), part_value_words * p);
+    if (!ws.set_ws_array_length(run::ws_slot::part_ranges, ranges) || !ws.set_ws_array_length(run::ws_slot::part_values, values) ||
         !ws.grow_ws_arrays()) {
       return handled_code::taken;  // the work space ran out: reported, the run has ended
     }
   }
   float tolerance = 0.0f;
   if (!run::read_real_value(rc.io, " part tolerance:", tolerance)) return handled_code::taken;
-  ws.set_real_word(ws.get_ws_array_offset(ws_part_values) + part_value_words * (p - 1) + part_tolerance_word - 1,
+  ws.set_real_word(ws.get_ws_array_offset(run::ws_slot::part_values) + part_value_words * (p - 1) + part_tolerance_word - 1,
                    tolerance);
   return handled_code::taken;
 }
@@ -444,17 +440,17 @@ handled_code set_material_density(command_context& cc, const std::string&) {
   int32_t& highest = rc.counts.highest_material;
   if (m > highest) highest = m;
   run::work_space& ws = rc.ws;
-  if (ws.get_ws_array_length(ws_material_headers) < material_header_words * highest ||
-      ws.get_ws_array_length(ws_material_properties) < material_property_words * highest) {
-    if (!ws.set_ws_array_length(ws_material_headers, material_header_words * highest) ||
-        !ws.set_ws_array_length(ws_material_properties, material_property_words * highest) ||
+  if (ws.get_ws_array_length(run::ws_slot::material_headers) < material_header_words * highest ||
+      ws.get_ws_array_length(run::ws_slot::material_properties) < material_property_words * highest) {
+    if (!ws.set_ws_array_length(run::ws_slot::material_headers, material_header_words * highest) ||
+        !ws.set_ws_array_length(run::ws_slot::material_properties, material_property_words * highest) ||
         !ws.grow_ws_arrays()) {
       return handled_code::taken;  // the work space ran out: reported, the run has ended
     }
   }
   float density = 0.0f;
   if (!run::read_real_value(rc.io, " density:", density)) return handled_code::taken;
-  ws.set_real_word(ws.get_ws_array_offset(ws_material_properties) + material_property_words * (m - 1) +
+  ws.set_real_word(ws.get_ws_array_offset(run::ws_slot::material_properties) + material_property_words * (m - 1) +
                        density_word - 1,
                    density);
   return handled_code::taken;

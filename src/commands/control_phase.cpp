@@ -54,9 +54,9 @@ void begin_part(command_context& cc, const std::string& keyword, int& leave) {
     }
     rc.state.set_state_word(run::state_word::grid_file_model, grid);
   }
-  if (rc.ws.get_ws_array_length(29) < 31 * count) {
-    if (!rc.ws.set_ws_array_length(29, 31 * int64_t{count}) ||
-        !rc.ws.set_ws_array_length(30, 25 * int64_t{count}) || !rc.ws.grow_ws_arrays()) {
+  if (rc.ws.get_ws_array_length(run::ws_slot::part_ranges) < 31 * count) {
+    if (!rc.ws.set_ws_array_length(run::ws_slot::part_ranges, 31 * int64_t{count}) ||
+        !rc.ws.set_ws_array_length(run::ws_slot::part_values, 25 * int64_t{count}) || !rc.ws.grow_ws_arrays()) {
       leave = 1;  // the work space ran out and the run has ended
       return;
     }

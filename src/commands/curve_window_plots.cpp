@@ -41,14 +41,14 @@ int32_t curve2d_count(const curve_window_state& cw) {
 
 // A load curve is defined when the first of its two words is above 0.
 bool is_load_curve_defined(const run::run_context& rc, int32_t n) {
-  const std::span<const int32_t> curves = rc.ws.array(ws_load_curves);
+  const std::span<const int32_t> curves = rc.ws.array(run::ws_slot::load_curves);
   const int64_t word = int64_t{load_curve_words} * (n - 1);
   return n >= 1 && word < static_cast<int64_t>(curves.size()) && curves[static_cast<std::size_t>(word)] > 0;
 }
 
 // A 2D curve is defined when it has at least 2 points (word 2 of its record).
 bool is_curve2d_defined(const run::run_context& rc, int32_t n) {
-  const std::span<const int32_t> curves = rc.ws.array(ws_curve2d_records);
+  const std::span<const int32_t> curves = rc.ws.array(run::ws_slot::curve2d_records);
   const int64_t word = int64_t{curve2d_record_words} * (n - 1) + 1;
   return n >= 1 && word < static_cast<int64_t>(curves.size()) && curves[static_cast<std::size_t>(word)] >= 2;
 }
@@ -93,7 +93,7 @@ void plot_recorded_picture(command_context& cc, curve_window_state& cw) {
   run::run_context& rc = cc.run;
   const std::string& command = p.picture_command;
   if (run::keyword_is(command, "lcv")) {
-    if (s.plot_load_curve) s.plot_load_curve(rc, ws_load_curves, ws_load_curve_points, p.plot_first);
+    if (s.plot_load_curve) s.plot_load_curve(rc, run::ws_slot::load_curves, run::ws_slot::load_curve_points, p.plot_first);
   } else if (run::keyword_is(command, "lv")) {
     if (s.plot_2d_curve_range) s.plot_2d_curve_range(rc, 1, curve2d_count(cw));
   } else if (run::keyword_is(command, "lvs")) {

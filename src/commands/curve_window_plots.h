@@ -19,9 +19,7 @@
 namespace hf::commands {
 
 inline constexpr int max_plot_list_curves = 50;
-inline constexpr int ws_curve2d_records = 130;  // 5 words a 2D curve; word 2 its point count
 inline constexpr int curve2d_record_words = 5;
-inline constexpr int ws_load_curve_points = 21;
 inline constexpr float max_polyline_angle_degrees = 180.0f;
 
 // The last plot command of the curve window. It changes only when a plot
@@ -42,7 +40,7 @@ struct curve_window_services {
   std::function<bool(int viewport)> select_viewport;
   std::function<void()> open_postscript_family_file;
   std::function<int32_t()> curve2d_count;
-  std::function<void(run::run_context&, int load_curve_slot, int point_slot, int32_t n)> plot_load_curve;
+  std::function<void(run::run_context&, run::ws_slot load_curve_slot, run::ws_slot point_slot, int32_t n)> plot_load_curve;
   std::function<void(run::run_context&, int32_t first, int32_t last)> plot_2d_curve_range;
   // The list may hold zero entries, which are skipped.
   std::function<void(run::run_context&, std::span<const int32_t> curves)> plot_2d_curve_list;

@@ -84,7 +84,7 @@ handled_code active_surface_listing_command(command_context& cc, const std::stri
   };
   list_active_numbers(cc.run.io, " List Of Active Defined Surfaces", "  no active surfaces found",
                       count_of(cc.expressions.counters.surface_count),
-                      ws.get_ws_array_length(part::ws_surface_table) / part::surface_header_words, is_active);
+                      ws.get_ws_array_length(run::ws_slot::surface_table) / part::surface_header_words, is_active);
   return handled_code::taken;
 }
 
@@ -98,7 +98,7 @@ handled_code active_curve_listing_command(command_context& cc, const std::string
   };
   list_active_numbers(cc.run.io, " List Of Active Defined 3D Curves", "  no active 3D curves found",
                       count_of(cc.expressions.counters.curve3d_count),
-                      ws.get_ws_array_length(part::ws_3d_curve_records) / part::curve3d_record_words, is_active);
+                      ws.get_ws_array_length(run::ws_slot::curve3d_records) / part::curve3d_record_words, is_active);
   return handled_code::taken;
 }
 

@@ -9,12 +9,6 @@
 
 namespace hf::commands {
 
-inline constexpr int ws_spring_damper_records = 58;   // 25 words a spring/damper definition
-inline constexpr int ws_nodal_distributions = 54;     // 5 words a distribution function
-inline constexpr int ws_nodal_distribution_points = 55;
-inline constexpr int ws_beam_section_records = 76;    // 100 words a beam section
-inline constexpr int ws_volume_types = 95;            // 1 word a volume
-inline constexpr int ws_volume_parameters = 96;       // 10 words a volume
 inline constexpr int beam_section_words = 100;
 inline constexpr int spring_damper_words = 25;
 inline constexpr int nodal_distribution_words = 5;

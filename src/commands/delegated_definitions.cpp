@@ -34,7 +34,7 @@ void hand_over(command_context& cc, const std::function<void(run::run_context&, 
 
 }  // namespace
 
-bool work_space_can_hold(const run::work_space& ws, int slot, int64_t length) {
+bool work_space_can_hold(const run::work_space& ws, run::ws_slot slot, int64_t length) {
   if (length > run::max_work_space_words) return false;
   const int64_t growth = length - ws.get_ws_array_capacity(slot);
   if (growth <= 0) return true;
@@ -42,11 +42,11 @@ bool work_space_can_hold(const run::work_space& ws, int slot, int64_t length) {
   return growth <= block - ws.ws_used_end();
 }
 
-bool lengthen_ws_array(run::work_space& ws, int slot, int64_t length) {
+bool lengthen_ws_array(run::work_space& ws, run::ws_slot slot, int64_t length) {
   return length <= ws.get_ws_array_length(slot) || ws.resize_ws_array(slot, length);
 }
 
-int32_t held_record_count(const run::work_space& ws, int slot, int record_words, int32_t count) {
+int32_t held_record_count(const run::work_space& ws, run::ws_slot slot, int record_words, int32_t count) {
   return std::min<int32_t>(count, ws.get_ws_array_length(slot) / record_words);
 }
 
@@ -88,16 +88,16 @@ handled_code beam_section_command(command_context& cc, delegated_definition_stat
     return handled_code::taken;
   }
   const int32_t count =
-      held_record_count(ws, ws_beam_section_records, beam_section_words, dd.counts.beam_section_count);
+      held_record_count(ws, run::ws_slot::beam_section_records, beam_section_words, dd.counts.beam_section_count);
   if (n > count) {
     const int64_t length = int64_t{beam_section_words} * n;
-    if (!work_space_can_hold(ws, ws_beam_section_records, length)) {
+    if (!work_space_can_hold(ws, run::ws_slot::beam_section_records, length)) {
       report_error(io, " error - beam definition number too large for the work space");
       return handled_code::taken;
     }
     // Fails only when the work space ran out, which it has reported.
-    if (!ws.resize_ws_array(ws_beam_section_records, length)) return handled_code::taken;
-    const std::span<int32_t> sections = ws.array(ws_beam_section_records);
+    if (!ws.resize_ws_array(run::ws_slot::beam_section_records, length)) return handled_code::taken;
+    const std::span<int32_t> sections = ws.array(run::ws_slot::beam_section_records);
     for (int32_t k = count + 1; k <= n; ++k) {
       const std::span<int32_t> record =
           sections.subspan(static_cast<std::size_t>(k - 1) * beam_section_words, beam_section_words);
@@ -121,17 +121,17 @@ handled_code volume_command(command_context& cc, delegated_definition_state& dd,
     return handled_code::taken;
   }
   const int32_t count =
-      std::min(held_record_count(ws, ws_volume_types, 1, dd.counts.volume_count),
-               held_record_count(ws, ws_volume_parameters, volume_parameter_words, dd.counts.volume_count));
+      std::min(held_record_count(ws, run::ws_slot::volume_types, 1, dd.counts.volume_count),
+               held_record_count(ws, run::ws_slot::volume_parameters, volume_parameter_words, dd.counts.volume_count));
   if (n > count) {
     const int64_t parameter_length = int64_t{volume_parameter_words} * n;
-    if (!work_space_can_hold(ws, ws_volume_parameters, parameter_length + n)) {
+    if (!work_space_can_hold(ws, run::ws_slot::volume_parameters, parameter_length + n)) {
       report_error(io, " error - volume number too large for the work space");
       return handled_code::taken;
     }
     dd.counts.volume_count = n;
-    if (!ws.set_ws_array_length(ws_volume_types, n) ||
-        !ws.set_ws_array_length(ws_volume_parameters, parameter_length) || !ws.grow_ws_arrays()) {
+    if (!ws.set_ws_array_length(run::ws_slot::volume_types, n) ||
+        !ws.set_ws_array_length(run::ws_slot::volume_parameters, parameter_length) || !ws.grow_ws_arrays()) {
       return handled_code::taken;
     }
   }
@@ -150,15 +150,15 @@ handled_code spring_damper_command(command_context& cc, delegated_definition_sta
     return handled_code::taken;
   }
   const int32_t held =
-      held_record_count(ws, ws_spring_damper_records, spring_damper_words, dd.counts.spring_damper_count);
+      held_record_count(ws, run::ws_slot::spring_definitions, spring_damper_words, dd.counts.spring_damper_count);
   const int32_t count = std::max(n, held);
   const int64_t length = int64_t{spring_damper_words} * count;
-  if (!work_space_can_hold(ws, ws_spring_damper_records, length)) {
+  if (!work_space_can_hold(ws, run::ws_slot::spring_definitions, length)) {
     report_error(io, " error - spring/damper definition number too large for the work space");
     return handled_code::taken;
   }
   dd.counts.spring_damper_count = count;
-  if (!lengthen_ws_array(ws, ws_spring_damper_records, length)) return handled_code::taken;
+  if (!lengthen_ws_array(ws, run::ws_slot::spring_definitions, length)) return handled_code::taken;
   hand_over(cc, dd.services.define_spring_damper, n, keyword);
   return handled_code::taken;
 }
@@ -174,15 +174,15 @@ handled_code nodal_distribution_command(command_context& cc, delegated_definitio
     return handled_code::taken;
   }
   const int32_t held =
-      held_record_count(ws, ws_nodal_distributions, nodal_distribution_words, dd.counts.nodal_distribution_count);
+      held_record_count(ws, run::ws_slot::distribution_functions, nodal_distribution_words, dd.counts.nodal_distribution_count);
   const int32_t count = std::max(n, held);
   const int64_t length = int64_t{nodal_distribution_words} * count;
-  if (!work_space_can_hold(ws, ws_nodal_distributions, length)) {
+  if (!work_space_can_hold(ws, run::ws_slot::distribution_functions, length)) {
     report_error(io, " error - distribution number too large for the work space");
     return handled_code::taken;
   }
   dd.counts.nodal_distribution_count = count;
-  if (!lengthen_ws_array(ws, ws_nodal_distributions, length)) return handled_code::taken;
+  if (!lengthen_ws_array(ws, run::ws_slot::distribution_functions, length)) return handled_code::taken;
   hand_over(cc, dd.services.define_nodal_distribution, n, keyword);
   return handled_code::taken;
 }
@@ -192,7 +192,7 @@ handled_code nodal_distribution_plot_command(command_context& cc, delegated_defi
   run::mark_picture_word(io);
   int32_t n = 0;
   if (!run::read_integer_value(io, " distribution definition number:", n)) return handled_code::taken;
-  const int32_t count = held_record_count(cc.run.ws, ws_nodal_distributions, nodal_distribution_words,
+  const int32_t count = held_record_count(cc.run.ws, run::ws_slot::distribution_functions, nodal_distribution_words,
                                           dd.counts.nodal_distribution_count);
   if (n < 1 || n > count) {
     report_error(io, " error - nodal distribution function number out of range");

@@ -22,14 +22,14 @@ namespace hf::commands {
 // is a word number and the growth fits what the work space can still be
 // enlarged to. Beyond that a command refuses the number instead of asking the
 // work space for it.
-[[nodiscard]] bool work_space_can_hold(const run::work_space& ws, int slot, int64_t length);
+[[nodiscard]] bool work_space_can_hold(const run::work_space& ws, run::ws_slot slot, int64_t length);
 // Gives slot at least length words; a longer slot keeps its words. False when
 // the work space ran out, which it has reported.
-[[nodiscard]] bool lengthen_ws_array(run::work_space& ws, int slot, int64_t length);
+[[nodiscard]] bool lengthen_ws_array(run::work_space& ws, run::ws_slot slot, int64_t length);
 // count, cut to the records of record_words words that slot really holds, so
 // that a count left from an earlier state of the work space never lets a
 // command or a definer work past the slot.
-[[nodiscard]] int32_t held_record_count(const run::work_space& ws, int slot, int record_words, int32_t count);
+[[nodiscard]] int32_t held_record_count(const run::work_space& ws, run::ws_slot slot, int record_words, int32_t count);
 
 // " error - command <keyword> is not available in this version", then an
 // input error: the end of a command whose definer is not there.

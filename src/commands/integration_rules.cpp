@@ -33,7 +33,7 @@ bool same_rule_number(float a, float b) {
 // Marks every record of the chain whose number is n as superseded, with the
 // warning for each. The walk follows the chain only forward and inside the
 // slot, so a damaged chain cannot make it run past the slot or forever.
-void supersede_rule(run::run_context& rc, int slot, float n) {
+void supersede_rule(run::run_context& rc, run::ws_slot slot, float n) {
   const std::span<int32_t> chain = rc.ws.array(slot);
   const auto length = static_cast<int64_t>(chain.size());
   int64_t p = 0;
@@ -94,7 +94,7 @@ point_list_status read_integration_points(run::command_io& io, point_buffer& poi
 
 // The common start of both commands: the rule number, with every earlier
 // rule of that number superseded. False when the read failed.
-bool read_rule_number(run::run_context& rc, int slot, std::string_view prompt, float& n) {
+bool read_rule_number(run::run_context& rc, run::ws_slot slot, std::string_view prompt, float& n) {
   if (!run::read_real_value(rc.io, prompt, n)) return false;
   supersede_rule(rc, slot, n);
   return true;
@@ -106,7 +106,7 @@ std::span<const float> listed_points(const point_buffer& points, int32_t k) {
 
 }  // namespace
 
-bool append_integration_rule(run::work_space& ws, int slot, float n, float k, float third_word,
+bool append_integration_rule(run::work_space& ws, run::ws_slot slot, float n, float k, float third_word,
                              std::span<const float> points) {
   // A slot the run set-up has not created starts as the terminator alone.
   if (ws.get_ws_array_length(slot) < 1) {
@@ -133,7 +133,7 @@ bool append_integration_rule(run::work_space& ws, int slot, float n, float k, fl
 handled_code beam_integration_rule_command(command_context& cc, const std::string&) {
   run::command_io& io = cc.run.io;
   float n = 0.0f;
-  if (!read_rule_number(cc.run, ws_beam_integration_rules, " Beam Integration Rule Number:", n)) {
+  if (!read_rule_number(cc.run, run::ws_slot::beam_integration_rules, " Beam Integration Rule Number:", n)) {
     return handled_code::taken;
   }
   float area = 0.0f;
@@ -145,7 +145,7 @@ handled_code beam_integration_rule_command(command_context& cc, const std::strin
   point_buffer points{};
   int32_t k = 0;
   if (read_integration_points(io, points, k) != point_list_status::complete) return handled_code::taken;
-  (void)append_integration_rule(cc.run.ws, ws_beam_integration_rules, n, static_cast<float>(k), area,
+  (void)append_integration_rule(cc.run.ws, run::ws_slot::beam_integration_rules, n, static_cast<float>(k), area,
                                 listed_points(points, k));
   return handled_code::taken;
 }
@@ -153,7 +153,7 @@ handled_code beam_integration_rule_command(command_context& cc, const std::strin
 handled_code shell_integration_rule_command(command_context& cc, const std::string&) {
   run::command_io& io = cc.run.io;
   float n = 0.0f;
-  if (!read_rule_number(cc.run, ws_shell_integration_rules, " Shell Integration Rule Number:", n)) {
+  if (!read_rule_number(cc.run, run::ws_slot::shell_integration_rules, " Shell Integration Rule Number:", n)) {
     return handled_code::taken;
   }
   std::string spacing;
@@ -161,7 +161,7 @@ handled_code shell_integration_rule_command(command_context& cc, const std::stri
   if (run::keyword_is(spacing, "y")) {
     float m = 0.0f;
     if (!run::read_real_value(io, " Number Of Integration Points:", m)) return handled_code::taken;
-    (void)append_integration_rule(cc.run.ws, ws_shell_integration_rules, n, m, equally_spaced_rule, {});
+    (void)append_integration_rule(cc.run.ws, run::ws_slot::shell_integration_rules, n, m, equally_spaced_rule, {});
     return handled_code::taken;
   }
   if (!run::keyword_is(spacing, "n")) {
@@ -171,7 +171,7 @@ handled_code shell_integration_rule_command(command_context& cc, const std::stri
   point_buffer points{};
   int32_t k = 0;
   if (read_integration_points(io, points, k) != point_list_status::complete) return handled_code::taken;
-  (void)append_integration_rule(cc.run.ws, ws_shell_integration_rules, n, static_cast<float>(k),
+  (void)append_integration_rule(cc.run.ws, run::ws_slot::shell_integration_rules, n, static_cast<float>(k),
                                 listed_points_rule, listed_points(points, k));
   return handled_code::taken;
 }

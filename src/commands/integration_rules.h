@@ -3,7 +3,7 @@
 // records in the work space; a rule number given again supersedes the
 // earlier rule, which stays in the chain with its number undefined.
 //
-// ws_beam_integration_rules (slot 87) and ws_shell_integration_rules (slot
+// run::ws_slot::beam_integration_rules (slot 87) and run::ws_slot::shell_integration_rules (slot
 // 88): 32-bit reals, the chain of rule records and one terminator word -1.0
 // (the run set-up creates each slot with the terminator alone). A record
 // that begins at offset p (offsets from 0, the first record at 0):
@@ -27,8 +27,6 @@
 
 namespace hf::commands {
 
-inline constexpr int ws_beam_integration_rules = 87;
-inline constexpr int ws_shell_integration_rules = 88;
 // Points a command can hold; a list must end before it is full.
 inline constexpr int max_integration_points = 400;
 inline constexpr float integration_chain_end = -1.0f;
@@ -54,7 +52,7 @@ handled_code shell_integration_rule_command(command_context& cc, const std::stri
 // Appends the record (n, k, third word, the 3k point words) to the chain of
 // slot and ends the chain after it. False when the work space ran out (it
 // has reported; nothing appended).
-[[nodiscard]] bool append_integration_rule(run::work_space& ws, int slot, float n, float k, float third_word,
+[[nodiscard]] bool append_integration_rule(run::work_space& ws, run::ws_slot slot, float n, float k, float third_word,
                                            std::span<const float> points);
 
 }  // namespace hf::commands

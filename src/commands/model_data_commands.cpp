@@ -59,16 +59,16 @@ handled_code load_curve_command(command_context& cc, model_data_state& md, const
   run::work_space& ws = cc.run.ws;
   int32_t n = 0;
   if (!read_load_curve_number(io, n)) return handled_code::taken;
-  const int32_t count = held_record_count(ws, ws_load_curves, load_curve_words, md.counts.load_curve_count);
+  const int32_t count = held_record_count(ws, run::ws_slot::load_curves, load_curve_words, md.counts.load_curve_count);
   if (n > count) {
     const int64_t length = int64_t{load_curve_words} * n;
-    if (!work_space_can_hold(ws, ws_load_curves, length)) {
+    if (!work_space_can_hold(ws, run::ws_slot::load_curves, length)) {
       report_error(io, " error - load curve number too large for the work space");
       return handled_code::taken;
     }
-    if (!lengthen_ws_array(ws, ws_load_curves, length)) return handled_code::taken;
+    if (!lengthen_ws_array(ws, run::ws_slot::load_curves, length)) return handled_code::taken;
     // The entries new to the count start undefined (first word 0).
-    const std::span<int32_t> curves = ws.array(ws_load_curves);
+    const std::span<int32_t> curves = ws.array(run::ws_slot::load_curves);
     std::fill(curves.begin() + int64_t{load_curve_words} * count, curves.begin() + length, 0);
     md.counts.load_curve_count = n;
   }
@@ -102,8 +102,8 @@ handled_code load_curve_heading_command(command_context& cc, model_data_state& m
 handled_code arrival_time_command(command_context& cc, model_data_state& md, const std::string& keyword) {
   run::work_space& ws = cc.run.ws;
   const int32_t entry = ++md.counts.distribution_count;
-  if (!lengthen_ws_array(ws, ws_arrival_times, int64_t{arrival_time_words} * entry) ||
-      !lengthen_ws_array(ws, ws_arrival_time_data, int64_t{arrival_time_data_words} * entry)) {
+  if (!lengthen_ws_array(ws, run::ws_slot::arrival_times, int64_t{arrival_time_words} * entry) ||
+      !lengthen_ws_array(ws, run::ws_slot::arrival_time_data, int64_t{arrival_time_data_words} * entry)) {
     return handled_code::taken;
   }
   if (!md.services.define_arrival_time) {
@@ -126,12 +126,12 @@ handled_code distribution_command(command_context& cc, model_data_state& md, con
   }
   const int32_t count = std::max(md.counts.distribution_count, n);
   const int64_t length = int64_t{distribution_words} * count;
-  if (!work_space_can_hold(ws, ws_distributions, length)) {
+  if (!work_space_can_hold(ws, run::ws_slot::distributions, length)) {
     report_error(io, " error - distribution definition number too large for the work space");
     return handled_code::taken;
   }
   md.counts.distribution_count = count;
-  if (!lengthen_ws_array(ws, ws_distributions, length) || !lengthen_ws_array(ws, ws_distribution_entries, 1)) {
+  if (!lengthen_ws_array(ws, run::ws_slot::distributions, length) || !lengthen_ws_array(ws, run::ws_slot::distribution_entries, 1)) {
     return handled_code::taken;
   }
   if (!md.services.define_distribution) {
@@ -178,11 +178,11 @@ handled_code master_slave_materials_command(command_context& cc, const std::stri
   // The record goes in whole once both lists are complete, so the slot
   // holds only complete records.
   run::work_space& ws = rc.ws;
-  const int64_t old_length = ws.get_ws_array_length(ws_master_slave_material_lists);
+  const int64_t old_length = ws.get_ws_array_length(run::ws_slot::master_slave_material_lists);
   const int64_t record_length = 2 + static_cast<int64_t>(slaves.size() + masters.size());
-  if (!ws.resize_ws_array(ws_master_slave_material_lists, old_length + record_length)) return handled_code::taken;
+  if (!ws.resize_ws_array(run::ws_slot::master_slave_material_lists, old_length + record_length)) return handled_code::taken;
   const std::span<int32_t> record =
-      ws.array(ws_master_slave_material_lists).subspan(static_cast<std::size_t>(old_length));
+      ws.array(run::ws_slot::master_slave_material_lists).subspan(static_cast<std::size_t>(old_length));
   record[0] = static_cast<int32_t>(slaves.size());
   record[1] = static_cast<int32_t>(masters.size());
   std::copy(slaves.begin(), slaves.end(), record.begin() + 2);
@@ -198,9 +198,9 @@ handled_code rigid_body_pair_command(command_context& cc, model_data_state& md, 
   if (!run::read_integer_value(io, " slave rigid body material number:", slave)) return handled_code::taken;
   run::work_space& ws = cc.run.ws;
   const int32_t pair =
-      held_record_count(ws, ws_rigid_body_pairs, rigid_body_pair_words, md.counts.rigid_body_pair_count) + 1;
-  if (!lengthen_ws_array(ws, ws_rigid_body_pairs, int64_t{rigid_body_pair_words} * pair)) return handled_code::taken;
-  const std::span<int32_t> pairs = ws.array(ws_rigid_body_pairs);
+      held_record_count(ws, run::ws_slot::rigid_body_pairs, rigid_body_pair_words, md.counts.rigid_body_pair_count) + 1;
+  if (!lengthen_ws_array(ws, run::ws_slot::rigid_body_pairs, int64_t{rigid_body_pair_words} * pair)) return handled_code::taken;
+  const std::span<int32_t> pairs = ws.array(run::ws_slot::rigid_body_pairs);
   pairs[static_cast<std::size_t>(2 * pair - 2)] = master;
   pairs[static_cast<std::size_t>(2 * pair - 1)] = slave;
   md.counts.rigid_body_pair_count = pair;

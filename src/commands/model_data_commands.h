@@ -8,10 +8,10 @@
 // "lct", have their commands with the merge phase and the part options.)
 //
 // Work-space arrays sized or filled here:
-//   slot 20   ws_load_curves: 2 words a load curve (the points lie in slot 21)
+//   slot 20   run::ws_slot::load_curves: 2 words a load curve (the points lie in slot 21)
 //   slot 56   arrival-time definitions, 10 words each; slot 57, 20 words each
-//   slot 146  ws_distributions, 5 words a distribution; slot 147 its table entries
-//   slot 129  ws_master_slave_material_lists: one record a "shso" command,
+//   slot 146  run::ws_slot::distributions, 5 words a distribution; slot 147 its table entries
+//   slot 129  run::ws_slot::master_slave_material_lists: one record a "shso" command,
 //             32-bit integers: S, M, the S slave then the M master material
 //             numbers, in the order given, each at most once per list
 //   slot 91   rigid_body_pairs: 2 words a pair, master then slave material

@@ -10,13 +10,6 @@
 
 namespace hf::commands {
 
-inline constexpr int ws_load_curves = 20;
-inline constexpr int ws_arrival_times = 56;
-inline constexpr int ws_arrival_time_data = 57;
-inline constexpr int ws_rigid_body_pairs = 91;
-inline constexpr int ws_master_slave_material_lists = 129;
-inline constexpr int ws_distributions = 146;
-inline constexpr int ws_distribution_entries = 147;
 inline constexpr int load_curve_words = 2;
 inline constexpr int arrival_time_words = 10;
 inline constexpr int arrival_time_data_words = 20;

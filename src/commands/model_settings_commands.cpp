@@ -103,7 +103,7 @@ handled_code total_mass_command(command_context& cc, model_settings_state& st, c
     run::set_real_word(entry, 3, 0.0f);
     run::set_real_word(entry, 4, 1.0f);
   };
-  const std::span<int32_t> table = ws.array(ws_total_mass_table);
+  const std::span<int32_t> table = ws.array(run::ws_slot::total_mass_table);
   const std::size_t entries = table.size() / total_mass_entry_words;
   for (std::size_t e = 0; e < entries; ++e) {
     const std::span<int32_t> entry = table.subspan(e * total_mass_entry_words, total_mass_entry_words);
@@ -112,10 +112,10 @@ handled_code total_mass_command(command_context& cc, model_settings_state& st, c
       return handled_code::taken;
     }
   }
-  const int64_t length = ws.get_ws_array_length(ws_total_mass_table);
+  const int64_t length = ws.get_ws_array_length(run::ws_slot::total_mass_table);
   // Fails only when the work space ran out, which it has reported.
-  if (!ws.resize_ws_array(ws_total_mass_table, length + total_mass_entry_words)) return handled_code::taken;
-  set_entry(ws.array(ws_total_mass_table).subspan(static_cast<std::size_t>(length), total_mass_entry_words),
+  if (!ws.resize_ws_array(run::ws_slot::total_mass_table, length + total_mass_entry_words)) return handled_code::taken;
+  set_entry(ws.array(run::ws_slot::total_mass_table).subspan(static_cast<std::size_t>(length), total_mass_entry_words),
             material, mass);
   return handled_code::taken;
 }

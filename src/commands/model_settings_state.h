@@ -11,7 +11,6 @@
 
 namespace hf::commands {
 
-inline constexpr int ws_total_mass_table = 103;
 inline constexpr int total_mass_entry_words = 4;
 inline constexpr int32_t default_integration_order = 2;
 inline constexpr float default_small_gap_tolerance = 1.0e-6f;
@@ -22,7 +21,7 @@ inline constexpr float default_feature_angle_cosine = -2.0f;
 // 12), the orientation point (the part phase's transformation services) and
 // the total mass table (work-space slot 103, below).
 //
-// ws_total_mass_table (slot 103): 4 reals an entry ("tmm"), read by the mass
+// run::ws_slot::total_mass_table (slot 103): 4 reals an entry ("tmm"), read by the mass
 // properties.
 //   WORD  CONTENT
 //    1    material number

@@ -27,15 +27,15 @@ bool is_numbered(int32_t word) { return word > 0 && word != unnumbered_node; }
 bool clear_node_bitmask(run::run_context& rc) {
     const int64_t nodes = std::max<int64_t>(rc.counts.node_count, 1);
     const int64_t words = (nodes - 1) / 32 + 1;
-    if (rc.ws.get_ws_array_length(part::ws_model_node_bits) < words &&
-        !rc.ws.resize_ws_array(part::ws_model_node_bits, words)) {
+    if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < words &&
+        !rc.ws.resize_ws_array(run::ws_slot::node_display_bits, words)) {
         return false;
     }
-    for (int32_t& w : rc.ws.array(part::ws_model_node_bits)) w = 0;
+    for (int32_t& w : rc.ws.array(run::ws_slot::node_display_bits)) w = 0;
     return true;
 }
 
-std::span<int32_t> node_bitmask(run::run_context& rc) { return rc.ws.array(part::ws_model_node_bits); }
+std::span<int32_t> node_bitmask(run::run_context& rc) { return rc.ws.array(run::ws_slot::node_display_bits); }
 
 bool bit_is_set(std::span<const int32_t> bits, int32_t node) {
     return node >= 1 && int64_t{node} <= static_cast<int64_t>(bits.size()) * 32 &&

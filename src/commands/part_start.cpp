@@ -31,8 +31,6 @@
 namespace hf::commands {
 namespace {
 
-constexpr int ws_part_ranges = part::ws_part_table;
-constexpr int ws_part_values = part::ws_part_extents;
 constexpr int range_words = part::part_table_words;
 constexpr int value_words = part::part_extents_words;
 
@@ -53,7 +51,7 @@ void give_back_part_number(run::run_context& rc) {
 
 // Word w (from 1) of part p's range or value record; an empty span when the
 // slot does not hold the record.
-std::span<int32_t> record_of(run::work_space& ws, int slot, int words, int32_t p) {
+std::span<int32_t> record_of(run::work_space& ws, run::ws_slot slot, int words, int32_t p) {
   std::span<int32_t> a = ws.array(slot);
   const int64_t first = int64_t{words} * (p - 1);
   if (p < 1 || first + words > static_cast<int64_t>(a.size())) return {};
@@ -62,8 +60,8 @@ std::span<int32_t> record_of(run::work_space& ws, int slot, int words, int32_t p
 
 // The first number of every kind of object the part will create.
 void open_part_records(run::run_context& rc, int32_t p) {
-  std::span<int32_t> values = record_of(rc.ws, ws_part_values, value_words, p);
-  std::span<int32_t> ranges = record_of(rc.ws, ws_part_ranges, range_words, p);
+  std::span<int32_t> values = record_of(rc.ws, run::ws_slot::part_values, value_words, p);
+  std::span<int32_t> ranges = record_of(rc.ws, run::ws_slot::part_ranges, range_words, p);
   if (values.empty() || ranges.empty()) return;
   const auto set_real = [&values](int w, float v) { values[static_cast<std::size_t>(w - 1)] = std::bit_cast<int32_t>(v); };
   const auto set_range = [&ranges](int w, int32_t v) { ranges[static_cast<std::size_t>(w - 1)] = v; };
@@ -96,7 +94,7 @@ void open_part_records(run::run_context& rc, int32_t p) {
 
 // The last number of every kind of object the part created.
 void fill_part_range_ends(run::run_context& rc, int32_t p) {
-  std::span<int32_t> ranges = record_of(rc.ws, ws_part_ranges, range_words, p);
+  std::span<int32_t> ranges = record_of(rc.ws, run::ws_slot::part_ranges, range_words, p);
   if (ranges.empty()) return;
   const auto set_range = [&ranges](int w, int32_t v) { ranges[static_cast<std::size_t>(w - 1)] = v; };
   const run::mesh_counts& c = rc.counts;
@@ -160,7 +158,7 @@ bool generate_copies(run::run_context& rc, part::part_phase_state& st, part_kind
         if (!part::generate_block_copy(rc, st, defined, copy, nb)) return false;
         gather_node_set_regions(rc, st, {});
       }
-      if (run::transform_buffered_points(rc, rc.ws.array(ws_part_values), p) != 0) return false;
+      if (run::transform_buffered_points(rc, rc.ws.array(run::ws_slot::part_values), p) != 0) return false;
       st.options.part_material_number = start_material;
       ++copy;
       ++st.copy.copy_number;
@@ -222,14 +220,14 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
   }
 
   int32_t nb = 0;
-  const int64_t length102 = rc.ws.get_ws_array_length(part::ws_boundary_face_nodes);
+  const int64_t length102 = rc.ws.get_ws_array_length(run::ws_slot::boundary_face_nodes);
   if (!generate_copies(rc, st, kind, p, nb) || rc.io.run_ended) {
     leave = 1;
     return;
   }
   const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
-  if (rc.ws.get_ws_array_length(part::ws_model_node_bits) < bits &&
-      !rc.ws.resize_ws_array(part::ws_model_node_bits, bits)) {
+  if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < bits &&
+      !rc.ws.resize_ws_array(run::ws_slot::node_display_bits, bits)) {
     leave = 1;
     return;
   }
@@ -240,15 +238,15 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
   release_block_arrays(rc, st);
   rc.io.phase_word = 1;
   if (nb >= 0) {
-    std::span<int32_t> faces = rc.ws.array(part::ws_boundary_face_nodes);
+    std::span<int32_t> faces = rc.ws.array(run::ws_slot::boundary_face_nodes);
     if (length102 >= 1 && length102 <= static_cast<int64_t>(faces.size())) {
       faces[static_cast<std::size_t>(length102 - 1)] = nb + 1;
     }
-    if (!rc.ws.change_ws_array_length(part::ws_boundary_face_nodes, 2)) {
+    if (!rc.ws.change_ws_array_length(run::ws_slot::boundary_face_nodes, 2)) {
       leave = 1;
       return;
     }
-    std::span<int32_t> grown = rc.ws.array(part::ws_boundary_face_nodes);
+    std::span<int32_t> grown = rc.ws.array(run::ws_slot::boundary_face_nodes);
     std::fill(grown.end() - 2, grown.end(), 0);
   }
   fill_part_range_ends(rc, p);

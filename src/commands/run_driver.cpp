@@ -37,7 +37,7 @@ namespace {
 // above 0.
 bool load_curve_is_defined(const command_context& cc, int32_t n) {
   if (n < 1 || n > cc.model_data.counts.load_curve_count) return false;
-  const std::span<const int32_t> curves = cc.run.ws.array(ws_load_curves);
+  const std::span<const int32_t> curves = cc.run.ws.array(run::ws_slot::load_curves);
   const std::size_t at = static_cast<std::size_t>(load_curve_words) * static_cast<std::size_t>(n - 1);
   return at < curves.size() && curves[at] > 0;
 }
@@ -254,9 +254,9 @@ void run_driver(command_context& cc, std::string_view command_file) {
     const int64_t merge_work = std::max<int64_t>(nodes, 200) +
                                std::max<int64_t>(2 * nodes, int64_t{n.face_count} + n.shell_count + n.beam_count) +
                                2 * nodes + 5;
-    if (!rc.ws.set_ws_array_length(44, 10 * int64_t{n.highest_material}) ||
-        !rc.ws.set_ws_array_length(45, 175 * int64_t{n.highest_material}) ||
-        !rc.ws.set_ws_array_length(7, 5 * nodes) || !rc.ws.set_ws_array_length(8, merge_work)) {
+    if (!rc.ws.set_ws_array_length(run::ws_slot::material_headers, 10 * int64_t{n.highest_material}) ||
+        !rc.ws.set_ws_array_length(run::ws_slot::material_properties, 175 * int64_t{n.highest_material}) ||
+        !rc.ws.set_ws_array_length(run::ws_slot::global_nodes, 5 * nodes) || !rc.ws.set_ws_array_length(run::ws_slot::merge_work, merge_work)) {
       return;
     }
 

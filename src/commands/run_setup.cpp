@@ -139,9 +139,9 @@ bool set_up_run_state(run::run_context& rc) {
   run::work_space& ws = rc.ws;
   rc.raster = run::raster_size{};
   const int32_t surface_store_length = rc.raster.buffer_length + 8'192;
-  if (!ws.set_ws_array_length(25, surface_store_length)) return false;
-  if (!ws.set_ws_array_length(7, rc.raster.buffer_length)) return false;
-  if (!ws.set_ws_array_length(111, 3 * (rc.raster.pixel_count / 32) + rc.raster.pixel_count / 2 + 1)) {
+  if (!ws.set_ws_array_length(run::ws_slot::surface_store, surface_store_length)) return false;
+  if (!ws.set_ws_array_length(run::ws_slot::global_nodes, rc.raster.buffer_length)) return false;
+  if (!ws.set_ws_array_length(run::ws_slot::part_picture_raster, 3 * (rc.raster.pixel_count / 32) + rc.raster.pixel_count / 2 + 1)) {
     return false;
   }
   if (!ws.grow_ws_arrays()) return false;
@@ -165,34 +165,79 @@ bool set_up_run_state(run::run_context& rc) {
 
   // The start arrays, in the order of their creation (slot, length).
   struct start_array {
-    int slot;
+    run::ws_slot slot;
     int32_t length;
   };
   static constexpr start_array start_arrays[] = {
-      {10, 3}, {11, 1}, {29, 1}, {30, 1}, {31, 1}, {32, 1}, {33, 1}, {34, 1}, {35, 1},
-      {36, 1}, {37, 1}, {20, 1}, {21, 1}, {42, 1}, {44, 1}, {45, 1}, {47, 1}, {69, 1},
-      {70, 1}, {72, 1}, {73, 1}, {78, 1}, {99, 1}, {46, 1}, {65, 2}, {64, 1}, {80, 1},
-      {81, 1}, {83, 1}, {84, 1}, {85, 1}, {86, 1}, {87, 1}, {88, 1}, {94, 1}, {102, 1},
-      {77, 1}, {133, 100}, {137, 1}, {94, 0}, {138, 13}, {139, 13}, {140, 13}, {141, 13},
-      {142, 13}, {143, 13}, {144, 13}, {145, 13}, {128, 1}, {128, 0},
+      {run::ws_slot::curve2d_data, 3},
+      {run::ws_slot::reserved_11, 1},
+      {run::ws_slot::part_ranges, 1},
+      {run::ws_slot::part_values, 1},
+      {run::ws_slot::global_matrices, 1},
+      {run::ws_slot::global_translations, 1},
+      {run::ws_slot::local_matrices, 1},
+      {run::ws_slot::local_translations, 1},
+      {run::ws_slot::discrete_points, 1},
+      {run::ws_slot::reserved_36, 1},
+      {run::ws_slot::part_picture_faces, 1},
+      {run::ws_slot::load_curves, 1},
+      {run::ws_slot::load_curve_points, 1},
+      {run::ws_slot::slide_material_lists, 1},
+      {run::ws_slot::material_headers, 1},
+      {run::ws_slot::material_properties, 1},
+      {run::ws_slot::display_points, 1},
+      {run::ws_slot::material_extra, 1},
+      {run::ws_slot::eos_curves, 1},
+      {run::ws_slot::node_display_bits, 1},
+      {run::ws_slot::part_node_records, 1},
+      {run::ws_slot::composite_surface_members, 1},
+      {run::ws_slot::block_interfaces, 1},
+      {run::ws_slot::surface_index, 1},
+      {run::ws_slot::iges_parameters, 2},
+      {run::ws_slot::iges_entities, 1},
+      {run::ws_slot::nurbs_scratch, 1},
+      {run::ws_slot::nurbs_evaluation_cache, 1},
+      {run::ws_slot::curve3d_records, 1},
+      {run::ws_slot::curve3d_points, 1},
+      {run::ws_slot::curve3d_segments, 1},
+      {run::ws_slot::picture_items, 1},
+      {run::ws_slot::beam_integration_rules, 1},
+      {run::ws_slot::shell_integration_rules, 1},
+      {run::ws_slot::iges_cache_index, 1},
+      {run::ws_slot::boundary_face_nodes, 1},
+      {run::ws_slot::part_history, 1},
+      {run::ws_slot::reserved_133, 100},
+      {run::ws_slot::reserved_137, 1},
+      {run::ws_slot::iges_cache_index, 0},
+      {run::ws_slot::reserved_138, 13},
+      {run::ws_slot::reserved_139, 13},
+      {run::ws_slot::reserved_140, 13},
+      {run::ws_slot::reserved_141, 13},
+      {run::ws_slot::reserved_142, 13},
+      {run::ws_slot::reserved_143, 13},
+      {run::ws_slot::reserved_144, 13},
+      {run::ws_slot::reserved_145, 13},
+      {run::ws_slot::point_sets, 1},
+      {run::ws_slot::point_sets, 0},
   };
   for (const start_array& a : start_arrays) {
     if (!ws.resize_ws_array(a.slot, a.length)) return false;
   }
-  for (int slot : {42, 69, 87, 88}) ws.set_real_word(ws.get_ws_array_offset(slot), -1.0f);
-  ws.word(ws.get_ws_array_offset(73)) = 0;
+  for (run::ws_slot slot : {run::ws_slot::slide_material_lists, run::ws_slot::material_extra,
+                            run::ws_slot::beam_integration_rules, run::ws_slot::shell_integration_rules}) ws.set_real_word(ws.get_ws_array_offset(slot), -1.0f);
+  ws.word(ws.get_ws_array_offset(run::ws_slot::part_node_records)) = 0;
 
   // The node-set arrays: from here on they are the last arrays of the work
-  // space, and slot 118 starts as the free list 0, 0, -1, 0.
-  if (!ws.resize_ws_array(123, 1) || !ws.resize_ws_array(123, 0)) return false;
-  if (!ws.resize_ws_array(118, 4)) return false;
-  const int64_t sets = ws.get_ws_array_offset(118);
+  // space, and the node-set headers start as the free list 0, 0, -1, 0.
+  if (!ws.resize_ws_array(run::ws_slot::node_set_descriptions, 1) || !ws.resize_ws_array(run::ws_slot::node_set_descriptions, 0)) return false;
+  if (!ws.resize_ws_array(run::ws_slot::node_set_headers, 4)) return false;
+  const int64_t sets = ws.get_ws_array_offset(run::ws_slot::node_set_headers);
   ws.word(sets) = 0;
   ws.word(sets + 1) = 0;
   ws.word(sets + 2) = -1;
   ws.word(sets + 3) = 0;
-  if (!ws.resize_ws_array(119, 1) || !ws.resize_ws_array(119, 0)) return false;
-  return ws.resize_ws_array(133, 0);
+  if (!ws.resize_ws_array(run::ws_slot::node_set_cells, 1) || !ws.resize_ws_array(run::ws_slot::node_set_cells, 0)) return false;
+  return ws.resize_ws_array(run::ws_slot::reserved_133, 0);
 }
 
 }  // namespace hf::commands

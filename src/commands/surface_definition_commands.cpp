@@ -18,7 +18,6 @@
 namespace hf::commands {
 namespace {
 
-constexpr int ws_3d_curve_segments = 85;  // segment records of the 3D curves, 10 words a segment
 
 void report_error(run::command_io& io, std::string_view message) {
   run::write_message(io, message);
@@ -29,7 +28,7 @@ int32_t current_surface_count(const surface_services& s) { return s.surface_coun
 
 // The length in words of a surface table that holds n surfaces of
 // words_per_surface words; never shorter than it is now.
-int64_t surface_table_length(const run::work_space& ws, int slot, int words_per_surface, int32_t n) {
+int64_t surface_table_length(const run::work_space& ws, run::ws_slot slot, int words_per_surface, int32_t n) {
   return std::max<int64_t>(int64_t{words_per_surface} * n, ws.get_ws_array_length(slot));
 }
 
@@ -37,11 +36,11 @@ int64_t surface_table_length(const run::work_space& ws, int slot, int words_per_
 // surfaces would add, so that a number far beyond it is refused before
 // anything is allocated instead of exhausting the work space.
 bool work_space_can_hold_surfaces(const run::work_space& ws, int32_t n) {
-  const int64_t parameters = surface_table_length(ws, part::ws_surface_parameters, part::surface_parameter_words, n);
-  const int64_t headers = surface_table_length(ws, part::ws_surface_table, part::surface_header_words, n);
+  const int64_t parameters = surface_table_length(ws, run::ws_slot::surface_parameters, part::surface_parameter_words, n);
+  const int64_t headers = surface_table_length(ws, run::ws_slot::surface_table, part::surface_header_words, n);
   if (parameters > std::numeric_limits<int32_t>::max()) return false;
-  const int64_t added = parameters - ws.get_ws_array_length(part::ws_surface_parameters) + headers -
-                        ws.get_ws_array_length(part::ws_surface_table);
+  const int64_t added = parameters - ws.get_ws_array_length(run::ws_slot::surface_parameters) + headers -
+                        ws.get_ws_array_length(run::ws_slot::surface_table);
   const int64_t limit = std::max(ws.length(), ws.reserved_length());
   return added <= limit - ws.ws_used_end();
 }
@@ -50,17 +49,17 @@ bool work_space_can_hold_surfaces(const run::work_space& ws, int32_t n) {
 // work space failed to give the words (it reported that; nothing is raised).
 bool make_room_for_surface(run::work_space& ws, const surface_services& s, int32_t n) {
   if (n <= current_surface_count(s)) return true;
-  const int64_t parameters = surface_table_length(ws, part::ws_surface_parameters, part::surface_parameter_words, n);
-  const int64_t headers = surface_table_length(ws, part::ws_surface_table, part::surface_header_words, n);
-  if (!ws.set_ws_array_length(part::ws_surface_parameters, parameters) ||
-      !ws.set_ws_array_length(part::ws_surface_table, headers) || !ws.grow_ws_arrays()) {
+  const int64_t parameters = surface_table_length(ws, run::ws_slot::surface_parameters, part::surface_parameter_words, n);
+  const int64_t headers = surface_table_length(ws, run::ws_slot::surface_table, part::surface_header_words, n);
+  if (!ws.set_ws_array_length(run::ws_slot::surface_parameters, parameters) ||
+      !ws.set_ws_array_length(run::ws_slot::surface_table, headers) || !ws.grow_ws_arrays()) {
     return false;
   }
   if (s.set_surface_count) s.set_surface_count(n);
   return true;
 }
 
-void clear_array(run::work_space& ws, int slot) {
+void clear_array(run::work_space& ws, run::ws_slot slot) {
   const std::span<int32_t> words = ws.array(slot);
   std::fill(words.begin(), words.end(), 0);
 }
@@ -107,19 +106,19 @@ handled_code define_surface_command(command_context& cc, surface_command_state& 
 
 handled_code purge_command(command_context& cc, surface_command_state& state, const std::string&) {
   run::work_space& ws = cc.run.ws;
-  clear_array(ws, part::ws_surface_table);
-  clear_array(ws, part::ws_3d_curve_records);
+  clear_array(ws, run::ws_slot::surface_table);
+  clear_array(ws, run::ws_slot::curve3d_records);
   const surface_services& s = state.services;
   if (s.set_surface_count) s.set_surface_count(0);
   if (s.forget_3d_curves) s.forget_3d_curves();
   // Shortening never needs words, and the one-word arrays only fail when
   // the work space is exhausted, which the work space reports itself.
-  (void)ws.resize_ws_array(part::ws_surface_parameters, 0);
-  (void)ws.resize_ws_array(part::ws_surface_table, 0);
-  (void)ws.resize_ws_array(part::ws_surface_index, 1);
-  (void)ws.resize_ws_array(part::ws_3d_curve_records, 1);
-  (void)ws.resize_ws_array(part::ws_3d_curve_points, 1);
-  (void)ws.resize_ws_array(ws_3d_curve_segments, 1);
+  (void)ws.resize_ws_array(run::ws_slot::surface_parameters, 0);
+  (void)ws.resize_ws_array(run::ws_slot::surface_table, 0);
+  (void)ws.resize_ws_array(run::ws_slot::surface_index, 1);
+  (void)ws.resize_ws_array(run::ws_slot::curve3d_records, 1);
+  (void)ws.resize_ws_array(run::ws_slot::curve3d_points, 1);
+  (void)ws.resize_ws_array(run::ws_slot::curve3d_segments, 1);
   return handled_code::picture_changed;
 }
 

@@ -54,7 +54,7 @@ void finish_shared_command(merge_context& mc, const std::string& keyword, int an
   run::work_space& ws = mc.rc.ws;
   const int32_t points = mc.display.services.max_display_points ? mc.display.services.max_display_points() : 0;
   const int64_t wanted = 3 * int64_t{std::max(points, 0)};
-  if (ws.get_ws_array_length(ws_display_points) < wanted && !ws.resize_ws_array(ws_display_points, wanted)) {
+  if (ws.get_ws_array_length(run::ws_slot::display_points) < wanted && !ws.resize_ws_array(run::ws_slot::display_points, wanted)) {
     return;  // the work space ran out and has been reported
   }
   if (is_redraw_curve_keyword(keyword) || answer == 2) mc.phase.merge_redraw_flag = 1;

@@ -44,23 +44,23 @@ bool size_merge_arrays(merge_context& mc) {
   const int64_t face_words = face_record_words * (int64_t{c.face_count} + c.beam_count + c.shell_count);
   const int64_t quadratic_faces = 6 * int64_t{c.quadratic_brick_count} + c.quadratic_shell_count;
   bool ok = true;
-  if (ws.get_ws_array_length(ws_node_active_bits) < active_words) {
-    ok = ok && ws.set_ws_array_length(ws_node_active_bits, active_words);
+  if (ws.get_ws_array_length(run::ws_slot::node_active_bits) < active_words) {
+    ok = ok && ws.set_ws_array_length(run::ws_slot::node_active_bits, active_words);
   }
-  if (ws.get_ws_array_length(ws_display_points) < 3 * int64_t{std::max(points, 0)}) {
-    ok = ok && ws.set_ws_array_length(ws_display_points, 3 * int64_t{points});
+  if (ws.get_ws_array_length(run::ws_slot::display_points) < 3 * int64_t{std::max(points, 0)}) {
+    ok = ok && ws.set_ws_array_length(run::ws_slot::display_points, 3 * int64_t{points});
   }
-  if (ws.get_ws_array_length(ws_merge_face_table) < face_words) {
-    ok = ok && ws.set_ws_array_length(ws_merge_face_table, face_words);
+  if (ws.get_ws_array_length(run::ws_slot::merge_face_table) < face_words) {
+    ok = ok && ws.set_ws_array_length(run::ws_slot::merge_face_table, face_words);
   }
-  ok = ok && ws.set_ws_array_length(ws_merge_quadratic_face_table, (quadratic_face_record_words + 1) * quadratic_faces);
-  ok = ok && ws.set_ws_array_length(ws_node_display_bits, ceil_div(n, 16));
+  ok = ok && ws.set_ws_array_length(run::ws_slot::merge_quadratic_face_table, (quadratic_face_record_words + 1) * quadratic_faces);
+  ok = ok && ws.set_ws_array_length(run::ws_slot::node_display_bits, ceil_div(n, 16));
   return ok && ws.grow_ws_arrays();
 }
 
 // Word w of the records of `words` words a record in slot, for records 1..count
 // that the slot holds, set to value.
-void set_record_word(run::work_space& ws, int slot, int words, int w, int32_t count, int32_t value) {
+void set_record_word(run::work_space& ws, run::ws_slot slot, int words, int w, int32_t count, int32_t value) {
   std::span<int32_t> a = ws.array(slot);
   const int64_t held = static_cast<int64_t>(a.size()) / words;
   const int64_t last = std::min<int64_t>(count, held);
@@ -98,8 +98,8 @@ void set_up_pictures_once(merge_context& mc) {
 bool build_face_tables(merge_context& mc) {
   run::run_context& rc = mc.rc;
   run::work_space& ws = rc.ws;
-  const int64_t exposed = ws.get_ws_array_length(ws_exposed_faces) / face_record_words;
-  if (exposed > 0 && (!ws.set_ws_array_length(ws_merge_face_table, ws.get_ws_array_length(ws_merge_face_table) +
+  const int64_t exposed = ws.get_ws_array_length(run::ws_slot::exposed_faces) / face_record_words;
+  if (exposed > 0 && (!ws.set_ws_array_length(run::ws_slot::merge_face_table, ws.get_ws_array_length(run::ws_slot::merge_face_table) +
                                                                        face_record_words * exposed) ||
                       !ws.grow_ws_arrays())) {
     return false;
@@ -127,7 +127,7 @@ entry_status set_up_merge_phase(merge_context& mc, int& return_to_control_flag) 
   st.no_plot = rc.state.get_state_word(run::state_word::no_plot);
   const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
   prepare_picture_words(mc);
-  set_record_word(rc.ws, ws_part_table, part::part_table_words, part_display_word, parts, 1);
+  set_record_word(rc.ws, run::ws_slot::part_ranges, part::part_table_words, part_display_word, parts, 1);
 
   // Every merge starts from the coordinates the parts produced: the nodes a
   // merge of an earlier visit moved go back first.
@@ -138,7 +138,7 @@ entry_status set_up_merge_phase(merge_context& mc, int& return_to_control_flag) 
   st.slide_node_lists_built = 0;
   st.projection_start_offsets = {1, 1};
   st.moved_node_count = 0;
-  set_record_word(rc.ws, ws_material_headers, material_header_words, material_display_word,
+  set_record_word(rc.ws, run::ws_slot::material_headers, material_header_words, material_display_word,
                   rc.counts.highest_material, 1);
 
   // The part ends do not count spring and damper records yet: with no

@@ -22,14 +22,14 @@ constexpr float empty_box_maximum = -3.16e18f;
 // The 25-word extent record of part p (from 1), or empty when slot 30 does
 // not hold it.
 std::span<int32_t> part_extent_record(run::work_space& ws, int32_t p) {
-  std::span<int32_t> extents = ws.array(ws_part_extents);
+  std::span<int32_t> extents = ws.array(run::ws_slot::part_values);
   const int64_t end = int64_t{p} * part::part_extents_words;
   if (p < 1 || end > static_cast<int64_t>(extents.size())) return {};
   return extents.subspan(static_cast<std::size_t>(end - part::part_extents_words), part::part_extents_words);
 }
 
 std::span<int32_t> part_table_record(run::work_space& ws, int32_t p) {
-  std::span<int32_t> table = ws.array(ws_part_table);
+  std::span<int32_t> table = ws.array(run::ws_slot::part_ranges);
   const int64_t end = int64_t{p} * part::part_table_words;
   if (p < 1 || end > static_cast<int64_t>(table.size())) return {};
   return table.subspan(static_cast<std::size_t>(end - part::part_table_words), part::part_table_words);
@@ -50,8 +50,8 @@ void widen_box(std::span<int32_t> record, float x, float y, float z) {
 // current counts, display flag 1, an empty box.
 bool create_first_part(run::run_context& rc) {
   run::work_space& ws = rc.ws;
-  if (!ws.set_ws_array_length(ws_part_table, part::part_table_words) ||
-      !ws.set_ws_array_length(ws_part_extents, part::part_extents_words) || !ws.grow_ws_arrays()) {
+  if (!ws.set_ws_array_length(run::ws_slot::part_ranges, part::part_table_words) ||
+      !ws.set_ws_array_length(run::ws_slot::part_values, part::part_extents_words) || !ws.grow_ws_arrays()) {
     return false;
   }
   rc.state.set_state_word(run::state_word::parts_started, 1);
@@ -84,7 +84,7 @@ bool create_first_part(run::run_context& rc) {
 
 node_table_view global_node_table(run::run_context& rc) {
   const int32_t n = std::max(rc.counts.node_count, 0);
-  std::span<int32_t> words = rc.ws.array(ws_global_nodes);
+  std::span<int32_t> words = rc.ws.array(run::ws_slot::global_nodes);
   if (static_cast<int64_t>(words.size()) < 5 * int64_t{n}) return {};
   return node_table_view{words.first(static_cast<std::size_t>(5 * int64_t{n})), n};
 }
@@ -119,7 +119,7 @@ void activate_new_nodes(run::run_context& rc) {
   const int32_t n = rc.counts.node_count;
   const int32_t done = rc.state.get_state_word(run::state_word::active_node_count);
   if (n <= done) return;
-  std::span<int32_t> bits = rc.ws.array(ws_node_active_bits);
+  std::span<int32_t> bits = rc.ws.array(run::ws_slot::node_active_bits);
   const int64_t last = std::min<int64_t>(n, 32 * static_cast<int64_t>(bits.size()));
   for (int64_t k = std::max(done, 0) + 1; k <= last; ++k) run::set_packed_bit(bits, k - 1, 1);
   rc.state.set_state_word(run::state_word::active_node_count, n);
@@ -127,7 +127,7 @@ void activate_new_nodes(run::run_context& rc) {
 
 int32_t number_live_nodes(run::run_context& rc) {
   node_table_view nodes = global_node_table(rc);
-  const std::span<const int32_t> bits = std::as_const(rc.ws).array(ws_node_active_bits);
+  const std::span<const int32_t> bits = std::as_const(rc.ws).array(run::ws_slot::node_active_bits);
   const int64_t bit_count = 32 * static_cast<int64_t>(bits.size());
   int32_t live = 0;
   for (int32_t n = 1; n <= nodes.node_count; ++n) {

@@ -24,17 +24,6 @@ namespace hf::merge {
 
 // Work-space slots of the merged model that the merge phase owns or reads
 // (the face tables and the displayed-node marks: merge/face_tables/).
-using part::ws_global_nodes;          // 7: the node table, five blocks of N words (below)
-using part::ws_merge_node_positions;  // 115: pn records (node, old x y z, new x y z)
-using part::ws_new_point_masses;      // 117: 8 words a point mass of npm
-using part::ws_part_extents;          // 30: part_extent_record, 25 words a part
-using part::ws_part_table;            // 29: merge_part_table, 31 words a part
-using part::ws_point_masses;          // 116
-inline constexpr int ws_merge_work = 8;           // projection and scratch work array
-inline constexpr int ws_display_points = 47;      // 3 words a display point of a surface or curve
-inline constexpr int ws_node_active_bits = 134;   // bit n-1 set while node n takes part
-inline constexpr int ws_material_headers = 44;    // 10 words a material
-inline constexpr int ws_material_properties = 45; // 175 words a material
 inline constexpr int material_header_words = 10;
 inline constexpr int material_property_words = 175;
 inline constexpr int material_display_word = 5;   // of a material header: 1 shown

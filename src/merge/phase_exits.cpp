@@ -11,7 +11,8 @@ namespace hf::merge {
 namespace {
 
 // Slots emptied when the phase ends for good.
-constexpr int slots_emptied_at_continue[] = {19, 37, 48, 49};
+constexpr run::ws_slot slots_emptied_at_continue[] = {run::ws_slot::reserved_19, run::ws_slot::part_picture_faces,
+                                                     run::ws_slot::reserved_48, run::ws_slot::reserved_49};
 constexpr int32_t poly3d_output_format = 23;
 
 void record_group_boundary_nodes(merge_context& mc) {
@@ -22,7 +23,7 @@ void record_group_boundary_nodes(merge_context& mc) {
 
 void continue_after_merge_phase(merge_context& mc) {
   record_group_boundary_nodes(mc);
-  for (int slot : slots_emptied_at_continue) {
+  for (run::ws_slot slot : slots_emptied_at_continue) {
     // A shorter length never needs room, so this cannot fail.
     (void)mc.rc.ws.set_ws_array_length(slot, 0);
   }
@@ -39,10 +40,10 @@ void end_run_from_merge_phase(merge_context& mc) {
 void write_from_merge_phase(merge_context& mc) {
   run::run_context& rc = mc.rc;
   if (rc.state.get_state_word(run::state_word::output_format) == poly3d_output_format) {
-    const int64_t exposed = rc.ws.get_ws_array_length(ws_exposed_faces) / face_record_words;
+    const int64_t exposed = rc.ws.get_ws_array_length(run::ws_slot::exposed_faces) / face_record_words;
     const int64_t records =
         int64_t{rc.counts.face_count} + rc.counts.beam_count + rc.counts.shell_count + exposed;
-    if (rc.ws.set_ws_array_length(ws_merge_face_table, face_record_words * records) && rc.ws.grow_ws_arrays() &&
+    if (rc.ws.set_ws_array_length(run::ws_slot::merge_face_table, face_record_words * records) && rc.ws.grow_ws_arrays() &&
         build_merge_face_table(rc, mc.faces, rc.counts.node_count) == face_table_status::built) {
       compute_model_extent(mc);
     }

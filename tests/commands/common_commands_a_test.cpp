@@ -224,20 +224,20 @@ TEST(CommonCommandsA, PartToleranceGoesIntoThePartRecord) {
   command_text_run r("ptol 3 0.25\n");
   offer_all(r, 1);
   const run::work_space& ws = r.rc().ws;
-  EXPECT_GE(ws.get_ws_array_length(29), 93);
-  EXPECT_GE(ws.get_ws_array_length(30), 75);
-  EXPECT_EQ(ws.real_word(ws.get_ws_array_offset(30) + 2 * 25 + 8), 0.25f);
+  EXPECT_GE(ws.get_ws_array_length(run::ws_slot::part_ranges), 93);
+  EXPECT_GE(ws.get_ws_array_length(run::ws_slot::part_values), 75);
+  EXPECT_EQ(ws.real_word(ws.get_ws_array_offset(run::ws_slot::part_values) + 2 * 25 + 8), 0.25f);
 }
 
 TEST(CommonCommandsA, PartNumbersBelowOneAreRefused) {
   for (std::string_view text : {"ptol 0 0.1\n", "bptol 0 1 0.1\n", "bptol 1 -2 0.1\n"}) {
     SCOPED_TRACE(text);
     command_text_run r(text);
-    const int32_t values = r.rc().ws.get_ws_array_length(30);
+    const int32_t values = r.rc().ws.get_ws_array_length(run::ws_slot::part_values);
     captured_output out;
     offer_all(r, 1);
     EXPECT_NE(out.text().find(" error - part number must be positive\n"), std::string::npos);
-    EXPECT_EQ(r.rc().ws.get_ws_array_length(30), values);
+    EXPECT_EQ(r.rc().ws.get_ws_array_length(run::ws_slot::part_values), values);
     EXPECT_EQ(r.settings().pair_tolerances.count, 0);
   }
 }
@@ -350,7 +350,7 @@ TEST(CommonCommandsA, ScaleAndOffsetCommandsSetTheGlobalScaling) {
 
 float density_of(command_text_run& r, int m) {
   const run::work_space& ws = r.rc().ws;
-  return ws.real_word(ws.get_ws_array_offset(45) + 175 * (m - 1) + 3);
+  return ws.real_word(ws.get_ws_array_offset(run::ws_slot::material_properties) + 175 * (m - 1) + 3);
 }
 
 TEST(CommonCommandsA, DensityGrowsTheMaterialTables) {
@@ -358,8 +358,8 @@ TEST(CommonCommandsA, DensityGrowsTheMaterialTables) {
   r.rc().counts.highest_material = 5;
   offer_all(r, 2);
   EXPECT_EQ(r.rc().counts.highest_material, 7);
-  EXPECT_EQ(r.rc().ws.get_ws_array_length(44), 70);
-  EXPECT_EQ(r.rc().ws.get_ws_array_length(45), 1225);
+  EXPECT_EQ(r.rc().ws.get_ws_array_length(run::ws_slot::material_headers), 70);
+  EXPECT_EQ(r.rc().ws.get_ws_array_length(run::ws_slot::material_properties), 1225);
   EXPECT_EQ(density_of(r, 7), 2.5f);
   EXPECT_EQ(density_of(r, 3), 7.8f);
 }
@@ -368,11 +368,11 @@ TEST(CommonCommandsA, DensityGrowsTheMaterialTables) {
 // counts as existing: its density must not be written past them.
 TEST(CommonCommandsA, DensityOfMaterialOneAtTheStartOfARunHasRoom) {
   command_text_run r("ro 1 7.8\n");
-  ASSERT_EQ(r.rc().ws.get_ws_array_length(45), 1);
+  ASSERT_EQ(r.rc().ws.get_ws_array_length(run::ws_slot::material_properties), 1);
   offer_all(r, 1);
   EXPECT_EQ(r.rc().counts.highest_material, 1);
-  EXPECT_EQ(r.rc().ws.get_ws_array_length(44), 10);
-  EXPECT_EQ(r.rc().ws.get_ws_array_length(45), 175);
+  EXPECT_EQ(r.rc().ws.get_ws_array_length(run::ws_slot::material_headers), 10);
+  EXPECT_EQ(r.rc().ws.get_ws_array_length(run::ws_slot::material_properties), 175);
   EXPECT_EQ(density_of(r, 1), 7.8f);
 }
 
@@ -381,7 +381,7 @@ TEST(CommonCommandsA, DensityOfMaterialZeroIsRefused) {
   captured_output out;
   offer_all(r, 1);
   EXPECT_NE(out.text().find(" error - material number must be positive\n"), std::string::npos);
-  EXPECT_EQ(r.rc().ws.get_ws_array_length(45), 1);
+  EXPECT_EQ(r.rc().ws.get_ws_array_length(run::ws_slot::material_properties), 1);
 }
 
 TEST(CommonCommandsA, ParameterCommandDefinesUntilTheSemicolon) {

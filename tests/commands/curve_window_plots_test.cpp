@@ -21,18 +21,18 @@ using plot_handler = handled_code (*)(command_context&, curve_window_state&, con
 struct plot_run {
   explicit plot_run(const std::string& text) : r(text, text_input::typed) {
     run::work_space& ws = r.rc().ws;
-    EXPECT_TRUE(ws.resize_ws_array(ws_curve2d_records, 10 * curve2d_record_words));
-    for (int n = 1; n <= 10; ++n) ws.array(ws_curve2d_records)[static_cast<std::size_t>(5 * (n - 1) + 1)] = n == 4 ? 1 : 3;
-    EXPECT_TRUE(ws.resize_ws_array(ws_load_curves, 3 * load_curve_words));
-    ws.array(ws_load_curves)[0] = 1;
-    ws.array(ws_load_curves)[4] = 1;
+    EXPECT_TRUE(ws.resize_ws_array(run::ws_slot::curve2d_records, 10 * curve2d_record_words));
+    for (int n = 1; n <= 10; ++n) ws.array(run::ws_slot::curve2d_records)[static_cast<std::size_t>(5 * (n - 1) + 1)] = n == 4 ? 1 : 3;
+    EXPECT_TRUE(ws.resize_ws_array(run::ws_slot::load_curves, 3 * load_curve_words));
+    ws.array(run::ws_slot::load_curves)[0] = 1;
+    ws.array(run::ws_slot::load_curves)[4] = 1;
     r.cc().model_data.counts.load_curve_count = 3;
     curve_window_services& s = cw.services;
     s.select_viewport = [this](int viewport) { return viewport == curve_window_viewport && window_usable; };
     s.open_postscript_family_file = [this] { log.push_back("open"); };
     s.curve2d_count = [] { return 10; };
-    s.plot_load_curve = [this](run::run_context&, int slot, int points, int32_t n) {
-      log.push_back("load " + std::to_string(slot) + " " + std::to_string(points) + " " + std::to_string(n));
+    s.plot_load_curve = [this](run::run_context&, run::ws_slot slot, run::ws_slot points, int32_t n) {
+      log.push_back("load " + std::to_string(run::slot_number(slot)) + " " + std::to_string(run::slot_number(points)) + " " + std::to_string(n));
     };
     s.plot_2d_curve_range = [this](run::run_context&, int32_t first, int32_t last) {
       log.push_back("range " + std::to_string(first) + " " + std::to_string(last));

@@ -20,7 +20,7 @@ using run::testing_support::captured_output;
 // Gives the run count records of `words` words in slot, word w of record n
 // set by set(n, w).
 template <typename Set>
-void fill_records(run::run_context& rc, int slot, int words, int32_t count, Set set) {
+void fill_records(run::run_context& rc, run::ws_slot slot, int words, int32_t count, Set set) {
   ASSERT_TRUE(rc.ws.resize_ws_array(slot, int64_t{words} * count));
   for (int32_t n = 1; n <= count; ++n) {
     for (int w = 1; w <= words; ++w) {
@@ -60,7 +60,7 @@ TEST(DefinitionListings, ListsActiveSurfacesInRowsOfEight) {
   for (const active_case& c : cases) {
     SCOPED_TRACE(c.name);
     command_text_run r("");
-    fill_records(r.rc(), part::ws_surface_table, part::surface_header_words,
+    fill_records(r.rc(), run::ws_slot::surface_table, part::surface_header_words,
                  static_cast<int32_t>(c.surfaces.size()), [&](int32_t n, int w) {
                    const surface& s = c.surfaces[static_cast<std::size_t>(n - 1)];
                    return w == 1 ? s.type : (w == 2 ? s.display : 77);
@@ -77,7 +77,7 @@ TEST(DefinitionListings, ListsDefinedAndShownCurves) {
   command_text_run r("");
   // Words 3 (points) and 5 (display) of curves 1 to 4.
   const std::vector<std::pair<int32_t, int32_t>> curves = {{4, 1}, {0, 1}, {2, 0}, {7, 1}};
-  fill_records(r.rc(), part::ws_3d_curve_records, part::curve3d_record_words, 4, [&](int32_t n, int w) {
+  fill_records(r.rc(), run::ws_slot::curve3d_records, part::curve3d_record_words, 4, [&](int32_t n, int w) {
     const auto& c = curves[static_cast<std::size_t>(n - 1)];
     return w == 3 ? c.first : (w == 5 ? c.second : 1);
   });

@@ -41,7 +41,7 @@ struct recorded_calls {
 
 using definition_handler = handled_code (*)(command_context&, delegated_definition_state&, const std::string&);
 
-float word_of(const run::work_space& ws, int slot, int64_t word) { return run::real_word(ws.array(slot), word); }
+float word_of(const run::work_space& ws, run::ws_slot slot, int64_t word) { return run::real_word(ws.array(slot), word); }
 
 TEST(DelegatedDefinitions, BeamSectionsStartUndefinedWithTheirReleaseCodes) {
   command_text_run r("bsd 3\nbsd 2\nbsd 0\n", text_input::typed);
@@ -51,17 +51,17 @@ TEST(DelegatedDefinitions, BeamSectionsStartUndefinedWithTheirReleaseCodes) {
   captured_output out;
   EXPECT_EQ(beam_section_command(r.cc(), dd, r.next_keyword()), handled_code::taken);
   run::work_space& ws = r.rc().ws;
-  ASSERT_EQ(ws.get_ws_array_length(ws_beam_section_records), 300);
+  ASSERT_EQ(ws.get_ws_array_length(run::ws_slot::beam_section_records), 300);
   for (int32_t k = 1; k <= 3; ++k) {
     for (int w = 1; w <= beam_section_words; ++w) {
       const float expected = (w == 11 || w == 12) ? 0.0f : w == 57 ? -1.51f : run::undefined_real;
-      ASSERT_EQ(word_of(ws, ws_beam_section_records, 100 * (k - 1) + w), expected) << "section " << k << " word " << w;
+      ASSERT_EQ(word_of(ws, run::ws_slot::beam_section_records, 100 * (k - 1) + w), expected) << "section " << k << " word " << w;
     }
   }
   // A later command for an existing section hands over the record as it is.
-  ws.array(ws_beam_section_records)[100] = std::bit_cast<int32_t>(4.5f);  // word 1 of section 2
+  ws.array(run::ws_slot::beam_section_records)[100] = std::bit_cast<int32_t>(4.5f);  // word 1 of section 2
   EXPECT_EQ(beam_section_command(r.cc(), dd, r.next_keyword()), handled_code::taken);
-  EXPECT_EQ(word_of(ws, ws_beam_section_records, 101), 4.5f);
+  EXPECT_EQ(word_of(ws, run::ws_slot::beam_section_records, 101), 4.5f);
   EXPECT_EQ(beam_section_command(r.cc(), dd, r.next_keyword()), handled_code::taken);
   EXPECT_NE(out.text().find(" error - beam definition number must be positive\n"), std::string::npos);
   EXPECT_EQ(dd.counts.beam_section_count, 3);
@@ -72,7 +72,7 @@ TEST(DelegatedDefinitions, BeamSectionsStartUndefinedWithTheirReleaseCodes) {
 struct sizing_case {
   std::string_view text;  // the commands, one a line
   definition_handler handler;
-  int slot;
+  run::ws_slot slot;
   int32_t length;  // of the slot afterwards
   std::vector<std::pair<std::string, int32_t>> calls;
   std::string_view message;  // "" none
@@ -80,17 +80,17 @@ struct sizing_case {
 
 TEST(DelegatedDefinitions, NumberedDefinitionsSizeTheirTablesFirst) {
   const sizing_case cases[] = {
-      {"vd 5\nvd 2", volume_command, ws_volume_parameters, 50, {{"vd", 5}, {"vd", 2}}, ""},
-      {"vd 0", volume_command, ws_volume_parameters, 0, {}, " error - volume number must be positive"},
-      {"spd 4\nspd 1", spring_damper_command, ws_spring_damper_records, 100, {{"spd", 4}, {"spd", 1}}, ""},
-      {"spd 0", spring_damper_command, ws_spring_damper_records, 0, {},
+      {"vd 5\nvd 2", volume_command, run::ws_slot::volume_parameters, 50, {{"vd", 5}, {"vd", 2}}, ""},
+      {"vd 0", volume_command, run::ws_slot::volume_parameters, 0, {}, " error - volume number must be positive"},
+      {"spd 4\nspd 1", spring_damper_command, run::ws_slot::spring_definitions, 100, {{"spd", 4}, {"spd", 1}}, ""},
+      {"spd 0", spring_damper_command, run::ws_slot::spring_definitions, 0, {},
        " error - spring/damper definition number must be positive"},
-      {"ndd 2", nodal_distribution_command, ws_nodal_distributions, 10, {{"ndd", 2}}, ""},
-      {"ndd -7", nodal_distribution_command, ws_nodal_distributions, 0, {},
+      {"ndd 2", nodal_distribution_command, run::ws_slot::distribution_functions, 10, {{"ndd", 2}}, ""},
+      {"ndd -7", nodal_distribution_command, run::ws_slot::distribution_functions, 0, {},
        " error - distribution number       -7 not greater than 0"},
-      {"bsd 50000000", beam_section_command, ws_beam_section_records, 0, {},
+      {"bsd 50000000", beam_section_command, run::ws_slot::beam_section_records, 0, {},
        " error - beam definition number too large for the work space"},
-      {"spd 90000000", spring_damper_command, ws_spring_damper_records, 0, {},
+      {"spd 90000000", spring_damper_command, run::ws_slot::spring_definitions, 0, {},
        " error - spring/damper definition number too large for the work space"},
       {"vd 90000000", volume_command, ws_volume_parameters, 0, {},
        " error - volume number too large for the work space"},
@@ -124,7 +124,7 @@ TEST(DelegatedDefinitions, VolumeCountNeverShrinks) {
   EXPECT_EQ(volume_command(r.cc(), dd, r.next_keyword()), handled_code::taken);
   EXPECT_EQ(volume_command(r.cc(), dd, r.next_keyword()), handled_code::taken);
   EXPECT_EQ(dd.counts.volume_count, 5);
-  EXPECT_EQ(r.rc().ws.get_ws_array_length(ws_volume_types), 5);
+  EXPECT_EQ(r.rc().ws.get_ws_array_length(run::ws_slot::volume_types), 5);
 }
 
 TEST(DelegatedDefinitions, DirectHandoversAndMissingDefiners) {
@@ -176,7 +176,7 @@ TEST(DelegatedDefinitions, DistributionPlotChecksThenDraws) {
     r.rc().state.set_state_word(run::state_word::no_plot, c.no_plot ? 1 : 0);
     delegated_definition_state dd;
     dd.counts.nodal_distribution_count = 2;
-    ASSERT_TRUE(r.rc().ws.resize_ws_array(ws_nodal_distributions, 10));
+    ASSERT_TRUE(r.rc().ws.resize_ws_array(run::ws_slot::distribution_functions, 10));
     std::vector<std::pair<int32_t, int32_t>> plots;
     int selected = 0;
     dd.services.select_viewport = [&](int viewport) {
@@ -206,7 +206,7 @@ TEST(DelegatedDefinitions, PlotMarksItsKeywordAsAPictureCommand) {
   command_text_run r("dndd 1 3\n", text_input::typed);
   delegated_definition_state dd;
   dd.counts.nodal_distribution_count = 1;
-  ASSERT_TRUE(r.rc().ws.resize_ws_array(ws_nodal_distributions, 5));
+  ASSERT_TRUE(r.rc().ws.resize_ws_array(run::ws_slot::distribution_functions, 5));
   captured_output out;  // no curve window: a message only, the line stays
   (void)nodal_distribution_plot_command(r.cc(), dd, r.next_keyword());
   EXPECT_EQ(std::string(r.rc().io.input.line.data(), 4), "DNDD");

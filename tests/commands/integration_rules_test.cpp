@@ -13,7 +13,7 @@ namespace {
 
 using run::testing_support::captured_output;
 
-std::vector<float> chain_of(const command_text_run& r, int slot) {
+std::vector<float> chain_of(const command_text_run& r, run::ws_slot slot) {
   const run::work_space& ws = const_cast<command_text_run&>(r).rc().ws;
   std::vector<float> words;
   for (int32_t w : ws.array(slot)) words.push_back(std::bit_cast<float>(w));
@@ -27,14 +27,14 @@ void run_rules(command_text_run& r, handled_code (*handler)(command_context&, co
 
 TEST(IntegrationRules, BeamRuleAppendsItsRecordBeforeTheTerminator) {
   command_text_run r("bind 1 0.5 0.1 0.2 1.0 -0.1 -0.2 1.0 ;\nbind 4 1.0 ;\n", text_input::typed);
-  EXPECT_EQ(chain_of(r, ws_beam_integration_rules), std::vector<float>{-1.0f});
+  EXPECT_EQ(chain_of(r, run::ws_slot::beam_integration_rules), std::vector<float>{-1.0f});
   run_rules(r, beam_integration_rule_command, 2);
   const std::vector<float> expected = {
       10.0f, 1.0f, 2.0f, 0.5f, 0.1f, 0.2f, 1.0f, -0.1f, -0.2f, 1.0f,  // rule 1: next at 10
       14.0f, 4.0f, 0.0f, 1.0f,                                        // rule 4, no points
       -1.0f};
-  EXPECT_EQ(chain_of(r, ws_beam_integration_rules), expected);
-  EXPECT_EQ(chain_of(r, ws_shell_integration_rules), std::vector<float>{-1.0f});
+  EXPECT_EQ(chain_of(r, run::ws_slot::beam_integration_rules), expected);
+  EXPECT_EQ(chain_of(r, run::ws_slot::shell_integration_rules), std::vector<float>{-1.0f});
 }
 
 TEST(IntegrationRules, SecondDefinitionSupersedesTheFirst) {
@@ -45,7 +45,7 @@ TEST(IntegrationRules, SecondDefinitionSupersedesTheFirst) {
   const std::string text = out.text();
   ASSERT_NE(text.find(warning), std::string::npos);
   EXPECT_EQ(text.find(warning, text.find(warning) + 1), std::string::npos) << "warned once";
-  const std::vector<float> chain = chain_of(r, ws_beam_integration_rules);
+  const std::vector<float> chain = chain_of(r, run::ws_slot::beam_integration_rules);
   ASSERT_EQ(chain.size(), 16u);
   EXPECT_EQ(chain[1], run::undefined_real);  // the first rule 2
   EXPECT_EQ(chain[8], 2.2f);                 // the second, as read
@@ -73,7 +73,7 @@ TEST(IntegrationRules, RefusedRulesAppendNothing) {
     const bool shell = c.text.starts_with("sind");
     run_rules(r, shell ? shell_integration_rule_command : beam_integration_rule_command, 1);
     EXPECT_NE(out.text().find(std::string(c.message) + "\n"), std::string::npos) << out.text();
-    EXPECT_EQ(chain_of(r, shell ? ws_shell_integration_rules : ws_beam_integration_rules), std::vector<float>{-1.0f});
+    EXPECT_EQ(chain_of(r, shell ? run::ws_slot::shell_integration_rules : run::ws_slot::beam_integration_rules), std::vector<float>{-1.0f});
   }
 }
 
@@ -82,7 +82,7 @@ TEST(IntegrationRules, FailedRedefinitionLeavesNoRuleOfThatNumber) {
   captured_output out;
   run_rules(r, beam_integration_rule_command, 2);
   const std::vector<float> expected = {4.0f, run::undefined_real, 0.0f, 1.0f, -1.0f};
-  EXPECT_EQ(chain_of(r, ws_beam_integration_rules), expected);
+  EXPECT_EQ(chain_of(r, run::ws_slot::beam_integration_rules), expected);
 }
 
 // A rule of n points, three to a line.
@@ -96,7 +96,7 @@ TEST(IntegrationRules, ListsEndBeforeFourHundredPoints) {
   {
     command_text_run r(rule_text(399), text_input::typed);
     run_rules(r, beam_integration_rule_command, 1);
-    const std::vector<float> chain = chain_of(r, ws_beam_integration_rules);
+    const std::vector<float> chain = chain_of(r, run::ws_slot::beam_integration_rules);
     ASSERT_EQ(chain.size(), 4u + 3u * 399u + 1u);
     EXPECT_EQ(chain[2], 399.0f);
     EXPECT_EQ(chain[4 + 3 * 398], 399.0f);  // s of the last point
@@ -108,7 +108,7 @@ TEST(IntegrationRules, ListsEndBeforeFourHundredPoints) {
     captured_output out;
     run_rules(r, beam_integration_rule_command, 1);
     EXPECT_NE(out.text().find(" error - too many integration points specified\n"), std::string::npos);
-    EXPECT_EQ(chain_of(r, ws_beam_integration_rules), std::vector<float>{-1.0f});
+    EXPECT_EQ(chain_of(r, run::ws_slot::beam_integration_rules), std::vector<float>{-1.0f});
   }
 }
 
@@ -119,7 +119,7 @@ TEST(IntegrationRules, ShellRulesEquallySpacedOrListed) {
       4.0f, 1.0f, 5.0f, 1.0f,                    // equally spaced: no point words
       11.0f, 3.0f, 1.0f, 0.0f, 0.5f, 0.0f, 1.0f,  // listed
       -1.0f};
-  EXPECT_EQ(chain_of(r, ws_shell_integration_rules), expected);
+  EXPECT_EQ(chain_of(r, run::ws_slot::shell_integration_rules), expected);
 }
 
 }  // namespace

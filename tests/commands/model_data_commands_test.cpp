@@ -32,7 +32,7 @@ void install_recorders(model_data_services& s, call_list& calls) {
   };
 }
 
-std::vector<int32_t> words_of(command_text_run& r, int slot) {
+std::vector<int32_t> words_of(command_text_run& r, run::ws_slot slot) {
   const std::span<const int32_t> a = r.rc().ws.array(slot);
   return {a.begin(), a.end()};
 }
@@ -44,14 +44,14 @@ TEST(ModelData, LoadCurvesSizeTheirTableForTheHighestNumber) {
   install_recorders(md.services, calls);
   captured_output out;
   EXPECT_EQ(load_curve_command(r.cc(), md, r.next_keyword()), handled_code::taken);
-  EXPECT_EQ(r.rc().ws.get_ws_array_length(ws_load_curves), 6);
-  r.rc().ws.array(ws_load_curves)[4] = 77;  // curve 3, as a definer would leave it
+  EXPECT_EQ(r.rc().ws.get_ws_array_length(run::ws_slot::load_curves), 6);
+  r.rc().ws.array(run::ws_slot::load_curves)[4] = 77;  // curve 3, as a definer would leave it
   EXPECT_EQ(load_curve_command(r.cc(), md, r.next_keyword()), handled_code::taken);
-  EXPECT_EQ(r.rc().ws.get_ws_array_length(ws_load_curves), 6);  // below the count: no resize
+  EXPECT_EQ(r.rc().ws.get_ws_array_length(run::ws_slot::load_curves), 6);  // below the count: no resize
   EXPECT_EQ(load_curve_command(r.cc(), md, r.next_keyword()), handled_code::taken);
   EXPECT_NE(out.text().find(" error - load curve number must be positive\n"), std::string::npos);
   EXPECT_EQ(load_curve_command(r.cc(), md, r.next_keyword()), handled_code::taken);
-  EXPECT_EQ(words_of(r, ws_load_curves), (std::vector<int32_t>{0, 0, 0, 0, 77, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(words_of(r, run::ws_slot::load_curves), (std::vector<int32_t>{0, 0, 0, 0, 77, 0, 0, 0, 0, 0}));
   EXPECT_EQ(md.counts.load_curve_count, 5);
   EXPECT_EQ(calls, (call_list{{"lcd", 3}, {"flcd", 2}, {"flcd", 5}}));
 }
@@ -88,10 +88,10 @@ TEST(ModelData, ArrivalTimesAndDistributionsShareTheirCount) {
   EXPECT_EQ(md.counts.distribution_count, 5);
   EXPECT_EQ(calls, (call_list{{"dist", 4}, {"arri", 5}, {"dist", 3}}));
   const run::work_space& ws = r.rc().ws;
-  EXPECT_EQ(ws.get_ws_array_length(ws_arrival_times), 50);
-  EXPECT_EQ(ws.get_ws_array_length(ws_arrival_time_data), 100);
-  EXPECT_EQ(ws.get_ws_array_length(ws_distributions), 25);
-  EXPECT_EQ(ws.get_ws_array_length(ws_distribution_entries), 1);
+  EXPECT_EQ(ws.get_ws_array_length(run::ws_slot::arrival_times), 50);
+  EXPECT_EQ(ws.get_ws_array_length(run::ws_slot::arrival_time_data), 100);
+  EXPECT_EQ(ws.get_ws_array_length(run::ws_slot::distributions), 25);
+  EXPECT_EQ(ws.get_ws_array_length(run::ws_slot::distribution_entries), 1);
 }
 
 // The fixture's work space reserves 8,000,000 words: these tables could
@@ -160,7 +160,7 @@ TEST(ModelData, MasterSlaveListsKeepEachNumberOnce) {
     r.rc().counts.highest_material = 8;
     captured_output out;
     EXPECT_EQ(master_slave_materials_command(r.cc(), r.next_keyword()), handled_code::taken);
-    EXPECT_EQ(words_of(r, ws_master_slave_material_lists), c.record);
+    EXPECT_EQ(words_of(r, run::ws_slot::master_slave_material_lists), c.record);
     if (c.message.empty()) {
       EXPECT_EQ(out.text().find(" error"), std::string::npos) << out.text();
       EXPECT_EQ(out.text().find(" warning"), std::string::npos) << out.text();
@@ -174,7 +174,7 @@ TEST(ModelData, MasterSlaveRecordsFollowOneAnother) {
   command_text_run r("shso 1 ; 2 ;\nshso 4 ; 5 6 ;\n", text_input::typed);
   captured_output out;  // the numbers above material 1 are warned about
   for (int i = 0; i < 2; ++i) EXPECT_EQ(master_slave_materials_command(r.cc(), r.next_keyword()), handled_code::taken);
-  EXPECT_EQ(words_of(r, ws_master_slave_material_lists), (std::vector<int32_t>{1, 1, 1, 2, 1, 2, 4, 5, 6}));
+  EXPECT_EQ(words_of(r, run::ws_slot::master_slave_material_lists), (std::vector<int32_t>{1, 1, 1, 2, 1, 2, 4, 5, 6}));
 }
 
 TEST(ModelData, RigidBodyPairsAppendUnchecked) {
@@ -183,7 +183,7 @@ TEST(ModelData, RigidBodyPairsAppendUnchecked) {
   captured_output out;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(rigid_body_pair_command(r.cc(), md, r.next_keyword()), handled_code::taken);
   EXPECT_EQ(md.counts.rigid_body_pair_count, 2);  // the third read ran out of input
-  EXPECT_EQ(words_of(r, ws_rigid_body_pairs), (std::vector<int32_t>{3, 4, -1, 99}));
+  EXPECT_EQ(words_of(r, run::ws_slot::rigid_body_pairs), (std::vector<int32_t>{3, 4, -1, 99}));
 }
 
 }  // namespace

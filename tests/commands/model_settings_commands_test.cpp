@@ -76,7 +76,7 @@ TEST(ModelSettings, TotalMassKeepsOneEntryAMaterial) {
   model_settings_state st;
   run_typed(r, st, {total_mass_command, total_mass_command, total_mass_command});
   EXPECT_EQ(st.total_mass_flag, 1);
-  const std::span<const int32_t> table = r.rc().ws.array(ws_total_mass_table);
+  const std::span<const int32_t> table = r.rc().ws.array(run::ws_slot::total_mass_table);
   ASSERT_EQ(table.size(), 8u);
   const float expected[] = {3.0f, 12.5f, 0.0f, 1.0f, 4.0f, 7.0f, 0.0f, 1.0f};
   for (int w = 1; w <= 8; ++w) EXPECT_EQ(run::real_word(table, w), expected[w - 1]) << "word " << w;

@@ -27,14 +27,14 @@ protected:
         }
         st.sizes.full_index_counts = {4, 3, 1};
         part::rewind_region_list(st.lists, 0);
-        ASSERT_TRUE(rc().ws.resize_ws_array(part::ws_part_status, 12));
+        ASSERT_TRUE(rc().ws.resize_ws_array(run::ws_slot::part_status, 12));
         rc().counts.node_count = 24;
     }
     run::run_context& rc() { return run.rc(); }
     // Numbers the copy's nodes first, first + 1, ...; the listed positions
     // (from 1) stay unnumbered.
     void number_copy(int32_t first, const nodes& unnumbered = {}) {
-        std::span<int32_t> status = rc().ws.array(part::ws_part_status);
+        std::span<int32_t> status = rc().ws.array(run::ws_slot::part_status);
         for (int32_t p = 0; p < 12; ++p) status[static_cast<std::size_t>(p)] = first + p;
         for (const int32_t p : unnumbered) status[static_cast<std::size_t>(p - 1)] = 100'000'000;
     }

@@ -26,9 +26,9 @@ struct control_run {
     run_control_phase(r.cc(), keyword, leave);
     text = out.text();
   }
-  int32_t range_word(int32_t part, int w) { return r.rc().ws.array(29)[static_cast<std::size_t>(31 * (part - 1) + w - 1)]; }
+  int32_t range_word(int32_t part, int w) { return r.rc().ws.array(run::ws_slot::part_ranges)[static_cast<std::size_t>(31 * (part - 1) + w - 1)]; }
   float value_word(int32_t part, int w) {
-    return std::bit_cast<float>(r.rc().ws.array(30)[static_cast<std::size_t>(25 * (part - 1) + w - 1)]);
+    return std::bit_cast<float>(r.rc().ws.array(run::ws_slot::part_values)[static_cast<std::size_t>(25 * (part - 1) + w - 1)]);
   }
 };
 
@@ -79,8 +79,8 @@ TEST(PartStart, RangeAndValueRecordsOpenAndClose) {
   EXPECT_EQ(run.value_word(2, 6), -3.16e18f);
   for (int32_t part : {1, 2}) EXPECT_EQ(run.range_word(part, 15), -1);  // no initial velocity
   // The part's arrays are given back.
-  EXPECT_EQ(run.r.rc().ws.get_ws_array_length(part::ws_part_status), 0);
-  EXPECT_EQ(run.r.rc().ws.get_ws_array_length(part::ws_region_store), 0);
+  EXPECT_EQ(run.r.rc().ws.get_ws_array_length(run::ws_slot::part_status), 0);
+  EXPECT_EQ(run.r.rc().ws.get_ws_array_length(run::ws_slot::region_store), 0);
 }
 
 TEST(PartStart, RefusedListsAndKindsGiveThePartNumberBack) {

@@ -19,12 +19,12 @@ using run::testing_support::captured_output;
 
 // One 3D curve whose only stored point is p.
 void store_curve_point(run::work_space& ws, const std::array<float, 3>& p) {
-  ASSERT_TRUE(ws.set_ws_array_length(part::ws_3d_curve_records, part::curve3d_record_words));
-  ASSERT_TRUE(ws.set_ws_array_length(part::ws_3d_curve_points, 3));
+  ASSERT_TRUE(ws.set_ws_array_length(run::ws_slot::curve3d_records, part::curve3d_record_words));
+  ASSERT_TRUE(ws.set_ws_array_length(run::ws_slot::curve3d_points, 3));
   ASSERT_TRUE(ws.grow_ws_arrays());
-  ws.array(part::ws_3d_curve_records)[2] = 1;  // word 3: one point
-  ws.array(part::ws_3d_curve_records)[3] = 0;  // word 4: the points start the slot
-  for (std::size_t d = 0; d < 3; ++d) ws.array(part::ws_3d_curve_points)[d] = std::bit_cast<int32_t>(p[d]);
+  ws.array(run::ws_slot::curve3d_records)[2] = 1;  // word 3: one point
+  ws.array(run::ws_slot::curve3d_records)[3] = 0;  // word 4: the points start the slot
+  for (std::size_t d = 0; d < 3; ++d) ws.array(run::ws_slot::curve3d_points)[d] = std::bit_cast<int32_t>(p[d]);
 }
 
 TEST(PointQueries, LocatePrintsThePointOfTheIdentifier) {

@@ -37,7 +37,7 @@ struct surface_stand_in {
   }
 };
 
-int32_t length_of(command_text_run& r, int slot) { return r.rc().ws.get_ws_array_length(slot); }
+int32_t length_of(command_text_run& r, run::ws_slot slot) { return r.rc().ws.get_ws_array_length(slot); }
 
 TEST(SurfaceDefinitionCommands, SdSizesTheTablesForTheNewHighestNumber) {
   command_text_run r("sd 10\nsd 4\n", text_input::typed);
@@ -47,13 +47,13 @@ TEST(SurfaceDefinitionCommands, SdSizesTheTablesForTheNewHighestNumber) {
   surface_command_state state = surfaces.state();
   EXPECT_EQ(define_surface_command(r.cc(), state, r.next_keyword()), handled_code::picture_changed);
   EXPECT_EQ(surfaces.count, 10);
-  EXPECT_EQ(length_of(r, part::ws_surface_parameters), 200);
-  EXPECT_EQ(length_of(r, part::ws_surface_table), 50);
+  EXPECT_EQ(length_of(r, run::ws_slot::surface_parameters), 200);
+  EXPECT_EQ(length_of(r, run::ws_slot::surface_table), 50);
   EXPECT_EQ(state.surface_use, 1);
   // A lower number neither shortens the tables nor lowers the count.
   EXPECT_EQ(define_surface_command(r.cc(), state, r.next_keyword()), handled_code::picture_changed);
   EXPECT_EQ(surfaces.count, 10);
-  EXPECT_EQ(length_of(r, part::ws_surface_parameters), 200);
+  EXPECT_EQ(length_of(r, run::ws_slot::surface_parameters), 200);
   EXPECT_EQ(surfaces.defined, (std::vector<int32_t>{10, 4}));
 }
 
@@ -79,7 +79,7 @@ TEST(SurfaceDefinitionCommands, SdRefusesNumbersThatNameNoSurface) {
     EXPECT_EQ(out.text().substr(0, c.message.size()), c.message);
     EXPECT_TRUE(surfaces.defined.empty());
     EXPECT_EQ(surfaces.count, 0);
-    EXPECT_EQ(length_of(r, part::ws_surface_parameters), 0);
+    EXPECT_EQ(length_of(r, run::ws_slot::surface_parameters), 0);
     EXPECT_FALSE(r.rc().io.run_ended);
   }
 }
@@ -92,21 +92,21 @@ TEST(SurfaceDefinitionCommands, CommandsWithoutTheirRoutineAreRefusedByName) {
   const std::string message = " error - command sd       is not available in this version\n";
   EXPECT_EQ(out.text().substr(0, message.size()), message);
   EXPECT_TRUE(r.rc().io.run_ended);
-  EXPECT_EQ(length_of(r, part::ws_surface_table), 0);
+  EXPECT_EQ(length_of(r, run::ws_slot::surface_table), 0);
 }
 
 TEST(SurfaceDefinitionCommands, PurgeEmptiesTheSurfaceAndCurveTables) {
   command_text_run r("purge\n", text_input::typed);
   run::work_space& ws = r.rc().ws;
-  ASSERT_TRUE(ws.set_ws_array_length(part::ws_surface_parameters, 60));
-  ASSERT_TRUE(ws.set_ws_array_length(part::ws_surface_table, 15));
-  ASSERT_TRUE(ws.set_ws_array_length(part::ws_surface_index, 500));
-  ASSERT_TRUE(ws.set_ws_array_length(part::ws_3d_curve_records, 26));
-  ASSERT_TRUE(ws.set_ws_array_length(part::ws_3d_curve_points, 90));
-  ASSERT_TRUE(ws.set_ws_array_length(85, 20));
+  ASSERT_TRUE(ws.set_ws_array_length(run::ws_slot::surface_parameters, 60));
+  ASSERT_TRUE(ws.set_ws_array_length(run::ws_slot::surface_table, 15));
+  ASSERT_TRUE(ws.set_ws_array_length(run::ws_slot::surface_index, 500));
+  ASSERT_TRUE(ws.set_ws_array_length(run::ws_slot::curve3d_records, 26));
+  ASSERT_TRUE(ws.set_ws_array_length(run::ws_slot::curve3d_points, 90));
+  ASSERT_TRUE(ws.set_ws_array_length(run::ws_slot::curve3d_segments, 20));
   ASSERT_TRUE(ws.grow_ws_arrays());
-  for (int32_t& w : ws.array(part::ws_surface_table)) w = 7;
-  for (int32_t& w : ws.array(part::ws_3d_curve_records)) w = 9;
+  for (int32_t& w : ws.array(run::ws_slot::surface_table)) w = 7;
+  for (int32_t& w : ws.array(run::ws_slot::curve3d_records)) w = 9;
   surface_stand_in surfaces;
   surfaces.count = 3;
   surface_command_state state = surfaces.state();
@@ -114,20 +114,20 @@ TEST(SurfaceDefinitionCommands, PurgeEmptiesTheSurfaceAndCurveTables) {
   EXPECT_EQ(surfaces.count, 0);
   EXPECT_TRUE(surfaces.curves_forgotten);
   struct slot_length {
-    int slot;
+    run::ws_slot slot;
     int32_t length;
   };
-  constexpr slot_length after[] = {{part::ws_surface_parameters, 0}, {part::ws_surface_table, 0},
-                                   {part::ws_surface_index, 1},      {part::ws_3d_curve_records, 1},
-                                   {part::ws_3d_curve_points, 1},    {85, 1}};
+  constexpr slot_length after[] = {{run::ws_slot::surface_parameters, 0}, {run::ws_slot::surface_table, 0},
+                                   {run::ws_slot::surface_index, 1},      {run::ws_slot::curve3d_records, 1},
+                                   {run::ws_slot::curve3d_points, 1},    {run::ws_slot::curve3d_segments, 1}};
   for (const slot_length& s : after) {
-    SCOPED_TRACE(s.slot);
+    SCOPED_TRACE(run::slot_number(s.slot));
     EXPECT_EQ(length_of(r, s.slot), s.length);
   }
   // The records come back cleared when the tables grow again.
-  ASSERT_TRUE(ws.resize_ws_array(part::ws_surface_table, 15));
-  for (int32_t w : ws.array(part::ws_surface_table)) EXPECT_EQ(w, 0);
-  EXPECT_EQ(ws.array(part::ws_3d_curve_records)[0], 0);
+  ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 15));
+  for (int32_t w : ws.array(run::ws_slot::surface_table)) EXPECT_EQ(w, 0);
+  EXPECT_EQ(ws.array(run::ws_slot::curve3d_records)[0], 0);
 }
 
 struct polygon_status_case {

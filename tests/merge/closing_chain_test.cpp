@@ -88,7 +88,7 @@ TEST(ClosingChain, TakenCommandGrowsDisplayPointsAndReportsRequestedMasses) {
   m.phase().material_summary_request = 1;
   merge_context mc = m.context();
   run_closing_chain(mc, run::pad_right("tmm", 8));
-  EXPECT_EQ(m.rc().ws.get_ws_array_length(ws_display_points), 21);
+  EXPECT_EQ(m.rc().ws.get_ws_array_length(run::ws_slot::display_points), 21);
   EXPECT_EQ(modes, std::vector<int>{2});
   EXPECT_EQ(m.phase().material_summary_request, 0);
   run_closing_chain(mc, run::pad_right("tmm", 8));

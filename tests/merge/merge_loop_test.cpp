@@ -64,7 +64,7 @@ TEST(MergeLoop, EntryLoadsEveryPartAndNumbersTheLiveNodes) {
   EXPECT_EQ(s.get_state_word(run::state_word::merged_node_count), 5);
   EXPECT_EQ(s.get_state_word(run::state_word::active_node_count), 5);
   // The box of part 2, set at the entry.
-  const std::span<const int32_t> box = m.rc().ws.array(ws_part_extents).subspan(25, 25);
+  const std::span<const int32_t> box = m.rc().ws.array(run::ws_slot::part_values).subspan(25, 25);
   EXPECT_EQ(run::real_word(box, 1), -1.0f);
   EXPECT_EQ(run::real_word(box, 5), 5.0f);
   EXPECT_EQ(run::real_word(box, 6), 9.0f);
@@ -73,7 +73,7 @@ TEST(MergeLoop, EntryLoadsEveryPartAndNumbersTheLiveNodes) {
 TEST(MergeLoop, ModelWithoutNodesNumbersNothing) {
   merge_run m;
   (void)m.enter("write\n");
-  EXPECT_EQ(m.rc().ws.get_ws_array_length(ws_node_active_bits), 0);
+  EXPECT_EQ(m.rc().ws.get_ws_array_length(run::ws_slot::node_active_bits), 0);
   EXPECT_EQ(m.rc().state.get_state_word(run::state_word::live_node_count), 0);
   EXPECT_EQ(m.rc().state.get_state_word(run::state_word::merged_node_count), 0);
   EXPECT_EQ(m.return_to_control_flag, 1);
@@ -87,7 +87,7 @@ TEST(MergeLoop, ReEntryAppendsNewNodesAndKeepsEarlierState) {
   EXPECT_NEAR(m.phase().picture.cone_angle, 0.349066f, 1e-5f);
   // Node 2 left the model (as after an element deletion); the views chosen
   // in the first visit must survive the re-entry.
-  run::set_packed_bit(m.rc().ws.array(ws_node_active_bits), 1, 0);
+  run::set_packed_bit(m.rc().ws.array(run::ws_slot::node_active_bits), 1, 0);
   m.phase().picture.cone_angle = 0.5f;
   m.phase().picture.saved_view_slots[3].zoom = 7.0f;
 
@@ -113,8 +113,8 @@ TEST(MergeLoop, NodePositionsOfPnArePutBackAtEveryEntry) {
   m.add_part({{1, 1, 1}, {2, 2, 2}});
   // Two records for node 2 (the last wins) and one naming no node.
   const float records[][7] = {{2, 2, 2, 2, 5, 5, 5}, {2, 5, 5, 5, 6, 7, 8}, {9, 0, 0, 0, 1, 1, 1}};
-  ASSERT_TRUE(m.rc().ws.resize_ws_array(ws_merge_node_positions, 21));
-  std::span<int32_t> slot = m.rc().ws.array(ws_merge_node_positions);
+  ASSERT_TRUE(m.rc().ws.resize_ws_array(run::ws_slot::merge_node_positions, 21));
+  std::span<int32_t> slot = m.rc().ws.array(run::ws_slot::merge_node_positions);
   for (int r = 0; r < 3; ++r) {
     slot[static_cast<std::size_t>(7 * r)] = static_cast<int32_t>(records[r][0]);
     for (int w = 1; w < 7; ++w) run::set_real_word(slot, 7 * r + w + 1, records[r][w]);

@@ -16,10 +16,10 @@ namespace {
 using testing::merge_run;
 
 std::span<int32_t> part_record(run::run_context& rc, int p) {
-  return rc.ws.array(ws_part_table).subspan(static_cast<std::size_t>(31 * (p - 1)), 31);
+  return rc.ws.array(run::ws_slot::part_ranges).subspan(static_cast<std::size_t>(31 * (p - 1)), 31);
 }
 std::span<int32_t> part_box(run::run_context& rc, int p) {
-  return rc.ws.array(ws_part_extents).subspan(static_cast<std::size_t>(25 * (p - 1)), 25);
+  return rc.ws.array(run::ws_slot::part_values).subspan(static_cast<std::size_t>(25 * (p - 1)), 25);
 }
 
 TEST(MergeNodes, AppendWithoutPartsCreatesPartOneAfterTheCounts) {
@@ -114,11 +114,11 @@ TEST(MergeNodes, LiveNodesAreNumberedInIndexOrder) {
   merge_run m;
   m.add_part({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}});
   m.size_merge_arrays();
-  ASSERT_TRUE(m.rc().ws.set_ws_array_length(ws_node_active_bits, 1));
+  ASSERT_TRUE(m.rc().ws.set_ws_array_length(run::ws_slot::node_active_bits, 1));
   ASSERT_TRUE(m.rc().ws.grow_ws_arrays());
   activate_new_nodes(m.rc());
   EXPECT_EQ(m.rc().state.get_state_word(run::state_word::active_node_count), 5);
-  std::span<int32_t> bits = m.rc().ws.array(ws_node_active_bits);
+  std::span<int32_t> bits = m.rc().ws.array(run::ws_slot::node_active_bits);
   run::set_packed_bit(bits, 0, 0);
   run::set_packed_bit(bits, 3, 0);
   EXPECT_EQ(number_live_nodes(m.rc()), 3);

@@ -57,13 +57,13 @@ class merge_run {
     run::run_context& rc = *rc_;
     const int32_t p = rc.state.get_state_word(run::state_word::parts_started) + 1;
     rc.state.set_state_word(run::state_word::parts_started, p);
-    ASSERT_TRUE(rc.ws.set_ws_array_length(ws_part_table, 31 * p));
-    ASSERT_TRUE(rc.ws.set_ws_array_length(ws_part_extents, 25 * p));
+    ASSERT_TRUE(rc.ws.set_ws_array_length(run::ws_slot::part_ranges, 31 * p));
+    ASSERT_TRUE(rc.ws.set_ws_array_length(run::ws_slot::part_values, 25 * p));
     ASSERT_TRUE(rc.ws.grow_ws_arrays());
-    std::span<int32_t> record = rc.ws.array(ws_part_table).subspan(static_cast<std::size_t>(31 * (p - 1)), 31);
+    std::span<int32_t> record = rc.ws.array(run::ws_slot::part_ranges).subspan(static_cast<std::size_t>(31 * (p - 1)), 31);
     record[0] = rc.counts.node_count + 1;
     record[1] = rc.counts.node_count + static_cast<int32_t>(points.size());
-    std::span<int32_t> box = rc.ws.array(ws_part_extents).subspan(static_cast<std::size_t>(25 * (p - 1)), 25);
+    std::span<int32_t> box = rc.ws.array(run::ws_slot::part_values).subspan(static_cast<std::size_t>(25 * (p - 1)), 25);
     for (int d = 0; d < 3; ++d) {
       box[static_cast<std::size_t>(d)] = std::bit_cast<int32_t>(run::huge_real);
       box[static_cast<std::size_t>(d + 3)] = std::bit_cast<int32_t>(-run::huge_real);
@@ -86,10 +86,10 @@ class merge_run {
   void size_merge_arrays() {
     run::run_context& rc = *rc_;
     const int64_t n = rc.counts.node_count;
-    ASSERT_TRUE(rc.ws.set_ws_array_length(44, 10 * int64_t{rc.counts.highest_material}));
-    ASSERT_TRUE(rc.ws.set_ws_array_length(45, 175 * int64_t{rc.counts.highest_material}));
-    ASSERT_TRUE(rc.ws.set_ws_array_length(7, 5 * n));
-    ASSERT_TRUE(rc.ws.set_ws_array_length(8, std::max<int64_t>(n, 200) + 4 * n + 5));
+    ASSERT_TRUE(rc.ws.set_ws_array_length(run::ws_slot::material_headers, 10 * int64_t{rc.counts.highest_material}));
+    ASSERT_TRUE(rc.ws.set_ws_array_length(run::ws_slot::material_properties, 175 * int64_t{rc.counts.highest_material}));
+    ASSERT_TRUE(rc.ws.set_ws_array_length(run::ws_slot::global_nodes, 5 * n));
+    ASSERT_TRUE(rc.ws.set_ws_array_length(run::ws_slot::merge_work, std::max<int64_t>(n, 200) + 4 * n + 5));
   }
 
   // One visit of the merge phase reading `commands` from a command file;

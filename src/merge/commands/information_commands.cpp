@@ -30,8 +30,8 @@ bool work_space_can_hold_surfaces(const run::work_space& ws, int32_t n) {
     const int64_t parameters = int64_t{part::surface_parameter_words} * n;
     const int64_t headers = int64_t{part::surface_header_words} * n;
     if (parameters > std::numeric_limits<int32_t>::max()) return false;
-    const int64_t added = std::max<int64_t>(0, parameters - ws.get_ws_array_length(part::ws_surface_parameters)) +
-                          std::max<int64_t>(0, headers - ws.get_ws_array_length(part::ws_surface_table));
+    const int64_t added = std::max<int64_t>(0, parameters - ws.get_ws_array_length(run::ws_slot::surface_parameters)) +
+                          std::max<int64_t>(0, headers - ws.get_ws_array_length(run::ws_slot::surface_table));
     const int64_t limit = std::max(ws.length(), ws.reserved_length());
     return added <= limit - ws.ws_used_end();
 }
@@ -45,11 +45,11 @@ bool make_room_for_surface(merge_context& ctx, int32_t n) {
     if (n <= count) return true;
     run::work_space& ws = ctx.rc.ws;
     const int64_t parameters = std::max<int64_t>(int64_t{part::surface_parameter_words} * n,
-                                                 ws.get_ws_array_length(part::ws_surface_parameters));
+                                                 ws.get_ws_array_length(run::ws_slot::surface_parameters));
     const int64_t headers =
-        std::max<int64_t>(int64_t{part::surface_header_words} * n, ws.get_ws_array_length(part::ws_surface_table));
-    if (!ws.set_ws_array_length(part::ws_surface_parameters, parameters) ||
-        !ws.set_ws_array_length(part::ws_surface_table, headers) || !ws.grow_ws_arrays()) {
+        std::max<int64_t>(int64_t{part::surface_header_words} * n, ws.get_ws_array_length(run::ws_slot::surface_table));
+    if (!ws.set_ws_array_length(run::ws_slot::surface_parameters, parameters) ||
+        !ws.set_ws_array_length(run::ws_slot::surface_table, headers) || !ws.grow_ws_arrays()) {
         return false;
     }
     if (s.set_surface_count) s.set_surface_count(n);
@@ -112,8 +112,8 @@ merge_command_result define_merge_surface(merge_context& ctx) {
     // The projected display points of the largest surface or curve grid.
     const int64_t points = s.max_display_points ? s.max_display_points() : 0;
     const int64_t needed = display_point_words * points;
-    if (ctx.rc.ws.get_ws_array_length(ws_display_points) < needed) {
-        (void)ctx.rc.ws.resize_ws_array(ws_display_points, needed);  // a failure was reported by the work space
+    if (ctx.rc.ws.get_ws_array_length(run::ws_slot::display_points) < needed) {
+        (void)ctx.rc.ws.resize_ws_array(run::ws_slot::display_points, needed);  // a failure was reported by the work space
     }
     return merge_command_result::taken;
 }

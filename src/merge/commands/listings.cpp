@@ -120,7 +120,7 @@ void write_member_lines(run::run_context& rc, const surface_parameters& w) {
         std::string line = "    surfaces ";
         for (int64_t m = first; m <= std::min(c, first + per_line - 1); ++m) {
             int32_t member = 0;
-            if (!part::read_slot_word(rc.ws, part::ws_composite_surface_members, f + m, member)) break;
+            if (!part::read_slot_word(rc.ws, run::ws_slot::composite_surface_members, f + m, member)) break;
             line += run::format_integer(member, 7);
         }
         run::write_message(rc.io, line);

@@ -21,7 +21,7 @@ enum class selection_change { only_this, add_this, remove_this };
 // The display flags of one table: materials (word 5 of slot 44) or parts
 // (word 11 of slot 29), with the range warnings of its commands.
 struct display_table {
-    int slot;
+    run::ws_slot slot;
     int record_words;
     int flag_word;
     int32_t count;
@@ -30,7 +30,7 @@ struct display_table {
 };
 
 display_table material_table(const run::run_context& rc) {
-    return {ws_material_headers,
+    return {run::ws_slot::material_headers,
             material_header_words,
             material_display_word,
             rc.counts.highest_material,
@@ -39,7 +39,7 @@ display_table material_table(const run::run_context& rc) {
 }
 
 display_table part_table(const run::run_context& rc) {
-    return {ws_part_table,
+    return {run::ws_slot::part_ranges,
             part::part_table_words,
             part_display_word,
             rc.state.get_state_word(run::state_word::parts_started),

@@ -41,7 +41,7 @@ int32_t clamp_to_int32(int64_t v) {
 
 // Word w (from 1) of part p's record in slot 29; false outside the slot.
 bool part_word(const run::work_space& ws, int32_t p, int w, int32_t& value) {
-    return part::read_slot_word(ws, ws_part_table, int64_t{part::part_table_words} * (p - 1) + w, value);
+    return part::read_slot_word(ws, run::ws_slot::part_ranges, int64_t{part::part_table_words} * (p - 1) + w, value);
 }
 
 }  // namespace
@@ -99,8 +99,8 @@ void report_problem_size(run::run_context& rc) {
         for (int a = 0; a < 3; ++a) {
             float low = 0.0f;
             float high = 0.0f;
-            if (!part::read_slot_real(rc.ws, ws_part_extents, base + 1 + a, low) ||
-                !part::read_slot_real(rc.ws, ws_part_extents, base + 4 + a, high)) {
+            if (!part::read_slot_real(rc.ws, run::ws_slot::part_values, base + 1 + a, low) ||
+                !part::read_slot_real(rc.ws, run::ws_slot::part_values, base + 4 + a, high)) {
                 continue;
             }
             const auto i = static_cast<std::size_t>(a);

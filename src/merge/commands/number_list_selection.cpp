@@ -47,18 +47,18 @@ int read_numbers(run::command_io& io, std::string_view name, number_list<N>& lis
 
 // Word w (from 1) of record r (from 1) of a slot of fixed-size records; null
 // outside the slot, so that a write past the array is refused.
-int32_t* record_word(run::work_space& ws, int slot, int record_words, int64_t r, int w) {
+int32_t* record_word(run::work_space& ws, run::ws_slot slot, int record_words, int64_t r, int w) {
     std::span<int32_t> a = ws.array(slot);
     const int64_t n = int64_t{record_words} * (r - 1) + w;
     if (r < 1 || n < 1 || n > static_cast<int64_t>(a.size())) return nullptr;
     return &a[static_cast<std::size_t>(n - 1)];
 }
 
-void set_record_word(run::work_space& ws, int slot, int record_words, int64_t r, int w, int32_t value) {
+void set_record_word(run::work_space& ws, run::ws_slot slot, int record_words, int64_t r, int w, int32_t value) {
     if (int32_t* word = record_word(ws, slot, record_words, r, w)) *word = value;
 }
 
-void add_to_real_word(run::work_space& ws, int slot, int record_words, int64_t r, int w, float value) {
+void add_to_real_word(run::work_space& ws, run::ws_slot slot, int record_words, int64_t r, int w, float value) {
     if (int32_t* word = record_word(ws, slot, record_words, r, w)) {
         *word = std::bit_cast<int32_t>(std::bit_cast<float>(*word) + value);
     }
@@ -70,11 +70,11 @@ int32_t surface_type(const run::work_space& ws, int32_t s) {
 }
 
 void set_surface_display_word(run::work_space& ws, int32_t s, int32_t value) {
-    set_record_word(ws, part::ws_surface_table, part::surface_header_words, s, surface_display_word, value);
+    set_record_word(ws, run::ws_slot::surface_table, part::surface_header_words, s, surface_display_word, value);
 }
 
 void set_curve_display_word(run::work_space& ws, int32_t c, int32_t value) {
-    set_record_word(ws, part::ws_3d_curve_records, part::curve3d_record_words, c, curve_display_word, value);
+    set_record_word(ws, run::ws_slot::curve3d_records, part::curve3d_record_words, c, curve_display_word, value);
 }
 
 // The display word of every defined surface and of every curve to 0.
@@ -97,7 +97,7 @@ void set_member_display_words(run::work_space& ws, int32_t s, int32_t surface_co
     const int64_t c = part::whole_number_of(std::bit_cast<float>(c_word));
     for (int64_t m = 1; m <= c; ++m) {
         int32_t member = 0;
-        if (!part::read_slot_word(ws, part::ws_composite_surface_members, f + m, member)) return;
+        if (!part::read_slot_word(ws, run::ws_slot::composite_surface_members, f + m, member)) return;
         if (member >= 1 && member <= surface_count && surface_type(ws, member) > 0) {
             set_surface_display_word(ws, member, value);
         }
@@ -120,7 +120,7 @@ bool read_offset_vector(run::command_io& io, std::array<float, 3>& offset) {
 // The explode loop: the k-th list moves its records by k offsets, words
 // first_word to first_word + 2.
 struct explode_target {
-    int slot;
+    run::ws_slot slot;
     int record_words;
     int first_word;
     std::string_view list_name;     // in the list prompts
@@ -156,7 +156,7 @@ int set_material_display_flags(run::run_context& rc, const std::string& keyword,
     if (status != run::list_ok) return status;
     if (run::keyword_is(keyword, "dms")) {
         for (int32_t m = 1; m <= material_count; ++m) {
-            set_record_word(rc.ws, ws_material_headers, material_header_words, m, material_display_word, 0);
+            set_record_word(rc.ws, run::ws_slot::material_headers, material_header_words, m, material_display_word, 0);
         }
     }
     const int32_t value = run::keyword_is(keyword, "rms") ? 0 : 1;
@@ -165,7 +165,7 @@ int set_material_display_flags(run::run_context& rc, const std::string& keyword,
             run::write_message(rc.io, " error - material number " + run::format_integer(m, 8) + " is out of range");
             continue;
         }
-        set_record_word(rc.ws, ws_material_headers, material_header_words, m, material_display_word, value);
+        set_record_word(rc.ws, run::ws_slot::material_headers, material_header_words, m, material_display_word, value);
     }
     return status;
 }
@@ -177,7 +177,7 @@ int set_part_display_flags(run::run_context& rc, const std::string& keyword) {
     const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
     if (run::keyword_is(keyword, "dps")) {
         for (int32_t p = 1; p <= parts; ++p) {
-            set_record_word(rc.ws, ws_part_table, part::part_table_words, p, part_display_word, 0);
+            set_record_word(rc.ws, run::ws_slot::part_ranges, part::part_table_words, p, part_display_word, 0);
         }
     }
     const int32_t value = run::keyword_is(keyword, "rps") ? 0 : 1;
@@ -187,7 +187,7 @@ int set_part_display_flags(run::run_context& rc, const std::string& keyword) {
             run::write_message(rc.io, " error - part number " + run::format_integer(p, 8) + " out of range");
             continue;
         }
-        set_record_word(rc.ws, ws_part_table, part::part_table_words, p, part_display_word, value);
+        set_record_word(rc.ws, run::ws_slot::part_ranges, part::part_table_words, p, part_display_word, value);
     }
     return status;
 }
@@ -297,14 +297,14 @@ int show_iges_groups(run::run_context& rc, const merge_information_services& ser
 
 void explode_materials(run::run_context& rc, int32_t material_count) {
     explode_records(rc,
-                    {ws_material_properties, material_property_words, material_explode_word, "material number",
+                    {run::ws_slot::material_properties, material_property_words, material_explode_word, "material number",
                      " is an illegal material number"},
                     material_count);
 }
 
 void explode_parts(run::run_context& rc, int32_t part_count) {
     explode_records(rc,
-                    {ws_part_extents, part::part_extents_words, part_explode_word, "part number",
+                    {run::ws_slot::part_values, part::part_extents_words, part_explode_word, "part number",
                      " is an illegal part number"},
                     part_count);
 }

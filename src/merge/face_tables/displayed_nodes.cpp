@@ -52,18 +52,18 @@ bool mark_displayed_nodes(run::run_context& rc, const merge_face_tables& faces,
                           std::span<const int32_t, 6> element_type_display_flags, int32_t node_count) {
   run::work_space& ws = rc.ws;
   const int64_t words = (int64_t{node_count} - 1) / 32 + 1;
-  if (ws.get_ws_array_length(ws_node_display_bits) < words && !ws.resize_ws_array(ws_node_display_bits, words)) {
+  if (ws.get_ws_array_length(run::ws_slot::node_display_bits) < words && !ws.resize_ws_array(run::ws_slot::node_display_bits, words)) {
     return false;
   }
   const int32_t p_count = rc.state.get_state_word(run::state_word::parts_started);
-  const std::span<const int32_t> parts = ws.array(ws_part_table);
-  display_marker d{ws.array(ws_node_display_bits), node_count, ws.array(ws_material_headers), parts,
+  const std::span<const int32_t> parts = ws.array(run::ws_slot::part_ranges);
+  display_marker d{ws.array(run::ws_slot::node_display_bits), node_count, ws.array(run::ws_slot::material_headers), parts,
                    std::clamp<int32_t>(p_count, 0, static_cast<int32_t>(parts.size() / part::part_table_words))};
   run::zero_words(d.bits, words);
 
   const auto shown = [&](element_kind k) { return element_type_display_flags[static_cast<std::size_t>(k)] == 1; };
-  const std::span<const int32_t> linear = ws.array(ws_merge_face_table);
-  const std::span<const int32_t> quadratic = ws.array(ws_merge_quadratic_face_table);
+  const std::span<const int32_t> linear = ws.array(run::ws_slot::merge_face_table);
+  const std::span<const int32_t> quadratic = ws.array(run::ws_slot::merge_quadratic_face_table);
   constexpr int lw = face_record_words;
   constexpr int qw = quadratic_face_record_words;
   if (shown(element_kind::linear_solid)) d.mark_records(linear, lw, 5, 1, faces.solid_face_count, 4);
@@ -83,7 +83,7 @@ bool mark_displayed_nodes(run::run_context& rc, const merge_face_tables& faces,
 
   // Point masses at new nodes: marked when the first shown part whose node
   // range holds the node exists.
-  const std::span<const int32_t> masses = ws.array(ws_new_point_masses);
+  const std::span<const int32_t> masses = ws.array(run::ws_slot::new_point_masses);
   for (std::size_t r = 0; r + point_mass_record_words <= masses.size(); r += point_mass_record_words) {
     const int32_t node = masses[r];
     for (int32_t p = 1; p <= d.part_count; ++p) {

@@ -14,7 +14,6 @@ namespace hf::merge {
 
 // Work-space slot of the displayed-node marks (node n is bit n - 1 in the
 // packed-bit numbering of the run layer).
-inline constexpr int ws_node_display_bits = 72;
 
 // mark_displayed_nodes
 //

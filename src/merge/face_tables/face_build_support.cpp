@@ -12,7 +12,7 @@ node_coordinates copy_node_coordinates(const run::work_space& ws, int32_t node_c
   c.x.assign(n, 0.0f);
   c.y.assign(n, 0.0f);
   c.z.assign(n, 0.0f);
-  const std::span<const int32_t> table = ws.array(part::ws_global_nodes);
+  const std::span<const int32_t> table = ws.array(run::ws_slot::global_nodes);
   const auto copy_block = [&](std::vector<float>& to, std::size_t block) {
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t w = block * n + i;
@@ -27,7 +27,7 @@ node_coordinates copy_node_coordinates(const run::work_space& ws, int32_t node_c
 }
 
 element_range part_element_range(const run::work_space& ws, int32_t part, int first_word) {
-  const std::span<const int32_t> table = ws.array(part::ws_part_table);
+  const std::span<const int32_t> table = ws.array(run::ws_slot::part_ranges);
   if (part < 1) return {};
   const int64_t w = int64_t{part::part_table_words} * (part - 1) + first_word;  // from 1
   if (w + 1 > static_cast<int64_t>(table.size())) return {};

@@ -46,7 +46,7 @@ inline bool leaves_out_material(const run::run_context& rc, int32_t material) {
 // anew after it.
 class record_store {
  public:
-  record_store(run::work_space& ws, int slot, int words_per_record) : ws_(ws), slot_(slot), words_(words_per_record) {}
+  record_store(run::work_space& ws, run::ws_slot slot, int words_per_record) : ws_(ws), slot_(slot), words_(words_per_record) {}
 
   [[nodiscard]] bool reserve(int64_t records);
   std::span<int32_t> record(int64_t n) {  // n from 1, within the slot's length
@@ -62,7 +62,7 @@ class record_store {
 
  private:
   run::work_space& ws_;
-  int slot_;
+  run::ws_slot slot_;
   int words_;
 };
 

@@ -17,10 +17,6 @@ namespace hf::merge {
 
 // Work-space slots of the face tables and of the faces that element
 // deletions left exposed (written by the deletion bookkeeping).
-inline constexpr int ws_merge_face_table = 17;
-inline constexpr int ws_merge_quadratic_face_table = 93;
-inline constexpr int ws_exposed_faces = 132;
-inline constexpr int ws_exposed_quadratic_faces = 135;
 
 inline constexpr int face_record_words = 6;
 inline constexpr int quadratic_face_record_words = 10;

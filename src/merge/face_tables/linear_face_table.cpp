@@ -128,13 +128,13 @@ bool add_bricks(table_builder& b, int32_t part_count, int32_t node_count) {
 }
 
 bool add_exposed_faces(table_builder& b) {
-  const int64_t supplied = b.rc.ws.get_ws_array_length(ws_exposed_faces) / face_record_words;
+  const int64_t supplied = b.rc.ws.get_ws_array_length(run::ws_slot::exposed_faces) / face_record_words;
   if (supplied <= 0) return true;
   if (!b.store.reserve(b.count + supplied)) {
     b.status = face_table_status::work_space_full;
     return false;
   }
-  const std::span<const int32_t> from = b.rc.ws.array(ws_exposed_faces);
+  const std::span<const int32_t> from = b.rc.ws.array(run::ws_slot::exposed_faces);
   const std::span<int32_t> to = b.store.table().subspan(static_cast<std::size_t>(b.count) * face_record_words);
   std::copy_n(from.begin(), supplied * face_record_words, to.begin());
   b.count += static_cast<int32_t>(supplied);
@@ -256,7 +256,7 @@ bool append_face_record(std::span<int32_t> table, int32_t& count, const face_rec
 }
 
 face_table_status append_beam_face(run::run_context& rc, merge_face_tables& faces, const face_record_fields& fields) {
-  table_builder b{rc, record_store(rc.ws, ws_merge_face_table, face_record_words), faces.line_record_count};
+  table_builder b{rc, record_store(rc.ws, run::ws_slot::merge_face_table, face_record_words), faces.line_record_count};
   face_record_fields f = fields;
   f.corners = {fields.corners[0], fields.corners[1], fields.corners[1], fields.corners[0]};
   if (!b.add(f, 0, {})) return b.status;
@@ -280,7 +280,7 @@ int32_t remove_shared_solid_faces(std::span<int32_t> table, int32_t solid_face_c
 
 face_table_status build_merge_face_table(run::run_context& rc, merge_face_tables& faces, int32_t node_count) {
   const int32_t part_count = rc.state.get_state_word(run::state_word::parts_started);
-  table_builder b{rc, record_store(rc.ws, ws_merge_face_table, face_record_words)};
+  table_builder b{rc, record_store(rc.ws, run::ws_slot::merge_face_table, face_record_words)};
   faces.solid_face_count = 0;
   faces.face_record_count = 0;
   faces.line_record_count = 0;

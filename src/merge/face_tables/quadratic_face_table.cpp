@@ -107,13 +107,13 @@ void remove_shared_faces(quadratic_builder& b, int32_t node_count) {
 }
 
 bool add_exposed_faces(quadratic_builder& b) {
-  const int64_t supplied = b.rc.ws.get_ws_array_length(ws_exposed_quadratic_faces) / quadratic_face_record_words;
+  const int64_t supplied = b.rc.ws.get_ws_array_length(run::ws_slot::exposed_quadratic_faces) / quadratic_face_record_words;
   if (supplied <= 0) return true;
   if (!b.store.reserve(b.count + supplied)) {
     b.status = face_table_status::work_space_full;
     return false;
   }
-  const std::span<const int32_t> from = b.rc.ws.array(ws_exposed_quadratic_faces);
+  const std::span<const int32_t> from = b.rc.ws.array(run::ws_slot::exposed_quadratic_faces);
   const std::span<int32_t> to =
       b.store.table().subspan(static_cast<std::size_t>(b.count) * quadratic_face_record_words);
   std::copy_n(from.begin(), supplied * quadratic_face_record_words, to.begin());
@@ -200,7 +200,7 @@ std::array<int32_t, 6> quadratic_face_key(std::span<const int32_t> face_record) 
 face_table_status build_merge_quadratic_face_table(run::run_context& rc, merge_face_tables& faces,
                                                    int32_t node_count) {
   const int32_t part_count = rc.state.get_state_word(run::state_word::parts_started);
-  quadratic_builder b{rc, record_store(rc.ws, ws_merge_quadratic_face_table, quadratic_face_record_words)};
+  quadratic_builder b{rc, record_store(rc.ws, run::ws_slot::merge_quadratic_face_table, quadratic_face_record_words)};
   const auto finish = [&](int32_t shell_offset) {
     faces.quadratic_shell_offset = shell_offset;
     faces.quadratic_record_count = b.count;

@@ -33,17 +33,17 @@ class spring_elements {
  public:
   explicit spring_elements(run::work_space& ws) : ws_(ws) {}
   int32_t& word(int32_t element, int w) {
-    return ws_.array(ws_spring_elements)[static_cast<std::size_t>(spring_element_words * (element - 1) + w - 1)];
+    return ws_.array(run::ws_slot::spring_elements)[static_cast<std::size_t>(spring_element_words * (element - 1) + w - 1)];
   }
-  int64_t capacity() const { return ws_.get_ws_array_length(ws_spring_elements) / spring_element_words; }
+  int64_t capacity() const { return ws_.get_ws_array_length(run::ws_slot::spring_elements) / spring_element_words; }
   // Lengthens the slot to hold `elements`, the new words cleared.
   [[nodiscard]] bool reserve(int64_t elements) {
-    const int64_t length = ws_.get_ws_array_length(ws_spring_elements);
+    const int64_t length = ws_.get_ws_array_length(run::ws_slot::spring_elements);
     const int64_t needed = elements * spring_element_words;
     if (needed <= length) return true;
     const int64_t grown = std::max(needed, length + length / 2 + spring_element_words);
-    if (!ws_.resize_ws_array(ws_spring_elements, grown)) return false;
-    std::span<int32_t> a = ws_.array(ws_spring_elements);
+    if (!ws_.resize_ws_array(run::ws_slot::spring_elements, grown)) return false;
+    std::span<int32_t> a = ws_.array(run::ws_slot::spring_elements);
     std::fill(a.begin() + length, a.end(), 0);
     return true;
   }
@@ -58,7 +58,7 @@ struct node_point {
 };
 
 node_point point_of(const run::work_space& ws, int32_t node_count, int32_t n) {
-  const std::span<const int32_t> t = ws.array(part::ws_global_nodes);
+  const std::span<const int32_t> t = ws.array(run::ws_slot::global_nodes);
   if (n < 1 || n > node_count || 3 * static_cast<int64_t>(node_count) > static_cast<int64_t>(t.size())) return {};
   const std::size_t i = static_cast<std::size_t>(n - 1);
   const std::size_t nn = static_cast<std::size_t>(node_count);
@@ -101,7 +101,7 @@ void group_by_definition(run::work_space& ws, spring_elements& e, int32_t count,
     const int32_t g = e.word(c, 6);
     if (g >= 1 && g <= definitions) ++next[static_cast<std::size_t>(g) + 1];
   }
-  std::span<int32_t> defs = ws.array(ws_spring_definitions);
+  std::span<int32_t> defs = ws.array(run::ws_slot::spring_definitions);
   for (int32_t g = 1; g <= definitions; ++g) {
     const std::size_t d = static_cast<std::size_t>(spring_definition_words * (g - 1));
     const std::size_t gi = static_cast<std::size_t>(g);
@@ -130,7 +130,7 @@ void pair_slave(run::work_space& ws, spring_elements& e, const spring_record& r,
   const int32_t g = r.definition();
   const node_point p = point_of(ws, node_count, r.node());
   if (g < 1 || g > definitions || !p.known) return;
-  const std::span<const int32_t> defs = ws.array(ws_spring_definitions);
+  const std::span<const int32_t> defs = ws.array(run::ws_slot::spring_definitions);
   const std::size_t d = static_cast<std::size_t>(spring_definition_words * (g - 1));
   const int32_t before = defs[d + elements_before_word - 1];
   const int32_t members = defs[d + element_count_word - 1];
@@ -173,12 +173,12 @@ spring_pairing_status collect_condition_tables(run::run_context& rc, const sprin
   const int64_t definition_words = int64_t{spring_definition_words} * definitions;
   const int64_t element_words =
       int64_t{spring_element_words} * std::max({counts.master_record_count, counts.slave_record_count, 0});
-  if ((ws.get_ws_array_length(ws_spring_definitions) < definition_words &&
-       !ws.resize_ws_array(ws_spring_definitions, definition_words)) ||
-      !ws.resize_ws_array(ws_spring_elements, element_words)) {
+  if ((ws.get_ws_array_length(run::ws_slot::spring_definitions) < definition_words &&
+       !ws.resize_ws_array(run::ws_slot::spring_definitions, definition_words)) ||
+      !ws.resize_ws_array(run::ws_slot::spring_elements, element_words)) {
     return spring_pairing_status::work_space_full;
   }
-  std::ranges::fill(ws.array(ws_spring_elements), 0);
+  std::ranges::fill(ws.array(run::ws_slot::spring_elements), 0);
   spring_elements e(ws);
   int32_t masters = 0;
   if (const spring_pairing_status s = read_masters(rc, e, masters); s != spring_pairing_status::done) return s;

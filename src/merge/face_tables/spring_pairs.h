@@ -11,8 +11,6 @@ namespace hf::merge {
 
 // Work-space slots of the spring and damper definitions (25 words a
 // definition; words 8 and 9 written here) and of the spring elements.
-inline constexpr int ws_spring_definitions = 58;
-inline constexpr int ws_spring_elements = 59;
 inline constexpr int spring_definition_words = 25;
 inline constexpr int spring_element_words = 13;
 
@@ -20,7 +18,7 @@ inline constexpr int spring_element_words = 13;
 inline constexpr int32_t spring_master_kind = 17;
 inline constexpr int32_t spring_slave_kind = 18;
 
-// ws_spring_elements record, 13 words.
+// run::ws_slot::spring_elements record, 13 words.
 //   WORD  CONTENT
 //    1    slave node (0 while unpaired)
 //    2    w3 of the master record of the same position in file order

@@ -191,7 +191,7 @@ slide_node_lists_view slide_node_lists(const run::work_space& ws) {
   // The lists are only read through a layout that is whole: the last word
   // names the interface count, the positions rise within their areas and no
   // count exceeds its range.
-  const std::span<const int32_t> words = ws.array(ws_slide_segments);
+  const std::span<const int32_t> words = ws.array(run::ws_slot::slide_segments);
   if (words.empty()) return {};
   const int64_t n = words.back();
   const auto size = static_cast<int64_t>(words.size());
@@ -252,9 +252,9 @@ bool build_slide_node_lists(run::run_context& rc) {
   const int64_t m = at(n + 1, master_position_word) - 1;
   const int64_t length = header_length + l + m + 1;
   if (length > run::max_work_space_words) return false;
-  if (!rc.ws.resize_ws_array(ws_slide_segments, length)) return false;
+  if (!rc.ws.resize_ws_array(run::ws_slot::slide_segments, length)) return false;
 
-  const std::span<int32_t> words = rc.ws.array(ws_slide_segments);
+  const std::span<int32_t> words = rc.ws.array(run::ws_slot::slide_segments);
   std::transform(header.begin(), header.end(), words.begin(), [](int64_t w) { return static_cast<int32_t>(w); });
   std::fill(words.begin() + header_length, words.end(), 0);
   words.back() = n;

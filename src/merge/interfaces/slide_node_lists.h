@@ -5,7 +5,7 @@
 // merge reads them to keep the two sides of an interface apart; the
 // interface pictures read them to mark a side.
 //
-// Slot 9 (ws_slide_segments), N interfaces, all 32-bit integers:
+// Slot 9 (run::ws_slot::slide_segments), N interfaces, all 32-bit integers:
 //   WORDS                     CONTENT
 //   1 .. 6(N+1)               slide_interface_header, 6 words an interface:
 //                               1 distinct slave nodes   2 distinct master nodes
@@ -28,7 +28,6 @@
 
 namespace hf::merge {
 
-inline constexpr int ws_slide_segments = 9;
 inline constexpr int slide_header_words = 6;
 // Record word 5 of a unit-8 record that is a sliding-interface face.
 inline constexpr int32_t slide_face_record_kind = -2;

@@ -190,7 +190,7 @@ const slide_option* find_option(std::span<const slide_option> table, const std::
 // Word w of record n, fetched afresh: an append to slot 42 may have moved
 // slot 26.
 void store_word(run::work_space& ws, int32_t n, int w, float value) {
-  const std::span<int32_t> words = ws.array(ws_slide_interfaces);
+  const std::span<int32_t> words = ws.array(run::ws_slot::sliding_interfaces);
   const std::size_t at = static_cast<std::size_t>(slide_interface_record_words) * static_cast<std::size_t>(n - 1) +
                          static_cast<std::size_t>(w - 1);
   if (at < words.size()) words[at] = std::bit_cast<int32_t>(value);

@@ -77,12 +77,12 @@ std::string_view slide_type_name(int32_t code) {
 }
 
 int32_t slide_interface_count(const run::work_space& ws) {
-  return ws.get_ws_array_length(ws_slide_interfaces) / slide_interface_record_words;
+  return ws.get_ws_array_length(run::ws_slot::sliding_interfaces) / slide_interface_record_words;
 }
 
 float slide_interface_word(const run::work_space& ws, int32_t n, int w) {
   if (n < 1 || n > slide_interface_count(ws) || w < 1 || w > slide_interface_record_words) return 0.0f;
-  const std::span<const int32_t> words = ws.array(ws_slide_interfaces);
+  const std::span<const int32_t> words = ws.array(run::ws_slot::sliding_interfaces);
   return std::bit_cast<float>(words[static_cast<std::size_t>(slide_interface_record_words * (n - 1) + w - 1)]);
 }
 
@@ -101,8 +101,8 @@ bool raise_slide_interface_count(run::work_space& ws, int32_t n) {
   const int64_t old_length = int64_t{slide_interface_record_words} * count;
   if (length > run::max_work_space_words) return false;
   if (length - old_length > free_block_words(ws)) return false;
-  if (!ws.resize_ws_array(ws_slide_interfaces, length)) return false;
-  const std::span<int32_t> words = ws.array(ws_slide_interfaces);
+  if (!ws.resize_ws_array(run::ws_slot::sliding_interfaces, length)) return false;
+  const std::span<int32_t> words = ws.array(run::ws_slot::sliding_interfaces);
   std::fill(words.begin() + old_length, words.begin() + length, 0);
   return true;
 }
@@ -128,16 +128,16 @@ int sliding_interface_command(run::run_context& rc) {
 bool append_slide_material_list(run::work_space& ws, int32_t n, int32_t side, std::span<const float> materials,
                                 int32_t& position) {
   // The chain starts as the single final link word -1.0.
-  if (ws.get_ws_array_length(ws_slide_material_lists) == 0) {
-    if (!ws.resize_ws_array(ws_slide_material_lists, 1)) return false;
-    ws.array(ws_slide_material_lists)[0] = std::bit_cast<int32_t>(-1.0f);
+  if (ws.get_ws_array_length(run::ws_slot::slide_material_lists) == 0) {
+    if (!ws.resize_ws_array(run::ws_slot::slide_material_lists, 1)) return false;
+    ws.array(run::ws_slot::slide_material_lists)[0] = std::bit_cast<int32_t>(-1.0f);
   }
-  const int64_t last = ws.get_ws_array_length(ws_slide_material_lists);
+  const int64_t last = ws.get_ws_array_length(run::ws_slot::slide_material_lists);
   const auto c = static_cast<int64_t>(materials.size());
   const int64_t length = last + c + 4;
   if (length > run::max_work_space_words) return false;
-  if (!ws.resize_ws_array(ws_slide_material_lists, length)) return false;
-  const std::span<int32_t> words = ws.array(ws_slide_material_lists);
+  if (!ws.resize_ws_array(run::ws_slot::slide_material_lists, length)) return false;
+  const std::span<int32_t> words = ws.array(run::ws_slot::slide_material_lists);
   const auto put = [&](int64_t word, float value) {
     words[static_cast<std::size_t>(word - 1)] = std::bit_cast<int32_t>(value);
   };

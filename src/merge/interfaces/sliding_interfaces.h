@@ -23,7 +23,7 @@
 // raises the count sizes the slot to 68 times the new count with zeroed new
 // records, so every number from 1 to the count has a record.
 //
-// Slot 42 (ws_slide_material_lists): link word, list, link word, list, ...,
+// Slot 42 (run::ws_slot::slide_material_lists): link word, list, link word, list, ...,
 // final link word -1.0. A link word holds the position (from 1, as a real) of
 // the next link word; a list is interface number, side (1.0 slave, 2.0
 // master), count c, then c material numbers.
@@ -37,8 +37,6 @@
 
 namespace hf::merge {
 
-inline constexpr int ws_slide_interfaces = 26;
-inline constexpr int ws_slide_material_lists = 42;
 inline constexpr int slide_interface_record_words = 68;
 inline constexpr int slide_kind_word = 1;
 inline constexpr int slide_merge_flag_word = 5;

@@ -168,7 +168,7 @@ void choose_free_edges(merge_context& mc, label_picture_words& words, const free
   words.interface_item_count = 0;
 }
 
-// fraces: counted first, so that ws_picture_items grows once to its size.
+// fraces: counted first, so that run::ws_slot::picture_items grows once to its size.
 void choose_free_faces(merge_context& mc, label_picture_words& words, const free_boundary_finders& finders) {
   if (!finders.find_free_faces) return refuse_unavailable(mc, "fraces");
   int32_t count = 0;
@@ -182,7 +182,7 @@ void choose_free_faces(merge_context& mc, label_picture_words& words, const free
   // as they were; the work space reports a growth it cannot give.
   const int64_t needed = int64_t{free_face_item_words} * count;
   run::work_space& ws = mc.rc.ws;
-  if (ws.get_ws_array_length(ws_picture_items) < needed && !ws.resize_ws_array(ws_picture_items, needed)) return;
+  if (ws.get_ws_array_length(run::ws_slot::picture_items) < needed && !ws.resize_ws_array(run::ws_slot::picture_items, needed)) return;
   words.free_face_count = count;
   finders.find_free_faces(mc, 1, words.free_face_count);
   mc.phase.picture.merge_picture_code = free_face_picture;

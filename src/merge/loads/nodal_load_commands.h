@@ -29,7 +29,7 @@ struct nodal_load_services {
   // The highest defined load-curve number.
   std::function<int32_t()> load_curve_count;
   // True when load curve n (1..count) is defined: the first of its two
-  // words in ws_load_curves is above 0.
+  // words in run::ws_slot::load_curves is above 0.
   std::function<bool(int32_t n)> load_curve_is_defined;
   // The plane command's kind name of boundary plane n (1 to 20), 8
   // characters ("ston" for a stone wall).

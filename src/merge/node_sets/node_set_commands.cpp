@@ -27,7 +27,7 @@ std::array<int32_t, 2> packed_name(std::string_view name) {
 // name, or -1 when there is none.
 int64_t find_description(const run::work_space& ws, std::string_view name) {
   const std::array<int32_t, 2> key = packed_name(name);
-  const std::span<const int32_t> records = ws.array(ws_node_set_description_slot);
+  const std::span<const int32_t> records = ws.array(run::ws_slot::node_set_descriptions);
   const std::size_t count = records.size() / node_set_description_words;
   for (std::size_t r = 0; r < count; ++r) {
     const std::size_t at = r * node_set_description_words;
@@ -38,7 +38,7 @@ int64_t find_description(const run::work_space& ws, std::string_view name) {
 
 std::string description_text(const run::work_space& ws, int64_t at) {
   const std::span<const int32_t> words =
-      ws.array(ws_node_set_description_slot).subspan(static_cast<std::size_t>(at) + 2, description_text_words);
+      ws.array(run::ws_slot::node_set_descriptions).subspan(static_cast<std::size_t>(at) + 2, description_text_words);
   std::array<char, node_set_description_length> text{};
   int count = node_set_description_length;
   run::unpack_words_to_text(words, description_text_words, text, count);
@@ -70,13 +70,13 @@ int describe_node_set(run::run_context& rc) {
 
   int64_t at = find_description(rc.ws, name);
   if (at < 0) {
-    const int64_t length = rc.ws.get_ws_array_length(ws_node_set_description_slot);
+    const int64_t length = rc.ws.get_ws_array_length(run::ws_slot::node_set_descriptions);
     at = length - length % node_set_description_words;
     if (at + node_set_description_words > run::max_work_space_words) return 1;
-    if (!rc.ws.resize_ws_array(ws_node_set_description_slot, at + node_set_description_words)) return 1;
+    if (!rc.ws.resize_ws_array(run::ws_slot::node_set_descriptions, at + node_set_description_words)) return 1;
   }
   const std::span<int32_t> record =
-      rc.ws.array(ws_node_set_description_slot).subspan(static_cast<std::size_t>(at), node_set_description_words);
+      rc.ws.array(run::ws_slot::node_set_descriptions).subspan(static_cast<std::size_t>(at), node_set_description_words);
   const std::array<int32_t, 2> key = packed_name(name);
   record[0] = key[0];
   record[1] = key[1];

@@ -29,7 +29,7 @@ struct basic_store_view {
 
   template <class Space>
   explicit basic_store_view(Space& ws)
-      : headers(ws.array(ws_node_set_header_slot)), cells(ws.array(ws_node_set_cell_slot)) {}
+      : headers(ws.array(run::ws_slot::node_set_headers)), cells(ws.array(run::ws_slot::node_set_cells)) {}
 
   int32_t set_count() const { return static_cast<int32_t>(headers.size() / node_set_header_words); }
   bool is_set(int32_t set) const { return set >= 1 && set <= set_count(); }
@@ -84,9 +84,9 @@ void pack_name(std::string_view name, int32_t& word1, int32_t& word2) {
 // Slot 118 starts with the free-list header (0, 0, -1, 0); a store that has
 // none yet gets it first, so that a lookup never hands out set 1.
 bool ensure_free_list(run::work_space& ws) {
-  if (ws.get_ws_array_length(ws_node_set_header_slot) >= node_set_header_words) return true;
-  if (!ws.resize_ws_array(ws_node_set_header_slot, node_set_header_words)) return false;
-  std::span<int32_t> h = ws.array(ws_node_set_header_slot);
+  if (ws.get_ws_array_length(run::ws_slot::node_set_headers) >= node_set_header_words) return true;
+  if (!ws.resize_ws_array(run::ws_slot::node_set_headers, node_set_header_words)) return false;
+  std::span<int32_t> h = ws.array(run::ws_slot::node_set_headers);
   h[0] = 0;
   h[1] = 0;
   h[2] = end_of_chain;
@@ -107,10 +107,10 @@ bool take_cell(run::work_space& ws, int32_t& cell) {
     }
     v.free_head() = end_of_chain;
   }
-  int64_t length = ws.get_ws_array_length(ws_node_set_cell_slot);
+  int64_t length = ws.get_ws_array_length(run::ws_slot::node_set_cells);
   length += length % node_set_cell_words;
   if (length + node_set_cell_words > run::max_work_space_words) return false;
-  if (!ws.resize_ws_array(ws_node_set_cell_slot, length + node_set_cell_words)) return false;
+  if (!ws.resize_ws_array(run::ws_slot::node_set_cells, length + node_set_cell_words)) return false;
   cell = static_cast<int32_t>(length);
   return true;
 }
@@ -123,7 +123,7 @@ void keep_cursor_on_chain(store_view& v, int32_t set, int32_t leaving, int32_t a
 }  // namespace
 
 int32_t node_set_count(const run::work_space& ws) {
-  return ws.get_ws_array_length(ws_node_set_header_slot) / node_set_header_words;
+  return ws.get_ws_array_length(run::ws_slot::node_set_headers) / node_set_header_words;
 }
 
 std::string node_set_name_of(std::string_view text) {
@@ -132,7 +132,7 @@ std::string node_set_name_of(std::string_view text) {
 }
 
 std::string node_set_name(const run::work_space& ws, int32_t set) {
-  const std::span<const int32_t> h = ws.array(ws_node_set_header_slot);
+  const std::span<const int32_t> h = ws.array(run::ws_slot::node_set_headers);
   if (set < 1 || set > node_set_count(ws)) return {};
   const std::span<const int32_t> words = h.subspan(static_cast<std::size_t>(node_set_header_words * (set - 1)), 2);
   std::array<char, node_set_name_length> text{};
@@ -145,7 +145,7 @@ int32_t find_node_set(const run::work_space& ws, std::string_view name) {
   int32_t w1 = 0;
   int32_t w2 = 0;
   pack_name(name, w1, w2);
-  const std::span<const int32_t> h = ws.array(ws_node_set_header_slot);
+  const std::span<const int32_t> h = ws.array(run::ws_slot::node_set_headers);
   const int32_t count = node_set_count(ws);
   for (int32_t k = 2; k <= count; ++k) {
     const std::size_t at = static_cast<std::size_t>(node_set_header_words * (k - 1));
@@ -164,7 +164,7 @@ bool find_or_add_node_set(run::work_space& ws, std::string_view name, int32_t& s
   }
   const int64_t count = node_set_count(ws) + int64_t{1};
   if (node_set_header_words * count > run::max_work_space_words) return false;
-  if (!ws.resize_ws_array(ws_node_set_header_slot, node_set_header_words * count)) return false;
+  if (!ws.resize_ws_array(run::ws_slot::node_set_headers, node_set_header_words * count)) return false;
   store_view v(ws);
   const int32_t k = static_cast<int32_t>(count);
   pack_name(name, v.header(k, name_word_1), v.header(k, name_word_2));
@@ -376,9 +376,9 @@ void filter_node_set(run::work_space& ws, int32_t set, std::span<const int32_t> 
 
 void drop_absent_nodes_from_sets(run::work_space& ws) {
   // Without the active bits there is nothing to judge by: the sets stay.
-  if (ws.get_ws_array_length(ws_node_active_bits) == 0) return;
+  if (ws.get_ws_array_length(run::ws_slot::node_active_bits) == 0) return;
   const int32_t count = node_set_count(ws);
-  for (int32_t k = 2; k <= count; ++k) filter_node_set(ws, k, ws.array(ws_node_active_bits), 1);
+  for (int32_t k = 2; k <= count; ++k) filter_node_set(ws, k, ws.array(run::ws_slot::node_active_bits), 1);
 }
 
 void clear_unnamed_node_sets(run::work_space& ws) {

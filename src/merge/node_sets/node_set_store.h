@@ -42,9 +42,6 @@
 
 namespace hf::merge {
 
-inline constexpr int ws_node_set_header_slot = run::ws_node_set_headers;
-inline constexpr int ws_node_set_cell_slot = run::ws_node_set_cells;
-inline constexpr int ws_node_set_description_slot = run::ws_node_set_descriptions;
 inline constexpr int node_set_header_words = 4;
 inline constexpr int node_set_cell_words = 2;
 inline constexpr int node_set_description_words = 22;

@@ -40,7 +40,7 @@ int beam_node_coordinates(run::run_context& rc, const beam_record_reader& beams,
                           int32_t k, element_node_points& points) {
   if (!in_bound(k, rc.counts.beam_count) || !beams.rewind || !beams.read_next) return element_not_found;
   const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
-  const std::span<const int32_t> table = std::as_const(rc.ws).array(ws_part_table);
+  const std::span<const int32_t> table = std::as_const(rc.ws).array(run::ws_slot::part_ranges);
   beams.rewind();
   int32_t live = 0;
   for (int32_t p = 1; p <= parts; ++p) {

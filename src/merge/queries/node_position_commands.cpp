@@ -29,8 +29,8 @@ node_position_status refuse_missing_node(run::command_io& io, int32_t n) {
 // node i; a node in no part's range widens nothing.
 void widen_box_of_part_holding(run::run_context& rc, int32_t i, const std::array<float, 3>& p) {
   const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
-  const std::span<const int32_t> table = std::as_const(rc.ws).array(ws_part_table);
-  std::span<int32_t> extents = rc.ws.array(ws_part_extents);
+  const std::span<const int32_t> table = std::as_const(rc.ws).array(run::ws_slot::part_ranges);
+  std::span<int32_t> extents = rc.ws.array(run::ws_slot::part_values);
   for (int32_t part = 1; part <= parts; ++part) {
     const std::size_t t = static_cast<std::size_t>(part::part_table_words) * static_cast<std::size_t>(part - 1);
     if (t + 2 > table.size()) return;
@@ -71,12 +71,12 @@ node_position_status move_merged_node(run::run_context& rc) {
 
   // One growth of the record array for all the nodes; it may move arrays,
   // so the node table is fetched after it.
-  const int64_t old_length = rc.ws.get_ws_array_length(ws_merge_node_positions);
-  if (!rc.ws.resize_ws_array(ws_merge_node_positions, old_length + node_position_words * moved)) {
+  const int64_t old_length = rc.ws.get_ws_array_length(run::ws_slot::merge_node_positions);
+  if (!rc.ws.resize_ws_array(run::ws_slot::merge_node_positions, old_length + node_position_words * moved)) {
     return node_position_status::failed;
   }
   node_table_view nodes = global_node_table(rc);
-  std::span<int32_t> records = rc.ws.array(ws_merge_node_positions);
+  std::span<int32_t> records = rc.ws.array(run::ws_slot::merge_node_positions);
   std::size_t at = static_cast<std::size_t>(old_length);
   for (int32_t i = 1; i <= nodes.node_count; ++i) {
     if (nodes.merged_number(i) != n) continue;

@@ -84,7 +84,7 @@ int curve_point(run::command_io& io, const run::work_space& ws, const point_sour
   if (i < 1 || i > count) return refuse(io, " error - indexed point does not exist");
   const int64_t first = int64_t{before} + 3 * (int64_t{i} - 1) + 1;
   for (int d = 0; d < 3; ++d) {
-    if (!part::read_slot_real(ws, part::ws_3d_curve_points, first + d, point[static_cast<std::size_t>(d)])) {
+    if (!part::read_slot_real(ws, run::ws_slot::curve3d_points, first + d, point[static_cast<std::size_t>(d)])) {
       return refuse(io, missing_point);
     }
   }
@@ -95,18 +95,18 @@ int curve_point(run::command_io& io, const run::work_space& ws, const point_sour
 struct surface_data {
   const run::work_space& ws;
   int64_t p = 0;
-  bool word(int64_t w, int32_t& v) const { return part::read_slot_word(ws, part::ws_surface_index, p + w, v); }
+  bool word(int64_t w, int32_t& v) const { return part::read_slot_word(ws, run::ws_slot::surface_index, p + w, v); }
   bool count(int64_t w, int64_t& v) const {
     float r = 0.0f;
-    if (!part::read_slot_real(ws, part::ws_surface_index, p + w, r)) return false;
+    if (!part::read_slot_real(ws, run::ws_slot::surface_index, p + w, r)) return false;
     v = part::whole_number_of(r);
     return true;
   }
   // Three reals at slot-46 elements e, e + stride, e + 2 stride.
   bool point_at(int64_t e, int64_t stride, std::array<float, 3>& xyz) const {
-    return part::read_slot_real(ws, part::ws_surface_index, e, xyz[0]) &&
-           part::read_slot_real(ws, part::ws_surface_index, e + stride, xyz[1]) &&
-           part::read_slot_real(ws, part::ws_surface_index, e + 2 * stride, xyz[2]);
+    return part::read_slot_real(ws, run::ws_slot::surface_index, e, xyz[0]) &&
+           part::read_slot_real(ws, run::ws_slot::surface_index, e + stride, xyz[1]) &&
+           part::read_slot_real(ws, run::ws_slot::surface_index, e + 2 * stride, xyz[2]);
   }
 };
 

@@ -20,7 +20,6 @@
 namespace hf::merge {
 namespace {
 
-constexpr int ws_grid_gluing_records = 150;
 constexpr int32_t free_edge_picture = 64;
 constexpr int32_t free_face_picture = 66;
 
@@ -60,7 +59,7 @@ void refuse(run::command_io& io, std::string_view message) {
 // and the free-edge and free-face lists with their pictures.
 void discard_merged_lists(merge_context& mc, const tolerance_merge_links& links) {
   run::work_space& ws = mc.rc.ws;
-  if (ws.get_ws_array_length(ws_grid_gluing_records) > 0) (void)ws.resize_ws_array(ws_grid_gluing_records, 0);
+  if (ws.get_ws_array_length(run::ws_slot::grid_gluing_records) > 0) (void)ws.resize_ws_array(run::ws_slot::grid_gluing_records, 0);
   if (links.discard_merged_lists) links.discard_merged_lists();
   int32_t& code = mc.phase.picture.merge_picture_code;
   if (code == free_edge_picture || code == free_face_picture) code = 0;
@@ -88,8 +87,8 @@ merge_command_result run_tolerance_merge_command(merge_context& mc, const std::s
     run::write_message(rc.io, " warning - no merging because there are no nodes");
     return merge_command_result::taken;
   }
-  if (rc.ws.get_ws_array_length(ws_tolerance_scratch) < tolerance_table_words &&
-      !rc.ws.resize_ws_array(ws_tolerance_scratch, tolerance_table_words)) {
+  if (rc.ws.get_ws_array_length(run::ws_slot::surface_store) < tolerance_table_words &&
+      !rc.ws.resize_ws_array(run::ws_slot::surface_store, tolerance_table_words)) {
     return merge_command_result::taken;
   }
   if (st.moved_node_count > 0) restore_moved_nodes(mc);
@@ -172,14 +171,14 @@ merge_command_result set_part_merge_tolerance(merge_context& mc) {
     return merge_command_result::taken;
   }
   const int64_t word = int64_t{p - 1} * part_extent_words + part_tolerance_word;
-  if (rc.ws.get_ws_array_length(ws_part_extents) < word) {
+  if (rc.ws.get_ws_array_length(run::ws_slot::part_values) < word) {
     // The part has no extent record to hold its tolerance.
     refuse(io, " error - number exceeds the number of parts, " + run::format_integer(parts, 6));
     return merge_command_result::taken;
   }
-  float tolerance = rc.ws.real_word(rc.ws.get_ws_array_offset(ws_part_extents) + word - 1);
+  float tolerance = rc.ws.real_word(rc.ws.get_ws_array_offset(run::ws_slot::part_values) + word - 1);
   if (!run::read_real_value(io, " tolerance:", tolerance)) return merge_command_result::taken;
-  rc.ws.set_real_word(rc.ws.get_ws_array_offset(ws_part_extents) + word - 1, tolerance);
+  rc.ws.set_real_word(rc.ws.get_ws_array_offset(run::ws_slot::part_values) + word - 1, tolerance);
   return merge_command_result::taken;
 }
 

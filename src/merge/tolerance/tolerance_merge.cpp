@@ -1,7 +1,7 @@
 // Tolerance merge: joins nodes closer than the merge tolerance, using a bucket
 // grid over the coordinates so the pass stays linear in the node count.
 //
-// Work areas in slot 8 (ws_merge_work), N nodes, M = max(N, 200) + 3 (the
+// Work areas in slot 8 (run::ws_slot::merge_work), N nodes, M = max(N, 200) + 3 (the
 // picture record size of the phase), 0-based word offsets:
 //   OFFSET              DURING THE MERGE                   AFTER THE MERGE
 //   0 .. N-1            bucket node list                   saved x of the K moved nodes
@@ -69,7 +69,7 @@ int64_t merge_work_words(int64_t n) {
 }
 
 // A slot at least `words` long; may move arrays.
-bool ensure_slot_length(run::work_space& ws, int slot, int64_t words) {
+bool ensure_slot_length(run::work_space& ws, run::ws_slot slot, int64_t words) {
   return ws.get_ws_array_length(slot) >= words || ws.resize_ws_array(slot, words);
 }
 
@@ -90,8 +90,8 @@ struct part_settings {
 
 part_settings part_settings_of(run::run_context& rc, int32_t parts) {
   part_settings s;
-  s.table = rc.ws.array(ws_part_table);
-  s.extents = rc.ws.array(ws_part_extents);
+  s.table = rc.ws.array(run::ws_slot::part_ranges);
+  s.extents = rc.ws.array(run::ws_slot::part_values);
   const auto held = std::min(s.table.size() / part::part_table_words, s.extents.size() / part_extent_words);
   s.count = static_cast<int32_t>(std::min<std::size_t>(static_cast<std::size_t>(std::max(parts, 0)), held));
   return s;
@@ -294,7 +294,7 @@ void write_part_pair_line(run::command_io& io, int32_t count, int32_t first, int
 }  // namespace
 
 moved_node_runs moved_node_areas(run::work_space& ws, int32_t node_count, int32_t moved_count) {
-  const std::span<int32_t> work = ws.array(ws_merge_work);
+  const std::span<int32_t> work = ws.array(run::ws_slot::merge_work);
   if (node_count <= 0 || moved_count <= 0 || moved_count > node_count) return {};
   const auto n = static_cast<std::size_t>(node_count);
   const auto k = static_cast<std::size_t>(moved_count);
@@ -306,7 +306,7 @@ moved_node_runs moved_node_areas(run::work_space& ws, int32_t node_count, int32_
 void restore_moved_nodes(run::work_space& ws, int32_t table_node_count, int32_t layout_node_count,
                          int32_t& moved_node_count) {
   const moved_node_runs runs = moved_node_areas(ws, layout_node_count, moved_node_count);
-  const std::span<int32_t> table = ws.array(ws_global_nodes);
+  const std::span<int32_t> table = ws.array(run::ws_slot::global_nodes);
   node_table_view nodes;
   if (table_node_count > 0 && table.size() >= 5 * static_cast<std::size_t>(table_node_count)) {
     nodes = {table.first(5 * static_cast<std::size_t>(table_node_count)), table_node_count};
@@ -347,14 +347,14 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
 
   const int64_t n_count = rc.counts.node_count;
   if (n_count <= 0) return merge_status::nothing_done;
-  if (!ensure_slot_length(ws, ws_merge_work, merge_work_words(n_count)) ||
-      !ensure_slot_length(ws, ws_tolerance_scratch, tolerance_table_words)) {
+  if (!ensure_slot_length(ws, run::ws_slot::merge_work, merge_work_words(n_count)) ||
+      !ensure_slot_length(ws, run::ws_slot::surface_store, tolerance_table_words)) {
     return merge_status::failed;
   }
   node_table_view nodes = global_node_table(rc);
   if (nodes.node_count != n_count) return merge_status::failed;
   const auto n = static_cast<std::size_t>(n_count);
-  merge_work_areas work(ws.array(ws_merge_work), n, merge_record_offset(n));
+  merge_work_areas work(ws.array(run::ws_slot::merge_work), n, merge_record_offset(n));
   std::fill(work.pair_flags.begin(), work.pair_flags.end(), 0);
   set_pairs.apply(work.pair_flags);
 
@@ -365,7 +365,7 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
   if (!assign_part_groups(io, pairs, parts, group, groups)) return merge_status::refused;
 
   // Box of the part extents; the nodes themselves when no part has one.
-  const std::span<const int32_t> active = ws.array(ws_node_active_bits);
+  const std::span<const int32_t> active = ws.array(run::ws_slot::node_active_bits);
   bucket_box box;
   for (int32_t p = 1; p <= parts.count; ++p) {
     box.add(parts.extent(p, 1), parts.extent(p, 2), parts.extent(p, 3));
@@ -433,7 +433,7 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
   }
   rc.state.set_state_word(run::state_word::live_node_count, live);
 
-  tolerance_table e(ws.array(ws_tolerance_scratch));
+  tolerance_table e(ws.array(run::ws_slot::surface_store));
   fill_tolerance_table(e, groups, tolerance, pairs, parts, group);
 
   std::fill(work.class_head.begin(), work.class_head.end(), 0);

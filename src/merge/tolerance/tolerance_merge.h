@@ -23,7 +23,6 @@ inline constexpr int32_t max_part_groups = 300;
 inline constexpr int32_t tolerance_table_side = max_part_groups + 1;             // groups 0..300
 inline constexpr int64_t tolerance_table_words = int64_t{tolerance_table_side} * tolerance_table_side;  // 90,601
 inline constexpr int32_t max_node_set_pairs = 15;
-inline constexpr int ws_tolerance_scratch = 25;  // scratch of the merge phase: the tolerance table
 inline constexpr int part_extent_words = 25;     // part_extent_record in slot 30
 inline constexpr int part_tolerance_word = 9;    // of a part_extent_record (REAL)
 inline constexpr int part_merge_counter_word = 12;  // of a merge_part_table record
@@ -73,7 +72,7 @@ enum class merge_status : int {
                                                     float tolerance, const tolerance_merge_links& links);
 
 // The four runs of K words where a merge keeps the nodes it moved, in slot 8
-// (ws_merge_work) for N nodes, M = max(N, 200) + 3: saved x from word 1,
+// (run::ws_slot::merge_work) for N nodes, M = max(N, 200) + 3: saved x from word 1,
 // saved y from word N+1, saved z from word 2N+M+1, the moved nodes right
 // after the saved z. Empty spans when slot 8 is too short.
 struct moved_node_runs {

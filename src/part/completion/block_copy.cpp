@@ -13,13 +13,13 @@ namespace {
 
 // Leaves room for `more` words beyond the slot's length: the length is raised,
 // the work space grown and the length set back, so the capacity stays.
-bool reserve_room(run::work_space& ws, int slot, int64_t more) {
+bool reserve_room(run::work_space& ws, run::ws_slot slot, int64_t more) {
     const int64_t length = ws.get_ws_array_length(slot);
     return ws.set_ws_array_length(slot, length + more) && ws.grow_ws_arrays() &&
            ws.set_ws_array_length(slot, length);
 }
 
-bool at_least(run::work_space& ws, int slot, int64_t length) {
+bool at_least(run::work_space& ws, run::ws_slot slot, int64_t length) {
     return ws.get_ws_array_length(slot) >= length || ws.resize_ws_array(slot, length);
 }
 
@@ -58,7 +58,7 @@ int32_t size_interface_work(const run::work_space& ws, int32_t interface_count, 
     std::array<int64_t, 3> n{ni, nj, nk};
     std::sort(n.begin(), n.end());
     int64_t v = n[1] * (24 * n[2] - 12);
-    const std::span<const int32_t> records = ws.array(ws_block_interfaces);
+    const std::span<const int32_t> records = ws.array(run::ws_slot::block_interfaces);
     for (int32_t l = 0; l < interface_count; ++l) {
         const std::size_t at = static_cast<std::size_t>(l) * block_interface_record_words;
         if (at + 15 > records.size()) break;
@@ -79,44 +79,44 @@ bool generate_block_copy(run::run_context& rc, part_phase_state& st, const part_
 
     int64_t e = count_edge_node_words(st.space);
     if (is_grid_output_format(format)) e *= 2;
-    const int64_t length102 = ws.get_ws_array_length(ws_boundary_face_nodes);
-    const int64_t length116 = ws.get_ws_array_length(ws_point_masses);
-    const int64_t length117 = ws.get_ws_array_length(ws_new_point_masses);
-    bool ok = ws.set_ws_array_length(ws_boundary_face_nodes, length102 + e);
+    const int64_t length102 = ws.get_ws_array_length(run::ws_slot::boundary_face_nodes);
+    const int64_t length116 = ws.get_ws_array_length(run::ws_slot::point_masses);
+    const int64_t length117 = ws.get_ws_array_length(run::ws_slot::new_point_masses);
+    bool ok = ws.set_ws_array_length(run::ws_slot::boundary_face_nodes, length102 + e);
     int32_t pm = 0, npm = 0;
     count_point_mass_entries(st, pm, npm);
-    if (pm > 0) ok = ok && ws.set_ws_array_length(ws_point_masses, 8 * int64_t{pm});
-    if (npm > 0) ok = ok && ws.set_ws_array_length(ws_new_point_masses, 8 * int64_t{npm});
+    if (pm > 0) ok = ok && ws.set_ws_array_length(run::ws_slot::point_masses, 8 * int64_t{pm});
+    if (npm > 0) ok = ok && ws.set_ws_array_length(run::ws_slot::new_point_masses, 8 * int64_t{npm});
     if (defined.highest_cross_section > 0) {
-        ok = ok && ws.set_ws_array_length(ws_cross_sections, 2 * int64_t{defined.highest_cross_section});
+        ok = ok && ws.set_ws_array_length(run::ws_slot::cross_sections, 2 * int64_t{defined.highest_cross_section});
     }
     const int64_t f = std::max({ni * nj, ni * nk, nj * nk});
     const int64_t q = std::max(8 * f, st.options.flow_direction_flag == 1 ? 2 * p : p);
     if (static_cast<int64_t>(st.copy_scratch.size()) < 3 * q) st.copy_scratch.resize(static_cast<std::size_t>(3 * q));
     ok = ok && ws.grow_ws_arrays();
-    ok = ok && ws.set_ws_array_length(ws_boundary_face_nodes, length102);
-    if (pm > 0) ok = ok && ws.set_ws_array_length(ws_point_masses, length116);
-    if (npm > 0) ok = ok && ws.set_ws_array_length(ws_new_point_masses, length117);
+    ok = ok && ws.set_ws_array_length(run::ws_slot::boundary_face_nodes, length102);
+    if (pm > 0) ok = ok && ws.set_ws_array_length(run::ws_slot::point_masses, length116);
+    if (npm > 0) ok = ok && ws.set_ws_array_length(run::ws_slot::new_point_masses, length117);
     if (copy == 0) {
         const int32_t c46 = count_face_surface_words(st);
-        if (c46 > 0) ok = ok && reserve_room(ws, ws_face_surfaces, c46);
+        if (c46 > 0) ok = ok && reserve_room(ws, run::ws_slot::surface_index, c46);
     }
     const int32_t v = size_interface_work(ws, defined.block_interface_count, static_cast<int32_t>(ni),
                                           static_cast<int32_t>(nj), static_cast<int32_t>(nk));
-    ok = ok && at_least(ws, ws_surface_store, v);
+    ok = ok && at_least(ws, run::ws_slot::surface_store, v);
     if (!ok) return false;
 
     if (copy == 0) {
-        std::span<int32_t> boundary = ws.array(ws_part_boundary);
+        std::span<int32_t> boundary = ws.array(run::ws_slot::part_boundary);
         std::fill(boundary.begin(), boundary.begin() + std::min<std::ptrdiff_t>(p, std::ssize(boundary)), 0);
     }
     std::array<int32_t, 3> results{};
     finish_part(rc, st, copy, nb, results);
 
-    if (!at_least(ws, ws_model_node_bits, (int64_t{rc.counts.node_count} - 1) / 32 + 1)) return false;
+    if (!at_least(ws, run::ws_slot::node_display_bits, (int64_t{rc.counts.node_count} - 1) / 32 + 1)) return false;
     write_copy_sets(rc, st, results[2]);
     write_copy_springs(rc, st);
-    return at_least(ws, ws_slide_surfaces, 68 * int64_t{defined.slide_surface_count});
+    return at_least(ws, run::ws_slot::sliding_interfaces, 68 * int64_t{defined.slide_surface_count});
 }
 
 }  // namespace hf::part

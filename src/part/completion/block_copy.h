@@ -9,15 +9,6 @@
 
 namespace hf::part {
 
-inline constexpr int ws_boundary_face_nodes = 102;
-inline constexpr int ws_block_interfaces = 99;
-inline constexpr int ws_surface_store = 25;
-inline constexpr int ws_slide_surfaces = 26;
-inline constexpr int ws_face_surfaces = 46;
-inline constexpr int ws_model_node_bits = 72;
-inline constexpr int ws_point_masses = 116;
-inline constexpr int ws_new_point_masses = 117;
-inline constexpr int ws_cross_sections = 124;
 inline constexpr int block_interface_record_words = 27;  // words 14, 15: the face's node counts (reals)
 
 // What the end-of-part passes report of the part so far; the block

@@ -70,11 +70,11 @@ edge_line_status collect_boundary_face_nodes(run::work_space& ws, const part_nod
                                              int32_t k1, int32_t i2, int32_t j2, int32_t k2, int32_t& added) {
     added = 0;
     if (!box_inside(nodes, i1, j1, k1, i2, j2, k2)) return edge_line_status::bad_box;
-    const int64_t length = ws.get_ws_array_length(ws_boundary_face_nodes);
-    const int64_t capacity = ws.get_ws_array_capacity(ws_boundary_face_nodes);
+    const int64_t length = ws.get_ws_array_length(run::ws_slot::boundary_face_nodes);
+    const int64_t capacity = ws.get_ws_array_capacity(run::ws_slot::boundary_face_nodes);
     const int64_t spare = capacity - length;
     std::span<int32_t> room;
-    if (spare > 0) room = ws.word_range(int64_t{ws.get_ws_array_offset(ws_boundary_face_nodes)} + length, spare);
+    if (spare > 0) room = ws.word_range(int64_t{ws.get_ws_array_offset(run::ws_slot::boundary_face_nodes)} + length, spare);
     edge_line_writer lines(room, nodes);
 
     const int32_t ni = i2 - i1 + 1, nj = j2 - j1 + 1, nk = k2 - k1 + 1;
@@ -104,7 +104,7 @@ edge_line_status collect_boundary_face_nodes(run::work_space& ws, const part_nod
     }
     added = static_cast<int32_t>(lines.used());
     // Within the capacity: takes effect at once and moves nothing.
-    (void)ws.set_ws_array_length(ws_boundary_face_nodes, length + added);
+    (void)ws.set_ws_array_length(run::ws_slot::boundary_face_nodes, length + added);
     return lines.is_full() ? edge_line_status::no_room : edge_line_status::done;
 }
 

@@ -4,7 +4,7 @@
 // super-block decomposition; and the marking of the unassigned nodes inside
 // the lin and hyr regions, so that the block interpolation leaves them alone.
 //
-// block_edge_line: records one after another in ws_boundary_face_nodes
+// block_edge_line: records one after another in run::ws_slot::boundary_face_nodes
 // (slot 102), no record count; the slot's length ends the run.
 //   WORD     CONTENT
 //    1       n, the number of nodes of the line (at least 2)

@@ -206,7 +206,7 @@ void part_end::clear_scratch_arrays() {
 
 void part_end::run_coordinate_passes() {
     region_list_context l = lists();
-    if (rc_.ws.get_ws_array_length(ws_index_attributes) > 0) {
+    if (rc_.ws.get_ws_array_length(run::ws_slot::index_attributes) > 0) {
         mark_partition_attributes(l, st_.sizes.attribute_sections, format_ == 2 ? 1 : 0);
     }
     set_node_boundary_codes(pass_);
@@ -366,10 +366,10 @@ bool part_end::write_box(const region_bound_block& box, bool super_blocks_number
             if (number_box_nodes(pn, box, order, missing_coordinate_flag_) != 0) return false;
         }
     }
-    const int32_t length = rc_.ws.get_ws_array_length(ws_element_boxes);
-    if (!rc_.ws.resize_ws_array(ws_element_boxes, int64_t{length} + element_box_record_words)) return false;
+    const int32_t length = rc_.ws.get_ws_array_length(run::ws_slot::element_boxes);
+    if (!rc_.ws.resize_ws_array(run::ws_slot::element_boxes, int64_t{length} + element_box_record_words)) return false;
     refresh();
-    std::span<int32_t> boxes = rc_.ws.array(ws_element_boxes);
+    std::span<int32_t> boxes = rc_.ws.array(run::ws_slot::element_boxes);
     pack_box_record(boxes.subspan(static_cast<std::size_t>(length)).first<element_box_record_words>(), part_number_,
                     box[0], box[1], box[2], box[3], box[4], box[5], flat_direction_of(box) != 0 ? 2 : 1);
     writer_.block_start_flag = 1;
@@ -401,7 +401,7 @@ void part_end::run_closing_passes() {
     const bool lin = linear();
     const int32_t unit89 = transition_counts_[2];
     if (rc_.settings.global_temperature_given != 0) {
-        fill_part_temperatures(pass_.node_temperatures, rc_.ws.array(ws_part_extents_slot), part_number_,
+        fill_part_temperatures(pass_.node_temperatures, rc_.ws.array(run::ws_slot::part_values), part_number_,
                                static_cast<int32_t>(std::min<int64_t>(node_count(), INT32_MAX)));
         set_region_temperatures(pass_);
     }
@@ -496,20 +496,20 @@ finish_part_arrays current_copy_arrays(run::work_space& ws, part_phase_state& st
     const int64_t l = s.line_work_length;
     const std::span<int32_t> scratch(st.copy_scratch);
     const int64_t q = static_cast<int64_t>(scratch.size()) / 3;
-    const std::span<int32_t> pairs = ws.array(ws_node_value_pairs);
-    const std::span<int32_t> lines = ws.array(ws_line_work);
-    const std::span<int32_t> reduced = ws.array(ws_edge_ratio_tables);
+    const std::span<int32_t> pairs = ws.array(run::ws_slot::node_value_pairs);
+    const std::span<int32_t> lines = ws.array(run::ws_slot::line_work);
+    const std::span<int32_t> reduced = ws.array(run::ws_slot::edge_ratios);
     return finish_part_arrays{
-        .x = ws.array(ws_part_x),
-        .y = ws.array(ws_part_y),
-        .z = ws.array(ws_part_z),
+        .x = ws.array(run::ws_slot::part_x),
+        .y = ws.array(run::ws_slot::part_y),
+        .z = ws.array(run::ws_slot::part_z),
         .scratch1 = part_of(scratch, 0, q),
         .scratch2 = part_of(scratch, q, q),
         .scratch3 = part_of(scratch, 2 * q, q),
         .node_pairs_a = part_of(pairs, 0, p),
         .node_pairs_b = part_of(pairs, p, p),
-        .status = ws.array(ws_part_status),
-        .boundary = ws.array(ws_part_boundary),
+        .status = ws.array(run::ws_slot::part_status),
+        .boundary = ws.array(run::ws_slot::part_boundary),
         .line_work = {part_of(lines, 0, l), part_of(lines, l, l), part_of(lines, 2 * l, l), part_of(lines, 3 * l, l)},
         .reduced_nodes = {part_of(reduced, 0, r), part_of(reduced, r, r), part_of(reduced, 2 * r, r)},
     };

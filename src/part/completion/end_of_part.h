@@ -16,11 +16,7 @@
 
 namespace hf::part {
 
-inline constexpr int ws_element_boxes = 100;
 inline constexpr int element_box_record_words = 8;
-inline constexpr int ws_node_value_pairs = 71;  // node temperatures, then the second node values
-inline constexpr int ws_line_work = 28;
-inline constexpr int ws_edge_ratio_tables = 39;
 inline constexpr int32_t fluent_box_comment_kind = 50;
 
 // The arrays of one copy, views into the work space and the copy scratch.

@@ -62,7 +62,7 @@ int append_part_node(point_numbering& pn, int32_t i, int32_t j, int32_t k) {
     }
     b.entries[slot + 3] = n.boundary[at];
     if (b.point_count < run::points_per_buffer) return 0;
-    return run::transform_buffered_points(pn.rc, pn.rc.ws.array(ws_part_extents_slot), pn.part_number);
+    return run::transform_buffered_points(pn.rc, pn.rc.ws.array(run::ws_slot::part_values), pn.part_number);
 }
 
 std::string format_block_bounds_comment(int32_t i1, int32_t i2, int32_t j1, int32_t j2, int32_t k1, int32_t k2) {
@@ -122,7 +122,7 @@ int number_nodes_as_one_block(point_numbering& pn, const block_comment_services&
 
 void record_part_vertex_nodes(run::work_space& ws, std::span<const int32_t> node_words, int32_t ni, int32_t nj,
                               int32_t nk, const part_index_space& space, int32_t part) {
-    std::span<int32_t> records = ws.array(ws_part_node_records);
+    std::span<int32_t> records = ws.array(run::ws_slot::part_node_records);
     if (records.empty()) return;
     const int64_t held = records[0];
     if (held < 0) return;

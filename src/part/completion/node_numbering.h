@@ -31,8 +31,6 @@
 
 namespace hf::part {
 
-inline constexpr int ws_part_extents_slot = 30;
-inline constexpr int ws_part_node_records = 73;
 inline constexpr int vertex_node_record_words = 5;
 inline constexpr int32_t block_bounds_comment_kind = 1;
 inline constexpr int block_bounds_comment_length = 80;

@@ -38,7 +38,7 @@ bool walk_user_records(const region_list_context& ctx, Visit visit) {
 // `match_a`, `match_b`; the walk was checked beforehand.
 int32_t rewrite_numbers(const region_list_context& ctx, int32_t match_a, int32_t match_b, int32_t value) {
     int32_t rewritten = 0;
-    std::span<int32_t> slot = ctx.ws.array(ws_region_store);
+    std::span<int32_t> slot = ctx.ws.array(run::ws_slot::region_store);
     const bool whole = walk_user_records(ctx, [&](int32_t position, int32_t L, int32_t sequence) {
         if (sequence != match_a && sequence != match_b) return;
         if (sequence == value) return;  // already as asked

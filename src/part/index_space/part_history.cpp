@@ -34,7 +34,7 @@ struct history_record_view {
 // Walks the table record by record, refusing a record whose length leaves it.
 class history_walk {
 public:
-    explicit history_walk(const run::work_space& ws) : slot_(ws.array(ws_part_history)) {}
+    explicit history_walk(const run::work_space& ws) : slot_(ws.array(run::ws_slot::part_history)) {}
 
     // The record at the walk's position; false at the end or at a broken record.
     bool current(history_record_view& record) const {
@@ -249,9 +249,9 @@ history_status record_history_entry(region_list_context ctx, int32_t kind, const
         break;
     default: ++ctx.lists.command_sequence_counter; return history_status::ok;
     }
-    const int64_t start = std::max<int64_t>(ctx.ws.get_ws_array_length(ws_part_history), history_header_words) + 1;
-    if (!ctx.ws.resize_ws_array(ws_part_history, start + length - 1)) return history_status::store_exhausted;
-    std::span<int32_t> slot = ctx.ws.array(ws_part_history);
+    const int64_t start = std::max<int64_t>(ctx.ws.get_ws_array_length(run::ws_slot::part_history), history_header_words) + 1;
+    if (!ctx.ws.resize_ws_array(run::ws_slot::part_history, start + length - 1)) return history_status::store_exhausted;
+    std::span<int32_t> slot = ctx.ws.array(run::ws_slot::part_history);
     if (static_cast<int64_t>(slot.size()) < start + length - 1) return history_status::store_exhausted;
     std::span<int32_t> record = slot.subspan(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(length));
     const int32_t sequence = ++ctx.lists.command_sequence_counter;

@@ -27,7 +27,6 @@
 
 namespace hf::part {
 
-inline constexpr int ws_part_history = 77;
 // Entries of each list of an index progression.
 inline constexpr int max_progression_entries = 309;
 

@@ -72,11 +72,11 @@ partition_status rebuild_partition_regions(region_list_context ctx) {
     }
 
     // Room for every cell before the appends, so the store grows once.
-    const int64_t s = ctx.ws.get_ws_array_length(ws_region_store);
+    const int64_t s = ctx.ws.get_ws_array_length(run::ws_slot::region_store);
     const int64_t cells = int64_t{loop_lengths[0]} * loop_lengths[1] * loop_lengths[2];
     if (cells > 0) {
-        if (!ctx.ws.resize_ws_array(ws_region_store, s + partition_record_words * cells) ||
-            !ctx.ws.resize_ws_array(ws_region_store, s)) {
+        if (!ctx.ws.resize_ws_array(run::ws_slot::region_store, s + partition_record_words * cells) ||
+            !ctx.ws.resize_ws_array(run::ws_slot::region_store, s)) {
             return partition_status::store_refused;
         }
     }
@@ -116,11 +116,15 @@ partition_status rebuild_partition_regions(region_list_context ctx) {
 }
 
 bool release_part_work_arrays(run::work_space& ws) {
-    constexpr int emptied_slots[] = {1, 2, 3, 4, 5, ws_region_store, 27, 28, 39, 71, 74, ws_index_attributes};
-    for (int slot : emptied_slots) {
+    constexpr run::ws_slot emptied_slots[] = {
+        run::ws_slot::part_x,          run::ws_slot::part_y,          run::ws_slot::part_z,
+        run::ws_slot::part_status,     run::ws_slot::part_boundary,   run::ws_slot::region_store,
+        run::ws_slot::part_face_lines, run::ws_slot::line_work,       run::ws_slot::edge_ratios,
+        run::ws_slot::node_value_pairs, run::ws_slot::picture_points, run::ws_slot::index_attributes};
+    for (run::ws_slot slot : emptied_slots) {
         if (!ws.resize_ws_array(slot, 0)) return false;
     }
-    return ws.resize_ws_array(ws_part_history, 1);
+    return ws.resize_ws_array(run::ws_slot::part_history, 1);
 }
 
 }  // namespace hf::part

@@ -36,7 +36,7 @@ region_list_status append_fields(region_list_context ctx, int n, int nf, int cop
     // The list's last record, found before anything changes, so a refusal leaves the list as it was.
     int32_t last_record = 0;
     if (lists.head(n) != 0) {
-        std::span<const int32_t> slot = ctx.ws.array(ws_region_store);
+        std::span<const int32_t> slot = ctx.ws.array(run::ws_slot::region_store);
         const int32_t old_length = lists.record_length(n);
         int32_t position = lists.cursor(n) > 0 ? lists.cursor(n) : lists.head(n);
         for (;;) {
@@ -51,13 +51,13 @@ region_list_status append_fields(region_list_context ctx, int n, int nf, int cop
     }
     const int64_t start = lists.region_store_next_free;
     if (start + nf + 2 > max_exact_store_word) return region_list_status::store_too_long;
-    if (start + nf + 2 > ctx.ws.get_ws_array_length(ws_region_store)) {
-        if (!ctx.ws.change_ws_array_length(ws_region_store, region_store_growth_words)) {
+    if (start + nf + 2 > ctx.ws.get_ws_array_length(run::ws_slot::region_store)) {
+        if (!ctx.ws.change_ws_array_length(run::ws_slot::region_store, region_store_growth_words)) {
             return region_list_status::store_exhausted;
         }
     }
     // Taken again after the growth: the slot may have moved.
-    std::span<int32_t> slot = ctx.ws.array(ws_region_store);
+    std::span<int32_t> slot = ctx.ws.array(run::ws_slot::region_store);
     if (start + nf + 1 > static_cast<int64_t>(slot.size())) return region_list_status::store_exhausted;
 
     if (last_record == 0) {
@@ -118,7 +118,7 @@ region_list_status next_region(region_list_context ctx, int n, int32_t& end_flag
 bool read_region_record(const run::work_space& ws, const region_list_store& lists, int n, int32_t position,
                         region_record_view& record) {
     if (!is_region_list_number(n)) return false;
-    std::span<const int32_t> slot = ws.array(ws_region_store);
+    std::span<const int32_t> slot = ws.array(run::ws_slot::region_store);
     const int32_t L = lists.region_list_record_lengths[static_cast<std::size_t>(n - 1)];
     int32_t link = 0;
     int32_t q = 0;

@@ -26,7 +26,6 @@
 
 namespace hf::part {
 
-inline constexpr int ws_region_store = 14;
 inline constexpr int region_list_count = 50;
 // Words added to slot 14 whenever an append finds it full.
 inline constexpr int region_store_growth_words = 1000;

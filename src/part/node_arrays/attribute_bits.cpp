@@ -256,7 +256,7 @@ int32_t attribute_reader::edge_attribute_set(int32_t direction, int32_t i, int32
     const int s = section_of_edge(direction);
     const int64_t f = field_of(lattice_of(space_), s, i, j, k);
     if (f < 0) return 0;
-    code = read_field(section_words(ws_.array(ws_index_attributes), table_, s), s, f);
+    code = read_field(section_words(ws_.array(run::ws_slot::index_attributes), table_, s), s, f);
     return code > 0 ? 1 : 0;
 }
 
@@ -265,20 +265,20 @@ int32_t attribute_reader::face_attribute_code(int32_t normal, int32_t i, int32_t
     const int s = section_of_face(normal);
     const int64_t f = field_of(lattice_of(space_), s, i, j, k);
     if (f < 0) return 0;
-    code = read_field(section_words(ws_.array(ws_index_attributes), table_, s), s, f);
+    code = read_field(section_words(ws_.array(run::ws_slot::index_attributes), table_, s), s, f);
     return code > 0 ? 1 : 0;
 }
 
 int32_t attribute_reader::block_attribute_bit(int32_t i, int32_t j, int32_t k) const {
     const int64_t f = field_of(lattice_of(space_), sub_blocks, i, j, k);
     if (f < 0) return 0;
-    return read_field(section_words(ws_.array(ws_index_attributes), table_, sub_blocks), sub_blocks, f);
+    return read_field(section_words(ws_.array(run::ws_slot::index_attributes), table_, sub_blocks), sub_blocks, f);
 }
 
 int32_t attribute_reader::corner_attribute_code(int32_t i, int32_t j, int32_t k, int32_t& code) const {
     const int64_t f = field_of(lattice_of(space_), corners, i, j, k);
     if (f < 0) return 0;
-    code = read_field(section_words(ws_.array(ws_index_attributes), table_, corners), corners, f);
+    code = read_field(section_words(ws_.array(run::ws_slot::index_attributes), table_, corners), corners, f);
     return code > 0 ? 1 : 0;
 }
 
@@ -450,7 +450,7 @@ void mark_partition_attributes(region_list_context ctx, const attribute_section_
                                int32_t material_two_flag) {
     part_index_space& space = ctx.space;
     const lattice n = lattice_of(space);
-    sub_block_counter counter(ctx.ws.array(ws_index_attributes), table, n);
+    sub_block_counter counter(ctx.ws.array(run::ws_slot::index_attributes), table, n);
     counter.clear();
 
     rewind_region_list(ctx.lists, sub_block_list);

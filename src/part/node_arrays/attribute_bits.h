@@ -14,7 +14,6 @@
 
 namespace hf::part {
 
-inline constexpr int ws_index_attributes = 90;
 inline constexpr int attribute_section_count = 8;
 
 // Per section (1 corners, 2-4 i/j/k-edges, 5-7 i/j/k-faces, 8 sub-blocks)

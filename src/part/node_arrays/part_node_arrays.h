@@ -14,11 +14,6 @@
 
 namespace hf::part {
 
-inline constexpr int ws_part_x = 1;        // x, r or rho (32-bit reals)
-inline constexpr int ws_part_y = 2;        // y, or theta in degrees
-inline constexpr int ws_part_z = 3;        // z, or phi in degrees
-inline constexpr int ws_part_status = 4;   // node_status_code
-inline constexpr int ws_part_boundary = 5; // six 3-bit boundary-condition codes
 
 // Base values of node_status_code.
 namespace node_status {

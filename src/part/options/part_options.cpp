@@ -45,7 +45,7 @@ part_option_status refuse(run::command_io& io, std::string_view text) {
 
 // Word w (from 1) of part p's record in a slot of `words` words a part; 0 when
 // the record lies outside the array.
-int64_t part_record_word(const run::work_space& ws, int slot, int words, int32_t p, int w) {
+int64_t part_record_word(const run::work_space& ws, run::ws_slot slot, int words, int32_t p, int w) {
     if (p < 1 || int64_t{words} * p > ws.get_ws_array_length(slot)) return 0;
     return ws.get_ws_array_offset(slot) + int64_t{words} * (p - 1) + (w - 1);
 }
@@ -57,7 +57,7 @@ int32_t current_part(const run::run_context& rc) {
 // The extents word w of the current part; 0 (after the refusal) when the part
 // has no record.
 int64_t current_extents_word(run::run_context& rc, int w) {
-    const int64_t n = part_record_word(rc.ws, ws_part_extents, part_extents_words, current_part(rc), w);
+    const int64_t n = part_record_word(rc.ws, run::ws_slot::part_values, part_extents_words, current_part(rc), w);
     if (n == 0) {
         run::write_message(rc.io, " error - there is no part record for this option");
         run::report_input_error(rc.io);
@@ -73,7 +73,7 @@ part_option_status read_extents_words(run::run_context& rc, int first_word,
         float value = 0.0f;
         if (!run::read_real_value(rc.io, prompts[i], value)) return part_option_status::abandoned;
         // Looked up after every read: a bracketed expression may move the arrays.
-        const int64_t n = part_record_word(rc.ws, ws_part_extents, part_extents_words, current_part(rc),
+        const int64_t n = part_record_word(rc.ws, run::ws_slot::part_values, part_extents_words, current_part(rc),
                                            first_word + static_cast<int>(i));
         if (n != 0) rc.ws.set_real_word(n, value);
     }
@@ -85,7 +85,7 @@ part_option_status read_extents_words(run::run_context& rc, int first_word,
 bool mark_initial_velocity(run::run_context& rc) {
     if (current_extents_word(rc, first_velocity_word) == 0) return false;
     rc.settings.initial_velocity.any_velocity = 1;
-    const int64_t n = part_record_word(rc.ws, ws_part_table, part_table_words, current_part(rc),
+    const int64_t n = part_record_word(rc.ws, run::ws_slot::part_ranges, part_table_words, current_part(rc),
                                        velocity_record_word);
     if (n != 0) rc.ws.word(n) = 0;
     return true;
@@ -201,7 +201,7 @@ part_option_status read_part_temperature(option_context& c) {
     if (current_extents_word(c.rc, temperature_word) == 0) return part_option_status::refused;
     float value = 0.0f;
     if (!run::read_real_value(c.rc.io, " temperature:", value)) return part_option_status::abandoned;
-    const int64_t n = part_record_word(c.rc.ws, ws_part_extents, part_extents_words, current_part(c.rc),
+    const int64_t n = part_record_word(c.rc.ws, run::ws_slot::part_values, part_extents_words, current_part(c.rc),
                                        temperature_word);
     if (n != 0) c.rc.ws.set_real_word(n, value);
     c.options.temperature_given = 1;
@@ -218,18 +218,18 @@ part_option_status read_part_tolerance(option_context& c) {
     if (q < 1) return refuse(rc.io, " error - part number must be positive");
     if (q > max_part_number) return refuse(rc.io, " error - part number is too large");
     run::work_space& ws = rc.ws;
-    if (ws.get_ws_array_length(ws_part_table) < int64_t{part_table_words} * q ||
-        ws.get_ws_array_length(ws_part_extents) < int64_t{part_extents_words} * q) {
-        const int64_t table = std::max<int64_t>(ws.get_ws_array_length(ws_part_table), int64_t{part_table_words} * q);
+    if (ws.get_ws_array_length(run::ws_slot::part_ranges) < int64_t{part_table_words} * q ||
+        ws.get_ws_array_length(run::ws_slot::part_values) < int64_t{part_extents_words} * q) {
+        const int64_t table = std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_ranges), int64_t{part_table_words} * q);
         const int64_t extents =
-            std::max<int64_t>(ws.get_ws_array_length(ws_part_extents), int64_t{part_extents_words} * q);
-        if (!ws.set_ws_array_length(ws_part_table, table) || !ws.set_ws_array_length(ws_part_extents, extents) ||
+            std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_values), int64_t{part_extents_words} * q);
+        if (!ws.set_ws_array_length(run::ws_slot::part_ranges, table) || !ws.set_ws_array_length(run::ws_slot::part_values, extents) ||
             !ws.grow_ws_arrays())
             return part_option_status::refused;
     }
     float tolerance = 0.0f;
     if (!run::read_real_value(rc.io, " part tolerance:", tolerance)) return part_option_status::abandoned;
-    const int64_t n = part_record_word(ws, ws_part_extents, part_extents_words, q, part_tolerance_word);
+    const int64_t n = part_record_word(ws, run::ws_slot::part_values, part_extents_words, q, part_tolerance_word);
     if (n != 0) ws.set_real_word(n, tolerance);
     return part_option_status::read;
 }
@@ -341,8 +341,8 @@ namespace {
 // One of the two numbered transformation tables: its slots, the state word
 // that counts its entries and the prompt of its command.
 struct transformation_table {
-    int matrices;
-    int translations;
+    run::ws_slot matrices;
+    run::ws_slot translations;
     run::state_word count_word;
     std::string_view prompt;
     // The count becomes n even when fewer were completed (the others stay
@@ -352,8 +352,8 @@ struct transformation_table {
 
 part_option_status define_transformation_table(run::run_context& rc, const transformation_services& services,
                                                const transformation_table& table) {
-    const int ws_local_matrices = table.matrices;
-    const int ws_local_translations = table.translations;
+    const run::ws_slot matrices_slot = table.matrices;
+    const run::ws_slot translations_slot = table.translations;
     int32_t n = 0;
     if (!run::read_integer_value(rc.io, table.prompt, n)) return part_option_status::abandoned;
     if (n < 1) return refuse(rc.io, " error - number of transformations must be positive");
@@ -361,25 +361,25 @@ part_option_status define_transformation_table(run::run_context& rc, const trans
     run::work_space& ws = rc.ws;
     const int32_t old = rc.state.get_state_word(table.count_word);
     // Entries the arrays hold now; an entry beyond them or beyond the count is not in use.
-    const int64_t held = std::min<int64_t>(ws.get_ws_array_length(ws_local_matrices) / matrix_words_per_transformation,
-                                           ws.get_ws_array_length(ws_local_translations) /
+    const int64_t held = std::min<int64_t>(ws.get_ws_array_length(matrices_slot) / matrix_words_per_transformation,
+                                           ws.get_ws_array_length(translations_slot) /
                                                translation_words_per_transformation);
     if (held < n) {
         // Neither array is shortened, should one hold more entries than the other.
-        const int64_t matrices = std::max<int64_t>(ws.get_ws_array_length(ws_local_matrices),
+        const int64_t matrices = std::max<int64_t>(ws.get_ws_array_length(matrices_slot),
                                                    int64_t{n} * matrix_words_per_transformation);
-        const int64_t translations = std::max<int64_t>(ws.get_ws_array_length(ws_local_translations),
+        const int64_t translations = std::max<int64_t>(ws.get_ws_array_length(translations_slot),
                                                        int64_t{n} * translation_words_per_transformation);
-        if (!ws.resize_ws_array(ws_local_matrices, matrices) ||
-            !ws.resize_ws_array(ws_local_translations, translations))
+        if (!ws.resize_ws_array(matrices_slot, matrices) ||
+            !ws.resize_ws_array(translations_slot, translations))
             return part_option_status::refused;
     }
     const auto entries = static_cast<std::size_t>(n);
     std::vector<float> r(entries * matrix_words_per_transformation);
     std::vector<float> t(entries * translation_words_per_transformation);
     {
-        const std::span<const int32_t> rw = ws.array(ws_local_matrices);
-        const std::span<const int32_t> tw = ws.array(ws_local_translations);
+        const std::span<const int32_t> rw = ws.array(matrices_slot);
+        const std::span<const int32_t> tw = ws.array(translations_slot);
         for (std::size_t k = 0; k < entries; ++k) {
             const bool in_use = static_cast<int64_t>(k) < std::min<int64_t>(old, held);
             for (std::size_t w = 0; w < 9; ++w) {
@@ -400,8 +400,8 @@ part_option_status define_transformation_table(run::run_context& rc, const trans
 
     // Entries old + 1 to n become identities; of the others only the completed
     // ones change.
-    const std::span<int32_t> rw = ws.array(ws_local_matrices);
-    const std::span<int32_t> tw = ws.array(ws_local_translations);
+    const std::span<int32_t> rw = ws.array(matrices_slot);
+    const std::span<int32_t> tw = ws.array(translations_slot);
     const auto written = static_cast<std::size_t>(completed);
     for (std::size_t k = 0; k < entries; ++k) {
         const bool in_use = static_cast<int64_t>(k) < std::min<int64_t>(old, held);
@@ -426,14 +426,14 @@ part_option_status define_transformation_table(run::run_context& rc, const trans
 part_option_status define_local_transformations(run::run_context& rc, const transformation_services& services) {
     return define_transformation_table(
         rc, services,
-        {ws_local_matrices, ws_local_translations, run::state_word::local_transform_count,
+        {run::ws_slot::local_matrices, run::ws_slot::local_translations, run::state_word::local_transform_count,
          " number of transformations:", false});
 }
 
 part_option_status define_global_transformations(run::run_context& rc, const transformation_services& services) {
     return define_transformation_table(
         rc, services,
-        {ws_global_matrices, ws_global_translations, run::state_word::global_transform_count,
+        {run::ws_slot::global_matrices, run::ws_slot::global_translations, run::state_word::global_transform_count,
          " number of global transformations:", true});
 }
 

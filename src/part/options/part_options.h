@@ -6,10 +6,10 @@
 // Where each option stores:
 //   part_option_words        material, thickness, repeat lists, zoning ratio,
 //                            temperature flag
-//   ws_part_extents (30)     of part p = state word 16: word 7 temperature,
+//   run::ws_slot::part_values (30)     of part p = state word 16: word 7 temperature,
 //                            11-13 velocity, 14-16 rotation centre, 17-19 axis;
 //                            word 9 the tolerance of the part given to ptol
-//   ws_part_table (29)       word 15 of part p cleared by velo and rota
+//   run::ws_slot::part_ranges (29)       word 15 of part p cleared by velo and rota
 //   slots 33 and 34          the local transformation table, count in state word 7
 //   common_settings          the between-part tolerances, the zero tolerance
 //                            and the flag that initial velocities were given
@@ -26,8 +26,6 @@
 
 namespace hf::part {
 
-inline constexpr int ws_part_table = 29;    // 31 words a part
-inline constexpr int ws_part_extents = 30;  // 25 reals a part
 inline constexpr int part_table_words = 31;
 inline constexpr int part_extents_words = 25;
 inline constexpr int max_repeat_numbers = 300;

@@ -19,14 +19,6 @@
 namespace hf::part {
 namespace {
 
-constexpr int ws_part_face_lines = 27;
-constexpr int ws_part_line_work = 28;
-constexpr int ws_part_picture_faces = 37;
-constexpr int ws_part_picture_nodes = 38;
-constexpr int ws_part_reduced_nodes = 39;
-constexpr int ws_part_node_pairs = 71;
-constexpr int ws_part_node_records = 73;
-constexpr int ws_part_picture_room = 100;
 // The largest node count a part may have: every per-node array of the part
 // must stay addressable by a 32-bit word number.
 constexpr int64_t max_part_nodes = 200'000'000;
@@ -34,9 +26,9 @@ constexpr int64_t max_part_nodes = 200'000'000;
 int32_t words_for_bits(int64_t bits) { return static_cast<int32_t>((bits + 31) / 32); }
 
 // The length the slot should have; a shorter or longer slot is set to it.
-bool request_length(run::work_space& ws, int slot, int64_t length) { return ws.set_ws_array_length(slot, length); }
+bool request_length(run::work_space& ws, run::ws_slot slot, int64_t length) { return ws.set_ws_array_length(slot, length); }
 
-void clear_first_words(run::work_space& ws, int slot, int64_t count) {
+void clear_first_words(run::work_space& ws, run::ws_slot slot, int64_t count) {
     std::span<int32_t> a = ws.array(slot);
     const std::size_t n = std::min<std::size_t>(a.size(), static_cast<std::size_t>(std::max<int64_t>(count, 0)));
     std::fill(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(n), 0);
@@ -77,30 +69,30 @@ bool size_block_part_arrays(run::run_context& rc, part_phase_state& st, bool fir
     const int64_t ni = n[0], nj = n[1], nk = n[2];
 
     bool ok = true;
-    for (int slot : {ws_part_x, ws_part_y, ws_part_z, ws_part_status, ws_part_boundary}) {
+    for (run::ws_slot slot : {run::ws_slot::part_x, run::ws_slot::part_y, run::ws_slot::part_z, run::ws_slot::part_status, run::ws_slot::part_boundary}) {
         ok = ok && request_length(ws, slot, p);
     }
-    ok = ok && request_length(ws, ws_part_face_lines, 3 * r);
-    ok = ok && request_length(ws, ws_part_picture_faces, 30 * (ri * rj + ri * rk + rj * rk) + 8 * r);
-    ok = ok && request_length(ws, ws_part_picture_nodes, 14 * r);
-    ok = ok && request_length(ws, ws_part_node_pairs, 2 * p);
-    ok = ok && request_length(ws, ws_part_line_work, 6 * l);
-    if (first_entry) ok = ok && request_length(ws, ws_region_store, region_store_growth_words);
-    ok = ok && request_length(ws, ws_part_reduced_nodes, 3 * r);
-    const std::span<const int32_t> records = std::as_const(ws).array(ws_part_node_records);
+    ok = ok && request_length(ws, run::ws_slot::part_face_lines, 3 * r);
+    ok = ok && request_length(ws, run::ws_slot::part_picture_faces, 30 * (ri * rj + ri * rk + rj * rk) + 8 * r);
+    ok = ok && request_length(ws, run::ws_slot::part_picture_nodes, 14 * r);
+    ok = ok && request_length(ws, run::ws_slot::node_value_pairs, 2 * p);
+    ok = ok && request_length(ws, run::ws_slot::line_work, 6 * l);
+    if (first_entry) ok = ok && request_length(ws, run::ws_slot::region_store, region_store_growth_words);
+    ok = ok && request_length(ws, run::ws_slot::edge_ratios, 3 * r);
+    const std::span<const int32_t> records = std::as_const(ws).array(run::ws_slot::part_node_records);
     const int64_t c = records.empty() ? 0 : std::max(records[0], 0);
-    ok = ok && request_length(ws, ws_part_node_records, 5 * (c + r + 1));
-    const int64_t room = ws.get_ws_array_length(ws_part_picture_room);
-    ok = ok && request_length(ws, ws_part_picture_room, room + 8 * r);
+    ok = ok && request_length(ws, run::ws_slot::part_node_records, 5 * (c + r + 1));
+    const int64_t room = ws.get_ws_array_length(run::ws_slot::element_boxes);
+    ok = ok && request_length(ws, run::ws_slot::element_boxes, room + 8 * r);
     const auto& w = s.attribute_section_words;
-    ok = ok && request_length(ws, ws_index_attributes, int64_t{w[0]} + w[1] + w[2] + w[3]);
+    ok = ok && request_length(ws, run::ws_slot::index_attributes, int64_t{w[0]} + w[1] + w[2] + w[3]);
     ok = ok && ws.grow_ws_arrays();
-    ok = ok && ws.set_ws_array_length(ws_part_picture_room, room);
+    ok = ok && ws.set_ws_array_length(run::ws_slot::element_boxes, room);
     if (!ok) return false;
 
-    clear_first_words(ws, ws_index_attributes, ws.get_ws_array_length(ws_index_attributes));
-    clear_first_words(ws, ws_part_picture_nodes, 12 * r);
-    clear_first_words(ws, ws_part_reduced_nodes, 3 * r);
+    clear_first_words(ws, run::ws_slot::index_attributes, ws.get_ws_array_length(run::ws_slot::index_attributes));
+    clear_first_words(ws, run::ws_slot::part_picture_nodes, 12 * r);
+    clear_first_words(ws, run::ws_slot::edge_ratios, 3 * r);
     // The per-window store of the part pictures: the scratch arrays of the
     // copies live there too (see the generation of a copy).
     const std::size_t picture_words =
@@ -115,7 +107,7 @@ int refresh_global_node_table(run::run_context& rc) {
     const int64_t m = std::clamp<int64_t>(rc.state.get_state_word(run::state_word::node_count), 0, n);
     const int32_t s = rc.state.get_state_word(run::state_word::last_point_record);
     if (s + 1 > rc.points.point_record_number) return 0;
-    std::span<int32_t> table = ws.array(ws_global_nodes);
+    std::span<int32_t> table = ws.array(run::ws_slot::global_nodes);
     if (static_cast<int64_t>(table.size()) < 5 * n) return 0;
     // The arrays of the old count move to their places for the new count,
     // the last first so that nothing is overwritten before it is moved.
@@ -144,8 +136,8 @@ int refresh_global_node_table(run::run_context& rc) {
 
 void apply_merge_node_positions(run::run_context& rc) {
     run::work_space& ws = rc.ws;
-    const std::span<const int32_t> moved = std::as_const(ws).array(ws_merge_node_positions);
-    std::span<int32_t> table = ws.array(ws_global_nodes);
+    const std::span<const int32_t> moved = std::as_const(ws).array(run::ws_slot::merge_node_positions);
+    std::span<int32_t> table = ws.array(run::ws_slot::global_nodes);
     const int64_t n = rc.counts.node_count;
     if (static_cast<int64_t>(table.size()) < 3 * n) return;
     for (std::size_t r = 0; r + 7 <= moved.size(); r += 7) {
@@ -166,12 +158,12 @@ part_loop_result set_up_block_part(part_loop_context& ctx, const std::string& ke
     const auto failed = [] { return part_loop_result::aborted; };
 
     const int64_t w = rc.raster.pixel_count;
-    if (rc.ws.get_ws_array_length(ws_part_picture_raster) < 3 * (w / 32) + w / 2 + 1 &&
-        !rc.ws.set_ws_array_length(ws_part_picture_raster, 3 * (w / 32) + w / 2 + 1)) {
+    if (rc.ws.get_ws_array_length(run::ws_slot::part_picture_raster) < 3 * (w / 32) + w / 2 + 1 &&
+        !rc.ws.set_ws_array_length(run::ws_slot::part_picture_raster, 3 * (w / 32) + w / 2 + 1)) {
         return failed();
     }
-    if (rc.ws.get_ws_array_length(ws_global_nodes) < 5 * int64_t{rc.counts.node_count} &&
-        !rc.ws.set_ws_array_length(ws_global_nodes, 5 * int64_t{rc.counts.node_count})) {
+    if (rc.ws.get_ws_array_length(run::ws_slot::global_nodes) < 5 * int64_t{rc.counts.node_count} &&
+        !rc.ws.set_ws_array_length(run::ws_slot::global_nodes, 5 * int64_t{rc.counts.node_count})) {
         return failed();
     }
     if (!rc.ws.grow_ws_arrays()) return failed();
@@ -179,7 +171,7 @@ part_loop_result set_up_block_part(part_loop_context& ctx, const std::string& ke
     st.index_picture_state = 0;
     st.mesh_stale_flag = 1;
     st.elm_selection_count = 0;
-    if (rc.ws.get_ws_array_length(ws_part_history) < 1 && !rc.ws.resize_ws_array(ws_part_history, 1)) {
+    if (rc.ws.get_ws_array_length(run::ws_slot::part_history) < 1 && !rc.ws.resize_ws_array(run::ws_slot::part_history, 1)) {
         return failed();
     }
 

@@ -11,9 +11,6 @@
 
 namespace hf::part {
 
-inline constexpr int ws_global_nodes = 7;          // x, y, z, spare, tag: N words each
-inline constexpr int ws_merge_node_positions = 115;  // node, old x y z, new x y z
-inline constexpr int ws_part_picture_raster = 111;
 
 // P, R, L, the displayed range and the attribute sections from the full
 // counts in sizes and the reduced counts of space.

@@ -171,9 +171,9 @@ void run_face_condition_command(part_loop_context& ctx, const std::string& keywo
 void fill_earlier_part_extents(run::run_context& rc, int32_t part) {
     run::work_space& ws = rc.ws;
     const int64_t n = rc.counts.node_count;
-    std::span<int32_t> table = ws.array(ws_part_table);
-    std::span<int32_t> extents = ws.array(ws_part_extents);
-    const std::span<const int32_t> nodes = std::as_const(ws).array(ws_global_nodes);
+    std::span<int32_t> table = ws.array(run::ws_slot::part_ranges);
+    std::span<int32_t> extents = ws.array(run::ws_slot::part_values);
+    const std::span<const int32_t> nodes = std::as_const(ws).array(run::ws_slot::global_nodes);
     if (static_cast<int64_t>(nodes.size()) < 3 * n) return;
     for (int32_t q = 1; q < part; ++q) {
         const std::size_t e = static_cast<std::size_t>(part_extents_words) * static_cast<std::size_t>(q - 1);
@@ -205,7 +205,7 @@ void fill_earlier_part_extents(run::run_context& rc, int32_t part) {
 // Lays the part's node arrays out from its lists and position commands; a
 // failure leaves the arrays as they were and is reported.
 void lay_out_node_arrays(part_loop_context& ctx) {
-    if (ctx.rc.ws.get_ws_array_length(ws_part_status) < ctx.state.sizes.part_node_count) return;
+    if (ctx.rc.ws.get_ws_array_length(run::ws_slot::part_status) < ctx.state.sizes.part_node_count) return;
     if (remap_part_index_space(ctx.rc, ctx.state) != remap_status::done) {
         run::write_message(ctx.rc.io, " warning - the node arrays of the part could not be laid out");
     }
@@ -227,14 +227,14 @@ void enter_part_loop(part_loop_context& ctx) {
         for (index_map& map : st.space.reduced_index_maps) {
             for (int32_t& entry : map) entry = std::abs(entry);
         }
-        std::span<int32_t> table = rc.ws.array(ws_part_table);
+        std::span<int32_t> table = rc.ws.array(run::ws_slot::part_ranges);
         for (int32_t q = 1; q <= part; ++q) {
             const std::size_t w = static_cast<std::size_t>(part_table_words) * static_cast<std::size_t>(q - 1) + 10;
             if (w < table.size()) table[w] = q == part ? 1 : 0;
         }
     }
     fill_earlier_part_extents(rc, part);
-    if (rc.ws.get_ws_array_length(ws_index_attributes) > 0) {
+    if (rc.ws.get_ws_array_length(run::ws_slot::index_attributes) > 0) {
         mark_partition_attributes(lists, st.sizes.attribute_sections, format == 2 ? 1 : 0);
     }
     lay_out_node_arrays(ctx);

@@ -41,10 +41,10 @@ int32_t compile_and_store(const expression_command_context& ctx, std::span<const
         return status;
     }
     run::work_space& ws = ctx.rc.ws;
-    const int64_t old = ws.get_ws_array_length(ws_expression_programs);
+    const int64_t old = ws.get_ws_array_length(run::ws_slot::expression_programs);
     const int32_t n = program.count;
-    if (!ws.resize_ws_array(ws_expression_programs, old + 2 * int64_t{n})) return 1;
-    std::span<int32_t> words = ws.array(ws_expression_programs).subspan(static_cast<std::size_t>(old));
+    if (!ws.resize_ws_array(run::ws_slot::expression_programs, old + 2 * int64_t{n})) return 1;
+    std::span<int32_t> words = ws.array(run::ws_slot::expression_programs).subspan(static_cast<std::size_t>(old));
     for (int32_t w = 0; w < n; ++w) {
         words[static_cast<std::size_t>(w)] = program.codes[static_cast<std::size_t>(w)];
         words[static_cast<std::size_t>(n + w)] = std::bit_cast<int32_t>(program.constants[static_cast<std::size_t>(w)]);

@@ -31,7 +31,6 @@
 
 namespace hf::part {
 
-inline constexpr int ws_expression_programs = 43;
 inline constexpr int coordinate_expression_list = 18;
 inline constexpr int coordinate_expression_record_fields = 10;
 inline constexpr int temperature_profile_list = 41;

@@ -247,14 +247,14 @@ int32_t parse_mtv_command(material_command_context& ctx) {
     field(space, 8) = mode;
     field(space, 9) = material;
     if (!pairs.empty()) {
-        const int64_t length = rc.ws.get_ws_array_length(ws_mtv_material_pairs);
+        const int64_t length = rc.ws.get_ws_array_length(run::ws_slot::mtv_material_pairs);
         const int64_t first = length / 2 + 1;
         const int64_t last = first + static_cast<int64_t>(pairs.size()) - 1;
-        if (!rc.ws.resize_ws_array(ws_mtv_material_pairs, 2 * last)) {
+        if (!rc.ws.resize_ws_array(run::ws_slot::mtv_material_pairs, 2 * last)) {
             refuse(io, " error - material pair table could not be extended");
             return 1;
         }
-        const std::span<int32_t> table = rc.ws.array(ws_mtv_material_pairs);
+        const std::span<int32_t> table = rc.ws.array(run::ws_slot::mtv_material_pairs);
         for (std::size_t p = 0; p < pairs.size(); ++p) {
             const auto w = static_cast<std::size_t>(2 * (first - 1)) + 2 * p;
             table[w] = pairs[p][0];

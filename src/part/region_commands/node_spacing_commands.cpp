@@ -118,7 +118,7 @@ bool store_index_lines(region_list_context ctx, run::command_io& io, const regio
 // direction d; entries that the slot does not hold are left out.
 void write_edge_ratios(run::work_space& ws, const part_index_space& space, const region_bound_block& region, int d,
                        float ratio) {
-    const std::span<int32_t> words = ws.array(ws_edge_ratio_arrays);
+    const std::span<int32_t> words = ws.array(run::ws_slot::edge_ratios);
     const int64_t ni = space.reduced_index_counts[0];
     const int64_t nj = space.reduced_index_counts[1];
     const int64_t nk = space.reduced_index_counts[2];

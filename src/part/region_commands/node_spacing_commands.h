@@ -43,7 +43,6 @@
 
 namespace hf::part {
 
-inline constexpr int ws_edge_ratio_arrays = 39;
 inline constexpr int spacing_function_list = 22;
 inline constexpr int spacing_function_record_fields = 12;
 

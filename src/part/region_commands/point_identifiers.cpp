@@ -92,7 +92,7 @@ bool find_curve_point(const run::work_space& ws, run::command_io& io, const poin
     if (p < 1 || p > count) return refuse(io, " error - indexed point does not exist");
     std::array<float, 3> xyz{};
     for (int c = 0; c < 3; ++c) {
-        if (!read_slot_real(ws, ws_3d_curve_points, int64_t{start} + 3 * (int64_t{p} - 1) + c + 1, xyz[at(c)])) {
+        if (!read_slot_real(ws, run::ws_slot::curve3d_points, int64_t{start} + 3 * (int64_t{p} - 1) + c + 1, xyz[at(c)])) {
             return refuse(io, missing_point);
         }
     }
@@ -104,8 +104,8 @@ bool find_curve_point(const run::work_space& ws, run::command_io& io, const poin
 class surface_data {
 public:
     surface_data(const run::work_space& ws, int32_t p) : ws_(ws), p_(p) {}
-    bool word(int64_t w, int32_t& value) const { return read_slot_word(ws_, ws_surface_index, p_ + w, value); }
-    bool real(int64_t w, float& value) const { return read_slot_real(ws_, ws_surface_index, p_ + w, value); }
+    bool word(int64_t w, int32_t& value) const { return read_slot_word(ws_, run::ws_slot::surface_index, p_ + w, value); }
+    bool real(int64_t w, float& value) const { return read_slot_real(ws_, run::ws_slot::surface_index, p_ + w, value); }
     bool count(int64_t w, int64_t& value) const {
         float v = 0.0f;
         if (!real(w, v)) return false;
@@ -118,9 +118,9 @@ public:
     }
     // Three reals at elements e, e + stride, e + 2 stride of slot 46.
     bool element_point(int64_t e, int64_t stride, std::array<float, 3>& xyz) const {
-        return read_slot_real(ws_, ws_surface_index, e, xyz[0]) &&
-               read_slot_real(ws_, ws_surface_index, e + stride, xyz[1]) &&
-               read_slot_real(ws_, ws_surface_index, e + 2 * stride, xyz[2]);
+        return read_slot_real(ws_, run::ws_slot::surface_index, e, xyz[0]) &&
+               read_slot_real(ws_, run::ws_slot::surface_index, e + stride, xyz[1]) &&
+               read_slot_real(ws_, run::ws_slot::surface_index, e + 2 * stride, xyz[2]);
     }
 
 private:

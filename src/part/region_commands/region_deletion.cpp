@@ -39,9 +39,9 @@ bool store_logged_region(region_list_context ctx, run::command_io& io, int n, in
 
 void reserve_region_records(region_list_context ctx, int32_t count, int32_t threshold, int32_t words_per_region) {
     if (count <= threshold) return;
-    const int64_t s = ctx.ws.get_ws_array_length(ws_region_store);
-    if (ctx.ws.resize_ws_array(ws_region_store, s + int64_t{count} * words_per_region)) {
-        (void)ctx.ws.resize_ws_array(ws_region_store, s);
+    const int64_t s = ctx.ws.get_ws_array_length(run::ws_slot::region_store);
+    if (ctx.ws.resize_ws_array(run::ws_slot::region_store, s + int64_t{count} * words_per_region)) {
+        (void)ctx.ws.resize_ws_array(run::ws_slot::region_store, s);
     }
 }
 

@@ -37,12 +37,12 @@ float translation_entry(const level_record& r, int j) {
 
 float record_type(const level_record& r) { return r[type_word - 1]; }
 
-void set_word(run::work_space& ws, int slot, int32_t word, int32_t value) {
+void set_word(run::work_space& ws, run::ws_slot slot, int32_t word, int32_t value) {
     const std::span<int32_t> a = ws.array(slot);
     if (word >= 1 && word <= static_cast<int32_t>(a.size())) a[static_cast<std::size_t>(word - 1)] = value;
 }
 
-int32_t get_word(const run::work_space& ws, int slot, int32_t word) {
+int32_t get_word(const run::work_space& ws, run::ws_slot slot, int32_t word) {
     const std::span<const int32_t> a = ws.array(slot);
     if (word < 1 || word > static_cast<int32_t>(a.size())) return 0;
     return a[static_cast<std::size_t>(word - 1)];
@@ -50,7 +50,7 @@ int32_t get_word(const run::work_space& ws, int slot, int32_t word) {
 
 // Entry k (from 1) of a transformation table held in two slots as a type 1.0
 // record; false when the entry lies outside either array.
-bool table_entry_record(const run::work_space& ws, int matrix_slot, int translation_slot, int32_t k,
+bool table_entry_record(const run::work_space& ws, run::ws_slot matrix_slot, run::ws_slot translation_slot, int32_t k,
                         level_record& record) {
     const std::span<const int32_t> r = ws.array(matrix_slot);
     const std::span<const int32_t> t = ws.array(translation_slot);
@@ -109,7 +109,7 @@ step_result read_grep_records(run::run_context& rc, int32_t& records) {
         const int32_t k = numbers[static_cast<std::size_t>(i)];
         level_record record = make_level_record(level_record_type::identity);
         if (k < 0 || k > defined ||
-            (k > 0 && !table_entry_record(rc.ws, ws_global_matrices, ws_global_translations, k, record))) {
+            (k > 0 && !table_entry_record(rc.ws, run::ws_slot::global_matrices, run::ws_slot::global_translations, k, record))) {
             run::write_message(rc.io, " warning - global transformation " + run::format_integer(k, 6) +
                                           " not defined");
             continue;
@@ -134,18 +134,18 @@ step_result read_levct_records(run::run_context& rc, const transformation_servic
     }
     const int32_t old = rc.state.get_state_word(run::state_word::replication_level_count);
     const int64_t old_entries =
-        std::min<int64_t>(rc.ws.get_ws_array_length(ws_level_matrices) / matrix_words_per_transformation,
-                          rc.ws.get_ws_array_length(ws_level_translations) / translation_words_per_transformation);
+        std::min<int64_t>(rc.ws.get_ws_array_length(run::ws_slot::level_matrices) / matrix_words_per_transformation,
+                          rc.ws.get_ws_array_length(run::ws_slot::level_translations) / translation_words_per_transformation);
     if (old_entries < n) {
-        if (!rc.ws.resize_ws_array(ws_level_matrices, int64_t{n} * matrix_words_per_transformation) ||
-            !rc.ws.resize_ws_array(ws_level_translations, int64_t{n} * translation_words_per_transformation))
+        if (!rc.ws.resize_ws_array(run::ws_slot::level_matrices, int64_t{n} * matrix_words_per_transformation) ||
+            !rc.ws.resize_ws_array(run::ws_slot::level_translations, int64_t{n} * translation_words_per_transformation))
             return step_result::abandoned;
     }
     // Entries beyond the ones in use start as identities.
     std::vector<float> r(static_cast<std::size_t>(n * matrix_words_per_transformation));
     std::vector<float> t(static_cast<std::size_t>(n * translation_words_per_transformation));
-    const std::span<int32_t> rw = rc.ws.array(ws_level_matrices);
-    const std::span<int32_t> tw = rc.ws.array(ws_level_translations);
+    const std::span<int32_t> rw = rc.ws.array(run::ws_slot::level_matrices);
+    const std::span<int32_t> tw = rc.ws.array(run::ws_slot::level_translations);
     for (int32_t k = 0; k < n; ++k) {
         const auto r0 = static_cast<std::size_t>(matrix_words_per_transformation * k);
         const auto t0 = static_cast<std::size_t>(translation_words_per_transformation * k);
@@ -166,7 +166,7 @@ step_result read_levct_records(run::run_context& rc, const transformation_servic
     rc.state.set_state_word(run::state_word::replication_level_count, std::max(old, completed));
     for (int32_t k = 1; k <= completed; ++k) {
         level_record record{};
-        if (!table_entry_record(rc.ws, ws_level_matrices, ws_level_translations, k, record) ||
+        if (!table_entry_record(rc.ws, run::ws_slot::level_matrices, run::ws_slot::level_translations, k, record) ||
             !append_level_record(rc.ws, record))
             return step_result::abandoned;
         ++records;
@@ -219,25 +219,25 @@ level_record make_level_record(level_record_type type) {
 }
 
 int32_t defined_level_count(const run::work_space& ws) {
-    return std::min(ws.get_ws_array_length(ws_level_first_records), ws.get_ws_array_length(ws_level_record_counts));
+    return std::min(ws.get_ws_array_length(run::ws_slot::level_first_records), ws.get_ws_array_length(run::ws_slot::level_record_counts));
 }
 
 int32_t level_first_record(const run::work_space& ws, int32_t level) {
-    return level <= defined_level_count(ws) ? get_word(ws, ws_level_first_records, level) : 0;
+    return level <= defined_level_count(ws) ? get_word(ws, run::ws_slot::level_first_records, level) : 0;
 }
 
 int32_t level_record_count(const run::work_space& ws, int32_t level) {
-    return level <= defined_level_count(ws) ? get_word(ws, ws_level_record_counts, level) : 0;
+    return level <= defined_level_count(ws) ? get_word(ws, run::ws_slot::level_record_counts, level) : 0;
 }
 
 int32_t stored_level_record_count(const run::work_space& ws) {
-    return ws.get_ws_array_length(ws_level_records) / level_record_words;
+    return ws.get_ws_array_length(run::ws_slot::level_records) / level_record_words;
 }
 
 bool read_level_record(const run::work_space& ws, int32_t n, level_record& record) {
     record = make_level_record(level_record_type::identity);
     if (n < 1 || n > stored_level_record_count(ws)) return false;
-    const std::span<const int32_t> a = ws.array(ws_level_records);
+    const std::span<const int32_t> a = ws.array(run::ws_slot::level_records);
     const auto first = static_cast<std::size_t>(level_record_words * (n - 1));
     for (std::size_t w = 0; w < record.size(); ++w) record[w] = std::bit_cast<float>(a[first + w]);
     return true;
@@ -245,8 +245,8 @@ bool read_level_record(const run::work_space& ws, int32_t n, level_record& recor
 
 bool append_level_record(run::work_space& ws, const level_record& record) {
     const int32_t n = stored_level_record_count(ws);
-    if (!ws.resize_ws_array(ws_level_records, int64_t{level_record_words} * (n + 1))) return false;
-    const std::span<int32_t> a = ws.array(ws_level_records);
+    if (!ws.resize_ws_array(run::ws_slot::level_records, int64_t{level_record_words} * (n + 1))) return false;
+    const std::span<int32_t> a = ws.array(run::ws_slot::level_records);
     const auto first = static_cast<std::size_t>(level_record_words * n);
     if (a.size() < first + record.size()) return false;
     for (std::size_t w = 0; w < record.size(); ++w) a[first + w] = std::bit_cast<int32_t>(record[w]);
@@ -257,11 +257,11 @@ bool size_level_tables(run::work_space& ws, int32_t n) {
     if (n < 1 || n > max_level_number) return false;
     const int32_t old = defined_level_count(ws);
     if (n <= old) return true;
-    if (!ws.resize_ws_array(ws_level_first_records, n) || !ws.resize_ws_array(ws_level_record_counts, n))
+    if (!ws.resize_ws_array(run::ws_slot::level_first_records, n) || !ws.resize_ws_array(run::ws_slot::level_record_counts, n))
         return false;
     for (int32_t l = old + 1; l <= n; ++l) {
-        set_word(ws, ws_level_first_records, l, 0);
-        set_word(ws, ws_level_record_counts, l, 0);
+        set_word(ws, run::ws_slot::level_first_records, l, 0);
+        set_word(ws, run::ws_slot::level_record_counts, l, 0);
     }
     return true;
 }
@@ -311,15 +311,15 @@ level_status read_level_command(run::run_context& rc, const transformation_servi
 
 level_status read_level_definition(run::run_context& rc, const transformation_services& services, int32_t level) {
     if (level < 1 || level > defined_level_count(rc.ws)) return level_status::refused;
-    set_word(rc.ws, ws_level_first_records, level, stored_level_record_count(rc.ws) + 1);
-    set_word(rc.ws, ws_level_record_counts, level, 0);
+    set_word(rc.ws, run::ws_slot::level_first_records, level, stored_level_record_count(rc.ws) + 1);
+    set_word(rc.ws, run::ws_slot::level_record_counts, level, 0);
     int32_t records = 0;
     for (;;) {
         std::string keyword;
         if (run::read_keyword(rc.io, " level transformation type:", keyword) != 0) return level_status::refused;
         step_result step = step_result::go_on;
         if (run::keyword_is(keyword, ";")) {
-            set_word(rc.ws, ws_level_record_counts, level, records);
+            set_word(rc.ws, run::ws_slot::level_record_counts, level, records);
             return level_status::done;
         }
         if (run::keyword_is(keyword, "cyli") || run::keyword_is(keyword, "sphe")) {

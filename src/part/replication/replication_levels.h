@@ -20,15 +20,6 @@
 
 namespace hf::part {
 
-inline constexpr int ws_level_records = 22;
-inline constexpr int ws_level_first_records = 23;
-inline constexpr int ws_level_record_counts = 24;
-inline constexpr int ws_level_matrices = 40;       // levct table: R, 9 reals an entry
-inline constexpr int ws_level_translations = 41;   // levct table: T, 3 reals an entry
-inline constexpr int ws_global_matrices = 31;      // gct table: R, 9 reals an entry
-inline constexpr int ws_global_translations = 32;  // gct table: T, 3 reals an entry
-inline constexpr int ws_local_matrices = 33;       // lct table: R, 9 reals an entry
-inline constexpr int ws_local_translations = 34;   // lct table: T, 3 reals an entry
 
 inline constexpr int32_t max_level_number = 50;
 inline constexpr int32_t max_active_levels = 50;

@@ -33,7 +33,7 @@ level_record level_choice(const run::work_space& ws, int32_t level, int32_t coun
 // Number k of a repeat list as a record: 0 unmoved, else entry k of the table
 // in the two slots, counted by the state word. A number outside the table
 // places nothing.
-level_record repeat_choice(const run::run_context& rc, int32_t k, int matrix_slot, int translation_slot,
+level_record repeat_choice(const run::run_context& rc, int32_t k, run::ws_slot matrix_slot, run::ws_slot translation_slot,
                            run::state_word count_word) {
     level_record record = make_level_record(level_record_type::identity);
     if (k < 1 || k > rc.state.get_state_word(count_word)) return record;
@@ -58,11 +58,11 @@ int32_t list_number(std::span<const int32_t> list, int32_t counter) {
 level_record repeat_entry_record(const run::run_context& rc, const part_repeat_lists& repeats,
                                  const replication_stack_entry& e) {
     if (e.kind == static_cast<int32_t>(repeat_kind::global_repeat))
-        return repeat_choice(rc, list_number(repeats.global_list, e.counter), ws_global_matrices,
-                             ws_global_translations, run::state_word::global_transform_count);
+        return repeat_choice(rc, list_number(repeats.global_list, e.counter), run::ws_slot::global_matrices,
+                             run::ws_slot::global_translations, run::state_word::global_transform_count);
     if (e.kind == static_cast<int32_t>(repeat_kind::local_repeat))
-        return repeat_choice(rc, list_number(repeats.local_list, e.counter), ws_local_matrices,
-                             ws_local_translations, run::state_word::local_transform_count);
+        return repeat_choice(rc, list_number(repeats.local_list, e.counter), run::ws_slot::local_matrices,
+                             run::ws_slot::local_translations, run::state_word::local_transform_count);
     return e.record;
 }
 

@@ -8,8 +8,8 @@ namespace hf::part {
 
 distribution_function_table distribution_functions_of(const run::work_space& ws, int32_t function_count) {
     distribution_function_table table;
-    table.headers = ws.array(ws_distribution_functions);
-    table.points = ws.array(ws_distribution_function_points);
+    table.headers = ws.array(run::ws_slot::distribution_functions);
+    table.points = ws.array(run::ws_slot::distribution_function_points);
     const auto held = static_cast<int64_t>(table.headers.size()) / distribution_function_header_words;
     table.function_count = static_cast<int32_t>(std::clamp<int64_t>(function_count, 0, held));
     return table;

@@ -4,13 +4,13 @@
 // read them. Until that command exists the function count is 0, and every
 // "nds" line is refused as naming no density function.
 //
-// ws_distribution_functions (slot 54): 5 integer words a function.
+// run::ws_slot::distribution_functions (slot 54): 5 integer words a function.
 //   WORD  CONTENT
 //    1    kind (distribution_function_kind; 2 a list of point pairs)
 //    2    offset o of the function's points in slot 55
 //    3    number of points m
 //   4-5   not used here
-// ws_distribution_function_points (slot 55): 32-bit reals; for point
+// run::ws_slot::distribution_function_points (slot 55): 32-bit reals; for point
 // p = 1..m the abscissa at word o + 2p - 1 and the density at word o + 2p.
 #pragma once
 
@@ -21,8 +21,6 @@
 
 namespace hf::part {
 
-inline constexpr int ws_distribution_functions = 54;
-inline constexpr int ws_distribution_function_points = 55;
 inline constexpr int distribution_function_header_words = 5;
 
 enum class distribution_function_kind : int32_t { point_pairs = 2 };

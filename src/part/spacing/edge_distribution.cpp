@@ -679,7 +679,7 @@ edge_spacing_ratio_tables edge_spacing_ratios_of(run::work_space& ws, const part
     tables.nrj = std::max(space.reduced_index_counts[1], 1);
     tables.nrk = std::max(space.reduced_index_counts[2], 1);
     const int64_t n = int64_t{tables.nri} * tables.nrj * tables.nrk;
-    std::span<int32_t> slot = ws.array(ws_edge_ratio_arrays);
+    std::span<int32_t> slot = ws.array(run::ws_slot::edge_ratios);
     for (int d = 0; d < std::clamp(section_count, 0, 3); ++d) {
         if ((d + 1) * n > static_cast<int64_t>(slot.size())) break;
         tables.sections[static_cast<std::size_t>(d)] =

@@ -32,7 +32,7 @@ member_list members_of(const run::work_space& ws, const surface_description& d) 
     member_list list;
     list.first = whole_number_of(real_of(d[first_member_word]));
     list.count = whole_number_of(real_of(d[member_count_word]));
-    const int64_t length = ws.get_ws_array_length(ws_composite_surface_members);
+    const int64_t length = ws.get_ws_array_length(run::ws_slot::composite_surface_members);
     const int64_t readable = list.first >= 1 ? length - list.first + 1 : 0;
     if (list.count > 0) list.count = static_cast<int32_t>(std::clamp<int64_t>(readable, 0, list.count));
     return list;
@@ -40,7 +40,7 @@ member_list members_of(const run::work_space& ws, const surface_description& d) 
 
 int32_t member_at(const run::work_space& ws, const member_list& list, int32_t m) {
     int32_t surface = 0;
-    (void)read_slot_word(ws, ws_composite_surface_members, list.first + m, surface);
+    (void)read_slot_word(ws, run::ws_slot::composite_surface_members, list.first + m, surface);
     return surface;
 }
 

@@ -282,13 +282,13 @@ bool work_space::create_slot(int slot, int64_t length) {
   const int64_t old_used_end = used_end_;
   if (!check_work_space_claim(old_used_end + capacity)) return false;
 
-  const bool before_node_sets = has_storage(ws_node_set_descriptions) && slot != ws_node_set_descriptions &&
-                                slot != ws_node_set_headers && slot != ws_node_set_cells;
+  const bool before_node_sets = has_storage(slot_number(ws_slot::node_set_descriptions)) && slot != slot_number(ws_slot::node_set_descriptions) &&
+                                slot != slot_number(ws_slot::node_set_headers) && slot != slot_number(ws_slot::node_set_cells);
   int64_t offset = old_used_end + 1;
   int position = layout_count_;
   if (before_node_sets) {
-    offset = ws_array_offsets_[ws_node_set_descriptions];
-    position = layout_position(ws_node_set_descriptions);
+    offset = ws_array_offsets_[slot_number(ws_slot::node_set_descriptions)];
+    position = layout_position(slot_number(ws_slot::node_set_descriptions));
     move_words_up(offset, old_used_end, capacity);
     for (int i = position; i < layout_count_; ++i) {
       const int moved = layout_[static_cast<std::size_t>(i)];

@@ -26,19 +26,14 @@
 #include <functional>
 #include <span>
 
+#include "run/work_space/ws_slots.h"
+
 namespace hf::run {
 
-constexpr int ws_slot_count = 150;
 // Margin claimed beyond the used end whenever a claim is due.
 constexpr int64_t ws_claim_step_words = 20'000;
 // Word numbers are 32-bit integers, so the block never exceeds this length.
 constexpr int64_t max_work_space_words = 2'147'483'647;
-
-// Slots whose order in the block is fixed: the node-set arrays always lie
-// last, in this order.
-constexpr int ws_node_set_descriptions = 123;  // names and comments, 22 words a set
-constexpr int ws_node_set_headers = 118;       // 4 words a set
-constexpr int ws_node_set_cells = 119;         // 2 words a cell
 
 class work_space {
  public:
@@ -80,33 +75,38 @@ class work_space {
   std::span<int32_t> word_range(int64_t first, int64_t count);
 
   // The array of a slot, its current length in words; empty for a slot
-  // without storage or outside 1 to 150. Valid until the next call that can
-  // move arrays (see the header comment).
-  std::span<int32_t> array(int slot);
-  std::span<const int32_t> array(int slot) const;
+  // without storage. Valid until the next call that can move arrays (see the
+  // header comment).
+  std::span<int32_t> array(ws_slot s) { return array(slot_number(s)); }
+  std::span<const int32_t> array(ws_slot s) const { return array(slot_number(s)); }
 
-  // Queries. Offset: the first word of the array; 1 for a slot outside 1 to
-  // 150 or without storage. Length: 0 for a slot outside 1 to 150; while a
-  // deferred request is pending it reads the capacity.
-  int32_t get_ws_array_offset(int slot) const;
-  int32_t get_ws_array_length(int slot) const;
-  int32_t get_ws_array_capacity(int slot) const;
-  int32_t get_ws_array_excess(int slot) const;
+  // Queries. Offset: the first word of the array; 1 for a slot without
+  // storage. Length: while a deferred request is pending it reads the
+  // capacity.
+  int32_t get_ws_array_offset(ws_slot s) const { return get_ws_array_offset(slot_number(s)); }
+  int32_t get_ws_array_length(ws_slot s) const { return get_ws_array_length(slot_number(s)); }
+  int32_t get_ws_array_capacity(ws_slot s) const { return get_ws_array_capacity(slot_number(s)); }
+  int32_t get_ws_array_excess(ws_slot s) const { return get_ws_array_excess(slot_number(s)); }
 
-  // Changing operations. Slot numbers must lie in 1 to 150: another number is
-  // asserted and refused (false, nothing changed) in release builds. Each
-  // returns false, changing nothing, when the work space is exhausted.
+  // Changing operations. Each returns false, changing nothing, when the work
+  // space is exhausted.
   //
   // Deferred form: a length within the capacity takes effect at once; beyond
   // it the request is recorded and granted by grow_ws_arrays. A slot without
   // storage is created at once. A negative length is taken as 0.
-  [[nodiscard]] bool set_ws_array_length(int slot, int64_t length);
+  [[nodiscard]] bool set_ws_array_length(ws_slot s, int64_t length) {
+    return set_ws_array_length(slot_number(s), length);
+  }
   // Grants every recorded request in one pass of moves.
   [[nodiscard]] bool grow_ws_arrays();
   // Immediate forms: a new length, or a signed difference of length. A
   // shrink never gives capacity back; the length stops at 0.
-  [[nodiscard]] bool resize_ws_array(int slot, int64_t length);
-  [[nodiscard]] bool change_ws_array_length(int slot, int64_t difference);
+  [[nodiscard]] bool resize_ws_array(ws_slot s, int64_t length) {
+    return resize_ws_array(slot_number(s), length);
+  }
+  [[nodiscard]] bool change_ws_array_length(ws_slot s, int64_t difference) {
+    return change_ws_array_length(slot_number(s), difference);
+  }
 
   // Records `new_used_end` as the used end, first claiming (and clearing) up
   // to ws_claim_step_words words beyond it when it reaches the claimed mark.
@@ -132,6 +132,19 @@ class work_space {
   std::function<void(int64_t words_in_use, int64_t words_requested)> on_exhausted;
 
  private:
+  // The operations by slot number, 1 to 150. A number outside is a caller
+  // fault: asserted, and refused (false, nothing changed; offset 1, length
+  // 0) in release builds.
+  std::span<int32_t> array(int slot);
+  std::span<const int32_t> array(int slot) const;
+  int32_t get_ws_array_offset(int slot) const;
+  int32_t get_ws_array_length(int slot) const;
+  int32_t get_ws_array_capacity(int slot) const;
+  int32_t get_ws_array_excess(int slot) const;
+  [[nodiscard]] bool set_ws_array_length(int slot, int64_t length);
+  [[nodiscard]] bool resize_ws_array(int slot, int64_t length);
+  [[nodiscard]] bool change_ws_array_length(int slot, int64_t difference);
+
   static bool is_slot_number(int slot) { return slot >= 1 && slot <= ws_slot_count; }
   bool has_storage(int slot) const { return ws_array_capacities_[slot] > 0; }
   int64_t growth_beyond_capacity(int slot, int64_t beyond, int64_t requested_difference,

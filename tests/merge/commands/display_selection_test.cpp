@@ -24,7 +24,7 @@ TEST(DisplaySelection, ElementKindSwitchesAcceptWordsAndDigits) {
     EXPECT_EQ(run.next_keyword(), "etd     ");
     EXPECT_EQ(select_element_kinds(run.ctx()), merge_command_result::taken);  // no redraw
     EXPECT_EQ(flags_of(run), (std::array<int32_t, 6>{1, 1, 0, 1, 0, 1}));
-    EXPECT_GE(run.rc().ws.get_ws_array_length(ws_node_display_bits), 1);  // the marks were rebuilt
+    EXPECT_GE(run.rc().ws.get_ws_array_length(run::ws_slot::node_display_bits), 1);  // the marks were rebuilt
 }
 
 TEST(DisplaySelection, ElementKindErrorsKeepTheFlagsSetBefore) {
@@ -44,7 +44,7 @@ TEST(DisplaySelection, ElementKindErrorsKeepTheFlagsSetBefore) {
         EXPECT_EQ(select_element_kinds(run.ctx()), merge_command_result::taken);
         EXPECT_NE(out.text().find(r.message), std::string::npos);
         EXPECT_EQ(flags_of(run), (std::array<int32_t, 6>{1, 1, 0, 1, 1, 1}));
-        EXPECT_EQ(run.rc().ws.get_ws_array_length(ws_node_display_bits), 0);  // marks not rebuilt
+        EXPECT_EQ(run.rc().ws.get_ws_array_length(run::ws_slot::node_display_bits), 0);  // marks not rebuilt
         EXPECT_EQ(run.rc().io.input.next_column, 81);                        // the typed line is dropped
     }
 }

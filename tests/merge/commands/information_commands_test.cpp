@@ -42,9 +42,9 @@ TEST(InformationCommands, SurfaceAboveTheCountRaisesItBeforeTheSurfaceIsRead) {
         EXPECT_EQ(define_merge_surface(run.ctx()), merge_command_result::taken);
     }
     EXPECT_EQ(surfaces.defined, (std::vector<int32_t>{7, 7, 3, 7}));
-    EXPECT_EQ(run.rc().ws.get_ws_array_length(part::ws_surface_table), 35);
-    EXPECT_EQ(run.rc().ws.get_ws_array_length(part::ws_surface_parameters), 140);
-    EXPECT_EQ(run.rc().ws.get_ws_array_length(ws_display_points), 120);
+    EXPECT_EQ(run.rc().ws.get_ws_array_length(run::ws_slot::surface_table), 35);
+    EXPECT_EQ(run.rc().ws.get_ws_array_length(run::ws_slot::surface_parameters), 140);
+    EXPECT_EQ(run.rc().ws.get_ws_array_length(run::ws_slot::display_points), 120);
 }
 
 TEST(InformationCommands, SurfaceNumberRefusals) {
@@ -72,7 +72,7 @@ TEST(InformationCommands, SurfaceNumberRefusals) {
         EXPECT_EQ(output_lines(text).front(), r.message) << text;
         EXPECT_TRUE(surfaces.defined.empty());
         EXPECT_EQ(surfaces.count, 0);
-        EXPECT_EQ(run.rc().ws.get_ws_array_length(part::ws_surface_table), 0);
+        EXPECT_EQ(run.rc().ws.get_ws_array_length(run::ws_slot::surface_table), 0);
         EXPECT_FALSE(run.rc().io.run_ended);
     }
 }

@@ -44,8 +44,8 @@ TEST(Listings, SurfaceListingGivesTypeNamesAndParameterLines) {
     run.surface_word(4, 1) = 10;  // 7 members after position 2 of slot 78
     run.set_surface_parameter(4, 4, 2.0f);
     run.set_surface_parameter(4, 5, 7.0f);
-    ASSERT_TRUE(run.rc().ws.resize_ws_array(part::ws_composite_surface_members, 9));
-    for (int k = 1; k <= 7; ++k) run.slot_word(part::ws_composite_surface_members, 1, 2 + k, 1) = 10 + k;
+    ASSERT_TRUE(run.rc().ws.resize_ws_array(run::ws_slot::composite_surface_members, 9));
+    for (int k = 1; k <= 7; ++k) run.slot_word(run::ws_slot::composite_surface_members, 1, 2 + k, 1) = 10 + k;
     run.surface_word(5, 1) = 12;  // conic: the angle in degrees
     run.set_surface_parameter(5, 8, std::numbers::pi_v<float> / 2.0f);
     captured_output out;

@@ -52,57 +52,57 @@ class merge_command_run {
     }
 
     // Word w of record r (both from 1) of a slot of fixed-size records.
-    int32_t& slot_word(int slot, int record_words, int32_t r, int w) {
+    int32_t& slot_word(run::ws_slot slot, int record_words, int32_t r, int w) {
         return rc_->ws.array(slot)[static_cast<std::size_t>(record_words * (r - 1) + w - 1)];
     }
 
     // Parts 1..n, every one shown, each with its node range and box unset.
     void set_parts(int32_t n) {
-        ASSERT_TRUE(rc_->ws.resize_ws_array(ws_part_table, int64_t{part::part_table_words} * n));
-        ASSERT_TRUE(rc_->ws.resize_ws_array(ws_part_extents, int64_t{part::part_extents_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_ranges, int64_t{part::part_table_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_values, int64_t{part::part_extents_words} * n));
         rc_->state.set_state_word(run::state_word::parts_started, n);
         for (int32_t p = 1; p <= n; ++p) part_word(p, part_display_word) = 1;
     }
-    int32_t& part_word(int32_t p, int w) { return slot_word(ws_part_table, part::part_table_words, p, w); }
+    int32_t& part_word(int32_t p, int w) { return slot_word(run::ws_slot::part_ranges, part::part_table_words, p, w); }
     void set_part_real(int32_t p, int w, float v) {
-        slot_word(ws_part_extents, part::part_extents_words, p, w) = std::bit_cast<int32_t>(v);
+        slot_word(run::ws_slot::part_values, part::part_extents_words, p, w) = std::bit_cast<int32_t>(v);
     }
     float part_real(int32_t p, int w) {
-        return std::bit_cast<float>(slot_word(ws_part_extents, part::part_extents_words, p, w));
+        return std::bit_cast<float>(slot_word(run::ws_slot::part_values, part::part_extents_words, p, w));
     }
     int32_t part_flag(int32_t p) { return part_word(p, part_display_word); }
 
     // Materials 1..n, every one shown.
     void set_materials(int32_t n) {
-        ASSERT_TRUE(rc_->ws.resize_ws_array(ws_material_headers, int64_t{material_header_words} * n));
-        ASSERT_TRUE(rc_->ws.resize_ws_array(ws_material_properties, int64_t{material_property_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::material_headers, int64_t{material_header_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::material_properties, int64_t{material_property_words} * n));
         rc_->counts.highest_material = n;
         for (int32_t m = 1; m <= n; ++m) material_word(m, material_display_word) = 1;
     }
-    int32_t& material_word(int32_t m, int w) { return slot_word(ws_material_headers, material_header_words, m, w); }
+    int32_t& material_word(int32_t m, int w) { return slot_word(run::ws_slot::material_headers, material_header_words, m, w); }
     int32_t material_flag(int32_t m) { return material_word(m, material_display_word); }
     float material_property(int32_t m, int w) {
-        return std::bit_cast<float>(slot_word(ws_material_properties, material_property_words, m, w));
+        return std::bit_cast<float>(slot_word(run::ws_slot::material_properties, material_property_words, m, w));
     }
 
     // Surface tables for n surfaces, all undefined.
     void set_surface_slots(int32_t n) {
-        ASSERT_TRUE(rc_->ws.resize_ws_array(part::ws_surface_table, int64_t{part::surface_header_words} * n));
-        ASSERT_TRUE(rc_->ws.resize_ws_array(part::ws_surface_parameters, int64_t{part::surface_parameter_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::surface_table, int64_t{part::surface_header_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::surface_parameters, int64_t{part::surface_parameter_words} * n));
     }
     int32_t& surface_word(int32_t s, int w) {
-        return slot_word(part::ws_surface_table, part::surface_header_words, s, w);
+        return slot_word(run::ws_slot::surface_table, part::surface_header_words, s, w);
     }
     void set_surface_parameter(int32_t s, int w, float v) {
-        slot_word(part::ws_surface_parameters, part::surface_parameter_words, s, w) = std::bit_cast<int32_t>(v);
+        slot_word(run::ws_slot::surface_parameters, part::surface_parameter_words, s, w) = std::bit_cast<int32_t>(v);
     }
 
     // 3D curve records for n curves, all undefined.
     void set_curve_slots(int32_t n) {
-        ASSERT_TRUE(rc_->ws.resize_ws_array(part::ws_3d_curve_records, int64_t{part::curve3d_record_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::curve3d_records, int64_t{part::curve3d_record_words} * n));
     }
     int32_t& curve_word(int32_t c, int w) {
-        return slot_word(part::ws_3d_curve_records, part::curve3d_record_words, c, w);
+        return slot_word(run::ws_slot::curve3d_records, part::curve3d_record_words, c, w);
     }
 
  private:

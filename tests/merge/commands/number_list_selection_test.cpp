@@ -86,9 +86,9 @@ TEST(NumberListSelection, CompositeSurfacePassesTheSelectionToItsMembers) {
     run.surface_word(3, 1) = 10;  // members 4 and 5, after position 1 of slot 78
     run.set_surface_parameter(3, 4, 1.0f);
     run.set_surface_parameter(3, 5, 2.0f);
-    ASSERT_TRUE(run.rc().ws.resize_ws_array(part::ws_composite_surface_members, 3));
-    run.rc().ws.array(part::ws_composite_surface_members)[1] = 4;
-    run.rc().ws.array(part::ws_composite_surface_members)[2] = 5;
+    ASSERT_TRUE(run.rc().ws.resize_ws_array(run::ws_slot::composite_surface_members, 3));
+    run.rc().ws.array(run::ws_slot::composite_surface_members)[1] = 4;
+    run.rc().ws.array(run::ws_slot::composite_surface_members)[2] = 5;
     run.surface_word(6, 2) = 7;  // undefined: its word is left alone
     EXPECT_EQ(set_surface_display_flags(run.rc(), 6, display_list_mode::only_listed), run::list_ok);
     std::vector<int32_t> words;

@@ -28,24 +28,24 @@ void build_model(merged_model& m, merge_face_tables& faces) {
   m.set_part_range(1, 1, 1, 20);
   m.set_part_range(2, 1, 21, 24);
   m.set_materials(2);
-  m.set_slot(ws_merge_face_table, {1, 2, 3, 4, pack(1, 1), 1,    3, 4, 5, 6, pack(2, 1), 2,
+  m.set_slot(run::ws_slot::merge_face_table, {1, 2, 3, 4, pack(1, 1), 1,    3, 4, 5, 6, pack(2, 1), 2,
                                    7, 8, 9, 10, pack(1, 2), 1,   11, 12, 12, 11, pack(1, 1), 1});
   faces.solid_face_count = 2;
   faces.face_record_count = 3;
   faces.line_record_count = 4;
-  m.set_slot(ws_merge_quadratic_face_table, {13, 14, 15, 16, 17, 18, 19, 20, pack(1, 1), 1,
+  m.set_slot(run::ws_slot::merge_quadratic_face_table, {13, 14, 15, 16, 17, 18, 19, 20, pack(1, 1), 1,
                                              999, 0, -5, 20, 20, 20, 20, 20, pack(1, 1), 2});
   faces.quadratic_shell_offset = 0;
   faces.quadratic_record_count = 2;
   faces.quadratic_line_count = 2;
-  m.set_slot(ws_new_point_masses, {21, 0, 0, 0, 0, 0, 0, 0, 22, 0, 0, 0, 0, 0, 0, 0});
-  m.set_slot(ws_node_display_bits, {-1, -1});
+  m.set_slot(run::ws_slot::new_point_masses, {21, 0, 0, 0, 0, 0, 0, 0, 22, 0, 0, 0, 0, 0, 0, 0});
+  m.set_slot(run::ws_slot::node_display_bits, {-1, -1});
 }
 
 std::vector<int32_t> marked_nodes(merged_model& m) {
   std::vector<int32_t> marked;
   for (int32_t n = 1; n <= node_count; ++n) {
-    if (run::get_packed_bit(m.rc().ws.array(ws_node_display_bits), n - 1) != 0) marked.push_back(n);
+    if (run::get_packed_bit(m.rc().ws.array(run::ws_slot::node_display_bits), n - 1) != 0) marked.push_back(n);
   }
   return marked;
 }
@@ -90,13 +90,13 @@ TEST(DisplayedNodes, LengthensTheMarksAndTakesUnknownMaterialsAsHidden) {
   merged_model m;
   merge_face_tables faces;
   build_model(m, faces);
-  ASSERT_TRUE(m.rc().ws.resize_ws_array(ws_node_display_bits, 0));
-  m.set_slot(ws_merge_face_table, {1, 2, 3, 4, pack(7, 1), 1});  // material 7 has no header
+  ASSERT_TRUE(m.rc().ws.resize_ws_array(run::ws_slot::node_display_bits, 0));
+  m.set_slot(run::ws_slot::merge_face_table, {1, 2, 3, 4, pack(7, 1), 1});  // material 7 has no header
   faces.solid_face_count = faces.face_record_count = faces.line_record_count = 1;
   faces.quadratic_record_count = faces.quadratic_line_count = 0;
   const std::array<int32_t, 6> all{1, 1, 1, 1, 1, 1};
   ASSERT_TRUE(mark_displayed_nodes(m.rc(), faces, all, node_count));
-  EXPECT_GE(m.rc().ws.get_ws_array_length(ws_node_display_bits), 1);
+  EXPECT_GE(m.rc().ws.get_ws_array_length(run::ws_slot::node_display_bits), 1);
   EXPECT_EQ(marked_nodes(m), nodes({{21, 22}}));
 }
 

@@ -22,7 +22,7 @@ constexpr int beam_range = 3;
 using face_record = std::array<int32_t, 6>;
 
 std::vector<face_record> face_records(const merged_model& m, int32_t count) {
-  const std::vector<int32_t> w = m.slot_words(ws_merge_face_table);
+  const std::vector<int32_t> w = m.slot_words(run::ws_slot::merge_face_table);
   std::vector<face_record> r(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < r.size(); ++i) {
     std::copy_n(w.begin() + static_cast<std::ptrdiff_t>(6 * i), 6, r[i].begin());
@@ -81,7 +81,7 @@ TEST(MergeFaceTable, FaceSharedByTwoBricksOfOnePartAndMaterialIsRemoved) {
     ASSERT_EQ(build_merge_face_table(m.rc(), faces, m.node_count()), face_table_status::built);
     EXPECT_EQ(faces.solid_face_count, c.faces_left);
     EXPECT_EQ(faces.line_record_count, c.faces_left);
-    EXPECT_EQ(m.rc().ws.get_ws_array_length(ws_merge_face_table), 6 * c.faces_left);
+    EXPECT_EQ(m.rc().ws.get_ws_array_length(run::ws_slot::merge_face_table), 6 * c.faces_left);
     // The common face has corners 2 5 11 8 (x = 1).
     const std::vector<face_record> r = face_records(m, faces.solid_face_count);
     const auto common = std::count_if(r.begin(), r.end(), [](const face_record& f) { return f[0] == 2 && f[2] == 11; });
@@ -192,7 +192,7 @@ TEST(MergeFaceTable, RunsOfBrickExposedShellAndBeamRecords) {
   m.set_part_range(1, beam_range, 1, 3);
   m.add_brick(g.cell(0, 0, 0), 1, 63);
   m.add_shell({1, 2, 6, 5}, 4, 0);
-  m.set_slot(ws_exposed_faces, {1, 2, 4, 3, 2 + 4096, 7});
+  m.set_slot(run::ws_slot::exposed_faces, {1, 2, 4, 3, 2 + 4096, 7});
   const std::vector<std::array<int32_t, 4>> beams{{4, 5, 0, 1}, {0, 6, 0, 1}, {1, 2, 0, -19999}, {7, 8, 0, 2}};
   std::size_t next = 0;
   merge_face_tables faces;

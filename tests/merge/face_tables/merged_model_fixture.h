@@ -41,8 +41,8 @@ class merged_model {
   void set_nodes(const std::vector<point3>& points) {
     node_count_ = static_cast<int32_t>(points.size());
     rc_->counts.node_count = node_count_;
-    ASSERT_TRUE(rc_->ws.resize_ws_array(ws_global_nodes, 5 * int64_t{node_count_}));
-    std::span<int32_t> t = rc_->ws.array(ws_global_nodes);
+    ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::global_nodes, 5 * int64_t{node_count_}));
+    std::span<int32_t> t = rc_->ws.array(run::ws_slot::global_nodes);
     const std::size_t n = points.size();
     for (std::size_t i = 0; i < n; ++i) {
       t[i] = std::bit_cast<int32_t>(points[i].x);
@@ -54,8 +54,8 @@ class merged_model {
   // Parts 1..P (state word 16), each shown, every range empty until set.
   void set_parts(int32_t parts) {
     rc_->state.set_state_word(run::state_word::parts_started, parts);
-    ASSERT_TRUE(rc_->ws.resize_ws_array(ws_part_table, int64_t{part::part_table_words} * parts));
-    std::span<int32_t> t = rc_->ws.array(ws_part_table);
+    ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_ranges, int64_t{part::part_table_words} * parts));
+    std::span<int32_t> t = rc_->ws.array(run::ws_slot::part_ranges);
     std::fill(t.begin(), t.end(), 0);
     for (int32_t p = 1; p <= parts; ++p) {
       for (int w : {1, 3, 5, 7, 9, 13, 26, 28, 30}) set_part_range(p, w, 1, 0);
@@ -63,7 +63,7 @@ class merged_model {
     }
   }
   void set_part_word(int32_t part, int word, int32_t value) {
-    rc_->ws.array(ws_part_table)[static_cast<std::size_t>(part::part_table_words * (part - 1) + word - 1)] = value;
+    rc_->ws.array(run::ws_slot::part_ranges)[static_cast<std::size_t>(part::part_table_words * (part - 1) + word - 1)] = value;
   }
   // Words first_word and first_word + 1 of the part's record.
   void set_part_range(int32_t part, int first_word, int32_t first, int32_t last) {
@@ -73,23 +73,23 @@ class merged_model {
 
   // Material headers 1..count (slot 44), each shown.
   void set_materials(int32_t count) {
-    ASSERT_TRUE(rc_->ws.resize_ws_array(ws_material_headers, int64_t{material_header_words} * count));
-    std::span<int32_t> t = rc_->ws.array(ws_material_headers);
+    ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::material_headers, int64_t{material_header_words} * count));
+    std::span<int32_t> t = rc_->ws.array(run::ws_slot::material_headers);
     std::fill(t.begin(), t.end(), 0);
     for (int32_t m = 1; m <= count; ++m) set_material_shown(m, 1);
   }
   void set_material_shown(int32_t material, int32_t flag) {
-    rc_->ws.array(ws_material_headers)[static_cast<std::size_t>(material_header_words * (material - 1) +
+    rc_->ws.array(run::ws_slot::material_headers)[static_cast<std::size_t>(material_header_words * (material - 1) +
                                                                 material_display_word - 1)] = flag;
   }
 
   // The words of a slot set to the given values.
-  void set_slot(int slot, const std::vector<int32_t>& words) {
+  void set_slot(run::ws_slot slot, const std::vector<int32_t>& words) {
     ASSERT_TRUE(rc_->ws.resize_ws_array(slot, static_cast<int64_t>(words.size())));
     std::span<int32_t> a = rc_->ws.array(slot);
     std::copy(words.begin(), words.end(), a.begin());
   }
-  std::vector<int32_t> slot_words(int slot) const {
+  std::vector<int32_t> slot_words(run::ws_slot slot) const {
     const std::span<const int32_t> a = rc_->ws.array(slot);
     return {a.begin(), a.end()};
   }

@@ -20,7 +20,7 @@ constexpr int quadratic_shell_range = 30;
 using quadratic_record = std::array<int32_t, 10>;
 
 std::vector<quadratic_record> quadratic_records(const merged_model& m, int32_t count) {
-  const std::vector<int32_t> w = m.slot_words(ws_merge_quadratic_face_table);
+  const std::vector<int32_t> w = m.slot_words(run::ws_slot::merge_quadratic_face_table);
   std::vector<quadratic_record> r(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < r.size(); ++i) {
     std::copy_n(w.begin() + static_cast<std::ptrdiff_t>(10 * i), 10, r[i].begin());
@@ -128,7 +128,7 @@ TEST(QuadraticFaceTable, ExposedFacesThenShellsWithTheirNodesInterleaved) {
   m.add_quadratic_shell({1, 2, 3, 4, 5, 6, 7, 8}, 1 - 20000);  // deleted: read past
   m.add_quadratic_shell({11, 13, 23, 21, 12, 18, 22, 16}, 5);
   const std::vector<int32_t> exposed{3, 8, 13, 12, 11, 6, 1, 2, 1 + 4096, 1};
-  m.set_slot(ws_exposed_quadratic_faces, exposed);
+  m.set_slot(run::ws_slot::exposed_quadratic_faces, exposed);
   merge_face_tables faces;
   ASSERT_EQ(build_merge_quadratic_face_table(m.rc(), faces, m.node_count()), face_table_status::built);
   EXPECT_EQ(faces.quadratic_shell_offset, 2);

@@ -26,10 +26,10 @@ run::boundary_record side(int32_t node, int32_t definition, int32_t kind) {
 }
 
 int32_t element_word(merged_model& m, int32_t element, int word) {
-  return m.rc().ws.array(ws_spring_elements)[static_cast<std::size_t>(13 * (element - 1) + word - 1)];
+  return m.rc().ws.array(run::ws_slot::spring_elements)[static_cast<std::size_t>(13 * (element - 1) + word - 1)];
 }
 int32_t definition_word(merged_model& m, int32_t definition, int word) {
-  return m.rc().ws.array(ws_spring_definitions)[static_cast<std::size_t>(25 * (definition - 1) + word - 1)];
+  return m.rc().ws.array(run::ws_slot::spring_definitions)[static_cast<std::size_t>(25 * (definition - 1) + word - 1)];
 }
 
 TEST(SpringPairs, EachSlaveJoinsTheNearestFreeMasterOfItsDefinition) {
@@ -110,7 +110,7 @@ TEST(SpringPairs, NothingWithoutMasterOrSlaveRecords) {
   int32_t elements = -1;
   ASSERT_EQ(collect_condition_tables(m.rc(), {1, 0, 0}, m.node_count(), elements), spring_pairing_status::done);
   EXPECT_EQ(elements, 0);
-  EXPECT_EQ(m.rc().ws.get_ws_array_length(ws_spring_elements), 0);
+  EXPECT_EQ(m.rc().ws.get_ws_array_length(run::ws_slot::spring_elements), 0);
 }
 
 }  // namespace

@@ -24,18 +24,18 @@ class text_run {
     EXPECT_TRUE(rc.ws.allocate(400'000, 800'000));
     rc.ws.set_claim_limit(rc.ws.length());
     rc.state.set_up_for_run();
-    EXPECT_TRUE(rc.ws.resize_ws_array(42, 1));
-    rc.ws.array(42)[0] = std::bit_cast<int32_t>(-1.0f);
-    EXPECT_TRUE(rc.ws.resize_ws_array(123, 1));
-    EXPECT_TRUE(rc.ws.resize_ws_array(123, 0));
-    EXPECT_TRUE(rc.ws.resize_ws_array(118, 4));
-    std::span<int32_t> h = rc.ws.array(118);
+    EXPECT_TRUE(rc.ws.resize_ws_array(run::ws_slot::slide_material_lists, 1));
+    rc.ws.array(run::ws_slot::slide_material_lists)[0] = std::bit_cast<int32_t>(-1.0f);
+    EXPECT_TRUE(rc.ws.resize_ws_array(run::ws_slot::node_set_descriptions, 1));
+    EXPECT_TRUE(rc.ws.resize_ws_array(run::ws_slot::node_set_descriptions, 0));
+    EXPECT_TRUE(rc.ws.resize_ws_array(run::ws_slot::node_set_headers, 4));
+    std::span<int32_t> h = rc.ws.array(run::ws_slot::node_set_headers);
     h[0] = 0;
     h[1] = 0;
     h[2] = -1;
     h[3] = 0;
-    EXPECT_TRUE(rc.ws.resize_ws_array(119, 1));
-    EXPECT_TRUE(rc.ws.resize_ws_array(119, 0));
+    EXPECT_TRUE(rc.ws.resize_ws_array(run::ws_slot::node_set_cells, 1));
+    EXPECT_TRUE(rc.ws.resize_ws_array(run::ws_slot::node_set_cells, 0));
     for (auto [unit, bytes] : {std::pair{8, 68}, {18, 40}}) {
       EXPECT_EQ(rc.io.units.open_scratch(unit, run::unit_form::unformatted, run::unit_access::direct, bytes),
                 run::io_ok);

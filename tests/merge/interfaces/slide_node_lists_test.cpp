@@ -21,7 +21,7 @@ using nodes = std::vector<int32_t>;
 
 void define_interface(text_run& run, int32_t n, float kind) {
   ASSERT_TRUE(raise_slide_interface_count(run.rc().ws, n));
-  run.rc().ws.array(ws_slide_interfaces)[static_cast<std::size_t>(68 * (n - 1))] = std::bit_cast<int32_t>(kind);
+  run.rc().ws.array(run::ws_slot::sliding_interfaces)[static_cast<std::size_t>(68 * (n - 1))] = std::bit_cast<int32_t>(kind);
 }
 
 // A unit-8 record of a sliding-interface face (side 0 slave, 1 master).
@@ -52,7 +52,7 @@ void add_node_record(text_run& run, int32_t node, int32_t interface, int32_t kin
 }
 
 nodes as_nodes(std::span<const int32_t> s) { return nodes(s.begin(), s.end()); }
-nodes slot9(text_run& run) { return as_nodes(run.rc().ws.array(ws_slide_segments)); }
+nodes slot9(text_run& run) { return as_nodes(run.rc().ws.array(run::ws_slot::slide_segments)); }
 
 TEST(SlideNodeLists, NothingIsBuiltWithoutInterfaces) {
   text_run run;
@@ -61,7 +61,7 @@ TEST(SlideNodeLists, NothingIsBuiltWithoutInterfaces) {
   const std::string text = run.transcript([&] { EXPECT_TRUE(ensure_slide_node_lists(run.rc(), built)); });
   EXPECT_EQ(text, "");
   EXPECT_EQ(built, 0);
-  EXPECT_EQ(run.rc().ws.get_ws_array_length(ws_slide_segments), 0);
+  EXPECT_EQ(run.rc().ws.get_ws_array_length(run::ws_slot::slide_segments), 0);
 }
 
 TEST(SlideNodeLists, OneSlaveAndOneMasterFace) {
@@ -90,7 +90,7 @@ TEST(SlideNodeLists, OneSlaveAndOneMasterFace) {
   EXPECT_TRUE(v.slave_nodes(2).empty());
 
   // Built once: a second call prints nothing and leaves slot 9 alone.
-  run.rc().ws.array(ws_slide_segments)[12] = 77;
+  run.rc().ws.array(run::ws_slot::slide_segments)[12] = 77;
   EXPECT_EQ(run.transcript([&] { EXPECT_TRUE(ensure_slide_node_lists(run.rc(), built)); }), "");
   EXPECT_EQ(slot9(run)[12], 77);
   built = 0;
@@ -173,7 +173,7 @@ TEST(SlideNodeLists, ARaisedInterfaceCountBuildsTheListsAgain) {
   ASSERT_EQ(v.interface_count(), 2);
   EXPECT_EQ(as_nodes(v.master_nodes(2)), (nodes{5, 6, 7, 8}));
   // A damaged slot 9 reads as no lists.
-  run.rc().ws.array(ws_slide_segments).back() = 5;
+  run.rc().ws.array(run::ws_slot::slide_segments).back() = 5;
   EXPECT_EQ(slide_node_lists(run.rc().ws).interface_count(), 0);
 }
 

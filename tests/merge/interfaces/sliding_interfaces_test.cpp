@@ -19,7 +19,7 @@ float word(text_run& run, int32_t n, int w) { return slide_interface_word(run.rc
 
 std::vector<float> material_chain(text_run& run) {
   std::vector<float> values;
-  for (int32_t v : run.rc().ws.array(ws_slide_material_lists)) values.push_back(std::bit_cast<float>(v));
+  for (int32_t v : run.rc().ws.array(run::ws_slot::slide_material_lists)) values.push_back(std::bit_cast<float>(v));
   return values;
 }
 

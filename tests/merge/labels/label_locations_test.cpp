@@ -75,8 +75,8 @@ class located_model {
     constexpr int32_t n = 21;
     run::run_context& rc = run_.rc();
     rc.counts.node_count = n;
-    ASSERT_TRUE(rc.ws.resize_ws_array(ws_global_nodes, 5 * n));
-    std::span<int32_t> t = rc.ws.array(ws_global_nodes);
+    ASSERT_TRUE(rc.ws.resize_ws_array(run::ws_slot::global_nodes, 5 * n));
+    std::span<int32_t> t = rc.ws.array(run::ws_slot::global_nodes);
     for (int32_t i = 1; i <= n; ++i) {
       const float x = i == n ? 1.5f : static_cast<float>(i);
       const float y = i == n ? 0.0f : 2.0f * x;

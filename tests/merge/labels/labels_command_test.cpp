@@ -224,7 +224,7 @@ TEST(LabelsCommand, FreeFacesGrowThePictureItemsBeforeTheyAreStored) {
   int32_t length_at_fill = 0;
   r.finders.find_free_faces = [&](merge_context& mc, int mode, int32_t& count) {
     modes.push_back(mode);
-    if (mode == 1) length_at_fill = mc.rc.ws.get_ws_array_length(ws_picture_items);
+    if (mode == 1) length_at_fill = mc.rc.ws.get_ws_array_length(run::ws_slot::picture_items);
     count = 3;
   };
   r.words.free_edge_count = 6;
@@ -255,7 +255,7 @@ TEST(LabelsCommand, NoFreeFaceWarnsAndKeepsThePreviousPicture) {
   EXPECT_EQ(r.words.free_edge_count, 6);
   EXPECT_EQ(r.words.free_face_count, 0);
   EXPECT_EQ(r.redraw(), 1);
-  EXPECT_EQ(r.run.rc().ws.get_ws_array_length(ws_picture_items), 0);
+  EXPECT_EQ(r.run.rc().ws.get_ws_array_length(run::ws_slot::picture_items), 0);
 }
 
 TEST(LabelsCommand, FreeBoundaryOptionWithoutItsSearchIsRefused) {

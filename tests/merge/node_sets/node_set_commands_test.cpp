@@ -47,7 +47,7 @@ TEST(NodeSetCommands, ReplacesADescriptionAndKeepsEightyCharacters) {
   run.feed("s first text\ns " + long_text + "\ns\n");
   ASSERT_EQ(describe_node_set(run.rc()), 0);
   ASSERT_EQ(describe_node_set(run.rc()), 0);
-  EXPECT_EQ(ws.get_ws_array_length(ws_node_set_description_slot), node_set_description_words);
+  EXPECT_EQ(ws.get_ws_array_length(run::ws_slot::node_set_descriptions), node_set_description_words);
   std::string text = run.transcript([&] { list_node_sets(run.rc()); });
   // The input line holds 80 columns; what is left after the name is kept.
   EXPECT_EQ(text, " Node Set s        Has        1 Nodes\n" + std::string(78, 'x') + "\n");

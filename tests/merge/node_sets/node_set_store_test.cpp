@@ -22,16 +22,16 @@ std::unique_ptr<run::work_space> make_store() {
   auto ws = std::make_unique<run::work_space>();
   EXPECT_TRUE(ws->allocate(200'000, 400'000));
   ws->set_claim_limit(ws->length());
-  EXPECT_TRUE(ws->resize_ws_array(ws_node_set_description_slot, 1));
-  EXPECT_TRUE(ws->resize_ws_array(ws_node_set_description_slot, 0));
-  EXPECT_TRUE(ws->resize_ws_array(ws_node_set_header_slot, 4));
-  const std::span<int32_t> h = ws->array(ws_node_set_header_slot);
+  EXPECT_TRUE(ws->resize_ws_array(run::ws_slot::node_set_descriptions, 1));
+  EXPECT_TRUE(ws->resize_ws_array(run::ws_slot::node_set_descriptions, 0));
+  EXPECT_TRUE(ws->resize_ws_array(run::ws_slot::node_set_headers, 4));
+  const std::span<int32_t> h = ws->array(run::ws_slot::node_set_headers);
   h[0] = 0;
   h[1] = 0;
   h[2] = -1;
   h[3] = 0;
-  EXPECT_TRUE(ws->resize_ws_array(ws_node_set_cell_slot, 1));
-  EXPECT_TRUE(ws->resize_ws_array(ws_node_set_cell_slot, 0));
+  EXPECT_TRUE(ws->resize_ws_array(run::ws_slot::node_set_cells, 1));
+  EXPECT_TRUE(ws->resize_ws_array(run::ws_slot::node_set_cells, 0));
   return ws;
 }
 
@@ -52,7 +52,7 @@ nodes walk(run::work_space& ws, int32_t set) {
   return seen;
 }
 
-int32_t cell_words(const run::work_space& ws) { return ws.get_ws_array_length(ws_node_set_cell_slot); }
+int32_t cell_words(const run::work_space& ws) { return ws.get_ws_array_length(run::ws_slot::node_set_cells); }
 
 TEST(NodeSetStore, LookupCreatesOnceAndComparesNamesExactly) {
   auto ws = make_store();
@@ -215,8 +215,8 @@ TEST(NodeSetStore, DropsNodesThatLeftTheModel) {
   auto ws = make_store();
   const int32_t a = set_of(*ws, "a", {1, 2, 3});
   const int32_t b = set_of(*ws, "b", {3, 4});
-  ASSERT_TRUE(ws->resize_ws_array(ws_node_active_bits, 1));
-  std::span<int32_t> active = ws->array(ws_node_active_bits);
+  ASSERT_TRUE(ws->resize_ws_array(run::ws_slot::node_active_bits, 1));
+  std::span<int32_t> active = ws->array(run::ws_slot::node_active_bits);
   run::set_packed_bit(active, 0, 1);
   run::set_packed_bit(active, 2, 1);
   drop_absent_nodes_from_sets(*ws);
@@ -250,7 +250,7 @@ TEST(NodeSetStore, RefusesBadSetsAndSurvivesDamagedChains) {
   EXPECT_FALSE(next_node_in_set(*ws, 0, n));
   EXPECT_EQ(count_nodes_in_set(*ws, 9), 0);
   // A chain that loops back on itself is walked at most once round.
-  std::span<int32_t> cells = ws->array(ws_node_set_cell_slot);
+  std::span<int32_t> cells = ws->array(run::ws_slot::node_set_cells);
   cells[3] = 0;  // the second cell points back at the first
   EXPECT_LE(count_nodes_in_set(*ws, s), 3);
   clear_node_set(*ws, s);

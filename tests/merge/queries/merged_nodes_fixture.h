@@ -52,8 +52,8 @@ class merged_nodes_run {
     }
     ASSERT_EQ(merged.size(), n);
     rc_->counts.node_count = static_cast<int32_t>(n);
-    ASSERT_TRUE(rc_->ws.resize_ws_array(ws_global_nodes, 5 * static_cast<int64_t>(n)));
-    std::span<int32_t> t = rc_->ws.array(ws_global_nodes);
+    ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::global_nodes, 5 * static_cast<int64_t>(n)));
+    std::span<int32_t> t = rc_->ws.array(run::ws_slot::global_nodes);
     std::fill(t.begin(), t.end(), 0);
     for (std::size_t i = 0; i < n; ++i) {
       for (std::size_t d = 0; d < 3; ++d) t[d * n + i] = std::bit_cast<int32_t>(points[i][d]);
@@ -66,8 +66,8 @@ class merged_nodes_run {
   void set_parts(const std::vector<std::array<int32_t, 2>>& node_ranges) {
     const int32_t parts = static_cast<int32_t>(node_ranges.size());
     rc_->state.set_state_word(run::state_word::parts_started, parts);
-    ASSERT_TRUE(rc_->ws.resize_ws_array(ws_part_table, int64_t{part::part_table_words} * parts));
-    ASSERT_TRUE(rc_->ws.resize_ws_array(ws_part_extents, int64_t{part::part_extents_words} * parts));
+    ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_ranges, int64_t{part::part_table_words} * parts));
+    ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_values, int64_t{part::part_extents_words} * parts));
     for (int32_t p = 1; p <= parts; ++p) {
       part_word(p, 1) = node_ranges[static_cast<std::size_t>(p - 1)][0];
       part_word(p, 2) = node_ranges[static_cast<std::size_t>(p - 1)][1];
@@ -78,19 +78,19 @@ class merged_nodes_run {
     }
   }
   int32_t& part_word(int32_t p, int w) {
-    return rc_->ws.array(ws_part_table)[static_cast<std::size_t>(part::part_table_words * (p - 1) + w - 1)];
+    return rc_->ws.array(run::ws_slot::part_ranges)[static_cast<std::size_t>(part::part_table_words * (p - 1) + w - 1)];
   }
   void set_box_word(int32_t p, int w, float v) {
-    rc_->ws.array(ws_part_extents)[static_cast<std::size_t>(part::part_extents_words * (p - 1) + w - 1)] =
+    rc_->ws.array(run::ws_slot::part_values)[static_cast<std::size_t>(part::part_extents_words * (p - 1) + w - 1)] =
         std::bit_cast<int32_t>(v);
   }
   float box_word(int32_t p, int w) {
     return std::bit_cast<float>(
-        rc_->ws.array(ws_part_extents)[static_cast<std::size_t>(part::part_extents_words * (p - 1) + w - 1)]);
+        rc_->ws.array(run::ws_slot::part_values)[static_cast<std::size_t>(part::part_extents_words * (p - 1) + w - 1)]);
   }
 
   // The words of a slot set to the given values.
-  void set_slot(int slot, const std::vector<int32_t>& words) {
+  void set_slot(run::ws_slot slot, const std::vector<int32_t>& words) {
     ASSERT_TRUE(rc_->ws.resize_ws_array(slot, static_cast<int64_t>(words.size())));
     std::span<int32_t> a = rc_->ws.array(slot);
     std::copy(words.begin(), words.end(), a.begin());

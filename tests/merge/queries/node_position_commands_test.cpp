@@ -35,7 +35,7 @@ TEST(NodePositionCommands, PnMovesEveryNodeOfTheMergedNumberAndRecordsEachMove) 
     EXPECT_EQ(nodes.z(n), -7.0f);
   }
   EXPECT_EQ(nodes.x(5), 3.0f);
-  const std::span<const int32_t> records = run.rc().ws.array(ws_merge_node_positions);
+  const std::span<const int32_t> records = run.rc().ws.array(run::ws_slot::merge_node_positions);
   ASSERT_EQ(records.size(), 21u);
   const std::vector<int32_t> first(records.begin(), records.begin() + 7);
   EXPECT_EQ(first, (std::vector<int32_t>{2, real_bits(1), 0, 0, real_bits(5), real_bits(6), real_bits(-7)}));
@@ -83,7 +83,7 @@ TEST(NodePositionCommands, PnOfANumberThatDoesNotExistChangesNothing) {
     EXPECT_NE(out.text().find(" error - node        " + std::string(c.number) + " does not exist"),
               std::string::npos)
         << out.text();
-    EXPECT_EQ(run.rc().ws.get_ws_array_length(ws_merge_node_positions), 0);
+    EXPECT_EQ(run.rc().ws.get_ws_array_length(run::ws_slot::merge_node_positions), 0);
     EXPECT_EQ(run.nodes().x(2), 1.0f);
     ASSERT_EQ(run::read_keyword(run.rc().io, " merge>", keyword), 0);
     EXPECT_EQ(keyword, c.next_keyword);

@@ -27,12 +27,12 @@ point_source_tables set_geometry(merged_nodes_run& run) {
   std::vector<int32_t> curves(13 * 3, 0);
   curves[13 * 2 + 2] = 4;  // curve 3: four points
   curves[13 * 2 + 3] = 6;  // after the first two points of slot 84
-  run.set_slot(part::ws_3d_curve_records, curves);
+  run.set_slot(run::ws_slot::curve3d_records, curves);
   std::vector<int32_t> curve_points(6, 0);
   for (int i = 1; i <= 4; ++i) {
     for (int d = 0; d < 3; ++d) curve_points.push_back(real_bits(static_cast<float>(10 * i + d)));
   }
-  run.set_slot(part::ws_3d_curve_points, curve_points);
+  run.set_slot(run::ws_slot::curve3d_points, curve_points);
 
   std::vector<int32_t> headers(5 * 7, 0);
   const auto header = [&](int s, int w) -> int32_t& { return headers[static_cast<std::size_t>(5 * (s - 1) + w - 1)]; };
@@ -81,8 +81,8 @@ point_source_tables set_geometry(merged_nodes_run& run) {
   word(triangle + 3) = 2;
   header(4, 1) = 3;
   header(4, 3) = -1;
-  run.set_slot(part::ws_surface_table, headers);
-  run.set_slot(part::ws_surface_index, data);
+  run.set_slot(run::ws_slot::surface_table, headers);
+  run.set_slot(run::ws_slot::surface_index, data);
   return {7, 3};
 }
 

@@ -147,13 +147,13 @@ TEST(ToleranceCommands, MergeDiscardsTheListsItMakesStale) {
     tolerance_model m("0.001\n");
     add_two_touching_blocks(m);
     m.build();
-    ASSERT_TRUE(m.rc().ws.resize_ws_array(150, 17));
+    ASSERT_TRUE(m.rc().ws.resize_ws_array(run::ws_slot::grid_gluing_records, 17));
     int discarded = 0;
     m.links.discard_merged_lists = [&discarded] { ++discarded; };
     m.phase().picture.merge_picture_code = c.code;
     (void)run_command(m, "t");
     EXPECT_EQ(m.phase().picture.merge_picture_code, c.after);
-    EXPECT_EQ(m.rc().ws.get_ws_array_length(150), 0);
+    EXPECT_EQ(m.rc().ws.get_ws_array_length(run::ws_slot::grid_gluing_records), 0);
     EXPECT_EQ(discarded, 1);
   }
 }
@@ -197,7 +197,7 @@ TEST(ToleranceCommands, PartTolerance) {
   for (int p = 0; p < 3; ++p) m.add_part({{static_cast<float>(p), 0, 0}});
   m.build();
   EXPECT_EQ(set_part_merge_tolerance(m.ctx()), merge_command_result::taken);
-  const std::span<const int32_t> extents = m.rc().ws.array(ws_part_extents);
+  const std::span<const int32_t> extents = m.rc().ws.array(run::ws_slot::part_values);
   EXPECT_EQ(std::bit_cast<float>(extents[25 + part_tolerance_word - 1]), 0.25f);
   {
     run::testing_support::captured_output out;

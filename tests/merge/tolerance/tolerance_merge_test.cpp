@@ -152,9 +152,9 @@ TEST(ToleranceMerge, RestoringAfterNodesWereAppended) {
   (void)m.merge("t", -1.0f);
   ASSERT_EQ(m.phase().moved_node_count, 2);
   run::work_space& ws = m.rc().ws;
-  std::vector<int32_t> old(ws.array(ws_global_nodes).begin(), ws.array(ws_global_nodes).end());
-  ASSERT_TRUE(ws.resize_ws_array(ws_global_nodes, 35));
-  std::span<int32_t> table = ws.array(ws_global_nodes);
+  std::vector<int32_t> old(ws.array(run::ws_slot::global_nodes).begin(), ws.array(run::ws_slot::global_nodes).end());
+  ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::global_nodes, 35));
+  std::span<int32_t> table = ws.array(run::ws_slot::global_nodes);
   for (std::size_t b = 0; b < 5; ++b) {
     for (std::size_t n = 0; n < 7; ++n) table[7 * b + n] = n < 6 ? old[6 * b + n] : 0;
   }
@@ -279,7 +279,7 @@ TEST(ToleranceMerge, SurfaceMergeTakesFlaggedFacesOnly) {
     run::element_record second{10, 11, 12, 13, 14, 15, 16, 17, 1, 2};  // face 2: x = 1
     ASSERT_EQ(run::append_unit9_record(m.rc(), first), 0);
     ASSERT_EQ(run::append_unit9_record(m.rc(), second), 0);
-    std::span<int32_t> parts = m.rc().ws.array(ws_part_table);
+    std::span<int32_t> parts = m.rc().ws.array(run::ws_slot::part_ranges);
     parts[6] = 1, parts[7] = 1;            // part 1: brick 1
     parts[31 + 6] = 2, parts[31 + 7] = 2;  // part 2: brick 2
     (void)m.merge("st", 0.01f, mode);
@@ -407,7 +407,7 @@ TEST(ToleranceMerge, SlidingInterfaceSidesStayApart) {
     run::run_context& rc = m.rc();
     ASSERT_EQ(rc.io.units.open_scratch(8, run::unit_form::unformatted, run::unit_access::direct, 68), run::io_ok);
     ASSERT_TRUE(raise_slide_interface_count(rc.ws, 1));
-    rc.ws.array(ws_slide_interfaces)[slide_merge_flag_word - 1] = std::bit_cast<int32_t>(c.merge_flag);
+    rc.ws.array(run::ws_slot::sliding_interfaces)[slide_merge_flag_word - 1] = std::bit_cast<int32_t>(c.merge_flag);
     for (const auto& [side, corners] : {std::pair{0, std::array<int32_t, 4>{2, 4, 8, 6}},
                                         std::pair{1, std::array<int32_t, 4>{9, 11, 15, 13}}}) {
       run::shell_record r{};

@@ -60,14 +60,14 @@ class tolerance_model {
     const auto n = static_cast<int32_t>(points_.size());
     r.counts.node_count = n;
     run_.set_parts(static_cast<int32_t>(parts_.size()));
-    ASSERT_TRUE(r.ws.resize_ws_array(ws_global_nodes, 5 * int64_t{n}));
-    ASSERT_TRUE(r.ws.resize_ws_array(ws_merge_work, 2 * int64_t{n} + std::max(n, 200) + 2 * int64_t{n} + 5));
-    ASSERT_TRUE(r.ws.resize_ws_array(ws_node_active_bits, (int64_t{n} + 31) / 32 + 1));
+    ASSERT_TRUE(r.ws.resize_ws_array(run::ws_slot::global_nodes, 5 * int64_t{n}));
+    ASSERT_TRUE(r.ws.resize_ws_array(run::ws_slot::merge_work, 2 * int64_t{n} + std::max(n, 200) + 2 * int64_t{n} + 5));
+    ASSERT_TRUE(r.ws.resize_ws_array(run::ws_slot::node_active_bits, (int64_t{n} + 31) / 32 + 1));
     node_table_view t = global_node_table(r);
     for (int32_t m = 1; m <= n; ++m) {
       for (int a = 0; a < 3; ++a) t.set_coordinate(a, m, points_[static_cast<std::size_t>(m - 1)][static_cast<std::size_t>(a)]);
     }
-    std::span<int32_t> bits = r.ws.array(ws_node_active_bits);
+    std::span<int32_t> bits = r.ws.array(run::ws_slot::node_active_bits);
     std::fill(bits.begin(), bits.end(), 0);
     for (int32_t m = 1; m <= n; ++m) {
       bool active = true;

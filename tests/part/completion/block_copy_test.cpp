@@ -32,8 +32,8 @@ TEST(BlockCopy, InterfaceWorkCoversTheLargestFace) {
     run::work_space ws;
     ASSERT_TRUE(ws.allocate(10'000));
     EXPECT_EQ(size_interface_work(ws, 0, 5, 5, 3), 540);  // median 5, largest 5
-    ASSERT_TRUE(ws.resize_ws_array(ws_block_interfaces, 2 * block_interface_record_words));
-    std::span<int32_t> records = ws.array(ws_block_interfaces);
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::block_interfaces, 2 * block_interface_record_words));
+    std::span<int32_t> records = ws.array(run::ws_slot::block_interfaces);
     records[13] = std::bit_cast<int32_t>(9.6f);   // 10 by 20 nodes: 10 (24 20 - 12)
     records[14] = std::bit_cast<int32_t>(20.2f);
     records[27 + 13] = std::bit_cast<int32_t>(3.0f);

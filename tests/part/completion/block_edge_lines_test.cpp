@@ -39,12 +39,12 @@ class BlockEdgeLines : public ::testing::Test {
     // here) `room` words of room beyond them; room is never given back.
     void reserve(int32_t room) {
         run::work_space& ws = regions.ws;
-        ASSERT_TRUE(ws.resize_ws_array(ws_boundary_face_nodes, existing_words + room));
-        ASSERT_TRUE(ws.set_ws_array_length(ws_boundary_face_nodes, existing_words));
-        for (int32_t w = 0; w < existing_words; ++w) ws.array(ws_boundary_face_nodes)[static_cast<std::size_t>(w)] = -w;
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::boundary_face_nodes, existing_words + room));
+        ASSERT_TRUE(ws.set_ws_array_length(run::ws_slot::boundary_face_nodes, existing_words));
+        for (int32_t w = 0; w < existing_words; ++w) ws.array(run::ws_slot::boundary_face_nodes)[static_cast<std::size_t>(w)] = -w;
     }
     std::vector<int32_t> appended() {
-        const std::span<const int32_t> slot = regions.ws.array(ws_boundary_face_nodes);
+        const std::span<const int32_t> slot = regions.ws.array(run::ws_slot::boundary_face_nodes);
         return {slot.begin() + existing_words, slot.end()};
     }
 
@@ -74,8 +74,8 @@ TEST_F(BlockEdgeLines, GathersTheEdgeLinesOfEachBoxShape) {
         ASSERT_EQ(collect_boundary_face_nodes(regions.ws, nodes->nodes, b[0], b[1], b[2], b[3], b[4], b[5], added),
                   edge_line_status::done);
         EXPECT_EQ(added, c.added);
-        EXPECT_EQ(regions.ws.get_ws_array_length(ws_boundary_face_nodes), existing_words + c.added);
-        EXPECT_EQ(regions.ws.array(ws_boundary_face_nodes)[2], -2);  // earlier words kept
+        EXPECT_EQ(regions.ws.get_ws_array_length(run::ws_slot::boundary_face_nodes), existing_words + c.added);
+        EXPECT_EQ(regions.ws.array(run::ws_slot::boundary_face_nodes)[2], -2);  // earlier words kept
     }
 }
 
@@ -122,15 +122,15 @@ TEST_F(BlockEdgeLines, LeavesOutNodesThatAreNotNumberedOrPlaced) {
 TEST_F(BlockEdgeLines, StaysInsideTheReservedRoom) {
     // Room for two lines of 3 nodes and a little more, and an array behind slot 102.
     reserve(9);
-    constexpr int after_slot = 149;
+    constexpr run::ws_slot after_slot = run::ws_slot::grid_gluing_records;
     ASSERT_TRUE(regions.ws.resize_ws_array(after_slot, 4));
     for (int32_t& w : regions.ws.array(after_slot)) w = 77;
     int32_t added = 0;
     EXPECT_EQ(collect_boundary_face_nodes(regions.ws, nodes->nodes, 1, 1, 1, 3, 3, 3, added),
               edge_line_status::no_room);
     EXPECT_EQ(added, 8);
-    EXPECT_LE(regions.ws.get_ws_array_length(ws_boundary_face_nodes),
-              regions.ws.get_ws_array_capacity(ws_boundary_face_nodes));
+    EXPECT_LE(regions.ws.get_ws_array_length(run::ws_slot::boundary_face_nodes),
+              regions.ws.get_ws_array_capacity(run::ws_slot::boundary_face_nodes));
     for (const int32_t w : regions.ws.array(after_slot)) EXPECT_EQ(w, 77);
 
     // A box outside the part, or upside down, appends nothing.
@@ -140,7 +140,7 @@ TEST_F(BlockEdgeLines, StaysInsideTheReservedRoom) {
     EXPECT_EQ(collect_boundary_face_nodes(regions.ws, nodes->nodes, 3, 1, 1, 1, 3, 3, added),
               edge_line_status::bad_box);
     EXPECT_EQ(added, 0);
-    EXPECT_EQ(regions.ws.get_ws_array_length(ws_boundary_face_nodes), existing_words);
+    EXPECT_EQ(regions.ws.get_ws_array_length(run::ws_slot::boundary_face_nodes), existing_words);
 }
 
 class RegionInteriorMarks : public ::testing::Test {

@@ -52,8 +52,8 @@ class EdgeRatioTables : public ::testing::Test {
         regions.set_map(2, planar ? std::vector<int32_t>{-1} : std::vector<int32_t>{1, 2});
         const int sections = planar ? 2 : 3;
         const int32_t r = 6 * 4 * (planar ? 1 : 2);
-        ASSERT_TRUE(regions.ws.resize_ws_array(ws_edge_ratio_arrays, sections * r));
-        for (int32_t& w : regions.ws.array(ws_edge_ratio_arrays)) w = real_field(stale);
+        ASSERT_TRUE(regions.ws.resize_ws_array(run::ws_slot::edge_ratios, sections * r));
+        for (int32_t& w : regions.ws.array(run::ws_slot::edge_ratios)) w = real_field(stale);
         tables = edge_spacing_ratios_of(regions.ws, regions.space, sections);
     }
     void add(const ratio_record& r) {

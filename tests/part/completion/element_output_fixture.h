@@ -26,7 +26,7 @@ protected:
         ASSERT_TRUE(rc->ws.allocate(200'000));
         rc->settings.element_order = order;
         const int64_t n = int64_t{ni} * nj * nk;
-        for (int slot = ws_part_x; slot <= ws_part_boundary; ++slot) ASSERT_TRUE(rc->ws.resize_ws_array(slot, n));
+        for (run::ws_slot slot : run::part_node_slots) ASSERT_TRUE(rc->ws.resize_ws_array(slot, n));
         rewind_region_list(lists, 0);
         space.reduced_index_counts = {ni, nj, nk};
         for (std::size_t d = 0; d < 3; ++d) {

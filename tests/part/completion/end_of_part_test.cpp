@@ -95,10 +95,10 @@ TEST(EndOfPart, UnitCubeBlockMakesItsNodesAndBricksUnderEveryRule) {
         }
         EXPECT_EQ(part.transcript().find("warning"), std::string::npos) << part.transcript();
         // One element box: its record in slot 100, its eight vertices in slot 73.
-        const std::span<const int32_t> boxes = std::as_const(part.rc().ws).array(ws_element_boxes);
+        const std::span<const int32_t> boxes = std::as_const(part.rc().ws).array(run::ws_slot::element_boxes);
         ASSERT_EQ(boxes.size(), 8U);
         EXPECT_EQ(std::vector<int32_t>(boxes.begin(), boxes.end()), (std::vector<int32_t>{1, 1, 1, 1, 5, 5, 5, 1}));
-        EXPECT_EQ(part.rc().ws.array(ws_part_node_records)[0], 8);
+        EXPECT_EQ(part.rc().ws.array(run::ws_slot::part_node_records)[0], 8);
     }
 }
 
@@ -184,7 +184,7 @@ TEST(EndOfPart, NodeWithoutCoordinatesDropsItsElementsWithOneWarning) {
     // the first sub-block is not filled and none of its bricks is written.
     block_part_run part(" 1 3 5; 1 3; 1 3; 0 1 2; 0 1; 0 1;\nendpart\n");
     part.rc().state.set_state_word(run::state_word::parts_started, 3);
-    ASSERT_TRUE(part.rc().ws.resize_ws_array(30, 3 * 25));
+    ASSERT_TRUE(part.rc().ws.resize_ws_array(run::ws_slot::part_values, 3 * 25));
     ASSERT_TRUE(part.read_part());
     part_node_arrays n = node_arrays_of(part.rc().ws, 5, 3, 3);
     n.status[n.node_position(1, 1, 1)] = -14;
@@ -218,7 +218,7 @@ TEST(EndOfPart, CopyIsRenumberedWithoutNewVertexRecords) {
     const std::vector<run::element_record> bricks = part.elements();
     ASSERT_EQ(bricks.size(), 128U);
     EXPECT_GT(bricks[64][0], 125);
-    EXPECT_EQ(part.rc().ws.array(ws_part_node_records)[0], 8);
+    EXPECT_EQ(part.rc().ws.array(run::ws_slot::part_node_records)[0], 8);
     // Each copy starts a new record of the point file.
     EXPECT_EQ(part.rc().points.point_record_number, 2);
 }

@@ -38,7 +38,7 @@ class MeanElementSize : public ::testing::Test {
             ASSERT_EQ(rebuild_partition_regions(regions.ctx()), partition_status::ok);
         }
         const int32_t total = set_attribute_bases(regions.space, table);
-        ASSERT_TRUE(regions.ws.resize_ws_array(ws_index_attributes, total));
+        ASSERT_TRUE(regions.ws.resize_ws_array(run::ws_slot::index_attributes, total));
         mark_partition_attributes(regions.ctx(), table, 0);
     }
     void add_sub_block(const region_bound_block& reduced) { regions.append(sub_block_list, reduced, 7); }

@@ -20,7 +20,7 @@ using testing::read_point;
 // (i, 10 j, 100 k) with boundary code 1000 + its word position.
 part_node_arrays lay_out_nodes(mesh_run& m, int32_t ni, int32_t nj, int32_t nk) {
     const int64_t n = int64_t{ni} * nj * nk;
-    for (int slot = 1; slot <= 5; ++slot) EXPECT_TRUE(m.rc().ws.resize_ws_array(slot, n));
+    for (run::ws_slot slot : run::part_node_slots) EXPECT_TRUE(m.rc().ws.resize_ws_array(slot, n));
     part_node_arrays a = node_arrays_of(m.rc().ws, ni, nj, nk);
     for (int32_t k = 1; k <= nk; ++k) {
         for (int32_t j = 1; j <= nj; ++j) {
@@ -174,11 +174,11 @@ TEST(NodeNumbering, VertexRecordsTakeNumberedNodesWithKFastest) {
     }
     words[at(3, 1, 1)] = node_status::interpolation_marker;  // taken out by the transitions
     words[at(1, 2, 2)] = -4;                                   // not numbered
-    ASSERT_TRUE(m.rc().ws.resize_ws_array(ws_part_node_records, 5 * (2 + 8 + 1)));
-    std::span<int32_t> r = m.rc().ws.array(ws_part_node_records);
+    ASSERT_TRUE(m.rc().ws.resize_ws_array(run::ws_slot::part_node_records, 5 * (2 + 8 + 1)));
+    std::span<int32_t> r = m.rc().ws.array(run::ws_slot::part_node_records);
     r[0] = 2;  // two records of an earlier part
     record_part_vertex_nodes(m.rc().ws, words, 3, 2, 2, m.st().space, 7);
-    r = m.rc().ws.array(ws_part_node_records);
+    r = m.rc().ws.array(run::ws_slot::part_node_records);
     ASSERT_EQ(r[0], 2 + 6);
     const std::vector<std::array<int32_t, 5>> want = {
         {7, 1, 1, 1, words[at(1, 1, 1)]}, {7, 1, 1, 2, words[at(1, 1, 2)]}, {7, 1, 2, 1, words[at(1, 2, 1)]},
@@ -190,9 +190,9 @@ TEST(NodeNumbering, VertexRecordsTakeNumberedNodesWithKFastest) {
     }
 
     // No room left: nothing is written past the slot.
-    ASSERT_TRUE(m.rc().ws.resize_ws_array(ws_part_node_records, 1 + 5 * 9));
+    ASSERT_TRUE(m.rc().ws.resize_ws_array(run::ws_slot::part_node_records, 1 + 5 * 9));
     record_part_vertex_nodes(m.rc().ws, words, 3, 2, 2, m.st().space, 8);
-    EXPECT_EQ(m.rc().ws.array(ws_part_node_records)[0], 9);
+    EXPECT_EQ(m.rc().ws.array(run::ws_slot::part_node_records)[0], 9);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using testing::mesh_run;
 
 part_node_arrays nodes_with_status(mesh_run& m, int32_t ni, int32_t nj, int32_t nk, int32_t status) {
     const int64_t n = int64_t{ni} * nj * nk;
-    for (int slot = 1; slot <= 5; ++slot) EXPECT_TRUE(m.rc().ws.resize_ws_array(slot, n));
+    for (run::ws_slot slot : run::part_node_slots) EXPECT_TRUE(m.rc().ws.resize_ws_array(slot, n));
     part_node_arrays a = node_arrays_of(m.rc().ws, ni, nj, nk);
     std::fill(a.status.begin(), a.status.end(), status);
     return a;

@@ -48,16 +48,18 @@ class mesh_run {
                       run::io_ok);
         }
         EXPECT_EQ(rc.io.units.open_scratch(17, run::unit_form::unformatted, run::unit_access::sequential), run::io_ok);
-        for (auto [slot, length] : {std::pair{29, 31}, {30, 25}, {73, 1}, {102, 1}, {99, 1}}) {
+        for (auto [slot, length] : {std::pair{run::ws_slot::part_ranges, 31}, {run::ws_slot::part_values, 25},
+                                   {run::ws_slot::part_node_records, 1}, {run::ws_slot::boundary_face_nodes, 1},
+                                   {run::ws_slot::block_interfaces, 1}}) {
             EXPECT_TRUE(rc.ws.resize_ws_array(slot, length));
         }
-        std::span<int32_t> extents = rc.ws.array(ws_part_extents_slot);
+        std::span<int32_t> extents = rc.ws.array(run::ws_slot::part_values);
         for (int c = 0; c < 3; ++c) {
             extents[static_cast<std::size_t>(c)] = std::bit_cast<int32_t>(run::huge_real);
             extents[static_cast<std::size_t>(c + 3)] = std::bit_cast<int32_t>(-run::huge_real);
         }
-        rc.ws.array(ws_part_node_records)[0] = 0;
-        EXPECT_TRUE(rc.ws.resize_ws_array(ws_part_history, 1));
+        rc.ws.array(run::ws_slot::part_node_records)[0] = 0;
+        EXPECT_TRUE(rc.ws.resize_ws_array(run::ws_slot::part_history, 1));
         rewind_region_list(st_->lists, 0);
     }
 
@@ -68,7 +70,7 @@ class mesh_run {
     // Every point written to unit 7 so far, the buffer flushed first.
     std::vector<read_point> points() {
         if (rc_->points.point_count > 0) {
-            EXPECT_EQ(run::transform_buffered_points(*rc_, rc_->ws.array(ws_part_extents_slot), 1), 0);
+            EXPECT_EQ(run::transform_buffered_points(*rc_, rc_->ws.array(run::ws_slot::part_values), 1), 0);
         }
         std::vector<float> x(20'000), y(20'000), z(20'000);
         std::vector<int32_t> t(20'000);
@@ -126,7 +128,7 @@ class block_part_run : public mesh_run {
         run::testing_support::captured_output out;
         int32_t nb = 0;
         const bool ok = generate_block_copy(rc(), st(), part_definition_counts{}, copy, nb) &&
-                        run::transform_buffered_points(rc(), rc().ws.array(ws_part_extents_slot), 1) == 0;
+                        run::transform_buffered_points(rc(), rc().ws.array(run::ws_slot::part_values), 1) == 0;
         transcript_ += out.text();
         return ok;
     }

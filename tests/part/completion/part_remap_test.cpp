@@ -69,16 +69,16 @@ class PartRemap : public ::testing::Test {
         const int64_t nodes = int64_t{n[0]} * n[1] * n[2];
         const int64_t r =
             int64_t{space.reduced_index_counts[0]} * space.reduced_index_counts[1] * space.reduced_index_counts[2];
-        for (int slot = ws_part_x; slot <= ws_part_status; ++slot) ASSERT_TRUE(rc->ws.resize_ws_array(slot, nodes));
-        for (int32_t& code : rc->ws.array(ws_part_status)) code = garbage_status;
-        ASSERT_TRUE(rc->ws.resize_ws_array(ws_edge_ratio_arrays, 3 * r));
-        ASSERT_TRUE(rc->ws.resize_ws_array(ws_part_history, 1));
+        for (run::ws_slot slot : std::span(run::part_node_slots).first(4)) ASSERT_TRUE(rc->ws.resize_ws_array(slot, nodes));
+        for (int32_t& code : rc->ws.array(run::ws_slot::part_status)) code = garbage_status;
+        ASSERT_TRUE(rc->ws.resize_ws_array(run::ws_slot::edge_ratios, 3 * r));
+        ASSERT_TRUE(rc->ws.resize_ws_array(run::ws_slot::part_history, 1));
         ASSERT_EQ(rebuild_partition_regions(ctx()), partition_status::ok);
         mark_attributes();
     }
     void mark_attributes() {
         const int32_t total = set_attribute_bases(st->space, st->sizes.attribute_sections);
-        ASSERT_TRUE(rc->ws.resize_ws_array(ws_index_attributes, total));
+        ASSERT_TRUE(rc->ws.resize_ws_array(run::ws_slot::index_attributes, total));
         mark_partition_attributes(ctx(), st->sizes.attribute_sections, 0);
     }
     region_list_context ctx() { return {rc->ws, st->lists, st->space}; }
@@ -250,7 +250,7 @@ TEST_F(PartRemap, UnknownKindsChangeNothing) {
     make_part(odd_maps(3, 3, 2), all_lists);
     remap();
     const auto x_words = [this] {
-        const std::span<const int32_t> x = rc->ws.array(ws_part_x);
+        const std::span<const int32_t> x = rc->ws.array(run::ws_slot::part_x);
         return std::vector<int32_t>(x.begin(), x.end());
     };
     const std::vector<int32_t> before = x_words();
@@ -283,12 +283,12 @@ class IncrementalRemap : public PartRemap {
         for (int32_t& c : a.status) {
             if (c == 0) c = &c - a.status.data() < 30 ? node_status::mid_side : node_status::relaxed;
         }
-        ratio_words = std::vector<int32_t>(rc->ws.array(ws_edge_ratio_arrays).size());
+        ratio_words = std::vector<int32_t>(rc->ws.array(run::ws_slot::edge_ratios).size());
         for (std::size_t w = 0; w < ratio_words.size(); ++w) ratio_words[w] = real_word(1.0F + float(w));
-        std::copy(ratio_words.begin(), ratio_words.end(), rc->ws.array(ws_edge_ratio_arrays).begin());
+        std::copy(ratio_words.begin(), ratio_words.end(), rc->ws.array(run::ws_slot::edge_ratios).begin());
         const int32_t n = static_cast<int32_t>(a.status.size());
         const int32_t m = static_cast<int32_t>(ratio_words.size() / 3);
-        const std::span<int32_t> r = rc->ws.array(ws_edge_ratio_arrays);
+        const std::span<int32_t> r = rc->ws.array(run::ws_slot::edge_ratios);
         ASSERT_EQ(run::save_part_snapshot_3d(*rc, a.x.words(), a.y.words(), a.z.words(), a.status, n, r.first(m),
                                              r.subspan(m, m), r.subspan(2 * m, m), m),
                   run::io_ok);
@@ -308,7 +308,7 @@ TEST_F(IncrementalRemap, ReplaysNewerRecordsOnTheSnapshot) {
         // The older move is in the snapshot and not made again.
         EXPECT_EQ(at(1, 1, 1)[0], list_value(0, 1) + 1.0F);
         EXPECT_EQ(at(3, 3, 3)[2], 50.0F);
-        const std::span<const int32_t> ratios = rc->ws.array(ws_edge_ratio_arrays);
+        const std::span<const int32_t> ratios = rc->ws.array(run::ws_slot::edge_ratios);
         EXPECT_EQ(std::vector<int32_t>(ratios.begin(), ratios.end()), ratio_words);
         // The generated codes come back as -4; quadratic mid-edge nodes next
         // to the moved node go to 0 so that they are placed again.

@@ -23,7 +23,7 @@ class PartHistoryCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ws.allocate(200'000));
-        ASSERT_TRUE(ws.resize_ws_array(ws_part_history, 1));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::part_history, 1));
         rewind_region_list(lists, 0);
         // 1: two records in list 3.  2: one in list 5, one in list 7 and, written
         // with it, a sub-block in list 2.  3: no record.  4: list 3 and a measure
@@ -233,7 +233,7 @@ TEST_F(PartHistoryCommands, BrokenStoreIsRefusedBeforeAnyWrite) {
     region_record_view record;
     ASSERT_TRUE(read_region_record(ws, lists, 7, last, record));
     ASSERT_EQ(record.sequence, 2);
-    ws.array(ws_region_store)[static_cast<std::size_t>(last + 7 - 1)] = std::bit_cast<int32_t>(1.0e6f);
+    ws.array(run::ws_slot::region_store)[static_cast<std::size_t>(last + 7 - 1)] = std::bit_cast<int32_t>(1.0e6f);
     captured_output out;
     typed = {"1"};
     EXPECT_EQ(kill_numbered_command(ctx(), io, loop()), command_history_status::broken_store);
@@ -241,7 +241,7 @@ TEST_F(PartHistoryCommands, BrokenStoreIsRefusedBeforeAnyWrite) {
     command_change change;
     EXPECT_EQ(activate_command(ctx(), 1, change), command_history_status::broken_store);
     EXPECT_EQ(undo_last_command(ctx(), io, loop()), command_history_status::broken_store);
-    ws.array(ws_region_store)[static_cast<std::size_t>(last + 7 - 1)] = 0;
+    ws.array(run::ws_slot::region_store)[static_cast<std::size_t>(last + 7 - 1)] = 0;
     EXPECT_EQ(numbers(), all_live());
 }
 

@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(ws.allocate(200'000));
         rewind_region_list(lists, 0);
-        ASSERT_TRUE(ws.resize_ws_array(ws_part_history, 1));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::part_history, 1));
         set_counts(10, 10, 10);
         io.hooks.next_console_line = [this](run::command_io&, std::string_view, std::string& line) {
             line = typed.empty() ? std::string("end") : typed.front();
@@ -214,7 +214,7 @@ TEST_F(IndexProgression, ExpandsIntoCountedRegionRecords) {
         EXPECT_EQ(list_of(space.progression, 0), c.i);  // the lists are left as read
     }
     // One progression record a command: length 6 + the entry counts.
-    const auto table = ws.array(ws_part_history);
+    const auto table = ws.array(run::ws_slot::part_history);
     int records = 0;
     for (std::size_t w = 1; w < table.size(); w += static_cast<std::size_t>(table[w])) {
         ASSERT_GT(table[w], 0);
@@ -231,7 +231,7 @@ TEST_F(IndexProgression, FirstRecordCountOneWritesNoHistory) {
     int32_t count = 0;
     ASSERT_EQ(store_region_command(ctx(), io, 6, 7, 1, count), progression_store_status::ok);
     EXPECT_EQ(count, 2);
-    EXPECT_EQ(ws.array(ws_part_history).size(), 1U);
+    EXPECT_EQ(ws.array(run::ws_slot::part_history).size(), 1U);
 }
 
 TEST(ClassifyProgression, SetsTheFlagsOfEachShape) {

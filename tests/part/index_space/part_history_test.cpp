@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(ws.allocate(200'000));
         rewind_region_list(lists, 0);
-        ASSERT_TRUE(ws.resize_ws_array(ws_part_history, 1));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::part_history, 1));
     }
     region_list_context ctx() { return {ws, lists, space}; }
     void set_region(std::array<int32_t, 6> bounds) {
@@ -38,7 +38,7 @@ protected:
         ASSERT_EQ(append_region_record(ctx(), n, nf), region_list_status::ok);
     }
     std::vector<int32_t> table() {
-        const auto slot = ws.array(ws_part_history);
+        const auto slot = ws.array(run::ws_slot::part_history);
         return {slot.begin() + 1, slot.end()};
     }
     std::string listing() {
@@ -74,7 +74,7 @@ TEST_F(PartHistory, RefusesOverlongProgressionAndKeepsTheCounter) {
     std::vector<int32_t> long_list(max_progression_entries + 1, 1);
     EXPECT_EQ(record_history_entry(ctx(), 2, {{long_list, {}, {}}}), history_status::bad_progression);
     EXPECT_EQ(lists.command_sequence_counter, 0);
-    EXPECT_EQ(ws.get_ws_array_length(ws_part_history), 1);
+    EXPECT_EQ(ws.get_ws_array_length(run::ws_slot::part_history), 1);
 }
 
 TEST_F(PartHistory, RestoresTheFirstProgressionAtOrAfterANumber) {
@@ -98,7 +98,7 @@ TEST_F(PartHistory, RestoresTheFirstProgressionAtOrAfterANumber) {
     std::array<int32_t, 1> small{};
     EXPECT_EQ(restore_index_progression(ws, 2, {small, out[1], out[2]}, counts), history_status::no_room);
     // A record length that leaves the table ends the walk.
-    ws.array(ws_part_history)[1] = 500;
+    ws.array(run::ws_slot::part_history)[1] = 500;
     EXPECT_EQ(restore_index_progression(ws, 2, {out[0], out[1], out[2]}, counts), history_status::not_found);
 }
 
@@ -193,7 +193,7 @@ TEST_F(PartHistory, ListingShowsStatusNumberDescriptionAndDomain) {
     ASSERT_EQ(append_region_record(ctx(), 29, 7), region_list_status::ok);
     // mt deactivated; a display pass has applied up to command 2.
     lists.region_skip_threshold = 2;
-    ws.array(ws_region_store)[static_cast<std::size_t>(lists.head(7) + 11 - 1)] = std::bit_cast<int32_t>(-3.0f);
+    ws.array(run::ws_slot::region_store)[static_cast<std::size_t>(lists.head(7) + 11 - 1)] = std::bit_cast<int32_t>(-3.0f);
 
     EXPECT_EQ(listing(), std::string(title) +
                              "inactive      2 delete \n"

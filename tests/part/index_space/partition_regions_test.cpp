@@ -19,7 +19,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(ws.allocate(200'000));
         rewind_region_list(lists, 0);
-        ASSERT_TRUE(ws.resize_ws_array(ws_part_history, 1));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::part_history, 1));
     }
     void set_map(std::size_t d, std::initializer_list<int32_t> entries) {
         space.reduced_index_maps[d] = {};
@@ -122,14 +122,19 @@ TEST_F(PartitionRegions, FullLengthNegativeMapStaysInBounds) {
 }
 
 TEST_F(PartitionRegions, ReleaseTwiceLeavesSameLengths) {
-    ASSERT_TRUE(ws.resize_ws_array(1, 40));
-    ASSERT_TRUE(ws.resize_ws_array(ws_index_attributes, 12));
-    ASSERT_TRUE(ws.resize_ws_array(ws_part_history, 30));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::part_x, 40));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::index_attributes, 12));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::part_history, 30));
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
         ASSERT_TRUE(release_part_work_arrays(ws));
-        for (int slot : {1, 2, 3, 4, 5, 14, 27, 28, 39, 71, 74, 90}) EXPECT_EQ(ws.get_ws_array_length(slot), 0);
-        EXPECT_EQ(ws.get_ws_array_length(ws_part_history), 1);
+        for (run::ws_slot slot :
+             {run::ws_slot::part_x, run::ws_slot::part_y, run::ws_slot::part_z, run::ws_slot::part_status,
+              run::ws_slot::part_boundary, run::ws_slot::region_store, run::ws_slot::part_face_lines,
+              run::ws_slot::line_work, run::ws_slot::edge_ratios, run::ws_slot::node_value_pairs,
+              run::ws_slot::picture_points, run::ws_slot::index_attributes})
+            EXPECT_EQ(ws.get_ws_array_length(slot), 0);
+        EXPECT_EQ(ws.get_ws_array_length(run::ws_slot::part_history), 1);
     }
 }
 

@@ -39,7 +39,7 @@ protected:
         }
         return seen;
     }
-    float store_real(int32_t word) { return std::bit_cast<float>(ws.array(ws_region_store)[static_cast<std::size_t>(word - 1)]); }
+    float store_real(int32_t word) { return std::bit_cast<float>(ws.array(run::ws_slot::region_store)[static_cast<std::size_t>(word - 1)]); }
 
     run::work_space ws;
     region_list_store lists;
@@ -141,19 +141,19 @@ TEST_F(RegionLists, AppendAfterAPartialWalkFindsTheLastRecord) {
 
 TEST_F(RegionLists, GrowthMovesLaterArraysAndKeepsRecords) {
     // Slot 14 exactly one word short of next_free + nf + 2: the append grows it first.
-    ASSERT_TRUE(ws.resize_ws_array(ws_region_store, 1 + 7 + 1));
-    ASSERT_TRUE(ws.resize_ws_array(15, 4));
-    ws.array(15)[3] = 987;
-    const int32_t offset_15 = ws.get_ws_array_offset(15);
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::region_store, 1 + 7 + 1));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::merge_face_table, 4));
+    ws.array(run::ws_slot::merge_face_table)[3] = 987;
+    const int32_t offset_later = ws.get_ws_array_offset(run::ws_slot::merge_face_table);
     append(4, 7, 0);
-    EXPECT_EQ(ws.get_ws_array_length(ws_region_store), 1 + 7 + 1 + region_store_growth_words);
+    EXPECT_EQ(ws.get_ws_array_length(run::ws_slot::region_store), 1 + 7 + 1 + region_store_growth_words);
     // Many more records, over several growths of the slot.
     for (int32_t r = 1; r <= 400; ++r) {
         lists.command_sequence_counter = r;
         append(r % 2 == 0 ? 9 : 12, r % 2 == 0 ? 16 : 10, 1000 * r);
     }
-    EXPECT_GT(ws.get_ws_array_offset(15), offset_15);
-    EXPECT_EQ(ws.array(15)[3], 987);
+    EXPECT_GT(ws.get_ws_array_offset(run::ws_slot::merge_face_table), offset_later);
+    EXPECT_EQ(ws.array(run::ws_slot::merge_face_table)[3], 987);
     const auto nine = walk(9);
     const auto twelve = walk(12);
     ASSERT_EQ(nine.size(), 200U);
@@ -211,7 +211,7 @@ TEST_F(RegionLists, BrokenLinksEndTheWalk) {
     constexpr link_case cases[] = {{1.0f}, {1.0e6f}, {14.5f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.link);
-        ws.array(ws_region_store)[12] = std::bit_cast<int32_t>(c.link);
+        ws.array(run::ws_slot::region_store)[12] = std::bit_cast<int32_t>(c.link);
         rewind_region_list(lists, 7);
         int32_t end_flag = 0;
         region_list_status status = region_list_status::ok;

@@ -47,7 +47,7 @@ class LinRegionPass : public ::testing::Test {
     void mark_attributes() {
         ASSERT_EQ(rebuild_partition_regions(regions.ctx()), partition_status::ok);
         const int32_t total = set_attribute_bases(regions.space, table);
-        ASSERT_TRUE(regions.ws.resize_ws_array(ws_index_attributes, total));
+        ASSERT_TRUE(regions.ws.resize_ws_array(run::ws_slot::index_attributes, total));
         mark_partition_attributes(regions.ctx(), table, 0);
     }
     void add_lin(const region_bound_block& reduced) { regions.append(11, reduced, 7); }

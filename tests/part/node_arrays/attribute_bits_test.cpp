@@ -163,7 +163,7 @@ TEST_F(AttributeBits, IndicesOutsideTheirRangeGiveZeroAndLeaveTheCode) {
 TEST_F(AttributeBits, SlotShorterThanTheSectionsReadsNothingLive) {
     set_maps({1, 3, 5});
     build_sub_blocks();
-    ASSERT_TRUE(ws.resize_ws_array(ws_index_attributes, 3));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::index_attributes, 3));
     mark();  // must not write past the slot
     EXPECT_EQ(corner(2, 2, 2), 0);
     EXPECT_EQ(reader().block_attribute_bit(1, 1, 1), 0);

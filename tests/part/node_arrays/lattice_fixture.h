@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(ws.allocate(200'000));
         rewind_region_list(lists, 0);
-        ASSERT_TRUE(ws.resize_ws_array(ws_part_history, 1));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::part_history, 1));
     }
 
     void set_map(std::size_t d, std::initializer_list<int32_t> entries) {
@@ -50,7 +50,7 @@ protected:
         rewind_region_list(lists, -sub_block_list);
         ASSERT_EQ(rebuild_partition_regions(ctx()), partition_status::ok);
         const int32_t total = set_attribute_bases(space, table);
-        ASSERT_TRUE(ws.resize_ws_array(ws_index_attributes, total));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::index_attributes, total));
     }
     void mark(int32_t material_two_flag = 0) { mark_partition_attributes(ctx(), table, material_two_flag); }
 

@@ -136,15 +136,15 @@ TEST_F(DeletedNodes, RestoresEarlierMarksAndLeavesRelaxationMarks) {
 TEST(PartNodeArrays, ViewsCoverTheFullIndexSpaceOrNothing) {
     run::work_space ws;
     ASSERT_TRUE(ws.allocate(10'000));
-    for (int slot : {ws_part_x, ws_part_y, ws_part_z, ws_part_status}) ASSERT_TRUE(ws.resize_ws_array(slot, 24));
-    ASSERT_TRUE(ws.resize_ws_array(ws_part_boundary, 10));
+    for (run::ws_slot slot : {run::ws_slot::part_x, run::ws_slot::part_y, run::ws_slot::part_z, run::ws_slot::part_status}) ASSERT_TRUE(ws.resize_ws_array(slot, 24));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::part_boundary, 10));
     part_node_arrays nodes = node_arrays_of(ws, 2, 3, 4);
     EXPECT_EQ(nodes.x.size(), 24U);
     EXPECT_EQ(nodes.status.size(), 24U);
     EXPECT_TRUE(nodes.boundary.empty());  // slot 5 too short
     EXPECT_EQ(nodes.node_position(2, 3, 4), 23U);
     nodes.z.set(23, 1.5F);
-    EXPECT_EQ(ws.real_word(ws.get_ws_array_offset(ws_part_z) + 23), 1.5F);
+    EXPECT_EQ(ws.real_word(ws.get_ws_array_offset(run::ws_slot::part_z) + 23), 1.5F);
     EXPECT_TRUE(node_arrays_of(ws, 0, 3, 4).x.words().empty());
 }
 

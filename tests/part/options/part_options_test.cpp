@@ -38,9 +38,9 @@ public:
             return 0;
         };
         rc->state.set_state_word(run::state_word::parts_started, 1);
-        EXPECT_TRUE(rc->ws.resize_ws_array(ws_part_table, part_table_words));
-        EXPECT_TRUE(rc->ws.resize_ws_array(ws_part_extents, part_extents_words));
-        rc->ws.array(ws_part_table)[14] = -1;
+        EXPECT_TRUE(rc->ws.resize_ws_array(run::ws_slot::part_ranges, part_table_words));
+        EXPECT_TRUE(rc->ws.resize_ws_array(run::ws_slot::part_values, part_extents_words));
+        rc->ws.array(run::ws_slot::part_ranges)[14] = -1;
     }
     option_session(const option_session&) = delete;
     option_session& operator=(const option_session&) = delete;
@@ -58,9 +58,9 @@ public:
     }
 
     float extents_real(int part, int word) const {
-        return std::bit_cast<float>(rc->ws.array(ws_part_extents)[static_cast<std::size_t>(25 * (part - 1) + word - 1)]);
+        return std::bit_cast<float>(rc->ws.array(run::ws_slot::part_values)[static_cast<std::size_t>(25 * (part - 1) + word - 1)]);
     }
-    float table_real(int slot, std::size_t index) const { return std::bit_cast<float>(rc->ws.array(slot)[index]); }
+    float table_real(run::ws_slot slot, std::size_t index) const { return std::bit_cast<float>(rc->ws.array(slot)[index]); }
     bool has(std::string_view text) const { return output.find(text) != std::string::npos; }
     std::vector<int32_t> global_list() const { return {options.global_repeats().begin(), options.global_repeats().end()}; }
     std::vector<int32_t> local_list() const { return {options.local_repeats().begin(), options.local_repeats().end()}; }
@@ -212,7 +212,7 @@ TEST(PartOptions, VelocityAndRotationGoToThePartRecords) {
     option_session s;
     ASSERT_EQ(s.option("velo", "1 2 3"), part_option_status::read);
     EXPECT_EQ(s.rc->settings.initial_velocity.any_velocity, 1);
-    EXPECT_EQ(s.rc->ws.array(ws_part_table)[14], 0);
+    EXPECT_EQ(s.rc->ws.array(run::ws_slot::part_ranges)[14], 0);
     ASSERT_EQ(s.option("rotation", "4 5 6 0 0 2"), part_option_status::read);
     const float want[] = {1, 2, 3, 4, 5, 6, 0, 0, 2};  // the axis keeps its length
     for (int w = 11; w <= 19; ++w) {
@@ -233,24 +233,24 @@ TEST(PartOptions, PartRecordOptionsNeedARecord) {
         s.rc->state.set_state_word(run::state_word::parts_started, 2);  // no record of part 2
         EXPECT_EQ(s.option(keyword, "1 2 3 4 5 6"), part_option_status::refused);
         EXPECT_TRUE(s.has(" error - there is no part record for this option\n"));
-        EXPECT_EQ(s.rc->ws.get_ws_array_length(ws_part_extents), part_extents_words);
+        EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_values), part_extents_words);
     }
 }
 
 TEST(PartOptions, PartToleranceGrowsThePartTables) {
     option_session s;
     ASSERT_EQ(s.option("ptol", "3 0.125"), part_option_status::read);
-    EXPECT_EQ(s.rc->ws.get_ws_array_length(ws_part_table), 3 * part_table_words);
-    EXPECT_EQ(s.rc->ws.get_ws_array_length(ws_part_extents), 3 * part_extents_words);
+    EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_ranges), 3 * part_table_words);
+    EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_values), 3 * part_extents_words);
     EXPECT_EQ(s.extents_real(3, 9), 0.125f);
-    EXPECT_EQ(s.rc->ws.array(ws_part_table)[14], -1);  // part 1 kept
+    EXPECT_EQ(s.rc->ws.array(run::ws_slot::part_ranges)[14], -1);  // part 1 kept
 
     for (std::string_view q : {"0", "-4", "100000000"}) {
         SCOPED_TRACE(q);
         s.output.clear();
         EXPECT_EQ(s.option("ptol", std::string(q) + " 0.5"), part_option_status::refused);
         EXPECT_NE(s.output.find(" error - part number "), std::string::npos);
-        EXPECT_EQ(s.rc->ws.get_ws_array_length(ws_part_extents), 3 * part_extents_words);
+        EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_values), 3 * part_extents_words);
     }
 }
 
@@ -292,8 +292,8 @@ TEST(PartOptions, FullPairTableRefusesOnlyNewPairs) {
 // Entry k (from 1) of the local table: 9 words of R, then 3 of T.
 std::vector<float> local_entry(const option_session& s, std::size_t k) {
     std::vector<float> e;
-    for (std::size_t w = 0; w < 9; ++w) e.push_back(s.table_real(ws_local_matrices, 9 * (k - 1) + w));
-    for (std::size_t w = 0; w < 3; ++w) e.push_back(s.table_real(ws_local_translations, 3 * (k - 1) + w));
+    for (std::size_t w = 0; w < 9; ++w) e.push_back(s.table_real(run::ws_slot::local_matrices, 9 * (k - 1) + w));
+    for (std::size_t w = 0; w < 3; ++w) e.push_back(s.table_real(run::ws_slot::local_translations, 3 * (k - 1) + w));
     return e;
 }
 
@@ -305,8 +305,8 @@ TEST(LocalTransformations, ExtendTheTableWithIdentities) {
     // Three entries asked, the second abandoned half-way: one is completed.
     ASSERT_EQ(s.option("lct", "3 mx 1 ; my"), part_option_status::read);
     EXPECT_EQ(st.get_state_word(run::state_word::local_transform_count), 1);
-    EXPECT_EQ(s.rc->ws.get_ws_array_length(ws_local_matrices), 27);
-    EXPECT_EQ(s.rc->ws.get_ws_array_length(ws_local_translations), 9);
+    EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::local_matrices), 27);
+    EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::local_translations), 9);
     EXPECT_EQ(local_entry(s, 1), shifted(1, 0, 0));
     EXPECT_EQ(local_entry(s, 2), shifted(0, 0, 0));
     EXPECT_EQ(local_entry(s, 3), shifted(0, 0, 0));
@@ -329,12 +329,12 @@ TEST(LocalTransformations, ExtendTheTableWithIdentities) {
 
 TEST(LocalTransformations, LongerArrayIsNotShortened) {
     option_session s;
-    ASSERT_TRUE(s.rc->ws.resize_ws_array(ws_local_matrices, 45));  // five matrices, no translations
-    s.rc->ws.array(ws_local_matrices)[44] = std::bit_cast<int32_t>(8.0f);
+    ASSERT_TRUE(s.rc->ws.resize_ws_array(run::ws_slot::local_matrices, 45));  // five matrices, no translations
+    s.rc->ws.array(run::ws_slot::local_matrices)[44] = std::bit_cast<int32_t>(8.0f);
     ASSERT_EQ(s.option("lct", "2 mx 1 ; my 2 ;"), part_option_status::read);
-    EXPECT_EQ(s.rc->ws.get_ws_array_length(ws_local_matrices), 45);
-    EXPECT_EQ(s.rc->ws.get_ws_array_length(ws_local_translations), 6);
-    EXPECT_EQ(s.table_real(ws_local_matrices, 44), 8.0f);
+    EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::local_matrices), 45);
+    EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::local_translations), 6);
+    EXPECT_EQ(s.table_real(run::ws_slot::local_matrices, 44), 8.0f);
     EXPECT_EQ(local_entry(s, 2), shifted(0, 2, 0));
     EXPECT_EQ(s.rc->state.get_state_word(run::state_word::local_transform_count), 2);
 }
@@ -345,7 +345,7 @@ TEST(LocalTransformations, CountMustBePositive) {
         option_session s;
         EXPECT_EQ(s.option("lct", n), part_option_status::refused);
         EXPECT_TRUE(s.has(" error - number of transformations must be positive\n"));
-        EXPECT_EQ(s.rc->ws.get_ws_array_length(ws_local_matrices), 0);
+        EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::local_matrices), 0);
         EXPECT_EQ(s.rc->state.get_state_word(run::state_word::local_transform_count), 0);
     }
     option_session s;

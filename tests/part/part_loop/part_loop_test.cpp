@@ -162,7 +162,7 @@ namespace {
 TEST(PartLoop, DispatchesHistoryAndOptionCommands) {
     loop_run lr("undo\nhistory\nmate 3\nendpart\n");
     ASSERT_TRUE(lr.rc->ws.allocate(200'000));
-    ASSERT_TRUE(lr.rc->ws.resize_ws_array(ws_part_history, 1));
+    ASSERT_TRUE(lr.rc->ws.resize_ws_array(run::ws_slot::part_history, 1));
     rewind_region_list(lr.state->lists, 0);
     part_loop_result result = part_loop_result::aborted;
     std::string text;
@@ -210,7 +210,7 @@ TEST(PartLoop, BlockPartReadsItsListsThenRunsTheLoop) {
         if (r.result == part_loop_result::part_ended) {
             EXPECT_EQ(lr.state->sizes.full_index_counts, (std::array<int32_t, 3>{3, 2, 4}));
             EXPECT_EQ(lr.state->sizes.part_node_count, 24);
-            EXPECT_EQ(lr.rc->ws.get_ws_array_length(ws_part_status), 24);
+            EXPECT_EQ(lr.rc->ws.get_ws_array_length(run::ws_slot::part_status), 24);
             EXPECT_EQ(lr.state->space.reduced_index_counts, (std::array<int32_t, 3>{2, 2, 2}));
         }
     }

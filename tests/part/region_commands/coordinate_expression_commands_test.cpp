@@ -22,7 +22,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(rc->ws.allocate(200'000));
         rewind_region_list(lists, 0);
-        ASSERT_TRUE(rc->ws.resize_ws_array(ws_part_history, 1));
+        ASSERT_TRUE(rc->ws.resize_ws_array(run::ws_slot::part_history, 1));
         space.reduced_index_counts = {3, 4, 5};
         for (std::size_t d = 0; d < 3; ++d) {
             for (int32_t m = 1; m <= 5; ++m) space.reduced_index_maps[d][static_cast<std::size_t>(m - 1)] = m;
@@ -67,7 +67,7 @@ TEST_F(ExpressionCommands, RecordsHoldTheDomainInForceAndTheirPrograms) {
     // The second program follows the first: twice the first one's length further on.
     EXPECT_EQ(r[0][8], 0);
     EXPECT_EQ(r[1][8], 2 * r[0][7]);
-    EXPECT_EQ(rc->ws.get_ws_array_length(ws_expression_programs), 2 * (r[0][7] + r[1][7]));
+    EXPECT_EQ(rc->ws.get_ws_array_length(run::ws_slot::expression_programs), 2 * (r[0][7] + r[1][7]));
     EXPECT_EQ(state.coordinate_expression_flag, 1);
     EXPECT_EQ(lists.command_sequence_counter, 2);  // dom is not a command of the history
 }
@@ -90,7 +90,7 @@ TEST_F(ExpressionCommands, RefusalsStoreNothing) {
         EXPECT_NE(out.text().find(c.message), std::string::npos) << out.text();
     }
     EXPECT_TRUE(records(coordinate_expression_list, coordinate_expression_record_fields).empty());
-    EXPECT_EQ(rc->ws.get_ws_array_length(ws_expression_programs), 0);
+    EXPECT_EQ(rc->ws.get_ws_array_length(run::ws_slot::expression_programs), 0);
 }
 
 TEST_F(ExpressionCommands, TeproKeepsTheRegionAsTypedAndSetsItsFlag) {

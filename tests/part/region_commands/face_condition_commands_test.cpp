@@ -60,7 +60,7 @@ protected:
     void reset_part() {
         lists = {};
         rewind_region_list(lists, 0);
-        ASSERT_TRUE(rc->ws.resize_ws_array(ws_part_history, 1));
+        ASSERT_TRUE(rc->ws.resize_ws_array(run::ws_slot::part_history, 1));
     }
     int32_t run(std::string_view keyword, std::vector<std::string> lines) {
         // Each case starts on a fresh line: what a command left unread goes.

@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(rc->ws.allocate(200'000));
         rewind_region_list(lists, 0);
-        ASSERT_TRUE(rc->ws.resize_ws_array(ws_part_history, 1));
+        ASSERT_TRUE(rc->ws.resize_ws_array(run::ws_slot::part_history, 1));
         space.reduced_index_counts = {10, 10, 10};
         for (std::size_t d = 0; d < 3; ++d) {
             for (int32_t m = 1; m <= 10; ++m) space.reduced_index_maps[d][static_cast<std::size_t>(m - 1)] = m;
@@ -42,7 +42,7 @@ protected:
     void reset_part() {
         lists = {};
         rewind_region_list(lists, 0);
-        ASSERT_TRUE(rc->ws.resize_ws_array(ws_part_history, 1));
+        ASSERT_TRUE(rc->ws.resize_ws_array(run::ws_slot::part_history, 1));
     }
     material_command_context context() {
         return {.rc = *rc,
@@ -211,7 +211,7 @@ TEST_F(MaterialCommands, MaterialByVolumeStoresItsPairs) {
     auto r = records(material_volume_list, material_volume_record_fields);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(std::vector<int32_t>(r[0].begin() + 6, r[0].begin() + 11), (std::vector<int32_t>{1, 3, 4, 1, 2}));
-    const auto pairs = rc->ws.array(ws_mtv_material_pairs);
+    const auto pairs = rc->ws.array(run::ws_slot::mtv_material_pairs);
     EXPECT_EQ(std::vector<int32_t>(pairs.begin(), pairs.begin() + 4), (std::vector<int32_t>{1, 2, 3, 5}));
     // A second command appends after them; one without pairs stores 0 and 0.
     typed = {"1 1 1 3 3 3 2 2 6 7 8 ;", "1 1 1 3 3 3 2 5 6 ;"};
@@ -223,7 +223,7 @@ TEST_F(MaterialCommands, MaterialByVolumeStoresItsPairs) {
     EXPECT_EQ(r[1][10], 3);
     EXPECT_EQ(r[2][9], 0);
     EXPECT_EQ(r[2][10], 0);
-    EXPECT_EQ(rc->ws.get_ws_array_length(ws_mtv_material_pairs), 6);
+    EXPECT_EQ(rc->ws.get_ws_array_length(run::ws_slot::mtv_material_pairs), 6);
 }
 
 // With no word of the work space left, a command that must grow a table is
@@ -290,7 +290,7 @@ TEST_F(MaterialCommands, MaterialByVolumeRefusals) {
         EXPECT_NE(out.text().find(c.message), std::string::npos) << out.text();
         EXPECT_TRUE(records(material_volume_list, material_volume_record_fields).empty());
         EXPECT_EQ(options.mtv_defined_flag, 0);
-        EXPECT_EQ(rc->ws.get_ws_array_length(ws_mtv_material_pairs), 0);
+        EXPECT_EQ(rc->ws.get_ws_array_length(run::ws_slot::mtv_material_pairs), 0);
     }
 }
 

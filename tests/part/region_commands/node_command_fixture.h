@@ -34,7 +34,7 @@ protected:
         }
         part.coordinate_kind = kind;
         const int64_t n = int64_t{part.full_counts[0]} * part.full_counts[1] * part.full_counts[2];
-        for (int slot = ws_part_x; slot <= ws_part_status; ++slot) ASSERT_TRUE(ws.resize_ws_array(slot, n));
+        for (run::ws_slot slot : std::span(run::part_node_slots).first(4)) ASSERT_TRUE(ws.resize_ws_array(slot, n));
         part_node_arrays a = nodes();
         for (int32_t K = 1; K <= part.full_counts[2]; ++K) {
             for (int32_t J = 1; J <= part.full_counts[1]; ++J) {
@@ -93,15 +93,15 @@ protected:
     void SetUp() override {
         node_command_test::SetUp();
         tables = {5, 2};
-        ASSERT_TRUE(ws.resize_ws_array(ws_3d_curve_records, 2 * curve3d_record_words));
-        ASSERT_TRUE(ws.resize_ws_array(ws_3d_curve_points, 12));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::curve3d_records, 2 * curve3d_record_words));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::curve3d_points, 12));
         curve_word(1, 3) = 3;
         curve_word(1, 4) = 3;  // points after word 3 of slot 84
         for (int w = 4; w <= 12; ++w) {
-            ws.array(ws_3d_curve_points)[static_cast<std::size_t>(w - 1)] = real_word(static_cast<float>(w));
+            ws.array(run::ws_slot::curve3d_points)[static_cast<std::size_t>(w - 1)] = real_word(static_cast<float>(w));
         }
-        ASSERT_TRUE(ws.resize_ws_array(ws_surface_table, 5 * surface_header_words));
-        ASSERT_TRUE(ws.resize_ws_array(ws_surface_index, 400));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 5 * surface_header_words));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_index, 400));
         // Polygon surface: 2 polygons of 6 nodes, coordinates at q = 100.
         define_surface(1, 24, 0);
         data(0, 1) = real_word(2.0f);
@@ -142,13 +142,13 @@ protected:
         define_surface(4, 1, -1);
     }
     int32_t& curve_word(int32_t n, int w) {
-        return ws.array(ws_3d_curve_records)[static_cast<std::size_t>(curve3d_record_words * (n - 1) + w - 1)];
+        return ws.array(run::ws_slot::curve3d_records)[static_cast<std::size_t>(curve3d_record_words * (n - 1) + w - 1)];
     }
     void define_surface(int32_t s, int32_t type, int32_t p) {
-        ws.array(ws_surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1))] = type;
-        ws.array(ws_surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1) + 2)] = p;
+        ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1))] = type;
+        ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1) + 2)] = p;
     }
-    int32_t& element(int64_t e) { return ws.array(ws_surface_index)[static_cast<std::size_t>(e - 1)]; }
+    int32_t& element(int64_t e) { return ws.array(run::ws_slot::surface_index)[static_cast<std::size_t>(e - 1)]; }
     int32_t& data(int64_t p, int64_t w) { return element(p + w); }
 
     point_identifier_tables tables;

@@ -181,8 +181,8 @@ TEST_F(PointIdentifierCommands, CylindricalAngleKeepsTheNodesTurn) {
     // Curve 1, point 1 at 350 degrees on the unit circle, z = 6.
     const float c = std::cos(350.0f * 0.017453292f);
     const float s = std::sin(350.0f * 0.017453292f);
-    ws.array(ws_3d_curve_points)[3] = real_word(c);
-    ws.array(ws_3d_curve_points)[4] = real_word(s);
+    ws.array(run::ws_slot::curve3d_points)[3] = real_word(c);
+    ws.array(run::ws_slot::curve3d_points)[4] = real_word(s);
     type({"pas 1 1 1 xyz 1.1"});
     const std::string keyword = take_keyword();
     EXPECT_EQ(parse_point_command(ctx(), io, part, tables, keyword), 0);

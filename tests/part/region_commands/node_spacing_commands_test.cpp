@@ -34,15 +34,15 @@ protected:
     static constexpr int64_t section = 1000;
     void SetUp() override {
         region_command_test::SetUp();
-        ASSERT_TRUE(ws.resize_ws_array(ws_edge_ratio_arrays, 3 * section));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::edge_ratios, 3 * section));
     }
     float ratio(int d, int32_t i, int32_t j, int32_t k) {
         const int64_t w = d * section + (i - 1) + 10 * ((j - 1) + 10 * (k - 1));
-        return std::bit_cast<float>(ws.array(ws_edge_ratio_arrays)[static_cast<std::size_t>(w)]);
+        return std::bit_cast<float>(ws.array(run::ws_slot::edge_ratios)[static_cast<std::size_t>(w)]);
     }
     int nonzero_ratios() {
         int n = 0;
-        for (const int32_t w : ws.array(ws_edge_ratio_arrays)) n += w != 0 ? 1 : 0;
+        for (const int32_t w : ws.array(run::ws_slot::edge_ratios)) n += w != 0 ? 1 : 0;
         return n;
     }
 };
@@ -147,7 +147,7 @@ TEST_F(NodeSpacing, RefusalsStoreNothing) {
 }
 
 TEST_F(NodeSpacing, ResWithoutEdgeRatioArraysStillStores) {
-    ASSERT_TRUE(ws.resize_ws_array(ws_edge_ratio_arrays, 0));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::edge_ratios, 0));
     type({"1 1 1 4 1 1 i 1.1"});
     EXPECT_EQ(parse_res_command(ctx(), io), 0);
     EXPECT_EQ(records(node_spacing_list, node_spacing_record_fields).size(), 1u);

@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(ws.allocate(200'000));
         rewind_region_list(lists, 0);
-        ASSERT_TRUE(ws.resize_ws_array(ws_part_history, 1));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::part_history, 1));
         space.reduced_index_counts = {10, 10, 10};
         for (std::size_t d = 0; d < 3; ++d) {
             for (int32_t m = 1; m <= 10; ++m) space.reduced_index_maps[d][static_cast<std::size_t>(m - 1)] = m;
@@ -55,7 +55,7 @@ protected:
     void reset_part() {
         lists = {};
         rewind_region_list(lists, 0);
-        ASSERT_TRUE(ws.resize_ws_array(ws_part_history, 1));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::part_history, 1));
     }
     void type(std::vector<std::string> lines) { typed.assign(lines.begin(), lines.end()); }
     region_list_context ctx() { return {ws, lists, space}; }
@@ -73,9 +73,9 @@ protected:
     }
     // Number of records in the part history (word 1 is the header).
     int history_count() {
-        const auto h = ws.array(ws_part_history);
+        const auto h = ws.array(run::ws_slot::part_history);
         int count = 0;
-        for (std::size_t w = 1; w < static_cast<std::size_t>(ws.get_ws_array_length(ws_part_history));) {
+        for (std::size_t w = 1; w < static_cast<std::size_t>(ws.get_ws_array_length(run::ws_slot::part_history));) {
             if (h[w] <= 0) break;
             w += static_cast<std::size_t>(h[w]);
             ++count;

@@ -58,7 +58,7 @@ public:
     }
 
     // Sets transformation k of a table (slots 31/32 or 33/34) and raises its count.
-    void set_table_entry(int matrix_slot, int translation_slot, run::state_word count_word, int32_t k,
+    void set_table_entry(run::ws_slot matrix_slot, run::ws_slot translation_slot, run::state_word count_word, int32_t k,
                          const std::array<float, 9>& r, const std::array<float, 3>& t) {
         const int32_t n = std::max(k, rc->state.get_state_word(count_word));
         ASSERT_TRUE(rc->ws.resize_ws_array(matrix_slot, 9 * n));
@@ -70,11 +70,11 @@ public:
         rc->state.set_state_word(count_word, n);
     }
     void set_global_translation(int32_t k, float dx, float dy, float dz) {
-        set_table_entry(ws_global_matrices, ws_global_translations, run::state_word::global_transform_count, k,
+        set_table_entry(run::ws_slot::global_matrices, run::ws_slot::global_translations, run::state_word::global_transform_count, k,
                         {1, 0, 0, 0, 1, 0, 0, 0, 1}, {dx, dy, dz});
     }
     void set_local_translation(int32_t k, float dx, float dy, float dz) {
-        set_table_entry(ws_local_matrices, ws_local_translations, run::state_word::local_transform_count, k,
+        set_table_entry(run::ws_slot::local_matrices, run::ws_slot::local_translations, run::state_word::local_transform_count, k,
                         {1, 0, 0, 0, 1, 0, 0, 0, 1}, {dx, dy, dz});
     }
 

@@ -163,13 +163,13 @@ TEST_F(EdgeDistribution, SpacingFunctionLines) {
     // nds: a function of the table, or none at all (the line is left).
     add_nds({1, 2, 1, 3, 2, 1}, 1);
     add_nds({1, 3, 1, 3, 3, 1}, 2);
-    ASSERT_TRUE(ws.resize_ws_array(ws_distribution_functions, 5));
-    ASSERT_TRUE(ws.resize_ws_array(ws_distribution_function_points, 4));
-    auto headers = ws.array(ws_distribution_functions);
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::distribution_functions, 5));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::distribution_function_points, 4));
+    auto headers = ws.array(run::ws_slot::distribution_functions);
     headers[0] = 2;
     headers[1] = 0;
     headers[2] = 2;
-    auto points = ws.array(ws_distribution_function_points);
+    auto points = ws.array(run::ws_slot::distribution_function_points);
     for (int w = 0; w < 4; ++w) points[static_cast<std::size_t>(w)] = testing_support::real_field(w < 2 ? 0.0F : 5.0F);
     points[1] = points[3] = testing_support::real_field(1.0F);  // density 1 on 0..5
     attribute_reader attributes(ws, space, table);

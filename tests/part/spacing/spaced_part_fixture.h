@@ -39,7 +39,7 @@ protected:
         lists = {};
         space = {};
         rewind_region_list(lists, 0);
-        ASSERT_TRUE(ws.resize_ws_array(ws_part_history, 1));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::part_history, 1));
         const std::vector<int32_t>* maps[3] = {&im, &jm, &km};
         for (std::size_t d = 0; d < 3; ++d) {
             space.reduced_index_counts[d] = static_cast<int32_t>(maps[d]->size());
@@ -50,14 +50,14 @@ protected:
         nk = km.back() < 0 ? 1 : km.back();
         ASSERT_EQ(rebuild_partition_regions(ctx()), partition_status::ok);
         const int32_t words = set_attribute_bases(space, table);
-        ASSERT_TRUE(ws.resize_ws_array(ws_index_attributes, words));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::index_attributes, words));
         mark_partition_attributes(ctx(), table, 0);
 
         const int64_t count = int64_t{ni} * nj * nk;
-        for (int slot = 1; slot <= 5; ++slot) ASSERT_TRUE(ws.resize_ws_array(slot, count));
+        for (run::ws_slot slot : run::part_node_slots) ASSERT_TRUE(ws.resize_ws_array(slot, count));
         const int32_t reduced = space.reduced_index_counts[0] * space.reduced_index_counts[1] *
                                 std::max(space.reduced_index_counts[2], 1);
-        ASSERT_TRUE(ws.resize_ws_array(ws_edge_ratio_arrays, 3 * reduced));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::edge_ratios, 3 * reduced));
         part_node_arrays n = nodes();
         for (int32_t K = 1; K <= nk; ++K) {
             for (int32_t J = 1; J <= nj; ++J) {

@@ -21,26 +21,26 @@ class SurfaceCandidates : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ws.allocate(10'000));
-        ASSERT_TRUE(ws.resize_ws_array(ws_surface_parameters, 6 * surface_parameter_words));
-        ASSERT_TRUE(ws.resize_ws_array(ws_surface_table, 6 * surface_header_words));
-        ASSERT_TRUE(ws.resize_ws_array(ws_composite_surface_members, 7));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_parameters, 6 * surface_parameter_words));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 6 * surface_header_words));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::composite_surface_members, 7));
         for (int32_t s = 1; s <= 3; ++s) define_plain(s, static_cast<float>(s));
         const int32_t members[] = {1, 2, 2, 1, 1, 2, 3};
-        for (int w = 0; w < 7; ++w) ws.array(ws_composite_surface_members)[static_cast<std::size_t>(w)] = members[w];
+        for (int w = 0; w < 7; ++w) ws.array(run::ws_slot::composite_surface_members)[static_cast<std::size_t>(w)] = members[w];
         define_composite(4, 1, 2);
         define_composite(5, 3, 2);
         define_composite(6, 5, 3);
     }
     void set_parameter(int32_t s, int p, float v) {
-        ws.array(ws_surface_parameters)[static_cast<std::size_t>(surface_parameter_words * (s - 1) + p - 1)] =
+        ws.array(run::ws_slot::surface_parameters)[static_cast<std::size_t>(surface_parameter_words * (s - 1) + p - 1)] =
             std::bit_cast<int32_t>(v);
     }
     void define_plain(int32_t s, float offset) {
-        ws.array(ws_surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1))] = 1;
+        ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1))] = 1;
         for (int p = 1; p <= surface_parameter_words; ++p) set_parameter(s, p, offset + 0.25f * static_cast<float>(p));
     }
     void define_composite(int32_t s, float first, float count) {
-        ws.array(ws_surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1))] =
+        ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1))] =
             composite_surface_type;
         for (int p = 1; p <= surface_parameter_words; ++p) set_parameter(s, p, 0.0f);
         set_parameter(s, 5, first);
@@ -49,10 +49,10 @@ protected:
     // The description a region list 8 record carries for surface s.
     surface_description description(int32_t s) {
         surface_description d{};
-        d[0] = ws.array(ws_surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1))];
+        d[0] = ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1))];
         for (int p = 1; p <= surface_parameter_words; ++p) {
             d[static_cast<std::size_t>(p)] =
-                ws.array(ws_surface_parameters)[static_cast<std::size_t>(surface_parameter_words * (s - 1) + p - 1)];
+                ws.array(run::ws_slot::surface_parameters)[static_cast<std::size_t>(surface_parameter_words * (s - 1) + p - 1)];
         }
         return d;
     }
@@ -105,8 +105,8 @@ TEST_F(SurfaceCandidates, CompositesMergeWithTheirMembers) {
 }
 
 TEST_F(SurfaceCandidates, NinthSurfaceIsLeftOutWithOneWarning) {
-    ASSERT_TRUE(ws.resize_ws_array(ws_surface_parameters, 12 * surface_parameter_words));
-    ASSERT_TRUE(ws.resize_ws_array(ws_surface_table, 12 * surface_header_words));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_parameters, 12 * surface_parameter_words));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 12 * surface_header_words));
     for (int32_t s = 1; s <= 10; ++s) define_plain(s, 10.0f * static_cast<float>(s));
     for (int32_t s = 1; s <= 8; ++s) ASSERT_EQ(add(s), candidate_result::added);
     captured_output out;
@@ -130,7 +130,7 @@ TEST_F(SurfaceCandidates, MembersOutsideTheTablesMatchNothing) {
     EXPECT_EQ(add(4), candidate_result::added);
     EXPECT_EQ(add(2), candidate_result::merged);  // word 6 holds 2
     table.clear();
-    ws.array(ws_composite_surface_members)[6] = 99;  // a surface beyond slots 12 and 13
+    ws.array(run::ws_slot::composite_surface_members)[6] = 99;  // a surface beyond slots 12 and 13
     set_parameter(4, 5, 7.0f);
     set_parameter(4, 6, 1.0f);
     EXPECT_EQ(add(4), candidate_result::added);

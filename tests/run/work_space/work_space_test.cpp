@@ -30,11 +30,11 @@ class WorkSpaceTest : public ::testing::Test {
 
   // Fills an array with words base + 1, base + 2, ...
   void fill(int slot, int32_t base) {
-    std::span<int32_t> a = ws.array(slot);
+    std::span<int32_t> a = ws.array(ws_slot{slot});
     for (std::size_t i = 0; i < a.size(); ++i) a[i] = base + static_cast<int32_t>(i) + 1;
   }
   void expect_filled(int slot, int32_t base, std::size_t count) {
-    std::span<const int32_t> a = ws.array(slot);
+    std::span<const int32_t> a = ws.array(ws_slot{slot});
     ASSERT_GE(a.size(), count);
     for (std::size_t i = 0; i < count; ++i) {
       EXPECT_EQ(a[i], base + static_cast<int32_t>(i) + 1) << "slot " << slot << " word " << i + 1;
@@ -55,39 +55,39 @@ TEST_F(WorkSpaceTest, CreatesSlotsWithEvenCapacityInOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.slot);
-    ASSERT_TRUE(ws.resize_ws_array(c.slot, c.length));
-    EXPECT_EQ(ws.get_ws_array_offset(c.slot), c.offset);
-    EXPECT_EQ(ws.get_ws_array_length(c.slot), c.length);
-    EXPECT_EQ(ws.get_ws_array_capacity(c.slot), c.capacity);
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot{c.slot}, c.length));
+    EXPECT_EQ(ws.get_ws_array_offset(ws_slot{c.slot}), c.offset);
+    EXPECT_EQ(ws.get_ws_array_length(ws_slot{c.slot}), c.length);
+    EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{c.slot}), c.capacity);
   }
   EXPECT_EQ(ws.ws_used_end(), 18);
   const std::vector<int32_t> layout(ws.ws_layout().begin(), ws.ws_layout().end());
   EXPECT_EQ(layout, (std::vector<int32_t>{5, 6, 9, 2}));
   // A zero or negative first request creates nothing.
-  ASSERT_TRUE(ws.change_ws_array_length(40, 0));
-  ASSERT_TRUE(ws.set_ws_array_length(41, -3));
-  EXPECT_EQ(ws.get_ws_array_capacity(40) + ws.get_ws_array_capacity(41), 0);
+  ASSERT_TRUE(ws.change_ws_array_length(ws_slot{40}, 0));
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{41}, -3));
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{40}) + ws.get_ws_array_capacity(ws_slot{41}), 0);
   EXPECT_EQ(ws.ws_layout().size(), 4u);
 }
 
 TEST_F(WorkSpaceTest, QueriesAnswerOffsetOneAndLengthZeroOutsideTheTable) {
-  ASSERT_TRUE(ws.resize_ws_array(3, 10));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{3}, 10));
   for (int slot : {0, -1, 151, 1000}) {
     SCOPED_TRACE(slot);
-    EXPECT_EQ(ws.get_ws_array_offset(slot), 1);
-    EXPECT_EQ(ws.get_ws_array_length(slot), 0);
-    EXPECT_TRUE(ws.array(slot).empty());
+    EXPECT_EQ(ws.get_ws_array_offset(ws_slot{slot}), 1);
+    EXPECT_EQ(ws.get_ws_array_length(ws_slot{slot}), 0);
+    EXPECT_TRUE(ws.array(ws_slot{slot}).empty());
   }
-  EXPECT_EQ(ws.get_ws_array_offset(4), 1);  // no storage
-  EXPECT_EQ(ws.get_ws_array_length(4), 0);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot{4}), 1);  // no storage
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{4}), 0);
 }
 
 // Debug builds stop at the assertion; release builds refuse the call.
 TEST_F(WorkSpaceTest, ChangingOperationsRefuseSlotsOutsideTheTable) {
   std::array<bool, 3> ok{true, true, true};
-  EXPECT_DEBUG_DEATH(ok[0] = ws.resize_ws_array(0, 5), "slot outside");
-  EXPECT_DEBUG_DEATH(ok[1] = ws.change_ws_array_length(151, 5), "slot outside");
-  EXPECT_DEBUG_DEATH(ok[2] = ws.set_ws_array_length(-2, 5), "slot outside");
+  EXPECT_DEBUG_DEATH(ok[0] = ws.resize_ws_array(ws_slot{0}, 5), "slot outside");
+  EXPECT_DEBUG_DEATH(ok[1] = ws.change_ws_array_length(ws_slot{151}, 5), "slot outside");
+  EXPECT_DEBUG_DEATH(ok[2] = ws.set_ws_array_length(ws_slot{-2}, 5), "slot outside");
 #ifdef NDEBUG
   EXPECT_EQ(ok, (std::array<bool, 3>{false, false, false}));
 #endif
@@ -96,47 +96,47 @@ TEST_F(WorkSpaceTest, ChangingOperationsRefuseSlotsOutsideTheTable) {
 }
 
 TEST_F(WorkSpaceTest, DeferredGrowthReadsCapacityUntilGrow) {
-  ASSERT_TRUE(ws.set_ws_array_length(10, 4));  // no storage yet: created at once
-  ASSERT_TRUE(ws.resize_ws_array(11, 6));
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{10}, 4));  // no storage yet: created at once
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{11}, 6));
   fill(10, 100);
   fill(11, 200);
-  ASSERT_TRUE(ws.set_ws_array_length(10, 9));
-  EXPECT_EQ(ws.get_ws_array_length(10), 4);
-  EXPECT_EQ(ws.get_ws_array_excess(10), 5);
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{10}, 9));
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{10}), 4);
+  EXPECT_EQ(ws.get_ws_array_excess(ws_slot{10}), 5);
   EXPECT_EQ(ws.slots_over_capacity(), 1);
-  ASSERT_TRUE(ws.set_ws_array_length(10, 12));  // a second request replaces the first
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{10}, 12));  // a second request replaces the first
   EXPECT_EQ(ws.slots_over_capacity(), 1);
-  EXPECT_EQ(ws.get_ws_array_offset(11), 5);  // nothing moved yet
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot{11}), 5);  // nothing moved yet
 
   ASSERT_TRUE(ws.grow_ws_arrays());
-  EXPECT_EQ(ws.get_ws_array_length(10), 12);
-  EXPECT_EQ(ws.get_ws_array_capacity(10), 12);
-  EXPECT_EQ(ws.get_ws_array_excess(10), 0);
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{10}), 12);
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{10}), 12);
+  EXPECT_EQ(ws.get_ws_array_excess(ws_slot{10}), 0);
   EXPECT_EQ(ws.slots_over_capacity(), 0);
-  EXPECT_EQ(ws.get_ws_array_offset(11), 13);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot{11}), 13);
   expect_filled(10, 100, 4);
   expect_zero(5, 8);  // the new tail of slot 10
   expect_filled(11, 200, 6);
 
   // A request within the capacity takes effect at once and cancels a pending one.
-  ASSERT_TRUE(ws.set_ws_array_length(11, 20));
-  ASSERT_TRUE(ws.set_ws_array_length(11, 3));
-  EXPECT_EQ(ws.get_ws_array_length(11), 3);
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{11}, 20));
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{11}, 3));
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{11}), 3);
   EXPECT_EQ(ws.slots_over_capacity(), 0);
   ASSERT_TRUE(ws.grow_ws_arrays());
-  EXPECT_EQ(ws.get_ws_array_capacity(11), 6);
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{11}), 6);
 }
 
 TEST_F(WorkSpaceTest, GrowMovesLaterArraysWithTheirContents) {
   for (int slot : {1, 2, 3}) {
-    ASSERT_TRUE(ws.resize_ws_array(slot, 4));
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot{slot}, 4));
     fill(slot, slot * 100);
   }
-  ASSERT_TRUE(ws.change_ws_array_length(1, 9));  // 9 beyond capacity: 10 more words
-  EXPECT_EQ(ws.get_ws_array_length(1), 13);
-  EXPECT_EQ(ws.get_ws_array_capacity(1), 14);
-  EXPECT_EQ(ws.get_ws_array_offset(2), 15);
-  EXPECT_EQ(ws.get_ws_array_offset(3), 19);
+  ASSERT_TRUE(ws.change_ws_array_length(ws_slot{1}, 9));  // 9 beyond capacity: 10 more words
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{1}), 13);
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{1}), 14);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot{2}), 15);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot{3}), 19);
   EXPECT_EQ(ws.ws_used_end(), 22);
   expect_filled(1, 100, 4);
   expect_zero(5, 10);
@@ -144,22 +144,22 @@ TEST_F(WorkSpaceTest, GrowMovesLaterArraysWithTheirContents) {
   expect_filled(3, 300, 4);
 
   // Free capacity is used first; only the rest grows the slot.
-  ASSERT_TRUE(ws.resize_ws_array(2, 2));
-  ASSERT_TRUE(ws.change_ws_array_length(2, 5));
-  EXPECT_EQ(ws.get_ws_array_length(2), 7);
-  EXPECT_EQ(ws.get_ws_array_capacity(2), 8);
-  EXPECT_EQ(ws.get_ws_array_offset(3), 23);
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{2}, 2));
+  ASSERT_TRUE(ws.change_ws_array_length(ws_slot{2}, 5));
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{2}), 7);
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{2}), 8);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot{3}), 23);
   expect_filled(3, 300, 4);
 }
 
 TEST_F(WorkSpaceTest, OneGrowPassMovesEveryArrayOnce) {
   // Slots 1 and 3 grow; slots 2 and 4 only move.
   for (int slot : {1, 2, 3, 4}) {
-    ASSERT_TRUE(ws.resize_ws_array(slot, 4));
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot{slot}, 4));
     fill(slot, slot * 100);
   }
-  ASSERT_TRUE(ws.set_ws_array_length(1, 7));   // excess 3: 4 more words
-  ASSERT_TRUE(ws.set_ws_array_length(3, 10));  // excess 6: 6 more words
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{1}, 7));   // excess 3: 4 more words
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{3}, 10));  // excess 6: 6 more words
   EXPECT_EQ(ws.slots_over_capacity(), 2);
   ASSERT_TRUE(ws.grow_ws_arrays());
   struct layout_case { int slot; int32_t offset, length, capacity; };
@@ -168,9 +168,9 @@ TEST_F(WorkSpaceTest, OneGrowPassMovesEveryArrayOnce) {
   };
   for (const auto& c : expected) {
     SCOPED_TRACE(c.slot);
-    EXPECT_EQ(ws.get_ws_array_offset(c.slot), c.offset);
-    EXPECT_EQ(ws.get_ws_array_length(c.slot), c.length);
-    EXPECT_EQ(ws.get_ws_array_capacity(c.slot), c.capacity);
+    EXPECT_EQ(ws.get_ws_array_offset(ws_slot{c.slot}), c.offset);
+    EXPECT_EQ(ws.get_ws_array_length(ws_slot{c.slot}), c.length);
+    EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{c.slot}), c.capacity);
     expect_filled(c.slot, c.slot * 100, 4);
   }
   expect_zero(5, 4);
@@ -209,85 +209,85 @@ TEST_F(WorkSpaceTest, GrowthFollowsThePerSlotMinimum) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot << " by " << c.difference
                                     << (c.deferred ? " deferred" : " immediate"));
     ws.reset_for_next_run();
-    ASSERT_TRUE(ws.resize_ws_array(c.slot, c.capacity));
-    ASSERT_TRUE(ws.resize_ws_array(150, 2));  // an array behind it
-    ws.array(150)[0] = 77;
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot{c.slot}, c.capacity));
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot{150}, 2));  // an array behind it
+    ws.array(ws_slot{150})[0] = 77;
     if (c.deferred) {
-      ASSERT_TRUE(ws.set_ws_array_length(c.slot, c.capacity + c.difference));
+      ASSERT_TRUE(ws.set_ws_array_length(ws_slot{c.slot}, c.capacity + c.difference));
       ASSERT_TRUE(ws.grow_ws_arrays());
     } else {
-      ASSERT_TRUE(ws.change_ws_array_length(c.slot, c.difference));
+      ASSERT_TRUE(ws.change_ws_array_length(ws_slot{c.slot}, c.difference));
     }
-    EXPECT_EQ(ws.get_ws_array_length(c.slot), c.capacity + c.difference);
-    EXPECT_EQ(ws.get_ws_array_capacity(c.slot), c.capacity + c.growth);
-    EXPECT_EQ(ws.get_ws_array_offset(150), 1 + c.capacity + c.growth);
-    EXPECT_EQ(ws.array(150)[0], 77);
+    EXPECT_EQ(ws.get_ws_array_length(ws_slot{c.slot}), c.capacity + c.difference);
+    EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{c.slot}), c.capacity + c.growth);
+    EXPECT_EQ(ws.get_ws_array_offset(ws_slot{150}), 1 + c.capacity + c.growth);
+    EXPECT_EQ(ws.array(ws_slot{150})[0], 77);
   }
 }
 
 TEST_F(WorkSpaceTest, ShrinkStopsAtZeroAndKeepsCapacity) {
-  ASSERT_TRUE(ws.resize_ws_array(7, 10));
-  ASSERT_TRUE(ws.change_ws_array_length(7, -4));
-  EXPECT_EQ(ws.get_ws_array_length(7), 6);
-  ASSERT_TRUE(ws.change_ws_array_length(7, -100));
-  EXPECT_EQ(ws.get_ws_array_length(7), 0);
-  EXPECT_EQ(ws.get_ws_array_capacity(7), 10);
-  ASSERT_TRUE(ws.set_ws_array_length(7, -1));
-  EXPECT_EQ(ws.get_ws_array_length(7), 0);
-  ASSERT_TRUE(ws.resize_ws_array(7, 10));  // back within the capacity: nothing moves
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{7}, 10));
+  ASSERT_TRUE(ws.change_ws_array_length(ws_slot{7}, -4));
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{7}), 6);
+  ASSERT_TRUE(ws.change_ws_array_length(ws_slot{7}, -100));
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{7}), 0);
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{7}), 10);
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{7}, -1));
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{7}), 0);
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{7}, 10));  // back within the capacity: nothing moves
   EXPECT_EQ(ws.ws_used_end(), 10);
 }
 
 TEST_F(WorkSpaceTest, NewSlotsGoBeforeTheNodeSetArrays) {
-  ASSERT_TRUE(ws.resize_ws_array(10, 3));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{10}, 3));
   fill(10, 1000);
   // The node-set arrays as the run set-up creates them.
-  ASSERT_TRUE(ws.resize_ws_array(ws_node_set_descriptions, 1));
-  ASSERT_TRUE(ws.resize_ws_array(ws_node_set_descriptions, 0));
-  ASSERT_TRUE(ws.resize_ws_array(ws_node_set_headers, 4));
-  ws.array(ws_node_set_headers)[2] = -1;
-  ASSERT_TRUE(ws.resize_ws_array(ws_node_set_cells, 1));
-  ws.array(ws_node_set_cells)[0] = 55;
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot::node_set_descriptions, 1));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot::node_set_descriptions, 0));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot::node_set_headers, 4));
+  ws.array(ws_slot::node_set_headers)[2] = -1;
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot::node_set_cells, 1));
+  ws.array(ws_slot::node_set_cells)[0] = 55;
 
-  ASSERT_TRUE(ws.resize_ws_array(20, 5));
-  ws.array(20)[0] = 9;
-  ASSERT_TRUE(ws.resize_ws_array(21, 2));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{20}, 5));
+  ws.array(ws_slot{20})[0] = 9;
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{21}, 2));
   const std::vector<int32_t> layout(ws.ws_layout().begin(), ws.ws_layout().end());
   EXPECT_EQ(layout, (std::vector<int32_t>{10, 20, 21, 123, 118, 119}));
-  EXPECT_EQ(ws.get_ws_array_offset(20), 5);
-  EXPECT_EQ(ws.get_ws_array_offset(21), 11);
-  EXPECT_EQ(ws.get_ws_array_offset(ws_node_set_descriptions), 13);
-  EXPECT_EQ(ws.get_ws_array_offset(ws_node_set_headers), 15);
-  EXPECT_EQ(ws.get_ws_array_offset(ws_node_set_cells), 19);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot{20}), 5);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot{21}), 11);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot::node_set_descriptions), 13);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot::node_set_headers), 15);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot::node_set_cells), 19);
   EXPECT_EQ(ws.ws_used_end(), 20);
   expect_filled(10, 1000, 3);
-  EXPECT_EQ(ws.array(20)[0], 9);
-  EXPECT_EQ(ws.array(20)[1], 0);
-  const std::span<const int32_t> headers = ws.array(ws_node_set_headers);
+  EXPECT_EQ(ws.array(ws_slot{20})[0], 9);
+  EXPECT_EQ(ws.array(ws_slot{20})[1], 0);
+  const std::span<const int32_t> headers = ws.array(ws_slot::node_set_headers);
   EXPECT_EQ(std::vector<int32_t>(headers.begin(), headers.end()),
             (std::vector<int32_t>{0, 0, -1, 0}));
-  EXPECT_EQ(ws.array(ws_node_set_cells)[0], 55);
+  EXPECT_EQ(ws.array(ws_slot::node_set_cells)[0], 55);
 
   // Growing a node-set array keeps the order; so does growing an earlier one.
-  ASSERT_TRUE(ws.change_ws_array_length(ws_node_set_headers, 1));
-  ASSERT_TRUE(ws.change_ws_array_length(20, 10));
-  EXPECT_EQ(ws.get_ws_array_capacity(ws_node_set_headers), 34);
-  EXPECT_GT(ws.get_ws_array_offset(ws_node_set_cells), ws.get_ws_array_offset(ws_node_set_headers));
-  EXPECT_GT(ws.get_ws_array_offset(ws_node_set_headers), ws.get_ws_array_offset(21));
-  EXPECT_EQ(ws.array(ws_node_set_headers)[2], -1);
-  EXPECT_EQ(ws.array(ws_node_set_cells)[0], 55);
+  ASSERT_TRUE(ws.change_ws_array_length(ws_slot::node_set_headers, 1));
+  ASSERT_TRUE(ws.change_ws_array_length(ws_slot{20}, 10));
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot::node_set_headers), 34);
+  EXPECT_GT(ws.get_ws_array_offset(ws_slot::node_set_cells), ws.get_ws_array_offset(ws_slot::node_set_headers));
+  EXPECT_GT(ws.get_ws_array_offset(ws_slot::node_set_headers), ws.get_ws_array_offset(ws_slot{21}));
+  EXPECT_EQ(ws.array(ws_slot::node_set_headers)[2], -1);
+  EXPECT_EQ(ws.array(ws_slot::node_set_cells)[0], 55);
 }
 
 TEST_F(WorkSpaceTest, ClaimsAdvanceInStepsOf20000Words) {
   ASSERT_TRUE(ws.claim_work_space_words(1, 200));
   EXPECT_EQ(ws.ws_claimed_total(), 200);
   EXPECT_EQ(ws.ws_claimed_mark(), 0);
-  ASSERT_TRUE(ws.resize_ws_array(1, 10));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{1}, 10));
   EXPECT_EQ(ws.ws_claimed_mark(), 20'010);
   EXPECT_EQ(ws.ws_claimed_total(), 200 + 20'009);
-  ASSERT_TRUE(ws.resize_ws_array(2, 19'990));  // used end 20,000: below the mark
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{2}, 19'990));  // used end 20,000: below the mark
   EXPECT_EQ(ws.ws_claimed_mark(), 20'010);
-  ASSERT_TRUE(ws.resize_ws_array(3, 10));      // used end 20,010 reaches it
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{3}, 10));      // used end 20,010 reaches it
   EXPECT_EQ(ws.ws_claimed_mark(), 40'010);
   EXPECT_EQ(ws.ws_claimed_total(), 200 + 20'009 + 20'000);
 }
@@ -306,7 +306,7 @@ TEST(WorkSpace, EnlargesInPlaceWhenAClaimExceedsTheLength) {
   int calls = 0;
   ws.on_exhausted = [&](int64_t, int64_t) { ++calls; };
   const int32_t* base = &ws.word(1);
-  ASSERT_TRUE(ws.resize_ws_array(1, 20'000));  // claims to word 40,000: 39,999 words
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{1}, 20'000));  // claims to word 40,000: 39,999 words
   EXPECT_EQ(ws.length(), 59'999);               // 1.5 x 39,999, to the nearest word
   EXPECT_EQ(ws.claim_limit(), 59'999);
   EXPECT_EQ(&ws.word(1), base);
@@ -320,26 +320,26 @@ TEST(WorkSpace, ExhaustionCallsTheHookAndChangesNothing) {
   ASSERT_TRUE(ws.allocate(30'000, 30'000));  // no room to enlarge
   std::vector<std::array<int64_t, 2>> calls;
   ws.on_exhausted = [&](int64_t in_use, int64_t requested) { calls.push_back({in_use, requested}); };
-  ASSERT_TRUE(ws.resize_ws_array(1, 5000));
-  ws.array(1)[4999] = 42;
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{1}, 5000));
+  ws.array(ws_slot{1})[4999] = 42;
   const int64_t used_end = ws.ws_used_end();
   const int64_t mark = ws.ws_claimed_mark();
   const int64_t total = ws.ws_claimed_total();
 
-  EXPECT_FALSE(ws.resize_ws_array(2, 30'000));
+  EXPECT_FALSE(ws.resize_ws_array(ws_slot{2}, 30'000));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0][1], 35'000 + 20'000 - mark);
   EXPECT_EQ(calls[0][0], total + calls[0][1]);
-  EXPECT_EQ(ws.get_ws_array_capacity(2), 0);
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{2}), 0);
 
-  ASSERT_TRUE(ws.set_ws_array_length(1, 60'000));  // recorded only
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{1}, 60'000));  // recorded only
   EXPECT_FALSE(ws.grow_ws_arrays());
   EXPECT_EQ(calls.size(), 2u);
-  EXPECT_EQ(ws.get_ws_array_length(1), 5000);
-  EXPECT_EQ(ws.get_ws_array_excess(1), 55'000);
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{1}), 5000);
+  EXPECT_EQ(ws.get_ws_array_excess(ws_slot{1}), 55'000);
   EXPECT_EQ(ws.slots_over_capacity(), 1);
 
-  EXPECT_FALSE(ws.change_ws_array_length(1, 40'000));
+  EXPECT_FALSE(ws.change_ws_array_length(ws_slot{1}, 40'000));
   EXPECT_EQ(calls.size(), 3u);
 
   EXPECT_EQ(ws.length(), 30'000);
@@ -347,10 +347,10 @@ TEST(WorkSpace, ExhaustionCallsTheHookAndChangesNothing) {
   EXPECT_EQ(ws.ws_claimed_mark(), mark);
   EXPECT_EQ(ws.ws_claimed_total(), total);
   EXPECT_EQ(ws.ws_layout().size(), 1u);
-  EXPECT_EQ(ws.array(1)[4999], 42);
+  EXPECT_EQ(ws.array(ws_slot{1})[4999], 42);
   // A request that fits still succeeds afterwards.
-  ASSERT_TRUE(ws.set_ws_array_length(1, 5000));
-  ASSERT_TRUE(ws.resize_ws_array(3, 1000));
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{1}, 5000));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{3}, 1000));
 }
 
 TEST(WorkSpace, LengthsBeyondWordNumbersAreRefused) {
@@ -358,12 +358,12 @@ TEST(WorkSpace, LengthsBeyondWordNumbersAreRefused) {
   ASSERT_TRUE(ws.allocate(30'000, 30'000));
   int calls = 0;
   ws.on_exhausted = [&](int64_t, int64_t) { ++calls; };
-  EXPECT_FALSE(ws.resize_ws_array(1, max_work_space_words + 1));
-  ASSERT_TRUE(ws.resize_ws_array(2, 4));
-  EXPECT_FALSE(ws.set_ws_array_length(2, int64_t{1} << 40));
-  EXPECT_FALSE(ws.change_ws_array_length(2, int64_t{1} << 40));
+  EXPECT_FALSE(ws.resize_ws_array(ws_slot{1}, max_work_space_words + 1));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{2}, 4));
+  EXPECT_FALSE(ws.set_ws_array_length(ws_slot{2}, int64_t{1} << 40));
+  EXPECT_FALSE(ws.change_ws_array_length(ws_slot{2}, int64_t{1} << 40));
   EXPECT_EQ(calls, 3);
-  EXPECT_EQ(ws.get_ws_array_length(2), 4);
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{2}), 4);
   EXPECT_EQ(ws.slots_over_capacity(), 0);
 }
 
@@ -382,9 +382,9 @@ TEST(WorkSpace, UnallocatedWorkSpaceRefusesClaims) {
   work_space ws;
   int calls = 0;
   ws.on_exhausted = [&](int64_t, int64_t) { ++calls; };
-  EXPECT_FALSE(ws.resize_ws_array(1, 4));
+  EXPECT_FALSE(ws.resize_ws_array(ws_slot{1}, 4));
   EXPECT_EQ(calls, 1);
-  EXPECT_TRUE(ws.array(1).empty());
+  EXPECT_TRUE(ws.array(ws_slot{1}).empty());
 }
 
 TEST_F(WorkSpaceTest, WordsReadAsIntegersAndReals) {
@@ -399,8 +399,8 @@ TEST_F(WorkSpaceTest, WordsReadAsIntegersAndReals) {
 }
 
 TEST_F(WorkSpaceTest, RecordViewsReadRealsByWordNumber) {
-  ASSERT_TRUE(ws.resize_ws_array(12, 20));
-  std::span<int32_t> record = ws.array(12).subspan(0, 5);
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{12}, 20));
+  std::span<int32_t> record = ws.array(ws_slot{12}).subspan(0, 5);
   set_real_word(record, 5, 0.25f);
   EXPECT_EQ(real_word(record, 5), 0.25f);
   EXPECT_EQ(ws.real_word(5), 0.25f);
@@ -410,13 +410,13 @@ TEST_F(WorkSpaceTest, RecordViewsReadRealsByWordNumber) {
 
 TEST_F(WorkSpaceTest, ResetForNextRunRestoresTheStartState) {
   ASSERT_TRUE(ws.claim_work_space_words(1, 200));
-  ASSERT_TRUE(ws.resize_ws_array(4, 10));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{4}, 10));
   fill(4, 500);
-  ASSERT_TRUE(ws.set_ws_array_length(4, 30));
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{4}, 30));
   ws.reset_for_next_run();
-  EXPECT_EQ(ws.get_ws_array_length(4), 0);
-  EXPECT_EQ(ws.get_ws_array_capacity(4), 0);
-  EXPECT_EQ(ws.get_ws_array_excess(4), 0);
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{4}), 0);
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{4}), 0);
+  EXPECT_EQ(ws.get_ws_array_excess(ws_slot{4}), 0);
   EXPECT_EQ(ws.slots_over_capacity(), 0);
   EXPECT_TRUE(ws.ws_layout().empty());
   EXPECT_EQ(ws.ws_used_end(), 0);
@@ -424,8 +424,8 @@ TEST_F(WorkSpaceTest, ResetForNextRunRestoresTheStartState) {
   EXPECT_EQ(ws.ws_claimed_total(), 0);
   EXPECT_EQ(ws.length(), 200'000);
   // The next run's arrays read 0, word 1 included.
-  ASSERT_TRUE(ws.resize_ws_array(9, 10));
-  EXPECT_EQ(ws.get_ws_array_offset(9), 1);
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{9}, 10));
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot{9}), 1);
   expect_zero(1, 10);
 }
 
@@ -448,31 +448,31 @@ TEST(WorkSpace, RandomOperationsKeepContentsAndLayout) {
   };
   // Capacity gained: adopted from the work space, new words 0.
   auto adopt_capacity = [&](int slot) {
-    model[slot].words.resize(static_cast<std::size_t>(ws.get_ws_array_capacity(slot)), 0);
+    model[slot].words.resize(static_cast<std::size_t>(ws.get_ws_array_capacity(ws_slot{slot})), 0);
   };
   auto check = [&](int step, bool words_too) {
     SCOPED_TRACE(step);
     int64_t next_offset = 1;
     for (int32_t slot : ws.ws_layout()) {
       const slot_model& m = model[slot];
-      ASSERT_EQ(ws.get_ws_array_offset(slot), next_offset) << "slot " << slot;
-      ASSERT_EQ(ws.get_ws_array_capacity(slot), static_cast<int32_t>(m.words.size()));
-      ASSERT_EQ(ws.get_ws_array_length(slot), m.length) << "slot " << slot;
-      ASSERT_EQ(ws.get_ws_array_excess(slot), m.excess) << "slot " << slot;
-      ASSERT_EQ(ws.get_ws_array_capacity(slot) % 2, 0);
+      ASSERT_EQ(ws.get_ws_array_offset(ws_slot{slot}), next_offset) << "slot " << slot;
+      ASSERT_EQ(ws.get_ws_array_capacity(ws_slot{slot}), static_cast<int32_t>(m.words.size()));
+      ASSERT_EQ(ws.get_ws_array_length(ws_slot{slot}), m.length) << "slot " << slot;
+      ASSERT_EQ(ws.get_ws_array_excess(ws_slot{slot}), m.excess) << "slot " << slot;
+      ASSERT_EQ(ws.get_ws_array_capacity(ws_slot{slot}) % 2, 0);
       if (words_too) {
         const std::span<int32_t> stored =
-            ws.word_range(next_offset, ws.get_ws_array_capacity(slot));
+            ws.word_range(next_offset, ws.get_ws_array_capacity(ws_slot{slot}));
         ASSERT_TRUE(std::equal(stored.begin(), stored.end(), m.words.begin())) << "slot " << slot;
       }
-      next_offset += ws.get_ws_array_capacity(slot);
+      next_offset += ws.get_ws_array_capacity(ws_slot{slot});
     }
     ASSERT_EQ(ws.ws_used_end(), next_offset - 1);
     const std::span<const int32_t> layout = ws.ws_layout();
-    const auto cells = std::find(layout.begin(), layout.end(), ws_node_set_descriptions);
+    const auto cells = std::find(layout.begin(), layout.end(), slot_number(ws_slot::node_set_descriptions));
     for (auto it = cells; it != layout.end(); ++it) {
-      ASSERT_TRUE(*it == ws_node_set_descriptions || *it == ws_node_set_headers ||
-                  *it == ws_node_set_cells);
+      ASSERT_TRUE(*it == slot_number(ws_slot::node_set_descriptions) || *it == slot_number(ws_slot::node_set_headers) ||
+                  *it == slot_number(ws_slot::node_set_cells));
     }
   };
 
@@ -484,7 +484,7 @@ TEST(WorkSpace, RandomOperationsKeepContentsAndLayout) {
     switch (operations[next(std::size(operations))]) {
       case 0: {  // deferred, mostly beyond the capacity
         const int64_t length = static_cast<int64_t>(m.words.size()) + next(400) - 60;
-        ASSERT_TRUE(ws.set_ws_array_length(slot, length));
+        ASSERT_TRUE(ws.set_ws_array_length(ws_slot{slot}, length));
         if (m.words.empty()) {
           m.length = std::max<int64_t>(length, 0);
           adopt_capacity(slot);
@@ -507,20 +507,20 @@ TEST(WorkSpace, RandomOperationsKeepContentsAndLayout) {
         break;
       case 2: {  // immediate, signed
         const int64_t difference = next(300) - 100;
-        ASSERT_TRUE(ws.change_ws_array_length(slot, difference));
+        ASSERT_TRUE(ws.change_ws_array_length(ws_slot{slot}, difference));
         if (!m.words.empty() || difference > 0) m.length = std::max<int64_t>(0, m.length + difference);
         adopt_capacity(slot);
         break;
       }
       case 3: {  // immediate, new length
         const int64_t length = next(300);
-        ASSERT_TRUE(ws.resize_ws_array(slot, length));
+        ASSERT_TRUE(ws.resize_ws_array(ws_slot{slot}, length));
         if (!m.words.empty() || length > 0) m.length = length;
         adopt_capacity(slot);
         break;
       }
       default: {  // write into the array
-        std::span<int32_t> a = ws.array(slot);
+        std::span<int32_t> a = ws.array(ws_slot{slot});
         for (std::size_t i = 0; i < a.size(); i += 1 + static_cast<std::size_t>(next(5))) {
           a[i] = next(1'000'000) + 1;
           m.words[i] = a[i];
@@ -544,9 +544,9 @@ TEST(WorkSpace, RunSetUpSequenceLeavesNodeSetsLastInEveryRun) {
   for (int run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
     ws.set_claim_limit(ws.length());
-    ASSERT_TRUE(ws.set_ws_array_length(25, 163'845));
-    ASSERT_TRUE(ws.set_ws_array_length(7, 155'653));
-    ASSERT_TRUE(ws.set_ws_array_length(111, 155'649));
+    ASSERT_TRUE(ws.set_ws_array_length(ws_slot{25}, 163'845));
+    ASSERT_TRUE(ws.set_ws_array_length(ws_slot{7}, 155'653));
+    ASSERT_TRUE(ws.set_ws_array_length(ws_slot{111}, 155'649));
     ASSERT_TRUE(ws.grow_ws_arrays());
     ASSERT_TRUE(ws.claim_work_space_words(1, 200));
     struct start_array { int slot; int64_t length; };
@@ -558,40 +558,40 @@ TEST(WorkSpace, RunSetUpSequenceLeavesNodeSetsLastInEveryRun) {
         {77, 1}, {133, 100}, {137, 1}, {94, 0}, {138, 13}, {139, 13}, {140, 13}, {141, 13},
         {142, 13}, {143, 13}, {144, 13}, {145, 13}, {128, 1}, {128, 0},
     };
-    for (const auto& a : start_arrays) ASSERT_TRUE(ws.resize_ws_array(a.slot, a.length));
-    EXPECT_EQ(ws.array(10)[0], 0);
-    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_descriptions, 1));
-    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_descriptions, 0));
-    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_headers, 4));
-    ws.array(ws_node_set_headers)[2] = -1;
-    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_cells, 1));
-    ASSERT_TRUE(ws.resize_ws_array(ws_node_set_cells, 0));
-    ASSERT_TRUE(ws.resize_ws_array(133, 0));
+    for (const auto& a : start_arrays) ASSERT_TRUE(ws.resize_ws_array(ws_slot{a.slot}, a.length));
+    EXPECT_EQ(ws.array(ws_slot{10})[0], 0);
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot::node_set_descriptions, 1));
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot::node_set_descriptions, 0));
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot::node_set_headers, 4));
+    ws.array(ws_slot::node_set_headers)[2] = -1;
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot::node_set_cells, 1));
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot::node_set_cells, 0));
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot{133}, 0));
     // Later arrays still go before the node sets.
-    ASSERT_TRUE(ws.resize_ws_array(13, 5));
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot{13}, 5));
 
     int32_t highest_other = 0;
     std::vector<int32_t> offsets;
     for (int slot = 1; slot <= ws_slot_count; ++slot) {
-      offsets.push_back(ws.get_ws_array_offset(slot));
-      if (slot == ws_node_set_descriptions || slot == ws_node_set_headers || slot == ws_node_set_cells) {
+      offsets.push_back(ws.get_ws_array_offset(ws_slot{slot}));
+      if (slot == slot_number(ws_slot::node_set_descriptions) || slot == slot_number(ws_slot::node_set_headers) || slot == slot_number(ws_slot::node_set_cells)) {
         continue;
       }
-      highest_other = std::max(highest_other, ws.get_ws_array_offset(slot));
+      highest_other = std::max(highest_other, ws.get_ws_array_offset(ws_slot{slot}));
     }
-    EXPECT_GT(ws.get_ws_array_offset(ws_node_set_descriptions), highest_other);
-    EXPECT_GT(ws.get_ws_array_offset(ws_node_set_headers), ws.get_ws_array_offset(ws_node_set_descriptions));
-    EXPECT_GT(ws.get_ws_array_offset(ws_node_set_cells), ws.get_ws_array_offset(ws_node_set_headers));
-    const std::span<const int32_t> headers = ws.array(ws_node_set_headers);
+    EXPECT_GT(ws.get_ws_array_offset(ws_slot::node_set_descriptions), highest_other);
+    EXPECT_GT(ws.get_ws_array_offset(ws_slot::node_set_headers), ws.get_ws_array_offset(ws_slot::node_set_descriptions));
+    EXPECT_GT(ws.get_ws_array_offset(ws_slot::node_set_cells), ws.get_ws_array_offset(ws_slot::node_set_headers));
+    const std::span<const int32_t> headers = ws.array(ws_slot::node_set_headers);
     EXPECT_EQ(std::vector<int32_t>(headers.begin(), headers.end()),
               (std::vector<int32_t>{0, 0, -1, 0}));
-    EXPECT_EQ(ws.get_ws_array_length(25), 163'845);
+    EXPECT_EQ(ws.get_ws_array_length(ws_slot{25}), 163'845);
     if (run == 1) {
       first_offsets = offsets;
     } else {
       EXPECT_EQ(offsets, first_offsets);
     }
-    ws.array(10)[0] = 99;  // left behind for the next run to clear
+    ws.array(ws_slot{10})[0] = 99;  // left behind for the next run to clear
     ws.reset_for_next_run();
   }
 }
