@@ -21,9 +21,11 @@
 #include "part/region_commands/node_placement_commands.h"
 #include "part/region_commands/node_spacing_commands.h"
 #include "part/region_commands/region_deletion.h"
+#include "expr/desk_calculator.h"
 #include "run/input/keyword_reader.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
+#include "run/settings/picture_options.h"
 #include "run/text/text_utilities.h"
 
 namespace hf::part {
@@ -164,6 +166,28 @@ void run_face_condition_command(part_loop_context& ctx, const std::string& keywo
     face_condition_context fc{ctx.rc, {ctx.rc.ws, st.lists, st.space}, st.services.orientation_point,
                               st.material_services, st.face_conditions};
     if (seqfl(fc, keyword, progression_flag) == 0) mark_region_lists_changed(st);
+}
+
+// dc  expression
+//
+// The calculator in the part loop's layout (" =  0.700000E+01").
+void run_part_desk_calculator(part_loop_context& ctx, const std::string& keyword) {
+    if (ctx.expressions == nullptr) {
+        run::write_message(ctx.rc.io, " error - command " + keyword + " is not available in this version");
+        run::report_input_error(ctx.rc.io);
+        return;
+    }
+    expr::run_desk_calculator(ctx.rc.io, *ctx.expressions, expr::calculator_layout::leading_zero);
+}
+
+// para | paramete  name value  name value ... 0
+void run_part_parameter_loop(part_loop_context& ctx, const std::string& keyword) {
+    if (ctx.expressions == nullptr) {
+        run::write_message(ctx.rc.io, " error - command " + keyword + " is not available in this version");
+        run::report_input_error(ctx.rc.io);
+        return;
+    }
+    expr::read_parameter_pairs(ctx.rc.io, *ctx.expressions, true);
 }
 
 // Earlier parts whose extent is still unset get it from their nodes in the
@@ -307,6 +331,20 @@ part_loop_result run_3d_part_loop(part_loop_context& ctx) {
                     continue;
                 case part_command_kind::face_condition_command:
                     run_face_condition_command(ctx, keyword);
+                    continue;
+                case part_command_kind::desk_calculator:
+                    run_part_desk_calculator(ctx, keyword);
+                    continue;
+                case part_command_kind::parameter_loop:
+                    run_part_parameter_loop(ctx, keyword);
+                    continue;
+                case part_command_kind::title:
+                    run::take_model_title(io, rc.pictures);
+                    continue;
+                case part_command_kind::common_command:
+                    if (ctx.common_commands && ctx.common_commands(keyword) != 0) continue;
+                    run::write_message(io, " error - command " + keyword + " is not available in this version");
+                    run::report_input_error(io);
                     continue;
             }
         }

@@ -46,6 +46,10 @@ enum class part_command_kind : int32_t {
     node_command = 7,        // node placement, copy and spacing commands
     material_command = 8,    // mt, th, tn, vhg and their i-forms, n, or, mtv
     face_condition_command = 9,  // pr, si, fl, cv, ... and their i-forms
+    desk_calculator = 10,        // dc
+    parameter_loop = 11,         // para, paramete
+    title = 12,                  // titl, title
+    common_command = 13,         // cdinfo, sdinfo: the common command set carries them out
 };
 
 struct part_command_row {
