@@ -21,12 +21,12 @@ namespace hf::commands {
 // command writes the listing's empty-case line.
 struct definition_listing_services {
   std::function<void()> list_2d_curve_definitions;       // ldinfo: " 2D CURVE DEFINITIONS"
-  std::function<void()> list_load_curves;                // lcinfo: slot 20
+  std::function<void()> list_load_curves;                // lcinfo: ws_slot::load_curves
   std::function<void()> list_joint_definitions;          // jtinfo
   std::function<void()> list_plane_definitions;          // plinfo
   std::function<void()> list_local_systems;              // lsysinfo
-  std::function<void()> list_spring_damper_properties;   // spinfo: slot 58
-  // bsinfo: section n of slot 76, or the line that there is none or that n
+  std::function<void()> list_spring_damper_properties;   // spinfo: ws_slot::spring_definitions
+  // bsinfo: section n of ws_slot::beam_section_records, or the line that there is none or that n
   // does not exist.
   std::function<void(int32_t n)> list_beam_section;
 };

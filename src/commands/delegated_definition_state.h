@@ -42,11 +42,11 @@ struct delegated_definition_counts {
 // <keyword> is not available in this version" and an input error.
 struct delegated_definition_services {
   std::function<void(run::run_context&)> define_joint;
-  std::function<void(run::run_context&)> list_all_beam_sections;          // slot 76
-  std::function<void(run::run_context&, int32_t n)> define_beam_section;  // record n of slot 76
+  std::function<void(run::run_context&)> list_all_beam_sections;          // ws_slot::beam_section_records
+  std::function<void(run::run_context&, int32_t n)> define_beam_section;  // record n of ws_slot::beam_section_records
   std::function<void(run::run_context&, int32_t n)> define_volume;        // slots 95 and 96
   std::function<void(run::run_context&)> define_local_system;
-  std::function<void(run::run_context&, int32_t n)> define_spring_damper;       // record n of slot 58
+  std::function<void(run::run_context&, int32_t n)> define_spring_damper;       // record n of ws_slot::spring_definitions
   std::function<void(run::run_context&, int32_t n)> define_nodal_distribution;  // slots 54 and 55
   std::function<void(run::run_context&)> define_node_set_constraint;
   std::function<void(run::run_context&)> define_rigid_body_constraint;

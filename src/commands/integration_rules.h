@@ -3,7 +3,7 @@
 // records in the work space; a rule number given again supersedes the
 // earlier rule, which stays in the chain with its number undefined.
 //
-// run::ws_slot::beam_integration_rules (slot 87) and run::ws_slot::shell_integration_rules (slot
+// ws_slot::beam_integration_rules and ws_slot::shell_integration_rules (slot
 // 88): 32-bit reals, the chain of rule records and one terminator word -1.0
 // (the run set-up creates each slot with the terminator alone). A record
 // that begins at offset p (offsets from 0, the first record at 0):

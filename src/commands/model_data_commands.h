@@ -8,13 +8,13 @@
 // "lct", have their commands with the merge phase and the part options.)
 //
 // Work-space arrays sized or filled here:
-//   slot 20   run::ws_slot::load_curves: 2 words a load curve (the points lie in slot 21)
-//   slot 56   arrival-time definitions, 10 words each; slot 57, 20 words each
-//   slot 146  run::ws_slot::distributions, 5 words a distribution; slot 147 its table entries
-//   slot 129  run::ws_slot::master_slave_material_lists: one record a "shso" command,
+//   ws_slot::load_curves: 2 words a load curve (the points lie in ws_slot::load_curve_points)
+//   ws_slot::arrival_times: arrival-time definitions, 10 words each; ws_slot::arrival_time_data, 20 words each
+//   ws_slot::distributions: 5 words a distribution; ws_slot::distribution_entries its table entries
+//   ws_slot::master_slave_material_lists: one record a "shso" command,
 //             32-bit integers: S, M, the S slave then the M master material
 //             numbers, in the order given, each at most once per list
-//   slot 91   rigid_body_pairs: 2 words a pair, master then slave material
+//   ws_slot::rigid_body_pairs: 2 words a pair, master then slave material
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,7 @@ namespace hf::commands {
 // lcd | flcd  n  definition
 //
 // Load curve n (at least 1, else " error - load curve number must be
-// positive"); a number above the count sizes slot 20 for it, the new entries
+// positive"); a number above the count sizes ws_slot::load_curves for it, the new entries
 // zero. Then define_load_curve (lcd) or define_function_load_curve (flcd).
 handled_code load_curve_command(command_context& cc, model_data_state& md, const std::string& keyword);
 
@@ -50,7 +50,7 @@ handled_code arrival_time_command(command_context& cc, model_data_state& md, con
 // dist | distribu  n  definition
 //
 // Distribution n (at least 1, else " error - distribution definition number
-// must be positive"): sizes slot 146 for the count, slot 147 for at least one
+// must be positive"): sizes ws_slot::distributions for the count, ws_slot::distribution_entries for at least one
 // word, then define_distribution.
 handled_code distribution_command(command_context& cc, model_data_state& md, const std::string& keyword);
 
@@ -62,7 +62,7 @@ handled_code model_data_definition_command(command_context& cc, model_data_state
 
 // shso  slave materials ;  master materials ;
 //
-// Appends one record to slot 129: each list at most 1000 numbers, repeats
+// Appends one record to ws_slot::master_slave_material_lists: each list at most 1000 numbers, repeats
 // dropped. A number of 0 or less is " error - illegal material number" and an
 // input error, and nothing is appended; one above the highest defined
 // material is kept with " warning - material number m not yet defined".
@@ -70,7 +70,7 @@ handled_code master_slave_materials_command(command_context& cc, const std::stri
 
 // rigbm  master slave
 //
-// Appends the pair of rigid-body materials to slot 91, unchecked.
+// Appends the pair of rigid-body materials to ws_slot::rigid_body_pairs, unchecked.
 handled_code rigid_body_pair_command(command_context& cc, model_data_state& md, const std::string& keyword);
 
 }  // namespace hf::commands

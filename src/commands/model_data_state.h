@@ -24,7 +24,7 @@ inline constexpr int32_t load_curve_heading_comment = 14;  // saved comment type
 struct model_data_counts {
   int32_t load_curve_count = 0;       // "lcd", "flcd"
   int32_t distribution_count = 0;     // "dist" and "arri" together
-  int32_t rigid_body_pair_count = 0;  // pairs in slot 91
+  int32_t rigid_body_pair_count = 0;  // pairs in ws_slot::rigid_body_pairs
 };
 
 // The definers of the subsystems that own the data, set at start-up. Each

@@ -19,9 +19,9 @@ inline constexpr float default_feature_angle_cosine = -2.0f;
 // The values the model settings keep, apart from those that have an owner
 // elsewhere: the element order (run settings), the numbering rule (state word
 // 12), the orientation point (the part phase's transformation services) and
-// the total mass table (work-space slot 103, below).
+// the total mass table (work-space ws_slot::total_mass_table, below).
 //
-// run::ws_slot::total_mass_table (slot 103): 4 reals an entry ("tmm"), read by the mass
+// ws_slot::total_mass_table: 4 reals an entry ("tmm"), read by the mass
 // properties.
 //   WORD  CONTENT
 //    1    material number

@@ -22,7 +22,7 @@ constexpr int32_t unnumbered_node = 100'000'000;
 
 bool is_numbered(int32_t word) { return word > 0 && word != unnumbered_node; }
 
-// Makes slot 72 one bit a global node long and zeroes it. False when the
+// Makes ws_slot::node_display_bits one bit a global node long and zeroes it. False when the
 // work space cannot hold it (reported there).
 bool clear_node_bitmask(run::run_context& rc) {
     const int64_t nodes = std::max<int64_t>(rc.counts.node_count, 1);

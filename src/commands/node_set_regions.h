@@ -31,11 +31,11 @@ struct transition_node_key {
 [[nodiscard]] std::string temporary_node_set_name(int32_t sequence);
 
 // For every record of region list 36 in list order, appends to the
-// command's temporary set each numbered node of the region (slot 4 of the
+// command's temporary set each numbered node of the region (ws_slot::part_status of the
 // part's node arrays, sizes st.sizes.full_index_counts; k outer, i inner,
 // from the first bound to the second) and then each matching transition
 // node, in the order given; a node already in the set is not added again.
-// Sizes the node bitmask (slot 72) for rc.counts.node_count nodes. Stops
+// Sizes the node bitmask (ws_slot::node_display_bits) for rc.counts.node_count nodes. Stops
 // early only when the work space is exhausted (reported there).
 void gather_node_set_regions(run::run_context& rc, part::part_phase_state& st,
                              std::span<const transition_node_key> transition_nodes);

@@ -33,7 +33,7 @@
 namespace hf::commands {
 namespace {
 
-// A load curve is defined when the first of its two words in slot 20 is
+// A load curve is defined when the first of its two words in ws_slot::load_curves is
 // above 0.
 bool load_curve_is_defined(const command_context& cc, int32_t n) {
   if (n < 1 || n > cc.model_data.counts.load_curve_count) return false;

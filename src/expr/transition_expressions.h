@@ -45,7 +45,7 @@ struct coordinate_expression_entry {
 // Calls visit once for every record of region list 18, from the list's head,
 // in list order, whether or not the record's region is live. The part phase
 // supplies it (rewind_region_list, next_region, region_to_full_indices, and
-// the program copied out of run::ws_slot::expression_programs).
+// the program copied out of ws_slot::expression_programs).
 using coordinate_expression_walk =
     std::function<void(const std::function<void(const coordinate_expression_entry&)>& visit)>;
 

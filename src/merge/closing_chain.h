@@ -32,7 +32,7 @@ bool is_redraw_curve_keyword(const std::string& keyword);
 // Offers a keyword that no branch of the ladder took to the solver keywords,
 // then to hooks.closing_chain (material reader of the code, 2D curves,
 // option reader of the code, shared commands). When the shared commands took
-// it: slot 47 is kept at 3 x max_display_points words, the redraw flag is
+// it: ws_slot::display_points is kept at 3 x max_display_points words, the redraw flag is
 // set after a curve keyword or a redraw answer, and a raised
 // material_summary_request reports the material masses (mode 2). Nothing
 // took it: " error - keyword k is not a recognized command" and the input

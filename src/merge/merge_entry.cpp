@@ -151,7 +151,7 @@ entry_status set_up_merge_phase(merge_context& mc, int& return_to_control_flag) 
   if (!build_face_tables(mc)) return entry_status::failed;
   (void)number_live_nodes(rc);
   compute_model_extent(mc);
-  // The nodes would be projected to the screen arrays of slot 8 here; the
+  // The nodes would be projected to the screen arrays of ws_slot::merge_work here; the
   // view of the physical window is not part of this build.
   if (!mark_displayed_nodes(rc, mc.faces, mc.display.element_type_display_flags, rc.counts.node_count)) {
     return entry_status::failed;

@@ -19,7 +19,7 @@ namespace {
 constexpr float empty_box_minimum = 3.16e18f;
 constexpr float empty_box_maximum = -3.16e18f;
 
-// The 25-word extent record of part p (from 1), or empty when slot 30 does
+// The 25-word extent record of part p (from 1), or empty when ws_slot::part_values does
 // not hold it.
 std::span<int32_t> part_extent_record(run::work_space& ws, int32_t p) {
   std::span<int32_t> extents = ws.array(run::ws_slot::part_values);

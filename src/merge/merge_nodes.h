@@ -22,7 +22,7 @@ namespace hf::merge {
 void set_unset_part_boxes(run::run_context& rc);
 
 // Sets the active bits of nodes state-word-10 + 1 .. N and stores N in state
-// word 10; earlier nodes keep their bits. Slot 134 must hold N bits.
+// word 10; earlier nodes keep their bits. ws_slot::node_active_bits must hold N bits.
 void activate_new_nodes(run::run_context& rc);
 
 // merged_node_numbers[n] = k for the k-th node whose active bit is set, 0

@@ -45,7 +45,7 @@ inline constexpr int part_last_node_word = 2;
 // A coordinate of this magnitude or more is undefined.
 inline constexpr float undefined_coordinate = 3.16e18f;
 
-// global node table (slot 7) for N nodes, five blocks of N words:
+// global node table (ws_slot::global_nodes) for N nodes, five blocks of N words:
 //   WORDS          CONTENT
 //   1 .. N         x (REAL)
 //   N+1 .. 2N      y (REAL)
@@ -81,7 +81,7 @@ struct node_table_view {
 };
 
 // The node table for N = rc.counts.node_count; node_count 0 (and no words)
-// when slot 7 is shorter than 5 N words.
+// when ws_slot::global_nodes is shorter than 5 N words.
 node_table_view global_node_table(run::run_context& rc);
 
 // One of the 30 saved views: rotation (3 x 3 by columns), rotation centre,

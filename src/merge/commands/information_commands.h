@@ -33,7 +33,7 @@ namespace hf::merge {
 // " surface definition number:" n (0 or less refused with " error - surface
 // definition number must be positive" and an input error). A number above
 // the highest surface lengthens the surface tables to n before the surface
-// is read; the display-point scratch (slot 47) is then made three words a
+// is read; the display-point scratch (ws_slot::display_points) is then made three words a
 // display point.
 [[nodiscard]] merge_command_result define_merge_surface(merge_context& ctx);
 

@@ -111,7 +111,7 @@ void write_pair(run::command_io& io, std::string_view text, float a, float b) {
 }
 
 // "    surfaces " and up to six member numbers a line: the c entries of
-// slot 78 after position f. Entries beyond the slot are not listed.
+// ws_slot::composite_surface_members after position f. Entries beyond the slot are not listed.
 void write_member_lines(run::run_context& rc, const surface_parameters& w) {
     const int64_t f = part::whole_number_of(w(4));
     const int64_t c = part::whole_number_of(w(5));

@@ -18,8 +18,8 @@ namespace {
 // What a single-number command does with its number.
 enum class selection_change { only_this, add_this, remove_this };
 
-// The display flags of one table: materials (word 5 of slot 44) or parts
-// (word 11 of slot 29), with the range warnings of its commands.
+// The display flags of one table: materials (word 5 of ws_slot::material_headers) or parts
+// (word 11 of ws_slot::part_ranges), with the range warnings of its commands.
 struct display_table {
     run::ws_slot slot;
     int record_words;

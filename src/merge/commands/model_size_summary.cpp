@@ -39,7 +39,7 @@ int32_t clamp_to_int32(int64_t v) {
         std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Word w (from 1) of part p's record in slot 29; false outside the slot.
+// Word w (from 1) of part p's record in ws_slot::part_ranges; false outside the slot.
 bool part_word(const run::work_space& ws, int32_t p, int w, int32_t& value) {
     return part::read_slot_word(ws, run::ws_slot::part_ranges, int64_t{part::part_table_words} * (p - 1) + w, value);
 }

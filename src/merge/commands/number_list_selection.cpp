@@ -86,7 +86,7 @@ void hide_surfaces_and_curves(run::work_space& ws, int32_t surface_count, int32_
 }
 
 // The defined members of type-10 surface s get the value: the c entries of
-// slot 78 after position f (f, c: parameters 4 and 5 rounded).
+// ws_slot::composite_surface_members after position f (f, c: parameters 4 and 5 rounded).
 void set_member_display_words(run::work_space& ws, int32_t s, int32_t surface_count, int32_t value) {
     int32_t f_word = 0;
     int32_t c_word = 0;

@@ -1,5 +1,5 @@
 // Displayed-node marks: the nodes of the shown records of the face tables and
-// the point masses of shown parts, one bit per node in slot 72.
+// the point masses of shown parts, one bit per node in ws_slot::node_display_bits.
 #include "merge/face_tables/displayed_nodes.h"
 
 #include <algorithm>

@@ -17,13 +17,13 @@ namespace hf::merge {
 
 // mark_displayed_nodes
 //
-// Clears (N-1)/32 + 1 words of slot 72 (lengthened when shorter), then sets
+// Clears (N-1)/32 + 1 words of ws_slot::node_display_bits (lengthened when shorter), then sets
 // the bits of the nodes of every shown record of the face tables, kind by kind
 // (3dl, 2dl, 1dl, 3dq, 2dq, 1dq) for each kind whose flag is 1. A record is
 // shown when the display flag of its material (word 5 of its material header,
-// slot 44) and of its part (word 11 of its merge_part_table record) are both
+// ws_slot::material_headers) and of its part (word 11 of its merge_part_table record) are both
 // non-zero; a material or part outside its table counts as hidden. Then the
-// node of every point-mass record of slot 117 whose node lies in the node
+// node of every point-mass record of ws_slot::new_point_masses whose node lies in the node
 // range of a shown part 1..P (P = state word 16) is set. Node numbers outside
 // 1..N are passed over. False only when the work space cannot hold the marks
 // (nothing changed then).

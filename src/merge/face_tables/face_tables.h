@@ -1,5 +1,5 @@
-// Face tables of the merged model: the four-node face table (slot 17) and the
-// eight-node face table (slot 93) that the pictures, the free-face search and
+// Face tables of the merged model: the four-node face table (ws_slot::merge_face_table) and the
+// eight-node face table (ws_slot::merge_quadratic_face_table) that the pictures, the free-face search and
 // the model checks read instead of the element files, with the counts that
 // tell their runs apart. The builders live in linear_face_table.cpp and
 // quadratic_face_table.cpp; the displayed-node marks and the spring pairing,
@@ -95,19 +95,19 @@ struct face_record_fields {
 
 // Appends a beam record (corners node 1, node 2, node 2, node 1 from the
 // first two corners of the fields, code 0, edges 0) at line_record_count + 1,
-// lengthening slot 17 as needed; the beam generator's entry.
+// lengthening ws_slot::merge_face_table as needed; the beam generator's entry.
 [[nodiscard]] face_table_status append_beam_face(run::run_context& rc, merge_face_tables& faces,
                                                  const face_record_fields& fields);
 
 // build_merge_face_table
 //
-// Fills slot 17 from the brick (unit 9), four-node shell (unit 8) and beam
+// Fills ws_slot::merge_face_table from the brick (unit 9), four-node shell (unit 8) and beam
 // records of parts 1..P (P = state word 16) within their part ranges
-// (merge_part_table words 7-8, 5-6, 3-4), with the exposed faces of slot 132
+// (merge_part_table words 7-8, 5-6, 3-4), with the exposed faces of ws_slot::exposed_faces
 // after the brick faces. Faces that two bricks of one part and material share
-// are removed. Sets the three counts and state word 15; slot 17 is lengthened
+// are removed. Sets the three counts and state word 15; ws_slot::merge_face_table is lengthened
 // as the records need and left at 6 words a record. node_count is N; node
-// coordinates are read from the node table (slot 7, x, y, z blocks of N).
+// coordinates are read from the node table (ws_slot::global_nodes, x, y, z blocks of N).
 // Time and memory are linear in the model.
 [[nodiscard]] face_table_status build_merge_face_table(run::run_context& rc, merge_face_tables& faces,
                                                        int32_t node_count);
@@ -123,11 +123,11 @@ int32_t remove_shared_solid_faces(std::span<int32_t> table, int32_t solid_face_c
 
 // build_merge_quadratic_face_table
 //
-// Fills slot 93 from the twenty-node bricks (unit 16, part range words 28-29),
+// Fills ws_slot::merge_quadratic_face_table from the twenty-node bricks (unit 16, part range words 28-29),
 // removing faces that two bricks of one part and material share, then the
-// exposed faces of slot 135, then the eight-node shells (unit 14, words
+// exposed faces of ws_slot::exposed_quadratic_faces, then the eight-node shells (unit 14, words
 // 30-31). Sets quadratic_shell_offset, quadratic_record_count and
-// quadratic_line_count. Slot 93 is lengthened when it cannot hold the records.
+// quadratic_line_count. ws_slot::merge_quadratic_face_table is lengthened when it cannot hold the records.
 [[nodiscard]] face_table_status build_merge_quadratic_face_table(run::run_context& rc, merge_face_tables& faces,
                                                                  int32_t node_count);
 

@@ -18,7 +18,7 @@ inline constexpr int spring_element_words = 13;
 inline constexpr int32_t spring_master_kind = 17;
 inline constexpr int32_t spring_slave_kind = 18;
 
-// run::ws_slot::spring_elements record, 13 words.
+// ws_slot::spring_elements record, 13 words.
 //   WORD  CONTENT
 //    1    slave node (0 while unpaired)
 //    2    w3 of the master record of the same position in file order
@@ -40,11 +40,11 @@ enum class spring_pairing_status : int { done = 0, read_failed = 1, work_space_f
 
 // collect_condition_tables
 //
-// Nothing when both record counts are 0. Otherwise sizes slot 58 to hold
+// Nothing when both record counts are 0. Otherwise sizes ws_slot::spring_definitions to hold
 // definition_count definitions (never shortened) and slot 59 to 13 words an
 // element, fills one element per master record and pairs the slaves, reading
 // the boundary records twice. Node coordinates come from the node table
-// (slot 7, x, y, z blocks of node_count). Returns spring_element_count, the
+// (ws_slot::global_nodes, x, y, z blocks of node_count). Returns spring_element_count, the
 // number of elements written, in element_count. A master or slave of a
 // definition outside 1..definition_count takes no part; a slave without a free
 // master of its definition is dropped; a node outside 1..node_count is never

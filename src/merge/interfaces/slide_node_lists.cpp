@@ -1,6 +1,6 @@
 // Sliding-interface node lists: one read of the interface faces (unit 8) and
 // of the interface node records (unit 18) gives every side's raw node
-// entries; they are laid out side by side in slot 9 and each list is then
+// entries; they are laid out side by side in ws_slot::slide_segments and each list is then
 // reduced to its distinct nodes in order of first appearance with a hash set,
 // so the build stays linear in the number of entries.
 #include "merge/interfaces/slide_node_lists.h"

@@ -1,11 +1,11 @@
 // Sliding-interface node lists: for every sliding interface the distinct
 // nodes of its slave side and of its master side and the faces (segments) of
-// each side, built on demand into slot 9 from the interface faces of the
+// each side, built on demand into ws_slot::slide_segments from the interface faces of the
 // unit-8 records and the interface node records of unit 18. The tolerance
 // merge reads them to keep the two sides of an interface apart; the
 // interface pictures read them to mark a side.
 //
-// Slot 9 (run::ws_slot::slide_segments), N interfaces, all 32-bit integers:
+// ws_slot::slide_segments (ws_slot::slide_segments), N interfaces, all 32-bit integers:
 //   WORDS                     CONTENT
 //   1 .. 6(N+1)               slide_interface_header, 6 words an interface:
 //                               1 distinct slave nodes   2 distinct master nodes
@@ -36,7 +36,7 @@ inline constexpr int32_t slide_node_record_kind = 41;        // node of a node-b
 inline constexpr int32_t slide_line_slave_record_kind = 43;  // slave node of a 1-D slide line
 inline constexpr int32_t slide_line_master_record_kind = 44; // master node of a 1-D slide line
 
-// Offsets from the start of slot 9 (0 its first word) of the three areas.
+// Offsets from the start of ws_slot::slide_segments (0 its first word) of the three areas.
 struct slide_area_starts {
   int32_t header = 0;
   int32_t slave = 0;   // 6(N+1)
@@ -44,7 +44,7 @@ struct slide_area_starts {
 };
 
 // Read access to built lists. Valid until the next call that may move
-// work-space arrays. An empty view (interface_count 0) when slot 9 holds no
+// work-space arrays. An empty view (interface_count 0) when ws_slot::slide_segments holds no
 // consistent lists.
 class slide_node_lists_view {
  public:
@@ -69,10 +69,10 @@ class slide_node_lists_view {
   slide_area_starts starts_;
 };
 
-// The lists as slot 9 holds them now (see slide_node_lists_view).
+// The lists as ws_slot::slide_segments holds them now (see slide_node_lists_view).
 [[nodiscard]] slide_node_lists_view slide_node_lists(const run::work_space& ws);
 
-// When there is an interface and `built` is 0 (or slot 9 was built for
+// When there is an interface and `built` is 0 (or ws_slot::slide_segments was built for
 // another interface count), builds the lists, prints the summary and sets
 // `built` to 1; otherwise does nothing. False when the work space ran out or
 // a record could not be read (reported; the run has ended).
@@ -80,7 +80,7 @@ class slide_node_lists_view {
 // The same with the merge phase's built flag.
 [[nodiscard]] bool ensure_slide_node_lists(merge_context& mc);
 
-// Builds slot 9 from the records and writes " Slide Interface Summary" with a
+// Builds ws_slot::slide_segments from the records and writes " Slide Interface Summary" with a
 // pair of lines per interface. Does not touch any built flag. False as above.
 [[nodiscard]] bool build_slide_node_lists(run::run_context& rc);
 

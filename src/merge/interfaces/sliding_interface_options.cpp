@@ -23,7 +23,7 @@ enum class option_action {
   read_real,       // word := the number read
   read_integer,    // word := the integer reading of the number, as a real
   set_value,       // word := value
-  material_list,   // a list of materials appended to slot 42 for side `word`
+  material_list,   // a list of materials appended to ws_slot::slide_material_lists for side `word`
   abaqus_kind,     // kind 12; words 2, 3, 4 and 6 undefined
   topaz3d_kind,    // reads word 4, then kind 13
   bond_type,       // read_real, refusing a value below 0
@@ -187,8 +187,8 @@ const slide_option* find_option(std::span<const slide_option> table, const std::
   return nullptr;
 }
 
-// Word w of record n, fetched afresh: an append to slot 42 may have moved
-// slot 26.
+// Word w of record n, fetched afresh: an append to ws_slot::slide_material_lists may have moved
+// ws_slot::sliding_interfaces.
 void store_word(run::work_space& ws, int32_t n, int w, float value) {
   const std::span<int32_t> words = ws.array(run::ws_slot::sliding_interfaces);
   const std::size_t at = static_cast<std::size_t>(slide_interface_record_words) * static_cast<std::size_t>(n - 1) +
@@ -206,7 +206,7 @@ option_outcome refuse_illegal_option(run::run_context& rc) {
   return refuse(rc, " error - illegal option in slide surface definition");
 }
 
-// A material list of up to 300 numbers for side o.word, appended to slot 42;
+// A material list of up to 300 numbers for side o.word, appended to ws_slot::slide_material_lists;
 // in the second loop the record word o.value gets the list's position.
 option_outcome read_material_list(run::run_context& rc, int32_t n, const slide_option& o, bool second_loop) {
   std::array<float, max_slide_material_list> materials{};

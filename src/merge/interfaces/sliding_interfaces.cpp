@@ -1,5 +1,5 @@
-// Sliding interfaces: the records of slot 26 and their count, the material
-// lists of slot 42, the sid command's number and the siinfo listing. The
+// Sliding interfaces: the records of ws_slot::sliding_interfaces and their count, the material
+// lists of ws_slot::slide_material_lists, the sid command's number and the siinfo listing. The
 // options of sid are read in sliding_interface_options.cpp.
 #include "merge/interfaces/sliding_interfaces.h"
 

@@ -1,5 +1,5 @@
-// Sliding interfaces: the 68-word definition records of slot 26, their
-// count, the material lists of slot 42, the sid command that fills them and
+// Sliding interfaces: the 68-word definition records of ws_slot::sliding_interfaces, their
+// count, the material lists of ws_slot::slide_material_lists, the sid command that fills them and
 // the siinfo listing.
 //
 // slide_interface_record (slot 26, 68 words an interface, all 32-bit reals;
@@ -15,15 +15,15 @@
 //   7-8    slave and master switches      9-10  slave, master penalty factors
 //   11     augmented-Lagrange tolerance or bond type
 //   12     bandwidth radius
-//   13-63  LS-DYNA3D options (27 and 37: positions of material lists in slot 42)
+//   13-63  LS-DYNA3D options (27 and 37: positions of material lists in ws_slot::slide_material_lists)
 //   64-68  augmentation flag, normal and tangential tolerances, tangent
 //          stiffness, burial time
 //
-// slide_interface_count is the length of slot 26 divided by 68: whoever
+// slide_interface_count is the length of ws_slot::sliding_interfaces divided by 68: whoever
 // raises the count sizes the slot to 68 times the new count with zeroed new
 // records, so every number from 1 to the count has a record.
 //
-// Slot 42 (run::ws_slot::slide_material_lists): link word, list, link word, list, ...,
+// ws_slot::slide_material_lists (ws_slot::slide_material_lists): link word, list, link word, list, ...,
 // final link word -1.0. A link word holds the position (from 1, as a real) of
 // the next link word; a list is interface number, side (1.0 slave, 2.0
 // master), count c, then c material numbers.
@@ -86,7 +86,7 @@ enum class slide_kind : int32_t {
 // that is not a kind).
 [[nodiscard]] std::string_view slide_type_name(int32_t code);
 
-// The highest interface number that exists: length of slot 26 / 68.
+// The highest interface number that exists: length of ws_slot::sliding_interfaces / 68.
 [[nodiscard]] int32_t slide_interface_count(const run::work_space& ws);
 
 // Word w (1 to 68) of record n, as a real; 0 for a record or word that does
@@ -95,7 +95,7 @@ enum class slide_kind : int32_t {
 // The kind code of record n (word 1 as an integer); 0 when it does not exist.
 [[nodiscard]] int32_t slide_interface_kind(const run::work_space& ws, int32_t n);
 
-// Raises the count to n when n is larger: slot 26 becomes 68 n words with the
+// Raises the count to n when n is larger: ws_slot::sliding_interfaces becomes 68 n words with the
 // new records zeroed. A count that the work space cannot hold is refused
 // before anything changes: false (no message); false also when the work
 // space is exhausted while growing (reported by the work space).
@@ -112,7 +112,7 @@ enum class slide_kind : int32_t {
 [[nodiscard]] int sliding_interface_command(run::run_context& rc);
 
 // Reads the options of interface n (1 to the count) until ";" into its
-// record and appends material lists to slot 42. Options stored before an
+// record and appends material lists to ws_slot::slide_material_lists. Options stored before an
 // error stay stored. Returns 0, or 1 when an error ended the command or the
 // input failed.
 [[nodiscard]] int define_sliding_interface(run::run_context& rc, int32_t n);

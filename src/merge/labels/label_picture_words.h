@@ -1,6 +1,6 @@
 // The words of the label pictures: what the label options choose for the
 // picture drivers to write or mark on the merged mesh, the item counts of the
-// lists those pictures draw from run::ws_slot::picture_items, and the rotation centre
+// lists those pictures draw from ws_slot::picture_items, and the rotation centre
 // that the location options move. The drivers read them each time they draw;
 // the label options only write them.
 #pragma once
@@ -37,7 +37,7 @@ struct label_picture_words {
   // x, y, z of up to 20 nodes of the element (or node) located last, node
   // after node, as the element locators give them.
   std::array<float, 3 * 20> element_node_coordinates{};
-  // Records in run::ws_slot::picture_items of each list; one list is kept at a time.
+  // Records in ws_slot::picture_items of each list; one list is kept at a time.
   int32_t free_edge_count = 0;
   int32_t free_face_count = 0;
   int32_t interface_item_count = 0;
@@ -48,13 +48,13 @@ struct label_picture_words {
 // The boundary searches over the merged mesh that fredges and fraces run.
 // An unset member makes its option unavailable (an error, nothing changed).
 struct free_boundary_finders {
-  // Writes the free edges of the shown shells to run::ws_slot::picture_items (2 merged
+  // Writes the free edges of the shown shells to ws_slot::picture_items (2 merged
   // node numbers an edge record) and their number to free_edge_count; warns
   // " warning - no free edges" itself when there are none.
   std::function<void(merge_context& mc, int32_t& free_edge_count)> find_free_edges;
   // Mode 0 counts the free faces of the shown solids into free_face_count;
   // mode 1, right after a mode-0 call, counts them again and stores them in
-  // run::ws_slot::picture_items, 4 merged corners a face, which the caller has grown to
+  // ws_slot::picture_items, 4 merged corners a face, which the caller has grown to
   // 4 words a face.
   std::function<void(merge_context& mc, int mode, int32_t& free_face_count)> find_free_faces;
 };

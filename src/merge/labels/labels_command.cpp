@@ -168,7 +168,7 @@ void choose_free_edges(merge_context& mc, label_picture_words& words, const free
   words.interface_item_count = 0;
 }
 
-// fraces: counted first, so that run::ws_slot::picture_items grows once to its size.
+// fraces: counted first, so that ws_slot::picture_items grows once to its size.
 void choose_free_faces(merge_context& mc, label_picture_words& words, const free_boundary_finders& finders) {
   if (!finders.find_free_faces) return refuse_unavailable(mc, "fraces");
   int32_t count = 0;

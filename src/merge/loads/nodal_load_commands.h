@@ -29,7 +29,7 @@ struct nodal_load_services {
   // The highest defined load-curve number.
   std::function<int32_t()> load_curve_count;
   // True when load curve n (1..count) is defined: the first of its two
-  // words in run::ws_slot::load_curves is above 0.
+  // words in ws_slot::load_curves is above 0.
   std::function<bool(int32_t n)> load_curve_is_defined;
   // The plane command's kind name of boundary plane n (1 to 20), 8
   // characters ("ston" for a stone wall).
@@ -46,7 +46,7 @@ struct nodal_load_state {
 };
 
 struct nodal_load_context {
-  run::run_context& rc;               // io, node table (slot 7), unit 18, node sets
+  run::run_context& rc;               // io, node table (ws_slot::global_nodes), unit 18, node sets
   expr::expression_state& expressions;
   nodal_load_state& loads;
   const nodal_load_services& services;

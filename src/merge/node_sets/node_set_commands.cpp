@@ -23,7 +23,7 @@ std::array<int32_t, 2> packed_name(std::string_view name) {
   return words;
 }
 
-// The 0-based word offset in slot 123 of the first description record of the
+// The 0-based word offset in ws_slot::node_set_descriptions of the first description record of the
 // name, or -1 when there is none.
 int64_t find_description(const run::work_space& ws, std::string_view name) {
   const std::array<int32_t, 2> key = packed_name(name);

@@ -81,7 +81,7 @@ void pack_name(std::string_view name, int32_t& word1, int32_t& word2) {
   word2 = words[1];
 }
 
-// Slot 118 starts with the free-list header (0, 0, -1, 0); a store that has
+// ws_slot::node_set_headers starts with the free-list header (0, 0, -1, 0); a store that has
 // none yet gets it first, so that a lookup never hands out set 1.
 bool ensure_free_list(run::work_space& ws) {
   if (ws.get_ws_array_length(run::ws_slot::node_set_headers) >= node_set_header_words) return true;
@@ -94,7 +94,7 @@ bool ensure_free_list(run::work_space& ws) {
   return true;
 }
 
-// Takes a cell from the free list, or a new one at the end of slot 119 (which
+// Takes a cell from the free list, or a new one at the end of ws_slot::node_set_cells (which
 // may move arrays). The cell's words are left as they were.
 bool take_cell(run::work_space& ws, int32_t& cell) {
   {

@@ -8,26 +8,26 @@
 // clearing and refilling a set does not grow the cell array.
 //
 // Layout:
-//   slot 118  node_set_header, 4 words a set; set k owns words 4k-3 .. 4k
+//   ws_slot::node_set_headers  node_set_header, 4 words a set; set k owns words 4k-3 .. 4k
 //     WORD  CONTENT
 //      1    name characters 1-4 (character 1 in the lowest byte)
 //      2    name characters 5-8
 //      3    first cell, negative when the set is empty
 //      4    cursor: the cell next_node_in_set returns next, negative at the end
 //     Set 1 is the free list: only its first-cell word is used.
-//   slot 119  node_set_cell, 2 words a cell: node, next (negative ends a
+//   ws_slot::node_set_cells  node_set_cell, 2 words a cell: node, next (negative ends a
 //     chain). A cell pointer is the 0-based word offset of the cell in the
 //     slot: 0, 2, 4, ...
-//   slot 123  node_set_description, 22 words a record: name in words 1-2,
+//   ws_slot::node_set_descriptions  node_set_description, 22 words a record: name in words 1-2,
 //     an 80-character text in words 3-22, four characters a word.
 //
 // node_set_count is the number of header records (set 1 included); it is the
-// length of slot 118 divided by 4, so it cannot disagree with the headers.
+// length of ws_slot::node_set_headers divided by 4, so it cannot disagree with the headers.
 //
 // Set numbers outside 2 to node_set_count (1 to node_set_count for the
 // free-list-aware operations) are refused: nothing changes. Chains are walked
 // at most as many steps as there are cells, so a damaged chain cannot make a
-// walk run forever. Operations that take a cell may grow slot 119 and move
+// walk run forever. Operations that take a cell may grow ws_slot::node_set_cells and move
 // work-space arrays; they return false when the work space is exhausted (the
 // work space has reported it).
 #pragma once
@@ -126,7 +126,7 @@ void for_each_node_in_set(run::work_space& ws, std::span<int32_t> bits, int32_t 
 // that a cursor on a removed cell moves on to the next kept cell.
 void filter_node_set(run::work_space& ws, int32_t set, std::span<const int32_t> bits, int32_t flag);
 
-// filter_node_set with flag 1 and the node active bits (slot 134) on every
+// filter_node_set with flag 1 and the node active bits (ws_slot::node_active_bits) on every
 // set from 2 on: nodes that no longer take part leave every set.
 void drop_absent_nodes_from_sets(run::work_space& ws);
 

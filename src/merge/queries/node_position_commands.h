@@ -30,7 +30,7 @@ enum class node_position_status : int {
 //
 // " node number:" then " x-coordinate:", " y-coordinate:", " z-coordinate:".
 // Every node holding merged number n moves to (x, y, z); each move appends
-// (node, old x y z, new x y z) to ws_node_positions (slot 115), which the
+// (node, old x y z, new x y z) to ws_node_positions (ws_slot::merge_node_positions), which the
 // entry of the merge phase applies again, and widens the box of the first
 // part whose node range holds the node. A number outside 1..N, or one no
 // node carries: " error - node " n (8 columns) " does not exist" with an

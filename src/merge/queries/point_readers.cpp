@@ -91,7 +91,7 @@ int curve_point(run::command_io& io, const run::work_space& ws, const point_sour
   return point_read;
 }
 
-// Stored data of a surface: data word w is element p + w of slot 46.
+// Stored data of a surface: data word w is element p + w of ws_slot::surface_index.
 struct surface_data {
   const run::work_space& ws;
   int64_t p = 0;

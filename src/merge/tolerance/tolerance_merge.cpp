@@ -1,7 +1,7 @@
 // Tolerance merge: joins nodes closer than the merge tolerance, using a bucket
 // grid over the coordinates so the pass stays linear in the node count.
 //
-// Work areas in slot 8 (run::ws_slot::merge_work), N nodes, M = max(N, 200) + 3 (the
+// Work areas in ws_slot::merge_work (ws_slot::merge_work), N nodes, M = max(N, 200) + 3 (the
 // picture record size of the phase), 0-based word offsets:
 //   OFFSET              DURING THE MERGE                   AFTER THE MERGE
 //   0 .. N-1            bucket node list                   saved x of the K moved nodes
@@ -49,7 +49,7 @@ float real_of(int32_t word) { return std::bit_cast<float>(word); }
 // M of the layout above for n nodes.
 std::size_t merge_record_offset(std::size_t n) { return std::max<std::size_t>(n, 200) + 3; }
 
-// The merge's view of slot 8 (layout above).
+// The merge's view of ws_slot::merge_work (layout above).
 struct merge_work_areas {
   std::span<int32_t> list, ends, reps, marks, pair_flags, class_head, next_member, judged_for;
 
@@ -131,7 +131,7 @@ bool assign_part_groups(run::command_io& io, const run::part_pair_tolerances& pa
   return true;
 }
 
-// The squared tolerances E(u, v) for groups 0..groups in slot 25.
+// The squared tolerances E(u, v) for groups 0..groups in ws_slot::surface_store.
 class tolerance_table {
  public:
   explicit tolerance_table(std::span<int32_t> words) : words_(words) {}
@@ -503,7 +503,7 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
     if (number > 0 && work.reps[static_cast<std::size_t>(number - 1)] > m) ++moved;
   }
   const moved_node_runs runs = moved_node_areas(ws, nodes.node_count, moved);
-  if (runs.nodes.size() != static_cast<std::size_t>(moved)) moved = 0;  // slot 8 was sized above
+  if (runs.nodes.size() != static_cast<std::size_t>(moved)) moved = 0;  // ws_slot::merge_work was sized above
   int32_t k = 0;
   for (int32_t m = 1; m <= nodes.node_count && moved > 0; ++m) {
     const int32_t number = nodes.merged_number(m);

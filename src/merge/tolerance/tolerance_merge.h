@@ -23,7 +23,7 @@ inline constexpr int32_t max_part_groups = 300;
 inline constexpr int32_t tolerance_table_side = max_part_groups + 1;             // groups 0..300
 inline constexpr int64_t tolerance_table_words = int64_t{tolerance_table_side} * tolerance_table_side;  // 90,601
 inline constexpr int32_t max_node_set_pairs = 15;
-inline constexpr int part_extent_words = 25;     // part_extent_record in slot 30
+inline constexpr int part_extent_words = 25;     // part_extent_record in ws_slot::part_values
 inline constexpr int part_tolerance_word = 9;    // of a part_extent_record (REAL)
 inline constexpr int part_merge_counter_word = 12;  // of a merge_part_table record
 
@@ -65,16 +65,16 @@ enum class merge_status : int {
 // Recomputes every merged number from the coordinates in the node table (the
 // caller has put back the nodes of the previous merge), moves each node that
 // lies before its class representative onto it and keeps its old position in
-// the moved-node runs of slot 8 (moved_node_count). Only the keyword "tp" or
+// the moved-node runs of ws_slot::merge_work (moved_node_count). Only the keyword "tp" or
 // "stp" prints the per-part lines. Stores the live count in state word 11 and
 // the merged count in state word 13. May grow slots 8 and 25 (arrays move).
 [[nodiscard]] merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyword, merge_mode mode,
                                                     float tolerance, const tolerance_merge_links& links);
 
-// The four runs of K words where a merge keeps the nodes it moved, in slot 8
-// (run::ws_slot::merge_work) for N nodes, M = max(N, 200) + 3: saved x from word 1,
+// The four runs of K words where a merge keeps the nodes it moved, in ws_slot::merge_work
+// (ws_slot::merge_work) for N nodes, M = max(N, 200) + 3: saved x from word 1,
 // saved y from word N+1, saved z from word 2N+M+1, the moved nodes right
-// after the saved z. Empty spans when slot 8 is too short.
+// after the saved z. Empty spans when ws_slot::merge_work is too short.
 struct moved_node_runs {
   std::span<int32_t> saved_x;  // REAL words
   std::span<int32_t> saved_y;
@@ -89,7 +89,7 @@ struct moved_node_runs {
 // put them (last entry first) and sets moved_node_count to 0.
 void restore_moved_nodes(merge_context& mc);
 
-// The same for a node table of table_node_count nodes (slot 7) whose moved
+// The same for a node table of table_node_count nodes (ws_slot::global_nodes) whose moved
 // runs were laid out for layout_node_count nodes: for the entry of a later
 // visit, before the node table takes the nodes written since (both counts
 // the N of the last visit), or after nodes were appended to the table.

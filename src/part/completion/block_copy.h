@@ -15,7 +15,7 @@ inline constexpr int block_interface_record_words = 27;  // words 14, 15: the fa
 // interfaces, cross sections, point masses, face surfaces and slide surfaces
 // come from the commands that define them (0 while none is given).
 struct part_definition_counts {
-    int32_t block_interface_count = 0;   // bb records in slot 99
+    int32_t block_interface_count = 0;   // bb records in ws_slot::block_interfaces
     int32_t highest_cross_section = 0;   // csf
     int32_t slide_surface_count = 0;     // sid
 };
@@ -24,7 +24,7 @@ struct part_definition_counts {
 // nodes plus one, times the reduced counts of the other two directions.
 [[nodiscard]] int32_t count_edge_node_words(const part_index_space& space);
 
-// Words of slot 25 the block interfaces need: md (24 mx - 12) for the median
+// Words of ws_slot::surface_store the block interfaces need: md (24 mx - 12) for the median
 // md and largest mx of the counts, at least u (24 v - 12) for every interface
 // face of u by v nodes (u <= v).
 [[nodiscard]] int32_t size_interface_work(const run::work_space& ws, int32_t interface_count, int32_t ni,

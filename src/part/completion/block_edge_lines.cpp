@@ -1,4 +1,4 @@
-// Block edge lines of finished sub-blocks (slot 102) and the interior marks
+// Block edge lines of finished sub-blocks (ws_slot::boundary_face_nodes) and the interior marks
 // of the regions of one region list.
 #include "part/completion/block_edge_lines.h"
 

@@ -1,11 +1,11 @@
 // Block edge lines and region interior marks, two services of the end of a
 // part: the lines of numbered nodes along the edges of a finished sub-block,
-// gathered for the whole run in slot 102 for the outline pictures and the
+// gathered for the whole run in ws_slot::boundary_face_nodes for the outline pictures and the
 // super-block decomposition; and the marking of the unassigned nodes inside
 // the lin and hyr regions, so that the block interpolation leaves them alone.
 //
-// block_edge_line: records one after another in run::ws_slot::boundary_face_nodes
-// (slot 102), no record count; the slot's length ends the run.
+// block_edge_line: records one after another in ws_slot::boundary_face_nodes
+// (ws_slot::boundary_face_nodes), no record count; the slot's length ends the run.
 //   WORD     CONTENT
 //    1       n, the number of nodes of the line (at least 2)
 //   2..n+1   the global node numbers along the line, in increasing index
@@ -22,16 +22,16 @@ namespace hf::part {
 
 enum class edge_line_status : int32_t {
     done = 0,
-    no_room = 1,  // slot 102 lacks the reserved room: the lines that fit were kept
+    no_room = 1,  // ws_slot::boundary_face_nodes lacks the reserved room: the lines that fit were kept
     bad_box = 2,  // the box leaves the node arrays: nothing appended
 };
 
 // Appends the edge lines of the sub-block with full bounds i1..i2, j1..j2,
-// k1..k2 after the current length of slot 102, into the room the end of the
+// k1..k2 after the current length of ws_slot::boundary_face_nodes, into the room the end of the
 // part reserved beyond it (its capacity), and raises the length by `added`,
 // the number of words appended. Lines along i (when i1 < i2) at (j1, k1),
 // (j2, k2), and when j1 < j2 and k1 < k2 also (j2, k1), (j1, k2); then along
-// j and along k alike. A node is taken when its status word (slot 4, the
+// j and along k alike. A node is taken when its status word (ws_slot::part_status, the
 // global node number) is at least 1 and not 100000000 and its x is below
 // 3.16e18; a line of fewer than two such nodes is dropped. Never moves an
 // array: when the room runs out the line that does not fit and all after it

@@ -1,4 +1,4 @@
-// Edge spacing ratio tables: the rebuild of slot 39 from the spacing-ratio
+// Edge spacing ratio tables: the rebuild of ws_slot::edge_ratios from the spacing-ratio
 // records of region list 12.
 #include "part/completion/edge_ratio_tables.h"
 

@@ -1,4 +1,4 @@
-// Edge spacing ratio tables: rebuilds the three tables of slot 39 (one per
+// Edge spacing ratio tables: rebuilds the three tables of ws_slot::edge_ratios (one per
 // direction over the reduced nodes) from the spacing-ratio records of region
 // list 12 (res, cpl, hyr: kind 1), so that the end of a part and the picture
 // update start their passes from tables that match the part's commands.

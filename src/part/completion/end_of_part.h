@@ -27,8 +27,8 @@ struct finish_part_arrays {
     std::span<int32_t> scratch1, scratch2, scratch3;  // A, B, C: Q words each, in the copy scratch
     std::span<int32_t> node_pairs_a, node_pairs_b;    // slot 71 and 71 + P
     std::span<int32_t> status, boundary;              // slots 4, 5
-    std::array<std::span<int32_t>, 4> line_work;      // slot 28 at 0, L, 2L, 3L
-    std::array<std::span<int32_t>, 3> reduced_nodes;  // slot 39 at 0, R, 2R
+    std::array<std::span<int32_t>, 4> line_work;      // ws_slot::line_work at 0, L, 2L, 3L
+    std::array<std::span<int32_t>, 3> reduced_nodes;  // ws_slot::edge_ratios at 0, R, 2R
 };
 
 // The arrays of the copy now: the work-space slots by the part's sizes
@@ -62,7 +62,7 @@ struct end_of_part_services {
 void finish_part(run::run_context& rc, part_phase_state& st, int32_t copy, int32_t& nb,
                  std::array<int32_t, 3>& results, const end_of_part_services& services = {});
 
-// Stores the eight values as words 1 to 8 of an element-box record (slot 100).
+// Stores the eight values as words 1 to 8 of an element-box record (ws_slot::element_boxes).
 void pack_box_record(std::span<int32_t, element_box_record_words> record, int32_t part, int32_t i1, int32_t j1,
                      int32_t k1, int32_t i2, int32_t j2, int32_t k2, int32_t kind);
 
@@ -74,7 +74,7 @@ void fill_part_temperatures(std::span<int32_t> temperatures, std::span<const int
 
 // Point-mass entries the copy will add to slots 116 and 117 (8 words each).
 void count_point_mass_entries(const part_phase_state& st, int32_t& pm_entries, int32_t& npm_entries);
-// Words of slot 46 the part-face surfaces of the part need.
+// Words of ws_slot::surface_index the part-face surfaces of the part need.
 [[nodiscard]] int32_t count_face_surface_words(const part_phase_state& st);
 // End-of-copy passes: node sets and springs of the copy.
 void write_copy_sets(run::run_context& rc, part_phase_state& st, int32_t set_result);

@@ -1,6 +1,6 @@
 // Node numbering and output: the step that appends one node to the global
 // point file, the block-structured numberings of the grid output formats and
-// the vertex node records of slot 73.
+// the vertex node records of ws_slot::part_node_records.
 #include "part/completion/node_numbering.h"
 
 #include <algorithm>

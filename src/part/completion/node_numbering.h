@@ -7,12 +7,12 @@
 //
 // point_record: 4 words a node in the point buffer.
 //   WORD                 CONTENT
-//   state word 4 (1-3)   x of the node (real, slot 1)
-//   state word 5 (1-3)   y (real, slot 2)
-//   state word 6 (1-3)   z (real, slot 3)
-//   4                    boundary-condition code (slot 5), unchanged
+//   state word 4 (1-3)   x of the node (real, ws_slot::part_x)
+//   state word 5 (1-3)   y (real, ws_slot::part_y)
+//   state word 6 (1-3)   z (real, ws_slot::part_z)
+//   4                    boundary-condition code (ws_slot::part_boundary), unchanged
 //
-// vertex_node_record: 5 words from word 2 of slot 73 (word 1 the count R);
+// vertex_node_record: 5 words from word 2 of ws_slot::part_node_records (word 1 the count R);
 // record r at words 5r - 3 .. 5r + 1: part number, reduced i, j, k, the
 // node's global number.
 #pragma once
@@ -83,7 +83,7 @@ inline constexpr int point_node_outside_part = 20201;
 
 // Appends one vertex_node_record per numbered node at a reduced position
 // (reduced i outermost, k fastest) into the room that the part start left in
-// slot 73, and raises word 1 by the records written. A node numbered
+// ws_slot::part_node_records, and raises word 1 by the records written. A node numbered
 // 100000000 or below 1 gets no record; a record that would pass the slot's
 // length is not written (the rest of the part's records are dropped too).
 void record_part_vertex_nodes(run::work_space& ws, std::span<const int32_t> node_words, int32_t ni, int32_t nj,

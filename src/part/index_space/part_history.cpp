@@ -1,4 +1,4 @@
-// Part history table: the records of slot 77, the restore of an index
+// Part history table: the records of ws_slot::part_history, the restore of an index
 // progression from them, and the history listing with the description of
 // each region list's records.
 #include "part/index_space/part_history.h"

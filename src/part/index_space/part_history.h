@@ -1,9 +1,9 @@
 // Part history table: one record for each recorded part-phase command, with
-// the region or index progression it was given, kept in work-space slot 77;
+// the region or index progression it was given, kept in work-space ws_slot::part_history;
 // and the history listing, which pairs the records of the region lists with
 // their commands and shows each command's status, description and domain.
 //
-// Word 1 of slot 77 is a header word the table does not use (the part opener
+// Word 1 of ws_slot::part_history is a header word the table does not use (the part opener
 // sets the slot's length to 1); records follow from word 2 without gaps.
 //
 // part_history_record: 3, 9 or 6 + ni + nj + nk 32-bit integers.
@@ -35,7 +35,7 @@ enum class history_kind : int32_t { no_domain = 0, region = 1, progression = 2 }
 enum class history_status : int32_t {
     ok = 0,
     bad_progression = 1,   // a list longer than 309 entries
-    store_exhausted = 2,   // the work space could not lengthen slot 77
+    store_exhausted = 2,   // the work space could not lengthen ws_slot::part_history
     not_found = 3,         // no record at or beyond the sequence number
     not_progression = 4,   // the record found holds no index progression
     broken_record = 5,     // a record length that leaves the table
@@ -52,7 +52,7 @@ struct progression_lists {
 // record (kind 1 takes current_region fields 1-6, kind 2 the progression).
 // Any other kind only raises the counter. Refused (counter and table as they
 // were) for a progression list above 309 entries or when the work space
-// cannot lengthen slot 77, which may move it and the arrays behind it.
+// cannot lengthen ws_slot::part_history, which may move it and the arrays behind it.
 [[nodiscard]] history_status record_history_entry(region_list_context ctx, int32_t kind,
                                                   const progression_lists& progression = {});
 

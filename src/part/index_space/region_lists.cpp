@@ -1,4 +1,4 @@
-// Region lists: appends to and walks of the linked record lists of slot 14,
+// Region lists: appends to and walks of the linked record lists of ws_slot::region_store,
 // with the skip rules of deactivated and already-applied commands.
 #include "part/index_space/region_lists.h"
 

@@ -1,9 +1,9 @@
 // Region lists: the 50 linked lists of region records of the current part,
-// kept in work-space slot 14. Region commands append the current region to
+// kept in work-space ws_slot::region_store. Region commands append the current region to
 // the list of their command; the passes that build, draw and write the part
 // rewind a list and fetch its records back into current_region one by one.
 //
-// region_record: nf + 2 words from word s of slot 14 (words from 1).
+// region_record: nf + 2 words from word s of ws_slot::region_store (words from 1).
 //   WORD     CONTENT
 //   s..s+nf-1  fields 1..nf of current_region, raw 32-bit words
 //   s+nf       command sequence number, a 32-bit real holding a whole
@@ -13,7 +13,7 @@
 //
 // Every word position is checked against the store before it is read or
 // written: a position or list number outside its range is refused with a
-// status, and nothing outside slot 14 or current_region is touched.
+// status, and nothing outside ws_slot::region_store or current_region is touched.
 #pragma once
 
 #include <array>
@@ -27,7 +27,7 @@
 namespace hf::part {
 
 inline constexpr int region_list_count = 50;
-// Words added to slot 14 whenever an append finds it full.
+// Words added to ws_slot::region_store whenever an append finds it full.
 inline constexpr int region_store_growth_words = 1000;
 // Links and sequence numbers are 32-bit reals: whole numbers stay exact below 2^24.
 inline constexpr int32_t max_exact_store_word = 16'777'216;
@@ -42,7 +42,7 @@ enum class region_list_status : int32_t {
     ok = 0,
     bad_list_number = 1,   // not 1 to 50
     bad_field_count = 2,   // the record would not fit current_region
-    store_exhausted = 3,   // the work space could not lengthen slot 14
+    store_exhausted = 3,   // the work space could not lengthen ws_slot::region_store
     store_too_long = 4,    // a link would pass the exact whole numbers of a real
     broken_link = 5,       // a record position outside the store (the walk is ended)
 };
@@ -91,7 +91,7 @@ void rewind_region_list(region_list_store& lists, int n);
 
 // Appends fields 1..nf of current_region, the current command sequence
 // number (also written into field nf + 1) and an ending link to list n; the
-// list's cursor moves onto the new record. nf is 1 to 31. Slot 14 is
+// list's cursor moves onto the new record. nf is 1 to 31. ws_slot::region_store is
 // lengthened by 1000 words when full; it may move, as may the arrays behind it.
 [[nodiscard]] region_list_status append_region_record(region_list_context ctx, int n, int nf);
 // The same with the given sequence number; current_region field nf + 2 is
@@ -108,7 +108,7 @@ struct region_record_view {
     int32_t sequence = 0;
     int32_t link = 0;
 };
-// Reads the record of list n at word `position` of slot 14; false when the
+// Reads the record of list n at word `position` of ws_slot::region_store; false when the
 // list number, the position or the record's words are outside the store.
 [[nodiscard]] bool read_region_record(const run::work_space& ws, const region_list_store& lists, int n,
                                       int32_t position, region_record_view& record);

@@ -1,5 +1,5 @@
 // Attribute bits of the reduced index space: the layout of the eight packed
-// sections in slot 90, their accessors, the rebuild from the sub-blocks of
+// sections in ws_slot::index_attributes, their accessors, the rebuild from the sub-blocks of
 // region list 2, and the line tables of the index-space pictures.
 //
 // Field numbering of the sections (reduced indices from 1):
@@ -90,7 +90,7 @@ int section_of_edge(int32_t direction) { return direction == 1 ? i_edges : direc
 int section_of_face(int32_t normal) { return normal == 1 ? i_faces : normal == 2 ? j_faces : k_faces; }
 bool is_direction(int32_t d) { return d >= 1 && d <= 3; }
 
-// The words of section s inside slot 90; empty when the table puts any of
+// The words of section s inside ws_slot::index_attributes; empty when the table puts any of
 // them outside the slot.
 template <typename Words>
 Words section_words(Words slot, const attribute_section_table& table, int s) {

@@ -1,4 +1,4 @@
-// Attribute bits of the reduced index space, packed at the start of slot 90:
+// Attribute bits of the reduced index space, packed at the start of ws_slot::index_attributes:
 // per corner and edge the number of live sub-blocks that hold it (4 bits),
 // per face the same (2 bits), per sub-block a live bit. The accessors tell a
 // pass whether a corner, edge, face, sub-block or whole region is live.
@@ -17,7 +17,7 @@ namespace hf::part {
 inline constexpr int attribute_section_count = 8;
 
 // Per section (1 corners, 2-4 i/j/k-edges, 5-7 i/j/k-faces, 8 sub-blocks)
-// its base (word offset from the start of slot 90) and size in words;
+// its base (word offset from the start of ws_slot::index_attributes) and size in words;
 // section s at [s - 1].
 struct attribute_section_table {
     std::array<int32_t, attribute_section_count> base{};
@@ -28,7 +28,7 @@ struct attribute_section_table {
 // of the eight sections (base(8) + size(8)).
 int32_t set_attribute_bases(const part_index_space& space, attribute_section_table& table);
 
-// Reads the sections in slot 90. Directions 1 (i), 2 (j), 3 (k); reduced
+// Reads the sections in ws_slot::index_attributes. Directions 1 (i), 2 (j), 3 (k); reduced
 // indices. An index outside its valid range, or a bad direction, gives 0 and
 // leaves code unchanged.
 class attribute_reader {
@@ -73,7 +73,7 @@ class attribute_reader {
 
 // Rebuilds the eight sections from region lists 2 (sub-blocks), 4 (deleted
 // regions) and 7 (materials): material_two_flag 1 also skips sub-blocks
-// inside a material-2 region. Slot 90 must hold the sections already.
+// inside a material-2 region. ws_slot::index_attributes must hold the sections already.
 void mark_partition_attributes(region_list_context ctx, const attribute_section_table& table,
                                int32_t material_two_flag);
 

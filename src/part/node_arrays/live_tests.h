@@ -13,7 +13,7 @@
 
 namespace hf::part {
 
-// The status array (slot 4) and the full counts of the part, with the maps
+// The status array (ws_slot::part_status) and the full counts of the part, with the maps
 // that turn reduced indices into full ones.
 struct live_test_context {
     std::span<const int32_t> status;

@@ -6,10 +6,10 @@
 // Where each option stores:
 //   part_option_words        material, thickness, repeat lists, zoning ratio,
 //                            temperature flag
-//   run::ws_slot::part_values (30)     of part p = state word 16: word 7 temperature,
+//   ws_slot::part_values (30)     of part p = state word 16: word 7 temperature,
 //                            11-13 velocity, 14-16 rotation centre, 17-19 axis;
 //                            word 9 the tolerance of the part given to ptol
-//   run::ws_slot::part_ranges (29)       word 15 of part p cleared by velo and rota
+//   ws_slot::part_ranges (29)       word 15 of part p cleared by velo and rota
 //   slots 33 and 34          the local transformation table, count in state word 7
 //   common_settings          the between-part tolerances, the zero tolerance
 //                            and the flag that initial velocities were given

@@ -17,17 +17,17 @@ namespace hf::part {
 void compute_part_sizes(const part_index_space& space, part_size_words& sizes);
 
 // Sizes the part arrays for the current sizes, grows the work space and
-// clears slot 90, the first 12 R words of slot 38 and 3 R of slot 39. The
-// region store (slot 14) is given 1000 words on the first entry only. False
+// clears ws_slot::index_attributes, the first 12 R words of slot 38 and 3 R of ws_slot::edge_ratios. The
+// region store (ws_slot::region_store) is given 1000 words on the first entry only. False
 // when the work space ran out (it has reported it).
 [[nodiscard]] bool size_block_part_arrays(run::run_context& rc, part_phase_state& st, bool first_entry);
 
 // Reads the point-file records written since the last refresh into the global
-// node table (slot 7: five arrays of node_count words) and records the
+// node table (ws_slot::global_nodes: five arrays of node_count words) and records the
 // refresh in state words 2 and 3. Non-zero: a point-file error (reported).
 [[nodiscard]] int refresh_global_node_table(run::run_context& rc);
 
-// Applies the node positions moved in the merge phase (slot 115) to the
+// Applies the node positions moved in the merge phase (ws_slot::merge_node_positions) to the
 // global node table. Records naming no node of the table are skipped.
 void apply_merge_node_positions(run::run_context& rc);
 

@@ -72,7 +72,7 @@ struct part_size_words {
     int32_t reduced_node_count = 0;  // R: r_i r_j r_k
     int32_t line_work_length = 0;    // L
     attribute_section_table attribute_sections;
-    // The picture tables of slot 90 after the eight sections: their start
+    // The picture tables of ws_slot::index_attributes after the eight sections: their start
     // (the words of the sections), then the face, line and count table words.
     std::array<int32_t, 4> attribute_section_words{};
     std::array<int32_t, 3> displayed_range{1, 1, 1};

@@ -23,7 +23,7 @@ inline constexpr int32_t max_failure_symmetry_planes = 20;
 // sliding interface and no plane is defined, the count cannot be raised
 // (si is then refused) and the Brode flag is not kept.
 struct face_condition_services {
-    // The number of sliding interfaces (records of 68 words in slot 26).
+    // The number of sliding interfaces (records of 68 words in ws_slot::sliding_interfaces).
     std::function<int32_t(const run::work_space& ws)> sliding_interface_count;
     // Raises the count to n, with zeroed new records; false when the work
     // space cannot hold them (nothing changed).

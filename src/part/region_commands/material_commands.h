@@ -13,13 +13,13 @@
 //    8     mode, 2 to 5
 //    9     material number
 //   10-11  first and last pair numbers of the command in the material-pair
-//          table (slot 97), 0 and 0 when it gave none
+//          table (ws_slot::mtv_material_pairs), 0 and 0 when it gave none
 //   12     not set
 //
 // Record of region list 15 (n): 12 fields (layout in region_properties.h).
 // Record of region list 21 (or): 10 fields (layout in part/elements/element_orientation.h).
 //
-// Material-pair table (slot 97): two words a pair, (material remapped,
+// Material-pair table (ws_slot::mtv_material_pairs): two words a pair, (material remapped,
 // material it becomes); pair p at words 2p - 1 and 2p. Appended, never shrunk
 // during a part.
 #pragma once
@@ -51,7 +51,7 @@ struct material_command_services {
 };
 
 struct material_command_context {
-    run::run_context& rc;  // io, state word 1, counts.highest_material, slot 97
+    run::run_context& rc;  // io, state word 1, counts.highest_material, ws_slot::mtv_material_pairs
     region_list_context lists;
     part_option_words& options;                 // mtv_defined_flag
     const std::array<float, 4>& orientation_point;  // orpt: mode, x, y, z

@@ -114,7 +114,7 @@ bool store_index_lines(region_list_context ctx, run::command_io& io, const regio
     return true;
 }
 
-// Writes ratio into section d of slot 39 for every edge of the region along
+// Writes ratio into section d of ws_slot::edge_ratios for every edge of the region along
 // direction d; entries that the slot does not hold are left out.
 void write_edge_ratios(run::work_space& ws, const part_index_space& space, const region_bound_block& region, int d,
                        float ratio) {

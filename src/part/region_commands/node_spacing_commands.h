@@ -27,7 +27,7 @@
 //   11     direction: 1 i, 2 j, 3 k
 //   12     not set
 //
-// Edge-ratio arrays, work-space slot 39: the i, j and k sections of
+// Edge-ratio arrays, work-space ws_slot::edge_ratios: the i, j and k sections of
 // N = ni * nj * nk reals each (ni, nj, nk the reduced counts), section d from
 // word (d - 1) N + 1; the entry of reduced node (i, j, k) at
 // (i - 1) + ni ((j - 1) + nj (k - 1)) of its section holds the ratio of the
@@ -50,7 +50,7 @@ inline constexpr int spacing_function_record_fields = 12;
 //
 // Stores one list 12 record (kind 1) a line and writes the ratio into the
 // edge-ratio section of the direction for every edge of the region along it
-// (the entries held by slot 39; others are left). A single node is refused
+// (the entries held by ws_slot::edge_ratios; others are left). A single node is refused
 // (" error - cannot interpolate 1 element"), as are a direction other than
 // 1, 2, 3, i, j, k and a ratio not above 0. Returns 0 when stored, 1
 // otherwise (nothing stored, no ratio written).

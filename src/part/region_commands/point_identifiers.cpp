@@ -100,7 +100,7 @@ bool find_curve_point(const run::work_space& ws, run::command_io& io, const poin
     return true;
 }
 
-// The stored data of one surface: data word w is element p + w of slot 46.
+// The stored data of one surface: data word w is element p + w of ws_slot::surface_index.
 class surface_data {
 public:
     surface_data(const run::work_space& ws, int32_t p) : ws_(ws), p_(p) {}
@@ -116,7 +116,7 @@ public:
     bool point(int64_t w, int64_t stride, std::array<float, 3>& xyz) const {
         return real(w, xyz[0]) && real(w + stride, xyz[1]) && real(w + 2 * stride, xyz[2]);
     }
-    // Three reals at elements e, e + stride, e + 2 stride of slot 46.
+    // Three reals at elements e, e + stride, e + 2 stride of ws_slot::surface_index.
     bool element_point(int64_t e, int64_t stride, std::array<float, 3>& xyz) const {
         return read_slot_real(ws_, run::ws_slot::surface_index, e, xyz[0]) &&
                read_slot_real(ws_, run::ws_slot::surface_index, e + stride, xyz[1]) &&

@@ -6,7 +6,7 @@
 // rows, a corner of a trimming triangle. 0 stands for the last of its range.
 //
 // Stored data of surface n (its header word 3 gives the position p; data
-// word w is element p + w of slot 46; counts are reals, read by adding 0.5
+// word w is element p + w of ws_slot::surface_index; counts are reals, read by adding 0.5
 // and truncating):
 //   grid      w1 NI, w2 NJ; x of point (i, j) at w(26 + (j-1) NI + i), y at
 //             that word plus NI NJ, z plus 2 NI NJ
@@ -19,7 +19,7 @@
 //             w(34 + 2 Ntot + m); then (NI NJ - 1) / 32 + 1 mask words and 9
 //             integer words a triangle, the first three its corners' extra
 //             point numbers v (point m = NI NJ + v)
-// A 3D curve's point p lies at words s + 3(p-1) + 1 to s + 3p of slot 84,
+// A 3D curve's point p lies at words s + 3(p-1) + 1 to s + 3p of ws_slot::curve3d_points,
 // s its record's word 4.
 #pragma once
 

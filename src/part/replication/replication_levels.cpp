@@ -65,7 +65,7 @@ bool table_entry_record(const run::work_space& ws, run::ws_slot matrix_slot, run
     return true;
 }
 
-// The records of level k, copied out of slot 22 so that appending cannot move them.
+// The records of level k, copied out of ws_slot::level_records so that appending cannot move them.
 std::vector<level_record> level_records(const run::work_space& ws, int32_t k) {
     std::vector<level_record> out;
     const int32_t first = level_first_record(ws, k);

@@ -4,11 +4,11 @@
 // one record from each active level (see replication_stack.h).
 //
 // The definitions live in the work space:
-//   slot 22  all level records of all levels, 17 reals each, numbered from 1
+//   ws_slot::level_records  all level records of all levels, 17 reals each, numbered from 1
 //            in the order they were made; records of a redefined level stay
 //            and are no longer referred to
-//   slot 23  word L: the number of the first record of level L
-//   slot 24  word L: the number of records of level L (0: none)
+//   ws_slot::level_first_records  word L: the number of the first record of level L
+//   ws_slot::level_record_counts  word L: the number of records of level L (0: none)
 // The defined level count is the length of slots 23 and 24 (the shorter one).
 #pragma once
 
@@ -62,11 +62,11 @@ struct active_level_stack {
 // Level L's first record and record count; 0 and 0 for a level outside the tables.
 [[nodiscard]] int32_t level_first_record(const run::work_space& ws, int32_t level);
 [[nodiscard]] int32_t level_record_count(const run::work_space& ws, int32_t level);
-// The number of records in slot 22.
+// The number of records in ws_slot::level_records.
 [[nodiscard]] int32_t stored_level_record_count(const run::work_space& ws);
-// Record n of slot 22 (from 1); false, with an identity record, outside the array.
+// Record n of ws_slot::level_records (from 1); false, with an identity record, outside the array.
 [[nodiscard]] bool read_level_record(const run::work_space& ws, int32_t n, level_record& record);
-// Appends a record to slot 22 (the arrays may move). False when the work
+// Appends a record to ws_slot::level_records (the arrays may move). False when the work
 // space is exhausted; nothing is appended then.
 [[nodiscard]] bool append_level_record(run::work_space& ws, const level_record& record);
 

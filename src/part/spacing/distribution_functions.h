@@ -1,16 +1,16 @@
 // Nodal distribution functions as the spacing laws read them: the header
-// records of work-space slot 54 and the point pairs of slot 55, which the
+// records of work-space ws_slot::distribution_functions and the point pairs of ws_slot::distribution_function_points, which the
 // "ndd" command of the two-dimensional curves fills. The spacing laws only
 // read them. Until that command exists the function count is 0, and every
 // "nds" line is refused as naming no density function.
 //
-// run::ws_slot::distribution_functions (slot 54): 5 integer words a function.
+// ws_slot::distribution_functions: 5 integer words a function.
 //   WORD  CONTENT
 //    1    kind (distribution_function_kind; 2 a list of point pairs)
-//    2    offset o of the function's points in slot 55
+//    2    offset o of the function's points in ws_slot::distribution_function_points
 //    3    number of points m
 //   4-5   not used here
-// run::ws_slot::distribution_function_points (slot 55): 32-bit reals; for point
+// ws_slot::distribution_function_points: 32-bit reals; for point
 // p = 1..m the abscissa at word o + 2p - 1 and the density at word o + 2p.
 #pragma once
 
@@ -34,7 +34,7 @@ struct distribution_function_table {
 };
 
 // The table in the work space, with the count its owner keeps; the count is
-// cut to the headers that slot 54 really holds.
+// cut to the headers that ws_slot::distribution_functions really holds.
 [[nodiscard]] distribution_function_table distribution_functions_of(const run::work_space& ws,
                                                                     int32_t function_count);
 

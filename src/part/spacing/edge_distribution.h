@@ -37,7 +37,7 @@ namespace hf::part {
 inline constexpr int32_t ratio_line_mark = node_status::ratio_stamp;       // lines of list 12
 inline constexpr int32_t function_line_mark = node_status::spacing_stamp;  // lines of list 22
 
-// edge_spacing_ratios (slot 39): the i-, j- and k-edge sections of
+// edge_spacing_ratios (ws_slot::edge_ratios): the i-, j- and k-edge sections of
 // nri * nrj * nrk reals each, section d from word d * nri * nrj * nrk + 1;
 // the entry of reduced node (ri, rj, rk), at (ri-1) + nri ((rj-1) + nrj (rk-1))
 // of its section, belongs to the edge that starts there. A two-dimensional
@@ -52,7 +52,7 @@ struct edge_spacing_ratio_tables {
     bool write(int d, int32_t ri, int32_t rj, int32_t rk, float value);
 };
 
-// The sections (3, or 2 for a two-dimensional part) in slot 39 for the
+// The sections (3, or 2 for a two-dimensional part) in ws_slot::edge_ratios for the
 // reduced counts of space; a section the slot does not wholly hold is empty.
 [[nodiscard]] edge_spacing_ratio_tables edge_spacing_ratios_of(run::work_space& ws, const part_index_space& space,
                                                                int section_count);

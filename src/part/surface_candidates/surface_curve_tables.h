@@ -3,21 +3,21 @@
 // readers of their words. Every read is checked against the array it reads;
 // a word outside it is reported as missing, never read.
 //
-// surface_header_record: 5 words a surface in run::ws_slot::surface_table (13).
+// surface_header_record: 5 words a surface in ws_slot::surface_table (13).
 //   WORD  CONTENT
 //    1    surface type code; 0 or less for an undefined surface
 //    2    display word
-//    3    position p of the surface's stored point data in slot 46
+//    3    position p of the surface's stored point data in ws_slot::surface_index
 //         (negative when it has none); data word w is element p + w
 //    4    NURBS object number
 //    5    not read here
 //
-// surface_parameter_record: 20 reals a surface in run::ws_slot::surface_parameters (12).
+// surface_parameter_record: 20 reals a surface in ws_slot::surface_parameters (12).
 //
-// curve3d_record: 13 words a 3D curve in run::ws_slot::curve3d_records (83).
+// curve3d_record: 13 words a 3D curve in ws_slot::curve3d_records (83).
 //   WORD  CONTENT
 //    3    number of stored points (0 or less: the curve is not defined)
-//    4    position after which its points lie in slot 84 (x, y, z a point)
+//    4    position after which its points lie in ws_slot::curve3d_points (x, y, z a point)
 #pragma once
 
 #include <bit>
