@@ -6,27 +6,27 @@
 #include <bit>
 #include <utility>
 
-#include "geometry/curves_2d/curve_2d_slots.h"
+#include "run/work_space/work_space.h"
 
 namespace hf::geometry {
 
 int32_t curve_2d_store::first_word(int32_t n) const {
   if (n < 1 || n > st_.curve2d_count) return 0;
-  const std::span<const int32_t> h = std::as_const(ws_).array(ws_2d_curve_headers);
+  const std::span<const int32_t> h = std::as_const(ws_).array(run::ws_slot::curve2d_records);
   const std::size_t w = static_cast<std::size_t>(curve2d_record_words) * static_cast<std::size_t>(n - 1);
   return w < h.size() ? h[w] : 0;
 }
 
 int32_t curve_2d_store::point_count(int32_t n) const {
   if (n < 1 || n > st_.curve2d_count) return 0;
-  const std::span<const int32_t> h = std::as_const(ws_).array(ws_2d_curve_headers);
+  const std::span<const int32_t> h = std::as_const(ws_).array(run::ws_slot::curve2d_records);
   const std::size_t w = static_cast<std::size_t>(curve2d_record_words) * static_cast<std::size_t>(n - 1) + 1;
   return w < h.size() ? h[w] : 0;
 }
 
 void curve_2d_store::set_record(int32_t n, int32_t first, int32_t count) {
   if (n < 1 || n > st_.curve2d_count) return;
-  const std::span<int32_t> h = ws_.array(ws_2d_curve_headers);
+  const std::span<int32_t> h = ws_.array(run::ws_slot::curve2d_records);
   const std::size_t w = static_cast<std::size_t>(curve2d_record_words) * static_cast<std::size_t>(n - 1);
   if (w + 1 >= h.size()) return;
   h[w] = first;
@@ -38,7 +38,7 @@ void curve_2d_store::set_point_count(int32_t n, int32_t count) { set_record(n, f
 bool curve_2d_store::can_hold_curves(int64_t count) const {
   const int64_t length = int64_t{curve2d_record_words} * count;
   if (length > run::max_work_space_words) return false;
-  const int64_t growth = length - ws_.get_ws_array_capacity(ws_2d_curve_headers);
+  const int64_t growth = length - ws_.get_ws_array_capacity(run::ws_slot::curve2d_records);
   if (growth <= 0) return true;
   const int64_t block = std::max(ws_.length(), ws_.reserved_length());
   return growth <= block - ws_.ws_used_end();
@@ -48,9 +48,9 @@ bool curve_2d_store::size_headers(int32_t count) {
   if (count <= st_.curve2d_count) return true;
   const int32_t old_count = st_.curve2d_count;
   const int64_t length = int64_t{curve2d_record_words} * count;
-  if (!ws_.set_ws_array_length(ws_2d_curve_headers, length)) return false;
+  if (!ws_.set_ws_array_length(run::ws_slot::curve2d_records, length)) return false;
   if (!ws_.grow_ws_arrays()) return false;
-  const std::span<int32_t> h = ws_.array(ws_2d_curve_headers);
+  const std::span<int32_t> h = ws_.array(run::ws_slot::curve2d_records);
   if (static_cast<int64_t>(h.size()) < length) return false;
   std::fill(h.begin() + int64_t{curve2d_record_words} * old_count, h.begin() + length, 0);
   st_.curve2d_count = count;
@@ -69,14 +69,14 @@ bool curve_2d_store::open_curve(int32_t n) {
 
 bool curve_2d_store::reserve_words(int64_t extra) {
   const int64_t needed = int64_t{st_.curve2d_data_top} + extra;
-  const int64_t length = ws_.get_ws_array_length(ws_2d_curve_data);
+  const int64_t length = ws_.get_ws_array_length(run::ws_slot::curve2d_data);
   if (needed <= length) return true;
   if (needed > run::max_work_space_words) return false;
   // The pool grows by at least half its length, so that a long run of appends
   // moves the arrays behind it a logarithmic number of times.
   const int64_t wanted = std::min<int64_t>(run::max_work_space_words,
                                            std::max({needed, int64_t{st_.curve2d_data_length}, length + length / 2}));
-  if (!ws_.resize_ws_array(ws_2d_curve_data, wanted)) return false;
+  if (!ws_.resize_ws_array(run::ws_slot::curve2d_data, wanted)) return false;
   st_.curve2d_data_length = static_cast<int32_t>(std::max<int64_t>(st_.curve2d_data_length, needed));
   return true;
 }
@@ -88,19 +88,19 @@ bool curve_2d_store::room_check() {
 }
 
 float curve_2d_store::pool_real(int64_t word) const {
-  const std::span<const int32_t> pool = std::as_const(ws_).array(ws_2d_curve_data);
+  const std::span<const int32_t> pool = std::as_const(ws_).array(run::ws_slot::curve2d_data);
   if (word < 1 || word > static_cast<int64_t>(pool.size())) return 0.0f;
   return std::bit_cast<float>(pool[static_cast<std::size_t>(word - 1)]);
 }
 
 void curve_2d_store::set_pool_real(int64_t word, float value) {
-  const std::span<int32_t> pool = ws_.array(ws_2d_curve_data);
+  const std::span<int32_t> pool = ws_.array(run::ws_slot::curve2d_data);
   if (word < 1 || word > static_cast<int64_t>(pool.size())) return;
   pool[static_cast<std::size_t>(word - 1)] = std::bit_cast<int32_t>(value);
 }
 
 bool curve_2d_store::append(float x, float z) {
-  if (int64_t{st_.curve2d_data_top} + 1 > ws_.get_ws_array_length(ws_2d_curve_data)) {
+  if (int64_t{st_.curve2d_data_top} + 1 > ws_.get_ws_array_length(run::ws_slot::curve2d_data)) {
     st_.curve2d_data_length += pool_growth_words;
     if (!reserve_words(int64_t{st_.curve2d_data_length} - st_.curve2d_data_top)) return false;
   }
@@ -165,7 +165,7 @@ void curve_2d_store::delete_2d_curve(int32_t n) {
 void curve_2d_store::delete_points(int32_t n, int32_t k1, int32_t k2) {
   const int32_t w1 = first_word(n);
   const int32_t d = 2 * (k2 - k1 + 1);
-  const std::span<int32_t> pool = ws_.array(ws_2d_curve_data);
+  const std::span<int32_t> pool = ws_.array(run::ws_slot::curve2d_data);
   const int64_t from = int64_t{w1} + 2 * int64_t{k2};  // first word kept after the deleted run
   const int64_t top = std::min<int64_t>(st_.curve2d_data_top, static_cast<int64_t>(pool.size()) + 1);
   for (int64_t w = from; w < top; ++w) pool[static_cast<std::size_t>(w - d - 1)] = pool[static_cast<std::size_t>(w - 1)];
@@ -183,7 +183,7 @@ bool curve_2d_store::insert_points(int32_t n, int32_t k, std::span<const point_2
   if (m == 0) return true;
   if (!reserve_words(2 * int64_t{m} + 2)) return false;
   const int32_t w1 = first_word(n);
-  const std::span<int32_t> pool = ws_.array(ws_2d_curve_data);
+  const std::span<int32_t> pool = ws_.array(run::ws_slot::curve2d_data);
   const int64_t from = int64_t{w1} + 2 * int64_t{k};
   for (int64_t w = int64_t{st_.curve2d_data_top} - 1; w >= from; --w)
     pool[static_cast<std::size_t>(w + 2 * m - 1)] = pool[static_cast<std::size_t>(w - 1)];

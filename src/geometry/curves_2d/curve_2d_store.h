@@ -3,10 +3,10 @@
 // The store opens curves, appends points to the current one, grows the pool,
 // deletes curves and moves the pool when points are deleted or inserted.
 //
-// curve2d_record: 5 words a curve in ws_2d_curve_headers, curve n at words
+// curve2d_record: 5 words a curve in run::ws_slot::curve2d_records, curve n at words
 // 5(n - 1) + 1 to 5n.
 //   WORD  CONTENT
-//    1    first data word: the word of ws_2d_curve_data holding the x of the
+//    1    first data word: the word of run::ws_slot::curve2d_data holding the x of the
 //         curve's first point; 0 when never opened or deleted
 //    2    point count
 //   3-5   reserved
@@ -74,7 +74,7 @@ class curve_2d_store {
   void set_record(int32_t n, int32_t first, int32_t count);
   void set_point_count(int32_t n, int32_t count);
 
-  // True when ws_2d_curve_headers can ever hold `count` records.
+  // True when run::ws_slot::curve2d_records can ever hold `count` records.
   bool can_hold_curves(int64_t count) const;
   // Raises curve2d_count to at least count, the new records reading empty.
   [[nodiscard]] bool size_headers(int32_t count);

@@ -4,7 +4,7 @@
 #include <bit>
 #include <string>
 
-#include "geometry/curves_2d/curve_2d_slots.h"
+#include "run/work_space/work_space.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
@@ -20,7 +20,7 @@ void report(run::command_io& io, const std::string& text) {
 }
 
 void set_record_word(run::work_space& ws, int32_t n, int word, int32_t value) {
-  const std::span<int32_t> h = ws.array(ws_nodal_distribution_headers);
+  const std::span<int32_t> h = ws.array(run::ws_slot::distribution_functions);
   const std::size_t w = static_cast<std::size_t>(nodal_distribution_record_words) * static_cast<std::size_t>(n - 1) +
                         static_cast<std::size_t>(word - 1);
   if (w < h.size()) h[w] = value;
@@ -37,9 +37,9 @@ void define_nodal_distribution(run::run_context& rc, int32_t n) {
     report(io, " error - " + run::pad_right(option, 8) + " illegal distribution option");
     return;
   }
-  if (ws.get_ws_array_length(ws_nodal_distribution_data) < 1 && !ws.resize_ws_array(ws_nodal_distribution_data, 1))
+  if (ws.get_ws_array_length(run::ws_slot::distribution_function_points) < 1 && !ws.resize_ws_array(run::ws_slot::distribution_function_points, 1))
     return;
-  const int32_t start = ws.get_ws_array_length(ws_nodal_distribution_data);
+  const int32_t start = ws.get_ws_array_length(run::ws_slot::distribution_function_points);
   set_record_word(ws, n, 1, nodal_distribution_table_form);
   set_record_word(ws, n, 2, start);
   set_record_word(ws, n, 3, 0);
@@ -57,8 +57,8 @@ void define_nodal_distribution(run::run_context& rc, int32_t n) {
       report(io, " error - function value must be positive");
       return;
     }
-    if (!ws.change_ws_array_length(ws_nodal_distribution_data, 2)) return;
-    const std::span<int32_t> data = ws.array(ws_nodal_distribution_data);
+    if (!ws.change_ws_array_length(run::ws_slot::distribution_function_points, 2)) return;
+    const std::span<int32_t> data = ws.array(run::ws_slot::distribution_function_points);
     const std::size_t w = static_cast<std::size_t>(start) + 2 * static_cast<std::size_t>(pairs);
     data[w] = std::bit_cast<int32_t>(x);
     data[w + 1] = std::bit_cast<int32_t>(f);

@@ -2,10 +2,10 @@
 // space nodes along edges and beams.
 //
 // nodal_distribution_record: 5 words a function in
-// ws_nodal_distribution_headers, function n at words 5(n - 1) + 1 to 5n.
+// run::ws_slot::distribution_functions, function n at words 5(n - 1) + 1 to 5n.
 //   WORD  CONTENT
 //    1    form: 2, a table of pairs (option ndlp)
-//    2    its pairs begin at word (word 2 + 1) of ws_nodal_distribution_data
+//    2    its pairs begin at word (word 2 + 1) of run::ws_slot::distribution_function_points
 //    3    number of pairs m
 //   4-5   reserved
 // The pairs (x, f) are 32-bit reals, x never decreasing. A redefinition

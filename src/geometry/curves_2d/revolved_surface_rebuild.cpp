@@ -1,7 +1,7 @@
 // Rebuilding the point grids of surfaces of revolution after a point edit of
 // their profile curve, so that a surface follows its curve.
 //
-// revolved_surface_block, in ws_surface_index after the offset held in word 2
+// revolved_surface_block, in run::ws_slot::surface_index after the offset held in word 2
 // of the surface's surface_header_record (reals):
 //   WORD    CONTENT
 //    1      NA, angular samples per curve point
@@ -17,7 +17,7 @@
 #include <cmath>
 
 #include "geometry/curves_2d/curve_2d_command_support.h"
-#include "geometry/curves_2d/curve_2d_slots.h"
+#include "run/work_space/work_space.h"
 #include "run/work_space/work_space.h"
 
 namespace hf::geometry {
@@ -29,7 +29,7 @@ constexpr int32_t revolved_surface_type = 3;
 constexpr int revolved_grid_start = 27;
 
 int32_t header_word(const run::work_space& ws, int32_t s, int word) {
-  const std::span<const int32_t> h = ws.array(ws_surface_table);
+  const std::span<const int32_t> h = ws.array(run::ws_slot::surface_table);
   const std::size_t w = static_cast<std::size_t>(surface_header_words) * static_cast<std::size_t>(s - 1) +
                         static_cast<std::size_t>(word - 1);
   return w < h.size() ? h[w] : 0;
@@ -37,7 +37,7 @@ int32_t header_word(const run::work_space& ws, int32_t s, int word) {
 
 void rebuild_one(run::work_space& ws, curve_2d_store& store, int32_t s, int32_t n, int32_t surface_count) {
   const int64_t base = header_word(ws, s, 3);
-  std::span<int32_t> index = ws.array(ws_surface_index);
+  std::span<int32_t> index = ws.array(run::ws_slot::surface_index);
   if (base < 0 || base + revolved_grid_start > static_cast<int64_t>(index.size())) return;
   const auto real = [&index, base](int word) { return std::bit_cast<float>(index[static_cast<std::size_t>(base + word - 1)]); };
   const int64_t na = static_cast<int64_t>(real(1));
@@ -50,15 +50,15 @@ void rebuild_one(run::work_space& ws, curve_2d_store& store, int32_t s, int32_t 
   if (d != 0) {
     const int64_t length = static_cast<int64_t>(index.size());
     if (d > 0) {
-      if (!ws.change_ws_array_length(ws_surface_index, d)) return;
-      index = ws.array(ws_surface_index);
+      if (!ws.change_ws_array_length(run::ws_slot::surface_index, d)) return;
+      index = ws.array(run::ws_slot::surface_index);
       std::copy_backward(index.begin() + old_end, index.begin() + length, index.begin() + length + d);
     } else {
       std::copy(index.begin() + old_end, index.begin() + length, index.begin() + old_end + d);
-      if (!ws.change_ws_array_length(ws_surface_index, d)) return;
-      index = ws.array(ws_surface_index);
+      if (!ws.change_ws_array_length(run::ws_slot::surface_index, d)) return;
+      index = ws.array(run::ws_slot::surface_index);
     }
-    const std::span<int32_t> headers = ws.array(ws_surface_table);
+    const std::span<int32_t> headers = ws.array(run::ws_slot::surface_table);
     for (int32_t m = 1; m <= surface_count; ++m) {
       const std::size_t w = static_cast<std::size_t>(surface_header_words) * static_cast<std::size_t>(m - 1) + 2;
       if (m != s && w < headers.size() && headers[w] > base) headers[w] += static_cast<int32_t>(d);
@@ -96,11 +96,11 @@ void rebuild_one(run::work_space& ws, curve_2d_store& store, int32_t s, int32_t 
 }  // namespace
 
 void rebuild_revolved_surfaces(run::work_space& ws, curve_2d_store& store, int32_t n) {
-  const int32_t surface_count = ws.get_ws_array_length(ws_surface_table) / surface_header_words;
-  const int32_t parameter_count = ws.get_ws_array_length(ws_surface_parameters) / surface_parameter_words;
+  const int32_t surface_count = ws.get_ws_array_length(run::ws_slot::surface_table) / surface_header_words;
+  const int32_t parameter_count = ws.get_ws_array_length(run::ws_slot::surface_parameters) / surface_parameter_words;
   for (int32_t s = 1; s <= std::min(surface_count, parameter_count); ++s) {
     if (header_word(ws, s, 1) != revolved_surface_type) continue;
-    const std::span<const int32_t> params = std::as_const(ws).array(ws_surface_parameters);
+    const std::span<const int32_t> params = std::as_const(ws).array(run::ws_slot::surface_parameters);
     const float curve = std::bit_cast<float>(params[static_cast<std::size_t>(surface_parameter_words) *
                                                         static_cast<std::size_t>(s - 1) + 5]);
     if (static_cast<int32_t>(std::lround(curve)) != n) continue;

@@ -269,7 +269,7 @@ inline constexpr ws_slot_row ws_slot_rows[] = {
     {ws_slot::global_nodes, "global_nodes", "merge", 5},
     {ws_slot::merge_work, "merge_work", "merge", 0},
     {ws_slot::slide_segments, "slide_segments", "merge", 0},
-    {ws_slot::curve2d_data, "curve2d_data", "commands", 0},
+    {ws_slot::curve2d_data, "curve2d_data", "geometry", 0},
     {ws_slot::reserved_11, "reserved_11", "run", 0},
     {ws_slot::surface_parameters, "surface_parameters", "geometry", 20},
     {ws_slot::surface_table, "surface_table", "geometry", 5},
