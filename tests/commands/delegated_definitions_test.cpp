@@ -92,9 +92,9 @@ TEST(DelegatedDefinitions, NumberedDefinitionsSizeTheirTablesFirst) {
        " error - beam definition number too large for the work space"},
       {"spd 90000000", spring_damper_command, run::ws_slot::spring_definitions, 0, {},
        " error - spring/damper definition number too large for the work space"},
-      {"vd 90000000", volume_command, ws_volume_parameters, 0, {},
+      {"vd 90000000", volume_command, run::ws_slot::volume_parameters, 0, {},
        " error - volume number too large for the work space"},
-      {"ndd 90000000", nodal_distribution_command, ws_nodal_distributions, 0, {},
+      {"ndd 90000000", nodal_distribution_command, run::ws_slot::distribution_functions, 0, {},
        " error - distribution number too large for the work space"},
   };
   for (const sizing_case& c : cases) {

@@ -28,9 +28,9 @@ inline std::vector<int32_t> bounds(const stored_record& r) {
 // grow, and its arrays (the part history's header word and a filler) reach
 // the end of the words claimed so far.
 inline void fill_work_space(run::work_space& ws) {
-    constexpr int filler_slot = 140;  // no command here uses it
+    constexpr run::ws_slot filler_slot = run::ws_slot::reserved_140;  // no command here uses it
     ASSERT_TRUE(ws.allocate(2 * run::ws_claim_step_words, 2 * run::ws_claim_step_words));
-    ASSERT_TRUE(ws.resize_ws_array(ws_part_history, 1));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::part_history, 1));
     const int64_t rest = ws.ws_claimed_mark() - 1 - ws.ws_used_end();
     ASSERT_TRUE(ws.resize_ws_array(filler_slot, rest - rest % 2));  // arrays take even lengths
 }

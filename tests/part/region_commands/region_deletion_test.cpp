@@ -96,7 +96,7 @@ TEST_F(DeleteRegion, FullWorkSpaceRefusesTheHistoryEntry) {
         captured_output out;
         EXPECT_NE(parse_de_command({full, full_lists, space}, io, c.keyword), 0);
         EXPECT_NE(out.text().find(c.message), std::string::npos) << out.text();
-        EXPECT_EQ(full.get_ws_array_length(ws_part_history), 1);  // no entry
+        EXPECT_EQ(full.get_ws_array_length(run::ws_slot::part_history), 1);  // no entry
         EXPECT_EQ(full_lists.command_sequence_counter, 0);
     }
 }
