@@ -41,13 +41,12 @@ void test_pair(std::span<const point_2d> a, std::span<const point_2d> b, std::si
   }
   const bool repeats_a = i > 1 && x == a[i - 1].x && z == a[i - 1].z;
   const bool repeats_b = j > 1 && x == b[j - 1].x && z == b[j - 1].z;
-  if (repeats_a || repeats_b) {
-    r.found = true;
-    return;
-  }
-  if (r.count == 0) r.at = {x, z};
+  // A repeat that no earlier pair found (the segment before it was parallel
+  // or of zero length) is still the crossing found: it is kept until a
+  // counted one replaces it.
+  if (!r.found || (r.count == 0 && !(repeats_a || repeats_b))) r.at = {x, z};
   r.found = true;
-  r.count += 1;
+  if (!(repeats_a || repeats_b)) r.count += 1;
 }
 
 }  // namespace
@@ -62,6 +61,10 @@ curve_crossing intersect_2d_curves_by_double_loop(std::span<const point_2d> a, s
 curve_crossing intersect_2d_curves(std::span<const point_2d> a, std::span<const point_2d> b) {
   curve_crossing r;
   if (a.size() < 2 || b.size() < 2) return r;
+  // The grid needs finite coordinates; anything else takes the double loop.
+  const auto finite = [](const point_2d& p) { return std::isfinite(p.x) && std::isfinite(p.z); };
+  if (!std::all_of(a.begin(), a.end(), finite) || !std::all_of(b.begin(), b.end(), finite))
+    return intersect_2d_curves_by_double_loop(a, b);
   const std::size_t m = b.size() - 1;
   std::vector<box> boxes(m + 1);
   box all{3.0e38f, 3.0e38f, -3.0e38f, -3.0e38f};
@@ -70,16 +73,18 @@ curve_crossing intersect_2d_curves(std::span<const point_2d> a, std::span<const 
     all = {std::min(all.x0, boxes[j].x0), std::min(all.z0, boxes[j].z0), std::max(all.x1, boxes[j].x1),
            std::max(all.z1, boxes[j].z1)};
   }
+  if (!std::isfinite(all.x0) || !std::isfinite(all.z0) || !std::isfinite(all.x1) || !std::isfinite(all.z1))
+    return intersect_2d_curves_by_double_loop(a, b);
   // A grid of about one cell per segment of b.
   const int cells_per_side = std::clamp(static_cast<int>(std::sqrt(static_cast<double>(m))), 1, 2048);
   const double width = std::max(static_cast<double>(all.x1) - all.x0, 1.0e-30);
   const double height = std::max(static_cast<double>(all.z1) - all.z0, 1.0e-30);
-  const auto cell_x = [&](float x) {
-    return std::clamp(static_cast<int>((x - all.x0) / width * cells_per_side), 0, cells_per_side - 1);
+  // Clamped before the conversion: a box of a may reach past the grid.
+  const auto cell = [cells_per_side](double offset, double extent) {
+    return static_cast<int>(std::clamp(offset / extent * cells_per_side, 0.0, cells_per_side - 1.0));
   };
-  const auto cell_z = [&](float z) {
-    return std::clamp(static_cast<int>((z - all.z0) / height * cells_per_side), 0, cells_per_side - 1);
-  };
+  const auto cell_x = [&](float x) { return cell(static_cast<double>(x) - all.x0, width); };
+  const auto cell_z = [&](float z) { return cell(static_cast<double>(z) - all.z0, height); };
   const std::size_t cell_count = static_cast<std::size_t>(cells_per_side) * static_cast<std::size_t>(cells_per_side);
   std::vector<std::vector<uint32_t>> cells(cell_count);
   for (std::size_t j = 1; j <= m; ++j) {

@@ -12,7 +12,9 @@ namespace hf::geometry {
 
 struct curve_crossing {
   bool found = false;
-  point_2d at;          // the first counted crossing, in the order of the loops
+  // The first counted crossing in the order of the loops; when every
+  // crossing found repeated a segment start, the first one found.
+  point_2d at;
   int32_t count = 0;    // crossings counted (a repeat of a segment start counts once)
 };
 

@@ -137,7 +137,7 @@ void curve_crossing_command(curve_command& c) {
   if (r.count > 1)
     run::write_message(c.io(), " warning - used first of " + run::format_integer(r.count, 4) +
                                    " intersections of two 2D curves");
-  (void)append_and_close(c, r.found && r.count > 0 ? std::vector<point_2d>{r.at} : std::vector<point_2d>{});
+  (void)append_and_close(c, r.found ? std::vector<point_2d>{r.at} : std::vector<point_2d>{});
 }
 
 // lint  a b t

@@ -161,6 +161,42 @@ TEST(PolylineServices, NearestPointCases) {
   EXPECT_FLOAT_EQ(u, 2);
 }
 
+struct crossing_case {
+  const char* name;
+  std::vector<point_2d> a, b;
+  bool found;
+  int32_t count;
+  point_2d at;
+};
+
+TEST(CurveIntersection, FirstCrossingAndItsCount) {
+  const crossing_case cases[] = {
+      // The crossing on the earlier segment of the first curve is used.
+      {"crossing twice", {{0, 0}, {1, 1}, {2, 0}}, {{0, 0.5f}, {2, 0.5f}}, true, 2, {0.5f, 0.5f}},
+      {"apart", {{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}, false, 0, {}},
+      // The shared vertex is found again as the start of the next segments.
+      {"shared vertex", {{0, 0}, {1, 1}, {2, 0}}, {{0, 2}, {1, 1}, {2, 2}}, true, 1, {1, 1}},
+      // The segment before the vertex has zero length: the only crossing
+      // found repeats a segment start, and is still the one used.
+      {"found only as a repeat", {{0, 0}, {0, 0}, {1, 1}}, {{-1, 1}, {1, -1}}, true, 0, {0, 0}},
+  };
+  for (const crossing_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const curve_crossing& r : {intersect_2d_curves(c.a, c.b), intersect_2d_curves_by_double_loop(c.a, c.b)}) {
+      EXPECT_EQ(r.found, c.found);
+      EXPECT_EQ(r.count, c.count);
+      if (c.found) {
+        EXPECT_EQ(r.at, c.at);
+      }
+    }
+  }
+  // A point that is not a number leaves the grid to the double loop.
+  const std::vector<point_2d> spoilt{{std::nanf(""), 0}, {0, -1}, {0, 1}}, cross{{-1, 0}, {1, 0}};
+  const curve_crossing r = intersect_2d_curves(spoilt, cross);
+  EXPECT_EQ(r.count, 1);
+  EXPECT_EQ(r.at, (point_2d{0, 0}));
+}
+
 TEST(CurveIntersection, GridSearchMatchesDoubleLoop) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> step(-1, 1);
