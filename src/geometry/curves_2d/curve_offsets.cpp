@@ -244,7 +244,8 @@ bool offset_2d_curve(std::span<const point_2d> source, offset_mode mode, float d
   const auto at_an_end = [n](const foot& f) {
     return (f.segment == 1 && f.t < 0.005f) || (f.segment == static_cast<int32_t>(n) - 1 && f.t > 0.995f);
   };
-  if (closed && at_an_end(fs) && at_an_end(fe)) {
+  const bool whole_loop = closed && at_an_end(fs) && at_an_end(fe);
+  if (whole_loop) {
     fs.segment = 1, fs.t = 0, fs.at = p[0];
     fe.segment = static_cast<int32_t>(n) - 1, fe.t = 1, fe.at = p[n - 1];
   }
@@ -288,6 +289,14 @@ bool offset_2d_curve(std::span<const point_2d> source, offset_mode mode, float d
     }
   }
   offset.push_back(given_last);
+  // A whole closed loop offset by (nearly) one distance is closed exactly, as
+  // lod closes it: both ends at the mean distance off the closure's chord.
+  // The distances are compared by magnitude, so either side closes.
+  const float ds = fs.signed_distance, de = fe.signed_distance;
+  if (whole_loop && std::fabs(ds - de) <= (std::fabs(ds) + std::fabs(de)) * 1.0e-4f) {
+    const point_2d m{(p[0].x + p[n - 1].x) * 0.5f, (p[0].z + p[n - 1].z) * 0.5f};
+    offset.front() = offset.back() = moved(m, -(ds + de) * 0.5f, left(unit(p[i1] - p[i2])));
+  }
   out.insert(out.end(), offset.begin(), offset.end());
   return true;
 }

@@ -129,6 +129,37 @@ TEST(CurveOffsets, CornerAxisAndBothWays) {
   EXPECT_FALSE(offset_2d_curve(std::vector<point_2d>{{1, 1}, {1, 1}}, offset_mode::constant, 1, {}, {}, 1, out));
 }
 
+// lo on the closed square (0, 0) (1, 0) (1, 1) (0, 1) (0, 0), counterclockwise,
+// the given points near its start and end: a whole loop at one distance on
+// either side is closed at M + d left(e), e the closure's chord (1, -1) / sqrt 2.
+struct closed_lo_case {
+  const char* name;
+  point_2d first, last;
+  int direction;
+  bool closes;
+  point_2d end;  // the first and last point appended
+};
+const closed_lo_case closed_lo_cases[] = {
+    {"outside", {0.002f, -0.1f}, {-0.1f, 0.002f}, 1, true, {-0.070710678f, -0.070710678f}},
+    {"inside", {0.0045f, 0.004f}, {0.004f, 0.0045f}, 1, true, {0.0028284271f, 0.0028284271f}},
+    {"outside backwards", {0.002f, -0.1f}, {-0.1f, 0.002f}, -1, true, {-0.070710678f, -0.070710678f}},
+    {"distances differ", {0.002f, -0.1f}, {-0.3f, 0.002f}, 1, false, {0.002f, -0.1f}},
+};
+
+TEST(CurveOffsets, BetweenPointsClosesAWholeLoop) {
+  const std::vector<point_2d> square{{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}};
+  for (const closed_lo_case& c : closed_lo_cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<point_2d> out;
+    ASSERT_TRUE(offset_2d_curve(square, offset_mode::between_points, 0, c.first, c.last, c.direction, out));
+    ASSERT_EQ(out.size(), 5u);  // the two ends and the three corners
+    const point_2d& front = c.direction < 0 ? out.back() : out.front();
+    EXPECT_NEAR(front.x, c.end.x, 1e-6);
+    EXPECT_NEAR(front.z, c.end.z, 1e-6);
+    EXPECT_EQ(out.front() == out.back(), c.closes);
+  }
+}
+
 TEST(FunctionCurves, LineKeepsSevenSamplesCircleRefines) {
   const auto line = [](float u) { return point_2d{u, 2 * u}; };
   EXPECT_EQ(sample_function_curve_2d(line, 0, 1, function_curve_tolerance).size(), 7u);
