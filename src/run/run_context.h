@@ -52,6 +52,10 @@ struct mesh_counts {
   int32_t boundary_record_count = 0;    // records of the boundary record file
   int32_t quadratic_brick_count = 0;
   int32_t quadratic_shell_count = 0;
+  // The largest point count of any surface grid built so far; the part and
+  // merge loops keep their picture array (ws_display_points) at three words
+  // a point of it.
+  int32_t max_surface_grid_points = 0;
 };
 
 // Size of the software raster and the lengths derived from it.

@@ -78,7 +78,11 @@ void polar_table_command(curve_command& c);         // ltbc ltbo
 void function_curve_command(curve_command& c);      // 2dfunc
 void spline_command(curve_command& c);              // csp2
 
-// The point edits rebuild the grids of the surfaces of revolution of curve n.
-void rebuild_revolved_surfaces(run::work_space& ws, curve_2d_store& store, int32_t n);
+// The point edits rebuild the grids of the surfaces of revolution of curve n
+// (type code 3, curve number in parameter word 6); a grid that grows raises
+// max_surface_grid_points to its point count, so that the phase loops keep
+// their picture array large enough. May move the work-space arrays.
+void rebuild_revolved_surfaces(run::work_space& ws, curve_2d_store& store, int32_t n,
+                               int32_t& max_surface_grid_points);
 
 }  // namespace hf::geometry

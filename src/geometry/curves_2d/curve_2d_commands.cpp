@@ -282,7 +282,7 @@ void move_node_command(curve_command& c) {
   point_2d p;
   if (!read_point(c, " new x-coordinate:", " new z-coordinate:", p)) return;
   c.store.set_point(n, k, p);
-  rebuild_revolved_surfaces(c.rc.ws, c.store, n);
+  rebuild_revolved_surfaces(c.rc.ws, c.store, n, c.rc.counts.max_surface_grid_points);
 }
 
 // dld  n  k1 k2
@@ -296,7 +296,7 @@ void delete_nodes_command(curve_command& c) {
     return report_error(c, " error - node number exceeds the number of nodes in 2D curve");
   if (k1 > k2) return report_error(c, " error - first node number must not exceed second node number");
   c.store.delete_points(n, k1, k2);
-  rebuild_revolved_surfaces(c.rc.ws, c.store, n);
+  rebuild_revolved_surfaces(c.rc.ws, c.store, n, c.rc.counts.max_surface_grid_points);
 }
 
 // ild  n  k  lp|lp2  x z ... ;
@@ -327,7 +327,7 @@ void insert_nodes_command(curve_command& c) {
   std::string end;
   if (run::read_keyword(c.io(), " ; :", end) != 0) return;
   if (!c.store.insert_points(n, k, points)) return;
-  rebuild_revolved_surfaces(c.rc.ws, c.store, n);
+  rebuild_revolved_surfaces(c.rc.ws, c.store, n, c.rc.counts.max_surface_grid_points);
 }
 
 // lt n dx dz | ladv n dx dz | lrot n angle | lsca lscr lscx lscz n factor

@@ -35,15 +35,18 @@ int32_t header_word(const run::work_space& ws, int32_t s, int word) {
   return w < h.size() ? h[w] : 0;
 }
 
-void rebuild_one(run::work_space& ws, curve_2d_store& store, int32_t s, int32_t n, int32_t surface_count) {
+void rebuild_one(run::work_space& ws, curve_2d_store& store, int32_t s, int32_t n, int32_t surface_count,
+                 int32_t& max_surface_grid_points) {
   const int64_t base = header_word(ws, s, 3);
   std::span<int32_t> index = ws.array(run::ws_slot::surface_index);
   if (base < 0 || base + revolved_grid_start > static_cast<int64_t>(index.size())) return;
   const auto real = [&index, base](int word) { return std::bit_cast<float>(index[static_cast<std::size_t>(base + word - 1)]); };
-  const int64_t na = static_cast<int64_t>(real(1));
-  const int64_t np_old = static_cast<int64_t>(real(2));
+  // A block whose counts are no whole numbers of a sane size is left alone.
+  const float na_word = real(1), np_word = real(2);
+  if (!(na_word >= 2 && na_word < 1.0e8f && np_word >= 0 && np_word < 1.0e9f)) return;
+  const int64_t na = static_cast<int64_t>(na_word);
+  const int64_t np_old = static_cast<int64_t>(np_word);
   const int64_t np = store.point_count(n);
-  if (na < 2 || np_old < 0) return;
   const int64_t old_end = base + 26 + 3 * na * np_old;  // last word of the block
   if (old_end > static_cast<int64_t>(index.size())) return;
   const int64_t d = 3 * na * (np - np_old);
@@ -87,6 +90,7 @@ void rebuild_one(run::work_space& ws, curve_2d_store& store, int32_t s, int32_t 
     }
   }
   set(2, static_cast<float>(np));
+  max_surface_grid_points = static_cast<int32_t>(std::max<int64_t>(max_surface_grid_points, na * np));
   for (int k = 0; k < 3; ++k) {
     set(3 + 2 * k, lo[k]);
     set(4 + 2 * k, hi[k]);
@@ -95,7 +99,8 @@ void rebuild_one(run::work_space& ws, curve_2d_store& store, int32_t s, int32_t 
 
 }  // namespace
 
-void rebuild_revolved_surfaces(run::work_space& ws, curve_2d_store& store, int32_t n) {
+void rebuild_revolved_surfaces(run::work_space& ws, curve_2d_store& store, int32_t n,
+                               int32_t& max_surface_grid_points) {
   const int32_t surface_count = ws.get_ws_array_length(run::ws_slot::surface_table) / surface_header_words;
   const int32_t parameter_count = ws.get_ws_array_length(run::ws_slot::surface_parameters) / surface_parameter_words;
   for (int32_t s = 1; s <= std::min(surface_count, parameter_count); ++s) {
@@ -104,7 +109,7 @@ void rebuild_revolved_surfaces(run::work_space& ws, curve_2d_store& store, int32
     const float curve = std::bit_cast<float>(params[static_cast<std::size_t>(surface_parameter_words) *
                                                         static_cast<std::size_t>(s - 1) + 5]);
     if (static_cast<int32_t>(std::lround(curve)) != n) continue;
-    rebuild_one(ws, store, s, n, surface_count);
+    rebuild_one(ws, store, s, n, surface_count, max_surface_grid_points);
   }
 }
 
