@@ -92,6 +92,12 @@ std::string exponent_field(float value, int width, int decimals) {
   return text.data();
 }
 
+// The number reader answers integer 0 for a whole number of 1e8 or more, the
+// same as for 0 ("the next number"): such a curve number is refused.
+bool beyond_integer_range(float real, int32_t integer) { return integer == 0 && real >= 1.0f; }
+
+constexpr std::string_view too_large_message = " error - 2D curve number is too large for the work space";
+
 void copy_curve_back(curve_2d_store& store, int32_t n, const std::vector<point_2d>& points) {
   for (std::size_t k = 0; k < points.size(); ++k) store.set_point(n, static_cast<int32_t>(k + 1), points[k]);
 }
@@ -138,7 +144,7 @@ bool check_curve_number(curve_command& c, int32_t n) {
 
 bool check_curve_capacity(curve_command& c, int64_t count) {
   if (count <= c.st().curve2d_count || c.store.can_hold_curves(count)) return true;
-  report_error(c, " error - 2D curve number is too large for the work space");
+  report_error(c, too_large_message);
   return false;
 }
 
@@ -180,8 +186,7 @@ void open_curve_command(curve_command& c) {
   float real = 0;
   if (run::read_number(c.io(), " 2D curve definition number:", real, n) != 0) return;
   if (n < 0 || real < 0) return report_error(c, " error - 2D curve number must be non-negative");
-  // A number beyond the integer range reads as a real only.
-  if (real >= 2.0e9f) return report_error(c, " error - 2D curve number is too large for the work space");
+  if (beyond_integer_range(real, n)) return report_error(c, too_large_message);
   const int64_t number = n == 0 ? int64_t{c.st().curve2d_count} + 1 : n;
   if (!check_curve_capacity(c, number)) return;
   (void)c.store.open_curve(static_cast<int32_t>(number));
@@ -212,8 +217,10 @@ void curves_from_3d_command(curve_command& c) {
   if (!run::keyword_is(which, "x") && !run::keyword_is(which, "y") && !run::keyword_is(which, "z"))
     return report_error(c, " error - illegal coordinate selection");
   int32_t first = 0;
-  if (!read_integer(c, " first 2D curve definition number:", first)) return;
-  if (first < 0) return report_error(c, " error - 2D curve number must be non-negative");
+  float real = 0;
+  if (run::read_number(c.io(), " first 2D curve definition number:", real, first) != 0) return;
+  if (first < 0 || real < 0) return report_error(c, " error - 2D curve number must be non-negative");
+  if (beyond_integer_range(real, first)) return report_error(c, too_large_message);
   std::array<int32_t, 200> list{};
   int32_t count = 0;
   if (run::read_keyword_list(c.io(), "3D curve definition number", list, count) != 0) return;
