@@ -91,7 +91,7 @@ edge_read read_one_edge(run::run_context& rc, curve_2d_store& store, bool append
     if (h.n != 0) break;
   }
   const int32_t a = std::abs(h.n);
-  const float pi = 4.0f * std::atan(1.0f);
+  const double pi = 4.0 * std::atan(1.0);
   std::vector<point_2d> points;
   points.reserve(static_cast<std::size_t>(a) * (h.mirror == 2 ? 2 : 1));
   for (int32_t k = 0; k < a; ++k) {
@@ -107,9 +107,13 @@ edge_read read_one_edge(run::run_context& rc, curve_2d_store& store, bool append
     }
     float u = static_cast<float>(p1), v = static_cast<float>(p2);
     if (h.kind == 2) {
-      const float angle = (static_cast<float>(p1) - 90.0f) * pi / 180.0f;
-      u = static_cast<float>(p2) * std::cos(angle);
-      v = static_cast<float>(p2) * std::sin(angle);
+      // Angle 0 on the negative z axis, 90 on the positive x axis. Worked in
+      // double precision: the cosine of a quarter turn in single precision
+      // is 4.4e-8, far above the 1.0e-8 below which x is taken as 0, so the
+      // points on the z axis would not land on it.
+      const double angle = (p1 - 90.0) * pi / 180.0;
+      u = static_cast<float>(p2 * std::cos(angle));
+      v = static_cast<float>(p2 * std::sin(angle));
       if (std::fabs(u) < 1.0e-8f) u = 0;
     }
     u *= h.s;
