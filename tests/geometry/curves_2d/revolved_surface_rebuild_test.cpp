@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "geometry/curves_2d/curve_2d_command_support.h"
-#include "geometry/curves_2d/curve_2d_slots.h"
+#include "run/work_space/ws_slots.h"
 #include "geometry/curves_2d/curve_2d_store.h"
 
 namespace hf::geometry {
@@ -18,11 +18,11 @@ constexpr int parameter_words = 20;
 constexpr int block_header_words = 26;
 
 float block_real(run::work_space& ws, int64_t base, int64_t word) {
-  return std::bit_cast<float>(ws.array(ws_surface_index)[static_cast<std::size_t>(base + word - 1)]);
+  return std::bit_cast<float>(ws.array(run::ws_slot::surface_index)[static_cast<std::size_t>(base + word - 1)]);
 }
 
 int32_t block_offset(run::work_space& ws, int32_t s) {
-  return ws.array(ws_surface_table)[static_cast<std::size_t>(header_words * (s - 1) + 2)];
+  return ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(header_words * (s - 1) + 2)];
 }
 
 // Surfaces 1 and 2 of type 3, revolved from curves 1 and 2 with NA angular
@@ -42,20 +42,20 @@ struct revolved_table {
   }
 
   void build(int32_t surfaces) {
-    ASSERT_TRUE(ws.resize_ws_array(ws_surface_table, header_words * surfaces));
-    ASSERT_TRUE(ws.resize_ws_array(ws_surface_parameters, parameter_words * surfaces));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, header_words * surfaces));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_parameters, parameter_words * surfaces));
     int64_t length = 0;
     for (int32_t s = 1; s <= surfaces; ++s) length += block_header_words + 3 * na * store.point_count(s);
-    ASSERT_TRUE(ws.resize_ws_array(ws_surface_index, length));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_index, length));
     int64_t base = 0;
     for (int32_t s = 1; s <= surfaces; ++s) {
-      std::span<int32_t> headers = ws.array(ws_surface_table);
+      std::span<int32_t> headers = ws.array(run::ws_slot::surface_table);
       headers[static_cast<std::size_t>(header_words * (s - 1))] = 3;
       headers[static_cast<std::size_t>(header_words * (s - 1) + 2)] = static_cast<int32_t>(base);
-      ws.array(ws_surface_parameters)[static_cast<std::size_t>(parameter_words * (s - 1) + 5)] =
+      ws.array(run::ws_slot::surface_parameters)[static_cast<std::size_t>(parameter_words * (s - 1) + 5)] =
           std::bit_cast<int32_t>(static_cast<float>(s));
       const int64_t np = store.point_count(s);
-      std::span<int32_t> index = ws.array(ws_surface_index);
+      std::span<int32_t> index = ws.array(run::ws_slot::surface_index);
       for (int64_t w = 0; w < block_header_words + 3 * na * np; ++w)
         index[static_cast<std::size_t>(base + w)] = std::bit_cast<int32_t>(100.0f * static_cast<float>(s));
       const auto set = [&](int64_t word, float v) {
@@ -102,13 +102,13 @@ TEST(RevolvedSurfaceRebuild, GrowingProfileMovesLaterBlocksAndRaisesTheGridCount
   EXPECT_EQ(t.max_points, 9);
   EXPECT_EQ(block_offset(t.ws, 2), second_before - 9);
   EXPECT_EQ(block_real(t.ws, block_offset(t.ws, 2), 3), 200.0f);
-  EXPECT_EQ(t.ws.get_ws_array_length(ws_surface_index), 2 * block_header_words + 3 * 3 * (1 + 2));
+  EXPECT_EQ(t.ws.get_ws_array_length(run::ws_slot::surface_index), 2 * block_header_words + 3 * 3 * (1 + 2));
 
   // A curve no surface is built from changes nothing.
-  const std::vector<int32_t> before(t.ws.array(ws_surface_index).begin(), t.ws.array(ws_surface_index).end());
+  const std::vector<int32_t> before(t.ws.array(run::ws_slot::surface_index).begin(), t.ws.array(run::ws_slot::surface_index).end());
   t.add_curve(3, {{7, 7}, {8, 8}});
   rebuild_revolved_surfaces(t.ws, t.store, 3, t.max_points);
-  EXPECT_EQ(std::vector<int32_t>(t.ws.array(ws_surface_index).begin(), t.ws.array(ws_surface_index).end()), before);
+  EXPECT_EQ(std::vector<int32_t>(t.ws.array(run::ws_slot::surface_index).begin(), t.ws.array(run::ws_slot::surface_index).end()), before);
 }
 
 TEST(RevolvedSurfaceRebuild, BlockWithBadCountsIsLeftAlone) {
@@ -118,7 +118,7 @@ TEST(RevolvedSurfaceRebuild, BlockWithBadCountsIsLeftAlone) {
   t.build(1);
   for (float na : {std::nanf(""), 1.0f, 3.0e9f}) {
     SCOPED_TRACE(na);
-    t.ws.array(ws_surface_index)[0] = std::bit_cast<int32_t>(na);
+    t.ws.array(run::ws_slot::surface_index)[0] = std::bit_cast<int32_t>(na);
     rebuild_revolved_surfaces(t.ws, t.store, 1, t.max_points);
     EXPECT_EQ(block_real(t.ws, 0, 3), 100.0f);
     EXPECT_EQ(t.max_points, 0);
