@@ -45,6 +45,9 @@ bool has_nogui_argument() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every line of the transcript reaches its file or pipe when it is written:
+  // a signal ends the process without flushing the streams.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   hf::platform::split_command_line(argc, argv);
 
   auto cc = std::make_unique<hf::commands::command_context>();

@@ -127,7 +127,7 @@ bool open_edge_file(run::command_io& io, run::geometry_import_options& options, 
   options.edge_file_name = run::pad_right(name, run::edge_file_name_columns);
   const int length = run::trimmed_length(options.edge_file_name);
   const std::string path = options.edge_file_name.substr(0, static_cast<std::size_t>(length > 0 ? length : 0));
-  if (path.empty() || io.units.open_named(edge_file_unit, path, run::open_status::old_file) != run::io_ok) {
+  if (path.empty() || io.units.open_input(edge_file_unit, path) != run::io_ok) {
     refuse(io, " error - edge file cannot be opened");
     return false;
   }

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "commands/command_context.h"
 #include "commands/common_commands.h"
@@ -90,17 +91,21 @@ int64_t parse_len_megabytes(const std::string& text) {
   return m;
 }
 
-// The command file named by "i=" (as one argument, or "i=" and the name as
-// two), or an empty name.
+// The command file of the command line (platform::command_file_arguments),
+// or an empty name.
 std::string command_file_argument() {
-  const int count = platform::count_arguments();
-  for (int n = 1; n <= count; ++n) {
-    const std::string arg = platform::get_argument(n);
-    if (arg.rfind("i=", 0) != 0) continue;
-    if (arg.size() > 2) return arg.substr(2);
-    return n < count ? platform::get_argument(n + 1) : std::string{};
-  }
-  return {};
+  const std::vector<std::string> names = platform::command_file_arguments();
+  return names.empty() ? std::string{} : names.front();
+}
+
+// Two command files on the command line: which one was meant is unknown, so
+// the program stops before any run.
+void refuse_second_command_file() {
+  const std::vector<std::string> names = platform::command_file_arguments();
+  if (names.size() < 2) return;
+  print_line(" Hexforge : Error : More than one command file named:");
+  for (const std::string& name : names) print_line(std::string(20, ' ') + name);
+  platform::fatal_exit(1);
 }
 
 }  // namespace
@@ -141,6 +146,7 @@ void read_command_line_options(run::run_context& rc) {
     print_line(notice_line());
     platform::fatal_exit(0);
   }
+  refuse_second_command_file();
   // The window layer is not part of this build: the program runs as it does
   // without windows.
   rc.io.windows_enabled = 0;

@@ -9,18 +9,21 @@
 
 namespace hf::commands {
 
-// Runs the program: without windows, the one command file named by "i="
+// Runs the program: without windows, the one command file of the command line
 // (standard input when there is none) as one run. Returns the exit status.
 int demonstration_driver(command_context& cc);
 
-// One run with the given command file (blank: commands come from the console).
+// One run with the given command file. Blank: commands come from standard
+// input, read as a command file when it is not a terminal and the windows are
+// off, else from the console.
 void run_driver(command_context& cc, std::string_view command_file);
 
 // The work-space size in words: "len=" on the command line, else the
 // MemoryLen option, else 5,000,000 words. An invalid "len=" is warned about.
 int64_t get_work_space_size();
 
-// Sets windows_enabled from "-nogui"; "-v" prints the version and ends the program.
+// Sets windows_enabled from "-nogui"; "-v" prints the version and ends the
+// program; more than one command file on the command line ends it with status 1.
 void read_command_line_options(run::run_context& rc);
 
 // Returns every counter and table of the run to its start value.

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "commands/command_context.h"
+#include "platform/command_line.h"
 #include "platform/demo_file_store.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/file_error_reports.h"
@@ -16,6 +17,9 @@
 
 namespace hf::commands {
 namespace {
+
+// The name an input error reports for commands read from standard input.
+constexpr std::string_view standard_input_name = "standard input";
 
 void print_line(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -94,14 +98,22 @@ void open_run_files(run::run_context& rc, std::string_view command_file) {
     std::string temp_path;
     bool opened = false;
     if (platform::extract_demo_file(name, temp_path) > 0) {
-      opened = io.units.open_named(12, temp_path, run::open_status::old_file, name,
-                                    /*delete_on_close=*/true) == run::io_ok;
+      opened = io.units.open_input(12, temp_path, name, /*delete_on_close=*/true) == run::io_ok;
     } else {
-      opened = io.units.open_named(12, name, run::open_status::old_file, name) == run::io_ok;
+      opened = io.units.open_input(12, name, name) == run::io_ok;
     }
     if (!opened) {
       print_line(" Hexforge : Error : Cannot open specified input file");
       print_error_text();
+      run::end_run(io, 2);
+      return;
+    }
+    io.input_unit = 12;
+  } else if (io.windows_enabled == 0 && !platform::standard_input_is_terminal()) {
+    // Commands piped in or redirected from a file are a command file: an
+    // input error ends the run, as it would with "i=".
+    if (io.units.open_standard_input(12, standard_input_name) != run::io_ok) {
+      print_line(" Hexforge : Error : Cannot open specified input file");
       run::end_run(io, 2);
       return;
     }

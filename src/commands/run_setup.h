@@ -14,8 +14,10 @@ std::string version_line();
 // The maker's notice that follows it.
 std::string_view notice_line();
 
-// Prints the banner, opens the command file (blank name: commands come from
-// the console) and the scratch files. A failure ends the run.
+// Prints the banner, opens the command file and the scratch files. A blank
+// name takes standard input as the command file when it is not a terminal and
+// the windows are off; otherwise commands come from the console. Only a
+// regular file or a FIFO opens as a command file. A failure ends the run.
 void open_run_files(run::run_context& rc, std::string_view command_file);
 // The scratch files of a run (units 7-9, 14-18 and 28). A failure is reported
 // and ends the run.

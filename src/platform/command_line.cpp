@@ -95,6 +95,56 @@ void split_command_line(int argc, char** argv) {
   }
 }
 
+namespace {
+
+// The number of arguments after argument n that the "len" specifier starting
+// there takes: its text is completed from the next argument when blank, and
+// from the one after when it is then exactly "=".
+int len_specifier_extent(int n, int count) {
+  const auto non_blank = [](const std::string& text) {
+    std::string out;
+    for (char c : text)
+      if (c != ' ') out.push_back(c);
+    return out;
+  };
+  std::string text = non_blank(get_argument(n).substr(3));
+  int taken = 0;
+  if (text.empty() && n + taken < count) text += non_blank(get_argument(n + ++taken));
+  if (text == "=" && n + taken < count) ++taken;
+  return taken;
+}
+
+}  // namespace
+
+std::vector<std::string> command_file_arguments() {
+  constexpr int background_values = 3;
+  std::vector<std::string> names;
+  const int count = count_arguments();
+  bool len_seen = false;
+  for (int n = 1; n <= count; ++n) {
+    const std::string arg = get_argument(n);
+    if (arg.starts_with("-")) {
+      if (arg == "-bg") n += background_values;
+    } else if (arg.starts_with("len") && !len_seen) {
+      len_seen = true;
+      n += len_specifier_extent(n, count);
+    } else if (arg.starts_with("i=")) {
+      if (arg.size() > 2) {
+        names.push_back(arg.substr(2));
+      } else if (n < count) {
+        names.push_back(get_argument(++n));
+      }
+    } else if (arg.ends_with("=")) {
+      ++n;  // "o=", "s=" and the like with their value as the next argument
+    } else if (arg.find('=') == std::string::npos) {
+      names.push_back(arg);
+    }
+  }
+  return names;
+}
+
+bool standard_input_is_terminal() { return ::isatty(STDIN_FILENO) != 0; }
+
 const char* get_argument_ptr(int n) {
   const argument_table& table = arguments();
   if (n < 0 || n >= table.count) return nullptr;

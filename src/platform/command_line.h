@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hf::platform {
 
@@ -31,6 +32,18 @@ int count_arguments();
 // blanks (one that holds a blank in double quotes); the path alone when there
 // are no others.
 std::string full_command_line();
+
+// The command files the arguments name, in order: the value of "i=" (one
+// argument "i=name", or "i=" and the name as two), and every word that is
+// neither an option nor an option's value and holds no "=". Options are the
+// words that begin with "-" ("-bg" takes the next three arguments), the first
+// argument that begins with "len" with the arguments its specifier takes, and
+// words with "=" (a word ending in "=" takes the next argument). More than one
+// name is a fault of the command line.
+std::vector<std::string> command_file_arguments();
+
+// Whether standard input is a terminal (typed input) rather than a file or a pipe.
+bool standard_input_is_terminal();
 
 // The full path of the running program: /proc/self/exe, else the argv[0] given
 // to split_command_line made absolute (a bare name searched on PATH); "" when

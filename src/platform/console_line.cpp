@@ -15,11 +15,15 @@ console_read read_console_line_from(std::FILE* in, std::FILE* out, std::string_v
 
   bool read_any = false;
   bool pending_return = false;  // a carriage return not yet known to end the line
-  for (;;) {
+  for (std::size_t count = 0;; ++count) {
     const int c = std::getc(in);
     if (c == EOF) break;
     read_any = true;
     if (c == '\n') break;
+    if (count == console_line_max_read) {
+      line.clear();
+      return console_read::end_of_input;
+    }
     if (pending_return && line.size() < console_line_max_chars) line.push_back('\r');
     pending_return = c == '\r';
     if (!pending_return && line.size() < console_line_max_chars) line.push_back(static_cast<char>(c));

@@ -35,7 +35,8 @@ extern "C" void report_signal(int signal_number) {
   ::_exit(signal_exit_base + signal_number);
 }
 
-constexpr int reported_signals[] = {SIGABRT, SIGFPE, SIGILL, SIGINT, SIGSEGV, SIGTERM, SIGQUIT};
+constexpr int fault_signals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV};
+constexpr int request_signals[] = {SIGINT, SIGTERM, SIGQUIT};
 
 }  // namespace
 
@@ -64,10 +65,16 @@ void install_signal_handlers() {
   struct sigaction action {};
   action.sa_handler = report_signal;
   sigemptyset(&action.sa_mask);
-  for (int s : reported_signals)
+  for (int s : fault_signals)
+    sigaddset(&action.sa_mask, s);
+  for (int s : request_signals)
     sigaddset(&action.sa_mask, s);
   action.sa_flags = SA_RESETHAND;  // a fault inside the handler ends the program plainly
-  for (int s : reported_signals)
+  if (reports_fault_signals) {
+    for (int s : fault_signals)
+      ::sigaction(s, &action, nullptr);
+  }
+  for (int s : request_signals)
     ::sigaction(s, &action, nullptr);
 }
 

@@ -21,10 +21,25 @@ inline constexpr background_rgb default_background{125, 158, 192};
 // kept to 0..255). A red of 0 counts as unset: the default is used.
 background_rgb read_background_option();
 
-// Installs the reporting handler for SIGABRT, SIGFPE, SIGILL, SIGINT, SIGSEGV,
-// SIGTERM and SIGQUIT (the Control+Break of a terminal). The handler writes the
-// signal's message to standard output with write(2) and ends with _exit(128 +
-// signal). Floating-point traps stay off: division by zero gives infinity.
+// A build with AddressSanitizer keeps the sanitizer's own handlers of the
+// fault signals, which print where the fault happened.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool reports_fault_signals = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool reports_fault_signals = false;
+#else
+inline constexpr bool reports_fault_signals = true;
+#endif
+#else
+inline constexpr bool reports_fault_signals = true;
+#endif
+
+// Installs the reporting handler for SIGINT, SIGTERM and SIGQUIT (the
+// Control+Break of a terminal) and, when reports_fault_signals, for SIGABRT,
+// SIGFPE, SIGILL and SIGSEGV. The handler writes the signal's message to
+// standard output with write(2) and ends with _exit(128 + signal).
+// Floating-point traps stay off: division by zero gives infinity.
 void install_signal_handlers();
 
 // The message a signal is reported with ("Error: Unknown signal\n" for others).

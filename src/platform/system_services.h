@@ -117,6 +117,9 @@ void get_error_text(std::string& text);
 
 inline constexpr std::size_t console_prompt_max_chars = 87;
 inline constexpr std::size_t console_line_max_chars = 80;
+// A console line without a line end within this many characters is no text
+// (standard input on /dev/zero): it counts as the end of the input.
+inline constexpr std::size_t console_line_max_read = 65'536;
 
 enum class console_read : int { line = 0, end_of_input = 1 };
 
@@ -124,7 +127,8 @@ enum class console_read : int { line = 0, end_of_input = 1 };
 // end and flushes, then reads one line from standard input: a carriage return
 // before the line end is dropped, the first 80 characters are kept and the rest
 // of the line is read and dropped. A last line without a line end still counts
-// as a line. At the end of the input, with nothing read, returns end_of_input
+// as a line. At the end of the input, with nothing read, or after
+// console_line_max_read characters without a line end, returns end_of_input
 // and leaves line empty; the caller then ends the run.
 [[nodiscard]] console_read read_console_line(std::string_view prompt, std::string& line);
 // The same on given streams.

@@ -6,7 +6,9 @@
 #
 # The case runs in its own folder as `hexforge -nogui i=CASE.hf`, or with the
 # arguments of CASE.args when that file exists; standard input is CASE.stdin
-# or empty.  HOME and TMPDIR point at fresh folders (CASE.options becomes the
+# or empty.  CASE.typed is typed at a terminal instead (a pseudo-terminal of
+# script(1)): the program then keeps its console, and its prompts are part of
+# the transcript.  HOME and TMPDIR point at fresh folders (CASE.options becomes the
 # preferences file), so the user's settings never leak in and every scratch
 # file left behind is caught.  The transcript is standard output followed by
 # "[exit N]"; the line after the version line of the banner is masked.
@@ -29,6 +31,8 @@ if [ -f "$case_dir/$base.args" ]; then
 fi
 stdin=/dev/null
 [ -f "$case_dir/$base.stdin" ] && stdin="$case_dir/$base.stdin"
+typed=""
+[ -f "$case_dir/$base.typed" ] && typed="$case_dir/$base.typed"
 
 # HEXFORGE_E2E_KEEP_DISPLAY=1 (the runs under Xvfb) keeps the X display, so
 # the program opens real windows; otherwise it always runs headless.
@@ -36,11 +40,21 @@ display_env=(-u DISPLAY)
 [ "${HEXFORGE_E2E_KEEP_DISPLAY:-}" = 1 ] && [ -n "${DISPLAY:-}" ] && display_env=("DISPLAY=$DISPLAY")
 
 actual="$work/actual"
-(
-  cd "$case_dir" &&
-  env -u HEXFORGE_STORE "${display_env[@]}" HOME="$work/home" TMPDIR="$work/tmp" \
-    timeout 60 "$hexforge" "${args[@]}" < "$stdin"
-) > "$work/stdout" 2> "$work/stderr"
+if [ -n "$typed" ]; then
+  # Only standard input is the terminal; the output goes to the files as usual.
+  printf -v command '%q ' "$hexforge" "${args[@]}"
+  (
+    cd "$case_dir" &&
+    env -u HEXFORGE_STORE "${display_env[@]}" HOME="$work/home" TMPDIR="$work/tmp" \
+      timeout 60 script -qec "$command > '$work/stdout' 2> '$work/stderr'" /dev/null < "$typed" > /dev/null
+  )
+else
+  (
+    cd "$case_dir" &&
+    env -u HEXFORGE_STORE "${display_env[@]}" HOME="$work/home" TMPDIR="$work/tmp" \
+      timeout 60 "$hexforge" "${args[@]}" < "$stdin"
+  ) > "$work/stdout" 2> "$work/stderr"
+fi
 status=$?
 awk 'masked == 1 { print "<notice>"; masked = 0; next }
      /^ HEXFORGE VERSION/ { masked = 1 }

@@ -75,19 +75,26 @@ TEST(ProgramEntry, SignalsReportAndEndWithNonZeroStatus) {
     void (*body)();
     int signal_number;
     const char* message;
+    bool fault;  // left to the sanitizer in a sanitizer build
   } cases[] = {
-      {"abort", raise_after_install<SIGABRT>, SIGABRT, "Error: abort condition\n"},
-      {"floating point", raise_after_install<SIGFPE>, SIGFPE, "Error: Floating point exception"},
-      {"illegal instruction", raise_after_install<SIGILL>, SIGILL, "Error: Illegal instruction\n"},
-      {"Control+C", raise_after_install<SIGINT>, SIGINT, "Control+C received\n"},
-      {"memory access", raise_after_install<SIGSEGV>, SIGSEGV, "Error: Memory access violation\n"},
-      {"termination", raise_after_install<SIGTERM>, SIGTERM, "Termination request received\n"},
-      {"Control+Break", raise_after_install<SIGQUIT>, SIGQUIT, "Control+Break received\n"},
+      {"abort", raise_after_install<SIGABRT>, SIGABRT, "Error: abort condition\n", true},
+      {"floating point", raise_after_install<SIGFPE>, SIGFPE, "Error: Floating point exception", true},
+      {"illegal instruction", raise_after_install<SIGILL>, SIGILL, "Error: Illegal instruction\n", true},
+      {"Control+C", raise_after_install<SIGINT>, SIGINT, "Control+C received\n", false},
+      {"memory access", raise_after_install<SIGSEGV>, SIGSEGV, "Error: Memory access violation\n", true},
+      {"termination", raise_after_install<SIGTERM>, SIGTERM, "Termination request received\n", false},
+      {"Control+Break", raise_after_install<SIGQUIT>, SIGQUIT, "Control+Break received\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     int status = 0;
-    EXPECT_EQ(run_in_child(c.body, status), c.message);
+    const std::string printed = run_in_child(c.body, status);
+    if (c.fault && !reports_fault_signals) {
+      EXPECT_EQ(printed, "");
+      EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == signal_exit_base + c.signal_number);
+      continue;
+    }
+    EXPECT_EQ(printed, c.message);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), signal_exit_base + c.signal_number);
   }

@@ -18,9 +18,10 @@ namespace hf::run {
 
 namespace {
 
-bool is_readable_file(const std::string& path) {
+// Only a regular file or a FIFO can be an INCLUDE file: a device may never end.
+bool is_input_file(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISFIFO(st.st_mode));
 }
 
 void report_open_failure(command_io& io, const std::string& name) {
@@ -36,6 +37,8 @@ void save_level(command_io& io, include_level& level) {
     level.next_column = in.next_column;
     level.input_unit = io.input_unit;
     level.line_number = in.line_number;
+    level.if_depth = io.if_blocks.if_depth;
+    level.text_cut = in.text_cut;
 }
 
 // Closes the innermost INCLUDE file and restores the including line.
@@ -55,6 +58,7 @@ int pop_level(command_io& io) {
     set_input_line_number(io, level.line_number);
     in.shadow_line = level.shadow_line;
     in.next_column = level.next_column;
+    in.text_cut = level.text_cut;
     --stack.include_depth;
     return failure;
 }
@@ -76,7 +80,7 @@ int open_include_file(command_io& io) {
     std::string temporary;
     const bool from_store = platform::extract_demo_file(name, temporary) > 0;
     const std::string path = from_store ? temporary : name;
-    if (!from_store && !is_readable_file(path)) {
+    if (!from_store && !is_input_file(path)) {
         report_open_failure(io, name);
         return 1;
     }
@@ -87,7 +91,7 @@ int open_include_file(command_io& io) {
         report_input_error(io);
         return 1;
     }
-    if (io.units.open_named(unit, path, open_status::unknown, name, from_store) != io_ok) {
+    if (io.units.open_input(unit, path, name, from_store) != io_ok) {
         if (from_store) ::unlink(temporary.c_str());
         report_open_failure(io, name);
         return 1;
@@ -103,6 +107,7 @@ int open_include_file(command_io& io) {
     ++stack.include_depth;
     save_level(io, stack.levels[static_cast<std::size_t>(stack.include_depth - 1)]);
     io.input.line_number = 0;
+    io.input.text_cut = false;
     io.input_unit = unit;
     io.input.next_column = input_line_columns + 1;
     return 0;

@@ -11,6 +11,7 @@
 #include "run/input/picture_command_filter.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/file_error_reports.h"
+#include "run/messages/messages.h"
 #include "run/text/text_numbers.h"
 #include "run/text/text_utilities.h"
 
@@ -61,6 +62,46 @@ int next_console_text(command_io& io, std::string_view prompt, std::string& text
         }
     }
 }
+
+// What the line being read is wanted for, as the end-of-file warnings tell it.
+enum class line_context : int { item, brace_comment };
+
+// The phase loops ask for a command with a prompt that ends in ">" (" control>",
+// " merge>", " block>"); every other prompt asks for an item of a command.
+bool asks_for_command(std::string_view prompt) {
+    const int n = trimmed_length(prompt);
+    return n > 0 && prompt[static_cast<std::size_t>(n - 1)] == '>';
+}
+
+// A warning about the input file being read at its current line; the file's
+// name follows as a message of its own, as in the open failures.
+void warn_about_input(command_io& io, std::string_view what) {
+    write_message(io, " warning - " + std::string(what) + ", line " + std::to_string(io.input.line_number) +
+                          " of input file:");
+    const std::string name = io.units.display_name(io.input_unit);
+    write_message(io, name.empty() ? std::string(" Unknown") : name);
+}
+
+// At the end of an input file, before its unit is closed: what the rule of
+// the end drops is said. The command file's end hands input to the console,
+// which cannot finish a command, a comment or an IF block begun in the file;
+// an INCLUDE file that leaves an IF block open leaves it to its includer.
+void warn_at_end_of_file(command_io& io, std::string_view prompt, line_context context) {
+    const include_stack& stack = io.includes;
+    if (stack.include_depth > 0) {
+        const include_level& level = stack.levels[static_cast<std::size_t>(stack.include_depth - 1)];
+        if (io.if_blocks.if_depth > level.if_depth) warn_about_input(io, "end of file inside an IF block");
+        return;
+    }
+    if (context == line_context::brace_comment) {
+        warn_about_input(io, "end of file inside a { comment");
+    } else if (!asks_for_command(prompt)) {
+        warn_about_input(io, "end of file inside a command");
+    }
+    if (io.if_blocks.if_depth > 0) warn_about_input(io, "end of file inside an IF block");
+}
+
+int read_next_line(command_io& io, std::string_view prompt, line_context context);
 
 void load_line(input_line& in, std::string_view text) {
     in.line.fill(' ');
@@ -180,24 +221,46 @@ int skip_brace_comment(command_io& io, std::string_view prompt, int column) {
             return 0;
         }
         in.next_column = used_up;
-        if (read_input_line(io, prompt) != 0) return 1;
+        if (read_next_line(io, prompt, line_context::brace_comment) != 0) return 1;
         p = 1;
     }
 }
 
 int read_input_line(command_io& io, std::string_view prompt) {
+    return read_next_line(io, prompt, line_context::item);
+}
+
+namespace {
+
+int read_next_line(command_io& io, std::string_view prompt, line_context context) {
     if (io.run_ended) return 1;
     input_line& in = io.input;
+    // The line is left with text past column 80 unread: say so while the
+    // unit and the line number are still the line's own.
+    if (in.text_cut && io.reads_from_file()) warn_about_input(io, "text past column 80 ignored");
+    in.text_cut = false;
     bool first_pass = true;
     std::string text;
 
     while (io.reads_from_file()) {
-        int status = io.units.read_line(io.input_unit, text);
+        bool text_cut = false;
+        int status = io.units.read_line(io.input_unit, text, text_cut);
         if (status == io_ok) {
             in.read_error_count = 0;
             load_line(in, text);
             finish_line(io);
+            in.text_cut = text_cut;
             return 0;
+        }
+        if (status == io_line_too_long) {
+            // Not a text file: its next line might never end either.
+            load_line(in, text);
+            finish_line(io);
+            in.item_first = 0;
+            write_message(io, " error - line of more than " + std::to_string(max_formatted_line_bytes) +
+                                  " characters: not a command file");
+            report_input_error(io);
+            return 1;
         }
         if (status != io_end_of_file) {
             report_read_error(io, io.input_unit, status, 0);
@@ -214,6 +277,8 @@ int read_input_line(command_io& io, std::string_view prompt) {
             in.read_error_count = 0;
         }
         // End of file: an INCLUDE file hands back the line that held it.
+        warn_at_end_of_file(io, prompt, context);
+        if (io.run_ended) return 1;
         (void)chginfl(io, include_close);
         if (io.run_ended) return 1;
         const int keep_from = std::clamp(in.next_column, 1, used_up);
@@ -245,6 +310,8 @@ int read_input_line(command_io& io, std::string_view prompt) {
     return 0;
 }
 
+}  // namespace
+
 int find_next_nonblank(command_io& io, std::string_view prompt, int& column) {
     input_line& in = io.input;
     if (in.next_column >= used_up && read_input_line(io, prompt) != 0) return 1;
@@ -273,6 +340,7 @@ int scan_next_item(command_io& io, std::string_view prompt, int32_t& first, int3
         if (check_escape_item(io, first, last) != 0) return 1;
         if ((ch == 'c' || ch == '$') && in.col(c + 1) == ' ') {
             in.next_column = used_up;
+            in.text_cut = false;  // the rest of the line is a comment
             continue;
         }
         if (ch == '{') {
@@ -327,6 +395,8 @@ int check_escape_item(command_io& io, int32_t first, [[maybe_unused]] int32_t la
     int status = 0;
     if (first < 1 || first > input_line_columns) return 0;
     if (in.col(first) == io.escape_character) {
+        // Typed, the character cancels on purpose; in a file it is a stray byte.
+        if (io.reads_from_file()) warn_about_input(io, "escape character cancels the command");
         if (first == 1 && std::string_view(&in.col(3), 3) == "end") {
             in.col(1) = ' ';
             in.next_column = 1;
@@ -342,7 +412,10 @@ int check_escape_item(command_io& io, int32_t first, [[maybe_unused]] int32_t la
         in.next_column = used_up;
         status = 1;
     }
-    if (status == 1) io.strip.owed = 0;
+    if (status == 1) {
+        io.strip.owed = 0;
+        in.text_cut = false;  // the cancelled command's line is dropped
+    }
     return status;
 }
 
@@ -357,6 +430,7 @@ void discard_rest_of_line(command_io& io) {
     std::copy(escape_word.begin(), escape_word.end(), in.saved_shadow_rest.begin());
     in.item_first = 7;
     in.next_column = used_up;
+    in.text_cut = false;
 }
 
 void take_rest_of_line(command_io& io, std::span<char> text, int position, int n) {

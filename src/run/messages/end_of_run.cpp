@@ -69,7 +69,9 @@ void end_run(command_io& io, int code) {
     (void)io.units.flush(io.output_unit);
 
     io.run_ended = true;
-    io.exit_status = code == end_normal ? 0 : 1;
+    // A run that counted an error fails also when it ends normally, so that
+    // a script sees what the transcript says.
+    io.exit_status = code == end_normal && io.messages.error_count == 0 ? 0 : 1;
 
     if (io.windows_enabled == 1 && code != end_normal) {
         if (io.hooks.fatal_exit) {

@@ -12,7 +12,7 @@ inline constexpr int end_normal = 1;
 inline constexpr int end_error = 2;
 
 // code 1 normal end, 2 error end. Sets run_ended and exit_status (0 after a
-// normal end, 1 after an error end); from then on every reader returns 1 at
+// normal end that counted no error, else 1); from then on every reader returns 1 at
 // once. With the windows on an error end stops the program; with the windows
 // off hooks.on_run_end is called with the exit status (when set) and end_run
 // returns.

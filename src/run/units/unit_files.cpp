@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +32,23 @@ std::string temp_folder() {
     const char* dir = std::getenv("TMPDIR");
     if (dir == nullptr || *dir == '\0') return "/tmp";
     return dir;
+}
+
+// Blanks for the columns past 80: what they may hold without being text.
+bool is_blank_column(int c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Whether a file of this kind can be read as input: a device or a socket
+// may never end, or block for ever, so only regular files and FIFOs are.
+int check_input_kind(const struct stat& st) {
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return EISDIR;
+    }
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) {
+        errno = ENOTSUP;
+        return io_not_a_file;
+    }
+    return io_ok;
 }
 
 bool is_console(int32_t unit) {
@@ -144,12 +162,74 @@ int unit_files::open_named(int32_t unit, const open_request& request) {
     if (f == nullptr) return os_error();
     *u = open_unit{};
     u->file = f;
-    u->path = p;
     u->display_name = request.display_name.empty() ? p : std::string(request.display_name);
     u->delete_on_close = request.delete_on_close;
+    if (request.delete_on_close) {
+        ::unlink(p.c_str());  // a temporary copy is never left behind
+    } else {
+        u->path = p;
+    }
     u->form = request.form;
     u->access = request.access;
     u->record_length = request.access == unit_access::direct ? request.record_length : 0;
+    return io_ok;
+}
+
+int unit_files::open_input(int32_t unit, std::string_view path, std::string_view display_name,
+                           bool delete_on_close) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file != nullptr) return io_already_open;
+    const std::string p(path);
+    if (p.empty()) return io_file_missing;
+    struct stat st {};
+    errno = 0;
+    if (::stat(p.c_str(), &st) != 0) return errno == ENOENT ? io_file_missing : os_error();
+    if (const int kind = check_input_kind(st); kind != io_ok) return kind;
+    // Read-only: a program that held a FIFO open for writing would never see
+    // its end. The kind is checked again on the open file, which is the one read.
+    int fd = -1;
+    do {
+        errno = 0;
+        fd = ::open(p.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return os_error();
+    if (::fstat(fd, &st) != 0) {
+        const int e = os_error();
+        ::close(fd);
+        return e;
+    }
+    if (const int kind = check_input_kind(st); kind != io_ok) {
+        ::close(fd);
+        errno = kind == EISDIR ? EISDIR : ENOTSUP;
+        return kind;
+    }
+    std::FILE* f = ::fdopen(fd, "r");
+    if (f == nullptr) {
+        const int e = os_error();
+        ::close(fd);
+        return e;
+    }
+    *u = open_unit{};
+    u->file = f;
+    u->display_name = display_name.empty() ? p : std::string(display_name);
+    u->delete_on_close = delete_on_close;
+    if (delete_on_close) {
+        ::unlink(p.c_str());  // the open stream keeps the data
+    } else {
+        u->path = p;
+    }
+    return io_ok;
+}
+
+int unit_files::open_standard_input(int32_t unit, std::string_view display_name) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file != nullptr) return io_already_open;
+    *u = open_unit{};
+    u->file = stdin;
+    u->display_name = std::string(display_name);
+    u->borrowed = true;
     return io_ok;
 }
 
@@ -163,20 +243,36 @@ int unit_files::prepare(open_unit& u, last_operation next) {
 }
 
 int unit_files::read_line(int32_t unit, std::string& line) {
+    bool text_cut = false;
+    return read_line(unit, line, text_cut);
+}
+
+int unit_files::read_line(int32_t unit, std::string& line, bool& text_cut) {
     line.clear();
+    text_cut = false;
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
     if (u->form != unit_form::formatted || u->access != unit_access::sequential) return io_wrong_mode;
     if (const int s = prepare(*u, last_operation::read); s != io_ok) return s;
 
+    // One column beyond 80 is kept until the line end is known, so that a
+    // carriage return there is taken off and not counted as cut text.
     std::FILE* f = u->file;
     int c = 0;
     int last = 0;
     std::size_t total = 0;
     errno = 0;
     while ((c = std::getc(f)) != EOF && c != '\n') {
-        if (line.size() <= formatted_line_columns) line.push_back(static_cast<char>(c));
+        if (total == max_formatted_line_bytes) {
+            line.resize(std::min<std::size_t>(line.size(), formatted_line_columns));
+            return io_line_too_long;
+        }
+        if (line.size() <= formatted_line_columns) {
+            line.push_back(static_cast<char>(c));
+        } else if (!is_blank_column(c)) {
+            text_cut = true;
+        }
         last = c;
         ++total;
     }
@@ -192,7 +288,10 @@ int unit_files::read_line(int32_t unit, std::string& line) {
     }
     // A carriage return before the line end is not part of the line.
     if (last == '\r' && total <= formatted_line_columns + 1) line.pop_back();
-    if (line.size() > formatted_line_columns) line.resize(formatted_line_columns);
+    if (line.size() > formatted_line_columns) {
+        if (!is_blank_column(static_cast<unsigned char>(line[formatted_line_columns]))) text_cut = true;
+        line.resize(formatted_line_columns);
+    }
     return io_ok;
 }
 
@@ -361,7 +460,7 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
         return unit == unit_number(run_unit::console_output) && std::fflush(stdout) != 0 ? os_error() : io_ok;
     }
     errno = 0;
-    int status = std::fclose(u->file) == 0 ? io_ok : os_error();
+    int status = u->borrowed || std::fclose(u->file) == 0 ? io_ok : os_error();
     const bool remove_file = u->delete_on_close ||
                              (disposition == close_disposition::remove && !u->path.empty());
     if (remove_file && !u->path.empty() && ::unlink(u->path.c_str()) != 0 && status == io_ok) {

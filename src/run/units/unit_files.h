@@ -59,6 +59,12 @@ inline constexpr int io_bad_record = 10006;       // record number below 1 or ba
 inline constexpr int io_file_missing = 10007;     // status "old" and no such file
 inline constexpr int io_file_exists = 10008;      // status "new" and the file exists
 inline constexpr int io_short_record = 10009;     // sequential record shorter than asked for
+inline constexpr int io_not_a_file = 10010;       // input that is neither a regular file nor a FIFO
+inline constexpr int io_line_too_long = 10011;    // no line end within max_formatted_line_bytes
+
+// A formatted line longer than this is not text: read_line gives up on it
+// rather than skip characters without end (a device such as /dev/zero).
+inline constexpr std::size_t max_formatted_line_bytes = 65'536;
 
 enum class unit_access : int { sequential, direct };
 enum class unit_form : int { formatted, unformatted };
@@ -107,9 +113,26 @@ public:
     // The general form: any form and access (direct access needs a record length).
     [[nodiscard]] int open_named(int32_t unit, const open_request& request);
 
+    // Opens an existing file that is only read (a command file, an INCLUDE
+    // file, an edge file): read-only, formatted, sequential. Only a regular
+    // file or a FIFO is taken (a FIFO waits here for its writer); a directory
+    // gives EISDIR, any other kind (a device, a socket, whose reading may
+    // never end) io_not_a_file with errno ENOTSUP, no file io_file_missing.
+    // A temporary copy loses its name at once: nothing is left behind even
+    // when the process is killed.
+    [[nodiscard]] int open_input(int32_t unit, std::string_view path, std::string_view display_name = {},
+                                 bool delete_on_close = false);
+    // Puts standard input on the unit as a formatted sequential input file
+    // reported under display_name. Closing the unit leaves standard input open.
+    [[nodiscard]] int open_standard_input(int32_t unit, std::string_view display_name);
+
     // Next formatted line: at most 80 columns kept (the rest of a longer line is
-    // skipped), the line end and a carriage return before it removed.
+    // skipped), the line end and a carriage return before it removed. text_cut
+    // tells whether the skipped rest held anything but blanks, tabs and carriage
+    // returns. A line without an end within max_formatted_line_bytes gives
+    // io_line_too_long with its first 80 columns.
     [[nodiscard]] int read_line(int32_t unit, std::string& line);
+    [[nodiscard]] int read_line(int32_t unit, std::string& line, bool& text_cut);
     [[nodiscard]] int write_line(int32_t unit, std::string_view text);
 
     // Direct access (either form), records numbered from 1. A read of a record
@@ -155,6 +178,7 @@ private:
         int64_t next_record = 1;
         bool is_scratch = false;
         bool delete_on_close = false;
+        bool borrowed = false;  // a stream the table does not close (standard input)
         last_operation last = last_operation::none;
     };
     open_unit* find(int32_t unit);

@@ -123,6 +123,7 @@ TEST(DecodeNumber, ParametersAndExpressionsGoToTheHooks) {
 
 TEST(DecodeNumber, ExpressionStatusesGiveTheirMessages) {
     command_run run("", {"[x]", "[y]"});
+    run.io.input_unit = run.io.console_input_unit;  // typed answers, no command file
     run.io.hooks.compile_and_evaluate_argument = [](command_io&, float&, int32_t&) { return 5; };
     captured_output out;
     float real = 0;
@@ -133,6 +134,7 @@ TEST(DecodeNumber, ExpressionStatusesGiveTheirMessages) {
 
 TEST(DecodeNumber, UndefinedParameterWarnsAndGivesZero) {
     command_run run("", {"%zz 5"});
+    run.io.input_unit = run.io.console_input_unit;  // typed answers, no command file
     captured_output out;
     float real = 1;
     int32_t integer = 1;

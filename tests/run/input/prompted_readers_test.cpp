@@ -30,6 +30,7 @@ TEST(PromptedReaders, AnswerTrueAfterEscapeOrABadValue) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         command_run run("", {std::string(c.typed), std::string(c.typed)});
+        run.io.input_unit = run.io.console_input_unit;  // typed answers, no command file
         captured_output out;
         float real = 0.0f;
         EXPECT_EQ(read_real_status(run.io, " x-coordinate:", real), c.failed);

@@ -4,7 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "../input/command_text_fixture.h"
 
@@ -29,6 +35,107 @@ TEST(UnitFiles, FormattedLinesKeepEightyColumnsWithoutCarriageReturns) {
     ASSERT_EQ(units.read_line(20, line), io_ok);
     EXPECT_EQ(line, "one");
     EXPECT_EQ(units.inquire(20).name, file.path());  // no display name: the path
+}
+
+TEST(UnitFiles, TextPastColumnEightyIsToldApart) {
+    const struct {
+        const char* what;
+        std::string text;
+        bool cut;
+    } cases[] = {
+        {"eighty columns", std::string(80, 'x') + "\n", false},
+        {"blanks past 80", std::string(80, 'x') + " \t  \r\n", false},
+        {"a carriage return in 81", std::string(80, 'x') + "\r\n", false},
+        {"text in 81", std::string(80, 'x') + "y\n", true},
+        {"text far out", std::string(80, 'x') + std::string(40, ' ') + ";\n", true},
+        {"text in 81, last line", std::string(80, 'x') + "y", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_text_file file(c.text);
+        unit_files units;
+        ASSERT_EQ(units.open_input(20, file.path()), io_ok);
+        std::string line;
+        bool cut = !c.cut;
+        ASSERT_EQ(units.read_line(20, line, cut), io_ok);
+        EXPECT_EQ(line, std::string(80, 'x'));
+        EXPECT_EQ(cut, c.cut);
+    }
+}
+
+TEST(UnitFiles, ALineWithoutEndIsGivenUp) {
+    const std::string endless(max_formatted_line_bytes + 1, 'z');
+    temp_text_file file("first\n" + endless + "\n");
+    unit_files units;
+    ASSERT_EQ(units.open_input(20, file.path()), io_ok);
+    std::string line;
+    ASSERT_EQ(units.read_line(20, line), io_ok);
+    EXPECT_EQ(units.read_line(20, line), io_line_too_long);
+    EXPECT_EQ(line, std::string(80, 'z'));
+    temp_text_file longest(std::string(max_formatted_line_bytes, 'z') + "\nnext\n");
+    ASSERT_EQ(units.open_input(21, longest.path()), io_ok);
+    EXPECT_EQ(units.read_line(21, line), io_ok);  // at the limit: still a line
+    ASSERT_EQ(units.read_line(21, line), io_ok);
+    EXPECT_EQ(line, "next");
+}
+
+TEST(UnitFiles, InputOpensOnlyFilesAndFifos) {
+    temp_text_file file("x\n");
+    const struct {
+        std::string path;
+        int status;
+    } cases[] = {
+        {file.path(), io_ok},
+        {file.path() + ".missing", io_file_missing},
+        {"/tmp", EISDIR},
+        {"/dev/zero", io_not_a_file},  // would be read without end
+        {"/dev/null", io_not_a_file},
+        {"", io_file_missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        unit_files units;
+        EXPECT_EQ(units.open_input(20, c.path), c.status);
+        EXPECT_EQ(units.is_open(20), c.status == io_ok);
+    }
+}
+
+// A FIFO written by another process: read-only, the reader sees the end of
+// the data once the writer closes. An alarm ends the test if it hangs.
+TEST(UnitFiles, AFifoEndsWhenItsWriterCloses) {
+    temp_text_file place("");
+    const std::string fifo = place.path() + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        std::FILE* f = std::fopen(fifo.c_str(), "w");
+        if (f != nullptr) std::fputs("one\ntwo\n", f);
+        ::_exit(f != nullptr && std::fclose(f) == 0 ? 0 : 1);
+    }
+    ::alarm(20);
+    unit_files units;
+    ASSERT_EQ(units.open_input(20, fifo, "pipe"), io_ok);
+    std::string line;
+    ASSERT_EQ(units.read_line(20, line), io_ok);
+    EXPECT_EQ(line, "one");
+    ASSERT_EQ(units.read_line(20, line), io_ok);
+    EXPECT_EQ(line, "two");
+    EXPECT_EQ(units.read_line(20, line), io_end_of_file);
+    ::alarm(0);
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(units.close(20), io_ok);
+    ::unlink(fifo.c_str());
+}
+
+TEST(UnitFiles, StandardInputStaysOpenAfterItsUnit) {
+    unit_files units;
+    ASSERT_EQ(units.open_standard_input(12, "standard input"), io_ok);
+    EXPECT_EQ(units.display_name(12), "standard input");
+    EXPECT_EQ(units.close(12), io_ok);
+    EXPECT_NE(::fcntl(STDIN_FILENO, F_GETFD), -1);
+    EXPECT_EQ(std::ferror(stdin), 0);
 }
 
 TEST(UnitFiles, OpenStatusesAndBadUnitsAreRefused) {
@@ -153,6 +260,16 @@ TEST(UnitFiles, NamedFilesAreKeptTemporaryCopiesRemoved) {
     unit_files units;
     ASSERT_EQ(units.open_named(30, kept.path(), open_status::old_file), io_ok);
     ASSERT_EQ(units.open_named(31, copy.path(), open_status::old_file, "store name", true), io_ok);
+    // The copy has no name from its open on, so a killed process leaves none.
+    EXPECT_EQ(std::fopen(copy.path().c_str(), "r"), nullptr);
+    std::string line;
+    ASSERT_EQ(units.read_line(31, line), io_ok);
+    EXPECT_EQ(line, "b");
+    temp_text_file input_copy("c\n");
+    ASSERT_EQ(units.open_input(32, input_copy.path(), "store name", true), io_ok);
+    EXPECT_EQ(std::fopen(input_copy.path().c_str(), "r"), nullptr);
+    EXPECT_TRUE(units.is_temporary_copy(32));
+    EXPECT_EQ(units.close(32, close_disposition::keep), io_ok);
     EXPECT_EQ(units.close(30, close_disposition::by_kind), io_ok);
     EXPECT_EQ(units.close(31, close_disposition::keep), io_ok);  // a copy always goes
     EXPECT_EQ(std::fopen(copy.path().c_str(), "r"), nullptr);

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Input that no checked-in transcript can stand for: FIFOs written by another
+# process, standard input as the command file, input without line ends, a
+# terminal, and signals that end a run.
+#
+#   special_inputs.sh HEXFORGE HEXFORGE_STORE_TOOL
+#
+# Each check prints "ok - what" or "not ok - what" with the transcript; the
+# script fails when one check did. Every run has a time limit, so a hang is a
+# failure, not a stuck test.
+set -uo pipefail
+hexforge=$1
+store_tool=$2
+
+work=$(mktemp -d)
+trap 'jobs -p | xargs -r kill 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/tmp"
+cd "$work" || exit 1
+export HOME="$work/home" TMPDIR="$work/tmp"
+unset DISPLAY HEXFORGE_STORE
+failures=0
+
+# check WHAT TRANSCRIPT STATUS WANTED_STATUS PATTERN...: the status and every
+# pattern (an extended regular expression) must match the transcript.
+check() {
+  local what=$1 transcript=$2 status=$3 wanted=$4
+  shift 4
+  local fault=""
+  [ "$status" = "$wanted" ] || fault="exit $status, not $wanted"
+  for pattern in "$@"; do
+    grep -Eq -- "$pattern" "$transcript" || fault="$fault; no line matches '$pattern'"
+  done
+  if [ -n "$(ls -A "$TMPDIR")" ]; then
+    fault="$fault; left in TMPDIR: $(ls -A "$TMPDIR")"
+    rm -rf "${TMPDIR:?}"/*
+  fi
+  if [ -z "$fault" ]; then
+    echo "ok - $what"
+  else
+    echo "not ok - $what: $fault"
+    sed 's/^/    | /' "$transcript"
+    failures=$((failures + 1))
+  fi
+}
+
+printf 'dc 6*7\nmerge\nend\n' > model.hf
+
+# A FIFO as the command file, written by another process.
+mkfifo commands.fifo
+(printf 'dc 2+3\nmerge\nend\n' > commands.fifo) &
+timeout 30 "$hexforge" -nogui i=commands.fifo < /dev/null > out.txt 2>&1
+check "a FIFO command file" out.txt $? 0 '^ =  5\.000000E\+00$' '^  NORMAL TERMINATION$'
+
+# A FIFO named by "include".
+mkfifo include.fifo
+printf 'include include.fifo\ndc 1+1\nmerge\nend\n' > includes_fifo.hf
+(printf 'dc 4+4\n' > include.fifo) &
+timeout 30 "$hexforge" -nogui i=includes_fifo.hf < /dev/null > out.txt 2>&1
+check "a FIFO INCLUDE file" out.txt $? 0 '^ =  8\.000000E\+00$' '^ =  2\.000000E\+00$' '^  NORMAL TERMINATION$'
+
+# "i=/dev/stdin" on a pipe, and a pipe without "i=": both are command files.
+printf 'dc 3*3\nmerge\nend\n' | timeout 30 "$hexforge" -nogui i=/dev/stdin > out.txt 2>&1
+check "i=/dev/stdin on a pipe" out.txt $? 0 '^ =  9\.000000E\+00$' '^  NORMAL TERMINATION$'
+printf 'bogus\nmerge\nend\n' | timeout 30 "$hexforge" -nogui > out.txt 2>&1
+check "an error on piped standard input ends the run" out.txt $? 1 \
+  'bogus    is not a recognized command' '^standard input$' '^  ERROR TERMINATION$'
+
+# Input without line ends is given up, never read for ever.
+timeout 30 "$hexforge" -nogui < /dev/zero > out.txt 2>&1
+check "standard input on /dev/zero" out.txt $? 1 'line of more than 65536 characters' \
+  '^  ERROR TERMINATION$'
+timeout 30 "$hexforge" -nogui i=model.hf < /dev/zero > out.txt 2>&1
+check "the console on /dev/zero after the command file" out.txt $? 0 '^ =  4\.200000E\+01$' '^  NORMAL TERMINATION$'
+head -c 70000 /dev/zero | tr '\0' 'x' > endless.hf
+timeout 30 "$hexforge" -nogui i=endless.hf < /dev/null > out.txt 2>&1
+check "a command file line of 70000 characters" out.txt $? 1 'line of more than 65536 characters' \
+  '^endless.hf$' '^  ERROR TERMINATION$'
+
+# Typed input on a terminal keeps the console: an error is shown, the rest of
+# the line dropped, and the run goes on.
+if command -v script > /dev/null; then
+  printf 'bogus\nmerge\nend\n' > typed.txt
+  timeout 30 script -qec "'$hexforge' -nogui" /dev/null < typed.txt > out.txt 2>&1
+  check "typed errors at a terminal" out.txt $? 0 'bogus    is not a recognized command' \
+    'NORMAL TERMINATION'
+else
+  echo "ok - typed errors at a terminal # skip: no script(1)"
+fi
+
+# Signals: every line written before the signal is in the transcript, and the
+# copy of a command file taken from a store is never left in TMPDIR. The run
+# waits in the open of a FIFO that no one writes, its output not flushed by
+# any read of the console.
+mkfifo silent.fifo
+printf 'dc 6*7\ninclude silent.fifo\n' > waits.hf
+"$store_tool" model.hf store.bin waits=waits.hf > /dev/null || echo "not ok - building a store"
+for signal in TERM INT KILL; do
+  HEXFORGE_STORE="$work/store.bin" "$hexforge" -nogui i=waits < /dev/null > out.txt 2>&1 &
+  pid=$!
+  # The open of the FIFO is the wait: its process is blocked there.
+  for _ in $(seq 300); do
+    case $(cat "/proc/$pid/wchan" 2>/dev/null) in wait_for_partner | fifo_open) break ;; esac
+    sleep 0.1
+  done
+  left=$(ls -A "$TMPDIR")
+  kill -s "$signal" "$pid"
+  wait "$pid" 2>/dev/null
+  status=$?
+  if [ -n "$left" ]; then
+    echo "not ok - SIG$signal: a file in TMPDIR while the run waits: $left"
+    failures=$((failures + 1))
+  fi
+  case $signal in
+    TERM) check "SIGTERM keeps the transcript" out.txt $status 143 '^ HEXFORGE VERSION' \
+            '^ =  4\.200000E\+01$' '^Termination request received$' ;;
+    INT) check "SIGINT keeps the transcript" out.txt $status 130 '^ =  4\.200000E\+01$' \
+           '^Control\+C received$' ;;
+    KILL) check "kill -9 leaves no copy behind" out.txt $status 137 ;;
+  esac
+done
+
+[ "$failures" -eq 0 ]
