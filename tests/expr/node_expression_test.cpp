@@ -71,6 +71,7 @@ TEST(NodeExpression, CompilesToCodeLists) {
         {"norm(1,5,2)", "1 5 2 norm3 "},    {"rand(7)", "7 rand1 "},
         {"pramp+t1-t3/k", "pramp t1 + t3 k / - "}, {"a**b*c", ""},
         {"%w*i", "4 i * "},                 {"x^2", "x 2 ^ "},
+        {"2*3**2", "2 3 2 ** * "},          {"2**3*2", "2 3 ** 2 * "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -168,6 +169,23 @@ TEST(NodeExpression, ParameterValueIsFixedAtCompileTime) {
     float result = 0;
     ASSERT_TRUE(evaluate_expression(run.io(), *run.st, result, 2, 0, 0, 0, 0, 0, view(r.program)));
     EXPECT_EQ(result, 3.0f);
+}
+
+TEST(NodeExpression, PowerBindsTighterThanProduct) {
+    struct value_case {
+        std::string_view text;
+        float value;
+    };
+    const value_case cases[] = {{"2*3**2", 18}, {"2**3*2", 16}, {"-x**2", -9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        expression_run run(c.text);
+        const compiled r = compile(run);
+        ASSERT_EQ(r.status, compile_ok);
+        float result = 0;
+        ASSERT_TRUE(evaluate_expression(run.io(), *run.st, result, 3, 0, 0, 0, 0, 0, view(r.program)));
+        EXPECT_EQ(result, c.value);
+    }
 }
 
 // A part of 4 x 3 x 1 nodes with coordinates x = i, all nodes evaluable.
