@@ -164,6 +164,43 @@ TEST(LinKernel, PlaneQuadrilateralWithEvenEdgesIsBilinear) {
     EXPECT_EQ(in.wk[0], 1.0F);
 }
 
+// A 5 x 5 face at z = 1 whose four edges all bulge outwards with unevenly
+// spaced nodes; every chord across the face is longer than the edge chords,
+// so no edge is pulled and each interior node is the plain Coons sum
+//   (1-u) e_a1 + u e_a0 - v ((1-u) p10 + u p00 - e_b0) - (1-v) ((1-u) p11 + u p01 - e_b1)
+// with u = (5 - i) / 4 and v = (5 - j) / 4. Worked by hand:
+//   (3,3): (1.75, 2) - 0.5 (0.5, 1) - 0.5 (0, -1.5)          = (1.5, 2.25)
+//   (2,2): (0.5, 0.875) - 0.75 (0.5, 1) - 0.25 (0, -1)       = (0.125, 0.375)
+//   (4,3): (3.375, 2) - 0.5 (0, 0.5) - 0.5 (0, -0.5)         = (3.375, 2)
+//   (2,4): (0.375, 3.125) - 0.25 (0.5, 1) - 0.75 (0, -1)     = (0.25, 3.625)
+TEST(LinKernel, FaceWithFourCurvedGradedEdgesIsTheCoonsSum) {
+    const point b_min[5] = {{0, 0, 1}, {0.5F, -1, 1}, {1.5F, -1, 1}, {3, -0.5F, 1}, {4, 0, 1}};  // j = 1, by i
+    const point b_max[5] = {{0, 4, 1}, {1, 5, 1}, {2, 5.5F, 1}, {3, 4.5F, 1}, {4, 4, 1}};        // j = 5
+    const point a_min[5] = {{0, 0, 1}, {-1, 1, 1}, {-1.5F, 2, 1}, {-1, 3, 1}, {0, 4, 1}};        // i = 1, by j
+    const point a_max[5] = {{4, 0, 1}, {5, 0.5F, 1}, {5, 2, 1}, {4.5F, 3.5F, 1}, {4, 4, 1}};     // i = 5
+    test_nodes t(5, 5, 1);
+    for (int32_t n = 1; n <= 5; ++n) {
+        t.set(n, 1, 1, b_min[n - 1]);
+        t.set(n, 5, 1, b_max[n - 1]);
+        t.set(1, n, 1, a_min[n - 1]);
+        t.set(5, n, 1, a_max[n - 1]);
+    }
+    kernel_inputs in;
+    const part_index_space space = two_index_space(5);
+    lin_interpolate_region({space, {1, 0}}, t.nodes, {1, 1, 1, 5, 5, 1}, 2, in.weights(), in.ratios());
+    struct node_case {
+        int32_t i, j;
+        point want;
+    };
+    const node_case cases[] = {
+        {3, 3, {1.5F, 2.25F, 1}}, {2, 2, {0.125F, 0.375F, 1}}, {4, 3, {3.375F, 2, 1}}, {2, 4, {0.25F, 3.625F, 1}}};
+    for (const node_case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.i) + "," + std::to_string(c.j));
+        expect_point(t.get(c.i, c.j, 1), c.want, 1e-6F);
+        EXPECT_EQ(t.code(c.i, c.j, 1), node_status::interpolated);
+    }
+}
+
 // A 3 x 3 face, in-plane coordinates (p, q): the edge a = amin bulges out
 // and is longer than the chord across the face's middle station, so its
 // bulge enters scaled by 4 / sqrt(17); the other edges are straight.
