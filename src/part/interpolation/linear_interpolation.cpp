@@ -9,6 +9,7 @@
 #include "part/index_space/region_readers.h"
 #include "part/interpolation/line_nodes.h"
 #include "part/interpolation/node_grid.h"
+#include "part/spacing/spacing_laws.h"
 
 namespace hf::part {
 namespace {
@@ -119,7 +120,8 @@ void fill_line(const lin_kernel_context& ctx, part_node_arrays& nodes, const nod
     int32_t start = lo[at(d)];
     int32_t end = hi[at(d)];
     int32_t step = s;
-    if (std::fabs(1.0F - r) <= uniform_ratio_tolerance) {
+    // A ratio whose powers leave the reals would place the nodes at NaN.
+    if (std::fabs(1.0F - r) <= uniform_ratio_tolerance || !progression_fits_reals(r, n)) {
         sp.first = 1.0F / static_cast<float>(n);
     } else {
         // Intervals grow by r from the start end; a ratio below 1 is walked

@@ -127,7 +127,7 @@ void run_node_command(part_loop_context& ctx, const std::string& keyword) {
     } else if (is("mbi")) {
         status = parse_mbi_command(lists, rc.io, geometry);
     } else if (is("res")) {
-        status = parse_res_command(lists, rc.io);
+        status = parse_res_command(lists, rc.io, rc.settings.element_order);
     } else if (is("as") || is("das")) {
         status = parse_as_command(lists, rc.io, keyword);
     } else if (is("drs") || is("nds")) {

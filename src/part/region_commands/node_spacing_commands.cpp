@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 
@@ -12,10 +14,12 @@
 #include "part/index_space/region_readers.h"
 #include "part/region_commands/linear_interpolation_commands.h"
 #include "part/region_commands/region_deletion.h"
+#include "part/spacing/spacing_laws.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
+#include "run/text/number_text.h"
 
 namespace hf::part {
 namespace {
@@ -34,6 +38,10 @@ constexpr int32_t drs_kind = 1;
 constexpr int32_t nds_kind = 2;
 
 constexpr std::string_view illegal_ratio = " error - illegal ratio, must be greater than 0.0";
+// An element shorter than this fraction of its line is lost in the single
+// precision coordinates of its nodes.
+constexpr double collapsed_element_fraction = 1.0e-6;
+
 constexpr std::string_view illegal_gap = " error - illegal gap, must be greater than 0.0";
 
 std::size_t at(int d) { return static_cast<std::size_t>(d); }
@@ -137,15 +145,49 @@ void write_edge_ratios(run::work_space& ws, const part_index_space& space, const
     }
 }
 
+// The elements of the region's line in direction d, counted on the full
+// indices of its ends.
+int64_t line_elements(const part_index_space& space, const region_bound_block& region, int d,
+                      int32_t element_order) {
+    const index_map& map = space.reduced_index_maps[at(d)];
+    const auto full = [&map](int32_t reduced) {
+        return reduced >= 1 && reduced <= static_cast<int32_t>(map.size()) ? std::abs(map[at(reduced - 1)]) : reduced;
+    };
+    const int64_t nodes_between = int64_t{full(region[at(d + 3)])} - full(region[at(d)]);
+    return std::max<int64_t>(nodes_between / std::max(element_order, 1), 1);
+}
+
+// A ratio whose powers over the line's elements leave the reals would put
+// its nodes at NaN or onto one point: refused. One that fits but makes the
+// shortest element a negligible part of the line is warned about, as a
+// merge would join the nodes of such elements.
+bool check_progression(run::command_io& io, const part_index_space& space, const region_bound_block& region, int d,
+                       float ratio, int32_t element_order) {
+    const int64_t elements = line_elements(space, region, d, element_order);
+    char typed[24];
+    std::snprintf(typed, sizeof typed, "%12.5E", static_cast<double>(ratio));
+    const std::string over =
+        std::string(typed) + " over" + run::format_integer(static_cast<int32_t>(elements), 6) + " elements";
+    if (!progression_fits_reals(ratio, elements)) {
+        return refuse(io, " error - ratio" + over + " leaves the range of reals");
+    }
+    if (shortest_progression_element(ratio, elements) < collapsed_element_fraction) {
+        run::write_message(io, " warning - ratio" + over);
+        run::write_message(io, "           gives elements shorter than 1.0E-06 of the line, which a merge joins");
+    }
+    return true;
+}
+
 }  // namespace
 
-int32_t parse_res_command(region_list_context ctx, run::command_io& io) {
+int32_t parse_res_command(region_list_context ctx, run::command_io& io, int32_t element_order) {
     part_index_space& space = ctx.space;
     if (!read_spacing_region(io, space, " error - cannot interpolate 1 element")) return 1;
     const region_bound_block region = space.region_bounds;
     int d = 0;
     float ratio = 0.0f;
     if (!read_index_direction(io, d) || !read_positive(io, " ratio:", illegal_ratio, ratio)) return 1;
+    if (!check_progression(io, space, region, d, ratio, element_order)) return 1;
     set_real(space, field_7, ratio);
     space.current_region[field_8] = d + 1;
     space.current_region[field_9] = res_kind;

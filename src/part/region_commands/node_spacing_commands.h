@@ -52,9 +52,12 @@ inline constexpr int spacing_function_record_fields = 12;
 // edge-ratio section of the direction for every edge of the region along it
 // (the entries held by ws_slot::edge_ratios; others are left). A single node is refused
 // (" error - cannot interpolate 1 element"), as are a direction other than
-// 1, 2, 3, i, j, k and a ratio not above 0. Returns 0 when stored, 1
-// otherwise (nothing stored, no ratio written).
-[[nodiscard]] int32_t parse_res_command(region_list_context ctx, run::command_io& io);
+// 1, 2, 3, i, j, k, a ratio not above 0 and a ratio whose powers over the
+// line's elements (of the given element order) leave the single precision
+// reals. A ratio that makes the shortest element less than 1e-6 of the line
+// is stored with a warning. Returns 0 when stored, 1 otherwise (nothing
+// stored, no ratio written).
+[[nodiscard]] int32_t parse_res_command(region_list_context ctx, run::command_io& io, int32_t element_order = 1);
 
 // as   imin jmin kmin imax jmax kmax  i|j|k  0|1  thickness
 // das  imin jmin kmin imax jmax kmax  i|j|k  first-thickness  last-thickness

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <algorithm>
 #include <utility>
 
 namespace hf::part {
@@ -44,8 +45,9 @@ void progression_position(std::span<float> positions, int32_t stride, int32_t n,
     positions[at(last)] = 1.0F;
     if (n <= 2) return;
 
-    // A ratio that is not a positive number cannot shape anything: uniform.
-    if (!(ratio > 0.0F) || !std::isfinite(ratio) || std::fabs(1.0F - ratio) <= 2.5e-5F) {
+    // A ratio that is not a positive number cannot shape anything, and one
+    // whose powers overflow would give NaN or collapsed positions: uniform.
+    if (!progression_fits_reals(ratio, n - 1) || std::fabs(1.0F - ratio) <= 2.5e-5F) {
         direction = 1;
         for (int32_t k = 2; k <= n - 1; ++k) entry(k) = static_cast<float>(k - 1) / static_cast<float>(n - 1);
         return;
@@ -62,6 +64,19 @@ void progression_position(std::span<float> positions, int32_t stride, int32_t n,
         w = w * q;
         entry(k) = (1.0F - w) * c;
     }
+}
+
+bool progression_fits_reals(float ratio, int64_t elements) {
+    if (!(ratio > 0.0F) || !std::isfinite(ratio) || elements < 1) return false;
+    return static_cast<double>(elements) * std::fabs(std::log10(static_cast<double>(ratio))) <= 38.0;
+}
+
+double shortest_progression_element(float ratio, int64_t elements) {
+    const double n = static_cast<double>(std::max<int64_t>(elements, 1));
+    double q = ratio;
+    if (q < 1.0) q = 1.0 / q;
+    if (!(q > 1.0 + 2.5e-5)) return 1.0 / n;
+    return (q - 1.0) / (std::pow(q, n) - 1.0);
 }
 
 float ratio_from_first_spacing(float first, float total, int32_t intervals) {

@@ -29,8 +29,21 @@ namespace hf::part {
 // with direction -1: the caller takes them from the last node. direction is
 // 1 for uniform spacing (|1 - r| <= 2.5e-5) and for r > 1, and is not
 // written when n <= 2 (P(1) = 0 and P(n) = 1 only) or when the list is
-// refused (n < 1, stride < 1 or a list too short).
+// refused (n < 1, stride < 1 or a list too short). A ratio whose powers leave
+// the reals (progression_fits_reals) spaces the line uniformly, so that no
+// position is ever NaN.
 void progression_position(std::span<float> positions, int32_t stride, int32_t n, float ratio, int32_t& direction);
+
+// Whether a geometric progression of `elements` elements growing by `ratio`
+// stays inside the single precision reals: ratio^elements (or its inverse)
+// must not pass 1e38. A ratio that is not a positive finite number, or fewer
+// than one element, does not fit.
+[[nodiscard]] bool progression_fits_reals(float ratio, int64_t elements);
+
+// The shortest element of such a progression as a fraction of the line's
+// length: (q - 1) / (q^elements - 1) with q = max(ratio, 1 / ratio); 1 /
+// elements for a uniform ratio. Only for progressions that fit the reals.
+[[nodiscard]] double shortest_progression_element(float ratio, int64_t elements);
 
 // The ratio of a geometric progression of `intervals` elements whose first
 // element has length `first` and whose lengths add up to `total`. Returns

@@ -49,6 +49,41 @@ TEST(ProgressionPosition, NearUnitRatioIsExactlyUniform) {
     EXPECT_EQ(p, (std::vector<float>{0.0F, 0.25F, 0.5F, 0.75F, 1.0F}));
 }
 
+// A ratio whose powers over the line leave the reals: 1e-30 over 4 elements
+// (1e120) once gave NaN positions, 10000 over 10 (1e40) put every inner node
+// onto the first one. Both are spaced uniformly; 1000 over 12 (1e36) fits.
+TEST(ProgressionPosition, RatiosBeyondTheRealsAreUniformNeverNaN) {
+    struct fit_case {
+        float ratio;
+        int64_t elements;
+        bool fits;
+    };
+    constexpr fit_case cases[] = {
+        {1e-30F, 4, false}, {1e4F, 10, false}, {1e4F, 9, true}, {1e3F, 12, true}, {10.0F, 38, true},
+        {10.0F, 39, false}, {0.1F, 39, false}, {0.0F, 2, false}, {-2.0F, 2, false}, {2.0F, 0, false},
+    };
+    for (const fit_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ratio << " over " << c.elements);
+        EXPECT_EQ(progression_fits_reals(c.ratio, c.elements), c.fits);
+    }
+    for (const fit_case& c : {cases[0], cases[1]}) {
+        SCOPED_TRACE(c.ratio);
+        const int32_t n = static_cast<int32_t>(c.elements) + 1;
+        std::vector<float> p(static_cast<std::size_t>(n), -9.0F);
+        int32_t direction = 0;
+        progression_position(p, 1, n, c.ratio, direction);
+        for (int32_t k = 0; k < n; ++k) {
+            EXPECT_EQ(p[static_cast<std::size_t>(k)], static_cast<float>(k) / static_cast<float>(n - 1));
+        }
+        EXPECT_EQ(direction, 1);
+    }
+    // Shortest element of ratio 2 over 3 (1, 2, 4 of 7) and of its mirror.
+    EXPECT_DOUBLE_EQ(shortest_progression_element(2.0F, 3), 1.0 / 7.0);
+    EXPECT_DOUBLE_EQ(shortest_progression_element(0.5F, 3), 1.0 / 7.0);
+    EXPECT_DOUBLE_EQ(shortest_progression_element(1.0F, 4), 0.25);
+    EXPECT_LT(shortest_progression_element(1e3F, 12), 1e-30);
+}
+
 TEST(ProgressionPosition, TwoNodesAndStrideAndShortList) {
     std::vector<float> p(2, 5.0F);
     int32_t direction = 7;
