@@ -3,6 +3,8 @@
 // values are limited so that the renumbering cannot overflow.
 #include "part/index_space/index_lists.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -135,11 +137,25 @@ index_list_status read_coordinate_list(run::command_io& io, part_index_space& sp
         text += " indices";
         return refuse(io, text, index_list_status::bad_list);
     }
+    for (int32_t n = 0; n < count; ++n) {
+        if (refuse_undefined_coordinate(io, space.reduced_index_coordinates[d][static_cast<std::size_t>(n)])) {
+            return index_list_status::bad_list;
+        }
+    }
     space.coordinate_list_flags[d] = 1;
     return index_list_status::ok;
 }
 
 }  // namespace
+
+bool refuse_undefined_coordinate(run::command_io& io, float value) {
+    if (std::fabs(value) < undefined_point_mark) return false;
+    char text[24];
+    std::snprintf(text, sizeof text, "%.5E", static_cast<double>(value));
+    (void)refuse(io, std::string(" error - coordinate ") + text + " must be below 3.16E+18 in magnitude",
+                 index_list_status::bad_list);
+    return true;
+}
 
 index_list_status check_index_list(run::command_io& io, std::span<int32_t> list, int32_t& count,
                                    run::part_index_mode mode) {

@@ -36,11 +36,21 @@ struct index_list_settings {
     part_coordinate_kind coordinate_kind = part_coordinate_kind::cartesian;
 };
 
+// Coordinates from this magnitude up mark a point as undefined, so no
+// coordinate typed for a node may reach it.
+inline constexpr float undefined_point_mark = 3.16e18F;
+
+// A typed coordinate (or offset) that reaches undefined_point_mark, or is no
+// number, is refused: " error - coordinate" with the value, then an input
+// error. True when refused.
+[[nodiscard]] bool refuse_undefined_coordinate(run::command_io& io, float value);
+
 // Reads the i, j (and with dimensions 3 the k) index lists, then a coordinate
 // list or a word for each of those directions. dimensions is 3 for block and
 // cylinder parts, 2 for plate and disk parts; a two-dimensional part gets
 // the k count 1, the k map entry -1, the k flag 1 and the k coordinate 0.0,
-// and full_counts[2] is left unchanged. Every refusal is reported here (its
+// and full_counts[2] is left unchanged. A coordinate that reaches
+// undefined_point_mark is refused. Every refusal is reported here (its
 // message and an input error); what was filled before it stays.
 [[nodiscard]] index_list_status read_part_index_lists(run::command_io& io, part_index_space& space, int dimensions,
                                                       std::array<int32_t, 3>& full_counts,

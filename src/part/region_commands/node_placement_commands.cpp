@@ -9,6 +9,7 @@
 #include <limits>
 #include <string>
 
+#include "part/index_space/index_lists.h"
 #include "part/index_space/index_progression.h"
 #include "part/index_space/part_history.h"
 #include "part/index_space/region_readers.h"
@@ -68,7 +69,9 @@ void place_node(part_node_arrays& nodes, std::size_t position, const coordinate_
 // Reads the values or offsets of the given coordinates.
 bool read_mask_values(run::command_io& io, const coordinate_mask& mask, std::array<float, 3>& values) {
     for (int c = 0; c < 3; ++c) {
-        if (mask.is_given(c) && !run::read_real_value(io, value_prompts[c], values[at(c)])) return false;
+        if (!mask.is_given(c)) continue;
+        if (!run::read_real_value(io, value_prompts[c], values[at(c)])) return false;
+        if (refuse_undefined_coordinate(io, values[at(c)])) return false;
     }
     return true;
 }
