@@ -181,6 +181,7 @@ void run_driver(command_context& cc, std::string_view command_file) {
                  " Megabytes");
       platform::fatal_exit(1);
     }
+    rc.ws.set_memory_ceiling(platform::memory_ceiling_bytes() / 4);
     rc.ws.on_exhausted = [&rc](int64_t in_use, int64_t requested) {
       report_work_space_exhausted(rc, in_use, requested);
     };

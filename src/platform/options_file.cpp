@@ -33,6 +33,25 @@ bool equals_ignoring_case(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A count of megabytes up to `largest`, in bytes; 0 for anything else.
+int64_t megabytes_from_text(std::string_view value, int64_t largest) {
+  value = trim_blanks(value);
+  bool negative = false;
+  if (!value.empty() && (value.front() == '+' || value.front() == '-')) {
+    negative = value.front() == '-';
+    value.remove_prefix(1);
+  }
+  if (value.empty() || value.front() < '0' || value.front() > '9') return 0;
+  int64_t megabytes = 0;
+  for (char c : value) {
+    if (c < '0' || c > '9') break;  // the number ends at its first non-digit, as "%d" reads it
+    megabytes = megabytes * 10 + (c - '0');
+    if (megabytes > largest) return 0;
+  }
+  if (negative || megabytes == 0) return 0;
+  return megabytes * 1'000'000;
+}
+
 }  // namespace
 
 std::string options_file_path() {
@@ -69,21 +88,24 @@ std::optional<std::string> read_option(std::string_view name) {
 }
 
 int64_t memory_size_from_text(std::string_view value) {
-  value = trim_blanks(value);
-  bool negative = false;
-  if (!value.empty() && (value.front() == '+' || value.front() == '-')) {
-    negative = value.front() == '-';
-    value.remove_prefix(1);
-  }
-  if (value.empty() || value.front() < '0' || value.front() > '9') return 0;
-  int64_t megabytes = 0;
-  for (char c : value) {
-    if (c < '0' || c > '9') break;  // the number ends at its first non-digit, as "%d" reads it
-    megabytes = megabytes * 10 + (c - '0');
-    if (megabytes > max_memory_len_megabytes) return 0;
-  }
-  if (negative || megabytes == 0) return 0;
-  return megabytes * 1'000'000;
+  return megabytes_from_text(value, max_memory_len_megabytes);
+}
+
+int64_t memory_limit_from_text(std::string_view value) {
+  return megabytes_from_text(value, max_memory_limit_megabytes);
+}
+
+int64_t get_memory_limit_option() {
+  const std::optional<std::string> value = read_option("MemoryLimit");
+  return value ? memory_limit_from_text(*value) : 0;
+}
+
+int64_t memory_ceiling_bytes() {
+  if (const int64_t limit = get_memory_limit_option(); limit > 0) return limit;
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long page_size = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page_size <= 0) return 0;
+  return static_cast<int64_t>(pages) * page_size;
 }
 
 int64_t get_memory_size_option() {

@@ -1,5 +1,6 @@
 // User preferences: "Name=value" lines of $HOME/.hexforge/options, read only
-// (the file is never created). Values: ConfirmExit, Font, MemoryLen, NumButtons.
+// (the file is never created). Values: ConfirmExit, Font, MemoryLen,
+// MemoryLimit, NumButtons.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,16 @@ std::string options_file_path();
 int64_t get_memory_size_option();
 int64_t memory_size_from_text(std::string_view value);
 inline constexpr int64_t max_memory_len_megabytes = 2'147;
+
+// MemoryLimit x 1,000,000 (bytes): the most memory the work space may grow
+// to. 0 when the value is absent, does not start with a number, is not
+// positive or is above max_memory_limit_megabytes.
+int64_t get_memory_limit_option();
+int64_t memory_limit_from_text(std::string_view value);
+inline constexpr int64_t max_memory_limit_megabytes = 1'000'000'000;
+// The memory ceiling of the work space in bytes: MemoryLimit when it is set,
+// otherwise the machine's physical memory (0 when that cannot be read).
+int64_t memory_ceiling_bytes();
 
 // ConfirmExit "False" in any case turns the exit confirmation off for the whole
 // run (read at the first call only).

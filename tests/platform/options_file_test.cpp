@@ -63,6 +63,25 @@ TEST(OptionsFile, MemoryLenInMillionsOfBytes) {
   }
 }
 
+TEST(OptionsFile, MemoryLimitInMillionsOfBytesBeyondTheLenRange) {
+  const struct {
+    const char* value;
+    int64_t bytes;
+  } cases[] = {
+      {"200", 200'000'000},
+      {"16000", 16'000'000'000},  // no 32-bit bound: a ceiling, not a block size
+      {"1000000000", 1'000'000'000'000'000},
+      {"1000000001", 0},
+      {"0", 0},
+      {"-1", 0},
+      {"lots", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(memory_limit_from_text(c.value), c.bytes);
+  }
+}
+
 // Points HOME at a folder of the test for its lifetime.
 class OptionsHome : public ::testing::Test {
  protected:
@@ -93,6 +112,16 @@ TEST_F(OptionsHome, ReadsTheOptionsFile) {
   EXPECT_EQ(options_file_path(), home_.file(".hexforge/options"));
   EXPECT_EQ(read_option("ConfirmExit"), "false");
   EXPECT_EQ(get_memory_size_option(), 64'000'000);
+}
+
+TEST_F(OptionsHome, MemoryCeilingIsTheLimitOrThePhysicalMemory) {
+  const int64_t physical = memory_ceiling_bytes();  // no options file yet
+  EXPECT_GT(physical, 0);
+  std::filesystem::create_directory(home_.file(".hexforge"));
+  home_.write(".hexforge/options", "MemoryLimit=300\n");
+  EXPECT_EQ(memory_ceiling_bytes(), 300'000'000);
+  home_.write(".hexforge/options", "MemoryLimit=none\n");
+  EXPECT_EQ(memory_ceiling_bytes(), physical);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "part/part_loop/block_part_setup.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <utility>
@@ -58,8 +59,26 @@ void compute_part_sizes(const part_index_space& space, part_size_words& sizes) {
     sizes.attribute_section_words = {sections, 6 * faces, 9 * lines, blocks};
 }
 
-bool size_block_part_arrays(run::run_context& rc, part_phase_state& st, bool first_entry) {
-    run::work_space& ws = rc.ws;
+namespace {
+
+struct slot_request {
+    run::ws_slot slot;
+    int64_t length;
+};
+
+// The lengths the part arrays are given for the current sizes, in the order
+// they are requested; the picture room is asked for its length plus 8 R and
+// set back after the growth.
+struct block_part_requests {
+    std::array<slot_request, 16> rows{};
+    std::size_t count = 0;
+    int64_t picture_room = 0;  // the room's length before the request
+    std::size_t copy_scratch_words = 0;
+    void add(run::ws_slot slot, int64_t length) { rows[count++] = {slot, length}; }
+};
+
+block_part_requests block_part_array_requests(const run::work_space& ws, const part_phase_state& st,
+                                              bool first_entry) {
     const part_size_words& s = st.sizes;
     const int64_t p = s.part_node_count;
     const int64_t r = s.reduced_node_count;
@@ -68,36 +87,61 @@ bool size_block_part_arrays(run::run_context& rc, part_phase_state& st, bool fir
     const auto& n = s.full_index_counts;
     const int64_t ni = n[0], nj = n[1], nk = n[2];
 
-    bool ok = true;
-    for (run::ws_slot slot : {run::ws_slot::part_x, run::ws_slot::part_y, run::ws_slot::part_z, run::ws_slot::part_status, run::ws_slot::part_boundary}) {
-        ok = ok && request_length(ws, slot, p);
+    using run::ws_slot;
+    block_part_requests q;
+    for (ws_slot slot : {ws_slot::part_x, ws_slot::part_y, ws_slot::part_z, ws_slot::part_status,
+                         ws_slot::part_boundary}) {
+        q.add(slot, p);
     }
-    ok = ok && request_length(ws, run::ws_slot::part_face_lines, 3 * r);
-    ok = ok && request_length(ws, run::ws_slot::part_picture_faces, 30 * (ri * rj + ri * rk + rj * rk) + 8 * r);
-    ok = ok && request_length(ws, run::ws_slot::part_picture_nodes, 14 * r);
-    ok = ok && request_length(ws, run::ws_slot::node_value_pairs, 2 * p);
-    ok = ok && request_length(ws, run::ws_slot::line_work, 6 * l);
-    if (first_entry) ok = ok && request_length(ws, run::ws_slot::region_store, region_store_growth_words);
-    ok = ok && request_length(ws, run::ws_slot::edge_ratios, 3 * r);
-    const std::span<const int32_t> records = std::as_const(ws).array(run::ws_slot::part_node_records);
+    q.add(ws_slot::part_face_lines, 3 * r);
+    q.add(ws_slot::part_picture_faces, 30 * (ri * rj + ri * rk + rj * rk) + 8 * r);
+    q.add(ws_slot::part_picture_nodes, 14 * r);
+    q.add(ws_slot::node_value_pairs, 2 * p);
+    q.add(ws_slot::line_work, 6 * l);
+    if (first_entry) q.add(ws_slot::region_store, region_store_growth_words);
+    q.add(ws_slot::edge_ratios, 3 * r);
+    const std::span<const int32_t> records = ws.array(ws_slot::part_node_records);
     const int64_t c = records.empty() ? 0 : std::max(records[0], 0);
-    ok = ok && request_length(ws, run::ws_slot::part_node_records, 5 * (c + r + 1));
-    const int64_t room = ws.get_ws_array_length(run::ws_slot::element_boxes);
-    ok = ok && request_length(ws, run::ws_slot::element_boxes, room + 8 * r);
+    q.add(ws_slot::part_node_records, 5 * (c + r + 1));
+    q.picture_room = ws.get_ws_array_length(ws_slot::element_boxes);
+    q.add(ws_slot::element_boxes, q.picture_room + 8 * r);
     const auto& w = s.attribute_section_words;
-    ok = ok && request_length(ws, run::ws_slot::index_attributes, int64_t{w[0]} + w[1] + w[2] + w[3]);
-    ok = ok && ws.grow_ws_arrays();
-    ok = ok && ws.set_ws_array_length(run::ws_slot::element_boxes, room);
-    if (!ok) return false;
-
-    clear_first_words(ws, run::ws_slot::index_attributes, ws.get_ws_array_length(run::ws_slot::index_attributes));
-    clear_first_words(ws, run::ws_slot::part_picture_nodes, 12 * r);
-    clear_first_words(ws, run::ws_slot::edge_ratios, 3 * r);
+    q.add(ws_slot::index_attributes, int64_t{w[0]} + w[1] + w[2] + w[3]);
     // The per-window store of the part pictures: the scratch arrays of the
     // copies live there too (see the generation of a copy).
-    const std::size_t picture_words =
-        static_cast<std::size_t>(std::max(3 * p, 24 * std::max({ni * nj, ni * nk, nj * nk})));
-    if (st.copy_scratch.size() < picture_words) st.copy_scratch.resize(picture_words);
+    q.copy_scratch_words = static_cast<std::size_t>(std::max(3 * p, 24 * std::max({ni * nj, ni * nk, nj * nk})));
+    return q;
+}
+
+}  // namespace
+
+int64_t estimate_block_part_words(const run::work_space& ws, const part_phase_state& st, bool first_entry) {
+    const block_part_requests q = block_part_array_requests(ws, st, first_entry);
+    int64_t words = 0;
+    for (std::size_t k = 0; k < q.count; ++k) {
+        const slot_request& row = q.rows[k];
+        words += std::max<int64_t>(0, row.length - ws.get_ws_array_capacity(row.slot));
+    }
+    words += std::max<int64_t>(0, static_cast<int64_t>(q.copy_scratch_words) -
+                                      static_cast<int64_t>(st.copy_scratch.size()));
+    return words;
+}
+
+bool size_block_part_arrays(run::run_context& rc, part_phase_state& st, bool first_entry) {
+    using run::ws_slot;
+    run::work_space& ws = rc.ws;
+    const block_part_requests q = block_part_array_requests(ws, st, first_entry);
+    bool ok = true;
+    for (std::size_t k = 0; k < q.count && ok; ++k) ok = request_length(ws, q.rows[k].slot, q.rows[k].length);
+    ok = ok && ws.grow_ws_arrays();
+    ok = ok && ws.set_ws_array_length(ws_slot::element_boxes, q.picture_room);
+    if (!ok) return false;
+
+    const int64_t r = st.sizes.reduced_node_count;
+    clear_first_words(ws, ws_slot::index_attributes, ws.get_ws_array_length(ws_slot::index_attributes));
+    clear_first_words(ws, ws_slot::part_picture_nodes, 12 * r);
+    clear_first_words(ws, ws_slot::edge_ratios, 3 * r);
+    if (st.copy_scratch.size() < q.copy_scratch_words) st.copy_scratch.resize(q.copy_scratch_words);
     return true;
 }
 
@@ -195,6 +239,8 @@ part_loop_result set_up_block_part(part_loop_context& ctx, const std::string& ke
             return failed();
         }
         compute_part_sizes(st.space, st.sizes);
+        // A part too large for the memory is refused before anything is allocated.
+        if (!rc.ws.check_memory_ceiling(estimate_block_part_words(rc.ws, st, first_entry))) return failed();
         if (!size_block_part_arrays(rc, st, first_entry)) return failed();
         if (first_entry) {
             if (refresh_global_node_table(rc) != 0) return failed();

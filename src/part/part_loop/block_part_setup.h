@@ -16,6 +16,12 @@ namespace hf::part {
 // counts in sizes and the reduced counts of space.
 void compute_part_sizes(const part_index_space& space, part_size_words& sizes);
 
+// The words the part arrays still need for the current sizes beyond the
+// capacities they have (the copy scratch outside the work space counted in
+// words too): what size_block_part_arrays will ask for.
+[[nodiscard]] int64_t estimate_block_part_words(const run::work_space& ws, const part_phase_state& st,
+                                                bool first_entry);
+
 // Sizes the part arrays for the current sizes, grows the work space and
 // clears ws_slot::index_attributes, the first 12 R words of slot 38 and 3 R of ws_slot::edge_ratios. The
 // region store (ws_slot::region_store) is given 1000 words on the first entry only. False

@@ -24,8 +24,9 @@ std::size_t page_rounded(int64_t bytes) {
 }
 
 // Minimum growth of the slots that are appended to often, so that they do
-// not move memory on every append (0: none). Slots 46, 64, 65, 78 and 94
-// follow rules of their own (growth_beyond_capacity).
+// not move memory on every append (0: none). Slots 7, 29, 30, 46, 64, 65,
+// 72, 73, 78, 94, 100 and 102 follow rules of their own
+// (growth_beyond_capacity).
 int64_t minimum_growth(int slot) {
   switch (slot) {
     case 14: case 55: case 77: case 85: return 1000;
@@ -83,7 +84,12 @@ bool work_space::allocate(int64_t words, int64_t reserve_words) {
 
 bool work_space::enlarge_work_space(int64_t total) {
   if (base_ == nullptr || total < 0) return false;
-  const int64_t new_length = (3 * total + 1) / 2;  // 1.5 x total, to the nearest word
+  // 1.5 x total, to the nearest word, but no further than the ceiling.
+  int64_t new_length = (3 * total + 1) / 2;
+  if (new_length > length_ && new_length > ceiling_words_) {
+    if (total > std::max(ceiling_words_, length_)) return false;
+    new_length = std::max(ceiling_words_, length_);
+  }
   if (new_length <= length_) {
     // The block already holds it; only the limit was lower.
     claim_limit_ = std::max(claim_limit_, new_length);
@@ -99,6 +105,17 @@ bool work_space::enlarge_work_space(int64_t total) {
   length_ = new_length;
   claim_limit_ = new_length;
   return true;
+}
+
+void work_space::set_memory_ceiling(int64_t words) {
+  ceiling_words_ = words >= 1 ? std::min(words, max_work_space_words) : max_work_space_words;
+}
+
+bool work_space::check_memory_ceiling(int64_t words) {
+  const int64_t room = std::max(length_, std::min(ceiling_words_, reserved_words_));
+  if (words <= room - used_end_) return true;
+  report_exhausted(words);
+  return false;
 }
 
 void work_space::set_claim_limit(int64_t words) { claim_limit_ = std::clamp<int64_t>(words, 0, length_); }
@@ -170,6 +187,11 @@ int64_t work_space::growth_beyond_capacity(int slot, int64_t beyond, int64_t req
   const int64_t capacity = ws_array_capacities_[slot];
   switch (slot) {
     case 64: case 65: return std::max(beyond, 2 * (capacity / 4));
+    // Tables that gain a little every part (the global node table, the part
+    // records, the model's node bits, the part's node records, the picture
+    // room, the boundary face nodes): doubling keeps the moves of the arrays
+    // behind them linear in the part count.
+    case 7: case 29: case 30: case 72: case 73: case 100: case 102: return std::max(beyond, capacity);
     case 46: case 94:
       if (!immediate) return beyond;
       return std::max(beyond, std::min(8 * requested_difference, 2 * capacity));

@@ -12,6 +12,17 @@
 // may move arrays. Offsets, spans and references obtained before such a call
 // are stale after it: across it keep the slot number, not the span.
 //
+// Ceiling: the block is never enlarged beyond the memory ceiling (set by the
+// run driver from the machine's memory or the user's limit); a claim that
+// would need more is exhausted. The first allocation is not bound by it.
+//
+// Tables that gain a little with every part (the global node table, the
+// part table and extents, the model's node bits, the part's node records,
+// the picture room and the boundary face nodes: slots 7, 29, 30, 72, 73,
+// 100, 102) double their capacity
+// when they grow, so that adding a part costs amortised constant time
+// instead of moving every array behind them.
+//
 // Exhaustion: when a claim cannot be met even after trying to enlarge the
 // block, on_exhausted is called with the words in use (the claimed total
 // including the request) and the words requested; the failing operation then
@@ -114,9 +125,21 @@ class work_space {
   // Claims `count` words and clears words start + 1 to start + count,
   // enlarging the block when the claimed total exceeds the limit.
   [[nodiscard]] bool claim_work_space_words(int64_t start, int64_t count);
-  // Enlarges the block in place to 1.5 times `total` words (rounded); false
-  // when that exceeds the reserved address space or the memory cannot be had.
+  // Enlarges the block in place to 1.5 times `total` words (rounded), or to
+  // the memory ceiling when that is less but still holds `total`; false when
+  // the ceiling is below `total`, the length exceeds the reserved address
+  // space or the memory cannot be had.
   [[nodiscard]] bool enlarge_work_space(int64_t total);
+
+  // The most words the block may be enlarged to (no bound until set); a
+  // ceiling below 1 is taken as no bound.
+  void set_memory_ceiling(int64_t words);
+  int64_t memory_ceiling() const { return ceiling_words_; }
+  // Whether `words` more words can still be had within the ceiling and the
+  // reserved address space, beyond the words in use. When not, on_exhausted
+  // is called as for a failed claim and false is returned; nothing changes
+  // either way. For estimates made before arrays are requested.
+  [[nodiscard]] bool check_memory_ceiling(int64_t words);
 
   // Bookkeeping, for the run driver and tests.
   int slots_over_capacity() const { return slots_over_capacity_; }
@@ -161,6 +184,7 @@ class work_space {
   int64_t reserved_words_ = 0;    // words of reserved address space
   std::size_t committed_bytes_ = 0;
   int64_t claim_limit_ = 0;
+  int64_t ceiling_words_ = max_work_space_words;
   int32_t spare_word_ = 0;        // target of refused word accesses
 
   // Slot tables, indexed by slot number (entry 0 unused).

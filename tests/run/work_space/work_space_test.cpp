@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace hf::run {
@@ -315,6 +316,51 @@ TEST(WorkSpace, EnlargesInPlaceWhenAClaimExceedsTheLength) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST(WorkSpace, CeilingBoundsTheEnlargement) {
+  work_space ws;
+  ASSERT_TRUE(ws.allocate(30'000, 1'000'000));
+  ws.set_memory_ceiling(50'000);
+  std::vector<std::array<int64_t, 2>> calls;
+  ws.on_exhausted = [&](int64_t in_use, int64_t requested) { calls.push_back({in_use, requested}); };
+  // 39,999 words claimed: 1.5 x that passes the ceiling, which still holds them.
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{1}, 20'000));
+  EXPECT_EQ(ws.length(), 50'000);
+  EXPECT_TRUE(calls.empty());
+  // Beyond the ceiling: the six-line refusal's hook, nothing changed.
+  EXPECT_FALSE(ws.resize_ws_array(ws_slot{2}, 20'000));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(ws.length(), 50'000);
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{2}), 0);
+  // A ceiling below 1 is no ceiling.
+  ws.set_memory_ceiling(0);
+  EXPECT_EQ(ws.memory_ceiling(), max_work_space_words);
+  EXPECT_TRUE(ws.resize_ws_array(ws_slot{2}, 20'000));
+}
+
+TEST(WorkSpace, EstimatesAreJudgedAgainstTheCeilingBeforeAnyClaim) {
+  work_space ws;
+  ASSERT_TRUE(ws.allocate(30'000, 1'000'000));
+  ws.set_memory_ceiling(100'000);
+  std::vector<std::array<int64_t, 2>> calls;
+  ws.on_exhausted = [&](int64_t in_use, int64_t requested) { calls.push_back({in_use, requested}); };
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{1}, 10'000));
+  const int64_t total = ws.ws_claimed_total();
+  EXPECT_TRUE(ws.check_memory_ceiling(90'000));
+  EXPECT_TRUE(calls.empty());
+  EXPECT_FALSE(ws.check_memory_ceiling(90'001));
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0][1], 90'001);
+  EXPECT_EQ(calls[0][0], total + 90'001);
+  EXPECT_EQ(ws.ws_claimed_total(), total);
+  EXPECT_EQ(ws.length(), 30'000);
+  // A block longer than the ceiling (a large len=) may be used whole.
+  work_space big;
+  ASSERT_TRUE(big.allocate(200'000, 1'000'000));
+  big.set_memory_ceiling(100'000);
+  EXPECT_TRUE(big.check_memory_ceiling(150'000));
+  EXPECT_TRUE(big.resize_ws_array(ws_slot{1}, 150'000));
+}
+
 TEST(WorkSpace, ExhaustionCallsTheHookAndChangesNothing) {
   work_space ws;
   ASSERT_TRUE(ws.allocate(30'000, 30'000));  // no room to enlarge
@@ -594,6 +640,31 @@ TEST(WorkSpace, RunSetUpSequenceLeavesNodeSetsLastInEveryRun) {
     ws.array(ws_slot{10})[0] = 99;  // left behind for the next run to clear
     ws.reset_for_next_run();
   }
+}
+
+TEST_F(WorkSpaceTest, PartTablesGrowGeometricallyAndKeepTheArraysBehind) {
+  constexpr ws_slot part_table{29}, part_extents{30}, behind{40};
+  ASSERT_TRUE(ws.resize_ws_array(part_table, 31));
+  ASSERT_TRUE(ws.resize_ws_array(part_extents, 25));
+  ASSERT_TRUE(ws.resize_ws_array(behind, 5'000));
+  fill(40, 700);
+  int moves = 0;
+  int32_t offset = ws.get_ws_array_offset(behind);
+  for (int64_t parts = 2; parts <= 1'000; ++parts) {
+    ASSERT_TRUE(ws.set_ws_array_length(part_table, 31 * parts));
+    ASSERT_TRUE(ws.set_ws_array_length(part_extents, 25 * parts));
+    ASSERT_TRUE(ws.grow_ws_arrays());
+    ASSERT_EQ(ws.get_ws_array_length(part_table), 31 * parts);
+    ASSERT_EQ(ws.get_ws_array_length(part_extents), 25 * parts);
+    if (ws.get_ws_array_offset(behind) != offset) ++moves;
+    offset = ws.get_ws_array_offset(behind);
+  }
+  EXPECT_LE(moves, 22);  // each table doubles about ten times from 1 to 1,000 records
+  EXPECT_GE(ws.get_ws_array_capacity(part_table), 31 * 1'000);
+  expect_filled(40, 700, 5'000);
+  // The words a table gains read 0.
+  const std::span<const int32_t> table = std::as_const(ws).array(part_table);
+  EXPECT_TRUE(std::all_of(table.begin() + 31, table.end(), [](int32_t w) { return w == 0; }));
 }
 
 }  // namespace
