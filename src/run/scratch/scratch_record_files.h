@@ -28,9 +28,9 @@ inline constexpr int32_t snapshot_record_words = 512;  // the sequential snapsho
 // volume decides, up to the next marked element.
 inline constexpr int32_t group_orientation_mark = 64;
 
-// Four-node shells of seventeen words (words 1-4 node numbers; some later
-// words hold reals as raw words). Face-condition records share the file, with
-// a condition code of 0 or less in word 5.
+// Four-node shells of seventeen words (words 1-4 node numbers, word 5 the
+// material; some later words hold reals as raw words). The face-condition
+// records share the file, with a negative condition code in word 5.
 using shell_record = std::array<int32_t, shell_record_words>;
 // Eight-node bricks (node numbers 1-8, material number, flag word).
 using element_record = std::array<int32_t, element_record_words>;
