@@ -287,7 +287,7 @@ void restore_run_start_state(command_context& cc) {
   run::reset_point_buffer(rc.points);
   rc.points.point_record_number = 0;
   run::clear_global_transformations(rc.global_transforms);
-  run::reset_scratch_record_counters(rc.scratch);
+  run::reset_scratch_record_files(rc.scratch);
   rc.settings.reset_for_run();
   rc.pending_keyword.clear();
   rc.part_exit_keyword.clear();

@@ -161,7 +161,7 @@ bool set_up_run_state(run::run_context& rc) {
   rc.model_extent = run::extent_box{};
   run::reset_point_buffer(rc.points);
   rc.points.point_record_number = 0;
-  run::reset_scratch_record_counters(rc.scratch);
+  run::reset_scratch_record_files(rc.scratch);
   run::math_constants& c = rc.constants;
   c.degrees_to_radians = std::atan(1.0f) / 45.0f;
   c.pi = c.degrees_to_radians * 180.0f;

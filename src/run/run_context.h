@@ -92,7 +92,7 @@ struct run_context {
   saved_comments comments;                        // comment lines saved for the output files
   point_buffer points;                            // the buffer of the global point file
   global_transformation_stack global_transforms;  // of the part copy being generated
-  scratch_record_counters scratch;                // counts and cursors of the record files
+  scratch_record_files scratch{io};               // the record files of shells, bricks, ...
 };
 
 }  // namespace hf::run

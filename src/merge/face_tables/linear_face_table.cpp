@@ -90,13 +90,13 @@ bool add_brick_faces(table_builder& b, const run::element_record& e, std::array<
   return true;
 }
 
-// Reads unit-9 records up to the next live brick (material 1 or more);
+// Reads brick records up to the next live brick (material 1 or more);
 // false at the end of the list or after a failed read.
 bool read_live_brick(table_builder& b, const face_support::node_coordinates& xyz, run::element_record& e,
                      int32_t& turned) {
-  const run::record_file_counter& file = b.rc.scratch.elements;
-  while (file.read_cursor < file.record_count) {
-    if (run::read_next_unit9_record(b.rc, e, turned, xyz.x, xyz.y, xyz.z) != run::io_ok) {
+  run::brick_record_file& file = b.rc.scratch.bricks;
+  while (!file.at_end()) {
+    if (file.read_next_oriented(e, turned, xyz.x, xyz.y, xyz.z) != run::io_ok) {
       b.status = face_table_status::read_failed;
       return false;
     }
@@ -108,7 +108,7 @@ bool read_live_brick(table_builder& b, const face_support::node_coordinates& xyz
 bool add_bricks(table_builder& b, int32_t part_count, int32_t node_count) {
   if (b.rc.counts.brick_count == 0) return true;
   const face_support::node_coordinates xyz = face_support::copy_node_coordinates(b.rc.ws, node_count);
-  run::rewind_unit9_records(b.rc);
+  b.rc.scratch.bricks.rewind();
   int32_t ordinal = 0;
   for (int32_t p = 1; p <= part_count; ++p) {
     const element_range range = part_element_range(b.rc.ws, p, brick_range_word);
@@ -166,15 +166,15 @@ bool add_shell(table_builder& b, const run::shell_record& s, int32_t part, int32
 
 bool add_shells(table_builder& b, int32_t part_count) {
   if (b.rc.counts.shell_count == 0) return true;
-  run::rewind_unit8_records(b.rc);
-  const run::record_file_counter& file = b.rc.scratch.shells;
+  run::record_file<run::shell_record>& file = b.rc.scratch.shells;
+  file.rewind();
   int32_t ordinal = 0;
   for (int32_t p = 1; p <= part_count; ++p) {
     const element_range range = part_element_range(b.rc.ws, p, shell_record_range_word);
     for (int32_t slot = 0; slot < range.size(); ++slot) {
-      if (file.read_cursor >= file.record_count) return true;
+      if (file.at_end()) return true;
       run::shell_record s{};
-      if (run::read_next_unit8_record(b.rc, s) != run::io_ok) {
+      if (file.read_next(s) != run::io_ok) {
         b.status = face_table_status::read_failed;
         return false;
       }

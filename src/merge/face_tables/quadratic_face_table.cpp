@@ -42,9 +42,9 @@ struct quadratic_builder {
 };
 
 bool read_live_brick(quadratic_builder& b, run::quadratic_element_record& e) {
-  const run::record_file_counter& file = b.rc.scratch.quadratic_elements;
-  while (file.read_cursor < file.record_count) {
-    if (run::read_next_unit16_record(b.rc, e) != run::io_ok) {
+  run::record_file<run::quadratic_element_record>& file = b.rc.scratch.quadratic_bricks;
+  while (!file.at_end()) {
+    if (file.read_next(e) != run::io_ok) {
       b.status = face_table_status::read_failed;
       return false;
     }
@@ -56,7 +56,7 @@ bool read_live_brick(quadratic_builder& b, run::quadratic_element_record& e) {
 bool add_bricks(quadratic_builder& b, int32_t part_count, int32_t node_count) {
   if (b.rc.counts.quadratic_brick_count <= 0) return true;
   const face_support::node_coordinates xyz = face_support::copy_node_coordinates(b.rc.ws, node_count);
-  run::rewind_unit16_records(b.rc);
+  b.rc.scratch.quadratic_bricks.rewind();
   int32_t ordinal = 0;
   for (int32_t p = 1; p <= part_count; ++p) {
     const element_range range = part_element_range(b.rc.ws, p, quadratic_brick_range_word);
@@ -122,9 +122,9 @@ bool add_exposed_faces(quadratic_builder& b) {
 }
 
 bool read_live_shell(quadratic_builder& b, run::quadratic_shell_fields& s) {
-  const run::record_file_counter& file = b.rc.scratch.quadratic_shells;
-  while (file.read_cursor < file.record_count) {
-    if (run::read_next_unit14_record(b.rc, s) != run::io_ok) {
+  run::record_file<run::quadratic_shell_fields>& file = b.rc.scratch.quadratic_shells;
+  while (!file.at_end()) {
+    if (file.read_next(s) != run::io_ok) {
       b.status = face_table_status::read_failed;
       return false;
     }
@@ -135,7 +135,7 @@ bool read_live_shell(quadratic_builder& b, run::quadratic_shell_fields& s) {
 
 bool add_shells(quadratic_builder& b, int32_t part_count) {
   if (b.rc.counts.quadratic_shell_count <= 0) return true;
-  run::rewind_unit14_records(b.rc);
+  b.rc.scratch.quadratic_shells.rewind();
   int32_t ordinal = 0;
   for (int32_t p = 1; p <= part_count; ++p) {
     const element_range range = part_element_range(b.rc.ws, p, quadratic_shell_range_word);

@@ -69,11 +69,11 @@ node_point point_of(const run::work_space& ws, int32_t node_count, int32_t n) {
 // node in word 1 and its definition in word 6 for the moment.
 spring_pairing_status read_masters(run::run_context& rc, spring_elements& e, int32_t& count) {
   count = 0;
-  run::rewind_unit18_records(rc);
-  const run::record_file_counter& file = rc.scratch.boundary_records;
-  while (file.read_cursor < file.record_count) {
+  run::record_file<run::boundary_record>& file = rc.scratch.boundary_records;
+  file.rewind();
+  while (!file.at_end()) {
     run::boundary_record w{};
-    if (run::read_next_unit18_record(rc, w) != run::io_ok) return spring_pairing_status::read_failed;
+    if (file.read_next(w) != run::io_ok) return spring_pairing_status::read_failed;
     const spring_record r{w};
     if (r.kind() != spring_master_kind) continue;
     if (!e.reserve(int64_t{count} + 1)) return spring_pairing_status::work_space_full;
@@ -185,11 +185,11 @@ spring_pairing_status collect_condition_tables(run::run_context& rc, const sprin
   element_count = masters;
   group_by_definition(ws, e, masters, definitions);
 
-  run::rewind_unit18_records(rc);
-  const run::record_file_counter& file = rc.scratch.boundary_records;
-  while (file.read_cursor < file.record_count) {
+  run::record_file<run::boundary_record>& file = rc.scratch.boundary_records;
+  file.rewind();
+  while (!file.at_end()) {
     run::boundary_record w{};
-    if (run::read_next_unit18_record(rc, w) != run::io_ok) return spring_pairing_status::read_failed;
+    if (file.read_next(w) != run::io_ok) return spring_pairing_status::read_failed;
     const spring_record r{w};
     if (r.kind() == spring_slave_kind) pair_slave(ws, e, r, node_count, definitions);
   }

@@ -97,11 +97,11 @@ int32_t keep_distinct_nodes(std::span<int32_t> list, distinct_filter& filter) {
 [[nodiscard]] bool read_face_entries(run::run_context& rc, std::span<const int32_t> kinds,
                                      std::vector<side_entry>& entries) {
   const auto n = static_cast<int32_t>(kinds.size());
-  run::rewind_unit8_records(rc);
-  const int32_t total = rc.scratch.shells.record_count;
+  rc.scratch.shells.rewind();
+  const int32_t total = rc.scratch.shells.size();
   run::shell_record record{};
   for (int32_t r = 0; r < total; ++r) {
-    if (run::read_next_unit8_record(rc, record) != 0) return false;
+    if (rc.scratch.shells.read_next(record) != 0) return false;
     if (record[face_kind_word - 1] != slide_face_record_kind) continue;
     const int32_t k = record[face_interface_word - 1];
     const int32_t s = record[face_side_word - 1];
@@ -123,11 +123,11 @@ int32_t keep_distinct_nodes(std::span<int32_t> list, distinct_filter& filter) {
   });
   if (!any) return true;
   const auto n = static_cast<int32_t>(kinds.size());
-  run::rewind_unit18_records(rc);
-  const int32_t total = rc.scratch.boundary_records.record_count;
+  rc.scratch.boundary_records.rewind();
+  const int32_t total = rc.scratch.boundary_records.size();
   run::boundary_record record{};
   for (int32_t r = 0; r < total; ++r) {
-    if (run::read_next_unit18_record(rc, record) != 0) return false;
+    if (rc.scratch.boundary_records.read_next(record) != 0) return false;
     const int32_t k = record[record_interface_word - 1];
     if (k < 1 || k > n) continue;
     const int32_t kind = kinds[static_cast<std::size_t>(k - 1)];

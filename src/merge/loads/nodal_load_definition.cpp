@@ -16,8 +16,8 @@
 #include "expr/argument_expression.h"
 #include "expr/node_expression.h"
 #include "expr/node_expression_evaluator.h"
+#include "merge/loads/boundary_record_passes.h"
 #include "merge/loads/node_selection.h"
-#include "merge/loads/unit18_passes.h"
 #include "merge/merge_state.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
@@ -343,10 +343,10 @@ void apply_constraint_flags(run::run_context& rc, const std::vector<int32_t>& ta
 nodal_load_status remove_replaced_records(run::run_context& rc, const load_keyword& row,
                                           const nodal_load_record& added, const std::vector<int32_t>& targets) {
   const std::unordered_set<int32_t> target_set(targets.begin(), targets.end());
-  const int status = for_each_unit18_record(rc, [&](int32_t number, nodal_load_record& old) {
+  const int status = for_each_boundary_record(rc, [&](int32_t number, nodal_load_record& old) {
     if (old.kind() != added.kind() || !target_set.contains(old.node()) || !is_replaced(row, old, added)) return 0;
     old.set_integer_word(7, removed_kind_code(old.kind()));
-    return run::rewrite_unit18_record(rc, number, old.words);
+    return rc.scratch.boundary_records.rewrite(number, old.words);
   });
   return status == 0 ? nodal_load_status::done : nodal_load_status::failed;
 }
@@ -398,7 +398,7 @@ nodal_load_status append_records(nodal_load_context& ctx, const load_items& item
     nodal_load_record rec = items.record;
     rec.set_integer_word(1, node);
     evaluate_record_values(ctx, items.programs, nodes, rep, node, rec);
-    if (run::append_unit18_record(rc, rec.words) != 0) return nodal_load_status::failed;
+    if (rc.scratch.boundary_records.append(rec.words) != 0) return nodal_load_status::failed;
     ++rc.counts.boundary_record_count;
     count_appended_load_record(ctx.loads.counters, rec);
   }

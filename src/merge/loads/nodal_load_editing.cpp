@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "merge/loads/boundary_record_passes.h"
 #include "merge/loads/node_selection.h"
-#include "merge/loads/unit18_passes.h"
 #include "merge/merge_state.h"
 #include "merge/node_sets/node_set_store.h"
 #include "run/input/keyword_reader.h"
@@ -282,7 +282,7 @@ nodal_load_status edit_nodal_loads(nodal_load_context& ctx, const std::string& k
   const node_table_view nodes = global_node_table(rc);
   int32_t counted = 0;
   bool header_written = false;
-  const int status = for_each_unit18_record(rc, [&](int32_t number, nodal_load_record& rec) {
+  const int status = for_each_boundary_record(rc, [&](int32_t number, nodal_load_record& rec) {
     const auto member = times_in_set.find(rec.node());
     if (member == times_in_set.end()) return 0;
     if (filter.number != 0 && filter.number != rec.identifier()) return 0;
@@ -305,7 +305,7 @@ nodal_load_status edit_nodal_loads(nodal_load_context& ctx, const std::string& k
     }
     if (rec.kind() == before) return 0;
     if (is_slide_record_kind(kind_before_removal(before))) ctx.slide_node_lists_built = 0;
-    return run::rewrite_unit18_record(rc, number, rec.words);
+    return rc.scratch.boundary_records.rewrite(number, rec.words);
   });
   if (status != 0) return nodal_load_status::failed;
   if (counted == 0) {

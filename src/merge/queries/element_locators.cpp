@@ -34,85 +34,90 @@ int found(const node_table_view& nodes, std::span<const int32_t> listed, element
 
 bool in_bound(int32_t k, int32_t live_count) { return k >= 1 && k <= live_count; }
 
+// Reads records from the start until the k-th live one, which is left in
+// record. read(record) delivers the next record: false at the end or after a
+// failed read (reported by its file).
+template <typename Record, typename Read, typename Live>
+bool read_kth_live_record(int32_t k, Record& record, Read read, Live live) {
+  for (int32_t count = 0; read(record);) {
+    if (live(record) && ++count == k) return true;
+  }
+  return false;
+}
+
+// The nodes of the k-th live record of a scratch record file, of live_count
+// live records; nodes_of(record) lists a record's nodes.
+template <typename File, typename Live, typename Nodes>
+int live_record_nodes(File& file, int32_t live_count, int32_t k, Live live, Nodes nodes_of,
+                      const node_table_view& nodes, element_node_points& points) {
+  if (!in_bound(k, live_count)) return element_not_found;
+  typename File::record_type record{};
+  file.rewind();
+  const auto read = [&](auto& r) { return !file.at_end() && file.read_next(r) == 0; };
+  if (!read_kth_live_record(k, record, read, live)) return element_not_found;
+  return found(nodes, nodes_of(record), points);
+}
+
 }  // namespace
 
 int beam_node_coordinates(run::run_context& rc, const beam_record_reader& beams, const node_table_view& nodes,
                           int32_t k, element_node_points& points) {
   if (!in_bound(k, rc.counts.beam_count) || !beams.rewind || !beams.read_next) return element_not_found;
+  // The beams of the parts: each part's range counts its records with word 4
+  // above 0; records after the last part's range are not read.
   const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
   const std::span<const int32_t> table = std::as_const(rc.ws).array(run::ws_slot::part_ranges);
-  beams.rewind();
-  int32_t live = 0;
+  int64_t left = 0;
   for (int32_t p = 1; p <= parts; ++p) {
     const std::size_t at = static_cast<std::size_t>(part::part_table_words) * static_cast<std::size_t>(p - 1);
     if (at + 4 > table.size()) break;
-    const int64_t range = int64_t{table[at + 3]} - table[at + 2] + 1;
-    for (int64_t taken = 0; taken < range;) {
-      std::array<int32_t, 4> r{};
-      if (!beams.read_next(r)) return element_not_found;
-      if (r[3] <= 0) continue;
-      ++taken;
-      if (r[0] > 0 && ++live == k) return found(nodes, std::span<const int32_t>(r).first(2), points);
-    }
+    left += std::max<int64_t>(int64_t{table[at + 3]} - table[at + 2] + 1, 0);
   }
-  return element_not_found;
+  beams.rewind();
+  const auto read = [&](std::array<int32_t, 4>& r) {
+    while (left > 0) {
+      if (!beams.read_next(r)) return false;
+      if (r[3] <= 0) continue;
+      --left;
+      return true;
+    }
+    return false;
+  };
+  std::array<int32_t, 4> r{};
+  if (!read_kth_live_record(k, r, read, [](const auto& b) { return b[0] > 0; })) return element_not_found;
+  return found(nodes, std::span<const int32_t>(r).first(2), points);
 }
 
 int shell_node_coordinates(run::run_context& rc, const node_table_view& nodes, int32_t k,
                            element_node_points& points) {
-  if (!in_bound(k, rc.counts.shell_count)) return element_not_found;
-  run::rewind_unit8_records(rc);
-  int32_t live = 0;
-  while (rc.scratch.shells.read_cursor < rc.scratch.shells.record_count) {
-    run::shell_record r{};
-    if (run::read_next_unit8_record(rc, r) != 0) return element_not_found;
-    if (r[4] <= 0) continue;
-    if (++live == k) return found(nodes, std::span<const int32_t>(r).first(4), points);
-  }
-  return element_not_found;
+  return live_record_nodes(
+      rc.scratch.shells, rc.counts.shell_count, k, [](const run::shell_record& s) { return s[4] > 0; },
+      [](const run::shell_record& s) { return std::span<const int32_t>(s).first(4); }, nodes, points);
 }
 
 int brick_node_coordinates(run::run_context& rc, const node_table_view& nodes, int32_t k,
                            element_node_points& points) {
-  if (!in_bound(k, rc.counts.brick_count)) return element_not_found;
-  run::rewind_unit9_records(rc);
-  int32_t live = 0;
-  while (rc.scratch.elements.read_cursor < rc.scratch.elements.record_count) {
-    run::element_record r{};
-    if (run::read_next_unit9_record_raw(rc, r) != 0) return element_not_found;
-    const std::span<const int32_t> corners = std::span<const int32_t>(r).first(8);
-    if (r[8] <= 0 || std::ranges::any_of(corners, [](int32_t n) { return n <= 0; })) continue;
-    if (++live == k) return found(nodes, corners, points);
-  }
-  return element_not_found;
+  const auto corners = [](const run::element_record& e) { return std::span<const int32_t>(e).first(8); };
+  const auto live = [&](const run::element_record& e) {
+    return e[8] > 0 && std::ranges::none_of(corners(e), [](int32_t n) { return n <= 0; });
+  };
+  return live_record_nodes(rc.scratch.bricks, rc.counts.brick_count, k, live, corners, nodes, points);
 }
 
 int quadratic_brick_node_coordinates(run::run_context& rc, const node_table_view& nodes, int32_t k,
                                      element_node_points& points) {
-  if (!in_bound(k, rc.counts.quadratic_brick_count)) return element_not_found;
-  run::rewind_unit16_records(rc);
-  int32_t live = 0;
-  while (rc.scratch.quadratic_elements.read_cursor < rc.scratch.quadratic_elements.record_count) {
-    run::quadratic_element_record r{};
-    if (run::read_next_unit16_record(rc, r) != 0) return element_not_found;
-    if (r[20] <= 0) continue;
-    if (++live == k) return found(nodes, std::span<const int32_t>(r).first(20), points);
-  }
-  return element_not_found;
+  return live_record_nodes(
+      rc.scratch.quadratic_bricks, rc.counts.quadratic_brick_count, k,
+      [](const run::quadratic_element_record& e) { return e[20] > 0; },
+      [](const run::quadratic_element_record& e) { return std::span<const int32_t>(e).first(20); }, nodes, points);
 }
 
 int quadratic_shell_node_coordinates(run::run_context& rc, const node_table_view& nodes, int32_t k,
                                      element_node_points& points) {
-  if (!in_bound(k, rc.counts.quadratic_shell_count)) return element_not_found;
-  run::rewind_unit14_records(rc);
-  int32_t live = 0;
-  while (rc.scratch.quadratic_shells.read_cursor < rc.scratch.quadratic_shells.record_count) {
-    run::quadratic_shell_fields r{};
-    if (run::read_next_unit14_record(rc, r) != 0) return element_not_found;
-    if (r.material <= 0) continue;
-    if (++live == k) return found(nodes, r.nodes, points);
-  }
-  return element_not_found;
+  return live_record_nodes(
+      rc.scratch.quadratic_shells, rc.counts.quadratic_shell_count, k,
+      [](const run::quadratic_shell_fields& s) { return s.material > 0; },
+      [](const run::quadratic_shell_fields& s) { return std::span<const int32_t>(s.nodes); }, nodes, points);
 }
 
 }  // namespace hf::merge

@@ -21,7 +21,7 @@ namespace {
 // Words of a merge_part_table record: the first and last numbers of the
 // part's entries in each element list.
 constexpr int beam_range_word = 3;
-constexpr int unit8_range_word = 5;
+constexpr int shell_record_range_word = 5;
 constexpr int brick_range_word = 7;
 constexpr int quadratic_brick_range_word = 28;
 constexpr int quadratic_shell_range_word = 30;
@@ -76,13 +76,13 @@ int walk_part_ranges(std::span<const int32_t> part_table, int32_t part_count, in
 int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::span<const int32_t> part_table,
                              int32_t part_count) {
   run::run_context& rc = mc.rc;
-  const run::scratch_record_counters& files = rc.scratch;
+  run::scratch_record_files& files = rc.scratch;
 
-  if (files.elements.record_count > 0) {
-    run::rewind_unit9_records(rc);
+  if (files.bricks.size() > 0) {
+    files.bricks.rewind();
     const int status = walk_part_ranges<run::element_record>(
-        part_table, part_count, brick_range_word, files.elements.record_count, false,
-        [&](run::element_record& r, bool&) { return run::read_next_unit9_record_raw(rc, r); },
+        part_table, part_count, brick_range_word, files.bricks.size(), false,
+        [&](run::element_record& r, bool&) { return files.bricks.read_next(r); },
         [](const run::element_record& r) { return r[8] > 0; },
         [&](const run::element_record& r) {
           for (int b = 0; b < solid_face_count; ++b) {
@@ -92,11 +92,11 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
         });
     if (status != 0) return status;
   }
-  if (files.shells.record_count > 0) {
-    run::rewind_unit8_records(rc);
+  if (files.shells.size() > 0) {
+    files.shells.rewind();
     const int status = walk_part_ranges<run::shell_record>(
-        part_table, part_count, unit8_range_word, files.shells.record_count, true,
-        [&](run::shell_record& r, bool&) { return run::read_next_unit8_record(rc, r); },
+        part_table, part_count, shell_record_range_word, files.shells.size(), true,
+        [&](run::shell_record& r, bool&) { return files.shells.read_next(r); },
         [](const run::shell_record& r) { return r[4] > 0; },
         [&](const run::shell_record& r) {
           for (std::size_t k = 0; k < 4; ++k) flag_node(flags, r[k]);
@@ -119,11 +119,11 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
         });
     if (status != 0) return status;
   }
-  if (files.quadratic_elements.record_count > 0) {
-    run::rewind_unit16_records(rc);
+  if (files.quadratic_bricks.size() > 0) {
+    files.quadratic_bricks.rewind();
     const int status = walk_part_ranges<run::quadratic_element_record>(
-        part_table, part_count, quadratic_brick_range_word, files.quadratic_elements.record_count, false,
-        [&](run::quadratic_element_record& r, bool&) { return run::read_next_unit16_record(rc, r); },
+        part_table, part_count, quadratic_brick_range_word, files.quadratic_bricks.size(), false,
+        [&](run::quadratic_element_record& r, bool&) { return files.quadratic_bricks.read_next(r); },
         [](const run::quadratic_element_record& r) { return r[20] > 0; },
         [&](const run::quadratic_element_record& r) {
           for (int b = 0; b < solid_face_count; ++b) {
@@ -135,11 +135,11 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
         });
     if (status != 0) return status;
   }
-  if (files.quadratic_shells.record_count > 0) {
-    run::rewind_unit14_records(rc);
+  if (files.quadratic_shells.size() > 0) {
+    files.quadratic_shells.rewind();
     const int status = walk_part_ranges<run::quadratic_shell_fields>(
-        part_table, part_count, quadratic_shell_range_word, files.quadratic_shells.record_count, false,
-        [&](run::quadratic_shell_fields& r, bool&) { return run::read_next_unit14_record(rc, r); },
+        part_table, part_count, quadratic_shell_range_word, files.quadratic_shells.size(), false,
+        [&](run::quadratic_shell_fields& r, bool&) { return files.quadratic_shells.read_next(r); },
         [](const run::quadratic_shell_fields& r) { return r.material > 0; },
         [&](const run::quadratic_shell_fields& r) {
           for (int32_t n : r.nodes) flag_node(flags, n);

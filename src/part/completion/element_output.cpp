@@ -88,7 +88,7 @@ element_write_result write_solid_element(element_output_context& ctx, element_wr
         for (std::size_t m = 0; m < 8; ++m) record[m] = n.status[at[m]];
         record[8] = mat;
         record[9] = flags;
-        status = run::append_unit9_record(rc, record);
+        status = rc.scratch.bricks.append(record);
     } else {
         rc.counts.quadratic_brick_count += 1;
         ctx.counters.quadratic_face_count += face_sum;
@@ -97,7 +97,7 @@ element_write_result write_solid_element(element_output_context& ctx, element_wr
         for (std::size_t m = 0; m < 20; ++m) record[m] = n.status[at[m]];
         record[20] = mat;
         record[21] = flags;
-        status = run::append_unit16_record(rc, record);
+        status = rc.scratch.quadratic_bricks.append(record);
     }
     state.block_start_flag = 0;
     return status == 0 ? element_write_result::written : element_write_result::write_failed;

@@ -399,7 +399,7 @@ bool part_end::write_box(const region_bound_block& box, bool super_blocks_number
 void part_end::run_closing_passes() {
     const bool first_output = copy_ == 0;
     const bool lin = linear();
-    const int32_t unit89 = transition_counts_[2];
+    const int32_t transition_node_count = transition_counts_[2];
     if (rc_.settings.global_temperature_given != 0) {
         fill_part_temperatures(pass_.node_temperatures, rc_.ws.array(run::ws_slot::part_values), part_number_,
                                static_cast<int32_t>(std::min<int64_t>(node_count(), INT32_MAX)));
@@ -414,18 +414,18 @@ void part_end::run_closing_passes() {
         transition_epb_records(pass_, transition_counts_[0]);
         transition_mdep_records(pass_, transition_counts_[0]);
     }
-    if (transition_counts_[1] > 0) transition_face_load_records(pass_, transition_counts_[1], unit89);
-    if (unit89 > 0) transition_nodal_load_records(pass_, unit89);
+    if (transition_counts_[1] > 0) transition_face_load_records(pass_, transition_counts_[1], transition_node_count);
+    if (transition_node_count > 0) transition_nodal_load_records(pass_, transition_node_count);
     if (first_output) record_part_vertex_nodes(rc_.ws, nodes_.status, ni_, nj_, nk_, st_.space, part_number_);
-    if (lin) write_npb_records(pass_, unit89);
+    if (lin) write_npb_records(pass_, transition_node_count);
     write_sc_records(pass_);
     if (lin) {
         write_nodal_load_records(pass_);
-        transition_node_boundary_codes(pass_, unit89);
+        transition_node_boundary_codes(pass_, transition_node_count);
         distribute_edge_forces(pass_);
     }
-    if (rc_.state.get_state_word(run::state_word::tepro_used) == 1) apply_tepro_regions(pass_, unit89);
-    apply_fvv_regions(pass_, unit89);
+    if (rc_.state.get_state_word(run::state_word::tepro_used) == 1) apply_tepro_regions(pass_, transition_node_count);
+    apply_fvv_regions(pass_, transition_node_count);
     if (lin) {
         write_joint_records(pass_);
         write_ndl_records(pass_);
@@ -434,7 +434,7 @@ void part_end::run_closing_passes() {
     write_setsor_records(pass_);
     if (lin) write_beam_records(pass_);
     record_face_projections(pass_);
-    write_point_mass_records(pass_, unit89);
+    write_point_mass_records(pass_, transition_node_count);
     if (first_output) apply_sd_regions(pass_);
     if (first_output && missing_coordinate_flag_ != 0) {
         char number[16];

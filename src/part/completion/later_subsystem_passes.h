@@ -34,7 +34,8 @@ struct end_of_part_pass_context {
     float mean_element_size = 0.0f;
 };
 
-// The counts of the transition scratch units 87, 88 and 89.
+// The record counts of the transition scratch units 87, 88 and 89 (keys,
+// links and nodes).
 using transition_record_counts = std::array<int32_t, 3>;
 
 // Coordinate passes.
@@ -75,25 +76,25 @@ void write_face_load_records(const end_of_part_pass_context& ctx, const region_b
 // Closing passes.
 void set_region_temperatures(const end_of_part_pass_context& ctx);            // list 9
 void write_csf_records(const end_of_part_pass_context& ctx);                  // list 39
-void transition_epb_records(const end_of_part_pass_context& ctx, int32_t unit87_count);
-void transition_mdep_records(const end_of_part_pass_context& ctx, int32_t unit87_count);
-void transition_face_load_records(const end_of_part_pass_context& ctx, int32_t unit88_count,
-                                  int32_t unit89_count);
-void transition_nodal_load_records(const end_of_part_pass_context& ctx, int32_t unit89_count);
-void write_npb_records(const end_of_part_pass_context& ctx, int32_t unit89_count);  // list 28
+void transition_epb_records(const end_of_part_pass_context& ctx, int32_t transition_key_count);
+void transition_mdep_records(const end_of_part_pass_context& ctx, int32_t transition_key_count);
+void transition_face_load_records(const end_of_part_pass_context& ctx, int32_t transition_link_count,
+                                  int32_t transition_node_count);
+void transition_nodal_load_records(const end_of_part_pass_context& ctx, int32_t transition_node_count);
+void write_npb_records(const end_of_part_pass_context& ctx, int32_t transition_node_count);  // list 28
 void write_sc_records(const end_of_part_pass_context& ctx);                   // list 30
 void write_nodal_load_records(const end_of_part_pass_context& ctx);           // list 9
-void transition_node_boundary_codes(const end_of_part_pass_context& ctx, int32_t unit89_count);
+void transition_node_boundary_codes(const end_of_part_pass_context& ctx, int32_t transition_node_count);
 void distribute_edge_forces(const end_of_part_pass_context& ctx);             // list 6
-void apply_tepro_regions(const end_of_part_pass_context& ctx, int32_t unit89_count);  // list 41
-void apply_fvv_regions(const end_of_part_pass_context& ctx, int32_t unit89_count);    // list 42
+void apply_tepro_regions(const end_of_part_pass_context& ctx, int32_t transition_node_count);  // list 41
+void apply_fvv_regions(const end_of_part_pass_context& ctx, int32_t transition_node_count);    // list 42
 void write_joint_records(const end_of_part_pass_context& ctx);                // list 20
 void write_ndl_records(const end_of_part_pass_context& ctx);                  // list 31
 void write_por_records(const end_of_part_pass_context& ctx);                  // list 33
 void write_setsor_records(const end_of_part_pass_context& ctx);               // list 34
 void write_beam_records(const end_of_part_pass_context& ctx);                 // list 17
 void record_face_projections(const end_of_part_pass_context& ctx);            // list 8
-void write_point_mass_records(const end_of_part_pass_context& ctx, int32_t unit89_count);  // list 35
+void write_point_mass_records(const end_of_part_pass_context& ctx, int32_t transition_node_count);  // list 35
 void apply_sd_regions(const end_of_part_pass_context& ctx);                   // list 25
 
 }  // namespace hf::part

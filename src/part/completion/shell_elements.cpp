@@ -168,7 +168,7 @@ bool write_flat_box_shells(element_output_context& ctx, element_writer_state& st
                         record[4] = material;
                         record[5] = props.third;
                         record[10] = flag_sum;
-                        status = run::append_unit8_record(rc, record);
+                        status = rc.scratch.shells.append(record);
                     } else {
                         rc.counts.quadratic_shell_count += 1;
                         ctx.counters.quadratic_face_count += 1;
@@ -182,7 +182,7 @@ bool write_flat_box_shells(element_output_context& ctx, element_writer_state& st
                         fields.material = material;
                         fields.second = flag_sum;
                         fields.reals4 = thickness;
-                        status = run::append_unit14_record(rc, fields);
+                        status = rc.scratch.quadratic_shells.append(fields);
                         if (lower < numbers.size()) numbers[lower] = -rc.counts.quadratic_shell_count;
                     }
                     if (status != 0) ok = false;

@@ -142,14 +142,14 @@ face_corner_coordinates condition_writer::cartesian_corners(const std::array<std
 
 bool condition_writer::append_face(const run::shell_record& record) {
     ctx_.rc.counts.shell_record_count += 1;
-    return run::append_unit8_record(ctx_.rc, record) == 0;
+    return ctx_.rc.scratch.shells.append(record) == 0;
 }
 
 bool condition_writer::append_slave_node(const condition_region& r, int32_t node) {
     const run::boundary_record record{node,        r.field(9),  r.field(11), r.field(12), r.field(8),
                                       r.field(7),  slave_failure_node_kind, 0, 0, 0};
     ctx_.rc.counts.boundary_record_count += 1;
-    return run::append_unit18_record(ctx_.rc, record) == 0;
+    return ctx_.rc.scratch.boundary_records.append(record) == 0;
 }
 
 bool condition_writer::write_faces(const condition_region& r) {

@@ -1,6 +1,6 @@
-// Scratch record files: append, read next, rewind and rewrite of the
-// direct-access record files of a run, the orientation check and group mark of
-// the element file, and the part snapshots of unit 17.
+// Scratch record files: the files of a run bound to their units, the words of
+// a quadratic shell, the orientation check and group mark of the brick file,
+// and the part snapshots.
 #include "run/scratch/scratch_record_files.h"
 
 #include <algorithm>
@@ -15,74 +15,6 @@ namespace hf::run {
 namespace {
 
 constexpr int32_t stop_run = 1;
-
-int write_words(run_context& rc, run_unit u, int32_t n, std::span<const int32_t> words) {
-  const int status = rc.io.units.write_record_words(unit_number(u), n, words);
-  if (status != io_ok) report_write_error(rc.io, unit_number(u), status, stop_run);
-  return status;
-}
-
-int read_words(run_context& rc, run_unit u, int32_t n, std::span<int32_t> words) {
-  const int status = rc.io.units.read_record_words(unit_number(u), n, words);
-  if (status != io_ok) report_read_error(rc.io, unit_number(u), status, stop_run);
-  return status;
-}
-
-int append_words(run_context& rc, run_unit u, record_file_counter& c, std::span<const int32_t> words) {
-  ++c.record_count;
-  return write_words(rc, u, c.record_count, words);
-}
-
-// Delivers the next record into words; false when there is none.
-int read_next_words(run_context& rc, run_unit u, record_file_counter& c, std::span<int32_t> words,
-                    bool& delivered) {
-  delivered = false;
-  if (c.read_cursor >= c.record_count) return io_ok;
-  ++c.read_cursor;
-  const int status = read_words(rc, u, c.read_cursor, words);
-  delivered = status == io_ok;
-  return status;
-}
-
-// Reads into a copy first, so that a failed read leaves the caller's record.
-template <std::size_t words>
-int read_next_into(run_context& rc, run_unit u, record_file_counter& c, std::array<int32_t, words>& record) {
-  std::array<int32_t, words> read{};
-  bool delivered = false;
-  const int status = read_next_words(rc, u, c, read, delivered);
-  if (delivered) record = read;
-  return status;
-}
-
-int rewrite_words(run_context& rc, run_unit u, const record_file_counter& c, int32_t n,
-                  std::span<const int32_t> words) {
-  if (n < 1 || n > c.record_count) return io_ok;
-  return write_words(rc, u, n, words);
-}
-
-using quadratic_shell_words = std::array<int32_t, quadratic_shell_record_words>;
-
-quadratic_shell_words pack(const quadratic_shell_fields& f) {
-  quadratic_shell_words w{};
-  std::copy(f.nodes.begin(), f.nodes.end(), w.begin());
-  w[8] = f.material;
-  w[9] = f.second;
-  for (std::size_t i = 0; i < 4; ++i) w[10 + i] = std::bit_cast<int32_t>(f.reals4[i]);
-  w[14] = std::bit_cast<int32_t>(f.real5);
-  w[15] = std::bit_cast<int32_t>(f.real6);
-  w[16] = f.last;
-  return w;
-}
-
-void unpack(const quadratic_shell_words& w, quadratic_shell_fields& f) {
-  std::copy(w.begin(), w.begin() + 8, f.nodes.begin());
-  f.material = w[8];
-  f.second = w[9];
-  for (std::size_t i = 0; i < 4; ++i) f.reals4[i] = std::bit_cast<float>(w[10 + i]);
-  f.real5 = std::bit_cast<float>(w[14]);
-  f.real6 = std::bit_cast<float>(w[15]);
-  f.last = w[16];
-}
 
 bool is_marked(const element_record& r) { return (r[9] & group_orientation_mark) != 0; }
 
@@ -164,62 +96,64 @@ int restore_snapshot(run_context& rc, std::initializer_list<std::span<int32_t>> 
 
 }  // namespace
 
-void reset_scratch_record_counters(scratch_record_counters& counters) {
-  const float decision = counters.orientation_decision;
-  counters = scratch_record_counters{};
-  counters.orientation_decision = decision;
+scratch_record_files::scratch_record_files(command_io& io)
+    : shells(io, run_unit::shell_records),
+      bricks(io, run_unit::element_records),
+      quadratic_shells(io, run_unit::quadratic_shell_records),
+      quadratic_bricks(io, run_unit::quadratic_element_records),
+      boundary_records(io, run_unit::boundary_records) {}
+
+void reset_scratch_record_files(scratch_record_files& files) {
+  files.shells.clear();
+  files.bricks.clear();
+  files.quadratic_shells.clear();
+  files.quadratic_bricks.clear();
+  files.boundary_records.clear();
 }
 
-// Unit 16.
-int append_unit16_record(run_context& rc, const quadratic_element_record& record) {
-  return append_words(rc, run_unit::quadratic_element_records, rc.scratch.quadratic_elements, record);
-}
-int read_next_unit16_record(run_context& rc, quadratic_element_record& record) {
-  return read_next_into(rc, run_unit::quadratic_element_records, rc.scratch.quadratic_elements, record);
-}
-void rewind_unit16_records(run_context& rc) { rc.scratch.quadratic_elements.read_cursor = 0; }
-int rewrite_unit16_record(run_context& rc, int32_t n, const quadratic_element_record& record) {
-  return rewrite_words(rc, run_unit::quadratic_element_records, rc.scratch.quadratic_elements, n, record);
-}
-
-// Unit 14.
-int append_unit14_record(run_context& rc, const quadratic_shell_fields& fields) {
-  return append_words(rc, run_unit::quadratic_shell_records, rc.scratch.quadratic_shells, pack(fields));
-}
-int read_next_unit14_record(run_context& rc, quadratic_shell_fields& fields) {
-  quadratic_shell_words w = pack(fields);
-  const int status = read_next_into(rc, run_unit::quadratic_shell_records, rc.scratch.quadratic_shells, w);
-  unpack(w, fields);
-  return status;
-}
-void rewind_unit14_records(run_context& rc) { rc.scratch.quadratic_shells.read_cursor = 0; }
-int rewrite_unit14_record(run_context& rc, int32_t n, const quadratic_shell_fields& fields) {
-  return rewrite_words(rc, run_unit::quadratic_shell_records, rc.scratch.quadratic_shells, n, pack(fields));
+record_layout<quadratic_shell_fields>::words_type record_layout<quadratic_shell_fields>::pack(
+    const quadratic_shell_fields& f) {
+  words_type w{};
+  std::copy(f.nodes.begin(), f.nodes.end(), w.begin());
+  w[8] = f.material;
+  w[9] = f.second;
+  for (std::size_t i = 0; i < 4; ++i) w[10 + i] = std::bit_cast<int32_t>(f.reals4[i]);
+  w[14] = std::bit_cast<int32_t>(f.real5);
+  w[15] = std::bit_cast<int32_t>(f.real6);
+  w[16] = f.last;
+  return w;
 }
 
-// Unit 9.
-int append_unit9_record(run_context& rc, const element_record& record) {
-  scratch_record_counters& s = rc.scratch;
-  if (s.pending_group_mark == 0) return append_words(rc, run_unit::element_records, s.elements, record);
+void record_layout<quadratic_shell_fields>::unpack(const words_type& w, quadratic_shell_fields& f) {
+  std::copy(w.begin(), w.begin() + 8, f.nodes.begin());
+  f.material = w[8];
+  f.second = w[9];
+  for (std::size_t i = 0; i < 4; ++i) f.reals4[i] = std::bit_cast<float>(w[10 + i]);
+  f.real5 = std::bit_cast<float>(w[14]);
+  f.real6 = std::bit_cast<float>(w[15]);
+  f.last = w[16];
+}
+
+int brick_record_file::append(const element_record& record) {
+  if (pending_group_mark_ == 0) return record_file::append(record);
   element_record marked = record;
   marked[9] |= group_orientation_mark;
-  s.pending_group_mark = 0;
-  return append_words(rc, run_unit::element_records, s.elements, marked);
+  pending_group_mark_ = 0;
+  return record_file::append(marked);
 }
 
-int read_next_unit9_record(run_context& rc, element_record& record, int32_t& flipped, std::span<const float> x,
-                           std::span<const float> y, std::span<const float> z) {
-  scratch_record_counters& s = rc.scratch;
+int brick_record_file::read_next_oriented(element_record& record, int32_t& flipped, std::span<const float> x,
+                                          std::span<const float> y, std::span<const float> z) {
   element_record read{};
   bool delivered = false;
-  const int status = read_next_words(rc, run_unit::element_records, s.elements, read, delivered);
+  const int status = read_next_words(read, delivered);
   if (!delivered) return status;
   if (is_marked(read)) {
     float volume = 0.0f;
-    if (element_signed_volume(read, x, y, z, volume)) s.orientation_decision = volume;
+    if (element_signed_volume(read, x, y, z, volume)) orientation_decision_ = volume;
   }
   record = read;
-  if (s.orientation_decision < 0.0f) {
+  if (orientation_decision_ < 0.0f) {
     std::swap_ranges(record.begin(), record.begin() + 4, record.begin() + 4);
     flipped = 1;
   } else {
@@ -228,52 +162,26 @@ int read_next_unit9_record(run_context& rc, element_record& record, int32_t& fli
   return io_ok;
 }
 
-int read_next_unit9_record_raw(run_context& rc, element_record& record) {
-  return read_next_into(rc, run_unit::element_records, rc.scratch.elements, record);
-}
-
-int replace_unit9_record(run_context& rc, int32_t n, const element_record& record) {
-  scratch_record_counters& s = rc.scratch;
-  if (n < 1 || n > s.elements.record_count) return io_ok;
+int brick_record_file::replace(int32_t n, const element_record& record) {
+  if (n < 1 || n > size()) return io_ok;
   element_record old{};
-  if (const int status = read_words(rc, run_unit::element_records, n, old); status != io_ok) return status;
-  if (const int status = write_words(rc, run_unit::element_records, n, record); status != io_ok) return status;
-  if (n == s.elements.record_count) {
-    s.pending_group_mark = 1;
+  if (const int status = read_words(n, old); status != io_ok) return status;
+  if (const int status = write_words(n, record); status != io_ok) return status;
+  if (n == size()) {
+    pending_group_mark_ = 1;
     return io_ok;
   }
-  s.pending_group_mark = 0;
+  pending_group_mark_ = 0;
   if (!is_marked(old)) return io_ok;
   element_record next{};
-  if (const int status = read_words(rc, run_unit::element_records, n + 1, next); status != io_ok) return status;
+  if (const int status = read_words(n + 1, next); status != io_ok) return status;
   next[9] |= group_orientation_mark;
-  return write_words(rc, run_unit::element_records, n + 1, next);
+  return write_words(n + 1, next);
 }
 
-void rewind_unit9_records(run_context& rc) { rc.scratch.elements.read_cursor = 0; }
-
-// Unit 18.
-int append_unit18_record(run_context& rc, const boundary_record& record) {
-  return append_words(rc, run_unit::boundary_records, rc.scratch.boundary_records, record);
-}
-int read_next_unit18_record(run_context& rc, boundary_record& record) {
-  return read_next_into(rc, run_unit::boundary_records, rc.scratch.boundary_records, record);
-}
-void rewind_unit18_records(run_context& rc) { rc.scratch.boundary_records.read_cursor = 0; }
-int rewrite_unit18_record(run_context& rc, int32_t n, const boundary_record& record) {
-  return rewrite_words(rc, run_unit::boundary_records, rc.scratch.boundary_records, n, record);
-}
-
-// Unit 8.
-int append_unit8_record(run_context& rc, const shell_record& record) {
-  return append_words(rc, run_unit::shell_records, rc.scratch.shells, record);
-}
-int read_next_unit8_record(run_context& rc, shell_record& record) {
-  return read_next_into(rc, run_unit::shell_records, rc.scratch.shells, record);
-}
-void rewind_unit8_records(run_context& rc) { rc.scratch.shells.read_cursor = 0; }
-int rewrite_unit8_record(run_context& rc, int32_t n, const shell_record& record) {
-  return rewrite_words(rc, run_unit::shell_records, rc.scratch.shells, n, record);
+void brick_record_file::clear() {
+  record_file::clear();
+  pending_group_mark_ = 0;
 }
 
 float hexahedron_centre_signed_volume(const std::array<float, 8>& x, const std::array<float, 8>& y,

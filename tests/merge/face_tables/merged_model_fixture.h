@@ -99,7 +99,7 @@ class merged_model {
     std::copy(nodes.begin(), nodes.end(), r.begin());
     r[8] = material;
     r[9] = flags;
-    ASSERT_EQ(run::append_unit9_record(*rc_, r), run::io_ok);
+    ASSERT_EQ(rc_->scratch.bricks.append(r), run::io_ok);
     if (material >= 1) ++rc_->counts.brick_count;
   }
   void add_shell(const std::array<int32_t, 4>& nodes, int32_t material, int32_t side_fields) {
@@ -107,7 +107,7 @@ class merged_model {
     std::copy(nodes.begin(), nodes.end(), r.begin());
     r[4] = material;
     r[10] = side_fields;
-    ASSERT_EQ(run::append_unit8_record(*rc_, r), run::io_ok);
+    ASSERT_EQ(rc_->scratch.shells.append(r), run::io_ok);
     if (material >= 1) ++rc_->counts.shell_count;
   }
   void add_quadratic_brick(const std::array<int32_t, 20>& nodes, int32_t material, int32_t flags) {
@@ -115,18 +115,18 @@ class merged_model {
     std::copy(nodes.begin(), nodes.end(), r.begin());
     r[20] = material;
     r[21] = flags;
-    ASSERT_EQ(run::append_unit16_record(*rc_, r), run::io_ok);
+    ASSERT_EQ(rc_->scratch.quadratic_bricks.append(r), run::io_ok);
     if (material >= 1) ++rc_->counts.quadratic_brick_count;
   }
   void add_quadratic_shell(const std::array<int32_t, 8>& nodes, int32_t material) {
     run::quadratic_shell_fields f{};
     f.nodes = nodes;
     f.material = material;
-    ASSERT_EQ(run::append_unit14_record(*rc_, f), run::io_ok);
+    ASSERT_EQ(rc_->scratch.quadratic_shells.append(f), run::io_ok);
     if (material >= 1) ++rc_->counts.quadratic_shell_count;
   }
   void add_boundary_record(const run::boundary_record& r) {
-    ASSERT_EQ(run::append_unit18_record(*rc_, r), run::io_ok);
+    ASSERT_EQ(rc_->scratch.boundary_records.append(r), run::io_ok);
   }
 
  private:

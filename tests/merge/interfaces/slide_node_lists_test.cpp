@@ -31,7 +31,7 @@ void add_face(text_run& run, int32_t interface, int32_t side, std::array<int32_t
   r[4] = -2;
   r[7] = interface;
   r[8] = side;
-  ASSERT_EQ(run::append_unit8_record(run.rc(), r), 0);
+  ASSERT_EQ(run.rc().scratch.shells.append(r), 0);
 }
 
 void add_shell(text_run& run, std::array<int32_t, 4> corners) {
@@ -39,7 +39,7 @@ void add_shell(text_run& run, std::array<int32_t, 4> corners) {
   std::copy(corners.begin(), corners.end(), r.begin());
   r[4] = 1;
   r[7] = 1;
-  ASSERT_EQ(run::append_unit8_record(run.rc(), r), 0);
+  ASSERT_EQ(run.rc().scratch.shells.append(r), 0);
 }
 
 // A unit-18 record: node, interface, kind in word 7.
@@ -48,7 +48,7 @@ void add_node_record(text_run& run, int32_t node, int32_t interface, int32_t kin
   r[0] = node;
   r[1] = interface;
   r[6] = kind;
-  ASSERT_EQ(run::append_unit18_record(run.rc(), r), 0);
+  ASSERT_EQ(run.rc().scratch.boundary_records.append(r), 0);
 }
 
 nodes as_nodes(std::span<const int32_t> s) { return nodes(s.begin(), s.end()); }

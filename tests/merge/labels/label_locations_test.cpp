@@ -35,17 +35,17 @@ class located_model {
     }
     set_nodes();
     run::element_record brick{1, 2, 3, 4, 5, 6, 7, 8, 1};
-    EXPECT_EQ(run::append_unit9_record(rc, brick), run::io_ok);
+    EXPECT_EQ(rc.scratch.bricks.append(brick), run::io_ok);
     run::shell_record shell{1, 2, 3, 4, 1};
-    EXPECT_EQ(run::append_unit8_record(rc, shell), run::io_ok);
+    EXPECT_EQ(rc.scratch.shells.append(shell), run::io_ok);
     run::quadratic_shell_fields quadratic_shell{};
     quadratic_shell.nodes = {1, 2, 3, 4, 5, 6, 7, 8};
     quadratic_shell.material = 1;
-    EXPECT_EQ(run::append_unit14_record(rc, quadratic_shell), run::io_ok);
+    EXPECT_EQ(rc.scratch.quadratic_shells.append(quadratic_shell), run::io_ok);
     run::quadratic_element_record quadratic_brick{};
     for (int i = 0; i < 20; ++i) quadratic_brick[static_cast<std::size_t>(i)] = i + 1;
     quadratic_brick[20] = 1;
-    EXPECT_EQ(run::append_unit16_record(rc, quadratic_brick), run::io_ok);
+    EXPECT_EQ(rc.scratch.quadratic_bricks.append(quadratic_brick), run::io_ok);
     rc.counts.brick_count = 1;
     rc.counts.shell_count = 1;
     rc.counts.quadratic_shell_count = 1;

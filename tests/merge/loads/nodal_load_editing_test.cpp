@@ -129,7 +129,7 @@ TEST(NodalLoadEditing, LocalConstraintLineNamesItsFlags) {
   lb.set_integer_word(3, 1);  // dx
   lb.set_integer_word(9, 1);  // rz
   lb.set_integer_word(7, 26);
-  ASSERT_EQ(run::append_unit18_record(run.rc(), lb.words), run::io_ok);
+  ASSERT_EQ(run.rc().scratch.boundary_records.append(lb.words), run::io_ok);
   run.add_record(3, 6, 26);  // no flag set: no line, not counted
   captured_output out;
   ASSERT_EQ(run.edit_next(), nodal_load_status::done);

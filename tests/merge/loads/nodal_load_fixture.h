@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "../queries/merged_nodes_fixture.h"
+#include "merge/loads/boundary_record_passes.h"
 #include "merge/loads/nodal_load_commands.h"
-#include "merge/loads/unit18_passes.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 
@@ -61,12 +61,12 @@ class nodal_load_run : public merged_nodes_run {
     r.set_integer_word(2, identifier);
     for (int w = 3; w <= 6; ++w) r.set_real_word(w, values[static_cast<std::size_t>(w - 3)]);
     r.set_integer_word(7, kind);
-    ASSERT_EQ(run::append_unit18_record(rc(), r.words), run::io_ok);
+    ASSERT_EQ(rc().scratch.boundary_records.append(r.words), run::io_ok);
   }
 
   std::vector<nodal_load_record> records() {
     std::vector<nodal_load_record> all;
-    EXPECT_EQ(for_each_unit18_record(rc(), [&](int32_t, nodal_load_record& r) {
+    EXPECT_EQ(for_each_boundary_record(rc(), [&](int32_t, nodal_load_record& r) {
                 all.push_back(r);
                 return 0;
               }),

@@ -38,7 +38,7 @@ TEST(ElementLocators, BricksCountOnlyLiveRecordsWithEightNodes) {
     run::element_record r{};
     std::copy(nodes.begin(), nodes.end(), r.begin());
     r[8] = material;
-    ASSERT_EQ(run::append_unit9_record(rc, r), run::io_ok);
+    ASSERT_EQ(rc.scratch.bricks.append(r), run::io_ok);
   };
   add({1, 2, 3, 4, 5, 6, 7, 8}, 0);    // deleted
   add({1, 2, 3, 0, 5, 6, 7, 8}, 1);    // a collapsed corner: passed over
@@ -71,15 +71,15 @@ TEST(ElementLocators, ShellsAndQuadraticElementsSkipDeletedRecords) {
     s[2] = 8;
     s[3] = 9;
     s[4] = material;
-    ASSERT_EQ(run::append_unit8_record(rc, s), run::io_ok);
+    ASSERT_EQ(rc.scratch.shells.append(s), run::io_ok);
     run::quadratic_shell_fields q{};
     q.nodes = {material == 3 ? 11 : 12, 2, 3, 4, 5, 6, 7, 8};
     q.material = material;
-    ASSERT_EQ(run::append_unit14_record(rc, q), run::io_ok);
+    ASSERT_EQ(rc.scratch.quadratic_shells.append(q), run::io_ok);
     run::quadratic_element_record b{};
     for (int i = 0; i < 20; ++i) b[static_cast<std::size_t>(i)] = material == 3 ? i + 1 : 20 - i;
     b[20] = material;
-    ASSERT_EQ(run::append_unit16_record(rc, b), run::io_ok);
+    ASSERT_EQ(rc.scratch.quadratic_bricks.append(b), run::io_ok);
   }
   rc.counts.shell_count = 2;
   rc.counts.quadratic_shell_count = 2;
@@ -158,7 +158,7 @@ TEST(ElementLocators, RecordWithANodeOutsideTheTableIsNotLocated) {
   set_numbered_nodes(run, 4);
   run::shell_record s{};
   s = {1, 2, 3, 99, 1};
-  ASSERT_EQ(run::append_unit8_record(run.rc(), s), run::io_ok);
+  ASSERT_EQ(run.rc().scratch.shells.append(s), run::io_ok);
   run.rc().counts.shell_count = 1;
   element_node_points p{};
   p.fill(-1.0f);

@@ -277,8 +277,8 @@ TEST(ToleranceMerge, SurfaceMergeTakesFlaggedFacesOnly) {
     ASSERT_EQ(m.rc().io.units.open_scratch(9, run::unit_form::unformatted, run::unit_access::direct, 40), run::io_ok);
     run::element_record first{1, 2, 3, 4, 5, 6, 7, 8, 1, 1};          // face 1: x = 1
     run::element_record second{10, 11, 12, 13, 14, 15, 16, 17, 1, 2};  // face 2: x = 1
-    ASSERT_EQ(run::append_unit9_record(m.rc(), first), 0);
-    ASSERT_EQ(run::append_unit9_record(m.rc(), second), 0);
+    ASSERT_EQ(m.rc().scratch.bricks.append(first), 0);
+    ASSERT_EQ(m.rc().scratch.bricks.append(second), 0);
     std::span<int32_t> parts = m.rc().ws.array(run::ws_slot::part_ranges);
     parts[6] = 1, parts[7] = 1;            // part 1: brick 1
     parts[31 + 6] = 2, parts[31 + 7] = 2;  // part 2: brick 2
@@ -415,7 +415,7 @@ TEST(ToleranceMerge, SlidingInterfaceSidesStayApart) {
       r[4] = -2;
       r[7] = 1;
       r[8] = side;
-      ASSERT_EQ(run::append_unit8_record(rc, r), 0);
+      ASSERT_EQ(rc.scratch.shells.append(r), 0);
     }
     std::vector<node_set_pair_names> pairs;
     if (c.node_set_pair) {

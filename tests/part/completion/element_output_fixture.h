@@ -62,45 +62,21 @@ protected:
     int32_t& status_at(int32_t i, int32_t j, int32_t k) { return nodes.status[nodes.node_position(i, j, k)]; }
     int32_t number(int32_t i, int32_t j, int32_t k) { return status_at(i, j, k); }
 
-    std::vector<run::element_record> unit9_records() {
-        std::vector<run::element_record> out;
-        run::rewind_unit9_records(*rc);
-        for (int32_t n = 0; n < rc->scratch.elements.record_count; ++n) {
-            run::element_record r{};
-            EXPECT_EQ(run::read_next_unit9_record_raw(*rc, r), 0);
-            out.push_back(r);
-        }
+    // Every record of a file, read from the start.
+    template <typename File>
+    static std::vector<typename File::record_type> records_of(File& file) {
+        std::vector<typename File::record_type> out(static_cast<std::size_t>(file.size()));
+        file.rewind();
+        for (auto& r : out) EXPECT_EQ(file.read_next(r), 0);
         return out;
     }
-    std::vector<run::quadratic_element_record> unit16_records() {
-        std::vector<run::quadratic_element_record> out;
-        run::rewind_unit16_records(*rc);
-        for (int32_t n = 0; n < rc->scratch.quadratic_elements.record_count; ++n) {
-            run::quadratic_element_record r{};
-            EXPECT_EQ(run::read_next_unit16_record(*rc, r), 0);
-            out.push_back(r);
-        }
-        return out;
+    std::vector<run::element_record> brick_records() { return records_of(rc->scratch.bricks); }
+    std::vector<run::quadratic_element_record> quadratic_brick_records() {
+        return records_of(rc->scratch.quadratic_bricks);
     }
-    std::vector<run::shell_record> unit8_records() {
-        std::vector<run::shell_record> out;
-        run::rewind_unit8_records(*rc);
-        for (int32_t n = 0; n < rc->scratch.shells.record_count; ++n) {
-            run::shell_record r{};
-            EXPECT_EQ(run::read_next_unit8_record(*rc, r), 0);
-            out.push_back(r);
-        }
-        return out;
-    }
-    std::vector<run::quadratic_shell_fields> unit14_records() {
-        std::vector<run::quadratic_shell_fields> out;
-        run::rewind_unit14_records(*rc);
-        for (int32_t n = 0; n < rc->scratch.quadratic_shells.record_count; ++n) {
-            run::quadratic_shell_fields r{};
-            EXPECT_EQ(run::read_next_unit14_record(*rc, r), 0);
-            out.push_back(r);
-        }
-        return out;
+    std::vector<run::shell_record> shell_records() { return records_of(rc->scratch.shells); }
+    std::vector<run::quadratic_shell_fields> quadratic_shell_records() {
+        return records_of(rc->scratch.quadratic_shells);
     }
 
     std::unique_ptr<run::run_context> rc;

@@ -42,7 +42,7 @@ TEST_F(WriteSolidElement, FirstElementOfABoxWithEveryFaceFlagged) {
         orient(c.c);
         state.block_start_flag = 1;
         EXPECT_EQ(write(1, 1, 1, all_faces, 3), element_write_result::written);
-        const auto records = unit9_records();
+        const auto records = brick_records();
         ASSERT_EQ(records.size(), 1u);
         for (std::size_t m = 0; m < 8; ++m) EXPECT_EQ(records[0][m], c.nodes[m]) << m + 1;
         EXPECT_EQ(records[0][8], 3);
@@ -78,7 +78,7 @@ TEST_F(WriteSolidElement, FaceFlagsAreMappedOntoTheLocalAxes) {
         make_part(2, 2, 2);
         orient(c.c);
         ASSERT_EQ(write(1, 1, 1, c.faces), element_write_result::written);
-        EXPECT_EQ(unit9_records().at(0)[9], c.flags);
+        EXPECT_EQ(brick_records().at(0)[9], c.flags);
         EXPECT_EQ(rc->counts.face_count, std::popcount(static_cast<uint32_t>(c.flags)));
     }
 }
@@ -92,10 +92,10 @@ TEST_F(WriteSolidElement, DroppedElementLeavesCountsAndPassesTheStartFlagOn) {
         status_at(1, 1, 1) = dropped_status;
         EXPECT_EQ(write(1, 1, 1, {}), element_write_result::unnumbered_node);
         EXPECT_EQ(rc->counts.brick_count, 0);
-        EXPECT_EQ(rc->scratch.elements.record_count, 0);
+        EXPECT_EQ(rc->scratch.bricks.size(), 0);
         EXPECT_EQ(state.block_start_flag, 1);
         EXPECT_EQ(write(2, 1, 1, {}), element_write_result::written);
-        EXPECT_EQ(unit9_records().at(0)[9], 64);
+        EXPECT_EQ(brick_records().at(0)[9], 64);
         EXPECT_EQ(a[0], 0);
         EXPECT_EQ(a[1], 1);
     }
@@ -106,7 +106,7 @@ TEST_F(WriteSolidElement, ElementReachingOutsideThePartIsDropped) {
     orient(orientation_case::ij);
     EXPECT_EQ(write(2, 1, 1, all_faces), element_write_result::unnumbered_node);
     EXPECT_EQ(write(0, 1, 1, all_faces), element_write_result::unnumbered_node);
-    EXPECT_EQ(rc->scratch.elements.record_count, 0);
+    EXPECT_EQ(rc->scratch.bricks.size(), 0);
 }
 
 TEST_F(WriteSolidElement, VolumeRemappingChangesOrDropsTheMaterial) {
@@ -128,7 +128,7 @@ TEST_F(WriteSolidElement, VolumeRemappingChangesOrDropsTheMaterial) {
     EXPECT_EQ(state.block_start_flag, 1);
     EXPECT_EQ(write(2, 1, 1, all_faces), element_write_result::written);
     EXPECT_EQ(first_corner_x, (std::vector<float>{1.0f, 2.0f}));
-    const auto records = unit9_records();
+    const auto records = brick_records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0][8], 7);
     EXPECT_EQ(records[0][9], 127);
@@ -139,7 +139,7 @@ TEST_F(WriteSolidElement, TwentyNodeElementNeedsEveryNode) {
     orient(orientation_case::ij);
     state.block_start_flag = 1;
     ASSERT_EQ(write(1, 1, 1, all_faces, 4), element_write_result::written);
-    const auto records = unit16_records();
+    const auto records = quadratic_brick_records();
     ASSERT_EQ(records.size(), 1u);
     const std::array<int32_t, 20> expected{
         number(1, 1, 1), number(3, 1, 1), number(3, 3, 1), number(1, 3, 1), number(1, 1, 3),

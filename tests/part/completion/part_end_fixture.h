@@ -81,16 +81,16 @@ class mesh_run {
         return out;
     }
     std::vector<run::element_record> elements() {
-        run::rewind_unit9_records(*rc_);
-        std::vector<run::element_record> out(static_cast<std::size_t>(rc_->scratch.elements.record_count));
-        for (run::element_record& r : out) EXPECT_EQ(run::read_next_unit9_record_raw(*rc_, r), 0);
+        rc_->scratch.bricks.rewind();
+        std::vector<run::element_record> out(static_cast<std::size_t>(rc_->scratch.bricks.size()));
+        for (run::element_record& r : out) EXPECT_EQ(rc_->scratch.bricks.read_next(r), 0);
         return out;
     }
     std::vector<run::quadratic_element_record> quadratic_elements() {
-        run::rewind_unit16_records(*rc_);
+        rc_->scratch.quadratic_bricks.rewind();
         std::vector<run::quadratic_element_record> out(
-            static_cast<std::size_t>(rc_->scratch.quadratic_elements.record_count));
-        for (run::quadratic_element_record& r : out) EXPECT_EQ(run::read_next_unit16_record(*rc_, r), 0);
+            static_cast<std::size_t>(rc_->scratch.quadratic_bricks.size()));
+        for (run::quadratic_element_record& r : out) EXPECT_EQ(rc_->scratch.quadratic_bricks.read_next(r), 0);
         return out;
     }
 

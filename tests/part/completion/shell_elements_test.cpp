@@ -36,7 +36,7 @@ TEST_F(FlatBoxShells, OneShellPerCellWithItsFaceFlagSum) {
     make_part(4, 4, 1);
     int32_t total = 0;
     ASSERT_TRUE(write({1, 1, 1, 4, 4, 1}, orientation_case::ij, total));
-    const auto records = unit8_records();
+    const auto records = shell_records();
     ASSERT_EQ(records.size(), 9u);
     // Cells in i fastest order; k-min and k-max carry 2, the box edges 1.
     const int32_t sums[9] = {1 + 2 + 2 + 1 + 1, 5, 6, 5, 4, 5, 6, 5, 6};
@@ -85,7 +85,7 @@ TEST_F(FlatBoxShells, TransitionFlagsSkipTheirLayers) {
     request.transitions = {1, 0, 0, 0, 1, 0};  // imin and jmax replaced
     int32_t total = 0;
     ASSERT_TRUE(write({1, 1, 1, 4, 4, 1}, orientation_case::ij, total));
-    const auto records = unit8_records();
+    const auto records = shell_records();
     ASSERT_EQ(records.size(), 4u);  // i = 2, 3 and j = 1, 2
     EXPECT_EQ(records[0][0], number(2, 1, 1));
     EXPECT_EQ(records[0][10], 1 + 2 + 2 + 1);  // start flag, k faces, j-min
@@ -120,7 +120,7 @@ TEST_F(FlatBoxShells, ReversedShellKeepsItsCornerThicknesses) {
     int32_t total = 0;
     ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}, orientation_case::ij, total));
     EXPECT_EQ(seen_mode, -1.0f);
-    const auto records = unit8_records();
+    const auto records = shell_records();
     ASSERT_EQ(records.size(), 4u);
     // Corners 1, 4, 3, 2 of cell (1, 1): (1,1), (1,2), (2,2), (2,1).
     EXPECT_EQ(std::vector<int32_t>(records[0].begin(), records[0].begin() + 4),
@@ -140,7 +140,7 @@ TEST_F(FlatBoxShells, CellsWithoutNumbersOrMaterialAreSkipped) {
     };
     int32_t total = 0;
     ASSERT_TRUE(write({1, 1, 1, 4, 2, 1}, orientation_case::ij, total));
-    auto records = unit8_records();
+    auto records = shell_records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0][4], 9);
     EXPECT_EQ(records[0][10], 1 + 2 + 2 + 1 + 1 + 1);  // the first shell written carries the start flag
@@ -150,7 +150,7 @@ TEST_F(FlatBoxShells, CellsWithoutNumbersOrMaterialAreSkipped) {
     services.remap_material_by_volume = [](const element_corner_points&, int32_t, int32_t, int32_t, int32_t,
                                            int32_t& material) { material = 0; };
     ASSERT_TRUE(write({1, 1, 1, 3, 2, 1}, orientation_case::ij, total));
-    EXPECT_TRUE(unit8_records().empty());
+    EXPECT_TRUE(shell_records().empty());
     EXPECT_EQ(rc->counts.shell_count, 0);
 }
 
@@ -158,7 +158,7 @@ TEST_F(FlatBoxShells, EightNodeShellsWithTheirMidSideNodes) {
     make_part(5, 3, 1, 2);
     int32_t total = 0;
     ASSERT_TRUE(write({1, 1, 1, 5, 3, 1}, orientation_case::ij, total));
-    auto records = unit14_records();
+    auto records = quadratic_shell_records();
     ASSERT_EQ(records.size(), 2u);
     const std::array<int32_t, 8> first{number(1, 1, 1), number(3, 1, 1), number(3, 3, 1), number(1, 3, 1),
                                        number(2, 1, 1), number(3, 2, 1), number(2, 3, 1), number(1, 2, 1)};
@@ -179,7 +179,7 @@ TEST_F(FlatBoxShells, EightNodeShellsWithTheirMidSideNodes) {
     ASSERT_EQ(append_region_record({rc->ws, lists, space}, normal_orientation_list, 12), region_list_status::ok);
     services.orient_face_by_point = [](const element_corner_points&, const normal_orientation&) { return true; };
     ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}, orientation_case::ij, total));
-    records = unit14_records();
+    records = quadratic_shell_records();
     ASSERT_EQ(records.size(), 1u);
     const std::array<int32_t, 8> reversed{number(1, 1, 1), number(1, 3, 1), number(3, 3, 1), number(3, 1, 1),
                                           number(1, 2, 1), number(2, 3, 1), number(3, 2, 1), number(2, 1, 1)};
@@ -190,7 +190,7 @@ TEST_F(FlatBoxShells, EightNodeShellsWithTheirMidSideNodes) {
     services.orient_face_by_point = nullptr;
     status_at(2, 3, 1) = 0;
     ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}, orientation_case::ij, total));
-    EXPECT_TRUE(unit14_records().empty());
+    EXPECT_TRUE(quadratic_shell_records().empty());
 }
 
 TEST_F(FlatBoxShells, ClosingCallsRunAlsoWhenTheSuperBlockWriterCarriesTheMesh) {
@@ -216,11 +216,11 @@ TEST_F(FlatBoxShells, ClosingCallsRunAlsoWhenTheSuperBlockWriterCarriesTheMesh) 
     };
     int32_t total = 5;
     ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}, orientation_case::ij, total, 24, true));
-    EXPECT_TRUE(unit8_records().empty());
+    EXPECT_TRUE(shell_records().empty());
     EXPECT_EQ(vhg_calls, 0);
     EXPECT_EQ(total, 5);  // the super-block writer collects the face nodes
     ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}, orientation_case::ij, total, 0, false));
-    EXPECT_EQ(unit8_records().size(), 4u);
+    EXPECT_EQ(shell_records().size(), 4u);
     EXPECT_EQ(vhg_calls, 1);
     EXPECT_EQ(epb_codes, (std::vector<int32_t>{3, 3}));
     EXPECT_EQ(face_load_calls, 2);

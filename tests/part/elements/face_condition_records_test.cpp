@@ -65,12 +65,12 @@ protected:
                                               .slide_interface_offset = interface_offset};
         return write_face_condition_records(ctx, box, flags, pramp, &counts);
     }
-    std::vector<run::boundary_record> unit18() {
+    std::vector<run::boundary_record> boundary_records() {
         std::vector<run::boundary_record> out;
-        run::rewind_unit18_records(*rc);
-        for (int32_t n = 0; n < rc->scratch.boundary_records.record_count; ++n) {
+        rc->scratch.boundary_records.rewind();
+        for (int32_t n = 0; n < rc->scratch.boundary_records.size(); ++n) {
             run::boundary_record r{};
-            EXPECT_EQ(run::read_next_unit18_record(*rc, r), 0);
+            EXPECT_EQ(rc->scratch.boundary_records.read_next(r), 0);
             out.push_back(r);
         }
         return out;
@@ -103,7 +103,7 @@ TEST_F(FaceConditionRecords, SolidFacesGetTheirElementSideAndCornerOrder) {
         make(3, 3, 3);
         add(fc.region, face_condition_kind::pressure, {2, std::bit_cast<int32_t>(5.0f)});
         ASSERT_TRUE(write({1, 1, 1, 3, 3, 3}));
-        const auto r = unit8_records();
+        const auto r = shell_records();
         ASSERT_EQ(r.size(), 4u);
         EXPECT_EQ(rc->counts.shell_record_count, 4);
         EXPECT_EQ(counts.pressure_faces, 4);
@@ -137,7 +137,7 @@ TEST_F(FaceConditionRecords, OrientationOfShellFaces) {
         make(3, 3, 1);
         add({1, 1, 1, 3, 3, 1}, face_condition_kind::flux, {}, oc.flag, {0.5f, 0.5f, oc.point_z});
         ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}));
-        const auto r = unit8_records();
+        const auto r = shell_records();
         ASSERT_EQ(r.size(), 4u);
         EXPECT_EQ(nodes_of(r[0]), oc.nodes);
         EXPECT_EQ(r[0][15], -1);
@@ -160,7 +160,7 @@ TEST_F(FaceConditionRecords, ZeroPressureTakesEachFacesNodalPressures) {
         }
         add({1, 1, 1, 3, 2, 1}, face_condition_kind::pressure);
         ASSERT_TRUE(write({1, 1, 1, 3, 2, 2}, {}, pramp));
-        const auto r = unit8_records();
+        const auto r = shell_records();
         ASSERT_EQ(r.size(), 2u);
         const float first = pramp == 1 ? 1.5f : 0.0f;
         const float second = pramp == 1 ? 2.5f : 0.0f;
@@ -191,7 +191,7 @@ TEST_F(FaceConditionRecords, FacesOwnedElsewhereAndUnnumberedNodesGiveNothing) {
         if (lc.unassigned_corner) status_at(1, 1, 1) = unassigned_node_number;
         add(lc.region, face_condition_kind::non_reflecting);
         ASSERT_TRUE(write({1, 1, 1, 3, 3, 3}, lc.flags));
-        EXPECT_EQ(unit8_records().size(), lc.records);
+        EXPECT_EQ(shell_records().size(), lc.records);
         EXPECT_EQ(rc->counts.shell_record_count, static_cast<int32_t>(lc.records));
         EXPECT_EQ(counts.non_reflecting_faces, static_cast<int32_t>(lc.records));
     }
@@ -205,7 +205,7 @@ TEST_F(FaceConditionRecords, SlaveSideWritesFailureNodeRecords) {
     add({1, 1, 3, 3, 3, 3}, face_condition_kind::sliding_interface, slave);
     add({1, 1, 1, 3, 3, 1}, face_condition_kind::sliding_interface, {0, 0, 1, 1, 0, 0});
     ASSERT_TRUE(write({1, 1, 1, 3, 3, 3}));
-    const auto faces = unit8_records();
+    const auto faces = shell_records();
     ASSERT_EQ(faces.size(), 8u);
     EXPECT_EQ(counts.sliding_faces, 8);
     EXPECT_EQ(faces[0][4], -2);
@@ -213,7 +213,7 @@ TEST_F(FaceConditionRecords, SlaveSideWritesFailureNodeRecords) {
     EXPECT_EQ(faces[0][8], 0);
     EXPECT_EQ(faces[4][7], 3);
     EXPECT_EQ(faces[4][8], 1);
-    const auto nodes18 = unit18();
+    const auto nodes18 = boundary_records();
     ASSERT_EQ(nodes18.size(), 9u);  // the slave face's nodes only
     EXPECT_EQ(rc->counts.boundary_record_count, 9);
     EXPECT_EQ(nodes18[0][0], 19);
@@ -246,18 +246,18 @@ TEST_F(FaceConditionRecords, EdgesOfFlatPartsGetTheirShellAndEdgeSide) {
         make(3, 3, 1);
         add(ec.line, ec.kind);
         ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}));
-        const auto r = unit8_records();
+        const auto r = shell_records();
         ASSERT_EQ(r.size(), 2u);
         EXPECT_EQ(nodes_of(r[0]), ec.first_nodes);
         EXPECT_EQ(r[0][15], ec.element);
         EXPECT_EQ(r[0][16], ec.side);
-        EXPECT_EQ(unit18().size(), ec.node_records);
+        EXPECT_EQ(boundary_records().size(), ec.node_records);
     }
     // A line of a solid sub-block is no shell edge.
     make(3, 3, 3);
     add({1, 1, 1, 3, 1, 1}, face_condition_kind::outflow);
     ASSERT_TRUE(write({1, 1, 1, 3, 3, 3}));
-    EXPECT_TRUE(unit8_records().empty());
+    EXPECT_TRUE(shell_records().empty());
     EXPECT_EQ(rc->counts.shell_record_count, 0);
 }
 

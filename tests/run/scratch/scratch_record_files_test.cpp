@@ -1,6 +1,6 @@
 // Scratch record files over real scratch units: record layouts written and
-// read back, the cursors, the unit-9 orientation check and group marks, and
-// the part snapshots of unit 17.
+// read back, the cursors, the orientation check and group marks of the brick
+// file, and the part snapshots.
 #include "run/scratch/scratch_record_files.h"
 
 #include <gtest/gtest.h>
@@ -39,16 +39,16 @@ std::array<int32_t, n> filled(int32_t base) {
 TEST(ScratchRecordFiles, AppendReadNextRewindAndRewriteOnEveryWordFile) {
   auto rc = context_with_scratch_files();
   for (int32_t k = 1; k <= 3; ++k) {
-    ASSERT_EQ(append_unit8_record(*rc, filled<17>(100 * k)), io_ok);
-    ASSERT_EQ(append_unit16_record(*rc, filled<22>(100 * k)), io_ok);
-    ASSERT_EQ(append_unit18_record(*rc, filled<10>(100 * k)), io_ok);
+    ASSERT_EQ(rc->scratch.shells.append(filled<17>(100 * k)), io_ok);
+    ASSERT_EQ(rc->scratch.quadratic_bricks.append(filled<22>(100 * k)), io_ok);
+    ASSERT_EQ(rc->scratch.boundary_records.append(filled<10>(100 * k)), io_ok);
   }
-  ASSERT_EQ(rewrite_unit8_record(*rc, 2, filled<17>(-50)), io_ok);
-  ASSERT_EQ(rewrite_unit16_record(*rc, 0, filled<22>(-1)), io_ok);   // outside: ignored
-  ASSERT_EQ(rewrite_unit18_record(*rc, 4, filled<10>(-1)), io_ok);   // outside: ignored
-  EXPECT_EQ(rc->scratch.shells.record_count, 3);
-  EXPECT_EQ(rc->scratch.quadratic_elements.record_count, 3);
-  EXPECT_EQ(rc->scratch.boundary_records.record_count, 3);
+  ASSERT_EQ(rc->scratch.shells.rewrite(2, filled<17>(-50)), io_ok);
+  ASSERT_EQ(rc->scratch.quadratic_bricks.rewrite(0, filled<22>(-1)), io_ok);   // outside: ignored
+  ASSERT_EQ(rc->scratch.boundary_records.rewrite(4, filled<10>(-1)), io_ok);   // outside: ignored
+  EXPECT_EQ(rc->scratch.shells.size(), 3);
+  EXPECT_EQ(rc->scratch.quadratic_bricks.size(), 3);
+  EXPECT_EQ(rc->scratch.boundary_records.size(), 3);
 
   shell_record shell{};
   quadratic_element_record solid{};
@@ -56,40 +56,40 @@ TEST(ScratchRecordFiles, AppendReadNextRewindAndRewriteOnEveryWordFile) {
   const int32_t shell_first[] = {100, -50, 300};
   for (int32_t k = 1; k <= 3; ++k) {
     SCOPED_TRACE(k);
-    ASSERT_EQ(read_next_unit8_record(*rc, shell), io_ok);
-    ASSERT_EQ(read_next_unit16_record(*rc, solid), io_ok);
-    ASSERT_EQ(read_next_unit18_record(*rc, boundary), io_ok);
+    ASSERT_EQ(rc->scratch.shells.read_next(shell), io_ok);
+    ASSERT_EQ(rc->scratch.quadratic_bricks.read_next(solid), io_ok);
+    ASSERT_EQ(rc->scratch.boundary_records.read_next(boundary), io_ok);
     EXPECT_EQ(shell, filled<17>(shell_first[k - 1]));
     EXPECT_EQ(solid, filled<22>(100 * k));
     EXPECT_EQ(boundary, filled<10>(100 * k));
   }
   // Past the last record the arguments keep their values.
   boundary.fill(7);
-  ASSERT_EQ(read_next_unit18_record(*rc, boundary), io_ok);
+  ASSERT_EQ(rc->scratch.boundary_records.read_next(boundary), io_ok);
   boundary_record sevens{};
   sevens.fill(7);
   EXPECT_EQ(boundary, sevens);
-  rewind_unit18_records(*rc);
-  ASSERT_EQ(read_next_unit18_record(*rc, boundary), io_ok);
+  rc->scratch.boundary_records.rewind();
+  ASSERT_EQ(rc->scratch.boundary_records.read_next(boundary), io_ok);
   EXPECT_EQ(boundary, filled<10>(100));
-  EXPECT_EQ(rc->scratch.boundary_records.read_cursor, 1);
+  EXPECT_EQ(rc->scratch.boundary_records.position(), 1);
 }
 
 TEST(ScratchRecordFiles, QuadraticShellFieldsKeepTheirOrderAndRealBits) {
   auto rc = context_with_scratch_files();
   quadratic_shell_fields written{{1, 2, 3, 4, 5, 6, 7, 8}, 9, 10, {1.5f, -2.25f, undefined_real, 0.0f}, 3.0e-7f,
                                  -4.0f, 17};
-  ASSERT_EQ(append_unit14_record(*rc, written), io_ok);
+  ASSERT_EQ(rc->scratch.quadratic_shells.append(written), io_ok);
   quadratic_shell_fields changed = written;
   changed.material = -19991;
-  ASSERT_EQ(rewrite_unit14_record(*rc, 1, changed), io_ok);
+  ASSERT_EQ(rc->scratch.quadratic_shells.rewrite(1, changed), io_ok);
   std::array<int32_t, 17> raw{};
   ASSERT_EQ(rc->io.units.read_record_words(14, 1, raw), io_ok);
   EXPECT_EQ(raw[8], -19991);
   EXPECT_EQ(raw[12], std::bit_cast<int32_t>(undefined_real));
   EXPECT_EQ(raw[16], 17);
   quadratic_shell_fields read{};
-  ASSERT_EQ(read_next_unit14_record(*rc, read), io_ok);
+  ASSERT_EQ(rc->scratch.quadratic_shells.read_next(read), io_ok);
   EXPECT_EQ(read.nodes, written.nodes);
   EXPECT_EQ(read.material, -19991);
   EXPECT_EQ(read.second, 10);
@@ -97,8 +97,8 @@ TEST(ScratchRecordFiles, QuadraticShellFieldsKeepTheirOrderAndRealBits) {
   EXPECT_EQ(read.real5, 3.0e-7f);
   EXPECT_EQ(read.real6, -4.0f);
   EXPECT_EQ(read.last, 17);
-  rewind_unit14_records(*rc);
-  EXPECT_EQ(rc->scratch.quadratic_shells.read_cursor, 0);
+  rc->scratch.quadratic_shells.rewind();
+  EXPECT_EQ(rc->scratch.quadratic_shells.position(), 0);
 }
 
 // A unit cube on nodes 1-8 and the same cube turned inside out on 9-16.
@@ -142,12 +142,12 @@ TEST(ScratchRecordFiles, MarkedElementsDecideTheOrientationOfTheirRun) {
       {element(1, group_orientation_mark), 0},       // positive, marked
       {element(9, 0), 0},
   };
-  for (const auto& k : cases) ASSERT_EQ(append_unit9_record(*rc, k.stored), io_ok);
+  for (const auto& k : cases) ASSERT_EQ(rc->scratch.bricks.append(k.stored), io_ok);
   for (const auto& k : cases) {
     SCOPED_TRACE(k.stored[0] * 100 + k.stored[9]);
     element_record r{};
     int32_t flipped = -1;
-    ASSERT_EQ(read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z), io_ok);
+    ASSERT_EQ(rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
     EXPECT_EQ(flipped, k.flipped);
     const int32_t first = k.stored[0];
     EXPECT_EQ(r[0], k.flipped ? first + 4 : first);
@@ -156,61 +156,65 @@ TEST(ScratchRecordFiles, MarkedElementsDecideTheOrientationOfTheirRun) {
   }
   int32_t flipped = -1;
   element_record r{};
-  ASSERT_EQ(read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z), io_ok);
+  ASSERT_EQ(rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
   EXPECT_EQ(flipped, -1);  // no further record
   // A marked element of volume exactly 0 is kept, and the decision survives a rewind.
-  rewind_unit9_records(*rc);
-  (void)read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z);
-  (void)read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z);  // marked, inverted
-  EXPECT_LT(rc->scratch.orientation_decision, 0.0f);
-  rewind_unit9_records(*rc);
-  ASSERT_EQ(read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z), io_ok);
+  rc->scratch.bricks.rewind();
+  (void)rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z);
+  (void)rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z);  // marked, inverted
+  EXPECT_LT(rc->scratch.bricks.orientation_decision(), 0.0f);
+  rc->scratch.bricks.rewind();
+  ASSERT_EQ(rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
   EXPECT_EQ(flipped, 1);
-  rewind_unit9_records(*rc);
-  (void)read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z);
-  ASSERT_EQ(read_next_unit9_record(*rc, r, flipped, c.x, c.y, flat_z), io_ok);
-  EXPECT_EQ(rc->scratch.orientation_decision, 0.0f);
+  rc->scratch.bricks.rewind();
+  (void)rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z);
+  ASSERT_EQ(rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, flat_z), io_ok);
+  EXPECT_EQ(rc->scratch.bricks.orientation_decision(), 0.0f);
   EXPECT_EQ(flipped, 0);
   // A marked element with a node outside the coordinates leaves the decision.
-  rc->scratch.orientation_decision = -1.0f;
-  ASSERT_EQ(replace_unit9_record(*rc, 2, element(90, group_orientation_mark)), io_ok);
-  rewind_unit9_records(*rc);
-  (void)read_next_unit9_record_raw(*rc, r);
-  ASSERT_EQ(read_next_unit9_record(*rc, r, flipped, c.x, c.y, c.z), io_ok);
-  EXPECT_EQ(rc->scratch.orientation_decision, -1.0f);
+  rc->scratch.bricks.rewind();
+  (void)rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z);
+  (void)rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z);  // marked, inverted
+  const float inverted = rc->scratch.bricks.orientation_decision();
+  ASSERT_LT(inverted, 0.0f);
+  ASSERT_EQ(rc->scratch.bricks.replace(2, element(90, group_orientation_mark)), io_ok);
+  rc->scratch.bricks.rewind();
+  (void)rc->scratch.bricks.read_next(r);
+  ASSERT_EQ(rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
+  EXPECT_EQ(rc->scratch.bricks.orientation_decision(), inverted);
   EXPECT_EQ(flipped, 1);
 }
 
 TEST(ScratchRecordFiles, ReplacementKeepsTheGroupMark) {
   auto rc = context_with_scratch_files();
-  ASSERT_EQ(append_unit9_record(*rc, element(1, group_orientation_mark)), io_ok);
-  ASSERT_EQ(append_unit9_record(*rc, element(1, 0x5)), io_ok);
-  ASSERT_EQ(append_unit9_record(*rc, element(1, 0)), io_ok);
+  ASSERT_EQ(rc->scratch.bricks.append(element(1, group_orientation_mark)), io_ok);
+  ASSERT_EQ(rc->scratch.bricks.append(element(1, 0x5)), io_ok);
+  ASSERT_EQ(rc->scratch.bricks.append(element(1, 0)), io_ok);
   // Replacing a marked record that is not the last moves the mark to the next.
-  ASSERT_EQ(replace_unit9_record(*rc, 1, element(2, 0)), io_ok);
+  ASSERT_EQ(rc->scratch.bricks.replace(1, element(2, 0)), io_ok);
   element_record raw{};
-  ASSERT_EQ(read_next_unit9_record_raw(*rc, raw), io_ok);
+  ASSERT_EQ(rc->scratch.bricks.read_next(raw), io_ok);
   EXPECT_EQ(raw, element(2, 0));
-  ASSERT_EQ(read_next_unit9_record_raw(*rc, raw), io_ok);
+  ASSERT_EQ(rc->scratch.bricks.read_next(raw), io_ok);
   EXPECT_EQ(raw[9], 0x5 | group_orientation_mark);
-  EXPECT_EQ(rc->scratch.pending_group_mark, 0);
+  EXPECT_FALSE(rc->scratch.bricks.has_pending_group_mark());
   // Replacing an unmarked record in the middle changes nothing else.
-  ASSERT_EQ(replace_unit9_record(*rc, 0, element(7, 0)), io_ok);
-  ASSERT_EQ(replace_unit9_record(*rc, 4, element(7, 0)), io_ok);
-  EXPECT_EQ(rc->scratch.elements.record_count, 3);
+  ASSERT_EQ(rc->scratch.bricks.replace(0, element(7, 0)), io_ok);
+  ASSERT_EQ(rc->scratch.bricks.replace(4, element(7, 0)), io_ok);
+  EXPECT_EQ(rc->scratch.bricks.size(), 3);
   // Replacing the last (unmarked) record: the next append carries the mark,
   // the caller's record keeps its flag word.
-  ASSERT_EQ(replace_unit9_record(*rc, 3, element(3, 0)), io_ok);
-  EXPECT_EQ(rc->scratch.pending_group_mark, 1);
+  ASSERT_EQ(rc->scratch.bricks.replace(3, element(3, 0)), io_ok);
+  EXPECT_TRUE(rc->scratch.bricks.has_pending_group_mark());
   const element_record appended = element(4, 0x2);
-  ASSERT_EQ(append_unit9_record(*rc, appended), io_ok);
+  ASSERT_EQ(rc->scratch.bricks.append(appended), io_ok);
   EXPECT_EQ(appended[9], 0x2);
-  ASSERT_EQ(read_next_unit9_record_raw(*rc, raw), io_ok);
+  ASSERT_EQ(rc->scratch.bricks.read_next(raw), io_ok);
   EXPECT_EQ(raw, element(3, 0));
-  ASSERT_EQ(read_next_unit9_record_raw(*rc, raw), io_ok);
+  ASSERT_EQ(rc->scratch.bricks.read_next(raw), io_ok);
   EXPECT_EQ(raw[9], 0x2 | group_orientation_mark);
-  ASSERT_EQ(append_unit9_record(*rc, element(5, 0)), io_ok);  // the mark is used once
-  ASSERT_EQ(read_next_unit9_record_raw(*rc, raw), io_ok);
+  ASSERT_EQ(rc->scratch.bricks.append(element(5, 0)), io_ok);  // the mark is used once
+  ASSERT_EQ(rc->scratch.bricks.read_next(raw), io_ok);
   EXPECT_EQ(raw[9], 0);
 }
 
@@ -258,28 +262,38 @@ TEST(ScratchRecordFiles, SnapshotsWriteWholeRecordsAndRestoreTheArrays) {
   EXPECT_EQ(sequential_records(*rc), 7);
 }
 
-TEST(ScratchRecordFiles, CountersResetButTheOrientationDecisionStays) {
-  scratch_record_counters c;
-  c.elements = {5, 3};
-  c.boundary_records = {2, 2};
-  c.pending_group_mark = 1;
-  c.orientation_decision = -2.5f;
-  reset_scratch_record_counters(c);
-  EXPECT_EQ(c.elements.record_count, 0);
-  EXPECT_EQ(c.elements.read_cursor, 0);
-  EXPECT_EQ(c.boundary_records.record_count, 0);
-  EXPECT_EQ(c.pending_group_mark, 0);
-  EXPECT_EQ(c.orientation_decision, -2.5f);
+TEST(ScratchRecordFiles, ResetForgetsTheRecordsButTheOrientationDecisionStays) {
+  auto rc = context_with_scratch_files();
+  const cube_coordinates c;
+  scratch_record_files& files = rc->scratch;
+  ASSERT_EQ(files.bricks.append(element(9, group_orientation_mark)), io_ok);
+  ASSERT_EQ(files.bricks.append(element(1, 0)), io_ok);
+  element_record r{};
+  int32_t flipped = 0;
+  ASSERT_EQ(files.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);  // marked, inverted
+  const float inverted = files.bricks.orientation_decision();
+  ASSERT_LT(inverted, 0.0f);
+  ASSERT_EQ(files.bricks.replace(2, element(1, 0)), io_ok);  // the last: the next append is marked
+  ASSERT_EQ(files.boundary_records.append(filled<10>(1)), io_ok);
+  boundary_record b{};
+  ASSERT_EQ(files.boundary_records.read_next(b), io_ok);
+  reset_scratch_record_files(files);
+  EXPECT_EQ(files.bricks.size(), 0);
+  EXPECT_EQ(files.bricks.position(), 0);
+  EXPECT_FALSE(files.bricks.has_pending_group_mark());
+  EXPECT_EQ(files.boundary_records.size(), 0);
+  EXPECT_EQ(files.boundary_records.position(), 0);
+  EXPECT_EQ(files.bricks.orientation_decision(), inverted);
 }
 
 TEST(ScratchRecordFiles, FailedReadIsReportedAndEndsTheRun) {
   auto rc = context_with_scratch_files();
-  ASSERT_EQ(append_unit18_record(*rc, filled<10>(1)), io_ok);
+  ASSERT_EQ(rc->scratch.boundary_records.append(filled<10>(1)), io_ok);
   ASSERT_EQ(rc->io.units.close(18), io_ok);
   boundary_record r{};
   r.fill(9);
   captured_output out;
-  EXPECT_NE(read_next_unit18_record(*rc, r), io_ok);
+  EXPECT_NE(rc->scratch.boundary_records.read_next(r), io_ok);
   EXPECT_NE(out.text().find("Read error on unit number  18"), std::string::npos) << out.text();
   EXPECT_TRUE(rc->io.run_ended);
   EXPECT_EQ(r[0], 9);
