@@ -5,12 +5,13 @@
 //   cc.run.io.hooks            evaluate_condition, compile_and_evaluate_argument,
 //                              get_parameter (the expression compilers); on_run_end
 //   cc.run.ws                  on_exhausted (report_work_space_exhausted)
-//   cc.expressions.counters    highest_material_number, curve2d_count
+//   cc.expressions.counters    highest_material_number, load_curve_count, curve2d_count
 //   cc.curve_window.services   curve2d_count
 //   cc.model_data.services     save_comment (the run's saved comments)
 //   cc.definition_listings     list_2d_curve_definitions
 //   cc.definition_deletions    delete_2d_curve
 //   cc.definitions.services    define_nodal_distribution
+//   cc.part->services          read_point_by_coord_option (the points of tf and ftf)
 //   cc.part->material_services load_curve_count, load_curve_is_empty,
 //                              volume_definition_count
 //   cc.part->face_conditions   sliding_interface_count, raise_sliding_interface_count,
@@ -25,9 +26,8 @@
 //                              redraw_physical_window, set_auto_resume, set_pause_time,
 //                              flush_drawing, end_window_interface, tidy_stow_files,
 //                              set_output_state (nothing happens)
-//   cc.expressions.counters    surface_count, curve3d_count, load_curve_count,
-//                              highest_bb_number, demonstration_answer
-//   cc.part->services          read_point_by_coord_option
+//   cc.expressions.counters    surface_count, curve3d_count, highest_bb_number,
+//                              demonstration_answer
 //   cc.surfaces.services       all nine (surfaces and 3D curves)
 //   cc.definitions.services    the definers and listings other than
 //                              define_nodal_distribution; select_viewport,
@@ -51,6 +51,7 @@
 #include "geometry/curves_2d/curve_2d_commands.h"
 #include "geometry/curves_2d/nodal_distributions.h"
 #include "merge/interfaces/sliding_interfaces.h"
+#include "merge/queries/point_readers.h"
 #include "run/comments/saved_comments.h"
 
 namespace hf::commands {
@@ -76,6 +77,7 @@ void wire_command_input(command_context& cc) {
 void wire_parameter_counters(command_context& cc) {
   expr::parameter_counters& counters = cc.expressions.counters;
   counters.highest_material_number = [&cc] { return cc.run.counts.highest_material; };
+  counters.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
   counters.curve2d_count = [&cc] { return cc.curves_2d.curve2d_count; };
 }
 
@@ -97,6 +99,13 @@ void wire_command_sets(command_context& cc) {
 // merge phase's tables.
 void wire_part_phase_state(command_context& cc) {
   part::part_phase_state& st = *cc.part;
+  // tf and ftf read their points as the point queries do.
+  st.services.read_point_by_coord_option = [&cc](run::command_io& io, float& x, float& y, float& z) {
+    const surface_services& s = cc.surfaces.services;
+    const merge::point_source_tables tables{.surface_count = s.surface_count ? s.surface_count() : 0,
+                                            .curve3d_count = s.curve3d_count ? s.curve3d_count() : 0};
+    return merge::read_point_by_coord_option(io, cc.run.ws, tables, x, y, z);
+  };
   st.material_services.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
   st.material_services.load_curve_is_empty = [&cc](int32_t n) {
     return !cc.model_data.load_curve_is_defined(cc.run.ws, n);
