@@ -30,8 +30,7 @@
 //                              demonstration_answer
 //   cc.surfaces.services       all nine (surfaces and 3D curves)
 //   cc.definitions.services    the definers and listings other than
-//                              define_nodal_distribution; select_viewport,
-//                              open_postscript_family_file, plot_nodal_distribution
+//                              define_nodal_distribution; plot_nodal_distribution
 //   cc.model_data.services     the six definers
 //   cc.definition_listings     list_load_curves, list_joint_definitions,
 //                              list_plane_definitions, list_local_systems,
