@@ -1,25 +1,18 @@
 // Program entry: splits the command line, hands the upward calls of the lower
-// layers their implementations, and runs the driver inside the window
-// system's entry (display, main window, signal handlers).
+// layers their implementations (commands/process_hooks.h), and runs the
+// driver inside the window system's entry (display, main window, signal
+// handlers).
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
+#include "commands/command_context.h"
+#include "commands/process_hooks.h"
 #include "commands/run_driver.h"
 #include "platform/command_line.h"
 #include "platform/window/win_main.h"
 #include "platform/window/window_table.h"
-#include "commands/command_context.h"
-#include "expr/expression_hooks.h"
 
 namespace {
-
-// Without windows the end of a run ends the process, with status 0 after a
-// normal and 1 after an error termination.
-void end_process(int status) {
-  std::fflush(stdout);
-  std::exit(status);
-}
 
 struct program_run {
   hf::commands::command_context* cc = nullptr;
@@ -51,11 +44,7 @@ int main(int argc, char** argv) {
   hf::platform::split_command_line(argc, argv);
 
   auto cc = std::make_unique<hf::commands::command_context>();
-  hf::expr::install_expression_hooks(cc->run, cc->expressions);
-  // Counters read by the built-in parameter names, each from its owner.
-  hf::commands::command_context& context = *cc;
-  cc->expressions.counters.highest_material_number = [&context] { return context.run.counts.highest_material; };
-  cc->run.io.hooks.on_run_end = end_process;
+  hf::commands::wire_process_hooks(*cc);
 
   program_run run{cc.get(), 0};
   hf::platform::window::entry_options options;

@@ -50,10 +50,8 @@ struct delegated_definition_services {
   std::function<void(run::run_context&, int32_t n)> define_nodal_distribution;  // slots 54 and 55
   std::function<void(run::run_context&)> define_node_set_constraint;
   std::function<void(run::run_context&)> define_rigid_body_constraint;
-  // The curve window. select_viewport answers false when the viewport's
-  // window cannot be used; unset, no window can. An unset plot draws nothing.
-  std::function<bool(int viewport)> select_viewport;
-  std::function<void()> open_postscript_family_file;
+  // The plot of "dndd" in the curve window (curve_window_services selects the
+  // window); unset, it draws nothing.
   std::function<void(run::run_context&, int32_t n, int32_t m)> plot_nodal_distribution;  // slots 54, 55
 };
 

@@ -205,14 +205,14 @@ handled_code nodal_distribution_plot_command(command_context& cc, delegated_defi
     return handled_code::taken;
   }
   if (cc.run.state.get_state_word(run::state_word::no_plot) != 0) return handled_code::taken;
-  const delegated_definition_services& s = dd.services;
-  if (!s.select_viewport || !s.select_viewport(curve_window_viewport)) {
+  const curve_window_services& window = cc.curve_window.services;
+  if (!window.select_viewport || !window.select_viewport(curve_window_viewport)) {
     run::write_message(io, " error - cannot open curve window for graphics");
     return handled_code::taken;
   }
-  if (s.open_postscript_family_file) s.open_postscript_family_file();
+  if (window.open_postscript_family_file) window.open_postscript_family_file();
   dd.counts.curve_picture_name = run::pad_right("dndd", run::keyword_length);
-  if (s.plot_nodal_distribution) s.plot_nodal_distribution(cc.run, n, m);
+  if (dd.services.plot_nodal_distribution) dd.services.plot_nodal_distribution(cc.run, n, m);
   return handled_code::taken;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,15 @@ struct model_data_state {
   model_data_services services;
 
   void reset_for_run() { counts = {}; }
+
+  // Load curve n is defined when it is within the count and the first of its
+  // two words in ws_slot::load_curves is above 0.
+  bool load_curve_is_defined(const run::work_space& ws, int32_t n) const {
+    if (n < 1 || n > counts.load_curve_count) return false;
+    const std::span<const int32_t> curves = ws.array(run::ws_slot::load_curves);
+    const std::size_t at = static_cast<std::size_t>(load_curve_words) * static_cast<std::size_t>(n - 1);
+    return at < curves.size() && curves[at] > 0;
+  }
 };
 
 }  // namespace hf::commands

@@ -11,9 +11,8 @@
 #include <array>
 
 #include "commands/command_context.h"
-#include "commands/common_commands.h"
 #include "commands/node_set_regions.h"
-#include "commands/solver_routing.h"
+#include "commands/part_hooks.h"
 #include "merge/node_sets/node_set_store.h"
 #include "part/completion/block_copy.h"
 #include "part/completion/end_of_part.h"
@@ -194,17 +193,7 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
   }
 
   if (kind == part_kind::block) {
-    part::part_loop_context loop{
-        .rc = rc,
-        .state = st,
-        .coordinate_kind = 0,
-        .curve_commands = [&cc](const std::string& k) { return offer_to_2d_curves(cc, k); },
-        .common_commands = [&cc](const std::string& k) {
-          return static_cast<int32_t>(run_common_commands_b(cc, k));
-        },
-        .expressions = &cc.expressions,
-        .find_or_add_node_set = &merge::find_or_add_node_set,
-    };
+    part::part_loop_context loop = make_part_loop_context(cc);
     const part::part_loop_result result = part::set_up_block_part(loop, keyword);
     if (result == part::part_loop_result::aborted) {
       release_block_arrays(rc, st);

@@ -9,18 +9,10 @@
 #include <vector>
 
 #include "commands/command_context.h"
-#include "commands/common_commands.h"
 #include "commands/control_phase.h"
-#include "commands/expression_commands.h"
-#include "merge/interfaces/sliding_interfaces.h"
-#include "commands/model_data_state.h"
+#include "commands/run_hooks.h"
 #include "commands/run_setup.h"
-#include "commands/solver_routing.h"
-#include "geometry/curves_2d/curve_2d_commands.h"
-#include "geometry/curves_2d/nodal_distributions.h"
-#include "merge/commands/display_state.h"
 #include "merge/merge_loop.h"
-#include "merge/merge_state.h"
 #include "platform/command_line.h"
 #include "platform/options_file.h"
 #include "platform/program_entry.h"
@@ -33,15 +25,6 @@
 
 namespace hf::commands {
 namespace {
-
-// A load curve is defined when the first of its two words in ws_slot::load_curves is
-// above 0.
-bool load_curve_is_defined(const command_context& cc, int32_t n) {
-  if (n < 1 || n > cc.model_data.counts.load_curve_count) return false;
-  const std::span<const int32_t> curves = cc.run.ws.array(run::ws_slot::load_curves);
-  const std::size_t at = static_cast<std::size_t>(load_curve_words) * static_cast<std::size_t>(n - 1);
-  return at < curves.size() && curves[at] > 0;
-}
 
 constexpr int64_t default_work_space_words = 5'000'000;
 constexpr int64_t max_work_space_megabytes = 2000;
@@ -147,8 +130,8 @@ void read_command_line_options(run::run_context& rc) {
     platform::fatal_exit(0);
   }
   refuse_second_command_file();
-  // The window layer is not part of this build: the program runs as it does
-  // without windows.
+  // There is no command window yet to take typed commands and show the
+  // messages, so the program runs as it does without windows.
   rc.io.windows_enabled = 0;
 }
 
@@ -182,9 +165,6 @@ void run_driver(command_context& cc, std::string_view command_file) {
       platform::fatal_exit(1);
     }
     rc.ws.set_memory_ceiling(platform::memory_ceiling_bytes() / 4);
-    rc.ws.on_exhausted = [&rc](int64_t in_use, int64_t requested) {
-      report_work_space_exhausted(rc, in_use, requested);
-    };
     rc.first_run_done = true;
   }
   rc.ws.set_claim_limit(rc.ws.length());
@@ -199,57 +179,7 @@ void run_driver(command_context& cc, std::string_view command_file) {
   // The merge phase keeps its state from one visit to the next within the run.
   merge::merge_session merge_state;
   merge::merge_hooks merge_hooks;
-  merge_hooks.closing_chain = [&cc](const std::string& keyword) {
-    // The solver readers of the code in state word 17 and the shared
-    // commands, in the order of the end of the merge-phase ladder.
-    run::run_context& run = cc.run;
-    const solver_reader_set& readers = standard_solver_readers();
-    const auto offer = [&](std::span<const coded_reader> rows) {
-      const solver_keyword_reader reader =
-          find_coded_reader(rows, run.state.get_state_word(run::state_word::solver_code));
-      return reader != nullptr && reader(run, keyword);
-    };
-    if (offer(readers.material_readers)) return 1;
-    if (readers.define_2d_curve != nullptr && readers.define_2d_curve(cc)) return 1;
-    if (offer(readers.option_readers)) return 1;
-    return static_cast<int>(run_common_commands_b(cc, keyword));
-  };
-  merge::merge_information_services& services = merge_state.display().services;
-  services.read_output_format = [&rc](const std::string& keyword) {
-    return standard_solver_readers().read_output_format(rc, keyword);
-  };
-  // Slot 47 of the merge phase follows the largest surface grid.
-  services.max_display_points = [&rc] { return rc.counts.max_surface_grid_points; };
-  merge_hooks.expressions = &cc.expressions;
-  // What the merge reads of the definitions of the second common set.
-  merge::merge_phase_state& phase = merge_state.phase();
-  phase.services.tolerance_links.node_set_pairs = [&cc] { return cc.model_settings.node_set_pairs(); };
-  phase.load_services.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
-  phase.load_services.load_curve_is_defined = [&cc](int32_t n) { return load_curve_is_defined(cc, n); };
-  cc.part->material_services.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
-  cc.part->material_services.load_curve_is_empty = [&cc](int32_t n) { return !load_curve_is_defined(cc, n); };
-  cc.part->material_services.volume_definition_count = [&cc] { return cc.definitions.counts.volume_count; };
-  part::face_condition_services& faces = cc.part->face_conditions;
-  faces.sliding_interface_count = [](const run::work_space& ws) { return merge::slide_interface_count(ws); };
-  faces.raise_sliding_interface_count = [](run::work_space& ws, int32_t n) {
-    return merge::raise_slide_interface_count(ws, n);
-  };
-  faces.sliding_interface_kind_word = [](const run::work_space& ws, int32_t n) {
-    return merge::slide_interface_word(ws, n, 1);
-  };
-  cc.model_data.services.save_comment = [](run::run_context& run, int32_t type, int32_t number, std::string_view text) {
-    run::save_comment(run.io, run.comments, type, number, text);
-  };
-  // The 2D curve store behind the common commands that reach it.
-  cc.definition_listings.list_2d_curve_definitions = [&cc] { geometry::list_2d_curves(cc.run, cc.curves_2d); };
-  cc.definition_deletions.services.delete_2d_curve = [&cc](int32_t n) {
-    geometry::delete_2d_curve(cc.run, cc.curves_2d, n);
-  };
-  cc.definitions.services.define_nodal_distribution = geometry::define_nodal_distribution;
-  cc.expressions.counters.curve2d_count = [&cc] { return cc.curves_2d.curve2d_count; };
-  cc.curve_window.services.curve2d_count = [&cc] { return cc.curves_2d.curve2d_count; };
-  services.define_parameters = [&cc] { (void)define_parameters(cc, "para    "); };
-  services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
+  wire_run_hooks(cc, merge_state, merge_hooks);
   int back_to_control = 0;  // non-zero on a re-entry of the merge phase
 
   for (;;) {

@@ -26,6 +26,11 @@ int64_t get_work_space_size();
 // program; more than one command file on the command line ends it with status 1.
 void read_command_line_options(run::run_context& rc);
 
+// A claim the work space cannot meet: the " error - too much memory
+// requested" lines with the words in use and asked for, then the end of the
+// run with an error. The work space's on_exhausted hook.
+void report_work_space_exhausted(run::run_context& rc, int64_t words_in_use, int64_t words_requested);
+
 // Returns every counter and table of the run to its start value.
 void restore_run_start_state(command_context& cc);
 

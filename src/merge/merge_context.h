@@ -14,7 +14,8 @@ struct merge_phase_state;    // merge/merge_state.h: the loop, the model loaded,
 struct merge_face_tables;    // merge/face_tables/face_tables.h: faces, displayed nodes, spring pairs
 struct merge_display_state;  // merge/commands/display_state.h: display selections, listings
 
-// Calls of the merge phase that reach the layer above (set by the run driver).
+// Calls of the merge phase that reach the layer above (commands/run_hooks.cpp
+// fills them).
 struct merge_hooks {
     // The end of the command ladder: the solver readers and the shared
     // command set; returns 0 when not taken, 1 taken, 2 taken and redraw.

@@ -111,8 +111,8 @@ struct merge_picture_words {
   int32_t viewport_defined = 0;     // 1 once viewport 1 is the whole unit square
 };
 
-// Routines of the mass-property code that the loop hands work to (set by the
-// run driver). An unset member does nothing: that code is not in this build.
+// Routines of the mass-property code that the loop hands work to
+// (commands/run_hooks.cpp fills them). An unset member does nothing: that code is not in this build.
 struct merge_phase_services {
   // Per-material masses and volumes: mode 1 at the entry, 2 after a shared
   // command raised material_summary_request.

@@ -41,10 +41,6 @@ std::intptr_t file_read_stub(int, void*, int, int& count_read) {
 
 int file_close_stub() { return -1; }
 
-void dispatcher_noop() {}
-void graphics_noop() {}
-void noop_after_window_setup(int) {}
-
 display::cursor_handle load_cursor_104(int flag) {
   if (flag != 0) return 0;
   cursors().wait = display::load_cursor(wait_cursor_resource);

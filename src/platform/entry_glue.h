@@ -1,6 +1,6 @@
-// Entry points that other subsystems call under their own names and that do
-// nothing, give a fixed answer or pass on to a service of this layer; and the
-// mouse cursors. The fatal end of a run, fatal_exit, lives in program_entry.h.
+// Entry points that other subsystems call under their own names and that give
+// a fixed answer or pass on to a service of this layer; and the mouse cursors.
+// The fatal end of a run, fatal_exit, lives in program_entry.h.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +22,6 @@ int file_open_stub(std::string_view name, int option_a, int option_b);  // -1
 // Reads nothing: count_read becomes 0; returns the address of count_read.
 std::intptr_t file_read_stub(int handle, void* buffer, int byte_count, int& count_read);
 int file_close_stub();  // -1
-
-void dispatcher_noop();
-void graphics_noop();
-void noop_after_window_setup(int flag);
 
 // Cursors. The program carries the resource cursors 103 (busy) and 104.
 inline constexpr int busy_cursor_resource = 103;

@@ -1,6 +1,5 @@
 // Small services of the graphics interface: the graph settings file reader,
-// the graphics queries, environment, pauses, beeps, address arithmetic, and the
-// entries that report "not implemented" or do nothing.
+// the graphics queries, environment, pauses, beeps and address arithmetic.
 #include "platform/graphics_services.h"
 
 #include <algorithm>
@@ -161,35 +160,5 @@ std::intptr_t word_distance(const void* a, const void* b) {
 int address_word_parity(const void* a, const void* b) {
   return word_distance(a, b) % 2 != 0 ? 1 : 0;
 }
-
-void print_not_implemented(std::string_view name) {
-  std::fwrite(name.data(), 1, name.size(), stdout);
-  std::fputs(": not implemented\n", stdout);
-}
-
-void color() { print_not_implemented("color"); }
-void deflin() { print_not_implemented("deflin"); }
-void mapcol() { print_not_implemented("mapcol"); }
-void gexit() { print_not_implemented("gexit"); }
-void winback() { print_not_implemented("winback"); }
-void stdisp() { print_not_implemented("stdisp"); }
-void rot_src() { print_not_implemented("rot_src"); }
-void setlin() { print_not_implemented("setlin"); }
-void setnnv() { print_not_implemented("setnnv"); }
-void sys_cmd() { print_not_implemented("sys_cmd"); }
-
-void options_noop() {}
-void window_noop_b() {}
-void tie_event_type(int, int) {}
-void window_noop_c(int) {}
-void font_noop(std::string_view, int) {}
-void window_noop_d() {}
-void session_end_noop() {}
-void window_noop_e(int) {}
-void file_hook_a() {}
-void file_hook_b() {}
-void file_hook_c() {}
-void file_hook_d() {}
-void file_hook_e(std::span<char>, int) {}
 
 }  // namespace hf::platform

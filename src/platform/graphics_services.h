@@ -1,7 +1,6 @@
 // Small services of the graphics interface: the graph settings file of a
 // surface reader, the graphics queries, the environment lookup, pauses and
-// beeps, address arithmetic for the work space, the entries that only report
-// that a graphics function is not implemented, and the hooks that do nothing.
+// beeps, and address arithmetic for the work space.
 #pragma once
 
 #include <cstdint>
@@ -70,37 +69,5 @@ void message_beep();
 std::intptr_t word_distance(const void* a, const void* b);
 // 1 when the distance from a to b in 4-byte words is odd, else 0.
 int address_word_parity(const void* a, const void* b);
-
-// ---- Entries that are not implemented ----------------------------------------
-// Each writes "<name>: not implemented" and a line end on standard output.
-
-void print_not_implemented(std::string_view name);
-void color();
-void deflin();
-void mapcol();
-void gexit();
-void winback();
-void stdisp();
-void rot_src();
-void setlin();
-void setnnv();
-void sys_cmd();
-
-// ---- Hooks kept for their callers; they do nothing ---------------------------
-
-void options_noop();
-void window_noop_b();
-void tie_event_type(int event_code, int flag);
-void window_noop_c(int flag);
-void font_noop(std::string_view name, int number);
-void window_noop_d();
-void session_end_noop();
-void window_noop_e(int code);
-void file_hook_a();
-void file_hook_b();
-void file_hook_c();
-void file_hook_d();
-// name: the 80-character file-name buffer of the keystroke path, left as given.
-void file_hook_e(std::span<char> name, int filter);
 
 }  // namespace hf::platform

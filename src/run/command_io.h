@@ -5,7 +5,8 @@
 //
 // io_hooks carries the calls that go up the layers (the expression compiler,
 // the parameter table, the command window). Each has a default used while it
-// is unset, so the run layer works on its own and in unit tests.
+// is unset, so the run layer works on its own and in unit tests; which are
+// filled is listed in commands/process_hooks.cpp.
 #pragma once
 
 #include <array>
@@ -119,12 +120,12 @@ struct io_hooks {
     // Windows on: append n characters of a message to the text console.
     // Default: print on standard output.
     std::function<void(command_io&, std::string_view text)> append_console_text;
+    // The command window's picture, demonstration console, drawing and end of
+    // run; unset, nothing happens.
     std::function<void(int mode)> redraw_physical_window;
     std::function<void(int flag)> set_auto_resume;
     std::function<void(int seconds)> set_pause_time;
     std::function<void(int mode)> flush_drawing;
-    std::function<void()> show_arrow_cursor;
-    std::function<void()> show_busy_cursor;
     std::function<void()> end_window_interface;
     std::function<void()> tidy_stow_files;
     std::function<void(int code)> set_output_state;

@@ -179,7 +179,7 @@ TEST(DelegatedDefinitions, DistributionPlotChecksThenDraws) {
     ASSERT_TRUE(r.rc().ws.resize_ws_array(run::ws_slot::distribution_functions, 10));
     std::vector<std::pair<int32_t, int32_t>> plots;
     int selected = 0;
-    dd.services.select_viewport = [&](int viewport) {
+    r.cc().curve_window.services.select_viewport = [&](int viewport) {
       selected = viewport;
       return c.window;
     };

@@ -200,24 +200,5 @@ TEST(SmallServices, WordDistanceIsSignedAndParityFollowsIt) {
   EXPECT_EQ(address_word_parity(&words[1], &words[7]), 0);
 }
 
-TEST(SmallServices, NotImplementedEntriesNameThemselves) {
-  const struct {
-    void (*entry)();
-    const char* message;
-  } cases[] = {
-      {color, "color: not implemented\n"},     {deflin, "deflin: not implemented\n"},
-      {mapcol, "mapcol: not implemented\n"},   {gexit, "gexit: not implemented\n"},
-      {winback, "winback: not implemented\n"}, {stdisp, "stdisp: not implemented\n"},
-      {rot_src, "rot_src: not implemented\n"}, {setlin, "setlin: not implemented\n"},
-      {setnnv, "setnnv: not implemented\n"},   {sys_cmd, "sys_cmd: not implemented\n"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    ::testing::internal::CaptureStdout();
-    c.entry();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.message);
-  }
-}
-
 }  // namespace
 }  // namespace hf::platform

@@ -1,10 +1,9 @@
 // What the merge-phase information and display-selection commands keep: the
 // element kinds shown, the model title, and the services of the layers above
-// that these commands hand their work to (set by the run driver).
+// that these commands hand their work to (commands/run_hooks.cpp fills them).
 //
-// Lifecycle: one merge_display_state lives for the program; the run driver
-// calls reset_for_run at the start of every run, which shows every element
-// kind again. The title is kept from run to run until "title" replaces it.
+// Lifecycle: one merge_display_state lives for a run (in the run driver's
+// merge session), so every run starts with every element kind shown. The title is kept from run to run until "title" replaces it.
 #pragma once
 
 #include <array>

@@ -69,7 +69,7 @@ struct merge_face_tables {
   int32_t quadratic_shell_offset = 0;
   int32_t quadratic_record_count = 0;
   int32_t quadratic_line_count = 0;  // the third quadratic count: equal to quadratic_record_count
-  beam_record_reader beams;          // set by the run driver
+  beam_record_reader beams;          // unset: see commands/run_hooks.cpp
 };
 
 // What the builders report. A failed read of a scratch file has been

@@ -21,8 +21,8 @@ namespace hf::merge {
 inline constexpr int32_t constraint_flag_not_given = 3;
 using constraint_flags = std::array<int32_t, 6>;
 
-// Tables of other subsystems that the commands consult (set by the run
-// driver). Unset members: no load curve is defined, every stone-wall plane
+// Tables of other subsystems that the commands consult (commands/run_hooks.cpp
+// fills them). Unset members: no load curve is defined, every stone-wall plane
 // is undefined, and b and lb cannot read their flags (refused with " error -
 // command b is not available in this version" and an input error).
 struct nodal_load_services {

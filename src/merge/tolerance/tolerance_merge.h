@@ -39,8 +39,8 @@ struct node_set_pair_names {
   std::string second;
 };
 
-// What the merge reads from subsystems that keep their own tables, set by
-// the run driver. An unset member means the model has none of that kind.
+// What the merge reads from subsystems that keep their own tables
+// (commands/run_hooks.cpp fills them). An unset member means the model has none of that kind.
 struct tolerance_merge_links {
   // Joints: flags[n-1] = 1 for every node a joint names.
   std::function<void(std::span<int32_t> flags)> mark_joint_nodes;

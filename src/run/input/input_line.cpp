@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/entry_glue.h"
 #include "platform/system_services.h"
 #include "run/input/include_files.h"
 #include "run/input/picture_command_filter.h"
@@ -301,10 +302,10 @@ int read_next_line(command_io& io, std::string_view prompt, line_context context
     if (first_pass && in.line_number > 0) {
         run_strip_filter(io, 1, std::max(2, trimmed_length(std::string_view(in.line.data(), input_line_columns))));
     }
-    if (io.windows_enabled == 1 && io.hooks.show_arrow_cursor) io.hooks.show_arrow_cursor();
+    if (io.windows_enabled == 1) platform::show_arrow_cursor();
     if (io.hooks.flush_drawing) io.hooks.flush_drawing(-1);
     if (next_console_text(io, prompt, text) != 0) return 1;
-    if (io.windows_enabled == 1 && io.hooks.show_busy_cursor) io.hooks.show_busy_cursor();
+    if (io.windows_enabled == 1) platform::show_busy_cursor();
     load_line(in, text);
     finish_line(io);
     return 0;

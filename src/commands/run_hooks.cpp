@@ -1,0 +1,81 @@
+// Run hooks: fills the upward calls of the merge phase at the start of every
+// run. This file is the list of them.
+//
+// Live, by holder:
+//   merge_hooks                      closing_chain (solver readers, 2D curves, the
+//                                    second common set), expressions
+//   display().services               read_output_format, max_display_points,
+//                                    define_parameters, run_desk_calculator
+//   phase().services.tolerance_links node_set_pairs
+//   phase().load_services            load_curve_count, load_curve_is_defined
+//
+// Unset until their subsystem exists; the callers do what the declaration
+// says (the command takes its keyword and does nothing more, or refuses
+// itself as not available; a table of that kind counts as empty):
+//   display().services               report_mass_properties, report_mass_table,
+//                                    list_point_masses, list_joint_definitions,
+//                                    define_spring, surface_count, set_surface_count,
+//                                    define_surface, and the four IGES group calls
+//   phase().services                 report_material_masses, record_group_boundary_nodes
+//   phase().services.tolerance_links mark_joint_nodes, joint_forbids_merge,
+//                                    discard_merged_lists
+//   phase().load_services            boundary_plane_type, read_constraint_flags
+//   phase().free_boundaries          find_free_edges, find_free_faces
+//   faces().beams                    rewind, read_next: no beam record is read back,
+//                                    so the merge phase sees no beams
+#include "commands/run_hooks.h"
+
+#include <span>
+#include <string>
+
+#include "commands/common_commands.h"
+#include "commands/expression_commands.h"
+#include "commands/solver_routing.h"
+#include "merge/commands/display_state.h"
+#include "merge/merge_state.h"
+#include "run/state/state_table.h"
+
+namespace hf::commands {
+namespace {
+
+// The end of the merge-phase ladder: the solver readers of the code in state
+// word 17 and the shared commands, in the order they are tried.
+int run_closing_chain(command_context& cc, const std::string& keyword) {
+  run::run_context& run = cc.run;
+  const solver_reader_set& readers = standard_solver_readers();
+  const auto offer = [&](std::span<const coded_reader> rows) {
+    const solver_keyword_reader reader =
+        find_coded_reader(rows, run.state.get_state_word(run::state_word::solver_code));
+    return reader != nullptr && reader(run, keyword);
+  };
+  if (offer(readers.material_readers)) return 1;
+  if (readers.define_2d_curve != nullptr && readers.define_2d_curve(cc)) return 1;
+  if (offer(readers.option_readers)) return 1;
+  return static_cast<int>(run_common_commands_b(cc, keyword));
+}
+
+}  // namespace
+
+void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::merge_hooks& hooks) {
+  hooks.closing_chain = [&cc](const std::string& keyword) { return run_closing_chain(cc, keyword); };
+  hooks.expressions = &cc.expressions;
+
+  merge::merge_information_services& services = session.display().services;
+  services.read_output_format = [&cc](const std::string& keyword) {
+    return standard_solver_readers().read_output_format(cc.run, keyword);
+  };
+  // ws_slot::display_points of the merge phase follows the largest surface grid.
+  services.max_display_points = [&cc] { return cc.run.counts.max_surface_grid_points; };
+  services.define_parameters = [&cc] { (void)define_parameters(cc, "para    "); };
+  services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
+
+  // What the merge reads of the definitions of the second common set.
+  merge::merge_phase_state& phase = session.phase();
+  phase.services.tolerance_links.node_set_pairs = [&cc] { return cc.model_settings.node_set_pairs(); };
+  phase.load_services.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
+  phase.load_services.load_curve_is_defined = [&cc](int32_t n) {
+    return cc.model_data.load_curve_is_defined(cc.run.ws, n);
+  };
+}
+
+}  // namespace hf::commands
