@@ -51,8 +51,7 @@ int32_t held_record_count(const run::work_space& ws, run::ws_slot slot, int reco
 }
 
 void report_definition_unavailable(run::command_io& io, const std::string& keyword) {
-  report_error(io, " error - command " + run::pad_right(keyword, run::keyword_length) +
-                       " is not available in this version");
+  report_error(io, run::not_available_message(keyword));
 }
 
 handled_code delegated_definition_command(command_context& cc, delegated_definition_state& dd,

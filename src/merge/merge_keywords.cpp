@@ -55,63 +55,74 @@ merge_command_result list_defined_surfaces(merge_context& mc) {
 }
 
 template <merge_command_result (*command)(merge_context&)>
-branch_outcome plain(merge_context& mc, const std::string&) {
+branch_outcome plain(merge_context& mc, const std::string&, int32_t) {
   return outcome_of(mc, command(mc));
 }
 template <merge_command_result (*command)(merge_context&, const std::string&)>
-branch_outcome keyed(merge_context& mc, const std::string& keyword) {
+branch_outcome keyed(merge_context& mc, const std::string& keyword, int32_t) {
   return outcome_of(mc, command(mc, keyword));
 }
 template <void (*exit)(merge_context&)>
-branch_outcome leaving(merge_context& mc, const std::string&) {
+branch_outcome leaving(merge_context& mc, const std::string&, int32_t) {
   exit(mc);
   return branch_outcome::leave;
 }
 
-branch_outcome ignored(merge_context&, const std::string&) { return branch_outcome::taken; }
+branch_outcome ignored(merge_context&, const std::string&, int32_t) { return branch_outcome::taken; }
 
 // A command of the ladder that is not built yet: an input error, so a command
 // file ends and a typed line is dropped with its arguments.
-branch_outcome not_available(merge_context& mc, const std::string& keyword) {
-  run::write_message(mc.rc.io, " error - command " + run::pad_right(keyword, run::keyword_length) +
-                                   " is not available in this version");
-  run::report_input_error(mc.rc.io);
+branch_outcome not_available(merge_context& mc, const std::string& keyword, int32_t) {
+  run::refuse_not_available(mc.rc.io, keyword);
   return branch_outcome::taken;
 }
 
-// The nodal loads and conditions of the merged model.
-branch_outcome nodal_load_branch(merge_context& mc, const std::string& keyword) {
-  if (mc.hooks.expressions == nullptr) return not_available(mc, keyword);
+// The nodal loads and conditions of the merged model; without the expression
+// services they are not available.
+template <void (*command)(nodal_load_context&, const std::string&)>
+branch_outcome nodal_load(merge_context& mc, const std::string& keyword, int32_t) {
+  if (mc.hooks.expressions == nullptr) return not_available(mc, keyword, 0);
   nodal_load_context ctx{mc.rc,
                          *mc.hooks.expressions,
                          mc.phase.loads,
                          mc.phase.load_services,
                          mc.phase.picture.merge_picture_code,
                          mc.phase.slide_node_lists_built};
-  if (run::keyword_is(keyword, "si")) {
-    (void)define_nodal_slide_condition(ctx);
-  } else {
-    (void)define_nodal_load(ctx, keyword);
-  }
+  command(ctx, keyword);
   return branch_outcome::taken;
+}
+
+void nodal_slide_condition(nodal_load_context& ctx, const std::string&) {
+  (void)define_nodal_slide_condition(ctx);
+}
+
+void nodal_load_condition(nodal_load_context& ctx, const std::string& keyword) {
+  (void)define_nodal_load(ctx, keyword);
 }
 
 // Node positions, nearest nodes and the inertia reference point.
-branch_outcome node_position_branch(merge_context& mc, const std::string& keyword) {
-  const auto is = [&keyword](std::string_view w) { return run::keyword_is(keyword, w); };
-  if (is("pn")) {
-    (void)move_merged_node(mc.rc);
-  } else if (is("ajnp") || is("sajnp")) {
-    find_nearest_merged_node(mc.rc, keyword);
-  } else if (is("cenref")) {
-    clear_inertia_reference_point(mc.phase.inertia_reference);
-  } else {
-    (void)set_inertia_reference_point(mc.rc, mc.phase.inertia_reference);
-  }
+branch_outcome move_node(merge_context& mc, const std::string&, int32_t) {
+  (void)move_merged_node(mc.rc);
   return branch_outcome::taken;
 }
 
-// The tolerance merges, with the links of the run.
+branch_outcome nearest_node(merge_context& mc, const std::string& keyword, int32_t) {
+  find_nearest_merged_node(mc.rc, keyword);
+  return branch_outcome::taken;
+}
+
+branch_outcome clear_reference_point(merge_context& mc, const std::string&, int32_t) {
+  clear_inertia_reference_point(mc.phase.inertia_reference);
+  return branch_outcome::taken;
+}
+
+branch_outcome set_reference_point(merge_context& mc, const std::string&, int32_t) {
+  (void)set_inertia_reference_point(mc.rc, mc.phase.inertia_reference);
+  return branch_outcome::taken;
+}
+
+// The tolerance merges, with the links of the run; not taken for a keyword
+// that is no tolerance keyword.
 merge_command_result tolerance_merge(merge_context& mc, const std::string& keyword) {
   return run_tolerance_merge_command(mc, keyword, mc.phase.services.tolerance_links);
 }
@@ -164,26 +175,26 @@ constexpr merge_branch ladder[] = {
     {"npm", not_available},                                         // point masses, sets, conditions
     {"pm", not_available},
     {"nset", not_available},
-    {"fd", nodal_load_branch},
-    {"acc", nodal_load_branch},
-    {"fv", nodal_load_branch},
-    {"fc", nodal_load_branch},
-    {"ve", nodal_load_branch},
-    {"fa", nodal_load_branch},
-    {"mom", nodal_load_branch},
-    {"b", nodal_load_branch},
-    {"lb", nodal_load_branch},
-    {"sw", nodal_load_branch},
-    {"ft", nodal_load_branch},
-    {"fvv", nodal_load_branch},
-    {"vacc", nodal_load_branch},
-    {"te", nodal_load_branch},
-    {"tm", nodal_load_branch},
-    {"mp", nodal_load_branch},
-    {"v", nodal_load_branch},
-    {"si", nodal_load_branch},
-    {"npb", nodal_load_branch},
-    {"tepro", nodal_load_branch},
+    {"fd", nodal_load<nodal_load_condition>},
+    {"acc", nodal_load<nodal_load_condition>},
+    {"fv", nodal_load<nodal_load_condition>},
+    {"fc", nodal_load<nodal_load_condition>},
+    {"ve", nodal_load<nodal_load_condition>},
+    {"fa", nodal_load<nodal_load_condition>},
+    {"mom", nodal_load<nodal_load_condition>},
+    {"b", nodal_load<nodal_load_condition>},
+    {"lb", nodal_load<nodal_load_condition>},
+    {"sw", nodal_load<nodal_load_condition>},
+    {"ft", nodal_load<nodal_load_condition>},
+    {"fvv", nodal_load<nodal_load_condition>},
+    {"vacc", nodal_load<nodal_load_condition>},
+    {"te", nodal_load<nodal_load_condition>},
+    {"tm", nodal_load<nodal_load_condition>},
+    {"mp", nodal_load<nodal_load_condition>},
+    {"v", nodal_load<nodal_load_condition>},
+    {"si", nodal_load<nodal_slide_condition>},
+    {"npb", nodal_load<nodal_load_condition>},
+    {"tepro", nodal_load<nodal_load_condition>},
     {"bm", not_available},                                          // merge-phase beams
     {"rsl", keyed<edit_merge_nodal_loads>},                         // information commands
     {"infol", keyed<edit_merge_nodal_loads>},
@@ -229,18 +240,11 @@ constexpr merge_branch ladder[] = {
     {"rz", not_available},
     {"rest", not_available},
     {"restore", not_available},
-    {"toleranc", keyed<tolerance_merge>},                                    // tolerance merge
-    {"tole", keyed<tolerance_merge>},
-    {"t", keyed<tolerance_merge>},
-    {"tp", keyed<tolerance_merge>},
+    {"", keyed<tolerance_merge>},                                   // the tolerance keywords (run/settings/tolerance_commands.h)
     {"postscri", not_available},                                    // panning, zoom, PostScript
-    {"stoleran", keyed<tolerance_merge>},                                    // tolerance merge
-    {"stol", keyed<tolerance_merge>},
-    {"st", keyed<tolerance_merge>},
-    {"stp", keyed<tolerance_merge>},
     {"co", not_available},                                          // condition display
     {"conditio", not_available},
-    {"la", plain<labels_branch>},                                          // labels and locations
+    {"la", plain<labels_branch>},                                   // labels and locations
     {"labels", plain<labels_branch>},
     {"exp", plain<select_exploded_picture>},
     {"delem", not_available},                                       // element deletion
@@ -252,7 +256,7 @@ constexpr merge_branch ladder[] = {
     {"zf", not_available},
     {"r", not_available},
     {"xtrans", not_available},
-    {"bpto", plain<set_part_pair_merge_tolerance>},                                        // tolerance merge
+    {"bpto", plain<set_part_pair_merge_tolerance>},                 // tolerance merge
     {"bptol", plain<set_part_pair_merge_tolerance>},
     {"ptol", plain<set_part_merge_tolerance>},
     {"m", keyed<select_displayed_material>},                        // material and part display
@@ -307,12 +311,12 @@ constexpr merge_branch ladder[] = {
     {"am", keyed<select_displayed_material>},
     {"rm", keyed<select_displayed_material>},
     {"size", plain<report_merge_problem_size>},                     // model size
-    {"ajnp", node_position_branch},                                        // node position, nearest node
-    {"sajnp", node_position_branch},
-    {"pn", node_position_branch},
-    {"refe", node_position_branch},
-    {"referenc", node_position_branch},
-    {"cenref", node_position_branch},
+    {"ajnp", nearest_node},                                         // node position, nearest node
+    {"sajnp", nearest_node},
+    {"pn", move_node},
+    {"refe", set_reference_point},
+    {"referenc", set_reference_point},
+    {"cenref", clear_reference_point},
     {"buoy", not_available},                                        // buoyancy loads
 };
 
@@ -323,16 +327,13 @@ std::span<const merge_branch> merge_keyword_ladder() { return ladder; }
 bool is_available(const merge_branch& row) { return row.handler != &not_available; }
 
 const merge_branch* find_merge_branch(const std::string& keyword) {
-  for (const merge_branch& row : ladder) {
-    if (!row.keyword.empty() && run::keyword_is(keyword, row.keyword)) return &row;
-  }
-  return nullptr;
+  return run::find_keyword_row(std::span<const merge_branch>(ladder), keyword);
 }
 
 branch_outcome run_merge_ladder(merge_context& mc, const std::string& keyword) {
   for (const merge_branch& row : ladder) {
-    if (!row.keyword.empty() && !run::keyword_is(keyword, row.keyword)) continue;
-    const branch_outcome outcome = row.handler(mc, keyword);
+    if (!row.offered(keyword)) continue;
+    const branch_outcome outcome = row(mc, keyword);
     if (outcome != branch_outcome::not_taken) return outcome;
   }
   run_closing_chain(mc, keyword);
