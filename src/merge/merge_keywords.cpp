@@ -62,6 +62,19 @@ template <merge_command_result (*command)(merge_context&, const std::string&)>
 branch_outcome keyed(merge_context& mc, const std::string& keyword, int32_t) {
   return outcome_of(mc, command(mc, keyword));
 }
+// A command whose row chooses its form: the argument is the Choice.
+template <typename Choice, merge_command_result (*command)(merge_context&, Choice)>
+branch_outcome chosen(merge_context& mc, const std::string&, int32_t argument) {
+  return outcome_of(mc, command(mc, static_cast<Choice>(argument)));
+}
+
+constexpr auto only_this = static_cast<int32_t>(selection_change::only_this);
+constexpr auto add_this = static_cast<int32_t>(selection_change::add_this);
+constexpr auto remove_this = static_cast<int32_t>(selection_change::remove_this);
+constexpr auto only_listed = static_cast<int32_t>(display_list_mode::only_listed);
+constexpr auto add_listed = static_cast<int32_t>(display_list_mode::add_listed);
+constexpr auto hide_listed = static_cast<int32_t>(display_list_mode::hide_listed);
+
 template <void (*exit)(merge_context&)>
 branch_outcome leaving(merge_context& mc, const std::string&, int32_t) {
   exit(mc);
@@ -216,12 +229,12 @@ constexpr merge_branch ladder[] = {
     {"yscale", not_available},
     {"zscl", not_available},
     {"zscale", not_available},
-    {"nopl", keyed<set_no_plot_switch>},                            // display selection
-    {"noplot", keyed<set_no_plot_switch>},
-    {"plot", keyed<set_no_plot_switch>},
-    {"dps", keyed<select_displayed_parts>},
-    {"aps", keyed<select_displayed_parts>},
-    {"rps", keyed<select_displayed_parts>},
+    {"nopl", chosen<int32_t, set_no_plot_switch>, 1},                // display selection
+    {"noplot", chosen<int32_t, set_no_plot_switch>, 1},
+    {"plot", chosen<int32_t, set_no_plot_switch>, 0},
+    {"dps", chosen<display_list_mode, select_displayed_parts>, only_listed},
+    {"aps", chosen<display_list_mode, select_displayed_parts>, add_listed},
+    {"rps", chosen<display_list_mode, select_displayed_parts>, hide_listed},
     {"sd", plain<define_merge_surface>},                            // information commands
     {"spring", plain<define_merge_spring>},
     {"info", plain<report_merge_model_counts>},
@@ -259,14 +272,14 @@ constexpr merge_branch ladder[] = {
     {"bpto", plain<set_part_pair_merge_tolerance>},                 // tolerance merge
     {"bptol", plain<set_part_pair_merge_tolerance>},
     {"ptol", plain<set_part_merge_tolerance>},
-    {"m", keyed<select_displayed_material>},                        // material and part display
-    {"dm", keyed<select_displayed_material>},
+    {"m", chosen<selection_change, select_displayed_material>, only_this},  // material and part display
+    {"dm", chosen<selection_change, select_displayed_material>, only_this},
     {"dam", plain<show_all_materials>},
-    {"p", keyed<select_displayed_part>},
-    {"dp", keyed<select_displayed_part>},
-    {"dms", keyed<select_displayed_material_list>},
-    {"ams", keyed<select_displayed_material_list>},
-    {"rms", keyed<select_displayed_material_list>},
+    {"p", chosen<selection_change, select_displayed_part>, only_this},
+    {"dp", chosen<selection_change, select_displayed_part>, only_this},
+    {"dms", chosen<display_list_mode, select_displayed_material_list>, only_listed},
+    {"ams", chosen<display_list_mode, select_displayed_material_list>, add_listed},
+    {"rms", chosen<display_list_mode, select_displayed_material_list>, hide_listed},
     {"av", not_available},                                          // view animation
     {"avc", not_available},
     {"poor", keyed<show_merge_picture>},                            // picture modes
@@ -287,7 +300,7 @@ constexpr merge_branch ladder[] = {
     {"measure", not_available},                                     // element measures
     {"elm", not_available},
     {"elmoff", not_available},
-    {"ap", keyed<select_displayed_part>},                           // material and part display
+    {"ap", chosen<selection_change, select_displayed_part>, add_this},  // material and part display
     {"dsd", not_available},                                         // surface and 3D-curve display
     {"dasd", not_available},
     {"asd", not_available},
@@ -307,9 +320,9 @@ constexpr merge_branch ladder[] = {
     {"racd", not_available},
     {"dacd", not_available},
     {"cdinfo", plain<list_defined_3d_curves>},
-    {"rp", keyed<select_displayed_part>},                           // material and part display
-    {"am", keyed<select_displayed_material>},
-    {"rm", keyed<select_displayed_material>},
+    {"rp", chosen<selection_change, select_displayed_part>, remove_this},  // material and part display
+    {"am", chosen<selection_change, select_displayed_material>, add_this},
+    {"rm", chosen<selection_change, select_displayed_material>, remove_this},
     {"size", plain<report_merge_problem_size>},                     // model size
     {"ajnp", nearest_node},                                         // node position, nearest node
     {"sajnp", nearest_node},
