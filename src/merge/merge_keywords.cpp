@@ -74,6 +74,9 @@ constexpr auto remove_this = static_cast<int32_t>(selection_change::remove_this)
 constexpr auto only_listed = static_cast<int32_t>(display_list_mode::only_listed);
 constexpr auto add_listed = static_cast<int32_t>(display_list_mode::add_listed);
 constexpr auto hide_listed = static_cast<int32_t>(display_list_mode::hide_listed);
+constexpr auto list_loads = static_cast<int32_t>(nodal_load_edit::list);
+constexpr auto remove_loads = static_cast<int32_t>(nodal_load_edit::remove);
+constexpr auto restore_loads = static_cast<int32_t>(nodal_load_edit::restore);
 
 template <void (*exit)(merge_context&)>
 branch_outcome leaving(merge_context& mc, const std::string&, int32_t) {
@@ -119,8 +122,9 @@ branch_outcome move_node(merge_context& mc, const std::string&, int32_t) {
   return branch_outcome::taken;
 }
 
-branch_outcome nearest_node(merge_context& mc, const std::string& keyword, int32_t) {
-  find_nearest_merged_node(mc.rc, keyword);
+// ajnp shows the node it finds (argument 1); sajnp only keeps it.
+branch_outcome nearest_node(merge_context& mc, const std::string&, int32_t shown) {
+  find_nearest_merged_node(mc.rc, shown != 0);
   return branch_outcome::taken;
 }
 
@@ -209,9 +213,9 @@ constexpr merge_branch ladder[] = {
     {"npb", nodal_load<nodal_load_condition>},
     {"tepro", nodal_load<nodal_load_condition>},
     {"bm", not_available},                                          // merge-phase beams
-    {"rsl", keyed<edit_merge_nodal_loads>},                         // information commands
-    {"infol", keyed<edit_merge_nodal_loads>},
-    {"rml", keyed<edit_merge_nodal_loads>},
+    {"rsl", chosen<nodal_load_edit, edit_merge_nodal_loads>, restore_loads},  // information commands
+    {"infol", chosen<nodal_load_edit, edit_merge_nodal_loads>, list_loads},
+    {"rml", chosen<nodal_load_edit, edit_merge_nodal_loads>, remove_loads},
     {"onset", not_available},                                       // node-set editing
     {"pminfo", plain<list_merge_point_masses>},                     // information commands
     {"dc", plain<run_merge_desk_calculator>},
@@ -282,12 +286,12 @@ constexpr merge_branch ladder[] = {
     {"rms", chosen<display_list_mode, select_displayed_material_list>, hide_listed},
     {"av", not_available},                                          // view animation
     {"avc", not_available},
-    {"poor", keyed<show_merge_picture>},                            // picture modes
-    {"display", keyed<show_merge_picture>},
-    {"disp", keyed<show_merge_picture>},
-    {"draw", keyed<show_merge_picture>},
-    {"tvv", keyed<show_merge_picture>},
-    {"view", keyed<show_merge_picture>},
+    {"poor", chosen<int32_t, show_merge_picture>, 1},               // picture modes
+    {"display", chosen<int32_t, show_merge_picture>, 4},
+    {"disp", chosen<int32_t, show_merge_picture>, 4},
+    {"draw", chosen<int32_t, show_merge_picture>, 5},
+    {"tvv", chosen<int32_t, show_merge_picture>, 6},
+    {"view", chosen<int32_t, show_merge_picture>, 6},
     {"reso", plain<set_raster_resolution>},
     {"resoluti", plain<set_raster_resolution>},
     {"dap", plain<show_all_parts>},                                 // material and part display
@@ -324,8 +328,8 @@ constexpr merge_branch ladder[] = {
     {"am", chosen<selection_change, select_displayed_material>, add_this},
     {"rm", chosen<selection_change, select_displayed_material>, remove_this},
     {"size", plain<report_merge_problem_size>},                     // model size
-    {"ajnp", nearest_node},                                         // node position, nearest node
-    {"sajnp", nearest_node},
+    {"ajnp", nearest_node, 1},                                      // node position, nearest node
+    {"sajnp", nearest_node, 0},
     {"pn", move_node},
     {"refe", set_reference_point},
     {"referenc", set_reference_point},
