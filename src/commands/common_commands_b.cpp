@@ -35,6 +35,15 @@
 namespace hf::commands {
 namespace {
 
+// The definers that delegated_definition_command hands a row to.
+namespace delegated {
+constexpr auto joint = static_cast<int32_t>(delegated_definition::joint);
+constexpr auto local_system = static_cast<int32_t>(delegated_definition::local_system);
+constexpr auto node_set = static_cast<int32_t>(delegated_definition::node_set_constraint);
+constexpr auto rigid_body = static_cast<int32_t>(delegated_definition::rigid_body_constraint);
+constexpr auto beam_sections = static_cast<int32_t>(delegated_definition::beam_section_listing);
+}  // namespace delegated
+
 // A command of the table that is not built yet: an input error, so a
 // command file ends and a typed line is dropped with its arguments.
 handled_code command_not_available(command_context& cc, const std::string& keyword, int32_t) {
@@ -76,11 +85,22 @@ template <typename State>
 struct state_parameter<handled_code (*)(command_context&, State&, const std::string&)> {
   using type = std::remove_const_t<State>;
 };
+template <typename State>
+struct state_parameter<handled_code (*)(command_context&, State&, const std::string&, int32_t)> {
+  using type = std::remove_const_t<State>;
+};
 
-// A command that takes its family's state besides the keyword.
+// A command that takes its family's state besides the keyword, and the row's
+// argument when it has a parameter for it.
 template <auto handler>
-handled_code with_state(command_context& cc, const std::string& keyword, int32_t) {
-  return handler(cc, state_of(cc, state_tag<typename state_parameter<decltype(handler)>::type>{}), keyword);
+handled_code with_state(command_context& cc, const std::string& keyword, int32_t argument) {
+  auto& state = state_of(cc, state_tag<typename state_parameter<decltype(handler)>::type>{});
+  if constexpr (std::is_invocable_v<decltype(handler), command_context&, decltype(state), const std::string&,
+                                    int32_t>) {
+    return handler(cc, state, keyword, argument);
+  } else {
+    return handler(cc, state, keyword);
+  }
 }
 
 // A command that the part phase does not offer: there the keyword goes on
@@ -105,19 +125,19 @@ constexpr command_row commands_b[] = {
     {"gsii", plain<increment_command>},                              // replication levels and transformations
     {"lmi", plain<increment_command>},                               // replication levels and transformations
     {"lsii", plain<increment_command>},                              // replication levels and transformations
-    {"jd", with_state<delegated_definition_command>},                // delegated definitions and listings
+    {"jd", with_state<delegated_definition_command>, delegated::joint}, // delegated definitions and listings
     {"box", plain<box_command>},                                     // titles and picture options
     {"tpara", plain<typed_parameter_command>},                       // model settings
     {"tparamet", plain<typed_parameter_command>},                    // model settings
     {"tmm", with_state<total_mass_command>},                         // model settings
     {"nerl", plain<numbering_rule_command>},                         // model settings
-    {"lsbsd", with_state<delegated_definition_command>},             // delegated definitions and listings
+    {"lsbsd", with_state<delegated_definition_command>, delegated::beam_sections}, // delegated definitions and listings
     {"bsd", with_state<beam_section_command>},                       // delegated definitions and listings
     {"vigq", with_state<integration_order_command>},                 // model settings
     {"orpt", plain<orientation_point_command>},                      // model settings
     {"igesfile", command_not_available},                             // IGES files and cache
     {"vd", with_state<volume_command>},                              // delegated definitions and listings
-    {"lsys", with_state<delegated_definition_command>},              // delegated definitions and listings
+    {"lsys", with_state<delegated_definition_command>, delegated::local_system}, // delegated definitions and listings
     {"titl", with_state<title_command>},                             // titles and picture options
     {"title", with_state<title_command>},                            // titles and picture options
     {"saveiges", command_not_available},                             // IGES files and cache
@@ -139,8 +159,8 @@ constexpr command_row commands_b[] = {
     {"raad", command_not_available},                                 // picture annotations
     {"pvpn", with_state<polygon_node_command>},                      // surface definitions
     {"mvpn", with_state<polygon_node_command>},                      // surface definitions
-    {"mpc", with_state<delegated_definition_command>},               // delegated definitions and listings
-    {"rigid", with_state<delegated_definition_command>},             // delegated definitions and listings
+    {"mpc", with_state<delegated_definition_command>, delegated::node_set}, // delegated definitions and listings
+    {"rigid", with_state<delegated_definition_command>, delegated::rigid_body}, // delegated definitions and listings
     {"nsetinfo", plain<node_set_listing_command>},                   // delegated definitions and listings
     {"nsetc", plain<node_set_comment_command>},                      // delegated definitions and listings
     {"gct", plain<global_transformation_command>},                   // replication levels and transformations
