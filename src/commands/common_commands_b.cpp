@@ -44,6 +44,14 @@ constexpr auto rigid_body = static_cast<int32_t>(delegated_definition::rigid_bod
 constexpr auto beam_sections = static_cast<int32_t>(delegated_definition::beam_section_listing);
 }  // namespace delegated
 
+// The replication increments that increment_command reads.
+namespace increment {
+constexpr auto global_material = static_cast<int32_t>(increment_row::global_material);
+constexpr auto global_slide = static_cast<int32_t>(increment_row::global_slide);
+constexpr auto local_material = static_cast<int32_t>(increment_row::local_material);
+constexpr auto local_slide = static_cast<int32_t>(increment_row::local_slide);
+}  // namespace increment
+
 // A command of the table that is not built yet: an input error, so a
 // command file ends and a typed line is dropped with its arguments.
 handled_code command_not_available(command_context& cc, const std::string& keyword, int32_t) {
@@ -121,10 +129,10 @@ constexpr command_row commands_b[] = {
     {"pplv", plain<pop_level_command>},                              // replication levels and transformations
     {"lev", plain<level_command>},                                   // replication levels and transformations
     {"mns", with_state<merge_node_set_pair_command>},                // model settings
-    {"gmi", plain<increment_command>},                               // replication levels and transformations
-    {"gsii", plain<increment_command>},                              // replication levels and transformations
-    {"lmi", plain<increment_command>},                               // replication levels and transformations
-    {"lsii", plain<increment_command>},                              // replication levels and transformations
+    {"gmi", increment_command, increment::global_material},          // replication levels and transformations
+    {"gsii", increment_command, increment::global_slide},            // replication levels and transformations
+    {"lmi", increment_command, increment::local_material},           // replication levels and transformations
+    {"lsii", increment_command, increment::local_slide},             // replication levels and transformations
     {"jd", with_state<delegated_definition_command>, delegated::joint}, // delegated definitions and listings
     {"box", plain<box_command>},                                     // titles and picture options
     {"tpara", plain<typed_parameter_command>},                       // model settings
@@ -144,8 +152,8 @@ constexpr command_row commands_b[] = {
     {"spd", with_state<spring_damper_command>},                      // delegated definitions and listings
     {"bind", plain<beam_integration_rule_command>},                  // integration rules
     {"sind", plain<shell_integration_rule_command>},                 // integration rules
-    {"quadrati", plain<element_order_command>},                      // model settings
-    {"linear", plain<element_order_command>},                        // model settings
+    {"quadrati", element_order_command, 2},                          // model settings
+    {"linear", element_order_command, 1},                            // model settings
     {"ndd", with_state<nodal_distribution_command>},                 // delegated definitions and listings
     {"dndd", with_state<nodal_distribution_plot_command>},           // delegated definitions and listings
     {"useiges", command_not_available},                              // IGES files and cache
