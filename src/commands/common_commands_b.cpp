@@ -205,19 +205,19 @@ constexpr command_row commands_b[] = {
     {"edgefile", with_state<edge_file_command>},                     // import options
     {"backplan", with_state<back_plane_command>},                    // picture settings
     {"slice", with_state<slice_command>},                            // picture settings
-    {"plan", with_state<model_data_definition_command>},             // model data
-    {"plane", with_state<model_data_definition_command>},            // model data
+    {"plan", with_state<model_data_definition_command>, 1},          // model data
+    {"plane", with_state<model_data_definition_command>, 1},         // model data
     {"nopl", with_state<no_plot_command>},                           // curve window plots
     {"noplot", with_state<no_plot_command>},                         // curve window plots
     {"plot", with_state<plot_command>},                              // curve window plots
-    {"lcd", with_state<load_curve_command>},                         // model data
+    {"lcd", with_state<load_curve_command>, 0},                      // model data
     {"lchead", with_state<load_curve_heading_command>},              // model data
-    {"flcd", with_state<load_curve_command>},                        // model data
+    {"flcd", with_state<load_curve_command>, 1},                     // model data
     {"arri", with_state<arrival_time_command>},                      // model data
     {"dist", with_state<distribution_command>},                      // model data
     {"distribu", with_state<distribution_command>},                  // model data
-    {"detp", with_state<model_data_definition_command>},             // model data
-    {"trp", with_state<model_data_definition_command>},              // model data
+    {"detp", with_state<model_data_definition_command>, 0},          // model data
+    {"trp", with_state<model_data_definition_command>, 0},           // model data
     {"shso", plain<master_slave_materials_command>},                 // model data
     {"pinf", plain<part_contents_command>},                          // definition listings
     {"pinfo", plain<part_contents_command>},                         // definition listings
