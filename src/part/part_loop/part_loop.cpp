@@ -8,24 +8,14 @@
 #include <cstdlib>
 #include <utility>
 
-#include "part/history/part_history_commands.h"
 #include "part/index_space/index_lists.h"
 #include "part/index_space/part_history.h"
 #include "part/index_space/partition_regions.h"
 #include "part/part_loop/block_part_setup.h"
 #include "part/completion/part_remap.h"
 #include "part/node_arrays/part_node_arrays.h"
-#include "part/region_commands/linear_interpolation_commands.h"
-#include "part/region_commands/material_commands.h"
-#include "part/region_commands/node_copy_commands.h"
-#include "part/region_commands/node_placement_commands.h"
-#include "part/region_commands/node_spacing_commands.h"
-#include "part/region_commands/region_deletion.h"
-#include "expr/desk_calculator.h"
 #include "run/input/keyword_reader.h"
-#include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
-#include "run/settings/picture_options.h"
 #include "run/text/text_utilities.h"
 
 namespace hf::part {
