@@ -7,30 +7,31 @@
 #include <string_view>
 
 #include "commands/handled_code.h"
+#include "run/input/keyword_rows.h"
 
 namespace hf::commands {
 
-using command_handler = handled_code (*)(command_context& cc, const std::string& keyword);
+struct solver_reader_set;
 
-// Where the first set hands a keyword to the solver readers.
-enum class routing_step {
-  none,              // a keyword row
-  solver_materials,  // material selectors, 2D curves, the solver's material reader
-  solver_options,    // option selectors, the solver's option reader, the output format
+// A row of the second set: the command's handler with its argument.
+using command_row = run::keyword_row<command_context, handled_code>;
+using command_handler = command_row::handler_type;
+
+// What the first set's rows reach: the command context and the solver
+// readers its two routing rows offer keywords to.
+struct first_set_context {
+  command_context& cc;
+  const solver_reader_set& readers;
 };
+using first_set_row = run::keyword_row<first_set_context, handled_code>;
 
-// A row of a common command table, tried in order. A keyword row is taken
-// when the keyword (its first eight characters, trailing blanks ignored)
-// equals `keyword` exactly; a routing row is offered every keyword that
-// reaches it.
-struct command_row {
-  std::string_view keyword;
-  command_handler handler = nullptr;
-  routing_step step = routing_step::none;
-  bool refused_in_part_phase = false;  // the test fails while phase_word is 2
-};
+// A command that takes the context and the keyword only.
+template <handled_code (*command)(command_context&, const std::string&)>
+handled_code plain(command_context& cc, const std::string& keyword, int32_t) {
+  return command(cc, keyword);
+}
 
-std::span<const command_row> common_commands_a_table();
+std::span<const first_set_row> common_commands_a_table();
 std::span<const command_row> common_commands_b_table();
 
 }  // namespace hf::commands

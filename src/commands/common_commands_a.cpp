@@ -17,17 +17,15 @@
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
+#include "run/settings/tolerance_commands.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
 
 namespace hf::commands {
 namespace {
 
-constexpr int64_t part_range_words = 31;
-constexpr int64_t part_value_words = 25;
 constexpr int64_t material_header_words = 10;
 constexpr int64_t material_property_words = 175;
-constexpr int part_tolerance_word = 9;  // of a part's value record
 constexpr int density_word = 4;         // of a material's property record
 constexpr float max_line_thickness = 10.0f;
 constexpr float negligible_square = 3.16e-18f;
@@ -250,26 +248,8 @@ handled_code set_default_material(command_context& cc, const std::string&) {
 // tables are lengthened to hold part p.
 handled_code set_part_tolerance(command_context& cc, const std::string&) {
   run::run_context& rc = cc.run;
-  int32_t p = 0;
-  if (!run::read_integer_value(rc.io, " part number:", p)) return handled_code::taken;
-  if (p < 1) {
-    report_error(rc.io, " error - part number must be positive");
-    return handled_code::taken;
-  }
-  run::work_space& ws = rc.ws;
-  if (ws.get_ws_array_length(run::ws_slot::part_ranges) < part_range_words * p ||
-      ws.get_ws_array_length(run::ws_slot::part_values) < part_value_words * p) {
-    const int64_t ranges = std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_ranges), part_range_words * p);
-    const int64_t values = std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_values), part_value_words * p);
-    if (!ws.set_ws_array_length(run::ws_slot::part_ranges, ranges) || !ws.set_ws_array_length(run::ws_slot::part_values, values) ||
-        !ws.grow_ws_arrays()) {
-      return handled_code::taken;  // the work space ran out: reported, the run has ended
-    }
-  }
-  float tolerance = 0.0f;
-  if (!run::read_real_value(rc.io, " part tolerance:", tolerance)) return handled_code::taken;
-  ws.set_real_word(ws.get_ws_array_offset(run::ws_slot::part_values) + part_value_words * (p - 1) + part_tolerance_word - 1,
-                   tolerance);
+  (void)run::read_part_tolerance(rc.io, rc.ws, rc.state.get_state_word(run::state_word::parts_started),
+                                 run::control_part_tolerance);
   return handled_code::taken;
 }
 
@@ -278,39 +258,7 @@ handled_code set_part_tolerance(command_context& cc, const std::string&) {
 // The merge tolerance between two parts, in either order. A pair given again
 // replaces its earlier entry; at most 300 pairs.
 handled_code set_part_pair_tolerance(command_context& cc, const std::string&) {
-  run::command_io& io = cc.run.io;
-  run::part_pair_tolerances& t = cc.run.settings.pair_tolerances;
-  if (t.count >= run::max_part_pair_tolerances) {
-    report_error(io, " error - exceeded maximum number of bptol commands");
-    return handled_code::taken;
-  }
-  int32_t first = 0;
-  int32_t second = 0;
-  float tolerance = 0.0f;
-  if (!run::read_integer_value(io, " first part number:", first)) return handled_code::taken;
-  if (first < 1) {
-    report_error(io, " error - part number must be positive");
-    return handled_code::taken;
-  }
-  if (!run::read_integer_value(io, " second part number:", second)) return handled_code::taken;
-  if (second < 1) {
-    report_error(io, " error - part number must be positive");
-    return handled_code::taken;
-  }
-  if (!run::read_real_value(io, " tolerance:", tolerance)) return handled_code::taken;
-
-  std::size_t entry = static_cast<std::size_t>(t.count);
-  for (std::size_t m = 0; m < static_cast<std::size_t>(t.count); ++m) {
-    if ((t.first_part[m] == first && t.second_part[m] == second) ||
-        (t.first_part[m] == second && t.second_part[m] == first)) {
-      entry = m;
-      break;
-    }
-  }
-  if (entry == static_cast<std::size_t>(t.count)) ++t.count;
-  t.first_part[entry] = first;
-  t.second_part[entry] = second;
-  t.tolerance[entry] = tolerance;
+  (void)run::read_pair_tolerance(cc.run.io, cc.run.settings.pair_tolerances, run::control_pair_tolerance);
   return handled_code::taken;
 }
 
@@ -324,25 +272,15 @@ handled_code set_zero_tolerance(command_context& cc, const std::string&) {
 // t | tp | st | stp  tolerance
 //
 // The merge tolerance and the way the merge phase applies it, chosen by the
-// keyword.
+// keyword; not taken for any other keyword.
 handled_code set_merge_tolerance(command_context& cc, const std::string& keyword) {
-  struct mode_word {
-    std::string_view keyword;
-    run::merge_tolerance_mode mode;
-  };
-  static constexpr mode_word modes[] = {
-      {"t", run::merge_tolerance_mode::tolerance},       {"tole", run::merge_tolerance_mode::tolerance},
-      {"toleranc", run::merge_tolerance_mode::tolerance}, {"tp", run::merge_tolerance_mode::tolerance_parts},
-      {"st", run::merge_tolerance_mode::sliding},         {"stol", run::merge_tolerance_mode::sliding},
-      {"stoleran", run::merge_tolerance_mode::sliding},   {"stp", run::merge_tolerance_mode::sliding_parts},
-  };
+  const run::tolerance_keyword* row = run::find_tolerance_keyword(keyword);
+  if (row == nullptr) return handled_code::not_taken;
   float value = 0.0f;
   if (!run::read_real_value(cc.run.io, " tolerance:", value)) return handled_code::taken;
   run::common_settings& s = cc.run.settings;
   s.merge_tolerance = value;
-  for (const mode_word& m : modes) {
-    if (run::keyword_is(keyword, m.keyword)) s.tolerance_mode = m.mode;
-  }
+  s.tolerance_mode = row->mode;
   return handled_code::taken;
 }
 
@@ -398,25 +336,25 @@ handled_code set_global_scale(command_context& cc, const std::string&) {
 
 // xsca | ysca | zsca  f   and   xoff | yoff | zoff  o
 //
-// One scale factor or offset of the global scaling, the axis named by the
-// keyword's first letter.
-handled_code set_axis_scale(command_context& cc, const std::string& keyword) {
+// One scale factor or offset of the global scaling; the row gives the axis
+// (0 x, 1 y, 2 z).
+handled_code set_axis_scale(first_set_context& s, const std::string&, int32_t axis) {
   static constexpr std::string_view prompts[3] = {
       " scale factor for x-coordinte:", " scale factor for y-coordinte:", " scale factor for z-coordinte:"};
-  const auto axis = static_cast<std::size_t>(keyword[0] - 'x');
-  assert(axis < 3 && "the table hands only x, y and z keywords here");
+  assert(axis >= 0 && axis < 3 && "the table hands only the x, y and z axes here");
+  const auto a = static_cast<std::size_t>(axis);
   float f = 0.0f;
-  if (run::read_real_value(cc.run.io, prompts[axis], f)) cc.run.settings.scaling.scale[axis] = f;
+  if (run::read_real_value(s.cc.run.io, prompts[a], f)) s.cc.run.settings.scaling.scale[a] = f;
   return handled_code::taken;
 }
 
-handled_code set_axis_offset(command_context& cc, const std::string& keyword) {
+handled_code set_axis_offset(first_set_context& s, const std::string&, int32_t axis) {
   static constexpr std::string_view prompts[3] = {
       " offset in the x-direction:", " offset in the y-direction:", " offset in the z-direction:"};
-  const auto axis = static_cast<std::size_t>(keyword[0] - 'x');
-  assert(axis < 3 && "the table hands only x, y and z keywords here");
+  assert(axis >= 0 && axis < 3 && "the table hands only the x, y and z axes here");
+  const auto a = static_cast<std::size_t>(axis);
   float o = 0.0f;
-  if (run::read_real_value(cc.run.io, prompts[axis], o)) cc.run.settings.scaling.offset[axis] = o;
+  if (run::read_real_value(s.cc.run.io, prompts[a], o)) s.cc.run.settings.scaling.offset[a] = o;
   return handled_code::taken;
 }
 
@@ -456,72 +394,72 @@ handled_code set_material_density(command_context& cc, const std::string&) {
   return handled_code::taken;
 }
 
-// The commands in the order they are tried, with the two stretches where
-// the solver readers are offered every keyword that reaches them.
-constexpr command_row commands_a[] = {
-    // keyword    handler
-    {"postscri", set_postscript_family},
-    {"temp", set_global_temperature},
-    {"partmode", set_part_index_mode},
-    {"set", set_picture_option},
-    {"dc", run_desk_calculator},  // expression_commands.cpp
-    {"velo", set_initial_velocity},
-    {"velocity", set_initial_velocity},
-    {"ptol", set_part_tolerance},
-    {"bpto", set_part_pair_tolerance},
-    {"bptol", set_part_pair_tolerance},
-    {"ztol", set_zero_tolerance},
-    {"rota", set_initial_rotation},
-    {"rotation", set_initial_rotation},
-    {{}, nullptr, routing_step::solver_materials},  // solver_routing.cpp
-    {"mate", set_default_material},
-    {"material", set_default_material},
-    {{}, nullptr, routing_step::solver_options},  // solver_routing.cpp
-    {"t", set_merge_tolerance},
-    {"tole", set_merge_tolerance},
-    {"toleranc", set_merge_tolerance},
-    {"tp", set_merge_tolerance},
-    {"st", set_merge_tolerance},
-    {"stol", set_merge_tolerance},
-    {"stoleran", set_merge_tolerance},
-    {"stp", set_merge_tolerance},
-    {"exch", exchange_coordinates},
-    {"exchange", exchange_coordinates},
-    {"ro", set_material_density},
-    {"rho", set_material_density},
-    {"para", define_parameters},  // expression_commands.cpp
-    {"paramete", define_parameters},
-    {"csca", set_global_scale},
-    {"xsca", set_axis_scale},
-    {"ysca", set_axis_scale},
-    {"zsca", set_axis_scale},
-    {"xoff", set_axis_offset},
-    {"yoff", set_axis_offset},
-    {"zoff", set_axis_offset},
-    {"gexc", exchange_global_coordinates},
-    {"gexch", exchange_global_coordinates},
+// A command of the set that takes the command context and the keyword.
+template <handled_code (*command)(command_context&, const std::string&)>
+handled_code in_set(first_set_context& s, const std::string& keyword, int32_t) {
+  return command(s.cc, keyword);
+}
+
+// The two stretches where the solver readers are offered every keyword that
+// reaches them (solver_routing.cpp).
+handled_code route_materials(first_set_context& s, const std::string& keyword, int32_t) {
+  return route_solver_materials(s.cc, keyword, s.readers);
+}
+
+handled_code route_options(first_set_context& s, const std::string& keyword, int32_t) {
+  return route_solver_options(s.cc, keyword, s.readers);
+}
+
+// The commands in the order they are tried; the first row that takes a
+// keyword wins. A row without a keyword is offered every keyword that
+// reaches it.
+constexpr first_set_row commands_a[] = {
+    // keyword    handler                                   argument
+    {"postscri", in_set<set_postscript_family>},
+    {"temp", in_set<set_global_temperature>},
+    {"partmode", in_set<set_part_index_mode>},
+    {"set", in_set<set_picture_option>},
+    {"dc", in_set<run_desk_calculator>},  // expression_commands.cpp
+    {"velo", in_set<set_initial_velocity>},
+    {"velocity", in_set<set_initial_velocity>},
+    {"ptol", in_set<set_part_tolerance>},
+    {"bpto", in_set<set_part_pair_tolerance>},
+    {"bptol", in_set<set_part_pair_tolerance>},
+    {"ztol", in_set<set_zero_tolerance>},
+    {"rota", in_set<set_initial_rotation>},
+    {"rotation", in_set<set_initial_rotation>},
+    {{}, route_materials},
+    {"mate", in_set<set_default_material>},
+    {"material", in_set<set_default_material>},
+    {{}, route_options},
+    {{}, in_set<set_merge_tolerance>},  // the tolerance keywords (run/settings/tolerance_commands.h)
+    {"exch", in_set<exchange_coordinates>},
+    {"exchange", in_set<exchange_coordinates>},
+    {"ro", in_set<set_material_density>},
+    {"rho", in_set<set_material_density>},
+    {"para", in_set<define_parameters>},  // expression_commands.cpp
+    {"paramete", in_set<define_parameters>},
+    {"csca", in_set<set_global_scale>},
+    {"xsca", set_axis_scale, 0},
+    {"ysca", set_axis_scale, 1},
+    {"zsca", set_axis_scale, 2},
+    {"xoff", set_axis_offset, 0},
+    {"yoff", set_axis_offset, 1},
+    {"zoff", set_axis_offset, 2},
+    {"gexc", in_set<exchange_global_coordinates>},
+    {"gexch", in_set<exchange_global_coordinates>},
 };
 
 }  // namespace
 
-std::span<const command_row> common_commands_a_table() { return commands_a; }
+std::span<const first_set_row> common_commands_a_table() { return commands_a; }
 
 handled_code run_common_commands_a(command_context& cc, const std::string& keyword,
                                    const solver_reader_set& readers) {
-  for (const command_row& row : commands_a) {
-    handled_code h = handled_code::not_taken;
-    switch (row.step) {
-      case routing_step::solver_materials:
-        h = route_solver_materials(cc, keyword, readers);
-        break;
-      case routing_step::solver_options:
-        h = route_solver_options(cc, keyword, readers);
-        break;
-      case routing_step::none:
-        if (!run::keyword_is(keyword, row.keyword)) continue;
-        h = row.handler(cc, keyword);
-        break;
-    }
+  first_set_context s{cc, readers};
+  for (const first_set_row& row : commands_a) {
+    if (!row.offered(keyword)) continue;
+    const handled_code h = row(s, keyword);
     if (h != handled_code::not_taken) return h;
   }
   return handled_code::not_taken;

@@ -35,16 +35,31 @@
 namespace hf::commands {
 namespace {
 
+// The definers that delegated_definition_command hands a row to.
+namespace delegated {
+constexpr auto joint = static_cast<int32_t>(delegated_definition::joint);
+constexpr auto local_system = static_cast<int32_t>(delegated_definition::local_system);
+constexpr auto node_set = static_cast<int32_t>(delegated_definition::node_set_constraint);
+constexpr auto rigid_body = static_cast<int32_t>(delegated_definition::rigid_body_constraint);
+constexpr auto beam_sections = static_cast<int32_t>(delegated_definition::beam_section_listing);
+}  // namespace delegated
+
+// The replication increments that increment_command reads.
+namespace increment {
+constexpr auto global_material = static_cast<int32_t>(increment_row::global_material);
+constexpr auto global_slide = static_cast<int32_t>(increment_row::global_slide);
+constexpr auto local_material = static_cast<int32_t>(increment_row::local_material);
+constexpr auto local_slide = static_cast<int32_t>(increment_row::local_slide);
+}  // namespace increment
+
 // A command of the table that is not built yet: an input error, so a
 // command file ends and a typed line is dropped with its arguments.
-handled_code command_not_available(command_context& cc, const std::string& keyword) {
-  run::write_message(cc.run.io, " error - command " + run::pad_right(keyword, run::keyword_length) +
-                                    " is not available in this version");
-  run::report_input_error(cc.run.io);
+handled_code command_not_available(command_context& cc, const std::string& keyword, int32_t) {
+  run::refuse_not_available(cc.run.io, keyword);
   return handled_code::taken;
 }
 
-handled_code comment_row(command_context& cc, const std::string&) {
+handled_code comment_row(command_context& cc, const std::string&, int32_t) {
   (void)run::read_comment_command(cc.run.io, cc.run.comments);
   return handled_code::taken;
 }
@@ -78,48 +93,67 @@ template <typename State>
 struct state_parameter<handled_code (*)(command_context&, State&, const std::string&)> {
   using type = std::remove_const_t<State>;
 };
+template <typename State>
+struct state_parameter<handled_code (*)(command_context&, State&, const std::string&, int32_t)> {
+  using type = std::remove_const_t<State>;
+};
 
-// A command that takes its family's state besides the keyword.
+// A command that takes its family's state besides the keyword, and the row's
+// argument when it has a parameter for it.
 template <auto handler>
-handled_code with_state(command_context& cc, const std::string& keyword) {
-  return handler(cc, state_of(cc, state_tag<typename state_parameter<decltype(handler)>::type>{}), keyword);
+handled_code with_state(command_context& cc, const std::string& keyword, int32_t argument) {
+  auto& state = state_of(cc, state_tag<typename state_parameter<decltype(handler)>::type>{});
+  if constexpr (std::is_invocable_v<decltype(handler), command_context&, decltype(state), const std::string&,
+                                    int32_t>) {
+    return handler(cc, state, keyword, argument);
+  } else {
+    return handler(cc, state, keyword);
+  }
+}
+
+// A command that the part phase does not offer: there the keyword goes on
+// down the table.
+template <command_handler handler>
+handled_code outside_part_phase(command_context& cc, const std::string& keyword, int32_t argument) {
+  if (cc.run.io.phase_word == 2) return handled_code::not_taken;
+  return handler(cc, keyword, argument);
 }
 
 // The commands in the order they are tried; the first row whose keyword
-// equals the keyword exactly (its first eight characters) wins, so the only
-// abbreviations are the rows themselves. "purge" is refused in the part
-// phase and goes on down the table. The comment of a row names the family
+// equals the keyword exactly (its first eight characters) and takes it wins,
+// so the only abbreviations are the rows themselves. "purge" is not taken in
+// the part phase and goes on down the table. The comment of a row names the family
 // of its command.
 constexpr command_row commands_b[] = {
-    {"pslv", push_level_command},                                    // replication levels and transformations
-    {"pplv", pop_level_command},                                     // replication levels and transformations
-    {"lev", level_command},                                          // replication levels and transformations
+    {"pslv", plain<push_level_command>},                             // replication levels and transformations
+    {"pplv", plain<pop_level_command>},                              // replication levels and transformations
+    {"lev", plain<level_command>},                                   // replication levels and transformations
     {"mns", with_state<merge_node_set_pair_command>},                // model settings
-    {"gmi", increment_command},                                      // replication levels and transformations
-    {"gsii", increment_command},                                     // replication levels and transformations
-    {"lmi", increment_command},                                      // replication levels and transformations
-    {"lsii", increment_command},                                     // replication levels and transformations
-    {"jd", with_state<delegated_definition_command>},                // delegated definitions and listings
-    {"box", box_command},                                            // titles and picture options
-    {"tpara", typed_parameter_command},                              // model settings
-    {"tparamet", typed_parameter_command},                           // model settings
+    {"gmi", increment_command, increment::global_material},          // replication levels and transformations
+    {"gsii", increment_command, increment::global_slide},            // replication levels and transformations
+    {"lmi", increment_command, increment::local_material},           // replication levels and transformations
+    {"lsii", increment_command, increment::local_slide},             // replication levels and transformations
+    {"jd", with_state<delegated_definition_command>, delegated::joint}, // delegated definitions and listings
+    {"box", plain<box_command>},                                     // titles and picture options
+    {"tpara", plain<typed_parameter_command>},                       // model settings
+    {"tparamet", plain<typed_parameter_command>},                    // model settings
     {"tmm", with_state<total_mass_command>},                         // model settings
-    {"nerl", numbering_rule_command},                                // model settings
-    {"lsbsd", with_state<delegated_definition_command>},             // delegated definitions and listings
+    {"nerl", plain<numbering_rule_command>},                         // model settings
+    {"lsbsd", with_state<delegated_definition_command>, delegated::beam_sections}, // delegated definitions and listings
     {"bsd", with_state<beam_section_command>},                       // delegated definitions and listings
     {"vigq", with_state<integration_order_command>},                 // model settings
-    {"orpt", orientation_point_command},                             // model settings
+    {"orpt", plain<orientation_point_command>},                      // model settings
     {"igesfile", command_not_available},                             // IGES files and cache
     {"vd", with_state<volume_command>},                              // delegated definitions and listings
-    {"lsys", with_state<delegated_definition_command>},              // delegated definitions and listings
+    {"lsys", with_state<delegated_definition_command>, delegated::local_system}, // delegated definitions and listings
     {"titl", with_state<title_command>},                             // titles and picture options
     {"title", with_state<title_command>},                            // titles and picture options
     {"saveiges", command_not_available},                             // IGES files and cache
     {"spd", with_state<spring_damper_command>},                      // delegated definitions and listings
-    {"bind", beam_integration_rule_command},                         // integration rules
-    {"sind", shell_integration_rule_command},                        // integration rules
-    {"quadrati", element_order_command},                             // model settings
-    {"linear", element_order_command},                               // model settings
+    {"bind", plain<beam_integration_rule_command>},                  // integration rules
+    {"sind", plain<shell_integration_rule_command>},                 // integration rules
+    {"quadrati", element_order_command, 2},                          // model settings
+    {"linear", element_order_command, 1},                            // model settings
     {"ndd", with_state<nodal_distribution_command>},                 // delegated definitions and listings
     {"dndd", with_state<nodal_distribution_plot_command>},           // delegated definitions and listings
     {"useiges", command_not_available},                              // IGES files and cache
@@ -133,12 +167,12 @@ constexpr command_row commands_b[] = {
     {"raad", command_not_available},                                 // picture annotations
     {"pvpn", with_state<polygon_node_command>},                      // surface definitions
     {"mvpn", with_state<polygon_node_command>},                      // surface definitions
-    {"mpc", with_state<delegated_definition_command>},               // delegated definitions and listings
-    {"rigid", with_state<delegated_definition_command>},             // delegated definitions and listings
-    {"nsetinfo", node_set_listing_command},                          // delegated definitions and listings
-    {"nsetc", node_set_comment_command},                             // delegated definitions and listings
-    {"gct", global_transformation_command},                          // replication levels and transformations
-    {"purge", with_state<purge_command>, routing_step::none, true},  // surface definitions
+    {"mpc", with_state<delegated_definition_command>, delegated::node_set}, // delegated definitions and listings
+    {"rigid", with_state<delegated_definition_command>, delegated::rigid_body}, // delegated definitions and listings
+    {"nsetinfo", plain<node_set_listing_command>},                   // delegated definitions and listings
+    {"nsetc", plain<node_set_comment_command>},                      // delegated definitions and listings
+    {"gct", plain<global_transformation_command>},                   // replication levels and transformations
+    {"purge", outside_part_phase<with_state<purge_command>>},       // surface definitions
     {"wrvpsd", with_state<write_viewpoint_surface_command>},         // surface definitions
     {"caption", with_state<caption_command>},                        // titles and picture options
     {"grid", with_state<grid_command>},                              // titles and picture options
@@ -153,47 +187,47 @@ constexpr command_row commands_b[] = {
     {"dlvs", command_not_available},                                 // IGES levels and groups
     {"smgap", with_state<small_gap_command>},                        // model settings
     {"fetol", with_state<feature_tolerance_command>},                // model settings
-    {"distance", distance_command},                                  // geometric calculator
-    {"subang", subtended_angle_command},                             // geometric calculator
-    {"inprod", dot_product_command},                                 // geometric calculator
-    {"crprod", cross_product_command},                               // geometric calculator
+    {"distance", plain<distance_command>},                           // geometric calculator
+    {"subang", plain<subtended_angle_command>},                      // geometric calculator
+    {"inprod", plain<dot_product_command>},                          // geometric calculator
+    {"crprod", plain<cross_product_command>},                        // geometric calculator
     // second half
     {"locate", with_state<locate_command>},                          // point queries
-    {"delnset", node_set_deletion_command},                          // deleting and copying
+    {"delnset", plain<node_set_deletion_command>},                   // deleting and copying
     {"dgrps", with_state<show_iges_groups_command>},                 // picture settings
-    {"sdinfo", surface_listing_command},                             // definition listings
-    {"cdinfo", curve_listing_command},                               // definition listings
+    {"sdinfo", plain<surface_listing_command>},                      // definition listings
+    {"cdinfo", plain<curve_listing_command>},                        // definition listings
     {"nurbsd", command_not_available},                               // IGES import
     {"vpsd", command_not_available},                                 // IGES import
     {"igessd", command_not_available},                               // IGES import
     {"igespd", command_not_available},                               // IGES import
-    {"sid", sliding_interface_definition_command},                   // model data
+    {"sid", plain<sliding_interface_definition_command>},            // model data
     {"edgefile", with_state<edge_file_command>},                     // import options
     {"backplan", with_state<back_plane_command>},                    // picture settings
     {"slice", with_state<slice_command>},                            // picture settings
-    {"plan", with_state<model_data_definition_command>},             // model data
-    {"plane", with_state<model_data_definition_command>},            // model data
+    {"plan", with_state<model_data_definition_command>, 1},          // model data
+    {"plane", with_state<model_data_definition_command>, 1},         // model data
     {"nopl", with_state<no_plot_command>},                           // curve window plots
     {"noplot", with_state<no_plot_command>},                         // curve window plots
     {"plot", with_state<plot_command>},                              // curve window plots
-    {"lcd", with_state<load_curve_command>},                         // model data
+    {"lcd", with_state<load_curve_command>, 0},                      // model data
     {"lchead", with_state<load_curve_heading_command>},              // model data
-    {"flcd", with_state<load_curve_command>},                        // model data
+    {"flcd", with_state<load_curve_command>, 1},                     // model data
     {"arri", with_state<arrival_time_command>},                      // model data
     {"dist", with_state<distribution_command>},                      // model data
     {"distribu", with_state<distribution_command>},                  // model data
-    {"detp", with_state<model_data_definition_command>},             // model data
-    {"trp", with_state<model_data_definition_command>},              // model data
-    {"shso", master_slave_materials_command},                        // model data
-    {"pinf", part_contents_command},                                 // definition listings
-    {"pinfo", part_contents_command},                                // definition listings
+    {"detp", with_state<model_data_definition_command>, 0},          // model data
+    {"trp", with_state<model_data_definition_command>, 0},           // model data
+    {"shso", plain<master_slave_materials_command>},                 // model data
+    {"pinf", plain<part_contents_command>},                          // definition listings
+    {"pinfo", plain<part_contents_command>},                         // definition listings
     {"jtinfo", with_state<delegated_listing_command>},               // definition listings
     {"plinfo", with_state<delegated_listing_command>},               // definition listings
     {"ldinfo", with_state<delegated_listing_command>},               // definition listings
     {"lcinfo", with_state<delegated_listing_command>},               // definition listings
-    {"painfo", parameter_listing_command},                           // definition listings
+    {"painfo", plain<parameter_listing_command>},                    // definition listings
     {"lsysinfo", with_state<delegated_listing_command>},             // definition listings
-    {"siinfo", sliding_interface_listing_command},                   // definition listings
+    {"siinfo", plain<sliding_interface_listing_command>},            // definition listings
     {"spinfo", with_state<delegated_listing_command>},               // definition listings
     {"bsinfo", with_state<beam_section_listing_command>},            // definition listings
     {"comment", comment_row},                                        // saved comments
@@ -204,9 +238,9 @@ constexpr command_row commands_b[] = {
     {"ckl", with_state<curve_angle_check_command>},                  // curve window plots
     {"lvi", with_state<curve_list_plot_command>},                    // curve window plots
     {"accuracy", with_state<accuracy_command>},                      // import options
-    {"report", report_command},                                      // definition listings
-    {"lct", local_transformation_command},                           // model data
-    {"lasd", active_surface_listing_command},                        // definition listings
+    {"report", plain<report_command>},                               // definition listings
+    {"lct", plain<local_transformation_command>},                    // model data
+    {"lasd", plain<active_surface_listing_command>},                 // definition listings
     {"igescd", command_not_available},                               // IGES import
     {"iges", command_not_available},                                 // IGES import
     {"proe", with_state<proe_option_command>},                       // import options
@@ -216,7 +250,7 @@ constexpr command_row commands_b[] = {
     {"ltrim", with_state<trimming_space_command>},                   // import options
     {"project", with_state<project_command>},                        // point queries
     {"autodraw", with_state<autodraw_command>},                      // picture settings
-    {"lacd", active_curve_listing_command},                          // definition listings
+    {"lacd", plain<active_curve_listing_command>},                   // definition listings
     {"trimming", with_state<trimming_switch_command>},               // import options
     {"epsf", with_state<eps_options_command>},                       // picture settings
     {"npll", with_state<polygon_list_limit_command>},                // import options
@@ -241,11 +275,10 @@ std::span<const command_row> common_commands_b_table() { return commands_b; }
 handled_code run_common_commands_b(command_context& cc, const std::string& keyword, int32_t& surface_use) {
   surface_use = 0;
   cc.surfaces.surface_use = 0;
-  const bool part_phase = cc.run.io.phase_word == 2;
   for (const command_row& row : commands_b) {
-    if (row.refused_in_part_phase && part_phase) continue;
-    if (!run::keyword_is(keyword, row.keyword)) continue;
-    const handled_code handled = row.handler(cc, keyword);
+    if (!row.offered(keyword)) continue;
+    const handled_code handled = row(cc, keyword);
+    if (handled == handled_code::not_taken) continue;
     surface_use = cc.surfaces.surface_use;
     return handled;
   }

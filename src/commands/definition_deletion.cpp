@@ -88,9 +88,7 @@ handled_code copy_3d_curves_command(command_context& cc, definition_deletion_sta
 
   if (curves.empty()) return handled_code::taken;
   if (!state.services.define_3d_curve) {
-    run::write_message(io, " error - command " + run::pad_right(keyword, run::keyword_length) +
-                               " is not available in this version");
-    run::report_input_error(io);
+    run::refuse_not_available(io, keyword);
     return handled_code::taken;
   }
   for (const int32_t m : curves) {

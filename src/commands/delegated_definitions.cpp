@@ -51,24 +51,29 @@ int32_t held_record_count(const run::work_space& ws, run::ws_slot slot, int reco
 }
 
 void report_definition_unavailable(run::command_io& io, const std::string& keyword) {
-  report_error(io, " error - command " + run::pad_right(keyword, run::keyword_length) +
-                       " is not available in this version");
+  report_error(io, run::not_available_message(keyword));
 }
 
 handled_code delegated_definition_command(command_context& cc, delegated_definition_state& dd,
-                                          const std::string& keyword) {
+                                          const std::string& keyword, int32_t which) {
   const delegated_definition_services& s = dd.services;
   const std::function<void(run::run_context&)>* routine = nullptr;
-  if (run::keyword_is(keyword, "jd")) {
-    routine = &s.define_joint;
-  } else if (run::keyword_is(keyword, "lsys")) {
-    routine = &s.define_local_system;
-  } else if (run::keyword_is(keyword, "mpc")) {
-    routine = &s.define_node_set_constraint;
-  } else if (run::keyword_is(keyword, "rigid")) {
-    routine = &s.define_rigid_body_constraint;
-  } else if (run::keyword_is(keyword, "lsbsd")) {
-    routine = &s.list_all_beam_sections;
+  switch (static_cast<delegated_definition>(which)) {
+    case delegated_definition::joint:
+      routine = &s.define_joint;
+      break;
+    case delegated_definition::local_system:
+      routine = &s.define_local_system;
+      break;
+    case delegated_definition::node_set_constraint:
+      routine = &s.define_node_set_constraint;
+      break;
+    case delegated_definition::rigid_body_constraint:
+      routine = &s.define_rigid_body_constraint;
+      break;
+    case delegated_definition::beam_section_listing:
+      routine = &s.list_all_beam_sections;
+      break;
   }
   if (routine == nullptr || !*routine) {
     report_definition_unavailable(cc.run.io, keyword);

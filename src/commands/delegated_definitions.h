@@ -35,13 +35,21 @@ namespace hf::commands {
 // input error: the end of a command whose definer is not there.
 void report_definition_unavailable(run::command_io& io, const std::string& keyword);
 
+// The definers of the commands handed over at once.
+enum class delegated_definition : int32_t {
+  joint = 0,                  // jd: define_joint
+  local_system = 1,           // lsys: define_local_system
+  node_set_constraint = 2,    // mpc: define_node_set_constraint
+  rigid_body_constraint = 3,  // rigid: define_rigid_body_constraint
+  beam_section_listing = 4,   // lsbsd: list_all_beam_sections
+};
+
 // jd | lsys | mpc | rigid | lsbsd
 //
-// Hand over at once: jd to define_joint, lsys to define_local_system, mpc to
-// define_node_set_constraint, rigid to define_rigid_body_constraint, lsbsd to
-// list_all_beam_sections.
+// Hands over at once to the definer `which` (a delegated_definition); a
+// definer that is not there refuses the keyword as not available.
 handled_code delegated_definition_command(command_context& cc, delegated_definition_state& dd,
-                                          const std::string& keyword);
+                                          const std::string& keyword, int32_t which);
 
 // bsd  n  options
 //

@@ -54,7 +54,8 @@ bool keep_materials(run::run_context& rc, std::span<const int32_t> listed, std::
 
 }  // namespace
 
-handled_code load_curve_command(command_context& cc, model_data_state& md, const std::string& keyword) {
+handled_code load_curve_command(command_context& cc, model_data_state& md, const std::string& keyword,
+                                int32_t function_curve) {
   run::command_io& io = cc.run.io;
   run::work_space& ws = cc.run.ws;
   int32_t n = 0;
@@ -72,8 +73,7 @@ handled_code load_curve_command(command_context& cc, model_data_state& md, const
     std::fill(curves.begin() + int64_t{load_curve_words} * count, curves.begin() + length, 0);
     md.counts.load_curve_count = n;
   }
-  const bool function_curve = run::keyword_is(keyword, "flcd");
-  const auto& definer = function_curve ? md.services.define_function_load_curve : md.services.define_load_curve;
+  const auto& definer = function_curve != 0 ? md.services.define_function_load_curve : md.services.define_load_curve;
   if (!definer) {
     report_definition_unavailable(io, keyword);
     return handled_code::taken;
@@ -142,14 +142,14 @@ handled_code distribution_command(command_context& cc, model_data_state& md, con
   return handled_code::taken;
 }
 
-handled_code model_data_definition_command(command_context& cc, model_data_state& md, const std::string& keyword) {
+handled_code model_data_definition_command(command_context& cc, model_data_state& md, const std::string& keyword,
+                                           int32_t plane) {
   const model_data_services& s = md.services;
-  const bool plane = run::keyword_is(keyword, "plan") || run::keyword_is(keyword, "plane");
-  if (plane ? !s.define_plane : !s.define_tracer_or_detonation) {
+  if (plane != 0 ? !s.define_plane : !s.define_tracer_or_detonation) {
     report_definition_unavailable(cc.run.io, keyword);
     return handled_code::taken;
   }
-  if (plane) {
+  if (plane != 0) {
     s.define_plane(cc.run);
   } else {
     s.define_tracer_or_detonation(cc.run, keyword);

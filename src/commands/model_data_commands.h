@@ -32,8 +32,10 @@ namespace hf::commands {
 //
 // Load curve n (at least 1, else " error - load curve number must be
 // positive"); a number above the count sizes ws_slot::load_curves for it, the new entries
-// zero. Then define_load_curve (lcd) or define_function_load_curve (flcd).
-handled_code load_curve_command(command_context& cc, model_data_state& md, const std::string& keyword);
+// zero. Then define_load_curve (lcd, function_curve 0) or
+// define_function_load_curve (flcd, function_curve 1).
+handled_code load_curve_command(command_context& cc, model_data_state& md, const std::string& keyword,
+                                int32_t function_curve);
 
 // lchead  n  heading to the end of the line
 //
@@ -56,9 +58,10 @@ handled_code distribution_command(command_context& cc, model_data_state& md, con
 
 // detp | trp | plan | plane  definition
 //
-// Hand over at once: define_tracer_or_detonation with the keyword, or
-// define_plane.
-handled_code model_data_definition_command(command_context& cc, model_data_state& md, const std::string& keyword);
+// Hand over at once: define_tracer_or_detonation with the keyword (detp,
+// trp: plane 0), or define_plane (plan, plane: plane 1).
+handled_code model_data_definition_command(command_context& cc, model_data_state& md, const std::string& keyword,
+                                           int32_t plane);
 
 // shso  slave materials ;  master materials ;
 //

@@ -166,8 +166,8 @@ handled_code orientation_point_command(command_context& cc, const std::string&) 
   return handled_code::taken;
 }
 
-handled_code element_order_command(command_context& cc, const std::string& keyword) {
-  cc.run.settings.element_order = run::keyword_is(keyword, "quadrati") ? 2 : 1;
+handled_code element_order_command(command_context& cc, const std::string&, int32_t node_step) {
+  cc.run.settings.element_order = node_step;
   return handled_code::taken;
 }
 

@@ -60,9 +60,9 @@ handled_code orientation_point_command(command_context& cc, const std::string& k
 
 // quadrati | linear
 //
-// Makes the elements of the parts that follow quadratic (node step 2), or
-// linear again.
-handled_code element_order_command(command_context& cc, const std::string& keyword);
+// Makes the elements of the parts that follow quadratic (the row's node step
+// 2), or linear again (1).
+handled_code element_order_command(command_context& cc, const std::string& keyword, int32_t node_step);
 
 // smgap  tolerance
 //

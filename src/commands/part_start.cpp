@@ -185,8 +185,7 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
   const part_kind kind = kind_of(keyword);
   if (kind == part_kind::unavailable) {
     give_back_part_number(rc);
-    run::write_message(rc.io, " error - part keyword " + run::pad_right(keyword, 8) +
-                                  " is not available in this version");
+    run::write_message(rc.io, run::not_available_message(keyword, "part keyword"));
     run::report_input_error(rc.io);
     if (rc.io.run_ended) leave = 1;
     return;

@@ -2,6 +2,8 @@
 // numbered transformation tables.
 #include "commands/replication_commands.h"
 
+#include <cassert>
+
 #include "commands/command_context.h"
 #include "part/options/part_options.h"
 #include "part/replication/replication_levels.h"
@@ -27,24 +29,22 @@ handled_code level_command(command_context& cc, const std::string&) {
 }
 
 // gmi, gsii, lmi, lsii: the value read is stored unchecked.
-handled_code increment_command(command_context& cc, const std::string& keyword) {
+handled_code increment_command(command_context& cc, const std::string&, int32_t which) {
   part::replication_increments& inc = cc.part->increments;
-  struct row {
-    std::string_view keyword;
+  struct increment {
     std::string_view prompt;
     int32_t part::replication_increments::*value;
   };
-  static constexpr row rows[] = {
-      {"gmi", " global material increment:", &part::replication_increments::global_material_increment},
-      {"gsii", " global sliding interface increment:", &part::replication_increments::global_slide_increment},
-      {"lmi", " local material increment:", &part::replication_increments::local_material_increment},
-      {"lsii", " local sliding interface increment:", &part::replication_increments::local_slide_increment},
+  static constexpr increment increments[] = {
+      {" global material increment:", &part::replication_increments::global_material_increment},
+      {" global sliding interface increment:", &part::replication_increments::global_slide_increment},
+      {" local material increment:", &part::replication_increments::local_material_increment},
+      {" local sliding interface increment:", &part::replication_increments::local_slide_increment},
   };
-  for (const row& r : rows) {
-    if (!run::keyword_is(keyword, r.keyword)) continue;
-    int32_t value = 0;
-    if (run::read_integer_value(cc.run.io, r.prompt, value)) inc.*(r.value) = value;
-  }
+  assert(which >= 0 && which < 4 && "the table hands only the four increments here");
+  const increment& r = increments[static_cast<std::size_t>(which)];
+  int32_t value = 0;
+  if (run::read_integer_value(cc.run.io, r.prompt, value)) inc.*(r.value) = value;
   return handled_code::taken;
 }
 

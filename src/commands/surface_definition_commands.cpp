@@ -79,8 +79,7 @@ std::string_view polygon_node_message(polygon_node_status status) {
 }  // namespace
 
 handled_code refuse_unavailable_command(run::command_io& io, const std::string& keyword) {
-  report_error(io, " error - command " + run::pad_right(keyword, run::keyword_length) +
-                       " is not available in this version");
+  report_error(io, run::not_available_message(keyword));
   return handled_code::taken;
 }
 

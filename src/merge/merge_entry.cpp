@@ -14,6 +14,7 @@
 #include "merge/merge_nodes.h"
 #include "merge/merge_state.h"
 #include "merge/picture_modes.h"
+#include "merge/tolerance/tolerance_commands.h"
 #include "merge/tolerance/tolerance_merge.h"
 #include "run/input/picture_command_filter.h"
 #include "run/text/text_utilities.h"
@@ -27,9 +28,6 @@ constexpr int32_t min_picture_records = 200;
 // Merge colours of the six graphics parameters (mesh, grid, marker, r, s
 // and t axis), as colour numbers.
 constexpr int32_t merge_graphics_colours[run::graphics_parameter_count] = {3, 4, 2, 5, 6, 1};
-
-// The stored tolerance merges run at the entry, by their kind.
-constexpr const char* pending_merge_keywords[] = {"", "t", "tp", "st", "stp"};
 
 int64_t ceil_div(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
@@ -165,17 +163,8 @@ entry_status set_up_merge_phase(merge_context& mc, int& return_to_control_flag) 
     set_up_pictures_once(mc);
   }
 
-  const auto kind = static_cast<int>(rc.settings.tolerance_mode);
-  if (kind >= 1 && kind <= 4) {
-    st.rerun_merge_flag = 1;
-    const std::string keyword = run::pad_right(pending_merge_keywords[kind], run::keyword_length);
-    const merge_branch* row = find_merge_branch(keyword);
-    if (row != nullptr) (void)row->handler(mc, keyword);
-    // The merge numbers the nodes itself; a merge that is not available
-    // leaves them to the numbering below.
-    if (row != nullptr && is_available(*row)) return entry_status::pending_merge_ran;
-    if (rc.io.run_ended) return entry_status::failed;
-  }
+  // The stored merge numbers the nodes itself.
+  if (rerun_stored_merge(mc, st.services.tolerance_links)) return entry_status::pending_merge_ran;
   st.rerun_merge_flag = 0;
   store_live_node_count(rc, number_live_nodes(rc));
   return entry_status::ready;

@@ -55,63 +55,91 @@ merge_command_result list_defined_surfaces(merge_context& mc) {
 }
 
 template <merge_command_result (*command)(merge_context&)>
-branch_outcome plain(merge_context& mc, const std::string&) {
+branch_outcome plain(merge_context& mc, const std::string&, int32_t) {
   return outcome_of(mc, command(mc));
 }
 template <merge_command_result (*command)(merge_context&, const std::string&)>
-branch_outcome keyed(merge_context& mc, const std::string& keyword) {
+branch_outcome keyed(merge_context& mc, const std::string& keyword, int32_t) {
   return outcome_of(mc, command(mc, keyword));
 }
+// A command whose row chooses its form: the argument is the Choice.
+template <typename Choice, merge_command_result (*command)(merge_context&, Choice)>
+branch_outcome chosen(merge_context& mc, const std::string&, int32_t argument) {
+  return outcome_of(mc, command(mc, static_cast<Choice>(argument)));
+}
+
+constexpr auto only_this = static_cast<int32_t>(selection_change::only_this);
+constexpr auto add_this = static_cast<int32_t>(selection_change::add_this);
+constexpr auto remove_this = static_cast<int32_t>(selection_change::remove_this);
+constexpr auto only_listed = static_cast<int32_t>(display_list_mode::only_listed);
+constexpr auto add_listed = static_cast<int32_t>(display_list_mode::add_listed);
+constexpr auto hide_listed = static_cast<int32_t>(display_list_mode::hide_listed);
+constexpr auto list_loads = static_cast<int32_t>(nodal_load_edit::list);
+constexpr auto remove_loads = static_cast<int32_t>(nodal_load_edit::remove);
+constexpr auto restore_loads = static_cast<int32_t>(nodal_load_edit::restore);
+
 template <void (*exit)(merge_context&)>
-branch_outcome leaving(merge_context& mc, const std::string&) {
+branch_outcome leaving(merge_context& mc, const std::string&, int32_t) {
   exit(mc);
   return branch_outcome::leave;
 }
 
-branch_outcome ignored(merge_context&, const std::string&) { return branch_outcome::taken; }
+branch_outcome ignored(merge_context&, const std::string&, int32_t) { return branch_outcome::taken; }
 
 // A command of the ladder that is not built yet: an input error, so a command
 // file ends and a typed line is dropped with its arguments.
-branch_outcome not_available(merge_context& mc, const std::string& keyword) {
-  run::write_message(mc.rc.io, " error - command " + run::pad_right(keyword, run::keyword_length) +
-                                   " is not available in this version");
-  run::report_input_error(mc.rc.io);
+branch_outcome not_available(merge_context& mc, const std::string& keyword, int32_t) {
+  run::refuse_not_available(mc.rc.io, keyword);
   return branch_outcome::taken;
 }
 
-// The nodal loads and conditions of the merged model.
-branch_outcome nodal_load_branch(merge_context& mc, const std::string& keyword) {
-  if (mc.hooks.expressions == nullptr) return not_available(mc, keyword);
+// The nodal loads and conditions of the merged model; without the expression
+// services they are not available.
+template <void (*command)(nodal_load_context&, const std::string&)>
+branch_outcome nodal_load(merge_context& mc, const std::string& keyword, int32_t) {
+  if (mc.hooks.expressions == nullptr) return not_available(mc, keyword, 0);
   nodal_load_context ctx{mc.rc,
                          *mc.hooks.expressions,
                          mc.phase.loads,
                          mc.phase.load_services,
                          mc.phase.picture.merge_picture_code,
                          mc.phase.slide_node_lists_built};
-  if (run::keyword_is(keyword, "si")) {
-    (void)define_nodal_slide_condition(ctx);
-  } else {
-    (void)define_nodal_load(ctx, keyword);
-  }
+  command(ctx, keyword);
   return branch_outcome::taken;
+}
+
+void nodal_slide_condition(nodal_load_context& ctx, const std::string&) {
+  (void)define_nodal_slide_condition(ctx);
+}
+
+void nodal_load_condition(nodal_load_context& ctx, const std::string& keyword) {
+  (void)define_nodal_load(ctx, keyword);
 }
 
 // Node positions, nearest nodes and the inertia reference point.
-branch_outcome node_position_branch(merge_context& mc, const std::string& keyword) {
-  const auto is = [&keyword](std::string_view w) { return run::keyword_is(keyword, w); };
-  if (is("pn")) {
-    (void)move_merged_node(mc.rc);
-  } else if (is("ajnp") || is("sajnp")) {
-    find_nearest_merged_node(mc.rc, keyword);
-  } else if (is("cenref")) {
-    clear_inertia_reference_point(mc.phase.inertia_reference);
-  } else {
-    (void)set_inertia_reference_point(mc.rc, mc.phase.inertia_reference);
-  }
+branch_outcome move_node(merge_context& mc, const std::string&, int32_t) {
+  (void)move_merged_node(mc.rc);
   return branch_outcome::taken;
 }
 
-// The tolerance merges, with the links of the run.
+// ajnp shows the node it finds (argument 1); sajnp only keeps it.
+branch_outcome nearest_node(merge_context& mc, const std::string&, int32_t shown) {
+  find_nearest_merged_node(mc.rc, shown != 0);
+  return branch_outcome::taken;
+}
+
+branch_outcome clear_reference_point(merge_context& mc, const std::string&, int32_t) {
+  clear_inertia_reference_point(mc.phase.inertia_reference);
+  return branch_outcome::taken;
+}
+
+branch_outcome set_reference_point(merge_context& mc, const std::string&, int32_t) {
+  (void)set_inertia_reference_point(mc.rc, mc.phase.inertia_reference);
+  return branch_outcome::taken;
+}
+
+// The tolerance merges, with the links of the run; not taken for a keyword
+// that is no tolerance keyword.
 merge_command_result tolerance_merge(merge_context& mc, const std::string& keyword) {
   return run_tolerance_merge_command(mc, keyword, mc.phase.services.tolerance_links);
 }
@@ -164,30 +192,30 @@ constexpr merge_branch ladder[] = {
     {"npm", not_available},                                         // point masses, sets, conditions
     {"pm", not_available},
     {"nset", not_available},
-    {"fd", nodal_load_branch},
-    {"acc", nodal_load_branch},
-    {"fv", nodal_load_branch},
-    {"fc", nodal_load_branch},
-    {"ve", nodal_load_branch},
-    {"fa", nodal_load_branch},
-    {"mom", nodal_load_branch},
-    {"b", nodal_load_branch},
-    {"lb", nodal_load_branch},
-    {"sw", nodal_load_branch},
-    {"ft", nodal_load_branch},
-    {"fvv", nodal_load_branch},
-    {"vacc", nodal_load_branch},
-    {"te", nodal_load_branch},
-    {"tm", nodal_load_branch},
-    {"mp", nodal_load_branch},
-    {"v", nodal_load_branch},
-    {"si", nodal_load_branch},
-    {"npb", nodal_load_branch},
-    {"tepro", nodal_load_branch},
+    {"fd", nodal_load<nodal_load_condition>},
+    {"acc", nodal_load<nodal_load_condition>},
+    {"fv", nodal_load<nodal_load_condition>},
+    {"fc", nodal_load<nodal_load_condition>},
+    {"ve", nodal_load<nodal_load_condition>},
+    {"fa", nodal_load<nodal_load_condition>},
+    {"mom", nodal_load<nodal_load_condition>},
+    {"b", nodal_load<nodal_load_condition>},
+    {"lb", nodal_load<nodal_load_condition>},
+    {"sw", nodal_load<nodal_load_condition>},
+    {"ft", nodal_load<nodal_load_condition>},
+    {"fvv", nodal_load<nodal_load_condition>},
+    {"vacc", nodal_load<nodal_load_condition>},
+    {"te", nodal_load<nodal_load_condition>},
+    {"tm", nodal_load<nodal_load_condition>},
+    {"mp", nodal_load<nodal_load_condition>},
+    {"v", nodal_load<nodal_load_condition>},
+    {"si", nodal_load<nodal_slide_condition>},
+    {"npb", nodal_load<nodal_load_condition>},
+    {"tepro", nodal_load<nodal_load_condition>},
     {"bm", not_available},                                          // merge-phase beams
-    {"rsl", keyed<edit_merge_nodal_loads>},                         // information commands
-    {"infol", keyed<edit_merge_nodal_loads>},
-    {"rml", keyed<edit_merge_nodal_loads>},
+    {"rsl", chosen<nodal_load_edit, edit_merge_nodal_loads>, restore_loads},  // information commands
+    {"infol", chosen<nodal_load_edit, edit_merge_nodal_loads>, list_loads},
+    {"rml", chosen<nodal_load_edit, edit_merge_nodal_loads>, remove_loads},
     {"onset", not_available},                                       // node-set editing
     {"pminfo", plain<list_merge_point_masses>},                     // information commands
     {"dc", plain<run_merge_desk_calculator>},
@@ -205,12 +233,12 @@ constexpr merge_branch ladder[] = {
     {"yscale", not_available},
     {"zscl", not_available},
     {"zscale", not_available},
-    {"nopl", keyed<set_no_plot_switch>},                            // display selection
-    {"noplot", keyed<set_no_plot_switch>},
-    {"plot", keyed<set_no_plot_switch>},
-    {"dps", keyed<select_displayed_parts>},
-    {"aps", keyed<select_displayed_parts>},
-    {"rps", keyed<select_displayed_parts>},
+    {"nopl", chosen<int32_t, set_no_plot_switch>, 1},                // display selection
+    {"noplot", chosen<int32_t, set_no_plot_switch>, 1},
+    {"plot", chosen<int32_t, set_no_plot_switch>, 0},
+    {"dps", chosen<display_list_mode, select_displayed_parts>, only_listed},
+    {"aps", chosen<display_list_mode, select_displayed_parts>, add_listed},
+    {"rps", chosen<display_list_mode, select_displayed_parts>, hide_listed},
     {"sd", plain<define_merge_surface>},                            // information commands
     {"spring", plain<define_merge_spring>},
     {"info", plain<report_merge_model_counts>},
@@ -229,18 +257,11 @@ constexpr merge_branch ladder[] = {
     {"rz", not_available},
     {"rest", not_available},
     {"restore", not_available},
-    {"toleranc", keyed<tolerance_merge>},                                    // tolerance merge
-    {"tole", keyed<tolerance_merge>},
-    {"t", keyed<tolerance_merge>},
-    {"tp", keyed<tolerance_merge>},
+    {"", keyed<tolerance_merge>},                                   // the tolerance keywords (run/settings/tolerance_commands.h)
     {"postscri", not_available},                                    // panning, zoom, PostScript
-    {"stoleran", keyed<tolerance_merge>},                                    // tolerance merge
-    {"stol", keyed<tolerance_merge>},
-    {"st", keyed<tolerance_merge>},
-    {"stp", keyed<tolerance_merge>},
     {"co", not_available},                                          // condition display
     {"conditio", not_available},
-    {"la", plain<labels_branch>},                                          // labels and locations
+    {"la", plain<labels_branch>},                                   // labels and locations
     {"labels", plain<labels_branch>},
     {"exp", plain<select_exploded_picture>},
     {"delem", not_available},                                       // element deletion
@@ -252,25 +273,25 @@ constexpr merge_branch ladder[] = {
     {"zf", not_available},
     {"r", not_available},
     {"xtrans", not_available},
-    {"bpto", plain<set_part_pair_merge_tolerance>},                                        // tolerance merge
+    {"bpto", plain<set_part_pair_merge_tolerance>},                 // tolerance merge
     {"bptol", plain<set_part_pair_merge_tolerance>},
     {"ptol", plain<set_part_merge_tolerance>},
-    {"m", keyed<select_displayed_material>},                        // material and part display
-    {"dm", keyed<select_displayed_material>},
+    {"m", chosen<selection_change, select_displayed_material>, only_this},  // material and part display
+    {"dm", chosen<selection_change, select_displayed_material>, only_this},
     {"dam", plain<show_all_materials>},
-    {"p", keyed<select_displayed_part>},
-    {"dp", keyed<select_displayed_part>},
-    {"dms", keyed<select_displayed_material_list>},
-    {"ams", keyed<select_displayed_material_list>},
-    {"rms", keyed<select_displayed_material_list>},
+    {"p", chosen<selection_change, select_displayed_part>, only_this},
+    {"dp", chosen<selection_change, select_displayed_part>, only_this},
+    {"dms", chosen<display_list_mode, select_displayed_material_list>, only_listed},
+    {"ams", chosen<display_list_mode, select_displayed_material_list>, add_listed},
+    {"rms", chosen<display_list_mode, select_displayed_material_list>, hide_listed},
     {"av", not_available},                                          // view animation
     {"avc", not_available},
-    {"poor", keyed<show_merge_picture>},                            // picture modes
-    {"display", keyed<show_merge_picture>},
-    {"disp", keyed<show_merge_picture>},
-    {"draw", keyed<show_merge_picture>},
-    {"tvv", keyed<show_merge_picture>},
-    {"view", keyed<show_merge_picture>},
+    {"poor", chosen<int32_t, show_merge_picture>, 1},               // picture modes
+    {"display", chosen<int32_t, show_merge_picture>, 4},
+    {"disp", chosen<int32_t, show_merge_picture>, 4},
+    {"draw", chosen<int32_t, show_merge_picture>, 5},
+    {"tvv", chosen<int32_t, show_merge_picture>, 6},
+    {"view", chosen<int32_t, show_merge_picture>, 6},
     {"reso", plain<set_raster_resolution>},
     {"resoluti", plain<set_raster_resolution>},
     {"dap", plain<show_all_parts>},                                 // material and part display
@@ -283,7 +304,7 @@ constexpr merge_branch ladder[] = {
     {"measure", not_available},                                     // element measures
     {"elm", not_available},
     {"elmoff", not_available},
-    {"ap", keyed<select_displayed_part>},                           // material and part display
+    {"ap", chosen<selection_change, select_displayed_part>, add_this},  // material and part display
     {"dsd", not_available},                                         // surface and 3D-curve display
     {"dasd", not_available},
     {"asd", not_available},
@@ -303,16 +324,16 @@ constexpr merge_branch ladder[] = {
     {"racd", not_available},
     {"dacd", not_available},
     {"cdinfo", plain<list_defined_3d_curves>},
-    {"rp", keyed<select_displayed_part>},                           // material and part display
-    {"am", keyed<select_displayed_material>},
-    {"rm", keyed<select_displayed_material>},
+    {"rp", chosen<selection_change, select_displayed_part>, remove_this},  // material and part display
+    {"am", chosen<selection_change, select_displayed_material>, add_this},
+    {"rm", chosen<selection_change, select_displayed_material>, remove_this},
     {"size", plain<report_merge_problem_size>},                     // model size
-    {"ajnp", node_position_branch},                                        // node position, nearest node
-    {"sajnp", node_position_branch},
-    {"pn", node_position_branch},
-    {"refe", node_position_branch},
-    {"referenc", node_position_branch},
-    {"cenref", node_position_branch},
+    {"ajnp", nearest_node, 1},                                      // node position, nearest node
+    {"sajnp", nearest_node, 0},
+    {"pn", move_node},
+    {"refe", set_reference_point},
+    {"referenc", set_reference_point},
+    {"cenref", clear_reference_point},
     {"buoy", not_available},                                        // buoyancy loads
 };
 
@@ -323,16 +344,13 @@ std::span<const merge_branch> merge_keyword_ladder() { return ladder; }
 bool is_available(const merge_branch& row) { return row.handler != &not_available; }
 
 const merge_branch* find_merge_branch(const std::string& keyword) {
-  for (const merge_branch& row : ladder) {
-    if (!row.keyword.empty() && run::keyword_is(keyword, row.keyword)) return &row;
-  }
-  return nullptr;
+  return run::find_keyword_row(std::span<const merge_branch>(ladder), keyword);
 }
 
 branch_outcome run_merge_ladder(merge_context& mc, const std::string& keyword) {
   for (const merge_branch& row : ladder) {
-    if (!row.keyword.empty() && !run::keyword_is(keyword, row.keyword)) continue;
-    const branch_outcome outcome = row.handler(mc, keyword);
+    if (!row.offered(keyword)) continue;
+    const branch_outcome outcome = row(mc, keyword);
     if (outcome != branch_outcome::not_taken) return outcome;
   }
   run_closing_chain(mc, keyword);

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "merge/merge_context.h"
+#include "run/input/keyword_rows.h"
 
 namespace hf::merge {
 
@@ -17,14 +18,10 @@ enum class branch_outcome : int {
   leave = 2,      // the phase ends (merge_phase_state::return_to_control_flag says where to)
 };
 
-using branch_handler = branch_outcome (*)(merge_context& mc, const std::string& keyword);
-
 // A row of the ladder. An empty keyword offers every keyword that reaches
-// the row (the output-format names).
-struct merge_branch {
-  std::string_view keyword;
-  branch_handler handler;
-};
+// the row (the output-format names, the tolerance keywords).
+using merge_branch = run::keyword_row<merge_context, branch_outcome>;
+using branch_handler = merge_branch::handler_type;
 
 std::span<const merge_branch> merge_keyword_ladder();
 

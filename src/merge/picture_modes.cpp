@@ -16,34 +16,16 @@
 namespace hf::merge {
 namespace {
 
-struct picture_mode_row {
-  std::string_view keyword;
-  int32_t mode;
-};
-
-// In the order the ladder tests them.
-constexpr picture_mode_row picture_modes[] = {
-    {"poor", 1}, {"display", 4}, {"disp", 4}, {"draw", 5}, {"tvv", 6}, {"view", 6},
-};
-
 // The largest resolution whose square fits a 32-bit word.
 constexpr int32_t max_resolution = 46'340;
 constexpr int32_t min_resolution = 10;
 
 }  // namespace
 
-int32_t picture_mode_of(const std::string& keyword) {
-  for (const picture_mode_row& row : picture_modes) {
-    if (run::keyword_is(keyword, row.keyword)) return row.mode;
-  }
-  return 0;
-}
-
-merge_command_result show_merge_picture(merge_context& mc, const std::string& keyword) {
+merge_command_result show_merge_picture(merge_context& mc, int32_t mode) {
   merge_phase_state& st = mc.phase;
   if (st.automatic_picture == 0) run::mark_picture_word(mc.rc.io);
   st.automatic_picture = 0;
-  const int32_t mode = picture_mode_of(keyword);
   st.display_mode_word = mode;
   mc.rc.io.last_picture_mode = mode;
   st.merge_redraw_flag = 0;

@@ -12,17 +12,14 @@
 
 namespace hf::merge {
 
-// The display mode of a picture keyword: 1 poor, 4 display/disp, 5 draw,
-// 6 tvv/view; 0 for any other keyword.
-int32_t picture_mode_of(const std::string& keyword);
-
 // poor | display | disp | draw | tvv | view
 //
-// Typed (not run by the loop itself): the keyword is upper-cased in the input
+// The row gives the display mode: 1 poor, 4 display and disp, 5 draw, 6 tvv
+// and view. Typed (not run by the loop itself): the keyword is upper-cased in the input
 // line. Stores the mode in display_mode_word and last_picture_mode and clears
 // merge_redraw_flag and the automatic flag; an extent marked for
 // recomputation is computed again. With no-plot on nothing is drawn.
-[[nodiscard]] merge_command_result show_merge_picture(merge_context& mc, const std::string& keyword);
+[[nodiscard]] merge_command_result show_merge_picture(merge_context& mc, int32_t mode);
 
 // reso | resoluti  R
 //

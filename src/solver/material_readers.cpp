@@ -18,9 +18,7 @@ bool refuse_own_keyword(run::run_context& rc, const std::string& keyword,
                         std::initializer_list<std::string_view> own) {
   for (std::string_view word : own) {
     if (!run::keyword_is(keyword, word)) continue;
-    run::write_message(rc.io, " error - command " + run::pad_right(std::string(word), run::keyword_length) +
-                                  " is not available in this version");
-    run::report_input_error(rc.io);
+    run::refuse_not_available(rc.io, word);
     return true;
   }
   return false;

@@ -11,6 +11,7 @@
 #include "commands/command_tables.h"
 #include "commands/common_commands.h"
 #include "commands/solver_routing.h"
+#include "run/settings/tolerance_commands.h"
 #include "solver/output_format.h"
 
 namespace hf::commands {
@@ -110,9 +111,10 @@ TEST(CommonCommandsB, ComparesTheWholeKeywordAndRefusesPurgeInTheParts) {
 // second set's rows.
 TEST(CommonCommandTables, NoKeywordIsClaimedTwice) {
   std::multiset<std::string> claimed;
-  for (const command_row& row : common_commands_a_table()) {
-    if (row.step == routing_step::none) claimed.insert(std::string(row.keyword));
+  for (const first_set_row& row : common_commands_a_table()) {
+    if (!row.keyword.empty()) claimed.insert(std::string(row.keyword));
   }
+  for (const run::tolerance_keyword& t : run::tolerance_keywords()) claimed.insert(std::string(t.keyword));
   for (const solver_selector& s : solver_material_selectors()) claimed.insert(std::string(s.keyword));
   for (const solver_selector& s : solver_option_selectors()) claimed.insert(std::string(s.keyword));
   for (const solver::output_format_name& f : solver::output_format_names()) claimed.insert(std::string(f.name));
@@ -125,11 +127,19 @@ TEST(CommonCommandTables, NoKeywordIsClaimedTwice) {
 }
 
 TEST(CommonCommandTables, EveryRowHasItsHandler) {
-  for (auto table : {common_commands_a_table(), common_commands_b_table()}) {
-    for (const command_row& row : table) {
-      SCOPED_TRACE(row.keyword);
-      EXPECT_EQ(row.handler != nullptr, row.step == routing_step::none);
-    }
+  // The first set's rows without a keyword: the two solver routings and the
+  // tolerance keywords.
+  int any_keyword_rows = 0;
+  for (const first_set_row& row : common_commands_a_table()) {
+    SCOPED_TRACE(row.keyword);
+    EXPECT_NE(row.handler, nullptr);
+    if (row.keyword.empty()) ++any_keyword_rows;
+  }
+  EXPECT_EQ(any_keyword_rows, 3);
+  for (const command_row& row : common_commands_b_table()) {
+    SCOPED_TRACE(row.keyword);
+    EXPECT_NE(row.handler, nullptr);
+    EXPECT_FALSE(row.keyword.empty());
   }
 }
 

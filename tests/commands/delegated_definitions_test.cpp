@@ -132,8 +132,11 @@ TEST(DelegatedDefinitions, DirectHandoversAndMissingDefiners) {
   delegated_definition_state dd;
   recorded_calls rec;
   rec.install(dd.services);
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(delegated_definition_command(r.cc(), dd, r.next_keyword()), handled_code::taken);
+  for (const delegated_definition which :
+       {delegated_definition::joint, delegated_definition::local_system, delegated_definition::node_set_constraint,
+        delegated_definition::rigid_body_constraint, delegated_definition::beam_section_listing}) {
+    EXPECT_EQ(delegated_definition_command(r.cc(), dd, r.next_keyword(), static_cast<int32_t>(which)),
+              handled_code::taken);
   }
   const std::vector<std::pair<std::string, int32_t>> expected = {
       {"jd", 0}, {"lsys", 0}, {"mpc", 0}, {"rigid", 0}, {"lsbsd", 0}};

@@ -43,14 +43,14 @@ TEST(ModelData, LoadCurvesSizeTheirTableForTheHighestNumber) {
   call_list calls;
   install_recorders(md.services, calls);
   captured_output out;
-  EXPECT_EQ(load_curve_command(r.cc(), md, r.next_keyword()), handled_code::taken);
+  EXPECT_EQ(load_curve_command(r.cc(), md, r.next_keyword(), 0), handled_code::taken);
   EXPECT_EQ(r.rc().ws.get_ws_array_length(run::ws_slot::load_curves), 6);
   r.rc().ws.array(run::ws_slot::load_curves)[4] = 77;  // curve 3, as a definer would leave it
-  EXPECT_EQ(load_curve_command(r.cc(), md, r.next_keyword()), handled_code::taken);
+  EXPECT_EQ(load_curve_command(r.cc(), md, r.next_keyword(), 1), handled_code::taken);
   EXPECT_EQ(r.rc().ws.get_ws_array_length(run::ws_slot::load_curves), 6);  // below the count: no resize
-  EXPECT_EQ(load_curve_command(r.cc(), md, r.next_keyword()), handled_code::taken);
+  EXPECT_EQ(load_curve_command(r.cc(), md, r.next_keyword(), 0), handled_code::taken);
   EXPECT_NE(out.text().find(" error - load curve number must be positive\n"), std::string::npos);
-  EXPECT_EQ(load_curve_command(r.cc(), md, r.next_keyword()), handled_code::taken);
+  EXPECT_EQ(load_curve_command(r.cc(), md, r.next_keyword(), 1), handled_code::taken);
   EXPECT_EQ(words_of(r, run::ws_slot::load_curves), (std::vector<int32_t>{0, 0, 0, 0, 77, 0, 0, 0, 0, 0}));
   EXPECT_EQ(md.counts.load_curve_count, 5);
   EXPECT_EQ(calls, (call_list{{"lcd", 3}, {"flcd", 2}, {"flcd", 5}}));
@@ -103,7 +103,9 @@ TEST(ModelData, NumbersBeyondTheWorkSpaceAreRefused) {
     handler command;
     const char* message;
   } cases[] = {
-      {"lcd 90000000", load_curve_command, " error - load curve number too large for the work space"},
+      {"lcd 90000000",
+       [](command_context& cc, model_data_state& md, const std::string& k) { return load_curve_command(cc, md, k, 0); },
+       " error - load curve number too large for the work space"},
       {"dist 90000000", distribution_command,
        " error - distribution definition number too large for the work space"},
   };
@@ -125,15 +127,15 @@ TEST(ModelData, DirectHandoversAndAMissingDefiner) {
   model_data_state md;
   call_list calls;
   install_recorders(md.services, calls);
-  for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(model_data_definition_command(r.cc(), md, r.next_keyword()), handled_code::taken);
+  for (const int32_t plane : {0, 0, 1, 1}) {
+    EXPECT_EQ(model_data_definition_command(r.cc(), md, r.next_keyword(), plane), handled_code::taken);
   }
   EXPECT_EQ(calls, (call_list{{"detp    ", 0}, {"trp     ", 0}, {"plane", 0}, {"plane", 0}}));
 
   command_text_run f("lcd 2 0 0 1 1 ;\n");
   model_data_state bare;
   captured_output out;
-  EXPECT_EQ(load_curve_command(f.cc(), bare, f.next_keyword()), handled_code::taken);
+  EXPECT_EQ(load_curve_command(f.cc(), bare, f.next_keyword(), 0), handled_code::taken);
   EXPECT_NE(out.text().find(" error - command lcd      is not available in this version\n"), std::string::npos);
   EXPECT_TRUE(f.rc().io.run_ended);
   EXPECT_EQ(bare.counts.load_curve_count, 2);

@@ -172,7 +172,7 @@ TEST(ModelSettings, SmallGapAndElementOrderAndTheRunStart) {
   EXPECT_EQ(st.feature_angle_cosine, -2.0f);
   EXPECT_EQ(small_gap_command(r.cc(), st, r.next_keyword()), handled_code::taken);
   EXPECT_EQ(st.small_gap_tolerance, -0.25f);  // unchecked
-  EXPECT_EQ(element_order_command(r.cc(), r.next_keyword()), handled_code::taken);
+  EXPECT_EQ(element_order_command(r.cc(), r.next_keyword(), 2), handled_code::taken);
   EXPECT_EQ(r.settings().element_order, 2);
   EXPECT_EQ(merge_node_set_pair_command(r.cc(), st, r.next_keyword()), handled_code::taken);
   st.total_mass_flag = 1;

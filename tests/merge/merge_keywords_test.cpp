@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "merge/closing_chain.h"
+#include "run/settings/tolerance_commands.h"
 
 namespace hf::merge {
 namespace {
@@ -25,11 +26,14 @@ TEST(MergeKeywords, NoKeywordIsClaimedTwice) {
     EXPECT_LE(row.keyword.size(), 8u);
     EXPECT_TRUE(seen.insert(row.keyword).second);
   }
-  EXPECT_EQ(any_keyword_rows, 1);
-  // The solver keywords of the closing chain are not ladder rows.
+  // The output-format names and the tolerance keywords.
+  EXPECT_EQ(any_keyword_rows, 2);
+  // The solver keywords of the closing chain and the tolerance keywords are
+  // not ladder rows.
   for (const auto& table : {solver_option_keywords(), solver_material_keywords()}) {
     for (const solver_keyword& k : table) EXPECT_EQ(seen.count(k.keyword), 0u) << k.keyword;
   }
+  for (const run::tolerance_keyword& t : run::tolerance_keywords()) EXPECT_EQ(seen.count(t.keyword), 0u) << t.keyword;
 }
 
 // Keywords whose relative order decides which command a keyword reaches.
@@ -43,7 +47,7 @@ TEST(MergeKeywords, LadderKeepsTheOrderThatDecidesBetweenRows) {
   };
   const std::pair<std::string_view, std::string_view> before[] = {
       {";", "cont"},   {"adios", "refp"}, {"mass", "write"}, {"write", "control"}, {"sphere", "angle"},
-      {"info", ""},    {"", "ztol"},      {"ztol", "rx"},    {"tp", "postscri"},   {"postscri", "stoleran"},
+      {"info", ""},    {"", "ztol"},      {"ztol", "rx"},    {"restore", "postscri"},
       {"rms", "av"},   {"view", "reso"},  {"resoluti", "dap"}, {"dap", "mazt"},    {"frame", "measure"},
       {"elmoff", "ap"}, {"cdinfo", "rp"}, {"rm", "size"},    {"size", "buoy"},
   };
@@ -53,6 +57,10 @@ TEST(MergeKeywords, LadderKeepsTheOrderThatDecidesBetweenRows) {
     ASSERT_GE(position(second), 0);
     EXPECT_LT(position(first), position(second));
   }
+  // The tolerance keywords are tried between "restore" and "postscri".
+  const std::span<const merge_branch> ladder = merge_keyword_ladder();
+  EXPECT_TRUE(ladder[static_cast<std::size_t>(position("postscri")) - 1].keyword.empty());
+  EXPECT_EQ(position("restore"), position("postscri") - 2);
 }
 
 TEST(MergeKeywords, FindsRowsByTheWholeKeyword) {
@@ -63,7 +71,8 @@ TEST(MergeKeywords, FindsRowsByTheWholeKeyword) {
   };
   constexpr lookup_case cases[] = {
       {"write   ", "write", true}, {"wri     ", "", false}, {"angle   ", "angle", false},
-      {"t       ", "t", true},    {"poor    ", "poor", true}, {"lsdyna3d", "", false},
+      {"ptol    ", "ptol", true}, {"poor    ", "poor", true}, {"lsdyna3d", "", false},
+      {"t       ", "", false},  // the tolerance keywords have a row of their own
   };
   for (const lookup_case& c : cases) {
     SCOPED_TRACE(std::string(c.typed));

@@ -275,8 +275,7 @@ void radial_lines_command(curve_command& c) {
 
 // edld  n: the line editor is not part of this build.
 void line_editor_command(curve_command& c) {
-  report_error(c, " error - command " + run::pad_right("edld", run::keyword_length) +
-                      " is not available in this version");
+  report_error(c, run::not_available_message("edld"));
 }
 
 // mld  n  k  x z

@@ -73,15 +73,14 @@ merge_command_result select_element_kinds(merge_context& ctx) {
     }
 }
 
-merge_command_result select_displayed_parts(merge_context& ctx, const std::string& keyword) {
-    (void)set_part_display_flags(ctx.rc, keyword);  // the list reader reported its own errors
+merge_command_result select_displayed_parts(merge_context& ctx, display_list_mode mode) {
+    (void)set_part_display_flags(ctx.rc, mode);  // the list reader reported its own errors
     rebuild_displayed_node_marks(ctx);
     return merge_command_result::taken_redraw;
 }
 
-merge_command_result set_no_plot_switch(merge_context& ctx, const std::string& keyword) {
+merge_command_result set_no_plot_switch(merge_context& ctx, int32_t no_plot) {
     run::mark_picture_word(ctx.rc.io);
-    const int32_t no_plot = run::keyword_is(keyword, "plot") ? 0 : 1;
     ctx.rc.state.set_state_word(run::state_word::no_plot, no_plot);
     ctx.phase.no_plot = no_plot;
     return merge_command_result::taken;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "merge/commands/command_result.h"
+#include "merge/commands/number_list_selection.h"
 #include "merge/merge_context.h"
 
 namespace hf::merge {
@@ -27,12 +28,12 @@ void rebuild_displayed_node_marks(merge_context& ctx);
 //
 // Shows only the listed parts, adds them, or hides them; redraw, then the
 // node marks are rebuilt.
-[[nodiscard]] merge_command_result select_displayed_parts(merge_context& ctx, const std::string& keyword);
+[[nodiscard]] merge_command_result select_displayed_parts(merge_context& ctx, display_list_mode mode);
 
 // nopl | noplot | plot
 //
-// The no-plot switch (state word 14 and the loop's copy): 1 for noplot, 0
-// for plot. The keyword is upper-cased in the input line.
-[[nodiscard]] merge_command_result set_no_plot_switch(merge_context& ctx, const std::string& keyword);
+// The no-plot switch (state word 14 and the loop's copy): no_plot is 1 for
+// noplot, 0 for plot. The keyword is upper-cased in the input line.
+[[nodiscard]] merge_command_result set_no_plot_switch(merge_context& ctx, int32_t no_plot);
 
 }  // namespace hf::merge

@@ -58,7 +58,7 @@ bool make_room_for_surface(merge_context& ctx, int32_t n) {
 
 }  // namespace
 
-merge_command_result edit_merge_nodal_loads(merge_context& ctx, const std::string& keyword) {
+merge_command_result edit_merge_nodal_loads(merge_context& ctx, nodal_load_edit op) {
     if (ctx.hooks.expressions == nullptr) return merge_command_result::taken;
     nodal_load_context loads{ctx.rc,
                              *ctx.hooks.expressions,
@@ -66,7 +66,7 @@ merge_command_result edit_merge_nodal_loads(merge_context& ctx, const std::strin
                              ctx.phase.load_services,
                              ctx.phase.picture.merge_picture_code,
                              ctx.phase.slide_node_lists_built};
-    (void)edit_nodal_loads(loads, keyword);
+    (void)edit_nodal_loads(loads, op);
     return merge_command_result::taken;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "merge/commands/command_result.h"
+#include "merge/loads/nodal_load_commands.h"
 #include "merge/merge_context.h"
 
 namespace hf::merge {
@@ -14,7 +15,7 @@ namespace hf::merge {
 //
 // Restores, lists or removes nodal load and condition records; the load
 // editor reads the rest of the command.
-[[nodiscard]] merge_command_result edit_merge_nodal_loads(merge_context& ctx, const std::string& keyword);
+[[nodiscard]] merge_command_result edit_merge_nodal_loads(merge_context& ctx, nodal_load_edit op);
 
 // pminfo
 [[nodiscard]] merge_command_result list_merge_point_masses(merge_context& ctx);

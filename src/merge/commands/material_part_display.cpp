@@ -16,7 +16,6 @@ namespace hf::merge {
 namespace {
 
 // What a single-number command does with its number.
-enum class selection_change { only_this, add_this, remove_this };
 
 // The display flags of one table: materials (word 5 of ws_slot::material_headers) or parts
 // (word 11 of ws_slot::part_ranges), with the range warnings of its commands.
@@ -58,12 +57,6 @@ void set_all_flags(run::work_space& ws, const display_table& t, int32_t value) {
     for (int32_t k = 1; k <= t.count; ++k) set_flag(ws, t, k, value);
 }
 
-selection_change change_of(const std::string& keyword) {
-    if (run::keyword_is(keyword, "am") || run::keyword_is(keyword, "ap")) return selection_change::add_this;
-    if (run::keyword_is(keyword, "rm") || run::keyword_is(keyword, "rp")) return selection_change::remove_this;
-    return selection_change::only_this;
-}
-
 // Reads the number and changes the flags. A number out of range gives its
 // warning (an input error only for a command file) and changes nothing.
 merge_command_result select_one(merge_context& ctx, const display_table& t, selection_change change,
@@ -97,23 +90,21 @@ merge_command_result show_all(merge_context& ctx, const display_table& t) {
 
 }  // namespace
 
-merge_command_result select_displayed_material(merge_context& ctx, const std::string& keyword) {
-    const selection_change change = change_of(keyword);
+merge_command_result select_displayed_material(merge_context& ctx, selection_change change) {
     const std::string_view prompt = change == selection_change::only_this ? " material number:" : " material #:";
     return select_one(ctx, material_table(ctx.rc), change, prompt);
 }
 
 merge_command_result show_all_materials(merge_context& ctx) { return show_all(ctx, material_table(ctx.rc)); }
 
-merge_command_result select_displayed_material_list(merge_context& ctx, const std::string& keyword) {
+merge_command_result select_displayed_material_list(merge_context& ctx, display_list_mode mode) {
     // The list service reports bad items itself; the picture follows whatever the list held.
-    (void)set_material_display_flags(ctx.rc, keyword, ctx.rc.counts.highest_material);
+    (void)set_material_display_flags(ctx.rc, mode, ctx.rc.counts.highest_material);
     rebuild_displayed_node_marks(ctx);
     return merge_command_result::taken_redraw;
 }
 
-merge_command_result select_displayed_part(merge_context& ctx, const std::string& keyword) {
-    const selection_change change = change_of(keyword);
+merge_command_result select_displayed_part(merge_context& ctx, selection_change change) {
     if (change != selection_change::only_this) run::mark_picture_word(ctx.rc.io);
     const std::string_view prompt = change == selection_change::remove_this ? " part #:" : " part number:";
     return select_one(ctx, part_table(ctx.rc), change, prompt);

@@ -5,9 +5,13 @@
 #include <string>
 
 #include "merge/commands/command_result.h"
+#include "merge/commands/number_list_selection.h"
 #include "merge/merge_context.h"
 
 namespace hf::merge {
+
+// How a one-number selection changes the display.
+enum class selection_change : int32_t { only_this, add_this, remove_this };
 
 // m | dm  k   only material k shown   (" material number:")
 // am  k       material k shown too    (" material #:")
@@ -17,13 +21,13 @@ namespace hf::merge {
 // illegal material number - no action taken", " warning - material number
 // too large - no action taken"), an input error only for a command file,
 // nothing changed and no redraw.
-[[nodiscard]] merge_command_result select_displayed_material(merge_context& ctx, const std::string& keyword);
+[[nodiscard]] merge_command_result select_displayed_material(merge_context& ctx, selection_change change);
 
 // dam: every material shown.
 [[nodiscard]] merge_command_result show_all_materials(merge_context& ctx);
 
 // dms | ams | rms  material list ;
-[[nodiscard]] merge_command_result select_displayed_material_list(merge_context& ctx, const std::string& keyword);
+[[nodiscard]] merge_command_result select_displayed_material_list(merge_context& ctx, display_list_mode mode);
 
 // p | dp  k   only part k shown   (" part number:")
 // ap  k       part k shown too    (" part number:")
@@ -32,7 +36,7 @@ namespace hf::merge {
 // ap and rp upper-case their keyword in the input line. Range warnings as
 // for the materials (" warning - illegal part number - no action taken",
 // " warning - part number too large - no action taken").
-[[nodiscard]] merge_command_result select_displayed_part(merge_context& ctx, const std::string& keyword);
+[[nodiscard]] merge_command_result select_displayed_part(merge_context& ctx, selection_change change);
 
 // dap: every part shown.
 [[nodiscard]] merge_command_result show_all_parts(merge_context& ctx);

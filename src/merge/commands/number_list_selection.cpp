@@ -150,16 +150,16 @@ void explode_records(run::run_context& rc, const explode_target& target, int32_t
 
 }  // namespace
 
-int set_material_display_flags(run::run_context& rc, const std::string& keyword, int32_t material_count) {
+int set_material_display_flags(run::run_context& rc, display_list_mode mode, int32_t material_count) {
     number_list<max_display_list_items> list;
     const int status = read_numbers(rc.io, "material number", list);
     if (status != run::list_ok) return status;
-    if (run::keyword_is(keyword, "dms")) {
+    if (mode == display_list_mode::only_listed) {
         for (int32_t m = 1; m <= material_count; ++m) {
             set_record_word(rc.ws, run::ws_slot::material_headers, material_header_words, m, material_display_word, 0);
         }
     }
-    const int32_t value = run::keyword_is(keyword, "rms") ? 0 : 1;
+    const int32_t value = mode == display_list_mode::hide_listed ? 0 : 1;
     for (const int32_t m : list.read()) {
         if (m < 1 || m > material_count) {
             run::write_message(rc.io, " error - material number " + run::format_integer(m, 8) + " is out of range");
@@ -170,17 +170,17 @@ int set_material_display_flags(run::run_context& rc, const std::string& keyword,
     return status;
 }
 
-int set_part_display_flags(run::run_context& rc, const std::string& keyword) {
+int set_part_display_flags(run::run_context& rc, display_list_mode mode) {
     number_list<max_display_list_items> list;
     const int status = read_numbers(rc.io, "part number", list);
     if (status != run::list_ok) return status;
     const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
-    if (run::keyword_is(keyword, "dps")) {
+    if (mode == display_list_mode::only_listed) {
         for (int32_t p = 1; p <= parts; ++p) {
             set_record_word(rc.ws, run::ws_slot::part_ranges, part::part_table_words, p, part_display_word, 0);
         }
     }
-    const int32_t value = run::keyword_is(keyword, "rps") ? 0 : 1;
+    const int32_t value = mode == display_list_mode::hide_listed ? 0 : 1;
     for (int32_t p : list.read()) {
         if (p == 0) p = parts;  // 0 stands for the last part
         if (p < 1 || p > parts) {

@@ -34,12 +34,11 @@ enum class display_list_mode : int {
 // dms | ams | rms: materials 1 to material_count ("material number"). dms
 // hides every material first; rms hides the listed ones, the others show
 // them. Returns the list reader's status (0 when a list was read).
-[[nodiscard]] int set_material_display_flags(run::run_context& rc, const std::string& keyword,
-                                             int32_t material_count);
+[[nodiscard]] int set_material_display_flags(run::run_context& rc, display_list_mode mode, int32_t material_count);
 
 // dps | aps | rps: parts 1 to state word 16 ("part number"); a 0 in the list
 // stands for the last part.
-[[nodiscard]] int set_part_display_flags(run::run_context& rc, const std::string& keyword);
+[[nodiscard]] int set_part_display_flags(run::run_context& rc, display_list_mode mode);
 
 // dsd | asd | rsd: surfaces 1 to surface_count ("surface number"). A type-10
 // surface passes the selection to its defined members.

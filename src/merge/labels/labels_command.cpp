@@ -107,8 +107,7 @@ void refuse(merge_context& mc, std::string_view message) {
 }
 
 void refuse_unavailable(merge_context& mc, std::string_view option) {
-  refuse(mc, " error - label type " + run::pad_right(option, run::keyword_length) +
-                 " is not available in this version");
+  refuse(mc, run::not_available_message(option, "label type"));
 }
 
 // onset  name  first  last

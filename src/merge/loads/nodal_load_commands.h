@@ -82,6 +82,9 @@ enum class nodal_load_status : int {
 // and an input error, recording nothing.
 [[nodiscard]] nodal_load_status define_nodal_slide_condition(nodal_load_context& ctx);
 
+// What infol, rml and rsl do with the matching records.
+enum class nodal_load_edit : int { list, remove, restore };
+
 // infol | rml | rsl   node-selection  kind  [number [s]]
 //
 // Lists, removes (kind := -10000 - kind) or restores the unit-18 records of
@@ -90,6 +93,6 @@ enum class nodal_load_status : int {
 // with it (the blank-named scratch set is refilled with them). Removing or
 // restoring a sliding-interface node record clears slide_node_lists_built;
 // "rsl all" restores only records that carry the removal mark.
-[[nodiscard]] nodal_load_status edit_nodal_loads(nodal_load_context& ctx, const std::string& keyword);
+[[nodiscard]] nodal_load_status edit_nodal_loads(nodal_load_context& ctx, nodal_load_edit op);
 
 }  // namespace hf::merge

@@ -232,8 +232,7 @@ class load_reader {
     if (!ctx_.services.read_constraint_flags) {
       // The constraint reader is not in this build: refused like a command
       // that is not available, so its options are not read as commands.
-      return refuse(" error - command " + run::pad_right(row_.keyword, run::keyword_length) +
-                    " is not available in this version");
+      return refuse(run::not_available_message(row_.keyword));
     }
     return ctx_.services.read_constraint_flags(io_, flags) != 0 ? nodal_load_status::abandoned : ok;
   }

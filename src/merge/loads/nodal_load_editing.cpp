@@ -24,7 +24,7 @@
 namespace hf::merge {
 namespace {
 
-enum class edit_operation : int { list, remove, restore };
+using edit_operation = nodal_load_edit;
 
 // The kind "all" of the filter.
 constexpr int32_t every_kind = -1;
@@ -253,12 +253,9 @@ bool handle_record(edit_operation op, const load_filter& filter, nodal_load_reco
 
 }  // namespace
 
-nodal_load_status edit_nodal_loads(nodal_load_context& ctx, const std::string& keyword) {
+nodal_load_status edit_nodal_loads(nodal_load_context& ctx, nodal_load_edit op) {
   run::run_context& rc = ctx.rc;
   run::command_io& io = rc.io;
-  const edit_operation op = run::keyword_is(keyword, "rml")   ? edit_operation::remove
-                            : run::keyword_is(keyword, "rsl") ? edit_operation::restore
-                                                              : edit_operation::list;
   node_selection selection;
   switch (read_node_selection(rc, selection)) {
     case node_selection_status::read:

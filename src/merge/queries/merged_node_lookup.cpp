@@ -74,7 +74,7 @@ int32_t nearest_first_node(const node_table_view& nodes, float px, float py, flo
   return best;
 }
 
-int32_t report_nearest_merged_node(run::run_context& rc, const std::string& keyword) {
+int32_t report_nearest_merged_node(run::run_context& rc, bool shown) {
   run::command_io& io = rc.io;
   std::array<float, 3> p{};
   int32_t ignored = 0;
@@ -98,7 +98,7 @@ int32_t report_nearest_merged_node(run::run_context& rc, const std::string& keyw
     }
   }
   if (best_node == 0) return 0;
-  if (run::keyword_is(keyword, "ajnp")) {
+  if (shown) {
     run::write_message(io, "  nearest node is " + run::format_integer(best_number, 10));
     run::write_message(io, "  with coordinates (" + format_e13_5(nodes.x(best_node)) + "," +
                                format_e13_5(nodes.y(best_node)) + "," + format_e13_5(nodes.z(best_node)) + ")");

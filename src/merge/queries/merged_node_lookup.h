@@ -35,11 +35,11 @@ namespace hf::merge {
 //
 // Reads " x-coordinate:", " y-coordinate:", " z-coordinate:" and finds the
 // merged node nearest to the point by squared distance, later numbers
-// winning ties. For "ajnp" writes
+// winning ties. With `shown` (ajnp) writes
 //   "  nearest node is " + number (10 columns)
 //   "  with coordinates (" + x + "," + y + "," + z + ")"   (E13.5)
-// and nothing for any other keyword. Returns the merged number; 0 when a
-// read was abandoned or no node takes part (nothing written then).
-[[nodiscard]] int32_t report_nearest_merged_node(run::run_context& rc, const std::string& keyword);
+// and nothing without it (sajnp). Returns the merged number; 0 when a read
+// was abandoned or no node takes part (nothing written then).
+[[nodiscard]] int32_t report_nearest_merged_node(run::run_context& rc, bool shown);
 
 }  // namespace hf::merge

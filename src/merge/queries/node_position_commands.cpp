@@ -93,8 +93,8 @@ node_position_status move_merged_node(run::run_context& rc) {
   return node_position_status::done;
 }
 
-void find_nearest_merged_node(run::run_context& rc, const std::string& keyword) {
-  const int32_t number = report_nearest_merged_node(rc, keyword);
+void find_nearest_merged_node(run::run_context& rc, bool shown) {
+  const int32_t number = report_nearest_merged_node(rc, shown);
   if (number != 0) rc.state.set_state_word(run::state_word::picked_node, number);
 }
 

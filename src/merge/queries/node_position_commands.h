@@ -39,10 +39,10 @@ enum class node_position_status : int {
 
 // ajnp | sajnp  x y z
 //
-// The nearest merged node (report_nearest_merged_node; ajnp writes it) goes
+// The nearest merged node (report_nearest_merged_node; ajnp, `shown`, writes it) goes
 // to state word 25, the expression parameter "node". An abandoned read, or a
 // model without nodes, changes nothing.
-void find_nearest_merged_node(run::run_context& rc, const std::string& keyword);
+void find_nearest_merged_node(run::run_context& rc, bool shown);
 
 // refe | referenc  x y z
 //

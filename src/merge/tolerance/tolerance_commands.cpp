@@ -14,6 +14,7 @@
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 #include "run/run_context.h"
+#include "run/settings/tolerance_commands.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
 
@@ -22,38 +23,6 @@ namespace {
 
 constexpr int32_t free_edge_picture = 64;
 constexpr int32_t free_face_picture = 66;
-
-struct merge_command_row {
-  std::string_view keyword;
-  merge_mode mode;
-  run::merge_tolerance_mode kind;  // recorded as the stored merge
-};
-
-constexpr merge_command_row merge_commands[] = {
-    {"toleranc", merge_mode::all_active, run::merge_tolerance_mode::tolerance},
-    {"tole", merge_mode::all_active, run::merge_tolerance_mode::tolerance},
-    {"t", merge_mode::all_active, run::merge_tolerance_mode::tolerance},
-    {"tp", merge_mode::all_active, run::merge_tolerance_mode::tolerance_parts},
-    {"stoleran", merge_mode::surface, run::merge_tolerance_mode::sliding},
-    {"stol", merge_mode::surface, run::merge_tolerance_mode::sliding},
-    {"st", merge_mode::surface, run::merge_tolerance_mode::sliding},
-    {"stp", merge_mode::surface, run::merge_tolerance_mode::sliding_parts},
-};
-
-// The keyword each stored kind runs under (kinds 1 to 4).
-constexpr std::array<std::string_view, 5> stored_merge_keywords{"", "t", "tp", "st", "stp"};
-
-const merge_command_row* find_merge_command(const std::string& keyword) {
-  for (const merge_command_row& row : merge_commands) {
-    if (run::keyword_is(keyword, row.keyword)) return &row;
-  }
-  return nullptr;
-}
-
-void refuse(run::command_io& io, std::string_view message) {
-  run::write_message(io, message);
-  run::report_input_error(io);
-}
 
 // What a merge makes stale: the grid gluing records, the interface items
 // and the free-edge and free-face lists with their pictures.
@@ -69,8 +38,9 @@ void discard_merged_lists(merge_context& mc, const tolerance_merge_links& links)
 
 merge_command_result run_tolerance_merge_command(merge_context& mc, const std::string& keyword,
                                                  const tolerance_merge_links& links) {
-  const merge_command_row* row = find_merge_command(keyword);
+  const run::tolerance_keyword* row = run::find_tolerance_keyword(keyword);
   if (row == nullptr) return merge_command_result::not_taken;
+  const merge_mode mode = run::is_surface_merge(row->mode) ? merge_mode::surface : merge_mode::all_active;
   run::run_context& rc = mc.rc;
   merge_phase_state& st = mc.phase;
   // A stored merge runs without its prompt once; the flag never outlives the
@@ -96,89 +66,35 @@ merge_command_result run_tolerance_merge_command(merge_context& mc, const std::s
     return merge_command_result::taken;
   }
 
-  const merge_status status = merge_nodes_by_tolerance(mc, keyword, row->mode, rc.settings.merge_tolerance, links);
+  const merge_status status = merge_nodes_by_tolerance(mc, keyword, mode, rc.settings.merge_tolerance, links);
   if (status == merge_status::failed) return merge_command_result::taken;
 
   discard_merged_lists(mc, links);
   st.merge_redraw_flag = 1;
-  rc.settings.tolerance_mode = row->kind;
+  rc.settings.tolerance_mode = row->mode;
   const int32_t k = st.moved_node_count;
   st.projection_start_offsets = {k + 1, 2 * k + 1};
   return merge_command_result::taken_redraw;
 }
 
 bool rerun_stored_merge(merge_context& mc, const tolerance_merge_links& links) {
-  const auto kind = static_cast<std::size_t>(mc.rc.settings.tolerance_mode);
-  if (kind < 1 || kind >= stored_merge_keywords.size()) return false;
+  const std::string_view recorded = run::recorded_merge_keyword(mc.rc.settings.tolerance_mode);
+  if (recorded.empty()) return false;
   mc.phase.rerun_merge_flag = 1;
-  const std::string keyword = run::pad_right(stored_merge_keywords[kind], run::keyword_length);
+  const std::string keyword = run::pad_right(recorded, run::keyword_length);
   (void)run_tolerance_merge_command(mc, keyword, links);
   return true;
 }
 
 merge_command_result set_part_pair_merge_tolerance(merge_context& mc) {
-  run::command_io& io = mc.rc.io;
-  run::part_pair_tolerances& t = mc.rc.settings.pair_tolerances;
-  const int32_t count = std::clamp(t.count, int32_t{0}, run::max_part_pair_tolerances);
-  if (count >= run::max_part_pair_tolerances) {
-    refuse(io, " error - exceeded maximum number of bptol commands");
-    return merge_command_result::taken;
-  }
-  int32_t first = 0;
-  int32_t second = 0;
-  float tolerance = 0.0f;
-  if (!run::read_integer_value(io, " first part number:", first)) return merge_command_result::taken;
-  if (first < 1) {
-    refuse(io, " error - part number must be positive");
-    return merge_command_result::taken;
-  }
-  if (!run::read_integer_value(io, " second part number:", second)) return merge_command_result::taken;
-  if (second < 1) {
-    refuse(io, " error - part number must be positive");
-    return merge_command_result::taken;
-  }
-  if (!run::read_real_value(io, " tolerance:", tolerance)) return merge_command_result::taken;
-
-  // One entry a pair of parts, in either order: a pair given again keeps
-  // the place of its first entry and takes the latest values and order.
-  auto entry = static_cast<std::size_t>(count);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-    if ((t.first_part[i] == first && t.second_part[i] == second) ||
-        (t.first_part[i] == second && t.second_part[i] == first)) {
-      entry = i;
-      break;
-    }
-  }
-  t.first_part[entry] = first;
-  t.second_part[entry] = second;
-  t.tolerance[entry] = tolerance;
-  t.count = entry == static_cast<std::size_t>(count) ? count + 1 : count;
+  (void)run::read_pair_tolerance(mc.rc.io, mc.rc.settings.pair_tolerances, run::control_pair_tolerance);
   return merge_command_result::taken;
 }
 
 merge_command_result set_part_merge_tolerance(merge_context& mc) {
   run::run_context& rc = mc.rc;
-  run::command_io& io = rc.io;
-  const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
-  int32_t p = 0;
-  if (!run::read_integer_value(io, " part number:", p)) return merge_command_result::taken;
-  if (p < 1) {
-    refuse(io, " error - part number must be positive");
-    return merge_command_result::taken;
-  }
-  if (p > parts) {
-    refuse(io, " error - number exceeds the number of parts, " + run::format_integer(parts, 6));
-    return merge_command_result::taken;
-  }
-  const int64_t word = int64_t{p - 1} * part_extent_words + part_tolerance_word;
-  if (rc.ws.get_ws_array_length(run::ws_slot::part_values) < word) {
-    // The part has no extent record to hold its tolerance.
-    refuse(io, " error - number exceeds the number of parts, " + run::format_integer(parts, 6));
-    return merge_command_result::taken;
-  }
-  float tolerance = rc.ws.real_word(rc.ws.get_ws_array_offset(run::ws_slot::part_values) + word - 1);
-  if (!run::read_real_value(io, " tolerance:", tolerance)) return merge_command_result::taken;
-  rc.ws.set_real_word(rc.ws.get_ws_array_offset(run::ws_slot::part_values) + word - 1, tolerance);
+  (void)run::read_part_tolerance(rc.io, rc.ws, rc.state.get_state_word(run::state_word::parts_started),
+                                 run::merge_part_tolerance);
   return merge_command_result::taken;
 }
 

@@ -30,6 +30,7 @@
 #include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
 #include "run/run_context.h"
+#include "run/settings/tolerance_commands.h"
 #include "run/text/number_text.h"
 
 namespace hf::merge {
@@ -332,7 +333,10 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
   run::command_io& io = rc.io;
   run::work_space& ws = rc.ws;
   const int32_t part_count = rc.state.get_state_word(run::state_word::parts_started);
-  const bool report_parts = run::keyword_is(keyword, "tp") || run::keyword_is(keyword, "stp");
+  // Only the per-part forms report the parts; their long forms do not exist.
+  const run::tolerance_keyword* command = run::find_tolerance_keyword(keyword);
+  const bool report_parts = command != nullptr && (command->mode == run::merge_tolerance_mode::tolerance_parts ||
+                                                   command->mode == run::merge_tolerance_mode::sliding_parts);
 
   if (part_count > max_merge_parts) {
     run::write_message(io, " error - " + run::format_integer(part_count, 3) + " parts exceeds max. of 500 parts for " +

@@ -13,29 +13,19 @@
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
+#include "run/settings/tolerance_commands.h"
 #include "run/text/number_text.h"
 
 namespace hf::part {
 namespace {
 
 constexpr int temperature_word = 7;       // of a part's extents record
-constexpr int part_tolerance_word = 9;    // of a part's extents record
 constexpr int first_velocity_word = 11;   // 11-13
 constexpr int first_centre_word = 14;     // 14-16
 constexpr int first_axis_word = 17;       // 17-19
 constexpr int velocity_record_word = 15;  // of a part's table record
 // The material tables hold 175 words a material: no larger number fits the work space.
 constexpr int32_t max_material_number = static_cast<int32_t>(run::max_work_space_words / 175);
-// Both part records must be addressable with 32-bit word numbers.
-constexpr int32_t max_part_number = static_cast<int32_t>(run::max_work_space_words / part_table_words);
-
-struct option_context {
-    run::run_context& rc;
-    part_option_words& options;
-    const transformation_services& services;
-};
-
-using option_handler = part_option_status (*)(option_context&);
 
 part_option_status refuse(run::command_io& io, std::string_view text) {
     run::write_message(io, text);
@@ -109,7 +99,7 @@ void keep_defined_numbers(run::command_io& io, std::span<int32_t> list, int32_t&
 
 // The repeat list is emptied, then read to ";". A refused list (too long, a
 // wrong end) stays empty; an abandoned one keeps the numbers read before.
-part_option_status read_repeat_list(option_context& c, std::span<int32_t> list, int32_t& count,
+part_option_status read_repeat_list(part_option_context& c, std::span<int32_t> list, int32_t& count,
                                     std::string_view item_name, run::state_word defined_word,
                                     std::string_view warning_head) {
     count = 0;
@@ -123,8 +113,22 @@ part_option_status read_repeat_list(option_context& c, std::span<int32_t> list, 
     return status == run::list_ok ? part_option_status::read : part_option_status::abandoned;
 }
 
+part_option_status status_of(run::tolerance_read_status status) {
+    switch (status) {
+        case run::tolerance_read_status::read:
+            return part_option_status::read;
+        case run::tolerance_read_status::abandoned:
+            return part_option_status::abandoned;
+        case run::tolerance_read_status::refused:
+            break;
+    }
+    return part_option_status::refused;
+}
+
+}  // namespace
+
 // res  ratio
-part_option_status read_zoning_ratio(option_context& c) {
+part_option_status read_zoning_ratio(part_option_context& c, const std::string&, int32_t) {
     float value = 0.0f;
     if (!run::read_real_value(c.rc.io, " zoning ratio:", value)) return part_option_status::abandoned;
     c.options.zoning_ratio = value;
@@ -134,7 +138,7 @@ part_option_status read_zoning_ratio(option_context& c) {
 // mate  m
 //
 // The material of the part's elements; raises the highest material number.
-part_option_status read_part_material(option_context& c) {
+part_option_status read_part_material(part_option_context& c, const std::string&, int32_t) {
     int32_t m = 0;
     if (!run::read_integer_value(c.rc.io, " material number:", m)) return part_option_status::abandoned;
     if (m < 0 || m > max_material_number) return refuse(c.rc.io, " error - illegal material number");
@@ -144,7 +148,7 @@ part_option_status read_part_material(option_context& c) {
 }
 
 // thic  t
-part_option_status read_part_thickness(option_context& c) {
+part_option_status read_part_thickness(part_option_context& c, const std::string&, int32_t) {
     float value = 0.0f;
     if (!run::read_real_value(c.rc.io, " shell thickness for this part:", value)) return part_option_status::abandoned;
     c.options.part_thickness = value;
@@ -155,21 +159,21 @@ part_option_status read_part_thickness(option_context& c) {
 // grep  k1 k2 ... ;
 //
 // The global transformations by which the part is copied; 0 the part unmoved.
-part_option_status read_global_repeats(option_context& c) {
+part_option_status read_global_repeats(part_option_context& c, const std::string&, int32_t) {
     return read_repeat_list(c, c.options.global_repeat_list, c.options.global_repeat_count,
                             "global transformation number", run::state_word::global_transform_count,
                             " warning - global transformation number ");
 }
 
 // lrep  k1 k2 ... ;
-part_option_status read_local_repeats(option_context& c) {
+part_option_status read_local_repeats(part_option_context& c, const std::string&, int32_t) {
     return read_repeat_list(c, c.options.local_repeat_list, c.options.local_repeat_count,
                             "local transformation number", run::state_word::local_transform_count,
                             " warning - local transformation number ");
 }
 
 // velo  vx vy vz
-part_option_status read_part_velocity(option_context& c) {
+part_option_status read_part_velocity(part_option_context& c, const std::string&, int32_t) {
     static constexpr std::string_view prompts[] = {
         " x-component of velocity:", " y-component of velocity:", " z-component of velocity:"};
     if (!mark_initial_velocity(c.rc)) return part_option_status::refused;
@@ -180,7 +184,7 @@ part_option_status read_part_velocity(option_context& c) {
 //
 // The rotation about the axis through the centre; the axis is kept as read,
 // its length being the angular speed.
-part_option_status read_part_rotation(option_context& c) {
+part_option_status read_part_rotation(part_option_context& c, const std::string&, int32_t) {
     static constexpr std::string_view centre_prompts[] = {
         " x-coordinate of local system:", " y-coordinate of local system:", " z-coordinate of local system:"};
     static constexpr std::string_view axis_prompts[] = {
@@ -192,12 +196,12 @@ part_option_status read_part_rotation(option_context& c) {
 }
 
 // lct  n  transformation sequence
-part_option_status read_local_table(option_context& c) {
+part_option_status read_local_table(part_option_context& c, const std::string&, int32_t) {
     return define_local_transformations(c.rc, c.services);
 }
 
 // temp  t
-part_option_status read_part_temperature(option_context& c) {
+part_option_status read_part_temperature(part_option_context& c, const std::string&, int32_t) {
     if (current_extents_word(c.rc, temperature_word) == 0) return part_option_status::refused;
     float value = 0.0f;
     if (!run::read_real_value(c.rc.io, " temperature:", value)) return part_option_status::abandoned;
@@ -211,106 +215,25 @@ part_option_status read_part_temperature(option_context& c) {
 // ptol  q tolerance
 //
 // The merge tolerance of part q; the part tables are lengthened to hold part q.
-part_option_status read_part_tolerance(option_context& c) {
-    run::run_context& rc = c.rc;
-    int32_t q = 0;
-    if (!run::read_integer_value(rc.io, " part number:", q)) return part_option_status::abandoned;
-    if (q < 1) return refuse(rc.io, " error - part number must be positive");
-    if (q > max_part_number) return refuse(rc.io, " error - part number is too large");
-    run::work_space& ws = rc.ws;
-    if (ws.get_ws_array_length(run::ws_slot::part_ranges) < int64_t{part_table_words} * q ||
-        ws.get_ws_array_length(run::ws_slot::part_values) < int64_t{part_extents_words} * q) {
-        const int64_t table = std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_ranges), int64_t{part_table_words} * q);
-        const int64_t extents =
-            std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_values), int64_t{part_extents_words} * q);
-        if (!ws.set_ws_array_length(run::ws_slot::part_ranges, table) || !ws.set_ws_array_length(run::ws_slot::part_values, extents) ||
-            !ws.grow_ws_arrays())
-            return part_option_status::refused;
-    }
-    float tolerance = 0.0f;
-    if (!run::read_real_value(rc.io, " part tolerance:", tolerance)) return part_option_status::abandoned;
-    const int64_t n = part_record_word(ws, run::ws_slot::part_values, part_extents_words, q, part_tolerance_word);
-    if (n != 0) ws.set_real_word(n, tolerance);
-    return part_option_status::read;
+part_option_status read_part_tolerance(part_option_context& c, const std::string&, int32_t) {
+    return status_of(run::read_part_tolerance(c.rc.io, c.rc.ws, current_part(c.rc), run::part_option_part_tolerance));
 }
 
 // bptol  p1 p2 tolerance
 //
 // The merge tolerance between two parts, in either order; a pair given again
 // replaces its entry. An entry is stored only when all three values were read.
-part_option_status read_pair_tolerance(option_context& c) {
-    run::command_io& io = c.rc.io;
-    int32_t first = 0;
-    int32_t second = 0;
-    float tolerance = 0.0f;
-    if (!run::read_integer_value(io, " first part number:", first)) return part_option_status::abandoned;
-    if (first < 1) return refuse(io, " error - part number must be positive");
-    if (!run::read_integer_value(io, " second part number:", second)) return part_option_status::abandoned;
-    if (second < 1) return refuse(io, " error - part number must be positive");
-    if (!run::read_real_value(io, " between part tolerance:", tolerance)) return part_option_status::abandoned;
-
-    run::part_pair_tolerances& t = c.rc.settings.pair_tolerances;
-    const auto count = static_cast<std::size_t>(std::clamp(t.count, int32_t{0}, run::max_part_pair_tolerances));
-    std::size_t entry = count;
-    for (std::size_t m = 0; m < count; ++m) {
-        if ((t.first_part[m] == first && t.second_part[m] == second) ||
-            (t.first_part[m] == second && t.second_part[m] == first)) {
-            entry = m;
-            break;
-        }
-    }
-    if (entry == count) {
-        if (count >= static_cast<std::size_t>(run::max_part_pair_tolerances))
-            return refuse(io, " error - exceeded maximum number of bptol commands");
-        t.count = static_cast<int32_t>(count + 1);
-    }
-    t.first_part[entry] = first;
-    t.second_part[entry] = second;
-    t.tolerance[entry] = tolerance;
-    return part_option_status::read;
+part_option_status read_pair_tolerance(part_option_context& c, const std::string&, int32_t) {
+    return status_of(run::read_pair_tolerance(c.rc.io, c.rc.settings.pair_tolerances, run::part_option_pair_tolerance));
 }
 
 // ztol  tolerance
-part_option_status read_zero_tolerance(option_context& c) {
+part_option_status read_zero_tolerance(part_option_context& c, const std::string&, int32_t) {
     float value = 0.0f;
     if (!run::read_real_value(c.rc.io, " zero tolerance:", value)) return part_option_status::abandoned;
     c.rc.settings.zero_tolerance = value;
     return part_option_status::read;
 }
-
-struct option_row {
-    std::string_view keyword;
-    option_handler handler;
-};
-
-// The part options in the order they are tried; the first row whose keyword
-// equals the typed one wins.
-constexpr option_row part_options[] = {
-    // keyword   handler
-    {"res", read_zoning_ratio},
-    {"mate", read_part_material},
-    {"material", read_part_material},
-    {"thic", read_part_thickness},
-    {"thick", read_part_thickness},
-    {"repe", read_global_repeats},
-    {"grep", read_global_repeats},
-    {"repeat", read_global_repeats},
-    {"grepeat", read_global_repeats},
-    {"velo", read_part_velocity},
-    {"velocity", read_part_velocity},
-    {"rota", read_part_rotation},
-    {"rotation", read_part_rotation},
-    {"lrep", read_local_repeats},
-    {"lrepeat", read_local_repeats},
-    {"lct", read_local_table},
-    {"temp", read_part_temperature},
-    {"ptol", read_part_tolerance},
-    {"bpto", read_pair_tolerance},
-    {"bptol", read_pair_tolerance},
-    {"ztol", read_zero_tolerance},
-};
-
-}  // namespace
 
 void reset_part_option_words(part_option_words& options, int32_t default_material_number) {
     options.mtv_defined_flag = 0;
@@ -328,12 +251,10 @@ void reset_part_option_words(part_option_words& options, int32_t default_materia
 
 part_option_status read_part_option(run::run_context& rc, part_option_words& options,
                                     const transformation_services& services, const std::string& keyword) {
-    for (const option_row& row : part_options) {
-        if (!run::keyword_is(keyword, row.keyword)) continue;
-        option_context c{rc, options, services};
-        return row.handler(c);
-    }
-    return part_option_status::not_an_option;
+    const part_option_row* row = run::find_keyword_row(std::span<const part_option_row>(part_option_rows), keyword);
+    if (row == nullptr) return part_option_status::not_an_option;
+    part_option_context c{rc, options, services};
+    return (*row)(c, keyword);
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "part/transformations/coordinate_transformations.h"
+#include "run/input/keyword_rows.h"
 #include "run/run_context.h"
 
 namespace hf::part {
@@ -69,9 +70,63 @@ enum class part_option_status : int {
                         // work space could not hold the records (the work space reported it)
 };
 
+// What an option reads and stores into.
+struct part_option_context {
+    run::run_context& rc;
+    part_option_words& options;
+    const transformation_services& services;
+};
+
+using part_option_row = run::keyword_row<part_option_context, part_option_status>;
+
+// The readers of the options, one per row below. Each reads the option's
+// values with their prompts and stores them as the header comment lists.
+part_option_status read_zoning_ratio(part_option_context& c, const std::string& keyword, int32_t);
+part_option_status read_part_material(part_option_context& c, const std::string& keyword, int32_t);
+part_option_status read_part_thickness(part_option_context& c, const std::string& keyword, int32_t);
+part_option_status read_global_repeats(part_option_context& c, const std::string& keyword, int32_t);
+part_option_status read_part_velocity(part_option_context& c, const std::string& keyword, int32_t);
+part_option_status read_part_rotation(part_option_context& c, const std::string& keyword, int32_t);
+part_option_status read_local_repeats(part_option_context& c, const std::string& keyword, int32_t);
+part_option_status read_local_table(part_option_context& c, const std::string& keyword, int32_t);
+part_option_status read_part_temperature(part_option_context& c, const std::string& keyword, int32_t);
+part_option_status read_part_tolerance(part_option_context& c, const std::string& keyword, int32_t);
+part_option_status read_pair_tolerance(part_option_context& c, const std::string& keyword, int32_t);
+part_option_status read_zero_tolerance(part_option_context& c, const std::string& keyword, int32_t);
+
+// The part options in the order they are tried; the first row whose keyword
+// equals the typed one wins. The part loops borrow the table in this order
+// (part_loop/part_commands.cpp). "res" is the zoning ratio of a reader whose
+// own keywords hold no spacing command "res": the block loop's spacing
+// command comes first and keeps the keyword.
+inline constexpr part_option_row part_option_rows[] = {
+    // keyword   handler
+    {"res", read_zoning_ratio},
+    {"mate", read_part_material},
+    {"material", read_part_material},
+    {"thic", read_part_thickness},
+    {"thick", read_part_thickness},
+    {"repe", read_global_repeats},
+    {"grep", read_global_repeats},
+    {"repeat", read_global_repeats},
+    {"grepeat", read_global_repeats},
+    {"velo", read_part_velocity},
+    {"velocity", read_part_velocity},
+    {"rota", read_part_rotation},
+    {"rotation", read_part_rotation},
+    {"lrep", read_local_repeats},
+    {"lrepeat", read_local_repeats},
+    {"lct", read_local_table},
+    {"temp", read_part_temperature},
+    {"ptol", read_part_tolerance},
+    {"bpto", read_pair_tolerance},
+    {"bptol", read_pair_tolerance},
+    {"ztol", read_zero_tolerance},
+};
+
 // read_part_option(keyword): keyword is the 8-character keyword the caller
-// read (blank-padded or not). Reads the option's values with their prompts
-// and stores them as the header comment lists.
+// read (blank-padded or not). Runs the row of part_option_rows that the
+// keyword names; not_an_option when there is none.
 [[nodiscard]] part_option_status read_part_option(run::run_context& rc, part_option_words& options,
                                                   const transformation_services& services,
                                                   const std::string& keyword);

@@ -19,6 +19,7 @@
 #include "part/region_commands/material_commands.h"
 #include "part/region_commands/node_set_commands.h"
 #include "part/replication/replication_stack.h"
+#include "run/input/keyword_rows.h"
 #include "run/run_context.h"
 
 namespace hf::part {
@@ -34,34 +35,28 @@ enum class part_loop_result : int32_t {
     k_count_changed = 13,
 };
 
-// What a row of the keyword table does with its keyword.
-enum class part_command_kind : int32_t {
-    unavailable = 0,  // listed, but not carried out in this build: refused
-    ends_part = 1,
-    ends_run = 2,
-    aborts_part = 3,
-    region_command = 4,   // de, dei, lin, lini, hyr, cpl
-    history_command = 5,  // undo, decmd, actcmd, history
-    expression_command = 6,  // x, y, z, t1, t2, t3, pramp, dom, tepro
-    node_command = 7,        // node placement, copy and spacing commands
-    material_command = 8,    // mt, th, tn, vhg and their i-forms, n, or, mtv
-    face_condition_command = 9,  // pr, si, fl, cv, ... and their i-forms
-    desk_calculator = 10,        // dc
-    parameter_loop = 11,         // para, paramete
-    title = 12,                  // titl, title
-    common_command = 13,         // cdinfo, sdinfo: the common command set carries them out
+// What a row's handler tells the loop.
+enum class part_command_answer : int32_t {
+    not_taken = 0,  // the rows after this one are tried
+    taken = 1,      // the loop prompts again
+    part_ended = 2,  // endpart, merge or a new part keyword
+    aborted = 3,
+    run_ended = 4,
 };
 
-struct part_command_row {
-    std::string_view keyword;
-    part_command_kind kind;
-    int32_t group;  // 1 before the curve commands, 2 before the part options, 3 after them
-};
+struct part_loop_context;
 
-// The keyword table of the block loop, in dispatch order.
+// A row of the block loop's table: the handler of its keyword, with the
+// argument the handler takes (the form of a command whose keyword ends in
+// "i" is 1, its plain form 0).
+using part_command_row = run::keyword_row<part_loop_context, part_command_answer>;
+
+// The keyword table of the block loop, in the order its rows are tried; the
+// first row that takes a keyword wins.
 std::span<const part_command_row> part_command_table();
 
-// Finds keyword (blank padding ignored) in the table; nullptr when absent.
+// The row whose keyword equals keyword (blank padding ignored); nullptr when
+// absent. The rows without a keyword are not returned.
 const part_command_row* find_part_command(std::string_view keyword);
 
 // The sizes of the part being built, set by the set-up and read by the loop

@@ -91,6 +91,16 @@ void show_input_caret(command_io& io, int column) {
     write_message(io, caret);
 }
 
+std::string not_available_message(std::string_view keyword, std::string_view what) {
+    return " error - " + std::string(what) + " " + pad_right(keyword, keyword_length) +
+           " is not available in this version";
+}
+
+void refuse_not_available(command_io& io, std::string_view keyword) {
+    write_message(io, not_available_message(keyword));
+    report_input_error(io);
+}
+
 void report_input_error(command_io& io) {
     if (io.run_ended) return;
     io.strip.owed = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "run/command_io.h"
@@ -30,6 +31,16 @@ void show_input_caret(command_io& io, int column);
 // number and the column and ends the run with error termination; for typed
 // input shows the column and drops the rest of the line.
 void report_input_error(command_io& io);
+
+// " error - command <keyword> is not available in this version", the keyword
+// in 8 columns; `what` names the kind of word refused ("part keyword", "label
+// type").
+[[nodiscard]] std::string not_available_message(std::string_view keyword, std::string_view what = "command");
+
+// A command of a table that this build does not carry out: its message, then
+// report_input_error, so a command file ends and a typed line is dropped with
+// its arguments.
+void refuse_not_available(command_io& io, std::string_view keyword);
 
 // 0 free (1 = not in the table), 1 claim, -1 release; see unit_table_operation.
 int unit_table_operation(command_io& io, int32_t unit, int operation);

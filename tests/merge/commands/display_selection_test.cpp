@@ -53,7 +53,7 @@ TEST(DisplaySelection, PartListsAskForARedraw) {
     merge_command_run run("rps 2 ;\n");
     run.set_parts(2);
     EXPECT_EQ(run.next_keyword(), "rps     ");
-    EXPECT_EQ(select_displayed_parts(run.ctx(), "rps     "), merge_command_result::taken_redraw);
+    EXPECT_EQ(select_displayed_parts(run.ctx(), display_list_mode::hide_listed), merge_command_result::taken_redraw);
     EXPECT_EQ(run.part_flag(1), 1);
     EXPECT_EQ(run.part_flag(2), 0);
 }
@@ -62,13 +62,13 @@ TEST(DisplaySelection, NoPlotAndPlotSetTheSwitchAndMarkTheWord) {
     merge_command_run run("noplot ; plot\n");
     run.rc().io.windows_enabled = 0;
     EXPECT_EQ(run.next_keyword(), "noplot  ");
-    EXPECT_EQ(set_no_plot_switch(run.ctx(), "noplot  "), merge_command_result::taken);
+    EXPECT_EQ(set_no_plot_switch(run.ctx(), 1), merge_command_result::taken);
     EXPECT_EQ(run.rc().state.get_state_word(run::state_word::no_plot), 1);
     EXPECT_EQ(run.ctx().phase.no_plot, 1);
     EXPECT_EQ(std::string(run.rc().io.input.line.data(), 13), "NOPLOT ; plot");
     EXPECT_EQ(run.next_keyword(), ";       ");
     EXPECT_EQ(run.next_keyword(), "plot    ");
-    EXPECT_EQ(set_no_plot_switch(run.ctx(), "plot    "), merge_command_result::taken);
+    EXPECT_EQ(set_no_plot_switch(run.ctx(), 0), merge_command_result::taken);
     EXPECT_EQ(run.rc().state.get_state_word(run::state_word::no_plot), 0);
     EXPECT_EQ(run.ctx().phase.no_plot, 0);
 }

@@ -30,10 +30,12 @@ std::vector<int32_t> part_flags(merge_command_run& run, int32_t n) {
 merge_command_result run_material_command(merge_command_run& run) {
     const std::string keyword = run.next_keyword();
     if (run::keyword_is(keyword, "dam")) return show_all_materials(run.ctx());
-    if (run::keyword_is(keyword, "dms") || run::keyword_is(keyword, "ams") || run::keyword_is(keyword, "rms")) {
-        return select_displayed_material_list(run.ctx(), keyword);
-    }
-    return select_displayed_material(run.ctx(), keyword);
+    if (run::keyword_is(keyword, "dms")) return select_displayed_material_list(run.ctx(), display_list_mode::only_listed);
+    if (run::keyword_is(keyword, "ams")) return select_displayed_material_list(run.ctx(), display_list_mode::add_listed);
+    if (run::keyword_is(keyword, "rms")) return select_displayed_material_list(run.ctx(), display_list_mode::hide_listed);
+    if (run::keyword_is(keyword, "am")) return select_displayed_material(run.ctx(), selection_change::add_this);
+    if (run::keyword_is(keyword, "rm")) return select_displayed_material(run.ctx(), selection_change::remove_this);
+    return select_displayed_material(run.ctx(), selection_change::only_this);
 }
 
 TEST(MaterialPartDisplay, MaterialCommandsChangeTheFlags) {
@@ -81,9 +83,11 @@ TEST(MaterialPartDisplay, NumberOutOfRangeInACommandFileEndsTheRun) {
 TEST(MaterialPartDisplay, RemoveThenAddPartRestoresAndMarksTheKeyword) {
     merge_command_run run("rp 2 ap 2\n");
     run.set_parts(3);
-    for (const std::vector<int32_t>& flags : {std::vector<int32_t>{1, 0, 1}, std::vector<int32_t>{1, 1, 1}}) {
-        const std::string keyword = run.next_keyword();
-        EXPECT_EQ(select_displayed_part(run.ctx(), keyword), merge_command_result::taken_redraw);
+    const std::pair<selection_change, std::vector<int32_t>> steps[] = {
+        {selection_change::remove_this, {1, 0, 1}}, {selection_change::add_this, {1, 1, 1}}};
+    for (const auto& [change, flags] : steps) {
+        (void)run.next_keyword();
+        EXPECT_EQ(select_displayed_part(run.ctx(), change), merge_command_result::taken_redraw);
         EXPECT_EQ(part_flags(run, 3), flags);
     }
     EXPECT_EQ(std::string(run.rc().io.input.line.data(), 9), "RP 2 AP 2");
@@ -92,7 +96,8 @@ TEST(MaterialPartDisplay, RemoveThenAddPartRestoresAndMarksTheKeyword) {
 TEST(MaterialPartDisplay, ModelWithoutPartsWarnsButShowAllStillRedraws) {
     merge_command_run run("dp 1\n", text_input::typed);
     captured_output out;
-    EXPECT_EQ(select_displayed_part(run.ctx(), run.next_keyword()), merge_command_result::taken);
+    (void)run.next_keyword();
+    EXPECT_EQ(select_displayed_part(run.ctx(), selection_change::only_this), merge_command_result::taken);
     EXPECT_EQ(out.text(), " warning - part number too large - no action taken\n");
     EXPECT_EQ(show_all_parts(run.ctx()), merge_command_result::taken_redraw);
 }
@@ -100,7 +105,8 @@ TEST(MaterialPartDisplay, ModelWithoutPartsWarnsButShowAllStillRedraws) {
 TEST(MaterialPartDisplay, OnlyThisPartHidesTheOthers) {
     merge_command_run run("p 2\n");
     run.set_parts(3);
-    EXPECT_EQ(select_displayed_part(run.ctx(), run.next_keyword()), merge_command_result::taken_redraw);
+    (void)run.next_keyword();
+    EXPECT_EQ(select_displayed_part(run.ctx(), selection_change::only_this), merge_command_result::taken_redraw);
     EXPECT_EQ(part_flags(run, 3), (std::vector<int32_t>{0, 1, 0}));
 }
 

@@ -19,20 +19,21 @@ using testing_support::text_input;
 TEST(NumberListSelection, MaterialListsOnlyAddAndHide) {
     struct row {
         const char* keyword;
+        display_list_mode mode;
         const char* list;
         std::vector<int32_t> flags;  // materials 1..5 afterwards, all shown before
     };
     const row rows[] = {
-        {"dms", "2 3 ;", {0, 1, 1, 0, 0}},
-        {"ams", "4 ;", {1, 1, 1, 1, 1}},
-        {"rms", "2 ;", {1, 0, 1, 1, 1}},
-        {"dms", "5 : 2 ;", {0, 1, 1, 1, 1}},  // a range in either order
+        {"dms", display_list_mode::only_listed, "2 3 ;", {0, 1, 1, 0, 0}},
+        {"ams", display_list_mode::add_listed, "4 ;", {1, 1, 1, 1, 1}},
+        {"rms", display_list_mode::hide_listed, "2 ;", {1, 0, 1, 1, 1}},
+        {"dms", display_list_mode::only_listed, "5 : 2 ;", {0, 1, 1, 1, 1}},  // a range in either order
     };
     for (const row& r : rows) {
         SCOPED_TRACE(std::string(r.keyword) + " " + r.list);
         merge_command_run run(std::string(r.list) + "\n");
         run.set_materials(5);
-        EXPECT_EQ(set_material_display_flags(run.rc(), r.keyword, 5), run::list_ok);
+        EXPECT_EQ(set_material_display_flags(run.rc(), r.mode, 5), run::list_ok);
         std::vector<int32_t> flags;
         for (int32_t m = 1; m <= 5; ++m) flags.push_back(run.material_flag(m));
         EXPECT_EQ(flags, r.flags);
@@ -43,7 +44,7 @@ TEST(NumberListSelection, BadNumbersAreReportedAndTheOthersStillTaken) {
     merge_command_run run("7 2 -1 ;\n");
     run.set_materials(3);
     captured_output out;
-    EXPECT_EQ(set_material_display_flags(run.rc(), "dms", 3), run::list_ok);
+    EXPECT_EQ(set_material_display_flags(run.rc(), display_list_mode::only_listed, 3), run::list_ok);
     EXPECT_EQ(output_lines(out.text()),
               (std::vector<std::string>{" error - material number        7 is out of range",
                                         " error - material number       -1 is out of range"}));
@@ -58,7 +59,7 @@ TEST(NumberListSelection, FailedListChangesNothing) {
     int status = 0;
     {
         captured_output out;
-        status = set_part_display_flags(run.rc(), "dps");
+        status = set_part_display_flags(run.rc(), display_list_mode::only_listed);
     }
     EXPECT_NE(status, run::list_ok);
     for (int32_t p = 1; p <= 3; ++p) EXPECT_EQ(run.part_flag(p), 1);
@@ -67,12 +68,12 @@ TEST(NumberListSelection, FailedListChangesNothing) {
 TEST(NumberListSelection, PartZeroStandsForTheLastPart) {
     merge_command_run run("0 ;\n9 ;\n");
     run.set_parts(3);
-    EXPECT_EQ(set_part_display_flags(run.rc(), "dps"), run::list_ok);
+    EXPECT_EQ(set_part_display_flags(run.rc(), display_list_mode::only_listed), run::list_ok);
     EXPECT_EQ(run.part_flag(1), 0);
     EXPECT_EQ(run.part_flag(2), 0);
     EXPECT_EQ(run.part_flag(3), 1);
     captured_output out;
-    EXPECT_EQ(set_part_display_flags(run.rc(), "aps"), run::list_ok);
+    EXPECT_EQ(set_part_display_flags(run.rc(), display_list_mode::add_listed), run::list_ok);
     EXPECT_EQ(out.text(), " error - part number        9 out of range\n");
 }
 

@@ -53,7 +53,14 @@ class nodal_load_run : public merged_nodes_run {
 
   // Reads the command keyword and runs define_nodal_load or edit_nodal_loads.
   nodal_load_status define_next() { return define_nodal_load(ctx_, next_keyword()); }
-  nodal_load_status edit_next() { return edit_nodal_loads(ctx_, next_keyword()); }
+  // The next keyword, infol, rml or rsl, edits the loads.
+  nodal_load_status edit_next() {
+    const std::string keyword = next_keyword();
+    const nodal_load_edit op = run::keyword_is(keyword, "rml")   ? nodal_load_edit::remove
+                               : run::keyword_is(keyword, "rsl") ? nodal_load_edit::restore
+                                                                 : nodal_load_edit::list;
+    return edit_nodal_loads(ctx_, op);
+  }
 
   void add_record(int32_t node, int32_t identifier, int32_t kind, std::array<float, 4> values = {0, 0, 0, 1}) {
     nodal_load_record r;

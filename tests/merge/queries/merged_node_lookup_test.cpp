@@ -58,7 +58,7 @@ TEST(MergedNodeLookup, AjnpReportsTheNearestNodeLaterNumbersWinningTies) {
   merged_nodes_run run("1 0 0\n");
   run.set_nodes({{0, 0, 0}, {2, 0, 0}, {1.5f, 0, -2}}, {1, 2, 2});
   captured_output out;
-  EXPECT_EQ(report_nearest_merged_node(run.rc(), "ajnp    "), 2);
+  EXPECT_EQ(report_nearest_merged_node(run.rc(), true), 2);
   EXPECT_EQ(lines_of(out.text()), (std::vector<std::string>{
                                       "  nearest node is          2",
                                       "  with coordinates (  2.00000E+00,  0.00000E+00,  0.00000E+00)",
@@ -69,7 +69,7 @@ TEST(MergedNodeLookup, SajnpConsumesThePointAndWritesNothing) {
   merged_nodes_run run("0 0 -5 next\n");
   run.set_nodes({{0, 0, 0}, {1.5f, 0, -2}});
   captured_output out;
-  EXPECT_EQ(report_nearest_merged_node(run.rc(), "sajnp   "), 2);
+  EXPECT_EQ(report_nearest_merged_node(run.rc(), false), 2);
   std::string keyword;
   EXPECT_EQ(run::read_keyword(run.rc().io, " merge>", keyword), 0);
   EXPECT_EQ(keyword, "next    ");
@@ -80,7 +80,7 @@ TEST(MergedNodeLookup, NearestInAModelWithoutNodesFindsNothing) {
   merged_nodes_run run("1 2 3\n");
   run.set_nodes({});
   captured_output out;
-  EXPECT_EQ(report_nearest_merged_node(run.rc(), "ajnp    "), 0);
+  EXPECT_EQ(report_nearest_merged_node(run.rc(), true), 0);
   EXPECT_EQ(out.text(), "");
 }
 

@@ -95,7 +95,7 @@ TEST(NodePositionCommands, NearestMergedNodeBecomesTheNodeParameter) {
   run.set_nodes({{0, 0, 0}, {1.5f, 0, -2}});
   run.rc().state.set_state_word(run::state_word::picked_node, 9);
   captured_output out;
-  find_nearest_merged_node(run.rc(), "sajnp   ");
+  find_nearest_merged_node(run.rc(), false);
   EXPECT_EQ(run.rc().state.get_state_word(run::state_word::picked_node), 2);
   EXPECT_EQ(out.text(), "");
 }

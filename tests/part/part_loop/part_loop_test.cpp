@@ -12,6 +12,7 @@
 
 #include "../../run/input/command_text_fixture.h"
 #include "part/index_space/part_history.h"
+#include "part/options/part_options.h"
 #include "run/input/keyword_reader.h"
 #include "run/text/text_utilities.h"
 
@@ -23,41 +24,61 @@ using run::testing_support::temp_text_file;
 
 TEST(PartCommandTable, NoKeywordClaimedTwice) {
     std::set<std::string_view> seen;
+    int any_keyword_rows = 0;
     for (const part_command_row& row : part_command_table()) {
         SCOPED_TRACE(std::string(row.keyword));
-        EXPECT_FALSE(row.keyword.empty());
+        EXPECT_NE(row.handler, nullptr);
+        if (row.keyword.empty()) {
+            ++any_keyword_rows;
+            continue;
+        }
         EXPECT_LE(row.keyword.size(), 8u);
         EXPECT_TRUE(seen.insert(row.keyword).second);
         EXPECT_EQ(find_part_command(run::pad_right(row.keyword, 8)), &row);
     }
+    // The curve commands, the common commands and the unrecognised keyword.
+    EXPECT_EQ(any_keyword_rows, 3);
     EXPECT_EQ(find_part_command("blockx"), nullptr);
+    // Every part option but "res" joins the table; "res" is the spacing command.
+    for (const part_option_row& option : part_option_rows) {
+        SCOPED_TRACE(std::string(option.keyword));
+        EXPECT_EQ(seen.count(option.keyword), 1u);
+    }
 }
 
-TEST(PartCommandTable, BuiltCommandsReachTheirHandlers) {
-    struct row {
-        const char* keyword;
-        part_command_kind kind;
-        int32_t group;
+// The positions that decide which command a keyword reaches.
+TEST(PartCommandTable, TriesItsStretchesInOrder) {
+    const std::span<const part_command_row> table = part_command_table();
+    const auto position = [&table](std::string_view keyword) {
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            if (table[i].keyword == keyword) return static_cast<int>(i);
+        }
+        return -1;
     };
-    const row rows[] = {
-        {"de", part_command_kind::region_command, 1},      {"dei", part_command_kind::region_command, 1},
-        {"lin", part_command_kind::region_command, 1},     {"lini", part_command_kind::region_command, 1},
-        {"hyr", part_command_kind::region_command, 1},     {"cpl", part_command_kind::region_command, 1},
-        {"undo", part_command_kind::history_command, 1},   {"decmd", part_command_kind::history_command, 1},
-        {"actcmd", part_command_kind::history_command, 1}, {"history", part_command_kind::history_command, 1},
-        {"abort", part_command_kind::aborts_part, 1},      {"b", part_command_kind::unavailable, 1},
-        {"tn", part_command_kind::material_command, 1},    {"mtv", part_command_kind::material_command, 2},
-        {"pa", part_command_kind::node_command, 1},        {"x", part_command_kind::expression_command, 1},
-        {"endpart", part_command_kind::ends_part, 3},
-        {"merge", part_command_kind::ends_part, 3},        {"adios", part_command_kind::ends_run, 3},
-    };
-    for (const row& r : rows) {
-        SCOPED_TRACE(r.keyword);
-        const part_command_row* found = find_part_command(r.keyword);
-        ASSERT_NE(found, nullptr);
-        EXPECT_EQ(found->kind, r.kind);
-        EXPECT_EQ(found->group, r.group);
+    // The rows without a keyword, in order: curve commands, common commands, the unrecognised keyword.
+    std::vector<int> any_keyword;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (table[i].keyword.empty()) any_keyword.push_back(static_cast<int>(i));
     }
+    ASSERT_EQ(any_keyword.size(), 3u);
+    const int curves = any_keyword[0];
+    const int common = any_keyword[1];
+    EXPECT_EQ(any_keyword[2], static_cast<int>(table.size()) - 1);
+    EXPECT_EQ(common, any_keyword[2] - 1);
+    for (std::string_view first : {"sd", "abort", "res", "lin", "lini", "undo", "tmei"}) {
+        EXPECT_LT(position(first), curves) << first;
+    }
+    const std::pair<std::string_view, std::string_view> before[] = {
+        {"darg", "mtv"}, {"mtv", "mate"}, {"mate", "material"}, {"lct", "ztol"}, {"ztol", "endpart"},
+        {"endpart", "sphere"}, {"sphere", "end"}, {"end", "adios"},
+    };
+    EXPECT_EQ(position("darg"), curves + 1);
+    for (const auto& [first, second] : before) {
+        SCOPED_TRACE(std::string(first) + " before " + std::string(second));
+        ASSERT_GE(position(first), 0);
+        EXPECT_LT(position(first), position(second));
+    }
+    EXPECT_LT(position("adios"), common);
 }
 
 TEST(PartLoop, PromptFollowsCoordinateKind) {

@@ -1,0 +1,290 @@
+// The handlers of the block loop's keyword table: each row of
+// part_commands.cpp names one of them.
+#include "part/part_loop/part_command_handlers.h"
+
+#include <string_view>
+
+#include "expr/desk_calculator.h"
+#include "part/history/part_history_commands.h"
+#include "part/options/part_options.h"
+#include "part/region_commands/linear_interpolation_commands.h"
+#include "part/region_commands/material_commands.h"
+#include "part/region_commands/node_copy_commands.h"
+#include "part/region_commands/node_placement_commands.h"
+#include "part/region_commands/node_spacing_commands.h"
+#include "part/region_commands/region_deletion.h"
+#include "run/messages/end_of_run.h"
+#include "run/messages/messages.h"
+#include "run/settings/picture_options.h"
+
+namespace hf::part::block_commands {
+
+namespace {
+
+using answer = part_command_answer;
+
+// A stored region command changes the part: the next picture rebuilds it.
+void mark_region_lists_changed(part_phase_state& state) {
+    state.index_picture_state = 1;
+    state.mesh_stale_flag = 1;
+    state.elm_selection_count = 0;
+}
+
+region_list_context lists_of(part_loop_context& ctx) { return {ctx.rc.ws, ctx.state.lists, ctx.state.space}; }
+
+// A handler's status 0 (stored) changes the part.
+answer changed_on_success(part_loop_context& ctx, int32_t status) {
+    if (status == 0) mark_region_lists_changed(ctx.state);
+    return answer::taken;
+}
+
+// The commands that need the run's expression services are refused without them.
+bool expressions_missing(part_loop_context& ctx, const std::string& keyword) {
+    if (ctx.expressions != nullptr) return false;
+    run::refuse_not_available(ctx.rc.io, keyword);
+    return true;
+}
+
+history_loop_words loop_words(part_phase_state& st) {
+    return {st.index_picture_state, st.mesh_stale_flag, st.elm_selection_count};
+}
+
+expression_command_context expression_context(part_loop_context& ctx) {
+    return {lists_of(ctx), ctx.rc, *ctx.expressions, ctx.state.expression_commands};
+}
+
+part_node_geometry node_geometry(const part_loop_context& ctx) {
+    return {
+        .full_counts = ctx.state.sizes.full_index_counts,
+        .coordinate_kind = ctx.coordinate_kind == 2   ? part_coordinate_kind::cylindrical
+                           : ctx.coordinate_kind == 3 ? part_coordinate_kind::spherical
+                                                      : part_coordinate_kind::cartesian,
+        .zero_tolerance = ctx.rc.settings.zero_tolerance,
+    };
+}
+
+material_command_context material_context(part_loop_context& ctx) {
+    part_phase_state& st = ctx.state;
+    return {ctx.rc, lists_of(ctx), st.options, st.services.orientation_point, st.material_services};
+}
+
+}  // namespace
+
+// A row marked unavailable is a command this build does not carry out: the
+// loop refuses it with a message instead of skipping it or ending the run.
+answer refuse_unavailable(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    run::refuse_not_available(ctx.rc.io, keyword);
+    return answer::taken;
+}
+
+// ---------------------------------------------------------------- endings
+
+answer abort_part(part_loop_context&, const std::string&, int32_t) { return answer::aborted; }
+
+// endpart | merge | a part keyword: the loop lays out a stale mesh and returns.
+answer end_part(part_loop_context& ctx, const std::string& keyword, int32_t argument) {
+    if (argument == keeps_keyword) ctx.rc.part_exit_keyword = keyword;
+    return answer::part_ended;
+}
+
+answer end_run_from_part(part_loop_context& ctx, const std::string&, int32_t) {
+    run::end_run(ctx.rc.io, 1);
+    return answer::run_ended;
+}
+
+// ------------------------------------------------------- region commands
+
+// de | dei  region
+answer de_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    return changed_on_success(ctx, parse_de_command(lists_of(ctx), ctx.rc.io, keyword));
+}
+
+// cpl  region  direction
+answer cpl_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_cpl_command(lists_of(ctx), ctx.rc.io));
+}
+
+// lin | hyr | lini  region
+answer lin_command(part_loop_context& ctx, const std::string& keyword, int32_t form) {
+    return changed_on_success(ctx, parse_lin_command(lists_of(ctx), ctx.rc.io, keyword, form));
+}
+
+// ------------------------------------------------------ history commands
+
+// Each command reports its own refusals; the loop goes on either way.
+answer undo_command(part_loop_context& ctx, const std::string&, int32_t) {
+    (void)undo_last_command(lists_of(ctx), ctx.rc.io, loop_words(ctx.state));
+    return answer::taken;
+}
+
+answer decmd_command(part_loop_context& ctx, const std::string&, int32_t) {
+    (void)kill_numbered_command(lists_of(ctx), ctx.rc.io, loop_words(ctx.state));
+    return answer::taken;
+}
+
+answer actcmd_command(part_loop_context& ctx, const std::string&, int32_t) {
+    (void)revive_numbered_command(lists_of(ctx), ctx.rc.io, loop_words(ctx.state));
+    return answer::taken;
+}
+
+answer history_command(part_loop_context& ctx, const std::string&, int32_t) {
+    show_part_history(lists_of(ctx), ctx.rc.io);
+    return answer::taken;
+}
+
+// --------------------------------------------------- expression commands
+
+answer dom_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    if (expressions_missing(ctx, keyword)) return answer::taken;
+    parse_dom_command(expression_context(ctx));
+    return answer::taken;
+}
+
+answer tepro_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    if (expressions_missing(ctx, keyword)) return answer::taken;
+    return changed_on_success(ctx, parse_tepro_command(expression_context(ctx)));
+}
+
+// x | y | z | t1 | t2 | t3 | pramp  region  expression
+answer coordinate_expression_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    if (expressions_missing(ctx, keyword)) return answer::taken;
+    return changed_on_success(ctx, parse_coordinate_expression_command(expression_context(ctx), keyword));
+}
+
+// ---------------------------------------- node placement, copy and spacing
+
+// pa | pas | pb | pbs | ma | mb, and pt as pa
+answer point_command(part_loop_context& ctx, const std::string& keyword, int32_t argument) {
+    const point_identifier_tables tables{};
+    const std::string_view seen = argument == as_pa ? std::string_view{"pa"} : std::string_view{keyword};
+    return changed_on_success(ctx, parse_point_command(lists_of(ctx), ctx.rc.io, node_geometry(ctx), tables, seen));
+}
+
+answer q_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_q_command(lists_of(ctx), ctx.rc.io));
+}
+
+answer tr_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_tr_command(lists_of(ctx), ctx.rc.io, ctx.state.services));
+}
+
+answer tri_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_tri_command(lists_of(ctx), ctx.rc.io, ctx.state.services, node_geometry(ctx)));
+}
+
+answer mbi_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_mbi_command(lists_of(ctx), ctx.rc.io, node_geometry(ctx)));
+}
+
+answer res_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_res_command(lists_of(ctx), ctx.rc.io, ctx.rc.settings.element_order));
+}
+
+// as | das
+answer as_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    return changed_on_success(ctx, parse_as_command(lists_of(ctx), ctx.rc.io, keyword));
+}
+
+// drs | nds
+answer spacing_function_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    return changed_on_success(ctx, parse_spacing_function_command(lists_of(ctx), ctx.rc.io, keyword));
+}
+
+// nset | nseti: the node set store of the run names the set.
+answer nset_command(part_loop_context& ctx, const std::string& keyword, int32_t form) {
+    if (ctx.find_or_add_node_set == nullptr) return refuse_unavailable(ctx, keyword, form);
+    (void)parse_nset_command(lists_of(ctx), ctx.rc.io, form, ctx.find_or_add_node_set);
+    return answer::taken;
+}
+
+// ------------------------------ material, thickness and orientation commands
+
+answer n_command(part_loop_context& ctx, const std::string&, int32_t) {
+    material_command_context mc = material_context(ctx);
+    (void)parse_n_command(mc);
+    return answer::taken;
+}
+
+answer or_command(part_loop_context& ctx, const std::string&, int32_t) {
+    material_command_context mc = material_context(ctx);
+    (void)parse_or_command(mc);
+    return answer::taken;
+}
+
+answer mtv_command(part_loop_context& ctx, const std::string&, int32_t) {
+    material_command_context mc = material_context(ctx);
+    (void)parse_mtv_command(mc);
+    return answer::taken;
+}
+
+// mt | th | tn | vhg and their i-forms: only a change of the materials marks the part.
+answer seqmt_command(part_loop_context& ctx, const std::string& keyword, int32_t form) {
+    material_command_context mc = material_context(ctx);
+    int32_t changed = 0;
+    const int32_t status = seqmt(mc, keyword, form, changed);
+    if (status == 0 && changed == 1) mark_region_lists_changed(ctx.state);
+    return answer::taken;
+}
+
+// pr, si, fl, cv and the other face conditions of region list 16, and their i-forms.
+answer seqfl_command(part_loop_context& ctx, const std::string& keyword, int32_t form) {
+    part_phase_state& st = ctx.state;
+    face_condition_context fc{ctx.rc, lists_of(ctx), st.services.orientation_point, st.material_services,
+                              st.face_conditions};
+    return changed_on_success(ctx, seqfl(fc, keyword, form));
+}
+
+// ------------------------------------------------------ inline commands
+
+// dc  expression
+//
+// The calculator in the part loop's layout (" =  0.700000E+01").
+answer part_desk_calculator(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    if (expressions_missing(ctx, keyword)) return answer::taken;
+    expr::run_desk_calculator(ctx.rc.io, *ctx.expressions, expr::calculator_layout::leading_zero);
+    return answer::taken;
+}
+
+// para | paramete  name value  name value ... 0
+answer part_parameter_loop(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    if (expressions_missing(ctx, keyword)) return answer::taken;
+    expr::read_parameter_pairs(ctx.rc.io, *ctx.expressions, true);
+    return answer::taken;
+}
+
+// titl | title  text
+answer take_part_title(part_loop_context& ctx, const std::string&, int32_t) {
+    run::take_model_title(ctx.rc.io, ctx.rc.pictures);
+    return answer::taken;
+}
+
+// cdinfo | sdinfo: the common command set carries them out.
+answer common_command_or_unavailable(part_loop_context& ctx, const std::string& keyword, int32_t argument) {
+    if (ctx.common_commands && ctx.common_commands(keyword) != 0) return answer::taken;
+    return refuse_unavailable(ctx, keyword, argument);
+}
+
+// ------------------------------------------------ the borrowed command sets
+
+answer offer_curve_commands(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    return ctx.curve_commands && ctx.curve_commands(keyword) ? answer::taken : answer::not_taken;
+}
+
+// Row `index` of part_option_rows; every answer of an option takes the keyword.
+answer offer_part_option(part_loop_context& ctx, const std::string& keyword, int32_t index) {
+    part_option_context c{ctx.rc, ctx.state.options, ctx.state.services};
+    (void)part_option_rows[static_cast<std::size_t>(index)](c, keyword);
+    return answer::taken;
+}
+
+answer offer_common_commands(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    return ctx.common_commands && ctx.common_commands(keyword) != 0 ? answer::taken : answer::not_taken;
+}
+
+answer refuse_unrecognized(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    run::write_message(ctx.rc.io, " error - keyword " + keyword + " is not a recognized command");
+    run::report_input_error(ctx.rc.io);
+    return answer::taken;
+}
+
+}  // namespace hf::part::block_commands
