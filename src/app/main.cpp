@@ -11,6 +11,7 @@
 #include "platform/window/window_table.h"
 #include "commands/command_context.h"
 #include "expr/expression_hooks.h"
+#include "app/surface_projection_hooks.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
 
   auto cc = std::make_unique<hf::commands::command_context>();
   hf::expr::install_expression_hooks(cc->run, cc->expressions);
+  hf::app::install_surface_projection_hooks(*cc);
   // Counters read by the built-in parameter names, each from its owner.
   hf::commands::command_context& context = *cc;
   cc->expressions.counters.highest_material_number = [&context] { return context.run.counts.highest_material; };

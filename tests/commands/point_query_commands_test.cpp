@@ -62,6 +62,7 @@ struct projection_stand_in {
       for (std::size_t i = 0; i < surfaces.size(); ++i) {
         distances[i] = surfaces[i] > 100 ? 3.16e18f : 0.1f * static_cast<float>(surfaces[i]);
       }
+      return true;
     };
     return s;
   }

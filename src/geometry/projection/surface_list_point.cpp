@@ -62,4 +62,12 @@ surface_list_status project_to_surface_list(const projection_context& ctx, point
   return surface_list_status::done;
 }
 
+bool project_point_onto_listed_surfaces(const projection_context& ctx, point3& p, std::span<const int32_t> surfaces,
+                                        std::span<float> distances) {
+  if (project_to_surface_list(ctx, p, surfaces, distances) == surface_list_status::done) return true;
+  run::write_message(ctx.io, " error - projection onto more than one surface is not available in this version");
+  run::report_input_error(ctx.io);
+  return false;
+}
+
 }  // namespace hf::geometry

@@ -29,4 +29,11 @@ enum class surface_list_status : int32_t {
                                                           std::span<const int32_t> surfaces,
                                                           std::span<float> distances);
 
+// The move of the project command: project_to_surface_list, with a list of
+// more than one distinct surface refused (" error - projection onto more
+// than one surface is not available in this version", an input error).
+// False when refused.
+[[nodiscard]] bool project_point_onto_listed_surfaces(const projection_context& ctx, point3& p,
+                                                      std::span<const int32_t> surfaces, std::span<float> distances);
+
 }  // namespace hf::geometry
