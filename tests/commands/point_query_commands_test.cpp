@@ -110,6 +110,20 @@ TEST(PointQueries, ProjectRefusedLeavesTheStateWords) {
   }
 }
 
+TEST(PointQueries, ProjectRefusedByTheRoutinePrintsNothingMore) {
+  command_text_run r("project 0 0 0 1 2 ;\n", text_input::typed);
+  surface_services services;
+  services.project_to_surface_intersection = [](std::array<float, 3>& p, std::span<const int32_t>,
+                                                std::span<float>) {
+    p = {9, 9, 9};
+    return false;
+  };
+  captured_output out;
+  EXPECT_EQ(project_command(r.cc(), services, r.next_keyword()), handled_code::taken);
+  EXPECT_EQ(out.text(), "");
+  EXPECT_EQ(r.rc().state.get_state_word(run::state_word::projected_x), 0);
+}
+
 TEST(PointQueries, PjdirPrintsTheSurfaceFrame) {
   command_text_run r("pjdir 1 2 3 4\npjdir 1 2 3 5\n", text_input::typed);
   std::vector<int32_t> asked;
