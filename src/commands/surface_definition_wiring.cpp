@@ -9,6 +9,7 @@
 #include "geometry/surfaces/surface_copy_refresh.h"
 #include "geometry/surfaces/surface_definition.h"
 #include "geometry/surfaces/surface_view_extent.h"
+#include "merge/queries/point_readers.h"
 #include "merge/tolerance/bucket_grid.h"
 #include "part/transformations/coordinate_transformations.h"
 
@@ -61,8 +62,10 @@ void install_surface_definitions(command_context& cc, merge::merge_information_s
     return read_surface_transformation(cc, io, t);
   };
   s.read_point_by_coord_option = [&cc](run::command_io& io, float& x, float& y, float& z) {
-    const auto& read = cc.part->services.read_point_by_coord_option;
-    return read ? read(io, x, y, z) : part::point_abandoned;
+    const surface_services& services = cc.surfaces.services;
+    const merge::point_source_tables tables{.surface_count = cc.surface_definitions.surface_count,
+                                            .curve3d_count = services.curve3d_count ? services.curve3d_count() : 0};
+    return merge::read_point_by_coord_option(io, cc.run.ws, tables, x, y, z);
   };
   s.size_bucket_cell = [](int64_t cells, float dx, float dy, float dz) {
     return merge::size_bucket_grid_cell(cells, dx, dy, dz);
