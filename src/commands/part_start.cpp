@@ -199,8 +199,11 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
         .state = st,
         .coordinate_kind = 0,
         .curve_commands = [&cc](const std::string& k) { return offer_to_2d_curves(cc, k); },
-        .common_commands = [&cc](const std::string& k) {
-          return static_cast<int32_t>(run_common_commands_b(cc, k));
+        .common_commands = [&cc, &st](const std::string& k) {
+          int32_t surface_use = 0;
+          const handled_code code = run_common_commands_b(cc, k, surface_use);
+          if (surface_use != 0) st.mesh_stale_flag = 1;  // a region projects onto the redefined surface
+          return static_cast<int32_t>(code);
         },
         .expressions = &cc.expressions,
         .find_or_add_node_set = &merge::find_or_add_node_set,

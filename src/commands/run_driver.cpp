@@ -16,6 +16,7 @@
 #include "commands/model_data_state.h"
 #include "commands/run_setup.h"
 #include "commands/solver_routing.h"
+#include "commands/surface_definition_wiring.h"
 #include "geometry/curves_2d/curve_2d_commands.h"
 #include "geometry/curves_2d/nodal_distributions.h"
 #include "merge/commands/display_state.h"
@@ -240,6 +241,7 @@ void run_driver(command_context& cc, std::string_view command_file) {
   cc.model_data.services.save_comment = [](run::run_context& run, int32_t type, int32_t number, std::string_view text) {
     run::save_comment(run.io, run.comments, type, number, text);
   };
+  install_surface_definitions(cc, services);
   // The 2D curve store behind the common commands that reach it.
   cc.definition_listings.list_2d_curve_definitions = [&cc] { geometry::list_2d_curves(cc.run, cc.curves_2d); };
   cc.definition_deletions.services.delete_2d_curve = [&cc](int32_t n) {
@@ -299,6 +301,7 @@ void restore_run_start_state(command_context& cc) {
   cc.definitions.reset_for_run();
   cc.model_data.reset_for_run();
   cc.curves_2d.reset_for_run();
+  cc.surface_definitions.reset_for_run();
 }
 
 int demonstration_driver(command_context& cc) {

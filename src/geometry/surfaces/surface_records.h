@@ -219,7 +219,7 @@ inline constexpr int ruled_2d_across = 7;
 }
 
 struct surface_header_view {
-  std::span<int32_t, surface_header_words> words;
+  std::span<int32_t> words;  // surface_header_words words once bound
   surface_type type() const { return surface_type{words[0]}; }
   bool is_defined() const { return words[0] > 0; }
   int32_t display_flag() const { return words[1]; }
@@ -229,7 +229,7 @@ struct surface_header_view {
 };
 
 struct surface_parameter_view {
-  std::span<int32_t, surface_parameter_words> words;
+  std::span<int32_t> words;  // surface_parameter_words words once bound
   float real(int word) const { return real_of(words[static_cast<std::size_t>(word - 1)]); }
   void set_real(int word, float value) const { words[static_cast<std::size_t>(word - 1)] = word_of(value); }
 };
@@ -239,15 +239,13 @@ struct surface_parameter_view {
 [[nodiscard]] inline bool surface_header_of(run::work_space& ws, int32_t n, surface_header_view& view) {
   const std::span<int32_t> t = ws.array(run::ws_slot::surface_table);
   if (n < 1 || int64_t{n} * surface_header_words > static_cast<int64_t>(t.size())) return false;
-  view.words = std::span<int32_t, surface_header_words>(t.data() + std::size_t(n - 1) * surface_header_words,
-                                                        surface_header_words);
+  view.words = t.subspan(std::size_t(n - 1) * surface_header_words, surface_header_words);
   return true;
 }
 [[nodiscard]] inline bool surface_parameters_of(run::work_space& ws, int32_t n, surface_parameter_view& view) {
   const std::span<int32_t> t = ws.array(run::ws_slot::surface_parameters);
   if (n < 1 || int64_t{n} * surface_parameter_words > static_cast<int64_t>(t.size())) return false;
-  view.words = std::span<int32_t, surface_parameter_words>(
-      t.data() + std::size_t(n - 1) * surface_parameter_words, surface_parameter_words);
+  view.words = t.subspan(std::size_t(n - 1) * surface_parameter_words, surface_parameter_words);
   return true;
 }
 

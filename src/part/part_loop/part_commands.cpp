@@ -14,7 +14,7 @@ using k = part_command_kind;
 // A row marked unavailable is a command this build does not carry out: the
 // loop refuses it with a message instead of skipping it or ending the run.
 constexpr std::array<part_command_row, 309> rows{{
-    {"sd", k::unavailable, 1},
+    {"sd", k::common_command, 1},
     {"abort", k::aborts_part, 1},
     {"dc", k::desk_calculator, 1},
     {"b", k::unavailable, 1},
