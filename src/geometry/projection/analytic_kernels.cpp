@@ -55,8 +55,10 @@ int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, floa
       const float slope = (3 * a3 * t + 2 * a2) * t + a1;
       if (slope == 0) break;
       const float move = f / slope;
+      const float before = t;
       t -= move;
-      if (std::fabs(move) <= 1e-7f * std::fabs(a0)) break;
+      // A step that leaves t as it was repeats itself exactly: stop there.
+      if (std::fabs(move) <= 1e-7f * std::fabs(a0) || t == before) break;
     }
   }
   float radius = (a * t + b) * t + c;
