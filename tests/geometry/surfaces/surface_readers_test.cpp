@@ -224,5 +224,32 @@ TEST(SurfaceDefinition, TypedRedefinitionDeclinedLeavesRecords) {
   EXPECT_EQ(refreshed, 311);
 }
 
+TEST(SurfaceDefinition, SelectionByNumber) {
+  surface_session s(7);
+  s.define(2, {"mesh 1 2 0 0 0 1 0 0"});
+  s.define(3, {"sp 1 2 3 4"});
+  current_surface_record current;
+  current.word(1) = 9.0f;
+  int32_t n = 2;
+  ASSERT_EQ(select_surface_for_projection(s.io, s.ws, s.state, n, current), reader_status::complete);
+  EXPECT_EQ(current.type, static_cast<int32_t>(surface_type::mesh));
+  EXPECT_FLOAT_EQ(current.word(4), 2.0f);
+  EXPECT_FLOAT_EQ(current.word(1), 9.0f);  // the other words are left
+  n = 3;
+  ASSERT_EQ(select_surface_for_projection(s.io, s.ws, s.state, n, current), reader_status::complete);
+  EXPECT_FLOAT_EQ(current.word(4), 4.0f);
+  testing::internal::CaptureStdout();
+  for (const char* typed : {"5", "8"}) {  // defined as type 0; beyond the count
+    s.lines.assign({typed});
+    n = 0;
+    EXPECT_EQ(select_surface_for_projection(s.io, s.ws, s.state, n, current), reader_status::invalid_input);
+  }
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(" error - non-existent surface requested"),
+            std::string::npos);
+  delete_surface(s.ws, s.state, 3);
+  EXPECT_EQ(s.header(3, 1), 0);
+  delete_surface(s.ws, s.state, 70);  // beyond the count: nothing
+}
+
 }  // namespace
 }  // namespace hf::geometry
