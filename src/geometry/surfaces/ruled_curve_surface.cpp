@@ -66,11 +66,11 @@ bool read_curve(surface_reader_context& ctx, surface_reader_call& call, std::str
                 std::string_view curve_prompt, int curve_word) {
   if (!read_surface_value(ctx, y_prompt, ctx.current.word(y_word))) return false;
   if (!read_surface_value(ctx, curve_prompt, ctx.current.word(curve_word))) return false;
-  return check_2d_curve_number(ctx, call, whole_number(ctx.current.word(curve_word)));
+  return check_2d_curve_number(ctx, call, signed_whole_number(ctx.current.word(curve_word)));
 }
 
 std::vector<point_2d> curve_points(surface_reader_context& ctx, float signed_number) {
-  const int32_t n = whole_number(signed_number);
+  const int32_t n = signed_whole_number(signed_number);
   const curve_2d_store store(ctx.ws, ctx.curves);
   std::vector<point_2d> p = store.points(n < 0 ? -n : n);
   if (n < 0) std::reverse(p.begin(), p.end());

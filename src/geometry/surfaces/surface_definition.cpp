@@ -216,6 +216,31 @@ void define_surface(surface_reader_context& ctx, surface_definition_state& state
   if (display_flag == 2 && state.services.show_new_surface) state.services.show_new_surface();
 }
 
+reader_status select_surface_for_projection(run::command_io& io, run::work_space& ws,
+                                            const surface_definition_state& state, int32_t& n,
+                                            current_surface_record& current) {
+  const auto refuse = [&io] {
+    run::write_message(io, " error - non-existent surface requested");
+    run::report_input_error(io);
+    return reader_status::invalid_input;
+  };
+  if (n == 0) {
+    if (!run::read_integer_value(io, " surface definition number:", n)) return reader_status::input_ended;
+    if (n < 1 || n > state.surface_count) return refuse();
+  }
+  surface_header_view header;
+  surface_parameter_view parameters;
+  if (!surface_header_of(ws, n, header) || !surface_parameters_of(ws, n, parameters)) return refuse();
+  current.type = header.words[0];
+  if (current.type <= 0) return refuse();
+  if (header.type() == surface_type::function || header.type() == surface_type::mesh) {
+    current.word(grid_word::own_number) = static_cast<float>(n);
+  } else {
+    for (int w = 1; w <= surface_parameter_words; ++w) current.word(w) = parameters.real(w);
+  }
+  return reader_status::complete;
+}
+
 void delete_surface(run::work_space& ws, const surface_definition_state& state, int32_t n) {
   if (n < 1 || n > state.surface_count) return;
   surface_header_view header;

@@ -141,6 +141,17 @@ void refuse_surface(surface_reader_context& ctx, surface_reader_call& call, std:
 // redefinitions ask before they overwrite.
 void define_surface(surface_reader_context& ctx, surface_definition_state& state, int32_t n, int32_t& changed);
 
+// select_surface_for_projection(n, current, status) for region commands that
+// name a defined surface: n = 0 is read (" surface definition number:"; end
+// of input: input_ended). A read number outside 1 to surface_count, or one
+// without a definition, gives " error - non-existent surface requested" (an
+// input error) and invalid_input. Function and mesh surfaces give only their
+// own number in word 4; the other types all 20 words. A number handed in is
+// not range-checked beyond the tables.
+[[nodiscard]] reader_status select_surface_for_projection(run::command_io& io, run::work_space& ws,
+                                                          const surface_definition_state& state, int32_t& n,
+                                                          current_surface_record& current);
+
 // delsd: clears the records of surface n when 1 <= n <= surface_count.
 void delete_surface(run::work_space& ws, const surface_definition_state& state, int32_t n);
 

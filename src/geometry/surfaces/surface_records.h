@@ -218,6 +218,12 @@ inline constexpr int ruled_2d_across = 7;
   return static_cast<int32_t>(v);
 }
 
+// A signed whole number kept as a real (a reversed curve's number), rounded
+// half away from zero; 0 beyond int32.
+[[nodiscard]] inline int32_t signed_whole_number(float value) {
+  return value < 0.0f ? -whole_number(-value) : whole_number(value);
+}
+
 struct surface_header_view {
   std::span<int32_t> words;  // surface_header_words words once bound
   surface_type type() const { return surface_type{words[0]}; }
