@@ -97,7 +97,7 @@ int32_t project_single(const projection_context& ctx, point3& p, point3& n, int3
       curve_points pts;
       if (!find_curve(ctx, value_at(q, revolution_word::curve), warnings, pts)) return projection_failed;
       const int32_t fail = project_to_revolved_curve(p, vector_at(q, revolution_word::axis), pts, n);
-      if (fail > 0) {
+      if (fail == projection_failed) {
         warn(ctx, warnings, true, [&] {
           return " warning - can not project " + node_text(node) + " - on the axis of rotation";
         });

@@ -126,7 +126,7 @@ int32_t project_to_revolved_curve(point3& p, const point3& e, const curve_points
     }
   }
   // No segment of non-zero length: nothing to project on.
-  if (status == projection_failed) return status;
+  if (status == projection_failed) return curve_without_segment;
   p = {foot.t * e[0] + foot.r * radial[0], foot.t * e[1] + foot.r * radial[1], foot.t * e[2] + foot.r * radial[2]};
   const point3 m{normal.t * e[0] + normal.r * radial[0], normal.t * e[1] + normal.r * radial[1],
                  normal.t * e[2] + normal.r * radial[2]};

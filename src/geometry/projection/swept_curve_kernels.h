@@ -24,10 +24,11 @@ struct curve_points {
 };
 
 // Statuses of project_to_revolved_curve besides 0 (projected) and
-// projection_failed (on the axis, which the curve never reaches; or a curve
-// without a segment of non-zero length: point and normal unchanged).
+// projection_failed (on the axis, which the curve never reaches). The two
+// failures leave point and normal unchanged.
 inline constexpr int32_t foot_near_curve_end = -1;  // within 5 % of an end segment's end
 inline constexpr int32_t foot_at_curve_end = -2;    // exactly the first or the last point
+inline constexpr int32_t curve_without_segment = 2;  // every segment has zero length
 
 // The curve's points are (radius from the axis, position along it) about
 // the unit axis e through the origin; negative radii are found on the

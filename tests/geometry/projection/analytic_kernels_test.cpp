@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "geometry/projection/analytic_kernels.h"
@@ -179,9 +180,10 @@ TEST(SweptCurveKernels, RevolvedCurve) {
 TEST(SweptCurveKernels, RevolvedCurveFailures) {
   const std::vector<int32_t> wall = curve_words({1, 0, 1, 10});
   const std::vector<int32_t> collapsed = curve_words({1, 1, 1, 1, 1, 1});
-  for (const auto& [curve, in] : {std::pair{wall, point3{0, 0, 4}}, std::pair{collapsed, point3{3, 0, 4}}}) {
+  for (const auto& [curve, in, status] : {std::tuple{wall, point3{0, 0, 4}, projection_failed},
+                                          std::tuple{collapsed, point3{3, 0, 4}, curve_without_segment}}) {
     point3 p = in, n{5, 5, 5};
-    EXPECT_EQ(project_to_revolved_curve(p, z_axis, curve_points{curve}, n), projection_failed);
+    EXPECT_EQ(project_to_revolved_curve(p, z_axis, curve_points{curve}, n), status);
     expect_near(p, in);
     expect_near(n, {5, 5, 5});
   }

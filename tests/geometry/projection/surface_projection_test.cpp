@@ -179,6 +179,18 @@ TEST(SurfaceProjection, MissingCurveWarnsAndFails) {
   EXPECT_EQ(out.text(), " warning - can not project node (    0,    0,    0) - on the axis of rotation\n");
 }
 
+TEST(SurfaceProjection, CurveOfZeroLengthSegmentsFailsQuietly) {
+  surface_table t;
+  t.curve({2, 1, 2, 1, 2, 1});
+  t.define(1, surface_type::revolution, {0, 0, 0, 0, 0, 1, 1});
+  point3 p{3, 0, 4}, n{};
+  int32_t warnings = 0;
+  captured_output out;
+  EXPECT_GT(t.project(1, p, n, point_projection, warnings), 0);
+  expect_near(p, {3, 0, 4});
+  EXPECT_EQ(out.text(), "");
+}
+
 TEST(SurfaceProjection, ListTakesTheNearestMemberAndMovesItToTheFront) {
   surface_table t;
   t.define(1, surface_type::sphere, {0, 0, 0, 1});
