@@ -81,6 +81,7 @@ void install_surface_definitions(command_context& cc, merge::merge_information_s
     geometry::surface_definition_state& st = cc.surface_definitions;
     (void)geometry::compute_surface_view_extent(cc.run.ws, cc.curves_2d, st.view_extent, {1.0f, 1.0f, 1.0f},
                                                 st.surface_count, 0, st.view);
+    cc.run.pictures.request_picture_update();
   };
 
   cc.surfaces.services.surface_count = [&cc] { return cc.surface_definitions.surface_count; };

@@ -162,6 +162,7 @@ grid_build_status append_bucketed_grid(run::work_space& ws, int32_t& max_surface
   put_real(record, grid_record_word::cell_edge, h);
   put_real(record, grid_record_word::longest_diagonal, dmax);
   for (int k = 0; k < 12; ++k) put_real(record, grid_record_word::translation + k, request.transformation[static_cast<std::size_t>(k)]);
+  record.reserve(record.size() + table.size() + static_cast<std::size_t>(total) + request.tail.size());
   record.insert(record.end(), table.begin(), table.end());
   record.insert(record.end(), entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(total));
   record.insert(record.end(), request.tail.begin(), request.tail.end());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "expr/node_expression.h"
+#include "geometry/curves_2d/curve_2d_command_support.h"
 #include "surface_session.h"
 
 namespace hf::geometry {
@@ -222,6 +223,32 @@ TEST(SurfaceDefinition, TypedRedefinitionDeclinedLeavesRecords) {
   };
   EXPECT_EQ(s.define(3, {"cy 0 0 0 1 0 0 2", "y"}), 1);
   EXPECT_EQ(refreshed, 311);
+}
+
+TEST(CurveSurfaces, RevolutionDisplayRecordKeepsItsFrameAndFollowsItsCurve) {
+  surface_session s;
+  s.add_curve(1, {{1, 0}, {1, 1}});
+  s.add_curve(2, {{2, 0}, {2, 1}, {2, 2}});
+  s.define(1, {"crz 1"});
+  const int32_t p = s.header(1, 3);
+  EXPECT_FLOAT_EQ(s.grid_real(p, 1), 223.0f);
+  EXPECT_FLOAT_EQ(s.grid_real(p, 2), 2.0f);
+  const float box[6] = {-1, 1, -1, 1, 0, 1};
+  // No sample falls at 90 degrees: y reaches sin(55 pi / 111) only.
+  for (int k = 0; k < 6; ++k) EXPECT_NEAR(s.grid_real(p, 3 + k), box[k], 2e-4) << k;
+  for (int k = 0; k < 3; ++k) EXPECT_FLOAT_EQ(s.grid_real(p, 15 + k), 0.0f);
+  EXPECT_FLOAT_EQ(s.grid_real(p, 18), 1.0f);  // e1 = x
+  EXPECT_FLOAT_EQ(s.grid_real(p, 22), 1.0f);  // e2 = y
+  EXPECT_FLOAT_EQ(s.grid_real(p, 26), 1.0f);  // axis = z
+  // The rebuild after an edit of curve 1 follows word 7 (the curve), not the
+  // axis word 6, which is 1 for crz.
+  s.define(2, {"crz 2"});
+  curve_2d_store store(s.ws, s.curves);
+  store.set_point(2, 1, {3, 0});
+  rebuild_revolved_surfaces(s.ws, store, 1, s.max_points);
+  EXPECT_NEAR(s.grid_real(s.header(2, 3), 27), 2.0f, 1e-6);
+  rebuild_revolved_surfaces(s.ws, store, 2, s.max_points);
+  EXPECT_NEAR(s.grid_real(s.header(2, 3), 27), 3.0f, 1e-6);
 }
 
 TEST(SurfaceDefinition, SelectionByNumber) {
