@@ -9,10 +9,8 @@
 
 namespace hf::commands {
 
-// The 3D curve and surface tables arrive with their subsystems; until then
-// both are empty.
+// The 3D curve table arrives with its subsystem; until then it is empty.
 constexpr int32_t defined_3d_curves = 0;
-constexpr int32_t defined_surfaces = 0;
 
 handled_code part_contents_command(command_context& cc, const std::string&) {
   merge::report_part_contents(cc.run);
@@ -25,7 +23,7 @@ handled_code curve_listing_command(command_context& cc, const std::string&) {
 }
 
 handled_code surface_listing_command(command_context& cc, const std::string&) {
-  merge::list_surface_info(cc.run, defined_surfaces);
+  merge::list_surface_info(cc.run, cc.surface_definitions.surface_count);
   return handled_code::taken;
 }
 

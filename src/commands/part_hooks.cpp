@@ -38,7 +38,12 @@ part::part_loop_context make_part_loop_context(command_context& cc) {
       .state = *cc.part,
       .coordinate_kind = 0,
       .curve_commands = [&cc](const std::string& k) { return offer_to_2d_curves(cc, k); },
-      .common_commands = [&cc](const std::string& k) { return static_cast<int32_t>(run_common_commands_b(cc, k)); },
+      .common_commands = [&cc](const std::string& k) {
+        int32_t surface_use = 0;
+        const handled_code code = run_common_commands_b(cc, k, surface_use);
+        if (surface_use != 0) cc.part->mesh_stale_flag = 1;  // a region projects onto the redefined surface
+        return static_cast<int32_t>(code);
+      },
       .expressions = &cc.expressions,
       .find_or_add_node_set = &merge::find_or_add_node_set,
   };

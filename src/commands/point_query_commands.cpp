@@ -74,8 +74,10 @@ handled_code project_command(command_context& cc, const surface_services& servic
   const auto n = static_cast<std::size_t>(count);
   std::array<float, max_projection_surfaces> distances{};
   distances.fill(unreachable_surface_distance);
-  services.project_to_surface_intersection(p, std::span<const int32_t>(surfaces.data(), n),
-                                           std::span<float>(distances.data(), n));
+  if (!services.project_to_surface_intersection(p, std::span<const int32_t>(surfaces.data(), n),
+                                                std::span<float>(distances.data(), n))) {
+    return handled_code::taken;
+  }
   run::state_table& state = cc.run.state;
   state.set_state_real(run::state_word::projected_x, p[0]);
   state.set_state_real(run::state_word::projected_y, p[1]);

@@ -16,6 +16,15 @@
 //                              volume_definition_count
 //   cc.part->face_conditions   sliding_interface_count, raise_sliding_interface_count,
 //                              sliding_interface_kind_word
+//   cc.surfaces.services       project_to_surface_intersection, evaluate_surface_point
+//                              (filled by app/surface_projection_hooks.cpp, which
+//                              main calls right after this file's wiring, because
+//                              the projection kernels sit in geometry/ and their
+//                              expression context is built in app/); surface_count,
+//                              set_surface_count, define_surface (each run, by
+//                              run_hooks.cpp through install_surface_definitions)
+//   cc.expressions.counters    surface_count and cc.definition_deletions
+//                              delete_surface (each run, the same way)
 //
 // Unset until their subsystem exists; the callers do what the declaration
 // says (mostly: the command refuses itself as not available, a count reads 0,
@@ -26,16 +35,16 @@
 //                              redraw_physical_window, set_auto_resume, set_pause_time,
 //                              flush_drawing, end_window_interface, tidy_stow_files,
 //                              set_output_state (nothing happens)
-//   cc.expressions.counters    surface_count, curve3d_count, highest_bb_number,
+//   cc.expressions.counters    curve3d_count, highest_bb_number,
 //                              demonstration_answer
-//   cc.surfaces.services       all nine (surfaces and 3D curves)
+//   cc.surfaces.services       the 3D curve and polygon-surface calls
 //   cc.definitions.services    the definers and listings other than
 //                              define_nodal_distribution; plot_nodal_distribution
 //   cc.model_data.services     the six definers
 //   cc.definition_listings     list_load_curves, list_joint_definitions,
 //                              list_plane_definitions, list_local_systems,
 //                              list_spring_damper_properties, list_beam_section
-//   cc.definition_deletions    delete_surface, delete_3d_curve, define_3d_curve
+//   cc.definition_deletions    delete_3d_curve, define_3d_curve
 //   cc.curve_window.services   select_viewport, open_postscript_family_file, the
 //                              three plots, check_polyline_angles
 //   cc.presentation            show_iges_groups

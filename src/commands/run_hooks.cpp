@@ -8,14 +8,18 @@
 //                                    define_parameters, run_desk_calculator
 //   phase().services.tolerance_links node_set_pairs
 //   phase().load_services            load_curve_count, load_curve_is_defined
+//   the surface definitions          install_surface_definitions fills the surface
+//                                    store's own services, surface_count,
+//                                    set_surface_count and define_surface of the
+//                                    command sets and of display().services, the
+//                                    surface counter of expressions, delete_surface
 //
 // Unset until their subsystem exists; the callers do what the declaration
 // says (the command takes its keyword and does nothing more, or refuses
 // itself as not available; a table of that kind counts as empty):
 //   display().services               report_mass_properties, report_mass_table,
 //                                    list_point_masses, list_joint_definitions,
-//                                    define_spring, surface_count, set_surface_count,
-//                                    define_surface, and the four IGES group calls
+//                                    define_spring, and the four IGES group calls
 //   phase().services                 report_material_masses, record_group_boundary_nodes
 //   phase().services.tolerance_links mark_joint_nodes, joint_forbids_merge,
 //                                    discard_merged_lists
@@ -29,6 +33,7 @@
 #include <string>
 
 #include "commands/common_commands.h"
+#include "commands/surface_definition_wiring.h"
 #include "commands/expression_commands.h"
 #include "commands/solver_routing.h"
 #include "merge/commands/display_state.h"
@@ -68,6 +73,7 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   services.max_display_points = [&cc] { return cc.run.counts.max_surface_grid_points; };
   services.define_parameters = [&cc] { (void)define_parameters(cc, "para    "); };
   services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
+  install_surface_definitions(cc, services);
 
   // What the merge reads of the definitions of the second common set.
   merge::merge_phase_state& phase = session.phase();

@@ -62,8 +62,9 @@ struct surface_services {
   std::function<void()> forget_3d_curves;
   // Moves point onto the intersection of the listed surfaces (1 to 8) and
   // writes each listed surface's distance from the result; 3.16e18 or more
-  // marks one that could not be reached.
-  std::function<void(std::array<float, 3>& point, std::span<const int32_t> surfaces, std::span<float> distances)>
+  // marks one that could not be reached. False when the list was refused
+  // (reported by the routine; nothing moved).
+  std::function<bool(std::array<float, 3>& point, std::span<const int32_t> surfaces, std::span<float> distances)>
       project_to_surface_intersection;
   // Projects frame.point (in and out) onto surface n and fills the rest of
   // the frame; non-zero when it failed (reported by the routine).

@@ -3,6 +3,7 @@
 // into what the loop does next.
 #include "merge/merge_keywords.h"
 
+#include "merge/commands/display_state.h"
 #include "merge/commands/listings.h"
 #include "merge/labels/labels_command.h"
 #include "merge/loads/nodal_load_commands.h"
@@ -38,8 +39,8 @@ branch_outcome outcome_of(merge_context& mc, merge_command_result r) {
 }
 
 // Adaptors of the commands that take the context only, or the keyword too.
-// The 3D curve and surface tables arrive with their subsystems; until then
-// both listings say there are none.
+// The 3D curve table arrives with its subsystem; until then its listing
+// says there are none.
 merge_command_result labels_branch(merge_context& mc) {
   return run_labels_command(mc, mc.phase.labels, mc.phase.free_boundaries);
 }
@@ -50,7 +51,8 @@ merge_command_result list_defined_3d_curves(merge_context& mc) {
 }
 
 merge_command_result list_defined_surfaces(merge_context& mc) {
-  list_surface_info(mc.rc, 0);
+  const auto& count = mc.display.services.surface_count;
+  list_surface_info(mc.rc, count ? count() : 0);
   return merge_command_result::taken;
 }
 

@@ -62,6 +62,7 @@ struct projection_stand_in {
       for (std::size_t i = 0; i < surfaces.size(); ++i) {
         distances[i] = surfaces[i] > 100 ? 3.16e18f : 0.1f * static_cast<float>(surfaces[i]);
       }
+      return true;
     };
     return s;
   }
@@ -107,6 +108,20 @@ TEST(PointQueries, ProjectRefusedLeavesTheStateWords) {
     EXPECT_TRUE(projection.listed.empty());
     EXPECT_EQ(r.rc().state.get_state_word(run::state_word::projected_x), 0);
   }
+}
+
+TEST(PointQueries, ProjectRefusedByTheRoutinePrintsNothingMore) {
+  command_text_run r("project 0 0 0 1 2 ;\n", text_input::typed);
+  surface_services services;
+  services.project_to_surface_intersection = [](std::array<float, 3>& p, std::span<const int32_t>,
+                                                std::span<float>) {
+    p = {9, 9, 9};
+    return false;
+  };
+  captured_output out;
+  EXPECT_EQ(project_command(r.cc(), services, r.next_keyword()), handled_code::taken);
+  EXPECT_EQ(out.text(), "");
+  EXPECT_EQ(r.rc().state.get_state_word(run::state_word::projected_x), 0);
 }
 
 TEST(PointQueries, PjdirPrintsTheSurfaceFrame) {

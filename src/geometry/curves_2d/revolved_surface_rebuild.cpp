@@ -107,7 +107,7 @@ void rebuild_revolved_surfaces(run::work_space& ws, curve_2d_store& store, int32
     if (header_word(ws, s, 1) != revolved_surface_type) continue;
     const std::span<const int32_t> params = std::as_const(ws).array(run::ws_slot::surface_parameters);
     const float curve = std::bit_cast<float>(params[static_cast<std::size_t>(surface_parameter_words) *
-                                                        static_cast<std::size_t>(s - 1) + 5]);
+                                                        static_cast<std::size_t>(s - 1) + 6]);
     if (static_cast<int32_t>(std::lround(curve)) != n) continue;
     rebuild_one(ws, store, s, n, surface_count, max_surface_grid_points);
   }

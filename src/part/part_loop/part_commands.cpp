@@ -19,7 +19,7 @@ using namespace block_commands;
 
 // The first group, tried before the two-dimensional curve commands.
 constexpr part_command_row first_group[] = {
-    {"sd", refuse_unavailable},
+    {"sd", common_command_or_unavailable},
     {"abort", abort_part},
     {"dc", part_desk_calculator},
     {"b", refuse_unavailable},

@@ -52,7 +52,7 @@ struct revolved_table {
       std::span<int32_t> headers = ws.array(run::ws_slot::surface_table);
       headers[static_cast<std::size_t>(header_words * (s - 1))] = 3;
       headers[static_cast<std::size_t>(header_words * (s - 1) + 2)] = static_cast<int32_t>(base);
-      ws.array(run::ws_slot::surface_parameters)[static_cast<std::size_t>(parameter_words * (s - 1) + 5)] =
+      ws.array(run::ws_slot::surface_parameters)[static_cast<std::size_t>(parameter_words * (s - 1) + 6)] =
           std::bit_cast<int32_t>(static_cast<float>(s));
       const int64_t np = store.point_count(s);
       std::span<int32_t> index = ws.array(run::ws_slot::surface_index);

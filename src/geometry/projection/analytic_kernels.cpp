@@ -1,0 +1,205 @@
+// Analytic projection kernels: paraboloid, sphere, ellipsoid, planes,
+// cylinder, cone and torus, all in single precision about the origin.
+#include "geometry/projection/analytic_kernels.h"
+
+#include <cmath>
+
+#include "run/utilities/numeric_geometry.h"
+
+namespace hf::geometry {
+namespace {
+
+constexpr float tiny_ratio = 3.16e-18f;
+constexpr float half_pi = 1.57079633f;
+
+float dot(const point3& a, const point3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// a + s b
+point3 add_scaled(const point3& a, float s, const point3& b) {
+  return {a[0] + s * b[0], a[1] + s * b[1], a[2] + s * b[2]};
+}
+
+// s a + t b
+point3 combine(float s, const point3& a, float t, const point3& b) {
+  return {s * a[0] + t * b[0], s * a[1] + t * b[1], s * a[2] + t * b[2]};
+}
+
+// v / |v|, or v itself when its length is 0.
+point3 unit_or_same(const point3& v) {
+  const float length = std::sqrt(dot(v, v));
+  if (!(length > 0)) return v;
+  return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+}  // namespace
+
+int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, float c, int32_t mode, float t_low,
+                              float t_high, point3& n) {
+  const float t0 = dot(e, p);
+  const point3 r = add_scaled(p, -t0, e);
+  const float r2 = dot(r, r);
+  point3 radial{0, 0, 0};
+  float t = t0;
+  if (r2 <= 1e-16f) {
+    if (mode != 2) return projection_failed;
+    if (t_low < t0 && t0 < t_high) return projection_failed;
+  } else {
+    const float rl = std::sqrt(r2);
+    radial = {r[0] / rl, r[1] / rl, r[2] / rl};
+    const float h = dot(radial, p);
+    // The squared distance from (t0, h) to the profile has its derivative
+    // zero where this cubic is.
+    const float a3 = -2 * a * a, a2 = -3 * a * b, a1 = 2 * a * (h - c) - b * b - 1, a0 = t0 + b * (h - c);
+    for (int step = 0; step < 10; ++step) {
+      const float f = ((a3 * t + a2) * t + a1) * t + a0;
+      const float slope = (3 * a3 * t + 2 * a2) * t + a1;
+      if (slope == 0) break;
+      const float move = f / slope;
+      const float before = t;
+      t -= move;
+      // A step that leaves t as it was repeats itself exactly: stop there.
+      if (std::fabs(move) <= 1e-7f * std::fabs(a0) || t == before) break;
+    }
+  }
+  float radius = (a * t + b) * t + c;
+  if (mode == 2 && t < t_low) {
+    t = t_low;
+    radius = 0;
+  } else if (mode == 2 && t > t_high) {
+    t = t_high;
+    radius = 0;
+  }
+  p = combine(t, e, radius, radial);
+  n = unit_or_same(add_scaled(radial, -(2 * a * t + b), e));
+  return 0;
+}
+
+int32_t project_to_sphere(point3& p, float radius, point3& n) {
+  const float d2 = dot(p, p);
+  if (d2 == 0) return projection_failed;
+  const float d = std::sqrt(d2);
+  if (d <= tiny_ratio || radius * tiny_ratio >= d) return projection_failed;
+  n = {p[0] / d, p[1] / d, p[2] / d};
+  p = {radius * n[0], radius * n[1], radius * n[2]};
+  return 0;
+}
+
+void project_to_ellipsoid(point3& p, const point3& e, float along, float across, point3& n) {
+  const float t0 = dot(e, p);
+  const float s = t0 < 0 ? -1.0f : 1.0f;
+  const point3 r = add_scaled(p, -t0, e);
+  const float r2 = dot(r, r);
+  point3 radial{0, 0, 0};
+  float theta = 0;
+  if (1e-10f * dot(p, p) < r2) {
+    const float rl = std::sqrt(r2);
+    radial = {r[0] / rl, r[1] / rl, r[2] / rl};
+    const float rho = dot(radial, p);
+    const float at = std::fabs(t0);
+    theta = run::safe_atan2(rho, at);
+    if (theta >= 5e-5f) {
+      // f is zero at the nearest point of the meridian ellipse
+      // (along cos, across sin), negative at 0 and positive at pi/2.
+      const auto f = [&](float q) {
+        return along * at * std::sin(q) - across * rho * std::cos(q) -
+               (along * along - across * across) * std::sin(q) * std::cos(q);
+      };
+      float lo = 0, hi = half_pi, flo = -across * rho, fhi = along * at;
+      const auto narrow = [&](float q, float fq) {
+        if ((fq < 0) == (flo < 0)) {
+          lo = q, flo = fq;
+        } else {
+          hi = q, fhi = fq;
+        }
+      };
+      narrow(theta, f(theta));
+      bool exact = false;
+      const float spread = std::fabs(flo - fhi);
+      if (spread > 1e-15f) {
+        theta = along >= across ? lo + (hi - lo) * std::fabs(flo) / spread : hi - (hi - lo) * std::fabs(fhi) / spread;
+        const float ft = f(theta);
+        if (ft == 0) {
+          exact = true;
+        } else {
+          narrow(theta, ft);
+        }
+      }
+      if (!exact) {
+        // The interval halves each time; the cap only guards the float limit.
+        for (int step = 0; step < 200 && hi - lo > 5e-5f * (lo + hi); ++step) {
+          const float mid = 0.5f * (lo + hi);
+          narrow(mid, f(mid));
+        }
+        theta = 0.5f * (lo + hi);
+      }
+    }
+  }
+  const float cs = std::cos(theta), sn = std::sin(theta);
+  p = combine(s * along * cs, e, across * sn, radial);
+  n = unit_or_same(combine(s * across * cs, e, along * sn, radial));
+}
+
+void unit_normal_split(point3& p, const point3& u, point3& n) {
+  const float d = dot(p, u);
+  p = add_scaled(p, -d, u);
+  n = u;
+}
+
+int32_t project_to_cylinder(point3& p, const point3& e, float radius, point3& n) {
+  const float t = dot(e, p);
+  n = add_scaled(p, -t, e);
+  const float r2 = dot(n, n);
+  if (r2 <= tiny_ratio || radius * tiny_ratio >= r2) return projection_failed;
+  const float rl = std::sqrt(r2);
+  n = {n[0] / rl, n[1] / rl, n[2] / rl};
+  p = add_scaled(combine(t, e, 0, e), radius, n);
+  return 0;
+}
+
+void project_to_cone(point3& p, const point3& e, float angle, point3& n) {
+  const float t = dot(e, p);
+  float slope = std::tan(std::fabs(angle));
+  if (t < 0) slope = -slope;
+  const point3 r = add_scaled(p, -t, e);
+  const float r2 = dot(r, r);
+  const auto apex = [&] {
+    p = {0, 0, 0};
+    n = e;
+  };
+  if (r2 <= slope * slope * tiny_ratio) return apex();
+  const float rl = std::sqrt(r2);
+  point3 line = add_scaled(e, slope / rl, r);
+  const float l2 = dot(line, line);
+  if (l2 == 0) return apex();
+  line = unit_or_same(line);
+  const float along = dot(line, p);
+  p = {along * line[0], along * line[1], along * line[2]};
+  n = unit_or_same(add_scaled(e, -dot(e, line), line));
+}
+
+int32_t project_to_torus(point3& p, const point3& e, float major, float offset, float minor, point3& n) {
+  const point3 r = add_scaled(p, -dot(e, p), e);
+  const float r2 = dot(r, r);
+  if (r2 == 0) return projection_failed;
+  const float rl = std::sqrt(r2);
+  const point3 centre = combine(major / rl, r, offset, e);
+  n = add_scaled(p, -1, centre);
+  const float v2 = dot(n, n);
+  if (v2 == 0) return projection_failed;
+  const float vl = std::sqrt(v2);
+  n = {n[0] / vl, n[1] / vl, n[2] / vl};
+  p = add_scaled(centre, minor, n);
+  return 0;
+}
+
+int32_t project_to_plane_equation(point3& p, float a, float b, float c, float d, point3& n) {
+  const float s = a * a + b * b + c * c;
+  if (!(s > 0)) return projection_failed;
+  const float lambda = (d - (a * p[0] + b * p[1] + c * p[2])) / s;
+  p = {p[0] + lambda * a, p[1] + lambda * b, p[2] + lambda * c};
+  const float length = std::sqrt(s);
+  n = {a / length, b / length, c / length};
+  return 0;
+}
+
+}  // namespace hf::geometry

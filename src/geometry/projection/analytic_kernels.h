@@ -1,0 +1,55 @@
+// Projection kernels of the analytic surfaces: each moves a point, given
+// relative to the surface's reference point, to its nearest point on the
+// surface and writes the unit normal there. Axis vectors are used as stored
+// (unit vectors); nothing here writes a message.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace hf::geometry {
+
+using point3 = std::array<float, 3>;
+
+// Kernel outcome: 0 projected, 1 failed (point left as described per kernel).
+inline constexpr int32_t projection_failed = 1;
+
+// Paraboloid of revolution about e with profile r = a t^2 + b t + c; mode 2
+// closes it with poles at t_low and t_high (the roots of the profile). Fails
+// with the point and normal unchanged on the axis in mode 0, or on the axis
+// strictly between the poles in mode 2.
+[[nodiscard]] int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, float c, int32_t mode,
+                                            float t_low, float t_high, point3& n);
+
+// Sphere about the origin. Fails (point and normal unchanged) at the centre
+// or within radius x 3.16e-18 of it.
+[[nodiscard]] int32_t project_to_sphere(point3& p, float radius, point3& n);
+
+// Ellipsoid of revolution about e: semi-axis `along` on the axis, `across`
+// normal to it. A point on the axis goes to the pole on its own side (the
+// equator plane counts as the positive side). Never fails.
+void project_to_ellipsoid(point3& p, const point3& e, float along, float across, point3& n);
+
+// Plane through the origin with unit normal u: n becomes u as given.
+void unit_normal_split(point3& p, const point3& u, point3& n);
+
+// Circular cylinder about e. Fails on the axis: the point unchanged, n the
+// (near zero) radial vector.
+[[nodiscard]] int32_t project_to_cylinder(point3& p, const point3& e, float radius, point3& n);
+
+// Cone with its apex at the origin, axis e, half angle in radians; a point
+// below the apex goes to the lower nappe, a point on the axis to the apex
+// with normal e.
+void project_to_cone(point3& p, const point3& e, float angle, point3& n);
+
+// Torus about e: centre circle of radius major at offset along the axis,
+// tube radius minor. Fails on the axis (n unchanged) or on the centre circle
+// (n the zero vector).
+[[nodiscard]] int32_t project_to_torus(point3& p, const point3& e, float major, float offset, float minor,
+                                       point3& n);
+
+// Plane a x + b y + c z = d. Fails (point and normal unchanged) when a, b and
+// c are all 0.
+[[nodiscard]] int32_t project_to_plane_equation(point3& p, float a, float b, float c, float d, point3& n);
+
+}  // namespace hf::geometry

@@ -1,0 +1,163 @@
+// Nearest point of a 3D or 2D polyline, open or closed: a pass over the
+// vertices picks the nearest one by the distance to the line of its segment,
+// then the first usable segment on either side of it decides the foot.
+#include "geometry/projection/polyline_projection.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hf::geometry {
+namespace {
+
+constexpr float tiny_ratio = 3.16e-18f;
+
+// Points of D coordinates, counted from 1.
+template <int D>
+struct polyline {
+  std::span<const float> w;
+  int32_t count() const { return static_cast<int32_t>(w.size() / D); }
+  float at(int32_t i, int c) const { return w[static_cast<std::size_t>(D * (i - 1) + c)]; }
+};
+
+template <int D>
+float distance2(const float* a, const float* b) {
+  float s = 0;
+  for (int c = 0; c < D; ++c) s += (a[c] - b[c]) * (a[c] - b[c]);
+  return s;
+}
+
+template <int D>
+struct side {
+  bool found = false;
+  float lambda = 0;  // from the vertex
+  float q[D]{};
+  float d2 = 0;
+  int32_t far = 0;  // index of the segment's far point
+};
+
+// The first non-degenerate segment from vertex k towards step, wrapping
+// round a closed polyline (at most n + 1 steps).
+template <int D>
+side<D> search(const float* p, const polyline<D>& line, int32_t k, int32_t step, bool closed) {
+  const int32_t n = line.count();
+  side<D> s;
+  int32_t j = k;
+  for (int32_t tries = 0; tries <= n; ++tries) {
+    j += step;
+    if (j < 1 || j > n) {
+      if (!closed) return s;
+      j = j < 1 ? n : 1;
+    }
+    float e[D], pv[D];
+    float len2 = 0, proj = 0;
+    for (int c = 0; c < D; ++c) {
+      e[c] = line.at(j, c) - line.at(k, c);
+      pv[c] = p[c] - line.at(k, c);
+      len2 += e[c] * e[c];
+      proj += pv[c] * e[c];
+    }
+    if (std::fabs(len2) <= tiny_ratio * std::fabs(proj) || len2 == 0) continue;
+    s.found = true;
+    s.lambda = std::clamp(proj / len2, 0.0f, 1.0f);
+    for (int c = 0; c < D; ++c) s.q[c] = line.at(k, c) + s.lambda * e[c];
+    s.d2 = distance2<D>(p, s.q);
+    s.far = j;
+    return s;
+  }
+  return s;
+}
+
+template <int D>
+polyline_foot nearest(float* p, std::span<const float> points) {
+  const polyline<D> line{points};
+  const int32_t n = line.count();
+  polyline_foot foot;
+  if (n < 1) return foot;
+  float before[D];
+  std::copy(p, p + D, before);
+  int32_t k = 0;
+  float best = 0, total = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    float d2 = 0;
+    for (int c = 0; c < D; ++c) d2 += (p[c] - line.at(i, c)) * (p[c] - line.at(i, c));
+    if (i < n) {
+      float e[D], len2 = 0;
+      for (int c = 0; c < D; ++c) {
+        e[c] = line.at(i + 1, c) - line.at(i, c);
+        len2 += e[c] * e[c];
+      }
+      if (len2 > 0) {
+        const float length = std::sqrt(len2);
+        total += length;
+        float proj = 0;
+        for (int c = 0; c < D; ++c) proj += e[c] / length * (p[c] - line.at(i, c));
+        if (proj >= 0) d2 = std::max(0.0f, d2 - proj * proj);
+      }
+    }
+    if (k == 0 || d2 < best) best = d2, k = i;
+  }
+  const auto finish = [&] {
+    const float moved = distance2<D>(before, p);
+    foot.distance = moved > 0 ? std::sqrt(moved) : 0.0f;
+    return foot;
+  };
+  const auto put_vertex = [&](int32_t i) {
+    for (int c = 0; c < D; ++c) p[c] = line.at(i, c);
+  };
+  if (!(total > 0)) {
+    put_vertex(1);
+    return finish();
+  }
+  float gap = 0;
+  for (int c = 0; c < D; ++c) gap += (line.at(n, c) - line.at(1, c)) * (line.at(n, c) - line.at(1, c));
+  const bool closed = std::sqrt(gap) <= 0.001f * total;
+  const side<D> back = search<D>(p, line, k, -1, closed);
+  const side<D> fore = search<D>(p, line, k, +1, closed);
+  if (!back.found && !fore.found) return foot;
+  // Segments are reported as 1 to n - 1. The far point of a forward segment
+  // ends segment far - 1, whose start coincides with the vertex (the points
+  // passed over on the way lie on it); a backward one starts segment far.
+  // On a closed polyline the last point stands for the first.
+  const auto take_vertex = [&] {
+    put_vertex(k);
+    foot.segment = std::min(k, n - 1);
+    foot.fraction = k == n ? 1.0f : 0.0f;
+  };
+  const auto take_back = [&] {
+    std::copy(back.q, back.q + D, p);
+    foot.segment = std::min(back.far, n - 1);
+    foot.fraction = back.far == n ? 1.0f : 1 - back.lambda;
+  };
+  const auto take_fore = [&] {
+    std::copy(fore.q, fore.q + D, p);
+    foot.segment = std::max(fore.far - 1, 1);
+    foot.fraction = fore.lambda;
+  };
+  if (!fore.found) {
+    back.lambda <= 0 ? take_vertex() : take_back();
+  } else if (!back.found) {
+    fore.lambda <= 0 ? take_vertex() : take_fore();
+  } else if (back.lambda <= 0 && fore.lambda <= 0) {
+    take_vertex();
+  } else if (back.d2 < fore.d2) {
+    take_back();
+  } else {
+    take_fore();
+  }
+  return finish();
+}
+
+}  // namespace
+
+polyline_foot nearest_point_on_polyline(point3& p, std::span<const float> points) {
+  return nearest<3>(p.data(), points);
+}
+
+polyline_foot nearest_point_on_polyline_b(float& u, float& v, std::span<const float> points) {
+  float p[2] = {u, v};
+  const polyline_foot foot = nearest<2>(p, points);
+  u = p[0], v = p[1];
+  return foot;
+}
+
+}  // namespace hf::geometry

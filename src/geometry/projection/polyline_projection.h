@@ -1,0 +1,30 @@
+// Nearest point of an open or closed polyline in 3D (and its 2D twin): the
+// point moves onto the polyline, and the segment and the fraction along it
+// tell callers where to interpolate values kept at the vertices. A polyline
+// is closed when its last point lies within 0.001 of its length from its
+// first.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "geometry/projection/analytic_kernels.h"
+
+namespace hf::geometry {
+
+struct polyline_foot {
+  int32_t segment = 1;  // 1 to n - 1: the foot is p(s) + fraction (p(s+1) - p(s))
+  float fraction = 0;
+  float distance = 0;   // how far the point moved
+};
+
+// points: n points of three reals (x, y, z). Fewer than 1 point, or no
+// segment found on either side of the nearest vertex, changes nothing
+// (segment 1, fraction 0, distance 0). Points that all coincide give the
+// first point.
+[[nodiscard]] polyline_foot nearest_point_on_polyline(point3& p, std::span<const float> points);
+
+// The same for n points of two reals (u, v).
+[[nodiscard]] polyline_foot nearest_point_on_polyline_b(float& u, float& v, std::span<const float> points);
+
+}  // namespace hf::geometry

@@ -1,0 +1,205 @@
+// Projection onto a 2D curve rotated about an axis or moved along one: the
+// nearest point of the polyline in the meridian (or section) plane, lifted
+// back to space.
+#include "geometry/projection/swept_curve_kernels.h"
+
+#include <algorithm>
+#include <cmath>
+
+
+namespace hf::geometry {
+namespace {
+
+constexpr float tiny_ratio = 3.16e-18f;
+constexpr float no_limit = 3.16e18f;
+
+struct vec2 {
+  float r = 0, t = 0;
+};
+
+vec2 unit_or_same(vec2 v) {
+  const float length = std::sqrt(v.r * v.r + v.t * v.t);
+  if (!(length > 0)) return v;
+  return {v.r / length, v.t / length};
+}
+
+float curve_x(const curve_points& pts, int32_t i) { return pts.x(i); }
+float curve_y(const curve_points& pts, int32_t i) { return pts.y(i); }
+
+// The end point k (from 1) of the first nearest segment of non-zero length
+// to (u, w); 0 when no segment has a length.
+int32_t nearest_segment_end(float u, float w, const curve_points& pts) {
+  int32_t k = 0;
+  float best = 0;
+  for (int32_t i = 2; i <= pts.count(); ++i) {
+    const float au = pts.x(i - 1), aw = pts.y(i - 1);
+    const float eu = pts.x(i) - au, ew = pts.y(i) - aw;
+    const float len2 = eu * eu + ew * ew;
+    if (len2 == 0) continue;
+    const float lambda = std::clamp(((u - au) * eu + (w - aw) * ew) / len2, 0.0f, 1.0f);
+    const float du = u - (au + lambda * eu), dw = w - (aw + lambda * ew);
+    const float d2 = du * du + dw * dw;
+    if (k == 0 || d2 < best) {
+      best = d2;
+      k = i;
+    }
+  }
+  return k;
+}
+
+// Unit normal (radial, axial) of segment i of the curve mirrored by s.
+vec2 segment_normal(const curve_points& pts, int32_t i, float s) {
+  return unit_or_same({curve_y(pts, i + 1) - curve_y(pts, i), -s * (curve_x(pts, i + 1) - curve_x(pts, i))});
+}
+
+// The point lies on the axis: the nearest place where the curve crosses it.
+int32_t project_axis_point(point3& p, const point3& e, const curve_points& pts, point3& n) {
+  const int32_t count = pts.count();
+  float length = 0;
+  for (int32_t i = 1; i < count; ++i) {
+    length += std::hypot(curve_x(pts, i + 1) - curve_x(pts, i), curve_y(pts, i + 1) - curve_y(pts, i));
+  }
+  const float tol = 0.001f * length;
+  const float t = e[0] * p[0] + e[1] * p[1] + e[2] * p[2];
+  bool found = false;
+  float best = 0, best_gap = 0;
+  for (int32_t i = 1; i < count; ++i) {
+    const float x1 = curve_x(pts, i), x2 = curve_x(pts, i + 1), y1 = curve_y(pts, i), y2 = curve_y(pts, i + 1);
+    if (!((x1 < tol && x2 > 0) || (x2 < tol && x1 > 0))) continue;
+    const float rise = (y1 - y2) * x2;
+    const float crossing = std::fabs(x1 - x2) <= tiny_ratio * std::fabs(rise) ? 0.5f * (y1 + y2) : y2 - rise / (x1 - x2);
+    const float gap = std::fabs(crossing - t);
+    if (!found || gap < best_gap) {
+      found = true;
+      best = crossing;
+      best_gap = gap;
+    }
+  }
+  if (!found) return projection_failed;
+  p = {best * e[0], best * e[1], best * e[2]};
+  n = e;
+  return 0;
+}
+
+}  // namespace
+
+int32_t project_to_revolved_curve(point3& p, const point3& e, const curve_points& points, point3& n) {
+  const int32_t count = points.count();
+  const float t = e[0] * p[0] + e[1] * p[1] + e[2] * p[2];
+  const point3 radial_vector{p[0] - t * e[0], p[1] - t * e[1], p[2] - t * e[2]};
+  const float r2 = radial_vector[0] * radial_vector[0] + radial_vector[1] * radial_vector[1] +
+                   radial_vector[2] * radial_vector[2];
+  if (r2 <= 0) return project_axis_point(p, e, points, n);
+  const float r = std::sqrt(r2);
+  const point3 radial{radial_vector[0] / r, radial_vector[1] / r, radial_vector[2] / r};
+  int32_t status = projection_failed;
+  float best = no_limit;
+  vec2 foot, normal;
+  for (const float s : {1.0f, -1.0f}) {
+    for (int32_t i = 1; i < count; ++i) {
+      const float x1 = curve_x(points, i), x2 = curve_x(points, i + 1);
+      const float y1 = curve_y(points, i), y2 = curve_y(points, i + 1);
+      const float dr = s * (x2 - x1), dt = y2 - y1;
+      const float wr = r - s * x1, wt = t - y1;
+      const float len2 = dr * dr + dt * dt;
+      const float proj = dr * wr + dt * wt;
+      if (std::fabs(len2) <= tiny_ratio * std::fabs(proj)) continue;
+      const float lambda = std::clamp(proj / len2, 0.0f, 1.0f);
+      const vec2 q{s * (lambda * x2 + (1 - lambda) * x1), lambda * y2 + (1 - lambda) * y1};
+      const float d2 = (r - q.r) * (r - q.r) + (t - q.t) * (t - q.t);
+      if (!(d2 < best)) continue;
+      best = d2;
+      foot = q;
+      normal = {dt, -dr};
+      status = 0;
+      if (lambda <= 0.05f && i > 1) {
+        const vec2 a = unit_or_same(normal), b = segment_normal(points, i - 1, s);
+        normal = {a.r + b.r, a.t + b.t};
+      } else if (lambda >= 0.95f && i + 1 < count) {
+        const vec2 a = unit_or_same(normal), b = segment_normal(points, i + 1, s);
+        normal = {a.r + b.r, a.t + b.t};
+      } else if ((lambda == 0 && i == 1) || (lambda == 1 && i == count - 1)) {
+        status = foot_at_curve_end;
+      } else if ((lambda < 0.05f && i == 1) || (lambda > 0.95f && i == count - 1)) {
+        status = foot_near_curve_end;
+      }
+    }
+  }
+  // No segment of non-zero length: nothing to project on.
+  if (status == projection_failed) return curve_without_segment;
+  p = {foot.t * e[0] + foot.r * radial[0], foot.t * e[1] + foot.r * radial[1], foot.t * e[2] + foot.r * radial[2]};
+  const point3 m{normal.t * e[0] + normal.r * radial[0], normal.t * e[1] + normal.r * radial[1],
+                 normal.t * e[2] + normal.r * radial[2]};
+  const float ml = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+  n = ml > 0 ? point3{m[0] / ml, m[1] / ml, m[2] / ml} : m;
+  return status;
+}
+
+namespace {
+
+struct side_foot {
+  bool found = false;
+  float lambda = 0;  // from the vertex
+  float u = 0, w = 0, distance2 = 0;
+  vec2 normal;  // (u, w) components
+};
+
+// The first segment from vertex k towards `step` that is not degenerate.
+side_foot search_side(float pu, float pw, const curve_points& pts, int32_t k, int32_t step) {
+  const int32_t count = pts.count();
+  const float vu = curve_x(pts, k), vw = curve_y(pts, k);
+  side_foot f;
+  for (int32_t j = k + step; j >= 1 && j <= count; j += step) {
+    const float du = curve_x(pts, j) - vu, dw = curve_y(pts, j) - vw;
+    const float len2 = du * du + dw * dw;
+    const float proj = (pu - vu) * du + (pw - vw) * dw;
+    if (std::fabs(len2) <= tiny_ratio * std::fabs(proj) || len2 == 0) continue;
+    f.found = true;
+    f.lambda = std::clamp(proj / len2, 0.0f, 1.0f);
+    f.u = vu + f.lambda * du;
+    f.w = vw + f.lambda * dw;
+    f.distance2 = (pu - f.u) * (pu - f.u) + (pw - f.w) * (pw - f.w);
+    f.normal = step < 0 ? vec2{dw, -du} : vec2{-dw, du};
+    if (len2 > tiny_ratio) {
+      const float l = std::sqrt(len2);
+      f.normal = {f.normal.r / l, f.normal.t / l};
+    }
+    return f;
+  }
+  return f;
+}
+
+}  // namespace
+
+void project_to_extruded_curve(point3& p, std::span<const float, 9> f, const curve_points& points, point3& n) {
+  const float u = f[0] * p[0] + f[3] * p[1] + f[6] * p[2];
+  const float v = f[1] * p[0] + f[4] * p[1] + f[7] * p[2];
+  const float w = f[2] * p[0] + f[5] * p[1] + f[8] * p[2];
+  const int32_t k = nearest_segment_end(u, w, points);
+  if (k == 0) return;
+  const side_foot back = search_side(u, w, points, k, -1);
+  const side_foot fore = search_side(u, w, points, k, +1);
+  if (!back.found && !fore.found) return;
+  float fu = 0, fw = 0;
+  vec2 m;
+  const vec2 summed{back.normal.r + fore.normal.r, back.normal.t + fore.normal.t};
+  if (!fore.found || !back.found) {
+    const side_foot& only = fore.found ? fore : back;
+    fu = only.u, fw = only.w, m = only.normal;
+  } else if (back.lambda <= 0 && fore.lambda <= 0) {
+    fu = curve_x(points, k), fw = curve_y(points, k), m = summed;
+  } else {
+    const side_foot& win = back.distance2 < fore.distance2 ? back : fore;
+    fu = win.u, fw = win.w;
+    m = win.lambda < 0.03f ? summed : win.normal;
+  }
+  const float m2 = m.r * m.r + m.t * m.t;
+  if (m2 > tiny_ratio) {
+    const float l = std::sqrt(m2);
+    m = {m.r / l, m.t / l};
+  }
+  p = {f[0] * fu + f[1] * v + f[2] * fw, f[3] * fu + f[4] * v + f[5] * fw, f[6] * fu + f[7] * v + f[8] * fw};
+  n = {f[0] * m.r + f[2] * m.t, f[3] * m.r + f[5] * m.t, f[6] * m.r + f[8] * m.t};
+}
+
+}  // namespace hf::geometry

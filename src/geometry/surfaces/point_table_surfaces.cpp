@@ -1,0 +1,66 @@
+// Point-table surfaces (mesh): rows x columns points typed in column by
+// column, then a transformation; the table becomes a bucketed grid whose
+// rows are the table's columns.
+#include <algorithm>
+
+#include "geometry/surfaces/surface_definition.h"
+#include "run/input/prompted_readers.h"
+
+namespace hf::geometry {
+namespace {
+
+// Words a table of p points needs at least: the record's points and header,
+// a cell table of at most p cells and an entry for every point.
+constexpr int64_t words_per_table_point = 5;
+constexpr int64_t max_table_points = 100'000'000;
+
+bool work_space_can_hold(const run::work_space& ws, int64_t points) {
+  const int64_t limit = std::max(ws.length(), ws.reserved_length());
+  return points <= max_table_points && words_per_table_point * points + 64 <= limit - ws.ws_used_end();
+}
+
+}  // namespace
+
+// A count below 1 or a table the work space cannot hold is refused (an input
+// error) before any point is asked.
+void read_sd_mesh(surface_reader_context& ctx, surface_reader_call& call) {
+  call.status = reader_status::input_ended;
+  ctx.current.set_type(surface_type::mesh);
+  int32_t rows = 0, columns = 0;
+  if (!run::read_integer_value(ctx.io, " number of rows in the table:", rows)) return;
+  if (!run::read_integer_value(ctx.io, " number of columns in the table:", columns)) return;
+  if (rows < 1 || columns < 1) {
+    refuse_surface(ctx, call, " error - numbers of rows and columns must be at least 1",
+                   reader_status::out_of_range);
+    return;
+  }
+  const int64_t points = int64_t{rows} * columns;
+  if (!work_space_can_hold(ctx.ws, points)) {
+    refuse_surface(ctx, call, " error - point table is too large for the work space", reader_status::out_of_range);
+    return;
+  }
+  surface_grid_points grid;
+  grid.resize(rows, columns);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(points); ++k) {
+    if (!read_surface_value(ctx, " next x-coordinate:", grid.x[k]) ||
+        !read_surface_value(ctx, " next y-coordinate:", grid.y[k]) ||
+        !read_surface_value(ctx, " next z-coordinate:", grid.z[k])) {
+      return;
+    }
+  }
+  surface_transformation t = identity_transformation;
+  if (!ctx.services.read_transformation || !ctx.services.read_transformation(ctx.io, t)) return;
+  bucketed_grid_request request;
+  request.grid = &grid;
+  request.transformation = t;
+  request.word12 = grid_word12::cell_count;
+  if (append_bucketed_grid(ctx.ws, ctx.max_surface_grid_points, ctx.services.size_bucket_cell, request,
+                           call.position) != grid_build_status::done) {
+    call.status = reader_status::invalid_input;
+    return;
+  }
+  for (int w = 1; w <= 12; ++w) ctx.current.word(w) = 0.0f;
+  call.status = reader_status::complete;
+}
+
+}  // namespace hf::geometry

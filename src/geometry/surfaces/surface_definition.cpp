@@ -1,0 +1,252 @@
+// The sd command's body: the keyword table of the surface types, define_surface
+// (type reader, overwrite question, storing the records, refreshing region
+// copies) and the clearing of a definition by delsd.
+#include "geometry/surfaces/surface_definition.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "run/input/keyword_reader.h"
+#include "run/input/prompted_readers.h"
+#include "run/messages/messages.h"
+#include "run/text/text_utilities.h"
+
+namespace hf::geometry {
+namespace {
+
+// A type of a later release: refused by name.
+void refuse_unavailable_type(surface_reader_context& ctx, surface_reader_call& call) {
+  const std::string_view k(call.keyword);
+  refuse_surface(ctx, call,
+                 " error - surface type " + std::string(k.substr(0, static_cast<std::size_t>(run::trimmed_length(k)))) +
+                     " is not available in this version",
+                 reader_status::invalid_input);
+}
+
+// The surface types of sd, tried in this order; the first row whose keyword
+// equals the typed one (its first eight characters) reads the type. Rows
+// marked grid store the surface's own number in parameter word 4.
+struct surface_keyword_row {
+  std::string_view keyword;
+  surface_reader reader;
+  int32_t kind;
+  bool grid;
+};
+
+constexpr surface_keyword_row surface_keywords[] = {
+    // keyword    reader                     kind grid    lives in
+    {"pr", read_sd_parabola, 0, false},              // analytic_surfaces.cpp
+    {"function", read_sd_function, 0, true},         // function_surfaces.cpp
+    {"cr", read_sd_curve_revolution, 0, false},      // curve_surfaces.cpp
+    {"crx", read_sd_curve_revolution, 0, false},
+    {"cry", read_sd_curve_revolution, 0, false},
+    {"crz", read_sd_curve_revolution, 0, false},
+    {"cp", read_sd_cp, 0, false},                    // curve_surfaces.cpp
+    {"sp", define_sphere_surface, 0, false},         // analytic_surfaces.cpp
+    {"sphe", define_sphere_surface, 0, false},
+    {"er", read_sd_ellipsoid, 0, false},             // analytic_surfaces.cpp
+    {"mesh", read_sd_mesh, 0, true},                 // point_table_surfaces.cpp
+    {"plan", define_plane_surface, 1, false},        // plane_surfaces.cpp
+    {"plane", define_plane_surface, 1, false},
+    {"xyplan", define_plane_surface, 2, false},
+    {"yxplan", define_plane_surface, 2, false},
+    {"yzplan", define_plane_surface, 3, false},
+    {"zyplan", define_plane_surface, 3, false},
+    {"xzplan", define_plane_surface, 4, false},
+    {"zxplan", define_plane_surface, 4, false},
+    {"sds", read_sd_sds, 0, false},                  // composite_surfaces.cpp
+    {"cy", define_cylinder_surface, 1, false},       // analytic_surfaces.cpp
+    {"cyli", define_cylinder_surface, 1, false},
+    {"xcy", define_cylinder_surface, 2, false},
+    {"ycy", define_cylinder_surface, 3, false},
+    {"zcy", define_cylinder_surface, 4, false},
+    {"cone", read_sd_cone, 0, false},                // analytic_surfaces.cpp
+    {"cn2p", read_sd_cone, 0, false},
+    {"rule2d", read_sd_rule2d, 0, true},             // ruled_curve_surface.cpp
+    {"rule3d", refuse_unavailable_type, 0, true},
+    {"crule3d", refuse_unavailable_type, 0, true},
+    {"ts", read_sd_torus, 0, false},                 // torus_surface.cpp
+    {"toru", read_sd_torus, 0, false},
+    {"pl3", read_sd_pl3, 0, false},                  // plane_surfaces.cpp
+    {"pl3o", read_sd_pl3, 0, false},
+    {"nurbs", refuse_unavailable_type, 0, true},
+    {"swept", refuse_unavailable_type, 0, true},
+    {"igess", refuse_unavailable_type, 0, true},
+    {"iplan", read_sd_iplan, 0, false},              // plane_surfaces.cpp
+    {"igesp", refuse_unavailable_type, 0, false},
+    {"intp", refuse_unavailable_type, 0, true},
+    {"pipe", refuse_unavailable_type, 0, true},
+    {"blend3", refuse_unavailable_type, 0, true},
+    {"blend4", refuse_unavailable_type, 0, true},
+    {"face", refuse_unavailable_type, 0, false},
+    {"csps", refuse_unavailable_type, 0, true},
+    {"bsps", refuse_unavailable_type, 0, true},
+    {"nrbs", refuse_unavailable_type, 0, true},
+    {"jpl", refuse_unavailable_type, 0, false},
+    {"jplm", refuse_unavailable_type, 0, false},
+    {"stl", refuse_unavailable_type, 0, true},
+    {"bstl", refuse_unavailable_type, 0, true},
+};
+
+const surface_keyword_row* find_surface_keyword(const std::string& keyword) {
+  for (const surface_keyword_row& row : surface_keywords) {
+    if (run::keyword_is(keyword, row.keyword)) return &row;
+  }
+  return nullptr;
+}
+
+enum class overwrite_answer { yes, no, ended };
+
+overwrite_answer ask_overwrite(run::command_io& io) {
+  for (;;) {
+    std::string answer;
+    if (run::read_keyword(io, " overwrite old surface (YES or NO)?", answer) != 0) return overwrite_answer::ended;
+    if (run::keyword_is(answer, "n") || run::keyword_is(answer, "no")) return overwrite_answer::no;
+    if (run::keyword_is(answer, "y") || run::keyword_is(answer, "yes")) return overwrite_answer::yes;
+    if (run::keyword_is(answer, "poor") || run::keyword_is(answer, "disp")) continue;
+    run::write_message(io, " warning - illegal response");
+    run::report_input_error(io);
+    if (io.run_ended) return overwrite_answer::ended;
+  }
+}
+
+}  // namespace
+
+bool read_surface_value(surface_reader_context& ctx, std::string_view prompt, float& value) {
+  return run::read_real_value(ctx.io, prompt, value);
+}
+
+void refuse_surface(surface_reader_context& ctx, surface_reader_call& call, std::string_view message,
+                    reader_status status) {
+  run::write_message(ctx.io, message);
+  run::report_input_error(ctx.io);
+  call.status = status;
+}
+
+bool normalise_surface_axis(surface_reader_context& ctx, surface_reader_call& call) {
+  current_surface_record& c = ctx.current;
+  const float s = c.word(4) * c.word(4) + c.word(5) * c.word(5) + c.word(6) * c.word(6);
+  if (!(s > relative_zero_guard)) {
+    refuse_surface(ctx, call, " error - zero length of axis in surface definition", reader_status::invalid_input);
+    return false;
+  }
+  const float length = std::sqrt(s);
+  for (int w = 4; w <= 6; ++w) c.word(w) /= length;
+  call.status = reader_status::complete;
+  return true;
+}
+
+bool check_2d_curve_number(surface_reader_context& ctx, surface_reader_call& call, int32_t number) {
+  const int32_t n = number < 0 ? -number : number;
+  if (n < 1) {
+    refuse_surface(ctx, call, " error - 2D curve definition number must greater than 0", reader_status::out_of_range);
+    return false;
+  }
+  if (n > ctx.curves.curve2d_count) {
+    refuse_surface(ctx, call, " error - 2D curve definition number is too large", reader_status::out_of_range);
+    return false;
+  }
+  const curve_2d_store store(ctx.ws, ctx.curves);
+  if (store.point_count(n) < 2) {
+    refuse_surface(ctx, call, " error - numbered line is not defined", reader_status::out_of_range);
+    return false;
+  }
+  return true;
+}
+
+void define_surface(surface_reader_context& ctx, surface_definition_state& state, int32_t n, int32_t& changed) {
+  changed = 0;
+  run::command_io& io = ctx.io;
+  const bool typed = !io.reads_from_file();
+  const int32_t display_flag = (io.phase_word == 2 || io.phase_word == 3) && typed ? 2 : 0;
+  if (n == state.projection_cache_surface) state.projection_cache_surface = 0;
+  surface_header_view header;
+  surface_parameter_view parameters;
+  if (!surface_header_of(ctx.ws, n, header) || !surface_parameters_of(ctx.ws, n, parameters)) return;
+  const bool redefinition = header.is_defined() && typed;
+  std::array<int32_t, surface_header_words> saved_header{};
+  std::array<int32_t, surface_parameter_words> saved_parameters{};
+  std::copy(header.words.begin(), header.words.end(), saved_header.begin());
+  std::copy(parameters.words.begin(), parameters.words.end(), saved_parameters.begin());
+
+  ctx.current = current_surface_record{};
+  std::string keyword;
+  if (run::read_keyword(io, " surface type:", keyword) != 0) return;
+  surface_reader_call call;
+  call.keyword = run::pad_right(keyword, 8);
+  call.display_flag = display_flag;
+  call.surface_count = state.surface_count;
+  const surface_keyword_row* row = find_surface_keyword(call.keyword);
+  if (row == nullptr) {
+    run::write_message(io, " error - unknown surface type: " + call.keyword.substr(0, 4));
+    run::report_input_error(io);
+    return;
+  }
+  call.kind = row->kind;
+  row->reader(ctx, call);
+  if (call.status != reader_status::complete) return;
+
+  if (redefinition) {
+    const overwrite_answer answer = ask_overwrite(io);
+    if (answer == overwrite_answer::ended) return;
+    // The readers may have grown the work space: the views are fetched again.
+    if (!surface_header_of(ctx.ws, n, header) || !surface_parameters_of(ctx.ws, n, parameters)) return;
+    if (answer == overwrite_answer::no) {
+      std::copy(saved_header.begin(), saved_header.end(), header.words.begin());
+      std::copy(saved_parameters.begin(), saved_parameters.end(), parameters.words.begin());
+      return;
+    }
+  }
+  if (row->grid) ctx.current.word(grid_word::own_number) = static_cast<float>(n);
+  if (!surface_header_of(ctx.ws, n, header) || !surface_parameters_of(ctx.ws, n, parameters)) return;
+  for (int w = 1; w <= surface_parameter_words; ++w) parameters.set_real(w, ctx.current.word(w));
+  if (header.is_defined() && state.services.update_region_surface_copies) {
+    const std::array<int32_t, surface_parameter_words> copy = [&parameters] {
+      std::array<int32_t, surface_parameter_words> w{};
+      std::copy(parameters.words.begin(), parameters.words.end(), w.begin());
+      return w;
+    }();
+    state.services.update_region_surface_copies(n, ctx.current.type, copy, changed);
+    if (!surface_header_of(ctx.ws, n, header)) return;
+  }
+  header.words[0] = ctx.current.type;
+  header.words[1] = display_flag;
+  header.words[2] = call.position;
+  header.words[4] = -1;
+  if (display_flag == 2 && state.services.show_new_surface) state.services.show_new_surface();
+}
+
+reader_status select_surface_for_projection(run::command_io& io, run::work_space& ws,
+                                            const surface_definition_state& state, int32_t& n,
+                                            current_surface_record& current) {
+  const auto refuse = [&io] {
+    run::write_message(io, " error - non-existent surface requested");
+    run::report_input_error(io);
+    return reader_status::invalid_input;
+  };
+  if (n == 0) {
+    if (!run::read_integer_value(io, " surface definition number:", n)) return reader_status::input_ended;
+    if (n < 1 || n > state.surface_count) return refuse();
+  }
+  surface_header_view header;
+  surface_parameter_view parameters;
+  if (!surface_header_of(ws, n, header) || !surface_parameters_of(ws, n, parameters)) return refuse();
+  current.type = header.words[0];
+  if (current.type <= 0) return refuse();
+  if (header.type() == surface_type::function || header.type() == surface_type::mesh) {
+    current.word(grid_word::own_number) = static_cast<float>(n);
+  } else {
+    for (int w = 1; w <= surface_parameter_words; ++w) current.word(w) = parameters.real(w);
+  }
+  return reader_status::complete;
+}
+
+void delete_surface(run::work_space& ws, const surface_definition_state& state, int32_t n) {
+  if (n < 1 || n > state.surface_count) return;
+  surface_header_view header;
+  surface_parameter_view parameters;
+  if (surface_header_of(ws, n, header)) std::fill(header.words.begin(), header.words.end(), 0);
+  if (surface_parameters_of(ws, n, parameters)) std::fill(parameters.words.begin(), parameters.words.end(), 0);
+}
+
+}  // namespace hf::geometry

@@ -1,0 +1,70 @@
+// Surface grid records: the common build of a bucketed surface_grid_record
+// (points placed, box widened, cell size chosen, bucket table counted and
+// filled) and the display-only records of the analytic surfaces. A record is
+// assembled whole and appended to ws_slot::surface_index in one step, so a
+// failed build leaves nothing behind.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "run/work_space/work_space.h"
+
+namespace hf::geometry {
+
+// The cell edge h of a box of extents dx, dy, dz such that the bucket grid
+// (int(dx/h)+1)(int(dy/h)+1)(int(dz/h)+1) has at most max_cells cells.
+using bucket_cell_sizer = std::function<float(int64_t max_cells, float dx, float dy, float dz)>;
+
+// Points in point order: point (row r, column c) at (r-1) n1 + c - 1.
+struct surface_grid_points {
+  int32_t n1 = 0;  // points per row
+  int32_t n2 = 0;  // rows
+  std::vector<float> x, y, z;
+  void resize(int32_t points_per_row, int32_t rows);
+  int64_t count() const { return int64_t{n1} * n2; }
+};
+
+// A translation T (words 1-3) and a matrix M by rows (words 4-12): p -> M p + T.
+using surface_transformation = std::array<float, 12>;
+inline constexpr surface_transformation identity_transformation{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+[[nodiscard]] std::array<float, 3> transform_point(const surface_transformation& t, const std::array<float, 3>& p);
+
+enum class grid_word12 { list_length, cell_count };
+
+struct bucketed_grid_request {
+  const surface_grid_points* grid = nullptr;  // untransformed points
+  surface_transformation transformation = identity_transformation;  // applied, and kept in words 15-26
+  grid_word12 word12 = grid_word12::cell_count;
+  int32_t option = 0;                     // points of collapsed lines left out of the table
+  std::span<const int32_t> tail;          // type-specific words after the cell list area
+};
+
+enum class grid_build_status : int32_t {
+  done = 0,
+  failed = 1,  // the record would not fit the work space (reported by it) or a 32-bit count
+};
+
+// The smallest and largest cell diagonal of an n1 x n2 grid of points
+// (distances; a value not above 0 is given as 0). No cells: dmin is the
+// square root of 3.16e18 and dmax 0.
+void grid_edge_length_range(const surface_grid_points& grid, float& dmin, float& dmax);
+
+// Builds the bucketed record of request.grid and appends it; position gets
+// the length slot 46 had before. A bucket pass short of scratch is run again
+// with more. max_surface_grid_points is raised to the point count.
+[[nodiscard]] grid_build_status append_bucketed_grid(run::work_space& ws, int32_t& max_surface_grid_points,
+                                                     const bucket_cell_sizer& sizer,
+                                                     const bucketed_grid_request& request, int32_t& position);
+
+// Appends a display record of n1 x n2 points without a bucket table: with
+// points, their exact box in words 3-8; without, the point words reserved and
+// words 3-14 zero. placement (words 15-26) is written when given.
+[[nodiscard]] grid_build_status append_display_grid(run::work_space& ws, int32_t& max_surface_grid_points, int32_t n1,
+                                                    int32_t n2, const surface_grid_points* points,
+                                                    const std::array<float, 12>* placement, int32_t& position);
+
+}  // namespace hf::geometry

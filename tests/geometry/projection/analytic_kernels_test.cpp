@@ -1,0 +1,220 @@
+// The analytic and 2D-curve projection kernels on points whose feet are
+// known exactly, and on the points where each kernel must fail.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "geometry/projection/analytic_kernels.h"
+#include "geometry/projection/swept_curve_kernels.h"
+
+namespace hf::geometry {
+namespace {
+
+constexpr point3 z_axis{0, 0, 1};
+constexpr float root_half = 0.70710678f;
+
+void expect_near(const point3& got, const point3& want, float tol = 1e-5f) {
+  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tol) << "component " << c;
+}
+
+// Words of a 2D curve from (first, second) pairs.
+std::vector<int32_t> curve_words(std::initializer_list<float> values) {
+  std::vector<int32_t> w;
+  for (float v : values) w.push_back(std::bit_cast<int32_t>(v));
+  return w;
+}
+
+struct kernel_case {
+  const char* name;
+  point3 in, foot, normal;
+};
+
+TEST(AnalyticKernels, ExactFeetAndNormals) {
+  point3 p, n;
+  const auto check = [&](const kernel_case& c, int32_t fail) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(fail, 0);
+    expect_near(p, c.foot);
+    expect_near(n, c.normal);
+  };
+  const kernel_case sphere{"sphere", {0, 0, 10}, {0, 0, 4}, {0, 0, 1}};
+  p = sphere.in;
+  check(sphere, project_to_sphere(p, 4, n));
+  const kernel_case torus{"torus", {5, 0, 0}, {4, 0, 0}, {1, 0, 0}};
+  p = torus.in;
+  check(torus, project_to_torus(p, z_axis, 3, 0, 1, n));
+  const kernel_case plane{"plane by coefficients", {1, 1, 5}, {1, 1, 2}, {0, 0, 1}};
+  p = plane.in;
+  check(plane, project_to_plane_equation(p, 0, 0, 2, 4, n));
+  const kernel_case cylinder{"cylinder", {3, 0, 5}, {2, 0, 5}, {1, 0, 0}};
+  p = cylinder.in;
+  check(cylinder, project_to_cylinder(p, z_axis, 2, n));
+  const kernel_case cone{"cone", {2, 0, 0}, {1, 0, 1}, {-root_half, 0, root_half}};
+  p = cone.in;
+  project_to_cone(p, z_axis, 0.785398163f, n);
+  check(cone, 0);
+  const kernel_case lower{"cone, lower nappe", {1, 0, -1}, {1, 0, -1}, {root_half, 0, root_half}};
+  p = lower.in;
+  project_to_cone(p, z_axis, 0.785398163f, n);
+  check(lower, 0);
+  const kernel_case apex{"cone, on the axis", {0, 0, 3}, {0, 0, 0}, {0, 0, 1}};
+  p = apex.in;
+  project_to_cone(p, z_axis, 0.5f, n);
+  check(apex, 0);
+  const kernel_case split{"plane through the origin", {1, 2, 3}, {1, 2, 0}, {0, 0, 1}};
+  p = split.in;
+  unit_normal_split(p, z_axis, n);
+  check(split, 0);
+}
+
+TEST(AnalyticKernels, EllipsoidAxisPointsGoToThePoleOnTheirSide) {
+  const kernel_case cases[] = {
+      {"above", {0, 0, 5}, {0, 0, 2}, {0, 0, 1}},
+      {"centre counts as above", {0, 0, 0}, {0, 0, 2}, {0, 0, 1}},
+      {"below", {0, 0, -3}, {0, 0, -2}, {0, 0, -1}},
+      {"equator", {3, 0, 0}, {1, 0, 0}, {1, 0, 0}},
+  };
+  for (const kernel_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    point3 p = c.in, n{};
+    project_to_ellipsoid(p, z_axis, 2, 1, n);
+    expect_near(p, c.foot, 2e-4f);
+    expect_near(n, c.normal, 2e-4f);
+  }
+}
+
+TEST(AnalyticKernels, EllipsoidFootIsTheNearestPoint) {
+  point3 p{1, 0, 1}, n{};
+  project_to_ellipsoid(p, z_axis, 2, 1, n);
+  // On the ellipse x^2 + z^2 / 4 = 1, and the offset lies along the normal.
+  EXPECT_NEAR(p[0] * p[0] + p[2] * p[2] / 4, 1, 1e-4);
+  const float ox = 1 - p[0], oz = 1 - p[2];
+  EXPECT_NEAR(ox * n[2] - oz * n[0], 0, 1e-3);
+}
+
+TEST(AnalyticKernels, ParaboloidSolvesTheNearestPointCubic) {
+  // r = t^2 about z; from (2, 0, 1) the nearest-point condition is
+  // 2t^3 - 3t - 1 = 0, whose root beyond t0 is (1 + sqrt 3) / 2.
+  point3 p{2, 0, 1}, n{};
+  ASSERT_EQ(project_to_paraboloid(p, z_axis, 1, 0, 0, 0, 0, 0, n), 0);
+  const float t = (1 + std::sqrt(3.0f)) / 2;
+  expect_near(p, {t * t, 0, t}, 1e-4f);
+  const float slope = 2 * t, length = std::sqrt(1 + slope * slope);
+  expect_near(n, {1 / length, 0, -slope / length}, 1e-4f);
+}
+
+TEST(AnalyticKernels, ParaboloidNewtonStopsAtAZeroSlope) {
+  // From (3.5, 0, 1) on r = t^2 the cubic's derivative is 0 at t0 = 1.
+  point3 p{3.5f, 0, 1}, n{};
+  ASSERT_EQ(project_to_paraboloid(p, z_axis, 1, 0, 0, 0, 0, 0, n), 0);
+  expect_near(p, {1, 0, 1});
+  EXPECT_TRUE(std::isfinite(n[0]) && std::isfinite(n[2]));
+}
+
+TEST(AnalyticKernels, ClosedParaboloidAxisPoints) {
+  // r = t^2 - 1, closed by its roots -1 and 1.
+  point3 p{0, 0, 5}, n{};
+  ASSERT_EQ(project_to_paraboloid(p, z_axis, 1, 0, -1, 2, -1, 1, n), 0);
+  expect_near(p, {0, 0, 1});
+  expect_near(n, {0, 0, -1});
+  p = {0, 0, 0.5f};
+  n = {7, 7, 7};
+  EXPECT_EQ(project_to_paraboloid(p, z_axis, 1, 0, -1, 2, -1, 1, n), projection_failed);
+  expect_near(p, {0, 0, 0.5f});
+  expect_near(n, {7, 7, 7});
+  EXPECT_EQ(project_to_paraboloid(p, z_axis, 1, 0, -1, 0, -1, 1, n), projection_failed);
+}
+
+TEST(AnalyticKernels, FailuresLeaveThePoint) {
+  point3 p{0, 0, 0}, n{9, 9, 9};
+  EXPECT_EQ(project_to_sphere(p, 4, n), projection_failed);
+  p = {0, 0, 1e-20f};
+  EXPECT_EQ(project_to_sphere(p, 4, n), projection_failed);
+  expect_near(n, {9, 9, 9});
+  p = {0, 0, 5};
+  EXPECT_EQ(project_to_cylinder(p, z_axis, 2, n), projection_failed);
+  expect_near(p, {0, 0, 5});
+  expect_near(n, {0, 0, 0});  // the radial vector
+  EXPECT_EQ(project_to_torus(p, z_axis, 3, 0, 1, n), projection_failed);
+  p = {3, 0, 0};
+  EXPECT_EQ(project_to_torus(p, z_axis, 3, 0, 1, n), projection_failed);
+  expect_near(p, {3, 0, 0});
+  p = {1, 1, 1};
+  n = {9, 9, 9};
+  EXPECT_EQ(project_to_plane_equation(p, 0, 0, 0, 4, n), projection_failed);
+  expect_near(p, {1, 1, 1});
+  expect_near(n, {9, 9, 9});
+}
+
+struct revolved_case {
+  const char* name;
+  std::vector<int32_t> curve;
+  point3 in, foot, normal;
+  int32_t status;
+};
+
+TEST(SweptCurveKernels, RevolvedCurve) {
+  const std::vector<int32_t> wall = curve_words({1, 0, 1, 10});
+  const revolved_case cases[] = {
+      {"side", wall, {3, 0, 4}, {1, 0, 4}, {1, 0, 0}, 0},
+      {"first end", wall, {3, 0, -1}, {1, 0, 0}, {1, 0, 0}, foot_at_curve_end},
+      {"near the last end", wall, {3, 0, 9.8f}, {1, 0, 9.8f}, {1, 0, 0}, foot_near_curve_end},
+      {"negative radii, found on the point's side", curve_words({-1, 0, -1, 10}), {0, 3, 4}, {0, 1, 4},
+       {0, 1, 0}, 0},
+      {"axis point, curve reaching the axis", curve_words({0, 0, 1, 5}), {0, 0, 3}, {0, 0, 0}, {0, 0, 1}, 0},
+      {"inner corner: summed normals", curve_words({1, 0, 1, 10, 3, 10}), {0.9f, 0, 9.8f}, {1, 0, 9.8f},
+       {root_half, 0, -root_half}, 0},
+  };
+  for (const revolved_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    point3 p = c.in, n{};
+    EXPECT_EQ(project_to_revolved_curve(p, z_axis, curve_points{c.curve}, n), c.status);
+    expect_near(p, c.foot);
+    expect_near(n, c.normal);
+  }
+}
+
+TEST(SweptCurveKernels, RevolvedCurveFailures) {
+  const std::vector<int32_t> wall = curve_words({1, 0, 1, 10});
+  const std::vector<int32_t> collapsed = curve_words({1, 1, 1, 1, 1, 1});
+  for (const auto& [curve, in, status] : {std::tuple{wall, point3{0, 0, 4}, projection_failed},
+                                          std::tuple{collapsed, point3{3, 0, 4}, curve_without_segment}}) {
+    point3 p = in, n{5, 5, 5};
+    EXPECT_EQ(project_to_revolved_curve(p, z_axis, curve_points{curve}, n), status);
+    expect_near(p, in);
+    expect_near(n, {5, 5, 5});
+  }
+}
+
+TEST(SweptCurveKernels, ExtrudedCurve) {
+  const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const std::vector<int32_t> bend = curve_words({0, 0, 10, 0, 10, 10});
+  point3 p{12, 5, 3}, n{};
+  project_to_extruded_curve(p, std::span<const float, 9>(identity), curve_points{bend}, n);
+  expect_near(p, {10, 5, 3});
+  expect_near(n, {-1, 0, 0});
+  // Within 3 % of the corner on the winning segment: the two normals summed.
+  p = {9.9f, 2, -1};
+  project_to_extruded_curve(p, std::span<const float, 9>(identity), curve_points{bend}, n);
+  expect_near(p, {9.9f, 2, 0});
+  expect_near(n, {-root_half, 0, root_half});
+  // A frame turning local u to y and w to x.
+  const float turned[9] = {0, 0, 1, 1, 0, 0, 0, 1, 0};
+  p = {3, 12, 5};
+  project_to_extruded_curve(p, std::span<const float, 9>(turned), curve_points{bend}, n);
+  expect_near(p, {3, 10, 5});
+  expect_near(n, {0, -1, 0});
+  // No usable segment: nothing moves.
+  const std::vector<int32_t> collapsed = curve_words({2, 2, 2, 2});
+  p = {1, 2, 3};
+  n = {4, 4, 4};
+  project_to_extruded_curve(p, std::span<const float, 9>(identity), curve_points{collapsed}, n);
+  expect_near(p, {1, 2, 3});
+  expect_near(n, {4, 4, 4});
+}
+
+}  // namespace
+}  // namespace hf::geometry
