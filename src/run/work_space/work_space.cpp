@@ -51,6 +51,7 @@ void work_space::release() {
   if (base_ != nullptr) munmap(base_, page_rounded(reserved_words_ * bytes_per_word));
   base_ = nullptr;
   length_ = 0;
+  written_end_ = 0;
   reserved_words_ = 0;
   committed_bytes_ = 0;
 }
@@ -139,6 +140,7 @@ int32_t& work_space::word(int64_t n) {
     spare_word_ = 0;
     return spare_word_;
   }
+  written_end_ = std::max(written_end_, n);
   return base_[n - 1];
 }
 
@@ -150,6 +152,7 @@ int32_t work_space::word(int64_t n) const {
 
 std::span<int32_t> work_space::word_range(int64_t first, int64_t count) {
   if (first < 1 || count < 0 || count > length_ - first + 1) return {};
+  written_end_ = std::max(written_end_, first + count - 1);
   return {base_ + (first - 1), static_cast<std::size_t>(count)};
 }
 
@@ -207,6 +210,7 @@ void work_space::move_words_up(int64_t first, int64_t last, int64_t distance) {
 }
 
 void work_space::clear_words(int64_t first, int64_t count) {
+  count = std::min(count, written_end_ - first + 1);
   if (count <= 0) return;
   zero_words(word_range(first, count), count);
 }
@@ -369,6 +373,9 @@ bool work_space::change_ws_array_length(int slot, int64_t difference) {
 }
 
 bool work_space::check_work_space_claim(int64_t new_used_end) {
+  // Every array so far lies at or below the used end; the words this call
+  // adds are fresh unless an earlier layout (or run) reached them.
+  written_end_ = std::max(written_end_, used_end_);
   const int64_t mark = std::max<int64_t>(claimed_mark_, 1);
   if (new_used_end >= mark) {
     if (!claim_work_space_words(mark, new_used_end + ws_claim_step_words - mark)) return false;
