@@ -1,42 +1,66 @@
 #!/usr/bin/env bash
 # Times the graded-block command files with -nogui (the run meshes the block,
-# loads the merge phase and ends) and prints wall time and peak memory. When
-# gmsh is installed the same graded box is meshed with it too (one transfinite
-# volume, recombined, 3D mesh only) and the time ratio is printed.
+# loads the merge phase and ends): wall time and peak memory, the median of
+# $runs runs, with transparent huge pages for malloc off and on
+# (GLIBC_TUNABLES=glibc.malloc.hugetlb=1), with every core and with one
+# thread. When gmsh is on the PATH (nothing is installed here) the same
+# graded box is meshed with it in the same run: one transfinite volume,
+# recombined, "Mesh 3;" in the script and nothing written, one thread.
 # Usage: bench/run_graded_blocks.sh [path/to/hexforge]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-hexforge="${1:-$here/../build/hexforge}"
+hexforge="$(realpath "${1:-$here/../build/hexforge}")"
+[ -x "$hexforge" ] || { echo "no hexforge at $hexforge" >&2; exit 1; }
+runs="${RUNS:-3}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-measure() {  # prints "seconds kilobytes" of the command
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" > "$work/out" 2>&1 || { cat "$work/out"; return 1; }
-  cat "$work/time"
+median_of() {  # "seconds kilobytes": the median wall time and its run's peak memory
+  sort -n | awk '{ t[NR] = $1; m[NR] = $2 } END { i = int((NR + 1) / 2); print t[i], m[i] }'
 }
 
-gmsh_geo() {  # the graded unit cube with n elements a side
+measure() {  # prints the median "seconds kilobytes" of $runs runs of the command
+  : > "$work/times"
+  for _ in $(seq "$runs"); do
+    /usr/bin/time -f "%e %M" -o "$work/time" "$@" > "$work/out" 2>&1 || { cat "$work/out" >&2; exit 1; }
+    cat "$work/time" >> "$work/times"
+  done
+  median_of < "$work/times"
+}
+
+gmsh_geo() {  # the graded unit cube with n elements a side, meshed and not written
   local n=$1
   cat <<GEO
 Point(1) = {0, 0, 0}; Point(2) = {1, 0, 0}; Point(3) = {1, 1, 0}; Point(4) = {0, 1, 0};
 Line(1) = {1, 2}; Line(2) = {2, 3}; Line(3) = {4, 3}; Line(4) = {1, 4};
 Curve Loop(1) = {1, 2, -3, -4}; Plane Surface(1) = {1};
-Transfinite Curve {1, 3} = $((n + 1)) Using Progression 1.02;
-Transfinite Curve {4, 2} = $((n + 1)) Using Progression 1.02;
-Transfinite Surface {1}; Recombine Surface {1};
-Extrude {0, 0, 1} { Surface{1}; Layers{ {$n}, {1} }; Recombine; }
+out[] = Extrude {0, 0, 1} { Surface{1}; };
+Transfinite Curve {:} = $((n + 1)) Using Progression 1.02;
+Transfinite Surface {:}; Recombine Surface {:};
+Transfinite Volume {out[1]};
+Mesh 3;
 GEO
 }
 
-printf '%-8s %10s %10s %12s %8s\n' "n" "bricks" "wall (s)" "peak (MB)" "gmsh"
+cores=$(nproc)
+echo "cores: $cores; THP: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown)"
+printf '%-5s %-4s %8s %8s %10s %10s %10s %8s\n' "n" "thp" "bricks" "threads" "wall (s)" "peak (MB)" "gmsh (s)" "ratio"
 for n in 50 100 150; do
   cp "$here/graded_block_$n.hf" "$work/case.hf"
-  read -r seconds kilobytes < <(cd "$work" && measure "$hexforge" -nogui i=case.hf)
-  ratio="-"
+  gmsh_time="-"
   if command -v gmsh > /dev/null; then
     gmsh_geo "$n" > "$work/box.geo"
-    read -r gseconds _ < <(measure gmsh -3 "$work/box.geo" -o "$work/box.msh")
-    ratio=$(awk -v a="$seconds" -v b="$gseconds" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+    read -r gmsh_time _ < <(measure gmsh -nt 1 "$work/box.geo" -)
   fi
-  printf '%-8s %10d %10s %12.1f %8s\n' "$n" $((n * n * n)) "$seconds" "$(awk -v k="$kilobytes" 'BEGIN { print k / 1024 }')" "$ratio"
+  for thp in off on; do
+    tunables=""
+    [ "$thp" = on ] && tunables="glibc.malloc.hugetlb=1"
+    for threads in "$cores" 1; do
+      read -r seconds kilobytes < <(cd "$work" && GLIBC_TUNABLES="$tunables" measure "$hexforge" -nogui "threads=$threads" i=case.hf)
+      ratio="-"
+      [ "$gmsh_time" != "-" ] && ratio=$(awk -v a="$seconds" -v b="$gmsh_time" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
+      printf '%-5s %-4s %8d %8d %10s %10.1f %10s %8s\n' "$n" "$thp" $((n * n * n)) "$threads" "$seconds" \
+        "$(awk -v k="$kilobytes" 'BEGIN { print k / 1024 }')" "$gmsh_time" "$ratio"
+    done
+  done
 done
