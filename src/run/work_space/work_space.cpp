@@ -75,6 +75,10 @@ bool work_space::allocate(int64_t words, int64_t reserve_words) {
     munmap(block, page_rounded(reserve * bytes_per_word));
     return false;
   }
+  // Huge pages where the system grants them on request: a large model
+  // touches millions of fresh pages, and each fault costs more than the
+  // words written into it.
+  (void)madvise(block, page_rounded(reserve * bytes_per_word), MADV_HUGEPAGE);
   base_ = static_cast<int32_t*>(block);
   length_ = words;
   reserved_words_ = reserve;
@@ -266,6 +270,9 @@ bool work_space::grow_ws_arrays() {
   // below it still need; earlier arrays stay once nothing remains.
   int64_t handled_start = old_used_end + 1;
   int64_t remaining = total;
+  // The words a slot gains were either never written (above stale_end) or
+  // left by the arrays that moved away from them.
+  const int64_t stale_end = written_end_;
   for (int i = layout_count_ - 1; i >= 0 && remaining > 0; --i) {
     const int slot = layout_[static_cast<std::size_t>(i)];
     const int64_t excess = ws_array_excess_[slot];
@@ -280,7 +287,7 @@ bool work_space::grow_ws_arrays() {
     ws_array_lengths_[slot] = static_cast<int32_t>(ws_array_lengths_[slot] + excess);
     ws_array_excess_[slot] = 0;
     remaining -= growth;
-    clear_words(old_end + remaining, growth);
+    clear_words(old_end + remaining, std::min(growth, stale_end - (old_end + remaining) + 1));
     ws_array_offsets_[slot] = static_cast<int32_t>(ws_array_offsets_[slot] + remaining);
     handled_start = old_end;
   }
@@ -312,6 +319,9 @@ bool work_space::create_slot(int slot, int64_t length) {
                                 slot != slot_number(ws_slot::node_set_headers) && slot != slot_number(ws_slot::node_set_cells);
   int64_t offset = old_used_end + 1;
   int position = layout_count_;
+  // Words above this one were never written before the move below: they
+  // still read 0 wherever the move leaves them alone.
+  const int64_t stale_end = written_end_;
   if (before_node_sets) {
     offset = ws_array_offsets_[slot_number(ws_slot::node_set_descriptions)];
     position = layout_position(slot_number(ws_slot::node_set_descriptions));
@@ -329,7 +339,7 @@ bool work_space::create_slot(int slot, int64_t length) {
   ws_array_lengths_[slot] = static_cast<int32_t>(length);
   ws_array_capacities_[slot] = static_cast<int32_t>(capacity);
   // New storage reads 0 even where an earlier run or a move left words.
-  clear_words(offset, capacity);
+  clear_words(offset, std::min(capacity, stale_end - offset + 1));
   return true;
 }
 
@@ -359,6 +369,7 @@ bool work_space::change_ws_array_length(int slot, int64_t difference) {
 
   const int32_t offset = ws_array_offsets_[slot];
   const int64_t old_end = offset + capacity;  // first word behind the slot
+  const int64_t stale_end = written_end_;
   move_words_up(old_end, old_used_end, growth);
   for (int i = 0; i < layout_count_; ++i) {
     const int other = layout_[static_cast<std::size_t>(i)];
@@ -366,7 +377,7 @@ bool work_space::change_ws_array_length(int slot, int64_t difference) {
       ws_array_offsets_[other] = static_cast<int32_t>(ws_array_offsets_[other] + growth);
     }
   }
-  clear_words(old_end, growth);
+  clear_words(old_end, std::min(growth, stale_end - old_end + 1));
   ws_array_lengths_[slot] = static_cast<int32_t>(length + difference);
   ws_array_capacities_[slot] = static_cast<int32_t>(capacity + growth);
   return true;
