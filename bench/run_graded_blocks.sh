@@ -15,14 +15,18 @@ runs="${RUNS:-3}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-median_of() {  # "seconds kilobytes": the median wall time and its run's peak memory
-  sort -n | awk '{ t[NR] = $1; m[NR] = $2 } END { i = int((NR + 1) / 2); print t[i], m[i] }'
+median_of() {  # "seconds kilobytes cpu": the median wall time, its run's peak memory, the median CPU time
+  local lines wall_memory cpu
+  lines=$(cat)
+  wall_memory=$(sort -n <<< "$lines" | awk '{ t[NR] = $1; m[NR] = $2 } END { i = int((NR + 1) / 2); print t[i], m[i] }')
+  cpu=$(awk '{ print $3 + $4 }' <<< "$lines" | sort -n | awk '{ c[NR] = $1 } END { print c[int((NR + 1) / 2)] }')
+  echo "$wall_memory $cpu"
 }
 
 measure() {  # prints the median "seconds kilobytes" of $runs runs of the command
   : > "$work/times"
   for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %M" -o "$work/time" "$@" > "$work/out" 2>&1 || { cat "$work/out" >&2; exit 1; }
+    /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" > "$work/out" 2>&1 || { cat "$work/out" >&2; exit 1; }
     cat "$work/time" >> "$work/times"
   done
   median_of < "$work/times"
@@ -44,23 +48,26 @@ GEO
 
 cores=$(nproc)
 echo "cores: $cores; THP: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown)"
-printf '%-5s %-4s %8s %8s %10s %10s %10s %8s\n' "n" "thp" "bricks" "threads" "wall (s)" "peak (MB)" "gmsh (s)" "ratio"
+# The CPU columns (user + system) are steadier than the wall times on a
+# loaded machine; with several threads the CPU time is the sum over them.
+printf '%-5s %-4s %8s %8s %10s %10s %10s %8s %9s %10s\n' "n" "thp" "bricks" "threads" "wall (s)" "peak (MB)" "gmsh (s)" "ratio" "cpu (s)" "gmsh cpu"
 for n in 50 100 150; do
   cp "$here/graded_block_$n.hf" "$work/case.hf"
   gmsh_time="-"
+  gmsh_cpu="-"
   if command -v gmsh > /dev/null; then
     gmsh_geo "$n" > "$work/box.geo"
-    read -r gmsh_time _ < <(measure gmsh -nt 1 "$work/box.geo" -)
+    read -r gmsh_time _ gmsh_cpu < <(measure gmsh -nt 1 "$work/box.geo" -)
   fi
   for thp in off on; do
     tunables=""
     [ "$thp" = on ] && tunables="glibc.malloc.hugetlb=1"
     for threads in "$cores" 1; do
-      read -r seconds kilobytes < <(cd "$work" && GLIBC_TUNABLES="$tunables" measure "$hexforge" -nogui "threads=$threads" i=case.hf)
+      read -r seconds kilobytes cpu < <(cd "$work" && GLIBC_TUNABLES="$tunables" measure "$hexforge" -nogui "threads=$threads" i=case.hf)
       ratio="-"
       [ "$gmsh_time" != "-" ] && ratio=$(awk -v a="$seconds" -v b="$gmsh_time" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
-      printf '%-5s %-4s %8d %8d %10s %10.1f %10s %8s\n' "$n" "$thp" $((n * n * n)) "$threads" "$seconds" \
-        "$(awk -v k="$kilobytes" 'BEGIN { print k / 1024 }')" "$gmsh_time" "$ratio"
+      printf '%-5s %-4s %8d %8d %10s %10.1f %10s %8s %9.2f %10s\n' "$n" "$thp" $((n * n * n)) "$threads" "$seconds" \
+        "$(awk -v k="$kilobytes" 'BEGIN { print k / 1024 }')" "$gmsh_time" "$ratio" "$cpu" "$gmsh_cpu"
     done
   done
 done
