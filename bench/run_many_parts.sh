@@ -8,7 +8,8 @@
 #   run_many_parts.sh [hexforge] [runs]
 #
 # Each count is run `runs` times (default 3) and the median wall time is
-# printed with the peak memory of that run.
+# printed with the peak memory of that run, and the median user + system CPU
+# time (steadier than the wall time on a loaded machine).
 set -euo pipefail
 hexforge=${1:-build/hexforge}
 runs=${2:-3}
@@ -31,21 +32,25 @@ write_parts() {  # count file
 time_case() {  # file
   local times=()
   for ((r = 0; r < runs; r++)); do
-    ( cd "$work" && HOME="$work" TMPDIR="$work" /usr/bin/time -f "%e %M" -o "$work/time.$r" \
+    ( cd "$work" && HOME="$work" TMPDIR="$work" /usr/bin/time -f "%e %M %U %S" -o "$work/time.$r" \
         "$hexforge" -nogui "i=$(basename "$1")" > "$work/out.$r" )
     times+=("$(cat "$work/time.$r")")
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk -v m=$((runs / 2 + 1)) 'NR == m { print }'
+  local wall_memory cpu
+  wall_memory=$(printf '%s\n' "${times[@]}" | sort -n | awk -v m=$((runs / 2 + 1)) 'NR == m { print $1, $2 }')
+  cpu=$(printf '%s\n' "${times[@]}" | awk '{ print $3 + $4 }' | sort -n | awk -v m=$((runs / 2 + 1)) 'NR == m')
+  echo "$wall_memory $cpu"
 }
 
-printf '%-8s %10s %12s\n' parts "wall (s)" "peak (MB)"
-declare -A wall
+printf '%-8s %10s %12s %10s\n' parts "wall (s)" "peak (MB)" "cpu (s)"
+declare -A wall cpu
 for n in 2500 20000; do
   write_parts "$n" "$work/parts_$n.hf"
-  read -r seconds kilobytes < <(time_case "$work/parts_$n.hf")
+  read -r seconds kilobytes cpu_seconds < <(time_case "$work/parts_$n.hf")
   grep -q "NORMAL TERMINATION" "$work/out.0" || { echo "run of $n parts failed" >&2; exit 1; }
   wall[$n]=$seconds
-  printf '%-8s %10s %12.1f\n' "$n" "$seconds" "$(echo "$kilobytes / 1024" | bc -l)"
+  cpu[$n]=$cpu_seconds
+  printf '%-8s %10s %12.1f %10s\n' "$n" "$seconds" "$(echo "$kilobytes / 1024" | bc -l)" "$cpu_seconds"
 done
-echo "ratio 20000 / 2500: $(echo "scale=2; ${wall[20000]} / ${wall[2500]}" | bc -l) (at most 8 wanted)"
+echo "ratio 20000 / 2500: wall $(echo "scale=2; ${wall[20000]} / ${wall[2500]}" | bc -l), cpu $(echo "scale=2; ${cpu[20000]} / ${cpu[2500]}" | bc -l) (at most 8 wanted)"
 echo "cores: $(nproc); transparent huge pages: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown)"

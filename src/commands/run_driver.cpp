@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/command_context.h"
@@ -28,6 +30,7 @@ namespace {
 
 constexpr int64_t default_work_space_words = 5'000'000;
 constexpr int64_t max_work_space_megabytes = 2000;
+constexpr int32_t max_thread_count = 1024;
 
 void print_line(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -91,6 +94,18 @@ void refuse_second_command_file() {
   platform::fatal_exit(1);
 }
 
+// The count of "threads=N" (or of HEXFORGE_THREADS), 0 when absent or not
+// a whole number from 1 to max_thread_count.
+int32_t parse_thread_count(std::string_view text) {
+  if (text.empty() || text.size() > 4) return 0;
+  int32_t n = 0;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n <= max_thread_count ? n : 0;
+}
+
 }  // namespace
 
 int64_t get_work_space_size() {
@@ -123,6 +138,11 @@ void read_command_line_options(run::run_context& rc) {
     const std::string arg = platform::get_argument(n);
     if (arg == "-nogui") rc.io.windows_enabled = 0;
     if (arg == "-v") version = true;
+    if (arg.rfind("threads=", 0) == 0) rc.thread_count = parse_thread_count(std::string_view(arg).substr(8));
+  }
+  if (rc.thread_count == 0) {
+    const char* threads = std::getenv("HEXFORGE_THREADS");
+    if (threads != nullptr) rc.thread_count = parse_thread_count(threads);
   }
   if (version) {
     print_line(version_line());

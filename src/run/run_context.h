@@ -93,6 +93,9 @@ struct run_context {
   point_buffer points;                            // the buffer of the global point file
   global_transformation_stack global_transforms;  // of the part copy being generated
   scratch_record_files scratch{io};               // the record files of shells, bricks, ...
+  // Workers of the parallel mesh fills: threads=N on the command line, else
+  // HEXFORGE_THREADS, else 0 (every core). Any count gives the same mesh.
+  int32_t thread_count = 0;
 };
 
 }  // namespace hf::run

@@ -174,7 +174,7 @@ float size_bucket_grid_cell(int64_t max_cells, float a, float b, float c) {
 
 int32_t bucket_grid::cell_index(int axis, float coordinate) const {
   const auto a = static_cast<std::size_t>(axis);
-  const float t = (coordinate - origin[a]) * inverse_edge;
+  const float t = (coordinate - origin[a]) * inverse_edge[a];
   const int32_t last = cells[a] - 1;
   if (!(t >= 0.0f)) return 0;  // below the box, or not a number
   if (t >= static_cast<float>(last)) return last;
@@ -210,8 +210,72 @@ bucket_grid fit_bucket_grid(const std::array<float, 3>& origin, const std::array
     count_cells(h);
   }
   g.edge = h;
-  g.inverse_edge = 1.0f / h;
+  g.inverse_edge.fill(1.0f / h);
   return g;
+}
+
+axis_level_counter::axis_level_counter(const std::array<float, 3>& origin, const std::array<float, 3>& extents,
+                                       int64_t point_count, float min_edge)
+    : origin_(origin), extents_(extents), point_count_(point_count) {
+  const float slab_floor = tolerance_cell_margin * std::max(min_edge, 0.0f);
+  for (std::size_t a = 0; a < 3; ++a) {
+    int64_t slabs = 1;
+    if (extents[a] > 0.0f && std::isfinite(extents[a])) {
+      slabs = std::max<int64_t>(point_count, 1);
+      if (slab_floor > 0.0f) slabs = std::min(slabs, int_part(extents[a] / slab_floor));
+      slabs = std::max<int64_t>(slabs, 1);
+    }
+    inverse_slab_[a] = slabs > 1 ? static_cast<float>(slabs) / extents[a] : 0.0f;
+    occupied_[a].assign(static_cast<std::size_t>(slabs), false);
+  }
+}
+
+void axis_level_counter::add(float x, float y, float z) {
+  const std::array<float, 3> p{x, y, z};
+  for (std::size_t a = 0; a < 3; ++a) {
+    const float t = (p[a] - origin_[a]) * inverse_slab_[a];
+    const auto last = static_cast<int64_t>(occupied_[a].size()) - 1;
+    const int64_t s = !(t >= 0.0f) ? 0 : t >= static_cast<float>(last) ? last : static_cast<int64_t>(t);
+    occupied_[a][static_cast<std::size_t>(s)] = true;
+  }
+}
+
+bucket_grid axis_level_counter::grid() const {
+  std::array<double, 3> levels{};
+  for (std::size_t a = 0; a < 3; ++a) {
+    levels[a] = static_cast<double>(std::count(occupied_[a].begin(), occupied_[a].end(), true));
+    levels[a] = std::max(levels[a], 1.0);
+  }
+  // Scaled down alike on every axis until there are fewer cells than points.
+  const double target = static_cast<double>(std::max<int64_t>(point_count_ - 1, 1));
+  const double product = levels[0] * levels[1] * levels[2];
+  const double scale = product > target ? std::cbrt(target / product) : 1.0;
+  bucket_grid g;
+  g.origin = origin_;
+  for (std::size_t a = 0; a < 3; ++a) {
+    const auto most = static_cast<int64_t>(occupied_[a].size());
+    const auto scaled = static_cast<int64_t>(std::ceil(levels[a] * scale));
+    g.cells[a] = static_cast<int32_t>(std::clamp<int64_t>(scaled, 1, std::min(most, static_cast<int64_t>(levels[a]))));
+  }
+  // The axis of most cells gives up one at a time until the count fits.
+  while (g.cell_count() >= point_count_ && g.cell_count() > 1) {
+    const auto widest = static_cast<std::size_t>(std::max_element(g.cells.begin(), g.cells.end()) - g.cells.begin());
+    --g.cells[widest];
+  }
+  g.edge = 0.0f;
+  for (std::size_t a = 0; a < 3; ++a) {
+    const float edge = extents_[a] > 0.0f ? extents_[a] / static_cast<float>(g.cells[a]) : 1.0f;
+    g.inverse_edge[a] = 1.0f / edge;
+    g.edge = g.edge == 0.0f ? edge : std::min(g.edge, edge);
+  }
+  return g;
+}
+
+double mean_cell_load(std::span<const int32_t> cell_counts, int64_t points) {
+  if (points <= 0) return 0.0;
+  double sum = 0.0;
+  for (const int32_t c : cell_counts) sum += static_cast<double>(c) * c;
+  return sum / static_cast<double>(points);
 }
 
 void bucket_box::add(float x, float y, float z) {

@@ -1,12 +1,14 @@
-// Spatial bucket grid: a uniform grid of cubic cells over a box, with the
-// points of each cell listed together by one counting sort, so that a
-// neighbour search visits the 27 cells around a point instead of every point.
+// Spatial bucket grid: a uniform grid of cubic cells over a box (or of cells
+// shaped by the spread of the points along each axis), with the points of each
+// cell listed together by one counting sort, so that a neighbour search visits
+// the 27 cells around a point instead of every point.
 // The node merge, the surface readers and the point-set fitting share it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace hf::merge {
 
@@ -22,13 +24,13 @@ inline constexpr float undefined_point_coordinate = 3.16e18f;
 // The result is always finite.
 [[nodiscard]] float size_bucket_grid_cell(int64_t max_cells, float a, float b, float c);
 
-// The grid over a box: cell edge, its inverse and the cells along each axis.
-// Cell coordinates are 0-based; cells are numbered from 1,
-// c = (iz ny + iy) nx + ix + 1.
+// The grid over a box: cell edge, the inverse edge along each axis (1/h on
+// every axis for cubic cells) and the cells along each axis. Cell coordinates
+// are 0-based; cells are numbered from 1, c = (iz ny + iy) nx + ix + 1.
 struct bucket_grid {
   std::array<float, 3> origin{};       // minimum corner
   float edge = 1.0f;                   // h
-  float inverse_edge = 1.0f;           // 1/h
+  std::array<float, 3> inverse_edge{1.0f, 1.0f, 1.0f};
   std::array<int32_t, 3> cells{1, 1, 1};  // nx, ny, nz
   int64_t cell_count() const { return int64_t{cells[0]} * cells[1] * cells[2]; }
   // Cell coordinate along an axis, clamped into 0..cells-1 (a coordinate
@@ -50,6 +52,33 @@ struct bucket_grid {
 // be negative; a zero or non-finite edge becomes one cell over the box.
 [[nodiscard]] bucket_grid fit_bucket_grid(const std::array<float, 3>& origin, const std::array<float, 3>& extents,
                                           int64_t point_count, float min_edge);
+
+// The coordinate levels of a point set along each axis, counted in slabs of
+// at least min_edge, from which a grid of cells shaped per axis is made: a
+// long thin block with few nodes across, or a block whose nodes crowd along
+// one axis, would put many points in each cubic cell and make the search
+// quadratic in them.
+class axis_level_counter {
+ public:
+  axis_level_counter(const std::array<float, 3>& origin, const std::array<float, 3>& extents, int64_t point_count,
+                     float min_edge);
+  void add(float x, float y, float z);
+  // A grid of fewer cells than the points (at most as many as there are
+  // occupied slabs along each axis), each edge at least min_edge, so that
+  // each axis gets cells in proportion to its levels.
+  [[nodiscard]] bucket_grid grid() const;
+
+ private:
+  std::array<float, 3> origin_{};
+  std::array<float, 3> extents_{};
+  std::array<float, 3> inverse_slab_{};
+  std::array<std::vector<bool>, 3> occupied_;
+  int64_t point_count_ = 0;
+};
+
+// The mean count of points a search of the grid meets in the point's own
+// cell: the sum of the squared cell counts over the points.
+[[nodiscard]] double mean_cell_load(std::span<const int32_t> cell_counts, int64_t points);
 
 // The box of points enlarged as the grid users do: each minimum moved down
 // by 0.001 times its extent, each extent multiplied by 1.002. Empty (an

@@ -286,6 +286,27 @@ search_result search_buckets(const numbering_context& c, int32_t n, int32_t p) {
   return best;
 }
 
+// A mean cell load (points met in a point's own cell) above which the
+// cubic grid is tried against one shaped per axis, and the gain the shaped
+// one must bring to be kept: balanced models keep the cubic grid.
+constexpr double crowded_cell_load = 64.0;
+constexpr double crowded_cell_gain = 4.0;
+
+// ends[c] = the bucketed points of cell c (ends[0] = 0, ends must hold the
+// cell count + 1 words); returns the points counted.
+template <typename Bucketed>
+int64_t count_bucket_points(std::span<int32_t> ends, const bucket_grid& grid, const node_table_view& nodes,
+                            const Bucketed& is_bucketed) {
+  std::fill_n(ends.begin(), grid.cell_count() + 1, 0);
+  int64_t counted = 0;
+  for (int32_t m = 1; m <= nodes.node_count; ++m) {
+    if (!is_bucketed(m)) continue;
+    ++ends[static_cast<std::size_t>(grid.cell_of(nodes.x(m), nodes.y(m), nodes.z(m)))];
+    ++counted;
+  }
+  return counted;
+}
+
 // The per-part line: count, then the two parts.
 void write_part_pair_line(run::command_io& io, int32_t count, int32_t first, int32_t second) {
   run::write_message(io, run::format_integer(count, 5) + " nodes merged between parts " +
@@ -386,13 +407,10 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
   std::array<float, 3> origin{};
   std::array<float, 3> extents{};
   box.enlarged(origin, extents);
-  const bucket_grid grid = fit_bucket_grid(origin, extents, n_count, largest);
-  const int64_t cells = grid.cell_count();
+  bucket_grid grid = fit_bucket_grid(origin, extents, n_count, largest);
 
   // Buckets: the candidate flags (surface merge) sit in the mark words.
   for (int32_t m = 1; m <= nodes.node_count; ++m) nodes.merged_number(m) = 0;
-  std::fill_n(work.ends.begin(), cells + 1, 0);
-  std::fill_n(work.reps.begin(), cells + 1, 0);
   if (mode == merge_mode::surface) {
     std::fill(work.marks.begin(), work.marks.end(), 0);
     if (mark_stp_candidate_nodes(mc, work.marks, parts.table, parts.count) != 0) return merge_status::failed;
@@ -401,9 +419,28 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
     return nodes.x(m) < undefined_coordinate && is_active(active, m) &&
            (mode == merge_mode::all_active || work.marks[static_cast<std::size_t>(m - 1)] == 1);
   };
-  for (int32_t m = 1; m <= nodes.node_count; ++m) {
-    if (is_bucketed(m)) ++work.ends[static_cast<std::size_t>(grid.cell_of(nodes.x(m), nodes.y(m), nodes.z(m)))];
+  const int64_t bucketed_count = count_bucket_points(work.ends, grid, nodes, is_bucketed);
+  // Cubic cells that crowd the points (few nodes across a long part, or
+  // nodes packed along one axis) give way to cells shaped per axis.
+  if (mean_cell_load(work.ends.first(static_cast<std::size_t>(grid.cell_count()) + 1), bucketed_count) >
+      crowded_cell_load) {
+    axis_level_counter levels(origin, extents, n_count, largest);
+    for (int32_t m = 1; m <= nodes.node_count; ++m) {
+      if (is_bucketed(m)) levels.add(nodes.x(m), nodes.y(m), nodes.z(m));
+    }
+    const bucket_grid cubic = grid;
+    const double cubic_load = mean_cell_load(work.ends.first(static_cast<std::size_t>(cubic.cell_count()) + 1),
+                                             bucketed_count);
+    grid = levels.grid();
+    (void)count_bucket_points(work.ends, grid, nodes, is_bucketed);
+    if (!(mean_cell_load(work.ends.first(static_cast<std::size_t>(grid.cell_count()) + 1), bucketed_count) <
+          cubic_load / crowded_cell_gain)) {
+      grid = cubic;
+      (void)count_bucket_points(work.ends, grid, nodes, is_bucketed);
+    }
   }
+  const int64_t cells = grid.cell_count();
+  std::fill_n(work.reps.begin(), cells + 1, 0);
   for (int64_t c = 1; c <= cells; ++c) work.ends[static_cast<std::size_t>(c)] += work.ends[static_cast<std::size_t>(c - 1)];
   for (int64_t c = 1; c <= cells; ++c) work.reps[static_cast<std::size_t>(c)] = work.ends[static_cast<std::size_t>(c - 1)];
   // Which nodes are bucketed is kept apart from the marks, which are rebuilt below.

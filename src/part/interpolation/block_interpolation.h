@@ -11,7 +11,8 @@
 // The grid-line fillers of the edge pass are interpolate_line_nodes_i/j/k
 // (line_nodes.h), the same ones the lin regions use.
 //
-// Nothing is allocated and nothing is reported.
+// Nothing is reported; the interior pass allocates its section measures
+// and may run on several threads (parallel_rows.h).
 #pragma once
 
 #include <cstdint>
@@ -39,6 +40,9 @@ enum class block_pass : int32_t {
 struct block_mesh_context {
     region_list_context regions;
     int32_t element_order = 1;  // the node step s: 1 linear, 2 quadratic
+    // Workers of the interior fill (resolve_thread_count: 0 every core).
+    // Any count places the same bits.
+    int32_t thread_count = 1;
 };
 
 // The words of the mid-edge reset after a fill: the element order and the

@@ -5,9 +5,13 @@
 // comment, in single precision.
 #include "part/interpolation/block_transfinite.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "part/interpolation/node_grid.h"
+#include "part/interpolation/parallel_rows.h"
 #include "part/interpolation/region_node_flags.h"
 #include "part/node_arrays/live_tests.h"
 
@@ -26,6 +30,9 @@ using interpolation_detail::quad_measure;
 std::size_t at(int n) { return static_cast<std::size_t>(n); }
 
 bool is_placed(int32_t code) { return code <= node_status::interpolated; }
+
+// The smallest share of an interior fill worth a thread of its own.
+constexpr int64_t min_chunk_nodes = 16'384;
 bool holds_coordinates(int32_t code) { return code >= node_status::ratio_stamp && code <= node_status::given_corner; }
 
 float weight_at(const lin_weight_vectors& w, int d, int32_t n) {
@@ -244,48 +251,75 @@ void fill_sub_block_interior(const block_mesh_context& ctx, part_node_arrays& no
         measure[c][0] = section_measure(grid, lo, hi, c, lo[at(c)], a, b);
         measure[c][1] = section_measure(grid, lo, hi, c, hi[at(c)], a, b);
     }
-
-    for (int32_t i = i1 + s; i <= i2 - s; i += s) {
-        const float u = weight_at(weights, 0, i);
-        const float si = section_measure(grid, lo, hi, 0, i, 1, 2);
-        for (int32_t j = j1 + s; j <= j2 - s; j += s) {
-            const float v = weight_at(weights, 1, j);
-            const float sj = section_measure(grid, lo, hi, 1, j, 0, 2);
-            for (int32_t k = k1 + s; k <= k2 - s; k += s) {
-                const float w = weight_at(weights, 2, k);
-                const float sk = section_measure(grid, lo, hi, 2, k, 0, 1);
-                const index3 p{i, j, k};
-                // The k patches enter the blend; the i and j patches only a
-                // deflated face point.
-                const auto face_point = [&](int c, int32_t g, float section, float size) {
-                    const point3 node = grid.get(with(p, c, g));
-                    if (size <= section) return node;
-                    return pulled_toward(node, section, size, face_patch(grid, weights, lo, hi, c, g, p));
-                };
-                const point3 tk1 = face_patch(grid, weights, lo, hi, 2, k1, p);
-                const point3 tk2 = face_patch(grid, weights, lo, hi, 2, k2, p);
-                const point3 gi1 = face_point(0, i1, si, measure[0][0]);
-                const point3 gi2 = face_point(0, i2, si, measure[0][1]);
-                const point3 gj1 = face_point(1, j1, sj, measure[1][0]);
-                const point3 gj2 = face_point(1, j2, sj, measure[1][1]);
-                const point3 gk1 = pulled_toward(grid.get({i, j, k1}), sk, measure[2][0], tk1);
-                const point3 gk2 = pulled_toward(grid.get({i, j, k2}), sk, measure[2][1], tk2);
-                const point3 e11 = grid.get({i1, j1, k});
-                const point3 e21 = grid.get({i2, j1, k});
-                const point3 e12 = grid.get({i1, j2, k});
-                const point3 e22 = grid.get({i2, j2, k});
-                point3 result{};
-                for (std::size_t n = 0; n < 3; ++n) {
-                    const float side = u * gi1[n] + (1.0F - u) * gi2[n] -
-                                       v * (u * e11[n] + (1.0F - u) * e21[n] - gj1[n]) -
-                                       (1.0F - v) * (u * e12[n] + (1.0F - u) * e22[n] - gj2[n]);
-                    result[n] = side - w * (tk1[n] - gk1[n]) - (1.0F - w) * (tk2[n] - gk2[n]);
-                }
-                grid.put(p, result);
-                grid.set_status(p, node_status::interpolated);
-            }
+    // The cross-section measure through every interior index of each
+    // direction (entry n at index lo + (n + 1) s): read only, shared by the
+    // workers.
+    std::array<std::vector<float>, 3> sections;
+    for (int c = 0; c < 3; ++c) {
+        int a = 0;
+        int b = 0;
+        plane_directions(c, a, b);
+        std::vector<float>& v = sections[at(c)];
+        v.reserve(at((hi[at(c)] - lo[at(c)]) / s));
+        for (int32_t g = lo[at(c)] + s; g <= hi[at(c)] - s; g += s) {
+            v.push_back(section_measure(grid, lo, hi, c, g, a, b));
         }
     }
+
+    // Each node reads only the six faces and the edges along k, which no
+    // node of the interior is, so the k planes are independent: they are
+    // split among the workers, and the bits do not depend on their number.
+    const auto fill_planes = [&](int32_t first, int32_t last) {
+        node_grid out(nodes, false);
+        for (int32_t kn = first; kn < last; ++kn) {
+            const int32_t k = k1 + (kn + 1) * s;
+            const float w = weight_at(weights, 2, k);
+            const float sk = sections[2][at(kn)];
+            for (int32_t j = j1 + s, jn = 0; j <= j2 - s; j += s, ++jn) {
+                const float v = weight_at(weights, 1, j);
+                const float sj = sections[1][at(jn)];
+                for (int32_t i = i1 + s, in = 0; i <= i2 - s; i += s, ++in) {
+                    const float u = weight_at(weights, 0, i);
+                    const float si = sections[0][at(in)];
+                    const index3 p{i, j, k};
+                    // The k patches enter the blend; the i and j patches
+                    // only a deflated face point.
+                    const auto face_point = [&](int c, int32_t g, float section, float size) {
+                        const point3 node = grid.get(with(p, c, g));
+                        if (size <= section) return node;
+                        return pulled_toward(node, section, size, face_patch(grid, weights, lo, hi, c, g, p));
+                    };
+                    const point3 tk1 = face_patch(grid, weights, lo, hi, 2, k1, p);
+                    const point3 tk2 = face_patch(grid, weights, lo, hi, 2, k2, p);
+                    const point3 gi1 = face_point(0, i1, si, measure[0][0]);
+                    const point3 gi2 = face_point(0, i2, si, measure[0][1]);
+                    const point3 gj1 = face_point(1, j1, sj, measure[1][0]);
+                    const point3 gj2 = face_point(1, j2, sj, measure[1][1]);
+                    const point3 gk1 = pulled_toward(grid.get({i, j, k1}), sk, measure[2][0], tk1);
+                    const point3 gk2 = pulled_toward(grid.get({i, j, k2}), sk, measure[2][1], tk2);
+                    const point3 e11 = grid.get({i1, j1, k});
+                    const point3 e21 = grid.get({i2, j1, k});
+                    const point3 e12 = grid.get({i1, j2, k});
+                    const point3 e22 = grid.get({i2, j2, k});
+                    point3 result{};
+                    for (std::size_t n = 0; n < 3; ++n) {
+                        const float side = u * gi1[n] + (1.0F - u) * gi2[n] -
+                                           v * (u * e11[n] + (1.0F - u) * e21[n] - gj1[n]) -
+                                           (1.0F - v) * (u * e12[n] + (1.0F - u) * e22[n] - gj2[n]);
+                        result[n] = side - w * (tk1[n] - gk1[n]) - (1.0F - w) * (tk2[n] - gk2[n]);
+                    }
+                    out.put(p, result);
+                    out.set_status(p, node_status::interpolated);
+                }
+            }
+        }
+    };
+    const auto planes = static_cast<int32_t>(sections[2].size());
+    const int64_t plane_nodes = int64_t{static_cast<int32_t>(sections[0].size())} * static_cast<int32_t>(sections[1].size());
+    // A chunk of at least min_chunk_nodes nodes pays for its thread.
+    const int64_t min_planes = std::max<int64_t>(1, min_chunk_nodes / std::max<int64_t>(plane_nodes, 1));
+    for_each_row_chunk(ctx.thread_count, planes, static_cast<int32_t>(std::min<int64_t>(min_planes, planes)),
+                       fill_planes);
 
     reset_region_node_flags(mid_edge_settings(ctx), nodes.status, nodes.ni, nodes.nj, nodes.nk, 0, i1, 1, j1, 1, k1, 1,
                             i2, -1, j2, -1, k2, -1);

@@ -7,7 +7,8 @@
 // the node being placed to the size of that boundary, whenever the
 // cross-section is the smaller; so a bulge of a long boundary reaches a
 // narrower interior in proportion and is never enlarged. Single precision
-// throughout; nothing is allocated or reported.
+// throughout; nothing is reported. The interior pass keeps its section
+// measures in a vector and splits its k planes among worker threads.
 #pragma once
 
 #include <cstdint>

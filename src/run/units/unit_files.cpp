@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +113,11 @@ int unit_files::open_scratch(int32_t unit, unit_form form, unit_access access,
         return e;
     }
     *u = open_unit{};
+    // The buffer's pages are touched only as the file fills it.
+    u->buffer.reset(new (std::nothrow) char[scratch_buffer_bytes]);
+    if (u->buffer != nullptr && std::setvbuf(f, u->buffer.get(), _IOFBF, scratch_buffer_bytes) != 0) {
+        u->buffer.reset();
+    }
     u->file = f;
     u->form = form;
     u->access = access;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@ enum class run_unit : int32_t {
 constexpr int32_t unit_number(run_unit u) { return static_cast<int32_t>(u); }
 
 inline constexpr int32_t max_unit_number = 100;
+inline constexpr std::size_t scratch_buffer_bytes = std::size_t{1} << 16;
 inline constexpr int formatted_line_columns = 80;
 
 // Status of a unit operation, in the manner of an I/O status: 0 success,
@@ -101,6 +103,10 @@ public:
 
     // Opens a scratch file: created with mkstemp (mode 0600) in TMPDIR or /tmp,
     // unlinked when the unit is closed. Direct access needs a record length in bytes.
+    // Its stream has a buffer of scratch_buffer_bytes, so that the small records
+    // of the element and point files reach the system in large writes; not
+    // larger, as a read after a seek fills the buffer from an aligned offset
+    // (a part's few point records read back would cost the whole buffer).
     [[nodiscard]] int open_scratch(int32_t unit, unit_form form, unit_access access,
                                    int32_t record_length = 0);
 
@@ -180,6 +186,7 @@ private:
         bool delete_on_close = false;
         bool borrowed = false;  // a stream the table does not close (standard input)
         last_operation last = last_operation::none;
+        std::unique_ptr<char[]> buffer;  // the stream's buffer (scratch files), freed after the close
     };
     open_unit* find(int32_t unit);
     const open_unit* find(int32_t unit) const;

@@ -39,7 +39,9 @@ void copy_words(std::span<int32_t> destination, std::span<const int32_t> source,
 void copy_words_backward(std::span<int32_t> destination, std::span<const int32_t> source,
                          int64_t n) {
   const std::size_t count = fitting_count(n, std::min(destination.size(), source.size()));
-  for (std::size_t i = count; i > 0; --i) destination[i - 1] = source[i - 1];
+  // A move up within one array: memmove semantics, the last word first.
+  std::copy_backward(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(count),
+                     destination.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void zero_words(std::span<int32_t> array, int64_t n) {

@@ -51,6 +51,7 @@ void work_space::release() {
   if (base_ != nullptr) munmap(base_, page_rounded(reserved_words_ * bytes_per_word));
   base_ = nullptr;
   length_ = 0;
+  written_end_ = 0;
   reserved_words_ = 0;
   committed_bytes_ = 0;
 }
@@ -74,6 +75,10 @@ bool work_space::allocate(int64_t words, int64_t reserve_words) {
     munmap(block, page_rounded(reserve * bytes_per_word));
     return false;
   }
+  // Huge pages where the system grants them on request: a large model
+  // touches millions of fresh pages, and each fault costs more than the
+  // words written into it.
+  (void)madvise(block, page_rounded(reserve * bytes_per_word), MADV_HUGEPAGE);
   base_ = static_cast<int32_t*>(block);
   length_ = words;
   reserved_words_ = reserve;
@@ -139,6 +144,7 @@ int32_t& work_space::word(int64_t n) {
     spare_word_ = 0;
     return spare_word_;
   }
+  written_end_ = std::max(written_end_, n);
   return base_[n - 1];
 }
 
@@ -150,6 +156,7 @@ int32_t work_space::word(int64_t n) const {
 
 std::span<int32_t> work_space::word_range(int64_t first, int64_t count) {
   if (first < 1 || count < 0 || count > length_ - first + 1) return {};
+  written_end_ = std::max(written_end_, first + count - 1);
   return {base_ + (first - 1), static_cast<std::size_t>(count)};
 }
 
@@ -207,6 +214,7 @@ void work_space::move_words_up(int64_t first, int64_t last, int64_t distance) {
 }
 
 void work_space::clear_words(int64_t first, int64_t count) {
+  count = std::min(count, written_end_ - first + 1);
   if (count <= 0) return;
   zero_words(word_range(first, count), count);
 }
@@ -262,6 +270,9 @@ bool work_space::grow_ws_arrays() {
   // below it still need; earlier arrays stay once nothing remains.
   int64_t handled_start = old_used_end + 1;
   int64_t remaining = total;
+  // The words a slot gains were either never written (above stale_end) or
+  // left by the arrays that moved away from them.
+  const int64_t stale_end = written_end_;
   for (int i = layout_count_ - 1; i >= 0 && remaining > 0; --i) {
     const int slot = layout_[static_cast<std::size_t>(i)];
     const int64_t excess = ws_array_excess_[slot];
@@ -276,7 +287,7 @@ bool work_space::grow_ws_arrays() {
     ws_array_lengths_[slot] = static_cast<int32_t>(ws_array_lengths_[slot] + excess);
     ws_array_excess_[slot] = 0;
     remaining -= growth;
-    clear_words(old_end + remaining, growth);
+    clear_words(old_end + remaining, std::min(growth, stale_end - (old_end + remaining) + 1));
     ws_array_offsets_[slot] = static_cast<int32_t>(ws_array_offsets_[slot] + remaining);
     handled_start = old_end;
   }
@@ -308,6 +319,9 @@ bool work_space::create_slot(int slot, int64_t length) {
                                 slot != slot_number(ws_slot::node_set_headers) && slot != slot_number(ws_slot::node_set_cells);
   int64_t offset = old_used_end + 1;
   int position = layout_count_;
+  // Words above this one were never written before the move below: they
+  // still read 0 wherever the move leaves them alone.
+  const int64_t stale_end = written_end_;
   if (before_node_sets) {
     offset = ws_array_offsets_[slot_number(ws_slot::node_set_descriptions)];
     position = layout_position(slot_number(ws_slot::node_set_descriptions));
@@ -325,7 +339,7 @@ bool work_space::create_slot(int slot, int64_t length) {
   ws_array_lengths_[slot] = static_cast<int32_t>(length);
   ws_array_capacities_[slot] = static_cast<int32_t>(capacity);
   // New storage reads 0 even where an earlier run or a move left words.
-  clear_words(offset, capacity);
+  clear_words(offset, std::min(capacity, stale_end - offset + 1));
   return true;
 }
 
@@ -355,6 +369,7 @@ bool work_space::change_ws_array_length(int slot, int64_t difference) {
 
   const int32_t offset = ws_array_offsets_[slot];
   const int64_t old_end = offset + capacity;  // first word behind the slot
+  const int64_t stale_end = written_end_;
   move_words_up(old_end, old_used_end, growth);
   for (int i = 0; i < layout_count_; ++i) {
     const int other = layout_[static_cast<std::size_t>(i)];
@@ -362,13 +377,16 @@ bool work_space::change_ws_array_length(int slot, int64_t difference) {
       ws_array_offsets_[other] = static_cast<int32_t>(ws_array_offsets_[other] + growth);
     }
   }
-  clear_words(old_end, growth);
+  clear_words(old_end, std::min(growth, stale_end - old_end + 1));
   ws_array_lengths_[slot] = static_cast<int32_t>(length + difference);
   ws_array_capacities_[slot] = static_cast<int32_t>(capacity + growth);
   return true;
 }
 
 bool work_space::check_work_space_claim(int64_t new_used_end) {
+  // Every array so far lies at or below the used end; the words this call
+  // adds are fresh unless an earlier layout (or run) reached them.
+  written_end_ = std::max(written_end_, used_end_);
   const int64_t mark = std::max<int64_t>(claimed_mark_, 1);
   if (new_used_end >= mark) {
     if (!claim_work_space_words(mark, new_used_end + ws_claim_step_words - mark)) return false;

@@ -198,6 +198,11 @@ class work_space {
   int64_t used_end_ = 0;       // last word of the last array
   int64_t claimed_mark_ = 0;   // words claimed and cleared up to here; 0 before the first claim
   int64_t claimed_total_ = 0;  // words claimed so far in the run
+  // No word above this one has lain inside an array or been handed out by
+  // word() or word_range() since the block was mapped, so it still reads 0:
+  // clearing stops here, which spares the zero-fill (and the first touch)
+  // of fresh pages.
+  int64_t written_end_ = 0;
 };
 
 // Reals of a record view, words numbered from 1 as the record layouts are

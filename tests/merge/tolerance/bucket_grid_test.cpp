@@ -236,5 +236,57 @@ TEST(PointBucketGrid, AgreesWithTryingEveryEarlierPoint) {
   }
 }
 
+// A unit cube holding 4000 x 3 x 3 points (a long thin block meshed in a
+// cube): cubic cells see the three levels across only in a few rows, and put
+// hundreds of points in each occupied cell; cells shaped per axis follow the
+// levels, keep each edge above the tolerance and stay below the point count.
+TEST(AxisLevelGrid, FollowsThePointLevelsOfEachAxis) {
+  const int nx = 4000;
+  std::vector<std::array<float, 3>> points;
+  for (int k = 0; k < 3; ++k) {
+    for (int j = 0; j < 3; ++j) {
+      for (int i = 0; i < nx; ++i) points.push_back({static_cast<float>(i) / (nx - 1), 0.5f * j, 0.5f * k});
+    }
+  }
+  const auto n = static_cast<int64_t>(points.size());
+  bucket_box box;
+  for (const auto& p : points) box.add(p[0], p[1], p[2]);
+  std::array<float, 3> origin{};
+  std::array<float, 3> extents{};
+  box.enlarged(origin, extents);
+  const float tolerance = 1.0e-5f;
+  const auto load_of = [&](const bucket_grid& g) {
+    std::vector<int32_t> counts(static_cast<std::size_t>(g.cell_count()) + 1, 0);
+    for (const auto& p : points) ++counts[static_cast<std::size_t>(g.cell_of(p[0], p[1], p[2]))];
+    return mean_cell_load(counts, n);
+  };
+  const bucket_grid cubic = fit_bucket_grid(origin, extents, n, tolerance);
+  axis_level_counter levels(origin, extents, n, tolerance);
+  for (const auto& p : points) levels.add(p[0], p[1], p[2]);
+  const bucket_grid shaped = levels.grid();
+  EXPECT_GT(load_of(cubic), 100.0);
+  EXPECT_LT(load_of(shaped), 2.0);
+  EXPECT_LT(shaped.cell_count(), n);
+  EXPECT_EQ(shaped.cells[1], 3);
+  EXPECT_EQ(shaped.cells[2], 3);
+  for (std::size_t a = 0; a < 3; ++a) EXPECT_GE(1.0f / shaped.inverse_edge[a], tolerance);
+
+  // A tolerance wider than the spacing along x caps the cells along x: no
+  // two points within the tolerance lie more than one cell apart.
+  axis_level_counter coarse(origin, extents, n, 0.01f);
+  for (const auto& p : points) coarse.add(p[0], p[1], p[2]);
+  const bucket_grid g = coarse.grid();
+  EXPECT_LE(g.cells[0], static_cast<int32_t>(extents[0] / 0.01f));
+  EXPECT_GE(1.0f / g.inverse_edge[0], 0.01f);
+}
+
+// Cubic cells carry one inverse edge on every axis.
+TEST(AxisLevelGrid, CubicGridHasOneInverseEdge) {
+  const bucket_grid g = fit_bucket_grid({0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 3.0f}, 1000, 0.0f);
+  EXPECT_EQ(g.inverse_edge[0], 1.0f / g.edge);
+  EXPECT_EQ(g.inverse_edge[1], 1.0f / g.edge);
+  EXPECT_EQ(g.inverse_edge[2], 1.0f / g.edge);
+}
+
 }  // namespace
 }  // namespace hf::merge

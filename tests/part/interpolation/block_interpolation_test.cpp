@@ -374,5 +374,32 @@ TEST(BlockInterpolation, FacesAndBlocksAreFilledOnlyInAnIncrementalRun) {
     EXPECT_EQ(quadratic.nodes->code(3, 2, 1), node_status::plain);
 }
 
+// The interior fill splits its k planes among workers: a graded, warped part
+// of several sub-blocks comes to the same words with one worker and many.
+TEST(BlockInterpolation, InteriorsAreBitIdenticalWithAnyThreadCount) {
+    const std::array<std::vector<int32_t>, 3> maps{{{1, 50, 90}, {1, 40, 70}, {1, 70, 130}}};
+    const auto mesh = [&maps](int32_t threads) {
+        block_part part(maps);
+        part.build_sub_blocks();
+        part.give_vertices(warped);
+        for (int d = 0; d < 3; ++d) {
+            for (int32_t c = 1; c <= 3; ++c) {
+                for (int32_t b = 1; b <= 3; ++b) {
+                    for (int32_t a = 1; a <= 3; ++a) part.set_ratio(d, a, b, c, 1.03F + 0.01F * float(a + b - c));
+                }
+            }
+        }
+        block_mesh_context ctx = part.ctx();
+        ctx.thread_count = threads;
+        interpolate_block_mesh(ctx, part.nodes->nodes, block_pass::all, part.weights(), part.ratios());
+        return part.nodes->snapshot();
+    };
+    const auto one = mesh(1);
+    for (int32_t threads : {2, 3, 8}) {
+        SCOPED_TRACE(threads);
+        EXPECT_EQ(mesh(threads), one);
+    }
+}
+
 }  // namespace
 }  // namespace hf::part

@@ -1,0 +1,27 @@
+// Row-parallel loops of the fill kernels: a range of independent rows (the
+// k planes of a sub-block interior) split into contiguous chunks, one a
+// worker thread. Each row is written by exactly one worker and the rows read
+// only what no worker writes, so the result does not depend on the number
+// of workers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace hf::part {
+
+// The workers of a loop: requested when above 0, else every core the
+// system reports (at least 1).
+[[nodiscard]] int32_t resolve_thread_count(int32_t requested);
+
+// Calls body(first, last) on chunks that cover rows 0 .. row_count - 1 in
+// order, each chunk [first, last) on its own thread; the calling thread
+// takes the first chunk. Fewer chunks than threads when a chunk would hold
+// less than min_rows_per_chunk rows, a single call on the calling thread
+// when thread_count is 1 or the work is small. A thread that cannot be
+// started leaves its chunk to the calling thread. Returns after every
+// chunk is done.
+void for_each_row_chunk(int32_t thread_count, int32_t row_count, int32_t min_rows_per_chunk,
+                        const std::function<void(int32_t first, int32_t last)>& body);
+
+}  // namespace hf::part
