@@ -39,7 +39,6 @@
 
 namespace hf::part {
 
-inline constexpr int node_placement_list = 5;
 inline constexpr int node_placement_record_fields = 26;
 
 enum class node_placement_code : int32_t {
