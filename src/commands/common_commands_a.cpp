@@ -19,15 +19,13 @@
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::commands {
 namespace {
 
-constexpr int64_t part_range_words = 31;
-constexpr int64_t part_value_words = 25;
 constexpr int64_t material_header_words = 10;
 constexpr int64_t material_property_words = 175;
-constexpr int part_tolerance_word = 9;  // of a part's value record
 constexpr int density_word = 4;         // of a material's property record
 constexpr float max_line_thickness = 10.0f;
 constexpr float negligible_square = 3.16e-18f;
@@ -257,10 +255,10 @@ handled_code set_part_tolerance(command_context& cc, const std::string&) {
     return handled_code::taken;
   }
   run::work_space& ws = rc.ws;
-  if (ws.get_ws_array_length(run::ws_slot::part_ranges) < part_range_words * p ||
-      ws.get_ws_array_length(run::ws_slot::part_values) < part_value_words * p) {
-    const int64_t ranges = std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_ranges), part_range_words * p);
-    const int64_t values = std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_values), part_value_words * p);
+  if (ws.get_ws_array_length(run::ws_slot::part_ranges) < int64_t{run::part_range_words} * p ||
+      ws.get_ws_array_length(run::ws_slot::part_values) < int64_t{run::part_value_words} * p) {
+    const int64_t ranges = std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_ranges), int64_t{run::part_range_words} * p);
+    const int64_t values = std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_values), int64_t{run::part_value_words} * p);
     if (!ws.set_ws_array_length(run::ws_slot::part_ranges, ranges) || !ws.set_ws_array_length(run::ws_slot::part_values, values) ||
         !ws.grow_ws_arrays()) {
       return handled_code::taken;  // the work space ran out: reported, the run has ended
@@ -268,7 +266,7 @@ handled_code set_part_tolerance(command_context& cc, const std::string&) {
   }
   float tolerance = 0.0f;
   if (!run::read_real_value(rc.io, " part tolerance:", tolerance)) return handled_code::taken;
-  ws.set_real_word(ws.get_ws_array_offset(run::ws_slot::part_values) + part_value_words * (p - 1) + part_tolerance_word - 1,
+  ws.set_real_word(ws.get_ws_array_offset(run::ws_slot::part_values) + int64_t{run::part_value_words} * (p - 1) + run::part_tolerance_word - 1,
                    tolerance);
   return handled_code::taken;
 }

@@ -218,7 +218,7 @@ void run_driver(command_context& cc, std::string_view command_file) {
   services.read_output_format = [&rc](const std::string& keyword) {
     return standard_solver_readers().read_output_format(rc, keyword);
   };
-  // Slot 47 of the merge phase follows the largest surface grid.
+  // display_points of the merge phase follows the largest surface grid.
   services.max_display_points = [&rc] { return rc.counts.max_surface_grid_points; };
   merge_hooks.expressions = &cc.expressions;
   // What the merge reads of the definitions of the second common set.

@@ -14,6 +14,7 @@
 #include "part/completion/block_copy.h"
 #include "run/run_context.h"
 #include "run/text/text_utilities.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -41,7 +42,7 @@ void flag_node(std::span<int32_t> flags, int32_t n) {
 
 // How many records part p takes from the list whose range starts at word w.
 int32_t range_length(std::span<const int32_t> part_table, int32_t p, int w) {
-  const std::size_t at = static_cast<std::size_t>(p - 1) * part::part_table_words + static_cast<std::size_t>(w - 1);
+  const std::size_t at = static_cast<std::size_t>(p - 1) * run::part_range_words + static_cast<std::size_t>(w - 1);
   if (at + 1 >= part_table.size()) return 0;
   return std::max(part_table[at + 1] - part_table[at] + 1, 0);
 }

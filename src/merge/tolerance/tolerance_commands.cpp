@@ -16,6 +16,7 @@
 #include "run/run_context.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -170,7 +171,7 @@ merge_command_result set_part_merge_tolerance(merge_context& mc) {
     refuse(io, " error - number exceeds the number of parts, " + run::format_integer(parts, 6));
     return merge_command_result::taken;
   }
-  const int64_t word = int64_t{p - 1} * part_extent_words + part_tolerance_word;
+  const int64_t word = int64_t{p - 1} * run::part_value_words + run::part_tolerance_word;
   if (rc.ws.get_ws_array_length(run::ws_slot::part_values) < word) {
     // The part has no extent record to hold its tolerance.
     refuse(io, " error - number exceeds the number of parts, " + run::format_integer(parts, 6));

@@ -29,6 +29,7 @@
 #include "part/spacing/spaced_line_marks.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::part {
 namespace {
@@ -539,7 +540,7 @@ void pack_box_record(std::span<int32_t, element_box_record_words> record, int32_
 
 void fill_part_temperatures(std::span<int32_t> temperatures, std::span<const int32_t> part_extents, int32_t part,
                             int32_t n) {
-    const int64_t word = int64_t{part_extents_words} * (int64_t{part} - 1) + 6;
+    const int64_t word = int64_t{run::part_value_words} * (int64_t{part} - 1) + 6;
     if (part < 1 || word >= static_cast<int64_t>(part_extents.size())) return;
     const int32_t t = part_extents[static_cast<std::size_t>(word)];
     const std::size_t count = std::min(static_cast<std::size_t>(std::max(n, 0)), temperatures.size());

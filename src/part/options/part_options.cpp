@@ -14,12 +14,12 @@
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::part {
 namespace {
 
 constexpr int temperature_word = 7;       // of a part's extents record
-constexpr int part_tolerance_word = 9;    // of a part's extents record
 constexpr int first_velocity_word = 11;   // 11-13
 constexpr int first_centre_word = 14;     // 14-16
 constexpr int first_axis_word = 17;       // 17-19
@@ -27,7 +27,7 @@ constexpr int velocity_record_word = 15;  // of a part's table record
 // The material tables hold 175 words a material: no larger number fits the work space.
 constexpr int32_t max_material_number = static_cast<int32_t>(run::max_work_space_words / 175);
 // Both part records must be addressable with 32-bit word numbers.
-constexpr int32_t max_part_number = static_cast<int32_t>(run::max_work_space_words / part_table_words);
+constexpr int32_t max_part_number = static_cast<int32_t>(run::max_work_space_words / run::part_range_words);
 
 struct option_context {
     run::run_context& rc;
@@ -57,7 +57,7 @@ int32_t current_part(const run::run_context& rc) {
 // The extents word w of the current part; 0 (after the refusal) when the part
 // has no record.
 int64_t current_extents_word(run::run_context& rc, int w) {
-    const int64_t n = part_record_word(rc.ws, run::ws_slot::part_values, part_extents_words, current_part(rc), w);
+    const int64_t n = part_record_word(rc.ws, run::ws_slot::part_values, run::part_value_words, current_part(rc), w);
     if (n == 0) {
         run::write_message(rc.io, " error - there is no part record for this option");
         run::report_input_error(rc.io);
@@ -73,7 +73,7 @@ part_option_status read_extents_words(run::run_context& rc, int first_word,
         float value = 0.0f;
         if (!run::read_real_value(rc.io, prompts[i], value)) return part_option_status::abandoned;
         // Looked up after every read: a bracketed expression may move the arrays.
-        const int64_t n = part_record_word(rc.ws, run::ws_slot::part_values, part_extents_words, current_part(rc),
+        const int64_t n = part_record_word(rc.ws, run::ws_slot::part_values, run::part_value_words, current_part(rc),
                                            first_word + static_cast<int>(i));
         if (n != 0) rc.ws.set_real_word(n, value);
     }
@@ -85,7 +85,7 @@ part_option_status read_extents_words(run::run_context& rc, int first_word,
 bool mark_initial_velocity(run::run_context& rc) {
     if (current_extents_word(rc, first_velocity_word) == 0) return false;
     rc.settings.initial_velocity.any_velocity = 1;
-    const int64_t n = part_record_word(rc.ws, run::ws_slot::part_ranges, part_table_words, current_part(rc),
+    const int64_t n = part_record_word(rc.ws, run::ws_slot::part_ranges, run::part_range_words, current_part(rc),
                                        velocity_record_word);
     if (n != 0) rc.ws.word(n) = 0;
     return true;
@@ -201,7 +201,7 @@ part_option_status read_part_temperature(option_context& c) {
     if (current_extents_word(c.rc, temperature_word) == 0) return part_option_status::refused;
     float value = 0.0f;
     if (!run::read_real_value(c.rc.io, " temperature:", value)) return part_option_status::abandoned;
-    const int64_t n = part_record_word(c.rc.ws, run::ws_slot::part_values, part_extents_words, current_part(c.rc),
+    const int64_t n = part_record_word(c.rc.ws, run::ws_slot::part_values, run::part_value_words, current_part(c.rc),
                                        temperature_word);
     if (n != 0) c.rc.ws.set_real_word(n, value);
     c.options.temperature_given = 1;
@@ -218,18 +218,18 @@ part_option_status read_part_tolerance(option_context& c) {
     if (q < 1) return refuse(rc.io, " error - part number must be positive");
     if (q > max_part_number) return refuse(rc.io, " error - part number is too large");
     run::work_space& ws = rc.ws;
-    if (ws.get_ws_array_length(run::ws_slot::part_ranges) < int64_t{part_table_words} * q ||
-        ws.get_ws_array_length(run::ws_slot::part_values) < int64_t{part_extents_words} * q) {
-        const int64_t table = std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_ranges), int64_t{part_table_words} * q);
+    if (ws.get_ws_array_length(run::ws_slot::part_ranges) < int64_t{run::part_range_words} * q ||
+        ws.get_ws_array_length(run::ws_slot::part_values) < int64_t{run::part_value_words} * q) {
+        const int64_t table = std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_ranges), int64_t{run::part_range_words} * q);
         const int64_t extents =
-            std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_values), int64_t{part_extents_words} * q);
+            std::max<int64_t>(ws.get_ws_array_length(run::ws_slot::part_values), int64_t{run::part_value_words} * q);
         if (!ws.set_ws_array_length(run::ws_slot::part_ranges, table) || !ws.set_ws_array_length(run::ws_slot::part_values, extents) ||
             !ws.grow_ws_arrays())
             return part_option_status::refused;
     }
     float tolerance = 0.0f;
     if (!run::read_real_value(rc.io, " part tolerance:", tolerance)) return part_option_status::abandoned;
-    const int64_t n = part_record_word(ws, run::ws_slot::part_values, part_extents_words, q, part_tolerance_word);
+    const int64_t n = part_record_word(ws, run::ws_slot::part_values, run::part_value_words, q, run::part_tolerance_word);
     if (n != 0) ws.set_real_word(n, tolerance);
     return part_option_status::read;
 }

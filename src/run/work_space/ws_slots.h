@@ -33,8 +33,8 @@
 //  26   sliding_interfaces               merge      68    a sliding interface
 //  27   part_face_lines                  part        0    face lines of the part picture
 //  28   line_work                        part        0    line work array of the end of the part
-//  29   part_ranges                      part       31    part_range_record (part/options/part_records.h)
-//  30   part_values                      part       25    part_value_record (part/options/part_records.h)
+//  29   part_ranges                      part       31    part_range_record (run/work_space/part_records.h)
+//  30   part_values                      part       25    part_value_record (run/work_space/part_records.h)
 //  31   global_matrices                  part        9    "gct" rotation R (reals)
 //  32   global_translations              part        3    "gct" translation T (reals)
 //  33   local_matrices                   part        9    "lct" rotation R (reals)
@@ -122,7 +122,7 @@
 // 147   distribution_entries             commands    0    the table entries of the distributions
 // 150   grid_gluing_records              merge       0    gluing records of the grid files
 //
-// Slot 25 is one scratch area shared by design: nothing in it outlives the
+// surface_store is one scratch area shared by design: nothing in it outlives the
 // command or pass that fills it. The surface builders and readers assemble
 // their points and bucket cells in it, the interface sizing takes its length,
 // and the merge phase lays its tolerance table over it.
