@@ -19,14 +19,6 @@
 namespace hf::merge {
 namespace {
 
-// Words of a merge_part_table record: the first and last numbers of the
-// part's entries in each element list.
-constexpr int beam_range_word = 3;
-constexpr int unit8_range_word = 5;
-constexpr int brick_range_word = 7;
-constexpr int quadratic_brick_range_word = 28;
-constexpr int quadratic_shell_range_word = 30;
-
 // The face of each flag bit b (value 2^(b-1)) of a solid: positions of its
 // nodes in the element record, from 1.
 constexpr int solid_face_count = 6;
@@ -82,7 +74,7 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
   if (files.elements.record_count > 0) {
     run::rewind_unit9_records(rc);
     const int status = walk_part_ranges<run::element_record>(
-        part_table, part_count, brick_range_word, files.elements.record_count, false,
+        part_table, part_count, run::first_word(run::part_range::bricks), files.elements.record_count, false,
         [&](run::element_record& r, bool&) { return run::read_next_unit9_record_raw(rc, r); },
         [](const run::element_record& r) { return r[8] > 0; },
         [&](const run::element_record& r) {
@@ -96,7 +88,7 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
   if (files.shells.record_count > 0) {
     run::rewind_unit8_records(rc);
     const int status = walk_part_ranges<run::shell_record>(
-        part_table, part_count, unit8_range_word, files.shells.record_count, true,
+        part_table, part_count, run::first_word(run::part_range::shell_records), files.shells.record_count, true,
         [&](run::shell_record& r, bool&) { return run::read_next_unit8_record(rc, r); },
         [](const run::shell_record& r) { return r[4] > 0; },
         [&](const run::shell_record& r) {
@@ -109,7 +101,7 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
     beams.rewind();
     using beam_words = std::array<int32_t, 4>;
     const int status = walk_part_ranges<beam_words>(
-        part_table, part_count, beam_range_word, INT64_MAX, false,
+        part_table, part_count, run::first_word(run::part_range::beams), INT64_MAX, false,
         [&](beam_words& r, bool& more) {
           more = beams.read_next(r);
           return 0;
@@ -123,7 +115,7 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
   if (files.quadratic_elements.record_count > 0) {
     run::rewind_unit16_records(rc);
     const int status = walk_part_ranges<run::quadratic_element_record>(
-        part_table, part_count, quadratic_brick_range_word, files.quadratic_elements.record_count, false,
+        part_table, part_count, run::first_word(run::part_range::quadratic_bricks), files.quadratic_elements.record_count, false,
         [&](run::quadratic_element_record& r, bool&) { return run::read_next_unit16_record(rc, r); },
         [](const run::quadratic_element_record& r) { return r[20] > 0; },
         [&](const run::quadratic_element_record& r) {
@@ -139,7 +131,7 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
   if (files.quadratic_shells.record_count > 0) {
     run::rewind_unit14_records(rc);
     const int status = walk_part_ranges<run::quadratic_shell_fields>(
-        part_table, part_count, quadratic_shell_range_word, files.quadratic_shells.record_count, false,
+        part_table, part_count, run::first_word(run::part_range::quadratic_shells), files.quadratic_shells.record_count, false,
         [&](run::quadratic_shell_fields& r, bool&) { return run::read_next_unit14_record(rc, r); },
         [](const run::quadratic_shell_fields& r) { return r.material > 0; },
         [&](const run::quadratic_shell_fields& r) {
