@@ -19,14 +19,16 @@
 #include "merge/queries/node_position_commands.h"
 #include "merge/tolerance/tolerance_merge.h"
 #include "run/run_context.h"
+#include "run/utilities/word_arrays.h"
 
 namespace hf::merge {
 
 // Work-space slots of the merged model that the merge phase owns or reads
 // (the face tables and the displayed-node marks: merge/face_tables/).
-inline constexpr int material_header_words = 10;
-inline constexpr int material_property_words = 175;
-inline constexpr int material_display_word = 5;   // of a material header: 1 shown
+// The material records (run/utilities/word_arrays.h).
+using run::material_display_word;
+using run::material_header_words;
+using run::material_property_words;
 
 // merge_part_table is the part_range_record of run/work_space/part_records.h.
 
