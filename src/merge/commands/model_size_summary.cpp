@@ -100,8 +100,8 @@ void report_problem_size(run::run_context& rc) {
         for (int a = 0; a < 3; ++a) {
             float low = 0.0f;
             float high = 0.0f;
-            if (!part::read_slot_real(rc.ws, run::ws_slot::part_values, base + 1 + a, low) ||
-                !part::read_slot_real(rc.ws, run::ws_slot::part_values, base + 4 + a, high)) {
+            if (!part::read_slot_real(rc.ws, run::ws_slot::part_values, base + run::part_box_low_word + a, low) ||
+                !part::read_slot_real(rc.ws, run::ws_slot::part_values, base + run::part_box_high_word + a, high)) {
                 continue;
             }
             const auto i = static_cast<std::size_t>(a);
