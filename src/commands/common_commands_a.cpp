@@ -20,12 +20,12 @@
 #include "run/settings/tolerance_commands.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
+#include "run/utilities/word_arrays.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::commands {
 namespace {
 
-constexpr int64_t material_header_words = 10;
-constexpr int64_t material_property_words = 175;
 constexpr int density_word = 4;         // of a material's property record
 constexpr float max_line_thickness = 10.0f;
 constexpr float negligible_square = 3.16e-18f;
@@ -378,17 +378,17 @@ handled_code set_material_density(command_context& cc, const std::string&) {
   int32_t& highest = rc.counts.highest_material;
   if (m > highest) highest = m;
   run::work_space& ws = rc.ws;
-  if (ws.get_ws_array_length(run::ws_slot::material_headers) < material_header_words * highest ||
-      ws.get_ws_array_length(run::ws_slot::material_properties) < material_property_words * highest) {
-    if (!ws.set_ws_array_length(run::ws_slot::material_headers, material_header_words * highest) ||
-        !ws.set_ws_array_length(run::ws_slot::material_properties, material_property_words * highest) ||
+  if (ws.get_ws_array_length(run::ws_slot::material_headers) < int64_t{run::material_header_words} * highest ||
+      ws.get_ws_array_length(run::ws_slot::material_properties) < int64_t{run::material_property_words} * highest) {
+    if (!ws.set_ws_array_length(run::ws_slot::material_headers, int64_t{run::material_header_words} * highest) ||
+        !ws.set_ws_array_length(run::ws_slot::material_properties, int64_t{run::material_property_words} * highest) ||
         !ws.grow_ws_arrays()) {
       return handled_code::taken;  // the work space ran out: reported, the run has ended
     }
   }
   float density = 0.0f;
   if (!run::read_real_value(rc.io, " density:", density)) return handled_code::taken;
-  ws.set_real_word(ws.get_ws_array_offset(run::ws_slot::material_properties) + material_property_words * (m - 1) +
+  ws.set_real_word(ws.get_ws_array_offset(run::ws_slot::material_properties) + int64_t{run::material_property_words} * (m - 1) +
                        density_word - 1,
                    density);
   return handled_code::taken;

@@ -12,6 +12,7 @@
 #include "run/input/picture_command_filter.h"
 #include "run/messages/messages.h"
 #include "run/text/text_utilities.h"
+#include "run/work_space/part_records.h"
 #include "run/work_space/work_space.h"
 
 namespace hf::commands {
@@ -54,9 +55,10 @@ void begin_part(command_context& cc, const std::string& keyword, int& leave) {
     }
     rc.state.set_state_word(run::state_word::grid_file_model, grid);
   }
-  if (rc.ws.get_ws_array_length(run::ws_slot::part_ranges) < 31 * count) {
-    if (!rc.ws.set_ws_array_length(run::ws_slot::part_ranges, 31 * int64_t{count}) ||
-        !rc.ws.set_ws_array_length(run::ws_slot::part_values, 25 * int64_t{count}) || !rc.ws.grow_ws_arrays()) {
+  if (rc.ws.get_ws_array_length(run::ws_slot::part_ranges) < int64_t{run::part_range_words} * count) {
+    if (!rc.ws.set_ws_array_length(run::ws_slot::part_ranges, int64_t{run::part_range_words} * int64_t{count}) ||
+        !rc.ws.set_ws_array_length(run::ws_slot::part_values, int64_t{run::part_value_words} * int64_t{count}) ||
+        !rc.ws.grow_ws_arrays()) {
       leave = 1;  // the work space ran out and the run has ended
       return;
     }

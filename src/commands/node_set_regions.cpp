@@ -144,10 +144,10 @@ void gather_node_set_regions(run::run_context& rc, part::part_phase_state& st,
                              std::span<const transition_node_key> transition_nodes) {
     const part::region_list_context ctx{rc.ws, st.lists, st.space};
     const std::array<int32_t, 3> counts = st.sizes.full_index_counts;
-    part::rewind_region_list(st.lists, part::node_set_region_list);
+    part::rewind_region_list(st.lists, part::region_list::node_sets);
     for (;;) {
         int32_t sequence = 0, end_flag = 1;
-        if (part::next_region_with_sequence(ctx, part::node_set_region_list, sequence, end_flag) !=
+        if (part::next_region_with_sequence(ctx, part::region_list::node_sets, sequence, end_flag) !=
                 part::region_list_status::ok ||
             end_flag == 1) {
             return;
@@ -174,12 +174,12 @@ void gather_node_set_regions(run::run_context& rc, part::part_phase_state& st,
 
 void combine_node_sets(run::run_context& rc, part::part_phase_state& st) {
     const part::region_list_context ctx{rc.ws, st.lists, st.space};
-    part::rewind_region_list(st.lists, part::node_set_region_list);
+    part::rewind_region_list(st.lists, part::region_list::node_sets);
     bool first = true;
     int32_t previous = 0;
     for (;;) {
         int32_t sequence = 0, end_flag = 1;
-        if (part::next_region_with_sequence(ctx, part::node_set_region_list, sequence, end_flag) !=
+        if (part::next_region_with_sequence(ctx, part::region_list::node_sets, sequence, end_flag) !=
                 part::region_list_status::ok ||
             end_flag == 1) {
             return;

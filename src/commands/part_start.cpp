@@ -25,13 +25,11 @@
 #include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
 #include "run/scratch/point_buffer.h"
+#include "run/work_space/part_records.h"
 #include "run/text/text_utilities.h"
 
 namespace hf::commands {
 namespace {
-
-constexpr int range_words = part::part_table_words;
-constexpr int value_words = part::part_extents_words;
 
 enum class part_kind { block, sphere, unavailable };
 
@@ -48,64 +46,35 @@ void give_back_part_number(run::run_context& rc) {
                           rc.state.get_state_word(run::state_word::parts_started) - 1);
 }
 
-// Word w (from 1) of part p's range or value record; an empty span when the
-// slot does not hold the record.
-std::span<int32_t> record_of(run::work_space& ws, run::ws_slot slot, int words, int32_t p) {
-  std::span<int32_t> a = ws.array(slot);
-  const int64_t first = int64_t{words} * (p - 1);
-  if (p < 1 || first + words > static_cast<int64_t>(a.size())) return {};
-  return a.subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(words));
-}
-
 // The first number of every kind of object the part will create.
 void open_part_records(run::run_context& rc, int32_t p) {
-  std::span<int32_t> values = record_of(rc.ws, run::ws_slot::part_values, value_words, p);
-  std::span<int32_t> ranges = record_of(rc.ws, run::ws_slot::part_ranges, range_words, p);
+  std::span<int32_t> values = run::part_value_record(rc.ws, p);
+  std::span<int32_t> ranges = run::part_range_record(rc.ws, p);
   if (values.empty() || ranges.empty()) return;
-  const auto set_real = [&values](int w, float v) { values[static_cast<std::size_t>(w - 1)] = std::bit_cast<int32_t>(v); };
-  const auto set_range = [&ranges](int w, int32_t v) { ranges[static_cast<std::size_t>(w - 1)] = v; };
-  set_real(7, rc.settings.global_temperature);
+  run::part_range_view range(ranges);
+  run::set_real_word(values, run::part_temperature_word, rc.settings.global_temperature);
   const run::initial_velocity_block& v = rc.settings.initial_velocity;
   if (v.record_flag == 1) {
     for (int n = 0; n < 3; ++n) {
-      set_real(11 + n, v.velocity[static_cast<std::size_t>(n)]);
-      set_real(14 + n, v.rotation_centre[static_cast<std::size_t>(n)]);
-      set_real(17 + n, v.rotation_axis[static_cast<std::size_t>(n)]);
+      run::set_real_word(values, run::part_velocity_word + n, v.velocity[static_cast<std::size_t>(n)]);
+      run::set_real_word(values, run::part_rotation_centre_word + n, v.rotation_centre[static_cast<std::size_t>(n)]);
+      run::set_real_word(values, run::part_rotation_axis_word + n, v.rotation_axis[static_cast<std::size_t>(n)]);
     }
   } else {
-    set_range(15, -1);
+    range.mark_opened_without_velocity();
   }
-  for (int n = 1; n <= 3; ++n) {
-    set_real(n, run::huge_real);
-    set_real(n + 3, -run::huge_real);
+  for (int n = 0; n < 3; ++n) {
+    run::set_real_word(values, run::part_box_low_word + n, run::huge_real);
+    run::set_real_word(values, run::part_box_high_word + n, -run::huge_real);
   }
-  const run::mesh_counts& c = rc.counts;
-  set_range(1, c.node_count + 1);
-  set_range(9, c.node_count + 1);
-  set_range(3, c.beam_count + 1);
-  set_range(5, c.shell_record_count + 1);
-  set_range(7, c.brick_count + 1);
-  set_range(13, c.boundary_record_count + 1);
-  set_range(26, c.shell_count + 1);
-  set_range(28, c.quadratic_brick_count + 1);
-  set_range(30, c.quadratic_shell_count + 1);
+  run::write_part_ranges(range, rc.counts, run::range_end::first);
 }
 
 // The last number of every kind of object the part created.
 void fill_part_range_ends(run::run_context& rc, int32_t p) {
-  std::span<int32_t> ranges = record_of(rc.ws, run::ws_slot::part_ranges, range_words, p);
+  std::span<int32_t> ranges = run::part_range_record(rc.ws, p);
   if (ranges.empty()) return;
-  const auto set_range = [&ranges](int w, int32_t v) { ranges[static_cast<std::size_t>(w - 1)] = v; };
-  const run::mesh_counts& c = rc.counts;
-  set_range(2, c.node_count);
-  set_range(10, c.node_count);
-  set_range(4, c.beam_count);
-  set_range(6, c.shell_record_count);
-  set_range(8, c.brick_count);
-  set_range(14, c.boundary_record_count);
-  set_range(27, c.shell_count);
-  set_range(29, c.quadratic_brick_count);
-  set_range(31, c.quadratic_shell_count);
+  run::write_part_ranges(run::part_range_view(ranges), rc.counts, run::range_end::last);
 }
 
 // The state every part starts from.

@@ -18,6 +18,7 @@
 #include "merge/tolerance/tolerance_merge.h"
 #include "run/input/picture_command_filter.h"
 #include "run/text/text_utilities.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -125,7 +126,7 @@ entry_status set_up_merge_phase(merge_context& mc, int& return_to_control_flag) 
   st.no_plot = rc.state.get_state_word(run::state_word::no_plot);
   const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
   prepare_picture_words(mc);
-  set_record_word(rc.ws, run::ws_slot::part_ranges, part::part_table_words, part_display_word, parts, 1);
+  set_record_word(rc.ws, run::ws_slot::part_ranges, run::part_range_words, run::part_display_word, parts, 1);
 
   // Every merge starts from the coordinates the parts produced: the nodes a
   // merge of an earlier visit moved go back first.

@@ -32,7 +32,7 @@ class merge_session {
 
 // run_merge_phase(restart, return_to_control_flag, phase_keyword)
 //
-// One visit of the merge phase. The run driver has sized slots 44, 45, 7 and
+// One visit of the merge phase. The run driver has sized material_headers, material_properties, global_nodes and
 // 8. The set-up loads the nodes written since the last visit, builds the part
 // boxes and the face tables, numbers the live nodes and runs a pending
 // tolerance merge; then keywords are read at " merge>" until one leaves:

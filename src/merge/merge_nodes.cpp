@@ -12,6 +12,7 @@
 #include "merge/merge_state.h"
 #include "part/part_loop/block_part_setup.h"
 #include "run/utilities/bit_fields.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -19,30 +20,16 @@ namespace {
 constexpr float empty_box_minimum = 3.16e18f;
 constexpr float empty_box_maximum = -3.16e18f;
 
-// The 25-word extent record of part p (from 1), or empty when ws_slot::part_values does
-// not hold it.
-std::span<int32_t> part_extent_record(run::work_space& ws, int32_t p) {
-  std::span<int32_t> extents = ws.array(run::ws_slot::part_values);
-  const int64_t end = int64_t{p} * part::part_extents_words;
-  if (p < 1 || end > static_cast<int64_t>(extents.size())) return {};
-  return extents.subspan(static_cast<std::size_t>(end - part::part_extents_words), part::part_extents_words);
-}
-
-std::span<int32_t> part_table_record(run::work_space& ws, int32_t p) {
-  std::span<int32_t> table = ws.array(run::ws_slot::part_ranges);
-  const int64_t end = int64_t{p} * part::part_table_words;
-  if (p < 1 || end > static_cast<int64_t>(table.size())) return {};
-  return table.subspan(static_cast<std::size_t>(end - part::part_table_words), part::part_table_words);
-}
-
 bool is_defined(float v) { return std::fabs(v) < undefined_coordinate; }
 
-// Widens words 1-3 (minimum) and 4-6 (maximum) of an extent record.
+// Widens the box (smallest and largest x, y, z) of a part_value_record.
 void widen_box(std::span<int32_t> record, float x, float y, float z) {
   const float p[3] = {x, y, z};
   for (int d = 0; d < 3; ++d) {
-    run::set_real_word(record, d + 1, std::min(run::real_word(record, d + 1), p[d]));
-    run::set_real_word(record, d + 4, std::max(run::real_word(record, d + 4), p[d]));
+    const int low = run::part_box_low_word + d;
+    const int high = run::part_box_high_word + d;
+    run::set_real_word(record, low, std::min(run::real_word(record, low), p[d]));
+    run::set_real_word(record, high, std::max(run::real_word(record, high), p[d]));
   }
 }
 
@@ -50,32 +37,22 @@ void widen_box(std::span<int32_t> record, float x, float y, float z) {
 // current counts, display flag 1, an empty box.
 bool create_first_part(run::run_context& rc) {
   run::work_space& ws = rc.ws;
-  if (!ws.set_ws_array_length(run::ws_slot::part_ranges, part::part_table_words) ||
-      !ws.set_ws_array_length(run::ws_slot::part_values, part::part_extents_words) || !ws.grow_ws_arrays()) {
+  if (!ws.set_ws_array_length(run::ws_slot::part_ranges, run::part_range_words) ||
+      !ws.set_ws_array_length(run::ws_slot::part_values, run::part_value_words) || !ws.grow_ws_arrays()) {
     return false;
   }
   rc.state.set_state_word(run::state_word::parts_started, 1);
-  const run::mesh_counts& c = rc.counts;
-  std::span<int32_t> record = part_table_record(ws, 1);
+  std::span<int32_t> record = run::part_range_record(ws, 1);
   std::fill(record.begin(), record.end(), 0);
-  const auto set_empty_range = [&](int first_word, int32_t count) {
-    record[static_cast<std::size_t>(first_word - 1)] = count + 1;
-    record[static_cast<std::size_t>(first_word)] = count;
-  };
-  set_empty_range(1, c.node_count);
-  set_empty_range(3, c.beam_count);
-  set_empty_range(5, c.shell_record_count);
-  set_empty_range(7, c.brick_count);
-  set_empty_range(13, c.boundary_record_count);
-  set_empty_range(26, c.shell_count);
-  set_empty_range(28, c.quadratic_brick_count);
-  set_empty_range(30, c.quadratic_shell_count);
-  record[part_display_word - 1] = 1;
-  std::span<int32_t> box = part_extent_record(ws, 1);
+  run::part_range_view ranges(record);
+  run::write_part_ranges(ranges, rc.counts, run::range_end::first, false);
+  run::write_part_ranges(ranges, rc.counts, run::range_end::last, false);
+  ranges.set_display_flag(1);
+  std::span<int32_t> box = run::part_value_record(ws, 1);
   std::fill(box.begin(), box.end(), 0);
-  for (int d = 1; d <= 3; ++d) {
-    run::set_real_word(box, d, empty_box_minimum);
-    run::set_real_word(box, d + 3, empty_box_maximum);
+  for (int d = 0; d < 3; ++d) {
+    run::set_real_word(box, run::part_box_low_word + d, empty_box_minimum);
+    run::set_real_word(box, run::part_box_high_word + d, empty_box_maximum);
   }
   return true;
 }
@@ -100,12 +77,12 @@ void set_unset_part_boxes(run::run_context& rc) {
   const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
   for (int32_t p = 1; p <= parts; ++p) {
     const node_table_view nodes = global_node_table(rc);
-    std::span<int32_t> box = part_extent_record(rc.ws, p);
-    const std::span<int32_t> record = part_table_record(rc.ws, p);
+    std::span<int32_t> box = run::part_value_record(rc.ws, p);
+    const std::span<int32_t> record = run::part_range_record(rc.ws, p);
     if (box.empty() || record.empty()) return;
-    if (!(run::real_word(box, 1) > run::real_word(box, 4))) continue;
-    const int32_t first = std::max(record[part_first_node_word - 1], 1);
-    const int32_t last = std::min(record[part_last_node_word - 1], nodes.node_count);
+    if (!(run::real_word(box, run::part_box_low_word) > run::real_word(box, run::part_box_high_word))) continue;
+    const int32_t first = std::max(record[run::first_word(run::part_range::nodes) - 1], 1);
+    const int32_t last = std::min(record[run::last_word(run::part_range::nodes) - 1], nodes.node_count);
     for (int32_t n = first; n <= last; ++n) {
       const float x = nodes.x(n);
       const float y = nodes.y(n);
@@ -148,7 +125,7 @@ int append_nodes_to_part(run::run_context& rc, std::span<const float> x, std::sp
     part = 1;
   }
   if (part < 1 || part > rc.state.get_state_word(run::state_word::parts_started) ||
-      part_table_record(rc.ws, part).empty() || part_extent_record(rc.ws, part).empty()) {
+      run::part_range_record(rc.ws, part).empty() || run::part_value_record(rc.ws, part).empty()) {
     return append_refused;
   }
   run::point_buffer& buffer = rc.points;
@@ -159,8 +136,8 @@ int append_nodes_to_part(run::run_context& rc, std::span<const float> x, std::sp
       if (status != 0) return status;
     }
     // Flushing writes a file record only: the work-space arrays stay put.
-    std::span<int32_t> record = part_table_record(rc.ws, part);
-    std::span<int32_t> box = part_extent_record(rc.ws, part);
+    std::span<int32_t> record = run::part_range_record(rc.ws, part);
+    std::span<int32_t> box = run::part_value_record(rc.ws, part);
     const std::size_t at = static_cast<std::size_t>(buffer.point_count) * run::words_per_buffered_point;
     buffer.entries[at] = std::bit_cast<int32_t>(x[i]);
     buffer.entries[at + 1] = std::bit_cast<int32_t>(y[i]);
@@ -172,7 +149,7 @@ int append_nodes_to_part(run::run_context& rc, std::span<const float> x, std::sp
       const int status = run::flush_point_buffer(rc);
       if (status != 0) return status;
     }
-    ++record[part_last_node_word - 1];
+    ++record[run::last_word(run::part_range::nodes) - 1];
     ++rc.counts.node_count;
   }
   return 0;

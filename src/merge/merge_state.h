@@ -19,28 +19,18 @@
 #include "merge/queries/node_position_commands.h"
 #include "merge/tolerance/tolerance_merge.h"
 #include "run/run_context.h"
+#include "run/utilities/word_arrays.h"
 
 namespace hf::merge {
 
 // Work-space slots of the merged model that the merge phase owns or reads
 // (the face tables and the displayed-node marks: merge/face_tables/).
-inline constexpr int material_header_words = 10;
-inline constexpr int material_property_words = 175;
-inline constexpr int material_display_word = 5;   // of a material header: 1 shown
-inline constexpr int part_display_word = 11;      // of a merge_part_table record: 1 shown
+// The material records (run/utilities/word_arrays.h).
+using run::material_display_word;
+using run::material_header_words;
+using run::material_property_words;
 
-// merge_part_table record (slot 29, 31 words a part), the words the merge
-// phase reads (first and last numbers of the part's entries in each list):
-//   WORD   CONTENT
-//   1-2    first and last node index
-//   3-4    beams                     5-6   unit-8 records (all of them)
-//   7-8    eight-node bricks         9-10  first and last active-node ordinal
-//   11     part_display_flag (1 shown)
-//   12     counter of the tolerance merge statistics
-//   13-14  unit-18 records           26-27 four-node shells
-//   28-29  twenty-node bricks        30-31 eight-node shells
-inline constexpr int part_first_node_word = 1;
-inline constexpr int part_last_node_word = 2;
+// merge_part_table is the part_range_record of run/work_space/part_records.h.
 
 // A coordinate of this magnitude or more is undefined.
 inline constexpr float undefined_coordinate = 3.16e18f;

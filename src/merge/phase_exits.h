@@ -10,7 +10,7 @@ namespace hf::merge {
 
 // cont | continue
 //
-// Records the boundary-group nodes, empties slots 19, 37, 48 and 49 and
+// Records the boundary-group nodes, empties reserved_19, part_picture_faces, reserved_48 and reserved_49 and
 // leaves with return_to_control_flag 0: the run's loop of phases ends.
 void continue_after_merge_phase(merge_context& mc);
 

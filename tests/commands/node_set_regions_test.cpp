@@ -51,7 +51,7 @@ protected:
         st.space.current_region[7] = set;
         st.space.current_region[8] = static_cast<int32_t>(op);
         st.lists.command_sequence_counter = sequence;
-        ASSERT_EQ(part::append_region_record({rc().ws, st.lists, st.space}, part::node_set_region_list,
+        ASSERT_EQ(part::append_region_record({rc().ws, st.lists, st.space}, part::region_list::node_sets,
                                              part::node_set_record_fields),
                   part::region_list_status::ok);
     }

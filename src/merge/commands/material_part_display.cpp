@@ -11,6 +11,7 @@
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -39,8 +40,8 @@ display_table material_table(const run::run_context& rc) {
 
 display_table part_table(const run::run_context& rc) {
     return {run::ws_slot::part_ranges,
-            part::part_table_words,
-            part_display_word,
+            run::part_range_words,
+            run::part_display_word,
             rc.state.get_state_word(run::state_word::parts_started),
             " warning - illegal part number - no action taken",
             " warning - part number too large - no action taken"};

@@ -14,6 +14,7 @@
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -41,7 +42,7 @@ int32_t clamp_to_int32(int64_t v) {
 
 // Word w (from 1) of part p's record in ws_slot::part_ranges; false outside the slot.
 bool part_word(const run::work_space& ws, int32_t p, int w, int32_t& value) {
-    return part::read_slot_word(ws, run::ws_slot::part_ranges, int64_t{part::part_table_words} * (p - 1) + w, value);
+    return part::read_slot_word(ws, run::ws_slot::part_ranges, int64_t{run::part_range_words} * (p - 1) + w, value);
 }
 
 }  // namespace
@@ -67,9 +68,9 @@ void report_part_contents(run::run_context& rc) {
     int64_t shells_before = 0;
     for (int32_t p = 1; p <= parts; ++p) {
         // A part beyond the part table has no record to list.
-        std::array<int32_t, part::part_table_words + 1> w{};
+        std::array<int32_t, run::part_range_words + 1> w{};
         bool complete = true;
-        for (int k = 1; k <= part::part_table_words && complete; ++k) complete = part_word(rc.ws, p, k, w[k]);
+        for (int k = 1; k <= run::part_range_words && complete; ++k) complete = part_word(rc.ws, p, k, w[k]);
         if (!complete) return;
 
         run::write_message(io, " ");
@@ -95,12 +96,12 @@ void report_problem_size(run::run_context& rc) {
     std::array<float, 3> highest{-run::huge_real, -run::huge_real, -run::huge_real};
     const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
     for (int32_t p = 1; p <= parts; ++p) {
-        const int64_t base = int64_t{part::part_extents_words} * (p - 1);
+        const int64_t base = int64_t{run::part_value_words} * (p - 1);
         for (int a = 0; a < 3; ++a) {
             float low = 0.0f;
             float high = 0.0f;
-            if (!part::read_slot_real(rc.ws, run::ws_slot::part_values, base + 1 + a, low) ||
-                !part::read_slot_real(rc.ws, run::ws_slot::part_values, base + 4 + a, high)) {
+            if (!part::read_slot_real(rc.ws, run::ws_slot::part_values, base + run::part_box_low_word + a, low) ||
+                !part::read_slot_real(rc.ws, run::ws_slot::part_values, base + run::part_box_high_word + a, high)) {
                 continue;
             }
             const auto i = static_cast<std::size_t>(a);

@@ -14,6 +14,7 @@
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -27,7 +28,6 @@ constexpr int curve_points_word = 3;
 constexpr int curve_display_word = 5;
 constexpr int composite_surface_type = 10;
 constexpr int material_explode_word = 172;  // 172-174 of the material properties
-constexpr int part_explode_word = 20;       // 20-22 of the part extent record
 
 // A list read into a fixed table; only the first count items are valid.
 template <std::size_t N>
@@ -177,7 +177,7 @@ int set_part_display_flags(run::run_context& rc, display_list_mode mode) {
     const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
     if (mode == display_list_mode::only_listed) {
         for (int32_t p = 1; p <= parts; ++p) {
-            set_record_word(rc.ws, run::ws_slot::part_ranges, part::part_table_words, p, part_display_word, 0);
+            set_record_word(rc.ws, run::ws_slot::part_ranges, run::part_range_words, p, run::part_display_word, 0);
         }
     }
     const int32_t value = mode == display_list_mode::hide_listed ? 0 : 1;
@@ -187,7 +187,7 @@ int set_part_display_flags(run::run_context& rc, display_list_mode mode) {
             run::write_message(rc.io, " error - part number " + run::format_integer(p, 8) + " out of range");
             continue;
         }
-        set_record_word(rc.ws, run::ws_slot::part_ranges, part::part_table_words, p, part_display_word, value);
+        set_record_word(rc.ws, run::ws_slot::part_ranges, run::part_range_words, p, run::part_display_word, value);
     }
     return status;
 }
@@ -304,7 +304,7 @@ void explode_materials(run::run_context& rc, int32_t material_count) {
 
 void explode_parts(run::run_context& rc, int32_t part_count) {
     explode_records(rc,
-                    {run::ws_slot::part_values, part::part_extents_words, part_explode_word, "part number",
+                    {run::ws_slot::part_values, run::part_value_words, run::part_explode_word, "part number",
                      " is an illegal part number"},
                     part_count);
 }

@@ -6,10 +6,10 @@
 // messages is an input error).
 //
 // Display words written:
-//   ws_slot::material_headers (44)  word 5 of a material   1 shown / 0 hidden
-//   ws_slot::part_ranges (29)        word 11 of a part      1 / 0
-//   ws_slot::surface_table (13)     word 2 of a surface    2 / 0
-//   ws_slot::curve3d_records (83)  word 5 of a curve      1 / 0
+//   ws_slot::material_headers  word 5 of a material   1 shown / 0 hidden
+//   ws_slot::part_ranges        word 11 of a part      1 / 0
+//   ws_slot::surface_table     word 2 of a surface    2 / 0
+//   ws_slot::curve3d_records  word 5 of a curve      1 / 0
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "merge/merge_state.h"
 #include "run/utilities/bit_fields.h"
 #include "run/utilities/word_arrays.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -27,7 +28,7 @@ struct display_marker {
   }
   bool part_shown(int32_t p) const {
     return p >= 1 && p <= part_count &&
-           parts[static_cast<std::size_t>(part::part_table_words * (p - 1) + part_display_word - 1)] != 0;
+           parts[static_cast<std::size_t>(run::part_range_words * (p - 1) + run::part_display_word - 1)] != 0;
   }
   void mark(int32_t node) {
     if (node >= 1 && node <= node_count) run::set_packed_bit(bits, node - 1, 1);
@@ -58,7 +59,7 @@ bool mark_displayed_nodes(run::run_context& rc, const merge_face_tables& faces,
   const int32_t p_count = rc.state.get_state_word(run::state_word::parts_started);
   const std::span<const int32_t> parts = ws.array(run::ws_slot::part_ranges);
   display_marker d{ws.array(run::ws_slot::node_display_bits), node_count, ws.array(run::ws_slot::material_headers), parts,
-                   std::clamp<int32_t>(p_count, 0, static_cast<int32_t>(parts.size() / part::part_table_words))};
+                   std::clamp<int32_t>(p_count, 0, static_cast<int32_t>(parts.size() / run::part_range_words))};
   run::zero_words(d.bits, words);
 
   const auto shown = [&](element_kind k) { return element_type_display_flags[static_cast<std::size_t>(k)] == 1; };
@@ -87,7 +88,7 @@ bool mark_displayed_nodes(run::run_context& rc, const merge_face_tables& faces,
   for (std::size_t r = 0; r + point_mass_record_words <= masses.size(); r += point_mass_record_words) {
     const int32_t node = masses[r];
     for (int32_t p = 1; p <= d.part_count; ++p) {
-      const std::size_t w = static_cast<std::size_t>(part::part_table_words * (p - 1));
+      const std::size_t w = static_cast<std::size_t>(run::part_range_words * (p - 1));
       if (node >= parts[w] && node <= parts[w + 1] && d.part_shown(p)) {
         d.mark(node);
         break;

@@ -1,6 +1,7 @@
 // What the face-table builders share: node coordinates, part ranges and
 // the growing record store.
 #include "merge/face_tables/face_build_support.h"
+#include "run/work_space/part_records.h"
 
 #include <bit>
 
@@ -29,7 +30,7 @@ node_coordinates copy_node_coordinates(const run::work_space& ws, int32_t node_c
 element_range part_element_range(const run::work_space& ws, int32_t part, int first_word) {
   const std::span<const int32_t> table = ws.array(run::ws_slot::part_ranges);
   if (part < 1) return {};
-  const int64_t w = int64_t{part::part_table_words} * (part - 1) + first_word;  // from 1
+  const int64_t w = int64_t{run::part_range_words} * (part - 1) + first_word;  // from 1
   if (w + 1 > static_cast<int64_t>(table.size())) return {};
   return {table[static_cast<std::size_t>(w - 1)], table[static_cast<std::size_t>(w)]};
 }

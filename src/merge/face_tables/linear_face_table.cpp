@@ -7,6 +7,7 @@
 #include "merge/face_tables/face_build_support.h"
 #include "merge/face_tables/face_tables.h"
 #include "run/scratch/scratch_record_files.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -36,11 +37,6 @@ constexpr std::array<brick_face_row, 6> brick_faces{{
     {{5, 6, 7, 8}, {4, 1, 3, 2}},
     {{4, 3, 2, 1}, {3, 1, 4, 2}},
 }};
-
-// Part range words of merge_part_table.
-constexpr int beam_range_word = 3;
-constexpr int shell_record_range_word = 5;
-constexpr int brick_range_word = 7;
 
 constexpr int32_t face_flag_bits = 63;  // word 10 bits 0-5: face k is outer
 
@@ -111,7 +107,7 @@ bool add_bricks(table_builder& b, int32_t part_count, int32_t node_count) {
   b.rc.scratch.bricks.rewind();
   int32_t ordinal = 0;
   for (int32_t p = 1; p <= part_count; ++p) {
-    const element_range range = part_element_range(b.rc.ws, p, brick_range_word);
+    const element_range range = part_element_range(b.rc.ws, p, run::first_word(run::part_range::bricks));
     for (int32_t slot = 0; slot < range.size(); ++slot) {
       ++ordinal;
       run::element_record e{};
@@ -170,7 +166,7 @@ bool add_shells(table_builder& b, int32_t part_count) {
   file.rewind();
   int32_t ordinal = 0;
   for (int32_t p = 1; p <= part_count; ++p) {
-    const element_range range = part_element_range(b.rc.ws, p, shell_record_range_word);
+    const element_range range = part_element_range(b.rc.ws, p, run::first_word(run::part_range::shell_records));
     for (int32_t slot = 0; slot < range.size(); ++slot) {
       if (file.at_end()) return true;
       run::shell_record s{};
@@ -192,7 +188,7 @@ bool add_beams(table_builder& b, const beam_record_reader& beams, int32_t part_c
   beams.rewind();
   int32_t ordinal = 0;
   for (int32_t p = 1; p <= part_count; ++p) {
-    const element_range range = part_element_range(b.rc.ws, p, beam_range_word);
+    const element_range range = part_element_range(b.rc.ws, p, run::first_word(run::part_range::beams));
     for (int32_t slot = 0; slot < range.size(); ++slot) {
       std::array<int32_t, 4> w{};
       do {

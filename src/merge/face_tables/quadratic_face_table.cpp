@@ -8,6 +8,7 @@
 #include "merge/face_tables/face_build_support.h"
 #include "merge/face_tables/face_tables.h"
 #include "run/scratch/scratch_record_files.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -16,8 +17,6 @@ using face_support::element_range;
 using face_support::part_element_range;
 using face_support::record_store;
 
-constexpr int quadratic_brick_range_word = 28;
-constexpr int quadratic_shell_range_word = 30;
 constexpr int32_t face_flag_bits = 63;
 
 struct quadratic_builder {
@@ -59,7 +58,7 @@ bool add_bricks(quadratic_builder& b, int32_t part_count, int32_t node_count) {
   b.rc.scratch.quadratic_bricks.rewind();
   int32_t ordinal = 0;
   for (int32_t p = 1; p <= part_count; ++p) {
-    const element_range range = part_element_range(b.rc.ws, p, quadratic_brick_range_word);
+    const element_range range = part_element_range(b.rc.ws, p, run::first_word(run::part_range::quadratic_bricks));
     for (int32_t slot = 0; slot < range.size(); ++slot) {
       ++ordinal;
       run::quadratic_element_record e{};
@@ -138,7 +137,7 @@ bool add_shells(quadratic_builder& b, int32_t part_count) {
   b.rc.scratch.quadratic_shells.rewind();
   int32_t ordinal = 0;
   for (int32_t p = 1; p <= part_count; ++p) {
-    const element_range range = part_element_range(b.rc.ws, p, quadratic_shell_range_word);
+    const element_range range = part_element_range(b.rc.ws, p, run::first_word(run::part_range::quadratic_shells));
     for (int32_t slot = 0; slot < range.size(); ++slot) {
       ++ordinal;
       run::quadratic_shell_fields s{};

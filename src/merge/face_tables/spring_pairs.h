@@ -41,7 +41,7 @@ enum class spring_pairing_status : int { done = 0, read_failed = 1, work_space_f
 // collect_condition_tables
 //
 // Nothing when both record counts are 0. Otherwise sizes ws_slot::spring_definitions to hold
-// definition_count definitions (never shortened) and slot 59 to 13 words an
+// definition_count definitions (never shortened) and spring_elements to 13 words an
 // element, fills one element per master record and pairs the slaves, reading
 // the boundary records twice. Node coordinates come from the node table
 // (ws_slot::global_nodes, x, y, z blocks of node_count). Returns spring_element_count, the

@@ -9,6 +9,7 @@
 
 #include "part/options/part_options.h"
 #include "run/scratch/scratch_record_files.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -69,7 +70,7 @@ int beam_node_coordinates(run::run_context& rc, const beam_record_reader& beams,
   const std::span<const int32_t> table = std::as_const(rc.ws).array(run::ws_slot::part_ranges);
   int64_t left = 0;
   for (int32_t p = 1; p <= parts; ++p) {
-    const std::size_t at = static_cast<std::size_t>(part::part_table_words) * static_cast<std::size_t>(p - 1);
+    const std::size_t at = static_cast<std::size_t>(run::part_range_words) * static_cast<std::size_t>(p - 1);
     if (at + 4 > table.size()) break;
     left += std::max<int64_t>(int64_t{table[at + 3]} - table[at + 2] + 1, 0);
   }

@@ -12,6 +12,7 @@
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -32,10 +33,10 @@ void widen_box_of_part_holding(run::run_context& rc, int32_t i, const std::array
   const std::span<const int32_t> table = std::as_const(rc.ws).array(run::ws_slot::part_ranges);
   std::span<int32_t> extents = rc.ws.array(run::ws_slot::part_values);
   for (int32_t part = 1; part <= parts; ++part) {
-    const std::size_t t = static_cast<std::size_t>(part::part_table_words) * static_cast<std::size_t>(part - 1);
+    const std::size_t t = static_cast<std::size_t>(run::part_range_words) * static_cast<std::size_t>(part - 1);
     if (t + 2 > table.size()) return;
     if (i < table[t] || i > table[t + 1]) continue;
-    const std::size_t e = static_cast<std::size_t>(part::part_extents_words) * static_cast<std::size_t>(part - 1);
+    const std::size_t e = static_cast<std::size_t>(run::part_value_words) * static_cast<std::size_t>(part - 1);
     if (e + 6 > extents.size()) return;
     std::span<int32_t> box = extents.subspan(e, 6);
     for (int d = 0; d < 3; ++d) {

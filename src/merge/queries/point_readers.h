@@ -12,7 +12,7 @@
 namespace hf::merge {
 
 // The counts of the tables that point identifiers name; the records and
-// points are read from the work space (slots 13, 46, 83, 84).
+// points are read from the work space (surface_table, surface_index, curve3d_records, curve3d_points).
 struct point_source_tables {
   int32_t surface_count = 0;
   int32_t curve3d_count = 0;

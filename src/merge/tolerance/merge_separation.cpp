@@ -14,17 +14,10 @@
 #include "part/completion/block_copy.h"
 #include "run/run_context.h"
 #include "run/text/text_utilities.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
-
-// Words of a merge_part_table record: the first and last numbers of the
-// part's entries in each element list.
-constexpr int beam_range_word = 3;
-constexpr int shell_record_range_word = 5;
-constexpr int brick_range_word = 7;
-constexpr int quadratic_brick_range_word = 28;
-constexpr int quadratic_shell_range_word = 30;
 
 // The face of each flag bit b (value 2^(b-1)) of a solid: positions of its
 // nodes in the element record, from 1.
@@ -41,7 +34,7 @@ void flag_node(std::span<int32_t> flags, int32_t n) {
 
 // How many records part p takes from the list whose range starts at word w.
 int32_t range_length(std::span<const int32_t> part_table, int32_t p, int w) {
-  const std::size_t at = static_cast<std::size_t>(p - 1) * part::part_table_words + static_cast<std::size_t>(w - 1);
+  const std::size_t at = static_cast<std::size_t>(p - 1) * run::part_range_words + static_cast<std::size_t>(w - 1);
   if (at + 1 >= part_table.size()) return 0;
   return std::max(part_table[at + 1] - part_table[at] + 1, 0);
 }
@@ -81,7 +74,7 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
   if (files.bricks.size() > 0) {
     files.bricks.rewind();
     const int status = walk_part_ranges<run::element_record>(
-        part_table, part_count, brick_range_word, files.bricks.size(), false,
+        part_table, part_count, run::first_word(run::part_range::bricks), files.bricks.size(), false,
         [&](run::element_record& r, bool&) { return files.bricks.read_next(r); },
         [](const run::element_record& r) { return r[8] > 0; },
         [&](const run::element_record& r) {
@@ -95,7 +88,7 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
   if (files.shells.size() > 0) {
     files.shells.rewind();
     const int status = walk_part_ranges<run::shell_record>(
-        part_table, part_count, shell_record_range_word, files.shells.size(), true,
+        part_table, part_count, run::first_word(run::part_range::shell_records), files.shells.size(), true,
         [&](run::shell_record& r, bool&) { return files.shells.read_next(r); },
         [](const run::shell_record& r) { return r[4] > 0; },
         [&](const run::shell_record& r) {
@@ -108,7 +101,7 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
     beams.rewind();
     using beam_words = std::array<int32_t, 4>;
     const int status = walk_part_ranges<beam_words>(
-        part_table, part_count, beam_range_word, INT64_MAX, false,
+        part_table, part_count, run::first_word(run::part_range::beams), INT64_MAX, false,
         [&](beam_words& r, bool& more) {
           more = beams.read_next(r);
           return 0;
@@ -122,7 +115,7 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
   if (files.quadratic_bricks.size() > 0) {
     files.quadratic_bricks.rewind();
     const int status = walk_part_ranges<run::quadratic_element_record>(
-        part_table, part_count, quadratic_brick_range_word, files.quadratic_bricks.size(), false,
+        part_table, part_count, run::first_word(run::part_range::quadratic_bricks), files.quadratic_bricks.size(), false,
         [&](run::quadratic_element_record& r, bool&) { return files.quadratic_bricks.read_next(r); },
         [](const run::quadratic_element_record& r) { return r[20] > 0; },
         [&](const run::quadratic_element_record& r) {
@@ -138,7 +131,7 @@ int mark_stp_candidate_nodes(merge_context& mc, std::span<int32_t> flags, std::s
   if (files.quadratic_shells.size() > 0) {
     files.quadratic_shells.rewind();
     const int status = walk_part_ranges<run::quadratic_shell_fields>(
-        part_table, part_count, quadratic_shell_range_word, files.quadratic_shells.size(), false,
+        part_table, part_count, run::first_word(run::part_range::quadratic_shells), files.quadratic_shells.size(), false,
         [&](run::quadratic_shell_fields& r, bool&) { return files.quadratic_shells.read_next(r); },
         [](const run::quadratic_shell_fields& r) { return r.material > 0; },
         [&](const run::quadratic_shell_fields& r) {

@@ -17,6 +17,7 @@
 #include "run/settings/tolerance_commands.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {

@@ -32,6 +32,7 @@
 #include "run/run_context.h"
 #include "run/settings/tolerance_commands.h"
 #include "run/text/number_text.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -81,19 +82,19 @@ struct part_settings {
   int32_t count = 0;
 
   int32_t& word(int32_t p, int w) {
-    return table[static_cast<std::size_t>(p - 1) * part::part_table_words + static_cast<std::size_t>(w - 1)];
+    return table[static_cast<std::size_t>(p - 1) * run::part_range_words + static_cast<std::size_t>(w - 1)];
   }
   float extent(int32_t p, int w) const {
-    return real_of(extents[static_cast<std::size_t>(p - 1) * part_extent_words + static_cast<std::size_t>(w - 1)]);
+    return real_of(extents[static_cast<std::size_t>(p - 1) * run::part_value_words + static_cast<std::size_t>(w - 1)]);
   }
-  float tolerance(int32_t p) const { return extent(p, part_tolerance_word); }
+  float tolerance(int32_t p) const { return extent(p, run::part_tolerance_word); }
 };
 
 part_settings part_settings_of(run::run_context& rc, int32_t parts) {
   part_settings s;
   s.table = rc.ws.array(run::ws_slot::part_ranges);
   s.extents = rc.ws.array(run::ws_slot::part_values);
-  const auto held = std::min(s.table.size() / part::part_table_words, s.extents.size() / part_extent_words);
+  const auto held = std::min(s.table.size() / run::part_range_words, s.extents.size() / run::part_value_words);
   s.count = static_cast<int32_t>(std::min<std::size_t>(static_cast<std::size_t>(std::max(parts, 0)), held));
   return s;
 }
@@ -462,8 +463,8 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
   bool has_special_nodes = false;
   int32_t live = 0;
   for (int32_t p = 1; p <= parts.count; ++p) {
-    const int32_t first = std::max(parts.word(p, part_first_node_word), 1);
-    const int32_t last = std::min(parts.word(p, part_last_node_word), nodes.node_count);
+    const int32_t first = std::max(parts.word(p, run::first_word(run::part_range::nodes)), 1);
+    const int32_t last = std::min(parts.word(p, run::last_word(run::part_range::nodes)), nodes.node_count);
     for (int32_t m = first; m <= last; ++m) {
       if (!is_active(active, m)) continue;
       ++live;
@@ -500,9 +501,9 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
     next = 2;
   }
   for (int32_t p = 1; p <= parts.count && lowest != 0; ++p) {
-    for (int32_t q = 1; q <= parts.count; ++q) parts.word(q, part_merge_counter_word) = 0;
-    const int32_t first = std::max(parts.word(p, part_first_node_word), lowest + 1);
-    const int32_t last = std::min(parts.word(p, part_last_node_word), nodes.node_count);
+    for (int32_t q = 1; q <= parts.count; ++q) parts.word(q, run::part_merge_counter_word) = 0;
+    const int32_t first = std::max(parts.word(p, run::first_word(run::part_range::nodes)), lowest + 1);
+    const int32_t last = std::min(parts.word(p, run::last_word(run::part_range::nodes)), nodes.node_count);
     const int32_t gp = group[static_cast<std::size_t>(p)];
     for (int32_t m = first; m <= last; ++m) {
       if (!is_active(active, m)) continue;
@@ -514,7 +515,7 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
         nodes.merged_number(m) = found.number;
         const int32_t gq = group[static_cast<std::size_t>(found.rep_part)];
         if (!(found.d2 < e.at(gp, gq))) work.reps[static_cast<std::size_t>(found.number - 1)] = m;
-        if (found.rep_part >= 1) ++parts.word(found.rep_part, part_merge_counter_word);
+        if (found.rep_part >= 1) ++parts.word(found.rep_part, run::part_merge_counter_word);
         join_class(work, found.number, m);
         ++deleted;
       } else {
@@ -524,7 +525,7 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
     }
     if (!report_parts) continue;
     for (int32_t q = 1; q <= parts.count; ++q) {
-      const int32_t count = parts.word(q, part_merge_counter_word);
+      const int32_t count = parts.word(q, run::part_merge_counter_word);
       if (count == 0) continue;
       const int32_t gq = group[static_cast<std::size_t>(q)];
       if (e.at(gp, gq) < 0.0f) {

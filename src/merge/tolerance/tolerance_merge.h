@@ -23,9 +23,6 @@ inline constexpr int32_t max_part_groups = 300;
 inline constexpr int32_t tolerance_table_side = max_part_groups + 1;             // groups 0..300
 inline constexpr int64_t tolerance_table_words = int64_t{tolerance_table_side} * tolerance_table_side;  // 90,601
 inline constexpr int32_t max_node_set_pairs = 15;
-inline constexpr int part_extent_words = 25;     // part_extent_record in ws_slot::part_values
-inline constexpr int part_tolerance_word = 9;    // of a part_extent_record (REAL)
-inline constexpr int part_merge_counter_word = 12;  // of a merge_part_table record
 
 enum class merge_mode : int32_t {
   all_active = 0,  // t, tole, toleranc, tp
@@ -67,7 +64,7 @@ enum class merge_status : int {
 // lies before its class representative onto it and keeps its old position in
 // the moved-node runs of ws_slot::merge_work (moved_node_count). Only the keyword "tp" or
 // "stp" prints the per-part lines. Stores the live count in state word 11 and
-// the merged count in state word 13. May grow slots 8 and 25 (arrays move).
+// the merged count in state word 13. May grow merge_work and surface_store (arrays move).
 [[nodiscard]] merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyword, merge_mode mode,
                                                     float tolerance, const tolerance_merge_links& links);
 

@@ -109,7 +109,7 @@ edge_line_status collect_boundary_face_nodes(run::work_space& ws, const part_nod
 }
 
 region_list_status mark_region_interior_nodes(region_list_context ctx, std::span<int32_t> status, int32_t ni,
-                                              int32_t nj, int32_t nk, int list, int32_t dimension) {
+                                              int32_t nj, int32_t nk, region_list list, int32_t dimension) {
     if (ni < 1 || nj < 1 || nk < 1) return region_list_status::ok;
     if (static_cast<int64_t>(status.size()) < int64_t{ni} * nj * nk) return region_list_status::ok;
     const std::array<int32_t, 3> counts{ni, nj, nk};

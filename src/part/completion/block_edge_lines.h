@@ -47,7 +47,7 @@ enum class edge_line_status : int32_t {
 // a bound outside the reduced counts or on a null partition is passed over.
 // Returns the store's status when the walk was refused.
 [[nodiscard]] region_list_status mark_region_interior_nodes(region_list_context ctx, std::span<int32_t> status,
-                                                            int32_t ni, int32_t nj, int32_t nk, int list,
+                                                            int32_t ni, int32_t nj, int32_t nk, region_list list,
                                                             int32_t dimension);
 
 }  // namespace hf::part

@@ -34,11 +34,11 @@ void store_line(edge_spacing_ratio_tables& ratios, int d, int32_t lo, int32_t hi
 // The walk of both forms; section_count 3 or 2.
 region_list_status load_ratios(region_list_context ctx, edge_spacing_ratio_tables& ratios, int section_count) {
     clear_sections(ratios, section_count);
-    rewind_region_list(ctx.lists, node_spacing_list);
+    rewind_region_list(ctx.lists, region_list::node_spacing);
     const auto& f = ctx.space.current_region;
     for (;;) {
         int32_t end_flag = 0;
-        const region_list_status st = next_region(ctx, node_spacing_list, end_flag);
+        const region_list_status st = next_region(ctx, region_list::node_spacing, end_flag);
         if (st != region_list_status::ok) return st;
         if (end_flag != 0) return region_list_status::ok;
         if (f[kind_field] != spacing_ratio_record_kind) continue;

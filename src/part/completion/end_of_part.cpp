@@ -30,12 +30,11 @@
 #include "part/spacing/spaced_line_marks.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::part {
 namespace {
 
-constexpr int super_block_list = 27;
-constexpr int lin_region_list = 11;
 
 std::span<int32_t> part_of(std::span<int32_t> a, int64_t first, int64_t count) {
     if (first < 0 || count < 0 || first + count > static_cast<int64_t>(a.size())) return {};
@@ -258,13 +257,13 @@ void part_end::run_interpolation_iteration() {
         copy_ratio_tables();
         if (iteration == 2) {
             (void)mark_spaced_edge_lines(lists(), attributes_, order, nodes_.status, ni_, nj_, nk_);
-            (void)mark_region_interior_nodes(lists(), nodes_.status, ni_, nj_, nk_, lin_region_list, 1);
+            (void)mark_region_interior_nodes(lists(), nodes_.status, ni_, nj_, nk_, region_list::linear_interpolation, 1);
         }
         if (full_run) interpolate_block_mesh(block, nodes_, block_pass::edges, weights, ratio_arrays());
         interpolate_faces_and_blocks(block, nodes_, weights);
         interpolate_lin_regions(lin, nodes_, 2, weights, ratio_arrays(), h);
         if (iteration == 2) {
-            (void)mark_region_interior_nodes(lists(), nodes_.status, ni_, nj_, nk_, lin_region_list, 2);
+            (void)mark_region_interior_nodes(lists(), nodes_.status, ni_, nj_, nk_, region_list::linear_interpolation, 2);
         }
         if (full_run) interpolate_block_mesh(block, nodes_, block_pass::faces, weights, ratio_arrays());
         project_edge_regions(pass_, whole, 0, projection_work_word_);
@@ -302,7 +301,7 @@ bool part_end::number_part(bool& super_blocks_numbered) {
     if (format_ == 39 || format_ == 36) return number_nodes_as_one_block(pn, services_.comments) == 0;
     if (is_one_of(format_, {24, 38, 29, 40, 43, 2})) return super_blocks();
     if (format_ == 35) {
-        if (st_.lists.head(super_block_list) != 0) return super_blocks();
+        if (st_.lists.head(region_list::super_blocks) != 0) return super_blocks();
         return number_nodes_by_sub_block(pn, lists(), services_.comments) == 0;
     }
     if (!loop_order_of_rule(rule_).is_sweep) return true;
@@ -325,11 +324,11 @@ void part_end::keep_fluent_box_comment(const region_bound_block& box, int32_t ma
 }
 
 bool part_end::write_element_boxes(bool super_blocks_numbered, int32_t& nb) {
-    rewind_region_list(st_.lists, sub_block_list);
+    rewind_region_list(st_.lists, region_list::sub_blocks);
     for (;;) {
         st_.lists.region_skip_threshold = 0;
         int32_t end = 1;
-        if (next_region(lists(), sub_block_list, end) != region_list_status::ok || end != 0) return true;
+        if (next_region(lists(), region_list::sub_blocks, end) != region_list_status::ok || end != 0) return true;
         region_to_full_indices(st_.space);
         region_bound_block box{};
         std::copy_n(st_.space.current_region.begin(), region_bound_count, box.begin());
@@ -543,7 +542,7 @@ void pack_box_record(std::span<int32_t, element_box_record_words> record, int32_
 
 void fill_part_temperatures(std::span<int32_t> temperatures, std::span<const int32_t> part_extents, int32_t part,
                             int32_t n) {
-    const int64_t word = int64_t{part_extents_words} * (int64_t{part} - 1) + 6;
+    const int64_t word = int64_t{run::part_value_words} * (int64_t{part} - 1) + 6;
     if (part < 1 || word >= static_cast<int64_t>(part_extents.size())) return;
     const int32_t t = part_extents[static_cast<std::size_t>(word)];
     const std::size_t count = std::min(static_cast<std::size_t>(std::max(n, 0)), temperatures.size());

@@ -23,10 +23,10 @@ inline constexpr int32_t fluent_box_comment_kind = 50;
 // Valid until the next call that can move arrays; finish_part takes them
 // again from the work space after such a call (current_copy_arrays).
 struct finish_part_arrays {
-    std::span<int32_t> x, y, z;                       // slots 1, 2, 3
+    std::span<int32_t> x, y, z;                       // part_x, part_y, part_z
     std::span<int32_t> scratch1, scratch2, scratch3;  // A, B, C: Q words each, in the copy scratch
-    std::span<int32_t> node_pairs_a, node_pairs_b;    // slot 71 and 71 + P
-    std::span<int32_t> status, boundary;              // slots 4, 5
+    std::span<int32_t> node_pairs_a, node_pairs_b;    // node_value_pairs and node_value_pairs + P
+    std::span<int32_t> status, boundary;              // part_status, part_boundary
     std::array<std::span<int32_t>, 4> line_work;      // ws_slot::line_work at 0, L, 2L, 3L
     std::array<std::span<int32_t>, 3> reduced_nodes;  // ws_slot::edge_ratios at 0, R, 2R
 };
@@ -72,7 +72,7 @@ void pack_box_record(std::span<int32_t, element_box_record_words> record, int32_
 void fill_part_temperatures(std::span<int32_t> temperatures, std::span<const int32_t> part_extents, int32_t part,
                             int32_t n);
 
-// Point-mass entries the copy will add to slots 116 and 117 (8 words each).
+// Point-mass entries the copy will add to point_masses and new_point_masses (8 words each).
 void count_point_mass_entries(const part_phase_state& st, int32_t& pm_entries, int32_t& npm_entries);
 // Words of ws_slot::surface_index the part-face surfaces of the part need.
 [[nodiscard]] int32_t count_face_surface_words(const part_phase_state& st);

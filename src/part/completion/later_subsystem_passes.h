@@ -21,7 +21,7 @@
 namespace hf::part {
 
 // What every pass of the end of a part is handed: the run, the part, its
-// node arrays (slots 1 to 5), the three scratch arrays A, B, C of the copy,
+// node arrays (part_x to part_boundary), the three scratch arrays A, B, C of the copy,
 // the node temperatures and the second node value array, and the part's
 // mean element size. The views are valid until the next call that can move
 // work-space arrays; the driver renews them after such a call.

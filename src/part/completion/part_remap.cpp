@@ -64,11 +64,11 @@ class position_replay {
           flags_{ctx.element_order, ctx.lists.lists.region_skip_threshold} {}
 
     remap_status run(int32_t mode) {
-        rewind_region_list(ctx_.lists.lists, node_placement_list);
+        rewind_region_list(ctx_.lists.lists, region_list::node_positions);
         for (;;) {
             int32_t sequence = 0;
             int32_t end_flag = 0;
-            if (next_region_with_sequence(ctx_.lists, node_placement_list, sequence, end_flag) !=
+            if (next_region_with_sequence(ctx_.lists, region_list::node_positions, sequence, end_flag) !=
                 region_list_status::ok) {
                 return remap_status::list_fault;
             }

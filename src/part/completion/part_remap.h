@@ -59,7 +59,7 @@ struct position_replay_context {
 [[nodiscard]] remap_status apply_position_records(const position_replay_context& ctx, part_node_arrays& nodes,
                                                   int32_t mode);
 
-// Lays out slots 1 to 4 (and, for an incremental replay, restores ws_slot::edge_ratios)
+// Lays out part_x to part_status (and, for an incremental replay, restores ws_slot::edge_ratios)
 // of the current part for its full counts st.sizes.full_index_counts, its
 // index space and region lists, the coordinate kind st.copy.part_coordinate_kind
 // and rc.settings (element order, zero tolerance). With a skip threshold of

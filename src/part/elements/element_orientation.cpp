@@ -119,8 +119,8 @@ orientation_case apply_element_orientation(region_list_context ctx, run::command
         r = 3, s = 1;
     }
     const auto& f = ctx.space.current_region;
-    rewind_region_list(ctx.lists, orientation_region_list);
-    while (next_full_region(ctx, orientation_region_list)) {
+    rewind_region_list(ctx.lists, region_list::element_orientations);
+    while (next_full_region(ctx, region_list::element_orientations)) {
         if (!current_region_contains_box(ctx.space, box)) continue;
         // The or command stores only distinct axes 1 to 3; anything else in
         // the store would index past the offset tables, so it is passed over.

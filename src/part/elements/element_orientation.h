@@ -20,7 +20,6 @@
 
 namespace hf::part {
 
-inline constexpr int orientation_region_list = 21;
 inline constexpr int element_offset_entries = 20;
 
 // The local axes (r, s) of an element and t = 6 - r - s:

@@ -378,10 +378,10 @@ bool write_face_condition_records(const face_condition_pass_context& ctx, const 
     region_list_context lists = ctx.lists;
     part_index_space& space = lists.space;
     condition_writer writer(ctx, box, pramp_switch, kind_counts);
-    rewind_region_list(lists.lists, face_condition_list);
+    rewind_region_list(lists.lists, region_list::face_conditions);
     for (;;) {
         int32_t end = 1;
-        if (next_region(lists, face_condition_list, end) != region_list_status::ok || end != 0) return true;
+        if (next_region(lists, region_list::face_conditions, end) != region_list_status::ok || end != 0) return true;
         region_to_full_indices(space);
         condition_region r;
         std::copy_n(space.current_region.begin(), r.fields.size(), r.fields.begin());

@@ -62,7 +62,6 @@
 
 namespace hf::part {
 
-inline constexpr int face_condition_list = 16;
 inline constexpr int face_condition_record_fields = 22;
 inline constexpr int32_t slave_failure_node_kind = 41;
 inline constexpr int32_t unassigned_node_number = 100'000'000;

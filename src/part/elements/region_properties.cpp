@@ -12,8 +12,8 @@ namespace hf::part {
 void lookup_region_properties(region_list_context ctx, const region_bound_block& box,
                               element_properties& properties) {
     const auto& f = ctx.space.current_region;
-    rewind_region_list(ctx.lists, property_region_list);
-    while (next_full_region(ctx, property_region_list)) {
+    rewind_region_list(ctx.lists, region_list::properties);
+    while (next_full_region(ctx, region_list::properties)) {
         if (!current_region_contains_box(ctx.space, box)) continue;
         switch (static_cast<property_record_kind>(f[6])) {
             case property_record_kind::material:
@@ -35,8 +35,8 @@ bool find_normal_orientation(region_list_context ctx, const region_bound_block& 
                              normal_orientation& orientation) {
     const auto& f = ctx.space.current_region;
     bool found = false;
-    rewind_region_list(ctx.lists, normal_orientation_list);
-    while (next_full_region(ctx, normal_orientation_list)) {
+    rewind_region_list(ctx.lists, region_list::normal_orientations);
+    while (next_full_region(ctx, region_list::normal_orientations)) {
         if (!current_region_contains_box(ctx.space, box)) continue;
         found = true;
         orientation.mode = std::bit_cast<float>(f[6]);

@@ -29,8 +29,6 @@
 
 namespace hf::part {
 
-inline constexpr int property_region_list = 7;
-inline constexpr int normal_orientation_list = 15;
 
 enum class property_record_kind : int32_t {
     material = 1,

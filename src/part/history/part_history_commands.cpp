@@ -13,7 +13,9 @@
 namespace hf::part {
 namespace {
 
-bool is_user_history_list(int n) { return n != sub_block_list && n != measure_list; }
+bool is_user_history_list(int n) {
+    return n != list_number(region_list::sub_blocks) && n != list_number(region_list::measured_regions);
+}
 
 // Calls visit(position, record_length, sequence) for every record of the
 // user's lists, from each head along the links. False, ending the walk, when

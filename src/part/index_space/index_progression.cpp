@@ -375,9 +375,9 @@ progression_store_status region_expander::expand(const index_progression& progre
 
 }  // namespace
 
-progression_store_status store_region_command(region_list_context ctx, run::command_io& io, int n, int nf,
-                                              int32_t first_record_count, int32_t& count) {
-    region_expander expander(ctx.space, &ctx, &io, n, nf, first_record_count);
+progression_store_status store_region_command(region_list_context ctx, run::command_io& io, region_list list,
+                                              int nf, int32_t first_record_count, int32_t& count) {
+    region_expander expander(ctx.space, &ctx, &io, list_number(list), nf, first_record_count);
     const progression_store_status status = expander.expand(ctx.space.progression);
     count = expander.count();
     return status;

@@ -61,12 +61,13 @@ enum class progression_store_status : int32_t {
 };
 
 // Appends one record (fields 1..nf of current_region, fields 1-6 set to each
-// region) of space.progression to region list n, writing one history record
+// region) of space.progression to the region list, writing one history record
 // of the progression before the first unless first_record_count is 1. count
 // is the number of regions found (from first_record_count). A refusal is
 // reported (its message); the records appended before it stay.
-[[nodiscard]] progression_store_status store_region_command(region_list_context ctx, run::command_io& io, int n,
-                                                            int nf, int32_t first_record_count, int32_t& count);
+[[nodiscard]] progression_store_status store_region_command(region_list_context ctx, run::command_io& io,
+                                                            region_list list, int nf, int32_t first_record_count,
+                                                            int32_t& count);
 // The number of records store_region_command would append; appends nothing.
 [[nodiscard]] int32_t count_progression_regions(part_index_space& space);
 

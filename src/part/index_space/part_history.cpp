@@ -18,7 +18,6 @@ constexpr int history_header_words = 1;
 constexpr int region_record_words = 9;
 constexpr int no_domain_record_words = 3;
 constexpr int progression_header_words = 6;
-constexpr int first_listed_list = 3;
 constexpr int first_listed_sequence = 2;
 constexpr char escape_code = '\x1b';
 
@@ -301,8 +300,9 @@ void list_part_history(region_list_context ctx, run::command_io& io, const histo
         if (!walk.seek(s, entry)) break;  // no record numbered s or above: nothing more is listed
         const bool entry_is_s = entry.sequence() == s;
         bool shown = false;
-        for (int n = first_listed_list; n <= region_list_count; ++n) {
-            if (n == measure_list) continue;
+        // The lists of the user's region commands: from boundary_conditions on.
+        for (int n = list_number(region_list::boundary_conditions); n <= region_list_count; ++n) {
+            if (n == list_number(region_list::measured_regions)) continue;
             region_record_view record;
             // Past the records of earlier commands; a broken record ends the list's walk.
             while (lists.cursor(n) != 0) {

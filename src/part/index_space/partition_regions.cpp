@@ -38,7 +38,7 @@ struct cell_writer {
         r[3] = imax;
         r[4] = jmax;
         r[5] = kmax;
-        if (append_region_record(ctx, sub_block_list, partition_record_fields) != region_list_status::ok) {
+        if (append_region_record(ctx, region_list::sub_blocks, partition_record_fields) != region_list_status::ok) {
             return partition_status::store_refused;
         }
         return partition_status::ok;

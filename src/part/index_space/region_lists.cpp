@@ -144,8 +144,8 @@ region_list_status next_region_with_sequence(region_list_context ctx, int n, int
         }
         lists.cursor(n) = record.link;
         const int32_t q = record.sequence;
-        const bool taken = n == sub_block_list || n == measure_list ||
-                           (n == deleted_region_list ? q > 0 : q > lists.region_skip_threshold);
+        const bool taken = n == list_number(region_list::sub_blocks) || n == list_number(region_list::measured_regions) ||
+                           (n == list_number(region_list::deleted_regions) ? q > 0 : q > lists.region_skip_threshold);
         if (!taken) continue;
         std::copy(record.fields.begin(), record.fields.end(), ctx.space.current_region.begin());
         sequence = q;

@@ -32,11 +32,32 @@ inline constexpr int region_store_growth_words = 1000;
 // Links and sequence numbers are 32-bit reals: whole numbers stay exact below 2^24.
 inline constexpr int32_t max_exact_store_word = 16'777'216;
 
-// Lists whose records are fetched whatever their sequence number.
-inline constexpr int sub_block_list = 2;
-inline constexpr int measure_list = 14;
-// Active records of this list are fetched whatever the skip threshold.
-inline constexpr int deleted_region_list = 4;
+// The region lists by what their records hold, with the commands that
+// write them. Every list has its one name here; a new list gets an
+// enumerator, in list order.
+enum class region_list : int {
+    sub_blocks = 2,               // the partition boxes of the index space
+    boundary_conditions = 3,      // b, bi, lb, lbi
+    deleted_regions = 4,          // de, dei
+    node_positions = 5,           // pa, pb, ma, mb, q, tr, ... and the insertions
+    edge_loads = 6,               // ll
+    properties = 7,               // mt, mti and the other element properties
+    surface_projections = 8,      // sf, sfi and the other surface commands
+    linear_interpolation = 11,    // lin, lini, hyr
+    node_spacing = 12,            // res, cpl, as, das, hyr
+    measured_regions = 14,        // rg, arg, rrg
+    normal_orientations = 15,     // n
+    face_conditions = 16,         // pr, si, fl and the other face conditions
+    coordinate_expressions = 18,  // x=, y=, z=, t1=, t2=, t3=, pramp=
+    element_orientations = 21,    // or
+    spacing_functions = 22,       // drs, nds
+    material_volumes = 23,        // mtv
+    super_blocks = 27,            // supblk
+    node_sets = 36,               // nset, nseti
+    temperature_profiles = 41,    // tepro
+};
+
+constexpr int list_number(region_list l) { return static_cast<int>(l); }
 
 enum class region_list_status : int32_t {
     ok = 0,
@@ -62,6 +83,9 @@ struct region_list_store {
     int32_t& head(int n) { return region_list_heads[static_cast<std::size_t>(n - 1)]; }
     int32_t& cursor(int n) { return region_list_cursors[static_cast<std::size_t>(n - 1)]; }
     int32_t& record_length(int n) { return region_list_record_lengths[static_cast<std::size_t>(n - 1)]; }
+    int32_t& head(region_list l) { return head(static_cast<int>(l)); }
+    int32_t& cursor(region_list l) { return cursor(static_cast<int>(l)); }
+    int32_t& record_length(region_list l) { return record_length(static_cast<int>(l)); }
 };
 
 // What the region-list operations work on. current_region is space.current_region.
@@ -78,22 +102,34 @@ inline bool is_region_list_number(int n) { return n >= 1 && n <= region_list_cou
 // n = -50..-1 empties list -n (its words stay until the next reset);
 // n = 1..50 puts the list's cursor on its head. Any other n does nothing.
 void rewind_region_list(region_list_store& lists, int n);
+inline void rewind_region_list(region_list_store& lists, region_list l) { rewind_region_list(lists, list_number(l)); }
 
 // Fetches the next record of list n that the skip rules take into fields
 // 1..L-1 of current_region (the fields above are left as they were).
-// end_flag is 1 when the walk is exhausted, else 0. Records of lists 2 and 14
-// are always taken, active records of list 4 always, others only when their
-// sequence number is above region_skip_threshold. On a refusal end_flag is 1.
+// end_flag is 1 when the walk is exhausted, else 0. Records of sub_blocks and
+// measured_regions are always taken, active records of deleted_regions
+// always, others only when their sequence number is above
+// region_skip_threshold. On a refusal end_flag is 1.
 [[nodiscard]] region_list_status next_region(region_list_context ctx, int n, int32_t& end_flag);
+[[nodiscard]] inline region_list_status next_region(region_list_context ctx, region_list l, int32_t& end_flag) {
+    return next_region(ctx, list_number(l), end_flag);
+}
 // The same, returning the record's sequence number (negative: deactivated).
 [[nodiscard]] region_list_status next_region_with_sequence(region_list_context ctx, int n, int32_t& sequence,
                                                            int32_t& end_flag);
+[[nodiscard]] inline region_list_status next_region_with_sequence(region_list_context ctx, region_list l,
+                                                                  int32_t& sequence, int32_t& end_flag) {
+    return next_region_with_sequence(ctx, list_number(l), sequence, end_flag);
+}
 
 // Appends fields 1..nf of current_region, the current command sequence
 // number (also written into field nf + 1) and an ending link to list n; the
 // list's cursor moves onto the new record. nf is 1 to 31. ws_slot::region_store is
 // lengthened by 1000 words when full; it may move, as may the arrays behind it.
 [[nodiscard]] region_list_status append_region_record(region_list_context ctx, int n, int nf);
+[[nodiscard]] inline region_list_status append_region_record(region_list_context ctx, region_list l, int nf) {
+    return append_region_record(ctx, list_number(l), nf);
+}
 // The same with the given sequence number; current_region field nf + 2 is
 // set to 0 and copied as the link. nf is 1 to 30.
 [[nodiscard]] region_list_status append_region_record_with_sequence(region_list_context ctx, int n,

@@ -97,7 +97,7 @@ void place_edge(const block_mesh_context& ctx, node_grid& grid, part_node_arrays
 // false when the list is exhausted or refused.
 bool next_sub_block(const block_mesh_context& ctx, sub_block_bounds& block) {
     int32_t end_flag = 1;
-    if (next_region(ctx.regions, sub_block_list, end_flag) != region_list_status::ok || end_flag != 0) return false;
+    if (next_region(ctx.regions, region_list::sub_blocks, end_flag) != region_list_status::ok || end_flag != 0) return false;
     part_index_space& space = ctx.regions.space;
     for (std::size_t f = 0; f < block.reduced.size(); ++f) block.reduced[f] = space.current_region[f];
     region_to_full_indices(space);
@@ -190,7 +190,7 @@ void interpolate_block_mesh(const block_mesh_context& ctx, part_node_arrays& nod
     const bool faces = mode == block_pass::all || mode == block_pass::faces;
     const bool interiors = mode == block_pass::all || mode == block_pass::interiors;
 
-    rewind_region_list(ctx.regions.lists, sub_block_list);
+    rewind_region_list(ctx.regions.lists, region_list::sub_blocks);
     sub_block_bounds block;
     while (next_sub_block(ctx, block)) {
         if (!block_inside(nodes, block.full)) continue;
@@ -206,7 +206,7 @@ void interpolate_faces_and_blocks(const block_mesh_context& ctx, part_node_array
                                   const lin_weight_vectors& weights) {
     if (ctx.regions.lists.region_skip_threshold == 0) return;
     if (!arrays_usable(ctx, nodes) || !weights_cover(weights, nodes)) return;
-    rewind_region_list(ctx.regions.lists, sub_block_list);
+    rewind_region_list(ctx.regions.lists, region_list::sub_blocks);
     sub_block_bounds block;
     while (next_sub_block(ctx, block)) {
         if (!block_inside(nodes, block.full)) continue;

@@ -8,7 +8,6 @@
 #include "part/index_space/region_readers.h"
 #include "part/interpolation/linear_interpolation.h"
 #include "part/interpolation/node_grid.h"
-#include "part/region_commands/linear_interpolation_commands.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 
@@ -80,10 +79,10 @@ void walk_lin_list(const lin_pass_context& ctx, part_node_arrays& nodes, bool pl
                    const lin_weight_vectors& weights, const edge_ratio_arrays& ratios, float h, int walk) {
     part_index_space& space = ctx.regions.space;
     const lin_kernel_context kernel{space, {ctx.element_order, ctx.regions.lists.region_skip_threshold}};
-    rewind_region_list(ctx.regions.lists, linear_interpolation_list);
+    rewind_region_list(ctx.regions.lists, region_list::linear_interpolation);
     for (;;) {
         int32_t end_flag = 0;
-        if (next_region(ctx.regions, linear_interpolation_list, end_flag) != region_list_status::ok) return;
+        if (next_region(ctx.regions, region_list::linear_interpolation, end_flag) != region_list_status::ok) return;
         if (end_flag == 1) return;
 
         region_bound_block reduced{};

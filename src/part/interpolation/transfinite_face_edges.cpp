@@ -11,8 +11,6 @@
 namespace hf::part::interpolation_detail {
 namespace {
 
-constexpr int spacing_record_list = 12;   // res, cpl, as, das
-constexpr int stamp_record_list = 22;     // nds, drs
 constexpr int32_t ratio_record_kind = 1;  // res and cpl: field 7 holds the ratio
 constexpr std::size_t ratio_field = 6;    // field 7
 constexpr std::size_t kind_field = 8;     // field 9
@@ -74,9 +72,9 @@ void apply_ratio_record(const record_lines& l, float ratio, const tf_face_bounds
     }
 }
 
-// Walks list n from its head; every record in the face's plane goes to apply.
+// Walks the list from its head; every record in the face's plane goes to apply.
 template <typename Apply>
-void scan_list(region_list_context lists, int n, const face_axes& axes, const tf_face_bounds& r, Apply apply) {
+void scan_list(region_list_context lists, region_list n, const face_axes& axes, const tf_face_bounds& r, Apply apply) {
     const auto& f = lists.space.current_region;
     rewind_region_list(lists.lists, n);
     for (;;) {
@@ -91,14 +89,14 @@ void scan_list(region_list_context lists, int n, const face_axes& axes, const tf
 face_ratios read_face_ratios(region_list_context lists, const face_axes& axes, const tf_face_bounds& r,
                              const edge_ratio_arrays& recorded) {
     face_ratios ratios;
-    scan_list(lists, spacing_record_list, axes, r, [&](const record_lines& l, int32_t kind, float ratio) {
+    scan_list(lists, region_list::node_spacing, axes, r, [&](const record_lines& l, int32_t kind, float ratio) {
         if (kind == ratio_record_kind) {
             apply_ratio_record(l, ratio, r, ratios);
         } else {
             apply_thickness_record(l, r, ratios);
         }
     });
-    scan_list(lists, stamp_record_list, axes, r,
+    scan_list(lists, region_list::spacing_functions, axes, r,
               [&](const record_lines& l, int32_t, float) { apply_thickness_record(l, r, ratios); });
 
     // The recorded ratio of a face one reduced interval wide; 1.0 when none.

@@ -453,10 +453,10 @@ void mark_partition_attributes(region_list_context ctx, const attribute_section_
     sub_block_counter counter(ctx.ws.array(run::ws_slot::index_attributes), table, n);
     counter.clear();
 
-    rewind_region_list(ctx.lists, sub_block_list);
+    rewind_region_list(ctx.lists, region_list::sub_blocks);
     for (;;) {
         int32_t end_flag = 1;
-        if (next_region(ctx, sub_block_list, end_flag) != region_list_status::ok || end_flag == 1) break;
+        if (next_region(ctx, region_list::sub_blocks, end_flag) != region_list_status::ok || end_flag == 1) break;
         region_to_full_indices(space);
         region_bound_block box{};
         std::copy_n(space.current_region.begin(), region_bound_count, box.begin());

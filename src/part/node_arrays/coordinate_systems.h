@@ -67,7 +67,7 @@ void spherical_to_cartesian(float& a, float& b, float& c);
 [[nodiscard]] coordinate_status spherical_to_cylindrical_array(std::span<float> a, std::span<float> b,
                                                                std::span<float> c, int32_t n);
 
-// The same over the node arrays of a part (slots 1 to 3 as 32-bit reals).
+// The same over the node arrays of a part (part_x to part_z as 32-bit reals).
 [[nodiscard]] coordinate_status cartesian_to_cylindrical_array(real_words x, real_words y, int32_t n);
 [[nodiscard]] coordinate_status cartesian_to_spherical_array(real_words x, real_words y, real_words z, int32_t n);
 [[nodiscard]] coordinate_status cylindrical_to_cartesian_array(real_words r, real_words t, int32_t n);

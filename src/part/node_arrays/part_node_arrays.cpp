@@ -1,4 +1,4 @@
-// Views over the node arrays of the current part (work-space slots 1 to 5).
+// Views over the node arrays of the current part (work-space slots part_x to part_boundary).
 #include "part/node_arrays/part_node_arrays.h"
 
 namespace hf::part {

@@ -1,5 +1,5 @@
 // The node arrays of the current part: position and status code of every
-// node of the full index space, kept in work-space slots 1 to 5, with the
+// node of the full index space, kept in the work-space slots part_x to part_boundary, with the
 // status codes that every pass over the nodes shares and the live tests on
 // the corners, edges, faces and blocks of the reduced index space.
 #pragma once
@@ -54,7 +54,7 @@ class real_words {
     std::span<int32_t> words_;
 };
 
-// Views over slots 1 to 5 for full counts ni, nj, nk. Valid until the next
+// Views over part_x to part_boundary for full counts ni, nj, nk. Valid until the next
 // work-space call that can move arrays.
 struct part_node_arrays {
     real_words x, y, z;

@@ -19,9 +19,9 @@ bool current_region_contains_box(const part_index_space& space, const region_bou
     return true;
 }
 
-// Fetches the next record of list n in full indices; false at the end of the
+// Fetches the next record of the list in full indices; false at the end of the
 // walk or when the store refuses it.
-bool next_full_region(region_list_context ctx, int n) {
+bool next_full_region(region_list_context ctx, region_list n) {
     int32_t end_flag = 1;
     if (next_region(ctx, n, end_flag) != region_list_status::ok || end_flag == 1) return false;
     region_to_full_indices(ctx.space);
@@ -29,16 +29,16 @@ bool next_full_region(region_list_context ctx, int n) {
 }
 
 int32_t inside_deleted_region(region_list_context ctx, const region_bound_block& box) {
-    rewind_region_list(ctx.lists, deleted_region_list);
-    while (next_full_region(ctx, deleted_region_list)) {
+    rewind_region_list(ctx.lists, region_list::deleted_regions);
+    while (next_full_region(ctx, region_list::deleted_regions)) {
         if (current_region_contains_box(ctx.space, box)) return 1;
     }
     return 0;
 }
 
 int32_t inside_material_two_region(region_list_context ctx, const region_bound_block& box) {
-    rewind_region_list(ctx.lists, material_region_list);
-    while (next_full_region(ctx, material_region_list)) {
+    rewind_region_list(ctx.lists, region_list::properties);
+    while (next_full_region(ctx, region_list::properties)) {
         if (!current_region_contains_box(ctx.space, box)) continue;
         if (ctx.space.current_region[6] != material_assignment_kind) return 0;
         if (ctx.space.current_region[7] == second_material_number) return 1;

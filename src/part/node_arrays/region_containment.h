@@ -10,7 +10,6 @@
 
 namespace hf::part {
 
-inline constexpr int material_region_list = 7;
 // Field 7 of a list-7 record: 1 a material assignment, field 8 its number.
 inline constexpr int32_t material_assignment_kind = 1;
 inline constexpr int32_t second_material_number = 2;
@@ -34,8 +33,8 @@ inline constexpr int32_t second_material_number = 2;
 // the sign the user gave).
 [[nodiscard]] bool current_region_contains_box(const part_index_space& space, const region_bound_block& box);
 
-// Fetches the next record of list n into current_region in full indices;
+// Fetches the next record of the list into current_region in full indices;
 // false at the end of the walk or when the store refuses it.
-[[nodiscard]] bool next_full_region(region_list_context ctx, int n);
+[[nodiscard]] bool next_full_region(region_list_context ctx, region_list list);
 
 }  // namespace hf::part

@@ -15,6 +15,7 @@
 #include "run/messages/messages.h"
 #include "run/settings/tolerance_commands.h"
 #include "run/text/number_text.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::part {
 namespace {
@@ -47,7 +48,7 @@ int32_t current_part(const run::run_context& rc) {
 // The extents word w of the current part; 0 (after the refusal) when the part
 // has no record.
 int64_t current_extents_word(run::run_context& rc, int w) {
-    const int64_t n = part_record_word(rc.ws, run::ws_slot::part_values, part_extents_words, current_part(rc), w);
+    const int64_t n = part_record_word(rc.ws, run::ws_slot::part_values, run::part_value_words, current_part(rc), w);
     if (n == 0) {
         run::write_message(rc.io, " error - there is no part record for this option");
         run::report_input_error(rc.io);
@@ -63,7 +64,7 @@ part_option_status read_extents_words(run::run_context& rc, int first_word,
         float value = 0.0f;
         if (!run::read_real_value(rc.io, prompts[i], value)) return part_option_status::abandoned;
         // Looked up after every read: a bracketed expression may move the arrays.
-        const int64_t n = part_record_word(rc.ws, run::ws_slot::part_values, part_extents_words, current_part(rc),
+        const int64_t n = part_record_word(rc.ws, run::ws_slot::part_values, run::part_value_words, current_part(rc),
                                            first_word + static_cast<int>(i));
         if (n != 0) rc.ws.set_real_word(n, value);
     }
@@ -75,7 +76,7 @@ part_option_status read_extents_words(run::run_context& rc, int first_word,
 bool mark_initial_velocity(run::run_context& rc) {
     if (current_extents_word(rc, first_velocity_word) == 0) return false;
     rc.settings.initial_velocity.any_velocity = 1;
-    const int64_t n = part_record_word(rc.ws, run::ws_slot::part_ranges, part_table_words, current_part(rc),
+    const int64_t n = part_record_word(rc.ws, run::ws_slot::part_ranges, run::part_range_words, current_part(rc),
                                        velocity_record_word);
     if (n != 0) rc.ws.word(n) = 0;
     return true;
@@ -205,7 +206,7 @@ part_option_status read_part_temperature(part_option_context& c, const std::stri
     if (current_extents_word(c.rc, temperature_word) == 0) return part_option_status::refused;
     float value = 0.0f;
     if (!run::read_real_value(c.rc.io, " temperature:", value)) return part_option_status::abandoned;
-    const int64_t n = part_record_word(c.rc.ws, run::ws_slot::part_values, part_extents_words, current_part(c.rc),
+    const int64_t n = part_record_word(c.rc.ws, run::ws_slot::part_values, run::part_value_words, current_part(c.rc),
                                        temperature_word);
     if (n != 0) c.rc.ws.set_real_word(n, value);
     c.options.temperature_given = 1;

@@ -6,11 +6,11 @@
 // Where each option stores:
 //   part_option_words        material, thickness, repeat lists, zoning ratio,
 //                            temperature flag
-//   ws_slot::part_values (30)     of part p = state word 16: word 7 temperature,
+//   ws_slot::part_values     of part p = state word 16: word 7 temperature,
 //                            11-13 velocity, 14-16 rotation centre, 17-19 axis;
 //                            word 9 the tolerance of the part given to ptol
-//   ws_slot::part_ranges (29)       word 15 of part p cleared by velo and rota
-//   slots 33 and 34          the local transformation table, count in state word 7
+//   ws_slot::part_ranges       word 15 of part p cleared by velo and rota
+//   local_matrices, local_translations  the local transformation table, count in state word 7
 //   common_settings          the between-part tolerances, the zero tolerance
 //                            and the flag that initial velocities were given
 //   mesh_counts              the highest material number, raised by mate
@@ -27,8 +27,6 @@
 
 namespace hf::part {
 
-inline constexpr int part_table_words = 31;
-inline constexpr int part_extents_words = 25;
 inline constexpr int max_repeat_numbers = 300;
 
 // The part options read and the words the part start resets before every
@@ -134,7 +132,7 @@ inline constexpr part_option_row part_option_rows[] = {
 // lct  n  transformation sequence
 //
 // " number of transformations:" n (below 1 refused). When n exceeds state
-// word 7, slots 33 and 34 are lengthened to n entries and the new entries set
+// word 7, local_matrices and local_translations are lengthened to n entries and the new entries set
 // to the identity; the sequence then redefines entries 1 to n, and state
 // word 7 becomes the larger of its old value and the count completed. Only the
 // completed entries are written: a transformation abandoned half-way leaves
@@ -145,7 +143,7 @@ inline constexpr part_option_row part_option_rows[] = {
 // gct  n  transformation sequence
 //
 // The same for the global transformation table: " number of global
-// transformations:" n, slots 31 and 32, the count in state word 8.
+// transformations:" n, global_matrices and global_translations, the count in state word 8.
 [[nodiscard]] part_option_status define_global_transformations(run::run_context& rc,
                                                                const transformation_services& services);
 

@@ -23,7 +23,7 @@ void compute_part_sizes(const part_index_space& space, part_size_words& sizes);
                                                 bool first_entry);
 
 // Sizes the part arrays for the current sizes, grows the work space and
-// clears ws_slot::index_attributes, the first 12 R words of slot 38 and 3 R of ws_slot::edge_ratios. The
+// clears ws_slot::index_attributes, the first 12 R words of part_picture_nodes and 3 R of ws_slot::edge_ratios. The
 // region store (ws_slot::region_store) is given 1000 words on the first entry only. False
 // when the work space ran out (it has reported it).
 [[nodiscard]] bool size_block_part_arrays(run::run_context& rc, part_phase_state& st, bool first_entry);

@@ -17,6 +17,7 @@
 #include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
 #include "run/text/text_utilities.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::part {
 
@@ -38,8 +39,8 @@ void fill_earlier_part_extents(run::run_context& rc, int32_t part) {
     const std::span<const int32_t> nodes = std::as_const(ws).array(run::ws_slot::global_nodes);
     if (static_cast<int64_t>(nodes.size()) < 3 * n) return;
     for (int32_t q = 1; q < part; ++q) {
-        const std::size_t e = static_cast<std::size_t>(part_extents_words) * static_cast<std::size_t>(q - 1);
-        const std::size_t t = static_cast<std::size_t>(part_table_words) * static_cast<std::size_t>(q - 1);
+        const std::size_t e = static_cast<std::size_t>(run::part_value_words) * static_cast<std::size_t>(q - 1);
+        const std::size_t t = static_cast<std::size_t>(run::part_range_words) * static_cast<std::size_t>(q - 1);
         if (e + 6 > extents.size() || t + 2 > table.size()) break;
         const auto real = [&](std::size_t w) { return std::bit_cast<float>(extents[e + w]); };
         if (real(3) >= real(0)) continue;  // set already
@@ -91,7 +92,7 @@ void enter_part_loop(part_loop_context& ctx) {
         }
         std::span<int32_t> table = rc.ws.array(run::ws_slot::part_ranges);
         for (int32_t q = 1; q <= part; ++q) {
-            const std::size_t w = static_cast<std::size_t>(part_table_words) * static_cast<std::size_t>(q - 1) + 10;
+            const std::size_t w = static_cast<std::size_t>(run::part_range_words) * static_cast<std::size_t>(q - 1) + 10;
             if (w < table.size()) table[w] = q == part ? 1 : 0;
         }
     }

@@ -86,7 +86,7 @@ int32_t parse_coordinate_expression_command(const expression_command_context& ct
     region[6] = code;
     region[7] = length;
     region[8] = start;
-    return store_logged_region(ctx.lists, io, coordinate_expression_list, coordinate_expression_record_fields) ? 0 : 1;
+    return store_logged_region(ctx.lists, io, region_list::coordinate_expressions, coordinate_expression_record_fields) ? 0 : 1;
 }
 
 void parse_dom_command(const expression_command_context& ctx) {
@@ -115,7 +115,7 @@ int32_t parse_tepro_command(const expression_command_context& ctx) {
     fields[8] = starts[0];
     fields[9] = lengths[1];
     fields[10] = starts[1];
-    if (!store_logged_region(ctx.lists, io, temperature_profile_list, temperature_profile_record_fields)) return 1;
+    if (!store_logged_region(ctx.lists, io, region_list::temperature_profiles, temperature_profile_record_fields)) return 1;
     ctx.rc.state.set_state_word(run::state_word::tepro_used, 1);
     return 0;
 }

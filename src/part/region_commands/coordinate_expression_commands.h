@@ -31,9 +31,7 @@
 
 namespace hf::part {
 
-inline constexpr int coordinate_expression_list = 18;
 inline constexpr int coordinate_expression_record_fields = 10;
-inline constexpr int temperature_profile_list = 41;
 inline constexpr int temperature_profile_record_fields = 12;
 
 // What the expression commands keep for the current part.

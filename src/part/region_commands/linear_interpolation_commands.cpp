@@ -49,12 +49,12 @@ bool has_extent(const region_bound_block& b, std::size_t d) { return b[d] < b[d 
                               std::size_t direction) {
     set_bounds(ctx.space, edge);
     ctx.space.current_region[direction_field] = static_cast<int32_t>(direction + 1);
-    return store_logged_region(ctx, io, node_spacing_list, node_spacing_record_fields);
+    return store_logged_region(ctx, io, region_list::node_spacing, node_spacing_record_fields);
 }
 
 [[nodiscard]] bool store_interpolated(region_list_context ctx, run::command_io& io, const region_bound_block& b) {
     set_bounds(ctx.space, b);
-    return store_logged_region(ctx, io, linear_interpolation_list, linear_interpolation_record_fields);
+    return store_logged_region(ctx, io, region_list::linear_interpolation, linear_interpolation_record_fields);
 }
 
 // hyr over a block: its 12 edges, its six faces, then the block.
@@ -126,7 +126,7 @@ int32_t parse_lin_command(region_list_context ctx, run::command_io& io, std::str
             return 1;
         }
         set_bounds(space, space.region_bounds);
-        return store_logged_region(ctx, io, linear_interpolation_list, linear_interpolation_record_fields) ? 0 : 1;
+        return store_logged_region(ctx, io, region_list::linear_interpolation, linear_interpolation_record_fields) ? 0 : 1;
     }
 
     if (read_index_progression(io, space) != progression_ready) return 1;
@@ -137,7 +137,7 @@ int32_t parse_lin_command(region_list_context ctx, run::command_io& io, std::str
     }
     reserve_region_records(ctx, count_progression_regions(space), lini_progression_threshold, lini_words_per_region);
     int32_t count = 0;
-    if (store_region_command(ctx, io, linear_interpolation_list, linear_interpolation_record_fields, 0, count) !=
+    if (store_region_command(ctx, io, region_list::linear_interpolation, linear_interpolation_record_fields, 0, count) !=
         progression_store_status::ok) {
         run::report_input_error(io);
         return 1;
@@ -159,7 +159,7 @@ int32_t parse_cpl_command(region_list_context ctx, run::command_io& io) {
         }
     }
     if (extent_count == 1) {
-        return store_logged_region(ctx, io, node_spacing_list, node_spacing_record_fields) ? 0 : 1;
+        return store_logged_region(ctx, io, region_list::node_spacing, node_spacing_record_fields) ? 0 : 1;
     }
 
     std::string word;
@@ -190,11 +190,11 @@ int32_t parse_cpl_command(region_list_context ctx, run::command_io& io) {
                 if (direction != 2) line[2] = line[5] = p;
                 set_bounds(space, line);
                 if (first) {
-                    if (!store_logged_region(ctx, io, node_spacing_list, node_spacing_record_fields)) return 1;
+                    if (!store_logged_region(ctx, io, region_list::node_spacing, node_spacing_record_fields)) return 1;
                     first = false;
                     continue;
                 }
-                const region_list_status st = append_region_record(ctx, node_spacing_list, node_spacing_record_fields);
+                const region_list_status st = append_region_record(ctx, region_list::node_spacing, node_spacing_record_fields);
                 if (st != region_list_status::ok) {
                     report_store_refusal(io, region_list_status_message(st));
                     return 1;

@@ -28,9 +28,7 @@
 
 namespace hf::part {
 
-inline constexpr int linear_interpolation_list = 11;
 inline constexpr int linear_interpolation_record_fields = 7;
-inline constexpr int node_spacing_list = 12;
 inline constexpr int node_spacing_record_fields = 10;
 
 // lin   imin jmin kmin imax jmax kmax

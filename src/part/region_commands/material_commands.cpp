@@ -66,10 +66,10 @@ int32_t store_property_record(material_command_context& ctx, int32_t variant) {
     run::command_io& io = ctx.rc.io;
     if (variant == 0) {
         std::copy(space.region_bounds.begin(), space.region_bounds.end(), space.current_region.begin());
-        return store_logged_region(ctx.lists, io, property_region_list, property_record_fields) ? 0 : 1;
+        return store_logged_region(ctx.lists, io, region_list::properties, property_record_fields) ? 0 : 1;
     }
     int32_t count = 0;
-    if (store_region_command(ctx.lists, io, property_region_list, property_record_fields, 0, count) !=
+    if (store_region_command(ctx.lists, io, region_list::properties, property_record_fields, 0, count) !=
         progression_store_status::ok) {
         run::report_input_error(io);
         return 1;
@@ -269,7 +269,7 @@ int32_t parse_mtv_command(material_command_context& ctx) {
         report_store_refusal(io, " error - part history could not be extended");
         return 1;
     }
-    if (!store_logged_region(ctx.lists, io, material_volume_list, material_volume_record_fields)) return 1;
+    if (!store_logged_region(ctx.lists, io, region_list::material_volumes, material_volume_record_fields)) return 1;
     // Only a stored command switches the part's elements to the volume rules.
     ctx.options.mtv_defined_flag = 1;
     return 0;
@@ -289,7 +289,7 @@ int32_t parse_n_command(material_command_context& ctx) {
     for (int w = 0; w < 4; ++w) {
         field(space, 7 + w) = std::bit_cast<int32_t>(ctx.orientation_point[static_cast<std::size_t>(w)]);
     }
-    return store_logged_region(ctx.lists, io, normal_orientation_list, normal_orientation_record_fields) ? 0 : 1;
+    return store_logged_region(ctx.lists, io, region_list::normal_orientations, normal_orientation_record_fields) ? 0 : 1;
 }
 
 int32_t parse_or_command(material_command_context& ctx) {
@@ -322,7 +322,7 @@ int32_t parse_or_command(material_command_context& ctx) {
     std::copy(space.region_bounds.begin(), space.region_bounds.end(), space.current_region.begin());
     field(space, 7) = axes[0];
     field(space, 8) = axes[1];
-    return store_logged_region(ctx.lists, io, orientation_region_list, orientation_record_fields) ? 0 : 1;
+    return store_logged_region(ctx.lists, io, region_list::element_orientations, orientation_record_fields) ? 0 : 1;
 }
 
 }  // namespace hf::part

@@ -35,7 +35,6 @@
 
 namespace hf::part {
 
-inline constexpr int material_volume_list = 23;
 inline constexpr int property_record_fields = 11;
 inline constexpr int material_volume_record_fields = 12;
 inline constexpr int normal_orientation_record_fields = 12;

@@ -94,7 +94,7 @@ int32_t parse_q_command(region_list_context ctx, run::command_io& io) {
     }
     std::copy(nodes.begin(), nodes.end(), space.current_region.begin());
     space.current_region[code_field] = static_cast<int32_t>(node_placement_code::copy);
-    return store_logged_region(ctx, io, node_placement_list, node_placement_record_fields) ? 0 : 1;
+    return store_logged_region(ctx, io, region_list::node_positions, node_placement_record_fields) ? 0 : 1;
 }
 
 int32_t parse_tr_command(region_list_context ctx, run::command_io& io, const transformation_services& services) {
@@ -106,7 +106,7 @@ int32_t parse_tr_command(region_list_context ctx, run::command_io& io, const tra
     std::copy(region.begin(), region.end(), space.current_region.begin());
     space.current_region[code_field] = static_cast<int32_t>(node_placement_code::transform);
     set_transformation_fields(space, entry);
-    return store_logged_region(ctx, io, node_placement_list, node_placement_record_fields) ? 0 : 1;
+    return store_logged_region(ctx, io, region_list::node_positions, node_placement_record_fields) ? 0 : 1;
 }
 
 int32_t parse_tri_command(region_list_context ctx, run::command_io& io, const transformation_services& services,

@@ -125,7 +125,7 @@ void show_values_for_identifier(run::command_io& io, const coordinate_mask& mask
 
 // Logs current_region fields 1-6 and stores the list 5 record.
 bool store_placement(region_list_context ctx, run::command_io& io) {
-    return store_logged_region(ctx, io, node_placement_list, node_placement_record_fields);
+    return store_logged_region(ctx, io, region_list::node_positions, node_placement_record_fields);
 }
 
 }  // namespace
@@ -215,7 +215,7 @@ bool store_progression_record(region_list_context ctx, run::command_io& io) {
         report_store_refusal(io, " error - part history could not be extended");
         return false;
     }
-    const region_list_status st = append_region_record(ctx, node_placement_list, node_placement_record_fields);
+    const region_list_status st = append_region_record(ctx, region_list::node_positions, node_placement_record_fields);
     if (st != region_list_status::ok) {
         report_store_refusal(io, region_list_status_message(st));
         return false;

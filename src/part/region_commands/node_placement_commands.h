@@ -39,7 +39,6 @@
 
 namespace hf::part {
 
-inline constexpr int node_placement_list = 5;
 inline constexpr int node_placement_record_fields = 26;
 
 enum class node_placement_code : int32_t {
@@ -51,7 +50,7 @@ enum class node_placement_code : int32_t {
     transform_progression = 5,  // tri
 };
 
-// The node arrays (slots 1 to 5) and coordinate system of the current part.
+// The node arrays (part_x to part_boundary) and coordinate system of the current part.
 struct part_node_geometry {
     std::array<int32_t, 3> full_counts{1, 1, 1};  // ni, nj, nk of the node arrays
     part_coordinate_kind coordinate_kind = part_coordinate_kind::cartesian;

@@ -82,12 +82,12 @@ int32_t parse_nset_command(region_list_context ctx, run::command_io& io, int32_t
     field(space, 9) = code;
     field(space, 10) = 0;
     if (progression_flag == 0) {
-        return store_logged_region(ctx, io, node_set_region_list, node_set_record_fields) ? 0 : 1;
+        return store_logged_region(ctx, io, region_list::node_sets, node_set_record_fields) ? 0 : 1;
     }
     reserve_region_records(ctx, count_progression_regions(space), node_set_progression_threshold,
                            node_set_words_per_region);
     int32_t count = 0;
-    if (store_region_command(ctx, io, node_set_region_list, node_set_record_fields, 0, count) !=
+    if (store_region_command(ctx, io, region_list::node_sets, node_set_record_fields, 0, count) !=
         progression_store_status::ok) {
         run::report_input_error(io);
         return 1;

@@ -21,7 +21,6 @@
 
 namespace hf::part {
 
-inline constexpr int node_set_region_list = 36;
 inline constexpr int node_set_record_fields = 10;
 
 enum class node_set_operator : int32_t {

@@ -85,11 +85,11 @@ bool read_positive(run::command_io& io, std::string_view prompt, std::string_vie
     return true;
 }
 
-// Logs the region with one history entry, then appends to list n one
+// Logs the region with one history entry, then appends to the list one
 // record for each index line of the region in direction d (i outermost,
 // then j, then k). The records appended before a refusal stay.
-bool store_index_lines(region_list_context ctx, run::command_io& io, const region_bound_block& region, int d, int n,
-                       int nf) {
+bool store_index_lines(region_list_context ctx, run::command_io& io, const region_bound_block& region, int d,
+                       region_list list, int nf) {
     part_index_space& space = ctx.space;
     int64_t lines = 1;  // at most 103 * 103: the region lies inside the index space
     for (int e = 0; e < 3; ++e) {
@@ -111,7 +111,7 @@ bool store_index_lines(region_list_context ctx, run::command_io& io, const regio
             for (int32_t k = region[2]; k <= last(2); ++k) {
                 if (d != 2) line[2] = line[5] = k;
                 std::copy(line.begin(), line.end(), space.current_region.begin());
-                const region_list_status st = append_region_record(ctx, n, nf);
+                const region_list_status st = append_region_record(ctx, list, nf);
                 if (st != region_list_status::ok) {
                     report_store_refusal(io, region_list_status_message(st));
                     return false;
@@ -191,7 +191,7 @@ int32_t parse_res_command(region_list_context ctx, run::command_io& io, int32_t 
     set_real(space, field_7, ratio);
     space.current_region[field_8] = d + 1;
     space.current_region[field_9] = res_kind;
-    if (!store_index_lines(ctx, io, region, d, node_spacing_list, node_spacing_record_fields)) return 1;
+    if (!store_index_lines(ctx, io, region, d, region_list::node_spacing, node_spacing_record_fields)) return 1;
     write_edge_ratios(ctx.ws, space, region, d, ratio);
     return 0;
 }
@@ -227,7 +227,7 @@ int32_t parse_as_command(region_list_context ctx, run::command_io& io, std::stri
     }
     space.current_region[field_8] = d + 1;
     space.current_region[field_9] = both_ends ? das_kind : as_kind;
-    return store_index_lines(ctx, io, region, d, node_spacing_list, node_spacing_record_fields) ? 0 : 1;
+    return store_index_lines(ctx, io, region, d, region_list::node_spacing, node_spacing_record_fields) ? 0 : 1;
 }
 
 int32_t parse_spacing_function_command(region_list_context ctx, run::command_io& io, std::string_view keyword) {
@@ -261,7 +261,7 @@ int32_t parse_spacing_function_command(region_list_context ctx, run::command_io&
         space.current_region[field_10] = 0;
     }
     space.current_region[field_11] = d + 1;
-    return store_index_lines(ctx, io, region, d, spacing_function_list, spacing_function_record_fields) ? 0 : 1;
+    return store_index_lines(ctx, io, region, d, region_list::spacing_functions, spacing_function_record_fields) ? 0 : 1;
 }
 
 }  // namespace hf::part

@@ -43,7 +43,6 @@
 
 namespace hf::part {
 
-inline constexpr int spacing_function_list = 22;
 inline constexpr int spacing_function_record_fields = 12;
 
 // res  imin jmin kmin imax jmax kmax  i|j|k  ratio

@@ -33,7 +33,7 @@
 namespace hf::part {
 
 // The counts of the surface and 3D curve tables that point identifiers name;
-// their records and points are read from the work space (slots 13, 46, 83, 84).
+// their records and points are read from the work space (surface_table, surface_index, curve3d_records, curve3d_points).
 struct point_identifier_tables {
     int32_t surface_count = 0;
     int32_t curve3d_count = 0;

@@ -24,12 +24,12 @@ void report_store_refusal(run::command_io& io, std::string_view message) {
     run::report_input_error(io);
 }
 
-bool store_logged_region(region_list_context ctx, run::command_io& io, int n, int nf) {
+bool store_logged_region(region_list_context ctx, run::command_io& io, region_list list, int nf) {
     if (record_history_entry(ctx, static_cast<int32_t>(history_kind::region)) != history_status::ok) {
         report_store_refusal(io, " error - part history could not be extended");
         return false;
     }
-    const region_list_status st = append_region_record(ctx, n, nf);
+    const region_list_status st = append_region_record(ctx, list, nf);
     if (st != region_list_status::ok) {
         report_store_refusal(io, region_list_status_message(st));
         return false;
@@ -58,7 +58,7 @@ int32_t parse_de_command(region_list_context ctx, run::command_io& io, std::stri
             return region_refused_status;
         }
         std::copy(space.region_bounds.begin(), space.region_bounds.end(), space.current_region.begin());
-        return store_logged_region(ctx, io, deletion_list, deletion_record_fields) ? 0 : 1;
+        return store_logged_region(ctx, io, region_list::deleted_regions, deletion_record_fields) ? 0 : 1;
     }
 
     const int32_t st = read_index_progression(io, space);
@@ -72,7 +72,7 @@ int32_t parse_de_command(region_list_context ctx, run::command_io& io, std::stri
     reserve_region_records(ctx, count_progression_regions(space), deletion_progression_threshold,
                            deletion_words_per_region);
     int32_t count = 0;
-    if (store_region_command(ctx, io, deletion_list, deletion_record_fields, 0, count) !=
+    if (store_region_command(ctx, io, region_list::deleted_regions, deletion_record_fields, 0, count) !=
         progression_store_status::ok) {
         run::report_input_error(io);
         return 1;

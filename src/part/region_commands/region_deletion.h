@@ -15,7 +15,6 @@
 
 namespace hf::part {
 
-inline constexpr int deletion_list = deleted_region_list;
 inline constexpr int deletion_record_fields = 7;
 
 // de   imin jmin kmin imax jmax kmax
@@ -35,9 +34,9 @@ namespace hf::part {
 // Shared steps of the region commands of this folder.
 
 // Logs current_region fields 1-6 with a history entry of kind 1 and appends
-// fields 1..nf to list n. A refusal is reported (" error - ..." and an input
+// fields 1..nf to the list. A refusal is reported (" error - ..." and an input
 // error); false then.
-[[nodiscard]] bool store_logged_region(region_list_context ctx, run::command_io& io, int n, int nf);
+[[nodiscard]] bool store_logged_region(region_list_context ctx, run::command_io& io, region_list list, int nf);
 
 // Lengthens the region store by count * words_per_region words and back
 // when count exceeds threshold, so that many records append without moves.

@@ -9,7 +9,7 @@
 //            and are no longer referred to
 //   ws_slot::level_first_records  word L: the number of the first record of level L
 //   ws_slot::level_record_counts  word L: the number of records of level L (0: none)
-// The defined level count is the length of slots 23 and 24 (the shorter one).
+// The defined level count is the length of level_first_records and level_record_counts (the shorter one).
 #pragma once
 
 #include <array>
@@ -57,7 +57,7 @@ struct active_level_stack {
     std::array<int32_t, max_active_levels> record_counts{};
 };
 
-// The highest level number with words in slots 23 and 24.
+// The highest level number with words in level_first_records and level_record_counts.
 [[nodiscard]] int32_t defined_level_count(const run::work_space& ws);
 // Level L's first record and record count; 0 and 0 for a level outside the tables.
 [[nodiscard]] int32_t level_first_record(const run::work_space& ws, int32_t level);
@@ -70,7 +70,7 @@ struct active_level_stack {
 // space is exhausted; nothing is appended then.
 [[nodiscard]] bool append_level_record(run::work_space& ws, const level_record& record);
 
-// Extends slots 23 and 24 to n words, the new words 0; never shrinks them.
+// Extends level_first_records and level_record_counts to n words, the new words 0; never shrinks them.
 // False when the work space is exhausted (nothing changed) or n is not 1 to 50.
 [[nodiscard]] bool size_level_tables(run::work_space& ws, int32_t n);
 

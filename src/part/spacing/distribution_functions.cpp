@@ -1,4 +1,4 @@
-// Nodal distribution functions: the read-only view of slots 54 and 55 that
+// Nodal distribution functions: the read-only view of distribution_functions and distribution_function_points that
 // the density law of the spacing commands uses.
 #include "part/spacing/distribution_functions.h"
 

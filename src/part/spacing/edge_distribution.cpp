@@ -36,9 +36,9 @@ bool blocks_spacing(int32_t code) {
            code < node_status::dead_first;
 }
 
-bool decode_spacing(int list, const std::array<int32_t, spacing_record_fields>& f, line_spacing& spacing) {
+bool decode_spacing(region_list list, const std::array<int32_t, spacing_record_fields>& f, line_spacing& spacing) {
     const int32_t kind = f[8];
-    if (list == node_spacing_list) {
+    if (list == region_list::node_spacing) {
         switch (kind) {
         case 1: spacing.law = spacing_law::ratio; spacing.ratio = as_real(f[6]); return true;
         case 2: spacing.law = spacing_law::first_or_last_thickness; spacing.thickness = as_real(f[6]); return true;
@@ -72,7 +72,7 @@ class superseded_lines {
             int32_t ordinal;
         };
         std::vector<keyed> keys;
-        for (int list : {node_spacing_list, spacing_function_list}) {
+        for (region_list list : {region_list::node_spacing, region_list::spacing_functions}) {
             rewind_region_list(lists.lists, list);
             for (;;) {
                 int32_t end_flag = 1;
@@ -148,9 +148,9 @@ class edge_line_pass {
         for (sweep_ = 1; sweep_ <= 2; ++sweep_) {
             quiet() = sweep_quiet();
             int32_t ordinal = 0;
-            for (int list : {node_spacing_list, spacing_function_list}) {
+            for (region_list list : {region_list::node_spacing, region_list::spacing_functions}) {
                 list_ = list;
-                mark_ = list == node_spacing_list ? ratio_line_mark : function_line_mark;
+                mark_ = list == region_list::node_spacing ? ratio_line_mark : function_line_mark;
                 rewind_region_list(ctx_.lists.lists, list);
                 for (;;) {
                     int32_t end_flag = 1;
@@ -233,7 +233,7 @@ class edge_line_pass {
     edge_line_work work_;
     superseded_lines superseded_;
     int sweep_ = 1;
-    int list_ = node_spacing_list;
+    region_list list_ = region_list::node_spacing;
     int32_t mark_ = ratio_line_mark;
 };
 

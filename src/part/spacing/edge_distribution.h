@@ -32,7 +32,7 @@
 namespace hf::part {
 
 // line_mark: the status the pass gives to the nodes it places; the lines
-// come from node_spacing_list (12: res, as, das) and spacing_function_list
+// come from region_list::node_spacing (12: res, as, das) and region_list::spacing_functions
 // (22: drs, nds).
 inline constexpr int32_t ratio_line_mark = node_status::ratio_stamp;       // lines of list 12
 inline constexpr int32_t function_line_mark = node_status::spacing_stamp;  // lines of list 22

@@ -30,17 +30,17 @@ line_surface_projector::line_surface_projector(region_list_context lists, run::c
       element_order_(element_order < 1 ? 1 : element_order) {
     // A record must carry the whole surface description to be used.
     active_ = services_ != nullptr && services_->is_complete() &&
-              lists_.lists.head(surface_projection_list) != 0 &&
-              lists_.lists.record_length(surface_projection_list) > surface_projection_record_fields;
+              lists_.lists.head(region_list::surface_projections) != 0 &&
+              lists_.lists.record_length(region_list::surface_projections) > surface_projection_record_fields;
 }
 
 int32_t line_surface_projector::collect(const full_node& a, const full_node& b, const full_node& c) {
     table_.clear();
     if (!active_) return 0;
-    rewind_region_list(lists_.lists, surface_projection_list);
+    rewind_region_list(lists_.lists, region_list::surface_projections);
     for (;;) {
         int32_t end_flag = 1;
-        if (next_region(lists_, surface_projection_list, end_flag) != region_list_status::ok) {
+        if (next_region(lists_, region_list::surface_projections, end_flag) != region_list_status::ok) {
             active_ = false;
             break;
         }

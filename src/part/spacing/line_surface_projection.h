@@ -24,7 +24,6 @@
 
 namespace hf::part {
 
-inline constexpr int surface_projection_list = 8;
 inline constexpr int surface_projection_record_fields = 27;
 
 // Full indices (I, J, K) of a node.

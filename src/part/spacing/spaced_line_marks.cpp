@@ -13,13 +13,13 @@ namespace hf::part {
 namespace {
 
 struct spaced_list {
-    int list;
+    region_list list;
     int32_t mark;
     int32_t least_intervals;  // reduced intervals a line must span to be stamped
 };
 constexpr spaced_list spaced_lists[] = {
-    {node_spacing_list, node_status::ratio_stamp, 2},    // res, as, das
-    {spacing_function_list, node_status::spacing_stamp, 0},  // drs, nds
+    {region_list::node_spacing, node_status::ratio_stamp, 2},    // res, as, das
+    {region_list::spacing_functions, node_status::spacing_stamp, 0},  // drs, nds
 };
 
 class line_marker {

@@ -48,7 +48,7 @@ struct surface_candidate_table {
 // it repeats an entry or has been merged into one (a member replaces the
 // composite that holds it; of two composites the one with fewer members
 // stays, the first for equal lists). An entry may be overwritten. Type codes
-// compare as integers, parameters as reals, exactly. Slots 12, 13 and 78 are
+// compare as integers, parameters as reals, exactly. surface_parameters, surface_table and composite_surface_members are
 // read within their lengths: a member outside them matches nothing. n outside
 // 0 to 8 gives 0 and changes nothing.
 [[nodiscard]] int32_t merge_surface_candidate(surface_candidate_table& table, const run::work_space& ws, int32_t n);

@@ -3,7 +3,7 @@
 // readers of their words. Every read is checked against the array it reads;
 // a word outside it is reported as missing, never read.
 //
-// surface_header_record: 5 words a surface in ws_slot::surface_table (13).
+// surface_header_record: 5 words a surface in ws_slot::surface_table.
 //   WORD  CONTENT
 //    1    surface type code; 0 or less for an undefined surface
 //    2    display word
@@ -12,9 +12,9 @@
 //    4    NURBS object number
 //    5    not read here
 //
-// surface_parameter_record: 20 reals a surface in ws_slot::surface_parameters (12).
+// surface_parameter_record: 20 reals a surface in ws_slot::surface_parameters.
 //
-// curve3d_record: 13 words a 3D curve in ws_slot::curve3d_records (83).
+// curve3d_record: 13 words a 3D curve in ws_slot::curve3d_records.
 //   WORD  CONTENT
 //    3    number of stored points (0 or less: the curve is not defined)
 //    4    position after which its points lie in ws_slot::curve3d_points (x, y, z a point)

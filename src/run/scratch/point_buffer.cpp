@@ -9,6 +9,7 @@
 #include "run/messages/file_error_reports.h"
 #include "run/run_context.h"
 #include "run/units/unit_files.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::run {
 namespace {
@@ -108,7 +109,7 @@ void apply_scaling(run_context& rc) {
 
 void widen_extent(const point_buffer& b, std::span<int32_t> part_records, int32_t part_number) {
   if (part_number < 1) return;
-  const std::size_t first = static_cast<std::size_t>(part_number - 1) * part_value_record_words;
+  const std::size_t first = static_cast<std::size_t>(part_number - 1) * run::part_value_words;
   if (first + 6 > part_records.size()) return;
   std::span<int32_t> box = part_records.subspan(first, 6);
   for (int32_t i = 0; i < b.point_count; ++i) {

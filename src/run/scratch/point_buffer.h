@@ -18,7 +18,6 @@ inline constexpr int32_t words_per_buffered_point = 4;  // x, y, z (reals), tag
 inline constexpr int32_t point_buffer_words = points_per_buffer * words_per_buffered_point;
 // A point record: the point count, then all 512 words of the buffer.
 inline constexpr int32_t point_record_words = 1 + point_buffer_words;
-inline constexpr int32_t part_value_record_words = 25;  // a part's record in ws_slot::part_values
 
 // point_buffer: entry k (from 0) holds x, y, z as raw real words and the tag in
 // words 4k .. 4k+3 of `entries`; the first point_count entries are valid.

@@ -8,15 +8,13 @@
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::run {
 namespace {
 
-constexpr int64_t part_range_words = 31;  // a part's record in ws_slot::part_ranges
-constexpr int64_t part_value_words = 25;  // a part's record in ws_slot::part_values
-constexpr int64_t part_tolerance_word = 9;  // of a part's value record, from 1
 // Both part records must be addressable with 32-bit word numbers.
-constexpr int64_t max_addressable_part = max_work_space_words / part_range_words;
+constexpr int64_t max_addressable_part = max_work_space_words / int64_t{part_range_words};
 
 // The first row of each mode is the keyword it is run again under.
 constexpr tolerance_keyword tolerance_rows[] = {
@@ -35,8 +33,8 @@ tolerance_read_status refuse(command_io& io, std::string_view text) {
 // Lengthens both part tables to hold part p; false when the work space ran
 // out (reported, the run has ended).
 bool hold_part_records(work_space& ws, int32_t p) {
-    const int64_t ranges = part_range_words * p;
-    const int64_t values = part_value_words * p;
+    const int64_t ranges = int64_t{part_range_words} * p;
+    const int64_t values = int64_t{part_value_words} * p;
     if (ws.get_ws_array_length(ws_slot::part_ranges) >= ranges && ws.get_ws_array_length(ws_slot::part_values) >= values) {
         return true;
     }
@@ -106,7 +104,7 @@ tolerance_read_status read_part_tolerance(command_io& io, work_space& ws, int32_
     int32_t p = 0;
     if (!read_integer_value(io, " part number:", p)) return tolerance_read_status::abandoned;
     if (p < 1) return refuse(io, " error - part number must be positive");
-    const int64_t word = part_value_words * (p - 1) + part_tolerance_word;
+    const int64_t word = int64_t{part_value_words} * (p - 1) + part_tolerance_word;
     switch (form.range) {
         case part_tolerance_range::lengthens_addressable_tables:
             if (p > max_addressable_part) return refuse(io, " error - part number is too large");

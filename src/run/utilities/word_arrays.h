@@ -44,6 +44,7 @@ void blank_keyword_list(std::span<std::string> keywords);
 // respectively w + 175 (m - 1), counting from 1.
 constexpr int material_header_words = 10;
 constexpr int material_property_words = 175;
+constexpr int material_display_word = 5;  // of a material header: 1 shown
 
 enum class table_access : int { store = 0, fetch = 1 };
 enum class table_kind : int { integer = 0, real = 1 };

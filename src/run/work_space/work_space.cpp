@@ -24,21 +24,25 @@ std::size_t page_rounded(int64_t bytes) {
 }
 
 // Minimum growth of the slots that are appended to often, so that they do
-// not move memory on every append (0: none). Slots 7, 29, 30, 46, 64, 65,
-// 72, 73, 78, 94, 100 and 102 follow rules of their own
-// (growth_beyond_capacity).
-int64_t minimum_growth(int slot) {
-  switch (slot) {
-    case 14: case 55: case 77: case 85: return 1000;
-    case 80: case 121: return 1200;
-    case 83: return 1400;
-    case 84: return 10'000;
-    case 92: return 1300;
-    case 115: return 700;
-    case 116: case 117: return 20;
-    case 118: return 30;
-    case 119: return 200;
-    case 120: return 100;
+// not move memory on every append (0: none). Some slots follow rules of their
+// own (growth_beyond_capacity).
+int64_t minimum_growth(ws_slot s) {
+  switch (s) {
+    case ws_slot::region_store:
+    case ws_slot::distribution_function_points:
+    case ws_slot::part_history:
+    case ws_slot::curve3d_segments: return 1000;
+    case ws_slot::nurbs_scratch:
+    case ws_slot::discrete_springs: return 1200;
+    case ws_slot::curve3d_records: return 1400;
+    case ws_slot::curve3d_points: return 10'000;
+    case ws_slot::local_systems: return 1300;
+    case ws_slot::merge_node_positions: return 700;
+    case ws_slot::point_masses:
+    case ws_slot::new_point_masses: return 20;
+    case ws_slot::node_set_headers: return 30;
+    case ws_slot::node_set_cells: return 200;
+    case ws_slot::constraint_records: return 100;
     default: return 0;
   }
 }
@@ -131,7 +135,7 @@ void work_space::reset_for_next_run() {
   ws_array_capacities_.fill(0);
   ws_array_excess_.fill(0);
   slots_over_capacity_ = 0;
-  layout_.fill(0);
+  layout_.fill(ws_slot{});
   layout_count_ = 0;
   used_end_ = 0;
   claimed_mark_ = 0;
@@ -160,50 +164,59 @@ std::span<int32_t> work_space::word_range(int64_t first, int64_t count) {
   return {base_ + (first - 1), static_cast<std::size_t>(count)};
 }
 
-std::span<int32_t> work_space::array(int slot) {
-  if (!is_slot_number(slot) || !has_storage(slot)) return {};
-  return word_range(ws_array_offsets_[slot], ws_array_lengths_[slot]);
+std::span<int32_t> work_space::array(ws_slot s) {
+  if (!is_slot(s) || !has_storage(s)) return {};
+  return word_range(ws_array_offsets_[index(s)], ws_array_lengths_[index(s)]);
 }
 
-std::span<const int32_t> work_space::array(int slot) const {
-  return const_cast<work_space*>(this)->array(slot);
+std::span<const int32_t> work_space::array(ws_slot s) const {
+  return const_cast<work_space*>(this)->array(s);
 }
 
-int32_t work_space::get_ws_array_offset(int slot) const {
-  if (!is_slot_number(slot)) return 1;
-  return std::max(ws_array_offsets_[slot], 1);
+int32_t work_space::get_ws_array_offset(ws_slot s) const {
+  if (!is_slot(s)) return 1;
+  return std::max(ws_array_offsets_[index(s)], 1);
 }
 
-int32_t work_space::get_ws_array_length(int slot) const {
-  return is_slot_number(slot) ? ws_array_lengths_[slot] : 0;
+int32_t work_space::get_ws_array_length(ws_slot s) const {
+  return is_slot(s) ? ws_array_lengths_[index(s)] : 0;
 }
 
-int32_t work_space::get_ws_array_capacity(int slot) const {
-  return is_slot_number(slot) ? ws_array_capacities_[slot] : 0;
+int32_t work_space::get_ws_array_capacity(ws_slot s) const {
+  return is_slot(s) ? ws_array_capacities_[index(s)] : 0;
 }
 
-int32_t work_space::get_ws_array_excess(int slot) const {
-  return is_slot_number(slot) ? ws_array_excess_[slot] : 0;
+int32_t work_space::get_ws_array_excess(ws_slot s) const {
+  return is_slot(s) ? ws_array_excess_[index(s)] : 0;
 }
 
 // Growth of a slot that has storage when a request goes `beyond` words
 // (made even) past its capacity. The immediate forms pass the difference
-// they were asked for, which the rule of slots 46 and 94 reads.
-int64_t work_space::growth_beyond_capacity(int slot, int64_t beyond, int64_t requested_difference,
+// they were asked for, which the rule of surface_index and iges_cache_index
+// reads.
+int64_t work_space::growth_beyond_capacity(ws_slot s, int64_t beyond, int64_t requested_difference,
                                            bool immediate) const {
-  const int64_t capacity = ws_array_capacities_[slot];
-  switch (slot) {
-    case 64: case 65: return std::max(beyond, 2 * (capacity / 4));
+  const int64_t capacity = ws_array_capacities_[index(s)];
+  switch (s) {
+    case ws_slot::iges_entities:
+    case ws_slot::iges_parameters: return std::max(beyond, 2 * (capacity / 4));
     // Tables that gain a little every part (the global node table, the part
     // records, the model's node bits, the part's node records, the picture
     // room, the boundary face nodes): doubling keeps the moves of the arrays
     // behind them linear in the part count.
-    case 7: case 29: case 30: case 72: case 73: case 100: case 102: return std::max(beyond, capacity);
-    case 46: case 94:
+    case ws_slot::global_nodes:
+    case ws_slot::part_ranges:
+    case ws_slot::part_values:
+    case ws_slot::node_display_bits:
+    case ws_slot::part_node_records:
+    case ws_slot::element_boxes:
+    case ws_slot::boundary_face_nodes: return std::max(beyond, capacity);
+    case ws_slot::surface_index:
+    case ws_slot::iges_cache_index:
       if (!immediate) return beyond;
       return std::max(beyond, std::min(8 * requested_difference, 2 * capacity));
-    case 78: return std::max(beyond, 2000 * ((beyond % 1000) + 2));
-    default: return std::max(beyond, minimum_growth(slot));
+    case ws_slot::composite_surface_members: return std::max(beyond, 2000 * ((beyond % 1000) + 2));
+    default: return std::max(beyond, minimum_growth(s));
   }
 }
 
@@ -223,17 +236,18 @@ void work_space::report_exhausted(int64_t requested) const {
   if (on_exhausted) on_exhausted(claimed_total_ + requested, requested);
 }
 
-int work_space::layout_position(int slot) const {
+int work_space::layout_position(ws_slot s) const {
   for (int i = 0; i < layout_count_; ++i) {
-    if (layout_[static_cast<std::size_t>(i)] == slot) return i;
+    if (layout_[static_cast<std::size_t>(i)] == s) return i;
   }
   return -1;
 }
 
-bool work_space::set_ws_array_length(int slot, int64_t length) {
-  assert(is_slot_number(slot) && "work-space slot outside 1 to 150");
-  if (!is_slot_number(slot)) return false;
-  if (!has_storage(slot)) return change_ws_array_length(slot, length);
+bool work_space::set_ws_array_length(ws_slot s, int64_t length) {
+  assert(is_slot(s) && "work-space slot outside 1 to 150");
+  if (!is_slot(s)) return false;
+  if (!has_storage(s)) return change_ws_array_length(s, length);
+  const std::size_t slot = index(s);
   const int64_t capacity = ws_array_capacities_[slot];
   if (length <= capacity) {
     ws_array_lengths_[slot] = static_cast<int32_t>(std::max<int64_t>(length, 0));
@@ -258,9 +272,9 @@ bool work_space::grow_ws_arrays() {
   if (slots_over_capacity_ == 0) return true;
   int64_t total = 0;
   for (int i = 0; i < layout_count_; ++i) {
-    const int slot = layout_[static_cast<std::size_t>(i)];
-    const int64_t excess = ws_array_excess_[slot];
-    if (excess != 0) total += growth_beyond_capacity(slot, made_even(excess), excess, false);
+    const ws_slot s = layout_[static_cast<std::size_t>(i)];
+    const int64_t excess = ws_array_excess_[index(s)];
+    if (excess != 0) total += growth_beyond_capacity(s, made_even(excess), excess, false);
   }
   const int64_t old_used_end = used_end_;
   if (!check_work_space_claim(old_used_end + total)) return false;
@@ -274,7 +288,8 @@ bool work_space::grow_ws_arrays() {
   // left by the arrays that moved away from them.
   const int64_t stale_end = written_end_;
   for (int i = layout_count_ - 1; i >= 0 && remaining > 0; --i) {
-    const int slot = layout_[static_cast<std::size_t>(i)];
+    const ws_slot s = layout_[static_cast<std::size_t>(i)];
+    const std::size_t slot = index(s);
     const int64_t excess = ws_array_excess_[slot];
     if (excess == 0) {
       ws_array_offsets_[slot] = static_cast<int32_t>(ws_array_offsets_[slot] + remaining);
@@ -282,7 +297,7 @@ bool work_space::grow_ws_arrays() {
     }
     const int64_t old_end = int64_t{ws_array_offsets_[slot]} + ws_array_capacities_[slot];
     move_words_up(old_end, handled_start - 1, remaining);
-    const int64_t growth = growth_beyond_capacity(slot, made_even(excess), excess, false);
+    const int64_t growth = growth_beyond_capacity(s, made_even(excess), excess, false);
     ws_array_capacities_[slot] = static_cast<int32_t>(ws_array_capacities_[slot] + growth);
     ws_array_lengths_[slot] = static_cast<int32_t>(ws_array_lengths_[slot] + excess);
     ws_array_excess_[slot] = 0;
@@ -296,15 +311,15 @@ bool work_space::grow_ws_arrays() {
   return true;
 }
 
-bool work_space::resize_ws_array(int slot, int64_t length) {
-  assert(is_slot_number(slot) && "work-space slot outside 1 to 150");
-  if (!is_slot_number(slot)) return false;
-  return change_ws_array_length(slot, length - ws_array_lengths_[slot]);
+bool work_space::resize_ws_array(ws_slot s, int64_t length) {
+  assert(is_slot(s) && "work-space slot outside 1 to 150");
+  if (!is_slot(s)) return false;
+  return change_ws_array_length(s, length - ws_array_lengths_[index(s)]);
 }
 
 // First storage of a slot: at the used end, or, once the node-set arrays
 // exist, just before them, which move up with their contents.
-bool work_space::create_slot(int slot, int64_t length) {
+bool work_space::create_slot(ws_slot s, int64_t length) {
   if (length > max_work_space_words) {
     report_exhausted(length);
     return false;
@@ -315,26 +330,27 @@ bool work_space::create_slot(int slot, int64_t length) {
   const int64_t old_used_end = used_end_;
   if (!check_work_space_claim(old_used_end + capacity)) return false;
 
-  const bool before_node_sets = has_storage(slot_number(ws_slot::node_set_descriptions)) && slot != slot_number(ws_slot::node_set_descriptions) &&
-                                slot != slot_number(ws_slot::node_set_headers) && slot != slot_number(ws_slot::node_set_cells);
+  const bool before_node_sets = has_storage(ws_slot::node_set_descriptions) && s != ws_slot::node_set_descriptions &&
+                                s != ws_slot::node_set_headers && s != ws_slot::node_set_cells;
   int64_t offset = old_used_end + 1;
   int position = layout_count_;
   // Words above this one were never written before the move below: they
   // still read 0 wherever the move leaves them alone.
   const int64_t stale_end = written_end_;
   if (before_node_sets) {
-    offset = ws_array_offsets_[slot_number(ws_slot::node_set_descriptions)];
-    position = layout_position(slot_number(ws_slot::node_set_descriptions));
+    offset = ws_array_offsets_[index(ws_slot::node_set_descriptions)];
+    position = layout_position(ws_slot::node_set_descriptions);
     move_words_up(offset, old_used_end, capacity);
     for (int i = position; i < layout_count_; ++i) {
-      const int moved = layout_[static_cast<std::size_t>(i)];
+      const std::size_t moved = index(layout_[static_cast<std::size_t>(i)]);
       ws_array_offsets_[moved] = static_cast<int32_t>(ws_array_offsets_[moved] + capacity);
     }
     std::copy_backward(layout_.begin() + position, layout_.begin() + layout_count_,
                        layout_.begin() + layout_count_ + 1);
   }
-  layout_[static_cast<std::size_t>(position)] = slot;
+  layout_[static_cast<std::size_t>(position)] = s;
   ++layout_count_;
+  const std::size_t slot = index(s);
   ws_array_offsets_[slot] = static_cast<int32_t>(offset);
   ws_array_lengths_[slot] = static_cast<int32_t>(length);
   ws_array_capacities_[slot] = static_cast<int32_t>(capacity);
@@ -343,10 +359,11 @@ bool work_space::create_slot(int slot, int64_t length) {
   return true;
 }
 
-bool work_space::change_ws_array_length(int slot, int64_t difference) {
-  assert(is_slot_number(slot) && "work-space slot outside 1 to 150");
-  if (!is_slot_number(slot)) return false;
-  if (!has_storage(slot)) return difference <= 0 || create_slot(slot, difference);
+bool work_space::change_ws_array_length(ws_slot s, int64_t difference) {
+  assert(is_slot(s) && "work-space slot outside 1 to 150");
+  if (!is_slot(s)) return false;
+  if (!has_storage(s)) return difference <= 0 || create_slot(s, difference);
+  const std::size_t slot = index(s);
 
   const int64_t length = ws_array_lengths_[slot];
   const int64_t capacity = ws_array_capacities_[slot];
@@ -359,7 +376,7 @@ bool work_space::change_ws_array_length(int slot, int64_t difference) {
     ws_array_lengths_[slot] = static_cast<int32_t>(length + difference);
     return true;
   }
-  const int64_t growth = growth_beyond_capacity(slot, made_even(rest), difference, true);
+  const int64_t growth = growth_beyond_capacity(s, made_even(rest), difference, true);
   if (length + difference > max_work_space_words) {
     report_exhausted(growth);
     return false;
@@ -372,7 +389,7 @@ bool work_space::change_ws_array_length(int slot, int64_t difference) {
   const int64_t stale_end = written_end_;
   move_words_up(old_end, old_used_end, growth);
   for (int i = 0; i < layout_count_; ++i) {
-    const int other = layout_[static_cast<std::size_t>(i)];
+    const std::size_t other = index(layout_[static_cast<std::size_t>(i)]);
     if (ws_array_offsets_[other] > offset) {
       ws_array_offsets_[other] = static_cast<int32_t>(ws_array_offsets_[other] + growth);
     }

@@ -18,9 +18,9 @@
 //
 // Tables that gain a little with every part (the global node table, the
 // part table and extents, the model's node bits, the part's node records,
-// the picture room and the boundary face nodes: slots 7, 29, 30, 72, 73,
-// 100, 102) double their capacity
-// when they grow, so that adding a part costs amortised constant time
+// the picture room and the boundary face nodes: global_nodes, part_ranges,
+// part_values, node_display_bits, part_node_records, element_boxes,
+// boundary_face_nodes) double their capacity when they grow, so that adding a part costs amortised constant time
 // instead of moving every array behind them.
 //
 // Exhaustion: when a claim cannot be met even after trying to enlarge the
@@ -88,16 +88,16 @@ class work_space {
   // The array of a slot, its current length in words; empty for a slot
   // without storage. Valid until the next call that can move arrays (see the
   // header comment).
-  std::span<int32_t> array(ws_slot s) { return array(slot_number(s)); }
-  std::span<const int32_t> array(ws_slot s) const { return array(slot_number(s)); }
+  std::span<int32_t> array(ws_slot s);
+  std::span<const int32_t> array(ws_slot s) const;
 
   // Queries. Offset: the first word of the array; 1 for a slot without
   // storage. Length: while a deferred request is pending it reads the
   // capacity.
-  int32_t get_ws_array_offset(ws_slot s) const { return get_ws_array_offset(slot_number(s)); }
-  int32_t get_ws_array_length(ws_slot s) const { return get_ws_array_length(slot_number(s)); }
-  int32_t get_ws_array_capacity(ws_slot s) const { return get_ws_array_capacity(slot_number(s)); }
-  int32_t get_ws_array_excess(ws_slot s) const { return get_ws_array_excess(slot_number(s)); }
+  int32_t get_ws_array_offset(ws_slot s) const;
+  int32_t get_ws_array_length(ws_slot s) const;
+  int32_t get_ws_array_capacity(ws_slot s) const;
+  int32_t get_ws_array_excess(ws_slot s) const;
 
   // Changing operations. Each returns false, changing nothing, when the work
   // space is exhausted.
@@ -105,19 +105,13 @@ class work_space {
   // Deferred form: a length within the capacity takes effect at once; beyond
   // it the request is recorded and granted by grow_ws_arrays. A slot without
   // storage is created at once. A negative length is taken as 0.
-  [[nodiscard]] bool set_ws_array_length(ws_slot s, int64_t length) {
-    return set_ws_array_length(slot_number(s), length);
-  }
+  [[nodiscard]] bool set_ws_array_length(ws_slot s, int64_t length);
   // Grants every recorded request in one pass of moves.
   [[nodiscard]] bool grow_ws_arrays();
   // Immediate forms: a new length, or a signed difference of length. A
   // shrink never gives capacity back; the length stops at 0.
-  [[nodiscard]] bool resize_ws_array(ws_slot s, int64_t length) {
-    return resize_ws_array(slot_number(s), length);
-  }
-  [[nodiscard]] bool change_ws_array_length(ws_slot s, int64_t difference) {
-    return change_ws_array_length(slot_number(s), difference);
-  }
+  [[nodiscard]] bool resize_ws_array(ws_slot s, int64_t length);
+  [[nodiscard]] bool change_ws_array_length(ws_slot s, int64_t difference);
 
   // Records `new_used_end` as the used end, first claiming (and clearing) up
   // to ws_claim_step_words words beyond it when it reaches the claimed mark.
@@ -143,8 +137,8 @@ class work_space {
 
   // Bookkeeping, for the run driver and tests.
   int slots_over_capacity() const { return slots_over_capacity_; }
-  std::span<const int32_t> ws_layout() const {
-    return std::span<const int32_t>(layout_.data(), static_cast<std::size_t>(layout_count_));
+  std::span<const ws_slot> ws_layout() const {
+    return std::span<const ws_slot>(layout_.data(), static_cast<std::size_t>(layout_count_));
   }
   int64_t ws_used_end() const { return used_end_; }
   int64_t ws_claimed_mark() const { return claimed_mark_; }
@@ -155,27 +149,18 @@ class work_space {
   std::function<void(int64_t words_in_use, int64_t words_requested)> on_exhausted;
 
  private:
-  // The operations by slot number, 1 to 150. A number outside is a caller
-  // fault: asserted, and refused (false, nothing changed; offset 1, length
-  // 0) in release builds.
-  std::span<int32_t> array(int slot);
-  std::span<const int32_t> array(int slot) const;
-  int32_t get_ws_array_offset(int slot) const;
-  int32_t get_ws_array_length(int slot) const;
-  int32_t get_ws_array_capacity(int slot) const;
-  int32_t get_ws_array_excess(int slot) const;
-  [[nodiscard]] bool set_ws_array_length(int slot, int64_t length);
-  [[nodiscard]] bool resize_ws_array(int slot, int64_t length);
-  [[nodiscard]] bool change_ws_array_length(int slot, int64_t difference);
-
-  static bool is_slot_number(int slot) { return slot >= 1 && slot <= ws_slot_count; }
-  bool has_storage(int slot) const { return ws_array_capacities_[slot] > 0; }
-  int64_t growth_beyond_capacity(int slot, int64_t beyond, int64_t requested_difference,
+  // A slot outside 1 to 150 (only a cast can make one) is a caller fault:
+  // asserted, and refused (false, nothing changed; offset 1, length 0) in
+  // release builds. The tables below are indexed by slot_number.
+  static bool is_slot(ws_slot s) { return slot_number(s) >= 1 && slot_number(s) <= ws_slot_count; }
+  bool has_storage(ws_slot s) const { return ws_array_capacities_[index(s)] > 0; }
+  static std::size_t index(ws_slot s) { return static_cast<std::size_t>(slot_number(s)); }
+  int64_t growth_beyond_capacity(ws_slot s, int64_t beyond, int64_t requested_difference,
                                  bool immediate) const;
-  [[nodiscard]] bool create_slot(int slot, int64_t length);
+  [[nodiscard]] bool create_slot(ws_slot s, int64_t length);
   void move_words_up(int64_t first, int64_t last, int64_t distance);
   void clear_words(int64_t first, int64_t count);
-  int layout_position(int slot) const;
+  int layout_position(ws_slot s) const;
   void report_exhausted(int64_t requested) const;
   void release();
 
@@ -193,7 +178,7 @@ class work_space {
   std::array<int32_t, ws_slot_count + 1> ws_array_capacities_{};  // always even
   std::array<int32_t, ws_slot_count + 1> ws_array_excess_{};
   int slots_over_capacity_ = 0;
-  std::array<int32_t, ws_slot_count> layout_{};  // slots in block order
+  std::array<ws_slot, ws_slot_count> layout_{};  // slots in block order
   int layout_count_ = 0;
   int64_t used_end_ = 0;       // last word of the last array
   int64_t claimed_mark_ = 0;   // words claimed and cleared up to here; 0 before the first claim

@@ -33,8 +33,8 @@
 //  26   sliding_interfaces               merge      68    a sliding interface
 //  27   part_face_lines                  part        0    face lines of the part picture
 //  28   line_work                        part        0    line work array of the end of the part
-//  29   part_ranges                      part       31    part_range_record (part/options/part_records.h)
-//  30   part_values                      part       25    part_value_record (part/options/part_records.h)
+//  29   part_ranges                      part       31    part_range_record (run/work_space/part_records.h)
+//  30   part_values                      part       25    part_value_record (run/work_space/part_records.h)
 //  31   global_matrices                  part        9    "gct" rotation R (reals)
 //  32   global_translations              part        3    "gct" translation T (reals)
 //  33   local_matrices                   part        9    "lct" rotation R (reals)
@@ -82,6 +82,7 @@
 //  88   shell_integration_rules          commands    0    user shell integration rules
 //  90   index_attributes                 part        0    packed edge, face and sub-block attributes
 //  91   rigid_body_pairs                 commands    2    master material, slave material
+//  92   local_systems                    part       13    local_system_record a local coordinate system (reals)
 //  93   merge_quadratic_face_table       merge       0    quadratic faces of the merged model
 //  94   iges_cache_index                 io           0    index of the IGES cache
 //  95   volume_types                     commands    1    a volume
@@ -97,6 +98,8 @@
 // 117   new_point_masses                 part        0    point masses of the part being built
 // 118   node_set_headers                 merge       4    a node set
 // 119   node_set_cells                   merge       2    a cell of a node set's list
+// 120   constraint_records               commands   10    a chunk of the constraint commands
+// 121   discrete_springs                 part       14    spring_record a spring or damper
 // 123   node_set_descriptions            merge      22    names and comments of a node set
 // 124   cross_sections                   part        0    cross-section requests
 // 128   point_sets                       commands     0    the point sets of the point-set panel
@@ -119,7 +122,7 @@
 // 147   distribution_entries             commands    0    the table entries of the distributions
 // 150   grid_gluing_records              merge       0    gluing records of the grid files
 //
-// Slot 25 is one scratch area shared by design: nothing in it outlives the
+// surface_store is one scratch area shared by design: nothing in it outlives the
 // command or pass that fills it. The surface builders and readers assemble
 // their points and bucket cells in it, the interface sizing takes its length,
 // and the merge phase lays its tolerance table over it.
@@ -208,6 +211,7 @@ enum class ws_slot : int {
   shell_integration_rules = 88,
   index_attributes = 90,
   rigid_body_pairs = 91,
+  local_systems = 92,
   merge_quadratic_face_table = 93,
   iges_cache_index = 94,
   volume_types = 95,
@@ -223,6 +227,8 @@ enum class ws_slot : int {
   new_point_masses = 117,
   node_set_headers = 118,
   node_set_cells = 119,
+  constraint_records = 120,
+  discrete_springs = 121,
   node_set_descriptions = 123,
   cross_sections = 124,
   point_sets = 128,
@@ -333,6 +339,7 @@ inline constexpr ws_slot_row ws_slot_rows[] = {
     {ws_slot::shell_integration_rules, "shell_integration_rules", "commands", 0},
     {ws_slot::index_attributes, "index_attributes", "part", 0},
     {ws_slot::rigid_body_pairs, "rigid_body_pairs", "commands", 2},
+    {ws_slot::local_systems, "local_systems", "part", 13},
     {ws_slot::merge_quadratic_face_table, "merge_quadratic_face_table", "merge", 0},
     {ws_slot::iges_cache_index, "iges_cache_index", "io", 0},
     {ws_slot::volume_types, "volume_types", "commands", 1},
@@ -348,6 +355,8 @@ inline constexpr ws_slot_row ws_slot_rows[] = {
     {ws_slot::new_point_masses, "new_point_masses", "part", 0},
     {ws_slot::node_set_headers, "node_set_headers", "merge", 4},
     {ws_slot::node_set_cells, "node_set_cells", "merge", 2},
+    {ws_slot::constraint_records, "constraint_records", "commands", 10},
+    {ws_slot::discrete_springs, "discrete_springs", "part", 14},
     {ws_slot::node_set_descriptions, "node_set_descriptions", "merge", 22},
     {ws_slot::cross_sections, "cross_sections", "part", 0},
     {ws_slot::point_sets, "point_sets", "commands", 0},

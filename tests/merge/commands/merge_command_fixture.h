@@ -22,6 +22,7 @@
 #include "run/input/list_readers.h"
 #include "run/run_context.h"
 #include "run/text/text_utilities.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge::testing_support {
 
@@ -58,19 +59,19 @@ class merge_command_run {
 
     // Parts 1..n, every one shown, each with its node range and box unset.
     void set_parts(int32_t n) {
-        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_ranges, int64_t{part::part_table_words} * n));
-        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_values, int64_t{part::part_extents_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_ranges, int64_t{run::part_range_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_values, int64_t{run::part_value_words} * n));
         rc_->state.set_state_word(run::state_word::parts_started, n);
-        for (int32_t p = 1; p <= n; ++p) part_word(p, part_display_word) = 1;
+        for (int32_t p = 1; p <= n; ++p) part_word(p, run::part_display_word) = 1;
     }
-    int32_t& part_word(int32_t p, int w) { return slot_word(run::ws_slot::part_ranges, part::part_table_words, p, w); }
+    int32_t& part_word(int32_t p, int w) { return slot_word(run::ws_slot::part_ranges, run::part_range_words, p, w); }
     void set_part_real(int32_t p, int w, float v) {
-        slot_word(run::ws_slot::part_values, part::part_extents_words, p, w) = std::bit_cast<int32_t>(v);
+        slot_word(run::ws_slot::part_values, run::part_value_words, p, w) = std::bit_cast<int32_t>(v);
     }
     float part_real(int32_t p, int w) {
-        return std::bit_cast<float>(slot_word(run::ws_slot::part_values, part::part_extents_words, p, w));
+        return std::bit_cast<float>(slot_word(run::ws_slot::part_values, run::part_value_words, p, w));
     }
-    int32_t part_flag(int32_t p) { return part_word(p, part_display_word); }
+    int32_t part_flag(int32_t p) { return part_word(p, run::part_display_word); }
 
     // Materials 1..n, every one shown.
     void set_materials(int32_t n) {

@@ -8,6 +8,7 @@
 
 #include "merged_model_fixture.h"
 #include "run/utilities/bit_fields.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -80,7 +81,7 @@ TEST(DisplayedNodes, MarksTheNodesOfShownRecordsAndPointMasses) {
     merge_face_tables faces;
     build_model(m, faces);
     if (c.hidden_material != 0) m.set_material_shown(c.hidden_material, 0);
-    if (c.hidden_part != 0) m.set_part_word(c.hidden_part, part_display_word, 0);
+    if (c.hidden_part != 0) m.set_part_word(c.hidden_part, run::part_display_word, 0);
     ASSERT_TRUE(mark_displayed_nodes(m.rc(), faces, c.kinds, node_count));
     EXPECT_EQ(marked_nodes(m), c.marked);
   }

@@ -14,6 +14,7 @@
 #include "merge/merge_state.h"
 #include "run/run_context.h"
 #include "run/scratch/scratch_record_files.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge::testing_support {
 
@@ -54,16 +55,16 @@ class merged_model {
   // Parts 1..P (state word 16), each shown, every range empty until set.
   void set_parts(int32_t parts) {
     rc_->state.set_state_word(run::state_word::parts_started, parts);
-    ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_ranges, int64_t{part::part_table_words} * parts));
+    ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_ranges, int64_t{run::part_range_words} * parts));
     std::span<int32_t> t = rc_->ws.array(run::ws_slot::part_ranges);
     std::fill(t.begin(), t.end(), 0);
     for (int32_t p = 1; p <= parts; ++p) {
       for (int w : {1, 3, 5, 7, 9, 13, 26, 28, 30}) set_part_range(p, w, 1, 0);
-      set_part_word(p, part_display_word, 1);
+      set_part_word(p, run::part_display_word, 1);
     }
   }
   void set_part_word(int32_t part, int word, int32_t value) {
-    rc_->ws.array(run::ws_slot::part_ranges)[static_cast<std::size_t>(part::part_table_words * (part - 1) + word - 1)] = value;
+    rc_->ws.array(run::ws_slot::part_ranges)[static_cast<std::size_t>(run::part_range_words * (part - 1) + word - 1)] = value;
   }
   // Words first_word and first_word + 1 of the part's record.
   void set_part_range(int32_t part, int first_word, int32_t first, int32_t last) {

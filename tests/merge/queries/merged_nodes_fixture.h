@@ -17,6 +17,7 @@
 #include "merge/merge_state.h"
 #include "run/run_context.h"
 #include "run/scratch/scratch_record_files.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge::testing_support {
 
@@ -66,8 +67,8 @@ class merged_nodes_run {
   void set_parts(const std::vector<std::array<int32_t, 2>>& node_ranges) {
     const int32_t parts = static_cast<int32_t>(node_ranges.size());
     rc_->state.set_state_word(run::state_word::parts_started, parts);
-    ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_ranges, int64_t{part::part_table_words} * parts));
-    ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_values, int64_t{part::part_extents_words} * parts));
+    ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_ranges, int64_t{run::part_range_words} * parts));
+    ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::part_values, int64_t{run::part_value_words} * parts));
     for (int32_t p = 1; p <= parts; ++p) {
       part_word(p, 1) = node_ranges[static_cast<std::size_t>(p - 1)][0];
       part_word(p, 2) = node_ranges[static_cast<std::size_t>(p - 1)][1];
@@ -78,15 +79,15 @@ class merged_nodes_run {
     }
   }
   int32_t& part_word(int32_t p, int w) {
-    return rc_->ws.array(run::ws_slot::part_ranges)[static_cast<std::size_t>(part::part_table_words * (p - 1) + w - 1)];
+    return rc_->ws.array(run::ws_slot::part_ranges)[static_cast<std::size_t>(run::part_range_words * (p - 1) + w - 1)];
   }
   void set_box_word(int32_t p, int w, float v) {
-    rc_->ws.array(run::ws_slot::part_values)[static_cast<std::size_t>(part::part_extents_words * (p - 1) + w - 1)] =
+    rc_->ws.array(run::ws_slot::part_values)[static_cast<std::size_t>(run::part_value_words * (p - 1) + w - 1)] =
         std::bit_cast<int32_t>(v);
   }
   float box_word(int32_t p, int w) {
     return std::bit_cast<float>(
-        rc_->ws.array(run::ws_slot::part_values)[static_cast<std::size_t>(part::part_extents_words * (p - 1) + w - 1)]);
+        rc_->ws.array(run::ws_slot::part_values)[static_cast<std::size_t>(run::part_value_words * (p - 1) + w - 1)]);
   }
 
   // The words of a slot set to the given values.

@@ -11,6 +11,7 @@
 
 #include "run/input/keyword_reader.h"
 #include "tolerance_model_fixture.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge {
 namespace {
@@ -198,7 +199,7 @@ TEST(ToleranceCommands, PartTolerance) {
   m.build();
   EXPECT_EQ(set_part_merge_tolerance(m.ctx()), merge_command_result::taken);
   const std::span<const int32_t> extents = m.rc().ws.array(run::ws_slot::part_values);
-  EXPECT_EQ(std::bit_cast<float>(extents[25 + part_tolerance_word - 1]), 0.25f);
+  EXPECT_EQ(std::bit_cast<float>(extents[25 + run::part_tolerance_word - 1]), 0.25f);
   {
     run::testing_support::captured_output out;
     EXPECT_EQ(set_part_merge_tolerance(m.ctx()), merge_command_result::taken);

@@ -17,6 +17,7 @@
 #include "merge/merge_state.h"
 #include "merge/tolerance/tolerance_merge.h"
 #include "run/text/text_utilities.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge::testing_support {
 
@@ -101,7 +102,7 @@ class tolerance_model {
         run_.set_part_real(pi, a + 4, hi[static_cast<std::size_t>(a)]);
       }
     }
-    for (const auto& t9 : part_tolerances_) run_.set_part_real(t9.part, part_tolerance_word, t9.tolerance);
+    for (const auto& t9 : part_tolerances_) run_.set_part_real(t9.part, run::part_tolerance_word, t9.tolerance);
   }
 
   // A part-pair tolerance entry, as bptol leaves it.

@@ -154,7 +154,7 @@ class RegionInteriorMarks : public ::testing::Test {
         nodes = std::make_unique<test_nodes>(5, 5, 5);
     }
     void add(const region_bound_block& reduced) {
-        regions.append(linear_interpolation_list, reduced, linear_interpolation_record_fields);
+        regions.append(region_list::linear_interpolation, reduced, linear_interpolation_record_fields);
     }
     // The full nodes whose status is -4.
     std::vector<std::array<int32_t, 3>> marked() {
@@ -169,7 +169,7 @@ class RegionInteriorMarks : public ::testing::Test {
         return found;
     }
     region_list_status mark(int32_t dimension) {
-        return mark_region_interior_nodes(regions.ctx(), nodes->nodes.status, 5, 5, 5, linear_interpolation_list,
+        return mark_region_interior_nodes(regions.ctx(), nodes->nodes.status, 5, 5, 5, region_list::linear_interpolation,
                                           dimension);
     }
 

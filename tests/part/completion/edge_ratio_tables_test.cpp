@@ -57,7 +57,7 @@ class EdgeRatioTables : public ::testing::Test {
         tables = edge_spacing_ratios_of(regions.ws, regions.space, sections);
     }
     void add(const ratio_record& r) {
-        regions_->append(node_spacing_list, r.line, node_spacing_record_fields,
+        regions_->append(region_list::node_spacing, r.line, node_spacing_record_fields,
                          {real_field(r.ratio), r.direction, r.kind});
     }
     // Every entry of every table is the expected one.

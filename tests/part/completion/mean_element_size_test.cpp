@@ -41,7 +41,7 @@ class MeanElementSize : public ::testing::Test {
         ASSERT_TRUE(regions.ws.resize_ws_array(run::ws_slot::index_attributes, total));
         mark_partition_attributes(regions.ctx(), table, 0);
     }
-    void add_sub_block(const region_bound_block& reduced) { regions.append(sub_block_list, reduced, 7); }
+    void add_sub_block(const region_bound_block& reduced) { regions.append(region_list::sub_blocks, reduced, 7); }
     float measure(part_coordinate_kind kind = part_coordinate_kind::cartesian) {
         const attribute_reader reader(regions.ws, regions.space, table);
         return mean_element_size(nodes->nodes, regions.space, reader, kind);

@@ -140,7 +140,7 @@ TEST(NodeNumbering, SubBlocksEachWriteTheirNodesAndSkipDeletedOnes) {
             m.st().space.current_region[3] = 3;
             m.st().space.current_region[4] = 2;
             m.st().space.current_region[5] = 2;
-            ASSERT_EQ(append_region_record(m.lists(), deleted_region_list, 7), region_list_status::ok);
+            ASSERT_EQ(append_region_record(m.lists(), region_list::deleted_regions, 7), region_list_status::ok);
         }
         comment_store comments;
         point_numbering pn = start_point_numbering(m.rc(), lay_out_nodes(m, 7, 2, 2));

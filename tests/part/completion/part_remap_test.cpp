@@ -106,7 +106,7 @@ class PartRemap : public ::testing::Test {
         f[6] = static_cast<int32_t>(kind);
         std::copy(from8.begin(), from8.end(), f.begin() + 7);
         ++st->lists.command_sequence_counter;
-        ASSERT_EQ(append_region_record(ctx(), node_placement_list, node_placement_record_fields),
+        ASSERT_EQ(append_region_record(ctx(), region_list::node_positions, node_placement_record_fields),
                   region_list_status::ok);
     }
     // Fields 8-13 of a set or move: flag 0 and the value for the coordinates given.
@@ -136,7 +136,7 @@ class PartRemap : public ::testing::Test {
         f[0] = kind_word;
         f[6] = static_cast<int32_t>(kind);
         std::copy(from8.begin(), from8.end(), f.begin() + 7);
-        ASSERT_EQ(append_region_record(ctx(), node_placement_list, node_placement_record_fields),
+        ASSERT_EQ(append_region_record(ctx(), region_list::node_positions, node_placement_record_fields),
                   region_list_status::ok);
     }
 
@@ -338,7 +338,7 @@ TEST_F(PartRemap, MarksTheNodesOfDeletedEntities) {
     st->space.current_region.fill(0);
     const region_bound_block deleted{1, 1, 1, 2, 2, 2};
     std::copy(deleted.begin(), deleted.end(), st->space.current_region.begin());
-    ASSERT_EQ(append_region_record(ctx(), deletion_list, deletion_record_fields), region_list_status::ok);
+    ASSERT_EQ(append_region_record(ctx(), region_list::deleted_regions, deletion_record_fields), region_list_status::ok);
     mark_attributes();
     remap();
     EXPECT_EQ(code(2, 2, 2), -100);

@@ -99,7 +99,7 @@ TEST_F(FlatBoxShells, ReversedShellKeepsItsCornerThicknesses) {
     for (std::size_t d = 0; d < 6; ++d) space.current_region[d] = d < 3 ? 1 : 3;
     space.current_region[5] = 1;
     space.current_region[6] = std::bit_cast<int32_t>(-1.0f);
-    ASSERT_EQ(append_region_record({rc->ws, lists, space}, normal_orientation_list, 12), region_list_status::ok);
+    ASSERT_EQ(append_region_record({rc->ws, lists, space}, region_list::normal_orientations, 12), region_list_status::ok);
     float seen_mode = 0.0f;
     services.orient_face_by_point = [&](const element_corner_points&, const normal_orientation& o) {
         seen_mode = o.mode;
@@ -176,7 +176,7 @@ TEST_F(FlatBoxShells, EightNodeShellsWithTheirMidSideNodes) {
     make_part(3, 3, 1, 2);
     ++lists.command_sequence_counter;
     space.current_region = {1, 1, 1, 3, 3, 1};
-    ASSERT_EQ(append_region_record({rc->ws, lists, space}, normal_orientation_list, 12), region_list_status::ok);
+    ASSERT_EQ(append_region_record({rc->ws, lists, space}, region_list::normal_orientations, 12), region_list_status::ok);
     services.orient_face_by_point = [](const element_corner_points&, const normal_orientation&) { return true; };
     ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}, orientation_case::ij, total));
     records = quadratic_shell_records();

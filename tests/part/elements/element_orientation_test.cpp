@@ -23,7 +23,7 @@ protected:
         space.current_region[6] = r;
         space.current_region[7] = s;
         ++lists.command_sequence_counter;  // records of command 0 are skipped
-        ASSERT_EQ(append_region_record(ctx(), orientation_region_list, 10), region_list_status::ok);
+        ASSERT_EQ(append_region_record(ctx(), region_list::element_orientations, 10), region_list_status::ok);
     }
     std::array<int32_t, 3> node(int m) const {
         const auto u = static_cast<std::size_t>(m - 1);

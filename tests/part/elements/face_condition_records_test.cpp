@@ -51,7 +51,7 @@ protected:
         f[12] = static_cast<int32_t>(kind);
         f[13] = std::bit_cast<int32_t>(flag);
         for (std::size_t w = 0; w < 3; ++w) f[14 + w] = std::bit_cast<int32_t>(point[w]);
-        ASSERT_EQ(append_region_record({rc->ws, lists, space}, face_condition_list, face_condition_record_fields),
+        ASSERT_EQ(append_region_record({rc->ws, lists, space}, region_list::face_conditions, face_condition_record_fields),
                   region_list_status::ok);
     }
     bool write(const region_bound_block& box, transition_face_flags flags = {}, int32_t pramp = 0) {

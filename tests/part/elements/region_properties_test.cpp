@@ -20,14 +20,14 @@ protected:
         space.current_region[8] = kind == property_record_kind::third_property ? integer : 0;
         space.current_region[9] = std::bit_cast<int32_t>(real);
         ++lists.command_sequence_counter;  // records of command 0 are skipped
-        ASSERT_EQ(append_region_record(ctx(), property_region_list, 11), region_list_status::ok);
+        ASSERT_EQ(append_region_record(ctx(), region_list::properties, 11), region_list_status::ok);
     }
     void add_normal(region_bound_block region, float mode, std::array<float, 3> point) {
         std::copy(region.begin(), region.end(), space.current_region.begin());
         space.current_region[6] = std::bit_cast<int32_t>(mode);
         for (std::size_t c = 0; c < 3; ++c) space.current_region[7 + c] = std::bit_cast<int32_t>(point[c]);
         ++lists.command_sequence_counter;  // records of command 0 are skipped
-        ASSERT_EQ(append_region_record(ctx(), normal_orientation_list, 12), region_list_status::ok);
+        ASSERT_EQ(append_region_record(ctx(), region_list::normal_orientations, 12), region_list_status::ok);
     }
 };
 

@@ -62,7 +62,7 @@ protected:
     // Stores the progression in list 5 and reads the regions back.
     std::vector<region_bound_block> stored_regions() {
         int32_t count = -1;
-        EXPECT_EQ(store_region_command(ctx(), io, 5, 8, 0, count), progression_store_status::ok);
+        EXPECT_EQ(store_region_command(ctx(), io, region_list::node_positions, 8, 0, count), progression_store_status::ok);
         std::vector<region_bound_block> regions;
         rewind_region_list(lists, 5);
         for (;;) {
@@ -229,7 +229,7 @@ TEST_F(IndexProgression, FirstRecordCountOneWritesNoHistory) {
     set_list(space.progression, 1, {1, 2});
     set_list(space.progression, 2, {1, 2});
     int32_t count = 0;
-    ASSERT_EQ(store_region_command(ctx(), io, 6, 7, 1, count), progression_store_status::ok);
+    ASSERT_EQ(store_region_command(ctx(), io, region_list::edge_loads, 7, 1, count), progression_store_status::ok);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(ws.array(run::ws_slot::part_history).size(), 1U);
 }

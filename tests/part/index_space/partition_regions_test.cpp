@@ -30,10 +30,10 @@ protected:
     // The records of list 2 with their sequence numbers.
     std::vector<region_bound_block> cells(std::vector<int32_t>* sequences = nullptr) {
         std::vector<region_bound_block> out;
-        rewind_region_list(lists, sub_block_list);
+        rewind_region_list(lists, region_list::sub_blocks);
         for (;;) {
             int32_t end_flag = 1, sequence = 0;
-            EXPECT_EQ(next_region_with_sequence(ctx(), sub_block_list, sequence, end_flag), region_list_status::ok);
+            EXPECT_EQ(next_region_with_sequence(ctx(), region_list::sub_blocks, sequence, end_flag), region_list_status::ok);
             if (end_flag == 1) break;
             region_bound_block r{};
             std::copy_n(space.current_region.begin(), 6, r.begin());

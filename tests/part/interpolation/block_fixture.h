@@ -42,7 +42,7 @@ class block_part {
     // List 2 from the maps: one record per sub-block.
     void build_sub_blocks() { ASSERT_EQ(rebuild_partition_regions(regions.ctx()), partition_status::ok); }
     // One list-2 record of reduced bounds written by hand.
-    void add_sub_block(const region_bound_block& reduced) { regions.append(sub_block_list, reduced, 7); }
+    void add_sub_block(const region_bound_block& reduced) { regions.append(region_list::sub_blocks, reduced, 7); }
 
     int32_t full(int d, int32_t reduced) const {
         return maps_[static_cast<std::size_t>(d)][static_cast<std::size_t>(reduced - 1)];

@@ -102,7 +102,7 @@ class test_regions {
         space.reduced_index_counts[static_cast<std::size_t>(d)] = static_cast<int32_t>(full.size());
     }
     // Appends a record of nf fields: the six bounds, then `rest` from field 7.
-    void append(int list, const region_bound_block& bounds, int nf, std::vector<int32_t> rest = {}) {
+    void append(region_list list, const region_bound_block& bounds, int nf, std::vector<int32_t> rest = {}) {
         space.current_region.fill(0);
         for (std::size_t f = 0; f < bounds.size(); ++f) space.current_region[f] = bounds[f];
         for (std::size_t f = 0; f < rest.size(); ++f) space.current_region[6 + f] = rest[f];

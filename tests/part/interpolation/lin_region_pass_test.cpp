@@ -50,7 +50,7 @@ class LinRegionPass : public ::testing::Test {
         ASSERT_TRUE(regions.ws.resize_ws_array(run::ws_slot::index_attributes, total));
         mark_partition_attributes(regions.ctx(), table, 0);
     }
-    void add_lin(const region_bound_block& reduced) { regions.append(11, reduced, 7); }
+    void add_lin(const region_bound_block& reduced) { regions.append(region_list::linear_interpolation, reduced, 7); }
     void run_pass(int32_t dimension, int32_t element_order = 1) {
         const attribute_reader reader(regions.ws, regions.space, table);
         const lin_pass_context ctx{regions.ctx(), io, reader, element_order, &projections};
@@ -138,7 +138,7 @@ TEST_F(LinRegionPass, EachCallTakesTheRegionsOfItsDimension) {
 
 TEST_F(LinRegionPass, DeletedRegionWarnsOncePerCallAndKeepsItsNodes) {
     build(3);
-    regions.append(deletion_list, {1, 1, 1, 2, 2, 2}, deletion_record_fields);
+    regions.append(region_list::deleted_regions, {1, 1, 1, 2, 2, 2}, deletion_record_fields);
     add_lin({1, 1, 1, 3, 3, 1});
     mark_attributes();
     spoil_interior({1, 1, 1, 5, 5, 1});

@@ -73,7 +73,7 @@ TEST_F(AttributeBits, RebuildStartsFromClearSections) {
 TEST_F(AttributeBits, DeletedSubBlockContributesNothing) {
     set_maps({1, 3, 5});
     build_sub_blocks();
-    add_region(deleted_region_list, {2, 2, 2, 3, 3, 3});
+    add_region(region_list::deleted_regions, {2, 2, 2, 3, 3, 3});
     mark();
     EXPECT_EQ(reader().block_attribute_bit(2, 2, 2), 0);
     EXPECT_EQ(reader().block_attribute_bit(1, 2, 2), 1);
@@ -89,8 +89,8 @@ TEST_F(AttributeBits, DeletedSubBlockContributesNothing) {
 TEST_F(AttributeBits, MaterialTwoRegionsAreLeftOutOnlyWithTheFlag) {
     set_maps({1, 3, 5});
     build_sub_blocks();
-    add_region(material_region_list, {1, 1, 1, 2, 2, 2}, 1, 2);  // material 2
-    add_region(material_region_list, {2, 2, 2, 3, 3, 3}, 1, 5);  // another material
+    add_region(region_list::properties, {1, 1, 1, 2, 2, 2}, 1, 2);  // material 2
+    add_region(region_list::properties, {2, 2, 2, 3, 3, 3}, 1, 5);  // another material
     mark(0);
     EXPECT_EQ(reader().block_attribute_bit(1, 1, 1), 1);
     mark(1);
@@ -103,8 +103,8 @@ TEST_F(AttributeBits, MaterialTwoRegionsAreLeftOutOnlyWithTheFlag) {
 TEST_F(AttributeBits, NonMaterialRecordEndsTheMaterialWalk) {
     set_maps({1, 3, 5});
     build_sub_blocks();
-    add_region(material_region_list, {1, 1, 1, 3, 3, 3}, 4, 0);  // not an assignment
-    add_region(material_region_list, {1, 1, 1, 2, 2, 2}, 1, 2);
+    add_region(region_list::properties, {1, 1, 1, 3, 3, 3}, 4, 0);  // not an assignment
+    add_region(region_list::properties, {1, 1, 1, 2, 2, 2}, 1, 2);
     mark(1);
     EXPECT_EQ(reader().block_attribute_bit(1, 1, 1), 1);
 }
@@ -186,7 +186,7 @@ constexpr live_region_case live_region_cases[] = {
 TEST_F(AttributeBits, RegionIsLiveWhenEveryCellIs) {
     set_maps({1, 3, 5});
     build_sub_blocks();
-    add_region(deleted_region_list, {2, 2, 2, 3, 3, 3});
+    add_region(region_list::deleted_regions, {2, 2, 2, 3, 3, 3});
     mark();
     for (const live_region_case& c : live_region_cases) {
         SCOPED_TRACE(c.name);

@@ -37,7 +37,7 @@ protected:
     region_list_context ctx() { return {ws, lists, space}; }
 
     // Appends a record of reduced bounds (and fields 7, 8) to list n.
-    void add_region(int n, region_bound_block bounds, int32_t field7 = 0, int32_t field8 = 0) {
+    void add_region(region_list n, region_bound_block bounds, int32_t field7 = 0, int32_t field8 = 0) {
         std::copy(bounds.begin(), bounds.end(), space.current_region.begin());
         space.current_region[6] = field7;
         space.current_region[7] = field8;
@@ -47,7 +47,7 @@ protected:
 
     // Lays out slot 90 and fills list 2 from the maps; then mark() builds the bits.
     void build_sub_blocks() {
-        rewind_region_list(lists, -sub_block_list);
+        rewind_region_list(lists, -list_number(region_list::sub_blocks));
         ASSERT_EQ(rebuild_partition_regions(ctx()), partition_status::ok);
         const int32_t total = set_attribute_bases(space, table);
         ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::index_attributes, total));

@@ -84,7 +84,7 @@ protected:
     void SetUp() override {
         LiveTests::SetUp();
         build_sub_blocks();
-        add_region(deleted_region_list, {2, 2, 2, 3, 3, 3});
+        add_region(region_list::deleted_regions, {2, 2, 2, 3, 3, 3});
         mark();
     }
     void mark_deleted(int32_t element_order = 1) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "part/replication/replication_levels.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::part {
 namespace {
@@ -38,8 +39,8 @@ public:
             return 0;
         };
         rc->state.set_state_word(run::state_word::parts_started, 1);
-        EXPECT_TRUE(rc->ws.resize_ws_array(run::ws_slot::part_ranges, part_table_words));
-        EXPECT_TRUE(rc->ws.resize_ws_array(run::ws_slot::part_values, part_extents_words));
+        EXPECT_TRUE(rc->ws.resize_ws_array(run::ws_slot::part_ranges, run::part_range_words));
+        EXPECT_TRUE(rc->ws.resize_ws_array(run::ws_slot::part_values, run::part_value_words));
         rc->ws.array(run::ws_slot::part_ranges)[14] = -1;
     }
     option_session(const option_session&) = delete;
@@ -233,15 +234,15 @@ TEST(PartOptions, PartRecordOptionsNeedARecord) {
         s.rc->state.set_state_word(run::state_word::parts_started, 2);  // no record of part 2
         EXPECT_EQ(s.option(keyword, "1 2 3 4 5 6"), part_option_status::refused);
         EXPECT_TRUE(s.has(" error - there is no part record for this option\n"));
-        EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_values), part_extents_words);
+        EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_values), run::part_value_words);
     }
 }
 
 TEST(PartOptions, PartToleranceGrowsThePartTables) {
     option_session s;
     ASSERT_EQ(s.option("ptol", "3 0.125"), part_option_status::read);
-    EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_ranges), 3 * part_table_words);
-    EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_values), 3 * part_extents_words);
+    EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_ranges), 3 * run::part_range_words);
+    EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_values), 3 * run::part_value_words);
     EXPECT_EQ(s.extents_real(3, 9), 0.125f);
     EXPECT_EQ(s.rc->ws.array(run::ws_slot::part_ranges)[14], -1);  // part 1 kept
 
@@ -250,7 +251,7 @@ TEST(PartOptions, PartToleranceGrowsThePartTables) {
         s.output.clear();
         EXPECT_EQ(s.option("ptol", std::string(q) + " 0.5"), part_option_status::refused);
         EXPECT_NE(s.output.find(" error - part number "), std::string::npos);
-        EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_values), 3 * part_extents_words);
+        EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_values), 3 * run::part_value_words);
     }
 }
 

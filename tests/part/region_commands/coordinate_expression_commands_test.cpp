@@ -35,7 +35,7 @@ protected:
         };
     }
     expression_command_context ctx() { return {{rc->ws, lists, space}, *rc, expressions, state}; }
-    std::vector<std::vector<int32_t>> records(int n, int nf) {
+    std::vector<std::vector<int32_t>> records(region_list n, int nf) {
         std::vector<std::vector<int32_t>> out;
         rewind_region_list(lists, n);
         for (;;) {
@@ -60,7 +60,7 @@ TEST_F(ExpressionCommands, RecordsHoldTheDomainInForceAndTheirPrograms) {
     EXPECT_EQ(parse_coordinate_expression_command(ctx(), "x"), 0);
     parse_dom_command(ctx());
     EXPECT_EQ(parse_coordinate_expression_command(ctx(), "t2"), 0);
-    const auto r = records(coordinate_expression_list, coordinate_expression_record_fields);
+    const auto r = records(region_list::coordinate_expressions, coordinate_expression_record_fields);
     ASSERT_EQ(r.size(), 2u);
     EXPECT_EQ(std::vector<int32_t>(r[0].begin(), r[0].begin() + 7), (std::vector<int32_t>{1, 1, 1, 3, 4, 5, 1}));
     EXPECT_EQ(std::vector<int32_t>(r[1].begin(), r[1].begin() + 7), (std::vector<int32_t>{1, 1, 1, 2, 2, 2, 5}));
@@ -89,14 +89,14 @@ TEST_F(ExpressionCommands, RefusalsStoreNothing) {
         EXPECT_NE(parse_coordinate_expression_command(ctx(), "y"), 0);
         EXPECT_NE(out.text().find(c.message), std::string::npos) << out.text();
     }
-    EXPECT_TRUE(records(coordinate_expression_list, coordinate_expression_record_fields).empty());
+    EXPECT_TRUE(records(region_list::coordinate_expressions, coordinate_expression_record_fields).empty());
     EXPECT_EQ(rc->ws.get_ws_array_length(run::ws_slot::expression_programs), 0);
 }
 
 TEST_F(ExpressionCommands, TeproKeepsTheRegionAsTypedAndSetsItsFlag) {
     typed = {"3 1 1 1 2 2 7 x+i", "y*2"};
     EXPECT_EQ(parse_tepro_command(ctx()), 0);
-    const auto r = records(temperature_profile_list, temperature_profile_record_fields);
+    const auto r = records(region_list::temperature_profiles, temperature_profile_record_fields);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(std::vector<int32_t>(r[0].begin(), r[0].begin() + 7), (std::vector<int32_t>{3, 1, 1, 1, 2, 2, 7}));
     EXPECT_EQ(r[0][10], 2 * r[0][7]);

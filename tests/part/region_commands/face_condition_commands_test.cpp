@@ -74,10 +74,10 @@ protected:
     std::vector<std::vector<int32_t>> records() {
         std::vector<std::vector<int32_t>> out;
         region_list_context ctx{rc->ws, lists, space};
-        rewind_region_list(lists, face_condition_list);
+        rewind_region_list(lists, region_list::face_conditions);
         for (;;) {
             int32_t end_flag = 1;
-            EXPECT_EQ(next_region(ctx, face_condition_list, end_flag), region_list_status::ok);
+            EXPECT_EQ(next_region(ctx, region_list::face_conditions, end_flag), region_list_status::ok);
             if (end_flag == 1) break;
             out.emplace_back(space.current_region.begin(), space.current_region.begin() + face_condition_record_fields);
         }

@@ -37,7 +37,7 @@ TEST_F(LinearInterpolation, LinRefusesOnlyANode) {
     captured_output out;
     EXPECT_EQ(parse_lin_command(ctx(), io, "lin     ", 0), 1);
     EXPECT_NE(out.text().find(" error - interpolation cannot be done on a node"), std::string::npos);
-    const auto stored = records(linear_interpolation_list, linear_interpolation_record_fields);
+    const auto stored = records(region_list::linear_interpolation, linear_interpolation_record_fields);
     EXPECT_EQ(all_bounds(stored), (bounds_list{{1, 1, 1, 4, 1, 1}, {1, 1, 1, 4, 3, 1}, {1, 1, 1, 4, 3, 2}}));
     EXPECT_EQ(stored[2].sequence, 3);
     EXPECT_EQ(history_count(), 3);
@@ -46,7 +46,7 @@ TEST_F(LinearInterpolation, LinRefusesOnlyANode) {
 TEST_F(LinearInterpolation, LiniStoresEachRegionAndRefusesPoints) {
     type({"1 2 0 5 6;", "1 3;", "-1;"});
     EXPECT_EQ(parse_lin_command(ctx(), io, "lini    ", 1), 0);
-    const auto stored = records(linear_interpolation_list, linear_interpolation_record_fields);
+    const auto stored = records(region_list::linear_interpolation, linear_interpolation_record_fields);
     EXPECT_EQ(all_bounds(stored), (bounds_list{{1, 1, 1, 2, 3, 1}, {5, 1, 1, 6, 3, 1}}));
     EXPECT_EQ(history_count(), 1);
 
@@ -54,13 +54,13 @@ TEST_F(LinearInterpolation, LiniStoresEachRegionAndRefusesPoints) {
     captured_output out;
     EXPECT_EQ(parse_lin_command(ctx(), io, "lini    ", 1), 1);
     EXPECT_NE(out.text().find(" error - interpolation cannot be done on a node"), std::string::npos);
-    EXPECT_EQ(records(linear_interpolation_list, linear_interpolation_record_fields).size(), 2u);
+    EXPECT_EQ(records(region_list::linear_interpolation, linear_interpolation_record_fields).size(), 2u);
 }
 
 TEST_F(LinearInterpolation, HyrOverBlockStoresEdgesFacesAndBlock) {
     type({"1 2 3 4 5 6"});
     EXPECT_EQ(parse_lin_command(ctx(), io, "hyr     ", 0), 0);
-    const auto edges = records(node_spacing_list, node_spacing_record_fields);
+    const auto edges = records(region_list::node_spacing, node_spacing_record_fields);
     EXPECT_EQ(all_bounds(edges), (bounds_list{
                                      {1, 2, 3, 1, 2, 6}, {1, 5, 3, 1, 5, 6},  // k-edges at imin
                                      {1, 2, 3, 1, 5, 3}, {1, 2, 6, 1, 5, 6},  // j-edges at imin
@@ -77,7 +77,7 @@ TEST_F(LinearInterpolation, HyrOverBlockStoresEdgesFacesAndBlock) {
         EXPECT_EQ(edges[e].fields[8], 1);
         EXPECT_EQ(edges[e].sequence, static_cast<int32_t>(e + 1));
     }
-    const auto faces = records(linear_interpolation_list, linear_interpolation_record_fields);
+    const auto faces = records(region_list::linear_interpolation, linear_interpolation_record_fields);
     EXPECT_EQ(all_bounds(faces), (bounds_list{{1, 2, 3, 1, 5, 6},
                                               {4, 2, 3, 4, 5, 6},
                                               {1, 2, 3, 4, 2, 6},
@@ -92,12 +92,12 @@ TEST_F(LinearInterpolation, HyrOverBlockStoresEdgesFacesAndBlock) {
 TEST_F(LinearInterpolation, HyrOverFaceEdgeAndPoint) {
     type({"2 3 1 2 7 4"});  // the face i = 2
     EXPECT_EQ(parse_lin_command(ctx(), io, "hyr     ", 0), 0);
-    const auto edges = records(node_spacing_list, node_spacing_record_fields);
+    const auto edges = records(region_list::node_spacing, node_spacing_record_fields);
     EXPECT_EQ(all_bounds(edges),
               (bounds_list{{2, 3, 1, 2, 3, 4}, {2, 7, 1, 2, 7, 4}, {2, 3, 1, 2, 7, 1}, {2, 3, 4, 2, 7, 4}}));
     EXPECT_EQ(edges[0].fields[7], 3);
     EXPECT_EQ(edges[2].fields[7], 2);
-    EXPECT_EQ(all_bounds(records(linear_interpolation_list, linear_interpolation_record_fields)),
+    EXPECT_EQ(all_bounds(records(region_list::linear_interpolation, linear_interpolation_record_fields)),
               (bounds_list{{2, 3, 1, 2, 7, 4}}));
     EXPECT_EQ(history_count(), 5);
 
@@ -112,13 +112,13 @@ TEST_F(LinearInterpolation, HyrOverFaceEdgeAndPoint) {
     EXPECT_EQ(parse_lin_command(ctx(), io, "hyr     ", 0), 1);
     EXPECT_NE(out.text().find(" error - illegal selection for the hyper region interpolation"), std::string::npos);
     EXPECT_EQ(history_count(), 5);
-    EXPECT_EQ(records(node_spacing_list, node_spacing_record_fields).size(), 4u);
+    EXPECT_EQ(records(region_list::node_spacing, node_spacing_record_fields).size(), 4u);
 }
 
 TEST_F(UniformSpacing, EdgeIsStoredWithoutPrompt) {
     type({"1 2 2 4 2 2", "nextword"});
     EXPECT_EQ(parse_cpl_command(ctx(), io), 0);
-    const auto stored = records(node_spacing_list, node_spacing_record_fields);
+    const auto stored = records(region_list::node_spacing, node_spacing_record_fields);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(bounds(stored[0]), (std::vector<int32_t>{1, 2, 2, 4, 2, 2}));
     EXPECT_EQ(stored[0].fields[6], std::bit_cast<int32_t>(1.0f));
@@ -136,7 +136,7 @@ TEST_F(UniformSpacing, FaceStoresOneLinePerOtherIndex) {
         captured_output out;
         EXPECT_EQ(parse_cpl_command(ctx(), io), 0);
         EXPECT_TRUE(typed.empty());  // the direction was read
-        const auto stored = records(node_spacing_list, node_spacing_record_fields);
+        const auto stored = records(region_list::node_spacing, node_spacing_record_fields);
         EXPECT_EQ(all_bounds(stored), (bounds_list{{1, 2, 1, 1, 4, 1}, {2, 2, 1, 2, 4, 1}, {3, 2, 1, 3, 4, 1}}));
         for (const auto& r : stored) {
             EXPECT_EQ(r.fields[7], 2);
@@ -151,7 +151,7 @@ TEST_F(UniformSpacing, UnknownDirectionIsRefused) {
     captured_output out;
     EXPECT_EQ(parse_cpl_command(ctx(), io), 1);
     EXPECT_NE(out.text().find(" error - direction must be i, j or k"), std::string::npos);
-    EXPECT_TRUE(records(node_spacing_list, node_spacing_record_fields).empty());
+    EXPECT_TRUE(records(region_list::node_spacing, node_spacing_record_fields).empty());
     EXPECT_EQ(lists.command_sequence_counter, 0);
 }
 

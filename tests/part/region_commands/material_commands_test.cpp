@@ -51,7 +51,7 @@ protected:
                 .orientation_point = orientation_point,
                 .services = services};
     }
-    std::vector<std::vector<int32_t>> records(int n, int nf) {
+    std::vector<std::vector<int32_t>> records(region_list n, int nf) {
         std::vector<std::vector<int32_t>> out;
         region_list_context ctx{rc->ws, lists, space};
         rewind_region_list(lists, n);
@@ -105,7 +105,7 @@ TEST_F(MaterialCommands, SelectionsEachCommandAccepts) {
         EXPECT_EQ(run_seqmt(c.keyword, 0, changed), c.status);
         EXPECT_EQ(changed, 0);
         const std::string text = out.text();
-        EXPECT_EQ(records(property_region_list, property_record_fields).size(), c.status == 0 ? 1u : 0u);
+        EXPECT_EQ(records(region_list::properties, property_record_fields).size(), c.status == 0 ? 1u : 0u);
         if (*c.message != '\0') {
             EXPECT_NE(text.find(c.message), std::string::npos) << text;
         }
@@ -123,7 +123,7 @@ TEST_F(MaterialCommands, RecordFieldsOfEachKind) {
     ASSERT_EQ(run_seqmt("vhg", 0, changed), 0);
     EXPECT_EQ(out.text(), "");  // load curve 0 needs no definition
     EXPECT_EQ(rc->counts.highest_material, 12);
-    const auto r = records(property_region_list, property_record_fields);
+    const auto r = records(region_list::properties, property_record_fields);
     ASSERT_EQ(r.size(), 4u);
     EXPECT_EQ(std::vector<int32_t>(r[0].begin(), r[0].begin() + 8), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 1, 12}));
     EXPECT_EQ(r[1][6], 2);
@@ -172,7 +172,7 @@ TEST_F(MaterialCommands, UndefinedLoadCurveIsWarnedAndStillStored) {
         EXPECT_EQ(run_seqmt("vhg", 0, changed), 0);
         const std::string text = out.text();
         EXPECT_EQ(text.find(" warning - load curve ") != std::string::npos, c.warned) << text;
-        EXPECT_EQ(records(property_region_list, property_record_fields).size(), 1u);
+        EXPECT_EQ(records(region_list::properties, property_record_fields).size(), 1u);
     }
     reset_part();
     typed = {"1 1 1 2 2 2 7 1.5"};
@@ -187,7 +187,7 @@ TEST_F(MaterialCommands, ProgressionFormStoresARecordPerRegion) {
     typed = {"-1 -2 -3 -4 -5 -6 -7 -8 -9 -10;", "1 2 0 3 4 0 5 6 0 7 8;", "1 2;", "6"};
     int32_t changed = 0;
     ASSERT_EQ(run_seqmt("mti", 1, changed), 0);
-    const auto r = records(property_region_list, property_record_fields);
+    const auto r = records(region_list::properties, property_record_fields);
     ASSERT_EQ(r.size(), 40u);
     for (const auto& rec : r) {
         EXPECT_EQ(rec[6], 1);
@@ -208,7 +208,7 @@ TEST_F(MaterialCommands, MaterialByVolumeStoresItsPairs) {
     ASSERT_EQ(parse_mtv_command(ctx), 0);
     EXPECT_EQ(options.mtv_defined_flag, 1);
     EXPECT_EQ(rc->counts.highest_material, 5);
-    auto r = records(material_volume_list, material_volume_record_fields);
+    auto r = records(region_list::material_volumes, material_volume_record_fields);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(std::vector<int32_t>(r[0].begin() + 6, r[0].begin() + 11), (std::vector<int32_t>{1, 3, 4, 1, 2}));
     const auto pairs = rc->ws.array(run::ws_slot::mtv_material_pairs);
@@ -217,7 +217,7 @@ TEST_F(MaterialCommands, MaterialByVolumeStoresItsPairs) {
     typed = {"1 1 1 3 3 3 2 2 6 7 8 ;", "1 1 1 3 3 3 2 5 6 ;"};
     ASSERT_EQ(parse_mtv_command(ctx), 0);
     ASSERT_EQ(parse_mtv_command(ctx), 0);
-    r = records(material_volume_list, material_volume_record_fields);
+    r = records(region_list::material_volumes, material_volume_record_fields);
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[1][9], 3);
     EXPECT_EQ(r[1][10], 3);
@@ -288,7 +288,7 @@ TEST_F(MaterialCommands, MaterialByVolumeRefusals) {
         material_command_context ctx = context();
         EXPECT_EQ(parse_mtv_command(ctx), 1);
         EXPECT_NE(out.text().find(c.message), std::string::npos) << out.text();
-        EXPECT_TRUE(records(material_volume_list, material_volume_record_fields).empty());
+        EXPECT_TRUE(records(region_list::material_volumes, material_volume_record_fields).empty());
         EXPECT_EQ(options.mtv_defined_flag, 0);
         EXPECT_EQ(rc->ws.get_ws_array_length(run::ws_slot::mtv_material_pairs), 0);
     }
@@ -299,7 +299,7 @@ TEST_F(MaterialCommands, NormalOrientationCopiesTheOrientationPoint) {
     typed = {"1 1 2 3 3 2"};
     material_command_context ctx = context();
     ASSERT_EQ(parse_n_command(ctx), 0);
-    const auto r = records(normal_orientation_list, normal_orientation_record_fields);
+    const auto r = records(region_list::normal_orientations, normal_orientation_record_fields);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(std::bit_cast<float>(r[0][6]), 1.0f);
     EXPECT_EQ(std::bit_cast<float>(r[0][9]), 10.0f);
@@ -314,7 +314,7 @@ TEST_F(MaterialCommands, NormalOrientationCopiesTheOrientationPoint) {
                                "         region must be a face of the mesh with one constant index\n",
                                0),
               0u);
-    EXPECT_EQ(records(normal_orientation_list, normal_orientation_record_fields).size(), 1u);
+    EXPECT_EQ(records(region_list::normal_orientations, normal_orientation_record_fields).size(), 1u);
 }
 
 TEST_F(MaterialCommands, OrientationAxes) {
@@ -339,7 +339,7 @@ TEST_F(MaterialCommands, OrientationAxes) {
         captured_output out;
         material_command_context ctx = context();
         EXPECT_EQ(parse_or_command(ctx), c.status);
-        const auto r = records(orientation_region_list, orientation_record_fields);
+        const auto r = records(region_list::element_orientations, orientation_record_fields);
         if (c.status != 0) {
             EXPECT_TRUE(r.empty());
             EXPECT_NE(out.text().find(c.message), std::string::npos);

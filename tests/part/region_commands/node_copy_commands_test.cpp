@@ -37,7 +37,7 @@ TEST_F(NodeCopy, QStoresTargetAndSourceWithTheirDefaults) {
     type({"2 0 0 0 0 0", "4 3 2 1 1 1"});
     EXPECT_EQ(parse_q_command(ctx(), io), 0);
     EXPECT_EQ(parse_q_command(ctx(), io), 0);
-    const auto stored = records(node_placement_list, node_placement_record_fields);
+    const auto stored = records(region_list::node_positions, node_placement_record_fields);
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(bounds(stored[0]), (std::vector<int32_t>{2, 1, 1, 4, 4, 3}));
     EXPECT_EQ(bounds(stored[1]), (std::vector<int32_t>{4, 3, 2, 1, 1, 1}));  // not ordered as a region
@@ -55,14 +55,14 @@ TEST_F(NodeCopy, QRefusesIndicesOutsideTheirDirection) {
         EXPECT_EQ(parse_q_command(ctx(), io), 1);
         EXPECT_NE(out.text().find(" error - function index is out of range"), std::string::npos);
     }
-    EXPECT_TRUE(records(node_placement_list, node_placement_record_fields).empty());
+    EXPECT_TRUE(records(region_list::node_positions, node_placement_record_fields).empty());
     EXPECT_EQ(lists.command_sequence_counter, 0);
 }
 
 TEST_F(NodeCopy, TrStoresTheTransformationOnly) {
     type({"1 1 1 2 2 2 mx 1.5 my -2 ;"});
     EXPECT_EQ(parse_tr_command(ctx(), io, {}), 0);
-    const auto stored = records(node_placement_list, node_placement_record_fields);
+    const auto stored = records(region_list::node_positions, node_placement_record_fields);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(bounds(stored[0]), (std::vector<int32_t>{1, 1, 1, 2, 2, 2}));
     EXPECT_EQ(stored[0].fields[6], 3);
@@ -77,7 +77,7 @@ TEST_F(NodeCopy, TrAbandonedOrRefusedStoresNothing) {
         captured_output out;
         EXPECT_EQ(parse_tr_command(ctx(), io, {}), 1);
     }
-    EXPECT_TRUE(records(node_placement_list, node_placement_record_fields).empty());
+    EXPECT_TRUE(records(region_list::node_positions, node_placement_record_fields).empty());
     EXPECT_EQ(lists.command_sequence_counter, 0);
 }
 
@@ -94,7 +94,7 @@ TEST_F(NodeCopy, TriTranslatesTheLiveNodesOfFaces) {
     EXPECT_EQ(node(2, 1, 1), (point{2.0f, 1.0f, 1.0f}));  // between reduced indices
     EXPECT_EQ(node(1, 1, 3), (point{1.0f, 1.0f, 3.0f}));  // k = 2 is no face of the progression
     EXPECT_EQ(node(5, 1, 1), (point{5.0f, 1.0f, 1.0f}));
-    const auto stored = records(node_placement_list, node_placement_record_fields);
+    const auto stored = records(region_list::node_positions, node_placement_record_fields);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(bounds(stored[0]), (std::vector<int32_t>{3, 0, 0, 0, 0, 0}));
     EXPECT_EQ(stored[0].fields[6], 5);
@@ -119,7 +119,7 @@ TEST_F(NodeCopy, TriAbandonedTransformationStoresNothing) {
     type({"1 2;", "-1;", "-1;", "bogus"});
     captured_output out;
     EXPECT_EQ(parse_tri_command(ctx(), io, {}, part), 1);
-    EXPECT_TRUE(records(node_placement_list, node_placement_record_fields).empty());
+    EXPECT_TRUE(records(region_list::node_positions, node_placement_record_fields).empty());
     EXPECT_EQ(node(1, 1, 1), (point{1.0f, 1.0f, 1.0f}));
 }
 

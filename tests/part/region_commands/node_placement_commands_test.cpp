@@ -53,7 +53,7 @@ TEST_F(NodePlacement, PaSetsOneCoordinateOfOneNode) {
     EXPECT_EQ(parse_point_command(ctx(), io, part, {}, "pa      "), 0);
     EXPECT_EQ(node(1, 1, 1), (point{2.5f, 1.0f, 1.0f}));
     EXPECT_EQ(node(3, 1, 1), (point{3.0f, 1.0f, 1.0f}));
-    const auto stored = records(node_placement_list, node_placement_record_fields);
+    const auto stored = records(region_list::node_positions, node_placement_record_fields);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(bounds(stored[0]), (std::vector<int32_t>{1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(stored[0].fields[6], 0);
@@ -71,7 +71,7 @@ TEST_F(NodePlacement, MbMovesOnlyTheReducedPositions) {
     EXPECT_EQ(node(3, 3, 1), (point{4.0f, 3.0f, 1.0f}));
     EXPECT_EQ(node(2, 1, 1), (point{2.0f, 1.0f, 1.0f}));  // between reduced indices
     EXPECT_EQ(node(1, 1, 3), (point{1.0f, 1.0f, 3.0f}));  // outside the region
-    const auto stored = records(node_placement_list, node_placement_record_fields);
+    const auto stored = records(region_list::node_positions, node_placement_record_fields);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].fields[6], 1);
     EXPECT_EQ(std::vector<int32_t>(stored[0].fields.begin() + 7, stored[0].fields.begin() + 13),
@@ -86,7 +86,7 @@ TEST_F(NodePlacement, PbSetsARegionAndMaAddsToANode) {
     EXPECT_EQ(node(3, 7, 1), (point{3.0f, 7.0f, 8.0f}));
     EXPECT_EQ(node(3, 3, 1), (point{3.0f, 7.0f, 8.5f}));
     EXPECT_EQ(node(3, 2, 1), (point{3.0f, 2.0f, 1.0f}));
-    EXPECT_EQ(records(node_placement_list, node_placement_record_fields).size(), 2u);
+    EXPECT_EQ(records(region_list::node_positions, node_placement_record_fields).size(), 2u);
     EXPECT_EQ(history_count(), 2);
 }
 
@@ -117,7 +117,7 @@ TEST_F(NodePlacement, RefusedCommandsChangeNothing) {
             EXPECT_NE(out.text().find(c.message), std::string::npos) << out.text();
         }
     }
-    EXPECT_TRUE(records(node_placement_list, node_placement_record_fields).empty());
+    EXPECT_TRUE(records(region_list::node_positions, node_placement_record_fields).empty());
     EXPECT_EQ(lists.command_sequence_counter, 0);
     EXPECT_EQ(node(1, 1, 1), (point{1.0f, 1.0f, 1.0f}));
 }
@@ -132,7 +132,7 @@ TEST_F(NodePlacement, MbiMovesTheNodesOfTwoEdges) {
     EXPECT_EQ(node(3, 3, 3), (point{3.0f, 3.0f, 3.0f}));  // j = 2 is no edge of the progression
     EXPECT_EQ(node(5, 1, 3), (point{5.0f, 1.0f, 3.0f}));
     EXPECT_EQ(node(2, 1, 3), (point{2.0f, 1.0f, 3.0f}));  // between reduced indices
-    const auto stored = records(node_placement_list, node_placement_record_fields);
+    const auto stored = records(region_list::node_positions, node_placement_record_fields);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(bounds(stored[0]), (std::vector<int32_t>{2, 0, 0, 0, 0, 0}));
     EXPECT_EQ(stored[0].fields[6], 4);
@@ -159,7 +159,7 @@ TEST_F(PointIdentifierCommands, PasShowsPaAndTheValuesInTheLine) {
     EXPECT_EQ(node(1, 3, 1), (point{10.0f, 3.0f, 12.0f}));
     EXPECT_EQ(input_line_text(), "pa 1 2 1 xz " + run::format_real_text(10.0f) + " " + run::format_real_text(12.0f) +
                                      "  next");
-    const auto stored = records(node_placement_list, node_placement_record_fields);
+    const auto stored = records(region_list::node_positions, node_placement_record_fields);
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].fields[6], 0);
     EXPECT_EQ(stored[0].fields[8], real_word(10.0f));

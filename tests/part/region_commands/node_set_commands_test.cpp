@@ -53,7 +53,7 @@ TEST_F(NodeSetCommand, StoresRegionOperatorAndSetNumber) {
     EXPECT_EQ(parse_nset_command(ctx(), io, 0, fake_find_or_add), 0);
     EXPECT_EQ(parse_nset_command(ctx(), io, 0, fake_find_or_add), 0);
     EXPECT_EQ(parse_nset_command(ctx(), io, 0, fake_find_or_add), 0);
-    const auto stored = records(node_set_region_list, node_set_record_fields);
+    const auto stored = records(region_list::node_sets, node_set_record_fields);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(bounds(stored[0]), (std::vector<int32_t>{1, 1, 1, 3, 3, 1}));
     EXPECT_EQ(bounds(stored[1]), (std::vector<int32_t>{3, 3, 3, 1, 1, 2}));  // kept as typed
@@ -72,7 +72,7 @@ TEST_F(NodeSetCommand, RefusesAnIllegalOperatorAndCreatesNoSet) {
     captured_output out;
     EXPECT_EQ(parse_nset_command(ctx(), io, 0, fake_find_or_add), 3);
     EXPECT_NE(out.text().find(" error - *        is an illegal set operator"), std::string::npos);
-    EXPECT_TRUE(records(node_set_region_list, node_set_record_fields).empty());
+    EXPECT_TRUE(records(region_list::node_sets, node_set_record_fields).empty());
     EXPECT_TRUE(fake_set_names().empty());
     EXPECT_EQ(history_count(), 0);
 }
@@ -83,7 +83,7 @@ TEST_F(NodeSetCommand, SetTheStoreCannotHoldIsRefused) {
     captured_output out;
     EXPECT_EQ(parse_nset_command(ctx(), io, 0, full_store), 1);
     EXPECT_NE(out.text().find(" error - node set could not be stored"), std::string::npos) << out.text();
-    EXPECT_TRUE(records(node_set_region_list, node_set_record_fields).empty());
+    EXPECT_TRUE(records(region_list::node_sets, node_set_record_fields).empty());
     EXPECT_EQ(history_count(), 0);
 }
 
@@ -91,7 +91,7 @@ TEST_F(NodeSetCommand, ProgressionStoresOneRecordPerRegion) {
     fake_set_names().clear();
     type({"1 3;", "-2 -4;", "1 2;", "= side"});  // the faces j = 2 and j = 4
     EXPECT_EQ(parse_nset_command(ctx(), io, 1, fake_find_or_add), 0);
-    const auto stored = records(node_set_region_list, node_set_record_fields);
+    const auto stored = records(region_list::node_sets, node_set_record_fields);
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(bounds(stored[0]), (std::vector<int32_t>{1, 2, 1, 3, 2, 2}));
     EXPECT_EQ(bounds(stored[1]), (std::vector<int32_t>{1, 4, 1, 3, 4, 2}));

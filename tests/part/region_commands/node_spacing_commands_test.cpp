@@ -50,7 +50,7 @@ protected:
 TEST_F(NodeSpacing, ResStoresLinesAndWritesEdgeRatios) {
     type({"1 2 1 4 3 1 i 1.2"});
     EXPECT_EQ(parse_res_command(ctx(), io), 0);
-    const auto stored = records(node_spacing_list, node_spacing_record_fields);
+    const auto stored = records(region_list::node_spacing, node_spacing_record_fields);
     EXPECT_EQ(all_bounds(stored), (bounds_list{{1, 2, 1, 4, 2, 1}, {1, 3, 1, 4, 3, 1}}));
     for (const auto& r : stored) {
         EXPECT_EQ(r.fields[6], real_word(1.2f));
@@ -68,7 +68,7 @@ TEST_F(NodeSpacing, ResStoresLinesAndWritesEdgeRatios) {
 TEST_F(NodeSpacing, LinesRunAlongTheChosenDirection) {
     type({"2 1 1 3 2 4 k 2.0"});
     EXPECT_EQ(parse_res_command(ctx(), io), 0);
-    EXPECT_EQ(all_bounds(records(node_spacing_list, node_spacing_record_fields)),
+    EXPECT_EQ(all_bounds(records(region_list::node_spacing, node_spacing_record_fields)),
               (bounds_list{{2, 1, 1, 2, 1, 4}, {2, 2, 1, 2, 2, 4}, {3, 1, 1, 3, 1, 4}, {3, 2, 1, 3, 2, 4}}));
     EXPECT_EQ(ratio(2, 3, 2, 3), 2.0f);
     EXPECT_EQ(ratio(2, 3, 2, 4), 0.0f);
@@ -80,7 +80,7 @@ TEST_F(NodeSpacing, AbsoluteSpacingStoresSignedSizes) {
     EXPECT_EQ(parse_as_command(ctx(), io, "as      "), 0);
     EXPECT_EQ(parse_as_command(ctx(), io, "as      "), 0);
     EXPECT_EQ(parse_as_command(ctx(), io, "das     "), 0);
-    const auto stored = records(node_spacing_list, node_spacing_record_fields);
+    const auto stored = records(region_list::node_spacing, node_spacing_record_fields);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(stored[0].fields[6], real_word(-0.5f));
     EXPECT_EQ(stored[1].fields[6], real_word(0.25f));
@@ -97,7 +97,7 @@ TEST_F(NodeSpacing, SpacingFunctionsWriteList22) {
     type({"1 1 1 3 1 2 i 1.5 0.5", "1 1 1 1 1 4 k 7"});
     EXPECT_EQ(parse_spacing_function_command(ctx(), io, "drs     "), 0);
     EXPECT_EQ(parse_spacing_function_command(ctx(), io, "nds     "), 0);
-    const auto stored = records(spacing_function_list, spacing_function_record_fields);
+    const auto stored = records(region_list::spacing_functions, spacing_function_record_fields);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(all_bounds(stored), (bounds_list{{1, 1, 1, 3, 1, 1}, {1, 1, 2, 3, 1, 2}, {1, 1, 1, 1, 1, 4}}));
     const std::vector<int32_t> drs_values{real_word(1.5f), real_word(0.5f), 1, 0, 1};
@@ -140,8 +140,8 @@ TEST_F(NodeSpacing, RefusalsStoreNothing) {
         EXPECT_EQ(status, 1);
         EXPECT_NE(out.text().find(c.message), std::string::npos) << out.text();
     }
-    EXPECT_TRUE(records(node_spacing_list, node_spacing_record_fields).empty());
-    EXPECT_TRUE(records(spacing_function_list, spacing_function_record_fields).empty());
+    EXPECT_TRUE(records(region_list::node_spacing, node_spacing_record_fields).empty());
+    EXPECT_TRUE(records(region_list::spacing_functions, spacing_function_record_fields).empty());
     EXPECT_EQ(lists.command_sequence_counter, 0);
     EXPECT_EQ(nonzero_ratios(), 0);
 }
@@ -150,7 +150,7 @@ TEST_F(NodeSpacing, ResWithoutEdgeRatioArraysStillStores) {
     ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::edge_ratios, 0));
     type({"1 1 1 4 1 1 i 1.1"});
     EXPECT_EQ(parse_res_command(ctx(), io), 0);
-    EXPECT_EQ(records(node_spacing_list, node_spacing_record_fields).size(), 1u);
+    EXPECT_EQ(records(region_list::node_spacing, node_spacing_record_fields).size(), 1u);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ protected:
     }
     void type(std::vector<std::string> lines) { typed.assign(lines.begin(), lines.end()); }
     region_list_context ctx() { return {ws, lists, space}; }
-    std::vector<stored_record> records(int n, int nf) {
+    std::vector<stored_record> records(region_list n, int nf) {
         std::vector<stored_record> out;
         rewind_region_list(lists, n);
         for (;;) {

@@ -37,7 +37,7 @@ TEST_F(DeleteRegion, StoresFacesAndBlocksOnly) {
         type({c.typed});
         captured_output out;
         EXPECT_EQ(parse_de_command(ctx(), io, "de      "), c.status);
-        const auto stored = records(deletion_list, deletion_record_fields);
+        const auto stored = records(region_list::deleted_regions, deletion_record_fields);
         const std::string text = out.text();
         if (c.stored.empty()) {
             EXPECT_TRUE(stored.empty());
@@ -58,7 +58,7 @@ TEST_F(DeleteRegion, StoresFacesAndBlocksOnly) {
 TEST_F(DeleteRegion, ProgressionStoresEveryFaceUnderOneEntry) {
     type({"1 3;", "-2 -4;", "1 2;"});  // the faces j = 2 and j = 4
     EXPECT_EQ(parse_de_command(ctx(), io, "dei     "), 0);
-    const auto stored = records(deletion_list, deletion_record_fields);
+    const auto stored = records(region_list::deleted_regions, deletion_record_fields);
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(bounds(stored[0]), (std::vector<int32_t>{1, 2, 1, 3, 2, 2}));
     EXPECT_EQ(bounds(stored[1]), (std::vector<int32_t>{1, 4, 1, 3, 4, 2}));
@@ -71,7 +71,7 @@ TEST_F(DeleteRegion, ProgressionOfEdgesIsRefused) {
     captured_output out;
     EXPECT_EQ(parse_de_command(ctx(), io, "dei     "), 2);
     EXPECT_NE(out.text().find(" error - cannot delete selected region"), std::string::npos);
-    EXPECT_TRUE(records(deletion_list, deletion_record_fields).empty());
+    EXPECT_TRUE(records(region_list::deleted_regions, deletion_record_fields).empty());
     EXPECT_EQ(lists.command_sequence_counter, 0);
 }
 

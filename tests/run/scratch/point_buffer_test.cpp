@@ -11,6 +11,7 @@
 
 #include "../input/command_text_fixture.h"
 #include "run/run_context.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::run {
 namespace {
@@ -21,7 +22,7 @@ struct point_file_fixture {
   point_file_fixture() : rc(std::make_unique<run_context>()) {
     rc->constants.degrees_to_radians = std::atan(1.0f) / 45.0f;
     EXPECT_EQ(rc->io.units.open_scratch(7, unit_form::unformatted, unit_access::direct, 2052), io_ok);
-    part_records.resize(2 * part_value_record_words);
+    part_records.resize(2 * run::part_value_words);
     for (int part = 0; part < 2; ++part) {
       for (int c = 0; c < 3; ++c) {
         part_records[part * 25 + c] = std::bit_cast<int32_t>(huge_real);

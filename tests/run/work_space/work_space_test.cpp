@@ -62,8 +62,8 @@ TEST_F(WorkSpaceTest, CreatesSlotsWithEvenCapacityInOrder) {
     EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{c.slot}), c.capacity);
   }
   EXPECT_EQ(ws.ws_used_end(), 18);
-  const std::vector<int32_t> layout(ws.ws_layout().begin(), ws.ws_layout().end());
-  EXPECT_EQ(layout, (std::vector<int32_t>{5, 6, 9, 2}));
+  const std::vector<ws_slot> layout(ws.ws_layout().begin(), ws.ws_layout().end());
+  EXPECT_EQ(layout, (std::vector<ws_slot>{ws_slot{5}, ws_slot{6}, ws_slot{9}, ws_slot{2}}));
   // A zero or negative first request creates nothing.
   ASSERT_TRUE(ws.change_ws_array_length(ws_slot{40}, 0));
   ASSERT_TRUE(ws.set_ws_array_length(ws_slot{41}, -3));
@@ -182,47 +182,54 @@ TEST_F(WorkSpaceTest, OneGrowPassMovesEveryArrayOnce) {
 
 TEST_F(WorkSpaceTest, GrowthFollowsThePerSlotMinimum) {
   struct growth_case {
-    int slot;
+    ws_slot slot;
     int32_t capacity;    // created with this length
     int64_t difference;  // then lengthened by this much
     bool deferred;       // through set_ws_array_length and grow_ws_arrays
     int32_t growth;      // expected capacity gained
   };
   constexpr growth_case cases[] = {
-      {5, 2, 1, false, 2},          // no minimum: the request made even
-      {14, 2, 1, false, 1000},      {14, 2, 1, true, 1000},
-      {77, 2, 1500, false, 1500},   // beyond the minimum: the request itself
-      {80, 2, 1, false, 1200},      {83, 2, 1, false, 1400},
-      {84, 2, 1, false, 10'000},    {92, 2, 1, false, 1300},
-      {115, 2, 1, false, 700},      {116, 2, 1, false, 20},
-      {118, 2, 1, false, 30},       {119, 2, 1, false, 200},
-      {120, 2, 1, false, 100},
-      {64, 4000, 10, false, 2000},  {65, 4000, 10, true, 2000},
-      {64, 4000, 2500, false, 2500},
-      {46, 100, 101, false, 200},   // min(8 x 101, 2 x 100)
-      {94, 100, 4, false, 32},      // min(8 x 4, 2 x 100)
-      {46, 100, 101, true, 102},    // no minimum when deferred
-      {78, 2, 3, false, 12'000},    // 2000 x ((4 mod 1000) + 2)
-      {78, 2, 2000, false, 4000},   // 2000 x (0 + 2)
-      {78, 2, 5000, false, 5000},   // never less than the request
+      {ws_slot::part_boundary, 2, 1, false, 2},  // no minimum: the request made even
+      {ws_slot::region_store, 2, 1, false, 1000},
+      {ws_slot::region_store, 2, 1, true, 1000},
+      {ws_slot::part_history, 2, 1500, false, 1500},  // beyond the minimum: the request itself
+      {ws_slot::nurbs_scratch, 2, 1, false, 1200},
+      {ws_slot::discrete_springs, 2, 1, false, 1200},
+      {ws_slot::curve3d_records, 2, 1, false, 1400},
+      {ws_slot::curve3d_points, 2, 1, false, 10'000},
+      {ws_slot::local_systems, 2, 1, false, 1300},
+      {ws_slot::merge_node_positions, 2, 1, false, 700},
+      {ws_slot::point_masses, 2, 1, false, 20},
+      {ws_slot::node_set_headers, 2, 1, false, 30},
+      {ws_slot::node_set_cells, 2, 1, false, 200},
+      {ws_slot::constraint_records, 2, 1, false, 100},
+      {ws_slot::iges_entities, 4000, 10, false, 2000},
+      {ws_slot::iges_parameters, 4000, 10, true, 2000},
+      {ws_slot::iges_entities, 4000, 2500, false, 2500},
+      {ws_slot::surface_index, 100, 101, false, 200},   // min(8 x 101, 2 x 100)
+      {ws_slot::iges_cache_index, 100, 4, false, 32},   // min(8 x 4, 2 x 100)
+      {ws_slot::surface_index, 100, 101, true, 102},    // no minimum when deferred
+      {ws_slot::composite_surface_members, 2, 3, false, 12'000},   // 2000 x ((4 mod 1000) + 2)
+      {ws_slot::composite_surface_members, 2, 2000, false, 4000},  // 2000 x (0 + 2)
+      {ws_slot::composite_surface_members, 2, 5000, false, 5000},  // never less than the request
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " by " << c.difference
+    SCOPED_TRACE(testing::Message() << "slot " << slot_number(c.slot) << " by " << c.difference
                                     << (c.deferred ? " deferred" : " immediate"));
     ws.reset_for_next_run();
-    ASSERT_TRUE(ws.resize_ws_array(ws_slot{c.slot}, c.capacity));
-    ASSERT_TRUE(ws.resize_ws_array(ws_slot{150}, 2));  // an array behind it
-    ws.array(ws_slot{150})[0] = 77;
+    ASSERT_TRUE(ws.resize_ws_array(c.slot, c.capacity));
+    ASSERT_TRUE(ws.resize_ws_array(ws_slot::grid_gluing_records, 2));  // an array behind it
+    ws.array(ws_slot::grid_gluing_records)[0] = 77;
     if (c.deferred) {
-      ASSERT_TRUE(ws.set_ws_array_length(ws_slot{c.slot}, c.capacity + c.difference));
+      ASSERT_TRUE(ws.set_ws_array_length(c.slot, c.capacity + c.difference));
       ASSERT_TRUE(ws.grow_ws_arrays());
     } else {
-      ASSERT_TRUE(ws.change_ws_array_length(ws_slot{c.slot}, c.difference));
+      ASSERT_TRUE(ws.change_ws_array_length(c.slot, c.difference));
     }
-    EXPECT_EQ(ws.get_ws_array_length(ws_slot{c.slot}), c.capacity + c.difference);
-    EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{c.slot}), c.capacity + c.growth);
-    EXPECT_EQ(ws.get_ws_array_offset(ws_slot{150}), 1 + c.capacity + c.growth);
-    EXPECT_EQ(ws.array(ws_slot{150})[0], 77);
+    EXPECT_EQ(ws.get_ws_array_length(c.slot), c.capacity + c.difference);
+    EXPECT_EQ(ws.get_ws_array_capacity(c.slot), c.capacity + c.growth);
+    EXPECT_EQ(ws.get_ws_array_offset(ws_slot::grid_gluing_records), 1 + c.capacity + c.growth);
+    EXPECT_EQ(ws.array(ws_slot::grid_gluing_records)[0], 77);
   }
 }
 
@@ -253,8 +260,9 @@ TEST_F(WorkSpaceTest, NewSlotsGoBeforeTheNodeSetArrays) {
   ASSERT_TRUE(ws.resize_ws_array(ws_slot{20}, 5));
   ws.array(ws_slot{20})[0] = 9;
   ASSERT_TRUE(ws.resize_ws_array(ws_slot{21}, 2));
-  const std::vector<int32_t> layout(ws.ws_layout().begin(), ws.ws_layout().end());
-  EXPECT_EQ(layout, (std::vector<int32_t>{10, 20, 21, 123, 118, 119}));
+  const std::vector<ws_slot> layout(ws.ws_layout().begin(), ws.ws_layout().end());
+  EXPECT_EQ(layout, (std::vector<ws_slot>{ws_slot{10}, ws_slot{20}, ws_slot{21}, ws_slot::node_set_descriptions,
+                                          ws_slot::node_set_headers, ws_slot::node_set_cells}));
   EXPECT_EQ(ws.get_ws_array_offset(ws_slot{20}), 5);
   EXPECT_EQ(ws.get_ws_array_offset(ws_slot{21}), 11);
   EXPECT_EQ(ws.get_ws_array_offset(ws_slot::node_set_descriptions), 13);
@@ -499,7 +507,8 @@ TEST(WorkSpace, RandomOperationsKeepContentsAndLayout) {
   auto check = [&](int step, bool words_too) {
     SCOPED_TRACE(step);
     int64_t next_offset = 1;
-    for (int32_t slot : ws.ws_layout()) {
+    for (const ws_slot s : ws.ws_layout()) {
+      const int slot = slot_number(s);
       const slot_model& m = model[slot];
       ASSERT_EQ(ws.get_ws_array_offset(ws_slot{slot}), next_offset) << "slot " << slot;
       ASSERT_EQ(ws.get_ws_array_capacity(ws_slot{slot}), static_cast<int32_t>(m.words.size()));
@@ -514,11 +523,11 @@ TEST(WorkSpace, RandomOperationsKeepContentsAndLayout) {
       next_offset += ws.get_ws_array_capacity(ws_slot{slot});
     }
     ASSERT_EQ(ws.ws_used_end(), next_offset - 1);
-    const std::span<const int32_t> layout = ws.ws_layout();
-    const auto cells = std::find(layout.begin(), layout.end(), slot_number(ws_slot::node_set_descriptions));
+    const std::span<const ws_slot> layout = ws.ws_layout();
+    const auto cells = std::find(layout.begin(), layout.end(), ws_slot::node_set_descriptions);
     for (auto it = cells; it != layout.end(); ++it) {
-      ASSERT_TRUE(*it == slot_number(ws_slot::node_set_descriptions) || *it == slot_number(ws_slot::node_set_headers) ||
-                  *it == slot_number(ws_slot::node_set_cells));
+      ASSERT_TRUE(*it == ws_slot::node_set_descriptions || *it == ws_slot::node_set_headers ||
+                  *it == ws_slot::node_set_cells);
     }
   };
 
