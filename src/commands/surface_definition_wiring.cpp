@@ -11,13 +11,12 @@
 #include "geometry/surfaces/surface_view_extent.h"
 #include "merge/queries/point_readers.h"
 #include "merge/tolerance/bucket_grid.h"
+#include "part/index_space/region_lists.h"
 #include "part/transformations/coordinate_transformations.h"
 
 namespace hf::commands {
 namespace {
 
-// The region list of the commands that project onto a surface.
-constexpr int surface_projection_list = 8;
 constexpr int64_t display_point_words = 3;
 
 bool read_surface_transformation(command_context& cc, run::command_io& io, geometry::surface_transformation& t) {
@@ -74,8 +73,8 @@ void install_surface_definitions(command_context& cc, merge::merge_information_s
                                          std::span<const int32_t, geometry::surface_parameter_words> words,
                                          int32_t& changed) {
     part::region_list_store& lists = cc.part->lists;
-    geometry::update_region_surface_copies(cc.run.ws, lists.head(surface_projection_list),
-                                           lists.record_length(surface_projection_list), n, type, words, changed);
+    geometry::update_region_surface_copies(cc.run.ws, lists.head(part::region_list::surface_projections),
+                                           lists.record_length(part::region_list::surface_projections), n, type, words, changed);
   };
   s.show_new_surface = [&cc] {
     geometry::surface_definition_state& st = cc.surface_definitions;
