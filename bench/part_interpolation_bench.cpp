@@ -139,7 +139,7 @@ void BlockMeshGraded(benchmark::State& state) {
     hf::part::part_index_space space = two_index_space(n, n, n);
     hf::part::region_list_context regions{ws, lists, space};
     space.current_region = {1, 1, 1, 2, 2, 2};
-    if (hf::part::append_region_record(regions, hf::part::sub_block_list, 7) != hf::part::region_list_status::ok) {
+    if (hf::part::append_region_record(regions, hf::part::region_list::sub_blocks, 7) != hf::part::region_list_status::ok) {
         state.SkipWithError("no sub-block");
     }
     std::vector<float> wi(n), wj(n), wk(n), ratios(8, 1.02F);
