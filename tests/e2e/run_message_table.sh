@@ -2,7 +2,7 @@
 # Runs every row of a message table through the hexforge binary and checks
 # that its transcript carries the row's message line.
 #
-#   run_message_table.sh HEXFORGE TABLE
+#   run_message_table.sh HEXFORGE TABLE [--error-termination]
 #
 # A row is a line "message:" followed by the message line exactly as the
 # program writes it (its leading blank included), an optional line "args:"
@@ -10,10 +10,14 @@
 # file, up to a line "end of row". Lines starting with "#" outside a row are
 # comments. Each row runs in a fresh folder with its own HOME and TMPDIR, as
 # the end-to-end cases do; every row whose message is missing is shown with
-# its transcript, and the status is 1 when any is.
+# its transcript, and the status is 1 when any is. With --error-termination
+# every row must also end its transcript with "  ERROR TERMINATION" and exit
+# with status 1 (tables of input errors that end the command file).
 set -uo pipefail
 hexforge=$1
 table=$2
+error_termination=0
+[ "${3:-}" = "--error-termination" ] && error_termination=1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,9 +40,18 @@ run_row() {
       timeout 60 "$hexforge" "${args[@]}" -nogui i=row.hf < /dev/null
   ) > "$dir/transcript" 2>&1
   local status=$?
-  if ! grep -qxF -- "$message" "$dir/transcript"; then
+  local ended=1
+  if [ $error_termination = 1 ] &&
+     { [ "$(tail -n 1 "$dir/transcript")" != "  ERROR TERMINATION" ] || [ $status -ne 1 ]; }; then
+    ended=0
+  fi
+  if ! grep -qxF -- "$message" "$dir/transcript" || [ $ended = 0 ]; then
     failed=$((failed + 1))
-    echo "row $rows: no line \"$message\" (exit $status); the transcript:"
+    if [ $ended = 0 ]; then
+      echo "row $rows: no error termination with exit 1 (exit $status); the transcript:"
+    else
+      echo "row $rows: no line \"$message\" (exit $status); the transcript:"
+    fi
     sed 's/^/    /' "$dir/transcript"
   fi
   : > "$work/row.hf"

@@ -28,10 +28,7 @@ void read_sd_curve_revolution(surface_reader_context& ctx, surface_reader_call& 
     static constexpr std::string_view prompts[6] = {
         " x-coordinate of local system:", " y-coordinate of local system:", " z-coordinate of local system:",
         " x-component of axis vector:",   " y-component of axis vector:",   " z-component of axis vector:"};
-    for (int k = 0; k < 6; ++k) {
-      if (!read_surface_value(ctx, prompts[k], w.word(1 + k))) return;
-    }
-    if (!normalise_surface_axis(ctx, call)) return;
+    if (!read_point_and_axis(ctx, call, prompts)) return;
     call.status = reader_status::input_ended;
   } else {
     for (int k = 1; k <= 6; ++k) w.word(k) = 0.0f;

@@ -94,12 +94,7 @@ void read_sd_function(surface_reader_context& ctx, surface_reader_call& call) {
   request.transformation = t;
   request.word12 = grid_word12::list_length;
   request.tail = tail;
-  if (append_bucketed_grid(ctx.ws, ctx.max_surface_grid_points, ctx.services.size_bucket_cell, request,
-                           call.position) != grid_build_status::done) {
-    call.status = reader_status::invalid_input;
-    return;
-  }
-  for (int w = 1; w <= 12; ++w) ctx.current.word(w) = 0.0f;
+  if (!store_surface_grid(ctx, call, request)) return;
   call.status = reader_status::complete;
 }
 

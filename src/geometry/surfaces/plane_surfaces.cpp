@@ -31,10 +31,7 @@ void define_plane_surface(surface_reader_context& ctx, surface_reader_call& call
     static constexpr std::string_view prompts[6] = {
         " x-coordinate of point in plane:", " y-coordinate of point in plane:", " z-coordinate of point in plane:",
         " x-component of normal:",          " y-component of normal:",          " z-component of normal:"};
-    for (int k = 0; k < 6; ++k) {
-      if (!read_surface_value(ctx, prompts[k], w.word(1 + k))) return;
-    }
-    if (!normalise_surface_axis(ctx, call)) return;
+    if (!read_point_and_axis(ctx, call, prompts)) return;
   } else {
     surface_transformation t = identity_transformation;
     if (!ctx.services.read_transformation || !ctx.services.read_transformation(ctx.io, t)) return;

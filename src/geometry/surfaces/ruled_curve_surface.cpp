@@ -176,12 +176,7 @@ void read_sd_rule2d(surface_reader_context& ctx, surface_reader_call& call) {
   request.grid = &grid;
   request.transformation = t;
   request.word12 = grid_word12::cell_count;
-  if (append_bucketed_grid(ctx.ws, ctx.max_surface_grid_points, ctx.services.size_bucket_cell, request,
-                           call.position) != grid_build_status::done) {
-    call.status = reader_status::invalid_input;
-    return;
-  }
-  for (int k = 1; k <= 12; ++k) w.word(k) = 0.0f;
+  if (!store_surface_grid(ctx, call, request)) return;
   call.status = reader_status::complete;
 }
 

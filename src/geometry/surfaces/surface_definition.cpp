@@ -136,6 +136,24 @@ bool normalise_surface_axis(surface_reader_context& ctx, surface_reader_call& ca
   return true;
 }
 
+bool read_point_and_axis(surface_reader_context& ctx, surface_reader_call& call,
+                         std::span<const std::string_view, 6> prompts) {
+  for (int k = 0; k < 6; ++k) {
+    if (!read_surface_value(ctx, prompts[static_cast<std::size_t>(k)], ctx.current.word(1 + k))) return false;
+  }
+  return normalise_surface_axis(ctx, call);
+}
+
+bool store_surface_grid(surface_reader_context& ctx, surface_reader_call& call, const bucketed_grid_request& request) {
+  if (append_bucketed_grid(ctx.ws, ctx.max_surface_grid_points, ctx.services.size_bucket_cell, request,
+                           call.position) != grid_build_status::done) {
+    call.status = reader_status::invalid_input;
+    return false;
+  }
+  for (int w = 1; w <= 12; ++w) ctx.current.word(w) = 0.0f;
+  return true;
+}
+
 bool check_2d_curve_number(surface_reader_context& ctx, surface_reader_call& call, int32_t number) {
   const int32_t n = number < 0 ? -number : number;
   if (n < 1) {

@@ -131,6 +131,15 @@ void refuse_surface(surface_reader_context& ctx, surface_reader_call& call, std:
                     reader_status status);
 // Scales words 4-6 of the current record to unit length; refuses a zero axis.
 [[nodiscard]] bool normalise_surface_axis(surface_reader_context& ctx, surface_reader_call& call);
+// Reads words 1-6 of the current record (a point, then an axis) with the six
+// prompts, then scales the axis as normalise_surface_axis does.
+[[nodiscard]] bool read_point_and_axis(surface_reader_context& ctx, surface_reader_call& call,
+                                       std::span<const std::string_view, 6> prompts);
+// Appends the bucketed grid of request as the surface's stored block
+// (call.position its place) and clears words 1-12 of the current record,
+// which the block now holds; a grid that does not fit sets invalid_input.
+[[nodiscard]] bool store_surface_grid(surface_reader_context& ctx, surface_reader_call& call,
+                                      const bucketed_grid_request& request);
 // Checks a 2D curve number (its absolute value when signed): refuses 0 or
 // less, above curve2d_count and a curve of fewer than 2 points (status 3).
 [[nodiscard]] bool check_2d_curve_number(surface_reader_context& ctx, surface_reader_call& call, int32_t number);

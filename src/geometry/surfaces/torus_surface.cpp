@@ -14,10 +14,7 @@ void read_sd_torus(surface_reader_context& ctx, surface_reader_call& call) {
   static constexpr std::string_view prompts[6] = {
       " x-coordinate of local system:", " y-coordinate of local system:", " z-coordinate of local system:",
       " x-component of axis vector:",   " y-component of axis vector:",   " z-component of axis vector:"};
-  for (int k = 0; k < 6; ++k) {
-    if (!read_surface_value(ctx, prompts[k], w.word(1 + k))) return;
-  }
-  if (!normalise_surface_axis(ctx, call)) return;
+  if (!read_point_and_axis(ctx, call, prompts)) return;
   call.status = reader_status::input_ended;
   w.set_type(surface_type::torus);
   if (!read_surface_value(ctx, " major radius:", w.word(torus_word::major_radius))) return;
