@@ -166,9 +166,9 @@ int32_t locate_point_on_function_surface(const projection_context& ctx, expr::ex
   dvec x = surface.at(u, v);
   double moved = 0;
   for (int count = 1;; ++count) {
-    dvec d = minus(target, x);
-    const double length = std::sqrt(dot(d, d));
-    if (length != 0) d = scaled(d, 1 / length);
+    // The step takes the difference itself, not its unit vector: a unit
+    // vector overshoots by 1/distance, so points near the surface diverged.
+    const dvec d = minus(target, x);
     const dvec xu = u_derivative(x), xv = v_derivative(x);
     const double a = dot(xu, xu), b = dot(xv, xv);
     double du = 0, dv = 0;
