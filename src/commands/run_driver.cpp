@@ -221,6 +221,7 @@ void run_driver(command_context& cc, std::string_view command_file) {
 
     int restart = 0;
     merge::run_merge_phase(rc, merge_state, merge_hooks, restart, back_to_control, rc.pending_keyword);
+    cc.part->earlier_parts.forget();  // the merge phase may have rewritten the part records
     if (rc.io.run_ended) return;
     if (run::flush_point_buffer(rc) != 0) return;  // a write error has ended the run
     rc.state.set_state_word(run::state_word::node_count, n.node_count);

@@ -31,19 +31,29 @@ namespace {
 
 // Earlier parts whose extent is still unset get it from their nodes in the
 // global node table; coordinates of magnitude 3.16e18 or more are unset.
-void fill_earlier_part_extents(run::run_context& rc, int32_t part) {
+// Parts below scans.extents_set_below are known set and are not looked at;
+// the mark moves up past every part found set.
+void fill_earlier_part_extents(run::run_context& rc, int32_t part, earlier_part_scans& scans) {
     run::work_space& ws = rc.ws;
     const int64_t n = rc.counts.node_count;
     std::span<int32_t> table = ws.array(run::ws_slot::part_ranges);
     std::span<int32_t> extents = ws.array(run::ws_slot::part_values);
     const std::span<const int32_t> nodes = std::as_const(ws).array(run::ws_slot::global_nodes);
     if (static_cast<int64_t>(nodes.size()) < 3 * n) return;
-    for (int32_t q = 1; q < part; ++q) {
+    bool all_set = true;
+    for (int32_t q = std::max(scans.extents_set_below, 1); q < part; ++q) {
         const std::size_t e = static_cast<std::size_t>(run::part_value_words) * static_cast<std::size_t>(q - 1);
         const std::size_t t = static_cast<std::size_t>(run::part_range_words) * static_cast<std::size_t>(q - 1);
         if (e + 6 > extents.size() || t + 2 > table.size()) break;
         const auto real = [&](std::size_t w) { return std::bit_cast<float>(extents[e + w]); };
-        if (real(3) >= real(0)) continue;  // set already
+        const auto note_set = [&] {
+            all_set = all_set && real(3) >= real(0);
+            if (all_set) scans.extents_set_below = q + 1;
+        };
+        if (real(3) >= real(0)) {  // set already
+            note_set();
+            continue;
+        }
         std::array<float, 6> box{run::huge_real, run::huge_real, run::huge_real,
                                  -run::huge_real, -run::huge_real, -run::huge_real};
         const int64_t first = std::max<int64_t>(table[t], 1);
@@ -62,6 +72,7 @@ void fill_earlier_part_extents(run::run_context& rc, int32_t part) {
             }
         }
         for (std::size_t w = 0; w < 6; ++w) extents[e + w] = std::bit_cast<int32_t>(box[w]);
+        note_set();
     }
 }
 
@@ -90,13 +101,22 @@ void enter_part_loop(part_loop_context& ctx) {
         for (index_map& map : st.space.reduced_index_maps) {
             for (int32_t& entry : map) entry = std::abs(entry);
         }
+        // Only the part entered now shows. Below the part last entered the
+        // words are 0 already, unless a merge visit came between.
+        earlier_part_scans& scans = st.earlier_parts;
+        if (part <= scans.last_entered_part) scans.forget();
         std::span<int32_t> table = rc.ws.array(run::ws_slot::part_ranges);
-        for (int32_t q = 1; q <= part; ++q) {
-            const std::size_t w = static_cast<std::size_t>(run::part_range_words) * static_cast<std::size_t>(q - 1) + 10;
+        for (int32_t q = std::max(scans.last_entered_part, 1); q <= part; ++q) {
+            const std::size_t w = static_cast<std::size_t>(run::part_range_words) * static_cast<std::size_t>(q - 1) +
+                                  static_cast<std::size_t>(run::part_display_word - 1);
             if (w < table.size()) table[w] = q == part ? 1 : 0;
         }
+        // A record beyond the table got no word: look at every part next time.
+        const std::size_t last = static_cast<std::size_t>(run::part_range_words) * static_cast<std::size_t>(part - 1) +
+                                 static_cast<std::size_t>(run::part_display_word - 1);
+        scans.last_entered_part = last < table.size() ? part : 0;
     }
-    fill_earlier_part_extents(rc, part);
+    fill_earlier_part_extents(rc, part, st.earlier_parts);
     if (rc.ws.get_ws_array_length(run::ws_slot::index_attributes) > 0) {
         mark_partition_attributes(lists, st.sizes.attribute_sections, format == 2 ? 1 : 0);
     }

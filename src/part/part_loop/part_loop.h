@@ -89,6 +89,17 @@ struct replication_increments {
     int32_t local_slide_increment = 0;
 };
 
+// What the loop entry learnt about the parts made before the current one, so
+// that entering a part's loop does not rescan them all: the display word is
+// 1 for the part last entered and 0 below it, and every part below
+// extents_set_below has its extent set. A merge visit may rewrite both, so
+// the control phase forgets them when the merge phase returns.
+struct earlier_part_scans {
+    int32_t last_entered_part = 0;  // 0: nothing known, scan every part
+    int32_t extents_set_below = 1;
+    void forget() { *this = earlier_part_scans{}; }
+};
+
 // What the part phase keeps for the current part: its index space, its
 // region lists, its option words and the loop's state words; and for the
 // run, the active replication levels and the copy increments.
@@ -110,6 +121,7 @@ struct part_phase_state {
     face_condition_services face_conditions;
     // The three scratch arrays of a copy's end-of-part passes.
     std::vector<int32_t> copy_scratch;
+    earlier_part_scans earlier_parts;
     int32_t index_picture_state = 0;  // 1: the region lists changed since the last picture
     int32_t mesh_stale_flag = 1;      // 1: the node arrays are out of date with the region lists
     int32_t elm_selection_count = 0;

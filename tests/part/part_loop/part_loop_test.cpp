@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "part/options/part_options.h"
 #include "run/input/keyword_reader.h"
 #include "run/text/text_utilities.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::part {
 namespace {
@@ -235,6 +237,68 @@ TEST(PartLoop, BlockPartReadsItsListsThenRunsTheLoop) {
             EXPECT_EQ(lr.state->space.reduced_index_counts, (std::array<int32_t, 3>{2, 2, 2}));
         }
     }
+}
+
+// Each entry shows only the part entered and fills the unset extents of
+// earlier parts from their nodes; after a merge visit has rewritten the
+// display words, the entry must look at every part again.
+TEST(PartLoop, EntryClearsEarlierDisplayWordsAndFillsTheirExtents) {
+    loop_run lr("endpart\nendpart\nendpart\nendpart\n");
+    run::run_context& rc = *lr.rc;
+    constexpr int32_t parts = 4;
+    ASSERT_TRUE(rc.ws.allocate(200'000));
+    ASSERT_TRUE(rc.ws.resize_ws_array(run::ws_slot::part_ranges, int64_t{run::part_range_words} * parts));
+    ASSERT_TRUE(rc.ws.resize_ws_array(run::ws_slot::part_values, int64_t{run::part_value_words} * parts));
+    rc.counts.node_count = 2;  // part 1 holds nodes 1 and 2
+    ASSERT_TRUE(rc.ws.resize_ws_array(run::ws_slot::global_nodes, 5 * 2));
+    const std::vector<float> coordinates{1.0f, -2.0f, 3.0f, 0.5f, 7.0f, -1.0f};
+    for (std::size_t w = 0; w < coordinates.size(); ++w) {
+        rc.ws.array(run::ws_slot::global_nodes)[w] = std::bit_cast<int32_t>(coordinates[w]);
+    }
+    std::span<int32_t> ranges = rc.ws.array(run::ws_slot::part_ranges);
+    ranges[0] = 1;
+    ranges[1] = 2;
+    for (int32_t p = 2; p <= parts; ++p) {  // later parts hold no node
+        ranges[static_cast<std::size_t>(run::part_range_words * (p - 1))] = 3;
+        ranges[static_cast<std::size_t>(run::part_range_words * (p - 1) + 1)] = 2;
+    }
+    for (int32_t p = 1; p <= parts; ++p) {
+        std::span<int32_t> box = run::part_value_record(rc.ws, p);
+        for (int d = 1; d <= 3; ++d) {
+            run::set_real_word(box, d, run::huge_real);
+            run::set_real_word(box, d + 3, -run::huge_real);
+        }
+    }
+    const auto display_words = [&] {
+        std::vector<int32_t> words;
+        const std::span<const int32_t> t = std::as_const(rc.ws).array(run::ws_slot::part_ranges);
+        for (int32_t p = 1; p <= parts; ++p) {
+            words.push_back(t[static_cast<std::size_t>(run::part_range_words * (p - 1) + run::part_display_word - 1)]);
+        }
+        return words;
+    };
+    for (int32_t p = 1; p <= 3; ++p) {
+        rc.state.set_state_word(run::state_word::parts_started, p);
+        captured_output out;
+        EXPECT_EQ(lr.run(), part_loop_result::part_ended);
+    }
+    EXPECT_EQ(display_words(), (std::vector<int32_t>{0, 0, 1, 0}));
+    const std::span<const int32_t> box = run::part_value_record(rc.ws, 1);
+    const std::vector<float> expected_box{-2.0f, 0.5f, -1.0f, 1.0f, 3.0f, 7.0f};  // x, y, z blocks of 2
+    for (int w = 1; w <= 6; ++w) EXPECT_EQ(run::real_word(box, w), expected_box[static_cast<std::size_t>(w - 1)]) << w;
+
+    // A merge visit shows every part; the control phase then forgets.
+    for (int32_t p = 1; p <= parts; ++p) {
+        rc.ws.array(run::ws_slot::part_ranges)[static_cast<std::size_t>(run::part_range_words * (p - 1) +
+                                                                        run::part_display_word - 1)] = 1;
+    }
+    lr.state->earlier_parts.forget();
+    rc.state.set_state_word(run::state_word::parts_started, 4);
+    {
+        captured_output out;
+        EXPECT_EQ(lr.run(), part_loop_result::part_ended);
+    }
+    EXPECT_EQ(display_words(), (std::vector<int32_t>{0, 0, 0, 1}));
 }
 
 }  // namespace
