@@ -9,6 +9,7 @@
 
 #include "command_context_fixture.h"
 #include "expr/parameters.h"
+#include "geometry/surfaces/surface_records.h"
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/text/number_text.h"
 
@@ -60,7 +61,7 @@ TEST(DefinitionListings, ListsActiveSurfacesInRowsOfEight) {
   for (const active_case& c : cases) {
     SCOPED_TRACE(c.name);
     command_text_run r("");
-    fill_records(r.rc(), run::ws_slot::surface_table, part::surface_header_words,
+    fill_records(r.rc(), run::ws_slot::surface_table, geometry::surface_header_words,
                  static_cast<int32_t>(c.surfaces.size()), [&](int32_t n, int w) {
                    const surface& s = c.surfaces[static_cast<std::size_t>(n - 1)];
                    return w == 1 ? s.type : (w == 2 ? s.display : 77);

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/surfaces/surface_records.h"
 #include "part/node_arrays/coordinate_systems.h"
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/input/keyword_reader.h"
@@ -169,12 +170,13 @@ int surface_point(run::command_io& io, const run::work_space& ws, const point_so
                   const identifier_fields& id, std::array<float, 3>& point) {
   const int32_t s = id.value[0];
   if (s < 1 || s > tables.surface_count) return refuse(io, " error - surface number out of range");
-  int32_t type = 0;
-  if (!part::read_surface_header_word(ws, s, 1, type) || type <= 0) {
+  geometry::surface_header_reader header;
+  if (!geometry::surface_header_of(ws, s, header) || !header.is_defined()) {
     return refuse(io, " error - surface does not exist");
   }
-  int32_t p = -1;
-  if (!part::read_surface_header_word(ws, s, 3, p) || p < 0) {
+  const int32_t type = header.type_code();
+  const int32_t p = header.grid_position();
+  if (p < 0) {
     return refuse(io, " error - surface has no stored points");
   }
   const surface_data data{ws, p};
