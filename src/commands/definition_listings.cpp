@@ -8,8 +8,8 @@
 
 #include "commands/command_context.h"
 #include "expr/parameters.h"
+#include "geometry/curves_3d/curve_3d_records.h"
 #include "geometry/surfaces/surface_records.h"
-#include "part/surface_candidates/surface_curve_tables.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
@@ -89,14 +89,13 @@ handled_code active_surface_listing_command(command_context& cc, const std::stri
 handled_code active_curve_listing_command(command_context& cc, const std::string&) {
   const run::work_space& ws = cc.run.ws;
   const auto is_active = [&ws](int32_t c) {
-    int32_t points = 0;
-    int32_t display = 0;
-    if (!part::read_curve3d_word(ws, c, 3, points) || !part::read_curve3d_word(ws, c, 5, display)) return false;
-    return points > 0 && display == curve_shown;
+    geometry::curve3d_reader curve;
+    if (!geometry::curve3d_record_of(ws, c, curve)) return false;
+    return curve.is_defined() && curve.display_flag() == curve_shown;
   };
   list_active_numbers(cc.run.io, " List Of Active Defined 3D Curves", "  no active 3D curves found",
                       count_of(cc.expressions.counters.curve3d_count),
-                      ws.get_ws_array_length(run::ws_slot::curve3d_records) / part::curve3d_record_words, is_active);
+                      geometry::curve3d_table_count(ws), is_active);
   return handled_code::taken;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "geometry/curves_3d/curve_3d_records.h"
 #include "geometry/surfaces/surface_records.h"
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/messages/messages.h"
@@ -196,11 +197,12 @@ void list_3d_curve_info(run::run_context& rc, int32_t curve_count) {
     }
     run::write_message(rc.io, " 3D CURVE INFORMATION");
     for (int32_t c = 1; c <= curve_count; ++c) {
-        int32_t points = 0;
-        int32_t segments = 0;
+        geometry::curve3d_reader curve;
         // A curve beyond the curve table has no record: the listing stops there.
-        if (!part::read_curve3d_word(rc.ws, c, 3, points) || !part::read_curve3d_word(rc.ws, c, 6, segments)) return;
-        if (points <= 0) continue;
+        if (!geometry::curve3d_record_of(std::as_const(rc.ws), c, curve)) return;
+        if (!curve.is_defined()) continue;
+        const int32_t points = curve.point_count();
+        const int32_t segments = curve.segment_count();
         run::write_message(rc.io, "  curve " + run::format_integer(c, 6) + " has " + run::format_integer(points, 6) +
                                       " points and " + run::format_integer(segments, 6) + " segments");
     }

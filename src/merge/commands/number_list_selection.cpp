@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/curves_3d/curve_3d_records.h"
 #include "geometry/surfaces/surface_records.h"
 #include "merge/merge_state.h"
 #include "part/surface_candidates/surface_curve_tables.h"
@@ -23,9 +24,6 @@ namespace {
 
 constexpr int surface_shown = 2;
 constexpr int curve_shown = 1;
-constexpr int curve_level_word = 1;
-constexpr int curve_points_word = 3;
-constexpr int curve_display_word = 5;
 constexpr int material_explode_word = 172;  // 172-174 of the material properties
 
 // A list read into a fixed table; only the first count items are valid.
@@ -73,7 +71,8 @@ void set_surface_display_word(run::work_space& ws, int32_t s, int32_t value) {
 }
 
 void set_curve_display_word(run::work_space& ws, int32_t c, int32_t value) {
-    set_record_word(ws, run::ws_slot::curve3d_records, part::curve3d_record_words, c, curve_display_word, value);
+    geometry::curve3d_view curve;
+    if (geometry::curve3d_record_of(ws, c, curve)) curve.set_display_flag(value);
 }
 
 // The display word of every defined surface and of every curve to 0.
@@ -228,8 +227,8 @@ int set_3d_curve_display_flags(run::run_context& rc, int32_t curve_count, displa
             run::write_message(rc.io, " error - 3D curve number " + run::format_integer(c, 8) + " is out of range");
             continue;
         }
-        int32_t points = 0;
-        if (!part::read_curve3d_word(rc.ws, c, curve_points_word, points) || points <= 0) {
+        geometry::curve3d_reader curve;
+        if (!geometry::curve3d_record_of(std::as_const(rc.ws), c, curve) || !curve.is_defined()) {
             run::write_message(rc.io, " warning - 3D curve number " + run::format_integer(c, 8) + " is not defined");
             continue;
         }
@@ -253,8 +252,8 @@ int show_iges_levels(run::run_context& rc, int32_t surface_count, int32_t curve_
             }
         }
         for (int32_t c = 1; c <= curve_count; ++c) {
-            int32_t curve_level = 0;
-            if (part::read_curve3d_word(rc.ws, c, curve_level_word, curve_level) && curve_level == level) {
+            geometry::curve3d_reader curve;
+            if (geometry::curve3d_record_of(std::as_const(rc.ws), c, curve) && curve.iges_level() == level) {
                 set_curve_display_word(rc.ws, c, curve_shown);
             }
         }

@@ -1,12 +1,8 @@
-// The 3D curve table as the part phase reads it, and bounded readers of the
-// words of work-space slots. Every read is checked against the array it
-// reads; a word outside it is reported as missing, never read. The surface
-// records are read through the views of geometry/surfaces/surface_records.h.
-//
-// curve3d_record: 13 words a 3D curve in ws_slot::curve3d_records.
-//   WORD  CONTENT
-//    3    number of stored points (0 or less: the curve is not defined)
-//    4    position after which its points lie in ws_slot::curve3d_points (x, y, z a point)
+// Bounded readers of the words of work-space slots, for the stored points of
+// the surfaces and 3D curves. Every read is checked against the array it
+// reads; a word outside it is reported as missing, never read. The records
+// themselves are read through the views of geometry/surfaces/surface_records.h
+// and geometry/curves_3d/curve_3d_records.h.
 #pragma once
 
 #include <bit>
@@ -16,8 +12,6 @@
 #include "run/work_space/work_space.h"
 
 namespace hf::part {
-
-inline constexpr int curve3d_record_words = 13;
 
 // Word n (from 1) of a slot's array; false, word unchanged, outside it.
 [[nodiscard]] inline bool read_slot_word(const run::work_space& ws, run::ws_slot slot, int64_t n, int32_t& word) {
@@ -32,12 +26,6 @@ inline constexpr int curve3d_record_words = 13;
     if (!read_slot_word(ws, slot, n, word)) return false;
     value = std::bit_cast<float>(word);
     return true;
-}
-
-// Word w (from 1) of the record of 3D curve n (from 1).
-[[nodiscard]] inline bool read_curve3d_word(const run::work_space& ws, int32_t n, int w, int32_t& word) {
-    if (n < 1 || w < 1 || w > curve3d_record_words) return false;
-    return read_slot_word(ws, run::ws_slot::curve3d_records, int64_t{curve3d_record_words} * (n - 1) + w, word);
 }
 
 // A count or position kept as a 32-bit real: the value plus 0.5, truncated.

@@ -18,7 +18,7 @@
 #include "merge/merge_context.h"
 #include "merge/merge_state.h"
 #include "geometry/surfaces/surface_records.h"
-#include "part/surface_candidates/surface_curve_tables.h"
+#include "geometry/curves_3d/curve_3d_records.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/list_readers.h"
 #include "run/run_context.h"
@@ -101,10 +101,10 @@ class merge_command_run {
 
     // 3D curve records for n curves, all undefined.
     void set_curve_slots(int32_t n) {
-        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::curve3d_records, int64_t{part::curve3d_record_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::curve3d_records, int64_t{geometry::curve3d_record_words} * n));
     }
     int32_t& curve_word(int32_t c, int w) {
-        return slot_word(run::ws_slot::curve3d_records, part::curve3d_record_words, c, w);
+        return slot_word(run::ws_slot::curve3d_records, geometry::curve3d_record_words, c, w);
     }
 
  private:

@@ -11,7 +11,7 @@
 #include "part/node_arrays/part_node_arrays.h"
 #include "part/region_commands/node_placement_commands.h"
 #include "geometry/surfaces/surface_records.h"
-#include "part/surface_candidates/surface_curve_tables.h"
+#include "geometry/curves_3d/curve_3d_records.h"
 #include "run/input/keyword_reader.h"
 #include "region_command_fixture.h"
 
@@ -94,7 +94,7 @@ protected:
     void SetUp() override {
         node_command_test::SetUp();
         tables = {5, 2};
-        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::curve3d_records, 2 * curve3d_record_words));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::curve3d_records, 2 * geometry::curve3d_record_words));
         ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::curve3d_points, 12));
         curve_word(1, 3) = 3;
         curve_word(1, 4) = 3;  // points after word 3 of slot 84
@@ -143,7 +143,7 @@ protected:
         define_surface(4, 1, -1);
     }
     int32_t& curve_word(int32_t n, int w) {
-        return ws.array(run::ws_slot::curve3d_records)[static_cast<std::size_t>(curve3d_record_words * (n - 1) + w - 1)];
+        return ws.array(run::ws_slot::curve3d_records)[static_cast<std::size_t>(geometry::curve3d_record_words * (n - 1) + w - 1)];
     }
     void define_surface(int32_t s, int32_t type, int32_t p) {
         ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(geometry::surface_header_words * (s - 1))] = type;

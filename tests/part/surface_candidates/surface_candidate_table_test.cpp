@@ -9,7 +9,6 @@
 
 #include "../../run/input/command_text_fixture.h"
 #include "geometry/surfaces/surface_records.h"
-#include "part/surface_candidates/surface_curve_tables.h"
 
 namespace hf::part {
 namespace {
