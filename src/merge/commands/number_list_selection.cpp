@@ -24,7 +24,6 @@ namespace {
 
 constexpr int surface_shown = 2;
 constexpr int curve_shown = 1;
-constexpr int material_explode_word = 172;  // 172-174 of the material properties
 
 // A list read into a fixed table; only the first count items are valid.
 template <std::size_t N>
@@ -292,7 +291,7 @@ int show_iges_groups(run::run_context& rc, const merge_information_services& ser
 
 void explode_materials(run::run_context& rc, int32_t material_count) {
     explode_records(rc,
-                    {run::ws_slot::material_properties, material_property_words, material_explode_word, "material number",
+                    {run::ws_slot::material_properties, material_property_words, run::material_explode_word, "material number",
                      " is an illegal material number"},
                     material_count);
 }
