@@ -26,7 +26,6 @@
 namespace hf::commands {
 namespace {
 
-constexpr int density_word = 4;         // of a material's property record
 constexpr float max_line_thickness = 10.0f;
 constexpr float negligible_square = 3.16e-18f;
 
@@ -388,8 +387,8 @@ handled_code set_material_density(command_context& cc, const std::string&) {
   }
   float density = 0.0f;
   if (!run::read_real_value(rc.io, " density:", density)) return handled_code::taken;
-  ws.set_real_word(ws.get_ws_array_offset(run::ws_slot::material_properties) + int64_t{run::material_property_words} * (m - 1) +
-                       density_word - 1,
+  ws.set_real_word(ws.get_ws_array_offset(run::ws_slot::material_properties) +
+                       run::material_word_position(run::material_property_words, m, run::material_density_word) - 1,
                    density);
   return handled_code::taken;
 }

@@ -8,7 +8,8 @@
 
 #include "commands/command_context.h"
 #include "expr/parameters.h"
-#include "part/surface_candidates/surface_curve_tables.h"
+#include "geometry/curves_3d/curve_3d_records.h"
+#include "geometry/surfaces/surface_records.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
@@ -19,7 +20,6 @@ namespace hf::commands {
 namespace {
 
 constexpr int numbers_per_row = 8;
-constexpr int32_t composite_surface_type = 10;  // a surface made of other surfaces
 constexpr int32_t surface_shown = 1;            // display word of a surface listed as active
 constexpr int32_t curve_shown = 1;
 
@@ -75,30 +75,27 @@ constexpr delegated_listing delegated_listings[] = {
 handled_code active_surface_listing_command(command_context& cc, const std::string&) {
   const run::work_space& ws = cc.run.ws;
   const auto is_active = [&ws](int32_t s) {
-    int32_t type = 0;
-    int32_t display = 0;
-    if (!part::read_surface_header_word(ws, s, 1, type) || !part::read_surface_header_word(ws, s, 2, display)) {
-      return false;
-    }
-    return type > 0 && type != composite_surface_type && display == surface_shown;
+    geometry::surface_header_reader header;
+    if (!geometry::surface_header_of(ws, s, header)) return false;
+    return header.is_defined() && header.type() != geometry::surface_type::composite &&
+           header.display_flag() == surface_shown;
   };
   list_active_numbers(cc.run.io, " List Of Active Defined Surfaces", "  no active surfaces found",
                       count_of(cc.expressions.counters.surface_count),
-                      ws.get_ws_array_length(run::ws_slot::surface_table) / part::surface_header_words, is_active);
+                      geometry::surface_table_count(ws), is_active);
   return handled_code::taken;
 }
 
 handled_code active_curve_listing_command(command_context& cc, const std::string&) {
   const run::work_space& ws = cc.run.ws;
   const auto is_active = [&ws](int32_t c) {
-    int32_t points = 0;
-    int32_t display = 0;
-    if (!part::read_curve3d_word(ws, c, 3, points) || !part::read_curve3d_word(ws, c, 5, display)) return false;
-    return points > 0 && display == curve_shown;
+    geometry::curve3d_reader curve;
+    if (!geometry::curve3d_record_of(ws, c, curve)) return false;
+    return curve.is_defined() && curve.display_flag() == curve_shown;
   };
   list_active_numbers(cc.run.io, " List Of Active Defined 3D Curves", "  no active 3D curves found",
                       count_of(cc.expressions.counters.curve3d_count),
-                      ws.get_ws_array_length(run::ws_slot::curve3d_records) / part::curve3d_record_words, is_active);
+                      geometry::curve3d_table_count(ws), is_active);
   return handled_code::taken;
 }
 

@@ -24,6 +24,7 @@
 #include "run/scratch/point_buffer.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
+#include "run/work_space/material_records.h"
 
 namespace hf::commands {
 namespace {
@@ -213,8 +214,8 @@ void run_driver(command_context& cc, std::string_view command_file) {
     const int64_t merge_work = std::max<int64_t>(nodes, 200) +
                                std::max<int64_t>(2 * nodes, int64_t{n.face_count} + n.shell_count + n.beam_count) +
                                2 * nodes + 5;
-    if (!rc.ws.set_ws_array_length(run::ws_slot::material_headers, 10 * int64_t{n.highest_material}) ||
-        !rc.ws.set_ws_array_length(run::ws_slot::material_properties, 175 * int64_t{n.highest_material}) ||
+    if (!rc.ws.set_ws_array_length(run::ws_slot::material_headers, int64_t{run::material_header_words} * n.highest_material) ||
+        !rc.ws.set_ws_array_length(run::ws_slot::material_properties, int64_t{run::material_property_words} * n.highest_material) ||
         !rc.ws.set_ws_array_length(run::ws_slot::global_nodes, 5 * nodes) || !rc.ws.set_ws_array_length(run::ws_slot::merge_work, merge_work)) {
       return;
     }

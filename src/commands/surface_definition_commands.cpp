@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "commands/command_context.h"
-#include "part/surface_candidates/surface_curve_tables.h"
+#include "geometry/surfaces/surface_records.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
@@ -36,8 +36,8 @@ int64_t surface_table_length(const run::work_space& ws, run::ws_slot slot, int w
 // surfaces would add, so that a number far beyond it is refused before
 // anything is allocated instead of exhausting the work space.
 bool work_space_can_hold_surfaces(const run::work_space& ws, int32_t n) {
-  const int64_t parameters = surface_table_length(ws, run::ws_slot::surface_parameters, part::surface_parameter_words, n);
-  const int64_t headers = surface_table_length(ws, run::ws_slot::surface_table, part::surface_header_words, n);
+  const int64_t parameters = surface_table_length(ws, run::ws_slot::surface_parameters, geometry::surface_parameter_words, n);
+  const int64_t headers = surface_table_length(ws, run::ws_slot::surface_table, geometry::surface_header_words, n);
   if (parameters > std::numeric_limits<int32_t>::max()) return false;
   const int64_t added = parameters - ws.get_ws_array_length(run::ws_slot::surface_parameters) + headers -
                         ws.get_ws_array_length(run::ws_slot::surface_table);
@@ -49,8 +49,8 @@ bool work_space_can_hold_surfaces(const run::work_space& ws, int32_t n) {
 // work space failed to give the words (it reported that; nothing is raised).
 bool make_room_for_surface(run::work_space& ws, const surface_services& s, int32_t n) {
   if (n <= current_surface_count(s)) return true;
-  const int64_t parameters = surface_table_length(ws, run::ws_slot::surface_parameters, part::surface_parameter_words, n);
-  const int64_t headers = surface_table_length(ws, run::ws_slot::surface_table, part::surface_header_words, n);
+  const int64_t parameters = surface_table_length(ws, run::ws_slot::surface_parameters, geometry::surface_parameter_words, n);
+  const int64_t headers = surface_table_length(ws, run::ws_slot::surface_table, geometry::surface_header_words, n);
   if (!ws.set_ws_array_length(run::ws_slot::surface_parameters, parameters) ||
       !ws.set_ws_array_length(run::ws_slot::surface_table, headers) || !ws.grow_ws_arrays()) {
     return false;

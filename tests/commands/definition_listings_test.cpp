@@ -9,7 +9,8 @@
 
 #include "command_context_fixture.h"
 #include "expr/parameters.h"
-#include "part/surface_candidates/surface_curve_tables.h"
+#include "geometry/surfaces/surface_records.h"
+#include "geometry/curves_3d/curve_3d_records.h"
 #include "run/text/number_text.h"
 
 namespace hf::commands {
@@ -60,7 +61,7 @@ TEST(DefinitionListings, ListsActiveSurfacesInRowsOfEight) {
   for (const active_case& c : cases) {
     SCOPED_TRACE(c.name);
     command_text_run r("");
-    fill_records(r.rc(), run::ws_slot::surface_table, part::surface_header_words,
+    fill_records(r.rc(), run::ws_slot::surface_table, geometry::surface_header_words,
                  static_cast<int32_t>(c.surfaces.size()), [&](int32_t n, int w) {
                    const surface& s = c.surfaces[static_cast<std::size_t>(n - 1)];
                    return w == 1 ? s.type : (w == 2 ? s.display : 77);
@@ -77,7 +78,7 @@ TEST(DefinitionListings, ListsDefinedAndShownCurves) {
   command_text_run r("");
   // Words 3 (points) and 5 (display) of curves 1 to 4.
   const std::vector<std::pair<int32_t, int32_t>> curves = {{4, 1}, {0, 1}, {2, 0}, {7, 1}};
-  fill_records(r.rc(), run::ws_slot::curve3d_records, part::curve3d_record_words, 4, [&](int32_t n, int w) {
+  fill_records(r.rc(), run::ws_slot::curve3d_records, geometry::curve3d_record_words, 4, [&](int32_t n, int w) {
     const auto& c = curves[static_cast<std::size_t>(n - 1)];
     return w == 3 ? c.first : (w == 5 ? c.second : 1);
   });

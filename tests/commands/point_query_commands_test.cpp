@@ -10,7 +10,7 @@
 
 #include "command_context_fixture.h"
 #include "commands/point_query_commands.h"
-#include "part/surface_candidates/surface_curve_tables.h"
+#include "geometry/curves_3d/curve_3d_records.h"
 
 namespace hf::commands {
 namespace {
@@ -19,7 +19,7 @@ using run::testing_support::captured_output;
 
 // One 3D curve whose only stored point is p.
 void store_curve_point(run::work_space& ws, const std::array<float, 3>& p) {
-  ASSERT_TRUE(ws.set_ws_array_length(run::ws_slot::curve3d_records, part::curve3d_record_words));
+  ASSERT_TRUE(ws.set_ws_array_length(run::ws_slot::curve3d_records, geometry::curve3d_record_words));
   ASSERT_TRUE(ws.set_ws_array_length(run::ws_slot::curve3d_points, 3));
   ASSERT_TRUE(ws.grow_ws_arrays());
   ws.array(run::ws_slot::curve3d_records)[2] = 1;  // word 3: one point

@@ -224,35 +224,62 @@ inline constexpr int ruled_2d_across = 7;
   return value < 0.0f ? -whole_number(-value) : whole_number(value);
 }
 
-struct surface_header_view {
-  std::span<int32_t> words;  // surface_header_words words once bound
+// Views of one record; Word is int32_t for a view that writes, const int32_t
+// for one that only reads.
+template <class Word>
+struct basic_surface_header_view {
+  std::span<Word> words;  // surface_header_words words once bound
   surface_type type() const { return surface_type{words[0]}; }
+  int32_t type_code() const { return words[0]; }
   bool is_defined() const { return words[0] > 0; }
   int32_t display_flag() const { return words[1]; }
+  void set_display_flag(int32_t flag) const { words[1] = flag; }
   int32_t grid_position() const { return words[2]; }
+  void move_grid_position(int32_t by) const { words[2] += by; }
   int32_t entity_number() const { return words[3]; }
   int32_t iges_level() const { return words[4]; }
 };
 
-struct surface_parameter_view {
-  std::span<int32_t> words;  // surface_parameter_words words once bound
+template <class Word>
+struct basic_surface_parameter_view {
+  std::span<Word> words;  // surface_parameter_words words once bound
   float real(int word) const { return real_of(words[static_cast<std::size_t>(word - 1)]); }
+  int32_t raw(int word) const { return words[static_cast<std::size_t>(word - 1)]; }
   void set_real(int word, float value) const { words[static_cast<std::size_t>(word - 1)] = word_of(value); }
 };
+
+using surface_header_view = basic_surface_header_view<int32_t>;
+using surface_parameter_view = basic_surface_parameter_view<int32_t>;
+using surface_header_reader = basic_surface_header_view<const int32_t>;
+using surface_parameter_reader = basic_surface_parameter_view<const int32_t>;
+
+// The record of number n (from 1) of size words in a table; false when it
+// lies outside the table, whole or in part.
+template <class Word>
+[[nodiscard]] inline bool bind_record(std::span<Word> table, int32_t n, int size, std::span<Word>& words) {
+  if (n < 1 || int64_t{n} * size > static_cast<int64_t>(table.size())) return false;
+  words = table.subspan(std::size_t(n - 1) * std::size_t(size), std::size_t(size));
+  return true;
+}
 
 // The records of surface n (1 to the tables' count); false when n lies
 // outside the tables.
 [[nodiscard]] inline bool surface_header_of(run::work_space& ws, int32_t n, surface_header_view& view) {
-  const std::span<int32_t> t = ws.array(run::ws_slot::surface_table);
-  if (n < 1 || int64_t{n} * surface_header_words > static_cast<int64_t>(t.size())) return false;
-  view.words = t.subspan(std::size_t(n - 1) * surface_header_words, surface_header_words);
-  return true;
+  return bind_record(ws.array(run::ws_slot::surface_table), n, surface_header_words, view.words);
+}
+[[nodiscard]] inline bool surface_header_of(const run::work_space& ws, int32_t n, surface_header_reader& view) {
+  return bind_record(ws.array(run::ws_slot::surface_table), n, surface_header_words, view.words);
 }
 [[nodiscard]] inline bool surface_parameters_of(run::work_space& ws, int32_t n, surface_parameter_view& view) {
-  const std::span<int32_t> t = ws.array(run::ws_slot::surface_parameters);
-  if (n < 1 || int64_t{n} * surface_parameter_words > static_cast<int64_t>(t.size())) return false;
-  view.words = t.subspan(std::size_t(n - 1) * surface_parameter_words, surface_parameter_words);
-  return true;
+  return bind_record(ws.array(run::ws_slot::surface_parameters), n, surface_parameter_words, view.words);
+}
+[[nodiscard]] inline bool surface_parameters_of(const run::work_space& ws, int32_t n, surface_parameter_reader& view) {
+  return bind_record(ws.array(run::ws_slot::surface_parameters), n, surface_parameter_words, view.words);
+}
+
+// Surfaces whose header records the table holds whole.
+[[nodiscard]] inline int32_t surface_table_count(const run::work_space& ws) {
+  return static_cast<int32_t>(ws.get_ws_array_length(run::ws_slot::surface_table) / surface_header_words);
 }
 
 // The type of surface n, none outside the table.

@@ -11,11 +11,11 @@
 #include <limits>
 #include <string_view>
 
+#include "geometry/surfaces/surface_records.h"
 #include "merge/commands/display_state.h"
 #include "merge/commands/model_size_summary.h"
 #include "merge/loads/nodal_load_commands.h"
 #include "merge/merge_state.h"
-#include "part/surface_candidates/surface_curve_tables.h"
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
 
@@ -27,8 +27,8 @@ constexpr int display_point_words = 3;  // x, y, z of a projected display point
 // Whether the surface tables can be lengthened to hold surfaces 1 to n:
 // the words they would add must fit what the work space can still give.
 bool work_space_can_hold_surfaces(const run::work_space& ws, int32_t n) {
-    const int64_t parameters = int64_t{part::surface_parameter_words} * n;
-    const int64_t headers = int64_t{part::surface_header_words} * n;
+    const int64_t parameters = int64_t{geometry::surface_parameter_words} * n;
+    const int64_t headers = int64_t{geometry::surface_header_words} * n;
     if (parameters > std::numeric_limits<int32_t>::max()) return false;
     const int64_t added = std::max<int64_t>(0, parameters - ws.get_ws_array_length(run::ws_slot::surface_parameters)) +
                           std::max<int64_t>(0, headers - ws.get_ws_array_length(run::ws_slot::surface_table));
@@ -44,10 +44,10 @@ bool make_room_for_surface(merge_context& ctx, int32_t n) {
     const int32_t count = s.surface_count ? s.surface_count() : 0;
     if (n <= count) return true;
     run::work_space& ws = ctx.rc.ws;
-    const int64_t parameters = std::max<int64_t>(int64_t{part::surface_parameter_words} * n,
+    const int64_t parameters = std::max<int64_t>(int64_t{geometry::surface_parameter_words} * n,
                                                  ws.get_ws_array_length(run::ws_slot::surface_parameters));
     const int64_t headers =
-        std::max<int64_t>(int64_t{part::surface_header_words} * n, ws.get_ws_array_length(run::ws_slot::surface_table));
+        std::max<int64_t>(int64_t{geometry::surface_header_words} * n, ws.get_ws_array_length(run::ws_slot::surface_table));
     if (!ws.set_ws_array_length(run::ws_slot::surface_parameters, parameters) ||
         !ws.set_ws_array_length(run::ws_slot::surface_table, headers) || !ws.grow_ws_arrays()) {
         return false;

@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "geometry/curves_3d/curve_3d_records.h"
+#include "geometry/surfaces/surface_records.h"
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
@@ -82,18 +85,15 @@ surface_type_row surface_type_of(int32_t type) {
 // The 20 parameters of one surface, w(1) to w(20); a word outside the
 // parameter table reads 0.
 struct surface_parameters {
-    std::array<float, part::surface_parameter_words + 1> w{};
+    std::array<float, geometry::surface_parameter_words + 1> w{};
     float operator()(int k) const { return w[static_cast<std::size_t>(k)]; }
 };
 
 surface_parameters parameters_of(const run::work_space& ws, int32_t s) {
     surface_parameters p;
-    for (int k = 1; k <= part::surface_parameter_words; ++k) {
-        int32_t word = 0;
-        if (part::read_surface_parameter_word(ws, s, k, word)) {
-            p.w[static_cast<std::size_t>(k)] = std::bit_cast<float>(word);
-        }
-    }
+    geometry::surface_parameter_reader parameters;
+    if (!geometry::surface_parameters_of(ws, s, parameters)) return p;
+    for (int k = 1; k <= geometry::surface_parameter_words; ++k) p.w[static_cast<std::size_t>(k)] = parameters.real(k);
     return p;
 }
 
@@ -197,11 +197,12 @@ void list_3d_curve_info(run::run_context& rc, int32_t curve_count) {
     }
     run::write_message(rc.io, " 3D CURVE INFORMATION");
     for (int32_t c = 1; c <= curve_count; ++c) {
-        int32_t points = 0;
-        int32_t segments = 0;
+        geometry::curve3d_reader curve;
         // A curve beyond the curve table has no record: the listing stops there.
-        if (!part::read_curve3d_word(rc.ws, c, 3, points) || !part::read_curve3d_word(rc.ws, c, 6, segments)) return;
-        if (points <= 0) continue;
+        if (!geometry::curve3d_record_of(std::as_const(rc.ws), c, curve)) return;
+        if (!curve.is_defined()) continue;
+        const int32_t points = curve.point_count();
+        const int32_t segments = curve.segment_count();
         run::write_message(rc.io, "  curve " + run::format_integer(c, 6) + " has " + run::format_integer(points, 6) +
                                       " points and " + run::format_integer(segments, 6) + " segments");
     }
@@ -210,10 +211,11 @@ void list_3d_curve_info(run::run_context& rc, int32_t curve_count) {
 void list_surface_info(run::run_context& rc, int32_t surface_count) {
     if (surface_count == 0) run::write_message(rc.io, " There are no surfaces");
     for (int32_t s = 1; s <= surface_count; ++s) {
-        int32_t type = 0;
+        geometry::surface_header_reader header;
         // A surface beyond the surface table has no record: the listing stops there.
-        if (!part::read_surface_header_word(rc.ws, s, 1, type)) return;
-        if (type <= 0) continue;
+        if (!geometry::surface_header_of(std::as_const(rc.ws), s, header)) return;
+        if (!header.is_defined()) continue;
+        const int32_t type = header.type_code();
         const surface_type_row row = surface_type_of(type);
         run::write_message(rc.io, " surface number " + run::format_integer(s, 6) + " is a " +
                                       run::pad_right(row.name, 16) + " surface");

@@ -5,8 +5,11 @@
 
 #include <array>
 #include <bit>
+#include <utility>
 #include <vector>
 
+#include "geometry/curves_3d/curve_3d_records.h"
+#include "geometry/surfaces/surface_records.h"
 #include "merge/merge_state.h"
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/input/keyword_reader.h"
@@ -21,13 +24,6 @@ namespace {
 
 constexpr int surface_shown = 2;
 constexpr int curve_shown = 1;
-constexpr int surface_display_word = 2;
-constexpr int surface_level_word = 5;
-constexpr int curve_level_word = 1;
-constexpr int curve_points_word = 3;
-constexpr int curve_display_word = 5;
-constexpr int composite_surface_type = 10;
-constexpr int material_explode_word = 172;  // 172-174 of the material properties
 
 // A list read into a fixed table; only the first count items are valid.
 template <std::size_t N>
@@ -65,16 +61,17 @@ void add_to_real_word(run::work_space& ws, run::ws_slot slot, int record_words, 
 }
 
 int32_t surface_type(const run::work_space& ws, int32_t s) {
-    int32_t type = 0;
-    return part::read_surface_header_word(ws, s, 1, type) ? type : 0;
+    return static_cast<int32_t>(geometry::type_of_surface(ws, s));
 }
 
 void set_surface_display_word(run::work_space& ws, int32_t s, int32_t value) {
-    set_record_word(ws, run::ws_slot::surface_table, part::surface_header_words, s, surface_display_word, value);
+    geometry::surface_header_view header;
+    if (geometry::surface_header_of(ws, s, header)) header.set_display_flag(value);
 }
 
 void set_curve_display_word(run::work_space& ws, int32_t c, int32_t value) {
-    set_record_word(ws, run::ws_slot::curve3d_records, part::curve3d_record_words, c, curve_display_word, value);
+    geometry::curve3d_view curve;
+    if (geometry::curve3d_record_of(ws, c, curve)) curve.set_display_flag(value);
 }
 
 // The display word of every defined surface and of every curve to 0.
@@ -88,13 +85,10 @@ void hide_surfaces_and_curves(run::work_space& ws, int32_t surface_count, int32_
 // The defined members of type-10 surface s get the value: the c entries of
 // ws_slot::composite_surface_members after position f (f, c: parameters 4 and 5 rounded).
 void set_member_display_words(run::work_space& ws, int32_t s, int32_t surface_count, int32_t value) {
-    int32_t f_word = 0;
-    int32_t c_word = 0;
-    if (!part::read_surface_parameter_word(ws, s, 4, f_word) || !part::read_surface_parameter_word(ws, s, 5, c_word)) {
-        return;
-    }
-    const int64_t f = part::whole_number_of(std::bit_cast<float>(f_word));
-    const int64_t c = part::whole_number_of(std::bit_cast<float>(c_word));
+    geometry::surface_parameter_reader parameters;
+    if (!geometry::surface_parameters_of(std::as_const(ws), s, parameters)) return;
+    const int64_t f = geometry::whole_number(parameters.real(geometry::composite_word::first_member));
+    const int64_t c = geometry::whole_number(parameters.real(geometry::composite_word::member_count));
     for (int64_t m = 1; m <= c; ++m) {
         int32_t member = 0;
         if (!part::read_slot_word(ws, run::ws_slot::composite_surface_members, f + m, member)) return;
@@ -210,7 +204,7 @@ int set_surface_display_flags(run::run_context& rc, int32_t surface_count, displ
         const int32_t type = surface_type(rc.ws, s);
         if (type <= 0) {
             run::write_message(rc.io, " warning - surface numbered " + run::format_integer(s, 8) + " is not defined");
-        } else if (type == composite_surface_type) {
+        } else if (type == static_cast<int32_t>(geometry::surface_type::composite)) {
             set_member_display_words(rc.ws, s, surface_count, value);
         } else {
             set_surface_display_word(rc.ws, s, value);
@@ -232,8 +226,8 @@ int set_3d_curve_display_flags(run::run_context& rc, int32_t curve_count, displa
             run::write_message(rc.io, " error - 3D curve number " + run::format_integer(c, 8) + " is out of range");
             continue;
         }
-        int32_t points = 0;
-        if (!part::read_curve3d_word(rc.ws, c, curve_points_word, points) || points <= 0) {
+        geometry::curve3d_reader curve;
+        if (!geometry::curve3d_record_of(std::as_const(rc.ws), c, curve) || !curve.is_defined()) {
             run::write_message(rc.io, " warning - 3D curve number " + run::format_integer(c, 8) + " is not defined");
             continue;
         }
@@ -250,15 +244,15 @@ int show_iges_levels(run::run_context& rc, int32_t surface_count, int32_t curve_
     for (const int32_t level : list.read()) {
         if (level < 0) continue;
         for (int32_t s = 1; s <= surface_count; ++s) {
-            int32_t surface_level = 0;
-            if (surface_type(rc.ws, s) > 0 &&
-                part::read_surface_header_word(rc.ws, s, surface_level_word, surface_level) && surface_level == level) {
+            geometry::surface_header_reader header;
+            if (geometry::surface_header_of(std::as_const(rc.ws), s, header) && header.is_defined() &&
+                header.iges_level() == level) {
                 set_surface_display_word(rc.ws, s, surface_shown);
             }
         }
         for (int32_t c = 1; c <= curve_count; ++c) {
-            int32_t curve_level = 0;
-            if (part::read_curve3d_word(rc.ws, c, curve_level_word, curve_level) && curve_level == level) {
+            geometry::curve3d_reader curve;
+            if (geometry::curve3d_record_of(std::as_const(rc.ws), c, curve) && curve.iges_level() == level) {
                 set_curve_display_word(rc.ws, c, curve_shown);
             }
         }
@@ -297,7 +291,7 @@ int show_iges_groups(run::run_context& rc, const merge_information_services& ser
 
 void explode_materials(run::run_context& rc, int32_t material_count) {
     explode_records(rc,
-                    {run::ws_slot::material_properties, material_property_words, material_explode_word, "material number",
+                    {run::ws_slot::material_properties, material_property_words, run::material_explode_word, "material number",
                      " is an illegal material number"},
                     material_count);
 }

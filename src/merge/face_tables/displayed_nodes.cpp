@@ -23,7 +23,7 @@ struct display_marker {
   int32_t part_count;  // parts the table holds, at most P
 
   bool material_shown(int32_t m) const {
-    const int64_t w = int64_t{material_header_words} * (m - 1) + material_display_word;
+    const int64_t w = run::material_word_position(material_header_words, m, material_display_word);
     return m >= 1 && w <= static_cast<int64_t>(materials.size()) && materials[static_cast<std::size_t>(w - 1)] != 0;
   }
   bool part_shown(int32_t p) const {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/curves_3d/curve_3d_records.h"
+#include "geometry/surfaces/surface_records.h"
 #include "part/node_arrays/coordinate_systems.h"
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/input/keyword_reader.h"
@@ -76,10 +78,12 @@ int curve_point(run::command_io& io, const run::work_space& ws, const point_sour
                 const identifier_fields& id, std::array<float, 3>& point) {
   const int32_t c = id.value[0];
   if (c < 1 || c > tables.curve3d_count) return refuse(io, " error - 3D curve number out of range");
-  int32_t count = 0;
-  int32_t before = 0;
-  if (!part::read_curve3d_word(ws, c, 3, count) || count <= 0) return refuse(io, " error - 3D curve not defined");
-  if (!part::read_curve3d_word(ws, c, 4, before)) return refuse(io, missing_point);
+  geometry::curve3d_reader curve;
+  if (!geometry::curve3d_record_of(ws, c, curve) || !curve.is_defined()) {
+    return refuse(io, " error - 3D curve not defined");
+  }
+  const int32_t count = curve.point_count();
+  const int32_t before = curve.point_position();
   const int32_t i = id.value[1] == 0 ? count : id.value[1];
   if (i < 1 || i > count) return refuse(io, " error - indexed point does not exist");
   const int64_t first = int64_t{before} + 3 * (int64_t{i} - 1) + 1;
@@ -169,12 +173,13 @@ int surface_point(run::command_io& io, const run::work_space& ws, const point_so
                   const identifier_fields& id, std::array<float, 3>& point) {
   const int32_t s = id.value[0];
   if (s < 1 || s > tables.surface_count) return refuse(io, " error - surface number out of range");
-  int32_t type = 0;
-  if (!part::read_surface_header_word(ws, s, 1, type) || type <= 0) {
+  geometry::surface_header_reader header;
+  if (!geometry::surface_header_of(ws, s, header) || !header.is_defined()) {
     return refuse(io, " error - surface does not exist");
   }
-  int32_t p = -1;
-  if (!part::read_surface_header_word(ws, s, 3, p) || p < 0) {
+  const int32_t type = header.type_code();
+  const int32_t p = header.grid_position();
+  if (p < 0) {
     return refuse(io, " error - surface has no stored points");
   }
   const surface_data data{ws, p};

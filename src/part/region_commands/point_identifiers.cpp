@@ -1,5 +1,7 @@
 // Point identifiers: the points of 3D curves and of the stored point data of
 // surfaces that a word such as 3.12 or 5.2.7 names.
+#include "geometry/curves_3d/curve_3d_records.h"
+#include "geometry/surfaces/surface_records.h"
 #include "part/region_commands/point_identifiers.h"
 
 #include <algorithm>
@@ -83,11 +85,12 @@ bool find_curve_point(const run::work_space& ws, run::command_io& io, const poin
     if (id.number < 1 || id.number > tables.curve3d_count) {
         return refuse(io, " error - curve definition number out of range");
     }
-    int32_t count = 0;
-    int32_t start = 0;
-    if (!read_curve3d_word(ws, id.number, 3, count) || count < 1 || !read_curve3d_word(ws, id.number, 4, start)) {
+    geometry::curve3d_reader curve;
+    if (!geometry::curve3d_record_of(ws, id.number, curve) || !curve.is_defined()) {
         return refuse(io, " error - curve not defined");
     }
+    const int32_t count = curve.point_count();
+    const int32_t start = curve.point_position();
     const int32_t p = id.first == 0 ? count : id.first;
     if (p < 1 || p > count) return refuse(io, " error - indexed point does not exist");
     std::array<float, 3> xyz{};
@@ -205,12 +208,13 @@ bool find_surface_point(const run::work_space& ws, run::command_io& io, const po
     if (id.number < 1 || id.number > tables.surface_count) {
         return refuse(io, " error - surface definition number out of range");
     }
-    int32_t type = 0;
-    if (!read_surface_header_word(ws, id.number, 1, type) || type < 1) {
+    geometry::surface_header_reader header;
+    if (!geometry::surface_header_of(ws, id.number, header) || !header.is_defined()) {
         return refuse(io, " error - surface definition does not exist");
     }
-    int32_t p = -1;
-    if (!read_surface_header_word(ws, id.number, 3, p) || p < 0) {
+    const int32_t type = header.type_code();
+    const int32_t p = header.grid_position();
+    if (p < 0) {
         return refuse(io, " error - surface definition has no stored points");
     }
     const surface_data data(ws, p);

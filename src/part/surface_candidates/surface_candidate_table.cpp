@@ -1,5 +1,6 @@
 // Surface candidate table: duplicate and composite-member tests of the
 // surfaces collected for one edge or node.
+#include "geometry/surfaces/surface_records.h"
 #include "part/surface_candidates/surface_candidate_table.h"
 
 #include <algorithm>
@@ -57,10 +58,10 @@ bool members_within(const run::work_space& ws, const member_list& a, const membe
 
 // Parameters 1..19 of surface s equal words 2..20 of d.
 bool surface_parameters_match(const run::work_space& ws, int32_t s, const surface_description& d) {
+    geometry::surface_parameter_reader parameters;
+    if (!geometry::surface_parameters_of(ws, s, parameters)) return false;
     for (int p = 1; p <= compared_parameters; ++p) {
-        int32_t word = 0;
-        if (!read_surface_parameter_word(ws, s, p, word)) return false;
-        if (real_of(word) != real_of(d[static_cast<std::size_t>(p)])) return false;
+        if (parameters.real(p) != real_of(d[static_cast<std::size_t>(p)])) return false;
     }
     return true;
 }
@@ -101,8 +102,8 @@ int32_t merge_surface_candidate(surface_candidate_table& table, const run::work_
             const member_list kept_members = members_of(ws, kept);
             for (int32_t m = 0; m < kept_members.count; ++m) {
                 const int32_t s = member_at(ws, kept_members, m);
-                int32_t type = 0;
-                if (!read_surface_header_word(ws, s, 1, type) || type != candidate[0]) continue;
+                geometry::surface_header_reader header;
+                if (!geometry::surface_header_of(ws, s, header) || header.type_code() != candidate[0]) continue;
                 if (surface_parameters_match(ws, s, candidate)) {
                     kept = candidate;
                     return 0;

@@ -12,6 +12,8 @@
 #include <span>
 #include <string>
 
+#include "run/work_space/material_records.h"
+
 namespace hf::run {
 
 // destination(i) = source(i), i = 1 to n, first to last: safe when the
@@ -39,13 +41,7 @@ std::size_t keep_items_in_range(std::span<int32_t> list, int32_t lo, int32_t hi)
 // Sets every keyword of the list to 8 blanks.
 void blank_keyword_list(std::span<std::string> keywords);
 
-// Material tables: the integer table holds 10 words a material, the real
-// table 175 reals a material; word w of material m lies at w + 10 (m - 1),
-// respectively w + 175 (m - 1), counting from 1.
-constexpr int material_header_words = 10;
-constexpr int material_property_words = 175;
-constexpr int material_display_word = 5;  // of a material header: 1 shown
-
+// Material tables: the header and property records of run/work_space/material_records.h.
 enum class table_access : int { store = 0, fetch = 1 };
 enum class table_kind : int { integer = 0, real = 1 };
 

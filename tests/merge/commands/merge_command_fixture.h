@@ -17,7 +17,8 @@
 #include "merge/face_tables/face_tables.h"
 #include "merge/merge_context.h"
 #include "merge/merge_state.h"
-#include "part/surface_candidates/surface_curve_tables.h"
+#include "geometry/surfaces/surface_records.h"
+#include "geometry/curves_3d/curve_3d_records.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/list_readers.h"
 #include "run/run_context.h"
@@ -88,22 +89,22 @@ class merge_command_run {
 
     // Surface tables for n surfaces, all undefined.
     void set_surface_slots(int32_t n) {
-        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::surface_table, int64_t{part::surface_header_words} * n));
-        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::surface_parameters, int64_t{part::surface_parameter_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::surface_table, int64_t{geometry::surface_header_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::surface_parameters, int64_t{geometry::surface_parameter_words} * n));
     }
     int32_t& surface_word(int32_t s, int w) {
-        return slot_word(run::ws_slot::surface_table, part::surface_header_words, s, w);
+        return slot_word(run::ws_slot::surface_table, geometry::surface_header_words, s, w);
     }
     void set_surface_parameter(int32_t s, int w, float v) {
-        slot_word(run::ws_slot::surface_parameters, part::surface_parameter_words, s, w) = std::bit_cast<int32_t>(v);
+        slot_word(run::ws_slot::surface_parameters, geometry::surface_parameter_words, s, w) = std::bit_cast<int32_t>(v);
     }
 
     // 3D curve records for n curves, all undefined.
     void set_curve_slots(int32_t n) {
-        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::curve3d_records, int64_t{part::curve3d_record_words} * n));
+        ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::curve3d_records, int64_t{geometry::curve3d_record_words} * n));
     }
     int32_t& curve_word(int32_t c, int w) {
-        return slot_word(run::ws_slot::curve3d_records, part::curve3d_record_words, c, w);
+        return slot_word(run::ws_slot::curve3d_records, geometry::curve3d_record_words, c, w);
     }
 
  private:

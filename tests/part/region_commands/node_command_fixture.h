@@ -10,7 +10,8 @@
 
 #include "part/node_arrays/part_node_arrays.h"
 #include "part/region_commands/node_placement_commands.h"
-#include "part/surface_candidates/surface_curve_tables.h"
+#include "geometry/surfaces/surface_records.h"
+#include "geometry/curves_3d/curve_3d_records.h"
 #include "run/input/keyword_reader.h"
 #include "region_command_fixture.h"
 
@@ -93,14 +94,14 @@ protected:
     void SetUp() override {
         node_command_test::SetUp();
         tables = {5, 2};
-        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::curve3d_records, 2 * curve3d_record_words));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::curve3d_records, 2 * geometry::curve3d_record_words));
         ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::curve3d_points, 12));
         curve_word(1, 3) = 3;
         curve_word(1, 4) = 3;  // points after word 3 of slot 84
         for (int w = 4; w <= 12; ++w) {
             ws.array(run::ws_slot::curve3d_points)[static_cast<std::size_t>(w - 1)] = real_word(static_cast<float>(w));
         }
-        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 5 * surface_header_words));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 5 * geometry::surface_header_words));
         ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_index, 400));
         // Polygon surface: 2 polygons of 6 nodes, coordinates at q = 100.
         define_surface(1, 24, 0);
@@ -142,11 +143,11 @@ protected:
         define_surface(4, 1, -1);
     }
     int32_t& curve_word(int32_t n, int w) {
-        return ws.array(run::ws_slot::curve3d_records)[static_cast<std::size_t>(curve3d_record_words * (n - 1) + w - 1)];
+        return ws.array(run::ws_slot::curve3d_records)[static_cast<std::size_t>(geometry::curve3d_record_words * (n - 1) + w - 1)];
     }
     void define_surface(int32_t s, int32_t type, int32_t p) {
-        ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1))] = type;
-        ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1) + 2)] = p;
+        ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(geometry::surface_header_words * (s - 1))] = type;
+        ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(geometry::surface_header_words * (s - 1) + 2)] = p;
     }
     int32_t& element(int64_t e) { return ws.array(run::ws_slot::surface_index)[static_cast<std::size_t>(e - 1)]; }
     int32_t& data(int64_t p, int64_t w) { return element(p + w); }

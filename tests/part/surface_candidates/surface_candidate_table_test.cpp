@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../../run/input/command_text_fixture.h"
-#include "part/surface_candidates/surface_curve_tables.h"
+#include "geometry/surfaces/surface_records.h"
 
 namespace hf::part {
 namespace {
@@ -21,8 +21,8 @@ class SurfaceCandidates : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(ws.allocate(10'000));
-        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_parameters, 6 * surface_parameter_words));
-        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 6 * surface_header_words));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_parameters, 6 * geometry::surface_parameter_words));
+        ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 6 * geometry::surface_header_words));
         ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::composite_surface_members, 7));
         for (int32_t s = 1; s <= 3; ++s) define_plain(s, static_cast<float>(s));
         const int32_t members[] = {1, 2, 2, 1, 1, 2, 3};
@@ -32,27 +32,27 @@ protected:
         define_composite(6, 5, 3);
     }
     void set_parameter(int32_t s, int p, float v) {
-        ws.array(run::ws_slot::surface_parameters)[static_cast<std::size_t>(surface_parameter_words * (s - 1) + p - 1)] =
+        ws.array(run::ws_slot::surface_parameters)[static_cast<std::size_t>(geometry::surface_parameter_words * (s - 1) + p - 1)] =
             std::bit_cast<int32_t>(v);
     }
     void define_plain(int32_t s, float offset) {
-        ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1))] = 1;
-        for (int p = 1; p <= surface_parameter_words; ++p) set_parameter(s, p, offset + 0.25f * static_cast<float>(p));
+        ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(geometry::surface_header_words * (s - 1))] = 1;
+        for (int p = 1; p <= geometry::surface_parameter_words; ++p) set_parameter(s, p, offset + 0.25f * static_cast<float>(p));
     }
     void define_composite(int32_t s, float first, float count) {
-        ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1))] =
+        ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(geometry::surface_header_words * (s - 1))] =
             composite_surface_type;
-        for (int p = 1; p <= surface_parameter_words; ++p) set_parameter(s, p, 0.0f);
+        for (int p = 1; p <= geometry::surface_parameter_words; ++p) set_parameter(s, p, 0.0f);
         set_parameter(s, 5, first);
         set_parameter(s, 6, count);
     }
     // The description a region list 8 record carries for surface s.
     surface_description description(int32_t s) {
         surface_description d{};
-        d[0] = ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(surface_header_words * (s - 1))];
-        for (int p = 1; p <= surface_parameter_words; ++p) {
+        d[0] = ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(geometry::surface_header_words * (s - 1))];
+        for (int p = 1; p <= geometry::surface_parameter_words; ++p) {
             d[static_cast<std::size_t>(p)] =
-                ws.array(run::ws_slot::surface_parameters)[static_cast<std::size_t>(surface_parameter_words * (s - 1) + p - 1)];
+                ws.array(run::ws_slot::surface_parameters)[static_cast<std::size_t>(geometry::surface_parameter_words * (s - 1) + p - 1)];
         }
         return d;
     }
@@ -105,8 +105,8 @@ TEST_F(SurfaceCandidates, CompositesMergeWithTheirMembers) {
 }
 
 TEST_F(SurfaceCandidates, NinthSurfaceIsLeftOutWithOneWarning) {
-    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_parameters, 12 * surface_parameter_words));
-    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 12 * surface_header_words));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_parameters, 12 * geometry::surface_parameter_words));
+    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 12 * geometry::surface_header_words));
     for (int32_t s = 1; s <= 10; ++s) define_plain(s, 10.0f * static_cast<float>(s));
     for (int32_t s = 1; s <= 8; ++s) ASSERT_EQ(add(s), candidate_result::added);
     captured_output out;
