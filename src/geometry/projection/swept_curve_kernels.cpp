@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/services/polyline_services.h"
 
 namespace hf::geometry {
 namespace {
@@ -25,27 +26,6 @@ vec2 unit_or_same(vec2 v) {
 
 float curve_x(const curve_points& pts, int32_t i) { return pts.x(i); }
 float curve_y(const curve_points& pts, int32_t i) { return pts.y(i); }
-
-// The end point k (from 1) of the first nearest segment of non-zero length
-// to (u, w); 0 when no segment has a length.
-int32_t nearest_segment_end(float u, float w, const curve_points& pts) {
-  int32_t k = 0;
-  float best = 0;
-  for (int32_t i = 2; i <= pts.count(); ++i) {
-    const float au = pts.x(i - 1), aw = pts.y(i - 1);
-    const float eu = pts.x(i) - au, ew = pts.y(i) - aw;
-    const float len2 = eu * eu + ew * ew;
-    if (len2 == 0) continue;
-    const float lambda = std::clamp(((u - au) * eu + (w - aw) * ew) / len2, 0.0f, 1.0f);
-    const float du = u - (au + lambda * eu), dw = w - (aw + lambda * ew);
-    const float d2 = du * du + dw * dw;
-    if (k == 0 || d2 < best) {
-      best = d2;
-      k = i;
-    }
-  }
-  return k;
-}
 
 // Unit normal (radial, axial) of segment i of the curve mirrored by s.
 vec2 segment_normal(const curve_points& pts, int32_t i, float s) {
@@ -175,7 +155,8 @@ void project_to_extruded_curve(point3& p, std::span<const float, 9> f, const cur
   const float u = f[0] * p[0] + f[3] * p[1] + f[6] * p[2];
   const float v = f[1] * p[0] + f[4] * p[1] + f[7] * p[2];
   const float w = f[2] * p[0] + f[5] * p[1] + f[8] * p[2];
-  const int32_t k = nearest_segment_end(u, w, points);
+  const int32_t k = nearest_segment_end(
+      u, w, points.count(), [&](int32_t i) { return points.x(i); }, [&](int32_t i) { return points.y(i); });
   if (k == 0) return;
   const side_foot back = search_side(u, w, points, k, -1);
   const side_foot fore = search_side(u, w, points, k, +1);

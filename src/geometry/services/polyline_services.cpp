@@ -47,21 +47,9 @@ polyline_position nearest_point_on_polyline_2d(float& u, float& v, std::span<con
     u = points[0], v = points[1];
     return pos;
   }
-  int32_t k = 0;
-  float best = 0;
-  for (int32_t i = 2; i <= n; ++i) {
-    const float au = points[2 * i - 4], av = points[2 * i - 3];
-    const float eu = points[2 * i - 2] - au, ev = points[2 * i - 1] - av;
-    const float len2 = eu * eu + ev * ev;
-    if (len2 == 0) continue;
-    const float lambda = std::clamp(((u - au) * eu + (v - av) * ev) / len2, 0.0f, 1.0f);
-    const float du = u - (au + lambda * eu), dv = v - (av + lambda * ev);
-    const float d2 = du * du + dv * dv;
-    if (k == 0 || d2 < best) {
-      best = d2;
-      k = i;
-    }
-  }
+  const int32_t k = nearest_segment_end(
+      u, v, n, [&](int32_t i) { return points[static_cast<std::size_t>(2 * i - 2)]; },
+      [&](int32_t i) { return points[static_cast<std::size_t>(2 * i - 1)]; });
   if (k == 0) {
     // Every point coincides: no segment to project on.
     u = points[0], v = points[1];

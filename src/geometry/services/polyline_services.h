@@ -3,6 +3,7 @@
 // and the spreading of columns of an array to make room for new samples.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 
@@ -15,6 +16,29 @@ struct polyline_position {
   int32_t segment = 1;  // 1 to n - 1
   float fraction = 0;   // 0 to 1 along the segment
 };
+
+// The end point k (2 to n, from 1) of the first segment of non-zero length
+// nearest to (u, v) on the polyline of n points x(i), y(i) (i from 1); 0 when
+// no segment has a length. Callers with their own point storage share it.
+template <class X, class Y>
+int32_t nearest_segment_end(float u, float v, int32_t n, X x, Y y) {
+  int32_t k = 0;
+  float best = 0;
+  for (int32_t i = 2; i <= n; ++i) {
+    const float au = x(i - 1), av = y(i - 1);
+    const float eu = x(i) - au, ev = y(i) - av;
+    const float len2 = eu * eu + ev * ev;
+    if (len2 == 0) continue;
+    const float lambda = std::clamp(((u - au) * eu + (v - av) * ev) / len2, 0.0f, 1.0f);
+    const float du = u - (au + lambda * eu), dv = v - (av + lambda * ev);
+    const float d2 = du * du + dv * dv;
+    if (k == 0 || d2 < best) {
+      best = d2;
+      k = i;
+    }
+  }
+  return k;
+}
 
 // Moves (u, v) to its nearest point on the open polyline of n = points / 2
 // points (pairs u, v) and tells where it landed. n < 1 changes nothing; one
