@@ -208,6 +208,11 @@ void run_driver(command_context& cc, std::string_view command_file) {
     run_control_phase(cc, rc.pending_keyword, leave);
     if (leave == 1 || rc.io.run_ended) return;
 
+    // The node arrays of the last part are empty now: their storage goes back
+    // so that the merge arrays take the memory the part phase already used.
+    for (const run::ws_slot s : run::part_node_slots) rc.ws.release_ws_array_capacity(s);
+    rc.ws.release_ws_array_capacity(run::ws_slot::node_value_pairs);
+
     // Size the arrays of the merge phase.
     const run::mesh_counts& n = rc.counts;
     const int64_t nodes = n.node_count;

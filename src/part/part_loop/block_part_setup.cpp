@@ -160,19 +160,15 @@ int refresh_global_node_table(run::run_context& rc) {
             std::copy_backward(table.begin() + array * m, table.begin() + array * m + m, table.begin() + array * n + m);
         }
     }
-    const std::size_t fresh = static_cast<std::size_t>(n - m);
-    std::vector<float> x(fresh), y(fresh), z(fresh);
-    std::vector<int32_t> tags(fresh);
+    // The new points go straight into their places in arrays 1, 2, 3 and 5.
+    const auto fresh = static_cast<std::size_t>(n - m);
+    const auto first = static_cast<std::size_t>(m);
+    const auto stride = static_cast<std::size_t>(n);
     int32_t count = 0;
-    const int status = run::read_point_records(rc, x, y, z, tags, s + 1, count);
+    const int status = run::read_point_record_words(
+        rc, table.subspan(first, fresh), table.subspan(stride + first, fresh),
+        table.subspan(2 * stride + first, fresh), table.subspan(4 * stride + first, fresh), s + 1, count);
     if (status != 0 && status != run::point_output_too_short) return status;
-    for (int32_t i = 0; i < count; ++i) {
-        const std::size_t at = static_cast<std::size_t>(m + i);
-        table[at] = std::bit_cast<int32_t>(x[static_cast<std::size_t>(i)]);
-        table[static_cast<std::size_t>(n) + at] = std::bit_cast<int32_t>(y[static_cast<std::size_t>(i)]);
-        table[static_cast<std::size_t>(2 * n) + at] = std::bit_cast<int32_t>(z[static_cast<std::size_t>(i)]);
-        table[static_cast<std::size_t>(4 * n) + at] = tags[static_cast<std::size_t>(i)];
-    }
     rc.state.set_state_word(run::state_word::node_count, static_cast<int32_t>(n));
     rc.state.set_state_word(run::state_word::last_point_record, rc.points.point_record_number);
     return 0;
@@ -191,6 +187,12 @@ void apply_merge_node_positions(run::run_context& rc) {
             table[static_cast<std::size_t>(d * n + node - 1)] = moved[r + 4 + static_cast<std::size_t>(d)];
         }
     }
+}
+
+int update_global_node_table(run::run_context& rc) {
+    if (const int status = refresh_global_node_table(rc); status != 0) return status;
+    apply_merge_node_positions(rc);
+    return 0;
 }
 
 part_loop_result set_up_block_part(part_loop_context& ctx, const std::string& keyword) {
@@ -242,10 +244,6 @@ part_loop_result set_up_block_part(part_loop_context& ctx, const std::string& ke
         // A part too large for the memory is refused before anything is allocated.
         if (!rc.ws.check_memory_ceiling(estimate_block_part_words(rc.ws, st, first_entry))) return failed();
         if (!size_block_part_arrays(rc, st, first_entry)) return failed();
-        if (first_entry) {
-            if (refresh_global_node_table(rc) != 0) return failed();
-            apply_merge_node_positions(rc);
-        }
         first_entry = false;
         const part_loop_result result = run_3d_part_loop(ctx);
         const int d = static_cast<int>(result) - static_cast<int>(part_loop_result::i_count_changed);

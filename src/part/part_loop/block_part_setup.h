@@ -37,6 +37,13 @@ void compute_part_sizes(const part_index_space& space, part_size_words& sizes);
 // global node table. Records naming no node of the table are skipped.
 void apply_merge_node_positions(run::run_context& rc);
 
+// Brings the global node table up to the nodes written so far: the refresh,
+// then the merge's moved positions. The part phase reads the table only for an
+// earlier part whose extent is unset, so parts do not refresh it as they start:
+// re-laying its five arrays for every new part would make adding parts
+// quadratic. Non-zero: a point-file error (reported).
+[[nodiscard]] int update_global_node_table(run::run_context& rc);
+
 // The set-up and part phase of a block or cylinder part whose keyword was
 // just read. part_ended and run_ended as the loop gives them; aborted when
 // the lists were refused, the loop was aborted or the work space ran out

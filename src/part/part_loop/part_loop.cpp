@@ -41,6 +41,7 @@ void fill_earlier_part_extents(run::run_context& rc, int32_t part, earlier_part_
     const std::span<const int32_t> nodes = std::as_const(ws).array(run::ws_slot::global_nodes);
     if (static_cast<int64_t>(nodes.size()) < 3 * n) return;
     bool all_set = true;
+    bool table_current = false;
     for (int32_t q = std::max(scans.extents_set_below, 1); q < part; ++q) {
         const std::size_t e = static_cast<std::size_t>(run::part_value_words) * static_cast<std::size_t>(q - 1);
         const std::size_t t = static_cast<std::size_t>(run::part_range_words) * static_cast<std::size_t>(q - 1);
@@ -53,6 +54,12 @@ void fill_earlier_part_extents(run::run_context& rc, int32_t part, earlier_part_
         if (real(3) >= real(0)) {  // set already
             note_set();
             continue;
+        }
+        // The first part whose extent must come from its nodes brings the
+        // table up to date; a point-file error (reported) leaves it unset.
+        if (!table_current) {
+            if (update_global_node_table(rc) != 0) return;
+            table_current = true;
         }
         std::array<float, 6> box{run::huge_real, run::huge_real, run::huge_real,
                                  -run::huge_real, -run::huge_real, -run::huge_real};

@@ -7,7 +7,8 @@ namespace hf::platform::display {
 
 raster::raster(int width, int height, std::uint32_t fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)) {
-  pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill);
+  const std::size_t count = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+  pixels_ = fill == 0 ? pixel_store(count) : pixel_store(count, fill);
 }
 
 std::uint32_t raster::pixel(int x, int y) const {
@@ -24,8 +25,8 @@ void raster::resize(int width, int height, std::uint32_t fill) {
   width = std::max(width, 0);
   height = std::max(height, 0);
   if (width == width_ && height == height_) return;
-  std::vector<std::uint32_t> next(
-      static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  pixel_store next = fill == 0 ? pixel_store(count) : pixel_store(count, fill);
   const int keep_w = std::min(width, width_), keep_h = std::min(height, height_);
   for (int y = 0; y < keep_h; ++y) {
     std::copy_n(row(y), keep_w, next.data() + static_cast<std::size_t>(y) * width);

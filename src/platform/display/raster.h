@@ -4,10 +4,39 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hf::platform::display {
+
+// Pixel storage taken from calloc: a fresh store of black pixels is left to
+// the system's zero pages, so a window that is never drawn (every headless
+// window of a batch run) costs address space but no memory. Value
+// construction writes nothing: the store is only ever value-constructed on a
+// fresh allocation (raster never grows a store in place).
+template <class T>
+struct zeroed_pixel_allocator {
+  using value_type = T;
+  zeroed_pixel_allocator() = default;
+  template <class U>
+  zeroed_pixel_allocator(const zeroed_pixel_allocator<U>&) {}
+  T* allocate(std::size_t n) {
+    if (void* p = std::calloc(n == 0 ? 1 : n, sizeof(T))) return static_cast<T*>(p);
+    throw std::bad_alloc();
+  }
+  void deallocate(T* p, std::size_t) { std::free(p); }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    if constexpr (sizeof...(Args) != 0) ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <class U>
+  bool operator==(const zeroed_pixel_allocator<U>&) const { return true; }
+};
+
+using pixel_store = std::vector<std::uint32_t, zeroed_pixel_allocator<std::uint32_t>>;
 
 class raster {
  public:
@@ -25,7 +54,7 @@ class raster {
   // New size; pixels keep their place from the top-left corner, new ones get fill.
   void resize(int width, int height, std::uint32_t fill = 0);
 
-  const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+  const pixel_store& pixels() const { return pixels_; }
   std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   const std::uint32_t* row(int y) const {
     return pixels_.data() + static_cast<std::size_t>(y) * width_;
@@ -37,7 +66,7 @@ class raster {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint32_t> pixels_;
+  pixel_store pixels_;
 };
 
 bool operator==(const raster& a, const raster& b);

@@ -210,20 +210,38 @@ int flush_point_buffer(run_context& rc) {
 
 void reset_point_buffer(point_buffer& buffer) { buffer.point_count = 0; }
 
-int read_point_records(run_context& rc, std::span<float> x, std::span<float> y, std::span<float> z,
-                       std::span<int32_t> tags, int32_t first_record, int32_t& count) {
+namespace {
+
+// Stores the valid points of records first_record on, each coordinate as T
+// (float, or the record's own 32-bit word).
+template <class T>
+int read_points_as(run_context& rc, std::span<T> x, std::span<T> y, std::span<T> z,
+                   std::span<int32_t> tags, int32_t first_record, int32_t& count) {
   count = 0;
   const std::size_t room = std::min({x.size(), y.size(), z.size(), tags.size()});
   return read_records(rc, first_record, [&](std::span<const int32_t, words_per_buffered_point> e) {
     const auto k = static_cast<std::size_t>(count);
     if (k >= room) return false;
-    x[k] = std::bit_cast<float>(e[0]);
-    y[k] = std::bit_cast<float>(e[1]);
-    z[k] = std::bit_cast<float>(e[2]);
+    x[k] = std::bit_cast<T>(e[0]);
+    y[k] = std::bit_cast<T>(e[1]);
+    z[k] = std::bit_cast<T>(e[2]);
     tags[k] = e[3];
     ++count;
     return true;
   });
+}
+
+}  // namespace
+
+int read_point_records(run_context& rc, std::span<float> x, std::span<float> y, std::span<float> z,
+                       std::span<int32_t> tags, int32_t first_record, int32_t& count) {
+  return read_points_as(rc, x, y, z, tags, first_record, count);
+}
+
+int read_point_record_words(run_context& rc, std::span<int32_t> x, std::span<int32_t> y,
+                            std::span<int32_t> z, std::span<int32_t> tags, int32_t first_record,
+                            int32_t& count) {
+  return read_points_as(rc, x, y, z, tags, first_record, count);
 }
 
 int read_point_tags(run_context& rc, std::span<int32_t> tags, int32_t first_record, int32_t& count) {

@@ -81,6 +81,11 @@ void reset_point_buffer(point_buffer& buffer);
 [[nodiscard]] int read_point_records(run_context& rc, std::span<float> x, std::span<float> y,
                                      std::span<float> z, std::span<int32_t> tags,
                                      int32_t first_record, int32_t& count);
+// The same, each coordinate kept as the 32-bit word the record holds (so a
+// node table of words takes them in place, with no staging copy).
+[[nodiscard]] int read_point_record_words(run_context& rc, std::span<int32_t> x, std::span<int32_t> y,
+                                          std::span<int32_t> z, std::span<int32_t> tags,
+                                          int32_t first_record, int32_t& count);
 [[nodiscard]] int read_point_tags(run_context& rc, std::span<int32_t> tags, int32_t first_record,
                                   int32_t& count);
 

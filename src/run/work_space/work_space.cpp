@@ -400,6 +400,32 @@ bool work_space::change_ws_array_length(ws_slot s, int64_t difference) {
   return true;
 }
 
+void work_space::release_ws_array_capacity(ws_slot s) {
+  if (!is_slot(s) || !has_storage(s)) return;
+  const std::size_t slot = index(s);
+  constexpr int64_t kept = 2;
+  const int64_t capacity = ws_array_capacities_[slot];
+  if (ws_array_lengths_[slot] != 0 || ws_array_excess_[slot] != 0 || capacity <= kept) return;
+  const int32_t offset = ws_array_offsets_[slot];
+  const int64_t freed = capacity - kept;
+  const int64_t above = offset + capacity;  // first word behind the slot
+  const int64_t count = used_end_ - above + 1;
+  if (count > 0) {
+    const std::span<int32_t> from = word_range(above, count);
+    std::copy(from.begin(), from.end(), word_range(offset + kept, count).begin());
+  }
+  for (int i = 0; i < layout_count_; ++i) {
+    const std::size_t other = index(layout_[static_cast<std::size_t>(i)]);
+    if (ws_array_offsets_[other] > offset) {
+      ws_array_offsets_[other] = static_cast<int32_t>(ws_array_offsets_[other] - freed);
+    }
+  }
+  ws_array_capacities_[slot] = static_cast<int32_t>(kept);
+  // The words left above the new used end are stale: written_end_ already
+  // covers them, so growth clears them before handing them out.
+  used_end_ -= freed;
+}
+
 bool work_space::check_work_space_claim(int64_t new_used_end) {
   // Every array so far lies at or below the used end; the words this call
   // adds are fresh unless an earlier layout (or run) reached them.

@@ -112,6 +112,11 @@ class work_space {
   // shrink never gives capacity back; the length stops at 0.
   [[nodiscard]] bool resize_ws_array(ws_slot s, int64_t length);
   [[nodiscard]] bool change_ws_array_length(ws_slot s, int64_t difference);
+  // Gives the storage of an empty array back but two words: the arrays above
+  // move down over it, so that later growth reuses words already in memory.
+  // For arrays of one phase that the next phase does not need. A slot that
+  // holds words or has a request pending is left as it is.
+  void release_ws_array_capacity(ws_slot s);
 
   // Records `new_used_end` as the used end, first claiming (and clearing) up
   // to ws_claim_step_words words beyond it when it reaches the claimed mark.

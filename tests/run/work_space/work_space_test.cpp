@@ -246,6 +246,39 @@ TEST_F(WorkSpaceTest, ShrinkStopsAtZeroAndKeepsCapacity) {
   EXPECT_EQ(ws.ws_used_end(), 10);
 }
 
+TEST_F(WorkSpaceTest, ReleasedCapacityLetsTheArraysAboveMoveDown) {
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{3}, 6));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{1}, 100));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{8}, 10));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{9}, 4));
+  fill(3, 100);
+  fill(8, 800);
+  fill(9, 900);
+  // Held words or a pending request keep the storage.
+  ws.release_ws_array_capacity(ws_slot{1});
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{8}, 0));
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{9}, 40));
+  ws.release_ws_array_capacity(ws_slot{9});
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{1}), 100);
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{9}), 4);
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{9}, 4));
+
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{1}, 0));
+  ws.release_ws_array_capacity(ws_slot{1});
+  EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{1}), 2);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot{8}), 9);
+  EXPECT_EQ(ws.get_ws_array_offset(ws_slot{9}), 19);
+  EXPECT_EQ(ws.ws_used_end(), 22);
+  expect_filled(3, 100, 6);
+  expect_filled(9, 900, 4);
+  // Growth over the words the move left behind hands them out cleared.
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{9}, 30));
+  expect_filled(9, 900, 4);
+  for (std::size_t i = 4; i < 30; ++i) EXPECT_EQ(ws.array(ws_slot{9})[i], 0) << i;
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{1}, 2));
+  EXPECT_EQ(ws.ws_layout().size(), 4u);
+}
+
 TEST_F(WorkSpaceTest, NewSlotsGoBeforeTheNodeSetArrays) {
   ASSERT_TRUE(ws.resize_ws_array(ws_slot{10}, 3));
   fill(10, 1000);
