@@ -25,6 +25,7 @@
 #include "part/interpolation/quadratic_nodes.h"
 #include "part/node_arrays/live_tests.h"
 #include "part/node_arrays/region_containment.h"
+#include "part/projection/edge_surface_placement.h"
 #include "part/spacing/distribution_functions.h"
 #include "part/spacing/edge_distribution.h"
 #include "part/spacing/spaced_line_marks.h"
@@ -261,6 +262,7 @@ void part_end::run_interpolation_iteration() {
         }
         if (full_run) interpolate_block_mesh(block, nodes_, block_pass::edges, weights, ratio_arrays());
         interpolate_faces_and_blocks(block, nodes_, weights);
+        place_edges_on_surfaces(pass_, ratio_tables_);
         interpolate_lin_regions(lin, nodes_, 2, weights, ratio_arrays(), h);
         if (iteration == 2) {
             (void)mark_region_interior_nodes(lists(), nodes_.status, ni_, nj_, nk_, region_list::linear_interpolation, 2);
