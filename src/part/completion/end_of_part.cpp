@@ -230,11 +230,13 @@ void part_end::run_interpolation_iteration() {
     weights_.assign(3 * m, 0.0F);
     const std::span<float> w(weights_);
     const lin_weight_vectors weights{.wi = w.subspan(0, m), .wj = w.subspan(m, m), .wk = w.subspan(2 * m, m)};
+    const lin_follow_up_projections surface_follow_up = lin_projections_of(pass_);
     const lin_pass_context lin{.regions = lists(),
                                .io = rc_.io,
                                .attributes = attributes_,
                                .element_order = order,
-                               .projections = services_.lin_projections};
+                               .projections = services_.lin_projections != nullptr ? services_.lin_projections
+                                                                                   : &surface_follow_up};
     const block_mesh_context block{
         .regions = lists(), .element_order = order, .thread_count = resolve_thread_count(rc_.thread_count)};
     const region_bound_block whole{1, 1, 1, ni_, nj_, nk_};
