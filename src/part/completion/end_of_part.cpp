@@ -26,6 +26,7 @@
 #include "part/node_arrays/live_tests.h"
 #include "part/node_arrays/region_containment.h"
 #include "part/projection/edge_surface_placement.h"
+#include "part/projection/ssf_face_surfaces.h"
 #include "part/spacing/distribution_functions.h"
 #include "part/spacing/edge_distribution.h"
 #include "part/spacing/spaced_line_marks.h"
@@ -170,6 +171,13 @@ element_writer_services part_end::make_writer_services() {
                                  int32_t code) { write_epb_records(pass_, numbers, box, material, code); };
     s.write_face_load_records = [this](const region_bound_block& box, const transition_face_flags& flags) {
         write_face_load_records(pass_, box, flags, pramp_flag_);
+    };
+    s.find_ssf_surface_number = [this](const region_bound_block& box) { return find_ssf_surface_number(lists(), box); };
+    s.intersect_line_with_paired_surfaces = [this](const std::array<float, 3>& point,
+                                                   const std::array<float, 3>& direction, int32_t surface,
+                                                   float length_scale) {
+        return geometry::intersect_line_with_paired_surfaces({rc_.ws, rc_.io}, point, direction, surface,
+                                                             length_scale);
     };
     s.collect_boundary_face_nodes = [this](const region_bound_block& box) {
         int32_t added = 0;

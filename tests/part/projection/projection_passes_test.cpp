@@ -9,6 +9,7 @@
 #include "../completion/part_end_fixture.h"
 #include "part/projection/corner_intersection_pass.h"
 #include "part/projection/projection_pass.h"
+#include "part/projection/ssf_face_surfaces.h"
 
 namespace hf::part {
 namespace {
@@ -123,6 +124,27 @@ TEST(RegionPasses, BoxSelectsRecordsAndScopeZeroSkipsEdges) {
     // A linear part has no mid-side nodes for the face pass.
     project_face_regions(*p.ctx, {1, 1, 1, 5, 3, 3}, found);
     EXPECT_EQ(found, 0);
+}
+
+TEST(SsfFaceSurface, FirstHoldingRecordOfAnInterpolatedKindWins) {
+    projection_part p;
+    part_index_space& space = p.part.st().space;
+    const auto add_tag = [&](region_bound_block region, int32_t kind, float number) {
+        std::fill(space.current_region.begin(), space.current_region.end(), 0);
+        std::copy(region.begin(), region.end(), space.current_region.begin());
+        space.current_region[6] = kind;
+        space.current_region[10] = std::bit_cast<int32_t>(number);
+        ASSERT_EQ(append_region_record(p.part.lists(), region_list::surface_face_tags, 29), region_list_status::ok);
+    };
+    add_tag({1, 1, 2, 2, 2, 2}, 9, 5.0f);   // not an interpolated surface: never taken
+    add_tag({1, 1, 2, 2, 2, 2}, 21, 3.0f);
+    add_tag({1, 1, 1, 2, 2, 1}, 61, 4.0f);
+    space.current_region[0] = 77;
+    EXPECT_EQ(find_ssf_surface_number(p.part.lists(), {1, 1, 3, 5, 3, 3}), 3);
+    EXPECT_EQ(find_ssf_surface_number(p.part.lists(), {2, 2, 3, 4, 2, 3}), 3);
+    EXPECT_EQ(find_ssf_surface_number(p.part.lists(), {1, 1, 1, 5, 3, 1}), 4);
+    EXPECT_EQ(find_ssf_surface_number(p.part.lists(), {1, 1, 1, 5, 3, 2}), 0);  // partly outside every record
+    EXPECT_EQ(space.current_region[0], 77);
 }
 
 }  // namespace
