@@ -12,15 +12,16 @@
 //   end_of_part_services   the end of every copy (completion/block_copy.cpp) passes
 //                          none: block comments go to the run's saved comments,
 //                          element counters last one call, no density function is
-//                          defined, no node is projected onto a surface
-//                          (surfaces, lin_projections)
+//                          defined, the spaced lines of the edge distribution
+//                          are not projected onto surfaces (surfaces); the end
+//                          of the part projects after a lin region itself
 //   element_writer_services the end of a part fills write_vhg_records,
-//                          write_epb_records, write_face_load_records and
-//                          collect_boundary_face_nodes itself; unset:
-//                          remap_material_by_volume, find_ssf_surface_number,
-//                          orient_face_by_point, edge_vectors_of_element,
-//                          intersect_line_with_paired_surfaces (the shell elements
-//                          keep their material, orientation and thickness)
+//                          write_epb_records, write_face_load_records,
+//                          collect_boundary_face_nodes, find_ssf_surface_number
+//                          and intersect_line_with_paired_surfaces itself; unset:
+//                          remap_material_by_volume, orient_face_by_point,
+//                          edge_vectors_of_element (the shell elements keep their
+//                          material, orientation and thickness)
 //   history_listing_hooks  the history listing passes none: no region is
 //                          highlighted and the display block is left alone
 #include "commands/part_hooks.h"
