@@ -6,20 +6,22 @@
 //   common_commands        the second common set
 //   expressions            the run's expression services (node expressions)
 //   find_or_add_node_set   the merge phase's node set store ("nset")
+//   surface_commands       the surface readers of sf, sfi, ssf, ssfi and ms
 //
 // Unset; the part library takes its defaults:
 //   end_of_part_services   the end of every copy (completion/block_copy.cpp) passes
 //                          none: block comments go to the run's saved comments,
 //                          element counters last one call, no density function is
-//                          defined, no node is projected onto a surface
-//                          (surfaces, lin_projections)
+//                          defined, the spaced lines of the edge distribution
+//                          are not projected onto surfaces (surfaces); the end
+//                          of the part projects after a lin region itself
 //   element_writer_services the end of a part fills write_vhg_records,
-//                          write_epb_records, write_face_load_records and
-//                          collect_boundary_face_nodes itself; unset:
-//                          remap_material_by_volume, find_ssf_surface_number,
-//                          orient_face_by_point, edge_vectors_of_element,
-//                          intersect_line_with_paired_surfaces (the shell elements
-//                          keep their material, orientation and thickness)
+//                          write_epb_records, write_face_load_records,
+//                          collect_boundary_face_nodes, find_ssf_surface_number
+//                          and intersect_line_with_paired_surfaces itself; unset:
+//                          remap_material_by_volume, orient_face_by_point,
+//                          edge_vectors_of_element (the shell elements keep their
+//                          material, orientation and thickness)
 //   history_listing_hooks  the history listing passes none: no region is
 //                          highlighted and the display block is left alone
 #include "commands/part_hooks.h"
@@ -28,9 +30,44 @@
 
 #include "commands/common_commands.h"
 #include "commands/solver_routing.h"
+#include "geometry/surfaces/surface_definition.h"
 #include "merge/node_sets/node_set_store.h"
 
 namespace hf::commands {
+namespace {
+
+// The readers run with define flag 0: they fill the record and define no
+// surface.
+part::surface_command_services surface_command_services_of(command_context& cc) {
+  part::surface_command_services s;
+  s.read_inline_surface = [&cc](geometry::surface_reader reader, int32_t kind, const std::string& keyword,
+                                geometry::current_surface_record& current) {
+    run::run_context& rc = cc.run;
+    geometry::surface_reader_context ctx{rc.io,
+                                         rc.ws,
+                                         rc.counts.max_surface_grid_points,
+                                         cc.curves_2d,
+                                         cc.expressions,
+                                         cc.surface_definitions.services,
+                                         rc.constants.degrees_to_radians > 0 ? rc.constants.degrees_to_radians
+                                                                             : 0.0174532924f};
+    ctx.current = current;
+    geometry::surface_reader_call call;
+    call.keyword = keyword;
+    call.kind = kind;
+    call.mode = 0;
+    call.surface_count = cc.surface_definitions.surface_count;
+    reader(ctx, call);
+    if (call.status == geometry::reader_status::complete) current = ctx.current;
+    return call.status;
+  };
+  s.select_surface = [&cc](int32_t& n, geometry::current_surface_record& current) {
+    return geometry::select_surface_for_projection(cc.run.io, cc.run.ws, cc.surface_definitions, n, current);
+  };
+  return s;
+}
+
+}  // namespace
 
 part::part_loop_context make_part_loop_context(command_context& cc) {
   return part::part_loop_context{
@@ -46,6 +83,7 @@ part::part_loop_context make_part_loop_context(command_context& cc) {
       },
       .expressions = &cc.expressions,
       .find_or_add_node_set = &merge::find_or_add_node_set,
+      .surface_commands = surface_command_services_of(cc),
   };
 }
 

@@ -25,6 +25,8 @@
 #include "part/interpolation/quadratic_nodes.h"
 #include "part/node_arrays/live_tests.h"
 #include "part/node_arrays/region_containment.h"
+#include "part/projection/edge_surface_placement.h"
+#include "part/projection/ssf_face_surfaces.h"
 #include "part/spacing/distribution_functions.h"
 #include "part/spacing/edge_distribution.h"
 #include "part/spacing/spaced_line_marks.h"
@@ -170,6 +172,13 @@ element_writer_services part_end::make_writer_services() {
     s.write_face_load_records = [this](const region_bound_block& box, const transition_face_flags& flags) {
         write_face_load_records(pass_, box, flags, pramp_flag_);
     };
+    s.find_ssf_surface_number = [this](const region_bound_block& box) { return find_ssf_surface_number(lists(), box); };
+    s.intersect_line_with_paired_surfaces = [this](const std::array<float, 3>& point,
+                                                   const std::array<float, 3>& direction, int32_t surface,
+                                                   float length_scale) {
+        return geometry::intersect_line_with_paired_surfaces({rc_.ws, rc_.io}, point, direction, surface,
+                                                             length_scale);
+    };
     s.collect_boundary_face_nodes = [this](const region_bound_block& box) {
         int32_t added = 0;
         (void)collect_boundary_face_nodes(rc_.ws, nodes_, box[0], box[1], box[2], box[3], box[4], box[5], added);
@@ -229,11 +238,13 @@ void part_end::run_interpolation_iteration() {
     weights_.assign(3 * m, 0.0F);
     const std::span<float> w(weights_);
     const lin_weight_vectors weights{.wi = w.subspan(0, m), .wj = w.subspan(m, m), .wk = w.subspan(2 * m, m)};
+    const lin_follow_up_projections surface_follow_up = lin_projections_of(pass_);
     const lin_pass_context lin{.regions = lists(),
                                .io = rc_.io,
                                .attributes = attributes_,
                                .element_order = order,
-                               .projections = services_.lin_projections};
+                               .projections = services_.lin_projections != nullptr ? services_.lin_projections
+                                                                                   : &surface_follow_up};
     const block_mesh_context block{
         .regions = lists(), .element_order = order, .thread_count = resolve_thread_count(rc_.thread_count)};
     const region_bound_block whole{1, 1, 1, ni_, nj_, nk_};
@@ -261,6 +272,7 @@ void part_end::run_interpolation_iteration() {
         }
         if (full_run) interpolate_block_mesh(block, nodes_, block_pass::edges, weights, ratio_arrays());
         interpolate_faces_and_blocks(block, nodes_, weights);
+        place_edges_on_surfaces(pass_, ratio_tables_);
         interpolate_lin_regions(lin, nodes_, 2, weights, ratio_arrays(), h);
         if (iteration == 2) {
             (void)mark_region_interior_nodes(lists(), nodes_.status, ni_, nj_, nk_, region_list::linear_interpolation, 2);

@@ -49,6 +49,7 @@ enum class region_list : int {
     normal_orientations = 15,     // n
     face_conditions = 16,         // pr, si, fl and the other face conditions
     coordinate_expressions = 18,  // x=, y=, z=, t1=, t2=, t3=, pramp=
+    surface_face_tags = 19,       // ssf, ssfi
     element_orientations = 21,    // or
     spacing_functions = 22,       // drs, nds
     material_volumes = 23,        // mtv

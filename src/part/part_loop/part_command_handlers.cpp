@@ -13,6 +13,7 @@
 #include "part/region_commands/node_placement_commands.h"
 #include "part/region_commands/node_spacing_commands.h"
 #include "part/region_commands/region_deletion.h"
+#include "part/region_commands/surface_projection_commands.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
 #include "run/settings/picture_options.h"
@@ -232,6 +233,20 @@ answer seqfl_command(part_loop_context& ctx, const std::string& keyword, int32_t
     face_condition_context fc{ctx.rc, lists_of(ctx), st.services.orientation_point, st.material_services,
                               st.face_conditions};
     return changed_on_success(ctx, seqfl(fc, keyword, form));
+}
+
+// ------------------------------------------------------ surface projection commands
+
+answer sf_command(part_loop_context& ctx, const std::string&, int32_t form) {
+    return changed_on_success(ctx, parse_sf_command(lists_of(ctx), ctx.rc.io, ctx.surface_commands, form));
+}
+
+answer ssf_command(part_loop_context& ctx, const std::string&, int32_t form) {
+    return changed_on_success(ctx, parse_ssf_command(lists_of(ctx), ctx.rc.io, ctx.surface_commands, form));
+}
+
+answer ms_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_ms_command(lists_of(ctx), ctx.rc.io, ctx.surface_commands));
 }
 
 // ------------------------------------------------------ inline commands

@@ -53,6 +53,11 @@ handler mtv_command;
 handler seqmt_command;
 handler seqfl_command;
 
+// Surface projection commands.
+handler sf_command;
+handler ssf_command;
+handler ms_command;
+
 // The commands the loop carries out itself.
 handler part_desk_calculator;
 handler part_parameter_loop;

@@ -18,6 +18,7 @@
 #include "part/region_commands/face_condition_commands.h"
 #include "part/region_commands/material_commands.h"
 #include "part/region_commands/node_set_commands.h"
+#include "part/region_commands/surface_projection_commands.h"
 #include "part/replication/replication_stack.h"
 #include "run/input/keyword_rows.h"
 #include "run/run_context.h"
@@ -144,6 +145,9 @@ struct part_loop_context {
     expr::expression_state* expressions = nullptr;
     // The node set store of the run (nset names its set); unset: nset is refused.
     find_or_add_node_set_fn find_or_add_node_set = nullptr;
+    // The surface readers of sf, sfi, ssf, ssfi and ms; unset: their surface
+    // reads end as abandoned reads.
+    surface_command_services surface_commands{};
 };
 
 // The prompt of the part kind: " cylinder>", " sphere>" or " block>".

@@ -12,9 +12,10 @@
 namespace hf::part {
 namespace {
 
-// Parameters 5 and 6 of a composite: words 6 and 7 of its description.
-constexpr std::size_t first_member_word = 5;
-constexpr std::size_t member_count_word = 6;
+// Parameters 4 and 5 of a composite (words 5 and 6 of its description): the
+// slot words before its members, and their count.
+constexpr std::size_t first_member_word = geometry::composite_word::first_member;
+constexpr std::size_t member_count_word = geometry::composite_word::member_count;
 // Parameters compared between a surface and a member: 1 to 19.
 constexpr int compared_parameters = 19;
 
@@ -31,7 +32,7 @@ struct member_list {
 
 member_list members_of(const run::work_space& ws, const surface_description& d) {
     member_list list;
-    list.first = whole_number_of(real_of(d[first_member_word]));
+    list.first = int64_t{whole_number_of(real_of(d[first_member_word]))} + 1;
     list.count = whole_number_of(real_of(d[member_count_word]));
     const int64_t length = ws.get_ws_array_length(run::ws_slot::composite_surface_members);
     const int64_t readable = list.first >= 1 ? length - list.first + 1 : 0;

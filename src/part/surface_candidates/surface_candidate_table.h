@@ -9,9 +9,9 @@
 //    1    surface type code (integer); 10 a composite surface (sds)
 //   2-21  parameters 1-20 (32-bit reals; 1-3 the reference point)
 //
-// A composite keeps its members as surface numbers in ws_slot::composite_surface_members: parameter 5
-// (plus 0.5, truncated) is the word of its first member, parameter 6 the
-// number of members.
+// A composite keeps its members as surface numbers in ws_slot::composite_surface_members: parameter 4
+// (plus 0.5, truncated) is the number of slot words before its first member,
+// parameter 5 the number of members.
 #pragma once
 
 #include <array>

@@ -43,8 +43,8 @@ protected:
         ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(geometry::surface_header_words * (s - 1))] =
             composite_surface_type;
         for (int p = 1; p <= geometry::surface_parameter_words; ++p) set_parameter(s, p, 0.0f);
-        set_parameter(s, 5, first);
-        set_parameter(s, 6, count);
+        set_parameter(s, 4, first - 1.0f);  // the slot words before the members
+        set_parameter(s, 5, count);
     }
     // The description a region list 8 record carries for surface s.
     surface_description description(int32_t s) {
@@ -125,17 +125,17 @@ TEST_F(SurfaceCandidates, NinthSurfaceIsLeftOutWithOneWarning) {
 
 TEST_F(SurfaceCandidates, MembersOutsideTheTablesMatchNothing) {
     // Composite 4 now lists 3 members from word 6: words 6, 7 and the missing 8.
-    set_parameter(4, 5, 6.0f);
-    set_parameter(4, 6, 3.0f);
+    set_parameter(4, 4, 5.0f);
+    set_parameter(4, 5, 3.0f);
     EXPECT_EQ(add(4), candidate_result::added);
     EXPECT_EQ(add(2), candidate_result::merged);  // word 6 holds 2
     table.clear();
     ws.array(run::ws_slot::composite_surface_members)[6] = 99;  // a surface beyond slots 12 and 13
-    set_parameter(4, 5, 7.0f);
-    set_parameter(4, 6, 1.0f);
+    set_parameter(4, 4, 6.0f);
+    set_parameter(4, 5, 1.0f);
     EXPECT_EQ(add(4), candidate_result::added);
     EXPECT_EQ(add(1), candidate_result::added);
-    set_parameter(4, 5, -4.0f);  // no word of slot 78: an empty list
+    set_parameter(4, 4, -5.0f);  // no word of slot 78: an empty list
     table.clear();
     EXPECT_EQ(add(4), candidate_result::added);
     EXPECT_EQ(add(1), candidate_result::added);
