@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "geometry/projection/facet_projection.h"
 #include "geometry/projection/swept_curve_kernels.h"
 #include "run/text/number_text.h"
 
@@ -12,6 +13,9 @@ namespace hf::geometry {
 namespace {
 
 constexpr int curve2d_record_words = 5;
+// The facet kernel adds every patch it meets: the limit only sets where its
+// candidate set switches to hashed membership tests.
+constexpr int32_t default_polygon_list_limit = 30;
 
 point3 vector_at(const surface_parameter_block& q, int word) {
   const auto i = static_cast<std::size_t>(word - 1);
@@ -145,6 +149,12 @@ int32_t project_single(const projection_context& ctx, point3& p, point3& n, int3
       const point3 abc = vector_at(q, coefficient_plane_word::coefficients);
       return project_to_plane_equation(p, abc[0], abc[1], abc[2], value_at(q, coefficient_plane_word::constant), n);
     }
+    case surface_type::polygon: {
+      const int32_t fail = pjptply(ctx, p, n, whole_number(value_at(q, grid_word::own_number)), undefined_value,
+                                   default_polygon_list_limit);
+      if (fail > 0) warn_node(ctx, warnings, node, " warning - point not projected onto surface", " not projected");
+      return fail;
+    }
     default:
       return is_stored_surface_type(type) ? projection_failed : 0;
   }
@@ -218,7 +228,7 @@ bool is_projectable_type(int32_t type) {
     case surface_type::parabola: case surface_type::revolution: case surface_type::placed_curve:
     case surface_type::sphere: case surface_type::ellipsoid: case surface_type::plane:
     case surface_type::composite: case surface_type::cylinder: case surface_type::cone: case surface_type::torus:
-    case surface_type::coefficient_plane: case surface_type::iges_plane:
+    case surface_type::coefficient_plane: case surface_type::iges_plane: case surface_type::polygon:
       return true;
     default:
       return false;
