@@ -36,7 +36,7 @@ std::array<int32_t, 3> cell_counts(const std::array<float, 3>& extent, float h) 
 int64_t product(const std::array<int32_t, 3>& n) { return int64_t{n[0]} * n[1] * n[2]; }
 
 // Appends the chains of a neighbour table to the chain list.
-int64_t append_chains(neighbour_table table, int32_t start_flag, std::vector<int32_t>& out) {
+int64_t append_chains(neighbour_table table, int32_t start_flag, std::vector<int32_t>& out, int64_t& edges) {
   int64_t chains = 0;
   std::vector<int32_t> chain;
   for (;;) {
@@ -45,6 +45,7 @@ int64_t append_chains(neighbour_table table, int32_t start_flag, std::vector<int
     out.push_back(static_cast<int32_t>(chain.size()));
     out.insert(out.end(), chain.begin(), chain.end());
     ++chains;
+    edges += static_cast<int64_t>(chain.size()) - 1;
   }
 }
 
@@ -98,10 +99,13 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
 
   const point_facet_index index = build_point_facet_index(mesh.facets, np);
   std::vector<int32_t> chains;
-  summary.boundary_chains = append_chains(list_boundary_neighbours(mesh.facets, index, np), 1, chains);
+  int64_t boundary_edges = 0;
+  summary.boundary_chains =
+      append_chains(list_boundary_neighbours(mesh.facets, index, np), 1, chains, boundary_edges);
   if (feature_value > no_feature_value) {
     const point_columns columns3{mesh.x, mesh.y, mesh.z};
-    summary.feature_chains = append_chains(list_feature_neighbours(columns3, mesh.facets, index, feature_value), 0, chains);
+    summary.feature_chains = append_chains(list_feature_neighbours(columns3, mesh.facets, index, feature_value), 0,
+                                           chains, summary.feature_chain_edges);
   }
   chains.push_back(0);
   const std::vector<std::pair<int32_t, int32_t>> edges = list_unique_edges(mesh.facets, index);

@@ -52,6 +52,7 @@ struct facet_block_summary {
   int64_t edges = 0;
   int64_t boundary_chains = 0;
   int64_t feature_chains = 0;
+  int64_t feature_chain_edges = 0;  // edges along the feature chains
 };
 
 enum class facet_build_status { done, too_large };

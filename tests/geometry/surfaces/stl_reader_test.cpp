@@ -185,5 +185,55 @@ TEST(FacetSurfaceBlock, FeatureChainsAndOpenBoundary) {
   EXPECT_FALSE(is_on_edge_chain(1, 3, chain));
 }
 
+// The real files: counts, box, longest edge, closedness, and the feature
+// edges of the cube at fetol 120 (its 12 edges, not the 6 face diagonals).
+TEST(FacetSurfaceBlock, CubeAndHalfDonutFiles) {
+  struct row {
+    const char* file;
+    bool binary;
+    float smgap;
+    float feature_value;
+    std::size_t facets, points;
+    int64_t edges, feature_edges;
+    float longest;
+    std::array<float, 6> box;  // of the points
+  };
+  const float fetol120 = -std::cos(120.0f * 0.0174532924f);
+  const row rows[] = {
+      {"Cube.stl", false, 1.0e-6f, fetol120, 12, 8, 18, 12, 2.82843f, {0, 2, 0, 2, 0, 2}},
+      {"HalfDonut.stl", true, 1.0e-6f, -2.0f, 288, 144, 432, 0, 2.77164f, {0, 3, 0, 0.5f, 0, 3}},
+      {"HalfDonut.stl", true, 0.0f, -2.0f, 288, 144, 432, 0, 2.77164f, {0, 3, 0, 0.5f, 0, 3}},
+  };
+  for (const row& r : rows) {
+    const std::string path = std::string(HF_FACET_DATA) + "/" + r.file;
+    stl_vertices v;
+    int64_t line = 0;
+    ASSERT_EQ(r.binary ? read_stl_binary(path, v) : read_stl_text(path, v, line), stl_read_status::done) << r.file;
+    facet_mesh mesh;
+    const std::vector<int32_t> map = merge_stl_vertices(v, r.smgap, mesh);
+    for (std::size_t j = 0; j < map.size(); j += 3) mesh.facets.push_back({map[j], map[j + 1], map[j + 2], map[j + 2]});
+    EXPECT_EQ(mesh.facets.size(), r.facets) << r.file;
+    EXPECT_EQ(mesh.x.size(), r.points) << r.file;
+    const std::array<const std::vector<float>*, 3> cols{&mesh.x, &mesh.y, &mesh.z};
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_NEAR(*std::min_element(cols[k]->begin(), cols[k]->end()), r.box[2 * k], 1e-5f) << r.file;
+      EXPECT_NEAR(*std::max_element(cols[k]->begin(), cols[k]->end()), r.box[2 * k + 1], 1e-5f) << r.file;
+    }
+    run::work_space ws;
+    ASSERT_TRUE(ws.allocate(400000));
+    int32_t largest = 0;
+    facet_block_summary s;
+    const bucket_cell_sizer sizer = [](int64_t, float dx, float dy, float dz) {
+      return std::max({dx, dy, dz}) / 8.0f;
+    };
+    ASSERT_EQ(append_facet_surface_block(ws, largest, sizer, mesh, r.feature_value, s), facet_build_status::done);
+    EXPECT_EQ(s.edges, r.edges) << r.file;
+    EXPECT_EQ(s.boundary_chains, 0) << r.file;  // closed
+    EXPECT_EQ(s.feature_chain_edges, r.feature_edges) << r.file;
+    const float longest = std::bit_cast<float>(ws.array(run::ws_slot::surface_index)[static_cast<std::size_t>(s.block_start + 1)]);
+    EXPECT_NEAR(longest, r.longest, 1e-5f) << r.file;
+  }
+}
+
 }  // namespace
 }  // namespace hf::geometry
