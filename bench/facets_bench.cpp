@@ -96,7 +96,7 @@ bool read_into_block(const std::string& path, hf::run::work_space& ws, hf::geome
 
 void read_binary_stl(benchmark::State& state, bool soup) {
   const auto nlon = static_cast<int32_t>(state.range(0));
-  const facet_mesh m = sphere(nlon / 2 + 1, nlon);
+  const facet_mesh m = sphere(nlon / 4 + 1, nlon);
   const std::string path = write_binary(m, soup);
   for (auto _ : state) {
     hf::run::work_space ws;
@@ -125,7 +125,7 @@ void BinaryStlSoup(benchmark::State& state) { read_binary_stl(state, true); }
 void ProjectNearSphere(benchmark::State& state) {
   const auto nlon = static_cast<int32_t>(state.range(0));
   const int64_t points = state.range(1);
-  const facet_mesh m = sphere(nlon / 2 + 1, nlon);
+  const facet_mesh m = sphere(nlon / 4 + 1, nlon);
   const std::string path = write_binary(m, false);
   hf::run::work_space ws;
   hf::run::command_io io;
@@ -163,7 +163,7 @@ void ProjectNearSphere(benchmark::State& state) {
           hf::geometry::patch_point{m.x[static_cast<std::size_t>(f[1] - 1)], m.y[static_cast<std::size_t>(f[1] - 1)], m.z[static_cast<std::size_t>(f[1] - 1)]},
           hf::geometry::patch_point{m.x[static_cast<std::size_t>(f[2] - 1)], m.y[static_cast<std::size_t>(f[2] - 1)], m.z[static_cast<std::size_t>(f[2] - 1)]}};
       const hf::geometry::triangle_foot t = hf::geometry::project_to_triangle(c, q);
-      if (t.status == 0) best = std::min(best, std::hypot(t.point[0] - q[0], t.point[1] - q[1], t.point[2] - q[2]));
+      if (t.status == 0) best = std::min<double>(best, std::hypot(t.point[0] - q[0], t.point[1] - q[1], t.point[2] - q[2]));
     }
     worst = std::max(worst, got - best);
   }
@@ -181,8 +181,8 @@ void ProjectNearSphere(benchmark::State& state) {
 
 }  // namespace
 
-// nlon 142: 20,164 facets; 632: 2 x 632 x 316 = 199,712; 2000: 1,998,000.
+// 2 nlon (nlon / 4) facets: nlon 200 gives 20,000, 632 gives 199,712 and 2000 gives 2,000,000.
 BENCHMARK(BinaryStlSphere)->Arg(632)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BinaryStlSoup)->Arg(632)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(ProjectNearSphere)->Args({142, 1'000'000})->Args({632, 1'000'000})->Args({2000, 1'000'000})
+BENCHMARK(ProjectNearSphere)->Args({200, 1'000'000})->Args({632, 1'000'000})->Args({2000, 1'000'000})
     ->Unit(benchmark::kMillisecond)->Iterations(1);

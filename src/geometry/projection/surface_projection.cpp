@@ -14,10 +14,7 @@ namespace hf::geometry {
 namespace {
 
 constexpr int curve2d_record_words = 5;
-// Quads taken from the cells by the grid kernel (the facet kernel takes
-// every patch it meets; there the limit only sets where its candidate set
-// switches to hashed membership tests).
-constexpr int32_t default_polygon_list_limit = 30;
+
 
 point3 vector_at(const surface_parameter_block& q, int word) {
   const auto i = static_cast<std::size_t>(word - 1);
@@ -153,12 +150,12 @@ int32_t project_single(const projection_context& ctx, point3& p, point3& n, int3
     }
     case surface_type::polygon:
       return pjptply(ctx, p, n, whole_number(value_at(q, grid_word::own_number)), undefined_value,
-                     default_polygon_list_limit);
+                     ctx.polygon_list_limit);
     case surface_type::function: case surface_type::mesh: case surface_type::ruled_2d: case surface_type::nurbs:
     case surface_type::swept: case surface_type::iges: case surface_type::interpolated: case surface_type::ruled_3d:
     case surface_type::pipe: case surface_type::blend: case surface_type::bspline:
       return pjptap(ctx, p, n, whole_number(value_at(q, grid_word::own_number)), undefined_value,
-                    default_polygon_list_limit);
+                    ctx.polygon_list_limit);
     default:
       return is_stored_surface_type(type) ? projection_failed : 0;
   }

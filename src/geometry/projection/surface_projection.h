@@ -36,6 +36,8 @@ inline constexpr int32_t max_projection_warnings = 10;
 struct projection_context {
   run::work_space& ws;
   run::command_io& io;
+  // Grid quads the stored-grid kernel takes from the bucket cells ("npll").
+  int32_t polygon_list_limit = 30;
 };
 
 // Moves p (relative to the surface's reference point, params 1-3) onto the
