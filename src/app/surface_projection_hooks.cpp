@@ -12,7 +12,7 @@ void install_surface_projection_hooks(commands::command_context& cc) {
   commands::surface_services& s = cc.surfaces.services;
   s.project_to_surface_intersection = [&cc](std::array<float, 3>& point, std::span<const int32_t> surfaces,
                                             std::span<float> distances) {
-    const geometry::projection_context ctx{cc.run.ws, cc.run.io};
+    const geometry::projection_context ctx{cc.run.ws, cc.run.io, cc.run.settings.import_options.polygon_list_limit};
     return geometry::project_point_onto_listed_surfaces(ctx, point, surfaces, distances);
   };
   s.evaluate_surface_point = [&cc](int32_t surface, commands::surface_point_frame& frame) {

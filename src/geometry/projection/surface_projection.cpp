@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "geometry/projection/facet_projection.h"
+#include "geometry/projection/grid_projection.h"
 #include "geometry/projection/swept_curve_kernels.h"
 #include "run/text/number_text.h"
 
@@ -12,6 +14,7 @@ namespace hf::geometry {
 namespace {
 
 constexpr int curve2d_record_words = 5;
+
 
 point3 vector_at(const surface_parameter_block& q, int word) {
   const auto i = static_cast<std::size_t>(word - 1);
@@ -145,6 +148,14 @@ int32_t project_single(const projection_context& ctx, point3& p, point3& n, int3
       const point3 abc = vector_at(q, coefficient_plane_word::coefficients);
       return project_to_plane_equation(p, abc[0], abc[1], abc[2], value_at(q, coefficient_plane_word::constant), n);
     }
+    case surface_type::polygon:
+      return pjptply(ctx, p, n, whole_number(value_at(q, grid_word::own_number)), undefined_value,
+                     ctx.polygon_list_limit);
+    case surface_type::function: case surface_type::mesh: case surface_type::ruled_2d: case surface_type::nurbs:
+    case surface_type::swept: case surface_type::iges: case surface_type::interpolated: case surface_type::ruled_3d:
+    case surface_type::pipe: case surface_type::blend: case surface_type::bspline:
+      return pjptap(ctx, p, n, whole_number(value_at(q, grid_word::own_number)), undefined_value,
+                    ctx.polygon_list_limit);
     default:
       return is_stored_surface_type(type) ? projection_failed : 0;
   }
@@ -218,7 +229,10 @@ bool is_projectable_type(int32_t type) {
     case surface_type::parabola: case surface_type::revolution: case surface_type::placed_curve:
     case surface_type::sphere: case surface_type::ellipsoid: case surface_type::plane:
     case surface_type::composite: case surface_type::cylinder: case surface_type::cone: case surface_type::torus:
-    case surface_type::coefficient_plane: case surface_type::iges_plane:
+    case surface_type::coefficient_plane: case surface_type::iges_plane: case surface_type::polygon:
+    case surface_type::function: case surface_type::mesh: case surface_type::ruled_2d: case surface_type::nurbs:
+    case surface_type::swept: case surface_type::iges: case surface_type::interpolated: case surface_type::ruled_3d:
+    case surface_type::pipe: case surface_type::blend: case surface_type::bspline:
       return true;
     default:
       return false;

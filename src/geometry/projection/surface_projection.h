@@ -36,6 +36,8 @@ inline constexpr int32_t max_projection_warnings = 10;
 struct projection_context {
   run::work_space& ws;
   run::command_io& io;
+  // Grid quads the stored-grid kernel takes from the bucket cells ("npll").
+  int32_t polygon_list_limit = 30;
 };
 
 // Moves p (relative to the surface's reference point, params 1-3) onto the
@@ -43,7 +45,7 @@ struct projection_context {
 // normal to n. Returns 0 on success; -1 and -2 are successes near or at the
 // end of a revolved curve; a positive value is a failure, the point left
 // where the kernel left it. A code that names no surface changes nothing
-// and returns 0; the stored-grid, polygon and trimmed types fail (1) until
+// and returns 0; the trimmed types and grids with collapsed lines fail (1) until
 // their kernels exist. warnings is the caller's projection warning count.
 [[nodiscard]] int32_t project_point_to_surface(const projection_context& ctx, point3& p, point3& n, int32_t type,
                                                const projection_node& node, const surface_parameter_block& params,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/surfaces/stl_reader.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
@@ -84,8 +85,8 @@ constexpr surface_keyword_row surface_keywords[] = {
     {"nrbs", refuse_unavailable_type, 0, true},
     {"jpl", refuse_unavailable_type, 0, false},
     {"jplm", refuse_unavailable_type, 0, false},
-    {"stl", refuse_unavailable_type, 0, true},
-    {"bstl", refuse_unavailable_type, 0, true},
+    {"stl", read_sd_stl, 1, true},                   // stl_reader.cpp
+    {"bstl", read_sd_stl, 2, true},
 };
 
 const surface_keyword_row* find_surface_keyword(const std::string& keyword) {

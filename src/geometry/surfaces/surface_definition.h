@@ -39,6 +39,10 @@ struct surface_definition_services {
   // A surface with display flag 2 was stored: refit the surface grids to the
   // picture and ask for a picture.
   std::function<void()> show_new_surface;
+  // The merge tolerance of coincident facet vertices ("smgap") and the stored
+  // feature angle value, -cos of the "fetol" angle.
+  std::function<float()> small_gap_tolerance;
+  std::function<float()> feature_angle_value;
 };
 
 // The surface table's counters, kept for the run.

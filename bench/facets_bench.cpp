@@ -1,0 +1,188 @@
+// Facet surfaces: reading a binary STL file of a closed sphere into its facet
+// block (read, vertex merge, bucket table, index, chains and edges), the same
+// for a triangle soup without shared points, and projecting points near the
+// sphere onto it. Rates are reported as facets or points per second.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "geometry/projection/facet_projection.h"
+#include "geometry/projection/patch_projection.h"
+#include "geometry/surfaces/stl_reader.h"
+#include "merge/tolerance/bucket_grid.h"
+#include "run/work_space/work_space.h"
+
+namespace {
+
+using hf::geometry::facet_mesh;
+
+// A UV sphere of radius 1 with 2 nlon (nlat - 1) facets.
+facet_mesh sphere(int32_t nlat, int32_t nlon) {
+  facet_mesh m;
+  const auto add = [&m](double x, double y, double z) {
+    m.x.push_back(static_cast<float>(x));
+    m.y.push_back(static_cast<float>(y));
+    m.z.push_back(static_cast<float>(z));
+    return static_cast<int32_t>(m.x.size());
+  };
+  const int32_t north = add(0, 0, 1);
+  for (int32_t i = 1; i < nlat; ++i) {
+    const double t = M_PI * i / nlat;
+    for (int32_t j = 0; j < nlon; ++j) {
+      const double p = 2 * M_PI * j / nlon;
+      add(std::sin(t) * std::cos(p), std::sin(t) * std::sin(p), std::cos(t));
+    }
+  }
+  const int32_t south = add(0, 0, -1);
+  const auto ring = [nlon](int32_t i, int32_t j) { return 2 + (i - 1) * nlon + (j % nlon); };
+  for (int32_t j = 0; j < nlon; ++j) m.facets.push_back({north, ring(1, j), ring(1, j + 1), ring(1, j + 1)});
+  for (int32_t i = 1; i < nlat - 1; ++i) {
+    for (int32_t j = 0; j < nlon; ++j) {
+      const int32_t a = ring(i, j), b = ring(i + 1, j), c = ring(i + 1, j + 1), d = ring(i, j + 1);
+      m.facets.push_back({a, b, c, c});
+      m.facets.push_back({a, c, d, d});
+    }
+  }
+  for (int32_t j = 0; j < nlon; ++j) m.facets.push_back({ring(nlat - 1, j + 1), ring(nlat - 1, j), south, south});
+  return m;
+}
+
+// Writes the mesh as binary STL; soup moves every facet apart so no point
+// is shared.
+std::string write_binary(const facet_mesh& m, bool soup) {
+  const std::string path = "/tmp/hf_facets_bench_" + std::to_string(m.facets.size()) + (soup ? "_soup" : "") + ".stl";
+  std::ofstream out(path, std::ios::binary);
+  std::string header(80, ' ');
+  out.write(header.data(), 80);
+  const auto count = static_cast<uint32_t>(m.facets.size());
+  out.write(reinterpret_cast<const char*>(&count), 4);
+  for (std::size_t j = 0; j < m.facets.size(); ++j) {
+    float w[12] = {};
+    const float shift = soup ? 3.0f * static_cast<float>(j) : 0.0f;
+    for (int c = 0; c < 3; ++c) {
+      const auto v = static_cast<std::size_t>(m.facets[j][static_cast<std::size_t>(c)] - 1);
+      w[3 + 3 * c] = m.x[v] + shift;
+      w[4 + 3 * c] = m.y[v];
+      w[5 + 3 * c] = m.z[v];
+    }
+    out.write(reinterpret_cast<const char*>(w), sizeof w);
+    out.write("\0\0", 2);
+  }
+  return path;
+}
+
+hf::geometry::bucket_cell_sizer merge_sizer() {
+  return [](int64_t cells, float dx, float dy, float dz) { return hf::merge::size_bucket_grid_cell(cells, dx, dy, dz); };
+}
+
+bool read_into_block(const std::string& path, hf::run::work_space& ws, hf::geometry::facet_block_summary& s) {
+  hf::geometry::stl_vertices v;
+  if (hf::geometry::read_stl_binary(path, v) != hf::geometry::stl_read_status::done) return false;
+  facet_mesh mesh;
+  const std::vector<int32_t> map = hf::geometry::merge_stl_vertices(v, 1.0e-6f, mesh);
+  for (std::size_t j = 0; j + 3 <= map.size(); j += 3) {
+    if (map[j] != map[j + 1] && map[j] != map[j + 2] && map[j + 1] != map[j + 2]) {
+      mesh.facets.push_back({map[j], map[j + 1], map[j + 2], map[j + 2]});
+    }
+  }
+  int32_t largest = 0;
+  return hf::geometry::append_facet_surface_block(ws, largest, merge_sizer(), mesh, -2.0f, s) ==
+         hf::geometry::facet_build_status::done;
+}
+
+void read_binary_stl(benchmark::State& state, bool soup) {
+  const auto nlon = static_cast<int32_t>(state.range(0));
+  const facet_mesh m = sphere(nlon / 4 + 1, nlon);
+  const std::string path = write_binary(m, soup);
+  for (auto _ : state) {
+    hf::run::work_space ws;
+    if (!ws.allocate(static_cast<int64_t>(m.facets.size()) * 60 + 1'000'000)) {
+      state.SkipWithError("work space");
+      break;
+    }
+    hf::geometry::facet_block_summary s;
+    if (!read_into_block(path, ws, s)) {
+      state.SkipWithError("read");
+      break;
+    }
+    benchmark::DoNotOptimize(s.edges);
+  }
+  std::remove(path.c_str());
+  state.counters["facets"] = static_cast<double>(m.facets.size());
+  state.counters["facets_per_s"] =
+      benchmark::Counter(static_cast<double>(m.facets.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BinaryStlSphere(benchmark::State& state) { read_binary_stl(state, false); }
+void BinaryStlSoup(benchmark::State& state) { read_binary_stl(state, true); }
+
+// Points at radius 0.9 to 1.1 projected onto the sphere; 1000 feet are
+// checked against the nearest facet found by trying every facet.
+void ProjectNearSphere(benchmark::State& state) {
+  const auto nlon = static_cast<int32_t>(state.range(0));
+  const int64_t points = state.range(1);
+  const facet_mesh m = sphere(nlon / 4 + 1, nlon);
+  const std::string path = write_binary(m, false);
+  hf::run::work_space ws;
+  hf::run::command_io io;
+  hf::geometry::facet_block_summary s;
+  if (!ws.allocate(static_cast<int64_t>(m.facets.size()) * 60 + 1'000'000) ||
+      !ws.resize_ws_array(hf::run::ws_slot::surface_table, 5) || !read_into_block(path, ws, s)) {
+    state.SkipWithError("setup");
+    return;
+  }
+  std::remove(path.c_str());
+  ws.array(hf::run::ws_slot::surface_table)[2] = s.block_start;
+  const hf::geometry::projection_context ctx{ws, io};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), radius(0.9f, 1.1f);
+  std::vector<hf::geometry::point3> pts(static_cast<std::size_t>(points));
+  for (auto& p : pts) {
+    float x, y, z, l;
+    do {
+      x = unit(random), y = unit(random), z = unit(random);
+      l = std::sqrt(x * x + y * y + z * z);
+    } while (l < 0.1f || l > 1.0f);
+    const float r = radius(random) / l;
+    p = {x * r, y * r, z * r};
+  }
+  double worst = 0.0;
+  for (std::size_t i = 0; i < 1000; ++i) {
+    hf::geometry::point3 p = pts[i], n{};
+    (void)hf::geometry::pjptply(ctx, p, n, 1, 3.16e18f, 30);
+    const auto& q = pts[i];
+    const double got = std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+    double best = 1e30;
+    for (const auto& f : m.facets) {
+      const std::array<hf::geometry::patch_point, 3> c{
+          hf::geometry::patch_point{m.x[static_cast<std::size_t>(f[0] - 1)], m.y[static_cast<std::size_t>(f[0] - 1)], m.z[static_cast<std::size_t>(f[0] - 1)]},
+          hf::geometry::patch_point{m.x[static_cast<std::size_t>(f[1] - 1)], m.y[static_cast<std::size_t>(f[1] - 1)], m.z[static_cast<std::size_t>(f[1] - 1)]},
+          hf::geometry::patch_point{m.x[static_cast<std::size_t>(f[2] - 1)], m.y[static_cast<std::size_t>(f[2] - 1)], m.z[static_cast<std::size_t>(f[2] - 1)]}};
+      const hf::geometry::triangle_foot t = hf::geometry::project_to_triangle(c, q);
+      if (t.status == 0) best = std::min<double>(best, std::hypot(t.point[0] - q[0], t.point[1] - q[1], t.point[2] - q[2]));
+    }
+    worst = std::max(worst, got - best);
+  }
+  for (auto _ : state) {
+    for (const auto& q : pts) {
+      hf::geometry::point3 p = q, n{};
+      benchmark::DoNotOptimize(hf::geometry::pjptply(ctx, p, n, 1, 3.16e18f, 30));
+    }
+  }
+  state.counters["facets"] = static_cast<double>(m.facets.size());
+  state.counters["worst_excess"] = worst;  // foot distance beyond the brute-force nearest
+  state.counters["points_per_s"] =
+      benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+}  // namespace
+
+// 2 nlon (nlon / 4) facets: nlon 200 gives 20,000, 632 gives 199,712 and 2000 gives 2,000,000.
+BENCHMARK(BinaryStlSphere)->Arg(632)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BinaryStlSoup)->Arg(632)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ProjectNearSphere)->Args({200, 1'000'000})->Args({632, 1'000'000})->Args({2000, 1'000'000})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -1,0 +1,82 @@
+// The shared search of the stored-surface projections: the candidate set of
+// patches (members in insertion order, membership tests linear for small
+// sets and hashed beyond), the box distances, the best-point list and the
+// ring search through a bucket table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <unordered_set>
+#include <vector>
+
+namespace hf::geometry {
+
+// Members are walked in insertion order; the set never drops a member and
+// keeps every 32-bit number whole.
+class candidate_set {
+ public:
+  explicit candidate_set(int32_t linear_limit) : limit_(linear_limit < 0 ? 0 : linear_limit) {}
+  void add(int32_t member);
+  int64_t count() const { return static_cast<int64_t>(members_.size()); }
+  int32_t member(int64_t i) const { return members_[static_cast<std::size_t>(i)]; }  // from 0
+  bool uses_hash() const { return !hashed_.empty(); }
+
+ private:
+  int32_t limit_;
+  std::vector<int32_t> members_;
+  std::unordered_set<int32_t> hashed_;
+};
+
+using search_point = std::array<float, 3>;
+
+// Distance from p to the box [low, low + extent] (0 inside), and to the
+// box's farthest corner.
+[[nodiscard]] float box_distance(const search_point& p, const search_point& low, const search_point& extent);
+[[nodiscard]] float farthest_box_distance(const search_point& p, const search_point& low, const search_point& extent);
+
+// The K nearest stored points seen: (squared distance, point number).
+class best_points {
+ public:
+  explicit best_points(int k) : d2_(static_cast<std::size_t>(k), 3.16e18f), point_(static_cast<std::size_t>(k), 0) {}
+  // True when p replaced the worst slot.
+  bool offer(float d2, int32_t p);
+  std::span<const int32_t> points() const { return point_; }
+
+ private:
+  std::vector<float> d2_;
+  std::vector<int32_t> point_;
+  std::size_t worst_ = 0;
+};
+
+// The bucket table a search walks: the box, cell counts and edge, the cell
+// table (C + 2 words, from word 1 at table[0]) and its entries.
+struct search_table {
+  search_point low{}, high{};
+  std::array<int32_t, 3> cells{1, 1, 1};
+  float h = 1.0f;
+  std::span<const int32_t> table;
+  std::span<const int32_t> entries;
+};
+
+struct ring_parameters {
+  float w = 0.0f;         // tolerance base: tol = 0.05001 w
+  bool cap_tol_by_h = false;
+  float growth = 1.1f;
+  float extra_inc_factor = 0.75f;  // the extra ring's increment, times h
+  bool extra_inc_is_max = false;   // inc = max(inc, factor h) instead of factor h
+  float reach = 3.16e18f;          // R
+};
+
+enum class ring_result { found, out_of_reach, exhausted };
+
+// Walks rings of cells around p. on_point(k) and on_patch(q) are called for
+// the point and patch entries of each newly reached cell; each returns true
+// when it recorded a find.
+template <class OnPoint, class OnPatch>
+ring_result ring_search(const search_point& p, const search_table& t, const ring_parameters& rp, OnPoint on_point,
+                        OnPatch on_patch);
+
+}  // namespace hf::geometry
+
+#include "geometry/projection/candidate_search_impl.h"

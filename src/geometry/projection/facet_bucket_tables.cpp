@@ -1,0 +1,127 @@
+// Bucket tables of facet surfaces: triangle cell lister and the STL passes.
+#include "geometry/projection/facet_bucket_tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hf::geometry {
+namespace {
+
+float squared_distance(const corner3& a, const corner3& b) {
+  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+
+corner3 blend(const corner3& a, const corner3& b, float t) {
+  return {(1.0f - t) * a[0] + t * b[0], (1.0f - t) * a[1] + t * b[1], (1.0f - t) * a[2] + t * b[2]};
+}
+
+std::array<int32_t, 3> cell_coordinates(const bucket_box& box, const corner3& p) {
+  const int64_t c = box.cell_of(p);
+  const int64_t nx = box.cells[0], ny = box.cells[1];
+  return {static_cast<int32_t>(c % nx), static_cast<int32_t>((c / nx) % ny), static_cast<int32_t>(c / (nx * ny))};
+}
+
+int32_t lattice_steps(const std::array<int32_t, 3>& a, const std::array<int32_t, 3>& b) {
+  double s = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double d = std::abs(a[k] - b[k]) + 1.0;
+    s += d * d;
+  }
+  return static_cast<int32_t>(std::lround(std::sqrt(s)));
+}
+
+// Calls visit(cell, entry) for every point, then for every cell of every
+// facet, in the order both passes share.
+template <class Visit>
+void visit_stl_entries(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
+                       std::vector<int32_t>& scratch, Visit visit) {
+  const auto np = static_cast<int32_t>(pts.x.size());
+  for (int32_t k = 1; k <= np; ++k) visit(box.cell_of(pts.point(k)), k);
+  if (scratch.size() < 64) scratch.resize(64);
+  for (std::size_t j = 0; j < facets.size(); ++j) {
+    const facet_record& f = facets[j];
+    int32_t count = 0;
+    for (;;) {
+      bucket_status status;
+      if (f[2] == f[3]) {
+        status = list_triangle_cells(order_triangle_corners(pts.point(f[0]), pts.point(f[1]), pts.point(f[2])), box,
+                                     scratch, count);
+      } else {
+        status = list_quad_cells({pts.point(f[0]), pts.point(f[1]), pts.point(f[2]), pts.point(f[3])}, box, scratch,
+                                 count);
+      }
+      if (status == bucket_status::done) break;
+      scratch.resize(scratch.size() * 2);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      visit(int64_t{scratch[static_cast<std::size_t>(i)]} - 1, -static_cast<int32_t>(j + 1));
+    }
+  }
+}
+
+}  // namespace
+
+std::array<corner3, 3> order_triangle_corners(const corner3& a, const corner3& b, const corner3& c) {
+  const float d1 = squared_distance(b, a), d2 = squared_distance(c, b), d3 = squared_distance(a, c);
+  const float dmax = std::max({d1, d2, d3});
+  if (d1 == dmax) return d2 > d3 ? std::array{a, b, c} : std::array{b, a, c};
+  if (d2 == dmax) return d1 > d3 ? std::array{c, b, a} : std::array{b, c, a};
+  return d1 > d2 ? std::array{c, a, b} : std::array{a, c, b};
+}
+
+bucket_status list_triangle_cells(const std::array<corner3, 3>& p, const bucket_box& box, std::span<int32_t> cells,
+                                  int32_t& count) {
+  count = 0;
+  std::array<std::array<int32_t, 3>, 3> corner{};
+  std::array<int64_t, 3> corner_cell{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    corner_cell[k] = box.cell_of(p[k]);
+    corner[k] = cell_coordinates(box, p[k]);
+  }
+  const int32_t n = lattice_steps(corner[0], corner[2]);
+  for (int32_t is = 1; is <= n + 1; ++is) {
+    const float s = std::min(1.0f, static_cast<float>(is - 1) / static_cast<float>(n));
+    const corner3 a = blend(p[0], p[2], s), b = blend(p[1], p[2], s);
+    const int32_t m = lattice_steps(cell_coordinates(box, a), cell_coordinates(box, b));
+    for (int32_t it = 1; it <= m + 1; ++it) {
+      if ((is + it) % 2 == 1 && is <= n && it <= m) continue;
+      const float t = std::min(1.0f, static_cast<float>(it - 1) / static_cast<float>(m));
+      const int64_t c = box.cell_of(blend(b, a, t));
+      if (std::find(corner_cell.begin(), corner_cell.end(), c) != corner_cell.end()) continue;
+      const auto listed = static_cast<int32_t>(c + 1);
+      const auto end = cells.begin() + count;
+      if (std::find(cells.begin(), end, listed) != end) continue;
+      if (count >= static_cast<int32_t>(cells.size())) return bucket_status::scratch_short;
+      cells[static_cast<std::size_t>(count++)] = listed;
+    }
+  }
+  return bucket_status::done;
+}
+
+void count_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
+                             std::vector<int32_t>& table, std::vector<int32_t>& scratch, int64_t& total,
+                             float& fraction) {
+  const int64_t cells = box.cell_count();
+  table.assign(static_cast<std::size_t>(cells + 2), 0);
+  table[0] = table[1] = 1;
+  visit_stl_entries(pts, facets, box, scratch, [&table](int64_t c, int32_t) { ++table[static_cast<std::size_t>(c + 2)]; });
+  int64_t filled = 0;
+  for (int64_t c = 0; c < cells; ++c) filled += table[static_cast<std::size_t>(c + 2)] > 0 ? 1 : 0;
+  for (std::size_t k = 2; k < table.size(); ++k) table[k] += table[k - 1];
+  total = table.back();
+  fraction = cells > 0 ? static_cast<float>(static_cast<double>(filled) / static_cast<double>(cells)) : 0.0f;
+}
+
+void fill_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
+                            std::vector<int32_t>& table, std::vector<int32_t>& entries,
+                            std::vector<int32_t>& scratch) {
+  entries.assign(static_cast<std::size_t>(std::max(0, table.back() - 1)), 0);
+  visit_stl_entries(pts, facets, box, scratch, [&](int64_t c, int32_t entry) {
+    int32_t& at = table[static_cast<std::size_t>(c + 1)];
+    entries[static_cast<std::size_t>(at - 1)] = entry;
+    ++at;
+  });
+}
+
+}  // namespace hf::geometry

@@ -1,0 +1,51 @@
+// Bucket tables of facet surfaces: the cells a triangle crosses, the corner
+// order the triangle lister expects, and the counting and filling passes
+// that enter every point and every facet of an STL surface in its cells.
+// The layout is that of the grid tables (bucket_tables.h): entry k > 0 is
+// point k, -q is facet q, entered only in the cells it crosses beyond the
+// cells of its corners.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "geometry/surfaces/bucket_tables.h"
+#include "geometry/surfaces/facet_topology.h"
+
+namespace hf::geometry {
+
+using corner3 = std::array<float, 3>;
+
+// Reorders a triangle so that p1-p2 is its longest edge and p1-p3 its
+// shortest (ties go to the earlier case of d1 = |b-a|, d2 = |c-b|, d3 = |a-c|).
+[[nodiscard]] std::array<corner3, 3> order_triangle_corners(const corner3& a, const corner3& b, const corner3& c);
+
+// The cells (as c + 1) crossed by the triangle p (ordered as above), corner
+// cells left out; scratch_short when the list would exceed cells.size().
+[[nodiscard]] bucket_status list_triangle_cells(const std::array<corner3, 3>& p, const bucket_box& box,
+                                                std::span<int32_t> cells, int32_t& count);
+
+struct facet_points {
+  std::span<const float> x, y, z;
+  corner3 point(int32_t k) const {
+    const auto i = static_cast<std::size_t>(k - 1);
+    return {x[i], y[i], z[i]};
+  }
+};
+
+// Counting pass: table gets C + 2 words of cell starts; returns entries + 1
+// in total and the fraction of non-empty cells. The scratch list grows (and
+// the facet is listed again) whenever a facet crosses more cells than it
+// holds, so the pass always completes.
+void count_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets,
+                             const bucket_box& box, std::vector<int32_t>& table, std::vector<int32_t>& scratch,
+                             int64_t& total, float& fraction);
+
+// Filling pass on the counted table: entries gets total - 1 words and the
+// table its final layout.
+void fill_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
+                            std::vector<int32_t>& table, std::vector<int32_t>& entries, std::vector<int32_t>& scratch);
+
+}  // namespace hf::geometry

@@ -1,0 +1,306 @@
+// STL surface reader: the file taken from the store or by its name, text or
+// binary facets read, vertices merged into points, the transformation
+// applied, degenerate facets dropped, and the facet block stored.
+#include "geometry/surfaces/stl_reader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <unordered_map>
+
+#include "geometry/surfaces/surface_definition.h"
+#include "platform/demo_file_store.h"
+#include "run/input/number_readers.h"
+#include "run/messages/messages.h"
+#include "run/text/number_text.h"
+#include "run/text/text_numbers.h"
+#include "run/text/text_utilities.h"
+
+namespace hf::geometry {
+namespace {
+
+constexpr std::size_t max_field_characters = 24;
+constexpr std::size_t max_fields = 31;
+constexpr std::size_t folded_columns = 80;
+constexpr int64_t binary_header_bytes = 84;
+constexpr int64_t binary_record_bytes = 50;
+
+// The file a reader opens: the store's copy when it holds the name (deleted
+// when done), else the named file itself (never deleted).
+class stl_source {
+ public:
+  explicit stl_source(const std::string& name) {
+    if (platform::extract_demo_file(name, copy_) > 0) path_ = copy_;
+    else {
+      copy_.clear();
+      path_ = name;
+    }
+  }
+  ~stl_source() {
+    if (!copy_.empty()) std::remove(copy_.c_str());
+  }
+  stl_source(const stl_source&) = delete;
+  stl_source& operator=(const stl_source&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string copy_;
+  std::string path_;
+};
+
+// Splits a line at blanks and commas; false when a field is too long.
+bool split_fields(std::string line, std::vector<std::string>& fields) {
+  fields.clear();
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    char& c = line[i];
+    if (c == '\r' || c == '\t') c = ' ';
+    if (i < folded_columns && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  std::size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == ',') {
+      ++i;
+      continue;
+    }
+    std::size_t end = line.find_first_of(" ,", i);
+    if (end == std::string::npos) end = line.size();
+    if (end - i > max_field_characters) return false;
+    if (fields.size() < max_fields) fields.push_back(line.substr(i, end - i));
+    i = end;
+  }
+  return true;
+}
+
+class line_source {
+ public:
+  explicit line_source(std::istream& in) : in_(in) {}
+  // The next line; false at the end of the file.
+  bool next(std::string& line) {
+    if (!std::getline(in_, line)) return false;
+    ++number_;
+    return true;
+  }
+  int64_t number() const { return number_; }
+
+ private:
+  std::istream& in_;
+  int64_t number_ = 0;
+};
+
+float read_le_real(const unsigned char* b) {
+  uint32_t u = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
+  return std::bit_cast<float>(u);
+}
+
+struct cell_key_hash {
+  std::size_t operator()(const std::array<int64_t, 3>& k) const {
+    return static_cast<std::size_t>(k[0] * 73856093LL ^ k[1] * 19349663LL ^ k[2] * 83492791LL);
+  }
+};
+
+}  // namespace
+
+stl_read_status read_stl_text(const std::string& path, stl_vertices& v, int64_t& line_number) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return stl_read_status::cannot_open;
+  line_source lines(in);
+  std::string line;
+  std::vector<std::string> fields;
+  const auto fail = [&] {
+    line_number = lines.number();
+    return stl_read_status::text_format;
+  };
+  if (!lines.next(line)) return stl_read_status::done;
+  for (;;) {
+    if (!lines.next(line)) return stl_read_status::done;
+    if (!split_fields(line, fields) || fields.empty()) return fail();
+    if (fields[0] == "endsolid") return stl_read_status::done;
+    if (fields[0] != "facet") return fail();
+    if (!lines.next(line)) return stl_read_status::done;
+    for (int corner = 0; corner < 3; ++corner) {
+      if (!lines.next(line)) return stl_read_status::done;
+      std::array<float, 3> p{};
+      if (!split_fields(line, fields) || fields.size() < 4) return fail();
+      for (std::size_t k = 0; k < 3; ++k) {
+        if (run::decode_text_real(fields[k + 1], p[k]) != 0 || !std::isfinite(p[k])) return fail();
+      }
+      v.x.push_back(p[0]);
+      v.y.push_back(p[1]);
+      v.z.push_back(p[2]);
+    }
+    for (int k = 0; k < 2; ++k) {
+      if (!lines.next(line)) return stl_read_status::done;
+    }
+  }
+}
+
+stl_read_status read_stl_binary(const std::string& path, stl_vertices& v) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return stl_read_status::cannot_open;
+  const std::streamoff size = in.tellg();
+  if (size < binary_header_bytes) return stl_read_status::binary_format;
+  in.seekg(0);
+  unsigned char head[binary_header_bytes];
+  if (!in.read(reinterpret_cast<char*>(head), binary_header_bytes)) return stl_read_status::binary_format;
+  const uint32_t count = uint32_t{head[80]} | uint32_t{head[81]} << 8 | uint32_t{head[82]} << 16 |
+                         uint32_t{head[83]} << 24;
+  // The count is checked against the size before anything is allocated;
+  // fewer than 50 trailing bytes are ignored.
+  if ((static_cast<int64_t>(size) - binary_header_bytes) / binary_record_bytes != int64_t{count}) {
+    return stl_read_status::binary_format;
+  }
+  const std::size_t n = std::size_t{count} * 3;
+  v.x.resize(n);
+  v.y.resize(n);
+  v.z.resize(n);
+  constexpr std::size_t records_per_chunk = 800;
+  std::vector<unsigned char> chunk(records_per_chunk * binary_record_bytes);
+  for (std::size_t done = 0; done < count;) {
+    const std::size_t records = std::min<std::size_t>(records_per_chunk, count - done);
+    if (!in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(records * binary_record_bytes))) {
+      return stl_read_status::binary_format;
+    }
+    for (std::size_t r = 0; r < records; ++r) {
+      const unsigned char* b = chunk.data() + r * binary_record_bytes + 12;
+      for (std::size_t c = 0; c < 3; ++c, b += 12) {
+        const std::size_t i = (done + r) * 3 + c;
+        v.x[i] = read_le_real(b);
+        v.y[i] = read_le_real(b + 4);
+        v.z[i] = read_le_real(b + 8);
+        if (!std::isfinite(v.x[i]) || !std::isfinite(v.y[i]) || !std::isfinite(v.z[i])) {
+          return stl_read_status::binary_format;
+        }
+      }
+    }
+    done += records;
+  }
+  return stl_read_status::done;
+}
+
+std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, facet_mesh& mesh) {
+  const std::size_t n = v.x.size();
+  std::vector<int32_t> map(n, 0);
+  mesh.x.clear();
+  mesh.y.clear();
+  mesh.z.clear();
+  if (n == 0) return map;
+  std::array<float, 3> low{v.x[0], v.y[0], v.z[0]}, high = low;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::array<float, 3> p{v.x[i], v.y[i], v.z[i]};
+    for (std::size_t k = 0; k < 3; ++k) {
+      low[k] = std::min(low[k], p[k]);
+      high[k] = std::max(high[k], p[k]);
+    }
+  }
+  double diagonal2 = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double e = 1.002 * (static_cast<double>(high[k]) - low[k]);
+    diagonal2 += e * e;
+  }
+  const double reach = static_cast<double>(tolerance) * std::sqrt(diagonal2);
+  const bool exact = !(reach > 0.0);
+  const double cell = exact ? 1.0 : reach;
+  std::unordered_map<std::array<int64_t, 3>, std::vector<int32_t>, cell_key_hash> cells;
+  cells.reserve(n / 2 + 1);
+  const auto key_of = [&](double x, double y, double z) {
+    return std::array<int64_t, 3>{static_cast<int64_t>(std::floor((x - low[0]) / cell)),
+                                  static_cast<int64_t>(std::floor((y - low[1]) / cell)),
+                                  static_cast<int64_t>(std::floor((z - low[2]) / cell))};
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const double x = v.x[i], y = v.y[i], z = v.z[i];
+    const std::array<int64_t, 3> key = key_of(x, y, z);
+    int32_t best = 0;
+    double best_d2 = 0.0;
+    for (int64_t dz = -1; dz <= 1; ++dz) {
+      for (int64_t dy = -1; dy <= 1; ++dy) {
+        for (int64_t dx = -1; dx <= 1; ++dx) {
+          if (exact && (dx != 0 || dy != 0 || dz != 0)) continue;
+          const auto it = cells.find({key[0] + dx, key[1] + dy, key[2] + dz});
+          if (it == cells.end()) continue;
+          for (const int32_t p : it->second) {
+            const auto q = static_cast<std::size_t>(p - 1);
+            const double ex = mesh.x[q] - x, ey = mesh.y[q] - y, ez = mesh.z[q] - z;
+            const double d2 = ex * ex + ey * ey + ez * ez;
+            if (exact ? d2 != 0.0 : d2 > reach * reach) continue;
+            if (best == 0 || d2 < best_d2 || (d2 == best_d2 && p < best)) {
+              best = p;
+              best_d2 = d2;
+            }
+          }
+        }
+      }
+    }
+    if (best == 0) {
+      mesh.x.push_back(v.x[i]);
+      mesh.y.push_back(v.y[i]);
+      mesh.z.push_back(v.z[i]);
+      best = static_cast<int32_t>(mesh.x.size());
+      cells[key].push_back(best);
+    }
+    map[i] = best;
+  }
+  return map;
+}
+
+void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
+  call.status = reader_status::input_ended;
+  ctx.current.set_type(surface_type::polygon);
+  std::string name;
+  if (run::read_word(ctx.io, " STL file:", name) != 0) return;
+  name = name.substr(0, static_cast<std::size_t>(run::trimmed_length(name)));
+  stl_vertices vertices;
+  stl_read_status status;
+  int64_t line = 0;
+  {
+    const stl_source source(name);
+    status = call.kind == 2 ? read_stl_binary(source.path(), vertices) : read_stl_text(source.path(), vertices, line);
+  }
+  switch (status) {
+    case stl_read_status::done: break;
+    case stl_read_status::cannot_open:
+      refuse_surface(ctx, call, " error - cannot open STL data file", reader_status::invalid_input);
+      return;
+    case stl_read_status::text_format:
+      refuse_surface(ctx, call, " error - illegal format in STL file - line " + run::format_integer(line, 8),
+                     reader_status::invalid_input);
+      return;
+    case stl_read_status::binary_format:
+      refuse_surface(ctx, call, " error - in binary STL file", reader_status::invalid_input);
+      return;
+  }
+  const float tolerance = ctx.services.small_gap_tolerance ? ctx.services.small_gap_tolerance() : 1.0e-6f;
+  facet_mesh mesh;
+  const std::vector<int32_t> map = merge_stl_vertices(vertices, tolerance, mesh);
+  surface_transformation t = identity_transformation;
+  if (!ctx.services.read_transformation || !ctx.services.read_transformation(ctx.io, t)) return;
+  for (std::size_t i = 0; i < mesh.x.size(); ++i) {
+    const std::array<float, 3> p = transform_point(t, {mesh.x[i], mesh.y[i], mesh.z[i]});
+    mesh.x[i] = p[0];
+    mesh.y[i] = p[1];
+    mesh.z[i] = p[2];
+  }
+  for (std::size_t j = 0; j + 3 <= map.size(); j += 3) {
+    const int32_t a = map[j], b = map[j + 1], c = map[j + 2];
+    if (a != b && a != c && b != c) mesh.facets.push_back({a, b, c, c});
+  }
+  if (mesh.facets.empty()) {
+    refuse_surface(ctx, call, " error - no valid facets in STL file", reader_status::invalid_input);
+    return;
+  }
+  const float feature = ctx.services.feature_angle_value ? ctx.services.feature_angle_value() : -2.0f;
+  facet_block_summary summary;
+  if (append_facet_surface_block(ctx.ws, ctx.max_surface_grid_points, ctx.services.size_bucket_cell, mesh, feature,
+                                 summary) != facet_build_status::done) {
+    refuse_surface(ctx, call, " error - STL surface is too large for the work space", reader_status::out_of_range);
+    return;
+  }
+  for (int w = 1; w <= 12; ++w) ctx.current.word(w) = 0.0f;
+  call.position = summary.block_start;
+  call.status = reader_status::complete;
+}
+
+}  // namespace hf::geometry

@@ -1,0 +1,44 @@
+// STL files as facet surfaces: the text and binary readers, the merge of
+// coincident vertices into shared points, and the sd types stl and bstl.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geometry/surfaces/facet_surface_block.h"
+#include "geometry/surfaces/surface_definition.h"
+
+namespace hf::geometry {
+
+// Three vertices a facet, as read.
+struct stl_vertices {
+  std::vector<float> x, y, z;
+};
+
+enum class stl_read_status {
+  done,
+  cannot_open,
+  text_format,    // line holds the line number
+  binary_format,
+};
+
+// Reads the text form (line 1 ignored; per facet a "facet" line, a line not
+// examined, three vertex lines, two lines not examined; "endsolid" or the
+// end of the file ends it). Carriage returns and tabs count as blanks.
+[[nodiscard]] stl_read_status read_stl_text(const std::string& path, stl_vertices& v, int64_t& line);
+
+// Reads the binary form: 80 header bytes, the 32-bit triangle count, then
+// 50 bytes a triangle. The count must match the file's size.
+[[nodiscard]] stl_read_status read_stl_binary(const std::string& path, stl_vertices& v);
+
+// Joins each vertex to the nearest earlier point within tolerance times the
+// diagonal of the vertices' box (extents enlarged by 0.2 %), measured to the
+// point's first vertex; points are numbered in order of first appearance.
+// Returns map (vertex -> point, from 1) and fills the point columns.
+[[nodiscard]] std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, facet_mesh& mesh);
+
+// sd n stl|bstl  file  transformation
+void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call);
+
+}  // namespace hf::geometry

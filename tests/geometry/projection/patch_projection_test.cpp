@@ -1,0 +1,83 @@
+// Projection onto one patch, the candidate set and the box distances.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/projection/candidate_search.h"
+#include "geometry/projection/patch_projection.h"
+
+namespace hf::geometry {
+namespace {
+
+const std::array<patch_point, 4> unit_square{{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}};
+const std::array<patch_point, 3> unit_triangle{{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}};
+
+TEST(PatchProjection, BilinearQuad) {
+  struct row {
+    patch_point p;
+    float u, v;
+  };
+  const row rows[] = {{{0.25f, 0.75f, 3.0f}, 0.25f, 0.75f}, {{1.5f, 0.5f, 0.0f}, 1.0f, 0.5f}};
+  for (const row& r : rows) {
+    const quad_foot f = project_to_bilinear_quad(unit_square, r.p);
+    EXPECT_EQ(f.status, 0);
+    EXPECT_NEAR(f.u, r.u, 1e-5f);
+    EXPECT_NEAR(f.v, r.v, 1e-5f);
+    EXPECT_NEAR(f.normal[2], 1.0f, 1e-6f);
+  }
+  // A warped quad: the foot of a point above its middle.
+  const std::array<patch_point, 4> warped{{{0, 0, 0}, {2, 0, 0.5f}, {2, 2, 0}, {0, 2, 0.5f}}};
+  const quad_foot f = project_to_bilinear_quad(warped, {1.0f, 1.0f, 3.0f});
+  EXPECT_NEAR(f.u, 0.5f, 1e-4f);
+  EXPECT_NEAR(f.v, 0.5f, 1e-4f);
+  // All four corners equal: no frame from any corner.
+  const std::array<patch_point, 4> point{{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
+  EXPECT_EQ(project_to_bilinear_quad(point, {0, 0, 0}).status, 1);
+}
+
+TEST(PatchProjection, Triangle) {
+  triangle_foot f = project_to_triangle(unit_triangle, {0.2f, 0.2f, 1.0f});
+  ASSERT_EQ(f.status, 0);
+  EXPECT_NEAR(f.point[2], 0.0f, 1e-7f);
+  EXPECT_NEAR(f.normal[2], 1.0f, 1e-7f);
+  EXPECT_NEAR(f.weight[0], 0.2f, 1e-6f);
+  EXPECT_NEAR(f.weight[1], 0.6f, 1e-6f);
+  EXPECT_NEAR(f.weight[2], 0.2f, 1e-6f);
+  // Beyond the corner V1: edges 1 and 3 tie at V1.
+  f = project_to_triangle(unit_triangle, {-1.0f, -1.0f, 0.0f});
+  EXPECT_EQ(f.point, (patch_point{0, 0, 0}));
+  EXPECT_EQ(f.weight, (std::array<float, 3>{0, 1, 0}));
+  const std::array<patch_point, 3> flat{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}};
+  EXPECT_EQ(project_to_triangle(flat, {0, 1, 0}).status, 1);
+}
+
+TEST(CandidateSet, KeepsOrderAndWholeMembers) {
+  candidate_set set(30);
+  for (int32_t m = 1; m <= 31; ++m) set.add(m * 7);
+  EXPECT_TRUE(set.uses_hash());
+  set.add(7);
+  set.add(31 * 7);
+  ASSERT_EQ(set.count(), 31);
+  for (int32_t i = 0; i < 31; ++i) EXPECT_EQ(set.member(i), (i + 1) * 7);
+  // Members above 2^20 stay whole and past 2000 are still kept.
+  set.add(1'048'577);
+  set.add(1);
+  for (int32_t m = 10'000; m < 12'500; ++m) set.add(m);
+  EXPECT_EQ(set.member(31), 1'048'577);
+  EXPECT_EQ(set.member(32), 1);
+  EXPECT_EQ(set.count(), 33 + 2500);
+  candidate_set negative_limit(-5);
+  negative_limit.add(3);
+  negative_limit.add(3);
+  EXPECT_EQ(negative_limit.count(), 1);
+}
+
+TEST(CandidateSet, BoxDistances) {
+  const search_point low{0, 0, 0}, extent{1, 1, 1};
+  EXPECT_EQ(box_distance({0.5f, 0.5f, 0.5f}, low, extent), 0.0f);
+  EXPECT_FLOAT_EQ(box_distance({4.0f, 0.5f, -4.0f}, low, extent), 5.0f);
+  EXPECT_FLOAT_EQ(farthest_box_distance({0, 0, 0}, low, extent), std::sqrt(3.0f));
+}
+
+}  // namespace
+}  // namespace hf::geometry

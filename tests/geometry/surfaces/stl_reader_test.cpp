@@ -1,0 +1,239 @@
+// STL files: text fields and line numbers of format errors, the binary
+// count checked against the file size, vertex merging, and the facet block
+// of a small closed mesh with projections onto it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "geometry/projection/facet_projection.h"
+#include "geometry/surfaces/stl_reader.h"
+#include "../../run/input/command_text_fixture.h"
+
+namespace hf::geometry {
+namespace {
+
+class scratch_file {
+ public:
+  explicit scratch_file(const std::string& bytes)
+      : path_((std::filesystem::temp_directory_path() / ("hf_stl_" + std::to_string(::getpid()) + "_" +
+                                                          std::to_string(counter_++)))
+                  .string()) {
+    std::ofstream(path_, std::ios::binary) << bytes;
+  }
+  ~scratch_file() { std::remove(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  static inline int counter_ = 0;
+  std::string path_;
+};
+
+std::string facet_text(const char* a, const char* b, const char* c) {
+  return std::string("facet normal 0 0 1\r\n outer loop\r\n") + "vertex " + a + "\r\n\tvertex " + b + "\r\nVERTEX " +
+         c + "\r\n endloop\r\nendfacet\r\n";
+}
+
+TEST(StlReader, TextFieldsAndErrors) {
+  struct row {
+    const char* name;
+    std::string text;
+    stl_read_status status;
+    int64_t line;
+    std::size_t vertices;
+  };
+  const std::string two = facet_text("0 0 0", "1,0,0", "0 1 0") + facet_text("1 0 0", "1 1 0", "0 1 0");
+  const row rows[] = {
+      {"commas, tabs, CR and case", "solid x\r\n" + two + "ENDSOLID\r\n", stl_read_status::done, 0, 6},
+      {"no endsolid", "solid\n" + two, stl_read_status::done, 0, 6},
+      {"cut short", "solid\n" + two.substr(0, two.size() - 34), stl_read_status::done, 0, 5},
+      {"not a facet", "solid\n" + two + "bogus\n", stl_read_status::text_format, 16, 6},
+      {"empty line", "solid\n\n", stl_read_status::text_format, 2, 0},
+      {"bad number", "solid\n" + facet_text("0 0 0", "1 x 0", "0 1 0"), stl_read_status::text_format, 5, 1},
+      {"long field", "solid\n" + facet_text("0 0 0", "1 0.0000000000000000000000001 0", "0 1 0"),
+       stl_read_status::text_format, 5, 1},
+  };
+  for (const row& r : rows) {
+    const scratch_file f(r.text);
+    stl_vertices v;
+    int64_t line = 0;
+    EXPECT_EQ(read_stl_text(f.path(), v, line), r.status) << r.name;
+    EXPECT_EQ(line, r.line) << r.name;
+    EXPECT_EQ(v.x.size(), r.vertices) << r.name;
+  }
+  stl_vertices v;
+  int64_t line = 0;
+  EXPECT_EQ(read_stl_text("/nonexistent/hf.stl", v, line), stl_read_status::cannot_open);
+}
+
+std::string binary_stl(uint32_t count, int records, float value = 1.0f) {
+  std::string b(80, 'h');
+  b.append(reinterpret_cast<const char*>(&count), 4);
+  for (int r = 0; r < records; ++r) {
+    float w[12] = {0, 0, 1, 0, 0, 0, value, 0, 0, 0, value, 0};
+    b.append(reinterpret_cast<const char*>(w), sizeof w);
+    b.append(2, '\0');
+  }
+  return b;
+}
+
+TEST(StlReader, BinaryCountMatchesSize) {
+  struct row {
+    const char* name;
+    std::string bytes;
+    stl_read_status status;
+  };
+  const row rows[] = {
+      {"two records", binary_stl(2, 2), stl_read_status::done},
+      {"count 2, three records", binary_stl(2, 3), stl_read_status::binary_format},
+      {"count 2, one record", binary_stl(2, 1), stl_read_status::binary_format},
+      {"trailing bytes", binary_stl(2, 2) + std::string(49, 'x'), stl_read_status::done},
+      {"huge count", binary_stl(0xFFFFFFFFu, 1), stl_read_status::binary_format},
+      {"short header", std::string(60, 'h'), stl_read_status::binary_format},
+      {"not finite", binary_stl(1, 1, INFINITY), stl_read_status::binary_format},
+  };
+  for (const row& r : rows) {
+    const scratch_file f(r.bytes);
+    stl_vertices v;
+    EXPECT_EQ(read_stl_binary(f.path(), v), r.status) << r.name;
+  }
+  // Across chunk boundaries: 2000 records.
+  const scratch_file big(binary_stl(2000, 2000));
+  stl_vertices v;
+  ASSERT_EQ(read_stl_binary(big.path(), v), stl_read_status::done);
+  EXPECT_EQ(v.x.size(), 6000u);
+  EXPECT_EQ(v.x[5998], 1.0f);
+}
+
+TEST(StlReader, MergeByTolerance) {
+  stl_vertices v;
+  v.x = {0, 1, 0, 1.0000001f, 1, 0};
+  v.y = {0, 0, 1, 0, 1, 1};
+  v.z = {0, 0, 0, 0, 0, 0};
+  facet_mesh mesh;
+  EXPECT_EQ(merge_stl_vertices(v, 1.0e-6f, mesh), (std::vector<int32_t>{1, 2, 3, 2, 4, 3}));
+  EXPECT_EQ(mesh.x.size(), 4u);
+  EXPECT_EQ(merge_stl_vertices(v, 0.0f, mesh), (std::vector<int32_t>{1, 2, 3, 4, 5, 3}));
+}
+
+// An octahedron of radius 1: 6 points, 8 facets, 12 edges, closed.
+struct octahedron {
+  run::work_space ws;
+  run::command_io io;
+  int32_t largest = 0;
+  facet_block_summary summary;
+  octahedron(float feature_value) {
+    EXPECT_TRUE(ws.allocate(200000));
+    EXPECT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 5));
+    facet_mesh m;
+    m.x = {1, -1, 0, 0, 0, 0};
+    m.y = {0, 0, 1, -1, 0, 0};
+    m.z = {0, 0, 0, 0, 1, -1};
+    m.facets = {{1, 3, 5, 5}, {3, 2, 5, 5}, {2, 4, 5, 5}, {4, 1, 5, 5},
+                {3, 1, 6, 6}, {2, 3, 6, 6}, {4, 2, 6, 6}, {1, 4, 6, 6}};
+    const bucket_cell_sizer sizer = [](int64_t, float, float, float) { return 0.25f; };
+    EXPECT_EQ(append_facet_surface_block(ws, largest, sizer, m, feature_value, summary), facet_build_status::done);
+    ws.array(run::ws_slot::surface_table)[2] = summary.block_start;
+  }
+};
+
+TEST(FacetSurfaceBlock, OctahedronBlockAndProjection) {
+  octahedron o(-2.0f);
+  EXPECT_EQ(o.largest, 6);
+  EXPECT_EQ(o.summary.edges, 12);
+  EXPECT_EQ(o.summary.boundary_chains, 0);
+  EXPECT_EQ(o.summary.feature_chains, 0);
+  const std::span<const int32_t> slot = o.ws.array(run::ws_slot::surface_index);
+  const auto header = [&](int k) { return std::bit_cast<float>(slot[static_cast<std::size_t>(o.summary.block_start + k - 1)]); };
+  EXPECT_EQ(header(1), 8.0f);
+  EXPECT_FLOAT_EQ(header(2), std::sqrt(2.0f));
+  EXPECT_FLOAT_EQ(header(3), -1.01f);
+  EXPECT_FLOAT_EQ(header(4), 1.01f);
+  EXPECT_EQ(header(9), 6.0f);
+  const projection_context ctx{o.ws, o.io};
+  struct row {
+    point3 p, want;
+    int32_t status;
+  };
+  const float c = 1.0f / 3.0f;
+  const row rows[] = {
+      {{1, 1, 1}, {c, c, c}, 0},      // over the middle of facet 1
+      {{2, 0, 0}, {1, 0, 0}, 0},      // over a corner: inside a closed surface
+      {{1, 1, 0}, {0.5f, 0.5f, 0}, 0},  // over an edge between two facets
+  };
+  for (const row& r : rows) {
+    point3 p = r.p, n{};
+    EXPECT_EQ(pjptply(ctx, p, n, 1, 3.16e18f, 30), r.status);
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(p[k], r.want[k], 1e-5f);
+    const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    EXPECT_NEAR(len, 1.0f, 1e-5f);
+  }
+  point3 far{100, 0, 0}, n{};
+  EXPECT_EQ(pjptply(ctx, far, n, 1, 5.0f, 30), 1);
+  EXPECT_EQ(far[0], 100.0f);
+}
+
+TEST(FacetSurfaceBlock, FeatureChainsAndOpenBoundary) {
+  octahedron sharp(-std::cos(120.0f * 3.14159265f / 180.0f));
+  EXPECT_GT(sharp.summary.feature_chains, 0);
+  const std::vector<int32_t> chain{3, 1, 2, 3, 0};
+  EXPECT_TRUE(is_on_edge_chain(2, 1, chain));
+  EXPECT_TRUE(is_on_edge_chain(3, 3, chain));
+  EXPECT_FALSE(is_on_edge_chain(1, 3, chain));
+}
+
+// The real files: counts, box, longest edge, closedness, and the feature
+// edges of the cube at fetol 120 (its 12 edges, not the 6 face diagonals).
+TEST(FacetSurfaceBlock, CubeAndHalfDonutFiles) {
+  struct row {
+    const char* file;
+    bool binary;
+    float smgap;
+    float feature_value;
+    std::size_t facets, points;
+    int64_t edges, feature_edges;
+    float longest;
+    std::array<float, 6> box;  // of the points
+  };
+  const float fetol120 = -std::cos(120.0f * 0.0174532924f);
+  const row rows[] = {
+      {"Cube.stl", false, 1.0e-6f, fetol120, 12, 8, 18, 12, 2.82843f, {0, 2, 0, 2, 0, 2}},
+      {"HalfDonut.stl", true, 1.0e-6f, -2.0f, 288, 144, 432, 0, 2.77164f, {0, 3, 0, 0.5f, 0, 3}},
+      {"HalfDonut.stl", true, 0.0f, -2.0f, 288, 144, 432, 0, 2.77164f, {0, 3, 0, 0.5f, 0, 3}},
+  };
+  for (const row& r : rows) {
+    const std::string path = std::string(HF_FACET_DATA) + "/" + r.file;
+    stl_vertices v;
+    int64_t line = 0;
+    ASSERT_EQ(r.binary ? read_stl_binary(path, v) : read_stl_text(path, v, line), stl_read_status::done) << r.file;
+    facet_mesh mesh;
+    const std::vector<int32_t> map = merge_stl_vertices(v, r.smgap, mesh);
+    for (std::size_t j = 0; j < map.size(); j += 3) mesh.facets.push_back({map[j], map[j + 1], map[j + 2], map[j + 2]});
+    EXPECT_EQ(mesh.facets.size(), r.facets) << r.file;
+    EXPECT_EQ(mesh.x.size(), r.points) << r.file;
+    const std::array<const std::vector<float>*, 3> cols{&mesh.x, &mesh.y, &mesh.z};
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_NEAR(*std::min_element(cols[k]->begin(), cols[k]->end()), r.box[2 * k], 1e-5f) << r.file;
+      EXPECT_NEAR(*std::max_element(cols[k]->begin(), cols[k]->end()), r.box[2 * k + 1], 1e-5f) << r.file;
+    }
+    run::work_space ws;
+    ASSERT_TRUE(ws.allocate(400000));
+    int32_t largest = 0;
+    facet_block_summary s;
+    const bucket_cell_sizer sizer = [](int64_t, float dx, float dy, float dz) {
+      return std::max({dx, dy, dz}) / 8.0f;
+    };
+    ASSERT_EQ(append_facet_surface_block(ws, largest, sizer, mesh, r.feature_value, s), facet_build_status::done);
+    EXPECT_EQ(s.edges, r.edges) << r.file;
+    EXPECT_EQ(s.boundary_chains, 0) << r.file;  // closed
+    EXPECT_EQ(s.feature_chain_edges, r.feature_edges) << r.file;
+    const float longest = std::bit_cast<float>(ws.array(run::ws_slot::surface_index)[static_cast<std::size_t>(s.block_start + 1)]);
+    EXPECT_NEAR(longest, r.longest, 1e-5f) << r.file;
+  }
+}
+
+}  // namespace
+}  // namespace hf::geometry
