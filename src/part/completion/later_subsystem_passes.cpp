@@ -6,7 +6,6 @@ namespace hf::part {
 void set_node_boundary_codes(const end_of_part_pass_context&) {}
 void check_slave_interfaces(const end_of_part_pass_context&) {}
 void check_transition_interfaces(const end_of_part_pass_context&) {}
-void patch_regions_to_surfaces(const end_of_part_pass_context&) {}
 void project_part_to_surface_intersections(const end_of_part_pass_context&) {}
 void project_edge_regions(const end_of_part_pass_context&, const region_bound_block&, int32_t, int32_t&) {}
 void tf_interpolate_regions(const end_of_part_pass_context&, int32_t, int32_t) {}
