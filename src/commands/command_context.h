@@ -15,6 +15,7 @@
 #include "commands/surface_services.h"
 #include "expr/expression_state.h"
 #include "geometry/curves_2d/curve_2d_store.h"
+#include "geometry/curves_3d/curve_3d_commands.h"
 #include "geometry/surfaces/surface_definition.h"
 #include "part/part_loop/part_loop.h"
 #include "run/run_context.h"
@@ -41,6 +42,8 @@ struct command_context {
   presentation_state presentation;
   // The 2D curve store's counters and polar table.
   geometry::curve_2d_state curves_2d;
+  // The current 3D curve and the piece commands' services.
+  geometry::curve_3d_definitions curves_3d;
   // The surface table's counters and the surface readers' services.
   geometry::surface_definition_state surface_definitions;
   // The plots of the curve window and the routines that draw them.

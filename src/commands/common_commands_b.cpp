@@ -282,7 +282,9 @@ handled_code run_common_commands_b(command_context& cc, const std::string& keywo
     surface_use = cc.surfaces.surface_use;
     return handled;
   }
-  if (geometry::define_3d_curve(cc.run, keyword, 0, 0)) return handled_code::taken;
+  if (geometry::define_3d_curve(cc.run, cc.curves_3d, cc.expressions, cc.curves_2d, keyword, 0, 0)) {
+    return handled_code::taken;
+  }
   return handled_code::not_taken;
 }
 

@@ -2,6 +2,7 @@
 #include "commands/listing_commands.h"
 
 #include "commands/command_context.h"
+#include "geometry/curves_3d/curve_3d_records.h"
 #include "merge/commands/listings.h"
 #include "merge/commands/model_size_summary.h"
 #include "merge/interfaces/sliding_interfaces.h"
@@ -9,16 +10,13 @@
 
 namespace hf::commands {
 
-// The 3D curve table arrives with its subsystem; until then it is empty.
-constexpr int32_t defined_3d_curves = 0;
-
 handled_code part_contents_command(command_context& cc, const std::string&) {
   merge::report_part_contents(cc.run);
   return handled_code::taken;
 }
 
 handled_code curve_listing_command(command_context& cc, const std::string&) {
-  merge::list_3d_curve_info(cc.run, defined_3d_curves);
+  merge::list_3d_curve_info(cc.run, geometry::curve3d_table_count(cc.run.ws));
   return handled_code::taken;
 }
 

@@ -8,6 +8,9 @@
 //   cc.expressions.counters    highest_material_number, load_curve_count, curve2d_count
 //   cc.curve_window.services   curve2d_count
 //   cc.model_data.services     save_comment (the run's saved comments)
+//   the 3D curve table         curve3d_count, forget_3d_curves, delete_3d_curve,
+//                              check_polyline_angles, the piece readers
+//                              (curve_3d_wiring.cpp)
 //   cc.definition_listings     list_2d_curve_definitions
 //   cc.definition_deletions    delete_2d_curve
 //   cc.definitions.services    define_nodal_distribution
@@ -35,7 +38,7 @@
 //                              redraw_physical_window, set_auto_resume, set_pause_time,
 //                              flush_drawing, end_window_interface, tidy_stow_files,
 //                              set_output_state (nothing happens)
-//   cc.expressions.counters    curve3d_count, highest_bb_number,
+//   cc.expressions.counters    highest_bb_number,
 //                              demonstration_answer
 //   cc.surfaces.services       the 3D curve and polygon-surface calls
 //   cc.definitions.services    the definers and listings other than
@@ -44,9 +47,9 @@
 //   cc.definition_listings     list_load_curves, list_joint_definitions,
 //                              list_plane_definitions, list_local_systems,
 //                              list_spring_damper_properties, list_beam_section
-//   cc.definition_deletions    delete_3d_curve, define_3d_curve
+//   cc.definition_deletions    define_3d_curve
 //   cc.curve_window.services   select_viewport, open_postscript_family_file, the
-//                              three plots, check_polyline_angles
+//                              three plots
 //   cc.presentation            show_iges_groups
 //   cc.part->face_conditions   plane_kind_name, set_brode_flag
 #include "commands/process_hooks.h"
@@ -54,6 +57,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "commands/curve_3d_wiring.h"
 #include "commands/run_driver.h"
 #include "expr/expression_hooks.h"
 #include "geometry/curves_2d/curve_2d_commands.h"
@@ -136,6 +140,7 @@ void wire_process_hooks(command_context& cc) {
   wire_parameter_counters(cc);
   wire_command_sets(cc);
   wire_part_phase_state(cc);
+  wire_3d_curves(cc);
 }
 
 }  // namespace hf::commands

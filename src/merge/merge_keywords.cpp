@@ -1,6 +1,7 @@
 // The keyword ladder of the merge phase: the one table of its commands in the
 // order they are tried, with the adaptors that turn each command's answer
 // into what the loop does next.
+#include "geometry/curves_3d/curve_3d_records.h"
 #include "merge/merge_keywords.h"
 
 #include "merge/commands/display_state.h"
@@ -46,7 +47,7 @@ merge_command_result labels_branch(merge_context& mc) {
 }
 
 merge_command_result list_defined_3d_curves(merge_context& mc) {
-  list_3d_curve_info(mc.rc, 0);
+  list_3d_curve_info(mc.rc, geometry::curve3d_table_count(mc.rc.ws));
   return merge_command_result::taken;
 }
 

@@ -91,7 +91,7 @@ TEST(CommonCommandsB, ComparesTheWholeKeywordAndRefusesPurgeInTheParts) {
       {"purge", 1, handled_code::picture_changed, false},
       {"purge", 3, handled_code::picture_changed, false},
       {"purge", 2, handled_code::not_taken, false},
-      {"curd", 1, handled_code::not_taken, false},  // the 3D curve commands take nothing yet
+      {"curd", 1, handled_code::taken, true},  // the 3D curve commands: prompts for the number
       {"bogus", 1, handled_code::not_taken, false},
   };
   for (const match_case& c : cases) {

@@ -1,9 +1,163 @@
-// The 3D curve commands. None is built yet, so every keyword goes back to
-// the phase loop, which reports it as not recognised.
+// The 3D curve commands: curd opens a curve, each piece command reads its
+// points into the scratch list, and the common steps read the piece's
+// transformation and store it at the nearer end of the current curve.
 #include "geometry/curves_3d/curve_3d_commands.h"
 
-namespace hf::geometry {
+#include <algorithm>
+#include <string_view>
 
-bool define_3d_curve(run::run_context&, const std::string&, int32_t, int32_t) { return false; }
+#include "geometry/curves_3d/curve_3d_records.h"
+#include "geometry/curves_3d/curve_piece_support.h"
+#include "run/input/keyword_reader.h"
+#include "run/input/number_readers.h"
+#include "run/input/prompted_readers.h"
+#include "run/messages/messages.h"
+
+namespace hf::geometry {
+namespace {
+
+using piece_handler = bool (*)(piece_command&);
+
+struct piece_row {
+  std::string_view keyword;
+  piece_handler handler;  // null: not available in this version
+};
+
+// The piece commands, in the order they are tested; each needs a current curve.
+constexpr piece_row piece_commands[] = {
+    {"igc", nullptr},     {"igcs", nullptr},    {"contour", nullptr},
+    {"cpcd", nullptr},    {"cpcds", nullptr},   {"ld2d3d", nullptr},
+    {"intcur", nullptr},             {"3dfunc", nullptr},
+    {"lp3", polyline_piece},                    {"twsurf", nullptr},
+    {"arc3", arc_piece},  {"csp3", nullptr}, {"bsp3", nullptr},
+    {"nrb3", nullptr},                    {"projcur", nullptr},
+    {"pscur", nullptr},   {"lp3pt", identified_polyline_piece},
+    {"se", nullptr},      {"sdedge", nullptr},
+};
+
+// curd  n
+void open_curve_command(piece_command& c) {
+  int32_t n = 0;
+  float real = 0;
+  if (run::read_number(c.io(), " curve definition number:", real, n) != 0) return;
+  // The number reader answers 0 for a whole number of 1e8 or more.
+  const bool beyond_integers = n == 0 && real >= 1.0f;
+  switch (beyond_integers ? open_curve_status::too_large : open_3d_curve(c.rc.ws, c.defs.table, n)) {
+    case open_curve_status::not_positive:
+      report_error(c, " error - curve definition number must be positive");
+      return;
+    case open_curve_status::too_large:
+      report_error(c, " error - 3D curve number is too large for the work space");
+      return;
+    case open_curve_status::opened:
+    case open_curve_status::no_words:
+      return;
+  }
+}
+
+void apply_transformation(const definition_transformation& t, std::vector<float>& points) {
+  for (std::size_t p = 0; p + 2 < points.size(); p += 3) {
+    const float x = points[p], y = points[p + 1], z = points[p + 2];
+    points[p] = t[3] * x + t[4] * y + t[5] * z + t[0];
+    points[p + 1] = t[6] * x + t[7] * y + t[8] * z + t[1];
+    points[p + 2] = t[9] * x + t[10] * y + t[11] * z + t[2];
+  }
+}
+
+// The common storing steps: the transformation sequence, then the join.
+void store_piece(piece_command& c) {
+  definition_transformation t{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (c.defs.services.read_transformation) {
+    if (!c.defs.services.read_transformation(c.io(), t)) return;
+  } else {
+    std::string end;
+    if (run::read_keyword(c.io(), " coordinate transformation or ; :", end) != 0) return;
+  }
+  if (c.points.empty()) return;
+  apply_transformation(t, c.points);
+  (void)store_curve_piece(c.rc.ws, c.defs.table, std::move(c.points));
+}
+
+}  // namespace
+
+void report_error(piece_command& c, std::string_view text) {
+  run::write_message(c.io(), text);
+  run::report_input_error(c.io());
+}
+
+bool read_real(piece_command& c, std::string_view prompt, float& value) {
+  return run::read_real_value(c.io(), prompt, value);
+}
+
+bool read_integer(piece_command& c, std::string_view prompt, int32_t& value) {
+  return run::read_integer_value(c.io(), prompt, value);
+}
+
+bool at_list_end(piece_command& c, std::string_view prompt, bool& ok) {
+  ok = true;
+  std::string word;
+  int32_t integer = 0;
+  float real = 0;
+  int kind = run::decode_look_ahead;
+  if (run::decode_number(c.io(), prompt, word, integer, real, kind) != 0) {
+    ok = false;
+    return true;
+  }
+  if (kind != run::decode_list_end) return false;
+  std::string end;
+  if (run::read_keyword(c.io(), " ; :", end) != 0) {
+    ok = false;
+    return true;
+  }
+  if (!run::keyword_is(end, ";")) {
+    end.resize(8, ' ');
+    report_error(c, " error - " + end.substr(0, 8) + " ia an illegal list terminator");
+    ok = false;
+  }
+  return true;
+}
+
+bool check_piece_room(piece_command& c, int64_t words) {
+  const run::work_space& ws = c.rc.ws;
+  const int64_t limit = std::max(ws.length(), ws.reserved_length()) - ws.ws_used_end() +
+                        ws.get_ws_array_excess(run::ws_slot::curve3d_points);
+  if (words <= limit) return true;
+  report_error(c, " error - curve piece is too large for the work space");
+  return false;
+}
+
+bool define_3d_curve(run::run_context& rc, curve_3d_definitions& defs, expr::expression_state& expressions,
+                     curve_2d_state& curves_2d, const std::string& keyword, int32_t, int32_t) {
+  piece_command c{rc, defs, expressions, curves_2d, keyword, {}};
+  if (run::keyword_is(keyword, "apcurd")) return true;
+  if (run::keyword_is(keyword, "curd")) {
+    open_curve_command(c);
+    return true;
+  }
+  if (run::keyword_is(keyword, "igescd")) {
+    run::refuse_not_available(rc.io, keyword);
+    return true;
+  }
+  const auto row = std::find_if(std::begin(piece_commands), std::end(piece_commands),
+                                [&](const piece_row& r) { return run::keyword_is(keyword, r.keyword); });
+  if (row != std::end(piece_commands)) {
+    if (!row->handler) {
+      run::refuse_not_available(rc.io, keyword);
+      return true;
+    }
+    curve3d_reader current;
+    if (defs.table.current_3d_curve < 1 || !curve3d_record_of(rc.ws, defs.table.current_3d_curve, current)) {
+      report_error(c, " error - no curve initialized (use CURD)");
+      return true;
+    }
+    if (row->handler(c)) store_piece(c);
+    return true;
+  }
+  if (run::keyword_is(keyword, "rmseg")) {
+    remove_last_curve_piece(rc.ws, defs.table);
+    return true;
+  }
+  return false;
+}
 
 }  // namespace hf::geometry

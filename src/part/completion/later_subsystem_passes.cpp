@@ -6,7 +6,6 @@ namespace hf::part {
 void set_node_boundary_codes(const end_of_part_pass_context&) {}
 void check_slave_interfaces(const end_of_part_pass_context&) {}
 void check_transition_interfaces(const end_of_part_pass_context&) {}
-void patch_regions_to_surfaces(const end_of_part_pass_context&) {}
 void tf_interpolate_regions(const end_of_part_pass_context&, int32_t, int32_t) {}
 void relax_regions(const end_of_part_pass_context&, int32_t, int32_t) {}
 void elliptic_relax_regions(const end_of_part_pass_context&, int32_t, int32_t) {}

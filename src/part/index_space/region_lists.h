@@ -54,6 +54,7 @@ enum class region_list : int {
     spacing_functions = 22,       // drs, nds
     material_volumes = 23,        // mtv
     super_blocks = 27,            // supblk
+    curve_regions = 32,           // cur, curs, curf, cure, edge, patch, splint
     node_sets = 36,               // nset, nseti
     temperature_profiles = 41,    // tepro
 };

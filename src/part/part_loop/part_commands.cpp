@@ -10,6 +10,7 @@
 #include "part/options/part_options.h"
 #include "part/part_loop/part_command_handlers.h"
 #include "part/part_loop/part_loop.h"
+#include "part/region_commands/curve_placement_commands.h"
 
 namespace hf::part {
 
@@ -184,10 +185,10 @@ constexpr part_command_row first_group[] = {
     {"title", take_part_title},
     {"relax", refuse_unavailable},
     {"relaxi", refuse_unavailable},
-    {"cur", refuse_unavailable},
-    {"curs", refuse_unavailable},
-    {"cure", refuse_unavailable},
-    {"curf", refuse_unavailable},
+    {"cur", curve_assignment_command},
+    {"curs", curve_assignment_command},
+    {"cure", curve_assignment_command},
+    {"curf", curve_assignment_command},
     {"edge", refuse_unavailable},
     {"patch", refuse_unavailable},
     {"splint", refuse_unavailable},

@@ -1,0 +1,157 @@
+// The circular arc through three points of space (in the plane of the points,
+// through the plane circle) and the B-spline curve evaluation at a list of
+// ascending parameters with one forward sweep through the knots.
+#include "geometry/services/space_curve_numerics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/services/plane_geometry.h"
+
+namespace hf::geometry {
+namespace {
+
+using vec = std::array<double, 3>;
+
+double dot(const vec& a, const vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+vec minus(const vec& a, const vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+
+constexpr double pi = 3.14159265358979323846;
+
+}  // namespace
+
+bool arc_through_three_points(std::span<const float, 3> x, std::span<const float, 3> y, std::span<const float, 3> z,
+                              space_arc& arc) {
+  std::array<vec, 3> p{};
+  std::array<double, 3> s{};
+  vec g{0, 0, 0};
+  for (std::size_t k = 0; k < 3; ++k) {
+    p[k] = {x[k], y[k], z[k]};
+    s[k] = dot(p[k], p[k]);
+    for (std::size_t d = 0; d < 3; ++d) g[d] += p[k][d] / 3.0;
+  }
+  constexpr std::array<std::array<std::size_t, 3>, 3> orders{{{0, 1, 2}, {1, 0, 2}, {2, 0, 1}}};
+  vec e1{}, e2{};
+  bool framed = false;
+  for (const auto& o : orders) {
+    const vec d1 = minus(p[o[1]], p[o[0]]);
+    const vec d2 = minus(p[o[2]], p[o[0]]);
+    const double l1 = dot(d1, d1), l2 = dot(d2, d2);
+    if (!(l1 > 1e-10 * std::max(s[o[0]], s[o[1]])) || !(l2 > 1e-10 * std::max(s[o[0]], s[o[2]]))) continue;
+    const double f = dot(d2, d1) / l1;
+    const vec perp{d2[0] - f * d1[0], d2[1] - f * d1[1], d2[2] - f * d1[2]};
+    const double lp = dot(perp, perp);
+    if (!(lp > 1e-10 * l2)) continue;
+    const double n1 = std::sqrt(l1), n2 = std::sqrt(lp);
+    e1 = {d1[0] / n1, d1[1] / n1, d1[2] / n1};
+    e2 = {perp[0] / n2, perp[1] / n2, perp[2] / n2};
+    framed = true;
+    break;
+  }
+  if (!framed) return false;
+  std::array<double, 3> a{}, b{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const vec q = minus(p[k], g);
+    a[k] = dot(q, e1);
+    b[k] = dot(q, e2);
+  }
+  double ca = 0, cb = 0;
+  if (!circle_through_three_points(a[0], b[0], a[1], b[1], a[2], b[2], ca, cb)) return false;
+  const double r = std::hypot(a[0] - ca, b[0] - cb);
+  std::array<double, 3> theta{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double da = a[k] - ca, db = b[k] - cb;
+    theta[k] = da == 0.0 ? (db > 0 ? pi / 2 : -pi / 2) : std::atan2(db, da);
+  }
+  const std::array<double, 3> first = theta;
+  if (theta[1] > theta[0]) {
+    while (theta[2] < theta[1]) theta[2] += 2 * pi;
+  } else {
+    while (theta[2] > theta[1]) theta[2] -= 2 * pi;
+  }
+  if (std::fabs(theta[2] - theta[0]) > 2 * pi) {
+    theta = first;
+    if (theta[1] > theta[0]) {
+      theta[1] -= 2 * pi;
+      while (theta[2] > theta[1]) theta[2] -= 2 * pi;
+    } else {
+      theta[1] += 2 * pi;
+      while (theta[2] < theta[1]) theta[2] += 2 * pi;
+    }
+  }
+  for (std::size_t d = 0; d < 3; ++d) {
+    arc.centre[d] = float(g[d] + ca * e1[d] + cb * e2[d]);
+    arc.u[d] = float(r * e1[d]);
+    arc.v[d] = float(r * e2[d]);
+  }
+  arc.start_degrees = float(theta[0] * 180.0 / pi);
+  arc.end_degrees = float(theta[2] * 180.0 / pi);
+  return true;
+}
+
+void evaluate_bspline_curve_points(std::span<const float> knots, std::span<const float> control,
+                                   std::span<const float> weights, std::span<const int32_t> codes, int32_t select,
+                                   std::span<const float> u, std::span<float> x, std::span<float> y,
+                                   std::span<float> z) {
+  const int nk = int(knots.size());
+  const int nc = int(control.size() / 3);
+  const int k = nk - nc;
+  if (u.empty() || nc < 1 || k < 1) return;
+  // t(i) and control point i counted from 1.
+  const auto t = [&](int i) { return knots[std::size_t(std::clamp(i, 1, nk) - 1)]; };
+  int s = k;
+  if (u[0] <= t(1)) {
+    s = k;
+  } else if (u[0] >= t(nk)) {
+    s = nc;
+  } else {
+    int lo = k, hi = nc + 1;
+    while (hi - lo > 1) {
+      const int mid = (lo + hi) / 2;
+      if (u[0] >= t(mid)) lo = mid; else hi = mid;
+    }
+    s = lo;
+  }
+  const bool rational = !weights.empty() && weights[0] != 0.0f;
+  std::vector<float> basis(std::size_t(k + 2));
+  const auto inverse = [](float d) { return d == 0.0f ? 0.0f : 1.0f / d; };
+  for (std::size_t i = 0; i < u.size(); ++i) {
+    if (select != 0 && (i >= codes.size() || codes[i] != select)) continue;
+    const float ui = u[i];
+    while (ui >= t(s + 1) && s < nc) ++s;
+    std::fill(basis.begin(), basis.end(), 0.0f);
+    basis[std::size_t(k)] = 1.0f;  // N(k), index from 1
+    for (int r = 1; r <= k - 1; ++r) {
+      basis[std::size_t(k - r)] = 0.0f;
+      float a = inverse(t(s) - t(s - r));
+      int j = k - r;
+      for (int q = s - r; q <= s; ++q, ++j) {
+        const float b = inverse(t(q + r + 1) - t(q + 1));
+        basis[std::size_t(j)] = (t(q + r + 1) - ui) * b * basis[std::size_t(j + 1)] + (ui - t(q)) * a * basis[std::size_t(j)];
+        a = b;
+      }
+    }
+    float px = 0, py = 0, pz = 0, sum = 0;
+    for (int j = 1; j <= k; ++j) {
+      const int c = s - k + j;
+      if (c < 1 || c > nc) continue;
+      float h = basis[std::size_t(j)];
+      if (rational) h *= weights[std::size_t(c - 1)];
+      px += h * control[std::size_t(3 * (c - 1))];
+      py += h * control[std::size_t(3 * (c - 1) + 1)];
+      pz += h * control[std::size_t(3 * (c - 1) + 2)];
+      sum += h;
+    }
+    if (rational && sum != 0.0f) {
+      px /= sum;
+      py /= sum;
+      pz /= sum;
+    }
+    x[i] = px;
+    y[i] = py;
+    z[i] = pz;
+  }
+}
+
+}  // namespace hf::geometry

@@ -1,0 +1,271 @@
+// Distribution of an edge's nodes along a polyline: the arc-length placement,
+// the curvature verdict, the chord-length iteration (a tridiagonal system for
+// the corrections along the curve) and the mid-side nodes.
+#include "part/curve_placement/curve_node_distribution.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "geometry/projection/polyline_projection.h"
+#include "part/spacing/spacing_laws.h"
+#include "run/messages/messages.h"
+#include "run/text/number_text.h"
+
+namespace hf::part {
+namespace {
+
+using point = std::array<float, 3>;
+
+point sub(const point& a, const point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+float dot(const point& a, const point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+float norm(const point& a) { return std::sqrt(dot(a, a)); }
+
+struct distribution {
+  const curve_distribution_request& rq;
+  std::vector<int32_t> walk;  // point numbers from first to last
+  int32_t npts = 0;
+
+  point at(int32_t p) const {
+    const std::size_t i = std::size_t(3 * (p - 1));
+    return {rq.points[i], rq.points[i + 1], rq.points[i + 2]};
+  }
+  int32_t wrap(int32_t p) const {
+    while (p < 1) p += npts;
+    while (p > npts) p -= npts;
+    return p;
+  }
+};
+
+// The vertex positions for a spacing request over length; status 1 when
+// uniform spacing had to be used.
+int32_t vertex_positions(const curve_distribution_request& rq, float length, int32_t nseg, std::vector<float>& p) {
+  const int32_t m = nseg + 1;
+  p.assign(std::size_t(m), 0.0f);
+  int32_t direction = 1;
+  const auto progression = [&](float ratio) {
+    direction = 1;
+    progression_position(p, 1, m, ratio, direction);
+    if (direction == -1) {
+      std::vector<float> q(p);
+      for (int32_t i = 0; i < m; ++i) p[std::size_t(i)] = 1.0f - q[std::size_t(m - 1 - i)];
+      p.front() = 0.0f;
+      p.back() = 1.0f;
+    }
+  };
+  if (rq.kind == 1) {
+    const float d = rq.spacing_1;
+    if (std::fabs(d) < length) {
+      progression(d > 0 ? ratio_from_first_spacing(d, length, nseg) : 1.0f / ratio_from_first_spacing(-d, length, nseg));
+      return 0;
+    }
+    progression(1.0f);
+    return 1;
+  }
+  float r1 = 1, r2 = 1;
+  if (rq.spacing_1 + rq.spacing_2 < length &&
+      double_ratio_from_spacings(rq.spacing_1, rq.spacing_2, length, nseg, r1, r2) &&
+      double_ratio_spacing(p, m, r1, r2) == double_ratio_status::done) {
+    return 0;
+  }
+  progression(1.0f);
+  return 1;
+}
+
+bool requests_spacing(const curve_distribution_request& rq) { return rq.kind == 1 || rq.kind == 2; }
+
+float smallest_vertex_angle(const distribution& d) {
+  float smallest = 4.0f;
+  const auto angle = [&](int32_t a, int32_t j, int32_t b) {
+    const point pa = d.at(a), pj = d.at(j), pb = d.at(b);
+    for (int c = 0; c < 3; ++c) {
+      if (pa[std::size_t(c)] == pj[std::size_t(c)] || pj[std::size_t(c)] == pb[std::size_t(c)]) return;
+    }
+    const point u = sub(pa, pj), v = sub(pb, pj);
+    const float c = std::clamp(dot(u, v) / (norm(u) * norm(v)), -1.0f, 1.0f);
+    smallest = std::min(smallest, std::acos(c));
+  };
+  const curve_distribution_request& rq = d.rq;
+  if (rq.direction >= 0) {
+    for (int32_t j = rq.first; j <= rq.last; ++j) {
+      for (int32_t s = 1; s <= 4; ++s) {
+        if (rq.first <= j - s && j + s <= rq.last) angle(j - s, j, j + s);
+      }
+    }
+    return smallest;
+  }
+  for (std::size_t w = 0; w + 1 < d.walk.size(); ++w) {
+    const int32_t j = d.walk[w];
+    for (int32_t s = 1; s <= 4; ++s) {
+      if (s > 1 && d.npts <= 2 * s) continue;  // strides 2, 3, 4 need more than 4, 6, 8 points
+      angle(d.wrap(j - s), j, d.wrap(j + s));
+    }
+  }
+  return smallest;
+}
+
+void snap(const distribution& d, point& p) { (void)geometry::nearest_point_on_polyline(p, d.rq.points); }
+
+}  // namespace
+
+int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, std::span<float> y, std::span<float> z,
+                                     std::span<float> positions, const curve_distribution_request& rq) {
+  const int32_t n = int32_t(std::min({x.size(), y.size(), z.size(), positions.size()}));
+  distribution d{rq, {}, int32_t(rq.points.size() / 3)};
+  if (n < 1 || d.npts < 1 || rq.first < 1 || rq.last > d.npts) return 0;
+  for (int32_t p = rq.first;; p = d.wrap(p + (rq.direction >= 0 ? 1 : -1))) {
+    d.walk.push_back(p);
+    if (p == rq.last || d.walk.size() > std::size_t(d.npts) + 1) break;
+  }
+  const int32_t order = std::max(1, rq.element_order);
+  std::vector<point> node(static_cast<std::size_t>(n));
+  node.front() = d.at(rq.first);
+  node.back() = d.at(rq.last);
+
+  float length = 0;
+  std::vector<float> segment(d.walk.size() > 1 ? d.walk.size() - 1 : 0);
+  for (std::size_t s = 0; s < segment.size(); ++s) {
+    const point v = sub(d.at(d.walk[s + 1]), d.at(d.walk[s]));
+    const float l2 = dot(v, v);
+    segment[s] = l2 > 0 ? std::sqrt(l2) : 0.0f;
+    length += segment[s];
+  }
+  const float smallest_angle = smallest_vertex_angle(d);
+
+  int32_t status = 0;
+  const int32_t nseg = (n - 1) / order;
+  const int32_t m = nseg + 1;
+  std::vector<float> vp;
+  const auto store_positions = [&](float total) {
+    if (!requests_spacing(rq)) return;
+    status = vertex_positions(rq, total, nseg, vp);
+    for (int32_t i = 0; i < m; ++i) positions[std::size_t(order * i)] = vp[std::size_t(i)];
+  };
+  const auto vertex_position = [&](int32_t i) { return positions[std::size_t(order * i)]; };
+  if (length > 0) store_positions(length);
+
+  // Arc-length placement of the interior corner nodes.
+  std::size_t entered = 0;
+  float s = 0;
+  for (int32_t i = 1; order * i < n - 1; ++i) {
+    const float target = length * vertex_position(i);
+    while (s < target && entered < segment.size()) s += segment[entered++];
+    point& p = node[std::size_t(order * i)];
+    if (entered == 0) {
+      p = d.at(rq.first);
+    } else {
+      const point a = d.at(d.walk[entered - 1]), b = d.at(d.walk[entered]);
+      const float l = segment[entered - 1], e = s - target;
+      const float t = std::fabs(l) <= 3.16e-18f * std::fabs(l - e) ? 0.0f : (l - e) / l;
+      p = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])};
+    }
+    snap(d, p);
+  }
+
+  if (smallest_angle < 2.36f) {
+    run::write_message(io, " warning - curve " + run::format_integer(rq.curve_number, 6) + " has excessive curvature");
+    run::write_message(io, "  nodal distribution made by arc length instead of chord length");
+  } else if (m > 2) {
+    const float accuracy = rq.accuracy_level > 0 ? rq.accuracy_level : 1.0f;
+    const int32_t max_iterations = std::max(4, int32_t(10.0f * accuracy));
+    const auto vertex = [&](int32_t i) -> point& { return node[std::size_t(order * i)]; };
+    std::vector<float> chord(static_cast<std::size_t>(m)), correction(static_cast<std::size_t>(m)), diagonal(static_cast<std::size_t>(m)), rhs(static_cast<std::size_t>(m));
+    for (int32_t iteration = 0; iteration < max_iterations; ++iteration) {
+      float total = 0;
+      for (int32_t i = 1; i < m; ++i) {
+        chord[std::size_t(i)] = norm(sub(vertex(i), vertex(i - 1)));
+        total += chord[std::size_t(i)];
+      }
+      store_positions(total);
+      // Row i (interior vertex i = 1..m-2): r c(i-1) + (-1 - r) c(i) + c(i+1) = residual.
+      std::fill(correction.begin(), correction.end(), 0.0f);
+      for (int32_t i = 1; i <= m - 2; ++i) {
+        const float a = vertex_position(i + 1) - vertex_position(i);
+        const float b = vertex_position(i) - vertex_position(i - 1);
+        const float r = 1e-5f * a < b ? a / b : 1.0f;
+        const float residual = r * chord[std::size_t(i)] - chord[std::size_t(i + 1)];
+        float diag = -1.0f - r;
+        float right = residual;
+        if (i > 1) {
+          const float f = r / diagonal[std::size_t(i - 1)];
+          diag -= f;
+          right -= f * rhs[std::size_t(i - 1)];
+        }
+        diagonal[std::size_t(i)] = diag;
+        rhs[std::size_t(i)] = right;
+      }
+      for (int32_t i = m - 2; i >= 1; --i) {
+        const float next = i + 1 <= m - 2 ? correction[std::size_t(i + 1)] : 0.0f;
+        correction[std::size_t(i)] = diagonal[std::size_t(i)] != 0.0f ? (rhs[std::size_t(i)] - next) / diagonal[std::size_t(i)] : 0.0f;
+      }
+      if (status == 0 && rq.kind == 1) {
+        if (rq.spacing_1 > 0) {
+          correction[1] = rq.spacing_1 - chord[1];
+        } else {
+          correction[std::size_t(m - 2)] = chord[std::size_t(m - 1)] + rq.spacing_1;
+        }
+      } else if (status == 0 && rq.kind == 2) {
+        correction[1] = rq.spacing_1 - chord[1];
+        correction[std::size_t(m - 2)] = chord[std::size_t(m - 1)] - rq.spacing_2;
+      }
+      float largest = 0;
+      point previous = vertex(0);
+      for (int32_t i = 1; i <= m - 2; ++i) {
+        const point u = sub(vertex(i), previous), v = sub(vertex(i + 1), vertex(i));
+        const float lu = norm(u), lv = norm(v), c = std::fabs(correction[std::size_t(i)]);
+        point t{0, 0, 0};
+        if (lu > 0) {
+          largest = std::max(largest, c / lu);
+          for (std::size_t k = 0; k < 3; ++k) t[k] += u[k] / lu;
+        }
+        if (lv > 0) {
+          largest = std::max(largest, c / lv);
+          for (std::size_t k = 0; k < 3; ++k) t[k] += v[k] / lv;
+        }
+        const float lt = norm(t);
+        if (lt > 0) {
+          for (std::size_t k = 0; k < 3; ++k) t[k] /= lt;
+        }
+        previous = vertex(i);
+        for (std::size_t k = 0; k < 3; ++k) vertex(i)[k] += correction[std::size_t(i)] * t[k];
+      }
+      for (int32_t i = 1; i <= m - 2; ++i) snap(d, vertex(i));
+      if (!(largest > 1e-4f / accuracy)) break;
+    }
+  }
+
+  // Mid-side nodes: between their corners, where they are equally far from both.
+  if (order == 2) {
+    for (int32_t k = 1; k + 1 < n; k += 2) {
+      const point a = node[std::size_t(k - 1)], b = node[std::size_t(k + 1)];
+      const point mid{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+      point& p = node[std::size_t(k)];
+      p = mid;
+      float w = 0;
+      for (int pass = 1; pass <= 50; ++pass) {
+        w = std::min(w + 0.1f, 1.0f);
+        snap(d, p);
+        if (pass == 50) break;
+        const point e = sub(b, a), dm = sub(p, mid);
+        const float le = norm(e), ld = norm(dm);
+        if (le == 0 || ld == 0) break;
+        const float c = dot(e, dm) / (le * ld);
+        if (std::fabs(c) <= 2e-4f) break;
+        point q{};
+        for (std::size_t i = 0; i < 3; ++i) q[i] = dm[i] / ld - c * e[i] / le;
+        const float lq = norm(q);
+        if (lq == 0) break;
+        for (std::size_t i = 0; i < 3; ++i) p[i] = mid[i] + q[i] * (w * ld / lq);
+      }
+    }
+  }
+  for (int32_t k = 0; k < n; ++k) {
+    x[std::size_t(k)] = node[std::size_t(k)][0];
+    y[std::size_t(k)] = node[std::size_t(k)][1];
+    z[std::size_t(k)] = node[std::size_t(k)][2];
+  }
+  return status;
+}
+
+}  // namespace hf::part

@@ -1,0 +1,256 @@
+// The curve placement pass: cur, curs, curf and cure records of region list
+// 32, taken in command order. Each edge is checked (deleted element edges,
+// frozen interior nodes, dead ends), laid on its 3D curve with the spacing
+// of its index-space edge, written back and flagged; curf freezes its nodes.
+#include "part/curve_placement/curve_placement_pass.h"
+
+#include <algorithm>
+#include <utility>
+#include <array>
+#include <bit>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "geometry/curves_3d/curve_3d_records.h"
+#include "part/completion/later_subsystem_passes.h"
+#include "part/curve_placement/edge_node_placement.h"
+#include "part/index_space/region_readers.h"
+#include "part/node_arrays/attribute_bits.h"
+#include "part/spacing/spacing_laws.h"
+#include "run/messages/messages.h"
+#include "run/text/number_text.h"
+
+namespace hf::part {
+namespace {
+
+using bounds6 = std::array<int32_t, 6>;
+
+bounds6 full_bounds_of_current(part_index_space& space) {
+  region_to_full_indices(space);
+  bounds6 b{};
+  std::copy_n(space.current_region.begin(), 6, b.begin());
+  return b;
+}
+
+float real_field(const part_index_space& space, std::size_t f) { return std::bit_cast<float>(space.current_region[f]); }
+
+// The full index of reduced index r of direction d (0 outside).
+int32_t full_index(const part_index_space& space, int d, int32_t r) {
+  const int32_t n = space.reduced_index_counts[std::size_t(d)];
+  if (r < 1 || r > n || r > max_indices_per_direction) return 0;
+  return std::abs(space.reduced_index_maps[std::size_t(d)][std::size_t(r - 1)]);
+}
+
+std::string indices_text(int32_t i, int32_t j, int32_t k) {
+  return "i=" + run::format_integer(i, 5) + ", j=" + run::format_integer(j, 5) + ", k=" + run::format_integer(k, 5);
+}
+
+// The ratio of the reduced interval that starts at reduced node r along d,
+// from the edge-ratio arrays; 1.0 when not above 0 or not held.
+float default_ratio(const run::work_space& ws, const part_index_space& space, int d, const bounds6& r) {
+  const int64_t ni = space.reduced_index_counts[0], nj = space.reduced_index_counts[1],
+                nk = std::max(1, space.reduced_index_counts[2]);
+  const int64_t section = ni * nj * nk;
+  const int64_t at = int64_t(d) * section + (r[0] - 1) + ni * ((r[1] - 1) + nj * (r[2] - 1));
+  std::span<const int32_t> words = ws.array(run::ws_slot::edge_ratios);
+  if (at < 0 || at >= int64_t(words.size())) return 1.0f;
+  const float ratio = std::bit_cast<float>(words[std::size_t(at)]);
+  return ratio > 0 ? ratio : 1.0f;
+}
+
+struct curve_record {
+  bounds6 reduced{};
+  int32_t curve = 0;
+  int32_t code = 0;
+};
+
+void place_curve_record(const end_of_part_pass_context& ctx, region_list_context lists, const attribute_reader& attributes,
+                        const curve_record& rec) {
+  run::command_io& io = ctx.rc.io;
+  part_node_arrays nodes = ctx.nodes;
+  part_index_space& space = ctx.st.space;
+  const int32_t mark = rec.code == 2 ? node_status::fixed : node_status::on_curve;
+  int d = 0;
+  while (d < 3 && rec.reduced[std::size_t(d)] == rec.reduced[std::size_t(d + 3)]) ++d;
+
+  // Every element edge along the region must exist.
+  if (d < 3) {
+    std::array<int32_t, 3> at{rec.reduced[0], rec.reduced[1], rec.reduced[2]};
+    for (int32_t a = rec.reduced[std::size_t(d)]; a < rec.reduced[std::size_t(d + 3)]; ++a) {
+      at[std::size_t(d)] = a;
+      int32_t code = 0;
+      if (attributes.edge_attribute_set(d + 1, at[0], at[1], at[2], code) != 0) continue;
+      std::array<int32_t, 3> full{};
+      for (int e = 0; e < 3; ++e) full[std::size_t(e)] = full_index(space, e, at[std::size_t(e)]);
+      const int32_t next = full_index(space, d, a + 1);
+      constexpr std::array<const char*, 3> names{"i", "j", "k"};
+      std::string text = std::string(" warning - cannot cur deleted ") + names[std::size_t(d)] + "-edge from " +
+                         run::format_integer(full[std::size_t(d)], 5) + " to " + run::format_integer(next, 5);
+      for (int e = 0; e < 3; ++e) {
+        if (e != d) text += std::string(", ") + names[std::size_t(e)] + "= " + run::format_integer(full[std::size_t(e)], 5);
+      }
+      run::write_message(io, text);
+      return;
+    }
+  }
+
+  geometry::curve3d_reader curve;
+  if (!geometry::curve3d_record_of(std::as_const(ctx.rc.ws), rec.curve, curve) || curve.point_count() < 1) return;
+  std::vector<float> points(std::size_t(3 * curve.point_count()));
+  {
+    std::span<const int32_t> words = ctx.rc.ws.array(run::ws_slot::curve3d_points);
+    const int64_t start = curve.point_position();
+    if (start < 0 || start + int64_t(points.size()) > int64_t(words.size())) return;
+    for (std::size_t w = 0; w < points.size(); ++w) points[w] = std::bit_cast<float>(words[std::size_t(start) + w]);
+  }
+
+  std::copy(rec.reduced.begin(), rec.reduced.end(), space.current_region.begin());
+  const bounds6 full = full_bounds_of_current(space);
+  const node_run run{full[0], full[1], full[2], full[3], full[4], full[5]};
+  const int32_t n = run.count();
+  if (n < 1 || full[0] < 1 || full[1] < 1 || full[2] < 1 || full[3] > nodes.ni || full[4] > nodes.nj ||
+      full[5] > nodes.nk) {
+    return;
+  }
+  const std::array<int32_t, 3> step{d == 0, d == 1, d == 2};
+  const auto position = [&](int32_t m) {
+    return nodes.node_position(full[0] + (m - 1) * step[0], full[1] + (m - 1) * step[1], full[2] + (m - 1) * step[2]);
+  };
+  const auto warn_node = [&](int32_t m, std::string_view tail) {
+    run::write_message(io, " warning - node " +
+                               indices_text(full[0] + (m - 1) * step[0], full[1] + (m - 1) * step[1],
+                                            full[2] + (m - 1) * step[2]) +
+                               std::string(tail));
+  };
+  for (int32_t m = 2; m <= n - 1; ++m) {
+    if (nodes.status[position(m)] == node_status::fixed) return warn_node(m, " is frozen - cur ignored");
+  }
+  struct saved_end {
+    bool frozen = false;
+    float x = 0, y = 0, z = 0;
+  };
+  std::array<saved_end, 2> ends{};
+  const std::array<int32_t, 2> end_nodes{1, n};
+  for (std::size_t e = 0; e < 2; ++e) {
+    const std::size_t at = position(end_nodes[e]);
+    if (nodes.status[at] == node_status::fixed) ends[e] = {true, nodes.x[at], nodes.y[at], nodes.z[at]};
+  }
+  for (std::size_t e = 0; e < 2; ++e) {
+    if (status_is_dead(nodes.status[position(end_nodes[e])])) return warn_node(end_nodes[e], " not initialized - cur ignored");
+  }
+  for (std::size_t e = 0; e < 2; ++e) nodes.status[position(end_nodes[e])] = node_status::on_curve;
+
+  const int32_t order = std::max(1, ctx.rc.settings.element_order);
+  std::vector<float> positions(std::size_t(n), 0.0f);
+  thickness_request thickness;
+  if (d < 3) {
+    const int32_t corners = (n - 1) / order + 1;
+    thickness = edge_spacing_positions(lists, full, corners, default_ratio(ctx.rc.ws, space, d, rec.reduced),
+                                       std::span<float>(positions).first(std::size_t(corners)));
+    if (order == 2) {
+      positions[std::size_t(n - 1)] = positions[std::size_t(corners - 1)];
+      for (int32_t m = n - 2; m >= 1; m -= 2) {
+        positions[std::size_t(m - 1)] = positions[std::size_t((m - 1) / 2)];
+        positions[std::size_t(m)] = 0.5f * (positions[std::size_t(m - 1)] + positions[std::size_t(m + 1)]);
+      }
+    }
+  }
+  std::vector<float> lx(static_cast<std::size_t>(n)), ly(static_cast<std::size_t>(n)), lz(static_cast<std::size_t>(n));
+  placement_request rq;
+  rq.code = rec.code;
+  rq.curve_number = rec.curve;
+  rq.t1 = thickness.t1;
+  rq.t2 = thickness.t2;
+  rq.mode = thickness.mode;
+  rq.element_order = order;
+  rq.accuracy_level = ctx.rc.settings.import_options.accuracy_level;
+  const placement_result placed = place_edge_nodes_on_polyline(io, nodes, points, run, lx, ly, lz, positions, rq);
+  if (!placed.idle) {
+    for (int32_t m = 2; m <= n - 1; ++m) {
+      const std::size_t from = std::size_t(placed.reversed ? n - m : m - 1);
+      const std::size_t at = position(m);
+      nodes.x.set(at, lx[from]);
+      nodes.y.set(at, ly[from]);
+      nodes.z.set(at, lz[from]);
+      nodes.status[at] = order == 2 && m % 2 == 0 ? node_status::mid_side : mark;
+    }
+  }
+  for (std::size_t e = 0; e < 2; ++e) {
+    const std::size_t at = position(end_nodes[e]);
+    if (ends[e].frozen) {
+      nodes.x.set(at, ends[e].x);
+      nodes.y.set(at, ends[e].y);
+      nodes.z.set(at, ends[e].z);
+      nodes.status[at] = node_status::fixed;
+    }
+    if (rec.code == 2) nodes.status[at] = node_status::fixed;
+  }
+}
+
+}  // namespace
+
+void mirror_positions(std::span<float> positions) {
+  std::reverse(positions.begin(), positions.end());
+  for (float& p : positions) p = 1.0f - p;
+}
+
+thickness_request edge_spacing_positions(region_list_context ctx, const bounds6& edge, int32_t n, float ratio,
+                                         std::span<float> positions) {
+  thickness_request request;
+  if (n <= 1 || int64_t(positions.size()) < n) return request;
+  int32_t found = 0;
+  bool decided = false;
+  rewind_region_list(ctx.lists, region_list::node_spacing);
+  for (;;) {
+    int32_t end = 0;
+    if (next_region(ctx, region_list::node_spacing, end) != region_list_status::ok || end == 1) break;
+    const int32_t kind = ctx.space.current_region[8];
+    const float field_7 = real_field(ctx.space, 6), field_10 = real_field(ctx.space, 9);
+    if (full_bounds_of_current(ctx.space) != edge) continue;
+    decided = true;
+    if (kind == 1) {
+      progression_position(positions, 1, n, field_7, found);
+      if (found == -1) mirror_positions(positions.first(std::size_t(n)));
+      return request;
+    }
+    if (kind == 2) request = {field_7, 0.0f, 1};
+    if (kind == 3) request = {field_7, field_10, 2};
+    break;
+  }
+  if (!decided) {
+    rewind_region_list(ctx.lists, region_list::spacing_functions);
+    for (;;) {
+      int32_t end = 0;
+      if (next_region(ctx, region_list::spacing_functions, end) != region_list_status::ok || end == 1) break;
+      const int32_t kind = ctx.space.current_region[8];
+      const float r1 = real_field(ctx.space, 6), r2 = real_field(ctx.space, 7);
+      if (kind != 1 || full_bounds_of_current(ctx.space) != edge) continue;
+      if (double_ratio_spacing(positions, n, r1, r2) == double_ratio_status::done) return request;
+    }
+  }
+  progression_position(positions, 1, n, ratio, found);
+  if (found == -1) mirror_positions(positions.first(std::size_t(n)));
+  return request;
+}
+
+void patch_regions_to_surfaces(const end_of_part_pass_context& ctx) {
+  part_phase_state& st = ctx.st;
+  const region_list_context lists{ctx.rc.ws, st.lists, st.space};
+  const attribute_reader attributes(ctx.rc.ws, st.space, st.sizes.attribute_sections);
+  // Records are copied first: the spacing lookups overwrite the current region.
+  std::vector<curve_record> records;
+  rewind_region_list(st.lists, region_list::curve_regions);
+  for (;;) {
+    int32_t end = 0;
+    if (next_region(lists, region_list::curve_regions, end) != region_list_status::ok || end == 1) break;
+    curve_record rec;
+    std::copy_n(st.space.current_region.begin(), 6, rec.reduced.begin());
+    rec.curve = st.space.current_region[6];
+    rec.code = st.space.current_region[7];
+    if (rec.code >= 1 && rec.code <= 3) records.push_back(rec);
+  }
+  for (const curve_record& rec : records) place_curve_record(ctx, lists, attributes, rec);
+}
+
+}  // namespace hf::part

@@ -1,0 +1,43 @@
+// The curve commands of the part phase: cur, curs, curf and cure tie an edge
+// or a vertex of the index space to a 3D curve. They store records of region
+// list 32, which the curve placement pass at the end of the part carries out.
+//
+// Record of region list 32: 18 fields.
+//   FIELD  CONTENT
+//   1-6    the region (reduced indices); for curs one reduced interval
+//    7     3D curve number
+//    8     code: 1 cur and curs, 2 curf, 3 cure (4 edge, 5 patch, 6 splint)
+//   9-16   not set by these commands
+//   17     0
+//   18     not set
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "part/index_space/region_lists.h"
+#include "part/part_loop/part_loop.h"
+#include "run/command_io.h"
+
+namespace hf::part {
+
+inline constexpr int curve_region_fields = 18;
+
+enum class curve_region_code : int32_t { cur = 1, curf = 2, cure = 3, edge = 4, patch = 5, splint = 6 };
+
+// cur | curs | curf | cure  region  curve
+//
+// The region must be an edge or a single node (" error - region must be an
+// edge or vertex"); the curve must be positive (" error - 3D curve number
+// must be positive") and defined with points (" error - 3D curve does not
+// exist"). One history entry, then one record (curs: one per reduced
+// interval of the direction with extent). Returns 0 when stored, 1 otherwise.
+[[nodiscard]] int32_t parse_curve_assignment_command(region_list_context ctx, run::command_io& io,
+                                                     const std::string& keyword);
+
+namespace block_commands {
+// The part-loop row of cur, curs, curf and cure.
+part_command_answer curve_assignment_command(part_loop_context& ctx, const std::string& keyword, int32_t argument);
+}  // namespace block_commands
+
+}  // namespace hf::part
