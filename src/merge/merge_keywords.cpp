@@ -17,6 +17,7 @@
 #include "merge/commands/model_commands.h"
 #include "merge/merge_state.h"
 #include "merge/phase_exits.h"
+#include "merge/element_deletion/element_deletion_command.h"
 #include "merge/quality/merged_measure_commands.h"
 #include "merge/picture_modes.h"
 #include "run/input/keyword_reader.h"
@@ -267,7 +268,7 @@ constexpr merge_branch ladder[] = {
     {"la", plain<labels_branch>},                                   // labels and locations
     {"labels", plain<labels_branch>},
     {"exp", plain<select_exploded_picture>},
-    {"delem", not_available},                                       // element deletion
+    {"delem", plain<delete_merged_elements>},                       // element deletion
     {"u", not_available},                                           // panning, zoom, PostScript
     {"ytrans", not_available},
     {"d", not_available},
