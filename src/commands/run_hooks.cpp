@@ -67,6 +67,8 @@ int run_closing_chain(command_context& cc, const std::string& keyword) {
 
 void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::merge_hooks& hooks) {
   merge::merge_phase_state& phase = session.phase();
+  // One measure graph for both phases.
+  phase.quality.shared_graph = &cc.part->measure_graph;
   hooks.closing_chain = [&cc, &phase](const std::string& keyword) {
     const int answer = run_closing_chain(cc, keyword);
     // A "tmm" given in the merge phase assigns its density after the command.

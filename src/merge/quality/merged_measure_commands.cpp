@@ -137,7 +137,7 @@ merge_command_result measure_merged_elements(merge_context& mc) {
   }
   mc.phase.labels.interface_item_count = 0;
   if (mc.rc.state.get_state_word(run::state_word::no_plot) != 0) return merge_command_result::taken;
-  report_merged_element_measure(mc, q.graph, code);
+  report_merged_element_measure(mc, q.graph(), code);
   return merge_command_result::taken;
 }
 
@@ -151,7 +151,7 @@ merge_command_result select_merged_elements(merge_context& mc) {
   q.selection_max = max;
   int32_t& count = mc.phase.labels.interface_item_count;
   count = 0;
-  const int64_t found = select_merged_elements_by_measure(mc, q.graph, min, max, 1, {}, 0);
+  const int64_t found = select_merged_elements_by_measure(mc, q.graph(), min, max, 1, {}, 0);
   if (found <= 0) {
     run::write_message(io, " warning - no elements found within range");
     return merge_command_result::taken_redraw;
@@ -160,7 +160,7 @@ merge_command_result select_merged_elements(merge_context& mc) {
     return merge_command_result::taken_redraw;
   }
   const int64_t written =
-      select_merged_elements_by_measure(mc, q.graph, min, max, 2, mc.rc.ws.array(run::ws_slot::picture_items), found);
+      select_merged_elements_by_measure(mc, q.graph(), min, max, 2, mc.rc.ws.array(run::ws_slot::picture_items), found);
   count = static_cast<int32_t>(written);
   return merge_command_result::taken_redraw;
 }

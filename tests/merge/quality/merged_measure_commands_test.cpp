@@ -38,7 +38,7 @@ class three_bricks : public ::testing::Test {
   merge_context context() { return {model.rc(), session.phase(), session.faces(), session.display(), hooks}; }
   std::vector<int32_t> select(float min, float max) {
     merge_context mc = context();
-    const part::measure_graph_state& g = session.phase().quality.graph;
+    const part::measure_graph_state& g = session.phase().quality.graph();
     const int64_t n = select_merged_elements_by_measure(mc, g, min, max, 1, {}, 0);
     std::vector<int32_t> entries(static_cast<std::size_t>(4 * n));
     EXPECT_EQ(select_merged_elements_by_measure(mc, g, min, max, 2, entries, n), n);
@@ -53,9 +53,9 @@ class three_bricks : public ::testing::Test {
 TEST_F(three_bricks, MeasureReportsTheRangeAndKeepsTheGraph) {
   merge_context mc = context();
   run::testing_support::captured_output out;
-  report_merged_element_measure(mc, session.phase().quality.graph, part::measure_code::volume);
+  report_merged_element_measure(mc, session.phase().quality.graph(), part::measure_code::volume);
   EXPECT_EQ(out.text(), " measure ranges from  1.000000E+00 to  4.000000E+00\n");
-  const part::measure_graph_state& g = session.phase().quality.graph;
+  const part::measure_graph_state& g = session.phase().quality.graph();
   EXPECT_EQ(g.current, part::measure_code::volume);
   float total = 0;
   for (int c = 1; c <= 14; ++c) {
@@ -68,7 +68,7 @@ TEST_F(three_bricks, SelectionKeepsTheNearestOrTheInsideValues) {
   EXPECT_TRUE(select(0.5f, 1.5f).empty());  // no measure yet: nothing
   merge_context mc = context();
   run::testing_support::captured_output out;
-  report_merged_element_measure(mc, session.phase().quality.graph, part::measure_code::volume);
+  report_merged_element_measure(mc, session.phase().quality.graph(), part::measure_code::volume);
   (void)out.text();
 
   // The first brick (distance 1.5) is dropped when the second comes nearer.
@@ -85,14 +85,14 @@ TEST_F(three_bricks, HiddenPartsAreNotMeasured) {
   merge_context mc = context();
   {
     run::testing_support::captured_output out;
-    report_merged_element_measure(mc, session.phase().quality.graph, part::measure_code::aspect);
+    report_merged_element_measure(mc, session.phase().quality.graph(), part::measure_code::aspect);
     (void)out.text();
   }
   model.set_part_word(1, run::part_display_word, 0);
   run::testing_support::captured_output out;
-  report_merged_element_measure(mc, session.phase().quality.graph, part::measure_code::volume);
+  report_merged_element_measure(mc, session.phase().quality.graph(), part::measure_code::volume);
   EXPECT_EQ(out.text(), " warning - no elements to measure\n");
-  EXPECT_EQ(session.phase().quality.graph.current, part::measure_code::aspect);
+  EXPECT_EQ(session.phase().quality.graph().current, part::measure_code::aspect);
 }
 
 // Shell nodes that a merge joined are measured at one node: the shell whose
@@ -111,7 +111,7 @@ TEST(MergedShellMeasure, NodeMapJoinsMergedCorners) {
   merge_hooks hooks;
   merge_context mc{model.rc(), session.phase(), session.faces(), session.display(), hooks};
   run::testing_support::captured_output out;
-  report_merged_element_measure(mc, session.phase().quality.graph, part::measure_code::warp);
+  report_merged_element_measure(mc, session.phase().quality.graph(), part::measure_code::warp);
   EXPECT_EQ(out.text(), " measure ranges from  0.000000E+00 to  0.000000E+00\n");
 }
 
