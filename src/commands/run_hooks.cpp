@@ -5,7 +5,9 @@
 //   merge_hooks                      closing_chain (solver readers, 2D curves, the
 //                                    second common set), expressions
 //   display().services               read_output_format, max_display_points,
-//                                    define_parameters, run_desk_calculator
+//                                    define_parameters, run_desk_calculator,
+//                                    report_mass_properties, report_mass_table
+//   phase().services                 report_material_masses (the target densities)
 //   phase().services.tolerance_links node_set_pairs
 //   phase().load_services            load_curve_count, load_curve_is_defined
 //   the surface definitions          install_surface_definitions fills the surface
@@ -17,10 +19,11 @@
 // Unset until their subsystem exists; the callers do what the declaration
 // says (the command takes its keyword and does nothing more, or refuses
 // itself as not available; a table of that kind counts as empty):
-//   display().services               report_mass_properties, report_mass_table,
-//                                    list_point_masses, list_joint_definitions,
+//   display().services               list_point_masses, list_joint_definitions,
 //                                    define_spring, and the four IGES group calls
-//   phase().services                 report_material_masses, record_group_boundary_nodes
+//   phase().services                 record_group_boundary_nodes
+//   the mass reports' beam records   no beam record is read back, so the masses
+//                                    count no beams
 //   phase().services.tolerance_links mark_joint_nodes, joint_forbids_merge,
 //                                    discard_merged_lists
 //   phase().load_services            boundary_plane_type, read_constraint_flags
@@ -38,6 +41,7 @@
 #include "commands/solver_routing.h"
 #include "merge/commands/display_state.h"
 #include "merge/merge_state.h"
+#include "merge/quality/mass_reports.h"
 #include "run/state/state_table.h"
 
 namespace hf::commands {
@@ -62,7 +66,18 @@ int run_closing_chain(command_context& cc, const std::string& keyword) {
 }  // namespace
 
 void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::merge_hooks& hooks) {
-  hooks.closing_chain = [&cc](const std::string& keyword) { return run_closing_chain(cc, keyword); };
+  merge::merge_phase_state& phase = session.phase();
+  // One measure graph for both phases.
+  phase.quality.shared_graph = &cc.part->measure_graph;
+  hooks.closing_chain = [&cc, &phase](const std::string& keyword) {
+    const int answer = run_closing_chain(cc, keyword);
+    // A "tmm" given in the merge phase assigns its density after the command.
+    if (cc.model_settings.total_mass_flag != 0) {
+      cc.model_settings.total_mass_flag = 0;
+      phase.material_summary_request = 1;
+    }
+    return answer;
+  };
   hooks.expressions = &cc.expressions;
 
   merge::merge_information_services& services = session.display().services;
@@ -74,9 +89,19 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   services.define_parameters = [&cc] { (void)define_parameters(cc, "para    "); };
   services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
   install_surface_definitions(cc, services);
+  const auto mass_inputs = [&cc] {
+    return merge::mass_inputs{.rc = cc.run, .integration_order = cc.model_settings.integration_order_word, .beams = {}};
+  };
+  services.report_mass_properties = [mass_inputs, &phase](const std::string& keyword) {
+    merge::report_mass_quantities(mass_inputs(), keyword, phase.inertia_reference);
+  };
+  services.report_mass_table = [mass_inputs] { merge::report_mass_table(mass_inputs()); };
+  phase.services.report_material_masses = [mass_inputs, &cc](int mode) {
+    if (mode == 1) cc.model_settings.total_mass_flag = 0;
+    merge::assign_target_densities(mass_inputs(), mode);
+  };
 
   // What the merge reads of the definitions of the second common set.
-  merge::merge_phase_state& phase = session.phase();
   phase.services.tolerance_links.node_set_pairs = [&cc] { return cc.model_settings.node_set_pairs(); };
   phase.load_services.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
   phase.load_services.load_curve_is_defined = [&cc](int32_t n) {

@@ -18,6 +18,8 @@
 #include "merge/commands/model_commands.h"
 #include "merge/merge_state.h"
 #include "merge/phase_exits.h"
+#include "merge/element_deletion/element_deletion_command.h"
+#include "merge/quality/merged_measure_commands.h"
 #include "merge/picture_modes.h"
 #include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
@@ -267,7 +269,7 @@ constexpr merge_branch ladder[] = {
     {"la", plain<labels_branch>},                                   // labels and locations
     {"labels", plain<labels_branch>},
     {"exp", plain<select_exploded_picture>},
-    {"delem", not_available},                                       // element deletion
+    {"delem", plain<delete_merged_elements>},                       // element deletion
     {"u", not_available},                                           // panning, zoom, PostScript
     {"ytrans", not_available},
     {"d", not_available},
@@ -304,9 +306,9 @@ constexpr merge_branch ladder[] = {
     {"noframe", not_available},
     {"fram", not_available},
     {"frame", not_available},
-    {"measure", not_available},                                     // element measures
-    {"elm", not_available},
-    {"elmoff", not_available},
+    {"measure", plain<measure_merged_elements>},                    // element measures
+    {"elm", plain<select_merged_elements>},
+    {"elmoff", plain<clear_merged_element_selection>},
     {"ap", chosen<selection_change, select_displayed_part>, add_this},  // material and part display
     {"dsd", not_available},                                         // surface and 3D-curve display
     {"dasd", not_available},

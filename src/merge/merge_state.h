@@ -17,6 +17,7 @@
 #include "merge/labels/label_picture_words.h"
 #include "merge/loads/nodal_load_commands.h"
 #include "merge/queries/node_position_commands.h"
+#include "merge/quality/quality_state.h"
 #include "merge/tolerance/tolerance_merge.h"
 #include "run/run_context.h"
 #include "run/utilities/word_arrays.h"
@@ -147,6 +148,9 @@ struct merge_phase_state {
   label_picture_words labels;
   free_boundary_finders free_boundaries;
   inertia_reference_point inertia_reference;
+
+  // The measure histogram, its graph state and the elm range.
+  merge_quality_state quality;
 };
 
 }  // namespace hf::merge

@@ -87,6 +87,8 @@ class part_end {
     }
 
     void run(int32_t& nb, std::array<int32_t, 3>& results);
+    // The coordinate passes alone, for a measure of a part not yet ended.
+    void preview_coordinates();
 
  private:
     region_list_context lists() { return {rc_.ws, st_.lists, st_.space}; }
@@ -526,6 +528,24 @@ finish_part_arrays current_copy_arrays(run::work_space& ws, part_phase_state& st
         .line_work = {part_of(lines, 0, l), part_of(lines, l, l), part_of(lines, 2 * l, l), part_of(lines, 3 * l, l)},
         .reduced_nodes = {part_of(reduced, 0, r), part_of(reduced, r, r), part_of(reduced, 2 * r, r)},
     };
+}
+
+void part_end::preview_coordinates() {
+    format_ = rc_.state.get_state_word(run::state_word::output_format);
+    part_number_ = rc_.state.get_state_word(run::state_word::parts_started);
+    const auto holds_part = [this](std::size_t size) { return static_cast<int64_t>(size) >= node_count(); };
+    if (node_count() <= 0 || !holds_part(nodes_.x.size()) || !holds_part(nodes_.y.size()) ||
+        !holds_part(nodes_.z.size()) || !holds_part(nodes_.status.size()) || !holds_part(nodes_.boundary.size())) {
+        return;
+    }
+    run_coordinate_passes();
+}
+
+void preview_part_coordinates(run::run_context& rc, part_phase_state& st) {
+    element_run_counters counters;
+    const end_of_part_services services;
+    part_end end(rc, st, 0, services, counters);
+    end.preview_coordinates();
 }
 
 void finish_part(run::run_context& rc, part_phase_state& st, int32_t copy, int32_t& nb,

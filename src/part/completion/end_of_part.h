@@ -62,6 +62,10 @@ struct end_of_part_services {
 void finish_part(run::run_context& rc, part_phase_state& st, int32_t copy, int32_t& nb,
                  std::array<int32_t, 3>& results, const end_of_part_services& services = {});
 
+// The coordinate passes of the end of a part on the current node arrays,
+// without writing anything: the positions a measure of the part sees.
+void preview_part_coordinates(run::run_context& rc, part_phase_state& st);
+
 // Stores the eight values as words 1 to 8 of an element-box record (ws_slot::element_boxes).
 void pack_box_record(std::span<int32_t, element_box_record_words> record, int32_t part, int32_t i1, int32_t j1,
                      int32_t k1, int32_t i2, int32_t j2, int32_t k2, int32_t kind);

@@ -11,6 +11,7 @@
 #include "part/part_loop/part_command_handlers.h"
 #include "part/part_loop/part_loop.h"
 #include "part/region_commands/curve_placement_commands.h"
+#include "part/quality/part_measure_commands.h"
 
 namespace hf::part {
 
@@ -229,11 +230,11 @@ constexpr part_command_row second_group[] = {
     {"argi", refuse_unavailable},
     {"rrg", refuse_unavailable},
     {"rrgi", refuse_unavailable},
-    {"measure", refuse_unavailable},
-    {"mea", refuse_unavailable},
-    {"meai", refuse_unavailable},
-    {"elm", refuse_unavailable},
-    {"elmoff", refuse_unavailable},
+    {"measure", measure_command},
+    {"mea", measure_command},
+    {"meai", measure_command},
+    {"elm", elm_command},
+    {"elmoff", elmoff_command},
     {"ibm", refuse_unavailable},
     {"jbm", refuse_unavailable},
     {"kbm", refuse_unavailable},

@@ -19,6 +19,7 @@
 #include "part/region_commands/material_commands.h"
 #include "part/region_commands/node_set_commands.h"
 #include "part/region_commands/surface_projection_commands.h"
+#include "part/quality/measure_histogram.h"
 #include "part/replication/replication_stack.h"
 #include "run/input/keyword_rows.h"
 #include "run/run_context.h"
@@ -126,6 +127,8 @@ struct part_phase_state {
     int32_t index_picture_state = 0;  // 1: the region lists changed since the last picture
     int32_t mesh_stale_flag = 1;      // 1: the node arrays are out of date with the region lists
     int32_t elm_selection_count = 0;
+    // The measure histogram and graph state, shared with the merge phase's measures.
+    measure_graph_state measure_graph;
     // The keyword of the last command that was not a repeat; kept for the run.
     std::string previous_keyword = "        ";
 };

@@ -1,0 +1,314 @@
+// The element and super-block walks of the merged model for the measure and
+// selection commands.
+#include "merge/quality/merged_element_walk.h"
+
+#include <algorithm>
+#include <bit>
+#include <span>
+#include <vector>
+
+#include "merge/face_tables/face_build_support.h"
+#include "part/surface_candidates/surface_curve_tables.h"
+#include "run/work_space/material_records.h"
+#include "run/work_space/part_records.h"
+
+namespace hf::merge {
+namespace {
+
+using part::measure_code;
+
+struct walk_context {
+  merge_context& mc;
+  measure_code code;
+  change_values change;
+  const merged_item_visitor& visit;
+  face_support::node_coordinates xyz;
+  int32_t node_count = 0;
+  int32_t part_count = 0;
+};
+
+bool part_is_shown(const run::work_space& ws, int32_t p) {
+  int32_t flag = 1;
+  if (!part::read_slot_word(ws, run::ws_slot::part_ranges, int64_t{run::part_range_words} * (p - 1) +
+                                                              run::part_display_word, flag)) {
+    return true;
+  }
+  return flag != 0;
+}
+
+bool material_is_shown(const run::work_space& ws, int32_t m) {
+  int32_t flag = 1;
+  if (!part::read_slot_word(ws, run::ws_slot::material_headers,
+                            run::material_word_position(run::material_header_words, m, run::material_display_word),
+                            flag)) {
+    return true;
+  }
+  return flag != 0;
+}
+
+float material_property(const run::work_space& ws, int32_t m, int w) {
+  float v = 0.0f;
+  if (!part::read_slot_real(ws, run::ws_slot::material_properties,
+                            run::material_word_position(run::material_property_words, m, w), v)) {
+    return 0.0f;
+  }
+  return v;
+}
+
+bool gather_hex(const walk_context& w, std::span<const int32_t> nodes, part::hex_corners& e) {
+  for (std::size_t c = 0; c < 8; ++c) {
+    const int32_t n = nodes[c];
+    if (n < 1 || n > w.node_count) return false;
+    const auto i = static_cast<std::size_t>(n - 1);
+    e.x[c] = w.xyz.x[i];
+    e.y[c] = w.xyz.y[i];
+    e.z[c] = w.xyz.z[i];
+    e.nodes[c] = n;
+  }
+  return true;
+}
+
+bool walk_brick_records(walk_context& w) {
+  run::work_space& ws = w.mc.rc.ws;
+  run::brick_record_file& file = w.mc.rc.scratch.bricks;
+  file.rewind();
+  for (int32_t p = 1; p <= w.part_count; ++p) {
+    const face_support::element_range range =
+        face_support::part_element_range(ws, p, run::first_word(run::part_range::bricks));
+    const bool shown = part_is_shown(ws, p);
+    for (int32_t slot = 0; slot < range.size(); ++slot) {
+      run::element_record e{};
+      int32_t turned = 0;
+      do {
+        if (file.at_end()) return true;
+        if (file.read_next_oriented(e, turned, w.xyz.x, w.xyz.y, w.xyz.z) != run::io_ok) return false;
+      } while (e[8] < 1);
+      if (!shown || !material_is_shown(ws, e[8])) continue;
+      merged_item item;
+      part::hex_corners corners;
+      if (!gather_hex(w, std::span<const int32_t>(e).first(8), corners)) continue;
+      std::copy_n(e.begin(), 8, item.nodes.begin());
+      item.values = part::brick_measure_values(w.code, corners);
+      if (item.values.count > 0) w.visit(item);
+    }
+  }
+  return true;
+}
+
+// The smallest node of each merged number, so that the shell nodes that one
+// merge joined name one node.
+std::vector<int32_t> first_node_of_merged_number(const run::work_space& ws, int32_t node_count) {
+  std::vector<int32_t> map(static_cast<std::size_t>(node_count) + 1, 0);
+  const std::span<const int32_t> table = ws.array(run::ws_slot::global_nodes);
+  std::vector<int32_t> first(static_cast<std::size_t>(node_count) + 1, 0);
+  for (int32_t n = 1; n <= node_count; ++n) {
+    const std::size_t at = 3 * static_cast<std::size_t>(node_count) + static_cast<std::size_t>(n - 1);
+    const int32_t m = at < table.size() ? table[at] : 0;
+    map[static_cast<std::size_t>(n)] = m;
+    if (m >= 1 && m <= node_count && first[static_cast<std::size_t>(m)] == 0) first[static_cast<std::size_t>(m)] = n;
+  }
+  for (int32_t n = 1; n <= node_count; ++n) {
+    const int32_t m = map[static_cast<std::size_t>(n)];
+    map[static_cast<std::size_t>(n)] = (m >= 1 && m <= node_count) ? first[static_cast<std::size_t>(m)] : n;
+  }
+  return map;
+}
+
+bool walk_shell_records(walk_context& w) {
+  if (part::is_volume_change(w.code) || part::is_length_change(w.code)) return true;
+  run::work_space& ws = w.mc.rc.ws;
+  run::record_file<run::shell_record>& file = w.mc.rc.scratch.shells;
+  const std::vector<int32_t> node_of = first_node_of_merged_number(ws, w.node_count);
+  file.rewind();
+  for (int32_t p = 1; p <= w.part_count; ++p) {
+    const face_support::element_range range =
+        face_support::part_element_range(ws, p, run::first_word(run::part_range::shell_records));
+    const bool shown = part_is_shown(ws, p);
+    for (int32_t slot = 0; slot < range.size(); ++slot) {
+      if (file.at_end()) return true;
+      run::shell_record s{};
+      if (file.read_next(s) != run::io_ok) return false;
+      if (!shown || s[4] <= 0 || !material_is_shown(ws, s[4])) continue;
+      float t = std::bit_cast<float>(s[6]);
+      if (!(t > 0.0f)) {
+        t = 0.25f * (material_property(ws, s[4], 10) + material_property(ws, s[4], 11) +
+                     material_property(ws, s[4], 12) + material_property(ws, s[4], 13));
+      }
+      if (!(t > 0.0f)) t = 1.0f;
+      merged_item item;
+      item.kind = merged_item_kind::shell;
+      part::quad_corners q;
+      bool inside = true;
+      for (std::size_t c = 0; c < 4 && inside; ++c) {
+        const int32_t n = s[c];
+        inside = n >= 1 && n <= w.node_count;
+        if (!inside) break;
+        const int32_t m = node_of[static_cast<std::size_t>(n)];
+        const auto i = static_cast<std::size_t>(m - 1);
+        q.x[c] = w.xyz.x[i];
+        q.y[c] = w.xyz.y[i];
+        q.z[c] = w.xyz.z[i];
+        q.nodes[c] = m;
+        item.nodes[c] = m;
+      }
+      if (!inside) continue;
+      item.values = part::quad_measure_values(w.code, q, t / 2.0f, false);
+      if (item.values.count > 0) w.visit(item);
+    }
+  }
+  return true;
+}
+
+// One structured super block: bounds and the number of the node before its first.
+struct super_block {
+  int32_t i1, i2, j1, j2, k1, k2;
+  int64_t offset;
+  int64_t ni() const { return int64_t{i2} - i1 + 1; }
+  int64_t nj() const { return int64_t{j2} - j1 + 1; }
+  int64_t nk() const { return int64_t{k2} - k1 + 1; }
+  int64_t node(int64_t i, int64_t j, int64_t k) const {
+    return offset + ((k - k1) * nj() + (j - j1)) * ni() + (i - i1) + 1;
+  }
+};
+
+// The six fields of a super-block line after its first ten columns; blanks
+// within a field count for nothing. False for a field that is no integer.
+bool parse_super_block_line(std::span<const char> text, std::array<int32_t, 6>& v) {
+  for (std::size_t f = 0; f < 6; ++f) {
+    int64_t value = 0;
+    bool negative = false, digits = false;
+    for (std::size_t c = 10 + 10 * f; c < 20 + 10 * f && c < text.size(); ++c) {
+      const char ch = text[c];
+      if (ch == ' ') continue;
+      if (ch == '-' && !digits) {
+        negative = true;
+      } else if (ch >= '0' && ch <= '9') {
+        value = value * 10 + (ch - '0');
+        digits = true;
+      } else {
+        return false;
+      }
+    }
+    if (!digits) return false;
+    v[f] = static_cast<int32_t>(negative ? -value : value);
+  }
+  return true;
+}
+
+template <typename Visit>
+void for_each_super_block(walk_context& w, Visit visit_block) {
+  int64_t offset = 0;
+  for (int32_t b = 1;; ++b) {
+    std::array<char, 78> text{};
+    if (run::copy_saved_comment(w.mc.rc.comments, 1, b, text) != 0) return;
+    std::array<int32_t, 6> v{};
+    if (!parse_super_block_line(text, v)) return;
+    super_block sb{v[0], v[1], v[2], v[3], v[4], v[5], offset};
+    if (sb.ni() < 1 || sb.nj() < 1 || sb.nk() < 1) return;
+    const int64_t nodes = sb.ni() * sb.nj() * sb.nk();
+    // A block whose nodes leave the node table is skipped.
+    if (offset + nodes <= w.node_count) visit_block(sb);
+    offset += nodes;
+  }
+}
+
+bool hex_of_block(const walk_context& w, const super_block& sb, int64_t i, int64_t j, int64_t k,
+                  part::hex_corners& e) {
+  const int64_t p = sb.node(i, j, k);
+  const int64_t ni = sb.ni(), nij = sb.ni() * sb.nj();
+  const std::array<int64_t, 8> n{p, p + 1, p + ni + 1, p + ni, p + nij, p + nij + 1, p + nij + ni + 1, p + nij + ni};
+  std::array<int32_t, 8> nodes{};
+  for (std::size_t c = 0; c < 8; ++c) nodes[c] = static_cast<int32_t>(n[c]);
+  return gather_hex(w, nodes, e);
+}
+
+void walk_volume_changes(walk_context& w) {
+  const int d = part::change_direction(w.code);
+  for_each_super_block(w, [&](const super_block& sb) {
+    const std::array<int64_t, 3> lo{sb.i1, sb.j1, sb.k1}, hi{sb.i2, sb.j2, sb.k2};
+    for (int64_t k = sb.k1; k < sb.k2; ++k) {
+      for (int64_t j = sb.j1; j < sb.j2; ++j) {
+        for (int64_t i = sb.i1; i < sb.i2; ++i) {
+          const std::array<int64_t, 3> at{i, j, k};
+          part::hex_corners e;
+          if (!hex_of_block(w, sb, i, j, k, e)) continue;
+          const float v = part::brick_volume(e);
+          merged_item item;
+          std::copy(e.nodes.begin(), e.nodes.end(), item.nodes.begin());
+          if (w.change == change_values::both_neighbours && at[d] > lo[d]) {
+            std::array<int64_t, 3> before = at;
+            --before[d];
+            part::hex_corners f;
+            if (hex_of_block(w, sb, before[0], before[1], before[2], f)) {
+              if (const auto r = part::guarded_ratio(v, part::brick_volume(f))) item.values.add(*r);
+            }
+          }
+          if (at[d] <= hi[d] - 2) {
+            std::array<int64_t, 3> after = at;
+            ++after[d];
+            part::hex_corners f;
+            if (hex_of_block(w, sb, after[0], after[1], after[2], f)) {
+              if (const auto r = part::guarded_ratio(part::brick_volume(f), v)) item.values.add(*r);
+            }
+          }
+          if (item.values.count > 0) w.visit(item);
+        }
+      }
+    }
+  });
+}
+
+void walk_length_changes(walk_context& w) {
+  const int d = part::change_direction(w.code);
+  const auto& xyz = w.xyz;
+  const auto length = [&xyz](int64_t a, int64_t b) {
+    const auto i = static_cast<std::size_t>(a - 1), k = static_cast<std::size_t>(b - 1);
+    return part::segment_length(xyz.x[i], xyz.y[i], xyz.z[i], xyz.x[k], xyz.y[k], xyz.z[k]);
+  };
+  for_each_super_block(w, [&](const super_block& sb) {
+    const std::array<int64_t, 3> lo{sb.i1, sb.j1, sb.k1}, hi{sb.i2, sb.j2, sb.k2};
+    const std::array<int64_t, 3> steps{1, sb.ni(), sb.ni() * sb.nj()};
+    const int64_t s = steps[static_cast<std::size_t>(d)];
+    for (int64_t k = sb.k1; k <= sb.k2; ++k) {
+      for (int64_t j = sb.j1; j <= sb.j2; ++j) {
+        for (int64_t i = sb.i1; i <= sb.i2; ++i) {
+          const std::array<int64_t, 3> at{i, j, k};
+          const int64_t n = sb.node(i, j, k);
+          merged_item item;
+          item.kind = merged_item_kind::segment;
+          item.nodes[0] = static_cast<int32_t>(n);
+          item.nodes[1] = static_cast<int32_t>(n + s);
+          if (at[d] <= hi[d] - 2) {
+            if (const auto r = part::guarded_ratio(length(n + s, n + 2 * s), length(n, n + s))) item.values.add(*r);
+          }
+          if (w.change == change_values::both_neighbours && at[d] > lo[d] && at[d] < hi[d]) {
+            if (const auto r = part::guarded_ratio(length(n, n + s), length(n - s, n))) item.values.add(*r);
+          }
+          if (item.values.count > 0) w.visit(item);
+        }
+      }
+    }
+  });
+}
+
+}  // namespace
+
+bool walk_merged_items(merge_context& mc, measure_code code, change_values change, const merged_item_visitor& visit) {
+  walk_context w{.mc = mc, .code = code, .change = change, .visit = visit, .xyz = {}};
+  w.node_count = std::max(mc.rc.counts.node_count, 0);
+  w.part_count = mc.rc.state.get_state_word(run::state_word::parts_started);
+  w.xyz = face_support::copy_node_coordinates(mc.rc.ws, w.node_count);
+  if (mc.rc.counts.brick_count > 0) {
+    if (part::is_volume_change(code)) {
+      walk_volume_changes(w);
+    } else if (part::is_length_change(code)) {
+      walk_length_changes(w);
+    } else if (!walk_brick_records(w)) {
+      return false;
+    }
+  }
+  if (mc.rc.counts.shell_count > 0 && !walk_shell_records(w)) return false;
+  return true;
+}
+
+}  // namespace hf::merge

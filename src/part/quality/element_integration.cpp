@@ -1,0 +1,251 @@
+// Gauss integration of hexahedra and offset shells, and the middle singular
+// value behind the relative Jacobian.
+#include "part/quality/element_integration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "run/utilities/cubic_equation.h"
+#include "run/utilities/numeric_geometry.h"
+
+namespace hf::part {
+namespace {
+
+// The two-point abscissae on [0, 1] as single-precision constants.
+constexpr std::array<float, 2> two_point_abscissae{0.21132477f, 0.78867525f};
+constexpr float two_point_weight = 0.125f;
+
+struct tangents {
+  std::array<float, 3> a{}, b{}, c{};
+};
+
+tangents tangents_at(const hex_corners& e, float r, float s, float t) {
+  tangents g;
+  trilinear_derivatives(r, s, t, e.x, g.a[0], g.b[0], g.c[0]);
+  trilinear_derivatives(r, s, t, e.y, g.a[1], g.b[1], g.c[1]);
+  trilinear_derivatives(r, s, t, e.z, g.a[2], g.b[2], g.c[2]);
+  return g;
+}
+
+float determinant(const tangents& g) {
+  const auto& [xa, ya, za] = g.a;
+  const auto& [xb, yb, zb] = g.b;
+  const auto& [xc, yc, zc] = g.c;
+  return xa * (yb * zc - zb * yc) - xb * (ya * zc - za * yc) + xc * (ya * zb - za * yb);
+}
+
+std::array<float, 9> tangent_matrix(const tangents& g) {
+  return {g.a[0], g.a[1], g.a[2], g.b[0], g.b[1], g.b[2], g.c[0], g.c[1], g.c[2]};
+}
+
+// The trilinear interpolation of one coordinate at (r, s, t).
+float interpolate(const std::array<float, 8>& c, float r, float s, float t) {
+  const float bottom = (1 - r) * (1 - s) * c[0] + r * (1 - s) * c[1] + r * s * c[2] + (1 - r) * s * c[3];
+  const float top = (1 - r) * (1 - s) * c[4] + r * (1 - s) * c[5] + r * s * c[6] + (1 - r) * s * c[7];
+  return bottom * (1 - t) + top * t;
+}
+
+// Unit normals at the four corners and the squared edge lengths 1-2, 2-3, 3-4, 4-1.
+std::array<run::vector3, 4> corner_normals(const quad_corners& q, std::array<float, 4>& edge_squares) {
+  std::array<run::vector3, 4> u{};
+  for (int i = 0; i < 4; ++i) {
+    const int next = (i + 1) % 4;
+    const int prev = (i + 3) % 4;
+    const run::vector3 to_next{q.x[next] - q.x[i], q.y[next] - q.y[i], q.z[next] - q.z[i]};
+    const run::vector3 to_prev{q.x[prev] - q.x[i], q.y[prev] - q.y[i], q.z[prev] - q.z[i]};
+    u[i] = run::unit_normal(to_next, to_prev);
+    edge_squares[i] = to_next[0] * to_next[0] + to_next[1] * to_next[1] + to_next[2] * to_next[2];
+  }
+  return u;
+}
+
+hex_corners offset_solid(const quad_corners& q, const std::array<run::vector3, 4>& u, float h) {
+  hex_corners e;
+  for (int i = 0; i < 4; ++i) {
+    e.x[i] = q.x[i] - h * u[i][0];
+    e.y[i] = q.y[i] - h * u[i][1];
+    e.z[i] = q.z[i] - h * u[i][2];
+    e.x[i + 4] = q.x[i] + h * u[i][0];
+    e.y[i + 4] = q.y[i] + h * u[i][1];
+    e.z[i + 4] = q.z[i] + h * u[i][2];
+  }
+  return e;
+}
+
+}  // namespace
+
+void trilinear_derivatives(float r, float s, float t, const std::array<float, 8>& c, float& dr, float& ds,
+                           float& dt) {
+  dr = (1 - s) * (1 - t) * (c[1] - c[0]) + s * (1 - t) * (c[2] - c[3]) + (1 - s) * t * (c[5] - c[4]) +
+       s * t * (c[6] - c[7]);
+  ds = (1 - r) * (1 - t) * (c[3] - c[0]) + r * (1 - t) * (c[2] - c[1]) + (1 - r) * t * (c[7] - c[4]) +
+       r * t * (c[6] - c[5]);
+  dt = (1 - r) * (1 - s) * (c[4] - c[0]) + r * (1 - s) * (c[5] - c[1]) + r * s * (c[6] - c[2]) +
+       (1 - r) * s * (c[7] - c[3]);
+}
+
+void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, integration_result& result,
+                          integration_mode mode) {
+  if (mode == integration_mode::volume) result.volume = 0.0f;
+  if (mode == integration_mode::absolute_volume) result.absolute_volume = 0.0f;
+  if (mode == integration_mode::volume_and_moments) {
+    result.volume = 0.0f;
+    result.moments = {0.0f, 0.0f, 0.0f};
+  }
+  result.sign_count = 0.0f;
+  const bool one_point = n == 1;
+  const int points = one_point ? 1 : 2;
+  const float weight = one_point ? 1.0f : two_point_weight;
+  const auto abscissa = [one_point](int p) { return one_point ? 0.5f : two_point_abscissae[p]; };
+  for (int i = 0; i < points; ++i) {
+    const float t = abscissa(i);
+    for (int j = 0; j < points; ++j) {
+      const float s = abscissa(j);
+      for (int k = 0; k < points; ++k) {
+        const float r = abscissa(k);
+        const tangents g = tangents_at(e, r, s, t);
+        const float det = determinant(g);
+        float& entry = dj[static_cast<std::size_t>(k + 2 * j + 4 * i)];
+        entry = det;
+        result.sign_count += det >= 0.0f ? 1.0f : -1.0f;
+        switch (mode) {
+          case integration_mode::volume:
+            result.volume += weight * det;
+            break;
+          case integration_mode::absolute_volume:
+            result.absolute_volume += weight * std::fabs(det);
+            break;
+          case integration_mode::relative_jacobian: {
+            const float sigma = middle_singular_value(tangent_matrix(g));
+            const float cube = sigma * sigma * sigma;
+            entry = std::fabs(det) * tiny_ratio < cube ? det / cube : unformed_jacobian;
+            break;
+          }
+          case integration_mode::volume_and_moments:
+            result.volume += weight * det;
+            result.moments[0] += interpolate(e.x, r, s, t) * det * weight;
+            result.moments[1] += interpolate(e.y, r, s, t) * det * weight;
+            result.moments[2] += interpolate(e.z, r, s, t) * det * weight;
+            break;
+        }
+      }
+    }
+  }
+  if (mode == integration_mode::volume && result.sign_count < 0.0f) result.volume = -result.volume;
+}
+
+void integrate_shell(const quad_corners& q, float h, determinant_array& dj, integration_result& result,
+                     integration_mode mode) {
+  result.volume = 0.0f;
+  result.absolute_volume = 0.0f;
+  result.sign_count = 0.0f;
+  std::array<float, 4> edge_squares{};
+  const std::array<run::vector3, 4> u = corner_normals(q, edge_squares);
+  if (mode == integration_mode::volume || mode == integration_mode::absolute_volume) {
+    const hex_corners e = offset_solid(q, u, h);
+    for (int i = 0; i < 2; ++i) {
+      for (int j = 0; j < 2; ++j) {
+        for (int k = 0; k < 2; ++k) {
+          const float det =
+              determinant(tangents_at(e, two_point_abscissae[k], two_point_abscissae[j], two_point_abscissae[i]));
+          dj[static_cast<std::size_t>(k + 2 * j + 4 * i)] = det;
+          result.sign_count += det >= 0.0f ? 1.0f : -1.0f;
+          if (mode == integration_mode::volume) {
+            result.volume += two_point_weight * det;
+          } else {
+            result.absolute_volume += two_point_weight * std::fabs(det);
+          }
+        }
+      }
+    }
+    if (result.sign_count < 0.0f) result.volume = -result.volume;
+    return;
+  }
+  if (mode != integration_mode::relative_jacobian) return;
+  float perimeter = 0.0f;
+  for (const float d : edge_squares) perimeter += d > 0.0f ? std::sqrt(d) : 0.0f;
+  const hex_corners e = offset_solid(q, u, perimeter / 8.0f);
+  for (int j = 0; j < 2; ++j) {
+    for (int k = 0; k < 2; ++k) {
+      const tangents g = tangents_at(e, two_point_abscissae[k], two_point_abscissae[j], 0.5f);
+      const float det = determinant(g);
+      result.sign_count += det >= 0.0f ? 1.0f : -1.0f;
+      const float sigma = middle_singular_value(tangent_matrix(g));
+      dj[static_cast<std::size_t>(k + 2 * j)] = sigma == 0.0f ? unformed_jacobian : det / (sigma * sigma * sigma);
+    }
+  }
+}
+
+float middle_singular_value(const std::array<float, 9>& j) {
+  const auto column = [&j](int c) { return std::span<const float, 3>(j.data() + 3 * c, 3); };
+  std::array<std::array<float, 3>, 3> g{};
+  for (int p = 0; p < 3; ++p) {
+    for (int q = 0; q < 3; ++q) {
+      const auto a = column(p);
+      const auto b = column(q);
+      g[p][q] = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    }
+  }
+  const float q2 = -(g[0][0] + g[1][1] + g[2][2]);
+  const float q1 = g[0][0] * g[1][1] - g[0][1] * g[1][0] + g[0][0] * g[2][2] - g[0][2] * g[2][0] +
+                   g[1][1] * g[2][2] - g[1][2] * g[2][1];
+  const float det_g = g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) -
+                      g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
+                      g[0][2] * (g[1][0] * g[2][1] - g[1][1] * g[2][0]);
+  const float q0 = -det_g;
+  std::array<float, 3> roots{};
+  int32_t nr = run::solve_cubic(1.0f, q2, q1, q0, roots);
+
+  if (nr == 1) {
+    // One root may stand for a double or triple one that rounding hid from
+    // the solver: score each hypothesis by how well it rebuilds the cubic.
+    const float lam = roots[0];
+    const float e1 = std::fabs(q1 - 3 * lam * lam) + std::fabs(q2 + 3 * lam) + std::fabs(lam * lam * lam + q0);
+    float emin = e1;
+    float e2 = huge_value, e3 = huge_value;
+    float mu = 0.0f, nu = 0.0f;
+    bool has_e2 = false, has_e3 = false;
+    if (lam != 0.0f) {
+      mu = -q0 / (lam * lam);
+      e2 = std::fabs(q1 - lam * lam - 2 * mu * lam) + std::fabs(2 * lam + q2 + mu);
+      nu = -q0 / lam;
+      if (nu > 0.0f) nu = std::sqrt(nu);
+      e3 = std::fabs(q1 - nu * nu - 2 * nu * lam) + std::fabs(q2 + lam + 2 * nu);
+      has_e2 = has_e3 = true;
+      emin = std::min({emin, e2, e3});
+    }
+    float om = -q0;
+    if (om > 0.0f) om = std::pow(om, 1.0f / 3.0f);
+    const float e4 = std::fabs(q1 - 3 * om * om) + std::fabs(q2 + 3 * om);
+    emin = std::min(emin, e4);
+    if (has_e2 && e2 == emin) {
+      nr = 2;
+      roots[1] = mu;
+    } else if (has_e3 && e3 == emin) {
+      nr = 2;
+      roots[1] = nu;
+    } else if (e4 == emin) {
+      roots[0] = om;
+    }
+  }
+  std::array<float, 3> s{};
+  for (int i = 0; i < nr; ++i) s[i] = roots[i] != 0.0f ? std::sqrt(std::fabs(roots[i])) : 0.0f;
+  switch (nr) {
+    case 1:
+      return s[0];
+    case 2:
+      return std::fabs(1 - s[0]) < std::fabs(1 - s[1]) ? s[0] : s[1];
+    case 3: {
+      const float lo = std::min({s[0], s[1], s[2]});
+      const float hi = std::max({s[0], s[1], s[2]});
+      if (s[0] != lo && s[0] != hi) return s[0];
+      if (s[1] != lo && s[1] != hi) return s[1];
+      return s[2];
+    }
+    default:
+      return 0.0f;
+  }
+}
+
+}  // namespace hf::part

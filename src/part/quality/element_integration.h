@@ -1,0 +1,84 @@
+// Gauss integration of hexahedra and of quadrilateral shells offset into
+// solids: volumes, absolute volumes, first moments and relative Jacobians,
+// shared by the quality measures of both phases and the mass reports.
+//
+// Parameters r, s, t run over [0, 1], so the determinant of the trilinear map
+// is the volume density and a unit cube has determinant 1. Corner numbering:
+//        8-------7
+//       /|      /|        r along 1-2, s along 1-4, t along 1-5
+//      5-------6 |
+//      | 4-----|-3
+//      |/      |/
+//      1-------2
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace hf::part {
+
+// Running minima start at huge_value and maxima at -huge_value; a ratio a / b
+// is formed only when |a| x tiny_ratio < |b|.
+inline constexpr float huge_value = 3.16e18f;
+inline constexpr float tiny_ratio = 3.16e-18f;
+// A relative Jacobian that cannot be formed.
+inline constexpr float unformed_jacobian = -1.0e10f;
+
+// The corners of one element in element order: coordinates and the node
+// numbers they came from (the warpage compares node numbers).
+struct hex_corners {
+  std::array<float, 8> x{}, y{}, z{};
+  std::array<int32_t, 8> nodes{1, 2, 3, 4, 5, 6, 7, 8};
+};
+struct quad_corners {
+  std::array<float, 4> x{}, y{}, z{};
+  std::array<int32_t, 4> nodes{1, 2, 3, 4};
+};
+
+enum class integration_mode : int {
+  volume = 1,
+  absolute_volume = 2,
+  relative_jacobian = 3,
+  volume_and_moments = 4,
+};
+
+// Determinants at the Gauss points, (k, j, i) with k (the r point) fastest:
+// entry (k - 1) + 2 (j - 1) + 4 (i - 1). With one point only entry 0 is
+// written; the shell's relative Jacobians use entries 0-3 (k, j).
+using determinant_array = std::array<float, 8>;
+
+struct integration_result {
+  float volume = 0.0f;
+  float absolute_volume = 0.0f;
+  // +1 per point with det >= 0, -1 per point with det < 0.
+  float sign_count = 0.0f;
+  std::array<float, 3> moments{};
+};
+
+// The three partial derivatives of one coordinate c1..c8 of the trilinear map.
+void trilinear_derivatives(float r, float s, float t, const std::array<float, 8>& c, float& dr, float& ds,
+                           float& dt);
+
+// Integrates with n points a direction (1 or 2; anything else counts as 2).
+// Mode volume sets volume, absolute_volume sets absolute_volume,
+// volume_and_moments sets volume and moments; each clears the sign count.
+// The outputs a mode does not use keep the values passed in. In volume mode
+// the volume is negated when more points are negative than not, so a mirrored
+// element reports a positive volume.
+void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, integration_result& result,
+                          integration_mode mode);
+
+// The shell of corners P1..P4 offset by h along the corner normals into a
+// solid of thickness 2h (modes volume and absolute_volume), or its relative
+// Jacobians at four mid-surface points (mode relative_jacobian, independent of
+// h). Volume, absolute volume and sign count start at 0.
+void integrate_shell(const quad_corners& q, float h, determinant_array& dj, integration_result& result,
+                     integration_mode mode);
+
+// The middle singular value of the 3 x 3 matrix of tangent vectors a, b, c
+// (nine numbers, a first): the square root of the middle eigenvalue of the
+// Gram matrix, with multiple eigenvalues recovered that a cubic solver may
+// report as one root.
+float middle_singular_value(const std::array<float, 9>& j);
+
+}  // namespace hf::part

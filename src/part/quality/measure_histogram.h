@@ -1,0 +1,64 @@
+// The measure histogram and the state of the last measure graph: 301 bins of
+// counts for each measure code, the current code, and each code's graph
+// ranges. Both phases' measure commands fill them through the range and bin
+// rules below; the selections read the current code.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "part/quality/element_measures.h"
+
+namespace hf::part {
+
+inline constexpr int histogram_bins = 301;
+
+struct measure_graph_state {
+  // Bin b (1..301) of code c (1..14) at (c - 1) * 301 + b - 1.
+  std::array<float, measure_code_count * histogram_bins> bins{};
+  measure_code current = measure_code::none;
+  std::array<int32_t, measure_code_count + 1> present{};  // by code, 1 once made
+  // By code: x minimum, y minimum, x maximum, y maximum.
+  std::array<std::array<float, 4>, measure_code_count + 1> ranges{};
+
+  std::span<float, histogram_bins> column(measure_code c) {
+    return std::span<float, histogram_bins>(bins.data() + (static_cast<int>(c) - 1) * histogram_bins,
+                                            histogram_bins);
+  }
+  void clear_bins() { bins.fill(0.0f); }
+};
+
+// The running range of the values of one measure command. A NaN value
+// enters neither the range nor the bins.
+struct measure_range {
+  float low = huge_value;
+  float high = -huge_value;
+  void take(float v) {
+    if (v != v) return;
+    if (v < low) low = v;
+    if (v > high) high = v;
+  }
+  bool is_empty() const { return high < low; }
+};
+
+// Widens [low, high] for the graph by the code's narrow-range rule, then by
+// the 2.5 per cent margin.
+measure_range widened_graph_range(measure_code code, measure_range r);
+
+// The bin (1..301) of v in the graph range r; 0 for a NaN value. Values
+// outside the range are kept in the end bins.
+int histogram_bin(float v, const measure_range& r);
+
+// Records the graph of code: the count range over its bins with its margin,
+// the ranges and flag, and makes the code current.
+void record_measure_graph(measure_graph_state& state, measure_code code, const measure_range& x_range);
+
+// The line " measure ranges from A to B" (13 columns each, 1.000000E+00 style).
+std::string measure_range_line(const measure_range& r);
+// The warning line of the bad-element count for the code; empty when the
+// code has no warning or the count is 0.
+std::string bad_element_warning(measure_code code, int64_t bad);
+
+}  // namespace hf::part

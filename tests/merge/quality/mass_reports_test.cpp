@@ -1,0 +1,114 @@
+// Tests of the element mass rules, the nodal masses and the mass reports over
+// hand-made shell, brick and beam records.
+#include "merge/quality/mass_reports.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+
+#include "../../run/input/command_text_fixture.h"
+#include "../face_tables/merged_model_fixture.h"
+
+namespace hf::merge {
+namespace {
+
+using testing_support::merged_model;
+
+// Beam records held by the test, handed out as the beam record file does.
+struct beam_file {
+  std::vector<std::array<int32_t, beam_record_words>> records;
+  std::size_t cursor = 0;
+  mass_beam_records reader() {
+    return {.rewind = [this] { cursor = 0; },
+            .read_next = [this](std::array<int32_t, beam_record_words>& r) {
+              if (cursor >= records.size()) return false;
+              r = records[cursor++];
+              return true;
+            }};
+  }
+  void add(int32_t a, int32_t b, int32_t material, std::array<float, 4> section) {
+    std::array<int32_t, beam_record_words> r{};
+    r[0] = a;
+    r[1] = b;
+    r[3] = material;
+    for (std::size_t k = 0; k < 4; ++k) r[4 + k] = std::bit_cast<int32_t>(section[k]);
+    records.push_back(r);
+  }
+};
+
+class beams_of_one_part : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model.set_nodes({{0, 0, 0}, {2, 0, 0}, {2, 0, 0}});
+    model.set_parts(1);
+    model.set_materials(1);
+    ASSERT_TRUE(model.rc().ws.resize_ws_array(run::ws_slot::material_properties, 175));
+    ASSERT_TRUE(model.rc().ws.resize_ws_array(run::ws_slot::part_values, 25));
+    model.set_part_range(1, 1, 1, 3);
+  }
+  mass_inputs inputs() { return {.rc = model.rc(), .integration_order = 2, .beams = file.reader()}; }
+  void use_beams(int32_t count) {
+    model.rc().counts.beam_count = count;
+    model.set_part_range(1, 3, 1, count);
+  }
+  merged_model model;
+  beam_file file;
+};
+
+TEST_F(beams_of_one_part, UniformAndTaperedBeamsLumpOnTheirEnds) {
+  file.add(1, 2, 1, {1, 1, 3, 3});  // A = 3, L = 2: 0.5 A L = 3 on each end
+  use_beams(1);
+  std::vector<float> m;
+  ASSERT_TRUE(lump_nodal_masses(inputs(), m));
+  EXPECT_FLOAT_EQ(m[1], 3.0f);
+  EXPECT_FLOAT_EQ(m[2], 3.0f);
+  EXPECT_FLOAT_EQ(std::bit_cast<float>(model.rc().ws.array(run::ws_slot::part_values)[9]), 6.0f);
+
+  file.records.clear();
+  file.add(1, 2, 1, {1, 2, 1, 1});  // A1 = 1, A2 = 2, L = 2
+  ASSERT_TRUE(lump_nodal_masses(inputs(), m));
+  EXPECT_FLOAT_EQ(m[1], 13.0f * 2.0f / 24.0f);
+  EXPECT_FLOAT_EQ(m[2], 23.0f * 2.0f / 24.0f);
+}
+
+// A beam without section takes areas 1; a zero-length beam still makes its
+// row but weighs nothing; a deleted beam (material below 1) is read past.
+TEST_F(beams_of_one_part, MassTableRowsOfBeams) {
+  file.add(1, 2, 1, {0, 0, 0, 0});
+  file.add(1, 2, -19999, {5, 5, 5, 5});
+  file.add(2, 3, 1, {1, 1, 1, 1});
+  use_beams(2);
+  run::testing_support::captured_output out;
+  report_mass_table(inputs());
+  EXPECT_EQ(out.text(),
+            " \n  VOLUME, MASS, AND CENTER OF MASS TABLE\n"
+            "part mat   volume       mass      x-center    y-center    z-center\n"
+            "  1   1  2.0000E+00  2.0000E+00  1.0000E+00  0.0000E+00  0.0000E+00\n");
+}
+
+TEST_F(beams_of_one_part, NoMassWithoutElements) {
+  run::testing_support::captured_output out;
+  report_mass_quantities(inputs(), "cent    ", {});
+  report_mass_quantities(inputs(), "tmas    ", {});
+  EXPECT_EQ(out.text(), " VOLUME =   0.00000E+00\n model has no mass\n VOLUME =   0.00000E+00\n model has no mass\n");
+}
+
+// A flat shell of side 1 without thickness is a unit-thick solid on its
+// mid-surface: each corner carries a quarter.
+TEST(ShellMasses, ThicknessFallsBackToOne) {
+  merged_model model;
+  model.set_nodes({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  model.set_parts(1);
+  model.set_materials(1);
+  ASSERT_TRUE(model.rc().ws.resize_ws_array(run::ws_slot::material_properties, 175));
+  ASSERT_TRUE(model.rc().ws.resize_ws_array(run::ws_slot::part_values, 25));
+  model.set_part_range(1, 1, 1, 4);
+  model.add_shell({1, 2, 3, 4}, 1, 0);
+  model.set_part_range(1, 5, 1, 1);
+  std::vector<float> m;
+  ASSERT_TRUE(lump_nodal_masses({.rc = model.rc(), .integration_order = 2, .beams = {}}, m));
+  for (int k = 1; k <= 4; ++k) EXPECT_FLOAT_EQ(m[static_cast<std::size_t>(k)], 0.25f);
+}
+
+}  // namespace
+}  // namespace hf::merge

@@ -1,0 +1,172 @@
+// Tests of the element quality measures and the Gauss integration behind them.
+#include "part/quality/element_measures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace hf::part {
+namespace {
+
+// A box of sides a, b, c in corner order, optionally mirrored (1-4 and 5-8 exchanged).
+hex_corners box(float a, float b, float c, bool mirrored = false) {
+  hex_corners e;
+  const std::array<float, 8> r{0, 1, 1, 0, 0, 1, 1, 0}, s{0, 0, 1, 1, 0, 0, 1, 1}, t{0, 0, 0, 0, 1, 1, 1, 1};
+  for (int i = 0; i < 8; ++i) {
+    const int k = mirrored ? (i + 4) % 8 : i;
+    e.x[i] = a * r[k];
+    e.y[i] = b * s[k];
+    e.z[i] = c * t[k];
+  }
+  return e;
+}
+
+quad_corners unit_square() {
+  quad_corners q;
+  q.x = {0, 1, 1, 0};
+  q.y = {0, 0, 1, 1};
+  q.z = {0, 0, 0, 0};
+  return q;
+}
+
+TEST(ElementMeasures, UnitCubeGivesTheEdgeValues) {
+  const hex_corners e = box(1, 1, 1);
+  EXPECT_FLOAT_EQ(smallest_dimension_hexahedron(e), 1.0f);
+  EXPECT_FLOAT_EQ(one_point_volume(e), 1.0f);
+  EXPECT_NEAR(aspect_ratio_hexahedron(e), std::sqrt(1.5f), 1e-6);
+  for (const float w : warpage_hexahedron(e)) EXPECT_EQ(w, 0.0f);
+  const element_values o = brick_measure_values(measure_code::orthogon, e);
+  ASSERT_EQ(o.count, 24);
+  for (const float v : o.view()) EXPECT_NEAR(v, 0.0f, 1e-4);
+}
+
+TEST(ElementMeasures, DegenerateBricks) {
+  hex_corners flat = box(1, 1, 1);
+  for (int i = 4; i < 8; ++i) flat.z[i] = 0.0f;
+  EXPECT_EQ(one_point_volume(flat), 0.0f);
+  EXPECT_EQ(smallest_dimension_hexahedron(flat), 0.0f);
+
+  hex_corners point = box(0, 0, 0);
+  EXPECT_EQ(aspect_ratio_hexahedron(point), 0.0f);
+  // Corners 1 and 7 meet while other diagonals keep a length.
+  hex_corners pinched = box(1, 1, 1);
+  pinched.x[6] = pinched.y[6] = pinched.z[6] = 0.0f;
+  EXPECT_EQ(aspect_ratio_hexahedron(pinched), huge_value);
+}
+
+TEST(ElementMeasures, WarpageOfFoldedAndRepeatedCorners) {
+  quad_corners folded = unit_square();
+  folded.z[2] = 1.0f;  // corner 3 lifted: folded along the diagonal 2-4
+  const auto w = warpage_quad(folded);
+  EXPECT_GT(w[0], 0.0f);
+
+  quad_corners triangle = unit_square();
+  triangle.x[3] = triangle.x[2];
+  triangle.y[3] = triangle.y[2];
+  triangle.z[3] = 5.0f;
+  triangle.nodes[3] = triangle.nodes[2];  // stored with a repeated node
+  EXPECT_EQ(warpage_quad(triangle), (std::array<float, 2>{0, 0}));
+  triangle.nodes[3] = 9;  // four distinct numbers, two corners at one point
+  triangle.z[3] = 0.0f;
+  const auto split = warpage_quad(triangle);
+  EXPECT_TRUE(split[0] == 90.0f || split[1] == 90.0f);
+}
+
+TEST(ElementMeasures, CornerAngles) {
+  EXPECT_EQ(corner_angle(0, 0, 0, 0, 0, 0, 1, 0, 0), 0.0f);
+  EXPECT_FLOAT_EQ(corner_angle(0, 0, 0, 1, 0, 0, -1, 0, 0), std::acos(-1.0f));
+  // Parallel directions give a cosine at 1 up to rounding, never a NaN.
+  for (const float f : {1e-3f, 0.1f, 7.0f, 1e5f}) {
+    const float a = corner_angle(0, 0, 0, f, f, f, 3 * f, 3 * f, 3 * f);
+    EXPECT_FALSE(std::isnan(a));
+    EXPECT_NEAR(a, 0.0f, 1e-3);
+  }
+}
+
+TEST(ElementIntegration, CubeAndMirroredCube) {
+  determinant_array dj{};
+  integration_result r;
+  integrate_hexahedron(2, box(1, 1, 1), dj, r, integration_mode::volume_and_moments);
+  EXPECT_FLOAT_EQ(r.volume, 1.0f);
+  EXPECT_EQ(r.sign_count, 8.0f);
+  for (const float m : r.moments) EXPECT_FLOAT_EQ(m, 0.5f);
+  for (const float d : dj) EXPECT_FLOAT_EQ(d, 1.0f);
+
+  const hex_corners m = box(1, 1, 1, true);
+  integrate_hexahedron(2, m, dj, r, integration_mode::volume);
+  EXPECT_FLOAT_EQ(r.volume, 1.0f);
+  EXPECT_EQ(r.sign_count, -8.0f);
+  integrate_hexahedron(2, m, dj, r, integration_mode::absolute_volume);
+  EXPECT_FLOAT_EQ(r.absolute_volume, 1.0f);
+  integrate_hexahedron(2, m, dj, r, integration_mode::volume_and_moments);
+  EXPECT_FLOAT_EQ(r.volume, -1.0f);
+}
+
+TEST(ElementIntegration, OnePointRuleWritesOneDeterminant) {
+  determinant_array dj{};
+  dj.fill(7.0f);
+  integration_result r;
+  integrate_hexahedron(1, box(2, 1, 1), dj, r, integration_mode::volume);
+  EXPECT_FLOAT_EQ(dj[0], 2.0f);
+  for (std::size_t i = 1; i < dj.size(); ++i) EXPECT_EQ(dj[i], 7.0f);
+}
+
+// Relative Jacobians of boxes: the eigenvalues of the Gram matrix include
+// double and triple roots that the solver may report once.
+TEST(ElementIntegration, RelativeJacobianOfBoxes) {
+  struct row {
+    float a, b, c, expected;
+  };
+  for (const row& t : {row{1, 1, 1, 1.0f}, row{1, 1, 2, 2.0f}, row{1, 2, 4, 1.0f}, row{2, 2, 2, 1.0f},
+                       row{3, 3, 3, 1.0f}}) {
+    SCOPED_TRACE(testing::Message() << t.a << " x " << t.b << " x " << t.c);
+    const element_values v = brick_measure_values(measure_code::jacobian, box(t.a, t.b, t.c));
+    ASSERT_EQ(v.count, 8);
+    for (const float j : v.view()) EXPECT_NEAR(j, t.expected, 1e-4);
+    EXPECT_FALSE(v.bad);
+  }
+}
+
+TEST(ElementIntegration, CollapsedBrickJacobianIsMarked) {
+  const element_values v = brick_measure_values(measure_code::jacobian, box(0, 0, 0));
+  for (const float j : v.view()) EXPECT_EQ(j, unformed_jacobian);
+  hex_corners flat = box(1, 1, 0);
+  determinant_array dj{};
+  integration_result r;
+  integrate_hexahedron(2, flat, dj, r, integration_mode::volume);
+  EXPECT_EQ(r.volume, 0.0f);
+  EXPECT_EQ(r.sign_count, 8.0f);
+}
+
+TEST(ElementIntegration, FlatShell) {
+  determinant_array dj{};
+  integration_result r;
+  integrate_shell(unit_square(), 0.05f, dj, r, integration_mode::volume);
+  EXPECT_NEAR(r.volume, 0.1f, 1e-6);
+  EXPECT_EQ(r.sign_count, 8.0f);
+  integrate_shell(unit_square(), 0.05f, dj, r, integration_mode::absolute_volume);
+  EXPECT_NEAR(r.absolute_volume, 0.1f, 1e-6);
+  for (const float h : {0.01f, 0.5f, 3.0f}) {
+    const element_values v = quad_measure_values(measure_code::jacobian, unit_square(), h, false);
+    for (const float j : v.view()) EXPECT_NEAR(j, 1.0f, 1e-4);
+  }
+  // The face of a solid: volume divided by its offset, twice the area.
+  const element_values face = quad_measure_values(measure_code::volume, unit_square(), 0.16f, true);
+  EXPECT_NEAR(face.values[0], 2.0f, 1e-5);
+}
+
+TEST(ElementMeasures, RatiosAreAbsentForTinyDenominators) {
+  EXPECT_FALSE(guarded_ratio(1.0f, 0.0f).has_value());
+  EXPECT_FALSE(guarded_ratio(1.0f, 1e-19f).has_value());
+  EXPECT_FLOAT_EQ(*guarded_ratio(2.0f, 4.0f), 0.5f);
+}
+
+TEST(ElementMeasures, KeywordsNameTheirCodes) {
+  EXPECT_EQ(measure_code_of("volume  "), measure_code::volume);
+  EXPECT_EQ(measure_code_of("warp"), measure_code::warp);
+  EXPECT_EQ(measure_code_of("dlk"), measure_code::dlk);
+  EXPECT_EQ(measure_code_of("xyz"), measure_code::none);
+}
+
+}  // namespace
+}  // namespace hf::part
