@@ -3,6 +3,7 @@
 #include "ui/command_window/command_line_reader.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "platform/graphics_services.h"
@@ -50,8 +51,12 @@ void show_given_prompt(window_interface& wi, int prompt_mode, std::string_view p
   }
 }
 
-// A line of its own in the command window while the user may be typing.
+// A line of its own in the command window while the user may be typing;
+// like every console line with windows, also on standard output.
 void show_console_message(window_interface& wi, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
   console_new_line(wi.console, 1);
   console_write_line(wi.console, text, 1, 1);
   console_write_prompt(wi.console, " ");
