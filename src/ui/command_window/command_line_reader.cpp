@@ -12,6 +12,7 @@
 #include "platform/window/clipboard.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
+#include "ui/command_window/command_window_layout.h"
 #include "ui/command_window/line_editor.h"
 #include "ui/command_window/window_command_actions.h"
 
@@ -102,6 +103,7 @@ void serve_exposes(window_interface& wi, int32_t id) {
     make_window_current(wi.registry, exposed);
     record_window_placement(wi.registry);
     pw::reset_window_mapping();
+    if (exposed == wi.registry.kind_window_id[1]) repaint_command_window(wi);
   }
 }
 
@@ -215,6 +217,9 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
     return 0;
   }
 
+  // Before the next event the window shows the store as it now stands.
+  if (wi.painted_fill != wi.console.console_fill || wi.painted_line_count != wi.console.console_line_count)
+    repaint_command_window(wi);
   flush_drawing(wi.registry, -1);
   if (const int32_t exposed = take_any_pending_expose(wi.registry)) {
     serve_exposes(wi, exposed);

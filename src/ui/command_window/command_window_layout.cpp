@@ -120,6 +120,35 @@ int32_t rows_of_line(int32_t n, int32_t w1, int32_t w2) {
   return 2 + (n - w1) / w2;
 }
 
+void repaint_command_window(window_interface& wi) {
+  console_text_ring& ring = wi.console;
+  if (get_window_handle(wi.registry, -1) == 0) return;
+  // The open line is counted as complete while the rows are drawn.
+  int32_t& end = ring.console_line_end[slot(ring.console_line_count)];
+  const int32_t saved_end = end;
+  end = ring.console_fill;
+  ring.console_line_count += 1;
+  int32_t rows = ring.console_rows + 1;
+  redraw_console_rows(wi, rows);
+  ring.console_line_count -= 1;
+  end = saved_end;
+  // The cursor block after the open line's last character.
+  const int32_t w1 = segment_columns(ring, ring.console_first_left);
+  const int32_t w2 = segment_columns(ring, ring.console_continuation_left);
+  const int32_t n = ring.console_fill - console_line_start(ring);
+  const int32_t last_row_chars = n < w1 ? n : (n - w1) % w2 == 0 && n > w1 ? w2 : (n - w1) % w2;
+  const float left = n < w1 ? ring.console_first_left : ring.console_continuation_left;
+  const float y_top = ring.console_origin_y + ring.console_area_height - ring.console_half_slack;
+  const float cell_bottom = y_top - static_cast<float>(std::max(rows - 1, 1)) * ring.line_height;
+  const float x = ring.console_origin_x + left + static_cast<float>(last_row_chars) * ring.text_cell_width;
+  set_colour(wi.dialogue_has_focus != 0 ? 4 : 2);
+  platform::draw::fill_rectangle(x, cell_bottom, x + ring.text_cell_width,
+                                 cell_bottom + ring.line_height - ring.char_descent);
+  flush_drawing(wi.registry, 1);
+  wi.painted_fill = ring.console_fill;
+  wi.painted_line_count = ring.console_line_count;
+}
+
 void redraw_console_rows(window_interface& wi, int32_t& rows) {
   console_text_ring& ring = wi.console;
   const int32_t w1 = segment_columns(ring, ring.console_first_left);
@@ -157,8 +186,15 @@ void redraw_console_rows(window_interface& wi, int32_t& rows) {
       } else {
         const float baseline = y_top - static_cast<float>(row) * ring.line_height + ring.line_height / 4;
         const float x = ring.console_origin_x + (r == 0 ? ring.console_first_left : ring.console_continuation_left);
+        const int32_t prompt = r == 0 ? std::min(ring.console_prompt_length[slot(k)], count) : 0;
+        if (prompt > 0) {
+          set_colour(6);
+          draw_row(ring, x, baseline, start, prompt);
+        }
         set_colour(7);
-        if (count > 0) draw_row(ring, x, baseline, start + done, count);
+        if (count > prompt)
+          draw_row(ring, x + static_cast<float>(prompt) * ring.text_cell_width, baseline, start + done + prompt,
+                   count - prompt);
         ++row;
       }
       done += std::max(count, 0);

@@ -26,5 +26,8 @@ int32_t rows_of_line(int32_t n, int32_t w1, int32_t w2);
 // Redraws the newest lines into the top rows; rows is the wanted count and
 // receives the row for the next line.
 void redraw_console_rows(window_interface& wi, int32_t& rows);
+// Draws the text area afresh: the newest lines with the open line on the
+// last row and the cursor block after it.
+void repaint_command_window(window_interface& wi);
 
 }  // namespace hf::ui

@@ -54,6 +54,9 @@ struct window_interface {
   std::string request_name;   // the full command name of a help or dial request
   std::string category_name;  // the menu category of a help request
   int32_t beep_count = 0;     // beeps sounded, for the tests
+  // The store as the command window last showed it.
+  int32_t painted_fill = -1;
+  int32_t painted_line_count = -1;
 
   interface_services services;
 
