@@ -238,6 +238,15 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
   switch (type) {
     case ev::character:
       return dispatch_character(wi, value, line, length);
+    case ev::left_button:
+    case ev::control_button:
+      if (value == 1 && wi.registry.pointer_window_id == command_window_id(wi)) {
+        const window_placement& p = wi.registry.placement[1];
+        (void)press_command_window(wi, static_cast<float>(x - p.origin_x), static_cast<float>(y - p.origin_y),
+                                   type == ev::control_button);
+        repaint_command_window(wi);
+      }
+      return 0;
     case ev::pointer_entered:
       (void)set_pointer_window(wi.registry, value);
       return 0;

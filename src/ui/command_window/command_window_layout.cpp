@@ -8,6 +8,7 @@
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
 #include "platform/window/window_table.h"
+#include "ui/command_window/scrollback_view.h"
 
 namespace hf::ui {
 
@@ -123,6 +124,15 @@ int32_t rows_of_line(int32_t n, int32_t w1, int32_t w2) {
 void repaint_command_window(window_interface& wi) {
   console_text_ring& ring = wi.console;
   if (get_window_handle(wi.registry, -1) == 0) return;
+  // Scrolled back: the view above, the open line alone on the bottom row.
+  const bool scrolled = wi.command.scrollback_mode == 1 && wi.command.scrollback_offset > 0;
+  const int32_t live_rows = ring.console_rows;
+  const float live_height = ring.console_area_height;
+  if (scrolled) {
+    draw_scrollback_view(wi, wi.command.scrollback_offset);
+    ring.console_area_height = ring.line_height + ring.char_descent;
+    ring.console_rows = 1;
+  }
   // The open line is counted as complete while the rows are drawn.
   int32_t& end = ring.console_line_end[slot(ring.console_line_count)];
   const int32_t saved_end = end;
@@ -144,6 +154,8 @@ void repaint_command_window(window_interface& wi) {
   set_colour(wi.dialogue_has_focus != 0 ? 4 : 2);
   platform::draw::fill_rectangle(x, cell_bottom, x + ring.text_cell_width,
                                  cell_bottom + ring.line_height - ring.char_descent);
+  ring.console_rows = live_rows;
+  ring.console_area_height = live_height;
   flush_drawing(wi.registry, 1);
   wi.painted_fill = ring.console_fill;
   wi.painted_line_count = ring.console_line_count;

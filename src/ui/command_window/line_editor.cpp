@@ -5,6 +5,7 @@
 #include "platform/graphics_services.h"
 #include "platform/window/event_ring.h"
 #include "ui/command_window/pending_input.h"
+#include "ui/command_window/scrollback_view.h"
 #include "ui/command_window/window_command_actions.h"
 
 namespace hf::ui {
@@ -109,6 +110,56 @@ edit_result edit_command_line(window_interface& wi, int32_t type, int32_t value,
     return edit_result::line_ended;
   }
   return r;
+}
+
+int32_t hit_test_command_window(const window_interface& wi, float x, float y) {
+  const command_line_state& st = wi.command;
+  const float bottom = st.scrollback_mode == 1 ? st.full_bottom : st.input_bottom;
+  if (!(x > st.text_left && x < st.text_right && y > bottom && y < st.text_top)) return 0;
+  const float b = st.border_x / 2;
+  const console_text_ring& ring = wi.console;
+  const float row_top = ring.console_origin_y + ring.console_area_height - ring.console_half_slack;
+  if (st.scrollback_mode == 0) {
+    if (x < st.strip_left - b) return 15;
+    return x > st.strip_left + b ? 6 : 0;
+  }
+  if (x < st.strip_left - b) return y < row_top ? 3 : 13;
+  if (x > st.strip_left + b) {
+    if (y < st.strip_middle) return 14;
+    const float c = (st.strip_inner_left + st.strip_inner_right) / 2;
+    if (x < c) return 16;
+    return x > c + b ? 17 : 0;
+  }
+  return y < row_top ? 3 : 0;
+}
+
+edit_result press_command_window(window_interface& wi, float x, float y, bool control) {
+  const int32_t part = hit_test_command_window(wi, x, y);
+  command_line_state& st = wi.command;
+  if (control) {
+    if (st.scrollback_mode == 1 && (part == 3 || part == 13 || part == 14 || part == 16 || part == 17)) {
+      st.scrollback_mode = 0;
+      return edit_result::input_layout;
+    }
+    if (st.scrollback_mode == 0 && part == 6) {
+      scroll_back_lines(wi, 1);
+      return edit_result::scrollback_layout;
+    }
+    return edit_result::nothing;
+  }
+  switch (part) {
+    case 6:
+      scroll_back_lines(wi, 1);
+      return edit_result::scrollback_layout;
+    case 16:
+      scroll_back_pages(wi, 1);
+      return edit_result::nothing;
+    case 17:
+      scroll_back_pages(wi, -1);
+      return edit_result::nothing;
+    default:
+      return edit_result::nothing;
+  }
 }
 
 void show_prompt(window_interface& wi, std::string_view prompt) {

@@ -27,6 +27,14 @@ edit_result type_command_char(window_interface& wi, int32_t character);
 // show-output request (mode 1).
 edit_result edit_command_line(window_interface& wi, int32_t type, int32_t value, int32_t x, int32_t y, int mode);
 
+// Hit code of a point of the command window (window units): 15 the text
+// area and 6 the strip of the input layout; 3 the input row, 13 the view,
+// 14 the slider, 16 page back and 17 page forward of the scroll-back layout;
+// 0 anything else.
+int32_t hit_test_command_window(const window_interface& wi, float x, float y);
+// Button 1 pressed at a point of the command window.
+edit_result press_command_window(window_interface& wi, float x, float y, bool control);
+
 // Writes the prompt at the start of the current, empty line (length 0: the
 // saved prompt); a given prompt becomes the saved one. store_prompt is the
 // same without drawing.
