@@ -89,6 +89,17 @@ TEST_F(CommandWindow, ShellEscapeRunsNothingAndHelpLooksInTheMenuFile) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "* COMMAND/CATEGORY NOT FOUND"), lines.end());
 }
 
+TEST_F(CommandWindow, DialogueNamesAreCutTo15AndTheRestRuns) {
+  (void)next_line(" control>");
+  script::type_text("dialogue verylongdialoguename2 tol 1\r");
+  EXPECT_EQ(next_line(" control>"), " tol 1");
+  EXPECT_EQ(wi_.request_name, "VERYLONGDIALOGU");
+  EXPECT_EQ(wi_.dialogue_has_focus, 0);
+  script::type_text("shape 1\r");  // not a shell escape
+  EXPECT_EQ(next_line(" control>"), "shape 1");
+  EXPECT_TRUE(shell_.empty());
+}
+
 TEST_F(CommandWindow, ClosingTheCommandWindowAsksFirst) {
   (void)next_line(" control>");
   const auto handle = platform::window::windows().table[static_cast<std::size_t>(wi_.registry.kind_window_id[1])].handle;
