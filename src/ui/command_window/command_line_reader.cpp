@@ -257,10 +257,7 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
       return 0;
     }
     case ev::window_moved:
-      if (is_registered_window(wi.registry, value)) {
-        pw::select_window(value);
-        record_window_placement(wi.registry);
-      }
+      record_window_resize(wi.registry, value);
       return 0;
     case ev::clipboard_pasted:
       if (value == command_window_id(wi) && take_pasted_text(wi)) {

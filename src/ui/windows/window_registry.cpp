@@ -238,6 +238,25 @@ void record_window_placement(window_registry& reg) {
   }
 }
 
+void record_window_resize(window_registry& reg, int32_t id) {
+  if (!is_registered_window(reg, id)) return;
+  pw::select_window(id);
+  int x = 0, y = 0;
+  pw::get_window_origin(x, y);
+  for (int32_t kind : {1, 5, 3, 4, 10, 8, 11, 9}) {
+    if (reg.kind_window_id[static_cast<std::size_t>(kind)] != id) continue;
+    window_placement& p = reg.placement[static_cast<std::size_t>(kind)];
+    p.origin_x = x;
+    p.origin_y = y;
+    if (kind == 1) {
+      reg.placement[2].origin_x = x;
+      reg.placement[2].origin_y = y;
+    }
+    break;
+  }
+  record_window_placement(reg);
+}
+
 void restore_output_state(int32_t, int32_t, int32_t, int32_t) {}
 
 }  // namespace hf::ui

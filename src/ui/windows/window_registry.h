@@ -101,6 +101,9 @@ int32_t set_pointer_window(window_registry& reg, int32_t id);
 int32_t locate_pointer_region(window_registry& reg, int32_t x, int32_t y, int32_t& left_region);
 // After the current window moved or resized: its size and corners for its kind.
 void record_window_placement(window_registry& reg);
+// A moved or resized window id: its origin (the pointer origin of its owner)
+// and its corners; an id that no kind holds changes nothing.
+void record_window_resize(window_registry& reg, int32_t id);
 // Waiting loops drop the events they do not use here.
 void restore_output_state(int32_t type, int32_t value, int32_t x, int32_t y);
 

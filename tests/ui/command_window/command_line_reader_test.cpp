@@ -112,6 +112,23 @@ TEST_F(CommandWindow, ClosingTheCommandWindowAsksFirst) {
   EXPECT_EQ(next_line(" control>"), std::string(quit_line));
 }
 
+TEST_F(CommandWindow, MovingTheCommandWindowKeepsItsNewPlace) {
+  (void)next_line(" control>");
+  const int32_t id = wi_.registry.kind_window_id[1];
+  platform::window::select_window(id);
+  platform::window::move_resize_window(104, 428, 724, 544);  // right and top exclusive
+  record_window_resize(wi_.registry, id);
+  const window_corners moved{104, 723, 428, 543};
+  EXPECT_EQ(wi_.registry.geometry[1], moved);
+  EXPECT_EQ(wi_.registry.geometry[2], moved);
+  EXPECT_EQ(wi_.registry.placement[1].origin_x, 104);
+  EXPECT_EQ(wi_.registry.placement[1].origin_y, 428);
+  EXPECT_EQ(window_layout_lines(wi_.layout())[2], "Command       =   104   723   428   543   578   108");
+  // A resize of a window that no kind holds changes nothing.
+  record_window_resize(wi_.registry, 40);
+  EXPECT_EQ(wi_.registry.geometry[1], moved);
+}
+
 TEST_F(CommandWindow, F4SavesTheLayoutAndTheFileIsReadBack) {
   (void)next_line(" control>");
   script::press_key(vk::f1 + 3);
