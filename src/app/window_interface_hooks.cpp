@@ -64,6 +64,10 @@ void install_window_interface_hooks(commands::command_context& cc, ui::window_in
       return 0;
     }
     line.assign(ui::line_text(text, length));
+    // The typed line as the transcript shows it, at its prompt.
+    std::fwrite(prompt.data(), 1, prompt.size(), stdout);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
     return 0;
   };
   hooks.append_console_text = [run](run::command_io&, std::string_view text) {

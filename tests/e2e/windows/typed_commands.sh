@@ -66,6 +66,7 @@ program=""
 [ "$status" -eq 0 ] || fail "exit status $status"
 grep -qx '  NORMAL TERMINATION' "$work/out" || fail "no normal termination"
 grep -qx 'Saving window configuration' "$work/out" || fail "F4 did not save the layout"
+grep -qx ' control>block 1 3;1 3;1 3;0 1;0 1;0 1;' "$work/out" || fail "the typed block line was not run"
 grep -qx 'Command       =     4   623   628   743   578   108' "$work/.hfwindowsizes" ||
   fail "layout file without the command window's corners"
 echo "typed_commands.sh: passed"
