@@ -9,6 +9,7 @@
 #include "commands/process_hooks.h"
 #include "commands/run_driver.h"
 #include "app/surface_projection_hooks.h"
+#include "app/window_interface_hooks.h"
 #include "platform/command_line.h"
 #include "platform/window/win_main.h"
 #include "platform/window/window_table.h"
@@ -17,6 +18,8 @@ namespace {
 
 struct program_run {
   hf::commands::command_context* cc = nullptr;
+  hf::ui::window_interface* wi = nullptr;
+  bool windows_wanted = true;
   int status = 0;
 };
 
@@ -26,6 +29,9 @@ struct program_run {
 void run_main(void* context) {
   auto& run = *static_cast<program_run*>(context);
   hf::platform::window::init_main_window_record();
+  // With windows on the screen the command window takes the typed commands.
+  if (run.windows_wanted && hf::platform::window::windows_are_shown())
+    hf::app::install_window_interface_hooks(*run.cc, *run.wi);
   run.status = hf::commands::demonstration_driver(*run.cc);
 }
 
@@ -48,9 +54,10 @@ int main(int argc, char** argv) {
   hf::commands::wire_process_hooks(*cc);
   hf::app::install_surface_projection_hooks(*cc);
 
-  program_run run{cc.get(), 0};
+  auto wi = std::make_unique<hf::ui::window_interface>();
+  program_run run{cc.get(), wi.get(), !has_nogui_argument(), 0};
   hf::platform::window::entry_options options;
-  options.windows_wanted = !has_nogui_argument();
+  options.windows_wanted = run.windows_wanted;
   const int quit_code = hf::platform::window::win_main(options, run_main, &run);
   std::fflush(stdout);
   return run.status != 0 ? run.status : quit_code;

@@ -37,7 +37,11 @@
 //                              (platform::fatal_exit); and the command window's
 //                              redraw_physical_window, set_auto_resume, set_pause_time,
 //                              flush_drawing, end_window_interface, tidy_stow_files,
-//                              set_output_state (nothing happens)
+//                              set_output_state (nothing happens). With windows on the
+//                              screen, app/window_interface_hooks.cpp fills
+//                              next_console_line, append_console_text, set_output_state,
+//                              flush_drawing and end_window_interface once the display
+//                              is open.
 //   cc.expressions.counters    highest_bb_number,
 //                              demonstration_answer
 //   cc.surfaces.services       the 3D curve and polygon-surface calls

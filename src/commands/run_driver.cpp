@@ -19,6 +19,7 @@
 #include "platform/options_file.h"
 #include "platform/program_entry.h"
 #include "platform/system_services.h"
+#include "platform/window/win_main.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
 #include "run/scratch/point_buffer.h"
@@ -151,9 +152,8 @@ void read_command_line_options(run::run_context& rc) {
     platform::fatal_exit(0);
   }
   refuse_second_command_file();
-  // There is no command window yet to take typed commands and show the
-  // messages, so the program runs as it does without windows.
-  rc.io.windows_enabled = 0;
+  // Without windows on the screen the program runs as it does with "-nogui".
+  if (!platform::window::windows_are_shown()) rc.io.windows_enabled = 0;
 }
 
 void report_work_space_exhausted(run::run_context& rc, int64_t words_in_use, int64_t words_requested) {

@@ -89,6 +89,8 @@ class headless_backend final : public display_backend {
 
  private:
   int character_of_key(int key) const {
+    // Control with a letter types its control character (Control+A is 1).
+    if (key >= 'A' && key <= 'Z' && control_held_) return key - 'A' + 1;
     if (key >= 'A' && key <= 'Z') return shift_held_ ? key : key - 'A' + 'a';
     if (key >= '0' && key <= '9') return key;
     switch (key) {
@@ -115,6 +117,7 @@ class headless_backend final : public display_backend {
     e.alt = alt;
     pending_.push_back(e);
     if (key == vk::shift) shift_held_ = pressed;
+    if (key == vk::control) control_held_ = pressed;
   }
 
   void expand(const script_step& s) {
@@ -203,6 +206,7 @@ class headless_backend final : public display_backend {
   int height_;
   bool palette_;
   bool shift_held_ = false;
+  bool control_held_ = false;
   std::deque<backend_event> pending_;
   std::optional<std::string> foreign_text_;
 };

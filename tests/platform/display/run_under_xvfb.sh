@@ -3,7 +3,7 @@
 # number it picks itself, runs the command with DISPLAY set, stops the server
 # and returns the command's status. Without Xvfb this fails. With
 # HEXFORGE_SKIP_X11_TESTS=1 nothing runs and the status is 77, which ctest
-# reports as skipped.
+# reports as skipped. HEXFORGE_XVFB_SCREEN sets the screen (1280x1024x24).
 set -u
 if [ $# -eq 0 ]; then
   echo "usage: run_under_xvfb.sh COMMAND [ARGUMENTS...]" >&2
@@ -36,7 +36,7 @@ trap cleanup EXIT
 # Xvfb writes its display number to descriptor 3 once it accepts clients;
 # -noreset keeps it from restarting (and refusing clients) whenever the last
 # client leaves.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${HEXFORGE_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
 server=$!
 number=""
 for _ in $(seq 1 100); do

@@ -1,0 +1,90 @@
+// Window interface hooks: the console line source, the message writer, the
+// notifications and the end of a run, filled when windows are shown.
+#include "app/window_interface_hooks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/command_line.h"
+#include "run/messages/end_of_run.h"
+#include "ui/command_window/command_line_reader.h"
+#include "ui/windows/window_startup.h"
+
+namespace hf::app {
+
+namespace {
+
+// The interface of the current run; set up by the first hook a run calls.
+struct interface_run {
+  ui::window_interface* wi = nullptr;
+  commands::command_context* cc = nullptr;
+  bool started = false;
+};
+
+void ensure_started(interface_run& r) {
+  if (r.started) return;
+  r.started = true;
+  ui::window_interface& wi = *r.wi;
+  wi.windows_exist = true;
+  wi.gui_flag = r.cc->run.io.windows_enabled != 0 ? 1 : 0;
+  ui::startup_options options;
+  const int count = platform::count_arguments();
+  for (int n = 0; n <= count; ++n) options.arguments.push_back(platform::get_argument(n));
+  const char* home = std::getenv("HOME");
+  options.home = home != nullptr ? home : "";
+  ui::start_window_interface(wi, options);
+}
+
+// A message of the run: a line of its own in the transcript, and on
+// standard output as without windows.
+void show_message(ui::window_interface& wi, std::string_view text) {
+  // No trailing blanks; an all-blank message shows one blank.
+  const std::size_t last = text.find_last_not_of(' ');
+  text = last == std::string_view::npos ? std::string_view(" ") : text.substr(0, last + 1);
+  ui::console_text_ring& ring = wi.console;
+  if (ring.console_fill > ui::console_line_start(ring)) ui::console_new_line(ring, 1);
+  ui::console_write_line(ring, text, 1, 1);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+}  // namespace
+
+void install_window_interface_hooks(commands::command_context& cc, ui::window_interface& wi) {
+  auto run = std::make_shared<interface_run>(interface_run{&wi, &cc, false});
+  run::io_hooks& hooks = cc.run.io.hooks;
+  hooks.next_console_line = [run](run::command_io& io, std::string_view prompt, std::string& line) {
+    ensure_started(*run);
+    ui::command_line_text text;
+    text.fill(' ');
+    int32_t length = 0;
+    if (ui::run_demo_panel(*run->wi, prompt, text, length) == 2) {
+      run::end_run(io, run::end_normal);
+      return 0;
+    }
+    line.assign(ui::line_text(text, length));
+    // The typed line as the transcript shows it, at its prompt.
+    std::fwrite(prompt.data(), 1, prompt.size(), stdout);
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fputc('\n', stdout);
+    return 0;
+  };
+  hooks.append_console_text = [run](run::command_io&, std::string_view text) {
+    ensure_started(*run);
+    show_message(*run->wi, text);
+  };
+  hooks.set_output_state = [run](int code) {
+    ensure_started(*run);
+    ui::set_output_state(run->wi->notifications, code);
+  };
+  hooks.flush_drawing = [run](int code) {
+    if (run->started) ui::flush_drawing(run->wi->registry, code);
+  };
+  hooks.end_window_interface = [run] {
+    if (run->started) ui::close_window_interface(*run->wi);
+    run->started = false;
+  };
+}
+
+}  // namespace hf::app

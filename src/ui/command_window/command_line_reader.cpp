@@ -1,0 +1,304 @@
+// Command-line reader: line sources, notifications, exposes and the dispatch
+// of the events of the command window's own keys, pastes and close requests.
+#include "ui/command_window/command_line_reader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "platform/graphics_services.h"
+#include "platform/options_file.h"
+#include "platform/system_services.h"
+#include "platform/window/clipboard.h"
+#include "platform/window/event_ring.h"
+#include "platform/window/window_table.h"
+#include "ui/command_window/command_window_layout.h"
+#include "ui/command_window/line_editor.h"
+#include "ui/command_window/window_command_actions.h"
+
+namespace hf::ui {
+
+namespace {
+
+namespace pw = platform::window;
+namespace ev = platform::window::event;
+
+constexpr int paste_buffer_chars = 8'192;
+constexpr int32_t f3_key = ev::f1 << 2;
+constexpr int32_t f4_key = ev::f1 << 3;
+constexpr int idle_wait_microseconds = 5'000;
+
+int deliver(const command_line_text& from, int32_t from_length, command_line_text& line, int32_t& length) {
+  line = from;
+  length = from_length;
+  return 1;
+}
+
+int deliver_text(std::string_view text, command_line_text& line, int32_t& length) {
+  line.fill(' ');
+  const std::size_t n = std::min<std::size_t>(text.size(), command_line_chars);
+  std::copy_n(text.begin(), n, line.begin());
+  length = static_cast<int32_t>(n);
+  return 1;
+}
+
+void show_given_prompt(window_interface& wi, int prompt_mode, std::string_view prompt) {
+  if ((prompt_mode == 1 || prompt_mode == -1) && !prompt.empty()) {
+    show_prompt(wi, prompt);
+    wi.view_motion_lock = prompt_mode == -1 ? 1 : 0;
+  } else {
+    show_prompt(wi, {});
+    wi.view_motion_lock = 0;
+  }
+}
+
+// A line of its own in the command window while the user may be typing;
+// like every console line with windows, also on standard output.
+void show_console_message(window_interface& wi, std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+  console_new_line(wi.console, 1);
+  console_write_line(wi.console, text, 1, 1);
+  console_write_prompt(wi.console, " ");
+}
+
+int32_t command_window_id(window_interface& wi) { return wi.registry.kind_window_id[2]; }
+
+bool confirmed_exit(window_interface& wi) {
+  if (wi.services.confirm_exit) return wi.services.confirm_exit() != 0;
+  return platform::confirm_exit();
+}
+
+// A close request of window id: the program's main windows ask first.
+int close_request(window_interface& wi, int32_t id, command_line_text& line, int32_t& length) {
+  const int32_t kind = find_window_kind(wi.registry, id);
+  switch (kind) {
+    case 1:
+    case 2:
+    case 5:
+    case 8:
+    case 9:
+      if (!confirmed_exit(wi)) return 0;
+      wi.command.source = line_source::reprompt;
+      return deliver_text(quit_line, line, length);
+    case 3:
+    case 10:
+    case 11:
+      close_window_of_kind(wi.registry, id);
+      return 0;
+    case 4:
+      close_window_of_kind(wi.registry, id);
+      wi.dialogue_open = 0;
+      set_input_cursor(wi, 2, -1);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void serve_exposes(window_interface& wi, int32_t id) {
+  flush_pending_events(wi.registry, id);
+  while (int32_t exposed = take_any_pending_expose(wi.registry)) {
+    make_window_current(wi.registry, exposed);
+    record_window_placement(wi.registry);
+    pw::reset_window_mapping();
+    if (exposed == wi.registry.kind_window_id[1]) repaint_command_window(wi);
+  }
+}
+
+int serve_line_source(window_interface& wi, command_line_text& line, int32_t& length, int prompt_mode,
+                      std::string_view prompt) {
+  command_line_state& st = wi.command;
+  switch (st.source) {
+    case line_source::pending_input:
+    case line_source::pasted_text:
+    case line_source::dialogue_command: {
+      command_line_text next = line;
+      const int32_t n = next_pending_line(wi.console, st, next);
+      if (n > 0) return deliver(next, n, line, length);
+      show_given_prompt(wi, prompt_mode, prompt);
+      if (st.source == line_source::pasted_text && take_pasted_text(wi)) {
+        const int32_t m = next_pending_line(wi.console, st, next);
+        if (m > 0) return deliver(next, m, line, length);
+      }
+      if (st.source == line_source::dialogue_command) wi.dialogue_open = 0;
+      st.source = line_source::none;
+      return 0;
+    }
+    case line_source::reprompt:
+    case line_source::pick_reprompt:
+      st.source = line_source::none;
+      show_given_prompt(wi, prompt_mode, prompt);
+      return 0;
+    case line_source::show_prompt:
+      if ((prompt_mode == 1 || prompt_mode == -1) && !prompt.empty())
+        show_prompt(wi, prompt);
+      else
+        show_prompt(wi, {});
+      st.source = line_source::none;
+      return 0;
+    default:
+      st.source = line_source::none;
+      return 0;
+  }
+}
+
+void serve_notifications(window_interface& wi) {
+  while (wi.notifications.notification_pending != 0) {
+    const int32_t code = next_notification(wi.notifications);
+    if (code == 0) return;
+    if (code == 1 || code == 7) {
+      (void)edit_command_line(wi, 0, 0, 0, 0, 1);
+    } else if (code == 2 || code == 3 || code == 4 || code == 10) {
+      wi.interface_phase_word = code;
+    }
+  }
+}
+
+int dispatch_character(window_interface& wi, int32_t value, command_line_text& line, int32_t& length) {
+  if (value == 26) {
+    pw::set_paste_window(command_window_id(wi));
+    pw::paste_from_clipboard(14);
+    return 0;
+  }
+  if (value == 4 || value == 16 || value == 18 || value == 19 || value == 1 || value == 2) return 0;
+  const edit_result r = edit_command_line(wi, ev::character, value, 0, 0, 0);
+  if (r != edit_result::line_ended) return 0;
+  wi.command.source = line_source::pending_input;
+  command_line_text next = line;
+  const int32_t n = next_pending_line(wi.console, wi.command, next);
+  if (n > 0) return deliver(next, n, line, length);
+  return 0;
+}
+
+}  // namespace
+
+bool take_pasted_text(window_interface& wi) {
+  std::string buffer(paste_buffer_chars, ' ');
+  for (;;) {
+    int n = paste_buffer_chars;
+    const int kind = pw::read_paste_line(buffer.data(), n);
+    if (kind == 0) return false;
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(std::max(n, 0)));
+    if (kind == 1 && text.empty()) {
+      console_new_line(wi.console, 0);
+      console_write_prompt(wi.console, " ");
+      continue;
+    }
+    const int32_t first = console_line_start(wi.console) + open_line_prompt_length(wi.console);
+    if (kind == 1) {
+      console_write(wi.console, text, text.size(), -1, 1);
+      const int32_t last = console_line_start(wi.console) - 1;  // the end of the line just ended
+      set_pending_range(wi.command, first, last);
+      return true;
+    }
+    console_write(wi.console, text, text.size(), -1, -1);
+    return false;
+  }
+}
+
+int read_command_line(window_interface& wi, command_line_text& line, int32_t& length, int prompt_mode,
+                      std::string_view prompt) {
+  if (wi.gui_flag == 0) {
+    std::string text;
+    line.fill(' ');
+    length = 0;
+    if (platform::read_console_line(prompt, text) == platform::console_read::end_of_input) return 2;
+    return deliver_text(text, line, length);
+  }
+
+  if (wi.command.source != line_source::none) {
+    if (serve_line_source(wi, line, length, prompt_mode, prompt) == 1) return 1;
+    if (wi.command.source != line_source::none) return 0;
+  }
+  if (wi.notifications.notification_pending != 0) {
+    serve_notifications(wi);
+    return 0;
+  }
+
+  // Before the next event the window shows the store as it now stands.
+  if (wi.painted_fill != wi.console.console_fill || wi.painted_line_count != wi.console.console_line_count)
+    repaint_command_window(wi);
+  flush_drawing(wi.registry, -1);
+  if (const int32_t exposed = take_any_pending_expose(wi.registry)) {
+    serve_exposes(wi, exposed);
+    return 0;
+  }
+  const int32_t head = pw::test_event();
+  if (head == 0) return 0;
+  if (head == ev::quit_seen) {
+    wi.command.source = line_source::reprompt;
+    return deliver_text(quit_line, line, length);
+  }
+  int16_t value16 = 0;
+  int32_t x = 0, y = 0;
+  const int32_t type = pw::read_event(value16, x, y);
+  const int32_t value = value16;
+  switch (type) {
+    case ev::character:
+      return dispatch_character(wi, value, line, length);
+    case ev::left_button:
+    case ev::control_button:
+      if (value == 1 && wi.registry.pointer_window_id == command_window_id(wi)) {
+        const window_placement& p = wi.registry.placement[1];
+        (void)press_command_window(wi, static_cast<float>(x - p.origin_x), static_cast<float>(y - p.origin_y),
+                                   type == ev::control_button);
+        repaint_command_window(wi);
+      }
+      return 0;
+    case ev::pointer_entered:
+      (void)set_pointer_window(wi.registry, value);
+      return 0;
+    case ev::pointer_x:
+    case ev::pointer_y: {
+      int32_t left = 0;
+      (void)locate_pointer_region(wi.registry, x, y, left);
+      return 0;
+    }
+    case ev::window_moved:
+      record_window_resize(wi.registry, value);
+      return 0;
+    case ev::clipboard_pasted:
+      if (value == command_window_id(wi) && take_pasted_text(wi)) {
+        wi.command.source = line_source::pasted_text;
+        command_line_text next = line;
+        const int32_t n = next_pending_line(wi.console, wi.command, next);
+        if (n > 0) return deliver(next, n, line, length);
+      }
+      return 0;
+    case ev::close_requested:
+      return close_request(wi, value, line, length);
+    case ev::expose:
+      serve_exposes(wi, value);
+      return 0;
+    case f3_key:
+      if (value == 1 && wi.interface_phase_word == 3 && wi.view_motion_lock == 0) {
+        wi.command.source = line_source::reprompt;
+        return deliver_text("history", line, length);
+      }
+      return 0;
+    case f4_key:
+      if (value == 1) {
+        const window_layout layout = wi.layout();
+        save_window_layout(layout, wi.layout_file, [&wi](std::string_view text) { show_console_message(wi, text); });
+      }
+      return 0;
+    default:
+      restore_output_state(type, value, x, y);
+      return 0;
+  }
+}
+
+int run_demo_panel(window_interface& wi, std::string_view prompt, command_line_text& line, int32_t& length) {
+  for (;;) {
+    const int status = read_command_line(wi, line, length, 1, prompt);
+    if (status == 1) return 0;
+    if (status == 2) return 2;
+    if (wi.gui_flag != 0 && wi.command.source == line_source::none &&
+        wi.notifications.notification_pending == 0 && pw::test_event() == 0)
+      platform::sleep_microseconds(idle_wait_microseconds);
+  }
+}
+
+}  // namespace hf::ui

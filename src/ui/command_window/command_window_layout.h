@@ -1,0 +1,33 @@
+// Command window layout: the text area of the command window and its scroll
+// strip laid out from the window's pixel size and the font, the reset of the
+// text state at the start of a run, and the redraw of the newest transcript
+// lines into the text rows.
+#pragma once
+
+#include <cstdint>
+
+#include "ui/windows/window_interface.h"
+
+namespace hf::ui {
+
+// The text state of a run: empty store, line 1 open, the saved prompt
+// "HEXFORGE>", line_source show_prompt, the input layout.
+void reset_command_text_state(window_interface& wi);
+// Lays the text area out in the command window's pixels: the rectangle is
+// inset by half the panel margin, its bottom a whole margin up.
+void layout_command_window(window_interface& wi);
+// The oldest line whose boundary and text the store still keep whole: at
+// most 498 lines back, and never a line whose first character was
+// overwritten by newer text.
+int32_t oldest_whole_line(const console_text_ring& ring);
+// Rows a line of n characters takes with first-segment and continuation
+// widths w1 and w2.
+int32_t rows_of_line(int32_t n, int32_t w1, int32_t w2);
+// Redraws the newest lines into the top rows; rows is the wanted count and
+// receives the row for the next line.
+void redraw_console_rows(window_interface& wi, int32_t& rows);
+// Draws the text area afresh: the newest lines with the open line on the
+// last row and the cursor block after it.
+void repaint_command_window(window_interface& wi);
+
+}  // namespace hf::ui

@@ -1,0 +1,178 @@
+// Line editor: typing, Backspace, Enter, Control+U and Escape on the open line
+// of the console store, the prompt and the cursor colour.
+#include "ui/command_window/line_editor.h"
+
+#include "platform/graphics_services.h"
+#include "platform/window/event_ring.h"
+#include "ui/command_window/pending_input.h"
+#include "ui/command_window/scrollback_view.h"
+#include "ui/command_window/window_command_actions.h"
+
+namespace hf::ui {
+
+namespace {
+
+constexpr int32_t enter_key = 13;
+constexpr int32_t backspace_key = 8;
+constexpr int32_t escape_key = 27;
+constexpr int32_t control_u = 21;
+
+std::size_t slot(int32_t line) {
+  return static_cast<std::size_t>(((line % console_line_entries) + console_line_entries) % console_line_entries);
+}
+
+std::size_t text_index(int32_t position) {
+  return static_cast<std::size_t>(((position % console_ring_chars) + console_ring_chars) % console_ring_chars);
+}
+
+bool only_prompt_on_line(const console_text_ring& ring) {
+  return ring.console_fill <= console_line_start(ring) + open_line_prompt_length(ring);
+}
+
+}  // namespace
+
+int32_t open_line_prompt_length(const console_text_ring& ring) {
+  return ring.console_prompt_length[slot(ring.console_line_count)];
+}
+
+std::string typed_text(const window_interface& wi) {
+  const console_text_ring& ring = wi.console;
+  std::string text;
+  for (int32_t p = console_line_start(ring) + open_line_prompt_length(ring); p < ring.console_fill; ++p)
+    text.push_back(ring.console_text[text_index(p)]);
+  return text;
+}
+
+void beep(window_interface& wi) {
+  wi.beep_count += 1;
+  if (wi.services.beep)
+    wi.services.beep();
+  else
+    platform::message_beep();
+}
+
+edit_result type_command_char(window_interface& wi, int32_t character) {
+  console_text_ring& ring = wi.console;
+  if (character == backspace_key) {
+    if (only_prompt_on_line(ring)) {
+      beep(wi);
+      return edit_result::nothing;
+    }
+    console_erase_back(ring, 1, 1);
+    return edit_result::nothing;
+  }
+  if (character != enter_key) {
+    if (ring.console_column > ring.console_segment_width) console_wrap_line(ring, 0);
+    ring.console_text[text_index(ring.console_fill)] = static_cast<char>(character);
+    ring.console_fill += 1;
+    ring.console_column += 1;
+    ring.console_cursor_x =
+        ring.console_origin_x + ring.console_segment_left + static_cast<float>(ring.console_column - 2) * ring.text_cell_width;
+    return edit_result::nothing;
+  }
+
+  // Enter: the typed text becomes the pending range and a new line opens.
+  const bool empty = only_prompt_on_line(ring);
+  if (empty && wi.command.scrollback_mode == 1) return edit_result::input_layout;
+  const int32_t start = console_line_start(ring) + open_line_prompt_length(ring);
+  const int32_t end = ring.console_fill - 1;
+  console_new_line(ring, 1);
+  if (empty) {
+    console_write_prompt(ring, " ");
+    return edit_result::nothing;
+  }
+  set_pending_range(wi.command, start, end);
+  return edit_result::line_ended;
+}
+
+edit_result edit_command_line(window_interface& wi, int32_t type, int32_t value, int32_t, int32_t, int mode) {
+  if (mode == 1) {
+    if (wi.command.scrollback_mode == 0) {
+      wi.command.scrollback_mode = 1;
+      wi.command.scrollback_offset = 0;
+      return edit_result::scrollback_layout;
+    }
+    return edit_result::nothing;
+  }
+  if (type != platform::window::event::character) return edit_result::nothing;
+  if (value == control_u) {
+    if (!only_prompt_on_line(wi.console)) console_erase_back(wi.console, 0, 1);
+    return edit_result::nothing;
+  }
+  edit_result r = type_command_char(wi, value);
+  if (value == escape_key) r = type_command_char(wi, enter_key);
+  if (r == edit_result::input_layout) {
+    wi.command.scrollback_mode = 0;
+    return r;
+  }
+  if (r == edit_result::line_ended) {
+    process_typed_line(wi);
+    return edit_result::line_ended;
+  }
+  return r;
+}
+
+int32_t hit_test_command_window(const window_interface& wi, float x, float y) {
+  const command_line_state& st = wi.command;
+  const float bottom = st.scrollback_mode == 1 ? st.full_bottom : st.input_bottom;
+  if (!(x > st.text_left && x < st.text_right && y > bottom && y < st.text_top)) return 0;
+  const float b = st.border_x / 2;
+  const console_text_ring& ring = wi.console;
+  const float row_top = ring.console_origin_y + ring.console_area_height - ring.console_half_slack;
+  if (st.scrollback_mode == 0) {
+    if (x < st.strip_left - b) return 15;
+    return x > st.strip_left + b ? 6 : 0;
+  }
+  if (x < st.strip_left - b) return y < row_top ? 3 : 13;
+  if (x > st.strip_left + b) {
+    if (y < st.strip_middle) return 14;
+    const float c = (st.strip_inner_left + st.strip_inner_right) / 2;
+    if (x < c) return 16;
+    return x > c + b ? 17 : 0;
+  }
+  return y < row_top ? 3 : 0;
+}
+
+edit_result press_command_window(window_interface& wi, float x, float y, bool control) {
+  const int32_t part = hit_test_command_window(wi, x, y);
+  command_line_state& st = wi.command;
+  if (control) {
+    if (st.scrollback_mode == 1 && (part == 3 || part == 13 || part == 14 || part == 16 || part == 17)) {
+      st.scrollback_mode = 0;
+      return edit_result::input_layout;
+    }
+    if (st.scrollback_mode == 0 && part == 6) {
+      scroll_back_lines(wi, 1);
+      return edit_result::scrollback_layout;
+    }
+    return edit_result::nothing;
+  }
+  switch (part) {
+    case 6:
+      scroll_back_lines(wi, 1);
+      return edit_result::scrollback_layout;
+    case 16:
+      scroll_back_pages(wi, 1);
+      return edit_result::nothing;
+    case 17:
+      scroll_back_pages(wi, -1);
+      return edit_result::nothing;
+    default:
+      return edit_result::nothing;
+  }
+}
+
+void show_prompt(window_interface& wi, std::string_view prompt) {
+  console_write_prompt(wi.console, prompt.empty() ? std::string_view(" ") : prompt);
+}
+
+void store_prompt(window_interface& wi, std::string_view prompt) { show_prompt(wi, prompt); }
+
+void set_input_cursor(window_interface& wi, int32_t, int32_t flag) {
+  if (flag == 1) wi.dialogue_has_focus = 1;
+  if (flag == -1) wi.dialogue_has_focus = 0;
+  if (flag == 2) wi.view_motion_lock = 1;
+  if (flag == -2) wi.view_motion_lock = 0;
+}
+
+}  // namespace hf::ui

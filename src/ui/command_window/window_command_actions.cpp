@@ -1,0 +1,140 @@
+// Window command actions: the shell escape, the help lookup in the phase menu
+// file and the dialogue request of the typed line.
+#include "ui/command_window/window_command_actions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "platform/graphics_services.h"
+
+namespace hf::ui {
+
+namespace {
+
+constexpr std::size_t menu_line_chars = 50;
+
+char char_at(const console_text_ring& ring, int32_t position) {
+  const int32_t i = ((position % console_ring_chars) + console_ring_chars) % console_ring_chars;
+  return ring.console_text[static_cast<std::size_t>(i)];
+}
+
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+// The pending range from s to e as text.
+std::string range_text(const console_text_ring& ring, int32_t s, int32_t e) {
+  std::string text;
+  for (int32_t p = s; p <= e; ++p) text.push_back(char_at(ring, p));
+  return text;
+}
+
+bool starts_with_word(const std::string& text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t k = 0; k < word.size(); ++k)
+    if (lower(text[k]) != word[k]) return false;
+  return true;
+}
+
+void console_line(window_interface& wi, std::string_view text) { console_write_line(wi.console, text, 1, 1); }
+
+void default_shell_command(std::string_view) {
+  std::fputs("sys_cmd: not implemented\n", stdout);
+  std::fflush(stdout);
+}
+
+// s moves to the first non-blank after the first blank at or after from.
+int32_t after_first_blank(const console_text_ring& ring, int32_t from, int32_t e) {
+  int32_t p = from;
+  while (p <= e && char_at(ring, p) != ' ') ++p;
+  if (p > e) return -1;
+  while (p <= e && char_at(ring, p) == ' ') ++p;
+  return p;
+}
+
+}  // namespace
+
+menu_lookup find_menu_command(window_interface& wi) {
+  command_line_state& st = wi.command;
+  const console_text_ring& ring = wi.console;
+  if (st.pending_input_start > st.pending_input_end) return menu_lookup::not_found;
+  std::string word;
+  int32_t p = st.pending_input_start;
+  while (p <= st.pending_input_end && char_at(ring, p) != ' ') {
+    if (word.size() < request_name_chars) word.push_back(upper(char_at(ring, p)));
+    ++p;
+  }
+  const std::string path = wi.program_folder + wi.menu_file_name;
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) {
+    // No menu to look in: the request is refused and the run goes on.
+    console_line(wi, "* MENU FILE NOT FOUND");
+    st.pending_input_start = p;
+    return menu_lookup::no_menu_file;
+  }
+  bool found = false;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
+    std::string line(buffer);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    if (line.size() > menu_line_chars) line.resize(menu_line_chars);
+    if (line.rfind("PART", 0) == 0) break;
+    if (line.size() < 2 || line.compare(2, word.size(), word) != 0 || word.empty()) continue;
+    // The rest up to ":" completes the name; after it, up to a blank, the target.
+    const std::size_t colon = line.find(':', 2);
+    const std::string full = line.substr(2, colon == std::string::npos ? std::string::npos : colon - 2);
+    std::string name = full.substr(0, full.find_last_not_of(' ') + 1);
+    if (name.size() > request_name_chars || colon == std::string::npos) break;
+    std::string target = line.substr(colon + 1);
+    target = target.substr(0, target.find(' '));
+    if (target.empty()) break;
+    wi.request_name = name;
+    wi.category_name = target.substr(0, request_name_chars);
+    wi.help_mode_word = 2;
+    found = true;
+    break;
+  }
+  std::fclose(file);
+  st.pending_input_start = p;
+  return found ? menu_lookup::found : menu_lookup::not_found;
+}
+
+void process_typed_line(window_interface& wi) {
+  command_line_state& st = wi.command;
+  const console_text_ring& ring = wi.console;
+  const int32_t s = st.pending_input_start;
+  const int32_t e = st.pending_input_end;
+  const std::string text = range_text(ring, s, e);
+
+  if (starts_with_word(text, "sh") && (text.size() == 2 || text[2] == ' ')) {
+    const std::string command = text.size() > 3 ? text.substr(3) : std::string();
+    if (wi.services.run_shell_command)
+      wi.services.run_shell_command(command);
+    else
+      default_shell_command(command);
+    st.pending_input_start = e + 1;
+    return;
+  }
+  if (starts_with_word(text, "help")) {
+    const int32_t next = after_first_blank(ring, s, e);
+    if (next >= 0) st.pending_input_start = next;
+    if (find_menu_command(wi) == menu_lookup::not_found) console_line(wi, "* COMMAND/CATEGORY NOT FOUND");
+  } else if (starts_with_word(text, "dial")) {
+    int32_t p = after_first_blank(ring, s + 4, e);
+    std::string name;
+    if (p >= 0) {
+      for (; p <= e && char_at(ring, p) != ' '; ++p) name.push_back(upper(char_at(ring, p)));
+      st.pending_input_start = p;
+    }
+    if (!name.empty()) {
+      wi.request_name = name.substr(0, request_name_chars);
+      // No dialogue definitions are loaded, so no dialogue of that name exists.
+      console_line(wi, "* COMMAND NAME NOT FOUND - CHECK SPELLING");
+    }
+    wi.dialogue_has_focus = 0;
+  }
+  st.source = line_source::pending_input;
+}
+
+}  // namespace hf::ui

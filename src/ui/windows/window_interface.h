@@ -1,0 +1,66 @@
+// The window interface of a run: the console transcript, the command line,
+// the window registry, the notification queue, the picture windows and the
+// interface words that the start-up sets and many routines read. One lives
+// for the process; the start-up sets it again at every run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/command_window/command_line_state.h"
+#include "ui/console/text_console.h"
+#include "ui/windows/notification_queue.h"
+#include "ui/windows/picture_window_records.h"
+#include "ui/windows/window_layout_file.h"
+#include "ui/windows/window_registry.h"
+
+namespace hf::ui {
+
+// Platform services the interface asks for, replaceable in tests.
+struct interface_services {
+  // 1 when the user confirms "Confirm Program Exit". Default: the platform's box.
+  std::function<int()> confirm_exit;
+  // The shell escape. Default: the platform's sys_cmd.
+  std::function<void(std::string_view command)> run_shell_command;
+  // The warning beep. Default: the platform's message beep.
+  std::function<void()> beep;
+};
+
+struct window_interface {
+  console_text_ring console;
+  command_line_state command;
+  window_registry registry;
+  notification_queue notifications;
+  picture_windows pictures;
+  slice_window_geometry slice;
+
+  int32_t gui_flag = 0;             // 1: the console is the command window
+  bool windows_exist = false;       // a display (shown or headless) holds the windows
+  int32_t interface_phase_word = 2; // 2 control, 3 or 10 part, 4 merge
+  int32_t panel_margin = 3;
+  screen_metrics screen{};
+  int32_t default_physical_size = 585;
+  std::string program_folder;       // the executable's folder with its final "/"
+  std::string menu_file_name = "menu.data1";
+  std::string layout_file;          // the window layout file
+  int32_t backing_store_mode = -1;
+  int32_t dialogue_open = 0;
+  int32_t dialogue_has_focus = 0;
+  int32_t view_motion_lock = 0;
+  int32_t curve_editor_focus = 0;
+  int32_t help_mode_word = 0;
+  std::string request_name;   // the full command name of a help or dial request
+  std::string category_name;  // the menu category of a help request
+  int32_t beep_count = 0;     // beeps sounded, for the tests
+  // The store as the command window last showed it.
+  int32_t painted_fill = -1;
+  int32_t painted_line_count = -1;
+
+  interface_services services;
+
+  window_layout layout() { return window_layout{registry, pictures, slice}; }
+};
+
+}  // namespace hf::ui

@@ -1,0 +1,354 @@
+// Window layout file: default placement, reading the saved placement back
+// (keyword lines, six short integers, settings digits, rotation lines) and
+// writing it on request.
+#include "ui/windows/window_layout_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace hf::ui {
+
+namespace {
+
+window_corners& corners_of(window_layout& l, int32_t kind) {
+  return l.registry.geometry[static_cast<std::size_t>(kind)];
+}
+
+bool all_zero(const window_corners& c) { return c.x1 == 0 && c.x2 == 0 && c.y1 == 0 && c.y2 == 0; }
+
+window_corners corners_from(const std::array<int32_t, 6>& n) { return {n[0], n[1], n[2], n[3]}; }
+
+std::string six_numbers(const window_corners& c, const window_min_size& m) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%6d%6d%6d%6d%6d%6d", c.x1, c.x2, c.y1, c.y2, m.width, m.height);
+  return text;
+}
+
+// Reads the rotation lines that follow an applied picture-window line; returns
+// the first line that is not one (empty at the end of the file).
+bool read_line(std::FILE* file, std::string& line) {
+  line.clear();
+  int c = 0;
+  bool any = false;
+  while ((c = std::fgetc(file)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < layout_line_chars) line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return any;
+}
+
+bool is_rotation_line(const std::string& line) {
+  return line.size() >= 3 && line[0] == 'r' && (line[1] == 'x' || line[1] == 'y' || line[1] == 'z') &&
+         line[2] == ' ';
+}
+
+bool parse_angle(std::string_view text, double& value) {
+  const std::string s(text);
+  const char* begin = s.c_str();
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtod(begin, &end);
+  if (end == begin || errno == ERANGE || !std::isfinite(value)) return false;
+  return std::all_of(static_cast<const char*>(end), begin + s.size(), [](char c) { return c == ' ' || c == ',' || c == '\t'; });
+}
+
+}  // namespace
+
+std::string layout_file_name(std::string_view home) {
+  while (!home.empty() && (home.back() == '/' || home.back() == '\\')) home.remove_suffix(1);
+  return std::string(home) + "/.hfwindowsizes";
+}
+
+int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int32_t proposed_size) {
+  window_registry& reg = layout.registry;
+  const int32_t W = m.screen_width, H = m.screen_height, b = m.frame_side, t = m.title_height;
+  const int32_t pm = m.panel_margin, cw = m.char_width, ch = m.char_height;
+
+  for (int32_t k : {1, 2}) reg.min_size[static_cast<std::size_t>(k)] = {578, 108};
+  for (int32_t k : {3, 4}) reg.min_size[static_cast<std::size_t>(k)] = {339 - b, 325 - b};
+  for (int32_t k : {5, 6, 7}) reg.min_size[static_cast<std::size_t>(k)] = {340, 326};
+  for (int32_t k : {8, 9, 11}) reg.min_size[static_cast<std::size_t>(k)] = {180, 180};
+  const int32_t L = std::max(15 * pm + 17 * ch, 4 * cw + 7 * pm + 100);
+  reg.min_size[10] = {L - 4 * ch - 4 * pm + 21 * cw, L};
+
+  const int32_t S = std::max(150, std::min({proposed_size, W - 3 * b - 342, H - 3 * b - t - 110}));
+  window_corners& e1 = corners_of(layout, 1);
+  window_corners& e5 = corners_of(layout, 5);
+  window_corners& e8 = corners_of(layout, 8);
+  window_corners& e9 = corners_of(layout, 9);
+  e9 = {b, b + S - 1, b, b + S - 1};
+  corners_of(layout, 10) = {b, e9.y2 - 4 * pm - 4 * ch + 21 * cw, b, e9.y2};
+  e1.x1 = b;
+  e1.x2 = std::max(b + 577, e9.x2);
+  e1.y2 = H - b - t - 2;
+  e1.y1 = std::min(b + e9.y2 + 1, e1.y2 - 107);
+  e8.x1 = b + e1.x2 + 1;
+  e8.x2 = W - b - 2;
+  e8.y2 = H - b - t - 2;
+  e8.y1 = e8.y2 - (e8.x2 - e8.x1);
+  e5.x2 = e8.x2;
+  e5.x1 = std::min(b + e9.x2 + 1, e5.x2 - 339);
+  e5.y1 = b;
+  e5.y2 = std::max(e8.y1 - t - b - 1, e5.y1 + 325);
+  if (e5.y2 > e8.y1 - t - b - 1) {
+    // The panel would reach into the computational window: shrink the left column.
+    e8.y1 = e5.y2 + t + b + 1;
+    e8.x1 = e8.x2 - (e8.y2 - e8.y1);
+    e1.x2 = e8.x1 - b - 1;
+    const int32_t d = std::min(std::min(e5.x2 - 339, e8.x1) - b - 1 - e9.x1, e1.y2 - 107 - b - 1 - e9.y1);
+    e9.x2 = e9.x1 + d;
+    e9.y2 = e9.y1 + d;
+    e1.y1 = b + e9.y2 + 1;
+    e5.x1 = b + e9.x2 + 1;
+  }
+  corners_of(layout, 2) = e1;
+  corners_of(layout, 6) = e5;
+  corners_of(layout, 7) = e5;
+  corners_of(layout, 4) = {b + e5.x1 - 1, e5.x2, e5.y1, e5.y2 - b - 1};
+  corners_of(layout, 3) = {e5.x1, e5.x2 - b - 1, b + e5.y1 + 1, e5.y2};
+  corners_of(layout, 11) = {e8.x1, e8.x2 - b, e8.y1, e8.y2 - b};
+
+  picture_settings settings{};
+  settings[6] = settings[8] = settings[9] = 1;  // software graphics, caption, axis triad
+  define_picture_window(layout.pictures, 1, e9, settings);
+  return S;
+}
+
+int normalise_layout_line(std::string& line) {
+  if (line.size() > layout_line_chars) line.resize(layout_line_chars);
+  std::string key;
+  std::size_t i = line.find_first_not_of(' ');
+  for (; i != std::string::npos && i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '=') break;
+    if (c == ' ') continue;
+    if (std::isdigit(static_cast<unsigned char>(c)) || (c >= 'a' && c <= 'z')) {
+      key.push_back(c);
+    } else if (c >= 'A' && c <= 'Z') {
+      key.push_back(static_cast<char>(c - 'A' + 'a'));
+    } else {
+      i = std::string::npos;
+      break;
+    }
+  }
+  if (i == std::string::npos || i >= line.size() || key.empty()) {
+    line.assign(layout_line_chars, ' ');
+    return 0;
+  }
+  const std::size_t value = line.find_first_not_of(' ', i + 1);
+  const int n = static_cast<int>(key.size());
+  if (value == std::string::npos) {
+    line = key + " ";
+    return -n;
+  }
+  line = key + " " + line.substr(value);
+  return n;
+}
+
+int32_t parse_short_integer(std::string_view text, std::size_t& end) {
+  end = 0;
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return 0;
+  std::size_t last = text.find(' ', first);
+  if (last == std::string_view::npos) last = text.size();
+  const std::string_view word = text.substr(first, last - first);
+  if (word.size() > 5) return 0;
+  const std::size_t digits_from = word[0] == '-' ? 1 : 0;
+  if (digits_from == word.size()) return 0;
+  int32_t value = 0;
+  for (std::size_t k = digits_from; k < word.size(); ++k) {
+    if (!std::isdigit(static_cast<unsigned char>(word[k]))) return 0;
+    value = value * 10 + (word[k] - '0');
+  }
+  end = last;
+  return digits_from == 1 ? -value : value;
+}
+
+bool parse_layout_numbers(std::string_view text, std::array<int32_t, 6>& numbers, picture_settings& settings) {
+  std::size_t at = 0;
+  for (int32_t& n : numbers) {
+    std::size_t end = 0;
+    n = parse_short_integer(text.substr(at), end);
+    if (end == 0) return false;
+    at += end;
+  }
+  settings.fill(0);
+  at = std::min(text.find_first_not_of(' ', at), text.size());
+  for (int32_t& s : settings) {
+    if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) break;
+    s = text[at++] - '0';
+  }
+  return true;
+}
+
+void read_window_layout(window_layout& layout, std::FILE* file) {
+  std::rewind(file);
+  std::string raw;
+  bool have = read_line(file, raw);
+  while (have) {
+    std::string line = raw;
+    const int n = normalise_layout_line(line);
+    have = read_line(file, raw);
+    if (n <= 0) continue;
+    const std::string key = line.substr(0, static_cast<std::size_t>(n));
+    const std::string_view value = std::string_view(line).substr(static_cast<std::size_t>(n) + 1);
+    std::array<int32_t, 6> numbers{};
+    picture_settings settings{};
+    if (!parse_layout_numbers(value, numbers, settings)) continue;
+    const window_corners c = corners_from(numbers);
+    if (all_zero(c)) continue;
+
+    int32_t picture = 0;
+    if (key == "physical") {
+      picture = 1;
+      corners_of(layout, 9) = c;
+    } else if (key.size() == 9 && key.rfind("physical", 0) == 0) {
+      // Only a window number 1 to 8 names a picture window.
+      if (key[8] < '1' || key[8] > '8') continue;
+      picture = key[8] - '0';
+    } else if (key == "computational") {
+      corners_of(layout, 8) = c;
+    } else if (key == "command") {
+      corners_of(layout, 1) = corners_of(layout, 2) = c;
+    } else if (key == "graphics") {
+      corners_of(layout, 5) = corners_of(layout, 6) = corners_of(layout, 7) = c;
+    } else if (key == "dialogue") {
+      corners_of(layout, 4) = c;
+    } else if (key == "help") {
+      corners_of(layout, 3) = c;
+    } else if (key == "lineediting") {
+      corners_of(layout, 10) = c;
+    } else if (key == "2dcurves") {
+      corners_of(layout, 11) = c;
+    } else if (key == "2dslice") {
+      layout.slice = {c.x1, c.y1, c.x2 - c.x1 + 1, c.y2 - c.y1 + 1};
+    }
+    if (picture == 0) continue;
+    define_picture_window(layout.pictures, picture, c, settings);
+    while (have && is_rotation_line(raw)) {
+      double angle = 0;
+      if (parse_angle(std::string_view(raw).substr(3), angle))
+        rotate_picture_window_view(layout.pictures, picture, raw[1] - 'x' + 1, angle);
+      have = read_line(file, raw);
+    }
+  }
+}
+
+bool read_window_layout_file(window_layout& layout, const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return false;
+  read_window_layout(layout, file);
+  std::fclose(file);
+  return true;
+}
+
+std::vector<std::pair<char, double>> decompose_rotation(const view_rotation& rotation) {
+  view_rotation c = rotation;
+  auto at = [&c](int i, int j) -> double& { return c[static_cast<std::size_t>(3 * (i - 1) + (j - 1))]; };
+  auto times = [&c](const view_rotation& r) {
+    view_rotation out{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) {
+        double s = 0;
+        for (int k = 0; k < 3; ++k) s += c[static_cast<std::size_t>(3 * i + k)] * r[static_cast<std::size_t>(3 * k + j)];
+        out[static_cast<std::size_t>(3 * i + j)] = s;
+      }
+    c = out;
+  };
+  std::vector<std::pair<char, double>> turns;
+  auto about_x = [&] {
+    const double n = std::hypot(at(3, 2), at(3, 3));
+    const double angle = std::atan2(at(3, 2), at(3, 3));
+    if (n > 0) {
+      const double cs = at(3, 3) / n, sn = at(3, 2) / n;
+      times({1, 0, 0, 0, cs, sn, 0, -sn, cs});
+    }
+    turns.emplace_back('x', angle);
+  };
+  auto about_y = [&] {
+    const double n = std::hypot(at(3, 1), at(3, 3));
+    const double angle = -std::atan2(at(3, 1), at(3, 3));
+    if (n > 0) {
+      const double cs = at(3, 3) / n, sn = at(3, 1) / n;
+      times({cs, 0, sn, 0, 1, 0, -sn, 0, cs});
+    }
+    turns.emplace_back('y', angle);
+  };
+  if (std::abs(at(3, 2)) < std::abs(at(3, 1))) {
+    about_y();
+    about_x();
+  } else {
+    about_x();
+    about_y();
+  }
+  turns.emplace_back('z', -std::atan2(at(1, 2), at(1, 1)));
+  std::vector<std::pair<char, double>> kept;
+  for (const auto& [axis, radians] : turns)
+    if (std::abs(radians) > 1.0e-5) kept.emplace_back(axis, radians * 90.0 / std::atan2(1.0, 0.0));
+  return kept;
+}
+
+std::string format_layout_angle(double degrees) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.4E", degrees);
+  const int exponent = std::atoi(std::strchr(text, 'E') + 1);
+  if (exponent >= -1 && exponent <= 4) {
+    const int decimals = 4 - exponent;
+    std::snprintf(text, sizeof text, "%.*f", decimals, degrees);
+    if (decimals == 0) std::strcat(text, ".");
+  }
+  return text;
+}
+
+std::vector<std::string> window_layout_lines(const window_layout& layout) {
+  const window_registry& reg = layout.registry;
+  std::vector<std::string> lines;
+  int ordinal = 0;
+  for (int32_t n = 1; n <= picture_window_count; ++n) {
+    const picture_window_record& r = layout.pictures.records[static_cast<std::size_t>(n)];
+    if (!picture_window_in_use(r)) continue;
+    ++ordinal;
+    std::string label = ordinal == 1 ? "Physical      =" : "Physical" + std::to_string(ordinal) + "     =";
+    std::string settings = " ";
+    for (int32_t s : stored_picture_settings(r)) settings.push_back(static_cast<char>('0' + std::clamp(s, 0, 9)));
+    lines.push_back(label + six_numbers(r.corners, reg.min_size[9]) + settings);
+    for (const auto& [axis, angle] : decompose_rotation(r.rotation))
+      lines.push_back(std::string("r") + axis + " " + format_layout_angle(angle));
+  }
+  const struct {
+    const char* label;
+    int32_t kind, min_kind;
+  } rows[] = {{"Computational =", 8, 8}, {"Command       =", 1, 1}, {"Graphics      =", 5, 7},
+              {"Dialogue      =", 4, 4}, {"Help          =", 3, 3}, {"Line Editing  =", 10, 10},
+              {"2D Curves     =", 11, 11}};
+  for (const auto& row : rows)
+    lines.push_back(row.label + six_numbers(reg.geometry[static_cast<std::size_t>(row.kind)],
+                                            reg.min_size[static_cast<std::size_t>(row.min_kind)]));
+  const slice_window_geometry& s = layout.slice;
+  lines.push_back("2D Slice      =" +
+                  six_numbers({s.x, s.x + s.width - 1, s.y, s.y + s.height - 1}, window_min_size{0, 0}));
+  return lines;
+}
+
+void save_window_layout(const window_layout& layout, const std::string& path,
+                        const std::function<void(std::string_view)>& show_line) {
+  std::FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) {
+    show_line("Cannot save configuration");
+    return;
+  }
+  show_line("Saving window configuration");
+  for (const std::string& line : window_layout_lines(layout)) {
+    if (std::fputs(line.c_str(), file) < 0 || std::fputc('\n', file) == EOF)
+      show_line(" Error : Write error on unit number    35");
+  }
+  if (std::fclose(file) != 0) show_line(" Error : Write error on unit number    35");
+}
+
+}  // namespace hf::ui

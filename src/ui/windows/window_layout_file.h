@@ -1,0 +1,87 @@
+// Window layout file: the default placement of the standard windows computed
+// from the screen, the frame and the font, and the file ($HOME/.hfwindowsizes)
+// in which the user's placement, the picture windows' settings and their view
+// rotations are kept between program starts.
+//
+// Lines, each a 15-character label and six numbers of 6 columns (x1 x2 y1 y2
+// and the minimum width and height), in this order:
+//   "Physical      =" and "PhysicalN     =" for N = 2, 3, ...: one blank and
+//                    eleven one-digit settings follow; then one line per
+//                    elementary rotation, "rx 30.000"
+//   "Computational =", "Command       =", "Graphics      =", "Dialogue      =",
+//   "Help          =", "Line Editing  =", "2D Curves     =", "2D Slice      ="
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/windows/picture_window_records.h"
+#include "ui/windows/window_registry.h"
+
+namespace hf::ui {
+
+inline constexpr std::size_t layout_line_chars = 128;
+
+struct screen_metrics {
+  int32_t screen_width = 0, screen_height = 0;
+  int32_t frame_side = 0;    // b: width a window frame adds on each side
+  int32_t title_height = 0;  // t
+  int32_t panel_margin = 3;  // m
+  int32_t char_width = 8, char_height = 16;
+};
+
+// Origin and size of the 2D slice window as the layout file keeps them.
+struct slice_window_geometry {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+struct window_layout {
+  window_registry& registry;
+  picture_windows& pictures;
+  slice_window_geometry& slice;
+};
+
+// The file name: home without a final "/", then "/.hfwindowsizes".
+std::string layout_file_name(std::string_view home);
+
+// Fills the corners and minimum sizes of kinds 1 to 11 from the screen and
+// defines picture window 1 at the physical corners. proposed_size is the side
+// proposed for the physical window; the side used is returned.
+int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int32_t proposed_size);
+
+// Replaces line by the keyword in small letters without blanks, one blank
+// and the value text. Returns the keyword length, its negative when no value
+// follows the "=", 0 (and a blank line) when the line is no keyword line.
+int normalise_layout_line(std::string& line);
+// The first number of text (at most five characters, an optional "-" then
+// digits); end is the index after its last character, 0 when there is none.
+int32_t parse_short_integer(std::string_view text, std::size_t& end);
+// Six numbers and up to eleven setting digits (the rest 0); false when fewer
+// than six numbers can be read.
+bool parse_layout_numbers(std::string_view text, std::array<int32_t, 6>& numbers, picture_settings& settings);
+
+// Applies the lines of a layout file: unreadable lines are skipped, a read
+// error ends the reading with what was applied.
+void read_window_layout(window_layout& layout, std::FILE* file);
+// Reads the named file when it exists; false when it could not be opened.
+bool read_window_layout_file(window_layout& layout, const std::string& path);
+
+// The lines of the layout file for the current placement.
+std::vector<std::string> window_layout_lines(const window_layout& layout);
+// Writes the file; show_line gets "Saving window configuration" or "Cannot
+// save configuration", and one line for each failed write.
+void save_window_layout(const window_layout& layout, const std::string& path,
+                        const std::function<void(std::string_view)>& show_line);
+
+// The elementary rotations of a stored rotation: axis letter and degrees,
+// angles of at most 1.0e-5 radians dropped.
+std::vector<std::pair<char, double>> decompose_rotation(const view_rotation& rotation);
+// An angle with five significant digits, as the rotation lines write it.
+std::string format_layout_angle(double degrees);
+
+}  // namespace hf::ui

@@ -1,0 +1,152 @@
+// Window-interface start-up and the services next to it.
+#include "ui/windows/window_startup.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/draw/fonts.h"
+#include "platform/window/window_record.h"
+#include "platform/window/window_table.h"
+#include "ui/command_window/command_window_layout.h"
+
+namespace hf::ui {
+
+namespace {
+
+namespace pw = platform::window;
+
+void measure_screen(window_interface& wi) {
+  screen_metrics& m = wi.screen;
+  m.screen_width = pw::get_screen_width();
+  m.screen_height = pw::get_screen_height();
+  m.panel_margin = wi.panel_margin;
+  const pw::window_record& main = pw::windows().table[0];
+  const int32_t blank = main.char_widths[static_cast<std::size_t>(' ')];
+  m.char_width = blank > 0 ? blank : 8;
+  const int32_t height = main.char_height > 0 ? main.char_height : platform::draw::get_char_height();
+  m.char_height = height > 0 ? height : 16;
+  // The frame of a top-level window: b on each side, t the title bar.
+  m.frame_side = std::max(0, main.frame_width / 2);
+  m.title_height = std::max(0, main.frame_height - main.frame_width);
+  wi.default_physical_size = default_physical_size(m.screen_width, m.screen_height);
+}
+
+// Kinds 1 and 2 share one window: the main window covers the screen, so the
+// command window is a window of its own at the kind-1 corners.
+void open_command_window(window_interface& wi) {
+  const int32_t id = open_standard_window(wi.registry, wi.registry.geometry[1], "Hexforge", 2);
+  if (id == 0) return;
+  int32_t kind = 1;
+  assign_window_kind(wi.registry, kind, id);
+  wi.registry.placement[1] = wi.registry.placement[2];
+  wi.console.has_command_window = true;
+}
+
+}  // namespace
+
+int32_t default_physical_size(int32_t width, int32_t height) {
+  if (width <= 640) return 352;
+  if (width <= 800) return 475;
+  if (width <= 900) return 525;
+  if (width <= 1024) return 585;
+  if (width <= 1152) return 640;
+  if (width <= 1280) return 750;
+  return 750 + std::min(width - 1280, std::max(height - 1024, 0));
+}
+
+std::string program_folder_of(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  if (slash == std::string_view::npos) return {};
+  return std::string(path.substr(0, slash + 1));
+}
+
+void set_backing_store_mode(window_interface& wi, int32_t& mode) {
+  if (mode == -1) {
+    mode = wi.backing_store_mode;
+  } else if (mode == 0) {
+    wi.backing_store_mode = -1;
+  } else if (mode == 1 || mode == 2) {
+    wi.backing_store_mode = mode;
+  }
+}
+
+void read_display_options(window_interface& wi, const std::vector<std::string>& arguments) {
+  for (std::size_t n = 0; n < arguments.size(); ++n) {
+    const std::string& a = arguments[n];
+    const bool has_next = n + 1 < arguments.size();
+    if (a.rfind("-font", 0) == 0) {
+      if (has_next) {
+        ++n;
+        platform::draw::choose_font();
+      }
+    } else if (a.rfind("-display", 0) == 0) {
+      if (has_next) {
+        ++n;
+        std::puts("stdisp: not implemented");
+      }
+    } else if (a.rfind("-backing", 0) == 0) {
+      if (!has_next) continue;
+      const std::string& v = arguments[++n];
+      int32_t mode = v == "WhenMapped" ? 1 : v == "Always" ? 2 : 3;
+      set_backing_store_mode(wi, mode);
+    }
+  }
+}
+
+void start_window_interface(window_interface& wi, const startup_options& options) {
+  wi.panel_margin = 3;
+  wi.menu_file_name = "menu.data1";
+  wi.interface_phase_word = 2;
+  wi.dialogue_open = wi.dialogue_has_focus = wi.view_motion_lock = wi.curve_editor_focus = 0;
+  wi.console.has_command_window = false;
+  reset_command_text_state(wi);
+  if (!wi.windows_exist) return;
+  if (wi.gui_flag != 0) read_display_options(wi, options.arguments);
+  wi.registry.gui_flag = 1;
+  init_window_kind_table(wi.registry);
+  wi.notifications.gui_flag = wi.gui_flag;
+  init_notification_queue(wi.notifications);
+  wi.program_folder = options.arguments.empty() ? std::string() : program_folder_of(options.arguments[0]);
+  measure_screen(wi);
+  window_layout layout = wi.layout();
+  wi.default_physical_size = init_default_layout(layout, wi.screen, wi.default_physical_size);
+  if (wi.gui_flag == 0) return;
+  wi.layout_file = layout_file_name(options.home);
+  (void)read_window_layout_file(layout, wi.layout_file);
+  reset_command_text_state(wi);
+  open_command_window(wi);
+  layout_command_window(wi);
+  reset_console_text_ring(wi.console);
+}
+
+int activate_window_kind(window_interface& wi, int32_t kind) {
+  if (!wi.windows_exist || kind < 1 || kind > max_window_kind) return 0;
+  flush_drawing(wi.registry, 0);
+  const int32_t id = get_window_handle(wi.registry, -kind);
+  if (kind == 8) wi.notifications.computational_drawn = 1;
+  if (kind == 9) wi.notifications.physical_drawn = 1;
+  if (id != 0) return 1;
+  struct opening {
+    int32_t kind;
+    const char* name;
+  };
+  static constexpr opening openings[] = {
+      {8, "Computational"}, {9, "Physical"}, {10, "Line Editing"}, {11, "2D Curves"}};
+  for (const opening& o : openings) {
+    if (o.kind != kind) continue;
+    const int32_t opened = open_standard_window(wi.registry, wi.registry.geometry[static_cast<std::size_t>(kind)],
+                                                o.name, kind);
+    if (opened == 0) return 0;
+    if (kind == 9) {
+      wi.pictures.records[1].window_id = opened;
+      if (wi.pictures.current_picture_window == 0) wi.pictures.current_picture_window = 1;
+      if (get_window_handle(wi.registry, -1) != 0) pw::raise_window();
+    }
+    (void)get_window_handle(wi.registry, -kind);
+  }
+  return 1;
+}
+
+void close_window_interface(window_interface& wi) { wi.interface_phase_word = 2; }
+
+}  // namespace hf::ui

@@ -1,0 +1,40 @@
+// Window-interface start-up: once a run, brings up the interface in a fixed
+// order (text state, display options, registry, program folder, screen
+// metrics and the default and saved placement, the command window), and the
+// services next to it: activating a window kind on demand, the beep, the
+// backing-store option and the close at the end of a run.
+//
+// Without windows ("-nogui" or no display) no console window, layout file or
+// display option is touched, but the registry, the default placement and
+// picture window 1 exist, and activate_window_kind opens the picture kinds 8
+// to 11 on the headless display.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/windows/window_interface.h"
+
+namespace hf::ui {
+
+struct startup_options {
+  std::vector<std::string> arguments;  // argument 0 is the program's path
+  std::string home;                    // HOME, the folder of the layout file
+};
+
+void start_window_interface(window_interface& wi, const startup_options& options);
+// 1 when the window of kind is current afterwards (opening kinds 8 to 11 on
+// demand), 0 without windows.
+int activate_window_kind(window_interface& wi, int32_t kind);
+// -1 returns the mode in the argument; 0 sets it back to -1; 1 or 2 store it.
+void set_backing_store_mode(window_interface& wi, int32_t& mode);
+void read_display_options(window_interface& wi, const std::vector<std::string>& arguments);
+// The proposed side of the physical window for a screen.
+int32_t default_physical_size(int32_t width, int32_t height);
+// The folder of a program path with its final "/" ("" without one).
+std::string program_folder_of(std::string_view path);
+void close_window_interface(window_interface& wi);
+
+}  // namespace hf::ui

@@ -1,0 +1,147 @@
+#include "ui/command_window/command_line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "command_window/command_window_fixture.h"
+#include "platform/display/display.h"
+#include "platform/display/input_script.h"
+#include "platform/window/clipboard.h"
+
+namespace hf::ui {
+namespace {
+
+namespace script = platform::display::script;
+namespace vk = platform::display::vk;
+using test_support::CommandWindow;
+
+TEST_F(CommandWindow, TypedLineIsDeliveredAndTheNextPromptShown) {
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  EXPECT_EQ(open_line(), " control>");
+  script::type_text("block 1 3;1 3;1 3;0 1;0 1;0 1;\r");
+  EXPECT_EQ(next_line(" control>"), "block 1 3;1 3;1 3;0 1;0 1;0 1;");
+  EXPECT_EQ(next_line(" block>"), "<none>");
+  EXPECT_EQ(open_line(), " block>");
+}
+
+TEST_F(CommandWindow, BackspaceOnABarePromptBeepsAndControlUKeepsThePrompt) {
+  (void)next_line(" control>");
+  script::press_key(vk::back);
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  EXPECT_EQ(wi_.beep_count, 1);
+  EXPECT_EQ(open_line(), " control>");
+  script::type_text("merge");
+  script::press_key(vk::back);
+  (void)next_line(" control>");
+  EXPECT_EQ(open_line(), " control>merg");
+  script::hold_key(vk::control);
+  script::press_key('U');
+  script::release_key(vk::control);
+  (void)next_line(" control>");
+  EXPECT_EQ(open_line(), " control>");
+  EXPECT_EQ(wi_.beep_count, 1);
+  script::type_text("end");
+  script::press_key(vk::escape);
+  EXPECT_EQ(next_line(" control>"), "end\x1b");
+}
+
+TEST_F(CommandWindow, PastedLinesAreDeliveredOneByOneAndTheLastPieceStaysTyped) {
+  (void)next_line(" control>");
+  script::clipboard_from_other_program("para a 1 ;\r\npara b 2 ;\r\npara c");
+  script::hold_key(vk::control);
+  script::press_key('Z');
+  script::release_key(vk::control);
+  EXPECT_EQ(next_line(" control>"), "para a 1 ;");
+  EXPECT_EQ(next_line(" control>"), "para b 2 ;");
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  EXPECT_EQ(open_line(), " control>para c");
+  script::type_text("\r");
+  EXPECT_EQ(next_line(" control>"), "para c");
+}
+
+TEST_F(CommandWindow, ShellEscapeRunsNothingAndHelpLooksInTheMenuFile) {
+  (void)next_line(" control>");
+  script::type_text("sh ls\r");
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  EXPECT_EQ(shell_, (std::vector<std::string>{"ls"}));
+  EXPECT_EQ(open_line(), " control>");
+
+  // Without a menu file the lookup says so and the run goes on.
+  script::type_text("help frobnic\r");
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  std::ofstream(folder_ / "bin" / "menu.data1") << "  BLOCK:PARTS\n  MERGE:MERGING\nPART TWO\n  FROBNIC:LATE\n";
+  script::type_text("help frobnic\r");
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  script::type_text("help mer tol 0.1\r");
+  EXPECT_EQ(next_line(" control>"), " tol 0.1");  // the rest of the line runs next
+  EXPECT_EQ(wi_.request_name, "MERGE");
+  EXPECT_EQ(wi_.category_name, "MERGING");
+  EXPECT_EQ(wi_.help_mode_word, 2);
+
+  std::vector<std::string> lines;
+  for (int32_t k = 1; k < wi_.console.console_line_count; ++k) {
+    const int32_t s = wi_.console.console_line_end[static_cast<std::size_t>((k - 1) % console_line_entries)];
+    const int32_t e = wi_.console.console_line_end[static_cast<std::size_t>(k % console_line_entries)];
+    lines.emplace_back(wi_.console.console_text.data() + s, static_cast<std::size_t>(e - s));
+  }
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "* MENU FILE NOT FOUND"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "* COMMAND/CATEGORY NOT FOUND"), lines.end());
+}
+
+TEST_F(CommandWindow, DialogueNamesAreCutTo15AndTheRestRuns) {
+  (void)next_line(" control>");
+  script::type_text("dialogue verylongdialoguename2 tol 1\r");
+  EXPECT_EQ(next_line(" control>"), " tol 1");
+  EXPECT_EQ(wi_.request_name, "VERYLONGDIALOGU");
+  EXPECT_EQ(wi_.dialogue_has_focus, 0);
+  script::type_text("shape 1\r");  // not a shell escape
+  EXPECT_EQ(next_line(" control>"), "shape 1");
+  EXPECT_TRUE(shell_.empty());
+}
+
+TEST_F(CommandWindow, ClosingTheCommandWindowAsksFirst) {
+  (void)next_line(" control>");
+  const auto handle = platform::window::windows().table[static_cast<std::size_t>(wi_.registry.kind_window_id[1])].handle;
+  answer_ = 0;
+  script::close_window(handle);
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  EXPECT_NE(wi_.registry.kind_window_id[1], 0);
+  answer_ = 1;
+  script::close_window(handle);
+  EXPECT_EQ(next_line(" control>"), std::string(quit_line));
+}
+
+TEST_F(CommandWindow, MovingTheCommandWindowKeepsItsNewPlace) {
+  (void)next_line(" control>");
+  const int32_t id = wi_.registry.kind_window_id[1];
+  platform::window::select_window(id);
+  platform::window::move_resize_window(104, 428, 724, 544);  // right and top exclusive
+  record_window_resize(wi_.registry, id);
+  const window_corners moved{104, 723, 428, 543};
+  EXPECT_EQ(wi_.registry.geometry[1], moved);
+  EXPECT_EQ(wi_.registry.geometry[2], moved);
+  EXPECT_EQ(wi_.registry.placement[1].origin_x, 104);
+  EXPECT_EQ(wi_.registry.placement[1].origin_y, 428);
+  EXPECT_EQ(window_layout_lines(wi_.layout())[2], "Command       =   104   723   428   543   578   108");
+  // A resize of a window that no kind holds changes nothing.
+  record_window_resize(wi_.registry, 40);
+  EXPECT_EQ(wi_.registry.geometry[1], moved);
+}
+
+TEST_F(CommandWindow, F4SavesTheLayoutAndTheFileIsReadBack) {
+  (void)next_line(" control>");
+  script::press_key(vk::f1 + 3);
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  std::ifstream in(folder_ / ".hfwindowsizes");
+  std::string first, second, third;
+  std::getline(in, first);
+  std::getline(in, second);
+  std::getline(in, third);
+  EXPECT_EQ(first, "Physical      =     4   623     4   623   180   180 00000010110");
+  EXPECT_EQ(second, "Computational =   628  1018   353   743   180   180");
+  EXPECT_EQ(third, "Command       =     4   623   628   743   578   108");
+}
+
+}  // namespace
+}  // namespace hf::ui

@@ -1,0 +1,198 @@
+#include "ui/windows/window_layout_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace hf::ui {
+namespace {
+
+struct layout_fixture {
+  window_registry reg;
+  picture_windows pics;
+  slice_window_geometry slice;
+  window_layout layout{reg, pics, slice};
+};
+
+screen_metrics screen_1024() {
+  screen_metrics m;
+  m.screen_width = 1024;
+  m.screen_height = 768;
+  m.frame_side = 4;
+  m.title_height = 19;
+  return m;
+}
+
+// Reads the given text as a layout file.
+void read_text(window_layout& layout, const std::string& text) {
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  std::fputs(text.c_str(), f);
+  read_window_layout(layout, f);
+  std::fclose(f);
+}
+
+TEST(WindowLayout, DefaultPlacementOnA1024By768Screen) {
+  layout_fixture f;
+  EXPECT_EQ(init_default_layout(f.layout, screen_1024(), 585), 585);
+  EXPECT_EQ(f.reg.geometry[9], (window_corners{4, 623, 4, 623}));
+  EXPECT_EQ(f.reg.geometry[8], (window_corners{628, 1018, 353, 743}));
+  EXPECT_EQ(f.reg.geometry[1], (window_corners{4, 623, 628, 743}));
+  EXPECT_EQ(f.reg.geometry[2], f.reg.geometry[1]);
+  EXPECT_EQ(f.reg.geometry[5], (window_corners{628, 1018, 4, 329}));
+  EXPECT_EQ(f.reg.geometry[4], (window_corners{631, 1018, 4, 324}));
+  EXPECT_EQ(f.reg.geometry[3], (window_corners{628, 1013, 9, 329}));
+  EXPECT_EQ(f.reg.geometry[11], (window_corners{628, 1014, 353, 739}));
+  EXPECT_EQ(f.pics.records[1].corners, f.reg.geometry[9]);
+  EXPECT_EQ(stored_picture_settings(f.pics.records[1]), (picture_settings{0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0}));
+}
+
+TEST(WindowLayout, WrittenLinesHoldTheDefaultCorners) {
+  layout_fixture f;
+  (void)init_default_layout(f.layout, screen_1024(), 585);
+  const std::vector<std::string> lines = window_layout_lines(f.layout);
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0], "Physical      =     4   623     4   623   180   180 00000010110");
+  EXPECT_EQ(lines[1], "Computational =   628  1018   353   743   180   180");
+  EXPECT_EQ(lines[2], "Command       =     4   623   628   743   578   108");
+  EXPECT_EQ(lines[3], "Graphics      =   628  1018     4   329   340   326");
+  EXPECT_EQ(lines[4], "Dialogue      =   631  1018     4   324   335   321");
+  EXPECT_EQ(lines[5], "Help          =   628  1013     9   329   335   321");
+  EXPECT_EQ(lines[7], "2D Curves     =   628  1014   353   739   180   180");
+  EXPECT_EQ(lines[8], "2D Slice      =     0    -1     0    -1     0     0");
+}
+
+struct line_case {
+  const char* line;
+  int length;
+  const char* normalised;
+};
+const line_case line_cases[] = {
+    {"  Command = 10 500 300 700 578 108", 7, "command 10 500 300 700 578 108"},
+    {"Line Editing  =  1", 11, "lineediting 1"},
+    {"Help =   ", -4, "help "},
+    {"Com-mand = 1 2 3 4 5 6", 0, ""},
+    {"Com_mand = 1 2 3 4 5 6", 0, ""},
+    {"no equals sign", 0, ""},
+    {"     ", 0, ""},
+};
+
+TEST(WindowLayout, NormalisesKeywordLines) {
+  for (const line_case& c : line_cases) {
+    SCOPED_TRACE(c.line);
+    std::string line = c.line;
+    EXPECT_EQ(normalise_layout_line(line), c.length);
+    if (c.length == 0)
+      EXPECT_EQ(line.find_first_not_of(' '), std::string::npos);
+    else
+      EXPECT_EQ(line, c.normalised);
+  }
+}
+
+TEST(WindowLayout, ShortIntegersAndSixNumbers) {
+  std::size_t end = 0;
+  EXPECT_EQ(parse_short_integer("  -1234 5", end), -1234);
+  EXPECT_EQ(end, 7u);
+  EXPECT_EQ(parse_short_integer("123456", end), 0);
+  EXPECT_EQ(end, 0u);
+  EXPECT_EQ(parse_short_integer("12a", end), 0);
+  EXPECT_EQ(end, 0u);
+  EXPECT_EQ(parse_short_integer("-", end), 0);
+  EXPECT_EQ(end, 0u);
+  std::array<int32_t, 6> n{};
+  picture_settings s{};
+  EXPECT_TRUE(parse_layout_numbers("1 2 3 4 5 6 0301x9", n, s));
+  EXPECT_EQ(n, (std::array<int32_t, 6>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(s, (picture_settings{0, 3, 0, 1, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(parse_layout_numbers("1 2 3 4 5", n, s));
+  EXPECT_FALSE(parse_layout_numbers("1 2 3 4 5 123456", n, s));
+}
+
+TEST(WindowLayout, ReadsBackPlacementAndSkipsBadLines) {
+  layout_fixture f;
+  (void)init_default_layout(f.layout, screen_1024(), 585);
+  const window_corners help = f.reg.geometry[3];
+  read_text(f.layout,
+            "  Command = 10 500 300 700 578 108\n"
+            "COMMAND = 0 0 0 0 0 0\n"
+            "Help_window = 1 2 3 4 5 6\n"
+            "Help = 1 2 3 4 5 123456\n"
+            "Physical0 = 1 2 3 4 5 6\n"
+            "PhysicalX = 1 2 3 4 5 6\n"
+            "Graphics = 600 999 5 400 1 1\n"
+            "2D Slice = 100 299 50 149 0 0\n");
+  EXPECT_EQ(f.reg.geometry[1], (window_corners{10, 500, 300, 700}));
+  EXPECT_EQ(f.reg.geometry[2], f.reg.geometry[1]);
+  EXPECT_EQ(f.reg.geometry[3], help);
+  EXPECT_EQ(f.reg.geometry[7], (window_corners{600, 999, 5, 400}));
+  EXPECT_EQ(f.slice.x, 100);
+  EXPECT_EQ(f.slice.height, 100);
+  for (int n = 2; n <= 8; ++n) EXPECT_EQ(f.pics.records[static_cast<std::size_t>(n)].defined, 0);
+}
+
+TEST(WindowLayout, RotationLinesRoundTrip) {
+  layout_fixture f;
+  (void)init_default_layout(f.layout, screen_1024(), 585);
+  read_text(f.layout,
+            "Physical      =     4   623     4   623   180   180 00000010110\n"
+            "rx 30\n"
+            "rq 10\n"
+            "Physical3     =   700   899     4   203   180   180 10000000000\n"
+            "rz 30\n"
+            "rx nothing\n"
+            "Command = 10 500 300 700 578 108\n");
+  EXPECT_EQ(f.reg.geometry[9], (window_corners{4, 623, 4, 623}));
+  EXPECT_EQ(f.reg.geometry[1], (window_corners{10, 500, 300, 700}));
+  EXPECT_EQ(f.pics.records[3].linked_window, 1);
+  const std::vector<std::string> lines = window_layout_lines(f.layout);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "Physical      =     4   623     4   623   180   180 00000010110");
+  EXPECT_EQ(lines[1], "rx 30.000");
+  EXPECT_EQ(lines[2], "Physical2     =   700   899     4   203   180   180 10000000000");
+  EXPECT_EQ(lines[3], "rz 30.000");
+  EXPECT_EQ(lines[4].substr(0, 15), "Computational =");
+
+  // Written back, the lines define windows 1 and 2 again.
+  layout_fixture g;
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  read_text(g.layout, text);
+  EXPECT_EQ(g.pics.records[2].corners, (window_corners{700, 899, 4, 203}));
+  EXPECT_EQ(decompose_rotation(g.pics.records[2].rotation).size(), 1u);
+}
+
+TEST(WindowLayout, TwoRotationsSurviveTheFile) {
+  layout_fixture f;
+  read_text(f.layout, "Physical = 4 623 4 623 180 180\nrx 30\nry -45.5\n");
+  const view_rotation turned = f.pics.records[1].rotation;
+  std::string text;
+  for (const std::string& l : window_layout_lines(f.layout)) text += l + "\n";
+  layout_fixture g;
+  read_text(g.layout, text);
+  for (std::size_t k = 0; k < 9; ++k) EXPECT_NEAR(g.pics.records[1].rotation[k], turned[k], 1e-4) << k;
+  EXPECT_TRUE(decompose_rotation({1, 0, 0, 0, 1, 0, 0, 0, 1}).empty());
+}
+
+TEST(WindowLayout, AnglesKeepFiveSignificantDigits) {
+  EXPECT_EQ(format_layout_angle(30), "30.000");
+  EXPECT_EQ(format_layout_angle(-45.5), "-45.500");
+  EXPECT_EQ(format_layout_angle(0.125), "0.12500");
+  EXPECT_EQ(format_layout_angle(12345), "12345.");
+  EXPECT_EQ(format_layout_angle(0.01), "1.0000E-02");
+  EXPECT_EQ(format_layout_angle(99999.99), "1.0000E+05");
+}
+
+TEST(WindowLayout, UnwritableFileSaysSo) {
+  layout_fixture f;
+  std::vector<std::string> shown;
+  save_window_layout(f.layout, "/nonexistent-folder/.hfwindowsizes",
+                     [&shown](std::string_view s) { shown.emplace_back(s); });
+  EXPECT_EQ(shown, (std::vector<std::string>{"Cannot save configuration"}));
+  EXPECT_EQ(layout_file_name("/home/u/"), "/home/u/.hfwindowsizes");
+  EXPECT_EQ(layout_file_name(""), "/.hfwindowsizes");
+}
+
+}  // namespace
+}  // namespace hf::ui
