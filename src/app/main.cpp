@@ -8,6 +8,7 @@
 #include "commands/command_context.h"
 #include "commands/process_hooks.h"
 #include "commands/run_driver.h"
+#include "app/picture_hooks.h"
 #include "app/surface_projection_hooks.h"
 #include "platform/command_line.h"
 #include "platform/window/win_main.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   auto cc = std::make_unique<hf::commands::command_context>();
   hf::commands::wire_process_hooks(*cc);
   hf::app::install_surface_projection_hooks(*cc);
+  auto pictures = std::make_unique<hf::app::picture_layer>();
+  hf::app::install_picture_hooks(*cc, *pictures);
 
   program_run run{cc.get(), 0};
   hf::platform::window::entry_options options;

@@ -3,7 +3,8 @@
 //
 // Live, by holder:
 //   merge_hooks                      closing_chain (solver readers, 2D curves, the
-//                                    second common set), expressions
+//                                    second common set), expressions, pictures
+//                                    (filled by app/picture_hooks.cpp)
 //   display().services               read_output_format, max_display_points,
 //                                    define_parameters, run_desk_calculator
 //   phase().services.tolerance_links node_set_pairs
@@ -64,6 +65,7 @@ int run_closing_chain(command_context& cc, const std::string& keyword) {
 void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::merge_hooks& hooks) {
   hooks.closing_chain = [&cc](const std::string& keyword) { return run_closing_chain(cc, keyword); };
   hooks.expressions = &cc.expressions;
+  hooks.pictures = cc.picture_hooks;
 
   merge::merge_information_services& services = session.display().services;
   services.read_output_format = [&cc](const std::string& keyword) {
