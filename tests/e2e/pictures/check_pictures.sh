@@ -146,9 +146,45 @@ check_tools() {
   done
 }
 
+# The ASCII preview against Ghostscript's ink at 32 dpi (256 x 256 pixels),
+# texts left out: every pixel of either has one of the other within a pixel.
+check_preview_ink() {
+  new_case ink "caption off" "triad off" "block 1 3 ; 1 3 ; 1 2 ; 0 1 ; 0 2 ; 0 1 ;" merge "postscri ink" draw end
+  run ink
+  (cd "$work/ink" && gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=pbm -r32 -dEPSCrop -o ink.pbm ink001 > /dev/null 2>&1) ||
+    { fail "gs pbm"; return; }
+  awk -v list="$work/ink/ink.pbm" '
+    FNR == NR && /^%[0-9a-f]+$/ && rows < 256 {
+      for (i = 2; i <= length($0); i++) {
+        d = index("0123456789abcdef", substr($0, i, 1)) - 1
+        for (b = 3; b >= 0; b--) { p[rows, 4 * (i - 2) + 3 - b] = int(d / 2 ^ b) % 2 }
+      }
+      rows++
+      next
+    }
+    END {
+      while ((getline line < list) > 0) {
+        if (line ~ /^#/ || line ~ /^P1/) continue
+        if (!sized) { sized = 1; continue }
+        gsub(/[^01]/, "", line)
+        for (i = 1; i <= length(line); i++) { k = n++; q[int(k / 256), k % 256] = substr(line, i, 1) + 0 }
+      }
+      bad = 0
+      for (r = 0; r < 256; r++) for (c = 0; c < 256; c++) {
+        if (p[r, c] == 1 && !near(q, r, c)) bad++
+        if (q[r, c] == 1 && !near(p, r, c)) bad++
+      }
+      if (n != 65536 || bad > 0) { print "preview and ink differ: " bad " pixels of " n; exit 1 }
+    }
+    function near(a, r, c,   i, j) {
+      for (i = -1; i <= 1; i++) for (j = -1; j <= 1; j++) if (a[r + i, c + j] == 1) return 1
+      return 0
+    }' "$work/ink/ink001" || fail "preview within 1 pixel of the ink"
+}
+
 case $mode in
   files) check_files ;;
-  tools) check_tools ;;
+  tools) check_tools; check_preview_ink ;;
   *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
