@@ -115,7 +115,7 @@ void open_postscript_family_file(picture_context& pc) {
   postscript_file_state& ps = g.postscript;
   while (family.family_counter < last_family_number) {
     ++family.family_counter;
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%03d", family.family_counter);
     const std::string name = stem + number;
     // "x": the open fails when the file exists, so existing numbers are skipped.
