@@ -17,6 +17,7 @@
 #include "geometry/curves_2d/curve_2d_store.h"
 #include "geometry/curves_3d/curve_3d_commands.h"
 #include "geometry/surfaces/surface_definition.h"
+#include "merge/picture_hooks.h"
 #include "part/part_loop/part_loop.h"
 #include "run/run_context.h"
 
@@ -48,6 +49,9 @@ struct command_context {
   geometry::surface_definition_state surface_definitions;
   // The plots of the curve window and the routines that draw them.
   curve_window_state curve_window;
+  // The picture layer's calls of the merge phase (app/ fills them); null:
+  // the merge-phase pictures draw nothing.
+  const merge::merge_picture_hooks* picture_hooks = nullptr;
 };
 
 }  // namespace hf::commands

@@ -3,7 +3,8 @@
 //
 // Live, by holder:
 //   merge_hooks                      closing_chain (solver readers, 2D curves, the
-//                                    second common set), expressions
+//                                    second common set), expressions, pictures
+//                                    (filled by app/picture_hooks.cpp)
 //   display().services               read_output_format, max_display_points,
 //                                    define_parameters, run_desk_calculator,
 //                                    report_mass_properties, report_mass_table
@@ -79,6 +80,7 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
     return answer;
   };
   hooks.expressions = &cc.expressions;
+  hooks.pictures = cc.picture_hooks;
 
   merge::merge_information_services& services = session.display().services;
   services.read_output_format = [&cc](const std::string& keyword) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "expr/expression_state.h"
+#include "merge/picture_hooks.h"
 #include "run/run_context.h"
 
 namespace hf::merge {
@@ -23,6 +24,8 @@ struct merge_hooks {
     // The expression services of the run (the loads given by expressions);
     // unset: those loads are refused.
     expr::expression_state* expressions = nullptr;
+    // The picture layer; unset: pictures draw nothing.
+    const merge_picture_hooks* pictures = nullptr;
 };
 
 struct merge_context {

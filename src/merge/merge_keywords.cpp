@@ -82,6 +82,12 @@ constexpr auto hide_listed = static_cast<int32_t>(display_list_mode::hide_listed
 constexpr auto list_loads = static_cast<int32_t>(nodal_load_edit::list);
 constexpr auto remove_loads = static_cast<int32_t>(nodal_load_edit::remove);
 constexpr auto restore_loads = static_cast<int32_t>(nodal_load_edit::restore);
+constexpr auto pan_up = static_cast<int32_t>(picture_pan::up);
+constexpr auto pan_down = static_cast<int32_t>(picture_pan::down);
+constexpr auto pan_left = static_cast<int32_t>(picture_pan::left);
+constexpr auto pan_right = static_cast<int32_t>(picture_pan::right);
+constexpr auto zoom_forward = static_cast<int32_t>(zoom_direction::forward);
+constexpr auto zoom_back = static_cast<int32_t>(zoom_direction::back);
 
 template <void (*exit)(merge_context&)>
 branch_outcome leaving(merge_context& mc, const std::string&, int32_t) {
@@ -263,21 +269,21 @@ constexpr merge_branch ladder[] = {
     {"rest", not_available},
     {"restore", not_available},
     {"", keyed<tolerance_merge>},                                   // the tolerance keywords (run/settings/tolerance_commands.h)
-    {"postscri", not_available},                                    // panning, zoom, PostScript
+    {"postscri", plain<set_merge_postscript_family>},               // panning, zoom, PostScript
     {"co", not_available},                                          // condition display
     {"conditio", not_available},
     {"la", plain<labels_branch>},                                   // labels and locations
     {"labels", plain<labels_branch>},
     {"exp", plain<select_exploded_picture>},
     {"delem", plain<delete_merged_elements>},                       // element deletion
-    {"u", not_available},                                           // panning, zoom, PostScript
-    {"ytrans", not_available},
-    {"d", not_available},
-    {"l", not_available},
-    {"zb", not_available},
-    {"zf", not_available},
-    {"r", not_available},
-    {"xtrans", not_available},
+    {"u", chosen<picture_pan, pan_merge_picture>, pan_up},          // panning, zoom, PostScript
+    {"ytrans", chosen<picture_pan, pan_merge_picture>, pan_up},
+    {"d", chosen<picture_pan, pan_merge_picture>, pan_down},
+    {"l", chosen<picture_pan, pan_merge_picture>, pan_left},
+    {"zb", chosen<zoom_direction, zoom_merge_picture>, zoom_back},
+    {"zf", chosen<zoom_direction, zoom_merge_picture>, zoom_forward},
+    {"r", chosen<picture_pan, pan_merge_picture>, pan_right},
+    {"xtrans", chosen<picture_pan, pan_merge_picture>, pan_right},
     {"bpto", plain<set_part_pair_merge_tolerance>},                 // tolerance merge
     {"bptol", plain<set_part_pair_merge_tolerance>},
     {"ptol", plain<set_part_merge_tolerance>},

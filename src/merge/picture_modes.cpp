@@ -1,5 +1,5 @@
-// Picture mode and raster resolution commands of the merge phase, and the
-// model extent that the pictures start from.
+// Picture mode, raster resolution, pan and zoom commands of the merge phase,
+// and the model extent that the pictures start from.
 #include "merge/picture_modes.h"
 
 #include <algorithm>
@@ -19,6 +19,7 @@ namespace {
 // The largest resolution whose square fits a 32-bit word.
 constexpr int32_t max_resolution = 46'340;
 constexpr int32_t min_resolution = 10;
+constexpr float flat_width = 3.16e-18f;
 
 }  // namespace
 
@@ -33,8 +34,44 @@ merge_command_result show_merge_picture(merge_context& mc, int32_t mode) {
     compute_model_extent(mc);
     st.picture.empty_extent_flag = 0;
   }
-  // With pictures on, the picture driver of the mode would draw here; the
-  // physical window is not part of this build.
+  if (st.no_plot == 1) return merge_command_result::taken;
+  if (mc.hooks.pictures != nullptr && mc.hooks.pictures->draw_picture) mc.hooks.pictures->draw_picture(mc, mode);
+  return merge_command_result::taken;
+}
+
+merge_command_result pan_merge_picture(merge_context& mc, picture_pan direction) {
+  static constexpr std::string_view prompts[] = {" distance up:", " distance down:", " distance left:",
+                                                 " distance right:"};
+  run::mark_picture_word(mc.rc.io);
+  float t = 0.0f;
+  if (!run::read_real_value(mc.rc.io, prompts[static_cast<int>(direction) - 1], t)) return merge_command_result::taken;
+  if (mc.hooks.pictures != nullptr && mc.hooks.pictures->pan_view) mc.hooks.pictures->pan_view(direction, t);
+  return merge_command_result::taken_redraw;
+}
+
+merge_command_result zoom_merge_picture(merge_context& mc, zoom_direction direction) {
+  run::command_io& io = mc.rc.io;
+  run::mark_picture_word(io);
+  const bool forward = direction == zoom_direction::forward;
+  float f = 0.0f;
+  if (!run::read_real_value(io, forward ? " zoom factor:" : " reciprical zoom factor:", f)) {
+    return merge_command_result::taken;
+  }
+  if (!(f > 0.0f)) {
+    run::write_message(io, " error - illegal zoom factor");
+    run::report_input_error(io);
+    return merge_command_result::taken;
+  }
+  if (mc.hooks.pictures != nullptr && mc.hooks.pictures->zoom_view) mc.hooks.pictures->zoom_view(forward ? f : 1.0f / f);
+  return merge_command_result::taken_redraw;
+}
+
+merge_command_result set_merge_postscript_family(merge_context& mc) {
+  if (mc.hooks.pictures != nullptr && mc.hooks.pictures->set_postscript_family) {
+    mc.hooks.pictures->set_postscript_family();
+    return merge_command_result::taken;
+  }
+  run::refuse_not_available(mc.rc.io, "postscri");
   return merge_command_result::taken;
 }
 
@@ -65,9 +102,10 @@ merge_command_result set_raster_resolution(merge_context& mc) {
 }
 
 void compute_model_extent(merge_context& mc) {
+  // The live nodes of the merged model; their faces and the surface
+  // definitions add nothing beyond them until those pictures draw.
   run::extent_box box;
   const node_table_view nodes = global_node_table(mc.rc);
-  bool any = false;
   for (int32_t n = 1; n <= nodes.node_count; ++n) {
     if (nodes.merged_number(n) <= 0) continue;
     const float p[3] = {nodes.x(n), nodes.y(n), nodes.z(n)};
@@ -75,19 +113,31 @@ void compute_model_extent(merge_context& mc) {
         std::fabs(p[2]) >= undefined_coordinate) {
       continue;
     }
-    any = true;
     for (std::size_t d = 0; d < 3; ++d) {
       box.min[d] = std::min(box.min[d], p[d]);
       box.max[d] = std::max(box.max[d], p[d]);
     }
   }
-  if (!any) {
-    box.min = {-1.0f, -1.0f, -1.0f};
-    box.max = {1.0f, 1.0f, 1.0f};
+  // An axis with nothing on it becomes -1 .. 1 (nothing on x: an empty
+  // model); a flat one gets a width of twice 3.16e-18 about its middle.
+  bool empty = false;
+  for (std::size_t d = 0; d < 3; ++d) {
+    if (box.max[d] < box.min[d]) {
+      box.min[d] = -1.0f;
+      box.max[d] = 1.0f;
+      if (d == 0) empty = true;
+    } else if (box.max[d] - box.min[d] < flat_width) {
+      const float c = 0.5f * (box.min[d] + box.max[d]);
+      box.min[d] = c - flat_width;
+      box.max[d] = c + flat_width;
+    }
   }
   mc.rc.model_extent = box;
-  mc.phase.picture.empty_extent_flag = any ? 0 : 1;
+  mc.phase.picture.empty_extent_flag = empty ? 1 : 0;
   mc.phase.picture.model_middle_z = 0.5f * (box.min[2] + box.max[2]);
+  if (mc.hooks.pictures != nullptr && mc.hooks.pictures->set_view_extent) {
+    mc.hooks.pictures->set_view_extent(box.min, box.max);
+  }
 }
 
 }  // namespace hf::merge

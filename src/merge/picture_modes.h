@@ -1,7 +1,7 @@
-// Picture mode and raster resolution commands of the merge phase. The loop
-// also runs a picture mode by itself when a command asked for a redraw.
-// The picture drivers are not part of this build: a picture command records
-// its mode and consumes the redraw request, and nothing is drawn.
+// Picture mode, raster resolution, pan, zoom and PostScript family commands
+// of the merge phase. The loop also runs a picture mode by itself when a
+// command asked for a redraw. The pictures are drawn through the picture
+// hooks (merge/picture_hooks.h).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 
 #include "merge/commands/command_result.h"
 #include "merge/merge_context.h"
+#include "merge/picture_hooks.h"
 
 namespace hf::merge {
 
@@ -18,8 +19,30 @@ namespace hf::merge {
 // and view. Typed (not run by the loop itself): the keyword is upper-cased in the input
 // line. Stores the mode in display_mode_word and last_picture_mode and clears
 // merge_redraw_flag and the automatic flag; an extent marked for
-// recomputation is computed again. With no-plot on nothing is drawn.
+// recomputation is computed again. With no-plot on nothing is drawn;
+// otherwise the picture hook draws the mode's picture.
 [[nodiscard]] merge_command_result show_merge_picture(merge_context& mc, int32_t mode);
+
+// u | ytrans " distance up:", d " distance down:", l " distance left:",
+// r | xtrans " distance right:"  t
+//
+// Moves the picture by t screen units (the view's rotation centre, or its
+// screen shift while the view is fixed) and asks for a redraw.
+[[nodiscard]] merge_command_result pan_merge_picture(merge_context& mc, picture_pan direction);
+
+enum class zoom_direction : int32_t { forward = 0, back = 1 };
+
+// zf " zoom factor:" f | zb " reciprical zoom factor:" f
+//
+// The zoom factor is multiplied (zf) or divided (zb) by f, and a redraw is
+// asked for. f not above 0: " error - illegal zoom factor", an input error,
+// nothing changed.
+[[nodiscard]] merge_command_result zoom_merge_picture(merge_context& mc, zoom_direction direction);
+
+// postscri  name | off | on
+//
+// The shared PostScript family command; no redraw.
+[[nodiscard]] merge_command_result set_merge_postscript_family(merge_context& mc);
 
 // reso | resoluti  R
 //
@@ -31,8 +54,10 @@ namespace hf::merge {
 [[nodiscard]] merge_command_result set_raster_resolution(merge_context& mc);
 
 // The model extent of the merged model over the live nodes with defined
-// coordinates, into rc.model_extent; nothing to enclose: -1 to 1 and
-// empty_extent_flag 1, else 0. Records the middle of the z range.
+// coordinates, into rc.model_extent: an axis with nothing on it becomes
+// -1 to 1 (empty_extent_flag 1 when that is x, else 0), a flat axis a width
+// of 6.32e-18 about its middle. Records the middle of the z range and hands
+// the box to the view (its centre and scale).
 void compute_model_extent(merge_context& mc);
 
 }  // namespace hf::merge

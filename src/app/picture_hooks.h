@@ -1,0 +1,23 @@
+// The picture layer handed to the merge phase: the process's graphics state
+// and the picture, view and PostScript family calls of the merge-phase
+// picture commands.
+#pragma once
+
+#include <memory>
+
+#include "commands/command_context.h"
+#include "graphics/graphics_state.h"
+#include "merge/picture_hooks.h"
+
+namespace hf::app {
+
+struct picture_layer {
+  graphics::graphics_state graphics;
+  merge::merge_picture_hooks hooks;
+};
+
+// Fills layer.hooks with calls on layer.graphics and cc, and hands them to
+// cc. Both must outlive every run.
+void install_picture_hooks(commands::command_context& cc, picture_layer& layer);
+
+}  // namespace hf::app

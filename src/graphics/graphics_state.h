@@ -1,0 +1,166 @@
+// The shared areas of the pictures: the view of the physical window with its
+// derived matrix, the prepared picture (reference grid and depth words), the
+// picture frame (viewports, pen, colour roles), the picture-text mapping and
+// the state of the open PostScript picture file with its preview bitmap.
+// One instance lives for the process (app/ owns it); every picture routine
+// reaches it by reference.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace hf::graphics {
+
+inline constexpr float far_depth = 10000.0f;
+inline constexpr float huge_real = 3.16e18f;
+using matrix3 = std::array<float, 9>;  // row by row
+inline constexpr matrix3 identity_matrix{1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+// The view of the physical window. Rows of view_rotation are the screen
+// axes: row 1 screen x, row 2 screen y, row 3 depth (toward the viewer).
+struct physical_view_state {
+  float perspective_angle = 0.3f;  // radians; 0.001 or less: parallel
+  matrix3 fixed_rotation = identity_matrix;
+  matrix3 view_rotation = identity_matrix;
+  std::array<float, 2> screen_shift{};
+  std::array<float, 3> pan_displacement{};
+  std::array<float, 3> axis_scales{1.0f, 1.0f, 1.0f};
+  float zoom_factor = 1.0f;
+  int32_t centre_moved_flag = 0;
+  std::array<float, 3> fixed_centre{};
+  std::array<float, 6> model_extent{huge_real, huge_real, huge_real, -huge_real, -huge_real, -huge_real};
+  float model_to_view_scale = 0.0f;
+  int32_t shift_mode = 0;  // 1 while the view is fixed
+  std::array<float, 3> rotation_centre{};
+  float object_distance = 1.5f;
+  float slice_distance = 0.0f;
+};
+
+// Derived from physical_view_state by every rebuilding projection.
+struct physical_view_matrix {
+  matrix3 view_matrix{};
+  std::array<float, 3> transformed_centre{};
+};
+
+inline constexpr int grid_point_capacity = 500;
+inline constexpr int max_ticks_per_axis = 11;
+
+// The reference box and its ticks; model coordinates when built, screen
+// u, v and depth after projection. Entries 1-8 (index 0-7) are the box
+// corners, each tick group takes the 16 entries after them.
+struct reference_grid_table {
+  int32_t tick_group_count = 0;
+  float tick_exponent = 0.0f;
+  std::array<float, grid_point_capacity> x{};
+  std::array<float, grid_point_capacity> y{};
+  std::array<float, grid_point_capacity> z{};
+  std::array<std::array<int32_t, max_ticks_per_axis>, 3> tick_values{};
+  std::array<int32_t, 3> tick_counts{};
+};
+
+// The projected picture of the merged model: nodes in merged order.
+struct prepared_picture {
+  reference_grid_table grid;
+  float depth_minimum = -0.5f;
+  float depth_scale = 1.0f;
+  float front_clip_depth = 1.5f;
+  std::vector<float> u, v, w;  // entry k - 1 belongs to merged node k
+  int32_t projected_count = 0;
+};
+
+inline constexpr int viewport_count = 4;
+struct viewport {
+  float x0 = 0, y0 = 0, width = 0, height = 0;
+  int32_t kind = 0;
+};
+
+inline constexpr int graphics_parameter_count = 6;
+
+// Where a picture's texts go and how big a character is, in picture units.
+struct text_mapping {
+  float char_width = 0.0125f;   // 8 pixels of a 640-pixel pane
+  float char_height = 0.025f;   // 16 pixels
+  float descent = 0.00625f;
+  int32_t text_mode = 1;        // 1 physical window
+  int32_t suppressed = 0;       // 1: no picture text at all
+};
+
+inline constexpr int annotation_count = 50;
+enum class annotation_kind : int32_t { mark = -1, arrow = -2, circle = -3, line = -4, dashed_line = -5 };
+struct annotation {
+  int32_t active = 0;
+  int32_t kind = 0;  // n > 0: a text of n characters; else annotation_kind
+  std::array<float, 4> position{};  // x, y, dx, dy
+  std::string text;
+};
+
+inline constexpr int max_preview_pixels = 512;
+inline constexpr int preview_word_capacity = max_preview_pixels * max_preview_pixels / 32;
+
+// The one-bit preview of the open picture file; rows from the top, 32
+// pixels a word, the first pixel of a word in its most significant bit.
+struct preview_bitmap {
+  int32_t width = 256, height = 256;
+  int32_t words_per_row = 8;
+  int32_t draw_value = 1;
+  std::array<uint32_t, preview_word_capacity> words{};
+  // Stroke font units and the origin of the next character.
+  float x_unit = 0, y_unit = 0;
+  float text_x = 0, text_y = 0;
+};
+
+enum class preview_byte_order : int32_t { native = 0, lsb_first = 1, msb_first = 2 };
+
+// The EPS settings of the epsf command, handed to every picture.
+struct eps_settings {
+  int32_t binary_header = 0;
+  preview_byte_order order = preview_byte_order::native;
+  int32_t resolution = 256;
+};
+
+// The open picture file and its bookkeeping.
+struct postscript_file_state {
+  std::FILE* file = nullptr;
+  std::string file_name;
+  bool write_failed = false;  // reported once; the picture goes on
+  bool has_current_point = false;
+  float current_x = 0, current_y = 0;
+  int32_t path_elements = 0;
+  float text_raise = 0;
+  int32_t binary = 0;
+  long preview_start = 0;
+  int32_t tiff_length_without_image = 0;
+  int32_t postscript_bytes = 0;
+  int32_t bitmap_bytes = 0;
+  preview_bitmap preview;
+  // Called once at the first failed write or seek, after the file has been
+  // closed (handle null): the picture goes on without its file.
+  std::function<void(const std::string& file_name)> on_write_failure;
+};
+
+// The pictures' shared areas.
+struct graphics_state {
+  physical_view_state view;
+  physical_view_matrix matrix;
+  prepared_picture picture;
+  std::array<viewport, viewport_count> viewports{};
+  int32_t current_viewport = 1;
+  int32_t current_colour_index = 0;
+  text_mapping text;
+  std::array<annotation, annotation_count> annotations{};
+  postscript_file_state postscript;
+  // Makes the window of a kind current for drawing on the screen: true when
+  // it is ready. Unset (no window layer in this build, or -nogui): pictures
+  // draw nothing on the screen and still go to their picture files.
+  std::function<bool(int32_t kind)> make_window_kind_current;
+  bool screen_ready = false;  // set by select_viewport
+  // The user and host names and the date of the picture headers; unset:
+  // taken from the system.
+  std::function<void(std::string& user, std::string& host)> picture_owner;
+};
+
+}  // namespace hf::graphics

@@ -1,0 +1,47 @@
+// The draw picture of the merged model (display modes 1 "poor" and 5
+// "draw"): title and caption, the mesh lines, the axis triad, the reference
+// scale and the annotations, on the screen and into the PostScript family.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "graphics/graphics_state.h"
+#include "graphics/picture/picture_frame.h"
+#include "merge/merge_context.h"
+
+namespace hf::graphics {
+
+// The tables the mesh passes read. Node numbers of the records go through
+// node_map (entry n - 1: the merged number of node n) to the projected
+// u, v, w (entry k - 1: merged node k). A record naming a node, part or
+// material outside its table is skipped.
+struct mesh_line_tables {
+  std::span<const float> u, v, w;
+  std::span<const int32_t> faces;  // 6 words a record
+  int32_t n3d = 0, n2d = 0, n1d = 0;
+  std::span<const int32_t> quadratic_faces;  // 10 words a record
+  int32_t quadratic_3d = 0, quadratic_2d = 0;
+  std::span<const int32_t> node_map;
+  std::span<const int32_t> material_headers;  // 10 words a material
+  std::span<const int32_t> part_ranges;       // 31 words a part
+  // Shown element kinds: 1dl, 2dl, 3dl, 1dq, 2dq, 3dq.
+  std::array<bool, 6> kinds{true, true, true, true, true, true};
+  float front_clip_depth = 1.5f;
+};
+
+// The linear passes: solid faces (back faces left out unless backface is
+// non-zero, and only with all four corners in front), shells, beams.
+void draw_mesh_lines(graphics_state& g, const run::common_settings& settings, const mesh_line_tables& t,
+                     int32_t backface);
+// The closed 8-node outlines of the 3D and 2D quadratic records.
+void draw_quadratic_mesh_lines(graphics_state& g, const mesh_line_tables& t);
+
+// The picture-mode hook of the merge phase: builds the reference grid of
+// the merged model under the current view and draws the picture of mode 1
+// (back faces by backplane_switch) or 5 (all faces). Other modes draw
+// nothing yet.
+void draw_merged_model_picture(picture_context& pc, merge::merge_context& mc, int32_t mode, int32_t backplane_switch);
+
+}  // namespace hf::graphics

@@ -1,0 +1,223 @@
+// PostScript picture file writer. Picture points (0 to 1) go to the page at
+// x 576 + 18, y 576 + 108. Every write and seek is checked: at the first
+// failure the file is closed and the failure reported once.
+#include "graphics/postscript/postscript_writer.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "graphics/postscript/eps_preview.h"
+#include "graphics/postscript/tiff_preview.h"
+
+namespace hf::graphics {
+namespace {
+
+constexpr int line_capacity = 128;
+constexpr float page_scale = 576.0f;
+constexpr float page_x0 = 18.0f;
+constexpr float page_y0 = 108.0f;
+constexpr int eps_header_bytes = 30;
+constexpr int32_t stroke_after_elements = 100;
+constexpr int32_t forget_after_elements = 104;
+
+void fail(postscript_file_state& ps) {
+  if (ps.file == nullptr) return;
+  std::fclose(ps.file);
+  ps.file = nullptr;
+  ps.write_failed = true;
+  if (ps.on_write_failure) ps.on_write_failure(ps.file_name);
+}
+
+void write_bytes(postscript_file_state& ps, std::string_view bytes) {
+  if (ps.file == nullptr || bytes.empty()) return;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), ps.file) != bytes.size()) fail(ps);
+}
+
+void seek(postscript_file_state& ps, long position) {
+  if (ps.file == nullptr) return;
+  if (std::fseek(ps.file, position, SEEK_SET) != 0) fail(ps);
+}
+
+void put_line(postscript_file_state& ps, std::string_view line) {
+  const std::size_t end = line.find_last_not_of(' ');
+  if (end == std::string_view::npos) return;
+  std::string out(line.substr(0, end + 1));
+  out.push_back('\n');
+  write_bytes(ps, out);
+  ps.postscript_bytes += static_cast<int32_t>(out.size());
+}
+
+std::string fixed(float v, int width, int decimals) {
+  char text[64];
+  if (decimals == 0) {
+    std::snprintf(text, sizeof text, "%*.0f.", width - 1, static_cast<double>(v));
+  } else {
+    std::snprintf(text, sizeof text, "%*.*f", width, decimals, static_cast<double>(v));
+  }
+  return text;
+}
+
+std::string box_line(std::string_view head) {
+  char text[80];
+  std::snprintf(text, sizeof text, "%6d%6d%6d%6d", 18, 108, 594, 684);
+  return std::string(head) + text;
+}
+
+float page_x(float x) { return x * page_scale + page_x0; }
+float page_y(float y) { return y * page_scale + page_y0; }
+
+}  // namespace
+
+std::string format_creation_date(int year, int month, int day, int hour, int minute, int second) {
+  static constexpr const char* months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                           "July",    "August",   "September", "October", "November", "December"};
+  if (month < 1 || month > 12) return {};
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %d, %4d %02d:%02d:%02d", months[month - 1], day % 100, year % 10000,
+                hour % 100, minute % 100, second % 100);
+  return text;
+}
+
+void write_postscript_prologue(postscript_file_state& ps, const eps_settings& eps, const text_mapping& text,
+                               float line_thickness, const picture_header_info& info) {
+  ps.has_current_point = false;
+  ps.path_elements = 0;
+  ps.postscript_bytes = 0;
+  ps.write_failed = false;
+  ps.binary = eps.binary_header != 0 ? 1 : 0;
+  const std::string date = info.has_date
+                               ? tiff_date_text(info.year, info.month, info.day, info.hour, info.minute, info.second)
+                               : std::string();
+  if (ps.binary == 1) {
+    seek(ps, 0);
+    write_bytes(ps, std::string(eps_header_bytes, '\0'));
+    setup_preview_bitmap(ps.preview, eps.resolution, 0, text.char_width, text.char_height);
+    const tiff_texts texts{.date = date, .user = info.user, .host = info.host};
+    const int32_t w = ps.preview.width, h = ps.preview.height;
+    ps.preview_start = eps_header_bytes;
+    ps.bitmap_bytes = 4 * ps.preview.words_per_row * h;
+    ps.tiff_length_without_image = tiff_preview_length(w, h, texts) - ps.bitmap_bytes;
+    write_bytes(ps, tiff_preview_header(w, h, texts, eps.order));
+    write_bytes(ps, preview_row_bytes(ps.preview));
+  }
+  put_line(ps, "%!PS-Adobe-2.0 EPSF-2.0");
+  put_line(ps, "%%Pages: 1");
+  put_line(ps, "%%Orientation: Portrait");
+  put_line(ps, box_line("%%BoundingBox: "));
+  put_line(ps, "%%TemplateBox: 0 0 0 0");
+  put_line(ps, "%%Title: Hexforge Graphics");
+  put_line(ps, "%%Creator: Hexforge");
+  if (!info.user.empty()) put_line(ps, "%%For: " + info.user + (info.host.empty() ? "" : "@" + info.host));
+  if (info.has_date) {
+    const std::string when =
+        format_creation_date(info.year, info.month, info.day, info.hour, info.minute, info.second);
+    if (!when.empty()) put_line(ps, "%%CreationDate: " + when);
+  }
+  put_line(ps, "%%DocumentFonts: Courier Courier-Bold");
+  put_line(ps, "%%DocumentNeededFonts: Courier Courier-Bold");
+  put_line(ps, "%%DocumentProcSets: HexforgeDict 0 0");
+  put_line(ps, "%%DocumentSuppliedProcSets: HexforgeDict 0 0");
+  put_line(ps, "%%EndComments");
+  if (ps.binary == 0) {
+    setup_preview_bitmap(ps.preview, eps.resolution, 1, text.char_width, text.char_height);
+    const int32_t w = ps.preview.width, h = ps.preview.height;
+    ps.bitmap_bytes = 4 * ps.preview.words_per_row * h;
+    char line[80];
+    std::snprintf(line, sizeof line, "%%%%BeginPreview: %4d %4d %1d %4d", w, h, 1, h);
+    put_line(ps, line);
+    if (ps.file != nullptr) {
+      ps.preview_start = std::ftell(ps.file);
+      if (ps.preview_start < 0) fail(ps);
+    }
+    // Room for the preview lines, written over at the end of the picture.
+    write_bytes(ps, std::string(static_cast<std::size_t>(preview_text_size(w, h, 1)), ' '));
+    put_line(ps, "%%EndPreview");
+  }
+  for (const char* l : {"%%BeginProlog", "%%BeginProcSet: HexforgeDict 0 0", "/HexforgeDict dup 16 dict def load begin",
+                        " /m {moveto} def", " /l {lineto} def", "end", "%%EndProcSet", "%%EndProlog", "%%BeginSetup",
+                        "%%IncludeFont: Courier", "%%IncludeFont: Courier-Bold", "%%EndSetup",
+                        "%%Page: HexforgePage1 1", "%%PageFonts: Courier Courier-Bold"}) {
+    put_line(ps, l);
+  }
+  put_line(ps, box_line("%%PageBoundingBox: "));
+  const float size = std::min(text.char_height * page_scale, text.char_width * page_scale / 0.6f);
+  ps.text_raise = 0.2f * size;
+  put_line(ps, "/Courier findfont " + fixed(size, 6, 0) + " scalefont setfont");
+  put_line(ps, "HexforgeDict begin");
+  put_line(ps, fixed(line_thickness, 6, 2) + " setlinewidth");
+}
+
+void write_postscript_line(postscript_file_state& ps, std::string_view line) {
+  put_line(ps, line);
+  ps.has_current_point = false;
+}
+
+void add_segment_to_preview(postscript_file_state& ps, float x1, float y1, float x2, float y2) {
+  if (ps.file == nullptr) return;
+  rasterise_preview_segment(ps.preview, x1, y1, x2, y2);
+}
+
+void postscript_moveto(postscript_file_state& ps, float x, float y) {
+  if (ps.file == nullptr) return;
+  const float px = page_x(x), py = page_y(y);
+  if (ps.has_current_point && px == ps.current_x && py == ps.current_y) return;
+  if (ps.path_elements > stroke_after_elements) {
+    put_line(ps, "stroke");
+    ps.path_elements = 0;
+  }
+  put_line(ps, fixed(px, 8, 2) + " " + fixed(py, 8, 2) + " m");
+}
+
+void postscript_lineto(postscript_file_state& ps, float x, float y) {
+  if (ps.file == nullptr) return;
+  const float px = page_x(x), py = page_y(y);
+  put_line(ps, fixed(px, 8, 2) + " " + fixed(py, 8, 2) + " l");
+  ps.has_current_point = true;
+  ps.current_x = px;
+  ps.current_y = py;
+  ++ps.path_elements;
+  if (ps.path_elements > forget_after_elements) ps.has_current_point = false;
+}
+
+std::string postscript_show_line(std::string_view text, float px, float py) {
+  std::string line = fixed(px, 8, 2) + " " + fixed(py, 8, 2) + " m (";
+  const std::string_view close = ") show";
+  for (const char c : text) {
+    const bool escaped = c == '(' || c == ')' || c == '\\';
+    const std::size_t needed = (escaped ? 2 : 1) + close.size();
+    if (line.size() + needed > line_capacity) break;
+    if (escaped) line.push_back('\\');
+    line.push_back(c);
+  }
+  line.append(close);
+  return line;
+}
+
+void write_postscript_text(postscript_file_state& ps, std::string_view text, float x, float y) {
+  if (ps.file == nullptr) return;
+  draw_stroke_text(ps.preview, x, y, text);
+  put_line(ps, postscript_show_line(text, page_x(x), y * page_scale + ps.text_raise + page_y0));
+  ps.has_current_point = false;
+}
+
+void write_postscript_trailer(postscript_file_state& ps) {
+  if (ps.file == nullptr) return;
+  put_line(ps, "stroke");
+  if (ps.binary == 0) put_line(ps, "showpage");
+  put_line(ps, "%%Trailer");
+  put_line(ps, "end");
+  put_line(ps, "%%EOF");
+  if (ps.binary == 0) {
+    seek(ps, ps.preview_start);
+    write_bytes(ps, preview_hex_rows(ps.preview));
+    return;
+  }
+  const auto tiff_length = static_cast<uint32_t>(ps.tiff_length_without_image + ps.bitmap_bytes);
+  seek(ps, 0);
+  write_bytes(ps, eps_binary_header(eps_header_bytes + tiff_length, static_cast<uint32_t>(ps.postscript_bytes),
+                                    eps_header_bytes, tiff_length));
+  seek(ps, eps_header_bytes + ps.tiff_length_without_image);
+  write_bytes(ps, preview_row_bytes(ps.preview));
+}
+
+}  // namespace hf::graphics

@@ -1,0 +1,29 @@
+// The calls of the merge-phase picture commands into the picture layer
+// above (app/ fills them). An unset member does nothing: the command then
+// keeps its view words and draws nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+namespace hf::merge {
+
+struct merge_context;
+
+enum class picture_pan : int32_t { up = 1, down = 2, left = 3, right = 4 };
+
+struct merge_picture_hooks {
+  // Draws the picture of display mode 1, 4, 5 or 6 of the merged model.
+  std::function<void(merge_context&, int32_t mode)> draw_picture;
+  // The model extent changed: the view takes its centre and scale from it.
+  std::function<void(const std::array<float, 3>& min, const std::array<float, 3>& max)> set_view_extent;
+  // Moves the picture by a distance in screen units.
+  std::function<void(picture_pan, float distance)> pan_view;
+  // Multiplies the zoom factor (the factor is positive).
+  std::function<void(float factor)> zoom_view;
+  // Reads and sets the PostScript family ("postscri", the shared command).
+  std::function<void()> set_postscript_family;
+};
+
+}  // namespace hf::merge

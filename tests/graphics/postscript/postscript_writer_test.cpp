@@ -1,0 +1,132 @@
+// The picture file writer: paths and their strokes, texts, failures, the
+// creation date; and the clipped segment on its way into the file.
+#include "graphics/postscript/postscript_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "graphics/picture/picture_frame.h"
+
+namespace hf::graphics {
+namespace {
+
+// An open picture body on a scratch file.
+struct body_file {
+  graphics_state g;
+  body_file() {
+    g.postscript.file = std::tmpfile();
+    g.postscript.preview.width = g.postscript.preview.height = 64;
+    g.postscript.preview.words_per_row = 2;
+  }
+  ~body_file() {
+    if (g.postscript.file != nullptr) std::fclose(g.postscript.file);
+  }
+  std::vector<std::string> lines() {
+    std::FILE* f = g.postscript.file;
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  }
+};
+
+TEST(PostscriptWriter, PathsJoinAndStrokeInPieces) {
+  body_file b;
+  postscript_file_state& ps = b.g.postscript;
+  for (int i = 0; i < 300; ++i) {
+    postscript_moveto(ps, 0.001f * i, 0.5f);
+    postscript_lineto(ps, 0.001f * (i + 1), 0.5f);
+  }
+  const auto lines = b.lines();
+  int strokes = 0, moves = 0;
+  for (const auto& l : lines) {
+    strokes += l == "stroke" ? 1 : 0;
+    moves += l.ends_with(" m") ? 1 : 0;
+  }
+  EXPECT_EQ(strokes, 2);
+  EXPECT_EQ(moves, 3);
+  EXPECT_EQ(lines[0], "   18.00   396.00 m");
+  EXPECT_EQ(lines[106], "stroke");  // after the 105th line-to
+  EXPECT_EQ(lines[107], lines[105].substr(0, 17) + " m");
+}
+
+TEST(PostscriptWriter, WrittenLinesAndTextsForgetTheCurrentPoint) {
+  body_file b;
+  postscript_file_state& ps = b.g.postscript;
+  postscript_moveto(ps, 0.1f, 0.1f);
+  postscript_lineto(ps, 0.2f, 0.2f);
+  write_postscript_line(ps, "stroke   ");
+  postscript_moveto(ps, 0.2f, 0.2f);  // must move again: the stroke ended the path
+  postscript_lineto(ps, 0.3f, 0.3f);
+  write_postscript_text(ps, "t", 0.3f, 0.3f);
+  postscript_moveto(ps, 0.3f, 0.3f);
+  write_postscript_line(ps, "     ");
+  const std::vector<std::string> expected{"   75.60   165.60 m", "  133.20   223.20 l", "stroke",
+                                          "  133.20   223.20 m", "  190.80   280.80 l",
+                                          "  190.80   280.80 m (t) show", "  190.80   280.80 m"};
+  EXPECT_EQ(b.lines(), expected);
+}
+
+TEST(PostscriptWriter, ShowLinesEscapeAndCut) {
+  EXPECT_EQ(postscript_show_line("a(b)c\\d", 18, 108), "   18.00   108.00 m (a\\(b\\)c\\\\d) show");
+  const std::string long_text(200, ')');
+  const std::string line = postscript_show_line(long_text, 18, 108);
+  EXPECT_LE(line.size(), 128u);
+  EXPECT_TRUE(line.ends_with("\\)) show"));  // cut between escape pairs
+  EXPECT_EQ((line.size() - std::string("   18.00   108.00 m () show").size()) % 2, 0u);
+}
+
+TEST(PostscriptWriter, FirstFailedWriteClosesAndReportsOnce) {
+  graphics_state g;
+  g.postscript.file = std::fopen("/dev/full", "w");
+  ASSERT_NE(g.postscript.file, nullptr);
+  std::setvbuf(g.postscript.file, nullptr, _IONBF, 0);
+  g.postscript.file_name = "full001";
+  std::vector<std::string> reports;
+  g.postscript.on_write_failure = [&](const std::string& name) { reports.push_back(name); };
+  for (int i = 0; i < 5; ++i) {
+    postscript_moveto(g.postscript, 0.1f * i, 0.1f);
+    postscript_lineto(g.postscript, 0.2f, 0.2f);
+  }
+  write_postscript_trailer(g.postscript);
+  EXPECT_EQ(g.postscript.file, nullptr);
+  EXPECT_EQ(reports, std::vector<std::string>{"full001"});
+}
+
+TEST(PostscriptWriter, CreationDates) {
+  EXPECT_EQ(format_creation_date(2026, 1, 5, 0, 5, 3), "January 5, 2026 00:05:03");
+  EXPECT_EQ(format_creation_date(2026, 9, 30, 23, 59, 59), "September 30, 2026 23:59:59");
+  EXPECT_EQ(format_creation_date(2026, 13, 1, 0, 0, 0), "");
+}
+
+struct clip_case {
+  float x1, y1, x2, y2;
+  std::vector<std::string> lines;  // empty: not drawn
+};
+
+TEST(ClippedSegment, ClipsToTheBoxLowerEndFirst) {
+  const clip_case cases[] = {
+      {0.0f, 0.5f, 1.0f, 0.5f, {"   20.88   396.00 m", "  591.12   396.00 l"}},
+      {0.001f, 0.1f, 0.004f, 0.9f, {}},                // in the strip left of the box
+      {0.5f, 0.9f, 0.5f, 0.1f, {"  306.00   165.60 m", "  306.00   626.40 l"}},
+      {-1.0f, 2.0f, 0.5f, 1.5f, {}},                   // above the box once clipped in u
+      {0.3f, 0.3f, 0.3f, 0.3f, {"  190.80   280.80 m", "  190.80   280.80 l"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x1);
+    body_file b;
+    draw_clipped_segment(b.g, c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(b.lines(), c.lines);
+  }
+}
+
+}  // namespace
+}  // namespace hf::graphics
