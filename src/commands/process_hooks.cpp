@@ -35,7 +35,7 @@
 //                              redraw_physical_window, set_auto_resume, set_pause_time,
 //                              flush_drawing, end_window_interface, tidy_stow_files,
 //                              set_output_state (nothing happens)
-//   cc.expressions.counters    curve3d_count, highest_bb_number,
+//   cc.expressions.counters    curve3d_count,
 //                              demonstration_answer
 //   cc.surfaces.services       the 3D curve and polygon-surface calls
 //   cc.definitions.services    the definers and listings other than
@@ -60,6 +60,7 @@
 #include "geometry/curves_2d/nodal_distributions.h"
 #include "merge/interfaces/sliding_interfaces.h"
 #include "merge/queries/point_readers.h"
+#include "part/region_commands/interface_commands.h"
 #include "run/comments/saved_comments.h"
 
 namespace hf::commands {
@@ -87,6 +88,7 @@ void wire_parameter_counters(command_context& cc) {
   counters.highest_material_number = [&cc] { return cc.run.counts.highest_material; };
   counters.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
   counters.curve2d_count = [&cc] { return cc.curves_2d.curve2d_count; };
+  counters.highest_bb_number = [&cc] { return part::highest_interface_number(cc.run.ws); };
 }
 
 // The 2D curve store and the saved comments behind the common commands.

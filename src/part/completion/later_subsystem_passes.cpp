@@ -4,18 +4,12 @@
 
 namespace hf::part {
 void set_node_boundary_codes(const end_of_part_pass_context&) {}
-void check_slave_interfaces(const end_of_part_pass_context&) {}
-void check_transition_interfaces(const end_of_part_pass_context&) {}
 void patch_regions_to_surfaces(const end_of_part_pass_context&) {}
 void project_part_to_surface_intersections(const end_of_part_pass_context&) {}
 void project_edge_regions(const end_of_part_pass_context&, const region_bound_block&, int32_t, int32_t&) {}
-void tf_interpolate_regions(const end_of_part_pass_context&, int32_t, int32_t) {}
-void relax_regions(const end_of_part_pass_context&, int32_t, int32_t) {}
-void elliptic_relax_regions(const end_of_part_pass_context&, int32_t, int32_t) {}
 int32_t process_face_regions(const end_of_part_pass_context&) { return 0; }
 void project_edges_to_surface_pairs(const end_of_part_pass_context&) {}
 void project_face_regions(const end_of_part_pass_context&, const region_bound_block&, int32_t&) {}
-void write_master_interfaces(const end_of_part_pass_context&, int32_t) {}
 void evaluate_coordinate_expressions(const end_of_part_pass_context&) {}
 int write_super_blocks(const end_of_part_pass_context&) { return 0; }
 void generate_box_transitions(const end_of_part_pass_context&, const region_bound_block&, transition_face_flags&,
