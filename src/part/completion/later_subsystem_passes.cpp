@@ -7,7 +7,6 @@ void set_node_boundary_codes(const end_of_part_pass_context&) {}
 void patch_regions_to_surfaces(const end_of_part_pass_context&) {}
 void project_part_to_surface_intersections(const end_of_part_pass_context&) {}
 void project_edge_regions(const end_of_part_pass_context&, const region_bound_block&, int32_t, int32_t&) {}
-int32_t process_face_regions(const end_of_part_pass_context&) { return 0; }
 void project_edges_to_surface_pairs(const end_of_part_pass_context&) {}
 void project_face_regions(const end_of_part_pass_context&, const region_bound_block&, int32_t&) {}
 void evaluate_coordinate_expressions(const end_of_part_pass_context&) {}
