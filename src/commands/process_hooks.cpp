@@ -42,8 +42,7 @@
 //                              next_console_line, append_console_text, set_output_state,
 //                              flush_drawing and end_window_interface once the display
 //                              is open.
-//   cc.expressions.counters    highest_bb_number,
-//                              demonstration_answer
+//   cc.expressions.counters    demonstration_answer
 //   cc.surfaces.services       the 3D curve and polygon-surface calls
 //   cc.definitions.services    the definers and listings other than
 //                              define_nodal_distribution; plot_nodal_distribution
@@ -68,6 +67,7 @@
 #include "geometry/curves_2d/nodal_distributions.h"
 #include "merge/interfaces/sliding_interfaces.h"
 #include "merge/queries/point_readers.h"
+#include "part/region_commands/interface_commands.h"
 #include "run/comments/saved_comments.h"
 
 namespace hf::commands {
@@ -95,6 +95,7 @@ void wire_parameter_counters(command_context& cc) {
   counters.highest_material_number = [&cc] { return cc.run.counts.highest_material; };
   counters.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
   counters.curve2d_count = [&cc] { return cc.curves_2d.curve2d_count; };
+  counters.highest_bb_number = [&cc] { return part::highest_interface_number(cc.run.ws); };
 }
 
 // The 2D curve store and the saved comments behind the common commands.

@@ -4,13 +4,6 @@
 
 namespace hf::part {
 void set_node_boundary_codes(const end_of_part_pass_context&) {}
-void check_slave_interfaces(const end_of_part_pass_context&) {}
-void check_transition_interfaces(const end_of_part_pass_context&) {}
-void tf_interpolate_regions(const end_of_part_pass_context&, int32_t, int32_t) {}
-void relax_regions(const end_of_part_pass_context&, int32_t, int32_t) {}
-void elliptic_relax_regions(const end_of_part_pass_context&, int32_t, int32_t) {}
-int32_t process_face_regions(const end_of_part_pass_context&) { return 0; }
-void write_master_interfaces(const end_of_part_pass_context&, int32_t) {}
 void evaluate_coordinate_expressions(const end_of_part_pass_context&) {}
 int write_super_blocks(const end_of_part_pass_context&) { return 0; }
 void generate_box_transitions(const end_of_part_pass_context&, const region_bound_block&, transition_face_flags&,

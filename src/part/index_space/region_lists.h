@@ -43,6 +43,7 @@ enum class region_list : int {
     edge_loads = 6,               // ll
     properties = 7,               // mt, mti and the other element properties
     surface_projections = 8,      // sf, sfi and the other surface commands
+    relaxation = 10,              // relax, relaxi, tf, tfi, tme, tmei
     linear_interpolation = 11,    // lin, lini, hyr
     node_spacing = 12,            // res, cpl, as, das, hyr
     measured_regions = 14,        // rg, arg, rrg
@@ -53,6 +54,8 @@ enum class region_list : int {
     element_orientations = 21,    // or
     spacing_functions = 22,       // drs, nds
     material_volumes = 23,        // mtv
+    block_interfaces = 24,        // bb
+    transition_interfaces = 26,   // trbb
     super_blocks = 27,            // supblk
     curve_regions = 32,           // cur, curs, curf, cure, edge, patch, splint
     node_sets = 36,               // nset, nseti

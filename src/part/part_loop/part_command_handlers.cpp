@@ -7,6 +7,7 @@
 #include "expr/desk_calculator.h"
 #include "part/history/part_history_commands.h"
 #include "part/options/part_options.h"
+#include "part/region_commands/interface_commands.h"
 #include "part/region_commands/linear_interpolation_commands.h"
 #include "part/region_commands/material_commands.h"
 #include "part/region_commands/node_copy_commands.h"
@@ -14,6 +15,7 @@
 #include "part/region_commands/node_spacing_commands.h"
 #include "part/region_commands/region_deletion.h"
 #include "part/region_commands/surface_projection_commands.h"
+#include "part/region_commands/relaxation_commands.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
 #include "run/settings/picture_options.h"
@@ -108,6 +110,28 @@ answer cpl_command(part_loop_context& ctx, const std::string&, int32_t) {
 // lin | hyr | lini  region
 answer lin_command(part_loop_context& ctx, const std::string& keyword, int32_t form) {
     return changed_on_success(ctx, parse_lin_command(lists_of(ctx), ctx.rc.io, keyword, form));
+}
+
+// relax | relaxi | tme | tmei  region  iterations  tolerance  weight
+answer relax_command(part_loop_context& ctx, const std::string& keyword, int32_t form) {
+    const relaxation_kind kind = keyword.starts_with("tme") ? relaxation_kind::elliptic : relaxation_kind::relax;
+    return changed_on_success(ctx, parse_relax_command(lists_of(ctx), ctx.rc.io, kind, form));
+}
+
+// tf | tfi  region
+answer tf_command(part_loop_context& ctx, const std::string&, int32_t form) {
+    return changed_on_success(ctx, parse_tf_command(lists_of(ctx), ctx.rc.io, form));
+}
+
+// bb  region  number  transformation
+answer bb_command(part_loop_context& ctx, const std::string&, int32_t) {
+    int32_t side = 0;
+    return changed_on_success(ctx, parse_bb_command(lists_of(ctx), ctx.rc.io, ctx.state.services, side));
+}
+
+// trbb  region  number  transformation
+answer trbb_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_trbb_command(lists_of(ctx), ctx.rc.io, ctx.state.services));
 }
 
 // ------------------------------------------------------ history commands
