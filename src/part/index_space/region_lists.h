@@ -43,6 +43,7 @@ enum class region_list : int {
     edge_loads = 6,               // ll
     properties = 7,               // mt, mti and the other element properties
     surface_projections = 8,      // sf, sfi and the other surface commands
+    nodal_loads = 9,              // fc, fd, fv, te and the other nodal loads
     linear_interpolation = 11,    // lin, lini, hyr
     node_spacing = 12,            // res, cpl, as, das, hyr
     measured_regions = 14,        // rg, arg, rrg
