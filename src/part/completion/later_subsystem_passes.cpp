@@ -28,12 +28,9 @@ void transition_epb_records(const end_of_part_pass_context&, int32_t) {}
 void transition_mdep_records(const end_of_part_pass_context&, int32_t) {}
 void transition_face_load_records(const end_of_part_pass_context&, int32_t, int32_t) {}
 void transition_nodal_load_records(const end_of_part_pass_context&, int32_t) {}
-void write_npb_records(const end_of_part_pass_context&, int32_t) {}
-void write_sc_records(const end_of_part_pass_context&) {}
 void apply_tepro_regions(const end_of_part_pass_context&, int32_t) {}
 void apply_fvv_regions(const end_of_part_pass_context&, int32_t) {}
 void write_joint_records(const end_of_part_pass_context&) {}
-void write_ndl_records(const end_of_part_pass_context&) {}
 void write_por_records(const end_of_part_pass_context&) {}
 void write_setsor_records(const end_of_part_pass_context&) {}
 void write_beam_records(const end_of_part_pass_context&) {}

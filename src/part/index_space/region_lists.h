@@ -54,6 +54,9 @@ enum class region_list : int {
     spacing_functions = 22,       // drs, nds
     material_volumes = 23,        // mtv
     super_blocks = 27,            // supblk
+    output_nodes = 28,            // npb
+    smoothing_constraints = 30,   // sc
+    distributed_loads = 31,       // ndl, ndli
     node_sets = 36,               // nset, nseti
     temperature_profiles = 41,    // tepro
 };

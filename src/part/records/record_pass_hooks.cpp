@@ -1,8 +1,10 @@
 // The hooks of the end of a part for the constraint and nodal load records:
 // each hands the part's lists and node arrays to its pass.
 #include "part/completion/later_subsystem_passes.h"
+#include "part/records/distributed_face_loads.h"
 #include "part/records/nodal_constraint_codes.h"
 #include "part/records/nodal_load_records.h"
+#include "part/records/node_records.h"
 #include "part/records/record_passes.h"
 
 namespace hf::part {
@@ -41,5 +43,23 @@ void transition_node_boundary_codes(const end_of_part_pass_context& ctx, int32_t
 }
 
 void distribute_edge_forces(const end_of_part_pass_context& ctx) { (void)write_line_load_records(record_pass(ctx)); }
+
+void write_ndl_records(const end_of_part_pass_context& ctx) {
+    const distributed_load_pass pass{.rc = ctx.rc,
+                                     .lists = lists_of(ctx),
+                                     .nodes = ctx.nodes,
+                                     .stack = ctx.st.stack,
+                                     .handedness = ctx.st.stack.handedness_factor};
+    (void)write_distributed_load_records(pass);
+}
+
+// The transition nodes of an npb region are written with the transitions.
+void write_npb_records(const end_of_part_pass_context& ctx, int32_t) {
+    (void)write_npb_records(ctx.rc, lists_of(ctx), ctx.nodes);
+}
+
+void write_sc_records(const end_of_part_pass_context& ctx) {
+    (void)write_smoothing_constraint_records(ctx.rc, lists_of(ctx), ctx.nodes);
+}
 
 }  // namespace hf::part

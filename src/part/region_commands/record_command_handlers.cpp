@@ -3,6 +3,8 @@
 #include "part/region_commands/record_command_handlers.h"
 
 #include "part/region_commands/boundary_constraint_commands.h"
+#include "part/region_commands/face_load_commands.h"
+#include "part/region_commands/node_record_commands.h"
 #include "part/region_commands/nodal_load_commands.h"
 
 namespace hf::part::block_commands {
@@ -40,6 +42,23 @@ part_command_answer nodal_load_command(part_loop_context& ctx, const std::string
 part_command_answer ll_command(part_loop_context& ctx, const std::string&, int32_t) {
     nodal_load_command_context lc = load_context(ctx);
     return changed_on_success(ctx, parse_ll_command(lc));
+}
+
+// ndl | ndli  face  curve amplitude
+part_command_answer ndl_command(part_loop_context& ctx, const std::string&, int32_t form) {
+    face_load_command_context fc{ctx.rc, lists_of(ctx), ctx.state.services.orientation_point,
+                                 ctx.state.material_services};
+    return changed_on_success(ctx, parse_ndl_command(fc, form));
+}
+
+// npb  region
+part_command_answer npb_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_npb_command(lists_of(ctx), ctx.rc.io));
+}
+
+// sc  region  i|j|k
+part_command_answer sc_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_sc_command(lists_of(ctx), ctx.rc.io));
 }
 
 }  // namespace hf::part::block_commands

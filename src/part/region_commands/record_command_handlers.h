@@ -9,5 +9,8 @@ namespace hf::part::block_commands {
 handler b_command;          // b, bi, lb, lbi
 handler nodal_load_command; // fc, fd, fv, acc, te, ... and their i-forms
 handler ll_command;         // ll
+handler ndl_command;        // ndl, ndli
+handler npb_command;        // npb
+handler sc_command;         // sc
 
 }  // namespace hf::part::block_commands
