@@ -10,7 +10,8 @@
 //                                    report_mass_properties, report_mass_table
 //   phase().services                 report_material_masses (the target densities)
 //   phase().services.tolerance_links node_set_pairs
-//   phase().load_services            load_curve_count, load_curve_is_defined
+//   phase().load_services            load_curve_count, load_curve_is_defined,
+//                                    read_constraint_flags (the part phase's reader)
 //   the surface definitions          install_surface_definitions fills the surface
 //                                    store's own services, surface_count,
 //                                    set_surface_count and define_surface of the
@@ -27,7 +28,7 @@
 //                                    count no beams
 //   phase().services.tolerance_links mark_joint_nodes, joint_forbids_merge,
 //                                    discard_merged_lists
-//   phase().load_services            boundary_plane_type, read_constraint_flags
+//   phase().load_services            boundary_plane_type
 //   phase().free_boundaries          find_free_edges, find_free_faces
 //   faces().beams                    rewind, read_next: no beam record is read back,
 //                                    so the merge phase sees no beams
@@ -43,6 +44,7 @@
 #include "merge/commands/display_state.h"
 #include "merge/merge_state.h"
 #include "merge/quality/mass_reports.h"
+#include "part/region_commands/boundary_constraint_commands.h"
 #include "run/state/state_table.h"
 
 namespace hf::commands {
@@ -108,6 +110,9 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   phase.load_services.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
   phase.load_services.load_curve_is_defined = [&cc](int32_t n) {
     return cc.model_data.load_curve_is_defined(cc.run.ws, n);
+  };
+  phase.load_services.read_constraint_flags = [](run::command_io& io, merge::constraint_flags& flags) {
+    return part::read_constraint_flags(io, flags);
   };
 }
 

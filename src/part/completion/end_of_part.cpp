@@ -27,6 +27,7 @@
 #include "part/node_arrays/region_containment.h"
 #include "part/projection/edge_surface_placement.h"
 #include "part/projection/ssf_face_surfaces.h"
+#include "part/records/record_passes.h"
 #include "part/spacing/distribution_functions.h"
 #include "part/spacing/edge_distribution.h"
 #include "part/spacing/spaced_line_marks.h"
@@ -420,6 +421,7 @@ void part_end::run_closing_passes() {
                                static_cast<int32_t>(std::min<int64_t>(node_count(), INT32_MAX)));
         set_region_temperatures(pass_);
     }
+    write_temperature_records(pass_);
     write_csf_records(pass_);
     if (first_output && st_.mesh_stale_flag == 0) {
         write_master_interfaces(pass_, 0);

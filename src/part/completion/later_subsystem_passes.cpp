@@ -3,7 +3,6 @@
 #include "part/completion/later_subsystem_passes.h"
 
 namespace hf::part {
-void set_node_boundary_codes(const end_of_part_pass_context&) {}
 void evaluate_coordinate_expressions(const end_of_part_pass_context&) {}
 int write_super_blocks(const end_of_part_pass_context&) { return 0; }
 void generate_box_transitions(const end_of_part_pass_context&, const region_bound_block&, transition_face_flags&,
@@ -12,21 +11,14 @@ void write_vhg_records(const end_of_part_pass_context&, const region_bound_block
 void write_epb_records(const end_of_part_pass_context&, std::span<const int32_t>, const region_bound_block&, int32_t,
                        int32_t) {}
 void write_mdep_records(const end_of_part_pass_context&, const region_bound_block&, int32_t) {}
-void set_region_temperatures(const end_of_part_pass_context&) {}
 void write_csf_records(const end_of_part_pass_context&) {}
 void transition_epb_records(const end_of_part_pass_context&, int32_t) {}
 void transition_mdep_records(const end_of_part_pass_context&, int32_t) {}
 void transition_face_load_records(const end_of_part_pass_context&, int32_t, int32_t) {}
 void transition_nodal_load_records(const end_of_part_pass_context&, int32_t) {}
-void write_npb_records(const end_of_part_pass_context&, int32_t) {}
-void write_sc_records(const end_of_part_pass_context&) {}
-void write_nodal_load_records(const end_of_part_pass_context&) {}
-void transition_node_boundary_codes(const end_of_part_pass_context&, int32_t) {}
-void distribute_edge_forces(const end_of_part_pass_context&) {}
 void apply_tepro_regions(const end_of_part_pass_context&, int32_t) {}
 void apply_fvv_regions(const end_of_part_pass_context&, int32_t) {}
 void write_joint_records(const end_of_part_pass_context&) {}
-void write_ndl_records(const end_of_part_pass_context&) {}
 void write_por_records(const end_of_part_pass_context&) {}
 void write_setsor_records(const end_of_part_pass_context&) {}
 void write_beam_records(const end_of_part_pass_context&) {}

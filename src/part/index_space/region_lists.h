@@ -43,6 +43,7 @@ enum class region_list : int {
     edge_loads = 6,               // ll
     properties = 7,               // mt, mti and the other element properties
     surface_projections = 8,      // sf, sfi and the other surface commands
+    nodal_loads = 9,              // fc, fd, fv, te and the other nodal loads
     relaxation = 10,              // relax, relaxi, tf, tfi, tme, tmei
     linear_interpolation = 11,    // lin, lini, hyr
     node_spacing = 12,            // res, cpl, as, das, hyr
@@ -57,6 +58,9 @@ enum class region_list : int {
     block_interfaces = 24,        // bb
     transition_interfaces = 26,   // trbb
     super_blocks = 27,            // supblk
+    output_nodes = 28,            // npb
+    smoothing_constraints = 30,   // sc
+    distributed_loads = 31,       // ndl, ndli
     curve_regions = 32,           // cur, curs, curf, cure, edge, patch, splint
     node_sets = 36,               // nset, nseti
     temperature_profiles = 41,    // tepro

@@ -142,12 +142,12 @@ TEST(PartLoop, RefusesUnavailableAndUnknownKeywords) {
         const char* message;
     };
     const row rows[] = {
-        {"b 1 1 1 2 2 2 111000\n", " error - command b        is not available in this version"},
+        {"insprt 1 1 1 2 2 2 111000\n", " error - command insprt   is not available in this version"},
         {"zork\n", " error - keyword zork     is not a recognized command"},
         {"+\n", " error - keyword +        is not a recognized command"},
         {"sd 1 plan\n", " error - command sd       is not available in this version"},
         {"rg 1 1 1 2 2 2\n", " error - command rg       is not available in this version"},
-        {"sc 1 1 1 2 2 2 1\n", " error - command sc       is not available in this version"},
+        {"clrghl 1 1 1 2 2 2 1\n", " error - command clrghl   is not available in this version"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);

@@ -1,0 +1,65 @@
+// The hooks of the end of a part for the constraint and nodal load records:
+// each hands the part's lists and node arrays to its pass.
+#include "part/completion/later_subsystem_passes.h"
+#include "part/records/distributed_face_loads.h"
+#include "part/records/nodal_constraint_codes.h"
+#include "part/records/nodal_load_records.h"
+#include "part/records/node_records.h"
+#include "part/records/record_passes.h"
+
+namespace hf::part {
+namespace {
+
+region_list_context lists_of(const end_of_part_pass_context& ctx) { return {ctx.rc.ws, ctx.st.lists, ctx.st.space}; }
+
+part_coordinate_kind coordinate_kind_of(const end_of_part_pass_context& ctx) {
+    const int32_t k = ctx.st.copy.part_coordinate_kind;
+    return k == 2 ? part_coordinate_kind::cylindrical
+                  : k == 3 ? part_coordinate_kind::spherical : part_coordinate_kind::cartesian;
+}
+
+nodal_record_pass record_pass(const end_of_part_pass_context& ctx) {
+    return {.rc = ctx.rc, .lists = lists_of(ctx), .nodes = ctx.nodes, .coordinate_kind = coordinate_kind_of(ctx)};
+}
+
+}  // namespace
+
+void set_node_boundary_codes(const end_of_part_pass_context& ctx) {
+    set_nodal_constraint_codes(lists_of(ctx), ctx.nodes.boundary, ctx.nodes.ni, ctx.nodes.nj, ctx.nodes.nk);
+}
+
+void set_region_temperatures(const end_of_part_pass_context& ctx) {
+    apply_region_temperatures(lists_of(ctx), ctx.node_temperatures, ctx.nodes.ni, ctx.nodes.nj, ctx.nodes.nk);
+}
+
+// A failed write has been reported by its unit and has ended the run.
+void write_temperature_records(const end_of_part_pass_context& ctx) { (void)write_temperature_records(record_pass(ctx)); }
+
+void write_nodal_load_records(const end_of_part_pass_context& ctx) { (void)write_nodal_load_records(record_pass(ctx)); }
+
+// The local-system constraints; the transition nodes get theirs with the transitions.
+void transition_node_boundary_codes(const end_of_part_pass_context& ctx, int32_t) {
+    (void)write_local_constraint_records(record_pass(ctx));
+}
+
+void distribute_edge_forces(const end_of_part_pass_context& ctx) { (void)write_line_load_records(record_pass(ctx)); }
+
+void write_ndl_records(const end_of_part_pass_context& ctx) {
+    const distributed_load_pass pass{.rc = ctx.rc,
+                                     .lists = lists_of(ctx),
+                                     .nodes = ctx.nodes,
+                                     .stack = ctx.st.stack,
+                                     .handedness = ctx.st.stack.handedness_factor};
+    (void)write_distributed_load_records(pass);
+}
+
+// The transition nodes of an npb region are written with the transitions.
+void write_npb_records(const end_of_part_pass_context& ctx, int32_t) {
+    (void)write_npb_records(ctx.rc, lists_of(ctx), ctx.nodes);
+}
+
+void write_sc_records(const end_of_part_pass_context& ctx) {
+    (void)write_smoothing_constraint_records(ctx.rc, lists_of(ctx), ctx.nodes);
+}
+
+}  // namespace hf::part

@@ -1,0 +1,64 @@
+// The block-loop handlers of the constraint and nodal load commands: each
+// parses its command and marks the part changed when a record was stored.
+#include "part/region_commands/record_command_handlers.h"
+
+#include "part/region_commands/boundary_constraint_commands.h"
+#include "part/region_commands/face_load_commands.h"
+#include "part/region_commands/node_record_commands.h"
+#include "part/region_commands/nodal_load_commands.h"
+
+namespace hf::part::block_commands {
+namespace {
+
+region_list_context lists_of(part_loop_context& ctx) { return {ctx.rc.ws, ctx.state.lists, ctx.state.space}; }
+
+part_command_answer changed_on_success(part_loop_context& ctx, int32_t status) {
+    if (status == 0) {
+        ctx.state.index_picture_state = 1;
+        ctx.state.mesh_stale_flag = 1;
+        ctx.state.elm_selection_count = 0;
+    }
+    return part_command_answer::taken;
+}
+
+nodal_load_command_context load_context(part_loop_context& ctx) {
+    return {ctx.rc, lists_of(ctx), ctx.state.material_services, ctx.state.face_conditions.plane_kind_name};
+}
+
+}  // namespace
+
+// b | bi | lb | lbi  region  [system]  options ;
+part_command_answer b_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    return changed_on_success(ctx, parse_b_command(lists_of(ctx), ctx.rc.io, keyword));
+}
+
+// fc | fd | ... | te  region  values   (and the i-forms with a progression)
+part_command_answer nodal_load_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    nodal_load_command_context lc = load_context(ctx);
+    return changed_on_success(ctx, parse_nodal_load_command(lc, keyword));
+}
+
+// ll  edge  curve  fx fy fz  first second
+part_command_answer ll_command(part_loop_context& ctx, const std::string&, int32_t) {
+    nodal_load_command_context lc = load_context(ctx);
+    return changed_on_success(ctx, parse_ll_command(lc));
+}
+
+// ndl | ndli  face  curve amplitude
+part_command_answer ndl_command(part_loop_context& ctx, const std::string&, int32_t form) {
+    face_load_command_context fc{ctx.rc, lists_of(ctx), ctx.state.services.orientation_point,
+                                 ctx.state.material_services};
+    return changed_on_success(ctx, parse_ndl_command(fc, form));
+}
+
+// npb  region
+part_command_answer npb_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_npb_command(lists_of(ctx), ctx.rc.io));
+}
+
+// sc  region  i|j|k
+part_command_answer sc_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_sc_command(lists_of(ctx), ctx.rc.io));
+}
+
+}  // namespace hf::part::block_commands

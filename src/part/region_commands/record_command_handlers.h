@@ -1,0 +1,16 @@
+// The block-loop handlers of the constraint and nodal load commands
+// (part_commands.cpp names them in its rows).
+#pragma once
+
+#include "part/part_loop/part_command_handlers.h"
+
+namespace hf::part::block_commands {
+
+handler b_command;          // b, bi, lb, lbi
+handler nodal_load_command; // fc, fd, fv, acc, te, ... and their i-forms
+handler ll_command;         // ll
+handler ndl_command;        // ndl, ndli
+handler npb_command;        // npb
+handler sc_command;         // sc
+
+}  // namespace hf::part::block_commands
