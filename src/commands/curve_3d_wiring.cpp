@@ -4,29 +4,12 @@
 // point identifiers through the part and merge readers.
 #include "commands/curve_3d_wiring.h"
 
+#include "commands/surface_definition_wiring.h"
 #include "geometry/curves_3d/corner_angle_check.h"
 #include "merge/queries/point_readers.h"
 #include "part/transformations/coordinate_transformations.h"
 
 namespace hf::commands {
-namespace {
-
-bool read_definition_transformation(command_context& cc, run::command_io& io, geometry::definition_transformation& t) {
-  std::array<float, part::matrix_words_per_transformation> r{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::array<float, part::translation_words_per_transformation> move{};
-  std::array<float, part::normal_offset_words> normal{};
-  int32_t count = 1;
-  const part::transformation_read_status status =
-      part::read_transformation_sequence(io, cc.part->services, r, move, count, normal);
-  if (status == part::transformation_read_status::no_room || count < 1) return false;
-  // The reader's matrix holds the image of the i-th unit vector in row i,
-  // column by column: in that order it is the matrix by rows.
-  for (std::size_t k = 0; k < 3; ++k) t[k] = move[k];
-  for (std::size_t k = 0; k < 9; ++k) t[3 + k] = r[k];
-  return true;
-}
-
-}  // namespace
 
 void wire_3d_curves(command_context& cc) {
   const auto count = [&cc] { return geometry::curve3d_count(cc.run.ws); };

@@ -30,6 +30,7 @@
 
 #include "commands/common_commands.h"
 #include "commands/solver_routing.h"
+#include "commands/surface_definition_wiring.h"
 #include "geometry/surfaces/surface_definition.h"
 #include "merge/node_sets/node_set_store.h"
 
@@ -42,15 +43,7 @@ part::surface_command_services surface_command_services_of(command_context& cc) 
   part::surface_command_services s;
   s.read_inline_surface = [&cc](geometry::surface_reader reader, int32_t kind, const std::string& keyword,
                                 geometry::current_surface_record& current) {
-    run::run_context& rc = cc.run;
-    geometry::surface_reader_context ctx{rc.io,
-                                         rc.ws,
-                                         rc.counts.max_surface_grid_points,
-                                         cc.curves_2d,
-                                         cc.expressions,
-                                         cc.surface_definitions.services,
-                                         rc.constants.degrees_to_radians > 0 ? rc.constants.degrees_to_radians
-                                                                             : 0.0174532924f};
+    geometry::surface_reader_context ctx = surface_reader_context_of(cc);
     ctx.current = current;
     geometry::surface_reader_call call;
     call.keyword = keyword;

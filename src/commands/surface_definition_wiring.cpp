@@ -19,31 +19,9 @@ namespace {
 
 constexpr int64_t display_point_words = 3;
 
-bool read_surface_transformation(command_context& cc, run::command_io& io, geometry::surface_transformation& t) {
-  std::array<float, part::matrix_words_per_transformation> r{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::array<float, part::translation_words_per_transformation> move{};
-  std::array<float, part::normal_offset_words> normal{};
-  int32_t count = 1;
-  const part::transformation_read_status status =
-      part::read_transformation_sequence(io, cc.part->services, r, move, count, normal);
-  if (status == part::transformation_read_status::no_room || count < 1) return false;
-  // The reader's matrix holds the image of the i-th unit vector in row i,
-  // column by column: in that order it is the surface matrix by rows.
-  for (std::size_t k = 0; k < 3; ++k) t[k] = move[k];
-  for (std::size_t k = 0; k < 9; ++k) t[3 + k] = r[k];
-  return true;
-}
-
 void define_surface_number(command_context& cc, int32_t n, int32_t& changed) {
   run::run_context& rc = cc.run;
-  geometry::surface_reader_context ctx{rc.io,
-                                       rc.ws,
-                                       rc.counts.max_surface_grid_points,
-                                       cc.curves_2d,
-                                       cc.expressions,
-                                       cc.surface_definitions.services,
-                                       rc.constants.degrees_to_radians > 0 ? rc.constants.degrees_to_radians
-                                                                           : 0.0174532924f};
+  geometry::surface_reader_context ctx = surface_reader_context_of(cc);
   geometry::define_surface(ctx, cc.surface_definitions, n, changed);
   // The picture array keeps three words a point of the largest grid.
   const int64_t needed = display_point_words * rc.counts.max_surface_grid_points;
@@ -54,11 +32,38 @@ void define_surface_number(command_context& cc, int32_t n, int32_t& changed) {
 
 }  // namespace
 
+bool read_definition_transformation(command_context& cc, run::command_io& io, std::array<float, 12>& t) {
+  std::array<float, part::matrix_words_per_transformation> r{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  std::array<float, part::translation_words_per_transformation> move{};
+  std::array<float, part::normal_offset_words> normal{};
+  int32_t count = 1;
+  const part::transformation_read_status status =
+      part::read_transformation_sequence(io, cc.part->services, r, move, count, normal);
+  if (status == part::transformation_read_status::no_room || count < 1) return false;
+  // The reader's matrix holds the image of the i-th unit vector in row i,
+  // column by column: in that order it is the matrix by rows.
+  for (std::size_t k = 0; k < 3; ++k) t[k] = move[k];
+  for (std::size_t k = 0; k < 9; ++k) t[3 + k] = r[k];
+  return true;
+}
+
+geometry::surface_reader_context surface_reader_context_of(command_context& cc) {
+  run::run_context& rc = cc.run;
+  return geometry::surface_reader_context{rc.io,
+                                          rc.ws,
+                                          rc.counts.max_surface_grid_points,
+                                          cc.curves_2d,
+                                          cc.expressions,
+                                          cc.surface_definitions.services,
+                                          rc.constants.degrees_to_radians > 0 ? rc.constants.degrees_to_radians
+                                                                              : 0.0174532924f};
+}
+
 void install_surface_definitions(command_context& cc, merge::merge_information_services& merge_services) {
   geometry::surface_definition_state& state = cc.surface_definitions;
   geometry::surface_definition_services& s = state.services;
   s.read_transformation = [&cc](run::command_io& io, geometry::surface_transformation& t) {
-    return read_surface_transformation(cc, io, t);
+    return read_definition_transformation(cc, io, t);
   };
   s.read_point_by_coord_option = [&cc](run::command_io& io, float& x, float& y, float& z) {
     const surface_services& services = cc.surfaces.services;

@@ -149,26 +149,13 @@ bool check_curve_capacity(curve_command& c, int64_t count) {
 }
 
 bool at_list_end(curve_command& c, std::string_view prompt, bool& ok) {
-  ok = true;
-  std::string word;
-  int32_t integer = 0;
-  float real = 0;
-  int kind = run::decode_look_ahead;
-  if (run::decode_number(c.io(), prompt, word, integer, real, kind) != 0) {
-    ok = false;
-    return true;
-  }
-  if (kind != run::decode_list_end) return false;
   std::string end;
-  if (run::read_keyword(c.io(), " ; :", end) != 0) {
-    ok = false;
-    return true;
-  }
-  if (!run::keyword_is(end, ";")) {
+  const run::list_end at = run::read_list_end(c.io(), prompt, end);
+  ok = at == run::list_end::more || at == run::list_end::ended;
+  if (at == run::list_end::bad_terminator) {
     report_error(c, " error - illegal termination of list");
-    ok = false;
   }
-  return true;
+  return at != run::list_end::more;
 }
 
 bool append_and_close(curve_command& c, const std::vector<point_2d>& points) {

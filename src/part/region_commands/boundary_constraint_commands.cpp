@@ -7,6 +7,7 @@
 
 #include "part/index_space/index_progression.h"
 #include "part/index_space/region_readers.h"
+#include "part/region_commands/region_command_support.h"
 #include "part/region_commands/region_deletion.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
@@ -14,6 +15,9 @@
 
 namespace hf::part {
 namespace {
+
+using region_command_support::field;
+using region_command_support::refuse;
 
 constexpr int32_t progression_reserve_threshold = 30;
 constexpr int32_t progression_words_per_region = 17;
@@ -27,13 +31,6 @@ constexpr flag_option flag_options[6] = {
     {"dz", " 0 or 1 z-displacement flag:"}, {"rx", " 0 or 1 x-rotation flag:"},
     {"ry", " 0 or 1 y-rotation flag:"},     {"rz", " 0 or 1 z-rotation flag:"},
 };
-
-void refuse(run::command_io& io, std::string_view message) {
-    run::write_message(io, message);
-    run::report_input_error(io);
-}
-
-int32_t& field(part_index_space& space, int n) { return space.current_region[static_cast<std::size_t>(n - 1)]; }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "part/elements/face_condition_records.h"
 #include "part/index_space/index_progression.h"
 #include "part/index_space/region_readers.h"
+#include "part/region_commands/region_command_support.h"
 #include "part/region_commands/region_deletion.h"
 #include "platform/program_entry.h"
 #include "run/input/keyword_reader.h"
@@ -19,6 +20,10 @@
 
 namespace hf::part {
 namespace {
+
+using region_command_support::field;
+using region_command_support::set_real;
+using region_command_support::refuse;
 
 constexpr int32_t progression_reserve_threshold = 20;
 constexpr int32_t progression_words_per_region = 22;
@@ -86,14 +91,6 @@ const condition_row* find_condition(std::string_view keyword, int32_t& progressi
     return nullptr;
 }
 
-int32_t& field(part_index_space& space, int n) { return space.current_region[static_cast<std::size_t>(n - 1)]; }
-void set_real(part_index_space& space, int n, float value) { field(space, n) = std::bit_cast<int32_t>(value); }
-
-void refuse(run::command_io& io, std::string_view message) {
-    run::write_message(io, message);
-    run::report_input_error(io);
-}
-
 bool is_admitted(admitted_regions regions, const progression_kind& k, bool progression) {
     switch (regions) {
         case admitted_regions::faces: return k.face && !k.block;
@@ -144,16 +141,8 @@ class condition_reader {
 };
 
 bool condition_reader::read_selection() {
-    if (!progression_) {
-        if (read_region(io_, space_, 0) != 0) return false;
-        kind_ = classify_region_dimension(space_.region_bounds);
-        return true;
-    }
-    if (read_index_progression(io_, space_) != progression_ready) return false;
-    reserve_region_records(ctx_.lists, count_progression_regions(space_), progression_reserve_threshold,
-                           progression_words_per_region);
-    kind_ = classify_progression(space_.progression);
-    return true;
+    return read_region_selection(io_, ctx_.lists, progression_, progression_reserve_threshold,
+                                 progression_words_per_region, kind_);
 }
 
 bool condition_reader::check_kind() {

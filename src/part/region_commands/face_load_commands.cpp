@@ -7,6 +7,7 @@
 
 #include "part/index_space/index_progression.h"
 #include "part/index_space/region_readers.h"
+#include "part/region_commands/region_command_support.h"
 #include "part/region_commands/region_deletion.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
@@ -15,15 +16,11 @@
 namespace hf::part {
 namespace {
 
+using region_command_support::field;
+using region_command_support::refuse;
+
 constexpr int32_t progression_reserve_threshold = 30;
 constexpr int32_t progression_words_per_region = 16;
-
-int32_t& field(part_index_space& space, int n) { return space.current_region[static_cast<std::size_t>(n - 1)]; }
-
-void refuse(run::command_io& io, std::string_view message) {
-    run::write_message(io, message);
-    run::report_input_error(io);
-}
 
 }  // namespace
 
@@ -31,14 +28,9 @@ int32_t parse_ndl_command(face_load_command_context& ctx, int32_t progression_fl
     run::command_io& io = ctx.rc.io;
     part_index_space& space = ctx.lists.space;
     progression_kind kind;
-    if (progression_flag == 0) {
-        if (read_region(io, space, 0) != 0) return 1;
-        kind = classify_region_dimension(space.region_bounds);
-    } else {
-        if (read_index_progression(io, space) != progression_ready) return 1;
-        reserve_region_records(ctx.lists, count_progression_regions(space), progression_reserve_threshold,
-                               progression_words_per_region);
-        kind = classify_progression(space.progression);
+    if (!read_region_selection(io, ctx.lists, progression_flag != 0, progression_reserve_threshold,
+                               progression_words_per_region, kind)) {
+        return 1;
     }
     if (!kind.face || kind.block) {
         refuse(io, " error - illegal selection for nodal distributed loads");

@@ -7,6 +7,7 @@
 
 #include "part/index_space/index_progression.h"
 #include "part/index_space/region_readers.h"
+#include "part/region_commands/region_command_support.h"
 #include "part/region_commands/region_deletion.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
@@ -14,10 +15,7 @@
 namespace hf::part {
 namespace {
 
-void refuse(run::command_io& io, std::string_view message) {
-    run::write_message(io, message);
-    run::report_input_error(io);
-}
+using region_command_support::refuse;
 
 struct interface_input {
     int32_t number = 0;

@@ -13,6 +13,7 @@
 #include "part/index_space/index_progression.h"
 #include "part/index_space/part_history.h"
 #include "part/index_space/region_readers.h"
+#include "part/region_commands/region_command_support.h"
 #include "part/region_commands/region_deletion.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
@@ -23,6 +24,9 @@
 namespace hf::part {
 namespace {
 
+using region_command_support::field;
+using region_command_support::refuse;
+
 constexpr int32_t progression_reserve_threshold = 35;
 constexpr int32_t progression_words_per_region = 13;
 constexpr int32_t autodyn_output_format = 2;
@@ -31,12 +35,6 @@ constexpr int32_t first_mtv_mode = 2;
 constexpr int32_t last_mtv_mode = 5;
 
 // Field n of current_region (from 1).
-int32_t& field(part_index_space& space, int n) { return space.current_region[static_cast<std::size_t>(n - 1)]; }
-
-void refuse(run::command_io& io, std::string_view message) {
-    run::write_message(io, message);
-    run::report_input_error(io);
-}
 
 void raise_highest_material(run::run_context& rc, int32_t material) {
     rc.counts.highest_material = std::max(rc.counts.highest_material, material);
@@ -45,18 +43,8 @@ void raise_highest_material(run::run_context& rc, int32_t material) {
 // The selection of the command just read: a region (variant 0) or an index
 // progression (variant 1). False when the read failed (already reported).
 bool read_selection(material_command_context& ctx, int32_t variant, progression_kind& kind) {
-    part_index_space& space = ctx.lists.space;
-    run::command_io& io = ctx.rc.io;
-    if (variant == 0) {
-        if (read_region(io, space, 0) != 0) return false;
-        kind = classify_region_dimension(space.region_bounds);
-        return true;
-    }
-    if (read_index_progression(io, space) != progression_ready) return false;
-    reserve_region_records(ctx.lists, count_progression_regions(space), progression_reserve_threshold,
-                           progression_words_per_region);
-    kind = classify_progression(space.progression);
-    return true;
+    return read_region_selection(ctx.rc.io, ctx.lists, variant != 0, progression_reserve_threshold,
+                                 progression_words_per_region, kind);
 }
 
 // Stores the list-7 record of the selection: one record with its history

@@ -8,6 +8,7 @@
 
 #include "part/index_space/index_progression.h"
 #include "part/index_space/region_readers.h"
+#include "part/region_commands/region_command_support.h"
 #include "part/region_commands/region_deletion.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
@@ -17,6 +18,10 @@
 
 namespace hf::part {
 namespace {
+
+using region_command_support::field;
+using region_command_support::set_real;
+using region_command_support::refuse;
 
 constexpr int32_t progression_reserve_threshold = 30;
 constexpr int32_t progression_words_per_region = 15;
@@ -103,14 +108,6 @@ const load_row* find_load_row(std::string_view keyword, int32_t& progression_fla
     return nullptr;
 }
 
-int32_t& field(part_index_space& space, int n) { return space.current_region[static_cast<std::size_t>(n - 1)]; }
-void set_real(part_index_space& space, int n, float value) { field(space, n) = std::bit_cast<int32_t>(value); }
-
-void refuse(run::command_io& io, std::string_view message) {
-    run::write_message(io, message);
-    run::report_input_error(io);
-}
-
 // The output formats whose field 7 of fc and mom is a load curve (NIKE3D, LS-DYNA3D).
 bool format_reads_curves(int32_t format) { return format == 4 || format == 6 || format == 8 || format == 9; }
 
@@ -148,16 +145,8 @@ class load_reader {
 };
 
 bool load_reader::read_selection() {
-    if (!progression_) {
-        if (read_region(io_, space_, 0) != 0) return false;
-        kind_ = classify_region_dimension(space_.region_bounds);
-        return true;
-    }
-    if (read_index_progression(io_, space_) != progression_ready) return false;
-    reserve_region_records(ctx_.lists, count_progression_regions(space_), progression_reserve_threshold,
-                           progression_words_per_region);
-    kind_ = classify_progression(space_.progression);
-    return true;
+    return read_region_selection(io_, ctx_.lists, progression_, progression_reserve_threshold,
+                                 progression_words_per_region, kind_);
 }
 
 bool load_reader::check_no_block(std::string_view message) {

@@ -7,6 +7,7 @@
 
 #include "part/index_space/index_progression.h"
 #include "part/index_space/region_readers.h"
+#include "part/region_commands/region_command_support.h"
 #include "part/region_commands/region_deletion.h"
 #include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
@@ -14,6 +15,8 @@
 
 namespace hf::part {
 namespace {
+
+using region_command_support::field;
 
 constexpr int32_t node_set_progression_threshold = 50;
 constexpr int32_t node_set_words_per_region = 12;
@@ -31,8 +34,6 @@ constexpr operator_word operator_words[] = {
     {"or", node_set_operator::set_union},    {"=", node_set_operator::assignment},
     {"+", node_set_operator::append},
 };
-
-int32_t& field(part_index_space& space, int n) { return space.current_region[static_cast<std::size_t>(n - 1)]; }
 
 }  // namespace
 

@@ -37,6 +37,20 @@ bool store_logged_region(region_list_context ctx, run::command_io& io, region_li
     return true;
 }
 
+bool read_region_selection(run::command_io& io, region_list_context ctx, bool progression, int32_t threshold,
+                           int32_t words_per_region, progression_kind& kind) {
+    part_index_space& space = ctx.space;
+    if (!progression) {
+        if (read_region(io, space, 0) != 0) return false;
+        kind = classify_region_dimension(space.region_bounds);
+        return true;
+    }
+    if (read_index_progression(io, space) != progression_ready) return false;
+    reserve_region_records(ctx, count_progression_regions(space), threshold, words_per_region);
+    kind = classify_progression(space.progression);
+    return true;
+}
+
 void reserve_region_records(region_list_context ctx, int32_t count, int32_t threshold, int32_t words_per_region) {
     if (count <= threshold) return;
     const int64_t s = ctx.ws.get_ws_array_length(run::ws_slot::region_store);

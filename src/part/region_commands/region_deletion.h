@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "part/index_space/index_progression.h"
 #include "part/index_space/region_lists.h"
 #include "run/command_io.h"
 
@@ -42,6 +43,12 @@ namespace hf::part {
 // when count exceeds threshold, so that many records append without moves.
 // A refusal only means the appends grow the store themselves.
 void reserve_region_records(region_list_context ctx, int32_t count, int32_t threshold, int32_t words_per_region);
+
+// Reads the selection of a region command: a region, or for an i-form an index
+// progression, for which room is reserved as reserve_region_records does;
+// `kind` gets what it selects. False when the read failed (reported).
+[[nodiscard]] bool read_region_selection(run::command_io& io, region_list_context ctx, bool progression,
+                                         int32_t threshold, int32_t words_per_region, progression_kind& kind);
 
 // Reports a refused store with its message and an input error.
 void report_store_refusal(run::command_io& io, std::string_view message);

@@ -7,12 +7,15 @@
 
 #include "part/index_space/index_progression.h"
 #include "part/index_space/region_readers.h"
+#include "part/region_commands/region_command_support.h"
 #include "part/region_commands/region_deletion.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 
 namespace hf::part {
 namespace {
+
+using region_command_support::refuse;
 
 // Progressions of more regions than this reserve their records first.
 constexpr int32_t progression_reserve_threshold = 35;
@@ -24,26 +27,12 @@ constexpr std::size_t iterations_field = 7;
 constexpr std::size_t tolerance_field = 8;
 constexpr std::size_t weight_field = 9;
 
-void refuse(run::command_io& io, std::string_view message) {
-    run::write_message(io, message);
-    run::report_input_error(io);
-}
-
 // Reads the selection: a region (its bounds kept in region_bounds) or a
 // progression. False when the read failed (the reader has reported).
 [[nodiscard]] bool read_selection(region_list_context ctx, run::command_io& io, int32_t progression,
                                   progression_kind& kind) {
-    part_index_space& space = ctx.space;
-    if (progression == 0) {
-        if (read_region(io, space, 0) != 0) return false;
-        kind = classify_region_dimension(space.region_bounds);
-        return true;
-    }
-    if (read_index_progression(io, space) != progression_ready) return false;
-    reserve_region_records(ctx, count_progression_regions(space), progression_reserve_threshold,
-                           words_per_progression_region);
-    kind = classify_progression(space.progression);
-    return true;
+    return read_region_selection(io, ctx, progression != 0, progression_reserve_threshold,
+                                 words_per_progression_region, kind);
 }
 
 // Writes the record (fields 7 on already in current_region): one record of

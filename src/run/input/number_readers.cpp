@@ -8,6 +8,7 @@
 #include <string>
 
 #include "run/input/input_line.h"
+#include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
 #include "run/text/text_numbers.h"
 #include "run/text/text_utilities.h"
@@ -221,6 +222,17 @@ int read_number_or_name(command_io& io, std::string_view prompt, int32_t& intege
     }
     kind = decode_real;
     return 0;
+}
+
+list_end read_list_end(command_io& io, std::string_view prompt, std::string& terminator) {
+  std::string word;
+  int32_t integer = 0;
+  float real = 0;
+  int kind = decode_look_ahead;
+  if (decode_number(io, prompt, word, integer, real, kind) != 0) return list_end::failed;
+  if (kind != decode_list_end) return list_end::more;
+  if (read_keyword(io, " ; :", terminator) != 0) return list_end::failed;
+  return keyword_is(terminator, ";") ? list_end::ended : list_end::bad_terminator;
 }
 
 }  // namespace hf::run

@@ -40,4 +40,10 @@ inline constexpr int expression_status_evaluation_failed = 9;
 [[nodiscard]] int read_number_or_name(command_io& io, std::string_view prompt, int32_t& integer,
                                       float& real, std::string& text, int& kind);
 
+// Looks at the next item of a list for its end. more: the list goes on
+// (nothing taken); ended: ";" is next and was taken; failed: a read failed or
+// was cancelled; bad_terminator: ":" ended it, `terminator` holding the word.
+enum class list_end { more, ended, failed, bad_terminator };
+[[nodiscard]] list_end read_list_end(command_io& io, std::string_view prompt, std::string& terminator);
+
 }  // namespace hf::run
