@@ -61,7 +61,7 @@ void elliptic_relax_regions(const end_of_part_pass_context& ctx, int32_t stage, 
             const coordinate_copy& dst = p == 1 ? copy : own;
             if (stage == 2) {
                 elliptic_face_sweep(set.frame, nodes, face, src, dst, controls, rec.weight, h, s);
-                reproject_face(ctx, b, 0, dst);
+                reproject_face(ctx, rec.reduced, b, 0, dst);
             } else {
                 elliptic_block_sweep(set.frame, nodes, b, block, src, dst, rec.weight, s);
             }

@@ -124,7 +124,7 @@ void relax_regions(const end_of_part_pass_context& ctx, int32_t stage, int32_t i
             const coordinate_copy& dst = p == 1 ? copy : own;
             if (stage == 2) {
                 relax_face_equipotential(nodes, b, src, dst, rec.weight, s);
-                reproject_face(ctx, b, 0, dst);
+                reproject_face(ctx, rec.reduced, b, 0, dst);
             } else {
                 relax_block_equipotential(nodes, b, src, dst, rec.weight, s);
             }

@@ -6,6 +6,8 @@
 #include <bit>
 
 #include "part/index_space/region_readers.h"
+#include "part/projection/corner_intersection_pass.h"
+#include "part/projection/edge_surface_placement.h"
 #include "run/text/number_text.h"
 
 namespace hf::part {
@@ -141,12 +143,19 @@ void copy_box(const coordinate_copy& from, const coordinate_copy& to, const part
     }
 }
 
-void reproject_face(const end_of_part_pass_context& ctx, const region_bound_block& full, int32_t flag,
-                    const coordinate_copy& destination) {
+void reproject_face(const end_of_part_pass_context& ctx, const region_bound_block& reduced,
+                    const region_bound_block& full, int32_t flag, const coordinate_copy& destination) {
     end_of_part_pass_context on_destination = ctx;
     on_destination.nodes.x = destination.x;
     on_destination.nodes.y = destination.y;
     on_destination.nodes.z = destination.z;
+    {
+        projection_pass pass(on_destination);
+        if (!pass.records().empty()) {
+            project_grid_to_surfaces(pass, reduced);
+            project_face_line_nodes(pass, reduced);
+        }
+    }
     int32_t work_word = 0;
     project_edge_regions(on_destination, full, flag, work_word);
 }

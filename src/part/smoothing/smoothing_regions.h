@@ -71,11 +71,11 @@ void copy_box(const coordinate_copy& from, const coordinate_copy& to, const part
 // True for a code in -99 .. -1 (a placed node the passes may move or measure).
 [[nodiscard]] inline bool is_placed_code(int32_t code) { return code <= -1 && code >= -99; }
 
-// The face's re-projection after a sweep of the face's nodes: the
-// projections of list 8 onto the destination coordinates. The projection
-// passes read the part's node arrays, so a sweep that wrote the scratch copy
-// is exchanged into the node arrays around the call.
-void reproject_face(const end_of_part_pass_context& ctx, const region_bound_block& full, int32_t flag,
-                    const coordinate_copy& destination);
+// The face's re-projection after a sweep of the face's nodes, on the
+// destination coordinates: its sub-block corners and the nodes of its grid
+// lines onto their surfaces (reduced bounds), then the projections of list 8
+// that meet it (full bounds, flag as project_edge_regions takes it).
+void reproject_face(const end_of_part_pass_context& ctx, const region_bound_block& reduced,
+                    const region_bound_block& full, int32_t flag, const coordinate_copy& destination);
 
 }  // namespace hf::part
