@@ -3,6 +3,9 @@
 // driver inside the window system's entry (display, main window, signal
 // handlers).
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 
 #include "commands/command_context.h"
@@ -46,6 +49,14 @@ bool has_nogui_argument() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // A part's scratch arrays, the merge's copies of the node coordinates and
+  // the unit buffers are allocated and freed again part by part and pass by
+  // pass. Kept in the heap rather than in mappings of their own, their pages
+  // are touched once instead of being faulted in anew on every allocation.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
   // Every line of the transcript reaches its file or pipe when it is written:
   // a signal ends the process without flushing the streams.
   std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
