@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "geometry/curves_3d/curve_3d_records.h"
-#include "geometry/curves_3d/curve_piece_support.h"
+#include "geometry/curves_3d/curve_segment_support.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"

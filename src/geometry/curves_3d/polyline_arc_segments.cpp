@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/curves_3d/curve_piece_support.h"
+#include "geometry/curves_3d/curve_segment_support.h"
 #include "geometry/services/space_curve_numerics.h"
 #include "run/input/keyword_reader.h"
 
