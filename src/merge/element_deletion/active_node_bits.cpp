@@ -52,20 +52,11 @@ bool rebuild_active_node_bits(run::run_context& rc, const active_node_links& lin
   node_marker m{.bits = std::vector<int32_t>(static_cast<std::size_t>(n > 0 ? (n - 1) / 32 + 1 : 0), 0), .n = n};
   if (rc.counts.brick_count > 0) {
     const face_support::node_coordinates xyz = face_support::copy_node_coordinates(rc.ws, n);
-    run::brick_record_file& file = rc.scratch.bricks;
-    file.rewind();
-    const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
-    for (int32_t p = 1; p <= parts; ++p) {
-      const auto r = face_support::part_element_range(rc.ws, p, run::first_word(run::part_range::bricks));
-      for (int32_t slot = 0; slot < r.size() && !file.at_end(); ++slot) {
-        run::element_record b{};
-        int32_t turned = 0;
-        do {
-          if (file.read_next_oriented(b, turned, xyz.x, xyz.y, xyz.z) != run::io_ok) return false;
-        } while (b[8] <= 0 && !file.at_end());
-        if (b[8] <= 0) break;
-        for (std::size_t c = 0; c < 8; ++c) m.mark(b[c]);
-      }
+    if (!face_support::for_each_live_brick(rc, xyz, [&m](int32_t, int32_t, const run::element_record& b, int32_t) {
+          for (std::size_t c = 0; c < 8; ++c) m.mark(b[c]);
+          return true;
+        })) {
+      return false;
     }
   }
   if (rc.counts.shell_count > 0 &&

@@ -106,28 +106,6 @@ std::array<int32_t, 6> face_flags(const run::element_record& b, int32_t turned) 
   return f;
 }
 
-// Walks the live bricks of the part ranges, numbered across the parts.
-template <typename Visit>
-bool for_each_live_brick(run::run_context& rc, const face_support::node_coordinates& xyz, Visit visit) {
-  run::brick_record_file& file = rc.scratch.bricks;
-  file.rewind();
-  const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
-  int32_t k = 0;
-  for (int32_t p = 1; p <= parts; ++p) {
-    const auto range = face_support::part_element_range(rc.ws, p, run::first_word(run::part_range::bricks));
-    for (int32_t slot = 0; slot < range.size(); ++slot) {
-      run::element_record b{};
-      int32_t turned = 0;
-      do {
-        if (file.at_end()) return true;
-        if (file.read_next_oriented(b, turned, xyz.x, xyz.y, xyz.z) != run::io_ok) return false;
-      } while (b[8] <= 0);
-      if (!visit(p, ++k, b, turned)) return true;
-    }
-  }
-  return true;
-}
-
 template <typename Visit>
 bool for_each_condition_record(run::run_context& rc, Visit visit) {
   run::record_file<run::boundary_record>& file = rc.scratch.boundary_records;
@@ -243,7 +221,7 @@ bool record_exposed_brick_faces(run::run_context& rc, std::span<const int32_t> l
   }
   const face_support::node_coordinates xyz = face_support::copy_node_coordinates(ws, rc.counts.node_count);
   std::size_t next = 0;
-  if (!for_each_live_brick(rc, xyz, [&](int32_t, int32_t k, const run::element_record& b, int32_t turned) {
+  if (!face_support::for_each_live_brick(rc, xyz, [&](int32_t, int32_t k, const run::element_record& b, int32_t turned) {
         if (next >= list.size()) return false;
         if (k != list[next]) return true;
         ++next;
@@ -264,7 +242,7 @@ bool record_exposed_brick_faces(run::run_context& rc, std::span<const int32_t> l
       })) {
     return false;
   }
-  if (!for_each_live_brick(rc, xyz, [&](int32_t p, int32_t k, const run::element_record& b, int32_t turned) {
+  if (!face_support::for_each_live_brick(rc, xyz, [&](int32_t p, int32_t k, const run::element_record& b, int32_t turned) {
         if (is_listed(list, k)) return true;
         const auto flags = face_flags(b, turned);
         for (int f = 0; f < 6; ++f) {

@@ -12,6 +12,7 @@
 #include "part/options/part_options.h"
 #include "part/part_loop/block_part_setup.h"
 #include "run/run_context.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::merge::face_support {
 
@@ -34,6 +35,31 @@ struct element_range {
   int32_t size() const { return last >= first ? last - first + 1 : 0; }
 };
 element_range part_element_range(const run::work_space& ws, int32_t part, int first_word);
+
+// Walks the live bricks of the brick file part by part through the part
+// ranges, each read turned when its volume is negative: visit(part, k,
+// record, turned), k numbering the live bricks across the parts; a visit
+// that answers false ends the walk. False when a read failed.
+template <typename Visit>
+bool for_each_live_brick(run::run_context& rc, const node_coordinates& xyz, Visit&& visit) {
+  run::brick_record_file& file = rc.scratch.bricks;
+  file.rewind();
+  const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
+  int32_t k = 0;
+  for (int32_t p = 1; p <= parts; ++p) {
+    const element_range range = part_element_range(rc.ws, p, run::first_word(run::part_range::bricks));
+    for (int32_t slot = 0; slot < range.size(); ++slot) {
+      run::element_record b{};
+      int32_t turned = 0;
+      do {
+        if (file.at_end()) return true;
+        if (file.read_next_oriented(b, turned, xyz.x, xyz.y, xyz.z) != run::io_ok) return false;
+      } while (b[8] <= 0);
+      if (!visit(p, ++k, b, turned)) return true;
+    }
+  }
+  return true;
+}
 
 // Output format 2 leaves the elements of material 2 out of the face tables.
 inline bool leaves_out_material(const run::run_context& rc, int32_t material) {

@@ -115,32 +115,19 @@ struct walker {
 
   bool bricks() {
     if (in.rc.counts.brick_count <= 0) return true;
-    run::brick_record_file& file = in.rc.scratch.bricks;
-    file.rewind();
-    for (int32_t p = 1; p <= part_count; ++p) {
-      const auto r = range(p, run::part_range::bricks);
-      for (int32_t slot = 0; slot < r.size(); ++slot) {
-        run::element_record b{};
-        int32_t turned = 0;
-        do {
-          if (file.at_end()) return true;
-          if (file.read_next_oriented(b, turned, xyz.x, xyz.y, xyz.z) != run::io_ok) return false;
-        } while (b[8] <= 0);
-        mass_element e = element_of(mass_element_kind::brick, p, b[8]);
-        bool inside = true;
-        for (std::size_t c = 0; c < 8 && inside; ++c) {
-          inside = has(b[c]);
-          if (!inside) break;
-          const auto q = at(b[c]);
-          e.hex.x[c] = q[0];
-          e.hex.y[c] = q[1];
-          e.hex.z[c] = q[2];
-          e.hex.nodes[c] = e.nodes[c] = b[c];
-        }
-        if (inside) visit(e);
+    return face_support::for_each_live_brick(in.rc, xyz, [&](int32_t p, int32_t, const run::element_record& b, int32_t) {
+      mass_element e = element_of(mass_element_kind::brick, p, b[8]);
+      for (std::size_t c = 0; c < 8; ++c) {
+        if (!has(b[c])) return true;
+        const auto q = at(b[c]);
+        e.hex.x[c] = q[0];
+        e.hex.y[c] = q[1];
+        e.hex.z[c] = q[2];
+        e.hex.nodes[c] = e.nodes[c] = b[c];
       }
-    }
-    return true;
+      visit(e);
+      return true;
+    });
   }
 
   void beams() {

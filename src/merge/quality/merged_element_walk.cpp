@@ -70,29 +70,16 @@ bool gather_hex(const walk_context& w, std::span<const int32_t> nodes, part::hex
 
 bool walk_brick_records(walk_context& w) {
   run::work_space& ws = w.mc.rc.ws;
-  run::brick_record_file& file = w.mc.rc.scratch.bricks;
-  file.rewind();
-  for (int32_t p = 1; p <= w.part_count; ++p) {
-    const face_support::element_range range =
-        face_support::part_element_range(ws, p, run::first_word(run::part_range::bricks));
-    const bool shown = part_is_shown(ws, p);
-    for (int32_t slot = 0; slot < range.size(); ++slot) {
-      run::element_record e{};
-      int32_t turned = 0;
-      do {
-        if (file.at_end()) return true;
-        if (file.read_next_oriented(e, turned, w.xyz.x, w.xyz.y, w.xyz.z) != run::io_ok) return false;
-      } while (e[8] < 1);
-      if (!shown || !material_is_shown(ws, e[8])) continue;
-      merged_item item;
-      part::hex_corners corners;
-      if (!gather_hex(w, std::span<const int32_t>(e).first(8), corners)) continue;
-      std::copy_n(e.begin(), 8, item.nodes.begin());
-      item.values = part::brick_measure_values(w.code, corners);
-      if (item.values.count > 0) w.visit(item);
-    }
-  }
-  return true;
+  return face_support::for_each_live_brick(w.mc.rc, w.xyz, [&](int32_t p, int32_t, const run::element_record& e, int32_t) {
+    if (!part_is_shown(ws, p) || !material_is_shown(ws, e[8])) return true;
+    merged_item item;
+    part::hex_corners corners;
+    if (!gather_hex(w, std::span<const int32_t>(e).first(8), corners)) return true;
+    std::copy_n(e.begin(), 8, item.nodes.begin());
+    item.values = part::brick_measure_values(w.code, corners);
+    if (item.values.count > 0) w.visit(item);
+    return true;
+  });
 }
 
 // The smallest node of each merged number, so that the shell nodes that one

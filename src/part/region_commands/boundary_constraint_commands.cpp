@@ -81,13 +81,7 @@ int32_t parse_b_command(region_list_context ctx, run::command_io& io, std::strin
     if (!progression) {
         return store_logged_region(ctx, io, region_list::boundary_conditions, boundary_record_fields) ? 0 : 1;
     }
-    int32_t count = 0;
-    if (store_region_command(ctx, io, region_list::boundary_conditions, boundary_record_fields, 0, count) !=
-        progression_store_status::ok) {
-        run::report_input_error(io);
-        return 1;
-    }
-    return 0;
+    return store_progression_records(ctx, io, region_list::boundary_conditions, boundary_record_fields);
 }
 
 }  // namespace hf::part

@@ -62,17 +62,8 @@ int32_t parse_ndl_command(face_load_command_context& ctx, int32_t progression_fl
             field(space, 9 + w) = std::bit_cast<int32_t>(ctx.orientation_point[static_cast<std::size_t>(w)]);
         }
     }
-    if (progression_flag == 0) {
-        std::copy(space.region_bounds.begin(), space.region_bounds.end(), space.current_region.begin());
-        return store_logged_region(ctx.lists, io, region_list::distributed_loads, distributed_load_record_fields) ? 0 : 1;
-    }
-    int32_t count = 0;
-    if (store_region_command(ctx.lists, io, region_list::distributed_loads, distributed_load_record_fields, 0, count) !=
-        progression_store_status::ok) {
-        run::report_input_error(io);
-        return 1;
-    }
-    return 0;
+    return store_region_selection(ctx.lists, io, progression_flag != 0, region_list::distributed_loads,
+                                  distributed_load_record_fields);
 }
 
 }  // namespace hf::part

@@ -136,13 +136,7 @@ int32_t parse_lin_command(region_list_context ctx, run::command_io& io, std::str
         return 1;
     }
     reserve_region_records(ctx, count_progression_regions(space), lini_progression_threshold, lini_words_per_region);
-    int32_t count = 0;
-    if (store_region_command(ctx, io, region_list::linear_interpolation, linear_interpolation_record_fields, 0, count) !=
-        progression_store_status::ok) {
-        run::report_input_error(io);
-        return 1;
-    }
-    return 0;
+    return store_progression_records(ctx, io, region_list::linear_interpolation, linear_interpolation_record_fields);
 }
 
 int32_t parse_cpl_command(region_list_context ctx, run::command_io& io) {

@@ -50,19 +50,7 @@ bool read_selection(material_command_context& ctx, int32_t variant, progression_
 // Stores the list-7 record of the selection: one record with its history
 // entry for a region, one per region of a progression.
 int32_t store_property_record(material_command_context& ctx, int32_t variant) {
-    part_index_space& space = ctx.lists.space;
-    run::command_io& io = ctx.rc.io;
-    if (variant == 0) {
-        std::copy(space.region_bounds.begin(), space.region_bounds.end(), space.current_region.begin());
-        return store_logged_region(ctx.lists, io, region_list::properties, property_record_fields) ? 0 : 1;
-    }
-    int32_t count = 0;
-    if (store_region_command(ctx.lists, io, region_list::properties, property_record_fields, 0, count) !=
-        progression_store_status::ok) {
-        run::report_input_error(io);
-        return 1;
-    }
-    return 0;
+    return store_region_selection(ctx.lists, ctx.rc.io, variant != 0, region_list::properties, property_record_fields);
 }
 
 bool is_face_or_block(const progression_kind& kind) { return kind.face || kind.block; }

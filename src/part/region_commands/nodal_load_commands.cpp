@@ -258,17 +258,7 @@ bool load_reader::read_values() {
 }
 
 int32_t load_reader::store() {
-    if (!progression_) {
-        std::copy(space_.region_bounds.begin(), space_.region_bounds.end(), space_.current_region.begin());
-        return store_logged_region(ctx_.lists, io_, region_list::nodal_loads, nodal_load_record_fields) ? 0 : 1;
-    }
-    int32_t count = 0;
-    if (store_region_command(ctx_.lists, io_, region_list::nodal_loads, nodal_load_record_fields, 0, count) !=
-        progression_store_status::ok) {
-        run::report_input_error(io_);
-        return 1;
-    }
-    return 0;
+    return store_region_selection(ctx_.lists, io_, progression_, region_list::nodal_loads, nodal_load_record_fields);
 }
 
 int32_t load_reader::run() {

@@ -87,13 +87,7 @@ int32_t parse_nset_command(region_list_context ctx, run::command_io& io, int32_t
     }
     reserve_region_records(ctx, count_progression_regions(space), node_set_progression_threshold,
                            node_set_words_per_region);
-    int32_t count = 0;
-    if (store_region_command(ctx, io, region_list::node_sets, node_set_record_fields, 0, count) !=
-        progression_store_status::ok) {
-        run::report_input_error(io);
-        return 1;
-    }
-    return 0;
+    return store_progression_records(ctx, io, region_list::node_sets, node_set_record_fields);
 }
 
 }  // namespace hf::part

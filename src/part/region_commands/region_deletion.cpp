@@ -37,6 +37,23 @@ bool store_logged_region(region_list_context ctx, run::command_io& io, region_li
     return true;
 }
 
+int32_t store_progression_records(region_list_context ctx, run::command_io& io, region_list list, int nf) {
+    int32_t count = 0;
+    if (store_region_command(ctx, io, list, nf, 0, count) != progression_store_status::ok) {
+        run::report_input_error(io);
+        return 1;
+    }
+    return 0;
+}
+
+int32_t store_region_selection(region_list_context ctx, run::command_io& io, bool progression, region_list list,
+                               int nf) {
+    if (progression) return store_progression_records(ctx, io, list, nf);
+    part_index_space& space = ctx.space;
+    std::copy(space.region_bounds.begin(), space.region_bounds.end(), space.current_region.begin());
+    return store_logged_region(ctx, io, list, nf) ? 0 : 1;
+}
+
 bool read_region_selection(run::command_io& io, region_list_context ctx, bool progression, int32_t threshold,
                            int32_t words_per_region, progression_kind& kind) {
     part_index_space& space = ctx.space;
@@ -85,13 +102,7 @@ int32_t parse_de_command(region_list_context ctx, run::command_io& io, std::stri
     }
     reserve_region_records(ctx, count_progression_regions(space), deletion_progression_threshold,
                            deletion_words_per_region);
-    int32_t count = 0;
-    if (store_region_command(ctx, io, region_list::deleted_regions, deletion_record_fields, 0, count) !=
-        progression_store_status::ok) {
-        run::report_input_error(io);
-        return 1;
-    }
-    return 0;
+    return store_progression_records(ctx, io, region_list::deleted_regions, deletion_record_fields);
 }
 
 }  // namespace hf::part

@@ -39,6 +39,18 @@ namespace hf::part {
 // error); false then.
 [[nodiscard]] bool store_logged_region(region_list_context ctx, run::command_io& io, region_list list, int nf);
 
+// Appends one record of fields 1..nf for every region of the progression just
+// read (fields 7 on as current_region holds them). 0, or 1 after an input
+// error (reported).
+[[nodiscard]] int32_t store_progression_records(region_list_context ctx, run::command_io& io, region_list list,
+                                                int nf);
+
+// Stores the selection read by read_region_selection: for a region, its
+// bounds go into fields 1-6 and the record is logged (store_logged_region);
+// for a progression, store_progression_records. 0, or 1 after an error.
+[[nodiscard]] int32_t store_region_selection(region_list_context ctx, run::command_io& io, bool progression,
+                                             region_list list, int nf);
+
 // Lengthens the region store by count * words_per_region words and back
 // when count exceeds threshold, so that many records append without moves.
 // A refusal only means the appends grow the store themselves.

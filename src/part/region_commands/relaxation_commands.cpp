@@ -38,18 +38,7 @@ constexpr std::size_t weight_field = 9;
 // Writes the record (fields 7 on already in current_region): one record of
 // the region with its history entry, or one per region of the progression.
 [[nodiscard]] int32_t store_selection(region_list_context ctx, run::command_io& io, int32_t progression) {
-    part_index_space& space = ctx.space;
-    if (progression == 0) {
-        std::copy(space.region_bounds.begin(), space.region_bounds.end(), space.current_region.begin());
-        return store_logged_region(ctx, io, region_list::relaxation, relaxation_record_fields) ? 0 : 1;
-    }
-    int32_t count = 0;
-    if (store_region_command(ctx, io, region_list::relaxation, relaxation_record_fields, 0, count) !=
-        progression_store_status::ok) {
-        run::report_input_error(io);
-        return 1;
-    }
-    return 0;
+    return store_region_selection(ctx, io, progression != 0, region_list::relaxation, relaxation_record_fields);
 }
 
 }  // namespace
