@@ -230,6 +230,33 @@ TEST_F(PlateSmoothing, RelaxFreezesTheDeletedCellsOfThePlane) {
     EXPECT_EQ(status(2, 2, 1), node_status::relaxed);
 }
 
+// A deleted cell whose next map entry is 0 reaches on to the entry after
+// it, but only when that entry is a reduced index of the part.
+TEST_F(PlateSmoothing, FreezingSkipsAGapOnlyToAnIndexOfThePart) {
+    struct gap_case {
+        const char* name;
+        int32_t i_count;  // the i map is 1 3 0 5; its first i_count entries count
+        int32_t frozen;
+    };
+    const gap_case cases[] = {
+        {"the gap ends at the next index", 4, node_status::given_corner + node_status::marked_offset},
+        {"the gap ends the map", 3, node_status::given_corner},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        make_plate();
+        delete_cell({2, 1, 1, 3, 2, 1});
+        space.reduced_index_maps[0][2] = 0;
+        space.reduced_index_maps[0][3] = 5;
+        space.reduced_index_counts[0] = c.i_count;
+        const attribute_reader attributes(ws, space, table);
+        part_node_arrays n = nodes();
+        freeze_deleted_cells(space, attributes, n, {1, 1, 1, 3, 3, 1}, true);
+        EXPECT_EQ(status(4, 2, 1), c.frozen);
+        EXPECT_EQ(status(2, 2, 1), node_status::given_corner);
+    }
+}
+
 TEST_F(PlateSmoothing, ControlsFollowTheEdgeSpacing) {
     // Intervals along i double (1, 2, 4, 8); along j they are even.
     make_plate({0, 1, 3, 7, 15});
