@@ -30,16 +30,19 @@ protected:
     void SetUp() override { fresh_file(); }
     // An empty interface file.
     void fresh_file() {
-        if (io.units.is_open(unit)) ASSERT_EQ(io.units.close(unit), run::io_ok);
-        ASSERT_EQ(io.units.open_scratch(unit, run::unit_form::unformatted, run::unit_access::sequential), run::io_ok);
+        if (io.units.is_open(unit)) {
+            ASSERT_EQ(io.units.close(unit), run::io_ok);
+        }
+        ASSERT_EQ(io.units.open_scratch(unit, run::unit_form::unformatted, run::unit_access::direct, 16), run::io_ok);
+        next_record = 1;
     }
     void write_master(int32_t number, int32_t nu, int32_t nv, const std::function<point3(int32_t, int32_t)>& at,
                       int corner_word = 2) {
-        for (int32_t n = 0; n < other_records; ++n) ASSERT_EQ(write_interface_node(io, {9, 9, 9, number + 1}), run::io_ok);
+        for (int32_t n = 0; n < other_records; ++n) ASSERT_EQ(write_interface_node(io, next_record++, {9, 9, 9, number + 1}), run::io_ok);
         for (int32_t v = 1; v <= nv; ++v) {
             for (int32_t u = 1; u <= nu; ++u) {
                 const point3 p = at(u, v);
-                ASSERT_EQ(write_interface_node(io, {p[0], p[1], p[2], number}), run::io_ok);
+                ASSERT_EQ(write_interface_node(io, next_record++, {p[0], p[1], p[2], number}), run::io_ok);
             }
         }
         table.assign(static_cast<std::size_t>(number) * interface_table_words, 0);
@@ -64,6 +67,7 @@ protected:
     std::vector<int32_t> table;
     int64_t records = 0;
     int32_t other_records = 4;
+    int64_t next_record = 1;
 };
 
 // Slave node (i, j) of a k face starts at (i - 1, j - 1, 0); master node z
@@ -214,6 +218,22 @@ TEST_F(SlaveMapping, SingularMatrixIsRefusedBeforeAnyNodeMoves) {
     singular.m = {1, 0, 0, 0, 1, 0, 0, 0, 0};
     EXPECT_EQ(map(h, {1, 1, 1, 2, 2, 1}, 1, singular), interface_failure::incompatible);
     EXPECT_EQ(h.z, before);
+}
+
+TEST_F(SlaveMapping, SearchStepsOverEarlierInterfacesByTheirCounts) {
+    // Interface 2 comes first: 5 records whose count is in the table; all but
+    // its first carry number 1, which a record-by-record search would take.
+    other_records = 0;
+    for (int32_t n = 0; n < 5; ++n) ASSERT_EQ(write_interface_node(io, next_record++, {9, 9, 9, n == 0 ? 2 : 1}), run::io_ok);
+    write_master(1, 2, 2, [](int32_t u, int32_t v) { return point3{float(u - 1), float(v - 1), 0.25F}; });
+    table.resize(2 * interface_table_words, 0);
+    table[interface_table_words] = std::bit_cast<int32_t>(5.0F);
+    table[0] = std::bit_cast<int32_t>(4.0F);
+    node_grid g = k_face(2, 2);
+    ASSERT_EQ(map(g, {1, 1, 1, 2, 2, 1}), interface_failure::mapped);
+    EXPECT_EQ(g.fz(2, 2, 1), 0.25F);
+    EXPECT_EQ(records, 9);
+    EXPECT_EQ(interface_file_end(io, table), 10);
 }
 
 TEST_F(SlaveMapping, MissingMasterIsReported) {
