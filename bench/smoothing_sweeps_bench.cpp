@@ -1,8 +1,9 @@
 // Sweeps of the smoothing kernels against a plain Jacobi floor: relax and tme
-// on a face of 201 x 201 nodes and in a block of 101 x 101 x 101, one sweep
-// and 101 sweeps between the two coordinate copies, beside a plain 8- (face)
-// or 26-neighbour (block) average over the same arrays. The items counted
-// are node sweeps, so the rates read as nodes swept a second.
+// on a face of 101 x 101 and 201 x 201 nodes and in a block of 51 and 101
+// nodes a side (the first argument), one sweep and 101 sweeps (the second)
+// between the two coordinate copies, beside a plain 8- (face) or
+// 26-neighbour (block) average over the same arrays. The items counted are
+// node sweeps, so the rates read as nodes swept a second.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -64,8 +65,6 @@ struct sweep_part {
     coordinate_copy own, copy;
 };
 
-constexpr int32_t face_nodes = 201;
-constexpr int32_t block_nodes = 101;
 
 void count_node_sweeps(benchmark::State& state, int64_t nodes, int32_t sweeps) {
     state.SetItemsProcessed(state.iterations() * nodes * sweeps);
@@ -122,39 +121,42 @@ void jacobi_block(const part_node_arrays& n, const region_bound_block& b, const 
 }
 
 void FaceJacobiFloor(benchmark::State& state) {
-    const auto sweeps = static_cast<int32_t>(state.range(0));
-    sweep_part part(face_nodes, face_nodes, 2);
-    const region_bound_block b{1, 1, 1, face_nodes, face_nodes, 1};
+    const auto size = static_cast<int32_t>(state.range(0));
+    const auto sweeps = static_cast<int32_t>(state.range(1));
+    sweep_part part(size, size, 2);
+    const region_bound_block b{1, 1, 1, size, size, 1};
     for (auto _ : state) {
         part.run(sweeps, [&](const coordinate_copy& s, const coordinate_copy& d) { jacobi_face(part.nodes, b, s, d); });
         benchmark::DoNotOptimize(part.x.data());
     }
-    count_node_sweeps(state, int64_t{face_nodes - 2} * (face_nodes - 2), sweeps);
+    count_node_sweeps(state, int64_t{size - 2} * (size - 2), sweeps);
 }
-BENCHMARK(FaceJacobiFloor)->Arg(1)->Arg(101)->Unit(benchmark::kMillisecond);
+BENCHMARK(FaceJacobiFloor)->ArgsProduct({{101, 201}, {1, 101}})->Unit(benchmark::kMillisecond);
 
 void FaceRelax(benchmark::State& state) {
-    const auto sweeps = static_cast<int32_t>(state.range(0));
-    sweep_part part(face_nodes, face_nodes, 2);
-    const region_bound_block b{1, 1, 1, face_nodes, face_nodes, 1};
+    const auto size = static_cast<int32_t>(state.range(0));
+    const auto sweeps = static_cast<int32_t>(state.range(1));
+    sweep_part part(size, size, 2);
+    const region_bound_block b{1, 1, 1, size, size, 1};
     for (auto _ : state) {
         part.run(sweeps, [&](const coordinate_copy& s, const coordinate_copy& d) {
             hf::part::relax_face_equipotential(part.nodes, b, s, d, 1.0F, 1);
         });
         benchmark::DoNotOptimize(part.x.data());
     }
-    count_node_sweeps(state, int64_t{face_nodes - 2} * (face_nodes - 2), sweeps);
+    count_node_sweeps(state, int64_t{size - 2} * (size - 2), sweeps);
 }
-BENCHMARK(FaceRelax)->Arg(1)->Arg(101)->Unit(benchmark::kMillisecond);
+BENCHMARK(FaceRelax)->ArgsProduct({{101, 201}, {1, 101}})->Unit(benchmark::kMillisecond);
 
 // tme of a face: the control functions once, then the sweeps.
 void FaceElliptic(benchmark::State& state) {
-    const auto sweeps = static_cast<int32_t>(state.range(0));
-    sweep_part part(face_nodes, face_nodes, 2);
-    const region_bound_block b{1, 1, 1, face_nodes, face_nodes, 1};
+    const auto size = static_cast<int32_t>(state.range(0));
+    const auto sweeps = static_cast<int32_t>(state.range(1));
+    sweep_part part(size, size, 2);
+    const region_bound_block b{1, 1, 1, size, size, 1};
     const hf::part::elliptic_face face = hf::part::elliptic_face_of(b);
-    std::vector<float> p(static_cast<std::size_t>(face_nodes) * face_nodes), q(p.size());
-    const hf::part::face_controls controls{p, q, face_nodes, face_nodes};
+    std::vector<float> p(static_cast<std::size_t>(size) * size), q(p.size());
+    const hf::part::face_controls controls{p, q, size, size};
     for (auto _ : state) {
         hf::part::elliptic_face_controls({}, part.nodes, face, controls, 0.005F, 1);
         part.run(sweeps, [&](const coordinate_copy& s, const coordinate_copy& d) {
@@ -162,41 +164,44 @@ void FaceElliptic(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(part.x.data());
     }
-    count_node_sweeps(state, int64_t{face_nodes - 2} * (face_nodes - 2), sweeps);
+    count_node_sweeps(state, int64_t{size - 2} * (size - 2), sweeps);
 }
-BENCHMARK(FaceElliptic)->Arg(1)->Arg(101)->Unit(benchmark::kMillisecond);
+BENCHMARK(FaceElliptic)->ArgsProduct({{101, 201}, {1, 101}})->Unit(benchmark::kMillisecond);
 
 void BlockJacobiFloor(benchmark::State& state) {
-    const auto sweeps = static_cast<int32_t>(state.range(0));
-    sweep_part part(block_nodes, block_nodes, block_nodes);
-    const region_bound_block b{1, 1, 1, block_nodes, block_nodes, block_nodes};
+    const auto size = static_cast<int32_t>(state.range(0));
+    const auto sweeps = static_cast<int32_t>(state.range(1));
+    sweep_part part(size, size, size);
+    const region_bound_block b{1, 1, 1, size, size, size};
     for (auto _ : state) {
         part.run(sweeps,
                  [&](const coordinate_copy& s, const coordinate_copy& d) { jacobi_block(part.nodes, b, s, d); });
         benchmark::DoNotOptimize(part.x.data());
     }
-    count_node_sweeps(state, int64_t{block_nodes - 2} * (block_nodes - 2) * (block_nodes - 2), sweeps);
+    count_node_sweeps(state, int64_t{size - 2} * (size - 2) * (size - 2), sweeps);
 }
-BENCHMARK(BlockJacobiFloor)->Arg(1)->Arg(101)->Unit(benchmark::kMillisecond);
+BENCHMARK(BlockJacobiFloor)->ArgsProduct({{51, 101}, {1, 101}})->Unit(benchmark::kMillisecond);
 
 void BlockRelax(benchmark::State& state) {
-    const auto sweeps = static_cast<int32_t>(state.range(0));
-    sweep_part part(block_nodes, block_nodes, block_nodes);
-    const region_bound_block b{1, 1, 1, block_nodes, block_nodes, block_nodes};
+    const auto size = static_cast<int32_t>(state.range(0));
+    const auto sweeps = static_cast<int32_t>(state.range(1));
+    sweep_part part(size, size, size);
+    const region_bound_block b{1, 1, 1, size, size, size};
     for (auto _ : state) {
         part.run(sweeps, [&](const coordinate_copy& s, const coordinate_copy& d) {
             hf::part::relax_block_equipotential(part.nodes, b, s, d, 1.0F, 1);
         });
         benchmark::DoNotOptimize(part.x.data());
     }
-    count_node_sweeps(state, int64_t{block_nodes - 2} * (block_nodes - 2) * (block_nodes - 2), sweeps);
+    count_node_sweeps(state, int64_t{size - 2} * (size - 2) * (size - 2), sweeps);
 }
-BENCHMARK(BlockRelax)->Arg(1)->Arg(101)->Unit(benchmark::kMillisecond);
+BENCHMARK(BlockRelax)->ArgsProduct({{51, 101}, {1, 101}})->Unit(benchmark::kMillisecond);
 
 void BlockElliptic(benchmark::State& state) {
-    const auto sweeps = static_cast<int32_t>(state.range(0));
-    sweep_part part(block_nodes, block_nodes, block_nodes);
-    const region_bound_block b{1, 1, 1, block_nodes, block_nodes, block_nodes};
+    const auto size = static_cast<int32_t>(state.range(0));
+    const auto sweeps = static_cast<int32_t>(state.range(1));
+    sweep_part part(size, size, size);
+    const region_bound_block b{1, 1, 1, size, size, size};
     hf::part::block_controls controls;
     for (auto _ : state) {
         hf::part::elliptic_block_controls({}, part.nodes, b, controls, 0.01F, 1);
@@ -205,8 +210,8 @@ void BlockElliptic(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(part.x.data());
     }
-    count_node_sweeps(state, int64_t{block_nodes - 2} * (block_nodes - 2) * (block_nodes - 2), sweeps);
+    count_node_sweeps(state, int64_t{size - 2} * (size - 2) * (size - 2), sweeps);
 }
-BENCHMARK(BlockElliptic)->Arg(1)->Arg(101)->Unit(benchmark::kMillisecond);
+BENCHMARK(BlockElliptic)->ArgsProduct({{51, 101}, {1, 101}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
