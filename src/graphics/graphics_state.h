@@ -80,13 +80,32 @@ struct viewport {
 
 inline constexpr int graphics_parameter_count = 6;
 
+// A pane of a picture window in its pixels (from the bottom left) and the
+// character cell of its font.
+struct window_pane {
+  float left = 0, right = 0, bottom = 0, top = 0;
+  float cell_width = 8, cell_height = 16, descent = 4;
+  float width() const { return right - left; }
+  float height() const { return top - bottom; }
+};
+
+// The text store of a window: records of ix, iy, pen * 256 + n, then the n
+// characters two a word (the first of a pair in the high byte). Entry k - 1
+// is word k; the next free word is size() + 1.
+inline constexpr int32_t window_text_capacity = 8192;
+inline constexpr int32_t window_text_slots = 50;
+using window_text_store = std::vector<int32_t>;
+
 // Where a picture's texts go and how big a character is, in picture units.
 struct text_mapping {
   float char_width = 0.0125f;   // 8 pixels of a 640-pixel pane
   float char_height = 0.025f;   // 16 pixels
   float descent = 0.00625f;
-  int32_t text_mode = 1;        // 1 physical window
+  int32_t text_mode = 1;        // 1 physical window, -1 computational
   int32_t suppressed = 0;       // 1: no picture text at all
+  // Picture point (x, y) to window pixels: (sx x + ox, sy y + oy0), or
+  // sy y + oy1 for a text set lower by the descent.
+  float sx = 640, sy = 640, ox = 0, oy0 = 4, oy1 = 0;
 };
 
 inline constexpr int annotation_count = 50;
@@ -147,10 +166,14 @@ struct graphics_state {
   physical_view_state view;
   physical_view_matrix matrix;
   prepared_picture picture;
-  std::array<viewport, viewport_count> viewports{};
+  // Viewport 1 shows the physical window, 2 the computational, 3 the line
+  // editing, 4 the 2D curves window; their rectangles come with the windows.
+  std::array<viewport, viewport_count> viewports{{{0, 0, 0, 0, 9}, {0, 0, 0, 0, 8}, {0, 0, 0, 0, 10}, {0, 0, 0, 0, 11}}};
   int32_t current_viewport = 1;
   int32_t current_colour_index = 0;
   text_mapping text;
+  window_pane physical_pane, previous_physical_pane;
+  std::array<window_text_store, window_text_slots> text_stores{};
   std::array<annotation, annotation_count> annotations{};
   postscript_file_state postscript;
   // Makes the window of a kind current for drawing on the screen: true when
