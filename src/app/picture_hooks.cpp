@@ -42,6 +42,7 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   graphics::graphics_state& g = layer.graphics;
   g.make_window_kind_current = [&cc, &wi, &g](int32_t kind) {
     if (!ensure_window_interface(cc, wi) || ui::activate_window_kind(wi, kind) != 1) return false;
+    g.current_picture_window = wi.pictures.current_picture_window;
     return graphics::attach_current_window(g, kind);
   };
   merge::merge_picture_hooks& h = layer.hooks;
@@ -58,6 +59,7 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     graphics::pan_view(g.view, static_cast<graphics::pan_direction>(direction), t);
   };
   h.zoom_view = [&g](float factor) { g.view.zoom_factor *= factor; };
+  h.reset_view_for_run = [&g] { graphics::reset_view_for_run(g.view); };
   h.set_postscript_family = [&cc] { (void)commands::run_common_commands_a(cc, "postscri"); };
   cc.picture_hooks = &h;
 }

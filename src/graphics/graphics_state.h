@@ -108,6 +108,33 @@ struct text_mapping {
   float sx = 640, sy = 640, ox = 0, oy0 = 4, oy1 = 0;
 };
 
+// The pickable labels of a picture window: label k (from 1) lies at pixel
+// (x, y) and its record starts at pool position offset (from 1): the kind
+// code, the length n, then the n characters.
+inline constexpr int32_t max_window_labels = 1024;
+inline constexpr int32_t label_pool_chars = 4096;
+inline constexpr int32_t picture_window_slots = 8;
+struct window_label_store {
+  int32_t count = 0;
+  int32_t text_used = 0;
+  int32_t highlight = 0;  // k > 0 label k, -1 a picked point, -2 a picked node
+  std::array<int16_t, max_window_labels> x{}, y{}, offset{};
+  std::array<char, label_pool_chars> pool{};
+};
+
+// Picture point (u, v) lies at pixel (u x_scale + x_offset, v y_scale +
+// y_offset) of the current picture window; mode 0 whole window, 1 frame.
+struct view_device_transform {
+  int32_t mode = 1;
+  float x_offset = 0, y_offset = 0, x_scale = 1, y_scale = 1;
+  int32_t char_height = 0, char_descent = 0, char_width = 0;  // read once
+};
+
+struct pending_message {
+  float x = 0, y = 0;
+  std::string text;  // 16 characters at most
+};
+
 inline constexpr int annotation_count = 50;
 enum class annotation_kind : int32_t { mark = -1, arrow = -2, circle = -3, line = -4, dashed_line = -5 };
 struct annotation {
@@ -174,6 +201,12 @@ struct graphics_state {
   text_mapping text;
   window_pane physical_pane, previous_physical_pane;
   std::array<window_text_store, window_text_slots> text_stores{};
+  // Label stores of picture windows 1 to 8 (entry 0 unused); the current
+  // picture window comes with the window made current, 0 when none.
+  std::array<window_label_store, picture_window_slots + 1> label_stores{};
+  int32_t current_picture_window = 1;
+  view_device_transform device;
+  pending_message message;
   std::array<annotation, annotation_count> annotations{};
   postscript_file_state postscript;
   // Makes the window of a kind current for drawing on the screen: true when

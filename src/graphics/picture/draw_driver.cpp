@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/picture/picture_decorations.h"
+#include "graphics/picture/window_labels.h"
 #include "graphics/view/reference_grid.h"
 #include "merge/commands/display_state.h"
 #include "merge/face_tables/face_tables.h"
@@ -147,6 +148,7 @@ void draw_merged_model_picture(picture_context& pc, merge::merge_context& mc, in
     run::write_message(rc.io, " error - cannot open physical window for graphics");
     return;
   }
+  begin_window_labels(g, 1);
   const int32_t suppressed = set_text_suppressed(g, 0);
   pc.display_mode = mode;
   open_postscript_family_file(pc);

@@ -6,7 +6,9 @@
 
 #include <string>
 
+#include "graphics/picture/physical_redraw.h"
 #include "graphics/picture/picture_frame.h"
+#include "graphics/picture/window_labels.h"
 #include "graphics/picture/window_text.h"
 #include "platform/display/display.h"
 #include "platform/display/input_script.h"
@@ -91,6 +93,27 @@ TEST_F(HeadlessPhysicalWindow, SegmentsAndTextsReachTheWindow) {
   draw_text_at(g_, 0.1f, 0.8f, "Hexforge", 0);
   EXPECT_EQ(window_text_words(g_, id_), 3 + 4);
   end_picture(pc);
+}
+
+// A picture of one title: the picture start empties the window's labels and
+// texts unless texts are suppressed.
+TEST_F(HeadlessPhysicalWindow, AnExposeAtTheOldSizeReplaysTheTextsOnce) {
+  ASSERT_EQ(select_viewport(g_, 1), 1);
+  int drawn = 0;
+  const auto picture = [&] {
+    ++drawn;
+    begin_window_labels(g_, 1);
+    draw_text_at(g_, 0.01f, 0.9f, "title", 0);
+  };
+  picture();
+  const int32_t words = window_text_words(g_, id_);
+  EXPECT_EQ(words, 3 + 3);
+  redraw_exposed_physical_window(g_, true, picture);
+  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(window_text_words(g_, id_), words);  // replayed, not stored again
+  EXPECT_EQ(set_text_suppressed(g_, 0), 0);
+  redraw_exposed_physical_window(g_, false, picture);
+  EXPECT_EQ(window_text_words(g_, id_), words);  // drawn anew
 }
 
 TEST_F(HeadlessPhysicalWindow, AWindowOfNoAreaIsNotReady) {
