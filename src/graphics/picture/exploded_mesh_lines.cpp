@@ -24,6 +24,17 @@ float real_at(std::span<const int32_t> words, std::size_t at) {
   return at < words.size() ? std::bit_cast<float>(words[at]) : 0.0f;
 }
 
+moved_point moved(const mesh_line_tables& t, const exploded_tables& e, int32_t node, const std::array<float, 3>& d) {
+  const exploded_point p = move_and_project(t, e, node, d);
+  return {p.u, p.v, p.exists && p.depth < t.front_clip_depth};
+}
+
+void segment(graphics_state& g, const moved_point& a, const moved_point& b) {
+  draw_clipped_segment(g, a.u, a.v, b.u, b.v);
+}
+
+}  // namespace
+
 // The explode factor times the sum of the part's and the material's offsets.
 std::array<float, 3> record_offset(const exploded_tables& e, int32_t packed) {
   const int32_t material = merge::packed_material(packed);
@@ -42,8 +53,8 @@ std::array<float, 3> record_offset(const exploded_tables& e, int32_t packed) {
   return d;
 }
 
-moved_point move_and_project(const mesh_line_tables& t, const exploded_tables& e, int32_t node,
-                             const std::array<float, 3>& d) {
+exploded_point move_and_project(const mesh_line_tables& t, const exploded_tables& e, int32_t node,
+                                const std::array<float, 3>& d) {
   if (node < 1 || static_cast<std::size_t>(node) > t.node_map.size()) return {};
   const int32_t k = t.node_map[static_cast<std::size_t>(node - 1)];
   if (k < 1 || static_cast<std::size_t>(k) > std::min({e.x.size(), e.y.size(), e.z.size()})) return {};
@@ -53,14 +64,8 @@ moved_point move_and_project(const mesh_line_tables& t, const exploded_tables& e
                                                  view.perspective_angle, view.zoom_factor);
   const float shift_u = view.shift_mode == 1 ? view.screen_shift[0] : 0.0f;
   const float shift_v = view.shift_mode == 1 ? view.screen_shift[1] : 0.0f;
-  return {p.u - shift_u, p.v - shift_v, p.depth < t.front_clip_depth};
+  return {p.u - shift_u, p.v - shift_v, p.depth, true};
 }
-
-void segment(graphics_state& g, const moved_point& a, const moved_point& b) {
-  draw_clipped_segment(g, a.u, a.v, b.u, b.v);
-}
-
-}  // namespace
 
 void draw_exploded_mesh_lines(graphics_state& g, const mesh_line_tables& t, const exploded_tables& e,
                               int32_t backface) {
@@ -81,7 +86,7 @@ void draw_exploded_mesh_lines(graphics_state& g, const mesh_line_tables& t, cons
       std::array<moved_point, 4> p;
       bool all_front = true;
       for (std::size_t c = 0; c < 4; ++c) {
-        p[c] = move_and_project(t, e, n[c], d);
+        p[c] = moved(t, e, n[c], d);
         all_front = all_front && p[c].front;
       }
       if (!all_front) continue;
@@ -95,15 +100,15 @@ void draw_exploded_mesh_lines(graphics_state& g, const mesh_line_tables& t, cons
       if (shown_code(t, f[4], false) != 1) continue;
       const std::array<float, 3> d = record_offset(e, f[4]);
       if (f[0] <= 0 || f[1] <= 0) continue;
-      const moved_point p1 = move_and_project(t, e, f[0], d), p2 = move_and_project(t, e, f[1], d);
+      const moved_point p1 = moved(t, e, f[0], d), p2 = moved(t, e, f[1], d);
       if (!p1.front || !p2.front) continue;
       segment(g, p1, p2);
       if (f[2] <= 0) continue;
-      const moved_point p3 = move_and_project(t, e, f[2], d);
+      const moved_point p3 = moved(t, e, f[2], d);
       if (!p3.front) continue;
       segment(g, p2, p3);
       if (f[3] <= 0) continue;
-      const moved_point p4 = move_and_project(t, e, f[3], d);
+      const moved_point p4 = moved(t, e, f[3], d);
       if (!p4.front) continue;
       segment(g, p3, p4);
       segment(g, p4, p1);
@@ -114,7 +119,7 @@ void draw_exploded_mesh_lines(graphics_state& g, const mesh_line_tables& t, cons
       const auto f = record(r);
       if (shown_code(t, f[4], false) != 1) continue;
       const std::array<float, 3> d = record_offset(e, f[4]);
-      const moved_point p1 = move_and_project(t, e, f[0], d), p2 = move_and_project(t, e, f[1], d);
+      const moved_point p1 = moved(t, e, f[0], d), p2 = moved(t, e, f[1], d);
       if (p1.front && p2.front) segment(g, p1, p2);
     }
   }
@@ -131,7 +136,7 @@ void draw_exploded_quadratic_mesh_lines(graphics_state& g, const mesh_line_table
       std::array<moved_point, 8> p;
       bool all_front = true;
       for (std::size_t c = 0; c < 8; ++c) {
-        p[c] = move_and_project(t, e, f[c], d);
+        p[c] = moved(t, e, f[c], d);
         all_front = all_front && p[c].front;
       }
       if (!all_front) continue;

@@ -3,6 +3,7 @@
 // material before it is projected through the view.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -24,6 +25,18 @@ struct exploded_tables {
   const physical_view_state* view = nullptr;
   const physical_view_matrix* matrix = nullptr;
 };
+
+// A node of a record moved by d and projected; exists is false for a node
+// outside the node map or the coordinates.
+struct exploded_point {
+  float u = 0, v = 0, depth = far_depth;
+  bool exists = false;
+};
+exploded_point move_and_project(const mesh_line_tables& t, const exploded_tables& e, int32_t node,
+                                const std::array<float, 3>& d);
+// The explode factor times the sum of the offsets of the packed word's part
+// and material (0 for one outside its table).
+std::array<float, 3> record_offset(const exploded_tables& e, int32_t packed);
 
 // The passes of the solid faces (back faces left out unless backface is
 // non-zero), shells and beams, in the caller's colour; no 4-node face pass.
