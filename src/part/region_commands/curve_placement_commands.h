@@ -1,13 +1,16 @@
 // The curve commands of the part phase: cur, curs, curf and cure tie an edge
-// or a vertex of the index space to a 3D curve. They store records of region
+// or a vertex of the index space to a 3D curve, edge to a boundary curve of a
+// surface, patch a face to a grid surface. They store records of region
 // list 32, which the curve placement pass at the end of the part carries out.
 //
 // Record of region list 32: 18 fields.
 //   FIELD  CONTENT
 //   1-6    the region (reduced indices); for curs one reduced interval
-//    7     3D curve number
-//    8     code: 1 cur and curs, 2 curf, 3 cure (4 edge, 5 patch, 6 splint)
-//   9-16   not set by these commands
+//    7     3D curve number (cur, curs, curf, cure)
+//    8     code: 1 cur and curs, 2 curf, 3 cure, 4 edge, 5 patch (6 splint)
+//    9     edge, patch: the surface number
+//   10     edge: the surface's edge number
+//  11-16   not set by these commands
 //   17     0
 //   18     not set
 #pragma once
@@ -17,6 +20,7 @@
 
 #include "part/index_space/region_lists.h"
 #include "part/part_loop/part_loop.h"
+#include "part/region_commands/surface_projection_commands.h"
 #include "run/command_io.h"
 
 namespace hf::part {
@@ -32,8 +36,22 @@ enum class curve_region_code : int32_t { cur = 1, curf = 2, cure = 3, edge = 4, 
 // must be positive") and defined with points (" error - 3D curve does not
 // exist"). One history entry, then one record (curs: one per reduced
 // interval of the direction with extent). Returns 0 when stored, 1 otherwise.
+//
+// edge  region  s.e
+//
+// The region as for cur; the identifier joins the surface number and the
+// surface's edge number by "." (" error - illegal edge identifier"; a surface
+// below 1: " error - surface definition number must be positive").
+//
+// patch  face  surface
+//
+// A face region (" error - region must be face of the mesh") and a defined
+// surface (" error - surface definition does not exist") of a grid type
+// (" error - illegal surface type for patch"); beside the list 32 record a
+// list 8 record projects the face onto the surface.
 [[nodiscard]] int32_t parse_curve_assignment_command(region_list_context ctx, run::command_io& io,
-                                                     const std::string& keyword);
+                                                     const std::string& keyword,
+                                                     const surface_command_services& services);
 
 namespace block_commands {
 // The part-loop row of cur, curs, curf and cure.
