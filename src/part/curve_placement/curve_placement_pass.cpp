@@ -64,6 +64,10 @@ float default_ratio(const run::work_space& ws, const part_index_space& space, in
 
 }  // namespace
 
+float interval_ratio(const end_of_part_pass_context& ctx, int d, const bounds6& reduced) {
+  return default_ratio(ctx.rc.ws, ctx.st.space, d, reduced);
+}
+
 part_coordinate_kind part_kind_of(const end_of_part_pass_context& ctx) {
   if (ctx.st.copy.part_coordinate_kind == 2) return part_coordinate_kind::cylindrical;
   if (ctx.st.copy.part_coordinate_kind == 3) return part_coordinate_kind::spherical;
@@ -156,7 +160,7 @@ edge_outcome place_edge(const edge_pass_context& ec, const edge_job& job, const 
   const int32_t order = std::max(1, ctx.rc.settings.element_order);
   std::vector<float> positions(std::size_t(n), 0.0f);
   thickness_request thickness;
-  if (d < 3) {
+  if (d < 3 && job.code != splint_code) {
     const int32_t corners = (n - 1) / order + 1;
     thickness = edge_spacing_positions(ec.lists, full, corners, default_ratio(ctx.rc.ws, space, d, reduced),
                                        std::span<float>(positions).first(std::size_t(corners)));
@@ -169,15 +173,20 @@ edge_outcome place_edge(const edge_pass_context& ec, const edge_job& job, const 
     }
   }
   std::vector<float> lx(static_cast<std::size_t>(n)), ly(static_cast<std::size_t>(n)), lz(static_cast<std::size_t>(n));
-  placement_request rq;
-  rq.code = job.code;
-  rq.curve_number = job.number;
-  rq.t1 = thickness.t1;
-  rq.t2 = thickness.t2;
-  rq.mode = thickness.mode;
-  rq.element_order = order;
-  rq.accuracy_level = ctx.rc.settings.import_options.accuracy_level;
-  const placement_result placed = place_edge_nodes_on_polyline(io, nodes, points, run, lx, ly, lz, positions, rq);
+  placement_result placed;
+  if (job.code == splint_code) {
+    placed = place_splint_runs(ec, reduced, full, d, points, lx, ly, lz);
+  } else {
+    placement_request rq;
+    rq.code = job.code;
+    rq.curve_number = job.number;
+    rq.t1 = thickness.t1;
+    rq.t2 = thickness.t2;
+    rq.mode = thickness.mode;
+    rq.element_order = order;
+    rq.accuracy_level = ctx.rc.settings.import_options.accuracy_level;
+    placed = place_edge_nodes_on_polyline(io, nodes, points, run, lx, ly, lz, positions, rq);
+  }
   if (!placed.idle) {
     for (int32_t m = 2; m <= n - 1; ++m) {
       const std::size_t from = std::size_t(placed.reversed ? n - m : m - 1);
@@ -221,6 +230,7 @@ struct curve_record {
   int32_t code = 0;
   int32_t surface = 0;  // field 9
   int32_t edge = 0;     // field 10
+  std::array<float, 3> d1{}, d2{};  // splint: fields 11-13 and 14-16
 };
 
 // The points of 3D curve n where they lie in the curve table.
@@ -298,7 +308,11 @@ void patch_regions_to_surfaces(const end_of_part_pass_context& ctx) {
     rec.code = st.space.current_region[7];
     rec.surface = st.space.current_region[8];
     rec.edge = st.space.current_region[9];
-    if (rec.code >= cur_code && rec.code <= patch_code) records.push_back(rec);
+    for (std::size_t c = 0; c < 3; ++c) {
+      rec.d1[c] = real_field(st.space, 10 + c);
+      rec.d2[c] = real_field(st.space, 13 + c);
+    }
+    if (rec.code >= cur_code && rec.code <= splint_code) records.push_back(rec);
   }
   const edge_pass_context ec{ctx, lists, attributes};
   for (const curve_record& rec : records) {
@@ -306,6 +320,12 @@ void patch_regions_to_surfaces(const end_of_part_pass_context& ctx) {
       place_surface_edge_record(ec, rec.reduced, rec.surface, rec.edge);
     } else if (rec.code == patch_code) {
       patch_face_record(ec, rec.reduced, rec.surface);
+    } else if (rec.code == splint_code) {
+      const edge_job job{rec.reduced, rec.code, 0, false};
+      (void)place_edge(ec, job, [&](std::vector<float>& points) {
+        points = splint_polyline(ctx, rec.reduced, rec.d1, rec.d2);
+        return true;
+      });
     } else {
       const edge_job job{rec.reduced, rec.code, rec.curve, false};
       (void)place_edge(ec, job, [&](std::vector<float>& points) {

@@ -7,10 +7,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "part/completion/later_subsystem_passes.h"
+#include "part/curve_placement/edge_node_placement.h"
 #include "part/index_space/index_lists.h"
 #include "part/index_space/region_lists.h"
 #include "part/node_arrays/attribute_bits.h"
@@ -36,6 +38,12 @@ struct edge_job {
   bool silent_frozen = false;        // patch: a frozen interior node passes over the edge silently
 };
 
+// The lines of splint: the spline through the line's nodes at its reduced
+// indices (in the part's coordinates) with the end tangents (x component
+// 1.0e30: a natural end), sampled into a Cartesian polyline.
+[[nodiscard]] std::vector<float> splint_polyline(const end_of_part_pass_context& ctx, const std::array<int32_t, 6>& reduced,
+                                                 const std::array<float, 3>& d1, const std::array<float, 3>& d2);
+
 struct edge_pass_context {
   const end_of_part_pass_context& pass;
   region_list_context lists;
@@ -43,6 +51,18 @@ struct edge_pass_context {
 };
 
 edge_outcome place_edge(const edge_pass_context& ctx, const edge_job& job, const polyline_source& polyline);
+
+// Places the splint line (full bounds, n nodes along direction d, in
+// Cartesian form) on the polyline one reduced interval at a time, each with
+// the progression of its own ratio; the line buffers get every node.
+// Returns the last placement's result.
+placement_result place_splint_runs(const edge_pass_context& ctx, const std::array<int32_t, 6>& reduced,
+                                   const std::array<int32_t, 6>& full, int d, std::span<const float> points,
+                                   std::span<float> lx, std::span<float> ly, std::span<float> lz);
+
+// The ratio of the reduced interval starting at reduced[..] along d; 1.0
+// when not above 0 or not held.
+[[nodiscard]] float interval_ratio(const end_of_part_pass_context& ctx, int d, const std::array<int32_t, 6>& reduced);
 
 // The part's coordinate kind (st.copy.part_coordinate_kind: 2 cylinder, 3 sphere).
 part_coordinate_kind part_kind_of(const end_of_part_pass_context& ctx);

@@ -193,7 +193,7 @@ constexpr part_command_row first_group[] = {
     {"curf", curve_assignment_command},
     {"edge", curve_assignment_command},
     {"patch", curve_assignment_command},
-    {"splint", refuse_unavailable},
+    {"splint", splint_command},
     {"vhg", seqmt_command},
     {"vhgi", seqmt_command, with_i},
     {"ndl", ndl_command},

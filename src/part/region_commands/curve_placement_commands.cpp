@@ -5,6 +5,7 @@
 #include "part/region_commands/curve_placement_commands.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <iterator>
 #include <utility>
@@ -179,11 +180,89 @@ int32_t parse_curve_assignment_command(region_list_context ctx, run::command_io&
   return 0;
 }
 
+int32_t parse_splint_command(region_list_context ctx, run::command_io& io) {
+  part_index_space& space = ctx.space;
+  if (read_region(io, space, 0) != 0) return 1;
+  const region_bound_block region = space.region_bounds;
+  if (classify_region_dimension(region).point) return refuse(io, " error - cannot splint 1 node");
+  std::string word;
+  if (run::read_keyword(io, " i,j, or k-direction:", word) != 0) return 1;
+  int32_t direction = 0;
+  if (run::keyword_is(word, "1") || run::keyword_is(word, "i")) direction = 1;
+  if (run::keyword_is(word, "2") || run::keyword_is(word, "j")) direction = 2;
+  if (run::keyword_is(word, "3") || run::keyword_is(word, "k")) direction = 3;
+  if (direction == 0) return refuse(io, " error - illegal index direction");
+  if (run::read_keyword(io, " end points derivative option:", word) != 0) return 1;
+  word.resize(2, ' ');
+  const auto is_option = [](char c) { return c == '0' || c == '1'; };
+  if (!is_option(word[0]) || !is_option(word[1])) return refuse(io, " error - illegal cubic spline boundary condition");
+  std::array<float, 6> tangents{};
+  tangents.fill(1.0e30f);
+  for (int e = 0; e < 2; ++e) {
+    if (word[std::size_t(e)] != '1') continue;
+    const std::string which = e == 0 ? "first" : "second";
+    for (int c = 0; c < 3; ++c) {
+      const std::string prompt = std::string(" ") + char('x' + c) + "-component of " + which + " tangent:";
+      if (!run::read_real_value(io, prompt, tangents[std::size_t(3 * e + c)])) return 1;
+    }
+  }
+  const std::size_t d = std::size_t(direction - 1);
+  int32_t lines = 1;
+  for (std::size_t a = 0; a < 3; ++a) {
+    if (a != d) lines *= region[a + 3] - region[a] + 1;
+  }
+  reserve_region_records(ctx, lines, 1, curve_region_fields + 2);
+  if (!log_history(ctx, io)) return 1;
+  // One record per index line across the direction, i outermost.
+  region_bound_block line = region;
+  const auto store = [&]() {
+    std::copy(line.begin(), line.end(), space.current_region.begin());
+    space.current_region[code_field] = static_cast<int32_t>(curve_region_code::splint);
+    space.current_region[surface_field] = word[0] - '0';
+    space.current_region[edge_field] = word[1] - '0';
+    for (std::size_t t = 0; t < 6; ++t) space.current_region[10 + t] = std::bit_cast<int32_t>(tangents[t]);
+    space.current_region[direction_field] = direction;
+    return append_record(ctx, io, line);
+  };
+  const auto range = [&](std::size_t a, int32_t& lo, int32_t& hi) {
+    lo = a == d ? 0 : region[a];
+    hi = a == d ? 0 : region[a + 3];
+  };
+  int32_t ilo = 0, ihi = 0, jlo = 0, jhi = 0, klo = 0, khi = 0;
+  range(0, ilo, ihi);
+  range(1, jlo, jhi);
+  range(2, klo, khi);
+  for (int32_t i = ilo; i <= ihi; ++i) {
+    for (int32_t j = jlo; j <= jhi; ++j) {
+      for (int32_t k = klo; k <= khi; ++k) {
+        const std::array<int32_t, 3> at{i, j, k};
+        for (std::size_t a = 0; a < 3; ++a) {
+          if (a == d) continue;
+          line[a] = at[a];
+          line[a + 3] = at[a];
+        }
+        if (!store()) return 1;
+      }
+    }
+  }
+  return 0;
+}
+
 namespace block_commands {
 
 part_command_answer curve_assignment_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
   part_phase_state& st = ctx.state;
   if (parse_curve_assignment_command({ctx.rc.ws, st.lists, st.space}, ctx.rc.io, keyword, ctx.surface_commands) == 0) {
+    st.index_picture_state = 1;
+    st.mesh_stale_flag = 1;
+    st.elm_selection_count = 0;
+  }
+  return part_command_answer::taken;
+}
+
+part_command_answer splint_command(part_loop_context& ctx, const std::string&, int32_t) {
+  part_phase_state& st = ctx.state;
+  if (parse_splint_command({ctx.rc.ws, st.lists, st.space}, ctx.rc.io) == 0) {
     st.index_picture_state = 1;
     st.mesh_stale_flag = 1;
     st.elm_selection_count = 0;

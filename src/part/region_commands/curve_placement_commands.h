@@ -7,11 +7,11 @@
 //   FIELD  CONTENT
 //   1-6    the region (reduced indices); for curs one reduced interval
 //    7     3D curve number (cur, curs, curf, cure)
-//    8     code: 1 cur and curs, 2 curf, 3 cure, 4 edge, 5 patch (6 splint)
-//    9     edge, patch: the surface number
-//   10     edge: the surface's edge number
-//  11-16   not set by these commands
-//   17     0
+//    8     code: 1 cur and curs, 2 curf, 3 cure, 4 edge, 5 patch, 6 splint
+//    9     edge, patch: the surface number; splint: the first end option
+//   10     edge: the surface's edge number; splint: the second end option
+//  11-16   splint: the end tangents; not set by the others
+//   17     splint: the direction (1 i, 2 j, 3 k); 0 for the others
 //   18     not set
 #pragma once
 
@@ -53,9 +53,20 @@ enum class curve_region_code : int32_t { cur = 1, curf = 2, cure = 3, edge = 4, 
                                                      const std::string& keyword,
                                                      const surface_command_services& services);
 
+// splint  region  i|j|k  options  [first tangent]  [second tangent]
+//
+// One record (code 6) per index line of the region along the direction,
+// i outermost: fields 9 and 10 the end options (0 or 1), 11-16 the end
+// tangents (1.0e30 when not given), 17 the direction (1 i, 2 j, 3 k).
+// " error - cannot splint 1 node", " error - illegal index direction",
+// " error - illegal cubic spline boundary condition". Returns 0 when stored.
+[[nodiscard]] int32_t parse_splint_command(region_list_context ctx, run::command_io& io);
+
 namespace block_commands {
 // The part-loop row of cur, curs, curf and cure.
 part_command_answer curve_assignment_command(part_loop_context& ctx, const std::string& keyword, int32_t argument);
+// The part-loop row of splint.
+part_command_answer splint_command(part_loop_context& ctx, const std::string& keyword, int32_t argument);
 }  // namespace block_commands
 
 }  // namespace hf::part
