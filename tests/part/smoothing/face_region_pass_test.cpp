@@ -98,7 +98,9 @@ TEST(FaceRegionPass, RecordsPassedOver) {
         p.part.st().lists.region_skip_threshold = c.threshold;
         EXPECT_EQ(process_face_regions(*p.ctx), c.result);
         EXPECT_EQ(p.status(2, 2, 2), -11);  // in the deleted sub-block, or not reached
-        if (c.result == 1) EXPECT_EQ(p.status(4, 2, 2), -1);
+        if (c.result == 1) {
+          EXPECT_EQ(p.status(4, 2, 2), -1);
+        }
     }
 }
 
