@@ -197,12 +197,7 @@ void shift_element_ranges(run::run_context& rc, deleted_kind kind, std::span<con
     previous_last = v.last(k.range);
   }
   rc.counts.*k.count -= static_cast<int32_t>(list.size());
-  if (kind != deleted_kind::brick) return;
-  std::span<int32_t> faces = rc.ws.array(run::ws_slot::exposed_faces);
-  for (std::size_t r = 0; r + face_record_words <= faces.size(); r += face_record_words) {
-    int32_t& owner = faces[r + 5];
-    owner -= static_cast<int32_t>(std::upper_bound(list.begin(), list.end(), owner) - list.begin());
-  }
+  renumber_exposed_face_owners(rc, kind, list);
 }
 
 bool record_exposed_brick_faces(run::run_context& rc, std::span<const int32_t> list) {

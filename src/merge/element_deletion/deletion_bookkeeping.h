@@ -30,8 +30,8 @@ enum class deleted_kind { brick, shell, beam, quadratic_shell, quadratic_brick }
 [[nodiscard]] bool delete_listed_quadratic_shells(run::run_context& rc, std::span<const int32_t> list);
 [[nodiscard]] bool delete_listed_quadratic_bricks(run::run_context& rc, std::span<const int32_t> list);
 
-// Closes up the part ranges of the kind and lowers its live count; brick
-// deletion also renumbers the owners of the exposed faces.
+// Closes up the part ranges of the kind and lowers its live count; brick and
+// twenty-node brick deletion also renumber the owners of their exposed faces.
 void shift_element_ranges(run::run_context& rc, deleted_kind kind, std::span<const int32_t> list);
 
 // Appends to ws_slot::exposed_faces the inner faces of the listed bricks,
@@ -39,6 +39,12 @@ void shift_element_ranges(run::run_context& rc, deleted_kind kind, std::span<con
 // brick behind each (its number before this deletion). Called while the
 // listed bricks are live. The slot's length is set to the records kept.
 [[nodiscard]] bool record_exposed_brick_faces(run::run_context& rc, std::span<const int32_t> list);
+// The same for twenty-node bricks and ws_slot::exposed_quadratic_faces
+// (eight-node faces, 10 words a record, the owner in word 10).
+[[nodiscard]] bool record_exposed_quadratic_brick_faces(run::run_context& rc, std::span<const int32_t> list);
+// After a deletion of bricks or twenty-node bricks: each owner of an exposed
+// face of that kind drops by the listed numbers not above it.
+void renumber_exposed_face_owners(run::run_context& rc, deleted_kind kind, std::span<const int32_t> list);
 
 // Value 16 (the brick) of the face-condition records after a brick deletion.
 [[nodiscard]] bool renumber_brick_face_records(run::run_context& rc, std::span<const int32_t> list);

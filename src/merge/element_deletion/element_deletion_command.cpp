@@ -78,7 +78,7 @@ bool delete_kind(merge_context& mc, deleted_kind kind, std::span<const int32_t> 
       shift_element_ranges(rc, kind, list);
       return true;
     case deleted_kind::quadratic_brick:
-      if (!delete_listed_quadratic_bricks(rc, list)) return false;
+      if (!record_exposed_quadratic_brick_faces(rc, list) || !delete_listed_quadratic_bricks(rc, list)) return false;
       shift_element_ranges(rc, kind, list);
       return true;
   }
