@@ -157,6 +157,14 @@ bool delete_listed_shells(run::run_context& rc, std::span<const int32_t> list, b
   return true;
 }
 
+bool delete_listed_beams(const beam_record_access& beams, std::span<const int32_t> list) {
+  if (list.empty() || !beams.is_set()) return true;
+  beams.rewind();
+  return mark_listed<beam_access_record>(
+      beams.size(), list, 3, [&beams](int32_t, beam_access_record& r) { return beams.read_next(r); },
+      [&beams](int32_t n, const beam_access_record& r) { return beams.rewrite(n, r); });
+}
+
 bool delete_listed_quadratic_shells(run::run_context& rc, std::span<const int32_t> list) {
   auto& file = rc.scratch.quadratic_shells;
   file.rewind();

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "merge/element_deletion/beam_record_access.h"
 #include "run/run_context.h"
 
 namespace hf::merge {
@@ -22,11 +23,12 @@ enum class deleted_kind { brick, shell, beam, quadratic_shell, quadratic_brick }
 
 // Marks the listed elements of the kind. Shells also mark the face-condition
 // records whose four nodes are those of a deleted shell; slide_lists_stale is
-// set when one of them was a sliding-interface face. Beams are marked through
-// mark_beam, which may be unset (no beam records: nothing is marked).
+// set when one of them was a sliding-interface face; beams are marked
+// through the beam record access (unset: nothing is marked).
 // False when a record file could not be read or written.
 [[nodiscard]] bool delete_listed_bricks(run::run_context& rc, std::span<const int32_t> list);
 [[nodiscard]] bool delete_listed_shells(run::run_context& rc, std::span<const int32_t> list, bool& slide_lists_stale);
+[[nodiscard]] bool delete_listed_beams(const beam_record_access& beams, std::span<const int32_t> list);
 [[nodiscard]] bool delete_listed_quadratic_shells(run::run_context& rc, std::span<const int32_t> list);
 [[nodiscard]] bool delete_listed_quadratic_bricks(run::run_context& rc, std::span<const int32_t> list);
 
@@ -54,9 +56,11 @@ void renumber_exposed_face_owners(run::run_context& rc, deleted_kind kind, std::
 [[nodiscard]] bool renumber_element_condition_records(run::run_context& rc, deleted_kind kind,
                                                       std::span<const int32_t> list);
 
-// What the node bits keep besides the elements: the nodes joints name.
+// What the node bits keep besides the elements of the record files: the
+// nodes joints name and the beams.
 struct active_node_links {
   std::function<void(std::span<int32_t> flags)> mark_joint_nodes;
+  beam_record_access beams;
 };
 // Rebuilds ws_slot::node_active_bits from the live elements, joints,
 // springs and point masses.
