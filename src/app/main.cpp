@@ -11,6 +11,7 @@
 #include "commands/command_context.h"
 #include "commands/process_hooks.h"
 #include "commands/run_driver.h"
+#include "app/measure_graph_hooks.h"
 #include "app/picture_hooks.h"
 #include "app/surface_projection_hooks.h"
 #include "app/window_interface_hooks.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
   auto wi = std::make_unique<hf::ui::window_interface>();
   auto pictures = std::make_unique<hf::app::picture_layer>();
   hf::app::install_picture_hooks(*cc, *pictures, *wi);
+  hf::app::install_measure_graph_hooks(*cc, *pictures);
 
   program_run run{cc.get(), wi.get(), !has_nogui_argument(), 0};
   hf::platform::window::entry_options options;

@@ -14,6 +14,7 @@
 #include "part/completion/block_copy.h"
 #include "part/options/part_options.h"
 #include "part/part_loop/block_part_setup.h"
+#include "merge/element_deletion/beam_record_access.h"
 #include "merge/labels/label_picture_words.h"
 #include "merge/loads/nodal_load_commands.h"
 #include "merge/queries/node_position_commands.h"
@@ -114,6 +115,8 @@ struct merge_phase_services {
   // The joints, node-set pairs and lists of other subsystems that the
   // tolerance merge reads or makes stale.
   tolerance_merge_links tolerance_links;
+  // The beam records that delem reads and marks.
+  beam_record_access beam_records;
 };
 
 struct merge_phase_state {

@@ -66,6 +66,23 @@ bool rebuild_active_node_bits(run::run_context& rc, const active_node_links& lin
                                       })) {
     return false;
   }
+  if (rc.counts.beam_count > 0 && links.beams.is_set()) {
+    const beam_record_access& beams = links.beams;
+    beams.rewind();
+    const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
+    bool left = true;
+    for (int32_t p = 1; p <= parts && left; ++p) {
+      const auto r = face_support::part_element_range(rc.ws, p, run::first_word(run::part_range::beams));
+      for (int32_t slot = 0; slot < r.size() && left; ++slot) {
+        beam_access_record b{};
+        do {
+          left = beams.read_next(b);
+        } while (left && b[3] <= 0);
+        if (!left) break;
+        for (std::size_t c = 0; c < 3; ++c) m.mark(b[c]);
+      }
+    }
+  }
   if (rc.counts.quadratic_brick_count > 0 &&
       !walk_ranges<run::quadratic_element_record>(rc, rc.scratch.quadratic_bricks, run::part_range::quadratic_bricks,
                                                   false, 20, [&m](const run::quadratic_element_record& b) {

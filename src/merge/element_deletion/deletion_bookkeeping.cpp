@@ -157,6 +157,14 @@ bool delete_listed_shells(run::run_context& rc, std::span<const int32_t> list, b
   return true;
 }
 
+bool delete_listed_beams(const beam_record_access& beams, std::span<const int32_t> list) {
+  if (list.empty() || !beams.is_set()) return true;
+  beams.rewind();
+  return mark_listed<beam_access_record>(
+      beams.size(), list, 3, [&beams](int32_t, beam_access_record& r) { return beams.read_next(r); },
+      [&beams](int32_t n, const beam_access_record& r) { return beams.rewrite(n, r); });
+}
+
 bool delete_listed_quadratic_shells(run::run_context& rc, std::span<const int32_t> list) {
   auto& file = rc.scratch.quadratic_shells;
   file.rewind();
@@ -197,12 +205,7 @@ void shift_element_ranges(run::run_context& rc, deleted_kind kind, std::span<con
     previous_last = v.last(k.range);
   }
   rc.counts.*k.count -= static_cast<int32_t>(list.size());
-  if (kind != deleted_kind::brick) return;
-  std::span<int32_t> faces = rc.ws.array(run::ws_slot::exposed_faces);
-  for (std::size_t r = 0; r + face_record_words <= faces.size(); r += face_record_words) {
-    int32_t& owner = faces[r + 5];
-    owner -= static_cast<int32_t>(std::upper_bound(list.begin(), list.end(), owner) - list.begin());
-  }
+  renumber_exposed_face_owners(rc, kind, list);
 }
 
 bool record_exposed_brick_faces(run::run_context& rc, std::span<const int32_t> list) {

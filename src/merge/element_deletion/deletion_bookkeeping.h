@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "merge/element_deletion/beam_record_access.h"
 #include "run/run_context.h"
 
 namespace hf::merge {
@@ -22,16 +23,17 @@ enum class deleted_kind { brick, shell, beam, quadratic_shell, quadratic_brick }
 
 // Marks the listed elements of the kind. Shells also mark the face-condition
 // records whose four nodes are those of a deleted shell; slide_lists_stale is
-// set when one of them was a sliding-interface face. Beams are marked through
-// mark_beam, which may be unset (no beam records: nothing is marked).
+// set when one of them was a sliding-interface face; beams are marked
+// through the beam record access (unset: nothing is marked).
 // False when a record file could not be read or written.
 [[nodiscard]] bool delete_listed_bricks(run::run_context& rc, std::span<const int32_t> list);
 [[nodiscard]] bool delete_listed_shells(run::run_context& rc, std::span<const int32_t> list, bool& slide_lists_stale);
+[[nodiscard]] bool delete_listed_beams(const beam_record_access& beams, std::span<const int32_t> list);
 [[nodiscard]] bool delete_listed_quadratic_shells(run::run_context& rc, std::span<const int32_t> list);
 [[nodiscard]] bool delete_listed_quadratic_bricks(run::run_context& rc, std::span<const int32_t> list);
 
-// Closes up the part ranges of the kind and lowers its live count; brick
-// deletion also renumbers the owners of the exposed faces.
+// Closes up the part ranges of the kind and lowers its live count; brick and
+// twenty-node brick deletion also renumber the owners of their exposed faces.
 void shift_element_ranges(run::run_context& rc, deleted_kind kind, std::span<const int32_t> list);
 
 // Appends to ws_slot::exposed_faces the inner faces of the listed bricks,
@@ -39,6 +41,12 @@ void shift_element_ranges(run::run_context& rc, deleted_kind kind, std::span<con
 // brick behind each (its number before this deletion). Called while the
 // listed bricks are live. The slot's length is set to the records kept.
 [[nodiscard]] bool record_exposed_brick_faces(run::run_context& rc, std::span<const int32_t> list);
+// The same for twenty-node bricks and ws_slot::exposed_quadratic_faces
+// (eight-node faces, 10 words a record, the owner in word 10).
+[[nodiscard]] bool record_exposed_quadratic_brick_faces(run::run_context& rc, std::span<const int32_t> list);
+// After a deletion of bricks or twenty-node bricks: each owner of an exposed
+// face of that kind drops by the listed numbers not above it.
+void renumber_exposed_face_owners(run::run_context& rc, deleted_kind kind, std::span<const int32_t> list);
 
 // Value 16 (the brick) of the face-condition records after a brick deletion.
 [[nodiscard]] bool renumber_brick_face_records(run::run_context& rc, std::span<const int32_t> list);
@@ -48,9 +56,11 @@ void shift_element_ranges(run::run_context& rc, deleted_kind kind, std::span<con
 [[nodiscard]] bool renumber_element_condition_records(run::run_context& rc, deleted_kind kind,
                                                       std::span<const int32_t> list);
 
-// What the node bits keep besides the elements: the nodes joints name.
+// What the node bits keep besides the elements of the record files: the
+// nodes joints name and the beams.
 struct active_node_links {
   std::function<void(std::span<int32_t> flags)> mark_joint_nodes;
+  beam_record_access beams;
 };
 // Rebuilds ws_slot::node_active_bits from the live elements, joints,
 // springs and point masses.

@@ -70,15 +70,15 @@ bool delete_kind(merge_context& mc, deleted_kind kind, std::span<const int32_t> 
       return renumber_element_condition_records(rc, kind, list);
     }
     case deleted_kind::beam:
-      // No beam record is read back in this build (see the face tables'
-      // beam reader): the list has been emptied before.
-      return true;
+      if (!delete_listed_beams(mc.phase.services.beam_records, list)) return false;
+      shift_element_ranges(rc, kind, list);
+      return renumber_element_condition_records(rc, kind, list);
     case deleted_kind::quadratic_shell:
       if (!delete_listed_quadratic_shells(rc, list)) return false;
       shift_element_ranges(rc, kind, list);
       return true;
     case deleted_kind::quadratic_brick:
-      if (!delete_listed_quadratic_bricks(rc, list)) return false;
+      if (!record_exposed_quadratic_brick_faces(rc, list) || !delete_listed_quadratic_bricks(rc, list)) return false;
       shift_element_ranges(rc, kind, list);
       return true;
   }
@@ -88,7 +88,8 @@ bool delete_kind(merge_context& mc, deleted_kind kind, std::span<const int32_t> 
 // The rebuild after every deletion, empty or not.
 bool rebuild_after_deletion(merge_context& mc) {
   run::run_context& rc = mc.rc;
-  const active_node_links links{.mark_joint_nodes = mc.phase.services.tolerance_links.mark_joint_nodes};
+  const active_node_links links{.mark_joint_nodes = mc.phase.services.tolerance_links.mark_joint_nodes,
+                                .beams = mc.phase.services.beam_records};
   if (!rebuild_active_node_bits(rc, links) || !disable_records_of_inactive_nodes(rc)) return false;
   drop_absent_nodes_from_sets(rc.ws);
   number_active_nodes_by_part(rc);
@@ -128,7 +129,9 @@ merge_command_result delete_merged_elements(merge_context& mc) {
   if (run::read_keyword_list(io, row->prompt, list, count) != run::list_ok) return merge_command_result::taken;
   list.resize(static_cast<std::size_t>(std::max(count, 0)));
   list.resize(run::sort_unique_integers(list));
-  list.resize(run::keep_items_in_range(list, 1, row->kind == deleted_kind::beam ? 0 : bound));
+  // Without beam records to read, no beam can be deleted.
+  const bool readable = row->kind != deleted_kind::beam || mc.phase.services.beam_records.is_set();
+  list.resize(run::keep_items_in_range(list, 1, readable ? bound : 0));
   if (!delete_kind(mc, row->kind, list)) return merge_command_result::taken;
   (void)rebuild_after_deletion(mc);
   return merge_command_result::taken;

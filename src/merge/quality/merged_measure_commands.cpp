@@ -75,6 +75,7 @@ void report_merged_element_measure(merge_context& mc, part::measure_graph_state&
     return;
   }
   part::record_measure_graph(graph, code, graph_range);
+  part::draw_measure_graph(io, graph, part::merge_graph_viewport);
 }
 
 int64_t select_merged_elements_by_measure(merge_context& mc, const part::measure_graph_state& graph, float min,

@@ -13,6 +13,7 @@
 #include "part/region_commands/curve_placement_commands.h"
 #include "part/quality/part_measure_commands.h"
 #include "part/region_commands/record_command_handlers.h"
+#include "part/region_commands/region_display_commands.h"
 
 namespace hf::part {
 
@@ -223,14 +224,14 @@ constexpr part_command_row first_group[] = {
 
 // The second group: region pictures, measures, beam lines, pictures and mtv.
 constexpr part_command_row second_group[] = {
-    {"darg", refuse_unavailable},
-    {"darged", refuse_unavailable},
-    {"rg", refuse_unavailable},
-    {"rgi", refuse_unavailable},
-    {"arg", refuse_unavailable},
-    {"argi", refuse_unavailable},
-    {"rrg", refuse_unavailable},
-    {"rrgi", refuse_unavailable},
+    {"darg", region_display_command},
+    {"darged", region_display_command},
+    {"rg", region_display_command},
+    {"rgi", region_display_command, with_i},
+    {"arg", region_display_command},
+    {"argi", region_display_command, with_i},
+    {"rrg", region_display_command},
+    {"rrgi", region_display_command, with_i},
     {"measure", measure_command},
     {"mea", measure_command},
     {"meai", measure_command},

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "run/messages/messages.h"
 #include "run/text/number_text.h"
 
 namespace hf::part {
@@ -72,6 +73,12 @@ void record_measure_graph(measure_graph_state& state, measure_code code, const m
   state.current = code;
   state.present[c] = 1;
   state.ranges[c] = {x_range.low, cmin, x_range.high, cmax};
+}
+
+void draw_measure_graph(run::command_io& io, const measure_graph_state& state, int32_t viewport) {
+  if (!state.hooks.draw_graph || state.hooks.draw_graph(state, viewport)) return;
+  run::write_message(io, viewport == part_graph_viewport ? " error - cannot open 2D window for graphics"
+                                                         : " error - cannot open physical window for graphics");
 }
 
 std::string measure_range_line(const measure_range& r) {

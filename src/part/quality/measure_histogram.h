@@ -6,16 +6,34 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
 #include "part/quality/element_measures.h"
+#include "run/command_io.h"
 
 namespace hf::part {
 
 inline constexpr int histogram_bins = 301;
 
+struct measure_graph_state;
+
+// Viewports of the measure graph: the graphics window of the merge phase and
+// the 2D window of the part phase.
+inline constexpr int32_t merge_graph_viewport = 1;
+inline constexpr int32_t part_graph_viewport = 4;
+
+// The drawing of the graph in the graphics layer (app/ fills it): opens a
+// picture in the viewport, draws the histogram of the current code and ends
+// the picture. False when the viewport's window cannot be given. Unset:
+// nothing is drawn, and the counts and graph state are kept all the same.
+struct measure_graph_hooks {
+  std::function<bool(const measure_graph_state& state, int32_t viewport)> draw_graph;
+};
+
 struct measure_graph_state {
+  measure_graph_hooks hooks;
   // Bin b (1..301) of code c (1..14) at (c - 1) * 301 + b - 1.
   std::array<float, measure_code_count * histogram_bins> bins{};
   measure_code current = measure_code::none;
@@ -54,6 +72,10 @@ int histogram_bin(float v, const measure_range& r);
 // Records the graph of code: the count range over its bins with its margin,
 // the ranges and flag, and makes the code current.
 void record_measure_graph(measure_graph_state& state, measure_code code, const measure_range& x_range);
+
+// Draws the graph of the current code through the hooks; writes the
+// viewport's window error when the window cannot be given.
+void draw_measure_graph(run::command_io& io, const measure_graph_state& state, int32_t viewport);
 
 // The line " measure ranges from A to B" (13 columns each, 1.000000E+00 style).
 std::string measure_range_line(const measure_range& r);

@@ -83,6 +83,7 @@ void report_part_element_measure(part_loop_context& ctx, measure_code code) {
     }
   });
   record_measure_graph(graph, code, graph_range);
+  draw_measure_graph(io, graph, part_graph_viewport);
 }
 
 int64_t measure_elements_in_range(part_loop_context& ctx, float min, float max, int pass, std::span<int32_t> entries,

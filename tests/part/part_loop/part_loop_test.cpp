@@ -146,7 +146,7 @@ TEST(PartLoop, RefusesUnavailableAndUnknownKeywords) {
         {"zork\n", " error - keyword zork     is not a recognized command"},
         {"+\n", " error - keyword +        is not a recognized command"},
         {"sd 1 plan\n", " error - command sd       is not available in this version"},
-        {"rg 1 1 1 2 2 2\n", " error - command rg       is not available in this version"},
+        {"strghl 1 1 1 2 2 2 1\n", " error - command strghl   is not available in this version"},
         {"clrghl 1 1 1 2 2 2 1\n", " error - command clrghl   is not available in this version"},
     };
     for (const row& r : rows) {

@@ -1,0 +1,38 @@
+#!/usr/bin/env python3
+"""Times vtkMeshQuality HexVolume and HexScaledJacobian on an n x n x n block
+of unit-spaced hexes over [0, 1]^3 (the bench's block). Prints both times in
+seconds on one line; building the grid is not timed."""
+import sys
+import time
+
+import vtk
+
+n = int(sys.argv[1]) if len(sys.argv) > 1 else 100
+h = 1.0 / n
+points = vtk.vtkPoints()
+points.SetNumberOfPoints((n + 1) ** 3)
+for k in range(n + 1):
+    for j in range(n + 1):
+        for i in range(n + 1):
+            points.SetPoint(i + (n + 1) * (j + (n + 1) * k), i * h, j * h, k * h)
+grid = vtk.vtkUnstructuredGrid()
+grid.SetPoints(points)
+grid.Allocate(n ** 3)
+hexahedron = vtk.VTK_HEXAHEDRON
+p = n + 1
+for k in range(n):
+    for j in range(n):
+        for i in range(n):
+            a = i + p * (j + p * k)
+            grid.InsertNextCell(hexahedron, 8, (a, a + 1, a + 1 + p, a + p,
+                                                a + p * p, a + 1 + p * p, a + 1 + p + p * p, a + p + p * p))
+
+times = []
+for measure in ("SetHexQualityMeasureToVolume", "SetHexQualityMeasureToScaledJacobian"):
+    quality = vtk.vtkMeshQuality()
+    quality.SetInputData(grid)
+    getattr(quality, measure)()
+    start = time.perf_counter()
+    quality.Update()
+    times.append(time.perf_counter() - start)
+print(f"{times[0]:.3f} {times[1]:.3f}")
