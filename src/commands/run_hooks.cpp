@@ -2,12 +2,14 @@
 // run. This file is the list of them.
 //
 // Live, by holder:
+//   faces().beams                    the beam record file
 //   merge_hooks                      closing_chain (solver readers, 2D curves, the
 //                                    second common set), expressions, pictures
 //                                    (filled by app/picture_hooks.cpp)
 //   display().services               read_output_format, max_display_points,
 //                                    define_parameters, run_desk_calculator,
-//                                    report_mass_properties, report_mass_table
+//                                    report_mass_properties, report_mass_table (with
+//                                    the beam record file)
 //   phase().services                 report_material_masses (the target densities)
 //   phase().services.tolerance_links node_set_pairs
 //   phase().load_services            load_curve_count, load_curve_is_defined,
@@ -24,14 +26,10 @@
 //   display().services               list_point_masses, list_joint_definitions,
 //                                    define_spring, and the four IGES group calls
 //   phase().services                 record_group_boundary_nodes
-//   the mass reports' beam records   no beam record is read back, so the masses
-//                                    count no beams
 //   phase().services.tolerance_links mark_joint_nodes, joint_forbids_merge,
 //                                    discard_merged_lists
 //   phase().load_services            boundary_plane_type
 //   phase().free_boundaries          find_free_edges, find_free_faces
-//   faces().beams                    rewind, read_next: no beam record is read back,
-//                                    so the merge phase sees no beams
 #include "commands/run_hooks.h"
 
 #include <span>
@@ -41,6 +39,7 @@
 #include "commands/surface_definition_wiring.h"
 #include "commands/expression_commands.h"
 #include "commands/solver_routing.h"
+#include "merge/beam_records/beam_file_readers.h"
 #include "merge/commands/display_state.h"
 #include "merge/merge_state.h"
 #include "merge/quality/mass_reports.h"
@@ -82,6 +81,7 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
     return answer;
   };
   hooks.expressions = &cc.expressions;
+  session.faces().beams = merge::beam_file_reader(cc.run);
   hooks.pictures = cc.picture_hooks;
 
   merge::merge_information_services& services = session.display().services;
@@ -94,7 +94,8 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
   install_surface_definitions(cc, services);
   const auto mass_inputs = [&cc] {
-    return merge::mass_inputs{.rc = cc.run, .integration_order = cc.model_settings.integration_order_word, .beams = {}};
+    return merge::mass_inputs{.rc = cc.run, .integration_order = cc.model_settings.integration_order_word,
+                              .beams = merge::beam_file_mass_records(cc.run)};
   };
   services.report_mass_properties = [mass_inputs, &phase](const std::string& keyword) {
     merge::report_mass_quantities(mass_inputs(), keyword, phase.inertia_reference);

@@ -77,7 +77,7 @@ void fill_part_temperatures(std::span<int32_t> temperatures, std::span<const int
                             int32_t n);
 
 // Point-mass entries the copy will add to point_masses and new_point_masses (8 words each).
-void count_point_mass_entries(const part_phase_state& st, int32_t& pm_entries, int32_t& npm_entries);
+void count_point_mass_entries(run::work_space& ws, part_phase_state& st, int32_t& pm_entries, int32_t& npm_entries);
 // Words of ws_slot::surface_index the part-face surfaces of the part need.
 [[nodiscard]] int32_t count_face_surface_words(const part_phase_state& st);
 // End-of-copy passes: node sets and springs of the copy.
