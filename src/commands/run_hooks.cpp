@@ -7,7 +7,7 @@
 //                                    second common set), expressions, pictures
 //                                    (filled by app/picture_hooks.cpp)
 //   display().services               read_output_format, max_display_points,
-//                                    define_parameters, run_desk_calculator,
+//                                    define_parameters, run_desk_calculator, list_point_masses,
 //                                    report_mass_properties, report_mass_table (with
 //                                    the beam record file)
 //   phase().services                 report_material_masses (the target densities)
@@ -23,7 +23,7 @@
 // Unset until their subsystem exists; the callers do what the declaration
 // says (the command takes its keyword and does nothing more, or refuses
 // itself as not available; a table of that kind counts as empty):
-//   display().services               list_point_masses, list_joint_definitions,
+//   display().services               list_joint_definitions,
 //                                    define_spring, and the four IGES group calls
 //   phase().services                 record_group_boundary_nodes
 //   phase().services.tolerance_links mark_joint_nodes, joint_forbids_merge,
@@ -41,6 +41,7 @@
 #include "commands/solver_routing.h"
 #include "merge/beam_records/beam_file_readers.h"
 #include "merge/commands/display_state.h"
+#include "merge/point_masses/point_mass_listing.h"
 #include "merge/merge_state.h"
 #include "merge/quality/mass_reports.h"
 #include "part/region_commands/boundary_constraint_commands.h"
@@ -92,6 +93,7 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   services.max_display_points = [&cc] { return cc.run.counts.max_surface_grid_points; };
   services.define_parameters = [&cc] { (void)define_parameters(cc, "para    "); };
   services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
+  services.list_point_masses = [&cc] { merge::list_point_masses(cc.run); };
   install_surface_definitions(cc, services);
   const auto mass_inputs = [&cc] {
     return merge::mass_inputs{.rc = cc.run, .integration_order = cc.model_settings.integration_order_word,
