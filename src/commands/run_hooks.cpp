@@ -2,12 +2,14 @@
 // run. This file is the list of them.
 //
 // Live, by holder:
+//   faces().beams                    the beam record file
 //   merge_hooks                      closing_chain (solver readers, 2D curves, the
 //                                    second common set), expressions, pictures
 //                                    (filled by app/picture_hooks.cpp)
 //   display().services               read_output_format, max_display_points,
-//                                    define_parameters, run_desk_calculator,
-//                                    report_mass_properties, report_mass_table
+//                                    define_parameters, run_desk_calculator, list_point_masses,
+//                                    report_mass_properties, report_mass_table (with
+//                                    the beam record file)
 //   phase().services                 report_material_masses (the target densities)
 //   phase().services.tolerance_links node_set_pairs
 //   phase().load_services            load_curve_count, load_curve_is_defined,
@@ -21,17 +23,13 @@
 // Unset until their subsystem exists; the callers do what the declaration
 // says (the command takes its keyword and does nothing more, or refuses
 // itself as not available; a table of that kind counts as empty):
-//   display().services               list_point_masses, list_joint_definitions,
+//   display().services               list_joint_definitions,
 //                                    define_spring, and the four IGES group calls
 //   phase().services                 record_group_boundary_nodes
-//   the mass reports' beam records   no beam record is read back, so the masses
-//                                    count no beams
 //   phase().services.tolerance_links mark_joint_nodes, joint_forbids_merge,
 //                                    discard_merged_lists
 //   phase().load_services            boundary_plane_type
 //   phase().free_boundaries          find_free_edges, find_free_faces
-//   faces().beams                    rewind, read_next: no beam record is read back,
-//                                    so the merge phase sees no beams
 #include "commands/run_hooks.h"
 
 #include <span>
@@ -41,7 +39,9 @@
 #include "commands/surface_definition_wiring.h"
 #include "commands/expression_commands.h"
 #include "commands/solver_routing.h"
+#include "merge/beam_records/beam_file_readers.h"
 #include "merge/commands/display_state.h"
+#include "merge/point_masses/point_mass_listing.h"
 #include "merge/merge_state.h"
 #include "merge/quality/mass_reports.h"
 #include "part/region_commands/boundary_constraint_commands.h"
@@ -82,6 +82,7 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
     return answer;
   };
   hooks.expressions = &cc.expressions;
+  session.faces().beams = merge::beam_file_reader(cc.run);
   hooks.pictures = cc.picture_hooks;
 
   merge::merge_information_services& services = session.display().services;
@@ -92,9 +93,11 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   services.max_display_points = [&cc] { return cc.run.counts.max_surface_grid_points; };
   services.define_parameters = [&cc] { (void)define_parameters(cc, "para    "); };
   services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
+  services.list_point_masses = [&cc] { merge::list_point_masses(cc.run); };
   install_surface_definitions(cc, services);
   const auto mass_inputs = [&cc] {
-    return merge::mass_inputs{.rc = cc.run, .integration_order = cc.model_settings.integration_order_word, .beams = {}};
+    return merge::mass_inputs{.rc = cc.run, .integration_order = cc.model_settings.integration_order_word,
+                              .beams = merge::beam_file_mass_records(cc.run)};
   };
   services.report_mass_properties = [mass_inputs, &phase](const std::string& keyword) {
     merge::report_mass_quantities(mass_inputs(), keyword, phase.inertia_reference);

@@ -85,7 +85,7 @@ bool generate_block_copy(run::run_context& rc, part_phase_state& st, const part_
     const int64_t length117 = ws.get_ws_array_length(run::ws_slot::new_point_masses);
     bool ok = ws.set_ws_array_length(run::ws_slot::boundary_face_nodes, length102 + e);
     int32_t pm = 0, npm = 0;
-    count_point_mass_entries(st, pm, npm);
+    count_point_mass_entries(ws, st, pm, npm);
     if (pm > 0) ok = ok && ws.set_ws_array_length(run::ws_slot::point_masses, 8 * int64_t{pm});
     if (npm > 0) ok = ok && ws.set_ws_array_length(run::ws_slot::new_point_masses, 8 * int64_t{npm});
     if (defined.highest_cross_section > 0) {

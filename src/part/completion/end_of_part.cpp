@@ -584,15 +584,7 @@ void fill_part_temperatures(std::span<int32_t> temperatures, std::span<const int
     std::fill_n(temperatures.begin(), count, t);
 }
 
-void count_point_mass_entries(const part_phase_state&, int32_t& pm_entries, int32_t& npm_entries) {
-    pm_entries = 0;
-    npm_entries = 0;
-}
-
-
 void write_copy_sets(run::run_context&, part_phase_state&, int32_t) {}
-
-void write_copy_springs(run::run_context&, part_phase_state&) {}
 
 void write_line_beams(run::run_context&, part_phase_state&) {}
 

@@ -78,7 +78,7 @@ void fill_part_temperatures(std::span<int32_t> temperatures, std::span<const int
                             int32_t n);
 
 // Point-mass entries the copy will add to point_masses and new_point_masses (8 words each).
-void count_point_mass_entries(const part_phase_state& st, int32_t& pm_entries, int32_t& npm_entries);
+void count_point_mass_entries(run::work_space& ws, part_phase_state& st, int32_t& pm_entries, int32_t& npm_entries);
 // End-of-copy passes: node sets and springs of the copy.
 void write_copy_sets(run::run_context& rc, part_phase_state& st, int32_t set_result);
 void write_copy_springs(run::run_context& rc, part_phase_state& st);

@@ -21,8 +21,6 @@ void apply_fvv_regions(const end_of_part_pass_context&, int32_t) {}
 void write_joint_records(const end_of_part_pass_context&) {}
 void write_por_records(const end_of_part_pass_context&) {}
 void write_setsor_records(const end_of_part_pass_context&) {}
-void write_beam_records(const end_of_part_pass_context&) {}
 void record_face_projections(const end_of_part_pass_context&) {}
-void write_point_mass_records(const end_of_part_pass_context&, int32_t) {}
 
 }  // namespace hf::part

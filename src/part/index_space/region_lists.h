@@ -50,6 +50,7 @@ enum class region_list : int {
     measured_regions = 14,        // rg, arg, rrg
     normal_orientations = 15,     // n
     face_conditions = 16,         // pr, si, fl and the other face conditions
+    beam_lines = 17,              // ibm, jbm, kbm and their i-forms
     coordinate_expressions = 18,  // x=, y=, z=, t1=, t2=, t3=, pramp=
     surface_face_tags = 19,       // ssf, ssfi
     element_orientations = 21,    // or
@@ -63,7 +64,9 @@ enum class region_list : int {
     smoothing_constraints = 30,   // sc
     distributed_loads = 31,       // ndl, ndli
     curve_regions = 32,           // cur, curs, curf, cure, edge, patch, splint
+    point_masses = 35,            // pm, npm
     node_sets = 36,               // nset, nseti
+    springs = 37,                 // spring
     temperature_profiles = 41,    // tepro
 };
 

@@ -1,7 +1,10 @@
 // The hooks of the end of a part for the constraint and nodal load records:
 // each hands the part's lists and node arrays to its pass.
+#include "part/completion/end_of_part.h"
 #include "part/completion/later_subsystem_passes.h"
 #include "part/records/distributed_face_loads.h"
+#include "part/records/index_line_beams.h"
+#include "part/records/point_masses_and_springs.h"
 #include "part/records/nodal_constraint_codes.h"
 #include "part/records/nodal_load_records.h"
 #include "part/records/node_records.h"
@@ -58,8 +61,29 @@ void write_npb_records(const end_of_part_pass_context& ctx, int32_t) {
     (void)write_npb_records(ctx.rc, lists_of(ctx), ctx.nodes);
 }
 
+void write_beam_records(const end_of_part_pass_context& ctx) {
+    (void)generate_index_line_beams({.rc = ctx.rc,
+                                     .lists = lists_of(ctx),
+                                     .nodes = ctx.nodes,
+                                     .slide_interface_offset = ctx.st.copy.copy_interface_offset});
+}
+
 void write_sc_records(const end_of_part_pass_context& ctx) {
     (void)write_smoothing_constraint_records(ctx.rc, lists_of(ctx), ctx.nodes);
+}
+
+// The transition nodes of a pm region get their entries with the transitions.
+void write_point_mass_records(const end_of_part_pass_context& ctx, int32_t) {
+    (void)collect_point_masses(ctx.rc, lists_of(ctx), ctx.nodes, ctx.st.copy.copy_number);
+}
+
+void count_point_mass_entries(run::work_space& ws, part_phase_state& st, int32_t& pm_entries, int32_t& npm_entries) {
+    count_point_mass_records(ws, st, pm_entries, npm_entries);
+}
+
+void write_copy_springs(run::run_context& rc, part_phase_state& st) {
+    const std::array<int32_t, 3>& n = st.sizes.full_index_counts;
+    collect_springs(rc, {rc.ws, st.lists, st.space}, node_arrays_of(rc.ws, n[0], n[1], n[2]), st.copy.copy_number);
 }
 
 }  // namespace hf::part

@@ -2,8 +2,10 @@
 // parses its command and marks the part changed when a record was stored.
 #include "part/region_commands/record_command_handlers.h"
 
+#include "part/region_commands/beam_line_commands.h"
 #include "part/region_commands/boundary_constraint_commands.h"
 #include "part/region_commands/face_load_commands.h"
+#include "part/region_commands/mass_spring_commands.h"
 #include "part/region_commands/node_record_commands.h"
 #include "part/region_commands/nodal_load_commands.h"
 
@@ -59,6 +61,23 @@ part_command_answer npb_command(part_loop_context& ctx, const std::string&, int3
 // sc  region  i|j|k
 part_command_answer sc_command(part_loop_context& ctx, const std::string&, int32_t) {
     return changed_on_success(ctx, parse_sc_command(lists_of(ctx), ctx.rc.io));
+}
+
+// ibm | jbm | kbm  region  #beams #beams  material  orientation  [options]  section
+// (ibmi, jbmi, kbmi with a progression)
+part_command_answer beam_line_command(part_loop_context& ctx, const std::string& keyword, int32_t form) {
+    return changed_on_success(
+        ctx, parse_beam_line_command(ctx.rc, lists_of(ctx), ctx.state.face_conditions, keyword, form));
+}
+
+// pm  region  mass  [options] ;     npm  number x y z mass  [options] ;
+part_command_answer point_mass_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    return changed_on_success(ctx, parse_point_mass_command(lists_of(ctx), ctx.rc.io, keyword));
+}
+
+// spring  number  [options] ;
+part_command_answer spring_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_spring_command(lists_of(ctx), ctx.rc.io));
 }
 
 }  // namespace hf::part::block_commands

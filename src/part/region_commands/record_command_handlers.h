@@ -12,5 +12,8 @@ handler ll_command;         // ll
 handler ndl_command;        // ndl, ndli
 handler npb_command;        // npb
 handler sc_command;         // sc
+handler beam_line_command;  // ibm, jbm, kbm and their i-forms
+handler point_mass_command; // pm, npm
+handler spring_command;     // spring
 
 }  // namespace hf::part::block_commands

@@ -101,7 +101,8 @@ scratch_record_files::scratch_record_files(command_io& io)
       bricks(io, run_unit::element_records),
       quadratic_shells(io, run_unit::quadratic_shell_records),
       quadratic_bricks(io, run_unit::quadratic_element_records),
-      boundary_records(io, run_unit::boundary_records) {}
+      boundary_records(io, run_unit::boundary_records),
+      beams(io, run_unit::beam_records) {}
 
 void reset_scratch_record_files(scratch_record_files& files) {
   files.shells.clear();
@@ -109,6 +110,7 @@ void reset_scratch_record_files(scratch_record_files& files) {
   files.quadratic_shells.clear();
   files.quadratic_bricks.clear();
   files.boundary_records.clear();
+  files.beams.clear();
 }
 
 record_layout<quadratic_shell_fields>::words_type record_layout<quadratic_shell_fields>::pack(

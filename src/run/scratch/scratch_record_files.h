@@ -21,6 +21,7 @@ inline constexpr int32_t element_record_words = 10;
 inline constexpr int32_t quadratic_shell_record_words = 17;
 inline constexpr int32_t quadratic_element_record_words = 22;
 inline constexpr int32_t boundary_record_words = 10;
+inline constexpr int32_t beam_record_words = 30;
 inline constexpr int32_t snapshot_record_words = 512;  // the sequential snapshot file
 
 // Bit 6 of the flag word (word 10 of a brick record, word 22 of a 20-node
@@ -38,6 +39,8 @@ using element_record = std::array<int32_t, element_record_words>;
 using quadratic_element_record = std::array<int32_t, quadratic_element_record_words>;
 // Boundary-condition and load records of ten words.
 using boundary_record = std::array<int32_t, boundary_record_words>;
+// Beams of thirty words (nodes 1-3, material; reals and codes as raw words).
+using beam_record = std::array<int32_t, beam_record_words>;
 
 // Quadratic shells, the fields in record order.
 //   WORD   CONTENT
@@ -113,6 +116,7 @@ private:
 //   quadratic_shells   quadratic_shell_records     quadratic_shell_fields
 //   quadratic_bricks   quadratic_element_records   quadratic_element_record
 //   boundary_records   boundary_records            boundary_record
+//   beams              beam_records                beam_record
 // The units are opened by the run set-up and closed by the end of a run.
 struct scratch_record_files {
   explicit scratch_record_files(command_io& io);
@@ -122,6 +126,7 @@ struct scratch_record_files {
   record_file<quadratic_shell_fields> quadratic_shells;
   record_file<quadratic_element_record> quadratic_bricks;
   record_file<boundary_record> boundary_records;
+  record_file<beam_record> beams;
 };
 
 // Forgets the records of every file (counts, cursors and the pending mark);
