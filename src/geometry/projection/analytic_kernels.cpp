@@ -90,7 +90,7 @@ int32_t project_to_sphere(point3& p, float radius, point3& n) {
   if (d2 == 0) return projection_failed;
   const float d = std::sqrt(d2);
   if (d <= tiny_ratio || radius * tiny_ratio >= d) return projection_failed;
-  n = scaled_down(p, d);
+  n = {p[0] / d, p[1] / d, p[2] / d};
   p = {radius * n[0], radius * n[1], radius * n[2]};
   return 0;
 }
