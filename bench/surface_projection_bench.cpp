@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/projection/profile_segment_index.h"
 #include "geometry/projection/surface_projection.h"
 
 namespace {
@@ -47,9 +48,10 @@ struct surface_case {
   surface_parameter_block params;
 };
 
-void project_all(benchmark::State& state, const surface_case& c, hf::run::work_space& ws) {
+void project_all(benchmark::State& state, const surface_case& c, hf::run::work_space& ws,
+                 hf::geometry::revolved_profile_indexes* profiles = nullptr) {
   hf::run::command_io io;
-  const hf::geometry::projection_context ctx{ws, io};
+  const hf::geometry::projection_context ctx{ws, io, 30, profiles};
   const hf::geometry::projection_node silent = hf::geometry::silent_projection;
   const std::vector<point3> points = sample_points();
   int32_t warnings = 0;
@@ -98,7 +100,11 @@ void ProjectRevolvedProfile(benchmark::State& state) {
   }
   ws.array(hf::run::ws_slot::curve2d_records)[0] = 1;
   ws.array(hf::run::ws_slot::curve2d_records)[1] = static_cast<int32_t>(n);
-  project_all(state, {surface_type::revolution, {0, 0, 0, 0, 0, 1, 1}}, ws);
+  // The segment trees live as long as the run's curves, as the command
+  // context keeps them.
+  hf::geometry::curve_2d_state curves;
+  hf::geometry::revolved_profile_indexes profiles(curves);
+  project_all(state, {surface_type::revolution, {0, 0, 0, 0, 0, 1, 1}}, ws, &profiles);
 }
 
 BENCHMARK(NormaliseLoop)->Unit(benchmark::kMillisecond);

@@ -95,6 +95,13 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
   services.list_point_masses = [&cc] { merge::list_point_masses(cc.run); };
   install_surface_definitions(cc, services);
+  // A surface newly shown in the merge phase: an empty model extent is
+  // computed again before the next picture.
+  geometry::surface_definition_services& definitions = cc.surface_definitions.services;
+  definitions.show_new_surface = [&cc, &phase, shown = std::move(definitions.show_new_surface)] {
+    if (shown) shown();
+    if (cc.run.io.phase_word == 3 && phase.picture.empty_extent_flag == 1) phase.picture.empty_extent_flag = 2;
+  };
   const auto mass_inputs = [&cc] {
     return merge::mass_inputs{.rc = cc.run, .integration_order = cc.model_settings.integration_order_word,
                               .beams = merge::beam_file_mass_records(cc.run)};

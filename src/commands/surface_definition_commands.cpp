@@ -83,16 +83,38 @@ handled_code refuse_unavailable_command(run::command_io& io, const std::string& 
   return handled_code::taken;
 }
 
+namespace {
+
+// The part loops ask again for a number that could not be read or is not
+// positive. The run's end stops the asking, and so does a long run of
+// refusals, so that input which never gives a number cannot hold the loop.
+bool read_part_surface_number(run::command_io& io, int32_t& n) {
+  constexpr int max_refusals = 1000;
+  for (int refusals = 0; refusals < max_refusals && !io.run_ended; ++refusals) {
+    float real = 0.0f;
+    if (run::read_number(io, " surface definition number:", real, n) != 0) continue;
+    if (n > 0) return true;
+    run::write_message(io, " error - surface definition number must be positive");
+  }
+  return false;
+}
+
+}  // namespace
+
 handled_code define_surface_command(command_context& cc, surface_command_state& state, const std::string& keyword) {
   const surface_services& s = state.services;
   run::command_io& io = cc.run.io;
   if (!s.define_surface) return refuse_unavailable_command(io, keyword);
   float real = 0.0f;
   int32_t n = 0;
-  if (run::read_number(io, " surface definition number:", real, n) != 0) return handled_code::taken;
-  if (n <= 0) {
-    report_error(io, " error - surface definition number must be positive");
-    return handled_code::taken;
+  if (io.phase_word == 2) {
+    if (!read_part_surface_number(io, n)) return handled_code::taken;
+  } else {
+    if (run::read_number(io, " surface definition number:", real, n) != 0) return handled_code::taken;
+    if (n <= 0) {
+      report_error(io, " error - surface definition number must be positive");
+      return handled_code::taken;
+    }
   }
   if (!work_space_can_hold_surfaces(cc.run.ws, n)) {
     report_error(io, " error - surface definition number is too large for the work space");

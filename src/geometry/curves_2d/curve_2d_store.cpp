@@ -29,6 +29,7 @@ void curve_2d_store::set_record(int32_t n, int32_t first, int32_t count) {
   const std::span<int32_t> h = ws_.array(run::ws_slot::curve2d_records);
   const std::size_t w = static_cast<std::size_t>(curve2d_record_words) * static_cast<std::size_t>(n - 1);
   if (w + 1 >= h.size()) return;
+  ++st_.revision;
   h[w] = first;
   h[w + 1] = count;
 }
@@ -54,6 +55,7 @@ bool curve_2d_store::size_headers(int32_t count) {
   if (static_cast<int64_t>(h.size()) < length) return false;
   std::fill(h.begin() + int64_t{curve2d_record_words} * old_count, h.begin() + length, 0);
   st_.curve2d_count = count;
+  ++st_.revision;
   return true;
 }
 
@@ -96,6 +98,7 @@ float curve_2d_store::pool_real(int64_t word) const {
 void curve_2d_store::set_pool_real(int64_t word, float value) {
   const std::span<int32_t> pool = ws_.array(run::ws_slot::curve2d_data);
   if (word < 1 || word > static_cast<int64_t>(pool.size())) return;
+  ++st_.revision;
   pool[static_cast<std::size_t>(word - 1)] = std::bit_cast<int32_t>(value);
 }
 

@@ -57,8 +57,15 @@ struct curve_2d_state {
   int32_t curve2d_data_top = 0;         // next word of the pool an append writes
   int32_t curve2d_data_length = 0;      // length requested for the pool
   polar_table polar;
+  // Raised by every change of a curve's record or points, never lowered,
+  // so that what is derived from a curve can tell it is out of date.
+  uint64_t revision = 0;
 
-  void reset_for_run() { *this = curve_2d_state{}; }
+  void reset_for_run() {
+    const uint64_t next = revision + 1;
+    *this = curve_2d_state{};
+    revision = next;
+  }
 };
 
 class curve_2d_store {

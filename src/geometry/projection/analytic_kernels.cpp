@@ -24,11 +24,18 @@ point3 combine(float s, const point3& a, float t, const point3& b) {
   return {s * a[0] + t * b[0], s * a[1] + t * b[1], s * a[2] + t * b[2]};
 }
 
+// v / length through one reciprocal: the kernels run per node and per
+// point of a grid, and a division costs several multiplications.
+point3 scaled_down(const point3& v, float length) {
+  const float inverse = 1.0f / length;
+  return {v[0] * inverse, v[1] * inverse, v[2] * inverse};
+}
+
 // v / |v|, or v itself when its length is 0.
 point3 unit_or_same(const point3& v) {
   const float length = std::sqrt(dot(v, v));
   if (!(length > 0)) return v;
-  return {v[0] / length, v[1] / length, v[2] / length};
+  return scaled_down(v, length);
 }
 
 }  // namespace
@@ -50,9 +57,13 @@ int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, floa
     // The squared distance from (t0, h) to the profile has its derivative
     // zero where this cubic is.
     const float a3 = -2 * a * a, a2 = -3 * a * b, a1 = 2 * a * (h - c) - b * b - 1, a0 = t0 + b * (h - c);
+    // The cubic and its slope are summed in pairs rather than by Horner's
+    // rule: each step then waits on two multiplications less.
+    const float b3 = 3 * a3, b2 = 2 * a2;
     for (int step = 0; step < 10; ++step) {
-      const float f = ((a3 * t + a2) * t + a1) * t + a0;
-      const float slope = (3 * a3 * t + 2 * a2) * t + a1;
+      const float t2 = t * t;
+      const float f = (a3 * t + a2) * t2 + (a1 * t + a0);
+      const float slope = b3 * t2 + (b2 * t + a1);
       if (slope == 0) break;
       const float move = f / slope;
       const float before = t;
@@ -84,18 +95,65 @@ int32_t project_to_sphere(point3& p, float radius, point3& n) {
   return 0;
 }
 
+// The nearest point (A cos q, B sin q) of the meridian quarter ellipse to
+// (x0, y0), both positive, as the root of
+//   f(q) = A x0 sin q - B y0 cos q - (A^2 - B^2) sin q cos q,
+// which is negative at 0, positive at pi/2 and has no other root between.
+// With u = tan(q / 2), f (1 + u^2)^2 is the quartic
+//   B y0 u^4 + 2 (A x0 + A^2 - B^2) u^3 + 2 (A x0 - A^2 + B^2) u - B y0,
+// -B y0 at 0 and 4 A x0 at 1, so Newton's method on u needs no sine or
+// cosine. It starts from the point's own parametric angle, exact for points
+// on the surface; a step that would leave the bracket of the sign changes
+// halves the bracket instead. False when it has not converged, for the
+// caller's bisection to decide.
+bool nearest_on_quarter_ellipse(double x0, double y0, double A, double B, float& cs, float& sn) {
+  const double k = A * A - B * B, by = B * y0, a3 = 2 * (A * x0 + k), a1 = 2 * (A * x0 - k);
+  // tan(q0 / 2) of the angle q0 of (x0 / A, y0 / B), scaled by A B.
+  const double bx = B * x0, ay = A * y0;
+  double u = ay / (bx + std::sqrt(bx * bx + ay * ay));
+  double lo = 0, hi = 1;
+  for (int step = 0; step < 60; ++step) {
+    const double u2 = u * u;
+    const double f = ((by * u + a3) * u2 + a1) * u - by;
+    if (f < 0) {
+      lo = u;
+    } else if (f > 0) {
+      hi = u;
+    } else {
+      break;
+    }
+    const double slope = (4 * by * u + 3 * a3) * u2 + a1;
+    const double move = slope > 0 ? f / slope : 0;
+    const double next = u - move;
+    const bool newton = slope > 0 && next > lo && next < hi;
+    u = newton ? next : 0.5 * (lo + hi);
+    if ((newton && std::fabs(move) <= 1e-7) || hi - lo <= 1e-12) break;
+    if (step == 59) return false;
+  }
+  const double u2 = u * u, inverse = 1 / (1 + u2);
+  cs = static_cast<float>((1 - u2) * inverse);
+  sn = static_cast<float>(2 * u * inverse);
+  return true;
+}
+
 void project_to_ellipsoid(point3& p, const point3& e, float along, float across, point3& n) {
   const float t0 = dot(e, p);
   const float s = t0 < 0 ? -1.0f : 1.0f;
   const point3 r = add_scaled(p, -t0, e);
   const float r2 = dot(r, r);
   point3 radial{0, 0, 0};
-  float theta = 0;
+  float theta = 0, cs = 1, sn = 0;
   if (1e-10f * dot(p, p) < r2) {
-    const float rl = std::sqrt(r2);
-    radial = {r[0] / rl, r[1] / rl, r[2] / rl};
+    radial = scaled_down(r, std::sqrt(r2));
     const float rho = dot(radial, p);
     const float at = std::fabs(t0);
+    // Away from the axis and the equator the angle is Newton's; the
+    // bisection below decides the rest.
+    if (at > 0 && rho >= 1e-4f * at && nearest_on_quarter_ellipse(at, rho, along, across, cs, sn)) {
+      p = combine(s * along * cs, e, across * sn, radial);
+      n = unit_or_same(combine(s * across * cs, e, along * sn, radial));
+      return;
+    }
     theta = run::safe_atan2(rho, at);
     if (theta >= 5e-5f) {
       // f is zero at the nearest point of the meridian ellipse
@@ -134,7 +192,7 @@ void project_to_ellipsoid(point3& p, const point3& e, float along, float across,
       }
     }
   }
-  const float cs = std::cos(theta), sn = std::sin(theta);
+  cs = std::cos(theta), sn = std::sin(theta);
   p = combine(s * along * cs, e, across * sn, radial);
   n = unit_or_same(combine(s * across * cs, e, along * sn, radial));
 }
@@ -150,8 +208,7 @@ int32_t project_to_cylinder(point3& p, const point3& e, float radius, point3& n)
   n = add_scaled(p, -t, e);
   const float r2 = dot(n, n);
   if (r2 <= tiny_ratio || radius * tiny_ratio >= r2) return projection_failed;
-  const float rl = std::sqrt(r2);
-  n = {n[0] / rl, n[1] / rl, n[2] / rl};
+  n = scaled_down(n, std::sqrt(r2));
   p = add_scaled(combine(t, e, 0, e), radius, n);
   return 0;
 }
@@ -186,8 +243,7 @@ int32_t project_to_torus(point3& p, const point3& e, float major, float offset, 
   n = add_scaled(p, -1, centre);
   const float v2 = dot(n, n);
   if (v2 == 0) return projection_failed;
-  const float vl = std::sqrt(v2);
-  n = {n[0] / vl, n[1] / vl, n[2] / vl};
+  n = scaled_down(n, std::sqrt(v2));
   p = add_scaled(centre, minor, n);
   return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "geometry/projection/facet_projection.h"
 #include "geometry/projection/grid_projection.h"
+#include "geometry/projection/profile_segment_index.h"
 #include "geometry/projection/swept_curve_kernels.h"
 #include "run/text/number_text.h"
 
@@ -99,7 +100,10 @@ int32_t project_single(const projection_context& ctx, point3& p, point3& n, int3
     case surface_type::revolution: {
       curve_points pts;
       if (!find_curve(ctx, value_at(q, revolution_word::curve), warnings, pts)) return projection_failed;
-      const int32_t fail = project_to_revolved_curve(p, vector_at(q, revolution_word::axis), pts, n);
+      const profile_segment_index* index =
+          ctx.profiles != nullptr ? ctx.profiles->index_for(whole_number(value_at(q, revolution_word::curve)), pts)
+                                  : nullptr;
+      const int32_t fail = project_to_revolved_curve(p, vector_at(q, revolution_word::axis), pts, n, index);
       if (fail == projection_failed) {
         warn(ctx, warnings, true, [&] {
           return " warning - can not project " + node_text(node) + " - on the axis of rotation";

@@ -16,6 +16,8 @@
 
 namespace hf::geometry {
 
+class revolved_profile_indexes;
+
 using surface_parameter_block = std::array<float, surface_parameter_words>;
 
 // The node a projection moves, for its warnings: i = 0 gives the point form
@@ -38,6 +40,9 @@ struct projection_context {
   run::command_io& io;
   // Grid quads the stored-grid kernel takes from the bucket cells ("npll").
   int32_t polygon_list_limit = 30;
+  // Segment trees of the revolved profiles, kept by the caller from one
+  // projection to the next; without them every segment is scanned.
+  revolved_profile_indexes* profiles = nullptr;
 };
 
 // Moves p (relative to the surface's reference point, params 1-3) onto the

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/projection/profile_segment_index.h"
 #include "geometry/services/polyline_services.h"
 
 namespace hf::geometry {
@@ -63,7 +64,88 @@ int32_t project_axis_point(point3& p, const point3& e, const curve_points& pts, 
 
 }  // namespace
 
-int32_t project_to_revolved_curve(point3& p, const point3& e, const curve_points& points, point3& n) {
+namespace {
+
+// Segment i of the curve mirrored by s against the point (r, t) of the
+// meridian half plane, computed once here for the scan and the indexed
+// search alike.
+struct segment_foot {
+  bool usable = false;  // false: degenerate for this point
+  float lambda = 0, distance2 = 0, dr = 0, dt = 0;
+  vec2 q;
+};
+
+segment_foot foot_on_segment(const curve_points& points, int32_t i, float s, float r, float t) {
+  const float x1 = curve_x(points, i), x2 = curve_x(points, i + 1);
+  const float y1 = curve_y(points, i), y2 = curve_y(points, i + 1);
+  segment_foot f;
+  f.dr = s * (x2 - x1), f.dt = y2 - y1;
+  const float wr = r - s * x1, wt = t - y1;
+  const float len2 = f.dr * f.dr + f.dt * f.dt;
+  const float proj = f.dr * wr + f.dt * wt;
+  if (std::fabs(len2) <= tiny_ratio * std::fabs(proj)) return f;
+  f.usable = true;
+  f.lambda = std::clamp(proj / len2, 0.0f, 1.0f);
+  f.q = {s * (f.lambda * x2 + (1 - f.lambda) * x1), f.lambda * y2 + (1 - f.lambda) * y1};
+  f.distance2 = (r - f.q.r) * (r - f.q.r) + (t - f.q.t) * (t - f.q.t);
+  return f;
+}
+
+// The nearest segment over both passes: the smallest squared distance
+// below no_limit, the first pass and then the lower segment winning ties.
+struct nearest_segment {
+  bool found = false;
+  int32_t segment = 0;
+  float s = 1;
+  segment_foot foot;
+};
+
+nearest_segment scan_segments(const curve_points& points, float r, float t) {
+  nearest_segment best;
+  float bound = no_limit;
+  for (const float s : {1.0f, -1.0f}) {
+    for (int32_t i = 1; i < points.count(); ++i) {
+      const segment_foot f = foot_on_segment(points, i, s, r, t);
+      if (!f.usable || !(f.distance2 < bound)) continue;
+      bound = f.distance2;
+      best = {true, i, s, f};
+    }
+  }
+  return best;
+}
+
+// The same answer through the segment tree: a pass visits only segments
+// whose boxes may hold one as near as the best so far, and keeps the scan's
+// order among equal distances. The mirrored pass asks the tree about the
+// point mirrored through the axis.
+nearest_segment search_segments(const curve_points& points, const profile_segment_index& index, float r, float t) {
+  nearest_segment best;
+  float bound = no_limit;
+  for (const float s : {1.0f, -1.0f}) {
+    nearest_segment pass;
+    index.visit_near(
+        s * r, t, [&] { return bound; },
+        [&](int32_t i) {
+          const segment_foot f = foot_on_segment(points, i, s, r, t);
+          if (!f.usable) return;
+          const bool nearer = f.distance2 < bound;
+          // An equal distance of this pass wins only over a later segment
+          // of the same pass; the first pass keeps its ties.
+          const bool tie_earlier = f.distance2 == bound && pass.found && i < pass.segment;
+          if (!nearer && !tie_earlier) return;
+          bound = f.distance2;
+          pass = {true, i, s, f};
+        });
+    // A second pass finds only segments nearer than the first pass's best.
+    if (pass.found) best = pass;
+  }
+  return best;
+}
+
+}  // namespace
+
+int32_t project_to_revolved_curve(point3& p, const point3& e, const curve_points& points, point3& n,
+                                  const profile_segment_index* index) {
   const int32_t count = points.count();
   const float t = e[0] * p[0] + e[1] * p[1] + e[2] * p[2];
   const point3 radial_vector{p[0] - t * e[0], p[1] - t * e[1], p[2] - t * e[2]};
@@ -72,41 +154,26 @@ int32_t project_to_revolved_curve(point3& p, const point3& e, const curve_points
   if (r2 <= 0) return project_axis_point(p, e, points, n);
   const float r = std::sqrt(r2);
   const point3 radial{radial_vector[0] / r, radial_vector[1] / r, radial_vector[2] / r};
-  int32_t status = projection_failed;
-  float best = no_limit;
-  vec2 foot, normal;
-  for (const float s : {1.0f, -1.0f}) {
-    for (int32_t i = 1; i < count; ++i) {
-      const float x1 = curve_x(points, i), x2 = curve_x(points, i + 1);
-      const float y1 = curve_y(points, i), y2 = curve_y(points, i + 1);
-      const float dr = s * (x2 - x1), dt = y2 - y1;
-      const float wr = r - s * x1, wt = t - y1;
-      const float len2 = dr * dr + dt * dt;
-      const float proj = dr * wr + dt * wt;
-      if (std::fabs(len2) <= tiny_ratio * std::fabs(proj)) continue;
-      const float lambda = std::clamp(proj / len2, 0.0f, 1.0f);
-      const vec2 q{s * (lambda * x2 + (1 - lambda) * x1), lambda * y2 + (1 - lambda) * y1};
-      const float d2 = (r - q.r) * (r - q.r) + (t - q.t) * (t - q.t);
-      if (!(d2 < best)) continue;
-      best = d2;
-      foot = q;
-      normal = {dt, -dr};
-      status = 0;
-      if (lambda <= 0.05f && i > 1) {
-        const vec2 a = unit_or_same(normal), b = segment_normal(points, i - 1, s);
-        normal = {a.r + b.r, a.t + b.t};
-      } else if (lambda >= 0.95f && i + 1 < count) {
-        const vec2 a = unit_or_same(normal), b = segment_normal(points, i + 1, s);
-        normal = {a.r + b.r, a.t + b.t};
-      } else if ((lambda == 0 && i == 1) || (lambda == 1 && i == count - 1)) {
-        status = foot_at_curve_end;
-      } else if ((lambda < 0.05f && i == 1) || (lambda > 0.95f && i == count - 1)) {
-        status = foot_near_curve_end;
-      }
-    }
-  }
+  const nearest_segment best =
+      index != nullptr && !index->is_empty() ? search_segments(points, *index, r, t) : scan_segments(points, r, t);
   // No segment of non-zero length: nothing to project on.
-  if (status == projection_failed) return curve_without_segment;
+  if (!best.found) return curve_without_segment;
+  const int32_t i = best.segment;
+  const float s = best.s, lambda = best.foot.lambda;
+  const vec2 foot = best.foot.q;
+  vec2 normal{best.foot.dt, -best.foot.dr};
+  int32_t status = 0;
+  if (lambda <= 0.05f && i > 1) {
+    const vec2 a = unit_or_same(normal), b = segment_normal(points, i - 1, s);
+    normal = {a.r + b.r, a.t + b.t};
+  } else if (lambda >= 0.95f && i + 1 < count) {
+    const vec2 a = unit_or_same(normal), b = segment_normal(points, i + 1, s);
+    normal = {a.r + b.r, a.t + b.t};
+  } else if ((lambda == 0 && i == 1) || (lambda == 1 && i == count - 1)) {
+    status = foot_at_curve_end;
+  } else if ((lambda < 0.05f && i == 1) || (lambda > 0.95f && i == count - 1)) {
+    status = foot_near_curve_end;
+  }
   p = {foot.t * e[0] + foot.r * radial[0], foot.t * e[1] + foot.r * radial[1], foot.t * e[2] + foot.r * radial[2]};
   const point3 m{normal.t * e[0] + normal.r * radial[0], normal.t * e[1] + normal.r * radial[1],
                  normal.t * e[2] + normal.r * radial[2]};

@@ -14,6 +14,8 @@
 
 namespace hf::geometry {
 
+class profile_segment_index;
+
 // A 2D curve as the kernels read it from the work space: count points of two
 // reals (first coordinate, second coordinate) kept as 32-bit words.
 struct curve_points {
@@ -32,9 +34,11 @@ inline constexpr int32_t curve_without_segment = 2;  // every segment has zero l
 
 // The curve's points are (radius from the axis, position along it) about
 // the unit axis e through the origin; negative radii are found on the
-// point's side of the axis.
+// point's side of the axis. With a segment tree of the curve the nearest
+// segment is found through it, with the same answer as the scan of every
+// segment.
 [[nodiscard]] int32_t project_to_revolved_curve(point3& p, const point3& e, const curve_points& points,
-                                                point3& n);
+                                                point3& n, const profile_segment_index* index = nullptr);
 
 // frame: the 9 reals of an orthonormal frame, the local (u, v, w) of a point
 // being u = f1 x + f4 y + f7 z, v = f2 x + f5 y + f8 z, w = f3 x + f6 y + f9 z.

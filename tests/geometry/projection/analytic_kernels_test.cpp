@@ -2,6 +2,7 @@
 // known exactly, and on the points where each kernel must fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <tuple>
@@ -93,6 +94,41 @@ TEST(AnalyticKernels, EllipsoidFootIsTheNearestPoint) {
   EXPECT_NEAR(p[0] * p[0] + p[2] * p[2] / 4, 1, 1e-4);
   const float ox = 1 - p[0], oz = 1 - p[2];
   EXPECT_NEAR(ox * n[2] - oz * n[0], 0, 1e-3);
+}
+
+// Random points about prolate, oblate and round ellipsoids: the foot is the
+// nearest point of a dense sampling of the meridian, to the bisection's
+// width, on the point's side of the equator.
+TEST(AnalyticKernels, EllipsoidFeetAreTheNearestPointsOnRandomPoints) {
+  struct shape {
+    float along, across;
+  };
+  constexpr shape shapes[] = {{1, 2}, {2, 1}, {1.5f, 1.5f}, {3, 0.5f}};
+  uint32_t state = 77;
+  const auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f * 8.0f - 4.0f;
+  };
+  for (const shape& sh : shapes) {
+    SCOPED_TRACE(sh.along);
+    for (int k = 0; k < 300; ++k) {
+      const point3 q{next(), next(), next()};
+      point3 p = q, n{};
+      project_to_ellipsoid(p, z_axis, sh.along, sh.across, n);
+      const double r = std::hypot(double{q[0]}, double{q[1]});
+      double best = 1e30;
+      for (int m = 0; m <= 20000; ++m) {
+        const double a = 1.57079632679 * m / 20000;
+        const double dz = sh.along * std::cos(a) - std::fabs(q[2]), dr = sh.across * std::sin(a) - r;
+        best = std::min(best, dz * dz + dr * dr);
+      }
+      const double fr = std::hypot(double{p[0]}, double{p[1]});
+      EXPECT_NEAR(fr * fr / (sh.across * sh.across) + p[2] * p[2] / (sh.along * sh.along), 1.0, 1e-5);
+      const double d2 = (fr - r) * (fr - r) + (std::fabs(p[2]) - std::fabs(q[2])) * (std::fabs(p[2]) - std::fabs(q[2]));
+      EXPECT_LE(std::sqrt(d2), std::sqrt(best) + 2e-4) << q[0] << " " << q[1] << " " << q[2];
+      EXPECT_GE(p[2] * (q[2] < 0 ? -1.0f : 1.0f), 0.0f);
+    }
+  }
 }
 
 TEST(AnalyticKernels, ParaboloidSolvesTheNearestPointCubic) {
