@@ -80,9 +80,9 @@ constexpr surface_keyword_row surface_keywords[] = {
     {"blend3", refuse_unavailable_type, 0, true},
     {"blend4", refuse_unavailable_type, 0, true},
     {"face", refuse_unavailable_type, 0, false},
-    {"csps", refuse_unavailable_type, 0, true},
-    {"bsps", refuse_unavailable_type, 0, true},
-    {"nrbs", refuse_unavailable_type, 0, true},
+    {"csps", read_sd_csps, 0, true},                 // bspline_surfaces.cpp
+    {"bsps", read_sd_bspline, 0, true},
+    {"nrbs", read_sd_bspline, 1, true},
     {"jpl", refuse_unavailable_type, 0, false},
     {"jplm", refuse_unavailable_type, 0, false},
     {"stl", read_sd_stl, 1, true},                   // stl_reader.cpp

@@ -121,6 +121,8 @@ void read_sd_rule2d(surface_reader_context& ctx, surface_reader_call& call);
 void read_sd_sds(surface_reader_context& ctx, surface_reader_call& call);
 void read_sd_function(surface_reader_context& ctx, surface_reader_call& call);
 void read_sd_mesh(surface_reader_context& ctx, surface_reader_call& call);
+void read_sd_csps(surface_reader_context& ctx, surface_reader_call& call);
+void read_sd_bspline(surface_reader_context& ctx, surface_reader_call& call);
 
 // The parabola r = a t^2 + b t + c through three (r, t) points; false when
 // two t values coincide (or nearly).
