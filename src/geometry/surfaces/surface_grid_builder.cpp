@@ -10,7 +10,6 @@
 
 #include "geometry/surfaces/adaptive_bspline_grid.h"
 #include "geometry/surfaces/bucket_tables.h"
-#include "geometry/surfaces/point_bucket_table.h"
 #include "geometry/surfaces/surface_records.h"
 
 namespace hf::geometry {
