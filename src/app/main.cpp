@@ -65,10 +65,10 @@ int main(int argc, char** argv) {
   auto cc = std::make_unique<hf::commands::command_context>();
   hf::commands::wire_process_hooks(*cc);
   hf::app::install_surface_projection_hooks(*cc);
-  auto pictures = std::make_unique<hf::app::picture_layer>();
-  hf::app::install_picture_hooks(*cc, *pictures);
-
   auto wi = std::make_unique<hf::ui::window_interface>();
+  auto pictures = std::make_unique<hf::app::picture_layer>();
+  hf::app::install_picture_hooks(*cc, *pictures, *wi);
+
   program_run run{cc.get(), wi.get(), !has_nogui_argument(), 0};
   hf::platform::window::entry_options options;
   options.windows_wanted = run.windows_wanted;

@@ -1,11 +1,17 @@
 // Fills the picture hooks of the merge phase: the draw picture of the merged
 // model with the EPS and back-plane settings of the presentation commands,
-// the view's extent, pans and zooms, and the shared PostScript family command.
+// the view's extent, pans and zooms, and the shared PostScript family command;
+// and the window a picture draws in.
 #include "app/picture_hooks.h"
+
+#include <cstdlib>
 
 #include "commands/common_commands.h"
 #include "graphics/picture/draw_driver.h"
+#include "graphics/picture/window_text.h"
 #include "graphics/view/view_projection.h"
+#include "platform/command_line.h"
+#include "ui/windows/window_startup.h"
 
 namespace hf::app {
 namespace {
@@ -14,10 +20,31 @@ graphics::eps_settings eps_of(const commands::presentation_state& p) {
   return {p.eps_binary_header, static_cast<graphics::preview_byte_order>(p.eps_order), p.eps_preview_resolution};
 }
 
+// Without windows on the screen the interface is started once, headless, so
+// that pictures draw into the in-memory windows as they would on the screen.
+bool ensure_window_interface(commands::command_context& cc, ui::window_interface& wi) {
+  if (wi.windows_exist) return true;
+  if (cc.run.io.windows_enabled != 0) return false;
+  wi.windows_exist = true;
+  wi.gui_flag = 0;
+  ui::startup_options options;
+  const int count = platform::count_arguments();
+  for (int n = 0; n <= count; ++n) options.arguments.push_back(platform::get_argument(n));
+  const char* home = std::getenv("HOME");
+  options.home = home != nullptr ? home : "";
+  ui::start_window_interface(wi, options);
+  return true;
+}
+
 }  // namespace
 
-void install_picture_hooks(commands::command_context& cc, picture_layer& layer) {
+void install_picture_hooks(commands::command_context& cc, picture_layer& layer, ui::window_interface& wi) {
   graphics::graphics_state& g = layer.graphics;
+  g.make_window_kind_current = [&cc, &wi, &g](int32_t kind) {
+    if (!ensure_window_interface(cc, wi) || ui::activate_window_kind(wi, kind) != 1) return false;
+    g.current_picture_window = wi.pictures.current_picture_window;
+    return graphics::attach_current_window(g, kind);
+  };
   merge::merge_picture_hooks& h = layer.hooks;
   h.draw_picture = [&cc, &g](merge::merge_context& mc, int32_t mode) {
     g.view.object_distance = cc.presentation.eye_offset;
@@ -32,6 +59,7 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer) 
     graphics::pan_view(g.view, static_cast<graphics::pan_direction>(direction), t);
   };
   h.zoom_view = [&g](float factor) { g.view.zoom_factor *= factor; };
+  h.reset_view_for_run = [&g] { graphics::reset_view_for_run(g.view); };
   h.set_postscript_family = [&cc] { (void)commands::run_common_commands_a(cc, "postscri"); };
   cc.picture_hooks = &h;
 }

@@ -8,6 +8,7 @@
 #include "commands/command_context.h"
 #include "graphics/graphics_state.h"
 #include "merge/picture_hooks.h"
+#include "ui/windows/window_interface.h"
 
 namespace hf::app {
 
@@ -17,7 +18,8 @@ struct picture_layer {
 };
 
 // Fills layer.hooks with calls on layer.graphics and cc, and hands them to
-// cc. Both must outlive every run.
-void install_picture_hooks(commands::command_context& cc, picture_layer& layer);
+// cc; pictures draw on the screen in the windows of wi (headless without
+// windows on the screen). All three must outlive every run.
+void install_picture_hooks(commands::command_context& cc, picture_layer& layer, ui::window_interface& wi);
 
 }  // namespace hf::app

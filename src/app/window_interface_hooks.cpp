@@ -9,6 +9,7 @@
 #include "platform/command_line.h"
 #include "run/messages/end_of_run.h"
 #include "ui/command_window/command_line_reader.h"
+#include "ui/command_window/demo_step_panel.h"
 #include "ui/windows/window_startup.h"
 
 namespace hf::app {
@@ -49,6 +50,22 @@ void show_message(ui::window_interface& wi, std::string_view text) {
   std::fputc('\n', stdout);
 }
 
+// The commentary lines and button labels that "echo" and "dopts" stored
+// since the panel was last shown: the lines replace the panel's old ones.
+void take_demo_text(interface_run& r) {
+  commands::demo_console_text& d = r.cc->presentation.demo;
+  ui::demo_panel& p = r.wi->demo;
+  for (int32_t k = 0; k < d.line_count; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    ui::add_demo_text_line(p, std::string_view(d.lines[i].data(), d.lines[i].size()), d.line_lengths[i]);
+  }
+  d.line_count = 0;
+  if (d.options_length > 0) {
+    ui::set_demo_buttons(p, std::string_view(d.options_text.data(), d.options_text.size()), d.options_length);
+    d.options_length = 0;
+  }
+}
+
 }  // namespace
 
 void install_window_interface_hooks(commands::command_context& cc, ui::window_interface& wi) {
@@ -59,9 +76,16 @@ void install_window_interface_hooks(commands::command_context& cc, ui::window_in
     ui::command_line_text text;
     text.fill(' ');
     int32_t length = 0;
-    if (ui::run_demo_panel(*run->wi, prompt, text, length) == 2) {
+    take_demo_text(*run);
+    const int code = ui::run_demo_panel(*run->wi, prompt, text, length);
+    if (code == -1) {
       run::end_run(io, run::end_normal);
       return 0;
+    }
+    // A button of the step panel: 1 resume, 2 end, 3 show the panel again.
+    if (code > 0) {
+      line.clear();
+      return code <= 3 ? code : 3;
     }
     line.assign(ui::line_text(text, length));
     // The typed line as the transcript shows it, at its prompt.
@@ -69,6 +93,17 @@ void install_window_interface_hooks(commands::command_context& cc, ui::window_in
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     return 0;
+  };
+  hooks.set_pause_time = [run](int seconds) {
+    ensure_started(*run);
+    ui::set_demo_delay(run->wi->demo, seconds);
+  };
+  hooks.set_auto_resume = [run](int flag) {
+    ensure_started(*run);
+    ui::set_demo_pause_flag(run->wi->demo, flag);
+  };
+  cc.expressions.counters.demonstration_answer = [run] {
+    return run->started ? static_cast<float>(ui::get_demo_choice(run->wi->demo)) : 0.0f;
   };
   hooks.append_console_text = [run](run::command_io&, std::string_view text) {
     ensure_started(*run);

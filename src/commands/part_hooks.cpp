@@ -12,9 +12,9 @@
 //   end_of_part_services   the end of every copy (completion/block_copy.cpp) passes
 //                          none: block comments go to the run's saved comments,
 //                          element counters last one call, no density function is
-//                          defined, the spaced lines of the edge distribution
-//                          are not projected onto surfaces (surfaces); the end
-//                          of the part projects after a lin region itself
+//                          defined; the end of the part projects the spaced
+//                          lines of the edge distribution and the follow-ups
+//                          of a lin region itself
 //   element_writer_services the end of a part fills write_vhg_records,
 //                          write_epb_records, write_face_load_records,
 //                          collect_boundary_face_nodes, find_ssf_surface_number

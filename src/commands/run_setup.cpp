@@ -47,7 +47,7 @@ constexpr scratch_unit run_scratch_units[] = {
     {16, run::unit_access::direct, 88},    // 20-node solids, 22 words
     {17, run::unit_access::sequential, 0}, // part snapshots, 512-word records
     {18, run::unit_access::direct, 40},    // boundary and load records, 10 words
-    {28, run::unit_access::sequential, 0}, // block-interface records
+    {28, run::unit_access::direct, 16},    // block-interface records, 4 words
     {7, run::unit_access::direct, 2052},   // the global point file
     {8, run::unit_access::direct, 68},     // shells, 17 words
     {9, run::unit_access::direct, 40},     // solid elements, 10 words

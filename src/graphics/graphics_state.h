@@ -80,13 +80,59 @@ struct viewport {
 
 inline constexpr int graphics_parameter_count = 6;
 
+// A pane of a picture window in its pixels (from the bottom left) and the
+// character cell of its font.
+struct window_pane {
+  float left = 0, right = 0, bottom = 0, top = 0;
+  float cell_width = 8, cell_height = 16, descent = 4;
+  float width() const { return right - left; }
+  float height() const { return top - bottom; }
+};
+
+// The text store of a window: records of ix, iy, pen * 256 + n, then the n
+// characters two a word (the first of a pair in the high byte). Entry k - 1
+// is word k; the next free word is size() + 1.
+inline constexpr int32_t window_text_capacity = 8192;
+inline constexpr int32_t window_text_slots = 50;
+using window_text_store = std::vector<int32_t>;
+
 // Where a picture's texts go and how big a character is, in picture units.
 struct text_mapping {
   float char_width = 0.0125f;   // 8 pixels of a 640-pixel pane
   float char_height = 0.025f;   // 16 pixels
   float descent = 0.00625f;
-  int32_t text_mode = 1;        // 1 physical window
+  int32_t text_mode = 1;        // 1 physical window, -1 computational
   int32_t suppressed = 0;       // 1: no picture text at all
+  // Picture point (x, y) to window pixels: (sx x + ox, sy y + oy0), or
+  // sy y + oy1 for a text set lower by the descent.
+  float sx = 640, sy = 640, ox = 0, oy0 = 4, oy1 = 0;
+};
+
+// The pickable labels of a picture window: label k (from 1) lies at pixel
+// (x, y) and its record starts at pool position offset (from 1): the kind
+// code, the length n, then the n characters.
+inline constexpr int32_t max_window_labels = 1024;
+inline constexpr int32_t label_pool_chars = 4096;
+inline constexpr int32_t picture_window_slots = 8;
+struct window_label_store {
+  int32_t count = 0;
+  int32_t text_used = 0;
+  int32_t highlight = 0;  // k > 0 label k, -1 a picked point, -2 a picked node
+  std::array<int16_t, max_window_labels> x{}, y{}, offset{};
+  std::array<char, label_pool_chars> pool{};
+};
+
+// Picture point (u, v) lies at pixel (u x_scale + x_offset, v y_scale +
+// y_offset) of the current picture window; mode 0 whole window, 1 frame.
+struct view_device_transform {
+  int32_t mode = 1;
+  float x_offset = 0, y_offset = 0, x_scale = 1, y_scale = 1;
+  int32_t char_height = 0, char_descent = 0, char_width = 0;  // read once
+};
+
+struct pending_message {
+  float x = 0, y = 0;
+  std::string text;  // 16 characters at most
 };
 
 inline constexpr int annotation_count = 50;
@@ -147,10 +193,20 @@ struct graphics_state {
   physical_view_state view;
   physical_view_matrix matrix;
   prepared_picture picture;
-  std::array<viewport, viewport_count> viewports{};
+  // Viewport 1 shows the physical window, 2 the computational, 3 the line
+  // editing, 4 the 2D curves window; their rectangles come with the windows.
+  std::array<viewport, viewport_count> viewports{{{0, 0, 0, 0, 9}, {0, 0, 0, 0, 8}, {0, 0, 0, 0, 10}, {0, 0, 0, 0, 11}}};
   int32_t current_viewport = 1;
   int32_t current_colour_index = 0;
   text_mapping text;
+  window_pane physical_pane, previous_physical_pane;
+  std::array<window_text_store, window_text_slots> text_stores{};
+  // Label stores of picture windows 1 to 8 (entry 0 unused); the current
+  // picture window comes with the window made current, 0 when none.
+  std::array<window_label_store, picture_window_slots + 1> label_stores{};
+  int32_t current_picture_window = 1;
+  view_device_transform device;
+  pending_message message;
   std::array<annotation, annotation_count> annotations{};
   postscript_file_state postscript;
   // Makes the window of a kind current for drawing on the screen: true when

@@ -22,6 +22,8 @@ struct merge_picture_hooks {
   std::function<void(picture_pan, float distance)> pan_view;
   // Multiplies the zoom factor (the factor is positive).
   std::function<void(float factor)> zoom_view;
+  // The start of a run: the view of the physical window as a run begins it.
+  std::function<void()> reset_view_for_run;
   // Reads and sets the PostScript family ("postscri", the shared command).
   std::function<void()> set_postscript_family;
 };

@@ -4,6 +4,7 @@
 #include "geometry/curves_3d/curve_3d_commands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "geometry/curves_3d/curve_3d_records.h"
@@ -12,6 +13,7 @@
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
+#include "run/text/number_text.h"
 
 namespace hf::geometry {
 namespace {
@@ -26,11 +28,11 @@ struct piece_row {
 // The piece commands, in the order they are tested; each needs a current curve.
 constexpr piece_row piece_commands[] = {
     {"igc", nullptr},     {"igcs", nullptr},    {"contour", nullptr},
-    {"cpcd", nullptr},    {"cpcds", nullptr},   {"ld2d3d", nullptr},
-    {"intcur", nullptr},             {"3dfunc", nullptr},
+    {"cpcd", nullptr},    {"cpcds", nullptr},   {"ld2d3d", lifted_2d_curve_piece},
+    {"intcur", interpolated_piece},             {"3dfunc", expression_piece},
     {"lp3", polyline_piece},                    {"twsurf", nullptr},
-    {"arc3", arc_piece},  {"csp3", nullptr}, {"bsp3", nullptr},
-    {"nrb3", nullptr},                    {"projcur", nullptr},
+    {"arc3", arc_piece},  {"csp3", cubic_spline_piece}, {"bsp3", bspline_piece},
+    {"nrb3", nurbs_piece},                    {"projcur", nullptr},
     {"pscur", nullptr},   {"lp3pt", identified_polyline_piece},
     {"se", nullptr},      {"sdedge", nullptr},
 };
@@ -111,6 +113,41 @@ bool check_piece_room(piece_command& c, int64_t words) {
   if (words <= limit) return true;
   report_error(c, " error - curve piece is too large for the work space");
   return false;
+}
+
+bool check_source_curve(piece_command& c, int32_t n) {
+  if (n < 1) {
+    report_error(c, " error - curve definition number must be positive");
+    return false;
+  }
+  if (n > curve3d_count(c.rc.ws)) {
+    report_error(c, " error - 3D curve number exceeds the number of defined 3D curves.");
+    return false;
+  }
+  if (n == c.defs.table.current_3d_curve) {
+    report_error(c, " error - present curve can not be interpolated");
+    return false;
+  }
+  curve3d_reader curve;
+  if (!curve3d_record_of(c.rc.ws, n, curve) || curve.point_count() < 2) {
+    report_error(c, " error - 3D curve number " + run::format_integer(n, 8) + " is not defined");
+    return false;
+  }
+  return true;
+}
+
+float degrees_to_radians(const piece_command& c) {
+  return c.rc.constants.degrees_to_radians > 0 ? c.rc.constants.degrees_to_radians : 0.0174532924f;
+}
+
+std::array<float, 3> cylindrical_point(const piece_command& c, float r, float t, float z) {
+  const float dr = degrees_to_radians(c);
+  return {r * std::cos(t * dr), r * std::sin(t * dr), z};
+}
+
+std::array<float, 3> spherical_point(const piece_command& c, float r, float t, float f) {
+  const float dr = degrees_to_radians(c);
+  return {r * std::cos(f * dr) * std::cos(t * dr), r * std::cos(f * dr) * std::sin(t * dr), r * std::sin(f * dr)};
 }
 
 bool define_3d_curve(run::run_context& rc, curve_3d_definitions& defs, expr::expression_state& expressions,

@@ -11,10 +11,6 @@
 namespace hf::geometry {
 namespace {
 
-float degrees_to_radians(const piece_command& c) {
-  return c.rc.constants.degrees_to_radians > 0 ? c.rc.constants.degrees_to_radians : 0.0174532924f;
-}
-
 // Drops every point within (S 1e-6) of the last one kept, S the largest
 // magnitude of the points' box bounds and extents.
 void drop_repeated_points(std::vector<float>& points) {
@@ -47,7 +43,6 @@ void drop_repeated_points(std::vector<float>& points) {
 bool read_arc_point(piece_command& c, std::array<float, 3>& p) {
   std::string option;
   if (run::read_keyword(c.io(), " coordinate option (rt,cy,sp,pt):", option) != 0) return false;
-  const float dr = degrees_to_radians(c);
   if (run::keyword_is(option, "rt")) {
     return read_real(c, " x-coordinate:", p[0]) && read_real(c, " y-coordinate:", p[1]) &&
            read_real(c, " z-coordinate:", p[2]);
@@ -58,7 +53,7 @@ bool read_arc_point(piece_command& c, std::array<float, 3>& p) {
         !read_real(c, " z-coordinate:", z)) {
       return false;
     }
-    p = {r * std::cos(t * dr), r * std::sin(t * dr), z};
+    p = cylindrical_point(c, r, t, z);
     return true;
   }
   if (run::keyword_is(option, "sp")) {
@@ -67,7 +62,7 @@ bool read_arc_point(piece_command& c, std::array<float, 3>& p) {
         !read_real(c, " azimuthal coordinate:", f)) {
       return false;
     }
-    p = {r * std::cos(f * dr) * std::cos(t * dr), r * std::cos(f * dr) * std::sin(t * dr), r * std::sin(f * dr)};
+    p = spherical_point(c, r, t, f);
     return true;
   }
   if (run::keyword_is(option, "pt")) {

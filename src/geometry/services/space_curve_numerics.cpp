@@ -1,6 +1,7 @@
 // The circular arc through three points of space (in the plane of the points,
-// through the plane circle) and the B-spline curve evaluation at a list of
-// ascending parameters with one forward sweep through the knots.
+// through the plane circle), the B-spline curve evaluation at a list of
+// ascending parameters with one forward sweep through the knots, and the
+// adaptive refinement of parametric curves into polylines.
 #include "geometry/services/space_curve_numerics.h"
 
 #include <algorithm>
@@ -152,6 +153,138 @@ void evaluate_bspline_curve_points(std::span<const float> knots, std::span<const
     y[i] = py;
     z[i] = pz;
   }
+}
+
+namespace {
+
+// The box of the evaluated samples; its diagonal is 1 while it has no size.
+struct sample_box {
+  std::array<float, 3> lo{3.16e18f, 3.16e18f, 3.16e18f};
+  std::array<float, 3> hi{-3.16e18f, -3.16e18f, -3.16e18f};
+  void take(const std::array<float, 3>& p) {
+    for (std::size_t q = 0; q < 3; ++q) {
+      lo[q] = std::min(lo[q], p[q]);
+      hi[q] = std::max(hi[q], p[q]);
+    }
+  }
+  float diagonal() const {
+    float d2 = 0;
+    for (std::size_t q = 0; q < 3; ++q) d2 += (hi[q] - lo[q]) * (hi[q] - lo[q]);
+    return d2 > 0 ? std::sqrt(d2) : 1.0f;
+  }
+};
+
+void take_fresh(const std::vector<curve_sample>& samples, sample_box& box) {
+  for (const curve_sample& s : samples)
+    if (s.status == curve_sample_status::fresh) box.take(s.s);
+}
+
+curve_sample_status judge_sample(const curve_sample& a, const curve_sample& s, const curve_sample& b, float tol,
+                                 float diagonal, chord_test test) {
+  const bool relative = test == chord_test::relative_thresholds;
+  if (relative && std::fabs(b.t - a.t) <= 1.0e-5f * std::max(std::fabs(a.t), std::fabs(b.t))) {
+    return curve_sample_status::dropped;
+  }
+  float d2 = 0;
+  for (std::size_t q = 0; q < 3; ++q) {
+    const float m = (a.s[q] + b.s[q]) * 0.5f;
+    float d = s.s[q] - m;
+    if (relative && std::fabs(d) <= 1.0e-5f * std::max(std::fabs(s.s[q]), std::fabs(m))) d = 0;
+    d2 += d * d;
+  }
+  return std::sqrt(d2) <= tol * diagonal ? curve_sample_status::dropped : curve_sample_status::split;
+}
+
+}  // namespace
+
+std::vector<float> refine_curve_samples(std::vector<curve_sample> samples, const curve_sample_evaluator& evaluate,
+                                        float tol, chord_test test, int32_t max_samples) {
+  if (samples.empty()) return {};
+  for (curve_sample& s : samples) s.status = curve_sample_status::fresh;
+  evaluate(samples);
+  sample_box box;
+  take_fresh(samples, box);
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    samples[k].status = k % 2 == 0 ? curve_sample_status::kept : curve_sample_status::split;
+  }
+  samples.back().status = curve_sample_status::kept;
+  for (;;) {
+    const float diagonal = box.diagonal();
+    std::size_t c = 0;
+    for (std::size_t k = 1; k + 1 < samples.size(); ++k)
+      if (samples[k].status == curve_sample_status::split) c += 2;
+    if (c == 0) break;
+    std::vector<curve_sample> next;
+    next.reserve(samples.size() + c);
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+      const bool split = samples[k].status == curve_sample_status::split && k > 0 && k + 1 < samples.size();
+      if (split) next.push_back({0, {}, curve_sample_status::inserted});
+      next.push_back(samples[k]);
+      if (split) next.push_back({0, {}, curve_sample_status::inserted});
+    }
+    samples.swap(next);
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+      curve_sample& s = samples[k];
+      if (s.status == curve_sample_status::inserted) {
+        s.t = (samples[k - 1].t + samples[k + 1].t) * 0.5f;
+        s.status = curve_sample_status::fresh;
+      } else if (s.status == curve_sample_status::split) {
+        s.status = curve_sample_status::refined;
+      } else if (s.status == curve_sample_status::refined) {
+        s.status = curve_sample_status::kept;
+      }
+    }
+    evaluate(samples);
+    take_fresh(samples, box);
+    for (std::size_t k = 1; k + 1 < samples.size(); ++k) {
+      if (samples[k].status != curve_sample_status::fresh) continue;
+      samples[k].status = judge_sample(samples[k - 1], samples[k], samples[k + 1], tol, diagonal, test);
+    }
+    if (samples.size() + 2 * c >= static_cast<std::size_t>(max_samples)) break;
+  }
+  std::vector<float> out;
+  out.reserve(3 * samples.size());
+  for (const curve_sample& s : samples) {
+    if (s.status == curve_sample_status::dropped) continue;
+    out.insert(out.end(), s.s.begin(), s.s.end());
+  }
+  return out;
+}
+
+std::vector<float> place_points_on_nurbs_curve(std::span<const float> knots, std::span<const float> control,
+                                               std::span<const float> weights, float tol, int32_t kind) {
+  const int nk = int(knots.size());
+  const int np = int(control.size() / 3);
+  const int p = nk - np - 1;
+  if (np < 1 || p < 0 || nk - 2 * p < 1) return {};
+  std::vector<curve_sample> samples;
+  for (int j = p + 1; j <= nk - p; ++j) samples.push_back({knots[std::size_t(j - 1)], {}, curve_sample_status::fresh});
+  if (samples.size() % 2 == 0) {
+    const curve_sample last = samples.back();
+    samples.back().t = (samples[samples.size() - 2].t + last.t) * 0.5f;
+    samples.push_back(last);
+  }
+  const auto evaluate = [&](std::vector<curve_sample>& all) {
+    std::vector<float> u(all.size()), x(all.size()), y(all.size()), z(all.size());
+    std::vector<int32_t> codes(all.size());
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      u[k] = all[k].t;
+      codes[k] = static_cast<int32_t>(all[k].status);
+      x[k] = all[k].s[0], y[k] = all[k].s[1], z[k] = all[k].s[2];
+    }
+    evaluate_bspline_curve_points(knots, control, weights, codes, static_cast<int32_t>(curve_sample_status::fresh),
+                                  u, x, y, z);
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      if (all[k].status != curve_sample_status::fresh) continue;
+      all[k].s = {x[k], y[k], z[k]};
+      if (kind == 2) {
+        const float angle = y[k] * (std::atan(1.0f) / 45.0f);
+        all[k].s[0] = x[k] * std::cos(angle);
+        all[k].s[1] = x[k] * std::sin(angle);
+      }
+    }
+  };
+  return refine_curve_samples(std::move(samples), evaluate, tol, chord_test::relative_thresholds, 5000);
 }
 
 }  // namespace hf::geometry

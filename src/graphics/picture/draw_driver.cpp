@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/picture/exploded_mesh_lines.h"
 #include "graphics/picture/picture_decorations.h"
+#include "graphics/picture/window_labels.h"
 #include "graphics/view/reference_grid.h"
 #include "merge/commands/display_state.h"
 #include "merge/face_tables/face_tables.h"
@@ -35,7 +37,10 @@ projected node_point(const mesh_line_tables& t, int32_t node) {
   return {t.u[s], t.v[s], t.w[s], true};
 }
 
-// Material and part switches of a packed word; -1 when either lies outside its table.
+void segment(graphics_state& g, const projected& a, const projected& b) { draw_clipped_segment(g, a.u, a.v, b.u, b.v); }
+
+}  // namespace
+
 int32_t shown_code(const mesh_line_tables& t, int32_t packed, bool both_one) {
   const int32_t material = merge::packed_material(packed);
   const int32_t part = merge::packed_part(packed);
@@ -45,10 +50,6 @@ int32_t shown_code(const mesh_line_tables& t, int32_t packed, bool both_one) {
   const int32_t ms = t.material_headers[m_at], ps = t.part_ranges[p_at];
   return both_one ? (ms == 1 && ps == 1) : (ms != 0 && ps != 0);
 }
-
-void segment(graphics_state& g, const projected& a, const projected& b) { draw_clipped_segment(g, a.u, a.v, b.u, b.v); }
-
-}  // namespace
 
 void draw_mesh_lines(graphics_state& g, const run::common_settings& settings, const mesh_line_tables& t,
                      int32_t backface) {
@@ -128,6 +129,29 @@ void draw_quadratic_mesh_lines(graphics_state& g, const mesh_line_tables& t) {
   if (t.kinds[4]) pass(t.quadratic_3d + 1, t.quadratic_2d);
 }
 
+namespace {
+
+// The merged mesh's record tables and the element kinds shown.
+mesh_line_tables mesh_tables_of(merge::merge_context& mc, std::span<const int32_t> merged) {
+  run::run_context& rc = mc.rc;
+  mesh_line_tables t;
+  t.faces = rc.ws.array(run::ws_slot::merge_face_table);
+  t.n3d = mc.faces.solid_face_count;
+  t.n2d = mc.faces.face_record_count;
+  t.n1d = mc.faces.line_record_count;
+  t.quadratic_faces = rc.ws.array(run::ws_slot::merge_quadratic_face_table);
+  t.quadratic_3d = mc.faces.quadratic_shell_offset;
+  t.quadratic_2d = mc.faces.quadratic_record_count;
+  t.node_map = merged;
+  t.material_headers = rc.ws.array(run::ws_slot::material_headers);
+  t.part_ranges = rc.ws.array(run::ws_slot::part_ranges);
+  for (int k = 0; k < merge::element_kind_count; ++k)
+    t.kinds[static_cast<std::size_t>(k)] = mc.display.shows(static_cast<merge::element_kind>(k));
+  return t;
+}
+
+}  // namespace
+
 void draw_merged_model_picture(picture_context& pc, merge::merge_context& mc, int32_t mode, int32_t backplane_switch) {
   if (mode != 1 && mode != 5) return;
   graphics_state& g = pc.g;
@@ -147,6 +171,7 @@ void draw_merged_model_picture(picture_context& pc, merge::merge_context& mc, in
     run::write_message(rc.io, " error - cannot open physical window for graphics");
     return;
   }
+  begin_window_labels(g, 1);
   const int32_t suppressed = set_text_suppressed(g, 0);
   pc.display_mode = mode;
   open_postscript_family_file(pc);
@@ -165,27 +190,38 @@ void draw_merged_model_picture(picture_context& pc, merge::merge_context& mc, in
   set_pen_colour(g, rc.settings.get_graphics_parameter(1));
 
   if (item != picture_item_exploded) {
-    mesh_line_tables t;
+    mesh_line_tables t = mesh_tables_of(mc, merged);
     t.u = g.picture.u;
     t.v = g.picture.v;
     t.w = g.picture.w;
-    t.faces = rc.ws.array(run::ws_slot::merge_face_table);
-    t.n3d = mc.faces.solid_face_count;
-    t.n2d = mc.faces.face_record_count;
-    t.n1d = mc.faces.line_record_count;
-    t.quadratic_faces = rc.ws.array(run::ws_slot::merge_quadratic_face_table);
-    t.quadratic_3d = mc.faces.quadratic_shell_offset;
-    t.quadratic_2d = mc.faces.quadratic_record_count;
-    t.node_map = merged;
-    t.material_headers = rc.ws.array(run::ws_slot::material_headers);
-    t.part_ranges = rc.ws.array(run::ws_slot::part_ranges);
-    for (int k = 0; k < merge::element_kind_count; ++k)
-      t.kinds[static_cast<std::size_t>(k)] = mc.display.shows(static_cast<merge::element_kind>(k));
     t.front_clip_depth = g.picture.front_clip_depth;
     draw_mesh_lines(g, rc.settings, t, mode == 1 ? backplane_switch : 1);
     if (t.quadratic_2d > 0) {
       set_pen_colour(g, rc.settings.get_graphics_parameter(1));
       draw_quadratic_mesh_lines(g, t);
+    }
+  } else {
+    // The exploded passes take the coordinates in merged order: merged node
+    // k at the first node that merged into it.
+    std::vector<float> mx(count), my(count), mz(count);
+    std::vector<bool> placed(count, false);
+    for (std::size_t n = 0; n < std::min(count, merged.size()); ++n) {
+      const int32_t k = merged[n];
+      if (k < 1 || static_cast<std::size_t>(k) > count || placed[static_cast<std::size_t>(k - 1)]) continue;
+      const auto s = static_cast<std::size_t>(k - 1);
+      placed[s] = true;
+      mx[s] = x[n];
+      my[s] = y[n];
+      mz[s] = z[n];
+    }
+    mesh_line_tables t = mesh_tables_of(mc, merged);
+    t.front_clip_depth = g.picture.front_clip_depth;
+    exploded_tables e{mx, my, mz, mc.phase.picture.explode_scale, rc.ws.array(run::ws_slot::part_values),
+                      rc.ws.array(run::ws_slot::material_properties), &g.view, &g.matrix};
+    draw_exploded_mesh_lines(g, t, e, mode == 1 ? backplane_switch : 1);
+    if (t.quadratic_2d > 0) {
+      set_pen_colour(g, rc.settings.get_graphics_parameter(1));
+      draw_exploded_quadratic_mesh_lines(g, t, e);
     }
   }
   if (options.triad_flag == 1) draw_axis_triad(g, rc.settings, g.view.view_rotation, "X", "Y", "Z");

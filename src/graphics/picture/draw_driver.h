@@ -31,6 +31,11 @@ struct mesh_line_tables {
   float front_clip_depth = 1.5f;
 };
 
+// 1 when the record of a packed material and part word is shown (both
+// switches 1 when both_one, else both non-zero), 0 when not, -1 when the
+// material or the part lies outside its table.
+int32_t shown_code(const mesh_line_tables& t, int32_t packed, bool both_one);
+
 // The linear passes: solid faces (back faces left out unless backface is
 // non-zero, and only with all four corners in front), shells, beams.
 void draw_mesh_lines(graphics_state& g, const run::common_settings& settings, const mesh_line_tables& t,

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "graphics/picture/window_text.h"
 #include "graphics/postscript/postscript_writer.h"
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
@@ -203,9 +204,11 @@ void draw_text_at(graphics_state& g, float x, float y, std::string_view text, in
   if (text.empty() || g.text.suppressed == 1) return;
   const float lowered = alignment == 1 ? g.text.descent : 0.0f;
   if (g.screen_ready) {
-    const viewport& vp = current(g);
-    platform::draw::move_text(vp.x0 + x * vp.width, vp.y0 + (y - lowered) * vp.height);
+    const text_mapping& t = g.text;
+    const float wx = t.sx * x + t.ox, wy = t.sy * y + (alignment == 1 ? t.oy1 : t.oy0);
+    platform::draw::move_text(wx, wy);
     platform::draw::draw_text(text, static_cast<int>(text.size()));
+    if (t.text_mode == 0 || t.text_mode == 1) record_window_text(g, wx, wy, text);
   }
   if (g.postscript.file != nullptr && g.text.text_mode > 0) write_postscript_text(g.postscript, text, x, y - lowered);
 }

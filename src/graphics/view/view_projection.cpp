@@ -137,4 +137,15 @@ void pan_view(physical_view_state& view, pan_direction direction, float t) {
   view.centre_moved_flag = 1;
 }
 
+void reset_view_for_run(physical_view_state& view) {
+  const physical_view_state start;
+  view.perspective_angle = start.perspective_angle;
+  view.fixed_rotation = identity_matrix;
+  view.view_rotation = view.fixed_rotation;
+  view.axis_scales = start.axis_scales;
+  view.zoom_factor = start.zoom_factor;
+  view.fixed_centre = start.fixed_centre;
+  view.model_extent = start.model_extent;
+}
+
 }  // namespace hf::graphics

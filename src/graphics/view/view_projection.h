@@ -39,6 +39,11 @@ matrix3 multiply_3x3(const matrix3& a, const matrix3& b);
 // the middle of the box.
 void set_view_extent(physical_view_state& view, const std::array<float, 3>& min, const std::array<float, 3>& max);
 
+// The start of a run: perspective 0.3, the identity as fixed and view
+// rotation, axis scales and zoom 1, fixed centre 0 and the empty model
+// extent. The shift, the pan and the centre are left as they stand.
+void reset_view_for_run(physical_view_state& view);
+
 enum class pan_direction : int32_t { up = 1, down = 2, left = 3, right = 4 };
 
 // Moves the picture by t screen units: the rotation centre moves in model

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "part/completion/end_of_part.h"
+#include "part/projection/mesh_face_surfaces.h"
 #include "part/node_arrays/part_node_arrays.h"
 
 namespace hf::part {
@@ -98,7 +99,7 @@ bool generate_block_copy(run::run_context& rc, part_phase_state& st, const part_
     if (pm > 0) ok = ok && ws.set_ws_array_length(run::ws_slot::point_masses, length116);
     if (npm > 0) ok = ok && ws.set_ws_array_length(run::ws_slot::new_point_masses, length117);
     if (copy == 0) {
-        const int32_t c46 = count_face_surface_words(st);
+        const int32_t c46 = estimate_face_surface_storage(ws, st);
         if (c46 > 0) ok = ok && reserve_room(ws, run::ws_slot::surface_index, c46);
     }
     const int32_t v = size_interface_work(ws, defined.block_interface_count, static_cast<int32_t>(ni),

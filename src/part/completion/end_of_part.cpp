@@ -242,6 +242,7 @@ void part_end::run_interpolation_iteration() {
     const std::span<float> w(weights_);
     const lin_weight_vectors weights{.wi = w.subspan(0, m), .wj = w.subspan(m, m), .wk = w.subspan(2 * m, m)};
     const lin_follow_up_projections surface_follow_up = lin_projections_of(pass_);
+    const surface_projection_services line_projectors = edge_line_projectors_of(pass_);
     const lin_pass_context lin{.regions = lists(),
                                .io = rc_.io,
                                .attributes = attributes_,
@@ -265,7 +266,7 @@ void part_end::run_interpolation_iteration() {
             .zero_tolerance = rc_.settings.zero_tolerance,
             .characteristic_length = h,
             .density_functions = distribution_functions_of(rc_.ws, services_.distribution_function_count),
-            .surfaces = services_.surfaces};
+            .surfaces = services_.surfaces != nullptr ? services_.surfaces : &line_projectors};
         (void)distribute_edge_nodes(edges, nodes_, ratio_tables_);
         refresh();
         copy_ratio_tables();
@@ -588,7 +589,6 @@ void count_point_mass_entries(const part_phase_state&, int32_t& pm_entries, int3
     npm_entries = 0;
 }
 
-int32_t count_face_surface_words(const part_phase_state&) { return 0; }
 
 void write_copy_sets(run::run_context&, part_phase_state&, int32_t) {}
 

@@ -39,7 +39,8 @@ struct finish_part_arrays {
 // What the end of a part takes from the services of the layers around it.
 // Unset members: block comments are neither counted nor kept, the element
 // writers' run counters live for the one call, no density function is
-// defined, nodes are not projected onto surfaces.
+// defined, the edge distribution and a lin region use the part's own
+// surface projections.
 struct end_of_part_services {
     block_comment_services comments;
     element_run_counters* element_counters = nullptr;
@@ -78,8 +79,6 @@ void fill_part_temperatures(std::span<int32_t> temperatures, std::span<const int
 
 // Point-mass entries the copy will add to point_masses and new_point_masses (8 words each).
 void count_point_mass_entries(const part_phase_state& st, int32_t& pm_entries, int32_t& npm_entries);
-// Words of ws_slot::surface_index the part-face surfaces of the part need.
-[[nodiscard]] int32_t count_face_surface_words(const part_phase_state& st);
 // End-of-copy passes: node sets and springs of the copy.
 void write_copy_sets(run::run_context& rc, part_phase_state& st, int32_t set_result);
 void write_copy_springs(run::run_context& rc, part_phase_state& st);

@@ -24,6 +24,5 @@ void write_setsor_records(const end_of_part_pass_context&) {}
 void write_beam_records(const end_of_part_pass_context&) {}
 void record_face_projections(const end_of_part_pass_context&) {}
 void write_point_mass_records(const end_of_part_pass_context&, int32_t) {}
-void apply_sd_regions(const end_of_part_pass_context&) {}
 
 }  // namespace hf::part

@@ -2,6 +2,7 @@
 // the curvature verdict, the chord-length iteration (a tridiagonal system for
 // the corrections along the curve) and the mid-side nodes.
 #include "part/curve_placement/curve_node_distribution.h"
+#include "part/curve_placement/edge_node_placement.h"
 
 #include <algorithm>
 #include <array>
@@ -105,7 +106,7 @@ float smallest_vertex_angle(const distribution& d) {
   return smallest;
 }
 
-void snap(const distribution& d, point& p) { (void)geometry::nearest_point_on_polyline(p, d.rq.points); }
+void snap(const distribution& d, point& p) { (void)nearest_foot_on_polyline(p, d.rq.points); }
 
 }  // namespace
 

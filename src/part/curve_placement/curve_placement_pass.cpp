@@ -1,7 +1,8 @@
-// The curve placement pass: cur, curs, curf and cure records of region list
-// 32, taken in command order. Each edge is checked (deleted element edges,
-// frozen interior nodes, dead ends), laid on its 3D curve with the spacing
-// of its index-space edge, written back and flagged; curf freezes its nodes.
+// The curve placement pass: cur, curs, curf, cure, edge and patch records of
+// region list 32, taken in command order. Each edge is checked (deleted
+// element edges, frozen interior nodes, dead ends), laid on its polyline with
+// the spacing of its index-space edge (curvilinear parts in Cartesian form),
+// written back and flagged; curf freezes its nodes.
 #include "part/curve_placement/curve_placement_pass.h"
 
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include "geometry/curves_3d/curve_3d_records.h"
 #include "part/completion/later_subsystem_passes.h"
 #include "part/curve_placement/edge_node_placement.h"
+#include "part/curve_placement/edge_placement_steps.h"
+#include "part/node_arrays/coordinate_systems.h"
 #include "part/index_space/region_readers.h"
 #include "part/node_arrays/attribute_bits.h"
 #include "part/spacing/spacing_laws.h"
@@ -59,28 +62,35 @@ float default_ratio(const run::work_space& ws, const part_index_space& space, in
   return ratio > 0 ? ratio : 1.0f;
 }
 
-struct curve_record {
-  bounds6 reduced{};
-  int32_t curve = 0;
-  int32_t code = 0;
-};
+}  // namespace
 
-void place_curve_record(const end_of_part_pass_context& ctx, region_list_context lists, const attribute_reader& attributes,
-                        const curve_record& rec) {
+float interval_ratio(const end_of_part_pass_context& ctx, int d, const bounds6& reduced) {
+  return default_ratio(ctx.rc.ws, ctx.st.space, d, reduced);
+}
+
+part_coordinate_kind part_kind_of(const end_of_part_pass_context& ctx) {
+  if (ctx.st.copy.part_coordinate_kind == 2) return part_coordinate_kind::cylindrical;
+  if (ctx.st.copy.part_coordinate_kind == 3) return part_coordinate_kind::spherical;
+  return part_coordinate_kind::cartesian;
+}
+
+edge_outcome place_edge(const edge_pass_context& ec, const edge_job& job, const polyline_source& polyline) {
+  const end_of_part_pass_context& ctx = ec.pass;
   run::command_io& io = ctx.rc.io;
   part_node_arrays nodes = ctx.nodes;
   part_index_space& space = ctx.st.space;
-  const int32_t mark = rec.code == 2 ? node_status::fixed : node_status::on_curve;
+  const int32_t mark = job.code == curf_code ? node_status::fixed : node_status::on_curve;
+  const bounds6& reduced = job.reduced;
   int d = 0;
-  while (d < 3 && rec.reduced[std::size_t(d)] == rec.reduced[std::size_t(d + 3)]) ++d;
+  while (d < 3 && reduced[std::size_t(d)] == reduced[std::size_t(d + 3)]) ++d;
 
   // Every element edge along the region must exist.
   if (d < 3) {
-    std::array<int32_t, 3> at{rec.reduced[0], rec.reduced[1], rec.reduced[2]};
-    for (int32_t a = rec.reduced[std::size_t(d)]; a < rec.reduced[std::size_t(d + 3)]; ++a) {
+    std::array<int32_t, 3> at{reduced[0], reduced[1], reduced[2]};
+    for (int32_t a = reduced[std::size_t(d)]; a < reduced[std::size_t(d + 3)]; ++a) {
       at[std::size_t(d)] = a;
       int32_t code = 0;
-      if (attributes.edge_attribute_set(d + 1, at[0], at[1], at[2], code) != 0) continue;
+      if (ec.attributes.edge_attribute_set(d + 1, at[0], at[1], at[2], code) != 0) continue;
       std::array<int32_t, 3> full{};
       for (int e = 0; e < 3; ++e) full[std::size_t(e)] = full_index(space, e, at[std::size_t(e)]);
       const int32_t next = full_index(space, d, a + 1);
@@ -91,27 +101,21 @@ void place_curve_record(const end_of_part_pass_context& ctx, region_list_context
         if (e != d) text += std::string(", ") + names[std::size_t(e)] + "= " + run::format_integer(full[std::size_t(e)], 5);
       }
       run::write_message(io, text);
-      return;
+      return edge_outcome::passed_over;
     }
   }
 
-  geometry::curve3d_reader curve;
-  if (!geometry::curve3d_record_of(std::as_const(ctx.rc.ws), rec.curve, curve) || curve.point_count() < 1) return;
-  std::vector<float> points(std::size_t(3 * curve.point_count()));
-  {
-    std::span<const int32_t> words = ctx.rc.ws.array(run::ws_slot::curve3d_points);
-    const int64_t start = curve.point_position();
-    if (start < 0 || start + int64_t(points.size()) > int64_t(words.size())) return;
-    for (std::size_t w = 0; w < points.size(); ++w) points[w] = std::bit_cast<float>(words[std::size_t(start) + w]);
-  }
+  std::vector<float> points;
+  if (!polyline(points)) return edge_outcome::refused;
+  if (points.size() < 3) return edge_outcome::passed_over;
 
-  std::copy(rec.reduced.begin(), rec.reduced.end(), space.current_region.begin());
+  std::copy(reduced.begin(), reduced.end(), space.current_region.begin());
   const bounds6 full = full_bounds_of_current(space);
   const node_run run{full[0], full[1], full[2], full[3], full[4], full[5]};
   const int32_t n = run.count();
   if (n < 1 || full[0] < 1 || full[1] < 1 || full[2] < 1 || full[3] > nodes.ni || full[4] > nodes.nj ||
       full[5] > nodes.nk) {
-    return;
+    return edge_outcome::passed_over;
   }
   const std::array<int32_t, 3> step{d == 0, d == 1, d == 2};
   const auto position = [&](int32_t m) {
@@ -124,7 +128,9 @@ void place_curve_record(const end_of_part_pass_context& ctx, region_list_context
                                std::string(tail));
   };
   for (int32_t m = 2; m <= n - 1; ++m) {
-    if (nodes.status[position(m)] == node_status::fixed) return warn_node(m, " is frozen - cur ignored");
+    if (nodes.status[position(m)] != node_status::fixed) continue;
+    if (!job.silent_frozen) warn_node(m, " is frozen - cur ignored");
+    return edge_outcome::passed_over;
   }
   struct saved_end {
     bool frozen = false;
@@ -137,16 +143,26 @@ void place_curve_record(const end_of_part_pass_context& ctx, region_list_context
     if (nodes.status[at] == node_status::fixed) ends[e] = {true, nodes.x[at], nodes.y[at], nodes.z[at]};
   }
   for (std::size_t e = 0; e < 2; ++e) {
-    if (status_is_dead(nodes.status[position(end_nodes[e])])) return warn_node(end_nodes[e], " not initialized - cur ignored");
+    if (!status_is_dead(nodes.status[position(end_nodes[e])])) continue;
+    warn_node(end_nodes[e], " not initialized - cur ignored");
+    return edge_outcome::refused;
   }
   for (std::size_t e = 0; e < 2; ++e) nodes.status[position(end_nodes[e])] = node_status::on_curve;
+
+  // Curvilinear parts are placed in Cartesian form; the store keeps each
+  // node's angles for the way back.
+  const part_coordinate_kind kind = part_kind_of(ctx);
+  const grid_line line{full[0], full[1], full[2], step[0], step[1], step[2], n};
+  const std::size_t words = std::size_t(line_store_words_per_node(kind));
+  std::vector<float> store(words * std::size_t(n), 0.0f);
+  const bool curvilinear = words > 0 && line_to_cartesian(kind, nodes, line, store) == coordinate_status::ok;
 
   const int32_t order = std::max(1, ctx.rc.settings.element_order);
   std::vector<float> positions(std::size_t(n), 0.0f);
   thickness_request thickness;
-  if (d < 3) {
+  if (d < 3 && job.code != splint_code) {
     const int32_t corners = (n - 1) / order + 1;
-    thickness = edge_spacing_positions(lists, full, corners, default_ratio(ctx.rc.ws, space, d, rec.reduced),
+    thickness = edge_spacing_positions(ec.lists, full, corners, default_ratio(ctx.rc.ws, space, d, reduced),
                                        std::span<float>(positions).first(std::size_t(corners)));
     if (order == 2) {
       positions[std::size_t(n - 1)] = positions[std::size_t(corners - 1)];
@@ -157,15 +173,20 @@ void place_curve_record(const end_of_part_pass_context& ctx, region_list_context
     }
   }
   std::vector<float> lx(static_cast<std::size_t>(n)), ly(static_cast<std::size_t>(n)), lz(static_cast<std::size_t>(n));
-  placement_request rq;
-  rq.code = rec.code;
-  rq.curve_number = rec.curve;
-  rq.t1 = thickness.t1;
-  rq.t2 = thickness.t2;
-  rq.mode = thickness.mode;
-  rq.element_order = order;
-  rq.accuracy_level = ctx.rc.settings.import_options.accuracy_level;
-  const placement_result placed = place_edge_nodes_on_polyline(io, nodes, points, run, lx, ly, lz, positions, rq);
+  placement_result placed;
+  if (job.code == splint_code) {
+    placed = place_splint_runs(ec, reduced, full, d, points, lx, ly, lz);
+  } else {
+    placement_request rq;
+    rq.code = job.code;
+    rq.curve_number = job.number;
+    rq.t1 = thickness.t1;
+    rq.t2 = thickness.t2;
+    rq.mode = thickness.mode;
+    rq.element_order = order;
+    rq.accuracy_level = ctx.rc.settings.import_options.accuracy_level;
+    placed = place_edge_nodes_on_polyline(io, nodes, points, run, lx, ly, lz, positions, rq);
+  }
   if (!placed.idle) {
     for (int32_t m = 2; m <= n - 1; ++m) {
       const std::size_t from = std::size_t(placed.reversed ? n - m : m - 1);
@@ -176,6 +197,18 @@ void place_curve_record(const end_of_part_pass_context& ctx, region_list_context
       nodes.status[at] = order == 2 && m % 2 == 0 ? node_status::mid_side : mark;
     }
   }
+  if (curvilinear) {
+    // The interior nodes' reference angle runs evenly from the start node's
+    // to the end node's (theta, the second word of three, in a sphere).
+    const std::size_t angle = is_spherical(kind) ? 1 : 0;
+    if (!placed.idle && n > 2) {
+      const float rise = (store[words * std::size_t(n - 1) + angle] - store[angle]) / float(n - 1);
+      for (int32_t m = 2; m <= n - 1; ++m) {
+        store[words * std::size_t(m - 1) + angle] = store[words * std::size_t(m - 2) + angle] + rise;
+      }
+    }
+    (void)line_from_cartesian(kind, nodes, line, store, ctx.rc.settings.zero_tolerance);
+  }
   for (std::size_t e = 0; e < 2; ++e) {
     const std::size_t at = position(end_nodes[e]);
     if (ends[e].frozen) {
@@ -184,8 +217,33 @@ void place_curve_record(const end_of_part_pass_context& ctx, region_list_context
       nodes.z.set(at, ends[e].z);
       nodes.status[at] = node_status::fixed;
     }
-    if (rec.code == 2) nodes.status[at] = node_status::fixed;
+    if (job.code == curf_code) nodes.status[at] = node_status::fixed;
   }
+  return edge_outcome::placed;
+}
+
+namespace {
+
+struct curve_record {
+  bounds6 reduced{};
+  int32_t curve = 0;
+  int32_t code = 0;
+  int32_t surface = 0;  // field 9
+  int32_t edge = 0;     // field 10
+  std::array<float, 3> d1{}, d2{};  // splint: fields 11-13 and 14-16
+};
+
+// The points of 3D curve n where they lie in the curve table.
+bool curve_table_polyline(const run::work_space& ws, int32_t n, std::vector<float>& points) {
+  geometry::curve3d_reader curve;
+  if (!geometry::curve3d_record_of(ws, n, curve) || curve.point_count() < 1) return true;
+  std::span<const int32_t> words = ws.array(run::ws_slot::curve3d_points);
+  const int64_t start = curve.point_position();
+  const int64_t count = 3 * int64_t{curve.point_count()};
+  if (start < 0 || start + count > int64_t(words.size())) return true;
+  points.resize(std::size_t(count));
+  for (std::size_t w = 0; w < points.size(); ++w) points[w] = std::bit_cast<float>(words[std::size_t(start) + w]);
+  return true;
 }
 
 }  // namespace
@@ -248,9 +306,33 @@ void patch_regions_to_surfaces(const end_of_part_pass_context& ctx) {
     std::copy_n(st.space.current_region.begin(), 6, rec.reduced.begin());
     rec.curve = st.space.current_region[6];
     rec.code = st.space.current_region[7];
-    if (rec.code >= 1 && rec.code <= 3) records.push_back(rec);
+    rec.surface = st.space.current_region[8];
+    rec.edge = st.space.current_region[9];
+    for (std::size_t c = 0; c < 3; ++c) {
+      rec.d1[c] = real_field(st.space, 10 + c);
+      rec.d2[c] = real_field(st.space, 13 + c);
+    }
+    if (rec.code >= cur_code && rec.code <= splint_code) records.push_back(rec);
   }
-  for (const curve_record& rec : records) place_curve_record(ctx, lists, attributes, rec);
+  const edge_pass_context ec{ctx, lists, attributes};
+  for (const curve_record& rec : records) {
+    if (rec.code == edge_code) {
+      place_surface_edge_record(ec, rec.reduced, rec.surface, rec.edge);
+    } else if (rec.code == patch_code) {
+      patch_face_record(ec, rec.reduced, rec.surface);
+    } else if (rec.code == splint_code) {
+      const edge_job job{rec.reduced, rec.code, 0, false};
+      (void)place_edge(ec, job, [&](std::vector<float>& points) {
+        points = splint_polyline(ctx, rec.reduced, rec.d1, rec.d2);
+        return true;
+      });
+    } else {
+      const edge_job job{rec.reduced, rec.code, rec.curve, false};
+      (void)place_edge(ec, job, [&](std::vector<float>& points) {
+        return curve_table_polyline(std::as_const(ctx.rc.ws), rec.curve, points);
+      });
+    }
+  }
 }
 
 }  // namespace hf::part

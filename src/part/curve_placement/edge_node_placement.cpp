@@ -72,6 +72,45 @@ void warn_thickness(run::command_io& io, const node_run& r) {
 
 }  // namespace
 
+geometry::polyline_foot nearest_foot_on_polyline(std::array<float, 3>& p, std::span<const float> points) {
+  const point before = p;
+  geometry::polyline_foot foot = geometry::nearest_point_on_polyline(p, points);
+  float found = 0;
+  for (std::size_t c = 0; c < 3; ++c) found += (p[c] - before[c]) * (p[c] - before[c]);
+  const int32_t n = int32_t(points.size() / 3);
+  int32_t best = 0;
+  float best_d2 = found, best_lambda = 0;
+  point best_q = p;
+  for (int32_t i = 1; i < n; ++i) {
+    const point a = point_of(points, i), b = point_of(points, i + 1);
+    float len2 = 0, proj = 0;
+    for (std::size_t c = 0; c < 3; ++c) {
+      len2 += (b[c] - a[c]) * (b[c] - a[c]);
+      proj += (before[c] - a[c]) * (b[c] - a[c]);
+    }
+    if (!(len2 > 0)) continue;
+    const float lambda = std::clamp(proj / len2, 0.0f, 1.0f);
+    point q{};
+    float d2 = 0;
+    for (std::size_t c = 0; c < 3; ++c) {
+      q[c] = a[c] + lambda * (b[c] - a[c]);
+      d2 += (before[c] - q[c]) * (before[c] - q[c]);
+    }
+    if (d2 < best_d2 - 1e-6f * (best_d2 + len2)) {
+      best = i;
+      best_d2 = d2;
+      best_lambda = lambda;
+      best_q = q;
+    }
+  }
+  if (best == 0) return foot;
+  p = best_q;
+  foot.segment = best;
+  foot.fraction = best_lambda;
+  foot.distance = best_d2 > 0 ? std::sqrt(best_d2) : 0.0f;
+  return foot;
+}
+
 float polyline_arc_length(std::span<const float> points, int32_t sa, float fa, int32_t sb, float fb, int32_t dir) {
   const int32_t npts = int32_t(points.size() / 3);
   if (npts < 2) return 0.0f;
@@ -130,7 +169,7 @@ placement_result place_edge_nodes_on_polyline(run::command_io& io, part_node_arr
   float fa = 0, fb = 1;
   if (!rq.start_at_first_point) {
     point s = s_node.get();
-    const geometry::polyline_foot foot = geometry::nearest_point_on_polyline(s, points);
+    const geometry::polyline_foot foot = nearest_foot_on_polyline(s, points);
     s_node.set(s);
     sa = foot.segment;
     fa = foot.fraction;
@@ -138,10 +177,21 @@ placement_result place_edge_nodes_on_polyline(run::command_io& io, part_node_arr
   if (n == 1 || (r.i1 == r.i2 && r.j1 == r.j2 && r.k1 == r.k2)) return result;
   if (!rq.end_at_last_point) {
     point e = e_node.get();
-    const geometry::polyline_foot foot = geometry::nearest_point_on_polyline(e, points);
+    const geometry::polyline_foot foot = nearest_foot_on_polyline(e, points);
     e_node.set(e);
     sb = foot.segment;
     fb = foot.fraction;
+    // On a closed surface edge both ends land on the first segment: E is
+    // found again without the first point, its segment counted in the whole
+    // polyline, so the last vertex stays on the path.
+    if (rq.code == 5 && sa == sb && npts > 2) {
+      point again = e_node.get();
+      const std::vector<float> rest(points.begin() + 3, points.end());
+      const geometry::polyline_foot later = nearest_foot_on_polyline(again, rest);
+      e_node.set(again);
+      sb = later.segment + 1;
+      fb = later.fraction;
+    }
   }
 
   const float whole = polyline_arc_length(points, 1, 0.0f, npts, 0.0f, 1);

@@ -4,10 +4,12 @@
 // interior nodes are distributed between the ends.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "geometry/projection/polyline_projection.h"
 #include "part/node_arrays/part_node_arrays.h"
 #include "run/command_io.h"
 
@@ -18,6 +20,12 @@ namespace hf::part {
 // point numbers, -1 down them, wrapping below point 1 to the top.
 [[nodiscard]] float polyline_arc_length(std::span<const float> points, int32_t sa, float fa, int32_t sb, float fb,
                                         int32_t dir);
+
+// The nearest point of the polyline (x y z a point), p moved onto it.
+// nearest_point_on_polyline measures each vertex by the line of its segment,
+// which on a straight run of several points picks the first vertex and stops
+// short of the end; here a segment whose clamped foot is clearly nearer wins.
+[[nodiscard]] geometry::polyline_foot nearest_foot_on_polyline(std::array<float, 3>& p, std::span<const float> points);
 
 struct node_run {
   int32_t i1 = 1, j1 = 1, k1 = 1;  // first node S (full indices)

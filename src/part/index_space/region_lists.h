@@ -56,6 +56,7 @@ enum class region_list : int {
     spacing_functions = 22,       // drs, nds
     material_volumes = 23,        // mtv
     block_interfaces = 24,        // bb
+    face_surfaces = 25,           // sd n face
     transition_interfaces = 26,   // trbb
     super_blocks = 27,            // supblk
     output_nodes = 28,            // npb

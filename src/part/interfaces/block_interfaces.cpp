@@ -68,24 +68,10 @@ interface_record read_record(part_index_space& space, bool transition) {
 
 std::string number_text(int32_t n) { return run::format_integer(n, number_columns); }
 
-// Reads to the end of the interface node file, so that later records append.
-void move_to_file_end(run::command_io& io) {
-    interface_node_record r;
-    for (;;) {
-        const int status = read_interface_node(io, r);
-        if (status == run::io_end_of_file) return;
-        if (status != run::io_ok) {
-            run::report_read_error(io, interface_unit, status, 1);
-            return;
-        }
-    }
-}
-
 void check_interfaces(const end_of_part_pass_context& ctx, region_list list, bool transition) {
     const region_list_context lists{ctx.rc.ws, ctx.st.lists, ctx.st.space};
     const attribute_reader attributes(ctx.rc.ws, ctx.st.space, ctx.st.sizes.attribute_sections);
     const coordinate_frame frame = frame_of(ctx);
-    bool mapped_any = false;
     rewind_region_list(ctx.st.lists, list);
     for (;;) {
         int32_t end_flag = 0;
@@ -101,7 +87,6 @@ void check_interfaces(const end_of_part_pass_context& ctx, region_list list, boo
         part_node_arrays nodes = ctx.nodes;
         const slave_region slave{rec.full, rec.number, rec.transform, 0};
         int64_t records_read = 0;
-        mapped_any = true;
         const interface_failure f = map_slave_interface_faces(
             ctx.rc.io, ctx.rc.ws.array(run::ws_slot::block_interfaces), slave, frame, nodes, records_read);
         if (f != interface_failure::mapped) {
@@ -115,7 +100,6 @@ void check_interfaces(const end_of_part_pass_context& ctx, region_list list, boo
                                      rec.orientation, ctx.rc.settings.element_order == 2 ? 2 : 1);
         }
     }
-    if (mapped_any) move_to_file_end(ctx.rc.io);
 }
 
 }  // namespace
@@ -135,6 +119,7 @@ void write_master_interfaces(const end_of_part_pass_context& ctx, int32_t mode) 
     const coordinate_frame frame = frame_of(ctx);
     const int32_t highest = highest_interface_number(ws);
     std::vector<bool> done(static_cast<std::size_t>(highest) + 1, false);
+    int64_t file_end = 0;  // the record the next master node goes to, once found
     const int32_t threshold = ctx.st.lists.region_skip_threshold;
     ctx.st.lists.region_skip_threshold = 0;
     const auto next = [&](interface_record& rec) {
@@ -195,8 +180,9 @@ void write_master_interfaces(const end_of_part_pass_context& ctx, int32_t mode) 
         const real_words px(fx), py(fy), pz(fz);
         const std::size_t count = fx.size();
         if (mode == 0) {
+            if (file_end == 0) file_end = interface_file_end(ctx.rc.io, ws.array(run::ws_slot::block_interfaces));
             for (std::size_t n = 0; n < count; ++n) {
-                const int status = write_interface_node(ctx.rc.io, {px[n], py[n], pz[n], kept.number});
+                const int status = write_interface_node(ctx.rc.io, file_end++, {px[n], py[n], pz[n], kept.number});
                 if (status != run::io_ok) {
                     run::report_write_error(ctx.rc.io, interface_unit, status, 1);
                     ctx.st.lists.region_skip_threshold = threshold;

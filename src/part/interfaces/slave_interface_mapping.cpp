@@ -34,11 +34,11 @@ struct mapper {
     part_node_arrays& nodes;
     std::array<float, 9> inverse{};
     std::array<float, 3> t{};
-    int64_t& records_read;
+    int64_t& records_read;  // the last record read
     bool failed = false;
 
     bool next(interface_node_record& r) {
-        const int status = read_interface_node(io, r);
+        const int status = read_interface_node(io, records_read + 1, r);
         if (status != run::io_ok) {
             run::report_read_error(io, interface_unit, status, 1);
             failed = true;
@@ -247,33 +247,55 @@ interface_failure map_face(mapper& m, const slave_region& region, std::span<cons
 
 }  // namespace
 
-int read_interface_node(run::command_io& io, interface_node_record& r) {
+int read_interface_node(run::command_io& io, int64_t record, interface_node_record& r) {
     std::array<int32_t, 4> words{};
-    int64_t length = 0;
-    const int status = io.units.read_sequential_record(interface_unit, std::as_writable_bytes(std::span(words)), length);
+    const int status = io.units.read_record_words(interface_unit, record, words);
     if (status != run::io_ok) return status;
-    if (length != static_cast<int64_t>(sizeof(words))) return run::io_short_record;
     r = {std::bit_cast<float>(words[0]), std::bit_cast<float>(words[1]), std::bit_cast<float>(words[2]), words[3]};
     return run::io_ok;
 }
 
-int write_interface_node(run::command_io& io, const interface_node_record& r) {
+int write_interface_node(run::command_io& io, int64_t record, const interface_node_record& r) {
     const std::array<int32_t, 4> words{std::bit_cast<int32_t>(r.x), std::bit_cast<int32_t>(r.y),
                                        std::bit_cast<int32_t>(r.z), r.number};
-    return io.units.write_sequential_record(interface_unit, std::as_bytes(std::span(words)));
+    return io.units.write_record_words(interface_unit, record, words);
+}
+
+namespace {
+
+// The first record of the interface after the one whose first record is
+// `record`: its count in the table, or the next record when the table has
+// no count for it.
+int64_t next_interface_record(std::span<const int32_t> table, int64_t record, int32_t number) {
+    const int32_t count = number >= 1 ? table_count(table, number, 1) : 0;
+    return record + std::max(count, 1);
+}
+
+}  // namespace
+
+int64_t interface_file_end(run::command_io& io, std::span<const int32_t> table) {
+    int64_t record = 1;
+    for (;;) {
+        interface_node_record r;
+        const int status = read_interface_node(io, record, r);
+        if (status == run::io_no_such_record || status == run::io_end_of_file) return record;
+        if (status != run::io_ok) {
+            run::report_read_error(io, interface_unit, status, 1);
+            return record;
+        }
+        record = next_interface_record(table, record, r.number);
+    }
 }
 
 interface_failure map_slave_interface_faces(run::command_io& io, std::span<const int32_t> table,
                                             const slave_region& region, const coordinate_frame& frame,
                                             part_node_arrays& nodes, int64_t& records_read) {
     records_read = 0;
-    const int rewound = io.units.rewind(interface_unit);
-    if (rewound != run::io_ok) run::report_rewind_error(io, interface_unit, rewound, 0);
     mapper m{io, frame, nodes, {}, region.transform.t, records_read};
     interface_node_record first;
-    for (;;) {
-        const int status = read_interface_node(io, first);
-        if (status == run::io_end_of_file) {
+    for (int64_t record = 1;; record = next_interface_record(table, record, first.number)) {
+        const int status = read_interface_node(io, record, first);
+        if (status == run::io_no_such_record || status == run::io_end_of_file) {
             run::write_message(io, " error - block interface" + run::format_integer(region.number, 8) +
                                        " does not exist");
             run::report_input_error(io);
@@ -283,7 +305,7 @@ interface_failure map_slave_interface_faces(run::command_io& io, std::span<const
             run::report_read_error(io, interface_unit, status, 1);
             return interface_failure::incompatible;
         }
-        ++records_read;
+        records_read = record;
         if (first.number == region.number) break;
     }
     const int32_t nu = table_count(table, region.number, 14), nv = table_count(table, region.number, 15);

@@ -121,6 +121,8 @@ struct part_phase_state {
     // The sliding interfaces, planes and analysis options the face condition
     // commands read and raise.
     face_condition_services face_conditions;
+    // The cell edge of the bucket tables of the surfaces made of mesh faces.
+    geometry::bucket_cell_sizer face_surface_cell_sizer;
     // The three scratch arrays of a copy's end-of-part passes.
     std::vector<int32_t> copy_scratch;
     earlier_part_scans earlier_parts;

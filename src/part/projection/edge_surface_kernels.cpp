@@ -1,6 +1,8 @@
-// The edge kernels: one engine of projection sweeps, chain ordering,
-// redistribution by arc length and spacing correction, driven by what each
-// kernel projects onto and how it moves its nodes.
+// The edge kernels: projection sweeps, chain ordering, redistribution by
+// arc length and spacing correction. The intersection and direct kernels
+// share one engine, driven by what each projects onto and how it moves its
+// nodes; the section kernel corrects and re-projects in one loop that stops
+// on the length ratios.
 #include "part/projection/edge_surface_kernels.h"
 
 #include <cmath>
@@ -29,7 +31,8 @@ struct kernel_options {
     int32_t max_corrections = 4;
     bool spikes = true;
     bool quiet = true;
-    bool local_swaps = false;    // order positions 2o+1..N-3o, swaps within 3 positions
+    bool local_swaps = false;    // order positions 2o+1..N-3o
+    bool near_swaps = false;     // a swap only within 3 positions, the nodes taking the swapped points
     bool first_pass_ends = false;  // a chain that meets the test on the first pass ends the kernel
     correction_move move = correction_move::tangent;
     bool keeps_curve_status = false;  // a node of status -6 keeps it
@@ -113,7 +116,10 @@ void order_chain(edge_chain& c, const kernel_options& opt) {
                 const point3 d = sub(c.C(q), c.C(m - o));
                 if (dot(d, d) < best) best = dot(d, d), at = q;
             }
-            if (at != m && at - m <= 3) {
+            if (at == m) continue;
+            if (!opt.near_swaps) {
+                std::swap(c.C(m), c.C(at));
+            } else if (at - m <= 3) {
                 std::swap(c.C(m), c.C(at));
                 c.put(m, c.C(m));
                 c.put(at, c.C(at));
@@ -299,6 +305,58 @@ bool run_engine(projection_pass& pass, edge_chain& c, float ratio, const kernel_
     return true;
 }
 
+// The section kernel's loop: sweeps of the interior nodes onto the
+// section, the chain ordered and redistributed while the spacing test
+// fails (at most twice), then corrections that re-project the interior
+// nodes and stop once every length ratio meets the ratio. False when a
+// sweep's projection failed.
+using section_projector = std::function<bool(point3& p, float length_scale)>;
+
+bool run_section_steps(edge_chain& c, float ratio, const kernel_options& opt, float ratio_tolerance,
+                       const section_projector& project) {
+    const bool uniform = ratio == 0.0f || ratio == 1.0f;
+    const float r = ratio == 0.0f ? 1.0f : ratio;
+    const int32_t o = c.o(), N = c.N();
+    const auto largest = [](const point3& p) {
+        return std::fmax(std::fabs(p[0]), std::fmax(std::fabs(p[1]), std::fabs(p[2])));
+    };
+    c.C(1) = c.get(1);
+    c.C(N) = c.get(N);
+    int32_t passes = opt.passes;
+    for (;;) {
+        float L = 0.0f;
+        for (int32_t m = 1 + o; m <= N; m += o) L += norm(sub(c.get(m), c.get(m - o)));
+        if (!(L > 1e-10f)) return true;
+        for (int32_t m = 1 + o; m <= N - o; m += o) {
+            point3 p = c.get(m);
+            if (!project(p, largest(p))) return false;
+            c.put(m, p);
+            mark_placed(c, m, opt);
+            c.C(m) = p;
+        }
+        if (passes <= 0) break;
+        const float total = chain_length(c);
+        if (!ratios_bad(chain_segments(c), r, opt.test_tolerance) && std::fabs(L - total) < opt.test_tolerance * total) {
+            break;
+        }
+        order_chain(c, opt);
+        if (!redistribute(c, ratio, uniform, chain_length(c), opt)) return true;
+        --passes;
+    }
+    for (int32_t corrections = 0;;) {
+        (void)correct_spacing(c, r, opt);
+        for (int32_t m = 1 + o; m <= N - o; m += o) {
+            point3 p = c.get(m);
+            (void)project(p, 0.1f * largest(p));
+            c.put(m, p);
+        }
+        std::vector<float> lengths;
+        for (int32_t m = 1 + o; m <= N; m += o) lengths.push_back(norm(sub(c.get(m), c.get(m - o))));
+        ++corrections;
+        if (!ratios_bad(lengths, r, ratio_tolerance) || corrections >= opt.max_corrections) return true;
+    }
+}
+
 // The set-up and the end every kernel shares: end nodes saved and
 // restored, the line converted to Cartesian and back.
 template <class Body>
@@ -405,19 +463,17 @@ bool place_edge_on_surface_section(projection_pass& pass, const edge_bounds& edg
         kernel_options opt;
         opt.passes = 2;
         opt.test_tolerance = 1e-3f / acc;
-        opt.shift_tolerance = 1e-4f / acc;
         opt.max_corrections = max_of(4, 6.0f * acc);
         opt.spikes = false;
         opt.quiet = false;
         opt.local_swaps = true;
-        const node_projector project = [&](edge_chain&, int32_t, point3& p, bool) {
-            const float s = std::fmax(std::fabs(p[0]), std::fmax(std::fabs(p[1]), std::fabs(p[2])));
+        const section_projector project = [&](point3& p, float length_scale) {
             int32_t at_edge = 0;
-            geometry::project_to_two_surfaces(pass.intersection(), p, surface, plane, 15, s, geometry::point_projection,
-                                              warnings, at_edge);
+            geometry::project_to_two_surfaces(pass.intersection(), p, surface, plane, 15, length_scale,
+                                              geometry::point_projection, warnings, at_edge);
             return true;
         };
-        return run_engine(pass, c, ratio, opt, project, 1 + c.o(), c.N() - c.o());
+        return run_section_steps(c, ratio, opt, 1e-4f / acc, project);
     });
 }
 
@@ -435,6 +491,7 @@ void place_edge_on_surface(projection_pass& pass, const edge_bounds& edge, const
         opt.spikes = false;
         opt.quiet = false;
         opt.local_swaps = true;
+        opt.near_swaps = true;
         opt.first_pass_ends = true;
         opt.move = correction_move::tangent_plane;
         opt.keeps_curve_status = true;

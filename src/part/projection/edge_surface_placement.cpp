@@ -2,6 +2,7 @@
 // the mid-side nodes of quadratic edges.
 #include "part/projection/edge_surface_placement.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "part/projection/corner_intersection_pass.h"
@@ -213,6 +214,46 @@ lin_follow_up_projections lin_projections_of(const end_of_part_pass_context& ctx
         if (!pass.records().empty()) project_face_line_nodes(pass, reduced);
     };
     return p;
+}
+
+surface_projection_services edge_line_projectors_of(const end_of_part_pass_context& ctx) {
+    const auto solvers = [&ctx] {
+        const float accuracy = ctx.rc.settings.import_options.accuracy_level;
+        return geometry::intersection_context{geometry::projection_context{ctx.rc.ws, ctx.rc.io},
+                                              accuracy > 0.0f ? accuracy : 1.0f,
+                                              ctx.rc.state.get_state_word(run::state_word::parts_started)};
+    };
+    surface_projection_services s;
+    s.to_surfaces_averaged = [solvers](float& x, float& y, float& z, int32_t passes,
+                                       const surface_candidate_table& table, int32_t count) {
+        std::array<geometry::surface_entry, surface_candidate_capacity> entries{};
+        const int32_t n = std::min(count, surface_candidate_capacity);
+        if (n < 1) return;
+        for (int32_t e = 0; e < n; ++e) entries[static_cast<std::size_t>(e)] = entry_of(table.entry(e + 1));
+        point3 p{x, y, z};
+        (void)geometry::project_to_surfaces_averaged(solvers().projection, p, passes,
+                                                     std::span(entries.data(), static_cast<std::size_t>(n)));
+        x = p[0], y = p[1], z = p[2];
+    };
+    s.to_two_surfaces = [solvers](float& x, float& y, float& z, const surface_description& first,
+                                  const surface_description& second, int32_t base, float h, int32_t i, int32_t j,
+                                  int32_t k, int32_t& warn, int32_t& failure) {
+        point3 p{x, y, z};
+        int32_t at_edge = 0;
+        geometry::project_to_two_surfaces(solvers(), p, entry_of(first), entry_of(second), base, h, {i, j, k}, warn,
+                                          at_edge);
+        failure = 0;
+        x = p[0], y = p[1], z = p[2];
+    };
+    s.to_three_surfaces = [solvers](float& x, float& y, float& z, const surface_description& first,
+                                    const surface_description& second, const surface_description& third, int32_t base,
+                                    float h, int32_t i, int32_t j, int32_t k, int32_t& warn) {
+        point3 p{x, y, z};
+        geometry::project_to_three_surfaces(solvers(), p, entry_of(first), entry_of(second), entry_of(third), base, h,
+                                            {i, j, k}, warn);
+        x = p[0], y = p[1], z = p[2];
+    };
+    return s;
 }
 
 void project_edges_to_surface_pairs(const end_of_part_pass_context& ctx) { project_quadratic_midside_nodes(ctx); }

@@ -32,6 +32,11 @@ void project_face_line_nodes(projection_pass& pass, const region_bound_block& fa
 // interior grid lines onto theirs. Valid while ctx lives.
 [[nodiscard]] lin_follow_up_projections lin_projections_of(const end_of_part_pass_context& ctx);
 
+// The projectors of the edge distribution's spaced lines: the averaged
+// projection, and the two- and three-surface solvers, with the run's
+// accuracy and the part number in their warnings. Valid while ctx lives.
+[[nodiscard]] surface_projection_services edge_line_projectors_of(const end_of_part_pass_context& ctx);
+
 // The mid-side nodes of the quadratic edges in regions of list 8 onto the
 // surface of the first region that holds the edge, or onto the
 // intersection with the first other surface; their status becomes -10.

@@ -3,6 +3,7 @@
 // face after every sweep; nodes of deleted cells around the region are
 // frozen for the run so that they stand as neighbours but never move.
 #include <algorithm>
+#include <cstdlib>
 
 #include "part/interpolation/region_node_flags.h"
 #include "part/smoothing/relaxation_kernels.h"
@@ -44,7 +45,8 @@ bool cell_box(const part_index_space& space, std::array<int32_t, 3> low, std::ar
               region_bound_block& box) {
     for (std::size_t d = 0; d < 3; ++d) {
         if (low[d] < 1 || low[d] > space.reduced_index_counts[d]) return false;
-        const int32_t m = space.reduced_index_maps[d][static_cast<std::size_t>(low[d] - 1)];
+        // By magnitude: a plate or disk part keeps its one k entry as -1.
+        const int32_t m = std::abs(space.reduced_index_maps[d][static_cast<std::size_t>(low[d] - 1)]);
         if (m == 0) return false;
         box[d] = m;
         box[d + 3] = m;

@@ -143,6 +143,12 @@ void relax_face_equipotential(const part_node_arrays& nodes, const region_bound_
     if (f != 0) { lo[0] += step; hi[0] -= step; }
     if (f != 1) { lo[1] += step; hi[1] -= step; }
     if (f != 2) { lo[2] += step; hi[2] -= step; }
+    // The neighbours' distances in the node arrays, from the face's strides.
+    const std::array<int64_t, 3> stride{1, nodes.ni, int64_t{nodes.ni} * nodes.nj};
+    std::array<int64_t, 8> offset{};
+    for (std::size_t m = 0; m < 8; ++m) {
+        offset[m] = (face_neighbour_offsets[m][0] * stride[p] + face_neighbour_offsets[m][1] * stride[q]) * step;
+    }
     std::array<std::size_t, 9> at{};  // [0] the node, [m] neighbour m
     for (int32_t k = lo[2]; k <= hi[2]; k += step) {
         for (int32_t j = lo[1]; j <= hi[1]; j += step) {
@@ -151,10 +157,7 @@ void relax_face_equipotential(const part_node_arrays& nodes, const region_bound_
                 if (!is_movable_code(nodes.status[at[0]])) continue;
                 bool ready = true;
                 for (std::size_t m = 0; m < 8 && ready; ++m) {
-                    std::array<int32_t, 3> nb{i, j, k};
-                    nb[p] += face_neighbour_offsets[m][0] * step;
-                    nb[q] += face_neighbour_offsets[m][1] * step;
-                    at[m + 1] = nodes.node_position(nb[0], nb[1], nb[2]);
+                    at[m + 1] = static_cast<std::size_t>(static_cast<int64_t>(at[0]) + offset[m]);
                     ready = is_neighbour_code(nodes.status[at[m + 1]]);
                 }
                 if (!ready) continue;

@@ -34,10 +34,10 @@ sample_range sample_range_of(const region_bound_block& r, std::size_t d, int32_t
 // Calls f with the position of every sample node that lies inside the part.
 template <class F>
 void for_each_sample(const part_index_space& space, const part_node_arrays& nodes, const region_bound_block& reduced,
-                     int32_t step, F f) {
+                     int32_t step, bool planar, F f) {
     const sample_range ri = sample_range_of(reduced, 0, step);
     const sample_range rj = sample_range_of(reduced, 1, step);
-    const sample_range rk = sample_range_of(reduced, 2, step);
+    const sample_range rk = planar ? sample_range{1, 1, 0} : sample_range_of(reduced, 2, step);
     const auto full = [&](std::size_t d, int32_t r, int32_t offset) {
         if (r < 1 || r > max_indices_per_direction) return 0;
         const int32_t m = space.reduced_index_maps[d][static_cast<std::size_t>(r - 1)];
@@ -46,7 +46,8 @@ void for_each_sample(const part_index_space& space, const part_node_arrays& node
     for (int32_t kr = rk.first; kr <= rk.last; ++kr) {
         for (int32_t jr = rj.first; jr <= rj.last; ++jr) {
             for (int32_t ir = ri.first; ir <= ri.last; ++ir) {
-                const int32_t i = full(0, ir, ri.offset), j = full(1, jr, rj.offset), k = full(2, kr, rk.offset);
+                const int32_t i = full(0, ir, ri.offset), j = full(1, jr, rj.offset);
+                const int32_t k = planar ? 1 : full(2, kr, rk.offset);
                 if (i < 1 || j < 1 || k < 1 || i > nodes.ni || j > nodes.nj || k > nodes.nk) continue;
                 f(nodes.node_position(i, j, k));
             }
@@ -72,31 +73,36 @@ smoothing_settings smoothing_settings_of(const end_of_part_pass_context& ctx) {
 
 void for_each_relaxation_record(const end_of_part_pass_context& ctx,
                                 const std::function<void(const relaxation_record&)>& visit) {
-    const region_list_context lists{ctx.rc.ws, ctx.st.lists, ctx.st.space};
-    rewind_region_list(ctx.st.lists, region_list::relaxation);
+    for_each_relaxation_record(region_list_context{ctx.rc.ws, ctx.st.lists, ctx.st.space}, false, visit);
+}
+
+void for_each_relaxation_record(region_list_context lists, bool planar,
+                                const std::function<void(const relaxation_record&)>& visit) {
+    rewind_region_list(lists.lists, region_list::relaxation);
     for (;;) {
         int32_t end_flag = 0;
         if (next_region(lists, region_list::relaxation, end_flag) != region_list_status::ok || end_flag == 1) return;
-        const auto& r = ctx.st.space.current_region;
+        const auto& r = lists.space.current_region;
         relaxation_record rec;
         std::copy_n(r.begin(), region_bound_count, rec.reduced.begin());
         rec.kind = static_cast<relaxation_kind>(r[6]);
         rec.iterations = r[7];
         rec.tolerance = std::bit_cast<float>(r[8]);
         rec.weight = std::bit_cast<float>(r[9]);
-        region_to_full_indices(ctx.st.space);
-        std::copy_n(ctx.st.space.current_region.begin(), region_bound_count, rec.full.begin());
+        region_to_full_indices(lists.space);
+        std::copy_n(lists.space.current_region.begin(), region_bound_count, rec.full.begin());
+        if (planar) rec.reduced[2] = rec.reduced[5] = rec.full[2] = rec.full[5] = 1;
         // The visit may walk list 10 itself; keep the cursor across it.
-        const int32_t cursor = ctx.st.lists.cursor(region_list::relaxation);
+        const int32_t cursor = lists.lists.cursor(region_list::relaxation);
         visit(rec);
-        ctx.st.lists.cursor(region_list::relaxation) = cursor;
+        lists.lists.cursor(region_list::relaxation) = cursor;
     }
 }
 
 bool all_samples_filled(const part_index_space& space, const part_node_arrays& nodes,
-                        const region_bound_block& reduced, int32_t step) {
+                        const region_bound_block& reduced, int32_t step, bool planar) {
     bool filled = true;
-    for_each_sample(space, nodes, reduced, step, [&](std::size_t n) {
+    for_each_sample(space, nodes, reduced, step, planar, [&](std::size_t n) {
         const int32_t c = nodes.status[n];
         if (c != node_status::face_corner_projected && c != node_status::relaxed) filled = false;
     });
@@ -104,8 +110,8 @@ bool all_samples_filled(const part_index_space& space, const part_node_arrays& n
 }
 
 void mark_samples(const part_index_space& space, part_node_arrays& nodes, const region_bound_block& reduced,
-                  int32_t step, int32_t code) {
-    for_each_sample(space, nodes, reduced, step, [&](std::size_t n) {
+                  int32_t step, int32_t code, bool planar) {
+    for_each_sample(space, nodes, reduced, step, planar, [&](std::size_t n) {
         if (nodes.status[n] != node_status::fixed) nodes.status[n] = code;
     });
 }
@@ -126,6 +132,12 @@ int region_dimension(const region_bound_block& b) {
 std::string bounds_text(const region_bound_block& b) {
     std::string text;
     for (const int32_t v : b) text += run::format_integer(v, bound_columns) + " ";
+    return text;
+}
+
+std::string bounds_text_2d(const region_bound_block& b) {
+    std::string text;
+    for (const std::size_t w : {0, 1, 3, 4}) text += run::format_integer(b[w], bound_columns) + " ";
     return text;
 }
 

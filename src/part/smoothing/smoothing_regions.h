@@ -44,15 +44,20 @@ struct relaxation_record {
 // head; the list's cursor ends at its end. visit may use current_region.
 void for_each_relaxation_record(const end_of_part_pass_context& ctx,
                                 const std::function<void(const relaxation_record&)>& visit);
+// The same over any part's lists; planar (a plate or disk part) takes the k
+// bounds as 1, reduced and full.
+void for_each_relaxation_record(region_list_context lists, bool planar,
+                                const std::function<void(const relaxation_record&)>& visit);
 
 // The sample nodes of a region in the second face cycle: the first node
 // inside each of its reduced cells (a direction without extent gives its
 // single index). all_samples_filled: true when every sample carries -9 or
-// -11. mark_samples: every sample not at -5 gets `code`.
+// -11. mark_samples: every sample not at -5 gets `code`. planar: a plate
+// or disk part, whose samples lie in its one k layer.
 [[nodiscard]] bool all_samples_filled(const part_index_space& space, const part_node_arrays& nodes,
-                                      const region_bound_block& reduced, int32_t step);
+                                      const region_bound_block& reduced, int32_t step, bool planar = false);
 void mark_samples(const part_index_space& space, part_node_arrays& nodes, const region_bound_block& reduced,
-                  int32_t step, int32_t code);
+                  int32_t step, int32_t code, bool planar = false);
 
 // The fixed direction of a face (0 i, 1 j, 2 k, tested in that order); -1
 // when no direction is flat.
@@ -60,8 +65,10 @@ void mark_samples(const part_index_space& space, part_node_arrays& nodes, const 
 // The number of directions with extent.
 [[nodiscard]] int region_dimension(const region_bound_block& b);
 
-// The bounds, each in four columns followed by a blank.
+// The bounds, each in four columns followed by a blank; bounds_text_2d
+// writes imin, jmin, imax, jmax only.
 [[nodiscard]] std::string bounds_text(const region_bound_block& b);
+[[nodiscard]] std::string bounds_text_2d(const region_bound_block& b);
 
 // Copies the source coordinates of every node of the box (step `step`) into
 // the destination.

@@ -2,9 +2,11 @@
 // the transfer of bottom-up 8-bit (colour table) and 32-bit (0x00RRGGBB
 // words) images to a context.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/display/gdi_state.h"
+#include "platform/display/pixel_scroll.h"
 
 namespace hf::platform::display {
 namespace {
@@ -89,6 +91,31 @@ int set_di_bits_to_device(dc_handle dc, int x, int y, int width, int height, int
   }
   if (drawn) gdi::note_painted(*c, *image);
   return lines;
+}
+
+bool scroll_dc_rectangle(dc_handle dc, int x1, int y1, int x2, int y2, int dy) {
+  gdi::device_context* c = gdi::find_dc(dc);
+  raster* image = c != nullptr ? gdi::target_raster(*c) : nullptr;
+  if (image == nullptr || dy == 0) return false;
+  const point a = gdi::to_device(*c, x1, y1), b = gdi::to_device(*c, x2, y2);
+  const point shifted = gdi::to_device(*c, x1, y1 + dy);
+  const int d = shifted.y - a.y;  // device rows; negative moves toward the top
+  const int left = std::max(0, std::min(a.x, b.x)), right = std::min(image->width() - 1, std::max(a.x, b.x));
+  const int top = std::max(0, std::min(a.y, b.y)), bottom = std::min(image->height() - 1, std::max(a.y, b.y));
+  if (left > right || top > bottom || d == 0 || std::abs(d) > bottom - top) return false;
+  const auto width = static_cast<std::size_t>(right - left + 1);
+  if (d < 0) {
+    // Rows move up: copy from the top down. Whole raster rows go in one block.
+    if (left == 0 && right == image->width() - 1) {
+      std::memmove(image->row(top), image->row(top - d), width * 4 * static_cast<std::size_t>(bottom - top + 1 + d));
+    } else {
+      for (int y = top; y <= bottom + d; ++y) std::memmove(image->row(y) + left, image->row(y - d) + left, width * 4);
+    }
+  } else {
+    for (int y = bottom; y >= top + d; --y) std::memmove(image->row(y) + left, image->row(y - d) + left, width * 4);
+  }
+  gdi::note_painted(*c, *image);
+  return true;
 }
 
 }  // namespace hf::platform::display

@@ -13,6 +13,8 @@
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
 #include "ui/command_window/command_window_layout.h"
+#include "ui/command_window/console_selection.h"
+#include "ui/command_window/demo_step_panel.h"
 #include "ui/command_window/line_editor.h"
 #include "ui/command_window/window_command_actions.h"
 
@@ -26,7 +28,6 @@ namespace ev = platform::window::event;
 constexpr int paste_buffer_chars = 8'192;
 constexpr int32_t f3_key = ev::f1 << 2;
 constexpr int32_t f4_key = ev::f1 << 3;
-constexpr int idle_wait_microseconds = 5'000;
 
 int deliver(const command_line_text& from, int32_t from_length, command_line_text& line, int32_t& length) {
   line = from;
@@ -103,7 +104,8 @@ void serve_exposes(window_interface& wi, int32_t id) {
     make_window_current(wi.registry, exposed);
     record_window_placement(wi.registry);
     pw::reset_window_mapping();
-    if (exposed == wi.registry.kind_window_id[1]) repaint_command_window(wi);
+    if (exposed == wi.registry.kind_window_id[1]) repaint_command_window(wi, true);
+    if (exposed == wi.demo.window) draw_demo_panel(wi);
   }
 }
 
@@ -172,6 +174,42 @@ int dispatch_character(window_interface& wi, int32_t value, command_line_text& l
   return 0;
 }
 
+// The left button in the command window: a press in the text starts a
+// selection, motion extends it, the release copies it. value -1: motion.
+// True when the event went to the selection.
+bool select_text(window_interface& wi, int32_t value, int32_t x, int32_t y) {
+  command_line_state& st = wi.command;
+  const window_placement& p = wi.registry.placement[1];
+  const auto wx = static_cast<float>(x - p.origin_x), wy = static_cast<float>(y - p.origin_y);
+  if (value == 1) {
+    if (st.scrollback_mode != 0 || hit_test_command_window(wi, wx, wy) != 15) return false;
+    clear_console_selection(wi, 0, 0);
+    live_point_to_text(wi, wx, wy, st.press_line, st.press_position);
+    st.selecting = true;
+    st.selection_started = false;
+    return true;
+  }
+  if (!st.selecting) return false;
+  if (value == -1) {
+    int32_t line = 0, position = 0;
+    live_point_to_text(wi, wx, wy, line, position);
+    if (!st.selection_started) {
+      if (line == st.press_line && position == st.press_position) return true;
+      clear_console_selection(wi, st.press_line, st.press_position);
+      st.selection_started = true;
+    }
+    extend_live_selection(wi, line, position);
+    return true;
+  }
+  st.selecting = false;
+  if (st.selection_started) {
+    end_console_selection(wi);
+    copy_console_selection(wi);
+  }
+  st.selection_started = false;
+  return true;
+}
+
 }  // namespace
 
 bool take_pasted_text(window_interface& wi) {
@@ -235,10 +273,13 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
   int32_t x = 0, y = 0;
   const int32_t type = pw::read_event(value16, x, y);
   const int32_t value = value16;
+  if (handle_demo_panel_event(wi, type, value, x, y)) return 0;
   switch (type) {
     case ev::character:
       return dispatch_character(wi, value, line, length);
     case ev::left_button:
+      if (wi.registry.pointer_window_id == command_window_id(wi) && select_text(wi, value, x, y)) return 0;
+      [[fallthrough]];
     case ev::control_button:
       if (value == 1 && wi.registry.pointer_window_id == command_window_id(wi)) {
         const window_placement& p = wi.registry.placement[1];
@@ -252,6 +293,7 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
       return 0;
     case ev::pointer_x:
     case ev::pointer_y: {
+      if (wi.command.selecting) (void)select_text(wi, -1, x, y);
       int32_t left = 0;
       (void)locate_pointer_region(wi.registry, x, y, left);
       return 0;
@@ -287,17 +329,6 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
     default:
       restore_output_state(type, value, x, y);
       return 0;
-  }
-}
-
-int run_demo_panel(window_interface& wi, std::string_view prompt, command_line_text& line, int32_t& length) {
-  for (;;) {
-    const int status = read_command_line(wi, line, length, 1, prompt);
-    if (status == 1) return 0;
-    if (status == 2) return 2;
-    if (wi.gui_flag != 0 && wi.command.source == line_source::none &&
-        wi.notifications.notification_pending == 0 && pw::test_event() == 0)
-      platform::sleep_microseconds(idle_wait_microseconds);
   }
 }
 

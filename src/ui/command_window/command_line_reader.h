@@ -28,9 +28,4 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
 // is ready as pending input. A last piece without a line end stays typed.
 bool take_pasted_text(window_interface& wi);
 
-// The wait of the demonstration step panel, which has no panel yet: reader
-// steps with prompt mode 1 until a line is delivered. Returns 0 with the
-// line, 2 at the end of the input.
-int run_demo_panel(window_interface& wi, std::string_view prompt, command_line_text& line, int32_t& length);
-
 }  // namespace hf::ui

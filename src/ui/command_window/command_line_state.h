@@ -49,6 +49,16 @@ struct command_line_state {
   int32_t scrollback_base = 0;
   int32_t hovered_part = 0;
   std::array<int32_t, 4> scroll_part_highlight{};
+
+  // Text selection: anchor line, anchor position, end line, end position
+  // (all 0: none), and the same in text order for the copy (last line 0:
+  // nothing to copy). selecting: the left button is held since a press in
+  // the text.
+  std::array<int32_t, 4> console_selection{};
+  std::array<int32_t, 4> ordered_selection{};
+  bool selecting = false;
+  bool selection_started = false;  // the pointer moved since the press
+  int32_t press_line = 0, press_position = 0;
 };
 
 }  // namespace hf::ui

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "platform/display/pixel_scroll.h"
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
+#include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
 #include "ui/command_window/scrollback_view.h"
 
@@ -43,6 +46,114 @@ void draw_row(const console_text_ring& ring, float x, float baseline, int32_t p,
                                                                  console_ring_chars)]);
   platform::draw::move_text(x, baseline);
   platform::draw::draw_text(text, count);
+}
+
+using painted_row = window_interface::painted_row;
+
+// The rows the text area shows, top first, as redraw_console_rows lays them
+// out: the newest lines up to console_line_count - 1, the oldest cut at the top.
+std::vector<painted_row> visible_rows(const console_text_ring& ring) {
+  const int32_t w1 = segment_columns(ring, ring.console_first_left);
+  const int32_t w2 = segment_columns(ring, ring.console_continuation_left);
+  const int32_t newest = ring.console_line_count - 1;
+  const int32_t oldest = oldest_whole_line(ring);
+  const int32_t rows = ring.console_rows + 1;
+  int32_t sum = 0;
+  int32_t first = newest + 1;
+  while (first > oldest && first > 1 && sum <= rows) {
+    --first;
+    sum += rows_of_line(ring.console_line_end[slot(first)] - line_start(ring, first), w1, w2);
+  }
+  const int32_t drawn = std::min({rows - 1, ring.console_rows, sum});
+  int32_t skip = sum - drawn;
+  std::vector<painted_row> out;
+  out.reserve(static_cast<std::size_t>(std::max(drawn, 0)));
+  for (int32_t k = first; k <= newest; ++k) {
+    const int32_t start = line_start(ring, k);
+    const int32_t n = ring.console_line_end[slot(k)] - start;
+    int32_t done = 0;
+    for (int32_t r = 0; r < rows_of_line(n, w1, w2); ++r) {
+      const int32_t count = std::min(r == 0 ? w1 : w2, n - done);
+      if (skip > 0) {
+        --skip;
+      } else {
+        const int32_t prompt = r == 0 ? std::min(ring.console_prompt_length[slot(k)], count) : 0;
+        out.push_back({k, start + done, count, prompt, r == 0 ? 1 : 0});
+      }
+      done += std::max(count, 0);
+    }
+  }
+  return out;
+}
+
+float rows_top(const console_text_ring& ring) {
+  return ring.console_origin_y + ring.console_area_height - ring.console_half_slack;
+}
+
+// Clears row (from 1 at the top) and draws its text.
+void paint_row(const console_text_ring& ring, int32_t row, const painted_row* r) {
+  const float y_top = rows_top(ring);
+  const float bottom = y_top - static_cast<float>(row) * ring.line_height;
+  set_colour(4);
+  platform::draw::fill_rectangle(ring.console_origin_x, bottom, ring.console_origin_x + ring.console_right,
+                                 bottom + ring.line_height);
+  if (r == nullptr) return;
+  const float baseline = bottom + ring.line_height / 4;
+  const float x = ring.console_origin_x + (r->first != 0 ? ring.console_first_left : ring.console_continuation_left);
+  if (r->prompt > 0) {
+    set_colour(6);
+    draw_row(ring, x, baseline, r->start, r->prompt);
+  }
+  set_colour(7);
+  if (r->count > r->prompt)
+    draw_row(ring, x + static_cast<float>(r->prompt) * ring.text_cell_width, baseline, r->start + r->prompt,
+             r->count - r->prompt);
+}
+
+std::array<float, 5> layout_key(const console_text_ring& ring) {
+  return {static_cast<float>(ring.console_rows), ring.console_area_height, ring.console_origin_x,
+          ring.console_origin_y, ring.console_right};
+}
+
+// The rows since the last paint: the kept rows move up by a raster scroll
+// and only the rows whose text changed are drawn. False (nothing drawn)
+// when the rows cannot be matched with the painted ones.
+bool repaint_changed_rows(window_interface& wi, const std::vector<painted_row>& rows) {
+  console_text_ring& ring = wi.console;
+  const std::vector<painted_row>& old = wi.painted_rows;
+  if (old.empty() || rows.empty() || wi.painted_layout != layout_key(ring)) return false;
+  const platform::window::window_record* record = platform::window::windows().current;
+  if (record == nullptr || record->dc == 0 || !(ring.line_height >= 1)) return false;
+  std::size_t shift = 0;
+  while (shift < old.size() && !(old[shift] == rows[0])) ++shift;
+  if (shift == old.size()) return false;
+  const int32_t open_line = ring.console_line_count;  // counted as complete while painting
+  const int32_t old_open_line = wi.painted_line_count;
+  const auto count = static_cast<int32_t>(ring.console_rows);
+  if (shift > 0) {
+    const float y_top = rows_top(ring);
+    const float y_bottom = y_top - static_cast<float>(count) * ring.line_height;
+    const int x1 = static_cast<int>(std::floor(ring.console_origin_x));
+    const int x2 = static_cast<int>(std::ceil(ring.console_origin_x + ring.console_right)) - 1;
+    if (!platform::display::scroll_dc_rectangle(record->dc, x1, static_cast<int>(std::ceil(y_bottom)), x2,
+                                                 static_cast<int>(std::ceil(y_top)) - 1,
+                                                 static_cast<int>(shift) * static_cast<int>(ring.line_height)))
+      return false;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const auto ui = static_cast<std::size_t>(i);
+    const std::size_t before = ui + shift;
+    const bool had = before < old.size();
+    if (ui >= rows.size()) {
+      if (had) paint_row(ring, i + 1, nullptr);
+      continue;
+    }
+    const painted_row& r = rows[ui];
+    const bool same = had && old[before] == r && r.line != open_line && old[before].line != old_open_line &&
+                      static_cast<int32_t>(before) + 1 != wi.painted_cursor_row;
+    if (!same) paint_row(ring, i + 1, &r);
+  }
+  return true;
 }
 
 }  // namespace
@@ -107,6 +218,7 @@ void layout_command_window(window_interface& wi) {
   wi.registry.text_right = right;
   wi.registry.text_bottom = bottom;
   wi.registry.text_top = top;
+  wi.painted_rows.clear();
 }
 
 int32_t oldest_whole_line(const console_text_ring& ring) {
@@ -121,7 +233,7 @@ int32_t rows_of_line(int32_t n, int32_t w1, int32_t w2) {
   return 2 + (n - w1) / w2;
 }
 
-void repaint_command_window(window_interface& wi) {
+void repaint_command_window(window_interface& wi, bool full) {
   console_text_ring& ring = wi.console;
   if (get_window_handle(wi.registry, -1) == 0) return;
   // Scrolled back: the view above, the open line alone on the bottom row.
@@ -139,8 +251,16 @@ void repaint_command_window(window_interface& wi) {
   end = ring.console_fill;
   ring.console_line_count += 1;
   int32_t rows = ring.console_rows + 1;
-  redraw_console_rows(wi, rows);
+  std::vector<painted_row> shown;
+  if (!scrolled) shown = visible_rows(ring);
   ring.console_line_count -= 1;
+  if (!scrolled && !full && repaint_changed_rows(wi, shown)) {
+    rows = static_cast<int32_t>(shown.size()) + 1;
+  } else {
+    ring.console_line_count += 1;
+    redraw_console_rows(wi, rows);
+    ring.console_line_count -= 1;
+  }
   end = saved_end;
   // The cursor block after the open line's last character.
   const int32_t w1 = segment_columns(ring, ring.console_first_left);
@@ -156,6 +276,9 @@ void repaint_command_window(window_interface& wi) {
                                  cell_bottom + ring.line_height - ring.char_descent);
   ring.console_rows = live_rows;
   ring.console_area_height = live_height;
+  wi.painted_rows = std::move(shown);
+  wi.painted_layout = layout_key(ring);
+  wi.painted_cursor_row = std::max(rows - 1, 1);
   flush_drawing(wi.registry, 1);
   wi.painted_fill = ring.console_fill;
   wi.painted_line_count = ring.console_line_count;

@@ -26,8 +26,10 @@ int32_t rows_of_line(int32_t n, int32_t w1, int32_t w2);
 // Redraws the newest lines into the top rows; rows is the wanted count and
 // receives the row for the next line.
 void redraw_console_rows(window_interface& wi, int32_t& rows);
-// Draws the text area afresh: the newest lines with the open line on the
-// last row and the cursor block after it.
-void repaint_command_window(window_interface& wi);
+// Shows the text area: the newest lines with the open line on the last row
+// and the cursor block after it. Unless full, rows already showing their
+// text are kept (moved up by a scroll of the window's pixels) and only the
+// others drawn.
+void repaint_command_window(window_interface& wi, bool full = false);
 
 }  // namespace hf::ui

@@ -4,15 +4,20 @@
 // for the process; the start-up sets it again at every run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/command_window/command_line_state.h"
+#include "ui/command_window/demo_panel_state.h"
 #include "ui/console/text_console.h"
 #include "ui/windows/notification_queue.h"
+#include "ui/windows/picture_window_geometry.h"
 #include "ui/windows/picture_window_records.h"
+#include "ui/windows/window_data_slots.h"
 #include "ui/windows/window_layout_file.h"
 #include "ui/windows/window_registry.h"
 
@@ -26,6 +31,8 @@ struct interface_services {
   std::function<void(std::string_view command)> run_shell_command;
   // The warning beep. Default: the platform's message beep.
   std::function<void()> beep;
+  // Whole seconds of a steady clock, for the panel's countdown. Default: the system's.
+  std::function<int64_t()> seconds_clock;
 };
 
 struct window_interface {
@@ -35,6 +42,9 @@ struct window_interface {
   notification_queue notifications;
   picture_windows pictures;
   slice_window_geometry slice;
+  demo_panel demo;
+  picture_window_layouts picture_layout;
+  window_data_slots window_data;
 
   int32_t gui_flag = 0;             // 1: the console is the command window
   bool windows_exist = false;       // a display (shown or headless) holds the windows
@@ -57,6 +67,15 @@ struct window_interface {
   // The store as the command window last showed it.
   int32_t painted_fill = -1;
   int32_t painted_line_count = -1;
+  // The text rows as last painted, top first, and the layout they were
+  // painted in; empty when the next repaint must draw every row.
+  struct painted_row {
+    int32_t line = 0, start = 0, count = 0, prompt = 0, first = 0;
+    bool operator==(const painted_row&) const = default;
+  };
+  std::vector<painted_row> painted_rows;
+  std::array<float, 5> painted_layout{};
+  int32_t painted_cursor_row = 0;
 
   interface_services services;
 

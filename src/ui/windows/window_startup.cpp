@@ -8,6 +8,8 @@
 #include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
 #include "ui/command_window/command_window_layout.h"
+#include "ui/command_window/demo_step_panel.h"
+#include "ui/windows/picture_window_layout.h"
 
 namespace hf::ui {
 
@@ -99,6 +101,8 @@ void start_window_interface(window_interface& wi, const startup_options& options
   wi.interface_phase_word = 2;
   wi.dialogue_open = wi.dialogue_has_focus = wi.view_motion_lock = wi.curve_editor_focus = 0;
   wi.console.has_command_window = false;
+  wi.demo.state = -1;
+  wi.demo.pause_flag = 0;
   reset_command_text_state(wi);
   if (!wi.windows_exist) return;
   if (wi.gui_flag != 0) read_display_options(wi, options.arguments);
@@ -142,11 +146,16 @@ int activate_window_kind(window_interface& wi, int32_t kind) {
       if (wi.pictures.current_picture_window == 0) wi.pictures.current_picture_window = 1;
       if (get_window_handle(wi.registry, -1) != 0) pw::raise_window();
     }
+    if (kind == 8) layout_computational_window(wi, wi.registry.geometry[8], 0);
+    if (kind == 9) layout_physical_window(wi, wi.registry.geometry[9], 0);
     (void)get_window_handle(wi.registry, -kind);
   }
   return 1;
 }
 
-void close_window_interface(window_interface& wi) { wi.interface_phase_word = 2; }
+void close_window_interface(window_interface& wi) {
+  close_demo_panel(wi);
+  wi.interface_phase_word = 2;
+}
 
 }  // namespace hf::ui

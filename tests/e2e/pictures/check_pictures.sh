@@ -98,6 +98,12 @@ check_files() {
   [ -s "$work/moved/mv004" ] || fail "u redraws"
   cmp -s <(mesh_lines "$work/moved/mv002") <(mesh_lines "$work/moved/mv004") && fail "u did not move the picture"
 
+  # The exploded picture without offsets draws the model as draw does.
+  new_case exploded "$cube" merge "postscri ex" draw exp draw end
+  run exploded
+  [ "$(mesh_lines "$work/exploded/ex003" | wc -l)" = 24 ] || fail "exploded: 24 mesh line-tos"
+  cmp -s <(mesh_lines "$work/exploded/ex001") <(mesh_lines "$work/exploded/ex003") || fail "exploded moved the model"
+
   new_case binary "epsf on msb xyres 8 ;" "$cube" merge "postscri bin" draw end
   run binary
   f=$work/binary/bin001

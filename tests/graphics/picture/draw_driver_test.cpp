@@ -1,14 +1,19 @@
 // Mesh lines of the draw picture: back faces, faces partly behind the
 // front clip, shells, and records that name what no table holds.
 #include "graphics/picture/draw_driver.h"
+#include "graphics/picture/exploded_mesh_lines.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "merge/face_tables/face_tables.h"
 #include "run/utilities/word_arrays.h"
+#include "run/work_space/material_records.h"
 #include "run/work_space/part_records.h"
 
 namespace hf::graphics {
@@ -85,6 +90,58 @@ TEST(MeshLines, RecordsOutsideTheirTablesAreSkipped) {
   EXPECT_EQ(line_tos(m, 4, 4, 0), 4);
   // Counts beyond the records stop at the table's end.
   EXPECT_EQ(line_tos(m, 40, 40, 0), 4);
+}
+
+// The exploded passes under a parallel view that maps model (x, y) to
+// picture (x + 0.5, y + 0.5): the square moves by the factor times the sum
+// of its part's and material's offsets.
+struct exploded_square {
+  square_mesh m;
+  std::vector<float> x{-0.3f, 0.3f, 0.3f, -0.3f}, y{-0.3f, -0.3f, 0.3f, 0.3f}, z{0, 0, 0, 0};
+  std::vector<int32_t> part_values = std::vector<int32_t>(run::part_value_words, 0);
+  std::vector<int32_t> properties = std::vector<int32_t>(run::material_property_words, 0);
+  physical_view_state view;
+  physical_view_matrix matrix;
+  exploded_square() {
+    view.perspective_angle = 0;
+    matrix.view_matrix = identity_matrix;
+    part_values[run::part_explode_word - 1] = std::bit_cast<int32_t>(0.025f);
+    properties[run::material_explode_word - 1] = std::bit_cast<int32_t>(0.025f);
+  }
+  // The first "m" line's x and the number of line-tos.
+  std::pair<float, int> draw(float factor, int32_t backface) {
+    graphics_state g;
+    g.postscript.file = std::tmpfile();
+    exploded_tables e{x, y, z, factor, part_values, properties, &view, &matrix};
+    const mesh_line_tables t = m.tables(static_cast<int32_t>(m.faces.size() / 6), static_cast<int32_t>(m.faces.size() / 6));
+    draw_exploded_mesh_lines(g, t, e, backface);
+    std::rewind(g.postscript.file);
+    float first_x = -1;
+    int n = 0;
+    char line[200];
+    while (std::fgets(line, sizeof line, g.postscript.file) != nullptr) {
+      const std::string_view l(line);
+      if (l.ends_with(" m\n") && first_x < 0) first_x = std::stof(std::string(l));
+      n += l.ends_with(" l\n");
+    }
+    std::fclose(g.postscript.file);
+    return {first_x, n};
+  }
+};
+
+TEST(ExplodedMeshLines, NodesMoveByTheirOffsets) {
+  exploded_square s;
+  s.m.add({1, 2, 3, 4});
+  const auto [still_x, still_n] = s.draw(0.0f, 0);
+  const auto [moved_x, moved_n] = s.draw(2.0f, 0);
+  EXPECT_EQ(still_n, 4);
+  EXPECT_EQ(moved_n, 4);
+  EXPECT_GT(moved_x, still_x);  // 0.1 to the right
+  s.m.add({4, 3, 2, 1});        // a back face
+  EXPECT_EQ(s.draw(2.0f, 0).second, 4);
+  EXPECT_EQ(s.draw(2.0f, 1).second, 8);
+  s.z[2] = 2.0f;  // behind the parallel view's object distance: the faces go
+  EXPECT_EQ(s.draw(2.0f, 1).second, 0);
 }
 
 }  // namespace

@@ -81,6 +81,28 @@ TEST(ViewPan, MovesCentreOrShiftAndBack) {
   EXPECT_FLOAT_EQ(v.screen_shift[0], 0.0f);
 }
 
+TEST(ViewReset, ARunStartsWithTheLoadView) {
+  physical_view_state v = half_scale_view(0.0f);
+  rotate_view_about_axis(v.view_rotation, 2, 30.0f);
+  v.fixed_rotation = v.view_rotation;
+  v.zoom_factor = 2;
+  v.axis_scales = {2, 1, 1};
+  v.perspective_angle = 0;
+  v.fixed_centre = {1, 2, 3};
+  set_view_extent(v, {0, 0, 0}, {1, 1, 1});
+  v.screen_shift = {0.1f, 0.2f};
+  reset_view_for_run(v);
+  const physical_view_state start;
+  EXPECT_EQ(v.view_rotation, identity_matrix);
+  EXPECT_EQ(v.fixed_rotation, identity_matrix);
+  EXPECT_EQ(v.zoom_factor, 1.0f);
+  EXPECT_EQ(v.axis_scales, start.axis_scales);
+  EXPECT_EQ(v.perspective_angle, start.perspective_angle);
+  EXPECT_EQ(v.fixed_centre, start.fixed_centre);
+  EXPECT_EQ(v.model_extent, start.model_extent);
+  EXPECT_FLOAT_EQ(v.screen_shift[1], 0.2f);  // kept
+}
+
 struct tick_case {
   std::array<float, 3> low, high;
   float exponent;

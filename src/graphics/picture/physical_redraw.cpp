@@ -1,0 +1,29 @@
+// Physical-window redraws of the merge phase and the expose bracket.
+#include "graphics/picture/physical_redraw.h"
+
+#include "graphics/picture/draw_driver.h"
+#include "graphics/picture/window_text.h"
+#include "merge/merge_state.h"
+
+namespace hf::graphics {
+
+void redraw_physical_picture(picture_context& pc, merge::merge_context& mc, int32_t backplane_switch) {
+  const int32_t mode = mc.phase.display_mode_word;
+  if (mode == 1) draw_merged_model_picture(pc, mc, 1, backplane_switch);
+  if (mode == 5) draw_merged_model_picture(pc, mc, 5, 1);
+}
+
+void redraw_exposed_physical_window(graphics_state& g, bool kept_size, const std::function<void()>& draw_picture) {
+  if (!kept_size) {
+    set_text_suppressed(g, -1);
+    clear_window_text_store(g);
+    if (draw_picture) draw_picture();
+    return;
+  }
+  set_text_suppressed(g, 1);
+  if (draw_picture) draw_picture();
+  replay_window_text_store(g);
+  set_text_suppressed(g, -1);
+}
+
+}  // namespace hf::graphics

@@ -1,0 +1,125 @@
+// splint at the end of a part: a cubic spline through the nodes an index
+// line has at its reduced indices, sampled into a polyline, and the line's
+// nodes laid on it one reduced interval at a time, each interval spaced by
+// its own ratio.
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/services/cubic_splines.h"
+#include "part/curve_placement/curve_placement_pass.h"
+#include "part/curve_placement/edge_placement_steps.h"
+#include "part/node_arrays/coordinate_systems.h"
+#include "part/spacing/spacing_laws.h"
+
+namespace hf::part {
+namespace {
+
+using bounds6 = std::array<int32_t, 6>;
+
+int direction_of(const bounds6& r) {
+  int d = 0;
+  while (d < 3 && r[std::size_t(d)] == r[std::size_t(d + 3)]) ++d;
+  return d;
+}
+
+// The full index of reduced index r along d (0 outside).
+int32_t full_index(const part_index_space& space, int d, int32_t r) {
+  const int32_t n = space.reduced_index_counts[std::size_t(d)];
+  if (r < 1 || r > n || r > max_indices_per_direction) return 0;
+  return std::abs(space.reduced_index_maps[std::size_t(d)][std::size_t(r - 1)]);
+}
+
+}  // namespace
+
+std::vector<float> splint_polyline(const end_of_part_pass_context& ctx, const bounds6& reduced,
+                                   const std::array<float, 3>& d1, const std::array<float, 3>& d2) {
+  const part_index_space& space = ctx.st.space;
+  const part_node_arrays& nodes = ctx.nodes;
+  const int d = direction_of(reduced);
+  if (d == 3) return {};
+  std::array<int32_t, 3> at{};
+  for (int a = 0; a < 3; ++a) at[std::size_t(a)] = full_index(space, a, reduced[std::size_t(a)]);
+  // The kept data points (distinct from the one before) and their chord lengths.
+  std::vector<float> p, t;
+  for (int32_t r = reduced[std::size_t(d)]; r <= reduced[std::size_t(d + 3)]; ++r) {
+    at[std::size_t(d)] = full_index(space, d, r);
+    if (at[0] < 1 || at[1] < 1 || at[2] < 1 || at[0] > nodes.ni || at[1] > nodes.nj || at[2] > nodes.nk) return {};
+    const std::size_t n = nodes.node_position(at[0], at[1], at[2]);
+    const std::array<float, 3> q{nodes.x[n], nodes.y[n], nodes.z[n]};
+    if (p.empty()) {
+      p.insert(p.end(), q.begin(), q.end());
+      t.push_back(0);
+      continue;
+    }
+    float d2sum = 0;
+    for (std::size_t c = 0; c < 3; ++c) d2sum += (q[c] - p[p.size() - 3 + c]) * (q[c] - p[p.size() - 3 + c]);
+    if (!(d2sum > 0)) continue;
+    p.insert(p.end(), q.begin(), q.end());
+    t.push_back(t.back() + std::sqrt(d2sum));
+  }
+  if (p.empty()) return {};
+  if (t.size() == 1) {
+    const std::vector<float> first(p.begin(), p.begin() + 3);
+    p.insert(p.end(), first.begin(), first.end());
+    t.push_back(1.0f);
+  }
+  const float length = t.back();
+  for (float& v : t) v /= length;
+  t.back() = 1.0f;
+  std::array<float, 3> e1 = d1, e2 = d2;
+  for (std::array<float, 3>* e : {&e1, &e2}) {
+    if ((*e)[0] >= geometry::natural_end) continue;
+    for (float& c : *e) c *= 1.0f / length;
+  }
+  std::vector<float> y2(p.size());
+  geometry::setup_cubic_spline_3d(t, p, e1, e2, y2);
+  const part_coordinate_kind kind = part_kind_of(ctx);
+  std::vector<float> out = geometry::place_points_on_3d_curve(t, p, y2, geometry::spline_sampling_tolerance,
+                                                              is_cylindrical(kind) ? 2 : 0);
+  if (is_spherical(kind)) {
+    for (std::size_t k = 0; k + 2 < out.size(); k += 3) spherical_to_cartesian(out[k], out[k + 1], out[k + 2]);
+  }
+  return out;
+}
+
+placement_result place_splint_runs(const edge_pass_context& ec, const bounds6& reduced, const bounds6& full, int d,
+                                   std::span<const float> points, std::span<float> lx, std::span<float> ly,
+                                   std::span<float> lz) {
+  const end_of_part_pass_context& ctx = ec.pass;
+  part_node_arrays nodes = ctx.nodes;
+  const part_index_space& space = ctx.st.space;
+  placement_result last;
+  if (d == 3) return last;
+  const int32_t r1 = reduced[std::size_t(d)], r2 = reduced[std::size_t(d + 3)];
+  const int32_t first_full = full[std::size_t(d)];
+  for (int32_t r = r1; r < r2; ++r) {
+    bounds6 interval = reduced;
+    interval[std::size_t(d)] = r;
+    interval[std::size_t(d + 3)] = r + 1;
+    const int32_t a = full_index(space, d, r), b = full_index(space, d, r + 1);
+    if (a < 1 || b <= a) continue;
+    node_run run{full[0], full[1], full[2], full[0], full[1], full[2]};
+    if (d == 0) run.i1 = a, run.i2 = b;
+    if (d == 1) run.j1 = a, run.j2 = b;
+    if (d == 2) run.k1 = a, run.k2 = b;
+    const int32_t count = b - a + 1;
+    std::vector<float> positions(std::size_t(count), 0.0f);
+    int32_t found = 0;
+    progression_position(positions, 1, count, interval_ratio(ctx, d, interval), found);
+    if (found == -1) mirror_positions(positions);
+    placement_request rq;
+    rq.code = splint_code;
+    rq.curve_number = 0;
+    rq.start_at_first_point = r == r1;
+    rq.end_at_last_point = r + 1 == r2;
+    rq.element_order = std::max(1, ctx.rc.settings.element_order);
+    rq.accuracy_level = ctx.rc.settings.import_options.accuracy_level;
+    const std::size_t offset = std::size_t(a - first_full);
+    last = place_edge_nodes_on_polyline(ctx.rc.io, nodes, std::vector<float>(points.begin(), points.end()), run,
+                                        lx.subspan(offset, std::size_t(count)), ly.subspan(offset, std::size_t(count)),
+                                        lz.subspan(offset, std::size_t(count)), positions, rq);
+  }
+  return last;
+}
+
+}  // namespace hf::part

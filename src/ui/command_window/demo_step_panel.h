@@ -1,0 +1,42 @@
+// Demonstration step panel: between the steps of a demonstration command file
+// a small panel shows the file's commentary lines ("echo") and its buttons
+// ("dopts", labels separated by "|"), optionally counting down "dtime"
+// seconds, while the command line keeps taking typed commands at "demo>".
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "ui/command_window/pending_input.h"
+#include "ui/windows/window_interface.h"
+
+namespace hf::ui {
+
+// value -1 reads the state into value; any other value is stored.
+void demo_panel_state_access(demo_panel& p, int32_t& value);
+// At most 20 lines are kept, each cut to 80 characters.
+void add_demo_text_line(demo_panel& p, std::string_view text, int32_t length);
+void set_demo_delay(demo_panel& p, int32_t seconds);
+void set_demo_buttons(demo_panel& p, std::string_view text, int32_t length);
+void set_demo_pause_flag(demo_panel& p, int32_t value);
+// 0 before anything was set up in the run, else the last choice.
+int32_t get_demo_choice(const demo_panel& p);
+int32_t get_demo_panel_kind(const demo_panel& p);
+
+// Lays the panel out: button places, panel width and height (tests).
+void layout_demo_panel(window_interface& wi);
+
+// Shows the panel and waits. Without a panel (nothing set up, or no labels)
+// reader steps with prompt mode 1 run until a line is delivered. Returns 0
+// with a line in line and length, 1 when the countdown ran out or the first
+// button was pressed, k for button k, -1 at the end of the typed input.
+// Closing the panel window delivers the line "end".
+int run_demo_panel(window_interface& wi, std::string_view prompt, command_line_text& line, int32_t& length);
+
+// True when the event belongs to the panel window (and was handled).
+bool handle_demo_panel_event(window_interface& wi, int32_t type, int32_t value, int32_t x, int32_t y);
+void draw_demo_panel(window_interface& wi);
+// Destroys the panel window at the close of the window interface.
+void close_demo_panel(window_interface& wi);
+
+}  // namespace hf::ui

@@ -1,0 +1,142 @@
+// Placing a run of nodes on a polyline and distributing nodes along it: end
+// snapping, the direction round closed polylines, straight runs of several
+// points, closed surface edges and the degenerate runs and curves.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <vector>
+
+#include "part/curve_placement/curve_node_distribution.h"
+#include "part/curve_placement/edge_node_placement.h"
+
+namespace hf::part {
+namespace {
+
+// An i-line of n nodes, node m at (m - 1, 0, 0) unless placed otherwise.
+struct line_fixture {
+  int32_t n;
+  std::vector<int32_t> xs, ys, zs, status;
+  part_node_arrays nodes;
+  run::command_io io;
+  explicit line_fixture(int32_t count) : n(count), xs(std::size_t(count)), ys(xs), zs(xs), status(xs) {
+    nodes.x = real_words(xs);
+    nodes.y = real_words(ys);
+    nodes.z = real_words(zs);
+    nodes.status = status;
+    nodes.ni = n;
+    for (int32_t m = 0; m < n; ++m) nodes.x.set(std::size_t(m), float(m));
+  }
+  void put(int32_t m, float x, float y, float z) {
+    nodes.x.set(std::size_t(m - 1), x);
+    nodes.y.set(std::size_t(m - 1), y);
+    nodes.z.set(std::size_t(m - 1), z);
+  }
+  std::array<float, 3> at(int32_t m) const {
+    return {nodes.x[std::size_t(m - 1)], nodes.y[std::size_t(m - 1)], nodes.z[std::size_t(m - 1)]};
+  }
+  // Places the whole line; buffers and positions of n entries (uniform).
+  placement_result place(const std::vector<float>& points, int32_t code) {
+    lx.assign(std::size_t(n), 0), ly = lx, lz = lx, positions = lx;
+    for (int32_t m = 0; m < n; ++m) positions[std::size_t(m)] = float(m) / float(n - 1 > 0 ? n - 1 : 1);
+    placement_request rq;
+    rq.code = code;
+    return place_edge_nodes_on_polyline(io, nodes, points, node_run{1, 1, 1, n, 1, 1}, lx, ly, lz, positions, rq);
+  }
+  std::vector<float> lx, ly, lz, positions;
+};
+
+void expect_point(const std::array<float, 3>& got, float x, float y, float z) {
+  EXPECT_NEAR(got[0], x, 1e-5f);
+  EXPECT_NEAR(got[1], y, 1e-5f);
+  EXPECT_NEAR(got[2], z, 1e-5f);
+}
+
+TEST(EdgePlacement, CureDrawnFromTheEndRunsReversed) {
+  line_fixture f(3);
+  const std::vector<float> curve{2, 1, 0, 1, 1, 0, 0, 1, 0};  // from E's side to S's
+  const placement_result r = f.place(curve, 3);
+  EXPECT_TRUE(r.reversed);
+  EXPECT_FALSE(r.idle);
+  expect_point(f.at(1), 0, 1, 0);
+  expect_point(f.at(3), 2, 1, 0);
+  expect_point({f.lx[1], f.ly[1], f.lz[1]}, 1, 1, 0);
+}
+
+TEST(EdgePlacement, EndsReachTheEndsOfAStraightRunOfManyPoints) {
+  // The vertex search by segment lines ties on a straight run; the end
+  // node beyond the last point still goes to it.
+  line_fixture f(3);
+  f.put(3, 5, 0.1f, 0);
+  const std::vector<float> straight{0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0};
+  (void)f.place(straight, 1);
+  expect_point(f.at(3), 3, 0, 0);
+  expect_point({f.lx[1], f.ly[1], f.lz[1]}, 1.5f, 0, 0);
+}
+
+TEST(EdgePlacement, PatchOnAClosedSurfaceEdgeKeepsItsLastVertex) {
+  // A closed square edge: both ends snap to its shared first and last point;
+  // the run goes all round instead of collapsing onto the first segment.
+  line_fixture f(5);
+  const std::vector<float> square{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0};
+  (void)f.place(square, 5);
+  expect_point({f.lx[2], f.ly[2], f.lz[2]}, 1, 1, 0);
+  expect_point({f.lx[1], f.ly[1], f.lz[1]}, 1, 0, 0);
+  expect_point({f.lx[3], f.ly[3], f.lz[3]}, 0, 1, 0);
+}
+
+TEST(EdgePlacement, ClosedCurveIsWalkedTheShortWay) {
+  line_fixture f(3);
+  f.put(1, 0.5f, 0, 0);
+  f.put(3, 0, 0.5f, 0);
+  const std::vector<float> square{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0};
+  (void)f.place(square, 1);
+  // From (0.5, 0) back through the corner (0, 0) to (0, 0.5): length 1.
+  expect_point({f.lx[1], f.ly[1], f.lz[1]}, 0, 0, 0);
+}
+
+TEST(EdgePlacement, OneNodeRunIsOnlyProjected) {
+  line_fixture f(1);
+  f.put(1, 0.5f, 3, 0);
+  const placement_result r = f.place({0, 0, 0, 1, 0, 0}, 1);
+  EXPECT_TRUE(r.idle);
+  expect_point(f.at(1), 0.5f, 0, 0);
+}
+
+TEST(CurveDistribution, DegenerateEdgesAndCurves) {
+  run::command_io io;
+  // A curve of no length puts every interior node on its first point.
+  const std::vector<float> dot{1, 2, 3, 1, 2, 3};
+  std::vector<float> x(4), y(4), z(4), p{0, 0.3f, 0.6f, 1};
+  curve_distribution_request rq;
+  rq.points = dot;
+  rq.first = 1;
+  rq.last = 2;
+  EXPECT_EQ(distribute_nodes_along_curve(io, x, y, z, p, rq), 0);
+  for (std::size_t m = 0; m < 4; ++m) expect_point({x[m], y[m], z[m]}, 1, 2, 3);
+  // Two nodes: only the end points.
+  const std::vector<float> segment{0, 0, 0, 4, 0, 0};
+  std::vector<float> x2(2), y2(2), z2(2), p2{0, 1};
+  rq.points = segment;
+  EXPECT_EQ(distribute_nodes_along_curve(io, x2, y2, z2, p2, rq), 0);
+  EXPECT_EQ(x2[0], 0.0f);
+  EXPECT_EQ(x2[1], 4.0f);
+  // A planar bend: the interior nodes follow the positions by arc length.
+  const std::vector<float> bend{0, 0, 0, 2, 0, 0, 2, 2, 0};
+  std::vector<float> x3(5), y3(5), z3(5), p3{0, 0.25f, 0.5f, 0.75f, 1};
+  rq.points = bend;
+  rq.last = 3;
+  EXPECT_EQ(distribute_nodes_along_curve(io, x3, y3, z3, p3, rq), 0);
+  expect_point({x3[2], y3[2], z3[2]}, 2, 0, 0);
+}
+
+TEST(PolylineArcLength, ForwardAndBackwardRoundAClosedPolyline) {
+  const std::vector<float> square{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0};
+  EXPECT_NEAR(polyline_arc_length(square, 1, 0.5f, 3, 0.5f, 1), 2.0f, 1e-6f);
+  EXPECT_NEAR(polyline_arc_length(square, 1, 0.5f, 3, 0.5f, -1), 2.0f, 1e-6f);
+  EXPECT_NEAR(polyline_arc_length(square, 1, 0.25f, 3, 0.5f, -1), 1.75f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace hf::part
