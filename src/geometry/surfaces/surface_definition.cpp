@@ -79,7 +79,7 @@ constexpr surface_keyword_row surface_keywords[] = {
     {"pipe", refuse_unavailable_type, 0, true},
     {"blend3", refuse_unavailable_type, 0, true},
     {"blend4", refuse_unavailable_type, 0, true},
-    {"face", refuse_unavailable_type, 0, false},
+    {"face", read_sd_face, 0, false},
     {"csps", read_sd_csps, 0, true},                 // bspline_surfaces.cpp
     {"bsps", read_sd_bspline, 0, true},
     {"nrbs", read_sd_bspline, 1, true},
@@ -113,6 +113,14 @@ overwrite_answer ask_overwrite(run::command_io& io) {
 }
 
 }  // namespace
+
+// A face surface is only recorded here; the end of the part builds it, so
+// sd stores nothing now.
+void read_sd_face(surface_reader_context& ctx, surface_reader_call& call) {
+  call.status = reader_status::input_ended;
+  if (ctx.services.define_face_surface) ctx.services.define_face_surface(ctx.io, call.surface_number);
+  else refuse_unavailable_type(ctx, call);
+}
 
 bool read_surface_value(surface_reader_context& ctx, std::string_view prompt, float& value) {
   return run::read_real_value(ctx.io, prompt, value);

@@ -43,6 +43,8 @@ struct surface_definition_services {
   // feature angle value, -cos of the "fetol" angle.
   std::function<float()> small_gap_tolerance;
   std::function<float()> feature_angle_value;
+  // sd n face: records the face region read next as surface n of the part.
+  std::function<void(run::command_io& io, int32_t n)> define_face_surface;
 };
 
 // The surface table's counters, kept for the run.
@@ -130,6 +132,7 @@ void read_sd_mesh(surface_reader_context& ctx, surface_reader_call& call);
 void read_sd_csps(surface_reader_context& ctx, surface_reader_call& call);
 void read_sd_bspline(surface_reader_context& ctx, surface_reader_call& call);
 void read_sd_radius_data(surface_reader_context& ctx, surface_reader_call& call);
+void read_sd_face(surface_reader_context& ctx, surface_reader_call& call);
 
 // The parabola r = a t^2 + b t + c through three (r, t) points; false when
 // two t values coincide (or nearly).
