@@ -12,6 +12,7 @@
 #include "merge/queries/point_readers.h"
 #include "merge/tolerance/bucket_grid.h"
 #include "part/index_space/region_lists.h"
+#include "part/region_commands/surface_projection_commands.h"
 #include "part/transformations/coordinate_transformations.h"
 
 namespace hf::commands {
@@ -83,6 +84,9 @@ void install_surface_definitions(command_context& cc, merge::merge_information_s
     part::region_list_store& lists = cc.part->lists;
     geometry::update_region_surface_copies(cc.run.ws, lists.head(part::region_list::surface_projections),
                                            lists.record_length(part::region_list::surface_projections), n, type, words, changed);
+  };
+  s.define_face_surface = [&cc](run::command_io& io, int32_t n) {
+    part::define_face_surface(part::region_list_context{cc.run.ws, cc.part->lists, cc.part->space}, io, n);
   };
   s.show_new_surface = [&cc] {
     geometry::surface_definition_state& st = cc.surface_definitions;

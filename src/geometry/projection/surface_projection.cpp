@@ -75,7 +75,7 @@ bool is_stored_surface_type(int32_t type) {
     case surface_type::swept: case surface_type::iges: case surface_type::interpolated:
     case surface_type::ruled_3d: case surface_type::pipe: case surface_type::blend: case surface_type::bspline:
     case surface_type::polygon: case surface_type::polygon_interpolated: case surface_type::trimmed_nurbs:
-    case surface_type::trimmed_iges:
+    case surface_type::trimmed_iges: case surface_type::radius_data:
       return true;
     default:
       return type >= 30 && type <= 59;  // grids with collapsed lines
@@ -157,7 +157,7 @@ int32_t project_single(const projection_context& ctx, point3& p, point3& n, int3
                      ctx.polygon_list_limit);
     case surface_type::function: case surface_type::mesh: case surface_type::ruled_2d: case surface_type::nurbs:
     case surface_type::swept: case surface_type::iges: case surface_type::interpolated: case surface_type::ruled_3d:
-    case surface_type::pipe: case surface_type::blend: case surface_type::bspline:
+    case surface_type::pipe: case surface_type::blend: case surface_type::bspline: case surface_type::radius_data:
       return pjptap(ctx, p, n, whole_number(value_at(q, grid_word::own_number)), undefined_value,
                     ctx.polygon_list_limit);
     default:

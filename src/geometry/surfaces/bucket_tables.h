@@ -1,4 +1,4 @@
-// Bucket tables of point grids: the two passes that list, cell by cell, the
+// Bucket tables of point grids and point clouds: the two passes that list, cell by cell, the
 // grid points and the grid quads that cross a cell, and the lister of the
 // cells a quad crosses. One counting pass and one filling pass with running
 // sums give a table of one integer a cell plus one an entry.
@@ -64,5 +64,10 @@ struct grid_point_blocks {
 [[nodiscard]] bucket_status bin_surface_grid_points_flagged(const grid_point_blocks& grid, const bucket_box& box,
                                                             std::span<int32_t> table, std::span<int32_t> entries,
                                                             std::span<int32_t> scratch, int32_t option);
+
+// Point-cloud table: the points only, in point order within each cell;
+// fills table (C + 2 words) and entries (one per point) in one call.
+void init_bucket_table(const grid_point_blocks& points, const bucket_box& box, std::span<int32_t> table,
+                       std::span<int32_t> entries);
 
 }  // namespace hf::geometry

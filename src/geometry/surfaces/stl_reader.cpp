@@ -12,7 +12,7 @@
 #include <unordered_map>
 
 #include "geometry/surfaces/surface_definition.h"
-#include "platform/demo_file_store.h"
+#include "geometry/surfaces/store_file_source.h"
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
@@ -27,29 +27,6 @@ constexpr std::size_t max_fields = 31;
 constexpr std::size_t folded_columns = 80;
 constexpr int64_t binary_header_bytes = 84;
 constexpr int64_t binary_record_bytes = 50;
-
-// The file a reader opens: the store's copy when it holds the name (deleted
-// when done), else the named file itself (never deleted).
-class stl_source {
- public:
-  explicit stl_source(const std::string& name) {
-    if (platform::extract_demo_file(name, copy_) > 0) path_ = copy_;
-    else {
-      copy_.clear();
-      path_ = name;
-    }
-  }
-  ~stl_source() {
-    if (!copy_.empty()) std::remove(copy_.c_str());
-  }
-  stl_source(const stl_source&) = delete;
-  stl_source& operator=(const stl_source&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string copy_;
-  std::string path_;
-};
 
 // Splits a line at blanks and commas; false when a field is too long.
 bool split_fields(std::string line, std::vector<std::string>& fields) {
@@ -256,7 +233,7 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
   stl_read_status status;
   int64_t line = 0;
   {
-    const stl_source source(name);
+    const store_file_source source(name);
     status = call.kind == 2 ? read_stl_binary(source.path(), vertices) : read_stl_text(source.path(), vertices, line);
   }
   switch (status) {

@@ -79,12 +79,13 @@ constexpr surface_keyword_row surface_keywords[] = {
     {"pipe", refuse_unavailable_type, 0, true},
     {"blend3", refuse_unavailable_type, 0, true},
     {"blend4", refuse_unavailable_type, 0, true},
-    {"face", refuse_unavailable_type, 0, false},
-    {"csps", refuse_unavailable_type, 0, true},
-    {"bsps", refuse_unavailable_type, 0, true},
-    {"nrbs", refuse_unavailable_type, 0, true},
-    {"jpl", refuse_unavailable_type, 0, false},
-    {"jplm", refuse_unavailable_type, 0, false},
+    {"face", read_sd_face, 0, false},
+    {"csps", read_sd_csps, 0, true},                 // bspline_surfaces.cpp
+    {"bsps", read_sd_bspline, 0, true},
+    {"nrbs", read_sd_bspline, 1, true},
+    {"jpl", read_sd_radius_data, 60, false},         // radius_data_surfaces.cpp
+    {"jplm", read_sd_radius_data, 7, false},
+    {"vaz", read_sd_radius_data, 60, false},
     {"stl", read_sd_stl, 1, true},                   // stl_reader.cpp
     {"bstl", read_sd_stl, 2, true},
 };
@@ -112,6 +113,14 @@ overwrite_answer ask_overwrite(run::command_io& io) {
 }
 
 }  // namespace
+
+// A face surface is only recorded here; the end of the part builds it, so
+// sd stores nothing now.
+void read_sd_face(surface_reader_context& ctx, surface_reader_call& call) {
+  call.status = reader_status::input_ended;
+  if (ctx.services.define_face_surface) ctx.services.define_face_surface(ctx.io, call.surface_number);
+  else refuse_unavailable_type(ctx, call);
+}
 
 bool read_surface_value(surface_reader_context& ctx, std::string_view prompt, float& value) {
   return run::read_real_value(ctx.io, prompt, value);
@@ -195,6 +204,7 @@ void define_surface(surface_reader_context& ctx, surface_definition_state& state
   call.keyword = run::pad_right(keyword, 8);
   call.display_flag = display_flag;
   call.surface_count = state.surface_count;
+  call.surface_number = n;
   const surface_keyword_row* row = find_surface_keyword(call.keyword);
   if (row == nullptr) {
     run::write_message(io, " error - unknown surface type: " + call.keyword.substr(0, 4));
@@ -202,10 +212,11 @@ void define_surface(surface_reader_context& ctx, surface_definition_state& state
     return;
   }
   call.kind = row->kind;
+  ctx.state = &state;
   row->reader(ctx, call);
   if (call.status != reader_status::complete) return;
 
-  if (redefinition) {
+  if (redefinition && call.ask_before_overwrite) {
     const overwrite_answer answer = ask_overwrite(io);
     if (answer == overwrite_answer::ended) return;
     // The readers may have grown the work space: the views are fetched again.
@@ -219,13 +230,17 @@ void define_surface(surface_reader_context& ctx, surface_definition_state& state
   if (row->grid) ctx.current.word(grid_word::own_number) = static_cast<float>(n);
   if (!surface_header_of(ctx.ws, n, header) || !surface_parameters_of(ctx.ws, n, parameters)) return;
   for (int w = 1; w <= surface_parameter_words; ++w) parameters.set_real(w, ctx.current.word(w));
+  if (call.integer_word5 >= 0) parameters.words[4] = call.integer_word5;
+  changed = call.changed;
   if (header.is_defined() && state.services.update_region_surface_copies) {
     const std::array<int32_t, surface_parameter_words> copy = [&parameters] {
       std::array<int32_t, surface_parameter_words> w{};
       std::copy(parameters.words.begin(), parameters.words.end(), w.begin());
       return w;
     }();
-    state.services.update_region_surface_copies(n, ctx.current.type, copy, changed);
+    int32_t refreshed = 0;
+    state.services.update_region_surface_copies(n, ctx.current.type, copy, refreshed);
+    if (refreshed != 0) changed = 1;
     if (!surface_header_of(ctx.ws, n, header)) return;
   }
   header.words[0] = ctx.current.type;

@@ -43,6 +43,8 @@ struct surface_definition_services {
   // feature angle value, -cos of the "fetol" angle.
   std::function<float()> small_gap_tolerance;
   std::function<float()> feature_angle_value;
+  // sd n face: records the face region read next as surface n of the part.
+  std::function<void(run::command_io& io, int32_t n)> define_face_surface;
 };
 
 // The surface table's counters, kept for the run.
@@ -89,6 +91,8 @@ struct surface_reader_context {
   const surface_definition_services& services;
   float degrees_to_radians = 0.0174532924f;
   current_surface_record current{};
+  // The surface table, for readers that define further surface numbers.
+  surface_definition_state* state = nullptr;
 };
 
 // One call of a type reader. mode 1: called by sd (records may be built); 0:
@@ -101,6 +105,10 @@ struct surface_reader_call {
   int32_t display_flag = 0;
   int32_t surface_count = 0;
   reader_status status = reader_status::input_ended;
+  int32_t surface_number = 0;        // the number being defined
+  bool ask_before_overwrite = true;  // a typed redefinition asks first
+  int32_t integer_word5 = -1;        // at or above 0: parameter word 5 as an integer
+  int32_t changed = 0;               // 1 when the reader refreshed region copies itself
 };
 
 using surface_reader = void (*)(surface_reader_context& ctx, surface_reader_call& call);
@@ -121,6 +129,10 @@ void read_sd_rule2d(surface_reader_context& ctx, surface_reader_call& call);
 void read_sd_sds(surface_reader_context& ctx, surface_reader_call& call);
 void read_sd_function(surface_reader_context& ctx, surface_reader_call& call);
 void read_sd_mesh(surface_reader_context& ctx, surface_reader_call& call);
+void read_sd_csps(surface_reader_context& ctx, surface_reader_call& call);
+void read_sd_bspline(surface_reader_context& ctx, surface_reader_call& call);
+void read_sd_radius_data(surface_reader_context& ctx, surface_reader_call& call);
+void read_sd_face(surface_reader_context& ctx, surface_reader_call& call);
 
 // The parabola r = a t^2 + b t + c through three (r, t) points; false when
 // two t values coincide (or nearly).

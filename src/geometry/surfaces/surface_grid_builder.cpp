@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/surfaces/adaptive_bspline_grid.h"
 #include "geometry/surfaces/bucket_tables.h"
 #include "geometry/surfaces/surface_records.h"
 
@@ -104,6 +105,8 @@ grid_build_status append_bucketed_grid(run::work_space& ws, int32_t& max_surface
     placed.x[k] = q[0], placed.y[k] = q[1], placed.z[k] = q[2];
     box.add(q[0], q[1], q[2]);
   }
+  // The box keeps the unsnapped points.
+  if (request.collapse_tolerance >= 0.0f) (void)snap_collapsed_grid_edges(placed, request.collapse_tolerance);
   std::array<float, 3> extent{};
   for (std::size_t k = 0; k < 3; ++k) {
     const float d = box_margin * (box.high[k] - box.low[k]);
@@ -137,16 +140,23 @@ grid_build_status append_bucketed_grid(run::work_space& ws, int32_t& max_surface
                                  words.subspan(26 + 2 * static_cast<std::size_t>(p), static_cast<std::size_t>(p)),
                                  in.n1, in.n2};
   std::vector<int32_t> table(static_cast<std::size_t>(c + 2));
-  std::vector<int32_t> scratch(first_scratch_cells);
+  std::vector<int32_t> entries;
   int64_t total = 0;
-  while (bin_surface_grid_points(blocks, cells, table, scratch, request.option, total) != bucket_status::done) {
-    if (scratch.size() >= static_cast<std::size_t>(c)) return grid_build_status::failed;  // cannot happen: a quad lists each cell once
-    scratch.resize(std::min(scratch.size() * 4, static_cast<std::size_t>(c)));
-  }
-  if (total - 1 > max_record_words) return grid_build_status::failed;
-  std::vector<int32_t> entries(static_cast<std::size_t>(std::max<int64_t>(total, 1)), 0);
-  if (bin_surface_grid_points_flagged(blocks, cells, table, entries, scratch, request.option) != bucket_status::done) {
-    return grid_build_status::failed;  // the scratch sufficed for the same quads when counting
+  if (request.points_only) {
+    entries.assign(static_cast<std::size_t>(p + 1), 0);  // as the quad tables: one word past the entries
+    init_bucket_table(blocks, cells, table, entries);
+    total = p + 1;
+  } else {
+    std::vector<int32_t> scratch(first_scratch_cells);
+    while (bin_surface_grid_points(blocks, cells, table, scratch, request.option, total) != bucket_status::done) {
+      if (scratch.size() >= static_cast<std::size_t>(c)) return grid_build_status::failed;  // cannot happen: a quad lists each cell once
+      scratch.resize(std::min(scratch.size() * 4, static_cast<std::size_t>(c)));
+    }
+    if (total - 1 > max_record_words) return grid_build_status::failed;
+    entries.assign(static_cast<std::size_t>(std::max<int64_t>(total, 1)), 0);
+    if (bin_surface_grid_points_flagged(blocks, cells, table, entries, scratch, request.option) != bucket_status::done) {
+      return grid_build_status::failed;  // the scratch sufficed for the same quads when counting
+    }
   }
   float dmin = 0.0f, dmax = 0.0f;
   grid_edge_length_range(placed, dmin, dmax);

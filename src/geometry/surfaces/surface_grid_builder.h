@@ -41,6 +41,8 @@ struct bucketed_grid_request {
   grid_word12 word12 = grid_word12::cell_count;
   int32_t option = 0;                     // points of collapsed lines left out of the table
   std::span<const int32_t> tail;          // type-specific words after the cell list area
+  float collapse_tolerance = -1.0f;       // at or above 0: placed edges shrunk to a point are snapped
+  bool points_only = false;               // a point table: no quad entries
 };
 
 enum class grid_build_status : int32_t {

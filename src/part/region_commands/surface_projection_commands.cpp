@@ -382,4 +382,19 @@ int32_t parse_ms_command(region_list_context ctx, run::command_io& io, const sur
     return status;
 }
 
+void define_face_surface(region_list_context ctx, run::command_io& io, int32_t n) {
+    const auto refuse = [&io](std::string_view message) {
+        run::write_message(io, message);
+        run::report_input_error(io);
+    };
+    if (io.phase_word != 2) return refuse(" error - surface face defined only in the part phase");
+    progression_kind kind;
+    if (!read_region_selection(io, ctx, false, 0, 0, kind)) return;
+    if (!kind.face || kind.point || kind.edge || kind.block) return refuse(" error - surface region must be a face");
+    part_index_space& space = ctx.space;
+    space.current_region[6] = n;
+    space.current_region[7] = 0;
+    (void)store_region_selection(ctx, io, false, region_list::face_surfaces, 8);
+}
+
 }  // namespace hf::part

@@ -70,4 +70,11 @@ struct surface_command_services {
 [[nodiscard]] int32_t parse_ms_command(region_list_context ctx, run::command_io& io,
                                        const surface_command_services& services);
 
+// sd n face  imin jmin kmin imax jmax kmax (part phase only)
+//
+// Records a face of the part as surface n in region list 25 (fields 1-6 the
+// face, 7 the surface number, 8 zero); the end of the part builds the
+// surface from the face's nodes.
+void define_face_surface(region_list_context ctx, run::command_io& io, int32_t n);
+
 }  // namespace hf::part

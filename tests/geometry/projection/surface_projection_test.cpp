@@ -111,14 +111,14 @@ TEST(SurfaceProjection, DispatchesByType) {
 TEST(SurfaceProjection, UnknownCodesChangeNothingAndGridTypesFail) {
   surface_table t;
   const surface_parameter_block q{};
-  for (const int32_t type : {0, 8, 60, 62, -3}) {
+  for (const int32_t type : {0, 8, 62, -3}) {
     point3 p{1, 2, 3}, n{4, 5, 6};
     int32_t warnings = 0;
     EXPECT_EQ(project_point_to_surface(t.ctx, p, n, type, point_projection, q, warnings), 0) << type;
     expect_near(p, {1, 2, 3});
     expect_near(n, {4, 5, 6});
   }
-  for (const int32_t type : {2, 7, 13, 24, 27, 29, 30, 59}) {
+  for (const int32_t type : {2, 7, 13, 24, 27, 29, 30, 59, 60}) {
     point3 p{1, 2, 3}, n{};
     int32_t warnings = 0;
     EXPECT_EQ(project_point_to_surface(t.ctx, p, n, type, point_projection, q, warnings), projection_failed) << type;

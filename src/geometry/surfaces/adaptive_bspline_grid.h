@@ -1,0 +1,56 @@
+// The adaptive point grid of a B-spline or NURBS surface: parameter lines are
+// halved until the surface between neighbouring lines lies within a
+// tolerance (relative to the surface's size) of the chord, then the tested
+// midpoints leave the grid. Also the snapping of grid edges shrunk to a point.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "geometry/surfaces/bspline_evaluation.h"
+#include "geometry/surfaces/surface_grid_builder.h"
+
+namespace hf::geometry {
+
+// The limits a caller keeps for the run; they only grow.
+struct bspline_grid_limits {
+  int64_t grid_points = 80000;
+  int32_t grid_lines = 1000;
+};
+
+enum class bspline_grid_status : int32_t {
+  done = 0,
+  point_limit = 1,   // the next refinement would reach limits.grid_points
+  u_line_limit = 2,  // the u list would exceed limits.grid_lines
+  v_line_limit = 3,
+};
+
+// The finished grid: cu u values, cv v values, points with the v index
+// fastest (point (iv, iu) at (iv - 1) + cv (iu - 1)).
+struct bspline_point_grid {
+  std::vector<double> u, v;
+  std::vector<std::array<double, 3>> points;
+};
+
+// One evaluation with the given limits and starting counts.
+bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float tolerance, int32_t start_v,
+                                                int32_t start_u, const bspline_grid_limits& limits,
+                                                bspline_point_grid& grid);
+
+// Evaluates again with a doubled limit after each limit status, up to
+// max_points points; false when the grid would need more.
+bool evaluate_nurbs_surface_grid_growing(const bspline_surface& s, float tolerance, int32_t start_count,
+                                         bspline_grid_limits& limits, int64_t max_points, bspline_point_grid& grid);
+
+// The grid in single precision, first index along v.
+surface_grid_points copy_double_grid_to_real(const bspline_point_grid& grid);
+
+// Snaps each grid edge whose inner points all lie within tolerance of both
+// its end points (an edge of two points: whose end points lie within
+// tolerance of each other) onto the midpoint of its end points. Returns the
+// flags of the snapped edges: 4 first index 1, 8 first index N1, 1 second
+// index 1, 2 second index N2.
+int32_t snap_collapsed_grid_edges(surface_grid_points& grid, float tolerance);
+
+}  // namespace hf::geometry
