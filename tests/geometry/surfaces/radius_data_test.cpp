@@ -104,7 +104,9 @@ TEST(RadiusData, HeaderChunksAndFailures) {
     SCOPED_TRACE(c.text);
     radius_data e;
     EXPECT_EQ(read(c.text, e, line), c.status);
-    if (c.status == radius_read_status::row_short) EXPECT_EQ(line, c.line);
+    if (c.status == radius_read_status::row_short) {
+      EXPECT_EQ(line, c.line);
+    }
   }
   std::istringstream huge("LINEAR GRAPH\nRGB FALSE\n100000 100000\n");
   EXPECT_EQ(read_radius_data(huge, 1'000'000, d, line), radius_read_status::too_large);
