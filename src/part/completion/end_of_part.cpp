@@ -31,6 +31,7 @@
 #include "part/spacing/distribution_functions.h"
 #include "part/spacing/edge_distribution.h"
 #include "part/spacing/spaced_line_marks.h"
+#include "part/transitions/transition_records.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
 #include "run/work_space/part_records.h"
@@ -465,7 +466,8 @@ void part_end::run_closing_passes() {
 void part_end::run(int32_t& nb, std::array<int32_t, 3>& results) {
     rule_ = rc_.state.get_state_word(run::state_word::numbering_rule);
     format_ = rc_.state.get_state_word(run::state_word::output_format);
-    // The transition units are not open in this build: their counts start at 0.
+    // The transition units hold the current part's records only.
+    rewind_transition_units(rc_.io);
     transition_counts_ = {0, 0, 0};
     results = transition_counts_;
     part_number_ = rc_.state.get_state_word(run::state_word::parts_started);

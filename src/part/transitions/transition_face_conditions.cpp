@@ -1,0 +1,178 @@
+// Face conditions on transition faces, one read of unit 88 (and of unit 89
+// for sliding interfaces) for every record of region list 16. The corner
+// pressures are found through a table of the part's node numbers built
+// once, not by walking the part's nodes for every face.
+#include "part/transitions/transition_face_conditions.h"
+
+#include <algorithm>
+#include <bit>
+#include <unordered_map>
+#include <vector>
+
+#include "part/elements/face_condition_records.h"
+#include "part/index_space/region_readers.h"
+#include "part/transitions/transition_records.h"
+#include "run/messages/file_error_reports.h"
+#include "run/units/unit_files.h"
+
+namespace hf::part {
+namespace {
+
+constexpr float no_nodal_pressure = -3.16e18F;
+constexpr int32_t link_unit = run::unit_number(run::run_unit::scratch_b);
+constexpr int32_t node_unit = run::unit_number(run::run_unit::scratch_c);
+
+float real_field(std::span<const int32_t> f, int n) { return std::bit_cast<float>(f[static_cast<std::size_t>(n - 1)]); }
+
+bool rewind_unit(run::command_io& io, int32_t unit) {
+    const int s = io.units.rewind(unit);
+    if (s != run::io_ok) run::report_rewind_error(io, unit, s, 0);
+    return s == run::io_ok;
+}
+
+template <typename Record>
+bool read_all(run::command_io& io, int32_t unit, int32_t count, std::vector<Record>& out) {
+    out.assign(static_cast<std::size_t>(std::max(count, 0)), Record{});
+    if (!rewind_unit(io, unit)) return true;
+    for (Record& r : out) {
+        if (const int s = read_transition_record(io, r); s != run::io_ok) {
+            run::report_read_error(io, unit, s, 1);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool key_in_face_region(const transition_key& key, std::span<const int32_t> r) {
+    for (std::size_t d = 0; d < 3; ++d) {
+        const int32_t lo = r[d], hi = r[d + 3];
+        if (lo == hi) {
+            if (key[d] != lo || key[d + 3] != lo) return false;
+        } else if (std::max(key[d], lo) >= std::min(key[d + 3], hi)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool key_inside_region(const transition_key& key, std::span<const int32_t> r) {
+    for (std::size_t d = 0; d < 3; ++d) {
+        if (key[d] < r[d] || key[d + 3] > r[d + 3]) return false;
+    }
+    return true;
+}
+
+face_corner_coordinates cartesian_corners(const transition_link_record& l, part_coordinate_kind kind) {
+    face_corner_coordinates p;
+    for (std::size_t c = 0; c < 4; ++c) {
+        float x = l.xyz[3 * c], y = l.xyz[3 * c + 1], z = l.xyz[3 * c + 2];
+        if (is_cylindrical(kind)) cylindrical_to_cartesian(x, y);
+        if (is_spherical(kind)) spherical_to_cartesian(x, y, z);
+        p.x[c] = x;
+        p.y[c] = y;
+        p.z[c] = z;
+    }
+    return p;
+}
+
+}  // namespace
+
+bool apply_face_conditions_to_transition_faces(const transition_condition_pass& pass, int32_t link_count,
+                                               int32_t node_count) {
+    if (link_count <= 0) return true;
+    run::run_context& rc = pass.rc;
+    std::vector<transition_link_record> links;
+    if (!read_all(rc.io, link_unit, link_count, links)) return false;
+    std::vector<transition_node_record> new_nodes;
+    bool nodes_read = false;
+    // Node number to the word of its nodal pressure, built on the first nodal-pressure face.
+    std::unordered_map<int32_t, std::size_t> pressure_at;
+    bool pressure_table_built = false;
+
+    region_list_context lists = pass.lists;
+    rewind_region_list(lists.lists, region_list::face_conditions);
+    for (;;) {
+        int32_t end = 1;
+        if (next_region(lists, region_list::face_conditions, end) != region_list_status::ok || end != 0) return true;
+        region_to_full_indices(lists.space);
+        std::array<int32_t, face_condition_record_fields> f{};
+        std::copy_n(lists.space.current_region.begin(), f.size(), f.begin());
+        const int32_t kind = f[12];
+        const bool pressure = kind == static_cast<int32_t>(face_condition_kind::pressure);
+        const bool sliding = kind == static_cast<int32_t>(face_condition_kind::sliding_interface);
+        if (sliding) f[8] += pass.slide_interface_offset;
+        const float orientation = real_field(f, 14);
+        const std::array<float, 3> point{real_field(f, 15), real_field(f, 16), real_field(f, 17)};
+        const float field8 = real_field(f, 8);
+        const bool nodal = pressure && field8 == 0.0F && pass.pramp_used && node_count > 0;
+        if (nodal && !pressure_table_built) {
+            pressure_table_built = true;
+            const std::span<const int32_t> status = pass.nodes.status;
+            for (std::size_t n = 0; n < status.size() && n < pass.nodal_pressures.size(); ++n) {
+                if (is_numbered_node(status[n])) pressure_at.emplace(status[n], n);
+            }
+        }
+        for (const transition_link_record& l : links) {
+            if (!key_in_face_region(l.key, f)) continue;
+            std::array<int32_t, 4> c = l.nodes;
+            std::array<float, 4> q{no_nodal_pressure, no_nodal_pressure, no_nodal_pressure, no_nodal_pressure};
+            float magnitude = field8;
+            if (nodal) {
+                bool any = false;
+                for (std::size_t n = 0; n < 4; ++n) {
+                    const auto it = pressure_at.find(c[n]);
+                    if (it == pressure_at.end()) continue;
+                    q[n] = std::bit_cast<float>(pass.nodal_pressures[it->second]);
+                    any = true;
+                }
+                if (any) {
+                    for (float& v : q) {
+                        if (v == no_nodal_pressure) v = 0.0F;
+                    }
+                    magnitude = 0.25F * (q[0] + q[1] + q[2] + q[3]);
+                }
+            }
+            if (orientation == 2.0F) {
+                std::swap(c[1], c[3]);
+                std::swap(q[1], q[3]);
+            } else if (orientation != 0.0F &&
+                       orient_face_by_point(cartesian_corners(l, pass.coordinate_kind), point, orientation,
+                                            pass.handedness)) {
+                std::swap(c[0], c[1]);
+                std::swap(c[2], c[3]);
+                std::swap(q[0], q[1]);
+                std::swap(q[2], q[3]);
+            }
+            run::shell_record record{};
+            std::copy(c.begin(), c.end(), record.begin());
+            record[4] = kind;
+            for (std::size_t n = 0; n < 6; ++n) record[5 + n] = f[6 + n];
+            if (pressure) {
+                record[6] = std::bit_cast<int32_t>(magnitude);
+                for (std::size_t n = 0; n < 4; ++n) record[7 + n] = std::bit_cast<int32_t>(q[n]);
+            }
+            record[11] = f[17];
+            record[12] = f[18];
+            record[15] = l.element;
+            record[16] = l.hex_face;
+            rc.counts.shell_record_count += 1;
+            if (rc.scratch.shells.append(record) != 0) return false;
+        }
+        // The slave side's transition nodes carry its failure values.
+        if (sliding && f[9] == 0 && node_count > 0) {
+            if (!nodes_read) {
+                if (!read_all(rc.io, node_unit, node_count, new_nodes)) return false;
+                nodes_read = true;
+            }
+            for (const transition_node_record& n : new_nodes) {
+                if (n.node <= 0 || !key_inside_region(n.key, f)) continue;
+                const run::boundary_record record{n.node, f[8], f[10], f[11], f[7], f[6], slave_failure_node_kind,
+                                                  0,      0,    0};
+                rc.counts.boundary_record_count += 1;
+                if (rc.scratch.boundary_records.append(record) != 0) return false;
+            }
+        }
+    }
+}
+
+}  // namespace hf::part

@@ -1,0 +1,119 @@
+// Loads on transition nodes, read from unit 89 once for every record of
+// region list 9.
+#include "part/transitions/transition_node_loads.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <span>
+
+#include "part/index_space/region_readers.h"
+#include "part/region_commands/nodal_load_commands.h"
+#include "part/transitions/transition_records.h"
+#include "run/messages/file_error_reports.h"
+#include "run/units/unit_files.h"
+
+namespace hf::part {
+namespace {
+
+constexpr float component_tolerance = 1.193e-7F;
+constexpr int32_t node_unit = run::unit_number(run::run_unit::scratch_c);
+
+int32_t real_bits(float v) { return std::bit_cast<int32_t>(v); }
+float as_real(int32_t w) { return std::bit_cast<float>(w); }
+
+bool is_vector_load(int32_t code) { return code == 0 || code == 1 || code == 2 || code == 20; }
+
+void to_cartesian(part_coordinate_kind kind, std::array<float, 3>& p) {
+    if (is_cylindrical(kind)) cylindrical_to_cartesian(p[0], p[1]);
+    if (is_spherical(kind)) spherical_to_cartesian(p[0], p[1], p[2]);
+}
+
+void into_system(part_coordinate_kind from, part_coordinate_kind to, std::array<float, 3>& p) {
+    if (from == to) return;
+    std::span<float> a(&p[0], 1), b(&p[1], 1), c(&p[2], 1);
+    if (from == part_coordinate_kind::cartesian) {
+        if (is_cylindrical(to)) {
+            cartesian_to_cylindrical(p[0], p[1]);
+        } else {
+            cartesian_to_spherical(p[0], p[1], p[2]);
+        }
+    } else if (is_spherical(from)) {
+        (void)spherical_to_cylindrical_array(a, b, c, 1);
+    } else {
+        (void)cylindrical_to_spherical_array(a, b, c, 1);
+    }
+}
+
+bool key_meets_region(const transition_key& key, std::span<const int32_t> r) {
+    for (std::size_t d = 0; d < 3; ++d) {
+        const int32_t lo = r[d], hi = r[d + 3];
+        if (lo == hi) {
+            if (key[d] != lo || key[d + 3] != lo) return false;
+        } else if (key[d + 3] < lo || key[d] > hi) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool apply_loads_to_transition_nodes(run::run_context& rc, region_list_context lists,
+                                     part_coordinate_kind coordinate_kind, int32_t node_count) {
+    if (node_count <= 0) return true;
+    rewind_region_list(lists.lists, region_list::nodal_loads);
+    for (;;) {
+        int32_t end = 1;
+        if (next_region(lists, region_list::nodal_loads, end) != region_list_status::ok || end != 0) return true;
+        auto& cr = lists.space.current_region;
+        for (std::size_t d = 0; d < 3; ++d) {
+            if (cr[d] > cr[d + 3]) std::swap(cr[d], cr[d + 3]);
+        }
+        region_to_full_indices(lists.space);
+        const std::array<int32_t, 15> r = [&cr] {
+            std::array<int32_t, 15> a{};
+            std::copy_n(cr.begin(), a.size(), a.begin());
+            return a;
+        }();
+        int32_t code = r[11];
+        part_coordinate_kind system = part_coordinate_kind::cartesian;
+        if (code >= spherical_code_offset && is_vector_load(code - spherical_code_offset)) {
+            system = part_coordinate_kind::spherical;
+            code -= spherical_code_offset;
+        } else if (code >= cylindrical_code_offset && is_vector_load(code - cylindrical_code_offset)) {
+            system = part_coordinate_kind::cylindrical;
+            code -= cylindrical_code_offset;
+        }
+        if (const int s = rc.io.units.rewind(node_unit); s != run::io_ok) {
+            run::report_rewind_error(rc.io, node_unit, s, 0);
+        }
+        for (int32_t n = 0; n < node_count; ++n) {
+            transition_node_record node;
+            if (const int s = read_transition_record(rc.io, node); s != run::io_ok) {
+                run::report_read_error(rc.io, node_unit, s, 1);
+                return false;
+            }
+            if (node.node <= 0 || !key_meets_region(node.key, r)) continue;
+            run::boundary_record out{node.node, r[6], r[8], r[9], r[10], r[7], code, r[12], r[13], r[14]};
+            if (system != part_coordinate_kind::cartesian) {
+                std::array<float, 3> moved = node.xyz;
+                into_system(coordinate_kind, system, moved);
+                for (std::size_t d = 0; d < 3; ++d) moved[d] += as_real(r[8 + d]);
+                to_cartesian(system, moved);
+                std::array<float, 3> here = node.xyz;
+                to_cartesian(coordinate_kind, here);
+                std::array<float, 3> v{moved[0] - here[0], moved[1] - here[1], moved[2] - here[2]};
+                const float tol = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * component_tolerance;
+                for (float& w : v) {
+                    if (std::fabs(w) <= tol) w = 0.0F;
+                }
+                out = {node.node, r[6], real_bits(v[0]), real_bits(v[1]), real_bits(v[2]), r[7], code, 0, 0, 0};
+            }
+            rc.counts.boundary_record_count += 1;
+            if (rc.scratch.boundary_records.append(out) != 0) return false;
+        }
+    }
+}
+
+}  // namespace hf::part

@@ -1,0 +1,119 @@
+// Face conditions on transition faces: list-16 records matched against the
+// link records of unit 88, read back from units 8 and 18.
+#include "part/transitions/transition_face_conditions.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+
+#include "../completion/element_output_fixture.h"
+#include "part/elements/face_condition_records.h"
+#include "part/transitions/transition_records.h"
+
+namespace hf::part {
+namespace {
+
+int32_t r(float v) { return std::bit_cast<int32_t>(v); }
+float f(int32_t w) { return std::bit_cast<float>(w); }
+
+class TransitionFaceConditions : public testing_support::element_output_test {
+protected:
+    void SetUp() override {
+        make_part(5, 5, 5);
+        ASSERT_EQ(rc->io.units.open_scratch(18, run::unit_form::unformatted, run::unit_access::direct, 40),
+                  run::io_ok);
+        for (int32_t u : {88, 89}) {
+            ASSERT_EQ(rc->io.units.open_scratch(u, run::unit_form::unformatted, run::unit_access::sequential),
+                      run::io_ok);
+        }
+        pressures.assign(125, r(0.0F));
+    }
+    // A list-16 record: the box (full indices here), the kind, fields 7-12 and 14.
+    void add_condition(const region_bound_block& box, int32_t kind, std::array<int32_t, 6> values,
+                       float orientation = 0.0F) {
+        lists.command_sequence_counter += 1;
+        auto& fs = space.current_region;
+        std::fill(fs.begin(), fs.end(), 0);
+        std::copy(box.begin(), box.end(), fs.begin());
+        std::copy(values.begin(), values.end(), fs.begin() + 6);
+        fs[12] = kind;
+        fs[13] = r(orientation);
+        ASSERT_EQ(append_region_record({rc->ws, lists, space}, region_list::face_conditions,
+                                       face_condition_record_fields),
+                  region_list_status::ok);
+    }
+    void add_link(const transition_key& key, std::array<int32_t, 4> nodes, int32_t element) {
+        transition_link_record l{key, nodes, {}, element, 3};
+        ASSERT_EQ(write_transition_record(rc->io, l), 0);
+        ++links;
+    }
+    void add_node(const transition_key& key, int32_t number) {
+        ASSERT_EQ(write_transition_record(rc->io, transition_node_record{key, number, {}, {}}), 0);
+        ++new_nodes;
+    }
+    bool run_pass(bool pramp) {
+        const transition_condition_pass pass{.rc = *rc,
+                                             .lists = {rc->ws, lists, space},
+                                             .nodes = nodes,
+                                             .nodal_pressures = pressures,
+                                             .pramp_used = pramp,
+                                             .slide_interface_offset = 10,
+                                             .handedness = 1.0F,
+                                             .coordinate_kind = part_coordinate_kind::cartesian};
+        return apply_face_conditions_to_transition_faces(pass, links, new_nodes);
+    }
+    std::vector<int32_t> pressures;
+    int32_t links = 0, new_nodes = 0;
+};
+
+TEST_F(TransitionFaceConditions, FlatPressureRegionMatchesFacesOnItsPlane) {
+    add_link({1, 1, 3, 3, 3, 3}, {1, 2, 3, 4}, 7);  // on k = 3 inside the region
+    add_link({3, 3, 3, 5, 5, 3}, {5, 6, 7, 8}, 8);  // only touches the region's corner
+    add_link({1, 1, 2, 3, 3, 3}, {1, 2, 3, 4}, 9);  // not on the plane
+    add_condition({1, 1, 3, 3, 3, 3}, -1, {4, r(2.5F), 0, 0, 0, 0});
+    ASSERT_TRUE(run_pass(true));
+    const auto w = shell_records();
+    ASSERT_EQ(w.size(), 1U);
+    EXPECT_EQ((std::array<int32_t, 5>{w[0][0], w[0][1], w[0][2], w[0][3], w[0][4]}),
+              (std::array<int32_t, 5>{1, 2, 3, 4, -1}));
+    EXPECT_EQ(w[0][5], 4);
+    EXPECT_EQ(f(w[0][6]), 2.5F);
+    for (std::size_t n = 7; n < 11; ++n) EXPECT_EQ(f(w[0][n]), -3.16e18F);  // a magnitude: no nodal pressures
+    EXPECT_EQ(w[0][15], 7);
+    EXPECT_EQ(w[0][16], 3);
+}
+
+TEST_F(TransitionFaceConditions, NodalPressuresByNodeNumberAndFlip) {
+    // Two corners at part nodes with pramp values, two at new transition nodes.
+    const int32_t a = number(1, 1, 3), b = number(2, 1, 3);
+    pressures[nodes.node_position(1, 1, 3)] = r(4.0F);
+    pressures[nodes.node_position(2, 1, 3)] = r(8.0F);
+    add_node({1, 1, 3, 3, 3, 3}, 900);
+    add_link({1, 1, 3, 3, 3, 3}, {a, b, 900, 901}, 7);
+    add_condition({1, 1, 3, 3, 3, 3}, -1, {0, r(0.0F), 0, 0, 0, 0}, 2.0F);
+    ASSERT_TRUE(run_pass(true));
+    const auto w = shell_records();
+    ASSERT_EQ(w.size(), 1U);
+    EXPECT_EQ(f(w[0][6]), 3.0F);  // (4 + 8 + 0 + 0) / 4
+    // Flip: corners 2 and 4 exchange with their pressures.
+    EXPECT_EQ((std::array<int32_t, 4>{w[0][0], w[0][1], w[0][2], w[0][3]}), (std::array<int32_t, 4>{a, 901, 900, b}));
+    EXPECT_EQ(f(w[0][7]), 4.0F);
+    EXPECT_EQ(f(w[0][8]), 0.0F);
+    EXPECT_EQ(f(w[0][10]), 8.0F);
+}
+
+TEST_F(TransitionFaceConditions, SlaveSideRecordsItsTransitionNodes) {
+    add_link({1, 1, 3, 3, 3, 3}, {1, 2, 3, 4}, 7);
+    add_node({1, 1, 3, 3, 3, 3}, 900);
+    add_node({1, 1, 1, 3, 3, 3}, 901);  // the block key: not inside the face region
+    add_condition({1, 1, 3, 3, 3, 3}, -2, {r(1.0F), r(2.0F), 5, 0, r(3.0F), r(4.0F)});
+    add_condition({1, 1, 3, 3, 3, 3}, -2, {0, 0, 6, 1, 0, 0});  // master side: faces only
+    ASSERT_TRUE(run_pass(false));
+    EXPECT_EQ(shell_records().size(), 2U);
+    const auto b = records_of(rc->scratch.boundary_records);
+    ASSERT_EQ(b.size(), 1U);
+    EXPECT_EQ(b[0], (run::boundary_record{900, 15, r(3.0F), r(4.0F), r(2.0F), r(1.0F), 41, 0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace hf::part
