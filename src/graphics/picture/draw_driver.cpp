@@ -51,6 +51,16 @@ int32_t shown_code(const mesh_line_tables& t, int32_t packed, bool both_one) {
   return both_one ? (ms == 1 && ps == 1) : (ms != 0 && ps != 0);
 }
 
+std::array<int32_t, 4> face_record_corners(std::span<const int32_t> f) {
+  std::array<int32_t, 4> n{f[0], f[1], f[2], f[3]};
+  if (n[0] == n[1]) {
+    n = {n[0], n[2], n[3], n[0]};
+  } else if (n[1] == n[2]) {
+    n = {n[2], n[3], n[0], n[1]};
+  }
+  return n;
+}
+
 void draw_mesh_lines(graphics_state& g, const run::common_settings& settings, const mesh_line_tables& t,
                      int32_t backface) {
   const auto record = [&](int32_t r) { return t.faces.subspan(static_cast<std::size_t>(r - 1) * 6, 6); };
@@ -60,12 +70,7 @@ void draw_mesh_lines(graphics_state& g, const run::common_settings& settings, co
     for (int32_t r = 1; r <= std::min(t.n3d, available); ++r) {
       const auto f = record(r);
       if (shown_code(t, f[4], true) != 1) continue;
-      std::array<int32_t, 4> n{f[0], f[1], f[2], f[3]};
-      if (n[0] == n[1]) {
-        n = {n[0], n[2], n[3], n[0]};
-      } else if (n[1] == n[2]) {
-        n = {n[2], n[3], n[0], n[1]};
-      }
+      const std::array<int32_t, 4> n = face_record_corners(f);
       std::array<projected, 4> p;
       bool all_front = true;
       for (std::size_t c = 0; c < 4; ++c) {

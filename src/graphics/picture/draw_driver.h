@@ -35,6 +35,9 @@ struct mesh_line_tables {
 // switches 1 when both_one, else both non-zero), 0 when not, -1 when the
 // material or the part lies outside its table.
 int32_t shown_code(const mesh_line_tables& t, int32_t packed, bool both_one);
+// The four corners of a face record, a collapsed corner pair moved to the
+// end so that a triangle is drawn from its distinct corners.
+std::array<int32_t, 4> face_record_corners(std::span<const int32_t> record);
 
 // The linear passes: solid faces (back faces left out unless backface is
 // non-zero, and only with all four corners in front), shells, beams.

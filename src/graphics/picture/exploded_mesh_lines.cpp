@@ -76,12 +76,7 @@ void draw_exploded_mesh_lines(graphics_state& g, const mesh_line_tables& t, cons
     for (int32_t r = 1; r <= std::min(t.n3d, available); ++r) {
       const auto f = record(r);
       if (shown_code(t, f[4], false) != 1) continue;
-      std::array<int32_t, 4> n{f[0], f[1], f[2], f[3]};
-      if (n[0] == n[1]) {
-        n = {n[0], n[2], n[3], n[0]};
-      } else if (n[1] == n[2]) {
-        n = {n[2], n[3], n[0], n[1]};
-      }
+      const std::array<int32_t, 4> n = face_record_corners(f);
       const std::array<float, 3> d = record_offset(e, f[4]);
       std::array<moved_point, 4> p;
       bool all_front = true;

@@ -377,4 +377,22 @@ local_axes_status local_axes_from_points(const run::vector3& p0, const run::vect
     return local_axes_status::done;
 }
 
+void point_to_cartesian(part_coordinate_kind kind, std::array<float, 3>& p) {
+    if (is_cylindrical(kind)) cylindrical_to_cartesian(p[0], p[1]);
+    if (is_spherical(kind)) spherical_to_cartesian(p[0], p[1], p[2]);
+}
+
+void point_into_system(part_coordinate_kind from, part_coordinate_kind to, std::array<float, 3>& p) {
+    if (from == to) return;
+    std::span<float> a(&p[0], 1), b(&p[1], 1), c(&p[2], 1);
+    if (from == part_coordinate_kind::cartesian) {
+        if (is_cylindrical(to)) cartesian_to_cylindrical(p[0], p[1]);
+        else cartesian_to_spherical(p[0], p[1], p[2]);
+    } else if (is_spherical(from)) {
+        (void)spherical_to_cylindrical_array(a, b, c, 1);
+    } else {
+        (void)cylindrical_to_spherical_array(a, b, c, 1);
+    }
+}
+
 }  // namespace hf::part

@@ -22,6 +22,8 @@
 
 #include "part/index_space/index_lists.h"
 #include "part/index_space/part_index_space.h"
+#include <array>
+
 #include "part/node_arrays/part_node_arrays.h"
 #include "run/utilities/numeric_geometry.h"
 
@@ -51,6 +53,11 @@ void cartesian_to_cylindrical(float& x, float& y);
 void cartesian_to_spherical(float& x, float& y, float& z);
 void cylindrical_to_cartesian(float& r, float& t);
 void spherical_to_cartesian(float& a, float& b, float& c);
+
+// A point of system `kind` carried to Cartesian, and a point of system
+// `from` carried into system `to`, in place.
+void point_to_cartesian(part_coordinate_kind kind, std::array<float, 3>& p);
+void point_into_system(part_coordinate_kind from, part_coordinate_kind to, std::array<float, 3>& p);
 
 // Array forms: points 1..n of the arrays, in place. n above the length of
 // any array is refused (count_too_large, nothing converted); n <= 0 does nothing.

@@ -76,25 +76,6 @@ std::array<float, 3> node_point(const part_node_arrays& nodes, std::size_t at) {
     return {nodes.x[at], nodes.y[at], nodes.z[at]};
 }
 
-void to_cartesian(part_coordinate_kind kind, std::array<float, 3>& p) {
-    if (is_cylindrical(kind)) cylindrical_to_cartesian(p[0], p[1]);
-    if (is_spherical(kind)) spherical_to_cartesian(p[0], p[1], p[2]);
-}
-
-// A point of the part's system carried into system `to` (cylindrical or spherical).
-void into_system(part_coordinate_kind from, part_coordinate_kind to, std::array<float, 3>& p) {
-    if (from == to) return;
-    std::span<float> a(&p[0], 1), b(&p[1], 1), c(&p[2], 1);
-    if (from == part_coordinate_kind::cartesian) {
-        if (is_cylindrical(to)) cartesian_to_cylindrical(p[0], p[1]);
-        else cartesian_to_spherical(p[0], p[1], p[2]);
-    } else if (is_spherical(from)) {
-        (void)spherical_to_cylindrical_array(a, b, c, 1);
-    } else {
-        (void)cylindrical_to_spherical_array(a, b, c, 1);
-    }
-}
-
 bool is_directional(int32_t code) {
     return code == static_cast<int32_t>(nodal_load_code::force) ||
            code == static_cast<int32_t>(nodal_load_code::displacement) ||
@@ -130,11 +111,11 @@ bool write_nodal_load_records(const nodal_record_pass& pass) {
                 return append(pass.rc, {n, r[6], r[8], r[9], r[10], r[7], code, r[12], r[13], r[14]});
             }
             std::array<float, 3> moved = node_point(pass.nodes, at);
-            into_system(pass.coordinate_kind, system, moved);
+            point_into_system(pass.coordinate_kind, system, moved);
             for (std::size_t d = 0; d < 3; ++d) moved[d] += as_real(r[8 + d]);
-            to_cartesian(system, moved);
+            point_to_cartesian(system, moved);
             std::array<float, 3> here = node_point(pass.nodes, at);
-            to_cartesian(pass.coordinate_kind, here);
+            point_to_cartesian(pass.coordinate_kind, here);
             std::array<float, 3> v{moved[0] - here[0], moved[1] - here[1], moved[2] - here[2]};
             const float tol = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * component_tolerance;
             for (float& w : v) {
@@ -226,8 +207,8 @@ bool write_line_load_records(const nodal_record_pass& pass) {
         for (std::size_t q = 1; q < edge.size(); ++q) {
             std::array<float, 3> a = node_point(nodes, edge[q - 1]);
             std::array<float, 3> b = node_point(nodes, edge[q]);
-            to_cartesian(pass.coordinate_kind, a);
-            to_cartesian(pass.coordinate_kind, b);
+            point_to_cartesian(pass.coordinate_kind, a);
+            point_to_cartesian(pass.coordinate_kind, b);
             const float dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
             segment[q] = std::sqrt(dx * dx + dy * dy + dz * dz);
             length += segment[q];

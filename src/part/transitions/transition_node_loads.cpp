@@ -24,27 +24,6 @@ float as_real(int32_t w) { return std::bit_cast<float>(w); }
 
 bool is_vector_load(int32_t code) { return code == 0 || code == 1 || code == 2 || code == 20; }
 
-void to_cartesian(part_coordinate_kind kind, std::array<float, 3>& p) {
-    if (is_cylindrical(kind)) cylindrical_to_cartesian(p[0], p[1]);
-    if (is_spherical(kind)) spherical_to_cartesian(p[0], p[1], p[2]);
-}
-
-void into_system(part_coordinate_kind from, part_coordinate_kind to, std::array<float, 3>& p) {
-    if (from == to) return;
-    std::span<float> a(&p[0], 1), b(&p[1], 1), c(&p[2], 1);
-    if (from == part_coordinate_kind::cartesian) {
-        if (is_cylindrical(to)) {
-            cartesian_to_cylindrical(p[0], p[1]);
-        } else {
-            cartesian_to_spherical(p[0], p[1], p[2]);
-        }
-    } else if (is_spherical(from)) {
-        (void)spherical_to_cylindrical_array(a, b, c, 1);
-    } else {
-        (void)cylindrical_to_spherical_array(a, b, c, 1);
-    }
-}
-
 bool key_meets_region(const transition_key& key, std::span<const int32_t> r) {
     for (std::size_t d = 0; d < 3; ++d) {
         const int32_t lo = r[d], hi = r[d + 3];
@@ -98,11 +77,11 @@ bool apply_loads_to_transition_nodes(run::run_context& rc, region_list_context l
             run::boundary_record out{node.node, r[6], r[8], r[9], r[10], r[7], code, r[12], r[13], r[14]};
             if (system != part_coordinate_kind::cartesian) {
                 std::array<float, 3> moved = node.xyz;
-                into_system(coordinate_kind, system, moved);
+                point_into_system(coordinate_kind, system, moved);
                 for (std::size_t d = 0; d < 3; ++d) moved[d] += as_real(r[8 + d]);
-                to_cartesian(system, moved);
+                point_to_cartesian(system, moved);
                 std::array<float, 3> here = node.xyz;
-                to_cartesian(coordinate_kind, here);
+                point_to_cartesian(coordinate_kind, here);
                 std::array<float, 3> v{moved[0] - here[0], moved[1] - here[1], moved[2] - here[2]};
                 const float tol = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * component_tolerance;
                 for (float& w : v) {
