@@ -3,6 +3,7 @@
 // nodes laid on it one reduced interval at a time, each interval spaced by
 // its own ratio.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "geometry/services/cubic_splines.h"
@@ -92,32 +93,79 @@ placement_result place_splint_runs(const edge_pass_context& ec, const bounds6& r
   if (d == 3) return last;
   const int32_t r1 = reduced[std::size_t(d)], r2 = reduced[std::size_t(d + 3)];
   const int32_t first_full = full[std::size_t(d)];
+  // Places the nodes from reduced index from to reduced index to along the
+  // line with the given positions (one a full node of the run).
+  const auto place_run = [&](int32_t from, int32_t to, std::vector<float>& positions) {
+    const int32_t a = full_index(space, d, from), b = full_index(space, d, to);
+    if (a < first_full || b <= a || std::size_t(b - a + 1) != positions.size()) return false;
+    node_run run{full[0], full[1], full[2], full[0], full[1], full[2]};
+    if (d == 0) run.i1 = a, run.i2 = b;
+    if (d == 1) run.j1 = a, run.j2 = b;
+    if (d == 2) run.k1 = a, run.k2 = b;
+    const std::size_t count = positions.size(), offset = std::size_t(a - first_full);
+    if (offset + count > lx.size()) return false;
+    placement_request rq;
+    rq.code = splint_code;
+    rq.curve_number = 0;
+    rq.start_at_first_point = from == r1;
+    rq.end_at_last_point = to == r2;
+    rq.element_order = std::max(1, ctx.rc.settings.element_order);
+    rq.accuracy_level = ctx.rc.settings.import_options.accuracy_level;
+    last = place_edge_nodes_on_polyline(ctx.rc.io, nodes, std::vector<float>(points.begin(), points.end()), run,
+                                        lx.subspan(offset, count), ly.subspan(offset, count), lz.subspan(offset, count),
+                                        positions, rq);
+    return true;
+  };
+  // Interval r (from reduced index r to r + 1) is covered by a spacing record.
+  std::array<bool, max_indices_per_direction + 1> covered{};
+  // The res records of list 12, then the drs records of list 22, that lie
+  // inside the line, each placed with its own spacing; a record whose
+  // spacing cannot be formed is passed over.
+  for (const region_list list : {region_list::node_spacing, region_list::spacing_functions}) {
+    rewind_region_list(ec.lists.lists, list);
+    for (;;) {
+      int32_t end = 0;
+      if (next_region(ec.lists, list, end) != region_list_status::ok || end == 1) break;
+      const part_index_space& held = ec.lists.space;
+      const int32_t kind = held.current_region[8];
+      if (kind != 1) continue;  // res in list 12, drs in list 22
+      bounds6 record{};
+      std::copy_n(held.current_region.begin(), 6, record.begin());
+      bool inside = true;
+      for (std::size_t a = 0; a < 3; ++a) inside = inside && record[a] >= reduced[a] && record[a + 3] <= reduced[a + 3];
+      const int32_t from = record[std::size_t(d)], to = record[std::size_t(d + 3)];
+      if (!inside || to <= from || from < 1 || to > max_indices_per_direction) continue;
+      const int32_t a = full_index(space, d, from), b = full_index(space, d, to);
+      if (a < 1 || b <= a) continue;
+      const int32_t n = b - a + 1;
+      std::vector<float> positions(std::size_t(n), 0.0f);
+      const float field_7 = std::bit_cast<float>(held.current_region[6]);
+      const float field_8 = std::bit_cast<float>(held.current_region[7]);
+      if (list == region_list::node_spacing) {
+        int32_t found = 0;
+        progression_position(positions, 1, n, field_7, found);
+        if (found == -1) mirror_positions(positions);
+      } else if (double_ratio_spacing(positions, n, field_7, field_8) != double_ratio_status::done) {
+        continue;
+      }
+      if (!place_run(from, to, positions)) continue;
+      for (int32_t r = from; r < to; ++r) covered[std::size_t(r)] = true;
+    }
+  }
+  // Every other interval by itself, spaced by its own ratio.
   for (int32_t r = r1; r < r2; ++r) {
+    if (r >= 1 && r <= max_indices_per_direction && covered[std::size_t(r)]) continue;
     bounds6 interval = reduced;
     interval[std::size_t(d)] = r;
     interval[std::size_t(d + 3)] = r + 1;
     const int32_t a = full_index(space, d, r), b = full_index(space, d, r + 1);
     if (a < 1 || b <= a) continue;
-    node_run run{full[0], full[1], full[2], full[0], full[1], full[2]};
-    if (d == 0) run.i1 = a, run.i2 = b;
-    if (d == 1) run.j1 = a, run.j2 = b;
-    if (d == 2) run.k1 = a, run.k2 = b;
     const int32_t count = b - a + 1;
     std::vector<float> positions(std::size_t(count), 0.0f);
     int32_t found = 0;
     progression_position(positions, 1, count, interval_ratio(ctx, d, interval), found);
     if (found == -1) mirror_positions(positions);
-    placement_request rq;
-    rq.code = splint_code;
-    rq.curve_number = 0;
-    rq.start_at_first_point = r == r1;
-    rq.end_at_last_point = r + 1 == r2;
-    rq.element_order = std::max(1, ctx.rc.settings.element_order);
-    rq.accuracy_level = ctx.rc.settings.import_options.accuracy_level;
-    const std::size_t offset = std::size_t(a - first_full);
-    last = place_edge_nodes_on_polyline(ctx.rc.io, nodes, std::vector<float>(points.begin(), points.end()), run,
-                                        lx.subspan(offset, std::size_t(count)), ly.subspan(offset, std::size_t(count)),
-                                        lz.subspan(offset, std::size_t(count)), positions, rq);
+    (void)place_run(r, r + 1, positions);
   }
   return last;
 }
