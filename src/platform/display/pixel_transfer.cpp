@@ -103,17 +103,7 @@ bool scroll_dc_rectangle(dc_handle dc, int x1, int y1, int x2, int y2, int dy) {
   const int left = std::max(0, std::min(a.x, b.x)), right = std::min(image->width() - 1, std::max(a.x, b.x));
   const int top = std::max(0, std::min(a.y, b.y)), bottom = std::min(image->height() - 1, std::max(a.y, b.y));
   if (left > right || top > bottom || d == 0 || std::abs(d) > bottom - top) return false;
-  const auto width = static_cast<std::size_t>(right - left + 1);
-  if (d < 0) {
-    // Rows move up: copy from the top down. Whole raster rows go in one block.
-    if (left == 0 && right == image->width() - 1) {
-      std::memmove(image->row(top), image->row(top - d), width * 4 * static_cast<std::size_t>(bottom - top + 1 + d));
-    } else {
-      for (int y = top; y <= bottom + d; ++y) std::memmove(image->row(y) + left, image->row(y - d) + left, width * 4);
-    }
-  } else {
-    for (int y = bottom; y >= top + d; --y) std::memmove(image->row(y) + left, image->row(y - d) + left, width * 4);
-  }
+  image->scroll_rows(left, right, top, bottom, d);
   gdi::note_painted(*c, *image);
   return true;
 }

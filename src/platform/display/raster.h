@@ -54,19 +54,34 @@ class raster {
   // New size; pixels keep their place from the top-left corner, new ones get fill.
   void resize(int width, int height, std::uint32_t fill = 0);
 
-  const pixel_store& pixels() const { return pixels_; }
-  std::uint32_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  // The pixels row by row from the top; puts the row ring back in order first.
+  const pixel_store& pixels() const;
+  std::uint32_t* row(int y) { return pixels_.data() + store_row(y) * static_cast<std::size_t>(width_); }
   const std::uint32_t* row(int y) const {
-    return pixels_.data() + static_cast<std::size_t>(y) * width_;
+    return pixels_.data() + store_row(y) * static_cast<std::size_t>(width_);
   }
+
+  // Moves the pixels of columns left..right of rows top..bottom (in range,
+  // top <= bottom) by d rows (negative: up); the rows uncovered keep their
+  // old pixels. When the block is most of the raster the row ring turns
+  // instead and only the pixels that stay are copied back.
+  void scroll_rows(int left, int right, int top, int bottom, int d);
 
   // Changed since the backend last showed it.
   bool dirty = false;
 
  private:
+  // Store row of row y: the rows form a ring starting at first_row_, so a
+  // scroll of the whole raster is a change of first_row_.
+  std::size_t store_row(int y) const {
+    const int s = first_row_ + y;
+    return static_cast<std::size_t>(s >= height_ ? s - height_ : s);
+  }
+
   int width_ = 0;
   int height_ = 0;
-  pixel_store pixels_;
+  mutable int first_row_ = 0;
+  mutable pixel_store pixels_;
 };
 
 bool operator==(const raster& a, const raster& b);

@@ -48,6 +48,53 @@ TEST(Raster, ResizeKeepsTheTopLeftAndIgnoresOutOfRangeAccess) {
   EXPECT_FALSE(dirty_copy == image);
 }
 
+// Rows moved by reading each pixel from its old place: what scroll_rows
+// must give whether it moves the block or turns the row ring.
+raster scrolled_by_pixels(const raster& image, int left, int right, int top, int bottom, int d) {
+  raster out = image;
+  for (int y = d > 0 ? top + d : top; y <= (d < 0 ? bottom + d : bottom); ++y)
+    for (int x = left; x <= right; ++x) out.set_pixel(x, y, image.pixel(x, y - d));
+  return out;
+}
+
+// Compared by pixel(), which leaves a turned ring as it is.
+bool same_pixels(const raster& a, const raster& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) return false;
+  return true;
+}
+
+TEST(Raster, ScrolledRowsMatchAMoveOfEachPixel) {
+  raster image(40, 30);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) image.set_pixel(x, y, static_cast<std::uint32_t>(y * 64 + x + 1));
+  struct scroll_case {
+    int left, right, top, bottom, d;
+  };
+  // Nearly the whole raster (the ring turns), a narrow block (rows move),
+  // up and down, full width, and one scroll after another on the turned ring.
+  const scroll_case cases[] = {{1, 38, 1, 28, -2}, {0, 39, 0, 29, -1}, {1, 39, 0, 28, 3},  {3, 4, 2, 9, -3},
+                               {0, 39, 12, 14, 1}, {1, 38, 1, 28, -5}, {0, 38, 0, 29, 29}, {2, 39, 1, 29, -27}};
+  for (const scroll_case& c : cases) {
+    const raster expected = scrolled_by_pixels(image, c.left, c.right, c.top, c.bottom, c.d);
+    image.scroll_rows(c.left, c.right, c.top, c.bottom, c.d);
+    ASSERT_TRUE(same_pixels(image, expected)) << c.left << " " << c.right << " " << c.top << " " << c.bottom << " " << c.d;
+  }
+  // Pixels written after a turn land where they are read, in the ring and in
+  // the ordered store; a resize keeps the top-left corner.
+  image.scroll_rows(0, 39, 0, 29, -4);
+  image.set_pixel(2, 29, 0xABCDEF);
+  EXPECT_EQ(image.row(29)[2], 0xABCDEFu);
+  EXPECT_EQ(image.pixels()[29 * 40 + 2], 0xABCDEFu);
+  image.scroll_rows(0, 39, 0, 29, -4);
+  const raster turned = image;
+  image.resize(25, 20);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 25; ++x) ASSERT_EQ(image.pixel(x, y), turned.pixel(x, y)) << x << " " << y;
+}
+
 class Png : public ::testing::Test {
  protected:
   void SetUp() override {
