@@ -9,14 +9,17 @@
 namespace hf::app {
 
 void install_surface_projection_hooks(commands::command_context& cc) {
+  // The end-of-part projections share the run's segment trees with project.
+  cc.part->revolved_profiles = &cc.revolved_profiles;
   commands::surface_services& s = cc.surfaces.services;
   s.project_to_surface_intersection = [&cc](std::array<float, 3>& point, std::span<const int32_t> surfaces,
                                             std::span<float> distances) {
-    const geometry::projection_context ctx{cc.run.ws, cc.run.io, cc.run.settings.import_options.polygon_list_limit};
+    const geometry::projection_context ctx{cc.run.ws, cc.run.io, cc.run.settings.import_options.polygon_list_limit,
+                                           &cc.revolved_profiles};
     return geometry::project_point_onto_listed_surfaces(ctx, point, surfaces, distances);
   };
   s.evaluate_surface_point = [&cc](int32_t surface, commands::surface_point_frame& frame) {
-    const geometry::projection_context ctx{cc.run.ws, cc.run.io};
+    const geometry::projection_context ctx{cc.run.ws, cc.run.io, 30, &cc.revolved_profiles};
     geometry::expression_surface_frame found{frame.point, {}, {}, {}};
     const int32_t status = geometry::locate_point_on_function_surface(ctx, cc.expressions, surface, found);
     if (status != 0) return static_cast<int>(status);

@@ -16,6 +16,7 @@
 #include "expr/expression_state.h"
 #include "geometry/curves_2d/curve_2d_store.h"
 #include "geometry/curves_3d/curve_3d_commands.h"
+#include "geometry/projection/profile_segment_index.h"
 #include "geometry/surfaces/surface_definition.h"
 #include "merge/picture_hooks.h"
 #include "part/part_loop/part_loop.h"
@@ -43,6 +44,9 @@ struct command_context {
   presentation_state presentation;
   // The 2D curve store's counters and polar table.
   geometry::curve_2d_state curves_2d;
+  // The segment trees of the revolved profiles projected onto so far, for
+  // every projection of the run; each follows its curve's edits.
+  geometry::revolved_profile_indexes revolved_profiles{curves_2d};
   // The current 3D curve and the piece commands' services.
   geometry::curve_3d_definitions curves_3d;
   // The surface table's counters and the surface readers' services.

@@ -19,7 +19,8 @@
 //                              volume_definition_count
 //   cc.part->face_conditions   sliding_interface_count, raise_sliding_interface_count,
 //                              sliding_interface_kind_word
-//   cc.surfaces.services       project_to_surface_intersection, evaluate_surface_point
+//   cc.surfaces.services       project_to_surface_intersection, evaluate_surface_point,
+//                              and cc.part->revolved_profiles
 //                              (filled by app/surface_projection_hooks.cpp, which
 //                              main calls right after this file's wiring, because
 //                              the projection kernels sit in geometry/ and their

@@ -2,6 +2,8 @@
 // cylinder, cone and torus, all in single precision about the origin.
 #include "geometry/projection/analytic_kernels.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "run/utilities/numeric_geometry.h"
@@ -38,6 +40,77 @@ point3 unit_or_same(const point3& v) {
   return scaled_down(v, length);
 }
 
+// Newton's method on c3 t^3 + c2 t^2 + c1 t + c0 from t, a few steps.
+double polish_cubic_root(double c3, double c2, double c1, double c0, double t) {
+  for (int step = 0; step < 3; ++step) {
+    const double slope = (3 * c3 * t + 2 * c2) * t + c1;
+    if (!(slope != 0)) break;
+    const double next = t - (((c3 * t + c2) * t + c1) * t + c0) / slope;
+    if (!std::isfinite(next)) break;
+    t = next;
+  }
+  return t;
+}
+
+// The real roots of c3 t^3 + c2 t^2 + c1 t + c0 (c3 not 0) other than
+// `known` when that is a root (converged), else all of them; returns how
+// many are written to roots.
+int other_cubic_roots(double c3, double c2, double c1, double c0, double known, bool converged,
+                      std::array<double, 3>& roots) {
+  const double p2 = c2 / c3, p1 = c1 / c3, p0 = c0 / c3;
+  const double shift = p2 / 3;
+  const double third = (p1 - p2 * shift) / 3;
+  const double half = (2 * p2 * p2 * p2 / 27 - p2 * p1 / 3 + p0) / 2;
+  const double disc = half * half + third * third * third;
+  int count = 0;
+  if (disc > 0) {
+    // One real root: the known one, when it is a root.
+    if (converged) return 0;
+    const double s = std::sqrt(disc);
+    roots[0] = std::cbrt(-half + s) + std::cbrt(-half - s) - shift;
+    count = 1;
+  } else if (converged) {
+    // Divide the known root out and solve the quadratic that is left.
+    const double q1 = p2 + known, q0 = p1 + q1 * known;
+    const double d = q1 * q1 - 4 * q0;
+    if (d < 0) return 0;
+    const double w = -0.5 * (q1 + std::copysign(std::sqrt(d), q1));
+    if (w == 0) return 0;
+    roots[0] = w, roots[1] = q0 / w;
+    count = 2;
+  } else if (third == 0) {
+    roots[0] = -shift;
+    count = 1;
+  } else {
+    const double m = 2 * std::sqrt(-third);
+    const double phi = std::acos(std::clamp(half / (third * std::sqrt(-third)), -1.0, 1.0)) / 3;
+    constexpr double two_thirds_pi = 2.0943951023931955;
+    for (int k = 0; k < 3; ++k) roots[static_cast<std::size_t>(k)] = m * std::cos(phi - k * two_thirds_pi) - shift;
+    count = 3;
+  }
+  for (int k = 0; k < count; ++k) {
+    roots[static_cast<std::size_t>(k)] = polish_cubic_root(c3, c2, c1, c0, roots[static_cast<std::size_t>(k)]);
+  }
+  return count;
+}
+
+// The squared distance from (t0, h) in the meridian plane to the foot the
+// paraboloid kernel places for t: the profile point, or the pole that
+// mode 2 clamps t to.
+double paraboloid_foot_distance2(float t, float t0, float h, float a, float b, float c, int32_t mode, float t_low,
+                                 float t_high) {
+  float radius = (a * t + b) * t + c;
+  if (mode == 2 && t < t_low) {
+    t = t_low;
+    radius = 0;
+  } else if (mode == 2 && t > t_high) {
+    t = t_high;
+    radius = 0;
+  }
+  const double dt = double{t} - t0, dr = double{radius} - h;
+  return dt * dt + dr * dr;
+}
+
 }  // namespace
 
 int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, float c, int32_t mode, float t_low,
@@ -60,17 +133,40 @@ int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, floa
     // The cubic and its slope are summed in pairs rather than by Horner's
     // rule: each step then waits on two multiplications less.
     const float b3 = 3 * a3, b2 = 2 * a2;
+    bool converged = false;
     for (int step = 0; step < 10; ++step) {
       const float t2 = t * t;
       const float f = (a3 * t + a2) * t2 + (a1 * t + a0);
       const float slope = b3 * t2 + (b2 * t + a1);
-      if (slope == 0) break;
+      if (slope == 0) {
+        converged = f == 0;
+        break;
+      }
       const float move = f / slope;
       const float before = t;
       t -= move;
       // A step that leaves t as it was repeats itself exactly: stop there.
-      if (std::fabs(move) <= 1e-7f * std::fabs(a0) || t == before) break;
+      if (std::fabs(move) <= 1e-7f * std::fabs(a0) || t == before) {
+        converged = true;
+        break;
+      }
     }
+    // Newton's method from t0 may settle on a root of the cubic that is a
+    // farther foot (or a local maximum of the distance), or stop short of
+    // any root. Another real root whose foot is clearly nearer replaces it;
+    // an answer that is already the nearest is kept as it is.
+    std::array<double, 3> roots{};
+    const int count = a3 != 0 ? other_cubic_roots(a3, a2, a1, a0, t, converged, roots) : 0;
+    const double found = paraboloid_foot_distance2(t, t0, h, a, b, c, mode, t_low, t_high);
+    double nearest = found;
+    float nearest_t = t;
+    for (int k = 0; k < count; ++k) {
+      const float root = static_cast<float>(roots[static_cast<std::size_t>(k)]);
+      if (!std::isfinite(root) || root == t) continue;
+      const double d = paraboloid_foot_distance2(root, t0, h, a, b, c, mode, t_low, t_high);
+      if (d < nearest) nearest = d, nearest_t = root;
+    }
+    if (nearest < found * (1 - 1e-6)) t = nearest_t;
   }
   float radius = (a * t + b) * t + c;
   if (mode == 2 && t < t_low) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "geometry/projection/profile_segment_index.h"
 #include "part/index_space/part_index_space.h"
 #include "part/index_space/region_lists.h"
 #include "part/node_arrays/attribute_bits.h"
@@ -123,6 +124,9 @@ struct part_phase_state {
     face_condition_services face_conditions;
     // The cell edge of the bucket tables of the surfaces made of mesh faces.
     geometry::bucket_cell_sizer face_surface_cell_sizer;
+    // The run's segment trees of revolved profiles, for the end-of-part
+    // projections; unset: every segment is scanned.
+    geometry::revolved_profile_indexes* revolved_profiles = nullptr;
     // The three scratch arrays of a copy's end-of-part passes.
     std::vector<int32_t> copy_scratch;
     earlier_part_scans earlier_parts;

@@ -219,7 +219,8 @@ lin_follow_up_projections lin_projections_of(const end_of_part_pass_context& ctx
 surface_projection_services edge_line_projectors_of(const end_of_part_pass_context& ctx) {
     const auto solvers = [&ctx] {
         const float accuracy = ctx.rc.settings.import_options.accuracy_level;
-        return geometry::intersection_context{geometry::projection_context{ctx.rc.ws, ctx.rc.io},
+        const geometry::projection_context projection{ctx.rc.ws, ctx.rc.io, 30, ctx.st.revolved_profiles};
+        return geometry::intersection_context{projection,
                                               accuracy > 0.0f ? accuracy : 1.0f,
                                               ctx.rc.state.get_state_word(run::state_word::parts_started)};
     };

@@ -32,7 +32,7 @@ projection_pass::projection_pass(const end_of_part_pass_context& ctx)
       attributes_(ctx.rc.ws, ctx.st.space, ctx.st.sizes.attribute_sections),
       order_(ctx.rc.settings.element_order == 2 ? 2 : 1),
       kind_(kind_of(ctx.st.copy.part_coordinate_kind)),
-      intersection_{geometry::projection_context{ctx.rc.ws, ctx.rc.io},
+      intersection_{geometry::projection_context{ctx.rc.ws, ctx.rc.io, 30, ctx.st.revolved_profiles},
                     ctx.rc.settings.import_options.accuracy_level > 0.0f
                         ? ctx.rc.settings.import_options.accuracy_level
                         : 1.0f,

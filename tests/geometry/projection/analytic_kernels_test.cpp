@@ -142,12 +142,53 @@ TEST(AnalyticKernels, ParaboloidSolvesTheNearestPointCubic) {
   expect_near(n, {1 / length, 0, -slope / length}, 1e-4f);
 }
 
-TEST(AnalyticKernels, ParaboloidNewtonStopsAtAZeroSlope) {
-  // From (3.5, 0, 1) on r = t^2 the cubic's derivative is 0 at t0 = 1.
-  point3 p{3.5f, 0, 1}, n{};
-  ASSERT_EQ(project_to_paraboloid(p, z_axis, 1, 0, 0, 0, 0, 0, n), 0);
-  expect_near(p, {1, 0, 1});
-  EXPECT_TRUE(std::isfinite(n[0]) && std::isfinite(n[2]));
+// The least distance from (t0, h) to the profile r = a t^2 + b t + c by a
+// dense scan of t, refined around the best sample.
+double dense_profile_distance(double t0, double h, double a, double b, double c) {
+  const auto d2 = [&](double t) {
+    const double r = (a * t + b) * t + c;
+    return (t - t0) * (t - t0) + (r - h) * (r - h);
+  };
+  double best_t = -20, best = d2(best_t);
+  for (double t = -20; t <= 20; t += 1e-3) {
+    if (d2(t) < best) best = d2(t), best_t = t;
+  }
+  for (double step = 1e-4; step > 1e-9; step /= 10) {
+    for (double t = best_t - 10 * step; t <= best_t + 10 * step; t += step) {
+      if (d2(t) < best) best = d2(t), best_t = t;
+    }
+  }
+  return std::sqrt(best);
+}
+
+TEST(AnalyticKernels, ParaboloidTakesTheNearestRootOfTheCubic) {
+  // From (3.5, 0, 1) on r = t^2 the cubic's slope is 0 at t0 = 1, where
+  // Newton's method stops; from (3, 0, 0) on r = t^2 + 1 the cubic's root at
+  // t0 = 0 is a local maximum of the distance between two nearest feet; the
+  // other points are ones whose iteration from t0 settles on a farther root.
+  // Each foot must be as near as the dense scan's.
+  struct parab {
+    float a, b, c;
+  };
+  std::vector<std::pair<parab, point3>> cases{{{1, 0, 0}, {3.5f, 0, 1}}, {{1, 0, 1}, {3, 0, 0}}};
+  uint32_t state = 7;
+  const auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f * 8.0f - 4.0f;
+  };
+  for (int k = 0; k < 300; ++k) cases.push_back({{0.5f, 0, 1}, {next(), next(), next()}});
+  for (int k = 0; k < 100; ++k) cases.push_back({{0.3f, 0.4f, -1}, {next(), next(), next()}});
+  for (const auto& [q, start] : cases) {
+    point3 p = start, n{};
+    if (start[0] == 0 && start[1] == 0) continue;
+    ASSERT_EQ(project_to_paraboloid(p, z_axis, q.a, q.b, q.c, 0, 0, 0, n), 0);
+    const double h = std::hypot(double{start[0]}, double{start[1]});
+    const double want = dense_profile_distance(start[2], h, q.a, q.b, q.c);
+    const double got = std::sqrt(std::pow(double{p[0]} - start[0], 2) + std::pow(double{p[1]} - start[1], 2) +
+                                 std::pow(double{p[2]} - start[2], 2));
+    EXPECT_NEAR(got, want, 1e-4 * (1 + want)) << start[0] << " " << start[1] << " " << start[2];
+    EXPECT_TRUE(std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]));
+  }
 }
 
 TEST(AnalyticKernels, ClosedParaboloidAxisPoints) {
