@@ -2,7 +2,9 @@
 #include "merge/quality/merged_measure_commands.h"
 
 #include <cmath>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "merge/merge_state.h"
 #include "merge/quality/merged_element_walk.h"
@@ -52,9 +54,21 @@ void report_merged_element_measure(merge_context& mc, part::measure_graph_state&
   part::measure_range range;
   int64_t bad = 0;
   graph.clear_bins();
+  // The values are kept for the histogram so that the elements are measured
+  // once; when they cannot be kept the histogram walks the elements again.
+  std::vector<float> values;
+  bool kept = true;
   const bool read = walk_merged_items(mc, code, change_values::successor_only, [&](const merged_item& item) {
-    for (const float v : item.values.view()) range.take(v);
+    const std::span<const float> item_values = item.values.view();
+    for (const float v : item_values) range.take(v);
     if (item.values.bad) ++bad;
+    if (!kept) return;
+    try {
+      values.insert(values.end(), item_values.begin(), item_values.end());
+    } catch (const std::bad_alloc&) {
+      kept = false;
+      std::vector<float>().swap(values);
+    }
   });
   if (!read) return;
   if (const std::string warning = part::bad_element_warning(code, bad); !warning.empty()) {
@@ -67,11 +81,14 @@ void report_merged_element_measure(merge_context& mc, part::measure_graph_state&
   run::write_message(io, part::measure_range_line(range));
   const part::measure_range graph_range = part::widened_graph_range(code, range);
   const std::span<float, part::histogram_bins> column = graph.column(code);
-  if (!walk_merged_items(mc, code, change_values::successor_only, [&](const merged_item& item) {
-        for (const float v : item.values.view()) {
-          if (const int b = part::histogram_bin(v, graph_range); b > 0) column[static_cast<std::size_t>(b - 1)] += 1.0f;
-        }
-      })) {
+  const auto count = [&](float v) {
+    if (const int b = part::histogram_bin(v, graph_range); b > 0) column[static_cast<std::size_t>(b - 1)] += 1.0f;
+  };
+  if (kept) {
+    for (const float v : values) count(v);
+  } else if (!walk_merged_items(mc, code, change_values::successor_only, [&](const merged_item& item) {
+               for (const float v : item.values.view()) count(v);
+             })) {
     return;
   }
   part::record_measure_graph(graph, code, graph_range);

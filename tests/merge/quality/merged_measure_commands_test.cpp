@@ -64,6 +64,17 @@ TEST_F(three_bricks, MeasureReportsTheRangeAndKeepsTheGraph) {
   EXPECT_EQ(total, 3.0f);
 }
 
+// Every value of an element enters the histogram: eight Jacobians a brick.
+TEST_F(three_bricks, HistogramCountsEveryValueOfAnElement) {
+  merge_context mc = context();
+  run::testing_support::captured_output out;
+  report_merged_element_measure(mc, session.phase().quality.graph(), part::measure_code::jacobian);
+  const part::measure_graph_state& g = session.phase().quality.graph();
+  float total = 0;
+  for (int b = 0; b < part::histogram_bins; ++b) total += g.bins[static_cast<std::size_t>(2 * 301 + b)];
+  EXPECT_EQ(total, 24.0f);
+}
+
 TEST_F(three_bricks, SelectionKeepsTheNearestOrTheInsideValues) {
   EXPECT_TRUE(select(0.5f, 1.5f).empty());  // no measure yet: nothing
   merge_context mc = context();
