@@ -97,16 +97,23 @@ int other_cubic_roots(double c3, double c2, double c1, double c0, double known, 
 // The squared distance from (t0, h) in the meridian plane to the foot the
 // paraboloid kernel places for t: the profile point, or the pole that
 // mode 2 clamps t to.
-double paraboloid_foot_distance2(float t, float t0, float h, float a, float b, float c, int32_t mode, float t_low,
-                                 float t_high) {
-  float radius = (a * t + b) * t + c;
+// The profile radius at t; mode 2 clamps t outside the roots to the pole,
+// where the radius is 0.
+float paraboloid_foot_radius(float& t, float a, float b, float c, int32_t mode, float t_low, float t_high) {
   if (mode == 2 && t < t_low) {
     t = t_low;
-    radius = 0;
-  } else if (mode == 2 && t > t_high) {
-    t = t_high;
-    radius = 0;
+    return 0;
   }
+  if (mode == 2 && t > t_high) {
+    t = t_high;
+    return 0;
+  }
+  return (a * t + b) * t + c;
+}
+
+double paraboloid_foot_distance2(float t, float t0, float h, float a, float b, float c, int32_t mode, float t_low,
+                                 float t_high) {
+  const float radius = paraboloid_foot_radius(t, a, b, c, mode, t_low, t_high);
   const double dt = double{t} - t0, dr = double{radius} - h;
   return dt * dt + dr * dr;
 }
@@ -168,14 +175,7 @@ int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, floa
     }
     if (nearest < found * (1 - 1e-6)) t = nearest_t;
   }
-  float radius = (a * t + b) * t + c;
-  if (mode == 2 && t < t_low) {
-    t = t_low;
-    radius = 0;
-  } else if (mode == 2 && t > t_high) {
-    t = t_high;
-    radius = 0;
-  }
+  const float radius = paraboloid_foot_radius(t, a, b, c, mode, t_low, t_high);
   p = combine(t, e, radius, radial);
   n = unit_or_same(add_scaled(radial, -(2 * a * t + b), e));
   return 0;
