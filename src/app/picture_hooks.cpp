@@ -4,13 +4,11 @@
 // and the window a picture draws in.
 #include "app/picture_hooks.h"
 
-#include <cstdlib>
-
+#include "app/window_interface_hooks.h"
 #include "commands/common_commands.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/window_text.h"
 #include "graphics/view/view_projection.h"
-#include "platform/command_line.h"
 #include "ui/windows/window_startup.h"
 
 namespace hf::app {
@@ -25,14 +23,7 @@ graphics::eps_settings eps_of(const commands::presentation_state& p) {
 bool ensure_window_interface(commands::command_context& cc, ui::window_interface& wi) {
   if (wi.windows_exist) return true;
   if (cc.run.io.windows_enabled != 0) return false;
-  wi.windows_exist = true;
-  wi.gui_flag = 0;
-  ui::startup_options options;
-  const int count = platform::count_arguments();
-  for (int n = 0; n <= count; ++n) options.arguments.push_back(platform::get_argument(n));
-  const char* home = std::getenv("HOME");
-  options.home = home != nullptr ? home : "";
-  ui::start_window_interface(wi, options);
+  start_window_interface_for_process(wi, 0);
   return true;
 }
 

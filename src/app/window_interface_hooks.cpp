@@ -26,15 +26,7 @@ struct interface_run {
 void ensure_started(interface_run& r) {
   if (r.started) return;
   r.started = true;
-  ui::window_interface& wi = *r.wi;
-  wi.windows_exist = true;
-  wi.gui_flag = r.cc->run.io.windows_enabled != 0 ? 1 : 0;
-  ui::startup_options options;
-  const int count = platform::count_arguments();
-  for (int n = 0; n <= count; ++n) options.arguments.push_back(platform::get_argument(n));
-  const char* home = std::getenv("HOME");
-  options.home = home != nullptr ? home : "";
-  ui::start_window_interface(wi, options);
+  start_window_interface_for_process(*r.wi, r.cc->run.io.windows_enabled != 0 ? 1 : 0);
 }
 
 // A message of the run: a line of its own in the transcript, and on
@@ -120,6 +112,17 @@ void install_window_interface_hooks(commands::command_context& cc, ui::window_in
     if (run->started) ui::close_window_interface(*run->wi);
     run->started = false;
   };
+}
+
+void start_window_interface_for_process(ui::window_interface& wi, int gui_flag) {
+  wi.windows_exist = true;
+  wi.gui_flag = gui_flag;
+  ui::startup_options options;
+  const int count = platform::count_arguments();
+  for (int n = 0; n <= count; ++n) options.arguments.push_back(platform::get_argument(n));
+  const char* home = std::getenv("HOME");
+  options.home = home != nullptr ? home : "";
+  ui::start_window_interface(wi, options);
 }
 
 }  // namespace hf::app

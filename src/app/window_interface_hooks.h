@@ -12,4 +12,8 @@ namespace hf::app {
 
 void install_window_interface_hooks(commands::command_context& cc, ui::window_interface& wi);
 
+// Starts the window interface with the process's arguments and $HOME;
+// gui_flag 1 when the windows are shown on the screen, 0 headless.
+void start_window_interface_for_process(ui::window_interface& wi, int gui_flag);
+
 }  // namespace hf::app
