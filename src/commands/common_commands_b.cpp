@@ -198,7 +198,7 @@ constexpr command_row commands_b[] = {
     {"sdinfo", plain<surface_listing_command>},                      // definition listings
     {"cdinfo", plain<curve_listing_command>},                        // definition listings
     {"nurbsd", command_not_available},                               // IGES import
-    {"vpsd", command_not_available},                                 // IGES import
+    {"vpsd", with_state<viewpoint_surfaces_command>},                // IGES import
     {"igessd", command_not_available},                               // IGES import
     {"igespd", command_not_available},                               // IGES import
     {"sid", plain<sliding_interface_definition_command>},            // model data

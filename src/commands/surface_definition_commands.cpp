@@ -150,13 +150,35 @@ handled_code write_viewpoint_surface_command(command_context& cc, surface_comman
   return handled_code::taken;
 }
 
+handled_code viewpoint_surfaces_command(command_context& cc, surface_command_state& state, const std::string& keyword) {
+  run::command_io& io = cc.run.io;
+  if (!state.services.define_viewpoint_surfaces) return refuse_unavailable_command(io, keyword);
+  float real = 0.0f;
+  int32_t first = 0;
+  if (run::read_number(io, " first surface definition number:", real, first) != 0) return handled_code::taken;
+  if (first < 1) {
+    report_error(io, " error - surface definition number must be positive");
+    return handled_code::taken;
+  }
+  if (!work_space_can_hold_surfaces(cc.run.ws, first)) {
+    report_error(io, " error - surface definition number is too large for the work space");
+    return handled_code::taken;
+  }
+  state.services.define_viewpoint_surfaces(first, state.surface_use);
+  return handled_code::picture_changed;
+}
+
 handled_code polygon_node_command(command_context& cc, surface_command_state& state, const std::string& keyword) {
   run::command_io& io = cc.run.io;
   if (!state.services.edit_polygon_surface_node) return refuse_unavailable_command(io, keyword);
   const polygon_node_edit mode = run::keyword_is(keyword, "mvpn") ? polygon_node_edit::add : polygon_node_edit::set;
   surface_identifier_text identifier = run::blank_text<surface_identifier_columns>();
-  const std::string_view message = polygon_node_message(state.services.edit_polygon_surface_node(identifier, mode));
-  if (!message.empty()) report_error(io, message);
+  const polygon_node_status status = state.services.edit_polygon_surface_node(identifier, mode);
+  const std::string_view message = polygon_node_message(status);
+  // A refused coordinate keyword has been reported by its reader already:
+  // the line is dropped once, and only the message is added.
+  if (status == polygon_node_status::illegal_coordinate_flag) run::write_message(io, message);
+  else if (!message.empty()) report_error(io, message);
   return handled_code::picture_changed;
 }
 

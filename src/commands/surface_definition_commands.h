@@ -44,6 +44,14 @@ handled_code purge_command(command_context& cc, surface_command_state& state, co
 handled_code write_viewpoint_surface_command(command_context& cc, surface_command_state& state,
                                              const std::string& keyword);
 
+// vpsd  first  (the routine reads the files and the transformation)
+//
+// first below 1: " error - surface definition number must be positive" and
+// an input error, taken; a number the tables could never hold is refused
+// the same way. Otherwise the Viewpoint surfaces are defined from first on.
+// Returns picture_changed.
+handled_code viewpoint_surfaces_command(command_context& cc, surface_command_state& state, const std::string& keyword);
+
 // pvpn | mvpn  surface.polygon.node  coordinate-flag  values
 //
 // Sets (pvpn) or moves (mvpn) the chosen coordinates of one node of a

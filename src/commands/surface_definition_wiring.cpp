@@ -3,6 +3,7 @@
 // part phase, the bucket cell size of the merge code, and the sd front ends
 // of the three phases.
 #include "commands/surface_definition_wiring.h"
+#include "commands/viewpoint_surface_wiring.h"
 
 #include <algorithm>
 
@@ -98,6 +99,7 @@ void install_surface_definitions(command_context& cc, merge::merge_information_s
   cc.surfaces.services.surface_count = [&cc] { return cc.surface_definitions.surface_count; };
   cc.surfaces.services.set_surface_count = [&cc](int32_t n) { cc.surface_definitions.surface_count = n; };
   cc.surfaces.services.define_surface = [&cc](int32_t n, int32_t& changed) { define_surface_number(cc, n, changed); };
+  install_viewpoint_surfaces(cc);
   merge_services.surface_count = cc.surfaces.services.surface_count;
   merge_services.set_surface_count = cc.surfaces.services.set_surface_count;
   merge_services.define_surface = [&cc](int32_t n) {

@@ -49,6 +49,9 @@ struct surface_services {
   // records have room) into its records; sets surface_use to 1 when a
   // region of the current part uses n.
   std::function<void(int32_t n, int32_t& surface_use)> define_surface;
+  // Reads the Viewpoint node and element files and a transformation and
+  // defines their surfaces from number first on; surface_use as above.
+  std::function<void(int32_t first, int32_t& surface_use)> define_viewpoint_surfaces;
   // Reads " surface point identifier:" into identifier, then the
   // coordinates to change, and sets or adds them.
   std::function<polygon_node_status(surface_identifier_text& identifier, polygon_node_edit mode)>
