@@ -157,11 +157,11 @@ bool parse_surface_point_identifier(const std::string& text, std::array<int32_t,
   if (second == std::string::npos) return false;
   std::size_t end = id.find(' ', second + 1);
   if (end == std::string::npos) end = id.size();
-  const std::array<std::string, 3> pieces{id.substr(0, first), id.substr(first + 1, second - first - 1),
+  const std::array<std::string, 3> fields{id.substr(0, first), id.substr(first + 1, second - first - 1),
                                           id.substr(second + 1, end - second - 1)};
   for (std::size_t k = 0; k < 3; ++k) {
-    if (pieces[k].empty()) return false;
-    std::string field = pieces[k].substr(0, std::min(pieces[k].size(), part_columns));
+    if (fields[k].empty()) return false;
+    std::string field = fields[k].substr(0, std::min(fields[k].size(), part_columns));
     field.insert(0, part_columns - field.size(), ' ');
     if (run::decode_text_number(field, parts[k]) != 0) return false;
   }
