@@ -4,10 +4,12 @@
 // sphere onto it. Rates are reported as facets or points per second.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <span>
 #include <string>
 
 #include "geometry/projection/facet_projection.h"
@@ -75,13 +77,44 @@ std::string write_binary(const facet_mesh& m, bool soup) {
   return path;
 }
 
+// Writes the mesh as text STL (six lines a facet after the solid line).
+std::string write_text(const facet_mesh& m) {
+  const std::string path = "/tmp/hf_facets_bench_" + std::to_string(m.facets.size()) + ".txt.stl";
+  std::FILE* out = std::fopen(path.c_str(), "w");
+  if (out == nullptr) return path;
+  std::fputs("solid sphere\n", out);
+  for (const auto& f : m.facets) {
+    std::fputs("facet normal 0 0 1\n outer loop\n", out);
+    for (int c = 0; c < 3; ++c) {
+      const auto v = static_cast<std::size_t>(f[static_cast<std::size_t>(c)] - 1);
+      std::fprintf(out, "  vertex %.9e %.9e %.9e\n", static_cast<double>(m.x[v]), static_cast<double>(m.y[v]),
+                   static_cast<double>(m.z[v]));
+    }
+    std::fputs(" endloop\nendfacet\n", out);
+  }
+  std::fputs("endsolid sphere\n", out);
+  std::fclose(out);
+  return path;
+}
+
+// A 32-bit FNV hash of words, to see that a change left the results alone.
+uint32_t words_hash(std::span<const int32_t> words) {
+  uint32_t h = 2166136261u;
+  for (const int32_t w : words) h = (h ^ static_cast<uint32_t>(w)) * 16777619u;
+  return h;
+}
+
 hf::geometry::bucket_cell_sizer merge_sizer() {
   return [](int64_t cells, float dx, float dy, float dz) { return hf::merge::size_bucket_grid_cell(cells, dx, dy, dz); };
 }
 
-bool read_into_block(const std::string& path, hf::run::work_space& ws, hf::geometry::facet_block_summary& s) {
+bool read_into_block(const std::string& path, hf::run::work_space& ws, hf::geometry::facet_block_summary& s,
+                     bool text = false) {
   hf::geometry::stl_vertices v;
-  if (hf::geometry::read_stl_binary(path, v) != hf::geometry::stl_read_status::done) return false;
+  int64_t line = 0;
+  const hf::geometry::stl_read_status read =
+      text ? hf::geometry::read_stl_text(path, v, line) : hf::geometry::read_stl_binary(path, v);
+  if (read != hf::geometry::stl_read_status::done) return false;
   facet_mesh mesh;
   const std::vector<int32_t> map = hf::geometry::merge_stl_vertices(v, 1.0e-6f, mesh);
   for (std::size_t j = 0; j + 3 <= map.size(); j += 3) {
@@ -94,10 +127,10 @@ bool read_into_block(const std::string& path, hf::run::work_space& ws, hf::geome
          hf::geometry::facet_build_status::done;
 }
 
-void read_binary_stl(benchmark::State& state, bool soup) {
+void read_stl(benchmark::State& state, bool soup, bool text) {
   const auto nlon = static_cast<int32_t>(state.range(0));
   const facet_mesh m = sphere(nlon / 4 + 1, nlon);
-  const std::string path = write_binary(m, soup);
+  const std::string path = text ? write_text(m) : write_binary(m, soup);
   for (auto _ : state) {
     hf::run::work_space ws;
     if (!ws.allocate(static_cast<int64_t>(m.facets.size()) * 60 + 1'000'000)) {
@@ -105,11 +138,12 @@ void read_binary_stl(benchmark::State& state, bool soup) {
       break;
     }
     hf::geometry::facet_block_summary s;
-    if (!read_into_block(path, ws, s)) {
+    if (!read_into_block(path, ws, s, text)) {
       state.SkipWithError("read");
       break;
     }
     benchmark::DoNotOptimize(s.edges);
+    state.SetLabel("block " + std::to_string(words_hash(ws.array(hf::run::ws_slot::surface_index))));
   }
   std::remove(path.c_str());
   state.counters["facets"] = static_cast<double>(m.facets.size());
@@ -117,8 +151,9 @@ void read_binary_stl(benchmark::State& state, bool soup) {
       benchmark::Counter(static_cast<double>(m.facets.size()), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void BinaryStlSphere(benchmark::State& state) { read_binary_stl(state, false); }
-void BinaryStlSoup(benchmark::State& state) { read_binary_stl(state, true); }
+void BinaryStlSphere(benchmark::State& state) { read_stl(state, false, false); }
+void BinaryStlSoup(benchmark::State& state) { read_stl(state, true, false); }
+void TextStlSphere(benchmark::State& state) { read_stl(state, false, true); }
 
 // Points at radius 0.9 to 1.1 projected onto the sphere; 1000 feet are
 // checked against the nearest facet found by trying every facet.
@@ -150,18 +185,46 @@ void ProjectNearSphere(benchmark::State& state) {
     const float r = radius(random) / l;
     p = {x * r, y * r, z * r};
   }
+  const auto corner = [&m](int32_t v) {
+    const auto i = static_cast<std::size_t>(v - 1);
+    return hf::geometry::patch_point{m.x[i], m.y[i], m.z[i]};
+  };
+  // Centre and radius (widened a little) of a sphere around each facet.
+  std::vector<std::array<double, 4>> bound(m.facets.size());
+  for (std::size_t j = 0; j < m.facets.size(); ++j) {
+    const auto& f = m.facets[j];
+    std::array<double, 4> b{};
+    for (int c = 0; c < 3; ++c) {
+      const auto v = corner(f[static_cast<std::size_t>(c)]);
+      for (std::size_t k = 0; k < 3; ++k) b[k] += v[k] / 3.0;
+    }
+    for (int c = 0; c < 3; ++c) {
+      const auto v = corner(f[static_cast<std::size_t>(c)]);
+      b[3] = std::max(b[3], std::hypot(v[0] - b[0], v[1] - b[1], v[2] - b[2]));
+    }
+    b[3] = b[3] * 1.001 + 1e-6;
+    bound[j] = b;
+  }
   double worst = 0.0;
+  std::vector<int32_t> feet;
   for (std::size_t i = 0; i < 1000; ++i) {
     hf::geometry::point3 p = pts[i], n{};
     (void)hf::geometry::pjptply(ctx, p, n, 1, 3.16e18f, 30);
+    for (std::size_t k = 0; k < 3; ++k) {
+      feet.push_back(std::bit_cast<int32_t>(p[k]));
+      feet.push_back(std::bit_cast<int32_t>(n[k]));
+    }
     const auto& q = pts[i];
     const double got = std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+    // Every facet is tried; one whose bounding sphere lies beyond the best
+    // distance so far cannot be nearer and is passed over.
     double best = 1e30;
-    for (const auto& f : m.facets) {
-      const std::array<hf::geometry::patch_point, 3> c{
-          hf::geometry::patch_point{m.x[static_cast<std::size_t>(f[0] - 1)], m.y[static_cast<std::size_t>(f[0] - 1)], m.z[static_cast<std::size_t>(f[0] - 1)]},
-          hf::geometry::patch_point{m.x[static_cast<std::size_t>(f[1] - 1)], m.y[static_cast<std::size_t>(f[1] - 1)], m.z[static_cast<std::size_t>(f[1] - 1)]},
-          hf::geometry::patch_point{m.x[static_cast<std::size_t>(f[2] - 1)], m.y[static_cast<std::size_t>(f[2] - 1)], m.z[static_cast<std::size_t>(f[2] - 1)]}};
+    for (std::size_t j = 0; j < m.facets.size(); ++j) {
+      const double cx = q[0] - bound[j][0], cy = q[1] - bound[j][1], cz = q[2] - bound[j][2];
+      const double reach = best + bound[j][3];
+      if (cx * cx + cy * cy + cz * cz > reach * reach) continue;
+      const auto& f = m.facets[j];
+      const std::array<hf::geometry::patch_point, 3> c{corner(f[0]), corner(f[1]), corner(f[2])};
       const hf::geometry::triangle_foot t = hf::geometry::project_to_triangle(c, q);
       if (t.status == 0) best = std::min<double>(best, std::hypot(t.point[0] - q[0], t.point[1] - q[1], t.point[2] - q[2]));
     }
@@ -175,6 +238,7 @@ void ProjectNearSphere(benchmark::State& state) {
   }
   state.counters["facets"] = static_cast<double>(m.facets.size());
   state.counters["worst_excess"] = worst;  // foot distance beyond the brute-force nearest
+  state.SetLabel("feet " + std::to_string(words_hash(feet)));
   state.counters["points_per_s"] =
       benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -184,5 +248,6 @@ void ProjectNearSphere(benchmark::State& state) {
 // 2 nlon (nlon / 4) facets: nlon 200 gives 20,000, 632 gives 199,712 and 2000 gives 2,000,000.
 BENCHMARK(BinaryStlSphere)->Arg(632)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BinaryStlSoup)->Arg(632)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(TextStlSphere)->Arg(632)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ProjectNearSphere)->Args({200, 1'000'000})->Args({632, 1'000'000})->Args({2000, 1'000'000})
     ->Unit(benchmark::kMillisecond)->Iterations(1);

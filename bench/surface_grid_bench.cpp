@@ -1,11 +1,20 @@
 // The bucketed grid record of a point-table surface of N x N points: the
 // placement, the bucket passes and the append. Its time should grow linearly
 // with the points (the complexity fit reports it), since a cell holds a few
-// points and a quad crosses only the cells around its corners.
+// points and a quad crosses only the cells around its corners. Then 1 M
+// points projected onto such a mesh of 100 x 100 and 1000 x 1000 points, and
+// csps tables of 100 x 100 and 300 x 300 points read, interpolated and
+// gridded; rates per point.
 #include <benchmark/benchmark.h>
 
+#include <bit>
 #include <cmath>
+#include <deque>
+#include <random>
+#include <string>
 
+#include "geometry/projection/grid_projection.h"
+#include "geometry/surfaces/surface_definition.h"
 #include "geometry/surfaces/surface_grid_builder.h"
 #include "merge/tolerance/bucket_grid.h"
 #include "run/work_space/work_space.h"
@@ -58,5 +67,119 @@ void bucketed_grid_build(benchmark::State& state) {
 }
 
 BENCHMARK(bucketed_grid_build)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
+
+hf::geometry::bucket_cell_sizer merge_sizer() {
+  return [](int64_t cells, float dx, float dy, float dz) { return hf::merge::size_bucket_grid_cell(cells, dx, dy, dz); };
+}
+
+// 1 M points within d (the third argument, in thousandths) of the wavy mesh
+// of N x N points over 10 x 10, projected by the grid kernel.
+void ProjectOntoMesh(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  const int64_t count = state.range(1);
+  const float d = static_cast<float>(state.range(2)) / 1000.0f;
+  const hf::geometry::surface_grid_points grid = wavy_grid(n);
+  hf::run::work_space ws;
+  hf::run::command_io io;
+  int32_t position = 0, max_points = 0;
+  hf::geometry::bucketed_grid_request request;
+  request.grid = &grid;
+  if (!ws.allocate(int64_t{12} * n * n + 1'000'000) || !ws.resize_ws_array(hf::run::ws_slot::surface_table, 5) ||
+      hf::geometry::append_bucketed_grid(ws, max_points, merge_sizer(), request, position) !=
+          hf::geometry::grid_build_status::done) {
+    state.SkipWithError("setup");
+    return;
+  }
+  ws.array(hf::run::ws_slot::surface_table)[2] = position;
+  const hf::geometry::projection_context ctx{ws, io};
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> along(0.0f, 10.0f), off(-d, d);
+  std::vector<hf::geometry::point3> pts(static_cast<std::size_t>(count));
+  for (auto& p : pts) {
+    const float x = along(random), y = along(random);
+    p = {x, y, std::sin(0.6f * x) * std::cos(0.4f * y) + off(random)};
+  }
+  std::vector<int32_t> feet;
+  for (std::size_t i = 0; i < 1000; ++i) {
+    hf::geometry::point3 p = pts[i], normal{};
+    feet.push_back(hf::geometry::pjptap(ctx, p, normal, 1, 3.16e18f, 30));
+    for (std::size_t k = 0; k < 3; ++k) {
+      feet.push_back(std::bit_cast<int32_t>(p[k]));
+      feet.push_back(std::bit_cast<int32_t>(normal[k]));
+    }
+  }
+  uint32_t hash = 2166136261u;
+  for (const int32_t w : feet) hash = (hash ^ static_cast<uint32_t>(w)) * 16777619u;
+  state.SetLabel("feet " + std::to_string(hash));
+  int64_t missed = 0;
+  for (auto _ : state) {
+    missed = 0;
+    for (const auto& q : pts) {
+      hf::geometry::point3 p = q, normal{};
+      if (hf::geometry::pjptap(ctx, p, normal, 1, 3.16e18f, 30) == 1) ++missed;
+      benchmark::DoNotOptimize(p);
+    }
+  }
+  state.counters["missed"] = static_cast<double>(missed);
+  state.counters["points_per_s"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(ProjectOntoMesh)->Args({100, 1'000'000, 50})->Args({1000, 1'000'000, 50})->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// csps of an N x N table, its points answered one a line as typed input.
+void CspsTable(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  const hf::geometry::surface_grid_points grid = wavy_grid(n);
+  std::deque<std::string> script;
+  for (auto _ : state) {
+    state.PauseTiming();
+    hf::run::command_io io;
+    hf::run::work_space ws;
+    int32_t max_points = 0;
+    hf::geometry::curve_2d_state curves;
+    hf::expr::expression_state expressions;
+    hf::geometry::surface_definition_services services;
+    services.size_bucket_cell = merge_sizer();
+    services.read_transformation = [](hf::run::command_io&, hf::geometry::surface_transformation& t) {
+      t = hf::geometry::identity_transformation;
+      return true;
+    };
+    script.clear();
+    script.push_back(std::to_string(n) + " " + std::to_string(n) + " 0000");
+    char line[96];
+    for (std::size_t k = 0; k < grid.x.size(); ++k) {
+      std::snprintf(line, sizeof line, "%.7e %.7e %.7e", static_cast<double>(grid.x[k]), static_cast<double>(grid.y[k]),
+                    static_cast<double>(grid.z[k]));
+      script.emplace_back(line);
+    }
+    io.hooks.next_console_line = [&script](hf::run::command_io&, std::string_view, std::string& text) {
+      if (script.empty()) {
+        text = "escape";
+        return 0;
+      }
+      text = std::move(script.front());
+      script.pop_front();
+      return 0;
+    };
+    if (!ws.allocate(int64_t{40} * n * n + 4'000'000)) {
+      state.SkipWithError("work space");
+      return;
+    }
+    hf::geometry::surface_reader_context ctx{io, ws, max_points, curves, expressions, services};
+    hf::geometry::surface_reader_call call;
+    call.keyword = "csps    ";
+    state.ResumeTiming();
+    hf::geometry::read_sd_csps(ctx, call);
+    if (call.status != hf::geometry::reader_status::complete) {
+      state.SkipWithError("csps");
+      return;
+    }
+    state.counters["grid_points"] = static_cast<double>(max_points);
+  }
+  state.counters["points_per_s"] =
+      benchmark::Counter(static_cast<double>(int64_t{n} * n), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(CspsTable)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

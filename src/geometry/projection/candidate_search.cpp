@@ -8,12 +8,32 @@
 namespace hf::geometry {
 
 void candidate_set::add(int32_t member) {
-  if (static_cast<int64_t>(members_.size()) < limit_) {
-    if (std::find(members_.begin(), members_.end(), member) == members_.end()) members_.push_back(member);
-    return;
+  if (table_.empty()) {
+    if (static_cast<int64_t>(members_.size()) < limit_) {
+      if (std::find(members_.begin(), members_.end(), member) == members_.end()) members_.push_back(member);
+      return;
+    }
+    rebuild(64);
   }
-  if (hashed_.empty()) hashed_.insert(members_.begin(), members_.end());
-  if (hashed_.insert(member).second) members_.push_back(member);
+  if (2 * (members_.size() + 1) > table_.size()) rebuild(2 * table_.size());
+  if (insert_hashed(member)) members_.push_back(member);
+}
+
+bool candidate_set::insert_hashed(int32_t member) {
+  const std::size_t mask = table_.size() - 1;
+  const int64_t key = member;
+  for (std::size_t i = (static_cast<uint32_t>(member) * 0x9E3779B1u) & mask;; i = (i + 1) & mask) {
+    if (table_[i] == key) return false;
+    if (table_[i] == empty_slot) {
+      table_[i] = key;
+      return true;
+    }
+  }
+}
+
+void candidate_set::rebuild(std::size_t size) {
+  table_.assign(size, empty_slot);
+  for (const int32_t m : members_) (void)insert_hashed(m);
 }
 
 float box_distance(const search_point& p, const search_point& low, const search_point& extent) {
@@ -41,7 +61,8 @@ bool best_points::offer(float d2, int32_t p) {
   if (!(d2 < d2_[worst_])) return false;
   d2_[worst_] = d2;
   point_[worst_] = p;
-  worst_ = static_cast<std::size_t>(std::max_element(d2_.begin(), d2_.end()) - d2_.begin());
+  const auto first = d2_.begin();
+  worst_ = static_cast<std::size_t>(std::max_element(first, first + static_cast<std::ptrdiff_t>(k_)) - first);
   return true;
 }
 

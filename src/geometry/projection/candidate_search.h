@@ -4,28 +4,38 @@
 // ring search through a bucket table.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <span>
-#include <unordered_set>
 #include <vector>
 
 namespace hf::geometry {
 
 // Members are walked in insertion order; the set never drops a member and
 // keeps every 32-bit number whole.
+// Beyond a few members (and never beyond the limit asked for) the tests go
+// through an open-addressing table, which only changes their cost.
 class candidate_set {
  public:
-  explicit candidate_set(int32_t linear_limit) : limit_(linear_limit < 0 ? 0 : linear_limit) {}
+  explicit candidate_set(int32_t linear_limit)
+      : limit_(std::min(linear_limit < 0 ? 0 : linear_limit, max_linear_members)) {
+    members_.reserve(64);
+  }
   void add(int32_t member);
   int64_t count() const { return static_cast<int64_t>(members_.size()); }
   int32_t member(int64_t i) const { return members_[static_cast<std::size_t>(i)]; }  // from 0
-  bool uses_hash() const { return !hashed_.empty(); }
+  bool uses_hash() const { return !table_.empty(); }
 
  private:
+  static constexpr int32_t max_linear_members = 12;
+  static constexpr int64_t empty_slot = INT64_MIN;
+  bool insert_hashed(int32_t member);
+  void rebuild(std::size_t size);
   int32_t limit_;
   std::vector<int32_t> members_;
-  std::unordered_set<int32_t> hashed_;
+  std::vector<int64_t> table_;  // members as 64-bit words, empty_slot where free
 };
 
 using search_point = std::array<float, 3>;
@@ -38,14 +48,19 @@ using search_point = std::array<float, 3>;
 // The K nearest stored points seen: (squared distance, point number).
 class best_points {
  public:
-  explicit best_points(int k) : d2_(static_cast<std::size_t>(k), 3.16e18f), point_(static_cast<std::size_t>(k), 0) {}
+  static constexpr int max_points = 16;
+  explicit best_points(int k) : k_(static_cast<std::size_t>(std::clamp(k, 1, max_points))) {
+    d2_.fill(3.16e18f);
+    point_.fill(0);
+  }
   // True when p replaced the worst slot.
   bool offer(float d2, int32_t p);
-  std::span<const int32_t> points() const { return point_; }
+  std::span<const int32_t> points() const { return std::span<const int32_t>(point_.data(), k_); }
 
  private:
-  std::vector<float> d2_;
-  std::vector<int32_t> point_;
+  std::size_t k_;
+  std::array<float, max_points> d2_;
+  std::array<int32_t, max_points> point_;
   std::size_t worst_ = 0;
 };
 

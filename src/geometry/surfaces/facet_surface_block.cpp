@@ -119,13 +119,6 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
   if (L + words > max_block_words) {
     return facet_build_status::too_large;
   }
-  std::vector<int32_t> block;
-  block.reserve(static_cast<std::size_t>(words));
-  for (const std::vector<float>* c : columns) {
-    for (const float v : *c) block.push_back(put(v));
-  }
-  block.insert(block.end(), table.begin(), table.end());
-  block.insert(block.end(), entries.begin(), entries.end());
   float longest = 0.0f;
   for (const facet_record& f : mesh.facets) {
     const corner3 a = pts.point(f[0]), b = pts.point(f[1]), c = pts.point(f[2]);
@@ -147,23 +140,27 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
   header[facet_header_word::point_count - 1] = put(static_cast<float>(np));
   header[facet_header_word::point_base - 1] = static_cast<int32_t>(L);
   header[facet_header_word::cell_edge - 1] = put(h);
-  block.insert(block.end(), header.begin(), header.end());
-  for (const facet_record& f : mesh.facets) block.insert(block.end(), f.begin(), f.end());
-  block.insert(block.end(), index.start.begin(), index.start.end());
-  block.push_back(index.start.back());
-  block.insert(block.end(), index.list.begin(), index.list.end());
-  block.insert(block.end(), 3, 0);
-  block.insert(block.end(), chains.begin(), chains.end());
-  block.push_back(static_cast<int32_t>(summary.edges));
-  for (const auto& [a, b] : edges) {
-    block.push_back(a);
-    block.push_back(b);
-  }
-  if (!ws.change_ws_array_length(run::ws_slot::surface_index, static_cast<int64_t>(block.size()))) {
-    return facet_build_status::too_large;
-  }
+  // The block is written in place once the slot has room for all of it.
+  if (!ws.change_ws_array_length(run::ws_slot::surface_index, words)) return facet_build_status::too_large;
   const std::span<int32_t> slot = ws.array(run::ws_slot::surface_index);
-  std::copy(block.begin(), block.end(), slot.begin() + L);
+  auto out = slot.begin() + L;
+  for (const std::vector<float>* c : columns) {
+    out = std::transform(c->begin(), c->end(), out, put);
+  }
+  out = std::copy(table.begin(), table.end(), out);
+  out = std::copy(entries.begin(), entries.end(), out);
+  out = std::copy(header.begin(), header.end(), out);
+  for (const facet_record& f : mesh.facets) out = std::copy(f.begin(), f.end(), out);
+  out = std::copy(index.start.begin(), index.start.end(), out);
+  *out++ = index.start.back();
+  out = std::copy(index.list.begin(), index.list.end(), out);
+  out = std::fill_n(out, 3, 0);
+  out = std::copy(chains.begin(), chains.end(), out);
+  *out++ = static_cast<int32_t>(summary.edges);
+  for (const auto& [a, b] : edges) {
+    *out++ = a;
+    *out++ = b;
+  }
   summary.block_start = static_cast<int32_t>(L + before_header);
   max_surface_grid_points = std::max(max_surface_grid_points, np);
   return facet_build_status::done;

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <unordered_map>
 
 #include "geometry/surfaces/surface_definition.h"
 #include "geometry/surfaces/store_file_source.h"
@@ -71,12 +70,6 @@ float read_le_real(const unsigned char* b) {
   uint32_t u = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
   return std::bit_cast<float>(u);
 }
-
-struct cell_key_hash {
-  std::size_t operator()(const std::array<int64_t, 3>& k) const {
-    return static_cast<std::size_t>(k[0] * 73856093LL ^ k[1] * 19349663LL ^ k[2] * 83492791LL);
-  }
-};
 
 }  // namespace
 
@@ -155,72 +148,6 @@ stl_read_status read_stl_binary(const std::string& path, stl_vertices& v) {
     done += records;
   }
   return stl_read_status::done;
-}
-
-std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, facet_mesh& mesh) {
-  const std::size_t n = v.x.size();
-  std::vector<int32_t> map(n, 0);
-  mesh.x.clear();
-  mesh.y.clear();
-  mesh.z.clear();
-  if (n == 0) return map;
-  std::array<float, 3> low{v.x[0], v.y[0], v.z[0]}, high = low;
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::array<float, 3> p{v.x[i], v.y[i], v.z[i]};
-    for (std::size_t k = 0; k < 3; ++k) {
-      low[k] = std::min(low[k], p[k]);
-      high[k] = std::max(high[k], p[k]);
-    }
-  }
-  double diagonal2 = 0.0;
-  for (std::size_t k = 0; k < 3; ++k) {
-    const double e = 1.002 * (static_cast<double>(high[k]) - low[k]);
-    diagonal2 += e * e;
-  }
-  const double reach = static_cast<double>(tolerance) * std::sqrt(diagonal2);
-  const bool exact = !(reach > 0.0);
-  const double cell = exact ? 1.0 : reach;
-  std::unordered_map<std::array<int64_t, 3>, std::vector<int32_t>, cell_key_hash> cells;
-  cells.reserve(n / 2 + 1);
-  const auto key_of = [&](double x, double y, double z) {
-    return std::array<int64_t, 3>{static_cast<int64_t>(std::floor((x - low[0]) / cell)),
-                                  static_cast<int64_t>(std::floor((y - low[1]) / cell)),
-                                  static_cast<int64_t>(std::floor((z - low[2]) / cell))};
-  };
-  for (std::size_t i = 0; i < n; ++i) {
-    const double x = v.x[i], y = v.y[i], z = v.z[i];
-    const std::array<int64_t, 3> key = key_of(x, y, z);
-    int32_t best = 0;
-    double best_d2 = 0.0;
-    for (int64_t dz = -1; dz <= 1; ++dz) {
-      for (int64_t dy = -1; dy <= 1; ++dy) {
-        for (int64_t dx = -1; dx <= 1; ++dx) {
-          if (exact && (dx != 0 || dy != 0 || dz != 0)) continue;
-          const auto it = cells.find({key[0] + dx, key[1] + dy, key[2] + dz});
-          if (it == cells.end()) continue;
-          for (const int32_t p : it->second) {
-            const auto q = static_cast<std::size_t>(p - 1);
-            const double ex = mesh.x[q] - x, ey = mesh.y[q] - y, ez = mesh.z[q] - z;
-            const double d2 = ex * ex + ey * ey + ez * ez;
-            if (exact ? d2 != 0.0 : d2 > reach * reach) continue;
-            if (best == 0 || d2 < best_d2 || (d2 == best_d2 && p < best)) {
-              best = p;
-              best_d2 = d2;
-            }
-          }
-        }
-      }
-    }
-    if (best == 0) {
-      mesh.x.push_back(v.x[i]);
-      mesh.y.push_back(v.y[i]);
-      mesh.z.push_back(v.z[i]);
-      best = static_cast<int32_t>(mesh.x.size());
-      cells[key].push_back(best);
-    }
-    map[i] = best;
-  }
-  return map;
 }
 
 void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {

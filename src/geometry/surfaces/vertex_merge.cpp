@@ -1,0 +1,228 @@
+// The merge of coincident facet vertices into shared points: a hash of
+// cells four merge distances wide, so that the ball of one distance around
+// a vertex meets at most two cells an axis, and a chain of the points of each
+// cell; a vertex equal to a point is found first by its coordinates. The
+// nearest earlier point within the distance is taken (the lower number on a
+// tie), which no cell size or walk order changes.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "geometry/surfaces/stl_reader.h"
+
+namespace hf::geometry {
+namespace {
+
+using cell_key = std::array<int32_t, 3>;
+
+// Open addressing over cell keys; each slot holds the last point of its
+// cell, the others chained behind it.
+class cell_table {
+ public:
+  explicit cell_table(std::size_t expected) {
+    std::size_t size = 16;
+    while (size < 2 * expected) size *= 2;
+    slots_.assign(size, slot{});
+    mask_ = size - 1;
+  }
+  // The last point of the cell (0 when it has none).
+  int32_t find(const cell_key& k) const {
+    for (std::size_t i = slot_of(k);; i = (i + 1) & mask_) {
+      if (slots_[i].head == 0) return 0;
+      if (slots_[i].k == k) return slots_[i].head;
+    }
+  }
+  // Makes p the last point of its cell; returns the point it follows there.
+  int32_t insert(const cell_key& k, int32_t p) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    std::size_t i = slot_of(k);
+    for (; slots_[i].head != 0; i = (i + 1) & mask_) {
+      if (slots_[i].k == k) {
+        const int32_t before = slots_[i].head;
+        slots_[i].head = p;
+        return before;
+      }
+    }
+    slots_[i] = {k, p};
+    ++used_;
+    return 0;
+  }
+
+ private:
+  struct slot {
+    cell_key k{};
+    int32_t head = 0;
+  };
+  std::size_t slot_of(const cell_key& k) const {
+    uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(k[0])) * 0x9E3779B97F4A7C15ull ^
+                 static_cast<uint64_t>(static_cast<uint32_t>(k[1])) * 0xC2B2AE3D27D4EB4Full ^
+                 static_cast<uint64_t>(static_cast<uint32_t>(k[2])) * 0x165667B19E3779F9ull;
+    h ^= h >> 31;
+    return static_cast<std::size_t>(h) & mask_;
+  }
+  void grow() {
+    std::vector<slot> old = std::move(slots_);
+    slots_.assign(2 * old.size(), slot{});
+    mask_ = slots_.size() - 1;
+    for (const slot& s : old) {
+      if (s.head == 0) continue;
+      std::size_t j = slot_of(s.k);
+      while (slots_[j].head != 0) j = (j + 1) & mask_;
+      slots_[j] = s;
+    }
+  }
+
+  std::vector<slot> slots_;
+  std::size_t mask_ = 0;
+  std::size_t used_ = 0;
+};
+
+// Points by their exact coordinates (the bits of the three reals, a zero of
+// either sign as +0). Points lie farther apart than the merge distance, so a
+// vertex equal to a point is nearer to it than to any other.
+class exact_table {
+ public:
+  using key = std::array<uint32_t, 3>;
+  explicit exact_table(std::size_t expected) {
+    std::size_t size = 16;
+    while (size < 2 * expected) size *= 2;
+    slots_.assign(size, slot{});
+    mask_ = size - 1;
+  }
+  static key key_of(float x, float y, float z) {
+    const auto bits = [](float v) { return v == 0.0f ? 0u : std::bit_cast<uint32_t>(v); };
+    return {bits(x), bits(y), bits(z)};
+  }
+  int32_t find(const key& k) const {
+    for (std::size_t i = slot_of(k);; i = (i + 1) & mask_) {
+      if (slots_[i].point == 0) return 0;
+      if (slots_[i].k == k) return slots_[i].point;
+    }
+  }
+  void insert(const key& k, int32_t p) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    place(k, p);
+  }
+
+ private:
+  struct slot {
+    key k{};
+    int32_t point = 0;
+  };
+  std::size_t slot_of(const key& k) const {
+    uint64_t h = (uint64_t{k[0]} * 0x9E3779B97F4A7C15ull) ^ (uint64_t{k[1]} * 0xC2B2AE3D27D4EB4Full) ^
+                 (uint64_t{k[2]} * 0x165667B19E3779F9ull);
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h) & mask_;
+  }
+  void place(const key& k, int32_t p) {
+    std::size_t i = slot_of(k);
+    while (slots_[i].point != 0) i = (i + 1) & mask_;
+    slots_[i] = {k, p};
+    ++used_;
+  }
+  void grow() {
+    std::vector<slot> old = std::move(slots_);
+    slots_.assign(2 * old.size(), slot{});
+    mask_ = slots_.size() - 1;
+    used_ = 0;
+    for (const slot& s : old) {
+      if (s.point != 0) place(s.k, s.point);
+    }
+  }
+  std::vector<slot> slots_;
+  std::size_t mask_ = 0;
+  std::size_t used_ = 0;
+};
+
+}  // namespace
+
+std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, facet_mesh& mesh) {
+  const std::size_t n = v.x.size();
+  std::vector<int32_t> map(n, 0);
+  mesh.x.clear();
+  mesh.y.clear();
+  mesh.z.clear();
+  if (n == 0) return map;
+  std::array<float, 3> low{v.x[0], v.y[0], v.z[0]}, high = low;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::array<float, 3> p{v.x[i], v.y[i], v.z[i]};
+    for (std::size_t k = 0; k < 3; ++k) {
+      low[k] = std::min(low[k], p[k]);
+      high[k] = std::max(high[k], p[k]);
+    }
+  }
+  double diagonal2 = 0.0, widest = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double e = 1.002 * (static_cast<double>(high[k]) - low[k]);
+    diagonal2 += e * e;
+    widest = std::max(widest, e);
+  }
+  const double reach = static_cast<double>(tolerance) * std::sqrt(diagonal2);
+  const double reach2 = reach * reach;
+  // A zero distance joins only equal vertices: they share a cell of any size.
+  const bool exact = !(reach > 0.0);
+  // Cells are never so small that the keys of the box leave 2^30.
+  const double cell = std::max({exact ? 1.0 : 4.0 * reach, widest * 0x1p-30, 1.0e-30});
+  const double half_width = exact ? 0.0 : reach / cell;
+  std::vector<int32_t> next;  // next[p]: the point before p in its cell, 0 none
+  // A closed mesh has about a sixth as many points as vertices.
+  next.reserve(n / 6 + 2);
+  next.push_back(0);
+  mesh.x.reserve(n / 6 + 1);
+  mesh.y.reserve(n / 6 + 1);
+  mesh.z.reserve(n / 6 + 1);
+  cell_table cells(n / 6 + 1);
+  exact_table equal(n / 6 + 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const exact_table::key exact_key = exact_table::key_of(v.x[i], v.y[i], v.z[i]);
+    if (const int32_t p = equal.find(exact_key); p != 0) {
+      map[i] = p;
+      continue;
+    }
+    const double x = v.x[i], y = v.y[i], z = v.z[i];
+    const std::array<double, 3> t{(x - low[0]) / cell, (y - low[1]) / cell, (z - low[2]) / cell};
+    cell_key own{}, first{}, last{};
+    for (std::size_t k = 0; k < 3; ++k) {
+      own[k] = static_cast<int32_t>(std::floor(t[k]));
+      // A margin of some units of rounding of t keeps every point within
+      // the distance inside the cells walked.
+      const double margin = exact ? 0.0 : 1.0e-9 + 8.0 * 2.3e-16 * std::fabs(t[k]);
+      first[k] = exact ? own[k] : static_cast<int32_t>(std::floor(t[k] - half_width - margin));
+      last[k] = exact ? own[k] : static_cast<int32_t>(std::floor(t[k] + half_width + margin));
+    }
+    int32_t best = 0;
+    double best_d2 = 0.0;
+    for (int32_t cz = first[2]; cz <= last[2]; ++cz) {
+      for (int32_t cy = first[1]; cy <= last[1]; ++cy) {
+        for (int32_t cx = first[0]; cx <= last[0]; ++cx) {
+          for (int32_t p = cells.find({cx, cy, cz}); p != 0; p = next[static_cast<std::size_t>(p)]) {
+            const auto q = static_cast<std::size_t>(p - 1);
+            const double ex = mesh.x[q] - x, ey = mesh.y[q] - y, ez = mesh.z[q] - z;
+            const double d2 = ex * ex + ey * ey + ez * ez;
+            if (exact ? d2 != 0.0 : d2 > reach2) continue;
+            if (best == 0 || d2 < best_d2 || (d2 == best_d2 && p < best)) {
+              best = p;
+              best_d2 = d2;
+            }
+          }
+        }
+      }
+    }
+    if (best == 0) {
+      mesh.x.push_back(v.x[i]);
+      mesh.y.push_back(v.y[i]);
+      mesh.z.push_back(v.z[i]);
+      best = static_cast<int32_t>(mesh.x.size());
+      next.push_back(cells.insert(own, best));
+      equal.insert(exact_key, best);
+    }
+    map[i] = best;
+  }
+  return map;
+}
+
+}  // namespace hf::geometry
