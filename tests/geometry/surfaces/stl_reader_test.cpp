@@ -3,7 +3,10 @@
 // of a small closed mesh with projections onto it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <random>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -232,6 +235,73 @@ TEST(FacetSurfaceBlock, CubeAndHalfDonutFiles) {
     EXPECT_EQ(s.feature_chain_edges, r.feature_edges) << r.file;
     const float longest = std::bit_cast<float>(ws.array(run::ws_slot::surface_index)[static_cast<std::size_t>(s.block_start + 1)]);
     EXPECT_NEAR(longest, r.longest, 1e-5f) << r.file;
+  }
+}
+
+}  // namespace
+}  // namespace hf::geometry
+
+namespace hf::geometry {
+namespace {
+
+// The merge rule by trying every point: the nearest earlier point within the
+// distance, the lower number on a tie; a distance of 0 joins equal vertices.
+std::vector<int32_t> merge_by_every_point(const stl_vertices& v, float tolerance) {
+  std::array<float, 3> low{v.x[0], v.y[0], v.z[0]}, high = low;
+  for (std::size_t i = 0; i < v.x.size(); ++i) {
+    const std::array<float, 3> p{v.x[i], v.y[i], v.z[i]};
+    for (std::size_t k = 0; k < 3; ++k) {
+      low[k] = std::min(low[k], p[k]);
+      high[k] = std::max(high[k], p[k]);
+    }
+  }
+  double d2 = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double e = 1.002 * (static_cast<double>(high[k]) - low[k]);
+    d2 += e * e;
+  }
+  const double reach = static_cast<double>(tolerance) * std::sqrt(d2);
+  std::vector<int32_t> map;
+  std::vector<std::size_t> points;
+  for (std::size_t i = 0; i < v.x.size(); ++i) {
+    int32_t best = 0;
+    double best_d2 = 0.0;
+    for (std::size_t p = 0; p < points.size(); ++p) {
+      const std::size_t q = points[p];
+      const double ex = static_cast<double>(v.x[q]) - v.x[i], ey = static_cast<double>(v.y[q]) - v.y[i],
+                   ez = static_cast<double>(v.z[q]) - v.z[i];
+      const double e2 = ex * ex + ey * ey + ez * ez;
+      if (reach > 0.0 ? e2 > reach * reach : e2 != 0.0) continue;
+      if (best == 0 || e2 < best_d2) {
+        best = static_cast<int32_t>(p + 1);
+        best_d2 = e2;
+      }
+    }
+    if (best == 0) {
+      points.push_back(i);
+      best = static_cast<int32_t>(points.size());
+    }
+    map.push_back(best);
+  }
+  return map;
+}
+
+TEST(StlReader, MergeMatchesEveryPointSearch) {
+  // Clusters of vertices a little apart, with signed zeros, so that vertices
+  // fall between points and at cell borders.
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> site(0, 40);
+  std::uniform_real_distribution<float> jitter(-2.0e-3f, 2.0e-3f);
+  stl_vertices v;
+  for (int i = 0; i < 3000; ++i) {
+    const float base = static_cast<float>(site(random)) * 0.025f;
+    v.x.push_back(i % 7 == 0 ? -0.0f : base + jitter(random));
+    v.y.push_back(i % 5 == 0 ? 0.0f : jitter(random));
+    v.z.push_back(static_cast<float>(site(random) % 3) + (i % 3 == 0 ? 0.0f : jitter(random)));
+  }
+  for (const float tolerance : {0.0f, 1.0e-6f, 3.0e-4f, 1.0e-3f, 4.0e-3f}) {
+    facet_mesh mesh;
+    EXPECT_EQ(merge_stl_vertices(v, tolerance, mesh), merge_by_every_point(v, tolerance)) << tolerance;
   }
 }
 
