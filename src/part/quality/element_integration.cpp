@@ -179,21 +179,18 @@ void integrate_shell(const quad_corners& q, float h, determinant_array& dj, inte
 }
 
 float middle_singular_value(const std::array<float, 9>& j, singular_value_memo* memo) {
-  const auto column = [&j](int c) { return std::span<const float, 3>(j.data() + 3 * c, 3); };
-  std::array<std::array<float, 3>, 3> g{};
-  for (int p = 0; p < 3; ++p) {
-    for (int q = 0; q < 3; ++q) {
-      const auto a = column(p);
-      const auto b = column(q);
-      g[p][q] = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-    }
-  }
-  const float q2 = -(g[0][0] + g[1][1] + g[2][2]);
-  const float q1 = g[0][0] * g[1][1] - g[0][1] * g[1][0] + g[0][0] * g[2][2] - g[0][2] * g[2][0] +
-                   g[1][1] * g[2][2] - g[1][2] * g[2][1];
-  const float det_g = g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) -
-                      g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
-                      g[0][2] * (g[1][0] * g[2][1] - g[1][1] * g[2][0]);
+  const auto dot = [&j](int p, int q) {
+    const auto a = static_cast<std::size_t>(3 * p), b = static_cast<std::size_t>(3 * q);
+    return j[a] * j[b] + j[a + 1] * j[b + 1] + j[a + 2] * j[b + 2];
+  };
+  // The Gram matrix is symmetric bit for bit: v_q . v_p sums the same
+  // products as v_p . v_q in the same order.
+  const float g00 = dot(0, 0), g01 = dot(0, 1), g02 = dot(0, 2);
+  const float g11 = dot(1, 1), g12 = dot(1, 2), g22 = dot(2, 2);
+  const float g10 = g01, g20 = g02, g21 = g12;
+  const float q2 = -(g00 + g11 + g22);
+  const float q1 = g00 * g11 - g01 * g10 + g00 * g22 - g02 * g20 + g11 * g22 - g12 * g21;
+  const float det_g = g00 * (g11 * g22 - g12 * g21) - g01 * (g10 * g22 - g12 * g20) + g02 * (g10 * g21 - g11 * g20);
   const float q0 = -det_g;
   return memo != nullptr ? memo->value(q2, q1, q0) : singular_value_from_cubic(q2, q1, q0);
 }
@@ -255,7 +252,7 @@ float singular_value_from_cubic(float q2, float q1, float q0) {
 
 namespace {
 
-constexpr std::size_t memo_size = 4096;  // a power of two
+constexpr std::size_t memo_size = std::size_t{1} << 15;  // a power of two: 512 KB
 
 std::size_t memo_slot(const std::array<uint32_t, 3>& key) {
   uint32_t h = key[0] * 0x9E3779B1u ^ key[1] * 0x85EBCA77u ^ key[2] * 0xC2B2AE3Du;
@@ -276,7 +273,9 @@ float singular_value_memo::value(float q2, float q1, float q0) {
   const std::array<uint32_t, 3> key{std::bit_cast<uint32_t>(q2), std::bit_cast<uint32_t>(q1),
                                     std::bit_cast<uint32_t>(q0)};
   entry& slot = entries_[memo_slot(key)];
-  if (slot.key != key) slot = entry{key, singular_value_from_cubic(q2, q1, q0)};
+  if (slot.key[0] != key[0] || slot.key[1] != key[1] || slot.key[2] != key[2]) {
+    slot = entry{key, singular_value_from_cubic(q2, q1, q0)};
+  }
   return slot.value;
 }
 

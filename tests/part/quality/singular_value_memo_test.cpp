@@ -32,7 +32,7 @@ std::vector<tangent_matrix> tangent_cases() {
   cases.push_back({inf, 0, 0, 0, 1, 0, 0, 0, 1});
   cases.push_back({nan, 0, 0, 0, 1, 0, 0, 0, 1});
   cases.push_back({-0.0f, 0, 0, 0, 1, 0, 0, 0, 1});
-  for (int n = 0; n < 20000; ++n) {
+  for (int n = 0; n < 40000; ++n) {  // more than the memo has slots
     tangent_matrix j{};
     const float h = std::ldexp(1.0f, static_cast<int>(gen() % 24) - 16);
     switch (n % 4) {
