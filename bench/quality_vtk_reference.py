@@ -1,20 +1,25 @@
 #!/usr/bin/env python3
 """Times vtkMeshQuality HexVolume and HexScaledJacobian on an n x n x n block
-of unit-spaced hexes over [0, 1]^3 (the bench's block). Prints both times in
-seconds on one line; building the grid is not timed."""
+of unit-spaced hexes over [0, 1]^3 (the bench's block), turned by the given
+angle in degrees about z (default 0). Prints both CPU times in seconds on one
+line; building the grid is not timed."""
+import math
 import sys
 import time
 
 import vtk
 
 n = int(sys.argv[1]) if len(sys.argv) > 1 else 100
+angle = math.radians(float(sys.argv[2])) if len(sys.argv) > 2 else 0.0
+cos_a, sin_a = math.cos(angle), math.sin(angle)
 h = 1.0 / n
 points = vtk.vtkPoints()
 points.SetNumberOfPoints((n + 1) ** 3)
 for k in range(n + 1):
     for j in range(n + 1):
         for i in range(n + 1):
-            points.SetPoint(i + (n + 1) * (j + (n + 1) * k), i * h, j * h, k * h)
+            x, y = i * h, j * h
+            points.SetPoint(i + (n + 1) * (j + (n + 1) * k), x * cos_a - y * sin_a, x * sin_a + y * cos_a, k * h)
 grid = vtk.vtkUnstructuredGrid()
 grid.SetPoints(points)
 grid.Allocate(n ** 3)
@@ -32,7 +37,7 @@ for measure in ("SetHexQualityMeasureToVolume", "SetHexQualityMeasureToScaledJac
     quality = vtk.vtkMeshQuality()
     quality.SetInputData(grid)
     getattr(quality, measure)()
-    start = time.perf_counter()
+    start = time.process_time()
     quality.Update()
-    times.append(time.perf_counter() - start)
+    times.append(time.process_time() - start)
 print(f"{times[0]:.3f} {times[1]:.3f}")

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -25,6 +26,7 @@ struct walk_context {
   face_support::node_coordinates xyz;
   int32_t node_count = 0;
   int32_t part_count = 0;
+  part::singular_value_memo* memo = nullptr;  // relative Jacobians only
 };
 
 bool part_is_shown(const run::work_space& ws, int32_t p) {
@@ -76,7 +78,7 @@ bool walk_brick_records(walk_context& w) {
     part::hex_corners corners;
     if (!gather_hex(w, std::span<const int32_t>(e).first(8), corners)) return true;
     std::copy_n(e.begin(), 8, item.nodes.begin());
-    item.values = part::brick_measure_values(w.code, corners);
+    item.values = part::brick_measure_values(w.code, corners, w.memo);
     if (item.values.count > 0) w.visit(item);
     return true;
   });
@@ -139,7 +141,7 @@ bool walk_shell_records(walk_context& w) {
         item.nodes[c] = m;
       }
       if (!inside) continue;
-      item.values = part::quad_measure_values(w.code, q, t / 2.0f, false);
+      item.values = part::quad_measure_values(w.code, q, t / 2.0f, false, w.memo);
       if (item.values.count > 0) w.visit(item);
     }
   }
@@ -282,6 +284,8 @@ void walk_length_changes(walk_context& w) {
 
 bool walk_merged_items(merge_context& mc, measure_code code, change_values change, const merged_item_visitor& visit) {
   walk_context w{.mc = mc, .code = code, .change = change, .visit = visit, .xyz = {}};
+  std::optional<part::singular_value_memo> memo;
+  if (code == measure_code::jacobian) w.memo = &memo.emplace();
   w.node_count = std::max(mc.rc.counts.node_count, 0);
   w.part_count = mc.rc.state.get_state_word(run::state_word::parts_started);
   w.xyz = face_support::copy_node_coordinates(mc.rc.ws, w.node_count);

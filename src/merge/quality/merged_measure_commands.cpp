@@ -1,7 +1,9 @@
 // The merge-phase measure, elm and elmoff commands over the merged model.
 #include "merge/quality/merged_measure_commands.h"
 
+#include <algorithm>
 #include <cmath>
+#include <exception>
 #include <new>
 #include <string>
 #include <vector>
@@ -47,6 +49,23 @@ struct nearest_selection {
   }
 };
 
+// The number of values a walk of the code gives at most, from the values of
+// one unit brick and one unit square shell: room reserved once for them
+// instead of regrowing through a walk of millions.
+int64_t expected_value_count(const merge_context& mc, measure_code code) {
+  part::hex_corners cube;
+  cube.x = {0, 1, 1, 0, 0, 1, 1, 0};
+  cube.y = {0, 0, 1, 1, 0, 0, 1, 1};
+  cube.z = {0, 0, 0, 0, 1, 1, 1, 1};
+  part::quad_corners square;
+  square.x = {0, 1, 1, 0};
+  square.y = {0, 0, 1, 1};
+  const int64_t per_brick = std::max(part::brick_measure_values(code, cube).count, 1);
+  const int64_t per_shell = std::max(part::quad_measure_values(code, square, 0.5f, false).count, 1);
+  return int64_t{std::max(mc.rc.counts.brick_count, 0)} * per_brick +
+         int64_t{std::max(mc.rc.counts.shell_count, 0)} * per_shell;
+}
+
 }  // namespace
 
 void report_merged_element_measure(merge_context& mc, part::measure_graph_state& graph, measure_code code) {
@@ -58,6 +77,11 @@ void report_merged_element_measure(merge_context& mc, part::measure_graph_state&
   // once; when they cannot be kept the histogram walks the elements again.
   std::vector<float> values;
   bool kept = true;
+  try {
+    values.reserve(static_cast<std::size_t>(expected_value_count(mc, code)));
+  } catch (const std::exception&) {
+    // Kept values then grow as they come, or give way to a second walk.
+  }
   const bool read = walk_merged_items(mc, code, change_values::successor_only, [&](const merged_item& item) {
     const std::span<const float> item_values = item.values.view();
     for (const float v : item_values) range.take(v);

@@ -3,6 +3,7 @@
 #include "part/quality/element_integration.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <span>
 
@@ -86,7 +87,7 @@ void trilinear_derivatives(float r, float s, float t, const std::array<float, 8>
 }
 
 void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, integration_result& result,
-                          integration_mode mode) {
+                          integration_mode mode, singular_value_memo* memo) {
   if (mode == integration_mode::volume) result.volume = 0.0f;
   if (mode == integration_mode::absolute_volume) result.absolute_volume = 0.0f;
   if (mode == integration_mode::volume_and_moments) {
@@ -117,7 +118,7 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
             result.absolute_volume += weight * std::fabs(det);
             break;
           case integration_mode::relative_jacobian: {
-            const float sigma = middle_singular_value(tangent_matrix(g));
+            const float sigma = middle_singular_value(tangent_matrix(g), memo);
             const float cube = sigma * sigma * sigma;
             entry = std::fabs(det) * tiny_ratio < cube ? det / cube : unformed_jacobian;
             break;
@@ -136,7 +137,7 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
 }
 
 void integrate_shell(const quad_corners& q, float h, determinant_array& dj, integration_result& result,
-                     integration_mode mode) {
+                     integration_mode mode, singular_value_memo* memo) {
   result.volume = 0.0f;
   result.absolute_volume = 0.0f;
   result.sign_count = 0.0f;
@@ -171,29 +172,30 @@ void integrate_shell(const quad_corners& q, float h, determinant_array& dj, inte
       const tangents g = tangents_at(e, two_point_abscissae[k], two_point_abscissae[j], 0.5f);
       const float det = determinant(g);
       result.sign_count += det >= 0.0f ? 1.0f : -1.0f;
-      const float sigma = middle_singular_value(tangent_matrix(g));
+      const float sigma = middle_singular_value(tangent_matrix(g), memo);
       dj[static_cast<std::size_t>(k + 2 * j)] = sigma == 0.0f ? unformed_jacobian : det / (sigma * sigma * sigma);
     }
   }
 }
 
-float middle_singular_value(const std::array<float, 9>& j) {
-  const auto column = [&j](int c) { return std::span<const float, 3>(j.data() + 3 * c, 3); };
-  std::array<std::array<float, 3>, 3> g{};
-  for (int p = 0; p < 3; ++p) {
-    for (int q = 0; q < 3; ++q) {
-      const auto a = column(p);
-      const auto b = column(q);
-      g[p][q] = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-    }
-  }
-  const float q2 = -(g[0][0] + g[1][1] + g[2][2]);
-  const float q1 = g[0][0] * g[1][1] - g[0][1] * g[1][0] + g[0][0] * g[2][2] - g[0][2] * g[2][0] +
-                   g[1][1] * g[2][2] - g[1][2] * g[2][1];
-  const float det_g = g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) -
-                      g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
-                      g[0][2] * (g[1][0] * g[2][1] - g[1][1] * g[2][0]);
+float middle_singular_value(const std::array<float, 9>& j, singular_value_memo* memo) {
+  const auto dot = [&j](int p, int q) {
+    const auto a = static_cast<std::size_t>(3 * p), b = static_cast<std::size_t>(3 * q);
+    return j[a] * j[b] + j[a + 1] * j[b + 1] + j[a + 2] * j[b + 2];
+  };
+  // The Gram matrix is symmetric bit for bit: v_q . v_p sums the same
+  // products as v_p . v_q in the same order.
+  const float g00 = dot(0, 0), g01 = dot(0, 1), g02 = dot(0, 2);
+  const float g11 = dot(1, 1), g12 = dot(1, 2), g22 = dot(2, 2);
+  const float g10 = g01, g20 = g02, g21 = g12;
+  const float q2 = -(g00 + g11 + g22);
+  const float q1 = g00 * g11 - g01 * g10 + g00 * g22 - g02 * g20 + g11 * g22 - g12 * g21;
+  const float det_g = g00 * (g11 * g22 - g12 * g21) - g01 * (g10 * g22 - g12 * g20) + g02 * (g10 * g21 - g11 * g20);
   const float q0 = -det_g;
+  return memo != nullptr ? memo->value(q2, q1, q0) : singular_value_from_cubic(q2, q1, q0);
+}
+
+float singular_value_from_cubic(float q2, float q1, float q0) {
   std::array<float, 3> roots{};
   int32_t nr = run::solve_cubic(1.0f, q2, q1, q0, roots);
 
@@ -246,6 +248,35 @@ float middle_singular_value(const std::array<float, 9>& j) {
     default:
       return 0.0f;
   }
+}
+
+namespace {
+
+constexpr std::size_t memo_size = std::size_t{1} << 15;  // a power of two: 512 KB
+
+std::size_t memo_slot(const std::array<uint32_t, 3>& key) {
+  uint32_t h = key[0] * 0x9E3779B1u ^ key[1] * 0x85EBCA77u ^ key[2] * 0xC2B2AE3Du;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return h & (memo_size - 1);
+}
+
+}  // namespace
+
+// Every slot starts as the true entry of the zero cubic, so no slot needs a
+// mark of being empty.
+singular_value_memo::singular_value_memo()
+    : entries_(memo_size, entry{{0u, 0u, 0u}, singular_value_from_cubic(0.0f, 0.0f, 0.0f)}) {}
+
+float singular_value_memo::value(float q2, float q1, float q0) {
+  const std::array<uint32_t, 3> key{std::bit_cast<uint32_t>(q2), std::bit_cast<uint32_t>(q1),
+                                    std::bit_cast<uint32_t>(q0)};
+  entry& slot = entries_[memo_slot(key)];
+  if (slot.key[0] != key[0] || slot.key[1] != key[1] || slot.key[2] != key[2]) {
+    slot = entry{key, singular_value_from_cubic(q2, q1, q0)};
+  }
+  return slot.value;
 }
 
 }  // namespace hf::part

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace hf::part {
 
@@ -59,26 +60,54 @@ struct integration_result {
 void trilinear_derivatives(float r, float s, float t, const std::array<float, 8>& c, float& dr, float& ds,
                            float& dt);
 
+// Remembers the middle singular values of recently seen characteristic
+// cubics, keyed by the bits of their coefficients. The elements of a regular
+// block repeat a few tangent matrices millions of times, and refining the
+// cubic's root (many Newton steps when the eigenvalue is nearly triple, as on
+// a cube) is most of the cost of a relative Jacobian. The value is a function
+// of the three coefficients alone, so a remembered one is the computed one bit
+// for bit. A table of fixed size, replaced in place on a collision; one per
+// walk over the elements.
+class singular_value_memo {
+ public:
+  singular_value_memo();
+  // The value singular_value_from_cubic(q2, q1, q0) gives.
+  float value(float q2, float q1, float q0);
+
+ private:
+  struct entry {
+    std::array<uint32_t, 3> key;
+    float value;
+  };
+  std::vector<entry> entries_;
+};
+
 // Integrates with n points a direction (1 or 2; anything else counts as 2).
 // Mode volume sets volume, absolute_volume sets absolute_volume,
 // volume_and_moments sets volume and moments; each clears the sign count.
 // The outputs a mode does not use keep the values passed in. In volume mode
 // the volume is negated when more points are negative than not, so a mirrored
 // element reports a positive volume.
+// Mode relative_jacobian takes its singular values through memo when given.
 void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, integration_result& result,
-                          integration_mode mode);
+                          integration_mode mode, singular_value_memo* memo = nullptr);
 
 // The shell of corners P1..P4 offset by h along the corner normals into a
 // solid of thickness 2h (modes volume and absolute_volume), or its relative
 // Jacobians at four mid-surface points (mode relative_jacobian, independent of
 // h). Volume, absolute volume and sign count start at 0.
 void integrate_shell(const quad_corners& q, float h, determinant_array& dj, integration_result& result,
-                     integration_mode mode);
+                     integration_mode mode, singular_value_memo* memo = nullptr);
 
 // The middle singular value of the 3 x 3 matrix of tangent vectors a, b, c
 // (nine numbers, a first): the square root of the middle eigenvalue of the
 // Gram matrix, with multiple eigenvalues recovered that a cubic solver may
-// report as one root.
-float middle_singular_value(const std::array<float, 9>& j);
+// report as one root. Through memo when given.
+float middle_singular_value(const std::array<float, 9>& j, singular_value_memo* memo = nullptr);
+
+// The middle singular value from the coefficients of the Gram matrix's
+// characteristic cubic x^3 + q2 x^2 + q1 x + q0: its roots, the repair of a
+// multiple root reported once, and the choice among the square roots.
+float singular_value_from_cubic(float q2, float q1, float q0);
 
 }  // namespace hf::part

@@ -175,7 +175,7 @@ std::array<float, 12> warpage_hexahedron(const hex_corners& e) {
   return a;
 }
 
-element_values brick_measure_values(measure_code code, const hex_corners& e) {
+element_values brick_measure_values(measure_code code, const hex_corners& e, singular_value_memo* memo) {
   element_values out;
   determinant_array dj{};
   integration_result r;
@@ -191,7 +191,7 @@ element_values brick_measure_values(measure_code code, const hex_corners& e) {
       out.bad = r.sign_count < 8.0f;
       break;
     case measure_code::jacobian:
-      integrate_hexahedron(2, e, dj, r, integration_mode::relative_jacobian);
+      integrate_hexahedron(2, e, dj, r, integration_mode::relative_jacobian, memo);
       for (const float v : dj) out.add(v);
       out.bad = r.sign_count < 8.0f;
       break;
@@ -223,7 +223,8 @@ element_values brick_measure_values(measure_code code, const hex_corners& e) {
   return out;
 }
 
-element_values quad_measure_values(measure_code code, const quad_corners& q, float h, bool volume_scale) {
+element_values quad_measure_values(measure_code code, const quad_corners& q, float h, bool volume_scale,
+                                   singular_value_memo* memo) {
   element_values out;
   determinant_array dj{};
   integration_result r;
@@ -241,7 +242,7 @@ element_values quad_measure_values(measure_code code, const quad_corners& q, flo
       out.bad = r.sign_count < 8.0f;
       break;
     case measure_code::jacobian:
-      integrate_shell(q, h, dj, r, integration_mode::relative_jacobian);
+      integrate_shell(q, h, dj, r, integration_mode::relative_jacobian, memo);
       for (int k = 0; k < 4; ++k) out.add(dj[static_cast<std::size_t>(k)]);
       out.bad = r.sign_count < 4.0f;
       break;

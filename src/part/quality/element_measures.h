@@ -65,10 +65,12 @@ struct element_values {
   void add(float v) { values[static_cast<std::size_t>(count++)] = v; }
   std::span<const float> view() const { return std::span<const float>(values).first(static_cast<std::size_t>(count)); }
 };
-element_values brick_measure_values(measure_code code, const hex_corners& e);
+// A walk over many elements passes one memo for their relative Jacobians.
+element_values brick_measure_values(measure_code code, const hex_corners& e, singular_value_memo* memo = nullptr);
 // h is the offset of the shell's solid; with volume_scale the volumes are
 // divided by it (the face of a solid measured with its pseudo thickness).
-element_values quad_measure_values(measure_code code, const quad_corners& q, float h, bool volume_scale);
+element_values quad_measure_values(measure_code code, const quad_corners& q, float h, bool volume_scale,
+                                   singular_value_memo* memo = nullptr);
 
 // The volume of a brick by the two-point rule (volume mode).
 float brick_volume(const hex_corners& e);

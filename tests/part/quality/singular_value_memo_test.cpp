@@ -1,0 +1,98 @@
+// The memo of middle singular values gives the computed value bit for bit:
+// on first sight, on a hit and after a collision has replaced its slot.
+#include "part/quality/element_integration.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+namespace hf::part {
+namespace {
+
+using tangent_matrix = std::array<float, 9>;
+
+// Tangent matrices of near-cubes (the nearly triple eigenvalue), of random
+// shapes and of degenerate ones: null, flat, of rank one, huge, tiny and not
+// finite.
+std::vector<tangent_matrix> tangent_cases() {
+  std::vector<tangent_matrix> cases;
+  std::mt19937 gen(25);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  cases.push_back({0, 0, 0, 0, 0, 0, 0, 0, 0});
+  cases.push_back({1, 0, 0, 0, 1, 0, 0, 0, 0});
+  cases.push_back({1, 2, 3, 2, 4, 6, 3, 6, 9});
+  cases.push_back({1e18f, 0, 0, 0, 1e18f, 0, 0, 0, 1e18f});
+  cases.push_back({1e-18f, 0, 0, 0, 1e-18f, 0, 0, 0, 1e-18f});
+  cases.push_back({inf, 0, 0, 0, 1, 0, 0, 0, 1});
+  cases.push_back({nan, 0, 0, 0, 1, 0, 0, 0, 1});
+  cases.push_back({-0.0f, 0, 0, 0, 1, 0, 0, 0, 1});
+  for (int n = 0; n < 40000; ++n) {  // more than the memo has slots
+    tangent_matrix j{};
+    const float h = std::ldexp(1.0f, static_cast<int>(gen() % 24) - 16);
+    switch (n % 4) {
+      case 0:  // a near-cube of side h: the cubes of a block of float coordinates
+        for (int c = 0; c < 9; ++c) j[c] = (c % 4 == 0 ? h : 0.0f) + h * 1e-6f * unit(gen);
+        break;
+      case 1:  // a box, two sides equal: a double eigenvalue
+        j = {h, 0, 0, 0, h, 0, 0, 0, 2.5f * h};
+        j[static_cast<std::size_t>(gen() % 9)] += h * 1e-5f * unit(gen);
+        break;
+      case 2:
+        for (float& v : j) v = h * unit(gen);
+        break;
+      default:  // nearly flat
+        for (float& v : j) v = h * unit(gen);
+        for (int c = 6; c < 9; ++c) j[c] = 1e-4f * j[c - 6] + 1e-4f * j[c - 3];
+        break;
+    }
+    cases.push_back(j);
+  }
+  return cases;
+}
+
+TEST(SingularValueMemo, GivesTheComputedValueBitForBit) {
+  const std::vector<tangent_matrix> cases = tangent_cases();
+  std::vector<uint32_t> direct;
+  direct.reserve(cases.size());
+  for (const tangent_matrix& j : cases) direct.push_back(std::bit_cast<uint32_t>(middle_singular_value(j)));
+  singular_value_memo memo;
+  // Three rounds: more cases than slots, so the later rounds meet both hits
+  // and slots that other cubics took over.
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+      ASSERT_EQ(std::bit_cast<uint32_t>(middle_singular_value(cases[c], &memo)), direct[c])
+          << "case " << c << " round " << round;
+    }
+  }
+  // Runs of one shape, as the elements of a regular block give them.
+  for (std::size_t c = 0; c < 200; ++c) {
+    for (int repeat = 0; repeat < 5; ++repeat) {
+      ASSERT_EQ(std::bit_cast<uint32_t>(middle_singular_value(cases[c], &memo)), direct[c]);
+    }
+  }
+}
+
+TEST(SingularValueMemo, UnitCubeRelativeJacobianThroughTheMemo) {
+  hex_corners e;
+  e.x = {0, 1, 1, 0, 0, 1, 1, 0};
+  e.y = {0, 0, 1, 1, 0, 0, 1, 1};
+  e.z = {0, 0, 0, 0, 2, 2, 2, 2};
+  singular_value_memo memo;
+  determinant_array with{}, without{};
+  integration_result r;
+  integrate_hexahedron(2, e, with, r, integration_mode::relative_jacobian, &memo);
+  integrate_hexahedron(2, e, without, r, integration_mode::relative_jacobian);
+  for (std::size_t p = 0; p < 8; ++p) {
+    EXPECT_EQ(with[p], without[p]);
+    EXPECT_FLOAT_EQ(with[p], 2.0f);  // det 2 over the middle singular value 1 cubed
+  }
+}
+
+}  // namespace
+}  // namespace hf::part
