@@ -4,9 +4,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "commands/command_context.h"
 #include "graphics/graphics_state.h"
+#include "merge/merge_context.h"
 #include "merge/picture_hooks.h"
 #include "ui/windows/window_interface.h"
 
@@ -15,6 +17,9 @@ namespace hf::app {
 struct picture_layer {
   graphics::graphics_state graphics;
   merge::merge_picture_hooks hooks;
+  // The merge phase of the last picture, for the redraw after an expose;
+  // used only while the merge phase reads its commands, cleared at every run.
+  std::optional<merge::merge_context> last_merge;
 };
 
 // Fills layer.hooks with calls on layer.graphics and cc, and hands them to

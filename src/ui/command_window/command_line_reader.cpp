@@ -106,6 +106,12 @@ void serve_exposes(window_interface& wi, int32_t id) {
     pw::reset_window_mapping();
     if (exposed == wi.registry.kind_window_id[1]) repaint_command_window(wi, true);
     if (exposed == wi.demo.window) draw_demo_panel(wi);
+    if (wi.redraw_picture_window) {
+      const int32_t kind = find_window_kind(wi.registry, exposed);
+      if (kind >= kind_number(window_kind::computational) && kind <= kind_number(window_kind::curves_2d)) {
+        wi.redraw_picture_window(kind);
+      }
+    }
   }
 }
 

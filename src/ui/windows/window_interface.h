@@ -78,6 +78,9 @@ struct window_interface {
   int32_t painted_cursor_row = 0;
 
   interface_services services;
+  // Draws the picture of a picture window (its kind) again after an expose;
+  // unset: the window keeps what its raster holds.
+  std::function<void(int32_t kind)> redraw_picture_window;
 
   window_layout layout() { return window_layout{registry, pictures, slice}; }
 };
