@@ -58,7 +58,17 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   h.zoom_view = [&g](float factor) { g.view.zoom_factor *= factor; };
   h.reset_view_for_run = [&g, &layer] {
     layer.last_merge.reset();
+    layer.window_views = {};
     graphics::reset_view_for_run(g.view);
+  };
+  // A switch of picture windows keeps the view of the window left and takes
+  // up the one of the window made current.
+  wi.switch_live_view = [&g, &layer](int32_t from, int32_t to) {
+    const auto valid = [](int32_t n) { return n >= 1 && n <= 8; };
+    if (valid(from)) layer.window_views[static_cast<std::size_t>(from)] = {true, g.view, g.matrix};
+    if (!valid(to) || !layer.window_views[static_cast<std::size_t>(to)].saved) return;
+    g.view = layer.window_views[static_cast<std::size_t>(to)].view;
+    g.matrix = layer.window_views[static_cast<std::size_t>(to)].matrix;
   };
   // An exposed physical window shows the merge phase's picture again: at its
   // old size with its kept texts, at a new size drawn anew.

@@ -3,6 +3,7 @@
 // picture commands.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -20,6 +21,14 @@ struct picture_layer {
   // The merge phase of the last picture, for the redraw after an expose;
   // used only while the merge phase reads its commands, cleared at every run.
   std::optional<merge::merge_context> last_merge;
+  // The view of each picture window (1 to 8) while another one is current;
+  // a window never left keeps the live view when it becomes current.
+  struct window_view {
+    bool saved = false;
+    graphics::physical_view_state view;
+    graphics::physical_view_matrix matrix;
+  };
+  std::array<window_view, 9> window_views{};
 };
 
 // Fills layer.hooks with calls on layer.graphics and cc, and hands them to

@@ -134,6 +134,10 @@ int serve_line_source(window_interface& wi, command_line_text& line, int32_t& le
       st.source = line_source::none;
       return 0;
     }
+    case line_source::history_text:
+      if (feed_queued_line(wi, prompt, prompt_mode, line, length) == 1) return 1;
+      st.source = line_source::none;
+      return 0;
     case line_source::reprompt:
     case line_source::pick_reprompt:
       st.source = line_source::none;

@@ -1,0 +1,99 @@
+// The command text queue through the reader: segments become lines echoed
+// as typed, long ones are cut at a blank, markers switch windows and reach
+// the reader as blanks, a reset drops unread text; and the picture window
+// switch, close and redraw requests that go through it.
+#include "ui/command_window/command_text_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "command_window/command_window_fixture.h"
+#include "ui/windows/picture_window_switching.h"
+#include "ui/windows/window_startup.h"
+
+namespace hf::ui {
+namespace {
+
+using test_support::CommandWindow;
+
+TEST_F(CommandWindow, QueuedSegmentsAreDeliveredAsTyped) {
+  (void)next_line(" control>");
+  append_history_text(wi_, "para a 1 ;\npara b 2", 0, 0, 0);
+  EXPECT_EQ(next_line(" control>"), "para a 1 ;");
+  EXPECT_EQ(next_line(" control>"), "para b 2");
+  EXPECT_EQ(wi_.command.source, line_source::history_text);
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  EXPECT_EQ(wi_.command.source, line_source::none);
+  // The queue keeps growing after the read text until a reset drops it.
+  append_history_text(wi_, "dropped", 0, 1, 0);
+  append_history_text(wi_, "kept", 1, 1, 0);
+  EXPECT_EQ(next_line(" control>"), "kept");
+}
+
+TEST_F(CommandWindow, LongSegmentsAreCutAtTheirLastBlank) {
+  (void)next_line(" control>");
+  const std::string words = std::string(70, 'a') + " " + std::string(20, 'b');  // 91 characters
+  const std::string exact(80, 'c');
+  append_history_text(wi_, words, 1, 1, 0);
+  append_history_text(wi_, exact, 0, 1, 0);
+  EXPECT_EQ(next_line(" control>"), std::string(70, 'a') + " ");
+  EXPECT_EQ(next_line(" control>"), std::string(20, 'b'));
+  EXPECT_EQ(next_line(" control>"), exact);
+}
+
+TEST_F(CommandWindow, MarkersSwitchWindowsAndBecomeBlanks) {
+  (void)next_line(" control>");
+  wi_.physical_window_on = 1;
+  const std::string text = std::string(1, queue_marker) + "10disp";
+  append_history_text(wi_, text, 1, 1, 1);
+  EXPECT_EQ(next_line(" control>"), "   disp");
+  EXPECT_EQ(wi_.computational_window_on, 1);
+  EXPECT_EQ(wi_.physical_window_on, 0);
+  // A window number naming no window: the switch fails, physical is off.
+  append_history_text(wi_, std::string(1, queue_marker) + "x5poor", 1, 1, 1);
+  EXPECT_EQ(next_line(" control>"), "   poor");
+  EXPECT_EQ(wi_.computational_window_on, 1);
+  EXPECT_EQ(wi_.physical_window_on, 0);
+}
+
+TEST_F(CommandWindow, PictureWindowsSwitchCloseAndRedrawByMask) {
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  ASSERT_EQ(activate_window_kind(wi_, 8), 1);
+  const int32_t physical = wi_.registry.kind_window_id[9];
+  const int32_t child = wi_.registry.kind_window_id[8];
+  wi_.pictures.records[2].window_id = child;  // a second picture window
+  wi_.pictures.records[1].linked_window = 2;
+  int32_t status = -1;
+  update_window_view(wi_, 1, status);
+  EXPECT_EQ(status, 0);
+  update_window_view(wi_, 5, status);
+  EXPECT_EQ(status, 1);
+  update_window_view(wi_, 2, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(get_current_window(wi_), 2);
+  EXPECT_EQ(wi_.registry.kind_window_id[9], child);
+  EXPECT_EQ(wi_.registry.kind_window_id[8], physical);
+  EXPECT_EQ(is_linked_window(wi_), 1);
+  EXPECT_EQ(find_picture_window(wi_, child), 2);
+
+  (void)next_line(" control>");
+  wi_.pictures.records[3].window_id = physical;  // the mask counts open windows only
+  redraw_windows_by_mask(wi_, 5 | 16);
+  EXPECT_EQ(next_line(" control>"), "rx 0");
+  EXPECT_EQ(next_line(" control>"), "rx 0");
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  wi_.pictures.records[3].window_id = 0;
+
+  close_child_window(wi_, 2, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(get_current_window(wi_), 1);
+  EXPECT_EQ(wi_.registry.kind_window_id[9], physical);
+  EXPECT_EQ(wi_.pictures.records[2].window_id, 0);
+  EXPECT_EQ(wi_.pictures.records[1].linked_window, 0);
+  close_child_window(wi_, 1, status);  // the last one stays
+  EXPECT_EQ(status, 1);
+}
+
+}  // namespace
+}  // namespace hf::ui
