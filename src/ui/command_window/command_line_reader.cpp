@@ -312,6 +312,10 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
       record_window_resize(wi.registry, value);
       return 0;
     case ev::clipboard_pasted:
+      if (value != 0 && value == wi.registry.kind_window_id[4]) {
+        paste_into_dialogue_field(wi);
+        return 0;
+      }
       if (value == command_window_id(wi) && take_pasted_text(wi)) {
         wi.command.source = line_source::pasted_text;
         command_line_text next = line;

@@ -14,6 +14,7 @@
 #include "ui/command_window/command_line_state.h"
 #include "ui/command_window/command_text_queue.h"
 #include "ui/command_window/demo_panel_state.h"
+#include "ui/command_window/dialogue_clipboard.h"
 #include "ui/console/text_console.h"
 #include "ui/windows/notification_queue.h"
 #include "ui/windows/picture_window_geometry.h"
@@ -84,6 +85,7 @@ struct window_interface {
   int32_t painted_cursor_row = 0;
 
   interface_services services;
+  dialogue_text_services dialogue;
   // Draws the picture of a picture window (its kind) again after an expose;
   // unset: the window keeps what its raster holds.
   std::function<void(int32_t kind)> redraw_picture_window;
