@@ -28,6 +28,19 @@ int32_t is_linked_window(const window_interface& wi);
 void update_window_view(window_interface& wi, int32_t n, int32_t& status);
 void set_drawing_window(window_interface& wi, int32_t n);
 
+// Opens a child picture window of width by height pixels at (x, y) (the
+// lower-left corner) with the current view, and makes it current and the
+// drawing window; with link, a current window without a linked window is
+// followed by it. Returns its id, or 0 with status 1 (no physical window) or
+// 2 (all eight picture windows in use, or no window could be opened).
+int32_t create_child_window(window_interface& wi, int32_t x, int32_t y, int32_t width, int32_t height,
+                            int32_t link, int32_t& status);
+
+// An event (its type and value) of child picture window n: an expose or
+// resize makes it current, a button press makes it current and the drawing
+// window, a close request closes it. Returns 1 when the event was consumed.
+int32_t handle_child_window_event(window_interface& wi, int32_t type, int32_t value, int32_t n);
+
 // Closes child window n: status 1 when n is not an open picture window or
 // no other is open, else 0; a current n hands over to the lowest other one
 // first, and every link to n is cleared.

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "command_window/command_window_fixture.h"
+#include "platform/window/event_ring.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/window_startup.h"
 
@@ -93,6 +94,33 @@ TEST_F(CommandWindow, PictureWindowsSwitchCloseAndRedrawByMask) {
   EXPECT_EQ(wi_.pictures.records[1].linked_window, 0);
   close_child_window(wi_, 1, status);  // the last one stays
   EXPECT_EQ(status, 1);
+}
+
+TEST_F(CommandWindow, ChildPictureWindowsOpenLinkAndRunOut) {
+  int32_t status = -1;
+  EXPECT_EQ(create_child_window(wi_, 100, 100, 200, 200, 1, status), 0);
+  EXPECT_EQ(status, 1);  // no physical window yet
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  const int32_t physical = wi_.registry.kind_window_id[9];
+  const int32_t second = create_child_window(wi_, 100, 100, 200, 200, 1, status);
+  ASSERT_NE(second, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(get_current_window(wi_), 2);
+  EXPECT_EQ(wi_.registry.kind_window_id[9], second);
+  EXPECT_EQ(wi_.pictures.records[1].linked_window, 2);
+  // A click in window 1 makes it current again; a child of it with link set
+  // leaves its link at 2.
+  EXPECT_EQ(handle_child_window_event(wi_, platform::window::event::left_button, 1, 1), 1);
+  EXPECT_EQ(get_current_window(wi_), 1);
+  EXPECT_EQ(wi_.registry.kind_window_id[9], physical);
+  ASSERT_NE(create_child_window(wi_, 150, 150, 200, 200, 1, status), 0);
+  EXPECT_EQ(wi_.pictures.records[1].linked_window, 2);
+  for (int k = 4; k <= 8; ++k) ASSERT_NE(create_child_window(wi_, 10 * k, 10 * k, 100, 100, 0, status), 0) << k;
+  EXPECT_EQ(create_child_window(wi_, 10, 10, 100, 100, 0, status), 0);
+  EXPECT_EQ(status, 2);
+  // A close request of a child closes it.
+  EXPECT_EQ(handle_child_window_event(wi_, platform::window::event::close_requested, 0, 8), 0);
+  EXPECT_EQ(wi_.pictures.records[8].window_id, 0);
 }
 
 }  // namespace
