@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "command_window/command_window_fixture.h"
 #include "platform/window/event_ring.h"
+#include "platform/window/window_record.h"
+#include "ui/command_window/command_line_reader.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/window_startup.h"
 
@@ -118,6 +121,20 @@ TEST_F(CommandWindow, ChildPictureWindowsOpenLinkAndRunOut) {
   for (int k = 4; k <= 8; ++k) ASSERT_NE(create_child_window(wi_, 10 * k, 10 * k, 100, 100, 0, status), 0) << k;
   EXPECT_EQ(create_child_window(wi_, 10, 10, 100, 100, 0, status), 0);
   EXPECT_EQ(status, 2);
+  // An exposed child becomes current and is drawn as the physical window.
+  std::vector<int32_t> redrawn;
+  wi_.redraw_picture_window = [&](int32_t kind) { redrawn.push_back(kind); };
+  EXPECT_EQ(get_current_window(wi_), 8);
+  platform::window::post_event(*platform::window::find_window_record(second), platform::window::event::expose, second,
+                               0, 0);
+  for (int step = 0; step < 200 && redrawn.empty(); ++step) {
+    command_line_text line;
+    int32_t length = 0;
+    (void)read_command_line(wi_, line, length, 1, " control>");
+  }
+  EXPECT_EQ(get_current_window(wi_), 2);
+  ASSERT_FALSE(redrawn.empty());
+  EXPECT_EQ(redrawn.back(), 9);
   // A close request of a child closes it.
   EXPECT_EQ(handle_child_window_event(wi_, platform::window::event::close_requested, 0, 8), 0);
   EXPECT_EQ(wi_.pictures.records[8].window_id, 0);
