@@ -7,6 +7,8 @@
 #include "app/window_interface_hooks.h"
 #include "commands/common_commands.h"
 #include "graphics/picture/draw_driver.h"
+#include "graphics/picture/physical_redraw.h"
+#include "merge/merge_state.h"
 #include "graphics/picture/window_text.h"
 #include "graphics/view/view_projection.h"
 #include "ui/windows/window_startup.h"
@@ -27,6 +29,9 @@ bool ensure_window_interface(commands::command_context& cc, ui::window_interface
   return true;
 }
 
+// The phase word of the merge phase: its commands are being read.
+constexpr int32_t merge_phase_word = 3;
+
 }  // namespace
 
 void install_picture_hooks(commands::command_context& cc, picture_layer& layer, ui::window_interface& wi) {
@@ -37,7 +42,8 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     return graphics::attach_current_window(g, kind);
   };
   merge::merge_picture_hooks& h = layer.hooks;
-  h.draw_picture = [&cc, &g](merge::merge_context& mc, int32_t mode) {
+  h.draw_picture = [&cc, &g, &layer](merge::merge_context& mc, int32_t mode) {
+    layer.last_merge.emplace(mc);
     g.view.object_distance = cc.presentation.eye_offset;
     g.view.slice_distance = cc.presentation.slice_distance;
     graphics::picture_context pc{g, cc.run.io, cc.run.settings, eps_of(cc.presentation), mode};
@@ -50,7 +56,39 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     graphics::pan_view(g.view, static_cast<graphics::pan_direction>(direction), t);
   };
   h.zoom_view = [&g](float factor) { g.view.zoom_factor *= factor; };
-  h.reset_view_for_run = [&g] { graphics::reset_view_for_run(g.view); };
+  h.reset_view_for_run = [&g, &layer] {
+    layer.last_merge.reset();
+    layer.window_views = {};
+    graphics::reset_view_for_run(g.view);
+  };
+  // A switch of picture windows keeps the view of the window left and takes
+  // up the one of the window made current.
+  wi.switch_live_view = [&g, &layer](int32_t from, int32_t to) {
+    const auto valid = [](int32_t n) { return n >= 1 && n <= 8; };
+    if (valid(from)) layer.window_views[static_cast<std::size_t>(from)] = {true, g.view, g.matrix};
+    if (!valid(to) || !layer.window_views[static_cast<std::size_t>(to)].saved) return;
+    g.view = layer.window_views[static_cast<std::size_t>(to)].view;
+    g.matrix = layer.window_views[static_cast<std::size_t>(to)].matrix;
+  };
+  // An exposed physical window shows the merge phase's picture again: at its
+  // old size with its kept texts, at a new size drawn anew.
+  wi.redraw_picture_window = [&cc, &g, &layer](int32_t kind) {
+    if (kind != graphics::physical_kind || !layer.last_merge || cc.run.io.phase_word != merge_phase_word) return;
+    const graphics::window_pane before = g.physical_pane;
+    if (!g.make_window_kind_current || !g.make_window_kind_current(kind)) return;
+    const bool kept = before.width() == g.physical_pane.width() && before.height() == g.physical_pane.height();
+    merge::merge_context& mc = *layer.last_merge;
+    // The picture files were written when the picture was drawn: a redraw
+    // writes none.
+    run::postscript_picture_state& family = cc.run.settings.postscript;
+    const run::postscript_picture_state kept_family = family;
+    family.family_name = run::no_postscript_family();
+    graphics::picture_context pc{g, cc.run.io, cc.run.settings, eps_of(cc.presentation), mc.phase.display_mode_word};
+    graphics::redraw_exposed_physical_window(g, kept, [&] {
+      graphics::redraw_physical_picture(pc, mc, cc.presentation.back_plane_switch);
+    });
+    family = kept_family;
+  };
   h.set_postscript_family = [&cc] { (void)commands::run_common_commands_a(cc, "postscri"); };
   cc.picture_hooks = &h;
 }

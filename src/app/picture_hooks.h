@@ -3,10 +3,13 @@
 // picture commands.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 
 #include "commands/command_context.h"
 #include "graphics/graphics_state.h"
+#include "merge/merge_context.h"
 #include "merge/picture_hooks.h"
 #include "ui/windows/window_interface.h"
 
@@ -15,6 +18,17 @@ namespace hf::app {
 struct picture_layer {
   graphics::graphics_state graphics;
   merge::merge_picture_hooks hooks;
+  // The merge phase of the last picture, for the redraw after an expose;
+  // used only while the merge phase reads its commands, cleared at every run.
+  std::optional<merge::merge_context> last_merge;
+  // The view of each picture window (1 to 8) while another one is current;
+  // a window never left keeps the live view when it becomes current.
+  struct window_view {
+    bool saved = false;
+    graphics::physical_view_state view;
+    graphics::physical_view_matrix matrix;
+  };
+  std::array<window_view, 9> window_views{};
 };
 
 // Fills layer.hooks with calls on layer.graphics and cc, and hands them to

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "graphics/attributes/attribute_glyphs.h"
 #include "graphics/postscript/postscript_writer.h"
 
 namespace hf::graphics {
@@ -102,19 +103,6 @@ void draw_picture_annotations(graphics_state& g) {
       default: break;
     }
   }
-}
-
-void draw_centred_label(graphics_state& g, float x, float y, float dx, float dy, std::string_view letter) {
-  // The letter's cell is centred half a cell beyond the tip, away from the
-  // origin, so that a tip at the triad's limits keeps the letter inside.
-  const float cw = g.text.char_width, ch = g.text.char_height;
-  const float l = length(dx, dy);
-  float ox = 0.0f, oy = 0.0f;
-  if (l > 0.0f) {
-    ox = -dx / l * 0.5f * cw;
-    oy = -dy / l * 0.5f * ch;
-  }
-  draw_text_at(g, x + ox - 0.5f * cw, y + oy - 0.5f * ch, letter, 0);
 }
 
 void draw_axis_triad(graphics_state& g, const run::common_settings& settings, const matrix3& r,

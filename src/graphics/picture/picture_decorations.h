@@ -27,8 +27,4 @@ void draw_axis_triad(graphics_state& g, const run::common_settings& settings, co
 // with the extent min .. max and the unit of the tick values.
 void draw_reference_scale(graphics_state& g, const std::array<float, 3>& min, const std::array<float, 3>& max);
 
-// A one-character label beyond the tip (x, y) of a direction that points
-// back along (dx, dy).
-void draw_centred_label(graphics_state& g, float x, float y, float dx, float dy, std::string_view letter);
-
 }  // namespace hf::graphics

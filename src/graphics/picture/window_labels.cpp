@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "graphics/picture/picture_frame.h"
+#include "graphics/picture/window_highlight.h"
 #include "graphics/picture/window_text.h"
 #include "platform/window/window_record.h"
 
@@ -15,20 +16,22 @@ namespace {
 
 constexpr std::size_t max_message_chars = 16;
 
-window_label_store* current_labels(graphics_state& g) {
-  if (g.current_picture_window < 1 || g.current_picture_window > picture_window_slots) return nullptr;
-  return &g.label_stores[static_cast<std::size_t>(g.current_picture_window)];
-}
-
-const window_label_store* current_labels(const graphics_state& g) {
-  return current_labels(const_cast<graphics_state&>(g));
-}
+window_label_store* current_labels(graphics_state& g) { return current_window_labels(g); }
+const window_label_store* current_labels(const graphics_state& g) { return current_window_labels(g); }
 
 int16_t to_pixel(float value) {
   return static_cast<int16_t>(std::clamp(value, -32768.0f, 32767.0f));
 }
 
 }  // namespace
+
+window_label_store* current_window_labels(graphics_state& g) {
+  if (g.current_picture_window < 1 || g.current_picture_window > picture_window_slots) return nullptr;
+  return &g.label_stores[static_cast<std::size_t>(g.current_picture_window)];
+}
+const window_label_store* current_window_labels(const graphics_state& g) {
+  return current_window_labels(const_cast<graphics_state&>(g));
+}
 
 void begin_window_labels(graphics_state& g, int32_t mode) {
   const bool keep = set_text_suppressed(g, 0) == 1;
@@ -119,10 +122,14 @@ int32_t pick_window_label(graphics_state& g, int32_t px, int32_t py) {
     const int32_t n = static_cast<unsigned char>(labels->pool[at + 1]);
     const int32_t x = labels->x[e], y = labels->y[e];
     if (py < y || py > y + d.char_height || px < x || px > x + n * d.char_width) continue;
-    labels->highlight = k;
+    if (labels->highlight != k) {
+      erase_window_highlight(g);
+      labels->highlight = k;
+      draw_window_highlight(g);
+    }
     return static_cast<unsigned char>(labels->pool[at]);
   }
-  labels->highlight = 0;
+  erase_window_highlight(g);
   return 0;
 }
 

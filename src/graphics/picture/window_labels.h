@@ -25,6 +25,10 @@ enum class label_kind : int32_t {
   ordered_node_set = 12,
 };
 
+// The label store of the current picture window; null when there is none.
+window_label_store* current_window_labels(graphics_state& g);
+const window_label_store* current_window_labels(const graphics_state& g);
+
 // Starts a window picture in mode 0 (whole window) or 1 (picture frame).
 // While texts are suppressed (a repaint at the old size) the labels and the
 // pending message move from the previous frame to the current one; otherwise
@@ -40,7 +44,8 @@ bool store_window_label(graphics_state& g, float u, float v, std::string_view te
 void clear_physical_labels(graphics_state& g);
 
 // The kind code of the first label that pixel (px, py) hits, which becomes
-// the highlight; 0 when none is hit (the highlight is cleared).
+// the highlight (the old one erased, the new one drawn); 0 when none is hit
+// (the highlight is erased).
 int32_t pick_window_label(graphics_state& g, int32_t px, int32_t py);
 
 // The text of label k (from 1) of the current picture window; "" when none.

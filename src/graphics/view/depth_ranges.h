@@ -11,6 +11,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/exploded_mesh_lines.h"
+#include "graphics/view/part_region_walk.h"
 
 namespace hf::graphics {
 
@@ -51,5 +52,42 @@ void depth_range_of_values(std::span<const float> values, depth_range& r);
 void model_extent_of_quads(std::span<const float> x, std::span<const float> y, std::span<const float> z,
                            std::span<const int32_t> quads, int32_t n, std::array<float, 3>& low,
                            std::array<float, 3>& high);
+
+// Surfaces and curves. Point grids hold ni x nj projected points, point
+// (i, j) at entry (j - 1) ni + i - 1. These members honour no depth bound
+// except the point chain, which ignores depths of far_depth or more.
+//
+// Blocks of the grid of step intervals each way (0 or less: sized by the
+// point count, 1 to 10), sharing their border points; a block whose screen
+// box overlaps the window strictly adds all its depths.
+void depth_range_surface_grid(std::span<const float> sx, std::span<const float> sy, std::span<const float> sd,
+                              int32_t ni, int32_t nj, const screen_window& w, depth_range& r, int32_t step);
+// The same over the index window of words 6-9 of the surface's parameter
+// record (first i, first j, last i, last j, nearest integers) when the
+// picture is drawn in a picture window, else over the whole grid; rows past
+// nj continue from the first row.
+void depth_range_surface_window(std::span<const float> sx, std::span<const float> sy, std::span<const float> sd,
+                                int32_t ni, int32_t nj, std::span<const float> surface, bool in_picture_window,
+                                const screen_window& w, depth_range& r, int32_t step);
+// n quadrilaterals of 4 point numbers, strict overlap.
+void depth_range_quad_records(std::span<const float> sx, std::span<const float> sy, std::span<const float> sd,
+                              std::span<const int32_t> quads, int32_t n, const screen_window& w, depth_range& r);
+// The grid cells whose bit (i nj' + j, nj' = nj - 1, lower corner (i + 1,
+// j + 1)) is set in mask, then nt triangles of 9 words whose words 1-3
+// number points after the grid.
+void depth_range_quad_grid(std::span<const float> sx, std::span<const float> sy, std::span<const float> sd,
+                           int32_t ni, int32_t nj, std::span<const int32_t> mask, std::span<const int32_t> triangles,
+                           int32_t nt, const screen_window& w, depth_range& r);
+// A chain of n points of 3 reals (screen x, y, depth): each segment meeting
+// the window, edges included, adds its two ends.
+void depth_range_point_chain(std::span<const float> points, int32_t n, const screen_window& w, depth_range& r);
+
+// The current part's shown faces (cells of one interval, or of two in the
+// quadratic order), edges (segments of one interval) and corners, on its
+// projected full-index nodes, then with grid_shown > 0 the reference grid's
+// depths; only depths below the eye plane 1.5 count.
+void part_region_depth_range(const part_region& part, std::span<const float> sx, std::span<const float> sy,
+                             std::span<const float> sd, std::span<const float> grid, int32_t grid_shown,
+                             const screen_window& w, depth_range& r);
 
 }  // namespace hf::graphics

@@ -17,10 +17,53 @@ void span_set::add(int y, int x0, int x1) {
   spans_.push_back({y, x0, x1});
 }
 
+namespace {
+
+bool before(const span& a, const span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; }
+
+// Puts the spans in row order: a count of each row's spans, then each span
+// to its row's place (so spans keep their order within a row), then a sort
+// of the rows whose spans were not already in x order. Text adds its spans
+// glyph by glyph, each glyph top to bottom: the rows come interleaved but
+// each row's spans left to right, so the sort of a row is seldom needed.
+void order_by_rows(std::vector<span>& spans, std::vector<span>& scratch, std::vector<std::size_t>& starts) {
+  int low = spans.front().y, high = low;
+  for (const span& s : spans) {
+    low = std::min(low, s.y);
+    high = std::max(high, s.y);
+  }
+  starts.assign(static_cast<std::size_t>(high - low) + 2, 0);
+  for (const span& s : spans) ++starts[static_cast<std::size_t>(s.y - low) + 1];
+  for (std::size_t r = 1; r < starts.size(); ++r) starts[r] += starts[r - 1];
+  scratch.resize(spans.size());
+  for (const span& s : spans) scratch[starts[static_cast<std::size_t>(s.y - low)]++] = s;
+  spans.swap(scratch);
+  // starts[r] is now the end of row r.
+  std::size_t begin = 0;
+  for (std::size_t r = 0; r + 1 < starts.size(); ++r) {
+    const std::size_t end = starts[r];
+    const auto first = spans.begin() + static_cast<std::ptrdiff_t>(begin);
+    const auto last = spans.begin() + static_cast<std::ptrdiff_t>(end);
+    if (!std::is_sorted(first, last, before)) std::sort(first, last, before);
+    begin = end;
+  }
+}
+
+}  // namespace
+
 void span_set::normalise() {
   if (spans_.size() < 2) return;
-  std::sort(spans_.begin(), spans_.end(),
-            [](const span& a, const span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+  if (!std::is_sorted(spans_.begin(), spans_.end(), before)) {
+    // The row walk pays when there are several spans a row; a few long
+    // spans sort as fast.
+    if (spans_.size() < 64) {
+      std::sort(spans_.begin(), spans_.end(), before);
+    } else {
+      thread_local std::vector<span> scratch;
+      thread_local std::vector<std::size_t> starts;
+      order_by_rows(spans_, scratch, starts);
+    }
+  }
   std::size_t out = 0;
   for (std::size_t i = 1; i < spans_.size(); ++i) {
     span& last = spans_[out];

@@ -17,6 +17,7 @@
 #include "ui/command_window/demo_step_panel.h"
 #include "ui/command_window/line_editor.h"
 #include "ui/command_window/window_command_actions.h"
+#include "ui/windows/picture_window_switching.h"
 
 namespace hf::ui {
 
@@ -94,6 +95,10 @@ int close_request(window_interface& wi, int32_t id, command_line_text& line, int
       set_input_cursor(wi, 2, -1);
       return 0;
     default:
+      // A child picture window closes at once.
+      if (const int32_t n = find_picture_window(wi, id); n > 0 && kind >= first_dynamic_kind) {
+        (void)handle_child_window_event(wi, ev::close_requested, 0, n);
+      }
       return 0;
   }
 }
@@ -106,6 +111,17 @@ void serve_exposes(window_interface& wi, int32_t id) {
     pw::reset_window_mapping();
     if (exposed == wi.registry.kind_window_id[1]) repaint_command_window(wi, true);
     if (exposed == wi.demo.window) draw_demo_panel(wi);
+    int32_t kind = find_window_kind(wi.registry, exposed);
+    // A child picture window becomes current and is drawn as the physical one.
+    if (const int32_t n = find_picture_window(wi, exposed); n > 0 && kind >= first_dynamic_kind) {
+      (void)handle_child_window_event(wi, ev::expose, 0, n);
+      kind = find_window_kind(wi.registry, exposed);
+    }
+    if (wi.redraw_picture_window) {
+      if (kind >= kind_number(window_kind::computational) && kind <= kind_number(window_kind::curves_2d)) {
+        wi.redraw_picture_window(kind);
+      }
+    }
   }
 }
 
@@ -128,6 +144,10 @@ int serve_line_source(window_interface& wi, command_line_text& line, int32_t& le
       st.source = line_source::none;
       return 0;
     }
+    case line_source::history_text:
+      if (feed_queued_line(wi, prompt, prompt_mode, line, length) == 1) return 1;
+      st.source = line_source::none;
+      return 0;
     case line_source::reprompt:
     case line_source::pick_reprompt:
       st.source = line_source::none;
@@ -278,6 +298,11 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
     case ev::character:
       return dispatch_character(wi, value, line, length);
     case ev::left_button:
+      if (const int32_t n = find_picture_window(wi, wi.registry.pointer_window_id);
+          n > 0 && find_window_kind(wi.registry, wi.registry.pointer_window_id) >= first_dynamic_kind) {
+        (void)handle_child_window_event(wi, type, value, n);
+        return 0;
+      }
       if (wi.registry.pointer_window_id == command_window_id(wi) && select_text(wi, value, x, y)) return 0;
       [[fallthrough]];
     case ev::control_button:
@@ -302,6 +327,10 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
       record_window_resize(wi.registry, value);
       return 0;
     case ev::clipboard_pasted:
+      if (value != 0 && value == wi.registry.kind_window_id[4]) {
+        paste_into_dialogue_field(wi);
+        return 0;
+      }
       if (value == command_window_id(wi) && take_pasted_text(wi)) {
         wi.command.source = line_source::pasted_text;
         command_line_text next = line;

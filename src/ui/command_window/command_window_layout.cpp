@@ -219,6 +219,7 @@ void layout_command_window(window_interface& wi) {
   wi.registry.text_bottom = bottom;
   wi.registry.text_top = top;
   wi.painted_rows.clear();
+  draw_command_window_frame(wi);
 }
 
 int32_t oldest_whole_line(const console_text_ring& ring) {
@@ -233,6 +234,38 @@ int32_t rows_of_line(int32_t n, int32_t w1, int32_t w2) {
   return 2 + (n - w1) / w2;
 }
 
+void draw_command_window_frame(window_interface& wi) {
+  if (get_window_handle(wi.registry, -1) == 0) return;
+  namespace draw = platform::draw;
+  const command_line_state& st = wi.command;
+  const console_text_ring& ring = wi.console;
+  set_colour(8);
+  draw::fill_rectangle(st.strip_left, st.input_bottom, st.text_right, st.text_top);
+  set_colour(6);
+  draw::set_line_width(std::max(wi.panel_margin, 1));
+  draw::start_polyline();
+  draw::add_vertex({st.text_left, st.input_bottom});
+  draw::add_vertex({st.text_right, st.input_bottom});
+  draw::add_vertex({st.text_right, st.text_top});
+  draw::add_vertex({st.text_left, st.text_top});
+  draw::add_vertex({st.text_left, st.input_bottom});
+  draw::draw_polyline();
+  draw::start_polyline();
+  draw::add_vertex({st.strip_left, st.input_bottom});
+  draw::add_vertex({st.strip_left, st.text_top});
+  draw::draw_polyline();
+  draw::set_line_width(1);
+  // The up arrow in the middle of the strip.
+  const float cx = (st.strip_inner_left + st.strip_inner_right) / 2, cy = st.strip_middle;
+  set_colour(1);
+  draw::begin_polygon();
+  draw::add_vertex({cx - ring.text_cell_width, cy - ring.line_height / 2});
+  draw::add_vertex({cx + ring.text_cell_width, cy - ring.line_height / 2});
+  draw::add_vertex({cx, cy + ring.line_height / 2});
+  draw::fill_polygon();
+  flush_drawing(wi.registry, 0);
+}
+
 void repaint_command_window(window_interface& wi, bool full) {
   console_text_ring& ring = wi.console;
   if (get_window_handle(wi.registry, -1) == 0) return;
@@ -240,6 +273,7 @@ void repaint_command_window(window_interface& wi, bool full) {
   const bool scrolled = wi.command.scrollback_mode == 1 && wi.command.scrollback_offset > 0;
   const int32_t live_rows = ring.console_rows;
   const float live_height = ring.console_area_height;
+  if (full && !scrolled) draw_command_window_frame(wi);
   if (scrolled) {
     draw_scrollback_view(wi, wi.command.scrollback_offset);
     ring.console_area_height = ring.line_height + ring.char_descent;

@@ -16,6 +16,9 @@ void reset_command_text_state(window_interface& wi);
 // Lays the text area out in the command window's pixels: the rectangle is
 // inset by half the panel margin, its bottom a whole margin up.
 void layout_command_window(window_interface& wi);
+// The strip (grey, with the red up arrow in its middle) and the frame of
+// the text area and the strip's edge; nothing without a command window.
+void draw_command_window_frame(window_interface& wi);
 // The oldest line whose boundary and text the store still keep whole: at
 // most 498 lines back, and never a line whose first character was
 // overwritten by newer text.

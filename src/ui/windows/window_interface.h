@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "ui/command_window/command_line_state.h"
+#include "ui/command_window/command_text_queue.h"
 #include "ui/command_window/demo_panel_state.h"
+#include "ui/command_window/dialogue_clipboard.h"
 #include "ui/console/text_console.h"
 #include "ui/windows/notification_queue.h"
 #include "ui/windows/picture_window_geometry.h"
@@ -38,6 +40,11 @@ struct interface_services {
 struct window_interface {
   console_text_ring console;
   command_line_state command;
+  command_text_queue queue;
+  // Whether the part-phase pictures go to the computational and to the
+  // physical window; the markers of the queued text set them.
+  int32_t computational_window_on = 0;
+  int32_t physical_window_on = 1;
   window_registry registry;
   notification_queue notifications;
   picture_windows pictures;
@@ -78,6 +85,14 @@ struct window_interface {
   int32_t painted_cursor_row = 0;
 
   interface_services services;
+  dialogue_text_services dialogue;
+  // Draws the picture of a picture window (its kind) again after an expose;
+  // unset: the window keeps what its raster holds.
+  std::function<void(int32_t kind)> redraw_picture_window;
+  // Hands the live view state from picture window `from` to window `to` at
+  // a switch (the picture layer keeps a snapshot of each); unset: the
+  // windows share the one live view.
+  std::function<void(int32_t from, int32_t to)> switch_live_view;
 
   window_layout layout() { return window_layout{registry, pictures, slice}; }
 };

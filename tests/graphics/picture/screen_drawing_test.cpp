@@ -8,6 +8,7 @@
 
 #include "graphics/picture/physical_redraw.h"
 #include "graphics/picture/picture_frame.h"
+#include "graphics/picture/window_highlight.h"
 #include "graphics/picture/window_labels.h"
 #include "graphics/picture/window_text.h"
 #include "platform/display/display.h"
@@ -123,6 +124,30 @@ TEST_F(HeadlessPhysicalWindow, AWindowOfNoAreaIsNotReady) {
   };
   EXPECT_EQ(select_viewport(g_, 1), 0);
   EXPECT_FALSE(g_.screen_ready);
+}
+
+// A picked label is boxed in exclusive-or: the pixels under it change, and a
+// click beside every label erases the box, leaving the pixels as they were.
+TEST_F(HeadlessPhysicalWindow, APickedLabelIsBoxedAndErased) {
+  ASSERT_EQ(select_viewport(g_, 1), 1);
+  begin_window_labels(g_, 1);
+  ASSERT_TRUE(store_window_label(g_, 0.25f, 0.5f, "12", 0, label_kind::part));
+  platform::draw::flush_gdi();
+  const display::raster before = raster();
+  const int x = g_.label_stores[1].x[0] + 2, y = g_.label_stores[1].y[0] + 2;
+  EXPECT_EQ(pick_window_label(g_, x, y), static_cast<int32_t>(label_kind::part));
+  std::string text;
+  EXPECT_EQ(get_highlighted_label_text(g_, text), 2);
+  EXPECT_EQ(text, "12");
+  EXPECT_EQ(get_highlighted_label_char(g_), static_cast<int32_t>(label_kind::part));
+  EXPECT_FALSE(before == raster());
+  // The same label again redraws nothing.
+  const display::raster boxed = raster();
+  EXPECT_EQ(pick_window_label(g_, x, y), static_cast<int32_t>(label_kind::part));
+  EXPECT_TRUE(boxed == raster());
+  EXPECT_EQ(pick_window_label(g_, 1, 1), 0);
+  EXPECT_TRUE(before == raster());
+  EXPECT_EQ(get_highlighted_label_char(g_), 0);
 }
 
 // Without a current window the texts go to the store of slot 0.

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "command_window/command_window_fixture.h"
 #include "platform/display/display.h"
 #include "platform/display/input_script.h"
 #include "platform/window/clipboard.h"
+#include "platform/window/event_ring.h"
+#include "platform/window/window_record.h"
 
 namespace hf::ui {
 namespace {
@@ -141,6 +144,33 @@ TEST_F(CommandWindow, F4SavesTheLayoutAndTheFileIsReadBack) {
   EXPECT_EQ(first, "Physical      =     4   623     4   623   180   180 00000010110");
   EXPECT_EQ(second, "Computational =   628  1018   353   743   180   180");
   EXPECT_EQ(third, "Command       =     4   623   628   743   578   108");
+}
+
+TEST_F(CommandWindow, AnExposedPictureWindowIsDrawnAgain) {
+  std::vector<int32_t> redrawn;
+  wi_.redraw_picture_window = [&](int32_t kind) { redrawn.push_back(kind); };
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  (void)next_line(" control>");
+  redrawn.clear();
+  const int32_t id = wi_.registry.kind_window_id[9];
+  ASSERT_NE(id, 0);
+  // The expose may wait behind a superseded event: the reader steps over it.
+  const auto expose = [this](int32_t window) {
+    platform::window::post_event(*platform::window::find_window_record(window), platform::window::event::expose,
+                                 window, 0, 0);
+    for (int step = 0; step < 4; ++step) {
+      command_line_text line;
+      int32_t length = 0;
+      (void)read_command_line(wi_, line, length, 1, " control>");
+    }
+  };
+  expose(id);
+  ASSERT_FALSE(redrawn.empty());
+  EXPECT_EQ(redrawn.back(), 9);
+  // The command window's own expose draws no picture.
+  redrawn.clear();
+  expose(wi_.registry.kind_window_id[1]);
+  EXPECT_TRUE(redrawn.empty());
 }
 
 }  // namespace

@@ -58,5 +58,24 @@ TEST_F(CommandWindowRepaint, KeptRowsMatchAFullRepaint) {
   check_against_full_repaint();
 }
 
+TEST_F(CommandWindowRepaint, TheStripAndFrameAreDrawn) {
+  repaint_command_window(wi_, true);
+  const platform::display::raster r = pixels();
+  ASSERT_GT(r.width(), 0);
+  const command_line_state& st = wi_.command;
+  // Window units from the bottom left; raster rows from the top.
+  const auto at = [&](float x, float y) {
+    return r.pixel(static_cast<int>(x), r.height() - 1 - static_cast<int>(y));
+  };
+  const float cx = (st.strip_inner_left + st.strip_inner_right) / 2;
+  EXPECT_EQ(at(cx, st.strip_middle), 0xff0000u);  // the arrow
+  const uint32_t strip = at(cx, st.input_bottom + 2 * wi_.console.line_height);
+  EXPECT_EQ(strip >> 16, (strip >> 8) & 0xff);  // grey
+  EXPECT_GT(strip & 0xff, 0x30u);
+  EXPECT_LT(strip & 0xff, 0x60u);
+  EXPECT_EQ(at(st.strip_left, st.strip_middle + wi_.console.line_height), 0xffff00u);  // the strip's edge
+  check_against_full_repaint();
+}
+
 }  // namespace
 }  // namespace hf::ui

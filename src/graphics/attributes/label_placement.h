@@ -1,0 +1,62 @@
+// Placement of the number labels of the attribute pictures: the cell grid
+// that keeps labels from overlapping each other and the caption boxes, the
+// label point inside a projected face, and the small arithmetic the
+// pictures share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace hf::graphics {
+
+inline constexpr int label_grid_cells = 512;
+inline constexpr int label_grid_words = label_grid_cells * label_grid_cells / 32;
+
+// 512 x 512 cells, row 0 at the top; cell k = 512 row + col is bit
+// 31 - k mod 32 of word k / 32. A set cell is taken by a label.
+struct label_cell_grid {
+  std::array<uint32_t, label_grid_words> words{};
+  void clear() { words.fill(0); }
+  bool taken(int32_t row, int32_t col) const;
+  void take(int32_t row, int32_t col);
+};
+
+// The cell of picture point (x, y): int(512 x + 1) - 1 and
+// int(512 (1 - y) + 1) - 1, so a point just off the picture gives -1.
+int32_t label_cell_column(float x);
+int32_t label_cell_row(float y);
+
+// A label of n characters, scale cells a character wide and h cells high,
+// with its lower-left corner in cell (row, col): 0 when its rectangle (with
+// a margin above and to the right) was free and is now taken, 1 when it
+// does not fit or touches a label (the grid is then unchanged).
+int32_t reserve_label_cells(int32_t col, int32_t row, label_cell_grid& grid, float scale, int32_t h, int32_t n);
+// The same, and no pixel under the label may hold more than eye_depth_limit
+// in buffer (width pixels a row): the caption boxes hold 32766. Pixels
+// outside the buffer hold nothing.
+int32_t reserve_label_cells_at(std::span<const uint16_t> buffer, int32_t width, int32_t height, int32_t col,
+                               int32_t row, label_cell_grid& grid, float scale, int32_t h, int32_t n,
+                               int32_t eye_depth_limit);
+
+// The label point of a projected quadrilateral (mode 0) or triangle (mode
+// 1), corners in raster columns x, rows y and raster depths z. A
+// quadrilateral with one edge far shorter than the others comes back as
+// mode 1; in mode 1 a corner of the shortest edge is replaced by corner 4
+// in the caller's arrays. izo is -1 when there is no point (its row misses
+// the face, or the point lies behind eye_depth_limit).
+struct face_label {
+  float xo = 0, yo = 0, zo = 0;
+  int32_t ixo = 0, iyo = 0, izo = -1;
+};
+face_label face_label_point(int32_t& mode, std::array<float, 4>& x, std::array<float, 4>& y, std::array<float, 4>& z,
+                            int32_t eye_depth_limit);
+
+// Characters of n in decimal, with its sign.
+int32_t integer_text_width(int32_t n);
+
+// (ux, uy) = len along the direction from point 1 to point 2; returns 1 and
+// leaves them unchanged when the points are not farther apart than 2 len.
+int32_t unit_direction_2d(float& ux, float& uy, float x1, float y1, float x2, float y2, float len);
+
+}  // namespace hf::graphics

@@ -1,0 +1,29 @@
+// The highlight of a picture window: the box and text of a picked label, or
+// the pending message beside a picked node, drawn in exclusive-or mode so
+// that drawing the same highlight again erases it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "graphics/graphics_state.h"
+
+namespace hf::graphics {
+
+// The box of highlight k (a label k > 0, or -2 the pending message) in
+// window pixels scaled by sx, sy: a filled box in yellow with the label's
+// text in green. mode +1 draws, -1 erases; both draw the same strokes, so
+// the caller sets exclusive-or around them.
+void draw_label_box(graphics_state& g, int32_t k, float sx, float sy, int32_t mode);
+// Erases the current picture window's highlight and sets it to 0.
+void erase_window_highlight(graphics_state& g);
+// Draws the current highlight again (after a repaint took it away).
+void draw_window_highlight(graphics_state& g);
+
+// The text of the highlight (a label's characters, or the pending message
+// for -2), and its length; 0 without a current picture window.
+int32_t get_highlighted_label_text(const graphics_state& g, std::string& text);
+// The kind code of the highlighted label, 8 for the pending message, else 0.
+int32_t get_highlighted_label_char(const graphics_state& g);
+
+}  // namespace hf::graphics

@@ -1,0 +1,151 @@
+// The command text queue: appending, its segments and their line pieces,
+// the window switches of its markers, and the echo and prompt around them.
+#include "ui/command_window/command_text_queue.h"
+
+#include <algorithm>
+
+#include "ui/command_window/command_line_reader.h"
+#include "ui/command_window/line_editor.h"
+#include "ui/windows/picture_window_switching.h"
+#include "ui/windows/window_interface.h"
+
+namespace hf::ui {
+namespace {
+
+char& at(command_text_queue& q, int32_t p) { return q.text[static_cast<std::size_t>(p - 1)]; }
+
+void write_char(command_text_queue& q, int32_t& point, char c) {
+  if (point >= command_queue_chars) return;
+  ++point;
+  if (q.text.size() < static_cast<std::size_t>(point)) q.text.resize(static_cast<std::size_t>(point), ' ');
+  at(q, point) = c;
+}
+
+// The next non-empty segment from the read position; false when none.
+bool next_queued_segment(command_text_queue& q) {
+  for (;;) {
+    if (q.read_position > q.text_end) {
+      q.read_position = q.text_end + 1;
+      q.segment_first = 1;
+      q.segment_last = 0;
+      return false;
+    }
+    int32_t lf = q.read_position;
+    while (lf <= q.text_end && at(q, lf) != '\n') ++lf;
+    int32_t first = q.read_position;
+    q.segment_group = at(q, first) == queue_group_start ? 1 : 0;
+    first += q.segment_group;
+    q.segment_first = first;
+    q.segment_last = lf - 1;
+    q.read_position = lf + 1;
+    if (q.segment_first <= q.segment_last) return true;
+  }
+}
+
+// A marker at position p: the window switches it carries; it and its two
+// characters (those in the segment) become blanks.
+void act_on_marker(window_interface& wi, command_text_queue& q, int32_t p) {
+  at(q, p) = ' ';
+  if (p + 1 <= q.segment_last) {
+    const char c = at(q, p + 1);
+    if (c == '0' || c == '1') wi.computational_window_on = c - '0';
+    at(q, p + 1) = ' ';
+  }
+  if (p + 2 <= q.segment_last) {
+    const char c = at(q, p + 2);
+    if (c == '0' || c == '1') {
+      wi.physical_window_on = c - '0';
+    } else if (c >= '2' && c <= '9') {
+      int32_t status = 0;
+      update_window_view(wi, c - '1', status);
+      wi.physical_window_on = status == 0 ? 1 : 0;
+    }
+    at(q, p + 2) = ' ';
+  }
+}
+
+// The next piece of the segment, at most 80 characters; false when the
+// segment is used up.
+bool take_queued_line_piece(window_interface& wi, command_line_text& line, int32_t& length) {
+  command_text_queue& q = wi.queue;
+  if (q.segment_first > q.segment_last) return false;
+  const int32_t n = std::min<int32_t>(command_line_chars, q.segment_last - q.segment_first + 1);
+  line.fill(' ');
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t p = q.segment_first + k;
+    if (at(q, p) == queue_marker) act_on_marker(wi, q, p);
+    line[static_cast<std::size_t>(k)] = at(q, p);
+  }
+  length = n;
+  // A full piece with more of the segment behind it is cut after its last
+  // blank; a piece that ends the segment is delivered whole.
+  if (n == command_line_chars && q.segment_first + n - 1 < q.segment_last) {
+    int32_t blank = n;
+    while (blank > 0 && line[static_cast<std::size_t>(blank - 1)] != ' ') --blank;
+    if (blank > 0) {
+      length = blank;
+      std::fill(line.begin() + blank, line.end(), ' ');
+    }
+    q.segment_first += length;
+  } else {
+    q.segment_first = q.segment_last + 1;
+  }
+  return true;
+}
+
+// The segment as typed in the command window; a group segment is the text
+// of a window action and is not echoed.
+void echo_segment(window_interface& wi) {
+  command_text_queue& q = wi.queue;
+  if (q.segment_group != 0) return;
+  const std::string_view text(q.text.data() + q.segment_first - 1,
+                              static_cast<std::size_t>(q.segment_last - q.segment_first + 1));
+  std::string shown(text);
+  std::replace(shown.begin(), shown.end(), queue_marker, ' ');
+  console_write(wi.console, shown, shown.size(), -1, 1);
+}
+
+void finish_queued_segment(window_interface& wi, std::string_view prompt, int prompt_mode) {
+  if (wi.queue.segment_group != 0) return;
+  if ((prompt_mode == 1 || prompt_mode == -1) && !prompt.empty()) {
+    wi.view_motion_lock = prompt_mode == -1 ? 1 : 0;
+    show_prompt(wi, prompt);
+  } else {
+    show_prompt(wi, {});
+  }
+}
+
+}  // namespace
+
+void append_history_text(window_interface& wi, std::string_view text, int reset, int line_feed, int group) {
+  command_text_queue& q = wi.queue;
+  if (reset != 0) {
+    q.read_position = 1;
+    q.text_end = 0;
+    q.segment_first = 1;
+    q.segment_last = 0;
+  }
+  int32_t point = q.text_end;
+  if (group != 0 && (point == 0 || at(q, point) == '\n')) write_char(q, point, queue_group_start);
+  for (char c : text) write_char(q, point, c);
+  if (line_feed != 0) write_char(q, point, '\n');
+  q.text_end = point;
+  wi.command.source = line_source::history_text;
+}
+
+int feed_queued_line(window_interface& wi, std::string_view prompt, int prompt_mode, command_line_text& line,
+                     int32_t& length) {
+  command_text_queue& q = wi.queue;
+  if (q.read_position == 1) {
+    if (!next_queued_segment(q)) return 0;
+    echo_segment(wi);
+  }
+  for (;;) {
+    if (take_queued_line_piece(wi, line, length)) return 1;
+    finish_queued_segment(wi, prompt, prompt_mode);
+    if (!next_queued_segment(q)) return 0;
+    echo_segment(wi);
+  }
+}
+
+}  // namespace hf::ui

@@ -1,0 +1,207 @@
+// Picture window switching, the picture window questions, the closing of a
+// child window and the redraw requests by mask.
+#include "ui/windows/picture_window_switching.h"
+
+#include <string>
+
+#include "platform/window/event_ring.h"
+#include "platform/window/window_table.h"
+#include "ui/windows/picture_window_layout.h"
+#include "ui/windows/window_preferences.h"
+#include "ui/command_window/command_text_queue.h"
+#include "ui/windows/window_interface.h"
+
+namespace hf::ui {
+namespace {
+
+constexpr int32_t physical = kind_number(window_kind::physical);
+
+bool valid(int32_t n) { return n >= 1 && n <= picture_window_count; }
+picture_window_record& record(window_interface& wi, int32_t n) { return wi.pictures.records[static_cast<std::size_t>(n)]; }
+const picture_window_record& record(const window_interface& wi, int32_t n) {
+  return wi.pictures.records[static_cast<std::size_t>(n)];
+}
+
+// The first switch: the drawing window (window 1 the first time) takes the
+// physical kind's window and becomes current.
+void initialise(window_interface& wi) {
+  picture_windows& p = wi.pictures;
+  const int32_t start = valid(p.drawing_picture_window) ? p.drawing_picture_window : 1;
+  record(wi, start).window_id = wi.registry.kind_window_id[physical];
+  p.current_picture_window = start;
+  p.drawing_picture_window = start;
+}
+
+}  // namespace
+
+int32_t get_current_window(const window_interface& wi) { return wi.pictures.current_picture_window; }
+
+int32_t get_linked_window(const window_interface& wi) {
+  const int32_t c = wi.pictures.current_picture_window;
+  return valid(c) ? record(wi, c).linked_window : 0;
+}
+
+int32_t get_picture_window_handle(const window_interface& wi, int32_t n) {
+  if (wi.pictures.current_picture_window == 0 || !valid(n)) return 0;
+  return record(wi, n).window_id;
+}
+
+int32_t find_picture_window(const window_interface& wi, int32_t id) {
+  if (wi.pictures.current_picture_window == 0 || id <= 0) return 0;
+  for (int32_t n = 1; n <= picture_window_count; ++n) {
+    if (record(wi, n).window_id == id) return n;
+  }
+  return 0;
+}
+
+int32_t is_window_current(const window_interface& wi) {
+  return wi.pictures.drawing_picture_window == wi.pictures.current_picture_window ? 1 : 0;
+}
+
+int32_t is_linked_window(const window_interface& wi) {
+  const int32_t c = wi.pictures.current_picture_window;
+  if (!valid(c)) return 0;
+  for (int32_t n = 1; n <= picture_window_count; ++n) {
+    if (record(wi, n).linked_window == c) return 1;
+  }
+  return 0;
+}
+
+void update_window_view(window_interface& wi, int32_t n, int32_t& status) {
+  picture_windows& p = wi.pictures;
+  if (!valid(p.current_picture_window)) initialise(wi);
+  status = 0;
+  if (n == p.current_picture_window) return;
+  if (!valid(n) || record(wi, n).window_id == 0) {
+    status = 1;
+    return;
+  }
+  const int32_t from = p.current_picture_window;
+  if (wi.switch_live_view) wi.switch_live_view(from, n);
+  swap_window_kinds(wi.registry, physical, find_window_kind(wi.registry, record(wi, n).window_id));
+  p.current_picture_window = n;
+}
+
+void set_drawing_window(window_interface& wi, int32_t n) { wi.pictures.drawing_picture_window = n; }
+
+int32_t create_child_window(window_interface& wi, int32_t x, int32_t y, int32_t width, int32_t height,
+                            int32_t link, int32_t& status) {
+  status = 1;
+  if (wi.registry.kind_window_id[physical] == 0) return 0;
+  picture_windows& p = wi.pictures;
+  if (!valid(p.current_picture_window)) initialise(wi);
+  int32_t n = 0;
+  for (int32_t m = 1; m <= picture_window_count && n == 0; ++m) {
+    if (record(wi, m).window_id == 0) n = m;
+  }
+  status = 2;
+  if (n == 0) return 0;
+  window_prefs prefs;
+  reset_window_prefs(prefs);
+  set_window_pref_size(prefs, width, height);
+  set_window_pref_position(prefs, x, y);
+  const std::string title = "Physical " + std::to_string(n);
+  set_window_pref_title(prefs, title, static_cast<int32_t>(title.size()));
+  set_window_pref_icon_title(prefs, title, static_cast<int32_t>(title.size()));
+  set_window_pref_aspect(prefs, 1, 1);
+  if (wi.backing_store_mode >= 0) set_window_pref_background(prefs, wi.backing_store_mode);
+  int32_t kind = 0;
+  const int32_t id = open_window_from_prefs(wi.registry, prefs, kind);
+  if (id == 0) return 0;
+  const int32_t from = p.current_picture_window;
+  picture_window_record& r = record(wi, n);
+  r = record(wi, from);  // the child starts with the current window's description
+  r.window_id = id;
+  r.linked_window = 0;
+  r.waiting_link = 0;
+  if (link != 0 && record(wi, from).linked_window == 0) record(wi, from).linked_window = n;
+  int32_t s = 0;
+  update_window_view(wi, n, s);
+  p.drawing_picture_window = n;
+  (void)get_window_handle(wi.registry, -physical);
+  record_window_placement(wi.registry);
+  const window_placement& at = wi.registry.placement[physical];
+  layout_physical_window(wi, {at.origin_x, at.origin_x + at.current_width - 1, at.origin_y,
+                              at.origin_y + at.current_height - 1}, 0);
+  status = 0;
+  return id;
+}
+
+int32_t handle_child_window_event(window_interface& wi, int32_t type, int32_t value, int32_t n) {
+  namespace ev = platform::window::event;
+  (void)value;  // the press or release goes on to the physical window's mouse handling
+  if (!valid(n) || record(wi, n).window_id == 0) return 0;
+  int32_t s = 0;
+  switch (type) {
+    case ev::expose: {
+      update_window_view(wi, n, s);
+      int32_t id = record(wi, n).window_id;
+      flush_pending_events(wi.registry, id);
+      return 1;
+    }
+    case ev::window_moved:
+      update_window_view(wi, n, s);
+      record_window_resize(wi.registry, record(wi, n).window_id);
+      if (wi.pictures.drawing_picture_window != n) update_window_view(wi, wi.pictures.drawing_picture_window, s);
+      return 1;
+    case ev::left_button:
+    case ev::middle_button:
+    case ev::control_button:
+      update_window_view(wi, n, s);
+      wi.pictures.drawing_picture_window = n;
+      return 1;
+    case ev::close_requested:
+      close_child_window(wi, n, s);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void close_child_window(window_interface& wi, int32_t n, int32_t& status) {
+  status = 1;
+  if (!valid(n) || record(wi, n).window_id == 0) return;
+  int32_t other = 0;
+  for (int32_t m = 1; m <= picture_window_count && other == 0; ++m) {
+    if (m != n && record(wi, m).window_id != 0) other = m;
+  }
+  if (other == 0) return;
+  picture_windows& p = wi.pictures;
+  if (p.current_picture_window == n) {
+    int32_t s = 0;
+    update_window_view(wi, other, s);
+    p.drawing_picture_window = other;
+  }
+  const int32_t id = record(wi, n).window_id;
+  int32_t kind = find_window_kind(wi.registry, id);
+  platform::window::destroy_window(id);
+  if (kind > 0) assign_window_kind(wi.registry, kind, 0);
+  record(wi, n) = picture_window_record{};
+  for (int32_t m = 1; m <= picture_window_count; ++m) {
+    if (record(wi, m).linked_window == n) record(wi, m).linked_window = 0;
+  }
+  status = 0;
+}
+
+void drop_picture_windows(window_interface& wi) {
+  for (int32_t n = 1; n <= picture_window_count; ++n) {
+    picture_window_record& r = record(wi, n);
+    int32_t kind = r.window_id != 0 ? find_window_kind(wi.registry, r.window_id) : -1;
+    if (kind > 0) {
+      platform::window::destroy_window(r.window_id);
+      assign_window_kind(wi.registry, kind, 0);
+    }
+    r.window_id = 0;
+    r.defined = 1;
+  }
+  wi.pictures.current_picture_window = 0;
+}
+
+void redraw_windows_by_mask(window_interface& wi, int32_t mask) {
+  for (int32_t n = 1; n <= picture_window_count; ++n) {
+    if (record(wi, n).window_id == 0 || (mask & (1 << (n - 1))) == 0) continue;
+    append_history_text(wi, "rx 0", 0, 1, 0);
+  }
+}
+
+}  // namespace hf::ui

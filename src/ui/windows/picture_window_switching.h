@@ -1,0 +1,57 @@
+// Switching between the picture windows: the current one answers to the
+// physical kind 9 in the registry, the others to dynamic kinds; a switch
+// hands the live view state from the window left to the window made
+// current. Also the questions the drawing code asks about the picture
+// windows, the closing of a child window and the redraw of windows by mask.
+#pragma once
+
+#include <cstdint>
+
+namespace hf::ui {
+
+struct window_interface;
+
+int32_t get_current_window(const window_interface& wi);
+// The window that follows the current one (0 when none is current).
+int32_t get_linked_window(const window_interface& wi);
+// The window id of picture window n, 0 when none is current or n is not 1 to 8.
+int32_t get_picture_window_handle(const window_interface& wi, int32_t n);
+// The lowest picture window with window id id, or 0.
+int32_t find_picture_window(const window_interface& wi, int32_t id);
+// 1 when the drawing window is the current one.
+int32_t is_window_current(const window_interface& wi);
+// 1 when some picture window names the current one as its linked window.
+int32_t is_linked_window(const window_interface& wi);
+
+// Makes picture window n current: status 0 on success or when n is current
+// already, 1 when n is not 1 to 8 or has no window (nothing changes).
+void update_window_view(window_interface& wi, int32_t n, int32_t& status);
+void set_drawing_window(window_interface& wi, int32_t n);
+
+// Opens a child picture window of width by height pixels at (x, y) (the
+// lower-left corner) with the current view, and makes it current and the
+// drawing window; with link, a current window without a linked window is
+// followed by it. Returns its id, or 0 with status 1 (no physical window) or
+// 2 (all eight picture windows in use, or no window could be opened).
+int32_t create_child_window(window_interface& wi, int32_t x, int32_t y, int32_t width, int32_t height,
+                            int32_t link, int32_t& status);
+
+// An event (its type and value) of child picture window n: an expose or
+// resize makes it current, a button press makes it current and the drawing
+// window, a close request closes it. Returns 1 when the event was consumed.
+int32_t handle_child_window_event(window_interface& wi, int32_t type, int32_t value, int32_t n);
+
+// Closes child window n: status 1 when n is not an open picture window or
+// no other is open, else 0; a current n hands over to the lowest other one
+// first, and every link to n is cleared.
+void close_child_window(window_interface& wi, int32_t n, int32_t& status);
+
+// Every picture window that holds a kind loses its window; every record is
+// defined, none is current.
+void drop_picture_windows(window_interface& wi);
+
+// For each open picture window i whose bit i - 1 is set, "rx 0" goes to the
+// command text queue, so the interpreter draws it again with its view.
+void redraw_windows_by_mask(window_interface& wi, int32_t mask);
+
+}  // namespace hf::ui

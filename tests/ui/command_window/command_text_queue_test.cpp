@@ -1,0 +1,144 @@
+// The command text queue through the reader: segments become lines echoed
+// as typed, long ones are cut at a blank, markers switch windows and reach
+// the reader as blanks, a reset drops unread text; and the picture window
+// switch, close and redraw requests that go through it.
+#include "ui/command_window/command_text_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_window/command_window_fixture.h"
+#include "platform/window/event_ring.h"
+#include "platform/window/window_record.h"
+#include "ui/command_window/command_line_reader.h"
+#include "ui/windows/picture_window_switching.h"
+#include "ui/windows/window_startup.h"
+
+namespace hf::ui {
+namespace {
+
+using test_support::CommandWindow;
+
+TEST_F(CommandWindow, QueuedSegmentsAreDeliveredAsTyped) {
+  (void)next_line(" control>");
+  append_history_text(wi_, "para a 1 ;\npara b 2", 0, 0, 0);
+  EXPECT_EQ(next_line(" control>"), "para a 1 ;");
+  EXPECT_EQ(next_line(" control>"), "para b 2");
+  EXPECT_EQ(wi_.command.source, line_source::history_text);
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  EXPECT_EQ(wi_.command.source, line_source::none);
+  // The queue keeps growing after the read text until a reset drops it.
+  append_history_text(wi_, "dropped", 0, 1, 0);
+  append_history_text(wi_, "kept", 1, 1, 0);
+  EXPECT_EQ(next_line(" control>"), "kept");
+}
+
+TEST_F(CommandWindow, LongSegmentsAreCutAtTheirLastBlank) {
+  (void)next_line(" control>");
+  const std::string words = std::string(70, 'a') + " " + std::string(20, 'b');  // 91 characters
+  const std::string exact(80, 'c');
+  append_history_text(wi_, words, 1, 1, 0);
+  append_history_text(wi_, exact, 0, 1, 0);
+  EXPECT_EQ(next_line(" control>"), std::string(70, 'a') + " ");
+  EXPECT_EQ(next_line(" control>"), std::string(20, 'b'));
+  EXPECT_EQ(next_line(" control>"), exact);
+}
+
+TEST_F(CommandWindow, MarkersSwitchWindowsAndBecomeBlanks) {
+  (void)next_line(" control>");
+  wi_.physical_window_on = 1;
+  const std::string text = std::string(1, queue_marker) + "10disp";
+  append_history_text(wi_, text, 1, 1, 1);
+  EXPECT_EQ(next_line(" control>"), "   disp");
+  EXPECT_EQ(wi_.computational_window_on, 1);
+  EXPECT_EQ(wi_.physical_window_on, 0);
+  // A window number naming no window: the switch fails, physical is off.
+  append_history_text(wi_, std::string(1, queue_marker) + "x5poor", 1, 1, 1);
+  EXPECT_EQ(next_line(" control>"), "   poor");
+  EXPECT_EQ(wi_.computational_window_on, 1);
+  EXPECT_EQ(wi_.physical_window_on, 0);
+}
+
+TEST_F(CommandWindow, PictureWindowsSwitchCloseAndRedrawByMask) {
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  ASSERT_EQ(activate_window_kind(wi_, 8), 1);
+  const int32_t physical = wi_.registry.kind_window_id[9];
+  const int32_t child = wi_.registry.kind_window_id[8];
+  wi_.pictures.records[2].window_id = child;  // a second picture window
+  wi_.pictures.records[1].linked_window = 2;
+  int32_t status = -1;
+  update_window_view(wi_, 1, status);
+  EXPECT_EQ(status, 0);
+  update_window_view(wi_, 5, status);
+  EXPECT_EQ(status, 1);
+  update_window_view(wi_, 2, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(get_current_window(wi_), 2);
+  EXPECT_EQ(wi_.registry.kind_window_id[9], child);
+  EXPECT_EQ(wi_.registry.kind_window_id[8], physical);
+  EXPECT_EQ(is_linked_window(wi_), 1);
+  EXPECT_EQ(find_picture_window(wi_, child), 2);
+
+  (void)next_line(" control>");
+  wi_.pictures.records[3].window_id = physical;  // the mask counts open windows only
+  redraw_windows_by_mask(wi_, 5 | 16);
+  EXPECT_EQ(next_line(" control>"), "rx 0");
+  EXPECT_EQ(next_line(" control>"), "rx 0");
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  wi_.pictures.records[3].window_id = 0;
+
+  close_child_window(wi_, 2, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(get_current_window(wi_), 1);
+  EXPECT_EQ(wi_.registry.kind_window_id[9], physical);
+  EXPECT_EQ(wi_.pictures.records[2].window_id, 0);
+  EXPECT_EQ(wi_.pictures.records[1].linked_window, 0);
+  close_child_window(wi_, 1, status);  // the last one stays
+  EXPECT_EQ(status, 1);
+}
+
+TEST_F(CommandWindow, ChildPictureWindowsOpenLinkAndRunOut) {
+  int32_t status = -1;
+  EXPECT_EQ(create_child_window(wi_, 100, 100, 200, 200, 1, status), 0);
+  EXPECT_EQ(status, 1);  // no physical window yet
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  const int32_t physical = wi_.registry.kind_window_id[9];
+  const int32_t second = create_child_window(wi_, 100, 100, 200, 200, 1, status);
+  ASSERT_NE(second, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(get_current_window(wi_), 2);
+  EXPECT_EQ(wi_.registry.kind_window_id[9], second);
+  EXPECT_EQ(wi_.pictures.records[1].linked_window, 2);
+  // A click in window 1 makes it current again; a child of it with link set
+  // leaves its link at 2.
+  EXPECT_EQ(handle_child_window_event(wi_, platform::window::event::left_button, 1, 1), 1);
+  EXPECT_EQ(get_current_window(wi_), 1);
+  EXPECT_EQ(wi_.registry.kind_window_id[9], physical);
+  ASSERT_NE(create_child_window(wi_, 150, 150, 200, 200, 1, status), 0);
+  EXPECT_EQ(wi_.pictures.records[1].linked_window, 2);
+  for (int k = 4; k <= 8; ++k) ASSERT_NE(create_child_window(wi_, 10 * k, 10 * k, 100, 100, 0, status), 0) << k;
+  EXPECT_EQ(create_child_window(wi_, 10, 10, 100, 100, 0, status), 0);
+  EXPECT_EQ(status, 2);
+  // An exposed child becomes current and is drawn as the physical window.
+  std::vector<int32_t> redrawn;
+  wi_.redraw_picture_window = [&](int32_t kind) { redrawn.push_back(kind); };
+  EXPECT_EQ(get_current_window(wi_), 8);
+  platform::window::post_event(*platform::window::find_window_record(second), platform::window::event::expose, second,
+                               0, 0);
+  for (int step = 0; step < 200 && redrawn.empty(); ++step) {
+    command_line_text line;
+    int32_t length = 0;
+    (void)read_command_line(wi_, line, length, 1, " control>");
+  }
+  EXPECT_EQ(get_current_window(wi_), 2);
+  ASSERT_FALSE(redrawn.empty());
+  EXPECT_EQ(redrawn.back(), 9);
+  // A close request of a child closes it.
+  EXPECT_EQ(handle_child_window_event(wi_, platform::window::event::close_requested, 0, 8), 0);
+  EXPECT_EQ(wi_.pictures.records[8].window_id, 0);
+}
+
+}  // namespace
+}  // namespace hf::ui
