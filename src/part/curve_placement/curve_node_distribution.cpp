@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometry/projection/polyline_projection.h"
@@ -187,7 +188,10 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
   }
 
   if (smallest_angle < 2.36f) {
-    run::write_message(io, " warning - curve " + run::format_integer(rq.curve_number, 6) + " has excessive curvature");
+    std::string warning = " warning - curve ";
+    warning += run::format_integer(rq.curve_number, 6);
+    warning += " has excessive curvature";
+    run::write_message(io, warning);
     run::write_message(io, "  nodal distribution made by arc length instead of chord length");
   } else if (m > 2) {
     const float accuracy = rq.accuracy_level > 0 ? rq.accuracy_level : 1.0f;

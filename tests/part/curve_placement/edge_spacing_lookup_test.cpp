@@ -1,14 +1,17 @@
 // The spacing an edge keeps when it is laid on a curve: a res record on
-// exactly the edge, before a drs record, before the default ratio; records
-// that cover more than the edge; thickness requests; two-node edges; and
-// the mirror of a progression.
+// exactly the edge, before a drs or nds record, before the default ratio;
+// records that cover more than the edge; an nds record whose function is
+// not defined; thickness requests; two-node edges; and the mirror of a
+// progression.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "../completion/part_end_fixture.h"
 #include "part/curve_placement/curve_placement_pass.h"
+#include "part/spacing/distribution_functions.h"
 #include "part/spacing/spacing_laws.h"
 
 namespace hf::part {
@@ -32,6 +35,19 @@ std::vector<float> double_ratio(int32_t n, float r1, float r2) {
   return p;
 }
 
+// Function 1 as ndd leaves it: point pairs (0, 1) and (1, 4).
+void define_density_function(run::work_space& ws) {
+  ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::distribution_functions, distribution_function_header_words));
+  ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::distribution_function_points, 4));
+  const std::span<int32_t> header = ws.array(run::ws_slot::distribution_functions);
+  header[0] = int32_t(distribution_function_kind::point_pairs);
+  header[1] = 0;
+  header[2] = 2;
+  const std::span<int32_t> pairs = ws.array(run::ws_slot::distribution_function_points);
+  const float values[] = {0, 1, 1, 4};
+  for (std::size_t w = 0; w < 4; ++w) pairs[w] = std::bit_cast<int32_t>(values[w]);
+}
+
 struct lookup_case {
   const char* name;
   const char* records;  // part commands before endpart
@@ -50,14 +66,19 @@ TEST(EdgeSpacingLookup, RecordsDecideInListOrder) {
       {"default ratio below one", "", 0.8f, progression(5, 0.8f), {}},
       {"as: the last element", "as 1 1 1 2 1 1 i 1 0.3\n", 1.0f, progression(5, 1.0f), {-0.3f, 0, 1}},
       {"das: both end elements", "das 1 1 1 2 1 1 i 0.2 0.4\n", 1.0f, progression(5, 1.0f), {0.2f, 0.4f, 2}},
+      // Density 1 + 3x: node k where (x + 1.5 x^2) / 2.5 = (k - 1) / 4.
+      {"nds with its function", "nds 1 1 1 2 1 1 i 1\n", 1.0f, {0, 0.393150f, 0.638492f, 0.833333f, 1}, {}},
+      {"nds of no function, then drs", "nds 1 1 1 2 1 1 i 4\ndrs 1 1 1 2 1 1 i 2 3\n", 1.0f, double_ratio(5, 2, 3), {}},
+      {"nds of no function alone", "nds 1 1 1 2 1 1 i 4\n", 1.2f, progression(5, 1.2f), {}},
   };
   for (const lookup_case& c : cases) {
     SCOPED_TRACE(c.name);
     testing::block_part_run part(std::string(" 1 5 9; 1 3; 1 3; 0 1 2; 0 1; 0 1;\n") + c.records + "endpart\n");
     ASSERT_TRUE(part.read_part()) << part.transcript();
+    define_density_function(part.rc().ws);
     std::vector<float> positions(5, -1.0f);
     const thickness_request r = edge_spacing_positions(part.lists(), first_interval, 5, c.default_ratio, positions);
-    for (std::size_t m = 0; m < 5; ++m) EXPECT_FLOAT_EQ(positions[m], c.positions[m]) << m;
+    for (std::size_t m = 0; m < 5; ++m) EXPECT_NEAR(positions[m], c.positions[m], 2e-6f) << m;
     EXPECT_EQ(r.mode, c.request.mode);
     EXPECT_FLOAT_EQ(r.t1, c.request.t1);
     EXPECT_FLOAT_EQ(r.t2, c.request.t2);
