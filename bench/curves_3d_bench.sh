@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # 3D curve figures: (a) cur of ten 2 001-node edges on a helix of 1 000 and
-# of 100 000 points, (b) 200 and 2 000 lp3 pieces of 500 points joined on one
+# of 100 000 points (and cure of the same edges, which then run along the
+# whole helix), (b) 200 and 2 000 lp3 pieces of 500 points joined on one
 # curve. Each case is timed with and without its measured step, so the
 # figures leave out reading the command file. Given a second binary (one
-# that projects by scanning the whole polyline), the nodes of the long-helix
-# edge are compared with its nodes at 200 points along the edge.
+# that projects by scanning the whole polyline), the nodes of an edge along
+# the whole long helix are compared with its nodes at 200 points.
 #
 #   curves_3d_bench.sh HEXFORGE [REFERENCE]   (Release builds; REFERENCE built
 #   with -DHEXFORGE_POLYLINE_SCAN=ON)
@@ -16,6 +17,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 python3 - <<'PY'
 import math
+import os
 def pieces(n, f):
     f.write('curd 1\n')
     for p in range(n):
@@ -45,9 +47,15 @@ for m in (1000, 100000):
                 for j in range(1, 11):
                     f.write(f'cur 1 {j} 1 2 {j} 1 1\n')
             f.write('endpart\nmerge\nend\n')
-# The long helix again, with the nodes nearest to 200 points of the edge.
+    # The same edges by cure, their ends on the helix's ends: each edge
+    # runs along the whole helix.
+    with open(f'helix_{m}.hf') as cur_file, open(f'helix_{m}_whole.hf', 'w') as f:
+        f.write(cur_file.read().replace('\ncur 1 ', '\ncure 1 '))
+    os.symlink(f'helix_{m}_base.hf', f'helix_{m}_whole_base.hf')
+# The long helix again, one edge along all of it (cure), with the nodes
+# nearest to 200 points of the helix.
 with open('helix_100000_base.hf') as base, open('helix_check.hf', 'w') as f:
-    f.write(base.read().replace('endpart\nmerge\nend\n', 'cur 1 1 1 2 1 1 1\nendpart\nmerge\n').replace(
+    f.write(base.read().replace('endpart\nmerge\nend\n', 'cure 1 1 1 2 1 1 1\nendpart\nmerge\n').replace(
         ' '.join(str(j) for j in range(1, 11)) + ';', '1 2;').replace(
         ' '.join(f'{0.1 * j:.1f}' for j in range(10)) + ';', '0 1;'))
     for k in range(200):
@@ -58,7 +66,8 @@ PY
 seconds() { /usr/bin/time -f %U+%S "$hexforge" -nogui "i=$1.hf" 2>&1 >/dev/null | tail -1 | bc; }
 # CPU seconds (user + system) with and without the measured step, and the
 # step's cost a node (ten edges of 2 001) or a piece.
-for c in helix_1000:20010 helix_100000:20010 pieces_200:200 pieces_2000:2000; do
+for c in helix_1000:20010 helix_100000:20010 helix_1000_whole:20010 helix_100000_whole:20010 \
+         pieces_200:200 pieces_2000:2000; do
   name=${c%%:*} count=${c##*:}
   with=$(seconds "$name") base=$(seconds "${name}_base")
   echo "$name $with s (base $base s): $(echo "scale=2; ($with - $base) * 1000000 / $count" | bc) us each"

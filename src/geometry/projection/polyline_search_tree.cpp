@@ -172,7 +172,8 @@ int32_t polyline_search_tree::build(int32_t first, int32_t last) {
   if (b.left < 0) {
     // Room for the rounding of a clamped foot between two vertices.
     for (int c = 0; c < 3; ++c) {
-      const double widen = 4.0 * std::ldexp(1.0, -24) * std::max(std::fabs(b.segment_low[c]), std::fabs(b.segment_high[c]));
+      const double largest = std::max(std::fabs(b.segment_low[c]), std::fabs(b.segment_high[c]));
+      const double widen = 8.0 * std::ldexp(1.0, -24) * largest;
       b.segment_low[c] -= widen;
       b.segment_high[c] += widen;
     }
@@ -223,7 +224,8 @@ double polyline_search_tree::segment_bound(const node& b, const point3& p) {
   double r2 = 0;
   for (int k = 0; k < 3; ++k) {
     const double x = p[static_cast<std::size_t>(k)];
-    const double d = x < b.segment_low[k] ? b.segment_low[k] - x : (x > b.segment_high[k] ? x - b.segment_high[k] : 0.0);
+    const double low = b.segment_low[k], high = b.segment_high[k];
+    const double d = x < low ? low - x : (x > high ? x - high : 0.0);
     r2 += d * d;
   }
   return r2 * (1 - 1e-6) - 1e-37;

@@ -117,7 +117,9 @@ void expect_same_foot(const polyline_points& line, const polyline_search_tree& t
   ASSERT_EQ(a.segment, b.segment) << start[0] << " " << start[1] << " " << start[2];
   ASSERT_EQ(std::bit_cast<uint32_t>(a.fraction), std::bit_cast<uint32_t>(b.fraction));
   ASSERT_EQ(std::bit_cast<uint32_t>(a.distance), std::bit_cast<uint32_t>(b.distance));
-  for (std::size_t c = 0; c < 3; ++c) ASSERT_EQ(std::bit_cast<uint32_t>(scanned[c]), std::bit_cast<uint32_t>(searched[c]));
+  for (std::size_t c = 0; c < 3; ++c) {
+    ASSERT_EQ(std::bit_cast<uint32_t>(scanned[c]), std::bit_cast<uint32_t>(searched[c]));
+  }
 }
 
 TEST(PolylineSearchTree, FindsTheFootOfTheWholeScanBitForBit) {

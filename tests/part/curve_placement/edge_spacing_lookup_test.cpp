@@ -86,7 +86,8 @@ TEST(EdgeSpacingLookup, RecordsDecideInListOrder) {
 }
 
 TEST(EdgeSpacingLookup, HalvingRatioAndTwoNodeEdges) {
-  testing::block_part_run part(" 1 5 6; 1 3; 1 3; 0 1 2; 0 1; 0 1;\nres 1 1 1 2 1 1 i 0.5\nres 2 1 1 3 1 1 i 4\nendpart\n");
+  testing::block_part_run part(
+      " 1 5 6; 1 3; 1 3; 0 1 2; 0 1; 0 1;\nres 1 1 1 2 1 1 i 0.5\nres 2 1 1 3 1 1 i 4\nendpart\n");
   ASSERT_TRUE(part.read_part()) << part.transcript();
   std::vector<float> p(5);
   (void)edge_spacing_positions(part.lists(), first_interval, 5, 1.0f, p);
