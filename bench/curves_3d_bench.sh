@@ -63,9 +63,18 @@ with open('helix_100000_base.hf') as base, open('helix_check.hf', 'w') as f:
         f.write(f'ajnp {math.cos(t * 62.83185):.6f} {math.sin(t * 62.83185):.6f} {10 * t:.6f}\n')
     f.write('end\n')
 PY
-seconds() { /usr/bin/time -f %U+%S "$hexforge" -nogui "i=$1.hf" 2>&1 >/dev/null | tail -1 | bc; }
-# CPU seconds (user + system) with and without the measured step, and the
-# step's cost a node (ten edges of 2 001) or a piece.
+# The least of three runs: the machine is shared, and a run only loses time.
+seconds() {
+  local best=
+  for _ in 1 2 3; do
+    local t
+    t=$(/usr/bin/time -f %U+%S "$hexforge" -nogui "i=$1.hf" 2>&1 >/dev/null | tail -1 | bc)
+    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc)" = 1 ]; then best=$t; fi
+  done
+  echo "$best"
+}
+# CPU seconds (user + system, the least of three runs) with and without the
+# measured step, and the step's cost a node (ten edges of 2 001) or a piece.
 for c in helix_1000:20010 helix_100000:20010 helix_1000_whole:20010 helix_100000_whole:20010 \
          pieces_200:200 pieces_2000:2000; do
   name=${c%%:*} count=${c##*:}
