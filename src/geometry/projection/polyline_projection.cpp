@@ -1,6 +1,7 @@
 // Nearest point of a 3D or 2D polyline, open or closed: a pass over the
-// vertices picks the nearest one by the distance to the line of its segment,
-// then the first usable segment on either side of it decides the foot.
+// vertices picks the nearest one by the distance to the ray along its
+// segment, then the first usable segment on either side of it decides the
+// foot.
 #include "geometry/projection/polyline_projection.h"
 
 #include <algorithm>
@@ -67,35 +68,48 @@ side<D> search(const float* p, const polyline<D>& line, int32_t k, int32_t step,
   return s;
 }
 
+// The measure of vertex i: the squared distance from p to the ray that
+// starts at the vertex along its segment (to the vertex itself for the last
+// point and before a segment of no length).
 template <int D>
-polyline_foot nearest(float* p, std::span<const float> points) {
-  const polyline<D> line{points};
+float vertex_measure(const float* p, const polyline<D>& line, int32_t i) {
+  float d2 = 0;
+  for (int c = 0; c < D; ++c) d2 += (p[c] - line.at(i, c)) * (p[c] - line.at(i, c));
+  if (i < line.count()) {
+    float e[D], len2 = 0;
+    for (int c = 0; c < D; ++c) {
+      e[c] = line.at(i + 1, c) - line.at(i, c);
+      len2 += e[c] * e[c];
+    }
+    if (len2 > 0) {
+      const float length = std::sqrt(len2);
+      float proj = 0;
+      for (int c = 0; c < D; ++c) proj += e[c] / length * (p[c] - line.at(i, c));
+      if (proj >= 0) d2 = std::max(0.0f, d2 - proj * proj);
+    }
+  }
+  return d2;
+}
+
+// The sum of the segment lengths, in point order.
+template <int D>
+float total_length(const polyline<D>& line) {
+  float total = 0;
+  for (int32_t i = 1; i < line.count(); ++i) {
+    float len2 = 0;
+    for (int c = 0; c < D; ++c) len2 += (line.at(i + 1, c) - line.at(i, c)) * (line.at(i + 1, c) - line.at(i, c));
+    if (len2 > 0) total += std::sqrt(len2);
+  }
+  return total;
+}
+
+// The foot once the nearest vertex k is known.
+template <int D>
+polyline_foot foot_from_vertex(float* p, const polyline<D>& line, int32_t k, float total) {
   const int32_t n = line.count();
   polyline_foot foot;
-  if (n < 1) return foot;
   float before[D];
   std::copy(p, p + D, before);
-  int32_t k = 0;
-  float best = 0, total = 0;
-  for (int32_t i = 1; i <= n; ++i) {
-    float d2 = 0;
-    for (int c = 0; c < D; ++c) d2 += (p[c] - line.at(i, c)) * (p[c] - line.at(i, c));
-    if (i < n) {
-      float e[D], len2 = 0;
-      for (int c = 0; c < D; ++c) {
-        e[c] = line.at(i + 1, c) - line.at(i, c);
-        len2 += e[c] * e[c];
-      }
-      if (len2 > 0) {
-        const float length = std::sqrt(len2);
-        total += length;
-        float proj = 0;
-        for (int c = 0; c < D; ++c) proj += e[c] / length * (p[c] - line.at(i, c));
-        if (proj >= 0) d2 = std::max(0.0f, d2 - proj * proj);
-      }
-    }
-    if (k == 0 || d2 < best) best = d2, k = i;
-  }
   const auto finish = [&] {
     const float moved = distance2<D>(before, p);
     foot.distance = moved > 0 ? std::sqrt(moved) : 0.0f;
@@ -147,10 +161,35 @@ polyline_foot nearest(float* p, std::span<const float> points) {
   return finish();
 }
 
+template <int D>
+polyline_foot nearest(float* p, std::span<const float> points) {
+  const polyline<D> line{points};
+  const int32_t n = line.count();
+  if (n < 1) return {};
+  int32_t k = 0;
+  float best = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    const float d2 = vertex_measure<D>(p, line, i);
+    if (k == 0 || d2 < best) best = d2, k = i;
+  }
+  return foot_from_vertex<D>(p, line, k, total_length<D>(line));
+}
+
 }  // namespace
 
 polyline_foot nearest_point_on_polyline(point3& p, std::span<const float> points) {
   return nearest<3>(p.data(), points);
+}
+
+float polyline_vertex_measure(const point3& p, std::span<const float> points, int32_t i) {
+  return vertex_measure<3>(p.data(), polyline<3>{points}, i);
+}
+
+float polyline_total_length(std::span<const float> points) { return total_length<3>(polyline<3>{points}); }
+
+polyline_foot polyline_foot_from_vertex(point3& p, std::span<const float> points, int32_t k, float total) {
+  if (points.size() < 3 || k < 1 || k > int32_t(points.size() / 3)) return {};
+  return foot_from_vertex<3>(p.data(), polyline<3>{points}, k, total);
 }
 
 polyline_foot nearest_point_on_polyline_b(float& u, float& v, std::span<const float> points) {

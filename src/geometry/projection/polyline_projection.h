@@ -24,6 +24,17 @@ struct polyline_foot {
 // first point.
 [[nodiscard]] polyline_foot nearest_point_on_polyline(point3& p, std::span<const float> points);
 
+// The steps of nearest_point_on_polyline (3D), for searches that find the
+// nearest vertex by other means and must end as it does: the measure by
+// which vertex i (from 1) is nearest, the squared distance from p to the ray
+// from the vertex along its segment (to the vertex itself at the last point
+// and before a segment of no length); the sum of the segment lengths in
+// point order; and the foot from nearest vertex k with that sum.
+[[nodiscard]] float polyline_vertex_measure(const point3& p, std::span<const float> points, int32_t i);
+[[nodiscard]] float polyline_total_length(std::span<const float> points);
+[[nodiscard]] polyline_foot polyline_foot_from_vertex(point3& p, std::span<const float> points, int32_t k,
+                                                      float total);
+
 // The same for n points of two reals (u, v).
 [[nodiscard]] polyline_foot nearest_point_on_polyline_b(float& u, float& v, std::span<const float> points);
 

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "geometry/projection/polyline_projection.h"
+#include "geometry/projection/polyline_search_tree.h"
 #include "part/spacing/spacing_laws.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
@@ -106,7 +108,27 @@ float smallest_vertex_angle(const distribution& d) {
   return smallest;
 }
 
-void snap(const distribution& d, point& p) { (void)nearest_foot_on_polyline(p, d.rq.points); }
+// Moves p onto the polyline: through its search tree, or by the whole scan
+// the tree reproduces when the request asks for it.
+struct snapper {
+  const curve_distribution_request& rq;
+  geometry::polyline_search_tree tree;
+#ifdef HEXFORGE_POLYLINE_SCAN
+  static constexpr bool always_scan = true;  // the bench's reference build
+#else
+  static constexpr bool always_scan = false;
+#endif
+  explicit snapper(const curve_distribution_request& request)
+      : rq(request), tree(scan() ? std::span<const float>() : request.points) {}
+  bool scan() const { return always_scan || rq.scan_whole_polyline; }
+  void operator()(point& p) const {
+    if (scan()) {
+      (void)nearest_foot_on_polyline(p, rq.points);
+    } else {
+      (void)nearest_foot_on_polyline(p, tree);
+    }
+  }
+};
 
 }  // namespace
 
@@ -133,6 +155,7 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
     length += segment[s];
   }
   const float smallest_angle = smallest_vertex_angle(d);
+  const snapper snap(rq);
 
   int32_t status = 0;
   const int32_t nseg = (n - 1) / order;
@@ -161,11 +184,14 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
       const float t = std::fabs(l) <= 3.16e-18f * std::fabs(l - e) ? 0.0f : (l - e) / l;
       p = {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]), a[2] + t * (b[2] - a[2])};
     }
-    snap(d, p);
+    snap(p);
   }
 
   if (smallest_angle < 2.36f) {
-    run::write_message(io, " warning - curve " + run::format_integer(rq.curve_number, 6) + " has excessive curvature");
+    std::string warning = " warning - curve ";
+    warning += run::format_integer(rq.curve_number, 6);
+    warning += " has excessive curvature";
+    run::write_message(io, warning);
     run::write_message(io, "  nodal distribution made by arc length instead of chord length");
   } else if (m > 2) {
     const float accuracy = rq.accuracy_level > 0 ? rq.accuracy_level : 1.0f;
@@ -231,7 +257,7 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
         previous = vertex(i);
         for (std::size_t k = 0; k < 3; ++k) vertex(i)[k] += correction[std::size_t(i)] * t[k];
       }
-      for (int32_t i = 1; i <= m - 2; ++i) snap(d, vertex(i));
+      for (int32_t i = 1; i <= m - 2; ++i) snap(vertex(i));
       if (!(largest > 1e-4f / accuracy)) break;
     }
   }
@@ -246,7 +272,7 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
       float w = 0;
       for (int pass = 1; pass <= 50; ++pass) {
         w = std::min(w + 0.1f, 1.0f);
-        snap(d, p);
+        snap(p);
         if (pass == 50) break;
         const point e = sub(b, a), dm = sub(p, mid);
         const float le = norm(e), ld = norm(dm);

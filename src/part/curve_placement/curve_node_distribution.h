@@ -22,6 +22,7 @@ struct curve_distribution_request {
   int32_t kind = 0;               // 1 one spacing, 2 both ends, otherwise the given positions
   int32_t element_order = 1;      // 2: the even nodes are mid-side nodes
   float accuracy_level = 1.0f;
+  bool scan_whole_polyline = false;  // project without the search tree (its reference)
 };
 
 // Fills nodes 1..n of x, y, z (nodes 1 and n from points first and last).

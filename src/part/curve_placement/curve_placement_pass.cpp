@@ -10,6 +10,7 @@
 #include <array>
 #include <bit>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "part/node_arrays/coordinate_systems.h"
 #include "part/index_space/region_readers.h"
 #include "part/node_arrays/attribute_bits.h"
+#include "part/spacing/distribution_functions.h"
 #include "part/spacing/spacing_laws.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
@@ -248,6 +250,25 @@ bool curve_table_polyline(const run::work_space& ws, int32_t n, std::vector<floa
 
 }  // namespace
 
+spacing_function_record current_spacing_function(const part_index_space& space) {
+  return {space.current_region[8], real_field(space, 6), real_field(space, 7), space.current_region[9]};
+}
+
+bool spacing_function_positions(const run::work_space& ws, const spacing_function_record& record,
+                                std::span<float> positions) {
+  const int32_t n = int32_t(positions.size());
+  if (record.kind == drs_record) {
+    return double_ratio_spacing(positions, n, record.ratio_1, record.ratio_2) == double_ratio_status::done;
+  }
+  if (record.kind != nds_record || n < 2) return false;
+  for (int32_t m = 0; m < n; ++m) positions[std::size_t(m)] = float(m) / float(n - 1);
+  // The functions defined so far: ndd lengthens the header table to the
+  // highest number it has defined.
+  const distribution_function_table functions = distribution_functions_of(ws, std::numeric_limits<int32_t>::max());
+  return density_function_positions(functions, record.function, positions, n, density_mode::positions) ==
+         density_status::done;
+}
+
 void mirror_positions(std::span<float> positions) {
   std::reverse(positions.begin(), positions.end());
   for (float& p : positions) p = 1.0f - p;
@@ -281,10 +302,9 @@ thickness_request edge_spacing_positions(region_list_context ctx, const bounds6&
     for (;;) {
       int32_t end = 0;
       if (next_region(ctx, region_list::spacing_functions, end) != region_list_status::ok || end == 1) break;
-      const int32_t kind = ctx.space.current_region[8];
-      const float r1 = real_field(ctx.space, 6), r2 = real_field(ctx.space, 7);
-      if (kind != 1 || full_bounds_of_current(ctx.space) != edge) continue;
-      if (double_ratio_spacing(positions, n, r1, r2) == double_ratio_status::done) return request;
+      const spacing_function_record record = current_spacing_function(ctx.space);
+      if (full_bounds_of_current(ctx.space) != edge) continue;
+      if (spacing_function_positions(ctx.ws, record, positions.first(std::size_t(n)))) return request;
     }
   }
   progression_position(positions, 1, n, ratio, found);

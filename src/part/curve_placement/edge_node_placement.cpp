@@ -10,6 +10,7 @@
 
 #include "geometry/projection/polyline_projection.h"
 #include "part/curve_placement/curve_node_distribution.h"
+#include "part/curve_placement/curve_placement_pass.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 
@@ -70,25 +71,26 @@ void warn_thickness(run::command_io& io, const node_run& r) {
   run::write_message(io, "           cannot be zoned using specified thickness");
 }
 
-}  // namespace
-
-geometry::polyline_foot nearest_foot_on_polyline(std::array<float, 3>& p, std::span<const float> points) {
-  const point before = p;
-  geometry::polyline_foot foot = geometry::nearest_point_on_polyline(p, points);
+// The foot the vertex search found, replaced by the first segment (in point
+// order) whose clamped foot is clearly nearer than the best so far; the
+// segments come from for_segments, which may pass over those that cannot be.
+template <class ForSegments>
+geometry::polyline_foot clearly_nearer_segment(std::array<float, 3>& p, const point& before,
+                                               geometry::polyline_foot foot, std::span<const float> points,
+                                               const ForSegments& for_segments) {
   float found = 0;
   for (std::size_t c = 0; c < 3; ++c) found += (p[c] - before[c]) * (p[c] - before[c]);
-  const int32_t n = int32_t(points.size() / 3);
   int32_t best = 0;
   float best_d2 = found, best_lambda = 0;
   point best_q = p;
-  for (int32_t i = 1; i < n; ++i) {
+  for_segments([&] { return best_d2; }, [&](int32_t i) {
     const point a = point_of(points, i), b = point_of(points, i + 1);
     float len2 = 0, proj = 0;
     for (std::size_t c = 0; c < 3; ++c) {
       len2 += (b[c] - a[c]) * (b[c] - a[c]);
       proj += (before[c] - a[c]) * (b[c] - a[c]);
     }
-    if (!(len2 > 0)) continue;
+    if (!(len2 > 0)) return;
     const float lambda = std::clamp(proj / len2, 0.0f, 1.0f);
     point q{};
     float d2 = 0;
@@ -102,13 +104,32 @@ geometry::polyline_foot nearest_foot_on_polyline(std::array<float, 3>& p, std::s
       best_lambda = lambda;
       best_q = q;
     }
-  }
+  });
   if (best == 0) return foot;
   p = best_q;
   foot.segment = best;
   foot.fraction = best_lambda;
   foot.distance = best_d2 > 0 ? std::sqrt(best_d2) : 0.0f;
   return foot;
+}
+
+}  // namespace
+
+geometry::polyline_foot nearest_foot_on_polyline(std::array<float, 3>& p, std::span<const float> points) {
+  const point before = p;
+  const geometry::polyline_foot foot = geometry::nearest_point_on_polyline(p, points);
+  const int32_t n = int32_t(points.size() / 3);
+  return clearly_nearer_segment(p, before, foot, points, [n](const auto&, const auto& visit) {
+    for (int32_t i = 1; i < n; ++i) visit(i);
+  });
+}
+
+geometry::polyline_foot nearest_foot_on_polyline(std::array<float, 3>& p, const geometry::polyline_search_tree& tree) {
+  const point before = p;
+  const geometry::polyline_foot foot = tree.nearest(p);
+  return clearly_nearer_segment(p, before, foot, tree.points(), [&](const auto& bound, const auto& visit) {
+    tree.visit_segments_in_order(before, bound, visit);
+  });
 }
 
 float polyline_arc_length(std::span<const float> points, int32_t sa, float fa, int32_t sb, float fb, int32_t dir) {
@@ -232,7 +253,9 @@ placement_result place_edge_nodes_on_polyline(run::command_io& io, part_node_arr
     set_point(path, a, first);
     set_point(path, b, last);
   }
-  if (result.reversed) std::reverse(positions.begin(), positions.begin() + n);
+  // Placed end to start, the positions are measured from E: turned end for
+  // end and taken from 1 (reversing the list alone would fold the edge).
+  if (result.reversed) mirror_positions(positions.first(std::size_t(n)));
   curve_distribution_request dr;
   dr.points = path;
   dr.first = a;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/projection/polyline_projection.h"
+#include "geometry/projection/polyline_search_tree.h"
 #include "part/node_arrays/part_node_arrays.h"
 #include "run/command_io.h"
 
@@ -26,6 +27,9 @@ namespace hf::part {
 // which on a straight run of several points picks the first vertex and stops
 // short of the end; here a segment whose clamped foot is clearly nearer wins.
 [[nodiscard]] geometry::polyline_foot nearest_foot_on_polyline(std::array<float, 3>& p, std::span<const float> points);
+// The same through the polyline's search tree, bit for bit.
+[[nodiscard]] geometry::polyline_foot nearest_foot_on_polyline(std::array<float, 3>& p,
+                                                               const geometry::polyline_search_tree& tree);
 
 struct node_run {
   int32_t i1 = 1, j1 = 1, k1 = 1;  // first node S (full indices)
@@ -51,7 +55,8 @@ struct placement_result {
 
 // Moves the run's end nodes onto the polyline in place and fills the line
 // buffers (n entries each, in placement order); positions (n entries, S to
-// E) are reversed in place when the run is placed end to start. Warns when
+// E) are mirrored in place (turned end for end, each p taken as 1 - p) when
+// the run is placed end to start. Warns when
 // the thickness request cannot be met (the nodes are placed all the same).
 placement_result place_edge_nodes_on_polyline(run::command_io& io, part_node_arrays& nodes, std::vector<float> points,
                                               const node_run& run, std::span<float> line_x, std::span<float> line_y,

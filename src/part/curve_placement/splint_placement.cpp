@@ -118,7 +118,7 @@ placement_result place_splint_runs(const edge_pass_context& ec, const bounds6& r
   };
   // Interval r (from reduced index r to r + 1) is covered by a spacing record.
   std::array<bool, max_indices_per_direction + 1> covered{};
-  // The res records of list 12, then the drs records of list 22, that lie
+  // The res records of list 12, then the drs and nds records of list 22, that lie
   // inside the line, each placed with its own spacing; a record whose
   // spacing cannot be formed is passed over.
   for (const region_list list : {region_list::node_spacing, region_list::spacing_functions}) {
@@ -128,7 +128,8 @@ placement_result place_splint_runs(const edge_pass_context& ec, const bounds6& r
       if (next_region(ec.lists, list, end) != region_list_status::ok || end == 1) break;
       const part_index_space& held = ec.lists.space;
       const int32_t kind = held.current_region[8];
-      if (kind != 1) continue;  // res in list 12, drs in list 22
+      const bool ratio_list = list == region_list::node_spacing;
+      if (ratio_list ? kind != 1 : kind != drs_record && kind != nds_record) continue;  // res; drs or nds
       bounds6 record{};
       std::copy_n(held.current_region.begin(), 6, record.begin());
       bool inside = true;
@@ -139,13 +140,11 @@ placement_result place_splint_runs(const edge_pass_context& ec, const bounds6& r
       if (a < 1 || b <= a) continue;
       const int32_t n = b - a + 1;
       std::vector<float> positions(std::size_t(n), 0.0f);
-      const float field_7 = std::bit_cast<float>(held.current_region[6]);
-      const float field_8 = std::bit_cast<float>(held.current_region[7]);
-      if (list == region_list::node_spacing) {
+      if (ratio_list) {
         int32_t found = 0;
-        progression_position(positions, 1, n, field_7, found);
+        progression_position(positions, 1, n, std::bit_cast<float>(held.current_region[6]), found);
         if (found == -1) mirror_positions(positions);
-      } else if (double_ratio_spacing(positions, n, field_7, field_8) != double_ratio_status::done) {
+      } else if (!spacing_function_positions(ctx.rc.ws, current_spacing_function(held), positions)) {
         continue;
       }
       if (!place_run(from, to, positions)) continue;

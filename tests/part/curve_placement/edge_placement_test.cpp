@@ -64,6 +64,28 @@ TEST(EdgePlacement, CureDrawnFromTheEndRunsReversed) {
   expect_point({f.lx[1], f.ly[1], f.lz[1]}, 1, 1, 0);
 }
 
+TEST(EdgePlacement, ReversedRunKeepsItsSpacingFromTheStart) {
+  // The curve runs from E's side to S's: the run is placed from E, and the
+  // entry written back to node m (entry n + 1 - m) lies at node m's
+  // position measured from S, not from E.
+  line_fixture f(5);
+  const std::vector<float> curve{4, 1, 0, 2, 1, 0, 0, 1, 0};
+  f.lx.assign(5, 0), f.ly = f.lx, f.lz = f.lx;
+  f.positions = {0, 0.1f, 0.3f, 0.6f, 1};
+  placement_request rq;
+  rq.code = 3;
+  const placement_result r =
+      place_edge_nodes_on_polyline(f.io, f.nodes, curve, node_run{1, 1, 1, 5, 1, 1}, f.lx, f.ly, f.lz, f.positions, rq);
+  ASSERT_TRUE(r.reversed);
+  expect_point(f.at(1), 0, 1, 0);
+  expect_point(f.at(5), 4, 1, 0);
+  for (int32_t m = 2; m <= 4; ++m) {
+    const std::size_t e = std::size_t(5 - m);  // entry n + 1 - m
+    const float from_s = 4 * std::array<float, 5>{0, 0.1f, 0.3f, 0.6f, 1}[std::size_t(m - 1)];
+    expect_point({f.lx[e], f.ly[e], f.lz[e]}, from_s, 1, 0);
+  }
+}
+
 TEST(EdgePlacement, EndsReachTheEndsOfAStraightRunOfManyPoints) {
   // The vertex search by segment lines ties on a straight run; the end
   // node beyond the last point still goes to it.
