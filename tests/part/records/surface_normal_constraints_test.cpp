@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../completion/element_output_fixture.h"
+#include "../completion/part_end_fixture.h"
 #include "part/region_commands/boundary_constraint_commands.h"
 #include "part/region_commands/surface_constraint_commands.h"
 
@@ -196,6 +197,26 @@ TEST_F(SurfaceConstraints, UnnumberedNodesGetNoRecordAndBreakNoQuadrant) {
     // Only (1,1,1) keeps a whole quadrant; (2,1,1) and (1,2,1) lose theirs to (2,2,1).
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0][0], number(1, 1, 1));
+}
+
+// Through the end of a real part: the flow direction doubles the scratch
+// arrays that hold the tangent sums.
+TEST(SurfaceConstraintPart, EndOfPartWritesTheTopFaceWithItsTangents) {
+    testing::block_part_run part(" 1 3; 1 3; 1 2; 0 1; 0 1; 0 1;\nsfb 1 1 2 2 2 2 m i dz 1 ;\nendpart\n");
+    ASSERT_TRUE(part.read_part());
+    EXPECT_EQ(part.st().options.flow_direction_flag, 1);
+    ASSERT_TRUE(part.end_copy(0)) << part.transcript();
+    std::vector<run::boundary_record> w(static_cast<std::size_t>(part.rc().scratch.boundary_records.size()));
+    part.rc().scratch.boundary_records.rewind();
+    for (auto& rec : w) ASSERT_EQ(part.rc().scratch.boundary_records.read_next(rec), 0);
+    ASSERT_EQ(w.size(), 9u);
+    for (const auto& rec : w) {
+        EXPECT_GT(rec[0], 0);
+        EXPECT_EQ(rec[5], 64);
+        EXPECT_EQ(rec[6], flow_constraint_record_kind);
+        EXPECT_NEAR(f(rec[4]), 1.0f, 1e-6);
+        EXPECT_NEAR(f(rec[7]), 1.0f, 1e-6);
+    }
 }
 
 }  // namespace
