@@ -237,8 +237,10 @@ class constraint_writer {
                         vec3 m{normal[0], normal[1], normal[2]};
                         const std::size_t at = nodes_.node_position(i, j, k);
                         const vec3 a = read(arrays_, at);
+                        // Flip reverses the surface's normal and then keeps it on the side
+                        // of the sum, so that overlapping surfaces add up instead of cancelling.
                         const bool reverse = r.mode == 0.0f   ? dot(m, a) < 0.0
-                                             : r.mode == 2.0f ? dot(m, a) > 0.0
+                                             : r.mode == 2.0f ? is_zero(a) || dot(m, a) <= 0.0
                                              : uses_point(r) && faces_away(r, m, minus(r.point, x));
                         if (reverse) m = scaled(m, -1.0);
                         add_to(arrays_, at, m);

@@ -51,8 +51,10 @@ struct surface_constraint_scratch {
 // Walks list 40 in groups of one command sequence number: per group the
 // nodes of its records sum their normals (and tangents), then every node
 // with a non-zero normal gets one record, nodes i outermost, k innermost.
-// Only the nodes the records touch are visited. False when a write failed
-// (reported by the unit).
+// Only the nodes the records touch are visited. With "flip" the surface
+// method reverses each surface normal and keeps it on the side of the
+// node's sum, as the mesh method does. False when a write failed (reported
+// by the unit).
 [[nodiscard]] bool write_surface_constraint_records(const surface_constraint_pass& pass,
                                                     surface_constraint_scratch scratch);
 

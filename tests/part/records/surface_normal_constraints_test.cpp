@@ -189,6 +189,18 @@ TEST_F(SurfaceConstraints, SurfaceNormalsComeFromTheOverlappingProjectionRecords
     EXPECT_TRUE(write().empty());
 }
 
+TEST_F(SurfaceConstraints, FlipReversesSurfaceNormalsAndOverlapsDoNotCancel) {
+    make(3, 3, 1);
+    add_sphere({1, 1, 1, 3, 3, 1}, {2.0f, 2.0f, -10.0f}, 10.0f);
+    add_sphere({1, 1, 1, 3, 3, 1}, {2.0f, 2.0f, -20.0f}, 20.0f);  // overlaps the first everywhere
+    add({.box = {1, 1, 1, 3, 3, 1}, .source = normal_source::surface, .orientation = {2, 0, 0, 0}});
+    const auto w = write();
+    ASSERT_EQ(w.size(), 9u);
+    EXPECT_EQ(w[4][0], number(2, 2, 1));
+    expect_vector(w[4], 2, {0.0f, 0.0f, -1.0f});  // the middle node, on both axes
+    for (const auto& rec : w) EXPECT_LT(f(rec[4]), -0.99f);
+}
+
 TEST_F(SurfaceConstraints, UnnumberedNodesGetNoRecordAndBreakNoQuadrant) {
     make(2, 2, 1);
     status_at(2, 2, 1) = 100'000'000;
