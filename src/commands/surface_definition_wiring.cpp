@@ -77,6 +77,7 @@ void install_surface_definitions(command_context& cc, merge::merge_information_s
     return merge::size_bucket_grid_cell(cells, dx, dy, dz);
   };
   cc.part->face_surface_cell_sizer = s.size_bucket_cell;  // the surfaces of sd n face
+  cc.part->projection_cache_surface = &state.projection_cache_surface;
   s.small_gap_tolerance = [&cc] { return cc.model_settings.small_gap_tolerance; };
   s.feature_angle_value = [&cc] { return cc.model_settings.feature_angle_cosine; };
   s.update_region_surface_copies = [&cc](int32_t n, int32_t type,

@@ -15,6 +15,5 @@ void apply_fvv_regions(const end_of_part_pass_context&, int32_t) {}
 void write_joint_records(const end_of_part_pass_context&) {}
 void write_por_records(const end_of_part_pass_context&) {}
 void write_setsor_records(const end_of_part_pass_context&) {}
-void record_face_projections(const end_of_part_pass_context&) {}
 
 }  // namespace hf::part

@@ -67,6 +67,7 @@ enum class region_list : int {
     point_masses = 35,            // pm, npm
     node_sets = 36,               // nset, nseti
     springs = 37,                 // spring
+    surface_constraints = 40,     // sfb, sfbi
     temperature_profiles = 41,    // tepro
 };
 

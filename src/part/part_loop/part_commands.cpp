@@ -14,6 +14,7 @@
 #include "part/quality/part_measure_commands.h"
 #include "part/region_commands/record_command_handlers.h"
 #include "part/region_commands/region_display_commands.h"
+#include "part/region_commands/surface_constraint_commands.h"
 
 namespace hf::part {
 
@@ -30,8 +31,8 @@ constexpr part_command_row first_group[] = {
     {"bi", b_command},
     {"lb", b_command},
     {"lbi", b_command},
-    {"sfb", refuse_unavailable},
-    {"sfbi", refuse_unavailable},
+    {"sfb", sfb_command},
+    {"sfbi", sfb_command},
     {"ll", ll_command},
     {"de", de_command},
     {"dei", de_command},

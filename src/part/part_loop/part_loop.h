@@ -124,6 +124,10 @@ struct part_phase_state {
     face_condition_services face_conditions;
     // The cell edge of the bucket tables of the surfaces made of mesh faces.
     geometry::bucket_cell_sizer face_surface_cell_sizer;
+    // The surface definitions' projection cache word (the surface whose
+    // evaluation data the projection keeps); a face surface stored under
+    // that number sets it to 0. Unset: no cache to clear.
+    int32_t* projection_cache_surface = nullptr;
     // The run's segment trees of revolved profiles, for the end-of-part
     // projections; unset: every segment is scanned.
     geometry::revolved_profile_indexes* revolved_profiles = nullptr;

@@ -103,6 +103,10 @@ void build_face_surfaces(const end_of_part_pass_context& ctx, const geometry::bu
         if (!geometry::surface_parameters_of(rc.ws, s, parameters) || !geometry::surface_header_of(rc.ws, s, header)) {
             return;
         }
+        // The projection must not keep evaluation data of the definition replaced.
+        if (ctx.st.projection_cache_surface != nullptr && *ctx.st.projection_cache_surface == s) {
+            *ctx.st.projection_cache_surface = 0;
+        }
         for (int w = 1; w <= geometry::surface_parameter_words; ++w) parameters.set_real(w, 0.0f);
         parameters.set_real(4, static_cast<float>(s));
         header.words[0] = static_cast<int32_t>(geometry::surface_type::mesh);

@@ -35,7 +35,8 @@ struct face_surface_grid {
 // bucket table needs), its parameters all 0 but word 4 = s, its header type
 // 7 with the record's position. A record whose surface has no room in the
 // tables, or whose grid cannot be stored, makes no surface. The nodes of a
-// cylinder or sphere part are stored in Cartesian coordinates.
+// cylinder or sphere part are stored in Cartesian coordinates. A surface
+// that was the projection's cached surface clears the cache word.
 void build_face_surfaces(const end_of_part_pass_context& ctx, const geometry::bucket_cell_sizer& sizer);
 
 }  // namespace hf::part

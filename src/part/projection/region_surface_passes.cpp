@@ -3,6 +3,9 @@
 // in the interpolation iteration and after a smoothing pass moved a region
 // (restricted to that region's box); project_face_regions puts the
 // mid-side nodes inside quadratic faces on their surfaces at the end.
+#include <algorithm>
+#include <vector>
+
 #include "part/index_space/region_readers.h"
 #include "part/projection/projection_pass.h"
 
@@ -89,6 +92,12 @@ void project_face_record(projection_pass& pass, record_projector& projector, con
     const int32_t fixed = b[F];
     int32_t ro = r0[O];
     const int32_t rows = kind == pass_kind::edges ? (b[O + 3] - b[O] - step) / step : b[O + 3] - b[O] - 1;
+    const int32_t columns = kind == pass_kind::edges ? (b[N + 3] - b[N]) / step : b[N + 3] - b[N];
+    // Which columns lie on reduced lines, looked up once for all rows.
+    std::vector<char> reduced_columns(static_cast<std::size_t>(std::max(columns, 0)));
+    for (int32_t col = 0; col < columns; ++col) {
+        reduced_columns[static_cast<std::size_t>(col)] = pass.is_reduced(n, b[N] + col * step) ? 1 : 0;
+    }
     for (int32_t row = 1; row <= rows; ++row) {
         const int32_t vo = b[O] + row * step;
         if (pass.is_reduced(o, vo)) {
@@ -99,23 +108,28 @@ void project_face_record(projection_pass& pass, record_projector& projector, con
         // that a box cut between reduced lines never reads an unset flag.
         int32_t rn = r0[N] - 1;
         bool dead = sub_face_is_dead(pass, f, fixed, o, ro, n, rn < 1 ? 1 : rn);
-        const int32_t columns = kind == pass_kind::edges ? (b[N + 3] - b[N]) / step : b[N + 3] - b[N];
+        // The sub-face's attribute holds from one reduced line to the next.
+        int32_t live = -1;
         for (int32_t col = 0; col < columns; ++col) {
             const int32_t vn = b[N] + col * step;
             bool considered = true;
-            if (pass.is_reduced(n, vn)) {
+            if (reduced_columns[static_cast<std::size_t>(col)] != 0) {
                 ++rn;
                 dead = sub_face_is_dead(pass, f, fixed, o, ro, n, rn);
                 considered = kind == pass_kind::edges && scope != 0 && vn != b[N];
+                live = -1;
             }
             if (!considered || dead) continue;
             if (kind == pass_kind::faces && (vo % 2 + vn % 2) != 1) continue;
-            std::array<int32_t, 3> red{};
-            red[F] = r0[F];
-            red[O] = ro;
-            red[N] = rn;
-            int32_t code = 0;
-            if (pass.attributes().face_attribute_code(f + 1, red[0], red[1], red[2], code) == 0) continue;
+            if (live < 0) {
+                std::array<int32_t, 3> red{};
+                red[F] = r0[F];
+                red[O] = ro;
+                red[N] = rn;
+                int32_t code = 0;
+                live = pass.attributes().face_attribute_code(f + 1, red[0], red[1], red[2], code) == 0 ? 0 : 1;
+            }
+            if (live == 0) continue;
             std::array<int32_t, 3> q{};
             q[F] = fixed;
             q[O] = vo;

@@ -109,5 +109,17 @@ TEST(FaceSurfaces, DeletedBricksAndARepeatedNumber) {
     EXPECT_EQ(real_at(p.grid(), second, 26 + 4), 0.0f);
 }
 
+TEST(FaceSurfaces, ReplacingTheCachedSurfaceClearsTheCache) {
+    face_part p("1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\n");
+    p.add_face({1, 1, 1, 2, 2, 1}, 2);
+    for (const int32_t cached : {2, 3}) {
+        SCOPED_TRACE(cached);
+        int32_t word = cached;
+        p.part.st().projection_cache_surface = &word;
+        build_face_surfaces(*p.ctx, p.sizer);
+        EXPECT_EQ(word, cached == 2 ? 0 : cached);  // another surface's data stays
+    }
+}
+
 }  // namespace
 }  // namespace hf::part
