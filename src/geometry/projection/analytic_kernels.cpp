@@ -117,6 +117,13 @@ double paraboloid_foot_distance2(float t, float t0, float h, float a, float b, f
   return dt * dt + dr * dr;
 }
 
+
+point3 vector_at(const analytic_parameters& q, int word) {
+  const auto i = static_cast<std::size_t>(word - 1);
+  return {q[i], q[i + 1], q[i + 2]};
+}
+
+float value_at(const analytic_parameters& q, int word) { return q[static_cast<std::size_t>(word - 1)]; }
 }  // namespace
 
 // In the point's meridian plane, with s = t + b / 2a measured from the
@@ -362,6 +369,50 @@ int32_t project_to_plane_equation(point3& p, float a, float b, float c, float d,
   const float length = std::sqrt(s);
   n = {a / length, b / length, c / length};
   return 0;
+}
+
+// Here, beside the kernels, so that the compiler can put the short ones in
+// line: every point of a grid or a part comes through this switch.
+bool project_to_analytic_surface(point3& p, point3& n, int32_t type, const analytic_parameters& q, int32_t& fail) {
+  switch (surface_type{type}) {
+    case surface_type::parabola:
+      fail = project_to_paraboloid(p, vector_at(q, parabola_word::axis), value_at(q, parabola_word::a),
+                                   value_at(q, parabola_word::b), value_at(q, parabola_word::c),
+                                   whole_number(value_at(q, parabola_word::mode)),
+                                   value_at(q, parabola_word::lower_root), value_at(q, parabola_word::upper_root), n);
+      return true;
+    case surface_type::sphere:
+      fail = project_to_sphere(p, value_at(q, sphere_word::radius), n);
+      return true;
+    case surface_type::ellipsoid:
+      project_to_ellipsoid(p, vector_at(q, ellipsoid_word::axis), value_at(q, ellipsoid_word::axial_radius),
+                           value_at(q, ellipsoid_word::normal_radius), n);
+      fail = 0;
+      return true;
+    case surface_type::plane:
+      unit_normal_split(p, vector_at(q, plane_word::normal), n);
+      fail = 0;
+      return true;
+    case surface_type::cylinder:
+      fail = project_to_cylinder(p, vector_at(q, cylinder_word::axis), value_at(q, cylinder_word::radius), n);
+      return true;
+    case surface_type::cone:
+      project_to_cone(p, vector_at(q, cone_word::axis), value_at(q, cone_word::half_angle), n);
+      fail = 0;
+      return true;
+    case surface_type::torus:
+      fail = project_to_torus(p, vector_at(q, torus_word::axis), value_at(q, torus_word::major_radius),
+                              value_at(q, torus_word::distance), value_at(q, torus_word::minor_radius), n);
+      return true;
+    case surface_type::coefficient_plane:
+    case surface_type::iges_plane: {
+      const point3 abc = vector_at(q, coefficient_plane_word::coefficients);
+      fail = project_to_plane_equation(p, abc[0], abc[1], abc[2], value_at(q, coefficient_plane_word::constant), n);
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace hf::geometry

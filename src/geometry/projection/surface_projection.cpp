@@ -86,51 +86,6 @@ bool is_stored_surface_type(int32_t type) {
   }
 }
 
-// The analytic kernels: true with the kernel's fail code for their types,
-// false (nothing touched) for the others. Inline and free of messages, as
-// every point of a grid or a part comes through here.
-inline bool project_analytic(point3& p, point3& n, int32_t type, const surface_parameter_block& q, int32_t& fail) {
-  switch (surface_type{type}) {
-    case surface_type::parabola:
-      fail = project_to_paraboloid(p, vector_at(q, parabola_word::axis), value_at(q, parabola_word::a),
-                                   value_at(q, parabola_word::b), value_at(q, parabola_word::c),
-                                   whole_number(value_at(q, parabola_word::mode)),
-                                   value_at(q, parabola_word::lower_root), value_at(q, parabola_word::upper_root), n);
-      return true;
-    case surface_type::sphere:
-      fail = project_to_sphere(p, value_at(q, sphere_word::radius), n);
-      return true;
-    case surface_type::ellipsoid:
-      project_to_ellipsoid(p, vector_at(q, ellipsoid_word::axis), value_at(q, ellipsoid_word::axial_radius),
-                           value_at(q, ellipsoid_word::normal_radius), n);
-      fail = 0;
-      return true;
-    case surface_type::plane:
-      unit_normal_split(p, vector_at(q, plane_word::normal), n);
-      fail = 0;
-      return true;
-    case surface_type::cylinder:
-      fail = project_to_cylinder(p, vector_at(q, cylinder_word::axis), value_at(q, cylinder_word::radius), n);
-      return true;
-    case surface_type::cone:
-      project_to_cone(p, vector_at(q, cone_word::axis), value_at(q, cone_word::half_angle), n);
-      fail = 0;
-      return true;
-    case surface_type::torus:
-      fail = project_to_torus(p, vector_at(q, torus_word::axis), value_at(q, torus_word::major_radius),
-                              value_at(q, torus_word::distance), value_at(q, torus_word::minor_radius), n);
-      return true;
-    case surface_type::coefficient_plane:
-    case surface_type::iges_plane: {
-      const point3 abc = vector_at(q, coefficient_plane_word::coefficients);
-      fail = project_to_plane_equation(p, abc[0], abc[1], abc[2], value_at(q, coefficient_plane_word::constant), n);
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
 // The warning of a failed analytic kernel: the paraboloid, the sphere and
 // the cylinder have one; the torus and the plane by coefficients fail
 // silently.
@@ -196,7 +151,7 @@ inline bool project_analytic(point3& p, point3& n, int32_t type, const surface_p
 inline int32_t project_single(const projection_context& ctx, point3& p, point3& n, int32_t type,
                               const projection_node& node, const surface_parameter_block& q, int32_t& warnings) {
   int32_t fail = 0;
-  if (project_analytic(p, n, type, q, fail)) {
+  if (project_to_analytic_surface(p, n, type, q, fail)) {
     if (fail > 0) [[unlikely]] warn_analytic_failure(ctx, warnings, node, type);
     return fail;
   }
