@@ -30,16 +30,19 @@ std::vector<point3> sample_points() {
   return p;
 }
 
+// Every vector normalised and kept, all three components: a loop that
+// only sums one of them lets the compiler drop the other two divisions.
 void NormaliseLoop(benchmark::State& state) {
   const std::vector<point3> points = sample_points();
-  float sum = 0;
+  std::vector<point3> unit(points.size());
   for (auto _ : state) {
-    for (point3 q : points) {
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      const point3 q = points[k];
       const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
-      q = {q[0] / length, q[1] / length, q[2] / length};
-      sum += q[2];
+      unit[k] = {q[0] / length, q[1] / length, q[2] / length};
     }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(unit.data());
+    benchmark::ClobberMemory();
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <limits>
 
 #include "run/utilities/numeric_geometry.h"
 
@@ -40,63 +42,57 @@ point3 unit_or_same(const point3& v) {
   return scaled_down(v, length);
 }
 
-// Newton's method on c3 t^3 + c2 t^2 + c1 t + c0 from t, a few steps.
-double polish_cubic_root(double c3, double c2, double c1, double c0, double t) {
-  for (int step = 0; step < 3; ++step) {
-    const double slope = (3 * c3 * t + 2 * c2) * t + c1;
-    if (!(slope != 0)) break;
-    const double next = t - (((c3 * t + c2) * t + c1) * t + c0) / slope;
-    if (!std::isfinite(next)) break;
-    t = next;
+// x^(1/3) for a positive finite x: a first guess from the exponent bits
+// (within 3.3 %), then two Halley steps, each tripling the correct digits.
+double cube_root(double x) {
+  double y = std::bit_cast<double>(std::bit_cast<uint64_t>(x) / 3 + 0x2A9F7893782DA1CEull);
+  for (int step = 0; step < 2; ++step) {
+    const double y3 = y * y * y;
+    y *= (y3 + 2 * x) / (2 * y3 + x);
   }
-  return t;
+  return y;
 }
 
-// The real roots of c3 t^3 + c2 t^2 + c1 t + c0 (c3 not 0) other than
-// `known` when that is a root (converged), else all of them; returns how
-// many are written to roots.
-int other_cubic_roots(double c3, double c2, double c1, double c0, double known, bool converged,
-                      std::array<double, 3>& roots) {
-  const double p2 = c2 / c3, p1 = c1 / c3, p0 = c0 / c3;
-  const double shift = p2 / 3;
-  const double third = (p1 - p2 * shift) / 3;
-  const double half = (2 * p2 * p2 * p2 / 27 - p2 * p1 / 3 + p0) / 2;
+// The cubic s^3 + 3 third s + 2 half = 0 has one real root when its
+// discriminant half^2 + third^3 is not negative. Cardano's root, written
+// without the cancellation of its two cube roots: with w the larger of
+// them, s = -2 half w^2 / (w^4 + third w^2 + third^2).
+double single_cubic_root(double third, double half, double disc) {
+  if (half == 0) return 0;
+  const double w = cube_root(std::fabs(half) + std::sqrt(disc));
+  const double w2 = w * w;
+  return -2 * half * w2 / (w2 * (w2 + third) + third * third);
+}
+
+// The real roots of s^3 + 3 third s + 2 half = 0, ascending; returns how
+// many (1 or 3).
+int depressed_cubic_roots(double third, double half, std::array<double, 3>& roots) {
   const double disc = half * half + third * third * third;
-  int count = 0;
-  if (disc > 0) {
-    // One real root: the known one, when it is a root.
-    if (converged) return 0;
-    const double s = std::sqrt(disc);
-    roots[0] = std::cbrt(-half + s) + std::cbrt(-half - s) - shift;
-    count = 1;
-  } else if (converged) {
-    // Divide the known root out and solve the quadratic that is left.
-    const double q1 = p2 + known, q0 = p1 + q1 * known;
-    const double d = q1 * q1 - 4 * q0;
-    if (d < 0) return 0;
-    const double w = -0.5 * (q1 + std::copysign(std::sqrt(d), q1));
-    if (w == 0) return 0;
-    roots[0] = w, roots[1] = q0 / w;
-    count = 2;
-  } else if (third == 0) {
-    roots[0] = -shift;
-    count = 1;
-  } else {
-    const double m = 2 * std::sqrt(-third);
-    const double phi = std::acos(std::clamp(half / (third * std::sqrt(-third)), -1.0, 1.0)) / 3;
-    constexpr double two_thirds_pi = 2.0943951023931955;
-    for (int k = 0; k < 3; ++k) roots[static_cast<std::size_t>(k)] = m * std::cos(phi - k * two_thirds_pi) - shift;
-    count = 3;
+  if (disc >= 0) {
+    roots[0] = single_cubic_root(third, half, disc);
+    return 1;
   }
-  for (int k = 0; k < count; ++k) {
-    roots[static_cast<std::size_t>(k)] = polish_cubic_root(c3, c2, c1, c0, roots[static_cast<std::size_t>(k)]);
-  }
-  return count;
+  const double m = std::sqrt(-third);
+  const double phi = std::acos(std::clamp(-half / (m * m * m), -1.0, 1.0)) * (1.0 / 3);
+  constexpr double two_thirds_pi = 2.0943951023931955;
+  roots[0] = 2 * m * std::cos(phi + two_thirds_pi);
+  roots[1] = 2 * m * std::cos(phi - two_thirds_pi);
+  roots[2] = 2 * m * std::cos(phi);
+  return 3;
 }
 
-// The squared distance from (t0, h) in the meridian plane to the foot the
-// paraboloid kernel places for t: the profile point, or the pole that
-// mode 2 clamps t to.
+// The root of s^3 + 3 third s + 2 half = 0 on the side of -half (the
+// negative one when half is 0): the largest root when half < 0, the
+// smallest when half > 0. It is always a simple root, as the other two
+// (when real) lie on the other side of 0.
+double outer_cubic_root(double third, double half) {
+  const double disc = half * half + third * third * third;
+  if (disc >= 0) return single_cubic_root(third, half, disc);
+  const double m = std::sqrt(-third);
+  const double s = 2 * m * std::cos(std::acos(std::min(std::fabs(half) / (m * m * m), 1.0)) * (1.0 / 3));
+  return half < 0 ? s : -s;
+}
+
 // The profile radius at t; mode 2 clamps t outside the roots to the pole,
 // where the radius is 0.
 float paraboloid_foot_radius(float& t, float a, float b, float c, int32_t mode, float t_low, float t_high) {
@@ -111,6 +107,9 @@ float paraboloid_foot_radius(float& t, float a, float b, float c, int32_t mode, 
   return (a * t + b) * t + c;
 }
 
+// The squared distance from (t0, h) in the meridian plane to the foot the
+// paraboloid kernel places for t: the profile point, or the pole that
+// mode 2 clamps t to.
 double paraboloid_foot_distance2(float t, float t0, float h, float a, float b, float c, int32_t mode, float t_low,
                                  float t_high) {
   const float radius = paraboloid_foot_radius(t, a, b, c, mode, t_low, t_high);
@@ -118,8 +117,22 @@ double paraboloid_foot_distance2(float t, float t0, float h, float a, float b, f
   return dt * dt + dr * dr;
 }
 
+
+point3 vector_at(const analytic_parameters& q, int word) {
+  const auto i = static_cast<std::size_t>(word - 1);
+  return {q[i], q[i + 1], q[i + 2]};
+}
+
+float value_at(const analytic_parameters& q, int word) { return q[static_cast<std::size_t>(word - 1)]; }
 }  // namespace
 
+// In the point's meridian plane, with s = t + b / 2a measured from the
+// profile's vertex and (s0, h) the point, the squared distance
+// (s - s0)^2 + (a s^2 + vertex - h)^2 is stationary where
+//   2 a^2 s^3 + (1 + 2 a (vertex - h)) s - s0 = 0.
+// Its second term is even in s, so the nearest foot is the root on the side
+// of s0, which the closed form gives directly; a closed surface (mode 2)
+// compares the feet of all real roots with their poles.
 int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, float c, int32_t mode, float t_low,
                               float t_high, point3& n) {
   const float t0 = dot(e, p);
@@ -131,49 +144,33 @@ int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, floa
     if (mode != 2) return projection_failed;
     if (t_low < t0 && t0 < t_high) return projection_failed;
   } else {
-    const float rl = std::sqrt(r2);
-    radial = {r[0] / rl, r[1] / rl, r[2] / rl};
-    const float h = dot(radial, p);
-    // The squared distance from (t0, h) to the profile has its derivative
-    // zero where this cubic is.
-    const float a3 = -2 * a * a, a2 = -3 * a * b, a1 = 2 * a * (h - c) - b * b - 1, a0 = t0 + b * (h - c);
-    // The cubic and its slope are summed in pairs rather than by Horner's
-    // rule: each step then waits on two multiplications less.
-    const float b3 = 3 * a3, b2 = 2 * a2;
-    bool converged = false;
-    for (int step = 0; step < 10; ++step) {
-      const float t2 = t * t;
-      const float f = (a3 * t + a2) * t2 + (a1 * t + a0);
-      const float slope = b3 * t2 + (b2 * t + a1);
-      if (slope == 0) {
-        converged = f == 0;
-        break;
-      }
-      const float move = f / slope;
-      const float before = t;
-      t -= move;
-      // A step that leaves t as it was repeats itself exactly: stop there.
-      if (std::fabs(move) <= 1e-7f * std::fabs(a0) || t == before) {
-        converged = true;
-        break;
+    const float h = std::sqrt(r2);
+    radial = scaled_down(r, h);
+    if (a == 0) {
+      // A straight profile: the foot of the perpendicular.
+      const double slope = b;
+      t = static_cast<float>((t0 + slope * (double{h} - c)) / (1 + slope * slope));
+    } else {
+      // The surface's own terms: the processor starts them at once, as
+      // they wait on nothing of the point.
+      const double inverse_a = 1 / double{a}, shift = 0.5 * b * inverse_a, scale = 0.5 * inverse_a * inverse_a;
+      const double a_wide = a;
+      const double vertex = c - b * shift / 2;
+      const double s0 = t0 + shift;
+      const double third = (0.5 + a_wide * (vertex - h)) * scale * (2.0 / 3), half = -0.5 * s0 * scale;
+      if (mode != 2) {
+        t = static_cast<float>(outer_cubic_root(third, half) - shift);
+      } else {
+        std::array<double, 3> roots{};
+        const int count = depressed_cubic_roots(third, half, roots);
+        double nearest = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < count; ++k) {
+          const float root = static_cast<float>(roots[static_cast<std::size_t>(k)] - shift);
+          const double d = paraboloid_foot_distance2(root, t0, h, a, b, c, mode, t_low, t_high);
+          if (d < nearest) nearest = d, t = root;
+        }
       }
     }
-    // Newton's method from t0 may settle on a root of the cubic that is a
-    // farther foot (or a local maximum of the distance), or stop short of
-    // any root. Another real root whose foot is clearly nearer replaces it;
-    // an answer that is already the nearest is kept as it is.
-    std::array<double, 3> roots{};
-    const int count = a3 != 0 ? other_cubic_roots(a3, a2, a1, a0, t, converged, roots) : 0;
-    const double found = paraboloid_foot_distance2(t, t0, h, a, b, c, mode, t_low, t_high);
-    double nearest = found;
-    float nearest_t = t;
-    for (int k = 0; k < count; ++k) {
-      const float root = static_cast<float>(roots[static_cast<std::size_t>(k)]);
-      if (!std::isfinite(root) || root == t) continue;
-      const double d = paraboloid_foot_distance2(root, t0, h, a, b, c, mode, t_low, t_high);
-      if (d < nearest) nearest = d, nearest_t = root;
-    }
-    if (nearest < found * (1 - 1e-6)) t = nearest_t;
   }
   const float radius = paraboloid_foot_radius(t, a, b, c, mode, t_low, t_high);
   p = combine(t, e, radius, radial);
@@ -198,37 +195,44 @@ int32_t project_to_sphere(point3& p, float radius, point3& n) {
 // With u = tan(q / 2), f (1 + u^2)^2 is the quartic
 //   B y0 u^4 + 2 (A x0 + A^2 - B^2) u^3 + 2 (A x0 - A^2 + B^2) u - B y0,
 // -B y0 at 0 and 4 A x0 at 1, so Newton's method on u needs no sine or
-// cosine. It starts from the point's own parametric angle, exact for points
-// on the surface; a step that would leave the bracket of the sign changes
-// halves the bracket instead. False when it has not converged, for the
-// caller's bisection to decide.
-bool nearest_on_quarter_ellipse(double x0, double y0, double A, double B, float& cs, float& sn) {
+// cosine. It starts from the point's own polar angle (length is the
+// point's distance from the centre), which lies between the angle of the
+// foot for points on the ellipse and the normal's angle for distant points.
+// Each step is Halley's, u - 2 f f' / (2 f'^2 - f f''), whose error is about
+// |f''/f'| times the cube of the step, so the iteration ends once that is
+// below 1e-9 (u is within 1e-8, under the float resolution of the foot);
+// where f f'' is larger than f'^2 (close to the ellipse's evolute) the step
+// is Newton's. A step that would leave
+// the bracket of the sign changes halves the bracket instead. False when it
+// has not converged, for the caller's bisection to decide.
+bool nearest_on_quarter_ellipse(double x0, double y0, double length, double A, double B, double& u_out) {
   const double k = A * A - B * B, by = B * y0, a3 = 2 * (A * x0 + k), a1 = 2 * (A * x0 - k);
-  // tan(q0 / 2) of the angle q0 of (x0 / A, y0 / B), scaled by A B.
-  const double bx = B * x0, ay = A * y0;
-  double u = ay / (bx + std::sqrt(bx * bx + ay * ay));
+  const double by4 = 4 * by, a3_3 = 3 * a3, by12 = 12 * by, a3_6 = 6 * a3;
+  double u = y0 / (x0 + length);
   double lo = 0, hi = 1;
   for (int step = 0; step < 60; ++step) {
     const double u2 = u * u;
     const double f = ((by * u + a3) * u2 + a1) * u - by;
-    if (f < 0) {
-      lo = u;
-    } else if (f > 0) {
-      hi = u;
-    } else {
+    if (f == 0) break;
+    // Written as selections, not branches: the sign of f is no guess.
+    lo = f < 0 ? u : lo;
+    hi = f > 0 ? u : hi;
+    const double slope = (by4 * u + a3_3) * u2 + a1;
+    const double bend = (by12 * u + a3_6) * u;
+    const bool halley = std::fabs(f * bend) <= slope * slope;
+    // One division either way: the divider also takes every square root.
+    const double move = (halley ? 2 * f * slope : f) / (halley ? 2 * slope * slope - f * bend : slope);
+    const double next = u - move;
+    const bool inside = slope > 0 && next > lo && next < hi;
+    u = inside ? next : 0.5 * (lo + hi);
+    const double size = std::fabs(move);
+    if ((inside && halley && size <= 1e-3 && std::fabs(bend) * size * size * size <= 1e-9 * slope) ||
+        hi - lo <= 1e-12) {
       break;
     }
-    const double slope = (4 * by * u + 3 * a3) * u2 + a1;
-    const double move = slope > 0 ? f / slope : 0;
-    const double next = u - move;
-    const bool newton = slope > 0 && next > lo && next < hi;
-    u = newton ? next : 0.5 * (lo + hi);
-    if ((newton && std::fabs(move) <= 1e-7) || hi - lo <= 1e-12) break;
     if (step == 59) return false;
   }
-  const double u2 = u * u, inverse = 1 / (1 + u2);
-  cs = static_cast<float>((1 - u2) * inverse);
-  sn = static_cast<float>(2 * u * inverse);
+  u_out = u;
   return true;
 }
 
@@ -237,17 +241,30 @@ void project_to_ellipsoid(point3& p, const point3& e, float along, float across,
   const float s = t0 < 0 ? -1.0f : 1.0f;
   const point3 r = add_scaled(p, -t0, e);
   const float r2 = dot(r, r);
+  const float p2 = dot(p, p);
   point3 radial{0, 0, 0};
   float theta = 0, cs = 1, sn = 0;
-  if (1e-10f * dot(p, p) < r2) {
-    radial = scaled_down(r, std::sqrt(r2));
-    const float rho = dot(radial, p);
+  if (1e-10f * p2 < r2) {
+    const float rho = std::sqrt(r2);
+    radial = scaled_down(r, rho);
     const float at = std::fabs(t0);
-    // Away from the axis and the equator the angle is Newton's; the
+    // Away from the axis and the equator the angle is the iteration's; the
     // bisection below decides the rest.
-    if (at > 0 && rho >= 1e-4f * at && nearest_on_quarter_ellipse(at, rho, along, across, cs, sn)) {
+    double u = 0;
+    if (at > 0 && rho >= 1e-4f * at && nearest_on_quarter_ellipse(at, rho, std::sqrt(double{p2}), along, across, u)) {
+      // cos q and sin q are (1 - u^2, 2 u) / (1 + u^2); the normal (B cos q,
+      // A sin q) in the meridian plane is made unit there, its length and
+      // 1 + u^2 sharing one division.
+      const double u2 = u * u, w = 1 - u2, spread = 1 + u2;
+      const double axial = double{across} * w, outward = 2 * double{along} * u;
+      const double length = std::sqrt(axial * axial + outward * outward);
+      const double both = 1 / (spread * length);
+      const double inverse = length * both, inverse_length = spread * both;
+      cs = static_cast<float>(w * inverse);
+      sn = static_cast<float>(2 * u * inverse);
       p = combine(s * along * cs, e, across * sn, radial);
-      n = unit_or_same(combine(s * across * cs, e, along * sn, radial));
+      n = combine(s * static_cast<float>(axial * inverse_length), e, static_cast<float>(outward * inverse_length),
+                  radial);
       return;
     }
     theta = run::safe_atan2(rho, at);
@@ -352,6 +369,50 @@ int32_t project_to_plane_equation(point3& p, float a, float b, float c, float d,
   const float length = std::sqrt(s);
   n = {a / length, b / length, c / length};
   return 0;
+}
+
+// Here, beside the kernels, so that the compiler can put the short ones in
+// line: every point of a grid or a part comes through this switch.
+bool project_to_analytic_surface(point3& p, point3& n, int32_t type, const analytic_parameters& q, int32_t& fail) {
+  switch (surface_type{type}) {
+    case surface_type::parabola:
+      fail = project_to_paraboloid(p, vector_at(q, parabola_word::axis), value_at(q, parabola_word::a),
+                                   value_at(q, parabola_word::b), value_at(q, parabola_word::c),
+                                   whole_number(value_at(q, parabola_word::mode)),
+                                   value_at(q, parabola_word::lower_root), value_at(q, parabola_word::upper_root), n);
+      return true;
+    case surface_type::sphere:
+      fail = project_to_sphere(p, value_at(q, sphere_word::radius), n);
+      return true;
+    case surface_type::ellipsoid:
+      project_to_ellipsoid(p, vector_at(q, ellipsoid_word::axis), value_at(q, ellipsoid_word::axial_radius),
+                           value_at(q, ellipsoid_word::normal_radius), n);
+      fail = 0;
+      return true;
+    case surface_type::plane:
+      unit_normal_split(p, vector_at(q, plane_word::normal), n);
+      fail = 0;
+      return true;
+    case surface_type::cylinder:
+      fail = project_to_cylinder(p, vector_at(q, cylinder_word::axis), value_at(q, cylinder_word::radius), n);
+      return true;
+    case surface_type::cone:
+      project_to_cone(p, vector_at(q, cone_word::axis), value_at(q, cone_word::half_angle), n);
+      fail = 0;
+      return true;
+    case surface_type::torus:
+      fail = project_to_torus(p, vector_at(q, torus_word::axis), value_at(q, torus_word::major_radius),
+                              value_at(q, torus_word::distance), value_at(q, torus_word::minor_radius), n);
+      return true;
+    case surface_type::coefficient_plane:
+    case surface_type::iges_plane: {
+      const point3 abc = vector_at(q, coefficient_plane_word::coefficients);
+      fail = project_to_plane_equation(p, abc[0], abc[1], abc[2], value_at(q, coefficient_plane_word::constant), n);
+      return true;
+    }
+    default:
+      return false;
+  }
 }
 
 }  // namespace hf::geometry

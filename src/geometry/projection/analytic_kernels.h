@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "geometry/surfaces/surface_records.h"
+
 namespace hf::geometry {
 
 using point3 = std::array<float, 3>;
@@ -47,6 +49,16 @@ void project_to_cone(point3& p, const point3& e, float angle, point3& n);
 // (n the zero vector).
 [[nodiscard]] int32_t project_to_torus(point3& p, const point3& e, float major, float offset, float minor,
                                        point3& n);
+
+// The 20 parameters of a surface definition, as stored.
+using analytic_parameters = std::array<float, surface_parameter_words>;
+
+// The kernel of an analytic type code (paraboloid, sphere, ellipsoid,
+// planes, cylinder, cone, torus) with its surface's parameters, p relative
+// to the reference point: true with the kernel's fail code for those types,
+// false with nothing touched for the others. Prints nothing.
+[[nodiscard]] bool project_to_analytic_surface(point3& p, point3& n, int32_t type, const analytic_parameters& q,
+                                               int32_t& fail);
 
 // Plane a x + b y + c z = d. Fails (point and normal unchanged) when a, b and
 // c are all 0.

@@ -30,17 +30,21 @@ std::string node_text(const projection_node& node) {
 }
 
 // Raises the count and prints text while it is below the limit; a
-// suppressed message counts as well.
+// suppressed message counts as well. Only failures come here, so it stays
+// out of the per-point path.
 template <class Text>
-void warn(const projection_context& ctx, int32_t& warnings, bool shown, const Text& text) {
+[[gnu::noinline, gnu::cold]] void warn(const projection_context& ctx, int32_t& warnings, bool shown, const Text& text) {
   if (warnings >= max_projection_warnings) return;
   ++warnings;
   if (shown) run::write_message(ctx.io, text());
 }
 
 // A kernel failure of the types that have a point form and a node form.
-void warn_node(const projection_context& ctx, int32_t& warnings, const projection_node& node,
-               const char* point_text, const char* node_tail) {
+// Kept out of line: the kernels run once per point, and the message
+// building would otherwise weigh on every call.
+[[gnu::noinline, gnu::cold]] void warn_node(const projection_context& ctx, int32_t& warnings,
+                                            const projection_node& node, const char* point_text,
+                                            const char* node_tail) {
   warn(ctx, warnings, node.i != -1, [&] {
     return node.i == 0 ? std::string(point_text) : " warning - " + node_text(node) + node_tail;
   });
@@ -82,21 +86,33 @@ bool is_stored_surface_type(int32_t type) {
   }
 }
 
-// Every type but the surface list.
-int32_t project_single(const projection_context& ctx, point3& p, point3& n, int32_t type,
-                       const projection_node& node, const surface_parameter_block& q, int32_t& warnings) {
+// The warning of a failed analytic kernel: the paraboloid, the sphere and
+// the cylinder have one; the torus and the plane by coefficients fail
+// silently.
+[[gnu::noinline, gnu::cold]] void warn_analytic_failure(const projection_context& ctx, int32_t& warnings,
+                                                        const projection_node& node, int32_t type) {
   switch (surface_type{type}) {
-    case surface_type::parabola: {
-      const int32_t fail =
-          project_to_paraboloid(p, vector_at(q, parabola_word::axis), value_at(q, parabola_word::a),
-                                value_at(q, parabola_word::b), value_at(q, parabola_word::c),
-                                whole_number(value_at(q, parabola_word::mode)), value_at(q, parabola_word::lower_root),
-                                value_at(q, parabola_word::upper_root), n);
-      if (fail > 0) {
-        warn_node(ctx, warnings, node, " warning - point not projected onto parabola", " not projected onto parabola");
-      }
-      return fail;
-    }
+    case surface_type::parabola:
+      warn_node(ctx, warnings, node, " warning - point not projected onto parabola", " not projected onto parabola");
+      return;
+    case surface_type::sphere:
+      warn_node(ctx, warnings, node, " warning - point at center of sphere not projected",
+                " at center of sphere not projected");
+      return;
+    case surface_type::cylinder:
+      warn_node(ctx, warnings, node, " warning - point on axis of cylinder not projected",
+                " on axis of cylinder not projected");
+      return;
+    default:
+      return;
+  }
+}
+
+// The types without an analytic kernel, but for the surface list.
+[[gnu::noinline]] int32_t project_other(const projection_context& ctx, point3& p, point3& n, int32_t type,
+                                        const projection_node& node, const surface_parameter_block& q,
+                                        int32_t& warnings) {
+  switch (surface_type{type}) {
     case surface_type::revolution: {
       curve_points pts;
       if (!find_curve(ctx, value_at(q, revolution_word::curve), warnings, pts)) return projection_failed;
@@ -118,40 +134,6 @@ int32_t project_single(const projection_context& ctx, point3& p, point3& n, int3
       project_to_extruded_curve(p, frame, pts, n);
       return 0;
     }
-    case surface_type::sphere: {
-      const int32_t fail = project_to_sphere(p, value_at(q, sphere_word::radius), n);
-      if (fail > 0) {
-        warn_node(ctx, warnings, node, " warning - point at center of sphere not projected",
-                  " at center of sphere not projected");
-      }
-      return fail;
-    }
-    case surface_type::ellipsoid:
-      project_to_ellipsoid(p, vector_at(q, ellipsoid_word::axis), value_at(q, ellipsoid_word::axial_radius),
-                           value_at(q, ellipsoid_word::normal_radius), n);
-      return 0;
-    case surface_type::plane:
-      unit_normal_split(p, vector_at(q, plane_word::normal), n);
-      return 0;
-    case surface_type::cylinder: {
-      const int32_t fail = project_to_cylinder(p, vector_at(q, cylinder_word::axis), value_at(q, cylinder_word::radius), n);
-      if (fail > 0) {
-        warn_node(ctx, warnings, node, " warning - point on axis of cylinder not projected",
-                  " on axis of cylinder not projected");
-      }
-      return fail;
-    }
-    case surface_type::cone:
-      project_to_cone(p, vector_at(q, cone_word::axis), value_at(q, cone_word::half_angle), n);
-      return 0;
-    case surface_type::torus:
-      return project_to_torus(p, vector_at(q, torus_word::axis), value_at(q, torus_word::major_radius),
-                              value_at(q, torus_word::distance), value_at(q, torus_word::minor_radius), n);
-    case surface_type::coefficient_plane:
-    case surface_type::iges_plane: {
-      const point3 abc = vector_at(q, coefficient_plane_word::coefficients);
-      return project_to_plane_equation(p, abc[0], abc[1], abc[2], value_at(q, coefficient_plane_word::constant), n);
-    }
     case surface_type::polygon:
       return pjptply(ctx, p, n, whole_number(value_at(q, grid_word::own_number)), undefined_value,
                      ctx.polygon_list_limit);
@@ -165,13 +147,25 @@ int32_t project_single(const projection_context& ctx, point3& p, point3& n, int3
   }
 }
 
+// Every type but the surface list.
+inline int32_t project_single(const projection_context& ctx, point3& p, point3& n, int32_t type,
+                              const projection_node& node, const surface_parameter_block& q, int32_t& warnings) {
+  int32_t fail = 0;
+  if (project_to_analytic_surface(p, n, type, q, fail)) {
+    if (fail > 0) [[unlikely]] warn_analytic_failure(ctx, warnings, node, type);
+    return fail;
+  }
+  return project_other(ctx, p, n, type, node, q, warnings);
+}
+
 // A surface list: every member that projects offers its foot; the nearest
 // wins (the earlier of equal ones) and moves to the front of the list.
 // Members that fail, that are no longer of a projectable type (or are lists
 // themselves) or that lie outside the member table are passed over; with no
 // foot at all the point stays and the list fails.
-int32_t project_to_listed_surfaces(const projection_context& ctx, point3& p, point3& n,
-                                   const projection_node& node, const surface_parameter_block& q, int32_t& warnings) {
+[[gnu::noinline]] int32_t project_to_listed_surfaces(const projection_context& ctx, point3& p, point3& n,
+                                                    const projection_node& node, const surface_parameter_block& q,
+                                                    int32_t& warnings) {
   const int32_t start = whole_number(value_at(q, composite_word::first_member));
   const int32_t count = whole_number(value_at(q, composite_word::member_count));
   if (count <= 0) {

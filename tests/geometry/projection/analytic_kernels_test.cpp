@@ -191,6 +191,42 @@ TEST(AnalyticKernels, ParaboloidTakesTheNearestRootOfTheCubic) {
   }
 }
 
+// A closed paraboloid (mode 2) is its profile between the roots, whose ends
+// are the poles: the foot of a point off the axis must be as near as the
+// nearest point of that arc.
+TEST(AnalyticKernels, ClosedParaboloidFootIsTheNearestPointOfTheArc) {
+  struct closed {
+    float a, b, c, low, high;
+  };
+  constexpr closed shapes[] = {{1, 0, -1, -1, 1}, {-0.5f, 0, 2, -2, 2}, {0.5f, 0.5f, -1, -2, 1}};
+  uint32_t state = 11;
+  const auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<float>(state >> 8) / 16777216.0f * 8.0f - 4.0f;
+  };
+  for (const closed& q : shapes) {
+    SCOPED_TRACE(q.a);
+    for (int k = 0; k < 200; ++k) {
+      const point3 start{next(), next(), next()};
+      point3 p = start, n{};
+      ASSERT_EQ(project_to_paraboloid(p, z_axis, q.a, q.b, q.c, 2, q.low, q.high, n), 0);
+      const double h = std::hypot(double{start[0]}, double{start[1]});
+      double want2 = 1e30;
+      for (int m = 0; m <= 20000; ++m) {
+        const double t = q.low + (q.high - q.low) * m / 20000;
+        const double r = (q.a * t + q.b) * t + q.c;
+        want2 = std::min(want2, (t - start[2]) * (t - start[2]) + (r - h) * (r - h));
+      }
+      const double want = std::sqrt(want2);
+      const double got = std::sqrt(std::pow(double{p[0]} - start[0], 2) + std::pow(double{p[1]} - start[1], 2) +
+                                   std::pow(double{p[2]} - start[2], 2));
+      EXPECT_NEAR(got, want, 1e-4 * (1 + want)) << start[0] << " " << start[1] << " " << start[2];
+      EXPECT_GE(p[2], q.low - 1e-6f);
+      EXPECT_LE(p[2], q.high + 1e-6f);
+    }
+  }
+}
+
 TEST(AnalyticKernels, ClosedParaboloidAxisPoints) {
   // r = t^2 - 1, closed by its roots -1 and 1.
   point3 p{0, 0, 5}, n{};
