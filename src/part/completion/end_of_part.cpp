@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
+#include <limits>
 #include <vector>
 
 #include "part/completion/block_edge_lines.h"
@@ -266,7 +267,7 @@ void part_end::run_interpolation_iteration() {
             .accuracy_level = services_.accuracy_level,
             .zero_tolerance = rc_.settings.zero_tolerance,
             .characteristic_length = h,
-            .density_functions = distribution_functions_of(rc_.ws, services_.distribution_function_count),
+            .density_functions = distribution_functions_of(rc_.ws, std::numeric_limits<int32_t>::max()),
             .surfaces = services_.surfaces != nullptr ? services_.surfaces : &line_projectors};
         (void)distribute_edge_nodes(edges, nodes_, ratio_tables_);
         refresh();

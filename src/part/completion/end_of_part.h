@@ -38,13 +38,12 @@ struct finish_part_arrays {
 
 // What the end of a part takes from the services of the layers around it.
 // Unset members: block comments are neither counted nor kept, the element
-// writers' run counters live for the one call, no density function is
-// defined, the edge distribution and a lin region use the part's own
-// surface projections.
+// writers' run counters live for the one call, the edge distribution and a
+// lin region use the part's own surface projections. Density functions are
+// read from the work space's table, as "ndd" left it.
 struct end_of_part_services {
     block_comment_services comments;
     element_run_counters* element_counters = nullptr;
-    int32_t distribution_function_count = 0;  // highest density function defined
     float accuracy_level = 1.0F;
     const surface_projection_services* surfaces = nullptr;
     const lin_follow_up_projections* lin_projections = nullptr;
