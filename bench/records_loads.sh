@@ -20,7 +20,11 @@ hexforge=$(cd "$(dirname "$hexforge")" && pwd)/$(basename "$hexforge")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-block="block 1 101; 1 101; 1 101; 0 1; 0 1; 0 1;"
+# Every full index is a reduced index, so that one-node and small-face regions
+# can be named: the index and coordinate lists run over several lines.
+indices=$(seq -s ' ' 1 101 | fold -w 70 -s)
+coordinates=$(seq -s ' ' 0 100 | fold -w 70 -s)
+block=$(echo "block"; for d in 1 2 3; do echo "$indices;"; done; for d in 1 2 3; do echo "$coordinates;"; done)
 { echo "$block"
   for ((n = 0; n < 200; n++)); do
     i=$((1 + (n * 7) % 101)); j=$((1 + (n * 13) % 101)); k=$((1 + (n * 29) % 101))
