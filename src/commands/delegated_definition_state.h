@@ -30,6 +30,7 @@ struct delegated_definition_counts {
   int32_t spring_damper_count = 0;
   int32_t volume_count = 0;
   int32_t nodal_distribution_count = 0;
+  int32_t local_system_count = 0;  // lsys: the highest system number defined
   // The last plot drawn in the curve window (8 characters), for its redraw.
   std::string curve_picture_name = std::string(run::keyword_length, ' ');
 };

@@ -3,10 +3,12 @@
 #include "commands/delegated_definitions.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <string_view>
 
 #include "commands/command_context.h"
+#include "part/transformations/coordinate_transformations.h"
 #include "run/input/input_line.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
@@ -30,6 +32,48 @@ void hand_over(command_context& cc, const std::function<void(run::run_context&, 
     return;
   }
   definer(cc.run, n);
+}
+
+inline constexpr int local_system_words = 13;
+
+// lsys  n  transformation
+//
+// System n (at least 1, else " error - system definition number must be
+// positive"; beyond the work space an error). The transformation is read
+// first and the system stored only when it is complete: an abandoned or
+// refused definition leaves the table as it was.
+void define_local_system(command_context& cc, delegated_definition_state& dd) {
+  run::command_io& io = cc.run.io;
+  run::work_space& ws = cc.run.ws;
+  int32_t n = 0;
+  if (!run::read_integer_value(io, " system definition number:", n)) return;
+  if (n <= 0) {
+    report_error(io, " error - system definition number must be positive");
+    return;
+  }
+  const int64_t length = int64_t{local_system_words} * n;
+  if (!work_space_can_hold(ws, run::ws_slot::local_systems, length)) {
+    report_error(io, " error - system definition number too large for the work space");
+    return;
+  }
+  std::array<float, part::matrix_words_per_transformation> r{};
+  std::array<float, part::translation_words_per_transformation> t{};
+  std::array<float, part::normal_offset_words> normal{};
+  int32_t completed = 1;
+  const part::transformation_read_status status =
+      part::read_transformation_sequence(io, cc.part->services, r, t, completed, part::normal_offset_span(normal));
+  if (status != part::transformation_read_status::complete || completed < 1) return;
+  const int32_t count =
+      held_record_count(ws, run::ws_slot::local_systems, local_system_words, dd.counts.local_system_count);
+  if (n > count) {
+    if (!lengthen_ws_array(ws, run::ws_slot::local_systems, length)) return;
+    dd.counts.local_system_count = std::max(dd.counts.local_system_count, n);
+  }
+  const std::span<int32_t> record = ws.array(run::ws_slot::local_systems)
+                                        .subspan(static_cast<std::size_t>(n - 1) * local_system_words,
+                                                 local_system_words);
+  for (std::size_t w = 0; w < t.size(); ++w) record[w] = std::bit_cast<int32_t>(t[w]);
+  for (std::size_t w = 0; w < r.size(); ++w) record[3 + w] = std::bit_cast<int32_t>(r[w]);
 }
 
 }  // namespace
@@ -63,6 +107,10 @@ handled_code delegated_definition_command(command_context& cc, delegated_definit
       routine = &s.define_joint;
       break;
     case delegated_definition::local_system:
+      if (!s.define_local_system) {
+        define_local_system(cc, dd);
+        return handled_code::taken;
+      }
       routine = &s.define_local_system;
       break;
     case delegated_definition::node_set_constraint:

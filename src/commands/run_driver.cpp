@@ -250,6 +250,7 @@ void restore_run_start_state(command_context& cc) {
   rc.part_exit_keyword.clear();
   cc.part->active_levels = part::active_level_stack{};
   cc.part->increments = part::replication_increments{};
+  cc.part->records = part::part_record_state{};
   rc.pictures.reset_for_run();
   rc.comments.reset_for_run();
   cc.model_settings.reset_for_run();

@@ -8,7 +8,7 @@
 //                                    (filled by app/picture_hooks.cpp)
 //   display().services               read_output_format, max_display_points,
 //                                    define_parameters, run_desk_calculator, list_point_masses,
-//                                    report_mass_properties, report_mass_table (with
+//                                    define_spring, report_mass_properties, report_mass_table (with
 //                                    the beam record file)
 //   phase().services                 report_material_masses (the target densities)
 //   phase().services.tolerance_links node_set_pairs
@@ -23,8 +23,7 @@
 // Unset until their subsystem exists; the callers do what the declaration
 // says (the command takes its keyword and does nothing more, or refuses
 // itself as not available; a table of that kind counts as empty):
-//   display().services               list_joint_definitions,
-//                                    define_spring, and the four IGES group calls
+//   display().services               list_joint_definitions and the four IGES group calls
 //   phase().services                 record_group_boundary_nodes
 //   phase().services.tolerance_links mark_joint_nodes, joint_forbids_merge,
 //                                    discard_merged_lists
@@ -41,6 +40,7 @@
 #include "commands/solver_routing.h"
 #include "merge/beam_records/beam_file_readers.h"
 #include "merge/commands/display_state.h"
+#include "merge/point_masses/merge_springs.h"
 #include "merge/point_masses/point_mass_listing.h"
 #include "merge/merge_state.h"
 #include "merge/quality/mass_reports.h"
@@ -94,6 +94,7 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   services.define_parameters = [&cc] { (void)define_parameters(cc, "para    "); };
   services.run_desk_calculator = [&cc] { (void)run_desk_calculator(cc, "dc      "); };
   services.list_point_masses = [&cc] { merge::list_point_masses(cc.run); };
+  services.define_spring = [&cc] { merge::define_merge_spring(cc.run); };
   install_surface_definitions(cc, services);
   // A surface newly shown in the merge phase: an empty model extent is
   // computed again before the next picture.

@@ -53,6 +53,7 @@ enum class region_list : int {
     beam_lines = 17,              // ibm, jbm, kbm and their i-forms
     coordinate_expressions = 18,  // x=, y=, z=, t1=, t2=, t3=, pramp=
     surface_face_tags = 19,       // ssf, ssfi
+    joint_nodes = 20,             // jt
     element_orientations = 21,    // or
     spacing_functions = 22,       // drs, nds
     material_volumes = 23,        // mtv
@@ -64,11 +65,14 @@ enum class region_list : int {
     smoothing_constraints = 30,   // sc
     distributed_loads = 31,       // ndl, ndli
     curve_regions = 32,           // cur, curs, curf, cure, edge, patch, splint
+    refleqs_regions = 33,         // reg, regi, por, pori
+    source_terms = 34,            // setsor, setsori, inizone, inizonei
     point_masses = 35,            // pm, npm
     node_sets = 36,               // nset, nseti
     springs = 37,                 // spring
     surface_constraints = 40,     // sfb, sfbi
     temperature_profiles = 41,    // tepro
+    nodal_motions = 42,           // fvv, vacc and their forms
 };
 
 constexpr int list_number(region_list l) { return static_cast<int>(l); }

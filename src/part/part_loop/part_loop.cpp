@@ -137,6 +137,7 @@ part_loop_result run_3d_part_loop(part_loop_context& ctx) {
     run::run_context& rc = ctx.rc;
     run::command_io& io = rc.io;
     enter_part_loop(ctx);
+    ctx.state.expressions = ctx.expressions;
     std::string keyword;
     std::string& previous = ctx.state.previous_keyword;
     auto& repeat = ctx.state.space.region_repeat_prefix;

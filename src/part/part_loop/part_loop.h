@@ -21,6 +21,7 @@
 #include "part/region_commands/node_set_commands.h"
 #include "part/region_commands/surface_projection_commands.h"
 #include "part/quality/measure_histogram.h"
+#include "part/records/record_state.h"
 #include "part/replication/replication_stack.h"
 #include "run/input/keyword_rows.h"
 #include "run/run_context.h"
@@ -131,6 +132,11 @@ struct part_phase_state {
     // The run's segment trees of revolved profiles, for the end-of-part
     // projections; unset: every segment is scanned.
     geometry::revolved_profile_indexes* revolved_profiles = nullptr;
+    // The run's expression services for the node formulas of the end of a
+    // part, taken from the part loop; unset: the passes use fresh ones.
+    expr::expression_state* expressions = nullptr;
+    // The joint table and the record kind counts of the run.
+    part_record_state records;
     // The three scratch arrays of a copy's end-of-part passes.
     std::vector<int32_t> copy_scratch;
     earlier_part_scans earlier_parts;

@@ -91,6 +91,22 @@ std::string edge_bounds_text(const region_bound_block& reduced) {
 
 }  // namespace
 
+std::array<float, 3> cartesian_increment(part_coordinate_kind part_kind, part_coordinate_kind system,
+                                         const std::array<float, 3>& node, const std::array<float, 3>& increments) {
+    std::array<float, 3> moved = node;
+    point_into_system(part_kind, system, moved);
+    for (std::size_t d = 0; d < 3; ++d) moved[d] += increments[d];
+    point_to_cartesian(system, moved);
+    std::array<float, 3> here = node;
+    point_to_cartesian(part_kind, here);
+    std::array<float, 3> v{moved[0] - here[0], moved[1] - here[1], moved[2] - here[2]};
+    const float tol = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * component_tolerance;
+    for (float& w : v) {
+        if (std::fabs(w) <= tol) w = 0.0f;
+    }
+    return v;
+}
+
 bool write_nodal_load_records(const nodal_record_pass& pass) {
     return for_each_record(pass.lists, region_list::nodal_loads, [&](std::span<const int32_t> r, const region_bound_block&) {
         int32_t code = r[11];
@@ -110,17 +126,8 @@ bool write_nodal_load_records(const nodal_record_pass& pass) {
             if (!converted) {
                 return append(pass.rc, {n, r[6], r[8], r[9], r[10], r[7], code, r[12], r[13], r[14]});
             }
-            std::array<float, 3> moved = node_point(pass.nodes, at);
-            point_into_system(pass.coordinate_kind, system, moved);
-            for (std::size_t d = 0; d < 3; ++d) moved[d] += as_real(r[8 + d]);
-            point_to_cartesian(system, moved);
-            std::array<float, 3> here = node_point(pass.nodes, at);
-            point_to_cartesian(pass.coordinate_kind, here);
-            std::array<float, 3> v{moved[0] - here[0], moved[1] - here[1], moved[2] - here[2]};
-            const float tol = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * component_tolerance;
-            for (float& w : v) {
-                if (std::fabs(w) <= tol) w = 0.0f;
-            }
+            const std::array<float, 3> v = cartesian_increment(pass.coordinate_kind, system, node_point(pass.nodes, at),
+                                                               {as_real(r[8]), as_real(r[9]), as_real(r[10])});
             return append(pass.rc, {n, r[6], real_bits(v[0]), real_bits(v[1]), real_bits(v[2]), r[7], code, 0, 0, 0});
         });
     });

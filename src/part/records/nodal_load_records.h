@@ -12,6 +12,7 @@
 //   (a flag not given is written as 0).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -31,6 +32,14 @@ struct nodal_record_pass {
     const part_node_arrays& nodes;  // coordinates in the part's system; status: node numbers
     part_coordinate_kind coordinate_kind = part_coordinate_kind::cartesian;
 };
+
+// The Cartesian difference between a node (its words in the part's system)
+// and the node moved by the increments in `system` (cylindrical or
+// spherical); a component of magnitude at most 1.193e-7 times the vector's
+// length is written as exactly 0.
+[[nodiscard]] std::array<float, 3> cartesian_increment(part_coordinate_kind part_kind, part_coordinate_kind system,
+                                                       const std::array<float, 3>& node,
+                                                       const std::array<float, 3>& increments);
 
 // Every list-9 record but te: one record per numbered node of its box, i
 // outermost, k innermost. Cylindrical (+100) and spherical (+200) forms of

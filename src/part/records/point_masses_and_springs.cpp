@@ -46,18 +46,7 @@ int32_t full_index(const part_index_space& space, std::size_t d, int32_t m) {
 }
 
 bool append_free_node(run::run_context& rc, const part_node_arrays& nodes, std::span<const int32_t> r) {
-    const point_numbering pn = start_point_numbering(rc, nodes);
-    run::point_buffer& b = rc.points;
-    if (b.point_count < 0 || b.point_count >= run::points_per_buffer) b.point_count = 0;
-    const std::size_t slot = static_cast<std::size_t>(b.point_count) * run::words_per_buffered_point;
-    ++b.point_count;
-    ++rc.counts.node_count;
-    for (std::size_t d = 0; d < 3; ++d) {
-        b.entries[slot + static_cast<std::size_t>(pn.axis_words[d] - 1)] = f(r, 7 + static_cast<int>(d));
-    }
-    b.entries[slot + 3] = f(r, 10);
-    if (b.point_count < run::points_per_buffer) return true;
-    return run::transform_buffered_points(rc, rc.ws.array(run::ws_slot::part_values), pn.part_number) == 0;
+    return append_buffered_node(rc, nodes, {f(r, 7), f(r, 8), f(r, 9)}, f(r, 10));
 }
 
 void put_entry(std::span<int32_t> entry, int32_t node, std::span<const int32_t> r) {
@@ -66,6 +55,20 @@ void put_entry(std::span<int32_t> entry, int32_t node, std::span<const int32_t> 
 }
 
 }  // namespace
+
+bool append_buffered_node(run::run_context& rc, const part_node_arrays& nodes, const std::array<int32_t, 3>& xyz,
+                          int32_t tag) {
+    const point_numbering pn = start_point_numbering(rc, nodes);
+    run::point_buffer& b = rc.points;
+    if (b.point_count < 0 || b.point_count >= run::points_per_buffer) b.point_count = 0;
+    const std::size_t slot = static_cast<std::size_t>(b.point_count) * run::words_per_buffered_point;
+    ++b.point_count;
+    ++rc.counts.node_count;
+    for (std::size_t d = 0; d < 3; ++d) b.entries[slot + static_cast<std::size_t>(pn.axis_words[d] - 1)] = xyz[d];
+    b.entries[slot + 3] = tag;
+    if (b.point_count < run::points_per_buffer) return true;
+    return run::transform_buffered_points(rc, rc.ws.array(run::ws_slot::part_values), pn.part_number) == 0;
+}
 
 void count_point_mass_records(run::work_space& ws, part_phase_state& st, int32_t& pm_entries, int32_t& npm_entries) {
     region_list_context lists{ws, st.lists, st.space};

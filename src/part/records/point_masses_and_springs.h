@@ -21,6 +21,7 @@
 //  11-14   initial offset, x, y, z components (reals)
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "part/index_space/region_lists.h"
@@ -32,6 +33,13 @@ namespace hf::part {
 
 inline constexpr int32_t point_mass_record_words = 8;
 inline constexpr int32_t spring_record_words = 14;
+
+// Appends a new node at the point (x, y, z as raw real words, in the part's
+// system) with the tag as its fourth word, through the point buffer as the
+// part's own nodes go: the model's node count rises and is the new node's
+// number. False when the buffer's write failed (reported).
+[[nodiscard]] bool append_buffered_node(run::run_context& rc, const part_node_arrays& nodes,
+                                        const std::array<int32_t, 3>& xyz, int32_t tag);
 
 // The entries the copy can add: pm entries beyond those held, and the highest
 // npm position (at least the positions held). Positions below 1 and those the

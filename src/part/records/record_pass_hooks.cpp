@@ -2,7 +2,13 @@
 // each hands the part's lists and node arrays to its pass.
 #include "part/completion/end_of_part.h"
 #include "part/completion/later_subsystem_passes.h"
+#include <memory>
+
+#include "part/records/coordinate_expressions.h"
 #include "part/records/distributed_face_loads.h"
+#include "part/records/expression_motion_records.h"
+#include "part/records/joint_nodes.h"
+#include "part/records/refleqs_records.h"
 #include "part/records/index_line_beams.h"
 #include "part/records/point_masses_and_springs.h"
 #include "part/records/nodal_constraint_codes.h"
@@ -25,7 +31,74 @@ nodal_record_pass record_pass(const end_of_part_pass_context& ctx) {
     return {.rc = ctx.rc, .lists = lists_of(ctx), .nodes = ctx.nodes, .coordinate_kind = coordinate_kind_of(ctx)};
 }
 
+// The run's expression services, or fresh ones kept by `own` when the part
+// came without them.
+expr::expression_state& expressions_of(const end_of_part_pass_context& ctx,
+                                       std::unique_ptr<expr::expression_state>& own) {
+    if (ctx.st.expressions != nullptr) return *ctx.st.expressions;
+    own = std::make_unique<expr::expression_state>();
+    return *own;
+}
+
+// Raises a kind counter by the unit-18 records a pass of one kind wrote.
+template <typename Pass>
+void counting_records(const end_of_part_pass_context& ctx, int32_t& counter, Pass&& pass) {
+    const int32_t before = ctx.rc.counts.boundary_record_count;
+    pass();
+    counter += ctx.rc.counts.boundary_record_count - before;
+}
+
 }  // namespace
+
+void evaluate_coordinate_expressions(const end_of_part_pass_context& ctx) {
+    std::unique_ptr<expr::expression_state> own;
+    evaluate_coordinate_expressions({.rc = ctx.rc,
+                                     .lists = lists_of(ctx),
+                                     .expressions = expressions_of(ctx, own),
+                                     .nodes = ctx.nodes,
+                                     .t1 = ctx.scratch_a,
+                                     .t2 = ctx.scratch_b,
+                                     .t3 = ctx.scratch_c,
+                                     .pramp = ctx.second_node_values,
+                                     .element_order = ctx.rc.settings.element_order == 2 ? 2 : 1,
+                                     .pramp_given = ctx.rc.state.get_state_word(run::state_word::pramp_used) == 1});
+}
+
+// A failed read or write has been reported and has ended the run.
+void apply_tepro_regions(const end_of_part_pass_context& ctx, int32_t transition_node_count) {
+    std::unique_ptr<expr::expression_state> own;
+    (void)write_tepro_records({.rc = ctx.rc,
+                               .lists = lists_of(ctx),
+                               .expressions = expressions_of(ctx, own),
+                               .nodes = ctx.nodes,
+                               .coordinate_kind = coordinate_kind_of(ctx),
+                               .transition_node_count = transition_node_count});
+}
+
+void apply_fvv_regions(const end_of_part_pass_context& ctx, int32_t transition_node_count) {
+    std::unique_ptr<expr::expression_state> own;
+    (void)write_nodal_motion_records({.rc = ctx.rc,
+                                      .lists = lists_of(ctx),
+                                      .expressions = expressions_of(ctx, own),
+                                      .nodes = ctx.nodes,
+                                      .coordinate_kind = coordinate_kind_of(ctx),
+                                      .transition_node_count = transition_node_count},
+                                     ctx.st.records.counts.prescribed_motion_count);
+}
+
+void write_joint_records(const end_of_part_pass_context& ctx) {
+    (void)create_joint_nodes(ctx.rc, lists_of(ctx), ctx.nodes, ctx.st.records.joints, ctx.st.copy.copy_number,
+                             ctx.st.records.counts.joint_node_count);
+}
+
+void write_por_records(const end_of_part_pass_context& ctx) {
+    refleqs_counts counts;
+    (void)write_refleqs_region_records(ctx.rc, lists_of(ctx), counts);
+    ctx.st.records.counts.refleqs_boundary_count += counts.boundaries;
+    ctx.st.records.counts.refleqs_porosity_count += counts.porosities;
+}
+
+void write_setsor_records(const end_of_part_pass_context& ctx) { (void)write_source_records(ctx.rc, lists_of(ctx)); }
 
 void set_node_boundary_codes(const end_of_part_pass_context& ctx) {
     set_nodal_constraint_codes(lists_of(ctx), ctx.nodes.boundary, ctx.nodes.ni, ctx.nodes.nj, ctx.nodes.nk);
@@ -42,7 +115,8 @@ void write_nodal_load_records(const end_of_part_pass_context& ctx) { (void)write
 
 // The local-system constraints; the transition nodes get theirs with the transitions.
 void transition_node_boundary_codes(const end_of_part_pass_context& ctx, int32_t) {
-    (void)write_local_constraint_records(record_pass(ctx));
+    counting_records(ctx, ctx.st.records.counts.local_constraint_count,
+                     [&] { (void)write_local_constraint_records(record_pass(ctx)); });
 }
 
 void distribute_edge_forces(const end_of_part_pass_context& ctx) { (void)write_line_load_records(record_pass(ctx)); }
@@ -69,7 +143,8 @@ void write_beam_records(const end_of_part_pass_context& ctx) {
 }
 
 void write_sc_records(const end_of_part_pass_context& ctx) {
-    (void)write_smoothing_constraint_records(ctx.rc, lists_of(ctx), ctx.nodes);
+    counting_records(ctx, ctx.st.records.counts.smoothing_constraint_count,
+                     [&] { (void)write_smoothing_constraint_records(ctx.rc, lists_of(ctx), ctx.nodes); });
 }
 
 // The transition nodes of a pm region get their entries with the transitions.

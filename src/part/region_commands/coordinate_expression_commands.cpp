@@ -25,11 +25,10 @@ struct variable_code {
 constexpr variable_code variable_codes[] = {{"x", 1},  {"y", 2},  {"z", 3},    {"t1", 4},
                                             {"t2", 5}, {"t3", 6}, {"pramp", 7}};
 
-// Compiles the formula at the input position and appends it to array 43.
-// Returns 0 with its length and start offset, or the compile status after
-// its message and the caret; 1 when the work space could not hold it.
-int32_t compile_and_store(const expression_command_context& ctx, std::span<const std::string_view> variables,
-                          int32_t& length, int32_t& start) {
+}  // namespace
+
+int32_t compile_region_formula(const expression_command_context& ctx, std::span<const std::string_view> variables,
+                               int32_t& length, int32_t& start) {
     run::command_io& io = ctx.rc.io;
     expr::node_expression_program<region_program_items> program;
     int position = 0;
@@ -54,8 +53,6 @@ int32_t compile_and_store(const expression_command_context& ctx, std::span<const
     return 0;
 }
 
-}  // namespace
-
 void reset_expression_domain(expression_command_state& state, const part_index_space& space) {
     state.expression_domain = {1, 1, 1, std::max(space.reduced_index_counts[0], 1),
                                std::max(space.reduced_index_counts[1], 1), std::max(space.reduced_index_counts[2], 1)};
@@ -77,7 +74,7 @@ int32_t parse_coordinate_expression_command(const expression_command_context& ct
     }
     int32_t length = 0;
     int32_t start = 0;
-    const int32_t status = compile_and_store(ctx, expr::coordinate_formula_variables, length, start);
+    const int32_t status = compile_region_formula(ctx, expr::coordinate_formula_variables, length, start);
     if (status != 0) return status;
     if (code >= 1 && code <= 3) ctx.state.coordinate_expression_flag = 1;
     if (code == 7) ctx.rc.state.set_state_word(run::state_word::pramp_used, 1);
@@ -105,7 +102,7 @@ int32_t parse_tepro_command(const expression_command_context& ctx) {
     std::array<int32_t, 2> lengths{};
     std::array<int32_t, 2> starts{};
     for (std::size_t e = 0; e < 2; ++e) {
-        const int32_t status = compile_and_store(ctx, expr::region_formula_variables, lengths[e], starts[e]);
+        const int32_t status = compile_region_formula(ctx, expr::region_formula_variables, lengths[e], starts[e]);
         if (status != 0) return status;
     }
     auto& fields = space.current_region;

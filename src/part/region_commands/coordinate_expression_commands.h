@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "expr/expression_state.h"
@@ -48,6 +49,14 @@ struct expression_command_context {
     expr::expression_state& expressions;
     expression_command_state& state;
 };
+
+// Compiles the formula at the input position with the given variables and
+// appends its program to array 43. Returns 0 with its length and start
+// offset; the compile status after its message and the caret; 1 when the
+// work space could not hold it.
+[[nodiscard]] int32_t compile_region_formula(const expression_command_context& ctx,
+                                             std::span<const std::string_view> variables, int32_t& length,
+                                             int32_t& start);
 
 // The domain of a new part: 1, 1, 1 and the reduced counts.
 void reset_expression_domain(expression_command_state& state, const part_index_space& space);

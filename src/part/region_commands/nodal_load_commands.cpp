@@ -4,7 +4,10 @@
 #include "part/region_commands/nodal_load_commands.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <span>
+#include <string>
 
 #include "part/index_space/index_progression.h"
 #include "part/index_space/region_readers.h"
@@ -15,6 +18,7 @@
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
+#include "run/utilities/bit_fields.h"
 
 namespace hf::part {
 namespace {
@@ -319,6 +323,82 @@ int32_t parse_ll_command(nodal_load_command_context& ctx) {
     }
     std::copy(space.region_bounds.begin(), space.region_bounds.end(), space.current_region.begin());
     return store_logged_region(ctx.lists, io, region_list::edge_loads, edge_load_record_fields) ? 0 : 1;
+}
+
+int32_t parse_spdp_command(nodal_load_command_context& ctx) {
+    run::command_io& io = ctx.rc.io;
+    part_index_space& space = ctx.lists.space;
+    if (read_region(io, space, 0) != 0) return 1;
+    std::fill(space.current_region.begin() + region_bound_count,
+              space.current_region.begin() + nodal_load_record_fields, 0);
+    if (!run::read_integer_value(io, " spring and damper #:", field(space, 7))) return 1;
+    const int32_t spring = field(space, 7);
+    if (spring < 1) {
+        run::write_message(io, " error - spring and damper number must be positive");
+    } else {
+        constexpr int spring_words = 25;
+        const std::span<const int32_t> springs = ctx.lists.ws.array(run::ws_slot::spring_definitions);
+        const auto first = static_cast<std::size_t>(spring - 1) * spring_words;
+        if (first >= springs.size() || springs[first] == 0) {
+            run::write_message(io, " warning - spring and damper number " + run::format_integer(spring, 4) +
+                                       " not defined (use SPD)");
+        }
+    }
+    std::string word;
+    if (run::read_keyword(io, " master (m) or slave (s):", word) != 0) return 1;
+    if (run::keyword_is(word, "m") || run::keyword_is(word, "mast") || run::keyword_is(word, "master")) {
+        field(space, 12) = c(code::spring_master);
+        float scale = 0.0f;
+        if (!run::read_real_value(io, " scale factor for force:", scale)) return 1;
+        set_real(space, 8, scale);
+    } else if (run::keyword_is(word, "s") || run::keyword_is(word, "slav") || run::keyword_is(word, "slave")) {
+        field(space, 12) = c(code::spring_slave);
+    } else {
+        refuse(io, " error - illegal master or slave option");
+        return 1;
+    }
+    std::array<int32_t, 6> flags{};
+    int32_t orientation = 0, print = 0;
+    constexpr std::array<std::string_view, 6> dof_names{"dx", "dy", "dz", "rx", "ry", "rz"};
+    for (;;) {
+        if (run::read_keyword(io, " spring option:", word) != 0) return 1;
+        if (run::keyword_is(word, ";")) break;
+        const auto* d = std::find_if(dof_names.begin(), dof_names.end(),
+                                     [&](std::string_view n) { return run::keyword_is(word, n); });
+        float v = 0.0f;
+        if (d != dof_names.end()) {
+            flags[static_cast<std::size_t>(d - dof_names.begin())] = 1;
+        } else if (run::keyword_is(word, "orop")) {
+            if (!run::read_integer_value(io, " orientation option:", orientation)) return 1;
+            if (orientation < 0 || orientation > 2) {
+                refuse(io, " error - illegal orientation option");
+                return 1;
+            }
+        } else if (run::keyword_is(word, "prflg")) {
+            if (!run::read_integer_value(io, " print flag:", print)) return 1;
+            if (print < 0 || print > 1) {
+                refuse(io, " error - illegal print option");
+                return 1;
+            }
+        } else if (run::keyword_is(word, "ofsi") || run::keyword_is(word, "xco") || run::keyword_is(word, "yco") ||
+                   run::keyword_is(word, "zco")) {
+            const bool offset = run::keyword_is(word, "ofsi"), x = run::keyword_is(word, "xco");
+            const bool y = run::keyword_is(word, "yco");
+            const std::string_view prompt = offset ? " initial offset:"
+                                            : x    ? " x-component:"
+                                            : y    ? " y-component:"
+                                                   : " z-component:";
+            if (!run::read_real_value(io, prompt, v)) return 1;
+            set_real(space, offset ? 15 : x ? 14 : y ? 10 : 11, v);
+        } else {
+            refuse(io, " error - illegal spring/damper option");
+            return 1;
+        }
+    }
+    field(space, 13) = orientation + 16 * print;
+    field(space, 9) = run::pack_dof_code(flags);
+    std::copy(space.region_bounds.begin(), space.region_bounds.end(), space.current_region.begin());
+    return store_logged_region(ctx.lists, io, region_list::nodal_loads, nodal_load_record_fields) ? 0 : 1;
 }
 
 }  // namespace hf::part

@@ -91,4 +91,14 @@ struct nodal_load_command_context {
 // edge"). Returns 0 when stored, 1 otherwise.
 [[nodiscard]] int32_t parse_ll_command(nodal_load_command_context& ctx);
 
+// spdp  region  spring  m scale | s  options ;
+//
+// A spring or damper on the nodes of the region (region list 9, code 17
+// master or 18 slave). Options: dx .. rz, orop 0|1|2, prflg 0|1, ofsi
+// offset, xco, yco, zco components. A spring number below 1 is an error that
+// lets the command go on; one without a definition in ws_slot::spring_definitions
+// (25 words a spring) is warned about. A word other than m, mast, master, s,
+// slav or slave is refused. Returns 0 when stored, 1 otherwise.
+[[nodiscard]] int32_t parse_spdp_command(nodal_load_command_context& ctx);
+
 }  // namespace hf::part

@@ -4,10 +4,13 @@
 
 #include "part/region_commands/beam_line_commands.h"
 #include "part/region_commands/boundary_constraint_commands.h"
+#include "part/region_commands/cfd_region_commands.h"
 #include "part/region_commands/face_load_commands.h"
+#include "part/region_commands/joint_commands.h"
 #include "part/region_commands/mass_spring_commands.h"
 #include "part/region_commands/node_record_commands.h"
 #include "part/region_commands/nodal_load_commands.h"
+#include "run/messages/messages.h"
 
 namespace hf::part::block_commands {
 namespace {
@@ -38,6 +41,12 @@ part_command_answer b_command(part_loop_context& ctx, const std::string& keyword
 part_command_answer nodal_load_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
     nodal_load_command_context lc = load_context(ctx);
     return changed_on_success(ctx, parse_nodal_load_command(lc, keyword));
+}
+
+// spdp  region  spring  m scale | s  options ;
+part_command_answer spdp_command(part_loop_context& ctx, const std::string&, int32_t) {
+    nodal_load_command_context lc = load_context(ctx);
+    return changed_on_success(ctx, parse_spdp_command(lc));
 }
 
 // ll  edge  curve  fx fy fz  first second
@@ -78,6 +87,34 @@ part_command_answer point_mass_command(part_loop_context& ctx, const std::string
 // spring  number  [options] ;
 part_command_answer spring_command(part_loop_context& ctx, const std::string&, int32_t) {
     return changed_on_success(ctx, parse_spring_command(lists_of(ctx), ctx.rc.io));
+}
+
+// fvv | fvvc | fvvs | vacc | vaccc | vaccs  region  curve  four formulas
+// (the i-forms with a progression); refused without the run's expression services
+part_command_answer fvv_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    if (ctx.expressions == nullptr) {
+        run::refuse_not_available(ctx.rc.io, keyword);
+        return part_command_answer::taken;
+    }
+    const std::string_view word = std::string_view(keyword).substr(0, keyword.find(' '));
+    const bool progression = word.size() > 3 && word.back() == 'i';
+    const expression_command_context ec{lists_of(ctx), ctx.rc, *ctx.expressions, ctx.state.expression_commands};
+    return changed_on_success(ctx, parse_fvv_command(ec, keyword, progression));
+}
+
+// setsor | setsori  region  variable coefficient source;  inizone | inizonei  region  variable array
+part_command_answer setsor_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    return changed_on_success(ctx, parse_setsor_command(lists_of(ctx), ctx.rc.io, keyword));
+}
+
+// reg | regi  faces  face boundary-type;  por | pori  region  porosity ["name"] type [values]
+part_command_answer por_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    return changed_on_success(ctx, parse_por_command(lists_of(ctx), ctx.rc.io, ctx.rc.comments, keyword));
+}
+
+// jt  joint local-node  options ;
+part_command_answer jt_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_jt_command(lists_of(ctx), ctx.rc.io, ctx.state.records.joints));
 }
 
 }  // namespace hf::part::block_commands
