@@ -5,11 +5,6 @@
 namespace hf::part {
 void evaluate_coordinate_expressions(const end_of_part_pass_context&) {}
 int write_super_blocks(const end_of_part_pass_context&) { return 0; }
-void write_vhg_records(const end_of_part_pass_context&, const region_bound_block&, int32_t, int32_t, int32_t) {}
-void write_epb_records(const end_of_part_pass_context&, std::span<const int32_t>, const region_bound_block&, int32_t,
-                       int32_t) {}
-void write_mdep_records(const end_of_part_pass_context&, const region_bound_block&, int32_t) {}
-void write_csf_records(const end_of_part_pass_context&) {}
 void apply_tepro_regions(const end_of_part_pass_context&, int32_t) {}
 void apply_fvv_regions(const end_of_part_pass_context&, int32_t) {}
 void write_joint_records(const end_of_part_pass_context&) {}

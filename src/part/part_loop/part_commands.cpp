@@ -12,6 +12,7 @@
 #include "part/part_loop/part_loop.h"
 #include "part/region_commands/curve_placement_commands.h"
 #include "part/quality/part_measure_commands.h"
+#include "part/region_commands/element_record_commands.h"
 #include "part/region_commands/record_command_handlers.h"
 #include "part/region_commands/region_display_commands.h"
 
@@ -139,7 +140,7 @@ constexpr part_command_row first_group[] = {
     {"reg", refuse_unavailable},
     {"pori", refuse_unavailable},
     {"regi", refuse_unavailable},
-    {"csf", refuse_unavailable},
+    {"csf", csf_command},
     {"n", n_command},
     {"fvv", refuse_unavailable},
     {"fvvc", refuse_unavailable},
@@ -180,8 +181,8 @@ constexpr part_command_row first_group[] = {
     {"lini", lin_command, with_i},
     {"tf", tf_command},
     {"tfi", tf_command, with_i},
-    {"epb", refuse_unavailable},
-    {"mdep", refuse_unavailable},
+    {"epb", epb_command},
+    {"mdep", mdep_command},
     {"pm", point_mass_command},
     {"npm", point_mass_command},
     {"titl", take_part_title},

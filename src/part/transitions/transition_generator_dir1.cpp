@@ -202,6 +202,7 @@ int write_shell_with_records(transition_output& out, const transition_layer_requ
         s != 0) {
         return s;
     }
+    if (material == 0) return 0;  // dropped by its material volume
     out.counts[0] += 1;
     if (const int s = write_transition_record(out.rc.io,
                                               transition_key_record{rq.block, -out.rc.counts.shell_count, material});
