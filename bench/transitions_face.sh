@@ -3,8 +3,8 @@
 # 100 x 200 elements on its i-max face, then a block of 2 x 200 x 200
 # elements whose i-min face is joined to it by trbb (200 x 200 to 100 x 200),
 # or the same block alone. Prints the median CPU time (user + system) of
-# each run (the parts only: the runs end before the merge phase) and their
-# ratio; the layer's generation should stay within a
+# each run (the parts only: the runs end with the second part, before the
+# merge phase) and their ratio; the layer's generation should stay within a
 # small factor of writing the regular elements it replaces.
 #
 #   transitions_face.sh [hexforge] [runs]
@@ -24,17 +24,19 @@ HF
 { cat "$work/master.hf"
   echo "block 1 3; 1 201; 1 201; 1 2; 0 1; 0 1;"
   echo "trbb 1 1 1 1 2 2 1 ;"
-  echo "end"; } > "$work/with_trbb.hf"
+  echo "endpart"; echo "end"; } > "$work/with_trbb.hf"
 { cat "$work/master.hf"
   echo "block 1 3; 1 201; 1 201; 1 2; 0 1; 0 1;"
-  echo "end"; } > "$work/without_trbb.hf"
+  echo "endpart"; echo "end"; } > "$work/without_trbb.hf"
 
 cpu_of() {  # file
   local times=()
   for ((r = 0; r < runs; r++)); do
-    ( cd "$work" && HOME="$work" TMPDIR="$work" /usr/bin/time -f "%U %S" -o "$work/time.$r" \
-        "$hexforge" -nogui "i=$(basename "$1")" > "$work/out.$r" )
-    times+=("$(awk '{ printf "%.2f", $1 + $2 }' "$work/time.$r")")
+    # The shell's own timer: user and system time to the millisecond.
+    local TIMEFORMAT="%3U %3S"
+    { time ( cd "$work" && HOME="$work" TMPDIR="$work" "$hexforge" -nogui "i=$(basename "$1")" > "$work/out.$r" ) ; } \
+      2> "$work/time.$r"
+    times+=("$(awk '{ printf "%.3f", $1 + $2 }' "$work/time.$r")")
   done
   printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'
 }

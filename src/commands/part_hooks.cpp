@@ -17,11 +17,11 @@
 //                          of a lin region itself
 //   element_writer_services the end of a part fills write_vhg_records,
 //                          write_epb_records, write_face_load_records,
-//                          collect_boundary_face_nodes, find_ssf_surface_number
-//                          and intersect_line_with_paired_surfaces itself; unset:
-//                          remap_material_by_volume, orient_face_by_point,
-//                          edge_vectors_of_element (the shell elements keep their
-//                          material, orientation and thickness)
+//                          collect_boundary_face_nodes, find_ssf_surface_number,
+//                          intersect_line_with_paired_surfaces and
+//                          remap_material_by_volume itself; unset:
+//                          orient_face_by_point, edge_vectors_of_element (the
+//                          shell elements keep their orientation and thickness)
 //   history_listing_hooks  the history listing passes none: no region is
 //                          highlighted and the display block is left alone
 #include "commands/part_hooks.h"

@@ -13,7 +13,7 @@
 //                              (curve_3d_wiring.cpp)
 //   cc.definition_listings     list_2d_curve_definitions
 //   cc.definition_deletions    delete_2d_curve
-//   cc.definitions.services    define_nodal_distribution
+//   cc.definitions.services    define_nodal_distribution, define_volume
 //   cc.part->services          read_point_by_coord_option (the points of tf and ftf)
 //   cc.part->material_services load_curve_count, load_curve_is_empty,
 //                              volume_definition_count
@@ -46,7 +46,8 @@
 //   cc.expressions.counters    demonstration_answer
 //   cc.surfaces.services       the 3D curve and polygon-surface calls
 //   cc.definitions.services    the definers and listings other than
-//                              define_nodal_distribution; plot_nodal_distribution
+//                              define_nodal_distribution and define_volume;
+//                              plot_nodal_distribution
 //   cc.model_data.services     the six definers
 //   cc.definition_listings     list_load_curves, list_joint_definitions,
 //                              list_plane_definitions, list_local_systems,
@@ -68,6 +69,7 @@
 #include "geometry/curves_2d/nodal_distributions.h"
 #include "merge/interfaces/sliding_interfaces.h"
 #include "merge/queries/point_readers.h"
+#include "part/records/material_by_volume.h"
 #include "part/region_commands/interface_commands.h"
 #include "run/comments/saved_comments.h"
 
@@ -111,6 +113,10 @@ void wire_command_sets(command_context& cc) {
     geometry::delete_2d_curve(cc.run, cc.curves_2d, n);
   };
   cc.definitions.services.define_nodal_distribution = geometry::define_nodal_distribution;
+  cc.definitions.services.define_volume = [&cc](run::run_context& rc, int32_t n) {
+    part::read_volume_definition(rc, n, {.surface_count = cc.surface_definitions.surface_count,
+                                         .curve2d_count = cc.curves_2d.curve2d_count});
+  };
 }
 
 // What the part phase reads of the definitions of the common sets and of the

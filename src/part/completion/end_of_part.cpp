@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "part/completion/block_edge_lines.h"
@@ -28,6 +29,7 @@
 #include "part/node_arrays/region_containment.h"
 #include "part/projection/edge_surface_placement.h"
 #include "part/projection/ssf_face_surfaces.h"
+#include "part/records/material_by_volume.h"
 #include "part/records/record_passes.h"
 #include "part/spacing/distribution_functions.h"
 #include "part/spacing/edge_distribution.h"
@@ -152,6 +154,7 @@ class part_end {
     int32_t missing_coordinate_flag_ = 0;
     int32_t fluent_box_counter_ = 0;
     int32_t projection_work_word_ = 0;
+    std::optional<material_volume_remap> volume_remap_;  // the mtv records, taken at the first element
 };
 
 void part_end::refresh() {
@@ -176,6 +179,13 @@ element_writer_services part_end::make_writer_services() {
                                  int32_t code) { write_epb_records(pass_, numbers, box, material, code); };
     s.write_face_load_records = [this](const region_bound_block& box, const transition_face_flags& flags) {
         write_face_load_records(pass_, box, flags, pramp_flag_);
+    };
+    s.remap_material_by_volume = [this](const element_corner_points& corners, int32_t i, int32_t j, int32_t k,
+                                        int32_t flat, int32_t& material) {
+        if (!volume_remap_) {
+            volume_remap_.emplace(rc_, lists(), coordinate_kind_of(st_.copy.part_coordinate_kind));
+        }
+        volume_remap_->apply(corners, i, j, k, flat, material);
     };
     s.find_ssf_surface_number = [this](const region_bound_block& box) { return find_ssf_surface_number(lists(), box); };
     s.intersect_line_with_paired_surfaces = [this](const std::array<float, 3>& point,

@@ -4,10 +4,5 @@
 
 namespace hf::part {
 int write_super_blocks(const end_of_part_pass_context&) { return 0; }
-void write_vhg_records(const end_of_part_pass_context&, const region_bound_block&, int32_t, int32_t, int32_t) {}
-void write_epb_records(const end_of_part_pass_context&, std::span<const int32_t>, const region_bound_block&, int32_t,
-                       int32_t) {}
-void write_mdep_records(const end_of_part_pass_context&, const region_bound_block&, int32_t) {}
-void write_csf_records(const end_of_part_pass_context&) {}
 
 }  // namespace hf::part

@@ -47,6 +47,7 @@ enum class region_list : int {
     relaxation = 10,              // relax, relaxi, tf, tfi, tme, tmei
     linear_interpolation = 11,    // lin, lini, hyr
     node_spacing = 12,            // res, cpl, as, das, hyr
+    momentum_deposits = 13,       // mdep
     measured_regions = 14,        // rg, arg, rrg
     normal_orientations = 15,     // n
     face_conditions = 16,         // pr, si, fl and the other face conditions
@@ -62,6 +63,7 @@ enum class region_list : int {
     transition_interfaces = 26,   // trbb
     super_blocks = 27,            // supblk
     output_nodes = 28,            // npb
+    output_elements = 29,         // epb
     smoothing_constraints = 30,   // sc
     distributed_loads = 31,       // ndl, ndli
     curve_regions = 32,           // cur, curs, curf, cure, edge, patch, splint
@@ -70,6 +72,7 @@ enum class region_list : int {
     point_masses = 35,            // pm, npm
     node_sets = 36,               // nset, nseti
     springs = 37,                 // spring
+    cross_sections = 39,          // csf
     surface_constraints = 40,     // sfb, sfbi
     temperature_profiles = 41,    // tepro
     nodal_motions = 42,           // fvv, vacc and their forms

@@ -12,6 +12,7 @@
 #include "part/part_loop/part_loop.h"
 #include "part/region_commands/curve_placement_commands.h"
 #include "part/quality/part_measure_commands.h"
+#include "part/region_commands/element_record_commands.h"
 #include "part/region_commands/record_command_handlers.h"
 #include "part/region_commands/region_display_commands.h"
 #include "part/region_commands/surface_constraint_commands.h"
@@ -140,7 +141,7 @@ constexpr part_command_row first_group[] = {
     {"reg", por_command},
     {"pori", por_command},
     {"regi", por_command},
-    {"csf", refuse_unavailable},
+    {"csf", csf_command},
     {"n", n_command},
     {"fvv", fvv_command},
     {"fvvc", fvv_command},
@@ -181,8 +182,8 @@ constexpr part_command_row first_group[] = {
     {"lini", lin_command, with_i},
     {"tf", tf_command},
     {"tfi", tf_command, with_i},
-    {"epb", refuse_unavailable},
-    {"mdep", refuse_unavailable},
+    {"epb", epb_command},
+    {"mdep", mdep_command},
     {"pm", point_mass_command},
     {"npm", point_mass_command},
     {"titl", take_part_title},

@@ -5,10 +5,14 @@
 // and the node numbers the generator gave written back to the part.
 #include <algorithm>
 #include <bit>
+#include <memory>
 
+#include "geometry/intersection/surface_intersection.h"
 #include "part/elements/face_condition_records.h"
 #include "part/elements/region_properties.h"
 #include "part/interfaces/slave_interface_mapping.h"
+#include "part/projection/ssf_face_surfaces.h"
+#include "part/records/material_by_volume.h"
 #include "part/records/nodal_constraint_codes.h"
 #include "part/transitions/transition_faces.h"
 #include "part/transitions/transition_layer.h"
@@ -16,6 +20,12 @@
 
 namespace hf::part {
 namespace {
+
+part_coordinate_kind frame_kind(const end_of_part_pass_context& ctx) {
+    const int32_t word = ctx.st.copy.part_coordinate_kind;
+    return word == 2 ? part_coordinate_kind::cylindrical
+                     : word == 3 ? part_coordinate_kind::spherical : part_coordinate_kind::cartesian;
+}
 
 // Codes and signs of a face: by normal d, generator (dir2), finer side
 // (master) and side (max), at 8 d + 4 dir2 + 2 master + max.
@@ -109,10 +119,7 @@ bool map_master_face(const end_of_part_pass_context& ctx, const transition_face_
     }
     part_node_arrays block{real_words(x), real_words(y), real_words(z), status, boundary, face.n1, face.n2, 1};
     const slave_region region{{1, 1, 1, face.n1, face.n2, 1}, job.region.number, job.region.transform, 0};
-    const coordinate_frame frame{ctx.st.copy.part_coordinate_kind == 2   ? part_coordinate_kind::cylindrical
-                                 : ctx.st.copy.part_coordinate_kind == 3 ? part_coordinate_kind::spherical
-                                                                         : part_coordinate_kind::cartesian,
-                                 ctx.rc.constants.degrees_to_radians};
+    const coordinate_frame frame{frame_kind(ctx), ctx.rc.constants.degrees_to_radians};
     int64_t records_read = 0;
     if (map_slave_interface_faces(ctx.rc.io, ctx.rc.ws.array(run::ws_slot::block_interfaces), region, frame, block,
                                   records_read) != interface_failure::mapped) {
@@ -228,6 +235,13 @@ face_assembly assemble_transition_face(const end_of_part_pass_context& ctx, cons
                           .orient_face_by_point = {},
                           .orientation = {},
                           .orientation_found = false};
+    if (ctx.st.options.mtv_defined_flag == 1) {
+        const auto remap = std::make_shared<const material_volume_remap>(ctx.rc, lists, frame_kind(ctx));
+        out.remap_material_by_volume = [remap](const element_corner_points& c, int32_t i, int32_t j, int32_t k,
+                                               int32_t flat, int32_t& material) {
+            remap->apply(c, i, j, k, flat, material);
+        };
+    }
     out.orient_face_by_point = [](const element_corner_points& c, const normal_orientation& o) {
         face_corner_coordinates corners;
         for (std::size_t n = 0; n < 4; ++n) {
@@ -238,7 +252,16 @@ face_assembly assemble_transition_face(const end_of_part_pass_context& ctx, cons
         return orient_face_by_point(corners, o.point, o.mode, 1.0F);
     };
     if (job.flatness != 0) {
-        out.orientation_found = find_normal_orientation(lists, dir2 ? rq.dir1_low : rq.dir2_low, out.orientation);
+        const region_bound_block& strip = dir2 ? rq.dir1_low : rq.dir2_low;
+        out.orientation_found = find_normal_orientation(lists, strip, out.orientation);
+        out.pair_surface = find_ssf_surface_number(lists, strip);
+        out.part_length_scale = ctx.mean_element_size;
+        out.intersect_line_with_paired_surfaces = [&ctx](const std::array<float, 3>& point,
+                                                         const std::array<float, 3>& direction, int32_t surface,
+                                                         float length_scale) {
+            return geometry::intersect_line_with_paired_surfaces({ctx.rc.ws, ctx.rc.io}, point, direction, surface,
+                                                                 length_scale);
+        };
     }
     const int status = dir2 ? transition_elements_dir2(out, fine, coarse, rq)
                             : transition_elements_dir1(out, fine, coarse, rq);

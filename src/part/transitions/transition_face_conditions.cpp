@@ -1,12 +1,13 @@
 // Face conditions on transition faces, one read of unit 88 (and of unit 89
 // for sliding interfaces) for every record of region list 16. The corner
 // pressures are found through a table of the part's node numbers built
-// once, not by walking the part's nodes for every face.
+// once (indexed by number), not by walking the part's nodes for every face.
 #include "part/transitions/transition_face_conditions.h"
 
 #include <algorithm>
 #include <bit>
-#include <unordered_map>
+#include <climits>
+#include <utility>
 #include <vector>
 
 #include "part/elements/face_condition_records.h"
@@ -62,6 +63,54 @@ bool key_inside_region(const transition_key& key, std::span<const int32_t> r) {
     return true;
 }
 
+// The position of each numbered node of the part by its number: a table
+// over the range of the numbers when they lie close together (a part's own
+// numbers do), else the numbers sorted with their positions.
+class node_positions {
+ public:
+    void build(std::span<const int32_t> status) {
+        int32_t lo = INT32_MAX, hi = 0;
+        int64_t count = 0;
+        for (const int32_t v : status) {
+            if (!is_numbered_node(v)) continue;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            ++count;
+        }
+        if (count == 0) return;
+        if (int64_t{hi} - lo + 1 <= 4 * count + 1024) {
+            first_ = lo;
+            dense_.assign(static_cast<std::size_t>(hi - lo + 1), -1);
+            for (std::size_t n = 0; n < status.size(); ++n) {
+                if (!is_numbered_node(status[n])) continue;
+                int64_t& at = dense_[static_cast<std::size_t>(status[n] - lo)];
+                if (at < 0) at = static_cast<int64_t>(n);  // a number met twice keeps its first position
+            }
+            return;
+        }
+        for (std::size_t n = 0; n < status.size(); ++n) {
+            if (is_numbered_node(status[n])) sorted_.push_back({status[n], static_cast<int64_t>(n)});
+        }
+        // A number met twice keeps its first position.
+        std::stable_sort(sorted_.begin(), sorted_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+    // The position of node number v, or -1.
+    int64_t find(int32_t v) const {
+        if (!dense_.empty()) {
+            const int64_t d = int64_t{v} - first_;
+            return d >= 0 && d < static_cast<int64_t>(dense_.size()) ? dense_[static_cast<std::size_t>(d)] : -1;
+        }
+        const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), v,
+                                         [](const auto& e, int32_t key) { return e.first < key; });
+        return it != sorted_.end() && it->first == v ? it->second : -1;
+    }
+
+ private:
+    int32_t first_ = 0;
+    std::vector<int64_t> dense_;
+    std::vector<std::pair<int32_t, int64_t>> sorted_;
+};
+
 face_corner_coordinates cartesian_corners(const transition_link_record& l, part_coordinate_kind kind) {
     face_corner_coordinates p;
     for (std::size_t c = 0; c < 4; ++c) {
@@ -86,7 +135,7 @@ bool apply_face_conditions_to_transition_faces(const transition_condition_pass& 
     std::vector<transition_node_record> new_nodes;
     bool nodes_read = false;
     // Node number to the word of its nodal pressure, built on the first nodal-pressure face.
-    std::unordered_map<int32_t, std::size_t> pressure_at;
+    node_positions pressure_at;
     bool pressure_table_built = false;
 
     region_list_context lists = pass.lists;
@@ -108,9 +157,7 @@ bool apply_face_conditions_to_transition_faces(const transition_condition_pass& 
         if (nodal && !pressure_table_built) {
             pressure_table_built = true;
             const std::span<const int32_t> status = pass.nodes.status;
-            for (std::size_t n = 0; n < status.size() && n < pass.nodal_pressures.size(); ++n) {
-                if (is_numbered_node(status[n])) pressure_at.emplace(status[n], n);
-            }
+            pressure_at.build(status.first(std::min(status.size(), pass.nodal_pressures.size())));
         }
         for (const transition_link_record& l : links) {
             if (!key_in_face_region(l.key, f)) continue;
@@ -120,9 +167,9 @@ bool apply_face_conditions_to_transition_faces(const transition_condition_pass& 
             if (nodal) {
                 bool any = false;
                 for (std::size_t n = 0; n < 4; ++n) {
-                    const auto it = pressure_at.find(c[n]);
-                    if (it == pressure_at.end()) continue;
-                    q[n] = std::bit_cast<float>(pass.nodal_pressures[it->second]);
+                    const int64_t at = pressure_at.find(c[n]);
+                    if (at < 0) continue;
+                    q[n] = std::bit_cast<float>(pass.nodal_pressures[static_cast<std::size_t>(at)]);
                     any = true;
                 }
                 if (any) {

@@ -178,6 +178,7 @@ int number_new_nodes(transition_output& out, transition_face_group& fine, transi
 
 int write_link(transition_output& out, const transition_key& key, const local_corner_block& block,
                const std::array<int32_t, 8>& nodes, std::initializer_list<int> corner_list) {
+    if (out.element_dropped) return 0;
     out.counts[1] += 1;
     transition_link_record r;
     r.key = key;
@@ -211,6 +212,8 @@ int write_block_element(transition_output& out, const local_corner_block& block,
                                      request.block_low[2], 0, material);
     }
     nodes = element_nodes(block, request.face_code);
+    out.element_dropped = material == 0;
+    if (out.element_dropped) return 0;
     return write_transition_element(out, nodes, material, request.block);
 }
 

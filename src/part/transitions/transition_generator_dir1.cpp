@@ -29,8 +29,8 @@ struct ratio2_pass {
     bool last_row() const { return j == fine.n2 - 1; }
 
     // (a=0,c=0), (a=1,c=0), (a=0,c=1), (a=1,c=1) of one element; b by row.
-    using spec = std::array<entry_ref (ratio2_pass::*)(int32_t, int) const, 4>;
-    local_corner_block block(const spec& s, const std::array<int32_t, 4>& p) const {
+    using row_sources = std::array<entry_ref (ratio2_pass::*)(int32_t, int) const, 4>;
+    local_corner_block block(const row_sources& s, const std::array<int32_t, 4>& p) const {
         local_corner_block b;
         for (int row = 0; row <= 1; ++row) {
             b[static_cast<std::size_t>(corner(0, row, 0))] = (this->*s[0])(p[0], row);
@@ -115,13 +115,13 @@ struct ratio2_pass {
 
     int run() {
         const int32_t f = 2 * i - 1;
-        const spec H1{&ratio2_pass::C, &ratio2_pass::M, &ratio2_pass::F, &ratio2_pass::F};
-        const spec H2{&ratio2_pass::C, &ratio2_pass::C, &ratio2_pass::M, &ratio2_pass::M};
-        const spec H3{&ratio2_pass::M, &ratio2_pass::M, &ratio2_pass::F, &ratio2_pass::F};
-        const spec H4{&ratio2_pass::M, &ratio2_pass::C, &ratio2_pass::F, &ratio2_pass::F};
-        const spec H5{&ratio2_pass::C, &ratio2_pass::C, &ratio2_pass::M, &ratio2_pass::M};
-        const spec H6{&ratio2_pass::M, &ratio2_pass::M, &ratio2_pass::F, &ratio2_pass::F};
-        const std::array<std::pair<spec, std::array<int32_t, 4>>, 6> elements{{
+        const row_sources H1{&ratio2_pass::C, &ratio2_pass::M, &ratio2_pass::F, &ratio2_pass::F};
+        const row_sources H2{&ratio2_pass::C, &ratio2_pass::C, &ratio2_pass::M, &ratio2_pass::M};
+        const row_sources H3{&ratio2_pass::M, &ratio2_pass::M, &ratio2_pass::F, &ratio2_pass::F};
+        const row_sources H4{&ratio2_pass::M, &ratio2_pass::C, &ratio2_pass::F, &ratio2_pass::F};
+        const row_sources H5{&ratio2_pass::C, &ratio2_pass::C, &ratio2_pass::M, &ratio2_pass::M};
+        const row_sources H6{&ratio2_pass::M, &ratio2_pass::M, &ratio2_pass::F, &ratio2_pass::F};
+        const std::array<std::pair<row_sources, std::array<int32_t, 4>>, 6> elements{{
             {H1, {i, m + 1, f, f + 1}},
             {H2, {i, i + 1, m + 1, m + 2}},
             {H3, {m + 1, m + 2, f + 1, f + 2}},
@@ -202,6 +202,7 @@ int write_shell_with_records(transition_output& out, const transition_layer_requ
         s != 0) {
         return s;
     }
+    if (material == 0) return 0;  // dropped by its material volume
     out.counts[0] += 1;
     if (const int s = write_transition_record(out.rc.io,
                                               transition_key_record{rq.block, -out.rc.counts.shell_count, material});

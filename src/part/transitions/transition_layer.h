@@ -51,7 +51,9 @@ struct transition_layer_request {
 // Where a generator writes: the run (point buffer, node and element
 // counters, the element and shell files), the point numbering's axis words
 // and part number, the three record counts (keys, links, nodes) and the
-// part's element values. remap_material_by_volume may be empty (no mtv).
+// part's element values. remap_material_by_volume may be empty (no mtv); an
+// element it gives material 0 is dropped with its face links
+// (element_dropped tells the link writers so).
 struct transition_output {
     run::run_context& rc;
     const point_numbering& points;
@@ -66,6 +68,15 @@ struct transition_output {
         orient_face_by_point;
     normal_orientation orientation{};  // the n record of the dir2-low face, when found
     bool orientation_found = false;
+    bool element_dropped = false;  // the last hexahedron came back with material 0
+    // The surface definition of the face's ssf record (0 none) and the
+    // distance along a line between its two surfaces: a shell's corner
+    // thicknesses when both are set.
+    int32_t pair_surface = 0;
+    std::function<float(const std::array<float, 3>& point, const std::array<float, 3>& direction, int32_t surface,
+                        float length_scale)>
+        intersect_line_with_paired_surfaces{};
+    float part_length_scale = 0.0F;
 };
 
 // The middle layer's extent along direction 1 for ratio r and the coarse

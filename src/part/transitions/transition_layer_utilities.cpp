@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "run/run_context.h"
+#include "run/utilities/numeric_geometry.h"
 
 namespace hf::part {
 namespace {
@@ -65,6 +66,7 @@ int write_transition_shell(transition_output& out, const std::array<int32_t, 3>&
     }
     if (out.remap_material_by_volume) {
         out.remap_material_by_volume(points, index[0], index[1], index[2], flat_direction, material);
+        if (material == 0) return 0;
     }
     int32_t sign = shell_sign;
     if (out.orientation_found) {
@@ -75,14 +77,33 @@ int write_transition_shell(transition_output& out, const std::array<int32_t, 3>&
             sign = flipped ? -ref : ref;
         }
     }
-    rc.counts.shell_count += 1;
-    rc.counts.shell_record_count += 1;
     constexpr std::array<std::size_t, 4> forward{0, 1, 2, 3}, reversed{0, 3, 2, 1};
     const std::array<std::size_t, 4>& order = sign == ref ? forward : reversed;
+    std::array<float, 4> thickness{out.shell_thickness, out.shell_thickness, out.shell_thickness,
+                                   out.shell_thickness};
+    if (out.pair_surface > 0 && out.intersect_line_with_paired_surfaces) {
+        // Along each corner's normal, in the order the nodes are written.
+        std::array<float, 4> x{}, y{}, z{};
+        for (std::size_t c = 0; c < 4; ++c) {
+            x[c] = corners[order[c]].x;
+            y[c] = corners[order[c]].y;
+            z[c] = corners[order[c]].z;
+        }
+        constexpr std::array<int32_t, 4> corner_list{1, 2, 3, 4};
+        std::array<run::vector3, 4> normals{};
+        (void)run::quad_corner_normals(x, y, z, corner_list, normals);
+        for (std::size_t c = 0; c < 4; ++c) {
+            thickness[c] = out.intersect_line_with_paired_surfaces(
+                {x[c], y[c], z[c]}, {normals[c][0], normals[c][1], normals[c][2]}, out.pair_surface,
+                out.part_length_scale);
+        }
+    }
+    rc.counts.shell_count += 1;
+    rc.counts.shell_record_count += 1;
     run::shell_record record{};
     for (std::size_t c = 0; c < 4; ++c) {
         record[c] = corners[order[c]].node;
-        record[6 + c] = std::bit_cast<int32_t>(out.shell_thickness);
+        record[6 + c] = std::bit_cast<int32_t>(thickness[c]);
     }
     record[4] = material;
     record[5] = out.tn_value;

@@ -48,7 +48,8 @@ struct transition_corner {
 // Writes a 4-node transition shell to the shell file. ref is -1 (dir1) or
 // +1 (dir2); the orientation of out decides the sign from shell_sign; the
 // nodes go in order when the sign equals ref, else 1, 4, 3, 2. material
-// gets the shell's material. Returns 0 or the failed write's status.
+// gets the shell's material; material 0 from the volume remap writes no
+// shell. Returns 0 or the failed write's status.
 [[nodiscard]] int write_transition_shell(transition_output& out, const std::array<int32_t, 3>& index, int32_t ref,
                                          int32_t flat_direction, int32_t shell_sign,
                                          const std::array<transition_corner, 4>& corners, int32_t& material);

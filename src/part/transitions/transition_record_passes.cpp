@@ -1,16 +1,23 @@
 // The record passes of the end of a part over the transition units: element
 // property and material-dependent records of the transition elements (unit
 // 87), face loads on their faces (unit 88) and nodal loads on their new nodes
-// (unit 89). The element property and material passes over unit 87 are
-// built with those record passes; until then they write nothing.
+// (unit 89).
 #include "part/completion/later_subsystem_passes.h"
+#include "part/records/element_records.h"
 #include "part/transitions/transition_face_conditions.h"
 #include "part/transitions/transition_node_loads.h"
 
 namespace hf::part {
 
-void transition_epb_records(const end_of_part_pass_context&, int32_t) {}
-void transition_mdep_records(const end_of_part_pass_context&, int32_t) {}
+// A failed read or write has been reported and has ended the run.
+void transition_epb_records(const end_of_part_pass_context& ctx, int32_t transition_key_count) {
+    (void)write_transition_epb_records(ctx.rc, {ctx.rc.ws, ctx.st.lists, ctx.st.space}, transition_key_count);
+}
+
+void transition_mdep_records(const end_of_part_pass_context& ctx, int32_t transition_key_count) {
+    (void)write_transition_mdep_records(ctx.rc, {ctx.rc.ws, ctx.st.lists, ctx.st.space}, transition_key_count);
+}
+
 namespace {
 
 part_coordinate_kind coordinate_kind_of(const end_of_part_pass_context& ctx) {

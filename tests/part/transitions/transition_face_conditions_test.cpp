@@ -102,6 +102,24 @@ TEST_F(TransitionFaceConditions, NodalPressuresByNodeNumberAndFlip) {
     EXPECT_EQ(f(w[0][10]), 8.0F);
 }
 
+TEST_F(TransitionFaceConditions, NodalPressuresOfWidelySpreadNodeNumbers) {
+    // One number far beyond the others: the numbers are looked up sorted.
+    status_at(2, 1, 3) = 90'000'000;
+    const int32_t a = number(1, 1, 3);
+    pressures[nodes.node_position(1, 1, 3)] = r(4.0F);
+    pressures[nodes.node_position(2, 1, 3)] = r(8.0F);
+    add_node({1, 1, 3, 3, 3, 3}, 900);
+    add_link({1, 1, 3, 3, 3, 3}, {a, 90'000'000, 900, 89'999'999}, 7);
+    add_condition({1, 1, 3, 3, 3, 3}, -1, {0, r(0.0F), 0, 0, 0, 0});
+    ASSERT_TRUE(run_pass(true));
+    const auto w = shell_records();
+    ASSERT_EQ(w.size(), 1U);
+    EXPECT_EQ(f(w[0][6]), 3.0F);
+    EXPECT_EQ(f(w[0][7]), 4.0F);
+    EXPECT_EQ(f(w[0][8]), 8.0F);
+    EXPECT_EQ(f(w[0][10]), 0.0F);  // not a node of the part
+}
+
 TEST_F(TransitionFaceConditions, SlaveSideRecordsItsTransitionNodes) {
     add_link({1, 1, 3, 3, 3, 3}, {1, 2, 3, 4}, 7);
     add_node({1, 1, 3, 3, 3, 3}, 900);

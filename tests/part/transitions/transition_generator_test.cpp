@@ -3,6 +3,9 @@
 // and node records, the new nodes and the orientation of the hexahedra.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -61,8 +64,10 @@ protected:
         transition_output out{.rc = *rc,
                               .points = *points,
                               .counts = counts,
-                              .remap_material_by_volume = {},
+                              .remap_material_by_volume = remap,
                               .orient_face_by_point = {}};
+        out.pair_surface = pair_surface;
+        out.intersect_line_with_paired_surfaces = paired;
         const int s = dir2 ? transition_elements_dir2(out, fine, coarse, rq) : transition_elements_dir1(out, fine, coarse, rq);
         for (const transition_face_group* g : {&fine, &coarse}) {
             for (std::size_t n = 0; n < g->nodes.size(); ++n) xyz[g->nodes[n]] = {g->x[n], g->y[n], g->z[n]};
@@ -106,6 +111,9 @@ protected:
     transition_face_group fine, coarse;
     transition_record_counts counts{};
     std::map<int32_t, std::array<float, 3>> xyz;
+    std::function<void(const element_corner_points&, int32_t, int32_t, int32_t, int32_t, int32_t&)> remap;
+    int32_t pair_surface = 0;
+    std::function<float(const std::array<float, 3>&, const std::array<float, 3>&, int32_t, float)> paired;
 };
 
 TEST_F(TransitionGenerator, RatioTwoOnePassOneRow) {
@@ -262,6 +270,52 @@ TEST_F(TransitionGenerator, ShellStripRatioTwo) {
     EXPECT_EQ(first[1], fine.nodes[0]);
     EXPECT_EQ(first[2], fine.nodes[1]);
     EXPECT_EQ(first[5], 1);  // the part's tn value
+}
+
+TEST_F(TransitionGenerator, ShellThicknessFromAPairedSurfaceFollowsTheNodeOrder) {
+    fine = face(9, 1, 1.0F);
+    coarse = face(5, 1, 0.0F);
+    rq.flat_direction = 2;
+    pair_surface = 3;
+    std::vector<std::array<float, 3>> normals;
+    paired = [&normals](const std::array<float, 3>& p, const std::array<float, 3>& d, int32_t s, float) {
+        normals.push_back(d);
+        return s == 3 ? 10.0F + p[0] + 100.0F * p[2] : 0.0F;
+    };
+    ASSERT_EQ(generate(false), 0);
+    add_middle_nodes(records<transition_node_record>(counts[2]));
+    run::shell_record first{};
+    rc->scratch.shells.rewind();
+    ASSERT_EQ(rc->scratch.shells.read_next(first), 0);
+    for (std::size_t c = 0; c < 4; ++c) {
+        const std::array<float, 3>& p = xyz.at(first[c]);
+        EXPECT_EQ(std::bit_cast<float>(first[6 + c]), 10.0F + p[0] + 100.0F * p[2]) << c;
+    }
+    ASSERT_EQ(normals.size(), 48U);
+    for (const auto& d : normals) EXPECT_EQ(std::fabs(d[1]), 1.0F);  // the strip lies in the plane y = 0
+}
+
+TEST_F(TransitionGenerator, HexahedraGivenMaterialZeroAreDroppedWithTheirLinks) {
+    fine = face(5, 2, 1.0F);
+    coarse = face(3, 2, 0.0F);
+    ASSERT_EQ(generate(false), 0);
+    const int32_t all_bricks = rc->counts.brick_count;
+    const transition_record_counts all = counts;
+    SetUp();
+    fine = face(5, 2, 1.0F);
+    coarse = face(3, 2, 0.0F);
+    int32_t calls = 0;
+    remap = [&calls](const element_corner_points&, int32_t, int32_t, int32_t, int32_t flat, int32_t& m) {
+        EXPECT_EQ(flat, 0);
+        if (calls++ == 0) m = 0;  // the first hexahedron
+    };
+    ASSERT_EQ(generate(false), 0);
+    EXPECT_EQ(rc->counts.brick_count, all_bricks - 1);
+    EXPECT_EQ(counts[0], all[0] - 1);
+    EXPECT_LT(counts[1], all[1]);   // its face links are gone
+    EXPECT_EQ(counts[2], all[2]);   // the new nodes all keep their records
+    const auto keys = records<transition_key_record>(counts[0]);
+    EXPECT_EQ(keys.front().entity, 1);
 }
 
 TEST(TransitionUtilities, HexahedronFaceNumber) {
