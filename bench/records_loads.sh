@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The record passes of the end of a part against the bare part: a block of
-# 100 x 100 x 100 bricks ends its part with 200 one-node fc loads and 100 ndl
-# face loads on 100 load curves (each on a 2 x 2 face of the top), or alone.
+# 100 x 100 x 100 bricks ends its part with 200 one-node fc loads, 100 ndl
+# face loads on 100 load curves (each on a 2 x 2 face of the top) and 100 sfb
+# normal constraints by the mesh (each on a 2 x 2 face of the bottom), or alone.
 # Prints the median CPU time (user + system) of each run (the part only: the
 # runs end before the merge phase) and their ratio. No pass may clear or walk
 # the whole part per command or per curve, so the loaded part should stay
 # within 1.5 times the bare one.
 #
-# Lines of further commands (for example sfb on small faces) are read from the
+# Lines of further commands are read from the
 # file named by EXTRA_RECORD_COMMANDS and added to the loaded part.
 #
 #   records_loads.sh [hexforge] [runs]
@@ -33,6 +34,10 @@ block=$(echo "block"; for d in 1 2 3; do echo "$indices;"; done; for d in 1 2 3;
   for ((c = 1; c <= 100; c++)); do
     i=$((1 + ((c - 1) % 10) * 10)); j=$((1 + ((c - 1) / 10) * 10))
     echo "ndl $i $j 101 $((i + 2)) $((j + 2)) 101 $c 4.0"
+  done
+  for ((c = 1; c <= 100; c++)); do
+    i=$((1 + ((c - 1) % 10) * 10)); j=$((1 + ((c - 1) / 10) * 10))
+    echo "sfb $i $j 1 $((i + 2)) $((j + 2)) 1 m n normal"
   done
   if [ -n "${EXTRA_RECORD_COMMANDS:-}" ]; then cat "$EXTRA_RECORD_COMMANDS"; fi
   echo "end"; } > "$work/loaded.hf"

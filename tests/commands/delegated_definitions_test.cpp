@@ -154,6 +154,35 @@ TEST(DelegatedDefinitions, DirectHandoversAndMissingDefiners) {
   EXPECT_EQ(bare.counts.beam_section_count, 2);
 }
 
+// A system is stored only once its transformation is complete: a refused or
+// half-read definition leaves the table and the count as they were.
+TEST(DelegatedDefinitions, LocalSystemStoredOnlyWhenComplete) {
+  command_text_run r("lsys 2 mx 5 ;\nlsys 2 mx 7 qq\nlsys 4 my 3 qq\nlsys 0\n", text_input::typed);
+  delegated_definition_state dd;
+  captured_output out;
+  const auto lsys = [&] {
+    EXPECT_EQ(delegated_definition_command(r.cc(), dd, r.next_keyword(),
+                                           static_cast<int32_t>(delegated_definition::local_system)),
+              handled_code::taken);
+  };
+  lsys();
+  const run::work_space& ws = r.rc().ws;
+  ASSERT_EQ(ws.get_ws_array_length(run::ws_slot::local_systems), 26);
+  const std::vector<int32_t> defined(ws.array(run::ws_slot::local_systems).begin(),
+                                     ws.array(run::ws_slot::local_systems).end());
+  EXPECT_EQ(word_of(ws, run::ws_slot::local_systems, 14), 5.0f);  // x translation of system 2
+  EXPECT_EQ(word_of(ws, run::ws_slot::local_systems, 17), 1.0f);  // R11
+  for (int pass = 0; pass < 2; ++pass) lsys();
+  EXPECT_EQ(dd.counts.local_system_count, 2);
+  ASSERT_EQ(ws.get_ws_array_length(run::ws_slot::local_systems), 26);
+  const std::vector<int32_t> after(ws.array(run::ws_slot::local_systems).begin(),
+                                   ws.array(run::ws_slot::local_systems).end());
+  EXPECT_EQ(after, defined);
+  lsys();
+  EXPECT_NE(out.text().find(" error - system definition number must be positive\n"), std::string::npos) << out.text();
+  EXPECT_EQ(dd.counts.local_system_count, 2);
+}
+
 struct plot_case {
   std::string_view text;
   bool no_plot;

@@ -61,6 +61,39 @@ TEST_F(NodalLoadRecords, ForceOnAFaceWalksIOutermostKInnermost) {
     EXPECT_EQ(rc->counts.boundary_record_count, 9);
 }
 
+// Codes without components (fn, spdp master and slave, hfl) keep field 7,
+// the amplitude and fields 13 to 15 as given, and no conversion touches them.
+TEST_F(NodalLoadRecords, FailureSpringAndHeatFlowKeepTheirFields) {
+    struct code_case {
+        nodal_load_code code;
+        int32_t field7;
+        std::array<int32_t, 3> fields13to15;
+    };
+    const code_case cases[] = {
+        {nodal_load_code::failure, 0, {0, 0, 0}},
+        {nodal_load_code::spring_master, 4, {2, 0, r(0.25f)}},
+        {nodal_load_code::spring_slave, 4, {3, 0, r(-0.5f)}},
+        {nodal_load_code::heat_flow, 2, {0, 0, 0}},
+    };
+    make(4, 1, 1);
+    for (int32_t i = 1; i <= 4; ++i) {
+        const code_case& c = cases[i - 1];
+        add(region_list::nodal_loads, nodal_load_record_fields, {i, 1, 1, i, 1, 1},
+            {c.field7, r(1.5f), r(1.0f), 0, 0, static_cast<int32_t>(c.code), c.fields13to15[0], c.fields13to15[1],
+             c.fields13to15[2]});
+    }
+    ASSERT_TRUE(write_nodal_load_records(pass(part_coordinate_kind::cylindrical)));
+    const auto w = written();
+    ASSERT_EQ(w.size(), 4u);
+    for (int32_t i = 1; i <= 4; ++i) {
+        const code_case& c = cases[i - 1];
+        SCOPED_TRACE(static_cast<int32_t>(c.code));
+        EXPECT_EQ(w[static_cast<std::size_t>(i - 1)],
+                  (run::boundary_record{number(i, 1, 1), c.field7, r(1.0f), 0, 0, r(1.5f), static_cast<int32_t>(c.code),
+                                        c.fields13to15[0], c.fields13to15[1], c.fields13to15[2]}));
+    }
+}
+
 TEST_F(NodalLoadRecords, UnnumberedNodesGetNoRecord) {
     make(3, 1, 1);
     status_at(1, 1, 1) = 0;
