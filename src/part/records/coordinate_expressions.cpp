@@ -80,4 +80,26 @@ void evaluate_coordinate_expressions(const coordinate_expression_pass& pass) {
     for (const real_copy* c : {&x, &y, &z, &t1, &t2, &t3, &pramp}) c->write_back();
 }
 
+void for_each_coordinate_expression(region_list_context lists,
+                                    const std::function<void(const expr::coordinate_expression_entry&)>& visit) {
+    if (lists.lists.head(region_list::coordinate_expressions) == 0) return;
+    const auto saved = lists.space.current_region;
+    rewind_region_list(lists.lists, region_list::coordinate_expressions);
+    for (;;) {
+        int32_t end = 1;
+        if (next_region(lists, region_list::coordinate_expressions, end) != region_list_status::ok || end != 0) break;
+        auto& cr = lists.space.current_region;
+        for (std::size_t d = 0; d < 3; ++d) {
+            if (cr[d] > cr[d + 3]) std::swap(cr[d], cr[d + 3]);
+        }
+        region_program program;
+        if (!read_region_program(lists.ws, cr[7], cr[8], program)) continue;
+        const int32_t code = cr[6];
+        region_to_full_indices(lists.space);
+        visit({.bounds = {cr[0], cr[1], cr[2], cr[3], cr[4], cr[5]}, .coordinate_code = code,
+               .program = program.view()});
+    }
+    lists.space.current_region = saved;
+}
+
 }  // namespace hf::part

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "expr/expression_state.h"
+#include "expr/transition_expressions.h"
 #include "part/index_space/region_lists.h"
 #include "part/node_arrays/part_node_arrays.h"
 #include "run/run_context.h"
@@ -31,5 +32,13 @@ struct coordinate_expression_pass {
 // target changes nothing). A formula reads the words earlier records left.
 // Cylinder and sphere parts: x, y and z are the node's own coordinate words.
 void evaluate_coordinate_expressions(const coordinate_expression_pass& pass);
+
+// Walks region list 18 from its head, in list order, handing visit each
+// record whose program reads back: its box in full indices (ascending), its
+// target code and its program. The liveness of the region is not examined.
+// The list's current region is restored afterwards, so a walk of another
+// list may call it between its records.
+void for_each_coordinate_expression(region_list_context lists,
+                                    const std::function<void(const expr::coordinate_expression_entry&)>& visit);
 
 }  // namespace hf::part

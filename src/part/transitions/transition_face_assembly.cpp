@@ -6,12 +6,16 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
+#include <vector>
+
+#include "expr/transition_expressions.h"
 
 #include "geometry/intersection/surface_intersection.h"
 #include "part/elements/face_condition_records.h"
 #include "part/elements/region_properties.h"
 #include "part/interfaces/slave_interface_mapping.h"
 #include "part/projection/ssf_face_surfaces.h"
+#include "part/records/coordinate_expressions.h"
 #include "part/records/material_by_volume.h"
 #include "part/records/nodal_constraint_codes.h"
 #include "part/transitions/transition_faces.h"
@@ -133,6 +137,31 @@ bool map_master_face(const end_of_part_pass_context& ctx, const transition_face_
     return true;
 }
 
+// The part's x=, y= and z= formulas (with the t1, t2, t3 they read) applied to
+// the mapped face positions, which may lie between grid indices.
+void evaluate_face_expressions(const end_of_part_pass_context& ctx, const transition_face_job& job,
+                               transition_face_group& face) {
+    if (ctx.st.expression_commands.coordinate_expression_flag != 1) return;
+    std::unique_ptr<expr::expression_state> own;
+    if (ctx.st.expressions == nullptr) own = std::make_unique<expr::expression_state>();
+    expr::expression_state& st = ctx.st.expressions != nullptr ? *ctx.st.expressions : *own;
+    const std::size_t m = face.x.size();
+    std::vector<float> t1(m), t2(m), t3(m);
+    expr::transition_face_arrays arrays{face.x, face.y, face.z, t1, t2, t3, face.n1, face.n2};
+    const auto& r = job.region.full;
+    const expr::index_region face_box{r[0], r[1], r[2], r[3], r[4], r[5]};
+    std::array<int32_t, 3> steps{1, 1, 1};
+    steps[static_cast<std::size_t>(job.p)] = job.sp;
+    steps[static_cast<std::size_t>(job.q)] = job.sq;
+    const region_list_context lists{ctx.rc.ws, ctx.st.lists, ctx.st.space};
+    const expr::coordinate_expression_walk walk =
+        [&lists](const std::function<void(const expr::coordinate_expression_entry&)>& visit) {
+            for_each_coordinate_expression(lists, visit);
+        };
+    expr::evaluate_transition_expressions(ctx.rc.io, st, arrays, face_box, {steps[0], steps[1], steps[2]}, walk,
+                                          ctx.rc.settings.element_order == 2 ? 2 : 1);
+}
+
 void compact(transition_face_group& g, int32_t a1, int32_t b1, int32_t a2, int32_t b2) {
     for (std::vector<float>* v : {&g.x, &g.y, &g.z, &g.index_i, &g.index_j, &g.index_k}) {
         copy_real_subarray(std::span<float>(*v), g.n1, a1, b1, a2, b2);
@@ -163,6 +192,7 @@ face_assembly assemble_transition_face(const end_of_part_pass_context& ctx, cons
     face.resize(job.m1, job.m2);
     gather_face(nodes, job, face, true);
     if (!map_master_face(ctx, job, face)) return face_assembly::refused;
+    evaluate_face_expressions(ctx, job, face);
     std::fill(face.nodes.begin(), face.nodes.end(), 0);
     gather_face(nodes, job, face, false);
 

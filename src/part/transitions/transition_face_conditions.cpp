@@ -12,6 +12,8 @@
 
 #include "part/elements/face_condition_records.h"
 #include "part/index_space/region_readers.h"
+#include "part/records/coordinate_expressions.h"
+#include "part/records/region_programs.h"
 #include "part/transitions/transition_records.h"
 #include "run/messages/file_error_reports.h"
 #include "run/units/unit_files.h"
@@ -111,6 +113,50 @@ class node_positions {
     std::vector<std::pair<int32_t, int64_t>> sorted_;
 };
 
+// The pramp formulas of the part, read once for the pass.
+struct pramp_formula {
+    expr::index_region bounds;
+    region_program program;
+};
+
+std::vector<pramp_formula> pramp_formulas(region_list_context lists) {
+    constexpr int32_t pramp_code = 7;
+    std::vector<pramp_formula> out;
+    for_each_coordinate_expression(lists, [&](const expr::coordinate_expression_entry& e) {
+        if (e.coordinate_code != pramp_code) return;
+        pramp_formula p{e.bounds, {}};
+        const auto n = static_cast<std::size_t>(e.program.count);
+        std::copy_n(e.program.codes.begin(), n, p.program.codes.begin());
+        std::copy_n(e.program.constants.begin(), n, p.program.constants.begin());
+        p.program.count = e.program.count;
+        out.push_back(p);
+    });
+    return out;
+}
+
+bool holds(const expr::index_region& b, const std::array<float, 3>& at) {
+    return static_cast<float>(b.i1) <= at[0] && at[0] <= static_cast<float>(b.i2) &&
+           static_cast<float>(b.j1) <= at[1] && at[1] <= static_cast<float>(b.j2) &&
+           static_cast<float>(b.k1) <= at[2] && at[2] <= static_cast<float>(b.k2);
+}
+
+// The nodal pressure at a new transition node: the last formula whose box
+// holds the node's index position that evaluates there; false when none.
+bool pramp_at(run::command_io& io, expr::expression_state& st, const std::vector<pramp_formula>& formulas,
+              const transition_node_record& n, float& value) {
+    bool found = false;
+    for (const pramp_formula& p : formulas) {
+        if (!holds(p.bounds, n.index)) continue;
+        float v = 0.0F;
+        if (expr::evaluate_expression(io, st, v, n.xyz[0], n.xyz[1], n.xyz[2], n.index[0], n.index[1], n.index[2],
+                                      p.program.view())) {
+            value = v;
+            found = true;
+        }
+    }
+    return found;
+}
+
 face_corner_coordinates cartesian_corners(const transition_link_record& l, part_coordinate_kind kind) {
     face_corner_coordinates p;
     for (std::size_t c = 0; c < 4; ++c) {
@@ -137,6 +183,14 @@ bool apply_face_conditions_to_transition_faces(const transition_condition_pass& 
     // Node number to the word of its nodal pressure, built on the first nodal-pressure face.
     node_positions pressure_at;
     bool pressure_table_built = false;
+    // The new nodes sorted by number, and the part's pramp formulas.
+    std::vector<std::pair<int32_t, std::size_t>> new_node_at;
+    // Per new node: 0 not yet evaluated, 1 a value, 2 none (evaluated once).
+    std::vector<uint8_t> pramp_state;
+    std::vector<float> pramp_value;
+    const std::vector<pramp_formula> formulas =
+        pass.pramp_used && pass.expressions != nullptr && node_count > 0 ? pramp_formulas(pass.lists)
+                                                                          : std::vector<pramp_formula>{};
 
     region_list_context lists = pass.lists;
     rewind_region_list(lists.lists, region_list::face_conditions);
@@ -158,6 +212,20 @@ bool apply_face_conditions_to_transition_faces(const transition_condition_pass& 
             pressure_table_built = true;
             const std::span<const int32_t> status = pass.nodes.status;
             pressure_at.build(status.first(std::min(status.size(), pass.nodal_pressures.size())));
+            if (!formulas.empty()) {
+                if (!nodes_read) {
+                    if (!read_all(rc.io, node_unit, node_count, new_nodes)) return false;
+                    nodes_read = true;
+                }
+                for (std::size_t n = 0; n < new_nodes.size(); ++n) {
+                    if (new_nodes[n].node > 0) new_node_at.push_back({new_nodes[n].node, n});
+                }
+                // A number met twice keeps its first record.
+                std::stable_sort(new_node_at.begin(), new_node_at.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+                pramp_state.assign(new_nodes.size(), 0);
+                pramp_value.assign(new_nodes.size(), 0.0F);
+            }
         }
         for (const transition_link_record& l : links) {
             if (!key_in_face_region(l.key, f)) continue;
@@ -168,9 +236,24 @@ bool apply_face_conditions_to_transition_faces(const transition_condition_pass& 
                 bool any = false;
                 for (std::size_t n = 0; n < 4; ++n) {
                     const int64_t at = pressure_at.find(c[n]);
-                    if (at < 0) continue;
-                    q[n] = std::bit_cast<float>(pass.nodal_pressures[static_cast<std::size_t>(at)]);
-                    any = true;
+                    if (at >= 0) {
+                        q[n] = std::bit_cast<float>(pass.nodal_pressures[static_cast<std::size_t>(at)]);
+                        any = true;
+                        continue;
+                    }
+                    const auto it = std::lower_bound(new_node_at.begin(), new_node_at.end(), c[n],
+                                                     [](const auto& e, int32_t key) { return e.first < key; });
+                    if (it == new_node_at.end() || it->first != c[n]) continue;
+                    const std::size_t t = it->second;
+                    if (pramp_state[t] == 0) {
+                        pramp_state[t] = pramp_at(rc.io, *pass.expressions, formulas, new_nodes[t], pramp_value[t])
+                                             ? 1
+                                             : 2;
+                    }
+                    if (pramp_state[t] == 1) {
+                        q[n] = pramp_value[t];
+                        any = true;
+                    }
                 }
                 if (any) {
                     for (float& v : q) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "expr/expression_state.h"
 #include "part/index_space/region_lists.h"
 #include "part/node_arrays/coordinate_systems.h"
 #include "part/node_arrays/part_node_arrays.h"
@@ -16,7 +17,9 @@ namespace hf::part {
 // What the pass reads besides the two units: the part's node numbers and
 // its nodal pressures (one real a node, may be empty), whether the part has
 // pramp (magnitude-0 pressures then take the corners' nodal pressures), the
-// copy's interface offset and handedness, and the part's coordinate kind.
+// copy's interface offset and handedness, the part's coordinate kind, and
+// the expression services that evaluate pramp at new transition nodes (none:
+// those corners have no value).
 struct transition_condition_pass {
     run::run_context& rc;
     region_list_context lists;
@@ -26,6 +29,7 @@ struct transition_condition_pass {
     int32_t slide_interface_offset = 0;
     float handedness = 1.0F;
     part_coordinate_kind coordinate_kind = part_coordinate_kind::cartesian;
+    expr::expression_state* expressions = nullptr;
 };
 
 // For every list-16 record and every link record whose key lies in its
@@ -34,8 +38,10 @@ struct transition_condition_pass {
 // unit 8 with the link's element and face; for the slave side of a sliding
 // interface, a slave_failure_node_record per transition node inside the
 // region. Corner pressures come from the part's nodal pressures by node
-// number; a corner at a new transition node has none (0 beside a defined
-// one). False when a read or write failed (reported).
+// number; a corner at a new transition node (unit 89) takes the value of the
+// last pramp formula whose region holds its index position, evaluated at its
+// coordinates and indices. A corner left without a value counts 0 beside a
+// defined one. False when a read or write failed (reported).
 [[nodiscard]] bool apply_face_conditions_to_transition_faces(const transition_condition_pass& pass,
                                                              int32_t link_count, int32_t node_count);
 

@@ -7,7 +7,9 @@
 #include <bit>
 
 #include "../completion/element_output_fixture.h"
+#include "expr/node_expression.h"
 #include "part/elements/face_condition_records.h"
+#include "part/region_commands/coordinate_expression_commands.h"
 #include "part/transitions/transition_records.h"
 
 namespace hf::part {
@@ -47,9 +49,32 @@ protected:
         ASSERT_EQ(write_transition_record(rc->io, l), 0);
         ++links;
     }
-    void add_node(const transition_key& key, int32_t number) {
-        ASSERT_EQ(write_transition_record(rc->io, transition_node_record{key, number, {}, {}}), 0);
+    void add_node(const transition_key& key, int32_t number, std::array<float, 3> xyz = {},
+                  std::array<float, 3> index = {}) {
+        ASSERT_EQ(write_transition_record(rc->io, transition_node_record{key, number, xyz, index}), 0);
         ++new_nodes;
+    }
+    // A list-18 record over the box (full indices) with its postfix program.
+    void add_formula(const region_bound_block& box, int32_t target,
+                     std::vector<std::pair<expr::node_code, float>> p) {
+        const int64_t old = rc->ws.get_ws_array_length(run::ws_slot::expression_programs);
+        const auto n = static_cast<int32_t>(p.size());
+        ASSERT_TRUE(rc->ws.resize_ws_array(run::ws_slot::expression_programs, old + 2 * n));
+        std::span<int32_t> w = rc->ws.array(run::ws_slot::expression_programs).subspan(static_cast<std::size_t>(old));
+        for (std::size_t e = 0; e < p.size(); ++e) {
+            w[e] = static_cast<int32_t>(p[e].first);
+            w[p.size() + e] = r(p[e].second);
+        }
+        lists.command_sequence_counter += 1;
+        auto& fs = space.current_region;
+        std::fill(fs.begin(), fs.end(), 0);
+        std::copy(box.begin(), box.end(), fs.begin());
+        fs[6] = target;
+        fs[7] = n;
+        fs[8] = static_cast<int32_t>(old);
+        ASSERT_EQ(append_region_record({rc->ws, lists, space}, region_list::coordinate_expressions,
+                                       coordinate_expression_record_fields),
+                  region_list_status::ok);
     }
     bool run_pass(bool pramp) {
         const transition_condition_pass pass{.rc = *rc,
@@ -59,11 +84,13 @@ protected:
                                              .pramp_used = pramp,
                                              .slide_interface_offset = 10,
                                              .handedness = 1.0F,
-                                             .coordinate_kind = part_coordinate_kind::cartesian};
+                                             .coordinate_kind = part_coordinate_kind::cartesian,
+                                             .expressions = &expressions};
         return apply_face_conditions_to_transition_faces(pass, links, new_nodes);
     }
     std::vector<int32_t> pressures;
     int32_t links = 0, new_nodes = 0;
+    expr::expression_state expressions;
 };
 
 TEST_F(TransitionFaceConditions, FlatPressureRegionMatchesFacesOnItsPlane) {
@@ -100,6 +127,32 @@ TEST_F(TransitionFaceConditions, NodalPressuresByNodeNumberAndFlip) {
     EXPECT_EQ(f(w[0][7]), 4.0F);
     EXPECT_EQ(f(w[0][8]), 0.0F);
     EXPECT_EQ(f(w[0][10]), 8.0F);
+}
+
+TEST_F(TransitionFaceConditions, NodalPressuresFromPrampAtTransitionNodes) {
+    using code = expr::node_code;
+    // Two corners at part nodes, 900 inside the pramp regions, 901 outside them.
+    const int32_t a = number(1, 1, 3), b = number(2, 1, 3);
+    pressures[nodes.node_position(1, 1, 3)] = r(4.0F);
+    pressures[nodes.node_position(2, 1, 3)] = r(8.0F);
+    add_node({1, 1, 3, 3, 3, 3}, 900, {0.5F, 1.0F, 2.0F}, {1.5F, 2.0F, 3.0F});
+    add_node({3, 3, 3, 5, 5, 3}, 901, {2.0F, 2.0F, 2.0F}, {4.5F, 4.0F, 3.0F});
+    add_link({1, 1, 3, 3, 3, 3}, {a, b, 900, 901}, 7);
+    add_formula({1, 1, 1, 5, 5, 5}, 1, {{code::constant, 77.0F}});  // an x= record: not a pressure
+    add_formula({1, 1, 3, 2, 3, 3}, 7, {{code::constant, 100.0F}});
+    // A later record replaces the earlier: 10 x + i at the fractional index 1.5.
+    add_formula({1, 1, 3, 2, 3, 3}, 7,
+                {{code::x, 0.0F}, {code::constant, 10.0F}, {code::multiply, 0.0F}, {code::i, 0.0F}, {code::add, 0.0F}});
+    add_condition({1, 1, 3, 3, 3, 3}, -1, {0, r(0.0F), 0, 0, 0, 0});
+    add_link({1, 1, 3, 3, 3, 3}, {900, 901, a, b}, 8);  // the same nodes again: evaluated once
+    ASSERT_TRUE(run_pass(true));
+    const auto w = shell_records();
+    ASSERT_EQ(w.size(), 2U);
+    EXPECT_EQ(f(w[0][6]), 4.625F);  // (4 + 8 + 6.5 + 0) / 4
+    EXPECT_EQ((std::array<float, 4>{f(w[0][7]), f(w[0][8]), f(w[0][9]), f(w[0][10])}),
+              (std::array<float, 4>{4.0F, 8.0F, 6.5F, 0.0F}));
+    EXPECT_EQ((std::array<float, 4>{f(w[1][7]), f(w[1][8]), f(w[1][9]), f(w[1][10])}),
+              (std::array<float, 4>{6.5F, 0.0F, 4.0F, 8.0F}));
 }
 
 TEST_F(TransitionFaceConditions, NodalPressuresOfWidelySpreadNodeNumbers) {
