@@ -70,6 +70,15 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     g.view = layer.window_views[static_cast<std::size_t>(to)].view;
     g.matrix = layer.window_views[static_cast<std::size_t>(to)].matrix;
   };
+  // The extent words of a window's view: the live view's, or the snapshot of
+  // window n, which a window never left takes from the live view.
+  wi.window_view_extent = [&g, &layer](int32_t n) -> ui::view_extent_words {
+    if (n == 0) return {&g.view.model_extent, &g.view.model_to_view_scale};
+    if (n < 1 || n > 8) return {};
+    picture_layer::window_view& w = layer.window_views[static_cast<std::size_t>(n)];
+    if (!w.saved) w = {true, g.view, g.matrix};
+    return {&w.view.model_extent, &w.view.model_to_view_scale};
+  };
   // An exposed physical window shows the merge phase's picture again: at its
   // old size with its kept texts, at a new size drawn anew.
   wi.redraw_picture_window = [&cc, &g, &layer](int32_t kind) {

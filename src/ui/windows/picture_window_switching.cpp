@@ -2,9 +2,13 @@
 // child window and the redraw requests by mask.
 #include "ui/windows/picture_window_switching.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdlib>
 #include <string>
 
 #include "platform/window/event_ring.h"
+#include "platform/window/overlay.h"
 #include "platform/window/window_table.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/window_preferences.h"
@@ -127,10 +131,127 @@ int32_t create_child_window(window_interface& wi, int32_t x, int32_t y, int32_t 
   return id;
 }
 
+void set_picture_window_extent(window_interface& wi, int32_t n, float xmin, float xmax, float ymin, float ymax,
+                               float zmin, float zmax) {
+  if (!(xmin < xmax && ymin < ymax && zmin < zmax)) return;
+  if (!valid(n) || record(wi, n).window_id == 0 || !wi.window_view_extent) return;
+  const std::array<float, 6> extent{xmin, ymin, zmin, xmax, ymax, zmax};
+  if (view_extent_words w = wi.window_view_extent(n); w.extent) *w.extent = extent;
+  if (n != wi.pictures.current_picture_window) return;
+  if (view_extent_words live = wi.window_view_extent(0); live.extent) *live.extent = extent;
+}
+
+void adopt_live_extent(window_interface& wi, int32_t n) {
+  if (!valid(n) || !wi.window_view_extent) return;
+  const view_extent_words live = wi.window_view_extent(0);
+  if (!live.extent || !live.scale) return;
+  const std::array<float, 6>& e = *live.extent;
+  if (!(e[0] < e[3] && e[1] < e[4] && e[2] < e[5])) return;
+  const view_extent_words own = wi.window_view_extent(n);
+  if (!own.extent || !own.scale) return;
+  const std::array<float, 6>& o = *own.extent;
+  if (!(o[0] > o[3] || o[1] > o[4] || o[2] > o[5])) return;
+  *own.extent = e;
+  *own.scale = *live.scale;
+}
+
+namespace {
+
+// A frame on the screen overlay: corner (x0, y0) fixed, the opposite corner
+// sx, sy pixels away (signed, both ends counted).
+struct overlay_frame {
+  int32_t x0 = 0, y0 = 0, sx = 0, sy = 0;
+  void draw(int32_t ox, int32_t oy) const {
+    const int32_t x1 = x0 + (sx > 0 ? sx - 1 : sx + 1), y1 = y0 - (sy > 0 ? sy - 1 : sy + 1);
+    platform::window::draw_overlay_rectangle(x0, y0, x1, y1, ox, oy);
+  }
+  int32_t left() const { return sx > 0 ? x0 : x0 + sx + 1; }
+  int32_t bottom() const { return sy > 0 ? y0 - sy + 1 : y0; }
+};
+
+}  // namespace
+
+void drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& size, int32_t minimum) {
+  namespace pw = platform::window;
+  namespace ev = platform::window::event;
+  if (wi.registry.kind_window_id[physical] == 0) return;
+  if (pw::capture_pointer() != 0) return;
+  if (pw::open_overlay_dc() == 0) {
+    pw::release_pointer();
+    return;
+  }
+  pw::set_overlay_raster_op(1);
+  int fw = 0, fh = 0;
+  pw::get_window_frame_size(fw, fh);
+  int ox0 = 0, oy0 = 0;
+  pw::vrootoff(ox0, oy0);
+  const int32_t side = std::max(size, minimum);
+  overlay_frame f{pw::get_pointer_value(ev::pointer_x), pw::get_pointer_value(ev::pointer_y), side + 2 * fw,
+                  side + 2 * fw + fh};
+  f.draw(ox0, oy0);
+  bool pressed = false, moved = false, placed = false;
+  for (;;) {
+    int16_t value = 0;
+    int32_t px = 0, py = 0;
+    const int32_t type = pw::read_event(value, px, py);
+    if (type == ev::quit_seen) break;
+    if (type == ev::expose) {
+      int32_t id = value;
+      flush_pending_events(wi.registry, id);
+      continue;
+    }
+    if (type == ev::left_button) {
+      if (value == 1 && !pressed) {
+        pressed = true;
+        f.draw(ox0, oy0);  // the corner stays where the button went down
+        f.x0 = px;
+        f.y0 = py;
+        f.draw(ox0, oy0);
+      } else if (value == 0 && pressed) {
+        placed = true;
+        break;
+      }
+      continue;
+    }
+    if (type != ev::pointer_x && type != ev::pointer_y) {
+      restore_output_state(type, value, px, py);
+      continue;
+    }
+    f.draw(ox0, oy0);  // exclusive-or: the same outline again erases it
+    if (!pressed) {
+      f.x0 = px;
+      f.y0 = py;
+    } else if (moved || std::abs(px - f.x0) >= 5 || std::abs(py - f.y0) >= 5) {
+      moved = true;
+      const int32_t dx = px - f.x0 + 1, dy = f.y0 - py + 1;
+      const int32_t s = std::max({std::abs(dx) - 2 * fw, std::abs(dy) - 2 * fw - fh, minimum});
+      f.sx = (dx < 0 ? -1 : 1) * (s + 2 * fw);
+      f.sy = (dy < 0 ? -1 : 1) * (s + 2 * fw + fh);
+    }
+    f.draw(ox0, oy0);
+  }
+  f.draw(ox0, oy0);
+  if (placed) {
+    int ox1 = 0, oy1 = 0;
+    pw::get_negated_window_offset(ox1, oy1);
+    ox1 = -ox1;
+    oy1 = -oy1;
+    x = f.left() + fw + (ox0 - ox1);
+    y = f.bottom() + fw - (oy0 - oy1);
+    size = std::abs(f.sx) - 2 * fw;
+  }
+  pw::set_overlay_raster_op(0);
+  pw::close_overlay_dc();
+  (void)get_window_handle(wi.registry, -physical);
+  pw::release_pointer();
+  flush_drawing(wi.registry, 1);
+}
+
 int32_t handle_child_window_event(window_interface& wi, int32_t type, int32_t value, int32_t n) {
   namespace ev = platform::window::event;
   (void)value;  // the press or release goes on to the physical window's mouse handling
   if (!valid(n) || record(wi, n).window_id == 0) return 0;
+  if (type != ev::close_requested) adopt_live_extent(wi, n);
   int32_t s = 0;
   switch (type) {
     case ev::expose: {

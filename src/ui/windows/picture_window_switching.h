@@ -36,9 +36,28 @@ void set_drawing_window(window_interface& wi, int32_t n);
 int32_t create_child_window(window_interface& wi, int32_t x, int32_t y, int32_t width, int32_t height,
                             int32_t link, int32_t& status);
 
+// Stores the extent (minimum below maximum on every axis) in the view of
+// picture window n, and in the live view when n is current; an empty range
+// or a number without a window changes nothing.
+void set_picture_window_extent(window_interface& wi, int32_t n, float xmin, float xmax, float ymin, float ymax,
+                               float zmin, float zmax);
+// When the live extent is valid and picture window n's is not (a minimum
+// above its maximum), window n takes the live extent and view scale.
+void adopt_live_extent(window_interface& wi, int32_t n);
+
+// Lets the user place a square frame for a new picture window: it follows
+// the pointer until the left button is pressed, then its far corner follows
+// until the release. x, y become the lower-left corner of its client area
+// and size its client side (at least minimum; on entry the side proposed).
+// Without a physical window, a pointer or a screen overlay, or when the
+// events run out before the release, x, y and size stay as they are.
+void drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& size, int32_t minimum);
+
 // An event (its type and value) of child picture window n: an expose or
 // resize makes it current, a button press makes it current and the drawing
-// window, a close request closes it. Returns 1 when the event was consumed.
+// window, a close request closes it. Every event but a close first lets the
+// window take the live extent when its own is unset (adopt_live_extent).
+// Returns 1 when the event was consumed.
 int32_t handle_child_window_event(window_interface& wi, int32_t type, int32_t value, int32_t n);
 
 // Closes child window n: status 1 when n is not an open picture window or

@@ -25,6 +25,13 @@
 
 namespace hf::ui {
 
+// The view extent of a picture window: minimum x, y, z then maximum x, y,
+// z, and the model-to-view scale; null when there is none to reach.
+struct view_extent_words {
+  std::array<float, 6>* extent = nullptr;
+  float* scale = nullptr;
+};
+
 // Platform services the interface asks for, replaceable in tests.
 struct interface_services {
   // 1 when the user confirms "Confirm Program Exit". Default: the platform's box.
@@ -93,6 +100,9 @@ struct window_interface {
   // a switch (the picture layer keeps a snapshot of each); unset: the
   // windows share the one live view.
   std::function<void(int32_t from, int32_t to)> switch_live_view;
+  // The extent words of picture window n's view snapshot (n = 0: of the live
+  // view); the picture layer keeps them. Unset: the windows keep no extent.
+  std::function<view_extent_words(int32_t n)> window_view_extent;
 
   window_layout layout() { return window_layout{registry, pictures, slice}; }
 };
