@@ -125,12 +125,17 @@ bool is_element_numbered_kind(int32_t kind) {
 }
 
 bool delete_listed_bricks(run::run_context& rc, std::span<const int32_t> list) {
-  run::brick_record_file& file = rc.scratch.bricks;
-  file.rewind();
-  return mark_listed<run::element_record>(
-      file.size(), list, 8,
-      [&file](int32_t, run::element_record& r) { return file.read_next(r) == run::io_ok; },
-      [&file](int32_t n, const run::element_record& r) { return file.replace(n, r) == run::io_ok; });
+  if (list.empty()) return true;
+  // One pass over the whole file: a record at a time through replace would
+  // seek twice a deleted brick.
+  std::size_t next = 0;
+  int32_t live = 0;
+  return rc.scratch.bricks.replace_where([&](int32_t, run::element_record& r, bool& more) {
+           if (r[8] <= 0 || ++live != list[next]) return false;
+           r[8] -= deletion_offset;
+           more = ++next < list.size();
+           return true;
+         }) == run::io_ok;
 }
 
 bool delete_listed_shells(run::run_context& rc, std::span<const int32_t> list, bool& slide_lists_stale) {

@@ -181,6 +181,24 @@ int brick_record_file::replace(int32_t n, const element_record& record) {
   return write_words(n + 1, next);
 }
 
+int brick_record_file::read_all(std::vector<element_record>& table) {
+  table.assign(static_cast<std::size_t>(size()), element_record{});
+  for (int32_t n = 1; n <= size(); ++n) {
+    if (const int status = read_words(n, table[static_cast<std::size_t>(n - 1)]); status != io_ok) return status;
+  }
+  return io_ok;
+}
+
+int brick_record_file::write_stretch(const std::vector<element_record>& table, int32_t first, int32_t last) {
+  for (int32_t n = first; n <= last; ++n) {
+    if (const int status = write_words(n, table[static_cast<std::size_t>(n - 1)]); status != io_ok) return status;
+  }
+  return io_ok;
+}
+
+bool brick_record_file::carries_mark(const element_record& r) { return is_marked(r); }
+void brick_record_file::add_mark(element_record& r) { r[9] |= group_orientation_mark; }
+
 void brick_record_file::clear() {
   record_file::clear();
   pending_group_mark_ = 0;

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "run/scratch/record_file.h"
 
@@ -96,6 +97,13 @@ public:
   // moves to record n+1, or to the next appended record when n is the last.
   // n outside 1 to size() does nothing.
   [[nodiscard]] int replace(int32_t n, const element_record& record);
+  // Replaces, in record order, each record that edit(n, record) changes and
+  // answers true for, as replace would one at a time, until edit answers
+  // false to more (more is true on entry). The file is read once in record
+  // order and the changed stretch written back in one sequential pass, so a
+  // long list costs no seek a record. Leaves the file rewound.
+  template <typename Edit>
+  [[nodiscard]] int replace_where(Edit&& edit);
 
   bool has_pending_group_mark() const { return pending_group_mark_ != 0; }
   // Signed volume of the last marked element read; kept across rewinds and runs.
@@ -104,9 +112,47 @@ public:
   void clear();
 
 private:
+  // Reads records 1 to size() in order into table.
+  [[nodiscard]] int read_all(std::vector<element_record>& table);
+  // Writes table records first to last (numbers from 1) in order.
+  [[nodiscard]] int write_stretch(const std::vector<element_record>& table, int32_t first, int32_t last);
+  static bool carries_mark(const element_record& r);
+  static void add_mark(element_record& r);
+
   int32_t pending_group_mark_ = 0;  // the next append carries the mark
   float orientation_decision_ = 1.0f;
 };
+
+template <typename Edit>
+int brick_record_file::replace_where(Edit&& edit) {
+  std::vector<element_record> table;
+  if (const int status = read_all(table); status != io_ok) return status;
+  const int32_t count = size();
+  int32_t first = 0;
+  int32_t last = 0;
+  bool more = true;
+  for (int32_t n = 1; n <= count && more; ++n) {
+    element_record& slot = table[static_cast<std::size_t>(n - 1)];
+    element_record edited = slot;
+    if (!edit(n, edited, more)) continue;
+    if (first == 0) first = n;
+    last = n;
+    const bool old_marked = carries_mark(slot);
+    slot = edited;
+    // The mark of the run the old record opened moves on, as in replace.
+    if (n == count) {
+      pending_group_mark_ = 1;
+      continue;
+    }
+    pending_group_mark_ = 0;
+    if (!old_marked) continue;
+    add_mark(table[static_cast<std::size_t>(n)]);
+    last = n + 1;
+  }
+  rewind();
+  if (first == 0) return io_ok;
+  return write_stretch(table, first, last);
+}
 
 // The record files of a run, named by what they hold. Each is bound to its
 // unit in one place, the constructor:

@@ -218,6 +218,46 @@ TEST(ScratchRecordFiles, ReplacementKeepsTheGroupMark) {
   EXPECT_EQ(raw[9], 0);
 }
 
+// replace_where gives the file replace gives one record at a time: marks
+// moved along a chain of replaced marked records, the last record's pending
+// mark, and nothing after the edit says no more.
+TEST(ScratchRecordFiles, ReplaceWhereMatchesReplaceOneAtATime) {
+  const std::array<int32_t, 7> flags{group_orientation_mark, group_orientation_mark, 0, 0x3,
+                                     group_orientation_mark, 0, 0};
+  for (const int32_t stop : {7, 5}) {
+    auto one = context_with_scratch_files();
+    auto all = context_with_scratch_files();
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+      ASSERT_EQ(one->scratch.bricks.append(element(static_cast<int32_t>(i + 1), flags[i])), io_ok);
+      ASSERT_EQ(all->scratch.bricks.append(element(static_cast<int32_t>(i + 1), flags[i])), io_ok);
+    }
+    const auto chosen = [stop](int32_t n) { return n != 3 && n != 6 && n <= stop; };
+    for (int32_t n = 1; n <= 7; ++n) {
+      if (!chosen(n)) continue;
+      element_record r{};
+      ASSERT_EQ(one->io.units.read_record_words(9, n, r), io_ok);
+      r[8] -= 1000;
+      ASSERT_EQ(one->scratch.bricks.replace(n, r), io_ok);
+    }
+    ASSERT_EQ(all->scratch.bricks.replace_where([&](int32_t n, element_record& r, bool& more) {
+      more = n < stop;
+      if (!chosen(n)) return false;
+      r[8] -= 1000;
+      return true;
+    }), io_ok);
+    EXPECT_EQ(all->scratch.bricks.has_pending_group_mark(), one->scratch.bricks.has_pending_group_mark());
+    EXPECT_EQ(all->scratch.bricks.position(), 0);
+    one->scratch.bricks.rewind();
+    for (int32_t n = 1; n <= 7; ++n) {
+      element_record a{};
+      element_record b{};
+      ASSERT_EQ(one->scratch.bricks.read_next(a), io_ok);
+      ASSERT_EQ(all->scratch.bricks.read_next(b), io_ok);
+      EXPECT_EQ(a, b) << "record " << n << ", stop " << stop;
+    }
+  }
+}
+
 int32_t sequential_records(run_context& rc) {
   EXPECT_EQ(rc.io.units.rewind(17), io_ok);
   std::array<std::byte, 16> head{};
