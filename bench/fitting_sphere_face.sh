@@ -50,7 +50,7 @@ if [ "${CALLGRIND:-0}" = 1 ]; then
     write_case "$n" 0
     with=$(instructions case_1.hf)
     without=$(instructions case_0.hf)
-    awk -v n="$n" -v a="$with" -v b="$without" 'BEGIN { printf "%6d %14d %14d %14.1f\n", n, a, b, (a - b) / (n * n) }'
+    awk -v n="$n" -v a="$with" -v b="$without" 'BEGIN { printf "%6d %14.0f %14.0f %14.1f\n", n, a, b, (a - b) / (n * n) }'
   done
   exit 0
 fi
