@@ -19,17 +19,11 @@
 namespace hf::commands {
 namespace {
 
-constexpr int64_t display_point_words = 3;
-
 void define_surface_number(command_context& cc, int32_t n, int32_t& changed) {
   run::run_context& rc = cc.run;
   geometry::surface_reader_context ctx = surface_reader_context_of(cc);
   geometry::define_surface(ctx, cc.surface_definitions, n, changed);
-  // The picture array keeps three words a point of the largest grid.
-  const int64_t needed = display_point_words * rc.counts.max_surface_grid_points;
-  if (rc.ws.get_ws_array_length(run::ws_slot::display_points) < needed) {
-    (void)rc.ws.resize_ws_array(run::ws_slot::display_points, needed);  // a failure was reported by the work space
-  }
+  fit_display_points_to_surface_grids(rc);
 }
 
 }  // namespace
@@ -47,6 +41,14 @@ bool read_definition_transformation(command_context& cc, run::command_io& io, st
   for (std::size_t k = 0; k < 3; ++k) t[k] = move[k];
   for (std::size_t k = 0; k < 9; ++k) t[3 + k] = r[k];
   return true;
+}
+
+void fit_display_points_to_surface_grids(run::run_context& rc) {
+  constexpr int64_t display_point_words = 3;
+  const int64_t needed = display_point_words * rc.counts.max_surface_grid_points;
+  if (rc.ws.get_ws_array_length(run::ws_slot::display_points) < needed) {
+    (void)rc.ws.resize_ws_array(run::ws_slot::display_points, needed);  // a failure was reported by the work space
+  }
 }
 
 geometry::surface_reader_context surface_reader_context_of(command_context& cc) {

@@ -21,6 +21,10 @@ void install_surface_definitions(command_context& cc, merge::merge_information_s
 // matrix by rows. False when it did not fit (the reader has reported).
 bool read_definition_transformation(command_context& cc, run::command_io& io, std::array<float, 12>& t);
 
+// Grows the picture array to three words a point of the largest surface grid
+// defined so far (a failure is reported by the work space).
+void fit_display_points_to_surface_grids(run::run_context& rc);
+
 // The context the surface readers work in, for the current run.
 geometry::surface_reader_context surface_reader_context_of(command_context& cc);
 

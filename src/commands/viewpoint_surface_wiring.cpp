@@ -12,8 +12,6 @@
 namespace hf::commands {
 namespace {
 
-constexpr int64_t display_point_words = 3;
-
 int32_t read_component_flags(run::command_io& io, std::array<int32_t, 3>& flags) {
   part::coordinate_mask mask;
   const int32_t status = part::parse_coordinate_mask(io, mask);
@@ -26,13 +24,9 @@ int32_t read_component_flags(run::command_io& io, std::array<int32_t, 3>& flags)
 void install_viewpoint_surfaces(command_context& cc) {
   surface_services& s = cc.surfaces.services;
   s.define_viewpoint_surfaces = [&cc](int32_t first, int32_t& changed) {
-    run::run_context& rc = cc.run;
     geometry::surface_reader_context ctx = surface_reader_context_of(cc);
     geometry::define_viewpoint_surfaces(ctx, cc.surface_definitions, first, changed);
-    const int64_t needed = display_point_words * rc.counts.max_surface_grid_points;
-    if (rc.ws.get_ws_array_length(run::ws_slot::display_points) < needed) {
-      (void)rc.ws.resize_ws_array(run::ws_slot::display_points, needed);  // a failure was reported by the work space
-    }
+    fit_display_points_to_surface_grids(cc.run);
   };
   s.write_viewpoint_surface = [&cc] {
     geometry::write_viewpoint_surface(cc.run.io, cc.run.ws, cc.surface_definitions.surface_count);

@@ -135,6 +135,18 @@ inline void rewind_region_list(region_list_store& lists, region_list l) { rewind
 [[nodiscard]] inline region_list_status next_region(region_list_context ctx, region_list l, int32_t& end_flag) {
     return next_region(ctx, list_number(l), end_flag);
 }
+// Rewinds list l and calls visit() after each record next_region fetches
+// into current_region: true at the end of the list, false as soon as visit
+// returns false.
+template <typename Visit>
+bool walk_region_list(region_list_context ctx, region_list l, Visit&& visit) {
+    rewind_region_list(ctx.lists, l);
+    for (;;) {
+        int32_t end = 1;
+        if (next_region(ctx, l, end) != region_list_status::ok || end != 0) return true;
+        if (!visit()) return false;
+    }
+}
 // The same, returning the record's sequence number (negative: deactivated).
 [[nodiscard]] region_list_status next_region_with_sequence(region_list_context ctx, int n, int32_t& sequence,
                                                            int32_t& end_flag);

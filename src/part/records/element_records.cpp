@@ -1,6 +1,7 @@
 // Element records of the end of a part: vhg, epb, mdep and csf regions
 // become unit-18 records naming elements and nodes, for the regular elements
 // of each sub-block and, through unit 87, for the transition elements.
+#include "part/records/boundary_record_output.h"
 #include "part/records/element_records.h"
 
 #include <algorithm>
@@ -21,11 +22,6 @@ namespace {
 
 constexpr int32_t key_unit = run::unit_number(run::run_unit::scratch_a);
 constexpr int32_t heat_generation_kind = 4;
-
-bool append(run::run_context& rc, const run::boundary_record& record) {
-    rc.counts.boundary_record_count += 1;
-    return rc.scratch.boundary_records.append(record) == 0;
-}
 
 int32_t field(std::span<const int32_t> r, int n) { return r[static_cast<std::size_t>(n - 1)]; }
 
@@ -49,13 +45,10 @@ bool contains(std::span<const int32_t> r, const region_bound_block& box) {
 // indices) and returns false to stop on a failed write.
 template <typename Visit>
 bool for_each_record(region_list_context lists, region_list l, Visit&& visit) {
-    rewind_region_list(lists.lists, l);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, l, end) != region_list_status::ok || end != 0) return true;
+    return walk_region_list(lists, l, [&] {
         const std::array<int32_t, 12> r = fetched_full(lists.space);
-        if (!visit(std::span<const int32_t>(r))) return false;
-    }
+        return visit(std::span<const int32_t>(r));
+    });
 }
 
 int32_t element_at(std::span<const int32_t> e, const part_node_arrays& nodes, int32_t i, int32_t j, int32_t k) {
@@ -111,7 +104,7 @@ bool write_vhg_records(run::run_context& rc, region_list_context lists, const re
         for (int32_t ej = 0; ej < nj; ++ej) {
             for (int32_t ei = 0; ei < ni; ++ei) {
                 const int32_t element = base + 1 + ei + ej * ni + ek * ni * nj;
-                if (!append(rc, {element, record[7], record[9], 0, 0, 0, vhg_record_kind, 0, sign * element, 0})) {
+                if (!append_boundary_record(rc, {element, record[7], record[9], 0, 0, 0, vhg_record_kind, 0, sign * element, 0})) {
                     return false;
                 }
             }
@@ -132,7 +125,7 @@ bool write_epb_records(run::run_context& rc, region_list_context lists, std::spa
             for (int32_t j = box[1]; j <= last[1]; ++j) {
                 for (int32_t i = box[0]; i <= last[0]; ++i) {
                     const int32_t n = std::abs(element_at(e, nodes, i, j, k));
-                    if (n != 0 && !append(rc, {n, material, 0, 0, 0, 0, kind, 0, 0, 0})) return false;
+                    if (n != 0 && !append_boundary_record(rc, {n, material, 0, 0, 0, 0, kind, 0, 0, 0})) return false;
                 }
             }
         }
@@ -149,7 +142,7 @@ bool write_mdep_records(run::run_context& rc, region_list_context lists, std::sp
                 for (int32_t i = box[0]; i < box[3]; ++i) {
                     const int32_t n = std::abs(element_at(a, nodes, i, j, k));
                     if (n == 0) continue;
-                    if (!append(rc, {n, material, field(r, 7), field(r, 8), field(r, 9), field(r, 10),
+                    if (!append_boundary_record(rc, {n, material, field(r, 7), field(r, 8), field(r, 9), field(r, 10),
                                      mdep_record_kind, 0, 0, 0})) {
                         return false;
                     }
@@ -183,7 +176,7 @@ bool write_transition_epb_records(run::run_context& rc, region_list_context list
             }
             if (!taken) continue;
             const int32_t kind = c == 0 ? solid_epb_record_kind : shell_epb_record_kind;
-            if (!append(rc, {std::abs(k.entity), k.material, 0, 0, 0, 0, kind, 0, 0, 0})) return false;
+            if (!append_boundary_record(rc, {std::abs(k.entity), k.material, 0, 0, 0, 0, kind, 0, 0, 0})) return false;
         }
         return true;
     });
@@ -201,7 +194,7 @@ bool write_transition_mdep_records(run::run_context& rc, region_list_context lis
             bool inside = true;
             for (std::size_t d = 0; d < 3 && inside; ++d) inside = r[d] <= k.key[d] && k.key[d + 3] <= r[d + 3];
             if (!inside) continue;
-            if (!append(rc, {k.entity, k.material, field(r, 7), field(r, 8), field(r, 9), field(r, 10),
+            if (!append_boundary_record(rc, {k.entity, k.material, field(r, 7), field(r, 8), field(r, 9), field(r, 10),
                              mdep_record_kind, 0, 0, 0})) {
                 return false;
             }
@@ -278,7 +271,7 @@ bool write_cross_section_shells(run::run_context& rc, region_list_context lists,
             at[run] = t;
             const int32_t n = -element_at(shells[flat], nodes, at[0], at[1], at[2]);
             if (n == 0) continue;
-            if (!append(rc, {std::abs(n), f.section, 0, 0, 0, 0, cross_section_element_record_kind, 0, 0, 0})) {
+            if (!append_boundary_record(rc, {std::abs(n), f.section, 0, 0, 0, 0, cross_section_element_record_kind, 0, 0, 0})) {
                 return false;
             }
             count_cross_section(rc.ws, f.section, 2);
@@ -319,7 +312,7 @@ bool write_cross_section_records(run::run_context& rc, region_list_context lists
                 for (int32_t i = f.full[0]; i <= f.full[3]; ++i) {
                     const int32_t n = element_at(nodes.status, nodes, i, j, k);
                     if (!is_numbered_node(n)) continue;
-                    if (!append(rc, {n, f.section, 0, 0, 0, 0, cross_section_node_record_kind, 0, 0, 0})) return false;
+                    if (!append_boundary_record(rc, {n, f.section, 0, 0, 0, 0, cross_section_node_record_kind, 0, 0, 0})) return false;
                     count_cross_section(rc.ws, f.section, 1);
                 }
             }

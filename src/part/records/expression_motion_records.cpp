@@ -1,4 +1,5 @@
 // The tepro and nodal motion records of the end of a part (unit 18).
+#include "part/records/boundary_record_output.h"
 #include "part/records/expression_motion_records.h"
 
 #include <algorithm>
@@ -16,25 +17,17 @@ namespace {
 
 int32_t real_bits(float v) { return std::bit_cast<int32_t>(v); }
 
-bool append(run::run_context& rc, const run::boundary_record& record) {
-    rc.counts.boundary_record_count += 1;
-    return rc.scratch.boundary_records.append(record) == 0;
-}
-
 // Walks list l, handing each record with its box in full indices, ascending.
 template <typename Visit>
 bool for_each_record(region_list_context lists, region_list l, Visit&& visit) {
-    rewind_region_list(lists.lists, l);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, l, end) != region_list_status::ok || end != 0) return true;
+    return walk_region_list(lists, l, [&] {
         auto& cr = lists.space.current_region;
         for (std::size_t d = 0; d < 3; ++d) {
             if (cr[d] > cr[d + 3]) std::swap(cr[d], cr[d + 3]);
         }
         region_to_full_indices(lists.space);
-        if (!visit(std::span<const int32_t>(cr))) return false;
-    }
+        return visit(std::span<const int32_t>(cr));
+    });
 }
 
 // The value of a formula at a point; 0 when it fails there (the evaluator
@@ -88,7 +81,7 @@ bool write_tepro_records(const expression_record_pass& pass) {
                                                              const std::array<float, 3>& index) {
             const float a = value_at(pass, first, p, index);
             const float b = value_at(pass, second, p, index);
-            return append(pass.rc, {n, curve, real_bits(a), real_bits(b), 0, 0, tepro_record_kind, 0, 0, 0});
+            return append_boundary_record(pass.rc, {n, curve, real_bits(a), real_bits(b), 0, 0, tepro_record_kind, 0, 0, 0});
         });
     });
 }
@@ -117,7 +110,7 @@ bool write_nodal_motion_records(const expression_record_pass& pass, int32_t& pre
                                    value_at(pass, programs[3], p, index)};
             if (system != part_coordinate_kind::cartesian) v = cartesian_increment(pass.coordinate_kind, system, p, v);
             prescribed_motions += 1;
-            return append(pass.rc, {n, curve, real_bits(v[0]), real_bits(v[1]), real_bits(v[2]), real_bits(a), kind,
+            return append_boundary_record(pass.rc, {n, curve, real_bits(v[0]), real_bits(v[1]), real_bits(v[2]), real_bits(a), kind,
                                     0, 0, 0});
         });
     });

@@ -1,5 +1,6 @@
 // Nodal load, temperature, local constraint and edge load records of the end
 // of a part (unit 18).
+#include "part/records/boundary_record_output.h"
 #include "part/records/nodal_load_records.h"
 
 #include <algorithm>
@@ -25,25 +26,16 @@ constexpr float component_tolerance = 1.193e-7f;
 int32_t real_bits(float v) { return std::bit_cast<int32_t>(v); }
 float as_real(int32_t w) { return std::bit_cast<float>(w); }
 
-bool append(run::run_context& rc, const run::boundary_record& record) {
-    rc.counts.boundary_record_count += 1;
-    return rc.scratch.boundary_records.append(record) == 0;
-}
-
 // Walks list l, handing each record (fields from 1 at [0]) with its box in
 // full indices and its box as stored (reduced indices).
 template <typename Visit>
 bool for_each_record(region_list_context lists, region_list l, Visit&& visit) {
-    rewind_region_list(lists.lists, l);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, l, end) != region_list_status::ok || end != 0) return true;
+    return walk_region_list(lists, l, [&] {
         region_bound_block reduced{};
         std::copy_n(lists.space.current_region.begin(), reduced.size(), reduced.begin());
         region_to_full_indices(lists.space);
-        const std::span<const int32_t> r(lists.space.current_region);
-        if (!visit(r, reduced)) return false;
-    }
+        return visit(std::span<const int32_t>(lists.space.current_region), reduced);
+    });
 }
 
 // Visits the nodes of the box in the part, i outermost, k innermost, each
@@ -124,11 +116,11 @@ bool write_nodal_load_records(const nodal_record_pass& pass) {
             const int32_t n = node_number(pass.nodes, at);
             if (!is_numbered_node(n)) return true;
             if (!converted) {
-                return append(pass.rc, {n, r[6], r[8], r[9], r[10], r[7], code, r[12], r[13], r[14]});
+                return append_boundary_record(pass.rc, {n, r[6], r[8], r[9], r[10], r[7], code, r[12], r[13], r[14]});
             }
             const std::array<float, 3> v = cartesian_increment(pass.coordinate_kind, system, node_point(pass.nodes, at),
                                                                {as_real(r[8]), as_real(r[9]), as_real(r[10])});
-            return append(pass.rc, {n, r[6], real_bits(v[0]), real_bits(v[1]), real_bits(v[2]), r[7], code, 0, 0, 0});
+            return append_boundary_record(pass.rc, {n, r[6], real_bits(v[0]), real_bits(v[1]), real_bits(v[2]), r[7], code, 0, 0, 0});
         });
     });
 }
@@ -165,7 +157,7 @@ bool write_temperature_records(const nodal_record_pass& pass) {
                 const std::size_t at = nodes.node_position(i, j, k);
                 const int32_t n = node_number(nodes, at);
                 if (as_real(temperatures[at]) == 0.0f || !is_numbered_node(n)) continue;
-                if (!append(pass.rc, {n, 0, 0, 0, 0, temperatures[at], temperature_record_kind, 0, 0, 0})) return false;
+                if (!append_boundary_record(pass.rc, {n, 0, 0, 0, 0, temperatures[at], temperature_record_kind, 0, 0, 0})) return false;
             }
         }
     }
@@ -181,7 +173,7 @@ bool write_local_constraint_records(const nodal_record_pass& pass) {
         return for_each_box_node(pass.nodes, r, [&](std::size_t at) {
             const int32_t n = node_number(pass.nodes, at);
             if (!is_numbered_node(n)) return true;
-            return append(pass.rc, {n, r[13], f[0], f[1], f[2], f[3], local_constraint_record_kind, f[4], f[5], 0});
+            return append_boundary_record(pass.rc, {n, r[13], f[0], f[1], f[2], f[3], local_constraint_record_kind, f[4], f[5], 0});
         });
     });
 }
@@ -235,7 +227,7 @@ bool write_line_load_records(const nodal_record_pass& pass) {
             const float g = g1 + (g2 - g1) * s / length;
             run::boundary_record record{node_number(nodes, edge[q]), r[6], 0, 0, 0, real_bits(g), 0, 0, 0, 0};
             for (std::size_t d = 0; d < 3; ++d) record[2 + d] = real_bits(as_real(r[7 + d]) * w / length);
-            if (!append(pass.rc, record)) return false;
+            if (!append_boundary_record(pass.rc, record)) return false;
         }
         return true;
     });

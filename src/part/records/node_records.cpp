@@ -1,4 +1,5 @@
 // npb and sc node records of the end of a part.
+#include "part/records/boundary_record_output.h"
 #include "part/records/node_records.h"
 
 #include <algorithm>
@@ -11,18 +12,10 @@
 namespace hf::part {
 namespace {
 
-bool append(run::run_context& rc, const run::boundary_record& record) {
-    rc.counts.boundary_record_count += 1;
-    return rc.scratch.boundary_records.append(record) == 0;
-}
-
 // Walks list l, handing each record with its box in full indices clipped to the part.
 template <typename Visit>
 bool for_each_box(region_list_context lists, region_list l, const part_node_arrays& nodes, Visit&& visit) {
-    rewind_region_list(lists.lists, l);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, l, end) != region_list_status::ok || end != 0) return true;
+    return walk_region_list(lists, l, [&] {
         region_to_full_indices(lists.space);
         const std::span<const int32_t> r(lists.space.current_region);
         region_bound_block b{};
@@ -31,8 +24,8 @@ bool for_each_box(region_list_context lists, region_list l, const part_node_arra
             b[d] = std::max(r[d], 1);
             b[d + 3] = std::min(r[d + 3], n[d]);
         }
-        if (!visit(b, r)) return false;
-    }
+        return visit(b, r);
+    });
 }
 
 int32_t number_at(const part_node_arrays& nodes, int32_t i, int32_t j, int32_t k) {
@@ -48,7 +41,7 @@ bool write_npb_records(run::run_context& rc, region_list_context lists, const pa
             for (int32_t j = b[1]; j <= b[4]; ++j) {
                 for (int32_t i = b[0]; i <= b[3]; ++i) {
                     const int32_t n = number_at(nodes, i, j, k);
-                    if (is_numbered_node(n) && !append(rc, {n, 0, 0, 0, 0, 0, npb_record_kind, 0, 0, 0})) return false;
+                    if (is_numbered_node(n) && !append_boundary_record(rc, {n, 0, 0, 0, 0, 0, npb_record_kind, 0, 0, 0})) return false;
                 }
             }
         }
@@ -82,7 +75,7 @@ bool write_smoothing_constraint_records(run::run_context& rc, region_list_contex
                 for (int32_t t = lo + 1; t <= hi - 1; ++t) {
                     const int32_t n = node(t);
                     if (is_numbered_node(n) &&
-                        !append(rc, {n, first, last, 0, 0, 0, smoothing_constraint_record_kind, 0, 0, 0})) {
+                        !append_boundary_record(rc, {n, first, last, 0, 0, 0, smoothing_constraint_record_kind, 0, 0, 0})) {
                         return false;
                     }
                 }

@@ -29,12 +29,7 @@ bool work_space_can_hold(const run::work_space& ws, run::ws_slot slot, int64_t l
 // Visits every record of list l with its fields (the view is valid for the visit).
 template <typename Visit>
 void for_each_record(region_list_context lists, region_list l, Visit&& visit) {
-    rewind_region_list(lists.lists, l);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, l, end) != region_list_status::ok || end != 0) return;
-        if (!visit()) return;
-    }
+    walk_region_list(lists, l, visit);
 }
 
 int64_t npm_position(std::span<const int32_t> r, int32_t copy) { return int64_t{copy} * f(r, 11) + f(r, 1); }

@@ -19,13 +19,10 @@ bool append(run::run_context& rc, const run::shell_record& record) {
 
 template <typename Visit>
 bool for_each_record(region_list_context lists, region_list l, Visit&& visit) {
-    rewind_region_list(lists.lists, l);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, l, end) != region_list_status::ok || end != 0) return true;
+    return walk_region_list(lists, l, [&] {
         region_to_full_indices(lists.space);
-        if (!visit(std::span<const int32_t>(lists.space.current_region))) return false;
-    }
+        return visit(std::span<const int32_t>(lists.space.current_region));
+    });
 }
 
 // A record with its first five words and the box, widened by one index at
