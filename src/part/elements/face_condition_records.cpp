@@ -378,10 +378,7 @@ bool write_face_condition_records(const face_condition_pass_context& ctx, const 
     region_list_context lists = ctx.lists;
     part_index_space& space = lists.space;
     condition_writer writer(ctx, box, pramp_switch, kind_counts);
-    rewind_region_list(lists.lists, region_list::face_conditions);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, region_list::face_conditions, end) != region_list_status::ok || end != 0) return true;
+    return walk_region_list(lists, region_list::face_conditions, [&] {
         region_to_full_indices(space);
         condition_region r;
         std::copy_n(space.current_region.begin(), r.fields.size(), r.fields.begin());
@@ -393,21 +390,21 @@ bool write_face_condition_records(const face_condition_pass_context& ctx, const 
         const bool valid = std::all_of(r.lo.begin(), r.lo.end(), [](int32_t v) { return v >= 1; }) &&
                            r.hi[0] <= ctx.nodes.ni && r.hi[1] <= ctx.nodes.nj && r.hi[2] <= ctx.nodes.nk &&
                            r.lo[0] <= r.hi[0] && r.lo[1] <= r.hi[1] && r.lo[2] <= r.hi[2];
-        if (!valid || !restrict_to_box(r, box, owned_elsewhere)) continue;
+        if (!valid || !restrict_to_box(r, box, owned_elsewhere)) return true;
         if (r.kind() == static_cast<int32_t>(face_condition_kind::sliding_interface)) {
             r.fields[8] += ctx.slide_interface_offset;
         }
         const std::array<bool, 3> fixed{r.lo[0] == r.hi[0], r.lo[1] == r.hi[1], r.lo[2] == r.hi[2]};
         const int fixed_count = static_cast<int>(fixed[0]) + fixed[1] + fixed[2];
-        if (fixed_count == 0) continue;  // a block carries no face condition
+        if (fixed_count == 0) return true;  // a block carries no face condition
         if (fixed_count >= 2) {
             const std::size_t free_direction = !fixed[2] ? 2 : !fixed[1] ? 1 : 0;
-            if (!writer.write_line(r, free_direction)) return false;
-            continue;
+            return writer.write_line(r, free_direction);
         }
         if (!writer.write_faces(r)) return false;
         if (is_slave_side(r) && !writer.write_slave_nodes(r)) return false;
-    }
+        return true;
+    });
 }
 
 void write_face_load_records(const end_of_part_pass_context& ctx, const region_bound_block& box,

@@ -58,10 +58,7 @@ void evaluate_coordinate_expressions(const coordinate_expression_pass& pass) {
                                 .t3 = t3.values, .pramp = pramp.values, .status = nodes.status,
                                 .ni = nodes.ni, .nj = nodes.nj, .nk = nodes.nk};
     const live_test_context live{nodes.status, nodes.ni, nodes.nj, nodes.nk, lists.space};
-    rewind_region_list(lists.lists, region_list::coordinate_expressions);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, region_list::coordinate_expressions, end) != region_list_status::ok || end != 0) break;
+    walk_region_list(lists, region_list::coordinate_expressions, [&] {
         auto& cr = lists.space.current_region;
         for (std::size_t d = 0; d < 3; ++d) {
             if (cr[d] > cr[d + 3]) std::swap(cr[d], cr[d + 3]);
@@ -70,13 +67,14 @@ void evaluate_coordinate_expressions(const coordinate_expression_pass& pass) {
         std::copy_n(cr.begin(), reduced.size(), reduced.begin());
         const int32_t target = cr[6];
         region_program program;
-        if (target < 1 || target > 7 || !read_region_program(lists.ws, cr[7], cr[8], program)) continue;
-        if (!region_is_live(live, reduced)) continue;
+        if (target < 1 || target > 7 || !read_region_program(lists.ws, cr[7], cr[8], program)) return true;
+        if (!region_is_live(live, reduced)) return true;
         region_to_full_indices(lists.space);
         const expr::index_region box{cr[0], cr[1], cr[2], cr[3], cr[4], cr[5]};
         (void)expr::evaluate_node_expressions(pass.rc.io, pass.expressions, static_cast<expr::node_target>(target - 1),
                                               grid, box, program.view(), pass.element_order);
-    }
+        return true;
+    });
     for (const real_copy* c : {&x, &y, &z, &t1, &t2, &t3, &pramp}) c->write_back();
 }
 
@@ -84,21 +82,19 @@ void for_each_coordinate_expression(region_list_context lists,
                                     const std::function<void(const expr::coordinate_expression_entry&)>& visit) {
     if (lists.lists.head(region_list::coordinate_expressions) == 0) return;
     const auto saved = lists.space.current_region;
-    rewind_region_list(lists.lists, region_list::coordinate_expressions);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, region_list::coordinate_expressions, end) != region_list_status::ok || end != 0) break;
+    walk_region_list(lists, region_list::coordinate_expressions, [&] {
         auto& cr = lists.space.current_region;
         for (std::size_t d = 0; d < 3; ++d) {
             if (cr[d] > cr[d + 3]) std::swap(cr[d], cr[d + 3]);
         }
         region_program program;
-        if (!read_region_program(lists.ws, cr[7], cr[8], program)) continue;
+        if (!read_region_program(lists.ws, cr[7], cr[8], program)) return true;
         const int32_t code = cr[6];
         region_to_full_indices(lists.space);
         visit({.bounds = {cr[0], cr[1], cr[2], cr[3], cr[4], cr[5]}, .coordinate_code = code,
                .program = program.view()});
-    }
+        return true;
+    });
     lists.space.current_region = saved;
 }
 

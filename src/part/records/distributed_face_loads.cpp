@@ -90,10 +90,7 @@ void consistent_quad_pressure_forces(float amplitude, const quad_points& x, cons
 bool write_distributed_load_records(const distributed_load_pass& pass) {
     const part_node_arrays& nodes = pass.nodes;
     std::vector<ndl_record> records;
-    rewind_region_list(pass.lists.lists, region_list::distributed_loads);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(pass.lists, region_list::distributed_loads, end) != region_list_status::ok || end != 0) break;
+    walk_region_list(pass.lists, region_list::distributed_loads, [&] {
         region_to_full_indices(pass.lists.space);
         const std::span<const int32_t> f(pass.lists.space.current_region);
         ndl_record r;
@@ -103,7 +100,8 @@ bool write_distributed_load_records(const distributed_load_pass& pass) {
         for (std::size_t w = 0; w < 3; ++w) r.point[w] = std::bit_cast<float>(f[9 + w]);
         r.flag = std::bit_cast<float>(f[12]);
         records.push_back(r);
-    }
+        return true;
+    });
     if (records.empty()) return true;
     // Every curve the records name, ascending; records of one curve in list order.
     std::stable_sort(records.begin(), records.end(), [](const ndl_record& a, const ndl_record& b) {

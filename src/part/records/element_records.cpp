@@ -233,13 +233,10 @@ bool write_cross_section_shells(run::run_context& rc, region_list_context lists,
     const int32_t hi = f.side == 0 ? f.reduced[d] : f.reduced[d] + 1;
     const int32_t element_index = f.side == 0 ? f.full[d] - 1 : f.full[d];
     std::vector<std::array<int32_t, 6>> blocks;
-    rewind_region_list(lists.lists, region_list::sub_blocks);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, region_list::sub_blocks, end) != region_list_status::ok || end != 0) break;
+    walk_region_list(lists, region_list::sub_blocks, [&] {
         std::array<int32_t, 6> r{};
         std::copy_n(lists.space.current_region.begin(), 6, r.begin());
-        if (r[d] != lo || r[d + 3] != hi) continue;
+        if (r[d] != lo || r[d + 3] != hi) return true;
         int flats = 0;
         std::size_t flat = 0;
         for (std::size_t e = 0; e < 3; ++e) {
@@ -248,16 +245,17 @@ bool write_cross_section_shells(run::run_context& rc, region_list_context lists,
                 flat = e;
             }
         }
-        if (flats != 1 || flat == d) continue;
+        if (flats != 1 || flat == d) return true;
         bool overlap = true;
         for (std::size_t e = 0; e < 3 && overlap; ++e) {
             if (e != d) overlap = r[e] <= f.reduced[e + 3] && f.reduced[e] <= r[e + 3];
         }
-        if (!overlap) continue;
+        if (!overlap) return true;
         std::array<int32_t, 6> full{};
         for (std::size_t e = 0; e < 6; ++e) full[e] = full_of(lists.space, e % 3, r[e]);
         blocks.push_back(full);
-    }
+        return true;
+    });
     for (const std::array<int32_t, 6>& b : blocks) {
         std::size_t flat = 0;
         for (std::size_t e = 0; e < 3; ++e) {
@@ -287,10 +285,7 @@ bool write_cross_section_records(run::run_context& rc, region_list_context lists
                                  std::span<const int32_t> c) {
     // The records first: the sub-block walk reuses the record buffer.
     std::vector<csf_face> faces;
-    rewind_region_list(lists.lists, region_list::cross_sections);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, region_list::cross_sections, end) != region_list_status::ok || end != 0) break;
+    walk_region_list(lists, region_list::cross_sections, [&] {
         csf_face f;
         std::copy_n(lists.space.current_region.begin(), 6, f.reduced.begin());
         f.section = lists.space.current_region[6];
@@ -304,7 +299,8 @@ bool write_cross_section_records(run::run_context& rc, region_list_context lists
             }
         }
         if (flats == 1) faces.push_back(f);
-    }
+        return true;
+    });
     const std::array<std::span<const int32_t>, 3> shells{a, b, c};
     for (const csf_face& f : faces) {
         for (int32_t k = f.full[2]; k <= f.full[5]; ++k) {

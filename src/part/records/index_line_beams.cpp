@@ -81,15 +81,13 @@ private:
 
 void beam_writer::read_records() {
     region_list_context lists = pass_.lists;
-    rewind_region_list(lists.lists, region_list::beam_lines);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, region_list::beam_lines, end) != region_list_status::ok || end != 0) return;
+    walk_region_list(lists, region_list::beam_lines, [&] {
         region_to_full_indices(lists.space);
         beam_fields r{};
         std::copy_n(lists.space.current_region.begin(), beam_line_record_fields, r.begin());
         records_.push_back(r);
-    }
+        return true;
+    });
 }
 
 void beam_writer::mark_group(int32_t d, int32_t m) {

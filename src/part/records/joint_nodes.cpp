@@ -23,10 +23,7 @@ std::string index_text(std::span<const int32_t> r) {
 
 bool create_joint_nodes(run::run_context& rc, region_list_context lists, const part_node_arrays& nodes,
                         joint_table& joints, int32_t copy, int32_t& joint_node_count) {
-    rewind_region_list(lists.lists, region_list::joint_nodes);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, region_list::joint_nodes, end) != region_list_status::ok || end != 0) return true;
+    return walk_region_list(lists, region_list::joint_nodes, [&] {
         const std::span<const int32_t> r(lists.space.current_region);
         const int64_t number = f(r, 1) + int64_t{copy} * f(r, 12);
         if (number < 1 || number > max_joints) {
@@ -34,11 +31,11 @@ bool create_joint_nodes(run::run_context& rc, region_list_context lists, const p
                                           run::format_integer(static_cast<int32_t>(std::clamp<int64_t>(
                                                                   number, INT32_MIN, INT32_MAX)),
                                                               8));
-            continue;
+            return true;
         }
         const auto joint = static_cast<int32_t>(number);
         const int32_t local = f(r, 2);
-        if (local < 1 || local > max_joint_local_nodes) continue;
+        if (local < 1 || local > max_joint_local_nodes) return true;
         auto& entry = joints.entry(joint);
         if (f(r, 8) != 0) {
             const int32_t i = f(r, 9), j = f(r, 10), k = f(r, 11);
@@ -66,7 +63,8 @@ bool create_joint_nodes(run::run_context& rc, region_list_context lists, const p
                 return false;
             }
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace hf::part

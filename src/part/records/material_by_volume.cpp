@@ -250,10 +250,7 @@ bool point_in_volume(run::run_context& rc, int32_t v, const std::array<float, 3>
 material_volume_remap::material_volume_remap(run::run_context& rc, region_list_context lists,
                                              part_coordinate_kind kind)
     : rc_(rc), kind_(kind) {
-    rewind_region_list(lists.lists, region_list::material_volumes);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, region_list::material_volumes, end) != region_list_status::ok || end != 0) break;
+    walk_region_list(lists, region_list::material_volumes, [&] {
         region_to_full_indices(lists.space);
         const std::span<const int32_t> f(lists.space.current_region);
         mtv_record r;
@@ -264,7 +261,8 @@ material_volume_remap::material_volume_remap(run::run_context& rc, region_list_c
         r.first_pair = f[9];
         r.last_pair = f[10];
         records_.push_back(r);
-    }
+        return true;
+    });
 }
 
 void material_volume_remap::apply(const element_corner_points& corners, int32_t i, int32_t j, int32_t k,

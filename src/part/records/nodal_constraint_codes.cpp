@@ -12,17 +12,15 @@ namespace {
 // Walks the global records of list 3, handing each its full-index box and flags.
 template <typename Visit>
 void for_each_global_record(region_list_context lists, Visit&& visit) {
-    rewind_region_list(lists.lists, region_list::boundary_conditions);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, region_list::boundary_conditions, end) != region_list_status::ok || end != 0) return;
+    walk_region_list(lists, region_list::boundary_conditions, [&] {
         region_to_full_indices(lists.space);
         const std::span<const int32_t> r(lists.space.current_region);
-        if (r[12] != static_cast<int32_t>(constraint_frame::global)) continue;
+        if (r[12] != static_cast<int32_t>(constraint_frame::global)) return true;
         region_bound_block box{};
         std::copy_n(r.begin(), box.size(), box.begin());
         visit(box, r.subspan<6, 6>());
-    }
+        return true;
+    });
 }
 
 }  // namespace

@@ -341,19 +341,17 @@ class constraint_writer {
         if (surfaces_read_) return surfaces_;
         surfaces_read_ = true;
         region_list_context l = pass_.lists;
-        rewind_region_list(l.lists, region_list::surface_projections);
-        for (;;) {
-            int32_t end = 1;
-            if (next_region(l, region_list::surface_projections, end) != region_list_status::ok || end != 0) break;
+        walk_region_list(l, region_list::surface_projections, [&] {
             region_to_full_indices(l.space);
             const auto& f = l.space.current_region;
             surface_record s;
             std::copy_n(f.begin(), 6, s.box.begin());
-            if (std::any_of(s.box.begin(), s.box.end(), [](int32_t v) { return v < 1; })) continue;
+            if (std::any_of(s.box.begin(), s.box.end(), [](int32_t v) { return v < 1; })) return true;
             s.type = f[6];
             for (std::size_t w = 0; w < s.params.size(); ++w) s.params[w] = std::bit_cast<float>(f[7 + w]);
             surfaces_.push_back(s);
-        }
+            return true;
+        });
         return surfaces_;
     }
 

@@ -193,10 +193,7 @@ bool apply_face_conditions_to_transition_faces(const transition_condition_pass& 
                                                                           : std::vector<pramp_formula>{};
 
     region_list_context lists = pass.lists;
-    rewind_region_list(lists.lists, region_list::face_conditions);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, region_list::face_conditions, end) != region_list_status::ok || end != 0) return true;
+    return walk_region_list(lists, region_list::face_conditions, [&] {
         region_to_full_indices(lists.space);
         std::array<int32_t, face_condition_record_fields> f{};
         std::copy_n(lists.space.current_region.begin(), f.size(), f.begin());
@@ -302,7 +299,8 @@ bool apply_face_conditions_to_transition_faces(const transition_condition_pass& 
                 if (rc.scratch.boundary_records.append(record) != 0) return false;
             }
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace hf::part

@@ -41,10 +41,7 @@ bool key_meets_region(const transition_key& key, std::span<const int32_t> r) {
 bool apply_loads_to_transition_nodes(run::run_context& rc, region_list_context lists,
                                      part_coordinate_kind coordinate_kind, int32_t node_count) {
     if (node_count <= 0) return true;
-    rewind_region_list(lists.lists, region_list::nodal_loads);
-    for (;;) {
-        int32_t end = 1;
-        if (next_region(lists, region_list::nodal_loads, end) != region_list_status::ok || end != 0) return true;
+    return walk_region_list(lists, region_list::nodal_loads, [&] {
         auto& cr = lists.space.current_region;
         for (std::size_t d = 0; d < 3; ++d) {
             if (cr[d] > cr[d + 3]) std::swap(cr[d], cr[d + 3]);
@@ -92,7 +89,8 @@ bool apply_loads_to_transition_nodes(run::run_context& rc, region_list_context l
             rc.counts.boundary_record_count += 1;
             if (rc.scratch.boundary_records.append(out) != 0) return false;
         }
-    }
+        return true;
+    });
 }
 
 }  // namespace hf::part
