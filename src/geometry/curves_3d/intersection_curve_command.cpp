@@ -34,17 +34,18 @@ int32_t surface_count_of(piece_command& c) {
 }
 
 // The rows the tracer may use after n typed points: grows the surface store
-// first so that k kept points have their 16k - 15 rows. False when the work
-// space cannot give them.
+// first so that the n points and the 16k - 15 rows of k kept points fit.
+// False when the work space cannot give them.
 bool trace_capacity(piece_command& c, int64_t n, int64_t k, int64_t& rows) {
   run::work_space& ws = c.rc.ws;
-  const int64_t needed = scratch_start_words + 3 * n + words_per_trace_row * rows_needed_for_trace(k);
+  const int64_t least = std::max(n, rows_needed_for_trace(k));
+  const int64_t needed = scratch_start_words + 3 * n + words_per_trace_row * least;
   const int64_t length = ws.get_ws_array_length(run::ws_slot::surface_store);
   if (length < needed) {
     if (!surface_store_can_hold(ws, needed) || !ws.resize_ws_array(run::ws_slot::surface_store, needed)) return false;
   }
   rows = (ws.get_ws_array_length(run::ws_slot::surface_store) - scratch_start_words - 3 * n) / words_per_trace_row;
-  return rows >= rows_needed_for_trace(k);
+  return rows >= least;
 }
 
 void report_no_room(piece_command& c) {

@@ -83,6 +83,19 @@ TEST(IntersectionCurveCommand, SurfaceStoreGrowsBeforeTheTrace) {
   EXPECT_EQ(r.curve_points(), 2);
 }
 
+TEST(IntersectionCurveCommand, DenseTypedPointsAllFindARow) {
+  // 3000 points 1/3000 apart: the thinning keeps about 40, but all 3000
+  // are first copied into the tracer's rows.
+  std::string points;
+  for (int32_t i = 0; i < 3000; ++i) points += std::to_string(i / 3000.0) + " 2.1 1.1\n";
+  twsurf_run r("curd 1\ntwsurf 1 2\n" + points + "; ;\n");
+  captured_output out;
+  r.next();
+  r.next();
+  EXPECT_EQ(out.text().find(" error"), std::string::npos) << out.text();
+  EXPECT_EQ(r.curve_points(), 2);
+}
+
 TEST(IntersectionCurveCommand, TraceBeyondTheWorkSpaceIsRefused) {
   twsurf_run r("curd 1\ntwsurf 1 2\n" + alternating_points(6000) + "; ;\n");
   captured_output out;
