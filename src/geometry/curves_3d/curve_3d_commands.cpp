@@ -9,6 +9,7 @@
 
 #include "geometry/curves_3d/curve_3d_records.h"
 #include "geometry/curves_3d/curve_segment_support.h"
+#include "geometry/curves_3d/intersection_curve_command.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
@@ -30,7 +31,7 @@ constexpr piece_row piece_commands[] = {
     {"igc", nullptr},     {"igcs", nullptr},    {"contour", nullptr},
     {"cpcd", nullptr},    {"cpcds", nullptr},   {"ld2d3d", lifted_2d_curve_piece},
     {"intcur", interpolated_piece},             {"3dfunc", expression_piece},
-    {"lp3", polyline_piece},                    {"twsurf", nullptr},
+    {"lp3", polyline_piece},                    {"twsurf", intersection_curve_piece},
     {"arc3", arc_piece},  {"csp3", cubic_spline_piece}, {"bsp3", bspline_piece},
     {"nrb3", nurbs_piece},                    {"projcur", nullptr},
     {"pscur", nullptr},   {"lp3pt", identified_polyline_piece},
