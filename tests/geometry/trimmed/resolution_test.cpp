@@ -126,6 +126,27 @@ TEST(TrimmedResolution, JitterDiffersBetweenRunsButTheInvariantsHold) {
   EXPECT_NE(first.vertex_u, second.vertex_u);
 }
 
+TEST(TrimmedResolution, LongLoopEdgesAreSplitUntilShort) {
+  // On a grid of unit spacing a hole side of 1.76 (limit 1.75 x 1.001) is
+  // split once; one of 3.6 is halved and both halves are halved again.
+  const struct {
+    float side;
+    int32_t entries;  // boundary entries of the hole, the closing one included
+  } rows[] = {{1.76f, 9}, {3.6f, 17}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.side);
+    surface_case c;
+    c.gu = fixture::even_values(0, 20, 21);
+    c.gv = fixture::even_values(0, 20, 21);
+    c.loops.add({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+    const float lo = 10.3f - row.side / 2, hi = 10.3f + row.side / 2;
+    c.loops.add({{lo, lo}, {lo, hi}, {hi, hi}, {hi, lo}});
+    const auto r = resolve_with_retries({}, c.input());
+    expect_invariants(c, r);
+    EXPECT_EQ(r.loop_starts[2] - r.loop_starts[1], row.entries);
+  }
+}
+
 node_marking_status crossings_always_full(int32_t, std::span<const double>, std::span<const double>, int32_t, int32_t,
                                           const loop_columns&, int64_t, int64_t, std::span<int32_t>,
                                           std::span<int32_t>, int64_t) {
