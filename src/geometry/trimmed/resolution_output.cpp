@@ -91,7 +91,7 @@ resolution_status write_resolution_output(resolution_run& r) {
   triangle_arrays& tri = a.triangles;
   const int32_t nloops = a.nloops;
   const auto short_of_room = [&](int64_t extra) {
-    a.trim_work_size = static_cast<int32_t>(r.T() + extra);
+    a.trim_work_size = saturated_size(static_cast<double>(r.T() + extra));
     return resolution_status::trim_work_small;
   };
   const int64_t common_growth = 2 + r.V() + 4 * static_cast<int64_t>(r.N());
