@@ -48,13 +48,15 @@ struct projector {
   }
 };
 
-// Bisects between a (not projected) and b (projected) down to h; the last
-// midpoint and its foot.
+// Bisects between a (not projected) and b (projected) down to h, or until
+// the midpoint rounds to an end (far from the origin the reals may be
+// coarser than h); the last midpoint and its foot.
 point3 bisect_to_edge(projector& project, point3 a, point3 b, float h, projection_foot& last) {
   point3 m{};
   do {
     m = mid(a, b);
     last = project(m);
+    if (m == a || m == b) break;
     if (project.projected(last)) {
       b = m;
     } else {
