@@ -228,5 +228,23 @@ TEST(SurfacePieces, EdgesAndContourOfATrimmedRecord) {
   EXPECT_TRUE(s.said(" error - exceeds number of boundary curves")) << s.shown;
 }
 
+// A projected piece beyond the room of the surface store grows the store
+// first (it holds 3 750 points here).
+TEST(SurfacePieces, ProjectedCurveGrowsTheScratchArea) {
+  curve_on_surface_session s;
+  s.define(1, surface_type::plane, {0, 0, 0, 0, 0, 1});
+  curve_3d_state& table = s.defs.table;
+  ASSERT_EQ(open_3d_curve(s.rc->ws, table, 1), open_curve_status::opened);
+  std::vector<float> pts;
+  for (int k = 0; k < 5000; ++k) pts.insert(pts.end(), {float(k), float(k % 2), 1.0f});
+  ASSERT_TRUE(store_curve_piece(s.rc->ws, table, pts));
+  const int64_t before = s.rc->ws.get_ws_array_length(run::ws_slot::surface_store);
+  s.run("curd 2 projcur 1 1 ;\nend\n");
+  curve3d_reader rec;
+  ASSERT_TRUE(curve3d_record_of(s.rc->ws, 2, rec));
+  EXPECT_EQ(rec.point_count(), 5000) << s.shown;
+  EXPECT_GT(s.rc->ws.get_ws_array_length(run::ws_slot::surface_store), before);
+}
+
 }  // namespace
 }  // namespace hf::geometry
