@@ -36,7 +36,9 @@ struct cylinder_run {
     (void)ws.resize_ws_array(hf::run::ws_slot::surface_parameters, 20);
     ws.array(hf::run::ws_slot::surface_table)[0] = int32_t(hf::geometry::surface_type::cylinder);
     const float params[] = {0, 0, 0, 0, 0, 1, 2};
-    for (int w = 0; w < 7; ++w) ws.array(hf::run::ws_slot::surface_parameters)[std::size_t(w)] = std::bit_cast<int32_t>(params[w]);
+    for (int w = 0; w < 7; ++w) {
+      ws.array(hf::run::ws_slot::surface_parameters)[std::size_t(w)] = std::bit_cast<int32_t>(params[w]);
+    }
   }
 };
 

@@ -84,7 +84,8 @@ bool add_surface_contour(piece_command& c, const point_identifier& first, const 
   for (int64_t d = 0; d < 3; ++d) {
     xyz[std::size_t(d)].resize(std::size_t(cells));
     for (int64_t k = 0; k < cells; ++k) {
-      xyz[std::size_t(d)][std::size_t(k)] = real_of(slot[std::size_t(q + grid_record_word::header_words + d * cells + k)]);
+      const int64_t e = q + grid_record_word::header_words + d * cells + k;
+      xyz[std::size_t(d)][std::size_t(k)] = real_of(slot[std::size_t(e)]);
     }
   }
   const surface_grid_points g{xyz[0], xyz[1], xyz[2], ni, nj};
