@@ -14,9 +14,13 @@ void install_surface_projection_hooks(commands::command_context& cc) {
   commands::surface_services& s = cc.surfaces.services;
   s.project_to_surface_intersection = [&cc](std::array<float, 3>& point, std::span<const int32_t> surfaces,
                                             std::span<float> distances) {
-    const geometry::projection_context ctx{cc.run.ws, cc.run.io, cc.run.settings.import_options.polygon_list_limit,
-                                           &cc.revolved_profiles};
-    return geometry::project_point_onto_listed_surfaces(ctx, point, surfaces, distances);
+    const geometry::projection_context projection{cc.run.ws, cc.run.io,
+                                                  cc.run.settings.import_options.polygon_list_limit,
+                                                  &cc.revolved_profiles};
+    const float accuracy = cc.run.settings.import_options.accuracy_level;
+    const geometry::intersection_context ctx{projection, accuracy > 0.0f ? accuracy : 1.0f, 0};
+    geometry::project_to_surface_list(ctx, point, surfaces, distances);
+    return true;
   };
   s.evaluate_surface_point = [&cc](int32_t surface, commands::surface_point_frame& frame) {
     const geometry::projection_context ctx{cc.run.ws, cc.run.io, 30, &cc.revolved_profiles};

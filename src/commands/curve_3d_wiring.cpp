@@ -1,11 +1,13 @@
 // The 3D curve table behind the common commands: nextcrv, cdinfo, lacd, the
 // point readers, delcd, purge and the corner check of ckl read or change it
 // through these hooks; the piece commands read their transformations and
-// point identifiers through the part and merge readers.
+// point identifiers through the part and merge readers; cpcds hands each
+// listed curve to the copy piece.
 #include "commands/curve_3d_wiring.h"
 
 #include "commands/surface_definition_wiring.h"
 #include "geometry/curves_3d/corner_angle_check.h"
+#include "geometry/curves_3d/surface_curve_pieces.h"
 #include "merge/queries/point_readers.h"
 #include "part/transformations/coordinate_transformations.h"
 
@@ -18,6 +20,14 @@ void wire_3d_curves(command_context& cc) {
   cc.surfaces.services.forget_3d_curves = [&cc] { cc.curves_3d.table = {}; };
   cc.definition_deletions.services.delete_3d_curve = [&cc](int32_t n) {
     geometry::delete_3d_curve(cc.run.ws, cc.curves_3d.table, n);
+  };
+  // cpcds copies each listed curve under the transformation it read once.
+  cc.definition_deletions.services.define_3d_curve = [&cc](const std::string&, int32_t, int32_t source,
+                                                           const command_transformation& t) {
+    geometry::definition_transformation d{};
+    for (std::size_t k = 0; k < 3; ++k) d[k] = t.translation[k];
+    for (std::size_t k = 0; k < 9; ++k) d[3 + k] = t.matrix[k];
+    return geometry::copy_listed_curve(cc.run, cc.curves_3d, cc.expressions, cc.curves_2d, source, d);
   };
   geometry::curve_3d_services& s = cc.curves_3d.services;
   s.read_transformation = [&cc](run::command_io& io, geometry::definition_transformation& t) {

@@ -12,7 +12,7 @@
 //                              check_polyline_angles, the piece readers
 //                              (curve_3d_wiring.cpp)
 //   cc.definition_listings     list_2d_curve_definitions
-//   cc.definition_deletions    delete_2d_curve
+//   cc.definition_deletions    delete_2d_curve; define_3d_curve (curve_3d_wiring.cpp)
 //   cc.definitions.services    define_nodal_distribution, define_volume
 //   cc.part->services          read_point_by_coord_option (the points of tf and ftf)
 //   cc.part->material_services load_curve_count, load_curve_is_empty,
@@ -52,7 +52,6 @@
 //   cc.definition_listings     list_load_curves, list_joint_definitions,
 //                              list_plane_definitions, list_local_systems,
 //                              list_spring_damper_properties, list_beam_section
-//   cc.definition_deletions    define_3d_curve
 //   cc.curve_window.services   select_viewport, open_postscript_family_file, the
 //                              three plots
 //   cc.presentation            show_iges_groups

@@ -10,6 +10,7 @@
 #include "geometry/curves_3d/curve_3d_records.h"
 #include "geometry/curves_3d/curve_segment_support.h"
 #include "geometry/curves_3d/intersection_curve_command.h"
+#include "geometry/curves_3d/surface_curve_pieces.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
@@ -28,14 +29,14 @@ struct piece_row {
 
 // The piece commands, in the order they are tested; each needs a current curve.
 constexpr piece_row piece_commands[] = {
-    {"igc", nullptr},     {"igcs", nullptr},    {"contour", nullptr},
-    {"cpcd", nullptr},    {"cpcds", nullptr},   {"ld2d3d", lifted_2d_curve_piece},
+    {"igc", nullptr},     {"igcs", nullptr},    {"contour", contour_piece},
+    {"cpcd", copied_curve_piece},               {"cpcds", nullptr},   {"ld2d3d", lifted_2d_curve_piece},
     {"intcur", interpolated_piece},             {"3dfunc", expression_piece},
     {"lp3", polyline_piece},                    {"twsurf", intersection_curve_piece},
     {"arc3", arc_piece},  {"csp3", cubic_spline_piece}, {"bsp3", bspline_piece},
-    {"nrb3", nurbs_piece},                    {"projcur", nullptr},
-    {"pscur", nullptr},   {"lp3pt", identified_polyline_piece},
-    {"se", nullptr},      {"sdedge", nullptr},
+    {"nrb3", nurbs_piece},                    {"projcur", projected_curve_piece},
+    {"pscur", smoothed_projected_piece},   {"lp3pt", identified_polyline_piece},
+    {"se", surface_edge_piece},                 {"sdedge", surface_edge_piece},
 };
 
 // curd  n
@@ -58,15 +59,6 @@ void open_curve_command(piece_command& c) {
   }
 }
 
-void apply_transformation(const definition_transformation& t, std::vector<float>& points) {
-  for (std::size_t p = 0; p + 2 < points.size(); p += 3) {
-    const float x = points[p], y = points[p + 1], z = points[p + 2];
-    points[p] = t[3] * x + t[4] * y + t[5] * z + t[0];
-    points[p + 1] = t[6] * x + t[7] * y + t[8] * z + t[1];
-    points[p + 2] = t[9] * x + t[10] * y + t[11] * z + t[2];
-  }
-}
-
 // The common storing steps: the transformation sequence, then the join.
 void store_piece(piece_command& c) {
   definition_transformation t{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -82,6 +74,15 @@ void store_piece(piece_command& c) {
 }
 
 }  // namespace
+
+void apply_transformation(const definition_transformation& t, std::vector<float>& points) {
+  for (std::size_t p = 0; p + 2 < points.size(); p += 3) {
+    const float x = points[p], y = points[p + 1], z = points[p + 2];
+    points[p] = t[3] * x + t[4] * y + t[5] * z + t[0];
+    points[p + 1] = t[6] * x + t[7] * y + t[8] * z + t[1];
+    points[p + 2] = t[9] * x + t[10] * y + t[11] * z + t[2];
+  }
+}
 
 void report_error(piece_command& c, std::string_view text) {
   run::write_message(c.io(), text);

@@ -38,9 +38,9 @@ struct curve_3d_definitions {
 //
 // Returns true when keyword is one of the 3D curve commands (also after an
 // error it reported); false, with no input read, otherwise. The second common
-// command set passes 0 and 0 as the two numbers. The keywords of the IGES,
-// surface-edge, projected, contour and copy pieces answer that they are not
-// available in this version.
+// command set passes 0 and 0 as the two numbers. The keywords of the IGES
+// pieces answer that they are not available in this version; cpcds is the
+// control-phase command's (copy_listed_curve).
 [[nodiscard]] bool define_3d_curve(run::run_context& rc, curve_3d_definitions& defs,
                                    expr::expression_state& expressions, curve_2d_state& curves_2d,
                                    const std::string& keyword, int32_t first_number, int32_t second_number);

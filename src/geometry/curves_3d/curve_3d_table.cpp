@@ -73,7 +73,8 @@ open_curve_status open_3d_curve(run::work_space& ws, curve_3d_state& st, int32_t
   return open_curve_status::opened;
 }
 
-bool store_curve_piece(run::work_space& ws, const curve_3d_state& st, std::vector<float> pts) {
+bool store_curve_piece(run::work_space& ws, const curve_3d_state& st, std::vector<float> pts,
+                       const curve_piece_source& from) {
   curve3d_view rec;
   if (!curve3d_record_of(ws, st.current_3d_curve, rec)) return false;
   int64_t npts = int64_t(pts.size() / 3);
@@ -90,7 +91,7 @@ bool store_curve_piece(run::work_space& ws, const curve_3d_state& st, std::vecto
   const int64_t held = rec.words[2];
   {
     std::span<const int32_t> points = ws.array(run::ws_slot::curve3d_points);
-    if (npts == 1 && held >= 1) {
+    if (npts == 1 && held >= 1 && from.kind == piece_kind_stored) {
       const point3 p{pts[0], pts[1], pts[2]};
       const point3 a = point_at(points, start, 1);
       const point3 b = point_at(points, start, held);
@@ -117,8 +118,10 @@ bool store_curve_piece(run::work_space& ws, const curve_3d_state& st, std::vecto
   std::span<int32_t> pieces = ws.array(run::ws_slot::curve3d_segments);
   std::span<int32_t> piece = pieces.subspan(std::size_t(piece_slot_end), curve3d_piece_words);
   std::fill(piece.begin(), piece.end(), 0);
-  piece[2] = piece_kind_stored;
-  rec.words[1] = -1;
+  piece[2] = from.kind;
+  piece[3] = from.source;
+  piece[4] = from.edge;
+  if (from.kind == piece_kind_stored) rec.words[1] = -1;
 
   int64_t target = start;
   bool reversed = false;

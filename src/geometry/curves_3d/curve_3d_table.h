@@ -31,12 +31,23 @@ enum class open_curve_status { opened, not_positive, too_large, no_words };
 // the work space (nothing allocated); no_words when the work space refused.
 [[nodiscard]] open_curve_status open_3d_curve(run::work_space& ws, curve_3d_state& st, int32_t n);
 
+inline constexpr int32_t piece_kind_surface_edge = 1;
+
+// Where a stored piece came from: the words 3 to 5 of its piece record.
+// Surface edges keep the curve's source marker and skip the single-point rules.
+struct curve_piece_source {
+  int32_t kind = piece_kind_stored;
+  int32_t source = 0;  // surface edges: the surface number
+  int32_t edge = 0;    // surface edges: the edge number
+};
+
 // The common storing steps after the transformation: merges the transformed
 // points (x, y, z triples) into the current curve, joining them at its nearer
 // end (a single point closes the curve or joins an end). False when nothing
 // was stored (no points, a single point equal to both ends, or the work space
 // refused the words).
-[[nodiscard]] bool store_curve_piece(run::work_space& ws, const curve_3d_state& st, std::vector<float> points);
+[[nodiscard]] bool store_curve_piece(run::work_space& ws, const curve_3d_state& st, std::vector<float> points,
+                                     const curve_piece_source& from = {});
 
 // rmseg: removes the current curve's last piece; no current curve, or one
 // without pieces, touches nothing.

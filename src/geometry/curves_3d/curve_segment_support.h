@@ -29,6 +29,9 @@ struct piece_command {
   int64_t point_count() const { return int64_t(points.size() / 3); }
 };
 
+// x' = M x + T of every point (x, y, z triples).
+void apply_transformation(const definition_transformation& t, std::vector<float>& points);
+
 // The message and an input error.
 void report_error(piece_command& c, std::string_view text);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -263,38 +264,78 @@ TEST(SurfaceEntries, AveragedProjectionAndTheEdgeRule) {
   EXPECT_FALSE(surface_entry_of(t.ws, 11, none));
 }
 
-TEST(SurfaceListPoint, DistinctSurfacesDistancesAndRefusal) {
+TEST(SurfaceListPoint, DistinctSurfacesAndDistances) {
   surface_table t;
+  const intersection_context ictx{t.ctx, 1.0f, 0};
   t.define(1, surface_type::sphere, {1, 2, 3, 4});
   t.define(2, surface_type::sphere, {1, 2, 3, 4});  // the same definition as 1
-  t.define(3, surface_type::plane, {0, 0, 0, 0, 0, 1});
   point3 p{1, 2, 13};
   std::array<float, 4> d{};
   const int32_t listed[] = {1, 2, 9, 99};
-  EXPECT_EQ(project_to_surface_list(t.ctx, p, listed, d), surface_list_status::done);
+  project_to_surface_list(ictx, p, listed, d);
   expect_near(p, {1, 2, 7});
   EXPECT_EQ(d[0], 0);
   EXPECT_EQ(d[1], 0);
   EXPECT_EQ(d[2], undefined_value);
   EXPECT_EQ(d[3], undefined_value);
-  const int32_t two[] = {1, 3};
-  p = {1, 2, 13};
-  EXPECT_EQ(project_to_surface_list(t.ctx, p, two, std::span(d.data(), 2)), surface_list_status::too_many_surfaces);
-  expect_near(p, {1, 2, 13});
   // A surface that cannot be reached from the result measures 3.16e18.
   p = {1, 2, 3};
   const int32_t centre[] = {1};
   {
     captured_output out;
-    EXPECT_EQ(project_to_surface_list(t.ctx, p, centre, std::span(d.data(), 1)), surface_list_status::done);
+    project_to_surface_list(ictx, p, centre, std::span(d.data(), 1));
   }
   expect_near(p, {1, 2, 3});
   EXPECT_EQ(d[0], undefined_value);
-  // Nothing listed that is defined: the point stays.
+  // Nothing listed that is defined, or a count outside 1 to 8: the point
+  // stays and no distance is written.
   const int32_t undefined[] = {9};
   p = {5, 5, 5};
-  EXPECT_EQ(project_to_surface_list(t.ctx, p, undefined, std::span(d.data(), 1)), surface_list_status::done);
+  project_to_surface_list(ictx, p, undefined, std::span(d.data(), 1));
   expect_near(p, {5, 5, 5});
+  EXPECT_EQ(d[0], undefined_value);
+  const int32_t nine[] = {1, 1, 1, 1, 1, 1, 1, 1, 1};
+  d.fill(-1);
+  project_to_surface_list(ictx, p, nine, d);
+  expect_near(p, {5, 5, 5});
+  EXPECT_EQ(d[0], -1);
+}
+
+TEST(SurfaceListPoint, TwoToFourPlanes) {
+  surface_table t;
+  const intersection_context ictx{t.ctx, 1.0f, 0};
+  t.define(1, surface_type::plane, {1, 0, 0, 1, 0, 0});
+  t.define(2, surface_type::plane, {0, 2, 0, 0, 1, 0});
+  t.define(3, surface_type::plane, {0, 0, 3, 0, 0, 1});
+  const float r = 1.0f / std::sqrt(3.0f);
+  t.define(4, surface_type::plane, {2, 2, 2, r, r, r});  // x + y + z = 6
+  struct list_case {
+    std::vector<int32_t> surfaces;
+    point3 expected;
+  };
+  const list_case cases[] = {
+      {{1, 2}, {1, 2, 5}}, {{1, 2, 3}, {1, 2, 3}}, {{1, 2, 3, 4}, {1, 2, 3}}, {{1, 1, 2, 2}, {1, 2, 5}}};
+  for (const list_case& c : cases) {
+    SCOPED_TRACE(c.surfaces.size());
+    point3 p{5, 5, 5};
+    std::array<float, 4> d{};
+    project_to_surface_list(ictx, p, c.surfaces, std::span(d.data(), c.surfaces.size()));
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c.expected[k], 1e-4f);
+    for (std::size_t k = 0; k < c.surfaces.size(); ++k) EXPECT_LT(d[k], 1e-4f);
+  }
+}
+
+TEST(SurfaceListPoint, TriplesOfFourAndFive) {
+  std::array<std::array<int32_t, 3>, 56> out{};
+  const std::vector<std::array<int32_t, 3>> four{{1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}};
+  const auto f = surface_triples(4, out);
+  EXPECT_TRUE((std::vector<std::array<int32_t, 3>>(f.begin(), f.end()) == four));
+  const std::vector<std::array<int32_t, 3>> five{{1, 2, 3}, {1, 2, 4}, {1, 2, 5}, {1, 3, 4}, {1, 3, 5},
+                                                 {1, 4, 5}, {2, 3, 4}, {2, 3, 5}, {2, 4, 5}, {3, 4, 5}};
+  const auto g = surface_triples(5, out);
+  EXPECT_TRUE((std::vector<std::array<int32_t, 3>>(g.begin(), g.end()) == five));
+  EXPECT_EQ(surface_triples(8, out).size(), 56u);
+  EXPECT_TRUE(surface_triples(3, out).empty());
 }
 
 }  // namespace
