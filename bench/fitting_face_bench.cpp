@@ -4,14 +4,15 @@
 // projection pass of region list 8, against a plain radial
 // projection of the same nodes over the same arrays in the same run. The
 // items counted are projected nodes; the counters give both costs a node
-// and their ratio.
+// (this thread's CPU time, which a loaded machine disturbs less than the
+// wall time) and their ratio.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -120,6 +121,13 @@ struct face_part {
     bool ok = false;
 };
 
+// This thread's CPU time in seconds.
+double thread_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
 void SphereFacePass(benchmark::State& state) {
     const int32_t n = static_cast<int32_t>(state.range(0));
     face_part part(n);
@@ -133,19 +141,19 @@ void SphereFacePass(benchmark::State& state) {
         state.PauseTiming();
         part.reset();
         state.ResumeTiming();
-        const auto t0 = std::chrono::steady_clock::now();
+        const double t0 = thread_seconds();
         int32_t work = 0;
         part::project_edge_regions(*part.pass, whole, 0, work);
-        const auto t1 = std::chrono::steady_clock::now();
+        const double t1 = thread_seconds();
         state.PauseTiming();
         part.reset();
-        const auto t2 = std::chrono::steady_clock::now();
+        const double t2 = thread_seconds();
         part.radial();
-        const auto t3 = std::chrono::steady_clock::now();
+        const double t3 = thread_seconds();
         benchmark::DoNotOptimize(part.nodes.x[part.nodes.node_position(n / 2, n / 2, 2)]);
         state.ResumeTiming();
-        pass_seconds += std::chrono::duration<double>(t1 - t0).count();
-        radial_seconds += std::chrono::duration<double>(t3 - t2).count();
+        pass_seconds += t1 - t0;
+        radial_seconds += t3 - t2;
     }
     const double nodes = double(n) * n * double(state.iterations());
     state.SetItemsProcessed(static_cast<int64_t>(nodes));

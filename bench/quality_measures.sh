@@ -7,9 +7,13 @@
 #   delem of every tenth brick at 125 k and at 1 M bricks.
 # Each time is the difference between a run with the command and the same
 # run without it (the block and the merge alone), in CPU seconds (user +
-# system), which a loaded machine disturbs less than the wall time.
+# system, from getrusage to the microsecond), which a loaded machine
+# disturbs less than the wall time. The delem runs alternate with their
+# blocks, RUNS rounds (default 5) of the four files; each round gives a
+# difference at both sizes and their ratio, and the medians and spreads of
+# those are printed.
 #
-#   bench/quality_measures.sh HEXFORGE
+#   [RUNS=n] bench/quality_measures.sh HEXFORGE
 set -euo pipefail
 hexforge=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,15 +25,26 @@ block() {  # n bricks a side
   echo "block 1 $(($1 + 1));1 $(($1 + 1));1 $(($1 + 1));0 1;0 1;0 1;"
   echo "merge"
 }
+runs=${RUNS:-5}
 seconds() {  # run a command file, print its CPU time (user + system) in seconds
-  env -u DISPLAY HOME="$work" TMPDIR="$work" /usr/bin/time -f '%U %S' -o "$1.time" \
-    "$hexforge" -nogui "i=$1" > "$1.out" < /dev/null
-  awk '{ print $1 + $2 }' "$1.time"
+  env -u DISPLAY HOME="$work" TMPDIR="$work" /usr/bin/python3 -c '
+import resource, subprocess, sys
+def used():
+    r = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return r.ru_utime + r.ru_stime
+before = used()
+with open(sys.argv[2] + ".out", "w") as out:
+    subprocess.run([sys.argv[1], "-nogui", "i=" + sys.argv[2]], stdout=out, stdin=subprocess.DEVNULL, check=True)
+print(f"{used() - before:.4f}")' "$hexforge" "$1"
 }
-median3() {  # the median of three runs of a command file
-  local a b c
-  a=$(seconds "$1"); b=$(seconds "$1"); c=$(seconds "$1")
-  printf '%s\n%s\n%s\n' "$a" "$b" "$c" | sort -g | sed -n 2p
+median() {  # the median of the numbers on standard input
+  sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+median_runs() {  # the median of RUNS runs of a command file
+  for _ in $(seq "$runs"); do seconds "$1"; done | median
+}
+spread() {  # least and largest of the numbers on standard input
+  sort -g | awk 'NR == 1 { a = $1 } { b = $1 } END { printf "%.3f to %.3f", a, b }'
 }
 turned_block() {  # the 100-brick block turned 30 degrees about z
   echo "block 1 101;1 101;1 101;0 1;0 1;0 1;"
@@ -55,14 +70,17 @@ every_tenth() {  # the delem list of every tenth of n bricks, ten numbers a line
 { block 50; every_tenth 125000; echo end; } > delem_125k.hf
 { block 100; every_tenth 1000000; echo end; } > delem_1m.hf
 
-base=$(median3 base_1m.hf)
-volume=$(median3 volume_1m.hf)
-jacobian=$(median3 jacobian_1m.hf)
-turned_base=$(median3 turned_base_1m.hf)
-turned_jacobian=$(median3 turned_jacobian_1m.hf)
-base_small=$(median3 base_125k.hf)
-delem_small=$(median3 delem_125k.hf)
-delem_large=$(median3 delem_1m.hf)
+base=$(median_runs base_1m.hf)
+volume=$(median_runs volume_1m.hf)
+jacobian=$(median_runs jacobian_1m.hf)
+turned_base=$(median_runs turned_base_1m.hf)
+turned_jacobian=$(median_runs turned_jacobian_1m.hf)
+: > delem_rounds
+for _ in $(seq "$runs"); do
+  bs=$(seconds base_125k.hf); ds=$(seconds delem_125k.hf)
+  bl=$(seconds base_1m.hf); dl=$(seconds delem_1m.hf)
+  echo "$bs $ds $bl $dl" | awk '{ s = $2 - $1; l = $4 - $3; printf "%.4f %.4f %.2f\n", s, l, (s > 0 ? l / s : 0) }' >> delem_rounds
+done
 
 vtk_times=$(/usr/bin/python3 "$here/quality_vtk_reference.py" 100)
 read -r vtk_volume vtk_jacobian <<< "$vtk_times"
@@ -75,6 +93,11 @@ printf 'measure jacobian, 1 M bricks   %8.3f s   vtk HexScaledJacobian  %8.3f s\
   "$(echo "$jacobian - $base" | bc -l)" "$vtk_jacobian"
 printf 'measure jacobian, turned block %8.3f s   vtk HexScaledJacobian  %8.3f s\n' \
   "$(echo "$turned_jacobian - $turned_base" | bc -l)" "$turned_vtk_jacobian"
-printf 'delem every tenth, 125 k       %8.3f s\n' "$(echo "$delem_small - $base_small" | bc -l)"
-printf 'delem every tenth, 1 M         %8.3f s\n' "$(echo "$delem_large - $base" | bc -l)"
+small=$(cut -d' ' -f1 delem_rounds | median)
+large=$(cut -d' ' -f2 delem_rounds | median)
+printf 'delem every tenth, 125 k       %8.3f s   rounds %s\n' "$small" "$(cut -d' ' -f1 delem_rounds | spread)"
+printf 'delem every tenth, 1 M         %8.3f s   rounds %s\n' "$large" "$(cut -d' ' -f2 delem_rounds | spread)"
+printf 'delem 1 M over 125 k           %8.2f     (ratio of medians; rounds %s)\n' \
+  "$(echo "$large / $small" | bc -l)" "$(cut -d' ' -f3 delem_rounds | spread)"
+echo "runs $runs, threads $(nproc), transparent huge pages: $(cat /sys/kernel/mm/transparent_hugepage/enabled)"
 grep -h 'measure ranges' volume_1m.hf.out jacobian_1m.hf.out turned_jacobian_1m.hf.out

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <utility>
 #include <array>
-#include <map>
-#include <tuple>
+#include <vector>
 
 #include "merge/face_tables/face_build_support.h"
 #include "merge/face_tables/face_tables.h"
@@ -93,10 +92,75 @@ std::array<int32_t, 4> exposed_face_order(const run::element_record& b, int f) {
   }
   return {c[m], c[(m + 3) % 4], c[(m + 2) % 4], c[(m + 1) % 4]};
 }
-using face_key = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+using face_key = std::array<int32_t, 4>;
 face_key key_of(int32_t s1, int32_t s2, int32_t s3, int32_t s4) {
   return {s1, s3, std::min(s2, s4), std::max(s2, s4)};
 }
+
+// Exposed-face records by face: at most one live entry a key, as a map
+// would hold them, chained from a head per bucket of the face's smallest
+// node. The bricks are walked in order, so their nodes and buckets are near
+// one another, and a chain holds the few faces that share a smallest node.
+// Linear in the faces. An entry keeps only its record's number (the key is
+// that record's face); an erased entry stays in its chain, dead.
+class face_record_index {
+ public:
+  using record_table = std::vector<std::array<int32_t, face_record_words>>;
+  static constexpr int32_t none = -1;
+
+  face_record_index(const record_table& records, std::size_t nodes, std::size_t faces) : records_(records) {
+    std::size_t buckets = 1024;
+    while (2 * buckets < nodes + 1) buckets *= 2;
+    mask_ = buckets - 1;
+    head_.assign(buckets, none);
+    entries_.reserve(faces);
+  }
+  // The record of a live entry with this key, or none.
+  int32_t find(const face_key& key) const {
+    const int32_t e = entry_of(key);
+    return e == none ? none : entries_[static_cast<std::size_t>(e)].record;
+  }
+  // Adds record r, whose face this key is, unless the key is there.
+  void emplace(const face_key& key, std::size_t r) {
+    if (entry_of(key) == none) add(key, r);
+  }
+  // The record of the key's live entry, erasing the entry; none when the
+  // key is not there.
+  int32_t take(const face_key& key) {
+    const int32_t e = entry_of(key);
+    if (e == none) return none;
+    const int32_t r = entries_[static_cast<std::size_t>(e)].record;
+    entries_[static_cast<std::size_t>(e)].record = none;
+    return r;
+  }
+  // Adds record r, whose face this key is, known not to be there.
+  void add(const face_key& key, std::size_t r) {
+    const std::size_t b = bucket(key);
+    entries_.push_back({static_cast<int32_t>(r), head_[b]});
+    head_[b] = static_cast<int32_t>(entries_.size() - 1);
+  }
+
+ private:
+  struct entry {
+    int32_t record;
+    int32_t next;
+  };
+  std::size_t bucket(const face_key& key) const { return static_cast<uint32_t>(key[0]) & mask_; }
+  int32_t entry_of(const face_key& key) const {
+    for (int32_t e = head_[bucket(key)]; e != none; e = entries_[static_cast<std::size_t>(e)].next) {
+      const int32_t r = entries_[static_cast<std::size_t>(e)].record;
+      if (r == none) continue;
+      const auto& w = records_[static_cast<std::size_t>(r)];
+      if (key_of(w[0], w[1], w[2], w[3]) == key) return e;
+    }
+    return none;
+  }
+
+  const record_table& records_;
+  std::size_t mask_ = 0;
+  std::vector<int32_t> head_;
+  std::vector<entry> entries_;
+};
 
 // The flags of faces 1..6 (1: outer) of a brick read turned or not.
 std::array<int32_t, 6> face_flags(const run::element_record& b, int32_t turned) {
@@ -218,11 +282,13 @@ bool record_exposed_brick_faces(run::run_context& rc, std::span<const int32_t> l
   run::work_space& ws = rc.ws;
   const std::span<const int32_t> old = std::as_const(ws).array(run::ws_slot::exposed_faces);
   std::vector<std::array<int32_t, face_record_words>> records(old.size() / face_record_words);
+  records.reserve(records.size() + 6 * list.size());
   for (std::size_t r = 0; r < records.size(); ++r) {
     std::copy_n(old.begin() + static_cast<std::ptrdiff_t>(r * face_record_words), face_record_words, records[r].begin());
   }
   // Records by face, so that matching stays linear in the faces.
-  std::map<face_key, std::size_t> index;
+  face_record_index index(records, static_cast<std::size_t>(std::max(rc.counts.node_count, 0)),
+                          records.size() + 6 * list.size());
   for (std::size_t r = 0; r < records.size(); ++r) {
     const auto& w = records[r];
     index.emplace(key_of(w[0], w[1], w[2], w[3]), r);
@@ -238,39 +304,42 @@ bool record_exposed_brick_faces(run::run_context& rc, std::span<const int32_t> l
           if (flags[static_cast<std::size_t>(f)] != 0) continue;
           const auto s = exposed_face_order(b, f);
           const face_key key = key_of(s[0], s[1], s[2], s[3]);
-          if (const auto it = index.find(key); it != index.end()) {
-            records[it->second].fill(0);
-            index.erase(it);
+          if (const int32_t r = index.take(key); r != face_record_index::none) {
+            records[static_cast<std::size_t>(r)].fill(0);
           } else {
-            index.emplace(key, records.size());
             records.push_back({s[0], s[1], s[2], s[3], 0, 0});
+            index.add(key, records.size() - 1);
           }
         }
         return next < list.size();
       })) {
     return false;
   }
+  // The live bricks come in the order of k, as does the sorted list.
+  std::size_t listed = 0;
   if (!face_support::for_each_live_brick(rc, xyz, [&](int32_t p, int32_t k, const run::element_record& b, int32_t turned) {
-        if (is_listed(list, k)) return true;
+        while (listed < list.size() && list[listed] < k) ++listed;
+        if (listed < list.size() && list[listed] == k) return true;
         const auto flags = face_flags(b, turned);
         for (int f = 0; f < 6; ++f) {
           if (flags[static_cast<std::size_t>(f)] != 0) continue;
           const auto s = exposed_face_order(b, f);
-          const auto it = index.find(key_of(s[0], s[1], s[2], s[3]));
-          if (it == index.end()) continue;
-          records[it->second][4] = (b[8] & packed_material_mask) | (p << packed_part_shift);
-          records[it->second][5] = k;
+          const int32_t r = index.find(key_of(s[0], s[1], s[2], s[3]));
+          if (r == face_record_index::none) continue;
+          records[static_cast<std::size_t>(r)][4] = (b[8] & packed_material_mask) | (p << packed_part_shift);
+          records[static_cast<std::size_t>(r)][5] = k;
         }
         return true;
       })) {
     return false;
   }
-  std::vector<int32_t> kept;
+  // The kept records straight into their slot.
+  const auto kept = static_cast<int64_t>(std::count_if(records.begin(), records.end(), [](const auto& w) { return w[5] > 0; }));
+  if (!ws.resize_ws_array(run::ws_slot::exposed_faces, kept * face_record_words)) return false;
+  auto out = ws.array(run::ws_slot::exposed_faces).begin();
   for (const auto& w : records) {
-    if (w[5] > 0) kept.insert(kept.end(), w.begin(), w.end());
+    if (w[5] > 0) out = std::copy(w.begin(), w.end(), out);
   }
-  if (!ws.resize_ws_array(run::ws_slot::exposed_faces, static_cast<int64_t>(kept.size()))) return false;
-  std::copy(kept.begin(), kept.end(), ws.array(run::ws_slot::exposed_faces).begin());
   return true;
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 
+#include "part/projection/nearest_chain_order.h"
+
 namespace hf::part {
 namespace {
 
@@ -72,6 +74,7 @@ class edge_chain {
         return {(q[0] - 1) / o_ + 1, (q[1] - 1) / o_ + 1, (q[2] - 1) / o_ + 1};
     }
     point3& C(int32_t m) { return chain_[static_cast<std::size_t>(m)]; }
+    std::span<const point3> points() const { return chain_; }
     point3& normal(int32_t m) { return normals_[static_cast<std::size_t>(m)]; }
     grid_line line() const { return grid_line{e_[0], e_[1], e_[2], step_[0], step_[1], step_[2], n_}; }
 
@@ -96,35 +99,27 @@ void mark_placed(edge_chain& c, int32_t m, const kernel_options& opt) {
 // Nearest-neighbour ordering and spike removal of the chain.
 void order_chain(edge_chain& c, const kernel_options& opt) {
     const int32_t o = c.o(), N = c.N();
+    const std::span<const point3> points = c.points();
     if (!opt.local_swaps) {
         if (c.S() <= 2) return;
-        for (int32_t m = 1 + o; m <= N - 2 * o; m += o) {
-            float best = 3.16e18f;
-            int32_t at = m;
-            for (int32_t q = m; q <= N - o; q += o) {
-                const point3 d = sub(c.C(q), c.C(m - o));
-                if (dot(d, d) < best) best = dot(d, d), at = q;
-            }
+        order_nearest_first(points, 1 + o, N - o, o, [&c](int32_t m, int32_t at) {
             std::swap(c.C(m), c.C(at));
-        }
+            return true;
+        });
     } else {
         if (c.S() <= 4) return;
-        for (int32_t m = 2 * o + 1; m <= N - 3 * o; m += o) {
-            float best = 3.16e18f;
-            int32_t at = m;
-            for (int32_t q = m; q <= N - 2 * o; q += o) {
-                const point3 d = sub(c.C(q), c.C(m - o));
-                if (dot(d, d) < best) best = dot(d, d), at = q;
-            }
-            if (at == m) continue;
+        order_nearest_first(points, 2 * o + 1, N - 2 * o, o, [&c, &opt](int32_t m, int32_t at) {
+            if (at == m) return false;
             if (!opt.near_swaps) {
                 std::swap(c.C(m), c.C(at));
-            } else if (at - m <= 3) {
-                std::swap(c.C(m), c.C(at));
-                c.put(m, c.C(m));
-                c.put(at, c.C(at));
+                return true;
             }
-        }
+            if (at - m > 3) return false;
+            std::swap(c.C(m), c.C(at));
+            c.put(m, c.C(m));
+            c.put(at, c.C(at));
+            return true;
+        });
     }
     if (!opt.spikes || c.S() <= 2) return;
     const auto spike = [&c, o](int32_t m) {
