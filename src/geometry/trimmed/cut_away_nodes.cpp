@@ -13,7 +13,7 @@
 #include "run/utilities/bit_fields.h"
 #include "run/utilities/sorting.h"
 
-namespace hf::geometry {
+namespace hf::geometry::trimmed {
 namespace {
 
 // The walk's constants, held as the single-precision values they come from.
@@ -556,4 +556,4 @@ int32_t mark_trimmed_grid_nodes(int32_t mode, std::span<const double> u, std::sp
   return cut_away_done;
 }
 
-}  // namespace hf::geometry
+}  // namespace hf::geometry::trimmed

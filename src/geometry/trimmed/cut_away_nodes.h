@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <span>
 
-namespace hf::geometry {
+namespace hf::geometry::trimmed {
 
 // Statuses of the walk, in the numbering the resolution passes on.
 inline constexpr int32_t cut_away_done = 0;
@@ -50,4 +50,4 @@ inline constexpr int32_t cut_away_stuck = 5;           // no way out of a cell, 
                                       int32_t i, int32_t j, double x1, double y1, double x2, double y2, double s,
                                       double t, double tol);
 
-}  // namespace hf::geometry
+}  // namespace hf::geometry::trimmed

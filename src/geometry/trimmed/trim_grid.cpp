@@ -9,7 +9,7 @@
 
 #include "run/utilities/bit_fields.h"
 
-namespace hf::geometry {
+namespace hf::geometry::trimmed {
 namespace {
 
 float real_at(std::span<const int32_t> w, int64_t k) { return std::bit_cast<float>(w[static_cast<std::size_t>(k)]); }
@@ -118,4 +118,4 @@ void masked_grid_diagonal_range(int32_t ni, int32_t nj, std::span<const int32_t>
   dmax = dmax > 0.0f ? std::sqrt(dmax) : 0.0f;
 }
 
-}  // namespace hf::geometry
+}  // namespace hf::geometry::trimmed

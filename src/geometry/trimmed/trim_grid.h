@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <span>
 
-namespace hf::geometry {
+namespace hf::geometry::trimmed {
 
 // The mask bit (from 0) of the cell with lowest corner (i, j), both from 1.
 [[nodiscard]] constexpr int64_t trimmed_cell_bit(int32_t i, int32_t j, int32_t nj) {
@@ -55,4 +55,4 @@ void masked_grid_diagonal_range(int32_t ni, int32_t nj, std::span<const int32_t>
                                 std::span<const int32_t> z, std::span<const int32_t> mask, float& dmin,
                                 float& dmax);
 
-}  // namespace hf::geometry
+}  // namespace hf::geometry::trimmed

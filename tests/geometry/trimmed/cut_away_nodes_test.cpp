@@ -11,7 +11,7 @@
 #include "geometry/trimmed/trim_grid.h"
 #include "run/utilities/bit_fields.h"
 
-namespace hf::geometry {
+namespace hf::geometry::trimmed {
 namespace {
 
 // An index-space grid: u(i) = i, v(j) = j, with the ghost border.
@@ -137,4 +137,4 @@ TEST(CutAwayNodes, RowCrossedMoreThanAThousandTimesIsFilledWhole) {
 }
 
 }  // namespace
-}  // namespace hf::geometry
+}  // namespace hf::geometry::trimmed

@@ -11,7 +11,7 @@
 
 #include "run/utilities/bit_fields.h"
 
-namespace hf::geometry {
+namespace hf::geometry::trimmed {
 namespace {
 
 std::vector<int32_t> real_words(const std::vector<float>& v) {
@@ -117,4 +117,4 @@ TEST(TrimGrid, ResolutionAndRecordNumberTheSameCell) {
 }
 
 }  // namespace
-}  // namespace hf::geometry
+}  // namespace hf::geometry::trimmed
