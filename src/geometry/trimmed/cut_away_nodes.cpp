@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -554,6 +555,20 @@ int32_t mark_trimmed_grid_nodes(int32_t mode, std::span<const double> u, std::sp
     }
   }
   return cut_away_done;
+}
+
+node_marking_status mark_grid_nodes_for_resolution(int32_t mode, std::span<const double> grid_u,
+                                                   std::span<const double> grid_v, int32_t nu, int32_t nv,
+                                                   const loop_columns& loops, int64_t first, int64_t npts,
+                                                   std::span<int32_t> node_marks, std::span<int32_t> crossings,
+                                                   int64_t capacity) {
+  if (first < 1 || npts > INT32_MAX || static_cast<std::size_t>(first - 1) > loops.points.size()) {
+    return node_marking_status::stuck;
+  }
+  const int32_t status = mark_trimmed_grid_nodes(
+      mode, grid_u, grid_v, nu, nv, loops.points.subspan(static_cast<std::size_t>(first - 1)), loops.leading,
+      static_cast<int32_t>(npts), node_marks, crossings, static_cast<int32_t>(std::min<int64_t>(capacity, INT32_MAX)));
+  return static_cast<node_marking_status>(status);
 }
 
 }  // namespace hf::geometry::trimmed

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <span>
 
+#include "geometry/trimmed/resolution_node_marking.h"
+
 namespace hf::geometry::trimmed {
 
 // Statuses of the walk, in the numbering the resolution passes on.
@@ -49,5 +51,13 @@ inline constexpr int32_t cut_away_stuck = 5;           // no way out of a cell, 
 [[nodiscard]] int32_t cell_entry_code(std::span<const double> u, std::span<const double> v, int32_t nu, int32_t nv,
                                       int32_t i, int32_t j, double x1, double y1, double x2, double y2, double s,
                                       double t, double tol);
+
+// The marking walk in the form the resolution calls it (mark_grid_nodes_hook):
+// the loop of npts points from point `first` of the loop columns.
+[[nodiscard]] node_marking_status mark_grid_nodes_for_resolution(int32_t mode, std::span<const double> grid_u,
+                                                                 std::span<const double> grid_v, int32_t nu,
+                                                                 int32_t nv, const loop_columns& loops, int64_t first,
+                                                                 int64_t npts, std::span<int32_t> node_marks,
+                                                                 std::span<int32_t> crossings, int64_t capacity);
 
 }  // namespace hf::geometry::trimmed

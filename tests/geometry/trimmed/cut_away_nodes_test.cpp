@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/trimmed/trim_grid.h"
+#include "resolution_fixture.h"
 #include "run/utilities/bit_fields.h"
 
 namespace hf::geometry::trimmed {
@@ -134,6 +135,34 @@ TEST(CutAwayNodes, RowCrossedMoreThanAThousandTimesIsFilledWhole) {
     EXPECT_TRUE(g.marked(x0 + 3, 3));
   }
   EXPECT_FALSE(g.marked(1, 6));
+}
+
+}  // namespace
+}  // namespace hf::geometry::trimmed
+
+namespace hf::geometry::trimmed {
+namespace {
+
+// The walk as the resolution calls it: a square plate with a round hole
+// resolves, and its clean cells and triangles cover the loops' area.
+TEST(CutAwayNodes, ResolutionRunsOnTheWalk) {
+  fixture::surface_case c;
+  c.gu = fixture::even_values(0, 1, 11);
+  c.gv = fixture::even_values(0, 2, 15);
+  std::vector<std::pair<float, float>> outer;
+  for (int k = 0; k < 10; ++k) outer.push_back({0.1f * k, 0});
+  for (int k = 0; k < 20; ++k) outer.push_back({1, 0.1f * k});
+  for (int k = 0; k < 10; ++k) outer.push_back({1 - 0.1f * k, 2});
+  for (int k = 0; k < 20; ++k) outer.push_back({0, 2 - 0.1f * k});
+  c.loops.add(outer);
+  c.loops.add_circle(0.5f, 1.2f, 0.25f, 48, true);
+  trimmed_resolution_input in = c.input();
+  in.mark_grid_nodes = mark_grid_nodes_for_resolution;
+  const trimmed_resolution_result r = resolve_with_retries({}, in);
+  ASSERT_EQ(r.outcome, trimmed_resolution_outcome::resolved);
+  const double area = fixture::polygon_area(c.loops.loops[0]) - fixture::polygon_area(c.loops.loops[1]);
+  EXPECT_NEAR(fixture::clean_cell_area(r, c.gu, c.gv) + fixture::triangle_area(r), area, 1e-5);
+  EXPECT_GT(fixture::clean_cell_area(r, c.gu, c.gv), 0.5);
 }
 
 }  // namespace

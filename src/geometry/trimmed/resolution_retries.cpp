@@ -1,0 +1,137 @@
+// The retry loop around the trimmed-surface resolution: layout, space check
+// against the trimming-space limit, and growth on every retry status.
+#include "geometry/trimmed/resolution_retries.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "run/messages/messages.h"
+#include "run/text/number_text.h"
+
+namespace hf::geometry::trimmed {
+namespace {
+
+bool is_retry(resolution_status s) {
+  return s == resolution_status::trim_work_small || s == resolution_status::triangles_small ||
+         s == resolution_status::vertices_small || s == resolution_status::insertion_work_small;
+}
+
+std::size_t sz(int64_t n) { return static_cast<std::size_t>(std::max<int64_t>(n, 0)); }
+
+}  // namespace
+
+trimmed_resolution_sizes first_resolution_sizes(int64_t grid_points, int32_t nu, int32_t nv, int64_t loop_points,
+                                                int64_t insertion_words) {
+  trimmed_resolution_sizes s;
+  s.vertices = std::max(grid_points + 2 * loop_points + 6, static_cast<int64_t>(nu + 2) * (nv + 2) + 5);
+  s.triangles = 10 * loop_points + 15 * static_cast<int64_t>(nu + nv);
+  s.trim_work = s.vertices + 15 * loop_points + 3 * s.triangles;
+  s.insertion_work = insertion_words;
+  return s;
+}
+
+int64_t resolution_words(const trimmed_resolution_sizes& s, int32_t nu, int32_t nv) {
+  const int64_t mask_words = grid_mark_words(nu, nv);
+  // Padded grids (doubles), triangle records, circle boxes, centres and
+  // radii (doubles), edge lengths, areas and ratios, the grid marks, the
+  // trim work and the insertion work; four words for even alignment.
+  return 4 * s.vertices + 7 * s.triangles + 4 * s.triangles + 6 * s.triangles + 3 * s.triangles + 2 * s.triangles +
+         2 * mask_words + s.trim_work + s.insertion_work + 4;
+}
+
+trimmed_resolution_result resolve_with_retries(const trim_resolution_limits& limits, const trimmed_resolution_input& in) {
+  trimmed_resolution_result out;
+  const auto nu = static_cast<int32_t>(in.grid_u.size()), nv = static_cast<int32_t>(in.grid_v.size());
+  const int64_t loop_points = in.loop_starts.empty() ? 0 : in.loop_starts.back() - 1;
+  trimmed_resolution_sizes sizes = first_resolution_sizes(in.grid_points, nu, nv, loop_points, in.insertion_words);
+  constexpr int64_t largest = std::numeric_limits<int32_t>::max();
+  for (;;) {
+    out.sizes = sizes;
+    out.words_needed = in.words_before + resolution_words(sizes, nu, nv);
+    if (out.words_needed > in.max_words || std::max({sizes.vertices, sizes.triangles, sizes.trim_work,
+                                                     sizes.insertion_work}) > largest) {
+      out.outcome = trimmed_resolution_outcome::not_enough_space;
+      return out;
+    }
+    const int64_t NV = sizes.vertices, NT = sizes.triangles;
+    std::vector<double> vu(sz(NV)), vv(sz(NV)), cx(sz(NT)), cy(sz(NT)), r2(sz(NT));
+    std::vector<int32_t> records(sz(7 * NT)), insertion(sz(sizes.insertion_work)), work(sz(sizes.trim_work));
+    std::vector<float> boxes(sz(4 * NT)), lengths(sz(3 * NT)), area(sz(NT)), ratio(sz(NT));
+    std::vector<int32_t> marks(sz(2 * grid_mark_words(nu, nv)));
+    std::vector<float> points(in.loop_points.begin(), in.loop_points.end());
+    std::vector<int32_t> starts(in.loop_starts.begin(), in.loop_starts.end());
+    std::vector<int32_t> breaks(in.break_list.begin(), in.break_list.end());
+    const std::size_t bordered = std::min({in.bordered_u.size(), in.bordered_v.size(), vu.size()});
+    std::copy_n(in.bordered_u.begin(), bordered, vu.begin());
+    std::copy_n(in.bordered_v.begin(), bordered, vv.begin());
+
+    trim_resolution_arrays a;
+    a.loop_points = points;
+    a.leading = in.leading;
+    a.saved_loop_starts = in.loop_starts;
+    a.loop_starts = starts;
+    a.nloops = in.nloops;
+    a.grid_u = in.grid_u;
+    a.grid_v = in.grid_v;
+    a.vertex_u = vu;
+    a.vertex_v = vv;
+    a.vertex_capacity = static_cast<int32_t>(NV);
+    a.insertion_work = insertion;
+    a.insertion_work_size = static_cast<int32_t>(sizes.insertion_work);
+    a.triangles = {records, boxes, cx, cy, r2, lengths, area, ratio, {}};
+    a.triangle_capacity = static_cast<int32_t>(NT);
+    a.break_list = breaks;
+    a.grid_marks = marks;
+    a.trim_work = work;
+    a.trim_work_size = static_cast<int32_t>(sizes.trim_work);
+    a.mark_grid_nodes = in.mark_grid_nodes;
+    a.random = in.random;
+
+    ++out.calls;
+    out.last_status = resolve_trimmed_surface(limits, a);
+    if (out.last_status == resolution_status::resolved) {
+      out.outcome = trimmed_resolution_outcome::resolved;
+      vu.resize(sz(a.vertex_count));
+      vv.resize(sz(a.vertex_count));
+      out.vertex_u = std::move(vu);
+      out.vertex_v = std::move(vv);
+      out.triangles.resize(3 * sz(a.triangle_count));
+      for (int32_t t = 1; t <= a.triangle_count; ++t)
+        for (int32_t w = 1; w <= 3; ++w) out.triangles[3 * sz(t - 1) + sz(w - 1)] = a.triangles.word(t, w);
+      out.grid_marks = std::move(marks);
+      out.boundary.assign(work.begin(), work.begin() + (starts.back() - 1));
+      out.loop_starts = std::move(starts);
+      out.break_list = std::move(breaks);
+      return out;
+    }
+    if (!is_retry(out.last_status)) {
+      out.outcome = trimmed_resolution_outcome::cannot_resolve;
+      return out;
+    }
+    // The sizes the status asked for; a status that asks for nothing more
+    // could only repeat itself, so the surface is given up.
+    const trimmed_resolution_sizes grown{std::max<int64_t>(a.vertex_capacity, NV),
+                                         std::max<int64_t>(a.triangle_capacity, NT),
+                                         std::max<int64_t>(a.trim_work_size, sizes.trim_work),
+                                         std::max<int64_t>(a.insertion_work_size, sizes.insertion_work)};
+    if (grown.vertices == NV && grown.triangles == NT && grown.trim_work == sizes.trim_work &&
+        grown.insertion_work == sizes.insertion_work) {
+      out.outcome = trimmed_resolution_outcome::cannot_resolve;
+      return out;
+    }
+    sizes = grown;
+  }
+}
+
+void report_unresolved_surface(run::command_io& io, trimmed_resolution_outcome outcome, int64_t max_words) {
+  if (outcome == trimmed_resolution_outcome::cannot_resolve) {
+    run::write_message(io, " warning - cannot resolve trimmed surface");
+  } else if (outcome == trimmed_resolution_outcome::not_enough_space) {
+    run::write_message(io, " warning - not enough work space to trim surface.");
+    run::write_message(io, "           try increasing the work space from" + run::format_integer(max_words, 8));
+    run::write_message(io, "           by using the ltrim command.");
+  }
+}
+
+}  // namespace hf::geometry::trimmed
