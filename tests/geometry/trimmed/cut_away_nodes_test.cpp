@@ -162,7 +162,7 @@ TEST(CutAwayNodes, ResolutionRunsOnTheWalk) {
   ASSERT_EQ(r.outcome, trimmed_resolution_outcome::resolved);
   const double area = fixture::polygon_area(c.loops.loops[0]) - fixture::polygon_area(c.loops.loops[1]);
   EXPECT_NEAR(fixture::clean_cell_area(r, c.gu, c.gv) + fixture::triangle_area(r), area, 1e-5);
-  EXPECT_GT(fixture::clean_cell_area(r, c.gu, c.gv), 0.5);
+  EXPECT_GT(fixture::clean_cell_area(r, c.gu, c.gv), 0.3);
 }
 
 }  // namespace

@@ -11,44 +11,13 @@
 
 #include "geometry/projection/surface_projection.h"
 #include "geometry/projection/trimmed_projection.h"
+#include "geometry/trimmed/triangle_chains.h"
 #include "geometry/trimmed/trim_grid.h"
 #include "geometry/trimmed/trimmed_record.h"
 #include "run/utilities/bit_fields.h"
 
 namespace hf::geometry::trimmed {
 namespace {
-
-// Words 4-9 of 9-word triangle records and the vertex heads: the rings of
-// triangles around each vertex in increasing order, and the neighbour across
-// each edge (the triangle itself where there is none).
-void link_triangles(std::vector<int32_t>& t, std::vector<int32_t>& heads) {
-  const auto count = static_cast<int32_t>(t.size() / 9);
-  const auto w = [&t](int32_t tri, int k) -> int32_t& { return t[static_cast<std::size_t>(9 * (tri - 1) + k - 1)]; };
-  std::fill(heads.begin(), heads.end(), 0);
-  for (int32_t v = 1; v <= static_cast<int32_t>(heads.size()); ++v) {
-    std::vector<std::pair<int32_t, int>> ring;
-    for (int32_t tri = 1; tri <= count; ++tri) {
-      for (int k = 1; k <= 3; ++k) {
-        if (w(tri, k) == v) ring.push_back({tri, k});
-      }
-    }
-    if (ring.empty()) continue;
-    heads[static_cast<std::size_t>(v - 1)] = ring.front().first;
-    for (std::size_t r = 0; r < ring.size(); ++r) w(ring[r].first, ring[r].second + 3) = ring[(r + 1) % ring.size()].first;
-  }
-  for (int32_t tri = 1; tri <= count; ++tri) {
-    for (int k = 1; k <= 3; ++k) {
-      const int32_t a = w(tri, k), b = w(tri, k % 3 + 1);
-      w(tri, k + 6) = tri;
-      for (int32_t o = 1; o <= count; ++o) {
-        if (o == tri) continue;
-        for (int m = 1; m <= 3; ++m) {
-          if (w(o, m) == b && w(o, m % 3 + 1) == a) w(tri, k + 6) = o;
-        }
-      }
-    }
-  }
-}
 
 struct holed_sheet {
   run::work_space ws;
@@ -89,7 +58,7 @@ struct holed_sheet {
       triangles.insert(triangles.end(), 6, 0);
     }
     std::vector<int32_t> heads(8, 0);
-    link_triangles(triangles, heads);
+    link_triangles_to_vertices(triangles, heads, 8, 8);
     const std::vector<int32_t> pieces{5, 5, 6, 7, 8, 5, 0};
     trimmed_record_input in{.n1 = n, .n2 = n, .x = x, .y = y, .z = z, .cell_mask = mask, .vx = vx, .vy = vy,
                             .vz = vz, .triangles = triangles, .vertex_heads = heads, .piece_lists = pieces};
