@@ -141,6 +141,21 @@ void relocate_trimmed_record(std::span<int32_t> record, int64_t start) {
   record[trimmed_record_word::piece_list_position - 1] = static_cast<int32_t>(start + l.pieces - 1);
 }
 
+cached_record_kind append_cached_record(run::work_space& ws, std::span<const int32_t> record, int64_t& start) {
+  const cached_record_kind kind = classify_cached_record(record);
+  if (kind == cached_record_kind::unusable) return kind;
+  const int64_t before = ws.get_ws_array_length(run::ws_slot::surface_index);
+  const auto length = static_cast<int64_t>(record.size());
+  if (before + length > max_count || !ws.change_ws_array_length(run::ws_slot::surface_index, length)) {
+    return cached_record_kind::unusable;
+  }
+  const std::span<int32_t> placed = ws.array(run::ws_slot::surface_index).subspan(static_cast<std::size_t>(before));
+  std::copy(record.begin(), record.end(), placed.begin());
+  if (kind == cached_record_kind::trimmed) relocate_trimmed_record(placed.first(record.size()), before);
+  start = before;
+  return kind;
+}
+
 trimmed_record_status append_trimmed_record(run::work_space& ws, const trimmed_cell_sizer& sizer,
                                             const trimmed_record_input& in, int64_t& start) {
   using status = trimmed_record_status;

@@ -93,6 +93,14 @@ enum class cached_record_kind : int32_t {
 // Word 23 for the record appended after `start` words of the slot.
 void relocate_trimmed_record(std::span<int32_t> record, int64_t start);
 
+// A record read back from the binary cache: appended to
+// ws_slot::surface_index (word 23 rewritten when it is trimmed) only when
+// classify_cached_record finds it usable; start gets the slot's length
+// before. An unusable record, or one the work space cannot take, appends
+// nothing, and the caller builds the surface afresh.
+[[nodiscard]] cached_record_kind append_cached_record(run::work_space& ws, std::span<const int32_t> record,
+                                                      int64_t& start);
+
 // The cell edge h of a box of extents dx, dy, dz such that the bucket grid
 // (int(dx/h)+1)(int(dy/h)+1)(int(dz/h)+1) has at most about max_cells cells.
 using trimmed_cell_sizer = std::function<float(int64_t max_cells, float dx, float dy, float dz)>;

@@ -109,7 +109,7 @@ TEST(CutAwayNodes, WalkThatCannotReachItsPointEnds) {
   // ends with a status instead of circling.
   grid g(6, 6);
   const int32_t status = g.mark(1, {{2.5f, 2.5f}, {40.0f, 3.5f}, {2.5f, 4.5f}, {2.5f, 2.5f}});
-  EXPECT_TRUE(status == cut_away_stuck || status == cut_away_done) << status;
+  EXPECT_EQ(status, cut_away_stuck);
   grid tiny(1, 5);
   EXPECT_EQ(tiny.mark(1, square(1.2f, 1.8f)), cut_away_stuck);  // no real cell
 }

@@ -118,6 +118,16 @@ TEST(TrimmedRecord, CachedRecordIsUsedOnlyWhenItsCountsGiveItsLength) {
   EXPECT_EQ(moved[22] - s.record[22], 1000 - s.start);
   moved[22] = s.record[22];
   EXPECT_EQ(moved, s.record);
+  // Appended from the cache: word 23 points into the new copy; a damaged
+  // record appends nothing.
+  int64_t at = -1;
+  const int64_t length = s.ws.get_ws_array_length(run::ws_slot::surface_index);
+  ASSERT_EQ(append_cached_record(s.ws, s.record, at), cached_record_kind::trimmed);
+  EXPECT_EQ(at, length);
+  const std::span<const int32_t> copy = s.ws.array(run::ws_slot::surface_index).subspan(static_cast<std::size_t>(at));
+  EXPECT_EQ(copy[22] - s.record[22], at - s.start);
+  EXPECT_EQ(append_cached_record(s.ws, cut, at), cached_record_kind::unusable);
+  EXPECT_EQ(s.ws.get_ws_array_length(run::ws_slot::surface_index), length + static_cast<int64_t>(s.record.size()));
 }
 
 struct projection_case {
