@@ -125,7 +125,7 @@ insertion_status insert_delaunay_point(bool with_measures, const triangle_arrays
   const auto cavity = [&](int32_t k) -> int32_t& { return work.cavity[static_cast<std::size_t>(k)]; };
 
   // The cavity: spread from a triangle found by the walk, else a full scan.
-  const int32_t start = walk_to_cavity(tri, count, x, y, px, py);
+  const int32_t start = work.scan_all_records ? 0 : walk_to_cavity(tri, count, x, y, px, py);
   if (start != 0) {
     cavity(ncav++) = start;
     tri.word(start, 1) = 0;

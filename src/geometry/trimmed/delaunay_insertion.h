@@ -43,6 +43,9 @@ struct triangle_arrays {
 struct insertion_lists {
   std::span<int32_t> cavity, neighbours, edges;
   int32_t capacity = 0;  // L
+  // Find the cavity by testing every record instead of walking to it; the
+  // result is the same, only slower.
+  bool scan_all_records = false;
 };
 
 // Status of insert_delaunay_point.

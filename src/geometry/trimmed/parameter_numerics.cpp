@@ -21,8 +21,14 @@ double map_one(double u, std::span<const double> t, double f) {
   const std::size_t n = t.size();
   if (u <= t[0]) return 1 + (u - t[0]) / (t[1] - t[0]);
   if (u > t[n - 1]) return static_cast<double>(n) + (u - t[n - 1]) / (t[n - 1] - t[n - 2]);
+  const auto interval = [&](std::size_t k) { return static_cast<double>(k + 1) + (u - t[k]) / (t[k + 1] - t[k]); };
+  // In an increasing table (the callers' duty) the one interval with
+  // t[k] < u <= t[k + 1] is the one a binary search finds; when the search
+  // lands on no such interval the table is scanned in order.
+  const std::size_t m = static_cast<std::size_t>(std::lower_bound(t.begin(), t.end(), u) - t.begin());
+  if (m >= 1 && m < n && t[m - 1] < u && u <= t[m]) return interval(m - 1);
   for (std::size_t k = 0; k + 1 < n; ++k)
-    if (t[k] < u && u <= t[k + 1]) return static_cast<double>(k + 1) + (u - t[k]) / (t[k + 1] - t[k]);
+    if (t[k] < u && u <= t[k + 1]) return interval(k);
   return f;
 }
 

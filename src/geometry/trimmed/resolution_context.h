@@ -31,6 +31,15 @@ enum class vertex_class : int32_t { outside, interior, grid, loop };
 
 inline constexpr int32_t section_spare_words = 1000;
 
+// A size asked for on a retry status, held below the largest integer so
+// that the growth never wraps (the caller's space check then refuses it).
+inline int32_t saturated_size(double size) {
+  return size >= 2147483647.0 ? 2147483647 : static_cast<int32_t>(size);
+}
+inline void grow_size(int32_t& size, int64_t extra) {
+  size = saturated_size(static_cast<double>(size) + static_cast<double>(extra));
+}
+
 struct resolution_run {
   const trim_resolution_limits& limits;
   trim_resolution_arrays& a;

@@ -91,7 +91,7 @@ resolution_status write_resolution_output(resolution_run& r) {
   triangle_arrays& tri = a.triangles;
   const int32_t nloops = a.nloops;
   const auto short_of_room = [&](int64_t extra) {
-    a.trim_work_size = static_cast<int32_t>(r.T() + extra);
+    a.trim_work_size = saturated_size(static_cast<double>(r.T() + extra));
     return resolution_status::trim_work_small;
   };
   const int64_t common_growth = 2 + r.V() + 4 * static_cast<int64_t>(r.N());
@@ -148,7 +148,11 @@ resolution_status write_resolution_output(resolution_run& r) {
   std::vector<edge_key> grid_walls, loop_walls;
   for (int64_t q = 0; q + 1 < r.grid_edge_words; q += 2)
     grid_walls.push_back(key_of(r.work(r.grid_edges_start + q), r.work(r.grid_edges_start + q + 1)));
-  for (int64_t q = 1; q < p; ++q) loop_walls.push_back(key_of(boundary(q), boundary(q + 1)));
+  // Consecutive entries of one loop; the last entry of a loop and the first
+  // of the next are no edge of either.
+  for (int32_t k = 1; k <= nloops; ++k)
+    for (int64_t q = a.loop_starts[static_cast<std::size_t>(k - 1)]; q + 1 < a.loop_starts[static_cast<std::size_t>(k)]; ++q)
+      loop_walls.push_back(key_of(boundary(q), boundary(q + 1)));
   std::sort(grid_walls.begin(), grid_walls.end());
   std::sort(loop_walls.begin(), loop_walls.end());
   const auto fill_class = [&](int32_t v) { return r.class_of(v); };

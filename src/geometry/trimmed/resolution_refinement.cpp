@@ -129,7 +129,7 @@ resolution_status add_point_for(resolution_run& r, int32_t t, bool& added) {
   r.y(nv) = cand[chosen][1];
   if (const auto s = insert_vertex(r, nv, true, insertion_stage::later); s != resolution_status::resolved) return s;
   if (r.kinds_start + r.kind_count + 1 > r.T()) {
-    r.a.trim_work_size = static_cast<int32_t>(r.T() + r.E + 2 + r.V() + 4 * static_cast<int64_t>(r.N()));
+    r.a.trim_work_size = saturated_size(static_cast<double>(r.T() + r.E + 2 + r.V() + 4 * static_cast<int64_t>(r.N())));
     return resolution_status::trim_work_small;
   }
   r.work(r.kinds_start + r.kind_count++) = static_cast<int32_t>(kind_of_added_point(r, nv));
@@ -178,7 +178,7 @@ resolution_status recover_grid_edges(resolution_run& r, int32_t& split) {
     const int32_t a = r.work(r.grid_edges_start + 2 * q), b = r.work(r.grid_edges_start + 2 * q + 1);
     if (edge_in_triangulation(r, a, b)) continue;
     const auto short_of_room = [&] {
-      r.a.trim_work_size = static_cast<int32_t>(r.T() + 1002 + r.V() + 4 * static_cast<int64_t>(r.N()));
+      r.a.trim_work_size = saturated_size(static_cast<double>(r.T() + 1002 + r.V() + 4 * static_cast<int64_t>(r.N())));
       return resolution_status::trim_work_small;
     };
     if (r.grid_edge_spare < 2) {

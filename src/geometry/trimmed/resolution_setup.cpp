@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "expr/expression_functions.h"
@@ -27,11 +28,9 @@ void seed_shared_random(expr::random_draw_state& r) {
   (void)expr::next_random(r);
 }
 
-int32_t grow(double size) { return static_cast<int32_t>(size); }
-
 // Status 1 with the trim work size the set-up lists ask for.
 resolution_status trim_work_short(resolution_run& r, double extra) {
-  r.a.trim_work_size = grow(static_cast<double>(r.T()) + extra);
+  r.a.trim_work_size = saturated_size(static_cast<double>(r.T()) + extra);
   return resolution_status::trim_work_small;
 }
 
@@ -69,8 +68,8 @@ vertex_class resolution_run::class_of(int32_t v) const {
 resolution_status new_vertex(resolution_run& r, int32_t& v) {
   if (r.a.vertex_count + 1 > r.a.vertex_capacity) {
     const int32_t growth = 2 * r.E + 4 * (r.nu + r.nv);
-    r.a.vertex_capacity += growth;
-    r.a.trim_work_size += growth;
+    grow_size(r.a.vertex_capacity, growth);
+    grow_size(r.a.trim_work_size, growth);
     return resolution_status::vertices_small;
   }
   v = ++r.a.vertex_count;
@@ -86,25 +85,25 @@ resolution_status insert_vertex(resolution_run& r, int32_t v, bool with_measures
     const int32_t E = r.E, nn = r.nu + r.nv;
     switch (stage) {
       case insertion_stage::grid_vertex:
-        r.a.triangle_capacity += 4 * E + 2 * nn;
-        r.a.trim_work_size += 4 * E;
+        grow_size(r.a.triangle_capacity, 4 * E + 2 * nn);
+        grow_size(r.a.trim_work_size, 4 * E);
         break;
       case insertion_stage::loop_point:
-        r.a.triangle_capacity += 4 * E + 2 * nn;
-        r.a.trim_work_size += 4 * E + 4 * (r.g - 4);
+        grow_size(r.a.triangle_capacity, 4 * E + 2 * nn);
+        grow_size(r.a.trim_work_size, 4 * E + 4 * (r.g - 4));
         break;
       case insertion_stage::interior_seed:
-        r.a.triangle_capacity += 4 * E + 2 * nn;
-        r.a.trim_work_size += 4 * E + 4 * (r.l - 4) + 2 * nn;
+        grow_size(r.a.triangle_capacity, 4 * E + 2 * nn);
+        grow_size(r.a.trim_work_size, 4 * E + 4 * (r.l - 4) + 2 * nn);
         break;
       case insertion_stage::later:
-        r.a.triangle_capacity += 2 * E + 2 * (r.l - 4) + 4 * nn;
-        r.a.trim_work_size += 2 * E + 4 * (r.l - 4) + 4 * nn;
+        grow_size(r.a.triangle_capacity, 2 * E + 2 * (r.l - 4) + 4 * nn);
+        grow_size(r.a.trim_work_size, 2 * E + 4 * (r.l - 4) + 4 * nn);
         break;
     }
     return resolution_status::triangles_small;
   }
-  r.a.insertion_work_size *= 2;
+  grow_size(r.a.insertion_work_size, r.a.insertion_work_size);
   return static_cast<resolution_status>(static_cast<int32_t>(s));
 }
 
@@ -259,7 +258,7 @@ resolution_status run_resolution(const trim_resolution_limits& limits, trim_reso
         a.mark_grid_nodes(k == 1 ? 0 : 1, a.vertex_u, a.vertex_v, nu, nv, columns, S(k), S(k + 1) - S(k), node_marks,
                           a.trim_work.first(static_cast<std::size_t>(a.trim_work_size)), a.trim_work_size / 2);
     if (s == node_marking_status::crossings_full) {
-      a.trim_work_size = grow(1.5 * a.trim_work_size);
+      a.trim_work_size = saturated_size(1.5 * a.trim_work_size);
       return resolution_status::trim_work_small;
     }
     if (s != node_marking_status::done) return static_cast<resolution_status>(static_cast<int32_t>(s));
@@ -360,7 +359,8 @@ resolution_status run_resolution(const trim_resolution_limits& limits, trim_reso
         if (vb > va) partners[n++] = vb;
       };
       take(i - 1, j), take(i + 1, j), take(i, j - 1), take(i, j + 1);
-      std::sort(partners, partners + n);
+      for (int32_t q = 1; q < n; ++q)  // at most four: insertion order
+        for (int32_t m = q; m > 0 && partners[m - 1] > partners[m]; --m) std::swap(partners[m - 1], partners[m]);
       for (int32_t q = 0; q < n; ++q) {
         if (r.grid_edges_start + r.grid_edge_words + 2 > r.T())
           return trim_work_short(r, 1004.0 + 3.0 * r.E + 1.5 * r.V() + 4.5 * r.N());

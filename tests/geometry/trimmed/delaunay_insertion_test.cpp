@@ -75,6 +75,23 @@ TEST(DelaunayInsertion, RandomPointsKeepEmptyCirclesAndSymmetricNeighbours) {
   }
 }
 
+TEST(DelaunayInsertion, WalkingToTheCavityGivesTheTriangulationOfAFullScan) {
+  // Random points, then a lattice whose points are cocircular in fours.
+  mesh walked, scanned;
+  scanned.lists.scan_all_records = true;
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<double> d(-9.5, 9.5);
+  for (int k = 0; k < 200; ++k) {
+    const double px = d(gen), py = d(gen);
+    ASSERT_EQ(walked.add(px, py), scanned.add(px, py));
+  }
+  for (int i = -4; i <= 4; ++i)
+    for (int j = -4; j <= 4; ++j) ASSERT_EQ(walked.add(i * 2.0 + 0.5, j * 2.0 + 0.25), scanned.add(i * 2.0 + 0.5, j * 2.0 + 0.25));
+  EXPECT_EQ(walked.count, scanned.count);
+  EXPECT_EQ(walked.free_head, scanned.free_head);
+  EXPECT_EQ(walked.records, scanned.records);
+}
+
 TEST(DelaunayInsertion, ReusedRecordsGrowTheCountByTwo) {
   mesh m;
   ASSERT_EQ(m.add(1, 1), insertion_status::inserted);  // removes 1 or 2, makes 4

@@ -162,6 +162,59 @@ struct surface_case {
   }
 };
 
+// One call of the resolution with chosen sizes.
+struct resolution_call {
+  surface_case c;
+  std::vector<float> points;
+  std::vector<int32_t> starts, breaks, records, insertion, work, marks;
+  std::vector<double> vu, vv, cx, cy, r2;
+  std::vector<float> boxes, lengths, area, ratio;
+  trim_resolution_arrays a;
+  resolution_call(surface_case sc, int32_t vertices, int32_t triangles, int32_t trim, int32_t insertion_words)
+      : c(std::move(sc)) {
+    const auto in = c.input();
+    vu.assign(std::max<std::size_t>(vertices, c.bu.size()), 0), vv = vu;
+    reset();
+    records.resize(7 * static_cast<std::size_t>(triangles));
+    boxes.resize(4 * static_cast<std::size_t>(triangles));
+    cx.resize(triangles), cy.resize(triangles), r2.resize(triangles), area.resize(triangles), ratio.resize(triangles);
+    lengths.resize(3 * static_cast<std::size_t>(triangles));
+    insertion.resize(insertion_words);
+    work.resize(trim);
+    marks.resize(2 * static_cast<std::size_t>(grid_mark_words(static_cast<int32_t>(c.gu.size()),
+                                                               static_cast<int32_t>(c.gv.size()))));
+    a.loop_points = points;
+    a.leading = in.leading;
+    a.saved_loop_starts = c.starts;
+    a.loop_starts = starts;
+    a.nloops = in.nloops;
+    a.grid_u = c.gu;
+    a.grid_v = c.gv;
+    a.vertex_u = vu;
+    a.vertex_v = vv;
+    a.vertex_capacity = vertices;
+    a.insertion_work = insertion;
+    a.insertion_work_size = insertion_words;
+    a.triangles = {records, boxes, cx, cy, r2, lengths, area, ratio, {}};
+    a.triangle_capacity = triangles;
+    a.break_list = breaks;
+    a.grid_marks = marks;
+    a.trim_work = work;
+    a.trim_work_size = trim;
+    a.mark_grid_nodes = in.mark_grid_nodes;
+    a.random = &c.random;
+  }
+  // The inputs the resolution rewrites, as the caller restores them.
+  void reset() {
+    points = c.columns;
+    starts = c.starts;
+    breaks = c.breaks;
+    std::copy(c.bu.begin(), c.bu.end(), vu.begin());
+    std::copy(c.bv.begin(), c.bv.end(), vv.begin());
+  }
+  resolution_status run() { return resolve_trimmed_surface({}, a); }
+};
+
 // Area of the clean cells of a result.
 inline double clean_cell_area(const trimmed_resolution_result& r, const std::vector<double>& gu,
                               const std::vector<double>& gv) {

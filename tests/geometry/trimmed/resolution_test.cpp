@@ -126,54 +126,26 @@ TEST(TrimmedResolution, JitterDiffersBetweenRunsButTheInvariantsHold) {
   EXPECT_NE(first.vertex_u, second.vertex_u);
 }
 
-// One direct call with chosen sizes.
-struct direct_call {
-  surface_case c;
-  std::vector<float> points;
-  std::vector<int32_t> starts, breaks, records, insertion, work, marks;
-  std::vector<double> vu, vv, cx, cy, r2;
-  std::vector<float> boxes, lengths, area, ratio;
-  trim_resolution_arrays a;
-  direct_call(surface_case sc, int32_t vertices, int32_t triangles, int32_t trim, int32_t insertion_words)
-      : c(std::move(sc)) {
-    const auto in = c.input();
-    points.assign(in.loop_points.begin(), in.loop_points.end());
-    starts.assign(in.loop_starts.begin(), in.loop_starts.end());
-    breaks.assign(in.break_list.begin(), in.break_list.end());
-    vu.assign(std::max<std::size_t>(vertices, c.bu.size()), 0), vv = vu;
-    std::copy(c.bu.begin(), c.bu.end(), vu.begin());
-    std::copy(c.bv.begin(), c.bv.end(), vv.begin());
-    records.resize(7 * static_cast<std::size_t>(triangles));
-    boxes.resize(4 * static_cast<std::size_t>(triangles));
-    cx.resize(triangles), cy.resize(triangles), r2.resize(triangles), area.resize(triangles), ratio.resize(triangles);
-    lengths.resize(3 * static_cast<std::size_t>(triangles));
-    insertion.resize(insertion_words);
-    work.resize(trim);
-    marks.resize(2 * static_cast<std::size_t>(grid_mark_words(static_cast<int32_t>(c.gu.size()),
-                                                               static_cast<int32_t>(c.gv.size()))));
-    a.loop_points = points;
-    a.leading = in.leading;
-    a.saved_loop_starts = c.starts;
-    a.loop_starts = starts;
-    a.nloops = in.nloops;
-    a.grid_u = c.gu;
-    a.grid_v = c.gv;
-    a.vertex_u = vu;
-    a.vertex_v = vv;
-    a.vertex_capacity = vertices;
-    a.insertion_work = insertion;
-    a.insertion_work_size = insertion_words;
-    a.triangles = {records, boxes, cx, cy, r2, lengths, area, ratio, {}};
-    a.triangle_capacity = triangles;
-    a.break_list = breaks;
-    a.grid_marks = marks;
-    a.trim_work = work;
-    a.trim_work_size = trim;
-    a.mark_grid_nodes = in.mark_grid_nodes;
-    a.random = &c.random;
+TEST(TrimmedResolution, LongLoopEdgesAreSplitUntilShort) {
+  // On a grid of unit spacing a hole side of 1.76 (limit 1.75 x 1.001) is
+  // split once; one of 3.6 is halved and both halves are halved again.
+  const struct {
+    float side;
+    int32_t entries;  // boundary entries of the hole, the closing one included
+  } rows[] = {{1.76f, 9}, {3.6f, 17}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.side);
+    surface_case c;
+    c.gu = fixture::even_values(0, 20, 21);
+    c.gv = fixture::even_values(0, 20, 21);
+    c.loops.add({{0, 0}, {20, 0}, {20, 20}, {0, 20}});
+    const float lo = 10.3f - row.side / 2, hi = 10.3f + row.side / 2;
+    c.loops.add({{lo, lo}, {lo, hi}, {hi, hi}, {hi, lo}});
+    const auto r = resolve_with_retries({}, c.input());
+    expect_invariants(c, r);
+    EXPECT_EQ(r.loop_starts[2] - r.loop_starts[1], row.entries);
   }
-  resolution_status run() { return resolve_trimmed_surface({}, a); }
-};
+}
 
 node_marking_status crossings_always_full(int32_t, std::span<const double>, std::span<const double>, int32_t, int32_t,
                                           const loop_columns&, int64_t, int64_t, std::span<int32_t>,
@@ -183,37 +155,37 @@ node_marking_status crossings_always_full(int32_t, std::span<const double>, std:
 
 TEST(TrimmedResolution, RetryStatusesLeaveTheSizesTheyAskFor) {
   {  // the argument checks change nothing
-    direct_call d(square_with_round_hole(), 1000, 1000, 1, 20000);
+    fixture::resolution_call d(square_with_round_hole(), 1000, 1000, 1, 20000);
     EXPECT_EQ(d.run(), resolution_status::trim_work_small);
     EXPECT_EQ(d.a.trim_work_size, 1);
-    direct_call e(square_with_round_hole(), 1000, 1, 50000, 20000);
+    fixture::resolution_call e(square_with_round_hole(), 1000, 1, 50000, 20000);
     EXPECT_EQ(e.run(), resolution_status::triangles_small);
     EXPECT_EQ(e.a.triangle_capacity, 1);
-    direct_call f(square_with_round_hole(), 1000, 1000, 50000, 319);
+    fixture::resolution_call f(square_with_round_hole(), 1000, 1000, 50000, 319);
     EXPECT_EQ(f.run(), resolution_status::insertion_work_small);
     EXPECT_EQ(f.a.insertion_work_size, 319);
   }
   {  // the mark walk's crossing list: 1.5 times
-    direct_call d(square_with_round_hole(), 1000, 1000, 5001, 20000);
+    fixture::resolution_call d(square_with_round_hole(), 1000, 1000, 5001, 20000);
     d.a.mark_grid_nodes = crossings_always_full;
     EXPECT_EQ(d.run(), resolution_status::trim_work_small);
     EXPECT_EQ(d.a.trim_work_size, 7501);
   }
   {  // vertices: capacity and trim work grow by 2 E + 4 (nu + nv)
     surface_case c = circle_on_three_by_three();  // E = 202, bordered 25
-    direct_call d(std::move(c), 25, 5000, 50000, 20000);
+    fixture::resolution_call d(std::move(c), 25, 5000, 50000, 20000);
     EXPECT_EQ(d.run(), resolution_status::vertices_small);
     EXPECT_EQ(d.a.vertex_capacity, 25 + 2 * 202 + 4 * 6);
     EXPECT_EQ(d.a.trim_work_size, 50000 + 2 * 202 + 4 * 6);
   }
   {  // triangles, at the first grid vertex: C + 4 E + 2 (nu + nv), T + 4 E
-    direct_call d(square_with_round_hole(), 1000, 2, 50000, 20000);  // E = 41 + 65 + 1
+    fixture::resolution_call d(square_with_round_hole(), 1000, 2, 50000, 20000);  // E = 41 + 65 + 1
     EXPECT_EQ(d.run(), resolution_status::triangles_small);
     EXPECT_EQ(d.a.triangle_capacity, 2 + 4 * 107 + 2 * 22);
     EXPECT_EQ(d.a.trim_work_size, 50000 + 4 * 107);
   }
   {  // insertion work: a cavity larger than the lists, doubled
-    direct_call d(circle_on_three_by_three(), 1000, 5000, 50000, 320);
+    fixture::resolution_call d(circle_on_three_by_three(), 1000, 5000, 50000, 320);
     EXPECT_EQ(d.run(), resolution_status::insertion_work_small);
     EXPECT_EQ(d.a.insertion_work_size, 640);
   }
@@ -223,13 +195,13 @@ TEST(TrimmedResolution, FailuresThatNoRetryMends) {
   {
     surface_case c = square_with_round_hole();
     c.gu.clear();
-    direct_call d(std::move(c), 1000, 1000, 5000, 20000);
+    fixture::resolution_call d(std::move(c), 1000, 1000, 5000, 20000);
     EXPECT_EQ(d.run(), resolution_status::grid_empty);
   }
   {  // one grid line in u has no cells
     surface_case c = square_with_round_hole();
     c.gu = {0.0};
-    direct_call d(std::move(c), 1000, 1000, 5000, 20000);
+    fixture::resolution_call d(std::move(c), 1000, 1000, 5000, 20000);
     EXPECT_EQ(d.run(), resolution_status::grid_empty);
   }
   {  // consecutive loop points that coincide
