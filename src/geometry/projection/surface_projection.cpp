@@ -9,6 +9,7 @@
 #include "geometry/projection/grid_projection.h"
 #include "geometry/projection/profile_segment_index.h"
 #include "geometry/projection/swept_curve_kernels.h"
+#include "geometry/projection/trimmed_projection.h"
 #include "run/text/number_text.h"
 
 namespace hf::geometry {
@@ -142,6 +143,10 @@ bool is_stored_surface_type(int32_t type) {
     case surface_type::pipe: case surface_type::blend: case surface_type::bspline: case surface_type::radius_data:
       return pjptap(ctx, p, n, whole_number(value_at(q, grid_word::own_number)), undefined_value,
                     ctx.polygon_list_limit);
+    case surface_type::trimmed_nurbs: case surface_type::trimmed_iges: {
+      float reach = undefined_value;
+      return project_to_trimmed_surface(ctx, p, n, whole_number(value_at(q, grid_word::own_number)), reach);
+    }
     default:
       return is_stored_surface_type(type) ? projection_failed : 0;
   }
@@ -231,6 +236,7 @@ bool is_projectable_type(int32_t type) {
     case surface_type::function: case surface_type::mesh: case surface_type::ruled_2d: case surface_type::nurbs:
     case surface_type::swept: case surface_type::iges: case surface_type::interpolated: case surface_type::ruled_3d:
     case surface_type::pipe: case surface_type::blend: case surface_type::bspline:
+    case surface_type::trimmed_nurbs: case surface_type::trimmed_iges:
       return true;
     default:
       return false;

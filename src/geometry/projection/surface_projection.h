@@ -50,8 +50,8 @@ struct projection_context {
 // normal to n. Returns 0 on success; -1 and -2 are successes near or at the
 // end of a revolved curve; a positive value is a failure, the point left
 // where the kernel left it. A code that names no surface changes nothing
-// and returns 0; the trimmed types and grids with collapsed lines fail (1) until
-// their kernels exist. warnings is the caller's projection warning count.
+// and returns 0; grids with collapsed lines fail (1) until their kernel
+// exists. warnings is the caller's projection warning count.
 [[nodiscard]] int32_t project_point_to_surface(const projection_context& ctx, point3& p, point3& n, int32_t type,
                                                const projection_node& node, const surface_parameter_block& params,
                                                int32_t& warnings);

@@ -1,12 +1,12 @@
 // Bilinear inversion of a quadrilateral: first estimate from a corner frame,
 // Newton refinement, and the nearest boundary point for targets outside.
-#include "part/interpolation/bilinear_inversion.h"
+#include "geometry/services/bilinear_inversion.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
-namespace hf::part {
+namespace hf::geometry {
 namespace {
 
 // Relative conditioning of the first estimate (single-precision 1.0e-5).
@@ -209,4 +209,4 @@ bilinear_inversion_status invert_bilinear_map(double x, double y, double x1, dou
     return bilinear_inversion_status::on_boundary;
 }
 
-}  // namespace hf::part
+}  // namespace hf::geometry
