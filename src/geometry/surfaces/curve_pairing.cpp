@@ -98,44 +98,145 @@ void walk_rows(std::span<const float> a, float la, std::span<const float> b, flo
 
 }  // namespace
 
-closest_pair closest_points_of_polylines(std::span<const float> a, std::span<const float> b) {
+namespace {
+
+// The five candidates of segment i of a (from 0, positive length) against
+// segment j of b, in their fixed order.
+void offer_segment_pair(closest_pair& best, std::span<const float> a, std::size_t i, std::span<const float> b,
+                        std::size_t j) {
+  const point3f p0 = point_at(a, i), p1 = point_at(a, i + 1);
+  const point3f da = minus(p1, p0);
+  const float la = std::sqrt(dot(da, da));
+  const point3f ua{da[0] / la, da[1] / la, da[2] / la};
+  const int32_t sa = static_cast<int32_t>(i + 1);
+  const point3f q0 = point_at(b, j), q1 = point_at(b, j + 1);
+  const point3f e = minus(q1, q0);
+  const float e2 = dot(e, e);
+  const int32_t sb = static_cast<int32_t>(j + 1);
+  const float t0 = std::clamp(dot(minus(p0, q0), e) / e2, 0.0f, 1.0f);
+  offer(best, p0, sa, 0.0f, mix(q0, q1, t0), sb, t0);
+  const float t1 = std::clamp(dot(minus(p1, q0), e) / e2, 0.0f, 1.0f);
+  offer(best, p1, sa, 1.0f, mix(q0, q1, t1), sb, t1);
+  const float s0 = std::clamp(dot(minus(q0, p0), ua) / la, 0.0f, 1.0f);
+  offer(best, mix(p0, p1, s0), sa, s0, q0, sb, 0.0f);
+  const float s1 = std::clamp(dot(minus(q1, p0), ua) / la, 0.0f, 1.0f);
+  offer(best, mix(p0, p1, s1), sa, s1, q1, sb, 1.0f);
+  // The mutual closest points of the two lines, when inside both.
+  const float c = dot(ua, e);
+  const point3f nrm{e[0] - c * ua[0], e[1] - c * ua[1], e[2] - c * ua[2]};
+  const float den = dot(nrm, e);
+  const float num = dot(minus(p0, q0), nrm);
+  if (std::fabs(den) <= parallel_guard * std::fabs(num)) return;
+  const float t = num / den;
+  if (!(t >= 0.0f && t <= 1.0f)) return;
+  const point3f on_b = mix(q0, q1, t);
+  const float s = dot(minus(on_b, p0), ua) / la;
+  if (!(s >= 0.0f && s <= 1.0f)) return;
+  offer(best, mix(p0, p1, s), sa, s, on_b, sb, t);
+}
+
+bool zero_length(std::span<const float> p, std::size_t k) {
+  const point3f d = minus(point_at(p, k + 1), point_at(p, k));
+  return dot(d, d) == 0.0f;
+}
+
+struct box3 {
+  point3f low{no_candidate, no_candidate, no_candidate}, high{-no_candidate, -no_candidate, -no_candidate};
+  void add(const point3f& p) {
+    for (std::size_t c = 0; c < 3; ++c) low[c] = std::min(low[c], p[c]), high[c] = std::max(high[c], p[c]);
+  }
+  void add(const box3& b) {
+    add(b.low);
+    add(b.high);
+  }
+  float gap(const box3& o) const {
+    float g2 = 0.0f;
+    for (std::size_t c = 0; c < 3; ++c) {
+      const float g = std::max({0.0f, o.low[c] - high[c], low[c] - o.high[c]});
+      g2 += g * g;
+    }
+    return std::sqrt(g2);
+  }
+};
+
+// A tree over the segments of a polyline by index range, so that a search
+// visits the segments near a box in increasing order and passes over whole
+// ranges that lie farther than the best distance so far.
+struct segment_tree {
+  struct node {
+    box3 box;
+    std::size_t first = 0, last = 0;  // segments first .. last - 1
+    int32_t left = -1, right = -1;
+  };
+  static constexpr std::size_t leaf_segments = 8;
+  std::vector<node> nodes;
+  int32_t build(std::span<const float> p, std::size_t first, std::size_t last) {
+    const int32_t at = static_cast<int32_t>(nodes.size());
+    nodes.push_back({{}, first, last, -1, -1});
+    box3 box;
+    if (last - first <= leaf_segments) {
+      for (std::size_t k = first; k <= last; ++k) box.add(point_at(p, k));
+    } else {
+      const std::size_t mid = first + (last - first) / 2;
+      const int32_t l = build(p, first, mid), r = build(p, mid, last);
+      box = nodes[static_cast<std::size_t>(l)].box;
+      box.add(nodes[static_cast<std::size_t>(r)].box);
+      nodes[static_cast<std::size_t>(at)].left = l;
+      nodes[static_cast<std::size_t>(at)].right = r;
+    }
+    nodes[static_cast<std::size_t>(at)].box = box;
+    return at;
+  }
+};
+
+}  // namespace
+
+closest_pair closest_points_of_polylines_by_scan(std::span<const float> a, std::span<const float> b) {
   closest_pair best;
   const std::size_t na = a.size() / 3, nb = b.size() / 3;
+  if (na < 2 || nb < 2) return best;
+  for (std::size_t i = 0; i + 1 < na; ++i) {
+    if (zero_length(a, i)) continue;
+    for (std::size_t j = 0; j + 1 < nb; ++j) {
+      if (!zero_length(b, j)) offer_segment_pair(best, a, i, b, j);
+    }
+  }
+  return best;
+}
+
+closest_pair closest_points_of_polylines(std::span<const float> a, std::span<const float> b) {
+  const std::size_t na = a.size() / 3, nb = b.size() / 3;
+  closest_pair best;
   if (na >= 2 && nb >= 2) {
+    // Pairs are offered in the order of the full scan, and a pair is passed
+    // over only when its boxes lie farther apart than the best so far (with
+    // a margin for rounding), so the result is the scan's exactly: the first
+    // of the nearest candidates.
+    float magnitude = 0.0f;
+    for (const float v : a) magnitude = std::max(magnitude, std::fabs(v));
+    for (const float v : b) magnitude = std::max(magnitude, std::fabs(v));
+    const float slack = 1.0e-5f * magnitude;
+    segment_tree tree;
+    (void)tree.build(b, 0, nb - 1);
+    std::vector<int32_t> stack;
     for (std::size_t i = 0; i + 1 < na; ++i) {
-      const point3f p0 = point_at(a, i), p1 = point_at(a, i + 1);
-      const point3f da = minus(p1, p0);
-      const float la2 = dot(da, da);
-      if (la2 == 0.0f) continue;
-      const float la = std::sqrt(la2);
-      const point3f ua{da[0] / la, da[1] / la, da[2] / la};
-      const int32_t sa = static_cast<int32_t>(i + 1);
-      for (std::size_t j = 0; j + 1 < nb; ++j) {
-        const point3f q0 = point_at(b, j), q1 = point_at(b, j + 1);
-        const point3f e = minus(q1, q0);
-        const float e2 = dot(e, e);
-        if (e2 == 0.0f) continue;
-        const int32_t sb = static_cast<int32_t>(j + 1);
-        const float t0 = std::clamp(dot(minus(p0, q0), e) / e2, 0.0f, 1.0f);
-        offer(best, p0, sa, 0.0f, mix(q0, q1, t0), sb, t0);
-        const float t1 = std::clamp(dot(minus(p1, q0), e) / e2, 0.0f, 1.0f);
-        offer(best, p1, sa, 1.0f, mix(q0, q1, t1), sb, t1);
-        const float s0 = std::clamp(dot(minus(q0, p0), ua) / la, 0.0f, 1.0f);
-        offer(best, mix(p0, p1, s0), sa, s0, q0, sb, 0.0f);
-        const float s1 = std::clamp(dot(minus(q1, p0), ua) / la, 0.0f, 1.0f);
-        offer(best, mix(p0, p1, s1), sa, s1, q1, sb, 1.0f);
-        // The mutual closest points of the two lines, when inside both.
-        const float c = dot(ua, e);
-        const point3f nrm{e[0] - c * ua[0], e[1] - c * ua[1], e[2] - c * ua[2]};
-        const float den = dot(nrm, e);
-        const float num = dot(minus(p0, q0), nrm);
-        if (std::fabs(den) <= parallel_guard * std::fabs(num)) continue;
-        const float t = num / den;
-        if (!(t >= 0.0f && t <= 1.0f)) continue;
-        const point3f on_b = mix(q0, q1, t);
-        const float s = dot(minus(on_b, p0), ua) / la;
-        if (!(s >= 0.0f && s <= 1.0f)) continue;
-        offer(best, mix(p0, p1, s), sa, s, on_b, sb, t);
+      if (zero_length(a, i)) continue;
+      box3 segment;
+      segment.add(point_at(a, i));
+      segment.add(point_at(a, i + 1));
+      stack.assign(1, 0);
+      while (!stack.empty()) {
+        const segment_tree::node& n = tree.nodes[static_cast<std::size_t>(stack.back())];
+        stack.pop_back();
+        if (best.distance != no_candidate && segment.gap(n.box) > best.distance * (1.0f + 1.0e-5f) + slack) continue;
+        if (n.left < 0) {
+          for (std::size_t j = n.first; j < n.last; ++j) {
+            if (!zero_length(b, j)) offer_segment_pair(best, a, i, b, j);
+          }
+          continue;
+        }
+        stack.push_back(n.right);  // the left (earlier) range is searched first
+        stack.push_back(n.left);
       }
     }
   }

@@ -34,8 +34,12 @@ struct closest_pair {
 // mutual closest points of their interiors; a candidate wins only when
 // strictly nearer. Without such a pair (a single point, only zero-length
 // segments), the nearest pair of vertices: vertex 1 at (1, 0), vertex k at
-// (k - 1, 1).
+// (k - 1, 1). A tree over the segments of b keeps the search near n log n for
+// curves that do not run alongside each other.
 [[nodiscard]] closest_pair closest_points_of_polylines(std::span<const float> a, std::span<const float> b);
+// The same pairs of segments offered by a full scan of every pair, for
+// checks of the search (fewer than two points in either: no candidate).
+[[nodiscard]] closest_pair closest_points_of_polylines_by_scan(std::span<const float> a, std::span<const float> b);
 
 // Rows pairing two polylines (at least one point each; la, lb their lengths)
 // at the normalised arc length of the next vertex of whichever lags, or of

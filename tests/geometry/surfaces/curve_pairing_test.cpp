@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "geometry/surfaces/surface_definition.h"
 
 namespace hf::geometry {
@@ -42,6 +45,52 @@ TEST(ClosestPoints, CrossingParallelTouchingAndRepeatedPoints) {
   // A single point against a polyline.
   const closest_pair single = closest_points_of_polylines(line{0, 2, 0}, line{0, 0, 0, 4, 0, 0});
   EXPECT_FLOAT_EQ(single.distance, 2.0f);
+}
+
+TEST(ClosestPoints, SearchGivesTheFullScanResult) {
+  // Random walks, helices crossing each other and polylines with repeated
+  // points and exact ties (parallel lines): the tree search and the full
+  // scan agree bit for bit.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> step(-1.0f, 1.0f);
+  const auto walk = [&](int n, float x0) {
+    line p{x0, 0, 0};
+    for (int k = 1; k < n; ++k) {
+      const std::size_t last = p.size() - 3;
+      const bool repeat = k % 17 == 0;
+      p.insert(p.end(), {p[last] + (repeat ? 0 : step(random)), p[last + 1] + (repeat ? 0 : step(random)),
+                         p[last + 2] + (repeat ? 0 : step(random))});
+    }
+    return p;
+  };
+  const auto helix = [](int n, float phase) {
+    line p;
+    for (int k = 0; k < n; ++k) {
+      const float t = 0.05f * static_cast<float>(k);
+      p.insert(p.end(), {std::cos(t + phase), std::sin(t + phase), 0.01f * static_cast<float>(k)});
+    }
+    return p;
+  };
+  line ladder_a, ladder_b;
+  for (int k = 0; k < 200; ++k) {
+    ladder_a.insert(ladder_a.end(), {static_cast<float>(k), 0, 0});
+    ladder_b.insert(ladder_b.end(), {static_cast<float>(k), 2, 0});
+  }
+  const std::vector<std::pair<line, line>> cases{
+      {walk(300, 0), walk(400, 3)}, {walk(50, 0), walk(500, 0)}, {helix(600, 0), helix(500, 3.0f)},
+      {helix(300, 0), walk(300, 5)}, {ladder_a, ladder_b}};
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    SCOPED_TRACE(c);
+    const closest_pair tree = closest_points_of_polylines(cases[c].first, cases[c].second);
+    const closest_pair scan = closest_points_of_polylines_by_scan(cases[c].first, cases[c].second);
+    EXPECT_EQ(tree.distance, scan.distance);
+    EXPECT_EQ(tree.a.point, scan.a.point);
+    EXPECT_EQ(tree.b.point, scan.b.point);
+    EXPECT_EQ(tree.a.segment, scan.a.segment);
+    EXPECT_EQ(tree.b.segment, scan.b.segment);
+    EXPECT_EQ(tree.a.s, scan.a.s);
+    EXPECT_EQ(tree.b.s, scan.b.s);
+  }
 }
 
 // x positions of the rows of two polylines along the x axis (y = 0 and 1).
