@@ -209,18 +209,20 @@ closest_pair closest_points_of_polylines(std::span<const float> a, std::span<con
   closest_pair best;
   if (na >= 2 && nb >= 2) {
     // Pairs are offered in the order of the full scan, and a pair is passed
-    // over only when its boxes lie farther apart than the best so far (with
-    // a margin for rounding), so the result is the scan's exactly: the first
-    // of the nearest candidates.
+    // over only when its boxes lie farther apart (with a margin for rounding)
+    // than the best so far or than the distance of a candidate already seen,
+    // so the result is the scan's exactly: the first of the nearest
+    // candidates.
     float magnitude = 0.0f;
     for (const float v : a) magnitude = std::max(magnitude, std::fabs(v));
     for (const float v : b) magnitude = std::max(magnitude, std::fabs(v));
-    const float slack = 1.0e-5f * magnitude;
+    const float slack = 1.0e-6f * magnitude;
     segment_tree tree;
     (void)tree.build(b, 0, nb - 1);
     std::vector<int32_t> stack;
-    for (std::size_t i = 0; i + 1 < na; ++i) {
-      if (zero_length(a, i)) continue;
+    // Offers segment i of a against the segments of b whose boxes lie within
+    // the bound (or the best so far, when nearer), in increasing order.
+    const auto search = [&](closest_pair& into, std::size_t i, float bound) {
       box3 segment;
       segment.add(point_at(a, i));
       segment.add(point_at(a, i + 1));
@@ -228,16 +230,60 @@ closest_pair closest_points_of_polylines(std::span<const float> a, std::span<con
       while (!stack.empty()) {
         const segment_tree::node& n = tree.nodes[static_cast<std::size_t>(stack.back())];
         stack.pop_back();
-        if (best.distance != no_candidate && segment.gap(n.box) > best.distance * (1.0f + 1.0e-5f) + slack) continue;
+        const float limit = std::min(bound, into.distance);
+        if (limit != no_candidate && segment.gap(n.box) > limit * (1.0f + 1.0e-6f) + slack) continue;
         if (n.left < 0) {
           for (std::size_t j = n.first; j < n.last; ++j) {
-            if (!zero_length(b, j)) offer_segment_pair(best, a, i, b, j);
+            if (!zero_length(b, j)) offer_segment_pair(into, a, i, b, j);
           }
           continue;
         }
         stack.push_back(n.right);  // the left (earlier) range is searched first
         stack.push_back(n.left);
       }
+    };
+    // A bound first: the pairs of the end segments of both polylines, where
+    // curves that meet usually do. It is the distance of candidates the scan
+    // offers too, so no nearer pair is passed over for it.
+    closest_pair probe;
+    std::vector<std::size_t> ends_a, ends_b;
+    for (std::size_t i = 0; i + 1 < na; ++i) {
+      if (!zero_length(a, i)) {
+        ends_a.push_back(i);
+        break;
+      }
+    }
+    for (std::size_t i = na - 1; i-- > 0;) {
+      if (!zero_length(a, i)) {
+        ends_a.push_back(i);
+        break;
+      }
+    }
+    for (std::size_t j = 0; j + 1 < nb; ++j) {
+      if (!zero_length(b, j)) {
+        ends_b.push_back(j);
+        break;
+      }
+    }
+    for (std::size_t j = nb - 1; j-- > 0;) {
+      if (!zero_length(b, j)) {
+        ends_b.push_back(j);
+        break;
+      }
+    }
+    for (const std::size_t i : ends_a) search(probe, i, no_candidate);
+    // And a sample of the inner segments, for curves that meet in between.
+    const std::size_t stride = std::max<std::size_t>(1, static_cast<std::size_t>(std::sqrt(static_cast<float>(na))));
+    for (std::size_t i = stride; i + 1 < na; i += stride) {
+      if (!zero_length(a, i)) search(probe, i, no_candidate);
+    }
+    for (const std::size_t j : ends_b) {
+      for (std::size_t i = 0; i + 1 < na; ++i) {
+        if (!zero_length(a, i)) offer_segment_pair(probe, a, i, b, j);
+      }
+    }
+    for (std::size_t i = 0; i + 1 < na; ++i) {
+      if (!zero_length(a, i)) search(best, i, probe.distance);
     }
   }
   if (best.distance != no_candidate || na == 0 || nb == 0) return best;
