@@ -135,7 +135,7 @@ bool is_stored_surface_type(int32_t type) {
       project_to_extruded_curve(p, frame, pts, n);
       return 0;
     }
-    case surface_type::polygon:
+    case surface_type::polygon: case surface_type::polygon_interpolated:
       return pjptply(ctx, p, n, whole_number(value_at(q, grid_word::own_number)), undefined_value,
                      ctx.polygon_list_limit);
     case surface_type::function: case surface_type::mesh: case surface_type::ruled_2d: case surface_type::nurbs:
@@ -237,6 +237,7 @@ bool is_projectable_type(int32_t type) {
     case surface_type::swept: case surface_type::iges: case surface_type::interpolated: case surface_type::ruled_3d:
     case surface_type::pipe: case surface_type::blend: case surface_type::bspline:
     case surface_type::trimmed_nurbs: case surface_type::trimmed_iges:
+    case surface_type::polygon_interpolated:
       return true;
     default:
       return false;

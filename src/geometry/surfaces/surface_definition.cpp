@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/surfaces/curve_built_surfaces.h"
 #include "geometry/surfaces/stl_reader.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
@@ -64,21 +65,21 @@ constexpr surface_keyword_row surface_keywords[] = {
     {"cone", read_sd_cone, 0, false},                // analytic_surfaces.cpp
     {"cn2p", read_sd_cone, 0, false},
     {"rule2d", read_sd_rule2d, 0, true},             // ruled_curve_surface.cpp
-    {"rule3d", refuse_unavailable_type, 0, true},
-    {"crule3d", refuse_unavailable_type, 0, true},
+    {"rule3d", define_ruled_surface_3d, 1, true},    // ruled_3d_surface.cpp
+    {"crule3d", define_ruled_surface_3d, 2, true},
     {"ts", read_sd_torus, 0, false},                 // torus_surface.cpp
     {"toru", read_sd_torus, 0, false},
     {"pl3", read_sd_pl3, 0, false},                  // plane_surfaces.cpp
     {"pl3o", read_sd_pl3, 0, false},
     {"nurbs", refuse_unavailable_type, 0, true},
-    {"swept", refuse_unavailable_type, 0, true},
+    {"swept", read_sd_swept, 0, true},               // swept_surfaces.cpp
     {"igess", refuse_unavailable_type, 0, true},
     {"iplan", read_sd_iplan, 0, false},              // plane_surfaces.cpp
     {"igesp", refuse_unavailable_type, 0, false},
-    {"intp", refuse_unavailable_type, 0, true},
-    {"pipe", refuse_unavailable_type, 0, true},
-    {"blend3", refuse_unavailable_type, 0, true},
-    {"blend4", refuse_unavailable_type, 0, true},
+    {"intp", define_interpolated_surface, 0, true},  // interpolated_surfaces.cpp
+    {"pipe", define_pipe_surface, 0, true},          // pipe_surfaces.cpp
+    {"blend3", define_blend_surface, 3, true},       // blended_surfaces.cpp
+    {"blend4", define_blend_surface, 4, true},
     {"face", read_sd_face, 0, false},
     {"csps", read_sd_csps, 0, true},                 // bspline_surfaces.cpp
     {"bsps", read_sd_bspline, 0, true},
