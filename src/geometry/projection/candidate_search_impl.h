@@ -6,6 +6,32 @@
 
 namespace hf::geometry {
 
+// The gap along one axis between v and the cell [low, low + h], computed as
+// box_distance computes it.
+inline float axis_gap(float v, float low, float h) {
+  if (v < low) return low - v;
+  if (v > low + h) return v - low - h;
+  return 0.0f;
+}
+
+// The cells [a, b] of a row (within [lo, hi]) whose distance from the point,
+// with dyz2 the square of the row's y and z part, is surely within r_in;
+// a > b when there are none.
+inline void inner_run(float v, float low, float h, float r_in, float dyz2, int32_t lo, int32_t hi, int32_t& a,
+                      int32_t& b) {
+  a = 1;
+  b = 0;
+  if (!(r_in > 0.0f) || !(h > 0.0f)) return;
+  const double x2 = static_cast<double>(r_in) * r_in - dyz2;
+  if (!(x2 > 0.0)) return;
+  const double x = std::sqrt(x2);
+  const double from = std::ceil((static_cast<double>(v) - x - low) / h - 1.0) + 1.0;
+  const double to = std::floor((static_cast<double>(v) + x - low) / h) - 1.0;
+  if (!(from <= to)) return;
+  a = static_cast<int32_t>(std::clamp(from, static_cast<double>(lo), static_cast<double>(hi) + 1.0));
+  b = static_cast<int32_t>(std::clamp(to, static_cast<double>(lo) - 1.0, static_cast<double>(hi)));
+}
+
 template <class OnPoint, class OnPatch>
 ring_result ring_search(const search_point& p, const search_table& t, const ring_parameters& rp, OnPoint on_point,
                         OnPatch on_patch) {
@@ -20,6 +46,8 @@ ring_result ring_search(const search_point& p, const search_table& t, const ring
   float r = dmin, r_prev = -1.0f;
   bool found = false, extra_taken = false;
   const float inv_h = 1.0f / t.h;
+  float scale = t.h;
+  for (std::size_t k = 0; k < 3; ++k) scale = std::max({scale, std::fabs(p[k]), std::fabs(t.low[k]), std::fabs(t.high[k])});
   const auto clamp_cell = [](int64_t c, int32_t n) { return static_cast<int32_t>(std::clamp<int64_t>(c, 0, n - 1)); };
   const auto cell_index = [](float v) {
     if (!(v > -1.0e18f)) return int64_t{-1};
@@ -43,10 +71,30 @@ ring_result ring_search(const search_point& p, const search_table& t, const ring
         hi[k] = clamp_cell(cell_index((p[k] + r - t.low[k]) * inv_h + 0.01f), n);
       }
     }
+    // Only the cells with r_prev < dc <= r are visited, in z, y, x order. A
+    // plane or row whose z (and y) part alone puts dc beyond r is passed over
+    // (float sums of squares only grow as terms are added), and in each row
+    // the run of cells surely within r_prev, by a margin far above rounding,
+    // is passed over too; every other cell takes the exact test.
+    const float margin = 1.0e-5f * (scale + std::fabs(r_prev));
     for (int32_t iz = lo[2]; iz <= hi[2]; ++iz) {
+      const float dz = axis_gap(p[2], t.low[2] + static_cast<float>(iz) * t.h, t.h);
+      const float dz2 = dz * dz;
+      if (std::sqrt(dz2) > r) continue;
       for (int32_t iy = lo[1]; iy <= hi[1]; ++iy) {
+        const float dy = axis_gap(p[1], t.low[1] + static_cast<float>(iy) * t.h, t.h);
+        const float dy2 = dy * dy;
+        const float dyz2 = dy2 + dz2;
+        if (std::sqrt(dyz2) > r) continue;
+        int32_t skip_lo = 1, skip_hi = 0;
+        inner_run(p[0], t.low[0], t.h, r_prev - margin, dyz2, lo[0], hi[0], skip_lo, skip_hi);
+        const int64_t row = int64_t{t.cells[0]} * (iy + int64_t{t.cells[1]} * iz);
         for (int32_t ix = lo[0]; ix <= hi[0]; ++ix) {
-          const int64_t c = ix + int64_t{t.cells[0]} * (iy + int64_t{t.cells[1]} * iz);
+          if (ix == skip_lo && skip_lo <= skip_hi) {
+            ix = skip_hi;
+            continue;
+          }
+          const int64_t c = ix + row;
           const int32_t first = t.table[static_cast<std::size_t>(c)];
           const int32_t end = t.table[static_cast<std::size_t>(c + 1)];
           if (first == end) continue;

@@ -109,8 +109,27 @@ bool is_on_edge_chain(int32_t a, int32_t b, std::span<const int32_t> chains) {
   return false;
 }
 
-int32_t pjptply(const projection_context& ctx, point3& p, point3& n, int32_t surface, float reach,
-                int32_t linear_limit) {
+namespace {
+
+// A lower bound of the distance from q to triangle c: the distance to the
+// corners' box, less a slack far above the rounding of the triangle kernel.
+double triangle_lower_bound(const std::array<patch_point, 3>& c, const patch_point& q) {
+  double s2 = 0.0, scale = 0.0, extent = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const float lo = std::min({c[0][k], c[1][k], c[2][k]}), hi = std::max({c[0][k], c[1][k], c[2][k]});
+    double d = 0.0;
+    if (q[k] < lo) d = static_cast<double>(lo) - q[k];
+    else if (q[k] > hi) d = static_cast<double>(q[k]) - hi;
+    s2 += d * d;
+    scale = std::max({scale, std::fabs(static_cast<double>(lo)), std::fabs(static_cast<double>(hi)),
+                      std::fabs(static_cast<double>(q[k]))});
+    extent = std::max(extent, static_cast<double>(hi) - lo);
+  }
+  return std::sqrt(s2) - 1.0e-5 * scale - 1.0e-4 * extent;
+}
+
+int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_t surface, float reach,
+                     int32_t linear_limit, bool prune) {
   facet_block blk;
   if (!read_block(ctx.ws, surface, blk)) return 1;
   search_table t;
@@ -165,7 +184,14 @@ int32_t pjptply(const projection_context& ctx, point3& p, point3& n, int32_t sur
     float u = 0.0f, v = 0.0f;
     const bool triangle = f[2] == f[3];
     if (triangle) {
-      const triangle_foot foot = project_to_triangle({blk.point(f[0]), blk.point(f[1]), blk.point(f[2])}, q);
+      const std::array<patch_point, 3> c{blk.point(f[0]), blk.point(f[1]), blk.point(f[2])};
+      // The foot lies in the corners' box up to rounding, so d2 >= lb^2,
+      // which fails the nearness test below.
+      if (prune) {
+        const double lb = triangle_lower_bound(c, q);
+        if (lb > 0.0 && lb * lb > 1.001 * best_d2) continue;
+      }
+      const triangle_foot foot = project_to_triangle(c, q);
       if (foot.status != 0) continue;
       x = foot.point;
       normal = foot.normal;
@@ -311,6 +337,18 @@ int32_t pjptply(const projection_context& ctx, point3& p, point3& n, int32_t sur
   if (len > 0.0f) n = {sum[0] / len, sum[1] / len, sum[2] / len};
   p = {result[0], result[1], result[2]};
   return status;
+}
+
+}  // namespace
+
+int32_t pjptply(const projection_context& ctx, point3& p, point3& n, int32_t surface, float reach,
+                int32_t linear_limit) {
+  return facet_search(ctx, p, n, surface, reach, linear_limit, true);
+}
+
+int32_t pjptply_every_candidate(const projection_context& ctx, point3& p, point3& n, int32_t surface, float reach,
+                                int32_t linear_limit) {
+  return facet_search(ctx, p, n, surface, reach, linear_limit, false);
 }
 
 }  // namespace hf::geometry

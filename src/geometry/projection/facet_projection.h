@@ -19,6 +19,12 @@ namespace hf::geometry {
 [[nodiscard]] int32_t pjptply(const projection_context& ctx, point3& p, point3& n, int32_t surface, float reach,
                               int32_t linear_limit);
 
+// pjptply projecting every candidate facet: a triangle whose corner box lies
+// beyond the best distance found is otherwise passed over, which cannot
+// change the foot (such a facet fails the nearness test). Kept to check that.
+[[nodiscard]] int32_t pjptply_every_candidate(const projection_context& ctx, point3& p, point3& n, int32_t surface,
+                                              float reach, int32_t linear_limit);
+
 // Whether corner a (a == b) or edge (a, b) lies on one of the chains of a
 // chain list ((m, p1 .. pm) records ended by a word of 0 or less).
 [[nodiscard]] bool is_on_edge_chain(int32_t a, int32_t b, std::span<const int32_t> chains);

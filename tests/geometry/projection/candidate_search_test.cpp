@@ -1,0 +1,213 @@
+// The pruned stored-surface searches against their full forms: the ring
+// search visits the same cell entries in the same order as a walk testing
+// every cell of each ring's box, and the facet projection that passes over
+// far triangles gives bit-identical feet, normals and statuses.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "geometry/projection/candidate_search.h"
+#include "geometry/projection/facet_projection.h"
+#include "geometry/surfaces/facet_surface_block.h"
+#include "run/work_space/work_space.h"
+
+namespace hf::geometry {
+namespace {
+
+// Every cell of each ring's box takes the distance test.
+template <class OnEntry>
+ring_result ring_walk_every_cell(const search_point& p, const search_table& t, const ring_parameters& rp,
+                                 OnEntry on_entry) {
+  const search_point extent{t.high[0] - t.low[0], t.high[1] - t.low[1], t.high[2] - t.low[2]};
+  float tol = 0.05001f * rp.w;
+  if (rp.cap_tol_by_h) tol = std::min(tol, t.h);
+  const float dmin = box_distance(p, t.low, extent);
+  if (dmin - tol > rp.reach) return ring_result::out_of_reach;
+  const float dmax = farthest_box_distance(p, t.low, extent);
+  float inc = tol > 0.0f ? tol : (t.h > 0.0f ? t.h : 1.0f);
+  float r = dmin, r_prev = -1.0f;
+  bool found = false, extra_taken = false;
+  const float inv_h = 1.0f / t.h;
+  const auto clamp_cell = [](int64_t c, int32_t n) { return static_cast<int32_t>(std::clamp<int64_t>(c, 0, n - 1)); };
+  const auto cell_index = [](float v) {
+    if (!(v > -1.0e18f)) return int64_t{-1};
+    if (!(v < 1.0e18f)) return int64_t{1'000'000'000};
+    return static_cast<int64_t>(v);
+  };
+  for (;;) {
+    r += inc;
+    inc *= rp.growth;
+    std::array<int32_t, 3> lo{}, hi{};
+    for (std::size_t k = 0; k < 3; ++k) {
+      const int32_t n = t.cells[k];
+      if (p[k] < t.low[k]) {
+        lo[k] = 0;
+        hi[k] = clamp_cell(cell_index((p[k] + r - t.low[k]) * inv_h + 0.01f), n);
+      } else if (p[k] > t.high[k]) {
+        lo[k] = clamp_cell(cell_index((p[k] - r - t.low[k]) * inv_h - 0.01f), n);
+        hi[k] = n - 1;
+      } else {
+        lo[k] = clamp_cell(cell_index((p[k] - r - t.low[k]) * inv_h - 0.01f), n);
+        hi[k] = clamp_cell(cell_index((p[k] + r - t.low[k]) * inv_h + 0.01f), n);
+      }
+    }
+    for (int32_t iz = lo[2]; iz <= hi[2]; ++iz) {
+      for (int32_t iy = lo[1]; iy <= hi[1]; ++iy) {
+        for (int32_t ix = lo[0]; ix <= hi[0]; ++ix) {
+          const int64_t c = ix + int64_t{t.cells[0]} * (iy + int64_t{t.cells[1]} * iz);
+          const int32_t first = t.table[static_cast<std::size_t>(c)];
+          const int32_t end = t.table[static_cast<std::size_t>(c + 1)];
+          if (first == end) continue;
+          const search_point cell_low{t.low[0] + static_cast<float>(ix) * t.h, t.low[1] + static_cast<float>(iy) * t.h,
+                                      t.low[2] + static_cast<float>(iz) * t.h};
+          const float dc = box_distance(p, cell_low, {t.h, t.h, t.h});
+          if (!(r_prev < dc && dc <= r)) continue;
+          for (int32_t e = first; e < end; ++e) {
+            if (on_entry(t.entries[static_cast<std::size_t>(e - 1)])) found = true;
+          }
+        }
+      }
+    }
+    r_prev = r;
+    if (!found) {
+      if (r < dmax) continue;
+      return ring_result::exhausted;
+    }
+    if (extra_taken) return ring_result::found;
+    extra_taken = true;
+    inc = rp.extra_inc_is_max ? std::max(inc, rp.extra_inc_factor * t.h) : rp.extra_inc_factor * t.h;
+  }
+}
+
+TEST(RingSearch, VisitsTheEntriesOfTheFullWalkInItsOrder) {
+  std::mt19937 random(27);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int table = 0; table < 40; ++table) {
+    search_table t;
+    t.h = 0.05f + unit(random);
+    int64_t cells = 1;
+    for (std::size_t k = 0; k < 3; ++k) {
+      t.cells[k] = 1 + static_cast<int32_t>(random() % 24);
+      t.low[k] = 20.0f * unit(random) - 10.0f;
+      t.high[k] = t.low[k] + static_cast<float>(t.cells[k]) * t.h * (0.9f + 0.1f * unit(random));
+      cells *= t.cells[k];
+    }
+    // Sparse cells (a surface through a box), entries of both kinds.
+    std::vector<int32_t> words{1}, entries;
+    for (int64_t c = 0; c < cells; ++c) {
+      const int n = unit(random) < 0.15f ? 1 + static_cast<int>(random() % 4) : 0;
+      for (int e = 0; e < n; ++e) entries.push_back((random() % 2 ? 1 : -1) * (1 + static_cast<int32_t>(random() % 500)));
+      words.push_back(static_cast<int32_t>(entries.size()) + 1);
+    }
+    words.push_back(words.back());
+    t.table = words;
+    t.entries = entries;
+    const ring_parameters rp{.w = t.h * (0.2f + 3.0f * unit(random)), .cap_tol_by_h = table % 2 == 0,
+                             .growth = table % 3 == 0 ? 1.2f : 1.1f, .extra_inc_factor = 0.75f,
+                             .extra_inc_is_max = table % 2 == 0, .reach = table % 5 == 0 ? 1.0f : 3.16e18f};
+    for (int point = 0; point < 200; ++point) {
+      search_point p{};
+      for (std::size_t k = 0; k < 3; ++k) p[k] = t.low[k] + (1.6f * unit(random) - 0.3f) * (t.high[k] - t.low[k]);
+      // A find only on some entries, so rings widen past others.
+      const auto finds = [](int32_t e) { return e % 3 == 0; };
+      std::vector<int32_t> full, pruned;
+      const ring_result want = ring_walk_every_cell(p, t, rp, [&](int32_t e) {
+        full.push_back(e);
+        return finds(e);
+      });
+      const ring_result got = ring_search(
+          p, t, rp,
+          [&](int32_t e) {
+            pruned.push_back(e);
+            return finds(e);
+          },
+          [&](int32_t e) {
+            pruned.push_back(-e);
+            return finds(-e);
+          });
+      ASSERT_EQ(got, want) << table << " " << point;
+      ASSERT_EQ(pruned, full) << table << " " << point;
+    }
+  }
+}
+
+// A lumpy closed sphere of triangles, with a few quads at a pole cap.
+facet_mesh lumpy_sphere(int32_t nlat, int32_t nlon, std::mt19937& random) {
+  std::uniform_real_distribution<float> lump(-0.04f, 0.04f);
+  facet_mesh m;
+  const auto add = [&](double x, double y, double z) {
+    const double r = 1.0 + lump(random);
+    m.x.push_back(static_cast<float>(r * x));
+    m.y.push_back(static_cast<float>(r * y));
+    m.z.push_back(static_cast<float>(r * z));
+    return static_cast<int32_t>(m.x.size());
+  };
+  const int32_t north = add(0, 0, 1);
+  for (int32_t i = 1; i < nlat; ++i) {
+    const double t = M_PI * i / nlat;
+    for (int32_t j = 0; j < nlon; ++j) {
+      const double ph = 2 * M_PI * j / nlon;
+      add(std::sin(t) * std::cos(ph), std::sin(t) * std::sin(ph), std::cos(t));
+    }
+  }
+  const int32_t south = add(0, 0, -1);
+  const auto ring = [nlon](int32_t i, int32_t j) { return 2 + (i - 1) * nlon + (j % nlon); };
+  for (int32_t j = 0; j < nlon; ++j) m.facets.push_back({north, ring(1, j), ring(1, j + 1), ring(1, j + 1)});
+  for (int32_t i = 1; i < nlat - 1; ++i) {
+    for (int32_t j = 0; j < nlon; ++j) {
+      const int32_t a = ring(i, j), b = ring(i + 1, j), c = ring(i + 1, j + 1), d = ring(i, j + 1);
+      if (i == nlat - 2) {
+        m.facets.push_back({a, b, c, d});
+      } else {
+        m.facets.push_back({a, b, c, c});
+        m.facets.push_back({a, c, d, d});
+      }
+    }
+  }
+  for (int32_t j = 0; j < nlon; ++j) m.facets.push_back({ring(nlat - 1, j + 1), ring(nlat - 1, j), south, south});
+  return m;
+}
+
+TEST(FacetProjection, PassingOverFarTrianglesKeepsEveryFoot) {
+  std::mt19937 random(2027);
+  const facet_mesh m = lumpy_sphere(24, 48, random);
+  run::work_space ws;
+  ASSERT_TRUE(ws.allocate(2'000'000));
+  ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 5));
+  int32_t largest = 0;
+  facet_block_summary s;
+  const bucket_cell_sizer sizer = [](int64_t, float dx, float dy, float dz) { return std::max({dx, dy, dz}) / 16.0f; };
+  ASSERT_EQ(append_facet_surface_block(ws, largest, sizer, m, -2.0f, s), facet_build_status::done);
+  ws.array(run::ws_slot::surface_table)[2] = s.block_start;
+  run::command_io io;
+  const projection_context ctx{ws, io};
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), radius(0.0f, 2.5f);
+  int32_t found = 0;
+  for (int i = 0; i < 4000; ++i) {
+    point3 q{unit(random), unit(random), unit(random)};
+    const float l = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]);
+    if (l < 1e-3f) continue;
+    // Mostly near the surface, some on it (a vertex), some far.
+    const float r = i % 10 == 0 ? radius(random) : 1.0f + 0.1f * unit(random);
+    for (float& c : q) c *= r / l;
+    if (i % 97 == 0) q = {m.x[static_cast<std::size_t>(i) % m.x.size()], m.y[static_cast<std::size_t>(i) % m.x.size()],
+                          m.z[static_cast<std::size_t>(i) % m.x.size()]};
+    const float reach = i % 7 == 0 ? 0.05f : 3.16e18f;
+    point3 p1 = q, n1{}, p2 = q, n2{};
+    const int32_t s1 = pjptply(ctx, p1, n1, 1, reach, 30);
+    const int32_t s2 = pjptply_every_candidate(ctx, p2, n2, 1, reach, 30);
+    ASSERT_EQ(s1, s2) << i;
+    for (std::size_t k = 0; k < 3; ++k) {
+      ASSERT_EQ(std::bit_cast<uint32_t>(p1[k]), std::bit_cast<uint32_t>(p2[k])) << i;
+      ASSERT_EQ(std::bit_cast<uint32_t>(n1[k]), std::bit_cast<uint32_t>(n2[k])) << i;
+    }
+    if (s1 != 1) ++found;
+  }
+  EXPECT_GT(found, 3000);
+}
+
+}  // namespace
+}  // namespace hf::geometry
