@@ -24,7 +24,7 @@
 //   11    iges_entity_key for geometry types, else 0
 //   12    level number (0 when blank)
 //   13    referenced mark: 1 when another entity uses this one
-//   14    0
+//   14    1 when the entity has a parameter block, else 0
 //
 // iges_parameter_block (block words from 1):
 //   WORD   CONTENT
@@ -135,6 +135,7 @@ struct basic_iges_directory_view {
   int32_t entity_key() const { return words[10]; }
   int32_t level() const { return words[11]; }
   bool is_referenced() const { return words[12] != 0; }
+  bool has_block() const { return words[13] != 0; }
 };
 using iges_directory_view = basic_iges_directory_view<int32_t>;
 using iges_directory_const_view = basic_iges_directory_view<const int32_t>;
