@@ -13,6 +13,7 @@
 #include "io/iges/iges_entity_lists.h"
 #include "io/iges/iges_file_reader.h"
 #include "run/input/input_line.h"
+#include "run/input/keyword_reader.h"
 #include "run/input/list_readers.h"
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
@@ -247,7 +248,7 @@ handled_code use_iges_cache_command(command_context& cc, const std::string&) {
 
 handled_code iges_level_display_command(command_context& cc, const std::string& keyword) {
   run::mark_picture_word(cc.run.io);
-  if (keyword == "dlvs") {
+  if (run::keyword_is(keyword, "dlvs")) {
     std::vector<int32_t> levels(1000);
     int32_t count = 0;
     if (run::read_keyword_list(cc.run.io, "IGES level number", levels, count) != 0) return handled_code::taken;
@@ -260,8 +261,8 @@ handled_code iges_level_display_command(command_context& cc, const std::string& 
   }
   int32_t m = 0;
   if (run::read_number_status(cc.run.io, " IGES level number:", m)) return handled_code::taken;
-  if (keyword == "dlv") hide_all(cc);
-  if (m >= 0) show_level(cc, m, keyword != "rlv");
+  if (run::keyword_is(keyword, "dlv")) hide_all(cc);
+  if (m >= 0) show_level(cc, m, !run::keyword_is(keyword, "rlv"));
   end_with_extent(cc, true);
   return handled_code::picture_changed;
 }
@@ -270,10 +271,10 @@ handled_code iges_group_display_command(command_context& cc, const std::string& 
   run::mark_picture_word(cc.run.io);
   int32_t m = 0;
   if (run::read_number_status(cc.run.io, " IGES group number:", m)) return handled_code::taken;
-  if (keyword == "dgrp") hide_all(cc);
+  if (run::keyword_is(keyword, "dgrp")) hide_all(cc);
   const std::vector<io::iges_group_member> members = group_members(cc, m);
-  if (members.empty() && keyword != "dgrp") return handled_code::picture_changed;
-  const bool hide = keyword == "rgrp";
+  if (members.empty() && !run::keyword_is(keyword, "dgrp")) return handled_code::picture_changed;
+  const bool hide = run::keyword_is(keyword, "rgrp");
   set_member_display(cc, members, hide ? 0 : 2, hide ? 0 : 1);
   end_with_extent(cc, !hide);
   return handled_code::picture_changed;

@@ -36,7 +36,12 @@ int64_t checked_block_length(int64_t words) {
 }
 
 bool iges_record_reader::room(int64_t n) {
-  if (n < 0 || n > max_iges_block_words || !ensure_iges_parameter_room(run_, st_.model.positions, n)) {
+  if (n < 0) {
+    run::write_message(sc_.io, " error - illegal count in an IGES parameter record");
+    sc_.fail();
+    return false;
+  }
+  if (n > max_iges_block_words || !ensure_iges_parameter_room(run_, st_.model.positions, n)) {
     run::write_message(sc_.io, " error - IGES parameter record too large for the work space");
     sc_.fail();
     return false;
