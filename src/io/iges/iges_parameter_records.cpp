@@ -421,8 +421,29 @@ void read_bspline_surface(iges_record_reader& r) {
     r.room(-1);
     return;
   }
-  std::vector<double> values(static_cast<std::size_t>(knots + points));
-  if (r.read(iges_number_kind::double_real, values) > 0 || r.ended) r.premature();
+  // Read in pieces, so that a count the record does not bear out costs no
+  // more memory than the record holds.
+  std::vector<double> values;
+  const auto wanted = static_cast<std::size_t>(knots + points);
+  bool short_record = false;
+  while (values.size() < wanted && r.ok()) {
+    const std::size_t at = values.size();
+    values.resize(std::min(wanted, at + 4096));
+    const int missing = r.read(iges_number_kind::double_real, std::span<double>(values).subspan(at));
+    if (missing > 0) {
+      values.resize(values.size() - static_cast<std::size_t>(missing));
+      short_record = true;
+      break;
+    }
+  }
+  if (short_record || r.ended) r.premature();
+  // The missing values read as 0, unless the counts promised far more than
+  // the record held.
+  if (wanted - values.size() > 1'000'000) {
+    r.room(-1);
+    return;
+  }
+  values.resize(wanted, 0.0);
   auto& model = r.state().model;
   std::array<int32_t, 4> records{};
   if (!r.ok()) return;
