@@ -11,7 +11,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 hexforge="$(realpath "${1:-$here/../build-rel/hexforge}")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-runs=5
+runs=${RUNS:-5}
 
 best_time() {  # best wall time (s) of $runs runs of a command file in $work
   local file=$1 best=""
@@ -47,7 +47,7 @@ for lines in 10000 100000; do
   with=$(best_time read.hf)
   grep -q "IGES file contained $(printf '%5d' "$entities") curves" "$work/out" || { cat "$work/out"; exit 1; }
   read_time=$(awk -v a="$with" -v b="$base" 'BEGIN { printf "%.4f", a - b }')
-  rate=$(awk -v r="$read_time" -v n="$entities" 'BEGIN { printf "%.0f", r > 0 ? n / r : 0 }')
+  rate=$(awk -v r="$read_time" -v n="$entities" 'BEGIN { printf "%.0f", (r > 0 ? n / r : 0) }')
   ns=$(awk -v r="$read_time" -v n="$entities" 'BEGIN { printf "%.0f", r * 1e9 / n }')
   per_entity[$lines]=$ns
   printf '%8d %9d %10s %10s %14s %12s\n' "$lines" "$entities" "$base" "$read_time" "$rate" "$ns"
