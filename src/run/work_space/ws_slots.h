@@ -92,7 +92,11 @@
 // 100   element_boxes                    part        0    element boxes; room for the part picture
 // 102   boundary_face_nodes              part        0    nodes of the boundary faces
 // 103   total_mass_table                 commands    0    total mass requests
+// 107   iges_nurbs_list                  io          1    entity index of an IGES NURBS surface
+// 108   iges_surface_list                io          1    entity index of an IGES surface
+// 109   iges_plane_list                  io          1    entity index of an IGES plane
 // 111   part_picture_raster              part        0    raster of the part picture
+// 112   iges_curve_list                  io          1    entity index of an IGES curve
 // 115   merge_node_positions             merge       7    node, old x y z, new x y z
 // 116   point_masses                     part        0    point masses
 // 117   new_point_masses                 part        0    point masses of the part being built
@@ -221,7 +225,11 @@ enum class ws_slot : int {
   element_boxes = 100,
   boundary_face_nodes = 102,
   total_mass_table = 103,
+  iges_nurbs_list = 107,
+  iges_surface_list = 108,
+  iges_plane_list = 109,
   part_picture_raster = 111,
+  iges_curve_list = 112,
   merge_node_positions = 115,
   point_masses = 116,
   new_point_masses = 117,
@@ -349,7 +357,11 @@ inline constexpr ws_slot_row ws_slot_rows[] = {
     {ws_slot::element_boxes, "element_boxes", "part", 0},
     {ws_slot::boundary_face_nodes, "boundary_face_nodes", "part", 0},
     {ws_slot::total_mass_table, "total_mass_table", "commands", 0},
+    {ws_slot::iges_nurbs_list, "iges_nurbs_list", "io", 1},
+    {ws_slot::iges_surface_list, "iges_surface_list", "io", 1},
+    {ws_slot::iges_plane_list, "iges_plane_list", "io", 1},
     {ws_slot::part_picture_raster, "part_picture_raster", "part", 0},
+    {ws_slot::iges_curve_list, "iges_curve_list", "io", 1},
     {ws_slot::merge_node_positions, "merge_node_positions", "merge", 7},
     {ws_slot::point_masses, "point_masses", "part", 0},
     {ws_slot::new_point_masses, "new_point_masses", "part", 0},
