@@ -9,6 +9,7 @@
 #include "commands/definition_listings.h"
 #include "commands/curve_window_plots.h"
 #include "commands/delegated_definition_state.h"
+#include "commands/iges_file_commands.h"
 #include "commands/model_data_state.h"
 #include "commands/model_settings_state.h"
 #include "commands/presentation_settings.h"
@@ -53,6 +54,8 @@ struct command_context {
   geometry::surface_definition_state surface_definitions;
   // The plots of the curve window and the routines that draw them.
   curve_window_state curve_window;
+  // The IGES entity tables, their lists and groups, and the binary IGES cache.
+  iges_command_state iges;
   // The picture layer's calls of the merge phase (app/ fills them); null:
   // the merge-phase pictures draw nothing.
   const merge::merge_picture_hooks* picture_hooks = nullptr;

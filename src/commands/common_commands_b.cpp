@@ -16,6 +16,7 @@
 #include "commands/curve_window_plots.h"
 #include "commands/delegated_definitions.h"
 #include "commands/geometric_calculator.h"
+#include "commands/iges_file_commands.h"
 #include "commands/import_options.h"
 #include "commands/integration_rules.h"
 #include "commands/listing_commands.h"
@@ -143,12 +144,12 @@ constexpr command_row commands_b[] = {
     {"bsd", with_state<beam_section_command>},                       // delegated definitions and listings
     {"vigq", with_state<integration_order_command>},                 // model settings
     {"orpt", plain<orientation_point_command>},                      // model settings
-    {"igesfile", command_not_available},                             // IGES files and cache
+    {"igesfile", plain<iges_file_command>},                          // IGES files and cache
     {"vd", with_state<volume_command>},                              // delegated definitions and listings
     {"lsys", with_state<delegated_definition_command>, delegated::local_system}, // delegated definitions and listings
     {"titl", with_state<title_command>},                             // titles and picture options
     {"title", with_state<title_command>},                            // titles and picture options
-    {"saveiges", command_not_available},                             // IGES files and cache
+    {"saveiges", plain<save_iges_cache_command>},                    // IGES files and cache
     {"spd", with_state<spring_damper_command>},                      // delegated definitions and listings
     {"bind", plain<beam_integration_rule_command>},                  // integration rules
     {"sind", plain<shell_integration_rule_command>},                 // integration rules
@@ -156,7 +157,7 @@ constexpr command_row commands_b[] = {
     {"linear", element_order_command, 1},                            // model settings
     {"ndd", with_state<nodal_distribution_command>},                 // delegated definitions and listings
     {"dndd", with_state<nodal_distribution_plot_command>},           // delegated definitions and listings
-    {"useiges", command_not_available},                              // IGES files and cache
+    {"useiges", plain<use_iges_cache_command>},                      // IGES files and cache
     {"ad", command_not_available},                                   // picture annotations
     {"pad", command_not_available},                                  // picture annotations
     {"dad", command_not_available},                                  // picture annotations
@@ -178,13 +179,13 @@ constexpr command_row commands_b[] = {
     {"grid", with_state<grid_command>},                              // titles and picture options
     {"triad", with_state<triad_command>},                            // titles and picture options
     {"sd", with_state<define_surface_command>},                      // surface definitions
-    {"dlv", command_not_available},                                  // IGES levels and groups
-    {"dgrp", command_not_available},                                 // IGES levels and groups
-    {"agrp", command_not_available},                                 // IGES levels and groups
-    {"alv", command_not_available},                                  // IGES levels and groups
-    {"rgrp", command_not_available},                                 // IGES levels and groups
-    {"rlv", command_not_available},                                  // IGES levels and groups
-    {"dlvs", command_not_available},                                 // IGES levels and groups
+    {"dlv", plain<iges_level_display_command>},                      // IGES levels and groups
+    {"dgrp", plain<iges_group_display_command>},                     // IGES levels and groups
+    {"agrp", plain<iges_group_display_command>},                     // IGES levels and groups
+    {"alv", plain<iges_level_display_command>},                      // IGES levels and groups
+    {"rgrp", plain<iges_group_display_command>},                     // IGES levels and groups
+    {"rlv", plain<iges_level_display_command>},                      // IGES levels and groups
+    {"dlvs", plain<iges_level_display_command>},                     // IGES levels and groups
     {"smgap", with_state<small_gap_command>},                        // model settings
     {"fetol", with_state<feature_tolerance_command>},                // model settings
     {"distance", plain<distance_command>},                           // geometric calculator

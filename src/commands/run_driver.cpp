@@ -259,6 +259,7 @@ void restore_run_start_state(command_context& cc) {
   cc.curves_2d.reset_for_run();
   cc.curves_3d.table = {};
   cc.surface_definitions.reset_for_run();
+  cc.iges.reset_for_run();
   if (cc.picture_hooks != nullptr && cc.picture_hooks->reset_view_for_run) cc.picture_hooks->reset_view_for_run();
 }
 

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Writes the small IGES files of the IGES end-to-end cases (run it in this
+folder after changing an entity list below)."""
+
+
+def write_iges(name, entities, start="fixture"):
+    """entities: (type, parameters, form, level, transform entity or 0)."""
+    lines_s = [f"{start:<72}S{1:>7}"]
+    lines_g = [f"{'1H,,1H;,;':<72}G{1:>7}"]
+    d_lines, p_lines = [], []
+    pointer = 1
+    for i, (etype, params, form, level, transform) in enumerate(entities):
+        de = 2 * i + 1
+        chunks = [params[k:k + 64] for k in range(0, len(params), 64)] or [""]
+        xf = 2 * transform - 1 if transform else 0
+        first = [etype, pointer, 0, 0, level, 0, xf, 0]
+        second = [etype, 0, 0, len(chunks), form]
+        d_lines.append("".join(f"{f:>8}" for f in first) + "00000000" + "D" + f"{de:>7}")
+        d_lines.append("".join(f"{f:>8}" for f in second) + " " * 32 + "D" + f"{de + 1:>7}")
+        for c in chunks:
+            p_lines.append(f"{c:<64} {de:>7}P{len(p_lines) + 1:>7}")
+        pointer += len(chunks)
+    t = f"S{len(lines_s):>7}G{len(lines_g):>7}D{len(d_lines):>7}P{len(p_lines):>7}"
+    with open(name, "w") as f:
+        for line in lines_s + lines_g + d_lines + p_lines:
+            f.write(line + "\n")
+        f.write(f"{t:<72}T{1:>7}\n")
+
+
+# Levels, a point member, a member the reader does not store, a cycling
+# transformation chain and two groups, one of whose members is discarded.
+write_iges("groups_levels.igs", [
+    (110, "110,0.,0.,0.,1.,0.,0.;", 0, 5, 0),         # 1
+    (110, "110,1.,0.,0.,1.,1.,0.;", 0, 7, 0),         # 2
+    (116, "116,1.,0.,0.,0;", 0, 12, 0),               # 3 point
+    (102, "102,2,1,5;", 0, 0, 0),                     # 4 composite over a line and the point
+    (212, "212,1,4,1.,1.,0,0.,0.,0,0,0.,0.,0.,4Htext;", 0, 0, 0),  # 5 note: not stored
+    (102, "102,2,3,9;", 0, 0, 0),                     # 6 composite with the note: discarded
+    (110, "110,0.,1.,0.,1.,1.,0.;", 0, 4000, 8),      # 7 level beyond the set
+    (124, "124,1.,0.,0.,1.,0.,1.,0.,0.,0.,0.,1.,0.;", 0, 0, 9),   # 8
+    (124, "124,1.,0.,0.,0.,0.,1.,0.,2.,0.,0.,1.,0.;", 0, 0, 8),   # 9 leads back to 8
+    (402, "402,3,1,3,7;", 7, 0, 0),                   # 10 group 1
+    (402, "402,1,11;", 7, 0, 0),                      # 11 group 2: its member is discarded
+])
+
+# A composite curve whose member count is negative.
+write_iges("negative_count.igs", [
+    (110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, 0),
+    (102, "102,-1,1;", 0, 0, 0),
+])
