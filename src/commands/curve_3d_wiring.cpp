@@ -20,6 +20,10 @@ void wire_3d_curves(command_context& cc) {
     geometry::delete_3d_curve(cc.run.ws, cc.curves_3d.table, n);
   };
   geometry::curve_3d_services& s = cc.curves_3d.services;
+  s.iges_context = [&cc](run::command_io& io) {
+    return geometry::make_iges_context(cc.run.ws, io, cc.surface_definitions.iges_evaluation,
+                                       cc.run.settings.import_options.iges_repair_option);
+  };
   s.read_transformation = [&cc](run::command_io& io, geometry::definition_transformation& t) {
     return read_definition_transformation(cc, io, t);
   };
