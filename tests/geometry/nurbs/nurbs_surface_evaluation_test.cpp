@@ -153,3 +153,41 @@ TEST(NurbsSurfaceEvaluation, OffsetFollowsTheIndicatorAndSkipsPoles) {
 
 }  // namespace
 }  // namespace hf::geometry
+
+#include "geometry/nurbs/nurbs_object_table.h"
+#include "run/units/unit_files.h"
+
+namespace hf::geometry {
+namespace {
+
+// 600 knots and 10,000 net values: 2 records of the knot file (512 + 88)
+// and 20 of the net file (19 full, then 272 values).
+TEST(NurbsObjectTable, ScratchValuesComeBackInRecordsOf512) {
+  run::unit_files units;
+  ASSERT_EQ(units.open_scratch(82, run::unit_form::unformatted, run::unit_access::direct, 4096), run::io_ok);
+  ASSERT_EQ(units.open_scratch(84, run::unit_form::unformatted, run::unit_access::direct, 4096), run::io_ok);
+  const auto write = [&](int32_t unit, int32_t first, int32_t count, double base) {
+    std::vector<double> record(512);
+    for (int32_t done = 0, r = first; done < count; ++r) {
+      const int32_t take = std::min(512, count - done);
+      for (int32_t i = 0; i < take; ++i) record[static_cast<std::size_t>(i)] = base + done + i;
+      ASSERT_EQ(units.write_record(unit, r, std::as_bytes(std::span<const double>(record.data(), take))), run::io_ok);
+      done += take;
+    }
+  };
+  write(82, 3, 600, 0.0);
+  write(84, 5, 10000, 1.0e6);
+  std::vector<double> x;
+  ASSERT_TRUE(read_iges_scratch_doubles(units, x, 600, 10000, {3, 4, 5, 24}));
+  ASSERT_EQ(x.size(), 10600u);
+  EXPECT_EQ(x[599], 599.0);
+  EXPECT_EQ(x[600], 1.0e6);
+  EXPECT_EQ(x[10599], 1.0e6 + 9999);
+  // A record that is not there fails the read instead of handing back stale values.
+  EXPECT_FALSE(read_iges_scratch_doubles(units, x, 600, 10241, {3, 4, 5, 25}));
+  run::unit_files closed;
+  EXPECT_FALSE(read_iges_scratch_doubles(closed, x, 10, 0, {1, 1, 1, 0}));
+}
+
+}  // namespace
+}  // namespace hf::geometry
