@@ -17,6 +17,7 @@
 #include "commands/delegated_definitions.h"
 #include "commands/geometric_calculator.h"
 #include "commands/iges_file_commands.h"
+#include "commands/iges_import_commands.h"
 #include "commands/import_options.h"
 #include "commands/integration_rules.h"
 #include "commands/listing_commands.h"
@@ -198,10 +199,10 @@ constexpr command_row commands_b[] = {
     {"dgrps", with_state<show_iges_groups_command>},                 // picture settings
     {"sdinfo", plain<surface_listing_command>},                      // definition listings
     {"cdinfo", plain<curve_listing_command>},                        // definition listings
-    {"nurbsd", command_not_available},                               // IGES import
+    {"nurbsd", plain<nurbs_surfaces_command>},                       // IGES import
     {"vpsd", with_state<viewpoint_surfaces_command>},                // IGES import
-    {"igessd", command_not_available},                               // IGES import
-    {"igespd", command_not_available},                               // IGES import
+    {"igessd", plain<iges_surfaces_command>},                        // IGES import
+    {"igespd", plain<iges_planes_command>},                          // IGES import
     {"sid", plain<sliding_interface_definition_command>},            // model data
     {"edgefile", with_state<edge_file_command>},                     // import options
     {"backplan", with_state<back_plane_command>},                    // picture settings
@@ -242,8 +243,8 @@ constexpr command_row commands_b[] = {
     {"report", plain<report_command>},                               // definition listings
     {"lct", plain<local_transformation_command>},                    // model data
     {"lasd", plain<active_surface_listing_command>},                 // definition listings
-    {"igescd", command_not_available},                               // IGES import
-    {"iges", command_not_available},                                 // IGES import
+    {"igescd", plain<iges_curves_command>},                          // IGES import
+    {"iges", plain<iges_import_command>},                            // IGES import
     {"proe", with_state<proe_option_command>},                       // import options
     {"catia", with_state<catia_option_command>},                     // import options
     {"igesfx", with_state<iges_repair_command>},                     // import options

@@ -30,6 +30,10 @@ void wire_3d_curves(command_context& cc) {
     return geometry::copy_listed_curve(cc.run, cc.curves_3d, cc.expressions, cc.curves_2d, source, d);
   };
   geometry::curve_3d_services& s = cc.curves_3d.services;
+  s.iges_context = [&cc](run::command_io& io) {
+    return geometry::make_iges_context(cc.run.ws, io, cc.surface_definitions.iges_evaluation,
+                                       cc.run.settings.import_options.iges_repair_option);
+  };
   s.read_transformation = [&cc](run::command_io& io, geometry::definition_transformation& t) {
     return read_definition_transformation(cc, io, t);
   };

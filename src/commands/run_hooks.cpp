@@ -35,6 +35,7 @@
 #include <string>
 
 #include "commands/common_commands.h"
+#include "commands/iges_import_commands.h"
 #include "commands/surface_definition_wiring.h"
 #include "commands/expression_commands.h"
 #include "commands/solver_routing.h"
@@ -96,6 +97,7 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   services.list_point_masses = [&cc] { merge::list_point_masses(cc.run); };
   services.define_spring = [&cc] { merge::define_merge_spring(cc.run); };
   install_surface_definitions(cc, services);
+  install_iges_evaluation(cc);
   // A surface newly shown in the merge phase: an empty model extent is
   // computed again before the next picture.
   geometry::surface_definition_services& definitions = cc.surface_definitions.services;

@@ -31,8 +31,9 @@ TEST(CommonCommandsB, TakesEveryKeywordOfItsTable) {
       "spinfo", "bsinfo", "delsd", "delsds", "delcd", "delcds", "delld", "dellds", "comment",
       "backplan", "slice", "autodraw", "epsf", "jplcol", "dgrps", "echo", "dopts", "dtime",
       "proe", "catia", "igesfx", "unigraf", "ltrim", "trimming", "npll", "accuracy", "edgefile", "nopl", "noplot",
-      "plot", "lcv", "lv", "lvs", "ckl", "lvi", "igesfile", "saveiges", "useiges", "dlv", "dgrp", "agrp",
-      "alv", "rgrp", "rlv", "dlvs"};
+      "plot", "lcv", "lv", "lvs", "ckl", "lvi",
+      "igesfile", "saveiges", "useiges", "dlv", "dgrp", "agrp", "alv", "rgrp", "rlv", "dlvs",
+      "nurbsd", "igessd", "igespd", "igescd", "iges"};
   // Arguments a command reads whole, where the default line would leave it
   // reading definitions from the console.
   const std::map<std::string_view, std::string_view> arguments = {{"lev", " 1 ;"}, {"saveiges", " /dev/null"}};

@@ -11,6 +11,7 @@
 #include "geometry/curves_3d/curve_segment_support.h"
 #include "geometry/curves_3d/intersection_curve_command.h"
 #include "geometry/curves_3d/surface_curve_pieces.h"
+#include "geometry/nurbs/iges_curve_pieces.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
@@ -29,7 +30,8 @@ struct piece_row {
 
 // The piece commands, in the order they are tested; each needs a current curve.
 constexpr piece_row piece_commands[] = {
-    {"igc", nullptr},     {"igcs", nullptr},    {"contour", contour_piece},
+    {"igc", iges_curve_piece},                  {"igcs", iges_curve_sequence_piece},
+    {"contour", contour_piece},
     {"cpcd", copied_curve_piece},               {"cpcds", nullptr},   {"ld2d3d", lifted_2d_curve_piece},
     {"intcur", interpolated_piece},             {"3dfunc", expression_piece},
     {"lp3", polyline_piece},                    {"twsurf", intersection_curve_piece},
@@ -153,15 +155,19 @@ std::array<float, 3> spherical_point(const piece_command& c, float r, float t, f
 }
 
 bool define_3d_curve(run::run_context& rc, curve_3d_definitions& defs, expr::expression_state& expressions,
-                     curve_2d_state& curves_2d, const std::string& keyword, int32_t, int32_t) {
-  piece_command c{rc, defs, expressions, curves_2d, keyword, {}};
+                     curve_2d_state& curves_2d, const std::string& keyword, int32_t first_number, int32_t) {
+  piece_command c{rc, defs, expressions, curves_2d, keyword, {}, first_number};
   if (run::keyword_is(keyword, "apcurd")) return true;
   if (run::keyword_is(keyword, "curd")) {
     open_curve_command(c);
     return true;
   }
-  if (run::keyword_is(keyword, "igescd")) {
-    run::refuse_not_available(rc.io, keyword);
+  if (run::keyword_is(keyword, "igescd")) {  // opens the curve of a bulk IGES curve command
+    switch (open_3d_curve(rc.ws, defs.table, first_number)) {
+      case open_curve_status::not_positive: report_error(c, " error - curve definition number must be positive"); break;
+      case open_curve_status::too_large: report_error(c, " error - 3D curve number is too large for the work space"); break;
+      case open_curve_status::opened: case open_curve_status::no_words: break;
+    }
     return true;
   }
   const auto row = std::find_if(std::begin(piece_commands), std::end(piece_commands),

@@ -10,6 +10,7 @@
 #include "expr/expression_state.h"
 #include "geometry/curves_2d/curve_2d_store.h"
 #include "geometry/curves_3d/curve_3d_table.h"
+#include "geometry/nurbs/iges_entity_access.h"
 #include "run/run_context.h"
 
 namespace hf::geometry {
@@ -26,12 +27,16 @@ struct curve_3d_services {
   // Reads a point identifier (n.i of a 3D curve, s.i.j of a surface); false
   // after its own message.
   std::function<bool(run::command_io&, float& x, float& y, float& z)> read_point_identifier;
+  // The IGES tables of the run for the IGES curve pieces; unset: no IGES data.
+  std::function<iges_evaluation_context(run::command_io&)> iges_context;
 };
 
 struct curve_3d_definitions {
   curve_3d_state table;
   curve_3d_services services;
   std::array<std::array<float, 3>, 3> arc3_points{};  // the three points of the last arc3 (Cartesian)
+  // The transformation the bulk IGES curve commands give their igcs pieces.
+  definition_transformation bulk_transformation{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
 };
 
 // define_3d_curve(keyword, first_number, second_number)

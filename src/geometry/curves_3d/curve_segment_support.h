@@ -23,6 +23,7 @@ struct piece_command {
   curve_2d_state& curves_2d;
   std::string keyword;        // as read, blank-padded to 8
   std::vector<float> points;  // x, y, z triples, untransformed
+  int32_t first_number = 0;   // the first number handed to the curve command
 
   run::command_io& io() { return rc.io; }
   void add_point(float x, float y, float z) { points.insert(points.end(), {x, y, z}); }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/nurbs/iges_surface_definitions.h"
 #include "geometry/surfaces/curve_built_surfaces.h"
 #include "geometry/surfaces/stl_reader.h"
 #include "run/input/keyword_reader.h"
@@ -71,11 +72,11 @@ constexpr surface_keyword_row surface_keywords[] = {
     {"toru", read_sd_torus, 0, false},
     {"pl3", read_sd_pl3, 0, false},                  // plane_surfaces.cpp
     {"pl3o", read_sd_pl3, 0, false},
-    {"nurbs", refuse_unavailable_type, 0, true},
+    {"nurbs", read_sd_nurbs, 0, true},               // nurbs/iges_surface_definitions.cpp
     {"swept", read_sd_swept, 0, true},               // swept_surfaces.cpp
-    {"igess", refuse_unavailable_type, 0, true},
+    {"igess", read_sd_igess, 0, true},               // nurbs/iges_surface_definitions.cpp
     {"iplan", read_sd_iplan, 0, false},              // plane_surfaces.cpp
-    {"igesp", refuse_unavailable_type, 0, false},
+    {"igesp", read_sd_igesp, 0, false},              // nurbs/iges_surface_definitions.cpp
     {"intp", define_interpolated_surface, 0, true},  // interpolated_surfaces.cpp
     {"pipe", define_pipe_surface, 0, true},          // pipe_surfaces.cpp
     {"blend3", define_blend_surface, 3, true},       // blended_surfaces.cpp
@@ -247,7 +248,8 @@ void define_surface(surface_reader_context& ctx, surface_definition_state& state
   header.words[0] = ctx.current.type;
   header.words[1] = display_flag;
   header.words[2] = call.position;
-  header.words[4] = -1;
+  if (call.entity_number >= 0) header.words[3] = call.entity_number;
+  header.words[4] = call.iges_level;
   if (display_flag == 2 && state.services.show_new_surface) state.services.show_new_surface();
 }
 

@@ -13,6 +13,7 @@
 
 #include "expr/expression_state.h"
 #include "geometry/curves_2d/curve_2d_store.h"
+#include "geometry/nurbs/iges_evaluation_state.h"
 #include "geometry/surfaces/surface_grid_builder.h"
 #include "geometry/surfaces/surface_records.h"
 #include "geometry/surfaces/surface_view_extent.h"
@@ -45,6 +46,8 @@ struct surface_definition_services {
   std::function<float()> feature_angle_value;
   // sd n face: records the face region read next as surface n of the part.
   std::function<void(run::command_io& io, int32_t n)> define_face_surface;
+  // The matrix option of the IGES transformations ("igesfx").
+  std::function<int32_t()> iges_matrix_option;
 };
 
 // The surface table's counters, kept for the run.
@@ -56,7 +59,10 @@ struct surface_definition_state {
   // the view words it gives.
   surface_view_box view_extent;
   surface_view_words view;
+  // The selections, sizes and capacities of the IGES surface evaluation.
+  iges_evaluation_state iges_evaluation;
   void reset_for_run() {
+    iges_evaluation.reset_for_run();
     surface_count = 0;
     projection_cache_surface = 0;
     view_extent = surface_view_box{};
@@ -109,6 +115,8 @@ struct surface_reader_call {
   bool ask_before_overwrite = true;  // a typed redefinition asks first
   int32_t integer_word5 = -1;        // at or above 0: parameter word 5 as an integer
   int32_t changed = 0;               // 1 when the reader refreshed region copies itself
+  int32_t entity_number = -1;        // at or above 0: header word 4 (the IGES entity made from)
+  int32_t iges_level = -1;           // header word 5
 };
 
 using surface_reader = void (*)(surface_reader_context& ctx, surface_reader_call& call);

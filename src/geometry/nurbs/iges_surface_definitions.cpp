@@ -1,0 +1,369 @@
+// The nurbs, igess and igesp surface types and their bulk creation (see the
+// header). Grids carry the entity's transformation, then the definition's;
+// a plane is moved as the grid points would be: a' = M^-T a, d' = d + a'.t.
+#include "geometry/nurbs/iges_surface_definitions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "geometry/nurbs/iges_entity_selection.h"
+#include "geometry/nurbs/iges_evaluation_state.h"
+#include "geometry/nurbs/iges_surface_evaluation.h"
+#include "geometry/nurbs/nurbs_object_table.h"
+#include "run/input/prompted_readers.h"
+#include "run/messages/messages.h"
+#include "run/text/number_text.h"
+
+namespace hf::geometry {
+namespace {
+
+constexpr int64_t max_nurbs_grid_points = 4'000'000;
+
+iges_evaluation_context context_of(surface_reader_context& ctx) {
+  iges_evaluation_state& state = ctx.state->iges_evaluation;
+  const int32_t option = ctx.services.iges_matrix_option ? ctx.services.iges_matrix_option() : 0;
+  return make_iges_context(ctx.ws, ctx.io, state, option);
+}
+
+// Words 1-12 of the current record from the transformation sequence (mode 0)
+// or words 1-20 from the buffer.
+bool take_transformation(surface_reader_context& ctx, iges_definition_mode mode, const std::array<float, 20>& buffer) {
+  if (mode != iges_definition_mode::typed) {
+    for (int w = 1; w <= 20; ++w) ctx.current.word(w) = buffer[static_cast<std::size_t>(w - 1)];
+    return true;
+  }
+  surface_transformation t = identity_transformation;
+  if (!ctx.services.read_transformation || !ctx.services.read_transformation(ctx.io, t)) return false;
+  for (int w = 1; w <= 12; ++w) ctx.current.word(w) = t[static_cast<std::size_t>(w - 1)];
+  return true;
+}
+
+surface_transformation current_transformation(const surface_reader_context& ctx) {
+  surface_transformation t{};
+  for (int w = 1; w <= 12; ++w) t[static_cast<std::size_t>(w - 1)] = ctx.current.word(w);
+  return t;
+}
+
+// The entity's own transformation on the grid points, in double precision;
+// the matrix option 1 takes the rotation transposed.
+void place_points(bspline_point_grid& g, const iges_transform& m, int32_t option) {
+  iges_transform a = m;
+  if (option == 1) {
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) a[static_cast<std::size_t>(4 * i + j)] = m[static_cast<std::size_t>(4 * j + i)];
+    }
+  }
+  for (auto& p : g.points) transform_iges_point(a, p[0], p[1], p[2]);
+}
+
+// Stores the grid with its bucket table; the type from the collapse mask.
+bool store_iges_grid(surface_reader_context& ctx, surface_reader_call& call, const bspline_point_grid& g, int32_t n,
+                     surface_type plain, int32_t collapsed_base) {
+  const surface_grid_points points = copy_double_grid_to_real(g);
+  const surface_transformation t = current_transformation(ctx);
+  const float tolerance = ctx.services.small_gap_tolerance ? ctx.services.small_gap_tolerance() : 1.0e-6f;
+  surface_grid_points placed;
+  placed.resize(points.n1, points.n2);
+  for (std::size_t k = 0; k < points.x.size(); ++k) {
+    const std::array<float, 3> q = transform_point(t, {points.x[k], points.y[k], points.z[k]});
+    placed.x[k] = q[0], placed.y[k] = q[1], placed.z[k] = q[2];
+  }
+  const int32_t mask = snap_collapsed_grid_edges(placed, tolerance);
+  std::vector<int32_t> tail;
+  tail.push_back(std::bit_cast<int32_t>(static_cast<float>(n)));
+  for (double u : g.u) tail.push_back(std::bit_cast<int32_t>(static_cast<float>(u)));
+  for (double v : g.v) tail.push_back(std::bit_cast<int32_t>(static_cast<float>(v)));
+  tail.push_back(0);
+  tail.push_back(0);
+  bucketed_grid_request request;
+  request.grid = &points;
+  request.transformation = t;
+  request.word12 = grid_word12::list_length;
+  request.option = mask;
+  request.tail = tail;
+  request.collapse_tolerance = tolerance;
+  if (!store_surface_grid(ctx, call, request)) {
+    run::write_message(ctx.io, " error - surface grid is too large for the work space");
+    run::report_input_error(ctx.io);
+    return false;
+  }
+  ctx.current.type = mask == 0 ? static_cast<int32_t>(plain) : collapsed_base + mask;
+  return true;
+}
+
+// The directory-word test of the bulk modes; false when the entity is marked.
+bool entity_is_free(const iges_evaluation_context& ic, int32_t dir_offset, iges_definition_mode mode) {
+  const int32_t k = dir_offset / iges_directory_words + 1;
+  if (mode == iges_definition_mode::substitute) ic.tables.set_directory_word(k, 13, 0);
+  return mode == iges_definition_mode::typed || ic.tables.directory_word(k, 13) == 0;
+}
+
+bool read_entity_number(surface_reader_context& ctx, surface_reader_call& call, std::string_view prompt,
+                        std::string_view what, int32_t count, int32_t& n) {
+  if (!run::read_integer_value(ctx.io, prompt, n)) return false;
+  if (n < 1 || n > count) {
+    refuse_surface(ctx, call,
+                   std::string(" error - ") + std::string(what) + " number " + run::format_integer(n, 8) +
+                       (n < 1 ? " must be positive" : " does not exist"),
+                   reader_status::invalid_input);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int32_t read_sd_nurbs_entity(surface_reader_context& ctx, surface_reader_call& call, int32_t n,
+                             iges_definition_mode mode, const std::array<float, 20>& buffer, int32_t& word_12) {
+  const iges_evaluation_context ic = context_of(ctx);
+  int32_t position = 0, dir = 0;
+  select_nurbs_surface(ic, n, iges_tables::list_entry(ic.tables.nurbs_list, n));
+  if (!find_nurbs_surface_entity(ic, n, position, dir)) return 1;
+  if (!entity_is_free(ic, dir, mode) || !take_transformation(ctx, mode, buffer)) return 1;
+  const int32_t k = dir / iges_directory_words + 1;
+  word_12 = ic.tables.directory_word(k, 12);
+  iges_evaluation_state& state = ctx.state->iges_evaluation;
+  loaded_nurbs_surface s;
+  switch (load_nurbs_surface(ic, ctx.io.units, n, s)) {
+    case nurbs_load_status::loaded: break;
+    case nurbs_load_status::missing: return 1;
+    case nurbs_load_status::unreadable:
+      run::write_message(ctx.io, " error - NURBS surface data could not be read back from the scratch files");
+      run::report_input_error(ctx.io);
+      return 1;
+  }
+  const nurbs_surface_sizes& z = s.sizes;
+  (void)state.sizes.enter(24LL * z.nu * z.nv + 2LL * z.nu + 2LL * z.nv);
+  bspline_surface b;
+  b.ord1 = z.ou, b.ord2 = z.ov, b.m1 = z.nu, b.m2 = z.nv;
+  b.knots.assign(s.data.knots.begin(), s.data.knots.end());
+  b.polynomial = !s.data.is_rational();
+  b.ua = z.u0, b.ub = z.u1, b.va = z.v0, b.vb = z.v1;
+  std::vector<double> x, y, w;
+  b.line_evaluator = [&](std::span<const double> u, std::span<const double> v,
+                         std::vector<std::array<double, 3>>& out) {
+    const std::size_t count = std::max(u.size(), v.size());
+    x.assign(count, 0.0), y.assign(count, 0.0), w.assign(count, 0.0);
+    evaluate_loaded_nurbs(ic, s, u, v, x, y, w);
+    out.resize(count);
+    for (std::size_t i = 0; i < count; ++i) out[i] = {x[i], y[i], w[i]};
+  };
+  bspline_point_grid grid;
+  bspline_grid_limits& limits = state.nurbs_limits;
+  for (;;) {
+    const bspline_grid_status st = evaluate_nurbs_surface_grid(b, 2.5e-5f, 3, 3, limits, grid);
+    if (st == bspline_grid_status::done) break;
+    if (st == bspline_grid_status::point_limit && limits.grid_points < max_nurbs_grid_points) {
+      limits.grid_points = limits.grid_points * 3 / 2;
+    } else if (st != bspline_grid_status::point_limit && limits.grid_lines < 100000) {
+      limits.grid_lines = limits.grid_lines * 3 / 2;
+    } else {
+      run::write_message(ctx.io, " error - surface grid is too large for the work space");
+      run::report_input_error(ctx.io);
+      return 1;
+    }
+  }
+  iges_transform m{};
+  if (!get_nurbs_surface_transform(ic, n, m)) return 1;
+  place_points(grid, m, ic.matrix_option);
+  return store_iges_grid(ctx, call, grid, n, surface_type::nurbs, 29) ? 0 : 1;
+}
+
+int32_t read_sd_igess_entity(surface_reader_context& ctx, surface_reader_call& call, int32_t n,
+                             iges_definition_mode mode, const std::array<float, 20>& buffer, int32_t& word_12) {
+  const iges_evaluation_context ic = context_of(ctx);
+  int32_t position = 0, type = 0, dir = 0;
+  select_iges_surface(ic, n, iges_tables::list_entry(ic.tables.surface_list, n));
+  if (!find_iges_surface_entity(ic, n, position, type, dir)) return 1;
+  if (!entity_is_free(ic, dir, mode) || !take_transformation(ctx, mode, buffer)) return 1;
+  word_12 = ic.tables.directory_word(dir / iges_directory_words + 1, 12);
+  bspline_point_grid grid;
+  if (!evaluate_iges_surface_grid(ic, n, 0.0, 1.0, 0.0, 1.0, 1.0e-4f, 3, 3, grid)) return 1;
+  iges_transform m{};
+  if (!get_iges_surface_transform(ic, n, m)) return 1;
+  place_points(grid, m, ic.matrix_option);
+  return store_iges_grid(ctx, call, grid, n, surface_type::iges, 44) ? 0 : 1;
+}
+
+namespace {
+
+// a' = M^-T a and d' = d + a'.t for the point map x' = M x + t; a singular M
+// leaves the plane as it is.
+void move_plane(std::array<double, 3>& a, double& d, const std::array<double, 9>& m, const std::array<double, 3>& t) {
+  const double det = m[0] * (m[4] * m[8] - m[5] * m[7]) - m[1] * (m[3] * m[8] - m[5] * m[6]) +
+                     m[2] * (m[3] * m[7] - m[4] * m[6]);
+  if (!(std::fabs(det) > 0) || !std::isfinite(det)) return;
+  // The inverse transposed is the cofactor matrix over the determinant.
+  const std::array<double, 9> c{m[4] * m[8] - m[5] * m[7], m[5] * m[6] - m[3] * m[8], m[3] * m[7] - m[4] * m[6],
+                                m[2] * m[7] - m[1] * m[8], m[0] * m[8] - m[2] * m[6], m[1] * m[6] - m[0] * m[7],
+                                m[1] * m[5] - m[2] * m[4], m[2] * m[3] - m[0] * m[5], m[0] * m[4] - m[1] * m[3]};
+  // (M^-T)(i, j) = c(i, j) / det with c the cofactors by rows of M.
+  std::array<double, 3> r{};
+  for (int i = 0; i < 3; ++i) {
+    r[static_cast<std::size_t>(i)] = (c[static_cast<std::size_t>(3 * i)] * a[0] + c[static_cast<std::size_t>(3 * i + 1)] * a[1] +
+                                      c[static_cast<std::size_t>(3 * i + 2)] * a[2]) /
+                                     det;
+  }
+  a = r;
+  d += a[0] * t[0] + a[1] * t[1] + a[2] * t[2];
+}
+
+}  // namespace
+
+int32_t read_sd_igesp_entity(surface_reader_context& ctx, surface_reader_call& call, int32_t n,
+                             iges_definition_mode mode, const std::array<float, 20>& buffer, int32_t& word_12) {
+  for (int w = 1; w <= 3; ++w) ctx.current.word(w) = 0.0f;
+  if (!take_transformation(ctx, mode, buffer)) return 2;
+  const iges_evaluation_context ic = context_of(ctx);
+  iges_plane_data plane;
+  if (!get_iges_plane(ic, n, plane)) return 2;
+  word_12 = plane.word_12;
+  std::array<double, 3> a{plane.coefficients[0], plane.coefficients[1], plane.coefficients[2]};
+  double d = plane.coefficients[3];
+  std::array<double, 9> r{};
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const double v = plane.transform[static_cast<std::size_t>(4 * i + j)];
+      r[static_cast<std::size_t>(ic.matrix_option == 1 ? 3 * j + i : 3 * i + j)] = v;
+    }
+  }
+  move_plane(a, d, r, {plane.transform[3], plane.transform[7], plane.transform[11]});
+  const surface_transformation t = current_transformation(ctx);
+  std::array<double, 9> s{};
+  for (int i = 0; i < 9; ++i) s[static_cast<std::size_t>(i)] = t[static_cast<std::size_t>(3 + i)];
+  move_plane(a, d, s, {t[0], t[1], t[2]});
+  for (int w = 1; w <= 12; ++w) ctx.current.word(w) = 0.0f;
+  ctx.current.word(4) = static_cast<float>(a[0]);
+  ctx.current.word(5) = static_cast<float>(a[1]);
+  ctx.current.word(6) = static_cast<float>(a[2]);
+  ctx.current.word(7) = static_cast<float>(d);
+  ctx.current.set_type(surface_type::iges_plane);
+  if (append_display_grid(ctx.ws, ctx.max_surface_grid_points, 9, 9, nullptr, nullptr, call.position) !=
+      grid_build_status::done) {
+    return 2;
+  }
+  return 0;
+}
+
+namespace {
+
+void read_sd_entity(surface_reader_context& ctx, surface_reader_call& call, iges_surface_kind kind) {
+  call.status = reader_status::input_ended;
+  const iges_entity_counts counts = count_iges_entities(ctx.ws);
+  int32_t n = 0;
+  switch (kind) {
+    case iges_surface_kind::nurbs:
+      if (!read_entity_number(ctx, call, " NURB surface number:", "NURBS surface", counts.nurbs, n)) return;
+      break;
+    case iges_surface_kind::surface:
+      if (!read_entity_number(ctx, call, " non-NURBS IGES surface number:", "non-NURBS IGES surface", counts.surfaces, n)) return;
+      break;
+    case iges_surface_kind::plane:
+      if (!read_entity_number(ctx, call, " planar IGES surface number:", "planar IGES surface", counts.planes, n)) return;
+      break;
+  }
+  const std::array<float, 20> none{};
+  int32_t word_12 = 0, status = 1;
+  const iges_evaluation_context ic = context_of(ctx);
+  trimmed_surface_boundaries boundaries;
+  const bool trimmed = kind == iges_surface_kind::nurbs    ? resolve_nurbs_surface_entity(ic, n, boundaries)
+                       : kind == iges_surface_kind::surface ? resolve_iges_surface_entity(ic, n, boundaries)
+                                                            : false;
+  if (trimmed) {
+    // Trimmed surfaces are not resolved yet: the untrimmed surface stands in.
+    std::array<float, 20> buffer{};
+    if (!take_transformation(ctx, iges_definition_mode::typed, buffer)) return;
+    for (int w = 1; w <= 20; ++w) buffer[static_cast<std::size_t>(w - 1)] = ctx.current.word(w);
+    run::write_message(ctx.io, "   substituting the untrimmed surface");
+    status = kind == iges_surface_kind::nurbs
+                 ? read_sd_nurbs_entity(ctx, call, n, iges_definition_mode::substitute, buffer, word_12)
+                 : read_sd_igess_entity(ctx, call, n, iges_definition_mode::substitute, buffer, word_12);
+  } else if (kind == iges_surface_kind::nurbs) {
+    status = read_sd_nurbs_entity(ctx, call, n, iges_definition_mode::typed, none, word_12);
+  } else if (kind == iges_surface_kind::surface) {
+    status = read_sd_igess_entity(ctx, call, n, iges_definition_mode::typed, none, word_12);
+  } else {
+    status = read_sd_igesp_entity(ctx, call, n, iges_definition_mode::typed, none, word_12);
+  }
+  if (status != 0) {
+    if (call.status == reader_status::input_ended && ctx.io.run_ended) return;
+    call.status = reader_status::invalid_input;
+    return;
+  }
+  call.status = reader_status::complete;
+  call.entity_number = n;
+  call.iges_level = word_12;
+}
+
+}  // namespace
+
+void read_sd_nurbs(surface_reader_context& ctx, surface_reader_call& call) {
+  read_sd_entity(ctx, call, iges_surface_kind::nurbs);
+}
+void read_sd_igess(surface_reader_context& ctx, surface_reader_call& call) {
+  read_sd_entity(ctx, call, iges_surface_kind::surface);
+}
+void read_sd_igesp(surface_reader_context& ctx, surface_reader_call& call) {
+  read_sd_entity(ctx, call, iges_surface_kind::plane);
+}
+
+void create_iges_surface_definitions(surface_reader_context& ctx, surface_definition_state& state,
+                                     iges_surface_kind kind, const std::array<float, 20>& buffer,
+                                     int32_t first_surface, int32_t first, int32_t last) {
+  run::command_io& io = ctx.io;
+  ctx.state = &state;
+  const bool typed = !io.reads_from_file();
+  const int32_t display_flag = (io.phase_word == 2 || io.phase_word == 3) && typed ? 2 : 0;
+  {
+    const iges_evaluation_context ic = context_of(ctx);
+    if (kind == iges_surface_kind::nurbs) reset_nurbs_surface_cache(ic);
+    else reset_iges_surface_cache(ic);
+  }
+  if (typed) run::write_message(io, " Creating Surface Number      ");
+  int32_t n = first_surface;
+  for (int32_t k = first; k <= last; ++k, ++n) {
+    if (io.run_ended) return;
+    ctx.current = current_surface_record{};
+    surface_reader_call call;
+    call.surface_number = n;
+    call.surface_count = state.surface_count;
+    int32_t word_12 = 0, status = 1;
+    trimmed_surface_boundaries boundaries;
+    const iges_evaluation_context ic = context_of(ctx);
+    const bool trimmed = kind == iges_surface_kind::nurbs    ? resolve_nurbs_surface_entity(ic, k, boundaries)
+                         : kind == iges_surface_kind::surface ? resolve_iges_surface_entity(ic, k, boundaries)
+                                                              : false;
+    const iges_definition_mode mode = trimmed ? iges_definition_mode::substitute : iges_definition_mode::bulk;
+    if (trimmed) {
+      run::write_message(io, "   substituting the untrimmed surface for surface " + run::format_integer(n, 8));
+    }
+    switch (kind) {
+      case iges_surface_kind::nurbs: status = read_sd_nurbs_entity(ctx, call, k, mode, buffer, word_12); break;
+      case iges_surface_kind::surface: status = read_sd_igess_entity(ctx, call, k, mode, buffer, word_12); break;
+      case iges_surface_kind::plane: status = read_sd_igesp_entity(ctx, call, k, mode, buffer, word_12); break;
+    }
+    if (n == state.projection_cache_surface) state.projection_cache_surface = 0;
+    if (status != 0) continue;
+    if (kind != iges_surface_kind::plane) ctx.current.word(grid_word::own_number) = static_cast<float>(n);
+    surface_header_view header;
+    surface_parameter_view parameters;
+    if (!surface_header_of(ctx.ws, n, header) || !surface_parameters_of(ctx.ws, n, parameters)) continue;
+    for (int w = 1; w <= surface_parameter_words; ++w) parameters.set_real(w, ctx.current.word(w));
+    if (header.is_defined() && state.services.update_region_surface_copies) {
+      std::array<int32_t, surface_parameter_words> copy{};
+      std::copy(parameters.words.begin(), parameters.words.end(), copy.begin());
+      int32_t refreshed = 0;
+      state.services.update_region_surface_copies(n, ctx.current.type, copy, refreshed);
+      if (!surface_header_of(ctx.ws, n, header)) continue;
+    }
+    header.words[0] = ctx.current.type;
+    header.words[1] = display_flag;
+    header.words[2] = call.position;
+    header.words[3] = k;
+    header.words[4] = word_12;
+  }
+  if (display_flag == 2 && state.services.show_new_surface) state.services.show_new_surface();
+}
+
+}  // namespace hf::geometry
