@@ -104,6 +104,21 @@ void internal_read_error(run::command_io& io, int n) {
 
 std::string trimmed(std::string_view name) { return std::string(name.substr(0, name.find_last_not_of(' ') + 1)); }
 
+// Opens a cache file and checks its header; refused with the message when
+// it cannot be opened or is not a cache file.
+bool open_checked_input(run::command_io& io, iges_cache_state& c, const std::string& name) {
+  if (!open_input(c, name)) {
+    refuse(io, " error - cannot open binary IGES file");
+    return false;
+  }
+  if (!header_matches(c.input)) {
+    close_input(c);
+    refuse(io, " error - file is not an IGES binary file");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 iges_cache_state::~iges_cache_state() {
@@ -197,15 +212,7 @@ int close_iges_cache_file(run::command_io& io, iges_cache_state& c) {
 
 int open_iges_cache_file(run::run_context& run, iges_cache_state& c, std::string_view name) {
   const std::string path = trimmed(name);
-  if (!open_input(c, path)) {
-    refuse(run.io, " error - cannot open binary IGES file");
-    return 1;
-  }
-  if (!header_matches(c.input)) {
-    close_input(c);
-    refuse(run.io, " error - file is not an IGES binary file");
-    return 1;
-  }
+  if (!open_checked_input(run.io, c, path)) return 1;
   int number = 0;
   for (int i = 0; i < c.name_count; ++i) {
     if (c.names[static_cast<std::size_t>(i)] == path) number = i + 1;
@@ -302,15 +309,11 @@ int read_iges_cache_entity(run::run_context& run, iges_cache_state& c, int32_t k
   const int32_t file = run.ws.word(offset + iges_cache_index_words * entry + 1);
   const int32_t start = run.ws.word(offset + iges_cache_index_words * entry + 2);
   if (file != c.open_number || !c.input) {
-    if (file < 1 || file > c.name_count || !open_input(c, c.names[static_cast<std::size_t>(file - 1)])) {
+    if (file < 1 || file > c.name_count) {
       refuse(run.io, " error - cannot open binary IGES file");
       return 1;
     }
-    if (!header_matches(c.input)) {
-      close_input(c);
-      refuse(run.io, " error - file is not an IGES binary file");
-      return 1;
-    }
+    if (!open_checked_input(run.io, c, c.names[static_cast<std::size_t>(file - 1)])) return 1;
     c.open_number = file;
     c.position = 1;
   }

@@ -78,6 +78,22 @@ bool scan_number(std::string_view t, std::string& normal, bool& is_whole) {
   return true;
 }
 
+// The next line of a parameter record that goes on past its line; false
+// (the scanner failed) when it cannot be read or is of another section.
+bool read_parameter_continuation(iges_scanner& sc) {
+  if (read_iges_line(sc) != 0) {
+    if (!sc.stopped()) run::write_message(sc.io, " error - Error in reading next line of IGES file");
+    sc.fail();
+    return false;
+  }
+  if (sc.letter != sc.expected_letter) {
+    run::write_message(sc.io, " error - No record terminator in IGES parameter section");
+    sc.fail();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool parse_iges_real(std::string_view text, double& value) {
@@ -298,16 +314,7 @@ bool read_iges_string(iges_scanner& sc, bool& ended) {
   while (true) {
     while (static_cast<int>(sc.text.size()) < n && column <= sc.last_column) sc.text += sc.at(column++);
     if (static_cast<int>(sc.text.size()) >= n) break;
-    if (read_iges_line(sc) != 0) {
-      if (!sc.stopped()) run::write_message(sc.io, " error - Error in reading next line of IGES file");
-      sc.fail();
-      return false;
-    }
-    if (sc.letter != sc.expected_letter) {
-      run::write_message(sc.io, " error - No record terminator in IGES parameter section");
-      sc.fail();
-      return false;
-    }
+    if (!read_parameter_continuation(sc)) return false;
     column = 1;
     continued = true;
   }
@@ -317,16 +324,7 @@ bool read_iges_string(iges_scanner& sc, bool& ended) {
     ++sc.current;
   }
   while (sc.line_used_up()) {
-    if (read_iges_line(sc) != 0) {
-      if (!sc.stopped()) run::write_message(sc.io, " error - Error in reading next line of IGES file");
-      sc.fail();
-      return false;
-    }
-    if (sc.letter != sc.expected_letter) {
-      run::write_message(sc.io, " error - No record terminator in IGES parameter section");
-      sc.fail();
-      return false;
-    }
+    if (!read_parameter_continuation(sc)) return false;
     split_iges_line(sc, 1);
   }
   if (!sc.field_is_delimiter()) {
@@ -337,6 +335,26 @@ bool read_iges_string(iges_scanner& sc, bool& ended) {
   ended = sc.field_is(sc.record_delimiter);
   ++sc.current;
   return true;
+}
+
+bool skip_to_record_delimiter(iges_scanner& sc, bool fail_at_end) {
+  while (true) {
+    if (next_iges_parameter_field(sc) != 0) {
+      if (fail_at_end) sc.fail();
+      return false;
+    }
+    if (sc.field_is(sc.record_delimiter)) {
+      ++sc.current;
+      return true;
+    }
+    if (sc.field().is_string()) {
+      bool ended = false;
+      if (!read_iges_string(sc, ended)) return false;
+      if (ended) return true;
+      continue;
+    }
+    ++sc.current;
+  }
 }
 
 bool read_iges_delimiter(iges_scanner& sc, int& column, char& delimiter) {

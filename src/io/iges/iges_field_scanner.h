@@ -86,6 +86,9 @@ int read_iges_numbers(iges_scanner& sc, iges_number_kind kind, std::span<double>
 bool read_iges_integer(iges_scanner& sc, int32_t& value, bool& ended, bool keep = false);
 // One string parameter into sc.text; false on failure.
 bool read_iges_string(iges_scanner& sc, bool& ended);
+// Passes the fields up to the record delimiter, strings whole; false when
+// the fields end without it (the scanner failed when fail_at_end).
+bool skip_to_record_delimiter(iges_scanner& sc, bool fail_at_end);
 // One delimiter definition of the global section at column; false when bad.
 bool read_iges_delimiter(iges_scanner& sc, int& column, char& delimiter);
 

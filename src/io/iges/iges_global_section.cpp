@@ -44,25 +44,6 @@ constexpr global_row rows[23] = {
     {"DATE and TIME THE MODEL WAS MODIFIED", kind::text, 0, {}},
 };
 
-// Parameters after the last known one: any values or texts up to the record
-// delimiter; false when the section ends without it.
-bool skip_to_record_delimiter(iges_scanner& sc) {
-  while (true) {
-    if (next_iges_parameter_field(sc) != 0) return false;
-    if (sc.field_is(sc.record_delimiter)) {
-      ++sc.current;
-      return true;
-    }
-    if (sc.field().is_string()) {
-      bool ended = false;
-      if (!read_iges_string(sc, ended)) return false;
-      if (ended) return true;
-      continue;
-    }
-    ++sc.current;
-  }
-}
-
 }  // namespace
 
 bool read_iges_global_section(iges_scanner& sc, iges_reader_state& st, int& column) {
@@ -104,7 +85,7 @@ bool read_iges_global_section(iges_scanner& sc, iges_reader_state& st, int& colu
     }
     if (ended) return true;
   }
-  if (!skip_to_record_delimiter(sc)) {
+  if (!skip_to_record_delimiter(sc, false)) {
     run::write_message(sc.io, "       - expecting to read a record delimiter from the");
     run::write_message(sc.io, "         global data section of the IGES file");
     sc.fail();

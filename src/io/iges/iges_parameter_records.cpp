@@ -132,27 +132,6 @@ void iges_record_reader::write_head(int32_t* serial) {
 
 namespace {
 
-// Steps over a record: up to its record delimiter, strings passed whole.
-bool step_over(iges_scanner& sc) {
-  while (true) {
-    if (next_iges_parameter_field(sc) != 0) {
-      sc.fail();
-      return false;
-    }
-    if (sc.field_is(sc.record_delimiter)) {
-      ++sc.current;
-      return true;
-    }
-    if (sc.field().is_string()) {
-      bool ended = false;
-      if (!read_iges_string(sc, ended)) return false;
-      if (ended) return true;
-      continue;
-    }
-    ++sc.current;
-  }
-}
-
 int32_t read_count(iges_record_reader& r, int32_t w) {
   r.read_integers(w, 1);
   return r.word(w);
@@ -515,7 +494,7 @@ iges_record_result read_iges_parameter_record(run::run_context& run, iges_reader
   if (!stored) {
     result = {};
     result.skipped = true;
-    if (!r.ended) result.ended = step_over(sc);
+    if (!r.ended) result.ended = skip_to_record_delimiter(sc, true);
     else result.ended = true;
     return result;
   }
