@@ -31,6 +31,21 @@ void define_interpolated_surface(surface_reader_context& ctx, surface_reader_cal
 // when the grid could not be stored.
 [[nodiscard]] bool store_unplaced_surface_grid(surface_reader_context& ctx, surface_reader_call& call,
                                                const bucketed_grid_request& request);
+// The last step of the pipe, blend and swept readers: stores the grid under
+// t through store_unplaced_surface_grid, with word 12 the cell count and
+// tail_words zero words after the cell list, then marks the call complete.
+inline void finish_unplaced_surface(surface_reader_context& ctx, surface_reader_call& call,
+                                    const surface_grid_points& grid, const surface_transformation& t,
+                                    std::size_t tail_words) {
+  const std::vector<int32_t> tail(tail_words, 0);
+  bucketed_grid_request request;
+  request.grid = &grid;
+  request.transformation = t;
+  request.word12 = grid_word12::cell_count;
+  request.tail = tail;
+  if (!store_unplaced_surface_grid(ctx, call, request)) return;
+  call.status = reader_status::complete;
+}
 // The x, y, z triples of 3D curve n (empty when it has no points).
 [[nodiscard]] std::vector<float> curve_3d_copy(surface_reader_context& ctx, int32_t n);
 // Checks a 3D curve number of the pipe and blend types: below 1, above the

@@ -236,14 +236,7 @@ void define_pipe_surface(surface_reader_context& ctx, surface_reader_call& call)
       angle += angle_step;
     }
   }
-  const std::vector<int32_t> tail(static_cast<std::size_t>(2 + n1 + points_around), 0);
-  bucketed_grid_request request;
-  request.grid = &grid;
-  request.transformation = t;
-  request.word12 = grid_word12::cell_count;
-  request.tail = tail;
-  if (!store_unplaced_surface_grid(ctx, call, request)) return;
-  call.status = reader_status::complete;
+  finish_unplaced_surface(ctx, call, grid, t, static_cast<std::size_t>(2 + n1 + points_around));
 }
 
 }  // namespace hf::geometry

@@ -235,14 +235,7 @@ void read_sd_swept(surface_reader_context& ctx, surface_reader_call& call) {
       grid.z[at] = b;
     }
   }
-  const std::vector<int32_t> tail(static_cast<std::size_t>(3 + nt + nu), 0);
-  bucketed_grid_request request;
-  request.grid = &grid;
-  request.transformation = t;
-  request.word12 = grid_word12::cell_count;
-  request.tail = tail;
-  if (!store_unplaced_surface_grid(ctx, call, request)) return;
-  call.status = reader_status::complete;
+  finish_unplaced_surface(ctx, call, grid, t, static_cast<std::size_t>(3 + nt + nu));
 }
 
 }  // namespace hf::geometry
