@@ -119,7 +119,7 @@ bool check_piece_room(piece_command& c, int64_t words) {
   return false;
 }
 
-bool check_source_curve(piece_command& c, int32_t n) {
+bool check_source_curve(piece_command& c, int32_t n, std::string_view action, int32_t min_points) {
   if (n < 1) {
     report_error(c, " error - curve definition number must be positive");
     return false;
@@ -129,11 +129,11 @@ bool check_source_curve(piece_command& c, int32_t n) {
     return false;
   }
   if (n == c.defs.table.current_3d_curve) {
-    report_error(c, " error - present curve can not be interpolated");
+    report_error(c, " error - present curve can not be " + std::string(action));
     return false;
   }
   curve3d_reader curve;
-  if (!curve3d_record_of(c.rc.ws, n, curve) || curve.point_count() < 2) {
+  if (!curve3d_record_of(c.rc.ws, n, curve) || curve.point_count() < min_points) {
     report_error(c, " error - 3D curve number " + run::format_integer(n, 8) + " is not defined");
     return false;
   }

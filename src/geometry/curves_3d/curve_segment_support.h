@@ -49,10 +49,12 @@ void report_error(piece_command& c, std::string_view text);
 // the work space could never hold words more point words of the curve.
 [[nodiscard]] bool check_piece_room(piece_command& c, int64_t words);
 
-// The checks of a source 3D curve n (csp3's joined ends, intcur): from 1 to
-// the table's count, not the current curve, at least two points. False after
-// the first failing check's message.
-[[nodiscard]] bool check_source_curve(piece_command& c, int32_t n);
+// The checks of a source 3D curve n (csp3's joined ends, intcur; projcur with
+// "projected" and one point): from 1 to the table's count, not the current
+// curve (its refusal saying it "can not be " + action), at least min_points
+// points. False after the first failing check's message.
+[[nodiscard]] bool check_source_curve(piece_command& c, int32_t n, std::string_view action = "interpolated",
+                                      int32_t min_points = 2);
 
 // Degrees to radians of the run (its constant, or the single-precision value).
 [[nodiscard]] float degrees_to_radians(const piece_command& c);

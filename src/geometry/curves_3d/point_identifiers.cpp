@@ -4,9 +4,9 @@
 #include "geometry/curves_3d/point_identifiers.h"
 
 #include <algorithm>
-#include <bit>
 #include <string>
 
+#include "geometry/curves_3d/bounded_word_reads.h"
 #include "geometry/curves_3d/curve_3d_records.h"
 #include "geometry/surfaces/surface_records.h"
 #include "run/messages/messages.h"
@@ -68,22 +68,8 @@ int split_identifier(std::string_view text, point_identifier& id) {
   return decode_field(w.substr(end2 + 1, end3 - end2 - 1), id.second) ? 3 : 0;
 }
 
-// Data word w of the surface whose data start after element p of ws_slot::surface_index.
-struct surface_data {
-  std::span<const int32_t> slot;
-  int64_t p = 0;
-  bool word(int64_t w, int32_t& value) const {
-    const int64_t e = p + w;
-    if (e < 1 || e > int64_t(slot.size())) return false;
-    value = slot[std::size_t(e - 1)];
-    return true;
-  }
-  bool real(int64_t w, float& value) const {
-    int32_t raw = 0;
-    if (!word(w, raw)) return false;
-    value = std::bit_cast<float>(raw);
-    return true;
-  }
+// Data word w of the surface whose data start after element base of ws_slot::surface_index.
+struct surface_data : bounded_words {
   int64_t count(int64_t w) const {
     float v = 0;
     return real(w, v) ? int64_t(v + 0.5f) : 0;
@@ -110,7 +96,7 @@ point_identifier_kind validate_surface(run::command_io& io, const run::work_spac
   if (!surface_header_of(ws, id.number, header) || !header.is_defined() || header.grid_position() < 0) {
     return refuse(io, " error - surface definition does not exist");
   }
-  const surface_data data{ws.array(run::ws_slot::surface_index), header.grid_position()};
+  const surface_data data{{ws.array(run::ws_slot::surface_index), header.grid_position()}};
   const int32_t type = header.type_code();
   int64_t imax = 0, jmax = 0;
   if (is_polygon(type)) {
@@ -154,7 +140,7 @@ bool identified_point(const run::work_space& ws, const point_identifier& id, std
   if (id.kind == point_identifier_kind::curve_point) {
     curve3d_reader curve;
     if (!curve3d_record_of(ws, id.number, curve)) return false;
-    const surface_data data{ws.array(run::ws_slot::curve3d_points), curve.point_position()};
+    const surface_data data{{ws.array(run::ws_slot::curve3d_points), curve.point_position()}};
     for (int q = 0; q < 3; ++q) {
       if (!data.real(3 * (int64_t{id.first} - 1) + q + 1, xyz[std::size_t(q)])) return false;
     }
@@ -163,7 +149,7 @@ bool identified_point(const run::work_space& ws, const point_identifier& id, std
   }
   surface_header_reader header;
   if (id.kind != point_identifier_kind::surface_point || !surface_header_of(ws, id.number, header)) return false;
-  const surface_data data{ws.array(run::ws_slot::surface_index), header.grid_position()};
+  const surface_data data{{ws.array(run::ws_slot::surface_index), header.grid_position()}};
   const int32_t type = header.type_code();
   // The data word of x and the stride to y and z.
   int64_t word = 0, stride = 0;

@@ -37,27 +37,6 @@ bool grow_scratch(run::work_space& ws, int64_t needed, int64_t& cap) {
   return true;
 }
 
-bool check_projected_source(piece_command& c, int32_t n) {
-  if (n < 1) {
-    report_error(c, " error - curve definition number must be positive");
-    return false;
-  }
-  if (n > curve3d_count(c.rc.ws)) {
-    report_error(c, " error - 3D curve number exceeds the number of defined 3D curves.");
-    return false;
-  }
-  if (n == c.defs.table.current_3d_curve) {
-    report_error(c, " error - present curve can not be projected");
-    return false;
-  }
-  curve3d_reader curve;
-  if (!curve3d_record_of(c.rc.ws, n, curve) || curve.point_count() < 1) {
-    report_error(c, " error - 3D curve number " + run::format_integer(n, 8) + " is not defined");
-    return false;
-  }
-  return true;
-}
-
 // projcur  curve surface ;      pscur  curve surface relaxations tolerance ;
 bool project_piece(piece_command& c, bool smoothed) {
   int32_t curve = 0, surface = 0, relaxations = 0;
@@ -80,7 +59,7 @@ bool project_piece(piece_command& c, bool smoothed) {
       return false;
     }
   }
-  if (!check_projected_source(c, curve)) return false;
+  if (!check_source_curve(c, curve, "projected", 1)) return false;
   run::work_space& ws = c.rc.ws;
   const projection_context ctx{ws, c.io(), c.rc.settings.import_options.polygon_list_limit, nullptr};
   projection_room room{scratch_cap(ws.get_ws_array_length(run::ws_slot::surface_store)),

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/curves_3d/bounded_word_reads.h"
 #include "geometry/curves_3d/surface_curve_pieces.h"
 #include "geometry/surfaces/facet_surface_block.h"
 #include "geometry/surfaces/surface_records.h"
@@ -55,19 +56,7 @@ bool split_edge_identifier(std::string word, int32_t& surface, int32_t& edge) {
 }
 
 // Element e (from 1) of the surface index, false beyond it.
-struct index_words {
-  std::span<const int32_t> slot;
-  bool word(int64_t e, int32_t& v) const {
-    if (e < 1 || e > int64_t(slot.size())) return false;
-    v = slot[std::size_t(e - 1)];
-    return true;
-  }
-  bool real(int64_t e, float& v) const {
-    int32_t w = 0;
-    if (!word(e, w)) return false;
-    v = real_of(w);
-    return true;
-  }
+struct index_words : bounded_words {
   int64_t count(int64_t e) const {
     float v = 0;
     return real(e, v) ? whole_number(v) : 0;
@@ -168,7 +157,7 @@ bool surface_edge_piece(piece_command& c) {
   surface_header_reader header;
   (void)surface_header_of(c.rc.ws, s, header);
   const int32_t type = header.type_code();
-  const index_words w{c.rc.ws.array(run::ws_slot::surface_index)};
+  const index_words w{{c.rc.ws.array(run::ws_slot::surface_index), 0}};
   const int64_t q = header.grid_position();
   std::vector<float> points;
   if (is_polygon(type) || is_trimmed(type)) {

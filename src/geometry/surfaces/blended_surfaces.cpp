@@ -164,14 +164,7 @@ void define_blend_surface(surface_reader_context& ctx, surface_reader_call& call
   for (std::size_t a = 0; a < 3; ++a) back[a] = centre[a];
   surface_grid_points grid;
   (void)coons_grid_from_boundaries(a2, b2, c2, d2, nu, nv, back, grid);
-  const std::vector<int32_t> tail(static_cast<std::size_t>(3 + nu + nv), 0);
-  bucketed_grid_request request;
-  request.grid = &grid;
-  request.transformation = t;
-  request.word12 = grid_word12::cell_count;
-  request.tail = tail;
-  if (!store_unplaced_surface_grid(ctx, call, request)) return;
-  call.status = reader_status::complete;
+  finish_unplaced_surface(ctx, call, grid, t, static_cast<std::size_t>(3 + nu + nv));
 }
 
 }  // namespace hf::geometry

@@ -51,47 +51,26 @@ bool read_pipe_input(surface_reader_context& ctx, surface_reader_call& call, pip
     refuse_surface(ctx, call, " error - arc length of first curve is zero", reader_status::out_of_range);
     return false;
   }
-  for (;;) {
-    float r = 0.0f, s = 0.0f;
+  constexpr position_list_words words{
+      .position_prompt = " relative position:",
+      .outside_range = " error - relative position must be between 0 and 1",
+      .next_prompt = " next radius or ; :",
+      .bad_option = " error - illegal pipe surface option",
+      .max_pairs = max_pairs,
+      .too_many = " error - too many radii to be swept (301)",
+      .too_few = " error - there musyt be at least 2 radii",
+      .zero_range = " error - zero arc length range in pipe surface",
+  };
+  return read_position_list(ctx, call, words, [&] {
+    float r = 0.0f;
     if (!read_surface_value(ctx, " next radius:", r)) return false;
     if (r < 0.0f) {
       refuse_surface(ctx, call, " error - radius must be non-negative", reader_status::out_of_range);
       return false;
     }
-    if (!read_surface_value(ctx, " relative position:", s)) return false;
-    if (s < 0.0f || s > 1.0f) {
-      refuse_surface(ctx, call, " error - relative position must be between 0 and 1", reader_status::out_of_range);
-      return false;
-    }
-    if (!in.positions.empty() && s < in.positions.back()) {
-      refuse_surface(ctx, call, " error - relative arc length positions must be monitonically increasing",
-                     reader_status::out_of_range);
-      return false;
-    }
     in.radii.push_back(r);
-    in.positions.push_back(s);
-    std::string word;
-    const run::list_end end = run::read_list_end(ctx.io, " next radius or ; :", word);
-    if (end == run::list_end::failed) return false;
-    if (end == run::list_end::ended) break;
-    if (end == run::list_end::bad_terminator) {
-      refuse_surface(ctx, call, " error - illegal pipe surface option", static_cast<reader_status>(6));
-      return false;
-    }
-    if (in.radii.size() == max_pairs) {
-      refuse_surface(ctx, call, " error - too many radii to be swept (301)", static_cast<reader_status>(7));
-      return false;
-    }
-  }
-  if (in.radii.size() < 2) {
-    refuse_surface(ctx, call, " error - there musyt be at least 2 radii", static_cast<reader_status>(8));
-    return false;
-  }
-  if (!(in.positions.front() < in.positions.back())) {
-    refuse_surface(ctx, call, " error - zero arc length range in pipe surface", static_cast<reader_status>(9));
-    return false;
-  }
-  return true;
+    return true;
+  }, in.positions);
 }
 
 vec path_point(const std::vector<float>& p, int64_t k) {  // from 1
@@ -236,14 +215,7 @@ void define_pipe_surface(surface_reader_context& ctx, surface_reader_call& call)
       angle += angle_step;
     }
   }
-  const std::vector<int32_t> tail(static_cast<std::size_t>(2 + n1 + points_around), 0);
-  bucketed_grid_request request;
-  request.grid = &grid;
-  request.transformation = t;
-  request.word12 = grid_word12::cell_count;
-  request.tail = tail;
-  if (!store_unplaced_surface_grid(ctx, call, request)) return;
-  call.status = reader_status::complete;
+  finish_unplaced_surface(ctx, call, grid, t, static_cast<std::size_t>(2 + n1 + points_around));
 }
 
 }  // namespace hf::geometry

@@ -50,45 +50,23 @@ bool read_swept_input(surface_reader_context& ctx, surface_reader_call& call, sw
     refuse_surface(ctx, call, " error - arc length of first curve is zero", static_cast<reader_status>(5));
     return false;
   }
-  for (;;) {
+  constexpr position_list_words words{
+      .position_prompt = " relative arc length position:",
+      .outside_range = " error - parameter must be between 0 and 1",
+      .next_prompt = " next 2D curve number to be swept or ; :",
+      .bad_option = " error - illegal swept surface option",
+      .max_pairs = max_sections,
+      .too_many = " error - too many curves to be swept (301)",
+      .too_few = " error - there musyt be at least 2 swept curves",
+      .zero_range = " error - zero arc length range in swept curves",
+  };
+  return read_position_list(ctx, call, words, [&] {
     int32_t c = 0;
-    float s = 0.0f;
     if (!run::read_integer_value(ctx.io, " next 2D curve definition number to be swept:", c)) return false;
     if (!check_2d_curve_number(ctx, call, c)) return false;
-    if (!read_surface_value(ctx, " relative arc length position:", s)) return false;
-    if (s < 0.0f || s > 1.0f) {
-      refuse_surface(ctx, call, " error - parameter must be between 0 and 1", reader_status::out_of_range);
-      return false;
-    }
-    if (!in.positions.empty() && s < in.positions.back()) {
-      refuse_surface(ctx, call, " error - relative arc length positions must be monitonically increasing",
-                     reader_status::out_of_range);
-      return false;
-    }
     in.sections.push_back(c);
-    in.positions.push_back(s);
-    std::string word;
-    const run::list_end end = run::read_list_end(ctx.io, " next 2D curve number to be swept or ; :", word);
-    if (end == run::list_end::failed) return false;
-    if (end == run::list_end::ended) break;
-    if (end == run::list_end::bad_terminator) {
-      refuse_surface(ctx, call, " error - illegal swept surface option", static_cast<reader_status>(6));
-      return false;
-    }
-    if (in.sections.size() == max_sections) {
-      refuse_surface(ctx, call, " error - too many curves to be swept (301)", static_cast<reader_status>(7));
-      return false;
-    }
-  }
-  if (in.sections.size() < 2) {
-    refuse_surface(ctx, call, " error - there musyt be at least 2 swept curves", static_cast<reader_status>(8));
-    return false;
-  }
-  if (!(in.positions.front() < in.positions.back())) {
-    refuse_surface(ctx, call, " error - zero arc length range in swept curves", static_cast<reader_status>(9));
-    return false;
-  }
-  return true;
+    return true;
+  }, in.positions);
 }
 
 bool too_long(surface_reader_context& ctx, surface_reader_call& call, std::size_t n) {
@@ -235,14 +213,7 @@ void read_sd_swept(surface_reader_context& ctx, surface_reader_call& call) {
       grid.z[at] = b;
     }
   }
-  const std::vector<int32_t> tail(static_cast<std::size_t>(3 + nt + nu), 0);
-  bucketed_grid_request request;
-  request.grid = &grid;
-  request.transformation = t;
-  request.word12 = grid_word12::cell_count;
-  request.tail = tail;
-  if (!store_unplaced_surface_grid(ctx, call, request)) return;
-  call.status = reader_status::complete;
+  finish_unplaced_surface(ctx, call, grid, t, static_cast<std::size_t>(3 + nt + nu));
 }
 
 }  // namespace hf::geometry
