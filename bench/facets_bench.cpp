@@ -18,39 +18,15 @@
 #include "merge/tolerance/bucket_grid.h"
 #include "run/work_space/work_space.h"
 
+#include "facet_sphere_fixture.h"
+
 namespace {
 
 using hf::geometry::facet_mesh;
 
 // A UV sphere of radius 1 with 2 nlon (nlat - 1) facets.
 facet_mesh sphere(int32_t nlat, int32_t nlon) {
-  facet_mesh m;
-  const auto add = [&m](double x, double y, double z) {
-    m.x.push_back(static_cast<float>(x));
-    m.y.push_back(static_cast<float>(y));
-    m.z.push_back(static_cast<float>(z));
-    return static_cast<int32_t>(m.x.size());
-  };
-  const int32_t north = add(0, 0, 1);
-  for (int32_t i = 1; i < nlat; ++i) {
-    const double t = M_PI * i / nlat;
-    for (int32_t j = 0; j < nlon; ++j) {
-      const double p = 2 * M_PI * j / nlon;
-      add(std::sin(t) * std::cos(p), std::sin(t) * std::sin(p), std::cos(t));
-    }
-  }
-  const int32_t south = add(0, 0, -1);
-  const auto ring = [nlon](int32_t i, int32_t j) { return 2 + (i - 1) * nlon + (j % nlon); };
-  for (int32_t j = 0; j < nlon; ++j) m.facets.push_back({north, ring(1, j), ring(1, j + 1), ring(1, j + 1)});
-  for (int32_t i = 1; i < nlat - 1; ++i) {
-    for (int32_t j = 0; j < nlon; ++j) {
-      const int32_t a = ring(i, j), b = ring(i + 1, j), c = ring(i + 1, j + 1), d = ring(i, j + 1);
-      m.facets.push_back({a, b, c, c});
-      m.facets.push_back({a, c, d, d});
-    }
-  }
-  for (int32_t j = 0; j < nlon; ++j) m.facets.push_back({ring(nlat - 1, j + 1), ring(nlat - 1, j), south, south});
-  return m;
+  return hf::geometry::fixture::uv_sphere(nlat, nlon, [] { return 1.0; }, false);
 }
 
 // Writes the mesh as binary STL; soup moves every facet apart so no point

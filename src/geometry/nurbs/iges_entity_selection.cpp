@@ -1,11 +1,37 @@
 // Look-ups and selections of IGES entities by number (see the header).
 #include "geometry/nurbs/iges_entity_selection.h"
 
+#include <string_view>
+
 namespace hf::geometry {
 namespace {
 
-iges_selection from_entry(const iges_evaluation_context& ctx, int32_t n, int32_t k) {
-  return {n, iges_directory_words * (k - 1), ctx.tables.entity_type(k), ctx.tables.block_position(k)};
+// Selects entity k (object number n) into slot and notes its type in type.
+void select_entry(const iges_evaluation_context& ctx, int32_t n, int32_t k, iges_selection& slot, int32_t& type) {
+  slot = {n, iges_directory_words * (k - 1), ctx.tables.entity_type(k), ctx.tables.block_position(k)};
+  type = slot.type;
+}
+
+// The cached selection s when it holds object n: its block position and
+// directory offset.
+bool take_cached(const iges_selection& s, int32_t n, int32_t& position, int32_t& offset) {
+  if (n != s.number || n <= 0) return false;
+  position = s.position;
+  offset = s.directory_offset;
+  return true;
+}
+
+// The block position and directory offset of entity k found by a scan for
+// object n; k == 0 reports the object missing as `what`.
+bool take_found(const iges_evaluation_context& ctx, int32_t n, int32_t k, std::string_view what, int32_t& position,
+                int32_t& offset) {
+  if (k == 0) {
+    report_missing_object(ctx, n, what);
+    return false;
+  }
+  position = ctx.tables.block_position(k);
+  offset = iges_directory_words * (k - 1);
+  return true;
 }
 
 // Scans the directory for the entity of the kind carrying number n; for a
@@ -28,23 +54,19 @@ int32_t scan_directory(const iges_tables& t, int32_t n, Accept accept, int32_t& 
 }  // namespace
 
 void select_iges_curve_entity(const iges_evaluation_context& ctx, int32_t n, int32_t k) {
-  ctx.selection->curve = from_entry(ctx, n, k);
-  ctx.selection->curve_type = ctx.selection->curve.type;
+  select_entry(ctx, n, k, ctx.selection->curve, ctx.selection->curve_type);
 }
 
 void select_iges_surface(const iges_evaluation_context& ctx, int32_t n, int32_t k) {
-  ctx.selection->surface = from_entry(ctx, n, k);
-  ctx.selection->shared_type = ctx.selection->surface.type;
+  select_entry(ctx, n, k, ctx.selection->surface, ctx.selection->shared_type);
 }
 
 void select_iges_plane(const iges_evaluation_context& ctx, int32_t n, int32_t k) {
-  ctx.selection->plane = from_entry(ctx, n, k);
-  ctx.selection->shared_type = ctx.selection->plane.type;
+  select_entry(ctx, n, k, ctx.selection->plane, ctx.selection->shared_type);
 }
 
 void select_nurbs_surface(const iges_evaluation_context& ctx, int32_t n, int32_t k) {
-  ctx.selection->nurbs = from_entry(ctx, n, k);
-  ctx.selection->shared_type = ctx.selection->nurbs.type;
+  select_entry(ctx, n, k, ctx.selection->nurbs, ctx.selection->shared_type);
 }
 
 bool select_iges_curve(const iges_evaluation_context& ctx, int32_t n, int32_t& type, int32_t& word_12) {
@@ -85,40 +107,20 @@ int32_t get_iges_curve_dir_word_13(const iges_evaluation_context& ctx, int32_t n
 
 bool find_iges_surface_entity(const iges_evaluation_context& ctx, int32_t n, int32_t& position, int32_t& type,
                               int32_t& offset) {
-  const iges_selection& s = ctx.selection->surface;
-  if (n == s.number && n > 0) {
-    position = s.position;
-    offset = s.directory_offset;
+  if (take_cached(ctx.selection->surface, n, position, offset)) {
     type = ctx.selection->shared_type;
     if (type == iges_trimmed_surface) type = ctx.tables.block_at(position).int_word(40);
     return true;
   }
   const int32_t k = scan_directory(ctx.tables, n, is_iges_analytic_surface_type, type);
-  if (k == 0) {
-    report_missing_object(ctx, n, "IGES surface");
-    return false;
-  }
-  position = ctx.tables.block_position(k);
-  offset = iges_directory_words * (k - 1);
-  return true;
+  return take_found(ctx, n, k, "IGES surface", position, offset);
 }
 
 bool find_iges_plane(const iges_evaluation_context& ctx, int32_t n, int32_t& position, int32_t& offset) {
-  const iges_selection& s = ctx.selection->plane;
-  if (n == s.number && n > 0) {
-    position = s.position;
-    offset = s.directory_offset;
-    return true;
-  }
+  if (take_cached(ctx.selection->plane, n, position, offset)) return true;
   int32_t type = 0;
   const int32_t k = scan_directory(ctx.tables, n, [](int32_t t) { return t == iges_plane; }, type);
-  if (k == 0) {
-    report_missing_object(ctx, n, "IGES plane surface");
-    return false;
-  }
-  position = ctx.tables.block_position(k);
-  offset = iges_directory_words * (k - 1);
-  return true;
+  return take_found(ctx, n, k, "IGES plane surface", position, offset);
 }
 
 void get_iges_surface_data_span(const iges_evaluation_context& ctx, int32_t n, int32_t& w11, int32_t& type,

@@ -8,15 +8,12 @@
 #include <cmath>
 
 #include "geometry/projection/candidate_search.h"
+#include "geometry/projection/grid_quad_pass.h"
 #include "geometry/projection/patch_projection.h"
 #include "run/messages/end_of_run.h"
 
 namespace hf::geometry {
 namespace {
-
-constexpr float neighbour_band = 0.05f;
-constexpr float edge_band = 0.005f;
-constexpr float edge_exact = 0.0001f;
 
 struct grid_block {
   std::span<const int32_t> slot;
@@ -87,82 +84,11 @@ int32_t pjptap(const projection_context& ctx, point3& p, point3& n, int32_t surf
     if (!ctx.io.run_ended) run::end_run(ctx.io, run::end_error);
     return 1;
   }
-  const int32_t n1 = g.n1, n2 = g.n2;
-  for (const int32_t k : best.points()) {
-    if (k <= 0) continue;
-    const int32_t a = (k - 1) % n1, b = (k - 1) / n1;
-    if (a <= n1 - 2 && b <= n2 - 2) set.add(g.quad(a, b));
-    if (a <= n1 - 2 && b >= 1) set.add(g.quad(a, b - 1));
-    if (a >= 1 && b <= n2 - 2) set.add(g.quad(a - 1, b));
-    if (a >= 1 && b >= 1) set.add(g.quad(a - 1, b - 1));
-  }
-  double best_d2 = static_cast<double>(reach) * reach;
-  patch_point sum{}, result = q;
-  int32_t state = 1;
-  for (int64_t i = 0; i < set.count(); ++i) {
-    const int32_t number = set.member(i);
-    const int32_t a = (number - 1) % n1, b = (number - 1) / n1;
-    const std::array<patch_point, 4> c{g.point(number), g.point(number + n1), g.point(number + n1 + 1),
-                                       g.point(number + 1)};
-    const quad_foot foot = project_to_bilinear_quad(c, q);
-    const float u = foot.u, v = foot.v;
-    const auto add = [&](int32_t aa, int32_t bb) { set.add(g.quad(aa, bb)); };
-    if (u <= neighbour_band && b >= 1) {
-      add(a, b - 1);
-      if (v <= neighbour_band && a >= 1) add(a - 1, b - 1);
-      else if (v >= 1.0f - neighbour_band && a <= n1 - 3) add(a + 1, b - 1);
-    } else if (u >= 1.0f - neighbour_band && b <= n2 - 3) {
-      add(a, b + 1);
-      if (v <= neighbour_band && a >= 1) add(a - 1, b + 1);
-      else if (v >= 1.0f - neighbour_band && a <= n1 - 3) add(a + 1, b + 1);
-    }
-    if (v <= neighbour_band && a >= 1) add(a - 1, b);
-    else if (v >= 1.0f - neighbour_band && a <= n1 - 3) add(a + 1, b);
-    const patch_point x = bilinear_point(c, u, v);
-    double d2 = 0.0;
-    for (std::size_t k = 0; k < 3; ++k) {
-      const double d = static_cast<double>(x[k]) - q[k];
-      d2 += d * d;
-    }
-    if (!(d2 - best_d2 < 0.0001 * best_d2)) continue;
-    patch_point normal = foot.normal;
-    const float len = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
-    if (len > 0.0f) {
-      for (float& e : normal) e /= len;
-    }
-    const float wu = 0.5f - std::fabs(u - 0.5f), wv = 0.5f - std::fabs(v - 0.5f);
-    float factor = 1.0f;
-    if (wu < edge_band) factor *= 100.0f * wu + 0.5f;
-    if (wv < edge_band) factor *= 100.0f * wv + 0.5f;
-    for (float& e : normal) e *= factor;
-    if (std::fabs(d2 - best_d2) < 0.0001 * best_d2 && state != 0) {
-      for (std::size_t k = 0; k < 3; ++k) sum[k] += normal[k];
-    } else {
-      sum = normal;
-      state = 1;
-    }
-    if (d2 < best_d2) {
-      best_d2 = d2;
-      result = x;
-    }
-    if (state == 0) continue;
-    if (u >= edge_band && u <= 1.0f - edge_band && v >= edge_band && v <= 1.0f - edge_band) {
-      state = 0;
-      continue;
-    }
-    const auto boundary = [&state](bool exact) { state = exact && state != -1 ? -2 : -1; };
-    if ((u < edge_band && b == 0) || (u > 1.0f - edge_band && b == n2 - 2)) {
-      boundary(u < edge_band ? u <= edge_exact : u >= 1.0f - edge_exact);
-    }
-    if (state != -2 && ((v < edge_band && a == 0) || (v > 1.0f - edge_band && a == n1 - 2))) {
-      boundary(v < edge_band ? v <= edge_exact : v >= 1.0f - edge_exact);
-    }
-  }
-  if (!(static_cast<double>(reach) * reach > best_d2)) return 1;
-  const float len = std::sqrt(sum[0] * sum[0] + sum[1] * sum[1] + sum[2] * sum[2]);
-  if (len > 0.0f) n = {sum[0] / len, sum[1] / len, sum[2] / len};
-  p = {result[0], result[1], result[2]};
-  return state == 1 ? 0 : state;
+  const auto add = [&](int32_t a, int32_t b) { set.add(g.quad(a, b)); };
+  grid_pass::add_quads_around(best.points(), g.n1, g.n2, add);
+  const grid_pass::pass_result r = grid_pass::project_to_quads<false>(
+      set, g.n1, g.n2, q, reach, [&g](int64_t k) { return g.point(k); }, add);
+  return grid_pass::finish_pass(r.best_d2, reach, r.result, r.sum, r.state, p, n);
 }
 
 }  // namespace hf::geometry

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "geometry/projection/candidate_search.h"
+#include "geometry/projection/grid_quad_pass.h"
 #include "geometry/projection/patch_projection.h"
 #include "geometry/trimmed/trim_grid.h"
 #include "geometry/trimmed/trimmed_record.h"
@@ -21,9 +22,10 @@ namespace {
 using trimmed::trimmed_record_layout;
 namespace word = trimmed::trimmed_record_word;
 
-constexpr float neighbour_band = 0.05f;
-constexpr float edge_band = 0.005f;
-constexpr float edge_exact = 0.0001f;
+using grid_pass::edge_band;
+using grid_pass::edge_exact;
+using grid_pass::normalise;
+using grid_pass::squared_distance;
 
 struct record_view {
   std::span<const int32_t> r;  // record word 1 first
@@ -57,33 +59,13 @@ struct record_view {
   }
 };
 
-double squared_distance(const patch_point& x, const patch_point& q) {
-  double d2 = 0.0;
-  for (std::size_t k = 0; k < 3; ++k) {
-    const double d = static_cast<double>(x[k]) - q[k];
-    d2 += d * d;
-  }
-  return d2;
-}
-
-void normalise(patch_point& v) {
-  const float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-  if (len > 0.0f) {
-    for (float& e : v) e /= len;
-  }
-}
-
 // Ends a candidate pass: on a find within reach the point, normal and
 // lowered reach; the status of the pass.
 int32_t finish_pass(double best_d2, float& reach, const patch_point& result, const patch_point& sum, int32_t state,
                     point3& p, point3& n) {
-  if (!(static_cast<double>(reach) * reach > best_d2)) return 1;
-  patch_point normal = sum;
-  const float len = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
-  if (len > 0.0f) n = {normal[0] / len, normal[1] / len, normal[2] / len};
-  p = {result[0], result[1], result[2]};
-  reach = best_d2 > 0.0 ? static_cast<float>(std::sqrt(best_d2)) : 0.0f;
-  return state == 1 ? 0 : state;
+  const int32_t status = grid_pass::finish_pass(best_d2, reach, result, sum, state, p, n);
+  if (status != 1) reach = best_d2 > 0.0 ? static_cast<float>(std::sqrt(best_d2)) : 0.0f;
+  return status;
 }
 
 // The point-grid search over the masked quads only.
@@ -117,70 +99,10 @@ int32_t project_to_masked_grid(const record_view& g, point3& p, point3& n, float
   const auto add = [&](int32_t a, int32_t b) {
     if (g.masked(a, b)) set.add(g.quad(a, b));
   };
-  for (const int32_t k : best.points()) {
-    if (k <= 0) continue;
-    const int32_t a = (k - 1) % n1, b = (k - 1) / n1;
-    if (a <= n1 - 2 && b <= n2 - 2) add(a, b);
-    if (a <= n1 - 2 && b >= 1) add(a, b - 1);
-    if (a >= 1 && b <= n2 - 2) add(a - 1, b);
-    if (a >= 1 && b >= 1) add(a - 1, b - 1);
-  }
-  double best_d2 = static_cast<double>(reach) * reach;
-  patch_point sum{}, result = q;
-  int32_t state = 1;
-  for (int64_t i = 0; i < set.count(); ++i) {
-    const int32_t number = set.member(i);
-    const int32_t a = (number - 1) % n1, b = (number - 1) / n1;
-    if (a > n1 - 2 || b > n2 - 2) continue;
-    const std::array<patch_point, 4> c{g.vertex(number), g.vertex(number + n1), g.vertex(number + n1 + 1),
-                                       g.vertex(number + 1)};
-    const quad_foot foot = project_to_bilinear_quad(c, q);
-    const float u = foot.u, v = foot.v;
-    if (u <= neighbour_band && b >= 1) {
-      add(a, b - 1);
-      if (v <= neighbour_band && a >= 1) add(a - 1, b - 1);
-      else if (v >= 1.0f - neighbour_band && a <= n1 - 3) add(a + 1, b - 1);
-    } else if (u >= 1.0f - neighbour_band && b <= n2 - 3) {
-      add(a, b + 1);
-      if (v <= neighbour_band && a >= 1) add(a - 1, b + 1);
-      else if (v >= 1.0f - neighbour_band && a <= n1 - 3) add(a + 1, b + 1);
-    }
-    if (v <= neighbour_band && a >= 1) add(a - 1, b);
-    else if (v >= 1.0f - neighbour_band && a <= n1 - 3) add(a + 1, b);
-    const patch_point x = bilinear_point(c, u, v);
-    const double d2 = squared_distance(x, q);
-    if (!(d2 - best_d2 < 0.0001 * best_d2)) continue;
-    patch_point normal = foot.normal;
-    normalise(normal);
-    const float wu = 0.5f - std::fabs(u - 0.5f), wv = 0.5f - std::fabs(v - 0.5f);
-    float factor = 1.0f;
-    if (wu < edge_band) factor *= 100.0f * wu + 0.5f;
-    if (wv < edge_band) factor *= 100.0f * wv + 0.5f;
-    for (float& e : normal) e *= factor;
-    if (std::fabs(d2 - best_d2) < 0.0001 * best_d2 && state != 0) {
-      for (std::size_t k = 0; k < 3; ++k) sum[k] += normal[k];
-    } else {
-      sum = normal;
-      state = 1;
-    }
-    if (d2 < best_d2) {
-      best_d2 = d2;
-      result = x;
-    }
-    if (state == 0) continue;
-    if (u >= edge_band && u <= 1.0f - edge_band && v >= edge_band && v <= 1.0f - edge_band) {
-      state = 0;
-      continue;
-    }
-    const auto boundary = [&state](bool exact) { state = exact && state != -1 ? -2 : -1; };
-    if ((u < edge_band && b == 0) || (u > 1.0f - edge_band && b == n2 - 2)) {
-      boundary(u < edge_band ? u <= edge_exact : u >= 1.0f - edge_exact);
-    }
-    if (state != -2 && ((v < edge_band && a == 0) || (v > 1.0f - edge_band && a == n1 - 2))) {
-      boundary(v < edge_band ? v <= edge_exact : v >= 1.0f - edge_exact);
-    }
-  }
-  return finish_pass(best_d2, reach, result, sum, state, p, n);
+  grid_pass::add_quads_around(best.points(), n1, n2, add);
+  const grid_pass::pass_result r = grid_pass::project_to_quads<true>(
+      set, n1, n2, q, reach, [&g](int64_t k) { return g.vertex(k); }, add);
+  return finish_pass(r.best_d2, reach, r.result, r.sum, r.state, p, n);
 }
 
 // The triangle search: the fans of the nearest extra vertices, widened to

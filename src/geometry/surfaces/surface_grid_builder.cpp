@@ -15,7 +15,6 @@
 namespace hf::geometry {
 namespace {
 
-constexpr float box_margin = 0.005f;
 constexpr std::size_t first_scratch_cells = 256;
 constexpr int64_t max_record_words = std::numeric_limits<int32_t>::max() / 2;
 
@@ -67,6 +66,18 @@ std::array<float, 3> transform_point(const surface_transformation& t, const std:
           t[9] * p[0] + t[10] * p[1] + t[11] * p[2] + t[2]};
 }
 
+std::array<float, 3> widen_table_box(std::array<float, 3>& low, std::array<float, 3>& high) {
+  constexpr float box_margin = 0.005f;
+  std::array<float, 3> extent{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const float d = box_margin * (high[k] - low[k]);
+    low[k] -= d;
+    high[k] += d;
+    extent[k] = high[k] - low[k];
+  }
+  return extent;
+}
+
 void grid_edge_length_range(const surface_grid_points& g, float& dmin, float& dmax) {
   dmin = undefined_value;
   dmax = -undefined_value;
@@ -107,13 +118,7 @@ grid_build_status append_bucketed_grid(run::work_space& ws, int32_t& max_surface
   }
   // The box keeps the unsnapped points.
   if (request.collapse_tolerance >= 0.0f) (void)snap_collapsed_grid_edges(placed, request.collapse_tolerance);
-  std::array<float, 3> extent{};
-  for (std::size_t k = 0; k < 3; ++k) {
-    const float d = box_margin * (box.high[k] - box.low[k]);
-    box.low[k] -= d;
-    box.high[k] += d;
-    extent[k] = box.high[k] - box.low[k];
-  }
+  const std::array<float, 3> extent = widen_table_box(box.low, box.high);
   const float h = sizer(p, extent[0], extent[1], extent[2]);
   if (!(h > 0.0f) || !std::isfinite(h)) return grid_build_status::failed;
   bucket_box cells;

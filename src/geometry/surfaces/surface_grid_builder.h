@@ -50,6 +50,11 @@ enum class grid_build_status : int32_t {
   failed = 1,  // the record would not fit the work space (reported by it) or a 32-bit count
 };
 
+// Widens the box [low, high] of a bucket table by a small margin of its size
+// along each axis, so that no stored point lies on its faces; returns the
+// widened extent high - low.
+std::array<float, 3> widen_table_box(std::array<float, 3>& low, std::array<float, 3>& high);
+
 // The smallest and largest cell diagonal of an n1 x n2 grid of points
 // (distances; a value not above 0 is given as 0). No cells: dmin is the
 // square root of 3.16e18 and dmax 0.

@@ -40,6 +40,32 @@ int64_t resolution_words(const trimmed_resolution_sizes& s, int32_t nu, int32_t 
          2 * mask_words + s.trim_work + s.insertion_work + 4;
 }
 
+trim_resolution_arrays bind_resolution_arrays(const trimmed_resolution_input& in, trimmed_resolution_buffers& b,
+                                              const trimmed_resolution_sizes& sizes) {
+  trim_resolution_arrays a;
+  a.loop_points = b.points;
+  a.leading = in.leading;
+  a.saved_loop_starts = in.loop_starts;
+  a.loop_starts = b.starts;
+  a.nloops = in.nloops;
+  a.grid_u = in.grid_u;
+  a.grid_v = in.grid_v;
+  a.vertex_u = b.vu;
+  a.vertex_v = b.vv;
+  a.vertex_capacity = static_cast<int32_t>(sizes.vertices);
+  a.insertion_work = b.insertion;
+  a.insertion_work_size = static_cast<int32_t>(sizes.insertion_work);
+  a.triangles = {b.records, b.boxes, b.cx, b.cy, b.r2, b.lengths, b.area, b.ratio, {}};
+  a.triangle_capacity = static_cast<int32_t>(sizes.triangles);
+  a.break_list = b.breaks;
+  a.grid_marks = b.marks;
+  a.trim_work = b.work;
+  a.trim_work_size = static_cast<int32_t>(sizes.trim_work);
+  a.mark_grid_nodes = in.mark_grid_nodes;
+  a.random = in.random;
+  return a;
+}
+
 trimmed_resolution_result resolve_with_retries(const trim_resolution_limits& limits, const trimmed_resolution_input& in) {
   trimmed_resolution_result out;
   const auto nu = static_cast<int32_t>(in.grid_u.size()), nv = static_cast<int32_t>(in.grid_v.size());
@@ -55,54 +81,34 @@ trimmed_resolution_result resolve_with_retries(const trim_resolution_limits& lim
       return out;
     }
     const int64_t NV = sizes.vertices, NT = sizes.triangles;
-    std::vector<double> vu(sz(NV)), vv(sz(NV)), cx(sz(NT)), cy(sz(NT)), r2(sz(NT));
-    std::vector<int32_t> records(sz(7 * NT)), insertion(sz(sizes.insertion_work)), work(sz(sizes.trim_work));
-    std::vector<float> boxes(sz(4 * NT)), lengths(sz(3 * NT)), area(sz(NT)), ratio(sz(NT));
-    std::vector<int32_t> marks(sz(2 * grid_mark_words(nu, nv)));
-    std::vector<float> points(in.loop_points.begin(), in.loop_points.end());
-    std::vector<int32_t> starts(in.loop_starts.begin(), in.loop_starts.end());
-    std::vector<int32_t> breaks(in.break_list.begin(), in.break_list.end());
-    const std::size_t bordered = std::min({in.bordered_u.size(), in.bordered_v.size(), vu.size()});
-    std::copy_n(in.bordered_u.begin(), bordered, vu.begin());
-    std::copy_n(in.bordered_v.begin(), bordered, vv.begin());
-
-    trim_resolution_arrays a;
-    a.loop_points = points;
-    a.leading = in.leading;
-    a.saved_loop_starts = in.loop_starts;
-    a.loop_starts = starts;
-    a.nloops = in.nloops;
-    a.grid_u = in.grid_u;
-    a.grid_v = in.grid_v;
-    a.vertex_u = vu;
-    a.vertex_v = vv;
-    a.vertex_capacity = static_cast<int32_t>(NV);
-    a.insertion_work = insertion;
-    a.insertion_work_size = static_cast<int32_t>(sizes.insertion_work);
-    a.triangles = {records, boxes, cx, cy, r2, lengths, area, ratio, {}};
-    a.triangle_capacity = static_cast<int32_t>(NT);
-    a.break_list = breaks;
-    a.grid_marks = marks;
-    a.trim_work = work;
-    a.trim_work_size = static_cast<int32_t>(sizes.trim_work);
-    a.mark_grid_nodes = in.mark_grid_nodes;
-    a.random = in.random;
+    trimmed_resolution_buffers b;
+    b.vu.resize(sz(NV)), b.vv.resize(sz(NV)), b.cx.resize(sz(NT)), b.cy.resize(sz(NT)), b.r2.resize(sz(NT));
+    b.records.resize(sz(7 * NT)), b.insertion.resize(sz(sizes.insertion_work)), b.work.resize(sz(sizes.trim_work));
+    b.boxes.resize(sz(4 * NT)), b.lengths.resize(sz(3 * NT)), b.area.resize(sz(NT)), b.ratio.resize(sz(NT));
+    b.marks.resize(sz(2 * grid_mark_words(nu, nv)));
+    b.points.assign(in.loop_points.begin(), in.loop_points.end());
+    b.starts.assign(in.loop_starts.begin(), in.loop_starts.end());
+    b.breaks.assign(in.break_list.begin(), in.break_list.end());
+    const std::size_t bordered = std::min({in.bordered_u.size(), in.bordered_v.size(), b.vu.size()});
+    std::copy_n(in.bordered_u.begin(), bordered, b.vu.begin());
+    std::copy_n(in.bordered_v.begin(), bordered, b.vv.begin());
+    trim_resolution_arrays a = bind_resolution_arrays(in, b, sizes);
 
     ++out.calls;
     out.last_status = resolve_trimmed_surface(limits, a);
     if (out.last_status == resolution_status::resolved) {
       out.outcome = trimmed_resolution_outcome::resolved;
-      vu.resize(sz(a.vertex_count));
-      vv.resize(sz(a.vertex_count));
-      out.vertex_u = std::move(vu);
-      out.vertex_v = std::move(vv);
+      b.vu.resize(sz(a.vertex_count));
+      b.vv.resize(sz(a.vertex_count));
+      out.vertex_u = std::move(b.vu);
+      out.vertex_v = std::move(b.vv);
       out.triangles.resize(3 * sz(a.triangle_count));
       for (int32_t t = 1; t <= a.triangle_count; ++t)
         for (int32_t w = 1; w <= 3; ++w) out.triangles[3 * sz(t - 1) + sz(w - 1)] = a.triangles.word(t, w);
-      out.grid_marks = std::move(marks);
-      out.boundary.assign(work.begin(), work.begin() + (starts.back() - 1));
-      out.loop_starts = std::move(starts);
-      out.break_list = std::move(breaks);
+      out.grid_marks = std::move(b.marks);
+      out.boundary.assign(b.work.begin(), b.work.begin() + (b.starts.back() - 1));
+      out.loop_starts = std::move(b.starts);
+      out.break_list = std::move(b.breaks);
       return out;
     }
     if (!is_retry(out.last_status)) {

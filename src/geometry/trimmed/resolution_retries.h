@@ -65,6 +65,22 @@ struct trimmed_resolution_result {
 [[nodiscard]] trimmed_resolution_sizes first_resolution_sizes(int64_t grid_points, int32_t nu, int32_t nv,
                                                               int64_t loop_points, int64_t insertion_words);
 
+// The buffers one call of the resolution works in: the loops, starts and
+// breaks it rewrites, its vertex and triangle areas, work lists and marks.
+struct trimmed_resolution_buffers {
+  std::vector<float> points;
+  std::vector<int32_t> starts, breaks, records, insertion, work, marks;
+  std::vector<double> vu, vv, cx, cy, r2;
+  std::vector<float> boxes, lengths, area, ratio;
+};
+
+// The arrays of one call over the buffers b (already sized), with the
+// capacities of sizes and the loop layout, grids and hooks of in. Valid
+// while b lives and none of its vectors is resized.
+[[nodiscard]] trim_resolution_arrays bind_resolution_arrays(const trimmed_resolution_input& in,
+                                                            trimmed_resolution_buffers& b,
+                                                            const trimmed_resolution_sizes& sizes);
+
 // Words of the areas laid out for `sizes` over a grid of nu x nv lines.
 [[nodiscard]] int64_t resolution_words(const trimmed_resolution_sizes& sizes, int32_t nu, int32_t nv);
 

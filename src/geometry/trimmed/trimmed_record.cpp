@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/surfaces/bucket_tables.h"
+#include "geometry/surfaces/surface_grid_builder.h"
 #include "geometry/trimmed/trim_grid.h"
 #include "run/utilities/bit_fields.h"
 
@@ -17,7 +18,6 @@ namespace {
 
 // Counts beyond this are taken for damage: no record is that large.
 constexpr int64_t max_count = int64_t{1} << 30;
-constexpr float box_margin = 0.005f;
 
 float real_at(std::span<const int32_t> r, int word) { return std::bit_cast<float>(r[static_cast<std::size_t>(word - 1)]); }
 
@@ -200,13 +200,7 @@ trimmed_record_status append_trimmed_record(run::work_space& ws, const trimmed_c
     if (run::get_packed_bit(point_mask, p) != 0) box.add(in.x[i], in.y[i], in.z[i]);
   }
   if (box.is_empty()) return status::bad_input;
-  std::array<float, 3> extent{};
-  for (std::size_t k = 0; k < 3; ++k) {
-    const float d = box_margin * (box.high[k] - box.low[k]);
-    box.low[k] -= d;
-    box.high[k] += d;
-    extent[k] = box.high[k] - box.low[k];
-  }
+  const std::array<float, 3> extent = widen_table_box(box.low, box.high);
   const float h1 = sizer(np, extent[0], extent[1], extent[2]);
   const float h2 = sizer(std::max<int64_t>(nx, 1), extent[0], extent[1], extent[2]);
   bucket_box table1_box, table2_box;

@@ -14,6 +14,8 @@
 #include "geometry/surfaces/facet_surface_block.h"
 #include "run/work_space/work_space.h"
 
+#include "facet_sphere_fixture.h"
+
 namespace hf::geometry {
 namespace {
 
@@ -134,41 +136,10 @@ TEST(RingSearch, VisitsTheEntriesOfTheFullWalkInItsOrder) {
   }
 }
 
-// A lumpy closed sphere of triangles, with a few quads at a pole cap.
+// A lumpy closed sphere of triangles, with a band of quads above the south cap.
 facet_mesh lumpy_sphere(int32_t nlat, int32_t nlon, std::mt19937& random) {
   std::uniform_real_distribution<float> lump(-0.04f, 0.04f);
-  facet_mesh m;
-  const auto add = [&](double x, double y, double z) {
-    const double r = 1.0 + lump(random);
-    m.x.push_back(static_cast<float>(r * x));
-    m.y.push_back(static_cast<float>(r * y));
-    m.z.push_back(static_cast<float>(r * z));
-    return static_cast<int32_t>(m.x.size());
-  };
-  const int32_t north = add(0, 0, 1);
-  for (int32_t i = 1; i < nlat; ++i) {
-    const double t = M_PI * i / nlat;
-    for (int32_t j = 0; j < nlon; ++j) {
-      const double ph = 2 * M_PI * j / nlon;
-      add(std::sin(t) * std::cos(ph), std::sin(t) * std::sin(ph), std::cos(t));
-    }
-  }
-  const int32_t south = add(0, 0, -1);
-  const auto ring = [nlon](int32_t i, int32_t j) { return 2 + (i - 1) * nlon + (j % nlon); };
-  for (int32_t j = 0; j < nlon; ++j) m.facets.push_back({north, ring(1, j), ring(1, j + 1), ring(1, j + 1)});
-  for (int32_t i = 1; i < nlat - 1; ++i) {
-    for (int32_t j = 0; j < nlon; ++j) {
-      const int32_t a = ring(i, j), b = ring(i + 1, j), c = ring(i + 1, j + 1), d = ring(i, j + 1);
-      if (i == nlat - 2) {
-        m.facets.push_back({a, b, c, d});
-      } else {
-        m.facets.push_back({a, b, c, c});
-        m.facets.push_back({a, c, d, d});
-      }
-    }
-  }
-  for (int32_t j = 0; j < nlon; ++j) m.facets.push_back({ring(nlat - 1, j + 1), ring(nlat - 1, j), south, south});
-  return m;
+  return fixture::uv_sphere(nlat, nlon, [&] { return 1.0 + lump(random); }, true);
 }
 
 TEST(FacetProjection, PassingOverFarTrianglesKeepsEveryFoot) {

@@ -163,12 +163,8 @@ struct surface_case {
 };
 
 // One call of the resolution with chosen sizes.
-struct resolution_call {
+struct resolution_call : trimmed_resolution_buffers {
   surface_case c;
-  std::vector<float> points;
-  std::vector<int32_t> starts, breaks, records, insertion, work, marks;
-  std::vector<double> vu, vv, cx, cy, r2;
-  std::vector<float> boxes, lengths, area, ratio;
   trim_resolution_arrays a;
   resolution_call(surface_case sc, int32_t vertices, int32_t triangles, int32_t trim, int32_t insertion_words)
       : c(std::move(sc)) {
@@ -183,26 +179,7 @@ struct resolution_call {
     work.resize(trim);
     marks.resize(2 * static_cast<std::size_t>(grid_mark_words(static_cast<int32_t>(c.gu.size()),
                                                                static_cast<int32_t>(c.gv.size()))));
-    a.loop_points = points;
-    a.leading = in.leading;
-    a.saved_loop_starts = c.starts;
-    a.loop_starts = starts;
-    a.nloops = in.nloops;
-    a.grid_u = c.gu;
-    a.grid_v = c.gv;
-    a.vertex_u = vu;
-    a.vertex_v = vv;
-    a.vertex_capacity = vertices;
-    a.insertion_work = insertion;
-    a.insertion_work_size = insertion_words;
-    a.triangles = {records, boxes, cx, cy, r2, lengths, area, ratio, {}};
-    a.triangle_capacity = triangles;
-    a.break_list = breaks;
-    a.grid_marks = marks;
-    a.trim_work = work;
-    a.trim_work_size = trim;
-    a.mark_grid_nodes = in.mark_grid_nodes;
-    a.random = &c.random;
+    a = bind_resolution_arrays(in, *this, {vertices, triangles, trim, insertion_words});
   }
   // The inputs the resolution rewrites, as the caller restores them.
   void reset() {
