@@ -230,8 +230,8 @@ namespace {
 
 // The evaluation over the tables as the reader has them, with selections of
 // its own (the reader's calls come between the run's look-ups).
-void set_up_circular_arc(std::span<double, 10> v) { (void)geometry::prepare_arc(v); }
-void set_up_conic_arc(int32_t& kind, std::span<double, 16> v) { (void)geometry::prepare_conic(kind, v); }
+bool set_up_circular_arc(std::span<double, 10> v) { return geometry::prepare_arc(v); }
+bool set_up_conic_arc(int32_t& kind, std::span<double, 16> v) { return geometry::prepare_conic(kind, v); }
 void chord_length_parameters(std::span<const double> points, std::span<double> t) {
   geometry::copious_chord_parameters(static_cast<int32_t>(t.size()), points, t);
 }

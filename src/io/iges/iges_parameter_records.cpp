@@ -150,7 +150,8 @@ void read_fixed(iges_record_reader& r, int32_t type) {
       r.read_doubles(28, 7);
       std::array<double, 10> v{};
       for (int i = 0; i < 7; ++i) v[static_cast<std::size_t>(i)] = r.get_double(28 + 2 * i);
-      if (hooks.set_up_circular_arc) hooks.set_up_circular_arc(v);
+      // Word 48 marks an arc the set-up refuses; the validation discards it.
+      if (hooks.set_up_circular_arc && !hooks.set_up_circular_arc(v)) r.word(48) = 1;
       for (int i = 7; i < 10; ++i) r.set_double(28 + 2 * i, v[static_cast<std::size_t>(i)]);
       r.word(1) = 48;
       return;
@@ -163,7 +164,8 @@ void read_fixed(iges_record_reader& r, int32_t type) {
       std::array<double, 16> v{};
       for (int i = 0; i < 11; ++i) v[static_cast<std::size_t>(i)] = r.get_double(30 + 2 * i);
       int32_t classification = 0;
-      if (hooks.set_up_conic_arc) hooks.set_up_conic_arc(classification, v);
+      // Word 29 marks a conic the set-up refuses; the validation discards it.
+      if (hooks.set_up_conic_arc && !hooks.set_up_conic_arc(classification, v)) r.word(29) = 1;
       r.word(28) = classification;
       for (int i = 11; i < 16; ++i) r.set_double(30 + 2 * i, v[static_cast<std::size_t>(i)]);
       r.word(1) = 62;

@@ -21,10 +21,11 @@ inline constexpr int32_t max_iges_block_words = 200'000'000;
 // one leaves the words it would derive as the reader wrote them (zero).
 struct iges_geometry_hooks {
   // Values ZT X1 Y1 X2 Y2 X3 Y3 and room for three more (start angle, swept
-  // angle, radius).
-  void (*set_up_circular_arc)(std::span<double, 10> values) = nullptr;
-  // Values A B C D E F ZT X1 Y1 X2 Y2, then room for five derived values.
-  void (*set_up_conic_arc)(int32_t& classification, std::span<double, 16> values) = nullptr;
+  // angle, radius); false: the arc is illegal (radius 0).
+  bool (*set_up_circular_arc)(std::span<double, 10> values) = nullptr;
+  // Values A B C D E F ZT X1 Y1 X2 Y2, then room for five derived values;
+  // false: the conic has no range it can be evaluated over.
+  bool (*set_up_conic_arc)(int32_t& classification, std::span<double, 16> values) = nullptr;
   void (*chord_length_parameters)(std::span<const double> points, std::span<double> parameters) = nullptr;
   // Span of a composite member from its data words; false: no value.
   bool (*iges_curve_parameter_span)(std::span<const int32_t> block, int32_t type, double& span) = nullptr;

@@ -117,6 +117,8 @@ bool is_bad(file_entities& f, int32_t e) {
   const int32_t t = f.type(e);
   auto ref = [&](int32_t w) { return f.block(e, w); };
   switch (t) {
+    case 100: return ref(48) != 0;
+    case 104: return ref(29) != 0;
     case 102:
       for (int32_t j = 0; j < ref(28); ++j) {
         const int32_t m = ref(29 + j);
@@ -147,6 +149,8 @@ bool is_bad(file_entities& f, int32_t e) {
 
 std::string_view discard_warning(int32_t type) {
   switch (type) {
+    case 100: return " warning - illegal IGES circular arc, DE";
+    case 104: return " warning - illegal IGES conic arc, DE";
     case 102: return " warning - illegal IGES composite curve, DE";
     case 118: return " warning - illegal IGES ruled surface DE";
     case 120: return " warning - illegal IGES surface of revolution DE";
@@ -167,7 +171,7 @@ void validate_iges_references(file_entities& f, iges_reader_state& st, iges_scan
       const int32_t t = f.type(e);
       if (t == 0 || !f.has_block(e) || !is_bad(f, e)) continue;
       run::write_message(sc.io, std::string(discard_warning(t)) + run::format_integer(k, 6));
-      if (t == 102) drop_serial(f, e, serials.curves, true);
+      if (t == 100 || t == 102 || t == 104) drop_serial(f, e, serials.curves, true);
       if (t == 118 || t == 120 || t == 122) drop_serial(f, e, serials.surfaces, false);
       if (t == 142) unmark(f, f.block(e, 31));
       if (t == 144) {

@@ -48,3 +48,13 @@ write_iges("negative_count.igs", [
     (110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, 0),
     (102, "102,-1,1;", 0, 0, 0),
 ])
+
+# An arc of radius 0 and a hyperbola without a range are discarded, and with
+# them the composite that has the arc as a member.
+write_iges("bad_arcs.igs", [
+    (100, "100,0.,0.,0.,1.,0.,0.,1.;", 0, 0, 0),                 # 1 quarter circle
+    (100, "100,0.,1.,1.,1.,1.,2.,1.;", 0, 0, 0),                 # 2 radius 0
+    (104, "104,1.,0.,-1.,1.,0.,0.,0.,1.,1.,2.,2.;", 0, 0, 0),    # 3 hyperbola, F = 0
+    (102, "102,2,1,3;", 0, 0, 0),                                # 4 composite over 1 and 2
+    (110, "110,0.,0.,0.,1.,1.,0.;", 0, 0, 0),                    # 5
+])
