@@ -7,7 +7,7 @@
 
 #include "commands/surface_definition_wiring.h"
 #include "geometry/curves_3d/corner_angle_check.h"
-#include "geometry/curves_3d/surface_curve_pieces.h"
+#include "geometry/curves_3d/surface_curve_segments.h"
 #include "merge/queries/point_readers.h"
 #include "part/transformations/coordinate_transformations.h"
 

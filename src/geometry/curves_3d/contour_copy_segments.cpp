@@ -9,7 +9,7 @@
 #include "geometry/curves_3d/contour_tracing.h"
 #include "geometry/curves_3d/curve_3d_records.h"
 #include "geometry/curves_3d/point_identifiers.h"
-#include "geometry/curves_3d/surface_curve_pieces.h"
+#include "geometry/curves_3d/surface_curve_segments.h"
 #include "geometry/surfaces/surface_records.h"
 #include "run/input/number_readers.h"
 #include "run/text/number_text.h"

@@ -2,7 +2,7 @@
 // file read, as its adaptive polyline under the definition's
 // transformation, joined to the current curve as a piece of kind 2 with the
 // IGES curve number as its source.
-#include "geometry/nurbs/iges_curve_pieces.h"
+#include "geometry/nurbs/iges_curve_segments.h"
 
 #include "geometry/curves_3d/curve_3d_records.h"
 #include "geometry/nurbs/iges_curve_polyline.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry/curves_3d/bounded_word_reads.h"
-#include "geometry/curves_3d/surface_curve_pieces.h"
+#include "geometry/curves_3d/surface_curve_segments.h"
 #include "geometry/surfaces/facet_surface_block.h"
 #include "geometry/surfaces/surface_records.h"
 #include "run/input/keyword_reader.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "geometry/curves_3d/curve_projection.h"
-#include "geometry/curves_3d/surface_curve_pieces.h"
+#include "geometry/curves_3d/surface_curve_segments.h"
 #include "geometry/curves_3d/curve_3d_records.h"
 #include "run/text/number_text.h"
 
