@@ -19,7 +19,7 @@ constexpr std::string_view error_texts[19] = {
     " No record terminator in IGES parameter section",
     " Illegal card type in IGES file",
     " Compressed IGES format not supported",
-    " Bad delimiter specification in IGES global sectn",
+    " Bad delimiter definition in IGES global sectn",
     " Parameter data pointer missing in IGES Dir Entry",
     " Second line missing from IGES Directory Entry",
     " Entity type in 2nd line of Dir Entry not = 1st",

@@ -175,7 +175,7 @@ void read_iges_sections(run::run_context& run, iges_reader_state& st, iges_scann
     sc.last_column = 72;
     int column = 1;
     if (!read_delimiters(sc, column)) {
-      refuse(sc, " error - Bad delimiter specification in IGES global section");
+      refuse(sc, " error - Bad delimiter definition in IGES global section");
       return;
     }
     if (!read_iges_global_section(sc, st, column)) return;
