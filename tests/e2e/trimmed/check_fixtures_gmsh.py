@@ -34,6 +34,9 @@ EXPECTED = {
     "outside_domain.igs": [
         (100 - 4 * math.pi, (0, 10, 0, 10, 0, 0), [(5, 5, 1.8)]),
     ],
+    "offset_trimmed.igs": [
+        (100 - math.pi, (0, 10, 0, 10, 1, 1), [(3, 3, 0.9)]),
+    ],
 }
 
 

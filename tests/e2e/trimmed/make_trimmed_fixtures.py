@@ -237,5 +237,18 @@ write_iges("outside_domain.igs", [
     trimmed("domain", "patch", None, ["hole"]),
 ])
 
+# The flat patch offset by 1 along its normal (+z) and trimmed by the
+# offset's domain (no outer boundary) with a round hole at (3,3) r 1.
+write_iges("offset_trimmed.igs", [
+    "Flat B-spline patch z = 0 over [0,10]x[0,10] offset to z = 1, trimmed",
+    "by its domain (N1 = 0) with a round hole at (3,3) r 1.",
+], [
+    bilinear_patch("patch", FLAT),
+    ("offset", 140, 0, [*reals([0, 0, 1, 1]), "@patch"], {"status": DEPENDENT}),
+    circle("holep", (0.3, 0.3), 0.1, status=PARAMETRIC),
+    curve_on_surface("hole", "offset", "holep", None),
+    trimmed("trimmed", "offset", None, ["hole"]),
+])
+
 if __name__ == "__main__":
     assert math.isclose(C * C + S * S, 1.0)
