@@ -12,11 +12,7 @@
 #include "geometry/nurbs/trim_loop_sampler.h"
 
 namespace hf::geometry {
-namespace {
-
-using namespace polyline_detail;
-
-constexpr int32_t point_limit = 5000;
+namespace polyline_detail {
 
 // Offset d of a member [a, b]: the offset samples stay off the ends, and off
 // points where the curve (on a surface: the surface image) stands still. On
@@ -52,6 +48,48 @@ double member_offset(sampler& sm, double a, double b) {
   }
   return d;
 }
+
+// Inserts a point on each side of every code-5 point p = 2 .. n - 1 (which
+// becomes 2; earlier 2s become 1) and gives each new point its parameter:
+// the mean of its neighbours, or, where two new points fall into one span
+// (two neighbouring code-5 points, which only the grading makes), its
+// thirds, so that each new point is still the parameter midpoint of its
+// neighbours.
+void insert_points(curve_polyline_samples& out) {
+  using c = sample_code;
+  const std::size_t n = out.s.size();
+  curve_polyline_samples next;
+  next.breaks = std::move(out.breaks);
+  const auto add = [&](double s, const std::array<double, 2>& uv, const point3d& p, c code) {
+    next.s.push_back(s), next.uv.push_back(uv), next.p.push_back(p), next.code.push_back(code);
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool split = i > 0 && i + 1 < n && out.code[i] == c::refine;
+    if (split) add(-1, {}, {}, c::inserted);
+    add(out.s[i], out.uv[i], out.p[i], split ? c::refined : (out.code[i] == c::refined ? c::vertex : out.code[i]));
+    if (split) add(-1, {}, {}, c::inserted);
+  }
+  for (std::size_t i = 0; i < next.s.size(); ++i) {
+    if (next.code[i] != c::inserted) continue;
+    if (next.code[i + 1] != c::inserted) {
+      next.s[i] = (next.s[i - 1] + next.s[i + 1]) * 0.5;
+      continue;
+    }
+    const double a = next.s[i - 1], b = next.s[i + 2];
+    next.s[i] = a + (b - a) / 3.0;
+    next.s[i + 1] = a + 2.0 * (b - a) / 3.0;
+    ++i;
+  }
+  out = std::move(next);
+}
+
+}  // namespace polyline_detail
+
+namespace {
+
+using namespace polyline_detail;
+
+constexpr int32_t point_limit = 5000;
 
 // The initial parameters of a single curve: its breakpoints mapped to 0 .. 1
 // with 0 before and 1 after them. In model space the count is made odd and
@@ -126,40 +164,6 @@ void composite_samples(sampler& sm, int32_t members, std::span<const double> wei
   }
   sm.out.s.push_back(1.0);
   sm.out.code.push_back(c::vertex);
-}
-
-// Inserts a point on each side of every code-5 point p = 2 .. n - 1 (which
-// becomes 2; earlier 2s become 1) and gives each new point its parameter:
-// the mean of its neighbours, or, where two new points fall into one span
-// (two neighbouring code-5 points, which only the grading makes), its
-// thirds, so that each new point is still the parameter midpoint of its
-// neighbours.
-void insert_points(curve_polyline_samples& out) {
-  using c = sample_code;
-  const std::size_t n = out.s.size();
-  curve_polyline_samples next;
-  next.breaks = std::move(out.breaks);
-  const auto add = [&](double s, const std::array<double, 2>& uv, const point3d& p, c code) {
-    next.s.push_back(s), next.uv.push_back(uv), next.p.push_back(p), next.code.push_back(code);
-  };
-  for (std::size_t i = 0; i < n; ++i) {
-    const bool split = i > 0 && i + 1 < n && out.code[i] == c::refine;
-    if (split) add(-1, {}, {}, c::inserted);
-    add(out.s[i], out.uv[i], out.p[i], split ? c::refined : (out.code[i] == c::refined ? c::vertex : out.code[i]));
-    if (split) add(-1, {}, {}, c::inserted);
-  }
-  for (std::size_t i = 0; i < next.s.size(); ++i) {
-    if (next.code[i] != c::inserted) continue;
-    if (next.code[i + 1] != c::inserted) {
-      next.s[i] = (next.s[i - 1] + next.s[i + 1]) * 0.5;
-      continue;
-    }
-    const double a = next.s[i - 1], b = next.s[i + 2];
-    next.s[i] = a + (b - a) / 3.0;
-    next.s[i + 1] = a + 2.0 * (b - a) / 3.0;
-    ++i;
-  }
-  out = std::move(next);
 }
 
 // The chord test of new point i: 3 when its neighbours' parameters nearly

@@ -94,6 +94,13 @@ struct sampler {
   }
 };
 
+// The offset d of the samples next to the ends of member [a, b]; a failed
+// evaluation marks the build failed.
+double member_offset(sampler& sm, double a, double b);
+// Inserts the new points of a pass around the code-5 points, with their
+// parameters.
+void insert_points(curve_polyline_samples& out);
+
 // A new point whose neighbours lie close in (u, v).
 bool neighbours_close(const sampler& sm, std::size_t i);
 // Marks dropped points to be refined again; the number marked.
