@@ -77,7 +77,8 @@ void stop_at_knot_breaks(sampler& sm) {
 // end lines come closest; the offset samples next to it are dropped, except
 // that a member ending (or starting) away from the corner in the parameter
 // plane gets a vertex right at the corner, evaluated afresh. A breakpoint
-// equal to the one before (a point member between them) is the same corner.
+// equal to the one before (a point member between them) is the same corner,
+// or the start of the curve.
 // False when an evaluation failed.
 bool repair_surface_corners(sampler& sm) {
   using c = sample_code;
@@ -92,7 +93,7 @@ bool repair_surface_corners(sampler& sm) {
   };
   int32_t k = 1;
   for (std::size_t j = 1; j + 1 < o.breaks.size(); ++j) {
-    if (o.breaks[j] == o.breaks[j - 1] && j > 1) continue;
+    if (o.breaks[j] == o.breaks[j - 1]) continue;  // after a point member: no corner of its own
     ++k;
     while (k <= n && S(k) < o.breaks[j]) ++k;
     if (k - 3 < 1 || k + 4 > n) continue;

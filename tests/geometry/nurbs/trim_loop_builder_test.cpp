@@ -162,6 +162,21 @@ TEST(TrimLoopBuilder, BsplineStartsAtItsInnerKnotsMappedByItsRange) {
   }
 }
 
+TEST(TrimLoopBuilder, GradingRefinesLongSpansBesideAShortOne) {
+  // A polygon of segments 10, 0.1 and 10 long in its parameter: the spans
+  // beside the short one are split until neighbours differ at most fourfold.
+  iges_table_fixture f;
+  add_bspline(f, 2, {0, 0, 10, 10.1, 20.1, 20.1}, {{0.1, 0.2}, {0.5, 0.2}, {0.5, 0.204}, {0.9, 0.9}}, 0, 20.1);
+  test_surface s = flat_surface();
+  const built b = build(f, 1, s);
+  ASSERT_EQ(b.status, trim_loop_built);
+  ASSERT_GT(b.out.size(), 8);  // 7 initial samples and the closing copy
+  const auto span = [&](std::size_t i) { return std::hypot(b.out.x[i + 1] - b.out.x[i], b.out.y[i + 1] - b.out.y[i]); };
+  for (std::size_t i = 0; i + 3 < b.out.u.size(); ++i) {
+    EXPECT_LE(std::max(span(i), span(i + 1)), 4.0 * std::min(span(i), span(i + 1)) + 1e-12) << i;
+  }
+}
+
 TEST(TrimLoopBuilder, BsplineInnerKnotsAreMappedByTheCurvesRange) {
   // Knots from 0, range from 0.25: the inner knot 0.5 is sampled at
   // (0.5 - 0.25) / 0.75, the reciprocal held in single precision.
@@ -247,6 +262,37 @@ TEST(TrimLoopBuilder, CompositeMemberStartsAreItsCorners) {
   EXPECT_EQ(r.out.size(), 7);
   EXPECT_DOUBLE_EQ(r.out.u.back(), 0.2);
   EXPECT_DOUBLE_EQ(r.out.v.back(), 0.2);
+}
+
+TEST(TrimLoopBuilder, CornersKeepAVertexEachSideOfAGapAndDropAHairpin) {
+  test_surface s = flat_surface();
+  {
+    // The second member starts 0.1 above the end of the first.
+    iges_table_fixture f;
+    const int32_t a = add_line(f, 0.2, 0.2, 0.8, 0.2, nullptr);
+    const int32_t b = add_line(f, 0.8, 0.3, 0.2, 0.2, nullptr);
+    add_composite(f, {a, b}, {1, 1});
+    const built r = build(f, 1, s);
+    ASSERT_EQ(r.status, trim_loop_built);
+    const std::size_t k = static_cast<std::size_t>(r.out.member_starts[1] - 1);
+    EXPECT_EQ(r.out.u[k], 0.8);
+    EXPECT_EQ(r.out.v[k], 0.2);
+    EXPECT_NEAR(r.out.u[k + 1], 0.8, 1e-6);  // the second member's start, evaluated afresh
+    EXPECT_NEAR(r.out.v[k + 1], 0.3, 1e-6);
+  }
+  {
+    // The first member runs past the start of the second, which runs on.
+    iges_table_fixture f;
+    const int32_t a = add_line(f, 0.2, 0.5, 0.8, 0.5, nullptr);
+    const int32_t b = add_line(f, 0.7, 0.5, 0.95, 0.5, nullptr);
+    const int32_t c = add_line(f, 0.95, 0.5, 0.2, 0.5, nullptr);
+    add_composite(f, {a, b, c}, {1, 1, 2});
+    const built r = build(f, 1, s);
+    ASSERT_EQ(r.status, trim_loop_built);
+    EXPECT_FALSE(holds_point(r.out, 0.8, 0.5));
+    EXPECT_FALSE(holds_point(r.out, 0.7, 0.5));
+    EXPECT_EQ(r.out.u[static_cast<std::size_t>(r.out.member_starts[1] - 1)], 0.5);  // the member start before it
+  }
 }
 
 TEST(TrimLoopBuilder, CompositeOfMoreThanFourHundredMembersKeepsEveryStart) {
