@@ -224,6 +224,27 @@ TEST(TrimLoopBuilder, FullMultiplicityKnotGivesStatusTwo) {
   EXPECT_TRUE(holds_point(b.out, 0.1, 0.3));
 }
 
+TEST(TrimLoopBuilder, RefinementStopsAtAKnotLineAfterThreePasses) {
+  // One crease at u = 0.5, once from a doubled knot (a knot break), once
+  // from a single knot of the linear basis (none): the same surface.
+  test_surface doubled(2, 2, {0, 0, 0.5, 0.5, 1, 1, 0, 0, 1, 1},
+                       {{0, 0, 0}, {5, 0, 4}, {5, 0, 4}, {10, 0, 0}, {0, 10, 0}, {5, 10, 4}, {5, 10, 4}, {10, 10, 0}});
+  doubled.counts(4, 2);
+  test_surface single(2, 2, {0, 0, 0.5, 1, 1, 0, 0, 1, 1},
+                      {{0, 0, 0}, {5, 0, 4}, {10, 0, 0}, {0, 10, 0}, {5, 10, 4}, {10, 10, 0}});
+  single.counts(3, 2);
+  iges_table_fixture f;
+  add_line(f, 0.1, 0.3, 0.8, 0.6, &f.curves);  // crosses the crease off its samples
+  const built a = build(f, 1, doubled), b = build(f, 1, single);
+  ASSERT_EQ(a.status, trim_loop_knot_breaks);
+  ASSERT_EQ(b.status, trim_loop_built);
+  EXPECT_LT(a.out.size(), b.out.size());
+  const auto near_crease = [](const built& r) {
+    return std::count_if(r.out.u.begin(), r.out.u.end(), [](double u) { return std::fabs(u - 0.5) < 0.01; });
+  };
+  EXPECT_LT(near_crease(a), near_crease(b));
+}
+
 TEST(TrimLoopBuilder, KnotBreaksBeyondFourHundredAreAllFound) {
   // Order 2 with every interior knot doubled: 449 breaks in u.
   std::vector<double> knots{0, 0};
