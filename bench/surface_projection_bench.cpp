@@ -1,7 +1,8 @@
-// Projection of 1 M points onto analytic surfaces through the surface
+// Projection of 1 M points onto analytic surfaces, through the batch entry
+// (the surface decoded once) and point by point through the surface
 // dispatch, against a loop that normalises the same vectors in the same run,
 // and onto a revolved profile of 10 and of 10 000 points. The points lie in
-// a box around each surface, away from its axis and centre.
+// a box around each surface.
 #include <benchmark/benchmark.h>
 
 #include <bit>
@@ -79,10 +80,32 @@ constexpr surface_case analytic_cases[] = {
       {surface_type::parabola, {0, 0, 0, 0, 0, 1, 0.5f, 0, 1, 0}},
 };
 
+// Point by point through the command path's dispatch.
 template <int which>
 void ProjectAnalytic(benchmark::State& state) {
   hf::run::work_space ws;
   project_all(state, analytic_cases[which], ws);
+}
+
+// The batch entry: the surface decoded once, every foot and normal kept, as
+// the loop above keeps every unit vector.
+template <int which>
+void ProjectAnalyticBatch(benchmark::State& state) {
+  const surface_case& c = analytic_cases[which];
+  hf::geometry::analytic_surface s;
+  if (!hf::geometry::decode_analytic_surface(static_cast<int32_t>(c.type), c.params, s)) {
+    state.SkipWithError("not an analytic surface");
+    return;
+  }
+  const std::vector<point3> points = sample_points();
+  std::vector<point3> feet(points.size()), normals(points.size());
+  std::vector<int32_t> fails(points.size());
+  for (auto _ : state) {
+    hf::geometry::project_points_to_analytic_surface(s, points, feet, normals, fails);
+    benchmark::DoNotOptimize(feet.data());
+    benchmark::DoNotOptimize(normals.data());
+    benchmark::ClobberMemory();
+  }
 }
 
 // A profile of n points: radius 1 + 0.5 sin of the axial position, t from
@@ -111,12 +134,18 @@ void ProjectRevolvedProfile(benchmark::State& state) {
 }
 
 BENCHMARK(NormaliseLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(ProjectAnalytic<0>)->Name("ProjectSphere")->Unit(benchmark::kMillisecond);
-BENCHMARK(ProjectAnalytic<1>)->Name("ProjectCylinder")->Unit(benchmark::kMillisecond);
-BENCHMARK(ProjectAnalytic<2>)->Name("ProjectTorus")->Unit(benchmark::kMillisecond);
-BENCHMARK(ProjectAnalytic<3>)->Name("ProjectPlane")->Unit(benchmark::kMillisecond);
-BENCHMARK(ProjectAnalytic<4>)->Name("ProjectEllipsoid")->Unit(benchmark::kMillisecond);
-BENCHMARK(ProjectAnalytic<5>)->Name("ProjectParaboloid")->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectAnalyticBatch<0>)->Name("ProjectSphere")->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectAnalyticBatch<1>)->Name("ProjectCylinder")->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectAnalyticBatch<2>)->Name("ProjectTorus")->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectAnalyticBatch<3>)->Name("ProjectPlane")->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectAnalyticBatch<4>)->Name("ProjectEllipsoid")->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectAnalyticBatch<5>)->Name("ProjectParaboloid")->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectAnalytic<0>)->Name("ProjectSpherePerPoint")->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectAnalytic<1>)->Name("ProjectCylinderPerPoint")->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectAnalytic<2>)->Name("ProjectTorusPerPoint")->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectAnalytic<3>)->Name("ProjectPlanePerPoint")->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectAnalytic<4>)->Name("ProjectEllipsoidPerPoint")->Unit(benchmark::kMillisecond);
+BENCHMARK(ProjectAnalytic<5>)->Name("ProjectParaboloidPerPoint")->Unit(benchmark::kMillisecond);
 BENCHMARK(ProjectRevolvedProfile)->Arg(10)->Arg(10'000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,8 @@
 // cylinder, cone and torus, all in single precision about the origin.
 #include "geometry/projection/analytic_kernels.h"
 
+#include "geometry/projection/analytic_kernel_lanes.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -13,7 +15,7 @@
 namespace hf::geometry {
 namespace {
 
-constexpr float tiny_ratio = 3.16e-18f;
+using lanes::tiny_ratio;
 constexpr float half_pi = 1.57079633f;
 
 float dot(const point3& a, const point3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -124,6 +126,15 @@ point3 vector_at(const analytic_parameters& q, int word) {
 }
 
 float value_at(const analytic_parameters& q, int word) { return q[static_cast<std::size_t>(word - 1)]; }
+
+lanes::triple<float> one_lane(const point3& p) { return {p[0], p[1], p[2]}; }
+
+// The outcome of a one-lane kernel into the point and normal; its fail code.
+int32_t take(const lanes::outcome<float>& o, point3& p, point3& n) {
+  p = {o.p.x, o.p.y, o.p.z};
+  n = {o.n.x, o.n.y, o.n.z};
+  return o.failed ? projection_failed : 0;
+}
 }  // namespace
 
 // In the point's meridian plane, with s = t + b / 2a measured from the
@@ -179,13 +190,7 @@ int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, floa
 }
 
 int32_t project_to_sphere(point3& p, float radius, point3& n) {
-  const float d2 = dot(p, p);
-  if (d2 == 0) return projection_failed;
-  const float d = std::sqrt(d2);
-  if (d <= tiny_ratio || radius * tiny_ratio >= d) return projection_failed;
-  n = {p[0] / d, p[1] / d, p[2] / d};
-  p = {radius * n[0], radius * n[1], radius * n[2]};
-  return 0;
+  return take(lanes::sphere(one_lane(p), one_lane(n), radius), p, n);
 }
 
 // The nearest point (A cos q, B sin q) of the meridian quarter ellipse to
@@ -310,26 +315,18 @@ void project_to_ellipsoid(point3& p, const point3& e, float along, float across,
   n = unit_or_same(combine(s * across * cs, e, along * sn, radial));
 }
 
-void unit_normal_split(point3& p, const point3& u, point3& n) {
-  const float d = dot(p, u);
-  p = add_scaled(p, -d, u);
-  n = u;
-}
+void unit_normal_split(point3& p, const point3& u, point3& n) { (void)take(lanes::plane(one_lane(p), u), p, n); }
 
 int32_t project_to_cylinder(point3& p, const point3& e, float radius, point3& n) {
-  const float t = dot(e, p);
-  n = add_scaled(p, -t, e);
-  const float r2 = dot(n, n);
-  if (r2 <= tiny_ratio || radius * tiny_ratio >= r2) return projection_failed;
-  n = scaled_down(n, std::sqrt(r2));
-  p = add_scaled(combine(t, e, 0, e), radius, n);
-  return 0;
+  return take(lanes::cylinder(one_lane(p), e, radius), p, n);
 }
 
-void project_to_cone(point3& p, const point3& e, float angle, point3& n) {
+namespace {
+
+// The cone kernel with T = tan |half angle| given, as a decoded surface keeps it.
+void project_to_cone_of_slope(point3& p, const point3& e, float upper_slope, point3& n) {
   const float t = dot(e, p);
-  float slope = std::tan(std::fabs(angle));
-  if (t < 0) slope = -slope;
+  const float slope = t < 0 ? -upper_slope : upper_slope;
   const point3 r = add_scaled(p, -t, e);
   const float r2 = dot(r, r);
   const auto apex = [&] {
@@ -347,28 +344,104 @@ void project_to_cone(point3& p, const point3& e, float angle, point3& n) {
   n = unit_or_same(add_scaled(e, -dot(e, line), line));
 }
 
+}  // namespace
+
+void project_to_cone(point3& p, const point3& e, float angle, point3& n) {
+  project_to_cone_of_slope(p, e, std::tan(std::fabs(angle)), n);
+}
+
 int32_t project_to_torus(point3& p, const point3& e, float major, float offset, float minor, point3& n) {
-  const point3 r = add_scaled(p, -dot(e, p), e);
-  const float r2 = dot(r, r);
-  if (r2 == 0) return projection_failed;
-  const float rl = std::sqrt(r2);
-  const point3 centre = combine(major / rl, r, offset, e);
-  n = add_scaled(p, -1, centre);
-  const float v2 = dot(n, n);
-  if (v2 == 0) return projection_failed;
-  n = scaled_down(n, std::sqrt(v2));
-  p = add_scaled(centre, minor, n);
-  return 0;
+  return take(lanes::torus(one_lane(p), one_lane(n), e, major, offset, minor), p, n);
 }
 
 int32_t project_to_plane_equation(point3& p, float a, float b, float c, float d, point3& n) {
   const float s = a * a + b * b + c * c;
   if (!(s > 0)) return projection_failed;
-  const float lambda = (d - (a * p[0] + b * p[1] + c * p[2])) / s;
-  p = {p[0] + lambda * a, p[1] + lambda * b, p[2] + lambda * c};
   const float length = std::sqrt(s);
-  n = {a / length, b / length, c / length};
-  return 0;
+  return take(lanes::plane_equation(one_lane(p), {a, b, c}, d, s, {a / length, b / length, c / length}), p, n);
+}
+
+bool decode_analytic_surface(int32_t type, const analytic_parameters& q, analytic_surface& s) {
+  analytic_surface d;
+  d.type = surface_type{type};
+  switch (d.type) {
+    case surface_type::parabola:
+      d.axis = vector_at(q, parabola_word::axis);
+      d.a = value_at(q, parabola_word::a);
+      d.b = value_at(q, parabola_word::b);
+      d.constant = value_at(q, parabola_word::c);
+      d.mode = whole_number(value_at(q, parabola_word::mode));
+      d.t_low = value_at(q, parabola_word::lower_root);
+      d.t_high = value_at(q, parabola_word::upper_root);
+      break;
+    case surface_type::sphere:
+      d.radius = value_at(q, sphere_word::radius);
+      break;
+    case surface_type::ellipsoid:
+      d.axis = vector_at(q, ellipsoid_word::axis);
+      d.along = value_at(q, ellipsoid_word::axial_radius);
+      d.across = value_at(q, ellipsoid_word::normal_radius);
+      break;
+    case surface_type::plane:
+      d.axis = vector_at(q, plane_word::normal);
+      break;
+    case surface_type::cylinder:
+      d.axis = vector_at(q, cylinder_word::axis);
+      d.radius = value_at(q, cylinder_word::radius);
+      break;
+    case surface_type::cone:
+      d.axis = vector_at(q, cone_word::axis);
+      d.slope = std::tan(std::fabs(value_at(q, cone_word::half_angle)));
+      break;
+    case surface_type::torus:
+      d.axis = vector_at(q, torus_word::axis);
+      d.radius = value_at(q, torus_word::major_radius);
+      d.offset = value_at(q, torus_word::distance);
+      d.minor = value_at(q, torus_word::minor_radius);
+      break;
+    case surface_type::coefficient_plane:
+    case surface_type::iges_plane: {
+      const point3 abc = vector_at(q, coefficient_plane_word::coefficients);
+      d.axis = abc;
+      d.constant = value_at(q, coefficient_plane_word::constant);
+      d.norm2 = abc[0] * abc[0] + abc[1] * abc[1] + abc[2] * abc[2];
+      const float length = std::sqrt(d.norm2);
+      d.unit = {abc[0] / length, abc[1] / length, abc[2] / length};
+      break;
+    }
+    default:
+      return false;
+  }
+  s = d;
+  return true;
+}
+
+int32_t project_to_decoded_surface(const analytic_surface& s, point3& p, point3& n) {
+  switch (s.type) {
+    case surface_type::parabola:
+      return project_to_paraboloid(p, s.axis, s.a, s.b, s.constant, s.mode, s.t_low, s.t_high, n);
+    case surface_type::sphere:
+      return project_to_sphere(p, s.radius, n);
+    case surface_type::ellipsoid:
+      project_to_ellipsoid(p, s.axis, s.along, s.across, n);
+      return 0;
+    case surface_type::plane:
+      unit_normal_split(p, s.axis, n);
+      return 0;
+    case surface_type::cylinder:
+      return project_to_cylinder(p, s.axis, s.radius, n);
+    case surface_type::cone:
+      project_to_cone_of_slope(p, s.axis, s.slope, n);
+      return 0;
+    case surface_type::torus:
+      return project_to_torus(p, s.axis, s.radius, s.offset, s.minor, n);
+    case surface_type::coefficient_plane:
+    case surface_type::iges_plane:
+      if (!(s.norm2 > 0)) return projection_failed;
+      return take(lanes::plane_equation(one_lane(p), s.axis, s.constant, s.norm2, s.unit), p, n);
+    default:
+      return 0;
+  }
 }
 
 // Here, beside the kernels, so that the compiler can put the short ones in

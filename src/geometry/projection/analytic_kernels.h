@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "geometry/surfaces/surface_records.h"
 
@@ -63,5 +64,43 @@ using analytic_parameters = std::array<float, surface_parameter_words>;
 // Plane a x + b y + c z = d. Fails (point and normal unchanged) when a, b and
 // c are all 0.
 [[nodiscard]] int32_t project_to_plane_equation(point3& p, float a, float b, float c, float d, point3& n);
+
+// An analytic surface with its stored words picked out once, in the form its
+// kernel takes: a caller that moves many points onto one surface decodes it
+// once, not once a point. Only the fields of `type` are set.
+struct analytic_surface {
+  surface_type type = surface_type::none;
+  point3 axis{};      // axis; the unit normal of a plane; (a, b, c) of a plane by coefficients
+  float radius = 0;   // sphere, cylinder; the torus's major radius
+  float offset = 0;   // torus: the centre circle along the axis
+  float minor = 0;    // torus: the tube radius
+  float along = 0;    // ellipsoid: the radius along the axis
+  float across = 0;   // ellipsoid: the radius normal to it
+  float slope = 0;    // cone: tan |half angle|
+  float constant = 0; // plane by coefficients: d; a paraboloid's c
+  float a = 0, b = 0; // paraboloid profile a t^2 + b t + c
+  int32_t mode = 0;   // paraboloid: 2 closes it at t_low and t_high
+  float t_low = 0, t_high = 0;
+  float norm2 = 0;    // plane by coefficients: a^2 + b^2 + c^2
+  point3 unit{};      // plane by coefficients: (a, b, c) / sqrt(norm2)
+};
+
+// The decoded form of an analytic type code's parameters; false for the
+// other types (s untouched).
+[[nodiscard]] bool decode_analytic_surface(int32_t type, const analytic_parameters& q, analytic_surface& s);
+
+// One point (relative to the reference point) onto a decoded surface: the
+// kernel's fail code, as project_to_analytic_surface gives it.
+[[nodiscard]] int32_t project_to_decoded_surface(const analytic_surface& s, point3& p, point3& n);
+
+// Every point of `points` (relative to the reference point) onto one decoded
+// surface: its foot, normal and fail code go to the same place of `feet`,
+// `normals` and `fails`, and are those of project_to_decoded_surface point by
+// point, bit for bit (normals comes in as the normal that a failure leaves).
+// The straight-line kernels run over groups of points at once. feet may be
+// points itself; a shorter output span limits the count. Prints nothing.
+void project_points_to_analytic_surface(const analytic_surface& s, std::span<const point3> points,
+                                        std::span<point3> feet, std::span<point3> normals,
+                                        std::span<int32_t> fails);
 
 }  // namespace hf::geometry
