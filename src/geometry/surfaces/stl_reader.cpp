@@ -187,6 +187,7 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
     mesh.y[i] = p[1];
     mesh.z[i] = p[2];
   }
+  mesh.facets.reserve(map.size() / 3);
   for (std::size_t j = 0; j + 3 <= map.size(); j += 3) {
     const int32_t a = map[j], b = map[j + 1], c = map[j + 2];
     if (a != b && a != c && b != c) mesh.facets.push_back({a, b, c, c});
