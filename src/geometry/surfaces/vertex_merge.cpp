@@ -83,7 +83,8 @@ class cell_table {
 
 std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, facet_mesh& mesh) {
   const std::size_t n = v.x.size();
-  std::vector<int32_t> map(n, 0);
+  std::vector<int32_t> map;
+  map.reserve(n);
   mesh.x.clear();
   mesh.y.clear();
   mesh.z.clear();
@@ -132,7 +133,7 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
       if (mesh.x[q] == v.x[i] && mesh.y[q] == v.y[i] && mesh.z[q] == v.z[i]) equal = p;
     }
     if (equal != 0) {
-      map[i] = equal;
+      map.push_back(equal);
       continue;
     }
     cell_key first{}, last{};
@@ -168,7 +169,7 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
       best = static_cast<int32_t>(mesh.x.size());
       next.push_back(cells.insert(own, best));
     }
-    map[i] = best;
+    map.push_back(best);
   }
   return map;
 }
