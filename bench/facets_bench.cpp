@@ -93,6 +93,7 @@ bool read_into_block(const std::string& path, hf::run::work_space& ws, hf::geome
   if (read != hf::geometry::stl_read_status::done) return false;
   facet_mesh mesh;
   const std::vector<int32_t> map = hf::geometry::merge_stl_vertices(v, 1.0e-6f, mesh);
+  mesh.facets.reserve(map.size() / 3);
   for (std::size_t j = 0; j + 3 <= map.size(); j += 3) {
     if (map[j] != map[j + 1] && map[j] != map[j + 2] && map[j + 1] != map[j + 2]) {
       mesh.facets.push_back({map[j], map[j + 1], map[j + 2], map[j + 2]});
@@ -131,11 +132,13 @@ void BinaryStlSphere(benchmark::State& state) { read_stl(state, false, false); }
 void BinaryStlSoup(benchmark::State& state) { read_stl(state, true, false); }
 void TextStlSphere(benchmark::State& state) { read_stl(state, false, true); }
 
-// Points at radius 0.9 to 1.1 projected onto the sphere; 1000 feet are
-// checked against the nearest facet found by trying every facet.
+// Points at radius 1 - d to 1 + d (d the third argument, in thousandths)
+// projected onto the sphere; 1000 feet are checked against the nearest facet
+// found by trying every facet.
 void ProjectNearSphere(benchmark::State& state) {
   const auto nlon = static_cast<int32_t>(state.range(0));
   const int64_t points = state.range(1);
+  const auto band = static_cast<float>(state.range(2));
   const facet_mesh m = sphere(nlon / 4 + 1, nlon);
   const std::string path = write_binary(m, false);
   hf::run::work_space ws;
@@ -150,7 +153,8 @@ void ProjectNearSphere(benchmark::State& state) {
   ws.array(hf::run::ws_slot::surface_table)[2] = s.block_start;
   const hf::geometry::projection_context ctx{ws, io};
   std::mt19937 random(7);
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f), radius(0.9f, 1.1f);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_real_distribution<float> radius((1000.0f - band) / 1000.0f, (1000.0f + band) / 1000.0f);
   std::vector<hf::geometry::point3> pts(static_cast<std::size_t>(points));
   for (auto& p : pts) {
     float x, y, z, l;
@@ -225,5 +229,8 @@ void ProjectNearSphere(benchmark::State& state) {
 BENCHMARK(BinaryStlSphere)->Arg(632)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BinaryStlSoup)->Arg(632)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TextStlSphere)->Arg(632)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(ProjectNearSphere)->Args({200, 1'000'000})->Args({632, 1'000'000})->Args({2000, 1'000'000})
+// d = 0.1 is about 30 facet edges at 2 M facets; d = 0.01 is nearer, as the
+// nodes of a mesh laid on the surface would be.
+BENCHMARK(ProjectNearSphere)->Args({200, 1'000'000, 100})->Args({632, 1'000'000, 100})->Args({2000, 1'000'000, 100})
+    ->Args({200, 1'000'000, 10})->Args({632, 1'000'000, 10})->Args({2000, 1'000'000, 10})
     ->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,14 +7,9 @@
 
 namespace hf::geometry {
 
-void candidate_set::add(int32_t member) {
-  if (table_.empty()) {
-    if (static_cast<int64_t>(members_.size()) < limit_) {
-      if (std::find(members_.begin(), members_.end(), member) == members_.end()) members_.push_back(member);
-      return;
-    }
-    rebuild(64);
-  }
+// The members past the linear list: the table is made on the first of them.
+void candidate_set::add_hashed(int32_t member) {
+  if (table_.empty()) rebuild(64);
   if (2 * (members_.size() + 1) > table_.size()) rebuild(2 * table_.size());
   if (insert_hashed(member)) members_.push_back(member);
 }
@@ -57,13 +52,11 @@ float farthest_box_distance(const search_point& p, const search_point& low, cons
   return s > 0.0f ? std::sqrt(s) : 0.0f;
 }
 
-bool best_points::offer(float d2, int32_t p) {
-  if (!(d2 < d2_[worst_])) return false;
+void best_points::replace_worst(float d2, int32_t p) {
   d2_[worst_] = d2;
   point_[worst_] = p;
   const auto first = d2_.begin();
   worst_ = static_cast<std::size_t>(std::max_element(first, first + static_cast<std::ptrdiff_t>(k_)) - first);
-  return true;
 }
 
 }  // namespace hf::geometry

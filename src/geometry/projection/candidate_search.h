@@ -23,7 +23,13 @@ class candidate_set {
       : limit_(std::min(linear_limit < 0 ? 0 : linear_limit, max_linear_members)) {
     members_.reserve(64);
   }
-  void add(int32_t member);
+  void add(int32_t member) {
+    if (table_.empty() && static_cast<int64_t>(members_.size()) < limit_) {
+      if (std::find(members_.begin(), members_.end(), member) == members_.end()) members_.push_back(member);
+      return;
+    }
+    add_hashed(member);
+  }
   int64_t count() const { return static_cast<int64_t>(members_.size()); }
   int32_t member(int64_t i) const { return members_[static_cast<std::size_t>(i)]; }  // from 0
   bool uses_hash() const { return !table_.empty(); }
@@ -31,6 +37,7 @@ class candidate_set {
  private:
   static constexpr int32_t max_linear_members = 12;
   static constexpr int64_t empty_slot = INT64_MIN;
+  void add_hashed(int32_t member);
   bool insert_hashed(int32_t member);
   void rebuild(std::size_t size);
   int32_t limit_;
@@ -53,11 +60,17 @@ class best_points {
     d2_.fill(3.16e18f);
     point_.fill(0);
   }
-  // True when p replaced the worst slot.
-  bool offer(float d2, int32_t p);
+  // True when p replaced the worst slot. Most offers are refused, so that
+  // test stays inline.
+  bool offer(float d2, int32_t p) {
+    if (!(d2 < d2_[worst_])) return false;
+    replace_worst(d2, p);
+    return true;
+  }
   std::span<const int32_t> points() const { return std::span<const int32_t>(point_.data(), k_); }
 
  private:
+  void replace_worst(float d2, int32_t p);
   std::size_t k_;
   std::array<float, max_points> d2_;
   std::array<int32_t, max_points> point_;

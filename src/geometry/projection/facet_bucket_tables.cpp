@@ -31,13 +31,22 @@ int32_t lattice_steps(const std::array<int32_t, 3>& a, const std::array<int32_t,
   return static_cast<int32_t>(std::lround(std::sqrt(s)));
 }
 
+bool same_box(const bucket_box& a, const bucket_box& b) {
+  return a.low == b.low && a.cells == b.cells && a.scale == b.scale;
+}
+
 // Calls visit(cell, entry) for every point, then for every cell of every
-// facet, in the order both passes share.
+// facet, in the order both passes share. A kept list of the same box gives
+// the facet cells without listing them again.
 template <class Visit>
 void visit_stl_entries(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
-                       std::vector<int32_t>& scratch, Visit visit) {
+                       std::vector<int32_t>& scratch, const stl_facet_cells* kept, Visit visit) {
   const auto np = static_cast<int32_t>(pts.x.size());
   for (int32_t k = 1; k <= np; ++k) visit(box.cell_of(pts.point(k)), k);
+  if (kept != nullptr && kept->kept && same_box(kept->box, box)) {
+    for (std::size_t i = 0; i < kept->cell.size(); ++i) visit(int64_t{kept->cell[i]} - 1, -kept->facet[i]);
+    return;
+  }
   if (scratch.size() < 64) scratch.resize(64);
   for (std::size_t j = 0; j < facets.size(); ++j) {
     const facet_record& f = facets[j];
@@ -101,11 +110,26 @@ bucket_status list_triangle_cells(const std::array<corner3, 3>& p, const bucket_
 
 void count_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
                              std::vector<int32_t>& table, std::vector<int32_t>& scratch, int64_t& total,
-                             float& fraction) {
+                             float& fraction, stl_facet_cells* kept) {
   const int64_t cells = box.cell_count();
   table.assign(static_cast<std::size_t>(cells + 2), 0);
   table[0] = table[1] = 1;
-  visit_stl_entries(pts, facets, box, scratch, [&table](int64_t c, int32_t) { ++table[static_cast<std::size_t>(c + 2)]; });
+  if (kept != nullptr) {
+    kept->kept = false;
+    kept->cell.clear();
+    kept->facet.clear();
+  }
+  visit_stl_entries(pts, facets, box, scratch, nullptr, [&table, kept](int64_t c, int32_t entry) {
+    ++table[static_cast<std::size_t>(c + 2)];
+    if (kept != nullptr && entry < 0) {
+      kept->cell.push_back(static_cast<int32_t>(c + 1));
+      kept->facet.push_back(-entry);
+    }
+  });
+  if (kept != nullptr) {
+    kept->box = box;
+    kept->kept = true;
+  }
   int64_t filled = 0;
   for (int64_t c = 0; c < cells; ++c) filled += table[static_cast<std::size_t>(c + 2)] > 0 ? 1 : 0;
   for (std::size_t k = 2; k < table.size(); ++k) table[k] += table[k - 1];
@@ -115,9 +139,9 @@ void count_stl_facet_buckets(const facet_points& pts, const std::vector<facet_re
 
 void fill_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
                             std::vector<int32_t>& table, std::vector<int32_t>& entries,
-                            std::vector<int32_t>& scratch) {
+                            std::vector<int32_t>& scratch, const stl_facet_cells* kept) {
   entries.assign(static_cast<std::size_t>(std::max(0, table.back() - 1)), 0);
-  visit_stl_entries(pts, facets, box, scratch, [&](int64_t c, int32_t entry) {
+  visit_stl_entries(pts, facets, box, scratch, kept, [&](int64_t c, int32_t entry) {
     int32_t& at = table[static_cast<std::size_t>(c + 1)];
     entries[static_cast<std::size_t>(at - 1)] = entry;
     ++at;

@@ -35,17 +35,30 @@ struct facet_points {
   }
 };
 
+// The facet entries of a counting pass in the order it met them (cell c + 1,
+// facet number), kept so that the filling pass over the same box need not
+// list every triangle's cells again.
+struct stl_facet_cells {
+  bucket_box box;
+  bool kept = false;
+  std::vector<int32_t> cell;   // c + 1
+  std::vector<int32_t> facet;  // from 1
+};
+
 // Counting pass: table gets C + 2 words of cell starts; returns entries + 1
 // in total and the fraction of non-empty cells. The scratch list grows (and
 // the facet is listed again) whenever a facet crosses more cells than it
-// holds, so the pass always completes.
+// holds, so the pass always completes. With kept, the facet entries are
+// kept there for the filling pass.
 void count_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets,
                              const bucket_box& box, std::vector<int32_t>& table, std::vector<int32_t>& scratch,
-                             int64_t& total, float& fraction);
+                             int64_t& total, float& fraction, stl_facet_cells* kept = nullptr);
 
 // Filling pass on the counted table: entries gets total - 1 words and the
-// table its final layout.
+// table its final layout. Entries kept by the counting pass of the same box
+// are placed from there; otherwise the facets are listed again.
 void fill_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
-                            std::vector<int32_t>& table, std::vector<int32_t>& entries, std::vector<int32_t>& scratch);
+                            std::vector<int32_t>& table, std::vector<int32_t>& entries, std::vector<int32_t>& scratch,
+                            const stl_facet_cells* kept = nullptr);
 
 }  // namespace hf::geometry

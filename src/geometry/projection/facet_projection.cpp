@@ -24,6 +24,7 @@ struct facet_block {
   int64_t nf = 0, np = 0, l = 0;
   int64_t word(int64_t k) const { return slot[static_cast<std::size_t>(b + k - 1)]; }
   float real(int64_t k) const { return std::bit_cast<float>(slot[static_cast<std::size_t>(b + k - 1)]); }
+  const int32_t* record_address(int32_t j) const { return slot.data() + b + 26 + 4 * (int64_t{j} - 1); }
   facet_record facet(int32_t j) const {
     const auto at = static_cast<std::size_t>(b + 26 + 4 * (int64_t{j} - 1));
     return {slot[at], slot[at + 1], slot[at + 2], slot[at + 3]};
@@ -178,6 +179,9 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
   std::vector<edge_record> records;
   for (int64_t i = 0; i < set.count(); ++i) {
     const int32_t facet = set.member(i);
+    // The records of the candidates lie apart: the next one is fetched
+    // while this one is projected.
+    if (i + 1 < set.count()) __builtin_prefetch(blk.record_address(set.member(i + 1)));
     const facet_record f = blk.facet(facet);
     patch_point x{}, normal{};
     std::array<float, 3> wgt{};

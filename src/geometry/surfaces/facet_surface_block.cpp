@@ -82,11 +82,12 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
   int64_t total = 0;
   float fraction = 0.0f;
   const int64_t cell_limit = cells_per_item * (int64_t{np} + nf) + 8;
+  stl_facet_cells kept;
   for (int refinements = 0;; ++refinements) {
     box.cells = cell_counts(extent, h);
     box.scale = 1.0f / h;
     if (product(box.cells) > max_block_words) return facet_build_status::too_large;
-    count_stl_facet_buckets(pts, mesh.facets, box, table, scratch, total, fraction);
+    count_stl_facet_buckets(pts, mesh.facets, box, table, scratch, total, fraction, &kept);
     const int32_t smallest = std::min({box.cells[0], box.cells[1], box.cells[2]});
     if (smallest <= 1 || !(fraction > refine_fraction) || refinements >= max_refinements) break;
     // A refinement may multiply the cells many times over: it stops before
@@ -95,7 +96,7 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
     if (product(cell_counts(extent, finer)) > cell_limit) break;
     h = finer;
   }
-  fill_stl_facet_buckets(pts, mesh.facets, box, table, entries, scratch);
+  fill_stl_facet_buckets(pts, mesh.facets, box, table, entries, scratch, &kept);
 
   const point_facet_index index = build_point_facet_index(mesh.facets, np);
   std::vector<int32_t> chains;

@@ -122,10 +122,14 @@ stl_read_status read_stl_binary(const std::string& path, stl_vertices& v) {
   if ((static_cast<int64_t>(size) - binary_header_bytes) / binary_record_bytes != int64_t{count}) {
     return stl_read_status::binary_format;
   }
+  // Reserved, not zeroed: every word is written once as it is read.
   const std::size_t n = std::size_t{count} * 3;
-  v.x.resize(n);
-  v.y.resize(n);
-  v.z.resize(n);
+  v.x.clear();
+  v.y.clear();
+  v.z.clear();
+  v.x.reserve(n);
+  v.y.reserve(n);
+  v.z.reserve(n);
   constexpr std::size_t records_per_chunk = 800;
   std::vector<unsigned char> chunk(records_per_chunk * binary_record_bytes);
   for (std::size_t done = 0; done < count;) {
@@ -136,13 +140,11 @@ stl_read_status read_stl_binary(const std::string& path, stl_vertices& v) {
     for (std::size_t r = 0; r < records; ++r) {
       const unsigned char* b = chunk.data() + r * binary_record_bytes + 12;
       for (std::size_t c = 0; c < 3; ++c, b += 12) {
-        const std::size_t i = (done + r) * 3 + c;
-        v.x[i] = read_le_real(b);
-        v.y[i] = read_le_real(b + 4);
-        v.z[i] = read_le_real(b + 8);
-        if (!std::isfinite(v.x[i]) || !std::isfinite(v.y[i]) || !std::isfinite(v.z[i])) {
-          return stl_read_status::binary_format;
-        }
+        const float x = read_le_real(b), y = read_le_real(b + 4), z = read_le_real(b + 8);
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return stl_read_status::binary_format;
+        v.x.push_back(x);
+        v.y.push_back(y);
+        v.z.push_back(z);
       }
     }
     done += records;
@@ -187,6 +189,7 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
     mesh.y[i] = p[1];
     mesh.z[i] = p[2];
   }
+  mesh.facets.reserve(map.size() / 3);
   for (std::size_t j = 0; j + 3 <= map.size(); j += 3) {
     const int32_t a = map[j], b = map[j + 1], c = map[j + 2];
     if (a != b && a != c && b != c) mesh.facets.push_back({a, b, c, c});

@@ -1,12 +1,11 @@
 // The merge of coincident facet vertices into shared points: a hash of
 // cells four merge distances wide, so that the ball of one distance around
 // a vertex meets at most two cells an axis, and a chain of the points of each
-// cell; a vertex equal to a point is found first by its coordinates. The
+// cell; a vertex equal to a point is found first in its own cell. The
 // nearest earlier point within the distance is taken (the lower number on a
 // tie), which no cell size or walk order changes.
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -80,69 +79,12 @@ class cell_table {
   std::size_t used_ = 0;
 };
 
-// Points by their exact coordinates (the bits of the three reals, a zero of
-// either sign as +0). Points lie farther apart than the merge distance, so a
-// vertex equal to a point is nearer to it than to any other.
-class exact_table {
- public:
-  using key = std::array<uint32_t, 3>;
-  explicit exact_table(std::size_t expected) {
-    std::size_t size = 16;
-    while (size < 2 * expected) size *= 2;
-    slots_.assign(size, slot{});
-    mask_ = size - 1;
-  }
-  static key key_of(float x, float y, float z) {
-    const auto bits = [](float v) { return v == 0.0f ? 0u : std::bit_cast<uint32_t>(v); };
-    return {bits(x), bits(y), bits(z)};
-  }
-  int32_t find(const key& k) const {
-    for (std::size_t i = slot_of(k);; i = (i + 1) & mask_) {
-      if (slots_[i].point == 0) return 0;
-      if (slots_[i].k == k) return slots_[i].point;
-    }
-  }
-  void insert(const key& k, int32_t p) {
-    if (2 * (used_ + 1) > slots_.size()) grow();
-    place(k, p);
-  }
-
- private:
-  struct slot {
-    key k{};
-    int32_t point = 0;
-  };
-  std::size_t slot_of(const key& k) const {
-    uint64_t h = (uint64_t{k[0]} * 0x9E3779B97F4A7C15ull) ^ (uint64_t{k[1]} * 0xC2B2AE3D27D4EB4Full) ^
-                 (uint64_t{k[2]} * 0x165667B19E3779F9ull);
-    h ^= h >> 29;
-    return static_cast<std::size_t>(h) & mask_;
-  }
-  void place(const key& k, int32_t p) {
-    std::size_t i = slot_of(k);
-    while (slots_[i].point != 0) i = (i + 1) & mask_;
-    slots_[i] = {k, p};
-    ++used_;
-  }
-  void grow() {
-    std::vector<slot> old = std::move(slots_);
-    slots_.assign(2 * old.size(), slot{});
-    mask_ = slots_.size() - 1;
-    used_ = 0;
-    for (const slot& s : old) {
-      if (s.point != 0) place(s.k, s.point);
-    }
-  }
-  std::vector<slot> slots_;
-  std::size_t mask_ = 0;
-  std::size_t used_ = 0;
-};
-
 }  // namespace
 
 std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, facet_mesh& mesh) {
   const std::size_t n = v.x.size();
-  std::vector<int32_t> map(n, 0);
+  std::vector<int32_t> map;
+  map.reserve(n);
   mesh.x.clear();
   mesh.y.clear();
   mesh.z.clear();
@@ -176,18 +118,26 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
   mesh.y.reserve(n / 6 + 1);
   mesh.z.reserve(n / 6 + 1);
   cell_table cells(n / 6 + 1);
-  exact_table equal(n / 6 + 1);
   for (std::size_t i = 0; i < n; ++i) {
-    const exact_table::key exact_key = exact_table::key_of(v.x[i], v.y[i], v.z[i]);
-    if (const int32_t p = equal.find(exact_key); p != 0) {
-      map[i] = p;
-      continue;
-    }
     const double x = v.x[i], y = v.y[i], z = v.z[i];
     const std::array<double, 3> t{(x - low[0]) / cell, (y - low[1]) / cell, (z - low[2]) / cell};
-    cell_key own{}, first{}, last{};
+    cell_key own{};
+    for (std::size_t k = 0; k < 3; ++k) own[k] = static_cast<int32_t>(std::floor(t[k]));
+    // Points lie farther apart than the merge distance, so a point equal to
+    // the vertex (in its own cell, whose key the same reals gave) is the
+    // nearest.
+    const int32_t head = cells.find(own);
+    int32_t equal = 0;
+    for (int32_t p = head; p != 0 && equal == 0; p = next[static_cast<std::size_t>(p)]) {
+      const auto q = static_cast<std::size_t>(p - 1);
+      if (mesh.x[q] == v.x[i] && mesh.y[q] == v.y[i] && mesh.z[q] == v.z[i]) equal = p;
+    }
+    if (equal != 0) {
+      map.push_back(equal);
+      continue;
+    }
+    cell_key first{}, last{};
     for (std::size_t k = 0; k < 3; ++k) {
-      own[k] = static_cast<int32_t>(std::floor(t[k]));
       // A margin of some units of rounding of t keeps every point within
       // the distance inside the cells walked.
       const double margin = exact ? 0.0 : 1.0e-9 + 8.0 * 2.3e-16 * std::fabs(t[k]);
@@ -218,9 +168,8 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
       mesh.z.push_back(v.z[i]);
       best = static_cast<int32_t>(mesh.x.size());
       next.push_back(cells.insert(own, best));
-      equal.insert(exact_key, best);
     }
-    map[i] = best;
+    map.push_back(best);
   }
   return map;
 }

@@ -305,5 +305,27 @@ TEST(StlReader, MergeMatchesEveryPointSearch) {
   }
 }
 
+TEST(StlReader, RepeatedVerticesJoinTheirPoints) {
+  // Points close together (several to a cell) and vertices that repeat them
+  // exactly, a zero with either sign: each repeat joins the point it equals.
+  stl_vertices v;
+  for (int i = 0; i < 200; ++i) {
+    v.x.push_back(static_cast<float>(i % 10) * 1.0e-3f);
+    v.y.push_back(i % 4 == 0 ? 0.0f : static_cast<float>(i / 10) * 1.0e-3f);
+    v.z.push_back(static_cast<float>(i % 3));
+  }
+  for (int i = 199; i >= 0; i -= 3) {
+    v.x.push_back(v.x[static_cast<std::size_t>(i)]);
+    v.y.push_back(v.y[static_cast<std::size_t>(i)] == 0.0f ? -0.0f : v.y[static_cast<std::size_t>(i)]);
+    v.z.push_back(v.z[static_cast<std::size_t>(i)]);
+  }
+  for (const float tolerance : {0.0f, 1.0e-6f, 1.0e-4f}) {
+    facet_mesh mesh;
+    const std::vector<int32_t> map = merge_stl_vertices(v, tolerance, mesh);
+    EXPECT_EQ(map, merge_by_every_point(v, tolerance)) << tolerance;
+    for (std::size_t i = 200, j = 199; i < map.size(); ++i, j -= 3) EXPECT_EQ(map[i], map[j]) << tolerance;
+  }
+}
+
 }  // namespace
 }  // namespace hf::geometry
