@@ -35,6 +35,7 @@
 #include <string>
 
 #include "commands/common_commands.h"
+#include "commands/iges_cache_lookup.h"
 #include "commands/iges_import_commands.h"
 #include "commands/surface_definition_wiring.h"
 #include "commands/expression_commands.h"
@@ -98,6 +99,7 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   services.define_spring = [&cc] { merge::define_merge_spring(cc.run); };
   install_surface_definitions(cc, services);
   install_iges_evaluation(cc);
+  install_iges_cache_access(cc);
   // A surface newly shown in the merge phase: an empty model extent is
   // computed again before the next picture.
   geometry::surface_definition_services& definitions = cc.surface_definitions.services;

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "geometry/iges_model/iges_entity_records.h"
+#include "geometry/nurbs/iges_cache_access.h"
 
 namespace hf::geometry {
 
@@ -102,12 +103,14 @@ struct iges_tables {
 };
 
 // The evaluation context: the tables, the selection words, the matrix option
-// ("igesfx") and the writer of the missing-object report (an input error).
+// ("igesfx"), the writer of the missing-object report (an input error) and
+// the binary IGES cache in use (null: none).
 struct iges_evaluation_context {
   iges_tables tables;
   iges_selection_state* selection = nullptr;
   int32_t matrix_option = 0;
   std::function<void(std::string_view message)> report_missing;
+  const iges_cache_access* cache = nullptr;
 };
 
 // "Could not find object number nnn of type <text>", then the input-error

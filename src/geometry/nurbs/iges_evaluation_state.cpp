@@ -42,6 +42,7 @@ iges_evaluation_context make_iges_context(run::work_space& ws, run::command_io& 
   ctx.tables.curve_list = span_of(run::ws_slot::iges_curve_list);
   ctx.selection = &state.selection;
   ctx.matrix_option = matrix_option;
+  ctx.cache = &state.cache;
   ctx.report_missing = [&io](std::string_view message) {
     run::write_message(io, message);
     run::report_input_error(io);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "geometry/nurbs/iges_entity_access.h"
 #include "geometry/surfaces/adaptive_bspline_grid.h"
@@ -28,7 +29,13 @@ struct iges_evaluation_state {
   nurbs_evaluation_sizes sizes;
   bspline_grid_limits nurbs_limits;  // 80000 points, 1000 lines; only grow
   int32_t curve_scan_position = -1;
-  void reset_for_run() { *this = iges_evaluation_state{}; }
+  // The binary IGES cache, filled at start-up; kept over runs.
+  iges_cache_access cache;
+  void reset_for_run() {
+    iges_cache_access kept = std::move(cache);
+    *this = iges_evaluation_state{};
+    cache = std::move(kept);
+  }
 };
 
 // The entity counts of the tables: the lengths of the four lists.
