@@ -70,6 +70,16 @@ bool get_nurbs_surface_sizes(const iges_evaluation_context& ctx, int32_t n, nurb
     return false;
   }
   iges_selection& s = ctx.selection->nurbs;
+  // A trimmed surface over an offset surface has the sizes of the offset
+  // surface beneath it; its B-spline surface is one step further down.
+  if (ctx.selection->shared_type == iges_trimmed_surface) {
+    const int32_t base = ctx.tables.block_at(s.position).int_word(28);
+    if (ctx.tables.has_entity(base) && ctx.tables.entity_type(base) == iges_offset_surface) {
+      s.position = ctx.tables.block_position(base);
+      s.directory_offset = iges_directory_words * (base - 1);
+      ctx.selection->shared_type = iges_offset_surface;
+    }
+  }
   if (ctx.selection->shared_type == iges_offset_surface) {
     offset.offset_position = s.position;
     const int32_t base = ctx.tables.block_at(s.position).int_word(36);
