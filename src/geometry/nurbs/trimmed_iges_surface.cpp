@@ -37,8 +37,7 @@ std::array<double, 4> trimmed_iges_range(const trimmed_surface_boundaries& b, in
 
 }  // namespace trimmed_detail
 
-void define_trimmed_iges_surface(surface_reader_context& ctx, int32_t n, const trimmed_surface_boundaries& b,
-                                 const trimmed_record_lookup& cache, trimmed_definition_call& call) {
+void define_trimmed_iges_surface(surface_reader_context& ctx, int32_t n, const trimmed_surface_boundaries& b, trimmed_definition_call& call) {
   using namespace trimmed_detail;
   call.status = trimmed_definition_status::not_read;
   if (!take_definition_words(ctx, call)) return;
@@ -50,7 +49,7 @@ void define_trimmed_iges_surface(surface_reader_context& ctx, int32_t n, const t
 
   int32_t key = 0, type = 0;
   get_iges_surface_data_span(ic, n, key, type, call.word_12);
-  if (take_cached_record(ctx, call, cache, key, surface_type::iges, surface_type::trimmed_iges)) return;
+  if (take_cached_record(ctx, call, ic, key, surface_type::iges, surface_type::trimmed_iges)) return;
 
   const trimmed_surface_options options = read_trimmed_surface_options(ctx);
   int32_t swap = 0;
@@ -66,6 +65,10 @@ void define_trimmed_iges_surface(surface_reader_context& ctx, int32_t n, const t
   trimmed::trimmed_surface_loops loops;
   trimmed_loop_box box;
   const trim_loop_build build = [&](int32_t curve, trimmed::trim_loop_samples& loop) {
+    if (curve == 0) {
+      trimmed::domain_loop({0.0, 1.0, 0.0, 1.0}, loop);
+      return trim_loop_built;
+    }
     int32_t curve_type = 0, word = 0;
     if (!select_iges_curve(ic, curve, curve_type, word)) return 1;
     return trimmed::build_iges_trim_loop(ic, curve, n, rotation, translation, 1.0e-5f, range, swap, loop);

@@ -41,16 +41,6 @@ struct trimmed_definition_call {
   int32_t word_12 = 0;                   // the directory word (header word 5)
 };
 
-// A record stored earlier for the cache key: appends it to the surface
-// index and gives its start and kind, or returns false when none is stored
-// or it cannot be used (the surface is then built afresh). Unset: no cache.
-struct cached_trimmed_record {
-  int64_t start = 0;
-  bool untrimmed = false;  // the length of an untrimmed grid record
-  int64_t points = 0;      // the points it holds
-};
-using trimmed_record_lookup = std::function<bool(int32_t key, cached_trimmed_record& record)>;
-
 // The options of the trimmed constructors, read from the state table.
 struct trimmed_surface_options {
   int64_t max_trim_space = 1'000'000;  // ltrim
@@ -58,12 +48,13 @@ struct trimmed_surface_options {
 };
 [[nodiscard]] trimmed_surface_options read_trimmed_surface_options(const surface_reader_context& ctx);
 
-// sd nurbs of a trimmed object n with its boundaries.
+// sd nurbs of a trimmed object n with its boundaries. A record the binary
+// IGES cache in use holds for the object is taken as it is.
 void define_trimmed_nurbs_surface(surface_reader_context& ctx, int32_t n, const trimmed_surface_boundaries& b,
-                                  const trimmed_record_lookup& cache, trimmed_definition_call& call);
-// sd igess of a trimmed surface n with its boundaries.
+                                  trimmed_definition_call& call);
+// sd igess of a trimmed surface n with its boundaries, the cache likewise.
 void define_trimmed_iges_surface(surface_reader_context& ctx, int32_t n, const trimmed_surface_boundaries& b,
-                                 const trimmed_record_lookup& cache, trimmed_definition_call& call);
+                                 trimmed_definition_call& call);
 // sd igesp of plane n bounded by IGES curve `curve`.
 void define_trimmed_iges_plane(surface_reader_context& ctx, int32_t n, int32_t curve, trimmed_definition_call& call);
 
@@ -122,10 +113,12 @@ void loop_transform(const iges_transform& m, int32_t option, std::array<float, 9
                                                                const iges_transform& entity,
                                                                const surface_transformation& definition,
                                                                const trimmed_loop_box& box);
-// A record from the cache: true when one was taken (the surface is then
-// defined; untrimmed_type for a stored untrimmed grid).
+// The record the cache of ic holds for key: true when the call is settled
+// by it (defined from the record, untrimmed_type for a stored untrimmed
+// grid; or cache_failed when the record could not be read). False: nothing
+// is cached for key, or the record is unusable; build the surface afresh.
 [[nodiscard]] bool take_cached_record(surface_reader_context& ctx, trimmed_definition_call& call,
-                                      const trimmed_record_lookup& cache, int32_t key, surface_type untrimmed_type,
+                                      const iges_evaluation_context& ic, int32_t key, surface_type untrimmed_type,
                                       surface_type trimmed_type);
 
 // The parameter range of the base of a trimmed IGES surface of type `type`

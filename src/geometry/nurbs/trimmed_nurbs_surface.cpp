@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/nurbs/iges_cached_records.h"
 #include "geometry/nurbs/iges_evaluation_state.h"
 #include "geometry/nurbs/nurbs_object_table.h"
 #include "geometry/nurbs/trimmed_iges_surface.h"
@@ -68,24 +69,44 @@ trimmed::trimmed_surface_grid place_trimmed_grid(const bspline_point_grid& g, co
   return out;
 }
 
-// A record from the cache: true when one was taken (the surface is then
-// defined, untrimmed_type for a stored untrimmed grid).
-bool take_cached_record(surface_reader_context& ctx, trimmed_definition_call& call, const trimmed_record_lookup& cache,
+bool take_cached_record(surface_reader_context& ctx, trimmed_definition_call& call, const iges_evaluation_context& ic,
                         int32_t key, surface_type untrimmed_type, surface_type trimmed_type) {
-  cached_trimmed_record record;
-  if (!cache || !cache(key, record)) return false;
-  ctx.max_surface_grid_points = static_cast<int32_t>(std::max<int64_t>(ctx.max_surface_grid_points, record.points));
-  call.start = static_cast<int32_t>(record.start);
+  std::vector<int32_t> words;
+  switch (read_cached_iges_entity(ic.cache, key, words)) {
+    case iges_cache_status::not_cached: return false;
+    case iges_cache_status::unreadable: call.status = trimmed_definition_status::cache_failed; return true;
+    case iges_cache_status::read: break;
+  }
+  // A trimmed record is taken only when its counts give its stored length,
+  // an untrimmed grid only when it is a whole grid record; anything else is
+  // built afresh.
+  int64_t start = 0;
+  if (trimmed::classify_cached_record(words) == trimmed::cached_record_kind::trimmed) {
+    if (trimmed::append_cached_record(ctx.ws, words, start) != trimmed::cached_record_kind::trimmed) return false;
+    trimmed::trimmed_record_layout layout;
+    const std::span<const int32_t> placed = ctx.ws.array(run::ws_slot::surface_index).subspan(static_cast<std::size_t>(start));
+    if (trimmed::read_trimmed_record_layout(placed, layout)) {
+      ctx.max_surface_grid_points = static_cast<int32_t>(std::max<int64_t>(ctx.max_surface_grid_points, layout.nv));
+    }
+    call.start = static_cast<int32_t>(start);
+    ctx.current.set_type(trimmed_type);
+  } else {
+    int32_t position = -1;
+    if (append_cached_surface_grid(ctx.ws, ctx.max_surface_grid_points, words, position) !=
+        cached_grid_append::appended) {
+      return false;
+    }
+    call.start = position;
+    ctx.current.set_type(untrimmed_type);
+  }
   for (int w = 1; w <= 12; ++w) ctx.current.word(w) = 0.0f;
-  ctx.current.set_type(record.untrimmed ? untrimmed_type : trimmed_type);
   call.status = trimmed_definition_status::defined;
   return true;
 }
 
 }  // namespace trimmed_detail
 
-void define_trimmed_nurbs_surface(surface_reader_context& ctx, int32_t n, const trimmed_surface_boundaries& b,
-                                  const trimmed_record_lookup& cache, trimmed_definition_call& call) {
+void define_trimmed_nurbs_surface(surface_reader_context& ctx, int32_t n, const trimmed_surface_boundaries& b, trimmed_definition_call& call) {
   using namespace trimmed_detail;
   call.status = trimmed_definition_status::not_read;
   if (!take_definition_words(ctx, call)) return;
@@ -97,7 +118,7 @@ void define_trimmed_nurbs_surface(surface_reader_context& ctx, int32_t n, const 
 
   int32_t key = 0;
   get_nurbs_surface_data_span(ic, n, key, call.word_12);
-  if (take_cached_record(ctx, call, cache, key, surface_type::nurbs, surface_type::trimmed_nurbs)) return;
+  if (take_cached_record(ctx, call, ic, key, surface_type::nurbs, surface_type::trimmed_nurbs)) return;
 
   loaded_nurbs_surface s;
   if (load_nurbs_surface(ic, ctx.io.units, n, s) != nurbs_load_status::loaded) return cannot_resolve();
@@ -114,6 +135,10 @@ void define_trimmed_nurbs_surface(surface_reader_context& ctx, int32_t n, const 
   trimmed::trimmed_surface_loops loops;
   trimmed_loop_box box;
   const trim_loop_build build = [&](int32_t curve, trimmed::trim_loop_samples& loop) {
+    if (curve == 0) {
+      trimmed::domain_loop({z.u0, z.u1, z.v0, z.v1}, loop);
+      return trim_loop_built;
+    }
     int32_t type = 0, word = 0;
     if (!select_iges_curve(ic, curve, type, word)) return 1;
     return trimmed::build_nurbs_trim_loop(ic, curve, s, rotation, translation, 5.0e-5f, loop);

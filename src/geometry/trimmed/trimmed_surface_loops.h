@@ -12,6 +12,7 @@
 #include "geometry/nurbs/iges_curve_polyline.h"
 #include "geometry/nurbs/iges_entity_access.h"
 #include "geometry/nurbs/nurbs_object_table.h"
+#include "geometry/nurbs/trim_loop_builder.h"
 
 namespace hf::geometry::trimmed {
 
@@ -25,11 +26,10 @@ struct trim_loop_samples {
   real_box box;
 };
 
-// Loop builder statuses: 0 built; 2 built, but the surface's normal is not
-// continuous inside it (NURBS only); anything else: the curve leaves the
+// The statuses are those of the loop builders: trim_loop_built,
+// trim_loop_knot_breaks (built, but the surface's normal may not be
+// continuous inside it; NURBS only), anything else: the curve leaves the
 // surface's domain and no loop exists.
-inline constexpr int32_t trim_loop_built = 0;
-inline constexpr int32_t trim_loop_discontinuous = 2;
 
 // Curve `curve` on the loaded NURBS surface s, under the entity's rotation
 // (column by column) and translation, with the chord factor; its samples
@@ -46,5 +46,9 @@ inline constexpr int32_t trim_loop_discontinuous = 2;
                                            const std::array<float, 3>& translation, float chord_factor,
                                            const std::array<double, 4>& range, int32_t swap,
                                            trim_loop_samples& loop);
+
+// The loop of a trimmed surface without an outer boundary curve: the edge
+// of its parameter rectangle (ua, ub, va, vb), one piece a side.
+void domain_loop(const std::array<double, 4>& range, trim_loop_samples& loop);
 
 }  // namespace hf::geometry::trimmed

@@ -75,7 +75,7 @@ bool assemble_trim_loops(surface_reader_context& ctx, trimmed_definition_call& c
   for (std::size_t k = 0; k < curves.size(); ++k) {
     trimmed::trim_loop_samples samples;
     const int32_t status = build(curves[k], samples);
-    if (status == trimmed::trim_loop_discontinuous && warn_continuity) {
+    if (status == trim_loop_knot_breaks && warn_continuity) {
       if (k == 0) {
         end_dots(call);
         run::write_message(ctx.io, " warning - trimmed surface " + run::format_integer(number, 6) +
@@ -84,7 +84,7 @@ bool assemble_trim_loops(surface_reader_context& ctx, trimmed_definition_call& c
         run::write_message(ctx.io, "           required by the IGES standard. The results of the");
         run::write_message(ctx.io, "           trimming may not be acceptable.");
       }
-    } else if (status != trimmed::trim_loop_built) {
+    } else if (status != trim_loop_built) {
       return outside();
     }
     const auto m = static_cast<int32_t>(samples.u.size());
