@@ -30,9 +30,9 @@ bool is_kept(sample_code c) {
 // The clean-up of a built polyline: the offset samples go (a single curve
 // keeps all its points), a kept point with the (u, v) of the kept point
 // before it goes (at the last point the earlier one goes instead), the
-// first point is repeated at the end when the ends lie further apart than
-// `closing_limit` in (u, v), and the member starts are found from the
-// breakpoints. The kept points fill out.
+// first point is repeated at the end when the ends lie further apart in
+// (u, v) than the closing diagonal over the sample count, and the member
+// starts are found from the breakpoints. The kept points fill out.
 void finish_trim_loop(curve_polyline_samples& sm, double closing_diagonal, trim_loop_output& out) {
   using c = sample_code;
   const std::size_t n = sm.s.size();

@@ -22,9 +22,11 @@ constexpr int32_t trim_loop_outside_domain = 1;  // a sample left the parameter 
 constexpr int32_t trim_loop_knot_breaks = 2;     // built; the surface has full-multiplicity knots
 
 // One closed trimming polyline: u, v and the model point x, y, z of each of
-// its m points, and the member starts (1-based point indices: 1, the first
-// point of each further member of a composite, m; two entries for a single
-// curve, members + 1 for a composite). The vectors are sized by the build.
+// its m points (the last repeats the first unless the curve's own ends
+// already meet), and the member starts (1-based point indices: 1, for each
+// further member of a composite the last point at or before its start, its
+// corner, and m; two entries for a single curve, members + 1 for a
+// composite). The vectors are sized by the build.
 struct trim_loop_output {
   std::vector<double> u, v, x, y, z;
   std::vector<int32_t> member_starts;
@@ -43,8 +45,8 @@ struct trim_loop_output {
 // extent (the trimmed-surface callers pass 5.0e-5). Returns
 // trim_loop_built, trim_loop_knot_breaks (also built), or
 // trim_loop_outside_domain when a sample lies outside the rectangle by 2
-// percent of its diagonal or more (out and extent are then partly updated and
-// not to be used). Writes no message.
+// percent of its diagonal or more, or the curve cannot be evaluated (out is
+// then left as it was and the extent partly widened). Writes no message.
 int32_t build_trim_loops_from_composites(const iges_evaluation_context& ctx, int32_t curve,
                                          const std::array<float, 9>& rotation, const std::array<float, 3>& translation,
                                          float chord_factor, loaded_nurbs_surface& surface, trim_loop_extent& extent,

@@ -224,6 +224,27 @@ TEST(TrimLoopBuilder, FullMultiplicityKnotGivesStatusTwo) {
   EXPECT_TRUE(holds_point(b.out, 0.1, 0.3));
 }
 
+TEST(TrimLoopBuilder, RefinementStopsAtAKnotLineAfterThreePasses) {
+  // One crease at u = 0.5, once from a doubled knot (a knot break), once
+  // from a single knot of the linear basis (none): the same surface.
+  test_surface doubled(2, 2, {0, 0, 0.5, 0.5, 1, 1, 0, 0, 1, 1},
+                       {{0, 0, 0}, {5, 0, 4}, {5, 0, 4}, {10, 0, 0}, {0, 10, 0}, {5, 10, 4}, {5, 10, 4}, {10, 10, 0}});
+  doubled.counts(4, 2);
+  test_surface single(2, 2, {0, 0, 0.5, 1, 1, 0, 0, 1, 1},
+                      {{0, 0, 0}, {5, 0, 4}, {10, 0, 0}, {0, 10, 0}, {5, 10, 4}, {10, 10, 0}});
+  single.counts(3, 2);
+  iges_table_fixture f;
+  add_line(f, 0.1, 0.3, 0.8, 0.6, &f.curves);  // crosses the crease off its samples
+  const built a = build(f, 1, doubled), b = build(f, 1, single);
+  ASSERT_EQ(a.status, trim_loop_knot_breaks);
+  ASSERT_EQ(b.status, trim_loop_built);
+  EXPECT_LT(a.out.size(), b.out.size());
+  const auto near_crease = [](const built& r) {
+    return std::count_if(r.out.u.begin(), r.out.u.end(), [](double u) { return std::fabs(u - 0.5) < 0.01; });
+  };
+  EXPECT_LT(near_crease(a), near_crease(b));
+}
+
 TEST(TrimLoopBuilder, KnotBreaksBeyondFourHundredAreAllFound) {
   // Order 2 with every interior knot doubled: 449 breaks in u.
   std::vector<double> knots{0, 0};
@@ -295,21 +316,22 @@ TEST(TrimLoopBuilder, CornersKeepAVertexEachSideOfAGapAndDropAHairpin) {
   }
 }
 
-TEST(TrimLoopBuilder, CompositeOfMoreThanFourHundredMembersKeepsEveryStart) {
-  // A zig-zag of 410 members along v = 0.3 .. 0.4.
+TEST(TrimLoopBuilder, CompositeBeyondEveryFixedTableKeepsEveryStart) {
+  // A zig-zag of 850 members along v = 0.3 .. 0.4: more members than a table
+  // of 400, and 5,101 initial samples, more than the 5,000 of the pass limit.
   iges_table_fixture f;
   std::vector<int32_t> members;
-  const double step = 0.9 / 410;
-  for (int i = 0; i < 410; ++i) {
+  const double step = 0.9 / 850;
+  for (int i = 0; i < 850; ++i) {
     members.push_back(add_line(f, 0.05 + i * step, 0.3 + 0.1 * (i % 2), 0.05 + (i + 1) * step,
                                0.3 + 0.1 * ((i + 1) % 2), nullptr));
   }
-  add_composite(f, members, std::vector<double>(410, 1.0));
+  add_composite(f, members, std::vector<double>(850, 1.0));
   test_surface s = flat_surface();
   const built r = build(f, 1, s);
   ASSERT_EQ(r.status, trim_loop_built);
-  ASSERT_EQ(r.out.member_starts.size(), 411u);
-  for (std::size_t j = 1; j < 410; ++j) {
+  ASSERT_EQ(r.out.member_starts.size(), 851u);
+  for (std::size_t j = 1; j < 850; ++j) {
     const double v = r.out.v[static_cast<std::size_t>(r.out.member_starts[j] - 1)];
     EXPECT_NEAR(v, 0.3 + 0.1 * (j % 2), 1e-9) << j;
   }
