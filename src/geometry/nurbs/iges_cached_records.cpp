@@ -23,9 +23,9 @@ int64_t count_word(std::span<const int32_t> w, int k) {
 
 // True when the cell start table and the cell list of the record index only
 // inside it: starts from 1, never falling, at most the list length (the
-// entries and one spare word); entries a point (1..p) or minus a quad
-// (1..quads).
-bool cells_fit(std::span<const int32_t> w, int64_t p, int64_t quads, int64_t cells, int64_t list) {
+// entries and one spare word); entries a point (1..p) or minus a quad,
+// named by its first corner, whose far corner q + n1 + 1 is a point.
+bool cells_fit(std::span<const int32_t> w, int64_t p, int64_t last_quad, int64_t cells, int64_t list) {
   const int64_t table = grid_cell_start_word(p) - 1;  // 0-based
   int32_t before = 1;
   for (int64_t c = 0; c < cells + 2; ++c) {
@@ -36,7 +36,7 @@ bool cells_fit(std::span<const int32_t> w, int64_t p, int64_t quads, int64_t cel
   const int64_t first = grid_cell_list_word(p, cells) - 1;
   for (int64_t e = 0; e + 1 < list; ++e) {
     const int32_t v = w[static_cast<std::size_t>(first + e)];
-    if (v == 0 || v > p || -int64_t{v} > quads) return false;
+    if (v == 0 || v > p || -int64_t{v} > last_quad) return false;
   }
   return true;
 }
@@ -61,7 +61,7 @@ cached_grid_append append_cached_surface_grid(run::work_space& ws, int32_t& max_
   const int64_t whole = 3 * p + cells + list + n1 + n2 + 31;
   const int64_t stored = static_cast<int64_t>(words.size());
   if (whole > max_cached_words || (stored != whole && stored != whole - reserved_tail_words)) return bad;
-  if (!cells_fit(words, p, (n1 - 1) * (n2 - 1), cells, list)) return bad;
+  if (!cells_fit(words, p, p - n1 - 1, cells, list)) return bad;
   const int32_t at = ws.get_ws_array_length(run::ws_slot::surface_index);
   if (int64_t{at} + whole > max_cached_words || !ws.change_ws_array_length(run::ws_slot::surface_index, whole)) {
     return cached_grid_append::no_room;

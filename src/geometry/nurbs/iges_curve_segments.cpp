@@ -1,14 +1,37 @@
 // The igc and igcs pieces of the 3D curve command: one IGES curve of the
-// file read, as its adaptive polyline under the definition's
-// transformation, joined to the current curve as a piece of kind 2 with the
-// IGES curve number as its source.
+// file read, as the binary IGES cache in use holds it or else as its
+// adaptive polyline under the definition's transformation, joined to the
+// current curve as a piece of kind 2 with the IGES curve number as its
+// source.
 #include "geometry/nurbs/iges_curve_segments.h"
 
 #include "geometry/curves_3d/curve_3d_records.h"
+#include "geometry/nurbs/iges_cached_records.h"
 #include "geometry/nurbs/iges_curve_polyline.h"
 #include "geometry/nurbs/iges_entity_selection.h"
 
 namespace hf::geometry {
+namespace {
+
+// The points of IGES curve s as the binary cache in use holds them (key:
+// directory word 11, negated), taken as stored: the transformation of the
+// definition applies to evaluated curves only. False when the curve is not
+// cached, and also when its record cannot be read or is not a curve record
+// (reported): the curve is then evaluated instead.
+bool cached_piece_points(const iges_evaluation_context& ic, int32_t s, std::vector<float>& points) {
+  const int32_t k = iges_tables::list_entry(ic.tables.curve_list, s);
+  std::vector<int32_t> words;
+  switch (read_cached_iges_entity(ic.cache, -ic.tables.directory_word(k, 11), words)) {
+    case iges_cache_status::not_cached: return false;
+    case iges_cache_status::unreadable: return false;
+    case iges_cache_status::read: break;
+  }
+  if (cached_curve_points(words, points)) return true;
+  if (ic.report_missing) ic.report_missing(" error - cannot read IGES binary file");
+  return false;
+}
+
+}  // namespace
 
 bool store_iges_curve_piece(piece_command& c, int32_t s, const definition_transformation& t) {
   if (!c.defs.services.iges_context) {
@@ -26,16 +49,18 @@ bool store_iges_curve_piece(piece_command& c, int32_t s, const definition_transf
     return false;
   }
   reset_iges_curve_cache(ic);
-  // Rotation by rows as the curve extent takes it, then the translation.
-  const std::array<float, 9> r{t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11]};
-  const std::array<float, 3> move{t[0], t[1], t[2]};
-  std::vector<float> x, y, z;
-  real_box box;
-  (void)iges_curve_extent(ic, s, type, r, move, x, y, z, box);
-  if (x.empty()) return false;
   std::vector<float> points;
-  points.reserve(3 * x.size());
-  for (std::size_t i = 0; i < x.size(); ++i) points.insert(points.end(), {x[i], y[i], z[i]});
+  if (!cached_piece_points(ic, s, points)) {
+    // Rotation by rows as the curve extent takes it, then the translation.
+    const std::array<float, 9> r{t[3], t[4], t[5], t[6], t[7], t[8], t[9], t[10], t[11]};
+    const std::array<float, 3> move{t[0], t[1], t[2]};
+    std::vector<float> x, y, z;
+    real_box box;
+    (void)iges_curve_extent(ic, s, type, r, move, x, y, z, box);
+    if (x.empty()) return false;
+    points.reserve(3 * x.size());
+    for (std::size_t i = 0; i < x.size(); ++i) points.insert(points.end(), {x[i], y[i], z[i]});
+  }
   curve3d_view before;
   if (!curve3d_record_of(c.rc.ws, c.defs.table.current_3d_curve, before)) return false;
   const bool first_piece = before.segment_count() == 0;

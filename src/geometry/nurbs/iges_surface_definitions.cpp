@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/nurbs/iges_cached_records.h"
 #include "geometry/nurbs/iges_entity_selection.h"
 #include "geometry/nurbs/iges_evaluation_state.h"
 #include "geometry/nurbs/iges_surface_evaluation.h"
@@ -124,6 +125,11 @@ int32_t read_sd_nurbs_entity(surface_reader_context& ctx, surface_reader_call& c
   if (!entity_is_free(ic, dir, mode) || !take_transformation(ctx, mode, buffer)) return 1;
   const int32_t k = dir / iges_directory_words + 1;
   word_12 = ic.tables.directory_word(k, 12);
+  switch (take_cached_grid(ctx, call, ic, ic.tables.directory_word(k, 11), surface_type::nurbs)) {
+    case cached_grid::taken: return 0;
+    case cached_grid::failed: return 1;
+    case cached_grid::absent: break;
+  }
   iges_evaluation_state& state = ctx.state->iges_evaluation;
   loaded_nurbs_surface s;
   switch (load_nurbs_surface(ic, ctx.io.units, n, s)) {
@@ -179,6 +185,12 @@ int32_t read_sd_igess_entity(surface_reader_context& ctx, surface_reader_call& c
   if (!find_iges_surface_entity(ic, n, position, type, dir)) return 1;
   if (!entity_is_free(ic, dir, mode) || !take_transformation(ctx, mode, buffer)) return 1;
   word_12 = ic.tables.directory_word(dir / iges_directory_words + 1, 12);
+  switch (take_cached_grid(ctx, call, ic, ic.tables.directory_word(dir / iges_directory_words + 1, 11),
+                           surface_type::iges)) {
+    case cached_grid::taken: return 0;
+    case cached_grid::failed: return 1;
+    case cached_grid::absent: break;
+  }
   bspline_point_grid grid;
   if (!evaluate_iges_surface_grid(ic, n, 0.0, 1.0, 0.0, 1.0, 1.0e-4f, 3, 3, grid)) return 1;
   iges_transform m{};
