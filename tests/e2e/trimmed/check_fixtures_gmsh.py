@@ -15,27 +15,32 @@ from collections import defaultdict
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Per file: the faces expected, each (area, box, holes); a box is
-# (xmin, xmax, ymin, ymax, zmin, zmax), a hole (x, y, radius free of
-# triangles). Areas allow for the chords of the meshed boundary curves.
+# (xmin, xmax, ymin, ymax, zmin, zmax), a hole (x, y, z, radius free of
+# triangle centroids). Areas allow for the chords of the meshed boundary curves.
 ROUNDED_HOLE = 4 - 4 * (0.5 - 1 / 3)  # the [6,8]^2 square less four parabolic corners
 EXPECTED = {
     "flat_patch_holes.igs": [
-        (100 - math.pi - ROUNDED_HOLE, (0, 10, 0, 10, 0, 0), [(3, 3, 0.9), (7, 7, 0.9)]),
+        (100 - math.pi - ROUNDED_HOLE, (0, 10, 0, 10, 0, 0), [(3, 3, 0, 0.9), (7, 7, 0, 0.9)]),
     ],
     "bounded_planes.igs": [
         (100, (0, 10, 0, 10, 0, 0), []),
         (16, (20, 24, 0, 2.4, 5, 8.2), []),
     ],
     "ruled_trimmed.igs": [
-        (100 - 4 * math.pi, (0, 10, 0, 10, 0, 0), [(5, 5, 1.8)]),
+        (100 - 4 * math.pi, (0, 10, 0, 10, 0, 0), [(5, 5, 0, 1.8)]),
     ],
     # The face trimmed beyond its domain is the reader's own affair; the
     # face without an outer boundary is the whole patch less its hole.
     "outside_domain.igs": [
-        (100 - 4 * math.pi, (0, 10, 0, 10, 0, 0), [(5, 5, 1.8)]),
+        (100 - 4 * math.pi, (0, 10, 0, 10, 0, 0), [(5, 5, 0, 1.8)]),
     ],
     "offset_trimmed.igs": [
-        (100 - math.pi, (0, 10, 0, 10, 1, 1), [(3, 3, 0.9)]),
+        (100 - math.pi, (0, 10, 0, 10, 1, 1), [(3, 3, 1, 0.9)]),
+    ],
+    # The hole is the disc of radius 0.2 in (t, theta), whose map to the
+    # cylinder has the Jacobian 10 x 5; it spans z 3 to 7 and 1 either way.
+    "revolution_trimmed.igs": [
+        (100 * math.pi - 50 * math.pi * 0.04, (-5, 5, -5, 5, 0, 10), [(-5, 0, 5, 0.9), (-5, 0, 6.5, 0.4)]),
     ],
 }
 
@@ -88,7 +93,7 @@ def matches(face, expected):
         return False
     if any(abs(a - b) > 1e-3 for a, b in zip(box, want_box)):
         return False
-    return all(math.hypot(c[0] - x, c[1] - y) > r for x, y, r in holes for c in centroids)
+    return all(math.dist(c, (x, y, z)) > r for x, y, z, r in holes for c in centroids)
 
 
 def main():

@@ -250,5 +250,21 @@ write_iges("offset_trimmed.igs", [
     trimmed("trimmed", "offset", None, ["hole"]),
 ])
 
+# A cylinder of radius 5 from z = 0 to z = 10 (a line revolved a whole turn
+# about the z axis), trimmed by its domain with a hole round (t, theta) =
+# (0.5, pi), radius 0.2 in its own parameters: about (-5, 0, 5) in model
+# space, 4 high and 2 wide.
+write_iges("revolution_trimmed.igs", [
+    "Cylinder r 5, z 0 to 10, revolved about the z axis, trimmed by its",
+    "domain with a hole at (t, theta) = (0.5, pi), radius 0.2: (-5, 0, 5).",
+], [
+    line("axis", (0, 0, 0), (0, 0, 1)),
+    line("wall", (5, 0, 0), (5, 0, 10)),
+    ("cylinder", 120, 0, ["@axis", "@wall", *reals([0, 2 * math.pi])], {"status": DEPENDENT}),
+    circle("holep", (0.5, math.pi), 0.2, status=PARAMETRIC),
+    curve_on_surface("hole", "cylinder", "holep", None),
+    trimmed("trimmed", "cylinder", None, ["hole"]),
+])
+
 if __name__ == "__main__":
     assert math.isclose(C * C + S * S, 1.0)
