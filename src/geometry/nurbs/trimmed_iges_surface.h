@@ -34,8 +34,6 @@ enum class trimmed_definition_status : int32_t {
 struct trimmed_definition_call {
   iges_definition_mode mode = iges_definition_mode::typed;
   std::array<float, 20> block{};
-  bool dots = false;                     // progress dots are being shown
-  std::function<void()> end_dots;        // ends the line of dots before a warning
   trimmed_definition_status status = trimmed_definition_status::not_read;
   int32_t start = -1;                    // slot words before the record (header word 3)
   int32_t word_12 = 0;                   // the directory word (header word 5)
@@ -67,12 +65,12 @@ namespace trimmed_detail {
 // Words 1-12 from the transformation sequence (mode typed) or words 1-20
 // from the block; false when the sequence could not be read.
 [[nodiscard]] bool take_definition_words(surface_reader_context& ctx, const trimmed_definition_call& call);
-// The failure of a constructor: ends the dots, writes the lines, hands the
+// The failure of a constructor: writes the lines, hands the
 // parameter words back in the block and sets status substitute.
 void give_up_trimmed_surface(surface_reader_context& ctx, trimmed_definition_call& call,
                              std::initializer_list<std::string> lines);
 // The cusp warning of loops that cross themselves.
-void warn_cusp(surface_reader_context& ctx, trimmed_definition_call& call, int32_t number);
+void warn_cusp(surface_reader_context& ctx, int32_t number);
 // The space warning with the ltrim value.
 void warn_work_space(surface_reader_context& ctx, trimmed_definition_call& call, int64_t max_trim_space);
 

@@ -127,7 +127,7 @@ void define_trimmed_iges_plane(surface_reader_context& ctx, int32_t n, int32_t c
   if (!(smax > smin) || !(tmax > tmin)) return cannot_resolve();  // a polyline along a line
   auto count = static_cast<int32_t>(loops.u.size());
   std::vector<int32_t> pieces{1, count};
-  if (find_trim_curve_crossings(loops.u, loops.v, count, pieces, 2) != 0) trimmed_detail::warn_cusp(ctx, call, n);
+  if (find_trim_curve_crossings(loops.u, loops.v, count, pieces, 2) != 0) trimmed_detail::warn_cusp(ctx, n);
   loops.u.resize(static_cast<std::size_t>(count));
   loops.v.resize(static_cast<std::size_t>(count));
   loops.starts = {1, count + 1};

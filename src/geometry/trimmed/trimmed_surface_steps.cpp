@@ -25,13 +25,6 @@ trimmed_surface_options read_trimmed_surface_options(const surface_reader_contex
 }
 
 namespace trimmed_detail {
-namespace {
-
-void end_dots(trimmed_definition_call& call) {
-  if (call.dots && call.end_dots) call.end_dots();
-}
-
-}  // namespace
 
 bool take_definition_words(surface_reader_context& ctx, const trimmed_definition_call& call) {
   if (call.mode != iges_definition_mode::typed) {
@@ -46,14 +39,12 @@ bool take_definition_words(surface_reader_context& ctx, const trimmed_definition
 
 void give_up_trimmed_surface(surface_reader_context& ctx, trimmed_definition_call& call,
                              std::initializer_list<std::string> lines) {
-  end_dots(call);
   for (const std::string& line : lines) run::write_message(ctx.io, line);
   for (int w = 1; w <= 20; ++w) call.block[static_cast<std::size_t>(w - 1)] = ctx.current.word(w);
   call.status = trimmed_definition_status::substitute;
 }
 
-void warn_cusp(surface_reader_context& ctx, trimmed_definition_call& call, int32_t number) {
-  end_dots(call);
+void warn_cusp(surface_reader_context& ctx, int32_t number) {
   run::write_message(ctx.io, " warning - trimming curves crosses itself near cusp of surface " +
                                  run::format_integer(number, 6));
 }
@@ -77,8 +68,7 @@ bool assemble_trim_loops(surface_reader_context& ctx, trimmed_definition_call& c
     const int32_t status = build(curves[k], samples);
     if (status == trim_loop_knot_breaks && warn_continuity) {
       if (k == 0) {
-        end_dots(call);
-        run::write_message(ctx.io, " warning - trimmed surface " + run::format_integer(number, 6) +
+              run::write_message(ctx.io, " warning - trimmed surface " + run::format_integer(number, 6) +
                                        " does not have a continuous");
         run::write_message(ctx.io, "           normal vector in the interior of the surface as");
         run::write_message(ctx.io, "           required by the IGES standard. The results of the");
@@ -109,7 +99,7 @@ bool assemble_trim_loops(surface_reader_context& ctx, trimmed_definition_call& c
     int32_t count = m;
     std::vector<int32_t>& starts = samples.member_starts;
     if (trimmed::find_trim_curve_crossings(u, v, count, starts, static_cast<int32_t>(starts.size())) != 0) {
-      warn_cusp(ctx, call, number);
+      warn_cusp(ctx, number);
     }
     const int32_t raise = loops.piece_bounds.empty() ? 0 : loops.piece_bounds.back();
     for (const int32_t b : starts) loops.piece_bounds.push_back(b + raise);
