@@ -83,6 +83,7 @@ void install_surface_definitions(command_context& cc, merge::merge_information_s
   s.small_gap_tolerance = [&cc] { return cc.model_settings.small_gap_tolerance; };
   s.feature_angle_value = [&cc] { return cc.model_settings.feature_angle_cosine; };
   s.iges_matrix_option = [&cc] { return cc.run.settings.import_options.iges_repair_option; };
+  s.state_word = [&cc](run::state_word w) { return cc.run.state.get_state_word(w); };
   s.update_region_surface_copies = [&cc](int32_t n, int32_t type,
                                          std::span<const int32_t, geometry::surface_parameter_words> words,
                                          int32_t& changed) {

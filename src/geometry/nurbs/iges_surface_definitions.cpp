@@ -12,6 +12,7 @@
 #include "geometry/nurbs/iges_evaluation_state.h"
 #include "geometry/nurbs/iges_surface_evaluation.h"
 #include "geometry/nurbs/nurbs_object_table.h"
+#include "geometry/nurbs/trimmed_iges_surface.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
@@ -282,15 +283,28 @@ void read_sd_entity(surface_reader_context& ctx, surface_reader_call& call, iges
   const bool trimmed = kind == iges_surface_kind::nurbs    ? resolve_nurbs_surface_entity(ic, n, boundaries)
                        : kind == iges_surface_kind::surface ? resolve_iges_surface_entity(ic, n, boundaries)
                                                             : false;
-  if (trimmed) {
-    // Trimmed surfaces are not resolved yet: the untrimmed surface stands in.
-    std::array<float, 20> buffer{};
-    if (!take_transformation(ctx, iges_definition_mode::typed, buffer)) return;
-    for (int w = 1; w <= 20; ++w) buffer[static_cast<std::size_t>(w - 1)] = ctx.current.word(w);
-    run::write_message(ctx.io, "   substituting the untrimmed surface");
-    status = kind == iges_surface_kind::nurbs
-                 ? read_sd_nurbs_entity(ctx, call, n, iges_definition_mode::substitute, buffer, word_12)
-                 : read_sd_igess_entity(ctx, call, n, iges_definition_mode::substitute, buffer, word_12);
+  const int32_t bounding_curve = kind == iges_surface_kind::plane ? bounded_plane_curve(ctx, n) : 0;
+  if (trimmed || bounding_curve > 0) {
+    // The trimmed surface; when it cannot be trimmed the untrimmed surface
+    // is defined from the parameter words the constructor handed back.
+    trimmed_definition_call trimmed_call;
+    if (kind == iges_surface_kind::nurbs) define_trimmed_nurbs_surface(ctx, n, boundaries, trimmed_call);
+    else if (kind == iges_surface_kind::surface) define_trimmed_iges_surface(ctx, n, boundaries, trimmed_call);
+    else define_trimmed_iges_plane(ctx, n, bounding_curve, trimmed_call);
+    if (trimmed_call.status == trimmed_definition_status::defined) {
+      status = 0;
+      call.position = trimmed_call.start;
+      word_12 = trimmed_call.word_12;
+      if (kind == iges_surface_kind::plane) ctx.current.word(grid_word::own_number) = static_cast<float>(call.surface_number);
+    } else if (trimmed_call.status == trimmed_definition_status::substitute) {
+      run::write_message(ctx.io, "   substituting the untrimmed surface");
+      const std::array<float, 20>& block = trimmed_call.block;
+      status = kind == iges_surface_kind::nurbs
+                   ? read_sd_nurbs_entity(ctx, call, n, iges_definition_mode::substitute, block, word_12)
+                   : kind == iges_surface_kind::surface
+                         ? read_sd_igess_entity(ctx, call, n, iges_definition_mode::substitute, block, word_12)
+                         : read_sd_igesp_entity(ctx, call, n, iges_definition_mode::substitute, block, word_12);
+    }
   } else if (kind == iges_surface_kind::nurbs) {
     status = read_sd_nurbs_entity(ctx, call, n, iges_definition_mode::typed, none, word_12);
   } else if (kind == iges_surface_kind::surface) {
@@ -346,14 +360,36 @@ void create_iges_surface_definitions(surface_reader_context& ctx, surface_defini
     const bool trimmed = kind == iges_surface_kind::nurbs    ? resolve_nurbs_surface_entity(ic, k, boundaries)
                          : kind == iges_surface_kind::surface ? resolve_iges_surface_entity(ic, k, boundaries)
                                                               : false;
-    const iges_definition_mode mode = trimmed ? iges_definition_mode::substitute : iges_definition_mode::bulk;
+    iges_definition_mode mode = iges_definition_mode::bulk;
+    std::array<float, 20> block = buffer;
+    bool done = false;
     if (trimmed) {
-      run::write_message(io, "   substituting the untrimmed surface for surface " + run::format_integer(n, 8));
+      // The trimmed surface; when it cannot be trimmed the untrimmed one is
+      // defined from the parameter words the constructor handed back.
+      trimmed_definition_call trimmed_call;
+      trimmed_call.mode = iges_definition_mode::bulk;
+      trimmed_call.block = buffer;
+      if (kind == iges_surface_kind::nurbs) define_trimmed_nurbs_surface(ctx, k, boundaries, trimmed_call);
+      else define_trimmed_iges_surface(ctx, k, boundaries, trimmed_call);
+      if (trimmed_call.status == trimmed_definition_status::defined) {
+        status = 0;
+        call.position = trimmed_call.start;
+        word_12 = trimmed_call.word_12;
+        done = true;
+      } else if (trimmed_call.status == trimmed_definition_status::substitute) {
+        run::write_message(io, "   substituting the untrimmed surface for surface " + run::format_integer(n, 8));
+        mode = iges_definition_mode::substitute;
+        block = trimmed_call.block;
+      } else {
+        done = true;
+      }
     }
-    switch (kind) {
-      case iges_surface_kind::nurbs: status = read_sd_nurbs_entity(ctx, call, k, mode, buffer, word_12); break;
-      case iges_surface_kind::surface: status = read_sd_igess_entity(ctx, call, k, mode, buffer, word_12); break;
-      case iges_surface_kind::plane: status = read_sd_igesp_entity(ctx, call, k, mode, buffer, word_12); break;
+    if (!done) {
+      switch (kind) {
+        case iges_surface_kind::nurbs: status = read_sd_nurbs_entity(ctx, call, k, mode, block, word_12); break;
+        case iges_surface_kind::surface: status = read_sd_igess_entity(ctx, call, k, mode, block, word_12); break;
+        case iges_surface_kind::plane: status = read_sd_igesp_entity(ctx, call, k, mode, block, word_12); break;
+      }
     }
     if (n == state.projection_cache_surface) state.projection_cache_surface = 0;
     if (status != 0) continue;

@@ -18,6 +18,7 @@
 #include "geometry/surfaces/surface_records.h"
 #include "geometry/surfaces/surface_view_extent.h"
 #include "run/command_io.h"
+#include "run/state/state_table.h"
 #include "run/work_space/work_space.h"
 
 namespace hf::geometry {
@@ -48,6 +49,9 @@ struct surface_definition_services {
   std::function<void(run::command_io& io, int32_t n)> define_face_surface;
   // The matrix option of the IGES transformations ("igesfx").
   std::function<int32_t()> iges_matrix_option;
+  // A word of the state table (the trimmed-surface options proe, ltrim,
+  // catia and unigraf).
+  std::function<int32_t(run::state_word w)> state_word;
 };
 
 // The surface table's counters, kept for the run.

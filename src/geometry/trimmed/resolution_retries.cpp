@@ -130,13 +130,17 @@ trimmed_resolution_result resolve_with_retries(const trim_resolution_limits& lim
   }
 }
 
+std::array<std::string, 3> work_space_warning(int64_t max_words) {
+  return {" warning - not enough work space to trim surface.",
+          "           try increasing the work space from " + run::format_integer(max_words, 8),
+          "           by using the ltrim command."};
+}
+
 void report_unresolved_surface(run::command_io& io, trimmed_resolution_outcome outcome, int64_t max_words) {
   if (outcome == trimmed_resolution_outcome::cannot_resolve) {
     run::write_message(io, " warning - cannot resolve trimmed surface");
   } else if (outcome == trimmed_resolution_outcome::not_enough_space) {
-    run::write_message(io, " warning - not enough work space to trim surface.");
-    run::write_message(io, "           try increasing the work space from" + run::format_integer(max_words, 8));
-    run::write_message(io, "           by using the ltrim command.");
+    for (const std::string& line : work_space_warning(max_words)) run::write_message(io, line);
   }
 }
 

@@ -6,7 +6,9 @@
 // or needs more room than the limit allows.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -86,6 +88,9 @@ struct trimmed_resolution_buffers {
 
 [[nodiscard]] trimmed_resolution_result resolve_with_retries(const trim_resolution_limits& limits,
                                                              const trimmed_resolution_input& in);
+
+// The three lines of the work-space warning, with the ltrim value.
+[[nodiscard]] std::array<std::string, 3> work_space_warning(int64_t max_words);
 
 // The warning of an outcome other than resolved, with the ltrim value.
 void report_unresolved_surface(run::command_io& io, trimmed_resolution_outcome outcome, int64_t max_words);

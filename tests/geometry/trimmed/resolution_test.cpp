@@ -251,7 +251,7 @@ TEST(TrimmedResolution, SurfaceThatNeverResolvesEndsWithTheWorkSpaceWarning) {
   report_unresolved_surface(io, trimmed_resolution_outcome::cannot_resolve, in.max_words);
   EXPECT_EQ(out.text(),
             " warning - not enough work space to trim surface.\n"
-            "           try increasing the work space from  400000\n"
+            "           try increasing the work space from   400000\n"
             "           by using the ltrim command.\n"
             " warning - cannot resolve trimmed surface\n");
 }
