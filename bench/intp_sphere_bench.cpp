@@ -1,11 +1,14 @@
 // intp of a 1000 x 1000 grid surface onto a sphere, against the 1 M
-// projections onto that sphere it makes and against the bucketed build of
-// the same grid that finishes the record. The command's own per-point work
-// is (intp - build) / projections: its aim is at most 3.
+// projections onto that sphere it makes (its aim: at most 3 times them) and
+// against the bucketed build of the same grid that finishes the record.
+// IntpOntoSphere and BuildSameGrid run once untimed first, so that the
+// timed runs find the work-space pages of the new record in memory;
+// IntpOntoSphereFirst times the first intp of a session, which touches them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "geometry/projection/surface_projection.h"
@@ -50,6 +53,7 @@ struct intp_session {
   std::deque<std::string> script;
   g::surface_reader_context ctx{io, ws, max_points, curves, expressions, state.services};
   g::surface_grid_points grid = wavy_grid(grid_n);
+  int32_t base = 0;  // the length of slot 46 with the mesh and the sphere
 
   bool open() {
     state.services.size_bucket_cell = merge_sizer();
@@ -80,48 +84,64 @@ struct intp_session {
     int32_t changed = 0;
     script = {"sp 0 0 0 8"};
     g::define_surface(ctx, state, 2, changed);
+    base = ws.get_ws_array_length(hf::run::ws_slot::surface_index);
     return g::surface_header_of(ws, 2, h) && h.words[0] == static_cast<int32_t>(g::surface_type::sphere);
+  }
+
+  // sd 3 intp 1 2 0.5, with slot 46 cut back to the session's records first.
+  bool intp() {
+    (void)ws.resize_ws_array(hf::run::ws_slot::surface_index, base);
+    script = {"1 2 0.5"};
+    ctx.current = g::current_surface_record{};
+    g::surface_reader_call call;
+    call.keyword = "intp    ";
+    call.surface_count = 3;
+    g::define_interpolated_surface(ctx, call);
+    return call.status == g::reader_status::complete;
   }
 };
 
 void IntpOntoSphere(benchmark::State& state) {
   intp_session s;
-  if (!s.open()) {
+  if (!s.open() || !s.intp()) {
     state.SkipWithError("session");
     return;
   }
-  const int32_t base = s.ws.get_ws_array_length(hf::run::ws_slot::surface_index);
   for (auto _ : state) {
-    state.PauseTiming();
-    (void)s.ws.resize_ws_array(hf::run::ws_slot::surface_index, base);
-    s.script = {"1 2 0.5"};
-    s.ctx.current = g::current_surface_record{};
-    g::surface_reader_call call;
-    call.keyword = "intp    ";
-    call.surface_count = 3;
-    state.ResumeTiming();
-    g::define_interpolated_surface(s.ctx, call);
-    if (call.status != g::reader_status::complete) {
+    if (!s.intp()) {
       state.SkipWithError("intp");
       return;
     }
   }
 }
-BENCHMARK(IntpOntoSphere)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(IntpOntoSphere)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void IntpOntoSphereFirst(benchmark::State& state) {
+  std::optional<intp_session> s;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.reset();  // the last session goes untimed
+    s.emplace();
+    const bool opened = s->open();
+    state.ResumeTiming();
+    if (!opened || !s->intp()) {
+      state.SkipWithError("intp");
+      return;
+    }
+  }
+}
+BENCHMARK(IntpOntoSphereFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BuildSameGrid(benchmark::State& state) {
   intp_session s;
-  if (!s.open()) {
+  if (!s.open() || !s.intp()) {
     state.SkipWithError("session");
     return;
   }
-  const int32_t base = s.ws.get_ws_array_length(hf::run::ws_slot::surface_index);
   g::bucketed_grid_request request;
   request.grid = &s.grid;
   for (auto _ : state) {
-    state.PauseTiming();
-    (void)s.ws.resize_ws_array(hf::run::ws_slot::surface_index, base);
-    state.ResumeTiming();
+    (void)s.ws.resize_ws_array(hf::run::ws_slot::surface_index, s.base);
     int32_t position = -1;
     if (g::append_bucketed_grid(s.ws, s.max_points, s.state.services.size_bucket_cell, request, position) !=
         g::grid_build_status::done) {
@@ -130,7 +150,7 @@ void BuildSameGrid(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BuildSameGrid)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BuildSameGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void ProjectOntoSphere(benchmark::State& state) {
   intp_session s;
@@ -153,6 +173,6 @@ void ProjectOntoSphere(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(ProjectOntoSphere)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ProjectOntoSphere)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -21,13 +21,17 @@ void wire_3d_curves(command_context& cc) {
   cc.definition_deletions.services.delete_3d_curve = [&cc](int32_t n) {
     geometry::delete_3d_curve(cc.run.ws, cc.curves_3d.table, n);
   };
-  // cpcds copies each listed curve under the transformation it read once.
-  cc.definition_deletions.services.define_3d_curve = [&cc](const std::string&, int32_t, int32_t source,
-                                                           const command_transformation& t) {
-    geometry::definition_transformation d{};
+  // cpcds hands each listed curve to the cpcds piece, under the
+  // transformation it read once.
+  cc.definition_deletions.services.define_3d_curve = [&cc](const std::string& keyword, int32_t number,
+                                                           int32_t source, const command_transformation& t) {
+    geometry::definition_transformation& d = cc.curves_3d.copy_transformation;
     for (std::size_t k = 0; k < 3; ++k) d[k] = t.translation[k];
     for (std::size_t k = 0; k < 9; ++k) d[3 + k] = t.matrix[k];
-    return geometry::copy_listed_curve(cc.run, cc.curves_3d, cc.expressions, cc.curves_2d, source, d);
+    std::string padded = keyword;
+    padded.resize(8, ' ');
+    (void)geometry::define_3d_curve(cc.run, cc.curves_3d, cc.expressions, cc.curves_2d, padded, number, source);
+    return cc.curves_3d.command_status;
   };
   geometry::curve_3d_services& s = cc.curves_3d.services;
   s.iges_context = [&cc](run::command_io& io) {

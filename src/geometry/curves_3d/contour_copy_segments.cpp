@@ -129,6 +129,7 @@ bool build_piece(piece_command& c, const point_identifier& first, const point_id
 bool check_copied_curve(piece_command& c, int32_t n) {
   const auto refuse = [&c](const std::string& text) {
     report_error(c, text);
+    c.defs.command_status = 3;
     return false;
   };
   if (n < 1) return refuse(" error - curve definition number must be positive");
@@ -169,19 +170,7 @@ bool copied_curve_piece(piece_command& c) {
   return copy_piece(c, n);
 }
 
-int32_t copy_listed_curve(run::run_context& rc, curve_3d_definitions& defs, expr::expression_state& expressions,
-                          curve_2d_state& curves_2d, int32_t source, const definition_transformation& t) {
-  piece_command c{rc, defs, expressions, curves_2d, "cpcds   ", {}};
-  curve3d_reader current;
-  if (defs.table.current_3d_curve < 1 || !curve3d_record_of(rc.ws, defs.table.current_3d_curve, current)) {
-    report_error(c, " error - no curve initialized (use CURD)");
-    return 0;
-  }
-  if (!check_copied_curve(c, source)) return 3;
-  if (!copy_piece(c, source)) return 0;
-  apply_transformation(t, c.points);
-  (void)store_curve_piece(rc.ws, defs.table, std::move(c.points));
-  return 0;
-}
+// cpcds  (for one curve of the control-phase list)
+bool listed_copy_piece(piece_command& c) { return copy_piece(c, c.copy_source); }
 
 }  // namespace hf::geometry

@@ -32,7 +32,7 @@ struct piece_row {
 constexpr piece_row piece_commands[] = {
     {"igc", iges_curve_piece},                  {"igcs", iges_curve_sequence_piece},
     {"contour", contour_piece},
-    {"cpcd", copied_curve_piece},               {"cpcds", nullptr},   {"ld2d3d", lifted_2d_curve_piece},
+    {"cpcd", copied_curve_piece},               {"cpcds", listed_copy_piece}, {"ld2d3d", lifted_2d_curve_piece},
     {"intcur", interpolated_piece},             {"3dfunc", expression_piece},
     {"lp3", polyline_piece},                    {"twsurf", intersection_curve_piece},
     {"arc3", arc_piece},  {"csp3", cubic_spline_piece}, {"bsp3", bspline_piece},
@@ -61,10 +61,13 @@ void open_curve_command(piece_command& c) {
   }
 }
 
-// The common storing steps: the transformation sequence, then the join.
+// The common storing steps: the transformation sequence (cpcds: the one its
+// control-phase command read), then the join.
 void store_piece(piece_command& c) {
   definition_transformation t{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
-  if (c.defs.services.read_transformation) {
+  if (run::keyword_is(c.keyword, "cpcds")) {
+    t = c.defs.copy_transformation;
+  } else if (c.defs.services.read_transformation) {
     if (!c.defs.services.read_transformation(c.io(), t)) return;
   } else {
     std::string end;
@@ -155,8 +158,10 @@ std::array<float, 3> spherical_point(const piece_command& c, float r, float t, f
 }
 
 bool define_3d_curve(run::run_context& rc, curve_3d_definitions& defs, expr::expression_state& expressions,
-                     curve_2d_state& curves_2d, const std::string& keyword, int32_t first_number, int32_t) {
-  piece_command c{rc, defs, expressions, curves_2d, keyword, {}, first_number};
+                     curve_2d_state& curves_2d, const std::string& keyword, int32_t first_number,
+                     int32_t second_number) {
+  defs.command_status = 0;
+  piece_command c{rc, defs, expressions, curves_2d, keyword, {}, first_number, second_number};
   if (run::keyword_is(keyword, "apcurd")) return true;
   if (run::keyword_is(keyword, "curd")) {
     open_curve_command(c);

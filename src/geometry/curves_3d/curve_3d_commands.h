@@ -37,15 +37,20 @@ struct curve_3d_definitions {
   std::array<std::array<float, 3>, 3> arc3_points{};  // the three points of the last arc3 (Cartesian)
   // The transformation the bulk IGES curve commands give their igcs pieces.
   definition_transformation bulk_transformation{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+  // The transformation the control-phase cpcds read once for its cpcds pieces.
+  definition_transformation copy_transformation{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+  // The command status of the last define_3d_curve: 0, or 3 after an error
+  // on a curve to copy; the control-phase cpcds stops its list on 3.
+  int32_t command_status = 0;
 };
 
 // define_3d_curve(keyword, first_number, second_number)
 //
 // Returns true when keyword is one of the 3D curve commands (also after an
 // error it reported); false, with no input read, otherwise. The second common
-// command set passes 0 and 0 as the two numbers. The keywords of the IGES
-// pieces answer that they are not available in this version; cpcds is the
-// control-phase command's (copy_listed_curve).
+// command set passes 0 and 0 as the two numbers; cpcds copies the curve its
+// second number gives (the control-phase cpcds passes each listed curve) and
+// sets defs.command_status.
 [[nodiscard]] bool define_3d_curve(run::run_context& rc, curve_3d_definitions& defs,
                                    expr::expression_state& expressions, curve_2d_state& curves_2d,
                                    const std::string& keyword, int32_t first_number, int32_t second_number);

@@ -24,6 +24,7 @@ struct piece_command {
   std::string keyword;        // as read, blank-padded to 8
   std::vector<float> points;  // x, y, z triples, untransformed
   int32_t first_number = 0;   // the first number handed to the curve command
+  int32_t copy_source = 0;    // the second: the curve cpcds copies
 
   run::command_io& io() { return rc.io; }
   void add_point(float x, float y, float z) { points.insert(points.end(), {x, y, z}); }

@@ -42,9 +42,11 @@ struct pair_table {
 
 void find_pairs(const std::array<std::vector<float>, 4>& curves, int count, pair_table& t) {
   static constexpr std::array<std::array<int, 2>, 6> order{{{0, 1}, {0, 2}, {1, 2}, {1, 3}, {0, 3}, {2, 3}}};
+  closest_pair_scratch scratch;  // one for all the searches
   for (const auto& [j, k] : order) {
     if (k >= count) continue;
-    t.set(j, k, closest_points_of_polylines(curves[static_cast<std::size_t>(j)], curves[static_cast<std::size_t>(k)]));
+    t.set(j, k, closest_points_of_polylines(curves[static_cast<std::size_t>(j)], curves[static_cast<std::size_t>(k)],
+                                            scratch));
   }
 }
 

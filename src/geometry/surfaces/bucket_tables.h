@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace hf::geometry {
 
@@ -69,5 +70,29 @@ struct grid_point_blocks {
 // fills table (C + 2 words) and entries (one per point) in one call.
 void init_bucket_table(const grid_point_blocks& points, const bucket_box& box, std::span<int32_t> table,
                        std::span<int32_t> entries);
+
+// The builder of a grid record lists the quads once, keeping their entries,
+// and needs one counting and one filling pass; table and entries come out as
+// the two passes above leave them.
+struct quad_cell_entry {
+  int32_t cell;   // from 0
+  int32_t entry;  // -q
+};
+
+// Counting pass: fills table (C + 2 words) as bin_surface_grid_points does
+// and appends the entries of every quad, in quad order, to quads. scratch
+// grows (by four, up to max_scratch cells) when a quad crosses more cells
+// than it holds; scratch_short only when one needs more than max_scratch.
+[[nodiscard]] bucket_status count_grid_bucket_entries(const grid_point_blocks& grid, const bucket_box& box,
+                                                      int32_t option, int64_t max_scratch,
+                                                      std::vector<int32_t>& scratch, std::span<int32_t> table,
+                                                      std::vector<quad_cell_entry>& quads, int64_t& total);
+
+// Filling pass on the table of the counting pass: writes the entries of the
+// listed points and the kept quad entries (total - 1 words) and advances the
+// table to its final layout.
+void place_grid_bucket_entries(const grid_point_blocks& grid, const bucket_box& box, int32_t option,
+                               std::span<const quad_cell_entry> quads, std::span<int32_t> table,
+                               std::span<int32_t> entries);
 
 }  // namespace hf::geometry

@@ -161,30 +161,34 @@ struct box3 {
 
 // A tree over the segments of a polyline by index range, so that a search
 // visits the segments near a box in increasing order and passes over whole
-// ranges that lie farther than the best distance so far.
+// ranges that lie farther than the best distance so far. Its nodes live in
+// the caller's scratch, reserved at their full count before the build.
 struct segment_tree {
-  struct node {
-    box3 box;
-    std::size_t first = 0, last = 0;  // segments first .. last - 1
-    int32_t left = -1, right = -1;
-  };
+  using node = closest_pair_scratch::node;
   static constexpr std::size_t leaf_segments = 8;
-  std::vector<node> nodes;
+  std::vector<node>& nodes;
+  static box3 box_of(const node& n) { return {n.low, n.high}; }
+  // Nodes of a range of s segments: one leaf up to leaf_segments, else the
+  // node and those of its two halves.
+  static std::size_t node_count(std::size_t s) {
+    return s <= leaf_segments ? 1 : 1 + node_count(s / 2) + node_count(s - s / 2);
+  }
   int32_t build(std::span<const float> p, std::size_t first, std::size_t last) {
     const int32_t at = static_cast<int32_t>(nodes.size());
-    nodes.push_back({{}, first, last, -1, -1});
+    nodes.push_back({{}, {}, first, last, -1, -1});
     box3 box;
     if (last - first <= leaf_segments) {
       for (std::size_t k = first; k <= last; ++k) box.add(point_at(p, k));
     } else {
       const std::size_t mid = first + (last - first) / 2;
       const int32_t l = build(p, first, mid), r = build(p, mid, last);
-      box = nodes[static_cast<std::size_t>(l)].box;
-      box.add(nodes[static_cast<std::size_t>(r)].box);
+      box = box_of(nodes[static_cast<std::size_t>(l)]);
+      box.add(box_of(nodes[static_cast<std::size_t>(r)]));
       nodes[static_cast<std::size_t>(at)].left = l;
       nodes[static_cast<std::size_t>(at)].right = r;
     }
-    nodes[static_cast<std::size_t>(at)].box = box;
+    nodes[static_cast<std::size_t>(at)].low = box.low;
+    nodes[static_cast<std::size_t>(at)].high = box.high;
     return at;
   }
 };
@@ -205,6 +209,12 @@ closest_pair closest_points_of_polylines_by_scan(std::span<const float> a, std::
 }
 
 closest_pair closest_points_of_polylines(std::span<const float> a, std::span<const float> b) {
+  closest_pair_scratch scratch;
+  return closest_points_of_polylines(a, b, scratch);
+}
+
+closest_pair closest_points_of_polylines(std::span<const float> a, std::span<const float> b,
+                                         closest_pair_scratch& scratch) {
   const std::size_t na = a.size() / 3, nb = b.size() / 3;
   closest_pair best;
   if (na >= 2 && nb >= 2) {
@@ -217,9 +227,11 @@ closest_pair closest_points_of_polylines(std::span<const float> a, std::span<con
     for (const float v : a) magnitude = std::max(magnitude, std::fabs(v));
     for (const float v : b) magnitude = std::max(magnitude, std::fabs(v));
     const float slack = 1.0e-6f * magnitude;
-    segment_tree tree;
+    scratch.nodes.clear();
+    scratch.nodes.reserve(segment_tree::node_count(nb - 1));
+    segment_tree tree{scratch.nodes};
     (void)tree.build(b, 0, nb - 1);
-    std::vector<int32_t> stack;
+    std::vector<int32_t>& stack = scratch.stack;
     // Offers segment i of a against the segments of b whose boxes lie within
     // the bound (or the best so far, when nearer), in increasing order.
     const auto search = [&](closest_pair& into, std::size_t i, float bound) {
@@ -231,7 +243,7 @@ closest_pair closest_points_of_polylines(std::span<const float> a, std::span<con
         const segment_tree::node& n = tree.nodes[static_cast<std::size_t>(stack.back())];
         stack.pop_back();
         const float limit = std::min(bound, into.distance);
-        if (limit != no_candidate && segment.gap(n.box) > limit * (1.0f + 1.0e-6f) + slack) continue;
+        if (limit != no_candidate && segment.gap(segment_tree::box_of(n)) > limit * (1.0f + 1.0e-6f) + slack) continue;
         if (n.left < 0) {
           for (std::size_t j = n.first; j < n.last; ++j) {
             if (!zero_length(b, j)) offer_segment_pair(into, a, i, b, j);

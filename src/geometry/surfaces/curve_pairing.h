@@ -37,6 +37,19 @@ struct closest_pair {
 // (k - 1, 1). A tree over the segments of b keeps the search near n log n for
 // curves that do not run alongside each other.
 [[nodiscard]] closest_pair closest_points_of_polylines(std::span<const float> a, std::span<const float> b);
+// The working storage of the search: kept across the searches of one
+// command, so that they allocate it once rather than each anew.
+struct closest_pair_scratch {
+  struct node {
+    point3f low{}, high{};            // the box of the segments' points
+    std::size_t first = 0, last = 0;  // segments first .. last - 1 (from 0)
+    int32_t left = -1, right = -1;    // no children: a leaf
+  };
+  std::vector<node> nodes;
+  std::vector<int32_t> stack;
+};
+[[nodiscard]] closest_pair closest_points_of_polylines(std::span<const float> a, std::span<const float> b,
+                                                       closest_pair_scratch& scratch);
 // The same pairs of segments offered by a full scan of every pair, for
 // checks of the search (fewer than two points in either: no candidate).
 [[nodiscard]] closest_pair closest_points_of_polylines_by_scan(std::span<const float> a, std::span<const float> b);

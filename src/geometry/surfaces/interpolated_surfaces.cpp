@@ -3,6 +3,7 @@
 // parameter. A grid parent gives a grid of its own (type 21), a polygon
 // parent a facet block with the parent's facets (type 61).
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "geometry/projection/surface_projection.h"
@@ -69,23 +70,45 @@ bool index_real(const run::work_space& ws, int64_t p, int64_t k, float& v) {
   return true;
 }
 
-// The parent's grid as stored; false when its record is not there.
-bool read_parent_grid(const run::work_space& ws, int32_t position, surface_grid_points& grid) {
+// The size of the parent's grid as stored; false when its record is not
+// there.
+bool parent_grid_size(const run::work_space& ws, int32_t position, int32_t& n1, int32_t& n2) {
   float a = 0.0f, b = 0.0f;
   if (!index_real(ws, position, grid_record_word::n1, a) || !index_real(ws, position, grid_record_word::n2, b)) return false;
   if (!(a >= 0.5f && b >= 0.5f && a * b < 1.0e9f)) return false;
-  const int32_t n1 = static_cast<int32_t>(a + 0.5f), n2 = static_cast<int32_t>(b + 0.5f);
+  n1 = static_cast<int32_t>(a + 0.5f);
+  n2 = static_cast<int32_t>(b + 0.5f);
   const int64_t p = int64_t{n1} * n2;
-  const std::span<const int32_t> index = ws.array(run::ws_slot::surface_index);
-  if (position + 26 + 3 * p > static_cast<int64_t>(index.size())) return false;
-  grid.resize(n1, n2);
-  const std::size_t x0 = static_cast<std::size_t>(position) + grid_record_word::header_words;
-  for (std::size_t k = 0; k < static_cast<std::size_t>(p); ++k) {
-    grid.x[k] = real_of(index[x0 + k]);
-    grid.y[k] = real_of(index[x0 + static_cast<std::size_t>(p) + k]);
-    grid.z[k] = real_of(index[x0 + 2 * static_cast<std::size_t>(p) + k]);
+  return position + 26 + 3 * p <= static_cast<int64_t>(ws.array(run::ws_slot::surface_index).size());
+}
+
+// Moves the p points of the parent's grid (record at parent) toward the
+// second surface into the point blocks of the new record (x block from word
+// x_first, from 0), a run of points at a time: a projection may move arrays,
+// so slot 46 is fetched again around each run.
+void move_parent_points(run::work_space& ws, int32_t parent, int64_t x_first, int64_t p, blend_toward& toward) {
+  constexpr int64_t run_points = 1024;
+  std::array<float, 3 * run_points> run{};
+  const std::size_t from = static_cast<std::size_t>(parent) + grid_record_word::header_words;
+  const std::size_t to = static_cast<std::size_t>(x_first), n = static_cast<std::size_t>(p);
+  for (std::size_t k0 = 0; k0 < n; k0 += run_points) {
+    const std::size_t m = std::min<std::size_t>(run_points, n - k0);
+    {
+      const std::span<const int32_t> index = ws.array(run::ws_slot::surface_index);
+      for (std::size_t k = 0; k < m; ++k) {
+        run[3 * k] = real_of(index[from + k0 + k]);
+        run[3 * k + 1] = real_of(index[from + n + k0 + k]);
+        run[3 * k + 2] = real_of(index[from + 2 * n + k0 + k]);
+      }
+    }
+    for (std::size_t k = 0; k < m; ++k) toward.move(run[3 * k], run[3 * k + 1], run[3 * k + 2]);
+    const std::span<int32_t> index = ws.array(run::ws_slot::surface_index);
+    for (std::size_t k = 0; k < m; ++k) {
+      index[to + k0 + k] = word_of(run[3 * k]);
+      index[to + n + k0 + k] = word_of(run[3 * k + 1]);
+      index[to + 2 * n + k0 + k] = word_of(run[3 * k + 2]);
+    }
   }
-  return true;
 }
 
 // The parent's facets and points; false when its block is not there.
@@ -164,19 +187,24 @@ void define_interpolated_surface(surface_reader_context& ctx, surface_reader_cal
   if (!read_surface_parameters(ctx.ws, second, toward.parameters)) return;
 
   if (path == parent_path::grid) {
-    surface_grid_points grid;
-    if (!read_parent_grid(ctx.ws, parent_position, grid)) {
+    int32_t n1 = 0, n2 = 0;
+    if (!parent_grid_size(ctx.ws, parent_position, n1, n2)) {
       refuse_surface(ctx, call, " error - parent surface is not defined", reader_status::out_of_range);
       return;
     }
-    for (std::size_t k = 0; k < grid.x.size(); ++k) toward.move(grid.x[k], grid.y[k], grid.z[k]);
-    if (toward.warnings > 0) {
-      run::write_message(ctx.io, " warning - " + run::format_integer(toward.warnings, 6) +
-                                     " problems in surface construction");
-    }
-    const std::vector<int32_t> tail(static_cast<std::size_t>(3 + grid.n1 + grid.n2), 0);
+    // The moved points go straight into the new record.
+    const std::vector<int32_t> tail(static_cast<std::size_t>(3 + n1 + n2), 0);
     bucketed_grid_request request;
-    request.grid = &grid;
+    request.n1 = n1;
+    request.n2 = n2;
+    request.fill = [&](run::work_space& ws, int64_t x_first, int64_t p) {
+      move_parent_points(ws, parent_position, x_first, p, toward);
+      if (toward.warnings > 0) {
+        run::write_message(ctx.io, " warning - " + run::format_integer(toward.warnings, 6) +
+                                       " problems in surface construction");
+      }
+      return true;
+    };
     request.word12 = grid_word12::cell_count;
     request.tail = tail;
     if (!store_unplaced_surface_grid(ctx, call, request)) return;

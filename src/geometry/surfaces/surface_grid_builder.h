@@ -1,8 +1,8 @@
 // Surface grid records: the common build of a bucketed surface_grid_record
 // (points placed, box widened, cell size chosen, bucket table counted and
-// filled) and the display-only records of the analytic surfaces. A record is
-// assembled whole and appended to ws_slot::surface_index in one step, so a
-// failed build leaves nothing behind.
+// filled) and the display-only records of the analytic surfaces. A bucketed
+// record is built in place at the end of ws_slot::surface_index and a display
+// record appended whole; a failed build leaves nothing behind.
 #pragma once
 
 #include <array>
@@ -35,8 +35,16 @@ inline constexpr surface_transformation identity_transformation{0, 0, 0, 1, 0, 0
 
 enum class grid_word12 { list_length, cell_count };
 
+// Writes the p untransformed points of a grid into the record as it is
+// built: x, y and z blocks of p reals each from word x_first (from 0) of
+// ws_slot::surface_index on. It may move arrays (it fetches the slot again)
+// but leaves the length of slot 46 alone. False fails the build.
+using grid_point_fill = std::function<bool(run::work_space& ws, int64_t x_first, int64_t p)>;
+
 struct bucketed_grid_request {
   const surface_grid_points* grid = nullptr;  // untransformed points
+  int32_t n1 = 0, n2 = 0;                      // without a grid: its size, and
+  grid_point_fill fill;                        // the writer of its points
   surface_transformation transformation = identity_transformation;  // applied, and kept in words 15-26
   grid_word12 word12 = grid_word12::cell_count;
   int32_t option = 0;                     // points of collapsed lines left out of the table
@@ -60,9 +68,12 @@ std::array<float, 3> widen_table_box(std::array<float, 3>& low, std::array<float
 // square root of 3.16e18 and dmax 0.
 void grid_edge_length_range(const surface_grid_points& grid, float& dmin, float& dmax);
 
-// Builds the bucketed record of request.grid and appends it; position gets
-// the length slot 46 had before. A bucket pass short of scratch is run again
-// with more. max_surface_grid_points is raised to the point count.
+// Builds the bucketed record of request.grid (or of the points request.fill
+// writes) and appends it; position gets the length slot 46 had before. A
+// quad that crosses more cells than the scratch holds is listed again with
+// more. max_surface_grid_points is raised to the point count. The record is
+// built in place, in three steps of slot 46 (the header and the points, the
+// table, the entries and the tail); a failed build leaves the slot as it was.
 [[nodiscard]] grid_build_status append_bucketed_grid(run::work_space& ws, int32_t& max_surface_grid_points,
                                                      const bucket_cell_sizer& sizer,
                                                      const bucketed_grid_request& request, int32_t& position);

@@ -3,6 +3,7 @@
 // hand-made trimmed records.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 
 #include "curve_on_surface_session.h"
@@ -244,6 +245,36 @@ TEST(SurfacePieces, ProjectedCurveGrowsTheScratchArea) {
   ASSERT_TRUE(curve3d_record_of(s.rc->ws, 2, rec));
   EXPECT_EQ(rec.point_count(), 5000) << s.shown;
   EXPECT_GT(s.rc->ws.get_ws_array_length(run::ws_slot::surface_store), before);
+}
+
+TEST(CopyPieces, ListedCopyTakesItsSourceAndTransformationFromTheCaller) {
+  // cpcds through the 3D curve command: the curve to copy is the second
+  // number, the transformation the one kept for it, and the errors on the
+  // curve to copy give status 3 (the others 0).
+  curve_on_surface_session s;
+  const int32_t console = s.rc->io.input_unit;
+  s.run("curd 1 lp3 0 0 0 1 0 0 2 0 0 ; ;\ncurd 2 lp3 7 0 0 7 1 0 ; ;\ncurd 3\nend\n");
+  s.rc->io.input_unit = console;  // the copies read nothing; their errors are typed ones
+  s.defs.copy_transformation = {0, 0, 5, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+  ASSERT_TRUE(define_3d_curve(*s.rc, s.defs, s.expressions, s.curves_2d, "cpcds   ", 0, 1));
+  EXPECT_EQ(s.defs.command_status, 0);
+  curve3d_reader rec;
+  ASSERT_TRUE(curve3d_record_of(s.rc->ws, 3, rec));
+  ASSERT_EQ(rec.point_count(), 3);
+  const std::span<const int32_t> points = s.rc->ws.array(run::ws_slot::curve3d_points);
+  const std::size_t first = static_cast<std::size_t>(rec.point_position());
+  EXPECT_EQ(std::bit_cast<float>(points[first + 3]), 1.0f);  // the second point, moved up by 5
+  EXPECT_EQ(std::bit_cast<float>(points[first + 5]), 5.0f);
+  for (const int32_t source : {0, 9, 3}) {
+    SCOPED_TRACE(source);
+    ASSERT_TRUE(define_3d_curve(*s.rc, s.defs, s.expressions, s.curves_2d, "cpcds   ", 0, source));
+    EXPECT_EQ(s.defs.command_status, 3);
+  }
+  s.defs.table.current_3d_curve = 0;  // no current curve: refused, status 0
+  ASSERT_TRUE(define_3d_curve(*s.rc, s.defs, s.expressions, s.curves_2d, "cpcds   ", 0, 1));
+  EXPECT_EQ(s.defs.command_status, 0);
+  ASSERT_TRUE(curve3d_record_of(s.rc->ws, 3, rec));
+  EXPECT_EQ(rec.point_count(), 3);
 }
 
 }  // namespace

@@ -93,6 +93,46 @@ TEST(ClosestPoints, SearchGivesTheFullScanResult) {
   }
 }
 
+TEST(ClosestPoints, OneScratchServesSearchesOfEverySize) {
+  // The four wavy sides of a square, as blend4 pairs them (adjacent sides
+  // meet, opposite ones run alongside at nearly one distance), then a short
+  // pair: one scratch kept across the searches gives each the scan's pair.
+  const auto side = [](int k, int n) {
+    static constexpr float corners[5][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    line p;
+    for (int i = 0; i < n; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(n - 1);
+      const float wave = 0.2f * std::sin(25.0f * t) * t * (1.0f - t);
+      const float* a = corners[k];
+      const float* b = corners[k + 1];
+      p.insert(p.end(), {(1 - t) * a[0] + t * b[0] + wave * (b[1] - a[1]) * 0.1f,
+                         (1 - t) * a[1] + t * b[1] - wave * (b[0] - a[0]) * 0.1f, wave});
+    }
+    return p;
+  };
+  const std::vector<line> sides{side(0, 400), side(1, 300), side(2, 400), side(3, 350)};
+  const line short_a{0, 0, 0, 1, 1, 0}, short_b{0, 1, 0, 1, 0, 0.5f};
+  std::vector<std::pair<const line*, const line*>> searches;
+  for (const auto& [j, k] : {std::pair{0, 1}, {0, 2}, {1, 2}, {1, 3}, {0, 3}, {2, 3}}) {
+    searches.emplace_back(&sides[static_cast<std::size_t>(j)], &sides[static_cast<std::size_t>(k)]);
+  }
+  searches.emplace_back(&short_a, &short_b);
+  searches.emplace_back(&sides[3], &sides[1]);
+  closest_pair_scratch scratch;
+  for (std::size_t c = 0; c < searches.size(); ++c) {
+    SCOPED_TRACE(c);
+    const closest_pair kept = closest_points_of_polylines(*searches[c].first, *searches[c].second, scratch);
+    const closest_pair scan = closest_points_of_polylines_by_scan(*searches[c].first, *searches[c].second);
+    EXPECT_EQ(kept.distance, scan.distance);
+    EXPECT_EQ(kept.a.point, scan.a.point);
+    EXPECT_EQ(kept.b.point, scan.b.point);
+    EXPECT_EQ(kept.a.segment, scan.a.segment);
+    EXPECT_EQ(kept.b.segment, scan.b.segment);
+    EXPECT_EQ(kept.a.s, scan.a.s);
+    EXPECT_EQ(kept.b.s, scan.b.s);
+  }
+}
+
 // x positions of the rows of two polylines along the x axis (y = 0 and 1).
 std::vector<std::pair<float, float>> row_xs(const line& a, float la, const line& b, float lb) {
   std::vector<std::pair<float, float>> out;
