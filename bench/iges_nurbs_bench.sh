@@ -73,15 +73,7 @@ printf 'igesfile nets.igs\nnurbsd 1 %d 1 ;\n' "$surfaces" > "$work/nurbsd.hf"
 printf 'igesfile nets.igs\nnurbsd 1 %d 1 ;\nsaveiges grids.bin\n' "$surfaces" > "$work/save.hf"
 
 cpu_time() {  # user + system CPU seconds of one run of a command file in $work
-  python3 - "$hexforge" "$work" "$1" <<'EOF'
-import resource, subprocess, sys
-hexforge, work, name = sys.argv[1:]
-before = resource.getrusage(resource.RUSAGE_CHILDREN)
-with open(work + "/out", "w") as out:
-    subprocess.run([hexforge, "-nogui", "i=" + name], cwd=work, stdout=out, stderr=subprocess.STDOUT, check=True)
-after = resource.getrusage(resource.RUSAGE_CHILDREN)
-print("%.4f" % (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime))
-EOF
+  python3 "$here/run_cpu_seconds.py" "$hexforge" "$work" "$1"
 }
 
 cpu_time save.hf > /dev/null

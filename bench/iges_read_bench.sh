@@ -42,15 +42,7 @@ for _ in $(seq "$small_reads"); do printf 'igesfile small.igs\n' >> "$work/small
 printf 'igesfile large.igs\n' > "$work/large.hf"
 
 cpu_time() {  # user + system CPU seconds of one run of a command file in $work
-  python3 - "$hexforge" "$work" "$1" <<'EOF'
-import resource, subprocess, sys
-hexforge, work, name = sys.argv[1:]
-before = resource.getrusage(resource.RUSAGE_CHILDREN)
-with open(work + "/out", "w") as out:
-    subprocess.run([hexforge, "-nogui", "i=" + name], cwd=work, stdout=out, stderr=subprocess.STDOUT, check=True)
-after = resource.getrusage(resource.RUSAGE_CHILDREN)
-print("%.4f" % (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime))
-EOF
+  python3 "$here/run_cpu_seconds.py" "$hexforge" "$work" "$1"
 }
 check() {  # check ENTITIES READS: the last read's count line is there
   local last=$(($1 * $2))

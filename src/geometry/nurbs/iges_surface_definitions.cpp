@@ -22,12 +22,6 @@ namespace {
 
 constexpr int64_t max_nurbs_grid_points = 4'000'000;
 
-iges_evaluation_context context_of(surface_reader_context& ctx) {
-  iges_evaluation_state& state = ctx.state->iges_evaluation;
-  const int32_t option = ctx.services.iges_matrix_option ? ctx.services.iges_matrix_option() : 0;
-  return make_iges_context(ctx.ws, ctx.io, state, option);
-}
-
 // Words 1-12 of the current record from the transformation sequence (mode 0)
 // or words 1-20 from the buffer.
 bool take_transformation(surface_reader_context& ctx, iges_definition_mode mode, const std::array<float, 20>& buffer) {
@@ -118,7 +112,7 @@ bool read_entity_number(surface_reader_context& ctx, surface_reader_call& call, 
 
 int32_t read_sd_nurbs_entity(surface_reader_context& ctx, surface_reader_call& call, int32_t n,
                              iges_definition_mode mode, const std::array<float, 20>& buffer, int32_t& word_12) {
-  const iges_evaluation_context ic = context_of(ctx);
+  const iges_evaluation_context ic = iges_context_of(ctx);
   int32_t position = 0, dir = 0;
   select_nurbs_surface(ic, n, iges_tables::list_entry(ic.tables.nurbs_list, n));
   if (!find_nurbs_surface_entity(ic, n, position, dir)) return 1;
@@ -179,7 +173,7 @@ int32_t read_sd_nurbs_entity(surface_reader_context& ctx, surface_reader_call& c
 
 int32_t read_sd_igess_entity(surface_reader_context& ctx, surface_reader_call& call, int32_t n,
                              iges_definition_mode mode, const std::array<float, 20>& buffer, int32_t& word_12) {
-  const iges_evaluation_context ic = context_of(ctx);
+  const iges_evaluation_context ic = iges_context_of(ctx);
   int32_t position = 0, type = 0, dir = 0;
   select_iges_surface(ic, n, iges_tables::list_entry(ic.tables.surface_list, n));
   if (!find_iges_surface_entity(ic, n, position, type, dir)) return 1;
@@ -228,7 +222,7 @@ int32_t read_sd_igesp_entity(surface_reader_context& ctx, surface_reader_call& c
                              iges_definition_mode mode, const std::array<float, 20>& buffer, int32_t& word_12) {
   for (int w = 1; w <= 3; ++w) ctx.current.word(w) = 0.0f;
   if (!take_transformation(ctx, mode, buffer)) return 2;
-  const iges_evaluation_context ic = context_of(ctx);
+  const iges_evaluation_context ic = iges_context_of(ctx);
   iges_plane_data plane;
   if (!get_iges_plane(ic, n, plane)) return 2;
   word_12 = plane.word_12;
@@ -278,7 +272,7 @@ void read_sd_entity(surface_reader_context& ctx, surface_reader_call& call, iges
   }
   const std::array<float, 20> none{};
   int32_t word_12 = 0, status = 1;
-  const iges_evaluation_context ic = context_of(ctx);
+  const iges_evaluation_context ic = iges_context_of(ctx);
   trimmed_surface_boundaries boundaries;
   const bool trimmed = kind == iges_surface_kind::nurbs    ? resolve_nurbs_surface_entity(ic, n, boundaries)
                        : kind == iges_surface_kind::surface ? resolve_iges_surface_entity(ic, n, boundaries)
@@ -342,7 +336,7 @@ void create_iges_surface_definitions(surface_reader_context& ctx, surface_defini
   const bool typed = !io.reads_from_file();
   const int32_t display_flag = (io.phase_word == 2 || io.phase_word == 3) && typed ? 2 : 0;
   {
-    const iges_evaluation_context ic = context_of(ctx);
+    const iges_evaluation_context ic = iges_context_of(ctx);
     if (kind == iges_surface_kind::nurbs) reset_nurbs_surface_cache(ic);
     else reset_iges_surface_cache(ic);
   }
@@ -356,7 +350,7 @@ void create_iges_surface_definitions(surface_reader_context& ctx, surface_defini
     call.surface_count = state.surface_count;
     int32_t word_12 = 0, status = 1;
     trimmed_surface_boundaries boundaries;
-    const iges_evaluation_context ic = context_of(ctx);
+    const iges_evaluation_context ic = iges_context_of(ctx);
     const bool trimmed = kind == iges_surface_kind::nurbs    ? resolve_nurbs_surface_entity(ic, k, boundaries)
                          : kind == iges_surface_kind::surface ? resolve_iges_surface_entity(ic, k, boundaries)
                                                               : false;
@@ -412,6 +406,11 @@ void create_iges_surface_definitions(surface_reader_context& ctx, surface_defini
     header.words[4] = word_12;
   }
   if (display_flag == 2 && state.services.show_new_surface) state.services.show_new_surface();
+}
+
+iges_evaluation_context iges_context_of(surface_reader_context& ctx) {
+  const int32_t option = ctx.services.iges_matrix_option ? ctx.services.iges_matrix_option() : 0;
+  return make_iges_context(ctx.ws, ctx.io, ctx.state->iges_evaluation, option);
 }
 
 }  // namespace hf::geometry

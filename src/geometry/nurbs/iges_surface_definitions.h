@@ -7,9 +7,14 @@
 #include <array>
 #include <cstdint>
 
+#include "geometry/nurbs/iges_entity_access.h"
 #include "geometry/surfaces/surface_definition.h"
 
 namespace hf::geometry {
+
+// The IGES evaluation context of the surface reader: its tables, selection
+// and cache, with the run's matrix option ("igesfx").
+iges_evaluation_context iges_context_of(surface_reader_context& ctx);
 
 // The entity handlers: mode 0 reads the transformation sequence; modes 1 and
 // 2 (bulk creation; 2 after a trimmed surface could not be resolved) take the

@@ -42,9 +42,7 @@ void define_trimmed_iges_surface(surface_reader_context& ctx, int32_t n, const t
   call.status = trimmed_definition_status::not_read;
   if (!take_definition_words(ctx, call)) return;
   call.status = trimmed_definition_status::defined;
-  iges_evaluation_state& state = ctx.state->iges_evaluation;
-  const int32_t option = ctx.services.iges_matrix_option ? ctx.services.iges_matrix_option() : 0;
-  const iges_evaluation_context ic = make_iges_context(ctx.ws, ctx.io, state, option);
+  const iges_evaluation_context ic = iges_context_of(ctx);
   const auto cannot_resolve = [&] { give_up_trimmed_surface(ctx, call, {" warning - cannot resolve trimmed surface"}); };
 
   int32_t key = 0, type = 0;
@@ -58,7 +56,7 @@ void define_trimmed_iges_surface(surface_reader_context& ctx, int32_t n, const t
   if (!get_iges_surface_transform(ic, n, m)) return cannot_resolve();
   std::array<float, 9> rotation{};
   std::array<float, 3> translation{};
-  loop_transform(m, option, rotation, translation);
+  loop_transform(m, ic.matrix_option, rotation, translation);
 
   std::vector<int32_t> curves{b.outer_p_curve};
   curves.insert(curves.end(), b.inner_p_curves.begin(), b.inner_p_curves.end());
@@ -85,7 +83,7 @@ void define_trimmed_iges_surface(surface_reader_context& ctx, int32_t n, const t
   if (!evaluate_iges_surface_grid(ic, n, box.umin, box.umax, box.vmin, box.vmax, 1.0e-4f, 7, 7, g)) {
     return cannot_resolve();
   }
-  const iges_transform entity = placed_transform(m, option);
+  const iges_transform entity = placed_transform(m, ic.matrix_option);
   const surface_transformation definition = definition_transform(ctx);
   const trimmed::trimmed_surface_grid grid = place_trimmed_grid(g, entity, definition, box);
 

@@ -59,8 +59,7 @@ int32_t distinct_points(const std::vector<float>& x, const std::vector<float>& y
 }  // namespace
 
 int32_t bounded_plane_curve(surface_reader_context& ctx, int32_t n) {
-  const int32_t option = ctx.services.iges_matrix_option ? ctx.services.iges_matrix_option() : 0;
-  const iges_evaluation_context ic = make_iges_context(ctx.ws, ctx.io, ctx.state->iges_evaluation, option);
+  const iges_evaluation_context ic = iges_context_of(ctx);
   const int32_t k = iges_tables::list_entry(ic.tables.plane_list, n);
   if (!ic.tables.has_entity(k)) return 0;
   iges_plane_data plane;
@@ -77,8 +76,7 @@ void define_trimmed_iges_plane(surface_reader_context& ctx, int32_t n, int32_t c
   call.status = trimmed_definition_status::not_read;
   if (!trimmed_detail::take_definition_words(ctx, call)) return;
   call.status = trimmed_definition_status::defined;
-  const int32_t option = ctx.services.iges_matrix_option ? ctx.services.iges_matrix_option() : 0;
-  const iges_evaluation_context ic = make_iges_context(ctx.ws, ctx.io, ctx.state->iges_evaluation, option);
+  const iges_evaluation_context ic = iges_context_of(ctx);
   const auto cannot_resolve = [&] {
     trimmed_detail::give_up_trimmed_surface(ctx, call, {" warning - cannot resolve trimmed surface"});
   };
@@ -90,7 +88,7 @@ void define_trimmed_iges_plane(surface_reader_context& ctx, int32_t n, int32_t c
   if (!select_iges_curve(ic, curve, type, curve_word)) return cannot_resolve();
   std::array<float, 9> r{};
   std::array<float, 3> t{};
-  plane_rotation(plane.transform, option, r, t);
+  plane_rotation(plane.transform, ic.matrix_option, r, t);
 
   // The bounding polyline under the plane's transformation, and a frame of
   // the plane through its first two points.

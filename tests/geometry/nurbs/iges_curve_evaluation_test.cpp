@@ -15,6 +15,7 @@ namespace hf::geometry {
 namespace {
 
 using testing::iges_table_fixture;
+using testing::add_composite;
 using testing::words;
 
 constexpr double pi = std::numbers::pi;
@@ -34,16 +35,6 @@ int32_t add_line(iges_table_fixture& f, std::array<double, 6> e, std::vector<int
   return f.add(iges_line, w, list);
 }
 
-// A composite of the entities with their parameter lengths as weights.
-int32_t add_composite(iges_table_fixture& f, const std::vector<int32_t>& members, const std::vector<double>& weights) {
-  const int32_t n = static_cast<int32_t>(members.size());
-  words w;
-  w.i(n);
-  for (int32_t m : members) w.i(m);
-  for (int32_t pad = (30 + 2 * (n / 2)) - (29 + n); pad > 0; --pad) w.i(0);
-  for (double x : weights) w.d(x);
-  return f.add(iges_composite_curve, w, &f.curves);
-}
 
 TEST(IgesEntityPreparation, ArcsRunCounterClockwise) {
   std::array<double, 10> a{0, 0, 0, 1, 0, 0, 1};

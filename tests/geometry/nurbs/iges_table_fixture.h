@@ -3,6 +3,7 @@
 // the context over them.
 #pragma once
 
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -93,5 +94,31 @@ class words {
  private:
   std::vector<int32_t> w_;
 };
+
+// A polynomial B-spline curve in the plane z = 0 over [v0, v1], on the curve
+// list; returns its entity index.
+inline int32_t add_plane_bspline(iges_table_fixture& f, int32_t order, const std::vector<double>& knots,
+                                 const std::vector<std::array<double, 2>>& points, double v0, double v1) {
+  words w;
+  w.i(static_cast<int32_t>(points.size())).i(order).i(1).i(0);
+  for (double k : knots) w.d(k);
+  for (std::size_t i = 0; i < points.size(); ++i) w.d(1.0);
+  for (const auto& p : points) w.ds({p[0], p[1], 0});
+  w.ds({v0, v1}).ds({0, 0, 1});
+  return f.add(iges_bspline_curve, w, &f.curves);
+}
+
+// A composite of the member entities with the given weights, on the curve
+// list; returns its entity index.
+inline int32_t add_composite(iges_table_fixture& f, const std::vector<int32_t>& members,
+                             const std::vector<double>& weights) {
+  const int32_t n = static_cast<int32_t>(members.size());
+  words w;
+  w.i(n);
+  for (int32_t m : members) w.i(m);
+  for (int32_t pad = (30 + 2 * (n / 2)) - (29 + n); pad > 0; --pad) w.i(0);
+  for (double x : weights) w.d(x);
+  return f.add(iges_composite_curve, w, &f.curves);
+}
 
 }  // namespace hf::geometry::testing

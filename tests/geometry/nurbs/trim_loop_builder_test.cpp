@@ -17,6 +17,8 @@ namespace hf::geometry {
 namespace {
 
 using testing::iges_table_fixture;
+using testing::add_composite;
+using testing::add_plane_bspline;
 using testing::words;
 
 constexpr std::array<float, 9> identity_rotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -25,28 +27,7 @@ int32_t add_line(iges_table_fixture& f, double x0, double y0, double x1, double 
   return f.add(iges_line, words().ds({x0, y0, 0, x1, y1, 0}), list);
 }
 
-// A polynomial B-spline curve in the plane z = 0 over [v0, v1].
-int32_t add_bspline(iges_table_fixture& f, int32_t order, const std::vector<double>& knots,
-                    const std::vector<std::array<double, 2>>& points, double v0, double v1) {
-  words w;
-  w.i(static_cast<int32_t>(points.size())).i(order).i(1).i(0);
-  for (double k : knots) w.d(k);
-  for (std::size_t i = 0; i < points.size(); ++i) w.d(1.0);
-  for (const auto& p : points) w.ds({p[0], p[1], 0});
-  w.ds({v0, v1}).ds({0, 0, 1});
-  return f.add(iges_bspline_curve, w, &f.curves);
-}
 
-// A composite of the member entities with the given weights.
-int32_t add_composite(iges_table_fixture& f, const std::vector<int32_t>& members, const std::vector<double>& weights) {
-  const int32_t n = static_cast<int32_t>(members.size());
-  words w;
-  w.i(n);
-  for (int32_t m : members) w.i(m);
-  for (int32_t pad = (30 + 2 * (n / 2)) - (29 + n); pad > 0; --pad) w.i(0);
-  for (double x : weights) w.d(x);
-  return f.add(iges_composite_curve, w, &f.curves);
-}
 
 // A polynomial NURBS surface held as the loader leaves it.
 struct test_surface {
@@ -120,7 +101,7 @@ TEST(TrimLoopBuilder, ClosedPolygonKeepsItsCornersWithoutAClosingCopy) {
   // Degree-1 B-spline triangle over [0, 3]: its corners are breakpoints 1
   // and 2, the first of them point 3 of the loop.
   iges_table_fixture f;
-  add_bspline(f, 2, {0, 0, 1, 2, 3, 3}, {{0.2, 0.2}, {0.8, 0.2}, {0.5, 0.8}, {0.2, 0.2}}, 0, 3);
+  add_plane_bspline(f, 2, {0, 0, 1, 2, 3, 3}, {{0.2, 0.2}, {0.8, 0.2}, {0.5, 0.8}, {0.2, 0.2}}, 0, 3);
   test_surface s = flat_surface();
   const built b = build(f, 1, s);
   ASSERT_EQ(b.status, trim_loop_built);
@@ -136,7 +117,7 @@ TEST(TrimLoopBuilder, ClosedPolygonKeepsItsCornersWithoutAClosingCopy) {
 TEST(TrimLoopBuilder, BsplineStartsAtItsInnerKnotsMappedByItsRange) {
   // A quadratic arc over knots 0 0 0 0.25 0.5 1 1 1 on a curved surface.
   iges_table_fixture f;
-  add_bspline(f, 3, {0, 0, 0, 0.25, 0.5, 1, 1, 1}, {{0.1, 0.1}, {0.9, 0.2}, {0.8, 0.9}, {0.3, 0.8}, {0.15, 0.3}}, 0,
+  add_plane_bspline(f, 3, {0, 0, 0, 0.25, 0.5, 1, 1, 1}, {{0.1, 0.1}, {0.9, 0.2}, {0.8, 0.9}, {0.3, 0.8}, {0.15, 0.3}}, 0,
               1);
   test_surface s(3, 3, {0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1},
                  {{0, 0, 0}, {5, 0, 1}, {10, 0, 0}, {0, 5, 1}, {5, 5, 8}, {10, 5, 1}, {0, 10, 0}, {5, 10, 1}, {10, 10, 0}});
@@ -166,7 +147,7 @@ TEST(TrimLoopBuilder, GradingRefinesLongSpansBesideAShortOne) {
   // A polygon of segments 10, 0.1 and 10 long in its parameter: the spans
   // beside the short one are split until neighbours differ at most fourfold.
   iges_table_fixture f;
-  add_bspline(f, 2, {0, 0, 10, 10.1, 20.1, 20.1}, {{0.1, 0.2}, {0.5, 0.2}, {0.5, 0.204}, {0.9, 0.9}}, 0, 20.1);
+  add_plane_bspline(f, 2, {0, 0, 10, 10.1, 20.1, 20.1}, {{0.1, 0.2}, {0.5, 0.2}, {0.5, 0.204}, {0.9, 0.9}}, 0, 20.1);
   test_surface s = flat_surface();
   const built b = build(f, 1, s);
   ASSERT_EQ(b.status, trim_loop_built);
@@ -181,7 +162,7 @@ TEST(TrimLoopBuilder, BsplineInnerKnotsAreMappedByTheCurvesRange) {
   // Knots from 0, range from 0.25: the inner knot 0.5 is sampled at
   // (0.5 - 0.25) / 0.75, the reciprocal held in single precision.
   iges_table_fixture f;
-  add_bspline(f, 3, {0, 0, 0, 0.5, 1, 1, 1}, {{0.1, 0.1}, {0.9, 0.2}, {0.8, 0.9}, {0.2, 0.8}}, 0.25, 1);
+  add_plane_bspline(f, 3, {0, 0, 0, 0.5, 1, 1, 1}, {{0.1, 0.1}, {0.9, 0.2}, {0.8, 0.9}, {0.2, 0.8}}, 0.25, 1);
   test_surface s = flat_surface();
   const built b = build(f, 1, s);
   ASSERT_EQ(b.status, trim_loop_built);

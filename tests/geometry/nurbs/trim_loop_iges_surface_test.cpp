@@ -27,13 +27,7 @@ int32_t add_line(iges_table_fixture& f, double x0, double y0, double x1, double 
 
 int32_t add_bspline(iges_table_fixture& f, int32_t order, const std::vector<double>& knots,
                     const std::vector<std::array<double, 2>>& points, double v0, double v1) {
-  words w;
-  w.i(static_cast<int32_t>(points.size())).i(order).i(1).i(0);
-  for (double k : knots) w.d(k);
-  for (std::size_t i = 0; i < points.size(); ++i) w.d(1.0);
-  for (const auto& p : points) w.ds({p[0], p[1], 0});
-  w.ds({v0, v1}).ds({0, 0, 1});
-  f.add(iges_bspline_curve, w, &f.curves);
+  testing::add_plane_bspline(f, order, knots, points, v0, v1);
   return static_cast<int32_t>(f.curves.size());
 }
 
