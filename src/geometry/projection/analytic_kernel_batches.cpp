@@ -31,15 +31,6 @@ constexpr std::size_t width = float_lanes::size();
   }
 }
 
-void project_one_by_one(const analytic_surface& s, std::span<const point3> points, std::span<point3> feet,
-                        std::span<point3> normals, std::span<int32_t> fails) {
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    point3 p = points[k];
-    fails[k] = project_to_decoded_surface(s, p, normals[k]);
-    feet[k] = p;
-  }
-}
-
 // kernel(p, n) on whole groups of points, each read whole before it is
 // written (so feet may be points); the points past the last whole group go
 // one at a time through the single-point kernel.
@@ -51,7 +42,7 @@ void project_in_lanes(const analytic_surface& s, std::span<const point3> points,
   for (; k + width <= count; k += width) {
     scatter(kernel(gather(points, k), gather(normals, k)), feet, normals, fails, k);
   }
-  project_one_by_one(s, points.subspan(k), feet.subspan(k), normals.subspan(k), fails.subspan(k));
+  project_points_one_by_one(s, points.subspan(k), feet.subspan(k), normals.subspan(k), fails.subspan(k));
 }
 
 }  // namespace
@@ -82,7 +73,7 @@ void project_points_to_analytic_surface(const analytic_surface& s, std::span<con
     default:
       break;
   }
-  project_one_by_one(s, points, feet, normals, fails);
+  project_points_one_by_one(s, points, feet, normals, fails);
 }
 
 }  // namespace hf::geometry

@@ -87,7 +87,7 @@ int depressed_cubic_roots(double third, double half, std::array<double, 3>& root
 // negative one when half is 0): the largest root when half < 0, the
 // smallest when half > 0. It is always a simple root, as the other two
 // (when real) lie on the other side of 0.
-double outer_cubic_root(double third, double half) {
+[[gnu::always_inline]] inline double outer_cubic_root(double third, double half) {
   const double disc = half * half + third * third * third;
   if (disc >= 0) return single_cubic_root(third, half, disc);
   const double m = std::sqrt(-third);
@@ -144,8 +144,18 @@ int32_t take(const lanes::outcome<float>& o, point3& p, point3& n) {
 // Its second term is even in s, so the nearest foot is the root on the side
 // of s0, which the closed form gives directly; a closed surface (mode 2)
 // compares the feet of all real roots with their poles.
-int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, float c, int32_t mode, float t_low,
-                              float t_high, point3& n) {
+namespace {
+
+// The paraboloid's terms that wait on nothing of the point: a caller that
+// moves many points onto one surface works them out once.
+paraboloid_terms paraboloid_terms_of(float a, float b, float c) {
+  const double inverse_a = 1 / double{a}, shift = 0.5 * b * inverse_a, scale = 0.5 * inverse_a * inverse_a;
+  return {.shift = shift, .scale = scale, .vertex = c - b * shift / 2};
+}
+
+[[gnu::always_inline]] inline int32_t project_to_paraboloid_with(point3& p, const point3& e, float a, float b,
+                                                                  float c, int32_t mode, float t_low, float t_high,
+                                                                  const paraboloid_terms& terms, point3& n) {
   const float t0 = dot(e, p);
   const point3 r = add_scaled(p, -t0, e);
   const float r2 = dot(r, r);
@@ -162,11 +172,8 @@ int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, floa
       const double slope = b;
       t = static_cast<float>((t0 + slope * (double{h} - c)) / (1 + slope * slope));
     } else {
-      // The surface's own terms: the processor starts them at once, as
-      // they wait on nothing of the point.
-      const double inverse_a = 1 / double{a}, shift = 0.5 * b * inverse_a, scale = 0.5 * inverse_a * inverse_a;
+      const double shift = terms.shift, scale = terms.scale, vertex = terms.vertex;
       const double a_wide = a;
-      const double vertex = c - b * shift / 2;
       const double s0 = t0 + shift;
       const double third = (0.5 + a_wide * (vertex - h)) * scale * (2.0 / 3), half = -0.5 * s0 * scale;
       if (mode != 2) {
@@ -187,6 +194,13 @@ int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, floa
   p = combine(t, e, radius, radial);
   n = unit_or_same(add_scaled(radial, -(2 * a * t + b), e));
   return 0;
+}
+
+}  // namespace
+
+int32_t project_to_paraboloid(point3& p, const point3& e, float a, float b, float c, int32_t mode, float t_low,
+                              float t_high, point3& n) {
+  return project_to_paraboloid_with(p, e, a, b, c, mode, t_low, t_high, paraboloid_terms_of(a, b, c), n);
 }
 
 int32_t project_to_sphere(point3& p, float radius, point3& n) {
@@ -210,7 +224,8 @@ int32_t project_to_sphere(point3& p, float radius, point3& n) {
 // is Newton's. A step that would leave
 // the bracket of the sign changes halves the bracket instead. False when it
 // has not converged, for the caller's bisection to decide.
-bool nearest_on_quarter_ellipse(double x0, double y0, double length, double A, double B, double& u_out) {
+[[gnu::always_inline]] inline bool nearest_on_quarter_ellipse(double x0, double y0, double length, double A, double B,
+                                                              double& u_out) {
   const double k = A * A - B * B, by = B * y0, a3 = 2 * (A * x0 + k), a1 = 2 * (A * x0 - k);
   const double by4 = 4 * by, a3_3 = 3 * a3, by12 = 12 * by, a3_6 = 6 * a3;
   double u = y0 / (x0 + length);
@@ -373,6 +388,7 @@ bool decode_analytic_surface(int32_t type, const analytic_parameters& q, analyti
       d.mode = whole_number(value_at(q, parabola_word::mode));
       d.t_low = value_at(q, parabola_word::lower_root);
       d.t_high = value_at(q, parabola_word::upper_root);
+      d.paraboloid = paraboloid_terms_of(d.a, d.b, d.constant);
       break;
     case surface_type::sphere:
       d.radius = value_at(q, sphere_word::radius);
@@ -419,7 +435,8 @@ bool decode_analytic_surface(int32_t type, const analytic_parameters& q, analyti
 int32_t project_to_decoded_surface(const analytic_surface& s, point3& p, point3& n) {
   switch (s.type) {
     case surface_type::parabola:
-      return project_to_paraboloid(p, s.axis, s.a, s.b, s.constant, s.mode, s.t_low, s.t_high, n);
+      return project_to_paraboloid_with(p, s.axis, s.a, s.b, s.constant, s.mode, s.t_low, s.t_high, s.paraboloid,
+                                        n);
     case surface_type::sphere:
       return project_to_sphere(p, s.radius, n);
     case surface_type::ellipsoid:
@@ -441,6 +458,37 @@ int32_t project_to_decoded_surface(const analytic_surface& s, point3& p, point3&
       return take(lanes::plane_equation(one_lane(p), s.axis, s.constant, s.norm2, s.unit), p, n);
     default:
       return 0;
+  }
+}
+
+// The switch on the type taken once, not once a point, for the iterative
+// kernels, which have no lane form: each loop has its kernel in line.
+void project_points_one_by_one(const analytic_surface& s, std::span<const point3> points, std::span<point3> feet,
+                               std::span<point3> normals, std::span<int32_t> fails) {
+  switch (s.type) {
+    case surface_type::parabola:
+      for (std::size_t k = 0; k < points.size(); ++k) {
+        point3 p = points[k];
+        fails[k] = project_to_paraboloid_with(p, s.axis, s.a, s.b, s.constant, s.mode, s.t_low, s.t_high,
+                                              s.paraboloid, normals[k]);
+        feet[k] = p;
+      }
+      return;
+    case surface_type::ellipsoid:
+      for (std::size_t k = 0; k < points.size(); ++k) {
+        point3 p = points[k];
+        project_to_ellipsoid(p, s.axis, s.along, s.across, normals[k]);
+        fails[k] = 0;
+        feet[k] = p;
+      }
+      return;
+    default:
+      for (std::size_t k = 0; k < points.size(); ++k) {
+        point3 p = points[k];
+        fails[k] = project_to_decoded_surface(s, p, normals[k]);
+        feet[k] = p;
+      }
+      return;
   }
 }
 

@@ -65,6 +65,12 @@ using analytic_parameters = std::array<float, surface_parameter_words>;
 // c are all 0.
 [[nodiscard]] int32_t project_to_plane_equation(point3& p, float a, float b, float c, float d, point3& n);
 
+// A paraboloid's terms in its vertex frame, s = t + shift: scale = 1 / 2a^2
+// and vertex, the profile's radius at s = 0 (unset when a is 0).
+struct paraboloid_terms {
+  double shift = 0, scale = 0, vertex = 0;
+};
+
 // An analytic surface with its stored words picked out once, in the form its
 // kernel takes: a caller that moves many points onto one surface decodes it
 // once, not once a point. Only the fields of `type` are set.
@@ -81,6 +87,7 @@ struct analytic_surface {
   float a = 0, b = 0; // paraboloid profile a t^2 + b t + c
   int32_t mode = 0;   // paraboloid: 2 closes it at t_low and t_high
   float t_low = 0, t_high = 0;
+  paraboloid_terms paraboloid;  // paraboloid: its terms worked out from a, b and c
   float norm2 = 0;    // plane by coefficients: a^2 + b^2 + c^2
   point3 unit{};      // plane by coefficients: (a, b, c) / sqrt(norm2)
 };
@@ -92,6 +99,11 @@ struct analytic_surface {
 // One point (relative to the reference point) onto a decoded surface: the
 // kernel's fail code, as project_to_analytic_surface gives it.
 [[nodiscard]] int32_t project_to_decoded_surface(const analytic_surface& s, point3& p, point3& n);
+
+// project_to_decoded_surface over every point of `points`, for the batch
+// entry's kernels that have no lane form; spans of one length.
+void project_points_one_by_one(const analytic_surface& s, std::span<const point3> points, std::span<point3> feet,
+                               std::span<point3> normals, std::span<int32_t> fails);
 
 // Every point of `points` (relative to the reference point) onto one decoded
 // surface: its foot, normal and fail code go to the same place of `feet`,

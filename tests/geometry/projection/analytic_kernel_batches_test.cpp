@@ -33,8 +33,15 @@ const surface_case cases[] = {
     {"cone", surface_type::cone, {0, 0, 0, 0, 0, 1, 0, 0.7f}},
     {"cone of negative angle", surface_type::cone, {0, 0, 0, 0, 0.6f, 0.8f, 0, -0.3f}},
     {"ellipsoid", surface_type::ellipsoid, {0, 0, 0, 0, 0, 1, 1, 2}},
+    {"prolate, tilted ellipsoid", surface_type::ellipsoid, {0, 0, 0, 0.6f, 0, 0.8f, 3, 0.5f}},
+    {"ellipsoid of radius 0 across", surface_type::ellipsoid, {0, 0, 0, 0, 0, 1, 1, 0}},
+    {"ellipsoid of radii 0", surface_type::ellipsoid, {0, 0, 0, 0, 0, 1, 0, 0}},
     {"paraboloid", surface_type::parabola, {0, 0, 0, 0, 0, 1, 0.5f, 0, 1, 0}, true},
+    {"tilted paraboloid, vertex off the axis", surface_type::parabola, {0, 0, 0, 0.6f, 0, 0.8f, 2, 1, -0.3f, 0},
+     true},
+    {"straight profile", surface_type::parabola, {0, 0, 0, 0, 0, 1, 0, 0.5f, 1, 0}, true},
     {"closed paraboloid", surface_type::parabola, {0, 0, 0, 0, 0, 1, -0.5f, 0, 2, 2, -2, 2}, true},
+    {"closed, tilted paraboloid", surface_type::parabola, {0, 0, 0, 0, 0.6f, 0.8f, -1, 0.5f, 3, 2, -1.5f, 2}, true},
 };
 
 // Random points in a box, then the awkward ones: on the axis, at the
@@ -119,10 +126,14 @@ TEST(AnalyticKernelBatches, DecodingPicksTheKernelArgumentsOut) {
   EXPECT_EQ(s.minor, 0.7f);
   ASSERT_TRUE(decode_analytic_surface(static_cast<int32_t>(surface_type::cone), cases[11].q, s));
   EXPECT_EQ(s.slope, std::tan(0.3f));
-  ASSERT_TRUE(decode_analytic_surface(static_cast<int32_t>(surface_type::parabola), cases[14].q, s));
+  ASSERT_TRUE(decode_analytic_surface(static_cast<int32_t>(surface_type::parabola), cases[19].q, s));
   EXPECT_EQ(s.mode, 2);
   EXPECT_EQ(s.t_low, -2);
   EXPECT_EQ(s.t_high, 2);
+  // r = -0.5 t^2 + 2: the vertex at t = 0, 1 / 2a^2 = 2.
+  EXPECT_EQ(s.paraboloid.shift, 0);
+  EXPECT_EQ(s.paraboloid.scale, 2);
+  EXPECT_EQ(s.paraboloid.vertex, 2);
   ASSERT_TRUE(decode_analytic_surface(static_cast<int32_t>(surface_type::iges_plane), cases[8].q, s));
   EXPECT_EQ(s.norm2, 4);
   EXPECT_EQ(s.unit, (point3{0, 0, 1}));
