@@ -15,16 +15,6 @@ double knot_at(std::span<const double> knots, int32_t i) {
   return knots[at];
 }
 
-double weight_of(const nurbs_surface_data& s, int32_t e) {
-  if (!s.is_rational()) return 1.0;
-  return s.net[static_cast<std::size_t>(e - 1)];
-}
-
-double point_of(const nurbs_surface_data& s, int32_t e, int32_t c) {
-  const std::size_t n = static_cast<std::size_t>(s.nu) * static_cast<std::size_t>(s.nv);
-  return s.net[n + 3 * static_cast<std::size_t>(e - 1) + static_cast<std::size_t>(c)];
-}
-
 bool net_entry_inside(const nurbs_surface_data& s, int32_t i, int32_t j) {
   const std::size_t n = static_cast<std::size_t>(s.nu) * static_cast<std::size_t>(s.nv);
   return i >= 1 && i <= s.nu && j >= 1 && j <= s.nv && s.net.size() >= 4 * n;
@@ -104,13 +94,35 @@ int32_t sample_span(std::span<const double> knots, int32_t n, double t, double t
 
 double evaluate_nurbs_point(const nurbs_surface_data& s, int32_t su, int32_t sv, std::span<const double> nu_row,
                             std::span<const double> nv_row, std::array<double, 3>& p) {
-  for (int32_t c = 0; c < 3; ++c) {
-    p[static_cast<std::size_t>(c)] = span_sum(s, su, sv, nu_row, s.ou, nv_row, s.ov, [&](int32_t e) {
-      return weight_of(s, e) * point_of(s, e, c);
-    });
+  // One pass over the span's net entries fills the three coordinate sums and
+  // the weight sum together; each sum adds its terms in the order of
+  // span_sum (v outer, u inner), so the results are those of four span_sum
+  // calls.
+  const std::size_t n = static_cast<std::size_t>(s.nu) * static_cast<std::size_t>(s.nv);
+  const bool rational = s.is_rational();
+  double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
+  if (s.net.size() >= 4 * n) {
+    const double* net = s.net.data();
+    const double* pts = net + n;
+    for (int32_t jb = 1; jb <= s.ov; ++jb) {
+      const int32_t j = sv - s.ov + jb;
+      if (j < 1 || j > s.nv) continue;
+      const double b = nv_row[static_cast<std::size_t>(jb - 1)];
+      for (int32_t ia = 1; ia <= s.ou; ++ia) {
+        const int32_t i = su - s.ou + ia;
+        if (i < 1 || i > s.nu) continue;
+        const std::size_t e = static_cast<std::size_t>((j - 1) * s.nu + i - 1);
+        const double f = nu_row[static_cast<std::size_t>(ia - 1)] * b;
+        const double we = rational ? net[e] : 1.0;
+        x += f * (we * pts[3 * e]);
+        y += f * (we * pts[3 * e + 1]);
+        z += f * (we * pts[3 * e + 2]);
+        w += f * we;
+      }
+    }
   }
-  if (!s.is_rational()) return 1.0;
-  const double w = span_sum(s, su, sv, nu_row, s.ou, nv_row, s.ov, [&](int32_t e) { return weight_of(s, e); });
+  p = {x, y, z};
+  if (!rational) return 1.0;
   if (w != 0.0) {
     for (double& c : p) c /= w;
   }

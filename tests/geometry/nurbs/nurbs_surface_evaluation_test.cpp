@@ -189,5 +189,80 @@ TEST(NurbsObjectTable, ScratchValuesComeBackInRecordsOf512) {
   EXPECT_FALSE(read_iges_scratch_doubles(closed, x, 10, 0, {1, 1, 1, 0}));
 }
 
+// The point as four separate sums over the span's net entries (x, y, z, then
+// the weights), each v outer and u inner: the grid points must equal it bit
+// for bit, whatever order the evaluation shares its work in.
+std::array<double, 3> point_by_separate_sums(const nurbs_surface_data& s, double u, double v) {
+  const std::span<const double> vk = s.v_knots();
+  const int32_t su = sample_span(s.knots, s.nu, u, s.u1, 1), sv = sample_span(vk, s.nv, v, s.v1, 1);
+  std::vector<double> ru(static_cast<std::size_t>(s.ou + 1)), rv(static_cast<std::size_t>(s.ov + 1));
+  bspline_basis(ru, s.knots, u, su, s.ou);
+  bspline_basis(rv, vk, v, sv, s.ov);
+  const std::size_t n = static_cast<std::size_t>(s.nu * s.nv);
+  const auto sum = [&](auto q) {
+    double total = 0.0;
+    for (int32_t jb = 1; jb <= s.ov; ++jb) {
+      for (int32_t ia = 1; ia <= s.ou; ++ia) {
+        const int32_t i = su - s.ou + ia, j = sv - s.ov + jb;
+        if (i < 1 || i > s.nu || j < 1 || j > s.nv) continue;
+        const std::size_t e = static_cast<std::size_t>((j - 1) * s.nu + i - 1);
+        total += ru[static_cast<std::size_t>(ia - 1)] * rv[static_cast<std::size_t>(jb - 1)] * q(e);
+      }
+    }
+    return total;
+  };
+  const auto weight = [&](std::size_t e) { return s.is_rational() ? s.net[e] : 1.0; };
+  std::array<double, 3> p{};
+  for (std::size_t c = 0; c < 3; ++c) p[c] = sum([&](std::size_t e) { return weight(e) * s.net[n + 3 * e + c]; });
+  if (!s.is_rational()) return p;
+  const double w = sum(weight);
+  if (w != 0.0) {
+    for (double& c : p) c /= w;
+  }
+  return p;
+}
+
+TEST(NurbsSurfaceEvaluation, GridPointsEqualSeparateSumsBitForBit) {
+  struct surface_case {
+    const char* name;
+    int32_t ou, ov, nu, nv, prop3;
+    std::vector<double> knots;
+  };
+  const std::vector<surface_case> cases{
+      {"bicubic polynomial", 4, 4, 6, 5, 1, {0, 0, 0, 0, 0.2, 0.55, 1, 1, 1, 1, 0, 0, 0, 0, 0.4, 1, 1, 1, 1}},
+      {"bicubic rational", 4, 4, 6, 5, 0, {0, 0, 0, 0, 0.2, 0.55, 1, 1, 1, 1, 0, 0, 0, 0, 0.4, 1, 1, 1, 1}},
+      {"linear by quartic rational, double knot", 2, 5, 4, 6, 0,
+       {0, 0, 0.3, 0.3, 1, 1, 0, 0, 0, 0, 0, 0.5, 1, 1, 1, 1, 1}},
+  };
+  for (const surface_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t n = static_cast<std::size_t>(c.nu * c.nv);
+    std::vector<double> net;
+    for (std::size_t e = 0; e < n; ++e) net.push_back(0.6 + 0.37 * static_cast<double>((e * 7) % 5));
+    for (std::size_t e = 0; e < n; ++e) {
+      const double i = static_cast<double>(e % static_cast<std::size_t>(c.nu));
+      const double j = static_cast<double>(e / static_cast<std::size_t>(c.nu));
+      net.insert(net.end(), {i + 0.1 * std::sin(j), j + 0.1 * std::cos(i), std::sin(0.6 * i) * std::cos(0.45 * j)});
+    }
+    const nurbs_surface_data s{c.ou, c.ov, c.nu, c.nv, c.prop3, 0, 1, 0, 1, c.knots, net};
+    const std::vector<double> u{0.0, 0.13, 0.3, 0.41, 0.77, 1.0}, v{0.0, 0.05, 0.4, 0.62, 1.0};
+    // A whole grid (rows of v basis shared), and single lines of u and of v.
+    std::vector<double> x(u.size() * v.size()), y(x.size()), z(x.size());
+    load_nurbs_object(s, u, v, x, y, z);
+    for (std::size_t j = 0; j < u.size(); ++j) {
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        const std::array<double, 3> want = point_by_separate_sums(s, u[j], v[i]);
+        const std::size_t at = j * v.size() + i;
+        EXPECT_EQ(x[at], want[0]) << u[j] << " " << v[i];
+        EXPECT_EQ(y[at], want[1]) << u[j] << " " << v[i];
+        EXPECT_EQ(z[at], want[2]) << u[j] << " " << v[i];
+      }
+      std::vector<double> lx(v.size()), ly(v.size()), lz(v.size());
+      load_nurbs_object(s, std::span<const double>(&u[j], 1), v, lx, ly, lz);
+      for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(lz[i], point_by_separate_sums(s, u[j], v[i])[2]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hf::geometry
