@@ -20,7 +20,6 @@
 namespace hf::geometry {
 namespace {
 
-constexpr int64_t max_nurbs_grid_points = 4'000'000;
 
 // Words 1-12 of the current record from the transformation sequence (mode 0)
 // or words 1-20 from the buffer.
@@ -136,34 +135,11 @@ int32_t read_sd_nurbs_entity(surface_reader_context& ctx, surface_reader_call& c
   }
   const nurbs_surface_sizes& z = s.sizes;
   (void)state.sizes.enter(24LL * z.nu * z.nv + 2LL * z.nu + 2LL * z.nv);
-  bspline_surface b;
-  b.ord1 = z.ou, b.ord2 = z.ov, b.m1 = z.nu, b.m2 = z.nv;
-  b.knots.assign(s.data.knots.begin(), s.data.knots.end());
-  b.polynomial = !s.data.is_rational();
-  b.ua = z.u0, b.ub = z.u1, b.va = z.v0, b.vb = z.v1;
-  std::vector<double> x, y, w;
-  b.line_evaluator = [&](std::span<const double> u, std::span<const double> v,
-                         std::vector<std::array<double, 3>>& out) {
-    const std::size_t count = std::max(u.size(), v.size());
-    x.assign(count, 0.0), y.assign(count, 0.0), w.assign(count, 0.0);
-    evaluate_loaded_nurbs(ic, s, u, v, x, y, w);
-    out.resize(count);
-    for (std::size_t i = 0; i < count; ++i) out[i] = {x[i], y[i], w[i]};
-  };
   bspline_point_grid grid;
-  bspline_grid_limits& limits = state.nurbs_limits;
-  for (;;) {
-    const bspline_grid_status st = evaluate_nurbs_surface_grid(b, 2.5e-5f, 3, 3, limits, grid);
-    if (st == bspline_grid_status::done) break;
-    if (st == bspline_grid_status::point_limit && limits.grid_points < max_nurbs_grid_points) {
-      limits.grid_points = limits.grid_points * 3 / 2;
-    } else if (st != bspline_grid_status::point_limit && limits.grid_lines < 100000) {
-      limits.grid_lines = limits.grid_lines * 3 / 2;
-    } else {
-      run::write_message(ctx.io, " error - surface grid is too large for the work space");
-      run::report_input_error(ctx.io);
-      return 1;
-    }
+  if (!evaluate_loaded_nurbs_grid(ic, s, z.u0, z.u1, z.v0, z.v1, 3, state.nurbs_limits, grid)) {
+    run::write_message(ctx.io, " error - surface grid is too large for the work space");
+    run::report_input_error(ctx.io);
+    return 1;
   }
   iges_transform m{};
   if (!get_nurbs_surface_transform(ic, n, m)) return 1;

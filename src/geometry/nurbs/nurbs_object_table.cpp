@@ -181,4 +181,36 @@ void evaluate_loaded_nurbs(const iges_evaluation_context& ctx, loaded_nurbs_surf
   if (undetermined) ctx.tables.block_at(s.offset_position).set_int_word(38, s.offset.sign);
 }
 
+bool evaluate_loaded_nurbs_grid(const iges_evaluation_context& ctx, loaded_nurbs_surface& s, double ua, double ub,
+                                double va, double vb, int32_t start, bspline_grid_limits& limits,
+                                bspline_point_grid& grid) {
+  const nurbs_surface_sizes& z = s.sizes;
+  bspline_surface b;
+  b.ord1 = z.ou, b.ord2 = z.ov, b.m1 = z.nu, b.m2 = z.nv;
+  b.knots.assign(s.data.knots.begin(), s.data.knots.end());
+  b.polynomial = !s.data.is_rational();
+  b.ua = ua, b.ub = ub, b.va = va, b.vb = vb;
+  std::vector<double> x, y, w;
+  b.line_evaluator = [&](std::span<const double> u, std::span<const double> v,
+                         std::vector<std::array<double, 3>>& out) {
+    const std::size_t count = std::max(u.size(), v.size());
+    x.assign(count, 0.0), y.assign(count, 0.0), w.assign(count, 0.0);
+    evaluate_loaded_nurbs(ctx, s, u, v, x, y, w);
+    out.resize(count);
+    for (std::size_t i = 0; i < count; ++i) out[i] = {x[i], y[i], w[i]};
+  };
+  constexpr int64_t max_grid_points = 4'000'000;
+  for (;;) {
+    const bspline_grid_status st = evaluate_nurbs_surface_grid(b, 2.5e-5f, start, start, limits, grid);
+    if (st == bspline_grid_status::done) return true;
+    if (st == bspline_grid_status::point_limit && limits.grid_points < max_grid_points) {
+      limits.grid_points = limits.grid_points * 3 / 2;
+    } else if (st != bspline_grid_status::point_limit && limits.grid_lines < 100'000) {
+      limits.grid_lines = limits.grid_lines * 3 / 2;
+    } else {
+      return false;
+    }
+  }
+}
+
 }  // namespace hf::geometry

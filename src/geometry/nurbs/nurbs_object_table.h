@@ -11,6 +11,7 @@
 #include "geometry/nurbs/iges_entity_access.h"
 #include "geometry/nurbs/iges_entity_selection.h"
 #include "geometry/nurbs/nurbs_surface_evaluation.h"
+#include "geometry/surfaces/adaptive_bspline_grid.h"
 
 namespace hf::run {
 class unit_files;
@@ -82,5 +83,13 @@ nurbs_load_status load_nurbs_surface(const iges_evaluation_context& ctx, run::un
 void evaluate_loaded_nurbs(const iges_evaluation_context& ctx, loaded_nurbs_surface& s, std::span<const double> u,
                            std::span<const double> v, std::span<double> x, std::span<double> y,
                            std::span<double> z);
+
+// The adaptive grid of the loaded surface over [ua, ub] x [va, vb] from
+// start x start lines, at tolerance 2.5e-5. After a limit status the limit
+// grows by half and is kept for later surfaces; false when the grid would
+// need more than 4 M points or 100,000 lines.
+[[nodiscard]] bool evaluate_loaded_nurbs_grid(const iges_evaluation_context& ctx, loaded_nurbs_surface& s, double ua,
+                                              double ub, double va, double vb, int32_t start,
+                                              bspline_grid_limits& limits, bspline_point_grid& grid);
 
 }  // namespace hf::geometry

@@ -16,7 +16,6 @@
 namespace hf::geometry {
 namespace {
 
-constexpr int64_t max_trimmed_grid_points = 4'000'000;
 
 }  // namespace
 
@@ -146,32 +145,9 @@ void define_trimmed_nurbs_surface(surface_reader_context& ctx, int32_t n, const 
 
   // The surface on an adaptive grid over the box; the capacities grow by
   // half and are kept for later surfaces.
-  bspline_surface bs;
-  bs.ord1 = z.ou, bs.ord2 = z.ov, bs.m1 = z.nu, bs.m2 = z.nv;
-  bs.knots.assign(s.data.knots.begin(), s.data.knots.end());
-  bs.polynomial = !s.data.is_rational();
-  bs.ua = box.umin, bs.ub = box.umax, bs.va = box.vmin, bs.vb = box.vmax;
-  std::vector<double> x, y, w;
-  bs.line_evaluator = [&](std::span<const double> u, std::span<const double> v,
-                          std::vector<std::array<double, 3>>& out) {
-    const std::size_t count = std::max(u.size(), v.size());
-    x.assign(count, 0.0), y.assign(count, 0.0), w.assign(count, 0.0);
-    evaluate_loaded_nurbs(ic, s, u, v, x, y, w);
-    out.resize(count);
-    for (std::size_t i = 0; i < count; ++i) out[i] = {x[i], y[i], w[i]};
-  };
   bspline_point_grid g;
-  bspline_grid_limits& limits = state.nurbs_limits;
-  for (;;) {
-    const bspline_grid_status st = evaluate_nurbs_surface_grid(bs, 2.5e-5f, 7, 7, limits, g);
-    if (st == bspline_grid_status::done) break;
-    if (st == bspline_grid_status::point_limit && limits.grid_points < max_trimmed_grid_points) {
-      limits.grid_points = limits.grid_points * 3 / 2;
-    } else if (st != bspline_grid_status::point_limit && limits.grid_lines < 100'000) {
-      limits.grid_lines = limits.grid_lines * 3 / 2;
-    } else {
-      return warn_work_space(ctx, call, read_trimmed_surface_options(ctx).max_trim_space);
-    }
+  if (!evaluate_loaded_nurbs_grid(ic, s, box.umin, box.umax, box.vmin, box.vmax, 7, state.nurbs_limits, g)) {
+    return warn_work_space(ctx, call, read_trimmed_surface_options(ctx).max_trim_space);
   }
   const iges_transform entity = placed_transform(m, ic.matrix_option);
   const surface_transformation definition = definition_transform(ctx);
