@@ -68,6 +68,9 @@ class best_points {
     return true;
   }
   std::span<const int32_t> points() const { return std::span<const int32_t>(point_.data(), k_); }
+  // The value an offer must beat, and the smallest value held.
+  float worst() const { return d2_[worst_]; }
+  float nearest() const { return *std::min_element(d2_.begin(), d2_.begin() + static_cast<std::ptrdiff_t>(k_)); }
 
  private:
   void replace_worst(float d2, int32_t p);
@@ -100,10 +103,18 @@ enum class ring_result { found, out_of_reach, exhausted };
 
 // Walks rings of cells around p. on_point(k) and on_patch(q) are called for
 // the point and patch entries of each newly reached cell; each returns true
-// when it recorded a find.
+// when it recorded a find. point_bound() is a squared distance that on_point
+// refuses any point beyond (the worst of a best-point list): the points of a
+// cell wholly beyond it are passed over, its patches still taken.
+template <class OnPoint, class OnPatch, class PointBound>
+ring_result ring_search(const search_point& p, const search_table& t, const ring_parameters& rp, OnPoint on_point,
+                        OnPatch on_patch, PointBound point_bound);
+
 template <class OnPoint, class OnPatch>
 ring_result ring_search(const search_point& p, const search_table& t, const ring_parameters& rp, OnPoint on_point,
-                        OnPatch on_patch);
+                        OnPatch on_patch) {
+  return ring_search(p, t, rp, on_point, on_patch, [] { return 3.4e38f; });
+}
 
 }  // namespace hf::geometry
 

@@ -32,9 +32,9 @@ inline void inner_run(float v, float low, float h, float r_in, float dyz2, int32
   b = static_cast<int32_t>(std::clamp(to, static_cast<double>(lo) - 1.0, static_cast<double>(hi)));
 }
 
-template <class OnPoint, class OnPatch>
+template <class OnPoint, class OnPatch, class PointBound>
 ring_result ring_search(const search_point& p, const search_table& t, const ring_parameters& rp, OnPoint on_point,
-                        OnPatch on_patch) {
+                        OnPatch on_patch, PointBound point_bound) {
   const search_point extent{t.high[0] - t.low[0], t.high[1] - t.low[1], t.high[2] - t.low[2]};
   float tol = 0.05001f * rp.w;
   if (rp.cap_tol_by_h) tol = std::min(tol, t.h);
@@ -77,6 +77,45 @@ ring_result ring_search(const search_point& p, const search_table& t, const ring
     // the run of cells surely within r_prev, by a margin far above rounding,
     // is passed over too; every other cell takes the exact test.
     const float margin = 1.0e-5f * (scale + std::fabs(r_prev));
+    // The cells of the ring are taken in batches: their table words and
+    // then their entry lists are fetched ahead for the whole batch, since on
+    // a large table each is a miss of its own; the entries are then read in
+    // the order of the cells.
+    struct ring_cell {
+      int64_t c;
+      float dc;
+      int32_t first, end;
+    };
+    std::array<ring_cell, 64> batch;
+    std::size_t held = 0;
+    const auto take_batch = [&] {
+      std::size_t kept = 0;
+      for (std::size_t i = 0; i < held; ++i) {
+        ring_cell& cell = batch[i];
+        cell.first = t.table[static_cast<std::size_t>(cell.c)];
+        cell.end = t.table[static_cast<std::size_t>(cell.c + 1)];
+        if (cell.first == cell.end) continue;
+        __builtin_prefetch(&t.entries[static_cast<std::size_t>(cell.end - 2)]);
+        batch[kept++] = cell;
+      }
+      for (std::size_t i = 0; i < kept; ++i) {
+        const ring_cell& cell = batch[i];
+        // A cell lists its points before its patches. When every point
+        // of the cell lies beyond the bound (by the margin, which covers
+        // the rounding of the cell box and of the squared distances),
+        // only the patches are read.
+        int32_t e0 = cell.first;
+        if (const float gap = cell.dc - margin; gap > 0.0f && gap * gap > 1.000001f * point_bound()) {
+          e0 = cell.end;
+          while (e0 > cell.first && t.entries[static_cast<std::size_t>(e0 - 2)] <= 0) --e0;
+        }
+        for (int32_t e = e0; e < cell.end; ++e) {
+          const int32_t entry = t.entries[static_cast<std::size_t>(e - 1)];
+          if (entry > 0 ? on_point(entry) : on_patch(-entry)) found = true;
+        }
+      }
+      held = 0;
+    };
     for (int32_t iz = lo[2]; iz <= hi[2]; ++iz) {
       const float dz = axis_gap(p[2], t.low[2] + static_cast<float>(iz) * t.h, t.h);
       const float dz2 = dz * dz;
@@ -94,21 +133,19 @@ ring_result ring_search(const search_point& p, const search_table& t, const ring
             ix = skip_hi;
             continue;
           }
-          const int64_t c = ix + row;
-          const int32_t first = t.table[static_cast<std::size_t>(c)];
-          const int32_t end = t.table[static_cast<std::size_t>(c + 1)];
-          if (first == end) continue;
-          const search_point cell_low{t.low[0] + static_cast<float>(ix) * t.h, t.low[1] + static_cast<float>(iy) * t.h,
-                                      t.low[2] + static_cast<float>(iz) * t.h};
-          const float dc = box_distance(p, cell_low, {t.h, t.h, t.h});
+          // box_distance of the cell, its sum taken in the same order.
+          const float dx = axis_gap(p[0], t.low[0] + static_cast<float>(ix) * t.h, t.h);
+          const float s2 = dx * dx + dy2 + dz2;
+          const float dc = s2 > 0.0f ? std::sqrt(s2) : 0.0f;
           if (!(r_prev < dc && dc <= r)) continue;
-          for (int32_t e = first; e < end; ++e) {
-            const int32_t entry = t.entries[static_cast<std::size_t>(e - 1)];
-            if (entry > 0 ? on_point(entry) : on_patch(-entry)) found = true;
-          }
+          const int64_t c = ix + row;
+          __builtin_prefetch(&t.table[static_cast<std::size_t>(c)]);
+          batch[held++] = {c, dc, 0, 0};
+          if (held == batch.size()) take_batch();
         }
       }
     }
+    take_batch();
     r_prev = r;
     if (!found) {
       if (r < dmax) continue;

@@ -112,23 +112,6 @@ bool is_on_edge_chain(int32_t a, int32_t b, std::span<const int32_t> chains) {
 
 namespace {
 
-// A lower bound of the distance from q to triangle c: the distance to the
-// corners' box, less a slack far above the rounding of the triangle kernel.
-double triangle_lower_bound(const std::array<patch_point, 3>& c, const patch_point& q) {
-  double s2 = 0.0, scale = 0.0, extent = 0.0;
-  for (std::size_t k = 0; k < 3; ++k) {
-    const float lo = std::min({c[0][k], c[1][k], c[2][k]}), hi = std::max({c[0][k], c[1][k], c[2][k]});
-    double d = 0.0;
-    if (q[k] < lo) d = static_cast<double>(lo) - q[k];
-    else if (q[k] > hi) d = static_cast<double>(q[k]) - hi;
-    s2 += d * d;
-    scale = std::max({scale, std::fabs(static_cast<double>(lo)), std::fabs(static_cast<double>(hi)),
-                      std::fabs(static_cast<double>(q[k]))});
-    extent = std::max(extent, static_cast<double>(hi) - lo);
-  }
-  return std::sqrt(s2) - 1.0e-5 * scale - 1.0e-4 * extent;
-}
-
 int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_t surface, float reach,
                      int32_t linear_limit, bool prune) {
   facet_block blk;
@@ -161,7 +144,8 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
       [&](int32_t facet) {
         set.add(facet);
         return true;
-      });
+      },
+      [&best] { return best.worst(); });
   if (found == ring_result::out_of_reach) return 1;
   if (found == ring_result::exhausted) {
     run::write_message(ctx.io, " internal error in routine pjptply");
@@ -192,7 +176,7 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
       // The foot lies in the corners' box up to rounding, so d2 >= lb^2,
       // which fails the nearness test below.
       if (prune) {
-        const double lb = triangle_lower_bound(c, q);
+        const double lb = corner_box_lower_bound(c, q);
         if (lb > 0.0 && lb * lb > 1.001 * best_d2) continue;
       }
       const triangle_foot foot = project_to_triangle(c, q);

@@ -76,7 +76,8 @@ int32_t pjptap(const projection_context& ctx, point3& p, point3& n, int32_t surf
         if (set.count() >= cap) return false;
         set.add(quad);
         return true;
-      });
+      },
+      [&best] { return best.worst(); });
   if (found == ring_result::out_of_reach) return 1;
   if (found == ring_result::exhausted) {
     run::write_message(ctx.io, " internal error in routine pjptap");
@@ -87,7 +88,7 @@ int32_t pjptap(const projection_context& ctx, point3& p, point3& n, int32_t surf
   const auto add = [&](int32_t a, int32_t b) { set.add(g.quad(a, b)); };
   grid_pass::add_quads_around(best.points(), g.n1, g.n2, add);
   const grid_pass::pass_result r = grid_pass::project_to_quads<false>(
-      set, g.n1, g.n2, q, reach, [&g](int64_t k) { return g.point(k); }, add);
+      set, g.n1, g.n2, q, reach, grid_pass::foot_bound(best), [&g](int64_t k) { return g.point(k); }, add);
   return grid_pass::finish_pass(r.best_d2, reach, r.result, r.sum, r.state, p, n);
 }
 

@@ -58,13 +58,24 @@ struct pass_result {
   int32_t state = 1;  // 0 inside, -1 near the boundary, -2 on it, 1 none found
 };
 
+// The squared distance beyond which no quad can hold the foot, from the
+// nearest grid point of a search (a corner of a candidate quad, whose foot
+// lies no farther), with room for the kernel's convergence.
+inline double foot_bound(const best_points& best) {
+  const double d2 = best.nearest();
+  return d2 < 3.0e18 ? 1.01 * d2 : 3.4e38;
+}
+
 // Walks the quads of set (numbered b * n1 + a + 1), nearest foot to q within
 // reach. point(k) gives grid point k (from 1); add(a, b) offers a neighbour
 // quad to set. With check_range, quads past the grid's last lines are passed
-// over.
+// over. A quad whose corners' box lies beyond bound_d2, or beyond the best
+// foot found so far, cannot hold the nearest foot and is passed over with the
+// neighbours it would bring in: the cell entries far off would otherwise set
+// off walks over every quad between them and the foot.
 template <bool check_range, class Point, class Add>
 inline pass_result project_to_quads(const candidate_set& set, int32_t n1, int32_t n2, const patch_point& q,
-                                    float reach, Point&& point, Add&& add) {
+                                    float reach, double bound_d2, Point&& point, Add&& add) {
   pass_result r;
   r.best_d2 = static_cast<double>(reach) * reach;
   r.result = q;
@@ -75,6 +86,9 @@ inline pass_result project_to_quads(const candidate_set& set, int32_t n1, int32_
       if (a > n1 - 2 || b > n2 - 2) continue;
     }
     const std::array<patch_point, 4> c{point(number), point(number + n1), point(number + n1 + 1), point(number + 1)};
+    if (const double lb = corner_box_lower_bound(c, q); lb > 0.0 && lb * lb > std::min(bound_d2, 1.001 * r.best_d2)) {
+      continue;
+    }
     const quad_foot foot = project_to_bilinear_quad(c, q);
     const float u = foot.u, v = foot.v;
     if (u <= neighbour_band && b >= 1) {

@@ -3,7 +3,9 @@
 // and a triangle (the foot on its plane, else the nearest edge point).
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace hf::geometry {
@@ -31,5 +33,28 @@ struct triangle_foot {
 };
 
 [[nodiscard]] triangle_foot project_to_triangle(const std::array<patch_point, 3>& v, const patch_point& p);
+
+// A lower bound of the distance from q to the patch of corners c: the
+// distance to the corners' box (which holds every foot the kernels above
+// return), less a slack far above their rounding.
+template <std::size_t N>
+[[nodiscard]] double corner_box_lower_bound(const std::array<patch_point, N>& c, const patch_point& q) {
+  double s2 = 0.0, scale = 0.0, extent = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    float lo = c[0][k], hi = c[0][k];
+    for (std::size_t i = 1; i < N; ++i) {
+      lo = std::min(lo, c[i][k]);
+      hi = std::max(hi, c[i][k]);
+    }
+    double d = 0.0;
+    if (q[k] < lo) d = static_cast<double>(lo) - q[k];
+    else if (q[k] > hi) d = static_cast<double>(q[k]) - hi;
+    s2 += d * d;
+    scale = std::max({scale, std::fabs(static_cast<double>(lo)), std::fabs(static_cast<double>(hi)),
+                      std::fabs(static_cast<double>(q[k]))});
+    extent = std::max(extent, static_cast<double>(hi) - lo);
+  }
+  return std::sqrt(s2) - 1.0e-5 * scale - 1.0e-4 * extent;
+}
 
 }  // namespace hf::geometry

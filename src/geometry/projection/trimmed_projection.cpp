@@ -94,14 +94,15 @@ int32_t project_to_masked_grid(const record_view& g, point3& p, point3& n, float
         if (quad < 1 || quad > g.l.np) return false;
         set.add(quad);
         return true;
-      });
+      },
+      [&best] { return best.worst(); });
   if (found != ring_result::found) return 1;
   const auto add = [&](int32_t a, int32_t b) {
     if (g.masked(a, b)) set.add(g.quad(a, b));
   };
   grid_pass::add_quads_around(best.points(), n1, n2, add);
   const grid_pass::pass_result r = grid_pass::project_to_quads<true>(
-      set, n1, n2, q, reach, [&g](int64_t k) { return g.vertex(k); }, add);
+      set, n1, n2, q, reach, grid_pass::foot_bound(best), [&g](int64_t k) { return g.vertex(k); }, add);
   return finish_pass(r.best_d2, reach, r.result, r.sum, r.state, p, n);
 }
 
@@ -126,7 +127,7 @@ int32_t pjpttts(const projection_context& ctx, const record_view& g, point3& p, 
         if (k < 1 || k > nx) return false;
         return best.offer(static_cast<float>(squared_distance(g.vertex(np + k), q)), k);
       },
-      [](int32_t) { return false; });
+      [](int32_t) { return false; }, [&best] { return best.worst(); });
   if (found == ring_result::out_of_reach) return 1;
   if (found == ring_result::exhausted) {
     run::write_message(ctx.io, " internal error in routine pjpttts");

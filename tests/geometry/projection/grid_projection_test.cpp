@@ -1,0 +1,123 @@
+// Projection onto point-grid surfaces: the foot against the nearest foot over
+// every quad of the grid (the search passes over far cells and quads, and
+// must never pass over the nearest one), and the status by the grid's edges.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "geometry/projection/grid_projection.h"
+#include "geometry/projection/patch_projection.h"
+#include "geometry/surfaces/surface_grid_builder.h"
+#include "run/work_space/work_space.h"
+
+namespace {
+
+using hf::geometry::point3;
+
+struct grid_surface {
+  hf::run::work_space ws;
+  hf::run::command_io io;
+  hf::geometry::surface_grid_points grid;
+};
+
+// A cell edge giving about `cells` cubic cells over the box, as a volume
+// rule would.
+float volume_sizer(int64_t cells, float dx, float dy, float dz) {
+  const float volume = std::max(dx, 1e-3f) * std::max(dy, 1e-3f) * std::max(dz, 1e-3f);
+  return std::cbrt(volume / static_cast<float>(cells));
+}
+
+// An n x n grid over [0, 1]^2 (x along the first index) at height
+// z(x, y), stored as surface 1.
+template <class Height>
+void build(grid_surface& s, int32_t n, Height z) {
+  s.grid.resize(n, n);
+  for (int32_t b = 0; b < n; ++b) {
+    for (int32_t a = 0; a < n; ++a) {
+      const auto k = static_cast<std::size_t>(b * n + a);
+      const float x = static_cast<float>(a) / static_cast<float>(n - 1), y = static_cast<float>(b) / static_cast<float>(n - 1);
+      s.grid.x[k] = x;
+      s.grid.y[k] = y;
+      s.grid.z[k] = z(x, y);
+    }
+  }
+  ASSERT_TRUE(s.ws.allocate(int64_t{20} * n * n + 100'000));
+  ASSERT_TRUE(s.ws.resize_ws_array(hf::run::ws_slot::surface_table, 5));
+  hf::geometry::bucketed_grid_request request;
+  request.grid = &s.grid;
+  int32_t position = 0, max_points = 0;
+  ASSERT_EQ(hf::geometry::append_bucketed_grid(s.ws, max_points, volume_sizer, request, position),
+            hf::geometry::grid_build_status::done);
+  s.ws.array(hf::run::ws_slot::surface_table)[2] = position;
+}
+
+// The nearest foot over every quad, by the same quad kernel.
+double brute_force_d2(const grid_surface& s, const point3& q) {
+  const int32_t n = s.grid.n1;
+  const auto at = [&](int32_t a, int32_t b) {
+    const auto k = static_cast<std::size_t>(b * n + a);
+    return hf::geometry::patch_point{s.grid.x[k], s.grid.y[k], s.grid.z[k]};
+  };
+  double best = 1e300;
+  for (int32_t b = 0; b + 1 < n; ++b) {
+    for (int32_t a = 0; a + 1 < n; ++a) {
+      const std::array<hf::geometry::patch_point, 4> c{at(a, b), at(a, b + 1), at(a + 1, b + 1), at(a + 1, b)};
+      const hf::geometry::quad_foot foot = hf::geometry::project_to_bilinear_quad(c, q);
+      const hf::geometry::patch_point x = hf::geometry::bilinear_point(c, foot.u, foot.v);
+      double d2 = 0.0;
+      for (std::size_t k = 0; k < 3; ++k) d2 += (static_cast<double>(x[k]) - q[k]) * (static_cast<double>(x[k]) - q[k]);
+      best = std::min(best, d2);
+    }
+  }
+  return best;
+}
+
+TEST(GridProjection, FootIsTheNearestOverEveryQuad) {
+  // A fine wavy grid, cells of several quad widths, points up to ten quad
+  // widths off: the far cell entries and their quads are passed over.
+  grid_surface s;
+  build(s, 60, [](float x, float y) { return 0.1f * std::sin(6.0f * x) * std::cos(4.0f * y); });
+  const hf::geometry::projection_context ctx{s.ws, s.io};
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> along(0.0f, 1.0f), off(-0.1f, 0.1f);
+  for (int i = 0; i < 150; ++i) {
+    const float x = along(random), y = along(random);
+    const point3 q{x, y, 0.1f * std::sin(6.0f * x) * std::cos(4.0f * y) + off(random)};
+    point3 p = q, normal{};
+    ASSERT_NE(hf::geometry::pjptap(ctx, p, normal, 1, 3.16e18f, 30), 1);
+    double d2 = 0.0;
+    for (std::size_t k = 0; k < 3; ++k) d2 += (static_cast<double>(p[k]) - q[k]) * (static_cast<double>(p[k]) - q[k]);
+    const double nearest = brute_force_d2(s, q);
+    EXPECT_LE(d2, nearest * (1.0 + 1e-4) + 1e-12) << "point " << i << " at " << q[0] << " " << q[1] << " " << q[2];
+  }
+}
+
+TEST(GridProjection, StatusInsideNearAndOnTheEdge) {
+  grid_surface s;
+  build(s, 11, [](float, float) { return 0.0f; });
+  const hf::geometry::projection_context ctx{s.ws, s.io};
+  struct status_case {
+    point3 q;
+    int32_t status;
+    point3 foot;
+  };
+  // u runs along the second grid index (y): y = 0 is the edge b = 0.
+  const status_case cases[] = {
+      {{0.55f, 0.55f, 0.3f}, 0, {0.55f, 0.55f, 0.0f}},     // above a cell's middle
+      {{0.55f, -0.2f, 0.1f}, -2, {0.55f, 0.0f, 0.0f}},     // beyond the edge b = 0
+      {{0.55f, 0.0003f, 0.1f}, -1, {0.55f, 0.0003f, 0.0f}},  // just inside it
+  };
+  for (const status_case& c : cases) {
+    point3 p = c.q, normal{};
+    EXPECT_EQ(hf::geometry::pjptap(ctx, p, normal, 1, 3.16e18f, 30), c.status) << c.q[1];
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(p[k], c.foot[k], 1e-6f);
+    EXPECT_NEAR(std::fabs(normal[2]), 1.0f, 1e-6f);
+  }
+  // Out of reach: nothing moves.
+  point3 p{0.5f, 0.5f, 5.0f}, normal{};
+  EXPECT_EQ(hf::geometry::pjptap(ctx, p, normal, 1, 1.0f, 30), 1);
+  EXPECT_EQ(p[2], 5.0f);
+}
+
+}  // namespace
