@@ -6,6 +6,45 @@
 #include <cmath>
 
 namespace hf::geometry {
+namespace {
+
+// The stores of the sets that have ended, kept for the next sets of this
+// thread (one projection makes one or two), so that a set allocates only
+// when it outgrows every store before it.
+struct spare_stores {
+  std::vector<std::vector<int32_t>> members;
+  std::vector<std::vector<int64_t>> tables;
+};
+
+spare_stores& spares() {
+  thread_local spare_stores s;
+  return s;
+}
+
+template <class T>
+std::vector<T> take_spare(std::vector<std::vector<T>>& pool) {
+  if (pool.empty()) return {};
+  std::vector<T> v = std::move(pool.back());
+  pool.pop_back();
+  v.clear();
+  return v;
+}
+
+}  // namespace
+
+candidate_set::candidate_set(int32_t linear_limit)
+    : limit_(std::min(linear_limit < 0 ? 0 : linear_limit, max_linear_members)),
+      members_(take_spare(spares().members)),
+      table_(take_spare(spares().tables)) {
+  members_.reserve(64);
+}
+
+candidate_set::~candidate_set() {
+  spare_stores& s = spares();
+  constexpr std::size_t kept_stores = 4;
+  if (s.members.size() < kept_stores) s.members.push_back(std::move(members_));
+  if (s.tables.size() < kept_stores) s.tables.push_back(std::move(table_));
+}
 
 // The members past the linear list: the table is made on the first of them.
 void candidate_set::add_hashed(int32_t member) {

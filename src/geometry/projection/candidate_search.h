@@ -19,10 +19,10 @@ namespace hf::geometry {
 // through an open-addressing table, which only changes their cost.
 class candidate_set {
  public:
-  explicit candidate_set(int32_t linear_limit)
-      : limit_(std::min(linear_limit < 0 ? 0 : linear_limit, max_linear_members)) {
-    members_.reserve(64);
-  }
+  explicit candidate_set(int32_t linear_limit);
+  ~candidate_set();
+  candidate_set(const candidate_set&) = delete;
+  candidate_set& operator=(const candidate_set&) = delete;
   void add(int32_t member) {
     if (table_.empty() && static_cast<int64_t>(members_.size()) < limit_) {
       if (std::find(members_.begin(), members_.end(), member) == members_.end()) members_.push_back(member);
