@@ -1,7 +1,8 @@
 // The pruned stored-surface searches against their full forms: the ring
 // search visits the same cell entries in the same order as a walk testing
-// every cell of each ring's box, and the facet projection that passes over
-// far triangles gives bit-identical feet, normals and statuses.
+// every cell of each ring's box (and, given a point bound, takes the same
+// points), and the facet projection that passes over far triangles gives
+// bit-identical feet, normals and statuses.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -132,6 +133,75 @@ TEST(RingSearch, VisitsTheEntriesOfTheFullWalkInItsOrder) {
           });
       ASSERT_EQ(got, want) << table << " " << point;
       ASSERT_EQ(pruned, full) << table << " " << point;
+    }
+  }
+}
+
+TEST(RingSearch, PointBoundPassesOverOnlyRefusedPoints) {
+  // Cells list their points (lying inside the cell) before their patches.
+  // With the best-point list's worst as the bound, the points taken and the
+  // patches read are those of the full walk, in its order.
+  std::mt19937 random(31);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (int table = 0; table < 30; ++table) {
+    search_table t;
+    t.h = 0.05f + unit(random);
+    int64_t cells = 1;
+    for (std::size_t k = 0; k < 3; ++k) {
+      t.cells[k] = 1 + static_cast<int32_t>(random() % 16);
+      t.low[k] = 20.0f * unit(random) - 10.0f;
+      t.high[k] = t.low[k] + static_cast<float>(t.cells[k]) * t.h;
+      cells *= t.cells[k];
+    }
+    std::vector<int32_t> words{1}, entries;
+    std::vector<search_point> points{{}};
+    for (int64_t c = 0; c < cells; ++c) {
+      if (unit(random) < 0.3f) {
+        const int64_t ix = c % t.cells[0], iy = c / t.cells[0] % t.cells[1], iz = c / t.cells[0] / t.cells[1];
+        const int n = static_cast<int>(random() % 5);
+        for (int e = 0; e < n; ++e) {
+          const float cell_index[3] = {static_cast<float>(ix), static_cast<float>(iy), static_cast<float>(iz)};
+          search_point x{};
+          for (std::size_t k = 0; k < 3; ++k) x[k] = t.low[k] + (cell_index[k] + 0.999f * unit(random)) * t.h;
+          points.push_back(x);
+          entries.push_back(static_cast<int32_t>(points.size()) - 1);
+        }
+        for (int e = static_cast<int>(random() % 3); e > 0; --e) entries.push_back(-1 - static_cast<int32_t>(random() % 500));
+      }
+      words.push_back(static_cast<int32_t>(entries.size()) + 1);
+    }
+    words.push_back(words.back());
+    t.table = words;
+    t.entries = entries;
+    const ring_parameters rp{.w = t.h * (0.2f + 3.0f * unit(random)), .cap_tol_by_h = table % 2 == 0,
+                             .growth = table % 3 == 0 ? 1.2f : 1.1f, .extra_inc_factor = 1.75f,
+                             .extra_inc_is_max = true};
+    for (int point = 0; point < 100; ++point) {
+      search_point p{};
+      for (std::size_t k = 0; k < 3; ++k) p[k] = t.low[k] + (1.4f * unit(random) - 0.2f) * (t.high[k] - t.low[k]);
+      const auto offer = [&](best_points& best, std::vector<int32_t>& taken, int32_t k) {
+        const search_point& x = points[static_cast<std::size_t>(k)];
+        const float dx = x[0] - p[0], dy = x[1] - p[1], dz = x[2] - p[2];
+        if (!best.offer(dx * dx + dy * dy + dz * dz, k)) return false;
+        taken.push_back(k);
+        return true;
+      };
+      best_points full_best(3), bound_best(3);
+      std::vector<int32_t> full, bounded;
+      const ring_result want = ring_walk_every_cell(p, t, rp, [&](int32_t e) {
+        if (e > 0) return offer(full_best, full, e);
+        full.push_back(e);
+        return true;
+      });
+      const ring_result got = ring_search(
+          p, t, rp, [&](int32_t k) { return offer(bound_best, bounded, k); },
+          [&](int32_t q) {
+            bounded.push_back(-q);
+            return true;
+          },
+          [&] { return bound_best.worst(); });
+      ASSERT_EQ(got, want) << table << " " << point;
+      ASSERT_EQ(bounded, full) << table << " " << point;
     }
   }
 }
