@@ -35,8 +35,11 @@ void centre_by_mass(float mass, std::array<float, 3>& m) {
 }
 
 std::string numbers_of(const mass_row& r) {
-  std::string s = " " + format_e11_4(r.volume) + " " + format_e11_4(r.mass);
-  for (const float c : r.moment) s += " " + format_e11_4(c);
+  std::string s;
+  for (const float c : {r.volume, r.mass, r.moment[0], r.moment[1], r.moment[2]}) {
+    s += ' ';
+    s += format_e11_4(c);
+  }
   return s;
 }
 
