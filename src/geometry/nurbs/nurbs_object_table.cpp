@@ -190,18 +190,27 @@ bool evaluate_loaded_nurbs_grid(const iges_evaluation_context& ctx, loaded_nurbs
   b.knots.assign(s.data.knots.begin(), s.data.knots.end());
   b.polynomial = !s.data.is_rational();
   b.ua = ua, b.ub = ub, b.va = va, b.vb = vb;
+  // A plain surface shares the basis rows across a pass's lines; an offset
+  // surface is evaluated a line at a time.
+  nurbs_line_scratch scratch;
   std::vector<double> x, y, w;
-  b.line_evaluator = [&](std::span<const double> u, std::span<const double> v,
-                         std::vector<std::array<double, 3>>& out) {
-    const std::size_t count = std::max(u.size(), v.size());
-    x.assign(count, 0.0), y.assign(count, 0.0), w.assign(count, 0.0);
-    evaluate_loaded_nurbs(ctx, s, u, v, x, y, w);
-    out.resize(count);
-    for (std::size_t i = 0; i < count; ++i) out[i] = {x[i], y[i], w[i]};
+  const bspline_lines_evaluator lines = [&](std::span<const double> at, std::span<const double> across,
+                                            bool lines_at_u, std::span<std::array<double, 3>> out) {
+    if (!s.is_offset) {
+      load_nurbs_lines(s.data, at, across, lines_at_u, out, scratch);
+      return;
+    }
+    const std::size_t count = across.size();
+    for (std::size_t k = 0; k < at.size(); ++k) {
+      const std::span<const double> one(&at[k], 1);
+      x.assign(count, 0.0), y.assign(count, 0.0), w.assign(count, 0.0);
+      evaluate_loaded_nurbs(ctx, s, lines_at_u ? one : across, lines_at_u ? across : one, x, y, w);
+      for (std::size_t i = 0; i < count; ++i) out[k * count + i] = {x[i], y[i], w[i]};
+    }
   };
   constexpr int64_t max_grid_points = 4'000'000;
   for (;;) {
-    const bspline_grid_status st = evaluate_nurbs_surface_grid(b, 2.5e-5f, start, start, limits, grid);
+    const bspline_grid_status st = evaluate_nurbs_surface_grid(b, 2.5e-5f, start, start, limits, grid, lines);
     if (st == bspline_grid_status::done) return true;
     if (st == bspline_grid_status::point_limit && limits.grid_points < max_grid_points) {
       limits.grid_points = limits.grid_points * 3 / 2;

@@ -49,6 +49,44 @@ double span_sum(const nurbs_surface_data& s, int32_t su, int32_t sv, std::span<c
   return sum;
 }
 
+// The point of a span pair whose net entries all lie inside the net: the
+// sums of evaluate_nurbs_point, term for term, without its index tests. A
+// polynomial surface's weights count as 1, and 1 w = w, so they are left out.
+template <bool Rational>
+void inner_span_point(const nurbs_surface_data& s, int32_t su, int32_t sv, const double* nu_row, const double* nv_row,
+                      std::array<double, 3>& p) {
+  const std::size_t n = static_cast<std::size_t>(s.nu) * static_cast<std::size_t>(s.nv);
+  const double* net = s.net.data();
+  const double* pts = net + n;
+  double x = 0.0, y = 0.0, z = 0.0, w = 0.0;
+  for (int32_t jb = 0; jb < s.ov; ++jb) {
+    const double b = nv_row[jb];
+    const std::size_t first = static_cast<std::size_t>(sv - s.ov + jb) * static_cast<std::size_t>(s.nu) +
+                              static_cast<std::size_t>(su - s.ou);
+    for (int32_t ia = 0; ia < s.ou; ++ia) {
+      const std::size_t e = first + static_cast<std::size_t>(ia);
+      const double f = nu_row[ia] * b;
+      if constexpr (Rational) {
+        const double we = net[e];
+        x += f * (we * pts[3 * e]);
+        y += f * (we * pts[3 * e + 1]);
+        z += f * (we * pts[3 * e + 2]);
+        w += f * we;
+      } else {
+        x += f * pts[3 * e];
+        y += f * pts[3 * e + 1];
+        z += f * pts[3 * e + 2];
+      }
+    }
+  }
+  p = {x, y, z};
+  if constexpr (Rational) {
+    if (w != 0.0) {
+      for (double& c : p) c /= w;
+    }
+  }
+}
+
 }  // namespace
 
 int32_t knot_span_search(std::span<const double> knots, int32_t lo, int32_t hi, double t) {
@@ -299,6 +337,56 @@ void load_nurbs_object(const nurbs_surface_data& s, std::span<const double> u, s
     for (std::size_t i = 0; i < nv_s; ++i) {
       evaluate_nurbs_point(s, su, spans[i], urow, std::span<const double>(rows).subspan(i * rv, rv), p);
       store(j, i, p);
+    }
+  }
+}
+
+
+void load_nurbs_lines(const nurbs_surface_data& s, std::span<const double> lines, std::span<const double> across,
+                      bool lines_at_u, std::span<std::array<double, 3>> out, nurbs_line_scratch& scratch) {
+  const std::size_t count = across.size();
+  if (lines.empty() || count == 0 || out.size() < lines.size() * count) return;
+  // A u value's span is searched in the whole knot list, a v value's in the
+  // v knots, as load_nurbs_object does; the values across are searched in
+  // turn from the span before, each line value from 1.
+  const std::span<const double> vk = s.v_knots();
+  const std::span<const double> line_knots = lines_at_u ? s.knots : vk, across_knots = lines_at_u ? vk : s.knots;
+  const int32_t line_n = lines_at_u ? s.nu : s.nv, across_n = lines_at_u ? s.nv : s.nu;
+  const int32_t line_order = lines_at_u ? s.ou : s.ov, across_order = lines_at_u ? s.ov : s.ou;
+  const double line_end = lines_at_u ? s.u1 : s.v1, across_end = lines_at_u ? s.v1 : s.u1;
+  const std::size_t room = static_cast<std::size_t>(across_order + 1);
+  scratch.spans.resize(count);
+  scratch.rows.assign(room * count, 0.0);
+  int32_t lo = 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    scratch.spans[i] = sample_span(across_knots, across_n, across[i], across_end, lo);
+    lo = scratch.spans[i];
+    bspline_basis(std::span<double>(scratch.rows).subspan(i * room, room), across_knots, across[i], scratch.spans[i],
+                  across_order);
+  }
+  scratch.line.assign(static_cast<std::size_t>(line_order + 1), 0.0);
+  const std::size_t n = static_cast<std::size_t>(s.nu) * static_cast<std::size_t>(s.nv);
+  const bool whole_net = s.net.size() >= 4 * n;
+  const auto inside = [](int32_t span, int32_t order, int32_t count_of) { return span >= order && span <= count_of; };
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const int32_t line_span = sample_span(line_knots, line_n, lines[k], line_end, 1);
+    bspline_basis(scratch.line, line_knots, lines[k], line_span, line_order);
+    const bool line_inside = whole_net && inside(line_span, line_order, line_n);
+    std::array<double, 3>* to = out.data() + k * count;
+    for (std::size_t i = 0; i < count; ++i) {
+      const int32_t across_span = scratch.spans[i];
+      const double* across_row = scratch.rows.data() + i * room;
+      const int32_t su = lines_at_u ? line_span : across_span, sv = lines_at_u ? across_span : line_span;
+      const double* nu_row = lines_at_u ? scratch.line.data() : across_row;
+      const double* nv_row = lines_at_u ? across_row : scratch.line.data();
+      if (!line_inside || !inside(across_span, across_order, across_n)) {
+        evaluate_nurbs_point(s, su, sv, std::span<const double>(nu_row, static_cast<std::size_t>(s.ou + 1)),
+                             std::span<const double>(nv_row, static_cast<std::size_t>(s.ov + 1)), to[i]);
+      } else if (s.is_rational()) {
+        inner_span_point<true>(s, su, sv, nu_row, nv_row, to[i]);
+      } else {
+        inner_span_point<false>(s, su, sv, nu_row, nv_row, to[i]);
+      }
     }
   }
 }

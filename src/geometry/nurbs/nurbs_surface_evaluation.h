@@ -89,4 +89,19 @@ void load_nurbs_object(const nurbs_surface_data& s, std::span<const double> u, s
                        std::span<double> x, std::span<double> y, std::span<double> z,
                        const nurbs_derivative_nets* nets = nullptr, nurbs_offset* offset = nullptr);
 
+// The knot spans and basis rows of the values across the lines, kept
+// between calls to save their room.
+struct nurbs_line_scratch {
+  std::vector<int32_t> spans;
+  std::vector<double> rows, line;
+};
+
+// The points of whole grid lines without offset, each line as
+// load_nurbs_object gives it alone: line k at lines[k] (a u value when
+// lines_at_u, else a v value) over all values of across, point i of line k
+// into out[k * across.size() + i]. The basis rows across are worked out once
+// for all the lines.
+void load_nurbs_lines(const nurbs_surface_data& s, std::span<const double> lines, std::span<const double> across,
+                      bool lines_at_u, std::span<std::array<double, 3>> out, nurbs_line_scratch& scratch);
+
 }  // namespace hf::geometry

@@ -1,6 +1,6 @@
 // Adaptive grid of a B-spline surface (see the header). Each direction keeps
 // its parameter values with a state; only the lines new in a pass are
-// evaluated, the others are moved.
+// evaluated, all of a pass at once, and the others stay where they are.
 #include "geometry/surfaces/adaptive_bspline_grid.h"
 
 #include <algorithm>
@@ -66,14 +66,46 @@ direction start_direction(std::span<const double> knots, int32_t order, double a
   return d;
 }
 
-// The grid while it is refined: cols[iu][iv].
+// The grid while it is refined. Lines never move once evaluated: a column
+// (by its id, in order of evaluation) holds its points by row id, and
+// col_id / row_id give the ids in u and v order. A pass only appends.
 struct working_grid {
   std::vector<std::vector<point3>> cols;
+  std::vector<std::size_t> col_id, row_id;
+  std::size_t rows = 0;
+  std::vector<point3> block;  // the points of the lines of one pass
   point3 low{3.16e18, 3.16e18, 3.16e18}, high{-3.16e18, -3.16e18, -3.16e18};
   void widen(const point3& p) {
     for (std::size_t k = 0; k < 3; ++k) low[k] = std::min(low[k], p[k]), high[k] = std::max(high[k], p[k]);
   }
+  const point3& at(std::size_t iu, std::size_t iv) const { return cols[col_id[iu]][row_id[iv]]; }
 };
+
+// The values of the fresh positions of a direction.
+std::vector<double> values_at(const direction& d, const std::vector<std::size_t>& fresh) {
+  std::vector<double> out;
+  out.reserve(fresh.size());
+  for (const std::size_t i : fresh) out.push_back(d.value[i]);
+  return out;
+}
+
+// The ids in value order after a split: old values keep theirs, the fresh
+// ones get the next ids in turn.
+void place_fresh_ids(std::vector<std::size_t>& ids, const std::vector<std::size_t>& fresh, std::size_t count,
+                     std::size_t next_id) {
+  std::vector<std::size_t> out;
+  out.reserve(count);
+  std::size_t next_fresh = 0, old = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (next_fresh < fresh.size() && fresh[next_fresh] == i) {
+      out.push_back(next_id++);
+      ++next_fresh;
+    } else {
+      out.push_back(ids[old++]);
+    }
+  }
+  ids.swap(out);
+}
 
 double squared_deviation(const point3& p, const point3& a, const point3& b) {
   double s = 0.0;
@@ -121,14 +153,16 @@ std::size_t count_refine(const direction& d) {
 }
 
 // The fresh values' test: passed, or to be refined.
+// deviation[k] belongs to fresh[k].
 void test_fresh(direction& d, const std::vector<std::size_t>& fresh, int32_t pass, double threshold,
-                const std::function<double(std::size_t)>& deviation) {
-  for (const std::size_t i : fresh) {
+                const std::vector<double>& deviation) {
+  for (std::size_t k = 0; k < fresh.size(); ++k) {
+    const std::size_t i = fresh[k];
     if (!d.breaks.empty() && pass > 4 && (d.is_break(d.value[i - 1]) || d.is_break(d.value[i + 1]))) {
       d.state[i] = passed_mid;
       continue;
     }
-    d.state[i] = deviation(i) <= threshold ? passed_mid : refine;
+    d.state[i] = deviation[k] <= threshold ? passed_mid : refine;
   }
 }
 
@@ -137,56 +171,77 @@ void test_fresh(direction& d, const std::vector<std::size_t>& fresh, int32_t pas
 bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float tolerance, int32_t start_v,
                                                 int32_t start_u, const bspline_grid_limits& limits,
                                                 bspline_point_grid& out) {
+  std::vector<point3> line;
+  const auto lines = [&s, &line](std::span<const double> at, std::span<const double> across, bool lines_at_u,
+                                 std::span<point3> points) {
+    for (std::size_t k = 0; k < at.size(); ++k) {
+      const std::span<const double> one(&at[k], 1);
+      if (lines_at_u) load_nurbs_object(s, one, across, line);
+      else load_nurbs_object(s, across, one, line);
+      std::copy(line.begin(), line.end(), points.begin() + static_cast<std::ptrdiff_t>(k * across.size()));
+    }
+  };
+  return evaluate_nurbs_surface_grid(s, tolerance, start_v, start_u, limits, out, lines);
+}
+
+bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float tolerance, int32_t start_v,
+                                                int32_t start_u, const bspline_grid_limits& limits,
+                                                bspline_point_grid& out, const bspline_lines_evaluator& lines) {
   direction du = start_direction(s.u_knots(), s.ord1, s.ua, s.ub, start_u);
   direction dv = start_direction(s.v_knots(), s.ord2, s.va, s.vb, start_v);
   working_grid g;
-  std::vector<point3> line;
-  const auto column = [&](std::size_t iu) {  // one u at all v values
-    load_nurbs_object(s, std::span<const double>(&du.value[iu], 1), dv.value, line);
-    for (const point3& p : line) g.widen(p);
-    return line;
+  // The lines at the values `at` over all values of the other direction,
+  // widening the box in the order of evaluation; into g.block.
+  const auto evaluate = [&](const std::vector<double>& at, bool lines_at_u) {
+    const std::vector<double>& across = lines_at_u ? dv.value : du.value;
+    g.block.resize(at.size() * across.size());
+    lines(at, across, lines_at_u, g.block);
+    for (const point3& p : g.block) g.widen(p);
   };
+  // The first columns, each line by row id = v position.
+  evaluate(du.value, true);
+  g.rows = dv.value.size();
   g.cols.resize(du.value.size());
-  for (std::size_t iu = 0; iu < du.value.size(); ++iu) g.cols[iu] = column(iu);
+  for (std::size_t iu = 0; iu < du.value.size(); ++iu) {
+    const auto first = g.block.begin() + static_cast<std::ptrdiff_t>(iu * g.rows);
+    g.cols[iu].reserve(2 * g.rows);
+    g.cols[iu].assign(first, first + static_cast<std::ptrdiff_t>(g.rows));
+    g.col_id.push_back(iu);
+  }
+  for (std::size_t iv = 0; iv < g.rows; ++iv) g.row_id.push_back(iv);
 
   const double tol = tolerance;
+  std::vector<double> worst;
   for (int32_t pass = 1;; ++pass) {
     double d2 = 0.0;
     for (std::size_t k = 0; k < 3; ++k) d2 += (g.high[k] - g.low[k]) * (g.high[k] - g.low[k]);
     const double threshold = d2 == 0.0 ? tol * tol : tol * tol * d2;
 
-    // v: new rows over all u values.
+    // v: new rows over all u values, appended to every column.
     if (dv.active) {
       if (count_refine(dv) == 0) {
         dv.active = false;
       } else {
         const std::vector<std::size_t> fresh = split(dv);
         if (dv.value.size() > static_cast<std::size_t>(limits.grid_lines)) return bspline_grid_status::v_line_limit;
-        std::vector<std::vector<point3>> cols(g.cols.size());
-        std::vector<point3> row;
-        for (std::size_t iu = 0; iu < g.cols.size(); ++iu) cols[iu].reserve(dv.value.size());
-        // Old rows move, fresh rows are evaluated one whole row at a time.
-        std::vector<std::vector<point3>> fresh_rows;
-        for (const std::size_t iv : fresh) {
-          load_nurbs_object(s, du.value, std::span<const double>(&dv.value[iv], 1), row);
-          for (const point3& p : row) g.widen(p);
-          fresh_rows.push_back(row);
+        place_fresh_ids(g.row_id, fresh, dv.value.size(), g.rows);
+        evaluate(values_at(dv, fresh), false);
+        const std::size_t nu = du.value.size();
+        for (std::size_t iu = 0; iu < nu; ++iu) {
+          std::vector<point3>& c = g.cols[g.col_id[iu]];
+          for (std::size_t k = 0; k < fresh.size(); ++k) c.push_back(g.block[k * nu + iu]);
         }
-        std::size_t next_fresh = 0, old = 0;
-        for (std::size_t iv = 0; iv < dv.value.size(); ++iv) {
-          const bool is_fresh = next_fresh < fresh.size() && fresh[next_fresh] == iv;
-          for (std::size_t iu = 0; iu < g.cols.size(); ++iu) {
-            cols[iu].push_back(is_fresh ? fresh_rows[next_fresh][iu] : g.cols[iu][old]);
+        g.rows += fresh.size();
+        // The largest deviation of each fresh row over all columns.
+        worst.assign(fresh.size(), 0.0);
+        for (const std::vector<point3>& c : g.cols) {
+          for (std::size_t k = 0; k < fresh.size(); ++k) {
+            const std::size_t iv = fresh[k];
+            const double d = squared_deviation(c[g.row_id[iv]], c[g.row_id[iv - 1]], c[g.row_id[iv + 1]]);
+            worst[k] = std::max(worst[k], d);
           }
-          if (is_fresh) ++next_fresh;
-          else ++old;
         }
-        g.cols.swap(cols);
-        test_fresh(dv, fresh, pass, threshold, [&](std::size_t iv) {
-          double worst = 0.0;
-          for (const std::vector<point3>& c : g.cols) worst = std::max(worst, squared_deviation(c[iv], c[iv - 1], c[iv + 1]));
-          return worst;
-        });
+        test_fresh(dv, fresh, pass, threshold, worst);
       }
     }
     // u: new columns over all v values.
@@ -196,25 +251,26 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
       } else {
         const std::vector<std::size_t> fresh = split(du);
         if (du.value.size() > static_cast<std::size_t>(limits.grid_lines)) return bspline_grid_status::u_line_limit;
-        std::vector<std::vector<point3>> cols;
-        cols.reserve(du.value.size());
-        std::size_t next_fresh = 0, old = 0;
-        for (std::size_t iu = 0; iu < du.value.size(); ++iu) {
-          if (next_fresh < fresh.size() && fresh[next_fresh] == iu) {
-            cols.push_back(column(iu));
-            ++next_fresh;
-          } else {
-            cols.push_back(std::move(g.cols[old++]));
-          }
+        place_fresh_ids(g.col_id, fresh, du.value.size(), g.cols.size());
+        evaluate(values_at(du, fresh), true);
+        const std::size_t nv = dv.value.size();
+        for (std::size_t k = 0; k < fresh.size(); ++k) {
+          std::vector<point3>& c = g.cols.emplace_back(g.rows);
+          for (std::size_t iv = 0; iv < nv; ++iv) c[g.row_id[iv]] = g.block[k * nv + iv];
         }
-        g.cols.swap(cols);
-        test_fresh(du, fresh, pass, threshold, [&](std::size_t iu) {
-          double worst = 0.0;
-          for (std::size_t iv = 0; iv < dv.value.size(); ++iv) {
-            worst = std::max(worst, squared_deviation(g.cols[iu][iv], g.cols[iu - 1][iv], g.cols[iu + 1][iv]));
-          }
-          return worst;
-        });
+        // The largest deviation of each fresh column over all rows (any
+        // order: the largest of the same values).
+        worst.assign(fresh.size(), 0.0);
+        for (std::size_t k = 0; k < fresh.size(); ++k) {
+          const std::size_t iu = fresh[k];
+          const std::vector<point3>& c = g.cols[g.col_id[iu]];
+          const std::vector<point3>& a = g.cols[g.col_id[iu - 1]];
+          const std::vector<point3>& b = g.cols[g.col_id[iu + 1]];
+          double w = 0.0;
+          for (std::size_t r = 0; r < g.rows; ++r) w = std::max(w, squared_deviation(c[r], a[r], b[r]));
+          worst[k] = w;
+        }
+        test_fresh(du, fresh, pass, threshold, worst);
       }
     }
     const std::size_t fu = count_refine(du), fv = count_refine(dv);
@@ -228,15 +284,20 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
   // Pack the nodes; tested midpoints leave.
   const auto node = [](int8_t st) { return st == kept || st == failed_mid || st == refine; };
   out.u.clear(), out.v.clear(), out.points.clear();
+  std::vector<std::size_t> kept_rows;
   for (std::size_t iv = 0; iv < dv.value.size(); ++iv) {
-    if (node(dv.state[iv])) out.v.push_back(dv.value[iv]);
+    if (!node(dv.state[iv])) continue;
+    out.v.push_back(dv.value[iv]);
+    kept_rows.push_back(g.row_id[iv]);
   }
+  std::size_t kept_cols = 0;
+  for (std::size_t iu = 0; iu < du.value.size(); ++iu) kept_cols += node(du.state[iu]) ? 1 : 0;
+  out.points.reserve(kept_cols * kept_rows.size());
   for (std::size_t iu = 0; iu < du.value.size(); ++iu) {
     if (!node(du.state[iu])) continue;
     out.u.push_back(du.value[iu]);
-    for (std::size_t iv = 0; iv < dv.value.size(); ++iv) {
-      if (node(dv.state[iv])) out.points.push_back(g.cols[iu][iv]);
-    }
+    const std::vector<point3>& c = g.cols[g.col_id[iu]];
+    for (const std::size_t r : kept_rows) out.points.push_back(c[r]);
   }
   return bspline_grid_status::done;
 }

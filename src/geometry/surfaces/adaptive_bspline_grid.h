@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <vector>
 
 #include "geometry/surfaces/bspline_evaluation.h"
@@ -33,10 +35,22 @@ struct bspline_point_grid {
   std::vector<std::array<double, 3>> points;
 };
 
+// Evaluates whole grid lines: line k at lines[k] (a u value when lines_at_u,
+// else a v value) over every value of across, point i of line k into
+// out[k * across.size() + i], each line as load_nurbs_object gives it alone.
+using bspline_lines_evaluator = std::function<void(std::span<const double> lines, std::span<const double> across,
+                                                   bool lines_at_u, std::span<std::array<double, 3>> out)>;
+
 // One evaluation with the given limits and starting counts.
 bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float tolerance, int32_t start_v,
                                                 int32_t start_u, const bspline_grid_limits& limits,
                                                 bspline_point_grid& grid);
+
+// The same with the lines evaluated by `lines` in place of the surface's own
+// evaluation; the knots and orders of s still place the grid lines.
+bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float tolerance, int32_t start_v,
+                                                int32_t start_u, const bspline_grid_limits& limits,
+                                                bspline_point_grid& grid, const bspline_lines_evaluator& lines);
 
 // Evaluates again with a doubled limit after each limit status, up to
 // max_points points; false when the grid would need more.

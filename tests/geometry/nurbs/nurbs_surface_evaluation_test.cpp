@@ -233,6 +233,8 @@ TEST(NurbsSurfaceEvaluation, GridPointsEqualSeparateSumsBitForBit) {
       {"bicubic rational", 4, 4, 6, 5, 0, {0, 0, 0, 0, 0.2, 0.55, 1, 1, 1, 1, 0, 0, 0, 0, 0.4, 1, 1, 1, 1}},
       {"linear by quartic rational, double knot", 2, 5, 4, 6, 0,
        {0, 0, 0.3, 0.3, 1, 1, 0, 0, 0, 0, 0, 0.5, 1, 1, 1, 1, 1}},
+      {"unclamped bicubic rational", 4, 4, 6, 5, 0,
+       {0, 0.1, 0.2, 0.3, 0.45, 0.6, 0.7, 0.8, 0.9, 1, 0, 0.1, 0.25, 0.4, 0.55, 0.7, 0.8, 0.9, 1}},
   };
   for (const surface_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -260,6 +262,25 @@ TEST(NurbsSurfaceEvaluation, GridPointsEqualSeparateSumsBitForBit) {
       std::vector<double> lx(v.size()), ly(v.size()), lz(v.size());
       load_nurbs_object(s, std::span<const double>(&u[j], 1), v, lx, ly, lz);
       for (std::size_t i = 0; i < v.size(); ++i) EXPECT_EQ(lz[i], point_by_separate_sums(s, u[j], v[i])[2]);
+    }
+    // Whole sets of lines, values beyond the range included: each line as
+    // load_nurbs_object gives it alone.
+    const std::vector<double> wide{-0.2, 0.0, 0.07, 0.3, 0.5, 0.93, 1.0, 1.25};
+    const std::vector<double> lines{-0.1, 0.0, 0.41, 1.0, 1.1};
+    nurbs_line_scratch scratch;
+    for (const bool lines_at_u : {true, false}) {
+      SCOPED_TRACE(lines_at_u ? "lines at u" : "lines at v");
+      std::vector<std::array<double, 3>> out(lines.size() * wide.size());
+      load_nurbs_lines(s, lines, wide, lines_at_u, out, scratch);
+      std::vector<double> lx(wide.size()), ly(wide.size()), lz(wide.size());
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        const std::span<const double> one(&lines[k], 1);
+        load_nurbs_object(s, lines_at_u ? one : std::span<const double>(wide), lines_at_u ? std::span<const double>(wide) : one,
+                          lx, ly, lz);
+        for (std::size_t i = 0; i < wide.size(); ++i) {
+          EXPECT_EQ(out[k * wide.size() + i], (std::array<double, 3>{lx[i], ly[i], lz[i]})) << lines[k] << " " << wide[i];
+        }
+      }
     }
   }
 }
