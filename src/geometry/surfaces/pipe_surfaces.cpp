@@ -144,9 +144,8 @@ void define_pipe_surface(surface_reader_context& ctx, surface_reader_call& call)
   // the first given position to the last.
   const std::vector<int32_t> marks = mark_pipe_path_breaks(path, 0.2f * length, turning_limit, length, in.radii,
                                                            in.positions);
-  std::vector<float> merged;
-  if (in.positions.front() > 0.0f) merged.push_back(0.0f);
-  merged.insert(merged.end(), in.positions.begin(), in.positions.end());
+  std::vector<float> merged(in.positions.begin(), in.positions.end());
+  if (in.positions.front() > 0.0f) merged.insert(merged.begin(), 0.0f);
   if (in.positions.back() < 1.0f) merged.push_back(1.0f);
   merge_pipe_break_parameters(merged, marks, path, length);
   const auto first = std::find_if(merged.begin(), merged.end(), [&](float v) { return v >= in.positions.front(); });

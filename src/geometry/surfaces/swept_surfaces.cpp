@@ -106,9 +106,8 @@ void read_sd_swept(surface_reader_context& ctx, surface_reader_call& call) {
   const float s_first = in.positions.front(), s_last = in.positions.back();
 
   // Along: the given positions with the path's characteristic vertices.
-  std::vector<float> along;
-  if (s_first > 0.0f) along.push_back(0.0f);
-  along.insert(along.end(), in.positions.begin(), in.positions.end());
+  std::vector<float> along(in.positions.begin(), in.positions.end());
+  if (s_first > 0.0f) along.insert(along.begin(), 0.0f);
   if (s_last < 1.0f) along.push_back(1.0f);
   merge_curve_break_parameters_2d(along, mark_curve_breaks_2d(path, 0.2f * length, 0.9995f), path, length);
   {
