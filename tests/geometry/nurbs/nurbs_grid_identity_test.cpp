@@ -24,7 +24,7 @@ double wave(double x) {
   return x * (1 - x2 / 6 * (1 - x2 / 20 * (1 - x2 / 42 * (1 - x2 / 72 * (1 - x2 / 110)))));
 }
 
-struct surface_spec {
+struct surface_recipe {
   int32_t ou = 4, ov = 4, nu = 20, nv = 20, prop3 = 1;
   std::vector<double> u_knots, v_knots;
   int32_t shape = 0;  // the surface's phase, as in the bench file
@@ -39,7 +39,7 @@ std::vector<double> clamped_knots(int32_t n, int32_t order) {
   return k;
 }
 
-loaded_nurbs_surface make_surface(const surface_spec& c) {
+loaded_nurbs_surface make_surface(const surface_recipe& c) {
   loaded_nurbs_surface s;
   nurbs_surface_sizes& z = s.sizes;
   z.ou = c.ou, z.ov = c.ov, z.nu = c.nu, z.nv = c.nv, z.prop3 = c.prop3;
@@ -86,7 +86,7 @@ uint64_t grid_hash(const bspline_point_grid& g) {
 
 struct grid_case {
   const char* name;
-  surface_spec spec;
+  surface_recipe recipe;
   double ua, ub, va, vb;  // the range; ua < 0: the surface's own
   int32_t start;
   bspline_grid_limits limits;
@@ -98,7 +98,7 @@ struct grid_case {
 };
 
 TEST(NurbsGridIdentity, GridsAreThoseOfTheFirstBuild) {
-  surface_spec bench0, bench57, bench199, rational, broken, linear_quadratic;
+  surface_recipe bench0, bench57, bench199, rational, broken, linear_quadratic;
   bench57.nu = bench57.nv = 8, bench57.shape = 57, bench57.height = 0.2;
   bench199.nu = bench199.nv = 7, bench199.shape = 199, bench199.height = 0.2;
   rational.nu = 6, rational.nv = 5, rational.prop3 = 0, rational.weighted = true, rational.shape = 3;
@@ -126,7 +126,7 @@ TEST(NurbsGridIdentity, GridsAreThoseOfTheFirstBuild) {
   const iges_evaluation_context ctx = f.context();
   for (const grid_case& c : cases) {
     SCOPED_TRACE(c.name);
-    loaded_nurbs_surface s = make_surface(c.spec);
+    loaded_nurbs_surface s = make_surface(c.recipe);
     if (c.offset) {
       s.is_offset = true;
       s.offset = {0.25, {0, 0, 1}, 0.5, 0.5, 1};
@@ -147,20 +147,20 @@ TEST(NurbsGridIdentity, GridsAreThoseOfTheFirstBuild) {
 
 // The same surfaces without an evaluator of their own: the generic path.
 TEST(NurbsGridIdentity, PlainBsplineGridsAreThoseOfTheFirstBuild) {
-  surface_spec bench, rational;
+  surface_recipe bench, rational;
   bench.nu = bench.nv = 8, bench.shape = 57, bench.height = 0.2;
   rational.nu = 6, rational.nv = 5, rational.prop3 = 0, rational.weighted = true, rational.shape = 3;
   rational.height = 0.2;
   const struct {
     const char* name;
-    surface_spec spec;
+    surface_recipe recipe;
     std::size_t nu, nv;
     uint64_t hash;
   } cases[] = {{"bench shape 58, 8 x 8", bench, 131, 127, 0xce60b53cf59f9effULL},
                  {"rational 6 x 5", rational, 238, 156, 0x83d767d4c27c8687ULL}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const loaded_nurbs_surface l = make_surface(c.spec);
+    const loaded_nurbs_surface l = make_surface(c.recipe);
     bspline_surface b;
     b.ord1 = l.sizes.ou, b.ord2 = l.sizes.ov, b.m1 = l.sizes.nu, b.m2 = l.sizes.nv;
     b.knots.assign(l.data.knots.begin(), l.data.knots.end());
