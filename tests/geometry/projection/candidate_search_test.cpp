@@ -85,19 +85,29 @@ ring_result ring_walk_every_cell(const search_point& p, const search_table& t, c
   }
 }
 
+// A box of 1 to max_cells cells an axis at a random place; its high corner
+// lies at fill() of the last cell's far side. Gives the cell count.
+template <class Fill>
+search_table random_box(std::mt19937& random, int32_t max_cells, Fill fill, int64_t& cells) {
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  search_table t;
+  t.h = 0.05f + unit(random);
+  cells = 1;
+  for (std::size_t k = 0; k < 3; ++k) {
+    t.cells[k] = 1 + static_cast<int32_t>(random() % static_cast<uint32_t>(max_cells));
+    t.low[k] = 20.0f * unit(random) - 10.0f;
+    t.high[k] = t.low[k] + static_cast<float>(t.cells[k]) * t.h * fill();
+    cells *= t.cells[k];
+  }
+  return t;
+}
+
 TEST(RingSearch, VisitsTheEntriesOfTheFullWalkInItsOrder) {
   std::mt19937 random(27);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   for (int table = 0; table < 40; ++table) {
-    search_table t;
-    t.h = 0.05f + unit(random);
-    int64_t cells = 1;
-    for (std::size_t k = 0; k < 3; ++k) {
-      t.cells[k] = 1 + static_cast<int32_t>(random() % 24);
-      t.low[k] = 20.0f * unit(random) - 10.0f;
-      t.high[k] = t.low[k] + static_cast<float>(t.cells[k]) * t.h * (0.9f + 0.1f * unit(random));
-      cells *= t.cells[k];
-    }
+    int64_t cells = 0;
+    search_table t = random_box(random, 24, [&] { return 0.9f + 0.1f * unit(random); }, cells);
     // Sparse cells (a surface through a box), entries of both kinds.
     std::vector<int32_t> words{1}, entries;
     for (int64_t c = 0; c < cells; ++c) {
@@ -144,15 +154,8 @@ TEST(RingSearch, PointBoundPassesOverOnlyRefusedPoints) {
   std::mt19937 random(31);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
   for (int table = 0; table < 30; ++table) {
-    search_table t;
-    t.h = 0.05f + unit(random);
-    int64_t cells = 1;
-    for (std::size_t k = 0; k < 3; ++k) {
-      t.cells[k] = 1 + static_cast<int32_t>(random() % 16);
-      t.low[k] = 20.0f * unit(random) - 10.0f;
-      t.high[k] = t.low[k] + static_cast<float>(t.cells[k]) * t.h;
-      cells *= t.cells[k];
-    }
+    int64_t cells = 0;
+    search_table t = random_box(random, 16, [] { return 1.0f; }, cells);
     std::vector<int32_t> words{1}, entries;
     std::vector<search_point> points{{}};
     for (int64_t c = 0; c < cells; ++c) {
