@@ -341,7 +341,6 @@ void load_nurbs_object(const nurbs_surface_data& s, std::span<const double> u, s
   }
 }
 
-
 void load_nurbs_lines(const nurbs_surface_data& s, std::span<const double> lines, std::span<const double> across,
                       bool lines_at_u, std::span<std::array<double, 3>> out, nurbs_line_scratch& scratch) {
   const std::size_t count = across.size();
