@@ -54,12 +54,8 @@ void define_trimmed_iges_surface(surface_reader_context& ctx, int32_t n, const t
   const std::array<double, 4> range = trimmed_iges_range(b, type, options, swap);
   iges_transform m{};
   if (!get_iges_surface_transform(ic, n, m)) return cannot_resolve();
-  std::array<float, 9> rotation{};
-  std::array<float, 3> translation{};
-  loop_transform(m, ic.matrix_option, rotation, translation);
-
-  std::vector<int32_t> curves{b.outer_p_curve};
-  curves.insert(curves.end(), b.inner_p_curves.begin(), b.inner_p_curves.end());
+  const loop_placement place = loop_transform(m, ic.matrix_option);
+  const std::vector<int32_t> curves = trim_curve_list(b);
   trimmed::trimmed_surface_loops loops;
   trimmed_loop_box box;
   const trim_loop_build build = [&](int32_t curve, trimmed::trim_loop_samples& loop) {
@@ -69,7 +65,7 @@ void define_trimmed_iges_surface(surface_reader_context& ctx, int32_t n, const t
     }
     int32_t curve_type = 0, word = 0;
     if (!select_iges_curve(ic, curve, curve_type, word)) return 1;
-    return trimmed::build_iges_trim_loop(ic, curve, n, rotation, translation, 1.0e-5f, range, swap, loop);
+    return trimmed::build_iges_trim_loop(ic, curve, n, place.rotation, place.translation, 1.0e-5f, range, swap, loop);
   };
   if (!assemble_trim_loops(ctx, call, n, curves, {0.0, 1.0, 0.0, 1.0}, build, false, loops, box)) return;
 

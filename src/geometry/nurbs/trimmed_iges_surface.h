@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "geometry/nurbs/iges_entity_selection.h"
 #include "geometry/nurbs/iges_surface_definitions.h"
@@ -100,7 +101,13 @@ using trim_loop_build = std::function<int32_t(int32_t curve, trimmed::trim_loop_
 // The rotation (column by column) and translation of an entity
 // transformation for the loop builders, and the transformation of points as
 // the untrimmed grids take it (both with the matrix option applied).
-void loop_transform(const iges_transform& m, int32_t option, std::array<float, 9>& r, std::array<float, 3>& t);
+struct loop_placement {
+  std::array<float, 9> rotation{};
+  std::array<float, 3> translation{};
+};
+[[nodiscard]] loop_placement loop_transform(const iges_transform& m, int32_t option);
+// The parameter-space trimming curves: the outer one, then the inner ones.
+[[nodiscard]] std::vector<int32_t> trim_curve_list(const trimmed_surface_boundaries& b);
 [[nodiscard]] iges_transform placed_transform(const iges_transform& m, int32_t option);
 // Words 1-12 of the current record.
 [[nodiscard]] surface_transformation definition_transform(const surface_reader_context& ctx);

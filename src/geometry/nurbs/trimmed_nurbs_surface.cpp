@@ -21,11 +21,16 @@ namespace {
 
 namespace trimmed_detail {
 
+loop_placement loop_transform(const iges_transform& m, int32_t option) {
+  loop_placement p;
+  transform_to_single(m, option, p.translation, p.rotation);
+  return p;
+}
 
-// The rotation (column by column, as the loop builders take it) and the
-// translation of an entity transformation, the matrix option applied.
-void loop_transform(const iges_transform& m, int32_t option, std::array<float, 9>& r, std::array<float, 3>& t) {
-  transform_to_single(m, option, t, r);
+std::vector<int32_t> trim_curve_list(const trimmed_surface_boundaries& b) {
+  std::vector<int32_t> curves{b.outer_p_curve};
+  curves.insert(curves.end(), b.inner_p_curves.begin(), b.inner_p_curves.end());
+  return curves;
 }
 
 // The entity's transformation of a point, as the untrimmed grid has it.
@@ -124,12 +129,8 @@ void define_trimmed_nurbs_surface(surface_reader_context& ctx, int32_t n, const 
   (void)state.sizes.enter(24LL * z.nu * z.nv + 2LL * z.nu + 2LL * z.nv);
   iges_transform m{};
   if (!get_nurbs_surface_transform(ic, n, m)) return cannot_resolve();
-  std::array<float, 9> rotation{};
-  std::array<float, 3> translation{};
-  loop_transform(m, ic.matrix_option, rotation, translation);
-
-  std::vector<int32_t> curves{b.outer_p_curve};
-  curves.insert(curves.end(), b.inner_p_curves.begin(), b.inner_p_curves.end());
+  const loop_placement place = loop_transform(m, ic.matrix_option);
+  const std::vector<int32_t> curves = trim_curve_list(b);
   trimmed::trimmed_surface_loops loops;
   trimmed_loop_box box;
   const trim_loop_build build = [&](int32_t curve, trimmed::trim_loop_samples& loop) {
@@ -139,7 +140,7 @@ void define_trimmed_nurbs_surface(surface_reader_context& ctx, int32_t n, const 
     }
     int32_t type = 0, word = 0;
     if (!select_iges_curve(ic, curve, type, word)) return 1;
-    return trimmed::build_nurbs_trim_loop(ic, curve, s, rotation, translation, 5.0e-5f, loop);
+    return trimmed::build_nurbs_trim_loop(ic, curve, s, place.rotation, place.translation, 5.0e-5f, loop);
   };
   if (!assemble_trim_loops(ctx, call, n, curves, {z.u0, z.u1, z.v0, z.v1}, build, true, loops, box)) return;
 

@@ -94,10 +94,6 @@ int32_t bspline_basis_values(std::span<const double> t, std::span<const double> 
 
 void load_nurbs_object(const bspline_surface& s, std::span<const double> u, std::span<const double> v,
                        std::vector<std::array<double, 3>>& out) {
-  if (s.line_evaluator) {
-    s.line_evaluator(u, v, out);
-    return;
-  }
   const std::size_t count = std::max(u.size(), v.size());
   out.assign(count, {0.0, 0.0, 0.0});
   bspline_interval_cache cu, cv;

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <vector>
 
@@ -34,11 +33,6 @@ struct bspline_surface {
   std::vector<std::array<double, 3>> points;  // m1 m2, u index fastest
   bool polynomial = true;
   double ua = 0, ub = 1, va = 0, vb = 1;
-  // When set, evaluates the points of a line in place of the weights and
-  // points above (an IGES surface with its own evaluation); the knots and
-  // orders still place the grid lines.
-  std::function<void(std::span<const double> u, std::span<const double> v, std::vector<std::array<double, 3>>& out)>
-      line_evaluator;
 
   std::span<const double> u_knots() const { return {knots.data(), static_cast<std::size_t>(m1 + ord1)}; }
   std::span<const double> v_knots() const {
