@@ -4,7 +4,9 @@
 // sphere onto it. Rates are reported as facets or points per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -134,11 +136,14 @@ void TextStlSphere(benchmark::State& state) { read_stl(state, false, true); }
 
 // Points at radius 1 - d to 1 + d (d the third argument, in thousandths)
 // projected onto the sphere; 1000 feet are checked against the nearest facet
-// found by trying every facet.
+// found by trying every facet. The points come in random order, or (fourth
+// argument 1) in the order of the nodes of a part laid over the sphere:
+// bands of latitude, each swept in longitude.
 void ProjectNearSphere(benchmark::State& state) {
   const auto nlon = static_cast<int32_t>(state.range(0));
   const int64_t points = state.range(1);
   const auto band = static_cast<float>(state.range(2));
+  const bool node_order = state.range(3) == 1;
   const facet_mesh m = sphere(nlon / 4 + 1, nlon);
   const std::string path = write_binary(m, false);
   hf::run::work_space ws;
@@ -210,6 +215,13 @@ void ProjectNearSphere(benchmark::State& state) {
     }
     worst = std::max(worst, got - best);
   }
+  if (node_order) {
+    const auto band_of = [](const hf::geometry::point3& q) { return static_cast<int32_t>(std::floor(q[2] * 100.0f)); };
+    std::sort(pts.begin(), pts.end(), [&](const hf::geometry::point3& a, const hf::geometry::point3& b) {
+      if (band_of(a) != band_of(b)) return band_of(a) < band_of(b);
+      return std::atan2(a[1], a[0]) < std::atan2(b[1], b[0]);
+    });
+  }
   for (auto _ : state) {
     for (const auto& q : pts) {
       hf::geometry::point3 p = q, n{};
@@ -223,14 +235,40 @@ void ProjectNearSphere(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The vertex merge alone, on the vertex list of the sphere's facets in their
+// order (each point met six times, the repeats a band of facets apart); the
+// least time of the iterations, per vertex.
+void MergeSphereVertices(benchmark::State& state) {
+  const auto nlon = static_cast<int32_t>(state.range(0));
+  const facet_mesh m = sphere(nlon / 4 + 1, nlon);
+  hf::geometry::stl_vertices v;
+  for (const auto& f : m.facets) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      const auto i = static_cast<std::size_t>(f[c] - 1);
+      v.x.push_back(m.x[i]);
+      v.y.push_back(m.y[i]);
+      v.z.push_back(m.z[i]);
+    }
+  }
+  double least = 1.0e30;
+  for (auto _ : state) {
+    facet_mesh merged;
+    const auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(hf::geometry::merge_stl_vertices(v, 1.0e-6f, merged));
+    least = std::min(least, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["least_ns_per_vertex"] = least * 1.0e9 / static_cast<double>(v.x.size());
+}
+
 }  // namespace
 
 // 2 nlon (nlon / 4) facets: nlon 200 gives 20,000, 632 gives 199,712 and 2000 gives 2,000,000.
 BENCHMARK(BinaryStlSphere)->Arg(632)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BinaryStlSoup)->Arg(632)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(TextStlSphere)->Arg(632)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(MergeSphereVertices)->Arg(632)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(7);
 // d = 0.1 is about 30 facet edges at 2 M facets; d = 0.01 is nearer, as the
 // nodes of a mesh laid on the surface would be.
-BENCHMARK(ProjectNearSphere)->Args({200, 1'000'000, 100})->Args({632, 1'000'000, 100})->Args({2000, 1'000'000, 100})
-    ->Args({200, 1'000'000, 10})->Args({632, 1'000'000, 10})->Args({2000, 1'000'000, 10})
+BENCHMARK(ProjectNearSphere)->ArgsProduct({{200, 632, 2000}, {1'000'000}, {100, 10}, {0}})
+    ->ArgsProduct({{200, 632, 2000}, {1'000'000}, {10}, {1}})
     ->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,6 +7,7 @@
 // gridded; rates per point.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <deque>
@@ -73,11 +74,14 @@ hf::geometry::bucket_cell_sizer merge_sizer() {
 }
 
 // 1 M points within d (the third argument, in thousandths) of the wavy mesh
-// of N x N points over 10 x 10, projected by the grid kernel.
+// of N x N points over 10 x 10, projected by the grid kernel; in random
+// order, or (fourth argument 1) in the order of the nodes of a part of 1000
+// rows laid over the mesh: rows of y, each swept along x.
 void ProjectOntoMesh(benchmark::State& state) {
   const auto n = static_cast<int32_t>(state.range(0));
   const int64_t count = state.range(1);
   const float d = static_cast<float>(state.range(2)) / 1000.0f;
+  const bool node_order = state.range(3) == 1;
   const hf::geometry::surface_grid_points grid = wavy_grid(n);
   hf::run::work_space ws;
   hf::run::command_io io;
@@ -111,6 +115,12 @@ void ProjectOntoMesh(benchmark::State& state) {
   uint32_t hash = 2166136261u;
   for (const int32_t w : feet) hash = (hash ^ static_cast<uint32_t>(w)) * 16777619u;
   state.SetLabel("feet " + std::to_string(hash));
+  if (node_order) {
+    const auto row_of = [](const hf::geometry::point3& q) { return static_cast<int32_t>(q[1] * 100.0f); };
+    std::sort(pts.begin(), pts.end(), [&](const hf::geometry::point3& a, const hf::geometry::point3& b) {
+      return row_of(a) != row_of(b) ? row_of(a) < row_of(b) : a[0] < b[0];
+    });
+  }
   int64_t missed = 0;
   for (auto _ : state) {
     missed = 0;
@@ -124,7 +134,7 @@ void ProjectOntoMesh(benchmark::State& state) {
   state.counters["points_per_s"] =
       benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(ProjectOntoMesh)->Args({100, 1'000'000, 50})->Args({1000, 1'000'000, 50})->Unit(benchmark::kMillisecond)
+BENCHMARK(ProjectOntoMesh)->ArgsProduct({{100, 1000}, {1'000'000}, {50}, {0, 1}})->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
 // csps of an N x N table, its points answered one a line as typed input.

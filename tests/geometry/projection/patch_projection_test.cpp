@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "geometry/projection/candidate_search.h"
 #include "geometry/projection/patch_projection.h"
@@ -49,6 +50,32 @@ TEST(PatchProjection, Triangle) {
   EXPECT_EQ(f.weight, (std::array<float, 3>{0, 1, 0}));
   const std::array<patch_point, 3> flat{{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}};
   EXPECT_EQ(project_to_triangle(flat, {0, 1, 0}).status, 1);
+}
+
+// The frame bound of random quads never passes the kernel's foot, and it is
+// near the foot for a point off a tilted quad, where the axis box is loose.
+TEST(PatchProjection, FrameBoundStaysBelowTheFoot) {
+  std::mt19937 random(41);
+  std::uniform_real_distribution<float> corner(-1.0f, 1.0f), off(-4.0f, 4.0f);
+  const auto random_point = [&](std::uniform_real_distribution<float>& d) {
+    return patch_point{d(random), d(random), d(random)};
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const patch_point q = random_point(off);
+    const std::array<patch_point, 4> c{random_point(corner), random_point(corner), random_point(corner),
+                                       random_point(corner)};
+    const quad_foot f = project_to_bilinear_quad(c, q);
+    const patch_point x = bilinear_point(c, f.u, f.v);
+    ASSERT_LE(quad_frame_lower_bound(c, q), std::hypot(x[0] - q[0], x[1] - q[1], x[2] - q[2])) << i;
+  }
+  // A square tilted 45 degrees, the point 1 off its middle along the normal.
+  const float s = std::sqrt(0.5f);
+  const std::array<patch_point, 4> tilted{{{0, 0, 0}, {s, 0, s}, {s, 1, s}, {0, 1, 0}}};
+  const patch_point q{0.5f * s + s, 0.5f, 0.5f * s - s};
+  EXPECT_NEAR(quad_frame_lower_bound(tilted, q), 1.0f, 1e-4f);
+  EXPECT_LT(corner_box_lower_bound(tilted, q), 0.6f);
+  const std::array<patch_point, 4> point{{{1, 1, 1}, {1, 1, 1}, {1, 1, 1}, {1, 1, 1}}};
+  EXPECT_EQ(quad_frame_lower_bound(point, q), 0.0f);
 }
 
 TEST(CandidateSet, KeepsOrderAndWholeMembers) {
