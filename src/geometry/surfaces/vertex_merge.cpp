@@ -6,11 +6,13 @@
 // tie), which no cell size or walk order changes.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "geometry/surfaces/stl_reader.h"
+#include "run/utilities/huge_pages.h"
 
 namespace hf::geometry {
 namespace {
@@ -24,8 +26,7 @@ class cell_table {
   explicit cell_table(std::size_t expected) {
     std::size_t size = 16;
     while (size < 2 * expected) size *= 2;
-    slots_.assign(size, slot{});
-    mask_ = size - 1;
+    clear(size);
   }
   // The last point of the cell (0 when it has none).
   int32_t find(const cell_key& k) const {
@@ -62,10 +63,18 @@ class cell_table {
     h ^= h >> 31;
     return static_cast<std::size_t>(h) & mask_;
   }
+  // size empty slots. At a million points the table spans tens of
+  // megabytes, read at random.
+  void clear(std::size_t size) {
+    slots_ = {};
+    slots_.reserve(size);
+    run::advise_huge_pages(slots_.data(), size * sizeof(slot));
+    slots_.assign(size, slot{});
+    mask_ = size - 1;
+  }
   void grow() {
     std::vector<slot> old = std::move(slots_);
-    slots_.assign(2 * old.size(), slot{});
-    mask_ = slots_.size() - 1;
+    clear(2 * old.size());
     for (const slot& s : old) {
       if (s.head == 0) continue;
       std::size_t j = slot_of(s.k);
@@ -118,7 +127,28 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
   mesh.y.reserve(n / 6 + 1);
   mesh.z.reserve(n / 6 + 1);
   cell_table cells(n / 6 + 1);
+  // Most vertices repeat one met a few facets before. A vertex whose bits
+  // are those of a point is that point (no two points are equal), so a small
+  // table of the points last met, by a hash of their bits, answers those
+  // before the cells are searched; it stays in the cache when the cells do not.
+  struct recent_point {
+    std::array<uint32_t, 3> bits{};
+    int32_t point = 0;
+  };
+  constexpr std::size_t recent_size = std::size_t{1} << 14;
+  std::vector<recent_point> recent(recent_size);
+  const auto recent_slot = [](const std::array<uint32_t, 3>& b) {
+    const uint64_t h = (b[0] * 0x9E3779B97F4A7C15ull) ^ (b[1] * 0xC2B2AE3D27D4EB4Full) ^ (b[2] * 0x165667B19E3779F9ull);
+    return static_cast<std::size_t>(h >> 50) & (recent_size - 1);
+  };
   for (std::size_t i = 0; i < n; ++i) {
+    const std::array<uint32_t, 3> bits{std::bit_cast<uint32_t>(v.x[i]), std::bit_cast<uint32_t>(v.y[i]),
+                                       std::bit_cast<uint32_t>(v.z[i])};
+    recent_point& seen = recent[recent_slot(bits)];
+    if (seen.point != 0 && seen.bits == bits) {
+      map.push_back(seen.point);
+      continue;
+    }
     const double x = v.x[i], y = v.y[i], z = v.z[i];
     const std::array<double, 3> t{(x - low[0]) / cell, (y - low[1]) / cell, (z - low[2]) / cell};
     cell_key own{};
@@ -133,6 +163,7 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
       if (mesh.x[q] == v.x[i] && mesh.y[q] == v.y[i] && mesh.z[q] == v.z[i]) equal = p;
     }
     if (equal != 0) {
+      seen = {bits, equal};
       map.push_back(equal);
       continue;
     }
@@ -168,6 +199,7 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
       mesh.z.push_back(v.z[i]);
       best = static_cast<int32_t>(mesh.x.size());
       next.push_back(cells.insert(own, best));
+      seen = {bits, best};
     }
     map.push_back(best);
   }

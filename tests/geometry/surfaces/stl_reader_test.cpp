@@ -303,6 +303,12 @@ TEST(StlReader, MergeMatchesEveryPointSearch) {
     facet_mesh mesh;
     EXPECT_EQ(merge_stl_vertices(v, tolerance, mesh), merge_by_every_point(v, tolerance)) << tolerance;
   }
+  // A vertex joined to a point near it, then met again once a nearer point
+  // has come: it joins the nearer one (reach about 0.1 over a box of 2).
+  const stl_vertices line{{-1.0f, 1.0f, -0.09f, 0.0f, 0.05f, 0.0f}, std::vector<float>(6, 0.0f),
+                          std::vector<float>(6, 0.0f)};
+  facet_mesh mesh;
+  EXPECT_EQ(merge_stl_vertices(line, 0.05f, mesh), (std::vector<int32_t>{1, 2, 3, 3, 4, 4}));
 }
 
 TEST(StlReader, RepeatedVerticesJoinTheirPoints) {
