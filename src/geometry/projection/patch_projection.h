@@ -74,7 +74,8 @@ template <std::size_t N>
   if (!(nn > 0.0f)) return 0.0f;
   const float inv_n = 1.0f / std::sqrt(nn);
   for (float& x : n) x *= inv_n;
-  patch_point t1 = sub(e1, patch_point{n[0] * dot(e1, n), n[1] * dot(e1, n), n[2] * dot(e1, n)});
+  const float e1n = dot(e1, n);
+  patch_point t1 = sub(e1, patch_point{n[0] * e1n, n[1] * e1n, n[2] * e1n});
   const float tt = dot(t1, t1);
   if (!(tt > 0.0f)) return 0.0f;
   const float inv_t = 1.0f / std::sqrt(tt);

@@ -135,9 +135,9 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
     std::array<uint32_t, 3> bits{};
     int32_t point = 0;
   };
-  constexpr std::size_t recent_size = std::size_t{1} << 14;
+  const std::size_t recent_size = std::bit_ceil(std::clamp<std::size_t>(n, 64, std::size_t{1} << 14));
   std::vector<recent_point> recent(recent_size);
-  const auto recent_slot = [](const std::array<uint32_t, 3>& b) {
+  const auto recent_slot = [recent_size](const std::array<uint32_t, 3>& b) {
     const uint64_t h = (b[0] * 0x9E3779B97F4A7C15ull) ^ (b[1] * 0xC2B2AE3D27D4EB4Full) ^ (b[2] * 0x165667B19E3779F9ull);
     return static_cast<std::size_t>(h >> 50) & (recent_size - 1);
   };

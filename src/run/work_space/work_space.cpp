@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "run/utilities/huge_pages.h"
 #include "run/utilities/word_arrays.h"
 
 namespace hf::run {
@@ -82,7 +83,7 @@ bool work_space::allocate(int64_t words, int64_t reserve_words) {
   // Huge pages where the system grants them on request: a large model
   // touches millions of fresh pages, and each fault costs more than the
   // words written into it.
-  (void)madvise(block, page_rounded(reserve * bytes_per_word), MADV_HUGEPAGE);
+  advise_huge_pages(block, page_rounded(reserve * bytes_per_word));
   base_ = static_cast<int32_t*>(block);
   length_ = words;
   reserved_words_ = reserve;

@@ -85,6 +85,14 @@ ring_result ring_walk_every_cell(const search_point& p, const search_table& t, c
   }
 }
 
+// Ends the cell table words (one past the last entry of the last cell, the
+// entries' count + 1) and points t at them and at the entries.
+void close_table(search_table& t, std::vector<int32_t>& words, const std::vector<int32_t>& entries) {
+  words.push_back(words.back());
+  t.table = words;
+  t.entries = entries;
+}
+
 // A box of 1 to max_cells cells an axis at a random place; its high corner
 // lies at fill() of the last cell's far side. Gives the cell count.
 template <class Fill>
@@ -115,9 +123,7 @@ TEST(RingSearch, VisitsTheEntriesOfTheFullWalkInItsOrder) {
       for (int e = 0; e < n; ++e) entries.push_back((random() % 2 ? 1 : -1) * (1 + static_cast<int32_t>(random() % 500)));
       words.push_back(static_cast<int32_t>(entries.size()) + 1);
     }
-    words.push_back(words.back());
-    t.table = words;
-    t.entries = entries;
+    close_table(t, words, entries);
     const ring_parameters rp{.w = t.h * (0.2f + 3.0f * unit(random)), .cap_tol_by_h = table % 2 == 0,
                              .growth = table % 3 == 0 ? 1.2f : 1.1f, .extra_inc_factor = 0.75f,
                              .extra_inc_is_max = table % 2 == 0, .reach = table % 5 == 0 ? 1.0f : 3.16e18f};
@@ -173,9 +179,7 @@ TEST(RingSearch, PointBoundPassesOverOnlyRefusedPoints) {
       }
       words.push_back(static_cast<int32_t>(entries.size()) + 1);
     }
-    words.push_back(words.back());
-    t.table = words;
-    t.entries = entries;
+    close_table(t, words, entries);
     const ring_parameters rp{.w = t.h * (0.2f + 3.0f * unit(random)), .cap_tol_by_h = table % 2 == 0,
                              .growth = table % 3 == 0 ? 1.2f : 1.1f, .extra_inc_factor = 1.75f,
                              .extra_inc_is_max = true};
