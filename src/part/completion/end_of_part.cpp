@@ -23,7 +23,7 @@
 #include "part/elements/region_properties.h"
 #include "part/index_space/region_readers.h"
 #include "part/interpolation/block_interpolation.h"
-#include "part/interpolation/parallel_rows.h"
+#include "run/utilities/parallel_rows.h"
 #include "part/interpolation/quadratic_nodes.h"
 #include "part/node_arrays/live_tests.h"
 #include "part/node_arrays/region_containment.h"
@@ -262,7 +262,7 @@ void part_end::run_interpolation_iteration() {
                                .projections = services_.lin_projections != nullptr ? services_.lin_projections
                                                                                    : &surface_follow_up};
     const block_mesh_context block{
-        .regions = lists(), .element_order = order, .thread_count = resolve_thread_count(rc_.thread_count)};
+        .regions = lists(), .element_order = order, .thread_count = run::resolve_thread_count(rc_.thread_count)};
     const region_bound_block whole{1, 1, 1, ni_, nj_, nk_};
     const bool full_run = st_.lists.region_skip_threshold == 0;
     int32_t iteration = 1;

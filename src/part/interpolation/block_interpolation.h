@@ -12,7 +12,7 @@
 // (line_nodes.h), the same ones the lin regions use.
 //
 // Nothing is reported; the interior pass allocates its section measures
-// and may run on several threads (parallel_rows.h).
+// and may run on several threads (run/utilities/parallel_rows.h).
 #pragma once
 
 #include <cstdint>

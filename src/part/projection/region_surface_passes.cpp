@@ -1,13 +1,16 @@
-// The passes of region list 8 over edges and faces: each record's nodes,
-// one at a time, onto the record's own surface. project_edge_regions runs
-// in the interpolation iteration and after a smoothing pass moved a region
-// (restricted to that region's box); project_face_regions puts the
-// mid-side nodes inside quadratic faces on their surfaces at the end.
+// The passes of region list 8 over edges and faces: each record's nodes
+// onto the record's own surface. project_edge_regions runs in the
+// interpolation iteration and after a smoothing pass moved a region
+// (restricted to that region's box), a record's nodes side by side where
+// its surface allows it; project_face_regions puts the mid-side nodes
+// inside quadratic faces on their surfaces at the end, one at a time.
 #include <algorithm>
 #include <vector>
 
 #include "part/index_space/region_readers.h"
+#include "geometry/projection/projection_batch.h"
 #include "part/projection/projection_pass.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::part {
 namespace {
@@ -34,11 +37,16 @@ bool clip_to_box(region_bound_block& b, const region_bound_block& box) {
 class record_projector {
  public:
     record_projector(projection_pass& pass, const projection_record& r, pass_kind kind)
-        : pass_(pass), entry_(entry_of(r.surface)), kind_(kind) {}
+        : pass_(pass), entry_(entry_of(r.surface)), kind_(kind),
+          threads_(run::resolve_thread_count(pass.rc().thread_count)) {}
 
-    // Projects node (i, j, k) when its status allows it.
+    // Takes node (i, j, k) when its status allows it. The edges pass keeps
+    // its nodes for flush, which projects them together: a projection moves
+    // only its own node and sets its status to one the pass reads as it
+    // read the one before. The faces pass, which also moves dead nodes,
+    // projects each node at once.
     void project(int32_t i, int32_t j, int32_t k) {
-        int32_t& s = pass_.status(i, j, k);
+        const int32_t s = pass_.status(i, j, k);
         if (kind_ == pass_kind::edges) {
             if (!(s > node_status::fixed || s == node_status::on_surface)) return;
         } else if (s == node_status::fixed) {
@@ -46,24 +54,48 @@ class record_projector {
         }
         std::array<float, 3> store{};
         const point3 old = pass_.to_cartesian(i, j, k, store);
-        point3 p{old[0] - entry_.params[0], old[1] - entry_.params[1], old[2] - entry_.params[2]};
-        point3 n{};
-        const int32_t st = geometry::project_point_to_surface(pass_.projection(), p, n, entry_.type, {i, j, k},
-                                                              entry_.params, warnings_);
-        if (st > 0) {
-            pass_.from_cartesian(i, j, k, old, store);
-            return;
+        nodes_.push_back({i, j, k});
+        stores_.push_back(store);
+        olds_.push_back(old);
+        points_.push_back({old[0] - entry_.params[0], old[1] - entry_.params[1], old[2] - entry_.params[2]});
+        if (kind_ == pass_kind::faces) flush();
+    }
+
+    // Projects the nodes taken since the last flush, in the order taken,
+    // and puts each on its foot or back where it was.
+    void flush() {
+        if (nodes_.empty()) return;
+        normals_.assign(nodes_.size(), point3{});
+        results_.assign(nodes_.size(), 0);
+        geometry::project_points_to_surface(pass_.projection(), {points_, normals_, nodes_, results_}, entry_.type,
+                                            entry_.params, warnings_, threads_);
+        for (std::size_t m = 0; m < nodes_.size(); ++m) {
+            const auto [i, j, k] = nodes_[m];
+            if (results_[m] > 0) {
+                pass_.from_cartesian(i, j, k, olds_[m], stores_[m]);
+                continue;
+            }
+            point3 p = points_[m];
+            for (std::size_t c = 0; c < 3; ++c) p[c] += entry_.params[c];
+            pass_.status(i, j, k) = node_status::on_surface;
+            pass_.from_cartesian(i, j, k, p, stores_[m]);
         }
-        for (std::size_t c = 0; c < 3; ++c) p[c] += entry_.params[c];
-        s = node_status::on_surface;
-        pass_.from_cartesian(i, j, k, p, store);
+        nodes_.clear();
+        stores_.clear();
+        olds_.clear();
+        points_.clear();
     }
 
  private:
     projection_pass& pass_;
     geometry::surface_entry entry_;
     pass_kind kind_;
+    int32_t threads_ = 1;
     int32_t warnings_ = 0;
+    std::vector<geometry::projection_node> nodes_;
+    std::vector<std::array<float, 3>> stores_;
+    std::vector<point3> olds_, points_, normals_;
+    std::vector<int32_t> results_;
 };
 
 // Whether the sub-face of the face normal to f between reduced lines (ro,
@@ -158,6 +190,7 @@ void run_record_loop(const end_of_part_pass_context& ctx, const region_bound_blo
             if (kind != pass_kind::edges || scope != 1) continue;
             int32_t code = 0;
             if (pass.attributes().corner_attribute_code(r[0], r[1], r[2], code) != 0) projector.project(b[0], b[1], b[2]);
+            projector.flush();
             continue;
         }
         if (fixed_count == 2) {
@@ -174,6 +207,7 @@ void run_record_loop(const end_of_part_pass_context& ctx, const region_bound_blo
                 q[D] = v;
                 projector.project(q[0], q[1], q[2]);
             }
+            projector.flush();
             std::array<int32_t, 6> shift{-1, -1, -1, 1, 1, 1};
             shift[D] = 1;
             shift[D + 3] = -1;
@@ -185,6 +219,7 @@ void run_record_loop(const end_of_part_pass_context& ctx, const region_bound_blo
         const int o = f == 0 ? 1 : 0;
         const int n = f == 2 ? 1 : 2;
         project_face_record(pass, projector, b, r, f, o, n, kind, scope);
+        projector.flush();
         if (kind == pass_kind::edges) {
             std::array<int32_t, 6> shift{1, 1, 1, -1, -1, -1};
             shift[static_cast<std::size_t>(f)] = -1;

@@ -1,14 +1,14 @@
-// Row-parallel loops of the fill kernels: a range of independent rows (the
-// k planes of a sub-block interior) split into contiguous chunks, one a
-// worker thread. Each row is written by exactly one worker and the rows read
-// only what no worker writes, so the result does not depend on the number
-// of workers.
+// Row-parallel loops: a range of independent rows (the k planes of a
+// sub-block interior, the points of a projection batch) split into
+// contiguous chunks, one a worker thread. Each row is written by exactly one
+// worker and the rows read only what no worker writes, so the result does
+// not depend on the number of workers.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
-namespace hf::part {
+namespace hf::run {
 
 // The workers of a loop: requested when above 0, else every core the
 // system reports (at least 1).
@@ -24,4 +24,4 @@ namespace hf::part {
 void for_each_row_chunk(int32_t thread_count, int32_t row_count, int32_t min_rows_per_chunk,
                         const std::function<void(int32_t first, int32_t last)>& body);
 
-}  // namespace hf::part
+}  // namespace hf::run

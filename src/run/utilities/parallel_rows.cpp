@@ -1,12 +1,12 @@
 // Row-parallel loops: contiguous chunks of rows on std::thread workers.
-#include "part/interpolation/parallel_rows.h"
+#include "run/utilities/parallel_rows.h"
 
 #include <algorithm>
 #include <system_error>
 #include <thread>
 #include <vector>
 
-namespace hf::part {
+namespace hf::run {
 
 int32_t resolve_thread_count(int32_t requested) {
     if (requested > 0) return requested;
@@ -42,4 +42,4 @@ void for_each_row_chunk(int32_t thread_count, int32_t row_count, int32_t min_row
     for (std::thread& w : workers) w.join();
 }
 
-}  // namespace hf::part
+}  // namespace hf::run
