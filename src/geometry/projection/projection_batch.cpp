@@ -1,16 +1,26 @@
-// Many points onto one surface definition, side by side where the type
-// allows it: workers project copies of the points with a silent message
-// output; a point that fails keeps where it began and is projected again
-// on the calling thread, in order, with the caller's output and count.
+// Many points onto one surface definition: an analytic surface by the lane
+// kernels, the stored grids and facets side by side, where workers project
+// copies of the points with a silent message output. A point that fails
+// keeps where it began and is projected again on the calling thread, in
+// order, with the caller's output and count.
 #include "geometry/projection/projection_batch.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <vector>
 
+#include "geometry/projection/analytic_kernels.h"
 #include "run/utilities/parallel_rows.h"
 
 namespace hf::geometry {
+namespace {
+
+// Shorter batches of an analytic surface go point by point: the lanes
+// would not fill.
+constexpr std::size_t min_analytic_batch = 8;
+
+}  // namespace
 
 bool projects_side_by_side(int32_t type) {
   switch (surface_type{type}) {
@@ -32,6 +42,23 @@ void project_points_to_surface(const projection_context& ctx, const projection_b
   const auto one = [&](const projection_context& c, std::size_t m, int32_t& w) {
     batch.results[m] = project_point_to_surface(c, batch.points[m], batch.normals[m], type, batch.nodes[m], params, w);
   };
+  analytic_surface analytic;
+  if (count >= min_analytic_batch && decode_analytic_surface(type, params, analytic)) {
+    // The lane kernels print nothing: a point that fails starts again from
+    // its own point and normal, for its warning.
+    const std::vector<point3> from(batch.points.begin(), batch.points.begin() + static_cast<std::ptrdiff_t>(count));
+    const std::vector<point3> normals_in(batch.normals.begin(),
+                                         batch.normals.begin() + static_cast<std::ptrdiff_t>(count));
+    project_points_to_analytic_surface(analytic, from, batch.points.first(count), batch.normals.first(count),
+                                       batch.results.first(count));
+    for (std::size_t m = 0; m < count; ++m) {
+      if (batch.results[m] <= 0) continue;
+      batch.points[m] = from[m];
+      batch.normals[m] = normals_in[m];
+      one(ctx, m, warnings);
+    }
+    return;
+  }
   const bool wide = thread_count > 1 && projects_side_by_side(type) &&
                     count >= 2 * static_cast<std::size_t>(std::max(points_per_worker, 1)) &&
                     count <= static_cast<std::size_t>(std::numeric_limits<int32_t>::max());

@@ -1,6 +1,6 @@
-// Many points onto one surface definition: the points of a region pass
-// projected on worker threads where the surface type's projection reads
-// only the stored surface, with the results, warnings and messages of
+// Many points onto one surface definition: the points of a region pass onto
+// an analytic surface by the kernels in vector lanes, onto a stored grid or
+// facets on worker threads, with the results, warnings and messages of
 // project_point_to_surface called point by point in order.
 #pragma once
 
@@ -29,12 +29,13 @@ struct projection_batch {
 // Points below this per worker stay on the calling thread.
 inline constexpr int32_t min_points_per_worker = 512;
 
-// project_point_to_surface over the batch in order, bit for bit. On a type
+// project_point_to_surface over the batch in order, bit for bit. An
+// analytic type goes through project_points_to_analytic_surface. On a type
 // that projects side by side, the points are split among up to
 // thread_count workers that print nothing; the points that failed are then
 // projected again in order from where they began, on the calling thread,
 // so that their warnings, counts and messages are those of the one-by-one
-// loop.
+// loop (an analytic batch repeats its failures so too).
 void project_points_to_surface(const projection_context& ctx, const projection_batch& batch, int32_t type,
                                const surface_parameter_block& params, int32_t& warnings, int32_t thread_count,
                                int32_t points_per_worker = min_points_per_worker);

@@ -149,7 +149,7 @@ int32_t& work_space::word(int64_t n) {
     spare_word_ = 0;
     return spare_word_;
   }
-  written_end_ = std::max(written_end_, n);
+  raise_written_end(n);
   return base_[n - 1];
 }
 
@@ -161,7 +161,7 @@ int32_t work_space::word(int64_t n) const {
 
 std::span<int32_t> work_space::word_range(int64_t first, int64_t count) {
   if (first < 1 || count < 0 || count > length_ - first + 1) return {};
-  written_end_ = std::max(written_end_, first + count - 1);
+  raise_written_end(first + count - 1);
   return {base_ + (first - 1), static_cast<std::size_t>(count)};
 }
 

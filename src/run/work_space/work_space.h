@@ -193,6 +193,12 @@ class work_space {
   // clearing stops here, which spares the zero-fill (and the first touch)
   // of fresh pages.
   int64_t written_end_ = 0;
+
+  // Stores only when the mark moves: the arrays lie below it, so threads
+  // that read arrays side by side (the projection workers) write nothing.
+  void raise_written_end(int64_t end) {
+    if (end > written_end_) written_end_ = end;
+  }
 };
 
 // Reals of a record view, words numbered from 1 as the record layouts are

@@ -6,9 +6,11 @@
 
 #include <bit>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "geometry/projection/projection_batch.h"
 #include "geometry/projection/surface_entries.h"
 #include "geometry/projection/surface_list_point.h"
 #include "geometry/projection/surface_projection.h"
@@ -336,6 +338,61 @@ TEST(SurfaceListPoint, TriplesOfFourAndFive) {
   EXPECT_TRUE((std::vector<std::array<int32_t, 3>>(g.begin(), g.end()) == five));
   EXPECT_EQ(surface_triples(8, out).size(), 56u);
   EXPECT_TRUE(surface_triples(3, out).empty());
+}
+
+// A batch onto analytic surfaces, by the lane kernels, against the
+// one-by-one loop: the feet, normals and codes bit for bit, and the same
+// warnings (more than the ten shown) for the points at the sphere's centre
+// and on the cylinder's axis.
+TEST(SurfaceProjection, AnalyticBatchMatchesTheOneByOneLoop) {
+  surface_table t;
+  t.define(1, surface_type::sphere, {0, 0, 0, 4});
+  t.define(2, surface_type::cylinder, {0, 0, 0, 0, 0, 1, 2});
+  t.define(3, surface_type::torus, {0, 0, 0, 0, 0, 1, 3, 0, 1});
+  t.define(4, surface_type::plane, {0, 0, 5, 0, 0, 1});
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> along(-5.0f, 5.0f);
+  std::vector<point3> start(301);
+  for (point3& p : start) p = {along(random), along(random), along(random)};
+  for (std::size_t m = 0; m < start.size(); m += 23) start[m] = {0, 0, 0};  // centre, axis
+  std::vector<projection_node> nodes(start.size());
+  for (std::size_t m = 0; m < nodes.size(); ++m) nodes[m] = {static_cast<int32_t>(m) + 1, 2, 3};
+  const auto bits = [](const std::vector<point3>& v) {
+    std::vector<uint32_t> b;
+    for (const point3& p : v) {
+      for (const float c : p) b.push_back(std::bit_cast<uint32_t>(c));
+    }
+    return b;
+  };
+  for (int32_t surface = 1; surface <= 4; ++surface) {
+    SCOPED_TRACE(surface);
+    const surface_parameter_block q = t.params(surface);
+    const auto type = static_cast<int32_t>(type_of_surface(t.ws, surface));
+    std::vector<point3> loop = start, loop_normals(start.size()), batch = start, batch_normals(start.size());
+    std::vector<int32_t> loop_results(start.size()), batch_results(start.size());
+    int32_t loop_warnings = 0, batch_warnings = 0;
+    std::string loop_text, batch_text;
+    {
+      captured_output out;
+      for (std::size_t m = 0; m < start.size(); ++m) {
+        loop_results[m] = project_point_to_surface(t.ctx, loop[m], loop_normals[m], type, nodes[m], q, loop_warnings);
+      }
+      loop_text = out.text();
+    }
+    {
+      captured_output out;
+      project_points_to_surface(t.ctx, {batch, batch_normals, nodes, batch_results}, type, q, batch_warnings, 4);
+      batch_text = out.text();
+    }
+    EXPECT_EQ(bits(batch), bits(loop));
+    EXPECT_EQ(bits(batch_normals), bits(loop_normals));
+    EXPECT_EQ(batch_results, loop_results);
+    EXPECT_EQ(batch_warnings, loop_warnings);
+    EXPECT_EQ(batch_text, loop_text);
+    if (surface <= 2) {
+      EXPECT_EQ(loop_warnings, max_projection_warnings);
+    }
+  }
 }
 
 }  // namespace
