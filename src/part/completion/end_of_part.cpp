@@ -23,7 +23,6 @@
 #include "part/elements/region_properties.h"
 #include "part/index_space/region_readers.h"
 #include "part/interpolation/block_interpolation.h"
-#include "run/utilities/parallel_rows.h"
 #include "part/interpolation/quadratic_nodes.h"
 #include "part/node_arrays/live_tests.h"
 #include "part/node_arrays/region_containment.h"
@@ -37,6 +36,7 @@
 #include "part/transitions/transition_records.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
+#include "run/utilities/parallel_rows.h"
 #include "run/work_space/part_records.h"
 
 namespace hf::part {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "part/interpolation/node_grid.h"
-#include "run/utilities/parallel_rows.h"
 #include "part/interpolation/region_node_flags.h"
 #include "part/node_arrays/live_tests.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::part {
 namespace {
@@ -319,7 +319,7 @@ void fill_sub_block_interior(const block_mesh_context& ctx, part_node_arrays& no
     // A chunk of at least min_chunk_nodes nodes pays for its thread.
     const int64_t min_planes = std::max<int64_t>(1, min_chunk_nodes / std::max<int64_t>(plane_nodes, 1));
     run::for_each_row_chunk(ctx.thread_count, planes, static_cast<int32_t>(std::min<int64_t>(min_planes, planes)),
-                       fill_planes);
+                            fill_planes);
 
     reset_region_node_flags(mid_edge_settings(ctx), nodes.status, nodes.ni, nodes.nj, nodes.nk, 0, i1, 1, j1, 1, k1, 1,
                             i2, -1, j2, -1, k2, -1);

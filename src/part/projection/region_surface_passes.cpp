@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "part/index_space/region_readers.h"
 #include "geometry/projection/projection_batch.h"
+#include "part/index_space/region_readers.h"
 #include "part/projection/projection_pass.h"
 #include "run/utilities/parallel_rows.h"
 
