@@ -39,8 +39,10 @@ void project_points_to_surface(const projection_context& ctx, const projection_b
                                int32_t points_per_worker) {
   const std::size_t count = std::min({batch.points.size(), batch.normals.size(), batch.nodes.size(),
                                       batch.results.size()});
-  const auto one = [&](const projection_context& c, std::size_t m, int32_t& w) {
-    batch.results[m] = project_point_to_surface(c, batch.points[m], batch.normals[m], type, batch.nodes[m], params, w);
+  // Point m on the calling thread, with the caller's output and count.
+  const auto one = [&](std::size_t m) {
+    batch.results[m] =
+        project_point_to_surface(ctx, batch.points[m], batch.normals[m], type, batch.nodes[m], params, warnings);
   };
   analytic_surface analytic;
   if (count >= min_analytic_batch && decode_analytic_surface(type, params, analytic)) {
@@ -55,7 +57,7 @@ void project_points_to_surface(const projection_context& ctx, const projection_b
       if (batch.results[m] <= 0) continue;
       batch.points[m] = from[m];
       batch.normals[m] = normals_in[m];
-      one(ctx, m, warnings);
+      one(m);
     }
     return;
   }
@@ -63,7 +65,7 @@ void project_points_to_surface(const projection_context& ctx, const projection_b
                     count >= 2 * static_cast<std::size_t>(std::max(points_per_worker, 1)) &&
                     count <= static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
   if (!wide) {
-    for (std::size_t m = 0; m < count; ++m) one(ctx, m, warnings);
+    for (std::size_t m = 0; m < count; ++m) one(m);
     return;
   }
   run::for_each_row_chunk(thread_count, static_cast<int32_t>(count), points_per_worker, [&](int32_t first, int32_t last) {
@@ -84,7 +86,7 @@ void project_points_to_surface(const projection_context& ctx, const projection_b
     }
   });
   for (std::size_t m = 0; m < count; ++m) {
-    if (batch.results[m] > 0) one(ctx, m, warnings);
+    if (batch.results[m] > 0) one(m);
   }
 }
 

@@ -36,9 +36,8 @@ bool clip_to_box(region_bound_block& b, const region_bound_block& box) {
 
 class record_projector {
  public:
-    record_projector(projection_pass& pass, const projection_record& r, pass_kind kind)
-        : pass_(pass), entry_(entry_of(r.surface)), kind_(kind),
-          threads_(run::resolve_thread_count(pass.rc().thread_count)) {}
+    record_projector(projection_pass& pass, const projection_record& r, pass_kind kind, int32_t threads)
+        : pass_(pass), entry_(entry_of(r.surface)), kind_(kind), threads_(threads) {}
 
     // Takes node (i, j, k) when its status allows it. The edges pass keeps
     // its nodes for flush, which projects them together: a projection moves
@@ -176,13 +175,14 @@ void run_record_loop(const end_of_part_pass_context& ctx, const region_bound_blo
     found = 0;
     projection_pass pass(ctx);
     const int32_t step = pass.element_order();
+    const int32_t threads = run::resolve_thread_count(ctx.rc.thread_count);
     for (const projection_record& record : pass.records()) {
         region_bound_block b = record.bounds;
         if (!clip_to_box(b, box)) continue;
         found = 1;
         std::array<int32_t, 3> r{};
         reduced_interval_of_full(ctx.st.space, b[0], b[1], b[2], r[0], r[1], r[2]);
-        record_projector projector(pass, record, kind);
+        record_projector projector(pass, record, kind, threads);
         const bool fi = b[0] == b[3], fj = b[1] == b[4], fk = b[2] == b[5];
         const int fixed_count = int{fi} + int{fj} + int{fk};
         if (fixed_count == 0) continue;

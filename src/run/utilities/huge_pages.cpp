@@ -1,3 +1,4 @@
+// The huge-page hint through madvise, over the whole 2 MB pages of a range.
 #include "run/utilities/huge_pages.h"
 
 #include <sys/mman.h>
