@@ -13,6 +13,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "geometry/projection/facet_projection.h"
 #include "geometry/projection/patch_projection.h"
@@ -21,6 +22,7 @@
 #include "run/work_space/work_space.h"
 
 #include "facet_sphere_fixture.h"
+#include "projection_batch_timing.h"
 
 namespace {
 
@@ -134,105 +136,153 @@ void BinaryStlSphere(benchmark::State& state) { read_stl(state, false, false); }
 void BinaryStlSoup(benchmark::State& state) { read_stl(state, true, false); }
 void TextStlSphere(benchmark::State& state) { read_stl(state, false, true); }
 
-// Points at radius 1 - d to 1 + d (d the third argument, in thousandths)
-// projected onto the sphere; 1000 feet are checked against the nearest facet
-// found by trying every facet. The points come in random order, or (fourth
-// argument 1) in the order of the nodes of a part laid over the sphere:
+// Points at radius 1 - d to 1 + d (d in thousandths) near the sphere of
+// 2 nlon (nlon / 4) facets, read into its facet block; 1000 feet are checked
+// against the nearest facet found by trying every facet. The points come in
+// random order, or in the order of the nodes of a part laid over the sphere:
 // bands of latitude, each swept in longitude.
-void ProjectNearSphere(benchmark::State& state) {
-  const auto nlon = static_cast<int32_t>(state.range(0));
-  const int64_t points = state.range(1);
-  const auto band = static_cast<float>(state.range(2));
-  const bool node_order = state.range(3) == 1;
-  const facet_mesh m = sphere(nlon / 4 + 1, nlon);
-  const std::string path = write_binary(m, false);
+struct sphere_points {
   hf::run::work_space ws;
   hf::run::command_io io;
-  hf::geometry::facet_block_summary s;
-  if (!ws.allocate(static_cast<int64_t>(m.facets.size()) * 60 + 1'000'000) ||
-      !ws.resize_ws_array(hf::run::ws_slot::surface_table, 5) || !read_into_block(path, ws, s)) {
+  std::vector<hf::geometry::point3> pts;
+  int64_t facets = 0;
+  double worst = 0.0;  // foot distance beyond the brute-force nearest
+  std::string label;
+  bool ready = false;
+
+  // From the arguments (nlon, count, d, node order 1) of a benchmark.
+  explicit sphere_points(const benchmark::State& state)
+      : sphere_points(static_cast<int32_t>(state.range(0)), state.range(1), static_cast<float>(state.range(2)),
+                      state.range(3) == 1) {}
+
+  sphere_points(int32_t nlon, int64_t points, float band, bool node_order) {
+    const facet_mesh m = sphere(nlon / 4 + 1, nlon);
+    facets = static_cast<int64_t>(m.facets.size());
+    const std::string path = write_binary(m, false);
+    hf::geometry::facet_block_summary s;
+    if (!ws.allocate(static_cast<int64_t>(m.facets.size()) * 60 + 1'000'000) ||
+        !ws.resize_ws_array(hf::run::ws_slot::surface_table, 5) || !read_into_block(path, ws, s)) {
+      return;
+    }
+    std::remove(path.c_str());
+    ws.array(hf::run::ws_slot::surface_table)[2] = s.block_start;
+    const hf::geometry::projection_context ctx{ws, io};
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    std::uniform_real_distribution<float> radius((1000.0f - band) / 1000.0f, (1000.0f + band) / 1000.0f);
+    pts.resize(static_cast<std::size_t>(points));
+    for (auto& p : pts) {
+      float x, y, z, l;
+      do {
+        x = unit(random), y = unit(random), z = unit(random);
+        l = std::sqrt(x * x + y * y + z * z);
+      } while (l < 0.1f || l > 1.0f);
+      const float r = radius(random) / l;
+      p = {x * r, y * r, z * r};
+    }
+    const auto corner = [&m](int32_t v) {
+      const auto i = static_cast<std::size_t>(v - 1);
+      return hf::geometry::patch_point{m.x[i], m.y[i], m.z[i]};
+    };
+    // Centre and radius (widened a little) of a sphere around each facet.
+    std::vector<std::array<double, 4>> bound(m.facets.size());
+    for (std::size_t j = 0; j < m.facets.size(); ++j) {
+      const auto& f = m.facets[j];
+      std::array<double, 4> b{};
+      for (int c = 0; c < 3; ++c) {
+        const auto v = corner(f[static_cast<std::size_t>(c)]);
+        for (std::size_t k = 0; k < 3; ++k) b[k] += v[k] / 3.0;
+      }
+      for (int c = 0; c < 3; ++c) {
+        const auto v = corner(f[static_cast<std::size_t>(c)]);
+        b[3] = std::max(b[3], std::hypot(v[0] - b[0], v[1] - b[1], v[2] - b[2]));
+      }
+      b[3] = b[3] * 1.001 + 1e-6;
+      bound[j] = b;
+    }
+    std::vector<int32_t> feet;
+    for (std::size_t i = 0; i < 1000; ++i) {
+      hf::geometry::point3 p = pts[i], n{};
+      (void)hf::geometry::pjptply(ctx, p, n, 1, 3.16e18f, 30);
+      for (std::size_t k = 0; k < 3; ++k) {
+        feet.push_back(std::bit_cast<int32_t>(p[k]));
+        feet.push_back(std::bit_cast<int32_t>(n[k]));
+      }
+      const auto& q = pts[i];
+      const double got = std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
+      // Every facet is tried; one whose bounding sphere lies beyond the best
+      // distance so far cannot be nearer and is passed over.
+      double best = 1e30;
+      for (std::size_t j = 0; j < m.facets.size(); ++j) {
+        const double cx = q[0] - bound[j][0], cy = q[1] - bound[j][1], cz = q[2] - bound[j][2];
+        const double reach = best + bound[j][3];
+        if (cx * cx + cy * cy + cz * cz > reach * reach) continue;
+        const auto& f = m.facets[j];
+        const std::array<hf::geometry::patch_point, 3> c{corner(f[0]), corner(f[1]), corner(f[2])};
+        const hf::geometry::triangle_foot t = hf::geometry::project_to_triangle(c, q);
+        if (t.status == 0) best = std::min<double>(best, std::hypot(t.point[0] - q[0], t.point[1] - q[1], t.point[2] - q[2]));
+      }
+      worst = std::max(worst, got - best);
+    }
+    label = "feet " + std::to_string(words_hash(feet));
+    if (node_order) {
+      const auto band_of = [](const hf::geometry::point3& q) { return static_cast<int32_t>(std::floor(q[2] * 100.0f)); };
+      std::sort(pts.begin(), pts.end(), [&](const hf::geometry::point3& a, const hf::geometry::point3& b) {
+        if (band_of(a) != band_of(b)) return band_of(a) < band_of(b);
+        return std::atan2(a[1], a[0]) < std::atan2(b[1], b[0]);
+      });
+    }
+    ready = true;
+  }
+};
+
+// The sphere points (nlon, count, d, node order 1) projected by the facet
+// kernel one at a time.
+void ProjectNearSphere(benchmark::State& state) {
+  sphere_points s(state);
+  if (!s.ready) {
     state.SkipWithError("setup");
     return;
   }
-  std::remove(path.c_str());
-  ws.array(hf::run::ws_slot::surface_table)[2] = s.block_start;
-  const hf::geometry::projection_context ctx{ws, io};
-  std::mt19937 random(7);
-  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
-  std::uniform_real_distribution<float> radius((1000.0f - band) / 1000.0f, (1000.0f + band) / 1000.0f);
-  std::vector<hf::geometry::point3> pts(static_cast<std::size_t>(points));
-  for (auto& p : pts) {
-    float x, y, z, l;
-    do {
-      x = unit(random), y = unit(random), z = unit(random);
-      l = std::sqrt(x * x + y * y + z * z);
-    } while (l < 0.1f || l > 1.0f);
-    const float r = radius(random) / l;
-    p = {x * r, y * r, z * r};
-  }
-  const auto corner = [&m](int32_t v) {
-    const auto i = static_cast<std::size_t>(v - 1);
-    return hf::geometry::patch_point{m.x[i], m.y[i], m.z[i]};
-  };
-  // Centre and radius (widened a little) of a sphere around each facet.
-  std::vector<std::array<double, 4>> bound(m.facets.size());
-  for (std::size_t j = 0; j < m.facets.size(); ++j) {
-    const auto& f = m.facets[j];
-    std::array<double, 4> b{};
-    for (int c = 0; c < 3; ++c) {
-      const auto v = corner(f[static_cast<std::size_t>(c)]);
-      for (std::size_t k = 0; k < 3; ++k) b[k] += v[k] / 3.0;
-    }
-    for (int c = 0; c < 3; ++c) {
-      const auto v = corner(f[static_cast<std::size_t>(c)]);
-      b[3] = std::max(b[3], std::hypot(v[0] - b[0], v[1] - b[1], v[2] - b[2]));
-    }
-    b[3] = b[3] * 1.001 + 1e-6;
-    bound[j] = b;
-  }
-  double worst = 0.0;
-  std::vector<int32_t> feet;
-  for (std::size_t i = 0; i < 1000; ++i) {
-    hf::geometry::point3 p = pts[i], n{};
-    (void)hf::geometry::pjptply(ctx, p, n, 1, 3.16e18f, 30);
-    for (std::size_t k = 0; k < 3; ++k) {
-      feet.push_back(std::bit_cast<int32_t>(p[k]));
-      feet.push_back(std::bit_cast<int32_t>(n[k]));
-    }
-    const auto& q = pts[i];
-    const double got = std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]);
-    // Every facet is tried; one whose bounding sphere lies beyond the best
-    // distance so far cannot be nearer and is passed over.
-    double best = 1e30;
-    for (std::size_t j = 0; j < m.facets.size(); ++j) {
-      const double cx = q[0] - bound[j][0], cy = q[1] - bound[j][1], cz = q[2] - bound[j][2];
-      const double reach = best + bound[j][3];
-      if (cx * cx + cy * cy + cz * cz > reach * reach) continue;
-      const auto& f = m.facets[j];
-      const std::array<hf::geometry::patch_point, 3> c{corner(f[0]), corner(f[1]), corner(f[2])};
-      const hf::geometry::triangle_foot t = hf::geometry::project_to_triangle(c, q);
-      if (t.status == 0) best = std::min<double>(best, std::hypot(t.point[0] - q[0], t.point[1] - q[1], t.point[2] - q[2]));
-    }
-    worst = std::max(worst, got - best);
-  }
-  if (node_order) {
-    const auto band_of = [](const hf::geometry::point3& q) { return static_cast<int32_t>(std::floor(q[2] * 100.0f)); };
-    std::sort(pts.begin(), pts.end(), [&](const hf::geometry::point3& a, const hf::geometry::point3& b) {
-      if (band_of(a) != band_of(b)) return band_of(a) < band_of(b);
-      return std::atan2(a[1], a[0]) < std::atan2(b[1], b[0]);
-    });
-  }
+  const hf::geometry::projection_context ctx{s.ws, s.io};
   for (auto _ : state) {
-    for (const auto& q : pts) {
+    for (const auto& q : s.pts) {
       hf::geometry::point3 p = q, n{};
       benchmark::DoNotOptimize(hf::geometry::pjptply(ctx, p, n, 1, 3.16e18f, 30));
     }
   }
-  state.counters["facets"] = static_cast<double>(m.facets.size());
-  state.counters["worst_excess"] = worst;  // foot distance beyond the brute-force nearest
-  state.SetLabel("feet " + std::to_string(words_hash(feet)));
+  state.counters["facets"] = static_cast<double>(s.facets);
+  state.counters["worst_excess"] = s.worst;
+  state.SetLabel(s.label);
   state.counters["points_per_s"] =
-      benchmark::Counter(static_cast<double>(points), benchmark::Counter::kIsIterationInvariantRate);
+      benchmark::Counter(static_cast<double>(s.pts.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The same points as one batch of a region pass onto the sphere's surface
+// (nlon, count, d, node order 1, W workers as the fifth argument), wall
+// time: the batch projects the points in their order in space. Its first
+// 1000 results are compared, bit for bit, with the kernel's one at a time
+// ("differ" counts those that are not the same).
+void ProjectNearSphereBatch(benchmark::State& state) {
+  sphere_points s(state);
+  if (!s.ready) {
+    state.SkipWithError("setup");
+    return;
+  }
+  const hf::geometry::projection_context ctx{s.ws, s.io};
+  const hf::bench::batch_output out = hf::bench::time_projection_batch(
+      state, ctx, hf::geometry::surface_type::polygon, s.pts, static_cast<int32_t>(state.range(4)));
+  int64_t differ = 0;
+  for (std::size_t i = 0; i < 1000 && i < s.pts.size(); ++i) {
+    hf::geometry::point3 p = s.pts[i], n{};
+    const int32_t r = hf::geometry::pjptply(ctx, p, n, 1, hf::geometry::undefined_value, 30);
+    if (r != out.results[i] || std::bit_cast<std::array<int32_t, 3>>(p) != std::bit_cast<std::array<int32_t, 3>>(out.points[i]) ||
+        std::bit_cast<std::array<int32_t, 3>>(n) != std::bit_cast<std::array<int32_t, 3>>(out.normals[i])) {
+      ++differ;
+    }
+  }
+  state.counters["facets"] = static_cast<double>(s.facets);
+  state.counters["differ"] = static_cast<double>(differ);
 }
 
 // The vertex merge alone, on the vertex list of the sphere's facets in their
@@ -272,3 +322,5 @@ BENCHMARK(MergeSphereVertices)->Arg(632)->Arg(2000)->Unit(benchmark::kMillisecon
 BENCHMARK(ProjectNearSphere)->ArgsProduct({{200, 632, 2000}, {1'000'000}, {100, 10}, {0}})
     ->ArgsProduct({{200, 632, 2000}, {1'000'000}, {10}, {1}})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ProjectNearSphereBatch)->ArgsProduct({{200, 632, 2000}, {1'000'000}, {10}, {0, 1}, {1, 8}})
+    ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -17,11 +17,12 @@
 #include <vector>
 
 #include "geometry/projection/grid_projection.h"
-#include "geometry/projection/projection_batch.h"
 #include "geometry/surfaces/surface_definition.h"
 #include "geometry/surfaces/surface_grid_builder.h"
 #include "merge/tolerance/bucket_grid.h"
 #include "run/work_space/work_space.h"
+
+#include "projection_batch_timing.h"
 
 namespace {
 
@@ -166,31 +167,15 @@ void ProjectOntoMeshWorkers(benchmark::State& state) {
     state.SkipWithError("setup");
     return;
   }
-  const auto threads = static_cast<int32_t>(state.range(3));
   const hf::geometry::projection_context ctx{m.ws, m.io};
-  hf::geometry::surface_parameter_block params{};
-  params[hf::geometry::grid_word::own_number - 1] = 1.0f;
-  const std::vector<hf::geometry::projection_node> nodes(m.pts.size(), hf::geometry::silent_projection);
-  std::vector<hf::geometry::point3> points, normals(m.pts.size());
-  std::vector<int32_t> results(m.pts.size());
-  int32_t warnings = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    points = m.pts;
-    state.ResumeTiming();
-    hf::geometry::project_points_to_surface(ctx, {points, normals, nodes, results},
-                                            static_cast<int32_t>(hf::geometry::surface_type::mesh), params, warnings,
-                                            threads);
-    benchmark::DoNotOptimize(points.data());
-  }
+  const hf::bench::batch_output out = hf::bench::time_projection_batch(
+      state, ctx, hf::geometry::surface_type::mesh, m.pts, static_cast<int32_t>(state.range(3)));
   uint32_t hash = 2166136261u;
   for (std::size_t i = 0; i < 1000; ++i) {
-    for (std::size_t k = 0; k < 3; ++k) hash = (hash ^ std::bit_cast<uint32_t>(points[i][k])) * 16777619u;
+    for (std::size_t k = 0; k < 3; ++k) hash = (hash ^ std::bit_cast<uint32_t>(out.points[i][k])) * 16777619u;
   }
   state.SetLabel("first feet " + std::to_string(hash));
-  state.counters["missed"] = static_cast<double>(std::count(results.begin(), results.end(), 1));
-  state.counters["points_per_s"] =
-      benchmark::Counter(static_cast<double>(m.pts.size()), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["missed"] = static_cast<double>(std::count(out.results.begin(), out.results.end(), 1));
 }
 BENCHMARK(ProjectOntoMeshWorkers)->ArgsProduct({{100, 1000}, {1'000'000}, {50}, {1, 2, 4, 8}})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();

@@ -1,11 +1,13 @@
 // Many points onto one surface definition: an analytic surface by the lane
-// kernels, the stored grids and facets side by side, where workers project
-// copies of the points with a silent message output. A point that fails
-// keeps where it began and is projected again on the calling thread, in
-// order, with the caller's output and count.
+// kernels, the stored grids and facets side by side and in the order of the
+// points in space, where workers project copies of the points with a silent
+// message output. A point that fails keeps where it began and is projected
+// again on the calling thread, in order, with the caller's output and count.
 #include "geometry/projection/projection_batch.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <vector>
@@ -19,6 +21,52 @@ namespace {
 // Shorter batches of an analytic surface go point by point: the lanes
 // would not fill.
 constexpr std::size_t min_analytic_batch = 8;
+
+// A batch onto a stored surface of at least this many points is projected
+// in the order of its points in space: on a large surface that saves more
+// in cache misses than the ordering costs.
+constexpr std::size_t min_spatial_batch = 2048;
+
+// Spreads the low 10 bits of v to every third bit.
+uint64_t spread_bits(uint32_t v) {
+  uint64_t x = v & 0x3ffu;
+  x = (x | (x << 16)) & 0x30000ffULL;
+  x = (x | (x << 8)) & 0x300f00fULL;
+  x = (x | (x << 4)) & 0x30c30c3ULL;
+  x = (x | (x << 2)) & 0x9249249ULL;
+  return x;
+}
+
+// The batch positions in the Morton order of a 1024-cell grid over the
+// points' box (ties, and points that are not finite, by position), so that
+// consecutive projections read neighbouring parts of the surface's tables.
+std::vector<int32_t> spatial_order(std::span<const point3> points) {
+  std::array<float, 3> low{}, high{};
+  low.fill(3.4e38f);
+  high.fill(-3.4e38f);
+  for (const point3& p : points) {
+    for (std::size_t k = 0; k < 3; ++k) {
+      if (!std::isfinite(p[k])) continue;
+      low[k] = std::min(low[k], p[k]);
+      high[k] = std::max(high[k], p[k]);
+    }
+  }
+  std::vector<uint64_t> keyed(points.size());
+  for (std::size_t m = 0; m < points.size(); ++m) {
+    uint64_t code = 0;
+    for (std::size_t k = 0; k < 3; ++k) {
+      const double extent = static_cast<double>(high[k]) - low[k];
+      double cell = 0.0;
+      if (std::isfinite(points[m][k]) && extent > 0.0) cell = (static_cast<double>(points[m][k]) - low[k]) / extent * 1023.0;
+      code |= spread_bits(static_cast<uint32_t>(std::clamp(cell, 0.0, 1023.0))) << k;
+    }
+    keyed[m] = code << 32 | static_cast<uint32_t>(m);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<int32_t> order(points.size());
+  for (std::size_t m = 0; m < points.size(); ++m) order[m] = static_cast<int32_t>(keyed[m] & 0xffffffffu);
+  return order;
+}
 
 }  // namespace
 
@@ -61,21 +109,31 @@ void project_points_to_surface(const projection_context& ctx, const projection_b
     }
     return;
   }
-  const bool wide = thread_count > 1 && projects_side_by_side(type) &&
-                    count >= 2 * static_cast<std::size_t>(std::max(points_per_worker, 1)) &&
-                    count <= static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
-  if (!wide) {
+  const bool stored = projects_side_by_side(type) &&
+                      count <= static_cast<std::size_t>(std::numeric_limits<int32_t>::max());
+  const bool wide = stored && thread_count > 1 && count >= 2 * static_cast<std::size_t>(std::max(points_per_worker, 1));
+  const bool spatial = stored && count >= min_spatial_batch;
+  if (!wide && !spatial) {
     for (std::size_t m = 0; m < count; ++m) one(m);
     return;
   }
-  run::for_each_row_chunk(thread_count, static_cast<int32_t>(count), points_per_worker, [&](int32_t first, int32_t last) {
+  // Each point's projection depends on nothing but the point and the
+  // surface, so the points may go in any order and side by side: workers
+  // project them in the order of space, silently, and the points that
+  // failed are projected again afterwards in batch order on the calling
+  // thread, for their warnings and messages.
+  std::vector<int32_t> order;
+  if (spatial) order = spatial_order(batch.points.first(count));
+  run::for_each_row_chunk(wide ? thread_count : 1, static_cast<int32_t>(count), points_per_worker,
+                          [&](int32_t first, int32_t last) {
     // A worker's own output: shows nothing, and an internal error that
     // would end the run leaves that to the repeat on the calling thread.
     run::command_io quiet;
     quiet.messages.quiet_flag = 1;
     quiet.run_ended = true;
     const projection_context c{ctx.ws, quiet, ctx.polygon_list_limit, ctx.profiles};
-    for (auto m = static_cast<std::size_t>(first); m < static_cast<std::size_t>(last); ++m) {
+    for (int32_t at = first; at < last; ++at) {
+      const auto m = static_cast<std::size_t>(order.empty() ? at : order[static_cast<std::size_t>(at)]);
       point3 p = batch.points[m], n = batch.normals[m];
       int32_t ignored = 0;
       const int32_t r = project_point_to_surface(c, p, n, type, batch.nodes[m], params, ignored);

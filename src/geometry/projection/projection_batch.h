@@ -32,10 +32,13 @@ inline constexpr int32_t min_points_per_worker = 512;
 // project_point_to_surface over the batch in order, bit for bit. An
 // analytic type goes through project_points_to_analytic_surface. On a type
 // that projects side by side, the points are split among up to
-// thread_count workers that print nothing; the points that failed are then
-// projected again in order from where they began, on the calling thread,
-// so that their warnings, counts and messages are those of the one-by-one
-// loop (an analytic batch repeats its failures so too).
+// thread_count workers that print nothing, and a batch of a few thousand
+// points or more goes in the order of its points in space (on one worker
+// too), so that consecutive points read the same parts of the surface's
+// tables; the points that failed are then projected again in batch order
+// from where they began, on the calling thread, so that their warnings,
+// counts and messages are those of the one-by-one loop (an analytic batch
+// repeats its failures so too).
 void project_points_to_surface(const projection_context& ctx, const projection_batch& batch, int32_t type,
                                const surface_parameter_block& params, int32_t& warnings, int32_t thread_count,
                                int32_t points_per_worker = min_points_per_worker);

@@ -2,11 +2,13 @@
 // search visits the same cell entries in the same order as a walk testing
 // every cell of each ring's box (and, given a point bound, takes the same
 // points), and the facet projection that passes over far triangles gives
-// bit-identical feet, normals and statuses.
+// bit-identical feet, normals and statuses, also when a batch of points
+// goes in the order of space on workers.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "geometry/surfaces/facet_surface_block.h"
 #include "run/work_space/work_space.h"
 
+#include "batch_comparison.h"
 #include "facet_sphere_fixture.h"
 
 namespace hf::geometry {
@@ -219,17 +222,23 @@ facet_mesh lumpy_sphere(int32_t nlat, int32_t nlon, std::mt19937& random) {
   return fixture::uv_sphere(nlat, nlon, [&] { return 1.0 + lump(random); }, true);
 }
 
+// The facet block of m in a new work space, as surface 1 (16 cells along
+// the box's longest side).
+bool store_as_surface_1(const facet_mesh& m, run::work_space& ws) {
+  if (!ws.allocate(2'000'000) || !ws.resize_ws_array(run::ws_slot::surface_table, 5)) return false;
+  int32_t largest = 0;
+  facet_block_summary s;
+  const bucket_cell_sizer sizer = [](int64_t, float dx, float dy, float dz) { return std::max({dx, dy, dz}) / 16.0f; };
+  if (append_facet_surface_block(ws, largest, sizer, m, -2.0f, s) != facet_build_status::done) return false;
+  ws.array(run::ws_slot::surface_table)[2] = s.block_start;
+  return true;
+}
+
 TEST(FacetProjection, PassingOverFarTrianglesKeepsEveryFoot) {
   std::mt19937 random(2027);
   const facet_mesh m = lumpy_sphere(24, 48, random);
   run::work_space ws;
-  ASSERT_TRUE(ws.allocate(2'000'000));
-  ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 5));
-  int32_t largest = 0;
-  facet_block_summary s;
-  const bucket_cell_sizer sizer = [](int64_t, float dx, float dy, float dz) { return std::max({dx, dy, dz}) / 16.0f; };
-  ASSERT_EQ(append_facet_surface_block(ws, largest, sizer, m, -2.0f, s), facet_build_status::done);
-  ws.array(run::ws_slot::surface_table)[2] = s.block_start;
+  ASSERT_TRUE(store_as_surface_1(m, ws));
   run::command_io io;
   const projection_context ctx{ws, io};
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f), radius(0.0f, 2.5f);
@@ -255,6 +264,32 @@ TEST(FacetProjection, PassingOverFarTrianglesKeepsEveryFoot) {
     if (s1 != 1) ++found;
   }
   EXPECT_GT(found, 3000);
+}
+
+// A batch of points around the lumpy sphere (quads among its triangles),
+// some far off and some not numbers (an internal error that ends the run),
+// in the order of space on one worker and on several: the one-by-one loop's
+// feet, normals, codes, output and warnings.
+TEST(FacetProjection, BatchInTheOrderOfSpaceMatchesTheOneByOneLoop) {
+  std::mt19937 random(31);
+  const facet_mesh m = lumpy_sphere(24, 48, random);
+  run::work_space ws;
+  ASSERT_TRUE(store_as_surface_1(m, ws));
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::vector<point3> start(5000);
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    point3 q{unit(random), unit(random), unit(random)};
+    const float l = std::max(std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2]), 1e-3f);
+    const float r = i % 50 == 0 ? 4.0f : 1.0f + 0.05f * unit(random);
+    for (float& c : q) c *= r / l;
+    start[i] = q;
+  }
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const std::size_t i : {std::size_t{10}, std::size_t{2500}}) start[i] = {0.5f, nan, 0.5f};
+  surface_parameter_block params{};
+  params[grid_word::own_number - 1] = 1.0f;
+  const auto type = static_cast<int32_t>(surface_type::polygon);
+  EXPECT_EQ(testing_support::expect_batches_match_loop(ws, type, params, start, {1, 3}, 512), 2);
 }
 
 }  // namespace

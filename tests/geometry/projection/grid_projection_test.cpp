@@ -17,6 +17,8 @@
 #include "geometry/surfaces/surface_grid_builder.h"
 #include "run/work_space/work_space.h"
 
+#include "batch_comparison.h"
+
 namespace {
 
 using hf::geometry::point3;
@@ -129,7 +131,8 @@ TEST(GridProjection, StatusInsideNearAndOnTheEdge) {
 // A batch onto a mesh surface, on one worker or several, against the
 // one-by-one loop: the same feet, normals and codes bit for bit, and the same
 // output and warning count, also for points that fail (NaN coordinates end
-// the run with an internal error).
+// the run with an internal error). 3000 points go in the order of space, on
+// one worker as well.
 TEST(GridProjection, BatchOnWorkersMatchesTheOneByOneLoop) {
   grid_surface s;
   build(s, 40, [](float x, float y) { return 0.2f * std::sin(5.0f * x) * std::cos(3.0f * y); });
@@ -138,53 +141,13 @@ TEST(GridProjection, BatchOnWorkersMatchesTheOneByOneLoop) {
   const auto type = static_cast<int32_t>(hf::geometry::surface_type::mesh);
   std::mt19937 random(5);
   std::uniform_real_distribution<float> along(-0.2f, 1.2f), off(-0.3f, 0.3f);
-  std::vector<point3> start(2000);
-  for (point3& p : start) p = {along(random), along(random), off(random)};
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const std::size_t m : {std::size_t{3}, std::size_t{700}, std::size_t{1999}}) start[m] = {nan, 0.5f, 0.0f};
-  std::vector<hf::geometry::projection_node> nodes(start.size());
-  for (std::size_t m = 0; m < nodes.size(); ++m) nodes[m] = {static_cast<int32_t>(m) + 1, 1, 1};
-
-  struct outcome {
-    std::vector<point3> points, normals;
-    std::vector<int32_t> results;
-    int32_t warnings = 0;
-    std::string output;
-  };
-  const auto bits = [](const std::vector<point3>& v) {
-    std::vector<uint32_t> b;
-    for (const point3& p : v) {
-      for (const float c : p) b.push_back(std::bit_cast<uint32_t>(c));
-    }
-    return b;
-  };
-  const auto run = [&](int32_t threads) {
-    outcome o{start, std::vector<point3>(start.size()), std::vector<int32_t>(start.size()), 0, {}};
-    hf::run::command_io io;  // each run its own: the first internal error ends the run
-    const hf::geometry::projection_context ctx{s.ws, io};
-    testing::internal::CaptureStdout();
-    if (threads == 0) {
-      for (std::size_t m = 0; m < start.size(); ++m) {
-        o.results[m] = hf::geometry::project_point_to_surface(ctx, o.points[m], o.normals[m], type, nodes[m], params,
-                                                              o.warnings);
-      }
-    } else {
-      hf::geometry::project_points_to_surface(ctx, {o.points, o.normals, nodes, o.results}, type, params, o.warnings,
-                                              threads, 64);
-    }
-    o.output = testing::internal::GetCapturedStdout();
-    return o;
-  };
-  const outcome loop = run(0);
-  for (const int32_t threads : {1, 2, 7}) {
-    const outcome batch = run(threads);
-    EXPECT_EQ(bits(batch.points), bits(loop.points)) << threads;
-    EXPECT_EQ(bits(batch.normals), bits(loop.normals)) << threads;
-    EXPECT_EQ(batch.results, loop.results) << threads;
-    EXPECT_EQ(batch.warnings, loop.warnings) << threads;
-    EXPECT_EQ(batch.output, loop.output) << threads;
+  for (const std::size_t count : {std::size_t{2000}, std::size_t{3000}}) {
+    std::vector<point3> start(count);
+    for (point3& p : start) p = {along(random), along(random), off(random)};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const std::size_t m : {std::size_t{3}, std::size_t{700}, count - 1}) start[m] = {nan, 0.5f, 0.0f};
+    EXPECT_GT(hf::geometry::testing_support::expect_batches_match_loop(s.ws, type, params, start, {1, 2, 7}, 64), 0);
   }
-  EXPECT_GT(std::count_if(loop.results.begin(), loop.results.end(), [](int32_t r) { return r > 0; }), 0);
 }
 
 }  // namespace
