@@ -77,6 +77,18 @@ std::string write_text(const facet_mesh& m) {
   return path;
 }
 
+// The process's anonymous memory on transparent huge pages, MB (from
+// /proc/self/smaps_rollup; -1 where it cannot be read): whether the block
+// a projection bench reads lies on huge pages changes its figures.
+double huge_page_megabytes() {
+  std::ifstream in("/proc/self/smaps_rollup");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("AnonHugePages:", 0) == 0) return std::stod(line.substr(14)) / 1024.0;
+  }
+  return -1.0;
+}
+
 // A 32-bit FNV hash of words, to see that a change left the results alone.
 uint32_t words_hash(std::span<const int32_t> words) {
   uint32_t h = 2166136261u;
@@ -252,6 +264,7 @@ void ProjectNearSphere(benchmark::State& state) {
     }
   }
   state.counters["facets"] = static_cast<double>(s.facets);
+  state.counters["huge_mb"] = huge_page_megabytes();
   state.counters["worst_excess"] = s.worst;
   state.SetLabel(s.label);
   state.counters["points_per_s"] =
@@ -283,6 +296,7 @@ void ProjectNearSphereBatch(benchmark::State& state) {
   }
   state.counters["facets"] = static_cast<double>(s.facets);
   state.counters["differ"] = static_cast<double>(differ);
+  state.counters["huge_mb"] = huge_page_megabytes();
 }
 
 // The vertex merge alone, on the vertex list of the sphere's facets in their

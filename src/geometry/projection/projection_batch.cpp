@@ -62,7 +62,16 @@ std::vector<int32_t> spatial_order(std::span<const point3> points) {
     }
     keyed[m] = code << 32 | static_cast<uint32_t>(m);
   }
-  std::sort(keyed.begin(), keyed.end());
+  // A stable radix sort of the 30-bit codes, 10 bits a pass: equal codes
+  // keep the order of their positions.
+  std::vector<uint64_t> sorted(points.size());
+  for (int shift = 32; shift < 62; shift += 10) {
+    std::array<std::size_t, 1025> start{};
+    for (const uint64_t k : keyed) ++start[((k >> shift) & 0x3ffu) + 1];
+    for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    for (const uint64_t k : keyed) sorted[start[(k >> shift) & 0x3ffu]++] = k;
+    keyed.swap(sorted);
+  }
   std::vector<int32_t> order(points.size());
   for (std::size_t m = 0; m < points.size(); ++m) order[m] = static_cast<int32_t>(keyed[m] & 0xffffffffu);
   return order;
@@ -132,15 +141,32 @@ void project_points_to_surface(const projection_context& ctx, const projection_b
     quiet.messages.quiet_flag = 1;
     quiet.run_ended = true;
     const projection_context c{ctx.ws, quiet, ctx.polygon_list_limit, ctx.profiles};
-    for (int32_t at = first; at < last; ++at) {
-      const auto m = static_cast<std::size_t>(order.empty() ? at : order[static_cast<std::size_t>(at)]);
-      point3 p = batch.points[m], n = batch.normals[m];
+    // The chunk's points are gathered in their order first and scattered
+    // back after, so that the projections read and write one run of memory.
+    const auto size = static_cast<std::size_t>(last - first);
+    const auto position = [&](std::size_t i) {
+      const auto at = static_cast<std::size_t>(first) + i;
+      return order.empty() ? at : static_cast<std::size_t>(order[at]);
+    };
+    std::vector<point3> points(size), normals(size);
+    std::vector<projection_node> nodes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::size_t m = position(i);
+      points[i] = batch.points[m];
+      normals[i] = batch.normals[m];
+      nodes[i] = batch.nodes[m];
+    }
+    std::vector<int32_t> results(size);
+    for (std::size_t i = 0; i < size; ++i) {
       int32_t ignored = 0;
-      const int32_t r = project_point_to_surface(c, p, n, type, batch.nodes[m], params, ignored);
-      batch.results[m] = r;
-      if (r > 0) continue;
-      batch.points[m] = p;
-      batch.normals[m] = n;
+      results[i] = project_point_to_surface(c, points[i], normals[i], type, nodes[i], params, ignored);
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+      const std::size_t m = position(i);
+      batch.results[m] = results[i];
+      if (results[i] > 0) continue;
+      batch.points[m] = points[i];
+      batch.normals[m] = normals[i];
     }
   });
   for (std::size_t m = 0; m < count; ++m) {
