@@ -232,13 +232,16 @@ struct sphere_points {
         const auto& f = m.facets[j];
         const std::array<hf::geometry::patch_point, 3> c{corner(f[0]), corner(f[1]), corner(f[2])};
         const hf::geometry::triangle_foot t = hf::geometry::project_to_triangle(c, q);
-        if (t.status == 0) best = std::min<double>(best, std::hypot(t.point[0] - q[0], t.point[1] - q[1], t.point[2] - q[2]));
+        if (t.status != 0) continue;
+        best = std::min<double>(best, std::hypot(t.point[0] - q[0], t.point[1] - q[1], t.point[2] - q[2]));
       }
       worst = std::max(worst, got - best);
     }
     label = "feet " + std::to_string(words_hash(feet));
     if (node_order) {
-      const auto band_of = [](const hf::geometry::point3& q) { return static_cast<int32_t>(std::floor(q[2] * 100.0f)); };
+      const auto band_of = [](const hf::geometry::point3& q) {
+        return static_cast<int32_t>(std::floor(q[2] * 100.0f));
+      };
       std::sort(pts.begin(), pts.end(), [&](const hf::geometry::point3& a, const hf::geometry::point3& b) {
         if (band_of(a) != band_of(b)) return band_of(a) < band_of(b);
         return std::atan2(a[1], a[0]) < std::atan2(b[1], b[0]);
@@ -289,10 +292,10 @@ void ProjectNearSphereBatch(benchmark::State& state) {
   for (std::size_t i = 0; i < 1000 && i < s.pts.size(); ++i) {
     hf::geometry::point3 p = s.pts[i], n{};
     const int32_t r = hf::geometry::pjptply(ctx, p, n, 1, hf::geometry::undefined_value, 30);
-    if (r != out.results[i] || std::bit_cast<std::array<int32_t, 3>>(p) != std::bit_cast<std::array<int32_t, 3>>(out.points[i]) ||
-        std::bit_cast<std::array<int32_t, 3>>(n) != std::bit_cast<std::array<int32_t, 3>>(out.normals[i])) {
-      ++differ;
-    }
+    using bits = std::array<int32_t, 3>;
+    const bool same = r == out.results[i] && std::bit_cast<bits>(p) == std::bit_cast<bits>(out.points[i]) &&
+                      std::bit_cast<bits>(n) == std::bit_cast<bits>(out.normals[i]);
+    if (!same) ++differ;
   }
   state.counters["facets"] = static_cast<double>(s.facets);
   state.counters["differ"] = static_cast<double>(differ);

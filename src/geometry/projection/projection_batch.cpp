@@ -57,7 +57,9 @@ std::vector<int32_t> spatial_order(std::span<const point3> points) {
     for (std::size_t k = 0; k < 3; ++k) {
       const double extent = static_cast<double>(high[k]) - low[k];
       double cell = 0.0;
-      if (std::isfinite(points[m][k]) && extent > 0.0) cell = (static_cast<double>(points[m][k]) - low[k]) / extent * 1023.0;
+      if (std::isfinite(points[m][k]) && extent > 0.0) {
+        cell = (static_cast<double>(points[m][k]) - low[k]) / extent * 1023.0;
+      }
       code |= spread_bits(static_cast<uint32_t>(std::clamp(cell, 0.0, 1023.0))) << k;
     }
     keyed[m] = code << 32 | static_cast<uint32_t>(m);
