@@ -15,6 +15,15 @@
 
 namespace hf::geometry::testing_support {
 
+// The bits of every coordinate of the points, to compare them exactly.
+inline std::vector<uint32_t> point_bits(const std::vector<point3>& v) {
+  std::vector<uint32_t> b;
+  for (const point3& p : v) {
+    for (const float c : p) b.push_back(std::bit_cast<uint32_t>(c));
+  }
+  return b;
+}
+
 // Projects `start` (the node of point m is (m + 1, 1, 1)) one by one and
 // as batches, each run with its own output (the first internal error ends
 // a run), and expects every batch to match the loop. Returns the loop's
@@ -29,13 +38,6 @@ inline int64_t expect_batches_match_loop(run::work_space& ws, int32_t type, cons
     std::vector<int32_t> results;
     int32_t warnings = 0;
     std::string output;
-  };
-  const auto bits = [](const std::vector<point3>& v) {
-    std::vector<uint32_t> b;
-    for (const point3& p : v) {
-      for (const float c : p) b.push_back(std::bit_cast<uint32_t>(c));
-    }
-    return b;
   };
   const auto run = [&](int32_t workers) {
     outcome o{start, std::vector<point3>(start.size()), std::vector<int32_t>(start.size()), 0, {}};
@@ -56,8 +58,8 @@ inline int64_t expect_batches_match_loop(run::work_space& ws, int32_t type, cons
   const outcome loop = run(0);
   for (const int32_t workers : threads) {
     const outcome batch = run(workers);
-    EXPECT_EQ(bits(batch.points), bits(loop.points)) << workers;
-    EXPECT_EQ(bits(batch.normals), bits(loop.normals)) << workers;
+    EXPECT_EQ(point_bits(batch.points), point_bits(loop.points)) << workers;
+    EXPECT_EQ(point_bits(batch.normals), point_bits(loop.normals)) << workers;
     EXPECT_EQ(batch.results, loop.results) << workers;
     EXPECT_EQ(batch.warnings, loop.warnings) << workers;
     EXPECT_EQ(batch.output, loop.output) << workers;

@@ -16,6 +16,7 @@
 #include "geometry/projection/surface_projection.h"
 #include "geometry/projection/swept_curve_kernels.h"
 #include "../../run/input/command_text_fixture.h"
+#include "batch_comparison.h"
 
 namespace hf::geometry {
 namespace {
@@ -357,13 +358,7 @@ TEST(SurfaceProjection, AnalyticBatchMatchesTheOneByOneLoop) {
   for (std::size_t m = 0; m < start.size(); m += 23) start[m] = {0, 0, 0};  // centre, axis
   std::vector<projection_node> nodes(start.size());
   for (std::size_t m = 0; m < nodes.size(); ++m) nodes[m] = {static_cast<int32_t>(m) + 1, 2, 3};
-  const auto bits = [](const std::vector<point3>& v) {
-    std::vector<uint32_t> b;
-    for (const point3& p : v) {
-      for (const float c : p) b.push_back(std::bit_cast<uint32_t>(c));
-    }
-    return b;
-  };
+  using testing_support::point_bits;
   for (int32_t surface = 1; surface <= 4; ++surface) {
     SCOPED_TRACE(surface);
     const surface_parameter_block q = t.params(surface);
@@ -384,8 +379,8 @@ TEST(SurfaceProjection, AnalyticBatchMatchesTheOneByOneLoop) {
       project_points_to_surface(t.ctx, {batch, batch_normals, nodes, batch_results}, type, q, batch_warnings, 4);
       batch_text = out.text();
     }
-    EXPECT_EQ(bits(batch), bits(loop));
-    EXPECT_EQ(bits(batch_normals), bits(loop_normals));
+    EXPECT_EQ(point_bits(batch), point_bits(loop));
+    EXPECT_EQ(point_bits(batch_normals), point_bits(loop_normals));
     EXPECT_EQ(batch_results, loop_results);
     EXPECT_EQ(batch_warnings, loop_warnings);
     EXPECT_EQ(batch_text, loop_text);
