@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "commands/command_context.h"
-#include "commands/process_hooks.h"
-#include "commands/run_driver.h"
+#include "commands/wiring/process_hooks.h"
+#include "commands/driver/run_driver.h"
 #include "app/measure_graph_hooks.h"
 #include "app/picture_hooks.h"
 #include "app/surface_projection_hooks.h"

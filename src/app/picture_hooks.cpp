@@ -5,7 +5,7 @@
 #include "app/picture_hooks.h"
 
 #include "app/window_interface_hooks.h"
-#include "commands/common_commands.h"
+#include "commands/command_sets/common_commands.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/physical_redraw.h"
 #include "merge/merge_state.h"

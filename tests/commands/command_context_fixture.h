@@ -11,7 +11,7 @@
 
 #include "../solver/command_text_source.h"
 #include "commands/command_context.h"
-#include "commands/run_setup.h"
+#include "commands/driver/run_setup.h"
 #include "expr/expression_hooks.h"
 #include "run/input/keyword_reader.h"
 #include "run/text/text_utilities.h"

@@ -1,0 +1,471 @@
+// The first common command set: the PostScript family and picture settings,
+// the defaults of every new part, the merge tolerances, the coordinate
+// permutations with the global scale and offset and densities; its keyword
+// table with the routing of the solver commands between them.
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+#include <string_view>
+
+#include "commands/command_tables.h"
+#include "commands/command_context.h"
+#include "commands/command_sets/common_commands.h"
+#include "commands/command_sets/solver_routing.h"
+#include "commands/command_sets/expression_commands.h"
+#include "run/input/keyword_reader.h"
+#include "run/input/number_readers.h"
+#include "run/input/prompted_readers.h"
+#include "run/messages/messages.h"
+#include "run/settings/tolerance_commands.h"
+#include "run/text/number_text.h"
+#include "run/text/text_utilities.h"
+#include "run/utilities/word_arrays.h"
+#include "run/work_space/part_records.h"
+
+namespace hf::commands {
+namespace {
+
+constexpr float max_line_thickness = 10.0f;
+constexpr float negligible_square = 3.16e-18f;
+
+void report_error(run::command_io& io, std::string_view text) {
+  run::write_message(io, text);
+  run::report_input_error(io);
+}
+
+// Blank-padded copies of the fixed texts.
+template <std::size_t N>
+void copy_text(std::array<char, N>& to, std::string_view from) {
+  to.fill(' ');
+  for (std::size_t i = 0; i < N && i < from.size(); ++i) to[i] = from[i];
+}
+
+std::string_view used_part(std::string_view text) {
+  return text.substr(0, static_cast<std::size_t>(run::trimmed_length(text)));
+}
+
+// ---------------------------------------------------------------- pictures
+
+// postscri  name | off | on
+//
+// Sets the PostScript family of the pictures ("none": no files). "off" keeps
+// the family to be restored by "on". The used length is the part before the
+// first blank, at most 77 columns so that the file number fits.
+handled_code set_postscript_family(command_context& cc, const std::string&) {
+  std::string word;
+  if (run::read_word(cc.run.io, " PostScript family file name:", word) != 0) return handled_code::taken;
+  run::postscript_picture_state& ps = cc.run.settings.postscript;
+  const std::string_view used = used_part(word);
+  if (used == "off") {
+    ps.saved_family_name = ps.family_name;
+    ps.family_name = run::no_postscript_family();
+    ps.name_length = 4;
+    return handled_code::taken;
+  }
+  if (used == "on") {
+    ps.family_name = ps.saved_family_name;
+  } else {
+    copy_text(ps.family_name, word);
+  }
+  ps.family_counter = 0;
+  ps.name_length = run::postscript_name_used_columns;
+  for (int c = 1; c <= run::postscript_name_used_columns; ++c) {
+    if (ps.family_name[static_cast<std::size_t>(c - 1)] == ' ') {
+      ps.name_length = c - 1;
+      break;
+    }
+  }
+  if (ps.name_length == 0) {
+    ps.family_name = run::no_postscript_family();
+    ps.name_length = 4;
+  }
+  return handled_code::taken;
+}
+
+constexpr std::string_view picture_words[] = {"v", "view", "tvv", "disp", "display", "none", "poor", "draw"};
+// Colour numbers are the positions in this list, from 1.
+constexpr std::string_view colour_names[] = {"white", "red", "green", "blue", "cyan", "magenta", "yellow"};
+// Graphics parameter numbers are the positions in this list, from 1.
+constexpr std::string_view colour_options[] = {"mesh", "grid", "marker", "rax", "sax", "tax"};
+
+int position_in(std::span<const std::string_view> words, const std::string& word) {
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (run::keyword_is(word, words[i])) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+void set_default_picture(run::command_io& io) {
+  std::string word;
+  if (run::read_keyword(io, " default tv:", word) != 0) return;
+  copy_text(io.default_picture_word, word);
+  if (position_in(picture_words, word) > 0) return;
+  copy_text(io.default_picture_word, "none");
+  report_error(io, " error - illegal default graphics option " + run::pad_right(word, run::keyword_length));
+}
+
+void set_picture_colour(run::run_context& rc, int parameter) {
+  std::string word;
+  if (run::read_keyword(rc.io, " color:", word) != 0) return;
+  const int colour = position_in(colour_names, word);
+  if (colour == 0) {
+    report_error(rc.io, " warning - illegal color - no action taken");
+    return;
+  }
+  rc.settings.set_graphics_parameter(parameter, colour);
+}
+
+void set_line_thickness(run::run_context& rc) {
+  float& thickness = rc.settings.picture_line_thickness;
+  if (!run::read_real_value(rc.io, " line thickness 0-10.0:", thickness)) return;
+  // The value read stays even when it is refused.
+  if (thickness < 0.0f) {
+    report_error(rc.io, " error - line thickness must be non-negative");
+  } else if (thickness > max_line_thickness) {
+    report_error(rc.io, " error - line thickness cannot exceed 10.0");
+  }
+}
+
+// set  tv word | mesh|grid|marker|rax|sax|tax colour | thick t
+//
+// The default picture word, the colour of a picture part, or the line
+// thickness of the pictures.
+handled_code set_picture_option(command_context& cc, const std::string&) {
+  run::run_context& rc = cc.run;
+  std::string option;
+  if (run::read_keyword(rc.io, " option:", option) != 0) return handled_code::taken;
+  if (run::keyword_is(option, "tv")) {
+    set_default_picture(rc.io);
+  } else if (const int parameter = position_in(colour_options, option); parameter > 0) {
+    set_picture_colour(rc, parameter);
+  } else if (run::keyword_is(option, "thick")) {
+    set_line_thickness(rc);
+  } else {
+    report_error(rc.io, " warning -  illegal set option - no action taken");
+  }
+  return handled_code::taken;
+}
+
+// ------------------------------------------------------------ part defaults
+
+// temp  t
+handled_code set_global_temperature(command_context& cc, const std::string&) {
+  run::common_settings& s = cc.run.settings;
+  if (!run::read_real_value(cc.run.io, " global temperature:", s.global_temperature)) return handled_code::taken;
+  s.global_temperature_given = 1;
+  return handled_code::taken;
+}
+
+// partmode  s|standard|i|interval
+//
+// How the index lists of the next parts are read.
+handled_code set_part_index_mode(command_context& cc, const std::string&) {
+  run::run_context& rc = cc.run;
+  std::string word;
+  if (run::read_keyword(rc.io, " Standard or Interval mode:", word) != 0) return handled_code::taken;
+  if (run::keyword_is(word, "s") || run::keyword_is(word, "standard")) {
+    rc.settings.index_mode = run::part_index_mode::standard;
+  } else if (run::keyword_is(word, "i") || run::keyword_is(word, "interval")) {
+    rc.settings.index_mode = run::part_index_mode::interval;
+  } else {
+    report_error(rc.io, " error - illegal part mode");
+  }
+  return handled_code::taken;
+}
+
+// Reads three reals with the given prompts; false when a read failed.
+bool read_vector(run::command_io& io, const std::string_view (&prompts)[3], std::array<float, 3>& v) {
+  for (std::size_t i = 0; i < 3; ++i) {
+    if (!run::read_real_value(io, prompts[i], v[i])) return false;
+  }
+  return true;
+}
+
+// velo  vx vy vz
+//
+// The initial velocity of the next parts.
+handled_code set_initial_velocity(command_context& cc, const std::string&) {
+  static constexpr std::string_view prompts[3] = {
+      " x-component of velocity:", " y-component of velocity:", " z-component of velocity:"};
+  run::initial_velocity_block& b = cc.run.settings.initial_velocity;
+  b.any_velocity = 1;
+  std::array<float, 3> velocity{};
+  if (!read_vector(cc.run.io, prompts, velocity)) return handled_code::taken;
+  b.velocity = velocity;
+  b.record_flag = 1;
+  return handled_code::taken;
+}
+
+// rota  xc yc zc  ax ay az
+//
+// The initial rotation of the next parts about the axis (ax, ay, az) through
+// the centre (xc, yc, zc); the axis is stored as a unit vector.
+handled_code set_initial_rotation(command_context& cc, const std::string&) {
+  static constexpr std::string_view centre_prompts[3] = {
+      " x-coordinate of local system:", " y-coordinate of local system:", " z-coordinate of local system:"};
+  static constexpr std::string_view axis_prompts[3] = {
+      " x-component of rotation vector:", " y-component of rotation vector:", " z-component of rotation vector:"};
+  run::command_io& io = cc.run.io;
+  run::initial_velocity_block& b = cc.run.settings.initial_velocity;
+  b.any_velocity = 1;
+  std::array<float, 3> centre{};
+  std::array<float, 3> axis{};
+  if (!read_vector(io, centre_prompts, centre) || !read_vector(io, axis_prompts, axis)) {
+    return handled_code::taken;
+  }
+  const float square = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
+  if (square <= negligible_square) {
+    report_error(io, " error - axis of rotation is zero");
+    return handled_code::taken;
+  }
+  const float length = std::sqrt(square);
+  b.rotation_centre = centre;
+  for (std::size_t i = 0; i < 3; ++i) b.rotation_axis[i] = axis[i] / length;
+  b.record_flag = 1;
+  return handled_code::taken;
+}
+
+// mate  m
+handled_code set_default_material(command_context& cc, const std::string&) {
+  run::run_context& rc = cc.run;
+  int32_t m = 0;
+  if (!run::read_integer_value(rc.io, " default material number:", m)) return handled_code::taken;
+  if (m < 1) {
+    report_error(rc.io, " error - material number must be positive");
+    return handled_code::taken;
+  }
+  rc.settings.default_material_number = m;
+  return handled_code::taken;
+}
+
+// ---------------------------------------------------------------- tolerances
+
+// ptol  p tolerance
+//
+// The merge tolerance of part p, word 9 of its value record; the part
+// tables are lengthened to hold part p.
+handled_code set_part_tolerance(command_context& cc, const std::string&) {
+  run::run_context& rc = cc.run;
+  (void)run::read_part_tolerance(rc.io, rc.ws, rc.state.get_state_word(run::state_word::parts_started),
+                                 run::control_part_tolerance);
+  return handled_code::taken;
+}
+
+// bptol  p1 p2 tolerance
+//
+// The merge tolerance between two parts, in either order. A pair given again
+// replaces its earlier entry; at most 300 pairs.
+handled_code set_part_pair_tolerance(command_context& cc, const std::string&) {
+  (void)run::read_pair_tolerance(cc.run.io, cc.run.settings.pair_tolerances, run::control_pair_tolerance);
+  return handled_code::taken;
+}
+
+// ztol  tolerance
+handled_code set_zero_tolerance(command_context& cc, const std::string&) {
+  float value = 0.0f;
+  if (run::read_real_value(cc.run.io, " zero tolerance:", value)) cc.run.settings.zero_tolerance = value;
+  return handled_code::taken;
+}
+
+// t | tp | st | stp  tolerance
+//
+// The merge tolerance and the way the merge phase applies it, chosen by the
+// keyword; not taken for any other keyword.
+handled_code set_merge_tolerance(command_context& cc, const std::string& keyword) {
+  const run::tolerance_keyword* row = run::find_tolerance_keyword(keyword);
+  if (row == nullptr) return handled_code::not_taken;
+  float value = 0.0f;
+  if (!run::read_real_value(cc.run.io, " tolerance:", value)) return handled_code::taken;
+  run::common_settings& s = cc.run.settings;
+  s.merge_tolerance = value;
+  s.tolerance_mode = row->mode;
+  return handled_code::taken;
+}
+
+// ------------------------------------------------------ coordinate order
+
+// Reads two different axis numbers 1 to 3 and gives the order i, j, 6-i-j;
+// false after a failed read or a refused number (reported).
+bool read_axis_order(run::command_io& io, std::array<int32_t, 3>& order) {
+  int32_t i = 0;
+  int32_t j = 0;
+  if (!run::read_integer_value(io, " index of first coordinate (1,2,3):", i)) return false;
+  if (i < 1 || i > 3) {
+    report_error(io, " error - index must be 1, 2, or 3");
+    return false;
+  }
+  if (!run::read_integer_value(io, " second index different from the first:", j)) return false;
+  if (j < 1 || j > 3 || j == i) {
+    report_error(io, " error - index must be 1, 2, or 3 but not equal to " + run::format_integer(i, 1));
+    return false;
+  }
+  order = {i, j, 6 - i - j};
+  return true;
+}
+
+// exch  i j
+//
+// The order of the coordinates written at the end of each part (state
+// words 4 to 6).
+handled_code exchange_coordinates(command_context& cc, const std::string&) {
+  std::array<int32_t, 3> order{};
+  if (!read_axis_order(cc.run.io, order)) return handled_code::taken;
+  cc.run.state.set_state_word(run::state_word::first_axis, order[0]);
+  cc.run.state.set_state_word(run::state_word::second_axis, order[1]);
+  cc.run.state.set_state_word(run::state_word::third_axis, order[2]);
+  return handled_code::taken;
+}
+
+// gexc  i j
+//
+// The axis order of the global scaling of every written point.
+handled_code exchange_global_coordinates(command_context& cc, const std::string&) {
+  std::array<int32_t, 3> order{};
+  if (read_axis_order(cc.run.io, order)) cc.run.settings.scaling.axis_order = order;
+  return handled_code::taken;
+}
+
+// csca  f
+handled_code set_global_scale(command_context& cc, const std::string&) {
+  float f = 0.0f;
+  if (run::read_real_value(cc.run.io, " global scale factor:", f)) cc.run.settings.scaling.scale = {f, f, f};
+  return handled_code::taken;
+}
+
+// xsca | ysca | zsca  f   and   xoff | yoff | zoff  o
+//
+// One scale factor or offset of the global scaling; the row gives the axis
+// (0 x, 1 y, 2 z).
+handled_code set_axis_scale(first_set_context& s, const std::string&, int32_t axis) {
+  static constexpr std::string_view prompts[3] = {
+      " scale factor for x-coordinte:", " scale factor for y-coordinte:", " scale factor for z-coordinte:"};
+  assert(axis >= 0 && axis < 3 && "the table hands only the x, y and z axes here");
+  const auto a = static_cast<std::size_t>(axis);
+  float f = 0.0f;
+  if (run::read_real_value(s.cc.run.io, prompts[a], f)) s.cc.run.settings.scaling.scale[a] = f;
+  return handled_code::taken;
+}
+
+handled_code set_axis_offset(first_set_context& s, const std::string&, int32_t axis) {
+  static constexpr std::string_view prompts[3] = {
+      " offset in the x-direction:", " offset in the y-direction:", " offset in the z-direction:"};
+  assert(axis >= 0 && axis < 3 && "the table hands only the x, y and z axes here");
+  const auto a = static_cast<std::size_t>(axis);
+  float o = 0.0f;
+  if (run::read_real_value(s.cc.run.io, prompts[a], o)) s.cc.run.settings.scaling.offset[a] = o;
+  return handled_code::taken;
+}
+
+// ------------------------------------------------------------- materials
+
+// ro  m density
+//
+// The density of material m, word 4 of its property record; the material
+// tables are lengthened to hold material m.
+handled_code set_material_density(command_context& cc, const std::string&) {
+  run::run_context& rc = cc.run;
+  int32_t m = 0;
+  if (!run::read_integer_value(rc.io, " material number:", m)) return handled_code::taken;
+  if (m < 1) {
+    report_error(rc.io, " error - material number must be positive");
+    return handled_code::taken;
+  }
+  // The tables cover the highest material number; at the start of a run they
+  // are shorter than one material, so they are lengthened whenever they do
+  // not reach material m.
+  int32_t& highest = rc.counts.highest_material;
+  if (m > highest) highest = m;
+  run::work_space& ws = rc.ws;
+  if (ws.get_ws_array_length(run::ws_slot::material_headers) < int64_t{run::material_header_words} * highest ||
+      ws.get_ws_array_length(run::ws_slot::material_properties) < int64_t{run::material_property_words} * highest) {
+    if (!ws.set_ws_array_length(run::ws_slot::material_headers, int64_t{run::material_header_words} * highest) ||
+        !ws.set_ws_array_length(run::ws_slot::material_properties, int64_t{run::material_property_words} * highest) ||
+        !ws.grow_ws_arrays()) {
+      return handled_code::taken;  // the work space ran out: reported, the run has ended
+    }
+  }
+  float density = 0.0f;
+  if (!run::read_real_value(rc.io, " density:", density)) return handled_code::taken;
+  ws.set_real_word(ws.get_ws_array_offset(run::ws_slot::material_properties) +
+                       run::material_word_position(run::material_property_words, m, run::material_density_word) - 1,
+                   density);
+  return handled_code::taken;
+}
+
+// A command of the set that takes the command context and the keyword.
+template <handled_code (*command)(command_context&, const std::string&)>
+handled_code in_set(first_set_context& s, const std::string& keyword, int32_t) {
+  return command(s.cc, keyword);
+}
+
+// The two stretches where the solver readers are offered every keyword that
+// reaches them (solver_routing.cpp).
+handled_code route_materials(first_set_context& s, const std::string& keyword, int32_t) {
+  return route_solver_materials(s.cc, keyword, s.readers);
+}
+
+handled_code route_options(first_set_context& s, const std::string& keyword, int32_t) {
+  return route_solver_options(s.cc, keyword, s.readers);
+}
+
+// The commands in the order they are tried; the first row that takes a
+// keyword wins. A row without a keyword is offered every keyword that
+// reaches it.
+constexpr first_set_row commands_a[] = {
+    // keyword    handler                                   argument
+    {"postscri", in_set<set_postscript_family>},
+    {"temp", in_set<set_global_temperature>},
+    {"partmode", in_set<set_part_index_mode>},
+    {"set", in_set<set_picture_option>},
+    {"dc", in_set<run_desk_calculator>},  // expression_commands.cpp
+    {"velo", in_set<set_initial_velocity>},
+    {"velocity", in_set<set_initial_velocity>},
+    {"ptol", in_set<set_part_tolerance>},
+    {"bpto", in_set<set_part_pair_tolerance>},
+    {"bptol", in_set<set_part_pair_tolerance>},
+    {"ztol", in_set<set_zero_tolerance>},
+    {"rota", in_set<set_initial_rotation>},
+    {"rotation", in_set<set_initial_rotation>},
+    {{}, route_materials},
+    {"mate", in_set<set_default_material>},
+    {"material", in_set<set_default_material>},
+    {{}, route_options},
+    {{}, in_set<set_merge_tolerance>},  // the tolerance keywords (run/settings/tolerance_commands.h)
+    {"exch", in_set<exchange_coordinates>},
+    {"exchange", in_set<exchange_coordinates>},
+    {"ro", in_set<set_material_density>},
+    {"rho", in_set<set_material_density>},
+    {"para", in_set<define_parameters>},  // expression_commands.cpp
+    {"paramete", in_set<define_parameters>},
+    {"csca", in_set<set_global_scale>},
+    {"xsca", set_axis_scale, 0},
+    {"ysca", set_axis_scale, 1},
+    {"zsca", set_axis_scale, 2},
+    {"xoff", set_axis_offset, 0},
+    {"yoff", set_axis_offset, 1},
+    {"zoff", set_axis_offset, 2},
+    {"gexc", in_set<exchange_global_coordinates>},
+    {"gexch", in_set<exchange_global_coordinates>},
+};
+
+}  // namespace
+
+std::span<const first_set_row> common_commands_a_table() { return commands_a; }
+
+handled_code run_common_commands_a(command_context& cc, const std::string& keyword,
+                                   const solver_reader_set& readers) {
+  first_set_context s{cc, readers};
+  for (const first_set_row& row : commands_a) {
+    if (!row.offered(keyword)) continue;
+    const handled_code h = row(s, keyword);
+    if (h != handled_code::not_taken) return h;
+  }
+  return handled_code::not_taken;
+}
+
+handled_code run_common_commands_a(command_context& cc, const std::string& keyword) {
+  return run_common_commands_a(cc, keyword, standard_solver_readers());
+}
+
+}  // namespace hf::commands

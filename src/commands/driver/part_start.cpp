@@ -1,0 +1,212 @@
+// Part start: opens the part's range and value records, resets the state a
+// part starts from, runs the set-up of the part's kind, generates the part
+// once for every combination of the replication levels and the part's own
+// repeat lists, then releases the part's arrays and closes its range record.
+// Block and cylinder parts are built here; the other kinds are refused until
+// their part phases exist, and a refused or abandoned part gives its number
+// back.
+#include "commands/driver/part_start.h"
+
+#include <algorithm>
+#include <array>
+
+#include "commands/command_context.h"
+#include "commands/definitions/node_set_regions.h"
+#include "commands/wiring/part_hooks.h"
+#include "merge/node_sets/node_set_store.h"
+#include "part/completion/block_copy.h"
+#include "part/completion/end_of_part.h"
+#include "part/index_space/part_history.h"
+#include "part/index_space/partition_regions.h"
+#include "part/options/part_options.h"
+#include "part/node_arrays/part_node_arrays.h"
+#include "part/part_loop/block_part_setup.h"
+#include "part/part_loop/part_loop.h"
+#include "run/input/keyword_reader.h"
+#include "run/messages/messages.h"
+#include "run/scratch/point_buffer.h"
+#include "run/work_space/part_records.h"
+#include "run/text/text_utilities.h"
+
+namespace hf::commands {
+namespace {
+
+enum class part_kind { block, sphere, unavailable };
+
+part_kind kind_of(const std::string& keyword) {
+  for (std::string_view word : {"bloc", "block", "cyli", "cylinder"}) {
+    if (run::keyword_is(keyword, word)) return part_kind::block;
+  }
+  if (run::keyword_is(keyword, "sphe") || run::keyword_is(keyword, "sphere")) return part_kind::sphere;
+  return part_kind::unavailable;
+}
+
+void give_back_part_number(run::run_context& rc) {
+  rc.state.set_state_word(run::state_word::parts_started,
+                          rc.state.get_state_word(run::state_word::parts_started) - 1);
+}
+
+// The first number of every kind of object the part will create.
+void open_part_records(run::run_context& rc, int32_t p) {
+  std::span<int32_t> values = run::part_value_record(rc.ws, p);
+  std::span<int32_t> ranges = run::part_range_record(rc.ws, p);
+  if (values.empty() || ranges.empty()) return;
+  run::part_range_view range(ranges);
+  run::set_real_word(values, run::part_temperature_word, rc.settings.global_temperature);
+  const run::initial_velocity_block& v = rc.settings.initial_velocity;
+  if (v.record_flag == 1) {
+    for (int n = 0; n < 3; ++n) {
+      run::set_real_word(values, run::part_velocity_word + n, v.velocity[static_cast<std::size_t>(n)]);
+      run::set_real_word(values, run::part_rotation_centre_word + n, v.rotation_centre[static_cast<std::size_t>(n)]);
+      run::set_real_word(values, run::part_rotation_axis_word + n, v.rotation_axis[static_cast<std::size_t>(n)]);
+    }
+  } else {
+    range.mark_opened_without_velocity();
+  }
+  for (int n = 0; n < 3; ++n) {
+    run::set_real_word(values, run::part_box_low_word + n, run::huge_real);
+    run::set_real_word(values, run::part_box_high_word + n, -run::huge_real);
+  }
+  run::write_part_ranges(range, rc.counts, run::range_end::first);
+}
+
+// The last number of every kind of object the part created.
+void fill_part_range_ends(run::run_context& rc, int32_t p) {
+  std::span<int32_t> ranges = run::part_range_record(rc.ws, p);
+  if (ranges.empty()) return;
+  run::write_part_ranges(run::part_range_view(ranges), rc.counts, run::range_end::last);
+}
+
+// The state every part starts from.
+void reset_part_state(run::run_context& rc, part::part_phase_state& st) {
+  st.lists.region_skip_threshold = 0;
+  rc.state.set_state_word(run::state_word::pramp_used, 0);
+  rc.state.set_state_word(run::state_word::tepro_used, 0);
+  part::reset_part_option_words(st.options, rc.settings.default_material_number);
+  st.copy = part::part_copy_state{};
+}
+
+// The arrays of a block part are given back once its copies are made.
+void release_block_arrays(run::run_context& rc, part::part_phase_state& st) {
+  (void)part::release_part_work_arrays(rc.ws);  // shrinking never needs new words
+  st.copy_scratch.clear();
+  st.copy_scratch.shrink_to_fit();
+}
+
+// Generates the part once for every combination of the active levels and
+// the part's repeat lists. False when the run ended during a copy.
+bool generate_copies(run::run_context& rc, part::part_phase_state& st, part_kind kind, int32_t p, int32_t& nb) {
+  using part::odometer_status;
+  part::replication_stack& stack = st.stack;
+  if (!part::reset_level_odometer(rc, st.active_levels, stack)) return true;  // refused: nothing generated
+  const int32_t start_material = st.options.part_material_number;
+  const part::part_definition_counts defined{};
+  int32_t copy = 0;
+  for (;;) {
+    const odometer_status c1 = part::advance_level_odometer(rc.ws, stack);
+    if (c1 == odometer_status::exhausted) return true;
+    const part::part_repeat_lists repeats{
+        .global_list = st.options.global_repeats(),
+        .local_list = st.options.local_repeats(),
+        .global_material_increment = st.increments.global_material_increment,
+        .local_material_increment = st.increments.local_material_increment,
+        .coordinate_kind = st.copy.part_coordinate_kind,
+    };
+    if (!part::start_repeat_entries(rc, repeats, stack)) return true;
+    for (;;) {
+      const odometer_status c2 = part::advance_repeat_odometer(rc, repeats, stack);
+      if (c2 == odometer_status::exhausted) {
+        if (c1 == odometer_status::last) return true;
+        break;
+      }
+      part::apply_copy_transformation(rc, stack);
+      st.options.copy_mirror_sign = stack.handedness_factor;
+      st.options.part_material_number = start_material + part::copy_material_offset(stack);
+      if (kind == part_kind::block) {
+        if (!part::generate_block_copy(rc, st, defined, copy, nb)) return false;
+        gather_node_set_regions(rc, st, {});
+      }
+      if (run::transform_buffered_points(rc, rc.ws.array(run::ws_slot::part_values), p) != 0) return false;
+      st.options.part_material_number = start_material;
+      ++copy;
+      ++st.copy.copy_number;
+      if (c2 != odometer_status::last) {
+        st.copy.copy_interface_offset += st.increments.local_slide_increment;
+        continue;
+      }
+      if (c1 == odometer_status::last) return true;
+      st.copy.outer_interface_base += st.increments.global_slide_increment;
+      st.copy.copy_interface_offset = st.copy.outer_interface_base;
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void start_part(command_context& cc, const std::string& keyword, int& leave) {
+  run::run_context& rc = cc.run;
+  part::part_phase_state& st = *cc.part;
+  const int32_t p = rc.state.get_state_word(run::state_word::parts_started);
+  reset_part_state(rc, st);
+  open_part_records(rc, p);
+
+  const part_kind kind = kind_of(keyword);
+  if (kind == part_kind::unavailable) {
+    give_back_part_number(rc);
+    run::write_message(rc.io, run::not_available_message(keyword, "part keyword"));
+    run::report_input_error(rc.io);
+    if (rc.io.run_ended) leave = 1;
+    return;
+  }
+
+  if (kind == part_kind::block) {
+    part::part_loop_context loop = make_part_loop_context(cc);
+    const part::part_loop_result result = part::set_up_block_part(loop, keyword);
+    if (result == part::part_loop_result::aborted) {
+      release_block_arrays(rc, st);
+      give_back_part_number(rc);
+      rc.io.phase_word = 1;
+      if (rc.io.run_ended) leave = 1;
+      return;
+    }
+    if (result == part::part_loop_result::run_ended || rc.io.run_ended) {
+      leave = 1;
+      return;
+    }
+  }
+
+  int32_t nb = 0;
+  const int64_t length102 = rc.ws.get_ws_array_length(run::ws_slot::boundary_face_nodes);
+  if (!generate_copies(rc, st, kind, p, nb) || rc.io.run_ended) {
+    leave = 1;
+    return;
+  }
+  const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
+  if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < bits &&
+      !rc.ws.resize_ws_array(run::ws_slot::node_display_bits, bits)) {
+    leave = 1;
+    return;
+  }
+  part::write_line_beams(rc, st);
+  if (kind == part_kind::block) combine_node_sets(rc, st);
+  merge::clear_unnamed_node_sets(rc.ws);
+  st.copy.part_coordinate_kind = 0;
+  release_block_arrays(rc, st);
+  rc.io.phase_word = 1;
+  if (nb >= 0) {
+    std::span<int32_t> faces = rc.ws.array(run::ws_slot::boundary_face_nodes);
+    if (length102 >= 1 && length102 <= static_cast<int64_t>(faces.size())) {
+      faces[static_cast<std::size_t>(length102 - 1)] = nb + 1;
+    }
+    if (!rc.ws.change_ws_array_length(run::ws_slot::boundary_face_nodes, 2)) {
+      leave = 1;
+      return;
+    }
+    std::span<int32_t> grown = rc.ws.array(run::ws_slot::boundary_face_nodes);
+    std::fill(grown.end() - 2, grown.end(), 0);
+  }
+  fill_part_range_ends(rc, p);
+}
+
+}  // namespace hf::commands

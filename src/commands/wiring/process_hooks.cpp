@@ -1,0 +1,157 @@
+// Process hooks: fills, once at start-up, the upward calls whose holders live
+// as long as the program. This file is the list of them.
+//
+// Live, by holder (cc is the program's command_context):
+//   cc.run.io.hooks            evaluate_condition, compile_and_evaluate_argument,
+//                              get_parameter (the expression compilers); on_run_end
+//   cc.run.ws                  on_exhausted (report_work_space_exhausted)
+//   cc.expressions.counters    highest_material_number, load_curve_count, curve2d_count
+//   cc.curve_window.services   curve2d_count
+//   cc.model_data.services     save_comment (the run's saved comments)
+//   the 3D curve table         curve3d_count, forget_3d_curves, delete_3d_curve,
+//                              check_polyline_angles, the piece readers
+//                              (curve_3d_wiring.cpp)
+//   cc.definition_listings     list_2d_curve_definitions
+//   cc.definition_deletions    delete_2d_curve; define_3d_curve (curve_3d_wiring.cpp)
+//   cc.definitions.services    define_nodal_distribution, define_volume
+//   cc.part->services          read_point_by_coord_option (the points of tf and ftf)
+//   cc.part->material_services load_curve_count, load_curve_is_empty,
+//                              volume_definition_count
+//   cc.part->face_conditions   sliding_interface_count, raise_sliding_interface_count,
+//                              sliding_interface_kind_word
+//   cc.surfaces.services       project_to_surface_intersection, evaluate_surface_point,
+//                              and cc.part->revolved_profiles
+//                              (filled by app/surface_projection_hooks.cpp, which
+//                              main calls right after this file's wiring, because
+//                              the projection kernels sit in geometry/ and their
+//                              expression context is built in app/); surface_count,
+//                              set_surface_count, define_surface (each run, by
+//                              run_hooks.cpp through install_surface_definitions)
+//   cc.expressions.counters    surface_count and cc.definition_deletions
+//                              delete_surface (each run, the same way)
+//
+// Unset until their subsystem exists; the callers do what the declaration
+// says (mostly: the command refuses itself as not available, a count reads 0,
+// a listing writes its empty-case line):
+//   cc.run.io.hooks            next_console_line (the process console),
+//                              append_console_text (standard output), fatal_exit
+//                              (platform::fatal_exit); and the command window's
+//                              redraw_physical_window, set_auto_resume, set_pause_time,
+//                              flush_drawing, end_window_interface, tidy_stow_files,
+//                              set_output_state (nothing happens). With windows on the
+//                              screen, app/window_interface_hooks.cpp fills
+//                              next_console_line, append_console_text, set_output_state,
+//                              flush_drawing and end_window_interface once the display
+//                              is open.
+//   cc.expressions.counters    demonstration_answer
+//   cc.surfaces.services       the 3D curve and polygon-surface calls
+//   cc.definitions.services    the definers and listings other than
+//                              define_nodal_distribution and define_volume;
+//                              plot_nodal_distribution
+//   cc.model_data.services     the six definers
+//   cc.definition_listings     list_load_curves, list_joint_definitions,
+//                              list_plane_definitions, list_local_systems,
+//                              list_spring_damper_properties, list_beam_section
+//   cc.curve_window.services   select_viewport, open_postscript_family_file, the
+//                              three plots
+//   cc.presentation            show_iges_groups
+//   cc.part->face_conditions   plane_kind_name, set_brode_flag
+#include "commands/wiring/process_hooks.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "commands/wiring/curve_3d_wiring.h"
+#include "commands/driver/run_driver.h"
+#include "expr/expression_hooks.h"
+#include "geometry/curves_2d/curve_2d_commands.h"
+#include "geometry/curves_2d/nodal_distributions.h"
+#include "merge/interfaces/sliding_interfaces.h"
+#include "merge/queries/point_readers.h"
+#include "part/records/material_by_volume.h"
+#include "part/region_commands/interface_commands.h"
+#include "run/comments/saved_comments.h"
+
+namespace hf::commands {
+namespace {
+
+// Without windows the end of a run ends the process, with status 0 after a
+// normal and 1 after an error termination.
+void end_process(int status) {
+  std::fflush(stdout);
+  std::exit(status);
+}
+
+void wire_command_input(command_context& cc) {
+  run::run_context& rc = cc.run;
+  expr::install_expression_hooks(rc, cc.expressions);
+  rc.io.hooks.on_run_end = end_process;
+  rc.ws.on_exhausted = [&rc](int64_t in_use, int64_t requested) {
+    report_work_space_exhausted(rc, in_use, requested);
+  };
+}
+
+// Counters read by the built-in parameter names, each from its owner.
+void wire_parameter_counters(command_context& cc) {
+  expr::parameter_counters& counters = cc.expressions.counters;
+  counters.highest_material_number = [&cc] { return cc.run.counts.highest_material; };
+  counters.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
+  counters.curve2d_count = [&cc] { return cc.curves_2d.curve2d_count; };
+  counters.highest_bb_number = [&cc] { return part::highest_interface_number(cc.run.ws); };
+}
+
+// The 2D curve store and the saved comments behind the common commands.
+void wire_command_sets(command_context& cc) {
+  cc.curve_window.services.curve2d_count = [&cc] { return cc.curves_2d.curve2d_count; };
+  cc.model_data.services.save_comment = [](run::run_context& run, int32_t type, int32_t number,
+                                           std::string_view text) {
+    run::save_comment(run.io, run.comments, type, number, text);
+  };
+  cc.definition_listings.list_2d_curve_definitions = [&cc] { geometry::list_2d_curves(cc.run, cc.curves_2d); };
+  cc.definition_deletions.services.delete_2d_curve = [&cc](int32_t n) {
+    geometry::delete_2d_curve(cc.run, cc.curves_2d, n);
+  };
+  cc.definitions.services.define_nodal_distribution = geometry::define_nodal_distribution;
+  cc.definitions.services.define_volume = [&cc](run::run_context& rc, int32_t n) {
+    part::read_volume_definition(rc, n, {.surface_count = cc.surface_definitions.surface_count,
+                                         .curve2d_count = cc.curves_2d.curve2d_count});
+  };
+}
+
+// What the part phase reads of the definitions of the common sets and of the
+// merge phase's tables.
+void wire_part_phase_state(command_context& cc) {
+  part::part_phase_state& st = *cc.part;
+  // tf and ftf read their points as the point queries do.
+  st.services.read_point_by_coord_option = [&cc](run::command_io& io, float& x, float& y, float& z) {
+    const surface_services& s = cc.surfaces.services;
+    const merge::point_source_tables tables{.surface_count = s.surface_count ? s.surface_count() : 0,
+                                            .curve3d_count = s.curve3d_count ? s.curve3d_count() : 0};
+    return merge::read_point_by_coord_option(io, cc.run.ws, tables, x, y, z);
+  };
+  st.material_services.load_curve_count = [&cc] { return cc.model_data.counts.load_curve_count; };
+  st.material_services.load_curve_is_empty = [&cc](int32_t n) {
+    return !cc.model_data.load_curve_is_defined(cc.run.ws, n);
+  };
+  st.material_services.volume_definition_count = [&cc] { return cc.definitions.counts.volume_count; };
+  part::face_condition_services& faces = st.face_conditions;
+  faces.sliding_interface_count = [](const run::work_space& ws) { return merge::slide_interface_count(ws); };
+  faces.raise_sliding_interface_count = [](run::work_space& ws, int32_t n) {
+    return merge::raise_slide_interface_count(ws, n);
+  };
+  faces.sliding_interface_kind_word = [](const run::work_space& ws, int32_t n) {
+    return merge::slide_interface_word(ws, n, 1);
+  };
+}
+
+}  // namespace
+
+void wire_process_hooks(command_context& cc) {
+  wire_command_input(cc);
+  wire_parameter_counters(cc);
+  wire_command_sets(cc);
+  wire_part_phase_state(cc);
+  wire_3d_curves(cc);
+}
+
+}  // namespace hf::commands
