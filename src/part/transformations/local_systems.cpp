@@ -50,7 +50,7 @@ void list_local_systems(run::command_io& io, const run::work_space& ws, int32_t 
     const std::span<const int32_t> table = ws.array(run::ws_slot::local_systems);
     const int64_t held = std::min<int64_t>(count, static_cast<int64_t>(table.size()) / local_system_words);
     if (held < 1) {
-        run::write_message(io, " warning - there are no local coordinate systems to display");
+        run::write_message(io, no_local_systems_message);
         return;
     }
     run::write_message(io, " LOCAL COORDINATE SYSTEMS");

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "run/command_io.h"
 #include "run/work_space/work_space.h"
@@ -18,6 +19,8 @@
 namespace hf::part {
 
 inline constexpr int local_system_words = 13;
+inline constexpr std::string_view no_local_systems_message =
+    " warning - there are no local coordinate systems to display";
 
 // lsysinfo
 //
@@ -25,8 +28,7 @@ inline constexpr int local_system_words = 13;
 // SYSTEMS", "   format - origin/first axis/second axis", then for each
 // system in order an empty line and its origin, x axis and y axis, each
 // " label = (" with three reals in 12 columns and 5 decimals separated by
-// " , " and a closing ")". With none: " warning - there are no local
-// coordinate systems to display".
+// " , " and a closing ")". With none: no_local_systems_message.
 void list_local_systems(run::command_io& io, const run::work_space& ws, int32_t count);
 
 }  // namespace hf::part
