@@ -10,6 +10,7 @@
 #include "expr/parameters.h"
 #include "geometry/curves_3d/curve_3d_records.h"
 #include "geometry/surfaces/surface_records.h"
+#include "part/transformations/local_systems.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
@@ -64,8 +65,7 @@ constexpr delegated_listing delegated_listings[] = {
     {"plinfo", &definition_listing_services::list_plane_definitions, " There Are No Defined Planes"},
     {"ldinfo", &definition_listing_services::list_2d_curve_definitions, " 2D CURVE DEFINITIONS"},
     {"lcinfo", &definition_listing_services::list_load_curves, " There Are No Load Curves"},
-    {"lsysinfo", &definition_listing_services::list_local_systems,
-     " warning - there are no local coordinate systems to display"},
+    {"lsysinfo", &definition_listing_services::list_local_systems, part::no_local_systems_message},
     {"spinfo", &definition_listing_services::list_spring_damper_properties,
      " There Are No Defined Springs And Dampers Properties"},
 };

@@ -9,6 +9,7 @@
 
 #include "commands/command_context.h"
 #include "part/transformations/coordinate_transformations.h"
+#include "part/transformations/local_systems.h"
 #include "run/input/input_line.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
@@ -34,7 +35,7 @@ void hand_over(command_context& cc, const std::function<void(run::run_context&, 
   definer(cc.run, n);
 }
 
-inline constexpr int local_system_words = 13;
+using part::local_system_words;
 
 // lsys  n  transformation
 //
@@ -68,6 +69,10 @@ void define_local_system(command_context& cc, delegated_definition_state& dd) {
   if (n > count) {
     if (!lengthen_ws_array(ws, run::ws_slot::local_systems, length)) return;
     dd.counts.local_system_count = std::max(dd.counts.local_system_count, n);
+    // The systems skipped on the way to n are not set: they read as zeros.
+    const std::span<int32_t> table = ws.array(run::ws_slot::local_systems);
+    std::fill(table.begin() + std::ptrdiff_t{count} * local_system_words,
+              table.begin() + std::ptrdiff_t{n - 1} * local_system_words, 0);
   }
   const std::span<int32_t> record = ws.array(run::ws_slot::local_systems)
                                         .subspan(static_cast<std::size_t>(n - 1) * local_system_words,

@@ -11,7 +11,7 @@
 //   the 3D curve table         curve3d_count, forget_3d_curves, delete_3d_curve,
 //                              check_polyline_angles, the piece readers
 //                              (curve_3d_wiring.cpp)
-//   cc.definition_listings     list_2d_curve_definitions
+//   cc.definition_listings     list_2d_curve_definitions, list_local_systems
 //   cc.definition_deletions    delete_2d_curve; define_3d_curve (curve_3d_wiring.cpp)
 //   cc.definitions.services    define_nodal_distribution, define_volume
 //   cc.part->services          read_point_by_coord_option (the points of tf and ftf)
@@ -50,8 +50,8 @@
 //                              plot_nodal_distribution
 //   cc.model_data.services     the six definers
 //   cc.definition_listings     list_load_curves, list_joint_definitions,
-//                              list_plane_definitions, list_local_systems,
-//                              list_spring_damper_properties, list_beam_section
+//                              list_plane_definitions, list_spring_damper_properties,
+//                              list_beam_section
 //   cc.curve_window.services   select_viewport, open_postscript_family_file, the
 //                              three plots
 //   cc.presentation            show_iges_groups
@@ -70,6 +70,7 @@
 #include "merge/queries/point_readers.h"
 #include "part/records/material_by_volume.h"
 #include "part/region_commands/interface_commands.h"
+#include "part/transformations/local_systems.h"
 #include "run/comments/saved_comments.h"
 
 namespace hf::commands {
@@ -108,6 +109,9 @@ void wire_command_sets(command_context& cc) {
     run::save_comment(run.io, run.comments, type, number, text);
   };
   cc.definition_listings.list_2d_curve_definitions = [&cc] { geometry::list_2d_curves(cc.run, cc.curves_2d); };
+  cc.definition_listings.list_local_systems = [&cc] {
+    part::list_local_systems(cc.run.io, cc.run.ws, cc.definitions.counts.local_system_count);
+  };
   cc.definition_deletions.services.delete_2d_curve = [&cc](int32_t n) {
     geometry::delete_2d_curve(cc.run, cc.curves_2d, n);
   };

@@ -14,6 +14,8 @@
 //   phase().services.tolerance_links node_set_pairs
 //   phase().load_services            load_curve_count, load_curve_is_defined,
 //                                    read_constraint_flags (the part phase's reader)
+//   cc.curves_3d.services            refresh_empty_view_extent (the merge phase's
+//                                    empty model extent)
 //   the surface definitions          install_surface_definitions fills the surface
 //                                    store's own services, surface_count,
 //                                    set_surface_count and define_surface of the
@@ -106,6 +108,10 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   definitions.show_new_surface = [&cc, &phase, shown = std::move(definitions.show_new_surface)] {
     if (shown) shown();
     if (cc.run.io.phase_word == 3 && phase.picture.empty_extent_flag == 1) phase.picture.empty_extent_flag = 2;
+  };
+  // The same for a curve shown or cut in the merge phase.
+  cc.curves_3d.services.refresh_empty_view_extent = [&phase] {
+    if (phase.picture.empty_extent_flag == 1) phase.picture.empty_extent_flag = 2;
   };
   const auto mass_inputs = [&cc] {
     return merge::mass_inputs{.rc = cc.run, .integration_order = cc.model_settings.integration_order_word,

@@ -12,6 +12,7 @@
 #include "geometry/curves_2d/curve_2d_command_support.h"
 #include "geometry/curves_2d/curve_intersection.h"
 #include "geometry/curves_2d/edge_file_reader.h"
+#include "geometry/curves_3d/curve_3d_table.h"
 #include "run/input/input_line.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/list_readers.h"
@@ -196,13 +197,24 @@ void print_curve_command(curve_command& c) {
 
 // ld3d2d  x|y|z  first  3D curve numbers ;
 //
-// No 3D curve is defined in this build, so every listed number is out of
-// range once the arguments are read.
+// Each listed 3D curve becomes the 2D curve first, first + 1, ... (first 0:
+// the numbers after curve2d_count) with the named coordinate dropped. A
+// number outside the 3D curve table or a curve without points ends the
+// command; the curves made before it stay. The last one made is current.
 void curves_from_3d_command(curve_command& c) {
   std::string which;
   if (run::read_keyword(c.io(), " ignore x, y, or z-coordinate?", which) != 0) return;
-  if (!run::keyword_is(which, "x") && !run::keyword_is(which, "y") && !run::keyword_is(which, "z"))
+  // The two coordinates kept, as (x, z) of the 2D curve.
+  std::array<std::size_t, 2> kept{};
+  if (run::keyword_is(which, "x")) {
+    kept = {1, 2};
+  } else if (run::keyword_is(which, "y")) {
+    kept = {0, 2};
+  } else if (run::keyword_is(which, "z")) {
+    kept = {0, 1};
+  } else {
     return report_error(c, " error - illegal coordinate selection");
+  }
   int32_t first = 0;
   float real = 0;
   if (run::read_number(c.io(), " first 2D curve definition number:", real, first) != 0) return;
@@ -214,7 +226,17 @@ void curves_from_3d_command(curve_command& c) {
   if (count == 0) return;
   const int64_t base = first == 0 ? int64_t{c.st().curve2d_count} + 1 : first;
   if (!check_curve_capacity(c, base + count - 1)) return;
-  report_error(c, " error - 3D definition number out of range");
+  const int32_t defined_3d = curve3d_count(c.rc.ws);
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t source = list[static_cast<std::size_t>(k)];
+    if (source < 1 || source > defined_3d) return report_error(c, " error - 3D definition number out of range");
+    const std::vector<float> xyz = curve3d_points_of(c.rc.ws, source);
+    if (xyz.size() < 3) return report_error(c, " error - 3D curve not defined");
+    std::vector<point_2d> points(xyz.size() / 3);
+    for (std::size_t p = 0; p < points.size(); ++p) points[p] = {xyz[3 * p + kept[0]], xyz[3 * p + kept[1]]};
+    if (!c.store.room_check() || !c.store.open_curve(static_cast<int32_t>(base + k))) return;
+    if (!append_and_close(c, points)) return;
+  }
 }
 
 // lcc  xc zc a1 a2  radii ;

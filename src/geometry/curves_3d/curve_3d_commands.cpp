@@ -78,6 +78,25 @@ void store_piece(piece_command& c) {
   (void)store_curve_piece(c.rc.ws, c.defs.table, std::move(c.points));
 }
 
+int32_t current_piece_count(const run::work_space& ws, const curve_3d_state& st) {
+  curve3d_reader curve;
+  return curve3d_record_of(ws, st.current_3d_curve, curve) ? curve.segment_count() : 0;
+}
+
+// A curve typed in the part or merge phase is shown as newly defined: its
+// display word becomes 1, an empty merge-phase extent is computed again and
+// the pictures are asked to redraw their content. A command file shows
+// nothing.
+void show_changed_curve(piece_command& c) {
+  const run::command_io& io = c.io();
+  if (io.reads_from_file() || (io.phase_word != 2 && io.phase_word != 3)) return;
+  curve3d_view curve;
+  if (!curve3d_record_of(c.rc.ws, c.defs.table.current_3d_curve, curve)) return;
+  curve.set_display_flag(1);
+  if (io.phase_word == 3 && c.defs.services.refresh_empty_view_extent) c.defs.services.refresh_empty_view_extent();
+  c.rc.pictures.request_picture_update();
+}
+
 }  // namespace
 
 void apply_transformation(const definition_transformation& t, std::vector<float>& points) {
@@ -187,11 +206,15 @@ bool define_3d_curve(run::run_context& rc, curve_3d_definitions& defs, expr::exp
       report_error(c, " error - no curve initialized (use CURD)");
       return true;
     }
+    // The IGES and surface-edge pieces store themselves; every stored piece shows the curve.
+    const int32_t pieces = current_piece_count(rc.ws, defs.table);
     if (row->handler(c)) store_piece(c);
+    if (current_piece_count(rc.ws, defs.table) > pieces) show_changed_curve(c);
     return true;
   }
   if (run::keyword_is(keyword, "rmseg")) {
     remove_last_curve_piece(rc.ws, defs.table);
+    show_changed_curve(c);
     return true;
   }
   return false;

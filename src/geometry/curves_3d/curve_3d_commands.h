@@ -29,6 +29,10 @@ struct curve_3d_services {
   std::function<bool(run::command_io&, float& x, float& y, float& z)> read_point_identifier;
   // The IGES tables of the run for the IGES curve pieces; unset: no IGES data.
   std::function<iges_evaluation_context(run::command_io&)> iges_context;
+  // A curve to be shown changed in the merge phase: the merge pictures
+  // compute an empty model extent again before the next one. Filled for each
+  // run with the merge phase's state; unset: nothing.
+  std::function<void()> refresh_empty_view_extent;
 };
 
 struct curve_3d_definitions {

@@ -318,9 +318,13 @@ constexpr part_command_row second_group[] = {
     {"mtv", mtv_command},
 };
 
-// The part and run endings, tried after the part options.
+// The part and run endings, tried after the part options. "endp", "endpart"
+// and "control" end the part and return to the control prompt; the part
+// keywords and "merge" are left for the control loop to carry out.
 constexpr part_command_row endings[] = {
+    {"endp", end_part},
     {"endpart", end_part},
+    {"control", end_part},
     {"merge", end_part, keeps_keyword},
     {"bloc", end_part, keeps_keyword},
     {"block", end_part, keeps_keyword},

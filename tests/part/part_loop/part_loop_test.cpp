@@ -122,6 +122,8 @@ TEST(PartLoop, EndsOnPartKeywords) {
     };
     const row rows[] = {
         {"endpart\n", part_loop_result::part_ended, ""},
+        {"endp\n", part_loop_result::part_ended, ""},     // back to the control prompt
+        {"control\n", part_loop_result::part_ended, ""},
         {"; ;\nmerge\n", part_loop_result::part_ended, "merge   "},
         {"cylinder 1 2;\n", part_loop_result::part_ended, "cylinder"},
         {"abort\n", part_loop_result::aborted, ""},
