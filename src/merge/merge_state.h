@@ -131,6 +131,8 @@ struct merge_phase_state {
   // What the branch that left the phase hands back: 1 back to the control
   // phase, 0 the run's loop of phases ends.
   int32_t return_to_control_flag = 0;
+  // "write" under a format without a writer has said so; kept for the run.
+  bool no_writer_warned = false;
 
   // Reset at every entry.
   int32_t rerun_merge_flag = 0;     // 1: the tolerance merge runs without its prompt

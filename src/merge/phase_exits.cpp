@@ -1,11 +1,15 @@
 // The branches that leave the merge phase.
 #include "merge/phase_exits.h"
 
+#include <algorithm>
+#include <array>
+
 #include "merge/face_tables/face_tables.h"
 #include "merge/merge_state.h"
 #include "merge/picture_modes.h"
 #include "run/input/input_line.h"
 #include "run/messages/end_of_run.h"
+#include "run/messages/messages.h"
 
 namespace hf::merge {
 namespace {
@@ -14,6 +18,14 @@ namespace {
 constexpr run::ws_slot slots_emptied_at_continue[] = {run::ws_slot::reserved_19, run::ws_slot::part_picture_faces,
                                                      run::ws_slot::reserved_48, run::ws_slot::reserved_49};
 constexpr int32_t poly3d_output_format = 23;
+
+// The output formats (state word 1) whose files "write" produces. No format
+// has its writer yet; a format's writer adds its code here.
+constexpr std::array<int32_t, 0> formats_with_writers{};
+
+bool has_output_writer(int32_t format) {
+  return std::find(formats_with_writers.begin(), formats_with_writers.end(), format) != formats_with_writers.end();
+}
 
 void record_group_boundary_nodes(merge_context& mc) {
   if (mc.phase.services.record_group_boundary_nodes) mc.phase.services.record_group_boundary_nodes();
@@ -39,7 +51,8 @@ void end_run_from_merge_phase(merge_context& mc) {
 
 void write_from_merge_phase(merge_context& mc) {
   run::run_context& rc = mc.rc;
-  if (rc.state.get_state_word(run::state_word::output_format) == poly3d_output_format) {
+  const int32_t format = rc.state.get_state_word(run::state_word::output_format);
+  if (format == poly3d_output_format) {
     const int64_t exposed = rc.ws.get_ws_array_length(run::ws_slot::exposed_faces) / face_record_words;
     const int64_t records =
         int64_t{rc.counts.face_count} + rc.counts.beam_count + rc.counts.shell_count + exposed;
@@ -48,6 +61,11 @@ void write_from_merge_phase(merge_context& mc) {
       compute_model_extent(mc);
     }
     if (rc.io.run_ended) return;
+  }
+  // Asked for and not given: said once a run, and counted.
+  if (!has_output_writer(format) && !mc.phase.no_writer_warned) {
+    run::write_message(rc.io, " warning - no output file is written for this output format");
+    mc.phase.no_writer_warned = true;
   }
   mc.phase.return_to_control_flag = 1;
 }

@@ -143,6 +143,17 @@ std::vector<std::string> command_file_arguments() {
   return names;
 }
 
+std::string output_file_argument() {
+  const int count = count_arguments();
+  for (int n = 1; n <= count; ++n) {
+    const std::string arg = get_argument(n);
+    if (!arg.starts_with("o=")) continue;
+    if (arg.size() > 2) return arg.substr(2);
+    return n < count ? get_argument(n + 1) : std::string{};
+  }
+  return {};
+}
+
 bool standard_input_is_terminal() { return ::isatty(STDIN_FILENO) != 0; }
 
 const char* get_argument_ptr(int n) {

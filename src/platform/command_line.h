@@ -42,6 +42,10 @@ std::string full_command_line();
 // name is a fault of the command line.
 std::vector<std::string> command_file_arguments();
 
+// The output file the arguments name: the value of the first "o=" (one
+// argument "o=name", or "o=" and the name as two); "" when there is none.
+std::string output_file_argument();
+
 // Whether standard input is a terminal (typed input) rather than a file or a pipe.
 bool standard_input_is_terminal();
 

@@ -159,6 +159,9 @@ struct command_io {
     char tab_character = '\t';
 
     int32_t output_files_written = 0;  // printed by end_run; nothing raises it
+    // The output file named on the command line ("o="), or "": end_run warns
+    // when the run wrote no output file.
+    std::string output_file_name;
     bool run_ended = false;            // set by end_run: nothing is read afterwards
     int exit_status = 0;
 

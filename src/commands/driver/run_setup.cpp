@@ -75,6 +75,7 @@ std::string_view notice_line() {
 void open_run_files(run::run_context& rc, std::string_view command_file) {
   run::command_io& io = rc.io;
   io.input_unit = io.console_input_unit;
+  io.output_file_name = platform::output_file_argument();
 
   print_line("");
   print_line("");

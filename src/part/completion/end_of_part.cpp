@@ -389,7 +389,7 @@ bool part_end::write_box(const region_bound_block& box, bool super_blocks_number
     }
     transition_face_flags transitions{};
     if (rule_ == 0) {
-        generate_box_transitions(pass_, box, transitions, transition_counts_);
+        generate_box_transitions(pass_, box, writer_.offsets, transitions, transition_counts_);
         if (!is_block_structured_format(format_)) {
             point_numbering pn = start_point_numbering(rc_, nodes_);
             if (number_box_nodes(pn, box, order, missing_coordinate_flag_) != 0) return false;

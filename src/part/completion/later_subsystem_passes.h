@@ -61,9 +61,11 @@ void evaluate_coordinate_expressions(const end_of_part_pass_context& ctx);    //
 // list 27. Returns 0, or the status of a failed write.
 [[nodiscard]] int write_super_blocks(const end_of_part_pass_context& ctx);
 
-// Passes of one element box (full indices).
+// Passes of one element box (full indices). The transition elements take
+// the node offsets of the box's regular elements.
 void generate_box_transitions(const end_of_part_pass_context& ctx, const region_bound_block& box,
-                              transition_face_flags& face_flags, transition_record_counts& counts);  // list 26
+                              const element_corner_offsets& offsets, transition_face_flags& face_flags,
+                              transition_record_counts& counts);  // list 26
 void write_vhg_records(const end_of_part_pass_context& ctx, const region_bound_block& box, int32_t element_order,
                        int32_t element_count, int32_t kind);                  // list 7
 void write_epb_records(const end_of_part_pass_context& ctx, std::span<const int32_t> element_numbers,

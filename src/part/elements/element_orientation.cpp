@@ -108,6 +108,12 @@ void fill_element_corner_offsets(const region_bound_block& box, orientation_case
     }
 }
 
+element_corner_offsets linear_element_corner_offsets(orientation_case c) {
+    element_corner_offsets offsets;
+    fill_element_corner_offsets({1, 1, 1, 2, 2, 2}, c, 1, offsets);
+    return offsets;
+}
+
 orientation_case apply_element_orientation(region_list_context ctx, run::command_io& io,
                                            const region_bound_block& box, int32_t element_order,
                                            element_corner_offsets& offsets) {

@@ -70,4 +70,7 @@ struct element_axes {
 void fill_element_corner_offsets(const region_bound_block& box, orientation_case c, int32_t element_order,
                                  element_corner_offsets& offsets);
 
+// The offsets of a linear element of case c (entries 9-20 zero).
+[[nodiscard]] element_corner_offsets linear_element_corner_offsets(orientation_case c);
+
 }  // namespace hf::part

@@ -60,15 +60,12 @@ int histogram_bin(float v, const measure_range& r) {
 }
 
 void record_measure_graph(measure_graph_state& state, measure_code code, const measure_range& x_range) {
-  float cmin = huge_value, cmax = -huge_value;
-  for (const float c : state.column(code)) {
-    cmin = std::min(cmin, c);
-    cmax = std::max(cmax, c);
-  }
-  float d = cmax - cmin;
-  if (d == 0.0f) d = 1.0f;
-  cmax += 0.025f * d;
-  cmin -= 0.025f * d;
+  // Counts are never negative: the count axis starts at 0 and only its top
+  // gets the margin.
+  float cmax = 0.0f;
+  for (const float c : state.column(code)) cmax = std::max(cmax, c);
+  const float cmin = 0.0f;
+  cmax += 0.025f * (cmax > 0.0f ? cmax : 1.0f);
   const auto c = static_cast<std::size_t>(code);
   state.current = code;
   state.present[c] = 1;

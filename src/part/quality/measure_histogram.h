@@ -69,8 +69,9 @@ measure_range widened_graph_range(measure_code code, measure_range r);
 // outside the range are kept in the end bins.
 int histogram_bin(float v, const measure_range& r);
 
-// Records the graph of code: the count range over its bins with its margin,
-// the ranges and flag, and makes the code current.
+// Records the graph of code: the count range from 0 to the greatest count of
+// its bins with a 2.5 per cent margin above, the ranges and flag, and makes
+// the code current.
 void record_measure_graph(measure_graph_state& state, measure_code code, const measure_range& x_range);
 
 // Draws the graph of the current code through the hooks; writes the

@@ -110,7 +110,8 @@ bool exact_ratio(int32_t n, int32_t m, int32_t master_ratio, int32_t slave_ratio
 }  // namespace
 
 void generate_box_transitions(const end_of_part_pass_context& ctx, const region_bound_block& box,
-                              transition_face_flags& flags, transition_record_counts& counts) {
+                              const element_corner_offsets& offsets, transition_face_flags& flags,
+                              transition_record_counts& counts) {
     flags = {0, 0, 0, 0, 0, 0};
     if (ctx.st.lists.head(region_list::transition_interfaces) == 0) return;
     run::command_io& io = ctx.rc.io;
@@ -194,6 +195,7 @@ void generate_box_transitions(const end_of_part_pass_context& ctx, const region_
         job.m1 = m1;
         job.m2 = m2;
         job.flatness = flatness;
+        job.corner_offsets = offsets;
         const bool ratios_even = direction_ratios(count(rf, p), m1, job.mp, job.sp) &&
                                  direction_ratios(count(rf, q), m2, job.mq, job.sq);
         if (!ratios_even) {

@@ -244,6 +244,7 @@ face_assembly assemble_transition_face(const end_of_part_pass_context& ctx, cons
     rq.block = job.face_boxes[7];
     rq.block_low = {box[0], box[1], box[2]};
     rq.face_code = codes.coarse_face_code;
+    rq.corner_offsets = job.corner_offsets;
     rq.fine_face_code = codes.interface_face_code;
     rq.row_side_sign = codes.signs[0];
     rq.normal_sign = codes.signs[1];

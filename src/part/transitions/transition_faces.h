@@ -30,6 +30,7 @@ struct transition_face_job {
     int32_t m1 = 0, m2 = 0;
     int32_t mp = 1, sp = 1, mq = 1, sq = 1;
     int32_t flatness = 0;
+    element_corner_offsets corner_offsets;  // of the sub-block's regular elements
     // 1 i-min, 2 i-max, 3 j-min, 4 j-max, 5 k-min, 6 k-max, 7 zeros, 8 the sub-block.
     std::array<transition_key, 8> face_boxes{};
 };

@@ -73,11 +73,22 @@ transition_corner corner_of(const entry_ref& e) {
     return {g.nodes[e.at], g.x[e.at], g.y[e.at], g.z[e.at]};
 }
 
-std::array<int32_t, 8> element_nodes(const local_corner_block& block, int32_t face_code) {
+std::array<int32_t, 8> element_nodes(const local_corner_block& block, int32_t face_code,
+                                     const element_corner_offsets& offsets) {
     const std::array<int, 8>& row = corner_permutation[static_cast<std::size_t>(std::clamp(face_code, 1, 6) - 1)];
     std::array<int32_t, 8> nodes{};
     for (std::size_t n = 0; n < 8; ++n) {
-        const entry_ref& e = block[static_cast<std::size_t>(position_corner[static_cast<std::size_t>(row[n] - 1)])];
+        // The hexahedron corner (position t) at the offsets of node n; a
+        // table without that corner keeps the standard position n.
+        const auto unit = [](int32_t v) { return v == 0 || v == 1; };
+        std::size_t t = n;
+        if (unit(offsets.di[n]) && unit(offsets.dj[n]) && unit(offsets.dk[n])) {
+            const int at = corner(offsets.di[n], offsets.dj[n], offsets.dk[n]);
+            for (std::size_t c = 0; c < 8; ++c) {
+                if (position_corner[c] == at) t = c;
+            }
+        }
+        const entry_ref& e = block[static_cast<std::size_t>(position_corner[static_cast<std::size_t>(row[t] - 1)])];
         nodes[n] = e.group->nodes[e.at];
     }
     return nodes;
@@ -211,7 +222,7 @@ int write_block_element(transition_output& out, const local_corner_block& block,
         out.remap_material_by_volume(element_corners(block), request.block_low[0], request.block_low[1],
                                      request.block_low[2], 0, material);
     }
-    nodes = element_nodes(block, request.face_code);
+    nodes = element_nodes(block, request.face_code, request.corner_offsets);
     out.element_dropped = material == 0;
     if (out.element_dropped) return 0;
     return write_transition_element(out, nodes, material, request.block);

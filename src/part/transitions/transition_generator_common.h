@@ -28,8 +28,11 @@ constexpr int corner(int a, int b, int c) { return a + 2 * b + 4 * c; }
 // A corner named by its three digits abc, as 011 for a = 0, b = 1, c = 1.
 constexpr int corner_digits(int abc) { return corner(abc / 100, (abc / 10) % 10, abc % 10); }
 
-// The element nodes 1-8 of the block by the corner permutation of face_code.
-std::array<int32_t, 8> element_nodes(const local_corner_block& block, int32_t face_code);
+// The element nodes 1-8 of the block. The corner permutation of face_code
+// takes the hexahedron corners of the part's index directions to the local
+// corners; node n is the corner at offsets (di, dj, dk) of n from the base.
+std::array<int32_t, 8> element_nodes(const local_corner_block& block, int32_t face_code,
+                                     const element_corner_offsets& offsets);
 // The corner coordinates in the order (0,0,0), (1,0,0), (1,1,0), (0,1,0),
 // (0,0,1), (1,0,1), (1,1,1), (0,1,1).
 element_corner_points element_corners(const local_corner_block& block);

@@ -43,6 +43,10 @@ struct transition_layer_request {
     std::array<int32_t, 27> node_codes{};  // word 1 + layer + 3 p1 + 9 p2
     std::array<int32_t, 3> block_low{};
     int32_t face_code = 1;       // row of the corner permutation
+    // The node offsets of the sub-block's regular elements (its or records,
+    // apply_element_orientation): node n of a transition element is the
+    // corner that lies at the offsets of n, so both kinds are numbered alike.
+    element_corner_offsets corner_offsets = linear_element_corner_offsets(orientation_case::ij);
     int32_t fine_face_code = 0;  // > 0: face the keys of hanging fine nodes collapse onto
     int32_t row_side_sign = 1, normal_sign = 1, end_sign = 1, shell_sign = 1;
     float part_length_scale = 0.0F;

@@ -5,6 +5,7 @@
 
 #include "platform/program_entry.h"
 #include "run/input/include_files.h"
+#include "run/messages/messages.h"
 #include "run/text/number_text.h"
 
 namespace hf::run {
@@ -45,6 +46,15 @@ void print_summary_line(command_io& io, const std::string& text) {
 }  // namespace
 
 void end_run(command_io& io, int code) {
+    // A named output file that nothing wrote is said before the counts. It
+    // is the run's warning, not a typed command's: counted also when the
+    // command file has already handed input to the console.
+    if (!io.output_file_name.empty() && io.output_files_written == 0) {
+        const bool counted = io.reads_from_file();
+        write_message(io, " warning - output file " + io.output_file_name + " was not written");
+        if (!counted && io.messages.quiet_flag != 1) ++io.messages.warning_count;
+    }
+
     // INCLUDE files are closed in every case: nothing is read after the end,
     // and their units would otherwise stay claimed for the process.
     close_include_files(io);

@@ -26,6 +26,13 @@ grep -q '(ELEMENT VOLUMES) show$' "$work/hist001" || fail "hist001: title"
 grep -q '(Volume) show$' "$work/hist001" || fail "hist001: x label"
 grep -q '(SURFACE WARPAGE) show$' "$work/hist002" || fail "hist002: title"
 grep -q '(quads) show$' "$work/hist002" || fail "hist002: y label"
+# The count axis, drawn after its label: from 0 (never below) to the tallest
+# bin (the 4 elements of the volume graph) and 2.5 per cent above it.
+count_axis() { awk '/\((Elements|quads)\) show$/ { getline a; getline b; print a; print b }' "$work/$1" | sed 's/.* m //'; }
+for f in hist001 hist002; do
+  [ "$(count_axis $f | head -1)" = "(0.000E+00) show" ] || fail "$f: the count axis does not start at 0"
+done
+[ "$(count_axis hist001 | tail -1)" = "(4.100E+00) show" ] || fail "hist001: the top of the count axis"
 if command -v gs > /dev/null; then
   gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage "$work/hist001" > /dev/null 2>&1 || fail "gs refuses hist001"
 fi

@@ -63,7 +63,25 @@ TEST(MeasureHistogram, GraphsOfTwoCodesAreKept) {
   EXPECT_EQ(s.present[7], 1);
   EXPECT_FLOAT_EQ(s.ranges[4][0], -2.625f);
   EXPECT_FLOAT_EQ(s.ranges[7][3], 3.0f + 0.075f);
-  EXPECT_FLOAT_EQ(s.ranges[7][1], -0.075f);
+  EXPECT_EQ(s.ranges[7][1], 0.0f);
+}
+
+// The count axis runs from 0, whatever the least count, to the greatest
+// count and 2.5 per cent of it; an empty histogram still has a height.
+TEST(MeasureHistogram, CountAxisStartsAtZero) {
+  struct row {
+    float least, greatest, top;
+  };
+  constexpr row rows[] = {{0.0f, 136.0f, 139.4f}, {5.0f, 40.0f, 41.0f}, {2.0f, 2.0f, 2.05f}, {0.0f, 0.0f, 0.025f}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.greatest);
+    measure_graph_state s;
+    for (float& c : s.column(measure_code::volume)) c = r.least;
+    s.column(measure_code::volume)[120] = r.greatest;
+    record_measure_graph(s, measure_code::volume, range_of(1.0f, 2.0f));
+    EXPECT_EQ(s.ranges[1][1], 0.0f);
+    EXPECT_FLOAT_EQ(s.ranges[1][3], r.top);
+  }
 }
 
 TEST(MeasureHistogram, ReportLines) {
