@@ -101,6 +101,23 @@ constexpr bool is_iges_analytic_surface_type(int32_t type) {
   return type == iges_parametric_spline_surface || type == iges_ruled_surface ||
          type == iges_surface_of_revolution || type == iges_tabulated_cylinder;
 }
+// The types whose block carries a transformation in words 4-27: the curves
+// and surfaces, and the transformation matrix itself. The blocks of the
+// structure, finite-element and instance entities (and of groups) have no
+// room for one.
+constexpr bool carries_iges_transform(int32_t type) {
+  switch (type) {
+    case iges_circular_arc: case iges_composite_curve: case iges_conic_arc: case iges_copious_data:
+    case iges_plane: case iges_line: case iges_parametric_spline_curve: case iges_parametric_spline_surface:
+    case iges_ruled_surface: case iges_surface_of_revolution: case iges_tabulated_cylinder:
+    case iges_transformation_matrix: case iges_bspline_curve: case iges_bspline_surface:
+    case iges_offset_surface: case iges_curve_on_surface: case iges_trimmed_surface:
+      return true;
+    default:
+      return false;
+  }
+}
+inline constexpr int iges_transform_last_word = 27;
 // The associativity forms stored as groups.
 constexpr bool is_iges_group_form(int32_t form) {
   return form == 1 || form == 7 || form == 14 || form == 15;

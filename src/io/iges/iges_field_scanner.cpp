@@ -19,7 +19,7 @@ constexpr std::string_view error_texts[19] = {
     " No record terminator in IGES parameter section",
     " Illegal card type in IGES file",
     " Compressed IGES format not supported",
-    " Bad delimiter definition in IGES global sectn",
+    " Bad delimiter specification in IGES global sectn",
     " Parameter data pointer missing in IGES Dir Entry",
     " Second line missing from IGES Directory Entry",
     " Entity type in 2nd line of Dir Entry not = 1st",
@@ -145,6 +145,11 @@ void report_missing_directory_entry(iges_scanner& sc, int32_t sequence_number) {
   run::write_message(sc.io, " IGES Directory Entry sequence number " + run::format_integer(sequence_number, 5) +
                                 " not found");
   run::report_input_error(sc.io);
+}
+
+int64_t iges_scanner::values_left() const {
+  const int64_t bytes = io.units.bytes_left(unit);
+  return bytes < 0 ? 0 : bytes + iges_line_columns;
 }
 
 int read_iges_line(iges_scanner& sc) {

@@ -65,6 +65,10 @@ struct iges_scanner {
   // more is read.
   bool stopped() const { return io.run_ended; }
   void fail() { failed = true; }
+  // The most parameter values the file can still give: each takes at least
+  // one column of a line, so no more than the bytes left after the current
+  // line and the columns of that line. 0 when the file's size is not known.
+  int64_t values_left() const;
 };
 
 // Next line into sc.line (a shorter one padded with blanks); 0 or

@@ -6,6 +6,7 @@
 
 #include <unordered_map>
 
+#include "io/iges/iges_record_reader.h"
 #include "io/iges/iges_table_room.h"
 #include "platform/demo_file_store.h"
 #include "run/messages/messages.h"
@@ -55,7 +56,8 @@ bool read_back_pointers(run::run_context& run, iges_reader_state& st, iges_scann
   bool ended = false;
   int32_t na = 0;
   if (!read_iges_integer(sc, na, ended)) return false;
-  if (na < 0 || na > max_iges_block_words / 4) return refuse(sc, " error - illegal pointer count in an IGES parameter record");
+  if (na < 0) return refuse(sc, " error - illegal pointer count in an IGES parameter record");
+  if (!file_bears_values(sc, na)) return refuse(sc, iges_count_beyond_file);
   const int64_t room_a = na + 2 + ((na + 2) & 1);
   if (!ensure_iges_parameter_room(run, p, length + room_a))
     return refuse(sc, " error - IGES parameter record too large for the work space");
@@ -78,8 +80,8 @@ bool read_back_pointers(run::run_context& run, iges_reader_state& st, iges_scann
   int32_t np = 0;
   if (!ended) {
     if (!read_iges_integer(sc, np, ended)) return false;
-    if (np < 0 || np > max_iges_block_words / 4)
-      return refuse(sc, " error - illegal pointer count in an IGES parameter record");
+    if (np < 0) return refuse(sc, " error - illegal pointer count in an IGES parameter record");
+    if (!file_bears_values(sc, np)) return refuse(sc, iges_count_beyond_file);
     const int64_t total = length + na + 2 + np + ((na + 2 + np) & 1);
     if (!ensure_iges_parameter_room(run, p, total))
       return refuse(sc, " error - IGES parameter record too large for the work space");
@@ -175,7 +177,7 @@ void read_iges_sections(run::run_context& run, iges_reader_state& st, iges_scann
     sc.last_column = 72;
     int column = 1;
     if (!read_delimiters(sc, column)) {
-      refuse(sc, " error - Bad delimiter definition in IGES global section");
+      refuse(sc, " error - Bad delimiter specification in IGES global section");
       return;
     }
     if (!read_iges_global_section(sc, st, column)) return;
@@ -256,6 +258,12 @@ int read_iges_file(run::run_context& run, iges_reader_state& st, std::string_vie
     status = units.open_input(iges_unit, copy, trimmed, true);
   } else {
     status = trimmed.empty() ? run::io_file_missing : units.open_input(iges_unit, trimmed);
+  }
+  // Only a regular file is read: the counts of its records are bounded by
+  // the bytes it has left (a FIFO's are not known).
+  if (status == run::io_ok && units.bytes_left(iges_unit) < 0) {
+    (void)units.close(iges_unit);
+    status = run::io_not_a_file;
   }
   if (status != run::io_ok) {
     run::write_message(run.io, " error - cannot open IGES file");

@@ -3,6 +3,7 @@
 // the section at its record delimiter. Parameters after the 25th (IGES 5.x
 // has a 26th) are read and ignored up to the record delimiter.
 #include <bit>
+#include <string>
 
 #include "io/iges/iges_file_reader.h"
 #include "run/messages/messages.h"
@@ -61,12 +62,9 @@ bool read_iges_global_section(iges_scanner& sc, iges_reader_state& st, int& colu
     if (r.k == kind::text) {
       ok = read_iges_string(sc, ended);
       words[i] = 0;
+      // The label and its text make one console line, with windows or without.
       if (ok && !r.label.empty() && !sc.text.empty()) {
-        // Shown in the text console only; nothing without windows.
-        if (sc.io.windows_enabled != 0 && sc.io.hooks.append_console_text) {
-          sc.io.hooks.append_console_text(sc.io, r.label);
-          sc.io.hooks.append_console_text(sc.io, sc.text);
-        }
+        run::write_console_line(sc.io, std::string(r.label) + sc.text);
       }
     } else {
       double v = r.k == kind::integer ? words[i] : static_cast<double>(std::bit_cast<float>(words[i]));

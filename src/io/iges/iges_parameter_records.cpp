@@ -41,6 +41,11 @@ bool iges_record_reader::room(int64_t n) {
     sc_.fail();
     return false;
   }
+  if (!file_bears_block(sc_, n)) {
+    run::write_message(sc_.io, iges_count_beyond_file);
+    sc_.fail();
+    return false;
+  }
   if (n > max_iges_block_words || !ensure_iges_parameter_room(run_, st_.model.positions, n)) {
     run::write_message(sc_.io, " error - IGES parameter record too large for the work space");
     sc_.fail();
@@ -400,6 +405,11 @@ void read_bspline_surface(iges_record_reader& r) {
   if (k1 < 0 || k2 < 0 || m1 < 0 || m2 < 0 || k1 > 1'000'000 || k2 > 1'000'000 ||
       checked_block_length(2 * (knots + points) + 37) < 0) {
     r.room(-1);
+    return;
+  }
+  if (!file_bears_values(r.scanner(), knots + points)) {
+    run::write_message(r.scanner().io, iges_count_beyond_file);
+    r.scanner().fail();
     return;
   }
   // Read in pieces, so that a count the record does not bear out costs no

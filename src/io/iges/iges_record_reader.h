@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "io/iges/iges_file_reader.h"
@@ -25,8 +26,9 @@ class iges_record_reader {
   void set_double(int32_t w, double d);
   double get_double(int32_t w);
   void clear(int32_t first, int32_t last);
-  // Room for the block's n words; a block the work space cannot hold (or a
-  // negative or oversized count) fails the file.
+  // Room for the block's n words; a negative count, a block larger than the
+  // rest of the file can fill, or one the work space cannot hold fails the
+  // file with its message, before anything is claimed.
   bool room(int64_t n);
   // Reads up to out.size() values; returns the number not read.
   int read(iges_number_kind kind, std::span<double> out, bool keep = false);
@@ -54,6 +56,24 @@ class iges_record_reader {
 // The structure, finite-element and instance entities (132-138, 308, 320,
 // 402 groups, 408, 412); false when the type and form have no layout.
 bool read_iges_structure_record(iges_record_reader& r, int32_t type, int32_t form);
+
+// Whether the rest of the file can fill a block of n words: a block takes at
+// most four words for each value its record gives (a point of two values of
+// a planar copious data curve takes eight) beyond its fixed words. A count
+// that asks for more is one the file does not bear out. Blocks within one
+// step of the table's growth are not asked about.
+inline constexpr int64_t iges_block_words_per_value = 4;
+inline constexpr int64_t iges_block_fixed_words = 64;
+inline bool file_bears_block(const iges_scanner& sc, int64_t n) {
+  return n <= iges_parameter_growth ||
+         n <= iges_block_words_per_value * sc.values_left() + iges_block_fixed_words;
+}
+// The same for a count of n values.
+inline bool file_bears_values(const iges_scanner& sc, int64_t n) {
+  return n <= iges_parameter_growth || n <= sc.values_left();
+}
+inline constexpr std::string_view iges_count_beyond_file =
+    " error - IGES parameter record count exceeds the data in the file";
 
 // A block length from counts read in the file: L words rounded up to even,
 // -1 when negative or beyond what a block may hold.

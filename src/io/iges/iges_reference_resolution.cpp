@@ -185,11 +185,19 @@ void validate_iges_references(file_entities& f, iges_reader_state& st, iges_scan
   }
 }
 
+// Whether the entity's block holds a transformation in words 4-27.
+bool holds_transform(file_entities& f, int32_t e) {
+  return f.has_block(e) && geometry::carries_iges_transform(f.type(e)) &&
+         f.block(e, 1) >= geometry::iges_transform_last_word;
+}
+
 // Composes the chain of transformation entities into the entity's matrix;
-// a chain longer than the file (a cycle) is cut with a warning.
+// a chain longer than the file (a cycle) is cut with a warning. An entity
+// whose block has no matrix (structure and instance entities, groups) keeps
+// its block as read.
 void compose_chain(file_entities& f, iges_scanner& sc, int32_t k) {
   const int32_t e = f.before() + k;
-  if (!f.has_block(e) || f.type(e) == 402 || f.type(e) == 0) return;
+  if (!holds_transform(f, e)) return;
   geometry::iges_transform m = geometry::block_transform(f.block_span(e));
   int32_t steps = 0;
   for (int32_t t = f.dir(e, 4); t > 0; t = f.dir(t, 4)) {
@@ -197,7 +205,7 @@ void compose_chain(file_entities& f, iges_scanner& sc, int32_t k) {
       run::write_message(sc.io, " warning - cycling IGES transformation chain cut, DE" + run::format_integer(k, 6));
       break;
     }
-    if (!f.has_block(t) || f.type(t) != geometry::iges_transformation_matrix) continue;
+    if (f.type(t) != geometry::iges_transformation_matrix || !holds_transform(f, t)) continue;
     geometry::compose_iges_transforms(m, geometry::block_transform(f.block_span(t)));
   }
   if (steps > 0) geometry::set_block_transform(f.block_span(e), m);
@@ -221,8 +229,9 @@ void fill_derived(run::run_context& run, iges_reader_state& st, file_entities& f
       return;
     }
     case 120: {  // set_revolution_axis
+      // The axis is a line: its end points in words 28-39.
       const int32_t axis = f.block(e, 28);
-      if (!f.has_block(axis)) return;
+      if (!holds_transform(f, axis) || f.block(axis, 1) < 39) return;
       const geometry::iges_transform m = geometry::block_transform(f.block_span(axis));
       double p[6];
       for (int i = 0; i < 6; ++i) p[i] = f.get_double(axis, 28 + 2 * i);

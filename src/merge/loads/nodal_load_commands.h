@@ -67,7 +67,7 @@ enum class nodal_load_status : int {
 // fc | fd | fv | acc | ve | fa | mom | b | lb | sw | ft | fvv | vacc | te | tm
 //    | mp | v | si | npb | tepro   node-selection  items...
 //
-// " type of node selection:" nset name | n merged-number | rt x y z |
+// " type of node specification:" nset name | n merged-number | rt x y z |
 // cy r angle z | sp r angle angle, then the items of the kind. Every kind
 // but b appends one record a node (in set order), after removing the
 // records it replaces; b sets or clears the constraint bits of the nodes.

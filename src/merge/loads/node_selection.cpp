@@ -37,7 +37,7 @@ node_selection_status read_node_selection(run::run_context& rc, node_selection& 
   run::command_io& io = rc.io;
   selection = node_selection{};
   std::string kind;
-  if (run::read_keyword(io, " type of node selection:", kind) != 0) return node_selection_status::abandoned;
+  if (run::read_keyword(io, " type of node specification:", kind) != 0) return node_selection_status::abandoned;
 
   if (run::keyword_is(kind, "nset")) {
     std::string name;
@@ -73,7 +73,7 @@ node_selection_status read_node_selection(run::run_context& rc, node_selection& 
     }
     part::spherical_to_cartesian(p[0], p[1], p[2]);
   } else {
-    return refuse(io, " error - illegal node selection");
+    return refuse(io, " error - illegal node specification");
   }
   const node_table_view table = global_node_table(rc);
   selection.node = nearest_first_node(table, p[0], p[1], p[2]);

@@ -1,5 +1,5 @@
 // The node selection of the nodal load commands: " type of node
-// selection:" nset (a named node set), n (a merged node number), or rt,
+// specification:" nset (a named node set), n (a merged node number), or rt,
 // cy, sp (the merged node nearest a point in Cartesian, cylindrical or
 // spherical coordinates).
 #pragma once
@@ -20,7 +20,7 @@ struct node_selection {
 enum class node_selection_status : int {
   read = 0,
   abandoned,  // a reader gave up: nothing done
-  refused,    // " error - illegal node number" or " error - illegal node selection",
+  refused,    // " error - illegal node number" or " error - illegal node specification",
               // reported with an input error
   failed,     // the work space could not hold a new set (reported)
 };

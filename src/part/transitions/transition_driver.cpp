@@ -37,7 +37,7 @@ void warn(run::command_io& io, transition_warning w, const region_bound_block& b
             run::write_message(io, " warning - illegal multiple transitions on the same face");
             break;
         case transition_warning::illegal:
-            run::write_message(io, " warning - illegal transition definition");
+            run::write_message(io, " warning - illegal transition specification");
             break;
         case transition_warning::opposite:
             run::write_message(io, " warning - transitions along opposite faces requires at least 2 elements");

@@ -65,6 +65,20 @@ void issue_message_buffer(command_io& io, int n) {
     }
 }
 
+void write_console_line(command_io& io, std::string_view text) {
+    if (io.windows_enabled != 0 && io.hooks.append_console_text) {
+        if (io.hooks.set_output_state) io.hooks.set_output_state(1);
+        io.hooks.append_console_text(io, text);
+        return;
+    }
+    constexpr std::size_t record_characters = 256;
+    do {
+        const std::string_view record = text.substr(0, record_characters);
+        print_on_standard_output(record);
+        text.remove_prefix(record.size());
+    } while (!text.empty());
+}
+
 std::string_view expression_status_message(int status) {
     switch (status) {
     case 1: return " error - illegal operation in expression";

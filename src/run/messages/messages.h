@@ -21,6 +21,12 @@ void write_message(command_io& io, std::string_view text);
 // Issues the first n characters (1..80) of message_buffer as it stands.
 void issue_message_buffer(command_io& io, int n);
 
+// Shows a whole line of text in the text console: not a message (neither
+// counted nor cut to 80 characters). Without windows it is printed on
+// standard output, 256 characters to a record; with windows it is appended
+// to the transcript of the command window.
+void write_console_line(command_io& io, std::string_view text);
+
 // The message of a status 1..7 of the expression compiler; empty for others.
 std::string_view expression_status_message(int status);
 

@@ -86,6 +86,16 @@ bool unit_files::is_temporary_copy(int32_t unit) const {
     return u != nullptr && u->file != nullptr && u->delete_on_close;
 }
 
+int64_t unit_files::bytes_left(int32_t unit) const {
+    const open_unit* u = find(unit);
+    if (u == nullptr || u->file == nullptr) return -1;
+    struct stat st {};
+    if (::fstat(::fileno(u->file), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    const long at = std::ftell(u->file);
+    if (at < 0) return -1;
+    return std::max<int64_t>(0, static_cast<int64_t>(st.st_size) - at);
+}
+
 std::string unit_files::display_name(int32_t unit) const {
     const open_unit* u = find(unit);
     if (u == nullptr || u->file == nullptr) return {};

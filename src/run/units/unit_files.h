@@ -169,6 +169,9 @@ public:
     static bool exists(int32_t unit) { return unit >= 1 && unit <= max_unit_number; }
     bool is_open(int32_t unit) const;
     bool is_temporary_copy(int32_t unit) const;
+    // Bytes from the read position of an open regular file to its end; -1
+    // for a unit that is not open or not a regular file (a FIFO).
+    int64_t bytes_left(int32_t unit) const;
     unit_inquiry inquire(int32_t unit) const;
     std::string display_name(int32_t unit) const;  // empty when none
 

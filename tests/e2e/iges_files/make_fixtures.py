@@ -3,15 +3,28 @@
 folder after changing an entity list below)."""
 
 
-def write_iges(name, entities, start="fixture"):
+def wrap(params, width):
+    """Lines of at most width columns, breaking only after a delimiter."""
+    lines, line = [], ""
+    for field in params.replace(";", ";\n").replace(",", ",\n").split("\n"):
+        if line and len(line) + len(field) > width:
+            lines.append(line)
+            line = ""
+        line += field
+    if line or not lines:
+        lines.append(line)
+    return lines
+
+
+def write_iges(name, entities, start="fixture", global_section="1H,,1H;,;"):
     """entities: (type, parameters, form, level, transform entity or 0)."""
     lines_s = [f"{start:<72}S{1:>7}"]
-    lines_g = [f"{'1H,,1H;,;':<72}G{1:>7}"]
+    lines_g = [f"{g:<72}G{k + 1:>7}" for k, g in enumerate(wrap(global_section, 72))]
     d_lines, p_lines = [], []
     pointer = 1
     for i, (etype, params, form, level, transform) in enumerate(entities):
         de = 2 * i + 1
-        chunks = [params[k:k + 64] for k in range(0, len(params), 64)] or [""]
+        chunks = wrap(params, 64)
         xf = 2 * transform - 1 if transform else 0
         first = [etype, pointer, 0, 0, level, 0, xf, 0]
         second = [etype, 0, 0, len(chunks), form]
@@ -58,3 +71,41 @@ write_iges("bad_arcs.igs", [
     (102, "102,2,1,3;", 0, 0, 0),                                # 4 composite over 1 and 2
     (110, "110,0.,0.,0.,1.,1.,0.;", 0, 0, 0),                    # 5
 ])
+
+# A subfigure instance (whose block holds no matrix) moved by a
+# transformation matrix, and a line from (0,0,0) to (0,2,0) after it.
+write_iges("moved_instance.igs", [
+    (124, "124,1.,0.,0.,5.,0.,1.,0.,0.,0.,0.,1.,0.;", 0, 0, 0),  # 1 a shift by 5 in x
+    (408, "408,0,1.,1.,1.,2.;", 0, 0, 1),                         # 2 moved by 1
+    (110, "110,0.,0.,0.,0.,2.,0.;", 0, 0, 0),                     # 3
+])
+
+# Counts far beyond what the file holds: a group of 100 million members, a
+# B-spline curve of 19 million control points, a line with 90 million
+# back pointers, a finite element of 80 million nodes.
+write_iges("group_count.igs", [
+    (110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, 0),
+    (402, "402,100000000,1;", 7, 0, 0),
+])
+write_iges("curve_count.igs", [
+    (126, "126,19000000,3,0,0,1,0,0.,0.,0.,0.,1.,1.,1.,1.;", 0, 0, 0),
+])
+write_iges("pointer_count.igs", [
+    (110, "110,0.,0.,0.,1.,0.,0.,90000000,1;", 0, 0, 0),
+])
+write_iges("element_count.igs", [
+    (136, "136,1,80000000,1;", 0, 0, 0),
+])
+
+# Global sections: one that ends after the file name, and one with an empty
+# vendor, an empty author and an organisation.
+write_iges("global_short.igs", [(110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, 0)],
+           global_section="1H,,1H;,7HPART-01,8Hpart.igs;")
+write_iges("global_texts.igs", [(110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, 0)],
+           global_section="1H,,1H;,4Hbody,60Hmodels/a folder with a rather long name/and a body in it.igs,,"
+                          "3H2.1,32,38,6,308,15,,1.,1,2HMM,1,0.1,13H270101.120000,1.E-04,100.,,"
+                          "12HQuorvel Labs,11,0;")
+
+# A global section whose first delimiter definition is not followed by the
+# delimiter it defines.
+write_iges("bad_delimiter.igs", [(110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, 0)], global_section="1Hx;")

@@ -145,6 +145,30 @@ TEST(NurbsGridIdentity, GridsAreThoseOfTheFirstBuild) {
   }
 }
 
+// The grid follows the surface's geometry, not its parameters: knots that
+// run from 0 to 512, as CAD programs write them, give the grid of knots from
+// 0 to 1 with every parameter scaled and every point the same.
+TEST(NurbsGridIdentity, KnotRangeDoesNotSizeTheGrid) {
+  surface_recipe unit, wide;
+  unit.prop3 = wide.prop3 = 0, unit.weighted = wide.weighted = true;
+  wide.u_knots = clamped_knots(wide.nu, wide.ou), wide.v_knots = clamped_knots(wide.nv, wide.ov);
+  for (double& k : wide.u_knots) k *= 512;
+  for (double& k : wide.v_knots) k *= 512;
+  testing::iges_table_fixture f;
+  const iges_evaluation_context ctx = f.context();
+  bspline_point_grid grids[2];
+  for (int k = 0; k < 2; ++k) {
+    loaded_nurbs_surface s = make_surface(k == 0 ? unit : wide);
+    bspline_grid_limits limits;
+    ASSERT_TRUE(evaluate_loaded_nurbs_grid(ctx, s, s.sizes.u0, s.sizes.u1, s.sizes.v0, s.sizes.v1, 3, limits, grids[k]));
+  }
+  ASSERT_EQ(grids[1].u.size(), grids[0].u.size());
+  ASSERT_EQ(grids[1].v.size(), grids[0].v.size());
+  for (std::size_t i = 0; i < grids[0].u.size(); ++i) EXPECT_EQ(grids[1].u[i], 512 * grids[0].u[i]);
+  for (std::size_t i = 0; i < grids[0].v.size(); ++i) EXPECT_EQ(grids[1].v[i], 512 * grids[0].v[i]);
+  EXPECT_EQ(grids[1].points, grids[0].points);
+}
+
 // The same surfaces without an evaluator of their own: the generic path.
 TEST(NurbsGridIdentity, PlainBsplineGridsAreThoseOfTheFirstBuild) {
   surface_recipe bench, rational;

@@ -136,7 +136,7 @@ TEST(IgesFieldScanner, DelimiterDefinitionsOfTheGlobalSection) {
 }
 
 TEST(IgesFieldScanner, ErrorTextsAreWrittenWhole) {
-  EXPECT_EQ(iges_error_text(6), " Bad delimiter definition in IGES global sectn");
+  EXPECT_EQ(iges_error_text(6), " Bad delimiter specification in IGES global sectn");
   EXPECT_EQ(iges_error_text(15), " Premature termination of an IGES parameter recd");
   EXPECT_EQ(iges_error_text(20), "");
 }

@@ -276,7 +276,7 @@ TEST(NodalLoads, RefusalsAreInputErrorsAndWriteNothing) {
   const refusal_case cases[] = {
       {"fc n 9 1 1 0 0 0", " error - illegal node number"},
       {"fc n 0 1 1 0 0 0", " error - illegal node number"},
-      {"fc q 1 1 1 0 0 0", " error - illegal node selection"},
+      {"fc q 1 1 1 0 0 0", " error - illegal node specification"},
       {"fc n 1 -1 1 0 0 0", " error - load curve/set id number must be non-negative"},
       {"ft n 1 -2 1", " error - load curve/set id number must be non-negative"},
       {"mom n 1 1 1 w", " error - illegal direction of rotation"},

@@ -211,7 +211,7 @@ TEST(NodalLoadEditing, RefusalsChangeNothing) {
   };
   const refusal_case cases[] = {
       {"rml n 12 all 0", " error - illegal node number"},
-      {"rml x 1 all 0", " error - illegal node selection"},
+      {"rml x 1 all 0", " error - illegal node specification"},
       {"rml n 2 ab", " error - illegal nodal load or condition"},
       {"rml n 2 si 1 m", " error - illegal nodal interface option"},
   };

@@ -81,6 +81,28 @@ TEST(Messages, WindowsOnAppendToTheConsoleHook) {
     EXPECT_EQ(state, 1);
 }
 
+// A console line is not a message: longer than 80 characters, never
+// counted; without windows 256 characters to a record of standard output.
+TEST(Messages, ConsoleLinesKeepTheirLengthAndAreNotCounted) {
+    command_io io;
+    io.input_unit = 12;
+    const std::string line = "PRODUCT: " + std::string(300, 'p');
+    {
+        captured_output out;
+        write_console_line(io, " error - not a message ");
+        write_console_line(io, line);
+        EXPECT_EQ(out.text(), " error - not a message\n" + line.substr(0, 256) + "\n" + line.substr(256) + "\n");
+    }
+    EXPECT_EQ(io.messages.error_count, 0);
+    io.windows_enabled = 1;
+    std::string ring;
+    io.hooks.append_console_text = [&](command_io&, std::string_view t) { ring += std::string(t) + "|"; };
+    captured_output out;
+    write_console_line(io, line);
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(ring, line + "|");
+}
+
 TEST(Messages, ExpressionCompilerStatusesHaveTheirMessages) {
     constexpr std::string_view messages[] = {
         "",  // 0: compiled

@@ -100,6 +100,21 @@ TEST(UnitFiles, InputOpensOnlyFilesAndFifos) {
     }
 }
 
+// The bytes left of an input file go down as its lines are read; a unit
+// that is not open has none to tell (nor has a FIFO, below).
+TEST(UnitFiles, BytesLeftFollowTheReadPosition) {
+    temp_text_file file("first\nsecond\n");
+    unit_files units;
+    EXPECT_EQ(units.bytes_left(20), -1);
+    ASSERT_EQ(units.open_input(20, file.path()), io_ok);
+    EXPECT_EQ(units.bytes_left(20), 13);
+    std::string line;
+    ASSERT_EQ(units.read_line(20, line), io_ok);
+    EXPECT_EQ(units.bytes_left(20), 7);
+    ASSERT_EQ(units.read_line(20, line), io_ok);
+    EXPECT_EQ(units.bytes_left(20), 0);
+}
+
 // A FIFO written by another process: read-only, the reader sees the end of
 // the data once the writer closes. An alarm ends the test if it hangs.
 TEST(UnitFiles, AFifoEndsWhenItsWriterCloses) {
@@ -115,6 +130,7 @@ TEST(UnitFiles, AFifoEndsWhenItsWriterCloses) {
     ::alarm(20);
     unit_files units;
     ASSERT_EQ(units.open_input(20, fifo, "pipe"), io_ok);
+    EXPECT_EQ(units.bytes_left(20), -1);
     std::string line;
     ASSERT_EQ(units.read_line(20, line), io_ok);
     EXPECT_EQ(line, "one");
