@@ -4,6 +4,8 @@
 // `out`; the start point of an arc is never repeated.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "geometry/curves_2d/curve_2d_store.h"
@@ -12,6 +14,14 @@ namespace hf::geometry {
 
 // pi / 180 with pi taken as 4 atan(1).
 float degrees_to_radians_factor();
+
+// The points an arc by angle and an elliptic arc append, counted before any
+// is made, so that a command can refuse an arc the work space could never
+// hold. An angle that is not finite, or whose step count is no count at
+// all, gives no_point_count, and the samplers then append nothing.
+inline constexpr int64_t no_point_count = std::numeric_limits<int64_t>::max();
+[[nodiscard]] int64_t arc_by_angle_point_count(float a);
+[[nodiscard]] int64_t elliptic_arc_point_count(float a, float b, float theta1, float theta2);
 
 // lad: the arc about c from s through a degrees (positive from the x axis
 // towards the z axis). Nothing when s lies on c.

@@ -37,6 +37,9 @@ void discard_error(curve_command& c, std::string_view text);
 [[nodiscard]] bool check_curve_number(curve_command& c, int32_t n);
 // A curve number whose records the work space could never hold.
 [[nodiscard]] bool check_curve_capacity(curve_command& c, int64_t count);
+// An arc of more points than the work space could still hold: refused (a
+// reported error) before any point is made.
+[[nodiscard]] bool check_arc_room(curve_command& c, int64_t points);
 
 // Looks at the next item: true when it begins ";" or ":" (then taken and
 // checked to be ";", false returned through ok on a bad end).

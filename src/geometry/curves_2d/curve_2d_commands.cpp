@@ -149,6 +149,12 @@ bool check_curve_capacity(curve_command& c, int64_t count) {
   return false;
 }
 
+bool check_arc_room(curve_command& c, int64_t points) {
+  if (c.store.has_room_for_points(points)) return true;
+  report_error(c, " error - arc has too many points for the work space");
+  return false;
+}
+
 bool at_list_end(curve_command& c, std::string_view prompt, bool& ok) {
   std::string end;
   const run::list_end at = run::read_list_end(c.io(), prompt, end);
@@ -250,6 +256,13 @@ void concentric_arcs_command(curve_command& c) {
   int32_t count = 0;
   if (run::read_list(c.io(), "radius", radii, count) != run::list_ok) return;
   if (!check_curve_capacity(c, int64_t{c.st().curve2d_count} + count)) return;
+  int64_t points = 0;
+  for (int32_t k = 0; k < count && points != no_point_count; ++k) {
+    const float r = radii[static_cast<std::size_t>(k)];
+    const int64_t n = elliptic_arc_point_count(r, r, a1, a2);
+    points = n == no_point_count ? n : points + n;
+  }
+  if (!check_arc_room(c, points)) return;
   if (!c.store.size_headers(c.st().curve2d_count + count)) return;
   const int32_t base = c.st().curve2d_count - count;
   for (int32_t k = 1; k <= count; ++k) {

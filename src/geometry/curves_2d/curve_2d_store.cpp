@@ -76,11 +76,22 @@ bool curve_2d_store::reserve_words(int64_t extra) {
   if (needed > run::max_work_space_words) return false;
   // The pool grows by at least half its length, so that a long run of appends
   // moves the arrays behind it a logarithmic number of times.
-  const int64_t wanted = std::min<int64_t>(run::max_work_space_words,
-                                           std::max({needed, int64_t{st_.curve2d_data_length}, length + length / 2}));
+  int64_t wanted = std::min<int64_t>(run::max_work_space_words,
+                                     std::max({needed, int64_t{st_.curve2d_data_length}, length + length / 2}));
+  // Near the end of the work space only what is needed is asked for.
+  if (!ws_.has_room_for(wanted - length)) wanted = needed;
   if (!ws_.resize_ws_array(run::ws_slot::curve2d_data, wanted)) return false;
   st_.curve2d_data_length = static_cast<int32_t>(std::max<int64_t>(st_.curve2d_data_length, needed));
   return true;
+}
+
+bool curve_2d_store::has_room_for_points(int64_t n) const {
+  // Two words a point, and the one an append may skip.
+  if (n < 0 || n > run::max_work_space_words / 2) return false;
+  const int64_t needed = int64_t{st_.curve2d_data_top} + 2 * n + 2;
+  const int64_t length = ws_.get_ws_array_length(run::ws_slot::curve2d_data);
+  if (needed <= length) return true;
+  return needed <= run::max_work_space_words && ws_.has_room_for(needed - length);
 }
 
 bool curve_2d_store::room_check() {

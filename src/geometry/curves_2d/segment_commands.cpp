@@ -168,6 +168,7 @@ void arc_command(curve_command& c) {
     float angle = 0;
     if (!read_point(c, " x-coordinate of center:", " z-coordinate of center:", centre)) return;
     if (!read_real(c, " angle:", angle)) return;
+    if (!check_arc_room(c, arc_by_angle_point_count(angle))) return;
     append_arc_by_angle(angle, last, centre, out);
     (void)append_and_close(c, out);
     return;
@@ -207,6 +208,7 @@ void ellipse_command(curve_command& c) {
   if (!read_real(c, " angular rotation of ellipse:", phi)) return;
   if (a == 0 || b == 0) return discard_error(c, " error - semi-major or semi-minor axes may not be zero");
   if (t1 == t2) return discard_error(c, " error - beginning and ending angle must be different");
+  if (!check_arc_room(c, elliptic_arc_point_count(a, b, t1, t2))) return;
   std::vector<point_2d> out;
   append_elliptic_arc(a, b, centre, t1, t2, phi, out);
   (void)append_and_close(c, out);

@@ -48,6 +48,7 @@ void visit_stl_entries(const facet_points& pts, const std::vector<facet_record>&
     return;
   }
   if (scratch.size() < 64) scratch.resize(64);
+  cell_set listed;
   for (std::size_t j = 0; j < facets.size(); ++j) {
     const facet_record& f = facets[j];
     int32_t count = 0;
@@ -55,10 +56,10 @@ void visit_stl_entries(const facet_points& pts, const std::vector<facet_record>&
       bucket_status status;
       if (f[2] == f[3]) {
         status = list_triangle_cells(order_triangle_corners(pts.point(f[0]), pts.point(f[1]), pts.point(f[2])), box,
-                                     scratch, count);
+                                     scratch, count, listed);
       } else {
         status = list_quad_cells({pts.point(f[0]), pts.point(f[1]), pts.point(f[2]), pts.point(f[3])}, box, scratch,
-                                 count);
+                                 count, listed);
       }
       if (status == bucket_status::done) break;
       scratch.resize(scratch.size() * 2);
@@ -80,8 +81,9 @@ std::array<corner3, 3> order_triangle_corners(const corner3& a, const corner3& b
 }
 
 bucket_status list_triangle_cells(const std::array<corner3, 3>& p, const bucket_box& box, std::span<int32_t> cells,
-                                  int32_t& count) {
+                                  int32_t& count, cell_set& listed) {
   count = 0;
+  listed.clear();
   std::array<std::array<int32_t, 3>, 3> corner{};
   std::array<int64_t, 3> corner_cell{};
   for (std::size_t k = 0; k < 3; ++k) {
@@ -98,11 +100,9 @@ bucket_status list_triangle_cells(const std::array<corner3, 3>& p, const bucket_
       const float t = std::min(1.0f, static_cast<float>(it - 1) / static_cast<float>(m));
       const int64_t c = box.cell_of(blend(b, a, t));
       if (std::find(corner_cell.begin(), corner_cell.end(), c) != corner_cell.end()) continue;
-      const auto listed = static_cast<int32_t>(c + 1);
-      const auto end = cells.begin() + count;
-      if (std::find(cells.begin(), end, listed) != end) continue;
+      if (!listed.insert(c)) continue;
       if (count >= static_cast<int32_t>(cells.size())) return bucket_status::scratch_short;
-      cells[static_cast<std::size_t>(count++)] = listed;
+      cells[static_cast<std::size_t>(count++)] = static_cast<int32_t>(c + 1);
     }
   }
   return bucket_status::done;

@@ -24,8 +24,9 @@ using corner3 = std::array<float, 3>;
 
 // The cells (as c + 1) crossed by the triangle p (ordered as above), corner
 // cells left out; scratch_short when the list would exceed cells.size().
+// listed is the lister's own scratch set.
 [[nodiscard]] bucket_status list_triangle_cells(const std::array<corner3, 3>& p, const bucket_box& box,
-                                                std::span<int32_t> cells, int32_t& count);
+                                                std::span<int32_t> cells, int32_t& count, cell_set& listed);
 
 struct facet_points {
   std::span<const float> x, y, z;

@@ -23,11 +23,10 @@ constexpr int32_t max_degree = 49;
 // once stored.
 constexpr int64_t max_grid_points = 4'000'000;
 
-// Room for count values of `words_each` words beyond what is in use.
+// Room for count values of `words_each` words beyond what is in use, within
+// what the work space can still give.
 bool work_space_can_hold(const run::work_space& ws, int64_t count, int64_t words_each) {
-  const int64_t limit = std::max(ws.length(), ws.reserved_length());
-  return count <= std::numeric_limits<int32_t>::max() / words_each &&
-         words_each * count + 64 <= limit - ws.ws_used_end();
+  return count <= std::numeric_limits<int32_t>::max() / words_each && ws.has_room_for(words_each * count + 64);
 }
 
 bool read_vector(surface_reader_context& ctx, vector3& v) {
@@ -175,9 +174,12 @@ void read_sd_csps(surface_reader_context& ctx, surface_reader_call& call) {
       if (!read_vector(ctx, v)) return;
     }
   }
-  std::vector<vector3> table(static_cast<std::size_t>(points));
-  for (vector3& p : table) {
+  // The table grows as its points are read: the counts alone claim nothing.
+  std::vector<vector3> table;
+  for (int64_t k = 0; k < points; ++k) {
+    vector3 p{};
     if (!read_vector(ctx, p)) return;
+    table.push_back(p);
   }
   surface_transformation t = identity_transformation;
   if (!ctx.services.read_transformation || !ctx.services.read_transformation(ctx.io, t)) return;
@@ -223,28 +225,28 @@ void read_sd_bspline(surface_reader_context& ctx, surface_reader_call& call) {
   s.m1 = static_cast<int32_t>(m1);
   s.m2 = static_cast<int32_t>(m2);
   s.polynomial = !rational;
-  s.weights.assign(static_cast<std::size_t>(count), 1.0);
+  // Weights and control points grow as they are read.
   if (rational) {
-    for (double& w : s.weights) {
+    for (int64_t k = 0; k < count; ++k) {
       float value = 0;
       if (!run::read_real_value(ctx.io, " next weight:", value)) return;
       if (!(value > 0.0f)) {
         return refuse_surface(ctx, call, " error - weights must be non-negative", reader_status::invalid_input);
       }
-      w = value;
+      s.weights.push_back(value);
     }
     if (!read_semicolon(ctx, call, " error - wrong number of weights")) return;
   }
-  s.points.resize(static_cast<std::size_t>(count));
-  for (vector3& c : s.points) {
+  for (int64_t k = 0; k < count; ++k) {
     float x = 0, y = 0, z = 0;
     if (!run::read_real_value(ctx.io, " next control pt. x-coordinate:", x) ||
         !run::read_real_value(ctx.io, " next control pt. y-coordinate:", y) ||
         !run::read_real_value(ctx.io, " next control pt. z-coordinate:", z)) {
       return;
     }
-    c = {x, y, z};
+    s.points.push_back({x, y, z});
   }
+  if (!rational) s.weights.assign(s.points.size(), 1.0);
   if (!read_semicolon(ctx, call, " error - wrong number of control points")) return;
   surface_transformation t = identity_transformation;
   if (!ctx.services.read_transformation || !ctx.services.read_transformation(ctx.io, t)) return;

@@ -87,6 +87,7 @@ template <class Visit>
 bucket_status visit_grid_entries(const grid_point_blocks& grid, const bucket_box& box, std::span<int32_t> scratch,
                                  int32_t option, Visit visit) {
   const int32_t n1 = grid.n1, n2 = grid.n2;
+  cell_set listed;
   for (int32_t b = 1; b <= n2; ++b) {
     for (int32_t a = 1; a <= n1; ++a) {
       if (grid_point_is_left_out(option, n1, n2, a, b)) continue;
@@ -100,7 +101,9 @@ bucket_status visit_grid_entries(const grid_point_blocks& grid, const bucket_box
       const std::array<point3, 4> corners{grid.point(q), grid.point(q + 1), grid.point(q + n1 + 1),
                                           grid.point(q + n1)};
       int32_t count = 0;
-      if (list_quad_cells(corners, box, scratch, count) != bucket_status::done) return bucket_status::scratch_short;
+      if (list_quad_cells(corners, box, scratch, count, listed) != bucket_status::done) {
+        return bucket_status::scratch_short;
+      }
       for (int32_t i = 0; i < count; ++i) visit(int64_t{scratch[static_cast<std::size_t>(i)]} - 1, -static_cast<int32_t>(q));
     }
   }
@@ -124,9 +127,38 @@ bool grid_point_is_left_out(int32_t option, int32_t n1, int32_t n2, int32_t a, i
   return false;
 }
 
+void cell_set::clear() {
+  for (const std::size_t s : used_) slots_[s] = -1;
+  used_.clear();
+}
+
+bool cell_set::insert(int64_t c) {
+  if (2 * (used_.size() + 1) > slots_.size()) grow();
+  const std::size_t mask = slots_.size() - 1;
+  // Fibonacci hashing spreads the runs of neighbouring cells a patch lists.
+  std::size_t s = static_cast<std::size_t>((static_cast<uint64_t>(c) * 0x9E37'79B9'7F4A'7C15ull) >> 32) & mask;
+  while (slots_[s] >= 0) {
+    if (slots_[s] == c) return false;
+    s = (s + 1) & mask;
+  }
+  slots_[s] = c;
+  used_.push_back(s);
+  return true;
+}
+
+void cell_set::grow() {
+  std::vector<int64_t> held;
+  held.reserve(used_.size());
+  for (const std::size_t s : used_) held.push_back(slots_[s]);
+  slots_.assign(std::max<std::size_t>(64, 2 * slots_.size()), -1);
+  used_.clear();
+  for (const int64_t c : held) (void)insert(c);
+}
+
 bucket_status list_quad_cells(const std::array<point3, 4>& p, const bucket_box& box, std::span<int32_t> cells,
-                              int32_t& count) {
+                              int32_t& count, cell_set& listed) {
   count = 0;
+  listed.clear();
   std::array<std::array<int32_t, 3>, 4> corner{};
   std::array<int64_t, 4> corner_cell{};
   for (std::size_t k = 0; k < 4; ++k) {
@@ -146,11 +178,9 @@ bucket_status list_quad_cells(const std::array<point3, 4>& p, const bucket_box& 
       const point3 s = blend(blend(p[0], p[3], v), blend(p[1], p[2], v), u);
       const int64_t c = box.cell_of(s);
       if (std::find(corner_cell.begin(), corner_cell.end(), c) != corner_cell.end()) continue;
-      const int32_t listed = static_cast<int32_t>(c + 1);
-      const auto end = cells.begin() + count;
-      if (std::find(cells.begin(), end, listed) != end) continue;
+      if (!listed.insert(c)) continue;
       if (count >= static_cast<int32_t>(cells.size())) return bucket_status::scratch_short;
-      cells[static_cast<std::size_t>(count++)] = listed;
+      cells[static_cast<std::size_t>(count++)] = static_cast<int32_t>(c + 1);
     }
   }
   return bucket_status::done;
@@ -238,6 +268,7 @@ bucket_status count_grid_bucket_entries(const grid_point_blocks& grid, const buc
   table[1] = 1;
   std::array<float, 3> delta{};
   const bool margins = grid_sample_margin(grid, delta);
+  cell_set listed;
   // Two rows of point cells: row b - 1 and row b of the quads between them.
   std::vector<point_cells> lower(static_cast<std::size_t>(n1)), upper(static_cast<std::size_t>(n1));
   for (int32_t b = 1; b <= n2; ++b) {
@@ -285,7 +316,7 @@ bucket_status count_grid_bucket_entries(const grid_point_blocks& grid, const buc
       const int64_t q = int64_t{b - 2} * n1 + a;
       const std::array<point3, 4> points{grid.point(q), grid.point(q + 1), grid.point(q + n1 + 1), grid.point(q + n1)};
       int32_t count = 0;
-      while (list_quad_cells(points, box, scratch, count) != bucket_status::done) {
+      while (list_quad_cells(points, box, scratch, count, listed) != bucket_status::done) {
         if (static_cast<int64_t>(scratch.size()) >= max_scratch) return bucket_status::scratch_short;
         scratch.resize(static_cast<std::size_t>(std::min(static_cast<int64_t>(scratch.size()) * 4, max_scratch)));
       }

@@ -47,12 +47,30 @@ struct grid_point_blocks {
 // 1 except row 1; 8 column N1 except row 1. Quads are never left out.
 [[nodiscard]] bool grid_point_is_left_out(int32_t option, int32_t n1, int32_t n2, int32_t a, int32_t b);
 
+// The cells a lister has taken for one quad or triangle, so that a cell met
+// again is known in constant time: open addressing over a power-of-two table
+// kept at most half full. clear() costs what the set held, so one set serves
+// every patch of a pass. Reuse one across calls; its contents mean nothing
+// between them.
+class cell_set {
+ public:
+  void clear();
+  // Adds cell c (>= 0); false when it was there already.
+  bool insert(int64_t c);
+
+ private:
+  void grow();
+  std::vector<int64_t> slots_;     // -1 empty
+  std::vector<std::size_t> used_;  // the slots that hold a cell
+};
+
 // The cells (as c + 1) crossed by the quad of corners p in cyclic order,
 // sampled on a checkerboard of a lattice no finer than the cells its edges
 // span; cells of the corners are not listed. scratch_short when the list
-// would exceed cells.size() (count then holds what was listed).
+// would exceed cells.size() (count then holds what was listed). listed is
+// the lister's own scratch set.
 [[nodiscard]] bucket_status list_quad_cells(const std::array<std::array<float, 3>, 4>& p, const bucket_box& box,
-                                            std::span<int32_t> cells, int32_t& count);
+                                            std::span<int32_t> cells, int32_t& count, cell_set& listed);
 
 // Counting pass: fills table (C + 2 words) with the start positions of the
 // cells and returns in total the number of entries plus 1.

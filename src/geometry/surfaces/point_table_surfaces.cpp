@@ -15,14 +15,14 @@ constexpr int64_t words_per_table_point = 5;
 constexpr int64_t max_table_points = 100'000'000;
 
 bool work_space_can_hold(const run::work_space& ws, int64_t points) {
-  const int64_t limit = std::max(ws.length(), ws.reserved_length());
-  return points <= max_table_points && words_per_table_point * points + 64 <= limit - ws.ws_used_end();
+  return points <= max_table_points && ws.has_room_for(words_per_table_point * points + 64);
 }
 
 }  // namespace
 
 // A count below 1 or a table the work space cannot hold is refused (an input
-// error) before any point is asked.
+// error) before any point is asked; the table takes memory only as its
+// points arrive.
 void read_sd_mesh(surface_reader_context& ctx, surface_reader_call& call) {
   call.status = reader_status::input_ended;
   ctx.current.set_type(surface_type::mesh);
@@ -39,15 +39,20 @@ void read_sd_mesh(surface_reader_context& ctx, surface_reader_call& call) {
     refuse_surface(ctx, call, " error - point table is too large for the work space", reader_status::out_of_range);
     return;
   }
+  // The table grows as its points are read: the counts alone claim nothing.
   surface_grid_points grid;
-  grid.resize(rows, columns);
-  for (std::size_t k = 0; k < static_cast<std::size_t>(points); ++k) {
-    if (!read_surface_value(ctx, " next x-coordinate:", grid.x[k]) ||
-        !read_surface_value(ctx, " next y-coordinate:", grid.y[k]) ||
-        !read_surface_value(ctx, " next z-coordinate:", grid.z[k])) {
+  for (int64_t k = 0; k < points; ++k) {
+    float x = 0, y = 0, z = 0;
+    if (!read_surface_value(ctx, " next x-coordinate:", x) || !read_surface_value(ctx, " next y-coordinate:", y) ||
+        !read_surface_value(ctx, " next z-coordinate:", z)) {
       return;
     }
+    grid.x.push_back(x);
+    grid.y.push_back(y);
+    grid.z.push_back(z);
   }
+  grid.n1 = rows;
+  grid.n2 = columns;
   surface_transformation t = identity_transformation;
   if (!ctx.services.read_transformation || !ctx.services.read_transformation(ctx.io, t)) return;
   bucketed_grid_request request;

@@ -14,10 +14,11 @@ constexpr std::size_t chunk_characters = 31;
 constexpr float undefined_row = -3.16e18f;
 constexpr double closing_span_gap = 0.11;  // degrees short of a full turn still closing it
 
-// The values after the header: blanks and line ends separate them alike.
+// The values after the header: blanks and line ends separate them alike. A
+// line that cannot be read ends the values as the end of the file does.
 class value_stream {
  public:
-  value_stream(std::string rest, std::istream& in) : rest_(std::move(rest)), in_(in) {}
+  value_stream(std::string rest, run::line_source& in) : rest_(std::move(rest)), in_(in) {}
   // False when no value could be read (end of file or a word that is not a number).
   bool next(float& value) {
     std::string token;
@@ -45,23 +46,22 @@ class value_stream {
         at_ = end == std::string::npos ? rest_.size() : end;
         return true;
       }
-      if (!std::getline(in_, rest_)) return false;
+      if (in_.next(rest_) != run::io_ok) return false;
       at_ = 0;
     }
   }
   std::string rest_;
   std::size_t at_ = 0;
-  std::istream& in_;
+  run::line_source& in_;
 };
 
 // Text chunks of at most 31 characters: a line, or the pieces of a longer one.
 class chunk_reader {
  public:
-  explicit chunk_reader(std::istream& in) : in_(in) {}
+  explicit chunk_reader(run::line_source& in) : in_(in) {}
   bool next(std::string& chunk) {
     if (pending_.empty()) {
-      if (!std::getline(in_, pending_)) return false;
-      if (!pending_.empty() && pending_.back() == '\r') pending_.pop_back();
+      if (in_.next(pending_) != run::io_ok) return false;
       if (pending_.empty()) {
         chunk.clear();
         ++count_;
@@ -77,7 +77,7 @@ class chunk_reader {
   std::string rest() { return std::move(pending_); }
 
  private:
-  std::istream& in_;
+  run::line_source& in_;
   std::string pending_;
   int32_t count_ = 0;
 };
@@ -86,7 +86,7 @@ bool begins(std::string_view chunk, std::string_view word) { return chunk.substr
 
 }  // namespace
 
-radius_read_status read_radius_data(std::istream& in, int64_t max_points, radius_data& d, int32_t& bad_line) {
+radius_read_status read_radius_data(run::line_source& in, int64_t max_points, radius_data& d, int32_t& bad_line) {
   bad_line = 0;
   chunk_reader chunks(in);
   std::string chunk;
@@ -111,35 +111,37 @@ radius_read_status read_radius_data(std::istream& in, int64_t max_points, radius
   d.m = static_cast<int32_t>(m);
   d.n = static_cast<int32_t>(n);
 
-  d.first_line.resize(static_cast<std::size_t>(n));
-  for (float& r : d.first_line) {
+  // The planes grow as the values arrive: the dimensions alone claim nothing.
+  for (int64_t j = 0; j < n; ++j) {
+    float r = 0;
     if (!values.next(r)) return radius_read_status::radii_short;
+    d.first_line.push_back(r);
   }
   d.first_low = std::min(d.first_line.front(), d.first_line.back());
   d.first_high = std::max(d.first_line.front(), d.first_line.back());
   d.row_low = d.height_low = 3.16e18f;
   d.row_high = d.height_high = -3.16e18f;
-  const std::size_t rows = static_cast<std::size_t>(m) + (d.radial ? 1 : 0);
   const std::size_t width = static_cast<std::size_t>(n);
-  d.x.assign(rows * width, 0.0f);
-  d.y.assign(rows * width, 0.0f);
-  d.z.assign(rows * width, 0.0f);
-  std::vector<float> row_value(static_cast<std::size_t>(m));
+  std::vector<float> row_value;
   for (std::size_t i = 0; i < static_cast<std::size_t>(m); ++i) {
     float v = 0;
     bool ok = values.next(v);
-    for (std::size_t j = 0; ok && j < width; ++j) ok = values.next(d.z[i * width + j]);
+    for (std::size_t j = 0; ok && j < width; ++j) {
+      float height = 0;
+      ok = values.next(height);
+      if (ok) d.z.push_back(height);
+    }
     if (!ok) {
       bad_line = static_cast<int32_t>(i) + 4;
       return radius_read_status::row_short;
     }
     if (v <= undefined_row) {
-      row_value[i] = undefined_row;
+      row_value.push_back(undefined_row);
       continue;
     }
     d.row_low = std::min(d.row_low, v);
     d.row_high = std::max(d.row_high, v);
-    row_value[i] = v;
+    row_value.push_back(v);
     for (std::size_t j = 0; j < width; ++j) {
       d.height_low = std::min(d.height_low, d.z[i * width + j]);
       d.height_high = std::max(d.height_high, d.z[i * width + j]);
@@ -152,13 +154,15 @@ radius_read_status read_radius_data(std::istream& in, int64_t max_points, radius
                            360.0 - (double{row_value.back()} - row_value.front()) <= closing_span_gap;
   if (full_circle) {
     row_value.push_back(row_value.front());
-    for (std::size_t j = 0; j < width; ++j) d.z[used_rows * width + j] = d.z[j];
+    for (std::size_t j = 0; j < width; ++j) {
+      const float first_row_height = d.z[j];
+      d.z.push_back(first_row_height);
+    }
     ++used_rows;
   }
   d.m = static_cast<int32_t>(used_rows);
-  d.x.resize(used_rows * width);
-  d.y.resize(used_rows * width);
-  d.z.resize(used_rows * width);
+  d.x.assign(used_rows * width, 0.0f);
+  d.y.assign(used_rows * width, 0.0f);
   d.defined.assign(used_rows, false);
   constexpr double degrees = 3.14159265358979323846 / 180.0;
   for (std::size_t i = 0; i < used_rows; ++i) {

@@ -4,11 +4,10 @@
 // point grid with a point bucket table; a radial piece also its radii and
 // row angles after the block.
 #include <algorithm>
-#include <fstream>
 #include <limits>
 
+#include "geometry/surfaces/data_file_source.h"
 #include "geometry/surfaces/radius_data_surfaces.h"
-#include "geometry/surfaces/store_file_source.h"
 #include "geometry/surfaces/surface_definition.h"
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
@@ -23,9 +22,7 @@ constexpr int list_block_words = 26;
 // Graph modes kept in parameter word 10.
 int32_t graph_mode(const radius_data& d) { return (d.radial ? 1 : 3) + (d.colour ? 1 : 0); }
 
-int64_t free_words(const run::work_space& ws) {
-  return std::max(ws.length(), ws.reserved_length()) - ws.ws_used_end();
-}
+int64_t free_words(const run::work_space& ws) { return ws.room_left(); }
 
 // Lengthens the surface tables to n surfaces and raises the count.
 bool make_room_for_surfaces(run::work_space& ws, surface_definition_state& state, int32_t n) {
@@ -138,10 +135,10 @@ void read_sd_radius_data(surface_reader_context& ctx, surface_reader_call& call)
   int32_t bad_line = 0;
   radius_read_status status = radius_read_status::cannot_open;
   {
-    const store_file_source source(name);
-    std::ifstream in(source.path());
+    const data_file_source file(ctx.io.units, name);
+    run::unit_lines lines(ctx.io.units, data_file_source::unit, run::max_formatted_line_bytes);
     // Three planes of floats and a bucket entry a point.
-    if (in) status = read_radius_data(in, free_words(ctx.ws) / 5, d, bad_line);
+    if (file.is_open()) status = read_radius_data(lines, free_words(ctx.ws) / 5, d, bad_line);
   }
   switch (status) {
     case radius_read_status::done: break;

@@ -5,8 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <vector>
+
+#include "run/units/line_source.h"
 
 namespace hf::geometry {
 
@@ -35,8 +36,9 @@ enum class radius_read_status {
 // Reads and converts a radius data file. Radial rows are turned into x and
 // y from the radii and the row angle; a full circle (rows spanning at least
 // 359.89 degrees from a defined first row) gets a closing row repeating the
-// first.
-radius_read_status read_radius_data(std::istream& in, int64_t max_points, radius_data& data, int32_t& bad_line);
+// first. A line that cannot be read (none within the line bound) ends the
+// file there.
+radius_read_status read_radius_data(run::line_source& in, int64_t max_points, radius_data& data, int32_t& bad_line);
 
 // The runs of two or more consecutive defined rows: first and last row
 // (from 0) of each.

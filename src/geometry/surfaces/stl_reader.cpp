@@ -8,15 +8,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <span>
 
+#include "geometry/surfaces/data_file_source.h"
 #include "geometry/surfaces/surface_definition.h"
-#include "geometry/surfaces/store_file_source.h"
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/text/text_numbers.h"
 #include "run/text/text_utilities.h"
+#include "run/units/line_source.h"
 
 namespace hf::geometry {
 namespace {
@@ -24,6 +25,7 @@ namespace {
 constexpr std::size_t max_field_characters = 24;
 constexpr std::size_t max_fields = 31;
 constexpr std::size_t folded_columns = 80;
+constexpr std::size_t line_columns = 128;
 constexpr int64_t binary_header_bytes = 84;
 constexpr int64_t binary_record_bytes = 50;
 
@@ -50,19 +52,22 @@ bool split_fields(std::string line, std::vector<std::string>& fields) {
   return true;
 }
 
-class line_source {
+// The numbered lines of the text form. A line that cannot be read (none
+// within the line bound, a read error) counts as read and fails the format.
+class numbered_lines {
  public:
-  explicit line_source(std::istream& in) : in_(in) {}
-  // The next line; false at the end of the file.
-  bool next(std::string& line) {
-    if (!std::getline(in_, line)) return false;
+  explicit numbered_lines(run::line_source& lines) : lines_(lines) {}
+  enum class next_line { read, end, unreadable };
+  next_line next(std::string& line) {
+    const int status = lines_.next(line);
+    if (status == run::io_end_of_file) return next_line::end;
     ++number_;
-    return true;
+    return status == run::io_ok ? next_line::read : next_line::unreadable;
   }
   int64_t number() const { return number_; }
 
  private:
-  std::istream& in_;
+  run::line_source& lines_;
   int64_t number_ = 0;
 };
 
@@ -73,25 +78,32 @@ float read_le_real(const unsigned char* b) {
 
 }  // namespace
 
-stl_read_status read_stl_text(const std::string& path, stl_vertices& v, int64_t& line_number) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return stl_read_status::cannot_open;
-  line_source lines(in);
+stl_read_status read_stl_text(run::unit_files& units, const std::string& name, stl_vertices& v,
+                              int64_t& line_number) {
+  const data_file_source file(units, name);
+  if (!file.is_open()) return stl_read_status::cannot_open;
+  run::unit_lines source(units, data_file_source::unit, line_columns);
+  numbered_lines lines(source);
   std::string line;
   std::vector<std::string> fields;
   const auto fail = [&] {
     line_number = lines.number();
     return stl_read_status::text_format;
   };
-  if (!lines.next(line)) return stl_read_status::done;
+  // Every line is taken through here: the end of the file ends the data
+  // (inside the solid), a line that cannot be read fails the format.
+  using next_line = numbered_lines::next_line;
+  next_line got = lines.next(line);
+  if (got == next_line::end) return stl_read_status::no_endsolid;
+  if (got == next_line::unreadable) return fail();
   for (;;) {
-    if (!lines.next(line)) return stl_read_status::done;
+    if ((got = lines.next(line)) != next_line::read) break;
     if (!split_fields(line, fields) || fields.empty()) return fail();
     if (fields[0] == "endsolid") return stl_read_status::done;
     if (fields[0] != "facet") return fail();
-    if (!lines.next(line)) return stl_read_status::done;
-    for (int corner = 0; corner < 3; ++corner) {
-      if (!lines.next(line)) return stl_read_status::done;
+    if ((got = lines.next(line)) != next_line::read) break;
+    for (int corner = 0; corner < 3 && got == next_line::read; ++corner) {
+      if ((got = lines.next(line)) != next_line::read) break;
       std::array<float, 3> p{};
       if (!split_fields(line, fields) || fields.size() < 4) return fail();
       for (std::size_t k = 0; k < 3; ++k) {
@@ -101,40 +113,47 @@ stl_read_status read_stl_text(const std::string& path, stl_vertices& v, int64_t&
       v.y.push_back(p[1]);
       v.z.push_back(p[2]);
     }
-    for (int k = 0; k < 2; ++k) {
-      if (!lines.next(line)) return stl_read_status::done;
-    }
+    for (int k = 0; k < 2 && got == next_line::read; ++k) got = lines.next(line);
+    if (got != next_line::read) break;
   }
+  return got == next_line::end ? stl_read_status::no_endsolid : fail();
 }
 
-stl_read_status read_stl_binary(const std::string& path, stl_vertices& v) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return stl_read_status::cannot_open;
-  const std::streamoff size = in.tellg();
-  if (size < binary_header_bytes) return stl_read_status::binary_format;
-  in.seekg(0);
+stl_read_status read_stl_binary(run::unit_files& units, const std::string& name, stl_vertices& v) {
+  const data_file_source file(units, name);
+  if (!file.is_open()) return stl_read_status::cannot_open;
+  constexpr int32_t unit = data_file_source::unit;
   unsigned char head[binary_header_bytes];
-  if (!in.read(reinterpret_cast<char*>(head), binary_header_bytes)) return stl_read_status::binary_format;
-  const uint32_t count = uint32_t{head[80]} | uint32_t{head[81]} << 8 | uint32_t{head[82]} << 16 |
-                         uint32_t{head[83]} << 24;
-  // The count is checked against the size before anything is allocated;
-  // fewer than 50 trailing bytes are ignored.
-  if ((static_cast<int64_t>(size) - binary_header_bytes) / binary_record_bytes != int64_t{count}) {
+  std::size_t got = 0;
+  if (units.read_bytes(unit, std::as_writable_bytes(std::span(head)), got) != run::io_ok ||
+      got != sizeof head) {
     return stl_read_status::binary_format;
   }
-  // Reserved, not zeroed: every word is written once as it is read.
-  const std::size_t n = std::size_t{count} * 3;
+  const uint32_t count = uint32_t{head[80]} | uint32_t{head[81]} << 8 | uint32_t{head[82]} << 16 |
+                         uint32_t{head[83]} << 24;
+  // A regular file's size tells at once whether it holds the count; any
+  // other input is checked as its records arrive. Either way the vertices
+  // grow only with records read.
+  const int64_t size = units.regular_file_size(unit);
+  if (size >= 0 && (size - binary_header_bytes) / binary_record_bytes != int64_t{count}) {
+    return stl_read_status::binary_format;
+  }
   v.x.clear();
   v.y.clear();
   v.z.clear();
-  v.x.reserve(n);
-  v.y.reserve(n);
-  v.z.reserve(n);
+  if (size >= 0) {
+    const std::size_t n = std::size_t{count} * 3;
+    v.x.reserve(n);
+    v.y.reserve(n);
+    v.z.reserve(n);
+  }
   constexpr std::size_t records_per_chunk = 800;
   std::vector<unsigned char> chunk(records_per_chunk * binary_record_bytes);
   for (std::size_t done = 0; done < count;) {
     const std::size_t records = std::min<std::size_t>(records_per_chunk, count - done);
-    if (!in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(records * binary_record_bytes))) {
+    const std::size_t bytes = records * binary_record_bytes;
+    if (units.read_bytes(unit, std::as_writable_bytes(std::span(chunk.data(), bytes)), got) != run::io_ok ||
+        got != bytes) {
       return stl_read_status::binary_format;
     }
     for (std::size_t r = 0; r < records; ++r) {
@@ -149,6 +168,12 @@ stl_read_status read_stl_binary(const std::string& path, stl_vertices& v) {
     }
     done += records;
   }
+  // A whole record more than the count says is a fault; fewer bytes are not.
+  if (size < 0 && (units.read_bytes(unit, std::as_writable_bytes(std::span(chunk.data(), binary_record_bytes)), got) !=
+                       run::io_ok ||
+                   got == static_cast<std::size_t>(binary_record_bytes))) {
+    return stl_read_status::binary_format;
+  }
   return stl_read_status::done;
 }
 
@@ -159,14 +184,16 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
   if (run::read_word(ctx.io, " STL file:", name) != 0) return;
   name = name.substr(0, static_cast<std::size_t>(run::trimmed_length(name)));
   stl_vertices vertices;
-  stl_read_status status;
   int64_t line = 0;
-  {
-    const store_file_source source(name);
-    status = call.kind == 2 ? read_stl_binary(source.path(), vertices) : read_stl_text(source.path(), vertices, line);
-  }
+  const stl_read_status status = call.kind == 2 ? read_stl_binary(ctx.io.units, name, vertices)
+                                                 : read_stl_text(ctx.io.units, name, vertices, line);
   switch (status) {
     case stl_read_status::done: break;
+    case stl_read_status::no_endsolid:
+      // Also a file cut at a line end: the facets are kept, and said.
+      run::write_message(ctx.io, " warning - STL file ends without endsolid after" +
+                                     run::format_integer(static_cast<int64_t>(vertices.x.size() / 3), 8) + " facets");
+      break;
     case stl_read_status::cannot_open:
       refuse_surface(ctx, call, " error - cannot open STL data file", reader_status::invalid_input);
       return;

@@ -8,6 +8,7 @@
 
 #include "geometry/surfaces/facet_surface_block.h"
 #include "geometry/surfaces/surface_definition.h"
+#include "run/units/unit_files.h"
 
 namespace hf::geometry {
 
@@ -18,19 +19,28 @@ struct stl_vertices {
 
 enum class stl_read_status {
   done,
+  no_endsolid,    // text: the file ended inside the solid; what was read is kept
   cannot_open,
   text_format,    // line holds the line number
   binary_format,
 };
 
+// Both forms read the file of that name, the file store's copy first,
+// through the opener of command files: a device is never read, a FIFO is.
+
 // Reads the text form (line 1 ignored; per facet a "facet" line, a line not
 // examined, three vertex lines, two lines not examined; "endsolid" or the
-// end of the file ends it). Carriage returns and tabs count as blanks.
-[[nodiscard]] stl_read_status read_stl_text(const std::string& path, stl_vertices& v, int64_t& line);
+// end of the file ends it). Carriage returns and tabs count as blanks; 128
+// columns a line are read, and a line of more than max_formatted_line_bytes
+// is a format error.
+[[nodiscard]] stl_read_status read_stl_text(run::unit_files& units, const std::string& name, stl_vertices& v,
+                                            int64_t& line);
 
 // Reads the binary form: 80 header bytes, the 32-bit triangle count, then
-// 50 bytes a triangle. The count must match the file's size.
-[[nodiscard]] stl_read_status read_stl_binary(const std::string& path, stl_vertices& v);
+// 50 bytes a triangle. The count must match the records the file holds
+// (fewer than 50 bytes after them are ignored); the vertices grow as the
+// records are read, so a count alone claims nothing.
+[[nodiscard]] stl_read_status read_stl_binary(run::unit_files& units, const std::string& name, stl_vertices& v);
 
 // Joins each vertex to the nearest earlier point within tolerance times the
 // diagonal of the vertices' box (extents enlarged by 0.2 %), measured to the

@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <span>
 #include <unordered_map>
 
+#include "geometry/surfaces/data_file_source.h"
 #include "geometry/surfaces/polygon_triangulation.h"
 #include "geometry/surfaces/stl_reader.h"
-#include "geometry/surfaces/store_file_source.h"
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
@@ -38,14 +37,20 @@ struct split_line {
   int count = 0;
 };
 
-bool next_line(std::istream& in, std::string& line, split_line& fields) {
-  if (!std::getline(in, line)) return false;
-  if (line.size() > line_columns) line.resize(line_columns);
+// What next_line met: a line, the end of the file, or a line that cannot be
+// read (none within the line bound, a read error), which the readers refuse
+// as they refuse a line they cannot parse.
+enum class line_read { line, end, unreadable };
+
+line_read next_line(run::line_source& in, std::string& line, split_line& fields) {
+  const int status = in.next(line);
+  if (status == run::io_end_of_file) return line_read::end;
+  if (status != run::io_ok) return line_read::unreadable;
   for (char& c : line) {
     if (c == '\r' || c == '\t') c = ' ';
   }
   fields.count = run::split_name_list(line, static_cast<int>(line.size()), fields.names, fields.lengths);
-  return true;
+  return line_read::line;
 }
 
 // A field as a number of the kind asked; a field longer than its 24
@@ -63,7 +68,7 @@ void report(run::command_io& io, const std::string& message) {
   run::report_input_error(io);
 }
 
-int64_t free_words(const run::work_space& ws) { return std::max(ws.length(), ws.reserved_length()) - ws.ws_used_end(); }
+int64_t free_words(const run::work_space& ws) { return ws.room_left(); }
 
 // The node positions of a polygon's corners, in the frame of its plane.
 void plane_points(const polygon_corners& corners, const polygon_frame& f, std::vector<uv_point>& uv) {
@@ -151,12 +156,14 @@ facet_mesh group_mesh(const facet_mesh& points, const std::vector<viewpoint_poly
 
 }  // namespace
 
-node_file_error read_viewpoint_node_file(std::istream& in, int64_t max_nodes, viewpoint_nodes& nodes, int64_t& line) {
+node_file_error read_viewpoint_node_file(run::line_source& in, int64_t max_nodes, viewpoint_nodes& nodes,
+                                         int64_t& line) {
   std::string text;
   split_line f;
   line = 0;
-  while (next_line(in, text, f)) {
+  for (line_read got; (got = next_line(in, text, f)) != line_read::end;) {
     ++line;
+    if (got == line_read::unreadable) return node_file_error::invalid;
     if (f.count != 4) return node_file_error::field_count;
     for (int k = 0; k < 4; ++k) {
       if (f.lengths[static_cast<std::size_t>(k)] == 0) return node_file_error::missing;
@@ -181,7 +188,7 @@ node_file_error read_viewpoint_node_file(std::istream& in, int64_t max_nodes, vi
   return node_file_error::none;
 }
 
-bool read_viewpoint_element_file(run::command_io& io, std::istream& in, const viewpoint_nodes& nodes,
+bool read_viewpoint_element_file(run::command_io& io, run::line_source& in, const viewpoint_nodes& nodes,
                                  const std::vector<int32_t>& merged, viewpoint_elements& out) {
   const auto highest = static_cast<int64_t>(nodes.x.size());
   std::unordered_map<std::string, int32_t> group_of;
@@ -189,8 +196,13 @@ bool read_viewpoint_element_file(run::command_io& io, std::istream& in, const vi
   std::string text;
   split_line f;
   std::vector<int32_t> list;  // node numbers, one per merged point
-  for (int64_t line = 1; next_line(in, text, f); ++line) {
+  line_read got = line_read::line;
+  for (int64_t line = 1; (got = next_line(in, text, f)) != line_read::end; ++line) {
     const std::string where = line_text(line);
+    if (got == line_read::unreadable) {
+      report(io, " error - illegal parameter in line " + where + " in polygon file");
+      return false;
+    }
     if (f.count < 4) {
       report(io, " warning - too few unique nodes at " + where + " of polygon file");
       return false;
@@ -273,13 +285,13 @@ void read_viewpoint_polygon_surfaces(surface_reader_context& ctx, surface_defini
   node_file_error node_error = node_file_error::none;
   int64_t line = 0;
   {
-    const store_file_source source(name);
-    std::ifstream in(source.path());
-    if (!in) {
+    const data_file_source file(io.units, name);
+    if (!file.is_open()) {
       report(io, " error - cannot open Viewpoint data file");
       status = -2;
       return;
     }
+    run::unit_lines in(io.units, data_file_source::unit, line_columns);
     // Three coordinates and a merged point a node, with room for the merge.
     node_error = read_viewpoint_node_file(in, free_words(ctx.ws) / 8, nodes, line);
   }
@@ -317,13 +329,13 @@ void read_viewpoint_polygon_surfaces(surface_reader_context& ctx, surface_defini
   name = name.substr(0, static_cast<std::size_t>(run::trimmed_length(name)));
   viewpoint_elements elements;
   {
-    const store_file_source source(name);
-    std::ifstream in(source.path());
-    if (!in) {
+    const data_file_source file(io.units, name);
+    if (!file.is_open()) {
       report(io, " error - cannot open Viewpoint data file");
       status = -2;
       return;
     }
+    run::unit_lines in(io.units, data_file_source::unit, line_columns);
     if (!read_viewpoint_element_file(io, in, nodes, merged, elements)) return;
   }
 

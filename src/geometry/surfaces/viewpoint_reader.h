@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "geometry/surfaces/surface_definition.h"
+#include "run/units/line_source.h"
 
 namespace hf::geometry {
 
@@ -29,8 +29,8 @@ enum class node_file_error {
 };
 
 // Reads a node file; line is the line of the error. max_nodes bounds the
-// highest node number.
-[[nodiscard]] node_file_error read_viewpoint_node_file(std::istream& in, int64_t max_nodes, viewpoint_nodes& nodes,
+// highest node number. A line that cannot be read is invalid.
+[[nodiscard]] node_file_error read_viewpoint_node_file(run::line_source& in, int64_t max_nodes, viewpoint_nodes& nodes,
                                                        int64_t& line);
 
 // A stored polygon: its group (from 0) and four merged points (from 1), a
@@ -50,7 +50,7 @@ struct viewpoint_elements {
 // Reads an element file against the nodes and their merged points (0 for an
 // undefined node). Warnings of dropped polygons are written as they are met;
 // false when an error ended the reading (written and reported).
-[[nodiscard]] bool read_viewpoint_element_file(run::command_io& io, std::istream& in, const viewpoint_nodes& nodes,
+[[nodiscard]] bool read_viewpoint_element_file(run::command_io& io, run::line_source& in, const viewpoint_nodes& nodes,
                                                const std::vector<int32_t>& merged, viewpoint_elements& out);
 
 // read_viewpoint_polygon_surfaces(n, redefinition, status): n in, the first

@@ -3,10 +3,8 @@
 #include "geometry/surfaces/viewpoint_writer.h"
 
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <span>
 
 #include "geometry/surfaces/facet_surface_block.h"
@@ -23,7 +21,7 @@
 namespace hf::geometry {
 namespace {
 
-constexpr int32_t file_unit = 33;
+constexpr int32_t preferred_file_unit = 33;
 constexpr std::size_t identifier_columns = 80;
 constexpr std::size_t part_columns = 24;
 constexpr std::size_t name_columns = 8;
@@ -89,25 +87,45 @@ std::string trimmed_name(const std::string& word) {
   return word.substr(0, static_cast<std::size_t>(run::trimmed_length(word)));
 }
 
-// Writes lines to a new file; false when it could not be opened (reported)
-// or a line could not be written (reported, the file closed).
+// The count of a file that was not written: what was written is gone and
+// any old file of that name is whole.
+void report_not_written(run::command_io& io, const std::string& name) {
+  run::write_message(io, " error - cannot write file " + name);
+}
+
+// Writes lines to a file that replaces any file of that name only when it is
+// complete. False when it could not be opened (reported as an input error),
+// or a line could not be written or the file put in place (reported and
+// counted as an error, the cut file deleted).
 template <class Line>
 bool write_file(run::command_io& io, const std::string& name, int64_t count, Line line) {
-  std::ofstream out(name, std::ios::trunc);
-  if (!out) {
+  // Unit 33 unless the edge file holds it.
+  const int32_t file_unit = run::find_free_unit(io, preferred_file_unit);
+  const int opened = file_unit == 0 ? run::io_bad_unit
+                                    : io.units.open_replacement(file_unit, name, run::unit_form::formatted);
+  if (opened == run::io_file_in_use) {
+    run::report_file_in_use(io, name);
+    return false;
+  }
+  if (opened != run::io_ok) {
     report(io, " error - cannot open file");
     return false;
   }
-  for (int64_t k = 1; k <= count; ++k) {
-    out << line(k) << '\n';
-    if (!out) {
-      run::report_write_error(io, file_unit, errno != 0 ? errno : 1, 0);
-      out.close();
+  // The buffered end of the file is written (and may fail) before the close.
+  for (int64_t k = 1; k <= count + 1; ++k) {
+    const int status = k <= count ? io.units.write_line(file_unit, line(k)) : io.units.flush(file_unit);
+    if (status != run::io_ok) {
+      run::report_write_error(io, file_unit, status, 0);
+      (void)io.units.close(file_unit, run::close_disposition::remove);
+      report_not_written(io, name);
       return false;
     }
   }
-  out.close();
-  if (out.fail()) run::report_close_error(io, file_unit, errno != 0 ? errno : 1, 0);
+  if (const int status = io.units.close(file_unit, run::close_disposition::keep); status != run::io_ok) {
+    run::report_close_error(io, file_unit, status, 0);
+    report_not_written(io, name);
+    return false;
+  }
   return true;
 }
 

@@ -217,6 +217,7 @@ trimmed_record_status append_trimmed_record(run::work_space& ws, const trimmed_c
   const std::vector<int32_t> xw = words_of(in.x), yw = words_of(in.y), zw = words_of(in.z);
   const grid_point_blocks grid{xw, yw, zw, in.n1, in.n2};
   std::vector<int32_t> scratch(64);
+  cell_set listed;
   const auto visit = [&](auto&& on_entry) {
     for (int64_t p = 1; p <= np; ++p) {
       if (run::get_packed_bit(point_mask, p - 1) != 0) on_entry(table1_box.cell_of(grid.point(p)), static_cast<int32_t>(p));
@@ -228,7 +229,7 @@ trimmed_record_status append_trimmed_record(run::work_space& ws, const trimmed_c
         const std::array<std::array<float, 3>, 4> corners{grid.point(q), grid.point(q + 1), grid.point(q + in.n1 + 1),
                                                           grid.point(q + in.n1)};
         int32_t count = 0;
-        while (list_quad_cells(corners, table1_box, scratch, count) != bucket_status::done) {
+        while (list_quad_cells(corners, table1_box, scratch, count, listed) != bucket_status::done) {
           scratch.resize(2 * scratch.size());
         }
         for (int32_t i = 0; i < count; ++i) {

@@ -9,17 +9,19 @@
 
 #include "platform/demo_file_store.h"
 #include "run/messages/end_of_run.h"
+#include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 
 namespace hf::io {
 namespace {
 
 constexpr uint32_t continuation_bit = 0x8000'0000u;
+constexpr int32_t output_unit = run::unit_number(run::run_unit::iges_cache_output);
 
-bool put_word(std::FILE* f, uint32_t w) {
-  const unsigned char b[4] = {static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
-                              static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(w >> 24)};
-  return std::fwrite(b, 1, 4, f) == 4;
+int put_word(run::unit_files& units, int32_t unit, uint32_t w) {
+  const std::byte b[4] = {static_cast<std::byte>(w), static_cast<std::byte>(w >> 8), static_cast<std::byte>(w >> 16),
+                          static_cast<std::byte>(w >> 24)};
+  return units.write_bytes(unit, b);
 }
 
 // 0, -1 at the end of the file, 1 a partial word.
@@ -121,24 +123,21 @@ bool open_checked_input(run::command_io& io, iges_cache_state& c, const std::str
 
 }  // namespace
 
-iges_cache_state::~iges_cache_state() {
-  close_input(*this);
-  if (output) std::fclose(output);
-}
+iges_cache_state::~iges_cache_state() { close_input(*this); }
 
-bool write_iges_cache_record(std::FILE* f, std::span<const std::byte> bytes) {
+int write_iges_cache_record(run::unit_files& units, int32_t unit, std::span<const std::byte> bytes) {
   std::size_t done = 0;
   bool first = true;
   do {
     const std::size_t n = std::min(iges_cache_segment_bytes, bytes.size() - done);
     const uint32_t length = static_cast<uint32_t>(n) | (first ? 0u : continuation_bit);
-    if (!put_word(f, length)) return false;
-    if (n > 0 && std::fwrite(bytes.data() + done, 1, n, f) != n) return false;
-    if (!put_word(f, length)) return false;
+    if (const int s = put_word(units, unit, length); s != run::io_ok) return s;
+    if (const int s = units.write_bytes(unit, bytes.subspan(done, n)); s != run::io_ok) return s;
+    if (const int s = put_word(units, unit, length); s != run::io_ok) return s;
     done += n;
     first = false;
   } while (done < bytes.size());
-  return true;
+  return run::io_ok;
 }
 
 int read_iges_cache_record(std::FILE* f, std::vector<std::byte>& bytes) {
@@ -166,44 +165,79 @@ int read_iges_cache_record(std::FILE* f, std::vector<std::byte>& bytes) {
   }
 }
 
+namespace {
+
+// Writes one record of the cache being written; the first failure is
+// reported and marks the file, which is then not written further.
+void write_output_record(run::command_io& io, iges_cache_state& c, std::span<const std::byte> bytes) {
+  if (c.write_failed) return;
+  if (const int s = write_iges_cache_record(io.units, output_unit, bytes); s != run::io_ok) {
+    run::report_write_error(io, output_unit, s, 0);
+    c.write_failed = true;
+  }
+}
+
+void abandon_output(run::command_io& io, iges_cache_state& c) {
+  if (c.writing) (void)io.units.close(output_unit, run::close_disposition::remove);
+  c.writing = false;
+  c.write_failed = false;
+  c.output_name.clear();
+}
+
+}  // namespace
+
 int create_iges_cache_file(run::command_io& io, iges_cache_state& c, std::string_view name) {
-  if (c.output) std::fclose(c.output);
+  abandon_output(io, c);
   const std::string path = trimmed(name);
-  c.output = path.empty() ? nullptr : std::fopen(path.c_str(), "wb");
-  if (!c.output) {
+  const int status = path.empty() ? run::io_file_missing
+                                  : io.units.open_replacement(output_unit, path, run::unit_form::unformatted);
+  if (status == run::io_file_in_use) {
+    run::report_file_in_use(io, path);
+    return 1;
+  }
+  if (status != run::io_ok) {
     refuse(io, " error - cannot create IGES binary file");
     return 1;
   }
+  c.writing = true;
   c.output_name = path;
   c.output_position = 1;
-  if (!write_iges_cache_record(c.output, std::as_bytes(std::span(iges_cache_header.data(), iges_cache_header.size()))))
-    run::write_message(io, " error - cannot write IGES binary file");
+  write_output_record(io, c, std::as_bytes(std::span(iges_cache_header.data(), iges_cache_header.size())));
   return 0;
 }
 
 int write_iges_cache_entity(run::command_io& io, iges_cache_state& c, int32_t key, std::span<const int32_t> data) {
-  if (!c.output) {
+  if (!c.writing) {
     refuse(io, " error - must create IGES binary output file first");
     return 1;
   }
   c.output_position += static_cast<int32_t>(data.size()) + 2;
   const int32_t head[2] = {c.output_position, key};
-  const bool ok = write_iges_cache_record(c.output, words_to_bytes(std::span(head, 1))) &&
-                  write_iges_cache_record(c.output, words_to_bytes(std::span(head + 1, 1))) &&
-                  write_iges_cache_record(c.output, words_to_bytes(data));
-  if (!ok) run::write_message(io, " error - cannot write IGES binary file");
+  write_output_record(io, c, words_to_bytes(std::span(head, 1)));
+  write_output_record(io, c, words_to_bytes(std::span(head + 1, 1)));
+  write_output_record(io, c, words_to_bytes(data));
   return 0;
 }
 
 int close_iges_cache_file(run::command_io& io, iges_cache_state& c) {
-  if (!c.output) return 0;
+  if (!c.writing) return 0;
   const int32_t end = 0;
-  if (!write_iges_cache_record(c.output, words_to_bytes(std::span(&end, 1))))
+  write_output_record(io, c, words_to_bytes(std::span(&end, 1)));
+  // The buffered rest is written (and may fail) while the unit is open.
+  if (const int s = c.write_failed ? run::io_ok : io.units.flush(output_unit); s != run::io_ok) {
+    run::report_write_error(io, output_unit, s, 0);
+    c.write_failed = true;
+  }
+  if (c.write_failed) {
+    // A cut cache never takes the place of a file of that name.
+    abandon_output(io, c);
     run::write_message(io, " error - cannot write IGES binary file");
-  const bool closed = std::fclose(c.output) == 0;
-  c.output = nullptr;
+    return 0;
+  }
+  const int status = io.units.close(output_unit, run::close_disposition::keep);
+  c.writing = false;
   c.output_name.clear();
-  if (!closed) {
+  if (status != run::io_ok) {
     refuse(io, " error - cannot close IGES binary file");
     return 1;
   }

@@ -24,8 +24,9 @@ inline constexpr std::size_t iges_cache_segment_bytes = 1024;
 inline constexpr int max_iges_cache_files = 10;
 inline constexpr int iges_cache_index_words = 4;
 
-// One framed record of 32-bit words to a stream; false when a write fails.
-[[nodiscard]] bool write_iges_cache_record(std::FILE* f, std::span<const std::byte> bytes);
+// One framed record of 32-bit words to a sequential unit; the unit's status
+// of the first write that failed, or io_ok.
+[[nodiscard]] int write_iges_cache_record(run::unit_files& units, int32_t unit, std::span<const std::byte> bytes);
 // One record into bytes; 0 success, -1 end of file, 1 a read error or a bad
 // frame.
 [[nodiscard]] int read_iges_cache_record(std::FILE* f, std::vector<std::byte>& bytes);
@@ -40,8 +41,10 @@ struct iges_cache_state {
   int32_t position = 1;       // running position of the open cache
   int32_t entry_count = 0;
   int32_t last_search = 0;    // entry where the last search stopped (0-based)
-  // Writing.
-  std::FILE* output = nullptr;
+  // Writing, on unit iges_cache_output: a replacement of the named file,
+  // which takes its place only when the cache is complete.
+  bool writing = false;
+  bool write_failed = false;  // a write failed: the rest is not written, the close drops the file
   std::string output_name;
   int32_t output_position = 1;
 
@@ -51,6 +54,11 @@ struct iges_cache_state {
   ~iges_cache_state();
 };
 
+// The writer: create (refused for a file the run reads, such as the IGES
+// file of the model or the command file), entities, close. A write error
+// is reported and the writing goes on without effect; the close then drops
+// the cut file, leaving any old file of that name whole, and counts an
+// error.
 [[nodiscard]] int create_iges_cache_file(run::command_io& io, iges_cache_state& c, std::string_view name);
 [[nodiscard]] int write_iges_cache_entity(run::command_io& io, iges_cache_state& c, int32_t key,
                                           std::span<const int32_t> data);

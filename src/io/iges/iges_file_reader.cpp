@@ -297,6 +297,8 @@ int read_iges_file(run::run_context& run, iges_reader_state& st, std::string_vie
   if (st.hooks.size_nurbs_object_table) st.hooks.size_nurbs_object_table(run, s.nurbs_surfaces);
   st.model.selections.nurbs_object_a = -1;
   st.model.selections.nurbs_object_b = -1;
+  // The model's file is the run's to read: no cache written later replaces it.
+  if (!units.is_temporary_copy(iges_unit)) units.hold_as_read(iges_unit);
   (void)units.close(iges_unit);
   report_kind(run.io, " NURBS surfaces from ", saved.nurbs_surfaces, s.nurbs_surfaces);
   report_kind(run.io, " surfaces from ", saved.surfaces, s.surfaces);

@@ -62,6 +62,8 @@ void end_run(command_io& io, int code) {
     for (const run_unit u : units_to_close) {
         if (io.units.is_open(unit_number(u))) (void)io.units.close(unit_number(u), close_disposition::by_kind);
     }
+    // The files the run read are its own no longer.
+    io.units.release_held_inputs();
     if (io.windows_enabled == 1 && io.hooks.tidy_stow_files) io.hooks.tidy_stow_files();
 
     print_summary_line(io, "  " + format_integer(io.output_files_written, 6) + " OUTPUT FILE(S) WRITTEN");

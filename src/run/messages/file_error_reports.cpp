@@ -72,4 +72,10 @@ void report_close_error(command_io& io, int32_t unit, int32_t status, int stop) 
                       " Error : Close error : bad unit number (");
 }
 
+void report_file_in_use(command_io& io, std::string_view name) {
+    write_message(io, " error - cannot write over a file that this run reads");
+    write_message(io, "   file=" + std::string(name.substr(0, 72)));
+    report_input_error(io);
+}
+
 }  // namespace hf::run

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "run/command_io.h"
 
@@ -20,5 +21,10 @@ void report_write_error(command_io& io, int32_t unit, int32_t status, int stop);
 void report_read_error(command_io& io, int32_t unit, int32_t status, int stop);
 void report_rewind_error(command_io& io, int32_t unit, int32_t status, int stop);
 void report_close_error(command_io& io, int32_t unit, int32_t status, int stop);
+
+// The refusal of an output file that would take the place of a file the run
+// reads (io_file_in_use: the command file, an INCLUDE file, the IGES file of
+// the model): the message, the name, and an input-error report.
+void report_file_in_use(command_io& io, std::string_view name);
 
 }  // namespace hf::run

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <new>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace hf::run {
@@ -55,6 +57,58 @@ int check_input_kind(const struct stat& st) {
 bool is_console(int32_t unit) {
     return unit == unit_number(run_unit::console_input) ||
            unit == unit_number(run_unit::console_output);
+}
+
+// The identity of a file that can be a run's input: only regular files and
+// FIFOs (a device is never replaced, only written in place).
+struct file_identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const file_identity&) const = default;
+};
+
+bool input_identity(const struct stat& st, file_identity& id) {
+    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return false;
+    id = {st.st_dev, st.st_ino};
+    return true;
+}
+
+bool open_file_identity(int fd, file_identity& id) {
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 && input_identity(st, id);
+}
+
+// Folder and last component of a path ("." for a bare name).
+void split_path(const std::string& path, std::string& folder, std::string& base) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        folder = ".";
+        base = path;
+    } else {
+        folder = slash == 0 ? "/" : path.substr(0, slash);
+        base = path.substr(slash + 1);
+    }
+}
+
+// Creates the new file of a replacement beside its target, under a name
+// that no other file has: ".NAME.hfXXXXXXXX" in the target's folder.
+int create_replacement_file(const std::string& target, std::string& created, int& fd) {
+    std::string folder, base;
+    split_path(target, folder, base);
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    uint64_t seed = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(::getpid()) << 32);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        char tag[17];
+        std::snprintf(tag, sizeof tag, "%08llx", static_cast<unsigned long long>(seed >> 32));
+        created = (folder == "/" ? "/" : folder + "/") + "." + base + ".hf" + tag;
+        errno = 0;
+        fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0) return io_ok;
+        if (errno != EEXIST) return os_error();
+    }
+    return os_error();
 }
 
 }  // namespace
@@ -238,6 +292,106 @@ int unit_files::open_input(int32_t unit, std::string_view path, std::string_view
     return io_ok;
 }
 
+int unit_files::open_replacement(int32_t unit, std::string_view path, unit_form form,
+                                 std::string_view display_name) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file != nullptr) return io_already_open;
+    std::string target(path);
+    if (target.empty()) return io_file_missing;
+    struct stat st {};
+    const bool present = ::stat(target.c_str(), &st) == 0;
+    if (present && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return EISDIR;
+    }
+    if (present && is_read_by_run(target)) {
+        errno = EBUSY;
+        return io_file_in_use;
+    }
+    std::FILE* f = nullptr;
+    std::string created;
+    if (present && !S_ISREG(st.st_mode)) {
+        // A FIFO or a device: written where it is, never renamed over.
+        int fd = -1;
+        do {
+            errno = 0;
+            fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) return os_error();
+        f = ::fdopen(fd, "wb");
+        if (f == nullptr) {
+            const int e = os_error();
+            ::close(fd);
+            return e;
+        }
+    } else {
+        if (present) {
+            // The file a symbolic link names is the one replaced.
+            if (char* resolved = ::realpath(target.c_str(), nullptr); resolved != nullptr) {
+                target = resolved;
+                std::free(resolved);
+            }
+        }
+        int fd = -1;
+        if (const int status = create_replacement_file(target, created, fd); status != io_ok) return status;
+        if (present) (void)::fchmod(fd, st.st_mode & 07777);
+        f = ::fdopen(fd, "wb");
+        if (f == nullptr) {
+            const int e = os_error();
+            ::close(fd);
+            ::unlink(created.c_str());
+            return e;
+        }
+    }
+    *u = open_unit{};
+    u->file = f;
+    u->display_name = display_name.empty() ? std::string(path) : std::string(display_name);
+    if (!created.empty()) {
+        u->path = created;
+        u->replaces = target;
+    }
+    u->form = form;
+    u->access = unit_access::sequential;
+    return io_ok;
+}
+
+void unit_files::hold_as_read(int32_t unit) {
+    const open_unit* u = find(unit);
+    if (u == nullptr || u->file == nullptr) return;
+    constexpr std::size_t max_held_inputs = 100;
+    file_identity id;
+    if (held_inputs_.size() >= max_held_inputs || !open_file_identity(::fileno(u->file), id)) return;
+    for (const int fd : held_inputs_) {
+        file_identity held;
+        if (open_file_identity(fd, held) && held == id) return;
+    }
+    const int fd = ::fcntl(::fileno(u->file), F_DUPFD_CLOEXEC, 0);
+    if (fd >= 0) held_inputs_.push_back(fd);
+}
+
+void unit_files::release_held_inputs() {
+    for (const int fd : held_inputs_) ::close(fd);
+    held_inputs_.clear();
+}
+
+bool unit_files::is_read_by_run(std::string_view path) const {
+    struct stat st {};
+    file_identity id;
+    if (::stat(std::string(path).c_str(), &st) != 0 || !input_identity(st, id)) return false;
+    for (int32_t unit = 1; unit <= max_unit_number; ++unit) {
+        const open_unit& u = units_[static_cast<std::size_t>(unit - 1)];
+        if (u.file == nullptr || unit == unit_number(run_unit::console_output) || !u.replaces.empty()) continue;
+        file_identity open;
+        if (open_file_identity(::fileno(u.file), open) && open == id) return true;
+    }
+    for (const int fd : held_inputs_) {
+        file_identity held;
+        if (open_file_identity(fd, held) && held == id) return true;
+    }
+    return false;
+}
+
 int unit_files::open_standard_input(int32_t unit, std::string_view display_name) {
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
@@ -264,6 +418,10 @@ int unit_files::read_line(int32_t unit, std::string& line) {
 }
 
 int unit_files::read_line(int32_t unit, std::string& line, bool& text_cut) {
+    return read_line(unit, line, text_cut, formatted_line_columns);
+}
+
+int unit_files::read_line(int32_t unit, std::string& line, bool& text_cut, std::size_t columns) {
     line.clear();
     text_cut = false;
     open_unit* u = find(unit);
@@ -272,8 +430,8 @@ int unit_files::read_line(int32_t unit, std::string& line, bool& text_cut) {
     if (u->form != unit_form::formatted || u->access != unit_access::sequential) return io_wrong_mode;
     if (const int s = prepare(*u, last_operation::read); s != io_ok) return s;
 
-    // One column beyond 80 is kept until the line end is known, so that a
-    // carriage return there is taken off and not counted as cut text.
+    // One column beyond those kept is held until the line end is known, so
+    // that a carriage return there is taken off and not counted as cut text.
     std::FILE* f = u->file;
     int c = 0;
     int last = 0;
@@ -281,10 +439,10 @@ int unit_files::read_line(int32_t unit, std::string& line, bool& text_cut) {
     errno = 0;
     while ((c = std::getc(f)) != EOF && c != '\n') {
         if (total == max_formatted_line_bytes) {
-            line.resize(std::min<std::size_t>(line.size(), formatted_line_columns));
+            line.resize(std::min<std::size_t>(line.size(), columns));
             return io_line_too_long;
         }
-        if (line.size() <= formatted_line_columns) {
+        if (line.size() <= columns) {
             line.push_back(static_cast<char>(c));
         } else if (!is_blank_column(c)) {
             text_cut = true;
@@ -303,12 +461,48 @@ int unit_files::read_line(int32_t unit, std::string& line, bool& text_cut) {
         }
     }
     // A carriage return before the line end is not part of the line.
-    if (last == '\r' && total <= formatted_line_columns + 1) line.pop_back();
-    if (line.size() > formatted_line_columns) {
-        if (!is_blank_column(static_cast<unsigned char>(line[formatted_line_columns]))) text_cut = true;
-        line.resize(formatted_line_columns);
+    if (last == '\r' && total <= columns + 1) line.pop_back();
+    if (line.size() > columns) {
+        if (!is_blank_column(static_cast<unsigned char>(line[columns]))) text_cut = true;
+        line.resize(columns);
     }
     return io_ok;
+}
+
+int unit_files::read_bytes(int32_t unit, std::span<std::byte> data, std::size_t& got) {
+    got = 0;
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (u->access != unit_access::sequential) return io_wrong_mode;
+    if (const int s = prepare(*u, last_operation::read); s != io_ok) return s;
+    errno = 0;
+    got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), u->file);
+    if (got < data.size()) {
+        const bool failed = std::ferror(u->file) != 0;
+        std::clearerr(u->file);
+        if (failed) return os_error();
+    }
+    return io_ok;
+}
+
+int unit_files::write_bytes(int32_t unit, std::span<const std::byte> data) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (u->access != unit_access::sequential) return io_wrong_mode;
+    if (const int s = prepare(*u, last_operation::write); s != io_ok) return s;
+    errno = 0;
+    if (!data.empty() && std::fwrite(data.data(), 1, data.size(), u->file) != data.size()) return failed_write(*u);
+    return io_ok;
+}
+
+int64_t unit_files::regular_file_size(int32_t unit) const {
+    const open_unit* u = find(unit);
+    if (u == nullptr || u->file == nullptr) return -1;
+    struct stat st {};
+    if (::fstat(::fileno(u->file), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
 }
 
 int unit_files::write_line(int32_t unit, std::string_view text) {
@@ -318,8 +512,10 @@ int unit_files::write_line(int32_t unit, std::string_view text) {
     if (u->form != unit_form::formatted || u->access != unit_access::sequential) return io_wrong_mode;
     if (const int s = prepare(*u, last_operation::write); s != io_ok) return s;
     errno = 0;
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), u->file) != text.size()) return os_error();
-    if (std::fputc('\n', u->file) == EOF) return os_error();
+    if ((!text.empty() && std::fwrite(text.data(), 1, text.size(), u->file) != text.size()) ||
+        std::fputc('\n', u->file) == EOF) {
+        return failed_write(*u);
+    }
     return io_ok;
 }
 
@@ -464,7 +660,7 @@ int unit_files::flush(int32_t unit) {
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
     errno = 0;
-    return std::fflush(u->file) == 0 ? io_ok : os_error();
+    return std::fflush(u->file) == 0 ? io_ok : failed_write(*u);
 }
 
 int unit_files::close(int32_t unit, close_disposition disposition) {
@@ -474,6 +670,11 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
     if (is_console(unit)) {
         errno = 0;
         return unit == unit_number(run_unit::console_output) && std::fflush(stdout) != 0 ? os_error() : io_ok;
+    }
+    if (!u->replaces.empty()) {
+        const int status = close_replacement(*u, disposition != close_disposition::remove);
+        *u = open_unit{};
+        return status;
     }
     errno = 0;
     int status = u->borrowed || std::fclose(u->file) == 0 ? io_ok : os_error();
@@ -486,11 +687,39 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
     return status;
 }
 
+int unit_files::failed_write(open_unit& u) {
+    const int e = os_error();
+    if (u.write_error == 0) u.write_error = e;
+    return e;
+}
+
+int unit_files::close_replacement(open_unit& u, bool complete) {
+    errno = 0;
+    int status = complete ? u.write_error : io_ok;
+    if (complete && status == io_ok) {
+        // On the disk before the rename, so that no crash leaves a cut file
+        // under the target's name. A file system that cannot sync (EINVAL)
+        // is taken as it is.
+        if (std::fflush(u.file) != 0 || (::fsync(::fileno(u.file)) != 0 && errno != EINVAL)) status = os_error();
+    }
+    // A file dropped may fail to flush its rest: that matters to no one.
+    if (std::fclose(u.file) != 0 && complete && status == io_ok) status = os_error();
+    if (complete && status == io_ok && ::rename(u.path.c_str(), u.replaces.c_str()) != 0) status = os_error();
+    if (!complete || status != io_ok) {
+        const int saved = errno;
+        ::unlink(u.path.c_str());
+        errno = saved;
+    }
+    return status;
+}
+
 void unit_files::close_all() {
     for (int32_t unit = 1; unit <= max_unit_number; ++unit) {
-        if (is_console(unit) || units_[static_cast<std::size_t>(unit - 1)].file == nullptr) continue;
-        (void)close(unit, close_disposition::by_kind);
+        const open_unit& u = units_[static_cast<std::size_t>(unit - 1)];
+        if (is_console(unit) || u.file == nullptr) continue;
+        (void)close(unit, u.replaces.empty() ? close_disposition::by_kind : close_disposition::remove);
     }
+    release_held_inputs();
 }
 
 unit_inquiry unit_files::inquire(int32_t unit) const {

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hf::run {
 
@@ -24,6 +25,7 @@ enum class run_unit : int32_t {
     element_records = 9,
     unit_10 = 10,  // closed with the scratch files at the end of a run
     command_file = 12,
+    data_file = 55,  // the data file a surface reader is reading
     quadratic_shell_records = 14,
     beam_records = 15,
     quadratic_element_records = 16,
@@ -32,6 +34,7 @@ enum class run_unit : int32_t {
     interface_records = 28,
     dialogue_text = 46,
     iges_cache = 56,
+    iges_cache_output = 58,
     nurbs_knots = 82,
     nurbs_points = 84,
     console_input = 5,
@@ -63,6 +66,7 @@ inline constexpr int io_file_exists = 10008;      // status "new" and the file e
 inline constexpr int io_short_record = 10009;     // sequential record shorter than asked for
 inline constexpr int io_not_a_file = 10010;       // input that is neither a regular file nor a FIFO
 inline constexpr int io_line_too_long = 10011;    // no line end within max_formatted_line_bytes
+inline constexpr int io_file_in_use = 10012;      // a replacement would write over a file the run reads
 
 // A formatted line longer than this is not text: read_line gives up on it
 // rather than skip characters without end (a device such as /dev/zero).
@@ -120,7 +124,8 @@ public:
     [[nodiscard]] int open_named(int32_t unit, const open_request& request);
 
     // Opens an existing file that is only read (a command file, an INCLUDE
-    // file, an edge file): read-only, formatted, sequential. Only a regular
+    // file, an edge file, the data file of a surface reader): read-only,
+    // formatted, sequential (read_bytes takes it as bytes). Only a regular
     // file or a FIFO is taken (a FIFO waits here for its writer); a directory
     // gives EISDIR, any other kind (a device, a socket, whose reading may
     // never end) io_not_a_file with errno ENOTSUP, no file io_file_missing.
@@ -132,6 +137,27 @@ public:
     // reported under display_name. Closing the unit leaves standard input open.
     [[nodiscard]] int open_standard_input(int32_t unit, std::string_view display_name);
 
+    // Opens a sequential output file that replaces the file at path only when
+    // it is complete: the unit writes to a new file beside it (same folder,
+    // the mode of the file it replaces, or 0666 less umask), which close with
+    // keep or by_kind renames over path; close with remove, close_all and a
+    // failed rename delete it, leaving the old file whole. A symbolic link
+    // is followed, so the file it names is replaced. A FIFO or a device is
+    // written in place. Refused with io_file_in_use when path names a file
+    // the run reads (an open input unit, standard input, or a file held by
+    // hold_as_read), EISDIR for a directory.
+    [[nodiscard]] int open_replacement(int32_t unit, std::string_view path, unit_form form,
+                                       std::string_view display_name = {});
+
+    // Keeps the file open on an input unit counted as read by the run after
+    // the unit is closed (the IGES file of the model), until
+    // release_held_inputs: no replacement writes over it. Held files stay open,
+    // so that no other file can take their identity.
+    void hold_as_read(int32_t unit);
+    void release_held_inputs();
+    // Whether path names a file the run reads (see open_replacement).
+    [[nodiscard]] bool is_read_by_run(std::string_view path) const;
+
     // Next formatted line: at most 80 columns kept (the rest of a longer line is
     // skipped), the line end and a carriage return before it removed. text_cut
     // tells whether the skipped rest held anything but blanks, tabs and carriage
@@ -139,7 +165,19 @@ public:
     // io_line_too_long with its first 80 columns.
     [[nodiscard]] int read_line(int32_t unit, std::string& line);
     [[nodiscard]] int read_line(int32_t unit, std::string& line, bool& text_cut);
+    // The same with `columns` characters kept instead of 80, for data files
+    // whose lines are wider; the bound of max_formatted_line_bytes stays.
+    [[nodiscard]] int read_line(int32_t unit, std::string& line, bool& text_cut, std::size_t columns);
     [[nodiscard]] int write_line(int32_t unit, std::string_view text);
+
+    // Raw bytes of a sequential unit (a binary data file, a cache): a read
+    // fills data up to the end of the file (got tells how far), a write puts
+    // the bytes as they are, with no record frame.
+    [[nodiscard]] int read_bytes(int32_t unit, std::span<std::byte> data, std::size_t& got);
+    [[nodiscard]] int write_bytes(int32_t unit, std::span<const std::byte> data);
+    // The size in bytes of the regular file open on the unit; -1 for any
+    // other kind of input (a FIFO) or no file.
+    int64_t regular_file_size(int32_t unit) const;
 
     // Direct access (either form), records numbered from 1. A read of a record
     // that is not in the file gives io_no_such_record; a buffer longer than the
@@ -163,7 +201,11 @@ public:
 
     // by_kind deletes scratch files and temporary copies and keeps named files.
     // A temporary copy is always deleted. Closing the console units does nothing.
+    // A replacement is flushed to the disk and renamed over its target (keep,
+    // by_kind) or deleted (remove); a failure of either deletes it.
     [[nodiscard]] int close(int32_t unit, close_disposition disposition = close_disposition::by_kind);
+    // Closes every unit but the console; a replacement still open is
+    // incomplete and deleted.
     void close_all();
 
     static bool exists(int32_t unit) { return unit >= 1 && unit <= max_unit_number; }
@@ -188,15 +230,20 @@ private:
         bool is_scratch = false;
         bool delete_on_close = false;
         bool borrowed = false;  // a stream the table does not close (standard input)
+        std::string replaces;   // a replacement: the path it is renamed to; path is the new file
+        int write_error = 0;    // the first failed write: a replacement is then never put in place
         last_operation last = last_operation::none;
         std::unique_ptr<char[]> buffer;  // the stream's buffer (scratch files), freed after the close
     };
     open_unit* find(int32_t unit);
     const open_unit* find(int32_t unit) const;
     int seek_record(open_unit& u, int64_t record, last_operation next);
+    static int close_replacement(open_unit& u, bool complete);
+    static int failed_write(open_unit& u);
     int prepare(open_unit& u, last_operation next);
 
     std::array<open_unit, max_unit_number> units_{};
+    std::vector<int> held_inputs_;  // descriptors of the files held by hold_as_read
 };
 
 // unit_table: the unit numbers handed out for files opened at run time, in the

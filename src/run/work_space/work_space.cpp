@@ -121,9 +121,12 @@ void work_space::set_memory_ceiling(int64_t words) {
   ceiling_words_ = words >= 1 ? std::min(words, max_work_space_words) : max_work_space_words;
 }
 
+int64_t work_space::room_left() const {
+  return std::max(length_, std::min(ceiling_words_, reserved_words_)) - used_end_;
+}
+
 bool work_space::check_memory_ceiling(int64_t words) {
-  const int64_t room = std::max(length_, std::min(ceiling_words_, reserved_words_));
-  if (words <= room - used_end_) return true;
+  if (has_room_for(words)) return true;
   report_exhausted(words);
   return false;
 }

@@ -139,6 +139,11 @@ class work_space {
   // is called as for a failed claim and false is returned; nothing changes
   // either way. For estimates made before arrays are requested.
   [[nodiscard]] bool check_memory_ceiling(int64_t words);
+  // The same test without the report: for a command that refuses with its
+  // own message what the work space could never hold.
+  [[nodiscard]] bool has_room_for(int64_t words) const { return words <= room_left(); }
+  // The words that can still be had beyond the words in use.
+  int64_t room_left() const;
 
   // Bookkeeping, for the run driver and tests.
   int slots_over_capacity() const { return slots_over_capacity_; }

@@ -11,6 +11,7 @@
 set -uo pipefail
 hexforge=$1
 store_tool=$2
+here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
 trap 'jobs -p | xargs -r kill 2>/dev/null; rm -rf "$work"' EXIT
@@ -75,6 +76,73 @@ head -c 70000 /dev/zero | tr '\0' 'x' > endless.hf
 timeout 30 "$hexforge" -nogui i=endless.hf < /dev/null > out.txt 2>&1
 check "a command file line of 70000 characters" out.txt $? 1 'line of more than 65536 characters' \
   '^endless.hf$' '^  ERROR TERMINATION$'
+
+# Data files of the surface readers come through the opener of command files
+# too: a FIFO is read to its end (a binary STL without a size to check its
+# count against), and a text STL without "endsolid" is said to end early.
+facets=$here/../facets
+plate() {
+  printf 'solid plate\n'
+  printf 'facet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 1 0 0\n  vertex 1 1 0\n endloop\nendfacet\n'
+  printf 'facet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 1 1 0\n  vertex 0 1 0\n endloop\nendfacet\n'
+}
+cp "$facets/HalfDonut.stl" donut.stl
+mkfifo plate.fifo donut.fifo
+printf 'sd 1 stl plate.fifo ;\nsd 2 bstl donut.fifo ;\nsdinfo\nmerge\nend\n' > fifo_data.hf
+(plate > plate.fifo; cat donut.stl > donut.fifo) &
+timeout 30 "$hexforge" -nogui i=fifo_data.hf < /dev/null > out.txt 2>&1
+check "STL data files from FIFOs" out.txt $? 0 \
+  '^ warning - STL file ends without endsolid after       2 facets$' '^  NORMAL TERMINATION$'
+
+# "wrvpsd" and "saveiges" never write over a file the run reads: the command
+# file, an INCLUDE file, the IGES file of the model. The file stays as it was.
+unchanged() {
+  cmp -s "$1" "$2" || { echo "not ok - $3: $1 was changed"; failures=$((failures + 1)); }
+}
+plate > plate.stl
+printf 'sd 1 stl plate.stl ;\nwrvpsd 1 plate writes.hf plate.ele\nmerge\nend\n' > writes.hf
+cp writes.hf writes.copy
+timeout 30 "$hexforge" -nogui i=writes.hf < /dev/null > out.txt 2>&1
+check "wrvpsd over the command file is refused" out.txt $? 1 \
+  '^ error - cannot write over a file that this run reads$' '^   file=writes.hf$' '^  ERROR TERMINATION$'
+unchanged writes.hf writes.copy "wrvpsd over the command file"
+printf 'sd 1 stl plate.stl ;\nwrvpsd 1 plate plate.nod inc.hf\n' > inc.hf
+cp inc.hf inc.copy
+printf 'include inc.hf\nmerge\nend\n' > includes.hf
+timeout 30 "$hexforge" -nogui i=includes.hf < /dev/null > out.txt 2>&1
+check "wrvpsd over an INCLUDE file is refused" out.txt $? 1 \
+  '^ error - cannot write over a file that this run reads$' '^   file=inc.hf$'
+unchanged inc.hf inc.copy "wrvpsd over an INCLUDE file"
+cp "$facets/../iges_files/118-000.igs" model.igs
+cp model.igs model.copy
+printf 'igesfile model.igs\nsaveiges model.igs\nmerge\nend\n' > cache.hf
+timeout 30 "$hexforge" -nogui i=cache.hf < /dev/null > out.txt 2>&1
+check "saveiges over the IGES file read is refused" out.txt $? 1 \
+  '^ error - cannot write over a file that this run reads$' '^   file=model.igs$'
+unchanged model.igs model.copy "saveiges over the IGES file read"
+
+# A write that fails (here past a file size limit, as on a full disk) is
+# counted as an error, and leaves the files of those names as they were.
+printf 'old\n' > donut.nod
+printf 'old\n' > donut.ele
+cp donut.nod donut.copy
+printf 'sd 1 bstl donut.stl ;\nwrvpsd 1 donut donut.nod donut.ele\nmerge\nend\n' > full.hf
+(ulimit -f 4; trap '' XFSZ; exec timeout 30 "$hexforge" -nogui i=full.hf < /dev/null) 2>&1 | cat > out.txt
+check "a failed wrvpsd write is counted" out.txt "${PIPESTATUS[0]}" 1 '^ Error : Write error on unit number  33' \
+  '^ error - cannot write file donut.nod$' '^       1 ERROR\(S\)$'
+unchanged donut.nod donut.copy "a failed wrvpsd write"
+unchanged donut.ele donut.copy "a failed wrvpsd write"
+printf 'old\n' > model.bin
+cp model.bin bin.copy
+printf 'igesfile model.igs\nigessd 1 1 1 ;\nsaveiges model.bin\nmerge\nend\n' > full_cache.hf
+(ulimit -f 4; trap '' XFSZ; exec timeout 30 "$hexforge" -nogui i=full_cache.hf < /dev/null) 2>&1 | cat > out.txt
+check "a failed saveiges write is counted" out.txt "${PIPESTATUS[0]}" 1 '^ Error : Write error on unit number  58' \
+  '^ error - cannot write IGES binary file$' '^       1 ERROR\(S\)$'
+unchanged model.bin bin.copy "a failed saveiges write"
+if ls -A | grep -q '^\.donut\|^\.model'; then
+  echo "not ok - a failed write left $(ls -A | grep '^\.donut\|^\.model')"
+  failures=$((failures + 1))
+fi
 
 # Typed input on a terminal keeps the console: an error is shown, the rest of
 # the line dropped, and the run goes on.

@@ -63,6 +63,7 @@ TEST(GridRecordBuild, QuadListsMatchTheSamplingNearCellFaces) {
   box.scale = 4.0f;
   const float inf = std::numeric_limits<float>::infinity();
   int listing = 0, settled = 0;
+  cell_set listed;  // one set for every quad, as the passes use it
   for (int trial = 0; trial < 40000; ++trial) {
     const float size = trial % 3 == 0 ? 0.02f : trial % 3 == 1 ? 0.2f : 0.7f;
     point3 origin{-1.0f + 2.0f * unit(random), -1.0f + 2.0f * unit(random), -1.0f + 2.0f * unit(random)};
@@ -77,7 +78,7 @@ TEST(GridRecordBuild, QuadListsMatchTheSamplingNearCellFaces) {
     if (trial == 200) p[0][0] = std::numeric_limits<float>::quiet_NaN();
     std::vector<int32_t> cells(512);
     int32_t count = -1;
-    ASSERT_EQ(list_quad_cells(p, box, cells, count), bucket_status::done);
+    ASSERT_EQ(list_quad_cells(p, box, cells, count, listed), bucket_status::done);
     cells.resize(static_cast<std::size_t>(count));
     ASSERT_EQ(cells, sampled_cells(p, box)) << "trial " << trial;
     (count > 0 ? listing : settled) += 1;
@@ -92,7 +93,7 @@ TEST(GridRecordBuild, QuadListsMatchTheSamplingNearCellFaces) {
                                   point3{1.0e6f + 2.0f, 1.0e6f + 3.0f, 0}, point3{1.0e6f + 1.5f, 1.0e6f + 3.0f, 0}};
   std::vector<int32_t> cells(64);
   int32_t count = -1;
-  ASSERT_EQ(list_quad_cells(far, box, cells, count), bucket_status::done);
+  ASSERT_EQ(list_quad_cells(far, box, cells, count, listed), bucket_status::done);
   cells.resize(static_cast<std::size_t>(count));
   EXPECT_EQ(cells, sampled_cells(far, box));
 }

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "geometry/surfaces/radius_data_surfaces.h"
+#include "string_lines.h"
 
 namespace hf::geometry {
 namespace {
 
 radius_read_status read(const std::string& text, radius_data& d, int32_t& line) {
-  std::istringstream in(text);
+  string_lines in(text);
   return read_radius_data(in, 1'000'000, d, line);
 }
 
@@ -108,7 +109,7 @@ TEST(RadiusData, HeaderChunksAndFailures) {
       EXPECT_EQ(line, c.line);
     }
   }
-  std::istringstream huge("LINEAR GRAPH\nRGB FALSE\n100000 100000\n");
+  string_lines huge("LINEAR GRAPH\nRGB FALSE\n100000 100000\n");
   EXPECT_EQ(read_radius_data(huge, 1'000'000, d, line), radius_read_status::too_large);
 }
 

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <thread>
 
 #include "geometry/projection/facet_projection.h"
 #include "geometry/surfaces/stl_reader.h"
@@ -51,25 +53,33 @@ TEST(StlReader, TextFieldsAndErrors) {
   const std::string two = facet_text("0 0 0", "1,0,0", "0 1 0") + facet_text("1 0 0", "1 1 0", "0 1 0");
   const row rows[] = {
       {"commas, tabs, CR and case", "solid x\r\n" + two + "ENDSOLID\r\n", stl_read_status::done, 0, 6},
-      {"no endsolid", "solid\n" + two, stl_read_status::done, 0, 6},
-      {"cut short", "solid\n" + two.substr(0, two.size() - 34), stl_read_status::done, 0, 5},
+      {"no endsolid", "solid\n" + two, stl_read_status::no_endsolid, 0, 6},
+      {"cut short", "solid\n" + two.substr(0, two.size() - 34), stl_read_status::no_endsolid, 0, 5},
+      {"only the solid line", "solid\n", stl_read_status::no_endsolid, 0, 0},
+      {"a line without end", "solid\n" + two + std::string(70'000, ' ') + "\nendsolid\n",
+       stl_read_status::text_format, 16, 6},
       {"not a facet", "solid\n" + two + "bogus\n", stl_read_status::text_format, 16, 6},
       {"empty line", "solid\n\n", stl_read_status::text_format, 2, 0},
       {"bad number", "solid\n" + facet_text("0 0 0", "1 x 0", "0 1 0"), stl_read_status::text_format, 5, 1},
       {"long field", "solid\n" + facet_text("0 0 0", "1 0.0000000000000000000000001 0", "0 1 0"),
        stl_read_status::text_format, 5, 1},
   };
+  run::unit_files units;
   for (const row& r : rows) {
     const scratch_file f(r.text);
     stl_vertices v;
     int64_t line = 0;
-    EXPECT_EQ(read_stl_text(f.path(), v, line), r.status) << r.name;
+    EXPECT_EQ(read_stl_text(units, f.path(), v, line), r.status) << r.name;
     EXPECT_EQ(line, r.line) << r.name;
     EXPECT_EQ(v.x.size(), r.vertices) << r.name;
   }
-  stl_vertices v;
-  int64_t line = 0;
-  EXPECT_EQ(read_stl_text("/nonexistent/hf.stl", v, line), stl_read_status::cannot_open);
+  // No file, a device and a folder are never read.
+  for (const char* name : {"/nonexistent/hf.stl", "/dev/zero", "/"}) {
+    stl_vertices v;
+    int64_t line = 0;
+    EXPECT_EQ(read_stl_text(units, name, v, line), stl_read_status::cannot_open) << name;
+    EXPECT_EQ(read_stl_binary(units, name, v), stl_read_status::cannot_open) << name;
+  }
 }
 
 std::string binary_stl(uint32_t count, int records, float value = 1.0f) {
@@ -98,15 +108,28 @@ TEST(StlReader, BinaryCountMatchesSize) {
       {"short header", std::string(60, 'h'), stl_read_status::binary_format},
       {"not finite", binary_stl(1, 1, INFINITY), stl_read_status::binary_format},
   };
+  run::unit_files units;
   for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
     const scratch_file f(r.bytes);
     stl_vertices v;
-    EXPECT_EQ(read_stl_binary(f.path(), v), r.status) << r.name;
+    EXPECT_EQ(read_stl_binary(units, f.path(), v), r.status);
+    // Through a FIFO the count is checked against the records as they come.
+    const std::string fifo = f.path() + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << r.bytes; });
+    stl_vertices w;
+    EXPECT_EQ(read_stl_binary(units, fifo, w), r.status);
+    writer.join();
+    std::remove(fifo.c_str());
+    if (r.status == stl_read_status::done) {
+      EXPECT_EQ(w.x, v.x);
+    }
   }
   // Across chunk boundaries: 2000 records.
   const scratch_file big(binary_stl(2000, 2000));
   stl_vertices v;
-  ASSERT_EQ(read_stl_binary(big.path(), v), stl_read_status::done);
+  ASSERT_EQ(read_stl_binary(units, big.path(), v), stl_read_status::done);
   EXPECT_EQ(v.x.size(), 6000u);
   EXPECT_EQ(v.x[5998], 1.0f);
 }
@@ -211,7 +234,9 @@ TEST(FacetSurfaceBlock, CubeAndHalfDonutFiles) {
     const std::string path = std::string(HF_FACET_DATA) + "/" + r.file;
     stl_vertices v;
     int64_t line = 0;
-    ASSERT_EQ(r.binary ? read_stl_binary(path, v) : read_stl_text(path, v, line), stl_read_status::done) << r.file;
+    run::unit_files units;
+    ASSERT_EQ(r.binary ? read_stl_binary(units, path, v) : read_stl_text(units, path, v, line), stl_read_status::done)
+        << r.file;
     facet_mesh mesh;
     const std::vector<int32_t> map = merge_stl_vertices(v, r.smgap, mesh);
     for (std::size_t j = 0; j < map.size(); j += 3) mesh.facets.push_back({map[j], map[j + 1], map[j + 2], map[j + 2]});

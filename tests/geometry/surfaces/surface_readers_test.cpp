@@ -2,6 +2,10 @@
 // words, display and grid records, errors, composites and redefinitions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <unistd.h>
+
 #include "expr/node_expression.h"
 #include "geometry/curves_2d/curve_2d_command_support.h"
 #include "surface_session.h"
@@ -129,6 +133,46 @@ TEST(SurfaceReaders, PointTableOrderAndRefusedCounts) {
     SCOPED_TRACE(counts);
     EXPECT_EQ(s.read(read_sd_mesh, "mesh", {counts}).status, reader_status::out_of_range);
     EXPECT_EQ(s.ws.get_ws_array_length(run::ws_slot::surface_index), length);
+  }
+}
+
+// Resident bytes of the process now.
+int64_t resident_bytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  long total = 0, resident = 0;
+  if (f != nullptr) {
+    if (std::fscanf(f, "%ld %ld", &total, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return int64_t{resident} * ::sysconf(_SC_PAGESIZE);
+}
+
+TEST(SurfaceReaders, DeclaredCountsClaimNoMemoryBeforeTheirPoints) {
+  // Tables of 25,000,000 points of which two are typed before the input
+  // ends: memory follows the points read, not the counts.
+  struct table_case {
+    surface_reader reader;
+    const char* keyword;
+    const char* script;
+  };
+  const table_case cases[] = {
+      {read_sd_mesh, "mesh", "5000 5000 0 0 0 1 1 1"},
+      {read_sd_csps, "csps", "5000 5000 0000 0 0 0 1 1 1"},
+  };
+  for (const table_case& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    surface_session s;
+    int64_t peak = 0;
+    const auto answer = s.io.hooks.next_console_line;
+    s.io.hooks.next_console_line = [&](run::command_io& io, std::string_view prompt, std::string& line) {
+      peak = std::max(peak, resident_bytes());
+      return answer(io, prompt, line);
+    };
+    const int64_t before = resident_bytes();
+    const surface_reader_call call = s.read(c.reader, c.keyword, {c.script});
+    EXPECT_EQ(call.status, reader_status::input_ended);
+    EXPECT_LT(peak - before, int64_t{64} << 20);
+    EXPECT_EQ(s.prompts.back(), " next x-coordinate:");  // the third point was asked
   }
 }
 

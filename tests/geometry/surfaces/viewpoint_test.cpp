@@ -13,6 +13,7 @@
 #include "geometry/surfaces/facet_surface_block.h"
 #include "geometry/surfaces/viewpoint_reader.h"
 #include "geometry/surfaces/viewpoint_writer.h"
+#include "string_lines.h"
 #include "surface_session.h"
 #include "../../run/input/command_text_fixture.h"
 
@@ -41,7 +42,7 @@ class scratch_file {
 TEST(ViewpointNodeFile, GapsRepeatsAndErrors) {
   viewpoint_nodes nodes;
   int64_t line = 0;
-  std::istringstream good("1 0 0 0\r\n5,1,1,0\n\t2  1 0 0\n2 3 3 3\n");
+  string_lines good("1 0 0 0\r\n5,1,1,0\n\t2  1 0 0\n2 3 3 3\n");
   ASSERT_EQ(read_viewpoint_node_file(good, 100, nodes, line), node_file_error::none);
   ASSERT_EQ(nodes.x.size(), 5u);
   EXPECT_FALSE(nodes.defined(2));
@@ -67,7 +68,7 @@ TEST(ViewpointNodeFile, GapsRepeatsAndErrors) {
   };
   for (const row& r : rows) {
     viewpoint_nodes n;
-    std::istringstream in(r.text);
+    string_lines in(r.text);
     EXPECT_EQ(read_viewpoint_node_file(in, 1000, n, line), r.error) << r.text;
     EXPECT_EQ(line, r.line) << r.text;
   }

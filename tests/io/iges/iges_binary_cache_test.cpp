@@ -28,12 +28,16 @@ std::string temporary_name() {
 }
 
 TEST(IgesBinaryCache, LongRecordsAreCutIntoSegments) {
-  std::FILE* f = std::tmpfile();
-  ASSERT_NE(f, nullptr);
+  const std::string name = temporary_name();
+  run::unit_files units;
+  ASSERT_EQ(units.open_replacement(58, name, run::unit_form::unformatted), run::io_ok);
   std::vector<std::byte> record(1200, std::byte{7});
-  ASSERT_TRUE(write_iges_cache_record(f, record));
+  ASSERT_EQ(write_iges_cache_record(units, 58, record), run::io_ok);
+  ASSERT_EQ(units.close(58), run::io_ok);
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::remove(name.c_str());
   std::vector<unsigned char> bytes(2000);
-  std::rewind(f);
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
   ASSERT_EQ(bytes.size(), 4u + 1024 + 4 + 4 + 176 + 4);
   EXPECT_EQ(word_at(bytes, 0), 1024u);
@@ -78,6 +82,37 @@ TEST(IgesBinaryCache, WrittenEntitiesAreIndexedAndReadBackInAnyOrder) {
   EXPECT_NE(still, nullptr);
   if (still) std::fclose(still);
   std::remove(name.c_str());
+}
+
+TEST(IgesBinaryCache, ACacheNeverReplacesAFileTheRunReads) {
+  // Neither the file being read (the command file) nor the IGES file of the
+  // model, held after its read, is written over; another name is.
+  run::run_context rc;
+  const std::string model = temporary_name();
+  {
+    std::FILE* f = std::fopen(model.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("model\n", f);
+    std::fclose(f);
+  }
+  iges_cache_state c;
+  ASSERT_EQ(rc.io.units.open_input(12, model), run::io_ok);
+  EXPECT_EQ(create_iges_cache_file(rc.io, c, model), 1);
+  rc.io.units.hold_as_read(12);
+  ASSERT_EQ(rc.io.units.close(12), run::io_ok);
+  EXPECT_EQ(create_iges_cache_file(rc.io, c, model), 1);
+  EXPECT_FALSE(c.writing);
+  std::FILE* f = std::fopen(model.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  char text[16] = {};
+  EXPECT_NE(std::fgets(text, sizeof text, f), nullptr);
+  std::fclose(f);
+  EXPECT_STREQ(text, "model\n");
+  const std::string other = temporary_name();
+  EXPECT_EQ(create_iges_cache_file(rc.io, c, other), 0);
+  EXPECT_EQ(close_iges_cache_file(rc.io, c), 0);
+  std::remove(model.c_str());
+  std::remove(other.c_str());
 }
 
 TEST(IgesBinaryCache, AnEmptyCacheHoldsHeaderAndEndOnly) {

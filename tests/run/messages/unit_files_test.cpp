@@ -7,7 +7,11 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -293,6 +297,133 @@ TEST(UnitFiles, NamedFilesAreKeptTemporaryCopiesRemoved) {
     EXPECT_NE(f, nullptr);
     if (f != nullptr) std::fclose(f);
     EXPECT_EQ(units.close(30), io_not_open);
+}
+
+// A private folder, so that a test sees every file a replacement leaves.
+class scratch_folder {
+public:
+    scratch_folder() {
+        std::string name = (std::filesystem::temp_directory_path() / "hf_units_XXXXXX").string();
+        path_ = ::mkdtemp(name.data()) != nullptr ? name : std::string();
+    }
+    ~scratch_folder() {
+        std::error_code e;
+        std::filesystem::remove_all(path_, e);
+    }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::size_t entries() const {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path_),
+                                                      std::filesystem::directory_iterator()));
+    }
+
+private:
+    std::string path_;
+};
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(UnitFiles, DataLinesKeepTheColumnsAsked) {
+    temp_text_file file(std::string(200, 'a') + "\r\n" + std::string(128, 'b') + "\r\n");
+    unit_files units;
+    ASSERT_EQ(units.open_input(20, file.path()), io_ok);
+    std::string line;
+    bool cut = false;
+    ASSERT_EQ(units.read_line(20, line, cut, 128), io_ok);
+    EXPECT_EQ(line, std::string(128, 'a'));
+    EXPECT_TRUE(cut);
+    ASSERT_EQ(units.read_line(20, line, cut, 128), io_ok);
+    EXPECT_EQ(line, std::string(128, 'b'));  // the carriage return past them is no text
+    EXPECT_FALSE(cut);
+}
+
+TEST(UnitFiles, AReplacementTakesThePlaceOfItsFileOnlyWhenComplete) {
+    scratch_folder folder;
+    const std::string target = folder.file("surface.node");
+    std::ofstream(target) << "old\n";
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    const std::string link = folder.file("link.node");
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    unit_files units;
+    for (const close_disposition how : {close_disposition::keep, close_disposition::remove}) {
+        SCOPED_TRACE(how == close_disposition::keep ? "kept" : "removed");
+        ASSERT_EQ(units.open_replacement(33, link, unit_form::formatted), io_ok);
+        ASSERT_EQ(units.write_line(33, "new"), io_ok);
+        ASSERT_EQ(units.flush(33), io_ok);
+        EXPECT_EQ(contents(target), "old\n");  // untouched while it is written
+        EXPECT_EQ(folder.entries(), 3u);
+        EXPECT_EQ(units.close(33, how), io_ok);
+        EXPECT_EQ(folder.entries(), 2u);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));  // the file it names was replaced
+        EXPECT_EQ(contents(target), how == close_disposition::keep ? "new\n" : "old\n");
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        std::ofstream(target) << "old\n";
+    }
+    // A new file, and one left open when the units close: never in place.
+    ASSERT_EQ(units.open_replacement(33, folder.file("new.node"), unit_form::formatted), io_ok);
+    ASSERT_EQ(units.write_line(33, "x"), io_ok);
+    EXPECT_EQ(units.close(33, close_disposition::by_kind), io_ok);
+    EXPECT_EQ(contents(folder.file("new.node")), "x\n");
+    ASSERT_EQ(units.open_replacement(34, target, unit_form::unformatted), io_ok);
+    const std::byte bytes[2] = {std::byte{1}, std::byte{2}};
+    ASSERT_EQ(units.write_bytes(34, bytes), io_ok);
+    units.close_all();
+    EXPECT_EQ(contents(target), "old\n");
+    EXPECT_EQ(folder.entries(), 3u);
+    EXPECT_EQ(units.open_replacement(33, "/tmp", unit_form::formatted), EISDIR);
+}
+
+TEST(UnitFiles, AReplacementNeverWritesOverAFileTheRunReads) {
+    scratch_folder folder;
+    const std::string model = folder.file("model.hf");
+    std::ofstream(model) << "dc 1\n";
+    const std::string link = folder.file("link.hf");
+    ASSERT_EQ(::symlink(model.c_str(), link.c_str()), 0);
+    unit_files units;
+    ASSERT_EQ(units.open_input(12, model), io_ok);
+    for (const std::string& name : {model, link, folder.file("./model.hf")}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(units.is_read_by_run(name));
+        EXPECT_EQ(units.open_replacement(33, name, unit_form::formatted), io_file_in_use);
+        EXPECT_FALSE(units.is_open(33));
+    }
+    // The file of the model read stays the run's after its unit is closed.
+    units.hold_as_read(12);
+    ASSERT_EQ(units.close(12), io_ok);
+    EXPECT_EQ(units.open_replacement(33, model, unit_form::formatted), io_file_in_use);
+    units.release_held_inputs();
+    ASSERT_EQ(units.open_replacement(33, model, unit_form::formatted), io_ok);
+    EXPECT_EQ(units.close(33, close_disposition::remove), io_ok);
+    EXPECT_EQ(contents(model), "dc 1\n");
+    EXPECT_EQ(folder.entries(), 2u);
+}
+
+TEST(UnitFiles, AFailedWriteLeavesTheOldFileWhole) {
+    // A file size limit makes the writes fail as a full disk would.
+    scratch_folder folder;
+    const std::string target = folder.file("surface.node");
+    std::ofstream(target) << "old\n";
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    unit_files units;
+    int status = units.open_replacement(33, target, unit_form::formatted);
+    for (int k = 0; k < 1000 && status == io_ok; ++k) status = units.write_line(33, std::string(60, 'n'));
+    const int closed = units.close(33, close_disposition::keep);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_TRUE(status != io_ok || closed != io_ok);
+    EXPECT_EQ(contents(target), "old\n");
+    EXPECT_EQ(folder.entries(), 1u);
 }
 
 }  // namespace
