@@ -116,15 +116,21 @@ int len_specifier_extent(int n, int count) {
 
 }  // namespace
 
-std::vector<std::string> command_file_arguments() {
+int option_value_count(std::string_view option) {
   constexpr int background_values = 3;
+  if (option == "-bg") return background_values;
+  if (option.starts_with("-font") || option.starts_with("-display") || option.starts_with("-backing")) return 1;
+  return 0;
+}
+
+std::vector<std::string> command_file_arguments() {
   std::vector<std::string> names;
   const int count = count_arguments();
   bool len_seen = false;
   for (int n = 1; n <= count; ++n) {
     const std::string arg = get_argument(n);
     if (arg.starts_with("-")) {
-      if (arg == "-bg") n += background_values;
+      n += option_value_count(arg);
     } else if (arg.starts_with("len") && !len_seen) {
       len_seen = true;
       n += len_specifier_extent(n, count);

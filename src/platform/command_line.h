@@ -33,10 +33,15 @@ int count_arguments();
 // are no others.
 std::string full_command_line();
 
+// The number of arguments after option that are its values: 3 for "-bg", 1
+// for the window options "-font", "-display" and "-backing" (known by their
+// first 5 or 8 characters, as the window start-up reads them), else 0.
+int option_value_count(std::string_view option);
+
 // The command files the arguments name, in order: the value of "i=" (one
 // argument "i=name", or "i=" and the name as two), and every word that is
 // neither an option nor an option's value and holds no "=". Options are the
-// words that begin with "-" ("-bg" takes the next three arguments), the first
+// words that begin with "-" with the values option_value_count gives them, the first
 // argument that begins with "len" with the arguments its specifier takes, and
 // words with "=" (a word ending in "=" takes the next argument). More than one
 // name is a fault of the command line.

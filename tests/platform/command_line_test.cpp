@@ -49,6 +49,33 @@ TEST(CommandLine, SplitsArgumentsAfterOwnPath) {
   }
 }
 
+struct command_file_case {
+  const char* what;
+  std::vector<std::string> argv;   // after the program name
+  std::vector<std::string> names;  // the command files named
+};
+
+TEST(CommandLine, OptionValuesAreNoCommandFiles) {
+  const command_file_case cases[] = {
+      {"i= with its name", {"-nogui", "i=", "a.hf"}, {"a.hf"}},
+      {"font name", {"-nogui", "-font", "Courier", "i=a.hf"}, {"a.hf"}},
+      {"display name", {"-display", "host:0", "a.hf"}, {"a.hf"}},
+      {"backing mode", {"-backing", "WhenMapped", "i=a.hf"}, {"a.hf"}},
+      {"options known by their first characters", {"-fontname", "Courier", "-displays", "x", "i=a.hf"}, {"a.hf"}},
+      {"three colour values", {"-bg", "0.5", "0.25", "1", "a.hf"}, {"a.hf"}},
+      {"an option as the last argument", {"i=a.hf", "-font"}, {"a.hf"}},
+      {"a value of o= and the len specifier", {"o=", "out", "len", "=", "64", "a.hf"}, {"a.hf"}},
+      {"two files", {"a.hf", "b.hf"}, {"a.hf", "b.hf"}},
+  };
+  for (const command_file_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> words{"hexforge"};
+    words.insert(words.end(), c.argv.begin(), c.argv.end());
+    split(words);
+    EXPECT_EQ(command_file_arguments(), c.names);
+  }
+}
+
 TEST(CommandLine, OwnPathIsTheRunningExecutable) {
   const std::string own = find_own_executable();
   ASSERT_FALSE(own.empty());
