@@ -98,4 +98,35 @@ void best_points::replace_worst(float d2, int32_t p) {
   worst_ = static_cast<std::size_t>(std::max_element(first, first + static_cast<std::ptrdiff_t>(k_)) - first);
 }
 
+tied_feet::tied_feet(double reach_d2, float scale)
+    : reach_d2_(reach_d2), least_(reach_d2), rounding_(5.0e-7 * std::fabs(static_cast<double>(scale))) {}
+
+// Keeps the feet within the slack of the nearest: a nearer foot drops those
+// it leaves behind, which no later foot can bring back into the tie. Beyond
+// the capacity (more equally near feet than a vertex has facets) the
+// lowest-numbered are kept.
+void tied_feet::add(double d2, int32_t patch, const search_point& x) {
+  if (d2 < least_) {
+    least_ = d2;
+    const double limit = least_ + slack(least_);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < held_; ++i) {
+      if (feet_[i].d2 <= limit) feet_[kept++] = feet_[i];
+    }
+    held_ = kept;
+  }
+  if (held_ < capacity) {
+    feet_[held_++] = {d2, patch, x};
+    return;
+  }
+  const auto highest = std::max_element(feet_.begin(), feet_.end(),
+                                        [](const foot& a, const foot& b) { return a.patch < b.patch; });
+  if (patch < highest->patch) *highest = {d2, patch, x};
+}
+
+const search_point& tied_feet::point() const {
+  const auto first = feet_.begin(), last = feet_.begin() + static_cast<std::ptrdiff_t>(held_);
+  return std::min_element(first, last, [](const foot& a, const foot& b) { return a.patch < b.patch; })->x;
+}
+
 }  // namespace hf::geometry

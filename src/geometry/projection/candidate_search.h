@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -78,6 +79,47 @@ class best_points {
   std::array<float, max_points> d2_;
   std::array<int32_t, max_points> point_;
   std::size_t worst_ = 0;
+};
+
+// The foot a candidate pass returns. Feet whose distances differ from the
+// nearest by no more than the rounding of coordinates of the point's size
+// (twice 5e-7 of it, a few units in the last place) are ties, and the
+// lowest-numbered patch among them gives the foot. The foot then depends on
+// the point and the surface alone: not on the order in which the patches
+// are met, nor on the last bits of the point where the nearer of two
+// mirrored feet would flip (the coincident nodes of two parts that meet on
+// a plane of symmetry of the facets keep one foot).
+class tied_feet {
+ public:
+  // Feet at reach_d2 or beyond do not count; scale is the size of the
+  // point's coordinates.
+  tied_feet(double reach_d2, float scale);
+  // The squared distance beyond least() + slack(least()) of which no foot
+  // ties: (d + 2 r)^2 - d^2 for d the nearest distance and r the rounding.
+  [[nodiscard]] double slack(double d2) const {
+    return 4.0 * rounding_ * (std::sqrt(d2 > 0.0 ? d2 : 0.0) + rounding_);
+  }
+  // Foot x of patch `patch` (each patch once) at squared distance d2.
+  void offer(double d2, int32_t patch, const search_point& x) {
+    if (d2 < reach_d2_ && d2 <= least_ + slack(least_)) add(d2, patch, x);
+  }
+  [[nodiscard]] bool found() const { return held_ > 0; }
+  [[nodiscard]] double least() const { return least_; }
+  // The foot of the lowest-numbered patch tied with the nearest; found()
+  // must hold.
+  [[nodiscard]] const search_point& point() const;
+
+ private:
+  struct foot {  // left unset beyond held_
+    double d2;
+    int32_t patch;
+    search_point x;
+  };
+  static constexpr std::size_t capacity = 64;
+  void add(double d2, int32_t patch, const search_point& x);
+  double reach_d2_, least_, rounding_;
+  std::size_t held_ = 0;
+  std::array<foot, capacity> feet_;
 };
 
 // The bucket table a search walks: the box, cell counts and edge, the cell

@@ -158,7 +158,8 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
   }
 
   double best_d2 = static_cast<double>(reach) * reach;
-  patch_point sum{}, result = q;
+  tied_feet feet(best_d2, std::max({std::fabs(q[0]), std::fabs(q[1]), std::fabs(q[2])}));
+  patch_point sum{};
   int32_t state = 1;
   std::vector<edge_record> records;
   for (int64_t i = 0; i < set.count(); ++i) {
@@ -177,7 +178,7 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
       // which fails the nearness test below.
       if (prune) {
         const double lb = corner_box_lower_bound(c, q);
-        if (lb > 0.0 && lb * lb > 1.001 * best_d2) continue;
+        if (lb > 0.0 && lb * lb > 1.001 * best_d2 + feet.slack(best_d2)) continue;
       }
       const triangle_foot foot = project_to_triangle(c, q);
       if (foot.status != 0) continue;
@@ -197,6 +198,7 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
       const double d = static_cast<double>(x[k]) - q[k];
       d2 += d * d;
     }
+    feet.offer(d2, facet, x);
     if (!(d2 - best_d2 < 0.0001 * best_d2)) continue;
     // The foot is among the nearest: the facets across the edge or corner it
     // lands on become candidates too.
@@ -245,10 +247,7 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
       state = 1;
       records.clear();
     }
-    if (d2 < best_d2) {
-      best_d2 = d2;
-      result = x;
-    }
+    if (d2 < best_d2) best_d2 = d2;
     if (state == 0) continue;
     const auto record = [&](int32_t a, int32_t b) {
       state = -2;
@@ -323,7 +322,8 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
   }
   const float len = std::sqrt(dot3(sum, sum));
   if (len > 0.0f) n = {sum[0] / len, sum[1] / len, sum[2] / len};
-  p = {result[0], result[1], result[2]};
+  const patch_point& foot = feet.point();
+  p = {foot[0], foot[1], foot[2]};
   return status;
 }
 

@@ -6,6 +6,7 @@
 // inlined corner fetch and quad filter in the loop.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -54,7 +55,7 @@ inline void add_quads_around(std::span<const int32_t> points, int32_t n1, int32_
 struct pass_result {
   double best_d2 = 0.0;
   patch_point sum{};  // the weighted normals of the nearest feet
-  patch_point result{};
+  patch_point result{};  // the foot of the lowest-numbered quad tied with the nearest
   int32_t state = 1;  // 0 inside, -1 near the boundary, -2 on it, 1 none found
 };
 
@@ -79,6 +80,7 @@ inline pass_result project_to_quads(const candidate_set& set, int32_t n1, int32_
   pass_result r;
   r.best_d2 = static_cast<double>(reach) * reach;
   r.result = q;
+  tied_feet feet(r.best_d2, std::max({std::fabs(q[0]), std::fabs(q[1]), std::fabs(q[2])}));
   for (int64_t i = 0; i < set.count(); ++i) {
     const int32_t number = set.member(i);
     const int32_t a = (number - 1) % n1, b = (number - 1) / n1;
@@ -86,7 +88,7 @@ inline pass_result project_to_quads(const candidate_set& set, int32_t n1, int32_
       if (a > n1 - 2 || b > n2 - 2) continue;
     }
     const std::array<patch_point, 4> c{point(number), point(number + n1), point(number + n1 + 1), point(number + 1)};
-    const double limit = std::min(bound_d2, 1.001 * r.best_d2);
+    const double limit = std::min(bound_d2, 1.001 * r.best_d2) + feet.slack(r.best_d2);
     if (const double lb = corner_box_lower_bound(c, q); lb > 0.0 && lb * lb > limit) continue;
     if (const double lb = quad_frame_lower_bound(c, q); lb > 0.0 && lb * lb > limit) continue;
     const quad_foot foot = project_to_bilinear_quad(c, q);
@@ -104,6 +106,7 @@ inline pass_result project_to_quads(const candidate_set& set, int32_t n1, int32_
     else if (v >= 1.0f - neighbour_band && a <= n1 - 3) add(a + 1, b);
     const patch_point x = bilinear_point(c, u, v);
     const double d2 = squared_distance(x, q);
+    feet.offer(d2, number, x);
     if (!(d2 - r.best_d2 < 0.0001 * r.best_d2)) continue;
     patch_point normal = foot.normal;
     normalise(normal);
@@ -118,10 +121,7 @@ inline pass_result project_to_quads(const candidate_set& set, int32_t n1, int32_
       r.sum = normal;
       r.state = 1;
     }
-    if (d2 < r.best_d2) {
-      r.best_d2 = d2;
-      r.result = x;
-    }
+    if (d2 < r.best_d2) r.best_d2 = d2;
     if (r.state == 0) continue;
     if (u >= edge_band && u <= 1.0f - edge_band && v >= edge_band && v <= 1.0f - edge_band) {
       r.state = 0;
@@ -135,6 +135,7 @@ inline pass_result project_to_quads(const candidate_set& set, int32_t n1, int32_
       boundary(v < edge_band ? v <= edge_exact : v >= 1.0f - edge_exact);
     }
   }
+  if (feet.found()) r.result = feet.point();
   return r;
 }
 

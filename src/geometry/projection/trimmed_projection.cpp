@@ -153,7 +153,8 @@ int32_t pjpttts(const projection_context& ctx, const record_view& g, point3& p, 
     if (k > 0) add_fan(k);
   }
   double best_d2 = static_cast<double>(reach) * reach;
-  patch_point sum{}, result = q;
+  tied_feet feet(best_d2, std::max({std::fabs(q[0]), std::fabs(q[1]), std::fabs(q[2])}));
+  patch_point sum{};
   int32_t state = 1;
   for (int64_t i = 0; i < set.count(); ++i) {
     const int32_t tri = set.member(i);
@@ -177,6 +178,7 @@ int32_t pjpttts(const projection_context& ctx, const record_view& g, point3& p, 
     else if (s2) add_across(8);
     else if (s3) add_across(9);
     const double d2 = squared_distance(foot.point, q);
+    feet.offer(d2, tri, foot.point);
     if (!(d2 - best_d2 < 0.0001 * best_d2)) continue;
     patch_point normal = foot.normal;
     normalise(normal);
@@ -191,16 +193,13 @@ int32_t pjpttts(const projection_context& ctx, const record_view& g, point3& p, 
       sum = normal;
       state = 1;
     }
-    if (d2 < best_d2) {
-      best_d2 = d2;
-      result = foot.point;
-    }
+    if (d2 < best_d2) best_d2 = d2;
     if (state == 0) continue;
     if (m <= edge_exact && state != -1) state = -2;
     else if (m < edge_band) state = -1;
     else state = 0;
   }
-  return finish_pass(best_d2, reach, result, sum, state, p, n);
+  return finish_pass(best_d2, reach, feet.found() ? feet.point() : q, sum, state, p, n);
 }
 
 }  // namespace

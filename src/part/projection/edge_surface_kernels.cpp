@@ -24,6 +24,10 @@ point3 cross(const point3& a, const point3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
+float largest_coordinate(const point3& p) {
+    return std::fmax(std::fabs(p[0]), std::fmax(std::fabs(p[1]), std::fabs(p[2])));
+}
+
 enum class correction_move { tangent, tangent_plane };
 
 struct kernel_options {
@@ -312,9 +316,6 @@ bool run_section_steps(edge_chain& c, float ratio, const kernel_options& opt, fl
     const bool uniform = ratio == 0.0f || ratio == 1.0f;
     const float r = ratio == 0.0f ? 1.0f : ratio;
     const int32_t o = c.o(), N = c.N();
-    const auto largest = [](const point3& p) {
-        return std::fmax(std::fabs(p[0]), std::fmax(std::fabs(p[1]), std::fabs(p[2])));
-    };
     c.C(1) = c.get(1);
     c.C(N) = c.get(N);
     int32_t passes = opt.passes;
@@ -324,7 +325,7 @@ bool run_section_steps(edge_chain& c, float ratio, const kernel_options& opt, fl
         if (!(L > 1e-10f)) return true;
         for (int32_t m = 1 + o; m <= N - o; m += o) {
             point3 p = c.get(m);
-            if (!project(p, largest(p))) return false;
+            if (!project(p, largest_coordinate(p))) return false;
             c.put(m, p);
             mark_placed(c, m, opt);
             c.C(m) = p;
@@ -342,7 +343,7 @@ bool run_section_steps(edge_chain& c, float ratio, const kernel_options& opt, fl
         (void)correct_spacing(c, r, opt);
         for (int32_t m = 1 + o; m <= N - o; m += o) {
             point3 p = c.get(m);
-            (void)project(p, 0.1f * largest(p));
+            (void)project(p, 0.1f * largest_coordinate(p));
             c.put(m, p);
         }
         std::vector<float> lengths;
@@ -468,7 +469,17 @@ bool place_edge_on_surface_section(projection_pass& pass, const edge_bounds& edg
                                               geometry::point_projection, warnings, at_edge);
             return true;
         };
-        return run_section_steps(c, ratio, opt, 1e-4f / acc, project);
+        if (!run_section_steps(c, ratio, opt, 1e-4f / acc, project)) return false;
+        // Beyond the surface's edge the solver follows its tangent plane, so
+        // a section that leaves the surface ends off it: the nodes must be
+        // where a projection puts them, or the direct kernel takes over.
+        for (int32_t m = 1 + c.o(); m < c.N(); m += c.o()) {
+            const point3 node = c.get(m);
+            point3 foot = node, normal{};
+            if (!onto_surface(foot, normal, geometry::silent_projection)) return false;
+            if (norm(sub(foot, node)) > 5e-5f * largest_coordinate(node) / acc) return false;
+        }
+        return true;
     });
 }
 

@@ -23,7 +23,8 @@ void place_edge_on_surface_intersection(projection_pass& pass, const edge_bounds
 // Onto the section of entry 1 by the plane through the edge's chord that
 // holds the mean normal at its ends. False when the edge does not suit a
 // plane section (closed, end normals apart, chord along the normal, a
-// failed projection): the direct kernel must take over.
+// failed projection, a section that leaves the surface so that a node ends
+// off it): the direct kernel must take over.
 [[nodiscard]] bool place_edge_on_surface_section(projection_pass& pass, const edge_bounds& edge,
                                                  const surface_candidate_table& table, float ratio);
 

@@ -216,6 +216,38 @@ TEST(RingSearch, PointBoundPassesOverOnlyRefusedPoints) {
   }
 }
 
+// The foot of a pass: the lowest-numbered of the feet that tie with the
+// nearest within rounding, whatever the order they come in; a foot nearer by
+// more than that wins, and feet at the reach count not.
+TEST(TiedFeet, LowestNumberAmongTheNearestInAnyOrder) {
+  struct offered {
+    double d2;
+    int32_t patch;
+  };
+  // At distance 0.5 and scale 2 the rounding is 1e-6, a tie within 2e-6.
+  const double d = 0.5;
+  std::vector<offered> feet{{(d + 1.5e-6) * (d + 1.5e-6), 7},  // ties with the nearest
+                            {d * d, 9},                          // the nearest
+                            {(d + 3e-6) * (d + 3e-6), 2},        // too far to tie
+                            {(d + 0.5e-6) * (d + 0.5e-6), 12},
+                            {4.0, 1}};                           // at the reach
+  std::sort(feet.begin(), feet.end(), [](const offered& a, const offered& b) { return a.patch < b.patch; });
+  int orders = 0;
+  do {
+    tied_feet t(4.0, 2.0f);
+    for (const offered& f : feet) t.offer(f.d2, f.patch, {static_cast<float>(f.patch), 0.0f, 0.0f});
+    ASSERT_TRUE(t.found());
+    EXPECT_EQ(t.point()[0], 7.0f);
+    EXPECT_EQ(t.least(), d * d);
+    ++orders;
+  } while (std::next_permutation(feet.begin(), feet.end(),
+                                 [](const offered& a, const offered& b) { return a.patch < b.patch; }));
+  EXPECT_EQ(orders, 120);
+  tied_feet none(1.0, 1.0f);
+  none.offer(1.0, 3, {});
+  EXPECT_FALSE(none.found());
+}
+
 // A lumpy closed sphere of triangles, with a band of quads above the south cap.
 facet_mesh lumpy_sphere(int32_t nlat, int32_t nlon, std::mt19937& random) {
   std::uniform_real_distribution<float> lump(-0.04f, 0.04f);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/projection/candidate_search.h"
 #include "geometry/projection/grid_projection.h"
 #include "geometry/projection/patch_projection.h"
 #include "geometry/projection/projection_batch.h"
@@ -97,7 +98,35 @@ TEST(GridProjection, FootIsTheNearestOverEveryQuad) {
     double d2 = 0.0;
     for (std::size_t k = 0; k < 3; ++k) d2 += (static_cast<double>(p[k]) - q[k]) * (static_cast<double>(p[k]) - q[k]);
     const double nearest = brute_force_d2(s, q);
-    EXPECT_LE(d2, nearest * (1.0 + 1e-4) + 1e-12) << "point " << i << " at " << q[0] << " " << q[1] << " " << q[2];
+    // A foot that ties with the nearest within rounding may stand for it.
+    const double ties = hf::geometry::tied_feet(3.16e36, std::max({std::fabs(q[0]), std::fabs(q[1]), std::fabs(q[2])}))
+                            .slack(nearest);
+    EXPECT_LE(d2, nearest * (1.0 + 1e-4) + ties + 1e-12)
+        << "point " << i << " at " << q[0] << " " << q[1] << " " << q[2];
+  }
+}
+
+// A valley along y, its crease on the grid line x = 0.5: a point above the
+// crease has a foot on either wing, and the points a few units in the last
+// place to either side keep one of them.
+TEST(GridProjection, PointsAcrossTheCreaseOfAValleyKeepOneFoot) {
+  grid_surface s;
+  build(s, 41, [](float x, float y) { return 0.6f * std::fabs(x - 0.5f) + 0.2f * y; });
+  const hf::geometry::projection_context ctx{s.ws, s.io};
+  for (int i = 0; i < 8; ++i) {
+    for (int j = 0; j < 8; ++j) {
+      const float y = 0.2f + 0.08f * static_cast<float>(j), z = 0.2f * y + 0.1f + 0.04f * static_cast<float>(i);
+      std::array<point3, 3> feet{};
+      for (int side = -1; side <= 1; ++side) {
+        point3 p{0.5f + static_cast<float>(side) * 2e-7f, y, z}, normal{};
+        ASSERT_EQ(hf::geometry::pjptap(ctx, p, normal, 1, 3.16e18f, 30), 0);
+        feet[static_cast<std::size_t>(side + 1)] = p;
+      }
+      for (std::size_t k = 0; k < 3; ++k) {
+        EXPECT_NEAR(feet[0][k], feet[1][k], 1e-5f) << y << " " << z;
+        EXPECT_NEAR(feet[2][k], feet[1][k], 1e-5f) << y << " " << z;
+      }
+    }
   }
 }
 

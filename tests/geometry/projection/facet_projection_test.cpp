@@ -1,0 +1,111 @@
+// Projection onto facets where two facets are equally near: a point on the
+// plane of symmetry of a valley has a foot on either wing, and the points a
+// few units in the last place to either side of that plane (the coincident
+// nodes of two parts meeting there) must keep one foot.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "geometry/projection/facet_projection.h"
+#include "geometry/surfaces/facet_surface_block.h"
+#include "run/work_space/work_space.h"
+
+namespace hf::geometry {
+namespace {
+
+using vec = std::array<double, 3>;
+
+// A valley of two wings rising at 30 degrees from a crease, seen in a tilted
+// frame: local (x, y, z) goes to origin + x e1 + y e2 + z e3.
+struct valley {
+  vec origin{0.37, -1.2, 2.05}, e1{}, e2{}, e3{};
+  double slope = M_PI / 6.0;
+  valley() {
+    // A rotation by 0.7 rad about (0.3, 0.8, 0.5).
+    const vec a{0.3, 0.8, 0.5};
+    const double l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+    const double x = a[0] / l, y = a[1] / l, z = a[2] / l, c = std::cos(0.7), s = std::sin(0.7), t = 1.0 - c;
+    e1 = {t * x * x + c, t * x * y + s * z, t * x * z - s * y};
+    e2 = {t * x * y - s * z, t * y * y + c, t * y * z + s * x};
+    e3 = {t * x * z + s * y, t * y * z - s * x, t * z * z + c};
+  }
+  vec at(double x, double y, double z) const {
+    return {origin[0] + x * e1[0] + y * e2[0] + z * e3[0], origin[1] + x * e1[1] + y * e2[1] + z * e3[1],
+            origin[2] + x * e1[2] + y * e2[2] + z * e3[2]};
+  }
+  // Columns c = -4 .. 4 across (the crease at 0), rows along it; two
+  // triangles a cell, numbered row by row, so the wings' facets interleave.
+  facet_mesh mesh() const {
+    facet_mesh m;
+    constexpr int columns = 9, rows = 7;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = -4; c <= 4; ++c) {
+        const double t = std::abs(c) / 4.0, side = c < 0 ? -1.0 : 1.0;
+        const vec p = at(side * t * std::cos(slope), t * std::sin(slope), -1.0 + r / 3.0);
+        m.x.push_back(static_cast<float>(p[0]));
+        m.y.push_back(static_cast<float>(p[1]));
+        m.z.push_back(static_cast<float>(p[2]));
+      }
+    }
+    const auto point = [](int c, int r) { return r * columns + c + 1; };
+    for (int r = 0; r + 1 < rows; ++r) {
+      for (int c = 0; c + 1 < columns; ++c) {
+        m.facets.push_back({point(c, r), point(c + 1, r), point(c + 1, r + 1), point(c + 1, r + 1)});
+        m.facets.push_back({point(c, r), point(c + 1, r + 1), point(c, r + 1), point(c, r + 1)});
+      }
+    }
+    return m;
+  }
+};
+
+bool store_as_surface_1(const facet_mesh& m, run::work_space& ws) {
+  if (!ws.allocate(200'000) || !ws.resize_ws_array(run::ws_slot::surface_table, 5)) return false;
+  int32_t largest = 0;
+  facet_block_summary s;
+  const bucket_cell_sizer sizer = [](int64_t, float dx, float dy, float dz) { return std::max({dx, dy, dz}) / 8.0f; };
+  if (append_facet_surface_block(ws, largest, sizer, m, -2.0f, s) != facet_build_status::done) return false;
+  ws.array(run::ws_slot::surface_table)[2] = s.block_start;
+  return true;
+}
+
+point3 rounded(const vec& p) { return {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])}; }
+
+float gap(const point3& a, const point3& b) {
+  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+TEST(FacetProjection, PointsAcrossAPlaneOfSymmetryKeepOneFoot) {
+  const valley v;
+  run::work_space ws;
+  ASSERT_TRUE(store_as_surface_1(v.mesh(), ws));
+  run::command_io io;
+  const projection_context ctx{ws, io};
+  int32_t cases = 0;
+  for (int i = 0; i < 9; ++i) {
+    for (int j = 0; j < 9; ++j) {
+      const double h = 0.2 + 0.05 * i, z = -0.6 + 0.15 * j;
+      // On the plane, and 4e-7 of the coordinates' size to either side of it.
+      const vec on = v.at(0.0, h, z);
+      const double size = std::max({std::fabs(on[0]), std::fabs(on[1]), std::fabs(on[2])});
+      std::array<point3, 3> feet{};
+      for (int side = -1; side <= 1; ++side) {
+        point3 p = rounded(v.at(side * 4e-7 * size, h, z)), n{};
+        ASSERT_EQ(pjptply(ctx, p, n, 1, 3.16e18f, 30), 0) << h << " " << z;
+        feet[static_cast<std::size_t>(side + 1)] = p;
+        // On a wing, at the distance of its plane.
+        EXPECT_NEAR(gap(p, rounded(v.at(0.0, h, z))), h * std::cos(v.slope), 1e-5) << h << " " << z;
+      }
+      // The mirrored feet lie 2 h cos sin apart (0.17 and more).
+      EXPECT_LT(gap(feet[0], feet[1]), 1e-5f) << h << " " << z;
+      EXPECT_LT(gap(feet[2], feet[1]), 1e-5f) << h << " " << z;
+      ++cases;
+    }
+  }
+  EXPECT_EQ(cases, 81);
+}
+
+}  // namespace
+}  // namespace hf::geometry
