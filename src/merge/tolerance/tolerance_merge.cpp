@@ -5,8 +5,10 @@
 // picture record size of the phase), 0-based word offsets:
 //   OFFSET              DURING THE MERGE                   AFTER THE MERGE
 //   0 .. N-1            bucket node list                   saved x of the K moved nodes
-//   N .. N+C            bucket ends (C+1 words, C <= N)    saved y
-//   N+M-1 .. 2N+M-1     fill cursors, then the representative of each number
+//   N .. N+C            bucket ends (C+1 words)            saved y
+//   N+M-1 .. N+M-1+C    fill cursors (C+1 words), then the representative of each number
+// C < N cells, or one cell for one node: the ends and the cursors take at
+// most N+1 words each.
 //   2N+M .. 3N+M-1      part mark of each node             saved z, then the moved nodes
 //   3N+M .. 4N+M-1      node-set-pair flags of each node
 //   4N+M .. 5N+M-1      first member of each merged number (a chain of its nodes)
@@ -57,7 +59,7 @@ struct merge_work_areas {
 
   merge_work_areas(std::span<int32_t> work, std::size_t n, std::size_t m)
       : list(work.subspan(0, n)),
-        ends(work.subspan(n, n + 1)),  // one model node has one cell: C = N
+        ends(work.subspan(n, n + 1)),
         reps(work.subspan(n + m - 1, n + 1)),
         marks(work.subspan(2 * n + m, n)),
         pair_flags(work.subspan(3 * n + m, n)),

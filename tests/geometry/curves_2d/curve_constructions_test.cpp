@@ -129,6 +129,79 @@ TEST(CurveOffsets, CornerAxisAndBothWays) {
   EXPECT_FALSE(offset_2d_curve(std::vector<point_2d>{{1, 1}, {1, 1}}, offset_mode::constant, 1, {}, {}, 1, out));
 }
 
+// lod, every point of the result. The ends lie on the source's end normals;
+// each inner point moves by d along the left normal of the chord between its
+// distinct neighbours, so the corner (2, 0.5) of the first source, whose chord
+// runs from (1, 0) to (3, 0.5), goes to (2, 0.5) + 0.3 (-0.5, 2) / sqrt(4.25).
+// A backward source is walked from its last point with d on the left of that
+// walk; a closed one starts and ends at the middle of its closure, moved off
+// the chord across it; an end on the axis x = 0 keeps the offset on the axis
+// (the crossing of the first segment that reaches x > 0, the points before it
+// dropped).
+struct lod_case {
+  const char* name;
+  std::vector<point_2d> source;
+  float d;
+  int direction;
+  std::vector<point_2d> expected;
+};
+const lod_case lod_cases[] = {
+    {"open",
+     {{1, 0}, {2, 0.5f}, {3, 0.5f}, {3.5f, 1.5f}, {5, 2}},
+     0.3f,
+     1,
+     {{0.8658359f, 0.2683282f}, {1.9272393f, 0.7910428f}, {2.8335899f, 0.7496151f}, {3.32f, 1.74f},
+      {4.9051317f, 2.284605f}}},
+    {"open backwards",
+     {{1, 0}, {2, 0.5f}, {3, 0.5f}, {3.5f, 1.5f}, {5, 2}},
+     0.3f,
+     -1,
+     {{5.0948683f, 1.715395f}, {3.68f, 1.26f}, {3.1664101f, 0.2503849f}, {2.0727607f, 0.2089572f},
+      {1.1341641f, -0.2683282f}}},
+    {"repeated point",
+     {{1, 0}, {2, 0}, {2, 0}, {3, 1}, {4, 1}},
+     -0.25f,
+     1,
+     {{1, -0.25f}, {2.1118034f, -0.2236068f}, {3.1118034f, 0.7763932f}, {4, 0.75f}}},
+    {"closed",
+     {{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}},
+     0.25f,
+     1,
+     {{1.1767767f, 0.1767767f}, {1.8232233f, 0.1767767f}, {1.8232233f, 0.8232233f}, {1.1767767f, 0.8232233f},
+      {1.1767767f, 0.1767767f}}},
+    {"closed backwards",
+     {{1, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 0}},
+     0.25f,
+     -1,
+     {{0.8232233f, -0.1767767f}, {0.8232233f, 1.1767767f}, {2.1767767f, 1.1767767f}, {2.1767767f, -0.1767767f},
+      {0.8232233f, -0.1767767f}}},
+    {"starts on the axis", {{0, 0}, {1, 0}, {1, 1}}, -0.5f, 1, {{0, -0.5f}, {1.3535534f, -0.3535534f}, {1.5f, 1}}},
+    {"crosses the axis",
+     {{0, 0}, {0.2f, 0.5f}, {1, 1}, {2, 1}},
+     0.5f,
+     1,
+     {{0, 0.94815f}, {0.8661781f, 1.481759f}, {2, 1.5f}}},
+    {"ends on the axis",
+     {{2, 1}, {1, 1}, {0.2f, 0.5f}, {0, 0}},
+     -0.5f,
+     1,
+     {{2, 1.5f}, {0.8661781f, 1.481759f}, {0, 0.94815f}}},
+};
+
+TEST(CurveOffsets, ConstantOffsetMovesEveryPoint) {
+  for (const lod_case& c : lod_cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<point_2d> out{{-9, -9}};  // appended after what the curve holds
+    ASSERT_TRUE(offset_2d_curve(c.source, offset_mode::constant, c.d, {}, {}, c.direction, out));
+    ASSERT_EQ(out.size(), c.expected.size() + 1);
+    EXPECT_EQ(out.front(), (point_2d{-9, -9}));
+    for (std::size_t k = 0; k < c.expected.size(); ++k) {
+      EXPECT_NEAR(out[k + 1].x, c.expected[k].x, 2e-6) << "point " << k + 1;
+      EXPECT_NEAR(out[k + 1].z, c.expected[k].z, 2e-6) << "point " << k + 1;
+    }
+  }
+}
+
 // lo on the closed square (0, 0) (1, 0) (1, 1) (0, 1) (0, 0), counterclockwise,
 // the given points near its start and end: a whole loop at one distance on
 // either side is closed at M + d left(e), e the closure's chord (1, -1) / sqrt 2.

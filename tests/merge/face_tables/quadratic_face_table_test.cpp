@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 #include "merge/face_tables/face_tables.h"
@@ -66,6 +68,41 @@ TEST(QuadraticFaceTable, FaceSharedByTwoBricksOfOnePartAndMaterialIsRemoved) {
     EXPECT_EQ(faces.quadratic_shell_offset, c.faces_left);
     EXPECT_EQ(faces.quadratic_record_count, c.faces_left);
     EXPECT_EQ(faces.quadratic_line_count, c.faces_left);
+  }
+}
+
+// The lattice sheared, rotated by 0.5 radians about (1, 2, 2) / 3 and turned
+// so that the k direction of its cells lies near axis `axis`: the sign of a
+// brick's volume then rests mostly on that one component of its triple
+// product, so over the three turns every component counts.
+std::vector<testing_support::point3> skewed_rotated(const std::vector<testing_support::point3>& points, int axis) {
+  const double c = std::cos(0.5), s = std::sin(0.5);
+  const std::array<double, 3> u{1.0 / 3, 2.0 / 3, 2.0 / 3};
+  std::vector<testing_support::point3> out;
+  for (const auto& p : points) {
+    const std::array<double, 3> v{p.x, 0.2 * p.x + 1.1 * p.y, 0.15 * p.x - 0.1 * p.y + 0.9 * p.z};
+    const std::array<double, 3> k{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    const double along = (u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) * (1 - c);
+    std::array<float, 3> r{};
+    for (std::size_t n = 0; n < 3; ++n) r[n] = static_cast<float>(v[n] * c + k[n] * s + u[n] * along);
+    // A cyclic turn of the axes taking z to `axis`.
+    std::array<float, 3> t{};
+    for (std::size_t n = 0; n < 3; ++n) t[(n + static_cast<std::size_t>(axis) + 1) % 3] = r[n];
+    out.push_back({t[0], t[1], t[2]});
+  }
+  return out;
+}
+
+TEST(QuadraticFaceTable, OrientationOfSkewedRotatedBricks) {
+  const std::array<int32_t, 20> upright = quadratic_lattice.quadratic_cell(0, 0, 0);
+  for (int axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(axis);
+    std::vector<float> x, y, z;
+    for (const auto& q : skewed_rotated(quadratic_lattice.points(), axis)) {
+      x.push_back(q.x), y.push_back(q.y), z.push_back(q.z);
+    }
+    EXPECT_EQ(twenty_node_orientation(upright, x, y, z), 1);
+    EXPECT_EQ(twenty_node_orientation(inside_out(upright), x, y, z), 2);
   }
 }
 

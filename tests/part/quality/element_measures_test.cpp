@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <utility>
 
 namespace hf::part {
 namespace {
@@ -17,6 +19,46 @@ hex_corners box(float a, float b, float c, bool mirrored = false) {
     e.x[i] = a * r[k];
     e.y[i] = b * s[k];
     e.z[i] = c * t[k];
+  }
+  return e;
+}
+
+// The image of the unit cube under p -> o + R S p: S upper triangular with the
+// diagonal 1.5, 1.2, 0.8 and shears above it, R the rotation by 0.6 radians
+// about (1, 2, 2) / 3. Every entry of R S is non-zero, so every cofactor of the
+// Jacobian counts, and the volume is still the product of S's diagonal.
+struct skewed_rotated_frame {
+  std::array<double, 3> o{0.5, -1.0, 2.0};
+  std::array<std::array<double, 3>, 3> columns{};  // images of the r, s and t steps
+  skewed_rotated_frame() {
+    const std::array<std::array<double, 3>, 3> s{{{1.5, 0, 0}, {-0.7, 1.2, 0}, {0.5, 0.3, 0.8}}};
+    const std::array<double, 3> axis{1.0 / 3, 2.0 / 3, 2.0 / 3};
+    const double c = std::cos(0.6), sn = std::sin(0.6);
+    for (std::size_t m = 0; m < 3; ++m) {
+      const auto& v = s[m];
+      const std::array<double, 3> k{axis[1] * v[2] - axis[2] * v[1], axis[2] * v[0] - axis[0] * v[2],
+                                    axis[0] * v[1] - axis[1] * v[0]};
+      const double along = (axis[0] * v[0] + axis[1] * v[1] + axis[2] * v[2]) * (1 - c);
+      for (std::size_t n = 0; n < 3; ++n) columns[m][n] = v[n] * c + k[n] * sn + axis[n] * along;
+    }
+  }
+  std::array<double, 3> at(double r, double s, double t) const {
+    std::array<double, 3> p{};
+    for (std::size_t n = 0; n < 3; ++n) p[n] = o[n] + r * columns[0][n] + s * columns[1][n] + t * columns[2][n];
+    return p;
+  }
+};
+constexpr float skewed_volume = 1.5f * 1.2f * 0.8f;
+
+hex_corners skewed_rotated_brick() {
+  const skewed_rotated_frame f;
+  const std::array<float, 8> r{0, 1, 1, 0, 0, 1, 1, 0}, s{0, 0, 1, 1, 0, 0, 1, 1}, t{0, 0, 0, 0, 1, 1, 1, 1};
+  hex_corners e;
+  for (std::size_t i = 0; i < 8; ++i) {
+    const auto p = f.at(r[i], s[i], t[i]);
+    e.x[i] = static_cast<float>(p[0]);
+    e.y[i] = static_cast<float>(p[1]);
+    e.z[i] = static_cast<float>(p[2]);
   }
   return e;
 }
@@ -125,6 +167,62 @@ TEST(ElementIntegration, RelativeJacobianOfBoxes) {
     for (const float j : v.view()) EXPECT_NEAR(j, t.expected, 1e-4);
     EXPECT_FALSE(v.bad);
   }
+}
+
+TEST(ElementIntegration, SkewedRotatedBrick) {
+  const hex_corners e = skewed_rotated_brick();
+  determinant_array dj{};
+  integration_result r;
+  integrate_hexahedron(2, e, dj, r, integration_mode::volume_and_moments);
+  EXPECT_NEAR(r.volume, skewed_volume, 3e-6);
+  EXPECT_EQ(r.sign_count, 8.0f);
+  for (const float d : dj) EXPECT_NEAR(d, skewed_volume, 3e-6);
+  // First moments: the volume times the centre o + (a + b + c) / 2.
+  const auto centre = skewed_rotated_frame().at(0.5, 0.5, 0.5);
+  for (std::size_t n = 0; n < 3; ++n) EXPECT_NEAR(r.moments[n], skewed_volume * centre[n], 1e-5) << n;
+  integrate_hexahedron(2, e, dj, r, integration_mode::absolute_volume);
+  EXPECT_NEAR(r.absolute_volume, skewed_volume, 3e-6);
+  integrate_hexahedron(1, e, dj, r, integration_mode::volume);
+  EXPECT_NEAR(r.volume, skewed_volume, 3e-6);
+  EXPECT_NEAR(one_point_volume(e), skewed_volume, 3e-6);
+  // det S over the cube of S's middle singular value, 1.1925206.
+  const element_values j = brick_measure_values(measure_code::jacobian, e);
+  ASSERT_EQ(j.count, 8);
+  for (const float v : j.view()) EXPECT_NEAR(v, 0.8491116f, 1e-5);
+
+  hex_corners mirrored = e;  // corners 1-4 and 5-8 exchanged
+  for (std::size_t i = 0; i < 4; ++i) {
+    std::swap(mirrored.x[i], mirrored.x[i + 4]);
+    std::swap(mirrored.y[i], mirrored.y[i + 4]);
+    std::swap(mirrored.z[i], mirrored.z[i + 4]);
+  }
+  integrate_hexahedron(2, mirrored, dj, r, integration_mode::volume_and_moments);
+  EXPECT_NEAR(r.volume, -skewed_volume, 3e-6);
+  EXPECT_NEAR(one_point_volume(mirrored), -skewed_volume, 3e-6);
+  const element_values inverted = brick_measure_values(measure_code::jacobian, mirrored);
+  for (const float v : inverted.view()) EXPECT_NEAR(v, -0.8491116f, 1e-5);
+  EXPECT_TRUE(inverted.bad);
+}
+
+// The parallelogram of the first two skewed, rotated steps, offset by h: a
+// prism of volume 2 h times the area 1.5 x 1.2.
+TEST(ElementIntegration, SkewedRotatedShell) {
+  const skewed_rotated_frame f;
+  quad_corners q;
+  const std::array<double, 4> r{0, 1, 1, 0}, s{0, 0, 1, 1};
+  for (std::size_t i = 0; i < 4; ++i) {
+    const auto p = f.at(r[i], s[i], 0);
+    q.x[i] = static_cast<float>(p[0]);
+    q.y[i] = static_cast<float>(p[1]);
+    q.z[i] = static_cast<float>(p[2]);
+  }
+  determinant_array dj{};
+  integration_result v;
+  integrate_shell(q, 0.1f, dj, v, integration_mode::volume);
+  EXPECT_NEAR(v.volume, 0.2f * 1.8f, 2e-6);
+  EXPECT_EQ(v.sign_count, 8.0f);
+  integrate_shell(q, 0.1f, dj, v, integration_mode::absolute_volume);
+  EXPECT_NEAR(v.absolute_volume, 0.2f * 1.8f, 2e-6);
 }
 
 TEST(ElementIntegration, CollapsedBrickJacobianIsMarked) {

@@ -1,20 +1,26 @@
 // The smoothing kernels: the spacing ratio and its clamp, the marker-run
 // fill, the angle continuity of cylinder parts, the region check, the
-// displacement measure and the eligibility rule of the relax face sweep.
+// displacement measure, the eligibility rule of the relax face sweep, and
+// the cross terms of every Winslow kernel on skewed grids.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "part/smoothing/elliptic_block_kernels.h"
 #include "part/smoothing/elliptic_face_kernels.h"
 #include "part/smoothing/elliptic_geometry.h"
+#include "part/smoothing/elliptic_plate_kernels.h"
 #include "part/smoothing/relaxation_kernels.h"
 #include "part/smoothing/smoothing_passes.h"
 #include "node_grid_fixture.h"
+#include "skewed_grid_fixture.h"
 
 namespace hf::part {
 namespace {
 
 using testing::node_grid;
+using testing::vec3d;
 
 TEST(SpacingRatio, DoublingClampAndMarker) {
     struct ratio_case {
@@ -177,6 +183,73 @@ TEST(EllipticFace, ControlsFollowTheBorderSpacingAndASweepRestoresTheFace) {
                         {real_words(out.x), real_words(out.y), real_words(out.z)}, zero, 1.0F, 1.0F, 1);
     EXPECT_NEAR(out.fx(3, 3, 1), 3.0F, 1e-5F);
     EXPECT_NEAR(out.fy(3, 3, 1), 3.0F, 1e-5F);
+}
+
+// One sweep with weight 1 of each Winslow kernel over a skewed grid of 3 x 3
+// (x 3) nodes puts the middle node at the grid's Winslow point, which the
+// cross terms alone move off the middle of the bilinear map.
+struct winslow_case {
+    const char* name;
+    int32_t nk;  // 1: a face normal to k; 3: a block
+    std::function<vec3d(int32_t, int32_t, int32_t)> place;
+    vec3d expected;
+    std::function<void(node_grid&, const coordinate_copy&, const coordinate_copy&)> sweep;
+};
+
+TEST(WinslowKernels, SkewedGridsPutTheMiddleNodeAtTheirWinslowPoint) {
+    using testing::flat_skewed_face;
+    using testing::rotated_skewed_block;
+    using testing::tilted_skewed_face;
+    const region_bound_block face{1, 1, 1, 3, 3, 1}, block{1, 1, 1, 3, 3, 3};
+    const coordinate_frame cartesian{};
+    std::vector<float> p(27), q(27);  // control functions: 0 on these grids
+    const auto face_at = [](const testing::skewed_face& f) {
+        return [f](int32_t i, int32_t j, int32_t) { return f.at(i - 2, j - 2); };
+    };
+    const auto block_at = [](int32_t i, int32_t j, int32_t k) {
+        return rotated_skewed_block().at(i - 2, j - 2, k - 2);
+    };
+    const winslow_case cases[] = {
+        {"relax face", 1, face_at(tilted_skewed_face()), tilted_skewed_face().winslow_middle(),
+         [&](node_grid& g, const coordinate_copy& src, const coordinate_copy& dst) {
+             relax_face_equipotential(g.arrays(), face, src, dst, 1.0F, 1);
+         }},
+        {"elliptic face", 1, face_at(tilted_skewed_face()), tilted_skewed_face().winslow_middle(),
+         [&](node_grid& g, const coordinate_copy& src, const coordinate_copy& dst) {
+             elliptic_face_sweep(cartesian, g.arrays(), elliptic_face_of(face), src, dst, {p, q, 3, 3}, 1.0F, 1.0F,
+                                 1);
+         }},
+        {"elliptic plate", 1, face_at(flat_skewed_face()), flat_skewed_face().winslow_middle(),
+         [&](node_grid& g, const coordinate_copy& src, const coordinate_copy& dst) {
+             elliptic_face_sweep_2d(cartesian, g.arrays(), face, src, dst, {p, q, 3}, 1.0F, 1);
+         }},
+        {"relax block", 3, block_at, rotated_skewed_block().winslow_middle(),
+         [&](node_grid& g, const coordinate_copy& src, const coordinate_copy& dst) {
+             relax_block_equipotential(g.arrays(), block, src, dst, 1.0F, 1);
+         }},
+        {"elliptic block", 3, block_at, rotated_skewed_block().winslow_middle(),
+         [&](node_grid& g, const coordinate_copy& src, const coordinate_copy& dst) {
+             block_controls controls;
+             elliptic_block_controls(cartesian, g.arrays(), block, controls, 1.0F, 1);
+             elliptic_block_sweep(cartesian, g.arrays(), block, controls, src, dst, 1.0F, 1);
+         }},
+    };
+    for (const winslow_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        node_grid g(3, 3, c.nk), out(3, 3, c.nk);
+        const auto place = [&](int32_t i, int32_t j, int32_t k) {
+            const vec3d v = c.place(i, j, k);
+            return std::array<float, 3>{float(v[0]), float(v[1]), float(v[2])};
+        };
+        g.place(place);
+        out.place(place);
+        c.sweep(g, {real_words(g.x), real_words(g.y), real_words(g.z)},
+                {real_words(out.x), real_words(out.y), real_words(out.z)});
+        const int32_t mid = c.nk == 1 ? 1 : 2;
+        EXPECT_NEAR(out.fx(2, 2, mid), c.expected[0], 2e-6);
+        EXPECT_NEAR(out.fy(2, 2, mid), c.expected[1], 2e-6);
+        EXPECT_NEAR(out.fz(2, 2, mid), c.expected[2], 2e-6);
+    }
 }
 
 TEST(SmoothingMarks, FixedNodesKeepTheirCode) {

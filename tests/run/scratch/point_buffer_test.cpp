@@ -182,13 +182,20 @@ TEST(PointBuffer, VolumeFactorMultipliesAffineDeterminantsAndScales) {
       {"mirror matrix", {1.0f, 1.0f, 1.0f}, {affine({1, 0, 0, 0, -1, 0, 0, 0, 1}, {5, 5, 5})}, -1.0f},
       {"two records and scales", {2.0f, 1.0f, 1.0f},
        {affine({2, 0, 0, 0, 1, 0, 0, 0, 1}, {}), affine({0, 1, 0, 1, 0, 0, 0, 0, 3}, {}), cylindrical}, -12.0f},
+      // R S: S upper triangular with the diagonal 1.5, 1.2, 0.8 and shears,
+      // R a rotation about an oblique axis; no entry is 0.
+      {"rotated shear", {1.0f, 1.0f, 1.0f},
+       {affine({1.2671142f, -0.9964567f, 0.6532813f, 0.6228639f, 0.7928872f, 0.3900421f, -0.506421f, 0.5553411f,
+                0.6333172f},
+               {})},
+       1.44f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto rc = std::make_unique<run_context>();
     rc->settings.scaling.scale = c.scale;
     for (const auto& r : c.records) ASSERT_TRUE(push_global_transformation(rc->global_transforms, r));
-    EXPECT_EQ(global_volume_factor(*rc), c.factor);
+    EXPECT_NEAR(global_volume_factor(*rc), c.factor, 2e-6);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <memory>
 #include <numeric>
@@ -122,6 +123,22 @@ element_record element(int32_t first_node, int32_t flags) {
   r[8] = 1;
   r[9] = flags;
   return r;
+}
+
+// The unit cube under a rotated shear of volume 1.5 x 1.2 x 0.8, every
+// entry of its matrix non-zero; numbered top first it is inside out.
+TEST(ScratchRecordFiles, CentreVolumeOfASkewedRotatedBrick) {
+  const std::array<float, 8> x{0.5f,       1.7671142f, 0.7706574f, -0.4964567f,
+                               1.1532813f, 2.4203954f, 1.4239387f, 0.1568245f};
+  const std::array<float, 8> y{-1.0f,       -0.3771361f, 0.4157512f, -0.2071128f,
+                               -0.6099579f, 0.0129061f,  0.8057933f, 0.1829294f};
+  const std::array<float, 8> z{2.0f,       1.493579f,  2.0489201f, 2.5553411f,
+                               2.6333172f, 2.1268962f, 2.6822373f, 3.1886583f};
+  EXPECT_NEAR(hexahedron_centre_signed_volume(x, y, z), 1.44f, 3e-6);
+  const auto top_first = [](const std::array<float, 8>& c) {
+    return std::array<float, 8>{c[4], c[5], c[6], c[7], c[0], c[1], c[2], c[3]};
+  };
+  EXPECT_NEAR(hexahedron_centre_signed_volume(top_first(x), top_first(y), top_first(z)), -1.44f, 3e-6);
 }
 
 TEST(ScratchRecordFiles, MarkedElementsDecideTheOrientationOfTheirRun) {
