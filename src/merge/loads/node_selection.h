@@ -1,5 +1,5 @@
-// The node selection of the nodal load commands: " type of node
-// specification:" nset (a named node set), n (a merged node number), or rt,
+// The node selection of the nodal load commands, asked with the prompt
+// " type of node specification:": nset (a named node set), n (a merged node number), or rt,
 // cy, sp (the merged node nearest a point in Cartesian, cylindrical or
 // spherical coordinates).
 #pragma once
