@@ -19,6 +19,7 @@
 #include "geometry/projection/patch_projection.h"
 #include "geometry/surfaces/stl_reader.h"
 #include "merge/tolerance/bucket_grid.h"
+#include "run/units/unit_files.h"
 #include "run/work_space/work_space.h"
 
 #include "facet_sphere_fixture.h"
@@ -104,8 +105,9 @@ bool read_into_block(const std::string& path, hf::run::work_space& ws, hf::geome
                      bool text = false) {
   hf::geometry::stl_vertices v;
   int64_t line = 0;
+  hf::run::unit_files units;
   const hf::geometry::stl_read_status read =
-      text ? hf::geometry::read_stl_text(path, v, line) : hf::geometry::read_stl_binary(path, v);
+      text ? hf::geometry::read_stl_text(units, path, v, line) : hf::geometry::read_stl_binary(units, path, v);
   if (read != hf::geometry::stl_read_status::done) return false;
   facet_mesh mesh;
   const std::vector<int32_t> map = hf::geometry::merge_stl_vertices(v, 1.0e-6f, mesh);
