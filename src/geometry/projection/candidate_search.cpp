@@ -99,7 +99,10 @@ void best_points::replace_worst(float d2, int32_t p) {
 }
 
 tied_feet::tied_feet(double reach_d2, float scale)
-    : reach_d2_(reach_d2), least_(reach_d2), rounding_(5.0e-7 * std::fabs(static_cast<double>(scale))) {}
+    : reach_d2_(reach_d2),
+      least_(reach_d2),
+      rounding_(5.0e-7 * std::fabs(static_cast<double>(scale))),
+      least_slack_(slack(reach_d2)) {}
 
 // Keeps the feet within the slack of the nearest: a nearer foot drops those
 // it leaves behind, which no later foot can bring back into the tie. Beyond
@@ -108,7 +111,8 @@ tied_feet::tied_feet(double reach_d2, float scale)
 void tied_feet::add(double d2, int32_t patch, const search_point& x) {
   if (d2 < least_) {
     least_ = d2;
-    const double limit = least_ + slack(least_);
+    least_slack_ = slack(least_);
+    const double limit = least_ + least_slack_;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < held_; ++i) {
       if (feet_[i].d2 <= limit) feet_[kept++] = feet_[i];

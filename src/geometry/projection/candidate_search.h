@@ -94,17 +94,20 @@ class tied_feet {
   // Feet at reach_d2 or beyond do not count; scale is the size of the
   // point's coordinates.
   tied_feet(double reach_d2, float scale);
-  // The squared distance beyond least() + slack(least()) of which no foot
-  // ties: (d + 2 r)^2 - d^2 for d the nearest distance and r the rounding.
+  // How far beyond a nearest squared distance d2 a foot still ties:
+  // (d + 2 r)^2 - d^2 for the distance d and the rounding r.
   [[nodiscard]] double slack(double d2) const {
     return 4.0 * rounding_ * (std::sqrt(d2 > 0.0 ? d2 : 0.0) + rounding_);
   }
   // Foot x of patch `patch` (each patch once) at squared distance d2.
   void offer(double d2, int32_t patch, const search_point& x) {
-    if (d2 < reach_d2_ && d2 <= least_ + slack(least_)) add(d2, patch, x);
+    if (d2 < reach_d2_ && d2 <= least_ + least_slack_) add(d2, patch, x);
   }
   [[nodiscard]] bool found() const { return held_ > 0; }
+  // The nearest squared distance offered (the reach's before any), and its
+  // slack.
   [[nodiscard]] double least() const { return least_; }
+  [[nodiscard]] double least_slack() const { return least_slack_; }
   // The foot of the lowest-numbered patch tied with the nearest; found()
   // must hold.
   [[nodiscard]] const search_point& point() const;
@@ -117,7 +120,7 @@ class tied_feet {
   };
   static constexpr std::size_t capacity = 64;
   void add(double d2, int32_t patch, const search_point& x);
-  double reach_d2_, least_, rounding_;
+  double reach_d2_, least_, rounding_, least_slack_;
   std::size_t held_ = 0;
   std::array<foot, capacity> feet_;
 };

@@ -178,7 +178,7 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
       // which fails the nearness test below.
       if (prune) {
         const double lb = corner_box_lower_bound(c, q);
-        if (lb > 0.0 && lb * lb > 1.001 * best_d2 + feet.slack(best_d2)) continue;
+        if (lb > 0.0 && lb * lb > 1.001 * best_d2 + feet.least_slack()) continue;
       }
       const triangle_foot foot = project_to_triangle(c, q);
       if (foot.status != 0) continue;

@@ -88,7 +88,7 @@ inline pass_result project_to_quads(const candidate_set& set, int32_t n1, int32_
       if (a > n1 - 2 || b > n2 - 2) continue;
     }
     const std::array<patch_point, 4> c{point(number), point(number + n1), point(number + n1 + 1), point(number + 1)};
-    const double limit = std::min(bound_d2, 1.001 * r.best_d2) + feet.slack(r.best_d2);
+    const double limit = std::min(bound_d2, 1.001 * r.best_d2) + feet.least_slack();
     if (const double lb = corner_box_lower_bound(c, q); lb > 0.0 && lb * lb > limit) continue;
     if (const double lb = quad_frame_lower_bound(c, q); lb > 0.0 && lb * lb > limit) continue;
     const quad_foot foot = project_to_bilinear_quad(c, q);
