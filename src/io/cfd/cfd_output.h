@@ -1,0 +1,35 @@
+// The CFD grid writers as the merge phase's "write" calls them: the merged
+// model's nodes in node order, and one entry per written format. Each entry
+// reports its own errors, removes the files of a failed write and returns
+// the number of files it completed.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "run/run_context.h"
+
+namespace hf::io {
+
+// The merged model's coordinates: node n (from 0) is word n of each block,
+// an IEEE single in a work-space word. The views are valid until the next
+// call that can move work-space arrays.
+struct cfd_model_nodes {
+  std::span<const int32_t> x_words, y_words, z_words;
+
+  int64_t count() const { return static_cast<int64_t>(x_words.size()); }
+  float x(int64_t n) const { return std::bit_cast<float>(x_words[static_cast<std::size_t>(n)]); }
+  float y(int64_t n) const { return std::bit_cast<float>(y_words[static_cast<std::size_t>(n)]); }
+  float z(int64_t n) const { return std::bit_cast<float>(z_words[static_cast<std::size_t>(n)]); }
+};
+
+// The CFX4 grid file of the model's super blocks, named file_name.
+[[nodiscard]] int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& file_name);
+
+// The TASCflow GRD and BCF files, base_name + ".grd" and base_name + ".bcf".
+[[nodiscard]] int write_tascflow_model(run::run_context& rc, const cfd_model_nodes& nodes,
+                                       const std::string& base_name);
+
+}  // namespace hf::io
