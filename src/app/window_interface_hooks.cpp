@@ -31,16 +31,7 @@ void ensure_started(interface_run& r) {
 
 // A message of the run: a line of its own in the transcript, and on
 // standard output as without windows.
-void show_message(ui::window_interface& wi, std::string_view text) {
-  // No trailing blanks; an all-blank message shows one blank.
-  const std::size_t last = text.find_last_not_of(' ');
-  text = last == std::string_view::npos ? std::string_view(" ") : text.substr(0, last + 1);
-  ui::console_text_ring& ring = wi.console;
-  if (ring.console_fill > ui::console_line_start(ring)) ui::console_new_line(ring, 1);
-  ui::console_write_line(ring, text, 1, 1);
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-}
+void show_message(ui::window_interface& wi, std::string_view text) { ui::console_show_line(wi.console, text); }
 
 // The commentary lines and button labels that "echo" and "dopts" stored
 // since the panel was last shown: the lines replace the panel's old ones.

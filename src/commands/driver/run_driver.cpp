@@ -157,8 +157,7 @@ void read_command_line_options(run::run_context& rc) {
 }
 
 void report_work_space_exhausted(run::run_context& rc, int64_t words_in_use, int64_t words_requested) {
-  // Without windows the message lines are the standard output already.
-  const bool also_print = rc.io.windows_enabled != 0;
+  // Messages reach standard output with windows and without.
   const std::string lines[] = {
       " error - too much memory requested",
       "   Words of memory in use = " + run::format_integer(words_in_use, 20) + ".",
@@ -167,10 +166,7 @@ void report_work_space_exhausted(run::run_context& rc, int64_t words_in_use, int
       "   execution line, where m is the number of megabytes",
       "   for Hexforge to use as work space. The default is 20.",
   };
-  for (const std::string& line : lines) {
-    if (also_print) print_line(line);
-    run::write_message(rc.io, line);
-  }
+  for (const std::string& line : lines) run::write_message(rc.io, line);
   run::end_run(rc.io, 2);
 }
 

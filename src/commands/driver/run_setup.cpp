@@ -110,9 +110,10 @@ void open_run_files(run::run_context& rc, std::string_view command_file) {
       return;
     }
     io.input_unit = 12;
-  } else if (io.windows_enabled == 0 && !platform::standard_input_is_terminal()) {
-    // Commands piped in or redirected from a file are a command file: an
-    // input error ends the run, as it would with "i=".
+  } else if (!platform::standard_input_is_terminal()) {
+    // Commands piped in or redirected from a file are a command file, with
+    // windows and without: an input error ends the run, as it would with
+    // "i=", and what the file does not end is typed in the command window.
     if (io.units.open_standard_input(12, standard_input_name) != run::io_ok) {
       print_line(" Hexforge : Error : Cannot open specified input file");
       run::end_run(io, 2);

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <string_view>
 
+#include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
 
@@ -69,14 +69,8 @@ private:
     int64_t position_ = history_header_words + 1;
 };
 
-void write_listing_line(run::command_io& io, std::string_view line) {
-    if (io.windows_enabled != 0 && io.hooks.append_console_text) {
-        io.hooks.append_console_text(io, line);
-        return;
-    }
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-}
+// A listing line is a console line, shown alike with and without windows.
+void write_listing_line(run::command_io& io, std::string_view line) { run::write_console_line(io, line); }
 
 // " " and the digits of each index.
 void add_indices(std::string& text, std::span<const int32_t> values) {

@@ -57,11 +57,8 @@ void show_given_prompt(window_interface& wi, int prompt_mode, std::string_view p
 // A line of its own in the command window while the user may be typing;
 // like every console line with windows, also on standard output.
 void show_console_message(window_interface& wi, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
+  console_show_line(wi.console, text);
   std::fflush(stdout);
-  console_new_line(wi.console, 1);
-  console_write_line(wi.console, text, 1, 1);
   console_write_prompt(wi.console, " ");
 }
 

@@ -37,7 +37,19 @@ bool starts_with_word(const std::string& text, std::string_view word) {
   return true;
 }
 
-void console_line(window_interface& wi, std::string_view text) { console_write_line(wi.console, text, 1, 1); }
+// The window's own answers are transcript lines like the program's messages.
+void console_line(window_interface& wi, std::string_view text) { console_show_line(wi.console, text); }
+
+// The typed line that ended at e, as the store shows it with its prompt, on the
+// output: the window takes "sh", "help" and "dial" lines itself, so the
+// program's reader, which echoes every other line, never sees them.
+void echo_typed_line(window_interface& wi, int32_t e) {
+  const console_text_ring& ring = wi.console;
+  const int32_t ended_line = ring.console_line_count - 1;
+  const auto slot = static_cast<std::size_t>(((ended_line - 1) % console_line_entries + console_line_entries) %
+                                             console_line_entries);
+  console_print_line(ring, range_text(ring, ring.console_line_end[slot], e));
+}
 
 void default_shell_command(std::string_view) {
   std::fputs("sys_cmd: not implemented\n", stdout);
@@ -107,7 +119,9 @@ void process_typed_line(window_interface& wi) {
   const int32_t e = st.pending_input_end;
   const std::string text = range_text(ring, s, e);
 
-  if (starts_with_word(text, "sh") && (text.size() == 2 || text[2] == ' ')) {
+  const bool shell = starts_with_word(text, "sh") && (text.size() == 2 || text[2] == ' ');
+  if (shell || starts_with_word(text, "help") || starts_with_word(text, "dial")) echo_typed_line(wi, e);
+  if (shell) {
     const std::string command = text.size() > 3 ? text.substr(3) : std::string();
     if (wi.services.run_shell_command)
       wi.services.run_shell_command(command);

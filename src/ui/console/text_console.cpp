@@ -145,6 +145,26 @@ void console_write_line(console_text_ring& ring, std::string_view text, int star
   console_write(ring, text, text.size(), start_flag, finish_flag);
 }
 
+void console_print_line(const console_text_ring& ring, std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  text = last == std::string_view::npos ? std::string_view(" ") : text.substr(0, last + 1);
+  std::FILE* out = output_of(ring);
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fputc('\n', out);
+}
+
+void console_show_line(console_text_ring& ring, std::string_view text) {
+  const std::size_t last = text.find_last_not_of(' ');
+  text = last == std::string_view::npos ? std::string_view(" ") : text.substr(0, last + 1);
+  if (!ring.windows_enabled) {
+    console_write_line(ring, text, 1, 1);
+    return;
+  }
+  if (can_draw(ring) && ring.console_fill > console_line_start(ring)) console_new_line(ring, 1);
+  console_write_line(ring, text, 1, 1);
+  console_print_line(ring, text);
+}
+
 void console_wrap_line(console_text_ring& ring, int finish_flag) {
   if (!can_draw(ring)) return;
   ring.console_column = 1;

@@ -89,6 +89,16 @@ void reset_console_text_ring(console_text_ring& ring);
 void console_write(console_text_ring& ring, std::string_view text, std::size_t length, int start_flag, int finish_flag);
 // The same for a whole character value, trailing blanks included.
 void console_write_line(console_text_ring& ring, std::string_view text, int start_flag, int finish_flag);
+// A line of its own in the transcript, trailing blanks dropped (a blank text
+// shows one blank): with windows a fresh line of the store, the open line
+// ended first when it holds text, and the same line on the output, so that a
+// run with a display prints what it prints without one; without windows the
+// output only.
+void console_show_line(console_text_ring& ring, std::string_view text);
+// Prints text as one line on the output (standard output unless redirected),
+// trailing blanks dropped: for lines the store already holds, such as a typed
+// line that the command window takes itself.
+void console_print_line(const console_text_ring& ring, std::string_view text);
 // Continues the current line on the next row.
 void console_wrap_line(console_text_ring& ring, int finish_flag);
 // Ends the current line and opens the next one.

@@ -196,19 +196,19 @@ TEST_F(PartHistory, ListingShowsStatusNumberDescriptionAndDomain) {
     ws.array(run::ws_slot::region_store)[static_cast<std::size_t>(lists.head(7) + 11 - 1)] = std::bit_cast<int32_t>(-3.0f);
 
     EXPECT_EQ(listing(), std::string(title) +
-                             "inactive      2 delete \n"
+                             "inactive      2 delete\n"
                              "region 1 1 1 2 2 2\n"
-                             "deactivated   3 material \n"
+                             "deactivated   3 material\n"
                              "region 1 1 1 3 3 3\n"
-                             "active        4 surface projection \n"
+                             "active        4 surface projection\n"
                              "region 1 1 2 3 3 2\n"
-                             "active        5 delete \n"
+                             "active        5 delete\n"
                              "progression 1 2; -3; 1 2;\n"
-                             "active        6 linear interpolation \n"
+                             "active        6 linear interpolation\n"
                              "no domain\n"
-                             "active        7 nodal print block \n"
-                             "\n"
-                             "active        8 linear interpolation \n"
+                             "active        7 nodal print block\n"
+                             " \n"
+                             "active        8 linear interpolation\n"
                              "no domain\n");
 }
 
@@ -227,7 +227,7 @@ TEST_F(PartHistory, ListingLeavesOutCommandsOutsideTheHighlight) {
     };
     captured_output out;
     list_part_history(ctx(), io, hooks);
-    EXPECT_EQ(out.text(), std::string(title) + "active        3 load \nregion 3 3 3 4 4 4\n");
+    EXPECT_EQ(out.text(), std::string(title) + "active        3 load\nregion 3 3 3 4 4 4\n");
     EXPECT_EQ(asked, (std::vector<std::array<int32_t, 6>>{{1, 2, 1, 2, 1, 2}, {3, 4, 3, 4, 3, 4}}));
     EXPECT_EQ(modes, (std::vector<int>{1, -1}));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <vector>
 
@@ -90,6 +91,31 @@ TEST_F(CommandWindow, ShellEscapeRunsNothingAndHelpLooksInTheMenuFile) {
   }
   EXPECT_NE(std::find(lines.begin(), lines.end(), "* MENU FILE NOT FOUND"), lines.end());
   EXPECT_NE(std::find(lines.begin(), lines.end(), "* COMMAND/CATEGORY NOT FOUND"), lines.end());
+}
+
+// The lines the window answers itself, and the typed lines it takes, reach
+// the output as every other transcript line does.
+TEST_F(CommandWindow, WindowLinesAndTheTypedLinesItTakesReachTheOutput) {
+  std::FILE* out = std::tmpfile();
+  ASSERT_NE(out, nullptr);
+  wi_.console.output = out;
+  (void)next_line(" control>");
+  for (const char* typed : {"sh ls\r", "help frobnic\r", "dial abc\r"}) {
+    script::type_text(typed);
+    EXPECT_EQ(next_line(" control>"), "<none>");
+  }
+  std::rewind(out);
+  std::vector<std::string> lines;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, out) != nullptr) {
+    std::string line(buffer);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    lines.push_back(line);
+  }
+  std::fclose(out);
+  wi_.console.output = nullptr;
+  EXPECT_EQ(lines, (std::vector<std::string>{" control>sh ls", " control>help frobnic", "* MENU FILE NOT FOUND",
+                                             " control>dial abc", "* COMMAND NAME NOT FOUND - CHECK SPELLING"}));
 }
 
 TEST_F(CommandWindow, DialogueNamesAreCutTo15AndTheRestRuns) {
