@@ -1,0 +1,80 @@
+// The part start under a grid format: every super block of a part becomes a
+// part of its own, with node and brick ranges of its block; a part made
+// before the format was chosen keeps its number and the model is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../command_context_fixture.h"
+#include "commands/driver/control_phase.h"
+#include "commands/driver/run_setup.h"
+#include "io/cfd/super_block_output.h"
+#include "io/cfd/super_block_records.h"
+
+namespace hf::commands {
+namespace {
+
+using run::testing_support::captured_output;
+
+struct grid_run {
+  command_text_run r;
+  std::string text;
+  explicit grid_run(std::string_view commands) : r(commands) {
+    captured_output out;
+    r.cc().part->end_of_part.write_super_blocks = [](const part::end_of_part_pass_context& ctx) {
+      return io::write_super_blocks(ctx);
+    };
+    for (int32_t unit : {87, 88, 89}) {
+      EXPECT_EQ(r.rc().io.units.open_scratch(unit, run::unit_form::unformatted, run::unit_access::sequential),
+                run::io_ok);
+    }
+    EXPECT_TRUE(open_scratch_units(r.rc()));
+    std::string keyword;
+    int leave = 0;
+    run_control_phase(r.cc(), keyword, leave);
+    text = out.text();
+  }
+  int32_t range_word(int32_t part, int w) {
+    return r.rc().ws.array(run::ws_slot::part_ranges)[static_cast<std::size_t>(31 * (part - 1) + w - 1)];
+  }
+};
+
+TEST(PartGridSplit, EverySuperBlockBecomesAPart) {
+  grid_run run(
+      "cfx4\n"
+      "block 1 3 5; 1 3; 1 3; 0 1 2; 0 1; 0 1;\nsupblk 1 1 1 2 2 2\nendpart\n"
+      "block 1 3; 1 3; 1 3; 0 1; 0 1; 3 4;\nendpart\nmerge\n");
+  EXPECT_EQ(run.r.word(run::state_word::parts_started), 3) << run.text;
+  EXPECT_EQ(io::super_block_count(run.r.rc().comments), 3);
+  struct range_case {
+    int32_t part, first_node, last_node, first_brick, last_brick;
+  };
+  for (const range_case& c : {range_case{1, 1, 27, 1, 8}, {2, 28, 54, 9, 16}, {3, 55, 81, 17, 24}}) {
+    SCOPED_TRACE(c.part);
+    EXPECT_EQ(run.range_word(c.part, 1), c.first_node);
+    EXPECT_EQ(run.range_word(c.part, 2), c.last_node);
+    EXPECT_EQ(run.range_word(c.part, 9), c.first_node);
+    EXPECT_EQ(run.range_word(c.part, 10), c.last_node);
+    EXPECT_EQ(run.range_word(c.part, 7), c.first_brick);
+    EXPECT_EQ(run.range_word(c.part, 8), c.last_brick);
+  }
+  EXPECT_TRUE(io::model_is_cut_into_super_blocks(run.r.rc()));
+}
+
+TEST(PartGridSplit, PartMadeBeforeTheFormatKeepsItsNumber) {
+  grid_run run(
+      "block 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;\nendpart\n"
+      "cfx4\n"
+      "block 1 3 5; 1 3; 1 3; 0 1 2; 0 1; 0 1;\nsupblk 1 1 1 2 2 2\nendpart\nmerge\n");
+  EXPECT_EQ(run.r.word(run::state_word::parts_started), 2) << run.text;
+  EXPECT_EQ(io::super_block_count(run.r.rc().comments), 2);
+  EXPECT_EQ(run.range_word(2, 1), 28);
+  EXPECT_EQ(run.range_word(2, 2), 81);
+  // The sub-grids are found by their own table; the first part's nodes lie
+  // outside every super block, so the model is refused as a grid model.
+  EXPECT_EQ(io::find_sub_grid_record(run.r.rc().comments, 1), (io::super_block_bounds{1, 3, 1, 3, 1, 3}));
+  EXPECT_FALSE(io::model_is_cut_into_super_blocks(run.r.rc()));
+}
+
+}  // namespace
+}  // namespace hf::commands
