@@ -73,4 +73,44 @@ run_case() {
 # The hand-made grid: two blocks of 2 x 2 x 2 cells glued face to face.
 check_mesh "$here/hand_made_two_blocks.geo" 16 45 defaultFaces 40
 
+# One part cut into two blocks by supblk.
+run_case cfx4_two_blocks o=two.geo
+out=$work/cfx4_two_blocks/out grid=$work/cfx4_two_blocks/two.geo
+has_line "$out" " creating CFX4 output file"
+has_line "$out" "       1 OUTPUT FILE(S) WRITTEN"
+has_line "$grid" "    2      2      1     16     54"
+has_line "$grid" "BLKBDY  GLUE-PATCH-1                              1"
+has_line "$grid" "    2     2     1     2     1     2     1        1       1"
+has_line "$grid" "BLKBDY  GLUE-PATCH-2                              2"
+has_line "$grid" "    1     1     1     2     1     2     4        2       2"
+has_line "$grid" "    1         2     1     2     3                   1"
+check_mesh "$grid" 16 45 defaultFaces 40
+
+# Two parts joined by the tolerance merge: the same glue from the shared
+# nodes; the outlet, the inlet and the two walls named side of one label.
+run_case cfx4_shared_nodes o=shared.geo
+grid=$work/cfx4_shared_nodes/shared.geo
+has_line "$grid" "    2      6      1     16     54"
+has_line "$grid" "    2     2     1     2     1     2     1        1       1"
+has_line "$grid" "    1     1     1     2     1     2     4        2       2"
+has_line "$grid" "    1         2     1     2     3                   1"
+has_line "$grid" "OUTLET  OUTLET-1                                  3"
+has_line "$grid" "INLET   INLET-1                                   4"
+has_line "$grid" "WALL    side                                      5"
+has_line "$grid" "WALL    side                                      6"
+[ "$(grep -A1 -x "WALL    side .*" "$grid" | grep -c ' 1$')" = 2 ] || fail "$grid: the two side walls have not label 1"
+check_mesh "$grid" 16 45 OUTLET-1 4 INLET-1 4 side 8 defaultFaces 24
+
+# x falling with i: the block is written j-descending and its cells have
+# a positive volume.
+run_case cfx4_left_handed o=left.geo
+check_mesh "$work/cfx4_left_handed/left.geo" 8 27
+
+# Without o= the file is the command file's name less its extension, .geo.
+mkdir -p "$work/default"
+printf '%s\n' cfx4 "block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;" endpart merge write > "$work/default/one.block.hf"
+(cd "$work/default" && env -u DISPLAY HOME="$work/default" timeout 60 "$hexforge" -nogui i=one.block.hf > out 2>&1)
+[ -f "$work/default/one.block.geo" ] || fail "no one.block.geo without o="
+[ -f "$work/default/one.block.geo" ] && check_mesh "$work/default/one.block.geo" 1 8
+
 exit $((failures > 0))
