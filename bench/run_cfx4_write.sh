@@ -18,7 +18,8 @@ runs=${RUNS:-3}
 
 indices=$(seq -s ' ' 1 10 101)
 coordinates=$(awk 'BEGIN { for (n = 0; n <= 10; ++n) printf "%s%g", (n ? " " : ""), n / 10 }')
-part="block $indices ; $indices ; $indices ; $coordinates ; $coordinates ; $coordinates ;"
+# One list a line: an input line holds 80 columns.
+part=$(printf '%s\n' "block $indices ;" "$indices ;" "$indices ;" "$coordinates ;" "$coordinates ;" "$coordinates ;")
 printf '%s\n' "$part" endpart merge end > "$work/default.hf"
 {
   echo cfx4
@@ -28,7 +29,7 @@ printf '%s\n' "$part" endpart merge end > "$work/default.hf"
       for i in $(seq 1 10); do echo "supblk $i $j $k $((i + 1)) $((j + 1)) $((k + 1))"; done
     done
   done
-  printf '%s\n' endpart merge write end
+  printf '%s\n' endpart merge write
 } > "$work/cfx4.hf"
 
 # best NAME ARGS...: the best wall and CPU seconds of $runs runs.
@@ -48,7 +49,7 @@ best() {
 read -r default_wall default_cpu <<< "$(best default.hf)"
 read -r cfx4_wall cfx4_cpu <<< "$(best cfx4.hf o=grid.geo)"
 grep -q "       1 OUTPUT FILE(S) WRITTEN" "$work/out" || { echo "the cfx4 run wrote no file"; cat "$work/out"; exit 1; }
-lines=$(grep -c '^  ' "$work/grid.geo")
+lines=$(grep -cE '^  [ -][0-9]\.[0-9]{6}E[+-][0-9]{2}  ' "$work/grid.geo")
 [ "$lines" = 1331000 ] || { echo "grid.geo holds $lines vertex lines, not 1331000"; exit 1; }
 loop=$("$benchmarks" --benchmark_filter='^Cfx4VertexPrintLoop$' --benchmark_repetitions="$runs" \
          --benchmark_format=csv 2>/dev/null |
