@@ -420,12 +420,12 @@ int write_super_blocks(const part::end_of_part_pass_context& ctx) {
   if (decompose_super_blocks({rc.ws, st.lists, st.space}, rc.io, attributes, table) != 0) {
     run::write_message(rc.io, " Hexforge internal TASCFLOW error");
     run::write_message(rc.io, " try specifying more or larger super blocks");
-    run::end_run(rc.io, 2);
+    run::end_run(rc.io, run::end_error);
     return 1;
   }
   if (!block_records_fit(rc.comments, table.count())) {
     run::write_message(rc.io, " error - saved comments cannot hold the super block records");
-    run::end_run(rc.io, 2);
+    run::end_run(rc.io, run::end_error);
     return 1;
   }
   const int32_t first_sub_grid = super_block_count(rc.comments) + 1;

@@ -91,9 +91,7 @@ int32_t parse_namreg_command(region_list_context ctx, run::command_io& io, std::
                                kind)) {
         return 1;
     }
-    if (!kind.face && !kind.block) {
-        return refuse_named_region(io, " error - selection contains no solids or faces");
-    }
+    if (!kind.face && !kind.block) return refuse_named_region(io, " error - selection contains no solids or faces");
     if (kind.point || kind.edge) run::write_message(io, " warning - points and edges ignored in named regions");
     std::string word;
     if (run::read_word(io, " Enter Name of Region:", word) != 0) return 1;
@@ -118,20 +116,14 @@ int32_t parse_flowint_command(region_list_context ctx, run::command_io& io, std:
     for (const flow_type_row& row : flow_types) {
         if (run::keyword_is(type_word, row.keyword)) type = &row;
     }
-    if (type == nullptr) {
-        return refuse_named_region(io, " error - illegal interface type");
-    }
+    if (type == nullptr) return refuse_named_region(io, " error - illegal interface type");
     if (!type->block) {
-        if (!kind.face) {
-            return refuse_named_region(io, " error - selection must be a face");
-        }
+        if (!kind.face) return refuse_named_region(io, " error - selection must be a face");
         if (kind.point || kind.edge || kind.block) {
             run::write_message(io, " warning - points, edges, solids ignored in command");
         }
     } else {
-        if (!kind.block) {
-            return refuse_named_region(io, " error - selection must be a solid");
-        }
+        if (!kind.block) return refuse_named_region(io, " error - selection must be a solid");
         if (kind.point || kind.edge || kind.face) {
             run::write_message(io, " warning - points, edges, faces ignored in command");
         }
@@ -141,9 +133,7 @@ int32_t parse_flowint_command(region_list_context ctx, run::command_io& io, std:
     std::string name = trimmed(word);
     const char side = side_code_of(name);
     if (side != 0) {
-        if (type->block) {
-            return refuse_named_region(io, " error - orientation not allowed for solids");
-        }
+        if (type->block) return refuse_named_region(io, " error - orientation not allowed for solids");
         if (run::read_word(io, " Enter Name of Region:", word) != 0) return 1;
         name = trimmed(word);
     }
