@@ -1,0 +1,553 @@
+// TASCflow writer: reads the super-block records (block bounds from the
+// comment store, glue, interface and named patches from the boundary-record
+// file, materials from the element file) and hands the model to the grid
+// database library block by block.
+#include "io/cfd/tascflow_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "io/tasclib/tasclib.h"
+#include "run/comments/saved_comments.h"
+#include "run/messages/messages.h"
+#include "run/text/number_text.h"
+#include "run/text/text_utilities.h"
+
+namespace hf::io {
+
+namespace {
+
+namespace tl = tasclib;
+
+constexpr int32_t grd_unit = 13;
+constexpr int32_t bcf_unit = 93;
+constexpr int32_t patch_marker = -34;     // word 5 of every super-block patch record
+constexpr int32_t blocked_material = 2;   // cells of this material are blocked off
+constexpr int table_words = 22;
+constexpr char patch_name_escape = '\x1b';  // patches of inlets, outlets and flowint regions
+
+// Interface entry, 22 words:
+//   WORD   CONTENT
+//    1     key: glue number > 0, minus the bb interface number; 0 once paired
+//    2     sub-grid number
+//   3-8    local face range i-min, i-max, j-min, j-max, k-min, k-max
+//   9-20   the four face corners (x, y, z each, REAL bits)
+//   21     the key again (kept)
+//   22     the partner of a pair the library refused, else 0
+using table_entry = std::array<int32_t, table_words>;
+
+struct block_bounds {
+  int32_t ni = 0, nj = 0, nk = 0;
+  int64_t nodes() const { return int64_t{ni} * nj * nk; }
+};
+
+// The super-block record of sub-grid s: (10X,6I10,10X) i-min, i-max, j-min,
+// j-max, k-min, k-max. False when there is none.
+bool read_block_record(const run::run_context& rc, int32_t s, block_bounds& b) {
+  std::array<char, 78> text{};
+  if (run::copy_saved_comment(rc.comments, 1, s, text) != 0) return false;
+  // The copy starts at column 3 of the saved text: field f at 8 + 10 f.
+  std::array<int32_t, 6> v{};
+  for (std::size_t f = 0; f < 6; ++f) {
+    const std::string field(text.data() + 8 + 10 * f, 10);
+    const std::size_t first = field.find_first_not_of(' ');
+    if (first == std::string::npos) return false;
+    v[f] = std::stoi(field.substr(first));
+  }
+  b = {v[1] - v[0] + 1, v[3] - v[2] + 1, v[5] - v[4] + 1};
+  return b.ni >= 1 && b.nj >= 1 && b.nk >= 1;
+}
+
+// The patch records of the super blocks: word 5 = -34; in file order.
+std::vector<run::shell_record> read_patch_records(run::run_context& rc) {
+  std::vector<run::shell_record> out;
+  rc.scratch.shells.rewind();
+  run::shell_record r{};
+  for (int32_t n = 0; n < rc.scratch.shells.size(); ++n) {
+    if (rc.scratch.shells.read_next(r) != 0) break;
+    if (r[4] == patch_marker) out.push_back(r);
+  }
+  rc.scratch.shells.rewind();
+  return out;
+}
+
+int64_t range_nodes(const table_entry& e) {
+  return int64_t{e[3] - e[2] + 1} * (e[5] - e[4] + 1) * (e[7] - e[6] + 1);
+}
+int64_t range_cells(const table_entry& e) {
+  return int64_t{std::max(e[3] - e[2], 1)} * std::max(e[5] - e[4], 1) * std::max(e[7] - e[6], 1);
+}
+
+float corner_word(const table_entry& e, int corner, int axis) {
+  return std::bit_cast<float>(e[static_cast<std::size_t>(8 + 3 * corner + axis)]);
+}
+
+// The corners of a face range in the order (a lo, b lo), (a hi, b lo),
+// (a lo, b hi), (a hi, b hi), a and b its varying directions: k, then j,
+// then i (fastest), each stepping over its whole extent.
+void gather_face_corners(table_entry& e, const cfd_model_nodes& nodes, int64_t offset, const block_bounds& b) {
+  const std::array<int32_t, 6> r{e[2], e[3], e[4], e[5], e[6], e[7]};
+  if (int64_t{r[1] - r[0]} * (r[3] - r[2]) * (r[5] - r[4]) >= 1) return;
+  std::size_t w = 8;
+  auto step = [](int32_t lo, int32_t hi) { return std::max(hi - lo, 1); };
+  for (int32_t k = r[4]; k <= r[5]; k += step(r[4], r[5]))
+    for (int32_t j = r[2]; j <= r[3]; j += step(r[2], r[3]))
+      for (int32_t i = r[0]; i <= r[1]; i += step(r[0], r[1])) {
+        if (w + 3 > 20) return;
+        const int64_t n = offset + (i - 1) + int64_t{b.ni} * ((j - 1) + int64_t{b.nj} * (k - 1));
+        const bool inside = n >= 0 && n < nodes.count();
+        for (int a = 0; a < 3; ++a) {
+          const float v = !inside ? 0.0f : a == 0 ? nodes.x(n) : a == 1 ? nodes.y(n) : nodes.z(n);
+          e[w++] = std::bit_cast<int32_t>(v);
+        }
+      }
+}
+
+// Which corner of the partner meets corners 1-4 of the entry, by orientation.
+constexpr std::array<std::array<int, 4>, 8> glue_corner_table = {{
+    {1, 2, 3, 4}, {3, 1, 4, 2}, {2, 4, 1, 3}, {4, 3, 2, 1}, {3, 4, 1, 2}, {1, 3, 2, 4}, {2, 1, 4, 3}, {4, 2, 3, 1},
+}};
+
+// The partner of entry i among the later entries of its key: 0 when i is
+// already paired, -1 when none; distance is the mean corner distance over
+// the largest diagonal.
+int32_t find_glue_partner(const std::vector<table_entry>& table, std::size_t i, float& distance) {
+  const int32_t key = table[i][0];
+  if (key == 0) return 0;
+  int32_t found = -1;
+  float best = 1.0e38f;
+  auto point = [](const table_entry& e, int c) {
+    return std::array<float, 3>{corner_word(e, c, 0), corner_word(e, c, 1), corner_word(e, c, 2)};
+  };
+  auto length = [](const std::array<float, 3>& u, const std::array<float, 3>& v) {
+    const float dx = u[0] - v[0], dy = u[1] - v[1], dz = u[2] - v[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  };
+  for (std::size_t e = i + 1; e < table.size(); ++e) {
+    if (table[e][0] != key) continue;
+    for (const auto& o : glue_corner_table) {
+      float sum = 0.0f;
+      for (int c = 0; c < 4; ++c) sum += length(point(table[i], c), point(table[e], o[static_cast<std::size_t>(c)] - 1));
+      if (sum < best) {
+        best = sum;
+        found = static_cast<int32_t>(e);
+      }
+    }
+  }
+  if (found < 0) return -1;
+  const table_entry& p = table[static_cast<std::size_t>(found)];
+  float l = std::max({length(point(p, 0), point(p, 3)), length(point(p, 1), point(p, 2)),
+                      length(point(table[i], 0), point(table[i], 3)), length(point(table[i], 1), point(table[i], 2))});
+  if (l == 0.0f) l = 1.0e-4f;
+  distance = 0.25f * best / l;
+  return found + 1;  // entries from 1
+}
+
+std::string without_blanks(std::string s) {
+  std::erase(s, ' ');
+  return s;
+}
+
+// The seven-word descriptor (range, sub-grid) of an entry.
+std::array<int32_t, 7> descriptor(const table_entry& e) { return {e[2], e[3], e[4], e[5], e[6], e[7], e[1]}; }
+
+// The model's sub-grids: the block records numbered 1, 2, ... without a gap.
+int32_t model_grid_count(const run::run_context& rc) {
+  int32_t n = 0;
+  block_bounds b;
+  while (n < rc.comments.comment_count() && read_block_record(rc, n + 1, b)) ++n;
+  return n;
+}
+
+// Steps 1-6 of both passes: the library set up and every block dimensioned.
+// Returns false when the pass stops (ierr set).
+bool declare_subgrids(run::run_context& rc, tl::tasclib& t, const std::string& base, tl::work_spaces ws,
+                      std::vector<block_bounds>& blocks, int32_t& ierr, bool& reported) {
+  tl::TGINIT(t, ws, 1, ierr);
+  if (ierr == 0) tl::TGFILE(t, "grd", base + ".grd", "f", ierr);
+  if (ierr == 0) tl::TGFILE(t, "bcf", base + ".bcf", "f", ierr);
+  const int32_t n = model_grid_count(rc);
+  if (ierr == 0) tl::TWNGBL(t, n, ierr);
+  reported = ierr != 0;
+  if (ierr != 0) return false;
+  blocks.assign(static_cast<std::size_t>(n), block_bounds{});
+  for (int32_t s = 1; s <= n; ++s) {
+    block_bounds& b = blocks[static_cast<std::size_t>(s - 1)];
+    if (!read_block_record(rc, s, b)) {
+      run::write_message(rc.io, " internal error - bad grid count");
+      ierr = 1;
+      return false;
+    }
+    tl::TWGDIM(t, b.ni, b.nj, b.nk, s == 1 ? "MAIN" : "", s, ierr);
+    if (ierr != 0) {
+      reported = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The pass between the declaration of the subgrids and the final step.
+// Returns false when it stops (ierr set; reported tells whether the library
+// has reported it already).
+bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& nodes,
+                 const std::vector<block_bounds>& blocks, tascflow_work_areas work, int interface_switch,
+                 int64_t& real_need, int64_t& integer_need, int32_t& ierr, bool& reported) {
+  reported = true;
+  int32_t gn1 = 0, gn2 = 0, gn3 = 0;
+  std::string label;
+  tl::TRGDIM(t, gn1, gn2, gn3, label, 0, ierr);
+  if (ierr != 0) return false;
+  const int64_t total = int64_t{gn1} * gn2 * gn3;
+  if (3 * total > static_cast<int64_t>(work.reals.size())) {
+    real_need = 3 * total;
+    ierr = more_real_workspace;
+    reported = false;
+    run::write_message(rc.io, "... Getting More REAL Workspace for TASCLIB");
+    return false;
+  }
+  int64_t model_nodes = 0;
+  for (const block_bounds& b : blocks) model_nodes += b.nodes();
+  if (model_nodes > nodes.count()) {
+    run::write_message(rc.io, " internal error - bad grid count");
+    ierr = 1;
+    reported = false;
+    return false;
+  }
+  // Coordinates, block after block.
+  std::vector<float> values;
+  int64_t offset = 0;
+  for (std::size_t s = 0; s < blocks.size(); ++s) {
+    const int64_t c = blocks[s].nodes();
+    for (const char* axis : {"X", "Y", "Z"}) {
+      values.resize(static_cast<std::size_t>(c));
+      for (int64_t n = 0; n < c; ++n) {
+        values[static_cast<std::size_t>(n)] =
+            axis[0] == 'X' ? nodes.x(offset + n) : axis[0] == 'Y' ? nodes.y(offset + n) : nodes.z(offset + n);
+      }
+      tl::TWSSCL(t, axis, values, static_cast<int32_t>(s + 1), ierr);
+      if (ierr != 0) return false;
+    }
+    offset += c;
+  }
+  // Blocked-off cells from the element records, in the order the blocks
+  // were written: cells k, j, i of each block, i fastest.
+  rc.scratch.bricks.rewind();
+  std::vector<int32_t> flags;
+  for (std::size_t s = 0; s < blocks.size(); ++s) {
+    const block_bounds& b = blocks[s];
+    flags.assign(static_cast<std::size_t>(b.nodes()), 0);
+    run::element_record r{};
+    for (int32_t k = 1; k < b.nk; ++k)
+      for (int32_t j = 1; j < b.nj; ++j)
+        for (int32_t i = 1; i < b.ni; ++i) {
+          r[8] = 0;
+          if (rc.scratch.bricks.read_next(r) != 0) r[8] = 0;
+          flags[static_cast<std::size_t>((i - 1) + int64_t{b.ni} * ((j - 1) + int64_t{b.nj} * (k - 1)))] =
+              r[8] == blocked_material ? 1 : 0;
+        }
+    tl::TWBLOF(t, flags, static_cast<int32_t>(s + 1), ierr);
+    if (ierr != 0) return false;
+  }
+  rc.scratch.bricks.rewind();
+
+  // Interface entries: every glue and interface patch.
+  const std::vector<run::shell_record> patches = read_patch_records(rc);
+  std::vector<table_entry> table;
+  for (const run::shell_record& r : patches) {
+    if (r[0] == 0 || r[1] < 1 || r[1] > static_cast<int32_t>(blocks.size())) continue;
+    table_entry e{};
+    e[0] = r[0];
+    e[1] = r[1];
+    std::copy(r.begin() + 5, r.begin() + 11, e.begin() + 2);
+    e[20] = r[0];
+    table.push_back(e);
+  }
+  {
+    std::vector<int64_t> starts(blocks.size() + 1, 0);
+    for (std::size_t s = 0; s < blocks.size(); ++s) starts[s + 1] = starts[s] + blocks[s].nodes();
+    for (table_entry& e : table) {
+      const std::size_t s = static_cast<std::size_t>(e[1] - 1);
+      gather_face_corners(e, nodes, starts[s], blocks[s]);
+    }
+  }
+  int64_t pairs = 0, pair_nodes = 0, pair_cells = 0;
+  for (std::size_t e = 0; e < table.size(); ++e) {
+    float d = 0.0f;
+    const int32_t p = find_glue_partner(table, e, d);
+    if (p > 0 && d < 0.01f) {
+      table_entry& q = table[static_cast<std::size_t>(p - 1)];
+      ++pairs;
+      pair_nodes += range_nodes(table[e]) + range_nodes(q);
+      pair_cells += range_cells(table[e]) + range_cells(q);
+      table[e][0] = 0;
+      q[0] = 0;
+    }
+  }
+  for (table_entry& e : table) e[0] = e[20];
+  const int64_t integer_words = 2 * std::max({8 * pairs + 8 + 13 * pair_nodes + 12 * pair_cells, 2 * total, total + 300});
+  if (integer_words > static_cast<int64_t>(work.integers.size())) {
+    integer_need = integer_words;
+    ierr = more_integer_workspace;
+    reported = false;
+    run::write_message(rc.io, "... Getting More INTEGER Workspace for TASCLIB");
+    return false;
+  }
+  auto clamp = [](int64_t v) { return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX)); };
+  tl::allocate_interface_arrays(t, clamp(pairs), clamp(pair_nodes), clamp(pair_cells), ierr);
+  if (ierr != 0) return false;
+  if (interface_switch != 0) {
+    tl::TWINTF(t, ierr);
+    if (ierr != 0) return false;
+  }
+  auto write_region = [&](const std::string& name, const table_entry& e, int32_t& status) {
+    const std::array<int32_t, 7> d = descriptor(e);
+    tl::TWREGN(t, name, d, 1, status);
+  };
+  int32_t k = 0;
+  for (std::size_t e = 0; e < table.size(); ++e) {
+    float d = 0.0f;
+    const int32_t p = find_glue_partner(table, e, d);
+    if (!(p > 0 && d <= 0.01f)) continue;
+    table_entry& a = table[e];
+    table_entry& b = table[static_cast<std::size_t>(p - 1)];
+    int32_t status = 0;
+    if (interface_switch == 0) {
+      tl::TWINT1(t, {a[2], a[3], a[4], a[5], a[6], a[7]}, a[1], {b[2], b[3], b[4], b[5], b[6], b[7]}, b[1], status);
+    } else {
+      ++k;
+      const std::string name = without_blanks("INTERFACE" + run::format_integer(k, 8) + "_");
+      write_region(name + "A", a, status);
+      if (status == 0) write_region(name + "B", b, status);
+    }
+    // A refused pair is written as two BAD_MATCH regions below; the
+    // library has reported the refusal.
+    if (status != 0) {
+      a[21] = p;
+      b[21] = p;
+    }
+    a[0] = 0;
+    b[0] = 0;
+  }
+  if (interface_switch == 0) {
+    tl::TWINTF(t, ierr);
+    if (ierr != 0) return false;
+  }
+  int32_t bad = 0;
+  for (std::size_t e = 0; e < table.size(); ++e) {
+    const int32_t p = table[e][21];
+    if (p <= static_cast<int32_t>(e + 1)) continue;
+    ++bad;
+    const std::string name = without_blanks("BAD_MATCH" + run::format_integer(bad, 7));
+    int32_t status = 0;
+    write_region(name + "A", table[e], status);
+    write_region(name + "B", table[static_cast<std::size_t>(p - 1)], status);
+    table[e][0] = 0;
+    table[static_cast<std::size_t>(p - 1)][0] = 0;
+  }
+  int32_t unpaired = 0;
+  for (const table_entry& e : table) {
+    if (e[0] == 0) continue;
+    ++unpaired;
+    const std::string name =
+        e[0] > 0 ? without_blanks("UNPAIRED" + run::format_integer(e[0], 8) + "_" + run::format_integer(unpaired, 8))
+                 : without_blanks("UNPAIRED_" + run::format_integer(-int64_t{e[0]}, 8) + "_" +
+                                  run::format_integer(unpaired, 8));
+    write_region(name, e, ierr);
+    if (ierr != 0) return false;
+  }
+
+  // Named regions: the named patches, those of one name gathered into one
+  // region; the patches of inlets, outlets and flowint regions are left out.
+  struct named_entry {
+    std::array<int32_t, 7> descriptor;
+    std::string name;
+    int32_t group = 0;
+  };
+  std::vector<named_entry> named;
+  for (const run::shell_record& r : patches) {
+    if (r[0] != 0 || r[1] < 1 || r[1] > static_cast<int32_t>(blocks.size())) continue;
+    const std::array<int32_t, 8> words{r[2], r[3], r[11], r[12], r[13], r[14], r[15], r[16]};
+    std::string name = run::unpack_words(words);
+    if (!name.empty() && name[0] == patch_name_escape) continue;
+    named.push_back({{r[5], r[6], r[7], r[8], r[9], r[10], r[1]}, std::move(name), 0});
+  }
+  int32_t groups = 0;
+  for (std::size_t e = 0; e < named.size(); ++e) {
+    if (named[e].group != 0) continue;
+    named[e].group = ++groups;
+    for (std::size_t o = e + 1; o < named.size(); ++o) {
+      if (named[o].group == 0 && named[o].name == named[e].name) named[o].group = groups;
+    }
+  }
+  std::vector<int32_t> members;
+  for (std::size_t e = 0; e < named.size(); ++e) {
+    const int32_t g = named[e].group;
+    if (g == 0) continue;
+    members.clear();
+    for (std::size_t o = e; o < named.size(); ++o) {
+      if (named[o].group != g) continue;
+      members.insert(members.end(), named[o].descriptor.begin(), named[o].descriptor.end());
+      named[o].group = 0;
+    }
+    const std::string name = named[e].name.empty() ? std::string(" ") : named[e].name;
+    tl::TWREGN(t, name, members, static_cast<int32_t>(members.size() / 7), ierr);
+    if (ierr != 0) return false;
+  }
+  return true;
+}
+
+// The final step: on success the files are closed into place (the BCF
+// file first); on a failure every file of the pass is removed. A failure
+// the library has not reported yet (the driver's own) is reported here.
+int finish(run::run_context& rc, tl::tasclib& t, const std::string& base, int32_t& ierr, bool reported) {
+  if (ierr != 0) {
+    if (!reported) tl::TGPERR(t, 0, ierr);
+    tl::discard_tasclib_files(t);
+    int32_t ignored = 0;
+    tl::TGCLOS(t, ignored);
+    return 0;
+  }
+  const bool bcf_written = t.bcf_open;
+  if (!tl::close_bcf_file(t)) {
+    ierr = 10502;
+    tl::discard_tasclib_files(t);
+    int32_t ignored = 0;
+    tl::TGCLOS(t, ignored);
+    return 0;
+  }
+  const bool grd_written = t.grd.open;
+  tl::TGCLOS(t, ierr);
+  if (ierr != 0) {
+    // The BCF file already in place is this command's: it goes too.
+    if (bcf_written) (void)std::remove((base + ".bcf").c_str());
+    return 0;
+  }
+  (void)rc;
+  return (bcf_written ? 1 : 0) + (grd_written ? 1 : 0);
+}
+
+}  // namespace
+
+void write_tascflow_grid_files(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name,
+                               tascflow_work_areas work, int interface_switch, int64_t& real_need,
+                               int64_t& integer_need, int32_t& ierr, int& files) {
+  real_need = 0;
+  integer_need = 0;
+  files = 0;
+  run::write_message(rc.io, " creating TASCFLOW GRD and BCF files");
+  if (rc.io.units.is_open(grd_unit)) (void)rc.io.units.close(grd_unit, run::close_disposition::remove);
+  const std::string base = base_name.substr(0, static_cast<std::size_t>(run::trimmed_length(base_name)));
+  if (base.empty()) {
+    ierr = 1;
+    return;
+  }
+  tl::tasclib t(rc.io);
+  tl::grd_file_unit(t, grd_unit);
+  tl::bcf_file_unit(t, bcf_unit);
+  std::vector<block_bounds> blocks;
+  bool reported = false;
+  ierr = 0;
+  if (declare_subgrids(rc, t, base, {work.reals, work.integers}, blocks, ierr, reported) &&
+      !write_model(rc, t, nodes, blocks, work, interface_switch, real_need, integer_need, ierr, reported) &&
+      (ierr == more_real_workspace || ierr == more_integer_workspace)) {
+    tl::discard_tasclib_files(t);
+    return;
+  }
+  files = finish(rc, t, base, ierr, reported);
+}
+
+void estimate_tasclib_workspace(run::run_context& rc, const std::string& base_name, int64_t& integer_words,
+                                int64_t& real_words, int32_t& ierr) {
+  run::write_message(rc.io, " creating TASCFLOW GRD and BCF files");
+  if (rc.io.units.is_open(grd_unit)) (void)rc.io.units.close(grd_unit, run::close_disposition::remove);
+  const std::string base = base_name.substr(0, static_cast<std::size_t>(run::trimmed_length(base_name)));
+  if (base.empty()) {
+    ierr = 1;
+    return;
+  }
+  tl::tasclib t(rc.io);
+  tl::grd_file_unit(t, grd_unit);
+  tl::bcf_file_unit(t, bcf_unit);
+  std::vector<block_bounds> blocks;
+  bool reported = false;
+  ierr = 0;
+  if (declare_subgrids(rc, t, base, {}, blocks, ierr, reported)) {
+    int32_t gn1 = 0, gn2 = 0, gn3 = 0;
+    std::string label;
+    tl::TRGDIM(t, gn1, gn2, gn3, label, 0, ierr);
+    if (ierr == 0) {
+      const int64_t total = int64_t{gn1} * gn2 * gn3;
+      int64_t faces = 0, face_nodes = 0, face_cells = 0;
+      for (const run::shell_record& r : read_patch_records(rc)) {
+        if (r[0] == 0) continue;
+        table_entry e{};
+        std::copy(r.begin() + 5, r.begin() + 11, e.begin() + 2);
+        ++faces;
+        face_nodes += range_nodes(e);
+        face_cells += range_cells(e);
+      }
+      integer_words = std::max(integer_words, 2 * std::max({8 * faces + 8 + 13 * face_nodes + 12 * face_cells,
+                                                            2 * total, total + 300}));
+      real_words = std::max(real_words, 3 * total);
+    }
+  }
+  int32_t ignored = 0;
+  tl::discard_tasclib_files(t);
+  tl::TGCLOS(t, ignored);
+}
+
+int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name,
+                         int interface_switch) {
+  int64_t integer_words = 0, real_words = 0;
+  int32_t ierr = 0;
+  {
+    // The dry run is silent: its lines are neither shown nor counted.
+    const int32_t quiet = rc.io.messages.quiet_flag;
+    rc.io.messages.quiet_flag = 1;
+    estimate_tasclib_workspace(rc, base_name, integer_words, real_words, ierr);
+    rc.io.messages.quiet_flag = quiet;
+  }
+  // A work area beyond the INTEGER range is not given: the library then
+  // reports the workspace it lacks.
+  std::vector<float> reals;
+  std::vector<int32_t> integers;
+  int files = 0;
+  for (int pass = 0; pass < 3; ++pass) {
+    try {
+      reals.assign(static_cast<std::size_t>(std::min<int64_t>(real_words, INT32_MAX)), 0.0f);
+      integers.assign(static_cast<std::size_t>(std::min<int64_t>(integer_words, INT32_MAX)), 0);
+    } catch (const std::bad_alloc&) {
+      reals = {};
+      integers = {};
+    }
+    int64_t real_need = 0, integer_need = 0;
+    write_tascflow_grid_files(rc, nodes, base_name, {reals, integers}, interface_switch, real_need, integer_need, ierr,
+                              files);
+    if (ierr == more_real_workspace && real_need > real_words) {
+      real_words = real_need;
+    } else if (ierr == more_integer_workspace && integer_need > integer_words) {
+      integer_words = integer_need;
+    } else {
+      break;
+    }
+  }
+  return files;
+}
+
+int write_tascflow_model(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name) {
+  // Interface generation stays on until the tascint switch is reachable.
+  return write_tascflow_files(rc, nodes, base_name, 0);
+}
+
+}  // namespace hf::io
