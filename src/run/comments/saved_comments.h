@@ -41,11 +41,19 @@ struct saved_comments {
     // The number of the last block whose bounds the block-structured
     // numberings saved.
     int32_t block_comment_number = 0;
+    // The grid records of the super blocks, kept apart from the ordinary
+    // block lines: the entry (from 1) of sub-grid s's line at [s - 1], so
+    // its size is the model's super-block count; and the last glue number
+    // given to a face shared by two super blocks.
+    std::vector<int32_t> sub_grid_entries;
+    int32_t super_block_glue_count = 0;
 
     int32_t comment_count() const { return static_cast<int32_t>(entries.size()); }
     void reset_for_run() {
         entries.clear();
         block_comment_number = 0;
+        sub_grid_entries.clear();
+        super_block_glue_count = 0;
     }
 };
 

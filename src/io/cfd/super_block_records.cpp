@@ -1,0 +1,178 @@
+// Super-block records: the block lines of the saved-comment store and the
+// patch records of unit 8, written and read back.
+#include "io/cfd/super_block_records.h"
+
+#include <algorithm>
+
+#include "part/completion/node_numbering.h"
+#include "part/region_commands/region_name_words.h"
+#include "run/messages/messages.h"
+
+namespace hf::io {
+namespace {
+
+constexpr std::size_t block_record_first_column = 10;  // from 0
+constexpr std::size_t block_record_field_width = 10;
+
+// Name word w (from 0) of a named patch record: words 3, 4, then 12-17.
+constexpr std::array<std::size_t, patch_name_words> name_word_positions{2, 3, 11, 12, 13, 14, 15, 16};
+
+}  // namespace
+
+int64_t super_block_bounds::shell_count() const {
+  if (!is_flat()) return 0;
+  const std::array<int64_t, 3> n{ni(), nj(), nk()};
+  const std::size_t flat = nk() == 1 ? 2 : (nj() == 1 ? 1 : 0);
+  int64_t count = 1;
+  for (std::size_t d = 0; d < 3; ++d) {
+    if (d != flat) count *= n[d] - 1;
+  }
+  return count;
+}
+
+std::string format_block_record(const super_block_bounds& b) {
+  return part::format_block_bounds_comment(b.i_min, b.i_max, b.j_min, b.j_max, b.k_min, b.k_max);
+}
+
+std::optional<super_block_bounds> parse_block_record(std::span<const char> text) {
+  std::array<int32_t, 6> v{};
+  for (std::size_t f = 0; f < v.size(); ++f) {
+    int64_t value = 0;
+    bool negative = false, digits = false;
+    const std::size_t first = block_record_first_column + block_record_field_width * f;
+    for (std::size_t c = first; c < first + block_record_field_width && c < text.size(); ++c) {
+      const char ch = text[c];
+      if (ch == ' ') continue;
+      if (ch == '-' && !digits && !negative) {
+        negative = true;
+      } else if (ch >= '0' && ch <= '9' && value < INT32_MAX) {
+        value = value * 10 + (ch - '0');
+        digits = true;
+      } else {
+        return std::nullopt;
+      }
+    }
+    if (!digits || value > INT32_MAX) return std::nullopt;
+    v[f] = static_cast<int32_t>(negative ? -value : value);
+  }
+  return super_block_bounds{v[0], v[1], v[2], v[3], v[4], v[5]};
+}
+
+std::optional<super_block_bounds> find_block_record(const run::saved_comments& store, int32_t number) {
+  for (const run::saved_comment_entry& e : store.entries) {
+    if (e.comment_type == block_record_kind && e.comment_number == number) return parse_block_record(e.comment_text);
+  }
+  return std::nullopt;
+}
+
+std::optional<super_block_bounds> find_sub_grid_record(const run::saved_comments& store, int32_t s) {
+  if (s < 1 || s > super_block_count(store)) return std::nullopt;
+  const int32_t entry = store.sub_grid_entries[static_cast<std::size_t>(s - 1)];
+  if (entry < 1 || entry > store.comment_count()) return std::nullopt;
+  return parse_block_record(store.entries[static_cast<std::size_t>(entry - 1)].comment_text);
+}
+
+int32_t super_block_count(const run::saved_comments& store) {
+  return static_cast<int32_t>(store.sub_grid_entries.size());
+}
+
+std::vector<super_block_bounds> read_sub_grid_records(const run::saved_comments& store) {
+  std::vector<super_block_bounds> blocks;
+  blocks.reserve(store.sub_grid_entries.size());
+  for (int32_t s = 1; s <= super_block_count(store); ++s) blocks.push_back(find_sub_grid_record(store, s).value_or(super_block_bounds{}));
+  return blocks;
+}
+
+bool block_records_fit(const run::saved_comments& store, int64_t count) {
+  return int64_t{store.comment_count()} + count <= run::max_saved_comments;
+}
+
+int save_super_block_record(run::command_io& io, run::saved_comments& store, const super_block_bounds& b) {
+  if (!block_records_fit(store, 1)) {
+    run::write_message(io, " error - saved comments cannot hold the super block records");
+    return 1;
+  }
+  ++store.block_comment_number;
+  run::save_comment(io, store, block_record_kind, store.block_comment_number, format_block_record(b));
+  store.sub_grid_entries.push_back(store.comment_count());
+  return 0;
+}
+
+run::shell_record pack_patch_record(const patch_record& p) {
+  run::shell_record r{};
+  switch (p.kind) {
+    case patch_record_kind::glue: r[0] = p.number; break;
+    case patch_record_kind::interface: r[0] = -p.number; break;
+    case patch_record_kind::named: {
+      std::array<int32_t, patch_name_words> words{};
+      part::pack_name_words(std::string_view(p.name).substr(0, max_patch_name_length), words);
+      for (std::size_t w = 0; w < patch_name_words; ++w) r[name_word_positions[w]] = words[w];
+      break;
+    }
+  }
+  r[1] = p.sub_grid;
+  r[4] = patch_record_marker;
+  std::copy(p.range.begin(), p.range.end(), r.begin() + 5);
+  return r;
+}
+
+std::optional<patch_record> unpack_patch_record(const run::shell_record& r) {
+  if (r[4] != patch_record_marker) return std::nullopt;
+  patch_record p;
+  p.sub_grid = r[1];
+  std::copy_n(r.begin() + 5, p.range.size(), p.range.begin());
+  if (r[0] > 0) {
+    p.kind = patch_record_kind::glue;
+    p.number = r[0];
+  } else if (r[0] < 0) {
+    p.kind = patch_record_kind::interface;
+    p.number = r[0] == INT32_MIN ? INT32_MAX : -r[0];
+  } else {
+    p.kind = patch_record_kind::named;
+    std::array<int32_t, patch_name_words> words{};
+    for (std::size_t w = 0; w < patch_name_words; ++w) words[w] = r[name_word_positions[w]];
+    p.name = part::unpack_name_words(words);
+  }
+  return p;
+}
+
+int append_patch_record(run::run_context& rc, const patch_record& p) {
+  if (const int s = rc.scratch.shells.append(pack_patch_record(p)); s != 0) return s;
+  rc.counts.shell_record_count += 1;
+  return 0;
+}
+
+int read_patch_records(run::run_context& rc, std::vector<patch_record>& out) {
+  run::record_file<run::shell_record>& file = rc.scratch.shells;
+  file.rewind();
+  while (!file.at_end()) {
+    run::shell_record r{};
+    if (const int s = file.read_next(r); s != 0) {
+      file.rewind();
+      return s;
+    }
+    if (std::optional<patch_record> p = unpack_patch_record(r)) out.push_back(std::move(*p));
+  }
+  file.rewind();
+  return 0;
+}
+
+super_block_coverage count_super_block_coverage(const run::saved_comments& store) {
+  super_block_coverage c;
+  for (const super_block_bounds& b : read_sub_grid_records(store)) {
+    c.nodes += b.node_count();
+    c.hexahedra += b.hexahedron_count();
+    c.shells += b.shell_count();
+  }
+  return c;
+}
+
+bool model_is_cut_into_super_blocks(const run::run_context& rc) {
+  if (super_block_count(rc.comments) == 0) return false;
+  const super_block_coverage c = count_super_block_coverage(rc.comments);
+  const run::mesh_counts& m = rc.counts;
+  return c.nodes == m.node_count && c.hexahedra == m.brick_count && c.shells == m.shell_count && m.beam_count == 0 &&
+         m.quadratic_brick_count == 0 && m.quadratic_shell_count == 0;
+}
+
+}  // namespace hf::io
