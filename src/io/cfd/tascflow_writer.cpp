@@ -10,9 +10,11 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "io/cfd/super_block_records.h"
 #include "io/tasclib/tasclib.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
@@ -27,10 +29,8 @@ namespace tl = tasclib;
 
 constexpr int32_t grd_unit = 13;
 constexpr int32_t bcf_unit = 93;
-constexpr int32_t patch_marker = -34;     // word 5 of every super-block patch record
 constexpr int32_t blocked_material = 2;   // cells of this material are blocked off
 constexpr int table_words = 22;
-constexpr char patch_name_escape = '\x1b';  // patches of inlets, outlets and flowint regions
 
 // Interface entry, 22 words:
 //   WORD   CONTENT
@@ -47,34 +47,24 @@ struct block_bounds {
   int64_t nodes() const { return int64_t{ni} * nj * nk; }
 };
 
-// The super-block record of sub-grid s: (10X,6I10,10X) i-min, i-max, j-min,
-// j-max, k-min, k-max. False when there is none.
+// The bounds of sub-grid s; false when it has no record or an extent the
+// library's INTEGER words cannot hold.
 bool read_block_record(const run::run_context& rc, int32_t s, block_bounds& b) {
-  std::array<char, 78> text{};
-  if (run::copy_saved_comment(rc.comments, 1, s, text) != 0) return false;
-  // The copy starts at column 3 of the saved text: field f at 8 + 10 f.
-  std::array<int32_t, 6> v{};
-  for (std::size_t f = 0; f < 6; ++f) {
-    const std::string field(text.data() + 8 + 10 * f, 10);
-    const std::size_t first = field.find_first_not_of(' ');
-    if (first == std::string::npos) return false;
-    v[f] = std::stoi(field.substr(first));
-  }
-  b = {v[1] - v[0] + 1, v[3] - v[2] + 1, v[5] - v[4] + 1};
-  return b.ni >= 1 && b.nj >= 1 && b.nk >= 1;
+  const std::optional<super_block_bounds> r = find_sub_grid_record(rc.comments, s);
+  if (!r || r->ni() > INT32_MAX || r->nj() > INT32_MAX || r->nk() > INT32_MAX) return false;
+  b = {static_cast<int32_t>(r->ni()), static_cast<int32_t>(r->nj()), static_cast<int32_t>(r->nk())};
+  return true;
 }
 
-// The patch records of the super blocks: word 5 = -34; in file order.
-std::vector<run::shell_record> read_patch_records(run::run_context& rc) {
-  std::vector<run::shell_record> out;
-  rc.scratch.shells.rewind();
-  run::shell_record r{};
-  for (int32_t n = 0; n < rc.scratch.shells.size(); ++n) {
-    if (rc.scratch.shells.read_next(r) != 0) break;
-    if (r[4] == patch_marker) out.push_back(r);
+// The key of a patch in the interface table: the glue number, or minus the
+// interface number; 0 for a named patch.
+int32_t patch_key(const patch_record& p) {
+  switch (p.kind) {
+    case patch_record_kind::glue: return p.number;
+    case patch_record_kind::interface: return -p.number;
+    case patch_record_kind::named: break;
   }
-  rc.scratch.shells.rewind();
-  return out;
+  return 0;
 }
 
 int64_t range_nodes(const table_entry& e) {
@@ -157,14 +147,6 @@ std::string without_blanks(std::string s) {
 // The seven-word descriptor (range, sub-grid) of an entry.
 std::array<int32_t, 7> descriptor(const table_entry& e) { return {e[2], e[3], e[4], e[5], e[6], e[7], e[1]}; }
 
-// The model's sub-grids: the block records numbered 1, 2, ... without a gap.
-int32_t model_grid_count(const run::run_context& rc) {
-  int32_t n = 0;
-  block_bounds b;
-  while (n < rc.comments.comment_count() && read_block_record(rc, n + 1, b)) ++n;
-  return n;
-}
-
 // Steps 1-6 of both passes: the library set up and every block dimensioned.
 // Returns false when the pass stops (ierr set).
 bool declare_subgrids(run::run_context& rc, tl::tasclib& t, const std::string& base, tl::work_spaces ws,
@@ -172,7 +154,7 @@ bool declare_subgrids(run::run_context& rc, tl::tasclib& t, const std::string& b
   tl::TGINIT(t, ws, 1, ierr);
   if (ierr == 0) tl::TGFILE(t, "grd", base + ".grd", "f", ierr);
   if (ierr == 0) tl::TGFILE(t, "bcf", base + ".bcf", "f", ierr);
-  const int32_t n = model_grid_count(rc);
+  const int32_t n = super_block_count(rc.comments);
   if (ierr == 0) tl::TWNGBL(t, n, ierr);
   reported = ierr != 0;
   if (ierr != 0) return false;
@@ -262,15 +244,17 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   rc.scratch.bricks.rewind();
 
   // Interface entries: every glue and interface patch.
-  const std::vector<run::shell_record> patches = read_patch_records(rc);
+  std::vector<patch_record> patches;
+  if (read_patch_records(rc, patches) != 0) patches.clear();
   std::vector<table_entry> table;
-  for (const run::shell_record& r : patches) {
-    if (r[0] == 0 || r[1] < 1 || r[1] > static_cast<int32_t>(blocks.size())) continue;
+  for (const patch_record& r : patches) {
+    const int32_t key = patch_key(r);
+    if (key == 0 || r.sub_grid < 1 || r.sub_grid > static_cast<int32_t>(blocks.size())) continue;
     table_entry e{};
-    e[0] = r[0];
-    e[1] = r[1];
-    std::copy(r.begin() + 5, r.begin() + 11, e.begin() + 2);
-    e[20] = r[0];
+    e[0] = key;
+    e[1] = r.sub_grid;
+    std::copy(r.range.begin(), r.range.end(), e.begin() + 2);
+    e[20] = key;
     table.push_back(e);
   }
   {
@@ -375,12 +359,11 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     int32_t group = 0;
   };
   std::vector<named_entry> named;
-  for (const run::shell_record& r : patches) {
-    if (r[0] != 0 || r[1] < 1 || r[1] > static_cast<int32_t>(blocks.size())) continue;
-    const std::array<int32_t, 8> words{r[2], r[3], r[11], r[12], r[13], r[14], r[15], r[16]};
-    std::string name = run::unpack_words(words);
-    if (!name.empty() && name[0] == patch_name_escape) continue;
-    named.push_back({{r[5], r[6], r[7], r[8], r[9], r[10], r[1]}, std::move(name), 0});
+  for (const patch_record& r : patches) {
+    if (r.kind != patch_record_kind::named || r.sub_grid < 1 || r.sub_grid > static_cast<int32_t>(blocks.size())) continue;
+    if (!r.name.empty() && r.name[0] == typed_patch_escape) continue;
+    const local_range& g = r.range;
+    named.push_back({{g[0], g[1], g[2], g[3], g[4], g[5], r.sub_grid}, r.name, 0});
   }
   int32_t groups = 0;
   for (std::size_t e = 0; e < named.size(); ++e) {
@@ -489,10 +472,12 @@ void estimate_tasclib_workspace(run::run_context& rc, const std::string& base_na
     if (ierr == 0) {
       const int64_t total = int64_t{gn1} * gn2 * gn3;
       int64_t faces = 0, face_nodes = 0, face_cells = 0;
-      for (const run::shell_record& r : read_patch_records(rc)) {
-        if (r[0] == 0) continue;
+      std::vector<patch_record> patches;
+      if (read_patch_records(rc, patches) != 0) patches.clear();
+      for (const patch_record& r : patches) {
+        if (patch_key(r) == 0) continue;
         table_entry e{};
-        std::copy(r.begin() + 5, r.begin() + 11, e.begin() + 2);
+        std::copy(r.range.begin(), r.range.end(), e.begin() + 2);
         ++faces;
         face_nodes += range_nodes(e);
         face_cells += range_cells(e);

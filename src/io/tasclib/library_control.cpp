@@ -227,7 +227,9 @@ void discard_tasclib_files(tasclib& t) {
 bool close_bcf_file(tasclib& t) {
   if (!t.bcf_open) return true;
   t.bcf_open = false;
-  return close_tasclib_unit(t, t.bcf_unit_kept, true) == 0;
+  if (close_tasclib_unit(t, t.bcf_unit_kept, true) == 0) return true;
+  TGPERR(t, 0, set_failure(t, 10502, {"Could not close file: " + trimmed(t.bcf_name)}));
+  return false;
 }
 
 void TGPERR(tasclib& t, int32_t /*icode*/, int32_t ierr) {

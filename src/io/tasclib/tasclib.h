@@ -99,7 +99,7 @@ void TGPERR(tasclib& t, int32_t icode, int32_t ierr);
 // targets keep what they held.
 void discard_tasclib_files(tasclib& t);
 // Closes the BCF unit, putting the file in place; false when that failed
-// (reported as an I/O error, the new file removed).
+// (reported, the new file removed).
 [[nodiscard]] bool close_bcf_file(tasclib& t);
 
 // The unit kept for the file type; value >= 0 stores it first.
