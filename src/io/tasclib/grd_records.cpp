@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdio>
 
 #include "io/tasclib/library_internals.h"
@@ -49,11 +50,16 @@ std::string trimmed(std::string_view s) {
   return std::string(s.substr(0, static_cast<std::size_t>(run::trimmed_length(s))));
 }
 
-// The lines of integers with (8(I8,',')).
+// The lines of integers with (8(I8,',')). One line buffer serves them all:
+// the interface lists run to millions of words.
 void write_integer_lines(record_writer& w, std::span<const int32_t> words) {
-  for (std::size_t p = 0; p < words.size(); p += 8) {
-    std::string text;
-    for (std::size_t q = p; q < std::min(words.size(), p + 8); ++q) text += fortran_integer(words[q], 8) + ",";
+  std::string text;
+  for (std::size_t p = 0; p < words.size() && w.status() == 0; p += 8) {
+    text.clear();
+    for (std::size_t q = p; q < std::min(words.size(), p + 8); ++q) {
+      append_integer_field(text, words[q], 8);
+      text += ',';
+    }
     w.line(text);
   }
 }
@@ -111,17 +117,33 @@ void record_writer::record(const bytes& b) {
 }
 
 std::string format_scientific(float x, int width, int decimals) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*E", decimals, static_cast<double>(x));
-  std::string s(buf);
-  if (static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
-  return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+  std::string field;
+  append_scientific(field, x, width, decimals);
+  return field;
+}
+
+void append_integer_field(std::string& line, int64_t v, int width) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+  const int n = static_cast<int>(end - digits);
+  line.append(static_cast<std::size_t>(n > width ? 1 : width - n), ' ');
+  line.append(digits, end);
 }
 
 std::string fortran_integer(int64_t v, int width) {
-  const std::string digits = std::to_string(v);
-  if (static_cast<int>(digits.size()) > width) return " " + digits;
-  return std::string(static_cast<std::size_t>(width) - digits.size(), ' ') + digits;
+  std::string field;
+  append_integer_field(field, v, width);
+  return field;
+}
+
+void append_scientific(std::string& line, float x, int width, int decimals) {
+  char buf[64];
+  const int n = std::snprintf(buf, sizeof buf, "%*.*E", width, decimals, static_cast<double>(x));
+  if (n > width) {
+    line.append(static_cast<std::size_t>(width), '*');
+  } else {
+    line.append(buf, static_cast<std::size_t>(n));
+  }
 }
 
 std::string format_fixed(float x, int width, int decimals) {
@@ -329,6 +351,8 @@ int RFOUT(tasclib& t, record_writer& w, std::span<const float> a, std::string_vi
     }
   }
   std::vector<float> values;
+  values.reserve(static_cast<std::size_t>(std::max<int64_t>(
+      0, int64_t{b[1] - b[0] + 1} * (b[3] - b[2] + 1) * (b[5] - b[4] + 1))));
   for (int32_t k = b[4]; k <= b[5]; ++k)
     for (int32_t j = b[2]; j <= b[3]; ++j)
       for (int32_t i = b[0]; i <= b[1]; ++i) {
@@ -336,9 +360,13 @@ int RFOUT(tasclib& t, record_writer& w, std::span<const float> a, std::string_vi
         values.push_back(at >= 0 && at < static_cast<int64_t>(a.size()) ? a[static_cast<std::size_t>(at)] : 0.0f);
       }
   if (w.formatted()) {
-    for (std::size_t p = 0; p < values.size(); p += 5) {
-      std::string text;
-      for (std::size_t q = p; q < std::min(values.size(), p + 5); ++q) text += format_scientific(values[q], 14, 7) + " ";
+    std::string text;
+    for (std::size_t p = 0; p < values.size() && w.status() == 0; p += 5) {
+      text.clear();
+      for (std::size_t q = p; q < std::min(values.size(), p + 5); ++q) {
+        append_scientific(text, values[q], 14, 7);
+        text += ' ';
+      }
       w.line(text);
     }
   } else {

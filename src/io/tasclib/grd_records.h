@@ -61,6 +61,8 @@ private:
 // An integer in width columns; one too wide for them gets a blank and all
 // its digits, so that no field is lost to asterisks.
 [[nodiscard]] std::string fortran_integer(int64_t v, int width);
+void append_integer_field(std::string& line, int64_t v, int width);
+void append_scientific(std::string& line, float x, int width, int decimals);
 // (Fw.d) right-justified.
 [[nodiscard]] std::string format_fixed(float x, int width, int decimals);
 

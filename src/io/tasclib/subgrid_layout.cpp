@@ -243,7 +243,8 @@ int32_t twgdim(tasclib& t, int32_t ni, int32_t nj, int32_t nk, std::string_view 
                         "Call TGCLOS before calling TWGDIM again."});
   }
   for (const dimension_entry& other : t.dimensions) {
-    if (other.given && !name.empty() && label_key(other.label) == label_key(name)) {
+    // Labels are kept trimmed: equal as trimmed texts is equal blank-padded.
+    if (other.given && !name.empty() && other.label == name) {
       return set_failure(t, 30105, {"Subgrid block name already exists: \"" + name + "\".",
                                     "Call TGCLOS before calling TWGDIM again."});
     }
