@@ -227,9 +227,9 @@ int32_t twblof(tasclib& t, std::span<const int32_t> ibo, int32_t iblk) {
   // The list grows by the larger of a fifth and ten words as often as needed.
   const work_array_entry* list = find_work_array(t.arrays, "_BLOCK_OFF");
   int64_t used = 0;
-  for (int32_t b = 0; b < n; ++b) {
-    const std::span<int32_t> ng = integer_array(t.arrays, t.ws, "_BLOCK_OFF_NG");
-    used += 3 * int64_t{ng[static_cast<std::size_t>(2 * b + 1)]};
+  {
+    const std::span<const int32_t> ng = integer_array(t.arrays, t.ws, "_BLOCK_OFF_NG");
+    for (int32_t b = 0; b < n; ++b) used += 3 * int64_t{ng[static_cast<std::size_t>(2 * b + 1)]};
   }
   const int64_t need = used + 3 * static_cast<int64_t>(boxes.size());
   if (list == nullptr && allocate_work_array(t.arrays, pos, {300, 1, 1, 1, 1}, "_BLOCK_OFF", integer_list_kind) != 0) {
