@@ -68,7 +68,7 @@ struct super_block_model {
 void TascflowWrite(benchmark::State& state) {
   super_block_model m;
   const std::string base = (std::filesystem::temp_directory_path() / "hf_tascflow_bench").string();
-  const hf::io::cfd_model_nodes nodes{m.x, m.y, m.z};
+  const hf::io::cfd_model_nodes nodes{m.x, m.y, m.z, {}};
   for (auto _ : state) {
     if (hf::io::write_tascflow_files(m.rc, nodes, base, 0) != 2) state.SkipWithError("files not written");
   }

@@ -2,14 +2,18 @@
 #include "merge/phase_exits.h"
 
 #include <algorithm>
-#include <array>
+#include <string>
+#include <string_view>
 
+#include "io/cfd/cfd_output.h"
+#include "io/cfd/super_block_records.h"
 #include "merge/face_tables/face_tables.h"
 #include "merge/merge_state.h"
 #include "merge/picture_modes.h"
 #include "run/input/input_line.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
+#include "run/text/text_utilities.h"
 
 namespace hf::merge {
 namespace {
@@ -19,12 +23,51 @@ constexpr run::ws_slot slots_emptied_at_continue[] = {run::ws_slot::reserved_19,
                                                      run::ws_slot::reserved_48, run::ws_slot::reserved_49};
 constexpr int32_t poly3d_output_format = 23;
 
-// The output formats (state word 1) whose files "write" produces. No format
-// has its writer yet; a format's writer adds its code here.
-constexpr std::array<int32_t, 0> formats_with_writers{};
+// The grid-file writers of "write", by output format: the format that cut
+// the parts into super blocks (state word 1, as the end of a part reads it).
+// A writer reports its own errors and returns the files it completed.
+struct grid_file_writer {
+  int32_t format;
+  // Added to the command file's name less its extension when "o=" names no file.
+  std::string_view default_suffix;
+  int (*write)(run::run_context& rc, const io::cfd_model_nodes& nodes, const std::string& name);
+};
+constexpr grid_file_writer grid_file_writers[] = {
+    // format  default suffix  writer
+    {29,       ".geo",         io::write_cfx4_model},  // cfx4, flow3d: the file itself
+    {24,       "",             io::write_tascflow_model},  // tascflow: the base of NAME.grd and NAME.bcf
+};
 
-bool has_output_writer(int32_t format) {
-  return std::find(formats_with_writers.begin(), formats_with_writers.end(), format) != formats_with_writers.end();
+const grid_file_writer* find_grid_file_writer(int32_t format) {
+  const auto* row = std::find_if(std::begin(grid_file_writers), std::end(grid_file_writers),
+                                 [format](const grid_file_writer& w) { return w.format == format; });
+  return row == std::end(grid_file_writers) ? nullptr : row;
+}
+
+// The file "o=" names; else the command file's name less its extension
+// ("hexforge" when the commands come from standard input) and the suffix.
+std::string grid_file_name(const run::run_context& rc, std::string_view suffix) {
+  if (!rc.io.output_file_name.empty()) return rc.io.output_file_name;
+  std::string base = rc.run_command_file_name.substr(0, static_cast<std::size_t>(run::trimmed_length(rc.run_command_file_name)));
+  if (base.empty()) return "hexforge" + std::string(suffix);
+  const std::size_t slash = base.find_last_of('/');
+  const std::size_t dot = base.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) base.erase(dot);
+  return base + std::string(suffix);
+}
+
+// Writes the grid files of the merged model, nodes in node order. A model
+// with nodes or elements outside its super blocks (a part finished before
+// the format was chosen) has no grid and is refused.
+void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
+  run::run_context& rc = mc.rc;
+  if (!io::model_is_cut_into_super_blocks(rc)) {
+    run::write_message(rc.io, " error - cannot write grid files: not every part is cut into super blocks");
+    return;
+  }
+  const node_table_view table = global_node_table(rc);
+  const io::cfd_model_nodes nodes{table.block(0), table.block(1), table.block(2), table.block(3)};
+  rc.io.output_files_written += writer.write(rc, nodes, grid_file_name(rc, writer.default_suffix));
 }
 
 void record_group_boundary_nodes(merge_context& mc) {
@@ -62,8 +105,13 @@ void write_from_merge_phase(merge_context& mc) {
     }
     if (rc.io.run_ended) return;
   }
+  if (const grid_file_writer* writer = find_grid_file_writer(format)) {
+    write_grid_files(mc, *writer);
+    mc.phase.return_to_control_flag = 1;
+    return;
+  }
   // Asked for and not given: said once a run, and counted.
-  if (!has_output_writer(format) && !mc.phase.no_writer_warned) {
+  if (!mc.phase.no_writer_warned) {
     run::write_message(rc.io, " warning - no output file is written for this output format");
     mc.phase.no_writer_warned = true;
   }

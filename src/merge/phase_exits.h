@@ -23,10 +23,14 @@ void end_run_from_merge_phase(merge_context& mc);
 // write
 //
 // With the poly3d output format (state word 1 = 23) the face table is built
-// again at its full length and the model extent recomputed first. Under an
-// output format that has no writer (every format for now) the first write
-// of the run says " warning - no output file is written for this output
-// format". Leaves with return_to_control_flag 1.
+// again at its full length and the model extent recomputed first. Under a
+// grid-file format (cfx4) it writes the grid file of the merged model, named
+// by "o=" or after the command file, and counts each complete file among the
+// run's output files; a model with parts that were not cut into super blocks
+// is refused with " error - cannot write grid files: not every part is cut
+// into super blocks". Under an output format that has no writer the first
+// write of the run says " warning - no output file is written for this
+// output format". Leaves with return_to_control_flag 1.
 void write_from_merge_phase(merge_context& mc);
 
 // control | block | beam | cbeam | sbeam | readmesh | trisf | cylinder | sphere

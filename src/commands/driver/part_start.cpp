@@ -9,12 +9,16 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "commands/command_context.h"
 #include "commands/definitions/node_set_regions.h"
 #include "commands/wiring/part_hooks.h"
+#include "io/cfd/super_block_records.h"
 #include "merge/node_sets/node_set_store.h"
 #include "part/completion/block_copy.h"
+#include "part/completion/element_output.h"
 #include "part/completion/end_of_part.h"
 #include "part/index_space/part_history.h"
 #include "part/index_space/partition_regions.h"
@@ -75,6 +79,70 @@ void fill_part_range_ends(run::run_context& rc, int32_t p) {
   std::span<int32_t> ranges = run::part_range_record(rc.ws, p);
   if (ranges.empty()) return;
   run::write_part_ranges(run::part_range_view(ranges), rc.counts, run::range_end::last);
+}
+
+// Makes every super block from sub-grid p to the model's last a part of its
+// own: its node and brick ranges follow from its block record (the blocks'
+// nodes and bricks were written block after block), its other ranges are
+// empty, and its extent is left to be found again. The part count becomes
+// the sub-grid count.
+void split_part_into_grids(run::run_context& rc, int32_t p) {
+  const int32_t grids = io::super_block_count(rc.comments);
+  for (auto [slot, words] : {std::pair{run::ws_slot::part_ranges, run::part_range_words},
+                             std::pair{run::ws_slot::part_values, run::part_value_words}}) {
+    const int64_t needed = int64_t{words} * grids;
+    if (rc.ws.get_ws_array_length(slot) < needed && !rc.ws.resize_ws_array(slot, needed)) return;
+  }
+  for (int32_t g = p + 1; g <= grids; ++g) {
+    const std::span<int32_t> r = run::part_range_record(rc.ws, g);
+    const std::span<int32_t> v = run::part_value_record(rc.ws, g);
+    std::fill(r.begin(), r.end(), 0);
+    std::fill(v.begin(), v.end(), 0);
+  }
+  using run::part_range;
+  for (int32_t g = p; g <= grids; ++g) {
+    const std::optional<io::super_block_bounds> b = io::find_sub_grid_record(rc.comments, g);
+    if (!b) continue;
+    const auto n = static_cast<int32_t>(b->node_count());
+    const auto e = static_cast<int32_t>(b->hexahedron_count());
+    run::part_range_view range(run::part_range_record(rc.ws, g));
+    if (g == p) {
+      range.set_last(part_range::nodes, range.first(part_range::nodes) - 1 + n);
+      range.set_last(part_range::bricks, range.first(part_range::bricks) - 1 + e);
+      range.set_last(part_range::active_nodes, range.first(part_range::nodes) - 1 + n);
+      range.set_last(part_range::beams, rc.counts.beam_count);
+      range.set_last(part_range::shell_records, rc.counts.shell_record_count);
+      range.set_last(part_range::boundary_records, rc.counts.boundary_record_count);
+      range.set_last(part_range::shells, rc.counts.shell_count);
+      range.set_last(part_range::quadratic_bricks, rc.counts.quadratic_brick_count);
+      range.set_last(part_range::quadratic_shells, rc.counts.quadratic_shell_count);
+    } else {
+      const run::part_range_view before(run::part_range_record(rc.ws, g - 1));
+      range.set_first(part_range::nodes, before.last(part_range::nodes) + 1);
+      range.set_first(part_range::active_nodes, before.last(part_range::nodes) + 1);
+      range.set_last(part_range::nodes, before.last(part_range::nodes) + n);
+      range.set_last(part_range::active_nodes, before.last(part_range::nodes) + n);
+      range.set_first(part_range::bricks, before.last(part_range::bricks) + 1);
+      range.set_last(part_range::bricks, before.last(part_range::bricks) + e);
+      for (auto [pair, count] : {std::pair{part_range::beams, rc.counts.beam_count},
+                                 {part_range::shell_records, rc.counts.shell_record_count},
+                                 {part_range::boundary_records, rc.counts.boundary_record_count},
+                                 {part_range::shells, rc.counts.shell_count},
+                                 {part_range::quadratic_bricks, rc.counts.quadratic_brick_count},
+                                 {part_range::quadratic_shells, rc.counts.quadratic_shell_count}}) {
+        range.set_first(pair, count + 1);
+        range.set_last(pair, count);
+      }
+    }
+    if (p < grids) {
+      const std::span<int32_t> values = run::part_value_record(rc.ws, g);
+      for (int c = 0; c < 3; ++c) {
+        run::set_real_word(values, run::part_box_low_word + c, run::huge_real);
+        run::set_real_word(values, run::part_box_high_word + c, -run::huge_real);
+      }
+    }
+  }
+  rc.state.set_state_word(run::state_word::parts_started, grids);
 }
 
 // The state every part starts from.
@@ -177,6 +245,7 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
   }
 
   int32_t nb = 0;
+  const int32_t first_sub_grid = io::super_block_count(rc.comments) + 1;
   const int64_t length102 = rc.ws.get_ws_array_length(run::ws_slot::boundary_face_nodes);
   if (!generate_copies(rc, st, kind, p, nb) || rc.io.run_ended) {
     leave = 1;
@@ -194,6 +263,16 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
   st.copy.part_coordinate_kind = 0;
   release_block_arrays(rc, st);
   rc.io.phase_word = 1;
+  if (kind == part_kind::block && part::is_super_block_output_format(rc.state.get_state_word(run::state_word::output_format))) {
+    // The super blocks recorded their own boundary faces. A model that holds
+    // parts made another way keeps its part numbers (its grid files are refused).
+    if (first_sub_grid == p) {
+      split_part_into_grids(rc, p);
+    } else {
+      fill_part_range_ends(rc, p);
+    }
+    return;
+  }
   if (nb >= 0) {
     std::span<int32_t> faces = rc.ws.array(run::ws_slot::boundary_face_nodes);
     if (length102 >= 1 && length102 <= static_cast<int64_t>(faces.size())) {

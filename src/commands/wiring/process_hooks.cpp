@@ -19,6 +19,7 @@
 //                              volume_definition_count
 //   cc.part->face_conditions   sliding_interface_count, raise_sliding_interface_count,
 //                              sliding_interface_kind_word
+//   cc.part->end_of_part       write_super_blocks (the CFD grid formats)
 //   cc.surfaces.services       project_to_surface_intersection, evaluate_surface_point,
 //                              and cc.part->revolved_profiles
 //                              (filled by app/surface_projection_hooks.cpp, which
@@ -65,6 +66,7 @@
 #include "commands/driver/run_driver.h"
 #include "expr/expression_hooks.h"
 #include "geometry/curves_2d/curve_2d_commands.h"
+#include "io/cfd/super_block_output.h"
 #include "geometry/curves_2d/nodal_distributions.h"
 #include "merge/interfaces/sliding_interfaces.h"
 #include "merge/queries/point_readers.h"
@@ -145,6 +147,10 @@ void wire_part_phase_state(command_context& cc) {
   };
   faces.sliding_interface_kind_word = [](const run::work_space& ws, int32_t n) {
     return merge::slide_interface_word(ws, n, 1);
+  };
+  // The CFD grid formats finish a part through its super blocks.
+  st.end_of_part.write_super_blocks = [](const part::end_of_part_pass_context& ctx) {
+    return io::write_super_blocks(ctx);
   };
 }
 

@@ -14,10 +14,12 @@
 namespace hf::io {
 
 // The merged model's coordinates: node n (from 0) is word n of each block,
-// an IEEE single in a work-space word. The views are valid until the next
-// call that can move work-space arrays.
+// an IEEE single in a work-space word; merged_numbers holds node n's merged
+// node number (1 to state word 13; 0 for a node that takes no part). The
+// views are valid until the next call that can move work-space arrays.
 struct cfd_model_nodes {
   std::span<const int32_t> x_words, y_words, z_words;
+  std::span<const int32_t> merged_numbers;
 
   int64_t count() const { return static_cast<int64_t>(x_words.size()); }
   float x(int64_t n) const { return std::bit_cast<float>(x_words[static_cast<std::size_t>(n)]); }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "io/cfd/face_corner_glue.h"
 #include "io/cfd/super_block_records.h"
 #include "io/tasclib/tasclib.h"
 #include "run/comments/saved_comments.h"
@@ -74,70 +75,27 @@ int64_t range_cells(const table_entry& e) {
   return int64_t{std::max(e[3] - e[2], 1)} * std::max(e[5] - e[4], 1) * std::max(e[7] - e[6], 1);
 }
 
-float corner_word(const table_entry& e, int corner, int axis) {
-  return std::bit_cast<float>(e[static_cast<std::size_t>(8 + 3 * corner + axis)]);
-}
+face_range range_of(const table_entry& e) { return {e[2], e[3], e[4], e[5], e[6], e[7]}; }
 
-// The corners of a face range in the order (a lo, b lo), (a hi, b lo),
-// (a lo, b hi), (a hi, b hi), a and b its varying directions: k, then j,
-// then i (fastest), each stepping over its whole extent.
-void gather_face_corners(table_entry& e, const cfd_model_nodes& nodes, int64_t offset, const block_bounds& b) {
-  const std::array<int32_t, 6> r{e[2], e[3], e[4], e[5], e[6], e[7]};
-  if (int64_t{r[1] - r[0]} * (r[3] - r[2]) * (r[5] - r[4]) >= 1) return;
-  std::size_t w = 8;
-  auto step = [](int32_t lo, int32_t hi) { return std::max(hi - lo, 1); };
-  for (int32_t k = r[4]; k <= r[5]; k += step(r[4], r[5]))
-    for (int32_t j = r[2]; j <= r[3]; j += step(r[2], r[3]))
-      for (int32_t i = r[0]; i <= r[1]; i += step(r[0], r[1])) {
-        if (w + 3 > 20) return;
-        const int64_t n = offset + (i - 1) + int64_t{b.ni} * ((j - 1) + int64_t{b.nj} * (k - 1));
-        const bool inside = n >= 0 && n < nodes.count();
-        for (int a = 0; a < 3; ++a) {
-          const float v = !inside ? 0.0f : a == 0 ? nodes.x(n) : a == 1 ? nodes.y(n) : nodes.z(n);
-          e[w++] = std::bit_cast<int32_t>(v);
-        }
-      }
-}
+// The faces of the interface table as the glue matcher takes them: key,
+// block, range and corners; the key follows word 1 of its entry.
+struct interface_faces {
+  std::vector<table_entry> table;
+  std::vector<glue_half> halves;
 
-// Which corner of the partner meets corners 1-4 of the entry, by orientation.
-constexpr std::array<std::array<int, 4>, 8> glue_corner_table = {{
-    {1, 2, 3, 4}, {3, 1, 4, 2}, {2, 4, 1, 3}, {4, 3, 2, 1}, {3, 4, 1, 2}, {1, 3, 2, 4}, {2, 1, 4, 3}, {4, 2, 3, 1},
-}};
-
-// The partner of entry i among the later entries of its key: 0 when i is
-// already paired, -1 when none; distance is the mean corner distance over
-// the largest diagonal.
-int32_t find_glue_partner(const std::vector<table_entry>& table, std::size_t i, float& distance) {
-  const int32_t key = table[i][0];
-  if (key == 0) return 0;
-  int32_t found = -1;
-  float best = 1.0e38f;
-  auto point = [](const table_entry& e, int c) {
-    return std::array<float, 3>{corner_word(e, c, 0), corner_word(e, c, 1), corner_word(e, c, 2)};
-  };
-  auto length = [](const std::array<float, 3>& u, const std::array<float, 3>& v) {
-    const float dx = u[0] - v[0], dy = u[1] - v[1], dz = u[2] - v[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-  };
-  for (std::size_t e = i + 1; e < table.size(); ++e) {
-    if (table[e][0] != key) continue;
-    for (const auto& o : glue_corner_table) {
-      float sum = 0.0f;
-      for (int c = 0; c < 4; ++c) sum += length(point(table[i], c), point(table[e], o[static_cast<std::size_t>(c)] - 1));
-      if (sum < best) {
-        best = sum;
-        found = static_cast<int32_t>(e);
-      }
-    }
+  void set_key(std::size_t e, int32_t key) {
+    table[e][0] = key;
+    halves[e].key = key;
   }
-  if (found < 0) return -1;
-  const table_entry& p = table[static_cast<std::size_t>(found)];
-  float l = std::max({length(point(p, 0), point(p, 3)), length(point(p, 1), point(p, 2)),
-                      length(point(table[i], 0), point(table[i], 3)), length(point(table[i], 1), point(table[i], 2))});
-  if (l == 0.0f) l = 1.0e-4f;
-  distance = 0.25f * best / l;
-  return found + 1;  // entries from 1
-}
+  // The partner (from 1) of entry e, 0 when e is matched, -1 when it has none.
+  int32_t partner(std::size_t e, float& distance) const {
+    const glue_match m = find_glue_partner(halves, e);
+    if (m.result == glue_search::already_matched) return 0;
+    if (m.result == glue_search::no_partner) return -1;
+    distance = m.distance;
+    return static_cast<int32_t>(m.partner + 1);
+  }
+};
 
 std::string without_blanks(std::string s) {
   std::erase(s, ' ');
@@ -207,20 +165,25 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     return false;
   }
   // Coordinates, block after block.
-  std::vector<float> values;
-  int64_t offset = 0;
+  std::vector<float> xs(static_cast<std::size_t>(model_nodes)), ys(xs.size()), zs(xs.size());
+  for (int64_t n = 0; n < model_nodes; ++n) {
+    xs[static_cast<std::size_t>(n)] = nodes.x(n);
+    ys[static_cast<std::size_t>(n)] = nodes.y(n);
+    zs[static_cast<std::size_t>(n)] = nodes.z(n);
+  }
+  std::vector<std::size_t> starts(blocks.size() + 1, 0);
+  for (std::size_t s = 0; s < blocks.size(); ++s) starts[s + 1] = starts[s] + static_cast<std::size_t>(blocks[s].nodes());
+  auto block_of = [&](std::size_t s) {
+    const std::size_t c = static_cast<std::size_t>(blocks[s].nodes());
+    return block_coordinates{std::span(xs).subspan(starts[s], c), std::span(ys).subspan(starts[s], c),
+                             std::span(zs).subspan(starts[s], c), blocks[s].ni, blocks[s].nj, blocks[s].nk};
+  };
   for (std::size_t s = 0; s < blocks.size(); ++s) {
-    const int64_t c = blocks[s].nodes();
-    for (const char* axis : {"X", "Y", "Z"}) {
-      values.resize(static_cast<std::size_t>(c));
-      for (int64_t n = 0; n < c; ++n) {
-        values[static_cast<std::size_t>(n)] =
-            axis[0] == 'X' ? nodes.x(offset + n) : axis[0] == 'Y' ? nodes.y(offset + n) : nodes.z(offset + n);
-      }
+    const block_coordinates b = block_of(s);
+    for (const auto& [axis, values] : {std::pair{"X", b.x}, std::pair{"Y", b.y}, std::pair{"Z", b.z}}) {
       tl::TWSSCL(t, axis, values, static_cast<int32_t>(s + 1), ierr);
       if (ierr != 0) return false;
     }
-    offset += c;
   }
   // Blocked-off cells from the element records, in the order the blocks
   // were written: cells k, j, i of each block, i fastest.
@@ -246,7 +209,8 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   // Interface entries: every glue and interface patch.
   std::vector<patch_record> patches;
   if (read_patch_records(rc, patches) != 0) patches.clear();
-  std::vector<table_entry> table;
+  interface_faces faces;
+  std::vector<table_entry>& table = faces.table;
   for (const patch_record& r : patches) {
     const int32_t key = patch_key(r);
     if (key == 0 || r.sub_grid < 1 || r.sub_grid > static_cast<int32_t>(blocks.size())) continue;
@@ -255,30 +219,29 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     e[1] = r.sub_grid;
     std::copy(r.range.begin(), r.range.end(), e.begin() + 2);
     e[20] = key;
+    const block_bounds& b = blocks[static_cast<std::size_t>(r.sub_grid - 1)];
+    // A face that does not lie in its block cannot be placed.
+    glue_half h{key, r.sub_grid, range_of(e), {}};
+    if (!h.range.is_within(b.ni, b.nj, b.nk)) continue;
+    (void)gather_face_corners(h.range, block_of(static_cast<std::size_t>(r.sub_grid - 1)), h.corners);
+    for (std::size_t w = 0; w < 12; ++w) e[8 + w] = std::bit_cast<int32_t>(h.corners[w]);
     table.push_back(e);
-  }
-  {
-    std::vector<int64_t> starts(blocks.size() + 1, 0);
-    for (std::size_t s = 0; s < blocks.size(); ++s) starts[s + 1] = starts[s] + blocks[s].nodes();
-    for (table_entry& e : table) {
-      const std::size_t s = static_cast<std::size_t>(e[1] - 1);
-      gather_face_corners(e, nodes, starts[s], blocks[s]);
-    }
+    faces.halves.push_back(h);
   }
   int64_t pairs = 0, pair_nodes = 0, pair_cells = 0;
   for (std::size_t e = 0; e < table.size(); ++e) {
     float d = 0.0f;
-    const int32_t p = find_glue_partner(table, e, d);
+    const int32_t p = faces.partner(e, d);
     if (p > 0 && d < 0.01f) {
-      table_entry& q = table[static_cast<std::size_t>(p - 1)];
+      const std::size_t q = static_cast<std::size_t>(p - 1);
       ++pairs;
-      pair_nodes += range_nodes(table[e]) + range_nodes(q);
-      pair_cells += range_cells(table[e]) + range_cells(q);
-      table[e][0] = 0;
-      q[0] = 0;
+      pair_nodes += range_nodes(table[e]) + range_nodes(table[q]);
+      pair_cells += range_cells(table[e]) + range_cells(table[q]);
+      faces.set_key(e, 0);
+      faces.set_key(q, 0);
     }
   }
-  for (table_entry& e : table) e[0] = e[20];
+  for (std::size_t e = 0; e < table.size(); ++e) faces.set_key(e, table[e][20]);
   const int64_t integer_words = 2 * std::max({8 * pairs + 8 + 13 * pair_nodes + 12 * pair_cells, 2 * total, total + 300});
   if (integer_words > static_cast<int64_t>(work.integers.size())) {
     integer_need = integer_words;
@@ -301,10 +264,11 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   int32_t k = 0;
   for (std::size_t e = 0; e < table.size(); ++e) {
     float d = 0.0f;
-    const int32_t p = find_glue_partner(table, e, d);
+    const int32_t p = faces.partner(e, d);
     if (!(p > 0 && d <= 0.01f)) continue;
+    const std::size_t q = static_cast<std::size_t>(p - 1);
     table_entry& a = table[e];
-    table_entry& b = table[static_cast<std::size_t>(p - 1)];
+    table_entry& b = table[q];
     int32_t status = 0;
     if (interface_switch == 0) {
       tl::TWINT1(t, {a[2], a[3], a[4], a[5], a[6], a[7]}, a[1], {b[2], b[3], b[4], b[5], b[6], b[7]}, b[1], status);
@@ -320,8 +284,8 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
       a[21] = p;
       b[21] = p;
     }
-    a[0] = 0;
-    b[0] = 0;
+    faces.set_key(e, 0);
+    faces.set_key(q, 0);
   }
   if (interface_switch == 0) {
     tl::TWINTF(t, ierr);
@@ -336,8 +300,8 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
     int32_t status = 0;
     write_region(name + "A", table[e], status);
     write_region(name + "B", table[static_cast<std::size_t>(p - 1)], status);
-    table[e][0] = 0;
-    table[static_cast<std::size_t>(p - 1)][0] = 0;
+    faces.set_key(e, 0);
+    faces.set_key(static_cast<std::size_t>(p - 1), 0);
   }
   int32_t unpaired = 0;
   for (const table_entry& e : table) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "io/cfd/super_block_records.h"
 #include "merge/face_tables/face_build_support.h"
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/work_space/material_records.h"
@@ -160,39 +161,13 @@ struct super_block {
   }
 };
 
-// The six fields of a super-block line after its first ten columns; blanks
-// within a field count for nothing. False for a field that is no integer.
-bool parse_super_block_line(std::span<const char> text, std::array<int32_t, 6>& v) {
-  for (std::size_t f = 0; f < 6; ++f) {
-    int64_t value = 0;
-    bool negative = false, digits = false;
-    for (std::size_t c = 10 + 10 * f; c < 20 + 10 * f && c < text.size(); ++c) {
-      const char ch = text[c];
-      if (ch == ' ') continue;
-      if (ch == '-' && !digits) {
-        negative = true;
-      } else if (ch >= '0' && ch <= '9') {
-        value = value * 10 + (ch - '0');
-        digits = true;
-      } else {
-        return false;
-      }
-    }
-    if (!digits) return false;
-    v[f] = static_cast<int32_t>(negative ? -value : value);
-  }
-  return true;
-}
-
 template <typename Visit>
 void for_each_super_block(walk_context& w, Visit visit_block) {
   int64_t offset = 0;
   for (int32_t b = 1;; ++b) {
-    std::array<char, 78> text{};
-    if (run::copy_saved_comment(w.mc.rc.comments, 1, b, text) != 0) return;
-    std::array<int32_t, 6> v{};
-    if (!parse_super_block_line(text, v)) return;
-    super_block sb{v[0], v[1], v[2], v[3], v[4], v[5], offset};
+    const std::optional<io::super_block_bounds> v = io::find_block_record(w.mc.rc.comments, b);
+    if (!v) return;
+    super_block sb{v->i_min, v->i_max, v->j_min, v->j_max, v->k_min, v->k_max, offset};
     if (sb.ni() < 1 || sb.nj() < 1 || sb.nk() < 1) return;
     const int64_t nodes = sb.ni() * sb.nj() * sb.nk();
     // A block whose nodes leave the node table is skipped.

@@ -1,8 +1,11 @@
-// The passes of later subsystems as the end of a part calls them today:
-// each does nothing until its subsystem arrives.
+// The passes of later subsystems as the end of a part calls them: the
+// super-block writer of the CFD grid formats through its hook.
 #include "part/completion/later_subsystem_passes.h"
 
 namespace hf::part {
-int write_super_blocks(const end_of_part_pass_context&) { return 0; }
+int write_super_blocks(const end_of_part_pass_context& ctx) {
+    const end_of_part_hooks& hooks = ctx.st.end_of_part;
+    return hooks.write_super_blocks ? hooks.write_super_blocks(ctx) : 0;
+}
 
 }  // namespace hf::part

@@ -4,8 +4,8 @@
 // end-of-part driver calls each of them in its fixed order. Until their
 // subsystems arrive each does nothing: most read region lists whose commands
 // this build refuses; the coordinate expressions of list 18 are stored by
-// their commands but not yet applied, and the super-block writer numbers no
-// node.
+// their commands but not yet applied. The super-block writer lives with the
+// CFD grid files and is reached through st.end_of_part.
 #pragma once
 
 #include <array>
@@ -58,7 +58,8 @@ void write_master_interfaces(const end_of_part_pass_context& ctx, int32_t mode);
 void evaluate_coordinate_expressions(const end_of_part_pass_context& ctx);    // list 18
 
 // Numbering and writing of the CFD output formats through the super blocks of
-// list 27. Returns 0, or the status of a failed write.
+// list 27 (the hook st.end_of_part.write_super_blocks; unset, nothing is
+// written). Returns 0, or the status of a failure that ended the run.
 [[nodiscard]] int write_super_blocks(const end_of_part_pass_context& ctx);
 
 // Passes of one element box (full indices). The transition elements take

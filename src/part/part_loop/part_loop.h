@@ -104,6 +104,17 @@ struct earlier_part_scans {
     void forget() { *this = earlier_part_scans{}; }
 };
 
+struct end_of_part_pass_context;
+
+// The passes of the layers above that the end of a part calls: process
+// hooks, filled once at start-up. Unset: the super-block formats write
+// nothing of the part.
+struct end_of_part_hooks {
+    // Numbers and writes a part cut into super blocks (the CFD grid
+    // formats); 0, or the status of a failure that ended the run.
+    std::function<int(const end_of_part_pass_context& ctx)> write_super_blocks;
+};
+
 // What the part phase keeps for the current part: its index space, its
 // region lists, its option words and the loop's state words; and for the
 // run, the active replication levels and the copy increments.
@@ -145,6 +156,7 @@ struct part_phase_state {
     int32_t elm_selection_count = 0;
     // The measure histogram and graph state, shared with the merge phase's measures.
     measure_graph_state measure_graph;
+    end_of_part_hooks end_of_part;
     // The keyword of the last command that was not a repeat; kept for the run.
     std::string previous_keyword = "        ";
 };

@@ -8,6 +8,7 @@
 #include "part/region_commands/face_load_commands.h"
 #include "part/region_commands/joint_commands.h"
 #include "part/region_commands/mass_spring_commands.h"
+#include "part/region_commands/named_region_commands.h"
 #include "part/region_commands/node_record_commands.h"
 #include "part/region_commands/nodal_load_commands.h"
 #include "run/messages/messages.h"
@@ -70,6 +71,21 @@ part_command_answer npb_command(part_loop_context& ctx, const std::string&, int3
 // sc  region  i|j|k
 part_command_answer sc_command(part_loop_context& ctx, const std::string&, int32_t) {
     return changed_on_success(ctx, parse_sc_command(lists_of(ctx), ctx.rc.io));
+}
+
+// supblk  region
+part_command_answer supblk_command(part_loop_context& ctx, const std::string&, int32_t) {
+    return changed_on_success(ctx, parse_supblk_command(lists_of(ctx), ctx.rc.io));
+}
+
+// namreg | namregi  region  name
+part_command_answer namreg_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    return changed_on_success(ctx, parse_namreg_command(lists_of(ctx), ctx.rc.io, keyword));
+}
+
+// flowint | flowinti  region  type  [side]  name
+part_command_answer flowint_command(part_loop_context& ctx, const std::string& keyword, int32_t) {
+    return changed_on_success(ctx, parse_flowint_command(lists_of(ctx), ctx.rc.io, keyword));
 }
 
 // ibm | jbm | kbm  region  #beams #beams  material  orientation  [options]  section

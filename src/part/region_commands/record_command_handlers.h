@@ -13,6 +13,9 @@ handler spdp_command;       // spdp
 handler ndl_command;        // ndl, ndli
 handler npb_command;        // npb
 handler sc_command;         // sc
+handler supblk_command;     // supblk
+handler namreg_command;     // namreg, namregi
+handler flowint_command;    // flowint, flowinti
 handler beam_line_command;  // ibm, jbm, kbm and their i-forms
 handler point_mass_command; // pm, npm
 handler spring_command;     // spring

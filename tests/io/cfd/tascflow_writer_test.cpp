@@ -74,7 +74,7 @@ struct TascflowWriter : ::testing::Test {
     ASSERT_EQ(append_patch_record(rc, {kind, key < 0 ? -key : key, grid, range, std::string(name)}), 0);
   }
   int write(int interface_switch = 0) {
-    const cfd_model_nodes nodes{xw, yw, zw};
+    const cfd_model_nodes nodes{xw, yw, zw, {}};
     return write_tascflow_files(rc, nodes, base(), interface_switch);
   }
   bool grd_has_line(const std::string& line) const {

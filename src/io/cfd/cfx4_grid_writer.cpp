@@ -1,0 +1,394 @@
+// CFX4 grid writer: glue halves and typed patches from the patch records,
+// glue matching (by face corners, or by shared nodes after a merge), patch
+// numbering and labels, then the file in one pass.
+#include "io/cfd/cfx4_grid_writer.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "io/cfd/cfx4_grid_lines.h"
+#include "io/cfd/face_corner_glue.h"
+#include "run/messages/messages.h"
+
+namespace hf::io {
+namespace {
+
+constexpr float glue_distance_limit = 0.001f;
+
+face_range range_of(const patch_record& r) {
+  return {r.range[0], r.range[1], r.range[2], r.range[3], r.range[4], r.range[5]};
+}
+
+// The glue key of a record: the two sides of one shared face have the same
+// one. Named patches have none.
+int32_t glue_key(const patch_record& r) {
+  switch (r.kind) {
+    case patch_record_kind::glue: return r.number;
+    case patch_record_kind::interface: return -r.number;
+    default: return 0;
+  }
+}
+
+struct glue_entry {
+  glue_half half;
+  std::size_t entry = 0;       // position among the glue halves, from 1: its name
+  int64_t first_vertex = 0;    // the block's first vertex in the coordinates, from 0
+  bool is_first = false;       // the first half of a matched pair
+  std::size_t partner = 0;
+  int32_t orientation = 0;
+  int64_t number = 0;          // patch number, 0 while unmatched
+};
+
+struct typed_entry {
+  int type = 0;  // entry of the patch type table
+  int32_t block = 0;
+  face_range range;
+  std::string name;  // as unpacked: escape, letter, side code, region name
+  int32_t label = 0;
+  int64_t number = 0;
+
+  bool has_side_code() const { return name.size() >= 3 && (name[2] == 1 || name[2] == 2); }
+  std::string_view region_name() const {
+    const std::size_t start = has_side_code() ? 3 : 2;
+    return start < name.size() ? std::string_view(name).substr(start) : std::string_view{};
+  }
+};
+
+// The fixed direction of a range (the first with low = high), or -1.
+int fixed_axis(const face_range& r) {
+  for (int a = 0; a < 3; ++a) {
+    if (r.low(a) == r.high(a)) return a;
+  }
+  return -1;
+}
+
+// Glue rule: the fixed vertex index v becomes cell v - 1 (1 stays 1) on the
+// high face, or cell 1 on the low face when v = 1; the others run lo..hi-1.
+cfx4_cell_range glue_cell_range(const face_range& r) {
+  cfx4_cell_range c;
+  const int fixed = fixed_axis(r);
+  for (int a = 0; a < 3; ++a) {
+    const int32_t lo = r.low(a), hi = r.high(a);
+    if (a == fixed) {
+      c.bounds[static_cast<std::size_t>(2 * a)] = c.bounds[static_cast<std::size_t>(2 * a + 1)] = lo == 1 ? 1 : lo - 1;
+      c.direction = lo == 1 ? a + 4 : a + 1;
+    } else {
+      c.bounds[static_cast<std::size_t>(2 * a)] = lo;
+      c.bounds[static_cast<std::size_t>(2 * a + 1)] = hi - 1;
+    }
+  }
+  return c;
+}
+
+// Side-code rule: code 1 puts the patch on the high face of cell v - 1,
+// code 2 on the low face of cell v; the others run lo..max(hi-1, lo).
+cfx4_cell_range side_cell_range(const face_range& r, int side) {
+  cfx4_cell_range c;
+  const int fixed = fixed_axis(r);
+  for (int a = 0; a < 3; ++a) {
+    const int32_t lo = r.low(a), hi = r.high(a);
+    if (a == fixed) {
+      c.bounds[static_cast<std::size_t>(2 * a)] = c.bounds[static_cast<std::size_t>(2 * a + 1)] = side == 1 ? lo - 1 : lo;
+      c.direction = side == 1 ? a + 1 : a + 4;
+    } else {
+      c.bounds[static_cast<std::size_t>(2 * a)] = lo;
+      c.bounds[static_cast<std::size_t>(2 * a + 1)] = std::max(hi - 1, lo);
+    }
+  }
+  return c;
+}
+
+cfx4_cell_range box_cell_range(const face_range& r) {
+  cfx4_cell_range c;
+  for (int a = 0; a < 3; ++a) {
+    c.bounds[static_cast<std::size_t>(2 * a)] = r.low(a);
+    c.bounds[static_cast<std::size_t>(2 * a + 1)] = r.high(a) - 1;
+  }
+  return c;
+}
+
+cfx4_cell_range typed_cell_range(const typed_entry& t) {
+  if (cfx4_patch_types()[static_cast<std::size_t>(t.type)].dimension == 3) return box_cell_range(t.range);
+  if (t.has_side_code()) return side_cell_range(t.range, t.name[2]);
+  return glue_cell_range(t.range);
+}
+
+std::string typed_patch_name(const typed_entry& t) {
+  const std::string_view region = t.region_name();
+  if (!region.empty()) return std::string(region);
+  std::string type(cfx4_patch_types()[static_cast<std::size_t>(t.type)].name);
+  while (!type.empty() && type.back() == ' ') type.pop_back();
+  return type + "-" + std::to_string(t.label);
+}
+
+// Patch numbers and labels of the typed patches, type by type in table
+// order; entries of one type with the same region name share a label. The
+// result is the output order.
+std::vector<std::size_t> number_typed_patches(std::vector<typed_entry>& typed, int64_t first_number) {
+  std::vector<std::size_t> order;
+  int64_t next = first_number;
+  for (int type = 0; type < cfx4_patch_type_count; ++type) {
+    int32_t label = 0;
+    for (std::size_t e = 0; e < typed.size(); ++e) {
+      if (typed[e].type != type || typed[e].number != 0) continue;
+      typed[e].number = next++;
+      typed[e].label = ++label;
+      order.push_back(e);
+      if (typed[e].name.size() <= 2) continue;
+      const std::string_view name = typed[e].region_name();
+      for (std::size_t later = e + 1; later < typed.size(); ++later) {
+        typed_entry& t = typed[later];
+        if (t.type != type || t.number != 0 || t.region_name() != name) continue;
+        t.number = next++;
+        t.label = label;
+        order.push_back(later);
+      }
+    }
+  }
+  return order;
+}
+
+struct grid_writer {
+  run::command_io& io;
+  const cfx4_grid_input& in;
+  const std::function<int(std::string_view)>& put_line;
+  int& io_status;
+
+  std::vector<int64_t> block_start;  // first vertex of each block, from 0
+  std::vector<glue_entry> halves;
+  std::vector<glue_pair_record> pairs;
+  std::vector<typed_entry> typed;
+  std::vector<int64_t> first_vertex_of_node;  // merged number -> first vertex, from 0
+  int64_t glue_count = 0;
+
+  bool put(std::string_view line) {
+    io_status = put_line(line);
+    return io_status == run::io_ok;
+  }
+
+  const block_size& block(int32_t b) const { return *in.blocks[static_cast<std::size_t>(b - 1)]; }
+  bool holds_range(int32_t b, const face_range& r) const {
+    if (b < 1 || b > static_cast<int32_t>(in.blocks.size())) return false;
+    const block_size& s = block(b);
+    return r.is_within(s.ni, s.nj, s.nk);
+  }
+  block_coordinates coordinates_of(int32_t b) const {
+    const block_size& s = block(b);
+    const auto start = static_cast<std::size_t>(block_start[static_cast<std::size_t>(b - 1)]);
+    const auto n = static_cast<std::size_t>(s.vertices());
+    return {in.x.subspan(start, n), in.y.subspan(start, n), in.z.subspan(start, n), s.ni, s.nj, s.nk};
+  }
+
+  // Every block has its record and its vertices are all there.
+  bool place_blocks() {
+    int64_t next = 0;
+    for (const std::optional<block_size>& b : in.blocks) {
+      if (!b || b->ni < 1 || b->nj < 1 || b->nk < 1) return false;
+      block_start.push_back(next);
+      next += b->vertices();
+    }
+    return next <= static_cast<int64_t>(in.x.size()) && next <= static_cast<int64_t>(in.y.size()) &&
+           next <= static_cast<int64_t>(in.z.size());
+  }
+
+  void collect_glue_halves() {
+    for (const patch_record& r : in.patch_records) {
+      const int32_t key = glue_key(r);
+      if (key == 0) continue;
+      const face_range range = range_of(r);
+      // A record that does not lie in its block cannot be placed.
+      if (!holds_range(r.sub_grid, range)) continue;
+      glue_entry e;
+      e.half.key = key;
+      e.half.block = r.sub_grid;
+      e.half.range = range;
+      e.entry = halves.size() + 1;
+      (void)gather_face_corners(range, coordinates_of(r.sub_grid), e.half.corners);
+      halves.push_back(e);
+    }
+  }
+
+  void collect_typed_patches() {
+    for (const patch_record& r : in.patch_records) {
+      if (r.kind != patch_record_kind::named) continue;
+      typed_entry t;
+      t.name = r.name;
+      if (t.name.size() < 2 || t.name[0] != typed_patch_escape) continue;
+      const std::optional<int> type = find_cfx4_patch_type(t.name[1]);
+      if (!type || !holds_range(r.sub_grid, range_of(r))) continue;
+      t.type = *type;
+      t.block = r.sub_grid;
+      t.range = range_of(r);
+      typed.push_back(std::move(t));
+    }
+  }
+
+  void match_glue_halves() {
+    std::vector<glue_half> keys;
+    keys.reserve(halves.size());
+    for (const glue_entry& e : halves) keys.push_back(e.half);
+    for (std::size_t i = 0; i < halves.size(); ++i) {
+      const glue_match m = find_glue_partner(keys, i);
+      if (m.result != glue_search::found || m.distance > glue_distance_limit) continue;
+      ++glue_count;
+      const std::size_t j = m.partner;
+      keys[i].key = keys[j].key = 0;
+      halves[i].is_first = true;
+      halves[i].partner = j;
+      halves[j].partner = j;
+      halves[i].orientation = m.orientation;
+      copy_glued_face(halves[i].half.range, coordinates_of(halves[i].half.block), halves[j].half.range,
+                      coordinates_of(halves[j].half.block), m.orientation);
+    }
+    int64_t number = 0;
+    for (std::size_t i = 0; i < halves.size(); ++i) {
+      if (keys[i].key == 0) halves[i].number = ++number;
+    }
+  }
+
+  void find_merged_glues() {
+    std::vector<block_size> sizes;
+    for (const std::optional<block_size>& b : in.blocks) sizes.push_back(*b);
+    pairs = find_shared_node_glues(sizes, in.merged_numbers, in.merged_count);
+    glue_count = static_cast<int64_t>(pairs.size());
+  }
+
+  void number_merged_nodes() {
+    first_vertex_of_node.assign(static_cast<std::size_t>(std::max(in.merged_count, 0)) + 1, -1);
+    const std::size_t n = std::min(in.merged_numbers.size(), in.x.size());
+    for (std::size_t v = 0; v < n; ++v) {
+      const int32_t m = in.merged_numbers[v];
+      if (m >= 1 && m <= in.merged_count && first_vertex_of_node[static_cast<std::size_t>(m)] < 0) {
+        first_vertex_of_node[static_cast<std::size_t>(m)] = static_cast<int64_t>(v);
+      }
+    }
+  }
+
+  // The vertex whose coordinates vertex v prints: the first vertex of its
+  // merged node (v itself when it has none).
+  std::size_t shown_vertex(std::size_t v) const {
+    if (v >= in.merged_numbers.size()) return v;
+    const int32_t m = in.merged_numbers[v];
+    if (m < 1 || m > in.merged_count) return v;
+    const int64_t first = first_vertex_of_node[static_cast<std::size_t>(m)];
+    return first >= 0 ? static_cast<std::size_t>(first) : v;
+  }
+
+  bool write_glue_patches() {
+    if (!in.nodes_merged) {
+      for (const glue_entry& e : halves) {
+        if (e.number == 0) continue;
+        if (!put(cfx4_patch_line(cfx4_glue_patch_type, "GLUE-PATCH-" + std::to_string(e.entry), e.number)) ||
+            !put(cfx4_range_line(glue_cell_range(e.half.range), e.half.block, e.number))) {
+          return false;
+        }
+      }
+      return true;
+    }
+    for (int64_t m = 1; m <= 2 * glue_count; ++m) {
+      const glue_pair_record& p = pairs[static_cast<std::size_t>((m - 1) / 2)];
+      const bool first = m % 2 == 1;
+      face_range r;
+      const auto low = [&](int a) { return first ? p.first_low(a) : p.second_low(a); };
+      const auto high = [&](int a) { return first ? p.first_high(a) : p.second_high(a); };
+      r = {low(0), high(0), low(1), high(1), low(2), high(2)};
+      const int32_t b = first ? p.first_block() : p.second_block();
+      if (!put(cfx4_patch_line(cfx4_glue_patch_type, "GLUE-PATCH-" + std::to_string(m), m)) ||
+          !put(cfx4_range_line(glue_cell_range(r), b, m))) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool write_glues() {
+    if (!put(cfx4_glue_heading)) return false;
+    if (in.nodes_merged) {
+      for (int64_t p = 1; p <= glue_count; ++p) {
+        if (!put(cfx4_glue_line(2 * p - 1, 2 * p, pairs[static_cast<std::size_t>(p - 1)].axes(), p))) return false;
+      }
+      return true;
+    }
+    int64_t glue = 0;
+    for (const glue_entry& e : halves) {
+      if (!e.is_first) continue;
+      const glue_entry& partner = halves[e.partner];
+      const std::array<int32_t, 3> axes = glue_axis_mapping(e.half.range, partner.half.range, e.orientation);
+      if (!put(cfx4_glue_line(e.number, partner.number, axes, ++glue))) return false;
+    }
+    return true;
+  }
+
+  bool write_vertices() {
+    std::string line;
+    for (std::size_t b = 0; b < in.blocks.size(); ++b) {
+      if (!put(cfx4_vertex_heading(static_cast<int64_t>(b + 1)))) return false;
+      const auto start = static_cast<std::size_t>(block_start[b]);
+      const auto end = start + static_cast<std::size_t>(in.blocks[b]->vertices());
+      for (std::size_t v = start; v < end; ++v) {
+        const std::size_t s = shown_vertex(v);
+        cfx4_vertex_line(line, in.x[s], in.y[s], in.z[s]);
+        if (!put(line)) return false;
+      }
+    }
+    return true;
+  }
+
+  cfx4_write_status write() {
+    io_status = run::io_ok;
+    run::write_message(io, " creating CFX4 output file");
+    if (!place_blocks()) {
+      run::write_message(io, " internal error - bad grid count");
+      return cfx4_write_status::bad_grid_count;
+    }
+    if (in.nodes_merged) {
+      find_merged_glues();
+    } else {
+      collect_glue_halves();
+    }
+    collect_typed_patches();
+    number_merged_nodes();
+    cfx4_counts counts;
+    counts.blocks = static_cast<int64_t>(in.blocks.size());
+    for (const std::optional<block_size>& b : in.blocks) {
+      counts.vertices += b->vertices();
+      counts.cells += int64_t{std::max(b->ni - 1, 1)} * std::max(b->nj - 1, 1) * std::max(b->nk - 1, 1);
+    }
+    if (!in.nodes_merged) match_glue_halves();
+    const std::vector<std::size_t> typed_order = number_typed_patches(typed, 2 * glue_count + 1);
+    counts.glues = glue_count;
+    counts.patches = 2 * glue_count + static_cast<int64_t>(typed.size());
+
+    if (!put(cfx4_title_line) || !put(cfx4_counts_line(counts)) || !put(cfx4_block_heading)) {
+      return cfx4_write_status::write_failed;
+    }
+    for (std::size_t b = 0; b < in.blocks.size(); ++b) {
+      const block_size& s = *in.blocks[b];
+      if (!put(cfx4_block_line(static_cast<int64_t>(b + 1), {s.ni - 1, s.nj - 1, s.nk - 1}))) {
+        return cfx4_write_status::write_failed;
+      }
+    }
+    if (!put(cfx4_patch_heading) || !write_glue_patches()) return cfx4_write_status::write_failed;
+    for (std::size_t e : typed_order) {
+      const typed_entry& t = typed[e];
+      if (!put(cfx4_patch_line(cfx4_patch_types()[static_cast<std::size_t>(t.type)].name, typed_patch_name(t),
+                               t.number)) ||
+          !put(cfx4_range_line(typed_cell_range(t), t.block, t.label))) {
+        return cfx4_write_status::write_failed;
+      }
+    }
+    if (!write_glues() || !write_vertices() || !put(cfx4_last_line)) return cfx4_write_status::write_failed;
+    return cfx4_write_status::written;
+  }
+};
+
+}  // namespace
+
+cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input,
+                                       const std::function<int(std::string_view)>& put_line, int& io_status) {
+  grid_writer w{io, input, put_line, io_status, {}, {}, {}, {}, {}, 0};
+  return w.write();
+}
+
+}  // namespace hf::io

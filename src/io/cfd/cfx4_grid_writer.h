@@ -1,0 +1,45 @@
+// CFX4 grid writer: turns the model's super blocks, their glue and patch
+// records and the block vertices into the lines of a CFX4 grid file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "io/cfd/shared_node_glue.h"
+#include "io/cfd/super_block_records.h"
+#include "run/command_io.h"
+
+namespace hf::io {
+
+// What the writer reads. Blocks are the super blocks 1..NB; a block whose
+// record is missing is nothing. The patch records are those of the super
+// blocks, in file order. The coordinates hold every block vertex, blocks in
+// order, i fastest; the writer makes glued faces coincide in them.
+struct cfx4_grid_input {
+  std::span<const std::optional<block_size>> blocks;
+  std::span<const patch_record> patch_records;
+  std::span<float> x, y, z;
+  std::span<const int32_t> merged_numbers;  // merged node number of every vertex (1..merged_count)
+  int32_t merged_count = 0;
+  // Nodes were merged: glues come from the shared merged nodes, otherwise
+  // from the pairs of glue records.
+  bool nodes_merged = false;
+};
+
+enum class cfx4_write_status : int32_t {
+  written,
+  bad_grid_count,  // a block record is missing or its vertices are not there (reported)
+  write_failed,    // a line could not be written (io_status holds why)
+};
+
+// Writes the file through put_line (an I/O status, 0 when written), stopping
+// at the first line that fails. Shows " creating CFX4 output file".
+[[nodiscard]] cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input,
+                                                     const std::function<int(std::string_view)>& put_line,
+                                                     int& io_status);
+
+}  // namespace hf::io

@@ -1,0 +1,77 @@
+// CFX4 model output: the merge-phase "write" of the CFX4 grid file. Reads
+// the super blocks and their patch records, writes the file beside its
+// target and puts it in place only when it is complete.
+#include <bit>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "io/cfd/cfd_output.h"
+#include "io/cfd/cfx4_grid_writer.h"
+#include "io/cfd/super_block_records.h"
+#include "run/messages/file_error_reports.h"
+#include "run/messages/messages.h"
+
+namespace hf::io {
+namespace {
+
+// The unit from which a free unit for the grid file is sought.
+constexpr int32_t preferred_grid_file_unit = 33;
+
+void report_grid_file_not_written(run::command_io& io, const std::string& name) {
+  run::write_message(io, " error - cannot write grid file " + name);
+}
+
+std::vector<std::optional<block_size>> block_sizes(const run::saved_comments& store) {
+  std::vector<std::optional<block_size>> sizes;
+  for (const super_block_bounds& b : read_sub_grid_records(store)) {
+    sizes.push_back(block_size{static_cast<int32_t>(b.ni()), static_cast<int32_t>(b.nj()), static_cast<int32_t>(b.nk())});
+  }
+  return sizes;
+}
+
+std::vector<float> coordinates_of(std::span<const int32_t> words) {
+  std::vector<float> values(words.size());
+  for (std::size_t n = 0; n < words.size(); ++n) values[n] = std::bit_cast<float>(words[n]);
+  return values;
+}
+
+}  // namespace
+
+int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& file_name) {
+  run::command_io& io = rc.io;
+  const std::vector<std::optional<block_size>> blocks = block_sizes(rc.comments);
+  std::vector<patch_record> records;
+  // A failed read has been reported and has ended the run.
+  if (read_patch_records(rc, records) != run::io_ok) return 0;
+  std::vector<float> x = coordinates_of(nodes.x_words), y = coordinates_of(nodes.y_words),
+                     z = coordinates_of(nodes.z_words);
+  const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
+  const cfx4_grid_input input{blocks, records, x, y, z, nodes.merged_numbers, merged_count,
+                              merged_count != nodes.count()};
+
+  const int32_t unit = run::find_free_unit(io, preferred_grid_file_unit);
+  if (unit == 0 || io.units.open_replacement(unit, file_name, run::unit_form::formatted) != run::io_ok) {
+    report_grid_file_not_written(io, file_name);
+    return 0;
+  }
+  int status = run::io_ok;
+  const cfx4_write_status written = write_cfx4_grid_file(
+      io, input, [&io, unit](std::string_view line) { return io.units.write_line(unit, line); }, status);
+  // The buffered end of the file is written (and may fail) before the close.
+  if (written == cfx4_write_status::written) status = io.units.flush(unit);
+  if (written != cfx4_write_status::written || status != run::io_ok) {
+    if (written != cfx4_write_status::bad_grid_count) run::report_write_error(io, unit, status, 0);
+    (void)io.units.close(unit, run::close_disposition::remove);
+    report_grid_file_not_written(io, file_name);
+    return 0;
+  }
+  if (const int closed = io.units.close(unit, run::close_disposition::keep); closed != run::io_ok) {
+    run::report_close_error(io, unit, closed, 0);
+    report_grid_file_not_written(io, file_name);
+    return 0;
+  }
+  return 1;
+}
+
+}  // namespace hf::io

@@ -1,0 +1,228 @@
+// CFX4 grid writer: glue pairing, patch numbers and labels, the merged path
+// and the failures, on hand-made super-block records.
+#include "io/cfd/cfx4_grid_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "run/run_context.h"
+
+namespace hf::io {
+namespace {
+
+patch_record named_record(int32_t block, const std::string& name, const local_range& range) {
+  return {patch_record_kind::named, 0, block, range, name};
+}
+
+patch_record glue_record(int32_t key, int32_t block, const local_range& range) {
+  if (key < 0) return {patch_record_kind::interface, -key, block, range, ""};
+  return {patch_record_kind::glue, key, block, range, ""};
+}
+
+// Blocks of 3 x 3 x 3 vertices side by side along x on a sheared grid,
+// block b starting at x = 2 b; merged numbers one a vertex.
+struct model {
+  std::vector<std::optional<block_size>> blocks;
+  std::vector<patch_record> records;
+  std::vector<float> x, y, z;
+  std::vector<int32_t> merged;
+  std::vector<std::string> lines;
+
+  explicit model(int count, float gap = 0.0f) {
+    for (int b = 0; b < count; ++b) {
+      blocks.push_back(block_size{3, 3, 3});
+      for (int k = 0; k < 3; ++k) {
+        for (int j = 0; j < 3; ++j) {
+          for (int i = 0; i < 3; ++i) {
+            x.push_back((2.0f + gap) * static_cast<float>(b) + static_cast<float>(i) + 0.25f * static_cast<float>(j));
+            y.push_back(static_cast<float>(j) - 0.1f * static_cast<float>(k));
+            z.push_back(static_cast<float>(k));
+            merged.push_back(static_cast<int32_t>(merged.size()) + 1);
+          }
+        }
+      }
+    }
+  }
+  cfx4_write_status write(bool nodes_merged = false, int32_t merged_count = 0) {
+    run::run_context rc;
+    cfx4_grid_input in{blocks, records, x, y, z, merged,
+                       merged_count ? merged_count : static_cast<int32_t>(merged.size()), nodes_merged};
+    int status = 0;
+    lines.clear();
+    return write_cfx4_grid_file(rc.io, in, [this](std::string_view l) { lines.emplace_back(l); return 0; }, status);
+  }
+  std::ptrdiff_t find(const std::string& line) const {
+    const auto at = std::find(lines.begin(), lines.end(), line);
+    return at == lines.end() ? -1 : at - lines.begin();
+  }
+};
+
+const std::string escape(1, '\x1b');
+
+TEST(Cfx4GridWriter, PairedGlueRecordsAndTypedPatches) {
+  model m(2);
+  m.records.push_back(named_record(1, escape + "W", {1, 3, 1, 1, 1, 3}));
+  m.records.push_back(glue_record(1, 1, {3, 3, 1, 3, 1, 3}));
+  m.records.push_back(glue_record(1, 2, {1, 1, 1, 3, 1, 3}));
+  m.records.push_back(named_record(2, escape + "W", {1, 3, 1, 1, 1, 3}));
+  m.records.push_back(named_record(1, escape + "W" + '\x02' + "side", {1, 3, 3, 3, 1, 3}));
+  m.records.push_back(named_record(2, escape + "O", {3, 3, 1, 3, 1, 3}));
+  m.records.push_back(named_record(2, escape + "W" + '\x01' + "side", {1, 3, 1, 3, 3, 3}));
+  m.records.push_back(named_record(2, escape + "Q", {1, 3, 1, 3, 3, 3}));   // no such type
+  m.records.push_back(named_record(2, "W", {1, 3, 1, 3, 3, 3}));           // no escape
+  m.records.push_back(named_record(2, escape + "L", {1, 3, 1, 3, 1, 3}));
+  ASSERT_EQ(m.write(), cfx4_write_status::written);
+  const std::vector<std::string> expected{
+      "/* GRID FILE FOR FLOW 3D( REL 3 ) FROM Hexforge */",
+      "    2      8      1     16     54",
+      "/* BLOCK NAMES AND SIZE (NI,NJ,NK) */",
+      "BLOCK-1                                2       2       2",
+      "BLOCK-2                                2       2       2",
+      "/* PATCH TYPE, NAME, NO., RANGE, DIREC, BLK NO, AND LABEL */",
+      "BLKBDY  GLUE-PATCH-1                              1",
+      "    2     2     1     2     1     2     1        1       1",
+      "BLKBDY  GLUE-PATCH-2                              2",
+      "    1     1     1     2     1     2     4        2       2",
+      "OUTLET  OUTLET-1                                  3",
+      "    2     2     1     2     1     2     1        2       1",
+      "WALL    WALL-1                                    4",
+      "    1     2     1     1     1     2     5        1       1",
+      "WALL    WALL-2                                    5",
+      "    1     2     1     1     1     2     5        2       2",
+      "WALL    side                                      6",
+      "    1     2     3     3     1     2     5        1       3",
+      "WALL    side                                      7",
+      "    1     2     1     2     2     2     3        2       3",
+      "SOLID   SOLID-1                                   8",
+      "    1     2     1     2     1     2     0        2       1",
+      "/* BLOCK TO BLOCK GLUEING INFORMATION */",
+      "    1         2     1     2     3                   1",
+      "/* VERTEX CO-ORDS (X,Y,Z) FOR BLOCK     1 */",
+  };
+  ASSERT_GE(m.lines.size(), expected.size());
+  for (std::size_t l = 0; l < expected.size(); ++l) {
+    SCOPED_TRACE(l);
+    EXPECT_EQ(m.lines[l], expected[l]);
+  }
+  EXPECT_EQ(m.lines.size(), expected.size() + 27 + 1 + 27 + 1);
+  EXPECT_EQ(m.lines.back(), "/* *** LAST LINE OF GRID FILE *** */");
+}
+
+// The partner's corners lie 0.002 face diagonals away: neither half is
+// written and the face keeps its own coordinates.
+TEST(Cfx4GridWriter, DistantPartnerIsNotGlued) {
+  model near(2), far(2);
+  // The longer diagonal of the face: (j 3, k 1) to (j 1, k 3).
+  const float diagonal = std::sqrt(0.5f * 0.5f + 2.2f * 2.2f + 2.0f * 2.0f);
+  for (model* m : {&near, &far}) {
+    m->records.push_back(glue_record(4, 1, {3, 3, 1, 3, 1, 3}));
+    m->records.push_back(glue_record(4, 2, {1, 1, 1, 3, 1, 3}));
+  }
+  // Block 2's low I face moved along x.
+  for (std::size_t v = 27; v < 54; v += 3) far.x[v] += 0.002f * diagonal;
+  for (std::size_t v = 27; v < 54; v += 3) near.x[v] += 0.0005f * diagonal;
+  const std::vector<float> before = far.x;
+  ASSERT_EQ(far.write(), cfx4_write_status::written);
+  EXPECT_EQ(far.lines[1], "    2      0      0     16     54");
+  EXPECT_EQ(far.lines[6], "/* BLOCK TO BLOCK GLUEING INFORMATION */");
+  EXPECT_EQ(far.x, before);
+  ASSERT_EQ(near.write(), cfx4_write_status::written);
+  EXPECT_EQ(near.lines[1], "    2      2      1     16     54");
+  // The second half's face now holds the first half's points.
+  for (std::size_t k = 0; k < 3; ++k) {
+    for (std::size_t j = 0; j < 3; ++j) EXPECT_EQ(near.x[27 + 9 * k + 3 * j], near.x[2 + 9 * k + 3 * j]);
+  }
+}
+
+TEST(Cfx4GridWriter, ThreeHalvesOfOneKeyPairTheBetterOne) {
+  model m(3);
+  m.records.push_back(glue_record(2, 1, {3, 3, 1, 3, 1, 3}));
+  m.records.push_back(glue_record(2, 3, {1, 1, 1, 3, 1, 3}));  // block 3 is 2 farther along x
+  m.records.push_back(glue_record(2, 2, {1, 1, 1, 3, 1, 3}));
+  ASSERT_EQ(m.write(), cfx4_write_status::written);
+  EXPECT_EQ(m.lines[1], "    3      2      1     24     81");
+  EXPECT_EQ(m.lines[9], "BLKBDY  GLUE-PATCH-3                              2");
+  EXPECT_EQ(m.lines[10], "    1     1     1     2     1     2     4        2       2");
+}
+
+// The two sides of a bb interface pair as a glue does; an interface and a
+// glue of the same number are not two sides of one face.
+TEST(Cfx4GridWriter, InterfaceRecordsPairByTheirOwnKey) {
+  model interface(2), mixed(2);
+  interface.records = {glue_record(-3, 1, {3, 3, 1, 3, 1, 3}), glue_record(-3, 2, {1, 1, 1, 3, 1, 3})};
+  mixed.records = {glue_record(3, 1, {3, 3, 1, 3, 1, 3}), glue_record(-3, 2, {1, 1, 1, 3, 1, 3})};
+  ASSERT_EQ(interface.write(), cfx4_write_status::written);
+  EXPECT_EQ(interface.lines[1], "    2      2      1     16     54");
+  ASSERT_EQ(mixed.write(), cfx4_write_status::written);
+  EXPECT_EQ(mixed.lines[1], "    2      0      0     16     54");
+}
+
+TEST(Cfx4GridWriter, MergedNodesGiveThePairsOfSharedNodes) {
+  model m(2);
+  // Block 2's low I face takes the merged numbers of block 1's high I face;
+  // the other numbers close up.
+  std::vector<int32_t> numbers(54);
+  int32_t next = 0;
+  for (std::size_t v = 0; v < 54; ++v) {
+    if (v >= 27 && (v - 27) % 3 == 0) {
+      numbers[v] = numbers[v - 27 + 2];
+    } else {
+      numbers[v] = ++next;
+    }
+  }
+  m.merged = numbers;
+  m.x[27] = 99.0f;  // a merged vertex prints its node's first vertex
+  m.records.push_back(named_record(2, escape + "I", {3, 3, 1, 3, 1, 3}));
+  ASSERT_EQ(m.write(true, next), cfx4_write_status::written);
+  EXPECT_EQ(m.lines[1], "    2      3      1     16     54");
+  EXPECT_EQ(m.lines[8], "BLKBDY  GLUE-PATCH-2                              2");
+  EXPECT_EQ(m.lines[9], "    1     1     1     2     1     2     4        2       2");
+  EXPECT_EQ(m.lines[10], "INLET   INLET-1                                   3");
+  EXPECT_EQ(m.lines[13], "    1         2     1     2     3                   1");
+  EXPECT_EQ(m.lines[43], m.lines[17]);  // block 2's first vertex prints block 1's third
+}
+
+TEST(Cfx4GridWriter, CellCountsOfFlatBlocks) {
+  model m(0);
+  m.blocks.push_back(block_size{5, 1, 3});
+  m.x.assign(15, 0.0f);
+  m.y = m.z = m.x;
+  m.merged.assign(15, 0);
+  ASSERT_EQ(m.write(), cfx4_write_status::written);
+  EXPECT_EQ(m.lines[1], "    1      0      0      8     15");
+  EXPECT_EQ(m.lines[3], "BLOCK-1                                4       0       2");
+}
+
+TEST(Cfx4GridWriter, MissingRecordsAndFailedLines) {
+  model missing(2);
+  missing.blocks[1].reset();
+  EXPECT_EQ(missing.write(), cfx4_write_status::bad_grid_count);
+  EXPECT_TRUE(missing.lines.empty());
+  model short_coordinates(2);
+  short_coordinates.x.resize(50);
+  EXPECT_EQ(short_coordinates.write(), cfx4_write_status::bad_grid_count);
+
+  // Records that do not lie in their block are left out.
+  model outside(1);
+  outside.records.push_back(glue_record(1, 1, {3, 4, 1, 3, 1, 3}));
+  outside.records.push_back(glue_record(1, 7, {1, 1, 1, 3, 1, 3}));
+  outside.records.push_back(named_record(0, escape + "W", {1, 1, 1, 3, 1, 3}));
+  ASSERT_EQ(outside.write(), cfx4_write_status::written);
+  EXPECT_EQ(outside.lines[1], "    1      0      0      8     27");
+
+  model failing(1);
+  run::run_context rc;
+  cfx4_grid_input in{failing.blocks, failing.records, failing.x, failing.y, failing.z, failing.merged, 27, false};
+  int status = 0, written = 0;
+  EXPECT_EQ(write_cfx4_grid_file(rc.io, in, [&](std::string_view) { return ++written == 10 ? 28 : 0; }, status),
+            cfx4_write_status::write_failed);
+  EXPECT_EQ(status, 28);
+  EXPECT_EQ(written, 10);
+}
+
+}  // namespace
+}  // namespace hf::io
