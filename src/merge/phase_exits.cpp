@@ -35,6 +35,7 @@ struct grid_file_writer {
 constexpr grid_file_writer grid_file_writers[] = {
     // format  default suffix  writer
     {29,       ".geo",         io::write_cfx4_model},  // cfx4, flow3d: the file itself
+    {24,       "",             io::write_tascflow_model},  // tascflow: the base of NAME.grd and NAME.bcf
 };
 
 const grid_file_writer* find_grid_file_writer(int32_t format) {

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# TASCflow GRD and BCF files written by "write" under the tascflow format:
+# runs small command files in a fresh folder, checks their transcripts and
+# reads the files back with the independent reader of tests/io/tasclib.
+#
+#   tascflow_files.sh HEXFORGE
+set -uo pipefail
+hexforge=$(readlink -f "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+reader_dir=$(cd "$here/../../io/tasclib" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+# run NAME LINES...: the command file of the lines, run with o=b in its folder.
+run() {
+  local name=$1
+  shift
+  mkdir -p "$work/$name"
+  printf '%s\n' "$@" > "$work/$name/case.hf"
+  (cd "$work/$name" && env -u DISPLAY HOME="$work/$name" timeout 120 "$hexforge" -nogui i=case.hf o=b > out 2>&1)
+  echo "[exit $?]" >> "$work/$name/out"
+}
+has_line() { grep -qxF -- "$2" "$1" || fail "$1 lacks the line '$2'"; }
+lacks_line() { ! grep -qxF -- "$2" "$1" || fail "$1 has the line '$2'"; }
+# check NAME PYTHON: runs the Python lines with grd and bcf read from NAME's files.
+check() {
+  (cd "$work/$1" && PYTHONPATH="$reader_dir" python3 - <<PY) || fail "$1: file check failed"
+import grd_reader
+grd = grd_reader.read_grd("b.grd")
+bcf = grd_reader.read_bcf("b.bcf")
+$2
+PY
+}
+
+one_block="block 1 2 3 ; 1 2 ; 1 2 ; 0 1 2 ; 0 1 ; 0 1 ;"
+two_blocks="block 1 3 5 ; 1 2 ; 1 2 ; 0 1 2 ; 0 1 ; 0 1 ;"
+
+run one tascflow "$one_block" endpart merge write
+out=$work/one/out
+has_line "$out" " creating TASCFLOW GRD and BCF files"
+has_line "$out" " Writing GRD file to: b.grd"
+has_line "$out" " Writing BCF file to: b.bcf"
+has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
+has_line "$out" "  NORMAL TERMINATION"
+[ "$(cat "$work/one/b.bcf" 2>/dev/null)" = "$(printf 'BOB3D_BCF\n0')" ] || fail "one: b.bcf is not BOB3D_BCF and 0"
+check one '
+lines = open("b.grd").read().split("\n")
+assert lines[0] == "F DUD Universal file".ljust(80), lines[0]
+assert lines[1] == "     1"
+assert grd["subgrids"] == [] and grd["topology"] == [] and grd["regions"] == []
+assert [a["code"] for a in grd["arrays"]] == [101, 102, 103]
+assert all(a["bounds"] == [1, 3, 1, 2, 1, 2] and len(a["values"]) == 12 for a in grd["arrays"])
+assert grd["arrays"][0]["values"][:3] == [0.0, 1.0, 2.0], grd["arrays"][0]["values"]
+assert bcf == {"regions": [], "objects": []}
+'
+
+run two tascflow "$two_blocks" "supblk 1 1 1 2 2 2" "supblk 2 1 1 3 2 2" endpart merge write
+out=$work/two/out
+has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
+check two '
+table = grd["subgrids"]
+assert [s["label"] for s in table] == ["MAIN", "GRID2"], table
+assert table[1]["record"][:5] == [3, 3, 1, 0, 0], table[1]
+padding, interfaces = grd["topology"]
+assert padding["$$$TFE"]["pointer"] == [1, 3, 3], padding
+assert interfaces["$$$INT"]["counts"] == [1, 52], interfaces
+assert interfaces["$$$FAC"]["counts"] == [1, 12]
+x = grd["arrays"][0]["values"]
+assert len(x) == 24 and x[:6] == [0.0, 0.5, 1.0, 1.0, 1.5, 2.0], x
+assert [o["name"] for o in bcf["objects"]] == ["EMBEDD_BLOCK_OFF"], bcf
+assert bcf["objects"][0]["boxes"] == [[3, 1, 1, 3, 1, 1]]
+'
+
+run flat tascflow "block 1 3 5 ; 1 2 ; 1 ; 0 1 2 ; 0 1 ; 0 ;" "supblk 1 1 1 2 2 1" "supblk 2 1 1 3 2 1" endpart merge write
+out=$work/flat/out
+has_line "$out" " TASCflow Database Interface Error  3 in routine TWGDIM."
+[ "$(grep -c "Error  3 in routine TWGDIM" "$out")" = 1 ] || fail "flat: the 30103 lines are not written once"
+has_line "$out" "       1 ERROR(S)"
+[ -e "$work/flat/b.grd" ] && fail "flat: b.grd written"
+[ -e "$work/flat/b.bcf" ] && fail "flat: b.bcf written"
+
+# The unformatted form through the reader: the framing of every record.
+python3 - "$reader_dir" <<'PY' || fail "unformatted: reader check failed"
+import struct, sys, tempfile, os
+sys.path.insert(0, sys.argv[1])
+import grd_reader
+def rec(b):
+    return struct.pack("<i", len(b)) + b + struct.pack("<i", len(b))
+ints = lambda *v: rec(struct.pack("<%di" % len(v), *v))
+data = rec(b"U DUD Universal file".ljust(80)) + ints(1)
+for code in (101, 102, 103):
+    data += ints(code, 6, 100000) + ints(1, 3, 1, 2, 1, 2) + rec(struct.pack("<12f", *range(12)))
+assert ints(1) == bytes.fromhex("040000000100000004000000")
+path = os.path.join(tempfile.mkdtemp(), "u.grd")
+open(path, "wb").write(data)
+grd = grd_reader.read_grd(path)
+assert not grd["formatted"] and [a["code"] for a in grd["arrays"]] == [101, 102, 103]
+assert grd["arrays"][2]["values"] == [float(v) for v in range(12)]
+PY
+
+[ "$failures" -eq 0 ] || { echo "$failures failure(s); transcripts in $work" >&2; trap - EXIT; exit 1; }
+echo "all TASCflow file checks passed"

@@ -1,0 +1,162 @@
+// The TASCflow writer on hand-made super-block records: the files of one
+// block, interfaces or their regions between two blocks, and a failed
+// write that leaves the targets as they were.
+#include "io/cfd/tascflow_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "io/cfd/super_block_records.h"
+
+namespace hf::io {
+namespace {
+
+struct TascflowWriter : ::testing::Test {
+  run::run_context rc;
+  std::vector<std::string> lines;
+  std::vector<int32_t> xw, yw, zw;
+  std::filesystem::path folder;
+
+  TascflowWriter() {
+    rc.io.windows_enabled = 1;
+    rc.io.input_unit = 12;  // as from a command file: errors are counted
+    rc.io.hooks.append_console_text = [this](run::command_io&, std::string_view t) {
+      std::string s(t);
+      s.erase(s.find_last_not_of(' ') + 1);
+      lines.push_back(s);
+    };
+    EXPECT_EQ(rc.io.units.open_scratch(8, run::unit_form::unformatted, run::unit_access::direct, 68), run::io_ok);
+    EXPECT_EQ(rc.io.units.open_scratch(9, run::unit_form::unformatted, run::unit_access::direct, 40), run::io_ok);
+    folder = std::filesystem::temp_directory_path() /
+             ("tascflow_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+  }
+  ~TascflowWriter() override {
+    rc.io.units.close_all();
+    std::filesystem::remove_all(folder);
+  }
+  std::string base() const { return (folder / "b").string(); }
+  static std::string read_file(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // A super block of n1 x n2 x n3 nodes whose nodes follow the last one,
+  // placed at x0 along x (skewed: y and z lean with i), its cells of the
+  // material given.
+  void add_block(int n1, int n2, int n3, float x0, int material = 1) {
+    ASSERT_EQ(save_super_block_record(rc.io, rc.comments, {1, n1, 1, n2, 1, n3}), 0);
+    for (int k = 1; k <= n3; ++k)
+      for (int j = 1; j <= n2; ++j)
+        for (int i = 1; i <= n1; ++i) {
+          const float x = x0 + static_cast<float>(i - 1);
+          xw.push_back(std::bit_cast<int32_t>(x));
+          yw.push_back(std::bit_cast<int32_t>(static_cast<float>(j) + 0.25f * x));
+          zw.push_back(std::bit_cast<int32_t>(static_cast<float>(k) + 0.125f * x));
+        }
+    for (int c = 0; c < (n1 - 1) * (n2 - 1) * std::max(n3 - 1, 1); ++c) {
+      run::element_record e{};
+      e[8] = material;
+      ASSERT_EQ(rc.scratch.bricks.append(e), 0);
+    }
+  }
+  // A patch record: key (glue > 0, interface < 0, 0 named), sub-grid, range, name.
+  void add_patch(int32_t key, int32_t grid, std::array<int32_t, 6> range, std::string_view name = "") {
+    const patch_record_kind kind =
+        key > 0 ? patch_record_kind::glue : key < 0 ? patch_record_kind::interface : patch_record_kind::named;
+    ASSERT_EQ(append_patch_record(rc, {kind, key < 0 ? -key : key, grid, range, std::string(name)}), 0);
+  }
+  int write(int interface_switch = 0) {
+    const cfd_model_nodes nodes{xw, yw, zw, {}};
+    return write_tascflow_files(rc, nodes, base(), interface_switch);
+  }
+  bool grd_has_line(const std::string& line) const {
+    std::istringstream in(read_file(base() + ".grd"));
+    for (std::string l; std::getline(in, l);) {
+      if (l == line) return true;
+    }
+    return false;
+  }
+
+};
+
+TEST_F(TascflowWriter, OneBlockWritesBothFiles) {
+  add_block(3, 2, 2, 0.0f);
+  EXPECT_EQ(write(), 2);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], " creating TASCFLOW GRD and BCF files");
+  EXPECT_EQ(lines[1], (" Writing GRD file to: " + base() + ".grd").substr(0, 80));
+  EXPECT_EQ(lines[2], (" Writing BCF file to: " + base() + ".bcf").substr(0, 80));
+  EXPECT_EQ(read_file(base() + ".bcf"), "BOB3D_BCF\n0\n");
+  EXPECT_TRUE(grd_has_line(" 101 6 100000"));
+  EXPECT_EQ(rc.io.messages.error_count, 0);
+}
+
+TEST_F(TascflowWriter, SharedFaceIsAnInterfaceOrTwoRegions) {
+  add_block(3, 2, 2, 0.0f);
+  add_block(3, 2, 2, 2.0f);
+  add_patch(1, 1, {3, 3, 1, 2, 1, 2});
+  add_patch(1, 2, {1, 1, 1, 2, 1, 2});
+  EXPECT_EQ(write(), 2);
+  EXPECT_TRUE(grd_has_line("$$$INT"));
+  EXPECT_FALSE(grd_has_line("12 INTERFACE1_A     1"));
+  EXPECT_EQ(rc.io.messages.error_count, 0);
+  EXPECT_EQ(write(1), 2);
+  EXPECT_TRUE(grd_has_line("12 INTERFACE1_A     1"));
+  EXPECT_TRUE(grd_has_line("12 INTERFACE1_B     1"));
+  EXPECT_FALSE(grd_has_line("$$$INT"));
+}
+
+TEST_F(TascflowWriter, NamedPatchesOfOneNameMakeOneRegion) {
+  add_block(3, 2, 2, 0.0f);
+  add_block(3, 2, 2, 2.0f, 2);
+  add_patch(0, 1, {1, 1, 1, 2, 1, 2}, "wall");
+  add_patch(0, 2, {3, 3, 1, 2, 1, 2}, "wall");
+  add_patch(0, 2, {1, 3, 1, 1, 1, 2}, "\x1bI");
+  add_patch(7, 1, {1, 3, 1, 1, 1, 2});  // no partner
+  EXPECT_EQ(write(), 2);
+  EXPECT_TRUE(grd_has_line(" 4 WALL     2"));
+  EXPECT_TRUE(grd_has_line("11 UNPAIRED7_1     1"));
+  const std::string bcf = read_file(base() + ".bcf");
+  EXPECT_NE(bcf.find("GRID2_OBJ"), std::string::npos);
+  EXPECT_NE(bcf.find(" [1:3,1:2,1:2]:GRID2"), std::string::npos);
+}
+
+// A write that fails half way removes what it wrote: the targets keep
+// their old contents, no file is counted and the failure is reported once.
+TEST_F(TascflowWriter, FailedWriteLeavesTheTargetsAlone) {
+  std::ofstream(base() + ".grd") << "old\n";
+  add_block(3, 2, 2, 0.0f);
+  add_patch(0, 1, {1, 1, 1, 2, 1, 2}, "two words");
+  EXPECT_EQ(write(), 0);
+  EXPECT_EQ(read_file(base() + ".grd"), "old\n");
+  EXPECT_FALSE(std::filesystem::exists(base() + ".bcf"));
+  EXPECT_EQ(rc.io.messages.error_count, 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), " error - originating in TASCLIB"), 1);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_EQ(entry.path().filename(), "b.grd");  // no new file left beside it
+  }
+}
+
+TEST_F(TascflowWriter, FlatBlocksAreRefusedOnce) {
+  add_block(3, 2, 1, 0.0f);
+  add_block(3, 2, 1, 2.0f);
+  EXPECT_EQ(write(), 0);
+  EXPECT_EQ(rc.io.messages.error_count, 1);
+  EXPECT_EQ(lines, (std::vector<std::string>{" creating TASCFLOW GRD and BCF files", " error - originating in TASCLIB",
+                                             " TASCflow Database Interface Error  3 in routine TWGDIM.",
+                                             " Invalid grid dimensions for subgrid block #1.",
+                                             " Dimensions given: 3 x2 x1"}));
+  EXPECT_FALSE(std::filesystem::exists(base() + ".grd"));
+  EXPECT_FALSE(std::filesystem::exists(base() + ".bcf"));
+}
+
+}  // namespace
+}  // namespace hf::io
