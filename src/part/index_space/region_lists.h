@@ -72,6 +72,7 @@ enum class region_list : int {
     point_masses = 35,            // pm, npm
     node_sets = 36,               // nset, nseti
     springs = 37,                 // spring
+    named_regions = 38,           // namreg, flowint
     cross_sections = 39,          // csf
     surface_constraints = 40,     // sfb, sfbi
     temperature_profiles = 41,    // tepro
