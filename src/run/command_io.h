@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "run/units/dialogue_store_files.h"
 #include "run/units/unit_files.h"
 
 namespace hf::run {
@@ -127,7 +128,6 @@ struct io_hooks {
     std::function<void(int seconds)> set_pause_time;
     std::function<void(int mode)> flush_drawing;
     std::function<void()> end_window_interface;
-    std::function<void()> tidy_stow_files;
     std::function<void(int code)> set_output_state;
     // Windows on and an error end: stop the program (default platform fatal_exit).
     std::function<void(int exit_code)> fatal_exit;
@@ -139,6 +139,7 @@ struct command_io {
     message_state messages;
     unit_table units_in_use;
     unit_files units;
+    dialogue_store_files store_files;  // emptied ones are removed by end_run
     input_line input;
     if_block_state if_blocks;
     include_stack includes;

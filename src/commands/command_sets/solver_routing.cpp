@@ -6,6 +6,7 @@
 #include "commands/command_context.h"
 #include "geometry/curves_2d/curve_2d_commands.h"
 #include "run/input/keyword_reader.h"
+#include "run/settings/interface_generation_switch.h"
 #include "run/text/text_utilities.h"
 #include "solver/material_readers.h"
 #include "solver/option_readers.h"
@@ -74,6 +75,7 @@ constexpr coded_reader option_readers[] = {
     {{7, 0, 0}, solver::select_nastran_options},
     {{8, 9, 0}, solver::read_lsdyna_options},
     {{12, 14, 0}, solver::read_thermal_options},
+    {{24, 0, 0}, run::read_tascint_command},  // run/settings/interface_generation_switch.h
     {{27, 0, 0}, solver::read_abaqus_step},
     {{28, 0, 0}, solver::read_ansys_options},
     {{29, 0, 0}, solver::select_flow_options},

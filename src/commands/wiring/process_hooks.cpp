@@ -38,7 +38,7 @@
 //                              append_console_text (standard output), fatal_exit
 //                              (platform::fatal_exit); and the command window's
 //                              redraw_physical_window, set_auto_resume, set_pause_time,
-//                              flush_drawing, end_window_interface, tidy_stow_files,
+//                              flush_drawing, end_window_interface,
 //                              set_output_state (nothing happens). With windows on the
 //                              screen, app/window_interface_hooks.cpp fills
 //                              next_console_line, append_console_text, set_output_state,

@@ -19,6 +19,7 @@
 #include "io/tasclib/tasclib.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
+#include "run/settings/interface_generation_switch.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
 
@@ -495,8 +496,7 @@ int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, con
 }
 
 int write_tascflow_model(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name) {
-  // Interface generation stays on until the tascint switch is reachable.
-  return write_tascflow_files(rc, nodes, base_name, 0);
+  return write_tascflow_files(rc, nodes, base_name, run::tascint_switch(rc.settings, run::tascint_read_only));
 }
 
 }  // namespace hf::io

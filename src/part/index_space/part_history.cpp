@@ -280,6 +280,15 @@ history_status restore_index_progression(const run::work_space& ws, int32_t sequ
     return history_status::ok;
 }
 
+bool find_history_record(const run::work_space& ws, int32_t sequence, std::span<const int32_t>& record) {
+    record = {};
+    history_walk walk(ws);
+    history_record_view found;
+    if (!walk.seek(sequence, found)) return false;
+    record = found.words;
+    return true;
+}
+
 void list_part_history(region_list_context ctx, run::command_io& io, const history_listing_hooks& hooks) {
     region_list_store& lists = ctx.lists;
     if (hooks.save_restore_display_block) hooks.save_restore_display_block(1);

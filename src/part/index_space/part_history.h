@@ -64,6 +64,13 @@ struct progression_lists {
                                                        std::array<std::span<int32_t>, 3> lists,
                                                        std::array<int32_t, 3>& counts);
 
+// The words of the first record whose sequence number is at least
+// `sequence`, read in place (valid until the next call that can move
+// arrays); false, with record empty, when the walk ends first or meets a
+// record whose length leaves the table.
+[[nodiscard]] bool find_history_record(const run::work_space& ws, int32_t sequence,
+                                       std::span<const int32_t>& record);
+
 // Calls of the listing that reach other subsystems. Unset: every command is
 // shown, there is no display block to save and no console listing to end.
 struct history_listing_hooks {

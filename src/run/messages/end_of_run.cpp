@@ -7,6 +7,7 @@
 #include "run/input/include_files.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/units/dialogue_store_files.h"
 
 namespace hf::run {
 
@@ -59,12 +60,14 @@ void end_run(command_io& io, int code) {
     // and their units would otherwise stay claimed for the process.
     close_include_files(io);
 
+    // Before the units close: a store file still open on its unit is read there.
+    clean_up_store_files(io.units, io.store_files);
+
     for (const run_unit u : units_to_close) {
         if (io.units.is_open(unit_number(u))) (void)io.units.close(unit_number(u), close_disposition::by_kind);
     }
     // The files the run read are its own no longer.
     io.units.release_held_inputs();
-    if (io.windows_enabled == 1 && io.hooks.tidy_stow_files) io.hooks.tidy_stow_files();
 
     print_summary_line(io, "  " + format_integer(io.output_files_written, 6) + " OUTPUT FILE(S) WRITTEN");
     if (io.messages.error_count > 0) {

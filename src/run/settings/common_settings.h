@@ -105,6 +105,10 @@ struct common_settings {
   geometry_import_options import_options;
   // The node step of the elements: 1 linear, 2 quadratic ("linear", "quadrati").
   int32_t element_order = 1;
+  // How the TASCflow writer records faces shared by two super blocks: 0 as
+  // interfaces, 1 as pairs of named regions ("tascint"). Reached through
+  // tascint_switch; kept for the process, no run resets it.
+  int32_t tascint_interfaces_off = 0;
   // The keyword handed to the commands that read it themselves (the 2D curve
   // commands and the solver material readers): 8 characters, blank-padded.
   std::string current_command_keyword = std::string(keyword_length, ' ');

@@ -33,6 +33,7 @@ enum class run_unit : int32_t {
     boundary_records = 18,
     interface_records = 28,
     dialogue_text = 46,
+    dialogue_store = 47,  // the dialogue store files, one at a time
     iges_cache = 56,
     iges_cache_output = 58,
     nurbs_knots = 82,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -90,6 +91,33 @@ TEST(EndOfRun, DeletesOnlyATemporaryCopyOfTheCommandFile) {
         EXPECT_FALSE(file_exists(store_copy.path()));
         EXPECT_FALSE(io.units.is_open(87));
         EXPECT_FALSE(io.units.is_open(9));
+    }
+}
+
+// Every end of a run, with windows or without, removes the store files its
+// dialogue store emptied, also one still open on the store's unit.
+TEST(EndOfRun, RemovesEmptiedDialogueStoreFiles) {
+    const std::string emptied = "     0     1     0     0     0     0     0     0     0    ";
+    for (const int32_t windows : {0, 1}) {
+        SCOPED_TRACE(windows);
+        temp_text_file stow(emptied);
+        command_io io;
+        io.windows_enabled = windows;
+        io.store_files.name = stow.path();
+        io.store_files.name.back() = '1';
+        const std::string path = store_file_name(io.store_files, 1);
+        ASSERT_EQ(std::rename(stow.path().c_str(), path.c_str()), 0);
+        note_store_file_used(io.store_files, 1);
+        open_request request;
+        request.path = path;
+        request.status = open_status::old_file;
+        request.access = unit_access::direct;
+        request.record_length = store_record_length;
+        ASSERT_EQ(io.units.open_named(unit_number(run_unit::dialogue_store), request), io_ok);
+        captured_output out;
+        end_run(io, 1);
+        EXPECT_FALSE(file_exists(path));
+        EXPECT_FALSE(io.units.is_open(unit_number(run_unit::dialogue_store)));
     }
 }
 
