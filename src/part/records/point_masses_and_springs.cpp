@@ -35,7 +35,7 @@ void for_each_mass_record(region_list_context lists, region_list l, Visit&& visi
 int64_t npm_position(std::span<const int32_t> r, int32_t copy) { return int64_t{copy} * f(r, 11) + f(r, 1); }
 
 // The full index of reduced index m in direction d, 0 when outside its map.
-int32_t full_index(const part_index_space& space, std::size_t d, int32_t m) {
+int32_t mapped_full_index(const part_index_space& space, std::size_t d, int32_t m) {
     if (m < 1 || m > space.reduced_index_counts[d]) return 0;
     return std::abs(space.reduced_index_maps[d][static_cast<std::size_t>(m - 1)]);
 }
@@ -182,8 +182,8 @@ void collect_springs(run::run_context& rc, region_list_context lists, const part
         if (f(r, 15) > 0) w[6] = static_cast<int32_t>(f(r, 15) + int64_t{copy} * f(r, 16));
         const auto end = [&](int kind_field, int first, int increment, std::size_t word) {
             if (f(r, kind_field) == 1) {
-                const int32_t i = full_index(space, 0, f(r, first)), j = full_index(space, 1, f(r, first + 1)),
-                              k = full_index(space, 2, f(r, first + 2));
+                const int32_t i = mapped_full_index(space, 0, f(r, first)), j = mapped_full_index(space, 1, f(r, first + 1)),
+                              k = mapped_full_index(space, 2, f(r, first + 2));
                 if (i < 1 || j < 1 || k < 1 || i > nodes.ni || j > nodes.nj || k > nodes.nk) return;
                 const std::size_t at = nodes.node_position(i, j, k);
                 const int32_t n = at < nodes.status.size() ? nodes.status[at] : 0;

@@ -110,7 +110,7 @@ TEST_F(BeamChain, BeamConditionRecordsFollowAndOthersStay) {
   run::record_file<run::boundary_record>& records = model.rc().scratch.boundary_records;
   records.rewind();
   for (const row& r : rows) {
-    SCOPED_TRACE(testing::Message() << "kind " << r.kind << " element " << r.word1);
+    SCOPED_TRACE(::testing::Message() << "kind " << r.kind << " element " << r.word1);
     run::boundary_record b{};
     ASSERT_EQ(records.read_next(b), run::io_ok);
     EXPECT_EQ(b[6], r.kind_after);
