@@ -24,6 +24,7 @@
 
 #include "facet_sphere_fixture.h"
 #include "projection_batch_timing.h"
+#include "merge_cell_sizer.h"
 
 namespace {
 
@@ -95,10 +96,6 @@ uint32_t words_hash(std::span<const int32_t> words) {
   uint32_t h = 2166136261u;
   for (const int32_t w : words) h = (h ^ static_cast<uint32_t>(w)) * 16777619u;
   return h;
-}
-
-hf::geometry::bucket_cell_sizer merge_sizer() {
-  return [](int64_t cells, float dx, float dy, float dz) { return hf::merge::size_bucket_grid_cell(cells, dx, dy, dz); };
 }
 
 bool read_into_block(const std::string& path, hf::run::work_space& ws, hf::geometry::facet_block_summary& s,

@@ -15,11 +15,11 @@ namespace {
 using hf::geometry::point3;
 using hf::geometry::surface_entry;
 
-constexpr int64_t point_count = 1'000'000;
+constexpr int64_t fitted_point_count = 1'000'000;
 
 // Points within 0.1 of the circle z = 1.6, r = 1.2.
 std::vector<point3> circle_points() {
-  std::vector<point3> p(static_cast<std::size_t>(point_count));
+  std::vector<point3> p(static_cast<std::size_t>(fitted_point_count));
   uint32_t state = 4711;
   const auto next = [&] {
     state = state * 1664525u + 1013904223u;
@@ -44,7 +44,7 @@ void CircleLoop(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * point_count);
+  state.SetItemsProcessed(state.iterations() * fitted_point_count);
 }
 
 void ProjectToTwoSurfaces(benchmark::State& state) {
@@ -67,7 +67,7 @@ void ProjectToTwoSurfaces(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(sum);
   }
-  state.SetItemsProcessed(state.iterations() * point_count);
+  state.SetItemsProcessed(state.iterations() * fitted_point_count);
 }
 
 BENCHMARK(CircleLoop)->Unit(benchmark::kMillisecond);

@@ -16,6 +16,7 @@
 #include "geometry/surfaces/surface_grid_builder.h"
 #include "merge/tolerance/bucket_grid.h"
 #include "run/work_space/work_space.h"
+#include "merge_cell_sizer.h"
 
 namespace {
 
@@ -36,10 +37,6 @@ g::surface_grid_points wavy_grid(int32_t n) {
     }
   }
   return p;
-}
-
-g::bucket_cell_sizer merge_sizer() {
-  return [](int64_t cells, float dx, float dy, float dz) { return hf::merge::size_bucket_grid_cell(cells, dx, dy, dz); };
 }
 
 // A session: surface 1 the wavy mesh, surface 2 a sphere of radius 8.

@@ -23,6 +23,7 @@
 #include "run/work_space/work_space.h"
 
 #include "projection_batch_timing.h"
+#include "merge_cell_sizer.h"
 
 namespace {
 
@@ -72,10 +73,6 @@ void bucketed_grid_build(benchmark::State& state) {
 }
 
 BENCHMARK(bucketed_grid_build)->Arg(250)->Arg(500)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity();
-
-hf::geometry::bucket_cell_sizer merge_sizer() {
-  return [](int64_t cells, float dx, float dy, float dz) { return hf::merge::size_bucket_grid_cell(cells, dx, dy, dz); };
-}
 
 // 1 M points within d (in thousandths) of the wavy mesh of N x N points
 // over 10 x 10, and the mesh as surface 1 of a work space; in random order,

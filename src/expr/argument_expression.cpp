@@ -21,14 +21,14 @@ namespace {
 
 constexpr int evaluation_stack_size = 100;
 constexpr float index_rounding = 1e-5f;
-constexpr std::string_view continuation_prompt = " expression continued:";
+constexpr std::string_view argument_continuation_prompt = " expression continued:";
 
 // The tokens of the current input line from the start column on, reading
 // continuation lines while the compiler asks for more.
 class argument_token_feed final : public line_token_feed {
   public:
     argument_token_feed(run::command_io& io, int first_column)
-        : line_token_feed(io, continuation_prompt), first_column_(first_column) {}
+        : line_token_feed(io, argument_continuation_prompt), first_column_(first_column) {}
 
     void advance() override {
         ++index_;

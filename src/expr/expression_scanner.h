@@ -14,6 +14,9 @@ inline constexpr int expression_line_columns = 80;
 inline constexpr std::string_view argument_delimiters = " ;=+*-/,()[]^";
 inline constexpr std::string_view logical_delimiters = " ;=+*-/,()^!<>|&";
 
+// The arithmetic operator tokens of both expression compilers.
+inline constexpr std::array<std::string_view, 6> arithmetic_operators = {"+", "-", "*", "/", "**", "^"};
+
 // The tokens of one line: token t (from 0) starts in column first[t]
 // (from 1) and is length[t] characters long.
 struct expression_tokens {

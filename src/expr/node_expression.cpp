@@ -25,8 +25,7 @@ namespace hf::expr {
 
 namespace {
 
-constexpr int used_up = run::input_line_columns + 1;
-constexpr std::string_view continuation_prompt = "expression continued:";
+constexpr std::string_view formula_continuation_prompt = "expression continued:";
 
 constexpr std::array<std::string_view, node_code_count> code_names = {
     "        ", "x       ", "y       ", "z       ", "i       ", "j       ", "k       ", "t1      ",
@@ -91,7 +90,7 @@ node_code function_code(program_word w) {
 // next_column is the first column of the token after it, or 81.
 class formula_token_feed final : public line_token_feed {
   public:
-    explicit formula_token_feed(run::command_io& io) : line_token_feed(io, continuation_prompt) {}
+    explicit formula_token_feed(run::command_io& io) : line_token_feed(io, formula_continuation_prompt) {}
 
     void advance() override {
         if (current_.end) return;
@@ -108,11 +107,11 @@ class formula_token_feed final : public line_token_feed {
             if (!continued || !read_line_with_tokens()) break;
             index_ = 0;
         }
-        io_.input.next_column = used_up;
+        io_.input.next_column = run::used_up_column;
     }
 
   private:
-    int column_after(std::size_t t) const { return t + 1 < tokens_.size() ? tokens_[t + 1].column : used_up; }
+    int column_after(std::size_t t) const { return t + 1 < tokens_.size() ? tokens_[t + 1].column : run::used_up_column; }
 
     // The column after the last token of the line (at most 80).
     int column_after_last() const {
@@ -126,7 +125,7 @@ class formula_token_feed final : public line_token_feed {
         started_ = true;
         std::array<char, run::input_line_columns> text{};
         text.fill(' ');
-        const int from = std::clamp(io_.input.next_column, 1, used_up);
+        const int from = std::clamp(io_.input.next_column, 1, run::used_up_column);
         for (int c = from; c <= run::input_line_columns; ++c) {
             text[static_cast<std::size_t>(c - 1)] = io_.input.col(c);
         }
@@ -146,12 +145,12 @@ class formula_token_feed final : public line_token_feed {
         valid_ = true;
         if (ended_) return;
         if (!started_ && !start()) {
-            set_end(used_up, used_up);
+            set_end(run::used_up_column, run::used_up_column);
             return;
         }
         for (;;) {
             if (index_ >= tokens_.size()) {
-                set_end(column_after_last(), used_up);
+                set_end(column_after_last(), run::used_up_column);
                 return;
             }
             const compiler_token& token = tokens_[index_];
@@ -161,7 +160,7 @@ class formula_token_feed final : public line_token_feed {
             }
             if (token.text == "&") {
                 if (!read_line_with_tokens()) {
-                    set_end(used_up, used_up);
+                    set_end(run::used_up_column, run::used_up_column);
                     return;
                 }
                 index_ = 0;
@@ -176,7 +175,6 @@ class formula_token_feed final : public line_token_feed {
     bool ended_ = false;
 };
 
-constexpr std::array<std::string_view, 6> arithmetic_operators = {"+", "-", "*", "/", "**", "^"};
 
 bool is_arithmetic_operator(std::string_view t) {
     return std::find(arithmetic_operators.begin(), arithmetic_operators.end(), t) != arithmetic_operators.end();

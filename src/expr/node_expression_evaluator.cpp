@@ -18,7 +18,7 @@ namespace hf::expr {
 
 namespace {
 
-constexpr int max_error_messages = 10;
+constexpr int max_node_error_messages = 10;
 
 template <typename Real>
 struct point_values {
@@ -194,14 +194,14 @@ int evaluate_node_expressions(run::command_io& io, expression_state& st, node_ta
                     out[index] = result;
                     continue;
                 }
-                if (++errors <= max_error_messages) {
+                if (++errors <= max_node_error_messages) {
                     run::write_message(io, std::string(node_error_message(e)) + run::format_integer(i, 4) + ",j=" +
                                                run::format_integer(j, 4) + ",k=" + run::format_integer(k, 4));
                 }
             }
         }
     }
-    if (errors > max_error_messages) {
+    if (errors > max_node_error_messages) {
         run::write_message(io, " warning - there were " + run::format_integer(errors, 8) + " edit expression errors");
     }
     return errors;

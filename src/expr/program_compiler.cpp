@@ -26,7 +26,6 @@ namespace hf::expr {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> arithmetic_operators = {"+", "-", "*", "/", "**", "^"};
 constexpr std::array<std::string_view, 6> relation_operators = {">", "<", ">=", "<=", "==", "!="};
 constexpr std::array<std::string_view, 4> logical_operators = {"||", "&&", "ev", "xo"};
 

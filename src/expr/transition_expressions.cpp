@@ -20,7 +20,7 @@ namespace hf::expr {
 
 namespace {
 
-constexpr int max_error_messages = 10;
+constexpr int max_transition_error_messages = 10;
 
 std::span<float> target_array(transition_face_arrays& face, node_target target) {
     switch (target) {
@@ -122,7 +122,7 @@ void evaluate_transition_node(run::command_io& io, expression_state& st, bool fi
         out[index] = result;
         return;
     }
-    if (++error_count <= max_error_messages) {
+    if (++error_count <= max_transition_error_messages) {
         run::write_message(io, std::string(node_error_message(e)) + format_index_value(i) + ",j=" +
                                    format_index_value(j) + ",k=" + format_index_value(k));
     }
@@ -197,7 +197,7 @@ int evaluate_transition_region(run::command_io& io, expression_state& st, node_t
             }
         }
     }
-    if (errors > max_error_messages) {
+    if (errors > max_transition_error_messages) {
         run::write_message(io, " warning - there were " + run::format_integer(errors, 8) + " edit expression errors");
     }
     return errors;

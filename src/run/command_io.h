@@ -43,6 +43,9 @@ struct message_state {
     int32_t quiet_flag = 0;  // 1: write_message shows and counts nothing
 };
 
+// next_column of a line whose columns are all read.
+inline constexpr int32_t used_up_column = input_line_columns + 1;
+
 // The current command line. Columns are numbered from 1; col() maps them.
 struct input_line {
     // The line in lower case; column 81 is always blank.

@@ -24,7 +24,7 @@ TEST(ExpressionFunctions, WholePowersMatchTheStepByStepProduct) {
     const int exponents[] = {1, 2, 7, 64, -3, -129, 5000, 200001};
     for (float a : bases) {
         for (int n : exponents) {
-            SCOPED_TRACE(testing::Message() << a << " ** " << n);
+            SCOPED_TRACE(::testing::Message() << a << " ** " << n);
             float r = 0;
             const domain_error e =
                 apply_binary(program_word::power_stars, a, static_cast<float>(n), power_rule::whole_exponent_by_steps, r);
@@ -55,7 +55,7 @@ TEST(ExpressionFunctions, PowerRules) {
         {2, 0, steps, domain_error::none, 1},          {10, 39, steps, domain_error::out_of_range, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a << " ** " << c.b);
+        SCOPED_TRACE(::testing::Message() << c.a << " ** " << c.b);
         float r = 0;
         EXPECT_EQ(apply_binary(program_word::power_caret, c.a, c.b, c.rule, r), c.error);
         if (c.error == domain_error::none) {

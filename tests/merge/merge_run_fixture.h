@@ -24,7 +24,7 @@
 
 namespace hf::merge::testing {
 
-using point3 = std::array<float, 3>;
+using part_point = std::array<float, 3>;
 
 class merge_run {
  public:
@@ -53,7 +53,7 @@ class merge_run {
 
   // A part of the given nodes, written to the node file and counted as the
   // end of a part does; its box is left unset.
-  void add_part(const std::vector<point3>& points, int32_t code = 0) {
+  void add_part(const std::vector<part_point>& points, int32_t code = 0) {
     run::run_context& rc = *rc_;
     const int32_t p = rc.state.get_state_word(run::state_word::parts_started) + 1;
     rc.state.set_state_word(run::state_word::parts_started, p);
@@ -68,7 +68,7 @@ class merge_run {
       box[static_cast<std::size_t>(d)] = std::bit_cast<int32_t>(run::huge_real);
       box[static_cast<std::size_t>(d + 3)] = std::bit_cast<int32_t>(-run::huge_real);
     }
-    for (const point3& q : points) {
+    for (const part_point& q : points) {
       const std::size_t at = static_cast<std::size_t>(rc.points.point_count) * 4;
       rc.points.entries[at] = std::bit_cast<int32_t>(q[0]);
       rc.points.entries[at + 1] = std::bit_cast<int32_t>(q[1]);

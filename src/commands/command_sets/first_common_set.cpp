@@ -29,11 +29,6 @@ namespace {
 constexpr float max_line_thickness = 10.0f;
 constexpr float negligible_square = 3.16e-18f;
 
-void report_error(run::command_io& io, std::string_view text) {
-  run::write_message(io, text);
-  run::report_input_error(io);
-}
-
 // Blank-padded copies of the fixed texts.
 template <std::size_t N>
 void copy_text(std::array<char, N>& to, std::string_view from) {
@@ -102,7 +97,7 @@ void set_default_picture(run::command_io& io) {
   copy_text(io.default_picture_word, word);
   if (position_in(picture_words, word) > 0) return;
   copy_text(io.default_picture_word, "none");
-  report_error(io, " error - illegal default graphics option " + run::pad_right(word, run::keyword_length));
+  run::report_input_error(io, " error - illegal default graphics option " + run::pad_right(word, run::keyword_length));
 }
 
 void set_picture_colour(run::run_context& rc, int parameter) {
@@ -110,7 +105,7 @@ void set_picture_colour(run::run_context& rc, int parameter) {
   if (run::read_keyword(rc.io, " color:", word) != 0) return;
   const int colour = position_in(colour_names, word);
   if (colour == 0) {
-    report_error(rc.io, " warning - illegal color - no action taken");
+    run::report_input_error(rc.io, " warning - illegal color - no action taken");
     return;
   }
   rc.settings.set_graphics_parameter(parameter, colour);
@@ -121,9 +116,9 @@ void set_line_thickness(run::run_context& rc) {
   if (!run::read_real_value(rc.io, " line thickness 0-10.0:", thickness)) return;
   // The value read stays even when it is refused.
   if (thickness < 0.0f) {
-    report_error(rc.io, " error - line thickness must be non-negative");
+    run::report_input_error(rc.io, " error - line thickness must be non-negative");
   } else if (thickness > max_line_thickness) {
-    report_error(rc.io, " error - line thickness cannot exceed 10.0");
+    run::report_input_error(rc.io, " error - line thickness cannot exceed 10.0");
   }
 }
 
@@ -142,7 +137,7 @@ handled_code set_picture_option(command_context& cc, const std::string&) {
   } else if (run::keyword_is(option, "thick")) {
     set_line_thickness(rc);
   } else {
-    report_error(rc.io, " warning -  illegal set option - no action taken");
+    run::report_input_error(rc.io, " warning -  illegal set option - no action taken");
   }
   return handled_code::taken;
 }
@@ -169,7 +164,7 @@ handled_code set_part_index_mode(command_context& cc, const std::string&) {
   } else if (run::keyword_is(word, "i") || run::keyword_is(word, "interval")) {
     rc.settings.index_mode = run::part_index_mode::interval;
   } else {
-    report_error(rc.io, " error - illegal part mode");
+    run::report_input_error(rc.io, " error - illegal part mode");
   }
   return handled_code::taken;
 }
@@ -216,7 +211,7 @@ handled_code set_initial_rotation(command_context& cc, const std::string&) {
   }
   const float square = axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2];
   if (square <= negligible_square) {
-    report_error(io, " error - axis of rotation is zero");
+    run::report_input_error(io, " error - axis of rotation is zero");
     return handled_code::taken;
   }
   const float length = std::sqrt(square);
@@ -232,7 +227,7 @@ handled_code set_default_material(command_context& cc, const std::string&) {
   int32_t m = 0;
   if (!run::read_integer_value(rc.io, " default material number:", m)) return handled_code::taken;
   if (m < 1) {
-    report_error(rc.io, " error - material number must be positive");
+    run::report_input_error(rc.io, " error - material number must be positive");
     return handled_code::taken;
   }
   rc.settings.default_material_number = m;
@@ -292,12 +287,12 @@ bool read_axis_order(run::command_io& io, std::array<int32_t, 3>& order) {
   int32_t j = 0;
   if (!run::read_integer_value(io, " index of first coordinate (1,2,3):", i)) return false;
   if (i < 1 || i > 3) {
-    report_error(io, " error - index must be 1, 2, or 3");
+    run::report_input_error(io, " error - index must be 1, 2, or 3");
     return false;
   }
   if (!run::read_integer_value(io, " second index different from the first:", j)) return false;
   if (j < 1 || j > 3 || j == i) {
-    report_error(io, " error - index must be 1, 2, or 3 but not equal to " + run::format_integer(i, 1));
+    run::report_input_error(io, " error - index must be 1, 2, or 3 but not equal to " + run::format_integer(i, 1));
     return false;
   }
   order = {i, j, 6 - i - j};
@@ -368,7 +363,7 @@ handled_code set_material_density(command_context& cc, const std::string&) {
   int32_t m = 0;
   if (!run::read_integer_value(rc.io, " material number:", m)) return handled_code::taken;
   if (m < 1) {
-    report_error(rc.io, " error - material number must be positive");
+    run::report_input_error(rc.io, " error - material number must be positive");
     return handled_code::taken;
   }
   // The tables cover the highest material number; at the start of a run they

@@ -20,11 +20,6 @@
 namespace hf::commands {
 namespace {
 
-void report_error(run::command_io& io, std::string_view text) {
-  run::write_message(io, text);
-  run::report_input_error(io);
-}
-
 // Calls a numbered definer, or refuses the command when it is not there.
 void hand_over(command_context& cc, const std::function<void(run::run_context&, int32_t)>& definer, int32_t n,
                const std::string& keyword) {
@@ -49,12 +44,12 @@ void define_local_system(command_context& cc, delegated_definition_state& dd) {
   int32_t n = 0;
   if (!run::read_integer_value(io, " system definition number:", n)) return;
   if (n <= 0) {
-    report_error(io, " error - system definition number must be positive");
+    run::report_input_error(io, " error - system definition number must be positive");
     return;
   }
   const int64_t length = int64_t{local_system_words} * n;
   if (!work_space_can_hold(ws, run::ws_slot::local_systems, length)) {
-    report_error(io, " error - system definition number too large for the work space");
+    run::report_input_error(io, " error - system definition number too large for the work space");
     return;
   }
   std::array<float, part::matrix_words_per_transformation> r{};
@@ -100,7 +95,7 @@ int32_t held_record_count(const run::work_space& ws, run::ws_slot slot, int reco
 }
 
 void report_definition_unavailable(run::command_io& io, const std::string& keyword) {
-  report_error(io, run::not_available_message(keyword));
+  run::report_input_error(io, run::not_available_message(keyword));
 }
 
 handled_code delegated_definition_command(command_context& cc, delegated_definition_state& dd,
@@ -142,7 +137,7 @@ handled_code beam_section_command(command_context& cc, delegated_definition_stat
   int32_t n = 0;
   if (!run::read_integer_value(io, " beam section definition number:", n)) return handled_code::taken;
   if (n <= 0) {
-    report_error(io, " error - beam definition number must be positive");
+    run::report_input_error(io, " error - beam definition number must be positive");
     return handled_code::taken;
   }
   const int32_t count =
@@ -150,7 +145,7 @@ handled_code beam_section_command(command_context& cc, delegated_definition_stat
   if (n > count) {
     const int64_t length = int64_t{beam_section_words} * n;
     if (!work_space_can_hold(ws, run::ws_slot::beam_section_records, length)) {
-      report_error(io, " error - beam definition number too large for the work space");
+      run::report_input_error(io, " error - beam definition number too large for the work space");
       return handled_code::taken;
     }
     // Fails only when the work space ran out, which it has reported.
@@ -175,7 +170,7 @@ handled_code volume_command(command_context& cc, delegated_definition_state& dd,
   int32_t n = 0;
   if (!run::read_integer_value(io, " volume definition number:", n)) return handled_code::taken;
   if (n < 1) {
-    report_error(io, " error - volume number must be positive");
+    run::report_input_error(io, " error - volume number must be positive");
     return handled_code::taken;
   }
   const int32_t count =
@@ -184,7 +179,7 @@ handled_code volume_command(command_context& cc, delegated_definition_state& dd,
   if (n > count) {
     const int64_t parameter_length = int64_t{volume_parameter_words} * n;
     if (!work_space_can_hold(ws, run::ws_slot::volume_parameters, parameter_length + n)) {
-      report_error(io, " error - volume number too large for the work space");
+      run::report_input_error(io, " error - volume number too large for the work space");
       return handled_code::taken;
     }
     dd.counts.volume_count = n;
@@ -204,7 +199,7 @@ handled_code spring_damper_command(command_context& cc, delegated_definition_sta
   if (!run::read_integer_value(io, " spring/damper definition number:", n)) return handled_code::taken;
   // The definer stores into record n: a number below 1 has no record.
   if (n < 1) {
-    report_error(io, " error - spring/damper definition number must be positive");
+    run::report_input_error(io, " error - spring/damper definition number must be positive");
     return handled_code::taken;
   }
   const int32_t held =
@@ -212,7 +207,7 @@ handled_code spring_damper_command(command_context& cc, delegated_definition_sta
   const int32_t count = std::max(n, held);
   const int64_t length = int64_t{spring_damper_words} * count;
   if (!work_space_can_hold(ws, run::ws_slot::spring_definitions, length)) {
-    report_error(io, " error - spring/damper definition number too large for the work space");
+    run::report_input_error(io, " error - spring/damper definition number too large for the work space");
     return handled_code::taken;
   }
   dd.counts.spring_damper_count = count;
@@ -228,7 +223,7 @@ handled_code nodal_distribution_command(command_context& cc, delegated_definitio
   int32_t n = 0;
   if (!run::read_integer_value(io, " nodal distribution function number:", n)) return handled_code::taken;
   if (n <= 0) {
-    report_error(io, " error - distribution number " + run::format_integer(n, 8) + " not greater than 0");
+    run::report_input_error(io, " error - distribution number " + run::format_integer(n, 8) + " not greater than 0");
     return handled_code::taken;
   }
   const int32_t held =
@@ -236,7 +231,7 @@ handled_code nodal_distribution_command(command_context& cc, delegated_definitio
   const int32_t count = std::max(n, held);
   const int64_t length = int64_t{nodal_distribution_words} * count;
   if (!work_space_can_hold(ws, run::ws_slot::distribution_functions, length)) {
-    report_error(io, " error - distribution number too large for the work space");
+    run::report_input_error(io, " error - distribution number too large for the work space");
     return handled_code::taken;
   }
   dd.counts.nodal_distribution_count = count;
@@ -253,13 +248,13 @@ handled_code nodal_distribution_plot_command(command_context& cc, delegated_defi
   const int32_t count = held_record_count(cc.run.ws, run::ws_slot::distribution_functions, nodal_distribution_words,
                                           dd.counts.nodal_distribution_count);
   if (n < 1 || n > count) {
-    report_error(io, " error - nodal distribution function number out of range");
+    run::report_input_error(io, " error - nodal distribution function number out of range");
     return handled_code::taken;
   }
   int32_t m = 0;
   if (!run::read_integer_value(io, " number of nodes to display:", m)) return handled_code::taken;
   if (m < min_displayed_distribution_nodes) {
-    report_error(io, " error - too few nodes in nodal distribution function");
+    run::report_input_error(io, " error - too few nodes in nodal distribution function");
     return handled_code::taken;
   }
   if (cc.run.state.get_state_word(run::state_word::no_plot) != 0) return handled_code::taken;

@@ -21,11 +21,6 @@ constexpr int record_head_words = 4;
 
 using point_buffer = std::array<float, std::size_t{max_integration_points} * point_words>;
 
-void report_error(run::command_io& io, std::string_view text) {
-  run::write_message(io, text);
-  run::report_input_error(io);
-}
-
 bool same_rule_number(float a, float b) {
   return std::round(static_cast<double>(a)) == std::round(static_cast<double>(b));
 }
@@ -68,11 +63,11 @@ point_list_status read_integration_points(run::command_io& io, point_buffer& poi
     if (kind == run::decode_list_end) {
       if (run::read_keyword(io, " ; :", word) != 0) return point_list_status::refused;
       if (!run::keyword_is(word, ";")) {
-        report_error(io, " error - illegal list terminator");
+        run::report_input_error(io, " error - illegal list terminator");
         return point_list_status::refused;
       }
       if (k >= max_integration_points) {
-        report_error(io, " error - too many integration points specified");
+        run::report_input_error(io, " error - too many integration points specified");
         return point_list_status::refused;
       }
       return point_list_status::complete;
@@ -139,7 +134,7 @@ handled_code beam_integration_rule_command(command_context& cc, const std::strin
   float area = 0.0f;
   if (!run::read_real_value(io, " Relative Area Of Cross Section:", area)) return handled_code::taken;
   if (area <= 0.0f) {
-    report_error(io, " error - relative area must be positive");
+    run::report_input_error(io, " error - relative area must be positive");
     return handled_code::taken;
   }
   point_buffer points{};
@@ -165,7 +160,7 @@ handled_code shell_integration_rule_command(command_context& cc, const std::stri
     return handled_code::taken;
   }
   if (!run::keyword_is(spacing, "n")) {
-    report_error(io, " error - illegal spacing option");
+    run::report_input_error(io, " error - illegal spacing option");
     return handled_code::taken;
   }
   point_buffer points{};

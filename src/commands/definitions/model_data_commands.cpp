@@ -18,17 +18,12 @@
 namespace hf::commands {
 namespace {
 
-void report_error(run::command_io& io, std::string_view text) {
-  run::write_message(io, text);
-  run::report_input_error(io);
-}
-
 // Reads a load curve number; false, with the error reported, when it is
 // below 1 or the read failed.
 bool read_load_curve_number(run::command_io& io, int32_t& n) {
   if (!run::read_integer_value(io, " load curve definition number:", n)) return false;
   if (n < 1) {
-    report_error(io, " error - load curve number must be positive");
+    run::report_input_error(io, " error - load curve number must be positive");
     return false;
   }
   return true;
@@ -40,7 +35,7 @@ bool keep_materials(run::run_context& rc, std::span<const int32_t> listed, std::
   kept.clear();
   for (int32_t m : listed) {
     if (m <= 0) {
-      report_error(rc.io, " error - illegal material number");
+      run::report_input_error(rc.io, " error - illegal material number");
       return false;
     }
     if (std::find(kept.begin(), kept.end(), m) != kept.end()) continue;
@@ -64,7 +59,7 @@ handled_code load_curve_command(command_context& cc, model_data_state& md, const
   if (n > count) {
     const int64_t length = int64_t{load_curve_words} * n;
     if (!work_space_can_hold(ws, run::ws_slot::load_curves, length)) {
-      report_error(io, " error - load curve number too large for the work space");
+      run::report_input_error(io, " error - load curve number too large for the work space");
       return handled_code::taken;
     }
     if (!lengthen_ws_array(ws, run::ws_slot::load_curves, length)) return handled_code::taken;
@@ -121,13 +116,13 @@ handled_code distribution_command(command_context& cc, model_data_state& md, con
   if (!run::read_integer_value(io, " distribution definition number:", n)) return handled_code::taken;
   // The definer fills entry n: a number below 1 has no entry.
   if (n < 1) {
-    report_error(io, " error - distribution definition number must be positive");
+    run::report_input_error(io, " error - distribution definition number must be positive");
     return handled_code::taken;
   }
   const int32_t count = std::max(md.counts.distribution_count, n);
   const int64_t length = int64_t{distribution_words} * count;
   if (!work_space_can_hold(ws, run::ws_slot::distributions, length)) {
-    report_error(io, " error - distribution definition number too large for the work space");
+    run::report_input_error(io, " error - distribution definition number too large for the work space");
     return handled_code::taken;
   }
   md.counts.distribution_count = count;

@@ -19,11 +19,6 @@ namespace hf::commands {
 namespace {
 
 
-void report_error(run::command_io& io, std::string_view message) {
-  run::write_message(io, message);
-  run::report_input_error(io);
-}
-
 int32_t current_surface_count(const surface_services& s) { return s.surface_count ? s.surface_count() : 0; }
 
 // The length in words of a surface table that holds n surfaces of
@@ -79,7 +74,7 @@ std::string_view polygon_node_message(polygon_node_status status) {
 }  // namespace
 
 handled_code refuse_unavailable_command(run::command_io& io, const std::string& keyword) {
-  report_error(io, run::not_available_message(keyword));
+  run::report_input_error(io, run::not_available_message(keyword));
   return handled_code::taken;
 }
 
@@ -112,12 +107,12 @@ handled_code define_surface_command(command_context& cc, surface_command_state& 
   } else {
     if (run::read_number(io, " surface definition number:", real, n) != 0) return handled_code::taken;
     if (n <= 0) {
-      report_error(io, " error - surface definition number must be positive");
+      run::report_input_error(io, " error - surface definition number must be positive");
       return handled_code::taken;
     }
   }
   if (!work_space_can_hold_surfaces(cc.run.ws, n)) {
-    report_error(io, " error - surface definition number is too large for the work space");
+    run::report_input_error(io, " error - surface definition number is too large for the work space");
     return handled_code::taken;
   }
   if (!make_room_for_surface(cc.run.ws, s, n)) return handled_code::taken;
@@ -157,11 +152,11 @@ handled_code viewpoint_surfaces_command(command_context& cc, surface_command_sta
   int32_t first = 0;
   if (run::read_number(io, " first surface definition number:", real, first) != 0) return handled_code::taken;
   if (first < 1) {
-    report_error(io, " error - surface definition number must be positive");
+    run::report_input_error(io, " error - surface definition number must be positive");
     return handled_code::taken;
   }
   if (!work_space_can_hold_surfaces(cc.run.ws, first)) {
-    report_error(io, " error - surface definition number is too large for the work space");
+    run::report_input_error(io, " error - surface definition number is too large for the work space");
     return handled_code::taken;
   }
   state.services.define_viewpoint_surfaces(first, state.surface_use);
@@ -178,7 +173,7 @@ handled_code polygon_node_command(command_context& cc, surface_command_state& st
   // A refused coordinate keyword has been reported by its reader already:
   // the line is dropped once, and only the message is added.
   if (status == polygon_node_status::illegal_coordinate_flag) run::write_message(io, message);
-  else if (!message.empty()) report_error(io, message);
+  else if (!message.empty()) run::report_input_error(io, message);
   return handled_code::picture_changed;
 }
 

@@ -34,11 +34,6 @@ constexpr int64_t default_work_space_words = 5'000'000;
 constexpr int64_t max_work_space_megabytes = 2000;
 constexpr int32_t max_thread_count = 1024;
 
-void print_line(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-}
-
 std::string non_blank_characters(std::string_view text) {
   std::string out;
   for (char c : text) {

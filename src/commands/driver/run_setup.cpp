@@ -21,11 +21,6 @@ namespace {
 // The name an input error reports for commands read from standard input.
 constexpr std::string_view standard_input_name = "standard input";
 
-void print_line(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
-}
-
 // Prints the error text of the last failure, indented, when there is one.
 void print_error_text() {
   std::string text;
@@ -63,6 +58,11 @@ int32_t reverse8(int32_t i) {
 }
 
 }  // namespace
+
+void print_line(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
 
 std::string version_line() {
   return " HEXFORGE VERSION" + run::pad_right(" 1.3.19 ", 8) + " DATE " + run::pad_right("09/08/97", 8);

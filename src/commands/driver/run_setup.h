@@ -13,6 +13,8 @@ namespace hf::commands {
 std::string version_line();
 // The maker's notice that follows it.
 std::string_view notice_line();
+// text and a newline on standard output.
+void print_line(std::string_view text);
 
 // Prints the banner, opens the command file and the scratch files. A blank
 // name takes standard input as the command file when it is not a terminal and

@@ -22,11 +22,6 @@
 namespace hf::commands {
 namespace {
 
-void report_error(run::command_io& io, std::string_view message) {
-  run::write_message(io, message);
-  run::report_input_error(io);
-}
-
 // One number at its prompt; false at the end of the input.
 bool read_integer(run::command_io& io, std::string_view prompt, int32_t& n) {
   float real = 0;
@@ -45,12 +40,12 @@ bool read_range(run::command_io& io, const range_texts& t, int32_t count, int32_
                 int32_t& surface) {
   const auto check = [&](int32_t n) {
     if (n < 1) {
-      report_error(io, std::string(" error - ") + std::string(t.what) + " number " + run::format_integer(n, 8) +
+      run::report_input_error(io, std::string(" error - ") + std::string(t.what) + " number " + run::format_integer(n, 8) +
                            " must be positive");
       return false;
     }
     if (n > count) {
-      report_error(io, std::string(" error - ") + std::string(t.what) + " number " + run::format_integer(n, 8) +
+      run::report_input_error(io, std::string(" error - ") + std::string(t.what) + " number " + run::format_integer(n, 8) +
                            std::string(t.beyond) + run::format_integer(count, 8));
       return false;
     }
@@ -60,7 +55,7 @@ bool read_range(run::command_io& io, const range_texts& t, int32_t count, int32_
   if (!read_integer(io, t.last_prompt, last) || !check(last)) return false;
   if (!read_integer(io, " first surface definition number:", surface)) return false;
   if (surface < 1) {
-    report_error(io, " error - surface definition number must be positive");
+    run::report_input_error(io, " error - surface definition number must be positive");
     return false;
   }
   return true;
@@ -81,7 +76,7 @@ bool make_room_for_surfaces(command_context& cc, int64_t n) {
       parameters - ws.get_ws_array_length(run::ws_slot::surface_parameters) + headers -
               ws.get_ws_array_length(run::ws_slot::surface_table) >
           limit) {
-    report_error(cc.run.io, " error - surface definition number is too large for the work space");
+    run::report_input_error(cc.run.io, " error - surface definition number is too large for the work space");
     return false;
   }
   if (!ws.set_ws_array_length(run::ws_slot::surface_parameters, parameters) ||
@@ -150,26 +145,26 @@ handled_code iges_curves_command(command_context& cc, const std::string&) {
   const int32_t count = geometry::count_iges_entities(cc.run.ws).curves;
   const auto beyond = [&](int32_t n) {
     if (n <= count) return false;
-    report_error(io, " error - IGES curve sequence number " + run::format_integer(n, 6) + " exceeds maximum " +
+    run::report_input_error(io, " error - IGES curve sequence number " + run::format_integer(n, 6) + " exceeds maximum " +
                          run::format_integer(count, 6));
     return true;
   };
   int32_t first = 0, last = 0, curve = 0;
   if (!read_integer(io, " first IGES curve sequence number:", first)) return handled_code::taken;
   if (first < 1) {
-    report_error(io, " error - IGES curve sequence number " + run::format_integer(first, 6) + " must be positive");
+    run::report_input_error(io, " error - IGES curve sequence number " + run::format_integer(first, 6) + " must be positive");
     return handled_code::taken;
   }
   if (beyond(first)) return handled_code::taken;
   if (!read_integer(io, " last IGES curve sequence number:", last)) return handled_code::taken;
   if (last < first) {
-    report_error(io, " error - IGES curve sequence number " + run::format_integer(last, 6) + " too small");
+    run::report_input_error(io, " error - IGES curve sequence number " + run::format_integer(last, 6) + " too small");
     return handled_code::taken;
   }
   if (beyond(last)) return handled_code::taken;
   if (!read_integer(io, " first 3D curve definition number:", curve)) return handled_code::taken;
   if (curve < 1) {
-    report_error(io, " error - curve definition number must be positive");
+    run::report_input_error(io, " error - curve definition number must be positive");
     return handled_code::picture_changed;
   }
   geometry::definition_transformation& t = cc.curves_3d.bulk_transformation;
@@ -185,12 +180,12 @@ handled_code iges_import_command(command_context& cc, const std::string&) {
   int32_t surface = 0, curve = 0;
   if (!read_integer(io, " first surface definition number:", surface)) return handled_code::taken;
   if (surface < 1) {
-    report_error(io, " error - surface definition number must be positive");
+    run::report_input_error(io, " error - surface definition number must be positive");
     return handled_code::taken;
   }
   if (!read_integer(io, " first 3D curve definition number:", curve)) return handled_code::taken;
   if (curve < 1) {
-    report_error(io, " error - curve definition number must be positive");
+    run::report_input_error(io, " error - curve definition number must be positive");
     return handled_code::taken;
   }
   std::array<float, 12> t{0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};

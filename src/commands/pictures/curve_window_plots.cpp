@@ -20,11 +20,6 @@
 namespace hf::commands {
 namespace {
 
-void refuse(run::command_io& io, std::string_view message) {
-  run::write_message(io, message);
-  run::report_input_error(io);
-}
-
 // text followed by n in 8 columns, then tail.
 std::string with_number(std::string_view text, int32_t n, std::string_view tail = {}) {
   char digits[16];
@@ -66,7 +61,7 @@ bool read_curve_number(run::command_io& io, std::string_view prompt, int32_t cou
   if (!run::read_integer_value(io, prompt, n)) return false;
   const std::string fault = curve_number_fault(n, count);
   if (fault.empty()) return true;
-  refuse(io, fault);
+  run::report_input_error(io, fault);
   return false;
 }
 
@@ -122,12 +117,12 @@ handled_code load_curve_plot_command(command_context& cc, curve_window_state& cw
   int32_t n = 0;
   if (!run::read_integer_value(io, " load curve number:", n)) return handled_code::taken;
   if (n < 0) {
-    refuse(io, " error - load curve number must be non-negative");
+    run::report_input_error(io, " error - load curve number must be non-negative");
     return handled_code::taken;
   }
   // Load curve 0 goes to the plot routine unchecked.
   if (n > 0 && (n > cc.model_data.counts.load_curve_count || !is_load_curve_defined(cc.run, n))) {
-    refuse(io, with_number(" error - load curve number ", n, " not defined"));
+    run::report_input_error(io, with_number(" error - load curve number ", n, " not defined"));
     return handled_code::taken;
   }
   record(cw.picture, "lcv");
@@ -186,7 +181,7 @@ handled_code curve_angle_check_command(command_context& cc, curve_window_state& 
   float angle = 0.0f;
   if (!run::read_real_value(io, " maximum angle (0-180):", angle)) return handled_code::taken;
   if (!(angle > 0.0f && angle < max_polyline_angle_degrees)) {
-    refuse(io, " error - angle out of range");
+    run::report_input_error(io, " error - angle out of range");
     return handled_code::taken;
   }
   const float degrees_to_radians = std::numbers::pi_v<float> / 180.0f;
@@ -216,7 +211,7 @@ handled_code curve_list_plot_command(command_context& cc, curve_window_state& cw
       ++valid;
       continue;
     }
-    refuse(io, fault);
+    run::report_input_error(io, fault);
     n = 0;
   }
   if (valid == 0) {

@@ -11,14 +11,6 @@
 #include "run/messages/messages.h"
 
 namespace hf::commands {
-namespace {
-
-void report_option_error(run::command_io& io, std::string_view message) {
-  run::write_message(io, message);
-  run::report_input_error(io);
-}
-
-}  // namespace
 
 handled_code title_command(command_context& cc, run::picture_options& options, const std::string&) {
   run::take_model_title(cc.run.io, options);
@@ -39,7 +31,7 @@ handled_code caption_command(command_context& cc, run::picture_options& options,
     options.caption_flag = 1;
     options.request_picture_update();
   } else {
-    report_option_error(io, " error - illegal caption option");
+    run::report_input_error(io, " error - illegal caption option");
   }
   return handled_code::picture_changed;
 }
@@ -56,7 +48,7 @@ handled_code grid_command(command_context& cc, run::picture_options& options, co
     options.grid_flag = 0;
     options.request_picture_update();
   } else {
-    report_option_error(io, " error - illegal grid option");
+    run::report_input_error(io, " error - illegal grid option");
   }
   return handled_code::picture_changed;
 }
@@ -73,7 +65,7 @@ handled_code triad_command(command_context& cc, run::picture_options& options, c
     options.triad_flag = 0;
     options.picture_update_word = 1;
   } else {
-    report_option_error(io, " error - illegal triad option");
+    run::report_input_error(io, " error - illegal triad option");
   }
   return handled_code::picture_changed;
 }

@@ -12,11 +12,6 @@
 namespace hf::commands {
 namespace {
 
-void refuse(run::command_io& io, std::string_view message) {
-  run::write_message(io, message);
-  run::report_input_error(io);
-}
-
 constexpr std::string_view illegal_option = " error - illegal option";
 constexpr std::string_view numeric_option_prompt = " numeric option:";
 
@@ -41,7 +36,7 @@ handled_code proe_option_command(command_context& cc, run::geometry_import_optio
     cc.run.state.set_state_word(run::state_word::proe_option, r.value);
     return handled_code::taken;
   }
-  refuse(cc.run.io, illegal_option);
+  run::report_input_error(cc.run.io, illegal_option);
   return handled_code::taken;
 }
 
@@ -49,7 +44,7 @@ handled_code catia_option_command(command_context& cc, run::geometry_import_opti
   int32_t value = 0;
   if (!run::read_integer_value(cc.run.io, numeric_option_prompt, value)) return handled_code::taken;
   if (value < 0 || value > max_catia_option) {
-    refuse(cc.run.io, illegal_option);
+    run::report_input_error(cc.run.io, illegal_option);
     return handled_code::taken;
   }
   cc.run.state.set_state_word(run::state_word::catia_option, value);
@@ -60,7 +55,7 @@ handled_code iges_repair_command(command_context& cc, run::geometry_import_optio
   int32_t value = 0;
   if (!run::read_integer_value(cc.run.io, numeric_option_prompt, value)) return handled_code::taken;
   if (value != 0 && value != 1) {
-    refuse(cc.run.io, " error - illegal IGES bug fix option");
+    run::report_input_error(cc.run.io, " error - illegal IGES bug fix option");
     return handled_code::taken;
   }
   options.iges_repair_option = value;
@@ -85,7 +80,7 @@ handled_code trimming_switch_command(command_context& cc, run::geometry_import_o
   } else if (run::keyword_is(word, "off")) {
     cc.run.state.set_state_word(run::state_word::trimming_off, 1);
   } else {
-    refuse(cc.run.io, illegal_option);
+    run::report_input_error(cc.run.io, illegal_option);
   }
   return handled_code::taken;
 }
@@ -128,7 +123,7 @@ bool open_edge_file(run::command_io& io, run::geometry_import_options& options, 
   const int length = run::trimmed_length(options.edge_file_name);
   const std::string path = options.edge_file_name.substr(0, static_cast<std::size_t>(length > 0 ? length : 0));
   if (path.empty() || io.units.open_input(edge_file_unit, path) != run::io_ok) {
-    refuse(io, " error - edge file cannot be opened");
+    run::report_input_error(io, " error - edge file cannot be opened");
     return false;
   }
   return true;

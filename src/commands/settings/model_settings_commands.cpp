@@ -29,11 +29,6 @@ constexpr float cosine_above_180_degrees = -2.0f;
 constexpr float cosine_below_0_degrees = 2.0f;
 constexpr float max_feature_angle_degrees = 180.0f;
 
-void report_error(run::command_io& io, std::string_view text) {
-  run::write_message(io, text);
-  run::report_input_error(io);
-}
-
 }  // namespace
 
 handled_code merge_node_set_pair_command(command_context& cc, model_settings_state& st, const std::string&) {
@@ -41,7 +36,7 @@ handled_code merge_node_set_pair_command(command_context& cc, model_settings_sta
   int32_t n = 0;
   if (!run::read_integer_value(io, " merge node set reference number:", n)) return handled_code::taken;
   if (n < 1 || n > merge::max_node_set_pairs) {
-    report_error(io, " error - reference number must be between 1 and " +
+    run::report_input_error(io, " error - reference number must be between 1 and " +
                          run::format_integer(merge::max_node_set_pairs, 3));
     return handled_code::taken;
   }
@@ -75,7 +70,7 @@ handled_code typed_parameter_command(command_context& cc, const std::string&) {
     if (run::read_keyword(io, " parameter type (I,R) or ; :", type) != 0) return handled_code::taken;
     if (run::keyword_is(type, ";")) return handled_code::taken;
     if (!run::keyword_is(type, "i") && !run::keyword_is(type, "r")) {
-      report_error(io, " error - illegal parameter type");
+      run::report_input_error(io, " error - illegal parameter type");
       return handled_code::taken;
     }
     std::string name;
@@ -125,7 +120,7 @@ handled_code numbering_rule_command(command_context& cc, const std::string&) {
   int32_t rule = 0;
   if (!run::read_integer_value(io, " node/element numbering rule:", rule)) return handled_code::taken;
   if (rule < lowest_numbering_rule || rule > highest_numbering_rule) {
-    report_error(io, " error - illegal node numbering rule");
+    run::report_input_error(io, " error - illegal node numbering rule");
     return handled_code::taken;
   }
   cc.run.state.set_state_word(run::state_word::numbering_rule, rule);
@@ -137,7 +132,7 @@ handled_code integration_order_command(command_context& cc, model_settings_state
   int32_t order = 0;
   if (!run::read_integer_value(io, " Order of Integration:", order)) return handled_code::taken;
   if (order != 1 && order != 2) {
-    report_error(io, " error - illegal order of integration");
+    run::report_input_error(io, " error - illegal order of integration");
     return handled_code::taken;
   }
   st.integration_order_word = order;
@@ -161,7 +156,7 @@ handled_code orientation_point_command(command_context& cc, const std::string&) 
   } else if (run::keyword_is(option, "off")) {
     point[0] = orientation_off;
   } else {
-    report_error(io, " error - illegal orpt option");
+    run::report_input_error(io, " error - illegal orpt option");
   }
   return handled_code::taken;
 }

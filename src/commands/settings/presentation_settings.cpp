@@ -16,11 +16,6 @@
 namespace hf::commands {
 namespace {
 
-void report_option_error(run::command_io& io, std::string_view message) {
-  run::write_message(io, message);
-  run::report_input_error(io);
-}
-
 // Copies length characters of text into a blank 80-column text.
 void store_demo_text(demo_text& target, std::string_view text, int length) {
   target.fill(' ');
@@ -41,7 +36,7 @@ int read_colour_component(run::command_io& io, std::string_view prompt, float& v
   int32_t integer = 0;
   if (run::read_number(io, prompt, value, integer) != 0) return 1;
   if (value < 0.0f || value > 1.0f) {
-    report_option_error(io, " error - color components must between 0.0 and 1.0");
+    run::report_input_error(io, " error - color components must between 0.0 and 1.0");
     return 1;
   }
   return 0;
@@ -95,7 +90,7 @@ handled_code back_plane_command(command_context& cc, presentation_state& state, 
   } else if (run::keyword_is(option, "off")) {
     state.back_plane_switch = 1;
   } else {
-    report_option_error(io, " error - illegal pack plane removal option");
+    run::report_input_error(io, " error - illegal pack plane removal option");
   }
   return handled_code::picture_changed;
 }
@@ -123,7 +118,7 @@ handled_code autodraw_command(command_context& cc, presentation_state& state, co
   } else if (run::keyword_is(option, "off")) {
     state.autodraw = 0;
   } else {
-    report_option_error(io, " error - illegal option");
+    run::report_input_error(io, " error - illegal option");
   }
   return handled_code::taken;
 }
@@ -150,7 +145,7 @@ handled_code eps_options_command(command_context& cc, presentation_state& state,
       if (run::read_number(io, " Preview Resolution:", real, value) != 0) return handled_code::taken;
       set_eps_preview_resolution(state, std::max(value, 0));
     } else {
-      report_option_error(io, " error - illegal option");
+      run::report_input_error(io, " error - illegal option");
       return handled_code::taken;
     }
   }
@@ -166,7 +161,7 @@ handled_code vaz_colour_command(command_context& cc, presentation_state& state, 
     return handled_code::taken;
   }
   if (high < low) {
-    report_option_error(io, " error - low bound exceeds high bound");
+    run::report_input_error(io, " error - low bound exceeds high bound");
     return handled_code::taken;
   }
   std::array<rgb_colour, max_vaz_colours> triplets{};
@@ -181,14 +176,14 @@ handled_code vaz_colour_command(command_context& cc, presentation_state& state, 
     if (kind == run::decode_list_end) {
       if (run::read_keyword(io, " ; :", word) != 0) return handled_code::taken;
       if (run::keyword_is(word, ";")) break;
-      report_option_error(io, " error - " + run::pad_right(word, run::keyword_length) +
+      run::report_input_error(io, " error - " + run::pad_right(word, run::keyword_length) +
                                   " ia an illegal list terminator");
       return handled_code::taken;
     }
     // The scale holds max_vaz_colours entries: a further triplet is refused
     // before it is read, so nothing is written past the list.
     if (n == triplets.size()) {
-      report_option_error(io, " error - more than 20 (r,g,b) triplets");
+      run::report_input_error(io, " error - more than 20 (r,g,b) triplets");
       return handled_code::taken;
     }
     rgb_colour& colour = triplets[n++];
@@ -199,7 +194,7 @@ handled_code vaz_colour_command(command_context& cc, presentation_state& state, 
     }
   }
   if (n < 2) {
-    report_option_error(io, " error - requires at least 2 (r,g,b) triplets");
+    run::report_input_error(io, " error - requires at least 2 (r,g,b) triplets");
     return handled_code::taken;
   }
   [[maybe_unused]] const bool stored =
@@ -225,7 +220,7 @@ handled_code demo_echo_command(command_context& cc, presentation_state& state, c
   const int length = take_demo_text(io, text);
   if (length == 0) return handled_code::taken;
   if (!add_demo_echo_line(state.demo, text, length)) {
-    report_option_error(io, " error - more than 20 demonstration lines");
+    run::report_input_error(io, " error - more than 20 demonstration lines");
   }
   return handled_code::taken;
 }

@@ -14,11 +14,6 @@
 namespace hf::geometry {
 namespace {
 
-void report(run::command_io& io, const std::string& text) {
-  run::write_message(io, text);
-  run::report_input_error(io);
-}
-
 void set_record_word(run::work_space& ws, int32_t n, int word, int32_t value) {
   const std::span<int32_t> h = ws.array(run::ws_slot::distribution_functions);
   const std::size_t w = static_cast<std::size_t>(nodal_distribution_record_words) * static_cast<std::size_t>(n - 1) +
@@ -34,7 +29,7 @@ void define_nodal_distribution(run::run_context& rc, int32_t n) {
   std::string option;
   if (run::read_keyword(io, " distribution option:", option) != 0) return;
   if (!run::keyword_is(option, "ndlp")) {
-    report(io, " error - " + run::pad_right(option, 8) + " illegal distribution option");
+    run::report_input_error(io, " error - " + run::pad_right(option, 8) + " illegal distribution option");
     return;
   }
   if (ws.get_ws_array_length(run::ws_slot::distribution_function_points) < 1 && !ws.resize_ws_array(run::ws_slot::distribution_function_points, 1))
@@ -49,12 +44,12 @@ void define_nodal_distribution(run::run_context& rc, int32_t n) {
     float x = 0, f = 0;
     if (!run::read_real_value(io, " first independent variable value:", x)) return;
     if (pairs > 0 && x < previous_x) {
-      report(io, " error - independent variable must be monitonically increasing");
+      run::report_input_error(io, " error - independent variable must be monitonically increasing");
       return;
     }
     if (!run::read_real_value(io, " corresponding function value:", f)) return;
     if (f < 0) {
-      report(io, " error - function value must be positive");
+      run::report_input_error(io, " error - function value must be positive");
       return;
     }
     if (!ws.change_ws_array_length(run::ws_slot::distribution_function_points, 2)) return;
@@ -74,7 +69,7 @@ void define_nodal_distribution(run::run_context& rc, int32_t n) {
   std::string end;
   if (run::read_keyword(io, " next independent variable value or ; :", end) != 0) return;
   if (!run::keyword_is(end, ";")) {
-    report(io, " error - illegal termination of list");
+    run::report_input_error(io, " error - illegal termination of list");
     return;
   }
   set_record_word(ws, n, 3, pairs);

@@ -17,9 +17,6 @@
 namespace hf::geometry {
 namespace {
 
-// The tracers' point buffer: the surface store beyond its first 5000 words,
-// three words a point.
-constexpr int64_t scratch_offset_words = 5000;
 
 bool is_polygon_or_trimmed(int32_t type) { return type == 24 || type == 61 || type == 27 || type == 28; }
 
@@ -60,7 +57,8 @@ bool add_surface_contour(piece_command& c, const point_identifier& first, const 
   const intersection_context ictx{{ws, c.io(), c.rc.settings.import_options.polygon_list_limit, nullptr},
                                   accuracy > 0 ? accuracy : 1.0f, 0};
   const int64_t store = ws.get_ws_array_length(run::ws_slot::surface_store);
-  const contour_surface on{ictx, first.number, std::max<int64_t>(2, (store - scratch_offset_words) / 3)};
+  // Three words a point.
+  const contour_surface on{ictx, first.number, std::max<int64_t>(2, (store - tracer_scratch_offset_words) / 3)};
   if (is_polygon_or_trimmed(type)) {
     std::array<float, 3> a{}, b{};
     if (!identified_point(ws, first, a) || !identified_point(ws, second, b)) return false;
@@ -88,7 +86,7 @@ bool add_surface_contour(piece_command& c, const point_identifier& first, const 
       xyz[std::size_t(d)][std::size_t(k)] = real_of(slot[std::size_t(e)]);
     }
   }
-  const surface_grid_points g{xyz[0], xyz[1], xyz[2], ni, nj};
+  const contour_grid_points g{xyz[0], xyz[1], xyz[2], ni, nj};
   const int64_t i1 = first.first, j1 = first.second, i2 = second.first, j2 = second.second;
   if (j1 == j2) {
     for (int64_t i = std::min(i1, i2); i <= std::max(i1, i2); ++i) add_point(c, g.at(i, j1));

@@ -7,19 +7,19 @@
 #include <cmath>
 
 #include "geometry/projection/surface_list_point.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry {
 namespace {
 
+using run::cross;
+using run::dot;
+using run::norm;
+using run::sub;
+
 constexpr int refinement_slots = 17;
 constexpr float rejected_length = 3.16e18f;
 
-point3 minus(const point3& a, const point3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-float dot(const point3& a, const point3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-float length(const point3& a) { return std::sqrt(dot(a, a)); }
-point3 cross(const point3& a, const point3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 point3 blend(float t, const point3& b, const point3& a) {  // t b + (1 - t) a
   return {t * b[0] + (1 - t) * a[0], t * b[1] + (1 - t) * a[1], t * b[2] + (1 - t) * a[2]};
 }
@@ -37,7 +37,7 @@ bool grid_traceable(int32_t type) {
 // One path across the grid stepping the first index (across = false) or the
 // second, from G(i1, j1) to G(i2, j2), f - 1 points added between columns;
 // its length goes to total.
-std::vector<point3> grid_path(const contour_surface& on, const surface_grid_points& g, bool second, int64_t i1,
+std::vector<point3> grid_path(const contour_surface& on, const contour_grid_points& g, bool second, int64_t i1,
                               int64_t j1, int64_t i2, int64_t j2, int64_t f, int32_t sweeps, float& total) {
   // Along the stepped index a from a1 to a2; b1 and b2 the two fixed lines.
   const int64_t a1 = second ? j1 : i1, a2 = second ? j2 : i2, b1 = second ? i1 : j1, b2 = second ? i2 : j2;
@@ -45,15 +45,15 @@ std::vector<point3> grid_path(const contour_surface& on, const surface_grid_poin
   const auto G = [&](int64_t a, int64_t b) { return second ? g.at(b, a) : g.at(a, b); };
   float l1 = 0, l2 = 0;
   for (int64_t a = a1 + step; a != a2 + step; a += step) {
-    l1 += length(minus(G(a, b1), G(a - step, b1)));
-    l2 += length(minus(G(a, b2), G(a - step, b2)));
+    l1 += norm(sub(G(a, b1), G(a - step, b1)));
+    l2 += norm(sub(G(a, b2), G(a - step, b2)));
   }
   const float w1 = l1 > 0 ? 0.5f / l1 : 0.0f, w2 = l2 > 0 ? 0.5f / l2 : 0.0f;
   // The blend of the two lines at index a, from the run lengths s1 and s2.
   float s1 = 0, s2 = 0;
   const auto blend_at = [&](int64_t a) {
-    s1 += length(minus(G(a, b1), G(a - step, b1)));
-    s2 += length(minus(G(a, b2), G(a - step, b2)));
+    s1 += norm(sub(G(a, b1), G(a - step, b1)));
+    s2 += norm(sub(G(a, b2), G(a - step, b2)));
     if (l1 == 0 && l2 == 0) return float(a - a1) / float(a2 - a1);
     if (l1 == 0) return w2 * 2.0f * s2;
     if (l2 == 0) return w1 * 2.0f * s1;
@@ -81,10 +81,10 @@ std::vector<point3> grid_path(const contour_surface& on, const surface_grid_poin
       point3 x = blend(b, p[n + std::size_t(f)], p[n]);
       on.project(x);
       p[n + std::size_t(q)] = x;
-      total += length(minus(x, p[n + std::size_t(q) - 1]));
+      total += norm(sub(x, p[n + std::size_t(q) - 1]));
     }
     n += std::size_t(f);
-    total += length(minus(p[n], p[n - 1]));
+    total += norm(sub(p[n], p[n - 1]));
   }
   return p;
 }
@@ -106,7 +106,7 @@ void relax_polyline_on_surface(const contour_surface& on, std::vector<point3>& p
       const point3& next = p[std::size_t(i)];
       float w = 0.5f;
       if (mode == 1) {
-        const float d1 = length(minus(prev, here)), d2 = length(minus(next, here));
+        const float d1 = norm(sub(prev, here)), d2 = norm(sub(next, here));
         w = std::fabs(d1 + d2) <= 3.16e-18f * std::fabs(d1) ? 0.5f : d1 / (d1 + d2);
       }
       here = blend(w, next, prev);
@@ -132,8 +132,8 @@ void refine_polyline_by_bisection(const contour_surface& on, std::vector<point3>
       int level = 0;
       for (int k = step + 1; k <= refinement_slots; k += 2 * step) {
         if (!kept[std::size_t(k - step)] || !kept[std::size_t(k + step)]) continue;
-        const point3 c = minus(slot[std::size_t(k + step)], slot[std::size_t(k - step)]);
-        const float lc = length(c);
+        const point3 c = sub(slot[std::size_t(k + step)], slot[std::size_t(k - step)]);
+        const float lc = norm(c);
         if (!(lc > 0)) continue;
         point3& m = slot[std::size_t(k)];
         m = blend(0.5f, slot[std::size_t(k + step)], slot[std::size_t(k - step)]);
@@ -141,8 +141,8 @@ void refine_polyline_by_bisection(const contour_surface& on, std::vector<point3>
         // The distance of the foot from the chord as |c x v| / |c|: the
         // difference |v|^2 - (t.v)^2 would lose the distance to rounding and
         // keep midpoints that lie on the chord.
-        const point3 v = minus(m, slot[std::size_t(k - step)]);
-        const float d = length(cross(c, v)) / lc;
+        const point3 v = sub(m, slot[std::size_t(k - step)]);
+        const float d = norm(cross(c, v)) / lc;
         if (d > h) {
           kept[std::size_t(k)] = true;
           ++level;
@@ -179,7 +179,7 @@ grid_path_sizes grid_contour_path_sizes(int64_t i1, int64_t j1, int64_t i2, int6
 
 bool has_hairpin(std::span<const point3> p) {
   for (std::size_t k = 2; k < p.size(); ++k) {
-    const point3 u = minus(p[k - 1], p[k - 2]), v = minus(p[k], p[k - 1]);
+    const point3 u = sub(p[k - 1], p[k - 2]), v = sub(p[k], p[k - 1]);
     const float qu = dot(u, u), qv = dot(v, v);
     if (!(qu > 0 && qv > 0) || !(qu * 40 <= qv || qv * 40 <= qu)) continue;
     if (dot(u, v) / std::sqrt(qu * qv) < 0.25f) return true;
@@ -188,7 +188,7 @@ bool has_hairpin(std::span<const point3> p) {
 }
 
 std::vector<point3> trace_contour_on_grid_surface(const contour_surface& on, int32_t type,
-                                                  const surface_grid_points& g, int64_t i1, int64_t j1, int64_t i2,
+                                                  const contour_grid_points& g, int64_t i1, int64_t j1, int64_t i2,
                                                   int64_t j2) {
   if (!grid_traceable(type) || g.ni < 0 || g.nj < 1 || i1 < 1 || i1 > g.ni || j1 < 1 || j1 > g.nj) return {};
   if (i2 < 1 || i2 > g.ni || j2 < 1 || j2 > g.nj || i1 == i2 || j1 == j2) return {};

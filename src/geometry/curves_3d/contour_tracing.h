@@ -37,7 +37,7 @@ void refine_polyline_by_bisection(const contour_surface& on, std::vector<point3>
 void trace_contour_by_bisection(const contour_surface& on, int32_t type, std::vector<point3>& p, float h);
 
 // The grid of a grid surface: NI x NJ points, point (i, j) at (j-1) NI + i.
-struct surface_grid_points {
+struct contour_grid_points {
   std::span<const float> x, y, z;
   int64_t ni = 0, nj = 0;
   point3 at(int64_t i, int64_t j) const {
@@ -50,7 +50,7 @@ struct surface_grid_points {
 // indices; empty when the surface type has no grid tracer or the start lies
 // outside the grid.
 [[nodiscard]] std::vector<point3> trace_contour_on_grid_surface(const contour_surface& on, int32_t type,
-                                                                const surface_grid_points& g, int64_t i1, int64_t j1,
+                                                                const contour_grid_points& g, int64_t i1, int64_t j1,
                                                                 int64_t i2, int64_t j2);
 
 // The first refinement factors of the grid tracer and the point counts of

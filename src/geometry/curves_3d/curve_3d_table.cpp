@@ -10,9 +10,12 @@
 #include <limits>
 
 #include "geometry/curves_3d/curve_3d_records.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry {
 namespace {
+
+using run::squared_distance;
 
 constexpr float empty_low = 3.16e18f;
 constexpr float empty_high = -3.16e18f;
@@ -21,11 +24,6 @@ using point3 = std::array<float, 3>;
 
 float real_at(std::span<const int32_t> words, int64_t i) { return std::bit_cast<float>(words[std::size_t(i)]); }
 void set_real_at(std::span<int32_t> words, int64_t i, float v) { words[std::size_t(i)] = std::bit_cast<int32_t>(v); }
-
-float squared_distance(const point3& a, const point3& b) {
-  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return dx * dx + dy * dy + dz * dz;
-}
 
 // Point p (from 1) of the curve whose points start after word position start.
 point3 point_at(std::span<const int32_t> points, int64_t start, int64_t p) {

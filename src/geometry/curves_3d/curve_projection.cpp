@@ -5,12 +5,17 @@
 // until all converge, or, after five passes, while an unconverged point
 // lies where the polyline is fairly straight and evenly divided.
 #include "geometry/curves_3d/curve_projection.h"
+#include "run/utilities/vector_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace hf::geometry {
 namespace {
+
+using run::dot;
+using run::norm;
+using run::sub;
 
 // Past the projection warning limit: no warning is written.
 constexpr int32_t silenced_warnings = 10000;
@@ -25,9 +30,6 @@ point3 point_of(const std::vector<float>& v, int64_t i) {  // i from 1
 point3 mid(const point3& a, const point3& b) {
   return {(a[0] + b[0]) * 0.5f, (a[1] + b[1]) * 0.5f, (a[2] + b[2]) * 0.5f};
 }
-point3 minus(const point3& a, const point3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-float length(const point3& a) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
-float dot(const point3& a, const point3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 struct projector {
   const projection_context& ctx;
@@ -62,7 +64,7 @@ point3 bisect_to_edge(projector& project, point3 a, point3 b, float h, projectio
     } else {
       a = m;
     }
-  } while (length(minus(b, a)) > h);
+  } while (norm(sub(b, a)) > h);
   return m;
 }
 
@@ -144,7 +146,7 @@ curve_projection_status project_curve_to_surface(const projection_context& ctx, 
     foot = project(m0);
     if (foot.status > 0) return curve_projection_status::not_projected;
     o.at(k + 1) = foot.point;
-    if (length(minus(foot.point, m0)) <= h) {
+    if (norm(sub(foot.point, m0)) <= h) {
       o.at(k + 1) = o.at(k + 2);
       k = k + 1;
       continue;
@@ -183,15 +185,15 @@ curve_projection_status project_curve_to_surface(const projection_context& ctx, 
         foot = project(unprojected);
         if (foot.status > 0) return curve_projection_status::not_projected;
         seg[q] = foot.point;
-        if (length(minus(foot.point, unprojected)) <= h) {
+        if (norm(sub(foot.point, unprojected)) <= h) {
           flags[q] = flag_dropped;
           continue;
         }
         flags[q] = flag_refine;
         ++c;
         if (pass >= 6) {
-          const point3 a = minus(seg[q + 1], seg[q]), b = minus(seg[q - 1], seg[q]);
-          const float la = length(a), lb = length(b);
+          const point3 a = sub(seg[q + 1], seg[q]), b = sub(seg[q - 1], seg[q]);
+          const float la = norm(a), lb = norm(b);
           if (la * 0.3f < lb && lb * 0.3f < la && dot(a, b) / (la * lb) < -0.2f) smooth = true;
         }
       }
@@ -219,14 +221,14 @@ void smooth_curve_on_surface(const projection_context& ctx, int32_t relaxations,
   for (int64_t sweep = 1; sweep <= 2 * int64_t{relaxations}; ++sweep) {
     for (int64_t i = sweep % 2 == 1 ? 2 : 3; i <= k - 1; i += 2) {
       const point3 prev = get(i - 1), here = get(i), next = get(i + 1);
-      const float d1 = length(minus(here, prev)), d2 = length(minus(next, here));
+      const float d1 = norm(sub(here, prev)), d2 = norm(sub(next, here));
       if (d1 + d2 == 0.0f) continue;
       const float f = d1 / (d1 + d2);
       const point3 q{f * next[0] + (1 - f) * prev[0], f * next[1] + (1 - f) * prev[1],
                      f * next[2] + (1 - f) * prev[2]};
       int32_t warnings = silenced_warnings;
       const projection_foot foot = project_onto_entry(ctx, q, entry, point_projection, warnings);
-      const float e1 = length(minus(foot.point, q)), e2 = length(minus(here, foot.point));
+      const float e1 = norm(sub(foot.point, q)), e2 = norm(sub(here, foot.point));
       const float m = std::min(d1, d2);
       if (e1 <= tolerance * m && e2 <= tolerance * m) continue;
       for (int d = 0; d < 3; ++d) points[std::size_t(3 * (i - 1) + d)] = foot.point[std::size_t(d)];

@@ -12,18 +12,17 @@
 namespace hf::geometry {
 namespace {
 
-constexpr int64_t scratch_offset_words = 5000;
 constexpr int64_t scratch_words_per_point = 4;  // the point and its refinement flag
 
 int64_t scratch_cap(int64_t store_words) {
-  return std::max<int64_t>(0, (store_words - scratch_offset_words) / scratch_words_per_point);
+  return std::max<int64_t>(0, (store_words - tracer_scratch_offset_words) / scratch_words_per_point);
 }
 
 // Grows the surface store so that `needed` points fit, by half its length
 // at least when the work space has the words; false when it cannot.
 bool grow_scratch(run::work_space& ws, int64_t needed, int64_t& cap) {
   const int64_t now = ws.get_ws_array_length(run::ws_slot::surface_store);
-  const int64_t want = scratch_offset_words + scratch_words_per_point * needed;
+  const int64_t want = tracer_scratch_offset_words + scratch_words_per_point * needed;
   if (want <= now) {
     cap = scratch_cap(now);
     return true;

@@ -11,6 +11,9 @@
 
 namespace hf::geometry {
 
+// The tracers' point buffer: the surface store beyond its first 5000 words.
+inline constexpr int64_t tracer_scratch_offset_words = 5000;
+
 // Handlers: true when the piece is in c.points for the common storing steps;
 // false after an error, the end of the input, or (se) once the edge is
 // stored, since a surface edge is joined without a transformation.

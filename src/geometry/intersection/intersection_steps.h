@@ -8,17 +8,17 @@
 #include <string_view>
 
 #include "geometry/intersection/surface_intersection.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry::intersection_steps {
 
-inline point3 add(const point3& a, const point3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-inline point3 sub(const point3& a, const point3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-inline point3 scale(const point3& a, float s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-inline float dot(const point3& a, const point3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline point3 cross(const point3& a, const point3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-inline float norm(const point3& a) { return std::sqrt(dot(a, a)); }
+using run::add;
+using run::cross;
+using run::dot;
+using run::norm;
+using run::scale;
+using run::sub;
+
 inline point3 midpoint(const point3& a, const point3& b) { return scale(add(a, b), 0.5f); }
 inline point3 normalised(const point3& a) {
   const float l = norm(a);

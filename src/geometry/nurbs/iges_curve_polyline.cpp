@@ -346,7 +346,7 @@ void sample_iges_curve_polyline(const iges_evaluation_context& ctx, int32_t n, c
   }
   int32_t type = 0, word_12 = 0;
   (void)select_iges_curve(ctx, n, type, word_12);
-  const curve_sample_function evaluate = [&](double s, curve_sample& q) {
+  const curve_sample_function evaluate = [&](double s, polyline_sample& q) {
     (void)evaluate_iges_curve(ctx, n, s, q.p);
     return true;
   };

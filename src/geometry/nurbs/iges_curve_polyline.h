@@ -74,13 +74,13 @@ enum class polyline_space : int32_t { model, nurbs_surface, iges_surface };
 
 // A sample as its evaluation gives it: (u, v) (0 in model space) and the
 // point before the placing transformation.
-struct curve_sample {
+struct polyline_sample {
   double u = 0, v = 0;
   point3d p{};
 };
 // Evaluates the curve at normalised parameter s; false ends the build (a
 // surface sample outside the parameter domain).
-using curve_sample_function = std::function<bool(double s, curve_sample& sample)>;
+using curve_sample_function = std::function<bool(double s, polyline_sample& sample)>;
 
 struct curve_polyline_rules {
   polyline_space space = polyline_space::model;

@@ -10,16 +10,15 @@
 #include "geometry/nurbs/iges_curve_evaluation.h"
 #include "geometry/nurbs/iges_entity_selection.h"
 #include "geometry/nurbs/nurbs_surface_evaluation.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry {
 namespace {
 
-using vec3 = std::array<double, 3>;
+using run::cross;
+using run::dot;
 
-vec3 cross(const vec3& a, const vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double dot(const vec3& a, const vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+using vec3 = std::array<double, 3>;
 
 // The curve of entity k at t (and its derivative when d is not null).
 bool entity_curve(const iges_evaluation_context& ctx, int32_t k, double t, vec3& p, vec3* d) {

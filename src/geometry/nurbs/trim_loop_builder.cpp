@@ -99,7 +99,7 @@ int32_t build_trim_loops_from_composites(const iges_evaluation_context& ctx, int
   const surface_knot_breaks breaks = find_surface_knot_breaks(d);
   rules.u_breaks = breaks.u;
   rules.v_breaks = breaks.v;
-  const curve_sample_function evaluate = [&](double s, curve_sample& q) {
+  const curve_sample_function evaluate = [&](double s, polyline_sample& q) {
     point3d c{};
     if (!evaluate_iges_curve(ctx, curve, s, c)) return false;
     q.u = c[0], q.v = c[1];
@@ -128,7 +128,7 @@ int32_t build_trim_loops_on_iges_surface(const iges_evaluation_context& ctx, int
   rules.space = polyline_space::iges_surface;
   rules.placement = placement_of(rotation, translation);
   rules.chord_factor = chord_factor;
-  const curve_sample_function evaluate = [&](double s, curve_sample& q) {
+  const curve_sample_function evaluate = [&](double s, polyline_sample& q) {
     point3d c{};
     if (!evaluate_iges_curve(ctx, curve, s, c)) return false;
     const double x = swap ? c[1] : c[0], y = swap ? c[0] : c[1];

@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "geometry/nurbs/iges_curve_polyline.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry::polyline_detail {
 
-inline point3d sub(const point3d& a, const point3d& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-inline double dot(const point3d& a, const point3d& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-inline double norm(const point3d& a) { return std::sqrt(dot(a, a)); }
+using run::dot;
+using run::norm;
+using run::sub;
+
 inline double squared(const point3d& a, const point3d& b) { return dot(sub(a, b), sub(a, b)); }
 
 // Coincidence of two curve points: every coordinate within 5e-6 of the
@@ -43,8 +45,8 @@ struct sampler {
 
   // The sample at t before placing; a surface sample widens the parameter
   // extent. A failed evaluation marks the build failed.
-  curve_sample raw_sample(double t) {
-    curve_sample q;
+  polyline_sample raw_sample(double t) {
+    polyline_sample q;
     if (!evaluate(t, q)) {
       failed = true;
       return q;
@@ -54,8 +56,8 @@ struct sampler {
   }
   // The sample at t placed in the model; widens the model box and, unless
   // told otherwise, the box of its member.
-  curve_sample stored_sample(double t, bool member_box = true) {
-    curve_sample q = raw_sample(t);
+  polyline_sample stored_sample(double t, bool member_box = true) {
+    polyline_sample q = raw_sample(t);
     if (failed) return q;
     transform_iges_point(rules.placement, q.p[0], q.p[1], q.p[2]);
     extent.box.widen(q.p);
@@ -69,7 +71,7 @@ struct sampler {
     }
     return q;
   }
-  void store(std::size_t i, const curve_sample& q) {
+  void store(std::size_t i, const polyline_sample& q) {
     out.uv[i] = {q.u, q.v};
     out.p[i] = q.p;
   }

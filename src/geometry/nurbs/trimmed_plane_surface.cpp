@@ -11,13 +11,14 @@
 #include "geometry/nurbs/iges_surface_evaluation.h"
 #include "geometry/nurbs/trimmed_iges_surface.h"
 #include "geometry/trimmed/crossing_repair.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry {
 namespace {
 
-using vec3 = std::array<double, 3>;
+using run::dot;
 
-double dot(const vec3& a, const vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+using vec3 = std::array<double, 3>;
 
 // The plane's rotation row by row (the matrix option 1 transposes it) and
 // its translation.

@@ -11,14 +11,15 @@
 #include <limits>
 
 #include "run/utilities/numeric_geometry.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry {
 namespace {
 
+using run::dot;
+
 using lanes::tiny_ratio;
 constexpr float half_pi = 1.57079633f;
-
-float dot(const point3& a, const point3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // a + s b
 point3 add_scaled(const point3& a, float s, const point3& b) {
@@ -119,13 +120,6 @@ double paraboloid_foot_distance2(float t, float t0, float h, float a, float b, f
   return dt * dt + dr * dr;
 }
 
-
-point3 vector_at(const analytic_parameters& q, int word) {
-  const auto i = static_cast<std::size_t>(word - 1);
-  return {q[i], q[i + 1], q[i + 2]};
-}
-
-float value_at(const analytic_parameters& q, int word) { return q[static_cast<std::size_t>(word - 1)]; }
 
 lanes::triple<float> one_lane(const point3& p) { return {p[0], p[1], p[2]}; }
 

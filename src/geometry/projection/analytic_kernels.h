@@ -54,6 +54,13 @@ void project_to_cone(point3& p, const point3& e, float angle, point3& n);
 // The 20 parameters of a surface definition, as stored.
 using analytic_parameters = std::array<float, surface_parameter_words>;
 
+// Parameter word (from 1) and the vector of the three words from it.
+inline float value_at(const analytic_parameters& q, int word) { return q[static_cast<std::size_t>(word - 1)]; }
+inline point3 vector_at(const analytic_parameters& q, int word) {
+  const auto i = static_cast<std::size_t>(word - 1);
+  return {q[i], q[i + 1], q[i + 2]};
+}
+
 // The kernel of an analytic type code (paraboloid, sphere, ellipsoid,
 // planes, cylinder, cone, torus) with its surface's parameters, p relative
 // to the reference point: true with the kernel's fail code for those types,

@@ -2,12 +2,15 @@
 // objective, the bracketing of a line minimum, Brent's line search and the
 // direction-set iteration.
 #include "geometry/projection/distance_minimisation.h"
+#include "run/utilities/vector_arithmetic.h"
 
 #include <cmath>
 #include <utility>
 
 namespace hf::geometry {
 namespace {
+
+using run::squared_distance;
 
 constexpr float golden_ratio = 1.618034f;
 constexpr float golden_section = 0.381966f;
@@ -16,11 +19,6 @@ constexpr float smallest_divisor = 3.16e-18f;
 constexpr float line_tolerance = 1e-4f;
 constexpr int max_bracket_steps = 100;
 constexpr int max_line_steps = 100;
-
-float squared_distance(const point3& a, const point3& b) {
-  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return dx * dx + dy * dy + dz * dz;
-}
 
 // The line through `origin` (parameter 0) along `step` (parameter 1).
 struct search_line {

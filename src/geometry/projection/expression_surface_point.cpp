@@ -11,15 +11,16 @@
 
 #include "expr/node_expression.h"
 #include "expr/node_expression_evaluator.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry {
 namespace {
 
-using dvec = std::array<double, 3>;
+using run::dot;
+using run::scale;
+using run::sub;
 
-dvec minus(const dvec& a, const dvec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double dot(const dvec& a, const dvec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-dvec scaled(const dvec& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+using dvec = std::array<double, 3>;
 
 struct compiled_program {
   std::vector<int32_t> codes;
@@ -121,9 +122,9 @@ struct surface_evaluator {
 template <class Eval>
 dvec parameter_derivative(const Eval& eval, double s, double low, double high, double h, const dvec& here) {
   if (!(h > 0)) return {0, 0, 0};
-  if (s - h > low && s + h < high) return scaled(minus(eval(s + h), eval(s - h)), 0.5 / h);
-  if (s - h > low) return scaled(minus(here, eval(s - h)), 1 / h);
-  return scaled(minus(eval(s + h), here), 1 / h);
+  if (s - h > low && s + h < high) return scale(sub(eval(s + h), eval(s - h)), 0.5 / h);
+  if (s - h > low) return scale(sub(here, eval(s - h)), 1 / h);
+  return scale(sub(eval(s + h), here), 1 / h);
 }
 
 float real_at(std::span<const int32_t> words, int64_t i) { return real_of(words[static_cast<std::size_t>(i)]); }
@@ -168,7 +169,7 @@ int32_t locate_point_on_function_surface(const projection_context& ctx, expr::ex
   for (int count = 1;; ++count) {
     // The step takes the difference itself, not its unit vector: a unit
     // vector overshoots by 1/distance, so points near the surface diverged.
-    const dvec d = minus(target, x);
+    const dvec d = sub(target, x);
     const dvec xu = u_derivative(x), xv = v_derivative(x);
     const double a = dot(xu, xu), b = dot(xv, xv);
     double du = 0, dv = 0;
@@ -181,7 +182,7 @@ int32_t locate_point_on_function_surface(const projection_context& ctx, expr::ex
     u = std::clamp(u + du, u_min, u_max);
     v = std::clamp(v + dv, v_min, v_max);
     const dvec next = surface.at(u, v);
-    const dvec step = minus(next, x);
+    const dvec step = sub(next, x);
     moved = dot(step, step);
     x = next;
     if (count < 5) continue;
@@ -192,7 +193,7 @@ int32_t locate_point_on_function_surface(const projection_context& ctx, expr::ex
   const dvec xu = u_derivative(x), xv = v_derivative(x);
   dvec normal{xu[1] * xv[2] - xu[2] * xv[1], xu[2] * xv[0] - xu[0] * xv[2], xu[0] * xv[1] - xu[1] * xv[0]};
   const double nl = std::sqrt(dot(normal, normal));
-  if (nl != 0) normal = scaled(normal, 1 / nl);
+  if (nl != 0) normal = scale(normal, 1 / nl);
   const auto to_float = [](const dvec& w) {
     return point3{static_cast<float>(w[0]), static_cast<float>(w[1]), static_cast<float>(w[2])};
   };

@@ -1,5 +1,6 @@
 // Bucket tables of facet surfaces: triangle cell lister and the STL passes.
 #include "geometry/projection/facet_bucket_tables.h"
+#include "run/utilities/vector_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +8,7 @@
 namespace hf::geometry {
 namespace {
 
-float squared_distance(const corner3& a, const corner3& b) {
-  const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-  return dx * dx + dy * dy + dz * dz;
-}
+using run::squared_distance;
 
 corner3 blend(const corner3& a, const corner3& b, float t) {
   return {(1.0f - t) * a[0] + t * b[0], (1.0f - t) * a[1] + t * b[1], (1.0f - t) * a[2] + t * b[2]};

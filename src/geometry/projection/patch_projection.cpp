@@ -5,19 +5,19 @@
 #include <cmath>
 
 #include "run/utilities/numeric_geometry.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry {
 namespace {
 
+using run::add;
+using run::cross;
+using run::dot;
+using run::scale;
+using run::sub;
+
 using vec = patch_point;
 
-vec sub(const vec& a, const vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-vec add(const vec& a, const vec& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-vec scale(const vec& a, float s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-float dot(const vec& a, const vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-vec cross(const vec& a, const vec& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 bool normalise(vec& a) {
   const float s = dot(a, a);
   if (!(s > 0.0f)) return false;

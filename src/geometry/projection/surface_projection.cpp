@@ -18,12 +18,6 @@ namespace {
 constexpr int curve2d_record_words = 5;
 
 
-point3 vector_at(const surface_parameter_block& q, int word) {
-  const auto i = static_cast<std::size_t>(word - 1);
-  return {q[i], q[i + 1], q[i + 2]};
-}
-
-float value_at(const surface_parameter_block& q, int word) { return q[static_cast<std::size_t>(word - 1)]; }
 
 std::string node_text(const projection_node& node) {
   return "node (" + run::format_integer(node.i, 5) + "," + run::format_integer(node.j, 5) + "," +

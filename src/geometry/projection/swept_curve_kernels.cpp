@@ -12,14 +12,14 @@
 namespace hf::geometry {
 namespace {
 
-constexpr float tiny_ratio = 3.16e-18f;
+constexpr float swept_tiny_ratio = 3.16e-18f;
 constexpr float no_limit = 3.16e18f;
 
 struct vec2 {
   float r = 0, t = 0;
 };
 
-vec2 unit_or_same(vec2 v) {
+vec2 unit_or_same_2d(vec2 v) {
   const float length = std::sqrt(v.r * v.r + v.t * v.t);
   if (!(length > 0)) return v;
   return {v.r / length, v.t / length};
@@ -30,7 +30,7 @@ float curve_y(const curve_points& pts, int32_t i) { return pts.y(i); }
 
 // Unit normal (radial, axial) of segment i of the curve mirrored by s.
 vec2 segment_normal(const curve_points& pts, int32_t i, float s) {
-  return unit_or_same({curve_y(pts, i + 1) - curve_y(pts, i), -s * (curve_x(pts, i + 1) - curve_x(pts, i))});
+  return unit_or_same_2d({curve_y(pts, i + 1) - curve_y(pts, i), -s * (curve_x(pts, i + 1) - curve_x(pts, i))});
 }
 
 // The point lies on the axis: the nearest place where the curve crosses it.
@@ -48,7 +48,7 @@ int32_t project_axis_point(point3& p, const point3& e, const curve_points& pts, 
     const float x1 = curve_x(pts, i), x2 = curve_x(pts, i + 1), y1 = curve_y(pts, i), y2 = curve_y(pts, i + 1);
     if (!((x1 < tol && x2 > 0) || (x2 < tol && x1 > 0))) continue;
     const float rise = (y1 - y2) * x2;
-    const float crossing = std::fabs(x1 - x2) <= tiny_ratio * std::fabs(rise) ? 0.5f * (y1 + y2) : y2 - rise / (x1 - x2);
+    const float crossing = std::fabs(x1 - x2) <= swept_tiny_ratio * std::fabs(rise) ? 0.5f * (y1 + y2) : y2 - rise / (x1 - x2);
     const float gap = std::fabs(crossing - t);
     if (!found || gap < best_gap) {
       found = true;
@@ -83,7 +83,7 @@ segment_foot foot_on_segment(const curve_points& points, int32_t i, float s, flo
   const float wr = r - s * x1, wt = t - y1;
   const float len2 = f.dr * f.dr + f.dt * f.dt;
   const float proj = f.dr * wr + f.dt * wt;
-  if (std::fabs(len2) <= tiny_ratio * std::fabs(proj)) return f;
+  if (std::fabs(len2) <= swept_tiny_ratio * std::fabs(proj)) return f;
   f.usable = true;
   f.lambda = std::clamp(proj / len2, 0.0f, 1.0f);
   f.q = {s * (f.lambda * x2 + (1 - f.lambda) * x1), f.lambda * y2 + (1 - f.lambda) * y1};
@@ -164,10 +164,10 @@ int32_t project_to_revolved_curve(point3& p, const point3& e, const curve_points
   vec2 normal{best.foot.dt, -best.foot.dr};
   int32_t status = 0;
   if (lambda <= 0.05f && i > 1) {
-    const vec2 a = unit_or_same(normal), b = segment_normal(points, i - 1, s);
+    const vec2 a = unit_or_same_2d(normal), b = segment_normal(points, i - 1, s);
     normal = {a.r + b.r, a.t + b.t};
   } else if (lambda >= 0.95f && i + 1 < count) {
-    const vec2 a = unit_or_same(normal), b = segment_normal(points, i + 1, s);
+    const vec2 a = unit_or_same_2d(normal), b = segment_normal(points, i + 1, s);
     normal = {a.r + b.r, a.t + b.t};
   } else if ((lambda == 0 && i == 1) || (lambda == 1 && i == count - 1)) {
     status = foot_at_curve_end;
@@ -200,14 +200,14 @@ side_foot search_side(float pu, float pw, const curve_points& pts, int32_t k, in
     const float du = curve_x(pts, j) - vu, dw = curve_y(pts, j) - vw;
     const float len2 = du * du + dw * dw;
     const float proj = (pu - vu) * du + (pw - vw) * dw;
-    if (std::fabs(len2) <= tiny_ratio * std::fabs(proj) || len2 == 0) continue;
+    if (std::fabs(len2) <= swept_tiny_ratio * std::fabs(proj) || len2 == 0) continue;
     f.found = true;
     f.lambda = std::clamp(proj / len2, 0.0f, 1.0f);
     f.u = vu + f.lambda * du;
     f.w = vw + f.lambda * dw;
     f.distance2 = (pu - f.u) * (pu - f.u) + (pw - f.w) * (pw - f.w);
     f.normal = step < 0 ? vec2{dw, -du} : vec2{-dw, du};
-    if (len2 > tiny_ratio) {
+    if (len2 > swept_tiny_ratio) {
       const float l = std::sqrt(len2);
       f.normal = {f.normal.r / l, f.normal.t / l};
     }
@@ -242,7 +242,7 @@ void project_to_extruded_curve(point3& p, std::span<const float, 9> f, const cur
     m = win.lambda < 0.03f ? summed : win.normal;
   }
   const float m2 = m.r * m.r + m.t * m.t;
-  if (m2 > tiny_ratio) {
+  if (m2 > swept_tiny_ratio) {
     const float l = std::sqrt(m2);
     m = {m.r / l, m.t / l};
   }

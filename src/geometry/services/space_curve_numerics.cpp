@@ -9,14 +9,15 @@
 #include <vector>
 
 #include "geometry/services/plane_geometry.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry {
 namespace {
 
-using vec = std::array<double, 3>;
+using run::dot;
+using run::sub;
 
-double dot(const vec& a, const vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-vec minus(const vec& a, const vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+using vec = std::array<double, 3>;
 
 constexpr double pi = 3.14159265358979323846;
 
@@ -36,8 +37,8 @@ bool arc_through_three_points(std::span<const float, 3> x, std::span<const float
   vec e1{}, e2{};
   bool framed = false;
   for (const auto& o : orders) {
-    const vec d1 = minus(p[o[1]], p[o[0]]);
-    const vec d2 = minus(p[o[2]], p[o[0]]);
+    const vec d1 = sub(p[o[1]], p[o[0]]);
+    const vec d2 = sub(p[o[2]], p[o[0]]);
     const double l1 = dot(d1, d1), l2 = dot(d2, d2);
     if (!(l1 > 1e-10 * std::max(s[o[0]], s[o[1]])) || !(l2 > 1e-10 * std::max(s[o[0]], s[o[2]]))) continue;
     const double f = dot(d2, d1) / l1;
@@ -53,7 +54,7 @@ bool arc_through_three_points(std::span<const float, 3> x, std::span<const float
   if (!framed) return false;
   std::array<double, 3> a{}, b{};
   for (std::size_t k = 0; k < 3; ++k) {
-    const vec q = minus(p[k], g);
+    const vec q = sub(p[k], g);
     a[k] = dot(q, e1);
     b[k] = dot(q, e2);
   }

@@ -20,7 +20,7 @@ enum : int8_t {
   refine = 5,      // a midpoint to split on both sides
 };
 
-using point3 = std::array<double, 3>;
+using grid_point = std::array<double, 3>;
 
 struct direction {
   std::vector<double> value;
@@ -70,15 +70,15 @@ direction start_direction(std::span<const double> knots, int32_t order, double a
 // (by its id, in order of evaluation) holds its points by row id, and
 // col_id / row_id give the ids in u and v order. A pass only appends.
 struct working_grid {
-  std::vector<std::vector<point3>> cols;
+  std::vector<std::vector<grid_point>> cols;
   std::vector<std::size_t> col_id, row_id;
   std::size_t rows = 0;
-  std::vector<point3> block;  // the points of the lines of one pass
-  point3 low{3.16e18, 3.16e18, 3.16e18}, high{-3.16e18, -3.16e18, -3.16e18};
-  void widen(const point3& p) {
+  std::vector<grid_point> block;  // the points of the lines of one pass
+  grid_point low{3.16e18, 3.16e18, 3.16e18}, high{-3.16e18, -3.16e18, -3.16e18};
+  void widen(const grid_point& p) {
     for (std::size_t k = 0; k < 3; ++k) low[k] = std::min(low[k], p[k]), high[k] = std::max(high[k], p[k]);
   }
-  const point3& at(std::size_t iu, std::size_t iv) const { return cols[col_id[iu]][row_id[iv]]; }
+  const grid_point& at(std::size_t iu, std::size_t iv) const { return cols[col_id[iu]][row_id[iv]]; }
 };
 
 // The values of the fresh positions of a direction.
@@ -107,7 +107,7 @@ void place_fresh_ids(std::vector<std::size_t>& ids, const std::vector<std::size_
   ids.swap(out);
 }
 
-double squared_deviation(const point3& p, const point3& a, const point3& b) {
+double squared_deviation(const grid_point& p, const grid_point& a, const grid_point& b) {
   double s = 0.0;
   for (std::size_t k = 0; k < 3; ++k) {
     const double d = p[k] - (a[k] + b[k]) / 2.0;
@@ -171,9 +171,9 @@ void test_fresh(direction& d, const std::vector<std::size_t>& fresh, int32_t pas
 bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float tolerance, int32_t start_v,
                                                 int32_t start_u, const bspline_grid_limits& limits,
                                                 bspline_point_grid& out) {
-  std::vector<point3> line;
+  std::vector<grid_point> line;
   const auto lines = [&s, &line](std::span<const double> at, std::span<const double> across, bool lines_at_u,
-                                 std::span<point3> points) {
+                                 std::span<grid_point> points) {
     for (std::size_t k = 0; k < at.size(); ++k) {
       const std::span<const double> one(&at[k], 1);
       if (lines_at_u) load_nurbs_object(s, one, across, line);
@@ -196,7 +196,7 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
     const std::vector<double>& across = lines_at_u ? dv.value : du.value;
     g.block.resize(at.size() * across.size());
     lines(at, across, lines_at_u, g.block);
-    for (const point3& p : g.block) g.widen(p);
+    for (const grid_point& p : g.block) g.widen(p);
   };
   // The first columns, each line by row id = v position.
   evaluate(du.value, true);
@@ -228,13 +228,13 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
         evaluate(values_at(dv, fresh), false);
         const std::size_t nu = du.value.size();
         for (std::size_t iu = 0; iu < nu; ++iu) {
-          std::vector<point3>& c = g.cols[g.col_id[iu]];
+          std::vector<grid_point>& c = g.cols[g.col_id[iu]];
           for (std::size_t k = 0; k < fresh.size(); ++k) c.push_back(g.block[k * nu + iu]);
         }
         g.rows += fresh.size();
         // The largest deviation of each fresh row over all columns.
         worst.assign(fresh.size(), 0.0);
-        for (const std::vector<point3>& c : g.cols) {
+        for (const std::vector<grid_point>& c : g.cols) {
           for (std::size_t k = 0; k < fresh.size(); ++k) {
             const std::size_t iv = fresh[k];
             const double d = squared_deviation(c[g.row_id[iv]], c[g.row_id[iv - 1]], c[g.row_id[iv + 1]]);
@@ -255,7 +255,7 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
         evaluate(values_at(du, fresh), true);
         const std::size_t nv = dv.value.size();
         for (std::size_t k = 0; k < fresh.size(); ++k) {
-          std::vector<point3>& c = g.cols.emplace_back(g.rows);
+          std::vector<grid_point>& c = g.cols.emplace_back(g.rows);
           for (std::size_t iv = 0; iv < nv; ++iv) c[g.row_id[iv]] = g.block[k * nv + iv];
         }
         // The largest deviation of each fresh column over all rows (any
@@ -263,9 +263,9 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
         worst.assign(fresh.size(), 0.0);
         for (std::size_t k = 0; k < fresh.size(); ++k) {
           const std::size_t iu = fresh[k];
-          const std::vector<point3>& c = g.cols[g.col_id[iu]];
-          const std::vector<point3>& a = g.cols[g.col_id[iu - 1]];
-          const std::vector<point3>& b = g.cols[g.col_id[iu + 1]];
+          const std::vector<grid_point>& c = g.cols[g.col_id[iu]];
+          const std::vector<grid_point>& a = g.cols[g.col_id[iu - 1]];
+          const std::vector<grid_point>& b = g.cols[g.col_id[iu + 1]];
           double w = 0.0;
           for (std::size_t r = 0; r < g.rows; ++r) w = std::max(w, squared_deviation(c[r], a[r], b[r]));
           worst[k] = w;
@@ -296,7 +296,7 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
   for (std::size_t iu = 0; iu < du.value.size(); ++iu) {
     if (!node(du.state[iu])) continue;
     out.u.push_back(du.value[iu]);
-    const std::vector<point3>& c = g.cols[g.col_id[iu]];
+    const std::vector<grid_point>& c = g.cols[g.col_id[iu]];
     for (const std::size_t r : kept_rows) out.points.push_back(c[r]);
   }
   return bspline_grid_status::done;

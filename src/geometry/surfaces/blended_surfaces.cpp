@@ -29,7 +29,7 @@ struct pair_table {
     pairs[static_cast<std::size_t>(k)][static_cast<std::size_t>(j)] = swapped;
   }
   // The position on curve j of the corner of curves j and k.
-  const polyline_position& on(int j, int k) const {
+  const polyline_point& on(int j, int k) const {
     return pairs[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)].a;
   }
   float distance(int j, int k) const { return pairs[static_cast<std::size_t>(j)][static_cast<std::size_t>(k)].distance; }
@@ -54,8 +54,8 @@ void push(std::vector<float>& side, const point3f& p) { side.insert(side.end(), 
 
 // A side: the start corner, the points of the curve between its positions
 // `from` and `to`, and the end corner.
-std::vector<float> cut_side(const std::vector<float>& curve, const polyline_position& from, const point3f& start,
-                            const polyline_position& to, const point3f& end) {
+std::vector<float> cut_side(const std::vector<float>& curve, const polyline_point& from, const point3f& start,
+                            const polyline_point& to, const point3f& end) {
   std::vector<float> side;
   push(side, start);
   const auto vertex = [&curve](int32_t k) {

@@ -1,12 +1,15 @@
 // Closest pairs, row pairing and segment subdivision of 3D polylines, used by
 // the ruled and blended surfaces between 3D curves.
 #include "geometry/surfaces/curve_pairing.h"
+#include "run/utilities/vector_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace hf::geometry {
 namespace {
+
+using run::dot;
 
 constexpr float no_candidate = 3.16e18f;
 constexpr float parallel_guard = 3.16e-18f;
@@ -15,7 +18,6 @@ constexpr float same_position = 1.0e-4f;
 
 point3f point_at(std::span<const float> p, std::size_t k) { return {p[3 * k], p[3 * k + 1], p[3 * k + 2]}; }
 point3f minus(const point3f& a, const point3f& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-float dot(const point3f& a, const point3f& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 point3f mix(const point3f& a, const point3f& b, float t) {
   return {(1.0f - t) * a[0] + t * b[0], (1.0f - t) * a[1] + t * b[1], (1.0f - t) * a[2] + t * b[2]};
 }

@@ -17,14 +17,14 @@ using point3f = std::array<float, 3>;
 
 // A point on a polyline by its segment (from 1) and the position s in it:
 // (1 - s) P(segment) + s P(segment + 1).
-struct polyline_position {
+struct polyline_point {
   point3f point{};
   int32_t segment = 1;
   float s = 0.0f;
 };
 
 struct closest_pair {
-  polyline_position a, b;
+  polyline_point a, b;
   float distance = 3.16e18f;
 };
 

@@ -13,12 +13,12 @@ namespace hf::geometry {
 namespace {
 
 // Line states.
-constexpr int32_t fresh = 0;      // new slot: takes the mean of its neighbours
-constexpr int32_t kept = 1;       // line of the grid
-constexpr int32_t split_done = 2; // was to be split and has just been; kept
-constexpr int32_t passed = 3;     // new line whose test passed: dropped at the end
-constexpr int32_t waiting = 4;    // new line, evaluated, waiting for its test
-constexpr int32_t to_split = 5;   // intervals on both sides to be halved next pass
+constexpr int32_t line_fresh = 0;      // new slot: takes the mean of its neighbours
+constexpr int32_t line_kept = 1;       // line of the grid
+constexpr int32_t line_split_done = 2; // was to be split and has just been; kept
+constexpr int32_t line_passed = 3;     // new line whose test passed: dropped at the end
+constexpr int32_t line_waiting = 4;    // new line, evaluated, waiting for its test
+constexpr int32_t line_to_split = 5;   // intervals on both sides to be halved next pass
 
 template <class T>
 void spread_rows(std::span<const T> source, int32_t n_src, std::span<T> target, int32_t n_dst, int32_t m,
@@ -93,17 +93,17 @@ std::vector<int32_t> split_states(const std::vector<int32_t>& states) {
   std::vector<int32_t> out;
   out.reserve(states.size() * 2);
   for (std::size_t k = 0; k < states.size(); ++k) {
-    const bool split = states[k] == to_split && k > 0 && k + 1 < states.size();
-    if (split) out.push_back(fresh);
+    const bool split = states[k] == line_to_split && k > 0 && k + 1 < states.size();
+    if (split) out.push_back(line_fresh);
     out.push_back(states[k]);
-    if (split) out.push_back(fresh);
+    if (split) out.push_back(line_fresh);
   }
   return out;
 }
 
 int32_t count_to_split(const std::vector<int32_t>& states) {
   int32_t c = 0;
-  for (std::size_t k = 1; k + 1 < states.size(); ++k) c += states[k] == to_split ? 2 : 0;
+  for (std::size_t k = 1; k + 1 < states.size(); ++k) c += states[k] == line_to_split ? 2 : 0;
   return c;
 }
 
@@ -112,13 +112,13 @@ int32_t count_to_split(const std::vector<int32_t>& states) {
 void settle_states(std::vector<int32_t>& states, std::vector<float>& values) {
   for (std::size_t j = 0; j < states.size(); ++j) {
     int32_t& s = states[j];
-    if (s == fresh) {
+    if (s == line_fresh) {
       values[j] = 0.5f * (values[j - 1] + values[j + 1]);
-      s = waiting;
-    } else if (s == to_split) {
-      s = split_done;
-    } else if (s == split_done) {
-      s = kept;
+      s = line_waiting;
+    } else if (s == line_to_split) {
+      s = line_split_done;
+    } else if (s == line_split_done) {
+      s = line_kept;
     }
   }
 }
@@ -140,14 +140,14 @@ bool refine_v(grid_work& g, float threshold) {
   g.sv = mask;
   settle_states(g.sv, g.v);
   for (int32_t j = 0; j < g.nv; ++j) {
-    if (g.sv[static_cast<std::size_t>(j)] != waiting) continue;
+    if (g.sv[static_cast<std::size_t>(j)] != line_waiting) continue;
     for (int32_t i = 0; i < g.nu; ++i) g.evaluate(i, j);
   }
   for (int32_t j = 0; j < g.nv; ++j) {
-    if (g.sv[static_cast<std::size_t>(j)] != waiting) continue;
+    if (g.sv[static_cast<std::size_t>(j)] != line_waiting) continue;
     float d = 0.0f;
     for (int32_t i = 0; i < g.nu; ++i) d = std::max(d, g.deviation(g.at(i, j), g.at(i, j - 1), g.at(i, j + 1)));
-    g.sv[static_cast<std::size_t>(j)] = threshold >= d ? passed : to_split;
+    g.sv[static_cast<std::size_t>(j)] = threshold >= d ? line_passed : line_to_split;
   }
   return true;
 }
@@ -168,14 +168,14 @@ bool refine_u(grid_work& g, float threshold) {
   g.su = mask;
   settle_states(g.su, g.u);
   for (int32_t i = 0; i < g.nu; ++i) {
-    if (g.su[static_cast<std::size_t>(i)] != waiting) continue;
+    if (g.su[static_cast<std::size_t>(i)] != line_waiting) continue;
     for (int32_t j = 0; j < g.nv; ++j) g.evaluate(i, j);
   }
   for (int32_t i = 0; i < g.nu; ++i) {
-    if (g.su[static_cast<std::size_t>(i)] != waiting) continue;
+    if (g.su[static_cast<std::size_t>(i)] != line_waiting) continue;
     float d = 0.0f;
     for (int32_t j = 0; j < g.nv; ++j) d = std::max(d, g.deviation(g.at(i, j), g.at(i - 1, j), g.at(i + 1, j)));
-    g.su[static_cast<std::size_t>(i)] = threshold >= d ? passed : to_split;
+    g.su[static_cast<std::size_t>(i)] = threshold >= d ? line_passed : line_to_split;
   }
   return true;
 }
@@ -218,7 +218,7 @@ expression_surface_grid evaluate_function_surface_grid(const surface_point_funct
   }
   const auto alternate = [](int32_t n) {
     std::vector<int32_t> s(static_cast<std::size_t>(n));
-    for (int32_t k = 0; k < n; ++k) s[static_cast<std::size_t>(k)] = k % 2 == 0 ? kept : to_split;
+    for (int32_t k = 0; k < n; ++k) s[static_cast<std::size_t>(k)] = k % 2 == 0 ? line_kept : line_to_split;
     return s;
   };
   g.su = alternate(g.nu);
@@ -240,7 +240,7 @@ expression_surface_grid evaluate_function_surface_grid(const surface_point_funct
 
   // Pack the lines that are kept.
   expression_surface_grid out;
-  const auto is_kept = [](int32_t s) { return s == kept || s == split_done || s == to_split; };
+  const auto is_kept = [](int32_t s) { return s == line_kept || s == line_split_done || s == line_to_split; };
   std::vector<int32_t> keep_u, keep_v;
   for (int32_t i = 0; i < g.nu; ++i) {
     if (is_kept(g.su[static_cast<std::size_t>(i)])) keep_u.push_back(i);

@@ -2,6 +2,7 @@
 // facets, the boundary and feature neighbour tables, chain tracing and the
 // distinct edge list.
 #include "geometry/surfaces/facet_topology.h"
+#include "run/utilities/vector_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,8 @@
 
 namespace hf::geometry {
 namespace {
+
+using run::cross;
 
 int corners_of(const facet_record& f) { return f[2] == f[3] ? 3 : 4; }
 
@@ -59,10 +62,6 @@ using vec3 = std::array<float, 3>;
 vec3 difference(const point_columns& pts, int32_t a, int32_t b) {
   const auto ua = static_cast<std::size_t>(a - 1), ub = static_cast<std::size_t>(b - 1);
   return {pts.x[ua] - pts.x[ub], pts.y[ua] - pts.y[ub], pts.z[ua] - pts.z[ub]};
-}
-
-vec3 cross(const vec3& a, const vec3& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
 bool normalise(vec3& v) {

@@ -18,7 +18,7 @@ constexpr std::size_t max_stations = 5000;
 constexpr int32_t points_around = 109;
 constexpr float turning_limit = 0.022f;
 constexpr float station_tolerance = 1.0e-4f;
-constexpr float tangent_reach = 5.0e-5f;
+constexpr float pipe_tangent_reach = 5.0e-5f;
 
 struct vec {
   float x = 0, y = 0, z = 0;
@@ -101,13 +101,13 @@ station locate_station(const std::vector<float>& p, float length, float u) {
       const vec at = path_point(p, j);
       s.point = at;
       for (int64_t k = j - 1; k >= 1; --k) {
-        if (norm(at - path_point(p, k)) >= tangent_reach * length) {
+        if (norm(at - path_point(p, k)) >= pipe_tangent_reach * length) {
           s.tangent = at - path_point(p, k);
           break;
         }
       }
       for (int64_t k = j + 1; k <= n; ++k) {
-        if (norm(path_point(p, k) - at) >= tangent_reach * length) {
+        if (norm(path_point(p, k) - at) >= pipe_tangent_reach * length) {
           s.tangent = s.tangent + (path_point(p, k) - at);
           break;
         }

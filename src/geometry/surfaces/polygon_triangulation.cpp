@@ -6,17 +6,16 @@
 #include <numbers>
 
 #include "geometry/services/plane_geometry.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry {
 namespace {
 
-using vec = frame_vector;
+using run::cross;
+using run::dot;
+using run::sub;
 
-vec sub(const vec& a, const vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-vec cross(const vec& a, const vec& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-float dot(const vec& a, const vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+using vec = frame_vector;
 
 vec corner(const polygon_corners& p, std::size_t k) {
   const auto i = static_cast<std::size_t>(p.idx[k] - 1);

@@ -25,7 +25,7 @@ namespace {
 constexpr std::size_t max_field_characters = 24;
 constexpr std::size_t max_fields = 31;
 constexpr std::size_t folded_columns = 80;
-constexpr std::size_t line_columns = 128;
+constexpr std::size_t stl_line_columns = 128;
 constexpr int64_t binary_header_bytes = 84;
 constexpr int64_t binary_record_bytes = 50;
 
@@ -82,7 +82,7 @@ stl_read_status read_stl_text(run::unit_files& units, const std::string& name, s
                               int64_t& line_number) {
   const data_file_source file(units, name);
   if (!file.is_open()) return stl_read_status::cannot_open;
-  run::unit_lines source(units, data_file_source::unit, line_columns);
+  run::unit_lines source(units, data_file_source::unit, stl_line_columns);
   numbered_lines lines(source);
   std::string line;
   std::vector<std::string> fields;

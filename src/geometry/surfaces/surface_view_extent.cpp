@@ -9,19 +9,18 @@
 
 #include "geometry/surfaces/surface_records.h"
 #include "run/utilities/numeric_geometry.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::geometry {
 namespace {
 
-using vec = std::array<float, 3>;
+using run::add;
+using run::cross;
+using run::dot;
+using run::scale;
+using run::sub;
 
-vec add(const vec& a, const vec& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-vec sub(const vec& a, const vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-vec mul(const vec& a, float s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-float dot(const vec& a, const vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-vec cross(const vec& a, const vec& b) {
-  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
+using vec = std::array<float, 3>;
 
 void widen(surface_view_box& e, const vec& p) {
   for (std::size_t k = 0; k < 3; ++k) {
@@ -59,7 +58,7 @@ bool read_surface(run::work_space& ws, int32_t s, surface_words& out) {
 bool plane_point_nearest(const vec& n, float d, const vec& c, vec& q) {
   const float nn = dot(n, n);
   if (!(nn > 0.0f)) return false;
-  q = add(c, mul(n, (d - dot(n, c)) / nn));
+  q = add(c, scale(n, (d - dot(n, c)) / nn));
   return true;
 }
 
@@ -72,7 +71,7 @@ void visit_placed_curve(run::work_space& ws, curve_2d_state& curves, const surfa
   const int32_t count = std::min(n, curve >= 1 && curve <= curves.curve2d_count ? store.point_count(curve) : 0);
   for (int32_t k = 1; k <= count; ++k) {
     const point_2d q = store.point(curve, k);
-    visit(add(add(b, mul(s.axis(), q.x)), mul(vec{s.p[10], s.p[11], s.p[12]}, q.z)));
+    visit(add(add(b, scale(s.axis(), q.x)), scale(vec{s.p[10], s.p[11], s.p[12]}, q.z)));
   }
 }
 
@@ -135,7 +134,7 @@ bool compute_surface_view_extent(run::work_space& ws, curve_2d_state& curves, su
       if (!counting(s, w)) continue;
       const vec c = centre_of(extent);
       const t type{w.type};
-      const vec along = mul(w.axis(), dot(sub(c, w.point()), w.axis()));
+      const vec along = scale(w.axis(), dot(sub(c, w.point()), w.axis()));
       const vec a = add(w.point(), along);
       if (type == t::plane) {
         widen(extent, sub(c, along));
@@ -199,10 +198,10 @@ bool compute_surface_view_extent(run::work_space& ws, curve_2d_state& curves, su
       vec p = w.point(), n = w.axis();
       if (type != t::plane) {
         if (!plane_point_nearest(n, w.p[7], c, p)) continue;
-        n = mul(n, 1.0f / std::sqrt(dot(n, n)));
+        n = scale(n, 1.0f / std::sqrt(dot(n, n)));
       }
-      const vec q = sub(c, mul(n, dot(sub(c, p), n)));
-      const auto onto = [&](const vec& l) { return sub(l, mul(n, dot(sub(l, q), n))); };
+      const vec q = sub(c, scale(n, dot(sub(c, p), n)));
+      const auto onto = [&](const vec& l) { return sub(l, scale(n, dot(sub(l, q), n))); };
       const vec a = onto(extent.low);
       const vec d[3] = {sub(onto({extent.high[0], extent.low[1], extent.low[2]}), a),
                         sub(onto({extent.low[0], extent.high[1], extent.low[2]}), a),
@@ -213,12 +212,12 @@ bool compute_surface_view_extent(run::work_space& ws, curve_2d_state& curves, su
       }
       const float ul = std::sqrt(dot(d[longest], d[longest]));
       if (!(ul > 0.0f)) continue;
-      const vec u = mul(d[longest], 1.0f / ul);
+      const vec u = scale(d[longest], 1.0f / ul);
       const vec v = cross(n, u);
-      const vec corner = sub(q, mul(add(u, v), diagonal / 2.0f));
+      const vec corner = sub(q, scale(add(u, v), diagonal / 2.0f));
       for (int32_t j = 0; j < b.nv; ++j) {
         for (int32_t i = 0; i < b.nu; ++i) {
-          put(i, j, add(corner, add(mul(u, du * static_cast<float>(i)), mul(v, dv * static_cast<float>(j)))));
+          put(i, j, add(corner, add(scale(u, du * static_cast<float>(i)), scale(v, dv * static_cast<float>(j)))));
         }
       }
     } else if (type == t::cylinder || type == t::cone || type == t::parabola) {
@@ -249,7 +248,7 @@ bool compute_surface_view_extent(run::work_space& ws, curve_2d_state& curves, su
               r = w.p[7];
             }
           }
-          put(i, j, add(w.point(), add(add(mul(e1, r * std::cos(angle)), mul(e2, r * std::sin(angle))), mul(n, along))));
+          put(i, j, add(w.point(), add(add(scale(e1, r * std::cos(angle)), scale(e2, r * std::sin(angle))), scale(n, along))));
         }
       }
     } else {  // placed curve

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t max_sections = 300;
 constexpr float snap_share = 1.0e-4f;       // of a curve's length: a vertex is met
-constexpr float tangent_reach = 5.0e-5f;    // of the path's length
+constexpr float path_tangent_reach = 5.0e-5f;    // of the path's length
 
 float length_of(const curve_traversal& c) {
   float l = 0.0f;
@@ -184,13 +184,13 @@ void read_sd_swept(surface_reader_context& ctx, surface_reader_call& call) {
       walked += l;
     }
     for (int64_t k = static_cast<int64_t>(segment) - 1; k >= 1; --k) {
-      if (std::hypot(p.x - path.at(k).x, p.z - path.at(k).z) >= tangent_reach * length) {
+      if (std::hypot(p.x - path.at(k).x, p.z - path.at(k).z) >= path_tangent_reach * length) {
         tx += p.x - path.at(k).x, tz += p.z - path.at(k).z;
         break;
       }
     }
     for (int64_t k = static_cast<int64_t>(segment); k <= path.size(); ++k) {
-      if (std::hypot(path.at(k).x - p.x, path.at(k).z - p.z) >= tangent_reach * length) {
+      if (std::hypot(path.at(k).x - p.x, path.at(k).z - p.z) >= path_tangent_reach * length) {
         tx += path.at(k).x - p.x, tz += path.at(k).z - p.z;
         break;
       }

@@ -24,7 +24,7 @@
 namespace hf::geometry {
 namespace {
 
-constexpr std::size_t line_columns = 256;
+constexpr std::size_t viewpoint_line_columns = 256;
 constexpr std::size_t max_line_fields = 100;
 constexpr int32_t field_columns = 24;
 constexpr std::size_t group_name_columns = 16;
@@ -62,11 +62,6 @@ bool decode_field(const split_line& f, int k, int kind, run::number_value& value
 }
 
 std::string line_text(int64_t line) { return run::format_integer(line, 8); }
-
-void report(run::command_io& io, const std::string& message) {
-  run::write_message(io, message);
-  run::report_input_error(io);
-}
 
 int64_t free_words(const run::work_space& ws) { return ws.room_left(); }
 
@@ -200,19 +195,19 @@ bool read_viewpoint_element_file(run::command_io& io, run::line_source& in, cons
   for (int64_t line = 1; (got = next_line(in, text, f)) != line_read::end; ++line) {
     const std::string where = line_text(line);
     if (got == line_read::unreadable) {
-      report(io, " error - illegal parameter in line " + where + " in polygon file");
+      run::report_input_error(io, " error - illegal parameter in line " + where + " in polygon file");
       return false;
     }
     if (f.count < 4) {
-      report(io, " warning - too few unique nodes at " + where + " of polygon file");
+      run::report_input_error(io, " warning - too few unique nodes at " + where + " of polygon file");
       return false;
     }
     if (f.lengths[0] == 0) {
-      report(io, " error - null polygon name in line " + where + " in polygon file");
+      run::report_input_error(io, " error - null polygon name in line " + where + " in polygon file");
       return false;
     }
     if (f.lengths[0] > field_columns) {
-      report(io, " error - illegal parameter in line " + where + " in polygon file");
+      run::report_input_error(io, " error - illegal parameter in line " + where + " in polygon file");
       return false;
     }
     list.clear();
@@ -221,7 +216,7 @@ bool read_viewpoint_element_file(run::command_io& io, run::line_source& in, cons
       if (f.lengths[static_cast<std::size_t>(k)] == 0) continue;
       run::number_value v;
       if (!decode_field(f, k, run::number_kind_integer, v)) {
-        report(io, " error - illegal parameter in line " + where + " in polygon file");
+        run::report_input_error(io, " error - illegal parameter in line " + where + " in polygon file");
         return false;
       }
       if (v.integer < 1) {
@@ -287,24 +282,24 @@ void read_viewpoint_polygon_surfaces(surface_reader_context& ctx, surface_defini
   {
     const data_file_source file(io.units, name);
     if (!file.is_open()) {
-      report(io, " error - cannot open Viewpoint data file");
+      run::report_input_error(io, " error - cannot open Viewpoint data file");
       status = -2;
       return;
     }
-    run::unit_lines in(io.units, data_file_source::unit, line_columns);
+    run::unit_lines in(io.units, data_file_source::unit, viewpoint_line_columns);
     // Three coordinates and a merged point a node, with room for the merge.
     node_error = read_viewpoint_node_file(in, free_words(ctx.ws) / 8, nodes, line);
   }
   switch (node_error) {
     case node_file_error::none: break;
     case node_file_error::field_count:
-      return report(io, " error - incorrect number of parameters in line " + line_text(line) + " in node file");
+      return run::report_input_error(io, " error - incorrect number of parameters in line " + line_text(line) + " in node file");
     case node_file_error::missing:
-      return report(io, " error - missing parameters in line " + line_text(line) + " in node file");
+      return run::report_input_error(io, " error - missing parameters in line " + line_text(line) + " in node file");
     case node_file_error::invalid:
-      return report(io, " error - invalid parameter in line " + line_text(line) + " in node file");
+      return run::report_input_error(io, " error - invalid parameter in line " + line_text(line) + " in node file");
     case node_file_error::too_large:
-      return report(io, " error - node number too large for the work space in line " + line_text(line) +
+      return run::report_input_error(io, " error - node number too large for the work space in line " + line_text(line) +
                             " in node file");
   }
 
@@ -331,11 +326,11 @@ void read_viewpoint_polygon_surfaces(surface_reader_context& ctx, surface_defini
   {
     const data_file_source file(io.units, name);
     if (!file.is_open()) {
-      report(io, " error - cannot open Viewpoint data file");
+      run::report_input_error(io, " error - cannot open Viewpoint data file");
       status = -2;
       return;
     }
-    run::unit_lines in(io.units, data_file_source::unit, line_columns);
+    run::unit_lines in(io.units, data_file_source::unit, viewpoint_line_columns);
     if (!read_viewpoint_element_file(io, in, nodes, merged, elements)) return;
   }
 
@@ -354,7 +349,7 @@ void read_viewpoint_polygon_surfaces(surface_reader_context& ctx, surface_defini
   const auto surfaces = static_cast<int64_t>(std::count(used.begin(), used.end(), 1));
   if (int64_t{first} - 1 + surfaces > std::numeric_limits<int32_t>::max() / surface_parameter_words ||
       !make_room_for_surfaces(ctx.ws, static_cast<int32_t>(std::max<int64_t>(first - 1 + surfaces, 0)))) {
-    return report(io, " error - surface definition number is too large for the work space");
+    return run::report_input_error(io, " error - surface definition number is too large for the work space");
   }
   const float feature = ctx.services.feature_angle_value ? ctx.services.feature_angle_value() : -2.0f;
   int32_t m = first - 1;
@@ -364,7 +359,7 @@ void read_viewpoint_polygon_surfaces(surface_reader_context& ctx, surface_defini
     facet_block_summary summary;
     if (append_facet_surface_block(ctx.ws, ctx.max_surface_grid_points, ctx.services.size_bucket_cell, mesh, feature,
                                    summary) != facet_build_status::done) {
-      return report(io, " error - Viewpoint surface is too large for the work space");
+      return run::report_input_error(io, " error - Viewpoint surface is too large for the work space");
     }
     ++m;
     state.surface_count = std::max(state.surface_count, m);

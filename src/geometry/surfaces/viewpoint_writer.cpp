@@ -26,11 +26,6 @@ constexpr std::size_t identifier_columns = 80;
 constexpr std::size_t part_columns = 24;
 constexpr std::size_t name_columns = 8;
 
-void report(run::command_io& io, std::string_view message) {
-  run::write_message(io, message);
-  run::report_input_error(io);
-}
-
 // What the commands read of a facet surface's block.
 struct facet_block_view {
   std::span<int32_t> slot;
@@ -108,7 +103,7 @@ bool write_file(run::command_io& io, const std::string& name, int64_t count, Lin
     return false;
   }
   if (opened != run::io_ok) {
-    report(io, " error - cannot open file");
+    run::report_input_error(io, " error - cannot open file");
     return false;
   }
   // The buffered end of the file is written (and may fail) before the close.
@@ -147,7 +142,7 @@ void write_viewpoint_surface(run::command_io& io, run::work_space& ws, int32_t s
   float real = 0.0f;
   int32_t n = 0;
   if (run::read_number(io, " ViewPoint surface number:", real, n) != 0) return;
-  if (n < 1 || n > surface_count) return report(io, " error - surface does not exist");
+  if (n < 1 || n > surface_count) return run::report_input_error(io, " error - surface does not exist");
   std::string name, node_file, element_file;
   if (run::read_keyword(io, " name of surface:", name) != 0) return;
   if (run::read_word(io, " new node file name:", node_file) != 0) return;
@@ -155,8 +150,8 @@ void write_viewpoint_surface(run::command_io& io, run::work_space& ws, int32_t s
   facet_block_view block;
   switch (find_facet_block(ws, n, surface_count, block)) {
     case block_state::found: break;
-    case block_state::missing: return report(io, " error - surface does not exist");
-    case block_state::wrong_type: return report(io, " error - surface is the wrong type");
+    case block_state::missing: return run::report_input_error(io, " error - surface does not exist");
+    case block_state::wrong_type: return run::report_input_error(io, " error - surface is the wrong type");
   }
   const bool nodes_written = write_file(io, trimmed_name(node_file), block.points, [&block](int64_t v) {
     return viewpoint_node_line(static_cast<int32_t>(v), block.value(v, 0), block.value(v, 1), block.value(v, 2));

@@ -2,11 +2,14 @@
 // collapse test on a 3 x 3 table of surface points, the walk along each
 // collapsed edge and the replacement of its stretches.
 #include "geometry/trimmed/collapsed_edge_mending.h"
+#include "run/utilities/vector_arithmetic.h"
 
 #include <cmath>
 
 namespace hf::geometry::trimmed {
 namespace {
+
+using run::dot;
 
 // A direction from the pole that turns at least this much (cosine) since the
 // last kept sample is kept.
@@ -29,10 +32,6 @@ std::array<float, 3> direction(const model_point& from, const model_point& to) {
     for (float& e : d) e /= len;
   }
   return d;
-}
-
-float dot(const std::array<float, 3>& a, const std::array<float, 3>& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
 struct sample {

@@ -20,7 +20,7 @@ struct moved_point {
   bool front = false;
 };
 
-float real_at(std::span<const int32_t> words, std::size_t at) {
+float real_at_or_zero(std::span<const int32_t> words, std::size_t at) {
   return at < words.size() ? std::bit_cast<float>(words[at]) : 0.0f;
 }
 
@@ -42,10 +42,10 @@ std::array<float, 3> record_offset(const exploded_tables& e, int32_t packed) {
   std::array<float, 3> d{};
   for (std::size_t a = 0; a < 3; ++a) {
     const float p = part < 1 ? 0.0f
-                             : real_at(e.part_values, static_cast<std::size_t>(part - 1) * run::part_value_words +
+                             : real_at_or_zero(e.part_values, static_cast<std::size_t>(part - 1) * run::part_value_words +
                                                           run::part_explode_word - 1 + a);
     const float m = material < 1 ? 0.0f
-                                 : real_at(e.material_properties,
+                                 : real_at_or_zero(e.material_properties,
                                            static_cast<std::size_t>(material - 1) * run::material_property_words +
                                                run::material_explode_word - 1 + a);
     d[a] = e.factor * (p + m);

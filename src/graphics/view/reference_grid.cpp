@@ -10,7 +10,7 @@
 namespace hf::graphics {
 namespace {
 
-constexpr float tiny = 3.16e-18f;
+constexpr float negligible_ratio = 3.16e-18f;
 
 // Step 2, 5, 10, 20 or 30 from the larger of the base and the axis count.
 float tick_step(float c) {
@@ -145,14 +145,14 @@ void build_reference_grid(const physical_view_state& view, physical_view_matrix&
     picture.depth_minimum = -0.5f / (eye + 0.5f);
     depth_max = 0.5f / (eye - 0.5f);
     const float c0 = view.object_distance - view.slice_distance;
-    if (c0 >= eye || std::fabs(eye - c0) <= tiny * std::fabs(c0)) {
+    if (c0 >= eye || std::fabs(eye - c0) <= negligible_ratio * std::fabs(c0)) {
       picture.front_clip_depth = far_depth - 1.0f;
     } else {
       picture.front_clip_depth = std::min(c0 / (eye - c0), far_depth - 1.0f);
     }
   }
   const float spread = depth_max - picture.depth_minimum;
-  picture.depth_scale = std::fabs(spread) <= tiny ? 1.0f : 1.0f / spread;
+  picture.depth_scale = std::fabs(spread) <= negligible_ratio ? 1.0f : 1.0f / spread;
 
   if (view.shift_mode == 1) {
     for (int32_t i = 0; i < k; ++i) {

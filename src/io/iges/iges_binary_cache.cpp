@@ -49,11 +49,6 @@ int32_t bytes_word(const std::vector<std::byte>& bytes, std::size_t i) {
   return static_cast<int32_t>(u);
 }
 
-void refuse(run::command_io& io, std::string_view message) {
-  run::write_message(io, message);
-  run::report_input_error(io);
-}
-
 void close_input(iges_cache_state& c) {
   if (c.input) std::fclose(c.input);
   c.input = nullptr;
@@ -104,18 +99,18 @@ void internal_read_error(run::command_io& io, int n) {
   if (!io.run_ended) run::end_run(io, run::end_error);
 }
 
-std::string trimmed(std::string_view name) { return std::string(name.substr(0, name.find_last_not_of(' ') + 1)); }
+std::string trimmed_name(std::string_view name) { return std::string(name.substr(0, name.find_last_not_of(' ') + 1)); }
 
 // Opens a cache file and checks its header; refused with the message when
 // it cannot be opened or is not a cache file.
 bool open_checked_input(run::command_io& io, iges_cache_state& c, const std::string& name) {
   if (!open_input(c, name)) {
-    refuse(io, " error - cannot open binary IGES file");
+    run::report_input_error(io, " error - cannot open binary IGES file");
     return false;
   }
   if (!header_matches(c.input)) {
     close_input(c);
-    refuse(io, " error - file is not an IGES binary file");
+    run::report_input_error(io, " error - file is not an IGES binary file");
     return false;
   }
   return true;
@@ -188,7 +183,7 @@ void abandon_output(run::command_io& io, iges_cache_state& c) {
 
 int create_iges_cache_file(run::command_io& io, iges_cache_state& c, std::string_view name) {
   abandon_output(io, c);
-  const std::string path = trimmed(name);
+  const std::string path = trimmed_name(name);
   const int status = path.empty() ? run::io_file_missing
                                   : io.units.open_replacement(output_unit, path, run::unit_form::unformatted);
   if (status == run::io_file_in_use) {
@@ -196,7 +191,7 @@ int create_iges_cache_file(run::command_io& io, iges_cache_state& c, std::string
     return 1;
   }
   if (status != run::io_ok) {
-    refuse(io, " error - cannot create IGES binary file");
+    run::report_input_error(io, " error - cannot create IGES binary file");
     return 1;
   }
   c.writing = true;
@@ -208,7 +203,7 @@ int create_iges_cache_file(run::command_io& io, iges_cache_state& c, std::string
 
 int write_iges_cache_entity(run::command_io& io, iges_cache_state& c, int32_t key, std::span<const int32_t> data) {
   if (!c.writing) {
-    refuse(io, " error - must create IGES binary output file first");
+    run::report_input_error(io, " error - must create IGES binary output file first");
     return 1;
   }
   c.output_position += static_cast<int32_t>(data.size()) + 2;
@@ -238,14 +233,14 @@ int close_iges_cache_file(run::command_io& io, iges_cache_state& c) {
   c.writing = false;
   c.output_name.clear();
   if (status != run::io_ok) {
-    refuse(io, " error - cannot close IGES binary file");
+    run::report_input_error(io, " error - cannot close IGES binary file");
     return 1;
   }
   return 0;
 }
 
 int open_iges_cache_file(run::run_context& run, iges_cache_state& c, std::string_view name) {
-  const std::string path = trimmed(name);
+  const std::string path = trimmed_name(name);
   if (!open_checked_input(run.io, c, path)) return 1;
   int number = 0;
   for (int i = 0; i < c.name_count; ++i) {
@@ -254,7 +249,7 @@ int open_iges_cache_file(run::run_context& run, iges_cache_state& c, std::string
   if (number == 0) {
     if (c.name_count >= max_iges_cache_files) {
       close_input(c);
-      refuse(run.io, " error - too many IGES binary files");
+      run::report_input_error(run.io, " error - too many IGES binary files");
       return 1;
     }
     c.names[static_cast<std::size_t>(c.name_count++)] = path;
@@ -290,7 +285,7 @@ int open_iges_cache_file(run::run_context& run, iges_cache_state& c, std::string
       if (s < 0) {
         internal_read_error(run.io, 24);
       } else {
-        refuse(run.io, " error - cannot read IGES binary file");
+        run::report_input_error(run.io, " error - cannot read IGES binary file");
       }
       return 1;
     }
@@ -300,12 +295,12 @@ int open_iges_cache_file(run::run_context& run, iges_cache_state& c, std::string
   }
   if (!flush()) {
     close_input(c);
-    refuse(run.io, " error - cannot read IGES binary file");
+    run::report_input_error(run.io, " error - cannot read IGES binary file");
     return 1;
   }
   if (!rewind_to_first(c)) {
     close_input(c);
-    refuse(run.io, " error - cannot read IGES binary file");
+    run::report_input_error(run.io, " error - cannot read IGES binary file");
     return 1;
   }
   return 0;
@@ -344,7 +339,7 @@ int read_iges_cache_entity(run::run_context& run, iges_cache_state& c, int32_t k
   const int32_t start = run.ws.word(offset + iges_cache_index_words * entry + 2);
   if (file != c.open_number || !c.input) {
     if (file < 1 || file > c.name_count) {
-      refuse(run.io, " error - cannot open binary IGES file");
+      run::report_input_error(run.io, " error - cannot open binary IGES file");
       return 1;
     }
     if (!open_checked_input(run.io, c, c.names[static_cast<std::size_t>(file - 1)])) return 1;
@@ -353,7 +348,7 @@ int read_iges_cache_entity(run::run_context& run, iges_cache_state& c, int32_t k
   }
   if (start < c.position && !rewind_to_first(c)) {
     close_input(c);
-    refuse(run.io, " error - cannot read IGES binary file");
+    run::report_input_error(run.io, " error - cannot read IGES binary file");
     return 1;
   }
   std::vector<std::byte> bytes;
@@ -366,7 +361,7 @@ int read_iges_cache_entity(run::run_context& run, iges_cache_state& c, int32_t k
     if (s != 0) {
       close_input(c);
       if (s < 0) internal_read_error(run.io, 25);
-      else refuse(run.io, " error - cannot read IGES binary file");
+      else run::report_input_error(run.io, " error - cannot read IGES binary file");
       return 1;
     }
     const bool wanted = c.position == start;

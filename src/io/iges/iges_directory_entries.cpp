@@ -21,7 +21,7 @@ field_status read_field(const iges_scanner& sc, int first, int width, int32_t& v
   return parse_iges_integer(text, value) ? field_status::ok : field_status::bad;
 }
 
-bool refuse(iges_scanner& sc, std::string_view message) {
+bool refuse_entry(iges_scanner& sc, std::string_view message) {
   run::write_message(sc.io, message);
   sc.fail();
   return false;
@@ -29,7 +29,7 @@ bool refuse(iges_scanner& sc, std::string_view message) {
 
 // Blank allowed (0); false with the message when not convertible.
 bool read_optional(iges_scanner& sc, int first, int32_t& value, std::string_view message) {
-  if (read_field(sc, first, 8, value) == field_status::bad) return refuse(sc, message);
+  if (read_field(sc, first, 8, value) == field_status::bad) return refuse_entry(sc, message);
   return true;
 }
 
@@ -64,13 +64,13 @@ int32_t iges_file_key(std::string_view name) {
 bool read_iges_directory_entry(run::run_context& run, iges_reader_state& st, iges_scanner& sc) {
   auto& p = st.model.positions;
   if (!ensure_iges_directory_room(run, p, iges_directory_words)) {
-    return refuse(sc, " error - no room in the work space for the IGES directory");
+    return refuse_entry(sc, " error - no room in the work space for the IGES directory");
   }
   std::array<int32_t, iges_directory_words> e{};
   int32_t type = 0;
   switch (read_field(sc, 1, 8, type)) {
-    case field_status::blank: return refuse(sc, " error - default ENTITY TYPE NUMBER not allowed");
-    case field_status::bad: return refuse(sc, " error - illegal symbol for ENTITY TYPE NUMBER");
+    case field_status::blank: return refuse_entry(sc, " error - default ENTITY TYPE NUMBER not allowed");
+    case field_status::bad: return refuse_entry(sc, " error - illegal symbol for ENTITY TYPE NUMBER");
     case field_status::ok: break;
   }
   const bool trimming_off = run.state.get_state_word(run::state_word::trimming_off) == 1;
@@ -79,11 +79,11 @@ bool read_iges_directory_entry(run::run_context& run, iges_reader_state& st, ige
   if (is_keyed_type(type)) e[10] = 5281 * type + st.file_key + ++st.running_number;
   int32_t pointer = 0;
   switch (read_field(sc, 9, 8, pointer)) {
-    case field_status::blank: return refuse(sc, " error - null PARAMETER DATA POINTER not allowed");
-    case field_status::bad: return refuse(sc, " error - illegal symbol for PARAMETER POINTER");
+    case field_status::blank: return refuse_entry(sc, " error - null PARAMETER DATA POINTER not allowed");
+    case field_status::bad: return refuse_entry(sc, " error - illegal symbol for PARAMETER POINTER");
     case field_status::ok: break;
   }
-  if (pointer < 1 && type != 0) return refuse(sc, " error - PARAMETER DATA POINTER must be positive");
+  if (pointer < 1 && type != 0) return refuse_entry(sc, " error - PARAMETER DATA POINTER must be positive");
   e[1] = pointer;
   e[9] = pointer;
   if (type != 0) {
@@ -110,12 +110,12 @@ bool read_iges_directory_entry(run::run_context& run, iges_reader_state& st, ige
       std::array<int32_t, 4> status{};
       for (int i = 0; i < 4; ++i) {
         if (read_field(sc, 65 + 2 * i, 2, status[static_cast<std::size_t>(i)]) == field_status::bad)
-          return refuse(sc, " error - status number is invalid");
+          return refuse_entry(sc, " error - status number is invalid");
       }
       e[4] = status[1];
       e[5] = status[2];
     }
-    if (read_field(sc, 74, 7, v) == field_status::bad) return refuse(sc, " error - sequence number is invalid");
+    if (read_field(sc, 74, 7, v) == field_status::bad) return refuse_entry(sc, " error - sequence number is invalid");
     e[6] = v;
   }
   if (read_iges_line(sc) != 0) {
@@ -124,10 +124,10 @@ bool read_iges_directory_entry(run::run_context& run, iges_reader_state& st, ige
     return false;
   }
   if (type != 0) {
-    if (sc.letter != 'd') return refuse(sc, " error - invalid record type");
+    if (sc.letter != 'd') return refuse_entry(sc, " error - invalid record type");
     int32_t second_type = 0;
     if (read_field(sc, 1, 8, second_type) == field_status::bad || second_type != type)
-      return refuse(sc, " error - invalid entity type");
+      return refuse_entry(sc, " error - invalid entity type");
     int32_t v = 0;
     if (!read_optional(sc, 9, v, " error - invalid line weight")) return false;
     if (!read_optional(sc, 17, v, " error - invalid color number")) return false;

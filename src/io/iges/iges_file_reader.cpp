@@ -17,14 +17,14 @@ namespace {
 
 using geometry::iges_directory_words;
 
-bool refuse(iges_scanner& sc, std::string_view message) {
+bool refuse_unless_stopped(iges_scanner& sc, std::string_view message) {
   if (!sc.stopped()) run::write_message(sc.io, message);
   sc.fail();
   return false;
 }
 
 bool next_line_or(iges_scanner& sc, std::string_view message) {
-  if (read_iges_line(sc) != 0) return refuse(sc, message);
+  if (read_iges_line(sc) != 0) return refuse_unless_stopped(sc, message);
   return true;
 }
 
@@ -56,11 +56,11 @@ bool read_back_pointers(run::run_context& run, iges_reader_state& st, iges_scann
   bool ended = false;
   int32_t na = 0;
   if (!read_iges_integer(sc, na, ended)) return false;
-  if (na < 0) return refuse(sc, " error - illegal pointer count in an IGES parameter record");
-  if (!file_bears_values(sc, na)) return refuse(sc, iges_count_beyond_file);
+  if (na < 0) return refuse_unless_stopped(sc, " error - illegal pointer count in an IGES parameter record");
+  if (!file_bears_values(sc, na)) return refuse_unless_stopped(sc, iges_count_beyond_file);
   const int64_t room_a = na + 2 + ((na + 2) & 1);
   if (!ensure_iges_parameter_room(run, p, length + room_a))
-    return refuse(sc, " error - IGES parameter record too large for the work space");
+    return refuse_unless_stopped(sc, " error - IGES parameter record too large for the work space");
   int32_t w = length + 1;
   word(w++) = na;
   auto read_group = [&](int32_t n) {
@@ -80,11 +80,11 @@ bool read_back_pointers(run::run_context& run, iges_reader_state& st, iges_scann
   int32_t np = 0;
   if (!ended) {
     if (!read_iges_integer(sc, np, ended)) return false;
-    if (np < 0) return refuse(sc, " error - illegal pointer count in an IGES parameter record");
-    if (!file_bears_values(sc, np)) return refuse(sc, iges_count_beyond_file);
+    if (np < 0) return refuse_unless_stopped(sc, " error - illegal pointer count in an IGES parameter record");
+    if (!file_bears_values(sc, np)) return refuse_unless_stopped(sc, iges_count_beyond_file);
     const int64_t total = length + na + 2 + np + ((na + 2 + np) & 1);
     if (!ensure_iges_parameter_room(run, p, total))
-      return refuse(sc, " error - IGES parameter record too large for the work space");
+      return refuse_unless_stopped(sc, " error - IGES parameter record too large for the work space");
     word(w++) = np;
     if (np > 0 && ended) report_iges_error(sc, 15);
     if (!read_group(np) || sc.stopped()) return !sc.failed && !sc.stopped();
@@ -161,11 +161,11 @@ void read_iges_sections(run::run_context& run, iges_reader_state& st, iges_scann
   st.highest_level = 0;
   const int32_t before = st.model.positions.used_directory_words;
   if (read_iges_line(sc) != 0) {
-    refuse(sc, " error - cannot read first line of IGES file");
+    refuse_unless_stopped(sc, " error - cannot read first line of IGES file");
     return;
   }
   if (sc.letter == 'c') {
-    refuse(sc, " error - Compressed IGES format not supported");
+    refuse_unless_stopped(sc, " error - Compressed IGES format not supported");
     return;
   }
   constexpr std::string_view no_entities = " error - no entities found in IGES file";
@@ -177,7 +177,7 @@ void read_iges_sections(run::run_context& run, iges_reader_state& st, iges_scann
     sc.last_column = 72;
     int column = 1;
     if (!read_delimiters(sc, column)) {
-      refuse(sc, " error - Bad delimiter specification in IGES global section");
+      refuse_unless_stopped(sc, " error - Bad delimiter specification in IGES global section");
       return;
     }
     if (!read_iges_global_section(sc, st, column)) return;
@@ -197,7 +197,7 @@ void read_iges_sections(run::run_context& run, iges_reader_state& st, iges_scann
     return;
   }
   if (sc.letter != 't') {
-    refuse(sc, " error - unrecognized record in IGES file");
+    refuse_unless_stopped(sc, " error - unrecognized record in IGES file");
     return;
   }
   const int32_t count = (st.model.positions.used_directory_words - before) / iges_directory_words;

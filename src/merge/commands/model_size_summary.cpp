@@ -19,13 +19,6 @@
 namespace hf::merge {
 namespace {
 
-// The real in 13 columns, one digit before the point and five after.
-std::string format_e13_5(float value) {
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%13.5E", static_cast<double>(value));
-    return text.data();
-}
-
 void write_count_line(run::command_io& io, int64_t count, std::string_view text) {
     run::write_message(io, "  " + run::format_integer(count, 8) + std::string(text));
 }
@@ -111,8 +104,8 @@ void report_problem_size(run::run_context& rc) {
     }
     constexpr std::array<std::string_view, 3> axis_texts{" < x < ", " < y < ", " < z < "};
     for (std::size_t a = 0; a < 3; ++a) {
-        run::write_message(rc.io, "     " + format_e13_5(lowest[a]) + std::string(axis_texts[a]) +
-                                      format_e13_5(highest[a]));
+        run::write_message(rc.io, "     " + run::format_e13_5(lowest[a]) + std::string(axis_texts[a]) +
+                                      run::format_e13_5(highest[a]));
     }
 }
 

@@ -42,8 +42,8 @@ std::array<int32_t, 8> exposed_quadratic_face_order(const run::quadratic_element
 
 // One face seen from either side: the leading corner, the opposite corner
 // and the other two corners in either order.
-using face_key = std::tuple<int32_t, int32_t, int32_t, int32_t>;
-face_key key_of(std::span<const int32_t> s) { return {s[0], s[4], std::min(s[2], s[6]), std::max(s[2], s[6])}; }
+using exposed_face_key = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+exposed_face_key key_of(std::span<const int32_t> s) { return {s[0], s[4], std::min(s[2], s[6]), std::max(s[2], s[6])}; }
 
 // Walks the live twenty-node bricks part by part through their ranges:
 // visit(part, k, record), k numbering the live bricks across the parts; a
@@ -81,7 +81,7 @@ bool record_exposed_quadratic_brick_faces(run::run_context& rc, std::span<const 
                 quadratic_face_record_words, records[r].begin());
   }
   // Records by face, so that matching stays linear in the faces.
-  std::map<face_key, std::size_t> index;
+  std::map<exposed_face_key, std::size_t> index;
   for (std::size_t r = 0; r < records.size(); ++r) index.emplace(key_of(records[r]), r);
 
   std::size_t next = 0;
@@ -92,7 +92,7 @@ bool record_exposed_quadratic_brick_faces(run::run_context& rc, std::span<const 
     for (std::size_t f = 0; f < 6; ++f) {
       if (((e[flag_word] >> f) & 1) != 0) continue;
       const std::array<int32_t, 8> s = exposed_quadratic_face_order(e, f);
-      const face_key key = key_of(s);
+      const exposed_face_key key = key_of(s);
       if (const auto it = index.find(key); it != index.end()) {
         records[it->second].fill(0);
         index.erase(it);

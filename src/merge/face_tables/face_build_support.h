@@ -16,6 +16,9 @@
 
 namespace hf::merge::face_support {
 
+// Word 10 of a face record, bits 0-5: face k is outer.
+inline constexpr int32_t face_flag_bits = 63;
+
 // The x, y and z blocks of the node table, copied so that a slot that grows
 // (and may move the node table) leaves them valid. Entries the table does not
 // hold read 0.

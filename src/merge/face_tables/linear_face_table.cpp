@@ -38,7 +38,7 @@ constexpr std::array<brick_face_row, 6> brick_faces{{
     {{4, 3, 2, 1}, {3, 1, 4, 2}},
 }};
 
-constexpr int32_t face_flag_bits = 63;  // word 10 bits 0-5: face k is outer
+using face_support::face_flag_bits;
 
 // A shell's six 2-bit side fields (field k in bits 2(k-1), 2k-1 of word 11).
 // The value 2 marks the pair of sides the shell's normal crosses.

@@ -17,7 +17,7 @@ using face_support::element_range;
 using face_support::part_element_range;
 using face_support::record_store;
 
-constexpr int32_t face_flag_bits = 63;
+using face_support::face_flag_bits;
 
 struct quadratic_builder {
   run::run_context& rc;

@@ -58,7 +58,7 @@ struct load_filter {
   int32_t number = 0;  // 0: any identifier
 };
 
-nodal_load_status refuse(run::command_io& io, std::string_view message) {
+nodal_load_status refuse_load_edit(run::command_io& io, std::string_view message) {
   run::write_message(io, message);
   run::report_input_error(io);
   return nodal_load_status::refused;
@@ -85,7 +85,7 @@ nodal_load_status read_filter(nodal_load_context& ctx, load_filter& filter) {
   for (const kind_keyword& k : kind_keywords) {
     if (run::keyword_is(word, k.keyword)) row = &k;
   }
-  if (row == nullptr) return refuse(io, " error - illegal nodal load or condition");
+  if (row == nullptr) return refuse_load_edit(io, " error - illegal nodal load or condition");
   filter.kind = row->kind;
   float ignored = 0.0f;
   const auto read_integer = [&](std::string_view prompt) { return run::read_number(io, prompt, ignored, filter.number) == 0; };
@@ -105,7 +105,7 @@ nodal_load_status read_filter(nodal_load_context& ctx, load_filter& filter) {
       std::string side;
       if (run::read_keyword(io, " slave (s):", side) != 0) return nodal_load_status::abandoned;
       if (!run::keyword_is(side, "s") && !run::keyword_is(side, "slave")) {
-        return refuse(io, " error - illegal nodal interface option");
+        return refuse_load_edit(io, " error - illegal nodal interface option");
       }
       ctx.merge_picture_code = 0;
       ctx.slide_node_lists_built = 0;

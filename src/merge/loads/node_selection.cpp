@@ -16,7 +16,7 @@
 namespace hf::merge {
 namespace {
 
-node_selection_status refuse(run::command_io& io, std::string_view message) {
+node_selection_status refuse_selection(run::command_io& io, std::string_view message) {
   run::write_message(io, message);
   run::report_input_error(io);
   return node_selection_status::refused;
@@ -53,7 +53,7 @@ node_selection_status read_node_selection(run::run_context& rc, node_selection& 
     if (run::read_number(io, " node number:", real, k) != 0) return node_selection_status::abandoned;
     const node_table_view nodes = global_node_table(rc);
     const int32_t n = nodes.node_count == 0 ? 0 : first_node_with_merged_number(nodes.block(3), k);
-    if (n == 0) return refuse(io, " error - illegal node number");
+    if (n == 0) return refuse_selection(io, " error - illegal node number");
     selection.node = n;
     selection.merged_number = k;
     return node_selection_status::read;
@@ -73,7 +73,7 @@ node_selection_status read_node_selection(run::run_context& rc, node_selection& 
     }
     part::spherical_to_cartesian(p[0], p[1], p[2]);
   } else {
-    return refuse(io, " error - illegal node specification");
+    return refuse_selection(io, " error - illegal node specification");
   }
   const node_table_view table = global_node_table(rc);
   selection.node = nearest_first_node(table, p[0], p[1], p[2]);

@@ -19,18 +19,13 @@ namespace {
 
 constexpr int64_t spring_words = 14;
 
-void refuse(run::command_io& io, std::string_view message) {
-    run::write_message(io, message);
-    run::report_input_error(io);
-}
-
 // The index of the merged node that carries the typed number; 0 after the error.
 int32_t read_node_index(run::run_context& rc) {
     int32_t typed = 0;
     if (!run::read_integer_value(rc.io, " node number:", typed)) return -1;
     const node_table_view nodes = global_node_table(rc);
     const int32_t n = nodes.node_count == 0 ? 0 : first_node_with_merged_number(nodes.block(3), typed);
-    if (n == 0) refuse(rc.io, " error - illegal node number");
+    if (n == 0) run::report_input_error(rc.io, " error - illegal node number");
     return n;
 }
 
@@ -42,14 +37,14 @@ void define_merge_spring(run::run_context& rc) {
     int32_t s = 0;
     if (!run::read_integer_value(io, " spring number:", s)) return;
     if (s <= 0) {
-        refuse(io, " error - spring number must be positive");
+        run::report_input_error(io, " error - spring number must be positive");
         return;
     }
     const int64_t held = ws.get_ws_array_length(run::ws_slot::discrete_springs);
     if (spring_words * s > held) {
         if (spring_words * s > run::max_work_space_words ||
             !ws.resize_ws_array(run::ws_slot::discrete_springs, spring_words * s)) {
-            refuse(io, " error - spring number too large for the work space");
+            run::report_input_error(io, " error - spring number too large for the work space");
             return;
         }
         const std::span<int32_t> all = ws.array(run::ws_slot::discrete_springs);
@@ -113,7 +108,7 @@ void define_merge_spring(run::run_context& rc) {
             int32_t v = 0;
             if (!run::read_integer_value(io, orientation ? " orientation option:" : " print flag:", v)) return;
             if (v < 0 || v > (orientation ? 3 : 1)) {
-                refuse(io, orientation ? " error - illegal orientation option" : " error - illegal print option");
+                run::report_input_error(io, orientation ? " error - illegal orientation option" : " error - illegal print option");
                 return;
             }
             record()[orientation ? 8 : 9] = v;
@@ -126,7 +121,7 @@ void define_merge_spring(run::run_context& rc) {
         } else if (run::keyword_is(word, "zco")) {
             if (!read_real_word(" z-component:", 13)) return;
         } else {
-            refuse(io, " error - illegal spring option");
+            run::report_input_error(io, " error - illegal spring option");
             return;
         }
     }

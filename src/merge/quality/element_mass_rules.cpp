@@ -12,6 +12,7 @@
 #include "run/utilities/numeric_geometry.h"
 #include "run/work_space/material_records.h"
 #include "run/work_space/part_records.h"
+#include "run/text/number_text.h"
 
 namespace hf::merge {
 namespace {
@@ -215,12 +216,6 @@ float element_volume(const mass_inputs& in, const mass_element& e) {
   part::integration_result r;
   part::integrate_hexahedron(in.integration_order, e.hex, dj, r, part::integration_mode::volume);
   return std::fabs(r.volume);
-}
-
-std::string format_e13_5(float value) {
-  std::array<char, 40> text{};
-  std::snprintf(text.data(), text.size(), "%13.5E", static_cast<double>(value));
-  return text.data();
 }
 
 }  // namespace hf::merge

@@ -61,7 +61,4 @@ bool store_density(run::run_context& rc, int32_t material, float density);
 // or of a beam, (A1 + A2) L / 2.
 float element_volume(const mass_inputs& in, const mass_element& e);
 
-// 13-column exponent form with five digits after the point, as 1.23457E+02.
-std::string format_e13_5(float value);
-
 }  // namespace hf::merge

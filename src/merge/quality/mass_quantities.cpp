@@ -10,6 +10,7 @@
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/messages/messages.h"
 #include "run/work_space/part_records.h"
+#include "run/text/number_text.h"
 
 namespace hf::merge {
 namespace {
@@ -137,13 +138,13 @@ void report_mass_quantities(const mass_inputs& in, const std::string& keyword,
     if (!centroid_only) volume += part_real(rc.ws, p, part_volume_word);
   }
   if (mass < part::tiny_ratio) {
-    run::write_message(io, " VOLUME = " + format_e13_5(volume));
+    run::write_message(io, " VOLUME = " + run::format_e13_5(volume));
     run::write_message(io, " model has no mass");
     return;
   }
   const std::array<float, 3> c{first[0] / mass, first[1] / mass, first[2] / mass};
   const auto xyz_line = [](const std::array<float, 3>& v) {
-    return "x = " + format_e13_5(v[0]) + " y = " + format_e13_5(v[1]) + " z = " + format_e13_5(v[2]);
+    return "x = " + run::format_e13_5(v[0]) + " y = " + run::format_e13_5(v[1]) + " z = " + run::format_e13_5(v[2]);
   };
   if (centroid_only) {
     run::write_message(io, " CENTROID:" + xyz_line(c));
@@ -169,24 +170,24 @@ void report_mass_quantities(const mass_inputs& in, const std::string& keyword,
   if (word == "tmas" || word == "tmass") run::write_message(io, " MASS QUANTITIES FOR THE TOTAL SYSTEM");
   if (partial) run::write_message(io, " MASS QUANTITIES FOR THE PARTIAL SYSTEM");
   run::write_message(io, " ");
-  run::write_message(io, " MASS = " + format_e13_5(mass));
-  run::write_message(io, " VOLUME = " + format_e13_5(volume));
+  run::write_message(io, " MASS = " + run::format_e13_5(mass));
+  run::write_message(io, " VOLUME = " + run::format_e13_5(volume));
   run::write_message(io, " CENTROID:");
   run::write_message(io, "     " + xyz_line(c));
-  run::write_message(io, " KINETIC ENERGY = " + format_e13_5(0.5f * energy));
+  run::write_message(io, " KINETIC ENERGY = " + run::format_e13_5(0.5f * energy));
   run::write_message(io, " MOMENTUM:");
-  run::write_message(io, "     xm = " + format_e13_5(momentum[0]) + " ym = " + format_e13_5(momentum[1]) +
-                             " zm = " + format_e13_5(momentum[2]));
+  run::write_message(io, "     xm = " + run::format_e13_5(momentum[0]) + " ym = " + run::format_e13_5(momentum[1]) +
+                             " zm = " + run::format_e13_5(momentum[2]));
   if (reference.flag == 0) {
     run::write_message(io, " MOMENTS AND PRODUCTS OF INERTIA ABOUT CENTROID:");
   } else {
     run::write_message(io, " MOMENTS AND PRODUCTS OF INERTIA ABOUT A POINT:");
     run::write_message(io, "     " + xyz_line(reference.point));
   }
-  run::write_message(io, "     ixx = " + format_e13_5(inertia[0]) + " iyy = " + format_e13_5(inertia[1]) +
-                             " izz = " + format_e13_5(inertia[2]));
-  run::write_message(io, "     ixy = " + format_e13_5(inertia[3]) + " ixz = " + format_e13_5(inertia[4]) +
-                             " iyz = " + format_e13_5(inertia[5]));
+  run::write_message(io, "     ixx = " + run::format_e13_5(inertia[0]) + " iyy = " + run::format_e13_5(inertia[1]) +
+                             " izz = " + run::format_e13_5(inertia[2]));
+  run::write_message(io, "     ixy = " + run::format_e13_5(inertia[3]) + " ixz = " + run::format_e13_5(inertia[4]) +
+                             " iyz = " + run::format_e13_5(inertia[5]));
 }
 
 }  // namespace hf::merge

@@ -161,9 +161,9 @@ void assign_target_densities(const mass_inputs& in, int mode) {
     if (!(std::fabs(volume) > part::tiny_ratio * std::fabs(target))) continue;
     const float density = target / volume;
     if (!store_density(in.rc, m, density)) continue;
-    run::write_message(in.rc.io, " material #" + run::format_integer(m, 4) + " total mass =" + format_e13_5(target));
-    run::write_message(in.rc.io, "  total volume =" + format_e13_5(volume) + " assigned density =" +
-                                     format_e13_5(density));
+    run::write_message(in.rc.io, " material #" + run::format_integer(m, 4) + " total mass =" + run::format_e13_5(target));
+    run::write_message(in.rc.io, "  total volume =" + run::format_e13_5(volume) + " assigned density =" +
+                                     run::format_e13_5(density));
   }
 }
 

@@ -17,12 +17,6 @@ namespace {
 constexpr float no_distance_yet = 3.16e18f;
 
 // The layout 1P E13.5: "  1.50000E+00".
-std::string format_e13_5(float value) {
-  std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%13.5E", static_cast<double>(value));
-  return text.data();
-}
-
 // The squared distance in 32-bit reals, as the node coordinates are kept.
 float squared_distance(const node_table_view& nodes, int32_t n, float px, float py, float pz) {
   const float dx = nodes.x(n) - px;
@@ -100,8 +94,8 @@ int32_t report_nearest_merged_node(run::run_context& rc, bool shown) {
   if (best_node == 0) return 0;
   if (shown) {
     run::write_message(io, "  nearest node is " + run::format_integer(best_number, 10));
-    run::write_message(io, "  with coordinates (" + format_e13_5(nodes.x(best_node)) + "," +
-                               format_e13_5(nodes.y(best_node)) + "," + format_e13_5(nodes.z(best_node)) + ")");
+    run::write_message(io, "  with coordinates (" + run::format_e13_5(nodes.x(best_node)) + "," +
+                               run::format_e13_5(nodes.y(best_node)) + "," + run::format_e13_5(nodes.z(best_node)) + ")");
   }
   return best_number;
 }

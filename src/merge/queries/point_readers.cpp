@@ -33,14 +33,14 @@ constexpr int64_t triangle_record_words = 9;
 bool is_polygon_type(int32_t type) { return type == 24 || type == 61; }
 bool is_trimmed_type(int32_t type) { return type == 27 || type == 28; }
 
-int refuse(run::command_io& io, std::string_view message) {
+int refuse_point(run::command_io& io, std::string_view message) {
   run::write_message(io, message);
   run::report_input_error(io);
   return point_identifier_refused;
 }
 
 int refuse_index(run::command_io& io, std::string_view message, int32_t surface) {
-  return refuse(io, std::string(message) + run::format_integer(surface, 4));
+  return refuse_point(io, std::string(message) + run::format_integer(surface, 4));
 }
 
 constexpr std::string_view missing_point = " error - point identifier names no stored point";
@@ -77,19 +77,19 @@ bool split_identifier(std::string_view word, identifier_fields& id) {
 int curve_point(run::command_io& io, const run::work_space& ws, const point_source_tables& tables,
                 const identifier_fields& id, std::array<float, 3>& point) {
   const int32_t c = id.value[0];
-  if (c < 1 || c > tables.curve3d_count) return refuse(io, " error - 3D curve number out of range");
+  if (c < 1 || c > tables.curve3d_count) return refuse_point(io, " error - 3D curve number out of range");
   geometry::curve3d_reader curve;
   if (!geometry::curve3d_record_of(ws, c, curve) || !curve.is_defined()) {
-    return refuse(io, " error - 3D curve not defined");
+    return refuse_point(io, " error - 3D curve not defined");
   }
   const int32_t count = curve.point_count();
   const int32_t before = curve.point_position();
   const int32_t i = id.value[1] == 0 ? count : id.value[1];
-  if (i < 1 || i > count) return refuse(io, " error - indexed point does not exist");
+  if (i < 1 || i > count) return refuse_point(io, " error - indexed point does not exist");
   const int64_t first = int64_t{before} + 3 * (int64_t{i} - 1) + 1;
   for (int d = 0; d < 3; ++d) {
     if (!part::read_slot_real(ws, run::ws_slot::curve3d_points, first + d, point[static_cast<std::size_t>(d)])) {
-      return refuse(io, missing_point);
+      return refuse_point(io, missing_point);
     }
   }
   return point_read;
@@ -120,17 +120,17 @@ struct surface_data {
 int polygon_point(run::command_io& io, const surface_data& data, const identifier_fields& id,
                   std::array<float, 3>& point) {
   int64_t polygons = 0;
-  if (!data.count(1, polygons)) return refuse(io, missing_point);
+  if (!data.count(1, polygons)) return refuse_point(io, missing_point);
   const int64_t i = id.value[1] == 0 ? polygons : id.value[1];
-  if (i < 1 || i > polygons) return refuse(io, " error - polygon index out of range");
+  if (i < 1 || i > polygons) return refuse_point(io, " error - polygon index out of range");
   const int64_t j = id.value[2] == 0 ? polygon_corners : id.value[2];
-  if (j < 1 || j > polygon_corners) return refuse(io, " error - polygon node number out of range");
+  if (j < 1 || j > polygon_corners) return refuse_point(io, " error - polygon node number out of range");
   int64_t points = 0;
   int32_t q = 0;
   int32_t v = 0;
   if (!data.count(9, points) || !data.word(10, q) || !data.word(grid_header_words + polygon_corners * (i - 1) + j, v) ||
       v < 1 || v > points || !data.point_at(int64_t{q} + v, points, point)) {
-    return refuse(io, missing_point);
+    return refuse_point(io, missing_point);
   }
   return point_read;
 }
@@ -142,10 +142,10 @@ int grid_point(run::command_io& io, const surface_data& data, const identifier_f
                bool trimmed, std::array<float, 3>& point) {
   int64_t m = 0;
   int64_t n = 0;
-  if (!data.count(1, m) || !data.count(2, n)) return refuse(io, missing_point);
+  if (!data.count(1, m) || !data.count(2, n)) return refuse_point(io, missing_point);
   int64_t further = 0;
   int64_t triangles = 0;
-  if (trimmed && (!data.count(21, further) || !data.count(22, triangles))) return refuse(io, missing_point);
+  if (trimmed && (!data.count(21, further) || !data.count(22, triangles))) return refuse_point(io, missing_point);
   const int64_t i = id.value[1] == 0 ? m : id.value[1];
   const bool on_triangle = trimmed && i > m;
   const int64_t first_max = on_triangle ? m + triangles : m;
@@ -161,26 +161,26 @@ int grid_point(run::command_io& io, const surface_data& data, const identifier_f
     int32_t v = 0;
     if (!data.word(header + 3 * total + mask_words + triangle_record_words * (i - m - 1) + j, v) || v < 1 ||
         v > further) {
-      return refuse(io, missing_point);
+      return refuse_point(io, missing_point);
     }
     k = m * n + v;
   }
-  if (!data.point_at(data.p + header + k, trimmed ? total : m * n, point)) return refuse(io, missing_point);
+  if (!data.point_at(data.p + header + k, trimmed ? total : m * n, point)) return refuse_point(io, missing_point);
   return point_read;
 }
 
 int surface_point(run::command_io& io, const run::work_space& ws, const point_source_tables& tables,
                   const identifier_fields& id, std::array<float, 3>& point) {
   const int32_t s = id.value[0];
-  if (s < 1 || s > tables.surface_count) return refuse(io, " error - surface number out of range");
+  if (s < 1 || s > tables.surface_count) return refuse_point(io, " error - surface number out of range");
   geometry::surface_header_reader header;
   if (!geometry::surface_header_of(ws, s, header) || !header.is_defined()) {
-    return refuse(io, " error - surface does not exist");
+    return refuse_point(io, " error - surface does not exist");
   }
   const int32_t type = header.type_code();
   const int32_t p = header.grid_position();
   if (p < 0) {
-    return refuse(io, " error - surface has no stored points");
+    return refuse_point(io, " error - surface has no stored points");
   }
   const surface_data data{ws, p};
   if (is_polygon_type(type)) return polygon_point(io, data, id, point);
@@ -194,7 +194,7 @@ int read_point_identifier(run::command_io& io, const run::work_space& ws, const 
   std::string word;
   if (run::read_word(io, " surface or curve point identifier:", word) != 0) return point_identifier_refused;
   identifier_fields id;
-  if (!split_identifier(word, id)) return refuse(io, " error - illegal point identifier");
+  if (!split_identifier(word, id)) return refuse_point(io, " error - illegal point identifier");
   std::array<float, 3> point{};
   const int status =
       id.count == 2 ? curve_point(io, ws, tables, id, point) : surface_point(io, ws, tables, id, point);

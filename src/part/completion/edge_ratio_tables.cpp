@@ -12,7 +12,7 @@ namespace {
 
 // current_region positions (field n at [n - 1]).
 constexpr std::size_t ratio_field = 6;  // field 7
-constexpr std::size_t kind_field = 8;   // field 9
+constexpr std::size_t ratio_record_kind_field = 8;   // field 9
 
 void clear_sections(edge_spacing_ratio_tables& ratios, int section_count) {
     for (int d = 0; d < section_count; ++d) {
@@ -41,7 +41,7 @@ region_list_status load_ratios(region_list_context ctx, edge_spacing_ratio_table
         const region_list_status st = next_region(ctx, region_list::node_spacing, end_flag);
         if (st != region_list_status::ok) return st;
         if (end_flag != 0) return region_list_status::ok;
-        if (f[kind_field] != spacing_ratio_record_kind) continue;
+        if (f[ratio_record_kind_field] != spacing_ratio_record_kind) continue;
         const float q = std::bit_cast<float>(f[ratio_field]);
         const int32_t imin = f[0], jmin = f[1], kmin = f[2], imax = f[3], jmax = f[4], kmax = f[5];
         if (imin < imax) {

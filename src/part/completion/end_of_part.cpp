@@ -57,12 +57,6 @@ bool is_block_structured_format(int32_t format) {
     return is_one_of(format, {24, 35, 36, 29, 38, 39, 40, 43, 2});
 }
 
-part_coordinate_kind coordinate_kind_of(int32_t word) {
-    if (word == 2) return part_coordinate_kind::cylindrical;
-    if (word == 3) return part_coordinate_kind::spherical;
-    return part_coordinate_kind::cartesian;
-}
-
 std::string format_integers(std::initializer_list<int32_t> values, int width) {
     std::string text;
     char field[32];

@@ -382,12 +382,6 @@ class position_replay {
     std::array<float, translation_words_per_transformation> translation_{};
 };
 
-part_coordinate_kind coordinate_kind_of(int32_t code) {
-    if (code == static_cast<int32_t>(part_coordinate_kind::cylindrical)) return part_coordinate_kind::cylindrical;
-    if (code == static_cast<int32_t>(part_coordinate_kind::spherical)) return part_coordinate_kind::spherical;
-    return part_coordinate_kind::cartesian;
-}
-
 bool holds_part(const part_node_arrays& nodes) {
     const std::size_t n = static_cast<std::size_t>(int64_t{nodes.ni} * nodes.nj * nodes.nk);
     return n > 0 && nodes.x.size() >= n && nodes.y.size() >= n && nodes.z.size() >= n && nodes.status.size() >= n;

@@ -15,15 +15,17 @@
 #include "part/spacing/spacing_laws.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::part {
 namespace {
 
+using run::dot;
+using run::norm;
+
 using point = std::array<float, 3>;
 
 point sub(const point& a, const point& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-float dot(const point& a, const point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-float norm(const point& a) { return std::sqrt(dot(a, a)); }
 
 struct distribution {
   const curve_distribution_request& rq;

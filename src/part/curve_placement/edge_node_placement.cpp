@@ -13,9 +13,12 @@
 #include "part/curve_placement/curve_placement_pass.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::part {
 namespace {
+
+using run::distance;
 
 using point = std::array<float, 3>;
 
@@ -29,10 +32,6 @@ float segment_length(std::span<const float> points, int32_t from, int32_t to) {
   const float dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
   const float l2 = dx * dx + dy * dy + dz * dz;
   return l2 > 0 ? std::sqrt(l2) : 0.0f;
-}
-
-float distance(const point& a, const point& b) {
-  return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 struct node_ref {

@@ -18,7 +18,6 @@ namespace hf::part {
 namespace {
 
 constexpr std::array<std::string_view, 3> index_prompts = {" i-index:", " j-index:", " k-index:"};
-constexpr std::array<char, 3> direction_letters = {'i', 'j', 'k'};
 
 std::array<std::string_view, 3> coordinate_prompts(part_coordinate_kind kind) {
     switch (kind) {

@@ -28,7 +28,18 @@ enum class index_list_status : int32_t {
 };
 
 // Chooses the coordinate prompts of the lists.
+// The letters of the index directions 0 to 2.
+inline constexpr std::array<char, 3> direction_letters = {'i', 'j', 'k'};
+
 enum class part_coordinate_kind : int32_t { cartesian = 0, cylindrical = 2, spherical = 3 };
+
+// The kind of a stored coordinate code: 2 cylindrical, 3 spherical, any other
+// cartesian.
+inline part_coordinate_kind coordinate_kind_of(int32_t code) {
+    if (code == 2) return part_coordinate_kind::cylindrical;
+    if (code == 3) return part_coordinate_kind::spherical;
+    return part_coordinate_kind::cartesian;
+}
 
 struct index_list_settings {
     run::part_index_mode mode = run::part_index_mode::standard;

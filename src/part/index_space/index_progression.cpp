@@ -14,24 +14,26 @@
 #include "run/input/list_readers.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
+
+using run::as_index;
 
 static_assert(progression_list_entries == max_progression_entries, "the history keeps whole progression lists");
 
 constexpr std::string_view progression_out_of_range = " error - index progression out of range";
 
-std::size_t at(int d) { return static_cast<std::size_t>(d); }
 int64_t magnitude(int32_t v) { return v < 0 ? -int64_t{v} : int64_t{v}; }
 
 // Entry m (from 1) of list d.
-int32_t& entry(index_progression& p, int d, int32_t m) { return p.lists[at(d)][static_cast<std::size_t>(m - 1)]; }
+int32_t& entry(index_progression& p, int d, int32_t m) { return p.lists[as_index(d)][static_cast<std::size_t>(m - 1)]; }
 int32_t entry(const index_progression& p, int d, int32_t m) {
-    return p.lists[at(d)][static_cast<std::size_t>(m - 1)];
+    return p.lists[as_index(d)][static_cast<std::size_t>(m - 1)];
 }
 int32_t used_count(const index_progression& p, int d) {
-    return std::clamp(p.counts[at(d)], int32_t{0}, int32_t{max_progression_read_entries});
+    return std::clamp(p.counts[as_index(d)], int32_t{0}, int32_t{max_progression_read_entries});
 }
 
 int32_t refuse_progression(run::command_io& io, int32_t status) {
@@ -42,13 +44,13 @@ int32_t refuse_progression(run::command_io& io, int32_t status) {
 
 // Replaces list d by the whole direction, broken where its index map breaks.
 void set_whole_direction(const part_index_space& space, index_progression& p, int d) {
-    const int32_t n = std::min(space.reduced_index_counts[at(d)], max_indices_per_direction);
-    p.lists[at(d)].fill(0);
-    p.counts[at(d)] = 0;
+    const int32_t n = std::min(space.reduced_index_counts[as_index(d)], max_indices_per_direction);
+    p.lists[as_index(d)].fill(0);
+    p.counts[as_index(d)] = 0;
     if (n < 1) return;
-    const index_map& map = space.reduced_index_maps[at(d)];
+    const index_map& map = space.reduced_index_maps[as_index(d)];
     const auto append = [&p, d](int32_t v) {
-        if (p.counts[at(d)] < max_progression_read_entries) entry(p, d, ++p.counts[at(d)]) = v;
+        if (p.counts[as_index(d)] < max_progression_read_entries) entry(p, d, ++p.counts[as_index(d)]) = v;
     };
     append(n == 1 ? -1 : 1);
     for (int32_t m = 2; m <= n; ++m) {
@@ -82,8 +84,8 @@ int32_t read_progression_offsets(run::command_io& io, part_index_space& space) {
         return std::any_of(words.begin(), words.end(), [&word](std::string_view w) { return run::keyword_is(word, w); });
     };
     const auto exchange = [&moved](int d1, int d2) {
-        std::swap(moved.lists[at(d1)], moved.lists[at(d2)]);
-        std::swap(moved.counts[at(d1)], moved.counts[at(d2)]);
+        std::swap(moved.lists[as_index(d1)], moved.lists[as_index(d2)]);
+        std::swap(moved.counts[as_index(d1)], moved.counts[as_index(d2)]);
     };
     std::array<bool, 3> shifted{};
     if (is_any({"sij", "sji"})) {
@@ -112,16 +114,16 @@ int32_t read_progression_offsets(run::command_io& io, part_index_space& space) {
     constexpr std::string_view offset_prompts[] = {" i-index offset:", " j-index offset:", " k-index offset:"};
     std::array<int32_t, 3> offsets{};
     for (int d = 0; d < 3; ++d) {
-        if (shifted[at(d)] && run::read_number_status(io, offset_prompts[d], offsets[at(d)])) return 1;
+        if (shifted[as_index(d)] && run::read_number_status(io, offset_prompts[d], offsets[as_index(d)])) return 1;
     }
     // A shifted entry must keep its sign and stay inside its direction; an
     // exchanged list must fit the direction it moves to.
     for (int d = 0; d < 3; ++d) {
-        const int64_t n = space.reduced_index_counts[at(d)];
+        const int64_t n = space.reduced_index_counts[as_index(d)];
         for (int32_t m = 1; m <= used_count(moved, d); ++m) {
             int32_t& v = entry(moved, d, m);
             if (v == 0) continue;
-            const int64_t shifted_magnitude = magnitude(v) + offsets[at(d)];
+            const int64_t shifted_magnitude = magnitude(v) + offsets[as_index(d)];
             if (shifted_magnitude < 1 || shifted_magnitude > n) return refuse_progression(io, 5 + d);
             v = static_cast<int32_t>(v > 0 ? shifted_magnitude : -shifted_magnitude);
         }
@@ -143,16 +145,16 @@ int32_t read_index_progression(run::command_io& io, part_index_space& space) {
     constexpr std::string_view prompts[] = {" i-index in progression:", " j-index in progression:",
                                             " k-index in progression:"};
     for (int d = 0; d < 3; ++d) {
-        const std::span<int32_t> read_entries(p.lists[at(d)].data(), max_progression_read_entries);
-        if (run::read_number_list(io, prompts[d], read_entries, p.counts[at(d)]) != run::list_ok) return 1;
+        const std::span<int32_t> read_entries(p.lists[as_index(d)].data(), max_progression_read_entries);
+        if (run::read_number_list(io, prompts[d], read_entries, p.counts[as_index(d)]) != run::list_ok) return 1;
     }
     for (int d = 0; d < 3; ++d) {
-        if (check_progression_range(p.counts[at(d)], p.lists[at(d)], space.reduced_index_counts[at(d)]) != 0) {
+        if (check_progression_range(p.counts[as_index(d)], p.lists[as_index(d)], space.reduced_index_counts[as_index(d)]) != 0) {
             return refuse_progression(io, 5 + d);
         }
     }
     for (int d = 0; d < 3; ++d) {
-        if (p.counts[at(d)] <= 1 && entry(p, d, 1) == 0) set_whole_direction(space, p, d);
+        if (p.counts[as_index(d)] <= 1 && entry(p, d, 1) == 0) set_whole_direction(space, p, d);
     }
     for (int d = 0; d < 3; ++d) {
         int64_t previous = magnitude(entry(p, d, 1));
@@ -174,11 +176,11 @@ progression_kind classify_progression(const index_progression& p) {
         const int32_t n = used_count(p, d);
         for (int32_t m = 1; m <= n; ++m) {
             const int32_t v = entry(p, d, m);
-            if (v < 0) neg[at(d)] = true;
+            if (v < 0) neg[as_index(d)] = true;
             if (m < 2) continue;
             const int32_t u = entry(p, d, m - 1);
-            if (u != 0 && v != 0 && magnitude(v) > magnitude(u)) grow[at(d)] = true;
-            if (u > 0 && v > 0 && v > u) rise[at(d)] = true;
+            if (u != 0 && v != 0 && magnitude(v) > magnitude(u)) grow[as_index(d)] = true;
+            if (u > 0 && v > 0 && v > u) rise[as_index(d)] = true;
         }
     }
     progression_kind kind;
@@ -192,7 +194,7 @@ progression_kind classify_progression(const index_progression& p) {
 }
 
 progression_kind classify_region_dimension(const region_bound_block& r) {
-    const auto spans = [&r](int d) { return std::min(int64_t{r[at(d + 3)]} - r[at(d)], int64_t{1}); };
+    const auto spans = [&r](int d) { return std::min(int64_t{r[as_index(d + 3)]} - r[as_index(d)], int64_t{1}); };
     progression_kind kind;
     switch (spans(0) + spans(1) + spans(2)) {
     case 0: kind.point = true; break;
@@ -238,14 +240,14 @@ bool region_expander::emit(const std::array<int64_t, 3>& low, const std::array<i
     if (status_ != progression_store_status::ok) return false;
     ++count_;
     for (int d = 0; d < 3; ++d) {
-        space_.current_region[at(d)] = static_cast<int32_t>(low[at(d)]);
-        space_.current_region[at(d + 3)] = static_cast<int32_t>(high[at(d)]);
+        space_.current_region[as_index(d)] = static_cast<int32_t>(low[as_index(d)]);
+        space_.current_region[as_index(d + 3)] = static_cast<int32_t>(high[as_index(d)]);
     }
     if (n_ <= 0 || ctx_ == nullptr || io_ == nullptr) return true;
     if (count_ == 1) {
         progression_lists lists;
         for (int d = 0; d < 3; ++d) {
-            lists.lists[at(d)] = std::span<const int32_t>(p_.lists[at(d)].data(), at(used_count(p_, d)));
+            lists.lists[as_index(d)] = std::span<const int32_t>(p_.lists[as_index(d)].data(), as_index(used_count(p_, d)));
         }
         if (const history_status h = record_history_entry(*ctx_, static_cast<int32_t>(history_kind::progression), lists);
             h != history_status::ok) {
@@ -295,10 +297,10 @@ void region_expander::store_edges(int e, int a, int b) {
             for (int32_t mb = 1; mb <= used_count(p_, b); ++mb) {
                 if (entry(p_, b, mb) >= 0) continue;
                 std::array<int64_t, 3> lo{}, hi{};
-                lo[at(e)] = low;
-                hi[at(e)] = high;
-                lo[at(a)] = hi[at(a)] = magnitude(entry(p_, a, ma));
-                lo[at(b)] = hi[at(b)] = magnitude(entry(p_, b, mb));
+                lo[as_index(e)] = low;
+                hi[as_index(e)] = high;
+                lo[as_index(a)] = hi[as_index(a)] = magnitude(entry(p_, a, ma));
+                lo[as_index(b)] = hi[as_index(b)] = magnitude(entry(p_, b, mb));
                 if (!emit(lo, hi)) return;
             }
         }
@@ -335,11 +337,11 @@ void region_expander::store_faces(int normal, int a, int b) {
             for (int32_t mb = 1; mb <= used_count(p_, b); ++mb) {
                 if (!is_interval(b, mb)) continue;
                 std::array<int64_t, 3> lo{}, hi{};
-                lo[at(normal)] = hi[at(normal)] = magnitude(entry(p_, normal, mn));
-                lo[at(a)] = magnitude(entry(p_, a, ma));
-                hi[at(a)] = magnitude(entry(p_, a, ma + 1));
-                lo[at(b)] = magnitude(entry(p_, b, mb));
-                hi[at(b)] = magnitude(entry(p_, b, mb + 1));
+                lo[as_index(normal)] = hi[as_index(normal)] = magnitude(entry(p_, normal, mn));
+                lo[as_index(a)] = magnitude(entry(p_, a, ma));
+                hi[as_index(a)] = magnitude(entry(p_, a, ma + 1));
+                lo[as_index(b)] = magnitude(entry(p_, b, mb));
+                hi[as_index(b)] = magnitude(entry(p_, b, mb + 1));
                 if (!emit(lo, hi)) return;
             }
         }
@@ -348,7 +350,7 @@ void region_expander::store_faces(int normal, int a, int b) {
 
 progression_store_status region_expander::expand(const index_progression& progression) {
     p_ = progression;
-    for (int d = 0; d < 3; ++d) p_.counts[at(d)] = used_count(p_, d);
+    for (int d = 0; d < 3; ++d) p_.counts[as_index(d)] = used_count(p_, d);
     const progression_kind kind = classify_progression(p_);
     if (kind.point) {
         store_points();
@@ -358,12 +360,12 @@ progression_store_status region_expander::expand(const index_progression& progre
         store_edges(2, 0, 1);
     } else {
         for (int d = 0; d < 3; ++d) {
-            if (p_.counts[at(d)] == 1) {
-                p_.counts[at(d)] = 2;
+            if (p_.counts[as_index(d)] == 1) {
+                p_.counts[as_index(d)] = 2;
                 entry(p_, d, 2) = static_cast<int32_t>(magnitude(entry(p_, d, 1)));
             }
             // counts are at most 308 here, so the closing 0 fits.
-            entry(p_, d, p_.counts[at(d)] + 1) = 0;
+            entry(p_, d, p_.counts[as_index(d)] + 1) = 0;
         }
         store_blocks();
         store_faces(0, 1, 2);

@@ -1,6 +1,7 @@
 // Region lists: appends to and walks of the linked record lists of ws_slot::region_store,
 // with the skip rules of deactivated and already-applied commands.
 #include "part/index_space/region_lists.h"
+#include "run/utilities/word_conversions.h"
 
 #include <algorithm>
 #include <bit>
@@ -10,7 +11,8 @@
 namespace hf::part {
 namespace {
 
-float as_real(int32_t word) { return std::bit_cast<float>(word); }
+using run::as_real;
+
 int32_t real_bits(int32_t whole) { return std::bit_cast<int32_t>(static_cast<float>(whole)); }
 
 // True when a record of record length L starting at word `position` lies

@@ -10,9 +10,12 @@
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
+
+using run::as_index;
 
 constexpr std::string_view index_out_of_range = " error - function index is out of range";
 
@@ -22,19 +25,17 @@ int32_t refuse_out_of_range(run::command_io& io) {
     return 1;
 }
 
-std::size_t at(int d) { return static_cast<std::size_t>(d); }
-
 // The full index of reduced index m of direction d; 0 outside the direction.
 int32_t full_index_of(const part_index_space& space, int d, int32_t m) {
-    const int32_t n = space.reduced_index_counts[at(d)];
+    const int32_t n = space.reduced_index_counts[as_index(d)];
     if (m < 1 || m > n || m > max_indices_per_direction) return 0;
-    return space.reduced_index_maps[at(d)][static_cast<std::size_t>(m - 1)];
+    return space.reduced_index_maps[as_index(d)][static_cast<std::size_t>(m - 1)];
 }
 
 bool bounds_in_space(const part_index_space& space, const region_bound_block& b, int32_t low) {
     for (int w = 0; w < region_bound_count; ++w) {
-        const int32_t n = space.reduced_index_counts[at(w % 3)];
-        if (b[at(w)] < low || b[at(w)] > n) return false;
+        const int32_t n = space.reduced_index_counts[as_index(w % 3)];
+        if (b[as_index(w)] < low || b[as_index(w)] > n) return false;
     }
     return true;
 }
@@ -46,8 +47,8 @@ int32_t read_region_offsets(run::command_io& io, part_index_space& space) {
     if (run::read_keyword(io, " i/j/k offset or ij/ik/jk switch:", word) != 0) return 1;
     region_bound_block b = space.region_bounds;
     const auto exchange = [&b](int d1, int d2) {
-        std::swap(b[at(d1)], b[at(d2)]);
-        std::swap(b[at(d1 + 3)], b[at(d2 + 3)]);
+        std::swap(b[as_index(d1)], b[as_index(d2)]);
+        std::swap(b[as_index(d1 + 3)], b[as_index(d2 + 3)]);
     };
     std::array<bool, 3> shifted{};
     if (run::keyword_is(word, "sij") || run::keyword_is(word, "sji")) {
@@ -75,16 +76,16 @@ int32_t read_region_offsets(run::command_io& io, part_index_space& space) {
     std::array<int64_t, region_bound_count> moved{};
     std::array<int32_t, 3> offsets{};
     for (int d = 0; d < 3; ++d) {
-        if (shifted[at(d)] && run::read_number_status(io, offset_prompts[d], offsets[at(d)])) return 1;
+        if (shifted[as_index(d)] && run::read_number_status(io, offset_prompts[d], offsets[as_index(d)])) return 1;
     }
     // An exchange, too, must leave the region inside the index space: the
     // directions of a part seldom have equal counts.
     for (int w = 0; w < region_bound_count; ++w) {
-        moved[at(w)] = int64_t{b[at(w)]} + offsets[at(w % 3)];
-        const int32_t n = space.reduced_index_counts[at(w % 3)];
-        if (moved[at(w)] < 1 || moved[at(w)] > n) return refuse_out_of_range(io);
+        moved[as_index(w)] = int64_t{b[as_index(w)]} + offsets[as_index(w % 3)];
+        const int32_t n = space.reduced_index_counts[as_index(w % 3)];
+        if (moved[as_index(w)] < 1 || moved[as_index(w)] > n) return refuse_out_of_range(io);
     }
-    for (int w = 0; w < region_bound_count; ++w) space.region_bounds[at(w)] = static_cast<int32_t>(moved[at(w)]);
+    for (int w = 0; w < region_bound_count; ++w) space.region_bounds[as_index(w)] = static_cast<int32_t>(moved[as_index(w)]);
     return 0;
 }
 
@@ -114,16 +115,16 @@ int32_t read_region(run::command_io& io, part_index_space& space, int32_t no_sor
                                             " maximum i:", " maximum j:", " maximum k:"};
     region_bound_block& b = space.region_bounds;
     for (int w = 0; w < region_bound_count; ++w) {
-        if (run::read_number_status(io, prompts[w], b[at(w)])) return 1;
+        if (run::read_number_status(io, prompts[w], b[as_index(w)])) return 1;
     }
     for (int d = 0; d < 3; ++d) {
-        if (b[at(d)] == 0) b[at(d)] = 1;
-        if (b[at(d + 3)] == 0) b[at(d + 3)] = space.reduced_index_counts[at(d)];
+        if (b[as_index(d)] == 0) b[as_index(d)] = 1;
+        if (b[as_index(d + 3)] == 0) b[as_index(d + 3)] = space.reduced_index_counts[as_index(d)];
     }
     if (!bounds_in_space(space, b, 0)) return refuse_out_of_range(io);
     if (no_sort != 1) {
         for (int d = 0; d < 3; ++d) {
-            if (b[at(d)] > b[at(d + 3)]) std::swap(b[at(d)], b[at(d + 3)]);
+            if (b[as_index(d)] > b[as_index(d + 3)]) std::swap(b[as_index(d)], b[as_index(d + 3)]);
         }
     }
     space.last_region_bounds = b;
@@ -135,15 +136,15 @@ int32_t read_index_triple(run::command_io& io, part_index_space& space) {
     constexpr std::string_view prompts[] = {" i-index:", " j-index:", " k-index:"};
     region_bound_block& b = space.region_bounds;
     for (int d = 0; d < 3; ++d) {
-        if (run::read_number_status(io, prompts[d], b[at(d)])) return 1;
+        if (run::read_number_status(io, prompts[d], b[as_index(d)])) return 1;
     }
     for (int d = 0; d < 3; ++d) {
-        if (b[at(d)] < 0 || b[at(d)] > space.reduced_index_counts[at(d)]) return refuse_out_of_range(io);
+        if (b[as_index(d)] < 0 || b[as_index(d)] > space.reduced_index_counts[as_index(d)]) return refuse_out_of_range(io);
     }
     for (int d = 0; d < 3; ++d) {
-        b[at(d + 3)] = b[at(d)];
-        if (b[at(d)] == 0) b[at(d)] = 1;
-        if (b[at(d + 3)] == 0) b[at(d + 3)] = space.reduced_index_counts[at(d)];
+        b[as_index(d + 3)] = b[as_index(d)];
+        if (b[as_index(d)] == 0) b[as_index(d)] = 1;
+        if (b[as_index(d + 3)] == 0) b[as_index(d + 3)] = space.reduced_index_counts[as_index(d)];
     }
     return 0;
 }
@@ -152,18 +153,18 @@ int32_t read_reduced_cell(run::command_io& io, part_index_space& space) {
     constexpr std::string_view prompts[] = {" i:", " j:", " k:"};
     region_bound_block& b = space.region_bounds;
     for (int d = 0; d < 3; ++d) {
-        if (run::read_number_status(io, prompts[d], b[at(d)])) return 1;
+        if (run::read_number_status(io, prompts[d], b[as_index(d)])) return 1;
     }
     for (int d = 0; d < 3; ++d) {
-        const int32_t v = b[at(d)];
-        const int32_t n = space.reduced_index_counts[at(d)];
+        const int32_t v = b[as_index(d)];
+        const int32_t n = space.reduced_index_counts[as_index(d)];
         // No interval lies beyond the last index.
         if (v == 0 || v < -n || v >= n) return refuse_out_of_range(io);
     }
     for (int d = 0; d < 3; ++d) {
-        const int32_t v = b[at(d)];
-        b[at(d)] = v > 0 ? v : -v;
-        b[at(d + 3)] = v > 0 ? v + 1 : -v;
+        const int32_t v = b[as_index(d)];
+        b[as_index(d)] = v > 0 ? v : -v;
+        b[as_index(d + 3)] = v > 0 ? v + 1 : -v;
     }
     return 0;
 }
@@ -171,7 +172,7 @@ int32_t read_reduced_cell(run::command_io& io, part_index_space& space) {
 int32_t region_bounds_to_full(run::command_io& io, part_index_space& space) {
     bool on_break = false;
     for (int w = 0; w < region_bound_count; ++w) {
-        int32_t& word = space.region_bounds[at(w)];
+        int32_t& word = space.region_bounds[as_index(w)];
         word = full_index_of(space, w % 3, word);
         if (word == 0) on_break = true;
     }
@@ -182,7 +183,7 @@ int32_t region_bounds_to_full(run::command_io& io, part_index_space& space) {
 
 void region_to_full_indices(part_index_space& space) {
     for (int w = 0; w < region_bound_count; ++w) {
-        int32_t& field = space.current_region[at(w)];
+        int32_t& field = space.current_region[as_index(w)];
         field = full_index_of(space, w % 3, field);
     }
 }
@@ -191,10 +192,10 @@ namespace {
 
 // The first reduced index of direction d whose full index is not below f; 0 when none.
 int32_t first_reduced_not_below(const part_index_space& space, int d, int32_t f) {
-    const int32_t n = std::min(space.reduced_index_counts[at(d)], max_indices_per_direction);
+    const int32_t n = std::min(space.reduced_index_counts[as_index(d)], max_indices_per_direction);
     for (int32_t m = 1; m <= n; ++m) {
         // By magnitude: a two-dimensional part keeps its single k entry as -1.
-        if (std::abs(space.reduced_index_maps[at(d)][static_cast<std::size_t>(m - 1)]) >= f) return m;
+        if (std::abs(space.reduced_index_maps[as_index(d)][static_cast<std::size_t>(m - 1)]) >= f) return m;
     }
     return 0;
 }
@@ -222,9 +223,9 @@ void reduced_interval_of_full(const part_index_space& space, int32_t fi, int32_t
 
 bool is_reduced_index(const part_index_space& space, index_direction d, int32_t f) {
     const int dd = static_cast<int>(d);
-    const int32_t n = std::min(space.reduced_index_counts[at(dd)], max_indices_per_direction);
+    const int32_t n = std::min(space.reduced_index_counts[as_index(dd)], max_indices_per_direction);
     for (int32_t m = 1; m <= n; ++m) {
-        const int32_t full = space.reduced_index_maps[at(dd)][static_cast<std::size_t>(m - 1)];
+        const int32_t full = space.reduced_index_maps[as_index(dd)][static_cast<std::size_t>(m - 1)];
         if (full == f) return true;
         if (full > f) return false;
     }

@@ -23,14 +23,8 @@ namespace {
 constexpr int32_t interface_unit = run::unit_number(run::run_unit::interface_records);
 constexpr int number_columns = 6;
 
-part_coordinate_kind kind_of(int32_t word) {
-    if (word == 2) return part_coordinate_kind::cylindrical;
-    if (word == 3) return part_coordinate_kind::spherical;
-    return part_coordinate_kind::cartesian;
-}
-
 coordinate_frame frame_of(const end_of_part_pass_context& ctx) {
-    return {kind_of(ctx.st.copy.part_coordinate_kind), ctx.rc.constants.degrees_to_radians};
+    return {coordinate_kind_of(ctx.st.copy.part_coordinate_kind), ctx.rc.constants.degrees_to_radians};
 }
 
 float real_at(const std::array<int32_t, current_region_fields>& r, int field) {

@@ -9,11 +9,11 @@ namespace {
 
 constexpr float box_margin = 0.005F;
 
-struct point {
+struct node_point {
     float x, y, z;
 };
 
-float squared(const point& a, const point& b) {
+float squared(const node_point& a, const node_point& b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
 }
 
@@ -46,7 +46,7 @@ std::vector<face_pair> pair_interface_faces(std::span<const float> x, std::span<
     const auto valid = [&](int32_t n) { return n >= 1 && n <= node_count; };
     const auto at = [&](int32_t n) {
         const auto m = static_cast<std::size_t>(n - 1);
-        return point{x[m], y[m], z[m]};
+        return node_point{x[m], y[m], z[m]};
     };
 
     // Faces of the first set around each node, and the distinct nodes with their box.
@@ -59,7 +59,7 @@ std::vector<face_pair> pair_interface_faces(std::span<const float> x, std::span<
             auto& list = faces_of[static_cast<std::size_t>(n - 1)];
             if (list.empty()) {
                 distinct.push_back(n);
-                const point p = at(n);
+                const node_point p = at(n);
                 lo = {std::min(lo[0], p.x), std::min(lo[1], p.y), std::min(lo[2], p.z)};
                 hi = {std::max(hi[0], p.x), std::max(hi[1], p.y), std::max(hi[2], p.z)};
             }
@@ -75,7 +75,7 @@ std::vector<face_pair> pair_interface_faces(std::span<const float> x, std::span<
     }
     const float h = cell_edge(extent, static_cast<int64_t>(distinct.size()));
     const std::array<int64_t, 3> cells = cell_counts(extent, h);
-    const auto cell_of = [&](const point& p) {
+    const auto cell_of = [&](const node_point& p) {
         const std::array<float, 3> c{p.x, p.y, p.z};
         std::array<int64_t, 3> n{};
         for (std::size_t d = 0; d < 3; ++d) {
@@ -95,7 +95,7 @@ std::vector<face_pair> pair_interface_faces(std::span<const float> x, std::span<
         if (!std::all_of(g.begin(), g.end(), valid)) continue;
         candidates.clear();
         for (const int32_t corner : g) {
-            const point q = at(corner);
+            const node_point q = at(corner);
             const std::array<int64_t, 3> c = cell_of(q);
             int32_t nearest = 0;
             float best = 0.0F;
@@ -156,9 +156,9 @@ std::vector<face_pair> pair_interface_faces(std::span<const float> x, std::span<
     }
     // The face of words 5-8 starts on the side the normal of words 1-4 points to.
     for (face_pair& p : pairs) {
-        const point p1 = at(p[0]), p2 = at(p[1]), p4 = at(p[3]), p5 = at(p[4]);
-        const point a{p2.x - p1.x, p2.y - p1.y, p2.z - p1.z}, b{p4.x - p1.x, p4.y - p1.y, p4.z - p1.z};
-        const point n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+        const node_point p1 = at(p[0]), p2 = at(p[1]), p4 = at(p[3]), p5 = at(p[4]);
+        const node_point a{p2.x - p1.x, p2.y - p1.y, p2.z - p1.z}, b{p4.x - p1.x, p4.y - p1.y, p4.z - p1.z};
+        const node_point n{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
         const float side = (p5.x - p1.x) * n.x + (p5.y - p1.y) * n.y + (p5.z - p1.z) * n.z;
         if (side < 0.0F) std::rotate(p.begin(), p.begin() + 4, p.end());
     }

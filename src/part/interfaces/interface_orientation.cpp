@@ -8,7 +8,7 @@ namespace {
 
 constexpr float edge_tolerance = 1.0e-5F;
 
-float distance(const point3& a, const point3& b) {
+float point_distance(const point3& a, const point3& b) {
     const float d2 = (a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]);
     return d2 > 0.0F ? std::sqrt(d2) : 0.0F;
 }
@@ -54,7 +54,7 @@ orientation_result transform_part_point(std::span<const float, 12> master, const
         float sum = 0.0F;
         for (std::size_t c = 0; c < 4; ++c) {
             const point3 m{master[3 * c], master[3 * c + 1], master[3 * c + 2]};
-            sum += distance(m, q[static_cast<std::size_t>(face_orientation_table[static_cast<std::size_t>(o)][c] - 1)]);
+            sum += point_distance(m, q[static_cast<std::size_t>(face_orientation_table[static_cast<std::size_t>(o)][c] - 1)]);
         }
         if (dimension == 2) {
             if (sum < r.best) {

@@ -1,5 +1,6 @@
 // The normal offset of an interface face.
 #include "part/interfaces/normal_offset.h"
+#include "run/utilities/vector_arithmetic.h"
 
 #include <cmath>
 #include <vector>
@@ -7,12 +8,11 @@
 namespace hf::part {
 namespace {
 
+using run::cross;
+using run::dot;
+using run::sub;
+
 using vec = std::array<float, 3>;
-vec sub(const vec& a, const vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-vec cross(const vec& a, const vec& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-float dot(const vec& a, const vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 namespace hf::part {
 namespace {
 
-constexpr int32_t interface_unit = run::unit_number(run::run_unit::interface_records);
+constexpr int32_t interface_records_unit = run::unit_number(run::run_unit::interface_records);
 constexpr float clarity_factor = 0.9F;
 
 float table_real(std::span<const int32_t> table, int32_t number, int word) {
@@ -40,7 +40,7 @@ struct mapper {
     bool next(interface_node_record& r) {
         const int status = read_interface_node(io, records_read + 1, r);
         if (status != run::io_ok) {
-            run::report_read_error(io, interface_unit, status, 1);
+            run::report_read_error(io, interface_records_unit, status, 1);
             failed = true;
             return false;
         }
@@ -249,7 +249,7 @@ interface_failure map_face(mapper& m, const slave_region& region, std::span<cons
 
 int read_interface_node(run::command_io& io, int64_t record, interface_node_record& r) {
     std::array<int32_t, 4> words{};
-    const int status = io.units.read_record_words(interface_unit, record, words);
+    const int status = io.units.read_record_words(interface_records_unit, record, words);
     if (status != run::io_ok) return status;
     r = {std::bit_cast<float>(words[0]), std::bit_cast<float>(words[1]), std::bit_cast<float>(words[2]), words[3]};
     return run::io_ok;
@@ -258,7 +258,7 @@ int read_interface_node(run::command_io& io, int64_t record, interface_node_reco
 int write_interface_node(run::command_io& io, int64_t record, const interface_node_record& r) {
     const std::array<int32_t, 4> words{std::bit_cast<int32_t>(r.x), std::bit_cast<int32_t>(r.y),
                                        std::bit_cast<int32_t>(r.z), r.number};
-    return io.units.write_record_words(interface_unit, record, words);
+    return io.units.write_record_words(interface_records_unit, record, words);
 }
 
 namespace {
@@ -280,7 +280,7 @@ int64_t interface_file_end(run::command_io& io, std::span<const int32_t> table) 
         const int status = read_interface_node(io, record, r);
         if (status == run::io_no_such_record || status == run::io_end_of_file) return record;
         if (status != run::io_ok) {
-            run::report_read_error(io, interface_unit, status, 1);
+            run::report_read_error(io, interface_records_unit, status, 1);
             return record;
         }
         record = next_interface_record(table, record, r.number);
@@ -302,7 +302,7 @@ interface_failure map_slave_interface_faces(run::command_io& io, std::span<const
             return interface_failure::missing_master;
         }
         if (status != run::io_ok) {
-            run::report_read_error(io, interface_unit, status, 1);
+            run::report_read_error(io, interface_records_unit, status, 1);
             return interface_failure::incompatible;
         }
         records_read = record;

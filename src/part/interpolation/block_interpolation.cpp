@@ -10,9 +10,12 @@
 #include "part/interpolation/node_grid.h"
 #include "part/interpolation/region_node_flags.h"
 #include "part/node_arrays/live_tests.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
+
+using run::as_index;
 
 using interpolation_detail::index3;
 using interpolation_detail::node_grid;
@@ -20,17 +23,12 @@ using interpolation_detail::point3;
 
 // A ratio this close to 1 spaces the edge uniformly (2.4999999e-06 in
 // single precision).
-constexpr float uniform_ratio_tolerance = 2.5e-6F;
-
-std::size_t at(int n) { return static_cast<std::size_t>(n); }
-
-bool is_placed(int32_t code) { return code <= node_status::interpolated; }
 
 // Whether the full bounds lie inside the part, lower bound first.
 bool block_inside(const part_node_arrays& nodes, const region_bound_block& b) {
     const int32_t n[3] = {nodes.ni, nodes.nj, nodes.nk};
     for (int d = 0; d < 3; ++d) {
-        if (b[at(d)] < 1 || b[at(d + 3)] > n[d] || b[at(d)] > b[at(d + 3)]) return false;
+        if (b[as_index(d)] < 1 || b[as_index(d + 3)] > n[d] || b[as_index(d)] > b[as_index(d + 3)]) return false;
     }
     return true;
 }
@@ -39,8 +37,6 @@ bool weights_cover(const lin_weight_vectors& w, const part_node_arrays& nodes) {
     return w.wi.size() >= static_cast<std::size_t>(nodes.ni) && w.wj.size() >= static_cast<std::size_t>(nodes.nj) &&
            w.wk.size() >= static_cast<std::size_t>(nodes.nk);
 }
-
-std::span<float> weight_vector(const lin_weight_vectors& w, int d) { return d == 0 ? w.wi : d == 1 ? w.wj : w.wk; }
 
 void fill_line(part_node_arrays& nodes, int d, const index3& fixed, int32_t from, int32_t to, int32_t step,
                line_spacing& spacing) {
@@ -60,13 +56,13 @@ int32_t edge_is_live(const live_test_context& live, int d, int32_t r1, int32_t r
 void place_edge(const block_mesh_context& ctx, node_grid& grid, part_node_arrays& nodes, int d, const index3& lo,
                 const index3& reduced_lo, int32_t r2, int32_t e2, const edge_ratio_arrays& ratios) {
     const live_test_context live{nodes.status, nodes.ni, nodes.nj, nodes.nk, ctx.regions.space};
-    if (edge_is_live(live, d, reduced_lo[at(d)], r2, reduced_lo) == 0) return;
+    if (edge_is_live(live, d, reduced_lo[as_index(d)], r2, reduced_lo) == 0) return;
 
     const int32_t s = ctx.element_order;
-    const int32_t e1 = lo[at(d)];
+    const int32_t e1 = lo[as_index(d)];
     const index3 hi = interpolation_detail::with(lo, d, e2);
-    if (is_placed(grid.status(interpolation_detail::with(lo, d, e1 + s))) &&
-        is_placed(grid.status(interpolation_detail::with(lo, d, e2 - s)))) {
+    if (status_is_placed(grid.status(interpolation_detail::with(lo, d, e1 + s))) &&
+        status_is_placed(grid.status(interpolation_detail::with(lo, d, e2 - s)))) {
         return;
     }
 
@@ -87,8 +83,8 @@ void place_edge(const block_mesh_context& ctx, node_grid& grid, part_node_arrays
     // The mid-edge nodes beside the line, one layer out across it.
     index3 dlo{-1, -1, -1};
     index3 dhi{1, 1, 1};
-    dlo[at(d)] = 1;
-    dhi[at(d)] = -1;
+    dlo[as_index(d)] = 1;
+    dhi[as_index(d)] = -1;
     reset_region_node_flags(mid_edge_settings(ctx), nodes.status, nodes.ni, nodes.nj, nodes.nk, 0, lo[0], dlo[0],
                             lo[1], dlo[1], lo[2], dlo[2], hi[0], dhi[0], hi[1], dhi[1], hi[2], dhi[2]);
 }
@@ -135,19 +131,19 @@ line_spacing edge_line_spacing(float r, int32_t n, bool& reverse) {
 bool write_sub_block_weights(const sub_block_bounds& block, int32_t element_order, const lin_weight_vectors& weights) {
     if (element_order < 1) return false;
     for (int d = 0; d < 3; ++d) {
-        const int32_t hi = block.full[at(d + 3)];
-        if (block.full[at(d)] < 1 || weight_vector(weights, d).size() < static_cast<std::size_t>(hi)) return false;
+        const int32_t hi = block.full[as_index(d + 3)];
+        if (block.full[as_index(d)] < 1 || weight_vector(weights, d).size() < static_cast<std::size_t>(hi)) return false;
     }
     for (int d = 0; d < 3; ++d) {
         const std::span<float> w = weight_vector(weights, d);
-        const int32_t lo = block.full[at(d)];
-        const int32_t hi = block.full[at(d + 3)];
-        w[at(lo - 1)] = 1.0F;
+        const int32_t lo = block.full[as_index(d)];
+        const int32_t hi = block.full[as_index(d + 3)];
+        w[as_index(lo - 1)] = 1.0F;
         if (lo >= hi) continue;
-        w[at(hi - 1)] = 0.0F;
+        w[as_index(hi - 1)] = 0.0F;
         const auto span = static_cast<float>(hi - lo);
         for (int32_t e = lo + element_order; e <= hi - element_order; e += element_order) {
-            w[at(e - 1)] = static_cast<float>(hi - e) / span;
+            w[as_index(e - 1)] = static_cast<float>(hi - e) / span;
         }
     }
     return true;
@@ -163,7 +159,7 @@ void interpolate_sub_block_edges(const block_mesh_context& ctx, part_node_arrays
     // edges in the order (lo, lo), (hi, lo), (lo, hi), (hi, hi).
     constexpr int others[3][2] = {{1, 2}, {0, 2}, {0, 1}};
     for (int d = 0; d < 3; ++d) {
-        if (!(f[at(d)] + s < f[at(d + 3)])) continue;
+        if (!(f[as_index(d)] + s < f[as_index(d + 3)])) continue;
         const int p = others[d][0];
         const int q = others[d][1];
         for (int e = 0; e < 4; ++e) {
@@ -171,13 +167,13 @@ void interpolate_sub_block_edges(const block_mesh_context& ctx, part_node_arrays
             const int up_q = e / 2;
             index3 lo{};
             index3 reduced_lo{};
-            lo[at(d)] = f[at(d)];
-            reduced_lo[at(d)] = r[at(d)];
-            lo[at(p)] = f[at(p + 3 * up_p)];
-            reduced_lo[at(p)] = r[at(p + 3 * up_p)];
-            lo[at(q)] = f[at(q + 3 * up_q)];
-            reduced_lo[at(q)] = r[at(q + 3 * up_q)];
-            place_edge(ctx, grid, nodes, d, lo, reduced_lo, r[at(d + 3)], f[at(d + 3)], ratios);
+            lo[as_index(d)] = f[as_index(d)];
+            reduced_lo[as_index(d)] = r[as_index(d)];
+            lo[as_index(p)] = f[as_index(p + 3 * up_p)];
+            reduced_lo[as_index(p)] = r[as_index(p + 3 * up_p)];
+            lo[as_index(q)] = f[as_index(q + 3 * up_q)];
+            reduced_lo[as_index(q)] = r[as_index(q + 3 * up_q)];
+            place_edge(ctx, grid, nodes, d, lo, reduced_lo, r[as_index(d + 3)], f[as_index(d + 3)], ratios);
         }
     }
 }

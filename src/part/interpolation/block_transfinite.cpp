@@ -14,9 +14,12 @@
 #include "part/interpolation/region_node_flags.h"
 #include "part/node_arrays/live_tests.h"
 #include "run/utilities/parallel_rows.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
+
+using run::as_index;
 
 using interpolation_detail::distance;
 using interpolation_detail::index3;
@@ -27,18 +30,8 @@ using interpolation_detail::blend;
 using interpolation_detail::pulled_toward;
 using interpolation_detail::quad_measure;
 
-std::size_t at(int n) { return static_cast<std::size_t>(n); }
-
-bool is_placed(int32_t code) { return code <= node_status::interpolated; }
-
 // The smallest share of an interior fill worth a thread of its own.
 constexpr int64_t min_chunk_nodes = 16'384;
-bool holds_coordinates(int32_t code) { return code >= node_status::ratio_stamp && code <= node_status::given_corner; }
-
-float weight_at(const lin_weight_vectors& w, int d, int32_t n) {
-    const std::span<const float> v = d == 0 ? w.wi : d == 1 ? w.wj : w.wk;
-    return v[at(n - 1)];
-}
 
 // The node of the plane through `base` at in-plane indices (va, vb).
 index3 plane_node(const index3& base, int a, int32_t va, int b, int32_t vb) { return with(with(base, a, va), b, vb); }
@@ -48,7 +41,7 @@ index3 plane_node(const index3& base, int a, int32_t va, int b, int32_t vb) { re
 // a, b: (A1, B1), (A2, B1), (A2, B2), (A1, B2).
 float section_measure(const node_grid& grid, const index3& lo, const index3& hi, int c, int32_t g, int a, int b) {
     const index3 base = with(lo, c, g);
-    const int32_t a1 = lo[at(a)], a2 = hi[at(a)], b1 = lo[at(b)], b2 = hi[at(b)];
+    const int32_t a1 = lo[as_index(a)], a2 = hi[as_index(a)], b1 = lo[as_index(b)], b2 = hi[as_index(b)];
     return quad_measure(grid.get(plane_node(base, a, a1, b, b1)), grid.get(plane_node(base, a, a2, b, b1)),
                         grid.get(plane_node(base, a, a2, b, b2)), grid.get(plane_node(base, a, a1, b, b2)));
 }
@@ -65,14 +58,14 @@ bool face_edges_assigned(const node_grid& grid, const index3& base, int a, int32
                          int32_t b2, int32_t s) {
     const auto next = [s](int32_t v, int32_t top) { return v < top && v + s > top ? top : v + s; };
     for (int32_t va = a1; va <= a2; va = next(va, a2)) {
-        if (!holds_coordinates(grid.status(plane_node(base, a, va, b, b1))) ||
-            !holds_coordinates(grid.status(plane_node(base, a, va, b, b2)))) {
+        if (!status_holds_coordinates(grid.status(plane_node(base, a, va, b, b1))) ||
+            !status_holds_coordinates(grid.status(plane_node(base, a, va, b, b2)))) {
             return false;
         }
     }
     for (int32_t vb = b1; vb <= b2; vb = next(vb, b2)) {
-        if (!holds_coordinates(grid.status(plane_node(base, a, a1, b, vb))) ||
-            !holds_coordinates(grid.status(plane_node(base, a, a2, b, vb)))) {
+        if (!status_holds_coordinates(grid.status(plane_node(base, a, a1, b, vb))) ||
+            !status_holds_coordinates(grid.status(plane_node(base, a, a2, b, vb)))) {
             return false;
         }
     }
@@ -90,11 +83,11 @@ void fill_face(const block_mesh_context& ctx, node_grid& grid, const sub_block_b
     const index3 lo{block.full[0], block.full[1], block.full[2]};
     const index3 hi{block.full[3], block.full[4], block.full[5]};
     const index3 base = with(lo, c, g);
-    const int32_t a1 = lo[at(a)], a2 = hi[at(a)], b1 = lo[at(b)], b2 = hi[at(b)];
+    const int32_t a1 = lo[as_index(a)], a2 = hi[as_index(a)], b1 = lo[as_index(b)], b2 = hi[as_index(b)];
     const auto q = [&](int32_t va, int32_t vb) { return plane_node(base, a, va, b, vb); };
 
-    if (is_placed(grid.status(q(a1 + s, b1 + s))) && is_placed(grid.status(q(a2 - s, b1 + s))) &&
-        is_placed(grid.status(q(a1 + s, b2 - s))) && is_placed(grid.status(q(a2 - s, b2 - s)))) {
+    if (status_is_placed(grid.status(q(a1 + s, b1 + s))) && status_is_placed(grid.status(q(a2 - s, b1 + s))) &&
+        status_is_placed(grid.status(q(a1 + s, b2 - s))) && status_is_placed(grid.status(q(a2 - s, b2 - s)))) {
         return;
     }
     if (rule == fill_rule::boundary_assigned && !face_edges_assigned(grid, base, a, a1, a2, b, b1, b2, s)) return;
@@ -137,8 +130,8 @@ void fill_face(const block_mesh_context& ctx, node_grid& grid, const sub_block_b
     // The mid-edge nodes of the face, one layer out across it.
     index3 dlo{1, 1, 1};
     index3 dhi{-1, -1, -1};
-    dlo[at(c)] = -1;
-    dhi[at(c)] = 1;
+    dlo[as_index(c)] = -1;
+    dhi[as_index(c)] = 1;
     const index3 flo = with(lo, c, g);
     const index3 fhi = with(hi, c, g);
     const part_node_arrays& n = grid.nodes();
@@ -156,8 +149,8 @@ point3 face_patch(const node_grid& grid, const lin_weight_vectors& weights, cons
     int b = 0;
     plane_directions(c, a, b);
     const index3 base = with(lo, c, g);
-    const int32_t a1 = lo[at(a)], a2 = hi[at(a)], b1 = lo[at(b)], b2 = hi[at(b)];
-    const int32_t pa = p[at(a)], pb = p[at(b)];
+    const int32_t a1 = lo[as_index(a)], a2 = hi[as_index(a)], b1 = lo[as_index(b)], b2 = hi[as_index(b)];
+    const int32_t pa = p[as_index(a)], pb = p[as_index(b)];
     const float wa = weight_at(weights, a, pa);
     const float wb = weight_at(weights, b, pb);
     const point3 e1 = grid.get(plane_node(base, a, a1, b, pb));
@@ -185,7 +178,7 @@ bool block_faces_assigned(const node_grid& grid, const index3& lo, const index3&
             const bool side = k == lo[2] || k == hi[2] || j == lo[1] || j == hi[1];
             for (int32_t i = lo[0]; i <= hi[0]; i = next(i, hi[0])) {
                 if (!side && i != lo[0] && i != hi[0]) continue;
-                if (!holds_coordinates(grid.status({i, j, k}))) return false;
+                if (!status_holds_coordinates(grid.status({i, j, k}))) return false;
             }
         }
     }
@@ -201,7 +194,7 @@ void fill_sub_block_faces(const block_mesh_context& ctx, part_node_arrays& nodes
     const int32_t s = ctx.element_order;
     const region_bound_block& f = block.full;
     const region_bound_block& r = block.reduced;
-    const auto extends = [&](int d) { return f[at(d)] + s < f[at(d + 3)]; };
+    const auto extends = [&](int d) { return f[as_index(d)] + s < f[as_index(d + 3)]; };
 
     const auto fill = [&](int32_t is_live, int c, int32_t g) {
         if (is_live != 0) fill_face(ctx, grid, block, c, g, weights, rule);
@@ -230,13 +223,13 @@ void fill_sub_block_interior(const block_mesh_context& ctx, part_node_arrays& no
     const index3 hi{block.full[3], block.full[4], block.full[5]};
     if (block_is_live(live, r[0], r[1], r[2], r[3], r[4], r[5]) == 0) return;
     for (int d = 0; d < 3; ++d) {
-        if (!(lo[at(d)] + s < hi[at(d)])) return;
+        if (!(lo[as_index(d)] + s < hi[as_index(d)])) return;
     }
     bool all_placed = true;
     for (int m = 0; m < 8 && all_placed; ++m) {
         const index3 p{(m & 1) != 0 ? hi[0] - s : lo[0] + s, (m & 2) != 0 ? hi[1] - s : lo[1] + s,
                        (m & 4) != 0 ? hi[2] - s : lo[2] + s};
-        all_placed = is_placed(grid.status(p));
+        all_placed = status_is_placed(grid.status(p));
     }
     if (all_placed) return;
     if (rule == fill_rule::boundary_assigned && !block_faces_assigned(grid, lo, hi, s)) return;
@@ -248,8 +241,8 @@ void fill_sub_block_interior(const block_mesh_context& ctx, part_node_arrays& no
         int a = 0;
         int b = 0;
         plane_directions(c, a, b);
-        measure[c][0] = section_measure(grid, lo, hi, c, lo[at(c)], a, b);
-        measure[c][1] = section_measure(grid, lo, hi, c, hi[at(c)], a, b);
+        measure[c][0] = section_measure(grid, lo, hi, c, lo[as_index(c)], a, b);
+        measure[c][1] = section_measure(grid, lo, hi, c, hi[as_index(c)], a, b);
     }
     // The cross-section measure through every interior index of each
     // direction (entry n at index lo + (n + 1) s): read only, shared by the
@@ -259,9 +252,9 @@ void fill_sub_block_interior(const block_mesh_context& ctx, part_node_arrays& no
         int a = 0;
         int b = 0;
         plane_directions(c, a, b);
-        std::vector<float>& v = sections[at(c)];
-        v.reserve(at((hi[at(c)] - lo[at(c)]) / s));
-        for (int32_t g = lo[at(c)] + s; g <= hi[at(c)] - s; g += s) {
+        std::vector<float>& v = sections[as_index(c)];
+        v.reserve(as_index((hi[as_index(c)] - lo[as_index(c)]) / s));
+        for (int32_t g = lo[as_index(c)] + s; g <= hi[as_index(c)] - s; g += s) {
             v.push_back(section_measure(grid, lo, hi, c, g, a, b));
         }
     }
@@ -274,13 +267,13 @@ void fill_sub_block_interior(const block_mesh_context& ctx, part_node_arrays& no
         for (int32_t kn = first; kn < last; ++kn) {
             const int32_t k = k1 + (kn + 1) * s;
             const float w = weight_at(weights, 2, k);
-            const float sk = sections[2][at(kn)];
+            const float sk = sections[2][as_index(kn)];
             for (int32_t j = j1 + s, jn = 0; j <= j2 - s; j += s, ++jn) {
                 const float v = weight_at(weights, 1, j);
-                const float sj = sections[1][at(jn)];
+                const float sj = sections[1][as_index(jn)];
                 for (int32_t i = i1 + s, in = 0; i <= i2 - s; i += s, ++in) {
                     const float u = weight_at(weights, 0, i);
-                    const float si = sections[0][at(in)];
+                    const float si = sections[0][as_index(in)];
                     const index3 p{i, j, k};
                     // The k patches enter the blend; the i and j patches
                     // only a deflated face point.

@@ -1,12 +1,15 @@
 // Elliptic node update: the Winslow point update of one interior node from
 // the contravariant metric of its 18-neighbour stencil, single precision.
 #include "part/interpolation/elliptic_update.h"
+#include "run/utilities/vector_arithmetic.h"
 
 #include <array>
 #include <cmath>
 
 namespace hf::part {
 namespace {
+
+using run::dot;
 
 // Relative size below which the denominator counts as zero
 // (single-precision 3.16e-18).
@@ -30,8 +33,6 @@ vector3 half_difference(const vector3& plus, const vector3& minus) {
 vector3 cross(const vector3& a, const vector3& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
-
-float dot(const vector3& a, const vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // The new value of one coordinate; false when it fell back to the mean.
 bool balance(const stencil_weights& weights, float den, elliptic_stencil values, float& result) {

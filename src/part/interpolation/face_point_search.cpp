@@ -23,14 +23,14 @@ int32_t bucket_of(double value, int32_t n) {
     return static_cast<int32_t>(c);
 }
 
-int64_t product(const index3& d) { return int64_t{d[0]} * d[1] * d[2]; }
+int64_t grid_point_count(const index3& d) { return int64_t{d[0]} * d[1] * d[2]; }
 
 // Position (from 0) of element idx of an array of dimensions d.
-std::size_t array_position(const index3& d, const index3& idx) {
+std::size_t grid_position(const index3& d, const index3& idx) {
     return static_cast<std::size_t>((idx[0] - 1) + int64_t{d[0]} * ((idx[1] - 1) + int64_t{d[1]} * (idx[2] - 1)));
 }
 
-bool range_usable(int32_t lo, int32_t hi, int32_t limit, int32_t step) {
+bool is_stepped_range(int32_t lo, int32_t hi, int32_t limit, int32_t step) {
     return lo >= 1 && lo <= hi && hi <= limit && (hi - lo) % step == 0;
 }
 
@@ -65,14 +65,14 @@ class face_search {
         const index3 n{nodes_.ni, nodes_.nj, nodes_.nk};
         if (step_ < 1 || face_.m < 1 || face_.m > 2 || face_.na < 1 || face_.nb < 1) return false;
         if (n[0] < 1 || n[1] < 1 || n[2] < 1) return false;
-        const int64_t nodes_needed = product(n);
+        const int64_t nodes_needed = grid_point_count(n);
         const auto holds = [nodes_needed](std::size_t size) { return static_cast<int64_t>(size) >= nodes_needed; };
         if (!holds(nodes_.x.size()) || !holds(nodes_.y.size()) || !holds(nodes_.z.size())) return false;
-        const int64_t values = product(dims_);
+        const int64_t values = grid_point_count(dims_);
         if (static_cast<int64_t>(pp_.size()) < values || static_cast<int64_t>(qq_.size()) < values) return false;
         if (static_cast<int64_t>(face_.buckets.heads.size()) < int64_t{face_.na} * face_.nb + 2) return false;
         if (lo_[fx()] != hi_[fx()] || lo_[fx()] < 1 || lo_[fx()] > n[fx()]) return false;
-        return range_usable(lo_[ax()], hi_[ax()], n[ax()], step_) && range_usable(lo_[bx()], hi_[bx()], n[bx()], step_);
+        return is_stepped_range(lo_[ax()], hi_[ax()], n[ax()], step_) && is_stepped_range(lo_[bx()], hi_[bx()], n[bx()], step_);
     }
 
     face_point_status find(double p, double q, tf_face_point& point) const {
@@ -118,7 +118,7 @@ class face_search {
         idx[fx()] = face_.m;
         idx[ax()] = a;
         idx[bx()] = b;
-        return array_position(dims_, idx);
+        return grid_position(dims_, idx);
     }
 
     tf_face_point node_point(int32_t a, int32_t b) const {
@@ -133,7 +133,7 @@ class face_search {
     // The face node (A, B) of a bucket entry, false for an entry that names
     // no grid node of this face.
     bool entry_node(int32_t entry, int32_t& a, int32_t& b) const {
-        if (entry < 1 || entry > product(dims_)) return false;
+        if (entry < 1 || entry > grid_point_count(dims_)) return false;
         const int64_t w = entry - 1;
         const index3 idx{static_cast<int32_t>(w % dims_[0] + 1), static_cast<int32_t>((w / dims_[0]) % dims_[1] + 1),
                          static_cast<int32_t>(w / (int64_t{dims_[0]} * dims_[1]) + 1)};
@@ -269,9 +269,9 @@ bool bin_tf_grid_points(std::span<const double> p, std::span<const double> q, co
     const index3 hi{box.hi1, box.hi2, box.hi3};
     if (step < 1 || na < 1 || nb < 1 || d[0] < 1 || d[1] < 1 || d[2] < 1) return false;
     for (std::size_t n = 0; n < 3; ++n) {
-        if (!range_usable(lo[n], hi[n], d[n], step)) return false;
+        if (!is_stepped_range(lo[n], hi[n], d[n], step)) return false;
     }
-    const int64_t values = product(d);
+    const int64_t values = grid_point_count(d);
     if (static_cast<int64_t>(p.size()) < values || static_cast<int64_t>(q.size()) < values) return false;
     const int64_t npts = int64_t{(hi[0] - lo[0]) / step + 1} * ((hi[1] - lo[1]) / step + 1) *
                          ((hi[2] - lo[2]) / step + 1);
@@ -292,7 +292,7 @@ bool bin_tf_grid_points(std::span<const double> p, std::span<const double> q, co
     for (int32_t c = lo[2]; c <= hi[2]; c += step) {
         for (int32_t b = lo[1]; b <= hi[1]; b += step) {
             for (int32_t a = lo[0]; a <= hi[0]; a += step) {
-                const int32_t cell = cell_of(array_position(d, {a, b, c}));
+                const int32_t cell = cell_of(grid_position(d, {a, b, c}));
                 ++heads[static_cast<std::size_t>(cell) + 2];
             }
         }
@@ -301,7 +301,7 @@ bool bin_tf_grid_points(std::span<const double> p, std::span<const double> q, co
     for (int32_t c = lo[2]; c <= hi[2]; c += step) {
         for (int32_t b = lo[1]; b <= hi[1]; b += step) {
             for (int32_t a = lo[0]; a <= hi[0]; a += step) {
-                const std::size_t w = array_position(d, {a, b, c});
+                const std::size_t w = grid_position(d, {a, b, c});
                 const auto cell = static_cast<std::size_t>(cell_of(w));
                 const int32_t e = heads[cell + 1];
                 buckets.points[static_cast<std::size_t>(e - 1)] = static_cast<int32_t>(w + 1);

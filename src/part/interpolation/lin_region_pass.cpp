@@ -10,20 +10,21 @@
 #include "part/interpolation/node_grid.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
+
+using run::as_index;
 
 constexpr int lin_walk_count = 2;
 constexpr int bound_columns = 4;
 constexpr int curve_count_columns = 6;
 
-std::size_t at(int n) { return static_cast<std::size_t>(n); }
-
 bool region_inside(int32_t ni, int32_t nj, int32_t nk, const region_bound_block& b) {
     const int32_t n[3] = {ni, nj, nk};
     for (int d = 0; d < 3; ++d) {
-        if (b[at(d)] < 1 || b[at(d + 3)] > n[d] || b[at(d)] > b[at(d + 3)]) return false;
+        if (b[as_index(d)] < 1 || b[as_index(d + 3)] > n[d] || b[as_index(d)] > b[as_index(d + 3)]) return false;
     }
     return true;
 }
@@ -44,8 +45,8 @@ int32_t count_status_code(std::span<const int32_t> status, int32_t ni, int32_t n
     int32_t lo[3];
     int32_t hi[3];
     for (int d = 0; d < 3; ++d) {
-        lo[d] = b[at(d)];
-        hi[d] = b[at(d + 3)];
+        lo[d] = b[as_index(d)];
+        hi[d] = b[as_index(d + 3)];
         if (interior_only == 1 && lo[d] < hi[d]) {
             ++lo[d];
             --hi[d];
@@ -67,7 +68,7 @@ std::string bounds_text(const region_bound_block& b, bool planar) {
     std::string text;
     const auto add = [&](int32_t v) { text += run::format_integer(v, bound_columns) + " "; };
     if (planar) {
-        for (const int f : {0, 1, 3, 4}) add(b[at(f)]);
+        for (const int f : {0, 1, 3, 4}) add(b[as_index(f)]);
     } else {
         for (const int32_t v : b) add(v);
     }
@@ -130,7 +131,7 @@ void walk_lin_list(const lin_pass_context& ctx, part_node_arrays& nodes, bool pl
         }
         lin_interpolate_region(kernel, nodes, full, dimension, weights, ratios);
         int32_t m = 0;
-        for (int d = 0; d < 3; ++d) m += full[at(d)] != full[at(d + 3)] ? 1 : 0;
+        for (int d = 0; d < 3; ++d) m += full[as_index(d)] != full[as_index(d + 3)] ? 1 : 0;
         if (ctx.projections == nullptr || (m != 1 && m != 2)) continue;
         if (ctx.projections->grid_to_surfaces) ctx.projections->grid_to_surfaces(nodes, reduced, h);
         if (m == 2 && ctx.projections->face_line_nodes) ctx.projections->face_line_nodes(nodes, reduced, h);
@@ -177,13 +178,13 @@ int32_t check_region_boundary_status(std::span<const int32_t> status, int32_t ni
                                      const region_bound_block& b, int32_t wanted, int32_t element_order) {
     if (!status_covers(status, ni, nj, nk) || !region_inside(ni, nj, nk, b)) return region_other_dimension;
     int32_t dimension = 0;
-    for (int d = 0; d < 3; ++d) dimension += std::min(b[at(d + 3)] - b[at(d)], 1);
+    for (int d = 0; d < 3; ++d) dimension += std::min(b[as_index(d + 3)] - b[as_index(d)], 1);
     if (dimension != wanted) return region_other_dimension;
 
     // The box of the region with direction d fixed at index g.
     const auto dead_with_fixed = [&](int d, int32_t g) {
         region_bound_block box = b;
-        box[at(d)] = box[at(d + 3)] = g;
+        box[as_index(d)] = box[as_index(d + 3)] = g;
         return box_has_dead_node(status, ni, nj, nk, box[0], box[1], box[2], box[3], box[4], box[5],
                                  element_order) == 1;
     };
@@ -196,17 +197,17 @@ int32_t check_region_boundary_status(std::span<const int32_t> status, int32_t ni
         // The face's edges: the second in-plane direction fixed at its
         // minimum and maximum, then the first.
         int c = 0;
-        while (c < 2 && b[at(c)] != b[at(c + 3)]) ++c;
+        while (c < 2 && b[as_index(c)] != b[as_index(c + 3)]) ++c;
         const int a = c == 0 ? 1 : 0;
         const int bb = c == 2 ? 1 : 2;
         for (const int d : {bb, a}) {
-            if (dead_with_fixed(d, b[at(d)]) || dead_with_fixed(d, b[at(d + 3)])) return region_boundary_dead;
+            if (dead_with_fixed(d, b[as_index(d)]) || dead_with_fixed(d, b[as_index(d + 3)])) return region_boundary_dead;
         }
         return region_boundary_set;
     }
     if (dimension == 3) {
         for (const int d : {2, 1, 0}) {
-            if (dead_with_fixed(d, b[at(d)]) || dead_with_fixed(d, b[at(d + 3)])) return region_boundary_dead;
+            if (dead_with_fixed(d, b[as_index(d)]) || dead_with_fixed(d, b[as_index(d + 3)])) return region_boundary_dead;
         }
     }
     return region_boundary_set;

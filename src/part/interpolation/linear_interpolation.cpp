@@ -10,9 +10,12 @@
 #include "part/interpolation/line_nodes.h"
 #include "part/interpolation/node_grid.h"
 #include "part/spacing/spacing_laws.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
+
+using run::as_index;
 
 using interpolation_detail::distance;
 using interpolation_detail::index3;
@@ -23,18 +26,12 @@ using interpolation_detail::blend;
 using interpolation_detail::pulled_toward;
 using interpolation_detail::quad_measure;
 
-// A line ratio this close to 1 spaces the line uniformly.
-constexpr float uniform_ratio_tolerance = 2.5e-6F;
-
-std::size_t at(int d) { return static_cast<std::size_t>(d); }
 
 index3 lower_corner(const region_bound_block& b, bool planar) { return {b[0], b[1], planar ? 1 : b[2]}; }
 index3 upper_corner(const region_bound_block& b, bool planar) { return {b[3], b[4], planar ? 1 : b[5]}; }
 
 // Number of interior stations min + s, min + 2s, ... strictly inside.
 int32_t interior_count(int32_t lo, int32_t hi, int32_t s) { return (hi - lo - s) / s; }
-
-std::span<float> weight_vector(const lin_weight_vectors& w, int d) { return d == 0 ? w.wi : d == 1 ? w.wj : w.wk; }
 
 // Fills the weights of every direction; false when a vector is too short.
 bool fill_weights(const lin_weight_vectors& weights, const node_grid& grid, const index3& lo, const index3& hi,
@@ -44,8 +41,8 @@ bool fill_weights(const lin_weight_vectors& weights, const node_grid& grid, cons
     }
     for (int d = 0; d < 3; ++d) {
         const std::span<float> w = weight_vector(weights, d);
-        const int32_t a = lo[at(d)];
-        const int32_t b = hi[at(d)];
+        const int32_t a = lo[as_index(d)];
+        const int32_t b = hi[as_index(d)];
         w[static_cast<std::size_t>(a - 1)] = 1.0F;
         if (a >= b) continue;
         w[static_cast<std::size_t>(b - 1)] = 0.0F;
@@ -56,10 +53,6 @@ bool fill_weights(const lin_weight_vectors& weights, const node_grid& grid, cons
         }
     }
     return true;
-}
-
-float weight_at(const lin_weight_vectors& weights, int d, int32_t n) {
-    return weight_vector(weights, d)[static_cast<std::size_t>(n - 1)];
 }
 
 // The mid-edge reset over the box lo + dlo .. hi + dhi.
@@ -105,20 +98,20 @@ void fill_line(const lin_kernel_context& ctx, part_node_arrays& nodes, const nod
                const index3& hi, int32_t s, const edge_ratio_arrays& ratios) {
     int d = -1;
     for (int c = 0; c < 3 && d < 0; ++c) {
-        if (lo[at(c)] + s < hi[at(c)]) d = c;
+        if (lo[as_index(c)] + s < hi[as_index(c)]) d = c;
     }
     if (d < 0) return;
 
     const int32_t nrk = grid.planar() ? 1 : ratios.nrk;
     float r = reduced_value_at_full_index(ctx.space, lo[0], lo[1], lo[2], ratios.of(d), ratios.nri, ratios.nrj, nrk);
-    const int32_t n = (hi[at(d)] - lo[at(d)] - 1) / s + 1;
+    const int32_t n = (hi[as_index(d)] - lo[as_index(d)] - 1) / s + 1;
 
     line_spacing sp;
     const point3 a = grid.get(lo);
     const point3 b = grid.get(hi);
     for (std::size_t c = 0; c < 3; ++c) sp.same[c] = a[c] == b[c] ? 1 : 0;
-    int32_t start = lo[at(d)];
-    int32_t end = hi[at(d)];
+    int32_t start = lo[as_index(d)];
+    int32_t end = hi[as_index(d)];
     int32_t step = s;
     // A ratio whose powers leave the reals would place the nodes at NaN.
     if (std::fabs(1.0F - r) <= uniform_ratio_tolerance || !progression_fits_reals(r, n)) {
@@ -142,8 +135,8 @@ void fill_line(const lin_kernel_context& ctx, part_node_arrays& nodes, const nod
 
     index3 dlo{-1, -1, -1};
     index3 dhi{1, 1, 1};
-    dlo[at(d)] = 1;
-    dhi[at(d)] = -1;
+    dlo[as_index(d)] = 1;
+    dhi[as_index(d)] = -1;
     reset_around(ctx, grid, lo, dlo, hi, dhi);
 }
 
@@ -151,7 +144,7 @@ void fill_face(const lin_kernel_context& ctx, node_grid& grid, const index3& lo,
                const lin_weight_vectors& weights) {
     // The constant direction cc, tried k, i, j; ca and cb the varying ones
     // in i, j, k order.
-    const auto has_interior = [&](int d) { return lo[at(d)] + s < hi[at(d)]; };
+    const auto has_interior = [&](int d) { return lo[as_index(d)] + s < hi[as_index(d)]; };
     int cc = -1;
     for (const int d : {2, 0, 1}) {
         if (cc < 0 && has_interior((d + 1) % 3) && has_interior((d + 2) % 3)) cc = d;
@@ -161,8 +154,8 @@ void fill_face(const lin_kernel_context& ctx, node_grid& grid, const index3& lo,
     const int cb = cc == 2 ? 1 : 2;
     if (!fill_weights(weights, grid, lo, hi, s)) return;
 
-    const int32_t amin = lo[at(ca)], amax = hi[at(ca)];
-    const int32_t bmin = lo[at(cb)], bmax = hi[at(cb)];
+    const int32_t amin = lo[as_index(ca)], amax = hi[as_index(ca)];
+    const int32_t bmin = lo[as_index(cb)], bmax = hi[as_index(cb)];
     const auto node = [&](int32_t a, int32_t b) { return with(with(lo, ca, a), cb, b); };
     const point3 p00 = grid.get(node(amin, bmin));
     const point3 p10 = grid.get(node(amax, bmin));
@@ -197,8 +190,8 @@ void fill_face(const lin_kernel_context& ctx, node_grid& grid, const index3& lo,
 
     index3 dlo{1, 1, 1};
     index3 dhi{-1, -1, -1};
-    dlo[at(cc)] = -1;
-    dhi[at(cc)] = 1;
+    dlo[as_index(cc)] = -1;
+    dhi[as_index(cc)] = 1;
     reset_around(ctx, grid, lo, dlo, hi, dhi);
 }
 
@@ -214,8 +207,8 @@ float section_measure(const node_grid& grid, int d, int32_t g, const index3& lo,
     const int a = d == 0 ? 1 : 0;
     const int b = d == 2 ? 1 : 2;
     const auto node = [&](int32_t va, int32_t vb) { return with(with(with(lo, d, g), a, va), b, vb); };
-    return quad_measure(grid.get(node(lo[at(a)], lo[at(b)])), grid.get(node(hi[at(a)], lo[at(b)])),
-                        grid.get(node(hi[at(a)], hi[at(b)])), grid.get(node(lo[at(a)], hi[at(b)])));
+    return quad_measure(grid.get(node(lo[as_index(a)], lo[as_index(b)])), grid.get(node(hi[as_index(a)], lo[as_index(b)])),
+                        grid.get(node(hi[as_index(a)], hi[as_index(b)])), grid.get(node(lo[as_index(a)], hi[as_index(b)])));
 }
 
 // The flattened face point of the block face of direction d at bound g
@@ -229,12 +222,12 @@ point3 block_face_point(const node_grid& grid, const lin_weight_vectors& weights
     if (face_measure <= station_measure) return f;
     const int a = d == 0 ? 1 : 0;
     const int b = d == 2 ? 1 : 2;
-    const float wa = weight_at(weights, a, p[at(a)]);
-    const float wb = weight_at(weights, b, p[at(b)]);
+    const float wa = weight_at(weights, a, p[as_index(a)]);
+    const float wb = weight_at(weights, b, p[as_index(b)]);
     const auto node = [&](int32_t va, int32_t vb) { return with(with(on_face, a, va), b, vb); };
-    const int32_t amin = lo[at(a)], amax = hi[at(a)], bmin = lo[at(b)], bmax = hi[at(b)];
-    const point3 form = coons_form(wa, wb, grid.get(node(amin, p[at(b)])), grid.get(node(amax, p[at(b)])),
-                                   grid.get(node(p[at(a)], bmin)), grid.get(node(p[at(a)], bmax)),
+    const int32_t amin = lo[as_index(a)], amax = hi[as_index(a)], bmin = lo[as_index(b)], bmax = hi[as_index(b)];
+    const point3 form = coons_form(wa, wb, grid.get(node(amin, p[as_index(b)])), grid.get(node(amax, p[as_index(b)])),
+                                   grid.get(node(p[as_index(a)], bmin)), grid.get(node(p[as_index(a)], bmax)),
                                    grid.get(node(amin, bmin)), grid.get(node(amax, bmin)), grid.get(node(amin, bmax)),
                                    grid.get(node(amax, bmax)));
     return blend(station_measure / face_measure, f, form);
@@ -243,15 +236,15 @@ point3 block_face_point(const node_grid& grid, const lin_weight_vectors& weights
 void fill_block(const lin_kernel_context& ctx, node_grid& grid, const index3& lo, const index3& hi, int32_t s,
                 const lin_weight_vectors& weights) {
     for (int d = 0; d < 3; ++d) {
-        if (lo[at(d)] + s >= hi[at(d)]) return;
+        if (lo[as_index(d)] + s >= hi[as_index(d)]) return;
     }
     if (!fill_weights(weights, grid, lo, hi, s)) return;
 
     const int32_t imin = lo[0], imax = hi[0], jmin = lo[1], jmax = hi[1], kmin = lo[2], kmax = hi[2];
     float face[3][2];
     for (int d = 0; d < 3; ++d) {
-        face[d][0] = section_measure(grid, d, lo[at(d)], lo, hi);
-        face[d][1] = section_measure(grid, d, hi[at(d)], lo, hi);
+        face[d][0] = section_measure(grid, d, lo[as_index(d)], lo, hi);
+        face[d][1] = section_measure(grid, d, hi[as_index(d)], lo, hi);
     }
     block_corners bc{};
     for (int a = 0; a < 2; ++a) {
@@ -319,7 +312,7 @@ void interpolate_region(const lin_kernel_context& ctx, part_node_arrays& nodes, 
     const index3 hi = upper_corner(bounds, planar);
     if (!grid.box_inside(lo, hi)) return;
     int32_t m = 0;
-    for (int d = 0; d < 3; ++d) m += lo[at(d)] < hi[at(d)] ? 1 : 0;
+    for (int d = 0; d < 3; ++d) m += lo[as_index(d)] < hi[as_index(d)] ? 1 : 0;
     if (m != dimension) return;
     if (m == 1) fill_line(ctx, nodes, grid, lo, hi, s, ratios);
     if (m == 2) fill_face(ctx, grid, lo, hi, s, weights);

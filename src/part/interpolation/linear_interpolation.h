@@ -35,6 +35,15 @@ struct lin_weight_vectors {
     std::span<float> wi, wj, wk;
 };
 
+// The weights of direction d (0 to 2), and weight n (from 1) of them.
+inline std::span<float> weight_vector(const lin_weight_vectors& w, int d) { return d == 0 ? w.wi : d == 1 ? w.wj : w.wk; }
+inline float weight_at(const lin_weight_vectors& w, int d, int32_t n) {
+    return weight_vector(w, d)[static_cast<std::size_t>(n - 1)];
+}
+
+// A line ratio this close to 1 spaces the line uniformly.
+inline constexpr float uniform_ratio_tolerance = 2.5e-6F;
+
 // lin_interpolate_region  bounds (full indices)  dimension
 //
 // m, the number of directions with extent, must equal dimension: a line

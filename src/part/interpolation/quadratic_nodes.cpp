@@ -12,14 +12,12 @@ using interpolation_detail::node_grid;
 using interpolation_detail::point3;
 using interpolation_detail::with;
 
-bool holds_coordinates(int32_t code) { return code >= node_status::ratio_stamp && code <= node_status::given_corner; }
-
 // The edge of direction d from vertex node a to a + o: the nodes strictly
 // between get t P(B) + s P(A) (t = m h, s = 1 - m h, accumulated) when
 // their status is 0.
 void place_edge_nodes(node_grid& grid, int d, const index3& a, int32_t o) {
     const index3 b = with(a, d, a[static_cast<std::size_t>(d)] + o);
-    if (!holds_coordinates(grid.status(a)) || !holds_coordinates(grid.status(b))) return;
+    if (!status_holds_coordinates(grid.status(a)) || !status_holds_coordinates(grid.status(b))) return;
     const point3 pa = grid.get(a);
     const point3 pb = grid.get(b);
     const float h = 1.0F / static_cast<float>(o);

@@ -11,11 +11,12 @@
 // sample walks from the start.
 #include "part/interpolation/node_grid.h"
 #include "part/interpolation/transfinite_face_kernels.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part::interpolation_detail {
 namespace {
 
-std::size_t at(int d) { return static_cast<std::size_t>(d); }
+using run::as_index;
 
 // The start and direction of each in-plane direction: a direction starts at
 // its minimum when the parameter of the face's corner (umin, vmin) is 0.
@@ -26,9 +27,9 @@ struct face_orientation {
 
 index3 face_corner(const face_axes& axes, const tf_face_bounds& full) {
     index3 p{};
-    p[at(axes.fixed)] = axes.planar ? 1 : full.fixed;
-    p[at(axes.u)] = full.umin;
-    p[at(axes.v)] = full.vmin;
+    p[as_index(axes.fixed)] = axes.planar ? 1 : full.fixed;
+    p[as_index(axes.u)] = full.umin;
+    p[as_index(axes.v)] = full.vmin;
     return p;
 }
 

@@ -7,9 +7,12 @@
 
 #include "part/interpolation/node_grid.h"
 #include "part/interpolation/transfinite_face_kernels.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part::interpolation_detail {
 namespace {
+
+using run::as_index;
 
 constexpr int32_t ratio_record_kind = 1;  // res and cpl: field 7 holds the ratio
 constexpr std::size_t ratio_field = 6;    // field 7
@@ -18,8 +21,6 @@ constexpr std::size_t kind_field = 8;     // field 9
 constexpr float unit_ratio_tolerance = 1.0e-5F;
 // Absolute zero of a chord component.
 constexpr double chord_zero = 3.16e-18F;
-
-std::size_t at(int d) { return static_cast<std::size_t>(d); }
 
 enum class edge_law { geometric_forward, geometric_backward, chord_forward, chord_backward };
 
@@ -80,8 +81,8 @@ void scan_list(region_list_context lists, region_list n, const face_axes& axes, 
     for (;;) {
         int32_t end_flag = 0;
         if (next_region(lists, n, end_flag) != region_list_status::ok || end_flag == 1) return;
-        if (!axes.planar && (f[at(axes.fixed)] != r.fixed || f[at(axes.fixed + 3)] != r.fixed)) continue;
-        const record_lines l{f[at(axes.u)], f[at(axes.u + 3)], f[at(axes.v)], f[at(axes.v + 3)]};
+        if (!axes.planar && (f[as_index(axes.fixed)] != r.fixed || f[as_index(axes.fixed + 3)] != r.fixed)) continue;
+        const record_lines l{f[as_index(axes.u)], f[as_index(axes.u + 3)], f[as_index(axes.v)], f[as_index(axes.v + 3)]};
         apply(l, f[kind_field], std::bit_cast<float>(f[ratio_field]));
     }
 }
@@ -102,9 +103,9 @@ face_ratios read_face_ratios(region_list_context lists, const face_axes& axes, c
     // The recorded ratio of a face one reduced interval wide; 1.0 when none.
     const auto recorded_at = [&](int d, int32_t u, int32_t v) {
         index3 node{};
-        node[at(axes.fixed)] = axes.planar ? 1 : r.fixed;
-        node[at(axes.u)] = u;
-        node[at(axes.v)] = v;
+        node[as_index(axes.fixed)] = axes.planar ? 1 : r.fixed;
+        node[as_index(axes.u)] = u;
+        node[as_index(axes.v)] = v;
         const float value = recorded.at(d, node[0], node[1], node[2]);
         return value == 0.0F ? 1.0F : value;
     };
@@ -138,7 +139,7 @@ class edge_measure {
     // along direction d.
     double squared_length(const index3& p, int d, int32_t offset) const {
         index3 o{0, 0, 0};
-        o[at(d)] = offset;
+        o[as_index(d)] = offset;
         double dx = 0.0, dy = 0.0, dz = 0.0;
         if (planar_) {
             node_difference_vector_2d(frame_, nodes_, p[0], p[1], o[0], o[1], dx, dy, chord_zero);
@@ -267,9 +268,9 @@ void face_edge_parameters(region_list_context lists, const coordinate_frame& fra
         spacing_flag == 1 ? read_face_ratios(lists, axes, reduced, ratios) : face_ratios{};
 
     index3 corner{};
-    corner[at(axes.fixed)] = axes.planar ? 1 : full.fixed;
-    corner[at(axes.u)] = full.umin;
-    corner[at(axes.v)] = full.vmin;
+    corner[as_index(axes.fixed)] = axes.planar ? 1 : full.fixed;
+    corner[as_index(axes.u)] = full.umin;
+    corner[as_index(axes.v)] = full.vmin;
     const face_edge u_low{corner, axes.u, full.umin, full.umax, step_u};
     const face_edge u_high{with(corner, axes.v, full.vmax), axes.u, full.umin, full.umax, step_u};
     const face_edge v_low{corner, axes.v, full.vmin, full.vmax, step_v};

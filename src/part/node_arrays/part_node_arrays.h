@@ -35,6 +35,13 @@ inline constexpr int32_t marked_offset = -1000;
 inline constexpr int32_t interpolation_marker = 100000000;
 }  // namespace node_status
 
+// A status of interpolated or below: the node has been placed by a pass.
+inline bool status_is_placed(int32_t code) { return code <= node_status::interpolated; }
+// A status from ratio_stamp to given_corner: the node holds its coordinates.
+inline bool status_holds_coordinates(int32_t code) {
+    return code >= node_status::ratio_stamp && code <= node_status::given_corner;
+}
+
 inline bool status_is_dead(int32_t code) {
     return code >= node_status::dead_first && code <= node_status::dead_last;
 }

@@ -28,7 +28,7 @@ constexpr int velocity_record_word = 15;  // of a part's table record
 // The material tables hold 175 words a material: no larger number fits the work space.
 constexpr int32_t max_material_number = static_cast<int32_t>(run::max_work_space_words / 175);
 
-part_option_status refuse(run::command_io& io, std::string_view text) {
+part_option_status refuse_option(run::command_io& io, std::string_view text) {
     run::write_message(io, text);
     run::report_input_error(io);
     return part_option_status::refused;
@@ -142,7 +142,7 @@ part_option_status read_zoning_ratio(part_option_context& c, const std::string&,
 part_option_status read_part_material(part_option_context& c, const std::string&, int32_t) {
     int32_t m = 0;
     if (!run::read_integer_value(c.rc.io, " material number:", m)) return part_option_status::abandoned;
-    if (m < 0 || m > max_material_number) return refuse(c.rc.io, " error - illegal material number");
+    if (m < 0 || m > max_material_number) return refuse_option(c.rc.io, " error - illegal material number");
     c.options.part_material_number = m;
     c.rc.counts.highest_material = std::max(c.rc.counts.highest_material, m);
     return part_option_status::read;
@@ -278,7 +278,7 @@ part_option_status define_transformation_table(run::run_context& rc, const trans
     const run::ws_slot translations_slot = table.translations;
     int32_t n = 0;
     if (!run::read_integer_value(rc.io, table.prompt, n)) return part_option_status::abandoned;
-    if (n < 1) return refuse(rc.io, " error - number of transformations must be positive");
+    if (n < 1) return refuse_option(rc.io, " error - number of transformations must be positive");
 
     run::work_space& ws = rc.ws;
     const int32_t old = rc.state.get_state_word(table.count_word);

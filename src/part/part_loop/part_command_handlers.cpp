@@ -33,8 +33,6 @@ void mark_region_lists_changed(part_phase_state& state) {
     state.elm_selection_count = 0;
 }
 
-region_list_context lists_of(part_loop_context& ctx) { return {ctx.rc.ws, ctx.state.lists, ctx.state.space}; }
-
 // A handler's status 0 (stored) changes the part.
 answer changed_on_success(part_loop_context& ctx, int32_t status) {
     if (status == 0) mark_region_lists_changed(ctx.state);

@@ -181,6 +181,9 @@ struct part_loop_context {
     surface_command_services surface_commands{};
 };
 
+// The region lists of the part, as the record commands walk them.
+inline region_list_context lists_of(part_loop_context& ctx) { return {ctx.rc.ws, ctx.state.lists, ctx.state.space}; }
+
 // The prompt of the part kind: " cylinder>", " sphere>" or " block>".
 std::string_view part_prompt(int32_t coordinate_kind);
 

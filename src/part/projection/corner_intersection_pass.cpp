@@ -6,20 +6,18 @@
 #include <cmath>
 
 #include "part/completion/later_subsystem_passes.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::part {
 namespace {
+
+using run::distance;
 
 using geometry::point3;
 
 constexpr int32_t corner_budget_two = 90;
 constexpr int32_t corner_budget_three = 15;
 constexpr int max_triples = 56;
-
-float distance(const point3& a, const point3& b) {
-    const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
 
 // Four or more surfaces: the common point of every triple, weighted by how
 // close each lies to all the surfaces. Only the last triple may speak.

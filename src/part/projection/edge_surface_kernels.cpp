@@ -9,20 +9,19 @@
 #include <functional>
 
 #include "part/projection/nearest_chain_order.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::part {
 namespace {
 
-using geometry::point3;
+using run::add;
+using run::cross;
+using run::dot;
+using run::norm;
+using run::scale;
+using run::sub;
 
-point3 sub(const point3& a, const point3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-point3 add(const point3& a, const point3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-point3 scale(const point3& a, float s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-float dot(const point3& a, const point3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-float norm(const point3& a) { return std::sqrt(dot(a, a)); }
-point3 cross(const point3& a, const point3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
+using geometry::point3;
 
 float largest_coordinate(const point3& p) {
     return std::fmax(std::fabs(p[0]), std::fmax(std::fabs(p[1]), std::fabs(p[2])));

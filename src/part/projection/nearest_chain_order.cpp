@@ -2,6 +2,7 @@
 // unplaced points: linear in the chain for the usual edge, where few points
 // lie within the nearest one's distance along the chain's main axis.
 #include "part/projection/nearest_chain_order.h"
+#include "run/utilities/vector_arithmetic.h"
 
 #include <algorithm>
 #include <array>
@@ -12,12 +13,12 @@
 namespace hf::part {
 namespace {
 
+using run::dot;
+using run::sub;
+
 using geometry::point3;
 
 constexpr float no_distance = 3.16e18f;
-
-point3 sub(const point3& a, const point3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-float dot(const point3& a, const point3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // Every candidate from m tried in turn: for chains with a coordinate that
 // is not finite, which sorts no list.

@@ -16,22 +16,12 @@ geometry::surface_entry entry_of(std::span<const int32_t, surface_description_wo
     return e;
 }
 
-namespace {
-
-part_coordinate_kind kind_of(int32_t word) {
-    if (word == 2) return part_coordinate_kind::cylindrical;
-    if (word == 3) return part_coordinate_kind::spherical;
-    return part_coordinate_kind::cartesian;
-}
-
-}  // namespace
-
 projection_pass::projection_pass(const end_of_part_pass_context& ctx)
     : ctx_(ctx),
       nodes_(ctx.nodes),
       attributes_(ctx.rc.ws, ctx.st.space, ctx.st.sizes.attribute_sections),
       order_(ctx.rc.settings.element_order == 2 ? 2 : 1),
-      kind_(kind_of(ctx.st.copy.part_coordinate_kind)),
+      kind_(coordinate_kind_of(ctx.st.copy.part_coordinate_kind)),
       intersection_{geometry::projection_context{ctx.rc.ws, ctx.rc.io, 30, ctx.st.revolved_profiles},
                     ctx.rc.settings.import_options.accuracy_level > 0.0f
                         ? ctx.rc.settings.import_options.accuracy_level

@@ -16,7 +16,7 @@
 namespace hf::part {
 namespace {
 
-constexpr float component_tolerance = 1.193e-7f;
+constexpr float face_load_component_tolerance = 1.193e-7f;
 
 struct point3 {
     float x = 0, y = 0, z = 0;
@@ -172,7 +172,7 @@ bool write_distributed_load_records(const distributed_load_pass& pass) {
             fx[at] = fy[at] = fz[at] = 0.0f;
             const float s2 = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
             if (!is_numbered_node(node) || s2 == 0.0f) continue;
-            const float tol = std::sqrt(s2) * component_tolerance;
+            const float tol = std::sqrt(s2) * face_load_component_tolerance;
             for (float& w : v) {
                 if (std::fabs(w) <= tol) w = 0.0f;
             }

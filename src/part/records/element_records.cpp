@@ -20,7 +20,7 @@
 namespace hf::part {
 namespace {
 
-constexpr int32_t key_unit = run::unit_number(run::run_unit::scratch_a);
+constexpr int32_t element_key_unit = run::unit_number(run::run_unit::scratch_a);
 constexpr int32_t heat_generation_kind = 4;
 
 int32_t field(std::span<const int32_t> r, int n) { return r[static_cast<std::size_t>(n - 1)]; }
@@ -44,7 +44,7 @@ bool contains(std::span<const int32_t> r, const region_bound_block& box) {
 // Walks list l; visit gets each record (fields 1-12, the box in full
 // indices) and returns false to stop on a failed write.
 template <typename Visit>
-bool for_each_record(region_list_context lists, region_list l, Visit&& visit) {
+bool for_each_element_record(region_list_context lists, region_list l, Visit&& visit) {
     return walk_region_list(lists, l, [&] {
         const std::array<int32_t, 12> r = fetched_full(lists.space);
         return visit(std::span<const int32_t>(r));
@@ -62,10 +62,10 @@ int32_t element_at(std::span<const int32_t> e, const part_node_arrays& nodes, in
 // run (false).
 bool read_keys(run::command_io& io, int32_t count, std::vector<transition_key_record>& keys) {
     keys.assign(static_cast<std::size_t>(std::max(count, 0)), transition_key_record{});
-    if (const int s = io.units.rewind(key_unit); s != run::io_ok) run::report_rewind_error(io, key_unit, s, 0);
+    if (const int s = io.units.rewind(element_key_unit); s != run::io_ok) run::report_rewind_error(io, element_key_unit, s, 0);
     for (transition_key_record& k : keys) {
         if (const int s = read_transition_record(io, k); s != run::io_ok) {
-            run::report_read_error(io, key_unit, s, 1);
+            run::report_read_error(io, element_key_unit, s, 1);
             return false;
         }
     }
@@ -90,7 +90,7 @@ bool write_vhg_records(run::run_context& rc, region_list_context lists, const re
     const int32_t s = std::max(step, 1);
     bool found = false;
     std::array<int32_t, 12> record{};
-    (void)for_each_record(lists, region_list::properties, [&](std::span<const int32_t> r) {
+    (void)for_each_element_record(lists, region_list::properties, [&](std::span<const int32_t> r) {
         if (field(r, 7) != heat_generation_kind || !contains(r, box)) return true;
         std::copy(r.begin(), r.end(), record.begin());
         found = true;
@@ -119,7 +119,7 @@ bool write_epb_records(run::run_context& rc, region_list_context lists, std::spa
     // The cells of the box: up to the last but one index, the only index of a flat direction.
     std::array<int32_t, 3> last{};
     for (std::size_t d = 0; d < 3; ++d) last[d] = box[d] < box[d + 3] ? box[d + 3] - 1 : box[d];
-    return for_each_record(lists, region_list::output_elements, [&](std::span<const int32_t> r) {
+    return for_each_element_record(lists, region_list::output_elements, [&](std::span<const int32_t> r) {
         if (!contains(r, box)) return true;
         for (int32_t k = box[2]; k <= last[2]; ++k) {
             for (int32_t j = box[1]; j <= last[1]; ++j) {
@@ -135,7 +135,7 @@ bool write_epb_records(run::run_context& rc, region_list_context lists, std::spa
 
 bool write_mdep_records(run::run_context& rc, region_list_context lists, std::span<const int32_t> a,
                         const part_node_arrays& nodes, const region_bound_block& box, int32_t material) {
-    return for_each_record(lists, region_list::momentum_deposits, [&](std::span<const int32_t> r) {
+    return for_each_element_record(lists, region_list::momentum_deposits, [&](std::span<const int32_t> r) {
         if (!contains(r, box)) return true;
         for (int32_t k = box[2]; k < box[5]; ++k) {
             for (int32_t j = box[1]; j < box[4]; ++j) {
@@ -157,7 +157,7 @@ bool write_transition_epb_records(run::run_context& rc, region_list_context list
     if (key_count <= 0) return true;
     std::vector<transition_key_record> keys;
     bool read = false;
-    return for_each_record(lists, region_list::output_elements, [&](std::span<const int32_t> r) {
+    return for_each_element_record(lists, region_list::output_elements, [&](std::span<const int32_t> r) {
         const int32_t c = flat_count(r);
         if (c >= 2) return true;
         if (!read && !read_keys(rc.io, key_count, keys)) return false;
@@ -186,7 +186,7 @@ bool write_transition_mdep_records(run::run_context& rc, region_list_context lis
     if (key_count <= 0) return true;
     std::vector<transition_key_record> keys;
     bool read = false;
-    return for_each_record(lists, region_list::momentum_deposits, [&](std::span<const int32_t> r) {
+    return for_each_element_record(lists, region_list::momentum_deposits, [&](std::span<const int32_t> r) {
         if (!read && !read_keys(rc.io, key_count, keys)) return false;
         read = true;
         for (const transition_key_record& k : keys) {

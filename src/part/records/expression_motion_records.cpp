@@ -11,15 +11,16 @@
 #include "part/records/nodal_load_records.h"
 #include "part/records/region_programs.h"
 #include "run/scratch/scratch_record_files.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-int32_t real_bits(float v) { return std::bit_cast<int32_t>(v); }
+using run::real_bits;
 
 // Walks list l, handing each record with its box in full indices, ascending.
 template <typename Visit>
-bool for_each_record(region_list_context lists, region_list l, Visit&& visit) {
+bool for_each_motion_record(region_list_context lists, region_list l, Visit&& visit) {
     return walk_region_list(lists, l, [&] {
         auto& cr = lists.space.current_region;
         for (std::size_t d = 0; d < 3; ++d) {
@@ -70,7 +71,7 @@ bool for_each_box_and_transition_node(const expression_record_pass& pass, std::s
 }  // namespace
 
 bool write_tepro_records(const expression_record_pass& pass) {
-    return for_each_record(pass.lists, region_list::temperature_profiles, [&](std::span<const int32_t> r) {
+    return for_each_motion_record(pass.lists, region_list::temperature_profiles, [&](std::span<const int32_t> r) {
         region_program first, second;
         if (!read_region_program(pass.lists.ws, r[7], r[8], first) ||
             !read_region_program(pass.lists.ws, r[9], r[10], second)) {
@@ -87,7 +88,7 @@ bool write_tepro_records(const expression_record_pass& pass) {
 }
 
 bool write_nodal_motion_records(const expression_record_pass& pass, int32_t& prescribed_motions) {
-    return for_each_record(pass.lists, region_list::nodal_motions, [&](std::span<const int32_t> r) {
+    return for_each_motion_record(pass.lists, region_list::nodal_motions, [&](std::span<const int32_t> r) {
         std::array<region_program, 4> programs;
         for (std::size_t e = 0; e < programs.size(); ++e) {
             if (!read_region_program(pass.lists.ws, r[7 + 2 * e], r[8 + 2 * e], programs[e])) return true;

@@ -14,20 +14,16 @@
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::part {
 namespace {
 
+using run::dot;
+
 constexpr float axis_guard = 3.16e-18F;
 
 using vec3 = std::array<float, 3>;
-
-float dot(const vec3& a, const vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-void refuse(run::command_io& io, std::string_view text) {
-    run::write_message(io, text);
-    run::report_input_error(io);
-}
 
 // The values of one definition as they are read.
 struct volume_values {
@@ -51,7 +47,7 @@ bool read_axis(run::command_io& io, volume_values& d, std::string_view zero_axis
     const vec3 a{d.v[3], d.v[4], d.v[5]};
     const float length2 = dot(a, a);
     if (length2 <= axis_guard) {
-        refuse(io, zero_axis);
+        run::report_input_error(io, zero_axis);
         return false;
     }
     const float length = std::sqrt(length2);
@@ -62,7 +58,7 @@ bool read_axis(run::command_io& io, volume_values& d, std::string_view zero_axis
 bool read_positive_radius(run::command_io& io, float& radius, std::string_view message) {
     if (!run::read_real_value(io, " radius:", radius)) return false;
     if (radius <= 0.0F) {
-        refuse(io, message);
+        run::report_input_error(io, message);
         return false;
     }
     return true;
@@ -101,7 +97,7 @@ bool read_definition(run::run_context& rc, volume_values& d, const volume_defini
         int32_t line = 0;
         if (!run::read_integer_value(io, " line number:", line)) return false;
         if (line < 1) {
-            refuse(io, " error - line number must be positive");
+            run::report_input_error(io, " error - line number must be positive");
             return false;
         }
         if (line > counts.curve2d_count || !curve_is_defined(rc.ws, line)) {
@@ -125,7 +121,7 @@ bool read_definition(run::run_context& rc, volume_values& d, const volume_defini
         int32_t s = 0;
         if (!run::read_integer_value(io, " surface definition number:", s)) return false;
         if (s < 1) {
-            refuse(io, " error - surface definition number be positive");
+            run::report_input_error(io, " error - surface definition number be positive");
             return false;
         }
         if (s > counts.surface_count || !surface_is_defined(rc.ws, s)) {
@@ -134,12 +130,12 @@ bool read_definition(run::run_context& rc, volume_values& d, const volume_defini
         d.v[3] = static_cast<float>(s);
         if (!run::read_real_value(io, " distance from surface:", d.v[4])) return false;
         if (d.v[4] < 0.0F) {
-            refuse(io, " error - tolerance must be non-negatyive");
+            run::report_input_error(io, " error - tolerance must be non-negatyive");
             return false;
         }
         return true;
     }
-    refuse(io, " error - illegal volume type");
+    run::report_input_error(io, " error - illegal volume type");
     return false;
 }
 

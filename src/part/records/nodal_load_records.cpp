@@ -17,19 +17,20 @@
 #include "run/messages/messages.h"
 #include "run/scratch/scratch_record_files.h"
 #include "run/text/number_text.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-constexpr float component_tolerance = 1.193e-7f;
+using run::as_real;
+using run::real_bits;
 
-int32_t real_bits(float v) { return std::bit_cast<int32_t>(v); }
-float as_real(int32_t w) { return std::bit_cast<float>(w); }
+constexpr float component_tolerance = 1.193e-7f;
 
 // Walks list l, handing each record (fields from 1 at [0]) with its box in
 // full indices and its box as stored (reduced indices).
 template <typename Visit>
-bool for_each_record(region_list_context lists, region_list l, Visit&& visit) {
+bool for_each_load_record(region_list_context lists, region_list l, Visit&& visit) {
     return walk_region_list(lists, l, [&] {
         region_bound_block reduced{};
         std::copy_n(lists.space.current_region.begin(), reduced.size(), reduced.begin());
@@ -100,7 +101,7 @@ std::array<float, 3> cartesian_increment(part_coordinate_kind part_kind, part_co
 }
 
 bool write_nodal_load_records(const nodal_record_pass& pass) {
-    return for_each_record(pass.lists, region_list::nodal_loads, [&](std::span<const int32_t> r, const region_bound_block&) {
+    return for_each_load_record(pass.lists, region_list::nodal_loads, [&](std::span<const int32_t> r, const region_bound_block&) {
         int32_t code = r[11];
         if (code == temperature_record_kind) return true;
         part_coordinate_kind system = part_coordinate_kind::cartesian;
@@ -131,7 +132,7 @@ void apply_region_temperatures(region_list_context lists, std::span<int32_t> tem
     grid.ni = ni;
     grid.nj = nj;
     grid.nk = nk;
-    (void)for_each_record(lists, region_list::nodal_loads, [&](std::span<const int32_t> r, const region_bound_block&) {
+    (void)for_each_load_record(lists, region_list::nodal_loads, [&](std::span<const int32_t> r, const region_bound_block&) {
         if (r[11] != temperature_record_kind) return true;
         return for_each_box_node(grid, r, [&](std::size_t at) {
             if (at < temperatures.size()) temperatures[at] = r[7];
@@ -143,7 +144,7 @@ void apply_region_temperatures(region_list_context lists, std::span<int32_t> tem
 bool write_temperature_records(const nodal_record_pass& pass) {
     const part_node_arrays& nodes = pass.nodes;
     std::vector<int32_t> temperatures;
-    (void)for_each_record(pass.lists, region_list::nodal_loads, [&](std::span<const int32_t> r, const region_bound_block&) {
+    (void)for_each_load_record(pass.lists, region_list::nodal_loads, [&](std::span<const int32_t> r, const region_bound_block&) {
         if (r[11] == temperature_record_kind && temperatures.empty()) {
             temperatures.assign(static_cast<std::size_t>(int64_t{nodes.ni} * nodes.nj * nodes.nk), 0);
         }
@@ -165,7 +166,7 @@ bool write_temperature_records(const nodal_record_pass& pass) {
 }
 
 bool write_local_constraint_records(const nodal_record_pass& pass) {
-    return for_each_record(pass.lists, region_list::boundary_conditions, [&](std::span<const int32_t> r,
+    return for_each_load_record(pass.lists, region_list::boundary_conditions, [&](std::span<const int32_t> r,
                                                                             const region_bound_block&) {
         if (r[12] != static_cast<int32_t>(constraint_frame::local)) return true;
         std::array<int32_t, 6> f{};
@@ -183,7 +184,7 @@ bool write_line_load_records(const nodal_record_pass& pass) {
     run::command_io& io = pass.rc.io;
     std::vector<std::size_t> edge;
     std::vector<float> segment;
-    return for_each_record(pass.lists, region_list::edge_loads, [&](std::span<const int32_t> r,
+    return for_each_load_record(pass.lists, region_list::edge_loads, [&](std::span<const int32_t> r,
                                                                    const region_bound_block& reduced) {
         edge.clear();
         (void)for_each_box_node(nodes, r, [&](std::size_t at) {

@@ -28,14 +28,14 @@ bool work_space_can_hold(const run::work_space& ws, run::ws_slot slot, int64_t l
 
 // Visits every record of list l with its fields (the view is valid for the visit).
 template <typename Visit>
-void for_each_record(region_list_context lists, region_list l, Visit&& visit) {
+void for_each_mass_record(region_list_context lists, region_list l, Visit&& visit) {
     walk_region_list(lists, l, visit);
 }
 
 int64_t npm_position(std::span<const int32_t> r, int32_t copy) { return int64_t{copy} * f(r, 11) + f(r, 1); }
 
 // The full index of reduced index m in direction d, 0 when outside its map.
-int32_t full_index(const part_index_space& space, std::size_t d, int32_t m) {
+int32_t mapped_full_index(const part_index_space& space, std::size_t d, int32_t m) {
     if (m < 1 || m > space.reduced_index_counts[d]) return 0;
     return std::abs(space.reduced_index_maps[d][static_cast<std::size_t>(m - 1)]);
 }
@@ -71,7 +71,7 @@ void count_point_mass_records(run::work_space& ws, part_phase_state& st, int32_t
     int64_t pm = ws.get_ws_array_length(run::ws_slot::point_masses) / point_mass_record_words;
     int64_t npm = ws.get_ws_array_length(run::ws_slot::new_point_masses) / point_mass_record_words;
     const int64_t most = run::max_work_space_words / point_mass_record_words;
-    for_each_record(lists, region_list::point_masses, [&] {
+    for_each_mass_record(lists, region_list::point_masses, [&] {
         const std::span<const int32_t> r(st.space.current_region);
         if (f(r, 12) == point_mass_on_region) {
             region_to_full_indices(st.space);
@@ -97,7 +97,7 @@ bool collect_point_masses(run::run_context& rc, region_list_context lists, const
     // A slot grown beyond its capacity may move the node arrays: take them anew.
     part_node_arrays nodes = part_nodes;
     const auto renew = [&] { nodes = node_arrays_of(ws, part_nodes.ni, part_nodes.nj, part_nodes.nk); };
-    for_each_record(lists, region_list::point_masses, [&] {
+    for_each_mass_record(lists, region_list::point_masses, [&] {
         const std::span<const int32_t> r(lists.space.current_region);
         if (f(r, 12) == point_mass_on_region) {
             region_to_full_indices(lists.space);
@@ -155,7 +155,7 @@ void collect_springs(run::run_context& rc, region_list_context lists, const part
     run::work_space& ws = rc.ws;
     part_node_arrays nodes = part_nodes;
     const part_index_space& space = lists.space;
-    for_each_record(lists, region_list::springs, [&] {
+    for_each_mass_record(lists, region_list::springs, [&] {
         const std::span<const int32_t> r(space.current_region);
         const int64_t s = f(r, 7) + int64_t{copy} * f(r, 8);
         if (s < 1 || s > INT32_MAX) {
@@ -182,8 +182,8 @@ void collect_springs(run::run_context& rc, region_list_context lists, const part
         if (f(r, 15) > 0) w[6] = static_cast<int32_t>(f(r, 15) + int64_t{copy} * f(r, 16));
         const auto end = [&](int kind_field, int first, int increment, std::size_t word) {
             if (f(r, kind_field) == 1) {
-                const int32_t i = full_index(space, 0, f(r, first)), j = full_index(space, 1, f(r, first + 1)),
-                              k = full_index(space, 2, f(r, first + 2));
+                const int32_t i = mapped_full_index(space, 0, f(r, first)), j = mapped_full_index(space, 1, f(r, first + 1)),
+                              k = mapped_full_index(space, 2, f(r, first + 2));
                 if (i < 1 || j < 1 || k < 1 || i > nodes.ni || j > nodes.nj || k > nodes.nk) return;
                 const std::size_t at = nodes.node_position(i, j, k);
                 const int32_t n = at < nodes.status.size() ? nodes.status[at] : 0;

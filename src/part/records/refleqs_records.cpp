@@ -6,11 +6,12 @@
 
 #include "part/index_space/region_readers.h"
 #include "run/scratch/scratch_record_files.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-int32_t f(std::span<const int32_t> r, int n) { return r[static_cast<std::size_t>(n - 1)]; }
+using run::word_at;
 
 bool append(run::run_context& rc, const run::shell_record& record) {
     rc.counts.shell_record_count += 1;
@@ -18,7 +19,7 @@ bool append(run::run_context& rc, const run::shell_record& record) {
 }
 
 template <typename Visit>
-bool for_each_record(region_list_context lists, region_list l, Visit&& visit) {
+bool for_each_refleqs_record(region_list_context lists, region_list l, Visit&& visit) {
     return walk_region_list(lists, l, [&] {
         region_to_full_indices(lists.space);
         return visit(std::span<const int32_t>(lists.space.current_region));
@@ -39,18 +40,18 @@ run::shell_record boxed(std::span<const int32_t> r, std::array<int32_t, 5> head,
 
 bool write_refleqs_region_records(run::run_context& rc, region_list_context lists, refleqs_counts& counts) {
     constexpr int32_t cell_type = 1, west_type = 4, south_type = 5, low_type = 6, vc_type = 7;
-    return for_each_record(lists, region_list::refleqs_regions, [&](std::span<const int32_t> r) {
-        if (f(r, 7) == 1) {
+    return for_each_refleqs_record(lists, region_list::refleqs_regions, [&](std::span<const int32_t> r) {
+        if (word_at(r, 7) == 1) {
             counts.boundaries += 1;
-            run::shell_record w = boxed(r, {f(r, 8), f(r, 9), f(r, 10), f(r, 11), refleqs_boundary_kind}, 0);
-            w[14] = f(r, 15);
+            run::shell_record w = boxed(r, {word_at(r, 8), word_at(r, 9), word_at(r, 10), word_at(r, 11), refleqs_boundary_kind}, 0);
+            w[14] = word_at(r, 15);
             return append(rc, w);
         }
-        if (f(r, 7) != 2) return true;
-        if (f(r, 8) != vc_type) {
+        if (word_at(r, 7) != 2) return true;
+        if (word_at(r, 8) != vc_type) {
             counts.porosities += 1;
-            run::shell_record w = boxed(r, {f(r, 8), 0, f(r, 10), f(r, 11), refleqs_porosity_kind}, 0);
-            w[14] = f(r, 15);
+            run::shell_record w = boxed(r, {word_at(r, 8), 0, word_at(r, 10), word_at(r, 11), refleqs_porosity_kind}, 0);
+            w[14] = word_at(r, 15);
             return append(rc, w);
         }
         counts.porosities += 4;
@@ -58,8 +59,8 @@ bool write_refleqs_region_records(run::run_context& rc, region_list_context list
             {{cell_type, 10}, {west_type, 12}, {south_type, 13}, {low_type, 14}}};
         for (std::size_t p = 0; p < parts.size(); ++p) {
             run::shell_record w =
-                boxed(r, {parts[p][0], 0, f(r, parts[p][1]), f(r, 11), refleqs_porosity_kind}, static_cast<int>(p));
-            w[14] = f(r, 15);
+                boxed(r, {parts[p][0], 0, word_at(r, parts[p][1]), word_at(r, 11), refleqs_porosity_kind}, static_cast<int>(p));
+            w[14] = word_at(r, 15);
             if (!append(rc, w)) return false;
         }
         return true;
@@ -67,9 +68,9 @@ bool write_refleqs_region_records(run::run_context& rc, region_list_context list
 }
 
 bool write_source_records(run::run_context& rc, region_list_context lists) {
-    return for_each_record(lists, region_list::source_terms, [&](std::span<const int32_t> r) {
-        if (f(r, 10) == 1) return append(rc, boxed(r, {0, f(r, 7), f(r, 8), f(r, 9), source_term_kind}, 0));
-        if (f(r, 10) == 2) return append(rc, boxed(r, {0, f(r, 7), f(r, 11), 0, initial_zone_kind}, 0));
+    return for_each_refleqs_record(lists, region_list::source_terms, [&](std::span<const int32_t> r) {
+        if (word_at(r, 10) == 1) return append(rc, boxed(r, {0, word_at(r, 7), word_at(r, 8), word_at(r, 9), source_term_kind}, 0));
+        if (word_at(r, 10) == 2) return append(rc, boxed(r, {0, word_at(r, 7), word_at(r, 11), 0, initial_zone_kind}, 0));
         return true;
     });
 }

@@ -10,7 +10,7 @@
 namespace hf::part {
 namespace {
 
-constexpr int32_t node_unit = run::unit_number(run::run_unit::scratch_c);
+constexpr int32_t program_node_unit = run::unit_number(run::run_unit::scratch_c);
 
 }  // namespace
 
@@ -41,12 +41,12 @@ bool transition_key_matches(const transition_key& key, std::span<const int32_t> 
 }
 
 void rewind_transition_nodes(run::run_context& rc) {
-    if (const int s = rc.io.units.rewind(node_unit); s != run::io_ok) run::report_rewind_error(rc.io, node_unit, s, 0);
+    if (const int s = rc.io.units.rewind(program_node_unit); s != run::io_ok) run::report_rewind_error(rc.io, program_node_unit, s, 0);
 }
 
 bool read_transition_node(run::run_context& rc, transition_node_record& node) {
     if (const int s = read_transition_record(rc.io, node); s != run::io_ok) {
-        run::report_read_error(rc.io, node_unit, s, 1);
+        run::report_read_error(rc.io, program_node_unit, s, 1);
         return false;
     }
     return true;

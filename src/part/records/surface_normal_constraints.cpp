@@ -17,24 +17,24 @@
 #include "part/surface_candidates/surface_candidate_table.h"
 #include "run/scratch/scratch_record_files.h"
 #include "run/utilities/bit_fields.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::part {
 namespace {
 
-using vec3 = std::array<double, 3>;
+using run::cross;
+using run::dot;
+using run::sub;
+
+using run::vector3_double;
 
 constexpr double difference_tolerance = 3.16e-18;
 // Preset so that the projections report nothing.
 constexpr int32_t silent_warning_count = 10000;
 
-double dot(const vec3& a, const vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-vec3 cross(const vec3& a, const vec3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-vec3 scaled(const vec3& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
-vec3 plus(const vec3& a, const vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
-vec3 minus(const vec3& a, const vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-bool is_zero(const vec3& a) { return a[0] == 0.0 && a[1] == 0.0 && a[2] == 0.0; }
+vector3_double scaled(const vector3_double& a, double s) { return {a[0] * s, a[1] * s, a[2] * s}; }
+vector3_double plus(const vector3_double& a, const vector3_double& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
+bool is_zero(const vector3_double& a) { return a[0] == 0.0 && a[1] == 0.0 && a[2] == 0.0; }
 
 // One record of list 40, its box in full indices.
 struct constraint_record {
@@ -42,9 +42,9 @@ struct constraint_record {
     int32_t code = 0;
     normal_source source = normal_source::mesh;
     flow_direction flow = flow_direction::none;
-    vec3 flow_vector{};
+    vector3_double flow_vector{};
     float mode = 0.0f;  // orientation option
-    vec3 point{};       // orientation point
+    vector3_double point{};       // orientation point
     int32_t sequence = 0;
 };
 
@@ -108,10 +108,10 @@ class constraint_writer {
         for (const std::span<int32_t> t : tangent_) std::fill(t.begin(), t.end(), 0);
     }
 
-    static vec3 read(const std::array<std::span<int32_t>, 3>& s, std::size_t at) {
+    static vector3_double read(const std::array<std::span<int32_t>, 3>& s, std::size_t at) {
         return {std::bit_cast<float>(s[0][at]), std::bit_cast<float>(s[1][at]), std::bit_cast<float>(s[2][at])};
     }
-    static void add_to(const std::array<std::span<int32_t>, 3>& s, std::size_t at, const vec3& v) {
+    static void add_to(const std::array<std::span<int32_t>, 3>& s, std::size_t at, const vector3_double& v) {
         for (std::size_t d = 0; d < 3; ++d) {
             s[d][at] = std::bit_cast<int32_t>(std::bit_cast<float>(s[d][at]) + static_cast<float>(v[d]));
         }
@@ -127,20 +127,20 @@ class constraint_writer {
     }
     bool numbered(int32_t i, int32_t j, int32_t k) const { return is_numbered_node(number(i, j, k)); }
 
-    vec3 cartesian(int32_t i, int32_t j, int32_t k) const {
+    vector3_double cartesian(int32_t i, int32_t j, int32_t k) const {
         const std::size_t at = nodes_.node_position(i, j, k);
         std::array<float, 3> p{nodes_.x[at], nodes_.y[at], nodes_.z[at]};
         point_to_cartesian(pass_.coordinate_kind, p);
         return {p[0], p[1], p[2]};
     }
-    vec3 difference(int32_t i, int32_t j, int32_t k, const std::array<int32_t, 3>& o) const {
-        vec3 d{};
+    vector3_double difference(int32_t i, int32_t j, int32_t k, const std::array<int32_t, 3>& o) const {
+        vector3_double d{};
         node_difference_vector(frame_, nodes_, i, j, k, o[0], o[1], o[2], d[0], d[1], d[2], difference_tolerance);
         return d;
     }
 
     // The orientation test of the point modes: true when m must be reversed.
-    static bool faces_away(const constraint_record& r, const vec3& m, const vec3& to_point) {
+    static bool faces_away(const constraint_record& r, const vector3_double& m, const vector3_double& to_point) {
         return dot(m, to_point) * static_cast<double>(r.mode) < 0.0;
     }
     static bool uses_point(const constraint_record& r) { return r.mode == 1.0f || r.mode == -1.0f; }
@@ -164,7 +164,7 @@ class constraint_writer {
                 for (int32_t k = b[2]; k <= b[5]; ++k) {
                     if (!numbered(i, j, k)) continue;
                     const std::array<int32_t, 3> ijk{i, j, k};
-                    const vec3 to_point = uses_point(r) ? minus(r.point, cartesian(i, j, k)) : vec3{};
+                    const vector3_double to_point = uses_point(r) ? sub(r.point, cartesian(i, j, k)) : vector3_double{};
                     // Whether the neighbour one step along d lies in the box and is numbered.
                     const auto usable = [&](int d, int32_t step) {
                         const std::size_t dd = static_cast<std::size_t>(d);
@@ -180,11 +180,11 @@ class constraint_writer {
                         bool b_first;  // the b edge is the first factor
                     };
                     constexpr quadrant quadrants[4] = {{-1, -1, true}, {-1, 1, false}, {1, -1, false}, {1, 1, true}};
-                    vec3 s{};
+                    vector3_double s{};
                     for (const quadrant& q : quadrants) {
                         if (!usable(bd, q.sb) || !usable(cd, q.sc)) continue;
-                        const vec3 eb = e(bd, q.sb), ec = e(cd, q.sc);
-                        vec3 m = q.b_first ? cross(eb, ec) : cross(ec, eb);
+                        const vector3_double eb = e(bd, q.sb), ec = e(cd, q.sc);
+                        vector3_double m = q.b_first ? cross(eb, ec) : cross(ec, eb);
                         if (r.mode == 2.0f || (uses_point(r) && faces_away(r, m, to_point))) m = scaled(m, -1.0);
                         const double length = std::sqrt(dot(m, m));
                         if (length > 0.0) s = plus(s, scaled(m, 1.0 / length));
@@ -192,7 +192,7 @@ class constraint_writer {
                     const double ls = std::sqrt(dot(s, s));
                     if (ls > 0.0) s = scaled(s, 1.0 / ls);
                     const std::size_t at = nodes_.node_position(i, j, k);
-                    const vec3 a = read(arrays_, at);
+                    const vector3_double a = read(arrays_, at);
                     if (r.mode == 0.0f && !is_zero(a) && dot(s, a) < 0.0) s = scaled(s, -1.0);
                     add_to(arrays_, at, s);
                     touch(at);
@@ -225,7 +225,7 @@ class constraint_writer {
                 for (int32_t j = clipped[1]; j <= clipped[4]; ++j) {
                     for (int32_t k = clipped[2]; k <= clipped[5]; ++k) {
                         if (!numbered(i, j, k)) continue;
-                        const vec3 x = cartesian(i, j, k);
+                        const vector3_double x = cartesian(i, j, k);
                         geometry::point3 p{static_cast<float>(x[0]) - s.params[0], static_cast<float>(x[1]) - s.params[1],
                                            static_cast<float>(x[2]) - s.params[2]};
                         geometry::point3 normal{};
@@ -234,14 +234,14 @@ class constraint_writer {
                                                                geometry::silent_projection, s.params, warnings) > 0) {
                             continue;
                         }
-                        vec3 m{normal[0], normal[1], normal[2]};
+                        vector3_double m{normal[0], normal[1], normal[2]};
                         const std::size_t at = nodes_.node_position(i, j, k);
-                        const vec3 a = read(arrays_, at);
+                        const vector3_double a = read(arrays_, at);
                         // Flip reverses the surface's normal and then keeps it on the side
                         // of the sum, so that overlapping surfaces add up instead of cancelling.
                         const bool reverse = r.mode == 0.0f   ? dot(m, a) < 0.0
                                              : r.mode == 2.0f ? is_zero(a) || dot(m, a) <= 0.0
-                                             : uses_point(r) && faces_away(r, m, minus(r.point, x));
+                                             : uses_point(r) && faces_away(r, m, sub(r.point, x));
                         if (reverse) m = scaled(m, -1.0);
                         add_to(arrays_, at, m);
                         touch(at);
@@ -256,9 +256,9 @@ class constraint_writer {
     // direction made perpendicular to the normal n. A grid direction the box
     // does not span, an unnumbered neighbour or a tangent of no length adds
     // nothing.
-    void accumulate_flow_direction(int32_t i, int32_t j, int32_t k, const std::array<bool, 3>& spans, const vec3& n,
+    void accumulate_flow_direction(int32_t i, int32_t j, int32_t k, const std::array<bool, 3>& spans, const vector3_double& n,
                                    const constraint_record& r, const std::array<int32_t, 6>& box) {
-        vec3 d{};
+        vector3_double d{};
         if (r.flow == flow_direction::vector) {
             d = r.flow_vector;
         } else {
@@ -272,7 +272,7 @@ class constraint_writer {
             d = difference(i, j, k, o);
             if (!forward) d = scaled(d, -1.0);
         }
-        const vec3 t = minus(d, scaled(n, dot(d, n)));
+        const vector3_double t = sub(d, scaled(n, dot(d, n)));
         const double lt = std::sqrt(dot(t, t));
         if (lt <= 0.0) return;
         add_to(tangent_, nodes_.node_position(i, j, k), scaled(t, 1.0 / lt));
@@ -280,7 +280,7 @@ class constraint_writer {
 
     // The vector carried into the copy's frame: converted like a point in a
     // cylinder or sphere part, transformed, less the transformed origin.
-    std::array<float, 3> transformed(const vec3& v) const {
+    std::array<float, 3> transformed(const vector3_double& v) const {
         std::array<float, 3> p{static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
         if (is_cylindrical(pass_.coordinate_kind)) cartesian_to_cylindrical(p[0], p[1]);
         if (is_spherical(pass_.coordinate_kind)) cartesian_to_spherical(p[0], p[1], p[2]);
@@ -293,7 +293,7 @@ class constraint_writer {
         apply_level_transformations(pass_.stack, pass_.rc.constants.degrees_to_radians, std::span(&p[0], 1),
                                     std::span(&p[1], 1), std::span(&p[2], 1));
     }
-    static vec3 unit(const vec3& v) {
+    static vector3_double unit(const vector3_double& v) {
         const double l2 = dot(v, v);
         return l2 == 0.0 || l2 == 1.0 ? v : scaled(v, 1.0 / std::sqrt(l2));
     }
@@ -310,21 +310,21 @@ class constraint_writer {
         const bool with_flow = r.flow != flow_direction::none;
         bool ok = true;
         for (const std::size_t at : touched_) {
-            const vec3 a = read(arrays_, at);
-            const vec3 t = with_flow ? read(tangent_, at) : vec3{};
+            const vector3_double a = read(arrays_, at);
+            const vector3_double t = with_flow ? read(tangent_, at) : vector3_double{};
             for (std::size_t d = 0; d < 3; ++d) {
                 arrays_[d][at] = 0;
                 if (with_flow) tangent_[d][at] = 0;
             }
             const int32_t node = at < nodes_.status.size() ? nodes_.status[at] : 0;
             if (!ok || is_zero(a) || !is_numbered_node(node)) continue;
-            const vec3 n = unit(a);
+            const vector3_double n = unit(a);
             const std::array<float, 3> nw = transformed(n);
             run::boundary_record record{node, 0, std::bit_cast<int32_t>(nw[0]), std::bit_cast<int32_t>(nw[1]),
                                         std::bit_cast<int32_t>(nw[2]), r.code, normal_constraint_record_kind,
                                         0, 0, 0};
             if (with_flow) {
-                const vec3 tn = unit(minus(t, scaled(n, dot(t, n))));
+                const vector3_double tn = unit(sub(t, scaled(n, dot(t, n))));
                 const std::array<float, 3> tw = transformed(tn);
                 record[6] = flow_constraint_record_kind;
                 for (std::size_t d = 0; d < 3; ++d) record[7 + d] = std::bit_cast<int32_t>(tw[d]);

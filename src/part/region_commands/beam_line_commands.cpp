@@ -21,8 +21,8 @@ using region_command_support::field;
 using region_command_support::refuse;
 using region_command_support::set_real;
 
-constexpr int32_t progression_reserve_threshold = 30;
-constexpr int32_t progression_words_per_region = 15;
+constexpr int32_t beam_line_progression_reserve_threshold = 30;
+constexpr int32_t beam_line_progression_words_per_region = 15;
 constexpr float beam_interface_kind = 15.0f;
 
 constexpr std::array<const char*, 3> direction_names{"i", "j", "k"};
@@ -82,8 +82,8 @@ int32_t parse_beam_line_command(run::run_context& rc, region_list_context lists,
     part_index_space& space = lists.space;
     const int32_t d = keyword[0] == 'i' ? 1 : keyword[0] == 'j' ? 2 : 3;
     progression_kind kind;
-    if (!read_region_selection(io, lists, progression_flag != 0, progression_reserve_threshold,
-                               progression_words_per_region, kind)) {
+    if (!read_region_selection(io, lists, progression_flag != 0, beam_line_progression_reserve_threshold,
+                               beam_line_progression_words_per_region, kind)) {
         return 1;
     }
     std::fill(space.current_region.begin() + region_bound_count,

@@ -19,8 +19,8 @@ namespace {
 using region_command_support::field;
 using region_command_support::refuse;
 
-constexpr int32_t progression_reserve_threshold = 30;
-constexpr int32_t progression_words_per_region = 17;
+constexpr int32_t boundary_constraint_progression_reserve_threshold = 30;
+constexpr int32_t boundary_constraint_progression_words_per_region = 17;
 
 struct flag_option {
     std::string_view word;
@@ -65,8 +65,8 @@ int32_t parse_b_command(region_list_context ctx, run::command_io& io, std::strin
         if (const int32_t st = read_region(io, space, 0); st != 0) return st;
     } else {
         if (const int32_t st = read_index_progression(io, space); st != progression_ready) return st;
-        reserve_region_records(ctx, count_progression_regions(space), progression_reserve_threshold,
-                               progression_words_per_region);
+        reserve_region_records(ctx, count_progression_regions(space), boundary_constraint_progression_reserve_threshold,
+                               boundary_constraint_progression_words_per_region);
     }
     int32_t system = 0;
     if (local && !run::read_integer_value(io, " system definition number:", system)) return 1;

@@ -14,6 +14,7 @@
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
+#include "run/text/text_utilities.h"
 
 namespace hf::part {
 namespace {
@@ -21,11 +22,6 @@ namespace {
 using region_command_support::field;
 using region_command_support::refuse;
 using region_command_support::set_real;
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
 
 struct motion_code {
     std::string_view keyword;
@@ -68,7 +64,7 @@ int32_t code_of(const word_code (&table)[N], const std::string& word) {
 }
 
 bool is_progression_form(std::string_view keyword) {
-    const std::string_view w = trimmed(keyword);
+    const std::string_view w = run::without_trailing_blanks(keyword);
     return w.size() > 1 && w.back() == 'i';
 }
 
@@ -89,7 +85,7 @@ bool read_porosity(run::command_io& io, part_index_space& space, std::string_vie
 int32_t parse_fvv_command(const expression_command_context& ctx, std::string_view keyword, bool progression) {
     run::command_io& io = ctx.rc.io;
     part_index_space& space = ctx.lists.space;
-    std::string_view base = trimmed(keyword);
+    std::string_view base = run::without_trailing_blanks(keyword);
     if (progression) base.remove_suffix(1);
     const auto* row = std::find_if(std::begin(motion_codes), std::end(motion_codes),
                                    [&](const motion_code& m) { return m.keyword == base; });
@@ -119,7 +115,7 @@ int32_t parse_fvv_command(const expression_command_context& ctx, std::string_vie
 int32_t parse_setsor_command(region_list_context lists, run::command_io& io, std::string_view keyword) {
     part_index_space& space = lists.space;
     const bool progression = is_progression_form(keyword);
-    const bool source = trimmed(keyword).starts_with("setsor");
+    const bool source = run::without_trailing_blanks(keyword).starts_with("setsor");
     progression_kind kind;
     if (!read_region_selection(io, lists, progression, 35, 14, kind)) return 1;
     std::fill(space.current_region.begin() + region_bound_count,
@@ -157,7 +153,7 @@ int32_t parse_por_command(region_list_context lists, run::command_io& io, run::s
                           std::string_view keyword) {
     part_index_space& space = lists.space;
     const bool progression = is_progression_form(keyword);
-    const bool boundary = trimmed(keyword).starts_with("reg");
+    const bool boundary = run::without_trailing_blanks(keyword).starts_with("reg");
     progression_kind kind;
     if (!read_region_selection(io, lists, progression, 25, 18, kind)) return 1;
     std::fill(space.current_region.begin() + region_bound_count,

@@ -51,7 +51,7 @@ bool split_edge_identifier(const std::string& word, int32_t& surface, int32_t& e
 }
 
 // The refusal's message and an input error; the command's status 1.
-int32_t refuse(run::command_io& io, std::string_view message) {
+int32_t refuse_command(run::command_io& io, std::string_view message) {
   run::write_message(io, message);
   run::report_input_error(io);
   return 1;
@@ -76,8 +76,8 @@ int32_t parse_edge(region_list_context ctx, run::command_io& io, const region_bo
   std::string word;
   if (run::read_keyword(io, " surface edge identifier:", word) != 0) return 1;
   int32_t surface = 0, edge = 0;
-  if (!split_edge_identifier(word, surface, edge)) return refuse(io, " error - illegal edge identifier");
-  if (surface < 1) return refuse(io, " error - surface definition number must be positive");
+  if (!split_edge_identifier(word, surface, edge)) return refuse_command(io, " error - illegal edge identifier");
+  if (surface < 1) return refuse_command(io, " error - surface definition number must be positive");
   part_index_space& space = ctx.space;
   std::copy(region.begin(), region.end(), space.current_region.begin());
   space.current_region[code_field] = static_cast<int32_t>(curve_region_code::edge);
@@ -94,15 +94,15 @@ int32_t parse_patch(region_list_context ctx, run::command_io& io, const surface_
                     const region_bound_block& region) {
   int32_t surface = 0;
   if (!run::read_integer_value(io, " surface number:", surface)) return 1;
-  if (surface < 1) return refuse(io, " error - surface definition number must be positive");
+  if (surface < 1) return refuse_command(io, " error - surface definition number must be positive");
   geometry::surface_header_reader header;
   if (!geometry::surface_header_of(std::as_const(ctx.ws), surface, header) || !header.is_defined()) {
-    return refuse(io, " error - surface definition does not exist");
+    return refuse_command(io, " error - surface definition does not exist");
   }
   const int32_t type = header.type_code();
   if (std::find(std::begin(patch_surface_types), std::end(patch_surface_types), type) ==
       std::end(patch_surface_types)) {
-    return refuse(io, " error - illegal surface type for patch");
+    return refuse_command(io, " error - illegal surface type for patch");
   }
   geometry::current_surface_record s;
   int32_t n = surface;
@@ -144,18 +144,18 @@ int32_t parse_curve_assignment_command(region_list_context ctx, run::command_io&
   const region_bound_block region = space.region_bounds;
   const progression_kind kind = classify_region_dimension(region);
   if (code == curve_region_code::patch) {
-    if (!kind.face) return refuse(io, " error - region must be face of the mesh");
+    if (!kind.face) return refuse_command(io, " error - region must be face of the mesh");
     return parse_patch(ctx, io, services, region);
   }
-  if (!kind.point && !kind.edge) return refuse(io, " error - region must be an edge or vertex");
+  if (!kind.point && !kind.edge) return refuse_command(io, " error - region must be an edge or vertex");
   if (code == curve_region_code::edge) return parse_edge(ctx, io, region);
 
   int32_t curve = 0;
   if (!run::read_integer_value(io, " curve number:", curve)) return 1;
-  if (curve < 1) return refuse(io, " error - 3D curve number must be positive");
+  if (curve < 1) return refuse_command(io, " error - 3D curve number must be positive");
   geometry::curve3d_reader record;
   if (!geometry::curve3d_record_of(std::as_const(ctx.ws), curve, record) || !record.is_defined()) {
-    return refuse(io, " error - 3D curve does not exist");
+    return refuse_command(io, " error - 3D curve does not exist");
   }
 
   std::copy(region.begin(), region.end(), space.current_region.begin());
@@ -184,18 +184,18 @@ int32_t parse_splint_command(region_list_context ctx, run::command_io& io) {
   part_index_space& space = ctx.space;
   if (read_region(io, space, 0) != 0) return 1;
   const region_bound_block region = space.region_bounds;
-  if (classify_region_dimension(region).point) return refuse(io, " error - cannot splint 1 node");
+  if (classify_region_dimension(region).point) return refuse_command(io, " error - cannot splint 1 node");
   std::string word;
   if (run::read_keyword(io, " i,j, or k-direction:", word) != 0) return 1;
   int32_t direction = 0;
   if (run::keyword_is(word, "1") || run::keyword_is(word, "i")) direction = 1;
   if (run::keyword_is(word, "2") || run::keyword_is(word, "j")) direction = 2;
   if (run::keyword_is(word, "3") || run::keyword_is(word, "k")) direction = 3;
-  if (direction == 0) return refuse(io, " error - illegal index direction");
+  if (direction == 0) return refuse_command(io, " error - illegal index direction");
   if (run::read_keyword(io, " end points derivative option:", word) != 0) return 1;
   word.resize(2, ' ');
   const auto is_option = [](char c) { return c == '0' || c == '1'; };
-  if (!is_option(word[0]) || !is_option(word[1])) return refuse(io, " error - illegal cubic spline boundary condition");
+  if (!is_option(word[0]) || !is_option(word[1])) return refuse_command(io, " error - illegal cubic spline boundary condition");
   std::array<float, 6> tangents{};
   tangents.fill(1.0e30f);
   for (int e = 0; e < 2; ++e) {

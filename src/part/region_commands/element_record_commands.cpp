@@ -91,11 +91,6 @@ int32_t parse_csf_command(run::run_context& rc, region_list_context ctx) {
 }  // namespace hf::part
 
 namespace hf::part::block_commands {
-namespace {
-
-region_list_context lists_of(part_loop_context& ctx) { return {ctx.rc.ws, ctx.state.lists, ctx.state.space}; }
-
-}  // namespace
 
 // The loop does not act on the parsers' status: a refusal has been reported.
 part_command_answer epb_command(part_loop_context& ctx, const std::string&, int32_t) {

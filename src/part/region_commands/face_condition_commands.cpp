@@ -25,8 +25,8 @@ using region_command_support::field;
 using region_command_support::set_real;
 using region_command_support::refuse;
 
-constexpr int32_t progression_reserve_threshold = 20;
-constexpr int32_t progression_words_per_region = 22;
+constexpr int32_t face_condition_progression_reserve_threshold = 20;
+constexpr int32_t face_condition_progression_words_per_region = 22;
 
 using kind = face_condition_kind;
 
@@ -141,8 +141,8 @@ class condition_reader {
 };
 
 bool condition_reader::read_selection() {
-    return read_region_selection(io_, ctx_.lists, progression_, progression_reserve_threshold,
-                                 progression_words_per_region, kind_);
+    return read_region_selection(io_, ctx_.lists, progression_, face_condition_progression_reserve_threshold,
+                                 face_condition_progression_words_per_region, kind_);
 }
 
 bool condition_reader::check_kind() {

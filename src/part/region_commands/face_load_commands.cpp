@@ -19,8 +19,8 @@ namespace {
 using region_command_support::field;
 using region_command_support::refuse;
 
-constexpr int32_t progression_reserve_threshold = 30;
-constexpr int32_t progression_words_per_region = 16;
+constexpr int32_t face_load_progression_reserve_threshold = 30;
+constexpr int32_t face_load_progression_words_per_region = 16;
 
 }  // namespace
 
@@ -28,8 +28,8 @@ int32_t parse_ndl_command(face_load_command_context& ctx, int32_t progression_fl
     run::command_io& io = ctx.rc.io;
     part_index_space& space = ctx.lists.space;
     progression_kind kind;
-    if (!read_region_selection(io, ctx.lists, progression_flag != 0, progression_reserve_threshold,
-                               progression_words_per_region, kind)) {
+    if (!read_region_selection(io, ctx.lists, progression_flag != 0, face_load_progression_reserve_threshold,
+                               face_load_progression_words_per_region, kind)) {
         return 1;
     }
     if (!kind.face || kind.block) {

@@ -23,7 +23,7 @@ namespace {
 using region_command_support::field;
 using region_command_support::refuse;
 
-constexpr std::array<std::string_view, 6> dof_names{"dx", "dy", "dz", "rx", "ry", "rz"};
+using region_command_support::dof_names;
 
 bool is_one_of(const std::string& word, std::initializer_list<std::string_view> forms) {
     for (const std::string_view f : forms) {

@@ -19,7 +19,7 @@ using region_command_support::field;
 using region_command_support::refuse;
 using region_command_support::set_real;
 
-constexpr std::array<std::string_view, 6> dof_names{"dx", "dy", "dz", "rx", "ry", "rz"};
+using region_command_support::dof_names;
 constexpr std::array<std::string_view, 6> mass_dof_names{"mdx", "mdy", "mdz", "mrx", "mry", "mrz"};
 
 // The flag of names that word is, or -1.

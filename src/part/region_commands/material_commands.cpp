@@ -27,8 +27,8 @@ namespace {
 using region_command_support::field;
 using region_command_support::refuse;
 
-constexpr int32_t progression_reserve_threshold = 35;
-constexpr int32_t progression_words_per_region = 13;
+constexpr int32_t material_progression_reserve_threshold = 35;
+constexpr int32_t material_progression_words_per_region = 13;
 constexpr int32_t autodyn_output_format = 2;
 constexpr int32_t autodyn_special_material = 2;
 constexpr int32_t first_mtv_mode = 2;
@@ -43,8 +43,8 @@ void raise_highest_material(run::run_context& rc, int32_t material) {
 // The selection of the command just read: a region (variant 0) or an index
 // progression (variant 1). False when the read failed (already reported).
 bool read_selection(material_command_context& ctx, int32_t variant, progression_kind& kind) {
-    return read_region_selection(ctx.rc.io, ctx.lists, variant != 0, progression_reserve_threshold,
-                                 progression_words_per_region, kind);
+    return read_region_selection(ctx.rc.io, ctx.lists, variant != 0, material_progression_reserve_threshold,
+                                 material_progression_words_per_region, kind);
 }
 
 // Stores the list-7 record of the selection: one record with its history

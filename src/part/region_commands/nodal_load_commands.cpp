@@ -27,8 +27,8 @@ using region_command_support::field;
 using region_command_support::set_real;
 using region_command_support::refuse;
 
-constexpr int32_t progression_reserve_threshold = 30;
-constexpr int32_t progression_words_per_region = 15;
+constexpr int32_t nodal_load_progression_reserve_threshold = 30;
+constexpr int32_t nodal_load_progression_words_per_region = 15;
 
 using code = nodal_load_code;
 
@@ -87,13 +87,8 @@ constexpr load_row load_rows[] = {
     {"te", c(code::temperature), value_form::value, " temperature:", false, false},
 };
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    return text;
-}
-
 const load_row* find_load_row(std::string_view keyword, int32_t& progression_flag) {
-    const std::string_view word = trimmed(keyword);
+    const std::string_view word = run::without_trailing_blanks(keyword);
     for (const load_row& row : load_rows) {
         if (word == row.keyword) {
             progression_flag = 0;
@@ -149,8 +144,8 @@ class load_reader {
 };
 
 bool load_reader::read_selection() {
-    return read_region_selection(io_, ctx_.lists, progression_, progression_reserve_threshold,
-                                 progression_words_per_region, kind_);
+    return read_region_selection(io_, ctx_.lists, progression_, nodal_load_progression_reserve_threshold,
+                                 nodal_load_progression_words_per_region, kind_);
 }
 
 bool load_reader::check_no_block(std::string_view message) {

@@ -13,16 +13,16 @@
 #include "part/region_commands/region_deletion.h"
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
+using run::as_index;
+
 // current_region positions (field n at [n - 1]).
-constexpr std::size_t code_field = 6;
 constexpr std::size_t matrix_field = 13;       // fields 14-22
 constexpr std::size_t translation_field = 22;  // fields 23-25
-
-std::size_t at(int d) { return static_cast<std::size_t>(d); }
 
 struct transformation_entry {
     std::array<float, matrix_words_per_transformation> r{};
@@ -78,14 +78,14 @@ int32_t parse_q_command(region_list_context ctx, run::command_io& io) {
     std::array<int32_t, region_bound_count> nodes{};
     std::array<float, region_bound_count> typed{};
     for (int w = 0; w < region_bound_count; ++w) {
-        if (run::read_number(io, prompts[w], typed[at(w)], nodes[at(w)]) != 0) return 1;
+        if (run::read_number(io, prompts[w], typed[as_index(w)], nodes[as_index(w)]) != 0) return 1;
     }
     for (int w = 0; w < region_bound_count; ++w) {
-        const int32_t n = space.reduced_index_counts[at(w % 3)];
-        int32_t& v = nodes[at(w)];
+        const int32_t n = space.reduced_index_counts[as_index(w % 3)];
+        int32_t& v = nodes[as_index(w)];
         // The value as typed is tested too: a large number reads as the
         // integer 0, which would stand for a default index.
-        if (v < 0 || v > n || !(typed[at(w)] > -1.0f && typed[at(w)] < static_cast<float>(n) + 1.0f)) {
+        if (v < 0 || v > n || !(typed[as_index(w)] > -1.0f && typed[as_index(w)] < static_cast<float>(n) + 1.0f)) {
             run::write_message(io, " error - function index is out of range");
             run::report_input_error(io);
             return 1;
@@ -93,7 +93,7 @@ int32_t parse_q_command(region_list_context ctx, run::command_io& io) {
         if (v == 0) v = w < 3 ? 1 : n;
     }
     std::copy(nodes.begin(), nodes.end(), space.current_region.begin());
-    space.current_region[code_field] = static_cast<int32_t>(node_placement_code::copy);
+    space.current_region[placement_code_field] = static_cast<int32_t>(node_placement_code::copy);
     return store_logged_region(ctx, io, region_list::node_positions, node_placement_record_fields) ? 0 : 1;
 }
 
@@ -104,7 +104,7 @@ int32_t parse_tr_command(region_list_context ctx, run::command_io& io, const tra
     transformation_entry entry;
     if (!read_one_transformation(io, services, entry)) return 1;
     std::copy(region.begin(), region.end(), space.current_region.begin());
-    space.current_region[code_field] = static_cast<int32_t>(node_placement_code::transform);
+    space.current_region[placement_code_field] = static_cast<int32_t>(node_placement_code::transform);
     set_transformation_fields(space, entry);
     return store_logged_region(ctx, io, region_list::node_positions, node_placement_record_fields) ? 0 : 1;
 }
@@ -113,7 +113,7 @@ int32_t parse_tri_command(region_list_context ctx, run::command_io& io, const tr
                           const part_node_geometry& part) {
     part_index_space& space = ctx.space;
     std::fill_n(space.current_region.begin(), region_bound_count, 0);
-    space.current_region[code_field] = static_cast<int32_t>(node_placement_code::transform_progression);
+    space.current_region[placement_code_field] = static_cast<int32_t>(node_placement_code::transform_progression);
     if (const int32_t st = read_index_progression(io, space); st != progression_ready) return st;
     const int32_t kind = progression_kind_word(space.progression);
     space.current_region[0] = kind;

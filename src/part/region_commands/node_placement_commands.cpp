@@ -16,30 +16,27 @@
 #include "part/node_arrays/coordinate_systems.h"
 #include "part/node_arrays/part_node_arrays.h"
 #include "part/region_commands/region_deletion.h"
+#include "part/region_commands/region_command_support.h"
 #include "run/input/input_line.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
+using region_command_support::refuse_reading;
+
+using run::as_index;
+
 // current_region positions (field n at [n - 1]).
-constexpr std::size_t code_field = 6;
 constexpr std::array<std::size_t, 3> flag_fields{7, 9, 11};   // fields 8, 10, 12
 constexpr std::array<std::size_t, 3> value_fields{8, 10, 12};  // fields 9, 11, 13
 
 constexpr std::string_view value_prompts[] = {" x-direction:", " y-direction:", " z-direction:"};
-
-std::size_t at(int d) { return static_cast<std::size_t>(d); }
-
-bool refuse(run::command_io& io, std::string_view message) {
-    run::write_message(io, message);
-    run::report_input_error(io);
-    return false;
-}
 
 std::string trimmed(std::string_view word) {
     while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
@@ -49,9 +46,9 @@ std::string trimmed(std::string_view word) {
 // The full index of reduced index m of direction d; 0 for a break, an index
 // outside the direction or a node outside the node arrays.
 int32_t full_index(const part_index_space& space, const std::array<int32_t, 3>& full_counts, int d, int32_t m) {
-    if (m < 1 || m > space.reduced_index_counts[at(d)] || m > max_indices_per_direction) return 0;
-    const int32_t f = std::abs(space.reduced_index_maps[at(d)][static_cast<std::size_t>(m - 1)]);
-    return f <= full_counts[at(d)] ? f : 0;
+    if (m < 1 || m > space.reduced_index_counts[as_index(d)] || m > max_indices_per_direction) return 0;
+    const int32_t f = std::abs(space.reduced_index_maps[as_index(d)][static_cast<std::size_t>(m - 1)]);
+    return f <= full_counts[as_index(d)] ? f : 0;
 }
 
 // Sets (code 0) or adds to (code 1) the given coordinates of the node at
@@ -60,9 +57,9 @@ void place_node(part_node_arrays& nodes, std::size_t position, const coordinate_
                 const std::array<float, 3>& values, bool add) {
     std::array<real_words*, 3> arrays{&nodes.x, &nodes.y, &nodes.z};
     for (int c = 0; c < 3; ++c) {
-        real_words& a = *arrays[at(c)];
+        real_words& a = *arrays[as_index(c)];
         if (!mask.is_given(c) || position >= a.size()) continue;
-        a.set(position, add ? a[position] + values[at(c)] : values[at(c)]);
+        a.set(position, add ? a[position] + values[as_index(c)] : values[as_index(c)]);
     }
 }
 
@@ -70,16 +67,16 @@ void place_node(part_node_arrays& nodes, std::size_t position, const coordinate_
 bool read_mask_values(run::command_io& io, const coordinate_mask& mask, std::array<float, 3>& values) {
     for (int c = 0; c < 3; ++c) {
         if (!mask.is_given(c)) continue;
-        if (!run::read_real_value(io, value_prompts[c], values[at(c)])) return false;
-        if (refuse_undefined_coordinate(io, values[at(c)])) return false;
+        if (!run::read_real_value(io, value_prompts[c], values[as_index(c)])) return false;
+        if (refuse_undefined_coordinate(io, values[as_index(c)])) return false;
     }
     return true;
 }
 
 void set_mask_fields(part_index_space& space, const coordinate_mask& mask, const std::array<float, 3>& values) {
     for (int c = 0; c < 3; ++c) {
-        space.current_region[flag_fields[at(c)]] = mask.flags[at(c)];
-        if (mask.is_given(c)) space.current_region[value_fields[at(c)]] = std::bit_cast<int32_t>(values[at(c)]);
+        space.current_region[flag_fields[as_index(c)]] = mask.flags[as_index(c)];
+        if (mask.is_given(c)) space.current_region[value_fields[as_index(c)]] = std::bit_cast<int32_t>(values[as_index(c)]);
     }
 }
 
@@ -118,7 +115,7 @@ std::array<float, 3> to_part_coordinates(region_list_context ctx, const part_nod
 void show_values_for_identifier(run::command_io& io, const coordinate_mask& mask, const std::array<float, 3>& p) {
     std::string text;
     for (int c = 0; c < 3; ++c) {
-        if (mask.is_given(c)) text += run::format_real_text(p[at(c)]) + " ";
+        if (mask.is_given(c)) text += run::format_real_text(p[as_index(c)]) + " ";
     }
     run::replace_current_item(io, text);
 }
@@ -153,7 +150,7 @@ int32_t parse_coordinate_mask(run::command_io& io, coordinate_mask& mask) {
     std::string word;
     if (run::read_keyword(io, " x, y, z, xy, yz, xz, or xyz:", word) != 0) return 2;
     if (coordinate_mask_of(word, mask)) return 0;
-    (void)refuse(io, " error - coordinate(s) " + trimmed(word) + " are illegal");
+    (void)refuse_reading(io, " error - coordinate(s) " + trimmed(word) + " are illegal");
     return 1;
 }
 
@@ -165,7 +162,7 @@ int32_t parse_point_command(region_list_context ctx, run::command_io& io, const 
     const bool from_point = run::keyword_is(kw, "pas") || run::keyword_is(kw, "pbs");
     const bool one_node = run::keyword_is(kw, "pa") || run::keyword_is(kw, "pas") || run::keyword_is(kw, "ma");
     const bool repeated = region_repeat_prefix_is(space, "+") || region_repeat_prefix_is(space, "+o");
-    space.current_region[code_field] =
+    space.current_region[placement_code_field] =
         static_cast<int32_t>(moves ? node_placement_code::move : node_placement_code::set);
     if (from_point && !repeated) run::replace_current_item(io, one_node ? "pa" : "pb");
 
@@ -208,8 +205,8 @@ bool store_progression_record(region_list_context ctx, run::command_io& io) {
     const index_progression& p = ctx.space.progression;
     progression_lists lists;
     for (int d = 0; d < 3; ++d) {
-        const auto count = static_cast<std::size_t>(std::clamp(p.counts[at(d)], 0, max_progression_read_entries));
-        lists.lists[at(d)] = std::span<const int32_t>(p.lists[at(d)].data(), count);
+        const auto count = static_cast<std::size_t>(std::clamp(p.counts[as_index(d)], 0, max_progression_read_entries));
+        lists.lists[as_index(d)] = std::span<const int32_t>(p.lists[as_index(d)].data(), count);
     }
     if (record_history_entry(ctx, static_cast<int32_t>(history_kind::progression), lists) != history_status::ok) {
         report_store_refusal(io, " error - part history could not be extended");
@@ -235,16 +232,16 @@ void for_each_progression_node(const part_index_space& space, int32_t kind, cons
     std::array<int32_t, 3> low{};
     std::array<int32_t, 3> high{};
     for (int d = 0; d < 3; ++d) {
-        const auto count = static_cast<std::size_t>(std::clamp(p.counts[at(d)], 0, max_progression_read_entries));
-        lists[at(d)] = std::span<const int32_t>(p.lists[at(d)].data(), count);
-        low[at(d)] = std::numeric_limits<int32_t>::max();
-        high[at(d)] = 0;
-        for (const int32_t v : lists[at(d)]) {
+        const auto count = static_cast<std::size_t>(std::clamp(p.counts[as_index(d)], 0, max_progression_read_entries));
+        lists[as_index(d)] = std::span<const int32_t>(p.lists[as_index(d)].data(), count);
+        low[as_index(d)] = std::numeric_limits<int32_t>::max();
+        high[as_index(d)] = 0;
+        for (const int32_t v : lists[as_index(d)]) {
             if (v == 0) continue;
-            low[at(d)] = std::min(low[at(d)], std::abs(v));
-            high[at(d)] = std::max(high[at(d)], std::abs(v));
+            low[as_index(d)] = std::min(low[as_index(d)], std::abs(v));
+            high[as_index(d)] = std::max(high[as_index(d)], std::abs(v));
         }
-        high[at(d)] = std::min(high[at(d)], space.reduced_index_counts[at(d)]);
+        high[as_index(d)] = std::min(high[as_index(d)], space.reduced_index_counts[as_index(d)]);
     }
     for (int32_t i = low[0]; i <= high[0]; ++i) {
         const int32_t I = full_index(space, full_counts, 0, i);
@@ -263,7 +260,7 @@ void for_each_progression_node(const part_index_space& space, int32_t kind, cons
 int32_t parse_mbi_command(region_list_context ctx, run::command_io& io, const part_node_geometry& part) {
     part_index_space& space = ctx.space;
     std::fill_n(space.current_region.begin(), region_bound_count, 0);
-    space.current_region[code_field] = static_cast<int32_t>(node_placement_code::move_progression);
+    space.current_region[placement_code_field] = static_cast<int32_t>(node_placement_code::move_progression);
     if (const int32_t st = read_index_progression(io, space); st != progression_ready) return st;
     const int32_t kind = progression_kind_word(space.progression);
     space.current_region[0] = kind;

@@ -41,6 +41,9 @@ namespace hf::part {
 
 inline constexpr int node_placement_record_fields = 26;
 
+// The position in current_region of the record's node_placement_code (field 7).
+inline constexpr std::size_t placement_code_field = 6;
+
 enum class node_placement_code : int32_t {
     set = 0,                    // pa, pb, pas, pbs
     move = 1,                   // ma, mb

@@ -15,14 +15,20 @@
 #include "part/region_commands/linear_interpolation_commands.h"
 #include "part/region_commands/region_deletion.h"
 #include "part/spacing/spacing_laws.h"
+#include "part/region_commands/region_command_support.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
+
+using region_command_support::refuse_reading;
+
+using run::as_index;
 
 // current_region positions (field n at [n - 1]).
 constexpr std::size_t field_7 = 6;
@@ -44,23 +50,15 @@ constexpr double collapsed_element_fraction = 1.0e-6;
 
 constexpr std::string_view illegal_gap = " error - illegal gap, must be greater than 0.0";
 
-std::size_t at(int d) { return static_cast<std::size_t>(d); }
-
 void set_real(part_index_space& space, std::size_t field, float value) {
     space.current_region[field] = std::bit_cast<int32_t>(value);
-}
-
-bool refuse(run::command_io& io, std::string_view message) {
-    run::write_message(io, message);
-    run::report_input_error(io);
-    return false;
 }
 
 // Reads the region in ascending order; a single node is refused with the
 // command's message.
 bool read_spacing_region(run::command_io& io, part_index_space& space, std::string_view node_message) {
     if (read_region(io, space, 0) != 0) return false;
-    if (classify_region_dimension(space.region_bounds).point) return refuse(io, node_message);
+    if (classify_region_dimension(space.region_bounds).point) return refuse_reading(io, node_message);
     return true;
 }
 
@@ -75,13 +73,13 @@ bool read_index_direction(run::command_io& io, int& direction) {
             return true;
         }
     }
-    return refuse(io, " error - illegal index direction");
+    return refuse_reading(io, " error - illegal index direction");
 }
 
 // A real that must be above 0.0.
 bool read_positive(run::command_io& io, std::string_view prompt, std::string_view message, float& value) {
     if (!run::read_real_value(io, prompt, value)) return false;
-    if (!(value > 0.0f)) return refuse(io, message);
+    if (!(value > 0.0f)) return refuse_reading(io, message);
     return true;
 }
 
@@ -93,7 +91,7 @@ bool store_index_lines(region_list_context ctx, run::command_io& io, const regio
     part_index_space& space = ctx.space;
     int64_t lines = 1;  // at most 103 * 103: the region lies inside the index space
     for (int e = 0; e < 3; ++e) {
-        if (e != d) lines *= int64_t{region[at(e + 3)]} - region[at(e)] + 1;
+        if (e != d) lines *= int64_t{region[as_index(e + 3)]} - region[as_index(e)] + 1;
     }
     reserve_region_records(ctx, static_cast<int32_t>(lines), 1, nf + 2);
 
@@ -103,7 +101,7 @@ bool store_index_lines(region_list_context ctx, run::command_io& io, const regio
         return false;
     }
     region_bound_block line = region;
-    const auto last = [&region, d](int e) { return e == d ? region[at(e)] : region[at(e + 3)]; };
+    const auto last = [&region, d](int e) { return e == d ? region[as_index(e)] : region[as_index(e + 3)]; };
     for (int32_t i = region[0]; i <= last(0); ++i) {
         if (d != 0) line[0] = line[3] = i;
         for (int32_t j = region[1]; j <= last(1); ++j) {
@@ -132,7 +130,7 @@ void write_edge_ratios(run::work_space& ws, const part_index_space& space, const
     const int64_t nk = space.reduced_index_counts[2];
     const int64_t section = ni * nj * nk;
     std::array<int32_t, 3> high{region[3], region[4], region[5]};
-    high[at(d)] -= 1;
+    high[as_index(d)] -= 1;
     for (int32_t k = region[2]; k <= high[2]; ++k) {
         for (int32_t j = region[1]; j <= high[1]; ++j) {
             for (int32_t i = region[0]; i <= high[0]; ++i) {
@@ -149,11 +147,11 @@ void write_edge_ratios(run::work_space& ws, const part_index_space& space, const
 // indices of its ends.
 int64_t line_elements(const part_index_space& space, const region_bound_block& region, int d,
                       int32_t element_order) {
-    const index_map& map = space.reduced_index_maps[at(d)];
+    const index_map& map = space.reduced_index_maps[as_index(d)];
     const auto full = [&map](int32_t reduced) {
-        return reduced >= 1 && reduced <= static_cast<int32_t>(map.size()) ? std::abs(map[at(reduced - 1)]) : reduced;
+        return reduced >= 1 && reduced <= static_cast<int32_t>(map.size()) ? std::abs(map[as_index(reduced - 1)]) : reduced;
     };
-    const int64_t nodes_between = int64_t{full(region[at(d + 3)])} - full(region[at(d)]);
+    const int64_t nodes_between = int64_t{full(region[as_index(d + 3)])} - full(region[as_index(d)]);
     return std::max<int64_t>(nodes_between / std::max(element_order, 1), 1);
 }
 
@@ -169,7 +167,7 @@ bool check_progression(run::command_io& io, const part_index_space& space, const
     const std::string over =
         std::string(typed) + " over" + run::format_integer(static_cast<int32_t>(elements), 6) + " elements";
     if (!progression_fits_reals(ratio, elements)) {
-        return refuse(io, " error - ratio" + over + " leaves the range of reals");
+        return refuse_reading(io, " error - ratio" + over + " leaves the range of reals");
     }
     if (shortest_progression_element(ratio, elements) < collapsed_element_fraction) {
         run::write_message(io, " warning - ratio" + over);
@@ -218,7 +216,7 @@ int32_t parse_as_command(region_list_context ctx, run::command_io& io, std::stri
         if (run::read_number(io, " first (0) or last (1) element:", typed, option) != 0) return 1;
         // A large number reads as the integer 0: the typed value decides.
         if ((option != 0 && option != 1) || !(typed > -1.0f && typed < 2.0f)) {
-            (void)refuse(io, " error - illegal option for absolute spacing");
+            (void)refuse_reading(io, " error - illegal option for absolute spacing");
             return 1;
         }
         const std::string_view prompt = option == 0 ? " first element thickness:" : " last element thickness:";
@@ -241,7 +239,7 @@ int32_t parse_spacing_function_command(region_list_context ctx, run::command_io&
         int32_t function = 0;
         if (!run::read_integer_value(io, " nodal density function number:", function)) return 1;
         if (function < 1) {
-            (void)refuse(io, " error - nodal density function number must be positive");
+            (void)refuse_reading(io, " error - nodal density function number must be positive");
             return 1;
         }
         set_real(space, field_7, 0.0f);

@@ -9,12 +9,18 @@
 #include <string>
 
 #include "part/surface_candidates/surface_curve_tables.h"
+#include "part/region_commands/region_command_support.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/text/text_numbers.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
+
+using region_command_support::refuse_reading;
+
+using run::as_index;
 
 // Surface type codes whose stored points are addressed differently.
 constexpr int32_t polygon_surface_types[] = {24, 61};
@@ -27,14 +33,6 @@ constexpr int64_t grid_data_header_words = 26;
 constexpr int64_t trimmed_data_header_words = 34;
 constexpr int64_t trim_triangle_words = 9;
 constexpr int identifier_field_length = 24;
-
-std::size_t at(int d) { return static_cast<std::size_t>(d); }
-
-bool refuse(run::command_io& io, std::string_view message) {
-    run::write_message(io, message);
-    run::report_input_error(io);
-    return false;
-}
 
 bool is_one_of(int32_t type, std::span<const int32_t> types) {
     return std::find(types.begin(), types.end(), type) != types.end();
@@ -83,20 +81,20 @@ constexpr std::string_view missing_point = " error - point identifier names no s
 bool find_curve_point(const run::work_space& ws, run::command_io& io, const point_identifier_tables& tables,
                       const identifier_numbers& id, std::array<float, 3>& point) {
     if (id.number < 1 || id.number > tables.curve3d_count) {
-        return refuse(io, " error - curve definition number out of range");
+        return refuse_reading(io, " error - curve definition number out of range");
     }
     geometry::curve3d_reader curve;
     if (!geometry::curve3d_record_of(ws, id.number, curve) || !curve.is_defined()) {
-        return refuse(io, " error - curve not defined");
+        return refuse_reading(io, " error - curve not defined");
     }
     const int32_t count = curve.point_count();
     const int32_t start = curve.point_position();
     const int32_t p = id.first == 0 ? count : id.first;
-    if (p < 1 || p > count) return refuse(io, " error - indexed point does not exist");
+    if (p < 1 || p > count) return refuse_reading(io, " error - indexed point does not exist");
     std::array<float, 3> xyz{};
     for (int c = 0; c < 3; ++c) {
-        if (!read_slot_real(ws, run::ws_slot::curve3d_points, int64_t{start} + 3 * (int64_t{p} - 1) + c + 1, xyz[at(c)])) {
-            return refuse(io, missing_point);
+        if (!read_slot_real(ws, run::ws_slot::curve3d_points, int64_t{start} + 3 * (int64_t{p} - 1) + c + 1, xyz[as_index(c)])) {
+            return refuse_reading(io, missing_point);
         }
     }
     point = xyz;
@@ -132,24 +130,24 @@ private:
 };
 
 bool refuse_surface_index(run::command_io& io, std::string_view message, int32_t surface) {
-    return refuse(io, std::string(message) + run::format_integer(surface, 4));
+    return refuse_reading(io, std::string(message) + run::format_integer(surface, 4));
 }
 
 bool find_polygon_point(const surface_data& data, run::command_io& io, const identifier_numbers& id,
                         std::array<float, 3>& point) {
     int64_t polygons = 0;
-    if (!data.count(1, polygons)) return refuse(io, missing_point);
+    if (!data.count(1, polygons)) return refuse_reading(io, missing_point);
     const int64_t polygon = id.first == 0 ? polygons : id.first;
-    if (polygon < 1 || polygon > polygons) return refuse(io, " error - polygon index out of range");
+    if (polygon < 1 || polygon > polygons) return refuse_reading(io, " error - polygon index out of range");
     const int64_t corner = id.second == 0 ? polygon_corners : id.second;
-    if (corner < 1 || corner > polygon_corners) return refuse(io, " error - polygon node number out of range");
+    if (corner < 1 || corner > polygon_corners) return refuse_reading(io, " error - polygon node number out of range");
     int64_t nodes = 0;
     int32_t q = 0;
     int32_t v = 0;
     if (!data.count(9, nodes) || !data.word(10, q) ||
         !data.word(grid_data_header_words + polygon_corners * (polygon - 1) + corner, v) || v < 1 || v > nodes ||
         !data.element_point(int64_t{q} + v, nodes, point)) {
-        return refuse(io, missing_point);
+        return refuse_reading(io, missing_point);
     }
     return true;
 }
@@ -158,7 +156,7 @@ bool find_trimmed_point(const surface_data& data, run::command_io& io, const ide
                         std::array<float, 3>& point) {
     int64_t ni = 0, nj = 0, extra = 0, triangles = 0;
     if (!data.count(1, ni) || !data.count(2, nj) || !data.count(21, extra) || !data.count(22, triangles)) {
-        return refuse(io, missing_point);
+        return refuse_reading(io, missing_point);
     }
     const int64_t first = id.first == 0 ? ni : id.first;
     const bool on_triangle = first > ni;
@@ -178,17 +176,17 @@ bool find_trimmed_point(const surface_data& data, run::command_io& io, const ide
         const int64_t triangle_word =
             trimmed_data_header_words + 3 * total + mask_words + trim_triangle_words * (first - ni - 1) + second;
         int32_t v = 0;
-        if (!data.word(triangle_word, v) || v < 1 || v > extra) return refuse(io, missing_point);
+        if (!data.word(triangle_word, v) || v < 1 || v > extra) return refuse_reading(io, missing_point);
         m = ni * nj + v;
     }
-    if (!data.point(trimmed_data_header_words + m, total, point)) return refuse(io, missing_point);
+    if (!data.point(trimmed_data_header_words + m, total, point)) return refuse_reading(io, missing_point);
     return true;
 }
 
 bool find_grid_point(const surface_data& data, run::command_io& io, const identifier_numbers& id,
                      std::array<float, 3>& point) {
     int64_t ni = 0, nj = 0;
-    if (!data.count(1, ni) || !data.count(2, nj)) return refuse(io, missing_point);
+    if (!data.count(1, ni) || !data.count(2, nj)) return refuse_reading(io, missing_point);
     const int64_t first = id.first == 0 ? ni : id.first;
     const int64_t second = id.second == 0 ? nj : id.second;
     if (first < 1 || first > ni) {
@@ -198,7 +196,7 @@ bool find_grid_point(const surface_data& data, run::command_io& io, const identi
         return refuse_surface_index(io, " error - second index out of range for surface", id.number);
     }
     if (!data.point(grid_data_header_words + (second - 1) * ni + first, ni * nj, point)) {
-        return refuse(io, missing_point);
+        return refuse_reading(io, missing_point);
     }
     return true;
 }
@@ -206,16 +204,16 @@ bool find_grid_point(const surface_data& data, run::command_io& io, const identi
 bool find_surface_point(const run::work_space& ws, run::command_io& io, const point_identifier_tables& tables,
                         const identifier_numbers& id, std::array<float, 3>& point) {
     if (id.number < 1 || id.number > tables.surface_count) {
-        return refuse(io, " error - surface definition number out of range");
+        return refuse_reading(io, " error - surface definition number out of range");
     }
     geometry::surface_header_reader header;
     if (!geometry::surface_header_of(ws, id.number, header) || !header.is_defined()) {
-        return refuse(io, " error - surface definition does not exist");
+        return refuse_reading(io, " error - surface definition does not exist");
     }
     const int32_t type = header.type_code();
     const int32_t p = header.grid_position();
     if (p < 0) {
-        return refuse(io, " error - surface definition has no stored points");
+        return refuse_reading(io, " error - surface definition has no stored points");
     }
     const surface_data data(ws, p);
     std::array<float, 3> xyz{};
@@ -236,7 +234,7 @@ bool find_surface_point(const run::work_space& ws, run::command_io& io, const po
 bool find_identified_point(const run::work_space& ws, run::command_io& io, const point_identifier_tables& tables,
                            std::string_view identifier, std::array<float, 3>& point) {
     identifier_numbers id;
-    if (!split_identifier(identifier, id)) return refuse(io, " error - illegal point identifier");
+    if (!split_identifier(identifier, id)) return refuse_reading(io, " error - illegal point identifier");
     return id.fields == 2 ? find_curve_point(ws, io, tables, id, point) : find_surface_point(ws, io, tables, id, point);
 }
 

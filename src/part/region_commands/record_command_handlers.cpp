@@ -16,8 +16,6 @@
 namespace hf::part::block_commands {
 namespace {
 
-region_list_context lists_of(part_loop_context& ctx) { return {ctx.rc.ws, ctx.state.lists, ctx.state.space}; }
-
 part_command_answer changed_on_success(part_loop_context& ctx, int32_t status) {
     if (status == 0) {
         ctx.state.index_picture_state = 1;

@@ -18,7 +18,7 @@ namespace {
 using region_command_support::refuse;
 
 // Progressions of more regions than this reserve their records first.
-constexpr int32_t progression_reserve_threshold = 35;
+constexpr int32_t relaxation_progression_reserve_threshold = 35;
 constexpr int32_t words_per_progression_region = 13;
 
 // current_region positions (fields from 1 at [n - 1]).
@@ -31,7 +31,7 @@ constexpr std::size_t weight_field = 9;
 // progression. False when the read failed (the reader has reported).
 [[nodiscard]] bool read_selection(region_list_context ctx, run::command_io& io, int32_t progression,
                                   progression_kind& kind) {
-    return read_region_selection(io, ctx, progression != 0, progression_reserve_threshold,
+    return read_region_selection(io, ctx, progression != 0, relaxation_progression_reserve_threshold,
                                  words_per_progression_region, kind);
 }
 

@@ -20,11 +20,11 @@ using region_command_support::field;
 using region_command_support::refuse;
 using region_command_support::set_real;
 
-constexpr int32_t progression_reserve_threshold = 26;
-constexpr int32_t progression_words_per_region = 19;
+constexpr int32_t surface_constraint_progression_reserve_threshold = 26;
+constexpr int32_t surface_constraint_progression_words_per_region = 19;
 
 // The keyword read at the prompt; false when the input ended or was cancelled.
-bool read_word(run::command_io& io, std::string_view prompt, std::string& word) {
+bool read_keyword_answer(run::command_io& io, std::string_view prompt, std::string& word) {
     return run::read_keyword(io, prompt, word) == 0;
 }
 
@@ -37,7 +37,7 @@ bool read_constraint_fields(surface_constraint_command_context& ctx) {
     run::command_io& io = ctx.io;
     part_index_space& space = ctx.lists.space;
     std::string word;
-    if (!read_word(io, " Mesh or Surface constraint:", word)) return false;
+    if (!read_keyword_answer(io, " Mesh or Surface constraint:", word)) return false;
     if (is_one_of(word, "m", "mesh")) {
         field(space, 13) = static_cast<int32_t>(normal_source::mesh);
     } else if (is_one_of(word, "s", "surface")) {
@@ -47,7 +47,7 @@ bool read_constraint_fields(surface_constraint_command_context& ctx) {
         return false;
     }
 
-    if (!read_word(io, " flow direction - None/I/J/K/Coordinates:", word)) return false;
+    if (!read_keyword_answer(io, " flow direction - None/I/J/K/Coordinates:", word)) return false;
     flow_direction flow = flow_direction::none;
     if (is_one_of(word, "n", "none")) {
         flow = flow_direction::none;
@@ -76,7 +76,7 @@ bool read_constraint_fields(surface_constraint_command_context& ctx) {
     }
 
     if (flow == flow_direction::none) {
-        if (!read_word(io, " Normal or Tangent plane constraint:", word)) return false;
+        if (!read_keyword_answer(io, " Normal or Tangent plane constraint:", word)) return false;
         for (int w = 7; w <= 12; ++w) field(space, w) = 0;
         if (is_one_of(word, "n", "normal")) {
             field(space, 9) = 1;
@@ -106,8 +106,8 @@ int32_t parse_sfb_command(surface_constraint_command_context ctx, std::string_vi
         if (const int32_t st = read_region(ctx.io, space, 0); st != 0) return st;
     } else {
         if (const int32_t st = read_index_progression(ctx.io, space); st != progression_ready) return st;
-        reserve_region_records(ctx.lists, count_progression_regions(space), progression_reserve_threshold,
-                               progression_words_per_region);
+        reserve_region_records(ctx.lists, count_progression_regions(space), surface_constraint_progression_reserve_threshold,
+                               surface_constraint_progression_words_per_region);
     }
     // A dropped command must leave the flag as it was.
     const int32_t flag_before = ctx.flow_direction_flag;

@@ -1,13 +1,15 @@
 // The control functions, stencil and sweep of an elliptic block.
 #include "part/smoothing/elliptic_block_kernels.h"
+#include "run/utilities/vector_arithmetic.h"
+#include "part/smoothing/smoothing_kernel_constants.h"
 
 #include <algorithm>
 
 namespace hf::part {
 namespace {
 
-constexpr float noise_factor = 0.00001F;
-constexpr float degeneracy_factor = 3.16e-18F;
+using run::cross;
+using run::dot;
 
 // Each array: the direction its values run along, the normal of its faces
 // and the remaining direction.
@@ -34,10 +36,6 @@ float squared_length(const coordinate_frame& frame, const part_node_arrays& node
 }
 
 using vec3 = std::array<float, 3>;
-vec3 cross(const vec3& a, const vec3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-float dot(const vec3& a, const vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 }  // namespace
 

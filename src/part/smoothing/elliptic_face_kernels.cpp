@@ -1,5 +1,7 @@
 // The control functions and the sweep of an elliptic face.
 #include "part/smoothing/elliptic_face_kernels.h"
+#include "run/utilities/vector_arithmetic.h"
+#include "part/smoothing/smoothing_kernel_constants.h"
 
 #include <algorithm>
 #include <array>
@@ -7,21 +9,14 @@
 namespace hf::part {
 namespace {
 
-constexpr float noise_factor = 0.00001F;
+using run::cross;
+using run::dot;
+
 constexpr float frame_threshold = 0.0025F;
-constexpr float degeneracy_factor = 3.16e-18F;
-constexpr float fold_limit = 1.0F;
-constexpr float weight_reduction = 0.75F;
-constexpr int max_reductions = 6;
-constexpr float neighbour_weight = 0.125F;
 
-using vec3 = std::array<double, 3>;
+using run::vector3_double;
 
-double dot(const vec3& a, const vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-vec3 cross(const vec3& a, const vec3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-void scale(vec3& v, double f) {
+void scale(vector3_double& v, double f) {
     for (double& c : v) c *= f;
 }
 
@@ -42,20 +37,20 @@ std::array<int32_t, 3> node_of(const elliptic_face& face, int32_t a, int32_t b) 
 }
 
 // The Cartesian vector from face node (a1, b1) to (a2, b2).
-vec3 difference(const coordinate_frame& frame, const part_node_arrays& nodes, const elliptic_face& face, int32_t a1,
+vector3_double difference(const coordinate_frame& frame, const part_node_arrays& nodes, const elliptic_face& face, int32_t a1,
                 int32_t b1, int32_t a2, int32_t b2, double tol) {
     const std::array<int32_t, 3> p = node_of(face, a1, b1), q = node_of(face, a2, b2);
-    vec3 d{};
+    vector3_double d{};
     node_difference_vector(frame, nodes, p[0], p[1], p[2], q[0] - p[0], q[1] - p[1], q[2] - p[2], d[0], d[1], d[2],
                            tol);
     return d;
 }
 
-float squared(const vec3& d) { return static_cast<float>(dot(d, d)); }
+float squared(const vector3_double& d) { return static_cast<float>(dot(d, d)); }
 
 // The tangent frame from two difference vectors; false when either or the
 // normal (beyond threshold) vanishes.
-bool frame_from(vec3 e1, vec3 e2, double threshold, vec3& t1, vec3& n) {
+bool frame_from(vector3_double e1, vector3_double e2, double threshold, vector3_double& t1, vector3_double& n) {
     const double l1 = dot(e1, e1);
     if (!(l1 > 0.0)) return false;
     scale(e1, 1.0 / std::sqrt(l1));
@@ -146,7 +141,7 @@ void elliptic_face_sweep(const coordinate_frame& frame, const part_node_arrays& 
                 const auto p = nb(from), q = nb(to);
                 return difference(frame, source, face, p[0], p[1], q[0], q[1], tol);
             };
-            vec3 t1{}, n{};
+            vector3_double t1{}, n{};
             const bool framed = frame_from(diff(5, 1), diff(3, 7), frame_threshold, t1, n) ||
                                 frame_from(diff(2, 6), diff(4, 8), 0.0, t1, n);
             std::array<point3, 9> stored{}, cart{};
@@ -161,15 +156,15 @@ void elliptic_face_sweep(const coordinate_frame& frame, const part_node_arrays& 
             bool solved = false;
             point3 result{};
             if (framed) {
-                vec3 u_axis = t1;
+                vector3_double u_axis = t1;
                 const double along = dot(t1, n);
                 for (std::size_t k = 0; k < 3; ++k) u_axis[k] = t1[k] - along * n[k];
                 const double lu = dot(u_axis, u_axis);
                 if (lu > 0.0) {
                     scale(u_axis, 1.0 / std::sqrt(lu));
-                    const vec3 v_axis = cross(n, u_axis);
+                    const vector3_double v_axis = cross(n, u_axis);
                     const auto plane = [&](const point3& p, float& u, float& v) {
-                        const vec3 d{p[0] - C[0], p[1] - C[1], p[2] - C[2]};
+                        const vector3_double d{p[0] - C[0], p[1] - C[1], p[2] - C[2]};
                         u = static_cast<float>(dot(u_axis, d));
                         v = static_cast<float>(dot(v_axis, d));
                     };

@@ -1,6 +1,7 @@
 // The control functions and the sweep of an elliptic region of a plate or
 // disk part.
 #include "part/smoothing/elliptic_plate_kernels.h"
+#include "part/smoothing/smoothing_kernel_constants.h"
 
 #include <algorithm>
 #include <array>
@@ -8,13 +9,6 @@
 
 namespace hf::part {
 namespace {
-
-constexpr float noise_factor = 0.00001F;
-constexpr float degeneracy_factor = 3.16e-18F;
-constexpr float fold_limit = 1.0F;
-constexpr float weight_reduction = 0.75F;
-constexpr int max_reductions = 6;
-constexpr float neighbour_weight = 0.125F;
 
 // The squared Cartesian length from node (i, j) to (i + di, j + dj).
 float squared_step(const coordinate_frame& frame, const part_node_arrays& nodes, int32_t i, int32_t j, int32_t di,

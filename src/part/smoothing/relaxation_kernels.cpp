@@ -5,12 +5,15 @@
 #include <cmath>
 
 #include "part/interpolation/elliptic_update.h"
+#include "run/utilities/vector_arithmetic.h"
+#include "part/smoothing/smoothing_kernel_constants.h"
 
 namespace hf::part {
 namespace {
 
-constexpr float degeneracy_factor = 3.16e-18F;
-constexpr float neighbour_weight = 0.125F;
+using run::cross;
+using run::dot;
+using run::sub;
 
 // The eight in-plane neighbours of a face node (first, second direction), unit step.
 constexpr std::array<std::array<int32_t, 2>, 8> face_neighbour_offsets{{
@@ -23,11 +26,6 @@ constexpr std::array<std::array<int32_t, 3>, 18> block_stencil_order{{
 
 using vec3 = std::array<float, 3>;
 
-vec3 sub(const vec3& a, const vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-float dot(const vec3& a, const vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-vec3 cross(const vec3& a, const vec3& b) {
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
 // Normalises v; false when its length is 0.
 bool normalise(vec3& v) {
     const float l2 = dot(v, v);

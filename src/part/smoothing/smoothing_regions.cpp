@@ -15,12 +15,6 @@ namespace {
 
 constexpr int bound_columns = 4;
 
-part_coordinate_kind kind_of(int32_t word) {
-    if (word == 2) return part_coordinate_kind::cylindrical;
-    if (word == 3) return part_coordinate_kind::spherical;
-    return part_coordinate_kind::cartesian;
-}
-
 // The sample range of one direction: min .. max - 1 with offset step, or the
 // single index min with offset 0.
 struct sample_range {
@@ -66,7 +60,7 @@ coordinate_copy node_copy_of(const part_node_arrays& nodes) { return {nodes.x, n
 smoothing_settings smoothing_settings_of(const end_of_part_pass_context& ctx) {
     smoothing_settings s;
     s.step = ctx.rc.settings.element_order == 2 ? 2 : 1;
-    s.frame = coordinate_frame{kind_of(ctx.st.copy.part_coordinate_kind), ctx.rc.constants.degrees_to_radians};
+    s.frame = coordinate_frame{coordinate_kind_of(ctx.st.copy.part_coordinate_kind), ctx.rc.constants.degrees_to_radians};
     s.region_skip_threshold = ctx.st.lists.region_skip_threshold;
     return s;
 }

@@ -17,15 +17,15 @@
 #include "part/spacing/spacing_laws.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-constexpr int spacing_record_fields = 10;
-constexpr char direction_letters[3] = {'i', 'j', 'k'};
+using run::as_real;
+using run::from_one;
 
-std::size_t at(int32_t q) { return static_cast<std::size_t>(q - 1); }
-float as_real(int32_t word) { return std::bit_cast<float>(word); }
+constexpr int spacing_record_fields = 10;
 
 // Interior corner codes that keep a line from being spaced: fixed, mid-side,
 // projected face corner, relaxed, and the offset codes below the dead band.
@@ -94,7 +94,7 @@ class superseded_lines {
         return region_list_status::ok;
     }
     bool is_superseded(int32_t ordinal) const {
-        return ordinal >= 0 && static_cast<std::size_t>(ordinal) < flags_.size() && flags_[at(ordinal + 1)] != 0;
+        return ordinal >= 0 && static_cast<std::size_t>(ordinal) < flags_.size() && flags_[from_one(ordinal + 1)] != 0;
     }
 
  private:
@@ -118,7 +118,7 @@ struct line_geometry {
         n[static_cast<std::size_t>(d)] = f;
         return n;
     }
-    full_node reduced_node(int32_t m) const { return node_at_full(full[at(m)]); }
+    full_node reduced_node(int32_t m) const { return node_at_full(full[from_one(m)]); }
 };
 
 enum class line_outcome { skipped, abandoned, completed };
@@ -291,13 +291,13 @@ bool edge_line_pass::find_geometry(const std::array<int32_t, spacing_record_fiel
     g.T[0] = 1;
     g.full[0] = full[d];
     for (int32_t m = 2; m <= g.nred; ++m) {
-        const int32_t f = map[at(g.reduced[d] + m - 1)];
-        if (f <= g.full[at(m - 1)] || f > count(g.d) || (f - g.full[at(m - 1)]) % order_ != 0) return false;
-        g.full[at(m)] = f;
-        g.T[at(m)] = g.T[at(m - 1)] + (f - g.full[at(m - 1)]) / order_;
+        const int32_t f = map[from_one(g.reduced[d] + m - 1)];
+        if (f <= g.full[from_one(m - 1)] || f > count(g.d) || (f - g.full[from_one(m - 1)]) % order_ != 0) return false;
+        g.full[from_one(m)] = f;
+        g.T[from_one(m)] = g.T[from_one(m - 1)] + (f - g.full[from_one(m - 1)]) / order_;
     }
-    g.points = g.T[at(g.nred)];
-    g.nodes = g.full[at(g.nred)] - g.full[0] + 1;
+    g.points = g.T[from_one(g.nred)];
+    g.nodes = g.full[from_one(g.nred)] - g.full[0] + 1;
     if (g.points < 2 || g.points > work_.point_capacity() || g.nodes > work_.node_capacity()) return false;
 
     for (int32_t q = 2; q <= g.points - 1; ++q) {
@@ -337,14 +337,14 @@ void edge_line_pass::gather(const line_geometry& g) {
     auto take = [&](int32_t q, const full_node& n) {
         float x, y, z;
         load(n, x, y, z);
-        X.set(at(q), x);
-        Y.set(at(q), y);
-        Z.set(at(q), z);
-        work_.status_words[at(q)] = status(n);
+        X.set(from_one(q), x);
+        Y.set(from_one(q), y);
+        Z.set(from_one(q), z);
+        work_.status_words[from_one(q)] = status(n);
     };
     take(1, g.first);
     for (int32_t m = 2; m <= g.nred - 1; ++m) {
-        const int32_t q = g.T[at(m)];
+        const int32_t q = g.T[from_one(m)];
         take(q, g.reduced_node(m));
         if (!projector_.is_active()) continue;
         if (projector_.collect(g.reduced_node(m), g.reduced_node(m - 1), g.reduced_node(m + 1)) < 1) continue;
@@ -353,35 +353,35 @@ void edge_line_pass::gather(const line_geometry& g) {
         const grid_line point = node_line({q, 1, 1}, 1, 0);
         const std::span<float> kept(saved.data(), static_cast<std::size_t>(angle_words_));
         if (line_to_cartesian(kind_, line, point, kept) != coordinate_status::ok) continue;
-        float x = X[at(q)], y = Y[at(q)], z = Z[at(q)];
+        float x = X[from_one(q)], y = Y[from_one(q)], z = Z[from_one(q)];
         projector_.project(x, y, z, projection_stage::gather, g.reduced_node(m));
-        X.set(at(q), x);
-        Y.set(at(q), y);
-        Z.set(at(q), z);
+        X.set(from_one(q), x);
+        Y.set(from_one(q), y);
+        Z.set(from_one(q), z);
         (void)line_from_cartesian(kind_, line, point, kept, ctx_.zero_tolerance);
     }
     take(g.points, g.last);
 
     for (int32_t m = 2; m <= g.nred; ++m) {
-        const int32_t q0 = g.T[at(m - 1)];
-        const int32_t q1 = g.T[at(m)];
+        const int32_t q0 = g.T[from_one(m - 1)];
+        const int32_t q1 = g.T[from_one(m)];
         if (q1 - q0 < 2) continue;
-        const bool on_curve = status(g.node_at_full(g.full[at(m - 1)] + order_)) == node_status::on_curve;
+        const bool on_curve = status(g.node_at_full(g.full[from_one(m - 1)] + order_)) == node_status::on_curve;
         for (int32_t q = q0 + 1; q <= q1 - 1; ++q) {
             const full_node n = g.node_at_full(g.full[0] + (q - 1) * order_);
-            work_.status_words[at(q)] = status(n);
+            work_.status_words[from_one(q)] = status(n);
             if (on_curve) {
                 float x, y, z;
                 load(n, x, y, z);
-                X.set(at(q), x);
-                Y.set(at(q), y);
-                Z.set(at(q), z);
+                X.set(from_one(q), x);
+                Y.set(from_one(q), y);
+                Z.set(from_one(q), z);
                 continue;
             }
             const float f = static_cast<float>(q - q0) / static_cast<float>(q1 - q0);
-            X.set(at(q), (1.0F - f) * X[at(q0)] + f * X[at(q1)]);
-            Y.set(at(q), (1.0F - f) * Y[at(q0)] + f * Y[at(q1)]);
-            Z.set(at(q), (1.0F - f) * Z[at(q0)] + f * Z[at(q1)]);
+            X.set(from_one(q), (1.0F - f) * X[from_one(q0)] + f * X[from_one(q1)]);
+            Y.set(from_one(q), (1.0F - f) * Y[from_one(q0)] + f * Y[from_one(q1)]);
+            Z.set(from_one(q), (1.0F - f) * Z[from_one(q0)] + f * Z[from_one(q1)]);
         }
     }
 }
@@ -396,7 +396,7 @@ void edge_line_pass::to_cartesian(const line_geometry& g) {
     }
     real_words X = work_.x(), Y = work_.y(), Z = work_.z();
     store(g.first, X[0], Y[0], Z[0]);
-    store(g.last, X[at(g.points)], Y[at(g.points)], Z[at(g.points)]);
+    store(g.last, X[from_one(g.points)], Y[from_one(g.points)], Z[from_one(g.points)]);
     for (const full_node& end : {g.first, g.last}) {
         if (status(end) != node_status::on_curve) status(end) = mark_;
     }
@@ -424,9 +424,9 @@ void edge_line_pass::move_mid_side_nodes(const line_geometry& g) {
         float ax, ay, az, bx, by, bz;
         old_corner(q - 1, ax, ay, az);
         old_corner(q, bx, by, bz);
-        const float dx = ((X[at(q - 1)] - ax) + (X[at(q)] - bx)) / 2.0F;
-        const float dy = ((Y[at(q - 1)] - ay) + (Y[at(q)] - by)) / 2.0F;
-        const float dz = ((Z[at(q - 1)] - az) + (Z[at(q)] - bz)) / 2.0F;
+        const float dx = ((X[from_one(q - 1)] - ax) + (X[from_one(q)] - bx)) / 2.0F;
+        const float dy = ((Y[from_one(q - 1)] - ay) + (Y[from_one(q)] - by)) / 2.0F;
+        const float dz = ((Z[from_one(q - 1)] - az) + (Z[from_one(q)] - bz)) / 2.0F;
         for (int32_t s = 1; s <= order_ - 1; ++s) {
             const int32_t f = (q - 2) * order_ + s;
             const full_node n = g.node_at_full(g.full[0] + f);
@@ -453,7 +453,7 @@ void edge_line_pass::place_mid_side_nodes_2d(const line_geometry& g) {
                 (void)line_to_cartesian(kind_, nodes_, node_line(n, 1, g.d), saved_at(f));
             }
             const float t = static_cast<float>(s) / static_cast<float>(order_);
-            store(n, (1.0F - t) * X[at(q - 1)] + t * X[at(q)], (1.0F - t) * Y[at(q - 1)] + t * Y[at(q)], 0.0F);
+            store(n, (1.0F - t) * X[from_one(q - 1)] + t * X[from_one(q)], (1.0F - t) * Y[from_one(q - 1)] + t * Y[from_one(q)], 0.0F);
         }
     }
 }
@@ -464,7 +464,7 @@ void edge_line_pass::project_line(const line_geometry& g) {
     if (!projector_.is_active()) return;
     for (int32_t m = 2; m <= g.nred; ++m) {
         if (projector_.collect(g.reduced_node(m - 1), g.reduced_node(m), g.reduced_node(m)) < 1) continue;
-        for (int32_t f = g.full[at(m - 1)]; f <= g.full[at(m)]; ++f) {
+        for (int32_t f = g.full[from_one(m - 1)]; f <= g.full[from_one(m)]; ++f) {
             const full_node n = g.node_at_full(f);
             float x, y, z;
             load(n, x, y, z);
@@ -508,7 +508,7 @@ line_outcome edge_line_pass::handle(const std::array<int32_t, spacing_record_fie
     int32_t direction = 1;
     auto uniform = [&] {
         for (int32_t q = 1; q <= g.points; ++q) {
-            P[at(q)] = static_cast<float>(q - 1) / static_cast<float>(g.points - 1);
+            P[from_one(q)] = static_cast<float>(q - 1) / static_cast<float>(g.points - 1);
         }
     };
     switch (spacing.law) {
@@ -556,7 +556,7 @@ line_outcome edge_line_pass::handle(const std::array<int32_t, spacing_record_fie
     if (order_ > 1 && !flat_) move_mid_side_nodes(g);
     real_words X = work_.x(), Y = work_.y(), Z = work_.z();
     for (int32_t q = 2; q <= g.points - 1; ++q) {
-        store(g.node_at_full(g.full[0] + (q - 1) * order_), X[at(q)], Y[at(q)], Z[at(q)]);
+        store(g.node_at_full(g.full[0] + (q - 1) * order_), X[from_one(q)], Y[from_one(q)], Z[from_one(q)]);
     }
     if (order_ > 1 && flat_) place_mid_side_nodes_2d(g);
     quiet() = sweep_quiet();
@@ -568,7 +568,7 @@ line_outcome edge_line_pass::handle(const std::array<int32_t, spacing_record_fie
                                       .first(static_cast<std::size_t>(g.nodes * angle_words_)),
                                   ctx_.zero_tolerance);
     }
-    for (int32_t f = g.full[0] + 1; f <= g.full[at(g.nred)] - 1; ++f) {
+    for (int32_t f = g.full[0] + 1; f <= g.full[from_one(g.nred)] - 1; ++f) {
         int32_t& code = status(g.node_at_full(f));
         if (code != node_status::on_curve) code = mark_;
     }

@@ -7,15 +7,15 @@
 #include <cmath>
 
 #include "part/spacing/spacing_laws.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-constexpr float negligible_fraction = 3.16e-18F;
+using run::from_one;
+
 // Passes of arc-length redistribution before the corrections begin.
 constexpr int32_t redistribution_passes = 4;
-
-std::size_t at(int32_t q) { return static_cast<std::size_t>(q - 1); }
 
 // The line's points and the arrays the iteration works in.
 class line_points {
@@ -23,13 +23,13 @@ class line_points {
     line_points(edge_line_work& work, bool two_dimensional)
         : x_(work.x()), y_(work.y()), z_(work.z()), flat_(two_dimensional) {}
 
-    float x(int32_t q) const { return x_[at(q)]; }
-    float y(int32_t q) const { return y_[at(q)]; }
-    float z(int32_t q) const { return flat_ ? 0.0F : z_[at(q)]; }
+    float x(int32_t q) const { return x_[from_one(q)]; }
+    float y(int32_t q) const { return y_[from_one(q)]; }
+    float z(int32_t q) const { return flat_ ? 0.0F : z_[from_one(q)]; }
     void set(int32_t q, float x, float y, float z) {
-        x_.set(at(q), x);
-        y_.set(at(q), y);
-        if (!flat_) z_.set(at(q), z);
+        x_.set(from_one(q), x);
+        y_.set(from_one(q), y);
+        if (!flat_) z_.set(from_one(q), z);
     }
     bool is_flat() const { return flat_; }
 
@@ -58,13 +58,13 @@ void project_intervals(line_points& points, const spacing_line& line, line_surfa
     const auto nred = static_cast<int32_t>(line.reduced_positions.size());
     const auto d = static_cast<std::size_t>(line.direction);
     for (int32_t m = 2; m <= nred; ++m) {
-        const int32_t first = line.reduced_positions[at(m - 1)];
-        const int32_t last = line.reduced_positions[at(m)];
+        const int32_t first = line.reduced_positions[from_one(m - 1)];
+        const int32_t last = line.reduced_positions[from_one(m)];
         if (last - first < 2) continue;
         full_node a = line.first_node;
         full_node b = line.first_node;
-        a[d] = line.reduced_full_indices[at(m - 1)];
-        b[d] = line.reduced_full_indices[at(m)];
+        a[d] = line.reduced_full_indices[from_one(m - 1)];
+        b[d] = line.reduced_full_indices[from_one(m)];
         if (surfaces.collect(a, b, b) < 1) continue;
         for (int32_t q = first + 1; q <= last - 1; ++q) {
             full_node node = a;
@@ -81,7 +81,7 @@ void project_intervals(line_points& points, const spacing_line& line, line_surfa
 bool is_off_target(const line_points& points, std::span<const float> P, int32_t n, int32_t direction,
                    float tolerance) {
     auto a = [&](int32_t k) {
-        return direction == -1 ? P[at(n - k + 2)] - P[at(n - k + 1)] : P[at(k)] - P[at(k - 1)];
+        return direction == -1 ? P[from_one(n - k + 2)] - P[from_one(n - k + 1)] : P[from_one(k)] - P[from_one(k - 1)];
     };
     for (int32_t k = 3; k <= n; ++k) {
         const float d_prev = points.chord(k - 2);
@@ -104,7 +104,7 @@ void place_by_arc_length(line_points& points, edge_line_work& work, std::span<co
     int32_t next = 1;     // next chord to add
     int32_t current = 0;  // last chord added; 0 before any
     for (int32_t q = 2; q <= n - 1; ++q) {
-        const float target = length * P[at(q)];
+        const float target = length * P[from_one(q)];
         while (s < target && next <= n - 1) {
             const float l = walk_chord(next);
             if (l > 0.0F) {
@@ -126,11 +126,11 @@ void place_by_arc_length(line_points& points, edge_line_work& work, std::span<co
         const int32_t A = actual(from);
         const int32_t B = actual(to);
         const int32_t placed = actual(q);
-        work.new_x[at(placed)] = f * points.x(A) + (1.0F - f) * points.x(B);
-        work.new_y[at(placed)] = f * points.y(A) + (1.0F - f) * points.y(B);
-        work.new_z[at(placed)] = f * points.z(A) + (1.0F - f) * points.z(B);
+        work.new_x[from_one(placed)] = f * points.x(A) + (1.0F - f) * points.x(B);
+        work.new_y[from_one(placed)] = f * points.y(A) + (1.0F - f) * points.y(B);
+        work.new_z[from_one(placed)] = f * points.z(A) + (1.0F - f) * points.z(B);
     }
-    for (int32_t q = 2; q <= n - 1; ++q) points.set(q, work.new_x[at(q)], work.new_y[at(q)], work.new_z[at(q)]);
+    for (int32_t q = 2; q <= n - 1; ++q) points.set(q, work.new_x[from_one(q)], work.new_y[from_one(q)], work.new_z[from_one(q)]);
 }
 
 // A difference of two points that counts as none: in every coordinate
@@ -174,7 +174,7 @@ float correct_element_lengths(line_points& points, edge_line_work& work, const l
         break;
     case spacing_law::density_function:
         // Uniform positions first, so that a function that shapes nothing gives ratios of 1.
-        for (int32_t k = 1; k <= n; ++k) R[at(k)] = static_cast<float>(k - 1) / static_cast<float>(n - 1);
+        for (int32_t k = 1; k <= n; ++k) R[from_one(k)] = static_cast<float>(k - 1) / static_cast<float>(n - 1);
         (void)density_function_positions(functions, spacing.function_number, R, n, density_mode::ratios);
         break;
     }
@@ -182,35 +182,35 @@ float correct_element_lengths(line_points& points, edge_line_work& work, const l
     if (unknowns < 1) return 0.0F;
 
     std::span<float> d(work.chords);
-    for (int32_t k = 1; k <= n - 1; ++k) d[at(k)] = points.chord(k);
+    for (int32_t k = 1; k <= n - 1; ++k) d[from_one(k)] = points.chord(k);
     const float first_chord = d[0];
-    const float last_chord = d[at(n - 1)];
+    const float last_chord = d[from_one(n - 1)];
 
     // Rows k = 1..n-2: R(k) s(k-1) - (1 + R(k)) s(k) + s(k+1) = R(k) d(k) - d(k+1).
     std::span<float> c(work.factors);
     std::span<float> s(work.shifts);
     for (int32_t k = 1; k <= unknowns; ++k) {
-        const float residual = R[at(k)] * d[at(k)] - d[at(k + 1)];
-        float pivot = -1.0F - R[at(k)];
+        const float residual = R[from_one(k)] * d[from_one(k)] - d[from_one(k + 1)];
+        float pivot = -1.0F - R[from_one(k)];
         float rhs = residual;
         if (k > 1) {
-            pivot = pivot - R[at(k)] * c[at(k - 1)];
-            rhs = rhs - R[at(k)] * s[at(k - 1)];
+            pivot = pivot - R[from_one(k)] * c[from_one(k - 1)];
+            rhs = rhs - R[from_one(k)] * s[from_one(k - 1)];
         }
-        c[at(k)] = pivot != 0.0F ? 1.0F / pivot : 0.0F;
-        s[at(k)] = pivot != 0.0F ? rhs / pivot : 0.0F;
+        c[from_one(k)] = pivot != 0.0F ? 1.0F / pivot : 0.0F;
+        s[from_one(k)] = pivot != 0.0F ? rhs / pivot : 0.0F;
     }
-    for (int32_t k = unknowns - 1; k >= 1; --k) s[at(k)] = s[at(k)] - c[at(k)] * s[at(k + 1)];
+    for (int32_t k = unknowns - 1; k >= 1; --k) s[from_one(k)] = s[from_one(k)] - c[from_one(k)] * s[from_one(k + 1)];
 
     if (spacing.law == spacing_law::first_or_last_thickness) {
         if (spacing.thickness > 0.0F) {
             s[0] = spacing.thickness - first_chord;
         } else {
-            s[at(unknowns)] = last_chord + spacing.thickness;
+            s[from_one(unknowns)] = last_chord + spacing.thickness;
         }
     } else if (spacing.law == spacing_law::both_thicknesses) {
         s[0] = spacing.thickness - first_chord;
-        s[at(unknowns)] = last_chord - spacing.last_thickness;
+        s[from_one(unknowns)] = last_chord - spacing.last_thickness;
     }
 
     float largest = 0.0F;
@@ -226,13 +226,13 @@ float correct_element_lengths(line_points& points, edge_line_work& work, const l
         difference t{wb * b.x + wf * f.x, wb * b.y + wf * f.y, wb * b.z + wf * f.z};
         const float tl = t.length();
         if (tl > 0.0F) t = {t.x / tl, t.y / tl, t.z / tl};
-        const float shift = s[at(q - 1)];
-        work.new_x[at(q)] = points.x(q) + t.x * shift;
-        work.new_y[at(q)] = points.y(q) + t.y * shift;
-        work.new_z[at(q)] = points.z(q) + t.z * shift;
+        const float shift = s[from_one(q - 1)];
+        work.new_x[from_one(q)] = points.x(q) + t.x * shift;
+        work.new_y[from_one(q)] = points.y(q) + t.y * shift;
+        work.new_z[from_one(q)] = points.z(q) + t.z * shift;
         largest = std::max(largest, std::fabs(shift));
     }
-    for (int32_t q = 2; q <= n - 1; ++q) points.set(q, work.new_x[at(q)], work.new_y[at(q)], work.new_z[at(q)]);
+    for (int32_t q = 2; q <= n - 1; ++q) points.set(q, work.new_x[from_one(q)], work.new_y[from_one(q)], work.new_z[from_one(q)]);
     return largest;
 }
 

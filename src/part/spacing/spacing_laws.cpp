@@ -2,6 +2,7 @@
 // element, the two ratios that give wanted end elements, double relative
 // spacing and the equidistribution of a nodal density function.
 #include "part/spacing/spacing_laws.h"
+#include "run/utilities/word_conversions.h"
 
 #include <bit>
 #include <cfloat>
@@ -12,16 +13,15 @@
 namespace hf::part {
 namespace {
 
+using run::as_real;
+
 // A difference at most this many times a comparison value counts as zero.
-constexpr float negligible_fraction = 3.16e-18F;
 
 std::size_t at(int64_t k) { return static_cast<std::size_t>(k - 1); }  // entry k of a list from 1
 
 bool holds(std::span<float> list, int64_t entries) {
     return entries >= 1 && entries <= static_cast<int64_t>(list.size());
 }
-
-float as_real(int32_t word) { return std::bit_cast<float>(word); }
 
 // Positions in place to the ratio list R(1..n-2); entries n-1 and n stay.
 // Equal neighbouring positions (a zero-length element) give the ratio 1.0

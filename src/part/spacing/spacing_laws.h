@@ -24,6 +24,9 @@
 
 namespace hf::part {
 
+// A quantity not above this many times another is negligible against it.
+inline constexpr float negligible_fraction = 3.16e-18F;
+
 // Writes P(1 + stride (k-1)), k = 1..n, for elements growing by the ratio r
 // from the first node. A ratio below 1 is served by the positions of 1/r
 // with direction -1: the caller takes them from the last node. direction is

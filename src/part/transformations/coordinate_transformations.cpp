@@ -13,9 +13,12 @@
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
 #include "run/utilities/numeric_geometry.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::part {
 namespace {
+
+using run::dot;
 
 using vec3 = std::array<float, 3>;
 using matrix_span = std::span<float, 9>;
@@ -38,7 +41,6 @@ void set_identity(matrix_span r, translation_span t) {
 }
 
 vec3 difference(const vec3& a, const vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-float dot(const vec3& a, const vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
 // r <- r a, with a given as a full 3 by 3 matrix in the same storage.
 void multiply_right(matrix_span r, const std::array<float, 9>& a) {

@@ -48,12 +48,6 @@ void warn(run::command_io& io, transition_warning w, const region_bound_block& b
 
 float real_at(std::span<const int32_t> words, std::size_t n) { return std::bit_cast<float>(words[n]); }
 
-part_coordinate_kind kind_of(int32_t word) {
-    if (word == 2) return part_coordinate_kind::cylindrical;
-    if (word == 3) return part_coordinate_kind::spherical;
-    return part_coordinate_kind::cartesian;
-}
-
 transition_region read_region(part_index_space& space) {
     const auto& r = space.current_region;
     transition_region t;
@@ -120,7 +114,7 @@ void generate_box_transitions(const end_of_part_pass_context& ctx, const region_
     for (int d = 0; d < 3 && flatness == 0; ++d) {
         if (lo(box, d) == hi(box, d)) flatness = d + 1;
     }
-    const coordinate_frame frame{kind_of(ctx.st.copy.part_coordinate_kind), ctx.rc.constants.degrees_to_radians};
+    const coordinate_frame frame{coordinate_kind_of(ctx.st.copy.part_coordinate_kind), ctx.rc.constants.degrees_to_radians};
     const auto flag_of = [&flags](int d, bool max_side) -> int32_t& {
         return flags[static_cast<std::size_t>(d + (max_side ? 3 : 0))];
     };

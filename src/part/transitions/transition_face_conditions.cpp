@@ -22,8 +22,6 @@ namespace hf::part {
 namespace {
 
 constexpr float no_nodal_pressure = -3.16e18F;
-constexpr int32_t link_unit = run::unit_number(run::run_unit::scratch_b);
-constexpr int32_t node_unit = run::unit_number(run::run_unit::scratch_c);
 
 float real_field(std::span<const int32_t> f, int n) { return std::bit_cast<float>(f[static_cast<std::size_t>(n - 1)]); }
 
@@ -177,7 +175,7 @@ bool apply_face_conditions_to_transition_faces(const transition_condition_pass& 
     if (link_count <= 0) return true;
     run::run_context& rc = pass.rc;
     std::vector<transition_link_record> links;
-    if (!read_all(rc.io, link_unit, link_count, links)) return false;
+    if (!read_all(rc.io, transition_link_unit, link_count, links)) return false;
     std::vector<transition_node_record> new_nodes;
     bool nodes_read = false;
     // Node number to the word of its nodal pressure, built on the first nodal-pressure face.
@@ -211,7 +209,7 @@ bool apply_face_conditions_to_transition_faces(const transition_condition_pass& 
             pressure_at.build(status.first(std::min(status.size(), pass.nodal_pressures.size())));
             if (!formulas.empty()) {
                 if (!nodes_read) {
-                    if (!read_all(rc.io, node_unit, node_count, new_nodes)) return false;
+                    if (!read_all(rc.io, transition_node_unit, node_count, new_nodes)) return false;
                     nodes_read = true;
                 }
                 for (std::size_t n = 0; n < new_nodes.size(); ++n) {
@@ -288,7 +286,7 @@ bool apply_face_conditions_to_transition_faces(const transition_condition_pass& 
         // The slave side's transition nodes carry its failure values.
         if (sliding && f[9] == 0 && node_count > 0) {
             if (!nodes_read) {
-                if (!read_all(rc.io, node_unit, node_count, new_nodes)) return false;
+                if (!read_all(rc.io, transition_node_unit, node_count, new_nodes)) return false;
                 nodes_read = true;
             }
             for (const transition_node_record& n : new_nodes) {

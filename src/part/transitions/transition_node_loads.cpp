@@ -12,15 +12,15 @@
 #include "part/transitions/transition_records.h"
 #include "run/messages/file_error_reports.h"
 #include "run/units/unit_files.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-constexpr float component_tolerance = 1.193e-7F;
-constexpr int32_t node_unit = run::unit_number(run::run_unit::scratch_c);
+using run::as_real;
+using run::real_bits;
 
-int32_t real_bits(float v) { return std::bit_cast<int32_t>(v); }
-float as_real(int32_t w) { return std::bit_cast<float>(w); }
+constexpr float transition_load_component_tolerance = 1.193e-7F;
 
 bool is_vector_load(int32_t code) { return code == 0 || code == 1 || code == 2 || code == 20; }
 
@@ -61,13 +61,13 @@ bool apply_loads_to_transition_nodes(run::run_context& rc, region_list_context l
             system = part_coordinate_kind::cylindrical;
             code -= cylindrical_code_offset;
         }
-        if (const int s = rc.io.units.rewind(node_unit); s != run::io_ok) {
-            run::report_rewind_error(rc.io, node_unit, s, 0);
+        if (const int s = rc.io.units.rewind(transition_node_unit); s != run::io_ok) {
+            run::report_rewind_error(rc.io, transition_node_unit, s, 0);
         }
         for (int32_t n = 0; n < node_count; ++n) {
             transition_node_record node;
             if (const int s = read_transition_record(rc.io, node); s != run::io_ok) {
-                run::report_read_error(rc.io, node_unit, s, 1);
+                run::report_read_error(rc.io, transition_node_unit, s, 1);
                 return false;
             }
             if (node.node <= 0 || !key_meets_region(node.key, r)) continue;
@@ -80,7 +80,7 @@ bool apply_loads_to_transition_nodes(run::run_context& rc, region_list_context l
                 std::array<float, 3> here = node.xyz;
                 point_to_cartesian(coordinate_kind, here);
                 std::array<float, 3> v{moved[0] - here[0], moved[1] - here[1], moved[2] - here[2]};
-                const float tol = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * component_tolerance;
+                const float tol = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]) * transition_load_component_tolerance;
                 for (float& w : v) {
                     if (std::fabs(w) <= tol) w = 0.0F;
                 }

@@ -12,10 +12,6 @@
 namespace hf::part {
 namespace {
 
-constexpr int32_t key_unit = run::unit_number(run::run_unit::scratch_a);
-constexpr int32_t link_unit = run::unit_number(run::run_unit::scratch_b);
-constexpr int32_t node_unit = run::unit_number(run::run_unit::scratch_c);
-
 template <std::size_t n>
 int write_words(run::command_io& io, int32_t unit, const std::array<int32_t, n>& words) {
     const int status = io.units.write_sequential_record(unit, std::as_bytes(std::span(words)));
@@ -48,7 +44,7 @@ int write_transition_record(run::command_io& io, const transition_key_record& r)
     for (std::size_t n = 0; n < 6; ++n) w[n] = r.key[n];
     w[6] = r.entity;
     w[7] = r.material;
-    return write_words(io, key_unit, w);
+    return write_words(io, transition_key_unit, w);
 }
 
 int write_transition_record(run::command_io& io, const transition_link_record& r) {
@@ -58,7 +54,7 @@ int write_transition_record(run::command_io& io, const transition_link_record& r
     for (std::size_t n = 0; n < 12; ++n) w[10 + n] = word_of(r.xyz[n]);
     w[22] = r.element;
     w[23] = r.hex_face;
-    return write_words(io, link_unit, w);
+    return write_words(io, transition_link_unit, w);
 }
 
 int write_transition_record(run::command_io& io, const transition_node_record& r) {
@@ -67,12 +63,12 @@ int write_transition_record(run::command_io& io, const transition_node_record& r
     w[6] = r.node;
     for (std::size_t n = 0; n < 3; ++n) w[7 + n] = word_of(r.xyz[n]);
     for (std::size_t n = 0; n < 3; ++n) w[10 + n] = word_of(r.index[n]);
-    return write_words(io, node_unit, w);
+    return write_words(io, transition_node_unit, w);
 }
 
 int read_transition_record(run::command_io& io, transition_key_record& r) {
     std::array<int32_t, transition_key_record_words> w{};
-    const int status = read_words(io, key_unit, w);
+    const int status = read_words(io, transition_key_unit, w);
     if (status != run::io_ok) return status;
     for (std::size_t n = 0; n < 6; ++n) r.key[n] = w[n];
     r.entity = w[6];
@@ -82,7 +78,7 @@ int read_transition_record(run::command_io& io, transition_key_record& r) {
 
 int read_transition_record(run::command_io& io, transition_link_record& r) {
     std::array<int32_t, transition_link_record_words> w{};
-    const int status = read_words(io, link_unit, w);
+    const int status = read_words(io, transition_link_unit, w);
     if (status != run::io_ok) return status;
     for (std::size_t n = 0; n < 6; ++n) r.key[n] = w[n];
     for (std::size_t n = 0; n < 4; ++n) r.nodes[n] = w[6 + n];
@@ -94,7 +90,7 @@ int read_transition_record(run::command_io& io, transition_link_record& r) {
 
 int read_transition_record(run::command_io& io, transition_node_record& r) {
     std::array<int32_t, transition_node_record_words> w{};
-    const int status = read_words(io, node_unit, w);
+    const int status = read_words(io, transition_node_unit, w);
     if (status != run::io_ok) return status;
     for (std::size_t n = 0; n < 6; ++n) r.key[n] = w[n];
     r.node = w[6];
@@ -104,7 +100,7 @@ int read_transition_record(run::command_io& io, transition_node_record& r) {
 }
 
 void rewind_transition_units(run::command_io& io) {
-    for (const int32_t unit : {key_unit, link_unit, node_unit}) (void)io.units.rewind(unit);
+    for (const int32_t unit : {transition_key_unit, transition_link_unit, transition_node_unit}) (void)io.units.rewind(unit);
 }
 
 }  // namespace hf::part

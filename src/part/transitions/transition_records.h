@@ -20,6 +20,7 @@
 #include <cstdint>
 
 #include "run/command_io.h"
+#include "run/units/unit_files.h"
 
 namespace hf::part {
 
@@ -28,6 +29,11 @@ using transition_key = std::array<int32_t, 6>;
 inline constexpr int32_t transition_key_record_words = 8;
 inline constexpr int32_t transition_link_record_words = 24;
 inline constexpr int32_t transition_node_record_words = 13;
+
+// The scratch units of the key, link and node records.
+inline constexpr int32_t transition_key_unit = run::unit_number(run::run_unit::scratch_a);
+inline constexpr int32_t transition_link_unit = run::unit_number(run::run_unit::scratch_b);
+inline constexpr int32_t transition_node_unit = run::unit_number(run::run_unit::scratch_c);
 
 struct transition_key_record {
     transition_key key{};

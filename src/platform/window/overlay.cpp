@@ -33,7 +33,7 @@ constexpr display::colour_value white = 0xFFFFFF;
 // The client rectangle whose outer rectangle gives the frame measures.
 constexpr int probe_client_edge = 199;
 
-display::window_handle main_window_handle() {
+display::window_handle slot0_or_main_window() {
   const display::window_handle slot0 = windows().table[0].handle;
   return slot0 != 0 ? slot0 : windows().main_window;
 }
@@ -44,7 +44,7 @@ void vrootoff(int& x, int& y) {
   x = 0;
   y = 0;
   display::window_placement placement;
-  if (!display::get_window_placement(main_window_handle(), placement)) {
+  if (!display::get_window_placement(slot0_or_main_window(), placement)) {
     std::fputs("Error: GetWindowPlacement Failed in vrootoff\n", stdout);
     return;
   }

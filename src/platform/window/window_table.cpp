@@ -11,11 +11,10 @@
 #include "platform/draw/fonts.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/overlay.h"
+#include "platform/window/win_main.h"
 
 namespace hf::platform::window {
 namespace {
-
-constexpr std::string_view window_class_name = "Hexforge by QNS";
 
 // Graphics windows are children of the main window with a full frame.
 constexpr std::uint32_t graphics_window_style =

@@ -20,7 +20,6 @@ namespace hf::run {
 
 namespace {
 
-constexpr int used_up = input_line_columns + 1;  // next_column of a used-up line
 constexpr int tab_columns = 20;                  // tabs are blanked in these columns only
 
 bool is_separator(char c) { return c == ';' || c == ':' || c == '[' || c == ',' || c == '='; }
@@ -133,7 +132,7 @@ void interrupt_command_file(command_io& io, int first, int last) {
     input_line& in = io.input;
     in.saved_rest.fill(' ');
     in.saved_shadow_rest.fill(' ');
-    for (int c = last + 1; c <= used_up; ++c) {
+    for (int c = last + 1; c <= used_up_column; ++c) {
         in.saved_rest[static_cast<std::size_t>(c - 1)] = in.col(c);
         if (c <= input_line_columns) in.saved_shadow_rest[static_cast<std::size_t>(c - 1)] = in.shadow(c);
     }
@@ -144,13 +143,13 @@ void interrupt_command_file(command_io& io, int first, int last) {
             break;
         }
     }
-    for (int c = first; c <= used_up; ++c) in.col(c) = ' ';
+    for (int c = first; c <= used_up_column; ++c) in.col(c) = ' ';
     if (io.hooks.set_auto_resume) io.hooks.set_auto_resume(1);
     in.resumed_flag = 0;
     in.saved_column = last;
     in.saved_unit = io.input_unit;
     io.input_unit = io.console_input_unit;
-    in.next_column = used_up;
+    in.next_column = used_up_column;
     if (io.phase_word == 2 && io.hooks.redraw_physical_window) io.hooks.redraw_physical_window(2);
 
     // Ask for the current picture again before the console goes on.
@@ -221,7 +220,7 @@ int skip_brace_comment(command_io& io, std::string_view prompt, int column) {
             in.next_column = p + 1;
             return 0;
         }
-        in.next_column = used_up;
+        in.next_column = used_up_column;
         if (read_next_line(io, prompt, line_context::brace_comment) != 0) return 1;
         p = 1;
     }
@@ -282,7 +281,7 @@ int read_next_line(command_io& io, std::string_view prompt, line_context context
         if (io.run_ended) return 1;
         (void)chginfl(io, include_close);
         if (io.run_ended) return 1;
-        const int keep_from = std::clamp(in.next_column, 1, used_up);
+        const int keep_from = std::clamp(in.next_column, 1, used_up_column);
         for (int c = 1; c < keep_from; ++c) {
             in.col(c) = ' ';
             if (c <= input_line_columns) in.shadow(c) = ' ';
@@ -315,12 +314,12 @@ int read_next_line(command_io& io, std::string_view prompt, line_context context
 
 int find_next_nonblank(command_io& io, std::string_view prompt, int& column) {
     input_line& in = io.input;
-    if (in.next_column >= used_up && read_input_line(io, prompt) != 0) return 1;
+    if (in.next_column >= used_up_column && read_input_line(io, prompt) != 0) return 1;
     int c = std::max(1, in.next_column);
     for (;;) {
         while (c <= input_line_columns && in.col(c) == ' ') ++c;
         if (c <= input_line_columns) break;
-        in.next_column = used_up;
+        in.next_column = used_up_column;
         if (read_input_line(io, prompt) != 0) return 1;
         c = in.next_column;
     }
@@ -340,7 +339,7 @@ int scan_next_item(command_io& io, std::string_view prompt, int32_t& first, int3
         if (is_separator(ch)) return 0;
         if (check_escape_item(io, first, last) != 0) return 1;
         if ((ch == 'c' || ch == '$') && in.col(c + 1) == ' ') {
-            in.next_column = used_up;
+            in.next_column = used_up_column;
             in.text_cut = false;  // the rest of the line is a comment
             continue;
         }
@@ -406,11 +405,11 @@ int check_escape_item(command_io& io, int32_t first, [[maybe_unused]] int32_t la
             const int from = first > 74 ? 1 : first + 1;
             write_picture_word(in, from, "escape");
             for (int c = from + 6; c <= input_line_columns; ++c) in.col(c) = ' ';
-            in.next_column = used_up;
+            in.next_column = used_up_column;
         }
         status = 1;
     } else if (first < 76 && std::string_view(&in.col(first), 6) == "escape") {
-        in.next_column = used_up;
+        in.next_column = used_up_column;
         status = 1;
     }
     if (status == 1) {
@@ -430,14 +429,14 @@ void discard_rest_of_line(command_io& io) {
     std::copy(escape_word.begin(), escape_word.end(), in.saved_rest.begin());
     std::copy(escape_word.begin(), escape_word.end(), in.saved_shadow_rest.begin());
     in.item_first = 7;
-    in.next_column = used_up;
+    in.next_column = used_up_column;
     in.text_cut = false;
 }
 
 void take_rest_of_line(command_io& io, std::span<char> text, int position, int n) {
     input_line& in = io.input;
     const int old_next = in.next_column;
-    in.next_column = used_up;
+    in.next_column = used_up_column;
     if (position <= 0 || n <= 0) return;
     const auto size = static_cast<int>(text.size());
     const int end = std::min(position + n - 1, size);

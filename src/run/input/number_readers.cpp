@@ -17,7 +17,6 @@ namespace hf::run {
 
 namespace {
 
-constexpr int used_up = input_line_columns + 1;
 constexpr float integer_limit = 100'000'000.0f;
 constexpr int status_no_expression_compiler = 8;
 
@@ -142,7 +141,7 @@ int read_word(command_io& io, std::string_view prompt, std::string& word) {
         if (check_escape_item(io, in.item_first, in.item_last) != 0) return 1;
         const char ch = in.col(c);
         if ((ch == 'c' || ch == '$') && in.col(c + 1) == ' ') {
-            in.next_column = used_up;
+            in.next_column = used_up_column;
             in.text_cut = false;  // the rest of the line is a comment
             continue;
         }
@@ -166,7 +165,7 @@ int read_word(command_io& io, std::string_view prompt, std::string& word) {
             }
             to = in.item_last;
         }
-        in.next_column = std::min(in.item_last + 1, used_up);
+        in.next_column = std::min(in.item_last + 1, used_up_column);
         for (int k = from, p = 0; k <= to; ++k, ++p) word[static_cast<std::size_t>(p)] = in.shadow(k);
         // The word's columns show it as typed.
         for (int k = in.item_first; k <= in.item_last; ++k) in.col(k) = in.shadow(k);

@@ -17,6 +17,7 @@ namespace hf::run {
 void get_last_error_text(std::string& text);
 
 // stop != 0: end_run(2) after the report.
+inline constexpr int end_run_after_report = 1;
 void report_write_error(command_io& io, int32_t unit, int32_t status, int stop);
 void report_read_error(command_io& io, int32_t unit, int32_t status, int stop);
 void report_rewind_error(command_io& io, int32_t unit, int32_t status, int stop);

@@ -115,6 +115,11 @@ void refuse_not_available(command_io& io, std::string_view keyword) {
     report_input_error(io);
 }
 
+void report_input_error(command_io& io, std::string_view text) {
+    write_message(io, text);
+    report_input_error(io);
+}
+
 void report_input_error(command_io& io) {
     if (io.run_ended) return;
     io.strip.owed = 0;

@@ -37,6 +37,8 @@ void show_input_caret(command_io& io, int column);
 // number and the column and ends the run with error termination; for typed
 // input shows the column and drops the rest of the line.
 void report_input_error(command_io& io);
+// write_message(text), then the report above: the refusal of a command.
+void report_input_error(command_io& io, std::string_view text);
 
 // " error - command <keyword> is not available in this version", the keyword
 // in 8 columns; `what` names the kind of word refused ("part keyword", "label

@@ -6,11 +6,6 @@
 #include "run/messages/file_error_reports.h"
 
 namespace hf::run {
-namespace {
-
-constexpr int32_t stop_run = 1;
-
-}  // namespace
 
 int record_file_words::append_words(std::span<const int32_t> words) {
   ++record_count_;
@@ -33,13 +28,13 @@ int record_file_words::rewrite_words(int32_t n, std::span<const int32_t> words) 
 
 int record_file_words::read_words(int32_t n, std::span<int32_t> words) {
   const int status = io_->units.read_record_words(unit_number(unit_), n, words);
-  if (status != io_ok) report_read_error(*io_, unit_number(unit_), status, stop_run);
+  if (status != io_ok) report_read_error(*io_, unit_number(unit_), status, end_run_after_report);
   return status;
 }
 
 int record_file_words::write_words(int32_t n, std::span<const int32_t> words) {
   const int status = io_->units.write_record_words(unit_number(unit_), n, words);
-  if (status != io_ok) report_write_error(*io_, unit_number(unit_), status, stop_run);
+  if (status != io_ok) report_write_error(*io_, unit_number(unit_), status, end_run_after_report);
   return status;
 }
 

@@ -14,8 +14,6 @@
 namespace hf::run {
 namespace {
 
-constexpr int32_t stop_run = 1;
-
 bool is_marked(const element_record& r) { return (r[9] & group_orientation_mark) != 0; }
 
 // Signed volume of the element over the coordinate arrays; false when a node
@@ -53,7 +51,7 @@ int save_snapshot(run_context& rc, std::initializer_list<std::span<const int32_t
       std::copy_n(a.begin() + done, chunk, buffer.begin());
       const int status = rc.io.units.write_sequential_record(unit, std::as_bytes(std::span(buffer)));
       if (status != io_ok) {
-        report_write_error(rc.io, unit, status, stop_run);
+        report_write_error(rc.io, unit, status, end_run_after_report);
         return status;
       }
       done += chunk;
@@ -81,7 +79,7 @@ int restore_snapshot(run_context& rc, std::initializer_list<std::span<int32_t>> 
       int status = rc.io.units.read_sequential_record(unit, std::as_writable_bytes(std::span(buffer)), bytes);
       if (status == io_ok && bytes != static_cast<int64_t>(sizeof buffer)) status = io_short_record;
       if (status != io_ok) {
-        report_read_error(rc.io, unit, status, stop_run);
+        report_read_error(rc.io, unit, status, end_run_after_report);
         return status;
       }
       std::copy_n(buffer.begin(), chunk, a.begin() + done);

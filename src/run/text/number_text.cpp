@@ -8,6 +8,7 @@
 #include "run/text/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -286,6 +287,12 @@ std::string integer_to_text(int32_t i) {
 void integer_to_text(std::span<char> text, int32_t i) {
     std::fill(text.begin(), text.end(), ' ');
     write_field(text, integer_to_text(i));
+}
+
+std::string format_e13_5(float value) {
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), "%13.5E", static_cast<double>(value));
+    return text.data();
 }
 
 std::string format_integer(int64_t value, int width) {

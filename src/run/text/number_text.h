@@ -57,6 +57,10 @@ void integer_to_text(std::span<char> text, int32_t i);
 // field with '*'. A width of 0 or less gives an empty text.
 [[nodiscard]] std::string format_integer(int64_t value, int width);
 
+// value in 13 columns, one digit before the point and five after, as
+// 1.23457E+02 (printf's "%13.5E").
+[[nodiscard]] std::string format_e13_5(float value);
+
 // Moves the word at the start of the first n characters of text to their
 // right end, blanking the columns in front. Does nothing when n is 1 or less
 // or when no blank follows the first column. Anything after the first blank

@@ -22,6 +22,11 @@ namespace hf::run {
 // The position (from 1) of the last non-blank character; 0 when the text is
 // all blank or empty.
 [[nodiscard]] int trimmed_length(std::string_view text);
+// text without its trailing blanks.
+[[nodiscard]] inline std::string_view without_trailing_blanks(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
 // The same, but 1 for an all-blank or empty text, so that it can always serve
 // as the end of a substring.
 [[nodiscard]] int trimmed_length_min1(std::string_view text);

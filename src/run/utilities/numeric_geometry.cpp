@@ -3,6 +3,7 @@
 // point of two lines. Formulas keep the documented order of operations so
 // that results are the same on every build.
 #include "run/utilities/numeric_geometry.h"
+#include "run/utilities/vector_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,36 +15,16 @@ namespace {
 
 // A quantity is negligible against another when it is not above this many
 // times it.
-constexpr float negligible_ratio = 3.16e-18f;
+constexpr float negligible_ratio_single = 3.16e-18f;
 constexpr double negligible_ratio_double = 3.16e-18;
 // The relative precision of a 32-bit real, as the 2 by 2 inverse uses it.
 constexpr float real_precision = 1.193e-7f;
 
-float length_of(const vector3& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
-
-double length_of(const vector3_double& v) {
-  return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
-}
-
-float dot(const vector3& a, const vector3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-double dot(const vector3_double& a, const vector3_double& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-vector3 difference(const vector3& a, const vector3& b) {
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
-vector3_double difference(const vector3_double& a, const vector3_double& b) {
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-
 // The normal at corner k of a quadrilateral: (P(k+1) - P(k)) x (P(k-1) - P(k)).
 vector3 corner_product(const std::array<vector3, 4>& corners, int k) {
   const vector3& here = corners[static_cast<std::size_t>(k)];
-  const vector3 a = difference(corners[static_cast<std::size_t>((k + 1) % 4)], here);
-  const vector3 b = difference(corners[static_cast<std::size_t>((k + 3) % 4)], here);
+  const vector3 a = sub(corners[static_cast<std::size_t>((k + 1) % 4)], here);
+  const vector3 b = sub(corners[static_cast<std::size_t>((k + 3) % 4)], here);
   return cross_product_3(a, b);
 }
 
@@ -66,7 +47,7 @@ vector3_double cross_product_3_double(const vector3_double& a, const vector3_dou
 
 vector3 unit_normal(const vector3& a, const vector3& b) {
   vector3 n = cross_product_3(a, b);
-  const float length = length_of(n);
+  const float length = norm(n);
   if (length != 0.0f) {
     for (float& component : n) component = component / length;
   }
@@ -77,7 +58,7 @@ float safe_atan2(float y, float x) {
   if (x == 0.0f && y == 0.0f) return 0.0f;
   // A zero y of either sign on the negative x axis gives +pi, never -pi.
   if (y == 0.0f && x < 0.0f) return std::numbers::pi_v<float>;
-  if (std::fabs(x) > negligible_ratio * std::fabs(y)) return std::atan2(y, x);
+  if (std::fabs(x) > negligible_ratio_single * std::fabs(y)) return std::atan2(y, x);
   constexpr float half_pi = std::numbers::pi_v<float> / 2.0f;
   return y > 0.0f ? half_pi : -half_pi;
 }
@@ -91,10 +72,10 @@ double safe_atan2_double(double y, double x) {
 }
 
 float angle_between_3d(const vector3& p1, const vector3& c, const vector3& p2) {
-  vector3 u = difference(p1, c);
-  vector3 v = difference(p2, c);
-  const float lu = length_of(u);
-  const float lv = length_of(v);
+  vector3 u = sub(p1, c);
+  vector3 v = sub(p2, c);
+  const float lu = norm(u);
+  const float lv = norm(v);
   if (lu == 0.0f || lv == 0.0f) return 0.0f;
   for (float& component : u) component = component / lu;
   for (float& component : v) component = component / lv;
@@ -126,12 +107,12 @@ vector3 quad_unit_normal(std::span<const float, 4> x, std::span<const float, 4> 
   int counted = 0;
   for (int k = 0; k < 4; ++k) {
     const vector3 product = corner_product(corners, k);
-    const float length = length_of(product);
+    const float length = norm(product);
     if (length == 0.0f) continue;
     for (std::size_t i = 0; i < 3; ++i) sum[i] = sum[i] + product[i] / length;
     ++counted;
   }
-  const float length = length_of(sum);
+  const float length = norm(sum);
   if (counted == 0 || length == 0.0f) return {0.0f, 0.0f, 0.0f};
   return {sum[0] / length, sum[1] / length, sum[2] / length};
 }
@@ -150,8 +131,8 @@ numeric_status quad_corner_normals(std::span<const float> x, std::span<const flo
   for (int k = 0; k < 4; ++k) {
     const vector3& here = corners[static_cast<std::size_t>(k)];
     normals[static_cast<std::size_t>(k)] =
-        unit_normal(difference(corners[static_cast<std::size_t>((k + 1) % 4)], here),
-                    difference(corners[static_cast<std::size_t>((k + 3) % 4)], here));
+        unit_normal(sub(corners[static_cast<std::size_t>((k + 1) % 4)], here),
+                    sub(corners[static_cast<std::size_t>((k + 3) % 4)], here));
   }
   return numeric_status::done;
 }
@@ -166,7 +147,7 @@ std::array<float, 9> axis_rotation_matrix(const vector3& axis) {
                                                         : vector3{0.0f, 1.0f, 0.0f};
   const float along = dot(u, w);
   for (std::size_t i = 0; i < 3; ++i) u[i] = u[i] - along * w[i];
-  const float u_length = length_of(u);
+  const float u_length = norm(u);
   for (float& component : u) component = component / u_length;
   const vector3 v = cross_product_3(w, u);
   return {u[0], u[1], u[2], v[0], v[1], v[2], w[0], w[1], w[2]};
@@ -251,17 +232,17 @@ numeric_status multiply_matrices(std::span<const float> a, std::span<const float
 numeric_status closest_point_of_two_lines(const vector3_double& p, const vector3_double& q,
                                           const vector3_double& r, const vector3_double& s,
                                           vector3_double& out) {
-  vector3_double d1 = difference(q, p);
-  vector3_double d2 = difference(s, r);
-  const double l1 = length_of(d1);
-  const double l2 = length_of(d2);
+  vector3_double d1 = sub(q, p);
+  vector3_double d2 = sub(s, r);
+  const double l1 = norm(d1);
+  const double l2 = norm(d2);
   if (l1 == 0.0 || l2 == 0.0) return numeric_status::degenerate;
   for (double& component : d1) component = component / l1;
   for (double& component : d2) component = component / l2;
 
-  const vector3_double w = difference(p, r);
+  const vector3_double w = sub(p, r);
   const double along = dot(d1, w);
-  const vector3_double rp = difference(r, p);
+  const vector3_double rp = sub(r, p);
   const vector3_double e{rp[0] + along * d2[0], rp[1] + along * d2[1], rp[2] + along * d2[2]};
   const double c = dot(d1, d2);
   const vector3_double f{c * d2[0] - d1[0], c * d2[1] - d1[1], c * d2[2] - d1[2]};

@@ -19,11 +19,7 @@ namespace {
 
 constexpr int32_t kept_line_span = 498;
 
-std::size_t slot(int32_t line) {
-  return static_cast<std::size_t>(((line % console_line_entries) + console_line_entries) % console_line_entries);
-}
-
-int32_t line_start(const console_text_ring& ring, int32_t line) { return ring.console_line_end[slot(line - 1)]; }
+int32_t line_start(const console_text_ring& ring, int32_t line) { return ring.console_line_end[ring_line_slot(line - 1)]; }
 
 int32_t segment_columns(const console_text_ring& ring, float left) {
   if (!(ring.text_cell_width > 0)) return 1;
@@ -62,7 +58,7 @@ std::vector<painted_row> visible_rows(const console_text_ring& ring) {
   int32_t first = newest + 1;
   while (first > oldest && first > 1 && sum <= rows) {
     --first;
-    sum += rows_of_line(ring.console_line_end[slot(first)] - line_start(ring, first), w1, w2);
+    sum += rows_of_line(ring.console_line_end[ring_line_slot(first)] - line_start(ring, first), w1, w2);
   }
   const int32_t drawn = std::min({rows - 1, ring.console_rows, sum});
   int32_t skip = sum - drawn;
@@ -70,14 +66,14 @@ std::vector<painted_row> visible_rows(const console_text_ring& ring) {
   out.reserve(static_cast<std::size_t>(std::max(drawn, 0)));
   for (int32_t k = first; k <= newest; ++k) {
     const int32_t start = line_start(ring, k);
-    const int32_t n = ring.console_line_end[slot(k)] - start;
+    const int32_t n = ring.console_line_end[ring_line_slot(k)] - start;
     int32_t done = 0;
     for (int32_t r = 0; r < rows_of_line(n, w1, w2); ++r) {
       const int32_t count = std::min(r == 0 ? w1 : w2, n - done);
       if (skip > 0) {
         --skip;
       } else {
-        const int32_t prompt = r == 0 ? std::min(ring.console_prompt_length[slot(k)], count) : 0;
+        const int32_t prompt = r == 0 ? std::min(ring.console_prompt_length[ring_line_slot(k)], count) : 0;
         out.push_back({k, start + done, count, prompt, r == 0 ? 1 : 0});
       }
       done += std::max(count, 0);
@@ -280,7 +276,7 @@ void repaint_command_window(window_interface& wi, bool full) {
     ring.console_rows = 1;
   }
   // The open line is counted as complete while the rows are drawn.
-  int32_t& end = ring.console_line_end[slot(ring.console_line_count)];
+  int32_t& end = ring.console_line_end[ring_line_slot(ring.console_line_count)];
   const int32_t saved_end = end;
   end = ring.console_fill;
   ring.console_line_count += 1;
@@ -329,7 +325,7 @@ void redraw_console_rows(window_interface& wi, int32_t& rows) {
   int32_t first = newest + 1;
   while (first > oldest && first > 1 && sum <= rows) {
     --first;
-    sum += rows_of_line(ring.console_line_end[slot(first)] - line_start(ring, first), w1, w2);
+    sum += rows_of_line(ring.console_line_end[ring_line_slot(first)] - line_start(ring, first), w1, w2);
   }
   const int32_t drawn = std::min({rows - 1, ring.console_rows, sum});
   const bool draws = get_window_handle(wi.registry, -1) != 0;
@@ -345,7 +341,7 @@ void redraw_console_rows(window_interface& wi, int32_t& rows) {
   const float y_top = ring.console_origin_y + ring.console_area_height - ring.console_half_slack;
   for (int32_t k = first; k <= newest && draws; ++k) {
     const int32_t start = line_start(ring, k);
-    const int32_t n = ring.console_line_end[slot(k)] - start;
+    const int32_t n = ring.console_line_end[ring_line_slot(k)] - start;
     int32_t done = 0;
     for (int32_t r = 0; r < rows_of_line(n, w1, w2); ++r) {
       const int32_t width = r == 0 ? w1 : w2;
@@ -355,7 +351,7 @@ void redraw_console_rows(window_interface& wi, int32_t& rows) {
       } else {
         const float baseline = y_top - static_cast<float>(row) * ring.line_height + ring.line_height / 4;
         const float x = ring.console_origin_x + (r == 0 ? ring.console_first_left : ring.console_continuation_left);
-        const int32_t prompt = r == 0 ? std::min(ring.console_prompt_length[slot(k)], count) : 0;
+        const int32_t prompt = r == 0 ? std::min(ring.console_prompt_length[ring_line_slot(k)], count) : 0;
         if (prompt > 0) {
           set_colour(6);
           draw_row(ring, x, baseline, start, prompt);

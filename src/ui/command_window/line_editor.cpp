@@ -17,14 +17,6 @@ constexpr int32_t backspace_key = 8;
 constexpr int32_t escape_key = 27;
 constexpr int32_t control_u = 21;
 
-std::size_t slot(int32_t line) {
-  return static_cast<std::size_t>(((line % console_line_entries) + console_line_entries) % console_line_entries);
-}
-
-std::size_t text_index(int32_t position) {
-  return static_cast<std::size_t>(((position % console_ring_chars) + console_ring_chars) % console_ring_chars);
-}
-
 bool only_prompt_on_line(const console_text_ring& ring) {
   return ring.console_fill <= console_line_start(ring) + open_line_prompt_length(ring);
 }
@@ -32,14 +24,14 @@ bool only_prompt_on_line(const console_text_ring& ring) {
 }  // namespace
 
 int32_t open_line_prompt_length(const console_text_ring& ring) {
-  return ring.console_prompt_length[slot(ring.console_line_count)];
+  return ring.console_prompt_length[ring_line_slot(ring.console_line_count)];
 }
 
 std::string typed_text(const window_interface& wi) {
   const console_text_ring& ring = wi.console;
   std::string text;
   for (int32_t p = console_line_start(ring) + open_line_prompt_length(ring); p < ring.console_fill; ++p)
-    text.push_back(ring.console_text[text_index(p)]);
+    text.push_back(ring.console_text[ring_char_index(p)]);
   return text;
 }
 
@@ -63,7 +55,7 @@ edit_result type_command_char(window_interface& wi, int32_t character) {
   }
   if (character != enter_key) {
     if (ring.console_column > ring.console_segment_width) console_wrap_line(ring, 0);
-    ring.console_text[text_index(ring.console_fill)] = static_cast<char>(character);
+    ring.console_text[ring_char_index(ring.console_fill)] = static_cast<char>(character);
     ring.console_fill += 1;
     ring.console_column += 1;
     ring.console_cursor_x =

@@ -8,11 +8,6 @@ namespace hf::ui {
 
 namespace {
 
-char char_at(const console_text_ring& ring, int32_t position) {
-  const int32_t i = ((position % console_ring_chars) + console_ring_chars) % console_ring_chars;
-  return ring.console_text[static_cast<std::size_t>(i)];
-}
-
 }  // namespace
 
 void set_pending_range(command_line_state& state, int32_t first, int32_t last) {
@@ -23,7 +18,7 @@ void set_pending_range(command_line_state& state, int32_t first, int32_t last) {
 int32_t next_pending_line(const console_text_ring& ring, command_line_state& state, command_line_text& line) {
   int32_t p = state.pending_input_start;
   const int32_t end = state.pending_input_end;
-  while (p <= end && char_at(ring, p) == '\n') ++p;
+  while (p <= end && ring_char_at(ring, p) == '\n') ++p;
   if (p > end) {
     state.pending_input_start = p;
     return 0;
@@ -32,7 +27,7 @@ int32_t next_pending_line(const console_text_ring& ring, command_line_state& sta
   int32_t length = 0;
   bool line_feed = false;
   for (int32_t q = p; q <= e; ++q) {
-    const char c = char_at(ring, q);
+    const char c = ring_char_at(ring, q);
     if (c == '\n') {
       line_feed = true;
       state.pending_input_start = q + 1;
@@ -44,7 +39,7 @@ int32_t next_pending_line(const console_text_ring& ring, command_line_state& sta
     state.pending_input_start = e + 1;
     // A full stretch is broken after its last blank, unless it ends the range
     // or its line: then it fits the line whole.
-    if (length == command_line_chars && e < end && char_at(ring, e + 1) != '\n') {
+    if (length == command_line_chars && e < end && ring_char_at(ring, e + 1) != '\n') {
       int32_t j = command_line_chars;
       while (j >= 1 && line[static_cast<std::size_t>(j - 1)] != ' ') --j;
       if (j >= 1) {

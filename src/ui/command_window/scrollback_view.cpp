@@ -13,10 +13,6 @@ namespace hf::ui {
 
 namespace {
 
-std::size_t slot(int32_t line) {
-  return static_cast<std::size_t>(((line % console_line_entries) + console_line_entries) % console_line_entries);
-}
-
 struct view_widths {
   int32_t first = 1, continuation = 1;
 };
@@ -31,7 +27,7 @@ view_widths widths_of(const console_text_ring& ring) {
 }
 
 int32_t length_of(const console_text_ring& ring, int32_t line) {
-  return ring.console_line_end[slot(line)] - ring.console_line_end[slot(line - 1)];
+  return ring.console_line_end[ring_line_slot(line)] - ring.console_line_end[ring_line_slot(line - 1)];
 }
 
 int32_t rows_of(const console_text_ring& ring, const view_widths& w, int32_t line) {
@@ -39,7 +35,7 @@ int32_t rows_of(const console_text_ring& ring, const view_widths& w, int32_t lin
 }
 
 std::string row_text(const console_text_ring& ring, const view_widths& w, int32_t line, int32_t row) {
-  const int32_t start = ring.console_line_end[slot(line - 1)];
+  const int32_t start = ring.console_line_end[ring_line_slot(line - 1)];
   const int32_t n = length_of(ring, line);
   const int32_t from = row == 0 ? 0 : w.first + (row - 1) * w.continuation;
   const int32_t count = std::clamp(n - from, 0, row == 0 ? w.first : w.continuation);

@@ -15,18 +15,13 @@ namespace {
 
 constexpr std::size_t menu_line_chars = 50;
 
-char char_at(const console_text_ring& ring, int32_t position) {
-  const int32_t i = ((position % console_ring_chars) + console_ring_chars) % console_ring_chars;
-  return ring.console_text[static_cast<std::size_t>(i)];
-}
-
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 // The pending range from s to e as text.
 std::string range_text(const console_text_ring& ring, int32_t s, int32_t e) {
   std::string text;
-  for (int32_t p = s; p <= e; ++p) text.push_back(char_at(ring, p));
+  for (int32_t p = s; p <= e; ++p) text.push_back(ring_char_at(ring, p));
   return text;
 }
 
@@ -59,9 +54,9 @@ void default_shell_command(std::string_view) {
 // s moves to the first non-blank after the first blank at or after from.
 int32_t after_first_blank(const console_text_ring& ring, int32_t from, int32_t e) {
   int32_t p = from;
-  while (p <= e && char_at(ring, p) != ' ') ++p;
+  while (p <= e && ring_char_at(ring, p) != ' ') ++p;
   if (p > e) return -1;
-  while (p <= e && char_at(ring, p) == ' ') ++p;
+  while (p <= e && ring_char_at(ring, p) == ' ') ++p;
   return p;
 }
 
@@ -73,8 +68,8 @@ menu_lookup find_menu_command(window_interface& wi) {
   if (st.pending_input_start > st.pending_input_end) return menu_lookup::not_found;
   std::string word;
   int32_t p = st.pending_input_start;
-  while (p <= st.pending_input_end && char_at(ring, p) != ' ') {
-    if (word.size() < request_name_chars) word.push_back(upper(char_at(ring, p)));
+  while (p <= st.pending_input_end && ring_char_at(ring, p) != ' ') {
+    if (word.size() < request_name_chars) word.push_back(upper(ring_char_at(ring, p)));
     ++p;
   }
   const std::string path = wi.program_folder + wi.menu_file_name;
@@ -138,7 +133,7 @@ void process_typed_line(window_interface& wi) {
     int32_t p = after_first_blank(ring, s + 4, e);
     std::string name;
     if (p >= 0) {
-      for (; p <= e && char_at(ring, p) != ' '; ++p) name.push_back(upper(char_at(ring, p)));
+      for (; p <= e && ring_char_at(ring, p) != ' '; ++p) name.push_back(upper(ring_char_at(ring, p)));
       st.pending_input_start = p;
     }
     if (!name.empty()) {

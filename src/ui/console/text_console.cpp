@@ -21,10 +21,6 @@ int32_t line_slot(int32_t line) {
   return ((line % console_line_entries) + console_line_entries) % console_line_entries;
 }
 
-int32_t text_index(int32_t position) {
-  return ((position % console_ring_chars) + console_ring_chars) % console_ring_chars;
-}
-
 std::FILE* output_of(const console_text_ring& ring) {
   return ring.output != nullptr ? ring.output : stdout;
 }
@@ -76,7 +72,7 @@ void write_pending(console_text_ring& ring, std::string_view text, int start_fla
 
 void copy_into_ring(console_text_ring& ring, int32_t position, std::string_view text) {
   for (char c : text)
-    ring.console_text[static_cast<std::size_t>(text_index(position++))] = c;
+    ring.console_text[ring_char_index(position++)] = c;
 }
 
 }  // namespace

@@ -72,6 +72,18 @@ struct console_text_ring {
   void (*post_notification)(int code) = nullptr;
 };
 
+// The ring positions of an absolute character position and of a line number.
+inline std::size_t ring_char_index(int32_t position) {
+  return static_cast<std::size_t>(((position % console_ring_chars) + console_ring_chars) % console_ring_chars);
+}
+inline std::size_t ring_line_slot(int32_t line) {
+  return static_cast<std::size_t>(((line % console_line_entries) + console_line_entries) % console_line_entries);
+}
+// The character at an absolute position of the ring.
+inline char ring_char_at(const console_text_ring& ring, int32_t position) {
+  return ring.console_text[ring_char_index(position)];
+}
+
 // Start of a run: the store empty, line 1 open at position 1, the saved prompt
 // "HEXFORGE>", the segment width from the current layout. The flags, the
 // output and the notification hook are kept.

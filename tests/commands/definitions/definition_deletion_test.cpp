@@ -16,7 +16,7 @@ namespace {
 using run::testing_support::captured_output;
 
 // Services that record every call as "<kind> <number>".
-struct recorded_calls {
+struct recorded_deletions {
   std::vector<std::string> calls;
   definition_deletion_state state() {
     definition_deletion_state s;
@@ -47,7 +47,7 @@ TEST(DefinitionDeletion, DeletesEachNumberInTheOrderGiven) {
   for (const deletion_case& c : cases) {
     SCOPED_TRACE(c.line);
     command_text_run r(std::string(c.line) + "\nnext\n");
-    recorded_calls record;
+    recorded_deletions record;
     const definition_deletion_state state = record.state();
     captured_output out;
     EXPECT_EQ(definition_deletion_command(r.cc(), state, r.next_keyword()), c.handled);
@@ -67,7 +67,7 @@ TEST(DefinitionDeletion, ReaderFailureDeletesNothing) {
   for (const std::string_view line : lines) {
     SCOPED_TRACE(line);
     command_text_run r(std::string(line) + "\nnext\n", text_input::typed);
-    recorded_calls record;
+    recorded_deletions record;
     const definition_deletion_state state = record.state();
     captured_output out;
     EXPECT_EQ(definition_deletion_command(r.cc(), state, r.next_keyword()), handled_code::taken);

@@ -29,7 +29,7 @@ struct twsurf_run {
   curve_3d_definitions defs;
   expr::expression_state expressions;
   curve_2d_state curves_2d;
-  std::unique_ptr<testing_support::command_text_source> source;
+  std::unique_ptr<hf::testing_support::command_text_source> source;
 
   explicit twsurf_run(const std::string& text) {
     EXPECT_TRUE(rc.ws.allocate(block_words, block_words));
@@ -40,7 +40,7 @@ struct twsurf_run {
     EXPECT_TRUE(rc.ws.resize_ws_array(run::ws_slot::surface_parameters, 20 * 2));
     define(1, {0, 0, 1, 0, 0, 1});
     define(2, {0, 2, 0, 0, 1, 0});
-    source = std::make_unique<testing_support::command_text_source>(rc.io, text, testing_support::text_input::typed);
+    source = std::make_unique<hf::testing_support::command_text_source>(rc.io, text, hf::testing_support::text_input::typed);
   }
   void define(int32_t n, std::array<float, 6> plane) {
     rc.ws.array(run::ws_slot::surface_table)[static_cast<std::size_t>(5 * (n - 1))] =

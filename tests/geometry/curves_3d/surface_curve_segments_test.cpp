@@ -18,7 +18,7 @@ namespace {
 using testing_support::curve_on_surface_session;
 using testing_support::word_of_real;
 
-float distance(const point3& a, const point3& b) {
+float point_distance(const point3& a, const point3& b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
@@ -47,7 +47,7 @@ TEST(ContourTracing, BisectionKeepsOnlyMidpointsOffTheChord) {
   std::vector<point3> arc{{2, 0, 0}, {0, 2, 0}};
   refine_polyline_by_bisection(t.on(2), arc, 1e-4f);
   EXPECT_EQ(arc.size(), 17u);
-  for (const point3& p : arc) EXPECT_NEAR(distance(p, {0, 0, 0}), 2.0f, 1e-5f);
+  for (const point3& p : arc) EXPECT_NEAR(point_distance(p, {0, 0, 0}), 2.0f, 1e-5f);
   EXPECT_EQ(arc.front(), (point3{2, 0, 0}));
   EXPECT_EQ(arc.back(), (point3{0, 2, 0}));
   // A buffer without room for the pieces leaves the segment whole.
@@ -65,7 +65,7 @@ TEST(ContourTracing, RelaxationMovesOnlyInteriorPoints) {
   relax_polyline_on_surface(t.on(1), three, 1, 0);
   EXPECT_EQ(three[0], (point3{0, 0, 0}));
   EXPECT_EQ(three[2], (point3{2, 0, 0}));
-  EXPECT_NEAR(distance(three[1], {1, 0, 0}), 0.0f, 1e-6f);
+  EXPECT_NEAR(point_distance(three[1], {1, 0, 0}), 0.0f, 1e-6f);
   // By chord length: the point stays at its fraction of the chord.
   std::vector<point3> uneven{{0, 0, 0}, {1, 0, 0}, {4, 0, 0}};
   relax_polyline_on_surface(t.on(1), uneven, 1, 1);
@@ -108,7 +108,7 @@ TEST(ContourTracing, AcrossAGrid) {
   // A 3 x 3 grid on the plane whose rows 1 and 3 are collapsed to points:
   // path A blends by the index fraction.
   std::vector<float> x{0, 0, 0, 0, 1, 2, 0, 0, 0}, y{0, 0, 0, 1, 1, 1, 2, 2, 2}, z(9, 0.0f);
-  const surface_grid_points g{x, y, z, 3, 3};
+  const contour_grid_points g{x, y, z, 3, 3};
   const std::vector<point3> p = trace_contour_on_grid_surface(t.on(1), 9, g, 1, 1, 3, 3);
   ASSERT_GE(p.size(), 5u);
   EXPECT_EQ(p.front(), (point3{0, 0, 0}));
@@ -139,7 +139,7 @@ TEST(CurveProjection, StatusesAndRefinement) {
   const std::size_t once = out.size() / 3;
   EXPECT_GT(once, 9u);
   for (std::size_t k = 0; k < out.size(); k += 3) {
-    EXPECT_NEAR(distance({out[k], out[k + 1], out[k + 2]}, {0, 0, 0}), 2.0f, 1e-5f);
+    EXPECT_NEAR(point_distance({out[k], out[k + 1], out[k + 2]}, {0, 0, 0}), 2.0f, 1e-5f);
   }
   ASSERT_EQ(project_curve_to_surface(t.pctx, 2, chord, 2, room, out), curve_projection_status::done);
   EXPECT_GT(out.size() / 3, once);  // accuracy 2 halves h

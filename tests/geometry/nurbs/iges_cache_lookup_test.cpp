@@ -126,9 +126,9 @@ TEST(IgesCachedRecords, GridRecordsAreCheckedBeforeTheyAreAppended) {
 // A session with one ruled surface (object 1 of the IGES surfaces) and one
 // NURBS surface entity (object 1 of the NURBS surfaces), their keys 501 and
 // 502, and the stub cache in use.
-struct cached_session : surface_session {
+struct cached_iges_session : surface_session {
   stub_cache cache;
-  cached_session() {
+  cached_iges_session() {
     iges_table_fixture f;
     words line;
     line.ds({0, 0, 0, 1, 0, 0});
@@ -164,7 +164,7 @@ struct cached_session : surface_session {
 TEST(IgesCachedSurfaces, CachedGridIsCopiedAsStoredWithoutEvaluating) {
   for (const bool nurbs : {false, true}) {
     SCOPED_TRACE(nurbs ? "nurbs" : "igess");
-    cached_session s;
+    cached_iges_session s;
     const std::vector<int32_t> record = cached_grid_record(7.0f);
     s.cache.records[nurbs ? 502 : 501] = record;
     const int32_t before = s.ws.get_ws_array_length(run::ws_slot::surface_index);
@@ -204,7 +204,7 @@ TEST(IgesCachedSurfaces, UnreadableOrDamagedRecordFailsTheDefinition) {
   for (const failure_case& c : cases) {
     for (const bool nurbs : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (nurbs ? " nurbs" : " igess"));
-      cached_session s;
+      cached_iges_session s;
       const int32_t key = nurbs ? 502 : 501;
       if (c.unreadable) {
         s.cache.unreadable.push_back(key);

@@ -29,11 +29,7 @@ int32_t add_arc(iges_table_fixture& f, std::array<double, 7> values) {
   return f.add(iges_circular_arc, w, &f.curves);
 }
 
-int32_t add_line(iges_table_fixture& f, std::array<double, 6> e, std::vector<int32_t>* list) {
-  words w;
-  for (double v : e) w.d(v);
-  return f.add(iges_line, w, list);
-}
+using testing::add_line;
 
 
 TEST(IgesEntityPreparation, ArcsRunCounterClockwise) {

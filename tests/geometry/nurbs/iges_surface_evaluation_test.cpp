@@ -17,11 +17,7 @@ namespace {
 using testing::iges_table_fixture;
 using testing::words;
 
-int32_t add_line(iges_table_fixture& f, std::array<double, 6> e, std::vector<int32_t>* list) {
-  words w;
-  for (double v : e) w.d(v);
-  return f.add(iges_line, w, list);
-}
+using testing::add_line;
 
 double distance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
   return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) + (a[2] - b[2]) * (a[2] - b[2]));
@@ -114,7 +110,7 @@ TEST(IgesSurfaceEvaluation, PlanesGiveTheirCoefficientsAndReference) {
   EXPECT_EQ(f.messages.back(), "Could not find object number   2 of type IGES plane surface");
 }
 
-constexpr std::array<float, 9> identity_rotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
+using testing::identity_rotation;
 
 TEST(IgesCurvePolyline, ArcIsRefinedUntilItsChordsFollowIt) {
   iges_table_fixture f;

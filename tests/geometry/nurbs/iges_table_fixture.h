@@ -121,4 +121,13 @@ inline int32_t add_composite(iges_table_fixture& f, const std::vector<int32_t>& 
   return f.add(iges_composite_curve, w, &f.curves);
 }
 
+inline constexpr std::array<float, 9> identity_rotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+// A line entity from its six coordinates.
+inline int32_t add_line(iges_table_fixture& f, std::array<double, 6> e, std::vector<int32_t>* list) {
+  words w;
+  for (double v : e) w.d(v);
+  return f.add(iges_line, w, list);
+}
+
 }  // namespace hf::geometry::testing

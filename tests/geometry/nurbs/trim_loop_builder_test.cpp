@@ -21,7 +21,7 @@ using testing::add_composite;
 using testing::add_plane_bspline;
 using testing::words;
 
-constexpr std::array<float, 9> identity_rotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
+using testing::identity_rotation;
 
 int32_t add_line(iges_table_fixture& f, double x0, double y0, double x1, double y1, std::vector<int32_t>* list) {
   return f.add(iges_line, words().ds({x0, y0, 0, x1, y1, 0}), list);
@@ -327,7 +327,7 @@ TEST(TrimLoopBuilder, OffsetsMoveInwardOffACollapsedEdge) {
   curve_polyline_rules rules;
   rules.space = polyline_space::nurbs_surface;
   // The member runs from the collapsed edge inward: (u, v) = (0.5, s).
-  const curve_sample_function evaluate = [&](double t, curve_sample& q) {
+  const curve_sample_function evaluate = [&](double t, polyline_sample& q) {
     q.u = 0.5, q.v = t;
     load_nurbs_object(s.s.data, {&q.u, 1}, {&q.v, 1}, {&q.p[0], 1}, {&q.p[1], 1}, {&q.p[2], 1});
     return true;
@@ -341,14 +341,14 @@ TEST(TrimLoopBuilder, OffsetsMoveInwardOffACollapsedEdge) {
   EXPECT_GT(d, 1.0e-4);
   EXPECT_EQ(d, 1.0e-4 * std::exp2(std::round(std::log2(d / 1.0e-4))));  // doubled from 1e-4
   // The same member off the edge keeps the first offset.
-  const curve_sample_function inner = [&](double t, curve_sample& q) { return evaluate(0.5 + 0.5 * t, q); };
+  const curve_sample_function inner = [&](double t, polyline_sample& q) { return evaluate(0.5 + 0.5 * t, q); };
   polyline_detail::sampler sm2{ctx, 1, rules, inner, extent, out, {}, false};
   EXPECT_EQ(polyline_detail::member_offset(sm2, 0.0, 1.0), 1.0e-4);
 }
 
 TEST(TrimLoopBuilder, EndOffsetsCoincideRelativelyOnNurbsAndExactlyOnIgesSurfaces) {
   // Steep at the start, nearly still (but not bit for bit) at the end.
-  const curve_sample_function evaluate = [](double t, curve_sample& q) {
+  const curve_sample_function evaluate = [](double t, polyline_sample& q) {
     q.p = {1000.0 + (t < 0.9 ? 100.0 * t : 90.0 + 1.0e-6 * (t - 0.9)), 0, 0};
     return true;
   };

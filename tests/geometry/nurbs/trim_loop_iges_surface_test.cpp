@@ -17,10 +17,10 @@ namespace {
 using testing::iges_table_fixture;
 using testing::words;
 
-constexpr std::array<float, 9> identity_rotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
+using testing::identity_rotation;
 
 // Entity index of a line; its curve number when it goes on the curve list.
-int32_t add_line(iges_table_fixture& f, double x0, double y0, double x1, double y1, std::vector<int32_t>* list) {
+int32_t add_counted_line(iges_table_fixture& f, double x0, double y0, double x1, double y1, std::vector<int32_t>* list) {
   const int32_t k = f.add(iges_line, words().ds({x0, y0, 0, x1, y1, 0}), list);
   return list ? static_cast<int32_t>(list->size()) : k;
 }
@@ -36,8 +36,8 @@ int32_t add_bspline(iges_table_fixture& f, int32_t order, const std::vector<doub
 struct ruled_plane {
   iges_table_fixture f;
   ruled_plane() {
-    add_line(f, 0, 0, 10, 0, &f.curves);
-    add_line(f, 0, 10, 10, 10, &f.curves);
+    add_counted_line(f, 0, 0, 10, 0, &f.curves);
+    add_counted_line(f, 0, 10, 10, 10, &f.curves);
     f.add(iges_ruled_surface, words().i(1).i(2).i(0).i(0), &f.surfaces);  // rails: entities 1 and 2
   }
   struct built {
@@ -59,7 +59,7 @@ struct ruled_plane {
 
 TEST(TrimLoopOnIgesSurface, ReversedRangeAndSwapMapTheCurve) {
   ruled_plane p;
-  const int32_t c = add_line(p.f, 2, 1, 8, 3, &p.f.curves);
+  const int32_t c = add_counted_line(p.f, 2, 1, 8, 3, &p.f.curves);
   // u = 1 - x / 10, v = y / 4.
   auto b = p.build(c, 10, 0, 0, 4);
   ASSERT_EQ(b.status, trim_loop_built);
@@ -83,8 +83,8 @@ TEST(TrimLoopOnIgesSurface, ReversedRangeAndSwapMapTheCurve) {
 
 TEST(TrimLoopOnIgesSurface, SamplesWithinTwoHundredthsAreClamped) {
   ruled_plane p;
-  const int32_t near = add_line(p.f, -0.1, 5, 5, 5, &p.f.curves);
-  const int32_t far = add_line(p.f, -0.2, 5, 5, 5, &p.f.curves);
+  const int32_t near = add_counted_line(p.f, -0.1, 5, 5, 5, &p.f.curves);
+  const int32_t far = add_counted_line(p.f, -0.2, 5, 5, 5, &p.f.curves);
   const auto b = p.build(near, 0, 10, 0, 10);
   ASSERT_EQ(b.status, trim_loop_built);
   EXPECT_EQ(b.out.u[0], 0.0);
@@ -129,7 +129,7 @@ TEST(TrimLoopOnIgesSurface, CompositeBeyondAHundredMembersAndTheBoxCarriedOver) 
   std::vector<int32_t> members;
   const int32_t count = 120;
   for (int32_t i = 0; i < count; ++i) {
-    members.push_back(add_line(p.f, 1 + 8.0 * i / count, 3 + (i % 2), 1 + 8.0 * (i + 1) / count, 3 + ((i + 1) % 2),
+    members.push_back(add_counted_line(p.f, 1 + 8.0 * i / count, 3 + (i % 2), 1 + 8.0 * (i + 1) / count, 3 + ((i + 1) % 2),
                                nullptr));
   }
   words w;
@@ -139,7 +139,7 @@ TEST(TrimLoopOnIgesSurface, CompositeBeyondAHundredMembersAndTheBoxCarriedOver) 
   for (int32_t i = 0; i < count; ++i) w.d(1.0);
   p.f.add(iges_composite_curve, w, &p.f.curves);
   const int32_t c = static_cast<int32_t>(p.f.curves.size());
-  const int32_t inner = add_line(p.f, 5, 6, 5, 9, &p.f.curves);
+  const int32_t inner = add_counted_line(p.f, 5, 6, 5, 9, &p.f.curves);
   trim_loop_extent extent;
   const auto b = p.build(c, 0, 10, 0, 10, false, extent);
   ASSERT_EQ(b.status, trim_loop_built);

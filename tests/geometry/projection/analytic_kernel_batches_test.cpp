@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "geometry/projection/analytic_kernels.h"
+#include "point_expectations.h"
 
 namespace hf::geometry {
 namespace {
+
+using testing::same_bits;
 
 struct surface_case {
   const char* name;
@@ -63,8 +66,6 @@ std::vector<point3> sample_points() {
   }
   return p;
 }
-
-bool same_bits(const point3& a, const point3& b) { return std::memcmp(a.data(), b.data(), sizeof(point3)) == 0; }
 
 constexpr point3 marker{7, 8, 9};
 

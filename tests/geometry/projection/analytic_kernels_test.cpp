@@ -10,16 +10,15 @@
 
 #include "geometry/projection/analytic_kernels.h"
 #include "geometry/projection/swept_curve_kernels.h"
+#include "point_expectations.h"
 
 namespace hf::geometry {
 namespace {
 
-constexpr point3 z_axis{0, 0, 1};
-constexpr float root_half = 0.70710678f;
+using testing::expect_near;
+using testing::z_axis;
 
-void expect_near(const point3& got, const point3& want, float tol = 1e-5f) {
-  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tol) << "component " << c;
-}
+constexpr float root_half = 0.70710678f;
 
 // Words of a 2D curve from (first, second) pairs.
 std::vector<int32_t> curve_words(std::initializer_list<float> values) {

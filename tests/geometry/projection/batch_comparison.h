@@ -43,7 +43,7 @@ inline int64_t expect_batches_match_loop(run::work_space& ws, int32_t type, cons
     outcome o{start, std::vector<point3>(start.size()), std::vector<int32_t>(start.size()), 0, {}};
     run::command_io io;
     const projection_context ctx{ws, io};
-    testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStdout();
     if (workers == 0) {
       for (std::size_t m = 0; m < start.size(); ++m) {
         o.results[m] = project_point_to_surface(ctx, o.points[m], o.normals[m], type, nodes[m], params, o.warnings);
@@ -52,7 +52,7 @@ inline int64_t expect_batches_match_loop(run::work_space& ws, int32_t type, cons
       project_points_to_surface(ctx, {o.points, o.normals, nodes, o.results}, type, params, o.warnings, workers,
                                 points_per_worker);
     }
-    o.output = testing::internal::GetCapturedStdout();
+    o.output = ::testing::internal::GetCapturedStdout();
     return o;
   };
   const outcome loop = run(0);

@@ -251,7 +251,7 @@ TEST(TiedFeet, LowestNumberAmongTheNearestInAnyOrder) {
 // A lumpy closed sphere of triangles, with a band of quads above the south cap.
 facet_mesh lumpy_sphere(int32_t nlat, int32_t nlon, std::mt19937& random) {
   std::uniform_real_distribution<float> lump(-0.04f, 0.04f);
-  return fixture::uv_sphere(nlat, nlon, [&] { return 1.0 + lump(random); }, true);
+  return ::hf::geometry::fixture::uv_sphere(nlat, nlon, [&] { return 1.0 + lump(random); }, true);
 }
 
 // The facet block of m in a new work space, as surface 1 (16 cells along

@@ -8,18 +8,16 @@
 #include "../../expr/expression_fixture.h"
 #include "expr/node_expression.h"
 #include "geometry/projection/expression_surface_point.h"
+#include "point_expectations.h"
 
 namespace hf::geometry {
 namespace {
 
+using testing::expect_near;
+using testing::word;
+
 using expr::testing_support::captured_output;
 using expr::testing_support::expression_run;
-
-void expect_near(const point3& got, const point3& want, float tol = 1e-5f) {
-  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tol) << "component " << c;
-}
-
-int32_t word(float v) { return std::bit_cast<int32_t>(v); }
 
 struct function_fixture {
   expression_run run{"2*u ; v ; 0.25 ;\n"};

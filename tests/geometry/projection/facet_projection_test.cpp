@@ -61,7 +61,7 @@ struct valley {
   }
 };
 
-bool store_as_surface_1(const facet_mesh& m, run::work_space& ws) {
+bool store_valley_as_surface_1(const facet_mesh& m, run::work_space& ws) {
   if (!ws.allocate(200'000) || !ws.resize_ws_array(run::ws_slot::surface_table, 5)) return false;
   int32_t largest = 0;
   facet_block_summary s;
@@ -80,7 +80,7 @@ float gap(const point3& a, const point3& b) {
 TEST(FacetProjection, PointsAcrossAPlaneOfSymmetryKeepOneFoot) {
   const valley v;
   run::work_space ws;
-  ASSERT_TRUE(store_as_surface_1(v.mesh(), ws));
+  ASSERT_TRUE(store_valley_as_surface_1(v.mesh(), ws));
   run::command_io io;
   const projection_context ctx{ws, io};
   int32_t cases = 0;

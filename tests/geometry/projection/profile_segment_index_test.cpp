@@ -11,11 +11,13 @@
 #include "geometry/curves_2d/curve_2d_store.h"
 #include "geometry/projection/profile_segment_index.h"
 #include "geometry/projection/swept_curve_kernels.h"
+#include "point_expectations.h"
 
 namespace hf::geometry {
 namespace {
 
-constexpr point3 z_axis{0, 0, 1};
+using testing::same_bits;
+using testing::z_axis;
 
 struct random_reals {
   uint32_t state;
@@ -24,8 +26,6 @@ struct random_reals {
     return low + (high - low) * static_cast<float>(state >> 8) / 16777216.0f;
   }
 };
-
-bool same_bits(const point3& a, const point3& b) { return std::memcmp(a.data(), b.data(), sizeof a) == 0; }
 
 // Words of a profile from (radius, axial) pairs.
 std::vector<int32_t> profile_words(const std::vector<float>& pairs) {

@@ -17,17 +17,15 @@
 #include "geometry/projection/swept_curve_kernels.h"
 #include "../../run/input/command_text_fixture.h"
 #include "batch_comparison.h"
+#include "point_expectations.h"
 
 namespace hf::geometry {
 namespace {
 
+using testing::expect_near;
+using testing::word;
+
 using run::testing_support::captured_output;
-
-void expect_near(const point3& got, const point3& want, float tol = 1e-5f) {
-  for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tol) << "component " << c;
-}
-
-int32_t word(float v) { return std::bit_cast<int32_t>(v); }
 
 // A surface table of up to 10 surfaces, the members of surface lists and
 // the 2D curves, filled by hand.

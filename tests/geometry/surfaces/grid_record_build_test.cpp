@@ -122,7 +122,7 @@ TEST(GridRecordBuild, TableAndEntriesAreThoseOfTheTwoPasses) {
   const surface_grid_points g = wavy(23, 17);
   for (const int32_t option : {0, 1, 6, 15}) {
     for (const float edge : {0.11f, 0.4f, 1.7f}) {
-      SCOPED_TRACE(testing::Message() << "option " << option << " edge " << edge);
+      SCOPED_TRACE(::testing::Message() << "option " << option << " edge " << edge);
       surface_session s;
       bucketed_grid_request request;
       request.grid = &g;

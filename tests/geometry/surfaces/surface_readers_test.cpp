@@ -211,9 +211,9 @@ TEST(SurfaceReaders, FunctionSurfaceRecord) {
 
 TEST(SurfaceReaders, FunctionExpressionErrorStoresNothing) {
   surface_session s;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   s.define(2, {"function 0 1 0 1 (2*u ; v ; 0.25 ;"});
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find(" error - unbalanced parenthesis in expression"), std::string::npos);
   EXPECT_EQ(s.header(2, 1), 0);
 }
@@ -233,9 +233,9 @@ TEST(CompositeSurfaces, FlattenedWithoutRepeats) {
   EXPECT_EQ(members(8), (std::vector<int32_t>{1, 2, 4}));
   EXPECT_EQ(members(9), (std::vector<int32_t>{3, 5}));
   // Undefined numbers only: one warning each, then the null composite.
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   s.define(10, {"sds 12 14 ;"});
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find(" warning - non-existent surface     12 referenced in SDS option"), std::string::npos);
   EXPECT_NE(out.find(" error - null composite surface"), std::string::npos);
   EXPECT_EQ(s.header(10, 1), 0);
@@ -248,16 +248,16 @@ TEST(SurfaceDefinition, TypedRedefinitionDeclinedLeavesRecords) {
   std::array<float, 20> parameters{};
   for (int w = 1; w <= 5; ++w) header[static_cast<std::size_t>(w - 1)] = s.header(3, w);
   for (int w = 1; w <= 20; ++w) parameters[static_cast<std::size_t>(w - 1)] = s.parameter(3, w);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   s.define(3, {"cy 0 0 0 1 0 0 2", "maybe", "no"});
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(" warning - illegal response"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find(" warning - illegal response"), std::string::npos);
   for (int w = 1; w <= 5; ++w) EXPECT_EQ(s.header(3, w), header[static_cast<std::size_t>(w - 1)]);
   for (int w = 1; w <= 20; ++w) EXPECT_EQ(s.parameter(3, w), parameters[static_cast<std::size_t>(w - 1)]);
   // Unknown keywords leave it too; an accepted redefinition refreshes the
   // region copies and raises the flag.
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   s.define(3, {"abc"});
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(" error - unknown surface type: abc"), std::string::npos);
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find(" error - unknown surface type: abc"), std::string::npos);
   EXPECT_EQ(s.header(3, 1), static_cast<int32_t>(surface_type::sphere));
   int32_t refreshed = 0;
   s.state.services.update_region_surface_copies = [&refreshed](int32_t n, int32_t type,
@@ -309,13 +309,13 @@ TEST(SurfaceDefinition, SelectionByNumber) {
   n = 3;
   ASSERT_EQ(select_surface_for_projection(s.io, s.ws, s.state, n, current), reader_status::complete);
   EXPECT_FLOAT_EQ(current.word(4), 4.0f);
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   for (const char* typed : {"5", "8"}) {  // defined as type 0; beyond the count
     s.lines.assign({typed});
     n = 0;
     EXPECT_EQ(select_surface_for_projection(s.io, s.ws, s.state, n, current), reader_status::invalid_input);
   }
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(" error - non-existent surface requested"),
+  EXPECT_NE(::testing::internal::GetCapturedStdout().find(" error - non-existent surface requested"),
             std::string::npos);
   delete_surface(s.ws, s.state, 3);
   EXPECT_EQ(s.header(3, 1), 0);

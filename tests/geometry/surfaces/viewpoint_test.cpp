@@ -29,10 +29,10 @@ std::string scratch_path(const std::string& tag) {
       .string();
 }
 
-class scratch_file {
+class viewpoint_scratch_file {
  public:
-  explicit scratch_file(const std::string& text) : path_(scratch_path(".txt")) { std::ofstream(path_) << text; }
-  ~scratch_file() { std::remove(path_.c_str()); }
+  explicit viewpoint_scratch_file(const std::string& text) : path_(scratch_path(".txt")) { std::ofstream(path_) << text; }
+  ~viewpoint_scratch_file() { std::remove(path_.c_str()); }
   const std::string& path() const { return path_; }
 
  private:
@@ -77,7 +77,7 @@ TEST(ViewpointNodeFile, GapsRepeatsAndErrors) {
 // A session that reads a pair of Viewpoint files with vpsd.
 struct viewpoint_session : surface_session {
   int32_t read(int32_t first, const std::string& nodes, const std::string& elements, int32_t& last) {
-    const scratch_file n(nodes), e(elements);
+    const viewpoint_scratch_file n(nodes), e(elements);
     lines.assign({n.path(), e.path()});
     int32_t status = 0, redefinition = 0;
     last = first;

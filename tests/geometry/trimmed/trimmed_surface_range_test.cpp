@@ -33,7 +33,7 @@ TEST(TrimmedSurfaceRange, OptionsSetTheRangeByTheBaseType) {
       {iges_tabulated_cylinder, {}, {0.2, 0.7, 0.1, 0.9}, 0},
   };
   for (const row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.type << " proe " << r.options.proe << " catia " << r.options.catia);
+    SCOPED_TRACE(::testing::Message() << r.type << " proe " << r.options.proe << " catia " << r.options.catia);
     int32_t swap = -1;
     EXPECT_EQ(trimmed_iges_range(b, r.type, r.options, swap), r.range);
     EXPECT_EQ(swap, r.swap);

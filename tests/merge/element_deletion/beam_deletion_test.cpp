@@ -10,7 +10,7 @@ namespace hf::merge {
 namespace {
 
 using testing_support::merged_model;
-using testing_support::point3;
+using testing_support::model_point;
 
 // Beam records held by the test, read and rewritten as the beam file does.
 struct beam_file {
@@ -47,7 +47,7 @@ struct beam_file {
 class BeamChain : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<point3> nodes;
+    std::vector<model_point> nodes;
     for (int i = 0; i < 8; ++i) nodes.push_back({static_cast<float>(i), 0, i == 7 ? 1.0f : 0.0f});
     model.set_nodes(nodes);
     model.set_parts(2);
@@ -110,7 +110,7 @@ TEST_F(BeamChain, BeamConditionRecordsFollowAndOthersStay) {
   run::record_file<run::boundary_record>& records = model.rc().scratch.boundary_records;
   records.rewind();
   for (const row& r : rows) {
-    SCOPED_TRACE(testing::Message() << "kind " << r.kind << " element " << r.word1);
+    SCOPED_TRACE(::testing::Message() << "kind " << r.kind << " element " << r.word1);
     run::boundary_record b{};
     ASSERT_EQ(records.read_next(b), run::io_ok);
     EXPECT_EQ(b[6], r.kind_after);

@@ -96,7 +96,7 @@ TEST_F(brick_row, ConditionRecordsFollowTheirOwnKind) {
   run::record_file<run::boundary_record>& file = model.rc().scratch.boundary_records;
   file.rewind();
   for (const row& r : rows) {
-    SCOPED_TRACE(testing::Message() << "kind " << r.kind << " element " << r.word1);
+    SCOPED_TRACE(::testing::Message() << "kind " << r.kind << " element " << r.word1);
     run::boundary_record b{};
     ASSERT_EQ(file.read_next(b), run::io_ok);
     EXPECT_EQ(b[6], r.kind_after);

@@ -24,7 +24,7 @@ int32_t pack(int32_t material, int32_t part) { return material + 4096 * part; }
 // 2 and a beam; quadratic table: two shells, the second with nodes outside
 // the model. Point masses at nodes 21 and 22 (part 2).
 void build_model(merged_model& m, merge_face_tables& faces) {
-  m.set_nodes(std::vector<testing_support::point3>(node_count));
+  m.set_nodes(std::vector<testing_support::model_point>(node_count));
   m.set_parts(2);
   m.set_part_range(1, 1, 1, 20);
   m.set_part_range(2, 1, 21, 24);

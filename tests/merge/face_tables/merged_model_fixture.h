@@ -18,7 +18,7 @@
 
 namespace hf::merge::testing_support {
 
-struct point3 {
+struct model_point {
   float x = 0, y = 0, z = 0;
 };
 
@@ -39,7 +39,7 @@ class merged_model {
   int32_t node_count() const { return node_count_; }
 
   // The node table (slot 7) for the given points, node n at index n - 1.
-  void set_nodes(const std::vector<point3>& points) {
+  void set_nodes(const std::vector<model_point>& points) {
     node_count_ = static_cast<int32_t>(points.size());
     rc_->counts.node_count = node_count_;
     ASSERT_TRUE(rc_->ws.resize_ws_array(run::ws_slot::global_nodes, 5 * int64_t{node_count_}));
@@ -141,8 +141,8 @@ struct lattice {
   int32_t ni, nj, nk;
   float h = 1.0f;
   int32_t node(int32_t i, int32_t j, int32_t k) const { return 1 + i + ni * (j + nj * k); }
-  std::vector<point3> points() const {
-    std::vector<point3> p;
+  std::vector<model_point> points() const {
+    std::vector<model_point> p;
     for (int32_t k = 0; k < nk; ++k) {
       for (int32_t j = 0; j < nj; ++j) {
         for (int32_t i = 0; i < ni; ++i) p.push_back({h * i, h * j, h * k});

@@ -75,10 +75,10 @@ TEST(QuadraticFaceTable, FaceSharedByTwoBricksOfOnePartAndMaterialIsRemoved) {
 // so that the k direction of its cells lies near axis `axis`: the sign of a
 // brick's volume then rests mostly on that one component of its triple
 // product, so over the three turns every component counts.
-std::vector<testing_support::point3> skewed_rotated(const std::vector<testing_support::point3>& points, int axis) {
+std::vector<testing_support::model_point> skewed_rotated(const std::vector<testing_support::model_point>& points, int axis) {
   const double c = std::cos(0.5), s = std::sin(0.5);
   const std::array<double, 3> u{1.0 / 3, 2.0 / 3, 2.0 / 3};
-  std::vector<testing_support::point3> out;
+  std::vector<testing_support::model_point> out;
   for (const auto& p : points) {
     const std::array<double, 3> v{p.x, 0.2 * p.x + 1.1 * p.y, 0.15 * p.x - 0.1 * p.y + 0.9 * p.z};
     const std::array<double, 3> k{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
@@ -109,7 +109,7 @@ TEST(QuadraticFaceTable, OrientationOfSkewedRotatedBricks) {
 TEST(QuadraticFaceTable, InsideOutBrickTakesItsFacesFromTheSecondColumn) {
   const std::array<int32_t, 20> upright = quadratic_lattice.quadratic_cell(0, 0, 0);
   const std::array<int32_t, 20> turned = inside_out(upright);
-  const std::vector<testing_support::point3> p = quadratic_lattice.points();
+  const std::vector<testing_support::model_point> p = quadratic_lattice.points();
   std::vector<float> x, y, z;
   for (const auto& q : p) x.push_back(q.x), y.push_back(q.y), z.push_back(q.z);
   EXPECT_EQ(twenty_node_orientation(upright, x, y, z), 1);

@@ -16,7 +16,7 @@ using testing_support::merged_model;
 
 // Nodes 1..12 on the x axis at x = n.
 void set_line_nodes(merged_model& m) {
-  std::vector<testing_support::point3> p;
+  std::vector<testing_support::model_point> p;
   for (int n = 1; n <= 12; ++n) p.push_back({static_cast<float>(n), 0, 0});
   m.set_nodes(p);
 }

@@ -32,7 +32,7 @@ std::string row(int32_t node, std::string_view stat, std::string_view load, std:
 }
 
 // Merged node 7 joins nodes 7 and 9; node 8 is merged node 8.
-void set_model(nodal_load_run& run) {
+void set_nine_node_model(nodal_load_run& run) {
   std::vector<testing_support::point3> points;
   for (int n = 1; n <= 9; ++n) points.push_back({static_cast<float>(n), 0, 0});
   run.set_nodes(points, {1, 2, 3, 4, 5, 6, 7, 8, 7});
@@ -40,7 +40,7 @@ void set_model(nodal_load_run& run) {
 
 TEST(NodalLoadEditing, RemoveListAndRestoreTheForcesOfAMergedNode) {
   nodal_load_run run("rml n 7 fc 0\ninfol n 7 fc 0\nrsl n 7 fc 0\n");
-  set_model(run);
+  set_nine_node_model(run);
   run.add_record(7, 2, 0, {1, 0, 0, 1.5f});
   run.add_record(9, 3, 0, {0, -2, 0, 1});
   run.add_record(8, 2, 0);
@@ -62,7 +62,7 @@ TEST(NodalLoadEditing, RemoveListAndRestoreTheForcesOfAMergedNode) {
 
 TEST(NodalLoadEditing, AllRemovesOnlyActiveAndRestoresOnlyRemovedRecords) {
   nodal_load_run run("rml n 8 all 0\nrml n 8 all 0\nrsl n 8 all 0\n");
-  set_model(run);
+  set_nine_node_model(run);
   run.add_record(8, 0, 30);
   run.add_record(8, 0, -10004);
   run.add_record(8, 0, -5);  // a negative kind that is no removal mark
@@ -78,7 +78,7 @@ TEST(NodalLoadEditing, AllRemovesOnlyActiveAndRestoresOnlyRemovedRecords) {
 
 TEST(NodalLoadEditing, ListingFiltersByIdentifierAndShowsEveryKindsLine) {
   nodal_load_run run("infol n 8 fc 3\ninfol n 8 all 0\n");
-  set_model(run);
+  set_nine_node_model(run);
   run.services.load_curve_count = [] { return 5; };
   run.services.load_curve_is_defined = [](int32_t) { return true; };
   run.add_record(8, 3, 0, {1, 0, 0, 2});
@@ -122,7 +122,7 @@ TEST(NodalLoadEditing, ListingFiltersByIdentifierAndShowsEveryKindsLine) {
 
 TEST(NodalLoadEditing, LocalConstraintLineNamesItsFlags) {
   nodal_load_run run("infol n 3 lb 0\n");
-  set_model(run);
+  set_nine_node_model(run);
   nodal_load_record lb;
   lb.set_integer_word(1, 3);
   lb.set_integer_word(2, 5);
@@ -140,7 +140,7 @@ TEST(NodalLoadEditing, LocalConstraintLineNamesItsFlags) {
 
 TEST(NodalLoadEditing, NodeWithoutRecordsWarnsOnce) {
   nodal_load_run run("infol n 4 all 0\n");
-  set_model(run);
+  set_nine_node_model(run);
   run.add_record(5, 0, 30);
   captured_output out;
   EXPECT_EQ(run.edit_next(), nodal_load_status::nothing_done);
@@ -149,7 +149,7 @@ TEST(NodalLoadEditing, NodeWithoutRecordsWarnsOnce) {
 
 TEST(NodalLoadEditing, NegativeCaseNumberWarnsAndMatchesEveryIdentifier) {
   nodal_load_run run("rml n 4 fc -2\nrml n 4 fv 9\n");
-  set_model(run);
+  set_nine_node_model(run);
   run.services.load_curve_count = [] { return 9; };
   run.services.load_curve_is_defined = [](int32_t n) { return n != 9; };
   run.add_record(4, 1, 0);
@@ -166,7 +166,7 @@ TEST(NodalLoadEditing, NegativeCaseNumberWarnsAndMatchesEveryIdentifier) {
 
 TEST(NodalLoadEditing, NodeTwiceInASetIsListedTwice) {
   nodal_load_run run("infol nset twice te\nrml nset twice te\n");
-  set_model(run);
+  set_nine_node_model(run);
   int32_t set = 0;
   int32_t first = 0;
   ASSERT_TRUE(find_or_add_node_set(run.rc().ws, "twice", set, first));
@@ -195,7 +195,7 @@ TEST(NodalLoadEditing, SlideFilterAndRemovedSlideRecordsClearTheBuiltLists) {
   for (const slide_case& c : cases) {
     SCOPED_TRACE(c.command);
     nodal_load_run run(std::string(c.command) + "\n");
-    set_model(run);
+    set_nine_node_model(run);
     run.add_record(2, 1, 41);
     captured_output out;
     (void)run.edit_next();
@@ -218,7 +218,7 @@ TEST(NodalLoadEditing, RefusalsChangeNothing) {
   for (const refusal_case& c : cases) {
     SCOPED_TRACE(c.command);
     nodal_load_run run(std::string(c.command) + "\n", text_input::typed);
-    set_model(run);
+    set_nine_node_model(run);
     run.add_record(2, 1, 41);
     captured_output out;
     EXPECT_EQ(run.edit_next(), nodal_load_status::refused);
@@ -229,7 +229,7 @@ TEST(NodalLoadEditing, RefusalsChangeNothing) {
 
 TEST(NodalLoadEditing, NodeByPositionStandsForEveryNodeMergedWithIt) {
   nodal_load_run run("rml rt 7.1 0 0 te\n");
-  set_model(run);
+  set_nine_node_model(run);
   run.add_record(9, 0, 30);
   run.add_record(7, 0, 30);
   run.add_record(8, 0, 30);

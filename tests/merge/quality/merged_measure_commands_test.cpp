@@ -13,13 +13,13 @@ namespace hf::merge {
 namespace {
 
 using testing_support::merged_model;
-using testing_support::point3;
+using testing_support::model_point;
 
 // Three bricks in a row along x of volumes 1, 2 and 4, in one part.
 class three_bricks : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<point3> p;
+    std::vector<model_point> p;
     const std::array<float, 4> x{0, 1, 3, 7};
     for (int k = 0; k < 2; ++k)
       for (int j = 0; j < 2; ++j)

@@ -16,6 +16,8 @@
 namespace hf::merge {
 namespace {
 
+using testing_support::add_two_touching_blocks;
+
 using testing_support::block_points;
 using testing_support::output_lines;
 using testing_support::point3;
@@ -27,11 +29,6 @@ std::string run_command(tolerance_model& m, std::string_view keyword,
   run::testing_support::captured_output out;
   EXPECT_EQ(run_tolerance_merge_command(m.ctx(), run::pad_right(keyword, 8), m.links), expected);
   return out.text();
-}
-
-void add_two_touching_blocks(tolerance_model& m) {
-  m.add_part(block_points(2, 0.5f, {0, 0, 0}));
-  m.add_part(block_points(2, 0.5f, {1, 0, 0}));
 }
 
 TEST(ToleranceCommands, TpMergesTwoBlocksSharingAFace) {

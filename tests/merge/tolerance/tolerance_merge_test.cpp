@@ -21,18 +21,14 @@
 namespace hf::merge {
 namespace {
 
+using testing_support::add_two_touching_blocks;
+
 using testing_support::block_points;
 using testing_support::output_lines;
 using testing_support::point3;
 using testing_support::tolerance_model;
 
 constexpr float u = 3.16e18f;
-
-// Two 2 x 2 x 2 blocks of unit size sharing the face x = 1.
-void add_two_touching_blocks(tolerance_model& m) {
-  m.add_part(block_points(2, 0.5f, {0, 0, 0}));
-  m.add_part(block_points(2, 0.5f, {1, 0, 0}));
-}
 
 TEST(ToleranceMerge, TwoBlocksSharingAFace) {
   tolerance_model m;

@@ -153,4 +153,10 @@ class tolerance_model {
   std::vector<int32_t> inactive_;
 };
 
+// Two 2 x 2 x 2 blocks of unit size sharing the face x = 1.
+inline void add_two_touching_blocks(tolerance_model& m) {
+  m.add_part(block_points(2, 0.5f, {0, 0, 0}));
+  m.add_part(block_points(2, 0.5f, {1, 0, 0}));
+}
+
 }  // namespace hf::merge::testing_support

@@ -15,7 +15,7 @@
 namespace hf::part {
 namespace {
 
-using testing::real_field;
+using testing::real_bits;
 using testing::test_regions;
 
 constexpr float stale = 9.0F;
@@ -53,12 +53,12 @@ class EdgeRatioTables : public ::testing::Test {
         const int sections = planar ? 2 : 3;
         const int32_t r = 6 * 4 * (planar ? 1 : 2);
         ASSERT_TRUE(regions.ws.resize_ws_array(run::ws_slot::edge_ratios, sections * r));
-        for (int32_t& w : regions.ws.array(run::ws_slot::edge_ratios)) w = real_field(stale);
+        for (int32_t& w : regions.ws.array(run::ws_slot::edge_ratios)) w = real_bits(stale);
         tables = edge_spacing_ratios_of(regions.ws, regions.space, sections);
     }
     void add(const ratio_record& r) {
         regions_->append(region_list::node_spacing, r.line, node_spacing_record_fields,
-                         {real_field(r.ratio), r.direction, r.kind});
+                         {real_bits(r.ratio), r.direction, r.kind});
     }
     // Every entry of every table is the expected one.
     void expect_tables(const std::vector<ratio_entry>& set, int sections) {

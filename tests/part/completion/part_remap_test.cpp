@@ -18,9 +18,12 @@
 #include "part/region_commands/region_deletion.h"
 #include "part/spacing/edge_distribution.h"
 #include "part/transformations/coordinate_transformations.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
+
+using run::real_bits;
 
 using point = std::array<float, 3>;
 using map_lists = std::array<std::vector<int32_t>, 3>;
@@ -30,7 +33,6 @@ constexpr std::array<int32_t, 3> all_lists{1, 1, 1};
 
 // The coordinate list entry of reduced index m of direction d.
 float list_value(std::size_t d, int32_t m) { return 10.0F * float(d + 1) + float(m); }
-int32_t real_word(float v) { return std::bit_cast<int32_t>(v); }
 
 // Reduced index m of every direction at full index 2m - 1.
 map_lists odd_maps(int32_t ri, int32_t rj, int32_t rk) {
@@ -114,15 +116,15 @@ class PartRemap : public ::testing::Test {
         std::vector<int32_t> f;
         for (std::size_t c = 0; c < 3; ++c) {
             f.push_back(given[c] != 0 ? 0 : 1);
-            f.push_back(real_word(values[c]));
+            f.push_back(real_bits(values[c]));
         }
         return f;
     }
     // Fields 8-25 of a transformation: 6 unused words, then matrix and translation.
     static std::vector<int32_t> transform_fields(const std::array<float, 9>& r, const std::array<float, 3>& t) {
         std::vector<int32_t> f(6, 0);
-        for (float v : r) f.push_back(real_word(v));
-        for (float v : t) f.push_back(real_word(v));
+        for (float v : r) f.push_back(real_bits(v));
+        for (float v : t) f.push_back(real_bits(v));
         return f;
     }
     // A progression record (kind 4 or 5) under the history entry of its lists.
@@ -284,7 +286,7 @@ class IncrementalRemap : public PartRemap {
             if (c == 0) c = &c - a.status.data() < 30 ? node_status::mid_side : node_status::relaxed;
         }
         ratio_words = std::vector<int32_t>(rc->ws.array(run::ws_slot::edge_ratios).size());
-        for (std::size_t w = 0; w < ratio_words.size(); ++w) ratio_words[w] = real_word(1.0F + float(w));
+        for (std::size_t w = 0; w < ratio_words.size(); ++w) ratio_words[w] = real_bits(1.0F + float(w));
         std::copy(ratio_words.begin(), ratio_words.end(), rc->ws.array(run::ws_slot::edge_ratios).begin());
         const int32_t n = static_cast<int32_t>(a.status.size());
         const int32_t m = static_cast<int32_t>(ratio_words.size() / 3);

@@ -99,7 +99,7 @@ TEST_F(FaceConditionRecords, SolidFacesGetTheirElementSideAndCornerOrder) {
         {{1, 1, 3, 3, 3, 3}, 5, 6, {19, 20, 23, 22}},
     };
     for (const auto& fc : cases) {
-        SCOPED_TRACE(testing::PrintToString(fc.region));
+        SCOPED_TRACE(::testing::PrintToString(fc.region));
         make(3, 3, 3);
         add(fc.region, face_condition_kind::pressure, {2, std::bit_cast<int32_t>(5.0f)});
         ASSERT_TRUE(write({1, 1, 1, 3, 3, 3}));
@@ -186,7 +186,7 @@ TEST_F(FaceConditionRecords, FacesOwnedElsewhereAndUnnumberedNodesGiveNothing) {
         {{4, 1, 1, 4, 3, 3}, {0, 0, 0, 0, 0, 0}, false, 0},  // beyond the sub-block
     };
     for (const auto& lc : cases) {
-        SCOPED_TRACE(testing::PrintToString(lc.region));
+        SCOPED_TRACE(::testing::PrintToString(lc.region));
         make(5, 3, 3);
         if (lc.unassigned_corner) status_at(1, 1, 1) = unassigned_node_number;
         add(lc.region, face_condition_kind::non_reflecting);
@@ -242,7 +242,7 @@ TEST_F(FaceConditionRecords, EdgesOfFlatPartsGetTheirShellAndEdgeSide) {
         {{3, 1, 1, 3, 3, 1}, face_condition_kind::sliding_interface, {3, 6, 6, 3}, -2, 2, 3},  // slave line
     };
     for (const auto& ec : cases) {
-        SCOPED_TRACE(testing::PrintToString(ec.line));
+        SCOPED_TRACE(::testing::PrintToString(ec.line));
         make(3, 3, 1);
         add(ec.line, ec.kind);
         ASSERT_TRUE(write({1, 1, 1, 3, 3, 1}));

@@ -18,7 +18,7 @@ namespace {
 
 using run::testing_support::captured_output;
 
-constexpr std::string_view out_of_range = " error - index progression out of range";
+constexpr std::string_view progression_out_of_range = " error - index progression out of range";
 
 std::vector<int32_t> list_of(const index_progression& p, int d) {
     const auto& l = p.lists[static_cast<std::size_t>(d)];
@@ -122,9 +122,9 @@ TEST_F(IndexProgression, ReadsChecksRangeAndOrder) {
         EXPECT_EQ(status, c.status);
         if (c.status == 0) {
             EXPECT_EQ(list_of(space.progression, 0), c.i_entries);
-            EXPECT_EQ(text.find(out_of_range), std::string::npos);
+            EXPECT_EQ(text.find(progression_out_of_range), std::string::npos);
         } else {
-            EXPECT_NE(text.find(out_of_range), std::string::npos) << text;
+            EXPECT_NE(text.find(progression_out_of_range), std::string::npos) << text;
         }
     }
 }
@@ -177,7 +177,7 @@ TEST_F(IndexProgression, RefusesRepeatsThatLeaveTheIndexSpace) {
         SCOPED_TRACE(word);
         captured_output out;
         EXPECT_EQ(read({word}), status);
-        EXPECT_NE(out.text().find(out_of_range), std::string::npos) << out.text();
+        EXPECT_NE(out.text().find(progression_out_of_range), std::string::npos) << out.text();
         EXPECT_EQ(list_of(space.last_progression, 0), (std::vector<int32_t>{1, 5}));
     }
 }

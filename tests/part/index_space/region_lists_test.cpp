@@ -98,7 +98,7 @@ TEST_F(RegionLists, SkipRulesByListAndThreshold) {
         {10, 11, -8, false},                                    // deactivated
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "list " << c.list << " sequence " << c.sequence);
+        SCOPED_TRACE(::testing::Message() << "list " << c.list << " sequence " << c.sequence);
         rewind_region_list(lists, 0);
         lists.region_skip_threshold = 5;
         space.current_region[0] = 77;

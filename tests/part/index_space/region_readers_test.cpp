@@ -17,7 +17,7 @@ namespace {
 
 using run::testing_support::captured_output;
 
-constexpr std::string_view out_of_range = " error - function index is out of range";
+constexpr std::string_view function_index_out_of_range = " error - function index is out of range";
 
 // Lines typed at the console, answered in turn, then "end".
 class typed_lines {
@@ -80,7 +80,7 @@ TEST(ReadRegion, AppliesDefaultsOrderAndRange) {
             EXPECT_EQ(space.last_full_region_bounds, c.bounds);
         } else {
             EXPECT_EQ(status, 1);
-            EXPECT_NE(text.find(out_of_range), std::string::npos) << text;
+            EXPECT_NE(text.find(function_index_out_of_range), std::string::npos) << text;
             EXPECT_EQ(space.last_region_bounds, region_bound_block{});
         }
     }
@@ -132,7 +132,7 @@ TEST(ReadRegion, RefusesOffsetsAndExchangesThatLeaveTheIndexSpace) {
         set_region_repeat_prefix(space, "+");
         captured_output out;
         EXPECT_EQ(read_region(run.io, space, 0), 1);
-        EXPECT_NE(out.text().find(out_of_range), std::string::npos) << out.text();
+        EXPECT_NE(out.text().find(function_index_out_of_range), std::string::npos) << out.text();
         EXPECT_EQ(space.last_region_bounds, (region_bound_block{1, 1, 1, 5, 4, 2}));
         EXPECT_EQ(space.region_bounds, (region_bound_block{1, 1, 1, 5, 4, 2}));
     }
@@ -144,7 +144,7 @@ TEST(ReadRegion, RepeatBeforeAnyRegionIsRefused) {
     set_region_repeat_prefix(space, "+");
     captured_output out;
     EXPECT_EQ(read_region(run.io, space, 0), 1);
-    EXPECT_NE(out.text().find(out_of_range), std::string::npos);
+    EXPECT_NE(out.text().find(function_index_out_of_range), std::string::npos);
 }
 
 TEST(ReadIndexTriple, ZeroMeansTheWholeDirection) {
@@ -155,7 +155,7 @@ TEST(ReadIndexTriple, ZeroMeansTheWholeDirection) {
     part_index_space narrow = space_with_counts(4, 4, 3);
     captured_output out;
     EXPECT_EQ(read_index_triple(run.io, narrow), 1);
-    EXPECT_NE(out.text().find(out_of_range), std::string::npos);
+    EXPECT_NE(out.text().find(function_index_out_of_range), std::string::npos);
 }
 
 struct cell_case {
@@ -183,7 +183,7 @@ TEST(ReadReducedCell, GivesIntervalsOrSingleIndices) {
             EXPECT_EQ(space.region_bounds, c.bounds);
         } else {
             EXPECT_EQ(status, 1);
-            EXPECT_NE(out.text().find(out_of_range), std::string::npos);
+            EXPECT_NE(out.text().find(function_index_out_of_range), std::string::npos);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include "part/index_space/region_lists.h"
 #include "part/node_arrays/part_node_arrays.h"
 #include "run/work_space/work_space.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part::testing {
 
@@ -114,6 +115,6 @@ class test_regions {
     part_index_space space;
 };
 
-inline int32_t real_field(float v) { return std::bit_cast<int32_t>(v); }
+using run::real_bits;
 
 }  // namespace hf::part::testing

@@ -69,14 +69,14 @@ TEST(QuadraticNodes, MidEdgeNodesGoHalfwayBetweenTheirVertices) {
     }
 }
 
-struct status_case {
+struct node_status_case {
     const char* name;
     int32_t vertex;  // status of vertex (3, 1, 1)
     int32_t node;    // status of the mid-edge node (2, 1, 1)
     bool placed;
 };
 
-constexpr status_case status_cases[] = {
+constexpr node_status_case status_cases[] = {
     {"given vertices", -1, 0, true},
     {"relaxed and ratio-stamped vertices qualify", -12, 0, true},
     {"an unplaced vertex", 0, 0, false},
@@ -88,7 +88,7 @@ constexpr status_case status_cases[] = {
 };
 
 TEST(QuadraticNodes, OnlyUnplacedNodesOfAssignedEdgesArePlaced) {
-    for (const status_case& c : status_cases) {
+    for (const node_status_case& c : status_cases) {
         SCOPED_TRACE(c.name);
         test_nodes n(3, 1, 1);
         give_vertices(n);

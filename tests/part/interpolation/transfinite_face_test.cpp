@@ -20,7 +20,7 @@ namespace hf::part {
 namespace {
 
 using testing::point;
-using testing::real_field;
+using testing::real_bits;
 using testing::test_nodes;
 using testing::test_reals;
 using testing::test_regions;
@@ -151,7 +151,7 @@ TEST(TfFaceEdgeParameters, ThicknessRecordsAskForChordLengths) {
             return point{float((i - 1) * (i - 1)), float(j - 1), 0.0F};
         });
         f.ri[0] = f.ri[2] = 1.5F;
-        f.regions.append(c.list, c.line, 10, {real_field(1.0F), 2, c.kind});
+        f.regions.append(c.list, c.line, 10, {real_bits(1.0F), 2, c.kind});
         f.edge_parameters({1, 1, 7, 1, 5}, {1, 1, 2, 1, 2});
         const double want = c.chord ? 9.0 / 36.0 : geometric_parameter(1.5, 3, 6);
         EXPECT_NEAR(f.up(4, 1), want, 2e-6);
@@ -165,7 +165,7 @@ TEST(TfFaceEdgeParameters, ResRecordMustSpanTheEdgeExactly) {
         k_face_setup f(7, 5, {1, 3, 5, 7}, {1, 5});
         f.nodes.fill([](int32_t i, int32_t j, int32_t) { return point{float(i - 1), float(j - 1), 0.0F}; });
         const region_bound_block line = exact ? region_bound_block{2, 1, 1, 3, 1, 1} : region_bound_block{1, 1, 1, 4, 1, 1};
-        f.regions.append(region_list::node_spacing, line, 10, {real_field(2.0F), 1, res_kind});
+        f.regions.append(region_list::node_spacing, line, 10, {real_bits(2.0F), 1, res_kind});
         f.edge_parameters({1, 3, 5, 1, 5}, {1, 2, 3, 1, 2});
         EXPECT_NEAR(f.up(4, 1), exact ? 1.0 / 3.0 : 0.5, 2e-6);
         EXPECT_NEAR(f.up(4, 5), 0.5, 2e-6);
@@ -177,7 +177,7 @@ TEST(TfFaceEdgeParameters, SpacingFlagOtherThanOneReadsNothingAndGoesForward) {
     // Shrinking intervals: chord lengths from the minimum end only under flag 0.
     f.nodes.fill([](int32_t i, int32_t j, int32_t) { return point{float(36 - (7 - i) * (7 - i)), float(j - 1), 0.0F}; });
     f.ri[0] = f.ri[2] = 1.5F;
-    f.regions.append(region_list::node_spacing, {1, 1, 1, 1, 2, 1}, 10, {real_field(1.0F), 2, das_kind});
+    f.regions.append(region_list::node_spacing, {1, 1, 1, 1, 2, 1}, 10, {real_bits(1.0F), 2, das_kind});
     f.edge_parameters({1, 1, 7, 1, 5}, {1, 1, 2, 1, 2}, 0);
     EXPECT_EQ(f.up(1, 1), 0.0F);
     EXPECT_NEAR(f.up(4, 1), 27.0 / 36.0, 2e-6);
@@ -217,9 +217,9 @@ TEST(TfFaceEdgeParameters, EveryMemberReadsTheRecordsOfItsOwnPlane) {
             b[static_cast<std::size_t>(m.c)] = b[static_cast<std::size_t>(m.c + 3)] = c;
             return b;
         };
-        regions.append(region_list::node_spacing, record({1, 2}, {1, 2}, 2), 10, {real_field(5.0F), 1, res_kind});
-        regions.append(region_list::node_spacing, record({1, 2}, {1, 1}, 2), 10, {real_field(2.0F), 1, res_kind});
-        regions.append(region_list::node_spacing, record({1, 2}, {1, 1}, 1), 10, {real_field(3.0F), 1, res_kind});
+        regions.append(region_list::node_spacing, record({1, 2}, {1, 2}, 2), 10, {real_bits(5.0F), 1, res_kind});
+        regions.append(region_list::node_spacing, record({1, 2}, {1, 1}, 2), 10, {real_bits(2.0F), 1, res_kind});
+        regions.append(region_list::node_spacing, record({1, 2}, {1, 1}, 1), 10, {real_bits(3.0F), 1, res_kind});
         const std::vector<float> zero(27, 0.0F);
         test_reals u(343), v(343);
         m.edge_parameters(regions.ctx(), cartesian_frame, nodes.nodes, {4, 1, 4, 1, 7}, {2, 1, 2, 1, 3},

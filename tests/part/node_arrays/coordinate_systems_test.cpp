@@ -70,7 +70,7 @@ constexpr xyz round_trip_points[] = {
 
 TEST(CoordinateSystems, EveryPairOfConversionsRoundTrips) {
     for (const xyz& p : round_trip_points) {
-        SCOPED_TRACE(testing::Message() << p.a << ' ' << p.b << ' ' << p.c);
+        SCOPED_TRACE(::testing::Message() << p.a << ' ' << p.b << ' ' << p.c);
         std::vector<float> x{p.a}, y{p.b}, z{p.c};
         // Cartesian -> spherical -> Cartesian keeps the point (phi is not turned into 90 - phi).
         ASSERT_EQ(cartesian_to_spherical_array(x, y, z, 1), coordinate_status::ok);

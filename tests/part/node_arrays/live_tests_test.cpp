@@ -102,7 +102,7 @@ TEST_F(DeletedNodes, MarksTheNodesOfTheDeletedSubBlockOnly) {
                 // corner against live sub-blocks stay.
                 const bool deleted = I >= 4 && J >= 4 && K >= 4;
                 const int32_t base = I == 4 && J == 4 && K == 4 ? node_status::interpolated : node_status::plain;
-                SCOPED_TRACE(testing::Message() << I << ' ' << J << ' ' << K);
+                SCOPED_TRACE(::testing::Message() << I << ' ' << J << ' ' << K);
                 EXPECT_EQ(status_at(I, J, K), deleted ? base - 100 : base);
             }
         }

@@ -161,7 +161,7 @@ TEST(ElementIntegration, RelativeJacobianOfBoxes) {
   };
   for (const row& t : {row{1, 1, 1, 1.0f}, row{1, 1, 2, 2.0f}, row{1, 2, 4, 1.0f}, row{2, 2, 2, 1.0f},
                        row{3, 3, 3, 1.0f}}) {
-    SCOPED_TRACE(testing::Message() << t.a << " x " << t.b << " x " << t.c);
+    SCOPED_TRACE(::testing::Message() << t.a << " x " << t.b << " x " << t.c);
     const element_values v = brick_measure_values(measure_code::jacobian, box(t.a, t.b, t.c));
     ASSERT_EQ(v.count, 8);
     for (const float j : v.view()) EXPECT_NEAR(j, t.expected, 1e-4);

@@ -9,12 +9,13 @@
 
 #include "../completion/element_output_fixture.h"
 #include "part/region_commands/face_load_commands.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-int32_t r(float v) { return std::bit_cast<int32_t>(v); }
-float f(int32_t w) { return std::bit_cast<float>(w); }
+using run::as_real;
+using run::real_bits;
 
 TEST(ConsistentQuadForces, UnitSquareGivesAQuarterAtEachCorner) {
     quad_points fx{}, fy{}, fz{};
@@ -47,9 +48,9 @@ protected:
         std::fill(fs.begin(), fs.end(), 0);
         std::copy(box.begin(), box.end(), fs.begin());
         fs[6] = curve;
-        fs[7] = r(amplitude);
-        for (std::size_t w = 0; w < 3; ++w) fs[9 + w] = r(point[w]);
-        fs[12] = r(flag);
+        fs[7] = real_bits(amplitude);
+        for (std::size_t w = 0; w < 3; ++w) fs[9 + w] = real_bits(point[w]);
+        fs[12] = real_bits(flag);
         ASSERT_EQ(append_region_record({rc->ws, lists, space}, region_list::distributed_loads,
                                        distributed_load_record_fields),
                   region_list_status::ok);
@@ -74,8 +75,8 @@ TEST_F(DistributedLoads, SameCurveSumsSharedNodesAndCurvesComeAscending) {
         SCOPED_TRACE(q);
         EXPECT_EQ(w[q][1], 2);
         EXPECT_EQ(w[q][0], static_cast<int32_t>(q) + 1);  // position order
-        EXPECT_FLOAT_EQ(f(w[q][4]), (q % 3 == 1) ? -0.5f : -0.25f);
-        EXPECT_EQ(w[q][5], r(1.0f));
+        EXPECT_FLOAT_EQ(as_real(w[q][4]), (q % 3 == 1) ? -0.5f : -0.25f);
+        EXPECT_EQ(w[q][5], real_bits(1.0f));
         EXPECT_EQ(w[q][6], 0);
     }
     for (std::size_t q = 6; q < 10; ++q) EXPECT_EQ(w[q][1], 7);
@@ -87,7 +88,7 @@ TEST_F(DistributedLoads, FlipReversesAndUnnumberedCornersGiveNoRecord) {
     status_at(2, 2, 1) = 100'000'000;  // passes the corner test, gets no record
     auto w = write();
     ASSERT_EQ(w.size(), 3u);
-    for (const auto& rec : w) EXPECT_FLOAT_EQ(f(rec[4]), 0.25f);
+    for (const auto& rec : w) EXPECT_FLOAT_EQ(as_real(rec[4]), 0.25f);
     make(2, 2, 1);
     add({1, 1, 1, 2, 2, 1}, 0, 1.0f);
     status_at(2, 2, 1) = -3;  // a corner that is no node: the cell is skipped
@@ -101,7 +102,7 @@ TEST_F(DistributedLoads, OrientationPointPicksTheSide) {
         add({1, 1, 1, 2, 2, 1}, 0, 1.0f, 1.0f, {1.5f, 1.5f, side});
         const auto w = write();
         ASSERT_EQ(w.size(), 4u);
-        EXPECT_EQ(f(w[0][4]) > 0.0f, side > 1.0f);
+        EXPECT_EQ(as_real(w[0][4]) > 0.0f, side > 1.0f);
     }
 }
 

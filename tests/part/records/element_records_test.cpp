@@ -9,11 +9,12 @@
 
 #include "../completion/element_output_fixture.h"
 #include "part/transitions/transition_records.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-int32_t r(float v) { return std::bit_cast<int32_t>(v); }
+using run::real_bits;
 
 using record = run::boundary_record;
 
@@ -48,24 +49,24 @@ protected:
 TEST_F(ElementRecords, VhgTakesTheFirstContainingRecordAndNumbersFromTheBase) {
     make(3, 3, 3);
     add(region_list::properties, 11, {1, 1, 1, 3, 3, 3}, {1, 5});                   // a material record
-    add(region_list::properties, 11, {1, 1, 1, 3, 3, 2}, {4, 7, 0, r(9.0F)});        // does not contain the box
-    add(region_list::properties, 11, {1, 1, 1, 3, 3, 3}, {4, 2, 0, r(1.5F)});
-    add(region_list::properties, 11, {1, 1, 1, 3, 3, 3}, {4, 3, 0, r(4.0F)});        // later: not used
+    add(region_list::properties, 11, {1, 1, 1, 3, 3, 2}, {4, 7, 0, real_bits(9.0F)});        // does not contain the box
+    add(region_list::properties, 11, {1, 1, 1, 3, 3, 3}, {4, 2, 0, real_bits(1.5F)});
+    add(region_list::properties, 11, {1, 1, 1, 3, 3, 3}, {4, 3, 0, real_bits(4.0F)});        // later: not used
     ASSERT_TRUE(write_vhg_records(*rc, ctx(), {1, 1, 1, 3, 3, 3}, 1, 10, 3));
     const auto w = written();
     ASSERT_EQ(w.size(), 8U);
-    EXPECT_EQ(w[0], (record{11, 2, r(1.5F), 0, 0, 0, 21, 0, 11, 0}));
+    EXPECT_EQ(w[0], (record{11, 2, real_bits(1.5F), 0, 0, 0, 21, 0, 11, 0}));
     EXPECT_EQ(w[7][0], 18);
     EXPECT_EQ(rc->counts.boundary_record_count, 8);
 }
 
 TEST_F(ElementRecords, VhgOnAShellBoxNegatesWordNine) {
     make(3, 3, 3);
-    add(region_list::properties, 11, {1, 1, 2, 3, 3, 2}, {4, 2, 0, r(1.5F)});
+    add(region_list::properties, 11, {1, 1, 2, 3, 3, 2}, {4, 2, 0, real_bits(1.5F)});
     ASSERT_TRUE(write_vhg_records(*rc, ctx(), {1, 1, 2, 3, 3, 2}, 1, 0, 2));
     const auto w = written();
     ASSERT_EQ(w.size(), 4U);  // two by two over i and j
-    EXPECT_EQ(w[3], (record{4, 2, r(1.5F), 0, 0, 0, 21, 0, -4, 0}));
+    EXPECT_EQ(w[3], (record{4, 2, real_bits(1.5F), 0, 0, 0, 21, 0, -4, 0}));
 }
 
 TEST_F(ElementRecords, EpbWritesEachContainingRecordAndSkipsEmptyCells) {
@@ -99,11 +100,11 @@ TEST_F(ElementRecords, MdepCarriesMomentumAndTime) {
     at(a, 1, 1, 1) = 1;
     at(a, 1, 1, 2) = 2;
     add(region_list::momentum_deposits, mdep_record_fields, {1, 1, 1, 2, 2, 3},
-        {r(1.0F), r(-2.0F), r(3.0F), r(0.25F)});
+        {real_bits(1.0F), real_bits(-2.0F), real_bits(3.0F), real_bits(0.25F)});
     ASSERT_TRUE(write_mdep_records(*rc, ctx(), a, nodes, {1, 1, 1, 2, 2, 3}, 9));
     const auto w = written();
     ASSERT_EQ(w.size(), 2U);
-    EXPECT_EQ(w[0], (record{1, 9, r(1.0F), r(-2.0F), r(3.0F), r(0.25F), 42, 0, 0, 0}));
+    EXPECT_EQ(w[0], (record{1, 9, real_bits(1.0F), real_bits(-2.0F), real_bits(3.0F), real_bits(0.25F), 42, 0, 0, 0}));
     EXPECT_EQ(w[1][0], 2);
 }
 
@@ -129,11 +130,11 @@ TEST_F(ElementRecords, TransitionMdepTakesSolidsInsideTheRegion) {
     key({1, 1, 1, 5, 5, 2}, 12, 4);  // reaches beyond the region
     key({1, 1, 1, 3, 3, 1}, -3, 4);  // a shell
     add(region_list::momentum_deposits, mdep_record_fields, {1, 1, 1, 3, 3, 3},
-        {r(1.0F), 0, 0, r(2.0F)});
+        {real_bits(1.0F), 0, 0, real_bits(2.0F)});
     ASSERT_TRUE(write_transition_mdep_records(*rc, ctx(), keys));
     const auto w = written();
     ASSERT_EQ(w.size(), 1U);
-    EXPECT_EQ(w[0], (record{11, 4, r(1.0F), 0, 0, r(2.0F), 42, 0, 0, 0}));
+    EXPECT_EQ(w[0], (record{11, 4, real_bits(1.0F), 0, 0, real_bits(2.0F), 42, 0, 0, 0}));
     EXPECT_TRUE(write_transition_mdep_records(*rc, ctx(), 0));  // no keys: nothing read
     EXPECT_EQ(written().size(), 1U);
 }

@@ -14,12 +14,13 @@
 #include "part/region_commands/cfd_region_commands.h"
 #include "part/region_commands/coordinate_expression_commands.h"
 #include "part/transitions/transition_records.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-int32_t r(float v) { return std::bit_cast<int32_t>(v); }
-float f(int32_t w) { return std::bit_cast<float>(w); }
+using run::as_real;
+using run::real_bits;
 
 using code = expr::node_code;
 
@@ -47,7 +48,7 @@ protected:
         std::span<int32_t> w = rc->ws.array(run::ws_slot::expression_programs).subspan(static_cast<std::size_t>(old));
         for (std::size_t e = 0; e < p.size(); ++e) {
             w[e] = static_cast<int32_t>(p[e].c);
-            w[p.size() + e] = r(p[e].value);
+            w[p.size() + e] = real_bits(p[e].value);
         }
         return {n, static_cast<int32_t>(old)};
     }
@@ -105,8 +106,8 @@ protected:
 TEST_F(ExpressionRecords, LaterExpressionsSeeEarlierOnes) {
     make(2, 2, 2);
     unnumber_all();
-    a[0] = r(9.0f);  // a t1 word left from before is cleared
-    pramp[0] = r(4.0f);
+    a[0] = real_bits(9.0f);  // a t1 word left from before is cleared
+    pramp[0] = real_bits(4.0f);
     const std::vector<entry> x_plus_one{{code::x}, {code::constant, 1.0f}, {code::add}};
     add_expression({1, 1, 1, 2, 2, 1}, 1, x_plus_one);
     add_expression({1, 1, 1, 2, 2, 1}, 1, x_plus_one);
@@ -118,9 +119,9 @@ TEST_F(ExpressionRecords, LaterExpressionsSeeEarlierOnes) {
     EXPECT_EQ(x_at(2, 1, 1), 4.0f);
     EXPECT_EQ(x_at(2, 2, 1), 2.0f);
     EXPECT_EQ(x_at(1, 1, 2), 1.0f);  // outside the box
-    EXPECT_EQ(f(a[0]), 30.0f);       // t1 reads the edited x
+    EXPECT_EQ(as_real(a[0]), 30.0f);       // t1 reads the edited x
     EXPECT_EQ(a[1], 0);
-    EXPECT_EQ(f(pramp[0]), 4.0f);  // no pramp command: the pressures stay
+    EXPECT_EQ(as_real(pramp[0]), 4.0f);  // no pramp command: the pressures stay
     run_expressions(true);
     EXPECT_EQ(pramp[0], 0);
 }
@@ -144,7 +145,7 @@ TEST_F(ExpressionRecords, TeproEvaluatesBothFormulasAtEveryNumberedNode) {
     ASSERT_TRUE(write_tepro_records(pass()));
     const auto w = written();
     ASSERT_EQ(w.size(), 1u);
-    EXPECT_EQ(w[0], (run::boundary_record{number(2, 1, 3), 4, r(1.5f), r(6.0f), 0, 0, 48, 0, 0, 0}));
+    EXPECT_EQ(w[0], (run::boundary_record{number(2, 1, 3), 4, real_bits(1.5f), real_bits(6.0f), 0, 0, 48, 0, 0, 0}));
 }
 
 TEST_F(ExpressionRecords, TeproTakesTransitionNodesOnItsRegion) {
@@ -159,7 +160,7 @@ TEST_F(ExpressionRecords, TeproTakesTransitionNodesOnItsRegion) {
     const auto w = written();
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(w[0][0], 77);
-    EXPECT_EQ(f(w[0][2]), 2.0f);
+    EXPECT_EQ(as_real(w[0][2]), 2.0f);
 }
 
 TEST_F(ExpressionRecords, MotionVectorsInTheCommandsSystem) {
@@ -190,8 +191,8 @@ TEST_F(ExpressionRecords, MotionVectorsInTheCommandsSystem) {
         EXPECT_EQ(count, 1);
         EXPECT_EQ(w[0][0], number(1, 1, 1));
         EXPECT_EQ(w[0][1], 7);
-        for (std::size_t d = 0; d < 3; ++d) EXPECT_NEAR(f(w[0][2 + d]), m.vector[d], 1e-6f);
-        EXPECT_EQ(f(w[0][5]), 1.0f);
+        for (std::size_t d = 0; d < 3; ++d) EXPECT_NEAR(as_real(w[0][2 + d]), m.vector[d], 1e-6f);
+        EXPECT_EQ(as_real(w[0][5]), 1.0f);
         EXPECT_EQ(w[0][6], m.record_kind);
         // A residue of the conversions is exactly 0.
         if (m.kind == 120) {

@@ -8,12 +8,14 @@
 
 #include "../completion/element_output_fixture.h"
 #include "part/region_commands/beam_line_commands.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
+using run::real_bits;
+
 float real(int32_t w) { return std::bit_cast<float>(w); }
-int32_t word(float v) { return std::bit_cast<int32_t>(v); }
 
 class IndexLineBeams : public testing_support::element_output_test {
 protected:
@@ -41,7 +43,7 @@ protected:
         fs[10] = orientation;
         fs[11] = section;
         fs[12] = interface;
-        fs[13] = word(area);
+        fs[13] = real_bits(area);
         ASSERT_EQ(append_region_record({rc->ws, lists, space}, region_list::beam_lines, beam_line_record_fields),
                   region_list_status::ok);
     }
@@ -49,12 +51,12 @@ protected:
     void define_section(float y0, float y1, int32_t r1 = 0, int32_t r2 = 0, float displacement = 0.0f) {
         ASSERT_TRUE(rc->ws.resize_ws_array(run::ws_slot::beam_section_records, 100));
         std::span<int32_t> s = rc->ws.array(run::ws_slot::beam_section_records);
-        std::fill(s.begin(), s.end(), word(0.0f));
-        s[0] = word(y0);
-        s[1] = word(y1);
+        std::fill(s.begin(), s.end(), real_bits(0.0f));
+        s[0] = real_bits(y0);
+        s[1] = real_bits(y1);
         s[10] = r1;
         s[11] = r2;
-        s[18] = word(displacement);
+        s[18] = real_bits(displacement);
         nodes = node_arrays_of(rc->ws, nodes.ni, nodes.nj, nodes.nk);
     }
     bool generate() { return generate_index_line_beams({.rc = *rc, .lists = {rc->ws, lists, space}, .nodes = nodes}); }
@@ -82,7 +84,7 @@ TEST_F(IndexLineBeams, TaperedSectionAlongOneLine) {
         EXPECT_EQ(b[s][8], 7);
         EXPECT_EQ(b[s][9], s == 3 ? 9 : 7);  // the second end's code on the last index plane
         EXPECT_FLOAT_EQ(real(b[s][16]), 0.2f);
-        EXPECT_EQ(b[s][17], word(run::undefined_real));
+        EXPECT_EQ(b[s][17], real_bits(run::undefined_real));
         EXPECT_EQ(b[s][21], 1);
     }
     EXPECT_EQ(rc->counts.beam_count, 4);

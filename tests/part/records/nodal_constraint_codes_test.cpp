@@ -71,7 +71,7 @@ TEST_F(NodalConstraintCodes, TransitionTableHoldsOnlyWholeContainedEntries) {
     const auto at = [&](int a, int b, int c) { return out[static_cast<std::size_t>((a - 1) + 3 * (b - 1) + 9 * (c - 1))]; };
     for (int b = 1; b <= 3; ++b) {
         for (int c = 1; c <= 3; ++c) {
-            SCOPED_TRACE(testing::Message() << b << " " << c);
+            SCOPED_TRACE(::testing::Message() << b << " " << c);
             EXPECT_EQ(at(1, b, c), z);
             EXPECT_EQ(at(2, b, c), 0);  // the box reaches beyond i = 1
             EXPECT_EQ(at(3, b, c), 0);

@@ -12,12 +12,13 @@
 #include "part/elements/face_condition_records.h"
 #include "part/region_commands/boundary_constraint_commands.h"
 #include "part/region_commands/nodal_load_commands.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-int32_t r(float v) { return std::bit_cast<int32_t>(v); }
-float f(int32_t w) { return std::bit_cast<float>(w); }
+using run::as_real;
+using run::real_bits;
 
 class NodalLoadRecords : public testing_support::element_output_test {
 protected:
@@ -36,7 +37,7 @@ protected:
         ASSERT_EQ(append_region_record({rc->ws, lists, space}, l, nf), region_list_status::ok);
     }
     void add_load(const region_bound_block& box, int32_t curve, float amplitude, std::array<float, 3> d, int32_t code) {
-        add(region_list::nodal_loads, nodal_load_record_fields, box, {curve, r(amplitude), r(d[0]), r(d[1]), r(d[2]), code});
+        add(region_list::nodal_loads, nodal_load_record_fields, box, {curve, real_bits(amplitude), real_bits(d[0]), real_bits(d[1]), real_bits(d[2]), code});
     }
     nodal_record_pass pass(part_coordinate_kind kind = part_coordinate_kind::cartesian) {
         return {.rc = *rc, .lists = {rc->ws, lists, space}, .nodes = nodes, .coordinate_kind = kind};
@@ -55,7 +56,7 @@ TEST_F(NodalLoadRecords, ForceOnAFaceWalksIOutermostKInnermost) {
     for (int32_t j = 1; j <= 3; ++j) {
         for (int32_t k = 1; k <= 3; ++k, ++q) {
             SCOPED_TRACE(q);
-            EXPECT_EQ(w[q], (run::boundary_record{number(2, j, k), 0, 0, 0, r(1.0f), r(10.0f), 0, 0, 0, 0}));
+            EXPECT_EQ(w[q], (run::boundary_record{number(2, j, k), 0, 0, 0, real_bits(1.0f), real_bits(10.0f), 0, 0, 0, 0}));
         }
     }
     EXPECT_EQ(rc->counts.boundary_record_count, 9);
@@ -71,15 +72,15 @@ TEST_F(NodalLoadRecords, FailureSpringAndHeatFlowKeepTheirFields) {
     };
     const code_case cases[] = {
         {nodal_load_code::failure, 0, {0, 0, 0}},
-        {nodal_load_code::spring_master, 4, {2, 0, r(0.25f)}},
-        {nodal_load_code::spring_slave, 4, {3, 0, r(-0.5f)}},
+        {nodal_load_code::spring_master, 4, {2, 0, real_bits(0.25f)}},
+        {nodal_load_code::spring_slave, 4, {3, 0, real_bits(-0.5f)}},
         {nodal_load_code::heat_flow, 2, {0, 0, 0}},
     };
     make(4, 1, 1);
     for (int32_t i = 1; i <= 4; ++i) {
         const code_case& c = cases[i - 1];
         add(region_list::nodal_loads, nodal_load_record_fields, {i, 1, 1, i, 1, 1},
-            {c.field7, r(1.5f), r(1.0f), 0, 0, static_cast<int32_t>(c.code), c.fields13to15[0], c.fields13to15[1],
+            {c.field7, real_bits(1.5f), real_bits(1.0f), 0, 0, static_cast<int32_t>(c.code), c.fields13to15[0], c.fields13to15[1],
              c.fields13to15[2]});
     }
     ASSERT_TRUE(write_nodal_load_records(pass(part_coordinate_kind::cylindrical)));
@@ -89,7 +90,7 @@ TEST_F(NodalLoadRecords, FailureSpringAndHeatFlowKeepTheirFields) {
         const code_case& c = cases[i - 1];
         SCOPED_TRACE(static_cast<int32_t>(c.code));
         EXPECT_EQ(w[static_cast<std::size_t>(i - 1)],
-                  (run::boundary_record{number(i, 1, 1), c.field7, r(1.0f), 0, 0, r(1.5f), static_cast<int32_t>(c.code),
+                  (run::boundary_record{number(i, 1, 1), c.field7, real_bits(1.0f), 0, 0, real_bits(1.5f), static_cast<int32_t>(c.code),
                                         c.fields13to15[0], c.fields13to15[1], c.fields13to15[2]}));
     }
 }
@@ -118,8 +119,8 @@ TEST_F(NodalLoadRecords, CylindricalForceIsTheChordToTheTurnedNode) {
         float x0 = rad, t0 = 1.0f, x1 = rad, t1 = 11.0f;
         cylindrical_to_cartesian(x0, t0);
         cylindrical_to_cartesian(x1, t1);
-        EXPECT_EQ(f(w[n][2]), x1 - x0);
-        EXPECT_EQ(f(w[n][3]), t1 - t0);
+        EXPECT_EQ(as_real(w[n][2]), x1 - x0);
+        EXPECT_EQ(as_real(w[n][3]), t1 - t0);
         EXPECT_EQ(w[n][4], 0);
         EXPECT_EQ(w[n][6], 0);  // the reduced code
         EXPECT_EQ(std::vector<int32_t>(w[n].begin() + 7, w[n].end()), (std::vector<int32_t>{0, 0, 0}));
@@ -135,8 +136,8 @@ TEST_F(NodalLoadRecords, TemperaturesOfTheLastRecordAndNoneForZero) {
     ASSERT_TRUE(write_temperature_records(pass()));
     const auto w = written();
     ASSERT_EQ(w.size(), 2u);
-    EXPECT_EQ(w[0], (run::boundary_record{number(2, 1, 1), 0, 0, 0, 0, r(100.0f), 30, 0, 0, 0}));
-    EXPECT_EQ(w[1], (run::boundary_record{number(2, 2, 1), 0, 0, 0, 0, r(50.0f), 30, 0, 0, 0}));
+    EXPECT_EQ(w[0], (run::boundary_record{number(2, 1, 1), 0, 0, 0, 0, real_bits(100.0f), 30, 0, 0, 0}));
+    EXPECT_EQ(w[1], (run::boundary_record{number(2, 2, 1), 0, 0, 0, 0, real_bits(50.0f), 30, 0, 0, 0}));
 }
 
 TEST_F(NodalLoadRecords, LocalConstraintWritesGivenFlagsAroundTheKind) {
@@ -153,7 +154,7 @@ TEST_F(NodalLoadRecords, LocalConstraintWritesGivenFlagsAroundTheKind) {
 
 TEST_F(NodalLoadRecords, EdgeLoadByTributaryLengthWithRisingMultipliers) {
     make(5, 2, 1);
-    add(region_list::edge_loads, edge_load_record_fields, {1, 1, 1, 5, 1, 1}, {3, 0, 0, r(8.0f), r(1.0f), r(2.0f)});
+    add(region_list::edge_loads, edge_load_record_fields, {1, 1, 1, 5, 1, 1}, {3, 0, 0, real_bits(8.0f), real_bits(1.0f), real_bits(2.0f)});
     ASSERT_TRUE(write_line_load_records(pass()));
     const auto w = written();
     ASSERT_EQ(w.size(), 5u);
@@ -161,8 +162,8 @@ TEST_F(NodalLoadRecords, EdgeLoadByTributaryLengthWithRisingMultipliers) {
     const float multiplier[] = {1, 1.25f, 1.5f, 1.75f, 2};
     for (std::size_t q = 0; q < 5; ++q) {
         SCOPED_TRACE(q);
-        EXPECT_EQ(w[q], (run::boundary_record{number(static_cast<int32_t>(q) + 1, 1, 1), 3, 0, 0, r(force[q]),
-                                              r(multiplier[q]), 0, 0, 0, 0}));
+        EXPECT_EQ(w[q], (run::boundary_record{number(static_cast<int32_t>(q) + 1, 1, 1), 3, 0, 0, real_bits(force[q]),
+                                              real_bits(multiplier[q]), 0, 0, 0, 0}));
     }
 }
 
@@ -180,8 +181,8 @@ TEST_F(NodalLoadRecords, EdgeWithAnUnnumberedNodeIsSkippedWithItsWarning) {
         SCOPED_TRACE(c.number);
         make(3, 2, 1);
         status_at(2, 1, 1) = c.number;
-        add(region_list::edge_loads, edge_load_record_fields, {1, 1, 1, 3, 1, 1}, {0, r(1.0f), 0, 0, r(1.0f), r(1.0f)});
-        add(region_list::edge_loads, edge_load_record_fields, {1, 2, 1, 3, 2, 1}, {0, r(1.0f), 0, 0, r(1.0f), r(1.0f)});
+        add(region_list::edge_loads, edge_load_record_fields, {1, 1, 1, 3, 1, 1}, {0, real_bits(1.0f), 0, 0, real_bits(1.0f), real_bits(1.0f)});
+        add(region_list::edge_loads, edge_load_record_fields, {1, 2, 1, 3, 2, 1}, {0, real_bits(1.0f), 0, 0, real_bits(1.0f), real_bits(1.0f)});
         run::testing_support::captured_output out;
         ASSERT_TRUE(write_line_load_records(pass()));
         EXPECT_NE(out.text().find(std::string(c.warning) + "\n         - forces not distributed along this edge"),
@@ -195,7 +196,7 @@ TEST_F(NodalLoadRecords, EdgeWithAnUnnumberedNodeIsSkippedWithItsWarning) {
 TEST_F(NodalLoadRecords, EdgeOfZeroLengthIsSkipped) {
     make(3, 1, 1);
     for (int32_t i = 1; i <= 3; ++i) nodes.x.set(nodes.node_position(i, 1, 1), 1.0f);
-    add(region_list::edge_loads, edge_load_record_fields, {1, 1, 1, 3, 1, 1}, {0, r(1.0f), 0, 0, r(1.0f), r(1.0f)});
+    add(region_list::edge_loads, edge_load_record_fields, {1, 1, 1, 3, 1, 1}, {0, real_bits(1.0f), 0, 0, real_bits(1.0f), real_bits(1.0f)});
     run::testing_support::captured_output out;
     ASSERT_TRUE(write_line_load_records(pass()));
     EXPECT_NE(out.text().find(" warning - edge   1   1   1   3   1   1 has zero arc length"), std::string::npos);

@@ -8,11 +8,12 @@
 
 #include "../completion/element_output_fixture.h"
 #include "part/region_commands/mass_spring_commands.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-int32_t word(float v) { return std::bit_cast<int32_t>(v); }
+using run::real_bits;
 
 class PointMassesAndSprings : public testing_support::element_output_test {
 protected:
@@ -29,12 +30,12 @@ protected:
     }
     void add_npm(int32_t number, int32_t increment, float mass) {
         add(region_list::point_masses, point_mass_record_fields,
-            {{1, number}, {7, word(1.0f)}, {8, word(2.0f)}, {9, word(3.0f)}, {10, 1}, {11, increment}, {12, 2},
-             {13, word(mass)}});
+            {{1, number}, {7, real_bits(1.0f)}, {8, real_bits(2.0f)}, {9, real_bits(3.0f)}, {10, 1}, {11, increment}, {12, 2},
+             {13, real_bits(mass)}});
     }
     void add_spring(std::vector<std::pair<int, int32_t>> fields) {
         // The defaults of the command, then the fields given.
-        std::vector<std::pair<int, int32_t>> all{{8, 1}, {10, 1}, {11, -1}, {13, 1}, {14, -1}, {17, word(1.0f)}};
+        std::vector<std::pair<int, int32_t>> all{{8, 1}, {10, 1}, {11, -1}, {13, 1}, {14, -1}, {17, real_bits(1.0f)}};
         all.insert(all.end(), fields.begin(), fields.end());
         add(region_list::springs, spring_record_fields, all);
     }
@@ -55,13 +56,13 @@ TEST_F(PointMassesAndSprings, PmEntriesForNumberedNodesOnly) {
     make(2, 2, 1);
     status_at(2, 1, 1) = 100'000'000;
     add(region_list::point_masses, point_mass_record_fields,
-        {{1, 1}, {2, 1}, {3, 1}, {4, 2}, {5, 2}, {6, 1}, {12, 1}, {13, word(2.5f)}, {14, word(1.0f)}, {19, 65}});
+        {{1, 1}, {2, 1}, {3, 1}, {4, 2}, {5, 2}, {6, 1}, {12, 1}, {13, real_bits(2.5f)}, {14, real_bits(1.0f)}, {19, 65}});
     ASSERT_TRUE(collect_point_masses(*rc, {rc->ws, lists, space}, nodes, 0));
     const auto e = slot(run::ws_slot::point_masses);
     ASSERT_EQ(e.size(), 24u);
     EXPECT_EQ(e[0], number(1, 1, 1));
-    EXPECT_EQ(e[1], word(2.5f));
-    EXPECT_EQ(e[2], word(1.0f));
+    EXPECT_EQ(e[1], real_bits(2.5f));
+    EXPECT_EQ(e[2], real_bits(1.0f));
     EXPECT_EQ(e[7], 65);
     EXPECT_EQ(e[8], number(1, 2, 1));
     EXPECT_EQ(e[16], number(2, 2, 1));
@@ -75,7 +76,7 @@ TEST_F(PointMassesAndSprings, NpmPositionsFollowTheCopyAndSkipThoseBelowOne) {
     const auto e = slot(run::ws_slot::new_point_masses);
     ASSERT_EQ(e.size(), 8u * 15);
     EXPECT_EQ(e[8 * 14], 3);  // the new node after the part's two
-    EXPECT_EQ(e[8 * 14 + 1], word(1.5f));
+    EXPECT_EQ(e[8 * 14 + 1], real_bits(1.5f));
     EXPECT_EQ(rc->counts.node_count, 3);
     EXPECT_EQ(last_message().rfind(" warning - mass point number", 0), 0u) << last_message();
 }
@@ -107,19 +108,19 @@ TEST_F(PointMassesAndSprings, SpringsExtendUpdateAndShiftByCopy) {
     EXPECT_EQ(w[3], 2);
     EXPECT_EQ(w[4], 9);  // point mass 4 + 1 x 5
     EXPECT_EQ(w[6], 7);
-    EXPECT_EQ(w[7], word(1.0f));
+    EXPECT_EQ(w[7], real_bits(1.0f));
     EXPECT_EQ(s[0], 0);  // springs 1-4 cleared
 
     // Only end 2 and the common words of spring 5 change; end 1 stays.
     rewind_region_list(lists, 0);
     lists = region_list_store{};
-    add_spring({{7, 5}, {8, 0}, {4, 2}, {5, 2}, {6, 1}, {12, 1}, {14, 0}, {17, word(3.0f)}});
+    add_spring({{7, 5}, {8, 0}, {4, 2}, {5, 2}, {6, 1}, {12, 1}, {14, 0}, {17, real_bits(3.0f)}});
     status_at(2, 2, 1) = -15;  // deleted: end 2 keeps its words
     collect_springs(*rc, {rc->ws, lists, space}, nodes, 0);
     s = slot(run::ws_slot::discrete_springs);
     EXPECT_EQ(s[14 * 4 + 1], number(1, 2, 1));
     EXPECT_EQ(s[14 * 4 + 4], 9);
-    EXPECT_EQ(s[14 * 4 + 7], word(3.0f));
+    EXPECT_EQ(s[14 * 4 + 7], real_bits(3.0f));
 }
 
 TEST_F(PointMassesAndSprings, SpringNumbersBelowOneAndBeyondTheWorkSpaceChangeNothing) {

@@ -10,11 +10,12 @@
 #include "part/records/joint_nodes.h"
 #include "part/records/refleqs_records.h"
 #include "part/region_commands/cfd_region_commands.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-int32_t r(float v) { return std::bit_cast<int32_t>(v); }
+using run::real_bits;
 
 class CfdAndJointRecords : public testing_support::element_output_test {
 protected:
@@ -40,18 +41,18 @@ TEST_F(CfdAndJointRecords, RegionRecordsKeepCommandOrderAndVcWidensItsBoxes) {
     constexpr int nf = refleqs_region_record_fields;
     add(region_list::refleqs_regions, nf, {1, 1, 1, 1, 3, 3, 1, 4, 2, 0, 0, 0, 0, 0, 0});  // reg west pressure
     add(region_list::refleqs_regions, nf,
-        {1, 1, 1, 2, 2, 2, 2, 7, 0, r(0.5f), 0, r(0.1f), r(0.2f), r(0.3f), 3});  // named vc
-    add(region_list::refleqs_regions, nf, {1, 1, 1, 2, 2, 1, 2, 3, 0, r(0.4f), r(300.0f), 0, 0, 0, 0});  // vt
+        {1, 1, 1, 2, 2, 2, 2, 7, 0, real_bits(0.5f), 0, real_bits(0.1f), real_bits(0.2f), real_bits(0.3f), 3});  // named vc
+    add(region_list::refleqs_regions, nf, {1, 1, 1, 2, 2, 1, 2, 3, 0, real_bits(0.4f), real_bits(300.0f), 0, 0, 0, 0});  // vt
     refleqs_counts counts;
     ASSERT_TRUE(write_refleqs_region_records(*rc, {rc->ws, lists, space}, counts));
     const auto w = shell_records();
     ASSERT_EQ(w.size(), 6u);
     EXPECT_EQ(w[0], (run::shell_record{4, 2, 0, 0, -30, 1, 1, 1, 1, 3, 3, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(w[1], (run::shell_record{1, 0, r(0.5f), 0, -31, 1, 1, 1, 2, 2, 2, 0, 0, 0, 3, 0, 0}));
-    EXPECT_EQ(w[2], (run::shell_record{4, 0, r(0.1f), 0, -31, 1, 1, 1, 3, 2, 2, 0, 0, 0, 3, 0, 0}));
-    EXPECT_EQ(w[3], (run::shell_record{5, 0, r(0.2f), 0, -31, 1, 1, 1, 2, 3, 2, 0, 0, 0, 3, 0, 0}));
-    EXPECT_EQ(w[4], (run::shell_record{6, 0, r(0.3f), 0, -31, 1, 1, 1, 2, 2, 3, 0, 0, 0, 3, 0, 0}));
-    EXPECT_EQ(w[5], (run::shell_record{3, 0, r(0.4f), r(300.0f), -31, 1, 1, 1, 2, 2, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(w[1], (run::shell_record{1, 0, real_bits(0.5f), 0, -31, 1, 1, 1, 2, 2, 2, 0, 0, 0, 3, 0, 0}));
+    EXPECT_EQ(w[2], (run::shell_record{4, 0, real_bits(0.1f), 0, -31, 1, 1, 1, 3, 2, 2, 0, 0, 0, 3, 0, 0}));
+    EXPECT_EQ(w[3], (run::shell_record{5, 0, real_bits(0.2f), 0, -31, 1, 1, 1, 2, 3, 2, 0, 0, 0, 3, 0, 0}));
+    EXPECT_EQ(w[4], (run::shell_record{6, 0, real_bits(0.3f), 0, -31, 1, 1, 1, 2, 2, 3, 0, 0, 0, 3, 0, 0}));
+    EXPECT_EQ(w[5], (run::shell_record{3, 0, real_bits(0.4f), real_bits(300.0f), -31, 1, 1, 1, 2, 2, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(counts.boundaries, 1);
     EXPECT_EQ(counts.porosities, 5);
     EXPECT_EQ(rc->counts.shell_record_count, 6);
@@ -60,13 +61,13 @@ TEST_F(CfdAndJointRecords, RegionRecordsKeepCommandOrderAndVcWidensItsBoxes) {
 TEST_F(CfdAndJointRecords, SourceAndInitialZoneRecords) {
     make(3, 3, 3);
     constexpr int nf = source_record_fields;
-    add(region_list::source_terms, nf, {1, 1, 1, 3, 3, 3, 5, r(2.0f), r(7.0f), 1, 0});  // setsor nvk1
+    add(region_list::source_terms, nf, {1, 1, 1, 3, 3, 3, 5, real_bits(2.0f), real_bits(7.0f), 1, 0});  // setsor nvk1
     add(region_list::source_terms, nf, {1, 1, 1, 2, 2, 2, 3, 0, 0, 2, 7});              // inizone nvw vu
     add(region_list::source_terms, nf, {1, 1, 1, 2, 2, 2, 3, 0, 0, 9, 7});              // no such kind
     ASSERT_TRUE(write_source_records(*rc, {rc->ws, lists, space}));
     const auto w = shell_records();
     ASSERT_EQ(w.size(), 2u);
-    EXPECT_EQ(w[0], (run::shell_record{0, 5, r(2.0f), r(7.0f), -32, 1, 1, 1, 3, 3, 3, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(w[0], (run::shell_record{0, 5, real_bits(2.0f), real_bits(7.0f), -32, 1, 1, 1, 3, 3, 3, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(w[1], (run::shell_record{0, 3, 7, 0, -33, 1, 1, 1, 2, 2, 2, 0, 0, 0, 0, 0, 0}));
 }
 
@@ -76,7 +77,7 @@ TEST_F(CfdAndJointRecords, JointNumbersFollowTheCopy) {
     // joint 5, local node 2, node (2, 1, 1), increment 10
     add(region_list::joint_nodes, nf, {5, 2, 0, 0, 0, 0, 1, 1, 2, 1, 1, 10, 0});
     // joint 1, local node 1: a new node at (1, 2, 3) of material 4
-    add(region_list::joint_nodes, nf, {1, 1, 1, r(1.0f), r(2.0f), r(3.0f), 4, 0, 0, 0, 0, 50, 0});
+    add(region_list::joint_nodes, nf, {1, 1, 1, real_bits(1.0f), real_bits(2.0f), real_bits(3.0f), 4, 0, 0, 0, 0, 50, 0});
     // joint 91 + 2 x 5 = 101
     add(region_list::joint_nodes, nf, {91, 1, 0, 0, 0, 0, 1, 1, 1, 1, 1, 5, 0});
     rc->counts.node_count = 8;
@@ -94,7 +95,7 @@ TEST_F(CfdAndJointRecords, JointNumbersFollowTheCopy) {
 TEST_F(CfdAndJointRecords, NewJointNodeAndUnnumberedPartNode) {
     make(2, 2, 2);
     constexpr int nf = joint_record_fields;
-    add(region_list::joint_nodes, nf, {3, 1, 1, r(1.0f), r(2.0f), r(3.0f), 4, 0, 0, 0, 0, 1, 0});
+    add(region_list::joint_nodes, nf, {3, 1, 1, real_bits(1.0f), real_bits(2.0f), real_bits(3.0f), 4, 0, 0, 0, 0, 1, 0});
     add(region_list::joint_nodes, nf, {3, 2, 0, 0, 0, 0, 1, 1, 1, 2, 1, 1, 0});
     status_at(1, 2, 1) = 100'000'000;
     joints.entry(3)[0] = 1;  // a defined joint

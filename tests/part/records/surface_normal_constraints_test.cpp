@@ -13,12 +13,13 @@
 #include "../completion/part_end_fixture.h"
 #include "part/region_commands/boundary_constraint_commands.h"
 #include "part/region_commands/surface_constraint_commands.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-int32_t r(float v) { return std::bit_cast<int32_t>(v); }
-float f(int32_t w) { return std::bit_cast<float>(w); }
+using run::as_real;
+using run::real_bits;
 
 struct constraint {
     region_bound_block box{};
@@ -45,8 +46,8 @@ protected:
         std::copy(c.flags.begin(), c.flags.end(), fs.begin() + 6);
         fs[12] = static_cast<int32_t>(c.source);
         fs[13] = static_cast<int32_t>(c.flow);
-        for (std::size_t w = 0; w < 3; ++w) fs[14 + w] = r(c.flow_vector[w]);
-        for (std::size_t w = 0; w < 4; ++w) fs[17 + w] = r(c.orientation[w]);
+        for (std::size_t w = 0; w < 3; ++w) fs[14 + w] = real_bits(c.flow_vector[w]);
+        for (std::size_t w = 0; w < 4; ++w) fs[17 + w] = real_bits(c.orientation[w]);
         ASSERT_EQ(append_region_record({rc->ws, lists, space}, region_list::surface_constraints,
                                        surface_constraint_record_fields),
                   region_list_status::ok);
@@ -58,8 +59,8 @@ protected:
         std::fill(fs.begin(), fs.end(), 0);
         std::copy(box.begin(), box.end(), fs.begin());
         fs[6] = 5;
-        for (std::size_t w = 0; w < 3; ++w) fs[7 + w] = r(centre[w]);
-        fs[10] = r(radius);
+        for (std::size_t w = 0; w < 3; ++w) fs[7 + w] = real_bits(centre[w]);
+        fs[10] = real_bits(radius);
         ASSERT_EQ(append_region_record({rc->ws, lists, space}, region_list::surface_projections, 27),
                   region_list_status::ok);
     }
@@ -74,7 +75,7 @@ protected:
         return records_of(rc->scratch.boundary_records);
     }
     static void expect_vector(const run::boundary_record& w, int first, std::array<float, 3> v) {
-        for (int d = 0; d < 3; ++d) EXPECT_NEAR(f(w[static_cast<std::size_t>(first + d)]), v[static_cast<std::size_t>(d)], 1e-6);
+        for (int d = 0; d < 3; ++d) EXPECT_NEAR(as_real(w[static_cast<std::size_t>(first + d)]), v[static_cast<std::size_t>(d)], 1e-6);
     }
     replication_stack stack;
 };
@@ -122,7 +123,7 @@ TEST_F(SurfaceConstraints, FlowAlongIGivesTheTangentAndTheGivenFlags) {
     for (const auto& rec : w) {
         EXPECT_EQ(rec[5], 1);  // dx; a flag not given counts as free
         EXPECT_EQ(rec[6], flow_constraint_record_kind);
-        const std::array<float, 3> n{f(rec[2]), f(rec[3]), f(rec[4])}, t{f(rec[7]), f(rec[8]), f(rec[9])};
+        const std::array<float, 3> n{as_real(rec[2]), as_real(rec[3]), as_real(rec[4])}, t{as_real(rec[7]), as_real(rec[8]), as_real(rec[9])};
         EXPECT_NEAR(n[0] * t[0] + n[1] * t[1] + n[2] * t[2], 0.0f, 1e-6);
         EXPECT_NEAR(t[0] * t[0] + t[1] * t[1] + t[2] * t[2], 1.0f, 1e-6);
         EXPECT_GT(t[0], 0.0f);  // toward increasing i
@@ -159,7 +160,7 @@ TEST_F(SurfaceConstraints, OneCommandAveragesAKinkAndTwoCommandsWriteTwice) {
     const float h = std::sqrt(0.5f);
     int kinked = 0;
     for (const auto& rec : w) {
-        if (std::fabs(f(rec[2]) - h) < 1e-6f && std::fabs(f(rec[4]) - h) < 1e-6f) ++kinked;
+        if (std::fabs(as_real(rec[2]) - h) < 1e-6f && std::fabs(as_real(rec[4]) - h) < 1e-6f) ++kinked;
     }
     EXPECT_EQ(kinked, 3);
     make(2, 3, 2);
@@ -198,7 +199,7 @@ TEST_F(SurfaceConstraints, FlipReversesSurfaceNormalsAndOverlapsDoNotCancel) {
     ASSERT_EQ(w.size(), 9u);
     EXPECT_EQ(w[4][0], number(2, 2, 1));
     expect_vector(w[4], 2, {0.0f, 0.0f, -1.0f});  // the middle node, on both axes
-    for (const auto& rec : w) EXPECT_LT(f(rec[4]), -0.99f);
+    for (const auto& rec : w) EXPECT_LT(as_real(rec[4]), -0.99f);
 }
 
 TEST_F(SurfaceConstraints, UnnumberedNodesGetNoRecordAndBreakNoQuadrant) {
@@ -226,8 +227,8 @@ TEST(SurfaceConstraintPart, EndOfPartWritesTheTopFaceWithItsTangents) {
         EXPECT_GT(rec[0], 0);
         EXPECT_EQ(rec[5], 64);
         EXPECT_EQ(rec[6], flow_constraint_record_kind);
-        EXPECT_NEAR(f(rec[4]), 1.0f, 1e-6);
-        EXPECT_NEAR(f(rec[7]), 1.0f, 1e-6);
+        EXPECT_NEAR(as_real(rec[4]), 1.0f, 1e-6);
+        EXPECT_NEAR(as_real(rec[7]), 1.0f, 1e-6);
     }
 }
 

@@ -11,17 +11,17 @@
 #include "part/region_commands/nodal_load_commands.h"
 #include "region_command_fixture.h"
 #include "run/run_context.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
+using testing_support::fields;
+
+using run::real_bits;
+
 using run::testing_support::captured_output;
 using testing_support::bounds;
-
-std::vector<int32_t> fields(const testing_support::stored_record& r, int from, int to) {
-    return std::vector<int32_t>(r.fields.begin() + (from - 1), r.fields.begin() + to);
-}
-int32_t bits(float v) { return std::bit_cast<int32_t>(v); }
 
 class BoundaryCommand : public testing_support::region_command_test {
 protected:
@@ -111,11 +111,11 @@ TEST_F(NodalLoadCommand, StoresCodesAndValuesByKeyword) {
     }
     const auto s = stored();
     ASSERT_EQ(s.size(), 6u);
-    EXPECT_EQ(fields(s[0], 7, 12), (std::vector<int32_t>{0, bits(10.0f), 0, 0, bits(1.0f), 0}));
+    EXPECT_EQ(fields(s[0], 7, 12), (std::vector<int32_t>{0, real_bits(10.0f), 0, 0, real_bits(1.0f), 0}));
     EXPECT_EQ(s[1].fields[11], 100);
     EXPECT_EQ(s[2].fields[11], 202);
-    EXPECT_EQ(fields(s[3], 9, 12), (std::vector<int32_t>{0, bits(1.0f), 0, 25}));
-    EXPECT_EQ(fields(s[4], 7, 8), (std::vector<int32_t>{4, bits(3.5f)}));
+    EXPECT_EQ(fields(s[3], 9, 12), (std::vector<int32_t>{0, real_bits(1.0f), 0, 25}));
+    EXPECT_EQ(fields(s[4], 7, 8), (std::vector<int32_t>{4, real_bits(3.5f)}));
     EXPECT_EQ(fields(s[5], 7, 12), (std::vector<int32_t>{2, 0, 0, 0, 0, 5}));
 }
 
@@ -167,7 +167,7 @@ TEST_F(NodalLoadCommand, LineLoadNeedsAnEdge) {
     const auto s = records(region_list::edge_loads, edge_load_record_fields);
     ASSERT_EQ(s.size(), 1u);
     EXPECT_EQ(fields(s[0], 7, 13),
-              (std::vector<int32_t>{3, 0, 0, bits(8.0f), bits(1.0f), bits(2.0f), 0}));
+              (std::vector<int32_t>{3, 0, 0, real_bits(8.0f), real_bits(1.0f), real_bits(2.0f), 0}));
 }
 
 }  // namespace

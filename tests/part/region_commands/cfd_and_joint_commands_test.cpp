@@ -13,13 +13,14 @@
 #include "part/region_commands/cfd_region_commands.h"
 #include "part/region_commands/joint_commands.h"
 #include "part/region_commands/nodal_load_commands.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-using run::testing_support::captured_output;
+using run::real_bits;
 
-int32_t r(float v) { return std::bit_cast<int32_t>(v); }
+using run::testing_support::captured_output;
 
 class CfdAndJointCommands : public ::testing::Test {
 protected:
@@ -94,7 +95,7 @@ TEST_F(CfdAndJointCommands, SetsorAndInizoneNameTheirVariables) {
     const auto rs = records(region_list::source_terms, source_record_fields);
     ASSERT_EQ(rs.size(), 2u);
     EXPECT_EQ((std::vector<int32_t>(rs[0].begin() + 6, rs[0].begin() + 11)),
-              (std::vector<int32_t>{5, r(2.0f), r(7.0f), 1, 0}));
+              (std::vector<int32_t>{5, real_bits(2.0f), real_bits(7.0f), 1, 0}));
     EXPECT_EQ((std::vector<int32_t>(rs[1].begin() + 6, rs[1].begin() + 11)), (std::vector<int32_t>{3, 0, 0, 2, 7}));
 }
 
@@ -129,7 +130,7 @@ TEST_F(CfdAndJointCommands, RegAndPorCheckTheirRegionsAndValues) {
     ASSERT_EQ(rs.size(), 2u);
     EXPECT_EQ((std::vector<int32_t>(rs[0].begin() + 6, rs[0].begin() + 9)), (std::vector<int32_t>{1, 6, 4}));
     EXPECT_EQ(rs[1][7], 3);
-    EXPECT_EQ(rs[1][10], r(300.0f));
+    EXPECT_EQ(rs[1][10], real_bits(300.0f));
     EXPECT_EQ(rs[1][14], rc->comments.comment_count());
     EXPECT_EQ(rc->comments.comment_count(), 1);
 }
@@ -168,9 +169,9 @@ TEST_F(CfdAndJointCommands, JtRecordsAndRefusals) {
     const auto rs = records(region_list::joint_nodes, joint_record_fields);
     ASSERT_EQ(rs.size(), 3u);
     EXPECT_EQ(rs[0], (std::vector<int32_t>{5, 2, 0, 0, 0, 0, 1, 1, 3, 1, 5, 1, 0, 0, 0}));  // full indices
-    EXPECT_EQ(rs[1], (std::vector<int32_t>{5, 3, 1, r(1.0f), r(2.0f), r(3.0f), 4, 0, 0, 0, 0, 1, 1, 0, 0}));
+    EXPECT_EQ(rs[1], (std::vector<int32_t>{5, 3, 1, real_bits(1.0f), real_bits(2.0f), real_bits(3.0f), 4, 0, 0, 0, 0, 1, 1, 0, 0}));
     EXPECT_EQ((std::vector<int32_t>(rs[2].begin(), rs[2].begin() + 9)),
-              (std::vector<int32_t>{5, 4, 1, 0, 0, r(1.0f), 1, 1, 1}));
+              (std::vector<int32_t>{5, 4, 1, 0, 0, real_bits(1.0f), 1, 1, 1}));
 }
 
 TEST_F(CfdAndJointCommands, SpdpPacksItsOptionsAndRefusesOtherEnds) {
@@ -190,9 +191,9 @@ TEST_F(CfdAndJointCommands, SpdpPacksItsOptionsAndRefusesOtherEnds) {
     const auto rs = records(region_list::nodal_loads, nodal_load_record_fields);
     ASSERT_EQ(rs.size(), 3u);
     EXPECT_EQ((std::vector<int32_t>(rs[0].begin() + 6, rs[0].begin() + 15)),
-              (std::vector<int32_t>{3, r(2.5f), 65, 0, 0, 17, 17, 0, 0}));
+              (std::vector<int32_t>{3, real_bits(2.5f), 65, 0, 0, 17, 17, 0, 0}));
     EXPECT_EQ((std::vector<int32_t>(rs[1].begin() + 6, rs[1].begin() + 15)),
-              (std::vector<int32_t>{3, 0, 0, r(4.0f), 0, 18, 0, 0, 0}));
+              (std::vector<int32_t>{3, 0, 0, real_bits(4.0f), 0, 18, 0, 0, 0}));
 }
 
 }  // namespace

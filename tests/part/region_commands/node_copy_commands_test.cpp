@@ -10,9 +10,12 @@
 
 #include "../../run/input/command_text_fixture.h"
 #include "node_command_fixture.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
+
+using run::real_bits;
 
 using run::testing_support::captured_output;
 using testing_support::bounds;
@@ -21,15 +24,13 @@ using NodeCopy = testing_support::node_command_test;
 
 using point = std::array<float, 3>;
 
-int32_t real_word(float v) { return std::bit_cast<int32_t>(v); }
-
 std::vector<int32_t> transformation_fields(const testing_support::stored_record& r) {
     return std::vector<int32_t>(r.fields.begin() + 13, r.fields.begin() + 25);
 }
 
 std::vector<int32_t> words_of(std::vector<float> reals) {
     std::vector<int32_t> out;
-    for (const float v : reals) out.push_back(real_word(v));
+    for (const float v : reals) out.push_back(real_bits(v));
     return out;
 }
 

@@ -90,7 +90,7 @@ TEST_F(NodePlacement, PbSetsARegionAndMaAddsToANode) {
     EXPECT_EQ(history_count(), 2);
 }
 
-struct status_case {
+struct keyword_status_case {
     const char* keyword;
     const char* typed;
     int32_t status;
@@ -98,7 +98,7 @@ struct status_case {
 };
 
 TEST_F(NodePlacement, RefusedCommandsChangeNothing) {
-    const status_case cases[] = {
+    const keyword_status_case cases[] = {
         {"pa", "1 1 1 q", 1, " error - coordinate(s) q are illegal"},
         {"pa", "1 1 1 xw", 1, " error - coordinate(s) xw are illegal"},
         {"pa", "5 1 1", 1, " error - function index is out of range"},
@@ -107,7 +107,7 @@ TEST_F(NodePlacement, RefusedCommandsChangeNothing) {
         {"mb", "1 1 1 2 2 2 x abc", 2, ""},
         {"pas", "1 1 1 x 7", 2, " error - illegal point identifier"},
     };
-    for (const status_case& c : cases) {
+    for (const keyword_status_case& c : cases) {
         SCOPED_TRACE(std::string(c.keyword) + " " + c.typed);
         type({std::string(c.keyword) + " " + c.typed});
         captured_output out;

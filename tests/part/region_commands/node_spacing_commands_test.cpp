@@ -11,16 +11,17 @@
 #include "../../run/input/command_text_fixture.h"
 #include "part/region_commands/linear_interpolation_commands.h"
 #include "region_command_fixture.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
+
+using run::real_bits;
 
 using run::testing_support::captured_output;
 using testing_support::bounds;
 
 using bounds_list = std::vector<std::vector<int32_t>>;
-
-int32_t real_word(float v) { return std::bit_cast<int32_t>(v); }
 
 bounds_list all_bounds(const std::vector<testing_support::stored_record>& stored) {
     bounds_list out;
@@ -53,7 +54,7 @@ TEST_F(NodeSpacing, ResStoresLinesAndWritesEdgeRatios) {
     const auto stored = records(region_list::node_spacing, node_spacing_record_fields);
     EXPECT_EQ(all_bounds(stored), (bounds_list{{1, 2, 1, 4, 2, 1}, {1, 3, 1, 4, 3, 1}}));
     for (const auto& r : stored) {
-        EXPECT_EQ(r.fields[6], real_word(1.2f));
+        EXPECT_EQ(r.fields[6], real_bits(1.2f));
         EXPECT_EQ(r.fields[7], 1);
         EXPECT_EQ(r.fields[8], 1);
         EXPECT_EQ(r.sequence, 1);
@@ -82,12 +83,12 @@ TEST_F(NodeSpacing, AbsoluteSpacingStoresSignedSizes) {
     EXPECT_EQ(parse_as_command(ctx(), io, "das     "), 0);
     const auto stored = records(region_list::node_spacing, node_spacing_record_fields);
     ASSERT_EQ(stored.size(), 3u);
-    EXPECT_EQ(stored[0].fields[6], real_word(-0.5f));
-    EXPECT_EQ(stored[1].fields[6], real_word(0.25f));
+    EXPECT_EQ(stored[0].fields[6], real_bits(-0.5f));
+    EXPECT_EQ(stored[1].fields[6], real_bits(0.25f));
     EXPECT_EQ(stored[0].fields[7], 2);
     EXPECT_EQ(stored[0].fields[8], 2);
-    EXPECT_EQ(stored[2].fields[6], real_word(0.1f));
-    EXPECT_EQ(stored[2].fields[9], real_word(0.3f));
+    EXPECT_EQ(stored[2].fields[6], real_bits(0.1f));
+    EXPECT_EQ(stored[2].fields[9], real_bits(0.3f));
     EXPECT_EQ(stored[2].fields[7], 1);
     EXPECT_EQ(stored[2].fields[8], 3);
     EXPECT_EQ(nonzero_ratios(), 0);
@@ -100,7 +101,7 @@ TEST_F(NodeSpacing, SpacingFunctionsWriteList22) {
     const auto stored = records(region_list::spacing_functions, spacing_function_record_fields);
     ASSERT_EQ(stored.size(), 3u);
     EXPECT_EQ(all_bounds(stored), (bounds_list{{1, 1, 1, 3, 1, 1}, {1, 1, 2, 3, 1, 2}, {1, 1, 1, 1, 1, 4}}));
-    const std::vector<int32_t> drs_values{real_word(1.5f), real_word(0.5f), 1, 0, 1};
+    const std::vector<int32_t> drs_values{real_bits(1.5f), real_bits(0.5f), 1, 0, 1};
     const std::vector<int32_t> nds_values{0, 0, 2, 7, 3};
     EXPECT_EQ(std::vector<int32_t>(stored[1].fields.begin() + 6, stored[1].fields.begin() + 11), drs_values);
     EXPECT_EQ(std::vector<int32_t>(stored[2].fields.begin() + 6, stored[2].fields.begin() + 11), nds_values);

@@ -90,4 +90,8 @@ protected:
     std::deque<std::string> typed;
 };
 
+inline std::vector<int32_t> fields(const testing_support::stored_record& r, int from, int to) {
+    return std::vector<int32_t>(r.fields.begin() + (from - 1), r.fields.begin() + to);
+}
+
 }  // namespace hf::part::testing_support

@@ -11,16 +11,16 @@
 
 #include "../../run/input/command_text_fixture.h"
 #include "region_command_fixture.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-using run::testing_support::captured_output;
+using testing_support::fields;
 
-std::vector<int32_t> fields(const testing_support::stored_record& r, int from, int to) {
-    return std::vector<int32_t>(r.fields.begin() + (from - 1), r.fields.begin() + to);
-}
-int32_t bits(float v) { return std::bit_cast<int32_t>(v); }
+using run::real_bits;
+
+using run::testing_support::captured_output;
 
 class SfbCommand : public testing_support::region_command_test {
 protected:
@@ -54,9 +54,9 @@ TEST_F(SfbCommand, FlowDirectionReadsFlagsVectorAndOrientationPoint) {
     EXPECT_EQ(parse("sfb     "), 0);
     const auto s = stored();
     ASSERT_EQ(s.size(), 2u);
-    EXPECT_EQ(fields(s[0], 7, 22), (std::vector<int32_t>{3, 3, 1, 0, 3, 3, 1, 4, bits(1), bits(2), bits(3), bits(1),
-                                                          bits(0.5f), bits(0.25f), bits(-2), 0}));
-    EXPECT_EQ(fields(s[1], 13, 18), (std::vector<int32_t>{1, 2, 0, 0, 0, bits(2)}));
+    EXPECT_EQ(fields(s[0], 7, 22), (std::vector<int32_t>{3, 3, 1, 0, 3, 3, 1, 4, real_bits(1), real_bits(2), real_bits(3), real_bits(1),
+                                                          real_bits(0.5f), real_bits(0.25f), real_bits(-2), 0}));
+    EXPECT_EQ(fields(s[1], 13, 18), (std::vector<int32_t>{1, 2, 0, 0, 0, real_bits(2)}));
     EXPECT_EQ(flow_flag, 1);
 }
 

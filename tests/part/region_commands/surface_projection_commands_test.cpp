@@ -19,7 +19,7 @@ using geometry::reader_status;
 using run::testing_support::captured_output;
 using SurfaceProjection = testing_support::region_command_test;
 
-float real_field(const testing_support::stored_record& r, int f) {
+float real_bits(const testing_support::stored_record& r, int f) {
     return std::bit_cast<float>(r.fields[static_cast<std::size_t>(f - 1)]);
 }
 
@@ -57,7 +57,7 @@ TEST_F(SurfaceProjection, SfStoresTheSurfaceAndRefusesABlock) {
     ASSERT_EQ(stored.size(), 2u);
     EXPECT_EQ(testing_support::bounds(stored[0]), (std::vector<int32_t>{1, 1, 2, 2, 2, 2}));
     EXPECT_EQ(stored[0].fields[6], 5);
-    EXPECT_FLOAT_EQ(real_field(stored[0], 11), 2.0f);
+    EXPECT_FLOAT_EQ(real_bits(stored[0], 11), 2.0f);
     EXPECT_EQ(stored[0].fields[27], 0);
     EXPECT_EQ(stored[1].fields[27], 3);  // the surface number of "sd"
     EXPECT_EQ(history_count(), 2);
@@ -113,8 +113,8 @@ TEST_F(SurfaceProjection, MsStacksOneSurfaceALayer) {
         EXPECT_EQ(stored[n].fields[0], static_cast<int32_t>(2 + n));
         EXPECT_EQ(stored[n].fields[3], static_cast<int32_t>(2 + n));
         EXPECT_EQ(stored[n].fields[6], 9);
-        EXPECT_FLOAT_EQ(real_field(stored[n], 8), static_cast<float>(n));
-        EXPECT_FLOAT_EQ(real_field(stored[n], 11), 1.0f);
+        EXPECT_FLOAT_EQ(real_bits(stored[n], 8), static_cast<float>(n));
+        EXPECT_FLOAT_EQ(real_bits(stored[n], 11), 1.0f);
     }
     EXPECT_EQ(history_count(), 4);
 
@@ -123,17 +123,17 @@ TEST_F(SurfaceProjection, MsStacksOneSurfaceALayer) {
     EXPECT_EQ(parse_ms_command(ctx(), io, services), 3);
     stored = records(region_list::surface_projections, surface_command_record_fields);
     ASSERT_EQ(stored.size(), 7u);
-    EXPECT_FLOAT_EQ(real_field(stored[4], 10), 1.0f);
-    EXPECT_FLOAT_EQ(real_field(stored[5], 10), 2.0f);
-    EXPECT_FLOAT_EQ(real_field(stored[6], 10), 3.0f);
+    EXPECT_FLOAT_EQ(real_bits(stored[4], 10), 1.0f);
+    EXPECT_FLOAT_EQ(real_bits(stored[5], 10), 2.0f);
+    EXPECT_FLOAT_EQ(real_bits(stored[6], 10), 3.0f);
 
     // cnsp reads a whole sphere first, then only radii.
     type({"1 1 1 1 1 2 3 cnsp 0 0 0 1 2"});
     EXPECT_EQ(parse_ms_command(ctx(), io, services), 3);
     stored = records(region_list::surface_projections, surface_command_record_fields);
     ASSERT_EQ(stored.size(), 9u);
-    EXPECT_FLOAT_EQ(real_field(stored[7], 11), 1.0f);
-    EXPECT_FLOAT_EQ(real_field(stored[8], 11), 2.0f);
+    EXPECT_FLOAT_EQ(real_bits(stored[7], 11), 1.0f);
+    EXPECT_FLOAT_EQ(real_bits(stored[8], 11), 2.0f);
     EXPECT_EQ(stored[8].fields[6], 5);
 }
 

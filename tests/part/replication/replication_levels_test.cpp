@@ -30,7 +30,7 @@ std::array<float, 3> place(const level_record& r, std::array<float, 3> p) {
     return p;
 }
 
-void expect_point(const std::array<float, 3>& got, const std::array<float, 3>& want) {
+void expect_level_point(const std::array<float, 3>& got, const std::array<float, 3>& want) {
     for (std::size_t j = 0; j < 3; ++j) EXPECT_NEAR(got[j], want[j], 2e-6f) << "coordinate " << j;
 }
 
@@ -116,9 +116,9 @@ TEST(LevelDefinition, GrepGivesOneRecordPerDefinedNumber) {
     EXPECT_EQ(type_of(r[0]), 1.0f);
     EXPECT_EQ(type_of(r[1]), 0.0f);
     EXPECT_EQ(type_of(r[2]), 1.0f);
-    expect_point(place(r[0], {0, 0, 0}), {1, 0, 0});
-    expect_point(place(r[1], {5, 6, 7}), {5, 6, 7});
-    expect_point(place(r[2], {0, 0, 0}), {0, 2, 0});
+    expect_level_point(place(r[0], {0, 0, 0}), {1, 0, 0});
+    expect_level_point(place(r[1], {5, 6, 7}), {5, 6, 7});
+    expect_level_point(place(r[2], {0, 0, 0}), {0, 2, 0});
 }
 
 TEST(LevelDefinition, LevctGivesOneRecordPerTransformationRead) {
@@ -127,15 +127,15 @@ TEST(LevelDefinition, LevctGivesOneRecordPerTransformationRead) {
     EXPECT_EQ(s.lev("1 levct 3 mx 1 ; my 2 ; mz 3 ; ;"), level_status::done);
     const std::vector<level_record> r = s.records_of(1);
     ASSERT_EQ(r.size(), 3u);
-    expect_point(place(r[0], {0, 0, 0}), {1, 0, 0});
-    expect_point(place(r[1], {0, 0, 0}), {0, 2, 0});
-    expect_point(place(r[2], {0, 0, 0}), {0, 0, 3});
+    expect_level_point(place(r[0], {0, 0, 0}), {1, 0, 0});
+    expect_level_point(place(r[1], {0, 0, 0}), {0, 2, 0});
+    expect_level_point(place(r[2], {0, 0, 0}), {0, 0, 3});
     EXPECT_EQ(s.rc->state.get_state_word(run::state_word::replication_level_count), 3);
 
     // A later levct redefines the table, not the level already defined.
     EXPECT_EQ(s.lev("2 levct 1 mx 5 ; ;"), level_status::done);
-    expect_point(place(s.records_of(1)[0], {0, 0, 0}), {1, 0, 0});
-    expect_point(place(s.records_of(2)[0], {0, 0, 0}), {5, 0, 0});
+    expect_level_point(place(s.records_of(1)[0], {0, 0, 0}), {1, 0, 0});
+    expect_level_point(place(s.records_of(2)[0], {0, 0, 0}), {5, 0, 0});
     EXPECT_EQ(s.rc->state.get_state_word(run::state_word::replication_level_count), 3);
 }
 
@@ -146,7 +146,7 @@ TEST(LevelDefinition, AbandonedLevctKeepsTheTransformationsCompleted) {
     EXPECT_EQ(level_record_count(s.rc->ws, 1), 2);  // the completed mx and cyli
     const std::vector<level_record> r = s.records_of(1);
     ASSERT_EQ(r.size(), 2u);
-    expect_point(place(r[0], {0, 0, 0}), {1, 0, 0});
+    expect_level_point(place(r[0], {0, 0, 0}), {1, 0, 0});
     EXPECT_EQ(type_of(r[1]), 2.0f);
     EXPECT_EQ(s.prompts.back(), type_prompt);
     EXPECT_EQ(s.rc->state.get_state_word(run::state_word::replication_level_count), 1);
@@ -169,9 +169,9 @@ TEST(LevelDefinition, AddCopiesAndProductComposesInOrder) {
     // Translate first, rotate second.
     const std::vector<level_record> product = s.records_of(4);
     ASSERT_EQ(product.size(), 2u);
-    expect_point(place(product[0], {0, 0, 0}), {0, 1, 0});
-    expect_point(place(product[1], {0, 0, 0}), {0, 2, 0});
-    expect_point(place(product[1], {1, 0, 0}), {0, 3, 0});
+    expect_level_point(place(product[0], {0, 0, 0}), {0, 1, 0});
+    expect_level_point(place(product[1], {0, 0, 0}), {0, 2, 0});
+    expect_level_point(place(product[1], {1, 0, 0}), {0, 3, 0});
 
     // Redefining a level appends new records; the old ones stay unreferenced.
     const int32_t stored = stored_level_record_count(s.rc->ws);
@@ -191,7 +191,7 @@ TEST(LevelDefinition, ProductWithCoordinateKindIsRefused) {
     const std::vector<level_record> r = s.records_of(3);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(type_of(r[0]), -1.0f);
-    expect_point(place(r[0], {1, 2, 3}), {1, 2, 3});
+    expect_level_point(place(r[0], {1, 2, 3}), {1, 2, 3});
 
     // A refused record in a later product stays refused, without a second message.
     const std::size_t before = s.output.size();

@@ -60,7 +60,7 @@ std::vector<copy_seen> generate_copies(replication_session& s, const active_leve
     return copies;
 }
 
-void expect_point(const std::array<float, 3>& got, const std::array<float, 3>& want) {
+void expect_point_within_2e5(const std::array<float, 3>& got, const std::array<float, 3>& want) {
     for (std::size_t j = 0; j < 3; ++j) EXPECT_NEAR(got[j], want[j], 2e-5f) << "coordinate " << j;
 }
 
@@ -78,7 +78,7 @@ TEST(ReplicationStack, NoLevelsGiveOneUnmovedCopy) {
     ASSERT_TRUE(s.allocated);
     const std::vector<copy_seen> copies = generate_copies(s, {}, {});
     ASSERT_EQ(copies.size(), 1u);
-    expect_point(copies[0].placed, {1, 2, 3});
+    expect_point_within_2e5(copies[0].placed, {1, 2, 3});
     EXPECT_EQ(copies[0].global_records, 0);
     EXPECT_EQ(copies[0].handedness, 1.0f);
 }
@@ -90,7 +90,7 @@ TEST(ReplicationStack, CoordinateKindConvertsTheOneCopy) {
     cylinder.coordinate_kind = 2;
     std::vector<copy_seen> copies = generate_copies(s, {}, cylinder, {2, 90, 5});
     ASSERT_EQ(copies.size(), 1u);
-    expect_point(copies[0].placed, {0, 2, 5});
+    expect_point_within_2e5(copies[0].placed, {0, 2, 5});
     ASSERT_EQ(s.rc->global_transforms.count, 1);
     EXPECT_EQ(s.rc->global_transforms.records[0][0], 2.0f);
 
@@ -98,7 +98,7 @@ TEST(ReplicationStack, CoordinateKindConvertsTheOneCopy) {
     sphere.coordinate_kind = 3;
     copies = generate_copies(s, {}, sphere, {2, 90, 0});
     ASSERT_EQ(copies.size(), 1u);
-    expect_point(copies[0].placed, {0, 2, 0});
+    expect_point_within_2e5(copies[0].placed, {0, 2, 0});
 }
 
 TEST(ReplicationStack, TwoLevelsStepTheLastFastest) {
@@ -117,7 +117,7 @@ TEST(ReplicationStack, TwoLevelsStepTheLastFastest) {
     for (std::size_t i = 0; i < copies.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(copies[i].counters, order[i]);
-        expect_point(copies[i].placed, placed[i]);
+        expect_point_within_2e5(copies[i].placed, placed[i]);
         EXPECT_EQ(copies[i].global_records, 2);
         EXPECT_EQ(copies[i].material_offset, 0);
     }
@@ -165,7 +165,7 @@ TEST(ReplicationStack, GlobalAndLocalRepeatsWithMaterialSteps) {
         const auto l = static_cast<int32_t>(i % 3) + 1;
         EXPECT_EQ(copies[i].counters, (std::vector<int32_t>{g, l}));
         EXPECT_EQ(copies[i].material_offset, (g - 1) * 10 + (l - 1));
-        expect_point(copies[i].placed, {100.0f * static_cast<float>(g), static_cast<float>(l), 0});
+        expect_point_within_2e5(copies[i].placed, {100.0f * static_cast<float>(g), static_cast<float>(l), 0});
     }
 
     // A 0 in the global list gives a copy unmoved for that choice; a number
@@ -173,9 +173,9 @@ TEST(ReplicationStack, GlobalAndLocalRepeatsWithMaterialSteps) {
     const std::vector<int32_t> with_zero = {0, 1, 7};
     const std::vector<copy_seen> more = generate_copies(s, {}, {with_zero, {}, 0, 0, 0}, {0, 0, 0});
     ASSERT_EQ(more.size(), 3u);
-    expect_point(more[0].placed, {0, 0, 0});
-    expect_point(more[1].placed, {100, 0, 0});
-    expect_point(more[2].placed, {0, 0, 0});
+    expect_point_within_2e5(more[0].placed, {0, 0, 0});
+    expect_point_within_2e5(more[1].placed, {100, 0, 0});
+    expect_point_within_2e5(more[2].placed, {0, 0, 0});
 }
 
 TEST(ReplicationStack, LevelsStepSlowerThanRepeats) {
@@ -192,7 +192,7 @@ TEST(ReplicationStack, LevelsStepSlowerThanRepeats) {
     for (std::size_t i = 0; i < copies.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(copies[i].counters, order[i]);
-        expect_point(copies[i].placed, {0, 0, z[i]});
+        expect_point_within_2e5(copies[i].placed, {0, 0, z[i]});
     }
 }
 
@@ -226,7 +226,7 @@ TEST(ReplicationStack, RefusedProductAppliesNothing) {
     s.lev("2 prod 1 1 ;");
     const std::vector<copy_seen> copies = generate_copies(s, push_levels(s, "2"), {});
     ASSERT_EQ(copies.size(), 1u);
-    expect_point(copies[0].placed, {1, 2, 3});
+    expect_point_within_2e5(copies[0].placed, {1, 2, 3});
     ASSERT_EQ(s.rc->global_transforms.count, 1);
     EXPECT_EQ(s.rc->global_transforms.records[0][0], 0.0f);  // handed over as none
 }

@@ -15,7 +15,7 @@ namespace hf::part {
 namespace {
 
 using run::testing_support::captured_output;
-using testing_support::real_field;
+using testing_support::real_bits;
 
 class PlateSmoothing : public testing_support::spaced_part_test {
 protected:
@@ -32,7 +32,7 @@ protected:
     void add_relaxation(relaxation_kind kind, const region_bound_block& reduced, int32_t iterations = 0,
                         float tolerance = 0.0F, float weight = 1.0F) {
         add_record(list_number(region_list::relaxation), reduced,
-                   {static_cast<int32_t>(kind), iterations, real_field(tolerance), real_field(weight)}, 11);
+                   {static_cast<int32_t>(kind), iterations, real_bits(tolerance), real_bits(weight)}, 11);
     }
     // Moves the interior nodes off the grid.
     void disturb() {

@@ -170,8 +170,8 @@ TEST_F(EdgeDistribution, SpacingFunctionLines) {
     headers[1] = 0;
     headers[2] = 2;
     auto points = ws.array(run::ws_slot::distribution_function_points);
-    for (int w = 0; w < 4; ++w) points[static_cast<std::size_t>(w)] = testing_support::real_field(w < 2 ? 0.0F : 5.0F);
-    points[1] = points[3] = testing_support::real_field(1.0F);  // density 1 on 0..5
+    for (int w = 0; w < 4; ++w) points[static_cast<std::size_t>(w)] = testing_support::real_bits(w < 2 ? 0.0F : 5.0F);
+    points[1] = points[3] = testing_support::real_bits(1.0F);  // density 1 on 0..5
     attribute_reader attributes(ws, space, table);
     edge_distribution_context c{ctx(), io, attributes};
     c.density_functions = distribution_functions_of(ws, 1);

@@ -18,10 +18,11 @@
 #include "part/region_commands/node_spacing_commands.h"
 #include "run/command_io.h"
 #include "run/work_space/work_space.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part::testing_support {
 
-inline int32_t real_field(float value) { return std::bit_cast<int32_t>(value); }
+using run::real_bits;
 
 class spaced_part_test : public ::testing::Test {
 protected:
@@ -86,12 +87,12 @@ protected:
         ++lists.command_sequence_counter;
         ASSERT_EQ(append_region_record(ctx(), list, nf), region_list_status::ok);
     }
-    void add_res(const region_bound_block& b, float ratio) { add_record(12, b, {real_field(ratio), 1, 1}, 10); }
+    void add_res(const region_bound_block& b, float ratio) { add_record(12, b, {real_bits(ratio), 1, 1}, 10); }
     void add_as(const region_bound_block& b, float thickness) {
-        add_record(12, b, {real_field(thickness), 1, 2}, 10);
+        add_record(12, b, {real_bits(thickness), 1, 2}, 10);
     }
     void add_drs(const region_bound_block& b, float r1, float r2) {
-        add_record(22, b, {real_field(r1), real_field(r2), 1, 0, 1}, 12);
+        add_record(22, b, {real_bits(r1), real_bits(r2), 1, 0, 1}, 12);
     }
     void add_nds(const region_bound_block& b, int32_t function) {
         add_record(22, b, {0, 0, 2, function, 1}, 12);

@@ -63,7 +63,7 @@ TEST(ProgressionPosition, RatiosBeyondTheRealsAreUniformNeverNaN) {
         {10.0F, 39, false}, {0.1F, 39, false}, {0.0F, 2, false}, {-2.0F, 2, false}, {2.0F, 0, false},
     };
     for (const fit_case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.ratio << " over " << c.elements);
+        SCOPED_TRACE(::testing::Message() << c.ratio << " over " << c.elements);
         EXPECT_EQ(progression_fits_reals(c.ratio, c.elements), c.fits);
     }
     for (const fit_case& c : {cases[0], cases[1]}) {

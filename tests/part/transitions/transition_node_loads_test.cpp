@@ -10,12 +10,13 @@
 #include "../completion/element_output_fixture.h"
 #include "part/region_commands/nodal_load_commands.h"
 #include "part/transitions/transition_records.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-int32_t r(float v) { return std::bit_cast<int32_t>(v); }
-float f(int32_t w) { return std::bit_cast<float>(w); }
+using run::as_real;
+using run::real_bits;
 
 class TransitionNodeLoads : public testing_support::element_output_test {
 protected:
@@ -31,7 +32,7 @@ protected:
         auto& fs = space.current_region;
         std::fill(fs.begin(), fs.end(), 0);
         std::copy(box.begin(), box.end(), fs.begin());
-        const std::array<int32_t, 6> rest{0, r(1.0F), r(d[0]), r(d[1]), r(d[2]), code};
+        const std::array<int32_t, 6> rest{0, real_bits(1.0F), real_bits(d[0]), real_bits(d[1]), real_bits(d[2]), code};
         std::copy(rest.begin(), rest.end(), fs.begin() + 6);
         ASSERT_EQ(append_region_record({rc->ws, lists, space}, region_list::nodal_loads, nodal_load_record_fields),
                   region_list_status::ok);
@@ -68,9 +69,9 @@ TEST_F(TransitionNodeLoads, CylindricalVelocityBecomesCartesian) {
     ASSERT_EQ(w.size(), 2U);  // every matching node, not only the first
     for (const run::boundary_record& b : w) {
         EXPECT_EQ(b[6], 2);
-        EXPECT_NEAR(f(b[2]), 2.0 * (std::cos(10.0 * M_PI / 180.0) - 1.0), 1e-5);
-        EXPECT_NEAR(f(b[3]), 2.0 * std::sin(10.0 * M_PI / 180.0), 1e-5);
-        EXPECT_EQ(f(b[4]), 0.0F);
+        EXPECT_NEAR(as_real(b[2]), 2.0 * (std::cos(10.0 * M_PI / 180.0) - 1.0), 1e-5);
+        EXPECT_NEAR(as_real(b[3]), 2.0 * std::sin(10.0 * M_PI / 180.0), 1e-5);
+        EXPECT_EQ(as_real(b[4]), 0.0F);
     }
 }
 

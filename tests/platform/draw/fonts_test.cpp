@@ -21,7 +21,7 @@ std::string captured_stdout() {
   return ::testing::internal::GetCapturedStdout();
 }
 
-std::intptr_t plain_procedure(display::window_handle w, std::uint32_t m, std::uintptr_t wp,
+std::intptr_t default_window_procedure(display::window_handle w, std::uint32_t m, std::uintptr_t wp,
                               std::intptr_t lp) {
   return display::def_window_proc(w, m, wp, lp);
 }
@@ -42,7 +42,7 @@ class Fonts : public ::testing::Test {
     display::window_class cls;
     cls.name = "font test";
     cls.style = display::cs::own_dc;
-    cls.procedure = plain_procedure;
+    cls.procedure = default_window_procedure;
     ASSERT_TRUE(display::register_window_class(cls));
     for (int slot = 0; slot < 3; ++slot) {
       window::window_record& r = window::windows().table[slot];

@@ -260,7 +260,7 @@ TEST_F(ImageBuffer, ShowOnAPaletteDisplayUsesTheWindowsPalette) {
   show_image(image);
   for (int row = 0; row < 3; ++row) {
     for (int x = 0; x < 5; ++x) {
-      SCOPED_TRACE(testing::Message() << x << "," << row);
+      SCOPED_TRACE(::testing::Message() << x << "," << row);
       const auto i = static_cast<std::uint32_t>(40 * row + x + 1);
       EXPECT_EQ(window_pixel(rec, x, row), i << 16 | (255 - i) << 8 | i / 2);
     }

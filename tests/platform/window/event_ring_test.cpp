@@ -334,9 +334,9 @@ TEST_F(EventRing, PointerValueIsRelativeToMainClientArea) {
   EXPECT_EQ(get_pointer_value(0x30), 0);
 
   main().handle = 0;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(get_pointer_value(event::pointer_x), 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "Error: GetWindowPlacement failed\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Error: GetWindowPlacement failed\n");
 }
 
 TEST_F(EventRing, ButtonStateAsksTheKeys) {

@@ -477,9 +477,9 @@ TEST_F(WindowProcedure, SystemCommandsSetMinimisedFlag) {
 }
 
 TEST_F(WindowProcedure, MdiMessagesAreReported) {
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   window_procedure(main_handle_, msg::mdi_create, 0, 0);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Error: MDI event not handled ... report this to QNS.\n");
 }
 

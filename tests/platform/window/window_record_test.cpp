@@ -150,13 +150,13 @@ TEST_F(WindowRecords, PlacementGivesClientAreaOfNormalPosition) {
 
 TEST_F(WindowRecords, PlacementOfMissingWindowFails) {
   int x = 1, y = 2, width = 3, height = 4;
-  testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStdout();
   const int none = get_window_placement(x, y, width, height);
   windows().table[1].number = 1;
   windows().table[1].handle = 0x1234567;
   windows().current = &windows().table[1];
   const int stale = get_window_placement(x, y, width, height);
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(none, -2);
   EXPECT_EQ(stale, -2);
   EXPECT_EQ(out, "Error: GetWindowPlacement failed\nError: GetWindowPlacement failed\n");

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "run/command_io.h"
+#include "run/input/keyword_reader.h"
 
 namespace hf::run::testing_support {
 
@@ -88,5 +89,17 @@ private:
     bool done_ = false;
     std::string text_;
 };
+
+// The keywords (trimmed) of a command text, up to the first line asked of
+// the console or the first status 1.
+inline std::vector<std::string> keywords_of(command_run& run) {
+    std::vector<std::string> keywords;
+    std::string keyword;
+    for (int guard = 0; guard < 200; ++guard) {
+        if (read_keyword(run.io, " control>", keyword) != 0 || run.console_lines > 0) break;
+        keywords.push_back(keyword.substr(0, keyword.find_last_not_of(' ') + 1));
+    }
+    return keywords;
+}
 
 }  // namespace hf::run::testing_support

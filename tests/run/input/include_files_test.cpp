@@ -20,19 +20,11 @@
 namespace hf::run {
 namespace {
 
+using testing_support::keywords_of;
+
 using testing_support::captured_output;
 using testing_support::command_run;
 using testing_support::temp_text_file;
-
-std::vector<std::string> keywords_of(command_run& run) {
-    std::vector<std::string> keywords;
-    std::string keyword;
-    for (int guard = 0; guard < 200; ++guard) {
-        if (read_keyword(run.io, " control>", keyword) != 0 || run.console_lines > 0) break;
-        keywords.push_back(keyword.substr(0, keyword.find_last_not_of(' ') + 1));
-    }
-    return keywords;
-}
 
 TEST(IncludeFiles, NestedFilesThenTheRestOfTheIncludingLine) {
     temp_text_file inner("z\n");

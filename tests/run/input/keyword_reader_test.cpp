@@ -12,20 +12,10 @@
 namespace hf::run {
 namespace {
 
+using testing_support::keywords_of;
+
 using testing_support::captured_output;
 using testing_support::command_run;
-
-// The keywords (trimmed) of a command text, up to the first line asked of
-// the console or the first status 1.
-std::vector<std::string> keywords_of(command_run& run) {
-    std::vector<std::string> keywords;
-    std::string keyword;
-    for (int guard = 0; guard < 200; ++guard) {
-        if (read_keyword(run.io, " control>", keyword) != 0 || run.console_lines > 0) break;
-        keywords.push_back(keyword.substr(0, keyword.find_last_not_of(' ') + 1));
-    }
-    return keywords;
-}
 
 std::vector<std::string> keywords_of(std::string_view text) {
     command_run run(text);

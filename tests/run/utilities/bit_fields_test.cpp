@@ -43,7 +43,7 @@ int32_t get_field(int width, std::span<const int32_t> words, int64_t n) {
 
 TEST(PackedFields, FillEachWordFromItsMostSignificantEnd) {
   for (const auto& c : field_cases) {
-    SCOPED_TRACE(testing::Message() << c.width << "-bit field " << c.n);
+    SCOPED_TRACE(::testing::Message() << c.width << "-bit field " << c.n);
     std::array<int32_t, 2> words{};
     set_field(c.width, words, c.n, c.value);
     EXPECT_EQ(words, c.words);

@@ -81,7 +81,7 @@ TEST(CubicEquation, NegatedCoefficientsGiveTheSameRoots) {
   const std::array<std::array<float, 4>, 4> cubics{{
       {1, -6, 11, -6}, {2, 0, 1, 1}, {1, 0, -3, -2}, {1e-3f, 2, -1, 1e-4f}}};
   for (const auto& c : cubics) {
-    SCOPED_TRACE(testing::Message() << c[0] << " " << c[1] << " " << c[2] << " " << c[3]);
+    SCOPED_TRACE(::testing::Message() << c[0] << " " << c[1] << " " << c[2] << " " << c[3]);
     std::array<float, 3> plus{}, minus{};
     const int32_t n = solve_cubic(c[0], c[1], c[2], c[3], plus);
     ASSERT_EQ(solve_cubic(-c[0], -c[1], -c[2], -c[3], minus), n);
@@ -95,7 +95,7 @@ TEST(CubicEquation, RootsOfWidelySpreadEigenvalues) {
   struct spread_case { double r1, r2, r3; };
   const spread_case cases[] = {{1e-3, 1, 1e3}, {1e-2, 1e-2 * 1.5, 40}, {3, 3.1, 7}, {-5, 0.25, 8}};
   for (const auto& s : cases) {
-    SCOPED_TRACE(testing::Message() << s.r1 << " " << s.r2 << " " << s.r3);
+    SCOPED_TRACE(::testing::Message() << s.r1 << " " << s.r2 << " " << s.r3);
     const auto b = static_cast<float>(-(s.r1 + s.r2 + s.r3));
     const auto c = static_cast<float>(s.r1 * s.r2 + s.r1 * s.r3 + s.r2 * s.r3);
     const auto d = static_cast<float>(-(s.r1 * s.r2 * s.r3));

@@ -21,7 +21,7 @@ TEST(VectorProducts, CrossProductsFollowTheRightHand) {
       {{2, 4, 6}, {1, 2, 3}, {0, 0, 0}},  // parallel
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.a[0] << " " << c.a[1] << " " << c.a[2]);
+    SCOPED_TRACE(::testing::Message() << c.a[0] << " " << c.a[1] << " " << c.a[2]);
     EXPECT_EQ(cross_product_3(c.a, c.b), c.c);
     const vector3_double ad{c.a[0], c.a[1], c.a[2]}, bd{c.b[0], c.b[1], c.b[2]};
     EXPECT_EQ(cross_product_3_double(ad, bd), (vector3_double{c.c[0], c.c[1], c.c[2]}));
@@ -44,7 +44,7 @@ TEST(Angles, SafeAtan2HandlesZeroAndNegligibleX) {
       {1, 1e-17f, std::atan2(1.0f, 1e-17f)},  // x just above negligible
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "y " << c.y << " x " << c.x);
+    SCOPED_TRACE(::testing::Message() << "y " << c.y << " x " << c.x);
     EXPECT_EQ(safe_atan2(c.y, c.x), c.angle);
     EXPECT_NEAR(safe_atan2_double(c.y, c.x), c.angle, 1e-6);
   }
@@ -62,7 +62,7 @@ TEST(Angles, AngleBetween3dLiesInZeroToPi) {
       {{3, 3, 3}, {0, 0, 0}, {1, 1, 1}, 0},           // the cosine may round above 1
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "angle " << c.angle);
+    SCOPED_TRACE(::testing::Message() << "angle " << c.angle);
     EXPECT_NEAR(angle_between_3d(c.p1, c.c, c.p2), c.angle, 4e-4f);
   }
 }
@@ -77,7 +77,7 @@ TEST(Angles, SignedAngle2dIsNegativeCounterClockwise) {
       {{0, 0}, {0, 0}, {1, 0}, 0},         // P1 on C
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "angle " << c.angle);
+    SCOPED_TRACE(::testing::Message() << "angle " << c.angle);
     EXPECT_FLOAT_EQ(signed_angle_2d(c.p1, c.c, c.p2), c.angle);
   }
 }
@@ -92,7 +92,7 @@ TEST(QuadNormals, AveragedNormalOfAQuadrilateral) {
       {{0, 1, 2, 3}, {0, 1, 2, 3}, {0, 1, 2, 3}, {0, 0, 0}},   // a line
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "normal " << c.normal[2]);
+    SCOPED_TRACE(::testing::Message() << "normal " << c.normal[2]);
     EXPECT_EQ(quad_unit_normal(c.x, c.y, c.z), c.normal);
   }
 }
@@ -129,7 +129,7 @@ TEST(AxisFrame, FrameOfTheCoordinateAxes) {
       {{0, -3, 0}, {1, 0, 0, 0, 0, 1, 0, -1, 0}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.axis[0] << " " << c.axis[1] << " " << c.axis[2]);
+    SCOPED_TRACE(::testing::Message() << c.axis[0] << " " << c.axis[1] << " " << c.axis[2]);
     EXPECT_EQ(axis_rotation_matrix(c.axis), c.m);
   }
 }
@@ -137,7 +137,7 @@ TEST(AxisFrame, FrameOfTheCoordinateAxes) {
 TEST(AxisFrame, FrameIsOrthonormalAndRightHanded) {
   for (const vector3& axis :
        {vector3{1, 2, 3}, vector3{-0.96f, 0.1f, 0.2f}, vector3{0.9f, 0.4f, 0}}) {
-    SCOPED_TRACE(testing::Message() << axis[0] << " " << axis[1] << " " << axis[2]);
+    SCOPED_TRACE(::testing::Message() << axis[0] << " " << axis[1] << " " << axis[2]);
     const std::array<float, 9> m = axis_rotation_matrix(axis);
     const vector3 u{m[0], m[1], m[2]}, v{m[3], m[4], m[5]}, w{m[6], m[7], m[8]};
     const float length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
@@ -166,7 +166,7 @@ TEST(SmallInverses, Invert2x2ReportsSingularAndIllConditioned) {
       {1e8f, 0, 0, 1e-8f, numeric_status::ill_conditioned, untouched},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.c << " " << c.d);
+    SCOPED_TRACE(::testing::Message() << c.a << " " << c.b << " " << c.c << " " << c.d);
     std::array<float, 4> inv = untouched;
     EXPECT_EQ(invert_2x2(c.a, c.b, c.c, c.d, inv), c.status);
     EXPECT_EQ(inv, c.inv);
@@ -194,7 +194,7 @@ TEST(SmallInverses, Invert3x3ByCofactors) {
       {{0, 0, 0, 0, 0, 0, 0, 0, 0}, numeric_status::degenerate, untouched},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.m[0] << " " << c.m[3] << " " << c.m[6]);
+    SCOPED_TRACE(::testing::Message() << c.m[0] << " " << c.m[3] << " " << c.m[6]);
     std::array<float, 9> inv = untouched;
     EXPECT_EQ(invert_3x3(c.m, inv), c.status);
     EXPECT_EQ(inv, c.inv);
@@ -233,7 +233,7 @@ TEST(MatrixProduct, BadSizesAndOverlapsAreRefused) {
   struct size_case { int32_t n, m, p; };
   const size_case cases[] = {{0, 2, 2}, {2, 0, 2}, {2, 2, -1}, {3, 2, 2}, {2, 3, 2}, {2, 2, 3}};
   for (const auto& s : cases) {
-    SCOPED_TRACE(testing::Message() << s.n << " " << s.m << " " << s.p);
+    SCOPED_TRACE(::testing::Message() << s.n << " " << s.m << " " << s.p);
     EXPECT_EQ(multiply_matrices(a, b, c, s.n, s.m, s.p), numeric_status::degenerate);
   }
   EXPECT_EQ(c, (std::vector<float>(4, 9)));
@@ -255,7 +255,7 @@ TEST(ClosestPoint, MidpointOfTheShortestSegment) {
       {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 1, 0}, numeric_status::degenerate, untouched},  // R = S
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.out[0] << " " << c.out[1] << " " << c.out[2]);
+    SCOPED_TRACE(::testing::Message() << c.out[0] << " " << c.out[1] << " " << c.out[2]);
     vector3_double out = untouched;
     EXPECT_EQ(closest_point_of_two_lines(c.p, c.q, c.r, c.s, out), c.status);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], c.out[i], 1e-12);

@@ -31,7 +31,7 @@ TEST(PolylineLength, SumsTheSegmentLengths) {
       {{0, 0, 0, 1, 2, 2, 1, 2, 2, 1, 2, 5}, 1 + std::sqrt(5.0f) + 1 + std::sqrt(2.0f) + 4, 6},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.points.size() << " reals");
+    SCOPED_TRACE(::testing::Message() << c.points.size() << " reals");
     EXPECT_FLOAT_EQ(polyline_length_2d(c.points), c.length_2d);
     EXPECT_FLOAT_EQ(polyline_length_3d(c.points), c.length_3d);
     const std::vector<int32_t> words = as_words(c.points);
@@ -50,7 +50,7 @@ TEST(ChordParameters, NormalisedRunningLength) {
       {{1, 0, 0, 1.000001f, 0, 0, 1, 0, 0, 1, 0, 0}, 0, {0, 1.0f / 3, 2.0f / 3, 1}},  // noise only
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.points.size() / 3 << " points, total " << c.total);
+    SCOPED_TRACE(::testing::Message() << c.points.size() / 3 << " points, total " << c.total);
     std::vector<float> t(c.t.size(), 9);
     EXPECT_FLOAT_EQ(chord_length_parameters(c.points, t), c.total);
     ASSERT_EQ(t.size(), c.t.size());
@@ -90,7 +90,7 @@ TEST(ListReversal, ParametersAreMirrored) {
       {{}, {}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.in.size() << " parameters");
+    SCOPED_TRACE(::testing::Message() << c.in.size() << " parameters");
     std::vector<float> t = c.in;
     reverse_parameter_list(t);
     ASSERT_EQ(t.size(), c.out.size());
@@ -138,7 +138,7 @@ TEST(IndexLineLength, WalksTheMeshLine) {
       {{0, 1, 1}, {2, 1, 1}, 1, numeric_status::degenerate, 0},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.first[0] << c.first[1] << c.first[2] << " to "
+    SCOPED_TRACE(::testing::Message() << c.first[0] << c.first[1] << c.first[2] << " to "
                                     << c.second[0] << c.second[1] << c.second[2] << " step "
                                     << c.step);
     float length = -1;

@@ -106,7 +106,7 @@ TEST(SortUniqueIntegers, DropsRepeatedValues) {
       {{-1, 3, -1, 3, 0}, {-1, 0, 3}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.in));
+    SCOPED_TRACE(::testing::PrintToString(c.in));
     std::vector<int32_t> list = c.in;
     const std::size_t n = sort_unique_integers(list);
     EXPECT_EQ(std::vector<int32_t>(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n)),

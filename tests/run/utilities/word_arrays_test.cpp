@@ -82,7 +82,7 @@ TEST(ListFilters, KeepItemsInRangeKeepsTheirOrder) {
       {{1, 2}, 5, 4, {}},  // an empty range keeps nothing
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.in));
+    SCOPED_TRACE(::testing::PrintToString(c.in));
     std::vector<int32_t> list = c.in;
     const std::size_t n = keep_items_in_range(list, c.lo, c.hi);
     EXPECT_EQ(std::vector<int32_t>(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(n)),
@@ -131,7 +131,7 @@ TEST(MaterialTables, EntriesOutsideTheRecordsAreRefused) {
       {table_kind::real, 1, 3},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.word << " of material " << c.material);
+    SCOPED_TRACE(::testing::Message() << c.word << " of material " << c.material);
     float real = 9.0f;
     int32_t integer = 9;
     EXPECT_FALSE(access_table_entry(headers, properties, table_access::store, c.kind, real,

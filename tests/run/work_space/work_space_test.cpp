@@ -214,7 +214,7 @@ TEST_F(WorkSpaceTest, GrowthFollowsThePerSlotMinimum) {
       {ws_slot::composite_surface_members, 2, 5000, false, 5000},  // never less than the request
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "slot " << slot_number(c.slot) << " by " << c.difference
+    SCOPED_TRACE(::testing::Message() << "slot " << slot_number(c.slot) << " by " << c.difference
                                     << (c.deferred ? " deferred" : " immediate"));
     ws.reset_for_next_run();
     ASSERT_TRUE(ws.resize_ws_array(c.slot, c.capacity));
@@ -617,7 +617,7 @@ TEST(WorkSpace, RandomOperationsKeepContentsAndLayout) {
       }
     }
     check(step, step % 5 == 0);
-    if (testing::Test::HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) return;
   }
   check(600, true);
   EXPECT_GT(ws.ws_layout().size(), 8u);
