@@ -17,7 +17,7 @@ namespace {
 
 constexpr int blocks_per_side = 10;
 constexpr int cells_per_block = 10;
-constexpr int side = cells_per_block + 1;
+constexpr int block_side_nodes = cells_per_block + 1;
 
 struct super_block_model {
   hf::run::run_context rc;
@@ -33,10 +33,10 @@ struct super_block_model {
     for (int bk = 0; bk < blocks_per_side; ++bk)
       for (int bj = 0; bj < blocks_per_side; ++bj)
         for (int bi = 0; bi < blocks_per_side; ++bi) {
-          (void)hf::io::save_super_block_record(rc.io, rc.comments, {1, side, 1, side, 1, side});
-          for (int k = 0; k < side; ++k)
-            for (int j = 0; j < side; ++j)
-              for (int i = 0; i < side; ++i) {
+          (void)hf::io::save_super_block_record(rc.io, rc.comments, {1, block_side_nodes, 1, block_side_nodes, 1, block_side_nodes});
+          for (int k = 0; k < block_side_nodes; ++k)
+            for (int j = 0; j < block_side_nodes; ++j)
+              for (int i = 0; i < block_side_nodes; ++i) {
                 x.push_back(std::bit_cast<int32_t>(static_cast<float>(bi * cells_per_block + i) * 0.01f));
                 y.push_back(std::bit_cast<int32_t>(static_cast<float>(bj * cells_per_block + j) * 0.01f));
                 z.push_back(std::bit_cast<int32_t>(static_cast<float>(bk * cells_per_block + k) * 0.01f));
@@ -57,8 +57,8 @@ struct super_block_model {
   }
   void pair(int a, int b, int axis) {
     ++glue;
-    hf::io::local_range high{1, side, 1, side, 1, side}, low = high;
-    high[static_cast<std::size_t>(2 * axis)] = side;
+    hf::io::local_range high{1, block_side_nodes, 1, block_side_nodes, 1, block_side_nodes}, low = high;
+    high[static_cast<std::size_t>(2 * axis)] = block_side_nodes;
     low[static_cast<std::size_t>(2 * axis + 1)] = 1;
     (void)hf::io::append_patch_record(rc, {hf::io::patch_record_kind::glue, glue, a, high, ""});
     (void)hf::io::append_patch_record(rc, {hf::io::patch_record_kind::glue, glue, b, low, ""});

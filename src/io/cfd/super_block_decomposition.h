@@ -35,6 +35,13 @@ struct super_block_table {
 
 // Cell volume of a box as the growth counts it: a flat direction counts 1.
 [[nodiscard]] float box_cell_volume(const reduced_box& b);
+// The directions in which the box spans at least one cell: 3 a solid block,
+// 2 a flat one.
+[[nodiscard]] inline int32_t box_dimension(const reduced_box& b) {
+  int32_t d = 0;
+  for (std::size_t a = 0; a < 3; ++a) d += b[a + 3] > b[a] ? 1 : 0;
+  return d;
+}
 
 // Whether a box may not become (part of) a block: it holds a deleted cell,
 // or it overlaps a block of the table on all three axes. On one axis a box

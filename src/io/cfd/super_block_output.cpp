@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "geometry/intersection/surface_intersection.h"
 #include "io/cfd/super_block_patches.h"
 #include "part/completion/block_edge_lines.h"
 #include "part/completion/node_numbering.h"
@@ -19,6 +20,7 @@
 #include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
 #include "run/scratch/point_buffer.h"
+#include "run/utilities/numeric_geometry.h"
 
 namespace hf::io {
 namespace {
@@ -27,12 +29,6 @@ constexpr int32_t autodyn_format = 2;
 constexpr int32_t blocked_material = 2;
 constexpr int32_t block_start_mark = 64;  // the block's first element decides the orientation of its run
 constexpr int32_t shell_vhg_kind = 2;
-
-int32_t dimension_of(const reduced_box& b) {
-  int32_t d = 0;
-  for (std::size_t a = 0; a < 3; ++a) d += b[a + 3] > b[a] ? 1 : 0;
-  return d;
-}
 
 part::part_coordinate_kind coordinate_kind_of(int32_t word) {
   if (word == 2) return part::part_coordinate_kind::cylindrical;
@@ -106,7 +102,7 @@ void super_block_writer::orient_blocks() {
   const float factor = run::global_volume_factor(rc_);
   for (std::size_t n = 0; n < table_.boxes.size(); ++n) {
     const reduced_box b = full_box_of(st_.space, table_.boxes[n]);
-    if (dimension_of(b) != 3) continue;
+    if (box_dimension(b) != 3) continue;
     int64_t positive = 0, other = 0;
     for (int32_t k = b[2]; k < b[5]; ++k) {
       for (int32_t j = b[1]; j < b[4]; ++j) {
@@ -188,10 +184,7 @@ void super_block_writer::record_boundary_faces(const reduced_box& b, const reduc
       for (int32_t rj = reduced[1]; rj < reduced[4]; ++rj) {
         for (int32_t rk = reduced[2]; rk < reduced[5]; ++rk) {
           const reduced_box cell = full_box_of(st_.space, {ri, rj, rk, ri + 1, rj + 1, rk + 1});
-          part::element_properties p = current_;
-          p.material = st_.options.part_material_number;
-          part::lookup_region_properties(lists(), cell, p);
-          if (p.material != blocked_material) collect(cell);
+          if (!part::box_has_material_2(lists(), cell)) collect(cell);
         }
       }
     }
@@ -283,7 +276,7 @@ int super_block_writer::write_flat_block(const reduced_box& b) {
   part::normal_orientation orientation;
   const bool has_reference = part::find_normal_orientation(lists(), b, orientation);
   part::write_vhg_records(ctx_, b, 1, rc_.counts.shell_count, shell_vhg_kind);
-  (void)part::find_ssf_surface_number(lists(), b);  // corner thicknesses from the surface pair are not computed here
+  const int32_t pair_surface = part::find_ssf_surface_number(lists(), b);
   const int32_t flat = b[5] == b[2] ? 3 : (b[4] == b[1] ? 2 : 1);
   const std::array<int32_t, 3> end{flat == 1 ? b[3] : b[3] - 1, flat == 2 ? b[4] : b[4] - 1,
                                    flat == 3 ? b[5] : b[5] - 1};
@@ -320,16 +313,39 @@ int super_block_writer::write_flat_block(const reduced_box& b) {
           edge_code |= (at_high[u] ? value : 0) << shift;
         }
         std::array<int32_t, 4> corner_nodes{};
+        std::array<std::size_t, 4> order{0, 1, 2, 3};
         for (std::size_t c = 0; c < 4; ++c) corner_nodes[c] = nodes_.status[at[c]];
         if (has_reference && part::orient_face_by_point(corners, orientation.point, orientation.mode, 1.0f)) {
           std::swap(corner_nodes[0], corner_nodes[1]);
           std::swap(corner_nodes[2], corner_nodes[3]);
+          order = {1, 0, 3, 2};
+        }
+        // Each corner's thickness: the distance between the surface pair
+        // along the corner's normal, in the order the nodes are written.
+        std::array<float, 4> thickness{current_.thickness, current_.thickness, current_.thickness,
+                                       current_.thickness};
+        if (pair_surface > 0) {
+          std::array<float, 4> x{}, y{}, z{};
+          for (std::size_t c = 0; c < 4; ++c) {
+            x[c] = corners.x[order[c]];
+            y[c] = corners.y[order[c]];
+            z[c] = corners.z[order[c]];
+          }
+          constexpr std::array<int32_t, 4> corner_list{1, 2, 3, 4};
+          std::array<run::vector3, 4> normals{};
+          (void)run::quad_corner_normals(x, y, z, corner_list, normals);
+          for (std::size_t c = 0; c < 4; ++c) {
+            thickness[c] = geometry::intersect_line_with_paired_surfaces(
+                {rc_.ws, rc_.io}, {x[c], y[c], z[c]}, {normals[c][0], normals[c][1], normals[c][2]}, pair_surface,
+                ctx_.mean_element_size);
+          }
+          nodes_ = part::node_arrays_of(rc_.ws, nodes_.ni, nodes_.nj, nodes_.nk);
         }
         run::shell_record record{};
         std::copy(corner_nodes.begin(), corner_nodes.end(), record.begin());
         record[4] = material;
         record[5] = current_.third;
-        for (std::size_t c = 0; c < 4; ++c) record[6 + c] = std::bit_cast<int32_t>(current_.thickness);
+        for (std::size_t c = 0; c < 4; ++c) record[6 + c] = std::bit_cast<int32_t>(thickness[c]);
         record[10] = edge_code;
         rc_.counts.shell_count += 1;
         rc_.counts.shell_record_count += 1;
@@ -345,7 +361,7 @@ int super_block_writer::write_flat_block(const reduced_box& b) {
 int super_block_writer::write_block(std::size_t n) {
   table_reduced_ = table_.boxes[n];
   const reduced_box b = full_box_of(st_.space, table_.boxes[n]);
-  const int s = dimension_of(b) == 3 ? write_solid_block(b, table_.flagged[n]) : write_flat_block(b);
+  const int s = box_dimension(b) == 3 ? write_solid_block(b, table_.flagged[n]) : write_flat_block(b);
   if (s != 0) return s;
   return save_super_block_record(rc_.io, rc_.comments, {b[0], b[3], b[1], b[4], b[2], b[5]});
 }
@@ -394,9 +410,9 @@ std::vector<super_block_glue> find_super_block_glues(const part::part_index_spac
   }
   for (std::size_t a = 0; a < n; ++a) {
     std::sort(partners[a].begin(), partners[a].end());
-    const int32_t da = dimension_of(full[a]);
+    const int32_t da = box_dimension(full[a]);
     for (std::size_t b : partners[a]) {
-      if (dimension_of(full[b]) != da) continue;
+      if (box_dimension(full[b]) != da) continue;
       reduced_box meet{};
       bool apart = false;
       for (std::size_t d = 0; d < 3; ++d) {
@@ -404,7 +420,7 @@ std::vector<super_block_glue> find_super_block_glues(const part::part_index_spac
         meet[d + 3] = std::min(full[a][d + 3], full[b][d + 3]);
         apart = apart || meet[d] > meet[d + 3];
       }
-      if (apart || dimension_of(meet) != da - 1) continue;
+      if (apart || box_dimension(meet) != da - 1) continue;
       glues.push_back({local_range_in_block(full[a], table.flagged[a], meet), first_sub_grid + static_cast<int32_t>(a),
                        local_range_in_block(full[b], table.flagged[b], meet), first_sub_grid + static_cast<int32_t>(b)});
     }

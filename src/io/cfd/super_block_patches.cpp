@@ -16,12 +16,6 @@ namespace {
 constexpr int32_t outlet_face_type = -19;
 constexpr int32_t inlet_face_type = -20;
 
-int32_t dimension_of(const reduced_box& b) {
-  int32_t d = 0;
-  for (std::size_t a = 0; a < 3; ++a) d += std::min(b[a + 3] - b[a], 1);
-  return d;
-}
-
 reduced_box current_box(const part::region_list_context& lists) {
   reduced_box b{};
   std::copy_n(lists.space.current_region.begin(), b.size(), b.begin());
@@ -78,7 +72,7 @@ int write_interface_patches(const super_block_patch_context& ctx) {
   return walk_every_record(ctx, part::region_list::block_interfaces, [&]() -> int {
     const reduced_box face = current_box(ctx.lists);
     const int32_t interface = ctx.lists.space.current_region[6];
-    if (dimension_of(face) != 2) return 0;
+    if (box_dimension(face) != 2) return 0;
     bool held = false;
     for (std::size_t n = 0; n < ctx.table.boxes.size(); ++n) {
       const reduced_box& b = ctx.table.boxes[n];
@@ -125,7 +119,7 @@ int write_inlet_outlet_patches(const super_block_patch_context& ctx) {
 }
 
 int write_named_patch(const super_block_patch_context& ctx, std::string_view name, const reduced_box& region) {
-  const int32_t d = dimension_of(region);
+  const int32_t d = box_dimension(region);
   if (d < 2) return 0;
   const bool has_side = name.size() >= 3 && name[0] == typed_patch_escape && name[2] >= 1 && name[2] <= 3;
   for (std::size_t n = 0; n < ctx.table.boxes.size(); ++n) {
@@ -137,7 +131,7 @@ int write_named_patch(const super_block_patch_context& ctx, std::string_view nam
       piece[a + 3] = std::min(region[a + 3], b[a + 3]);
       apart = apart || piece[a + 3] < piece[a];
     }
-    if (apart || dimension_of(piece) != d) continue;
+    if (apart || box_dimension(piece) != d) continue;
     const local_range range = local_range_of(ctx, n, piece);
     bool at_low = false, at_high = false;
     for (std::size_t a = 0; a < 3; ++a) {

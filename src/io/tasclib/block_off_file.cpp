@@ -18,10 +18,6 @@ namespace hf::io::tasclib {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  return std::string(s.substr(0, static_cast<std::size_t>(run::trimmed_length(s))));
-}
-
 std::string zeros_line() {
   std::string text;
   for (int k = 0; k < 5; ++k) text += format_scientific(0.0f, 15, 7) + " ";

@@ -16,10 +16,6 @@ namespace hf::io::tasclib {
 
 namespace {
 
-std::string trimmed(std::string_view s) {
-  return std::string(s.substr(0, static_cast<std::size_t>(run::trimmed_length(s))));
-}
-
 constexpr std::string_view interface_array_names[] = {"MINTRF", "INTREF", "MIFACE", "IFACE", "MICTFE", "ICTFFE"};
 
 // The padding boxes of the global grid ("IJSTFE", three words a box): the

@@ -46,10 +46,6 @@ void put_le32(std::vector<unsigned char>& out, uint32_t v) {
   for (int b = 0; b < 4; ++b) out.push_back(static_cast<unsigned char>((v >> (8 * b)) & 0xffu));
 }
 
-std::string trimmed(std::string_view s) {
-  return std::string(s.substr(0, static_cast<std::size_t>(run::trimmed_length(s))));
-}
-
 // The lines of integers with (8(I8,',')). One line buffer serves them all:
 // the interface lists run to millions of words.
 void write_integer_lines(record_writer& w, std::span<const int32_t> words) {

@@ -66,10 +66,6 @@ int32_t close_tasclib_unit(tasclib& t, int32_t unit, bool keep) {
   return close_failed;
 }
 
-std::string trimmed(std::string_view s) {
-  return std::string(s.substr(0, static_cast<std::size_t>(run::trimmed_length(s))));
-}
-
 }  // namespace
 
 int32_t set_failure(tasclib& t, int32_t code, std::initializer_list<std::string> lines) {

@@ -9,8 +9,15 @@
 #include <string_view>
 
 #include "io/tasclib/tasclib.h"
+#include "run/text/text_utilities.h"
 
 namespace hf::io::tasclib {
+
+// A label or file name without its trailing blanks, as the messages quote it.
+inline std::string trimmed(std::string_view s) { return std::string(run::without_trailing_blanks(s)); }
+
+// "0" to "9".
+inline bool is_digit_char(char c) { return c >= '0' && c <= '9'; }
 
 // WHAT "INIT", "DIMS" or "READ": true when the state holds; otherwise the
 // explanation lines are set and false returned.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "io/tasclib/library_internals.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
 
@@ -12,8 +13,6 @@ namespace hf::io::tasclib {
 namespace {
 
 std::string padded_name(std::string_view name) { return run::pad_right(name, parameter_name_length); }
-
-bool is_digit_char(char c) { return c >= '0' && c <= '9'; }
 
 bool is_full(const parameter_table& t) {
   return static_cast<int32_t>(t.permanent.size() + t.temporary.size()) >= max_parameters;

@@ -16,12 +16,6 @@ namespace hf::io::tasclib {
 namespace {
 
 bool starts_with_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool is_digit_char(char c) { return c >= '0' && c <= '9'; }
-
-std::string trimmed(std::string_view s) {
-  return std::string(s.substr(0, static_cast<std::size_t>(run::trimmed_length(s))));
-}
-
 std::string quoted(std::string_view label) { return "\"" + trimmed(label) + "\"."; }
 
 int32_t twregn(tasclib& t, std::string_view label, std::span<const int32_t> lim, int32_t nsub) {

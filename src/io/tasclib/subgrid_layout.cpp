@@ -18,10 +18,6 @@ constexpr int64_t no_cost = 100'000'000;
 constexpr int32_t max_block_extent = 10000;
 
 std::string label_key(std::string_view label) { return run::pad_right(label, label_length); }
-std::string trimmed(std::string_view s) {
-  return std::string(s.substr(0, static_cast<std::size_t>(run::trimmed_length(s))));
-}
-
 subgrid_record identity_record(int32_t n1, int32_t n2, int32_t n3) {
   return {n1, 0, 1, 0, 0, n2, 0, 0, 1, 0, n3, 0, 0, 0, 1};
 }

@@ -40,12 +40,6 @@ bounds6 full_bounds_of_current(part_index_space& space) {
 
 float real_field(const part_index_space& space, std::size_t f) { return std::bit_cast<float>(space.current_region[f]); }
 
-// The full index of reduced index r of direction d (0 outside).
-int32_t full_index(const part_index_space& space, int d, int32_t r) {
-  const int32_t n = space.reduced_index_counts[std::size_t(d)];
-  if (r < 1 || r > n || r > max_indices_per_direction) return 0;
-  return std::abs(space.reduced_index_maps[std::size_t(d)][std::size_t(r - 1)]);
-}
 
 std::string indices_text(int32_t i, int32_t j, int32_t k) {
   return "i=" + run::format_integer(i, 5) + ", j=" + run::format_integer(j, 5) + ", k=" + run::format_integer(k, 5);
@@ -94,8 +88,8 @@ edge_outcome place_edge(const edge_pass_context& ec, const edge_job& job, const 
       int32_t code = 0;
       if (ec.attributes.edge_attribute_set(d + 1, at[0], at[1], at[2], code) != 0) continue;
       std::array<int32_t, 3> full{};
-      for (int e = 0; e < 3; ++e) full[std::size_t(e)] = full_index(space, e, at[std::size_t(e)]);
-      const int32_t next = full_index(space, d, a + 1);
+      for (int e = 0; e < 3; ++e) full[std::size_t(e)] = full_index_of_reduced(space, e, at[std::size_t(e)]);
+      const int32_t next = full_index_of_reduced(space, d, a + 1);
       constexpr std::array<const char*, 3> names{"i", "j", "k"};
       std::string text = std::string(" warning - cannot cur deleted ") + names[std::size_t(d)] + "-edge from " +
                          run::format_integer(full[std::size_t(d)], 5) + " to " + run::format_integer(next, 5);

@@ -27,7 +27,7 @@ point point_of(std::span<const float> points, int32_t p) {
   return {points[i], points[i + 1], points[i + 2]};
 }
 
-float segment_length(std::span<const float> points, int32_t from, int32_t to) {
+float polyline_segment_length(std::span<const float> points, int32_t from, int32_t to) {
   const point a = point_of(points, from), b = point_of(points, to);
   const float dx = b[0] - a[0], dy = b[1] - a[1], dz = b[2] - a[2];
   const float l2 = dx * dx + dy * dy + dz * dz;
@@ -137,9 +137,9 @@ float polyline_arc_length(std::span<const float> points, int32_t sa, float fa, i
   float length = 0;
   if (dir >= 0) {
     for (int32_t s = sa; s <= sb - 1 && s < npts; ++s) {
-      length += (s == sa ? 1.0f - fa : 1.0f) * segment_length(points, s, s + 1);
+      length += (s == sa ? 1.0f - fa : 1.0f) * polyline_segment_length(points, s, s + 1);
     }
-    if (sb < npts && fb > 0) length += fb * segment_length(points, sb, sb + 1);
+    if (sb < npts && fb > 0) length += fb * polyline_segment_length(points, sb, sb + 1);
     return length;
   }
   const int32_t steps = npts + sa - sb;
@@ -148,9 +148,9 @@ float polyline_arc_length(std::span<const float> points, int32_t sa, float fa, i
     const int32_t q = raw < 1 ? raw + npts : raw;
     const int32_t before = q - 1 < 1 ? q - 1 + npts : q - 1;
     const float factor = raw == sb + 1 - npts ? 1.0f - fb : 1.0f;
-    length += factor * segment_length(points, before, q);
+    length += factor * polyline_segment_length(points, before, q);
   }
-  if (sa < npts && fa > 0) length += fa * segment_length(points, sa, sa + 1);
+  if (sa < npts && fa > 0) length += fa * polyline_segment_length(points, sa, sa + 1);
   return length;
 }
 

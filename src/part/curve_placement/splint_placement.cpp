@@ -23,12 +23,6 @@ int direction_of(const bounds6& r) {
   return d;
 }
 
-// The full index of reduced index r along d (0 outside).
-int32_t full_index(const part_index_space& space, int d, int32_t r) {
-  const int32_t n = space.reduced_index_counts[std::size_t(d)];
-  if (r < 1 || r > n || r > max_indices_per_direction) return 0;
-  return std::abs(space.reduced_index_maps[std::size_t(d)][std::size_t(r - 1)]);
-}
 
 }  // namespace
 
@@ -39,11 +33,11 @@ std::vector<float> splint_polyline(const end_of_part_pass_context& ctx, const bo
   const int d = direction_of(reduced);
   if (d == 3) return {};
   std::array<int32_t, 3> at{};
-  for (int a = 0; a < 3; ++a) at[std::size_t(a)] = full_index(space, a, reduced[std::size_t(a)]);
+  for (int a = 0; a < 3; ++a) at[std::size_t(a)] = full_index_of_reduced(space, a, reduced[std::size_t(a)]);
   // The kept data points (distinct from the one before) and their chord lengths.
   std::vector<float> p, t;
   for (int32_t r = reduced[std::size_t(d)]; r <= reduced[std::size_t(d + 3)]; ++r) {
-    at[std::size_t(d)] = full_index(space, d, r);
+    at[std::size_t(d)] = full_index_of_reduced(space, d, r);
     if (at[0] < 1 || at[1] < 1 || at[2] < 1 || at[0] > nodes.ni || at[1] > nodes.nj || at[2] > nodes.nk) return {};
     const std::size_t n = nodes.node_position(at[0], at[1], at[2]);
     const std::array<float, 3> q{nodes.x[n], nodes.y[n], nodes.z[n]};
@@ -96,7 +90,7 @@ placement_result place_splint_runs(const edge_pass_context& ec, const bounds6& r
   // Places the nodes from reduced index from to reduced index to along the
   // line with the given positions (one a full node of the run).
   const auto place_run = [&](int32_t from, int32_t to, std::vector<float>& positions) {
-    const int32_t a = full_index(space, d, from), b = full_index(space, d, to);
+    const int32_t a = full_index_of_reduced(space, d, from), b = full_index_of_reduced(space, d, to);
     if (a < first_full || b <= a || std::size_t(b - a + 1) != positions.size()) return false;
     node_run run{full[0], full[1], full[2], full[0], full[1], full[2]};
     if (d == 0) run.i1 = a, run.i2 = b;
@@ -136,7 +130,7 @@ placement_result place_splint_runs(const edge_pass_context& ec, const bounds6& r
       for (std::size_t a = 0; a < 3; ++a) inside = inside && record[a] >= reduced[a] && record[a + 3] <= reduced[a + 3];
       const int32_t from = record[std::size_t(d)], to = record[std::size_t(d + 3)];
       if (!inside || to <= from || from < 1 || to > max_indices_per_direction) continue;
-      const int32_t a = full_index(space, d, from), b = full_index(space, d, to);
+      const int32_t a = full_index_of_reduced(space, d, from), b = full_index_of_reduced(space, d, to);
       if (a < 1 || b <= a) continue;
       const int32_t n = b - a + 1;
       std::vector<float> positions(std::size_t(n), 0.0f);
@@ -157,7 +151,7 @@ placement_result place_splint_runs(const edge_pass_context& ec, const bounds6& r
     bounds6 interval = reduced;
     interval[std::size_t(d)] = r;
     interval[std::size_t(d + 3)] = r + 1;
-    const int32_t a = full_index(space, d, r), b = full_index(space, d, r + 1);
+    const int32_t a = full_index_of_reduced(space, d, r), b = full_index_of_reduced(space, d, r + 1);
     if (a < 1 || b <= a) continue;
     const int32_t count = b - a + 1;
     std::vector<float> positions(std::size_t(count), 0.0f);

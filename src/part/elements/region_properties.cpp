@@ -31,6 +31,25 @@ void lookup_region_properties(region_list_context ctx, const region_bound_block&
     }
 }
 
+bool box_has_material_2(region_list_context ctx, const region_bound_block& box) {
+    const auto& f = ctx.space.current_region;
+    rewind_region_list(ctx.lists, region_list::properties);
+    while (next_full_region(ctx, region_list::properties)) {
+        if (!current_region_contains_box(ctx.space, box)) continue;
+        switch (static_cast<property_record_kind>(f[6])) {
+            case property_record_kind::material:
+                if (f[7] == 2) return true;
+                break;
+            case property_record_kind::thickness:
+            case property_record_kind::third_property:
+                return false;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
 bool find_normal_orientation(region_list_context ctx, const region_bound_block& box,
                              normal_orientation& orientation) {
     const auto& f = ctx.space.current_region;

@@ -52,6 +52,12 @@ struct element_properties {
 void lookup_region_properties(region_list_context ctx, const region_bound_block& box,
                               element_properties& properties);
 
+// The material-2 test of the grid formats' boundary faces: walks list 7 and,
+// at the records that contain the box (full indices), answers true at an mt
+// record of material 2 and false at a th or tn record; an mt record of
+// another material lets the walk go on. False when no record decides.
+[[nodiscard]] bool box_has_material_2(region_list_context ctx, const region_bound_block& box);
+
 // The orientation of the n record that contains a face.
 struct normal_orientation {
     float mode = 0.0f;  // 1.0 "+", -1.0 "-", 2.0 "flip", 0.0 "off"

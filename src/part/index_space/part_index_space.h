@@ -73,4 +73,13 @@ struct part_index_space {
     int32_t count(index_direction d) const { return reduced_index_counts[static_cast<std::size_t>(d)]; }
 };
 
+// The full index of reduced index r (from 1) along direction d (0 i, 1 j,
+// 2 k); 0 outside the part's reduced indices.
+[[nodiscard]] inline int32_t full_index_of_reduced(const part_index_space& space, int d, int32_t r) {
+    const int32_t n = space.reduced_index_counts[static_cast<std::size_t>(d)];
+    if (r < 1 || r > n || r > max_indices_per_direction) return 0;
+    const int32_t f = space.reduced_index_maps[static_cast<std::size_t>(d)][static_cast<std::size_t>(r - 1)];
+    return f < 0 ? -f : f;
+}
+
 }  // namespace hf::part

@@ -18,11 +18,11 @@ namespace {
 
 constexpr float face_load_component_tolerance = 1.193e-7f;
 
-struct point3 {
+struct load_point {
     float x = 0, y = 0, z = 0;
 };
-point3 operator-(point3 a, point3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-point3 cross(point3 a, point3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+load_point operator-(load_point a, load_point b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+load_point cross(load_point a, load_point b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
 struct ndl_record {
     region_bound_block box{};
@@ -38,13 +38,13 @@ void consistent_quad_pressure_forces(float amplitude, const quad_points& x, cons
                                      quad_points& fx, quad_points& fy, quad_points& fz) {
     // Points 0-3 the corners, 4-7 the midpoints M12 M23 M34 M41, 8 the centre,
     // 9-12 the quadrant centres; weights[c][p] is 16 times shape function c at p.
-    std::array<point3, 13> p{};
+    std::array<load_point, 13> p{};
     for (int m = 0; m < 4; ++m) p[static_cast<std::size_t>(m)] = {x[m], y[m], z[m]};
-    const auto mean2 = [](point3 a, point3 b) { return point3{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; };
+    const auto mean2 = [](load_point a, load_point b) { return load_point{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}; };
     for (int m = 0; m < 4; ++m) p[4 + static_cast<std::size_t>(m)] = mean2(p[m], p[(m + 1) % 4]);
     p[8] = {(x[0] + x[1] + x[2] + x[3]) / 4, (y[0] + y[1] + y[2] + y[3]) / 4, (z[0] + z[1] + z[2] + z[3]) / 4};
     for (int m = 0; m < 4; ++m) {
-        const point3 a = p[m], prev = p[(m + 3) % 4], next = p[(m + 1) % 4], opp = p[(m + 2) % 4];
+        const load_point a = p[m], prev = p[(m + 3) % 4], next = p[(m + 1) % 4], opp = p[(m + 2) % 4];
         p[9 + static_cast<std::size_t>(m)] = {(9 * a.x + 3 * prev.x + 3 * next.x + opp.x) / 16,
                                              (9 * a.y + 3 * prev.y + 3 * next.y + opp.y) / 16,
                                              (9 * a.z + 3 * prev.z + 3 * next.z + opp.z) / 16};
@@ -68,7 +68,7 @@ void consistent_quad_pressure_forces(float amplitude, const quad_points& x, cons
         const std::array<int, 5> ring{m, 4 + m, 8, 4 + (m + 3) % 4, m};
         for (int e = 0; e < 4; ++e) {
             const int a = ring[static_cast<std::size_t>(e)], b = ring[static_cast<std::size_t>(e) + 1];
-            const point3 t = cross(p[static_cast<std::size_t>(a)] - p[static_cast<std::size_t>(q)],
+            const load_point t = cross(p[static_cast<std::size_t>(a)] - p[static_cast<std::size_t>(q)],
                                    p[static_cast<std::size_t>(b)] - p[static_cast<std::size_t>(q)]);
             for (std::size_t c = 0; c < 4; ++c) {
                 const auto& w = weights[c];

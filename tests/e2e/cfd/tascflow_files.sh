@@ -73,6 +73,15 @@ assert [o["name"] for o in bcf["objects"]] == ["EMBEDD_BLOCK_OFF"], bcf
 assert bcf["objects"][0]["boxes"] == [[3, 1, 1, 3, 1, 1]]
 '
 
+# With the interface switch off the shared face is written as the two sides' regions.
+run regions tascflow "tascint off" "$two_blocks" "supblk 1 1 1 2 2 2" "supblk 2 1 1 3 2 2" endpart merge write
+has_line "$work/regions/out" "       2 OUTPUT FILE(S) WRITTEN"
+check regions '
+labels = [r["label"].strip() for r in grd["regions"]] + [r["label"].strip() for r in bcf["regions"]]
+labels += [r["name"].strip() for r in bcf["regions"]]
+assert "INTERFACE1_A" in labels and "INTERFACE1_B" in labels, labels
+'
+
 run flat tascflow "block 1 3 5 ; 1 2 ; 1 ; 0 1 2 ; 0 1 ; 0 ;" "supblk 1 1 1 2 2 1" "supblk 2 1 1 3 2 1" endpart merge write
 out=$work/flat/out
 has_line "$out" " TASCflow Database Interface Error  3 in routine TWGDIM."

@@ -61,6 +61,24 @@ TEST_F(RegionProperties, OnlyRecordsContainingTheWholeBoxCount) {
     EXPECT_EQ(p.material, 9);
 }
 
+// The material-2 test is decided by the first mt 2, th or tn record that
+// contains the box, unlike the look-up, where the last record wins.
+TEST_F(RegionProperties, MaterialTwoIsDecidedByTheFirstDecidingRecord) {
+    const region_bound_block a{1, 1, 1, 2, 2, 2}, b{4, 4, 4, 5, 5, 5}, c{7, 7, 7, 8, 8, 8};
+    add_property(a, property_record_kind::material, 3);  // another material: the walk goes on
+    add_property(a, property_record_kind::material, 2);
+    add_property(a, property_record_kind::material, 5);
+    add_property(b, property_record_kind::third_property, 4);  // tn ends the walk
+    add_property(b, property_record_kind::material, 2);
+    add_property({1, 1, 1, 10, 10, 10}, property_record_kind::heat_generation, 9, 2.0f);
+    EXPECT_TRUE(box_has_material_2(ctx(), a));
+    element_properties p{.material = 1, .third = 1, .thickness = 0.0f};
+    lookup_region_properties(ctx(), a, p);
+    EXPECT_EQ(p.material, 5);
+    EXPECT_FALSE(box_has_material_2(ctx(), b));
+    EXPECT_FALSE(box_has_material_2(ctx(), c));
+}
+
 TEST_F(RegionProperties, NormalOrientationOfTheLastContainingRecord) {
     normal_orientation o{.mode = 9.0f, .point = {9.0f, 9.0f, 9.0f}};
     const region_bound_block face{3, 3, 5, 4, 4, 5};

@@ -16,11 +16,11 @@
 #include "part/index_space/part_history.h"
 #include "run/text/text_utilities.h"
 #include "run/utilities/bit_fields.h"
+#include "run/utilities/word_conversions.h"
 
 namespace hf::part {
 namespace {
 
-int32_t real(float x) { return std::bit_cast<int32_t>(x); }
 
 using field_values = std::vector<std::pair<int, int32_t>>;  // (field, word)
 
@@ -79,66 +79,66 @@ TEST(CommandTextRebuilder, WritesTheTextOfEachListsRecords) {
         {"lb, flags not given", 3, 15, {{7, 1}, {8, 3}, {9, 3}, {10, 3}, {11, 3}, {12, 0}, {13, 2}, {14, 5}},
          "lb 1 2 1 3 4 2 5 dx 1 rz 0"},
         {"de", 4, 6, {}, "de 1 2 1 3 4 2"},
-        {"pb", 5, 26, {{7, 0}, {8, 0}, {9, real(1.5F)}, {10, 1}, {12, 0}, {13, real(-2.0F)}},
+        {"pb", 5, 26, {{7, 0}, {8, 0}, {9, run::real_bits(1.5F)}, {10, 1}, {12, 0}, {13, run::real_bits(-2.0F)}},
          "pb 1 2 1 3 4 2 xz 1.5 -2.0"},
-        {"mb", 5, 26, {{7, 1}, {8, 1}, {10, 0}, {11, real(0.25F)}, {12, 1}}, "mb 1 2 1 3 4 2 y 0.25"},
+        {"mb", 5, 26, {{7, 1}, {8, 1}, {10, 0}, {11, run::real_bits(0.25F)}, {12, 1}}, "mb 1 2 1 3 4 2 y 0.25"},
         {"q", 5, 26, {{1, 7}, {2, 8}, {3, 9}, {4, 1}, {5, 2}, {6, 3}, {7, 2}}, "q 7 8 9 1 2 3"},
         {"tr", 5, 26, {{7, 3}}, ""},
-        {"ll", 6, 14, {{7, 3}, {8, real(1)}, {9, 0}, {10, real(-1)}, {11, real(2)}, {12, real(0.5F)}},
+        {"ll", 6, 14, {{7, 3}, {8, run::real_bits(1)}, {9, 0}, {10, run::real_bits(-1)}, {11, run::real_bits(2)}, {12, run::real_bits(0.5F)}},
          "ll 1 2 1 3 4 2 3 1.0 0.0 -1.0 2.0 0.5"},
         {"mt", 7, 11, {{7, 1}, {8, 4}}, "mt 1 2 1 3 4 2 4"},
-        {"th", 7, 11, {{7, 2}, {10, real(0.125F)}}, "th 1 2 1 3 4 2 0.125"},
-        {"vhg", 7, 11, {{7, 4}, {8, 2}, {10, real(3)}}, "vhg 1 2 1 3 4 2 2 3.0"},
+        {"th", 7, 11, {{7, 2}, {10, run::real_bits(0.125F)}}, "th 1 2 1 3 4 2 0.125"},
+        {"vhg", 7, 11, {{7, 4}, {8, 2}, {10, run::real_bits(3)}}, "vhg 1 2 1 3 4 2 2 3.0"},
         {"tn", 7, 11, {{7, 3}, {9, 6}}, ""},
         {"sf by definition", 8, 29, {{7, 21}, {28, 7}}, "sf 1 2 1 3 4 2 sd 7"},
         {"sf inline", 8, 29, {{7, 1}}, ""},
-        {"fc", 9, 16, {{12, 0}, {7, 2}, {8, real(10)}, {9, real(1)}}, "fc 1 2 1 3 4 2 2 10.0 1.0 0.0 0.0"},
-        {"accs", 9, 16, {{12, 220}, {7, 1}, {8, real(2)}}, "accs 1 2 1 3 4 2 1 2.0 0.0 0.0 0.0"},
-        {"ft", 9, 16, {{12, 3}, {7, 1}, {8, real(300)}}, "ft 1 2 1 3 4 2 1 300.0"},
-        {"te", 9, 16, {{12, 30}, {8, real(20)}}, "te 1 2 1 3 4 2 20.0"},
+        {"fc", 9, 16, {{12, 0}, {7, 2}, {8, run::real_bits(10)}, {9, run::real_bits(1)}}, "fc 1 2 1 3 4 2 2 10.0 1.0 0.0 0.0"},
+        {"accs", 9, 16, {{12, 220}, {7, 1}, {8, run::real_bits(2)}}, "accs 1 2 1 3 4 2 1 2.0 0.0 0.0 0.0"},
+        {"ft", 9, 16, {{12, 3}, {7, 1}, {8, run::real_bits(300)}}, "ft 1 2 1 3 4 2 1 300.0"},
+        {"te", 9, 16, {{12, 30}, {8, run::real_bits(20)}}, "te 1 2 1 3 4 2 20.0"},
         {"sw", 9, 16, {{12, 5}, {7, 2}}, "sw 1 2 1 3 4 2 2"},
-        {"ve", 9, 16, {{12, 27}, {9, real(1)}, {10, real(2)}, {11, real(3)}}, "ve 1 2 1 3 4 2 1.0 2.0 3.0"},
-        {"spdp master", 9, 16, {{12, 17}, {7, 4}, {8, real(2)}, {9, dx_rz}}, "spdp 1 2 1 3 4 2 4 m 2.0 dx rz ;"},
+        {"ve", 9, 16, {{12, 27}, {9, run::real_bits(1)}, {10, run::real_bits(2)}, {11, run::real_bits(3)}}, "ve 1 2 1 3 4 2 1.0 2.0 3.0"},
+        {"spdp master", 9, 16, {{12, 17}, {7, 4}, {8, run::real_bits(2)}, {9, dx_rz}}, "spdp 1 2 1 3 4 2 4 m 2.0 dx rz ;"},
         {"spdp slave", 9, 16, {{12, 18}, {7, 4}, {9, dy}}, "spdp 1 2 1 3 4 2 4 s dy ;"},
-        {"hfl", 9, 16, {{12, 22}, {7, 3}, {8, real(5)}}, "hfl 1 2 1 3 4 2 amps 5.0"},
-        {"mom", 9, 16, {{12, 25}, {7, 1}, {8, real(2)}, {10, real(1)}}, "mom 1 2 1 3 4 2 1 2.0 y"},
+        {"hfl", 9, 16, {{12, 22}, {7, 3}, {8, run::real_bits(5)}}, "hfl 1 2 1 3 4 2 amps 5.0"},
+        {"mom", 9, 16, {{12, 25}, {7, 1}, {8, run::real_bits(2)}, {10, run::real_bits(1)}}, "mom 1 2 1 3 4 2 1 2.0 y"},
         {"unknown load", 9, 16, {{12, 99}}, ""},
-        {"relax", 10, 11, {{7, 1}, {8, 50}, {9, real(0.5F)}, {10, real(1.5F)}}, "relax 1 2 1 3 4 2 50 0.5 1.5"},
+        {"relax", 10, 11, {{7, 1}, {8, 50}, {9, run::real_bits(0.5F)}, {10, run::real_bits(1.5F)}}, "relax 1 2 1 3 4 2 50 0.5 1.5"},
         {"tf", 10, 11, {{7, 3}}, "tf 1 2 1 3 4 2"},
         {"lin", 11, 6, {}, "lin 1 2 1 3 4 2"},
-        {"res", 12, 10, {{9, 1}, {8, 2}, {7, real(1.5F)}}, "res 1 2 1 3 4 2 j 1.5"},
-        {"as", 12, 10, {{9, 2}, {8, 3}, {7, real(-0.5F)}}, "as 1 2 1 3 4 2 k 0 0.5"},
-        {"das", 12, 10, {{9, 3}, {8, 1}, {7, real(0.5F)}, {10, real(2)}}, "das 1 2 1 3 4 2 i 0.5 2.0"},
-        {"res, bad direction", 12, 10, {{9, 1}, {8, 5}, {7, real(1.5F)}}, ""},
-        {"mdep", 13, 11, {{7, real(1)}, {8, real(2)}, {9, real(3)}, {10, real(4)}}, "mdep 1 2 1 3 4 2 1.0 2.0 3.0 4.0"},
-        {"n", 15, 12, {{7, real(1)}}, "n 1 2 1 3 4 2"},
-        {"pr", 16, 22, {{13, -1}, {7, 3}, {8, real(2.5F)}}, "pr 1 2 1 3 4 2 3 2.5"},
-        {"si master", 16, 22, {{13, -2}, {9, 4}, {10, 1}, {11, real(1)}}, "si 1 2 1 3 4 2 4 m ;"},
-        {"si slave", 16, 22, {{13, -2}, {9, 4}, {11, real(1)}, {12, real(2)}, {8, real(3)}, {7, real(4)}},
+        {"res", 12, 10, {{9, 1}, {8, 2}, {7, run::real_bits(1.5F)}}, "res 1 2 1 3 4 2 j 1.5"},
+        {"as", 12, 10, {{9, 2}, {8, 3}, {7, run::real_bits(-0.5F)}}, "as 1 2 1 3 4 2 k 0 0.5"},
+        {"das", 12, 10, {{9, 3}, {8, 1}, {7, run::real_bits(0.5F)}, {10, run::real_bits(2)}}, "das 1 2 1 3 4 2 i 0.5 2.0"},
+        {"res, bad direction", 12, 10, {{9, 1}, {8, 5}, {7, run::real_bits(1.5F)}}, ""},
+        {"mdep", 13, 11, {{7, run::real_bits(1)}, {8, run::real_bits(2)}, {9, run::real_bits(3)}, {10, run::real_bits(4)}}, "mdep 1 2 1 3 4 2 1.0 2.0 3.0 4.0"},
+        {"n", 15, 12, {{7, run::real_bits(1)}}, "n 1 2 1 3 4 2"},
+        {"pr", 16, 22, {{13, -1}, {7, 3}, {8, run::real_bits(2.5F)}}, "pr 1 2 1 3 4 2 3 2.5"},
+        {"si master", 16, 22, {{13, -2}, {9, 4}, {10, 1}, {11, run::real_bits(1)}}, "si 1 2 1 3 4 2 4 m ;"},
+        {"si slave", 16, 22, {{13, -2}, {9, 4}, {11, run::real_bits(1)}, {12, run::real_bits(2)}, {8, run::real_bits(3)}, {7, run::real_bits(4)}},
          "si 1 2 1 3 4 2 4 s 1.0 2.0 3.0 4.0 ;"},
-        {"cv", 16, 22, {{13, -4}, {7, 1}, {8, real(2)}, {9, 3}, {10, real(4)}, {11, real(0.5F)}},
+        {"cv", 16, 22, {{13, -4}, {7, 1}, {8, run::real_bits(2)}, {9, 3}, {10, run::real_bits(4)}, {11, run::real_bits(0.5F)}},
          "cv 1 2 1 3 4 2 1 2.0 3 4.0 0.5"},
-        {"re", 16, 22, {{13, -6}, {7, 0}, {8, real(300)}, {9, real(1)}}, "re 1 2 1 3 4 2 0 300.0 no"},
+        {"re", 16, 22, {{13, -6}, {7, 0}, {8, run::real_bits(300)}, {9, run::real_bits(1)}}, "re 1 2 1 3 4 2 0 300.0 no"},
         {"re with a curve", 16, 22, {{13, -6}, {7, 2}}, "re 1 2 1 3 4 2 2 yes"},
         {"ol", 16, 22, {{13, -19}}, "ol 1 2 1 3 4 2"},
         {"jbm", 17, 19, {{7, 2}, {8, 3}, {11, 1}, {12, 7}}, "jbm 1 2 1 3 4 2 3 i 7"},
         {"kbm with interface", 17, 19, {{7, 3}, {8, 3}, {11, 1}, {12, 7}, {13, 2}}, "kbm 1 2 1 3 4 2 3 i 2 7"},
         {"jt node", 20, 15, {{1, 5}, {2, 2}, {3, 0}, {8, 1}, {9, 3}, {10, 4}, {11, 5}, {12, 1}}, "jt 5 2 n 3 4 5 ;", 0},
         {"jt free point", 20, 15,
-         {{1, 5}, {2, 2}, {3, 1}, {4, real(1)}, {5, real(2)}, {6, real(3)}, {7, 2}, {8, 0}, {12, 2}, {13, dx_dz}},
+         {{1, 5}, {2, 2}, {3, 1}, {4, run::real_bits(1)}, {5, run::real_bits(2)}, {6, run::real_bits(3)}, {7, 2}, {8, 0}, {12, 2}, {13, dx_dz}},
          "jt 5 2 p 1.0 2.0 3.0 2 dx dz inc 2 ;", 0},
         {"or", 21, 10, {{7, 3}, {8, 1}}, "or 1 2 1 3 4 2 k i"},
-        {"drs", 22, 12, {{9, 1}, {11, 2}, {7, real(1.5F)}, {8, real(0.5F)}}, "drs 1 2 1 3 4 2 j 1.5 0.5"},
+        {"drs", 22, 12, {{9, 1}, {11, 2}, {7, run::real_bits(1.5F)}, {8, run::real_bits(0.5F)}}, "drs 1 2 1 3 4 2 j 1.5 0.5"},
         {"mtv", 23, 12, {{7, 1}, {8, 2}, {9, 3}}, "mtv 1 2 1 3 4 2 1 2 3 ;"},
         {"bb", 24, 10, {{7, 1}}, ""},
         {"supblk", 27, 7, {}, "supblk 1 2 1 3 4 2"},
         {"npb", 28, 7, {}, "npb 1 2 1 3 4 2"},
         {"epb", 29, 7, {}, "epb 1 2 1 3 4 2"},
-        {"ndl", 31, 9, {{7, 2}, {8, real(1.5F)}}, "ndl 1 2 1 3 4 2 2 1.5"},
+        {"ndl", 31, 9, {{7, 2}, {8, run::real_bits(1.5F)}}, "ndl 1 2 1 3 4 2 2 1.5"},
         {"curs", 32, 18, {{8, 1}, {7, 3}}, "curs 1 2 1 3 4 2 3"},
         {"edge", 32, 18, {{8, 4}, {9, 12}, {10, 3}}, "edge 1 2 1 3 4 2 12.3"},
         {"patch", 32, 18, {{8, 5}, {9, 6}}, "patch 1 2 1 3 4 2 6"},
-        {"splint", 32, 18, {{8, 6}, {17, 2}, {9, 1}, {10, 0}, {11, real(1)}}, "splint 1 2 1 3 4 2 j 10 1.0 0.0 0.0"},
+        {"splint", 32, 18, {{8, 6}, {17, 2}, {9, 1}, {10, 0}, {11, run::real_bits(1)}}, "splint 1 2 1 3 4 2 j 10 1.0 0.0 0.0"},
         {"namreg", 38, 15, name_fields("inlet"), "namreg 1 2 1 3 4 2"},
         {"flowint", 38, 15, name_fields(esc_outlet), "flowint 1 2 1 3 4 2 OUTLET"},
         {"flowint, unknown type", 38, 15, name_fields("\x1bQexit"), ""},
@@ -313,7 +313,7 @@ TEST(CommandTextRebuilder, CoordinateExpressionReadsItsStoredProgram) {
     std::span<int32_t> words = part.ws.array(run::ws_slot::expression_programs);
     for (int e = 0; e < 5; ++e) {
         words[static_cast<std::size_t>(start + e)] = codes[e];
-        words[static_cast<std::size_t>(start + 5 + e)] = real(constants[e]);
+        words[static_cast<std::size_t>(start + 5 + e)] = run::real_bits(constants[e]);
     }
     const int32_t x = part.command(18, 10, {{7, 1}, {8, 5}, {9, start}}, 0);
     EXPECT_EQ(rebuild_command_text(part.ws, part.lists, x).text, "x= 2.0*(i+1.0)");
