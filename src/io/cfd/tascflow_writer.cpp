@@ -387,22 +387,35 @@ int finish(run::run_context& rc, tl::tasclib& t, const std::string& base, int32_
 
 }  // namespace
 
+namespace {
+
+// The opening of the writing pass and of its dry run: the notice, the GRD
+// unit freed, and the base name without trailing blanks (empty: ierr 1).
+std::string start_tascflow_pass(run::run_context& rc, const std::string& base_name, int32_t& ierr) {
+  run::write_message(rc.io, " creating TASCFLOW GRD and BCF files");
+  if (rc.io.units.is_open(grd_unit)) (void)rc.io.units.close(grd_unit, run::close_disposition::remove);
+  std::string base = base_name.substr(0, static_cast<std::size_t>(run::trimmed_length(base_name)));
+  if (base.empty()) ierr = 1;
+  return base;
+}
+
+void use_writer_units(tl::tasclib& t) {
+  tl::grd_file_unit(t, grd_unit);
+  tl::bcf_file_unit(t, bcf_unit);
+}
+
+}  // namespace
+
 void write_tascflow_grid_files(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name,
                                tascflow_work_areas work, int interface_switch, int64_t& real_need,
                                int64_t& integer_need, int32_t& ierr, int& files) {
   real_need = 0;
   integer_need = 0;
   files = 0;
-  run::write_message(rc.io, " creating TASCFLOW GRD and BCF files");
-  if (rc.io.units.is_open(grd_unit)) (void)rc.io.units.close(grd_unit, run::close_disposition::remove);
-  const std::string base = base_name.substr(0, static_cast<std::size_t>(run::trimmed_length(base_name)));
-  if (base.empty()) {
-    ierr = 1;
-    return;
-  }
+  const std::string base = start_tascflow_pass(rc, base_name, ierr);
+  if (base.empty()) return;
   tl::tasclib t(rc.io);
-  tl::grd_file_unit(t, grd_unit);
-  tl::bcf_file_unit(t, bcf_unit);
+  use_writer_units(t);
   std::vector<block_bounds> blocks;
   bool reported = false;
   ierr = 0;
@@ -417,16 +430,10 @@ void write_tascflow_grid_files(run::run_context& rc, const cfd_model_nodes& node
 
 void estimate_tasclib_workspace(run::run_context& rc, const std::string& base_name, int64_t& integer_words,
                                 int64_t& real_words, int32_t& ierr) {
-  run::write_message(rc.io, " creating TASCFLOW GRD and BCF files");
-  if (rc.io.units.is_open(grd_unit)) (void)rc.io.units.close(grd_unit, run::close_disposition::remove);
-  const std::string base = base_name.substr(0, static_cast<std::size_t>(run::trimmed_length(base_name)));
-  if (base.empty()) {
-    ierr = 1;
-    return;
-  }
+  const std::string base = start_tascflow_pass(rc, base_name, ierr);
+  if (base.empty()) return;
   tl::tasclib t(rc.io);
-  tl::grd_file_unit(t, grd_unit);
-  tl::bcf_file_unit(t, bcf_unit);
+  use_writer_units(t);
   std::vector<block_bounds> blocks;
   bool reported = false;
   ierr = 0;
