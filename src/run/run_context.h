@@ -15,6 +15,7 @@
 #include "run/settings/common_settings.h"
 #include "run/settings/picture_options.h"
 #include "run/state/state_table.h"
+#include "run/work_space/material_records.h"
 #include "run/work_space/work_space.h"
 
 namespace hf::run {
@@ -91,6 +92,7 @@ struct run_context {
   picture_options pictures;                       // model title, caption, grid and triad
   saved_comments comments;                        // comment lines saved for the output files
   point_buffer points;                            // the buffer of the global point file
+  material_headings headings;                     // of materials 1 to 200; kept from run to run
   global_transformation_stack global_transforms;  // of the part copy being generated
   scratch_record_files scratch{io};               // the record files of shells, bricks, ...
   // Workers of the parallel mesh fills: threads=N on the command line, else

@@ -31,7 +31,6 @@ bool refuse_current_keyword(run::run_context& rc, std::initializer_list<std::str
 }  // namespace
 
 bool read_dyna3d_material(run::run_context& rc) { return refuse_current_keyword(rc, {"dynamats", "dynaeos"}); }
-bool read_lsdyna_material(run::run_context& rc) { return refuse_current_keyword(rc, {"lsdymats", "lsdyeos"}); }
 bool read_nike3d_material(run::run_context& rc) { return refuse_current_keyword(rc, {"nikemats"}); }
 bool read_lsnike3d_material(run::run_context& rc) { return refuse_current_keyword(rc, {"lsnkmats"}); }
 

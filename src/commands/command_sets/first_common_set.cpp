@@ -366,25 +366,12 @@ handled_code set_material_density(command_context& cc, const std::string&) {
     run::report_input_error(rc.io, " error - material number must be positive");
     return handled_code::taken;
   }
-  // The tables cover the highest material number; at the start of a run they
-  // are shorter than one material, so they are lengthened whenever they do
-  // not reach material m.
-  int32_t& highest = rc.counts.highest_material;
-  if (m > highest) highest = m;
-  run::work_space& ws = rc.ws;
-  if (ws.get_ws_array_length(run::ws_slot::material_headers) < int64_t{run::material_header_words} * highest ||
-      ws.get_ws_array_length(run::ws_slot::material_properties) < int64_t{run::material_property_words} * highest) {
-    if (!ws.set_ws_array_length(run::ws_slot::material_headers, int64_t{run::material_header_words} * highest) ||
-        !ws.set_ws_array_length(run::ws_slot::material_properties, int64_t{run::material_property_words} * highest) ||
-        !ws.grow_ws_arrays()) {
-      return handled_code::taken;  // the work space ran out: reported, the run has ended
-    }
+  if (!run::make_room_for_material(rc.ws, rc.counts.highest_material, m)) {
+    return handled_code::taken;  // the work space ran out: reported, the run has ended
   }
   float density = 0.0f;
   if (!run::read_real_value(rc.io, " density:", density)) return handled_code::taken;
-  ws.set_real_word(ws.get_ws_array_offset(run::ws_slot::material_properties) +
-                       run::material_word_position(run::material_property_words, m, run::material_density_word) - 1,
-                   density);
+  run::material_record_view(rc.ws, m).set_real(run::material_density_word, density);
   return handled_code::taken;
 }
 

@@ -210,8 +210,7 @@ void run_driver(command_context& cc, std::string_view command_file) {
     const int64_t merge_work = std::max<int64_t>(nodes, 200) +
                                std::max<int64_t>(2 * nodes, int64_t{n.face_count} + n.shell_count + n.beam_count) +
                                2 * nodes + 5;
-    if (!rc.ws.set_ws_array_length(run::ws_slot::material_headers, int64_t{run::material_header_words} * n.highest_material) ||
-        !rc.ws.set_ws_array_length(run::ws_slot::material_properties, int64_t{run::material_property_words} * n.highest_material) ||
+    if (!run::size_material_tables(rc.ws, n.highest_material) ||
         !rc.ws.set_ws_array_length(run::ws_slot::global_nodes, 5 * nodes) || !rc.ws.set_ws_array_length(run::ws_slot::merge_work, merge_work)) {
       return;
     }

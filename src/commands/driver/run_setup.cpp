@@ -211,6 +211,8 @@ bool set_up_run_state(run::run_context& rc) {
       {run::ws_slot::iges_entities, 1},
       {run::ws_slot::nurbs_scratch, 1},
       {run::ws_slot::nurbs_evaluation_cache, 1},
+      {run::ws_slot::lamina_blocks, 1},
+      {run::ws_slot::lamina_blocks, 0},
       {run::ws_slot::curve3d_records, 1},
       {run::ws_slot::curve3d_points, 1},
       {run::ws_slot::curve3d_segments, 1},

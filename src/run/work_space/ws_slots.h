@@ -74,6 +74,7 @@
 //  78   composite_surface_members        geometry    0    members of the composite surfaces
 //  80   nurbs_scratch                    geometry     0    scratch table of the NURBS objects
 //  81   nurbs_evaluation_cache           geometry     0    evaluation cache of the NURBS objects
+//  82   lamina_blocks                    run          0    624-word blocks of the laminate materials
 //  83   curve3d_records                  geometry   13    curve3d_record a 3D curve
 //  84   curve3d_points                   geometry    0    the points of the 3D curves
 //  85   curve3d_segments                 geometry   10    a segment of a 3D curve
@@ -207,6 +208,7 @@ enum class ws_slot : int {
   composite_surface_members = 78,
   nurbs_scratch = 80,
   nurbs_evaluation_cache = 81,
+  lamina_blocks = 82,
   curve3d_records = 83,
   curve3d_points = 84,
   curve3d_segments = 85,
@@ -339,6 +341,7 @@ inline constexpr ws_slot_row ws_slot_rows[] = {
     {ws_slot::composite_surface_members, "composite_surface_members", "geometry", 0},
     {ws_slot::nurbs_scratch, "nurbs_scratch", "geometry", 0},
     {ws_slot::nurbs_evaluation_cache, "nurbs_evaluation_cache", "geometry", 0},
+    {ws_slot::lamina_blocks, "lamina_blocks", "run", 0},
     {ws_slot::curve3d_records, "curve3d_records", "geometry", 13},
     {ws_slot::curve3d_points, "curve3d_points", "geometry", 0},
     {ws_slot::curve3d_segments, "curve3d_segments", "geometry", 10},

@@ -1,0 +1,8 @@
+// Placeholder: the group's tables come with their readers.
+#include "solver/lsdyna/lsdyna_material_types.h"
+
+namespace hf::solver {
+
+std::span<const material_type_entry> lsdyna_glass_viscous_types() { return {}; }
+
+}  // namespace hf::solver
