@@ -10,7 +10,7 @@ namespace {
 // Type 1: the form is asked before the heading, so a wrong answer leaves the
 // heading entry untouched. Form 1 structural, form 2 fluid (code 1001, the
 // fluid flag in word 22, Poisson's ratio cleared).
-constexpr form_question elastic_form_question{
+constexpr form_question lsdyna_elastic_form_question{
     .prompt = " STRUCT or FLUID:",
     .after_heading = false,
     .answers = {{
@@ -22,7 +22,7 @@ constexpr form_question elastic_form_question{
 
 // Rows of one form only are not matched in the other: the common options
 // then reject the word. In the fluid form k and e share word 21.
-constexpr parameter_row elastic_rows[] = {
+constexpr parameter_row lsdyna_elastic_rows[] = {
     value("e", " Youngs modulus:", 21),
     value("pr", " Poissons ratio:", 29),
     value("da", " da:", 22).in_form(1),
@@ -32,15 +32,15 @@ constexpr parameter_row elastic_rows[] = {
     value("cp", " cp:", 24).in_form(2),
 };
 
-constexpr parameter_table elastic_table{
+constexpr parameter_table lsdyna_elastic_table{
     .heading = "material type # 1  (Elastic)",
-    .question = &elastic_form_question,
-    .rows = elastic_rows,
+    .question = &lsdyna_elastic_form_question,
+    .rows = lsdyna_elastic_rows,
 };
 
 // Type 2: the heading comes first; "aniso" sets code 1002. Both forms take
 // the same keywords.
-constexpr form_question tropic_form_question{
+constexpr form_question lsdyna_tropic_form_question{
     .prompt = " ORTHO or ANISO:",
     .after_heading = true,
     .answers = {{
@@ -53,7 +53,7 @@ constexpr form_question tropic_form_question{
 // The material axes triples share words 53 to 55 and 61 to 63; beta shares
 // word 61 with the first component of d. The 21 anisotropic constants of
 // cmat fill words 21 to 41 over the orthotropic words.
-constexpr parameter_row orthotropic_elastic_rows[] = {
+constexpr parameter_row lsdyna_orthotropic_elastic_rows[] = {
     value("ea", " ea:", 21),
     value("eb", " eb:", 22),
     value("ec", " ec:", 23),
@@ -80,13 +80,13 @@ constexpr parameter_row orthotropic_elastic_rows[] = {
     value("beta", " Angle offset of material axis:", 61),
 };
 
-constexpr parameter_table orthotropic_elastic_table{
+constexpr parameter_table lsdyna_orthotropic_elastic_table{
     .heading = "material type # 2  (Orthotropic Elastic)",
-    .question = &tropic_form_question,
-    .rows = orthotropic_elastic_rows,
+    .question = &lsdyna_tropic_form_question,
+    .rows = lsdyna_orthotropic_elastic_rows,
 };
 
-constexpr parameter_row viscoelastic_rows[] = {
+constexpr parameter_row lsdyna_viscoelastic_rows[] = {
     value("k", " Bulk modulus:", 21),
     value(keyword_set("go", "g0"), " Short-time shear modulus:", 29),
     value("gi", " Long-time shear modulus:", 37),
@@ -94,21 +94,21 @@ constexpr parameter_row viscoelastic_rows[] = {
     value("mflag", " Model formulation:", 53),
 };
 
-constexpr parameter_table viscoelastic_table{
+constexpr parameter_table lsdyna_viscoelastic_table{
     .heading = "material type # 6  (Viscoelastic)",
-    .rows = viscoelastic_rows,
+    .rows = lsdyna_viscoelastic_rows,
 };
 
-constexpr parameter_row blatz_ko_rubber_rows[] = {
+constexpr parameter_row lsdyna_blatz_ko_rubber_rows[] = {
     value("g", " Shear modulus:", 21),
 };
 
-constexpr parameter_table blatz_ko_rubber_table{
+constexpr parameter_table lsdyna_blatz_ko_rubber_table{
     .heading = "material type # 7 (Blatz - Ko Hyperelastic Rubber)",
-    .rows = blatz_ko_rubber_rows,
+    .rows = lsdyna_blatz_ko_rubber_rows,
 };
 
-constexpr parameter_row thermal_orthotropic_rows[] = {
+constexpr parameter_row lsdyna_thermal_orthotropic_rows[] = {
     value("ea", " Ea:", 21),
     value("eb", " Eb:", 22),
     value("ec", " Ec:", 23),
@@ -137,28 +137,28 @@ constexpr parameter_row thermal_orthotropic_rows[] = {
     value("beta", " material angle:", 61),
 };
 
-constexpr parameter_table thermal_orthotropic_table{
+constexpr parameter_table lsdyna_thermal_orthotropic_table{
     .heading = "material type # 21 (Thermal Orthotropic Elastic)",
-    .rows = thermal_orthotropic_rows,
+    .rows = lsdyna_thermal_orthotropic_rows,
 };
 
 // Modes of type 27, chosen by m1 and m2 and applied at ";"; the last given
 // wins, and no mode (0) changes nothing.
-constexpr int rubber_constants_given = 1;  // m1: the constants A and B describe the rubber
-constexpr int rubber_specimen_given = 2;   // m2: the specimen data describe it
+constexpr int lsdyna_rubber_constants_given = 1;  // m1: the constants A and B describe the rubber
+constexpr int lsdyna_rubber_specimen_given = 2;   // m2: the specimen data describe it
 
 // The action at ";" of type 27: the data the chosen mode does not use
 // become 0 (mode 1 the specimen data, mode 2 the constants A and B).
-void clear_unused_rubber_data(material_reader_context& ctx, const reader_state& state) {
+void lsdyna_clear_unused_rubber_data(material_reader_context& ctx, const reader_state& state) {
   run::material_record_view record = material_record(ctx);
-  if (state.mode == rubber_constants_given) {
+  if (state.mode == lsdyna_rubber_constants_given) {
     for (int w : {29, 30, 31}) record.set_real(w, 0.0f);
-  } else if (state.mode == rubber_specimen_given) {
+  } else if (state.mode == lsdyna_rubber_specimen_given) {
     for (int w : {21, 22}) record.set_real(w, 0.0f);
   }
 }
 
-constexpr parameter_row mooney_rivlin_rubber_rows[] = {
+constexpr parameter_row lsdyna_mooney_rivlin_rubber_rows[] = {
     value("a", " A:", 21),
     value("b", " B:", 22),
     value("pr", " Poissons ratio:", 23),
@@ -166,23 +166,27 @@ constexpr parameter_row mooney_rivlin_rubber_rows[] = {
     value("sw", " sw:", 30),
     value("st", " st:", 31),
     value("lcid", " lcid:", 32),
-    mode_mark("m1", rubber_constants_given),
-    mode_mark("m2", rubber_specimen_given),
+    mode_mark("m1", lsdyna_rubber_constants_given),
+    mode_mark("m2", lsdyna_rubber_specimen_given),
 };
 
-constexpr parameter_table mooney_rivlin_rubber_table{
+constexpr parameter_table lsdyna_mooney_rivlin_rubber_table{
     .heading = "material type # 27 (Compressible Mooney-Rivlin Hyperelastic Rubber)",
-    .rows = mooney_rivlin_rubber_rows,
-    .at_end = clear_unused_rubber_data,
+    .rows = lsdyna_mooney_rivlin_rubber_rows,
+    .at_end = lsdyna_clear_unused_rubber_data,
 };
 
-constexpr material_type_entry elastic_types[] = {
-    {1, &elastic_table},       {2, &orthotropic_elastic_table},  {6, &viscoelastic_table},
-    {7, &blatz_ko_rubber_table}, {21, &thermal_orthotropic_table}, {27, &mooney_rivlin_rubber_table},
+constexpr material_type_entry lsdyna_elastic_type_entries[] = {
+    {1, &lsdyna_elastic_table},
+    {2, &lsdyna_orthotropic_elastic_table},
+    {6, &lsdyna_viscoelastic_table},
+    {7, &lsdyna_blatz_ko_rubber_table},
+    {21, &lsdyna_thermal_orthotropic_table},
+    {27, &lsdyna_mooney_rivlin_rubber_table},
 };
 
 }  // namespace
 
-std::span<const material_type_entry> lsdyna_elastic_types() { return elastic_types; }
+std::span<const material_type_entry> lsdyna_elastic_types() { return lsdyna_elastic_type_entries; }
 
 }  // namespace hf::solver

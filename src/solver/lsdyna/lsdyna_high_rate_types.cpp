@@ -7,7 +7,7 @@
 namespace hf::solver {
 namespace {
 
-constexpr parameter_row high_explosive_burn_rows[] = {
+constexpr parameter_row lsdyna_high_explosive_burn_rows[] = {
     value("d", " Detonation velocity:", 21),
     value("pcj", " Chapman-Jouget pressure:", 22),
     value("beta", " Burn option (0,1, or 2):", 23),
@@ -16,13 +16,13 @@ constexpr parameter_row high_explosive_burn_rows[] = {
     value("sigy", " Yield stress:", 26),
 };
 
-constexpr parameter_table high_explosive_burn_table{
+constexpr parameter_table lsdyna_high_explosive_burn_table{
     .heading = "material type # 8  (High Explosive Burn)",
-    .rows = high_explosive_burn_rows,
+    .rows = lsdyna_high_explosive_burn_rows,
 };
 
 // A pressure cutoff above 0 is reported with its value and becomes 0.
-constexpr parameter_row fluid_type_rows[] = {
+constexpr parameter_row lsdyna_fluid_type_rows[] = {
     value("mu", " Viscosity coefficient:", 22),
     value("pc", " Pressure cutoff:", 21)
         .checked(real_not_above(0.0f, " error - pressure cutoff ", shown_value::exponent_10_3, " must be negative",
@@ -33,15 +33,15 @@ constexpr parameter_row fluid_type_rows[] = {
     value("pr", " Poisson's ratio:", 30),
 };
 
-constexpr parameter_table fluid_type_table{
+constexpr parameter_table lsdyna_fluid_type_table{
     .heading = "material type # 9  (Fluid)",
-    .rows = fluid_type_rows,
+    .rows = lsdyna_fluid_type_rows,
 };
 
-constexpr preset hydrodynamic_curve_count_cleared[] = {preset_real(169, 0.0f)};
+constexpr preset lsdyna_hydrodynamic_curve_count_cleared[] = {preset_real(169, 0.0f)};
 
 // The i-th yield stress of es belongs to the i-th plastic strain of eps.
-constexpr parameter_row hydrodynamic_plastic_rows[] = {
+constexpr parameter_row lsdyna_hydrodynamic_plastic_rows[] = {
     value("sigy", " Yield stress:", 22),
     value("etan", " Plastic hardening modulus:", 23),
     value("pc", " Pressure cutoff:", 24),
@@ -50,16 +50,16 @@ constexpr parameter_row hydrodynamic_plastic_rows[] = {
     list("es", "yield stress", 53, 16).counted().list_errors_go_on(),
 };
 
-constexpr parameter_table hydrodynamic_plastic_table{
+constexpr parameter_table lsdyna_hydrodynamic_plastic_table{
     .heading = "material type #10 (Isotropic-Elastic-Plastic-Hydrodynamic)",
-    .presets = hydrodynamic_curve_count_cleared,
-    .rows = hydrodynamic_plastic_rows,
+    .presets = lsdyna_hydrodynamic_curve_count_cleared,
+    .rows = lsdyna_hydrodynamic_plastic_rows,
 };
 
 // The spall models of types 11 and 15; any other word stores 0.
-constexpr choice_code spall_model_choices[] = {{"pl", 1.0f}, {"smax", 2.0f}, {"hydro", 3.0f}};
+constexpr choice_code lsdyna_spall_model_choices[] = {{"pl", 1.0f}, {"smax", 2.0f}, {"hydro", 3.0f}};
 
-constexpr parameter_row steinberg_guinan_rows[] = {
+constexpr parameter_row lsdyna_steinberg_guinan_rows[] = {
     value("g0", " Shear modulus constant:", 21),
     value(keyword_set("sig0", "sigo"), " Yield stress constant:", 22),
     value("beta", " Strain hardening law constant:", 23),
@@ -75,7 +75,7 @@ constexpr parameter_row steinberg_guinan_rows[] = {
     value(keyword_set("gam0", "gamo"), " Thermodynamic gamma:", 39),
     value("sa", " Thermodynamic constant:", 40),
     value("pcut", " Pressure cutoff:", 41),
-    choice("ispall", " Spall model:", 45, spall_model_choices, " error - ", true, " is an illegal spall model",
+    choice("ispall", " Spall model:", 45, lsdyna_spall_model_choices, " error - ", true, " is an illegal spall model",
            on_failure::zero),
     value("r", " R:", 46),
     value("ivar", " polynomial option:", 47),
@@ -95,16 +95,16 @@ constexpr parameter_row steinberg_guinan_rows[] = {
     value("ec9", " Cold Compression Polynomial Coefficient Ec9:", 65),
 };
 
-constexpr parameter_table steinberg_guinan_table{
+constexpr parameter_table lsdyna_steinberg_guinan_table{
     .heading = "material type #11  (Steinberg-Guinan High Rate Elastic-Plastic)",
-    .rows = steinberg_guinan_rows,
+    .rows = lsdyna_steinberg_guinan_rows,
 };
 
 // The plastic strain iteration: fast 0, accurate 1.0; any other word is
 // reported and stores 0, as fast does.
-constexpr choice_code plastic_iteration_choices[] = {{"fast", 0.0f}, {"accurate", 1.0f}};
+constexpr choice_code lsdyna_plastic_iteration_choices[] = {{"fast", 0.0f}, {"accurate", 1.0f}};
 
-constexpr parameter_row johnson_cook_rows[] = {
+constexpr parameter_row lsdyna_johnson_cook_rows[] = {
     value("a", " Yield stress:", 22),
     value("b", " Strain hardening coefficient:", 23),
     value("n", " Strain hardening exponent:", 24),
@@ -115,9 +115,9 @@ constexpr parameter_row johnson_cook_rows[] = {
     value("x0", " Reference strain rate:", 29),
     value("sh", " Specific heat:", 30),
     value("pcut", " Pressure cutoff:", 31),
-    choice("ispall", " Spall model:", 32, spall_model_choices, " error - ", true, " is an illegal spall model option",
-           on_failure::zero),
-    choice("iter", " Plastic strain iteration flag:", 33, plastic_iteration_choices, " error - ", true,
+    choice("ispall", " Spall model:", 32, lsdyna_spall_model_choices, " error - ", true,
+           " is an illegal spall model option", on_failure::zero),
+    choice("iter", " Plastic strain iteration flag:", 33, lsdyna_plastic_iteration_choices, " error - ", true,
            " is an illegal iteration option", on_failure::zero),
     value("g", " Shear modulus:", 21),
     value("d1", " Failure parameter D1:", 37),
@@ -130,18 +130,21 @@ constexpr parameter_row johnson_cook_rows[] = {
     value("dtcrit", " Time step size for element deleteion:", 63),
 };
 
-constexpr parameter_table johnson_cook_table{
+constexpr parameter_table lsdyna_johnson_cook_table{
     .heading = "material type # 15 (Johnson/Cook Elastic-Plastic)",
-    .rows = johnson_cook_rows,
+    .rows = lsdyna_johnson_cook_rows,
 };
 
-constexpr material_type_entry high_rate_types[] = {
-    {8, &high_explosive_burn_table}, {9, &fluid_type_table},           {10, &hydrodynamic_plastic_table},
-    {11, &steinberg_guinan_table},   {15, &johnson_cook_table},
+constexpr material_type_entry lsdyna_high_rate_type_entries[] = {
+    {8, &lsdyna_high_explosive_burn_table},
+    {9, &lsdyna_fluid_type_table},
+    {10, &lsdyna_hydrodynamic_plastic_table},
+    {11, &lsdyna_steinberg_guinan_table},
+    {15, &lsdyna_johnson_cook_table},
 };
 
 }  // namespace
 
-std::span<const material_type_entry> lsdyna_high_rate_types() { return high_rate_types; }
+std::span<const material_type_entry> lsdyna_high_rate_types() { return lsdyna_high_rate_type_entries; }
 
 }  // namespace hf::solver

@@ -8,11 +8,11 @@ namespace hf::solver {
 namespace {
 
 // Point counts of the curves given as lists; 0 on entry to each definition.
-constexpr preset plastic_curve_count_cleared[] = {preset_real(169, 0.0f)};
+constexpr preset lsdyna_plastic_curve_count_cleared[] = {preset_real(169, 0.0f)};
 
 // beta outside 0 to 1 (both accepted) is reported with its value and leaves
 // word 53 as it was.
-constexpr parameter_row kinematic_plastic_rows[] = {
+constexpr parameter_row lsdyna_kinematic_plastic_rows[] = {
     value("e", " Youngs modulus:", 21),
     value("src", " Strain rate parameter C:", 22),
     value("srp", " Strain rate parameter P:", 23),
@@ -25,14 +25,14 @@ constexpr parameter_row kinematic_plastic_rows[] = {
     value("fs", " Failure strain for eroding elements:", 61),
 };
 
-constexpr parameter_table kinematic_plastic_table{
+constexpr parameter_table lsdyna_kinematic_plastic_table{
     .heading = "material type # 3 (Kinematic/Isotropic Elastic-Plastic)",
-    .rows = kinematic_plastic_rows,
+    .rows = lsdyna_kinematic_plastic_rows,
 };
 
 // Every property is a list of up to 8 values, the i-th at the i-th
 // temperature; a list that ends badly still counts its points.
-constexpr parameter_row thermo_elastic_plastic_rows[] = {
+constexpr parameter_row lsdyna_thermo_elastic_plastic_rows[] = {
     list("e", "Youngs modulus", 29, 8).counted().list_errors_go_on(),
     list("pr", "Poissons ratio", 37, 8).counted().list_errors_go_on(),
     list("alpha", "Thermal expansion coefficient", 45, 8).counted().list_errors_go_on(),
@@ -41,27 +41,27 @@ constexpr parameter_row thermo_elastic_plastic_rows[] = {
     list("etan", "Hardening modulus", 61, 8).counted().list_errors_go_on(),
 };
 
-constexpr parameter_table thermo_elastic_plastic_table{
+constexpr parameter_table lsdyna_thermo_elastic_plastic_table{
     .heading = "material type # 4  (Thermo-Elastic-Plastic)",
-    .presets = plastic_curve_count_cleared,
-    .rows = thermo_elastic_plastic_rows,
+    .presets = lsdyna_plastic_curve_count_cleared,
+    .rows = lsdyna_thermo_elastic_plastic_rows,
 };
 
-constexpr parameter_row isotropic_plastic_rows[] = {
+constexpr parameter_row lsdyna_isotropic_plastic_rows[] = {
     value("g", " Shear modulus:", 21),
     value("sigy", " Yield stress:", 22),
     value("eh", " Tangent modulus:", 23),
     value("k", " Bulk modulus:", 29),
 };
 
-constexpr parameter_table isotropic_plastic_table{
+constexpr parameter_table lsdyna_isotropic_plastic_table{
     .heading = "material type # 12 (Isotropic-Elastic-Plastic)",
-    .rows = isotropic_plastic_rows,
+    .rows = lsdyna_isotropic_plastic_rows,
 };
 
 // rem other than 0 or 1 is reported and stored all the same; dt shares its
 // prompt and is not checked.
-constexpr parameter_row plastic_with_failure_rows[] = {
+constexpr parameter_row lsdyna_plastic_with_failure_rows[] = {
     value("g", " Shear modulus:", 21),
     value("sigy", " Yield stress:", 22),
     value("eh", " Tangent modulus:", 23),
@@ -74,12 +74,12 @@ constexpr parameter_row plastic_with_failure_rows[] = {
     value("dt", " Element erosion option (0 or 1):", 45),
 };
 
-constexpr parameter_table plastic_with_failure_table{
+constexpr parameter_table lsdyna_plastic_with_failure_table{
     .heading = "material type # 13 (Elasstic-Plastic with Failure Model)",
-    .rows = plastic_with_failure_rows,
+    .rows = lsdyna_plastic_with_failure_rows,
 };
 
-constexpr parameter_row oriented_crack_rows[] = {
+constexpr parameter_row lsdyna_oriented_crack_rows[] = {
     value("e", " Youngs modulus:", 21),
     value("pr", " Poissons ratio:", 29),
     value("sigy", " Yield stress:", 37),
@@ -88,12 +88,12 @@ constexpr parameter_row oriented_crack_rows[] = {
     value("pc", " Pressure cutoff:", 61),
 };
 
-constexpr parameter_table oriented_crack_table{
+constexpr parameter_table lsdyna_oriented_crack_table{
     .heading = "material type # 17 (Isotropic Elastic-Plastic Oriented Crack Model)",
-    .rows = oriented_crack_rows,
+    .rows = lsdyna_oriented_crack_rows,
 };
 
-constexpr parameter_row power_law_plastic_rows[] = {
+constexpr parameter_row lsdyna_power_law_plastic_rows[] = {
     value("e", " Youngs modulus:", 21),
     value("pr", " Poissons ratio:", 22),
     value("k", " Yield stress coefficient:", 23),
@@ -102,12 +102,12 @@ constexpr parameter_row power_law_plastic_rows[] = {
     value("srp", " Strain rate parameter, P:", 26),
 };
 
-constexpr parameter_table power_law_plastic_table{
+constexpr parameter_table lsdyna_power_law_plastic_table{
     .heading = "material type # 18 (Power  Law Isotropic Elastic-Plastic)",
-    .rows = power_law_plastic_rows,
+    .rows = lsdyna_power_law_plastic_rows,
 };
 
-constexpr parameter_row rate_dependent_plastic_rows[] = {
+constexpr parameter_row lsdyna_rate_dependent_plastic_rows[] = {
     value("e", " Youngs modulus:", 21),
     value("pr", " Poissons ratio:", 22),
     value("lcs0", " Yield stress load curve number:", 23),
@@ -118,14 +118,14 @@ constexpr parameter_row rate_dependent_plastic_rows[] = {
     value("tss", " Time step size for automatic element deletion:", 28),
 };
 
-constexpr parameter_table rate_dependent_plastic_table{
+constexpr parameter_table lsdyna_rate_dependent_plastic_table{
     .heading = "material type # 19 (Strain Rate Dependent Isotropic Plasticity)",
-    .rows = rate_dependent_plastic_rows,
+    .rows = lsdyna_rate_dependent_plastic_rows,
 };
 
 // The two curve lists keep the default: a list that does not end with ";"
 // ends the reader, without counting its points.
-constexpr parameter_row piecewise_linear_plastic_rows[] = {
+constexpr parameter_row lsdyna_piecewise_linear_plastic_rows[] = {
     value("src", " Strain rate parameter C:", 22),
     value("srp", " Strain rate parameter P:", 23),
     value("pr", " Poisson's ratio:", 29),
@@ -140,39 +140,43 @@ constexpr parameter_row piecewise_linear_plastic_rows[] = {
     list("es", "yield stress", 61, 8).counted(),
 };
 
-constexpr parameter_table piecewise_linear_plastic_table{
+constexpr parameter_table lsdyna_piecewise_linear_plastic_table{
     .heading = "material type # 24 (Piecewise Linear Isotropic Plasticity)",
-    .presets = plastic_curve_count_cleared,
-    .rows = piecewise_linear_plastic_rows,
+    .presets = lsdyna_plastic_curve_count_cleared,
+    .rows = lsdyna_piecewise_linear_plastic_rows,
 };
 
 // A shell material: the element class is preset to shell; a later brick,
 // beam or tshell option changes it.
-constexpr preset shell_class_preset[] = {preset_header(3, 3)};
+constexpr preset lsdyna_shell_class_preset[] = {preset_header(3, 3)};
 
-constexpr parameter_row closed_form_shell_rows[] = {
+constexpr parameter_row lsdyna_closed_form_shell_rows[] = {
     value("e", " Youngs modulus:", 21),
     value("pr", " Poissons ratio:", 29),
     value("sigy", " yield stress:", 37),
     value("etan", " Tangent modulus:", 45),
 };
 
-constexpr parameter_table closed_form_shell_table{
+constexpr parameter_table lsdyna_closed_form_shell_table{
     .heading = "material type # 30 (Closed-Form Update Elastic-Plastic for Shells)",
-    .presets = shell_class_preset,
-    .rows = closed_form_shell_rows,
+    .presets = lsdyna_shell_class_preset,
+    .rows = lsdyna_closed_form_shell_rows,
 };
 
-constexpr material_type_entry plastic_types[] = {
-    {3, &kinematic_plastic_table},       {4, &thermo_elastic_plastic_table},
-    {12, &isotropic_plastic_table},      {13, &plastic_with_failure_table},
-    {17, &oriented_crack_table},         {18, &power_law_plastic_table},
-    {19, &rate_dependent_plastic_table}, {24, &piecewise_linear_plastic_table},
-    {30, &closed_form_shell_table},
+constexpr material_type_entry lsdyna_plastic_type_entries[] = {
+    {3, &lsdyna_kinematic_plastic_table},
+    {4, &lsdyna_thermo_elastic_plastic_table},
+    {12, &lsdyna_isotropic_plastic_table},
+    {13, &lsdyna_plastic_with_failure_table},
+    {17, &lsdyna_oriented_crack_table},
+    {18, &lsdyna_power_law_plastic_table},
+    {19, &lsdyna_rate_dependent_plastic_table},
+    {24, &lsdyna_piecewise_linear_plastic_table},
+    {30, &lsdyna_closed_form_shell_table},
 };
 
 }  // namespace
 
-std::span<const material_type_entry> lsdyna_plastic_types() { return plastic_types; }
+std::span<const material_type_entry> lsdyna_plastic_types() { return lsdyna_plastic_type_entries; }
 
 }  // namespace hf::solver

@@ -9,11 +9,11 @@
 namespace hf::solver {
 namespace {
 
-constexpr preset porous_curve_count_cleared[] = {preset_real(169, 0.0f)};
+constexpr preset lsdyna_porous_curve_count_cleared[] = {preset_real(169, 0.0f)};
 
 // The crushing option of type 5: an integer other than 0 or 1 is reported
 // with the integer, counted as an error, and stored all the same.
-constexpr value_check soil_foam_crushing_check{
+constexpr value_check lsdyna_soil_foam_crushing_check{
     .test = value_check::kind::integer_between,
     .low = 0.0f,
     .high = 1.0f,
@@ -26,25 +26,25 @@ constexpr value_check soil_foam_crushing_check{
 // Types 5 and 14 take the same keywords into the same words and differ only
 // in the vcr message. The pressure-volumetric strain curve is spread as
 // pairs (strain, pressure) over words 29-30, 31-32, 37-38, ... 63-64.
-constexpr parameter_row soil_foam_rows[] = {
+constexpr parameter_row lsdyna_soil_foam_rows[] = {
     value("g", " Shear modulus:", 21),
     value("ku", " Bulk unloading modulus:", 22),
     value("a0", " Yield function constant a0:", 23),
     value("a1", " Yield function constant a1:", 24),
     value("a2", " Yield function constant a2:", 25),
     value("pc", " Pressure cutoff for tensile fracture:", 26),
-    value("vcr", " Crushing option (0 or 1):", 27).integer().checked(soil_foam_crushing_check),
+    value("vcr", " Crushing option (0 or 1):", 27).integer().checked(lsdyna_soil_foam_crushing_check),
     paired_list("vs", "volumetric strain", 0).counted().list_errors_go_on(),
     paired_list("ps", "pressure", 1).counted().list_errors_go_on(),
 };
 
-constexpr parameter_table soil_foam_table{
+constexpr parameter_table lsdyna_soil_foam_table{
     .heading = "material type # 5  (Soil and Crushable Foam)",
-    .presets = porous_curve_count_cleared,
-    .rows = soil_foam_rows,
+    .presets = lsdyna_porous_curve_count_cleared,
+    .rows = lsdyna_soil_foam_rows,
 };
 
-constexpr parameter_row soil_foam_failure_rows[] = {
+constexpr parameter_row lsdyna_soil_foam_failure_rows[] = {
     value("g", " Shear modulus:", 21),
     value("ku", " Bulk unloading modulus:", 22),
     value("a0", " Yield function constant a0:", 23),
@@ -58,26 +58,26 @@ constexpr parameter_row soil_foam_failure_rows[] = {
     paired_list("ps", "pressure", 1).counted().list_errors_go_on(),
 };
 
-constexpr parameter_table soil_foam_failure_table{
+constexpr parameter_table lsdyna_soil_foam_failure_table{
     .heading = "material type # 14 (Soil and Crushable Foam with Failure Model)",
-    .presets = porous_curve_count_cleared,
-    .rows = soil_foam_failure_rows,
+    .presets = lsdyna_porous_curve_count_cleared,
+    .rows = lsdyna_soil_foam_failure_rows,
 };
 
 // Options of type 16, given by opt and applied at ";".
-constexpr int concrete_cohesion_negative = 2;  // the cohesion a0 made negative (0 becomes -1.0)
-constexpr int concrete_no_cohesion = 3;        // a0 and a1 become 0
+constexpr int lsdyna_concrete_cohesion_negative = 2;  // the cohesion a0 made negative (0 becomes -1.0)
+constexpr int lsdyna_concrete_no_cohesion = 3;        // a0 and a1 become 0
 
 // The action at ";" of type 16. Any other option, tested or not, changes
 // nothing.
-void apply_concrete_option(material_reader_context& ctx, const reader_state& state) {
+void lsdyna_apply_concrete_option(material_reader_context& ctx, const reader_state& state) {
   constexpr int cohesion_word = 23;
   constexpr int first_hardening_word = 24;
   run::material_record_view record = material_record(ctx);
-  if (state.mode == concrete_cohesion_negative) {
+  if (state.mode == lsdyna_concrete_cohesion_negative) {
     const float a0 = record.real(cohesion_word);
     record.set_real(cohesion_word, a0 == 0.0f ? -1.0f : -std::fabs(a0));
-  } else if (state.mode == concrete_no_cohesion) {
+  } else if (state.mode == lsdyna_concrete_no_cohesion) {
     record.set_real(cohesion_word, 0.0f);
     record.set_real(first_hardening_word, 0.0f);
   }
@@ -87,7 +87,7 @@ void apply_concrete_option(material_reader_context& ctx, const reader_state& sta
 // last given; the yield curve against plastic strain (eps) or pressure (ps)
 // shares words 37 to 52. The checks of r, lc and lcr only report: the value
 // stays stored.
-constexpr parameter_row concrete_geological_rows[] = {
+constexpr parameter_row lsdyna_concrete_geological_rows[] = {
     value("g", " Shear modulus:", 21).negated(),
     value("sigy", " Maximum principal stress at failure:", 22),
     value("a0", " Cohesion:", 23),
@@ -113,14 +113,14 @@ constexpr parameter_row concrete_geological_rows[] = {
     value("opt", " option (1-3):", 0).integer().into_mode(),
 };
 
-constexpr parameter_table concrete_geological_table{
+constexpr parameter_table lsdyna_concrete_geological_table{
     .heading = "material type #16  (Concrete/Geological Model)",
-    .presets = porous_curve_count_cleared,
-    .rows = concrete_geological_rows,
-    .at_end = apply_concrete_option,
+    .presets = lsdyna_porous_curve_count_cleared,
+    .rows = lsdyna_concrete_geological_rows,
+    .at_end = lsdyna_apply_concrete_option,
 };
 
-constexpr parameter_row geologic_cap_rows[] = {
+constexpr parameter_row lsdyna_geologic_cap_rows[] = {
     value("k", " Initial bulk modulus, K:", 21),
     value("g", " Initial shear modulus, G:", 22),
     value("alpha", " Failure envelope parameters, alpha:", 29),
@@ -139,13 +139,13 @@ constexpr parameter_row geologic_cap_rows[] = {
     value("t", " tension cutoff:", 61),
 };
 
-constexpr parameter_table geologic_cap_table{
+constexpr parameter_table lsdyna_geologic_cap_table{
     .heading = "material type # 25 (Invicid Two Invariant Geologic Cap Model)",
-    .rows = geologic_cap_rows,
+    .rows = lsdyna_geologic_cap_rows,
 };
 
 // The axes option is read as an integer here (2.7 gives 2.0).
-constexpr parameter_row honeycomb_rows[] = {
+constexpr parameter_row lsdyna_honeycomb_rows[] = {
     value("e", " Young's modulus:", 21),
     value("pr", " Poisson's ratio:", 22),
     value("sigy", " compacted yield stress:", 23),
@@ -180,18 +180,21 @@ constexpr parameter_row honeycomb_rows[] = {
     value(keyword_set("d3", "dz"), " d3:", 63),
 };
 
-constexpr parameter_table honeycomb_table{
+constexpr parameter_table lsdyna_honeycomb_table{
     .heading = "material type # 26 (Metaic HoneyComb)",
-    .rows = honeycomb_rows,
+    .rows = lsdyna_honeycomb_rows,
 };
 
-constexpr material_type_entry porous_types[] = {
-    {5, &soil_foam_table},     {14, &soil_foam_failure_table}, {16, &concrete_geological_table},
-    {25, &geologic_cap_table}, {26, &honeycomb_table},
+constexpr material_type_entry lsdyna_porous_type_entries[] = {
+    {5, &lsdyna_soil_foam_table},
+    {14, &lsdyna_soil_foam_failure_table},
+    {16, &lsdyna_concrete_geological_table},
+    {25, &lsdyna_geologic_cap_table},
+    {26, &lsdyna_honeycomb_table},
 };
 
 }  // namespace
 
-std::span<const material_type_entry> lsdyna_porous_types() { return porous_types; }
+std::span<const material_type_entry> lsdyna_porous_types() { return lsdyna_porous_type_entries; }
 
 }  // namespace hf::solver

@@ -6,19 +6,19 @@
 namespace hf::solver {
 namespace {
 
-constexpr parameter_row resultant_plastic_rows[] = {
+constexpr parameter_row lsdyna_resultant_plastic_rows[] = {
     value("e", " Youngs modulus:", 21),
     value("pr", " Poissons ratio:", 29),
     value("sigy", " yield stress:", 37),
     value("etan", " hardening modulus:", 45),
 };
 
-constexpr parameter_table resultant_plastic_table{
+constexpr parameter_table lsdyna_resultant_plastic_table{
     .heading = "material type # 28 (Resultant Plasticity)",
-    .rows = resultant_plastic_rows,
+    .rows = lsdyna_resultant_plastic_rows,
 };
 
-constexpr preset limited_force_count_cleared[] = {preset_real(169, 0.0f)};
+constexpr preset lsdyna_limited_force_count_cleared[] = {preset_real(169, 0.0f)};
 
 // Axial collapse of type 29, one of three choices, each first clearing the
 // applied moments (words 29 to 36) and their load curves (37 to 44):
@@ -27,7 +27,7 @@ constexpr preset limited_force_count_cleared[] = {preset_real(169, 0.0f)};
 //   indept  one moment and one curve; word 169 := 1.0
 //   noax    none; word 169 := 0
 // indept and noax leave the running count of the lists as it was.
-constexpr parameter_row limited_force_rows[] = {
+constexpr parameter_row lsdyna_limited_force_rows[] = {
     value("pr", " Poissons ratio:", 22),
     value("df", " Damping factor:", 24),
     value("alco", " Axial load flag (0 or 1):", 45),
@@ -59,19 +59,19 @@ constexpr parameter_row limited_force_rows[] = {
     value("ymt2", " yield moment:", 66),
 };
 
-constexpr parameter_table limited_force_table{
+constexpr parameter_table lsdyna_limited_force_table{
     .heading = "material type # 29 (Limited Force)",
-    .presets = limited_force_count_cleared,
-    .rows = limited_force_rows,
+    .presets = lsdyna_limited_force_count_cleared,
+    .rows = lsdyna_limited_force_rows,
 };
 
-constexpr material_type_entry resultant_beam_types[] = {
-    {28, &resultant_plastic_table},
-    {29, &limited_force_table},
+constexpr material_type_entry lsdyna_resultant_beam_type_entries[] = {
+    {28, &lsdyna_resultant_plastic_table},
+    {29, &lsdyna_limited_force_table},
 };
 
 }  // namespace
 
-std::span<const material_type_entry> lsdyna_resultant_beam_types() { return resultant_beam_types; }
+std::span<const material_type_entry> lsdyna_resultant_beam_types() { return lsdyna_resultant_beam_type_entries; }
 
 }  // namespace hf::solver

@@ -150,7 +150,7 @@ TEST(LsdynaElasticTypes, WrongFormAnswerEndsTheReader) {
     material_run r("3 1 solid e 5 ;");
     std::string output;
     EXPECT_TRUE(r.offer_captured("lsdymats", output));
-    EXPECT_NE(output.find(" error - illegal elastic type"), std::string::npos) << output;
+    EXPECT_NE(output.find(" error - illegal elastic type\n"), std::string::npos) << output;
     EXPECT_EQ(r.errors(), 1);
     EXPECT_TRUE(r.run_ended());
     EXPECT_EQ(r.heading(m), padded_heading(""));
@@ -161,7 +161,7 @@ TEST(LsdynaElasticTypes, WrongFormAnswerEndsTheReader) {
     material_run r("3 2 iso\ne 5 ;\n", text_input::typed);
     std::string output;
     EXPECT_TRUE(r.offer_captured("lsdymats", output));
-    EXPECT_NE(output.find(" error - illegal tropic type"), std::string::npos) << output;
+    EXPECT_NE(output.find(" error - illegal tropic type\n"), std::string::npos) << output;
     EXPECT_EQ(r.heading(m), padded_heading("material type # 2  (Orthotropic Elastic)"));
     EXPECT_FLOAT_EQ(r.real(m, 21), 0.0f);  // the reader did not go on to the next line
     EXPECT_EQ(r.header(m, 7), 2);

@@ -57,11 +57,11 @@ constexpr high_rate_case high_rate_cases[] = {
      .text = "3 10 es 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 ; ;",
      .words = {{{53, 1.0f}, {68, 16.0f}, {169, 16.0f}}}},
     {.what = "type 11: both spellings, the cold compression cards",
-     .text = "3 11 g0 1 sigo 2 sig0 3 gama 4 gamma 5 sigma 6 to 7 gamo 8 ec4 9 ec5 10 ec9 11 ;",
+     .text = "3 11 g0 1 sigo 2 sig0 3 gama 4 gamma 5 sigma 6 to 7 gamo 8 ec4 9 ec5 10\nec9 11 ;",
      .words = {{{21, 1.0f}, {22, 3.0f}, {25, 5.0f}, {29, 6.0f}, {38, 7.0f}, {39, 8.0f}, {57, 9.0f}, {61, 10.0f},
                 {65, 11.0f}, {58, 0.0f}}}},
     {.what = "type 11 the other words",
-     .text = "3 11 beta 1 n 2 b 3 bp 4 h 5 f 6 a 7 sa 8 pcut 9 r 10 ivar 11 min 12 max 13 ec0 14 ;",
+     .text = "3 11 beta 1 n 2 b 3 bp 4 h 5 f 6 a 7 sa 8 pcut 9 r 10 ivar 11 min 12\nmax 13 ec0 14 ;",
      .words = {{{23, 1.0f}, {24, 2.0f}, {30, 3.0f}, {33, 6.0f}, {37, 7.0f}, {41, 9.0f}, {46, 10.0f}, {49, 13.0f},
                 {53, 14.0f}}}},
     {.what = "type 11 ispall smax",
@@ -73,7 +73,7 @@ constexpr high_rate_case high_rate_cases[] = {
      .words = {{{45, 0.0f}, {46, 2.0f}}},
      .message = " error - plastic  is an illegal spall model"},
     {.what = "type 15",
-     .text = "3 15 g 1 a 2 b 3 n 4 sc 5 m 6 tm 7 tr 8 x0 9 sh 10 pcut 11 d1 12 d5 13 e 14 pr 0.3 dtcrit 15 ;",
+     .text = "3 15 g 1 a 2 b 3 n 4 sc 5 m 6 tm 7 tr 8 x0 9 sh 10 pcut 11 d1 12 d5 13\ne 14 pr 0.3 dtcrit 15 ;",
      .words = {{{21, 1.0f}, {22, 2.0f}, {26, 6.0f}, {30, 10.0f}, {31, 11.0f}, {37, 12.0f}, {41, 13.0f}, {61, 14.0f},
                 {62, 0.3f}, {63, 15.0f}}}},
     {.what = "type 15 ispall pl, iter accurate",
@@ -107,7 +107,7 @@ TEST(LsdynaHighRateTypes, StoreEachKeywordInItsWords) {
     EXPECT_EQ(r.errors(), 0);
     EXPECT_EQ(r.warnings(), c.warnings);
     if (!c.message.empty()) {
-      EXPECT_NE(output.find(c.message), std::string::npos) << output;
+      EXPECT_NE(output.find(std::string(c.message) + "\n"), std::string::npos) << output;
     }
   }
 }

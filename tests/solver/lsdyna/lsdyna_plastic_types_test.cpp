@@ -103,7 +103,7 @@ constexpr plastic_case plastic_cases[] = {
      .text = "3 19 e 1 pr 0.2 lcs0 3 etan 4 lce 5 lcet 6 lcfs 7 tss 8 ;",
      .words = {{{21, 1.0f}, {22, 0.2f}, {23, 3.0f}, {24, 4.0f}, {25, 5.0f}, {26, 6.0f}, {27, 7.0f}, {28, 8.0f}}}},
     {.what = "type 24",
-     .text = "3 24 e 2 pr 0.3 src 4 srp 5 sigy 6 lcss 7 et 8 efp 9 dtcrit 10 lc 11 eps 0 0.1 ; es 1 2 ; ;",
+     .text = "3 24 e 2 pr 0.3 src 4 srp 5 sigy 6 lcss 7 et 8 efp 9 dtcrit 10 lc 11\neps 0 0.1 ; es 1 2 ; ;",
      .words = {{{21, 2.0f}, {22, 4.0f}, {23, 5.0f}, {29, 0.3f}, {37, 6.0f}, {38, 7.0f}, {45, 8.0f}, {48, 11.0f},
                 {54, 0.1f}, {169, 2.0f}}}},
     {.what = "type 24 eps and es of different lengths",
@@ -138,7 +138,7 @@ TEST(LsdynaPlasticTypes, StoreEachKeywordInItsWords) {
     EXPECT_EQ(r.warnings(), c.warnings);
     for (std::string_view line : c.messages) {
       if (!line.empty()) {
-        EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+        EXPECT_NE(all.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << all;
       }
     }
   }

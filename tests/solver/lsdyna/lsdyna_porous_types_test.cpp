@@ -71,7 +71,7 @@ constexpr porous_case porous_cases[] = {
      .text = "3 16 g 1.0e9 pr 0.2 ;",
      .words = {{{21, 0.2f}}}},
     {.what = "type 16 the other words",
-     .text = "3 16 sigy 1 a0 2 a1 3 a2 4 b1 5 a0f 6 a1f 7 r 50 emr 8 prr 0.2 sigma0 9 tm 10 lc 11 lcr 12 ;",
+     .text = "3 16 sigy 1 a0 2 a1 3 a2 4 b1 5 a0f 6 a1f 7 r 50 emr 8 prr 0.2 sigma0 9\ntm 10 lc 11 lcr 12 ;",
      .words = {{{22, 1.0f}, {23, 2.0f}, {26, 5.0f}, {28, 7.0f}, {29, 50.0f}, {31, 0.2f}, {32, 9.0f}, {33, 10.0f},
                 {34, 11.0f}, {35, 12.0f}}}},
     {.what = "type 16 eps and es, then ps over eps",
@@ -111,7 +111,7 @@ constexpr porous_case porous_cases[] = {
      .words = {{{35, -2.0f}}},
      .message = " error - load curve number out of range"},
     {.what = "type 25",
-     .text = "3 25 k 1 g 2 alpha 3 theta 4 gamma 5 beta 6 r 7 d 8 w 9 x0 10 cbar 11 n 12 ;",
+     .text = "3 25 k 1 g 2 alpha 3 theta 4 gamma 5 beta 6 r 7 d 8 w 9 x0 10 cbar 11\nn 12 ;",
      .words = {{{21, 1.0f}, {22, 2.0f}, {29, 3.0f}, {31, 5.0f}, {33, 7.0f}, {37, 8.0f}, {38, 9.0f}, {39, 10.0f},
                 {40, 11.0f}, {41, 12.0f}}}},
     {.what = "type 25 flags and tension cutoff",
@@ -121,7 +121,7 @@ constexpr porous_case porous_cases[] = {
      .text = "3 26 aopt 2.7 xp 1 ax 2 a2 3 az 4 dx 5 d2 6 dz 7 ;",
      .words = {{{45, 2.0f}, {53, 2.0f}, {54, 3.0f}, {55, 4.0f}, {61, 5.0f}, {62, 6.0f}, {63, 7.0f}}}},
     {.what = "type 26 the curves and moduli",
-     .text = "3 26 e 1 pr 0.2 sigy 3 sigaa 4 ssrv 5 crv 6 ea 7 gca 8 mu 9 bulk 1 sigca 10 sre 11 tsf 12 ssf 13 ;",
+     .text = "3 26 e 1 pr 0.2 sigy 3 sigaa 4 ssrv 5 crv 6 ea 7 gca 8 mu 9 bulk 1\nsigca 10 sre 11 tsf 12 ssf 13 ;",
      .words = {{{21, 1.0f}, {22, 0.2f}, {23, 3.0f}, {24, 4.0f}, {27, 5.0f}, {28, 6.0f}, {29, 7.0f}, {34, 8.0f},
                 {35, 9.0f}, {39, 10.0f}, {40, 11.0f}, {42, 13.0f}}}},
 };
@@ -139,7 +139,7 @@ TEST(LsdynaPorousTypes, StoreEachKeywordInItsWords) {
     EXPECT_EQ(r.errors(), 0);
     EXPECT_EQ(r.warnings(), c.warnings);
     if (!c.message.empty()) {
-      EXPECT_NE(output.find(c.message), std::string::npos) << output;
+      EXPECT_NE(output.find(std::string(c.message) + "\n"), std::string::npos) << output;
     }
   }
 }

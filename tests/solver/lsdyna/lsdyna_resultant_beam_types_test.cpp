@@ -34,7 +34,7 @@ constexpr beam_case beam_cases[] = {
      .text = "3 28 e 1 pr 0.3 sigy 3 etan 4 ;",
      .words = {{{21, 1.0f}, {29, 0.3f}, {37, 3.0f}, {45, 4.0f}}}},
     {.what = "type 29 the plain words",
-     .text = "3 29 e 1 pr 0.3 df 2 alco 1 bten 0 lpr 3 sfr 4 ymr 5 asoft 6 lps1 7 yms2 8 lpt1 9 ymt1 10 ymt2 11 ;",
+     .text = "3 29 e 1 pr 0.3 df 2 alco 1 bten 0 lpr 3 sfr 4 ymr 5 asoft 6 lps1 7\nyms2 8 lpt1 9 ymt1 10 ymt2 11 ;",
      .words = {{{21, 1.0f}, {22, 0.3f}, {24, 2.0f}, {45, 1.0f}, {47, 3.0f}, {48, 4.0f}, {49, 5.0f}, {50, 6.0f},
                 {53, 7.0f}, {58, 8.0f}, {61, 9.0f}, {66, 11.0f}}}},
     {.what = "type 29 scale factors and load curves of s and t",
