@@ -88,8 +88,7 @@ void fill_undefined_reals(std::span<int32_t> words, int32_t n) {
   std::fill_n(words.begin(), count, std::bit_cast<int32_t>(undefined_real));
 }
 
-bool append_material_extra(work_space& ws, std::span<const float> values) {
-  if (values.empty()) return true;
+bool append_material_record(work_space& ws, std::span<const float> values) {
   const int64_t m = static_cast<int64_t>(values.size());
   if (ws.get_ws_array_length(ws_slot::material_extra) < 1) {  // a chain not yet started: its end mark
     if (!ws.resize_ws_array(ws_slot::material_extra, 1)) return false;

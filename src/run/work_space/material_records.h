@@ -108,9 +108,13 @@ void init_material_record(work_space& ws, int32_t n);
 void fill_undefined_reals(std::span<float> values, int32_t n);
 void fill_undefined_reals(std::span<int32_t> words, int32_t n);
 
-// Appends a record of the values to ws_slot::material_extra (layout above).
-// Nothing for an empty span. False when the work space ran out.
-[[nodiscard]] bool append_material_extra(work_space& ws, std::span<const float> values);
+// Appends a record of the values to ws_slot::material_extra (layout above),
+// a record of count 0 for an empty span. False when the work space ran out.
+[[nodiscard]] bool append_material_record(work_space& ws, std::span<const float> values);
+// The same, but nothing for an empty span.
+[[nodiscard]] inline bool append_material_extra(work_space& ws, std::span<const float> values) {
+  return values.empty() || append_material_record(ws, values);
+}
 
 // The headings of materials 1 to 200 and of their equations of state: 80
 // characters each, blank when the program starts, kept from run to run.

@@ -25,13 +25,7 @@ constexpr int lamina_point_count_word = 21;  // type 23: the largest column coun
 // place: the chain's length before the append. 0 when the work space ran out.
 int32_t append_angle_record(run::work_space& ws, std::span<const float> angles) {
   const int32_t place = std::max(ws.get_ws_array_length(run::ws_slot::material_extra), 1);
-  if (!angles.empty()) return run::append_material_extra(ws, angles) ? place : 0;
-  if (!ws.resize_ws_array(run::ws_slot::material_extra, int64_t{place} + 2)) return 0;
-  const int32_t offset = ws.get_ws_array_offset(run::ws_slot::material_extra);
-  ws.set_real_word(offset + place - 1, static_cast<float>(place + 2));
-  ws.set_real_word(offset + place, 0.0f);
-  ws.set_real_word(offset + place + 1, -1.0f);
-  return place;
+  return run::append_material_record(ws, angles) ? place : 0;
 }
 
 // beta  a1 a2 ... ;

@@ -26,9 +26,11 @@ std::vector<named_table> every_table() {
   return all;
 }
 
-// The words a row writes with its values (header words negative).
+// The words a row writes with its values (header words negative). A
+// handler's words and lists are its own (other slots, counts): not walked.
 std::vector<int> written_words(const parameter_row& row) {
   std::vector<int> words;
+  if (row.kind == row_kind::handler) return words;
   const int sign = row.target == word_target::header ? -1 : 1;
   if (row.target != word_target::reader_mode) {
     for (int16_t w : row.words) if (w != 0) words.push_back(sign * w);
@@ -89,8 +91,12 @@ TEST(LsdynaTypeTables, RowsClaimEachKeywordOnceAndWriteInsideTheRecord) {
     check_rows(t.name, t.table->rows);
     EXPECT_LE(t.table->heading.size(), 80u) << t.name;
     for (const preset& p : t.table->presets) {
-      if (p.target == word_target::header) EXPECT_NE(p.word, run::material_display_word) << t.name;
-      if (p.target == word_target::property) EXPECT_LE(p.word, 171) << t.name;
+      if (p.target == word_target::header) {
+        EXPECT_NE(p.word, run::material_display_word) << t.name;
+      }
+      if (p.target == word_target::property) {
+        EXPECT_LE(p.word, 171) << t.name;
+      }
     }
   }
 }
@@ -100,8 +106,12 @@ TEST(LsdynaTypeTables, TypesAbove30UseTheirOwnKeywordAndShortHeadings) {
     const parameter_table* t = find_lsdyna_type(type);
     if (t == nullptr) continue;
     EXPECT_EQ(t->rule == keyword_rule::own_keyword, type > 30) << type;
-    if (type > 30) EXPECT_LE(t->heading.size(), 56u) << type;
-    if (type <= 30) EXPECT_TRUE(t->heading.starts_with("material type #")) << type;
+    if (type > 30) {
+      EXPECT_LE(t->heading.size(), 56u) << type;
+    }
+    if (type <= 30) {
+      EXPECT_TRUE(t->heading.starts_with("material type #")) << type;
+    }
   }
 }
 
