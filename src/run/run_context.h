@@ -47,6 +47,7 @@ struct mesh_counts {
   int32_t brick_count = 0;
   int32_t face_count = 0;        // 6 for every brick, 1 for every shell
   int32_t highest_material = 1;
+  int32_t current_material = 0;  // the material a material command is defining
   // Counted by the writers of the scratch files; the part range records
   // hold the first and last of each per part.
   int32_t shell_record_count = 0;       // records of the shell record file

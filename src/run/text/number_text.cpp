@@ -295,6 +295,21 @@ std::string format_e13_5(float value) {
     return text.data();
 }
 
+std::string format_e10_3(float value) {
+    if (!std::isfinite(value)) return std::string(10, '*');
+    if (value == 0.0f) return " 0.000E+00";
+    // "%.2E" rounds to three significant digits d.ddE+xx; the mantissa 0.ddd
+    // then carries an exponent one higher.
+    std::array<char, 40> text{};
+    std::snprintf(text.data(), text.size(), "%.2E", static_cast<double>(std::fabs(value)));
+    const std::string_view t(text.data());
+    const int exponent = std::atoi(t.data() + t.find('E') + 1) + 1;
+    std::array<char, 16> field{};
+    std::snprintf(field.data(), field.size(), "%c0.%c%c%cE%c%02d", value < 0 ? '-' : ' ', t[0], t[2], t[3],
+                  exponent < 0 ? '-' : '+', std::abs(exponent));
+    return field.data();
+}
+
 std::string format_integer(int64_t value, int width) {
     if (width <= 0) return {};
     char buffer[24];

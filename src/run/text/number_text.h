@@ -57,6 +57,10 @@ void integer_to_text(std::span<char> text, int32_t i);
 // field with '*'. A width of 0 or less gives an empty text.
 [[nodiscard]] std::string format_integer(int64_t value, int width);
 
+// value in 10 columns as a sign (blank when positive), "0.", three digits
+// and a two-digit exponent: " 0.150E+01" for 1.5.
+[[nodiscard]] std::string format_e10_3(float value);
+
 // value in 13 columns, one digit before the point and five after, as
 // 1.23457E+02 (printf's "%13.5E").
 [[nodiscard]] std::string format_e13_5(float value);

@@ -49,7 +49,7 @@ std::span<const material_type_entry> lsdyna_eos_forms();
 // The type's table; nullptr for an unassigned type.
 [[nodiscard]] const parameter_table* find_lsdyna_type(int32_t type);
 // The form's table; a form outside 1 to 11 reads as form 1.
-[[nodiscard]] const parameter_table& find_lsdyna_eos_form(int32_t form);
+[[nodiscard]] const parameter_table* find_lsdyna_eos_form(int32_t form);
 
 // The common material options (lsdyna_common_options.cpp): the fall-back of
 // every LS-DYNA3D type and form.

@@ -161,7 +161,7 @@ struct parameter_row {
   float then_value = 0;
   bool then_only_if = false;              // ... only when the integer read is then_if_integer
   int32_t then_if_integer = 0;
-  int16_t then_header_first = 0;          // before the row reads: header word := value (cmat)
+  int16_t then_header_first = 0;          // before the row reads (a mark: instead): header word := value
   int32_t then_header_value = 0;
   int8_t mode_value = -1;                 // mark: the reader's mode := mode_value
   row_handler handler = nullptr;
@@ -369,6 +369,25 @@ constexpr parameter_row mark(std::string_view keyword) { return mark(keyword_set
 constexpr parameter_row mode_mark(std::string_view keyword, int mode) {
   parameter_row r = mark(keyword);
   r.mode_value = static_cast<int8_t>(mode);
+  return r;
+}
+
+// The rows of the common options that read nothing of their own: ";"
+// (the reader's loop ends), the heading (the rest of the input line), and
+// words that are ignored. The keyword " " stands for a blank keyword.
+constexpr parameter_row end_row(std::string_view keyword) {
+  parameter_row r = mark(keyword);
+  r.kind = row_kind::end;
+  return r;
+}
+constexpr parameter_row heading_row(std::array<std::string_view, 3> keywords) {
+  parameter_row r = mark(keywords);
+  r.kind = row_kind::heading;
+  return r;
+}
+constexpr parameter_row ignored_row(std::array<std::string_view, 3> keywords) {
+  parameter_row r = mark(keywords);
+  r.kind = row_kind::ignored;
   return r;
 }
 
