@@ -49,7 +49,8 @@ struct word_value {
 struct definition_case {
   std::string_view text;
   word_value words[12];        // property words of material 3; word 0 ends
-  int errors = 0;              // input errors reported
+  int errors = 0;              // error messages
+  bool ends_run = false;       // a command file ends with error termination
   std::string_view message{};  // a text the output holds
   size_t chain_words = 1;      // length of the extra record chain afterwards
 };
@@ -65,7 +66,8 @@ void expect_definitions(std::span<const definition_case> cases) {
       if (w.word == 0) break;
       EXPECT_EQ(d.run.real(material, w.word), w.value) << "property word " << w.word;
     }
-    EXPECT_EQ(d.run.errors(), c.errors);
+    EXPECT_EQ(d.run.errors(), c.errors) << d.output;
+    EXPECT_EQ(d.run.run_ended(), c.ends_run);
     if (!c.message.empty()) {
       EXPECT_NE(d.output.find(c.message), std::string::npos) << d.output;
     }
@@ -81,21 +83,22 @@ constexpr definition_case anisotropic_cases[] = {
      .words = {{21, 2.0e11f}, {22, 0.3f}, {23, 1.5f}, {26, 0.25f}, {29, 2.0f}, {34, 3.0f},
                {45, 2.0f}, {53, 2.0f}, {54, 4.0f}, {55, 8.0f}, {61, 7.0f}, {63, 5.0f}}},
     {.text = "lsdymats 3 33 aopt 1 ;\nlsdymats 3 33 aopt 4 e 5.0 ;\n",
-     .words = {{45, 1.0f}, {21, 0.0f}}, .errors = 1, .message = invalid_option},
+     .words = {{45, 1.0f}, {21, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
     {.text = "lsdymats 3 36 hr 2 tanm 100.0 ck 500.0 cn 0.2 cm 0.5 r90 1.1 beta 9.0 aopt 3 ;\n",
      .words = {{23, 2.0f}, {24, 500.0f}, {25, 0.2f}, {29, 0.5f}, {32, 1.1f}, {61, 9.0f}, {45, 3.0f}, {101, 0.0f}}},
     {.text = "lsdymats 3 36 hr 1 ;\nlsdymats 3 36 hr 0 e 5.0 ;\n",
-     .words = {{23, 1.0f}, {21, 0.0f}}, .errors = 1, .message = invalid_option},
+     .words = {{23, 1.0f}, {21, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
     {.text = "lsdymats 3 39 e 1.0 ldfl 7 pr 0.3 sigy 2.0 etan 3.0 er 4.0 ldss 5 ;\n",
      .words = {{21, 1.0f}, {22, 7.0f}, {29, 0.3f}, {37, 2.0f}, {45, 3.0f}, {53, 4.0f}, {61, 5.0f}}},
     {.text = "lsdymats 3 37 ldss 5 ldfl 7 ;\n",
-     .words = {{61, 5.0f}, {22, 0.0f}}, .errors = 1, .message = unknown_option},
+     .words = {{61, 5.0f}, {22, 0.0f}}, .errors = 1, .ends_run = true, .message = unknown_option},
     // Type 42 keeps its axes on the third card: words 45 and 53 stay clear.
-    {.text = "lsdymats 3 42 k 1.0 lcss 2 r00 3.0 smin 0.1 mopt 2 aopt 1 xp 1.0 vz 2.0 dx 3.0 dz 4.0 ;\n",
+    {.text = "lsdymats 3 42 k 1.0 lcss 2 r00 3.0 smin 0.1 mopt 2\n"
+             "  aopt 1 xp 1.0 vz 2.0 dx 3.0 dz 4.0 ;\n",
      .words = {{23, 1.0f}, {28, 2.0f}, {29, 3.0f}, {32, 0.1f}, {38, 2.0f}, {37, 1.0f},
                {39, 1.0f}, {41, 2.0f}, {42, 3.0f}, {44, 4.0f}, {45, 0.0f}, {53, 0.0f}}},
     {.text = "lsdymats 3 42 mopt 1 ;\nlsdymats 3 42 mopt 3 e 5.0 ;\n",
-     .words = {{38, 1.0f}, {21, 0.0f}}, .errors = 1, .message = invalid_option},
+     .words = {{38, 1.0f}, {21, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
 };
 
 TEST(LsdynaAnisotropicTypes, StoreTheirWords) { expect_definitions(anisotropic_cases); }
@@ -104,48 +107,48 @@ constexpr definition_case rate_plastic_cases[] = {
     {.text = "lsdymats 3 35 e 1.0 src 2.0 srp 3.0 pr 0.3 sigy 4.0 etan 5.0 eb 6.0 ;\n",
      .words = {{21, 1.0f}, {22, 2.0f}, {23, 3.0f}, {29, 0.3f}, {37, 4.0f}, {45, 5.0f}, {53, 6.0f}}},
     // A shorter list leaves the rest of its card as it was.
-    {.text = "lsdymats 3 48 eps 9 9 9 9 9 9 9 9 ;\n"
+    {.text = "lsdymats 3 48 eps 9 9 9 9 9 9 9 9 ; ;\n"
              "lsdymats 3 48 eps 0.0 0.1 0.2 ; meth 3 pef 1 sigy 5.0 6.0 ; lc2 4 ;\n",
      .words = {{53, 0.0f}, {54, 0.1f}, {55, 0.2f}, {56, 9.0f}, {60, 9.0f}, {31, 3.0f},
                {33, 1.0f}, {61, 5.0f}, {62, 6.0f}, {63, 0.0f}, {49, 4.0f}, {169, 0.0f}}},
     {.text = "lsdymats 3 48 eps 1 2 3 4 5 6 7 8 9 ; ystr 2.0 ;\n",
-     .words = {{53, 1.0f}, {60, 8.0f}, {61, 0.0f}, {37, 0.0f}}, .errors = 1},
+     .words = {{53, 1.0f}, {60, 8.0f}, {61, 0.0f}, {37, 0.0f}}, .errors = 1, .ends_run = true},
     {.text = "lsdymats 3 48 meth 2 ;\nlsdymats 3 48 meth 4 k 5.0 ;\n",
-     .words = {{31, 2.0f}, {21, 0.0f}}, .errors = 1, .message = invalid_option},
-    {.text = "lsdymats 3 48 pef 2 ;\n", .words = {{33, 0.0f}}, .errors = 1, .message = invalid_option},
+     .words = {{31, 2.0f}, {21, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
+    {.text = "lsdymats 3 48 pef 2 ;\n", .words = {{33, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
     {.text = "lsdymats 3 51 c8 1.0 c13 2.0 c14 3.0 c9 4.0 c18 5.0 al2 6.0 al4 7.0 kap 8.0 ;\n",
      .words = {{40, 1.0f}, {41, 2.0f}, {42, 3.0f}, {45, 4.0f}, {52, 5.0f}, {54, 6.0f}, {55, 7.0f}, {58, 8.0f}}},
     {.text = "lsdymats 3 52 t 1.0 kap 2.0 exp 3.0 por 0.05 ;\n",
      .words = {{23, 1.0f}, {58, 2.0f}, {59, 3.0f}, {60, 0.05f}}},
     {.text = "lsdymats 3 51 kap 2.0 por 0.05 ;\n",
-     .words = {{58, 2.0f}, {60, 0.0f}}, .errors = 1, .message = unknown_option},
+     .words = {{58, 2.0f}, {60, 0.0f}}, .errors = 1, .ends_run = true, .message = unknown_option},
     {.text = "lsdymats 3 64 me 1.0 mk 1 12 sm 0 3.5 sn 1 7 is 0.1 ;\n",
      .words = {{21, 1.0f}, {23, -12.0f}, {24, 3.5f}, {25, -7.0f}, {26, 0.1f}}},
     {.text = "lsdymats 3 64 sn 0 4.0 ;\nlsdymats 3 64 sn 2 is 0.5 ;\n",
-     .words = {{25, 4.0f}, {26, 0.0f}}, .errors = 1, .message = invalid_option},
+     .words = {{25, 4.0f}, {26, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
     {.text = "lsdymats 3 65 cg 1.0 sp 3 fs 0.5 c6 2.0 b3 3.0 g4 4.0 ;\n",
      .words = {{21, 1.0f}, {26, 3.0f}, {27, 0.5f}, {34, 2.0f}, {39, 3.0f}, {48, 4.0f}}},
     {.text = "lsdymats 3 65 sp 1 ;\nlsdymats 3 65 sp 0 fs 0.5 ;\n",
-     .words = {{26, 1.0f}, {27, 0.0f}}, .errors = 1, .message = invalid_option},
+     .words = {{26, 1.0f}, {27, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
 };
 
 TEST(LsdynaRatePlasticTypes, StoreTheirWords) { expect_definitions(rate_plastic_cases); }
 
 constexpr definition_case foam_rubber_cases[] = {
-    {.text = "lsdymats 3 31 pr 0.49 c100 1.0 c400 1.5 c110 2.5 c020 2.0 exct 1 mxst 3.0 mnst 4.0\n"
-             "  spgg 5.0 sptk 5.5 ldgl 6 ;\n",
+    {.text = "lsdymats 3 31 pr 0.49 c100 1.0 c400 1.5 c110 2.5 c020 2.0 exct 1\n"
+             "  mxst 3.0 mnst 4.0 spgg 5.0 sptk 5.5 ldgl 6 ;\n",
      .words = {{21, 0.49f}, {22, 1.0f}, {25, 1.5f}, {29, 2.5f}, {32, 2.0f}, {37, 1.0f},
                {45, 3.0f}, {46, 4.0f}, {53, 5.0f}, {55, 5.5f}, {56, 6.0f}}},
     {.text = "lsdymats 3 31 exct 1 ;\nlsdymats 3 31 exct 2 pr 0.49 ;\n",
-     .words = {{37, 1.0f}, {21, 0.0f}}, .errors = 1, .message = invalid_option},
+     .words = {{37, 1.0f}, {21, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
     {.text = "lsdymats 3 38 sm 1.0e6 ;\n", .words = {{21, 1.0e6f}, {22, 0.0f}}},
     {.text = "lsdymats 3 53 e 1.0 ca 2.0 p0 3.0 g0 4.0 ;\n", .words = {{21, 1.0f}, {22, 2.0f}, {25, 3.0f}, {27, 4.0f}}},
     // `beta` is a plain value here: no list, no record, word 101 untouched.
     {.text = "lsdymats 3 57 beta 0.5 kflg 1 fopt 0 hunl 0.3 obeta 2.0 sc 3.0 ;\n",
      .words = {{25, 0.5f}, {29, 1.0f}, {28, 0.0f}, {24, 0.3f}, {31, 2.0f}, {37, 3.0f}, {101, 0.0f}}},
     {.text = "lsdymats 3 57 fopt 1 ;\nlsdymats 3 57 fopt 2 sc 3.0 ;\n",
-     .words = {{28, 1.0f}, {37, 0.0f}}, .errors = 1, .message = invalid_option},
-    {.text = "lsdymats 3 57 kflg 3 ;\n", .words = {{29, 0.0f}}, .errors = 1, .message = invalid_option},
+     .words = {{28, 1.0f}, {37, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
+    {.text = "lsdymats 3 57 kflg 3 ;\n", .words = {{29, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
     {.text = "lsdymats 3 62 e1 1.0 n1 2.0 v2 2.5 n2 3.0 pr 0.2 ;\n",
      .words = {{21, 1.0f}, {22, 2.0f}, {23, 2.5f}, {25, 3.0f}, {29, 0.2f}}},
     {.text = "lsdymats 3 63 ldyv 4 tcut 1.0 visc 0.1 ;\n", .words = {{23, 4.0f}, {24, 1.0f}, {25, 0.1f}}},
@@ -158,30 +161,32 @@ TEST(LsdynaFoamRubberTypes, StoreTheirWords) { expect_definitions(foam_rubber_ca
 // The angle lists' records are looked at in ExtraRecords below; here their
 // lengths.
 constexpr definition_case fabric_composite_cases[] = {
-    {.text = "lsdymats 3 34 csflg 1 ea 1.0 gca 1.5 rla 2.0 aopt 2 vx 1.0 vz 3.0 dy 4.0 beta 0.0 45.0 ; ;\n",
+    {.text = "lsdymats 3 34 csflg 1 ea 1.0 gca 1.5 rla 2.0 aopt 2\n"
+             "  vx 1.0 vz 3.0 dy 4.0 beta 0.0 45.0 ; ;\n",
      .words = {{32, 1.0f}, {21, 1.0f}, {39, 1.5f}, {43, 2.0f}, {45, 2.0f}, {53, 1.0f},
                {55, 3.0f}, {62, 4.0f}, {101, 1.0f}},
      .chain_words = 5},
     {.text = "lsdymats 3 34 csflg 1 ;\nlsdymats 3 34 csflg 2 ea 1.0 ;\n",
-     .words = {{32, 1.0f}, {21, 0.0f}}, .errors = 1, .message = invalid_option},
-    {.text = "lsdymats 3 40 ex0 1.0 alpha 2.0 gcb 3.0 ldnsa 4 cdamp 5.0 beta 5.0 6.0 ; aopt 3 ;\n",
+     .words = {{32, 1.0f}, {21, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
+    {.text = "lsdymats 3 40 ex0 1.0 alpha 2.0 gcb 3.0 ldnsa 4 cdamp 5.0\n"
+             "  beta 5.0 6.0 ; aopt 3 ;\n",
      .words = {{21, 1.0f}, {34, 2.0f}, {39, 3.0f}, {64, 4.0f}, {68, 5.0f}, {45, 3.0f}, {101, -1.0f}},
      .chain_words = 5},
     {.text = "lsdymats 3 54 ex 1.0 kf 2.0 vcb 3.0 tfail 4.0 frbt 5.0 sc 6.0 ns 7.0 aopt 1 ;\n",
      .words = {{21, 1.0f}, {24, 2.0f}, {31, 3.0f}, {48, 4.0f}, {51, 5.0f}, {64, 6.0f}, {68, 7.0f}, {45, 1.0f}}},
     {.text = "lsdymats 3 55 ex 1.0 kf 2.0 vcb 3.0 tfail 4.0 frbt 5.0 sc 6.0 ns 7.0 aopt 1 ;\n",
      .words = {{21, 1.0f}, {24, 2.0f}, {31, 3.0f}, {48, 4.0f}, {51, 5.0f}, {64, 6.0f}, {68, 7.0f}, {45, 1.0f}}},
-    {.text = "lsdymats 3 55 aopt 5 ;\n", .words = {{45, 0.0f}}, .errors = 1, .message = invalid_option},
+    {.text = "lsdymats 3 55 aopt 5 ;\n", .words = {{45, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
     // The axes change flag of type 58 writes its message and goes on.
     {.text = "lsdymats 3 58 mopt 1 ;\nlsdymats 3 58 mopt 5 tsize 1.0e-6 ;\n",
-     .words = {{46, 1.0f}, {48, 1.0e-6f}}, .message = invalid_option},
+     .words = {{46, 1.0f}, {48, 1.0e-6f}}, .errors = 1, .message = invalid_option},
     {.text = "lsdymats 3 58 ms 1.0 yt 2.0 aopt 3 ax 1.0 beta 30.0 ;\n",
      .words = {{60, 1.0f}, {67, 2.0f}, {45, 3.0f}, {53, 1.0f}, {61, 30.0f}, {101, 0.0f}}},
-    {.text = "lsdymats 3 58 aopt 4 ms 1.0 ;\n", .words = {{45, 0.0f}, {60, 0.0f}}, .errors = 1, .message = invalid_option},
+    {.text = "lsdymats 3 58 aopt 4 ms 1.0 ;\n", .words = {{45, 0.0f}, {60, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
     {.text = "lsdymats 3 59 xt 100.0 xcs 80.0 zc 5.0 yts 6.0 sf 0.5 mopt 2 aopt 3 beta 1.0 ;\n",
      .words = {{64, 80.0f}, {42, 5.0f}, {67, 6.0f}, {26, 0.5f}, {46, 2.0f}, {45, 3.0f}, {61, 1.0f}, {101, 0.0f}}},
     {.text = "lsdymats 3 59 mopt 5 tsize 1.0e-6 ;\n",
-     .words = {{46, 0.0f}, {48, 0.0f}}, .errors = 1, .message = invalid_option},
+     .words = {{46, 0.0f}, {48, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
 };
 
 TEST(LsdynaFabricCompositeTypes, StoreTheirWords) { expect_definitions(fabric_composite_cases); }
@@ -191,20 +196,22 @@ constexpr definition_case glass_viscous_cases[] = {
     {.text = "lsdymats 3 32 imt 0 1 2 0 ; psigy 5.0 petan 6.0 psf 0.1 ;\n",
      .words = {{37, 0.0f}, {38, 1.0f}, {39, 1.0f}, {40, 0.0f}, {101, 4.0f}, {31, 5.0f}, {32, 6.0f}, {25, 0.1f}}},
     {.text = "lsdymats 3 32 imt -3.5 -1 ;\n", .words = {{37, 1.0f}, {38, 1.0f}, {101, 2.0f}}},
-    {.text = "lsdymats 3 32 imt 7 7 7 ;\nlsdymats 3 32 imt ; ;\n",
+    {.text = "lsdymats 3 32 imt 7 7 7 ; ;\nlsdymats 3 32 imt ; ;\n",
      .words = {{37, 1.0f}, {39, 1.0f}, {101, 0.0f}}},
     // An overlong list stops before the flags and the count.
-    {.text = "lsdymats 3 32 imt 1 ;\n"
-             "lsdymats 3 32 imt 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 ; e 5.0 ;\n",
-     .words = {{37, 2.0f}, {68, 2.0f}, {101, 1.0f}, {21, 0.0f}}, .errors = 1},
-    {.text = "lsdymats 3 60 ldft 3 ts 20.0 100.0 ; es 2.0e11 1.8e11 ; ctes 1.0e-5 ; prs 0.3 ; viscs 9 8 ;\n",
+    {.text = "lsdymats 3 32 imt 1 ; ;\n"
+             "lsdymats 3 32 imt 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2\n"
+             "  2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 2 ; e 5.0 ;\n",
+     .words = {{37, 2.0f}, {68, 2.0f}, {101, 1.0f}, {21, 0.0f}}, .errors = 1, .ends_run = true},
+    {.text = "lsdymats 3 60 ldft 3 ts 20.0 100.0 ; es 2.0e11 1.8e11 ;\n"
+             "  ctes 1.0e-5 ; prs 0.3 ; viscs 9 8 ;\n",
      .words = {{26, 3.0f}, {37, 20.0f}, {38, 100.0f}, {53, 2.0e11f}, {54, 1.8e11f}, {61, 1.0e-5f},
                {29, 0.3f}, {45, 9.0f}, {46, 8.0f}, {39, 0.0f}, {169, 0.0f}}},
     {.text = "lsdymats 3 61 mdec 0.1 kdec 0.2 form 1 sopt 2 g0 3.0 ginf 4.0 ;\n",
      .words = {{45, 0.2f}, {53, 1.0f}, {61, 2.0f}, {29, 3.0f}, {37, 4.0f}}},
     {.text = "lsdymats 3 61 sopt 1 ;\nlsdymats 3 61 sopt 3 k 5.0 ;\n",
-     .words = {{61, 1.0f}, {21, 0.0f}}, .errors = 1, .message = invalid_option},
-    {.text = "lsdymats 3 61 form 2 ;\n", .words = {{53, 0.0f}}, .errors = 1, .message = invalid_option},
+     .words = {{61, 1.0f}, {21, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
+    {.text = "lsdymats 3 61 form 2 ;\n", .words = {{53, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option},
 };
 
 TEST(LsdynaGlassViscousTypes, StoreTheirWords) { expect_definitions(glass_viscous_cases); }
@@ -215,9 +222,9 @@ constexpr definition_case user_defined_cases[] = {
      .words = {{53, 1.0f}, {54, 2.0f}, {61, 4.0f}, {63, 5.0f}, {46, 2.0f}, {45, 3.0f}, {101, 0.0f}},
      .chain_words = 93},
     {.text = "lsdymats 3 47 mopt 1 ;\nlsdymats 3 47 mopt 3 xp 1.0 ;\n",
-     .words = {{46, 1.0f}, {53, 0.0f}}, .errors = 1, .message = invalid_option, .chain_words = 185},
+     .words = {{46, 1.0f}, {53, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option, .chain_words = 185},
     {.text = "lsdymats 3 49 aopt 4 xp 1.0 ;\n",
-     .words = {{45, 0.0f}, {53, 0.0f}}, .errors = 1, .message = invalid_option, .chain_words = 93},
+     .words = {{45, 0.0f}, {53, 0.0f}}, .errors = 1, .ends_run = true, .message = invalid_option, .chain_words = 93},
     // A card without a later one keeps word 101 naming its record.
     {.text = "lsdymats 3 50 card1 1.0 ; ;\nlsdymats 3 45 ;\n", .words = {{101, 1.0f}}, .chain_words = 185},
 };
@@ -227,7 +234,7 @@ TEST(LsdynaUserDefinedTypes, StoreTheirWords) { expect_definitions(user_defined_
 constexpr definition_case discrete_cases[] = {
     {.text = "lsdymats 3 66 tsr 2.0 rst 10.0 tvr 3.0 rvt 1.0 ;\n",
      .words = {{21, 2.0f}, {26, 10.0f}, {29, 3.0f}, {34, 1.0f}, {27, 0.0f}, {28, 0.0f}, {35, 0.0f}, {36, 0.0f}}},
-    {.text = "lsdymats 3 66 ldyr 4 ;\n", .words = {{37, 0.0f}}, .errors = 1, .message = unknown_option},
+    {.text = "lsdymats 3 66 ldyr 4 ;\n", .words = {{37, 0.0f}}, .errors = 1, .ends_run = true, .message = unknown_option},
     {.text = "lsdymats 3 67 ldrr 1 ldmtt 2 ldvrr 3 ldvmtt 4 ;\n",
      .words = {{21, 1.0f}, {26, 2.0f}, {29, 3.0f}, {34, 4.0f}}},
     {.text = "lsdymats 3 68 tsr 1.0 rvt 1.5 ldyr 2 ldmt 3 fr 4.0 mt 5.0 ut 6.0 ts 0.5 tt 7.0 ;\n",
@@ -240,9 +247,9 @@ constexpr definition_case discrete_cases[] = {
     {.text = "lsdymats 3 69 ck 0 250.0 cds 1 2 3 ; cds 9 ;\n",
      .words = {{26, 250.0f}, {29, 9.0f}, {30, 2.0f}, {31, 3.0f}, {25, 1.0f}}},
     {.text = "lsdymats 3 69 ck 0 250.0 ;\nlsdymats 3 69 ck 2 st 1.0 ;\n",
-     .words = {{26, 250.0f}, {21, 0.0f}}, .errors = 1, .message = " error - invalid damping option"},
+     .words = {{26, 250.0f}, {21, 0.0f}}, .errors = 1, .ends_run = true, .message = " error - invalid damping option"},
     {.text = "lsdymats 3 69 cds 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 ; st 1.0 ;\n",
-     .words = {{29, 1.0f}, {44, 16.0f}, {45, 0.0f}, {25, 0.0f}, {21, 0.0f}}, .errors = 1},
+     .words = {{29, 1.0f}, {44, 16.0f}, {45, 0.0f}, {25, 0.0f}, {21, 0.0f}}, .errors = 1, .ends_run = true},
     {.text = "lsdymats 3 70 c0 1.0 ap 2.0 ldn 3 clr 4.0 ;\n",
      .words = {{21, 1.0f}, {25, 2.0f}, {27, 3.0f}, {30, 4.0f}}},
     {.text = "lsdymats 3 71 e 1.0 ldn 3 ;\n", .words = {{21, 1.0f}, {22, 3.0f}}},
@@ -283,26 +290,25 @@ TEST(LsdynaTypesAbove30, TablesClaimEachKeywordOnce) {
 TEST(LsdynaTypesAbove30, StoreTheModelNameAsHeading) {
   struct heading_case {
     std::string_view text;
-    int32_t material;
-    std::string_view heading;  // "" for no entry
+    std::string_view heading;
   };
   constexpr heading_case cases[] = {
-      {"lsdymats 3 48 ;\n", 3, "Strain Rate Dependent Plasticity with Size Dep. Failure"},
-      {"lsdymats 3 54 ;\n", 3, "Composite Damage Model (Chang criterion)"},
-      {"lsdymats 3 55 ;\n", 3, "Composite Damage Model (Tsay-Wu criterion)"},
-      {"lsdymats 3 41 ;\n", 3, "User-Defined Material Model"},
-      {"lsdymats 3 50 ;\n", 3, "User-Defined Material Model"},
-      {"lsdymats 3 75 ;\n", 3, "Bilkhu/Dubois Foam Model"},
-      {"lsdymats 250 63 e 1.0 ;\n", 250, ""},
+      {"lsdymats 3 48 ;\n", "Strain Rate Dependent Plasticity with Size Dep. Failure"},
+      {"lsdymats 3 54 ;\n", "Composite Damage Model (Chang criterion)"},
+      {"lsdymats 3 55 ;\n", "Composite Damage Model (Tsay-Wu criterion)"},
+      {"lsdymats 3 41 ;\n", "User-Defined Material Model"},
+      {"lsdymats 3 50 ;\n", "User-Defined Material Model"},
+      {"lsdymats 3 75 ;\n", "Bilkhu/Dubois Foam Model"},
   };
   for (const heading_case& c : cases) {
     SCOPED_TRACE(c.text);
     definitions_run d(c.text);
     EXPECT_EQ(d.run.errors(), 0);
-    EXPECT_EQ(d.run.heading(c.material), c.heading.empty() ? std::string() : padded_heading(c.heading));
+    EXPECT_EQ(d.run.heading(material), padded_heading(c.heading));
   }
   definitions_run d("lsdymats 250 63 e 1.0 ;\n");
   EXPECT_EQ(d.run.real(250, 21), 1.0f);
+  EXPECT_EQ(d.run.heading(250), "");
 }
 
 // Only words handed to the common options reach the command keyword.
@@ -316,11 +322,12 @@ TEST(LsdynaTypesAbove30, OwnKeywordsLeaveTheCommandWord) {
 }
 
 TEST(LsdynaTypesAbove30, CommandWordAmongOptionsRestartsTheCommand) {
-  // The rejected "lsdyeos" stays the command keyword, so the command goes on
-  // as lsdyeos after the ";".
+  // The rejected "lsdyeos" stays the command keyword, so after the ";" the
+  // command goes on as lsdyeos: material 3, form 1.
   material_run r("3 31 pr 0.49 lsdyeos\nc100 1.0 ;\n3 1 ;\n", text_input::typed);
-  EXPECT_TRUE(r.offer("lsdymats"));
-  EXPECT_EQ(r.errors(), 1);
+  std::string output;
+  EXPECT_TRUE(r.offer_captured("lsdymats", output));
+  EXPECT_NE(output.find(" error - keyword lsdyeos  not a recognized material option"), std::string::npos) << output;
   EXPECT_EQ(r.real(3, 21), 0.49f);
   EXPECT_EQ(r.real(3, 22), 1.0f);
   EXPECT_EQ(r.header(3, 7), 31);
@@ -334,21 +341,21 @@ TEST(LsdynaTypesAbove30, OptionErrorsEndTheReader) {
     std::string_view lines;
     int word;
     float value;  // the word after the run: 0 when the reader ended
-    int errors;
+    std::string_view message;
   };
   constexpr typed_case cases[] = {
-      {"lsdymats 3 33 aopt 4\ne 5.0 ;\n", 21, 0.0f, 1},
-      {"lsdymats 3 64 mk 3\npr 0.3 ;\n", 22, 0.0f, 1},
-      {"lsdymats 3 69 ck 5\nst 1.0 ;\n", 21, 0.0f, 1},
-      {"lsdymats 3 48 eps 1 2 3 4 5 6 7 8 9 ;\nystr 2.0 ;\n", 37, 0.0f, 1},
-      {"lsdymats 3 58 mopt 5\ntsize 2.0 ;\n", 48, 2.0f, 0},
-      {"lsdymats 3 37 ldfl 7\ne 5.0 ;\n", 21, 5.0f, 1},
+      {"lsdymats 3 33 aopt 4\ne 5.0 ;\n", 21, 0.0f, invalid_option},
+      {"lsdymats 3 64 mk 3\npr 0.3 ;\n", 22, 0.0f, invalid_option},
+      {"lsdymats 3 69 ck 5\nst 1.0 ;\n", 21, 0.0f, " error - invalid damping option"},
+      {"lsdymats 3 48 eps 1 2 3 4 5 6 7 8 9 ;\nystr 2.0 ;\n", 37, 0.0f, " error - too many items in the list"},
+      {"lsdymats 3 58 mopt 5\ntsize 2.0 ;\n", 48, 2.0f, invalid_option},
+      {"lsdymats 3 37 ldfl 7\ne 5.0 ;\n", 21, 5.0f, unknown_option},
   };
   for (const typed_case& c : cases) {
     SCOPED_TRACE(c.lines);
     definitions_run d(c.lines, text_input::typed);
     EXPECT_EQ(d.run.real(material, c.word), c.value);
-    EXPECT_EQ(d.run.errors(), c.errors);
+    EXPECT_NE(d.output.find(c.message), std::string::npos) << d.output;
     EXPECT_FALSE(d.run.run_ended());
   }
 }
@@ -447,7 +454,7 @@ TEST(LsdynaTypesAbove30, AppendTheirExtraRecords) {
 // not set.
 TEST(LsdynaTypesAbove30, AngleListStopsAtTheBuffer) {
   std::string text = "lsdymats 3 55 beta";
-  for (int i = 1; i <= 401; ++i) text += " " + std::to_string(i);
+  for (int i = 1; i <= 401; ++i) text += (i % 10 == 0 ? "\n" : " ") + std::to_string(i);
   text += " ;\n";
   definitions_run d(text);
   EXPECT_EQ(d.run.errors(), 1);
