@@ -93,6 +93,8 @@ constexpr parameter_row common_rows[] = {
 
 }  // namespace
 
+std::span<const parameter_row> lsdyna_common_option_rows() { return common_rows; }
+
 bool read_lsdyna_common_option(material_reader_context& ctx, run::material_heading* heading) {
   const std::string& keyword = ctx.rc.settings.current_command_keyword;
   reader_state state;

@@ -54,5 +54,6 @@ std::span<const material_type_entry> lsdyna_eos_forms();
 // The common material options (lsdyna_common_options.cpp): the fall-back of
 // every LS-DYNA3D type and form.
 [[nodiscard]] bool read_lsdyna_common_option(material_reader_context& ctx, run::material_heading* heading);
+std::span<const parameter_row> lsdyna_common_option_rows();
 
 }  // namespace hf::solver

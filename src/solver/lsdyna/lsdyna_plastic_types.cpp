@@ -1,8 +1,182 @@
-// Placeholder: the group's tables come with their readers.
+// LS-DYNA3D elastic-plastic types: the parameter tables of types 3
+// (kinematic/isotropic), 4 (thermo-elastic-plastic), 12 (isotropic), 13
+// (with failure), 17 (oriented cracks), 18 (power law), 19 (strain-rate
+// dependent), 24 (piecewise linear) and 30 (closed-form update for shells).
 #include "solver/lsdyna/lsdyna_material_types.h"
 
 namespace hf::solver {
+namespace {
 
-std::span<const material_type_entry> lsdyna_plastic_types() { return {}; }
+// Point counts of the curves given as lists; 0 on entry to each definition.
+constexpr preset lsdyna_plastic_curve_count_cleared[] = {preset_real(169, 0.0f)};
+
+// beta outside 0 to 1 (both accepted) is reported with its value and leaves
+// word 53 as it was.
+constexpr parameter_row lsdyna_kinematic_plastic_rows[] = {
+    value("e", " Youngs modulus:", 21),
+    value("src", " Strain rate parameter C:", 22),
+    value("srp", " Strain rate parameter P:", 23),
+    value("pr", " Poissons ratio:", 29),
+    value("sigy", " Yield stress:", 37),
+    value("etan", " Tangent modulus:", 45),
+    value("beta", " Hardening parameter:", 53)
+        .checked(real_between(0.0f, 1.0f, " error - Hardening parameter ", shown_value::exponent_10_3,
+                              " must be between 0 and 1, inclusive", on_failure::keep)),
+    value("fs", " Failure strain for eroding elements:", 61),
+};
+
+constexpr parameter_table lsdyna_kinematic_plastic_table{
+    .heading = "material type # 3 (Kinematic/Isotropic Elastic-Plastic)",
+    .rows = lsdyna_kinematic_plastic_rows,
+};
+
+// Every property is a list of up to 8 values, the i-th at the i-th
+// temperature; a list that ends badly still counts its points.
+constexpr parameter_row lsdyna_thermo_elastic_plastic_rows[] = {
+    list("e", "Youngs modulus", 29, 8).counted().list_errors_go_on(),
+    list("pr", "Poissons ratio", 37, 8).counted().list_errors_go_on(),
+    list("alpha", "Thermal expansion coefficient", 45, 8).counted().list_errors_go_on(),
+    list("sigy", "Yield stress", 53, 8).counted().list_errors_go_on(),
+    list("temp", "Temperature", 21, 8).counted().list_errors_go_on(),
+    list("etan", "Hardening modulus", 61, 8).counted().list_errors_go_on(),
+};
+
+constexpr parameter_table lsdyna_thermo_elastic_plastic_table{
+    .heading = "material type # 4  (Thermo-Elastic-Plastic)",
+    .presets = lsdyna_plastic_curve_count_cleared,
+    .rows = lsdyna_thermo_elastic_plastic_rows,
+};
+
+constexpr parameter_row lsdyna_isotropic_plastic_rows[] = {
+    value("g", " Shear modulus:", 21),
+    value("sigy", " Yield stress:", 22),
+    value("eh", " Tangent modulus:", 23),
+    value("k", " Bulk modulus:", 29),
+};
+
+constexpr parameter_table lsdyna_isotropic_plastic_table{
+    .heading = "material type # 12 (Isotropic-Elastic-Plastic)",
+    .rows = lsdyna_isotropic_plastic_rows,
+};
+
+// rem other than 0 or 1 is reported and stored all the same; dt shares its
+// prompt and is not checked.
+constexpr parameter_row lsdyna_plastic_with_failure_rows[] = {
+    value("g", " Shear modulus:", 21),
+    value("sigy", " Yield stress:", 22),
+    value("eh", " Tangent modulus:", 23),
+    value("fs", " Effective plastic strain at failure:", 24),
+    value("fp", " Failure pressure:", 25),
+    value("k", " Bulk modulus:", 29),
+    value("rem", " Element erosion option (0 or 1):", 37)
+        .integer()
+        .checked(integer_between(0, 1, " error - illegal element erosion option", on_failure::store)),
+    value("dt", " Element erosion option (0 or 1):", 45),
+};
+
+constexpr parameter_table lsdyna_plastic_with_failure_table{
+    .heading = "material type # 13 (Elasstic-Plastic with Failure Model)",
+    .rows = lsdyna_plastic_with_failure_rows,
+};
+
+constexpr parameter_row lsdyna_oriented_crack_rows[] = {
+    value("e", " Youngs modulus:", 21),
+    value("pr", " Poissons ratio:", 29),
+    value("sigy", " Yield stress:", 37),
+    value("eh", " Tangent modulus:", 45),
+    value("fs", " Fracture strength:", 53),
+    value("pc", " Pressure cutoff:", 61),
+};
+
+constexpr parameter_table lsdyna_oriented_crack_table{
+    .heading = "material type # 17 (Isotropic Elastic-Plastic Oriented Crack Model)",
+    .rows = lsdyna_oriented_crack_rows,
+};
+
+constexpr parameter_row lsdyna_power_law_plastic_rows[] = {
+    value("e", " Youngs modulus:", 21),
+    value("pr", " Poissons ratio:", 22),
+    value("k", " Yield stress coefficient:", 23),
+    value("n", " Strain hardening exponent:", 24),
+    value("src", " Strain rate parameter, C:", 25),
+    value("srp", " Strain rate parameter, P:", 26),
+};
+
+constexpr parameter_table lsdyna_power_law_plastic_table{
+    .heading = "material type # 18 (Power  Law Isotropic Elastic-Plastic)",
+    .rows = lsdyna_power_law_plastic_rows,
+};
+
+constexpr parameter_row lsdyna_rate_dependent_plastic_rows[] = {
+    value("e", " Youngs modulus:", 21),
+    value("pr", " Poissons ratio:", 22),
+    value("lcs0", " Yield stress load curve number:", 23),
+    value("etan", " Tangent modulus:", 24),
+    value("lce", " Youngs modulus load curve number:", 25),
+    value("lcet", " Tangent modulus load curve number:", 26),
+    value("lcfs", " Effective stress at failure load curve number:", 27),
+    value("tss", " Time step size for automatic element deletion:", 28),
+};
+
+constexpr parameter_table lsdyna_rate_dependent_plastic_table{
+    .heading = "material type # 19 (Strain Rate Dependent Isotropic Plasticity)",
+    .rows = lsdyna_rate_dependent_plastic_rows,
+};
+
+// The two curve lists keep the default: a list that does not end with ";"
+// ends the reader, without counting its points.
+constexpr parameter_row lsdyna_piecewise_linear_plastic_rows[] = {
+    value("src", " Strain rate parameter C:", 22),
+    value("srp", " Strain rate parameter P:", 23),
+    value("pr", " Poisson's ratio:", 29),
+    value("sigy", " yield stress:", 37),
+    value("lcss", " stress vs. strain load curve:", 38),
+    value("et", " tangent modulus:", 45),
+    value("efp", " plastic strain at failure:", 46),
+    value("dtcrit", " time step size:", 47),
+    value("lc", " yield stress scale load curve:", 48),
+    list("eps", "effective plastic strain", 53, 8).counted(),
+    value("e", " Young's modulus:", 21),
+    list("es", "yield stress", 61, 8).counted(),
+};
+
+constexpr parameter_table lsdyna_piecewise_linear_plastic_table{
+    .heading = "material type # 24 (Piecewise Linear Isotropic Plasticity)",
+    .presets = lsdyna_plastic_curve_count_cleared,
+    .rows = lsdyna_piecewise_linear_plastic_rows,
+};
+
+// A shell material: the element class is preset to shell; a later brick,
+// beam or tshell option changes it.
+constexpr preset lsdyna_shell_class_preset[] = {preset_header(3, 3)};
+
+constexpr parameter_row lsdyna_closed_form_shell_rows[] = {
+    value("e", " Youngs modulus:", 21),
+    value("pr", " Poissons ratio:", 29),
+    value("sigy", " yield stress:", 37),
+    value("etan", " Tangent modulus:", 45),
+};
+
+constexpr parameter_table lsdyna_closed_form_shell_table{
+    .heading = "material type # 30 (Closed-Form Update Elastic-Plastic for Shells)",
+    .presets = lsdyna_shell_class_preset,
+    .rows = lsdyna_closed_form_shell_rows,
+};
+
+constexpr material_type_entry lsdyna_plastic_type_entries[] = {
+    {3, &lsdyna_kinematic_plastic_table},
+    {4, &lsdyna_thermo_elastic_plastic_table},
+    {12, &lsdyna_isotropic_plastic_table},
+    {13, &lsdyna_plastic_with_failure_table},
+    {17, &lsdyna_oriented_crack_table},
+    {18, &lsdyna_power_law_plastic_table},
+    {19, &lsdyna_rate_dependent_plastic_table},
+    {24, &lsdyna_piecewise_linear_plastic_table},
+    {30, &lsdyna_closed_form_shell_table},
+};
+
+}  // namespace
+
+std::span<const material_type_entry> lsdyna_plastic_types() { return lsdyna_plastic_type_entries; }
 
 }  // namespace hf::solver

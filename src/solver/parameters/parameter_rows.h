@@ -9,7 +9,7 @@
 // modified by the row's own constexpr members:
 //
 //   value("e", " Youngs modulus:", 21)
-//   value({"gama", "gamma"}, " Initial plastic strain:", 25)
+//   value(keyword_set("gama", "gamma"), " Initial plastic strain:", 25)
 //   value("rem", " Element erosion option (0 or 1):", 37).integer()
 //       .checked(integer_between(0, 1, " error - illegal element erosion option", on_failure::store))
 //   list("eps", "effective plastic strain", 53, 8).counted()
