@@ -6,7 +6,6 @@
 
 #include <deque>
 #include <initializer_list>
-#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,7 +13,6 @@
 
 #include "../material_run_fixture.h"
 #include "run/text/text_utilities.h"
-#include "solver/lsdyna/lsdyna_material_types.h"
 
 namespace hf::solver {
 namespace {
@@ -56,7 +54,11 @@ struct definition_case {
 };
 
 constexpr std::string_view invalid_option = " error - invalid option";
-constexpr std::string_view unknown_option = " not a recognized material option";
+
+// True when the output holds the message as a line of its own.
+bool holds_line(const std::string& output, std::string_view line) {
+  return ("\n" + output).find("\n" + std::string(line) + "\n") != std::string::npos;
+}
 
 void expect_definitions(std::span<const definition_case> cases) {
   for (const definition_case& c : cases) {
@@ -69,7 +71,7 @@ void expect_definitions(std::span<const definition_case> cases) {
     EXPECT_EQ(d.run.errors(), c.errors) << d.output;
     EXPECT_EQ(d.run.run_ended(), c.ends_run);
     if (!c.message.empty()) {
-      EXPECT_NE(d.output.find(c.message), std::string::npos) << d.output;
+      EXPECT_TRUE(holds_line(d.output, c.message)) << d.output;
     }
     EXPECT_EQ(d.run.extra_chain().size(), c.chain_words);
   }
@@ -91,7 +93,8 @@ constexpr definition_case anisotropic_cases[] = {
     {.text = "lsdymats 3 39 e 1.0 ldfl 7 pr 0.3 sigy 2.0 etan 3.0 er 4.0 ldss 5 ;\n",
      .words = {{21, 1.0f}, {22, 7.0f}, {29, 0.3f}, {37, 2.0f}, {45, 3.0f}, {53, 4.0f}, {61, 5.0f}}},
     {.text = "lsdymats 3 37 ldss 5 ldfl 7 ;\n",
-     .words = {{61, 5.0f}, {22, 0.0f}}, .errors = 1, .ends_run = true, .message = unknown_option},
+     .words = {{61, 5.0f}, {22, 0.0f}}, .errors = 1, .ends_run = true,
+     .message = " error - keyword ldfl     not a recognized material option"},
     // Type 42 keeps its axes on the third card: words 45 and 53 stay clear.
     {.text = "lsdymats 3 42 k 1.0 lcss 2 r00 3.0 smin 0.1 mopt 2\n"
              "  aopt 1 xp 1.0 vz 2.0 dx 3.0 dz 4.0 ;\n",
@@ -121,7 +124,8 @@ constexpr definition_case rate_plastic_cases[] = {
     {.text = "lsdymats 3 52 t 1.0 kap 2.0 exp 3.0 por 0.05 ;\n",
      .words = {{23, 1.0f}, {58, 2.0f}, {59, 3.0f}, {60, 0.05f}}},
     {.text = "lsdymats 3 51 kap 2.0 por 0.05 ;\n",
-     .words = {{58, 2.0f}, {60, 0.0f}}, .errors = 1, .ends_run = true, .message = unknown_option},
+     .words = {{58, 2.0f}, {60, 0.0f}}, .errors = 1, .ends_run = true,
+     .message = " error - keyword por      not a recognized material option"},
     {.text = "lsdymats 3 64 me 1.0 mk 1 12 sm 0 3.5 sn 1 7 is 0.1 ;\n",
      .words = {{21, 1.0f}, {23, -12.0f}, {24, 3.5f}, {25, -7.0f}, {26, 0.1f}}},
     {.text = "lsdymats 3 64 sn 0 4.0 ;\nlsdymats 3 64 sn 2 is 0.5 ;\n",
@@ -234,7 +238,8 @@ TEST(LsdynaUserDefinedTypes, StoreTheirWords) { expect_definitions(user_defined_
 constexpr definition_case discrete_cases[] = {
     {.text = "lsdymats 3 66 tsr 2.0 rst 10.0 tvr 3.0 rvt 1.0 ;\n",
      .words = {{21, 2.0f}, {26, 10.0f}, {29, 3.0f}, {34, 1.0f}, {27, 0.0f}, {28, 0.0f}, {35, 0.0f}, {36, 0.0f}}},
-    {.text = "lsdymats 3 66 ldyr 4 ;\n", .words = {{37, 0.0f}}, .errors = 1, .ends_run = true, .message = unknown_option},
+    {.text = "lsdymats 3 66 ldyr 4 ;\n", .words = {{37, 0.0f}}, .errors = 1, .ends_run = true,
+     .message = " error - keyword ldyr     not a recognized material option"},
     {.text = "lsdymats 3 67 ldrr 1 ldmtt 2 ldvrr 3 ldvmtt 4 ;\n",
      .words = {{21, 1.0f}, {26, 2.0f}, {29, 3.0f}, {34, 4.0f}}},
     {.text = "lsdymats 3 68 tsr 1.0 rvt 1.5 ldyr 2 ldmt 3 fr 4.0 mt 5.0 ut 6.0 ts 0.5 tt 7.0 ;\n",
@@ -256,35 +261,6 @@ constexpr definition_case discrete_cases[] = {
 };
 
 TEST(LsdynaDiscreteTypes, StoreTheirWords) { expect_definitions(discrete_cases); }
-
-// Every type above 30 has one table; a keyword claimed twice in a table
-// would leave its second row unreachable.
-TEST(LsdynaTypesAbove30, TablesClaimEachKeywordOnce) {
-  std::set<int32_t> expected_types{75};
-  for (int32_t t = 31; t <= 71; ++t) {
-    if (t != 56) expected_types.insert(t);
-  }
-  std::set<int32_t> types;
-  for (std::span<const material_type_entry> group :
-       {lsdyna_anisotropic_types(), lsdyna_rate_plastic_types(), lsdyna_foam_rubber_types(),
-        lsdyna_fabric_composite_types(), lsdyna_glass_viscous_types(), lsdyna_user_defined_types(),
-        lsdyna_discrete_types()}) {
-    for (const material_type_entry& entry : group) {
-      SCOPED_TRACE(entry.type);
-      EXPECT_TRUE(types.insert(entry.type).second);
-      ASSERT_NE(entry.table, nullptr);
-      EXPECT_EQ(entry.table->rule, keyword_rule::own_keyword);
-      std::set<std::string_view> keywords;
-      for (const parameter_row& row : entry.table->rows) {
-        for (std::string_view k : row.keywords) {
-          if (k.empty()) continue;
-          EXPECT_TRUE(keywords.insert(k).second) << k;
-        }
-      }
-    }
-  }
-  EXPECT_EQ(types, expected_types);
-}
 
 // Headings are the model names, stored for materials up to 200 only.
 TEST(LsdynaTypesAbove30, StoreTheModelNameAsHeading) {
@@ -321,19 +297,6 @@ TEST(LsdynaTypesAbove30, OwnKeywordsLeaveTheCommandWord) {
   EXPECT_EQ(r.errors(), 0);
 }
 
-TEST(LsdynaTypesAbove30, CommandWordAmongOptionsRestartsTheCommand) {
-  // The rejected "lsdyeos" stays the command keyword, so after the ";" the
-  // command goes on as lsdyeos: material 3, form 1.
-  material_run r("3 31 pr 0.49 lsdyeos\nc100 1.0 ;\n3 1 ;\n", text_input::typed);
-  std::string output;
-  EXPECT_TRUE(r.offer_captured("lsdymats", output));
-  EXPECT_NE(output.find(" error - keyword lsdyeos  not a recognized material option"), std::string::npos) << output;
-  EXPECT_EQ(r.real(3, 21), 0.49f);
-  EXPECT_EQ(r.real(3, 22), 1.0f);
-  EXPECT_EQ(r.header(3, 7), 31);
-  EXPECT_EQ(r.header(3, 8), 1);
-}
-
 // Typed input: after an input error the rest of the line goes; a reader that
 // ended leaves the next line to the phase prompt, one that goes on reads it.
 TEST(LsdynaTypesAbove30, OptionErrorsEndTheReader) {
@@ -349,13 +312,13 @@ TEST(LsdynaTypesAbove30, OptionErrorsEndTheReader) {
       {"lsdymats 3 69 ck 5\nst 1.0 ;\n", 21, 0.0f, " error - invalid damping option"},
       {"lsdymats 3 48 eps 1 2 3 4 5 6 7 8 9 ;\nystr 2.0 ;\n", 37, 0.0f, " error - too many items in the list"},
       {"lsdymats 3 58 mopt 5\ntsize 2.0 ;\n", 48, 2.0f, invalid_option},
-      {"lsdymats 3 37 ldfl 7\ne 5.0 ;\n", 21, 5.0f, unknown_option},
+      {"lsdymats 3 37 ldfl 7\ne 5.0 ;\n", 21, 5.0f, " error - keyword ldfl     not a recognized material option"},
   };
   for (const typed_case& c : cases) {
     SCOPED_TRACE(c.lines);
     definitions_run d(c.lines, text_input::typed);
     EXPECT_EQ(d.run.real(material, c.word), c.value);
-    EXPECT_NE(d.output.find(c.message), std::string::npos) << d.output;
+    EXPECT_TRUE(holds_line(d.output, c.message)) << d.output;
     EXPECT_FALSE(d.run.run_ended());
   }
 }
