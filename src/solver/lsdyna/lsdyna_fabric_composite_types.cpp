@@ -1,8 +1,222 @@
-// Placeholder: the group's tables come with their readers.
+// The LS-DYNA3D types with directional stiffness and strength: fabric (34),
+// nonlinear elastic orthotropic material (40), composite damage with the
+// Chang (54) and the Tsay-Wu (55) criteria, composite damage by damage
+// mechanics (58) and plasticity based composite failure (59). All end with
+// the material axes block; 34, 40, 54 and 55 read their material angles as a
+// list that the material command appends to the extra record chain.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
 #include "solver/lsdyna/lsdyna_material_types.h"
 
 namespace hf::solver {
+namespace {
+// The library builds as a unity build: this file's names live apart.
+namespace fabric_composite {
 
-std::span<const material_type_entry> lsdyna_fabric_composite_types() { return {}; }
+// The rows of the parts, one after the other.
+template <std::size_t... n>
+constexpr std::array<parameter_row, (n + ...)> joined(const std::array<parameter_row, n>&... parts) {
+  std::array<parameter_row, (n + ...)> rows{};
+  auto next = rows.begin();
+  ((next = std::copy(parts.begin(), parts.end(), next)), ...);
+  return rows;
+}
+
+// The material axes block after the type's own rows: the option, the point
+// (xp), axis (ax) and vector (vx) triples in one set of three words, the
+// direction (dx) triple in another, then the material angle.
+constexpr std::array<parameter_row, 14> axes_block(parameter_row option, int point_word, int direction_word,
+                                                   parameter_row angle) {
+  return {option,
+          value("xp", " xp:", point_word),         value("yp", " yp:", point_word + 1),
+          value("zp", " zp:", point_word + 2),     value("ax", " ax:", point_word),
+          value("ay", " ay:", point_word + 1),     value("az", " az:", point_word + 2),
+          value("vx", " vx:", point_word),         value("vy", " vy:", point_word + 1),
+          value("vz", " vz:", point_word + 2),     value("dx", " dx:", direction_word),
+          value("dy", " dy:", direction_word + 1), value("dz", " dz:", direction_word + 2),
+          angle};
+}
+
+constexpr parameter_row axes_option(std::string_view prompt) {
+  return value("aopt", prompt, 45).integer().checked(option_between(0, 3));
+}
+constexpr parameter_row single_angle = value("beta", " material angle:", 61);
+
+// Types 34, 40, 54 and 55: option 3 drops the extra record position until a
+// material angle list sets it again.
+constexpr auto angle_list_axes =
+    axes_block(axes_option(" material axes option:").then_set_if(3, 101, -1.0f), 53, 61, angle_list());
+constexpr auto type_58_axes = axes_block(axes_option(" Material axes option:"), 53, 61, single_angle);
+constexpr auto type_59_axes = axes_block(axes_option(" material axes option:"), 53, 61, single_angle);
+
+constexpr auto type_34_rows = joined(std::to_array<parameter_row>({
+                                         value("ea", " Ea:", 21),
+                                         value("eb", " Eb:", 22),
+                                         value("ec", " Ec:", 23),
+                                         value("vba", " vba:", 29),
+                                         value("vca", " vca:", 30),
+                                         value("vcb", " vcb:", 31),
+                                         value("csflg", " compressive stress option:", 32)
+                                             .integer()
+                                             .checked(option_between(0, 1)),
+                                         value("gab", " Gab:", 37),
+                                         value("gbc", " Gbc:", 38),
+                                         value("gca", " Gca:", 39),
+                                         value("e", " Young's modulus:", 40),
+                                         value("pr", " Poisson's ratio:", 41),
+                                         value("rlf", " ratio of thicknesses:", 42),
+                                         value("rla", " damping coefficient:", 43),
+                                     }),
+                                     angle_list_axes);
+
+constexpr auto type_40_rows = joined(std::to_array<parameter_row>({
+                                         value("ex0", " Ex0:", 21),
+                                         value("ey0", " Ey0:", 22),
+                                         value("ez0", " Ez0:", 23),
+                                         value("vba", " nu-ba:", 29),
+                                         value("vca", " nu-ca:", 30),
+                                         value("vcb", " nu-cb:", 31),
+                                         value("dtm", " delta-t:", 32),
+                                         value("trmp", " time to ramp:", 33),
+                                         value("alpha", " expansion coefficient:", 34),
+                                         value("gba", " Shear modulus, Gba:", 37),
+                                         value("gca", " Shear modulus, Gca:", 38),
+                                         value("gcb", " Shear modulus, Gcb:", 39),
+                                         value("ldnsa", " load curve:", 64),
+                                         value("ldnsb", " load curve:", 65),
+                                         value("efail", " Failure strain:", 66),
+                                         value("dtfail", " time to ramp:", 67),
+                                         value("cdamp", " Damping coefficient:", 68),
+                                     }),
+                                     angle_list_axes);
+
+// Types 54 and 55 read the same rows; only their headings differ.
+constexpr auto composite_damage_rows = joined(std::to_array<parameter_row>({
+                                                  value("ex", " Young's modulus, Ex:", 21),
+                                                  value("ey", " Young's modulus, Ey:", 22),
+                                                  value("ez", " Young's modulus, Ez:", 23),
+                                                  value("kf", " bulk modulus:", 24),
+                                                  value("vba", " Poisson's ratio, nu-ba:", 29),
+                                                  value("vca", " Poisson's ratio, nu-ca:", 30),
+                                                  value("vcb", " Poisson's ratio, nu-cb:", 31),
+                                                  value("gba", " Shear modulus, Gba:", 37),
+                                                  value("gca", " Shear modulus, Gca:", 38),
+                                                  value("gcb", " Shear modulus, Gcb:", 39),
+                                                  value("tfail", " tfail:", 48),
+                                                  value("xc", " compressive strength:", 49),
+                                                  value("soft", " reduction factor:", 50),
+                                                  value("frbt", " fiber tensile strength:", 51),
+                                                  value("sc", " shear strength:", 64),
+                                                  value("xt", " long. tensile strength:", 65),
+                                                  value("yt", " trans. tensile strength:", 66),
+                                                  value("yc", " trans. compressive strength:", 67),
+                                                  value("ns", " shear stress parameter:", 68),
+                                              }),
+                                              angle_list_axes);
+
+// The axes change flag of type 58 only writes its message on a bad value:
+// the word keeps its content and the reader goes on.
+constexpr auto type_58_rows = joined(std::to_array<parameter_row>({
+                                         value("ex", " Young's modulus, Ex:", 21),
+                                         value("ey", " Young's modulus, Ey:", 22),
+                                         value("ez", " Young's modulus, Ez:", 23),
+                                         value("kf", " bulk modulus:", 24),
+                                         value("vba", " Poisson's ratio, nu-ba:", 29),
+                                         value("vca", " Poisson's ratio, nu-ca:", 30),
+                                         value("vcb", " Poisson's ratio, nu-cb:", 31),
+                                         value("gba", " Shear modulus, Gba:", 37),
+                                         value("gca", " Shear modulus, Gca:", 38),
+                                         value("gcb", " Shear modulus, Gcb:", 39),
+                                         value("mopt", " Material axes change flag:", 46)
+                                             .integer()
+                                             .checked(message_only(option_between(0, 2))),
+                                         value("tsize", " time step size:", 48),
+                                         value("alp", " shear stress parameter:", 49),
+                                         value("soft", " softening reduction factor:", 50),
+                                         value("fbrt", " softening of strength:", 51),
+                                         value("m11c", " Value of m11c:", 56),
+                                         value("m11t", " Value of m11t:", 57),
+                                         value("m22c", " Value of m22c:", 58),
+                                         value("m22t", " Value of m22t:", 59),
+                                         value("ms", " Value of ms:", 60),
+                                         value("xc", " compressive strength:", 64),
+                                         value("xt", " tensile strength:", 65),
+                                         value("yc", " compressive strength:", 66),
+                                         value("yt", " tensile strength:", 67),
+                                         value("sc", " shear strength:", 68),
+                                     }),
+                                     type_58_axes);
+
+// Words 64 to 67 take the tensile strengths of the solid form (xt, yt, zt)
+// or the four strengths of the shell form (xcs, xts, ycs, yts).
+constexpr auto type_59_rows = joined(std::to_array<parameter_row>({
+                                         value("ea", " Ea:", 21),
+                                         value("eb", " Eb:", 22),
+                                         value("ec", " Ec:", 23),
+                                         value("kf", " bulk modulus:", 24),
+                                         value("sr", " reduction factor:", 25),
+                                         value("sf", " softening reduction factor:", 26),
+                                         value("vba", " Poisson's ratio, nu-ba:", 29),
+                                         value("vca", " Poisson's ratio, nu-ca:", 30),
+                                         value("vcb", " Poisson's ratio, nu-cb:", 31),
+                                         value("sba", " In plane shear strength, Sba:", 32),
+                                         value("sca", " Trans. shear strength, Sca:", 33),
+                                         value("scb", " Trans. shear strength, Scb:", 34),
+                                         value("gba", " Shear modulus, Gba:", 37),
+                                         value("gca", " Shear modulus, Gca:", 38),
+                                         value("gcb", " Shear modulus, Gcb:", 39),
+                                         value("xc", " Long. compressive strength:", 40),
+                                         value("yc", " Trans. compressive strength:", 41),
+                                         value("zc", " Normal compressive strength:", 42),
+                                         value("mopt", " Material axes change flag:", 46)
+                                             .integer()
+                                             .checked(option_between(0, 2)),
+                                         value("tsize", " time step size:", 48),
+                                         value("alp", " shear stress parameter:", 49),
+                                         value("soft", " softening reduction factor:", 50),
+                                         value("fbrt", " softening of strength:", 51),
+                                         value("xt", " Long. tensile strength:", 64),
+                                         value("yt", " Trans. tensile strength:", 65),
+                                         value("zt", " Normal tensile strength:", 66),
+                                         value("xcs", " Long. compressive strength:", 64),
+                                         value("xts", " Long. tensile strength:", 65),
+                                         value("ycs", " Trans. compressive strength:", 66),
+                                         value("yts", " Trans. tensile strength:", 67),
+                                         value("sc", " shear strength:", 68),
+                                     }),
+                                     type_59_axes);
+
+constexpr parameter_table type_34_table{.heading = "Fabric Model",
+                                        .rule = keyword_rule::own_keyword,
+                                        .rows = type_34_rows,
+                                        .extra = extra_record::angle_list};
+constexpr parameter_table type_40_table{.heading = "Nonlinear Elastic Orthotropic Material",
+                                        .rule = keyword_rule::own_keyword,
+                                        .rows = type_40_rows,
+                                        .extra = extra_record::angle_list};
+constexpr parameter_table type_54_table{.heading = "Composite Damage Model (Chang criterion)",
+                                        .rule = keyword_rule::own_keyword,
+                                        .rows = composite_damage_rows,
+                                        .extra = extra_record::angle_list};
+constexpr parameter_table type_55_table{.heading = "Composite Damage Model (Tsay-Wu criterion)",
+                                        .rule = keyword_rule::own_keyword,
+                                        .rows = composite_damage_rows,
+                                        .extra = extra_record::angle_list};
+constexpr parameter_table type_58_table{
+    .heading = "Composite Damage Model - Damage Mechanics", .rule = keyword_rule::own_keyword, .rows = type_58_rows};
+constexpr parameter_table type_59_table{
+    .heading = "Composite Failure Model - Plasticity Based", .rule = keyword_rule::own_keyword, .rows = type_59_rows};
+
+constexpr material_type_entry entries[] = {
+    {34, &type_34_table}, {40, &type_40_table}, {54, &type_54_table},
+    {55, &type_55_table}, {58, &type_58_table}, {59, &type_59_table},
+};
+
+}  // namespace fabric_composite
+}  // namespace
+
+std::span<const material_type_entry> lsdyna_fabric_composite_types() { return fabric_composite::entries; }
 
 }  // namespace hf::solver
