@@ -16,16 +16,6 @@
 namespace hf::solver {
 namespace {
 
-// The rows of a second table that extends a first one, in order.
-template <std::size_t A, std::size_t B>
-constexpr std::array<parameter_row, A + B> eos_joined_rows(const std::array<parameter_row, A>& a,
-                                                       const std::array<parameter_row, B>& b) {
-  std::array<parameter_row, A + B> rows{};
-  for (std::size_t i = 0; i < A; ++i) rows[i] = a[i];
-  for (std::size_t i = 0; i < B; ++i) rows[A + i] = b[i];
-  return rows;
-}
-
 constexpr std::array<parameter_row, 9> eos_linear_polynomial_rows = {
     value("c0", " Pressure Constant:", 71),
     value("c1", " Linear Compression Coefficient:", 72),
@@ -38,7 +28,7 @@ constexpr std::array<parameter_row, 9> eos_linear_polynomial_rows = {
     value("v0", " Initial Relative Volume:", 79),
 };
 
-constexpr auto eos_energy_deposition_rows = eos_joined_rows(
+constexpr auto eos_energy_deposition_rows = joined(
     eos_linear_polynomial_rows, std::array<parameter_row, 1>{value("lc", " Energy Deposition Load Curve:", 80)});
 
 constexpr parameter_row eos_jwl_rows[] = {
@@ -123,14 +113,14 @@ constexpr std::array<parameter_row, 3> eos_tabulated_lists = {
     list("t", "Temperature", 91, 10).counted().list_errors_go_on(),
 };
 
-constexpr auto eos_compaction_rows = eos_joined_rows(eos_tabulated_lists, std::array<parameter_row, 4>{
+constexpr auto eos_compaction_rows = joined(eos_tabulated_lists, std::array<parameter_row, 4>{
     list("ku", "Unloading Bulk Modulus", 101, 10).counted().list_errors_go_on(),
     value(keyword_set("gamm", "gamma"), " Gamma:", 111),
     value("e0", " Initial Internal Energy:", 112),
     value("v0", " Initial Relative Volume:", 113),
 });
 
-constexpr auto eos_tabulated_rows = eos_joined_rows(eos_tabulated_lists, std::array<parameter_row, 3>{
+constexpr auto eos_tabulated_rows = joined(eos_tabulated_lists, std::array<parameter_row, 3>{
     value(keyword_set("gamm", "gamma"), " Gamma:", 101),
     value("e0", " Initial Internal Energy:", 102),
     value("v0", " Initial Relative Volume:", 103),

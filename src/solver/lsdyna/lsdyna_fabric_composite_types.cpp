@@ -8,36 +8,13 @@
 #include <array>
 #include <cstddef>
 
+#include "solver/lsdyna/lsdyna_axes_rows.h"
 #include "solver/lsdyna/lsdyna_material_types.h"
 
 namespace hf::solver {
 namespace {
 // The library builds as a unity build: this file's names live apart.
 namespace fabric_composite {
-
-// The rows of the parts, one after the other.
-template <std::size_t... n>
-constexpr std::array<parameter_row, (n + ...)> joined(const std::array<parameter_row, n>&... parts) {
-  std::array<parameter_row, (n + ...)> rows{};
-  auto next = rows.begin();
-  ((next = std::copy(parts.begin(), parts.end(), next)), ...);
-  return rows;
-}
-
-// The material axes block after the type's own rows: the option, the point
-// (xp), axis (ax) and vector (vx) triples in one set of three words, the
-// direction (dx) triple in another, then the material angle.
-constexpr std::array<parameter_row, 14> axes_block(parameter_row option, int point_word, int direction_word,
-                                                   parameter_row angle) {
-  return {option,
-          value("xp", " xp:", point_word),         value("yp", " yp:", point_word + 1),
-          value("zp", " zp:", point_word + 2),     value("ax", " ax:", point_word),
-          value("ay", " ay:", point_word + 1),     value("az", " az:", point_word + 2),
-          value("vx", " vx:", point_word),         value("vy", " vy:", point_word + 1),
-          value("vz", " vz:", point_word + 2),     value("dx", " dx:", direction_word),
-          value("dy", " dy:", direction_word + 1), value("dz", " dz:", direction_word + 2),
-          angle};
-}
 
 constexpr parameter_row axes_option(std::string_view prompt) {
   return value("aopt", prompt, 45).integer().checked(option_between(0, 3));
