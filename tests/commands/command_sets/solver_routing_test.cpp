@@ -27,7 +27,7 @@ TEST(SolverRouting, SelectorsChooseTheSolverCode) {
   constexpr selector_case cases[] = {
       // a material selector goes on to the reader of its code, which takes it
       {"dynamats", 28, handled_code::taken, 5, 0},
-      {"lsdyeos", 0, handled_code::taken, 8, 0},
+      {"dynaeos", 0, handled_code::taken, 5, 0},
       {"marcmats", 0, handled_code::not_taken, 32, 0},  // no material reader serves 32
       {"fluemats", 5, handled_code::taken, 30, 0},      // these two end at once
       {"flowmats", 5, handled_code::taken, 29, 0},
@@ -63,8 +63,8 @@ TEST(SolverRouting, MaterialSelectorChangesOnlyTheSolverCode) {
   EXPECT_EQ(r.word(run::state_word::solver_code), 12);
 }
 
-// The material commands are not built yet: the reader of the code takes its
-// own command words and refuses them by name; other words pass on.
+// The material commands not built yet: the reader of the code takes its own
+// command words and refuses them by name; other words pass on.
 TEST(SolverRouting, MaterialReadersRefuseTheirOwnWordsByName) {
   struct reader_case {
     std::string_view keyword;
@@ -72,7 +72,7 @@ TEST(SolverRouting, MaterialReadersRefuseTheirOwnWordsByName) {
     bool taken;
   };
   constexpr reader_case cases[] = {
-      {"dynamats", 0, true}, {"dynaeos", 0, true},  {"lsdymats", 0, true}, {"lsdyeos", 0, true},
+      {"dynamats", 0, true}, {"dynaeos", 0, true},
       {"nikemats", 0, true}, {"lsnkmats", 0, true}, {"nastmats", 0, true}, {"tz3dmats", 0, true},
       {"es3dmats", 0, true}, {"abaqmats", 0, true}, {"ansymats", 0, true}, {"patmats", 0, true},
       {"mat", 12, true},     {"ansynl", 28, true},  // words of a reader under its code
@@ -90,6 +90,17 @@ TEST(SolverRouting, MaterialReadersRefuseTheirOwnWordsByName) {
         " error - command " + run::pad_right(std::string(c.keyword), 8) + " is not available in this version\n";
     EXPECT_EQ(out.text().find(refusal) != std::string::npos, c.taken) << out.text();
   }
+}
+
+// The LS-DYNA3D words reach their material command, which defines the
+// material.
+TEST(SolverRouting, LsdynaMaterialWordsReachTheirCommand) {
+  command_text_run r("lsdymats 2 3 e 7 ;\n");
+  EXPECT_EQ(run_common_commands_a(r.cc(), r.next_keyword()), handled_code::taken);
+  EXPECT_EQ(r.word(run::state_word::solver_code), 8);
+  EXPECT_EQ(r.rc().counts.highest_material, 2);
+  EXPECT_EQ(run::material_record_view(r.rc().ws, 2).real(21), 7.0f);
+  EXPECT_EQ(r.rc().io.messages.error_count, 0);
 }
 
 TEST(SolverRouting, KeywordIsCopiedForTheReadersThatReadItThemselves) {
