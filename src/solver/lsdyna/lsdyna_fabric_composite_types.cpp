@@ -69,18 +69,37 @@ constexpr auto type_40_rows = joined(std::to_array<parameter_row>({
                                      }),
                                      angle_list_axes);
 
+// The elastic constants of types 54, 55 and 58; type 59 reads the same
+// Poisson's ratios and shear moduli after moduli of its own.
+constexpr auto poissons_ratios = std::to_array<parameter_row>({
+    value("vba", " Poisson's ratio, nu-ba:", 29),
+    value("vca", " Poisson's ratio, nu-ca:", 30),
+    value("vcb", " Poisson's ratio, nu-cb:", 31),
+});
+constexpr auto shear_moduli = std::to_array<parameter_row>({
+    value("gba", " Shear modulus, Gba:", 37),
+    value("gca", " Shear modulus, Gca:", 38),
+    value("gcb", " Shear modulus, Gcb:", 39),
+});
+constexpr auto elastic_constants = joined(std::to_array<parameter_row>({
+                                              value("ex", " Young's modulus, Ex:", 21),
+                                              value("ey", " Young's modulus, Ey:", 22),
+                                              value("ez", " Young's modulus, Ez:", 23),
+                                              value("kf", " bulk modulus:", 24),
+                                          }),
+                                          poissons_ratios, shear_moduli);
+
+// Words 48 to 51 of types 58 and 59.
+constexpr auto damage_softening = std::to_array<parameter_row>({
+    value("tsize", " time step size:", 48),
+    value("alp", " shear stress parameter:", 49),
+    value("soft", " softening reduction factor:", 50),
+    value("fbrt", " softening of strength:", 51),
+});
+
 // Types 54 and 55 read the same rows; only their headings differ.
-constexpr auto composite_damage_rows = joined(std::to_array<parameter_row>({
-                                                  value("ex", " Young's modulus, Ex:", 21),
-                                                  value("ey", " Young's modulus, Ey:", 22),
-                                                  value("ez", " Young's modulus, Ez:", 23),
-                                                  value("kf", " bulk modulus:", 24),
-                                                  value("vba", " Poisson's ratio, nu-ba:", 29),
-                                                  value("vca", " Poisson's ratio, nu-ca:", 30),
-                                                  value("vcb", " Poisson's ratio, nu-cb:", 31),
-                                                  value("gba", " Shear modulus, Gba:", 37),
-                                                  value("gca", " Shear modulus, Gca:", 38),
-                                                  value("gcb", " Shear modulus, Gcb:", 39),
+constexpr auto composite_damage_rows = joined(elastic_constants,
+                                              std::to_array<parameter_row>({
                                                   value("tfail", " tfail:", 48),
                                                   value("xc", " compressive strength:", 49),
                                                   value("soft", " reduction factor:", 50),
@@ -95,24 +114,14 @@ constexpr auto composite_damage_rows = joined(std::to_array<parameter_row>({
 
 // The axes change flag of type 58 only writes its message on a bad value:
 // the word keeps its content and the reader goes on.
-constexpr auto type_58_rows = joined(std::to_array<parameter_row>({
-                                         value("ex", " Young's modulus, Ex:", 21),
-                                         value("ey", " Young's modulus, Ey:", 22),
-                                         value("ez", " Young's modulus, Ez:", 23),
-                                         value("kf", " bulk modulus:", 24),
-                                         value("vba", " Poisson's ratio, nu-ba:", 29),
-                                         value("vca", " Poisson's ratio, nu-ca:", 30),
-                                         value("vcb", " Poisson's ratio, nu-cb:", 31),
-                                         value("gba", " Shear modulus, Gba:", 37),
-                                         value("gca", " Shear modulus, Gca:", 38),
-                                         value("gcb", " Shear modulus, Gcb:", 39),
+constexpr auto type_58_rows = joined(elastic_constants,
+                                     std::to_array<parameter_row>({
                                          value("mopt", " Material axes change flag:", 46)
                                              .integer()
                                              .checked(message_only(option_between(0, 2))),
-                                         value("tsize", " time step size:", 48),
-                                         value("alp", " shear stress parameter:", 49),
-                                         value("soft", " softening reduction factor:", 50),
-                                         value("fbrt", " softening of strength:", 51),
+                                     }),
+                                     damage_softening,
+                                     std::to_array<parameter_row>({
                                          value("m11c", " Value of m11c:", 56),
                                          value("m11t", " Value of m11t:", 57),
                                          value("m22c", " Value of m22c:", 58),
@@ -135,25 +144,24 @@ constexpr auto type_59_rows = joined(std::to_array<parameter_row>({
                                          value("kf", " bulk modulus:", 24),
                                          value("sr", " reduction factor:", 25),
                                          value("sf", " softening reduction factor:", 26),
-                                         value("vba", " Poisson's ratio, nu-ba:", 29),
-                                         value("vca", " Poisson's ratio, nu-ca:", 30),
-                                         value("vcb", " Poisson's ratio, nu-cb:", 31),
+                                     }),
+                                     poissons_ratios,
+                                     std::to_array<parameter_row>({
                                          value("sba", " In plane shear strength, Sba:", 32),
                                          value("sca", " Trans. shear strength, Sca:", 33),
                                          value("scb", " Trans. shear strength, Scb:", 34),
-                                         value("gba", " Shear modulus, Gba:", 37),
-                                         value("gca", " Shear modulus, Gca:", 38),
-                                         value("gcb", " Shear modulus, Gcb:", 39),
+                                     }),
+                                     shear_moduli,
+                                     std::to_array<parameter_row>({
                                          value("xc", " Long. compressive strength:", 40),
                                          value("yc", " Trans. compressive strength:", 41),
                                          value("zc", " Normal compressive strength:", 42),
                                          value("mopt", " Material axes change flag:", 46)
                                              .integer()
                                              .checked(option_between(0, 2)),
-                                         value("tsize", " time step size:", 48),
-                                         value("alp", " shear stress parameter:", 49),
-                                         value("soft", " softening reduction factor:", 50),
-                                         value("fbrt", " softening of strength:", 51),
+                                     }),
+                                     damage_softening,
+                                     std::to_array<parameter_row>({
                                          value("xt", " Long. tensile strength:", 64),
                                          value("yt", " Trans. tensile strength:", 65),
                                          value("zt", " Normal tensile strength:", 66),

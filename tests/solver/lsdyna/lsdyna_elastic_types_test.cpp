@@ -3,36 +3,23 @@
 // back.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
 #include <string_view>
 
-#include "../material_run_fixture.h"
+#include "type_cases.h"
 
 namespace hf::solver::elastic_types_test {
 namespace {
 
+using testing_support::check_type_cases;
 using testing_support::material_run;
 using testing_support::padded_heading;
 using testing_support::text_input;
+using testing_support::type_case;
 
 constexpr int32_t m = 3;  // the material of every case
 
-struct word_value {
-  int word = 0;  // 0 ends the list
-  float value = 0;
-};
-
-struct elastic_case {
-  std::string_view what;
-  std::string_view text;  // what follows "lsdymats"
-  text_input input = text_input::file;
-  int definitions = 1;  // times the command is offered
-  std::array<word_value, 8> words{};
-  int32_t type_word = 0;  // header word 7 expected
-};
-
-constexpr elastic_case elastic_cases[] = {
+constexpr type_case elastic_cases[] = {
     {.what = "type 1 fluid: k shares word 21, the fluid flag stays",
      .text = "3 1 fluid k 2.2e9 pr 0.3 vc 0.1 cp 5 ;",
      .words = {{{21, 2.2e9f}, {22, 1.0f}, {23, 0.1f}, {24, 5.0f}, {29, 0.3f}}},
@@ -104,18 +91,7 @@ constexpr elastic_case elastic_cases[] = {
 };
 
 TEST(LsdynaElasticTypes, StoreEachKeywordInItsWords) {
-  for (const elastic_case& c : elastic_cases) {
-    SCOPED_TRACE(c.what);
-    material_run r(c.text, c.input);
-    std::string output;
-    for (int d = 0; d < c.definitions; ++d) EXPECT_TRUE(r.offer_captured("lsdymats", output));
-    for (const word_value& w : c.words) {
-      if (w.word == 0) break;
-      EXPECT_FLOAT_EQ(r.real(m, w.word), w.value) << "word " << w.word;
-    }
-    EXPECT_EQ(r.header(m, 7), c.type_word);
-    EXPECT_EQ(r.errors(), 0);
-  }
+  check_type_cases(elastic_cases, m);
 }
 
 struct heading_case {

@@ -3,36 +3,21 @@
 // with the pressure cutoff check and the sub-keyword choices.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <string>
-#include <string_view>
-
-#include "../material_run_fixture.h"
+#include "type_cases.h"
 
 namespace hf::solver::high_rate_types_test {
 namespace {
 
+using testing_support::check_type_cases;
+using testing_support::check_type_headings;
 using testing_support::material_run;
-using testing_support::padded_heading;
 using testing_support::text_input;
+using testing_support::type_case;
+using testing_support::type_heading;
 
 constexpr int32_t m = 3;  // the material of every case
 
-struct word_value {
-  int word = 0;  // 0 ends the list
-  float value = 0;
-};
-
-struct high_rate_case {
-  std::string_view what;
-  std::string_view text;  // what follows "lsdymats"
-  text_input input = text_input::file;
-  std::array<word_value, 10> words{};
-  int32_t warnings = 0;
-  std::string_view message{};  // a line the run must write
-};
-
-constexpr high_rate_case high_rate_cases[] = {
+constexpr type_case high_rate_cases[] = {
     {.what = "type 8",
      .text = "3 8 d 6930 pcj 2.1e10 beta 1 k 2 g 3 sigy 4 ;",
      .words = {{{21, 6930.0f}, {22, 2.1e10f}, {23, 1.0f}, {24, 2.0f}, {25, 3.0f}, {26, 4.0f}}}},
@@ -46,13 +31,13 @@ constexpr high_rate_case high_rate_cases[] = {
      .text = "3 9 pc -5 pc 100\nmu 2 ;\n",
      .input = text_input::typed,
      .words = {{{21, 0.0f}, {22, 2.0f}}},
-     .message = " error - pressure cutoff  0.100E+03 must be negative"},
+     .messages = {" error - pressure cutoff  0.100E+03 must be negative"}},
     {.what = "type 10: es shorter than eps warns; word 169 the longer",
      .text = "3 10 g 1 sigy 2 etan 3 pc -4 eps 0 0.1 0.2 0.3 0.4 ; es 5 6 7 8 ; ;",
      .words = {{{21, 1.0f}, {22, 2.0f}, {23, 3.0f}, {24, -4.0f}, {37, 0.0f}, {41, 0.4f}, {53, 5.0f}, {56, 8.0f},
                 {57, 0.0f}, {169, 5.0f}}},
      .warnings = 1,
-     .message = " warning - curves are of different lengths"},
+     .messages = {" warning - curves are of different lengths"}},
     {.what = "type 10 takes 16 points a curve",
      .text = "3 10 es 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 ; ;",
      .words = {{{53, 1.0f}, {68, 16.0f}, {169, 16.0f}}}},
@@ -71,7 +56,7 @@ constexpr high_rate_case high_rate_cases[] = {
      .text = "3 11 ispall hydro ispall plastic\nr 2 ;\n",
      .input = text_input::typed,
      .words = {{{45, 0.0f}, {46, 2.0f}}},
-     .message = " error - plastic  is an illegal spall model"},
+     .messages = {" error - plastic  is an illegal spall model"}},
     {.what = "type 15",
      .text = "3 15 g 1 a 2 b 3 n 4 sc 5 m 6 tm 7 tr 8 x0 9 sh 10 pcut 11 d1 12 d5 13\ne 14 pr 0.3 dtcrit 15 ;",
      .words = {{{21, 1.0f}, {22, 2.0f}, {26, 6.0f}, {30, 10.0f}, {31, 11.0f}, {37, 12.0f}, {41, 13.0f}, {61, 14.0f},
@@ -86,30 +71,16 @@ constexpr high_rate_case high_rate_cases[] = {
      .text = "3 15 iter accurate iter slow\n;\n",
      .input = text_input::typed,
      .words = {{{33, 0.0f}}},
-     .message = " error - slow     is an illegal iteration option"},
+     .messages = {" error - slow     is an illegal iteration option"}},
     {.what = "type 15 ispall of another word: the message, word 32 becomes 0",
      .text = "3 15 ispall hydro ispall none\n;\n",
      .input = text_input::typed,
      .words = {{{32, 0.0f}}},
-     .message = " error - none     is an illegal spall model option"},
+     .messages = {" error - none     is an illegal spall model option"}},
 };
 
 TEST(LsdynaHighRateTypes, StoreEachKeywordInItsWords) {
-  for (const high_rate_case& c : high_rate_cases) {
-    SCOPED_TRACE(c.what);
-    material_run r(c.text, c.input);
-    std::string output;
-    EXPECT_TRUE(r.offer_captured("lsdymats", output));
-    for (const word_value& w : c.words) {
-      if (w.word == 0) break;
-      EXPECT_FLOAT_EQ(r.real(m, w.word), w.value) << "word " << w.word;
-    }
-    EXPECT_EQ(r.errors(), 0);
-    EXPECT_EQ(r.warnings(), c.warnings);
-    if (!c.message.empty()) {
-      EXPECT_NE(output.find(std::string(c.message) + "\n"), std::string::npos) << output;
-    }
-  }
+  check_type_cases(high_rate_cases, m);
 }
 
 // An abandoned sub-keyword read ends the reader; what was stored stays.
@@ -121,12 +92,7 @@ TEST(LsdynaHighRateTypes, AbandonedSubKeywordEndsTheReader) {
   EXPECT_EQ(r.errors(), 0);
 }
 
-struct heading_case {
-  int32_t type;
-  std::string_view heading;
-};
-
-constexpr heading_case heading_cases[] = {
+constexpr type_heading heading_cases[] = {
     {8, "material type # 8  (High Explosive Burn)"},
     {9, "material type # 9  (Fluid)"},
     {10, "material type #10 (Isotropic-Elastic-Plastic-Hydrodynamic)"},
@@ -135,13 +101,7 @@ constexpr heading_case heading_cases[] = {
 };
 
 TEST(LsdynaHighRateTypes, WriteTheHeadingOfTheType) {
-  for (const heading_case& c : heading_cases) {
-    SCOPED_TRACE(c.type);
-    material_run r("3 " + std::to_string(c.type) + " ;");
-    EXPECT_TRUE(r.offer("lsdymats"));
-    EXPECT_EQ(r.heading(m), padded_heading(c.heading));
-    EXPECT_EQ(r.header(m, 7), c.type);
-  }
+  check_type_headings(heading_cases, m);
 }
 
 }  // namespace

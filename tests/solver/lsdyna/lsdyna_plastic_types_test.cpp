@@ -3,18 +3,19 @@
 // with the checks, the list warnings and the point count of word 169.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <string>
 #include <string_view>
 
-#include "../material_run_fixture.h"
+#include "type_cases.h"
 
 namespace hf::solver::plastic_types_test {
 namespace {
 
+using testing_support::check_type_cases;
+using testing_support::check_type_headings;
 using testing_support::material_run;
-using testing_support::padded_heading;
 using testing_support::text_input;
+using testing_support::type_case;
+using testing_support::type_heading;
 
 constexpr int32_t m = 3;  // the material of every case
 
@@ -22,22 +23,7 @@ constexpr std::string_view differ_warning = " warning - curves are of different 
 constexpr std::string_view short_warning = " warning - curve requires at least 2 points";
 constexpr std::string_view material_line = "   in LS-DYNA3D material number        3";
 
-struct word_value {
-  int word = 0;  // 0 ends the list
-  float value = 0;
-};
-
-struct plastic_case {
-  std::string_view what;
-  std::string_view text;  // what follows "lsdymats"
-  text_input input = text_input::file;
-  int definitions = 1;  // times the command is offered
-  std::array<word_value, 10> words{};
-  int32_t warnings = 0;
-  std::array<std::string_view, 2> messages{};  // lines the run must write
-};
-
-constexpr plastic_case plastic_cases[] = {
+constexpr type_case plastic_cases[] = {
     {.what = "type 3",
      .text = "3 3 e 2.0e11 src 40 srp 5 pr 0.3 sigy 2.5e8 etan 1.0e9 beta 1.0 fs 0.4 ;",
      .words = {{{21, 2.0e11f}, {22, 40.0f}, {23, 5.0f}, {29, 0.3f}, {37, 2.5e8f}, {45, 1.0e9f}, {53, 1.0f},
@@ -121,27 +107,7 @@ constexpr plastic_case plastic_cases[] = {
 };
 
 TEST(LsdynaPlasticTypes, StoreEachKeywordInItsWords) {
-  for (const plastic_case& c : plastic_cases) {
-    SCOPED_TRACE(c.what);
-    material_run r(c.text, c.input);
-    std::string output;
-    std::string all;
-    for (int d = 0; d < c.definitions; ++d) {
-      EXPECT_TRUE(r.offer_captured("lsdymats", output));
-      all += output;
-    }
-    for (const word_value& w : c.words) {
-      if (w.word == 0) break;
-      EXPECT_FLOAT_EQ(r.real(m, w.word), w.value) << "word " << w.word;
-    }
-    EXPECT_EQ(r.errors(), 0);
-    EXPECT_EQ(r.warnings(), c.warnings);
-    for (std::string_view line : c.messages) {
-      if (!line.empty()) {
-        EXPECT_NE(all.find(std::string(line) + "\n"), std::string::npos) << line << "\n" << all;
-      }
-    }
-  }
+  check_type_cases(plastic_cases, m);
 }
 
 // From a command file the failed check counts as an error and ends the run.
@@ -164,12 +130,7 @@ TEST(LsdynaPlasticTypes, ClosedFormShellPresetsTheShellClass) {
   EXPECT_EQ(brick.header(m, 3), 0);
 }
 
-struct heading_case {
-  int32_t type;
-  std::string_view heading;
-};
-
-constexpr heading_case heading_cases[] = {
+constexpr type_heading heading_cases[] = {
     {3, "material type # 3 (Kinematic/Isotropic Elastic-Plastic)"},
     {4, "material type # 4  (Thermo-Elastic-Plastic)"},
     {12, "material type # 12 (Isotropic-Elastic-Plastic)"},
@@ -182,14 +143,7 @@ constexpr heading_case heading_cases[] = {
 };
 
 TEST(LsdynaPlasticTypes, WriteTheHeadingOfTheType) {
-  for (const heading_case& c : heading_cases) {
-    SCOPED_TRACE(c.type);
-    material_run r("3 " + std::to_string(c.type) + " ;");
-    EXPECT_TRUE(r.offer("lsdymats"));
-    EXPECT_EQ(r.heading(m), padded_heading(c.heading));
-    EXPECT_EQ(r.header(m, 7), c.type);
-    EXPECT_EQ(r.errors(), 0);
-  }
+  check_type_headings(heading_cases, m);
 }
 
 }  // namespace

@@ -4,36 +4,23 @@
 // concrete checks and the option applied at ";".
 #include <gtest/gtest.h>
 
-#include <array>
 #include <string>
-#include <string_view>
 
-#include "../material_run_fixture.h"
+#include "type_cases.h"
 
 namespace hf::solver::porous_types_test {
 namespace {
 
+using testing_support::check_type_cases;
+using testing_support::check_type_headings;
 using testing_support::material_run;
-using testing_support::padded_heading;
 using testing_support::text_input;
+using testing_support::type_case;
+using testing_support::type_heading;
 
 constexpr int32_t m = 3;  // the material of every case
 
-struct word_value {
-  int word = 0;  // 0 ends the list
-  float value = 0;
-};
-
-struct porous_case {
-  std::string_view what;
-  std::string_view text;  // what follows "lsdymats"
-  text_input input = text_input::file;
-  std::array<word_value, 12> words{};
-  int32_t warnings = 0;
-  std::string_view message{};  // a line the run must write
-};
-
-constexpr porous_case porous_cases[] = {
+constexpr type_case porous_cases[] = {
     {.what = "type 5",
      .text = "3 5 g 1 ku 2 a0 3 a1 4 a2 5 pc -6 vcr 1 ;",
      .words = {{{21, 1.0f}, {22, 2.0f}, {23, 3.0f}, {24, 4.0f}, {25, 5.0f}, {26, -6.0f}, {27, 1.0f}}}},
@@ -49,12 +36,12 @@ constexpr porous_case porous_cases[] = {
      .text = "3 5 vs 0.1 0.2 0.3 ; ps 10 20 ; ;",
      .words = {{{30, 10.0f}, {32, 20.0f}, {38, 0.0f}, {169, 3.0f}}},
      .warnings = 1,
-     .message = " warning - curves are of different lengths"},
+     .messages = {" warning - curves are of different lengths"}},
     {.what = "type 5 vcr 2: the message with the integer, stored, the reader goes on",
      .text = "3 5 vcr 2\ng 4 ;\n",
      .input = text_input::typed,
      .words = {{{27, 2.0f}, {21, 4.0f}}},
-     .message = " error - invalid crushing option vcr =        2"},
+     .messages = {" error - invalid crushing option vcr =        2"}},
     {.what = "type 14 like type 5",
      .text = "3 14 g 1 ku 2 pc -6 vcr 0 vs 0.1 0.2 ; ps 10 20 ; ;",
      .words = {{{21, 1.0f}, {22, 2.0f}, {26, -6.0f}, {27, 0.0f}, {29, 0.1f}, {30, 10.0f}, {31, 0.2f}, {32, 20.0f},
@@ -63,7 +50,7 @@ constexpr porous_case porous_cases[] = {
      .text = "3 14 vcr 2\n;\n",
      .input = text_input::typed,
      .words = {{{27, 2.0f}}},
-     .message = " error - illegal vcr option"},
+     .messages = {" error - illegal vcr option"}},
     {.what = "type 16 g stores the shear modulus negated",
      .text = "3 16 g 1.0e9 ;",
      .words = {{{21, -1.0e9f}}}},
@@ -99,17 +86,17 @@ constexpr porous_case porous_cases[] = {
      .text = "3 16 r 150\n;\n",
      .input = text_input::typed,
      .words = {{{29, 150.0f}}},
-     .message = " error - pertage out of range"},
+     .messages = {" error - pertage out of range"}},
     {.what = "type 16 lc 0: the message, the value stays",
      .text = "3 16 lc 5 lc 0\n;\n",
      .input = text_input::typed,
      .words = {{{34, 0.0f}}},
-     .message = " error - load curve number out of range"},
+     .messages = {" error - load curve number out of range"}},
     {.what = "type 16 lcr -2: the message, the value stays",
      .text = "3 16 lcr -2\n;\n",
      .input = text_input::typed,
      .words = {{{35, -2.0f}}},
-     .message = " error - load curve number out of range"},
+     .messages = {" error - load curve number out of range"}},
     {.what = "type 25",
      .text = "3 25 k 1 g 2 alpha 3 theta 4 gamma 5 beta 6 r 7 d 8 w 9 x0 10 cbar 11\nn 12 ;",
      .words = {{{21, 1.0f}, {22, 2.0f}, {29, 3.0f}, {31, 5.0f}, {33, 7.0f}, {37, 8.0f}, {38, 9.0f}, {39, 10.0f},
@@ -127,21 +114,7 @@ constexpr porous_case porous_cases[] = {
 };
 
 TEST(LsdynaPorousTypes, StoreEachKeywordInItsWords) {
-  for (const porous_case& c : porous_cases) {
-    SCOPED_TRACE(c.what);
-    material_run r(c.text, c.input);
-    std::string output;
-    EXPECT_TRUE(r.offer_captured("lsdymats", output));
-    for (const word_value& w : c.words) {
-      if (w.word == 0) break;
-      EXPECT_FLOAT_EQ(r.real(m, w.word), w.value) << "word " << w.word;
-    }
-    EXPECT_EQ(r.errors(), 0);
-    EXPECT_EQ(r.warnings(), c.warnings);
-    if (!c.message.empty()) {
-      EXPECT_NE(output.find(std::string(c.message) + "\n"), std::string::npos) << output;
-    }
-  }
+  check_type_cases(porous_cases, m);
 }
 
 // The crushing option of type 5 is reported as an error like that of type
@@ -159,12 +132,7 @@ TEST(LsdynaPorousTypes, InvalidCrushingOptionCountsAsAnError) {
   }
 }
 
-struct heading_case {
-  int32_t type;
-  std::string_view heading;
-};
-
-constexpr heading_case heading_cases[] = {
+constexpr type_heading heading_cases[] = {
     {5, "material type # 5  (Soil and Crushable Foam)"},
     {14, "material type # 14 (Soil and Crushable Foam with Failure Model)"},
     {16, "material type #16  (Concrete/Geological Model)"},
@@ -173,13 +141,7 @@ constexpr heading_case heading_cases[] = {
 };
 
 TEST(LsdynaPorousTypes, WriteTheHeadingOfTheType) {
-  for (const heading_case& c : heading_cases) {
-    SCOPED_TRACE(c.type);
-    material_run r("3 " + std::to_string(c.type) + " ;");
-    EXPECT_TRUE(r.offer("lsdymats"));
-    EXPECT_EQ(r.heading(m), padded_heading(c.heading));
-    EXPECT_EQ(r.header(m, 7), c.type);
-  }
+  check_type_headings(heading_cases, m);
 }
 
 }  // namespace

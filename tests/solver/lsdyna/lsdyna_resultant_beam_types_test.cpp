@@ -3,33 +3,19 @@
 // choices of type 29 and its point count in word 169.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <string>
-#include <string_view>
-
-#include "../material_run_fixture.h"
+#include "type_cases.h"
 
 namespace hf::solver::resultant_beam_types_test {
 namespace {
 
+using testing_support::check_type_cases;
 using testing_support::material_run;
 using testing_support::padded_heading;
+using testing_support::type_case;
 
 constexpr int32_t m = 3;  // the material of every case
 
-struct word_value {
-  int word = 0;  // 0 ends the list
-  float value = 0;
-};
-
-struct beam_case {
-  std::string_view what;
-  std::string_view text;  // what follows "lsdymats"
-  std::array<word_value, 12> words{};
-  int32_t warnings = 0;
-};
-
-constexpr beam_case beam_cases[] = {
+constexpr type_case beam_cases[] = {
     {.what = "type 28",
      .text = "3 28 e 1 pr 0.3 sigy 3 etan 4 ;",
      .words = {{{21, 1.0f}, {29, 0.3f}, {37, 3.0f}, {45, 4.0f}}}},
@@ -69,18 +55,7 @@ constexpr beam_case beam_cases[] = {
 };
 
 TEST(LsdynaResultantBeamTypes, StoreEachKeywordInItsWords) {
-  for (const beam_case& c : beam_cases) {
-    SCOPED_TRACE(c.what);
-    material_run r(c.text);
-    std::string output;
-    EXPECT_TRUE(r.offer_captured("lsdymats", output));
-    for (const word_value& w : c.words) {
-      if (w.word == 0) break;
-      EXPECT_FLOAT_EQ(r.real(m, w.word), w.value) << "word " << w.word;
-    }
-    EXPECT_EQ(r.errors(), 0);
-    EXPECT_EQ(r.warnings(), c.warnings);
-  }
+  check_type_cases(beam_cases, m);
 }
 
 TEST(LsdynaResultantBeamTypes, WriteTheHeadingOfTheType) {
