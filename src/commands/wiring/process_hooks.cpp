@@ -74,6 +74,7 @@
 #include "part/region_commands/interface_commands.h"
 #include "part/transformations/local_systems.h"
 #include "run/comments/saved_comments.h"
+#include "solver/model/beam_section_command.h"
 
 namespace hf::commands {
 namespace {
@@ -122,6 +123,8 @@ void wire_command_sets(command_context& cc) {
     part::read_volume_definition(rc, n, {.surface_count = cc.surface_definitions.surface_count,
                                          .curve2d_count = cc.curves_2d.curve2d_count});
   };
+  // Beam sections: bsd's definer (the front end has sized the records).
+  cc.definitions.services.define_beam_section = solver::define_beam_section;
 }
 
 // What the part phase reads of the definitions of the common sets and of the
