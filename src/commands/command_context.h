@@ -22,6 +22,7 @@
 #include "merge/picture_hooks.h"
 #include "part/part_loop/part_loop.h"
 #include "run/run_context.h"
+#include "solver/model/boundary_planes.h"
 
 namespace hf::commands {
 
@@ -37,6 +38,8 @@ struct command_context {
   model_settings_state model_settings;
   delegated_definition_state definitions;
   model_data_state model_data;
+  // The symmetry planes and stone walls of plan, for the run.
+  solver::boundary_plane_table boundary_planes;
   // The listings and deletions of definitions of other subsystems.
   definition_listing_services definition_listings;
   definition_deletion_state definition_deletions;

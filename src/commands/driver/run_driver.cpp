@@ -246,6 +246,7 @@ void restore_run_start_state(command_context& cc) {
   cc.model_settings.reset_for_run();
   cc.definitions.reset_for_run();
   cc.model_data.reset_for_run();
+  cc.boundary_planes = {};
   cc.curves_2d.reset_for_run();
   cc.curves_3d.table = {};
   cc.surface_definitions.reset_for_run();

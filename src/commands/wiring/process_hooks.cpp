@@ -20,6 +20,12 @@
 //   cc.part->face_conditions   sliding_interface_count, raise_sliding_interface_count,
 //                              sliding_interface_kind_word
 //   cc.part->end_of_part       write_super_blocks (the CFD grid formats)
+//   cc.definitions.services    define_spring_damper; cc.model_data.services
+//                              define_plane, define_tracer_or_detonation,
+//                              define_distribution, define_arrival_time;
+//                              cc.definition_listings list_spring_damper_properties,
+//                              list_plane_definitions; cc.part->face_conditions
+//                              plane_kind_name (the plane table cc.boundary_planes)
 //   cc.surfaces.services       project_to_surface_intersection, evaluate_surface_point,
 //                              and cc.part->revolved_profiles
 //                              (filled by app/surface_projection_hooks.cpp, which
@@ -47,16 +53,16 @@
 //   cc.expressions.counters    demonstration_answer
 //   cc.surfaces.services       the 3D curve and polygon-surface calls
 //   cc.definitions.services    the definers and listings other than
-//                              define_nodal_distribution and define_volume;
+//                              define_nodal_distribution, define_volume and
+//                              define_spring_damper;
 //                              plot_nodal_distribution
-//   cc.model_data.services     the six definers
+//   cc.model_data.services     define_load_curve, define_function_load_curve
 //   cc.definition_listings     list_load_curves, list_joint_definitions,
-//                              list_plane_definitions, list_spring_damper_properties,
 //                              list_beam_section
 //   cc.curve_window.services   select_viewport, open_postscript_family_file, the
 //                              three plots
 //   cc.presentation            show_iges_groups
-//   cc.part->face_conditions   plane_kind_name, set_brode_flag
+//   cc.part->face_conditions   set_brode_flag
 #include "commands/wiring/process_hooks.h"
 
 #include <cstdio>
@@ -75,6 +81,10 @@
 #include "part/transformations/local_systems.h"
 #include "run/comments/saved_comments.h"
 #include "solver/model/beam_section_command.h"
+#include "solver/model/boundary_planes.h"
+#include "solver/model/discrete_points.h"
+#include "solver/model/distributions.h"
+#include "solver/model/spring_damper_materials.h"
 
 namespace hf::commands {
 namespace {
@@ -157,6 +167,26 @@ void wire_part_phase_state(command_context& cc) {
   };
 }
 
+// Spring/damper materials (spd, spinfo), boundary planes (plan, plinfo and
+// the planes' kind names of the part phase), tracer and detonation points
+// (detp, trp), distributions and arrival times (dist, arri).
+void wire_springs_planes_points_and_arrivals(command_context& cc) {
+  cc.definitions.services.define_spring_damper = [&cc](run::run_context& rc, int32_t n) {
+    solver::define_spring_damper(rc, n, [&cc](int32_t curve) {
+      return cc.model_data.load_curve_is_defined(cc.run.ws, curve);
+    });
+  };
+  cc.definition_listings.list_spring_damper_properties = [&cc] {
+    solver::list_spring_damper_materials(cc.run, cc.definitions.counts.spring_damper_count);
+  };
+  cc.model_data.services.define_plane = [&cc](run::run_context& rc) { solver::define_plane(rc, cc.boundary_planes); };
+  cc.definition_listings.list_plane_definitions = [&cc] { solver::list_boundary_planes(cc.run.io, cc.boundary_planes); };
+  cc.part->face_conditions.plane_kind_name = [&cc](int32_t n) { return solver::plane_kind_name(cc.boundary_planes, n); };
+  cc.model_data.services.define_tracer_or_detonation = solver::define_tracer_or_detonation;
+  cc.model_data.services.define_distribution = solver::define_distribution;
+  cc.model_data.services.define_arrival_time = solver::define_arrival_time;
+}
+
 }  // namespace
 
 void wire_process_hooks(command_context& cc) {
@@ -165,6 +195,7 @@ void wire_process_hooks(command_context& cc) {
   wire_command_sets(cc);
   wire_part_phase_state(cc);
   wire_3d_curves(cc);
+  wire_springs_planes_points_and_arrivals(cc);
 }
 
 }  // namespace hf::commands

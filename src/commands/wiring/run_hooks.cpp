@@ -13,7 +13,8 @@
 //   phase().services                 report_material_masses (the target densities)
 //   phase().services.tolerance_links node_set_pairs
 //   phase().load_services            load_curve_count, load_curve_is_defined,
-//                                    read_constraint_flags (the part phase's reader)
+//                                    read_constraint_flags (the part phase's reader),
+//                                    boundary_plane_type (the plane table)
 //   cc.curves_3d.services            refresh_empty_view_extent (the merge phase's
 //                                    empty model extent)
 //   the surface definitions          install_surface_definitions fills the surface
@@ -29,7 +30,6 @@
 //   phase().services                 record_group_boundary_nodes
 //   phase().services.tolerance_links mark_joint_nodes, joint_forbids_merge,
 //                                    discard_merged_lists
-//   phase().load_services            boundary_plane_type
 //   phase().free_boundaries          find_free_edges, find_free_faces
 #include "commands/wiring/run_hooks.h"
 
@@ -50,6 +50,7 @@
 #include "merge/quality/mass_reports.h"
 #include "part/region_commands/boundary_constraint_commands.h"
 #include "run/state/state_table.h"
+#include "solver/model/boundary_planes.h"
 
 namespace hf::commands {
 namespace {
@@ -134,6 +135,10 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   };
   phase.load_services.read_constraint_flags = [](run::command_io& io, merge::constraint_flags& flags) {
     return part::read_constraint_flags(io, flags);
+  };
+  // The stone walls of the boundary plane table.
+  phase.load_services.boundary_plane_type = [&cc](int32_t plane) {
+    return solver::plane_kind_name(cc.boundary_planes, plane);
   };
 }
 

@@ -9,6 +9,7 @@
 
 #include "../command_context_fixture.h"
 #include "expr/parameters.h"
+#include "commands/driver/run_driver.h"
 #include "part/transformations/coordinate_transformations.h"
 
 namespace hf::commands {
@@ -45,6 +46,18 @@ TEST(ProcessHooks, ThreePointTransformationReadsItsPointsByCoordinateOption) {
   EXPECT_EQ(count, 1);
   EXPECT_EQ(translation, (std::array<float, 3>{1, 0, 0}));
   EXPECT_EQ(r.rc().io.messages.error_count, 0);
+}
+
+TEST(ProcessHooks, PlaneKindNamesFollowThePlaneTableForTheRun) {
+  command_text_run r("1 0 0 0 0 0 5 0.001 syf\n");
+  wire_for_test(r.cc());
+  r.cc().model_data.services.define_plane(r.rc());
+  const auto& kind_name = r.cc().part->face_conditions.plane_kind_name;
+  EXPECT_EQ(kind_name(1), "syf     ");
+  // The next run starts without planes.
+  restore_run_start_state(r.cc());
+  EXPECT_EQ(kind_name(1), "        ");
+  EXPECT_EQ(r.cc().boundary_planes.highest, 0);
 }
 
 }  // namespace
