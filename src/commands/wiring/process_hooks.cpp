@@ -14,6 +14,9 @@
 //   cc.definition_listings     list_2d_curve_definitions, list_local_systems
 //   cc.definition_deletions    delete_2d_curve; define_3d_curve (curve_3d_wiring.cpp)
 //   cc.definitions.services    define_nodal_distribution, define_volume
+//   load curves and beam       define_load_curve, define_function_load_curve,
+//   section listings           list_load_curves, list_all_beam_sections,
+//                              list_beam_section (solver/model)
 //   cc.part->services          read_point_by_coord_option (the points of tf and ftf)
 //   cc.part->material_services load_curve_count, load_curve_is_empty,
 //                              volume_definition_count
@@ -47,12 +50,12 @@
 //   cc.expressions.counters    demonstration_answer
 //   cc.surfaces.services       the 3D curve and polygon-surface calls
 //   cc.definitions.services    the definers and listings other than
-//                              define_nodal_distribution and define_volume;
-//                              plot_nodal_distribution
-//   cc.model_data.services     the six definers
-//   cc.definition_listings     list_load_curves, list_joint_definitions,
-//                              list_plane_definitions, list_spring_damper_properties,
-//                              list_beam_section
+//                              define_nodal_distribution, define_volume and
+//                              list_all_beam_sections; plot_nodal_distribution
+//   cc.model_data.services     the definers other than define_load_curve and
+//                              define_function_load_curve
+//   cc.definition_listings     list_joint_definitions, list_plane_definitions,
+//                              list_spring_damper_properties
 //   cc.curve_window.services   select_viewport, open_postscript_family_file, the
 //                              three plots
 //   cc.presentation            show_iges_groups
@@ -74,6 +77,8 @@
 #include "part/region_commands/interface_commands.h"
 #include "part/transformations/local_systems.h"
 #include "run/comments/saved_comments.h"
+#include "solver/model/beam_section_listings.h"
+#include "solver/model/load_curves.h"
 
 namespace hf::commands {
 namespace {
@@ -154,6 +159,23 @@ void wire_part_phase_state(command_context& cc) {
   };
 }
 
+// Load curves (lcd, flcd, lcinfo) and the beam section listings (lsbsd,
+// bsinfo). lcinfo lists the curves by the one look-up rule of the model data.
+void wire_load_curves_and_beam_section_listings(command_context& cc) {
+  cc.model_data.services.define_load_curve = solver::define_load_curve;
+  cc.model_data.services.define_function_load_curve = solver::define_function_load_curve;
+  cc.definition_listings.list_load_curves = [&cc] {
+    solver::list_load_curves(cc.run, cc.model_data.counts.load_curve_count,
+                             [&cc](int32_t n) { return cc.model_data.load_curve_is_defined(cc.run.ws, n); });
+  };
+  cc.definitions.services.list_all_beam_sections = [&cc](run::run_context& rc) {
+    solver::list_all_beam_sections(rc, cc.definitions.counts.beam_section_count);
+  };
+  cc.definition_listings.list_beam_section = [&cc](int32_t n) {
+    solver::list_beam_section(cc.run, cc.definitions.counts.beam_section_count, n);
+  };
+}
+
 }  // namespace
 
 void wire_process_hooks(command_context& cc) {
@@ -162,6 +184,7 @@ void wire_process_hooks(command_context& cc) {
   wire_command_sets(cc);
   wire_part_phase_state(cc);
   wire_3d_curves(cc);
+  wire_load_curves_and_beam_section_listings(cc);
 }
 
 }  // namespace hf::commands
