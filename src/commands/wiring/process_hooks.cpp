@@ -14,6 +14,9 @@
 //   cc.definition_listings     list_2d_curve_definitions, list_local_systems
 //   cc.definition_deletions    delete_2d_curve; define_3d_curve (curve_3d_wiring.cpp)
 //   cc.definitions.services    define_nodal_distribution, define_volume
+//   load curves and beam       define_load_curve, define_function_load_curve,
+//   section listings           list_load_curves, list_all_beam_sections,
+//                              list_beam_section (solver/model)
 //   cc.part->services          read_point_by_coord_option (the points of tf and ftf)
 //   cc.part->material_services load_curve_count, load_curve_is_empty,
 //                              volume_definition_count
@@ -59,6 +62,11 @@
 //   cc.model_data.services     define_load_curve, define_function_load_curve
 //   cc.definition_listings     list_load_curves, list_joint_definitions,
 //                              list_beam_section
+//                              list_all_beam_sections; plot_nodal_distribution
+//   cc.model_data.services     the definers other than define_load_curve and
+//                              define_function_load_curve
+//   cc.definition_listings     list_joint_definitions, list_plane_definitions,
+//                              list_spring_damper_properties
 //   cc.curve_window.services   select_viewport, open_postscript_family_file, the
 //                              three plots
 //   cc.presentation            show_iges_groups
@@ -85,6 +93,8 @@
 #include "solver/model/discrete_points.h"
 #include "solver/model/distributions.h"
 #include "solver/model/spring_damper_materials.h"
+#include "solver/model/beam_section_listings.h"
+#include "solver/model/load_curves.h"
 
 namespace hf::commands {
 namespace {
@@ -185,6 +195,21 @@ void wire_springs_planes_points_and_arrivals(command_context& cc) {
   cc.model_data.services.define_tracer_or_detonation = solver::define_tracer_or_detonation;
   cc.model_data.services.define_distribution = solver::define_distribution;
   cc.model_data.services.define_arrival_time = solver::define_arrival_time;
+// Load curves (lcd, flcd, lcinfo) and the beam section listings (lsbsd,
+// bsinfo). lcinfo lists the curves by the one look-up rule of the model data.
+void wire_load_curves_and_beam_section_listings(command_context& cc) {
+  cc.model_data.services.define_load_curve = solver::define_load_curve;
+  cc.model_data.services.define_function_load_curve = solver::define_function_load_curve;
+  cc.definition_listings.list_load_curves = [&cc] {
+    solver::list_load_curves(cc.run, cc.model_data.counts.load_curve_count,
+                             [&cc](int32_t n) { return cc.model_data.load_curve_is_defined(cc.run.ws, n); });
+  };
+  cc.definitions.services.list_all_beam_sections = [&cc](run::run_context& rc) {
+    solver::list_all_beam_sections(rc, cc.definitions.counts.beam_section_count);
+  };
+  cc.definition_listings.list_beam_section = [&cc](int32_t n) {
+    solver::list_beam_section(cc.run, cc.definitions.counts.beam_section_count, n);
+  };
 }
 
 }  // namespace
@@ -196,6 +221,7 @@ void wire_process_hooks(command_context& cc) {
   wire_part_phase_state(cc);
   wire_3d_curves(cc);
   wire_springs_planes_points_and_arrivals(cc);
+  wire_load_curves_and_beam_section_listings(cc);
 }
 
 }  // namespace hf::commands
