@@ -14,20 +14,15 @@
 //   cc.definition_listings     list_2d_curve_definitions, list_local_systems
 //   cc.definition_deletions    delete_2d_curve; define_3d_curve (curve_3d_wiring.cpp)
 //   cc.definitions.services    define_nodal_distribution, define_volume
-//   load curves and beam       define_load_curve, define_function_load_curve,
-//   section listings           list_load_curves, list_all_beam_sections,
-//                              list_beam_section (solver/model)
 //   cc.part->services          read_point_by_coord_option (the points of tf and ftf)
 //   cc.part->material_services load_curve_count, load_curve_is_empty,
 //                              volume_definition_count
 //   cc.part->face_conditions   sliding_interface_count, raise_sliding_interface_count,
 //                              sliding_interface_kind_word
 //   cc.part->end_of_part       write_super_blocks (the CFD grid formats)
-//   cc.definitions.services    define_spring_damper; cc.model_data.services
-//                              define_plane, define_tracer_or_detonation,
-//                              define_distribution, define_arrival_time;
-//                              cc.definition_listings list_spring_damper_properties,
-//                              list_plane_definitions; cc.part->face_conditions
+//   the model definitions      (solver/model, wired by the wire_* blocks below) bsd,
+//                              lcd, flcd, lcinfo, lsbsd, bsinfo, spd, spinfo, plan,
+//                              plinfo, detp, trp, dist, arri; cc.part->face_conditions
 //                              plane_kind_name (the plane table cc.boundary_planes)
 //   cc.surfaces.services       project_to_surface_intersection, evaluate_surface_point,
 //                              and cc.part->revolved_profiles
@@ -55,18 +50,9 @@
 //                              is open.
 //   cc.expressions.counters    demonstration_answer
 //   cc.surfaces.services       the 3D curve and polygon-surface calls
-//   cc.definitions.services    the definers and listings other than
-//                              define_nodal_distribution, define_volume and
-//                              define_spring_damper;
-//                              plot_nodal_distribution
-//   cc.model_data.services     define_load_curve, define_function_load_curve
-//   cc.definition_listings     list_load_curves, list_joint_definitions,
-//                              list_beam_section
-//                              list_all_beam_sections; plot_nodal_distribution
-//   cc.model_data.services     the definers other than define_load_curve and
-//                              define_function_load_curve
-//   cc.definition_listings     list_joint_definitions, list_plane_definitions,
-//                              list_spring_damper_properties
+//   cc.definitions.services    define_joint, define_node_set_constraint,
+//                              define_rigid_body_constraint, plot_nodal_distribution
+//   cc.definition_listings     list_joint_definitions
 //   cc.curve_window.services   select_viewport, open_postscript_family_file, the
 //                              three plots
 //   cc.presentation            show_iges_groups
@@ -195,6 +181,8 @@ void wire_springs_planes_points_and_arrivals(command_context& cc) {
   cc.model_data.services.define_tracer_or_detonation = solver::define_tracer_or_detonation;
   cc.model_data.services.define_distribution = solver::define_distribution;
   cc.model_data.services.define_arrival_time = solver::define_arrival_time;
+}
+
 // Load curves (lcd, flcd, lcinfo) and the beam section listings (lsbsd,
 // bsinfo). lcinfo lists the curves by the one look-up rule of the model data.
 void wire_load_curves_and_beam_section_listings(command_context& cc) {
