@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "model_definition_fixture.h"
+#include "model_run_fixture.h"
 
 namespace hf::solver {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "model_definition_fixture.h"
+#include "model_run_fixture.h"
 
 namespace hf::solver {
 namespace {
