@@ -11,9 +11,12 @@
 //   the 3D curve table         curve3d_count, forget_3d_curves, delete_3d_curve,
 //                              check_polyline_angles, the piece readers
 //                              (curve_3d_wiring.cpp)
-//   cc.definition_listings     list_2d_curve_definitions, list_local_systems
+//   cc.definition_listings     list_2d_curve_definitions, list_local_systems,
+//                              list_joint_definitions
 //   cc.definition_deletions    delete_2d_curve; define_3d_curve (curve_3d_wiring.cpp)
-//   cc.definitions.services    define_nodal_distribution, define_volume
+//   cc.definitions.services    define_nodal_distribution, define_volume,
+//                              define_joint, define_node_set_constraint,
+//                              define_rigid_body_constraint
 //   cc.part->services          read_point_by_coord_option (the points of tf and ftf)
 //   cc.part->material_services load_curve_count, load_curve_is_empty,
 //                              volume_definition_count
@@ -47,10 +50,11 @@
 //   cc.expressions.counters    demonstration_answer
 //   cc.surfaces.services       the 3D curve and polygon-surface calls
 //   cc.definitions.services    the definers and listings other than
-//                              define_nodal_distribution and define_volume;
+//                              define_nodal_distribution, define_volume and
+//                              the joint and constraint definers;
 //                              plot_nodal_distribution
 //   cc.model_data.services     the six definers
-//   cc.definition_listings     list_load_curves, list_joint_definitions,
+//   cc.definition_listings     list_load_curves,
 //                              list_plane_definitions, list_spring_damper_properties,
 //                              list_beam_section
 //   cc.curve_window.services   select_viewport, open_postscript_family_file, the
@@ -69,11 +73,14 @@
 #include "io/cfd/super_block_output.h"
 #include "geometry/curves_2d/nodal_distributions.h"
 #include "merge/interfaces/sliding_interfaces.h"
+#include "merge/node_sets/node_set_store.h"
 #include "merge/queries/point_readers.h"
 #include "part/records/material_by_volume.h"
 #include "part/region_commands/interface_commands.h"
 #include "part/transformations/local_systems.h"
 #include "run/comments/saved_comments.h"
+#include "solver/model/joints.h"
+#include "solver/model/node_set_constraints.h"
 
 namespace hf::commands {
 namespace {
@@ -154,6 +161,24 @@ void wire_part_phase_state(command_context& cc) {
   };
 }
 
+// Joints and node-set constraints: jd and jtinfo on the run's joint table
+// (the common set's listing shows the stored node numbers), mpc and rigid on
+// the merge phase's node set store.
+void wire_joints_and_constraints(command_context& cc) {
+  cc.definitions.services.define_joint = [&cc](run::run_context& rc) {
+    solver::define_joint(rc, cc.part->records.joints);
+  };
+  cc.definition_listings.list_joint_definitions = [&cc] {
+    solver::list_joint_definitions(cc.run.io, cc.part->records.joints, {});
+  };
+  cc.definitions.services.define_node_set_constraint = [](run::run_context& rc) {
+    solver::define_node_set_constraint(rc, &merge::find_or_add_node_set);
+  };
+  cc.definitions.services.define_rigid_body_constraint = [](run::run_context& rc) {
+    solver::define_rigid_body_constraint(rc, &merge::find_or_add_node_set);
+  };
+}
+
 }  // namespace
 
 void wire_process_hooks(command_context& cc) {
@@ -162,6 +187,7 @@ void wire_process_hooks(command_context& cc) {
   wire_command_sets(cc);
   wire_part_phase_state(cc);
   wire_3d_curves(cc);
+  wire_joints_and_constraints(cc);
 }
 
 }  // namespace hf::commands
