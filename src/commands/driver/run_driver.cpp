@@ -26,6 +26,7 @@
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
 #include "run/work_space/material_records.h"
+#include "solver/model/joints.h"
 
 namespace hf::commands {
 namespace {
@@ -215,6 +216,8 @@ void run_driver(command_context& cc, std::string_view command_file) {
       return;
     }
 
+    // The shared constraints take their nodes in order, as the merge reads them.
+    solver::compact_shared_constraints(cc.part->records.joints);
     int restart = 0;
     merge::run_merge_phase(rc, merge_state, merge_hooks, restart, back_to_control, rc.pending_keyword);
     cc.part->earlier_parts.forget();  // the merge phase may have rewritten the part records
@@ -240,7 +243,7 @@ void restore_run_start_state(command_context& cc) {
   rc.part_exit_keyword.clear();
   cc.part->active_levels = part::active_level_stack{};
   cc.part->increments = part::replication_increments{};
-  cc.part->records = part::part_record_state{};
+  cc.part->records = part::part_record_state{};  // the joints of one problem never reach the next
   rc.pictures.reset_for_run();
   rc.comments.reset_for_run();
   cc.model_settings.reset_for_run();

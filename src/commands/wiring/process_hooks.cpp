@@ -22,7 +22,8 @@
 //   cc.part->end_of_part       write_super_blocks (the CFD grid formats)
 //   the model definitions      (solver/model, wired by the wire_* blocks below) bsd,
 //                              lcd, flcd, lcinfo, lsbsd, bsinfo, spd, spinfo, plan,
-//                              plinfo, detp, trp, dist, arri; cc.part->face_conditions
+//                              plinfo, detp, trp, dist, arri, jd, jtinfo, mpc, rigid;
+//                              cc.part->face_conditions
 //                              plane_kind_name (the plane table cc.boundary_planes)
 //   cc.surfaces.services       project_to_surface_intersection, evaluate_surface_point,
 //                              and cc.part->revolved_profiles
@@ -50,9 +51,7 @@
 //                              is open.
 //   cc.expressions.counters    demonstration_answer
 //   cc.surfaces.services       the 3D curve and polygon-surface calls
-//   cc.definitions.services    define_joint, define_node_set_constraint,
-//                              define_rigid_body_constraint, plot_nodal_distribution
-//   cc.definition_listings     list_joint_definitions
+//   cc.definitions.services    plot_nodal_distribution
 //   cc.curve_window.services   select_viewport, open_postscript_family_file, the
 //                              three plots
 //   cc.presentation            show_iges_groups
@@ -69,6 +68,7 @@
 #include "io/cfd/super_block_output.h"
 #include "geometry/curves_2d/nodal_distributions.h"
 #include "merge/interfaces/sliding_interfaces.h"
+#include "merge/node_sets/node_set_store.h"
 #include "merge/queries/point_readers.h"
 #include "part/records/material_by_volume.h"
 #include "part/region_commands/interface_commands.h"
@@ -81,6 +81,8 @@
 #include "solver/model/spring_damper_materials.h"
 #include "solver/model/beam_section_listings.h"
 #include "solver/model/load_curves.h"
+#include "solver/model/joints.h"
+#include "solver/model/node_set_constraints.h"
 
 namespace hf::commands {
 namespace {
@@ -200,6 +202,24 @@ void wire_load_curves_and_beam_section_listings(command_context& cc) {
   };
 }
 
+// Joints and node-set constraints: jd and jtinfo on the run's joint table
+// (the common set's listing shows the stored node numbers), mpc and rigid on
+// the merge phase's node set store.
+void wire_joints_and_constraints(command_context& cc) {
+  cc.definitions.services.define_joint = [&cc](run::run_context& rc) {
+    solver::define_joint(rc, cc.part->records.joints);
+  };
+  cc.definition_listings.list_joint_definitions = [&cc] {
+    solver::list_joint_definitions(cc.run.io, cc.part->records.joints, {});
+  };
+  cc.definitions.services.define_node_set_constraint = [](run::run_context& rc) {
+    solver::define_node_set_constraint(rc, &merge::find_or_add_node_set);
+  };
+  cc.definitions.services.define_rigid_body_constraint = [](run::run_context& rc) {
+    solver::define_rigid_body_constraint(rc, &merge::find_or_add_node_set);
+  };
+}
+
 }  // namespace
 
 void wire_process_hooks(command_context& cc) {
@@ -210,6 +230,7 @@ void wire_process_hooks(command_context& cc) {
   wire_3d_curves(cc);
   wire_springs_planes_points_and_arrivals(cc);
   wire_load_curves_and_beam_section_listings(cc);
+  wire_joints_and_constraints(cc);
 }
 
 }  // namespace hf::commands

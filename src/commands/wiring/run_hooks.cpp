@@ -11,7 +11,9 @@
 //                                    define_spring, report_mass_properties, report_mass_table (with
 //                                    the beam record file)
 //   phase().services                 report_material_masses (the target densities)
-//   phase().services.tolerance_links node_set_pairs
+//   phase().services.tolerance_links node_set_pairs; mark_joint_nodes and
+//                                    joint_forbids_merge (the run's joints)
+//   display().services               list_joint_definitions (merged node numbers)
 //   phase().load_services            load_curve_count, load_curve_is_defined,
 //                                    read_constraint_flags (the part phase's reader),
 //                                    boundary_plane_type (the plane table)
@@ -26,13 +28,13 @@
 // Unset until their subsystem exists; the callers do what the declaration
 // says (the command takes its keyword and does nothing more, or refuses
 // itself as not available; a table of that kind counts as empty):
-//   display().services               list_joint_definitions and the four IGES group calls
+//   display().services               the four IGES group calls
 //   phase().services                 record_group_boundary_nodes
-//   phase().services.tolerance_links mark_joint_nodes, joint_forbids_merge,
-//                                    discard_merged_lists
+//   phase().services.tolerance_links discard_merged_lists
 //   phase().free_boundaries          find_free_edges, find_free_faces
 #include "commands/wiring/run_hooks.h"
 
+#include <memory>
 #include <span>
 #include <string>
 
@@ -51,6 +53,7 @@
 #include "part/region_commands/boundary_constraint_commands.h"
 #include "run/state/state_table.h"
 #include "solver/model/boundary_planes.h"
+#include "solver/model/joints.h"
 
 namespace hf::commands {
 namespace {
@@ -69,6 +72,25 @@ int run_closing_chain(command_context& cc, const std::string& keyword) {
   if (readers.define_2d_curve != nullptr && readers.define_2d_curve(cc)) return 1;
   if (offer(readers.option_readers)) return 1;
   return static_cast<int>(run_common_commands_b(cc, keyword));
+}
+
+// Joints in the merge phase: the merge phase's jtinfo shows the merged node
+// numbers; each tolerance merge marks the joint nodes first, which also
+// takes a fresh index of the joints by node for the pair tests that follow,
+// so a merge never scans every joint for every coincident pair.
+void wire_merge_joints(command_context& cc, merge::merge_session& session) {
+  solver::joint_table& joints = cc.part->records.joints;
+  session.display().services.list_joint_definitions = [&cc, &joints] {
+    const merge::node_table_view nodes = merge::global_node_table(cc.run);
+    solver::list_joint_definitions(cc.run.io, joints, nodes.block(3));
+  };
+  merge::tolerance_merge_links& links = session.phase().services.tolerance_links;
+  auto index = std::make_shared<solver::joint_node_index>();
+  links.mark_joint_nodes = [&joints, index](std::span<int32_t> flags) {
+    *index = solver::joint_node_index(joints);
+    solver::mark_joint_nodes(joints, flags);
+  };
+  links.joint_forbids_merge = [index](int32_t a, int32_t b) { return index->joins(a, b); };
 }
 
 }  // namespace
@@ -140,6 +162,7 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   phase.load_services.boundary_plane_type = [&cc](int32_t plane) {
     return solver::plane_kind_name(cc.boundary_planes, plane);
   };
+  wire_merge_joints(cc, session);
 }
 
 }  // namespace hf::commands

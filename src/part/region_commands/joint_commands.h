@@ -13,8 +13,8 @@
 //   12     joint number increment per part copy (default 1)
 //   13     packed degree-of-freedom code of a free point
 //
-// joint_table: 100 joints of 20 words; word 0 the joint's type (0 while
-// undefined), word m (1..16) the node of local node m.
+// joint_table (solver/model/joint_table.h): entry word m (1..16) receives the
+// node of local node m.
 #pragma once
 
 #include <array>
@@ -22,21 +22,14 @@
 
 #include "part/index_space/region_lists.h"
 #include "run/command_io.h"
+#include "solver/model/joint_table.h"
 
 namespace hf::part {
 
 inline constexpr int joint_record_fields = 15;
-inline constexpr int32_t max_joints = 100;
-inline constexpr int32_t max_joint_local_nodes = 16;
-inline constexpr int32_t joint_entry_words = 20;
-
-struct joint_table {
-    std::array<std::array<int32_t, joint_entry_words>, max_joints> joints{};
-
-    // Joint n (1..100).
-    std::array<int32_t, joint_entry_words>& entry(int32_t n) { return joints[static_cast<std::size_t>(n - 1)]; }
-    bool is_defined(int32_t n) const { return joints[static_cast<std::size_t>(n - 1)][0] != 0; }
-};
+using solver::joint_table;
+using solver::max_joint_local_nodes;
+using solver::max_joints;
 
 // jt  joint  local-node  options  ;
 //

@@ -1,5 +1,6 @@
 // The work-space size from the command line: the forms of the "len"
-// specifier, its limits, and the fallback to the MemoryLen option.
+// specifier, its limits, and the fallback to the MemoryLen option; the state
+// a run starts from.
 #include "commands/driver/run_driver.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,21 @@ TEST(WorkSpaceSize, FallsBackToTheMemoryOption) {
   EXPECT_EQ(size_for({"-nogui"}), 16'000'000);
   EXPECT_EQ(size_for({"len=bad"}), 16'000'000);
   EXPECT_EQ(size_for({"len=4"}), 1'000'000);
+}
+
+// The joints of one demonstration problem never reach the next: the run
+// start takes the table back to no joints.
+TEST(RunStartState, ClearsTheJointTable) {
+  auto cc = std::make_unique<command_context>();
+  solver::joint_table& joints = cc->part->records.joints;
+  joints.entry(4)[0] = 1;
+  joints.entry(4)[1] = 27;
+  joints.penalty(4)[0] = 2.0f;
+  joints.highest_joint = 4;
+  restore_run_start_state(*cc);
+  EXPECT_EQ(joints.highest_joint, 0);
+  EXPECT_EQ(joints.entry(4), solver::joint_record{});
+  EXPECT_EQ(joints.penalty(4)[0], 0.0f);
 }
 
 }  // namespace

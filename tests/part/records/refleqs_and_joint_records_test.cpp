@@ -99,6 +99,7 @@ TEST_F(CfdAndJointRecords, NewJointNodeAndUnnumberedPartNode) {
     add(region_list::joint_nodes, nf, {3, 2, 0, 0, 0, 0, 1, 1, 1, 2, 1, 1, 0});
     status_at(1, 2, 1) = 100'000'000;
     joints.entry(3)[0] = 1;  // a defined joint
+    joints.highest_joint = 3;
     rc->counts.node_count = 8;
     run::testing_support::captured_output out;
     int32_t joint_nodes = 0;
