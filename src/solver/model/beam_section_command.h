@@ -69,7 +69,7 @@ enum class value_rule : uint8_t {
   thickness,  // the REAL read, refused when negative
 };
 
-enum class word_target : uint8_t {
+enum class section_word_target : uint8_t {
   record,   // words of the section record
   station,  // words +0 to +14 of the station being edited
 };
@@ -83,7 +83,7 @@ struct option_row {
   std::array<int16_t, 4> words{};
   uint8_t word_count = 0;
   value_rule rule = value_rule::real;
-  word_target target = word_target::record;
+  section_word_target target = section_word_target::record;
   bool sets_point_count = false;  // cscrv: the entries read are the curve's points
 };
 

@@ -17,6 +17,8 @@
 
 namespace hf::solver {
 namespace {
+// The library builds as a unity build: this file's names live apart.
+namespace section_listing {
 
 using run::ws_slot;
 
@@ -641,9 +643,11 @@ void write_release_flags(run::command_io& io, const section_view& s) {
   }
 }
 
+}  // namespace section_listing
 }  // namespace
 
 void list_all_beam_sections(run::run_context& rc, int32_t beam_section_count) {
+  using namespace section_listing;
   run::write_message(rc.io, " LIST Of BEAM SECTION DEFINITIONS");
   const int32_t held = held_sections(rc.ws, beam_section_count);
   for (int32_t k = 1; k <= held; ++k) {
@@ -654,6 +658,7 @@ void list_all_beam_sections(run::run_context& rc, int32_t beam_section_count) {
 }
 
 void list_beam_section(run::run_context& rc, int32_t beam_section_count, int32_t n) {
+  using namespace section_listing;
   run::command_io& io = rc.io;
   if (beam_section_count <= 0) {
     run::write_message(io, " No Beam Cross Sections Have Been Defined");

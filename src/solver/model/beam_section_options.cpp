@@ -65,7 +65,7 @@ constexpr option_row special(std::string_view kw, row_shape shape, list_set list
 constexpr option_row integer(option_row r) { return r.rule = value_rule::integer, r; }
 constexpr option_row thickness(option_row r) { return r.rule = value_rule::thickness, r; }
 constexpr option_row doubled(option_row r) { return r.rule = value_rule::doubled, r; }
-constexpr option_row of_station(option_row r) { return r.target = word_target::station, r; }
+constexpr option_row of_station(option_row r) { return r.target = section_word_target::station, r; }
 constexpr option_row counted(option_row r) { return r.sets_point_count = true, r; }
 
 // ---- List sets -------------------------------------------------------------
@@ -366,7 +366,7 @@ constexpr lsdyna_question lsdyna_questions[] = {
 };
 
 void store(section_command& cmd, const option_row& row, station_edit* station, int16_t word, float value) {
-  if (row.target == word_target::station) {
+  if (row.target == section_word_target::station) {
     if (station != nullptr && word >= 0 && word < station_words) station->words[static_cast<std::size_t>(word)] = value;
     return;
   }

@@ -9,7 +9,7 @@
 
 #include "../material_run_fixture.h"
 
-namespace hf::solver {
+namespace hf::solver::lsdyna_eos_forms_test {
 namespace {
 
 using testing_support::material_run;
@@ -218,4 +218,4 @@ TEST(LsdynaEosForms, IllegalCurveTerminatorEndsACommandFile) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::lsdyna_eos_forms_test

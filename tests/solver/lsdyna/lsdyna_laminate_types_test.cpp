@@ -9,7 +9,7 @@
 
 #include "../material_run_fixture.h"
 
-namespace hf::solver {
+namespace hf::solver::lsdyna_laminate_types_test {
 namespace {
 
 using testing_support::material_run;
@@ -158,4 +158,4 @@ TEST(LsdynaLaminateTypes, PointCountKeepsAnEarlierLargerCount) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::lsdyna_laminate_types_test

@@ -8,7 +8,7 @@
 #include "../material_run_fixture.h"
 #include "solver/lsdyna/lsdyna_material_types.h"
 
-namespace hf::solver {
+namespace hf::solver::lsdyna_material_command_test {
 namespace {
 
 using testing_support::material_run;
@@ -126,4 +126,4 @@ TEST(LsdynaMaterialCommand, AKeywordLeftByTheReaderStartsTheCommandAgain) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::lsdyna_material_command_test

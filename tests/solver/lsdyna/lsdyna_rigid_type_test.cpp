@@ -10,7 +10,7 @@
 
 #include "../material_run_fixture.h"
 
-namespace hf::solver {
+namespace hf::solver::lsdyna_rigid_type_test {
 namespace {
 
 using testing_support::material_run;
@@ -128,4 +128,4 @@ TEST(LsdynaRigidType, ErrorEndsACommandFile) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::lsdyna_rigid_type_test

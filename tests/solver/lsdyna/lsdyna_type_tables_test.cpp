@@ -9,7 +9,7 @@
 
 #include "solver/lsdyna/lsdyna_material_types.h"
 
-namespace hf::solver {
+namespace hf::solver::lsdyna_type_tables_test {
 namespace {
 
 struct named_table {
@@ -116,4 +116,4 @@ TEST(LsdynaTypeTables, TypesAbove30UseTheirOwnKeywordAndShortHeadings) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::lsdyna_type_tables_test

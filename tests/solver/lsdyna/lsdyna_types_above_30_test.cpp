@@ -14,7 +14,7 @@
 #include "../material_run_fixture.h"
 #include "run/text/text_utilities.h"
 
-namespace hf::solver {
+namespace hf::solver::lsdyna_types_above_30_test {
 namespace {
 // The test binary builds as a unity build: this file's names live apart.
 namespace types_above_30_test {
@@ -486,4 +486,4 @@ TEST(LsdynaUserDefinedTypes, EachMaterialNamesItsOwnRecord) {
 
 }  // namespace types_above_30_test
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::lsdyna_types_above_30_test

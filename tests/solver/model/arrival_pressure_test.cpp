@@ -11,7 +11,7 @@
 
 #include "run/text/number_text.h"
 
-namespace hf::solver {
+namespace hf::solver::arrival_pressure_test {
 namespace {
 
 struct vec {
@@ -221,4 +221,4 @@ TEST(ArrivalPressure, DecayTypes) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::arrival_pressure_test

@@ -14,7 +14,7 @@
 
 #include "model_run_fixture.h"
 
-namespace hf::solver {
+namespace hf::solver::beam_section_listing_test {
 namespace {
 
 using testing_support::captured;
@@ -406,4 +406,4 @@ TEST(BeamSectionInfo, LinesOnlyOfGivenWords) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::beam_section_listing_test

@@ -15,7 +15,7 @@
 #include "solver/model/beam_section_command.h"
 #include "solver/model/beam_section_store.h"
 
-namespace hf::solver {
+namespace hf::solver::beam_section_test {
 namespace {
 
 using hf::testing_support::text_input;
@@ -529,4 +529,4 @@ TEST(BeamSectionOptions, NoListClaimsAKeywordTwice) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::beam_section_test

@@ -9,7 +9,7 @@
 
 #include "model_run_fixture.h"
 
-namespace hf::solver {
+namespace hf::solver::boundary_planes_test {
 namespace {
 
 using testing_support::model_run;
@@ -133,4 +133,4 @@ TEST(BoundaryPlane, KindNameIsTheTypeInEightColumns) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::boundary_planes_test

@@ -10,7 +10,7 @@
 #include "model_run_fixture.h"
 #include "run/text/text_utilities.h"
 
-namespace hf::solver {
+namespace hf::solver::discrete_points_test {
 namespace {
 
 using testing_support::model_run;
@@ -84,4 +84,4 @@ TEST(DiscretePoints, RefusalsKeepThePointsAppendedBefore) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::discrete_points_test

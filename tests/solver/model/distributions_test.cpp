@@ -11,7 +11,7 @@
 #include "model_run_fixture.h"
 #include "run/text/number_text.h"
 
-namespace hf::solver {
+namespace hf::solver::distributions_test {
 namespace {
 
 using testing_support::model_run;
@@ -199,4 +199,4 @@ TEST(ArrivalTime, UnknownDecayTypeIsWarnedAbout) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::distributions_test

@@ -10,7 +10,7 @@
 
 #include "joint_constraint_fixture.h"
 
-namespace hf::solver {
+namespace hf::solver::joint_test {
 namespace {
 
 using testing_support::definition_run;
@@ -222,4 +222,4 @@ TEST(ListJointDefinitions, WritesEveryDefinedJoint) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::joint_test

@@ -13,7 +13,7 @@
 
 #include "model_run_fixture.h"
 
-namespace hf::solver {
+namespace hf::solver::load_curve_test {
 namespace {
 
 using testing_support::captured;
@@ -265,4 +265,4 @@ TEST(LoadCurveListing, ListsTheDefinedCurves) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::load_curve_test

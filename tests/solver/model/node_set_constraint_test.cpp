@@ -10,7 +10,7 @@
 
 #include "joint_constraint_fixture.h"
 
-namespace hf::solver {
+namespace hf::solver::node_set_constraint_test {
 namespace {
 
 using testing_support::definition_run;
@@ -113,4 +113,4 @@ TEST(NodeSetConstraint, AppendsNothingAfterABadOptionOrACancelledRead) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::node_set_constraint_test

@@ -13,7 +13,7 @@
 #include "model_run_fixture.h"
 #include "run/input/keyword_reader.h"
 
-namespace hf::solver {
+namespace hf::solver::spring_damper_materials_test {
 namespace {
 
 using testing_support::model_run;
@@ -168,4 +168,4 @@ TEST(SpringDamperMaterial, ListingWithoutMaterials) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::spring_damper_materials_test

@@ -11,7 +11,7 @@
 #include "solver/lsdyna/lsdyna_material_types.h"
 #include "solver/parameters/parameter_lists.h"
 
-namespace hf::solver {
+namespace hf::solver::parameter_reader_test {
 namespace {
 
 using testing_support::material_run;
@@ -156,4 +156,4 @@ TEST(LsdynaCommonOptions, TheHeadingTakesTheRestOfTheLineWithItsCase) {
 }
 
 }  // namespace
-}  // namespace hf::solver
+}  // namespace hf::solver::parameter_reader_test
