@@ -2,9 +2,9 @@
 // part starts from, runs the set-up of the part's kind, generates the part
 // once for every combination of the replication levels and the part's own
 // repeat lists, then releases the part's arrays and closes its range record.
-// Block and cylinder parts are built here; the other kinds are refused until
-// their part phases exist, and a refused or abandoned part gives its number
-// back.
+// Block and cylinder parts are built here, and the parts read from another
+// program's mesh (readmesh, viewpoin); the other kinds are refused until their
+// part phases exist, and a refused or abandoned part gives its number back.
 #include "commands/driver/part_start.h"
 
 #include <algorithm>
@@ -16,6 +16,9 @@
 #include "commands/definitions/node_set_regions.h"
 #include "commands/wiring/part_hooks.h"
 #include "io/cfd/super_block_records.h"
+#include "io/mesh_readers/neutral_part_reader.h"
+#include "io/mesh_readers/part_mesh_reset.h"
+#include "io/mesh_readers/viewpoint_part_reader.h"
 #include "merge/node_sets/node_set_store.h"
 #include "part/completion/block_copy.h"
 #include "part/completion/element_output.h"
@@ -27,6 +30,7 @@
 #include "part/part_loop/block_part_setup.h"
 #include "part/part_loop/part_loop.h"
 #include "run/input/keyword_reader.h"
+#include "run/input/number_readers.h"
 #include "run/messages/messages.h"
 #include "run/scratch/point_buffer.h"
 #include "run/work_space/part_records.h"
@@ -35,14 +39,26 @@
 namespace hf::commands {
 namespace {
 
-enum class part_kind { block, sphere, unavailable };
+enum class part_kind { block, sphere, readmesh, viewpoint, unavailable };
 
 part_kind kind_of(const std::string& keyword) {
   for (std::string_view word : {"bloc", "block", "cyli", "cylinder"}) {
     if (run::keyword_is(keyword, word)) return part_kind::block;
   }
   if (run::keyword_is(keyword, "sphe") || run::keyword_is(keyword, "sphere")) return part_kind::sphere;
+  if (run::keyword_is(keyword, "readmesh")) return part_kind::readmesh;
+  if (run::keyword_is(keyword, "viewpoin")) return part_kind::viewpoint;
   return part_kind::unavailable;
+}
+
+// The readers of readmesh's " type of file:", and the viewpoin part.
+enum class mesh_source { neutral, viewpoint, empty, unavailable };
+
+mesh_source source_of(const std::string& type) {
+  if (run::keyword_is(type, "neutral")) return mesh_source::neutral;
+  if (run::keyword_is(type, "viewpoin")) return mesh_source::viewpoint;
+  if (run::keyword_is(type, "nastran") || run::keyword_is(type, "dyna3d")) return mesh_source::unavailable;
+  return mesh_source::empty;
 }
 
 void give_back_part_number(run::run_context& rc) {
@@ -210,6 +226,82 @@ bool generate_copies(run::run_context& rc, part::part_phase_state& st, part_kind
   }
 }
 
+// The name read at the prompt without its trailing blanks; false when none
+// came.
+bool read_file_name(run::command_io& io, std::string_view prompt, std::string& name) {
+  if (run::read_word(io, prompt, name) != 0) return false;
+  name.resize(static_cast<std::size_t>(std::max(run::trimmed_length(name), 0)));
+  return true;
+}
+
+// Reads the part from another program's mesh files. A part that is refused
+// or given up before any of it was written takes its number back (an
+// unanswered prompt too, so that no part record is left half open); a part
+// whose nodes were written is completed. The part's arrays are emptied
+// either way.
+void read_mesh_part(run::run_context& rc, part_kind kind, int32_t p, int& leave) {
+  run::command_io& io = rc.io;
+  const auto give_up = [&] {
+    (void)io::reset_part_mesh_arrays(rc.ws);  // shrinking never needs new words
+    give_back_part_number(rc);
+    if (io.run_ended) leave = 1;
+  };
+  // A read part is not replicated: its points take the global scaling only,
+  // never the transformations of the last copy of an earlier part.
+  run::clear_global_transformations(rc.global_transforms);
+  mesh_source source = mesh_source::viewpoint;
+  if (kind == part_kind::readmesh) {
+    std::string type;
+    if (run::read_keyword(io, " type of file:", type) != 0) return give_up();
+    source = source_of(type);
+    if (source == mesh_source::unavailable) {
+      run::write_message(io, run::not_available_message(type, "file type"));
+      run::report_input_error(io);
+      return give_up();
+    }
+  }
+  switch (source) {
+    case mesh_source::neutral:
+      if (io::read_neutral_part(rc) != io::neutral_read) return give_up();
+      break;
+    case mesh_source::viewpoint: {
+      std::string nodes, elements;
+      if (!read_file_name(io, " Viewpoint node file:", nodes) ||
+          !read_file_name(io, " Viewpoint element file:", elements)) {
+        return give_up();
+      }
+      const io::viewpoint_read_status status = io::read_viewpoint_part(rc, nodes, elements);
+      if (status == io::viewpoint_read_status::node_file_missing) return give_up();
+      if (status == io::viewpoint_read_status::failed) {
+        leave = 1;
+        return;
+      }
+      break;
+    }
+    case mesh_source::empty:
+    case mesh_source::unavailable:
+      break;
+  }
+  if (io.run_ended) {
+    leave = 1;
+    return;
+  }
+  if (rc.points.point_count != 0 &&
+      run::transform_buffered_points(rc, rc.ws.array(run::ws_slot::part_values), p) != 0) {
+    leave = 1;
+    return;
+  }
+  const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
+  if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < bits &&
+      !rc.ws.resize_ws_array(run::ws_slot::node_display_bits, bits)) {
+    leave = 1;
+    return;
+  }
+  merge::clear_unnamed_node_sets(rc.ws);
+  (void)io::reset_part_mesh_arrays(rc.ws);
+  fill_part_range_ends(rc, p);
+}
+
 }  // namespace
 
 void start_part(command_context& cc, const std::string& keyword, int& leave) {
@@ -220,6 +312,10 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
   open_part_records(rc, p);
 
   const part_kind kind = kind_of(keyword);
+  if (kind == part_kind::readmesh || kind == part_kind::viewpoint) {
+    read_mesh_part(rc, kind, p, leave);
+    return;
+  }
   if (kind == part_kind::unavailable) {
     give_back_part_number(rc);
     run::write_message(rc.io, run::not_available_message(keyword, "part keyword"));

@@ -1,0 +1,426 @@
+// NEUTRAL part reader: the dialogue, the packet loop over the card images and
+// the writing of the part's nodes and elements once the file is read.
+#include "io/mesh_readers/neutral_part_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "run/input/keyword_reader.h"
+#include "run/input/number_readers.h"
+#include "run/messages/file_error_reports.h"
+#include "run/messages/messages.h"
+#include "run/scratch/point_buffer.h"
+#include "run/text/number_text.h"
+#include "run/text/text_numbers.h"
+#include "run/text/text_utilities.h"
+#include "run/work_space/material_records.h"
+
+namespace hf::io {
+namespace {
+
+constexpr std::size_t card_columns = 80;
+constexpr int integer_field_columns = 8;
+constexpr int real_field_columns = 16;
+constexpr int real_field_decimals = 9;          // E16.9: digits after an implied point
+constexpr int32_t max_element_nodes = 32;       // node identifiers read from an element packet
+constexpr int32_t node_identifiers_per_card = 10;
+constexpr int32_t values_per_card = 5;
+// The material tables hold 175 words a material; no material may number more.
+constexpr int64_t max_material_number = run::max_work_space_words / run::material_property_words;
+constexpr int32_t brick_flag_word = 255;
+constexpr float neutral_shell_thickness = 1.0f;
+
+enum class packet_type : int32_t { node = 1, element = 2, title = 25, summary = 26, end = 99 };
+
+// Element shapes the reader writes, with the packet positions (from 1) of the
+// nodes it takes; a shell uses the first four.
+struct shape_row {
+  int32_t shape;
+  int32_t fewest_nodes, most_nodes;
+  bool brick;
+  std::array<int32_t, 8> order;
+};
+constexpr shape_row shape_rows[] = {
+    // shape  nodes   brick  node positions
+    {3, 3, 3, false, {1, 2, 3, 1}},                  // triangle
+    {4, 4, 5, false, {1, 2, 3, 4}},                  // quadrilateral
+    {5, 4, 4, true, {1, 2, 3, 1, 4, 4, 4, 4}},       // tetrahedron
+    {7, 6, 6, true, {1, 3, 6, 4, 2, 2, 5, 5}},       // wedge
+    {8, 8, 8, true, {1, 2, 3, 4, 5, 6, 7, 8}},       // hexahedron
+};
+
+const shape_row* find_shape(int32_t shape, int32_t nodes) {
+  for (const shape_row& row : shape_rows) {
+    if (row.shape == shape && nodes >= row.fewest_nodes && nodes <= row.most_nodes) return &row;
+  }
+  return nullptr;
+}
+
+// An element kept until the file is read: local node identifiers in the
+// order it is written, and its local material.
+struct pending_element {
+  std::array<int32_t, 8> ids{};
+  int32_t local_material = 1;
+  bool brick = false;
+};
+
+// The characters of a field with its blanks removed: blanks in a numeric
+// field are ignored, and an all-blank field reads as zero.
+std::string field_text(const std::string& card, std::size_t first, int width) {
+  std::string text;
+  for (std::size_t c = first; c < first + static_cast<std::size_t>(width) && c < card.size(); ++c) {
+    if (card[c] != ' ') text.push_back(card[c]);
+  }
+  return text;
+}
+
+// An integer field of the card (columns from 1); false when it holds
+// anything but an optional sign and digits.
+bool integer_field(const std::string& card, int first_column, int width, int32_t& value) {
+  const std::string text = field_text(card, static_cast<std::size_t>(first_column - 1), width);
+  if (text.empty()) {
+    value = 0;
+    return true;
+  }
+  const std::size_t digits = text[0] == '+' || text[0] == '-' ? 1 : 0;
+  if (digits == text.size() || !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                                            [](char c) { return c >= '0' && c <= '9'; })) {
+    return false;
+  }
+  run::number_value v;
+  if (run::decode_number_by_kind(text, static_cast<int>(text.size()), run::number_kind_integer, v) != 0) return false;
+  value = v.integer;
+  return true;
+}
+
+// A real field read as E16.9: a mantissa with or without a point, then an
+// optional exponent (a letter E or D with an optional sign, or a sign alone).
+// A mantissa without a point has its last nine digits as the fraction.
+bool real_field(const std::string& card, int first_column, float& value) {
+  const std::string text = field_text(card, static_cast<std::size_t>(first_column - 1), real_field_columns);
+  if (text.empty()) {
+    value = 0.0f;
+    return true;
+  }
+  std::size_t at = 0;
+  std::string mantissa;
+  if (text[at] == '+' || text[at] == '-') mantissa.push_back(text[at++]);
+  bool point = false;
+  int digits = 0;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+    mantissa.push_back(c);
+  }
+  if (digits == 0) return false;
+  int32_t exponent = 0;
+  if (at < text.size()) {
+    if (text[at] == 'e' || text[at] == 'E' || text[at] == 'd' || text[at] == 'D') ++at;
+    const std::string rest = text.substr(at);
+    const std::size_t sign = !rest.empty() && (rest[0] == '+' || rest[0] == '-') ? 1 : 0;
+    if (rest.size() == sign || rest.size() > sign + 3 ||
+        !std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(sign), rest.end(),
+                     [](char c) { return c >= '0' && c <= '9'; })) {
+      return false;
+    }
+    exponent = std::stoi(rest);
+  }
+  if (!point) exponent -= real_field_decimals;
+  const std::string number = mantissa + "e" + std::to_string(exponent);
+  run::number_value v;
+  if (run::decode_number_by_kind(number, static_cast<int>(number.size()), run::number_kind_real, v) != 0) {
+    return false;
+  }
+  value = v.real;
+  return true;
+}
+
+// The cards of the file, counted so that a fault can name its line.
+class card_reader {
+ public:
+  explicit card_reader(run::line_source& in) : in_(in) {}
+  // The next card: io_ok, io_end_of_file or the read's status.
+  int next(std::string& card) {
+    const int status = in_.next(card);
+    if (status == run::io_end_of_file) return status;
+    ++line_;
+    if (card.size() < card_columns) card.resize(card_columns, ' ');
+    return status;
+  }
+  // A card the packet needs: the end of the file is a fault here.
+  int need(std::string& card) {
+    const int status = next(card);
+    if (status == run::io_end_of_file) {
+      ++line_;
+      return neutral_card_unreadable;
+    }
+    return status;
+  }
+  int64_t line() const { return line_; }
+
+ private:
+  run::line_source& in_;
+  int64_t line_ = 0;
+};
+
+int refuse(run::run_context& rc, std::string_view text, int status) {
+  run::report_input_error(rc.io, text);
+  return status;
+}
+
+int unreadable(run::run_context& rc, const card_reader& cards, int status) {
+  return refuse(rc, " error - NEUTRAL file cannot be read at line" + run::format_integer(cards.line(), 8),
+                status == run::io_ok ? neutral_card_unreadable : status);
+}
+
+void warn_count(run::run_context& rc, int64_t count, std::string_view what) {
+  if (count > 0) run::write_message(rc.io, " warning - " + std::string(what) + run::format_integer(count, 8));
+}
+
+// The node arrays of the part, N words each, cleared.
+bool size_node_arrays(run::work_space& ws, int32_t n) {
+  for (run::ws_slot s : {run::ws_slot::part_x, run::ws_slot::part_y, run::ws_slot::part_z, run::ws_slot::part_boundary}) {
+    if (!ws.set_ws_array_length(s, n)) return false;
+  }
+  if (!ws.grow_ws_arrays()) return false;
+  for (run::ws_slot s : {run::ws_slot::part_x, run::ws_slot::part_y, run::ws_slot::part_z, run::ws_slot::part_boundary}) {
+    std::span<int32_t> a = ws.array(s);
+    std::fill(a.begin(), a.end(), 0);
+  }
+  return true;
+}
+
+// The axis positions (0 to 2) that x, y and z take in a written point.
+std::array<std::size_t, 3> exchange_positions(const run::state_table& state) {
+  const std::array<int32_t, 3> axes{state.get_state_word(run::state_word::first_axis),
+                                    state.get_state_word(run::state_word::second_axis),
+                                    state.get_state_word(run::state_word::third_axis)};
+  int32_t seen = 0;
+  for (int32_t a : axes) seen |= a >= 1 && a <= 3 ? 1 << a : 0;
+  if (seen != 0b1110) return {0, 1, 2};
+  return {static_cast<std::size_t>(axes[0] - 1), static_cast<std::size_t>(axes[1] - 1),
+          static_cast<std::size_t>(axes[2] - 1)};
+}
+
+// Writes nodes 1 to n of the part arrays to the point buffer; 0 or the status
+// of a failed point-file write (reported, the run ended).
+int write_nodes(run::run_context& rc, int32_t n) {
+  const int32_t part = rc.state.get_state_word(run::state_word::parts_started);
+  const std::array<std::size_t, 3> at = exchange_positions(rc.state);
+  for (int32_t id = 1; id <= n; ++id) {
+    const auto i = static_cast<std::size_t>(id - 1);
+    const std::array<float, 3> xyz{std::bit_cast<float>(rc.ws.array(run::ws_slot::part_x)[i]),
+                                   std::bit_cast<float>(rc.ws.array(run::ws_slot::part_y)[i]),
+                                   std::bit_cast<float>(rc.ws.array(run::ws_slot::part_z)[i])};
+    std::array<float, 3> p{};
+    for (std::size_t d = 0; d < 3; ++d) p[at[d]] = xyz[d];
+    const int32_t tag = rc.ws.array(run::ws_slot::part_boundary)[i];
+    const int status = run::append_buffered_point(rc, p[0], p[1], p[2], tag, rc.ws.array(run::ws_slot::part_values), part);
+    if (status != run::io_ok) return status;
+  }
+  return run::io_ok;
+}
+
+int write_element(run::run_context& rc, const pending_element& e, int32_t first_node, int32_t material) {
+  if (e.brick) {
+    run::element_record record{};
+    for (std::size_t c = 0; c < 8; ++c) record[c] = first_node + e.ids[c];
+    record[8] = material;
+    record[9] = brick_flag_word;
+    rc.counts.brick_count += 1;
+    rc.counts.face_count += 6;
+    return rc.scratch.bricks.append(record);
+  }
+  run::shell_record record{};
+  for (std::size_t c = 0; c < 4; ++c) {
+    record[c] = first_node + e.ids[c];
+    record[6 + c] = std::bit_cast<int32_t>(neutral_shell_thickness);
+  }
+  record[4] = material;
+  record[5] = 1;
+  rc.counts.shell_count += 1;
+  rc.counts.shell_record_count += 1;
+  rc.counts.face_count += 1;
+  return rc.scratch.shells.append(record);
+}
+
+}  // namespace
+
+int read_neutral_packets(run::run_context& rc, run::line_source& in) {
+  card_reader cards(in);
+  std::string card;
+  int32_t n = 0;
+  bool summary_read = false;
+  std::vector<char> defined;
+  std::vector<pending_element> elements;
+  int64_t outside_nodes = 0;
+
+  for (;;) {
+    int status = cards.next(card);
+    if (status == run::io_end_of_file) break;
+    if (status != run::io_ok) return unreadable(rc, cards, status);
+    int32_t type = 0, id = 0, shape = 0, kc = 0, n1 = 0;
+    if (!integer_field(card, 1, 2, type) || !integer_field(card, 3, integer_field_columns, id) ||
+        !integer_field(card, 11, integer_field_columns, shape) || !integer_field(card, 19, integer_field_columns, kc) ||
+        !integer_field(card, 27, integer_field_columns, n1)) {
+      return unreadable(rc, cards, neutral_card_unreadable);
+    }
+    if (type == static_cast<int32_t>(packet_type::end)) break;
+
+    int64_t read = 0;
+    switch (static_cast<packet_type>(type)) {
+      case packet_type::title:
+        if ((status = cards.need(card)) != run::io_ok) return unreadable(rc, cards, status);
+        read = 1;
+        break;
+      case packet_type::summary:
+        if ((status = cards.need(card)) != run::io_ok) return unreadable(rc, cards, status);
+        read = 1;
+        if (summary_read) break;
+        summary_read = true;
+        n = std::max(n1, 0);
+        // Four words a node; the part's node numbers must stay 32-bit.
+        if (!rc.ws.has_room_for(4 * int64_t{n}) ||
+            int64_t{rc.counts.node_count} + n > std::numeric_limits<int32_t>::max()) {
+          return refuse(rc, " error - NEUTRAL node count too large for the work space", neutral_refused);
+        }
+        if (!size_node_arrays(rc.ws, n)) return neutral_refused;  // the work space reported it
+        defined.assign(static_cast<std::size_t>(n), 0);
+        break;
+      case packet_type::node: {
+        if (n <= 0) return refuse(rc, " error - NEUTRAL node packet before the summary packet", neutral_refused);
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        if ((status = cards.need(card)) != run::io_ok || !real_field(card, 1, x) || !real_field(card, 17, y) ||
+            !real_field(card, 33, z)) {
+          return unreadable(rc, cards, status);
+        }
+        if ((status = cards.need(card)) != run::io_ok) return unreadable(rc, cards, status);
+        read = 2;
+        if (id < 1 || id > n) {
+          ++outside_nodes;
+          break;
+        }
+        const auto i = static_cast<std::size_t>(id - 1);
+        rc.ws.array(run::ws_slot::part_x)[i] = std::bit_cast<int32_t>(x);
+        rc.ws.array(run::ws_slot::part_y)[i] = std::bit_cast<int32_t>(y);
+        rc.ws.array(run::ws_slot::part_z)[i] = std::bit_cast<int32_t>(z);
+        rc.ws.array(run::ws_slot::part_boundary)[i] = 0;
+        defined[i] = 1;
+        break;
+      }
+      case packet_type::element: {
+        int32_t count = 0, configuration = 0, pid = 0;
+        if ((status = cards.need(card)) != run::io_ok || !integer_field(card, 1, integer_field_columns, count) ||
+            !integer_field(card, 9, integer_field_columns, configuration) ||
+            !integer_field(card, 17, integer_field_columns, pid)) {
+          return unreadable(rc, cards, status);
+        }
+        count = std::clamp(count, 0, max_element_nodes);
+        std::array<int32_t, max_element_nodes> ids{};
+        const int32_t node_cards = (count + node_identifiers_per_card - 1) / node_identifiers_per_card;
+        for (int32_t c = 0; c < node_cards; ++c) {
+          if ((status = cards.need(card)) != run::io_ok) return unreadable(rc, cards, status);
+          for (int32_t f = 0; f < node_identifiers_per_card && c * node_identifiers_per_card + f < count; ++f) {
+            if (!integer_field(card, 1 + f * integer_field_columns, integer_field_columns,
+                               ids[static_cast<std::size_t>(c * node_identifiers_per_card + f)])) {
+              return unreadable(rc, cards, neutral_card_unreadable);
+            }
+          }
+        }
+        const int64_t value_cards = n1 > 0 ? (int64_t{n1} + values_per_card - 1) / values_per_card : 0;
+        for (int64_t c = 0; c < value_cards; ++c) {
+          if ((status = cards.need(card)) != run::io_ok) return unreadable(rc, cards, status);
+        }
+        read = 1 + node_cards + value_cards;
+        if (const shape_row* row = find_shape(shape, count)) {
+          pending_element e;
+          e.brick = row->brick;
+          e.local_material = pid < 0 ? -pid : 1;
+          for (std::size_t c = 0; c < (row->brick ? 8u : 4u); ++c) {
+            e.ids[c] = ids[static_cast<std::size_t>(row->order[c] - 1)];
+          }
+          elements.push_back(e);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    // The cards of the packet not read; a file that ends among them ends the
+    // reading as an end packet would.
+    bool ended = false;
+    for (int64_t c = read; c < kc && !ended; ++c) {
+      status = cards.next(card);
+      if (status == run::io_end_of_file) ended = true;
+      else if (status != run::io_ok) return unreadable(rc, cards, status);
+    }
+    if (ended) break;
+  }
+
+  // The file is read: the part's nodes, then its elements.
+  const int32_t first_node = rc.counts.node_count;
+  const int32_t first_material = rc.counts.highest_material;
+  if (const int status = write_nodes(rc, n); status != run::io_ok) return status;
+  rc.counts.node_count += n;
+  int64_t undefined_elements = 0, material_elements = 0;
+  int32_t highest_local = 0;
+  for (const pending_element& e : elements) {
+    const std::size_t corners = e.brick ? 8 : 4;
+    bool known = true;
+    for (std::size_t c = 0; c < corners; ++c) {
+      const int32_t id = e.ids[c];
+      known = known && id >= 1 && id <= n && defined[static_cast<std::size_t>(id - 1)] != 0;
+    }
+    if (!known) {
+      ++undefined_elements;
+      continue;
+    }
+    if (int64_t{first_material} + e.local_material > max_material_number) {
+      ++material_elements;
+      continue;
+    }
+    if (const int status = write_element(rc, e, first_node, first_material + e.local_material); status != run::io_ok) {
+      return status;
+    }
+    highest_local = std::max(highest_local, e.local_material);
+  }
+  rc.counts.highest_material = first_material + highest_local;
+  warn_count(rc, outside_nodes, "NEUTRAL nodes outside 1 to the node count skipped:");
+  warn_count(rc, undefined_elements, "NEUTRAL elements on undefined nodes skipped:");
+  warn_count(rc, material_elements, "NEUTRAL elements of too large a material skipped:");
+  return neutral_read;
+}
+
+int read_neutral_part(run::run_context& rc) {
+  run::command_io& io = rc.io;
+  std::string name;
+  if (run::read_word(io, " NEUTRAL file name:", name) != 0) return neutral_refused;
+  name.resize(static_cast<std::size_t>(std::max(run::trimmed_length(name), 0)));
+  for (;;) {
+    if (io.run_ended) return neutral_refused;
+    std::string keyword;
+    if (run::read_keyword(io, " NEUTRAL part:", keyword) != 0) return neutral_refused;
+    if (run::keyword_is(keyword, "abort")) return neutral_refused;
+    if (run::keyword_is(keyword, "endpart")) break;
+    run::report_input_error(io, " error - illegal NEUTRAL part command");
+  }
+  const auto unit = static_cast<int32_t>(neutral_unit::neutral_file);
+  const int opened = name.empty() ? run::io_file_missing : io.units.open_input(unit, name);
+  if (opened != run::io_ok) return refuse(rc, " error - cannot open NEUTRAL file", opened);
+  run::unit_lines in(io.units, unit, card_columns);
+  const int status = read_neutral_packets(rc, in);
+  if (const int closed = io.units.close(unit); closed != run::io_ok) run::report_close_error(io, unit, closed, 0);
+  return status;
+}
+
+}  // namespace hf::io

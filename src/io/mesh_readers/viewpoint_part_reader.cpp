@@ -1,0 +1,261 @@
+// Viewpoint mesh reader: tokens and lines of the two files, the nodes, and the
+// polygons with their triangulation into shells.
+#include "io/mesh_readers/viewpoint_part_reader.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "geometry/surfaces/data_file_source.h"
+#include "geometry/surfaces/polygon_triangulation.h"
+#include "run/messages/file_error_reports.h"
+#include "run/messages/messages.h"
+#include "run/scratch/point_buffer.h"
+#include "run/text/text_numbers.h"
+#include "run/work_space/material_records.h"
+
+namespace hf::io {
+namespace {
+
+constexpr std::size_t max_polygon_nodes = max_viewpoint_tokens - 1;
+constexpr int32_t max_integer_digits = 9;
+// The material tables hold 175 words a material; no material may number more.
+constexpr int64_t max_material_number = run::max_work_space_words / run::material_property_words;
+
+bool is_separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+using triangle = std::array<int32_t, 3>;
+
+// The corners of the polygon in the plane of frame f.
+void project(const geometry::polygon_corners& corners, const geometry::polygon_frame& f,
+             std::vector<geometry::uv_point>& uv) {
+  uv.clear();
+  for (const int32_t v : corners.idx) {
+    const auto i = static_cast<std::size_t>(v - 1);
+    const float x = corners.x[i], y = corners.y[i], z = corners.z[i];
+    uv.push_back({x * f.a[0] + y * f.a[1] + z * f.a[2], x * f.b[0] + y * f.b[1] + z * f.b[2]});
+  }
+}
+
+// The triangles (positions in the polygon, from 1) of a polygon of three or
+// five and more corners given by node positions; empty after the warning of
+// its fault.
+std::vector<triangle> triangulate(run::command_io& io, const viewpoint_nodes& nodes,
+                                  const std::vector<int32_t>& positions) {
+  std::vector<triangle> triangles;
+  const geometry::polygon_corners corners{nodes.x, nodes.y, nodes.z, positions};
+  geometry::polygon_frame frame;
+  if (!geometry::polygon_plane_frame(corners, frame)) {
+    run::write_message(io, "Warning - polygon too distorted");
+    return triangles;
+  }
+  std::vector<geometry::uv_point> uv;
+  project(corners, frame, uv);
+  bool winds_once = false;
+  (void)geometry::polygon_turning_angle(uv, winds_once);
+  // A plane that shows the polygon folded: try the plane of each corner.
+  for (int32_t k = 1; !winds_once && k <= static_cast<int32_t>(positions.size()); ++k) {
+    if (!geometry::polygon_corner_frame(k, corners, frame)) continue;
+    project(corners, frame, uv);
+    (void)geometry::polygon_turning_angle(uv, winds_once);
+  }
+  if (!winds_once) {
+    run::write_message(io, "Warning - polygon probably self-intersecting");
+    return triangles;
+  }
+  if (!geometry::triangulate_polygon_2d(uv, triangles)) {
+    run::write_message(io, "Warning - polygon cannot be triangulated");
+    triangles.clear();
+  }
+  return triangles;
+}
+
+int write_shell(run::run_context& rc, const std::array<int32_t, 4>& corners, int32_t material,
+                viewpoint_numbering& numbering) {
+  run::shell_record record{};
+  for (std::size_t c = 0; c < 4; ++c) record[c] = corners[c];
+  record[4] = material;
+  record[10] = numbering.first_shell ? 1 : 0;
+  numbering.first_shell = false;
+  rc.counts.shell_count += 1;
+  rc.counts.shell_record_count += 1;
+  rc.counts.face_count += 1;
+  return rc.scratch.shells.append(record);
+}
+
+// The next line; false at the end of the file or after a read error, which
+// is reported and ends the run (failed set).
+bool next_line(run::run_context& rc, run::line_source& in, std::string& line, bool& failed) {
+  const int status = in.next(line);
+  if (status == run::io_end_of_file) return false;
+  if (status != run::io_ok) {
+    run::report_read_error(rc.io, geometry::data_file_source::unit, status, run::end_run_after_report);
+    failed = true;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string_view> split_tokens(std::string_view line) {
+  std::vector<std::string_view> tokens;
+  std::size_t at = 0;
+  while (tokens.size() < max_viewpoint_tokens) {
+    while (at < line.size() && is_separator(line[at])) ++at;
+    if (at >= line.size()) break;
+    const std::size_t start = at;
+    while (at < line.size() && !is_separator(line[at])) ++at;
+    tokens.push_back(line.substr(start, at - start));
+  }
+  return tokens;
+}
+
+bool token_to_integer(std::string_view token, int32_t& value) {
+  const std::size_t sign = !token.empty() && (token[0] == '+' || token[0] == '-') ? 1 : 0;
+  const std::size_t digits = token.size() - sign;
+  if (digits == 0 || digits > static_cast<std::size_t>(max_integer_digits) ||
+      !std::all_of(token.begin() + static_cast<std::ptrdiff_t>(sign), token.end(), is_digit)) {
+    return false;
+  }
+  int32_t v = 0;
+  for (std::size_t i = sign; i < token.size(); ++i) v = 10 * v + (token[i] - '0');
+  value = sign == 1 && token[0] == '-' ? -v : v;
+  return true;
+}
+
+bool token_to_real(std::string_view token, float& value) {
+  // The mantissa needs a digit: "." and "e5" are not numbers here.
+  const std::size_t exponent = token.find_first_of("eEdD");
+  const std::string_view mantissa = token.substr(0, exponent);
+  if (std::none_of(mantissa.begin(), mantissa.end(), is_digit)) return false;
+  if (exponent != std::string_view::npos) {
+    const std::string_view e = token.substr(exponent + 1);
+    if (std::none_of(e.begin(), e.end(), is_digit)) return false;
+  }
+  const std::string text(token);
+  if (run::classify_number_text(text, static_cast<int>(text.size())) == run::number_class_none) return false;
+  run::number_value v;
+  if (run::decode_number_by_kind(text, static_cast<int>(text.size()), run::number_kind_real, v) != 0) return false;
+  value = v.real;
+  return true;
+}
+
+bool parse_viewpoint_node_line(std::string_view line, viewpoint_node_line& node) {
+  const std::vector<std::string_view> t = split_tokens(line);
+  viewpoint_node_line read;
+  if (t.size() < 4 || !token_to_integer(t[0], read.identifier) || !token_to_real(t[1], read.x) ||
+      !token_to_real(t[2], read.y) || !token_to_real(t[3], read.z)) {
+    return false;
+  }
+  node = read;
+  return true;
+}
+
+bool parse_viewpoint_element_line(std::string_view line, viewpoint_element_line& element) {
+  const std::vector<std::string_view> t = split_tokens(line);
+  if (t.size() < 4) return false;
+  viewpoint_element_line read;
+  read.group = std::string(t[0].substr(0, viewpoint_group_name_columns));
+  for (std::size_t k = 1; k < t.size() && read.identifiers.size() < max_polygon_nodes; ++k) {
+    int32_t id = 0;
+    if (!token_to_integer(t[k], id)) return false;
+    read.identifiers.push_back(id);
+  }
+  element = std::move(read);
+  return true;
+}
+
+int32_t viewpoint_groups::find_or_add(const std::string& name) {
+  const auto [it, added] = position_of.try_emplace(name, static_cast<int32_t>(names.size()) + 1);
+  if (added) names.push_back(name);
+  return it->second;
+}
+
+bool read_viewpoint_nodes(run::run_context& rc, run::line_source& in, viewpoint_nodes& nodes) {
+  const int32_t part = rc.state.get_state_word(run::state_word::parts_started);
+  std::string line;
+  bool failed = false;
+  while (next_line(rc, in, line, failed)) {
+    viewpoint_node_line node;
+    if (!parse_viewpoint_node_line(line, node)) continue;
+    nodes.x.push_back(node.x);
+    nodes.y.push_back(node.y);
+    nodes.z.push_back(node.z);
+    nodes.position_of[node.identifier] = static_cast<int32_t>(nodes.x.size());
+    rc.counts.node_count += 1;
+    if (run::append_buffered_point(rc, node.x, node.y, node.z, 0, rc.ws.array(run::ws_slot::part_values), part) !=
+        run::io_ok) {
+      return false;  // reported, the run ended
+    }
+  }
+  return !failed;
+}
+
+bool read_viewpoint_polygons(run::run_context& rc, run::line_source& in, const viewpoint_nodes& nodes,
+                             viewpoint_groups& groups, viewpoint_numbering& numbering) {
+  std::string line;
+  bool failed = false;
+  std::vector<int32_t> positions;
+  while (next_line(rc, in, line, failed)) {
+    viewpoint_element_line element;
+    if (!parse_viewpoint_element_line(line, element)) continue;
+    if (!groups.position_of.contains(element.group) &&
+        int64_t{numbering.first_material} + static_cast<int64_t>(groups.names.size()) + 1 > max_material_number) {
+      run::write_message(rc.io, "Warning - too many polygon groups");
+      continue;
+    }
+    const int32_t material = numbering.first_material + groups.find_or_add(element.group);
+    positions.clear();
+    for (const int32_t id : element.identifiers) {
+      const auto found = nodes.position_of.find(id);
+      if (found == nodes.position_of.end()) break;
+      positions.push_back(found->second);
+    }
+    if (positions.size() != element.identifiers.size()) {
+      run::write_message(rc.io, "Warning - polygon node not defined");
+      continue;
+    }
+    const auto node = [&](int32_t k) { return numbering.first_node + positions[static_cast<std::size_t>(k - 1)]; };
+    if (positions.size() == 4) {
+      if (write_shell(rc, {node(1), node(2), node(3), node(4)}, material, numbering) != run::io_ok) return false;
+      continue;
+    }
+    for (const triangle& t : triangulate(rc.io, nodes, positions)) {
+      if (write_shell(rc, {node(t[0]), node(t[1]), node(t[2]), node(t[2])}, material, numbering) != run::io_ok) {
+        return false;
+      }
+    }
+  }
+  return !failed;
+}
+
+viewpoint_read_status read_viewpoint_part(run::run_context& rc, const std::string& node_file,
+                                          const std::string& element_file) {
+  run::command_io& io = rc.io;
+  viewpoint_nodes nodes;
+  viewpoint_numbering numbering{.first_node = rc.counts.node_count, .first_material = rc.counts.highest_material};
+  {
+    const geometry::data_file_source file(io.units, node_file);
+    if (!file.is_open()) {
+      run::report_input_error(io, " error - cannot open Viewpoint data file");
+      return viewpoint_read_status::node_file_missing;
+    }
+    run::unit_lines in(io.units, geometry::data_file_source::unit, viewpoint_line_columns);
+    if (!read_viewpoint_nodes(rc, in, nodes)) return viewpoint_read_status::failed;
+  }
+  viewpoint_groups groups;
+  {
+    const geometry::data_file_source file(io.units, element_file);
+    if (!file.is_open()) {
+      run::report_input_error(io, " error - cannot open Viewpoint data file");
+      return viewpoint_read_status::element_file_missing;
+    }
+    run::unit_lines in(io.units, geometry::data_file_source::unit, viewpoint_line_columns);
+    if (!read_viewpoint_polygons(rc, in, nodes, groups, numbering)) return viewpoint_read_status::failed;
+  }
+  rc.counts.highest_material += static_cast<int32_t>(groups.names.size());
+  return viewpoint_read_status::read;
+}
+
+}  // namespace hf::io
