@@ -26,7 +26,6 @@ namespace hf::io {
 namespace {
 
 constexpr int32_t autodyn_format = 2;
-constexpr int32_t blocked_material = 2;
 constexpr int32_t block_start_mark = 64;  // the block's first element decides the orientation of its run
 constexpr int32_t shell_vhg_kind = 2;
 

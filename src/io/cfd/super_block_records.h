@@ -49,6 +49,8 @@
 namespace hf::io {
 
 inline constexpr int32_t block_record_kind = 1;
+// Cells of this material are blocked off (no flow) in the CFD grid files.
+inline constexpr int32_t blocked_material = 2;
 inline constexpr int32_t patch_record_marker = -34;
 inline constexpr std::size_t patch_name_words = 8;
 inline constexpr std::size_t max_patch_name_length = 32;

@@ -31,7 +31,6 @@ namespace tl = tasclib;
 
 constexpr int32_t grd_unit = 13;
 constexpr int32_t bcf_unit = 93;
-constexpr int32_t blocked_material = 2;   // cells of this material are blocked off
 constexpr int table_words = 22;
 
 // Interface entry, 22 words:

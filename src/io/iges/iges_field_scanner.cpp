@@ -9,6 +9,7 @@
 
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/text/text_utilities.h"
 
 namespace hf::io {
 namespace {
@@ -35,7 +36,6 @@ constexpr std::string_view error_texts[19] = {
     " Error in double prec. field of an IGES parm recd",
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::string_view trimmed(std::string_view t) {
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
@@ -53,7 +53,7 @@ bool scan_number(std::string_view t, std::string& normal, bool& is_whole) {
   int digits = 0;
   bool point = false;
   for (; i < t.size(); ++i) {
-    if (is_digit(t[i])) {
+    if (run::is_digit(t[i])) {
       ++digits;
     } else if (t[i] == '.' && !point) {
       point = true;
@@ -72,7 +72,7 @@ bool scan_number(std::string_view t, std::string& normal, bool& is_whole) {
     ++i;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) normal += t[i++];
     int exponent_digits = 0;
-    for (; i < t.size() && is_digit(t[i]); ++i, ++exponent_digits) normal += t[i];
+    for (; i < t.size() && run::is_digit(t[i]); ++i, ++exponent_digits) normal += t[i];
     if (exponent_digits == 0 || i != t.size()) return false;
   }
   return true;
@@ -184,9 +184,9 @@ void split_iges_line(iges_scanner& sc, int first_column) {
       ++c;
       continue;
     }
-    if (is_digit(ch)) {
+    if (run::is_digit(ch)) {
       int d = c;
-      while (d <= last && is_digit(sc.at(d))) ++d;
+      while (d <= last && run::is_digit(sc.at(d))) ++d;
       if (d <= last && (sc.at(d) == 'H' || sc.at(d) == 'h') && d - c <= 8) {
         const int n = std::atoi(sc.line.substr(static_cast<std::size_t>(c - 1), static_cast<std::size_t>(d - c)).c_str());
         add(d + 1, -n);

@@ -30,7 +30,6 @@ constexpr int32_t max_element_nodes = 32;       // node identifiers read from an
 constexpr int32_t node_identifiers_per_card = 10;
 constexpr int32_t values_per_card = 5;
 // The material tables hold 175 words a material; no material may number more.
-constexpr int64_t max_material_number = run::max_work_space_words / run::material_property_words;
 constexpr int32_t brick_flag_word = 255;
 constexpr float neutral_shell_thickness = 1.0f;
 
@@ -385,7 +384,7 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
       ++undefined_elements;
       continue;
     }
-    if (int64_t{first_material} + e.local_material > max_material_number) {
+    if (int64_t{first_material} + e.local_material > run::max_material_number) {
       ++material_elements;
       continue;
     }

@@ -12,17 +12,14 @@
 #include "run/scratch/point_buffer.h"
 #include "run/text/text_numbers.h"
 #include "run/work_space/material_records.h"
+#include "run/text/text_utilities.h"
 
 namespace hf::io {
 namespace {
 
 constexpr std::size_t max_polygon_nodes = max_viewpoint_tokens - 1;
 constexpr int32_t max_integer_digits = 9;
-// The material tables hold 175 words a material; no material may number more.
-constexpr int64_t max_material_number = run::max_work_space_words / run::material_property_words;
-
 bool is_separator(char c) { return c == ' ' || c == ',' || c == '\t'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 using triangle = std::array<int32_t, 3>;
 
@@ -115,7 +112,7 @@ bool token_to_integer(std::string_view token, int32_t& value) {
   const std::size_t sign = !token.empty() && (token[0] == '+' || token[0] == '-') ? 1 : 0;
   const std::size_t digits = token.size() - sign;
   if (digits == 0 || digits > static_cast<std::size_t>(max_integer_digits) ||
-      !std::all_of(token.begin() + static_cast<std::ptrdiff_t>(sign), token.end(), is_digit)) {
+      !std::all_of(token.begin() + static_cast<std::ptrdiff_t>(sign), token.end(), run::is_digit)) {
     return false;
   }
   int32_t v = 0;
@@ -128,10 +125,10 @@ bool token_to_real(std::string_view token, float& value) {
   // The mantissa needs a digit: "." and "e5" are not numbers here.
   const std::size_t exponent = token.find_first_of("eEdD");
   const std::string_view mantissa = token.substr(0, exponent);
-  if (std::none_of(mantissa.begin(), mantissa.end(), is_digit)) return false;
+  if (std::none_of(mantissa.begin(), mantissa.end(), run::is_digit)) return false;
   if (exponent != std::string_view::npos) {
     const std::string_view e = token.substr(exponent + 1);
-    if (std::none_of(e.begin(), e.end(), is_digit)) return false;
+    if (std::none_of(e.begin(), e.end(), run::is_digit)) return false;
   }
   const std::string text(token);
   if (run::classify_number_text(text, static_cast<int>(text.size())) == run::number_class_none) return false;
@@ -201,7 +198,7 @@ bool read_viewpoint_polygons(run::run_context& rc, run::line_source& in, const v
     viewpoint_element_line element;
     if (!parse_viewpoint_element_line(line, element)) continue;
     if (!groups.position_of.contains(element.group) &&
-        int64_t{numbering.first_material} + static_cast<int64_t>(groups.names.size()) + 1 > max_material_number) {
+        int64_t{numbering.first_material} + static_cast<int64_t>(groups.names.size()) + 1 > run::max_material_number) {
       run::write_message(rc.io, "Warning - too many polygon groups");
       continue;
     }

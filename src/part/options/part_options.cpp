@@ -26,7 +26,6 @@ constexpr int first_centre_word = 14;     // 14-16
 constexpr int first_axis_word = 17;       // 17-19
 constexpr int velocity_record_word = 15;  // of a part's table record
 // The material tables hold 175 words a material: no larger number fits the work space.
-constexpr int32_t max_material_number = static_cast<int32_t>(run::max_work_space_words / 175);
 
 part_option_status refuse_option(run::command_io& io, std::string_view text) {
     run::write_message(io, text);
@@ -142,7 +141,7 @@ part_option_status read_zoning_ratio(part_option_context& c, const std::string&,
 part_option_status read_part_material(part_option_context& c, const std::string&, int32_t) {
     int32_t m = 0;
     if (!run::read_integer_value(c.rc.io, " material number:", m)) return part_option_status::abandoned;
-    if (m < 0 || m > max_material_number) return refuse_option(c.rc.io, " error - illegal material number");
+    if (m < 0 || m > run::max_material_number) return refuse_option(c.rc.io, " error - illegal material number");
     c.options.part_material_number = m;
     c.rc.counts.highest_material = std::max(c.rc.counts.highest_material, m);
     return part_option_status::read;

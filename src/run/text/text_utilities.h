@@ -36,6 +36,8 @@ namespace hf::run {
 
 // c with 'A' to 'Z' folded to 'a' to 'z'; other characters unchanged.
 [[nodiscard]] char lowercase_char(char c);
+// True for the characters 0 to 9.
+[[nodiscard]] constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 // Folds 'A' to 'Z' to lower case over the whole text, in place.
 void lowercase_letters(std::span<char> text);
 // Folds 'a' to 'z' to upper case over the whole text, in place.

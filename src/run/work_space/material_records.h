@@ -56,6 +56,8 @@ constexpr int material_explode_word = 172;     // 172-174 of a material's proper
 constexpr int lamina_block_words = 624;
 constexpr int material_heading_count = 200;    // materials 1 to 200 have a heading
 constexpr int material_heading_columns = 80;
+// The highest material number whose record a work space could hold.
+constexpr int64_t max_material_number = max_work_space_words / material_property_words;
 
 // Position (from 1) of word w of material m (from 1) in a table of records of
 // the given size.
