@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -110,9 +111,17 @@ std::string captured(F&& f) {
   return ::testing::internal::GetCapturedStdout();
 }
 
+// f may take the run's context.
 template <typename F>
 std::string model_run::captured(F&& f) {
-  return testing_support::captured(std::forward<F>(f));
+  if constexpr (std::is_invocable_v<F, run::run_context&>) {
+    return testing_support::captured([&] { f(*rc_); });
+  } else {
+    return testing_support::captured(std::forward<F>(f));
+  }
 }
+
+// The joint and node-set constraint tests know it by this name.
+using definition_run = model_run;
 
 }  // namespace hf::solver::testing_support

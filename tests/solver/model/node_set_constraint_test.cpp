@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "joint_constraint_fixture.h"
+#include "model_run_fixture.h"
 
 namespace hf::solver::node_set_constraint_test {
 namespace {
