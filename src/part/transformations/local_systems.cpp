@@ -1,7 +1,9 @@
-// Local coordinate systems: the listing of the table.
+// Local coordinate systems: the listing of the table, and the look-up and
+// append by which an importer shares one number among equal systems.
 #include "part/transformations/local_systems.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -63,6 +65,61 @@ void list_local_systems(run::command_io& io, const run::work_space& ws, int32_t 
         run::write_message(io, vector_line("x-axis", record, {4, 7, 10}));
         run::write_message(io, vector_line("y-axis", record, {5, 8, 11}));
     }
+}
+
+std::array<float, 9> matrix_of_axes(const std::array<float, 3>& ex, const std::array<float, 3>& ey,
+                                    const std::array<float, 3>& ez) {
+    // Column by column: word 4 + 3c + r holds R(r, c), rows the axes.
+    std::array<float, 9> m{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        m[3 * c + 0] = ex[c];
+        m[3 * c + 1] = ey[c];
+        m[3 * c + 2] = ez[c];
+    }
+    return m;
+}
+
+namespace {
+
+std::array<int32_t, 12> words_of(const local_system_definition& s) {
+    std::array<int32_t, 12> w{};
+    for (std::size_t k = 0; k < 3; ++k) w[k] = std::bit_cast<int32_t>(s.origin[k]);
+    for (std::size_t k = 0; k < 9; ++k) w[3 + k] = std::bit_cast<int32_t>(s.matrix[k]);
+    return w;
+}
+
+}  // namespace
+
+int32_t find_local_system(const run::work_space& ws, int32_t count, const local_system_definition& s) {
+    const std::span<const int32_t> table = ws.array(run::ws_slot::local_systems);
+    const int64_t held = std::min<int64_t>(count, static_cast<int64_t>(table.size()) / local_system_words);
+    const std::array<int32_t, 12> w = words_of(s);
+    for (int64_t n = 1; n <= held; ++n) {
+        const std::span<const int32_t> record =
+            table.subspan(static_cast<std::size_t>((n - 1) * local_system_words), w.size());
+        // Exact real equality, word by word: the bits of equal reals (a zero
+        // of either sign aside) are equal, and -0.0 == 0.0 as a real.
+        bool same = true;
+        for (std::size_t k = 0; k < w.size() && same; ++k) {
+            same = std::bit_cast<float>(record[k]) == std::bit_cast<float>(w[k]);
+        }
+        if (same) return static_cast<int32_t>(n);
+    }
+    return -1;
+}
+
+int32_t add_local_system(run::work_space& ws, int32_t& count, const local_system_definition& s) {
+    const std::array<int32_t, 12> w = words_of(s);  // copied before the table may move
+    const int64_t n = int64_t{count} + 1;
+    if (n > INT32_MAX / local_system_words) return -1;
+    if (!ws.resize_ws_array(run::ws_slot::local_systems, n * local_system_words)) return -1;
+    const std::span<int32_t> record =
+        ws.array(run::ws_slot::local_systems).subspan(static_cast<std::size_t>((n - 1) * local_system_words),
+                                                      local_system_words);
+    std::copy(w.begin(), w.end(), record.begin());
+    record[12] = 0;
+    count = static_cast<int32_t>(n);
+    return count;
 }
 
 }  // namespace hf::part

@@ -1,11 +1,13 @@
-// The listing of the local coordinate systems: origin and the first two axes
-// of each system in the table, or the warning when there is none.
+// The local coordinate systems: the listing (origin and the first two axes of
+// each system, or the warning when there is none), and the look-up and append
+// that let equal systems share one number.
 #include "part/transformations/local_systems.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <string>
 
 #include "../../run/input/command_text_fixture.h"
@@ -63,6 +65,56 @@ TEST(LocalSystems, ListsOnlyWhatTheTableHolds) {
     const std::string text = s.list(5);  // a count beyond the table lists the one held
     EXPECT_NE(text.find(" \n origin = (     1.00000 ,      2.00000 ,      3.00000)\n"), std::string::npos) << text;
     EXPECT_EQ(text.rfind(" origin = ("), text.find(" origin = (")) << text;
+}
+
+TEST(LocalSystems, EqualSystemsShareOneNumber) {
+    listing_session s;
+    int32_t count = 0;
+    // A skewed system: unit axes (3,-6,2)/7, (6,2,-3)/7, (2,3,6)/7.
+    const std::array<float, 3> ex{3 / 7.0f, -6 / 7.0f, 2 / 7.0f}, ey{6 / 7.0f, 2 / 7.0f, -3 / 7.0f},
+        ez{2 / 7.0f, 3 / 7.0f, 6 / 7.0f};
+    const local_system_definition skewed{{1.5f, -2.0f, 0.25f}, matrix_of_axes(ex, ey, ez)};
+    const local_system_definition basic{{0, 0, 0}, matrix_of_axes({1, 0, 0}, {0, 1, 0}, {0, 0, 1})};
+
+    EXPECT_EQ(find_local_system(s.ws, count, skewed), -1);  // empty table
+    EXPECT_EQ(add_local_system(s.ws, count, skewed), 1);
+    EXPECT_EQ(find_local_system(s.ws, count, skewed), 1);
+    EXPECT_EQ(find_local_system(s.ws, count, basic), -1);
+    EXPECT_EQ(add_local_system(s.ws, count, basic), 2);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(find_local_system(s.ws, count, basic), 2);
+    EXPECT_EQ(find_local_system(s.ws, count, skewed), 1);
+
+    // Exact equality: one word off by one unit in the last place is another
+    // system, and only the systems counted are searched.
+    local_system_definition near = skewed;
+    near.matrix[4] = std::nextafter(near.matrix[4], 1.0f);
+    EXPECT_EQ(find_local_system(s.ws, count, near), -1);
+    EXPECT_EQ(find_local_system(s.ws, 1, basic), -1);
+
+    // The stored words: origin, then R column by column (rows the axes), so
+    // the listing shows the x and y axes; word 13 is 0.
+    const std::string text = s.list(count);
+    EXPECT_NE(text.find(" origin = (     1.50000 ,     -2.00000 ,      0.25000)\n"
+                        " x-axis = (     0.42857 ,     -0.85714 ,      0.28571)\n"
+                        " y-axis = (     0.85714 ,      0.28571 ,     -0.42857)\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(s.ws.array(run::ws_slot::local_systems)[12], 0);
+}
+
+TEST(LocalSystems, AddFollowsTheCountOfLsys) {
+    // lsys 3 as the first command leaves systems 1 and 2 unset: the next
+    // system appended is 4, and the unset ones (all zero) are never matched
+    // by a real system.
+    listing_session s;
+    s.set_system(3, {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1});
+    int32_t count = 3;
+    const local_system_definition shifted{{0, 0, 1}, matrix_of_axes({1, 0, 0}, {0, 1, 0}, {0, 0, 1})};
+    EXPECT_EQ(find_local_system(s.ws, count, {{0, 0, 0}, matrix_of_axes({1, 0, 0}, {0, 1, 0}, {0, 0, 1})}), 3);
+    EXPECT_EQ(add_local_system(s.ws, count, shifted), 4);
+    EXPECT_EQ(s.ws.get_ws_array_length(run::ws_slot::local_systems), 4 * local_system_words);
+    EXPECT_EQ(find_local_system(s.ws, count, shifted), 4);
 }
 
 }  // namespace
