@@ -95,12 +95,10 @@ bool all_real_or_blank(const card_cursor& c, int first, int last) {
   return true;
 }
 
-// The warning of a card whose list is longer than its block holds.
-void warn_list_cut(second_pass_state& pass, std::string_view card, std::string_view what) {
-  pass.warnings.report(pass.rc.io, " warning - NASTRAN " + std::string(card) + " property" +
-                                       run::format_integer(pass.cards.integer(2), 10) + ", line" +
-                                       run::format_integer(pass.cards.line_number(), 10) + " keeps its first " +
-                                       std::string(what));
+// The warning of a property whose list is longer than its block holds.
+void warn_list_cut(second_pass_state& pass, std::string_view card, int32_t pid, std::string_view what) {
+  pass.warnings.report(pass.rc.io, " warning - NASTRAN " + std::string(card) + run::format_integer(pid, 8) +
+                                       " keeps its first " + std::string(what));
 }
 
 // PBEAM stations after the main line: the record after every station line is
@@ -185,6 +183,7 @@ void fill_beam_section(second_pass_state& pass, const beam_property_row& row, se
   };
   switch (row.card) {
     case beam_card::pbeam: {
+      const int32_t pid = c.integer(2);
       t.set(sw::type_code, static_cast<float>(section_type_code::nastran_beam));
       const int32_t block = append_section_block(ws, solver::station_block_words);
       if (block < 0) {
@@ -196,7 +195,7 @@ void fill_beam_section(second_pass_state& pass, const beam_property_row& row, se
       bool cut = false;
       const int32_t stations = read_beam_stations(pass, t, block, cut);
       set_block_words(sw::station_count, sw::station_block_start, stations, block);
-      if (cut) warn_list_cut(pass, "PBEAM ", "ten stations");
+      if (cut) warn_list_cut(pass, "PBEAM  ", pid, "ten stations");
       return;
     }
     case beam_card::pbcomp: {
@@ -232,11 +231,7 @@ void fill_beam_section(second_pass_state& pass, const beam_property_row& row, se
         }
       }
       set_block_words(sw::curve_point_count, sw::curve_block_start, areas, block);
-      if (cut) {
-        // The warning names the card's property, kept before the continuations.
-        pass.warnings.report(pass.rc.io, " warning - NASTRAN PBCOMP property" + run::format_integer(pid, 10) +
-                                             " keeps its first 25 lumped areas");
-      }
+      if (cut) warn_list_cut(pass, "PBCOMP ", pid, "25 lumped areas");
       return;
     }
     case beam_card::pbar: {

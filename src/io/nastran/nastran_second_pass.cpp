@@ -59,7 +59,12 @@ bool second_pass_state::reach_material(int32_t m) {
   }
   run::work_space& ws = rc.ws;
   const int32_t old_highest = highest_material;
-  int32_t highest = highest_material;
+  // Sized to cover m, never below what the tables hold (a later copy of the
+  // part finds them grown by the one before).
+  const int64_t held = std::min(ws.get_ws_array_length(run::ws_slot::material_headers) / run::material_header_words,
+                                ws.get_ws_array_length(run::ws_slot::material_properties) /
+                                    run::material_property_words);
+  auto highest = static_cast<int32_t>(std::max<int64_t>(held, old_highest));
   if (!run::make_room_for_material(ws, highest, m)) {
     has_failed = true;
     return false;
@@ -270,7 +275,7 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
   second_pass_state pass(rc, import, model, output);
   pass.first_node = rc.counts.node_count;
   pass.existing_materials = import.counts.existing_material_count;
-  pass.highest_material = std::max(pass.existing_materials, rc.counts.highest_material);
+  pass.highest_material = pass.existing_materials;
   pass.first_section = model.beam_section_count;
   pass.cp.assign(static_cast<std::size_t>(n), 0);
   pass.cd.assign(static_cast<std::size_t>(n), 0);
@@ -316,7 +321,8 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
 
   write_summary(pass, systems_before);
   model.beam_section_count += static_cast<int32_t>(pass.beam_properties.size());
-  rc.counts.highest_material = std::max(pass.highest_material, pass.existing_materials + import.properties.row_count());
+  rc.counts.highest_material =
+      std::max({rc.counts.highest_material, pass.highest_material, pass.existing_materials + import.properties.row_count()});
   rc.counts.node_count += static_cast<int32_t>(nodes);
   return nastran_part_made;
 }
