@@ -3,12 +3,14 @@
 // once for every combination of the replication levels and the part's own
 // repeat lists, then releases the part's arrays and closes its range record.
 // Block and cylinder parts are built here, and the parts read from another
-// program's mesh (readmesh, viewpoin); the other kinds are refused until their
-// part phases exist, and a refused or abandoned part gives its number back.
+// program's mesh (readmesh, viewpoin; a NASTRAN deck is generated once a copy
+// like a block); the other kinds are refused until their part phases exist,
+// and a refused or abandoned part gives its number back.
 #include "commands/driver/part_start.h"
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -19,6 +21,8 @@
 #include "io/mesh_readers/neutral_part_reader.h"
 #include "io/mesh_readers/part_mesh_reset.h"
 #include "io/mesh_readers/viewpoint_part_reader.h"
+#include "io/nastran/nastran_first_pass.h"
+#include "io/nastran/nastran_second_pass.h"
 #include "merge/node_sets/node_set_store.h"
 #include "part/completion/block_copy.h"
 #include "part/completion/element_output.h"
@@ -52,12 +56,13 @@ part_kind kind_of(const std::string& keyword) {
 }
 
 // The readers of readmesh's " type of file:", and the viewpoin part.
-enum class mesh_source { neutral, viewpoint, empty, unavailable };
+enum class mesh_source { neutral, viewpoint, nastran, empty, unavailable };
 
 mesh_source source_of(const std::string& type) {
   if (run::keyword_is(type, "neutral")) return mesh_source::neutral;
   if (run::keyword_is(type, "viewpoin")) return mesh_source::viewpoint;
-  if (run::keyword_is(type, "nastran") || run::keyword_is(type, "dyna3d")) return mesh_source::unavailable;
+  if (run::keyword_is(type, "nastran")) return mesh_source::nastran;
+  if (run::keyword_is(type, "dyna3d")) return mesh_source::unavailable;
   return mesh_source::empty;
 }
 
@@ -177,18 +182,25 @@ void release_block_arrays(run::run_context& rc, part::part_phase_state& st) {
   st.copy_scratch.shrink_to_fit();
 }
 
+// What a copy of a part read from a file generates; false drops the part.
+using copy_generator = std::function<bool()>;
+
+enum class copies_result { done, run_ended, dropped };
+
 // Generates the part once for every combination of the active levels and
-// the part's repeat lists. False when the run ended during a copy.
-bool generate_copies(run::run_context& rc, part::part_phase_state& st, part_kind kind, int32_t p, int32_t& nb) {
+// the part's repeat lists: a block part by its index space, another by its
+// generator (which may drop the part).
+copies_result generate_copies(run::run_context& rc, part::part_phase_state& st, part_kind kind, int32_t p,
+                              int32_t& nb, const copy_generator& generate = {}) {
   using part::odometer_status;
   part::replication_stack& stack = st.stack;
-  if (!part::reset_level_odometer(rc, st.active_levels, stack)) return true;  // refused: nothing generated
+  if (!part::reset_level_odometer(rc, st.active_levels, stack)) return copies_result::done;  // refused: nothing generated
   const int32_t start_material = st.options.part_material_number;
   const part::part_definition_counts defined{};
   int32_t copy = 0;
   for (;;) {
     const odometer_status c1 = part::advance_level_odometer(rc.ws, stack);
-    if (c1 == odometer_status::exhausted) return true;
+    if (c1 == odometer_status::exhausted) return copies_result::done;
     const part::part_repeat_lists repeats{
         .global_list = st.options.global_repeats(),
         .local_list = st.options.local_repeats(),
@@ -196,21 +208,26 @@ bool generate_copies(run::run_context& rc, part::part_phase_state& st, part_kind
         .local_material_increment = st.increments.local_material_increment,
         .coordinate_kind = st.copy.part_coordinate_kind,
     };
-    if (!part::start_repeat_entries(rc, repeats, stack)) return true;
+    if (!part::start_repeat_entries(rc, repeats, stack)) return copies_result::done;
     for (;;) {
       const odometer_status c2 = part::advance_repeat_odometer(rc, repeats, stack);
       if (c2 == odometer_status::exhausted) {
-        if (c1 == odometer_status::last) return true;
+        if (c1 == odometer_status::last) return copies_result::done;
         break;
       }
       part::apply_copy_transformation(rc, stack);
       st.options.copy_mirror_sign = stack.handedness_factor;
       st.options.part_material_number = start_material + part::copy_material_offset(stack);
       if (kind == part_kind::block) {
-        if (!part::generate_block_copy(rc, st, defined, copy, nb)) return false;
+        if (!part::generate_block_copy(rc, st, defined, copy, nb)) return copies_result::run_ended;
         gather_node_set_regions(rc, st, {});
+      } else if (generate) {
+        nb = -1;
+        if (!generate()) return rc.io.run_ended ? copies_result::run_ended : copies_result::dropped;
       }
-      if (run::transform_buffered_points(rc, rc.ws.array(run::ws_slot::part_values), p) != 0) return false;
+      if (run::transform_buffered_points(rc, rc.ws.array(run::ws_slot::part_values), p) != 0) {
+        return copies_result::run_ended;
+      }
       st.options.part_material_number = start_material;
       ++copy;
       ++st.copy.copy_number;
@@ -218,7 +235,7 @@ bool generate_copies(run::run_context& rc, part::part_phase_state& st, part_kind
         st.copy.copy_interface_offset += st.increments.local_slide_increment;
         continue;
       }
-      if (c1 == odometer_status::last) return true;
+      if (c1 == odometer_status::last) return copies_result::done;
       st.copy.outer_interface_base += st.increments.global_slide_increment;
       st.copy.copy_interface_offset = st.copy.outer_interface_base;
       break;
@@ -239,7 +256,10 @@ bool read_file_name(run::command_io& io, std::string_view prompt, std::string& n
 // unanswered prompt too, so that no part record is left half open); a part
 // whose nodes were written is completed. The part's arrays are emptied
 // either way.
-void read_mesh_part(run::run_context& rc, part_kind kind, int32_t p, int& leave) {
+void read_nastran_part(command_context& cc, int32_t p, int& leave);
+
+void read_mesh_part(command_context& cc, part_kind kind, int32_t p, int& leave) {
+  run::run_context& rc = cc.run;
   run::command_io& io = rc.io;
   const auto give_up = [&] {
     (void)io::reset_part_mesh_arrays(rc.ws);  // shrinking never needs new words
@@ -259,6 +279,7 @@ void read_mesh_part(run::run_context& rc, part_kind kind, int32_t p, int& leave)
       run::report_input_error(io);
       return give_up();
     }
+    if (source == mesh_source::nastran) return read_nastran_part(cc, p, leave);
   }
   switch (source) {
     case mesh_source::neutral:
@@ -278,6 +299,7 @@ void read_mesh_part(run::run_context& rc, part_kind kind, int32_t p, int& leave)
       }
       break;
     }
+    case mesh_source::nastran:
     case mesh_source::empty:
     case mesh_source::unavailable:
       break;
@@ -302,6 +324,62 @@ void read_mesh_part(run::run_context& rc, part_kind kind, int32_t p, int& leave)
   fill_part_range_ends(rc, p);
 }
 
+// readmesh nastran: the first pass reads and checks the deck; then every
+// copy of the part is generated by the second pass, through the copies'
+// transformations. The records of all copies are held and written once the
+// part is complete; a copy that fails rolls the model back to where it stood
+// before the part, which gives its number back.
+void read_nastran_part(command_context& cc, int32_t p, int& leave) {
+  run::run_context& rc = cc.run;
+  part::part_phase_state& st = *cc.part;
+  io::nastran_import import;
+  if (io::nastran_import_first_pass(rc, import) != io::nastran_first_pass_done) {
+    (void)io::reset_part_mesh_arrays(rc.ws);  // shrinking never needs new words
+    give_back_part_number(rc);
+    if (rc.io.run_ended) leave = 1;
+    return;
+  }
+  io::nastran_model_counters model{
+      .beam_section_count = cc.definitions.counts.beam_section_count,
+      .local_system_count = cc.definitions.counts.local_system_count,
+      .local_constraint_count = st.records.counts.local_constraint_count,
+  };
+  const io::nastran_part_snapshot before = io::take_nastran_part_snapshot(rc, model);
+  io::nastran_part_output output;
+  const copy_generator generate = [&] {
+    return io::nastran_import_second_pass(rc, import, model, output, p) == io::nastran_part_made;
+  };
+  int32_t nb = -1;
+  const copies_result result = generate_copies(rc, st, part_kind::readmesh, p, nb, generate);
+  if (result == copies_result::run_ended) {
+    leave = 1;
+    return;
+  }
+  if (result == copies_result::dropped || rc.io.run_ended) {
+    io::roll_back_nastran_part(rc, model, before, output);
+    (void)io::reset_part_mesh_arrays(rc.ws);
+    give_back_part_number(rc);
+    if (rc.io.run_ended) leave = 1;
+    return;
+  }
+  if (io::commit_nastran_part(rc, output) != run::io_ok) {
+    leave = 1;
+    return;
+  }
+  cc.definitions.counts.beam_section_count = model.beam_section_count;
+  cc.definitions.counts.local_system_count = model.local_system_count;
+  st.records.counts.local_constraint_count = model.local_constraint_count;
+  const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
+  if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < bits &&
+      !rc.ws.resize_ws_array(run::ws_slot::node_display_bits, bits)) {
+    leave = 1;
+    return;
+  }
+  merge::clear_unnamed_node_sets(rc.ws);
+  (void)io::reset_part_mesh_arrays(rc.ws);
+  fill_part_range_ends(rc, p);
+}
+
 }  // namespace
 
 void start_part(command_context& cc, const std::string& keyword, int& leave) {
@@ -313,7 +391,7 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
 
   const part_kind kind = kind_of(keyword);
   if (kind == part_kind::readmesh || kind == part_kind::viewpoint) {
-    read_mesh_part(rc, kind, p, leave);
+    read_mesh_part(cc, kind, p, leave);
     return;
   }
   if (kind == part_kind::unavailable) {
@@ -343,7 +421,7 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
   int32_t nb = 0;
   const int32_t first_sub_grid = io::super_block_count(rc.comments) + 1;
   const int64_t length102 = rc.ws.get_ws_array_length(run::ws_slot::boundary_face_nodes);
-  if (!generate_copies(rc, st, kind, p, nb) || rc.io.run_ended) {
+  if (generate_copies(rc, st, kind, p, nb) != copies_result::done || rc.io.run_ended) {
     leave = 1;
     return;
   }
