@@ -155,9 +155,9 @@ constexpr beam_property_row beam_property_rows[] = {
 
 // Main-line maps.
 constexpr field_to_words pbcomp_main[] = {{4, 32, 33}, {5, 24, 25}, {6, 26, 27}, {7, 39, 0}, {8, 28, 29}, {9, 56, 0}};
-constexpr field_to_words pbcomp_cont1[] = {{2, 40, 0}, {3, 41, 0}, {4, 48, 50}, {5, 49, 51}, {6, 52, 54}, {7, 53, 55}};
+constexpr field_to_words pbcomp_cont1_words[] = {{2, 40, 0}, {3, 41, 0}, {4, 48, 50}, {5, 49, 51}, {6, 52, 54}, {7, 53, 55}};
 constexpr field_to_words pbar_main[] = {{4, 32, 33}, {5, 24, 25}, {6, 26, 27}, {7, 28, 29}, {8, 56, 0}};
-constexpr field_to_words pbar_cont2[] = {{2, 40, 0}, {3, 41, 0}, {4, 39, 0}};
+constexpr field_to_words pbar_cont2_words[] = {{2, 40, 0}, {3, 41, 0}, {4, 39, 0}};
 constexpr field_to_words pbend_area_main[] = {{4, 32, 33}, {5, 24, 25}, {6, 26, 27}, {7, 28, 29}, {8, 58, 0}, {9, 59, 0}};
 constexpr field_to_words pbend_area_cont2[] = {{2, 40, 0}, {3, 41, 0}, {4, 56, 0}, {5, 60, 0}, {6, 61, 0}, {7, 62, 0}};
 constexpr field_to_words pbend_pipe_main[] = {{5, 64, 0}, {6, 65, 0}, {7, 66, 0}, {8, 58, 0}, {9, 59, 0}};
@@ -215,7 +215,7 @@ void fill_beam_section(second_pass_state& pass, const beam_property_row& row, se
       int32_t areas = 0;
       bool cut = false;
       if (c.next_continuation()) {
-        t.apply(pbcomp_cont1);
+        t.apply(pbcomp_cont1_words);
         t.set(sw::family_type, 1.0f + (c.is_integer(8) ? static_cast<float>(c.integer(8)) : 0.0f));
         while (c.next_continuation()) {
           if (areas >= max_lumped_areas) {
@@ -243,7 +243,7 @@ void fill_beam_section(second_pass_state& pass, const beam_property_row& row, se
       }
       t.apply(pbar_main);
       const int32_t stations = read_bar_station(pass, block);
-      if (stations == 1 && c.next_continuation()) t.apply(pbar_cont2);
+      if (stations == 1 && c.next_continuation()) t.apply(pbar_cont2_words);
       set_block_words(sw::station_count, sw::station_block_start, stations, block);
       return;
     }
