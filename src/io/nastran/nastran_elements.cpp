@@ -115,10 +115,12 @@ struct node_finder {
 };
 
 // The two lines of a warning condition of an element without properties;
-// every condition is counted, the first ten written.
+// every condition is counted, and written while the count before it is at
+// most ten (so the first eleven are written).
 void warn_no_properties(second_pass_state& pass, std::string_view first, std::string_view second) {
-  ++pass.warnings.count;
-  if (pass.warnings.count > max_counted_messages) return;
+  const bool written = pass.warnings.count <= max_counted_messages;
+  if (pass.warnings.count < INT32_MAX) ++pass.warnings.count;
+  if (!written) return;
   run::write_message(pass.rc.io, first);
   run::write_message(pass.rc.io, second);
 }
