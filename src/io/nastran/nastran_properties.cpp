@@ -599,9 +599,14 @@ bool handle_material_card(second_pass_state& pass) {
   return false;
 }
 
-// The words hold the axis directions, the form the element code reads for a
-// system at the basic origin, whatever the system's origin.
+// Words 125 to 130 of a solid property with a material system: a point on
+// its z axis and one on its x axis (o + ez, o + ex in basic coordinates), the
+// form the material system of MAT1 and MAT2 takes. A system that is not
+// resolved into basic is the basic system.
 void convert_solid_property_systems(second_pass_state& pass) {
+  constexpr std::array<float, 3> basic_origin{0.0f, 0.0f, 0.0f};
+  constexpr std::array<float, 3> basic_z{0.0f, 0.0f, 1.0f};
+  constexpr std::array<float, 3> basic_x{1.0f, 0.0f, 0.0f};
   for (int32_t m = pass.existing_materials + 1; m <= pass.highest_material; ++m) {
     run::material_record_view v(pass.rc.ws, m);
     if (!v.is_valid() || v.real(material_property_kind_word) != 1.0f || !(v.real(125) > 0.0f) ||
@@ -609,16 +614,14 @@ void convert_solid_property_systems(second_pass_state& pass) {
       continue;
     }
     const auto s = static_cast<int32_t>(std::lround(v.real(125)));
-    const coordinate_system_record* record = pass.import.systems.find(s);
-    if (record == nullptr) {
-      v.set_real(125, 0.0f);
-      v.set_real(126, 0.0f);
-      continue;
-    }
-    if (!record->is_basic()) continue;
+    const coordinate_system_record* record = pass.import.systems.find_basic(s);
+    const std::array<float, 3>& o = record != nullptr ? record->origin : basic_origin;
+    const std::array<float, 3>& ez = record != nullptr ? record->ez : basic_z;
+    const std::array<float, 3>& ex = record != nullptr ? record->ex : basic_x;
     for (int k = 0; k < 3; ++k) {
-      v.set_real(125 + k, record->ez[static_cast<std::size_t>(k)]);
-      v.set_real(128 + k, record->ex[static_cast<std::size_t>(k)]);
+      const auto a = static_cast<std::size_t>(k);
+      v.set_real(125 + k, o[a] + ez[a]);
+      v.set_real(128 + k, o[a] + ex[a]);
     }
   }
 }

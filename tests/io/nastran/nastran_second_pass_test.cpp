@@ -164,6 +164,24 @@ TEST_F(NastranSecondPass, MaterialCardFillsEveryMaterialNamingIt) {
   EXPECT_EQ(run_.rc().counts.highest_material, 3);
 }
 
+// A solid property's material system holds points on its z and x axes (o +
+// ez, o + ex), like the material systems of MAT1; a system that is not
+// defined is the basic system.
+TEST_F(NastranSecondPass, SolidMaterialSystemsHoldPointsOnTheirAxes) {
+  // System 4: origin (1, 2, 3), z along basic y, x along basic z.
+  const std::string deck = unit_square + card({"CORD2R", "4", "", "1.0", "2.0", "3.0", "1.0", "3.0", "3.0", "+C4"}) +
+                           card({"+C4", "1.0", "2.0", "4.0"}) + card({"PSOLID", "30", "8", "4"}) +
+                           card({"PSOLID", "31", "8", "9"}) + card({"MAT1", "8", "2.1E+11", "", "0.3"});
+  ASSERT_EQ(import(deck), nastran_part_made);
+  constexpr float shifted[6] = {1.0f, 3.0f, 3.0f, 1.0f, 2.0f, 4.0f};
+  constexpr float basic[6] = {0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f};
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(property(1, 125 + k), shifted[k], 1e-6);
+    EXPECT_NEAR(property(2, 125 + k), basic[k], 1e-6);
+  }
+}
+
 // FORCE1 along an edge keeps its unit direction and scale; MOMENT scales its
 // components to M; the set ids are listed once each.
 TEST_F(NastranSecondPass, LoadRecordsAndTheirSets) {
