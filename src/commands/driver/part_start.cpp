@@ -251,6 +251,21 @@ bool read_file_name(run::command_io& io, std::string_view prompt, std::string& n
   return true;
 }
 
+// The end of a part read from another program's mesh: the display bits
+// cover its nodes, the unnamed node sets and the part arrays are emptied and
+// the part's ranges recorded. False when the work space ran out (reported).
+bool finish_read_mesh_part(run::run_context& rc, int32_t p) {
+  const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
+  if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < bits &&
+      !rc.ws.resize_ws_array(run::ws_slot::node_display_bits, bits)) {
+    return false;
+  }
+  merge::clear_unnamed_node_sets(rc.ws);
+  (void)io::reset_part_mesh_arrays(rc.ws);
+  fill_part_range_ends(rc, p);
+  return true;
+}
+
 // Reads the part from another program's mesh files. A part that is refused
 // or given up before any of it was written takes its number back (an
 // unanswered prompt too, so that no part record is left half open); a part
@@ -313,15 +328,7 @@ void read_mesh_part(command_context& cc, part_kind kind, int32_t p, int& leave) 
     leave = 1;
     return;
   }
-  const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
-  if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < bits &&
-      !rc.ws.resize_ws_array(run::ws_slot::node_display_bits, bits)) {
-    leave = 1;
-    return;
-  }
-  merge::clear_unnamed_node_sets(rc.ws);
-  (void)io::reset_part_mesh_arrays(rc.ws);
-  fill_part_range_ends(rc, p);
+  if (!finish_read_mesh_part(rc, p)) leave = 1;
 }
 
 // readmesh nastran: the first pass reads and checks the deck; then every
@@ -369,15 +376,7 @@ void read_nastran_part(command_context& cc, int32_t p, int& leave) {
   cc.definitions.counts.beam_section_count = model.beam_section_count;
   cc.definitions.counts.local_system_count = model.local_system_count;
   st.records.counts.local_constraint_count = model.local_constraint_count;
-  const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
-  if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < bits &&
-      !rc.ws.resize_ws_array(run::ws_slot::node_display_bits, bits)) {
-    leave = 1;
-    return;
-  }
-  merge::clear_unnamed_node_sets(rc.ws);
-  (void)io::reset_part_mesh_arrays(rc.ws);
-  fill_part_range_ends(rc, p);
+  if (!finish_read_mesh_part(rc, p)) leave = 1;
 }
 
 }  // namespace
