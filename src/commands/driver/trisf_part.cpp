@@ -28,17 +28,11 @@ namespace {
 
 namespace tr = hf::part::trisf;
 
-struct trisf_parameters {
-  int32_t surface = 0;
-  float max_area = 0, max_side = 0, max_aspect = 0, min_area = 0, boundary_size = 0;
-  int32_t relaxation_steps = 0;
-  float relaxation_step = 0, max_curvature = 0, curve_tolerance = 0;
-};
-
 constexpr float degrees_to_radians = 0.0174532924f;
 constexpr int max_attempts = 9;  // the first and at most 8 retries
 
-// False when the input ended before the tenth value.
+}  // namespace
+
 bool read_trisf_parameters(run::command_io& io, trisf_parameters& p) {
   float real = 0;
   int32_t integer = 0;
@@ -64,6 +58,8 @@ bool read_trisf_parameters(run::command_io& io, trisf_parameters& p) {
   p.max_curvature *= degrees_to_radians;
   return true;
 }
+
+namespace {
 
 // The NURBS entity of trimmed NURBS surface n, 0 when n is not one.
 int32_t trimmed_nurbs_entity(run::work_space& ws, int32_t n) {

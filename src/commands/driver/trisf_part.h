@@ -10,6 +10,18 @@
 
 namespace hf::commands {
 
+// The ten values of a trisf command, the curvature in radians.
+struct trisf_parameters {
+  int32_t surface = 0;
+  float max_area = 0, max_side = 0, max_aspect = 0, min_area = 0, boundary_size = 0;
+  int32_t relaxation_steps = 0;
+  float relaxation_step = 0, max_curvature = 0, curve_tolerance = 0;
+};
+
+// Asks the ten values in order; false when the input ended before the
+// tenth. The values are taken as typed (the caller tests them).
+[[nodiscard]] bool read_trisf_parameters(run::command_io& io, trisf_parameters& p);
+
 // trisf  surface  max-area  max-side  max-aspect  min-area  boundary-size
 //        relaxation-steps  relaxation-step  max-curvature  curve-tolerance
 //
