@@ -47,7 +47,7 @@ constexpr int8_t loop_class = 3;     // loop points
 constexpr int8_t outside_class = -1;
 constexpr int8_t inside_class = 0;
 constexpr int8_t boundary_class = 2;
-constexpr int32_t list_capacity = 20000;
+constexpr int32_t list_capacity = 2 * (20000 / 12);  // the insertion lists of a 20000-word area
 constexpr double near_inside_winding = 4.0;
 
 uint64_t edge_key(int32_t a, int32_t b) {
@@ -144,10 +144,28 @@ class core {
   void relax();
   triangulation_result extract();
   [[nodiscard]] bool set_up();
+  [[nodiscard]] bool reserve_triangles(int64_t n);
 };
 
+// Room for n triangle slots; the arrays grow by doubling up to the limit
+// the node budget gives.
+bool core::reserve_triangles(int64_t n) {
+  if (n <= tri_capacity_) return true;
+  const int64_t limit = std::min<int64_t>(2 * max_nodes_ + 16, 0x3fffffff);
+  if (n > limit) return false;
+  tri_capacity_ = static_cast<int32_t>(std::min<int64_t>(limit, std::max<int64_t>(n, 2 * int64_t{tri_capacity_})));
+  const auto cap = static_cast<std::size_t>(tri_capacity_);
+  records_.resize(cap * gt::triangle_record_words, 0);
+  boxes_.resize(cap * 4, 0), lengths_.resize(cap * 3, 0), area_.resize(cap, 0), ratio_.resize(cap, 0);
+  cx_.resize(cap, 0), cy_.resize(cap, 0), r2_.resize(cap, 0);
+  measure_.resize(cap, triangle_measure{}), stamp_.resize(cap, {0, 0, 0});
+  tri_ = gt::triangle_arrays{records_, boxes_, cx_, cy_, r2_, lengths_, area_, ratio_, {}};
+  return true;
+}
+
 triangulation_code core::insert(int32_t k) {
-  if (ntri_ + 2 > tri_capacity_) return code::node_limit;
+  // A fan has two triangles more than its cavity, whose slots it reuses.
+  if (!reserve_triangles(int64_t{ntri_} + 2)) return code::node_limit;
   const gt::insertion_status s = gt::insert_delaunay_point(false, tri_, ntri_, tri_capacity_, pu_, pv_, k, lists_, free_head_);
   switch (s) {
     case gt::insertion_status::inserted: return code::done;
@@ -558,16 +576,10 @@ bool core::set_up() {
   box_[0] = umin - 2, box_[1] = umax + 2, box_[2] = vmin - 2, box_[3] = vmax + 2;
 
   max_nodes_ = in_.max_nodes > 0 ? in_.max_nodes : 4 * (int64_t{np} + 2000);
-  tri_capacity_ = static_cast<int32_t>(std::min<int64_t>(2 * max_nodes_ + 16, 0x3fffffff));
-  const auto cap = static_cast<std::size_t>(tri_capacity_);
-  records_.assign(cap * gt::triangle_record_words, 0);
-  boxes_.assign(cap * 4, 0), lengths_.assign(cap * 3, 0), area_.assign(cap, 0), ratio_.assign(cap, 0);
-  cx_.assign(cap, 0), cy_.assign(cap, 0), r2_.assign(cap, 0);
-  measure_.assign(cap, triangle_measure{}), stamp_.assign(cap, {0, 0, 0});
-  tri_ = gt::triangle_arrays{records_, boxes_, cx_, cy_, r2_, lengths_, area_, ratio_, {}};
+  if (!reserve_triangles(2 * int64_t{np} + 64)) return false;
   cavity_.assign(list_capacity, 0), neighbours_.assign(list_capacity, 0), edges_.assign(4 * list_capacity, 0);
   lists_ = gt::insertion_lists{cavity_, neighbours_, edges_, list_capacity, false};
-  const std::size_t reserve = static_cast<std::size_t>(np) + 4096;
+  const std::size_t reserve = 2 * static_cast<std::size_t>(np) + 64;
   for (auto* a : {&pu_, &pv_, &ps_, &pt_}) a->reserve(reserve);
   return true;
 }

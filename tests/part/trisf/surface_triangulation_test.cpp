@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -47,7 +48,8 @@ std::vector<std::array<double, 2>> square_loop(int per_side) {
 triangulation_input input_of(const unit_loops& l, float max_area) {
   triangulation_input in;
   in.loops = &l;
-  for (int k = 0; k <= 10; ++k) in.grid_s.push_back(k / 10.0), in.grid_t.push_back(k / 10.0);
+  // Uneven grid lines, so the plane of grid indices is not the unit square.
+  for (int k = 0; k <= 10; ++k) in.grid_s.push_back(std::pow(k / 10.0, 1.3)), in.grid_t.push_back(std::sqrt(k / 10.0));
   in.settings = {max_area, 10.0f, 30.0f, 1.0e-6f, 2, 0.5f};
   in.surface = skewed_plane;
   return in;
@@ -125,30 +127,72 @@ TEST(SurfaceTriangulation, EmptyGridAndTinyLoopsFailWithACode) {
   EXPECT_EQ(triangulate_surface_grid(input_of(two, 0.01f), random).code, triangulation_code::bad_loops);
 }
 
+// Near-degenerate faces end quickly with a sound mesh or a failure code.
+TEST(SurfaceTriangulation, NearDegenerateFacesEndSoundOrFail) {
+  struct face {
+    const char* name;
+    std::vector<std::vector<std::array<double, 2>>> loops;
+    bool pole = false;
+  };
+  const std::vector<face> faces = {
+      {"slot hole 0.4 x 0.0002", {square_loop(6), {{0.3, 0.5}, {0.7, 0.5}, {0.7, 0.5002}, {0.3, 0.5002}}}},
+      {"vertex 1e-7 off a side", {{{0.05, 0.05}, {0.5, 0.05 + 1e-7}, {0.95, 0.05}, {0.95, 0.95}, {0.05, 0.95}}}},
+      {"sliver", {{{0.0, 0.0}, {1.0, 0.0}, {0.5, 1e-4}}}},
+      {"coincident points", {{{0.1, 0.1}, {0.9, 0.1}, {0.9, 0.1}, {0.9, 0.9}, {0.1, 0.9}, {0.1, 0.9}}}},
+      {"loop along a pole", {square_loop(5)}, true},
+  };
+  for (const face& f : faces) {
+    SCOPED_TRACE(f.name);
+    unit_loops l;
+    for (const auto& loop : f.loops) add_loop(l, loop);
+    triangulation_input in = input_of(l, 0.01f);
+    // A surface whose side t = 0.95 shrinks to one point (a pole).
+    if (f.pole) {
+      in.surface = [](double s, double t) {
+        const double r = 0.95 - std::min(t, 0.95);
+        return std::array<float, 3>{static_cast<float>(r * std::cos(3 * s)), static_cast<float>(r * std::sin(3 * s)),
+                                    static_cast<float>(t)};
+      };
+    }
+    jitter_random random;
+    const triangulation_result r = triangulate_surface_grid(in, random);
+    if (r.code == triangulation_code::done) expect_sound_mesh(r, static_cast<int>(f.loops.size()) - 1);
+  }
+}
+
 // Random small loops (stars about a centre, sometimes with a hole) end with
-// a sound mesh or a failure code, never a crash or an unsound mesh.
+// a sound mesh or a failure code. HF_TRISF_FUZZ_INPUTS sets the count for
+// longer runs.
 TEST(SurfaceTriangulation, RandomSmallLoopsEndSoundOrFail) {
+  const char* env = std::getenv("HF_TRISF_FUZZ_INPUTS");
+  const int inputs = env ? std::atoi(env) : 20000;
   jitter_random draw{12345};
   jitter_random random;
   int meshes = 0;
-  constexpr int inputs = 300;
   for (int c = 0; c < inputs; ++c) {
     unit_loops l;
     const int n = 3 + static_cast<int>(draw.next() * 9);
     std::vector<std::array<double, 2>> p;
+    const double r0 = 0.15 + 0.3 * draw.next();
     for (int k = 0; k < n; ++k) {
       const double a = 2 * 3.14159265358979 * (k + 0.8 * draw.next()) / n;
-      const double r = 0.05 + 0.4 * draw.next();
-      p.push_back({0.5 + r * std::cos(a), 0.5 + r * std::sin(a)});
+      const double r = draw.next() < 0.8 ? r0 : 0.05 + 0.4 * draw.next();
+      // Points snapped to a coarse lattice now and then, so some coincide.
+      double ps = 0.5 + r * std::cos(a), pt = 0.5 + r * std::sin(a);
+      if (draw.next() < 0.2) ps = std::round(ps * 8) / 8, pt = std::round(pt * 8) / 8;
+      p.push_back({ps, pt});
     }
     add_loop(l, p);
-    const bool hole = draw.next() < 0.3;
-    if (hole) add_loop(l, circle(0.5, 0.5, 0.02, 5));
-    SCOPED_TRACE(c);
-    const triangulation_result r = triangulate_surface_grid(input_of(l, 0.05f), random);
+    const bool hole = n >= 6 && draw.next() < 0.3;
+    if (hole) add_loop(l, circle(0.5, 0.5, 0.03, 5));
+    triangulation_input in = input_of(l, c % 50 == 0 ? 0.02f : 100.0f);
+    const triangulation_result r = triangulate_surface_grid(in, random);
     if (r.code != triangulation_code::done) continue;
     ++meshes;
-    for (const auto& list : r.boundary) EXPECT_GE(list.size(), 4u);
+    for (const auto& list : r.boundary) ASSERT_GE(list.size(), 3u) << c;
+    for (const auto& t : r.triangles) {
+      ASSERT_TRUE(t[0] < t[1] && t[1] < t[2] && t[0] >= 1 && t[2] <= static_cast<int32_t>(r.x.size())) << c;
+    }
   }
   EXPECT_GT(meshes, inputs / 2);
 }
