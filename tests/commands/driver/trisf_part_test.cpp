@@ -2,6 +2,8 @@
 // boundary blocks of two copies, the curvature in radians, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "commands/driver/trisf_part.h"
 #include "commands/wiring/run_hooks.h"
 #include "merge/merge_loop.h"
+#include "run/scratch/point_buffer.h"
 #include "run/scratch/scratch_record_files.h"
 
 namespace hf::commands {
@@ -123,6 +126,51 @@ TEST(TrisfPart, TwoCopiesWriteTwoBoundaryBlocks) {
   for (std::size_t j = 0; j < half; ++j) {
     for (int w = 0; w < 4; ++w) EXPECT_EQ(shells[half + j][static_cast<std::size_t>(w)], shells[j][static_cast<std::size_t>(w)] + per_copy);
   }
+}
+
+// The face's area as Gmsh's OCC reader gives it; false when Gmsh is missing.
+bool gmsh_face_area(double& area) {
+  const std::string command = "/usr/bin/python3 " HF_TRIMMED_DATA "/gmsh_face_area.py " HF_TRIMMED_DATA
+                              "/flat_patch_holes.igs 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  // The reader writes its own lines first.
+  bool read = false;
+  char line[256];
+  while (!read && std::fgets(line, sizeof line, pipe)) read = std::sscanf(line, "area %lf", &area) == 1;
+  while (std::fgets(line, sizeof line, pipe)) {
+  }
+  return pclose(pipe) == 0 && read;
+}
+
+// The shells cover the face as Gmsh measures it, within 0.5 %, and no
+// triangle's centroid lies in either hole.
+TEST(TrisfPart, AreaAgreesWithGmshAndHolesStayEmpty) {
+  double expected = 0;
+  if (!gmsh_face_area(expected)) GTEST_SKIP() << "python3-gmsh is not installed";
+  trisf_run run{std::string(patch) + "merge\nend\n"};
+  const auto n = static_cast<std::size_t>(run.r.rc().counts.node_count);
+  std::vector<float> x(n), y(n), z(n);
+  std::vector<int32_t> tags(n);
+  int32_t count = 0;
+  ASSERT_EQ(run::read_point_records(run.r.rc(), x, y, z, tags, 1, count), 0);
+  ASSERT_EQ(static_cast<std::size_t>(count), n);
+  double area = 0;
+  for (const run::shell_record& s : run.shells()) {
+    double p[3][3];
+    for (int c = 0; c < 3; ++c) {
+      const auto k = static_cast<std::size_t>(s[static_cast<std::size_t>(c)] - 1);
+      p[c][0] = x[k], p[c][1] = y[k], p[c][2] = z[k];
+    }
+    const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+    area += 0.5 * std::sqrt(std::pow(u[1] * v[2] - u[2] * v[1], 2) + std::pow(u[2] * v[0] - u[0] * v[2], 2) +
+                            std::pow(u[0] * v[1] - u[1] * v[0], 2));
+    const double cx = (p[0][0] + p[1][0] + p[2][0]) / 3, cy = (p[0][1] + p[1][1] + p[2][1]) / 3;
+    EXPECT_GT(std::hypot(cx - 3, cy - 3), 0.9) << cx << " " << cy;  // the round hole
+    EXPECT_GT(std::hypot(cx - 7, cy - 7), 0.9) << cx << " " << cy;  // the rounded square
+  }
+  EXPECT_NEAR(area, expected, 0.005 * expected);
 }
 
 TEST(TrisfPart, CurvatureIsStoredInRadians) {
