@@ -88,6 +88,15 @@ class core {
   std::vector<triangle_measure> measure_;
   std::vector<std::array<int32_t, 3>> stamp_;
   std::vector<std::vector<int32_t>> chains_;
+  // Loop segments by cell of a grid over the loops' box, each listed in
+  // every cell its box widened by the near-loop distance touches.
+  double seg_lo_[2] = {0, 0}, seg_cell_ = 1;
+  int32_t seg_cells_ = 0;
+  std::vector<int32_t> seg_start_, seg_list_;
+  mutable std::vector<float> near_points_;
+  mutable std::vector<int32_t> near_starts_;
+  void index_loop_segments();
+  bool is_near_loops(double s, double t) const;
   std::vector<int32_t> loop_first_node_;
 
   int32_t node_count() const { return static_cast<int32_t>(pu_.size()); }
@@ -218,6 +227,71 @@ float core::stage_value(int stage, int32_t t) {
   return best;
 }
 
+void core::index_loop_segments() {
+  const int32_t np = loops_.point_count();
+  double lo[2] = {3e38, 3e38}, hi[2] = {-3e38, -3e38};
+  for (int32_t p = 0; p < np; ++p) {
+    lo[0] = std::min<double>(lo[0], loops_.s[static_cast<std::size_t>(p)]);
+    hi[0] = std::max<double>(hi[0], loops_.s[static_cast<std::size_t>(p)]);
+    lo[1] = std::min<double>(lo[1], loops_.t[static_cast<std::size_t>(p)]);
+    hi[1] = std::max<double>(hi[1], loops_.t[static_cast<std::size_t>(p)]);
+  }
+  const double r = std::sqrt(near_d2_);
+  seg_lo_[0] = lo[0] - r, seg_lo_[1] = lo[1] - r;
+  seg_cells_ = std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(np))), 1, 1024);
+  seg_cell_ = std::max({hi[0] - lo[0] + 2 * r, hi[1] - lo[1] + 2 * r, 1e-30}) / seg_cells_;
+  const auto cell = [&](double v, int axis) {
+    return std::clamp(static_cast<int32_t>((v - seg_lo_[axis]) / seg_cell_), 0, seg_cells_ - 1);
+  };
+  std::vector<std::array<int32_t, 5>> entries;  // segment first point, cell box
+  for (int32_t l = 1; l <= loops_.loop_count(); ++l) {
+    for (int32_t p = loop_starts_[static_cast<std::size_t>(l - 1)]; p + 1 < loop_starts_[static_cast<std::size_t>(l)]; ++p) {
+      const double a[2] = {loops_.s[static_cast<std::size_t>(p - 1)], loops_.t[static_cast<std::size_t>(p - 1)]};
+      const double b[2] = {loops_.s[static_cast<std::size_t>(p)], loops_.t[static_cast<std::size_t>(p)]};
+      entries.push_back({p, cell(std::min(a[0], b[0]) - r, 0), cell(std::max(a[0], b[0]) + r, 0),
+                         cell(std::min(a[1], b[1]) - r, 1), cell(std::max(a[1], b[1]) + r, 1)});
+    }
+  }
+  seg_start_.assign(static_cast<std::size_t>(seg_cells_) * seg_cells_ + 1, 0);
+  for (const auto& e : entries) {
+    for (int32_t j = e[3]; j <= e[4]; ++j) {
+      for (int32_t i = e[1]; i <= e[2]; ++i) ++seg_start_[static_cast<std::size_t>(j * seg_cells_ + i) + 1];
+    }
+  }
+  for (std::size_t k = 1; k < seg_start_.size(); ++k) seg_start_[k] += seg_start_[k - 1];
+  seg_list_.assign(static_cast<std::size_t>(seg_start_.back()), 0);
+  std::vector<int32_t> fill(seg_start_.begin(), seg_start_.end() - 1);
+  for (const auto& e : entries) {
+    for (int32_t j = e[3]; j <= e[4]; ++j) {
+      for (int32_t i = e[1]; i <= e[2]; ++i) seg_list_[static_cast<std::size_t>(fill[static_cast<std::size_t>(j * seg_cells_ + i)]++)] = e[0];
+    }
+  }
+}
+
+// The near-loop test of the loop segments in the point's cell, each given
+// to the loop test as a loop of its two points.
+bool core::is_near_loops(double s, double t) const {
+  const double fi = (s - seg_lo_[0]) / seg_cell_, fj = (t - seg_lo_[1]) / seg_cell_;
+  if (!(fi >= 0 && fj >= 0 && fi < seg_cells_ && fj < seg_cells_)) return false;
+  const auto c = static_cast<std::size_t>(static_cast<int32_t>(fj) * seg_cells_ + static_cast<int32_t>(fi));
+  const int32_t n = seg_start_[c + 1] - seg_start_[c];
+  if (n == 0) return false;
+  near_points_.assign(static_cast<std::size_t>(4 * n), 0.0f);
+  near_starts_.assign(static_cast<std::size_t>(n) + 1, 0);
+  for (int32_t k = 0; k < n; ++k) {
+    const auto p = static_cast<std::size_t>(seg_list_[static_cast<std::size_t>(seg_start_[c] + k)]);
+    const auto q = static_cast<std::size_t>(2 * k);
+    near_points_[q] = loops_.s[p - 1], near_points_[q + 1] = loops_.s[p];
+    near_points_[q + static_cast<std::size_t>(2 * n)] = loops_.t[p - 1];
+    near_points_[q + 1 + static_cast<std::size_t>(2 * n)] = loops_.t[p];
+    near_starts_[static_cast<std::size_t>(k)] = 2 * k + 1;
+  }
+  near_starts_[static_cast<std::size_t>(n)] = 2 * n + 1;
+  const gt::loop_columns segments{near_points_, 2 * n};
+  return gt::point_near_trim_loops(segments, near_starts_, n, static_cast<float>(near_d2_), static_cast<float>(s),
+                                   static_cast<float>(t)) == 0;
+}
+
 triangulation_code core::refine_triangle(int32_t t, bool& inserted, int64_t& made) {
   const triangle_measure m = measure(t);
   const int32_t v[3] = {tri_.word(t, 2), tri_.word(t, 3), tri_.word(t, 4)};
@@ -245,10 +319,7 @@ triangulation_code core::refine_triangle(int32_t t, bool& inserted, int64_t& mad
     if (!strictly_in_box(u, w)) continue;
     double s = 0, tt = 0;
     to_unit(u, w, s, tt);
-    if (gt::point_near_trim_loops(columns_, loop_starts_, loops_.loop_count(), static_cast<float>(near_d2_),
-                                  static_cast<float>(s), static_cast<float>(tt)) == 0) {
-      continue;
-    }
+    if (is_near_loops(s, tt)) continue;
     if (node_count() >= max_nodes_) return code::node_limit;
     ++made;
     const bool in_outer = inside_loop(1, s, tt);
@@ -574,6 +645,7 @@ bool core::set_up() {
   const double ws = smax - smin, wt = tmax - tmin;
   winding_d2_ = std::max((ws * ws + wt * wt) * 1.0e-8, 1.0e-30);
   box_[0] = umin - 2, box_[1] = umax + 2, box_[2] = vmin - 2, box_[3] = vmax + 2;
+  index_loop_segments();
 
   max_nodes_ = in_.max_nodes > 0 ? in_.max_nodes : 4 * (int64_t{np} + 2000);
   if (!reserve_triangles(2 * int64_t{np} + 64)) return false;
@@ -604,7 +676,10 @@ triangulation_result core::run() {
   }
   ntri_ = 2;
   fail.code = code::retry;
-  // Loop points, loop after loop, each without its closing copy.
+  // Loop points, loop after loop, each without its closing copy. They are
+  // numbered in loop order but inserted in a shuffled order: points along
+  // a line in order would give every insertion a cavity of all the
+  // triangles before it. The mesh does not depend on the order.
   for (int32_t l = 1; l <= loops_.loop_count(); ++l) {
     std::vector<int32_t> chain;
     loop_first_node_.push_back(node_count() + 1);
@@ -614,13 +689,21 @@ triangulation_result core::run() {
       to_plane(s, t, u, v);
       const int32_t n = add_node(u + jitter(), v + jitter(), s, t, loop_class);
       evaluate(n);
-      const code r = insert(n);
-      if (r != code::done) return fail.code = r, fail;
       chain.push_back(n);
     }
     chains_.push_back(std::move(chain));
   }
   loop_nodes_ = node_count();
+  std::vector<int32_t> order;
+  for (int32_t n = 5; n <= loop_nodes_; ++n) order.push_back(n);
+  jitter_random shuffle{0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(loop_nodes_)};
+  for (std::size_t k = order.size(); k > 1; --k) {
+    std::swap(order[k - 1], order[static_cast<std::size_t>(shuffle.next() * static_cast<double>(k))]);
+  }
+  for (const int32_t n : order) {
+    const code r = insert(n);
+    if (r != code::done) return fail.code = r, fail;
+  }
   // The seed: the centroid of the outer loop's points unless a scan line finds better.
   float ss = 0, st = 0;
   {
