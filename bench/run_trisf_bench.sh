@@ -49,10 +49,10 @@ best_cpu() {  # file: best user + system seconds of the runs
 gmsh_run() {  # clmax: prints "triangles cpu" (best cpu of the runs)
   local best="" count=0
   for ((r = 0; r < runs; r++)); do
-    ( cd "$work" && gmsh flat_patch_holes.igs -2 -algo del2d -nt 1 -clmax "$1" -o g.msh > g.log 2>&1 )
+    ( cd "$work" && gmsh flat_patch_holes.igs -2 -algo del2d -nt 1 -clmax "$1" -format msh2 -o g.msh > g.log 2>&1 )
     local t
     t=$(sed -n 's/.*Done meshing 2D (Wall [0-9.e-]*s, CPU \([0-9.e-]*\)s).*/\1/p' "$work/g.log" | tail -1)
-    count=$(awk '/^\$Elements/ { getline; print $1; exit }' "$work/g.msh")
+    count=$(awk '/^\$Elements/ { on = 1; getline; next } /^\$EndElements/ { on = 0 } on && $2 == 2 { n++ } END { print n + 0 }' "$work/g.msh")
     if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
   done
   echo "$count $best"
