@@ -48,7 +48,6 @@ constexpr int8_t outside_class = -1;
 constexpr int8_t inside_class = 0;
 constexpr int8_t boundary_class = 2;
 constexpr int32_t list_capacity = 2 * (20000 / 12);  // the insertion lists of a 20000-word area
-constexpr double near_inside_winding = 4.0;
 
 uint64_t edge_key(int32_t a, int32_t b) {
   if (a > b) std::swap(a, b);
@@ -70,7 +69,7 @@ class core {
   gt::loop_columns columns_;
   std::vector<int32_t> loop_starts_;
   int32_t loop_nodes_ = 0;  // B
-  double jitter_ = 0, near_d2_ = 0, winding_d2_ = 0;
+  double jitter_ = 0, near_d2_ = 0;
   double box_[4] = {0, 0, 0, 0};  // u low, u high, v low, v high (plane)
   int64_t max_nodes_ = 0;
 
@@ -117,10 +116,20 @@ class core {
   bool strictly_in_box(double u, double v) const {
     return u > box_[0] && u < box_[1] && v > box_[2] && v < box_[3];
   }
+  // Points reach here only when they keep a quarter grid spacing from every
+  // loop (refinement points) or are triangle centroids, so the parity of
+  // the crossings of a ray in +s gives the winding test's answer cheaply.
   bool inside_loop(int32_t loop, double s, double t) const {
     const int32_t first = loop_starts_[static_cast<std::size_t>(loop - 1)];
-    const int32_t n = loop_starts_[static_cast<std::size_t>(loop)] - first;
-    return gt::loop_winding_angle(columns_, first, n, s, t, static_cast<float>(winding_d2_)) == 0;
+    const int32_t last = loop_starts_[static_cast<std::size_t>(loop)] - 1;
+    bool inside = false;
+    for (int32_t k = first; k < last; ++k) {
+      const double as = loops_.s[static_cast<std::size_t>(k - 1)], at = loops_.t[static_cast<std::size_t>(k - 1)];
+      const double bs = loops_.s[static_cast<std::size_t>(k)], bt = loops_.t[static_cast<std::size_t>(k)];
+      if ((at > t) == (bt > t)) continue;
+      if (s < as + (t - at) * (bs - as) / (bt - at)) inside = !inside;
+    }
+    return inside;
   }
   bool inside_region(double s, double t) const {
     if (!inside_loop(1, s, t)) return false;
@@ -629,21 +638,15 @@ bool core::set_up() {
   }
   if (!(dmin > 0) || dmin > 1.0e30) return false;
   near_d2_ = 0.0625 * dmin * dmin;
-  double umin = 3e38, umax = -3e38, vmin = 3e38, vmax = -3e38, smin = 3e38, smax = -3e38, tmin = 3e38, tmax = -3e38;
+  double umin = 3e38, umax = -3e38, vmin = 3e38, vmax = -3e38;
   for (int32_t p = loop_starts_[0]; p < loop_starts_[1]; ++p) {
     double u = 0, v = 0;
     to_plane(loops_.s[static_cast<std::size_t>(p - 1)], loops_.t[static_cast<std::size_t>(p - 1)], u, v);
     umin = std::min(umin, u), umax = std::max(umax, u), vmin = std::min(vmin, v), vmax = std::max(vmax, v);
-    smin = std::min<double>(smin, loops_.s[static_cast<std::size_t>(p - 1)]);
-    smax = std::max<double>(smax, loops_.s[static_cast<std::size_t>(p - 1)]);
-    tmin = std::min<double>(tmin, loops_.t[static_cast<std::size_t>(p - 1)]);
-    tmax = std::max<double>(tmax, loops_.t[static_cast<std::size_t>(p - 1)]);
   }
   const double wu = umax - umin, wv = vmax - vmin;
   if (!(wu > 0) || !(wv > 0)) return false;
   jitter_ = (wu + wv) * 2.5e-8;
-  const double ws = smax - smin, wt = tmax - tmin;
-  winding_d2_ = std::max((ws * ws + wt * wt) * 1.0e-8, 1.0e-30);
   box_[0] = umin - 2, box_[1] = umax + 2, box_[2] = vmin - 2, box_[3] = vmax + 2;
   index_loop_segments();
 
@@ -699,6 +702,35 @@ triangulation_result core::run() {
   jitter_random shuffle{0x9e3779b97f4a7c15ULL ^ static_cast<uint64_t>(loop_nodes_)};
   for (std::size_t k = order.size(); k > 1; --k) {
     std::swap(order[k - 1], order[static_cast<std::size_t>(shuffle.next() * static_cast<double>(k))]);
+  }
+  // Rounds of doubling size, each along a Hilbert curve over the box, so a
+  // walk starts next to the point it looks for.
+  {
+    const auto hilbert = [&](int32_t n) {
+      constexpr uint32_t side = 1u << 16;
+      const double fu = (pu_[static_cast<std::size_t>(n - 1)] - box_[0]) / (box_[1] - box_[0]);
+      const double fv = (pv_[static_cast<std::size_t>(n - 1)] - box_[2]) / (box_[3] - box_[2]);
+      uint32_t x = static_cast<uint32_t>(std::clamp(fu, 0.0, 1.0) * (side - 1));
+      uint32_t y = static_cast<uint32_t>(std::clamp(fv, 0.0, 1.0) * (side - 1));
+      uint64_t d = 0;
+      for (uint32_t q = side / 2; q > 0; q /= 2) {
+        const uint32_t rx = (x & q) ? 1 : 0, ry = (y & q) ? 1 : 0;
+        d += uint64_t{q} * q * ((3 * rx) ^ ry);
+        if (ry == 0) {
+          if (rx == 1) x = side - 1 - x, y = side - 1 - y;
+          std::swap(x, y);
+        }
+      }
+      return d;
+    };
+    std::vector<std::pair<uint64_t, int32_t>> keyed;
+    for (std::size_t lo = 0, size = 1; lo < order.size(); lo += size, size *= 2) {
+      const std::size_t hi = std::min(order.size(), lo + size);
+      keyed.clear();
+      for (std::size_t k = lo; k < hi; ++k) keyed.push_back({hilbert(order[k]), order[k]});
+      std::sort(keyed.begin(), keyed.end());
+      for (std::size_t k = lo; k < hi; ++k) order[k] = keyed[k - lo].second;
+    }
   }
   for (const int32_t n : order) {
     const code r = insert(n);
