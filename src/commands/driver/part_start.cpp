@@ -7,6 +7,7 @@
 // like a block); the other kinds are refused until their part phases exist,
 // and a refused or abandoned part gives its number back.
 #include "commands/driver/part_start.h"
+#include "commands/driver/trisf_part.h"
 
 #include <algorithm>
 #include <array>
@@ -43,7 +44,7 @@
 namespace hf::commands {
 namespace {
 
-enum class part_kind { block, sphere, readmesh, viewpoint, unavailable };
+enum class part_kind { block, sphere, readmesh, viewpoint, trisf, unavailable };
 
 part_kind kind_of(const std::string& keyword) {
   for (std::string_view word : {"bloc", "block", "cyli", "cylinder"}) {
@@ -52,6 +53,7 @@ part_kind kind_of(const std::string& keyword) {
   if (run::keyword_is(keyword, "sphe") || run::keyword_is(keyword, "sphere")) return part_kind::sphere;
   if (run::keyword_is(keyword, "readmesh")) return part_kind::readmesh;
   if (run::keyword_is(keyword, "viewpoin")) return part_kind::viewpoint;
+  if (run::keyword_is(keyword, "trisf")) return part_kind::trisf;
   return part_kind::unavailable;
 }
 
@@ -381,6 +383,19 @@ void read_nastran_part(command_context& cc, int32_t p, int& leave) {
 
 }  // namespace
 
+// The copies of a trisf part: each is written by copy (false drops the
+// part, which then gives its number back at the caller).
+bool run_trisf_copies(command_context& cc, int32_t p, const std::function<bool()>& copy) {
+  run::run_context& rc = cc.run;
+  part::part_phase_state& st = *cc.part;
+  int32_t nb = -1;
+  const copies_result result = generate_copies(rc, st, part_kind::trisf, p, nb, copy);
+  if (result != copies_result::done) return false;
+  merge::clear_unnamed_node_sets(rc.ws);
+  fill_part_range_ends(rc, p);
+  return true;
+}
+
 void start_part(command_context& cc, const std::string& keyword, int& leave) {
   run::run_context& rc = cc.run;
   part::part_phase_state& st = *cc.part;
@@ -391,6 +406,11 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
   const part_kind kind = kind_of(keyword);
   if (kind == part_kind::readmesh || kind == part_kind::viewpoint) {
     read_mesh_part(cc, kind, p, leave);
+    return;
+  }
+  if (kind == part_kind::trisf) {
+    make_trisf_part(cc, p, leave);
+    rc.io.phase_word = 1;
     return;
   }
   if (kind == part_kind::unavailable) {

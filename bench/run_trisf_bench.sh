@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# trisf on the flat patch with two holes at boundary element sizes 0.1, 0.02
+# and 0.005: triangles per CPU second of the triangulation (the run's CPU
+# time less that of the same run without the trisf command), against Gmsh's
+# 2D Delaunay (`gmsh -2 -algo del2d -nt 1`, the CPU time of its "Done
+# meshing 2D" line) on the same face in the same run, at the Gmsh size that
+# gives about as many triangles.
+#
+#   run_trisf_bench.sh [hexforge] [runs]
+#
+# Each figure is the best of `runs` runs (default 3). Without gmsh on the
+# PATH only Hexforge's figures are printed.
+set -euo pipefail
+hexforge=${1:-build/hexforge}
+runs=${2:-3}
+[ -x "$hexforge" ] || { echo "no hexforge binary at $hexforge" >&2; exit 1; }
+hexforge=$(cd "$(dirname "$hexforge")" && pwd)/$(basename "$hexforge")
+here=$(cd "$(dirname "$0")" && pwd)
+igs=$here/../tests/e2e/trimmed/flat_patch_holes.igs
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp "$igs" "$work/"
+
+write_case() {  # size file (size 0: no trisf)
+  {
+    echo "igesfile flat_patch_holes.igs"
+    echo "sd 1 nurbs 2 ;"
+    [ "$1" != 0 ] && echo "trisf 1 1.0 1.0 3.0 0.001 $1 2 0.5 30 0.001"
+    echo "merge"
+    echo "info"
+    echo "end"
+  } > "$2"
+}
+
+best_cpu() {  # file: best user + system seconds of the runs
+  local best=""
+  for ((r = 0; r < runs; r++)); do
+    ( cd "$work" && HOME="$work" TMPDIR="$work" /usr/bin/time -f "%U %S" -o "$work/time" \
+        "$hexforge" -nogui "i=$(basename "$1")" > "$work/out" )
+    grep -q "NORMAL TERMINATION" "$work/out" || { echo "run of $1 failed" >&2; exit 1; }
+    local t
+    t=$(awk '{ print $1 + $2 }' "$work/time")
+    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+  done
+  echo "$best"
+}
+
+gmsh_run() {  # clmax: prints "triangles cpu" (best cpu of the runs)
+  local best="" count=0
+  for ((r = 0; r < runs; r++)); do
+    ( cd "$work" && gmsh flat_patch_holes.igs -2 -algo del2d -nt 1 -clmax "$1" -format msh2 -o g.msh > g.log 2>&1 )
+    local t
+    t=$(sed -n 's/.*Done meshing 2D (Wall [0-9.e-]*s, CPU \([0-9.e-]*\)s).*/\1/p' "$work/g.log" | tail -1)
+    count=$(awk '/^\$Elements/ { on = 1; getline; next } /^\$EndElements/ { on = 0 } on && $2 == 2 { n++ } END { print n + 0 }' "$work/g.msh")
+    if [ -z "$best" ] || [ "$(echo "$t < $best" | bc -l)" = 1 ]; then best=$t; fi
+  done
+  echo "$count $best"
+}
+
+write_case 0 "$work/base.hf"
+base=$(best_cpu "$work/base.hf")
+printf '%-8s %10s %10s %12s | %8s %10s %10s %12s | %6s\n' size triangles "cpu (s)" "tri/s" clmax triangles "cpu (s)" "tri/s" ratio
+declare -A per_triangle
+for h in 0.1 0.02 0.005; do
+  write_case "$h" "$work/t.hf"
+  cpu=$(best_cpu "$work/t.hf")
+  tris=$(awk '/linear shells/ { print $1 }' "$work/out")
+  net=$(echo "$cpu - $base" | bc -l)
+  if [ "$(echo "$net <= 0.001" | bc -l)" = 1 ]; then net=0.001; fi
+  rate=$(echo "$tris / $net" | bc -l)
+  per_triangle[$h]=$(echo "$net / $tris" | bc -l)
+  if command -v gmsh > /dev/null; then
+    # Gmsh's count goes about as 255 / clmax^2 on this face; one correction.
+    clmax=$(echo "sqrt(255 / $tris)" | bc -l)
+    read -r gt gc < <(gmsh_run "$clmax")
+    clmax=$(echo "$clmax * sqrt($gt / $tris)" | bc -l)
+    read -r gt gc < <(gmsh_run "$clmax")
+    grate=$(echo "$gt / $gc" | bc -l)
+    printf '%-8s %10d %10.3f %12.0f | %8.4f %10d %10.3f %12.0f | %6.2f\n' "$h" "$tris" "$net" "$rate" "$clmax" "$gt" "$gc" \
+      "$grate" "$(echo "$rate / $grate" | bc -l)"
+  else
+    printf '%-8s %10d %10.3f %12.0f | (no gmsh)\n' "$h" "$tris" "$net" "$rate"
+  fi
+done
+echo "time per triangle at 0.005 over that at 0.02: $(echo "${per_triangle[0.005]} / ${per_triangle[0.02]}" | bc -l | cut -c1-5) (at most 1.5 wanted)"
+echo "baseline run without trisf: ${base} s cpu; threads: 1 (trisf is serial; gmsh -nt 1)"
+echo "cores: $(nproc); transparent huge pages: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown)"

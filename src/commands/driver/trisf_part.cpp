@@ -1,0 +1,277 @@
+// trisf part: reads the ten values, rebuilds the trimming loops of the
+// surface's IGES entity in the unit square of the outer loop's box,
+// resamples them at the boundary element size, evaluates the surface grid,
+// hands both to the triangulation core (retried with fresh jitter a bounded
+// number of times) and writes the nodes, the shells and a boundary block
+// in ws_slot::boundary_face_nodes for every copy.
+#include "commands/driver/trisf_part.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "commands/wiring/surface_definition_wiring.h"
+#include "geometry/nurbs/iges_surface_definitions.h"
+#include "geometry/nurbs/nurbs_object_table.h"
+#include "geometry/nurbs/trimmed_iges_surface.h"
+#include "geometry/surfaces/surface_records.h"
+#include "geometry/trimmed/polyline_resampling.h"
+#include "part/trisf/surface_triangulation.h"
+#include "run/input/number_readers.h"
+#include "run/messages/messages.h"
+#include "run/scratch/point_buffer.h"
+#include "run/text/number_text.h"
+
+namespace hf::commands {
+namespace {
+
+namespace tr = hf::part::trisf;
+
+constexpr float degrees_to_radians = 0.0174532924f;
+constexpr int max_attempts = 9;  // the first and at most 8 retries
+
+}  // namespace
+
+bool read_trisf_parameters(run::command_io& io, trisf_parameters& p) {
+  float real = 0;
+  int32_t integer = 0;
+  const auto real_value = [&](std::string_view prompt, float& out) {
+    if (run::read_number(io, prompt, real, integer) != 0) return false;
+    out = real;
+    return true;
+  };
+  const auto integer_value = [&](std::string_view prompt, int32_t& out) {
+    if (run::read_number(io, prompt, real, integer) != 0) return false;
+    out = integer;
+    return true;
+  };
+  if (!integer_value(" surface number:", p.surface) || !real_value(" maximum area:", p.max_area) ||
+      !real_value(" maximum length of a side:", p.max_side) || !real_value(" maximum aspect:", p.max_aspect) ||
+      !real_value(" minimum area:", p.min_area) || !real_value(" boundary element size:", p.boundary_size) ||
+      !integer_value(" number of relaxation steps:", p.relaxation_steps) ||
+      !real_value(" relaxation step size:", p.relaxation_step) ||
+      !real_value(" max. boundary curvature:", p.max_curvature) ||
+      !real_value(" boundary curve tolerance:", p.curve_tolerance)) {
+    return false;
+  }
+  p.max_curvature *= degrees_to_radians;
+  return true;
+}
+
+namespace {
+
+// The NURBS entity of trimmed NURBS surface n, 0 when n is not one.
+int32_t trimmed_nurbs_entity(run::work_space& ws, int32_t n) {
+  const std::span<int32_t> table = ws.array(run::ws_slot::surface_table);
+  const auto words = static_cast<std::size_t>(geometry::surface_header_words);
+  if (n < 1 || static_cast<std::size_t>(n) * words > table.size()) return 0;
+  const std::span<int32_t> h = table.subspan(static_cast<std::size_t>(n - 1) * words, words);
+  if (h[0] != static_cast<int32_t>(geometry::surface_type::trimmed_nurbs) || h[2] <= 0) return 0;
+  return h[3];
+}
+
+// The triangulated surface of the first copy, kept for the later copies.
+struct trisf_mesh {
+  tr::triangulation_result mesh;
+};
+
+// Each piece of each loop resampled on the surface at the boundary size.
+tr::unit_loops resample_loops(const geometry::trimmed::trimmed_surface_loops& in, const tr::unit_surface_point& surface,
+                              float size, float curvature) {
+  tr::unit_loops out;
+  std::size_t cursor = 0;
+  for (int32_t l = 1; l <= in.loop_count(); ++l) {
+    const int32_t first = in.starts[static_cast<std::size_t>(l - 1)], last = in.starts[static_cast<std::size_t>(l)] - 1;
+    std::vector<int32_t> bounds;
+    for (; cursor < in.piece_bounds.size(); ++cursor) {
+      const int32_t b = in.piece_bounds[cursor];
+      if (b > last) break;
+      if (b >= first) bounds.push_back(b);
+    }
+    if (bounds.empty() || bounds.front() != first) bounds.insert(bounds.begin(), first);
+    if (bounds.back() != last) bounds.push_back(last);
+    const int32_t loop_first = out.starts.back();
+    for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
+      const int32_t a = bounds[k], b = bounds[k + 1];
+      std::array<std::vector<double>, 5> cols;
+      for (int32_t p = a; p <= b; ++p) {
+        const double s = in.u[static_cast<std::size_t>(p - 1)], t = in.v[static_cast<std::size_t>(p - 1)];
+        const std::array<float, 3> q = surface(s, t);
+        cols[0].push_back(s), cols[1].push_back(t);
+        for (int c = 0; c < 3; ++c) cols[static_cast<std::size_t>(c) + 2].push_back(q[static_cast<std::size_t>(c)]);
+      }
+      const auto n = static_cast<int64_t>(cols[0].size());
+      std::array<std::vector<double>, 5> res;
+      int64_t m = n;
+      for (int pass = 0; pass < 2; ++pass) {
+        for (auto& r : res) r.assign(static_cast<std::size_t>(m), 0.0);
+        const int64_t got = geometry::trimmed::resample_polyline({cols[0], cols[1], cols[2], cols[3], cols[4]}, n, size,
+                                                                 curvature, {res[0], res[1], res[2], res[3], res[4]});
+        if (got <= m) {
+          m = got;
+          break;
+        }
+        m = got;
+      }
+      out.piece_bounds.push_back(static_cast<int32_t>(out.s.size()) + 1);
+      for (int64_t q = 0; q + 1 < m; ++q) {
+        const float s = static_cast<float>(res[0][static_cast<std::size_t>(q)]);
+        const float t = static_cast<float>(res[1][static_cast<std::size_t>(q)]);
+        // Coincident consecutive points are kept once.
+        if (static_cast<int32_t>(out.s.size()) >= loop_first && !out.s.empty() && out.s.back() == s && out.t.back() == t) continue;
+        out.s.push_back(s), out.t.push_back(t);
+      }
+    }
+    out.s.push_back(out.s[static_cast<std::size_t>(loop_first - 1)]);
+    out.t.push_back(out.t[static_cast<std::size_t>(loop_first - 1)]);
+    out.piece_bounds.push_back(static_cast<int32_t>(out.s.size()));
+    out.starts.push_back(static_cast<int32_t>(out.s.size()) + 1);
+  }
+  return out;
+}
+
+enum class mesh_outcome { made, failed };
+
+// Steps of the first copy: loops, grid and the core.
+mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parameters& p, int32_t entity,
+                                         trisf_mesh& out) {
+  using namespace geometry;
+  geometry::surface_reader_context ctx = surface_reader_context_of(cc);
+  ctx.state = &cc.surface_definitions;
+  const iges_evaluation_context ic = iges_context_of(ctx);
+  trimmed_surface_boundaries b;
+  if (!resolve_nurbs_surface_entity(ic, entity, b)) return mesh_outcome::failed;
+  loaded_nurbs_surface s;
+  if (load_nurbs_surface(ic, ctx.io.units, entity, s) != nurbs_load_status::loaded) return mesh_outcome::failed;
+  const nurbs_surface_sizes& z = s.sizes;
+  iges_evaluation_state& state = ctx.state->iges_evaluation;
+  (void)state.sizes.enter(24LL * z.nu * z.nv + 2LL * z.nu + 2LL * z.nv);
+  iges_transform m{};
+  if (!get_nurbs_surface_transform(ic, entity, m)) return mesh_outcome::failed;
+  const trimmed_detail::loop_placement place = trimmed_detail::loop_transform(m, ic.matrix_option);
+  const std::vector<int32_t> curves = trimmed_detail::trim_curve_list(b);
+  trimmed::trimmed_surface_loops loops;
+  trimmed_detail::trimmed_loop_box box;
+  trimmed_definition_call call;
+  const float chord = p.curve_tolerance > 0 ? p.curve_tolerance : 5.0e-5f;
+  const trimmed_detail::trim_loop_build build = [&](int32_t curve, trimmed::trim_loop_samples& loop) {
+    if (curve == 0) {
+      trimmed::domain_loop({z.u0, z.u1, z.v0, z.v1}, loop);
+      return trim_loop_built;
+    }
+    int32_t type = 0, word = 0;
+    if (!select_iges_curve(ic, curve, type, word)) return 1;
+    return trimmed::build_nurbs_trim_loop(ic, curve, s, place.rotation, place.translation, chord, loop);
+  };
+  if (!trimmed_detail::assemble_trim_loops(ctx, call, p.surface, curves, {z.u0, z.u1, z.v0, z.v1}, build, true, loops,
+                                           box)) {
+    return mesh_outcome::failed;
+  }
+  bspline_point_grid g;
+  if (!evaluate_loaded_nurbs_grid(ic, s, box.umin, box.umax, box.vmin, box.vmax, 7, state.nurbs_limits, g)) {
+    return mesh_outcome::failed;
+  }
+  const iges_transform entity_transform = trimmed_detail::placed_transform(m, ic.matrix_option);
+  const tr::unit_surface_point surface = [&](double s1, double t1) {
+    double u = s1 * (box.umax - box.umin) + box.umin, v = t1 * (box.vmax - box.vmin) + box.vmin;
+    u = std::max(std::min(u, z.u1), z.u0);
+    v = std::max(std::min(v, z.v1), z.v0);
+    double px = 0, py = 0, pz = 0;
+    evaluate_loaded_nurbs(ic, s, std::span<const double>(&u, 1), std::span<const double>(&v, 1),
+                          std::span<double>(&px, 1), std::span<double>(&py, 1), std::span<double>(&pz, 1));
+    transform_iges_point(entity_transform, px, py, pz);
+    return std::array<float, 3>{static_cast<float>(px), static_cast<float>(py), static_cast<float>(pz)};
+  };
+  const tr::unit_loops unit = resample_loops(loops, surface, p.boundary_size, p.max_curvature);
+  tr::triangulation_input in;
+  in.loops = &unit;
+  for (const double u : g.u) in.grid_s.push_back((u - box.umin) * box.su);
+  for (const double v : g.v) in.grid_t.push_back((v - box.vmin) * box.sv);
+  in.settings = {p.max_area, p.max_side, p.max_aspect, p.min_area, p.relaxation_steps, p.relaxation_step};
+  in.surface = surface;
+  tr::jitter_random random;
+  for (int attempt = 0; attempt < max_attempts; ++attempt) {
+    out.mesh = tr::triangulate_surface_grid(in, random);
+    if (out.mesh.code != tr::triangulation_code::retry) break;
+  }
+  return out.mesh.code == tr::triangulation_code::done ? mesh_outcome::made : mesh_outcome::failed;
+}
+
+// One copy: nodes through the point buffer, the shells, the boundary block.
+bool write_triangulated_part(run::run_context& rc, const tr::triangulation_result& r, int32_t material, int32_t p) {
+  const int32_t base = rc.counts.node_count;
+  std::vector<int32_t> block;
+  for (const tr::boundary_segment& seg : r.segments) {
+    const std::vector<int32_t>& list = r.boundary[static_cast<std::size_t>(seg.loop - 1)];
+    block.push_back(seg.last - seg.first + 1);
+    for (int32_t k = seg.first; k <= seg.last; ++k) block.push_back(list[static_cast<std::size_t>(k)] + base);
+  }
+  block.push_back(0), block.push_back(0);
+  const run::ws_slot slot = run::ws_slot::boundary_face_nodes;
+  if (rc.ws.get_ws_array_length(slot) == 0 && !rc.ws.change_ws_array_length(slot, 1)) return false;
+  const int64_t before = rc.ws.get_ws_array_length(slot);
+  if (!rc.ws.change_ws_array_length(slot, static_cast<int64_t>(block.size()))) return false;
+  std::span<int32_t> faces = rc.ws.array(slot);
+  faces[static_cast<std::size_t>(before - 1)] = static_cast<int32_t>(block.size()) - 1;
+  std::copy(block.begin(), block.end(), faces.begin() + before);
+
+  for (std::size_t k = 0; k < r.x.size(); ++k) {
+    rc.counts.node_count += 1;
+    if (run::append_buffered_point(rc, r.x[k], r.y[k], r.z[k], 0, rc.ws.array(run::ws_slot::part_values), p) != 0) {
+      return false;
+    }
+  }
+  bool first = true;
+  for (const auto& t : r.triangles) {
+    run::shell_record record{};
+    record[0] = t[0] + base, record[1] = t[1] + base, record[2] = t[2] + base, record[3] = t[2] + base;
+    record[4] = material;
+    record[5] = 1;
+    record[10] = first ? 4096 : 0;
+    first = false;
+    rc.counts.shell_count += 1;
+    rc.counts.shell_record_count += 1;
+    if (rc.scratch.shells.append(record) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void make_trisf_part(command_context& cc, int32_t p, int& leave) {
+  run::run_context& rc = cc.run;
+  run::command_io& io = rc.io;
+  const auto give_back = [&] {
+    rc.state.set_state_word(run::state_word::parts_started, rc.state.get_state_word(run::state_word::parts_started) - 1);
+    if (io.run_ended) leave = 1;
+  };
+  trisf_parameters params;
+  if (!read_trisf_parameters(io, params)) return give_back();
+  if (!(params.boundary_size > 0)) {
+    run::write_message(io, " error - boundary element size must be positive");
+    run::report_input_error(io);
+    return give_back();
+  }
+  const int32_t entity = trimmed_nurbs_entity(rc.ws, params.surface);
+  if (entity <= 0) {
+    run::write_message(io, " error - surface " + run::format_integer(params.surface, 6) + " is not a trimmed NURBS surface");
+    run::report_input_error(io);
+    return give_back();
+  }
+  trisf_mesh mesh;
+  bool made = false;
+  const std::function<bool()> copy = [&] {
+    if (!made) {
+      if (triangulate_trimmed_surface(cc, params, entity, mesh) != mesh_outcome::made) {
+        run::write_message(io, " error - triangulation of surface " + run::format_integer(params.surface, 6) + " failed");
+        return false;
+      }
+      made = true;
+    }
+    return write_triangulated_part(rc, mesh.mesh, cc.part->options.part_material_number, p);
+  };
+  if (!run_trisf_copies(cc, p, copy)) give_back();
+}
+
+}  // namespace hf::commands

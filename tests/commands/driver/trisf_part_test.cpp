@@ -1,0 +1,207 @@
+// trisf parts on the flat patch with two holes: the shell records, the
+// boundary blocks of two copies, the curvature in radians, and the refusals.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../command_context_fixture.h"
+#include "commands/driver/control_phase.h"
+#include "commands/driver/run_setup.h"
+#include "commands/driver/trisf_part.h"
+#include "commands/wiring/run_hooks.h"
+#include "merge/merge_loop.h"
+#include "run/scratch/point_buffer.h"
+#include "run/scratch/scratch_record_files.h"
+
+namespace hf::commands {
+namespace {
+
+using run::testing_support::captured_output;
+
+struct trisf_run {
+  command_text_run r;
+  merge::merge_session session;
+  merge::merge_hooks hooks;
+  std::string text;
+  int leave = 0;
+  explicit trisf_run(const std::string& commands)
+      : r("igesfile " HF_TRIMMED_DATA "/flat_patch_holes.igs\nsd 1 nurbs 2 ;\n" + commands) {
+    wire_run_hooks(r.cc(), session, hooks);
+    captured_output out;
+    EXPECT_TRUE(open_scratch_units(r.rc()));
+    std::string keyword;
+    run_control_phase(r.cc(), keyword, leave);
+    text = out.text();
+  }
+  std::vector<run::shell_record> shells() {
+    std::vector<run::shell_record> all;
+    r.rc().scratch.shells.rewind();
+    run::shell_record s{};
+    while (static_cast<int64_t>(all.size()) < r.rc().counts.shell_record_count &&
+           r.rc().scratch.shells.read_next(s) == 0) {
+      all.push_back(s);
+    }
+    return all;
+  }
+};
+
+constexpr const char* patch = "trisf 1 1.0 1.0 3.0 0.001 0.5 2 0.5 30 0.001\n";
+
+TEST(TrisfPart, ShellRecordsAreAscendingTrianglesWithTheFirstFlagged) {
+  trisf_run run{std::string(patch) + "merge\nend\n"};
+  EXPECT_EQ(run.text.find("error"), std::string::npos) << run.text;
+  EXPECT_EQ(run.r.word(run::state_word::parts_started), 1);
+  const std::vector<run::shell_record> shells = run.shells();
+  ASSERT_GT(shells.size(), 100u);
+  EXPECT_EQ(run.r.rc().counts.shell_count, static_cast<int32_t>(shells.size()));
+  EXPECT_EQ(run.r.rc().counts.brick_count, 0);
+  EXPECT_EQ(run.r.rc().counts.beam_count, 0);
+  const int32_t nodes = run.r.rc().counts.node_count;
+  for (std::size_t k = 0; k < shells.size(); ++k) {
+    const run::shell_record& s = shells[k];
+    SCOPED_TRACE(k);
+    EXPECT_LT(s[0], s[1]);
+    EXPECT_LT(s[1], s[2]);
+    EXPECT_EQ(s[3], s[2]);
+    EXPECT_GE(s[0], 1);
+    EXPECT_LE(s[2], nodes);
+    EXPECT_EQ(s[4], 1);
+    EXPECT_EQ(s[5], 1);
+    EXPECT_EQ(s[10], k == 0 ? 4096 : 0);
+    for (int w : {6, 7, 8, 9, 11, 12, 13, 14, 15, 16}) EXPECT_EQ(s[static_cast<std::size_t>(w)], 0) << w;
+  }
+}
+
+// Each copy appends a block to the boundary face nodes: per loop piece its
+// node count and nodes (the piece's last node is the next piece's first),
+// two zero words, and the word before the block holds its length minus one.
+TEST(TrisfPart, TwoCopiesWriteTwoBoundaryBlocks) {
+  trisf_run run("lev 1 levct 2 mx 0 ; mx 20 ; ;\npslv 1\n" + std::string(patch) + "pplv\nmerge\nend\n");
+  EXPECT_EQ(run.text.find("error"), std::string::npos) << run.text;
+  const std::span<const int32_t> faces = run.r.rc().ws.array(run::ws_slot::boundary_face_nodes);
+  const int32_t per_copy = run.r.rc().counts.node_count / 2;
+  std::vector<std::vector<int32_t>> blocks;
+  // Word at holds the block's length minus one; the block's last word then
+  // holds the next block's, or stays 0 for the last block.
+  std::size_t at = 0;
+  while (at + 1 < faces.size() && faces[at] >= 1) {
+    const auto size = static_cast<std::size_t>(faces[at]) + 1;
+    ASSERT_LE(at + size, faces.size() - 1 + 1);
+    std::vector<int32_t> block(faces.begin() + static_cast<std::ptrdiff_t>(at + 1),
+                               faces.begin() + static_cast<std::ptrdiff_t>(std::min(at + 1 + size, faces.size())));
+    ASSERT_GE(block.size(), 2u);
+    EXPECT_EQ(block[block.size() - 2], 0);
+    blocks.push_back(block);
+    at += size;
+  }
+  ASSERT_FALSE(blocks.empty());
+  EXPECT_EQ(blocks.back().back(), 0);
+  ASSERT_EQ(blocks.size(), 2u);
+  ASSERT_EQ(blocks[0].size(), blocks[1].size());
+  std::size_t k = 0;
+  int pieces = 0;
+  while (k < blocks[0].size() && blocks[0][k] != 0) {
+    const int32_t n = blocks[0][k];
+    ASSERT_GE(n, 2);
+    for (int32_t j = 1; j <= n; ++j) {
+      EXPECT_GE(blocks[0][k + static_cast<std::size_t>(j)], 1);
+      EXPECT_LE(blocks[0][k + static_cast<std::size_t>(j)], per_copy);
+    }
+    k += static_cast<std::size_t>(n) + 1;
+    ++pieces;
+  }
+  EXPECT_GE(pieces, 3);  // at least one piece a loop
+  for (std::size_t j = 0; j + 1 < blocks[0].size(); ++j) {
+    if (blocks[0][j] == 0) continue;
+    // Counts equal, node numbers shifted by the first copy's nodes.
+    EXPECT_TRUE(blocks[1][j] == blocks[0][j] || blocks[1][j] == blocks[0][j] + per_copy) << j;
+  }
+  const std::vector<run::shell_record> shells = run.shells();
+  ASSERT_EQ(shells.size() % 2, 0u);
+  const std::size_t half = shells.size() / 2;
+  for (std::size_t j = 0; j < half; ++j) {
+    for (int w = 0; w < 4; ++w) EXPECT_EQ(shells[half + j][static_cast<std::size_t>(w)], shells[j][static_cast<std::size_t>(w)] + per_copy);
+  }
+}
+
+// The face's area as Gmsh's OCC reader gives it; false when Gmsh is missing.
+bool gmsh_face_area(double& area) {
+  const std::string command = "/usr/bin/python3 " HF_TRIMMED_DATA "/gmsh_face_area.py " HF_TRIMMED_DATA
+                              "/flat_patch_holes.igs 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return false;
+  // The reader writes its own lines first.
+  bool read = false;
+  char line[256];
+  while (!read && std::fgets(line, sizeof line, pipe)) read = std::sscanf(line, "area %lf", &area) == 1;
+  while (std::fgets(line, sizeof line, pipe)) {
+  }
+  return pclose(pipe) == 0 && read;
+}
+
+// The shells cover the face as Gmsh measures it, within 0.5 %, and no
+// triangle's centroid lies in either hole.
+TEST(TrisfPart, AreaAgreesWithGmshAndHolesStayEmpty) {
+  double expected = 0;
+  if (!gmsh_face_area(expected)) GTEST_SKIP() << "python3-gmsh is not installed";
+  trisf_run run{std::string(patch) + "merge\nend\n"};
+  const auto n = static_cast<std::size_t>(run.r.rc().counts.node_count);
+  std::vector<float> x(n), y(n), z(n);
+  std::vector<int32_t> tags(n);
+  int32_t count = 0;
+  ASSERT_EQ(run::read_point_records(run.r.rc(), x, y, z, tags, 1, count), 0);
+  ASSERT_EQ(static_cast<std::size_t>(count), n);
+  double area = 0;
+  for (const run::shell_record& s : run.shells()) {
+    double p[3][3];
+    for (int c = 0; c < 3; ++c) {
+      const auto k = static_cast<std::size_t>(s[static_cast<std::size_t>(c)] - 1);
+      p[c][0] = x[k], p[c][1] = y[k], p[c][2] = z[k];
+    }
+    const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+    area += 0.5 * std::sqrt(std::pow(u[1] * v[2] - u[2] * v[1], 2) + std::pow(u[2] * v[0] - u[0] * v[2], 2) +
+                            std::pow(u[0] * v[1] - u[1] * v[0], 2));
+    const double cx = (p[0][0] + p[1][0] + p[2][0]) / 3, cy = (p[0][1] + p[1][1] + p[2][1]) / 3;
+    EXPECT_GT(std::hypot(cx - 3, cy - 3), 0.9) << cx << " " << cy;  // the round hole
+    EXPECT_GT(std::hypot(cx - 7, cy - 7), 0.9) << cx << " " << cy;  // the rounded square
+  }
+  EXPECT_NEAR(area, expected, 0.005 * expected);
+}
+
+TEST(TrisfPart, CurvatureIsStoredInRadians) {
+  command_text_run r("1 1.0 1.0 3.0 0.001 0.5 2 0.5 30 0.001\n");
+  captured_output out;
+  trisf_parameters p;
+  ASSERT_TRUE(read_trisf_parameters(r.rc().io, p));
+  EXPECT_NEAR(p.max_curvature, 0.5236f, 5e-5f);
+  EXPECT_EQ(p.relaxation_steps, 2);
+  EXPECT_EQ(p.boundary_size, 0.5f);
+}
+
+TEST(TrisfPart, RefusalsMakeNoPart) {
+  struct row {
+    const char* command;
+    const char* message;
+  };
+  const row rows[] = {
+      {"trisf 1 1.0 1.0 3.0 0.001 0.0 2 0.5 30 0.001\nmerge\nend\n", " error - boundary element size must be positive"},
+      {"trisf 1 1.0 1.0 3.0 0.001 -1 2 0.5 30 0.001\nmerge\nend\n", " error - boundary element size must be positive"},
+      {"trisf 7 1.0 1.0 3.0 0.001 0.5 2 0.5 30 0.001\nmerge\nend\n", " error - surface      7 is not a trimmed NURBS surface"},
+  };
+  for (const row& c : rows) {
+    SCOPED_TRACE(c.command);
+    trisf_run run(c.command);
+    EXPECT_NE(run.text.find(c.message), std::string::npos) << run.text;
+    EXPECT_EQ(run.r.word(run::state_word::parts_started), 0);
+    EXPECT_EQ(run.r.rc().counts.shell_record_count, 0);
+    EXPECT_EQ(run.r.rc().counts.node_count, 0);
+  }
+}
+
+}  // namespace
+}  // namespace hf::commands
