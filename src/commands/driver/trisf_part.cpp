@@ -174,14 +174,8 @@ mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parame
   }
   const iges_transform entity_transform = trimmed_detail::placed_transform(m, ic.matrix_option);
   const tr::unit_surface_point surface = [&](double s1, double t1) {
-    double u = s1 * (box.umax - box.umin) + box.umin, v = t1 * (box.vmax - box.vmin) + box.vmin;
-    u = std::max(std::min(u, z.u1), z.u0);
-    v = std::max(std::min(v, z.v1), z.v0);
-    double px = 0, py = 0, pz = 0;
-    evaluate_loaded_nurbs(ic, s, std::span<const double>(&u, 1), std::span<const double>(&v, 1),
-                          std::span<double>(&px, 1), std::span<double>(&py, 1), std::span<double>(&pz, 1));
-    transform_iges_point(entity_transform, px, py, pz);
-    return std::array<float, 3>{static_cast<float>(px), static_cast<float>(py), static_cast<float>(pz)};
+    const std::array<double, 3> q = trimmed_detail::nurbs_point_in_box(ic, s, box, entity_transform, s1, t1);
+    return std::array<float, 3>{static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])};
   };
   const tr::unit_loops unit = resample_loops(loops, surface, p.boundary_size, p.max_curvature);
   tr::triangulation_input in;

@@ -109,6 +109,12 @@ struct loop_placement {
 // The parameter-space trimming curves: the outer one, then the inner ones.
 [[nodiscard]] std::vector<int32_t> trim_curve_list(const trimmed_surface_boundaries& b);
 [[nodiscard]] iges_transform placed_transform(const iges_transform& m, int32_t option);
+// The point of the loaded NURBS surface at (u1, v1) of the unit square of
+// the loop box, the parameters held to the surface's own domain, placed by
+// the entity's transformation.
+[[nodiscard]] std::array<double, 3> nurbs_point_in_box(const iges_evaluation_context& ic, loaded_nurbs_surface& s,
+                                                      const trimmed_loop_box& box, const iges_transform& entity,
+                                                      double u1, double v1);
 // Words 1-12 of the current record.
 [[nodiscard]] surface_transformation definition_transform(const surface_reader_context& ctx);
 // The grid of a trimmed surface from the evaluated double grid: placed by

@@ -34,6 +34,20 @@ std::vector<int32_t> trim_curve_list(const trimmed_surface_boundaries& b) {
 }
 
 // The entity's transformation of a point, as the untrimmed grid has it.
+std::array<double, 3> nurbs_point_in_box(const iges_evaluation_context& ic, loaded_nurbs_surface& s,
+                                         const trimmed_loop_box& box, const iges_transform& entity, double u1,
+                                         double v1) {
+  const nurbs_surface_sizes& z = s.sizes;
+  double u = u1 * (box.umax - box.umin) + box.umin, v = v1 * (box.vmax - box.vmin) + box.vmin;
+  u = std::max(std::min(u, z.u1), z.u0);
+  v = std::max(std::min(v, z.v1), z.v0);
+  double px = 0, py = 0, pz = 0;
+  evaluate_loaded_nurbs(ic, s, std::span<const double>(&u, 1), std::span<const double>(&v, 1),
+                        std::span<double>(&px, 1), std::span<double>(&py, 1), std::span<double>(&pz, 1));
+  transform_iges_point(entity, px, py, pz);
+  return {px, py, pz};
+}
+
 iges_transform placed_transform(const iges_transform& m, int32_t option) {
   iges_transform a = m;
   if (option == 1) {
@@ -155,14 +169,8 @@ void define_trimmed_nurbs_surface(surface_reader_context& ctx, int32_t n, const 
   const trimmed::trimmed_surface_grid grid = place_trimmed_grid(g, entity, definition, box);
 
   const trimmed::trimmed_vertex_point vertex_point = [&](double u1, double v1) {
-    double u = u1 * (box.umax - box.umin) + box.umin, v = v1 * (box.vmax - box.vmin) + box.vmin;
-    u = std::max(std::min(u, z.u1), z.u0);
-    v = std::max(std::min(v, z.v1), z.v0);
-    double px = 0, py = 0, pz = 0;
-    evaluate_loaded_nurbs(ic, s, std::span<const double>(&u, 1), std::span<const double>(&v, 1),
-                          std::span<double>(&px, 1), std::span<double>(&py, 1), std::span<double>(&pz, 1));
-    transform_iges_point(entity, px, py, pz);
-    return transform_point(definition, {static_cast<float>(px), static_cast<float>(py), static_cast<float>(pz)});
+    const std::array<double, 3> p = nurbs_point_in_box(ic, s, box, entity, u1, v1);
+    return transform_point(definition, {static_cast<float>(p[0]), static_cast<float>(p[1]), static_cast<float>(p[2])});
   };
   (void)store_trimmed_surface(ctx, call, grid, loops, vertex_point, 0, surface_type::trimmed_nurbs);
 }
