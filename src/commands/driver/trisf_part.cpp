@@ -212,7 +212,8 @@ bool write_triangulated_part(run::run_context& rc, const tr::triangulation_resul
 
   for (std::size_t k = 0; k < r.x.size(); ++k) {
     rc.counts.node_count += 1;
-    if (run::append_buffered_point(rc, r.x[k], r.y[k], r.z[k], 0, rc.ws.array(run::ws_slot::part_values), p) != 0) {
+    const std::array<float, 3> q = run::exchanged_point(rc, {r.x[k], r.y[k], r.z[k]});
+    if (run::append_buffered_point(rc, q[0], q[1], q[2], 0, rc.ws.array(run::ws_slot::part_values), p) != 0) {
       return false;
     }
   }

@@ -199,30 +199,16 @@ bool size_node_arrays(run::work_space& ws, int32_t n) {
   return true;
 }
 
-// The axis positions (0 to 2) that x, y and z take in a written point.
-std::array<std::size_t, 3> exchange_positions(const run::state_table& state) {
-  const std::array<int32_t, 3> axes{state.get_state_word(run::state_word::first_axis),
-                                    state.get_state_word(run::state_word::second_axis),
-                                    state.get_state_word(run::state_word::third_axis)};
-  int32_t seen = 0;
-  for (int32_t a : axes) seen |= a >= 1 && a <= 3 ? 1 << a : 0;
-  if (seen != 0b1110) return {0, 1, 2};
-  return {static_cast<std::size_t>(axes[0] - 1), static_cast<std::size_t>(axes[1] - 1),
-          static_cast<std::size_t>(axes[2] - 1)};
-}
-
 // Writes nodes 1 to n of the part arrays to the point buffer; 0 or the status
 // of a failed point-file write (reported, the run ended).
 int write_nodes(run::run_context& rc, int32_t n) {
   const int32_t part = rc.state.get_state_word(run::state_word::parts_started);
-  const std::array<std::size_t, 3> at = exchange_positions(rc.state);
   for (int32_t id = 1; id <= n; ++id) {
     const auto i = static_cast<std::size_t>(id - 1);
     const std::array<float, 3> xyz{std::bit_cast<float>(rc.ws.array(run::ws_slot::part_x)[i]),
                                    std::bit_cast<float>(rc.ws.array(run::ws_slot::part_y)[i]),
                                    std::bit_cast<float>(rc.ws.array(run::ws_slot::part_z)[i])};
-    std::array<float, 3> p{};
-    for (std::size_t d = 0; d < 3; ++d) p[at[d]] = xyz[d];
+    const std::array<float, 3> p = run::exchanged_point(rc, xyz);
     const int32_t tag = rc.ws.array(run::ws_slot::part_boundary)[i];
     const int status = run::append_buffered_point(rc, p[0], p[1], p[2], tag, rc.ws.array(run::ws_slot::part_values), part);
     if (status != run::io_ok) return status;

@@ -162,19 +162,12 @@ std::array<int32_t, 6> unpack_dof_code(int32_t code) {
 // record of its own, every other keeps its code in the point's tag.
 bool write_nodes(second_pass_state& pass, int32_t part_number) {
   run::run_context& rc = pass.rc;
-  const std::array<int32_t, 3> exchange{rc.state.get_state_word(run::state_word::first_axis),
-                                        rc.state.get_state_word(run::state_word::second_axis),
-                                        rc.state.get_state_word(run::state_word::third_axis)};
   const auto count = static_cast<std::size_t>(pass.grid_map.size());
   for (std::size_t n = 0; n < count; ++n) {
     const std::array<float, 3> xyz{std::bit_cast<float>(rc.ws.array(run::ws_slot::part_x)[n]),
                                    std::bit_cast<float>(rc.ws.array(run::ws_slot::part_y)[n]),
                                    std::bit_cast<float>(rc.ws.array(run::ws_slot::part_z)[n])};
-    std::array<float, 3> p = xyz;
-    for (std::size_t d = 0; d < 3; ++d) {
-      const int32_t at = exchange[d];
-      if (at >= 1 && at <= 3) p[static_cast<std::size_t>(at - 1)] = xyz[d];
-    }
+    const std::array<float, 3> p = run::exchanged_point(rc, xyz);
     const int32_t code = rc.ws.array(run::ws_slot::part_boundary)[n];
     int32_t tag = code;
     const coordinate_system_record* s = code != 0 && pass.cd[n] != 0 ? pass.import.systems.find_basic(pass.cd[n]) : nullptr;

@@ -175,6 +175,18 @@ bool push_global_transformation(global_transformation_stack& stack,
 
 void clear_global_transformations(global_transformation_stack& stack) { stack.count = 0; }
 
+std::array<float, 3> exchanged_point(const run_context& rc, const std::array<float, 3>& xyz) {
+  const std::array<int32_t, 3> axes{rc.state.get_state_word(state_word::first_axis),
+                                    rc.state.get_state_word(state_word::second_axis),
+                                    rc.state.get_state_word(state_word::third_axis)};
+  int32_t seen = 0;
+  for (int32_t a : axes) seen |= a >= 1 && a <= 3 ? 1 << a : 0;
+  if (seen != 0b1110) return xyz;
+  std::array<float, 3> p{};
+  for (std::size_t d = 0; d < 3; ++d) p[static_cast<std::size_t>(axes[d] - 1)] = xyz[d];
+  return p;
+}
+
 int append_buffered_point(run_context& rc, float x, float y, float z, int32_t tag,
                           std::span<int32_t> part_records, int32_t part_number) {
   point_buffer& b = rc.points;

@@ -56,6 +56,11 @@ void clear_global_transformations(global_transformation_stack& stack);
 inline constexpr int point_output_too_short = 20001;  // output arrays cannot take the points
 inline constexpr int point_record_corrupt = 20002;    // a record's count is outside 0 to 128
 
+// The point (x, y, z) with its coordinates in the positions that the
+// coordinate exchange (state words 4 to 6) gives them; unchanged while the
+// three words are not a permutation of 1, 2, 3.
+[[nodiscard]] std::array<float, 3> exchanged_point(const run_context& rc, const std::array<float, 3>& xyz);
+
 // Appends a point; a full buffer is transformed and written (see
 // transform_buffered_points). part_records and part_number as there.
 [[nodiscard]] int append_buffered_point(run_context& rc, float x, float y, float z, int32_t tag,
