@@ -14,6 +14,7 @@
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
+#include "solver/model/beam_section_store.h"
 
 namespace hf::solver {
 namespace {
@@ -22,23 +23,8 @@ namespace section_listing {
 
 using run::ws_slot;
 
-// Words of a section record (from 1) that the listings read beyond the
-// line tables.
-constexpr int section_words = 100;
-constexpr int release_code_words[] = {11, 12};
-constexpr int curve_point_count_word = 20;
-constexpr int curve_block_start_word = 21;
-constexpr int station_count_word = 22;
-constexpr int station_block_start_word = 23;
-constexpr int type_code_word = 57;
-constexpr int temperature_mode_word = 99;
-constexpr int abaqus_type_word = 100;  // offset rods: the cross-section type + 1
-
-// The blocks of ws_slot::beam_section_data.
-constexpr int curve_entries = 25;  // entries of each list of a curve block
-constexpr int station_capacity = 10;
-constexpr int station_words = 15;
-
+// The words of the released components at ends 1 and 2.
+constexpr int release_words[] = {section_words::releases_1, section_words::releases_2};
 constexpr int released_components = 6;
 constexpr int bits_per_component = 3;
 constexpr int listing_name_columns = 37;
@@ -74,7 +60,7 @@ struct section_view {
     if (j < 0 || j >= static_cast<int64_t>(data.size())) return run::undefined_real_marker;
     return std::bit_cast<float>(data[static_cast<std::size_t>(j)]);
   }
-  int64_t code() const { return count(type_code_word); }
+  int64_t code() const { return count(section_words::type_code); }
 };
 
 // ---- Line tables ----
@@ -265,12 +251,12 @@ constexpr int stress_point_rows = 4;
 enum class curve_walk : uint8_t { segments, points };
 
 void write_curve(run::command_io& io, const section_view& s, std::span<const line_row> entry_rows, curve_walk walk) {
-  const int64_t points = std::min<int64_t>(s.count(curve_point_count_word), curve_entries);
+  const int64_t points = std::min<int64_t>(s.count(section_words::curve_point_count), curve_list_entries);
   if (points <= 0) {
     run::write_message(io, "  No Cross Section Data");
     return;
   }
-  const int64_t start = s.count(curve_block_start_word);
+  const int64_t start = s.count(section_words::curve_block_start);
   run::write_message(io, "  Cross Sectional Curve Data");
   const std::span<const line_row> point(&point_row, 1);
   if (walk == curve_walk::segments) {
@@ -291,12 +277,12 @@ void write_curve(run::command_io& io, const section_view& s, std::span<const lin
 enum class station_part : uint8_t { all, first_stress_points };
 
 void write_stations(run::command_io& io, const section_view& s, station_part part) {
-  const int64_t stations = std::min<int64_t>(s.count(station_count_word), station_capacity);
+  const int64_t stations = std::min<int64_t>(s.count(section_words::station_count), max_stress_stations);
   if (stations <= 0) {
     run::write_message(io, "  No Stress Data");
     return;
   }
-  const int64_t start = s.count(station_block_start_word);
+  const int64_t start = s.count(section_words::station_block_start);
   if (part == station_part::first_stress_points) {
     write_rows(io, s, std::span(station_rows).last(stress_point_rows), start);
     return;
@@ -317,7 +303,7 @@ constexpr std::string_view offset_rod_cross_section_types[] = {
 };
 
 void write_offset_rod_type(run::command_io& io, const section_view& s) {
-  const int64_t type = s.count(abaqus_type_word);
+  const int64_t type = s.count(section_words::family_type);
   const bool known = type >= 1 && type <= static_cast<int64_t>(std::size(offset_rod_cross_section_types));
   run::write_message(io, known ? offset_rod_cross_section_types[type - 1] : "  Unknown/Undefined Cross Section Type");
 }
@@ -387,7 +373,7 @@ constexpr line_row abaqus_shear_rows[] = {line("  Transverse Shear Stiffnesses="
 constexpr std::string_view temperature_mode_names[] = {"VALUES", "GRADIENTS"};
 
 const abaqus_kind* find_abaqus_kind(const section_view& s) {
-  const int64_t type = s.count(abaqus_type_word);
+  const int64_t type = s.count(section_words::family_type);
   for (const abaqus_kind& k : abaqus_kinds) {
     if (k.type == type) return &k;
   }
@@ -404,7 +390,7 @@ void write_abaqus_section(run::command_io& io, const section_view& s) {
   }
   write_rows(io, s, abaqus_shear_rows);
   // Word 99 holds 0 or 1; any other value has no name.
-  const int64_t mode = s.count(temperature_mode_word);
+  const int64_t mode = s.count(section_words::temperature_mode);
   const std::string_view name = mode == 0 || mode == 1 ? temperature_mode_names[mode] : std::string_view{};
   run::write_message(io, "  Temperature/Field Variable Mode=" + run::pad_right(name, 10));
 }
@@ -609,12 +595,12 @@ void write_family_section(run::command_io& io, const section_view& s, const sect
 
 // The sections that the record array holds, at most the count.
 int32_t held_sections(const run::work_space& ws, int32_t beam_section_count) {
-  return std::min<int32_t>(beam_section_count, ws.get_ws_array_length(ws_slot::beam_section_records) / section_words);
+  return std::min<int32_t>(beam_section_count, ws.get_ws_array_length(ws_slot::beam_section_records) / section_record_words);
 }
 
 section_view section_of(const run::work_space& ws, int32_t n) {
   return {ws.array(ws_slot::beam_section_records)
-              .subspan(static_cast<std::size_t>(n - 1) * section_words, section_words),
+              .subspan(static_cast<std::size_t>(n - 1) * section_record_words, section_record_words),
           ws.array(ws_slot::beam_section_data)};
 }
 
@@ -632,7 +618,7 @@ std::string_view listing_name(const section_view& s) {
 
 void write_release_flags(run::command_io& io, const section_view& s) {
   for (int end = 1; end <= 2; ++end) {
-    const int32_t code = s.integer(release_code_words[end - 1]);
+    const int32_t code = s.integer(release_words[end - 1]);
     if (code == 0) continue;
     std::string text = "  Release Flags For Endpoint " + std::to_string(end) + " Are ";
     for (int c = 0; c < released_components; ++c) {
