@@ -1,6 +1,7 @@
 // Test fixture of the command tests: feeds a command_io from command text,
 // either as the command file of a run (unit 12) or as lines typed at the
-// console. Once the text is used up the console answers "end".
+// console. Once the text is used up the console answers "end" (or the
+// answer given).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "../run/input/command_text_fixture.h"
 #include "run/command_io.h"
@@ -20,7 +22,9 @@ enum class text_input { file, typed };
 
 class command_text_source {
  public:
-  command_text_source(run::command_io& io, std::string_view text, text_input input = text_input::file) {
+  command_text_source(run::command_io& io, std::string_view text, text_input input = text_input::file,
+                      std::string used_up_answer = "end")
+      : used_up_answer_(std::move(used_up_answer)) {
     if (input == text_input::file) {
       file_ = std::make_unique<run::testing_support::temp_text_file>(text);
       const int status = io.units.open_named(12, file_->path(), run::open_status::old_file, "case.hf");
@@ -33,7 +37,7 @@ class command_text_source {
     }
     io.hooks.next_console_line = [this](run::command_io&, std::string_view, std::string& line) {
       ++console_lines;
-      line = console_.empty() ? std::string("end") : console_.front();
+      line = console_.empty() ? used_up_answer_ : console_.front();
       if (!console_.empty()) console_.pop_front();
       return 0;
     };
@@ -46,6 +50,7 @@ class command_text_source {
  private:
   std::unique_ptr<run::testing_support::temp_text_file> file_;
   std::deque<std::string> console_;
+  std::string used_up_answer_;
 };
 
 }  // namespace hf::testing_support

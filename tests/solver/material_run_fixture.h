@@ -37,15 +37,9 @@ class material_run {
     EXPECT_TRUE(ws.resize_ws_array(run::ws_slot::lamina_blocks, 0));
     ws.set_real_word(ws.get_ws_array_offset(run::ws_slot::material_extra), -1.0f);
     rc_->state.set_state_word(run::state_word::solver_code, 8);
-    source_ = std::make_unique<hf::testing_support::command_text_source>(rc_->io, text, input);
     // Once the text is used up the console answers ";", which ends every
     // material reader, where the plain source would answer "end" for ever.
-    auto lines = rc_->io.hooks.next_console_line;
-    rc_->io.hooks.next_console_line = [lines, this](run::command_io& io, std::string_view prompt, std::string& line) {
-      const int status = lines(io, prompt, line);
-      if (line == "end") line = ";";
-      return status;
-    };
+    source_ = std::make_unique<hf::testing_support::command_text_source>(rc_->io, text, input, ";");
   }
 
   run::run_context& rc() { return *rc_; }

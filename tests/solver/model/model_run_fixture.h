@@ -38,13 +38,11 @@ class model_run {
     }
     rc_->constants.degrees_to_radians = std::atan(1.0f) / 45.0f;
     rc_->constants.pi = rc_->constants.degrees_to_radians * 180.0f;
-    source_ = std::make_unique<hf::testing_support::command_text_source>(rc_->io, text, input);
+    source_ = std::make_unique<hf::testing_support::command_text_source>(rc_->io, text, input, ";");
     auto lines = rc_->io.hooks.next_console_line;
     rc_->io.hooks.next_console_line = [lines, this](run::command_io& io, std::string_view prompt, std::string& line) {
       prompts.emplace_back(prompt);
-      const int status = lines(io, prompt, line);
-      if (line == "end") line = ";";
-      return status;
+      return lines(io, prompt, line);
     };
   }
 
