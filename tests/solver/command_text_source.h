@@ -1,7 +1,8 @@
 // Test fixture of the command tests: feeds a command_io from command text,
 // either as the command file of a run (unit 12) or as lines typed at the
 // console. Once the text is used up the console answers "end" (or the
-// answer given).
+// answer given); a reader that keeps asking after that fails the test and
+// ends the run instead of hanging it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,10 +36,18 @@ class command_text_source {
       for (std::string line; std::getline(lines, line);) console_.push_back(line);
       io.input_unit = io.console_input_unit;
     }
-    io.hooks.next_console_line = [this](run::command_io&, std::string_view, std::string& line) {
+    io.hooks.next_console_line = [this](run::command_io& io, std::string_view prompt, std::string& line) {
       ++console_lines;
-      line = console_.empty() ? used_up_answer_ : console_.front();
-      if (!console_.empty()) console_.pop_front();
+      if (!console_.empty()) {
+        line = console_.front();
+        console_.pop_front();
+        return 0;
+      }
+      if (++used_up_answers_ > max_used_up_answers) {
+        ADD_FAILURE() << "the input is used up and the reader still asks:" << prompt;
+        io.run_ended = true;
+      }
+      line = used_up_answer_;
       return 0;
     };
   }
@@ -51,6 +60,8 @@ class command_text_source {
   std::unique_ptr<run::testing_support::temp_text_file> file_;
   std::deque<std::string> console_;
   std::string used_up_answer_;
+  static constexpr int max_used_up_answers = 1000;
+  int used_up_answers_ = 0;
 };
 
 }  // namespace hf::testing_support
