@@ -14,6 +14,7 @@
 #include "commands/settings/model_settings_state.h"
 #include "commands/settings/presentation_settings.h"
 #include "commands/definitions/surface_services.h"
+#include "commands/driver/trisf_parameters.h"
 #include "expr/expression_state.h"
 #include "geometry/curves_2d/curve_2d_store.h"
 #include "geometry/curves_3d/curve_3d_commands.h"
@@ -62,6 +63,8 @@ struct command_context {
   // The picture layer's calls of the merge phase (app/ fills them); null:
   // the merge-phase pictures draw nothing.
   const merge::merge_picture_hooks* picture_hooks = nullptr;
+  // The values of the last trisf command, kept for the program's life.
+  trisf_parameters trisf;
 };
 
 }  // namespace hf::commands

@@ -26,10 +26,6 @@ namespace {
 constexpr float cone_angle_degrees = 20.0f;
 constexpr int32_t min_picture_records = 200;
 
-// Merge colours of the six graphics parameters (mesh, grid, marker, r, s
-// and t axis), as colour numbers.
-constexpr int32_t merge_graphics_colours[run::graphics_parameter_count] = {3, 4, 2, 5, 6, 1};
-
 int64_t ceil_div(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
 // Steps that size the arrays: every request first, then one re-lay.
@@ -87,11 +83,7 @@ void set_up_pictures_once(merge_context& mc) {
   p.view_scale_input = 1.0f;
   p.animation_segment = 0;
   p.saved_view_slots.fill(saved_view{});
-  if (mc.phase.no_plot == 0 && mc.rc.io.last_picture_mode == 0) {
-    for (int k = 1; k <= run::graphics_parameter_count; ++k) {
-      mc.rc.settings.set_graphics_parameter(k, merge_graphics_colours[k - 1]);
-    }
-  }
+  if (mc.phase.no_plot == 0 && mc.rc.io.last_picture_mode == 0) mc.rc.settings.use_mesh_graphics_colours();
 }
 
 bool build_face_tables(merge_context& mc) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -76,6 +77,30 @@ struct trisf_mesh {
   tr::triangulation_result mesh;
 };
 
+// The placed grid as reals in a block of its own at the end of
+// ws_slot::surface_index: 34 reserved words, then the x, y and z components.
+// The block stays with the surface table.
+bool keep_surface_grid(const geometry::surface_reader_context& ctx, geometry::bspline_point_grid g,
+                       const geometry::iges_transform& placement) {
+  constexpr int64_t reserved_words = 34;
+  for (auto& q : g.points) geometry::transform_iges_point(placement, q[0], q[1], q[2]);
+  geometry::surface_grid_points points = geometry::copy_double_grid_to_real(g);
+  const float tolerance = ctx.services.small_gap_tolerance ? ctx.services.small_gap_tolerance() : 1.0e-6f;
+  (void)geometry::snap_collapsed_grid_edges(points, tolerance);
+  const int64_t n = points.count();
+  const run::ws_slot slot = run::ws_slot::surface_index;
+  const int64_t at = ctx.ws.get_ws_array_length(slot);
+  if (!ctx.ws.change_ws_array_length(slot, reserved_words + 3 * n)) return false;
+  std::span<int32_t> block = ctx.ws.array(slot).subspan(static_cast<std::size_t>(at));
+  std::fill_n(block.begin(), reserved_words, 0);
+  const std::vector<float>* components[] = {&points.x, &points.y, &points.z};
+  std::size_t w = reserved_words;
+  for (const std::vector<float>* c : components) {
+    for (const float v : *c) block[w++] = std::bit_cast<int32_t>(v);
+  }
+  return true;
+}
+
 // Each piece of each loop resampled on the surface at the boundary size.
 tr::unit_loops resample_loops(const geometry::trimmed::trimmed_surface_loops& in, const tr::unit_surface_point& surface,
                               float size, float curvature) {
@@ -139,14 +164,15 @@ mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parame
   using namespace geometry;
   geometry::surface_reader_context ctx = surface_reader_context_of(cc);
   ctx.state = &cc.surface_definitions;
-  const iges_evaluation_context ic = iges_context_of(ctx);
+  iges_evaluation_context ic = iges_context_of(ctx);
   trimmed_surface_boundaries b;
   if (!resolve_nurbs_surface_entity(ic, entity, b)) return mesh_outcome::failed;
   loaded_nurbs_surface s;
   if (load_nurbs_surface(ic, ctx.io.units, entity, s) != nurbs_load_status::loaded) return mesh_outcome::failed;
   const nurbs_surface_sizes& z = s.sizes;
   iges_evaluation_state& state = ctx.state->iges_evaluation;
-  (void)state.sizes.enter(24LL * z.nu * z.nv + 2LL * z.nu + 2LL * z.nv);
+  if (!enter_nurbs_evaluation(ctx.ws, state.sizes, z.nu, z.nv)) return mesh_outcome::failed;
+  ic = iges_context_of(ctx);  // the cache's growth can move the tables
   iges_transform m{};
   if (!get_nurbs_surface_transform(ic, entity, m)) return mesh_outcome::failed;
   const trimmed_detail::loop_placement place = trimmed_detail::loop_transform(m, ic.matrix_option);
@@ -173,6 +199,8 @@ mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parame
     return mesh_outcome::failed;
   }
   const iges_transform entity_transform = trimmed_detail::placed_transform(m, ic.matrix_option);
+  if (!keep_surface_grid(ctx, g, entity_transform)) return mesh_outcome::failed;
+  ic = iges_context_of(ctx);
   const tr::unit_surface_point surface = [&](double s1, double t1) {
     const std::array<double, 3> q = trimmed_detail::nurbs_point_in_box(ic, s, box, entity_transform, s1, t1);
     return std::array<float, 3>{static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])};
@@ -241,7 +269,7 @@ void make_trisf_part(command_context& cc, int32_t p, int& leave) {
     rc.state.set_state_word(run::state_word::parts_started, rc.state.get_state_word(run::state_word::parts_started) - 1);
     if (io.run_ended) leave = 1;
   };
-  trisf_parameters params;
+  trisf_parameters& params = cc.trisf;
   if (!read_trisf_parameters(io, params)) return give_back();
   if (!(params.boundary_size > 0)) {
     run::write_message(io, " error - boundary element size must be positive");
@@ -258,7 +286,12 @@ void make_trisf_part(command_context& cc, int32_t p, int& leave) {
   bool made = false;
   const std::function<bool()> copy = [&] {
     if (!made) {
-      if (triangulate_trimmed_surface(cc, params, entity, mesh) != mesh_outcome::made) {
+      rc.settings.use_mesh_graphics_colours();
+      if (io.windows_enabled != 0 && io.hooks.set_output_state) io.hooks.set_output_state(4);
+      const mesh_outcome outcome = triangulate_trimmed_surface(cc, params, entity, mesh);
+      params.node_count = static_cast<int32_t>(mesh.mesh.x.size());
+      params.triangle_count = static_cast<int32_t>(mesh.mesh.triangles.size());
+      if (outcome != mesh_outcome::made) {
         run::write_message(io, " error - triangulation of surface " + run::format_integer(params.surface, 6) + " failed");
         return false;
       }

@@ -7,16 +7,9 @@
 #include <string>
 
 #include "commands/command_context.h"
+#include "commands/driver/trisf_parameters.h"
 
 namespace hf::commands {
-
-// The ten values of a trisf command, the curvature in radians.
-struct trisf_parameters {
-  int32_t surface = 0;
-  float max_area = 0, max_side = 0, max_aspect = 0, min_area = 0, boundary_size = 0;
-  int32_t relaxation_steps = 0;
-  float relaxation_step = 0, max_curvature = 0, curve_tolerance = 0;
-};
 
 // Asks the ten values in order; false when the input ended before the
 // tenth. The values are taken as typed (the caller tests them).

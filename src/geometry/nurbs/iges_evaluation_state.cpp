@@ -21,6 +21,12 @@ int64_t nurbs_evaluation_sizes::enter(int64_t size) {
   return sum;
 }
 
+bool enter_nurbs_evaluation(run::work_space& ws, nurbs_evaluation_sizes& sizes, int32_t nu, int32_t nv) {
+  const int64_t wanted = sizes.enter(24LL * nu * nv + 2LL * nu + 2LL * nv);
+  const int64_t now = ws.get_ws_array_length(run::ws_slot::nurbs_evaluation_cache);
+  return wanted <= now || ws.change_ws_array_length(run::ws_slot::nurbs_evaluation_cache, wanted - now);
+}
+
 iges_entity_counts count_iges_entities(const run::work_space& ws) {
   return {ws.get_ws_array_length(run::ws_slot::iges_nurbs_list), ws.get_ws_array_length(run::ws_slot::iges_surface_list),
           ws.get_ws_array_length(run::ws_slot::iges_plane_list), ws.get_ws_array_length(run::ws_slot::iges_curve_list)};

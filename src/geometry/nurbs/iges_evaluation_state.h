@@ -24,6 +24,11 @@ struct nurbs_evaluation_sizes {
   int64_t enter(int64_t size);
 };
 
+// Enters the evaluation size of a NURBS surface of nu x nv control points
+// and lengthens the evaluation cache, never shortening it, to what the sizes
+// entered so far call for; false when the work space cannot hold that.
+[[nodiscard]] bool enter_nurbs_evaluation(run::work_space& ws, nurbs_evaluation_sizes& sizes, int32_t nu, int32_t nv);
+
 struct iges_evaluation_state {
   iges_selection_state selection;
   nurbs_evaluation_sizes sizes;

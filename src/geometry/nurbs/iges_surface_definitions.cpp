@@ -111,7 +111,7 @@ bool read_entity_number(surface_reader_context& ctx, surface_reader_call& call, 
 
 int32_t read_sd_nurbs_entity(surface_reader_context& ctx, surface_reader_call& call, int32_t n,
                              iges_definition_mode mode, const std::array<float, 20>& buffer, int32_t& word_12) {
-  const iges_evaluation_context ic = iges_context_of(ctx);
+  iges_evaluation_context ic = iges_context_of(ctx);
   int32_t position = 0, dir = 0;
   select_nurbs_surface(ic, n, iges_tables::list_entry(ic.tables.nurbs_list, n));
   if (!find_nurbs_surface_entity(ic, n, position, dir)) return 1;
@@ -134,9 +134,11 @@ int32_t read_sd_nurbs_entity(surface_reader_context& ctx, surface_reader_call& c
       return 1;
   }
   const nurbs_surface_sizes& z = s.sizes;
-  (void)state.sizes.enter(24LL * z.nu * z.nv + 2LL * z.nu + 2LL * z.nv);
   bspline_point_grid grid;
-  if (!evaluate_loaded_nurbs_grid(ic, s, z.u0, z.u1, z.v0, z.v1, 3, state.nurbs_limits, grid)) {
+  // Lengthening the cache can move the tables: the context is made anew.
+  const bool entered = enter_nurbs_evaluation(ctx.ws, state.sizes, z.nu, z.nv);
+  ic = iges_context_of(ctx);
+  if (!entered || !evaluate_loaded_nurbs_grid(ic, s, z.u0, z.u1, z.v0, z.v1, 3, state.nurbs_limits, grid)) {
     run::write_message(ctx.io, " error - surface grid is too large for the work space");
     run::report_input_error(ctx.io);
     return 1;

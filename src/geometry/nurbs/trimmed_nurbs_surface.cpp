@@ -130,7 +130,7 @@ void define_trimmed_nurbs_surface(surface_reader_context& ctx, int32_t n, const 
   if (!take_definition_words(ctx, call)) return;
   call.status = trimmed_definition_status::defined;
   iges_evaluation_state& state = ctx.state->iges_evaluation;
-  const iges_evaluation_context ic = iges_context_of(ctx);
+  iges_evaluation_context ic = iges_context_of(ctx);
   const auto cannot_resolve = [&] { give_up_trimmed_surface(ctx, call, {" warning - cannot resolve trimmed surface"}); };
 
   int32_t key = 0;
@@ -140,7 +140,10 @@ void define_trimmed_nurbs_surface(surface_reader_context& ctx, int32_t n, const 
   loaded_nurbs_surface s;
   if (load_nurbs_surface(ic, ctx.io.units, n, s) != nurbs_load_status::loaded) return cannot_resolve();
   const nurbs_surface_sizes& z = s.sizes;
-  (void)state.sizes.enter(24LL * z.nu * z.nv + 2LL * z.nu + 2LL * z.nv);
+  if (!enter_nurbs_evaluation(ctx.ws, state.sizes, z.nu, z.nv)) {
+    return warn_work_space(ctx, call, read_trimmed_surface_options(ctx).max_trim_space);
+  }
+  ic = iges_context_of(ctx);  // the cache's growth can move the tables
   iges_transform m{};
   if (!get_nurbs_surface_transform(ic, n, m)) return cannot_resolve();
   const loop_placement place = loop_transform(m, ic.matrix_option);

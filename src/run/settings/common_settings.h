@@ -121,6 +121,9 @@ struct common_settings {
   void set_graphics_parameter(int k, int32_t colour) {
     if (k >= 1 && k <= graphics_parameter_count) graphics_parameters[static_cast<std::size_t>(k - 1)] = colour;
   }
+  // The colours of a finished mesh (mesh, grid, marker, r, s and t axis),
+  // set by the merge phase and by trisf.
+  void use_mesh_graphics_colours() { graphics_parameters = {3, 4, 2, 5, 6, 1}; }
 
   // The settings that every run starts from (see the header comment).
   void reset_for_run() {

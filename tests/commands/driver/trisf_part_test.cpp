@@ -2,9 +2,11 @@
 // boundary blocks of two copies, the curvature in radians, and the refusals.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,13 +25,14 @@ namespace {
 using run::testing_support::captured_output;
 
 struct trisf_run {
+  run::testing_support::short_file_link iges{HF_TRIMMED_DATA "/flat_patch_holes.igs"};
   command_text_run r;
   merge::merge_session session;
   merge::merge_hooks hooks;
   std::string text;
   int leave = 0;
   explicit trisf_run(const std::string& commands)
-      : r("igesfile " HF_TRIMMED_DATA "/flat_patch_holes.igs\nsd 1 nurbs 2 ;\n" + commands) {
+      : r("igesfile " + iges.name() + "\nsd 1 nurbs 2 ;\n" + commands) {
     wire_run_hooks(r.cc(), session, hooks);
     captured_output out;
     EXPECT_TRUE(open_scratch_units(r.rc()));
@@ -171,6 +174,42 @@ TEST(TrisfPart, AreaAgreesWithGmshAndHolesStayEmpty) {
     EXPECT_GT(std::hypot(cx - 7, cy - 7), 0.9) << cx << " " << cy;  // the rounded square
   }
   EXPECT_NEAR(area, expected, 0.005 * expected);
+}
+
+// The first copy sets the mesh colours, leaves the placed surface grid in a
+// block of its own at the end of the surface index, sizes the evaluation
+// cache and keeps the values and counts for the program.
+TEST(TrisfPart, FirstCopyLeavesItsStateBehind) {
+  const std::string set_colours = "set mesh white\nset tax red\n";
+  trisf_run before(set_colours + "merge\n");
+  ASSERT_EQ(before.r.rc().settings.get_graphics_parameter(1), 1);
+  const int64_t index_before = before.r.rc().ws.get_ws_array_length(run::ws_slot::surface_index);
+  trisf_run run(set_colours + patch + "merge\n");
+  EXPECT_EQ(run.text.find("error"), std::string::npos) << run.text;
+  const run::common_settings& settings = run.r.rc().settings;
+  const int32_t colours[] = {3, 4, 2, 5, 6, 1};
+  for (int k = 1; k <= 6; ++k) EXPECT_EQ(settings.get_graphics_parameter(k), colours[k - 1]) << k;
+
+  const std::span<const int32_t> index = run.r.rc().ws.array(run::ws_slot::surface_index);
+  const auto added = static_cast<int64_t>(index.size()) - index_before;
+  ASSERT_GT(added, 34 + 3 * 4);
+  ASSERT_EQ((added - 34) % 3, 0);
+  const std::span<const int32_t> block = index.subspan(static_cast<std::size_t>(index_before));
+  for (std::size_t w = 0; w < 34; ++w) EXPECT_EQ(block[w], 0) << w;
+  const auto points = static_cast<std::size_t>((added - 34) / 3);
+  for (std::size_t k = 0; k < points; ++k) {
+    const float x = std::bit_cast<float>(block[34 + k]), y = std::bit_cast<float>(block[34 + points + k]);
+    const float z = std::bit_cast<float>(block[34 + 2 * points + k]);
+    EXPECT_TRUE(x >= -0.5f && x <= 10.5f && y >= -0.5f && y <= 10.5f) << k << ": " << x << " " << y;
+    EXPECT_EQ(z, 0.0f) << k;  // the patch lies in z = 0
+  }
+  EXPECT_GT(run.r.rc().ws.get_ws_array_length(run::ws_slot::nurbs_evaluation_cache), 1);
+
+  const trisf_parameters& kept = run.r.cc().trisf;
+  EXPECT_EQ(kept.surface, 1);
+  EXPECT_EQ(kept.boundary_size, 0.5f);
+  EXPECT_EQ(kept.node_count, run.r.rc().counts.node_count);
+  EXPECT_EQ(kept.triangle_count, run.r.rc().counts.shell_count);
 }
 
 TEST(TrisfPart, CurvatureIsStoredInRadians) {

@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "../../run/input/command_text_fixture.h"
 #include "../../solver/command_text_source.h"
 
@@ -319,20 +317,15 @@ TEST(NastranFirstPass, RealDecks) {
     SCOPED_TRACE(c.file);
     const std::filesystem::path path = std::filesystem::path(HF_NASTRAN_TESTDATA) / c.file;
     if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " not present";
-    // The file name is typed as one word of at most 80 characters: a link
-    // with a short relative name keeps a deep checkout's path out of it.
-    const std::filesystem::path link = "nastran_deck_" + std::to_string(::getpid()) + ".bdf";
-    std::filesystem::remove(link);
-    std::filesystem::create_symlink(std::filesystem::absolute(path), link);
+    const run::testing_support::short_file_link link(path);
     first_pass_run r;
-    const std::string typed = link.string() + " endpart\n";
+    const std::string typed = link.name() + " endpart\n";
     hf::testing_support::command_text_source input(r.rc->io, typed, hf::testing_support::text_input::typed, ";");
     captured_output out;
     EXPECT_EQ(nastran_import_first_pass(*r.rc, r.import), nastran_first_pass_done);
     EXPECT_EQ(out.text(), c.messages);
     EXPECT_EQ(counts_of(r.import.counts), c.counts);
     EXPECT_EQ(r.import.properties.row_count(), c.property_rows);
-    std::filesystem::remove(link);
   }
 }
 

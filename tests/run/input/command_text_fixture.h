@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
@@ -39,6 +40,34 @@ public:
 
 private:
     std::string path_;
+};
+
+// A link with a short relative name to a file of the source tree, for
+// command text that types the name: a file name is one word of at most 80
+// characters, which the absolute paths of a deep checkout outgrow. Made in
+// the working directory; removed with the object.
+class short_file_link {
+public:
+    explicit short_file_link(const std::filesystem::path& target)
+        : name_("hf_link_" + std::to_string(::getpid()) + "_" + std::to_string(next_number()) +
+                target.extension().string()) {
+        std::filesystem::remove(name_);
+        std::filesystem::create_symlink(std::filesystem::absolute(target), name_);
+    }
+    ~short_file_link() {
+        std::error_code ignored;
+        std::filesystem::remove(name_, ignored);
+    }
+    short_file_link(const short_file_link&) = delete;
+    short_file_link& operator=(const short_file_link&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    static int next_number() {
+        static int n = 0;
+        return ++n;
+    }
+    std::string name_;
 };
 
 // A run reading the given command text from unit 12. When the file is used
