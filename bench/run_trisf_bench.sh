@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # trisf on the flat patch with two holes at boundary element sizes 0.1, 0.02
 # and 0.005: triangles per CPU second of the triangulation (the run's CPU
-# time less that of the same run without the trisf command), against Gmsh's
+# time less that of the same run without the trisf commands, over the
+# number of commands), against Gmsh's
 # 2D Delaunay (`gmsh -2 -algo del2d -nt 1`, the CPU time of its "Done
 # meshing 2D" line) on the same face in the same run, at the Gmsh size that
 # gives about as many triangles.
@@ -22,11 +23,13 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$igs" "$work/"
 
-write_case() {  # size file (size 0: no trisf)
+write_case() {  # size file repeats (size 0: no trisf)
   {
     echo "igesfile flat_patch_holes.igs"
     echo "sd 1 nurbs 2 ;"
-    [ "$1" != 0 ] && echo "trisf 1 1.0 1.0 3.0 0.001 $1 2 0.5 30 0.001"
+    if [ "$1" != 0 ]; then
+      for ((k = 0; k < $3; k++)); do echo "trisf 1 1.0 1.0 3.0 0.001 $1 2 0.5 30 0.001"; done
+    fi
     echo "merge"
     echo "info"
     echo "end"
@@ -58,15 +61,19 @@ gmsh_run() {  # clmax: prints "triangles cpu" (best cpu of the runs)
   echo "$count $best"
 }
 
-write_case 0 "$work/base.hf"
+write_case 0 "$work/base.hf" 0
 base=$(best_cpu "$work/base.hf")
 printf '%-8s %10s %10s %12s | %8s %10s %10s %12s | %6s\n' size triangles "cpu (s)" "tri/s" clmax triangles "cpu (s)" "tri/s" ratio
 declare -A per_triangle
+# Each size repeats the command (a part each time) so that the CPU time
+# measured is well above the timer's 10 ms steps.
+declare -A repeats=([0.1]=60 [0.02]=20 [0.005]=6)
 for h in 0.1 0.02 0.005; do
-  write_case "$h" "$work/t.hf"
+  n=${repeats[$h]}
+  write_case "$h" "$work/t.hf" "$n"
   cpu=$(best_cpu "$work/t.hf")
-  tris=$(awk '/linear shells/ { print $1 }' "$work/out")
-  net=$(echo "$cpu - $base" | bc -l)
+  tris=$(( $(awk '/linear shells/ { print $1 }' "$work/out") / n ))
+  net=$(echo "($cpu - $base) / $n" | bc -l)
   if [ "$(echo "$net <= 0.001" | bc -l)" = 1 ]; then net=0.001; fi
   rate=$(echo "$tris / $net" | bc -l)
   per_triangle[$h]=$(echo "$net / $tris" | bc -l)

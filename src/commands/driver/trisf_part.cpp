@@ -213,9 +213,17 @@ mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parame
   in.settings = {p.max_area, p.max_side, p.max_aspect, p.min_area, p.relaxation_steps, p.relaxation_step};
   in.surface = surface;
   tr::jitter_random random;
-  for (int attempt = 0; attempt < max_attempts; ++attempt) {
+  // A cavity can hold every triangle: the lists grow up to twice the
+  // triangles the node budget allows. Growing them is no retry.
+  const int64_t list_limit = 2 * (4 * (int64_t{unit.point_count()} + 2000)) + 16;
+  for (int attempt = 0; attempt < max_attempts;) {
     out.mesh = tr::triangulate_surface_grid(in, random);
-    if (out.mesh.code != tr::triangulation_code::retry) break;
+    if (out.mesh.code == tr::triangulation_code::list_full && in.list_capacity < list_limit) {
+      in.list_capacity = static_cast<int32_t>(std::min<int64_t>(2 * int64_t{in.list_capacity}, list_limit));
+      continue;
+    }
+    if (out.mesh.code != tr::triangulation_code::retry && out.mesh.code != tr::triangulation_code::list_full) break;
+    ++attempt;
   }
   return out.mesh.code == tr::triangulation_code::done ? mesh_outcome::made : mesh_outcome::failed;
 }

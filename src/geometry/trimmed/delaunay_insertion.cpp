@@ -1,6 +1,7 @@
 // Delaunay point insertion. The cavity is the set of live triangles whose
-// circumcircle strictly contains the vertex; it is found by walking from the
-// most recently numbered triangle to the one that holds the vertex and
+// circumcircle strictly contains the vertex; it is found by walking from a
+// triangle near the vertex (the caller's hint, else the most recently
+// numbered triangle) to one whose circle holds the vertex and
 // spreading over neighbours, then sorted ascending, which gives the list a
 // scan of all records would give (a Delaunay cavity is connected). When the
 // walk cannot settle, all records are scanned.
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include "geometry/services/plane_geometry.h"
 #include "geometry/trimmed/parameter_numerics.h"
@@ -17,6 +20,66 @@ namespace hf::geometry::trimmed {
 namespace {
 
 double at(std::span<const double> s, int32_t v) { return s[static_cast<std::size_t>(v - 1)]; }
+
+uint64_t edge_key(int32_t a, int32_t b) {
+  if (a > b) std::swap(a, b);
+  return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
+
+// Offers the three edges of every cavity triangle as toggle_edge_in_list
+// does, remembering where each edge still listed sits; false, as the linear
+// search, when a triangle's edges might not fit in the `room` entries.
+bool toggle_cavity_edges_hashed(const triangle_arrays& tri, std::span<const int32_t> cavity, std::span<int32_t> edges,
+                                int32_t room, int32_t& n) {
+  std::unordered_map<uint64_t, int32_t> listed;
+  listed.reserve(3 * cavity.size());
+  const auto toggle = [&](int32_t a, int32_t b) {
+    const auto [it, added] = listed.try_emplace(edge_key(a, b), n);
+    if (!added) {
+      edges[2 * static_cast<std::size_t>(it->second)] = 0;
+      edges[2 * static_cast<std::size_t>(it->second) + 1] = 0;
+      listed.erase(it);
+      return;
+    }
+    edges[2 * static_cast<std::size_t>(n)] = std::min(a, b);
+    edges[2 * static_cast<std::size_t>(n) + 1] = std::max(a, b);
+    ++n;
+  };
+  for (const int32_t t : cavity) {
+    if (n + 3 > room) return false;
+    const int32_t i = tri.word(t, 2), j = tri.word(t, 3), m = tri.word(t, 4);
+    toggle(i, j), toggle(j, m), toggle(m, i);
+  }
+  return true;
+}
+
+// The entries of the neighbour list that share two vertices with new
+// triangle t, in list order: those holding one of t's edges.
+class neighbour_edges {
+ public:
+  explicit neighbour_edges(std::size_t expected) { by_edge_.reserve(3 * expected); }
+  void add(const triangle_arrays& tri, int32_t q, int32_t n) {
+    const int32_t i = tri.word(n, 2), j = tri.word(n, 3), m = tri.word(n, 4);
+    for (const uint64_t key : {edge_key(i, j), edge_key(j, m), edge_key(m, i)}) by_edge_[key].push_back(q);
+  }
+  // Positions in the list, ascending, of the entries before `before` that
+  // hold an edge of t.
+  void sharing(const triangle_arrays& tri, int32_t t, int32_t before, std::vector<int32_t>& out) const {
+    out.clear();
+    const int32_t i = tri.word(t, 2), j = tri.word(t, 3), m = tri.word(t, 4);
+    for (const uint64_t key : {edge_key(i, j), edge_key(j, m), edge_key(m, i)}) {
+      const auto it = by_edge_.find(key);
+      if (it == by_edge_.end()) continue;
+      for (const int32_t q : it->second)
+        if (q < before) out.push_back(q);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+  }
+
+ private:
+  std::unordered_map<uint64_t, std::vector<int32_t>> by_edge_;
+};
 
 // Difference zeroed when it is within rounding of the operands.
 double relative_difference(double c, double p) {
@@ -55,10 +118,11 @@ int32_t neighbour_across(const triangle_arrays& tri, int32_t t, int32_t a, int32
 }
 
 // A live triangle whose circle strictly contains P, reached by a straight
-// walk from the highest live record; 0 when the walk does not settle.
+// walk from `start` when it is live, else from the highest live record; 0
+// when the walk does not settle.
 int32_t walk_to_cavity(const triangle_arrays& tri, int32_t count, std::span<const double> x, std::span<const double> y,
-                       double px, double py) {
-  int32_t t = count;
+                       double px, double py, int32_t start) {
+  int32_t t = start >= 1 && start <= count && tri.is_live(start) ? start : count;
   while (t >= 1 && !tri.is_live(t)) --t;
   if (t < 1) return 0;
   int32_t previous = 0;
@@ -125,7 +189,7 @@ insertion_status insert_delaunay_point(bool with_measures, const triangle_arrays
   const auto cavity = [&](int32_t k) -> int32_t& { return work.cavity[static_cast<std::size_t>(k)]; };
 
   // The cavity: spread from a triangle found by the walk, else a full scan.
-  const int32_t start = work.scan_all_records ? 0 : walk_to_cavity(tri, count, x, y, px, py);
+  const int32_t start = work.scan_all_records ? 0 : walk_to_cavity(tri, count, x, y, px, py, work.walk_start);
   if (start != 0) {
     cavity(ncav++) = start;
     tri.word(start, 1) = 0;
@@ -168,12 +232,20 @@ insertion_status insert_delaunay_point(bool with_measures, const triangle_arrays
 
   // The cavity's boundary: edges offered once.
   int32_t nedge = 0;
-  for (int32_t k = 0; k < ncav; ++k) {
-    if (nedge + 3 > 2 * L) return insertion_status::work_full;
-    const int32_t t = cavity(k), i = tri.word(t, 2), j = tri.word(t, 3), m = tri.word(t, 4);
-    toggle_edge_in_list(work.edges, nedge, i, j);
-    toggle_edge_in_list(work.edges, nedge, j, m);
-    toggle_edge_in_list(work.edges, nedge, m, i);
+  // Large cavities match edges by hash (a linear search is quadratic in
+  // the cavity); both ways give the same lists in the same order.
+  const bool large = ncav > work.hash_above;
+  if (large) {
+    if (!toggle_cavity_edges_hashed(tri, work.cavity.first(static_cast<std::size_t>(ncav)), work.edges, 2 * L, nedge))
+      return insertion_status::work_full;
+  } else {
+    for (int32_t k = 0; k < ncav; ++k) {
+      if (nedge + 3 > 2 * L) return insertion_status::work_full;
+      const int32_t t = cavity(k), i = tri.word(t, 2), j = tri.word(t, 3), m = tri.word(t, 4);
+      toggle_edge_in_list(work.edges, nedge, i, j);
+      toggle_edge_in_list(work.edges, nedge, j, m);
+      toggle_edge_in_list(work.edges, nedge, m, i);
+    }
   }
   int32_t kept = 0;
   for (int32_t k = 0; k < nedge; ++k) {
@@ -191,6 +263,10 @@ insertion_status insert_delaunay_point(bool with_measures, const triangle_arrays
 
   // The fan from the vertex to each boundary edge.
   bool last_collinear = false;
+  neighbour_edges by_edge(large ? static_cast<std::size_t>(nnb + kept) : 0);
+  std::vector<int32_t> sharing;
+  if (large)
+    for (int32_t q = 0; q < nnb; ++q) by_edge.add(tri, q, neighbour(q));
   for (int32_t k = 0; k < kept; ++k) {
     const int32_t a = work.edges[2 * static_cast<std::size_t>(k)], b = work.edges[2 * static_cast<std::size_t>(k) + 1];
     int32_t t = 0;
@@ -220,20 +296,28 @@ insertion_status insert_delaunay_point(bool with_measures, const triangle_arrays
       tri.shape_ratio[i] = m.ratio;
     }
     int32_t free_word = 5;
-    for (int32_t q = 0; q < nnb; ++q) {
-      const int32_t n = neighbour(q);
-      int32_t shared = 0;
-      for (int32_t w = 2; w <= 4; ++w)
-        for (int32_t u = 2; u <= 4; ++u) shared += tri.word(n, w) == tri.word(t, u) ? 1 : 0;
-      if (shared != 2) continue;
+    const auto link = [&](int32_t n) {
       if (free_word <= 7) tri.word(t, free_word++) = n;
       for (int32_t w = 5; w <= 7; ++w)
         if (tri.word(n, w) <= 0) {
           tri.word(n, w) = t;
           break;
         }
+    };
+    if (large) {
+      by_edge.sharing(tri, t, nnb, sharing);
+      for (const int32_t q : sharing) link(neighbour(q));
+    } else {
+      for (int32_t q = 0; q < nnb; ++q) {
+        const int32_t n = neighbour(q);
+        int32_t shared = 0;
+        for (int32_t w = 2; w <= 4; ++w)
+          for (int32_t u = 2; u <= 4; ++u) shared += tri.word(n, w) == tri.word(t, u) ? 1 : 0;
+        if (shared == 2) link(n);
+      }
     }
     if (nnb >= L) return insertion_status::work_full;
+    if (large) by_edge.add(tri, nnb, t);
     neighbour(nnb++) = t;
   }
   return last_collinear ? insertion_status::collinear : insertion_status::inserted;

@@ -46,6 +46,13 @@ struct insertion_lists {
   // Find the cavity by testing every record instead of walking to it; the
   // result is the same, only slower.
   bool scan_all_records = false;
+  // A live triangle near the vertex for the walk to start from (0, or a
+  // record no longer live: the highest live record). Only the time of the
+  // walk depends on it.
+  int32_t walk_start = 0;
+  // Cavities of more triangles than this match their edges through hash
+  // tables instead of linear searches; the lists come out the same.
+  int32_t hash_above = 32;
 };
 
 // Status of insert_delaunay_point.

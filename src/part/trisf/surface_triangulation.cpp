@@ -47,7 +47,6 @@ constexpr int8_t loop_class = 3;     // loop points
 constexpr int8_t outside_class = -1;
 constexpr int8_t inside_class = 0;
 constexpr int8_t boundary_class = 2;
-constexpr int32_t list_capacity = 2 * (20000 / 12);  // the insertion lists of a 20000-word area
 
 uint64_t edge_key(int32_t a, int32_t b) {
   if (a > b) std::swap(a, b);
@@ -79,6 +78,7 @@ class core {
   std::vector<int32_t> records_;
   std::vector<float> boxes_, lengths_, area_, ratio_;
   std::vector<double> cx_, cy_, r2_;
+  std::vector<int32_t> vertex_triangle_;  // a live triangle at each node, for the walk's start
   gt::triangle_arrays tri_;
   std::vector<int32_t> cavity_, neighbours_, edges_;
   gt::insertion_lists lists_;
@@ -91,10 +91,19 @@ class core {
   // every cell its box widened by the near-loop distance touches.
   double seg_lo_[2] = {0, 0}, seg_cell_ = 1;
   int32_t seg_cells_ = 0;
-  std::vector<int32_t> seg_start_, seg_list_;
-  mutable std::vector<float> near_points_;
-  mutable std::vector<int32_t> near_starts_;
+  std::vector<int32_t> seg_start_;
+  // Per cell, its segments as loops of two points in the loop test's
+  // columns (the s values, then the t values); the starts 1, 3, 5, ...
+  std::vector<float> cell_points_;
+  std::vector<int32_t> pair_starts_;
   void index_loop_segments();
+  // The loop segments by band of t: segment e of band b (band_start_[b] <=
+  // e < band_start_[b + 1]) starts at loop point band_segment_[e] of loop
+  // band_loop_[e]; every band its t range touches lists it.
+  double band_lo_ = 0, band_hi_ = -1, band_height_ = 1;
+  int32_t bands_ = 0;
+  std::vector<int32_t> band_start_, band_segment_, band_loop_;
+  mutable std::vector<char> parity_;
   bool is_near_loops(double s, double t) const;
   std::vector<int32_t> loop_first_node_;
 
@@ -119,30 +128,53 @@ class core {
   // Points reach here only when they keep a quarter grid spacing from every
   // loop (refinement points) or are triangle centroids, so the parity of
   // the crossings of a ray in +s gives the winding test's answer cheaply.
+  // Only the segments of the point's band in t can cross the ray.
   bool inside_loop(int32_t loop, double s, double t) const {
-    const int32_t first = loop_starts_[static_cast<std::size_t>(loop - 1)];
-    const int32_t last = loop_starts_[static_cast<std::size_t>(loop)] - 1;
     bool inside = false;
-    for (int32_t k = first; k < last; ++k) {
-      const double as = loops_.s[static_cast<std::size_t>(k - 1)], at = loops_.t[static_cast<std::size_t>(k - 1)];
-      const double bs = loops_.s[static_cast<std::size_t>(k)], bt = loops_.t[static_cast<std::size_t>(k)];
-      if ((at > t) == (bt > t)) continue;
-      if (s < as + (t - at) * (bs - as) / (bt - at)) inside = !inside;
+    const int32_t b = band_of(t);
+    if (b < 0) return false;
+    for (int32_t e = band_start_[static_cast<std::size_t>(b)]; e < band_start_[static_cast<std::size_t>(b) + 1]; ++e) {
+      if (band_loop_[static_cast<std::size_t>(e)] == loop && crosses_ray(band_segment_[static_cast<std::size_t>(e)], s, t)) {
+        inside = !inside;
+      }
     }
     return inside;
   }
   bool inside_region(double s, double t) const {
-    if (!inside_loop(1, s, t)) return false;
-    for (int32_t k = 2; k <= loops_.loop_count(); ++k) {
-      if (inside_loop(k, s, t)) return false;
+    const int32_t b = band_of(t);
+    if (b < 0) return false;
+    parity_.assign(static_cast<std::size_t>(loops_.loop_count()) + 1, 0);
+    for (int32_t e = band_start_[static_cast<std::size_t>(b)]; e < band_start_[static_cast<std::size_t>(b) + 1]; ++e) {
+      if (crosses_ray(band_segment_[static_cast<std::size_t>(e)], s, t)) {
+        parity_[static_cast<std::size_t>(band_loop_[static_cast<std::size_t>(e)])] ^= 1;
+      }
+    }
+    if (parity_[1] == 0) return false;
+    for (std::size_t k = 2; k < parity_.size(); ++k) {
+      if (parity_[k] != 0) return false;
     }
     return true;
   }
+  // Whether the segment from loop point k to k + 1 crosses the ray in +s from (s, t).
+  bool crosses_ray(int32_t k, double s, double t) const {
+    const double as = loops_.s[static_cast<std::size_t>(k - 1)], at = loops_.t[static_cast<std::size_t>(k - 1)];
+    const double bs = loops_.s[static_cast<std::size_t>(k)], bt = loops_.t[static_cast<std::size_t>(k)];
+    if ((at > t) == (bt > t)) return false;
+    return s < as + (t - at) * (bs - as) / (bt - at);
+  }
+  // The band of t, -1 outside the loops' range in t.
+  int32_t band_of(double t) const {
+    if (!(t >= band_lo_ && t <= band_hi_)) return -1;
+    return std::clamp(static_cast<int32_t>((t - band_lo_) / band_height_), 0, bands_ - 1);
+  }
+  void index_loop_bands();
 
   int32_t add_node(double u, double v, double s, double t, int8_t cls) {
     pu_.push_back(u), pv_.push_back(v), ps_.push_back(s), pt_.push_back(t);
     x_.push_back(0), y_.push_back(0), z_.push_back(0);
     class_.push_back(cls);
+    vertex_triangle_.push_back(0);
+    tri_.vertex_triangle = vertex_triangle_;
     return node_count();
   }
   void evaluate(int32_t k) {
@@ -152,7 +184,10 @@ class core {
     x_[static_cast<std::size_t>(k - 1)] = p[0], y_[static_cast<std::size_t>(k - 1)] = p[1],
                                     z_[static_cast<std::size_t>(k - 1)] = p[2];
   }
-  [[nodiscard]] code insert(int32_t k);
+  // Inserts node k; the walk to its cavity starts at triangle `near` when
+  // that is live.
+  [[nodiscard]] code insert(int32_t k, int32_t near = 0);
+  int32_t triangle_at(int32_t node) const { return vertex_triangle_[static_cast<std::size_t>(node - 1)]; }
   const triangle_measure& measure(int32_t t);
   bool is_candidate(int32_t t) const;
   float stage_value(int stage, int32_t t);
@@ -177,19 +212,20 @@ bool core::reserve_triangles(int64_t n) {
   boxes_.resize(cap * 4, 0), lengths_.resize(cap * 3, 0), area_.resize(cap, 0), ratio_.resize(cap, 0);
   cx_.resize(cap, 0), cy_.resize(cap, 0), r2_.resize(cap, 0);
   measure_.resize(cap, triangle_measure{}), stamp_.resize(cap, {0, 0, 0});
-  tri_ = gt::triangle_arrays{records_, boxes_, cx_, cy_, r2_, lengths_, area_, ratio_, {}};
+  tri_ = gt::triangle_arrays{records_, boxes_, cx_, cy_, r2_, lengths_, area_, ratio_, vertex_triangle_};
   return true;
 }
 
-triangulation_code core::insert(int32_t k) {
+triangulation_code core::insert(int32_t k, int32_t near) {
   // A fan has two triangles more than its cavity, whose slots it reuses.
   if (!reserve_triangles(int64_t{ntri_} + 2)) return code::node_limit;
+  lists_.walk_start = near;
   const gt::insertion_status s = gt::insert_delaunay_point(false, tri_, ntri_, tri_capacity_, pu_, pv_, k, lists_, free_head_);
   switch (s) {
     case gt::insertion_status::inserted: return code::done;
     case gt::insertion_status::no_record: return code::node_limit;
-    case gt::insertion_status::collinear:
-    case gt::insertion_status::work_full: break;
+    case gt::insertion_status::work_full: return code::list_full;
+    case gt::insertion_status::collinear: break;
   }
   return code::retry;
 }
@@ -236,6 +272,38 @@ float core::stage_value(int stage, int32_t t) {
   return best;
 }
 
+void core::index_loop_bands() {
+  const int32_t np = loops_.point_count();
+  band_lo_ = 3e38, band_hi_ = -3e38;
+  for (int32_t p = 0; p < np; ++p) {
+    band_lo_ = std::min<double>(band_lo_, loops_.t[static_cast<std::size_t>(p)]);
+    band_hi_ = std::max<double>(band_hi_, loops_.t[static_cast<std::size_t>(p)]);
+  }
+  bands_ = std::clamp(np / 2, 1, 1 << 16);
+  band_height_ = std::max(band_hi_ - band_lo_, 1e-30) / bands_;
+  const auto band = [&](double t) {
+    return std::clamp(static_cast<int32_t>((t - band_lo_) / band_height_), 0, bands_ - 1);
+  };
+  band_start_.assign(static_cast<std::size_t>(bands_) + 1, 0);
+  const auto each_segment = [&](const auto& take) {
+    for (int32_t l = 1; l <= loops_.loop_count(); ++l) {
+      for (int32_t k = loop_starts_[static_cast<std::size_t>(l - 1)]; k + 1 < loop_starts_[static_cast<std::size_t>(l)]; ++k) {
+        const double at = loops_.t[static_cast<std::size_t>(k - 1)], bt = loops_.t[static_cast<std::size_t>(k)];
+        for (int32_t b = band(std::min(at, bt)); b <= band(std::max(at, bt)); ++b) take(b, k, l);
+      }
+    }
+  };
+  each_segment([&](int32_t b, int32_t, int32_t) { ++band_start_[static_cast<std::size_t>(b) + 1]; });
+  for (std::size_t b = 1; b < band_start_.size(); ++b) band_start_[b] += band_start_[b - 1];
+  band_segment_.assign(static_cast<std::size_t>(band_start_.back()), 0);
+  band_loop_.assign(band_segment_.size(), 0);
+  std::vector<int32_t> fill(band_start_.begin(), band_start_.end() - 1);
+  each_segment([&](int32_t b, int32_t k, int32_t l) {
+    const auto e = static_cast<std::size_t>(fill[static_cast<std::size_t>(b)]++);
+    band_segment_[e] = k, band_loop_[e] = l;
+  });
+}
+
 void core::index_loop_segments() {
   const int32_t np = loops_.point_count();
   double lo[2] = {3e38, 3e38}, hi[2] = {-3e38, -3e38};
@@ -247,8 +315,12 @@ void core::index_loop_segments() {
   }
   const double r = std::sqrt(near_d2_);
   seg_lo_[0] = lo[0] - r, seg_lo_[1] = lo[1] - r;
+  // About sqrt(np) cells a side, none narrower than the near distance (a
+  // segment is then listed in a few cells only).
+  const double extent = std::max({hi[0] - lo[0] + 2 * r, hi[1] - lo[1] + 2 * r, 1e-30});
   seg_cells_ = std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(np))), 1, 1024);
-  seg_cell_ = std::max({hi[0] - lo[0] + 2 * r, hi[1] - lo[1] + 2 * r, 1e-30}) / seg_cells_;
+  if (r > 0) seg_cells_ = std::clamp(static_cast<int32_t>(extent / r), 1, seg_cells_);
+  seg_cell_ = extent / seg_cells_;
   const auto cell = [&](double v, int axis) {
     return std::clamp(static_cast<int32_t>((v - seg_lo_[axis]) / seg_cell_), 0, seg_cells_ - 1);
   };
@@ -268,13 +340,25 @@ void core::index_loop_segments() {
     }
   }
   for (std::size_t k = 1; k < seg_start_.size(); ++k) seg_start_[k] += seg_start_[k - 1];
-  seg_list_.assign(static_cast<std::size_t>(seg_start_.back()), 0);
-  std::vector<int32_t> fill(seg_start_.begin(), seg_start_.end() - 1);
+  cell_points_.assign(4 * static_cast<std::size_t>(seg_start_.back()), 0.0f);
+  std::vector<int32_t> fill(seg_start_.size() - 1, 0);
+  int32_t most = 0;
   for (const auto& e : entries) {
+    const auto p = static_cast<std::size_t>(e[0]);
     for (int32_t j = e[3]; j <= e[4]; ++j) {
-      for (int32_t i = e[1]; i <= e[2]; ++i) seg_list_[static_cast<std::size_t>(fill[static_cast<std::size_t>(j * seg_cells_ + i)]++)] = e[0];
+      for (int32_t i = e[1]; i <= e[2]; ++i) {
+        const auto c = static_cast<std::size_t>(j * seg_cells_ + i);
+        const int32_t n = seg_start_[c + 1] - seg_start_[c];
+        const std::size_t at = 4 * static_cast<std::size_t>(seg_start_[c]), q = 2 * static_cast<std::size_t>(fill[c]++);
+        cell_points_[at + q] = loops_.s[p - 1], cell_points_[at + q + 1] = loops_.s[p];
+        cell_points_[at + q + 2 * static_cast<std::size_t>(n)] = loops_.t[p - 1];
+        cell_points_[at + q + 1 + 2 * static_cast<std::size_t>(n)] = loops_.t[p];
+        most = std::max(most, n);
+      }
     }
   }
+  pair_starts_.resize(static_cast<std::size_t>(most) + 1);
+  for (int32_t k = 0; k <= most; ++k) pair_starts_[static_cast<std::size_t>(k)] = 2 * k + 1;
 }
 
 // The near-loop test of the loop segments in the point's cell, each given
@@ -285,19 +369,10 @@ bool core::is_near_loops(double s, double t) const {
   const auto c = static_cast<std::size_t>(static_cast<int32_t>(fj) * seg_cells_ + static_cast<int32_t>(fi));
   const int32_t n = seg_start_[c + 1] - seg_start_[c];
   if (n == 0) return false;
-  near_points_.assign(static_cast<std::size_t>(4 * n), 0.0f);
-  near_starts_.assign(static_cast<std::size_t>(n) + 1, 0);
-  for (int32_t k = 0; k < n; ++k) {
-    const auto p = static_cast<std::size_t>(seg_list_[static_cast<std::size_t>(seg_start_[c] + k)]);
-    const auto q = static_cast<std::size_t>(2 * k);
-    near_points_[q] = loops_.s[p - 1], near_points_[q + 1] = loops_.s[p];
-    near_points_[q + static_cast<std::size_t>(2 * n)] = loops_.t[p - 1];
-    near_points_[q + 1 + static_cast<std::size_t>(2 * n)] = loops_.t[p];
-    near_starts_[static_cast<std::size_t>(k)] = 2 * k + 1;
-  }
-  near_starts_[static_cast<std::size_t>(n)] = 2 * n + 1;
-  const gt::loop_columns segments{near_points_, 2 * n};
-  return gt::point_near_trim_loops(segments, near_starts_, n, static_cast<float>(near_d2_), static_cast<float>(s),
+  const gt::loop_columns segments{
+      std::span<const float>(cell_points_).subspan(4 * static_cast<std::size_t>(seg_start_[c]), 4 * static_cast<std::size_t>(n)),
+      2 * n};
+  return gt::point_near_trim_loops(segments, pair_starts_, n, static_cast<float>(near_d2_), static_cast<float>(s),
                                    static_cast<float>(t)) == 0;
 }
 
@@ -336,7 +411,7 @@ triangulation_code core::refine_triangle(int32_t t, bool& inserted, int64_t& mad
     const int32_t n = add_node(u, w, s, tt, in_region ? inside_class : outside_class);
     if (in_outer && !in_region) return code::done;  // in a hole: counted, never inserted
     if (in_region) evaluate(n);
-    const code r = insert(n);
+    const code r = insert(n, t);
     if (r != code::done) return r;
     inserted = true;
     return code::done;
@@ -415,7 +490,7 @@ triangulation_code core::recover_loops() {
         }
         const int32_t n = add_node(u + jitter(), v + jitter(), s, t, boundary_class);
         evaluate(n);
-        const code r = insert(n);
+        const code r = insert(n, triangle_at(a));
         if (r != code::done) return r;
         next.push_back(n);
         any = true;
@@ -649,11 +724,13 @@ bool core::set_up() {
   jitter_ = (wu + wv) * 2.5e-8;
   box_[0] = umin - 2, box_[1] = umax + 2, box_[2] = vmin - 2, box_[3] = vmax + 2;
   index_loop_segments();
+  index_loop_bands();
 
   max_nodes_ = in_.max_nodes > 0 ? in_.max_nodes : 4 * (int64_t{np} + 2000);
   if (!reserve_triangles(2 * int64_t{np} + 64)) return false;
-  cavity_.assign(list_capacity, 0), neighbours_.assign(list_capacity, 0), edges_.assign(4 * list_capacity, 0);
-  lists_ = gt::insertion_lists{cavity_, neighbours_, edges_, list_capacity, false};
+  const auto lists = static_cast<std::size_t>(in_.list_capacity > 0 ? in_.list_capacity : default_list_capacity);
+  cavity_.assign(lists, 0), neighbours_.assign(lists, 0), edges_.assign(4 * lists, 0);
+  lists_ = gt::insertion_lists{cavity_, neighbours_, edges_, static_cast<int32_t>(lists), false};
   const std::size_t reserve = 2 * static_cast<std::size_t>(np) + 64;
   for (auto* a : {&pu_, &pv_, &ps_, &pt_}) a->reserve(reserve);
   return true;
@@ -677,6 +754,8 @@ triangulation_result core::run() {
     tri_.word(t, 5) = 3 - t;
     (void)gt::set_triangle_circle(tri_, t, pu_, pv_);
   }
+  vertex_triangle_ = {1, 1, 1, 2};
+  tri_.vertex_triangle = vertex_triangle_;
   ntri_ = 2;
   fail.code = code::retry;
   // Loop points, loop after loop, each without its closing copy. They are
@@ -732,9 +811,11 @@ triangulation_result core::run() {
       for (std::size_t k = lo; k < hi; ++k) order[k] = keyed[k - lo].second;
     }
   }
+  int32_t previous = 1;
   for (const int32_t n : order) {
-    const code r = insert(n);
+    const code r = insert(n, triangle_at(previous));
     if (r != code::done) return fail.code = r, fail;
+    previous = n;
   }
   // The seed: the centroid of the outer loop's points unless a scan line finds better.
   float ss = 0, st = 0;

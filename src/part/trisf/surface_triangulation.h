@@ -41,12 +41,17 @@ struct jitter_random {
   double next();
 };
 
+inline constexpr int32_t default_list_capacity = 2 * (20000 / 12);
+
 struct triangulation_input {
   const unit_loops* loops = nullptr;
   std::vector<double> grid_s, grid_t;  // increasing grid-line values in the unit square
   triangulation_settings settings;
   unit_surface_point surface;
   int64_t max_nodes = 0;  // node budget of the attempt (0: 4 x (loop points + 2000))
+  // Triangles a cavity may hold (the insertion lists of a 20000-word area);
+  // an attempt that needs more ends with list_full.
+  int32_t list_capacity = default_list_capacity;
 };
 
 enum class triangulation_code : int32_t {
@@ -55,6 +60,7 @@ enum class triangulation_code : int32_t {
   node_limit = 3,     // the node budget of the attempt was reached
   piece_too_short = 5,
   empty_grid = 6,
+  list_full = 7,      // a cavity outgrew the insertion lists: try again with longer lists
   bad_loops = 8,      // loops too small to enclose anything
 };
 

@@ -92,6 +92,30 @@ TEST(DelaunayInsertion, WalkingToTheCavityGivesTheTriangulationOfAFullScan) {
   EXPECT_EQ(walked.records, scanned.records);
 }
 
+// Points on a circle, then points inside it: each inner point's cavity
+// holds many of the thin triangles between the circle's points. Matching
+// edges by hash gives the records of the linear search, word for word.
+TEST(DelaunayInsertion, HashedMatchingOfLargeCavitiesGivesTheSameRecords) {
+  mesh hashed(4000, 2000), linear(4000, 2000);
+  hashed.lists.hash_above = 0;
+  linear.lists.hash_above = 1 << 30;
+  for (int k = 0; k < 400; ++k) {
+    const double a = 2 * 3.14159265358979 * k / 400;
+    ASSERT_EQ(hashed.add(8 * std::cos(a), 8 * std::sin(a)), linear.add(8 * std::cos(a), 8 * std::sin(a)));
+  }
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<double> d(-5, 5);
+  for (int k = 0; k < 300; ++k) {
+    const double px = d(gen), py = d(gen);
+    ASSERT_EQ(hashed.add(px, py), insertion_status::inserted);
+    ASSERT_EQ(linear.add(px, py), insertion_status::inserted);
+  }
+  EXPECT_EQ(hashed.count, linear.count);
+  EXPECT_EQ(hashed.free_head, linear.free_head);
+  EXPECT_EQ(hashed.records, linear.records);
+  EXPECT_EQ(hashed.area, linear.area);
+}
+
 TEST(DelaunayInsertion, ReusedRecordsGrowTheCountByTwo) {
   mesh m;
   ASSERT_EQ(m.add(1, 1), insertion_status::inserted);  // removes 1 or 2, makes 4

@@ -127,6 +127,20 @@ TEST(SurfaceTriangulation, EmptyGridAndTinyLoopsFailWithACode) {
   EXPECT_EQ(triangulate_surface_grid(input_of(two, 0.01f), random).code, triangulation_code::bad_loops);
 }
 
+// A seed in a loop of many points lies in the circles of most triangles
+// between them: lists too short for that cavity end the attempt with
+// list_full (the caller lengthens them), long enough lists give the mesh.
+TEST(SurfaceTriangulation, CavityBeyondTheListsAsksForLongerLists) {
+  unit_loops l;
+  add_loop(l, square_loop(200));
+  triangulation_input in = input_of(l, 0.01f);
+  in.list_capacity = 16;
+  jitter_random random;
+  EXPECT_EQ(triangulate_surface_grid(in, random).code, triangulation_code::list_full);
+  in.list_capacity = 4096;
+  expect_sound_mesh(triangulate_surface_grid(in, random), 0);
+}
+
 // Near-degenerate faces end quickly with a sound mesh or a failure code.
 TEST(SurfaceTriangulation, NearDegenerateFacesEndSoundOrFail) {
   struct face {
