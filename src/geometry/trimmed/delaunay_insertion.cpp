@@ -21,6 +21,9 @@ namespace {
 
 double at(std::span<const double> s, int32_t v) { return s[static_cast<std::size_t>(v - 1)]; }
 
+// The hashed matching of large cavities.
+namespace cavity_matching {
+
 uint64_t edge_key(int32_t a, int32_t b) {
   if (a > b) std::swap(a, b);
   return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
@@ -80,6 +83,9 @@ class neighbour_edges {
  private:
   std::unordered_map<uint64_t, std::vector<int32_t>> by_edge_;
 };
+
+}  // namespace cavity_matching
+
 
 // Difference zeroed when it is within rounding of the operands.
 double relative_difference(double c, double p) {
@@ -236,7 +242,7 @@ insertion_status insert_delaunay_point(bool with_measures, const triangle_arrays
   // the cavity); both ways give the same lists in the same order.
   const bool large = ncav > work.hash_above;
   if (large) {
-    if (!toggle_cavity_edges_hashed(tri, work.cavity.first(static_cast<std::size_t>(ncav)), work.edges, 2 * L, nedge))
+    if (!cavity_matching::toggle_cavity_edges_hashed(tri, work.cavity.first(static_cast<std::size_t>(ncav)), work.edges, 2 * L, nedge))
       return insertion_status::work_full;
   } else {
     for (int32_t k = 0; k < ncav; ++k) {
@@ -263,7 +269,7 @@ insertion_status insert_delaunay_point(bool with_measures, const triangle_arrays
 
   // The fan from the vertex to each boundary edge.
   bool last_collinear = false;
-  neighbour_edges by_edge(large ? static_cast<std::size_t>(nnb + kept) : 0);
+  cavity_matching::neighbour_edges by_edge(large ? static_cast<std::size_t>(nnb + kept) : 0);
   std::vector<int32_t> sharing;
   if (large)
     for (int32_t q = 0; q < nnb; ++q) by_edge.add(tri, q, neighbour(q));
