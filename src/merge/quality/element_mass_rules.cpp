@@ -81,12 +81,26 @@ struct walker {
     std::array<std::array<float, 3>, 4> x{};
     for (int c = 0; c < 4; ++c) x[c] = at(s[static_cast<std::size_t>(c)]);
     mass_element e = element_of(mass_element_kind::shell, p, m);
+    std::array<run::vector3, 4> normals{};
+    run::vector3 mean{0.0f, 0.0f, 0.0f};
     for (int k = 0; k < 4; ++k) {
       const auto& here = x[k];
       const auto& next = x[(k + 1) % 4];
       const auto& prev = x[(k + 3) % 4];
-      const run::vector3 n = run::unit_normal({next[0] - here[0], next[1] - here[1], next[2] - here[2]},
-                                              {prev[0] - here[0], prev[1] - here[1], prev[2] - here[2]});
+      normals[k] = run::unit_normal({next[0] - here[0], next[1] - here[1], next[2] - here[2]},
+                                    {prev[0] - here[0], prev[1] - here[1], prev[2] - here[2]});
+      for (int c = 0; c < 3; ++c) mean[c] += normals[k][c];
+    }
+    // A corner of a repeated node (the third and fourth of a triangle) has
+    // no normal of its own: it takes the element's, so the slab keeps its
+    // thickness there instead of thinning to nothing.
+    const float length = std::sqrt(mean[0] * mean[0] + mean[1] * mean[1] + mean[2] * mean[2]);
+    for (auto& n : normals) {
+      if (n[0] == 0.0f && n[1] == 0.0f && n[2] == 0.0f && length > 0.0f) n = {mean[0] / length, mean[1] / length, mean[2] / length};
+    }
+    for (int k = 0; k < 4; ++k) {
+      const auto& here = x[k];
+      const run::vector3& n = normals[k];
       e.hex.x[k] = here[0] + f * t[k] * n[0];
       e.hex.y[k] = here[1] + f * t[k] * n[1];
       e.hex.z[k] = here[2] + f * t[k] * n[2];

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <bit>
 
 #include "../../run/input/command_text_fixture.h"
@@ -108,6 +110,24 @@ TEST(ShellMasses, ThicknessFallsBackToOne) {
   std::vector<float> m;
   ASSERT_TRUE(lump_nodal_masses({.rc = model.rc(), .integration_order = 2, .beams = {}}, m));
   for (int k = 1; k <= 4; ++k) EXPECT_FLOAT_EQ(m[static_cast<std::size_t>(k)], 0.25f);
+}
+
+// A triangle (its third node repeated) on a skewed plane is a slab of its
+// full thickness: the repeated corner takes the element's normal.
+TEST(ShellMasses, TriangleKeepsItsThicknessAtTheRepeatedCorner) {
+  merged_model model;
+  model.set_nodes({{0, 0, 0}, {2, 0.4f, 0.2f}, {0.3f, 1, -0.1f}});
+  model.set_parts(1);
+  model.set_materials(1);
+  ASSERT_TRUE(model.rc().ws.resize_ws_array(run::ws_slot::material_properties, 175));
+  ASSERT_TRUE(model.rc().ws.resize_ws_array(run::ws_slot::part_values, 25));
+  model.set_part_range(1, 1, 1, 3);
+  model.add_shell({1, 2, 3, 3}, 1, 0);
+  model.set_part_range(1, 5, 1, 1);
+  std::vector<float> m;
+  ASSERT_TRUE(lump_nodal_masses({.rc = model.rc(), .integration_order = 2, .beams = {}}, m));
+  const double area = 0.5 * std::sqrt(0.24 * 0.24 + 0.26 * 0.26 + 1.88 * 1.88);
+  EXPECT_NEAR(m[1] + m[2] + m[3], area, 1e-5 * area);
 }
 
 }  // namespace
