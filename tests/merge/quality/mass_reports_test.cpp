@@ -97,16 +97,22 @@ TEST_F(beams_of_one_part, NoMassWithoutElements) {
 
 // A flat shell of side 1 without thickness is a unit-thick solid on its
 // mid-surface: each corner carries a quarter.
-TEST(ShellMasses, ThicknessFallsBackToOne) {
-  merged_model model;
-  model.set_nodes({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+// One part of material 1 (no properties set) holding the one shell given.
+void one_shell_part(merged_model& model, const std::vector<testing_support::model_point>& nodes,
+                    const std::array<int32_t, 4>& shell) {
+  model.set_nodes(nodes);
   model.set_parts(1);
   model.set_materials(1);
   ASSERT_TRUE(model.rc().ws.resize_ws_array(run::ws_slot::material_properties, 175));
   ASSERT_TRUE(model.rc().ws.resize_ws_array(run::ws_slot::part_values, 25));
-  model.set_part_range(1, 1, 1, 4);
-  model.add_shell({1, 2, 3, 4}, 1, 0);
+  model.set_part_range(1, 1, 1, static_cast<int32_t>(nodes.size()));
+  model.add_shell(shell, 1, 0);
   model.set_part_range(1, 5, 1, 1);
+}
+
+TEST(ShellMasses, ThicknessFallsBackToOne) {
+  merged_model model;
+  one_shell_part(model, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {1, 2, 3, 4});
   std::vector<float> m;
   ASSERT_TRUE(lump_nodal_masses({.rc = model.rc(), .integration_order = 2, .beams = {}}, m));
   for (int k = 1; k <= 4; ++k) EXPECT_FLOAT_EQ(m[static_cast<std::size_t>(k)], 0.25f);
@@ -116,14 +122,7 @@ TEST(ShellMasses, ThicknessFallsBackToOne) {
 // full thickness: the repeated corner takes the element's normal.
 TEST(ShellMasses, TriangleKeepsItsThicknessAtTheRepeatedCorner) {
   merged_model model;
-  model.set_nodes({{0, 0, 0}, {2, 0.4f, 0.2f}, {0.3f, 1, -0.1f}});
-  model.set_parts(1);
-  model.set_materials(1);
-  ASSERT_TRUE(model.rc().ws.resize_ws_array(run::ws_slot::material_properties, 175));
-  ASSERT_TRUE(model.rc().ws.resize_ws_array(run::ws_slot::part_values, 25));
-  model.set_part_range(1, 1, 1, 3);
-  model.add_shell({1, 2, 3, 3}, 1, 0);
-  model.set_part_range(1, 5, 1, 1);
+  one_shell_part(model, {{0, 0, 0}, {2, 0.4f, 0.2f}, {0.3f, 1, -0.1f}}, {1, 2, 3, 3});
   std::vector<float> m;
   ASSERT_TRUE(lump_nodal_masses({.rc = model.rc(), .integration_order = 2, .beams = {}}, m));
   const double area = 0.5 * std::sqrt(0.24 * 0.24 + 0.26 * 0.26 + 1.88 * 1.88);
