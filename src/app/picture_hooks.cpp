@@ -6,6 +6,7 @@
 
 #include "app/window_interface_hooks.h"
 #include "commands/command_sets/common_commands.h"
+#include "geometry/surfaces/surface_view_extent.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/physical_redraw.h"
 #include "merge/merge_state.h"
@@ -99,6 +100,13 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     family = kept_family;
   };
   h.set_postscript_family = [&cc] { (void)commands::run_common_commands_a(cc, "postscri"); };
+  // The surfaces the merge phase has just shown get display grids fitted to
+  // the extent of the surface pictures.
+  h.fit_shown_surface_grids = [&cc] {
+    geometry::surface_definition_state& st = cc.surface_definitions;
+    (void)geometry::compute_surface_view_extent(cc.run.ws, cc.curves_2d, st.view_extent, {1.0f, 1.0f, 1.0f},
+                                                st.surface_count, 0, st.view);
+  };
   cc.picture_hooks = &h;
 }
 
