@@ -17,27 +17,27 @@
 namespace hf::commands {
 namespace {
 
-constexpr std::string_view number_prompt = " annotation definition number:";
+constexpr std::string_view annotation_number_prompt = " annotation definition number:";
 // A picked position written into the command line: two fields of 11 columns.
 constexpr int picked_field_columns = 11;
 
-graphics::annotation& entry(annotation_state& st, int32_t n) {
+graphics::annotation& annotation_entry(annotation_state& st, int32_t n) {
   return (*st.table)[static_cast<std::size_t>(n - 1)];
 }
 
 // The checks of every annotation number; false (reported as an input error)
 // when n is outside 1..50 or, with must_be_defined, names no annotation.
-bool check_number(run::command_io& io, annotation_state& st, int32_t n, bool must_be_defined) {
+bool check_annotation_number(run::command_io& io, annotation_state& st, int32_t n, bool must_be_defined) {
   if (n < 1) {
     run::report_input_error(io, " error - annotation number must be positive");
     return false;
   }
   if (n > graphics::annotation_count) {
-    run::report_input_error(io, " error - annotation number can not exceed " +
-                                    run::format_integer(graphics::annotation_count, 8));
+    run::report_input_error(
+        io, " error - annotation number can not exceed " + run::format_integer(graphics::annotation_count, 8));
     return false;
   }
-  if (must_be_defined && entry(st, n).kind == 0) {
+  if (must_be_defined && annotation_entry(st, n).kind == 0) {
     run::report_input_error(io, " error - annotation number " + run::format_integer(n, 8) + " not defined");
     return false;
   }
@@ -45,26 +45,30 @@ bool check_number(run::command_io& io, annotation_state& st, int32_t n, bool mus
 }
 
 // What reading and checking the number came to.
-enum class number_status { ok, read_failed, refused };
+enum class annotation_number_status { ok, read_failed, refused };
 
-number_status read_checked_number(run::command_io& io, annotation_state& st, bool must_be_defined, int32_t& n) {
-  if (!run::read_integer_value(io, number_prompt, n)) return number_status::read_failed;
-  return check_number(io, st, n, must_be_defined) ? number_status::ok : number_status::refused;
+annotation_number_status read_annotation_number(run::command_io& io, annotation_state& st, bool must_be_defined,
+                                                int32_t& n) {
+  if (!run::read_integer_value(io, annotation_number_prompt, n)) return annotation_number_status::read_failed;
+  return check_annotation_number(io, st, n, must_be_defined) ? annotation_number_status::ok
+                                                             : annotation_number_status::refused;
 }
 
-handled_code end_of(number_status s) {
-  return s == number_status::read_failed ? handled_code::taken : handled_code::picture_changed;
+handled_code annotation_outcome(annotation_number_status s) {
+  return s == annotation_number_status::read_failed ? handled_code::taken : handled_code::picture_changed;
 }
 
-void update_picture(command_context& cc) { cc.run.pictures.request_picture_update(); }
+void request_annotation_redraw(command_context& cc) {
+  cc.run.pictures.request_picture_update();
+}
 
-void set_all_inactive(annotation_state& st) {
+void deactivate_annotations(annotation_state& st) {
   for (graphics::annotation& a : *st.table) a.active = 0;
 }
 
 // The caption: the rest of the line as typed, from the second column after
 // the option word to column 80; the line is used up.
-void take_caption(run::command_io& io, graphics::annotation& a) {
+void take_caption_text(run::command_io& io, graphics::annotation& a) {
   run::input_line& in = io.input;
   std::string text;
   for (int c = in.next_column + 1; c <= run::input_line_columns; ++c) text += in.shadow(c);
@@ -103,7 +107,7 @@ void record_picked_position(run::command_io& io, float u, float v) {
 }
 
 // Commands without the picture layer's table are not available.
-bool has_table(command_context& cc, const annotation_state& st, const std::string& keyword) {
+bool has_annotation_table(command_context& cc, const annotation_state& st, const std::string& keyword) {
   if (st.table != nullptr) return true;
   run::refuse_not_available(cc.run.io, keyword);
   return false;
@@ -112,13 +116,14 @@ bool has_table(command_context& cc, const annotation_state& st, const std::strin
 }  // namespace
 
 handled_code define_annotation(command_context& cc, annotation_state& st, const std::string& keyword) {
-  if (!has_table(cc, st, keyword)) return handled_code::taken;
+  if (!has_annotation_table(cc, st, keyword)) return handled_code::taken;
   run::command_io& io = cc.run.io;
   int32_t n = 0;
-  if (const number_status s = read_checked_number(io, st, false, n); s != number_status::ok) return end_of(s);
+  if (const annotation_number_status s = read_annotation_number(io, st, false, n); s != annotation_number_status::ok)
+    return annotation_outcome(s);
   std::string option;
   if (run::read_keyword(io, " CAP, CIRCLE, ARROW, LINE, DLINE or MARK:", option) != 0) return handled_code::taken;
-  graphics::annotation& a = entry(st, n);
+  graphics::annotation& a = annotation_entry(st, n);
   // A vector option's components, each stored as it is read.
   const auto read_vector = [&]() {
     return run::read_real_value(io, " first vector component:", a.position[2]) &&
@@ -127,12 +132,12 @@ handled_code define_annotation(command_context& cc, annotation_state& st, const 
   using kind = graphics::annotation_kind;
   const auto set_kind = [&](kind k) { a.kind = static_cast<int32_t>(k); };
   if (run::keyword_is(option, "cap")) {
-    take_caption(io, a);
+    take_caption_text(io, a);
   } else if (run::keyword_is(option, "arrow") || run::keyword_is(option, "line") || run::keyword_is(option, "dline")) {
     if (!read_vector()) return handled_code::taken;
-    set_kind(run::keyword_is(option, "arrow") ? kind::arrow
+    set_kind(run::keyword_is(option, "arrow")  ? kind::arrow
              : run::keyword_is(option, "line") ? kind::line
-                                                : kind::dashed_line);
+                                               : kind::dashed_line);
   } else if (run::keyword_is(option, "circle")) {
     if (!run::read_real_value(io, " radius:", a.position[2])) return handled_code::taken;
     set_kind(kind::circle);
@@ -143,16 +148,17 @@ handled_code define_annotation(command_context& cc, annotation_state& st, const 
     return handled_code::picture_changed;
   }
   a.active = 1;
-  update_picture(cc);
+  request_annotation_redraw(cc);
   return handled_code::picture_changed;
 }
 
 handled_code place_annotation(command_context& cc, annotation_state& st, const std::string& keyword) {
-  if (!has_table(cc, st, keyword)) return handled_code::taken;
+  if (!has_annotation_table(cc, st, keyword)) return handled_code::taken;
   run::command_io& io = cc.run.io;
   int32_t n = 0;
-  if (const number_status s = read_checked_number(io, st, false, n); s != number_status::ok) return end_of(s);
-  graphics::annotation& a = entry(st, n);
+  if (const annotation_number_status s = read_annotation_number(io, st, false, n); s != annotation_number_status::ok)
+    return annotation_outcome(s);
+  graphics::annotation& a = annotation_entry(st, n);
   constexpr int32_t control_phase = 1;
   if (io.phase_word == control_phase || io.reads_from_file()) {
     if (!run::read_real_value(io, " first screen coordinate:", a.position[0]) ||
@@ -168,68 +174,74 @@ handled_code place_annotation(command_context& cc, annotation_state& st, const s
   }
   a.position[0] = u;
   a.position[1] = v;
-  update_picture(cc);
+  request_annotation_redraw(cc);
   record_picked_position(io, u, v);
   return handled_code::picture_changed;
 }
 
 handled_code draw_only_annotation(command_context& cc, annotation_state& st, const std::string& keyword) {
-  if (!has_table(cc, st, keyword)) return handled_code::taken;
+  if (!has_annotation_table(cc, st, keyword)) return handled_code::taken;
   int32_t n = 0;
-  if (const number_status s = read_checked_number(cc.run.io, st, true, n); s != number_status::ok) return end_of(s);
-  set_all_inactive(st);
-  entry(st, n).active = 1;
-  update_picture(cc);
+  if (const annotation_number_status s = read_annotation_number(cc.run.io, st, true, n);
+      s != annotation_number_status::ok)
+    return annotation_outcome(s);
+  deactivate_annotations(st);
+  annotation_entry(st, n).active = 1;
+  request_annotation_redraw(cc);
   return handled_code::picture_changed;
 }
 
 handled_code stop_drawing_annotation(command_context& cc, annotation_state& st, const std::string& keyword) {
-  if (!has_table(cc, st, keyword)) return handled_code::taken;
+  if (!has_annotation_table(cc, st, keyword)) return handled_code::taken;
   int32_t n = 0;
-  if (const number_status s = read_checked_number(cc.run.io, st, false, n); s != number_status::ok) return end_of(s);
-  entry(st, n).active = 0;
-  update_picture(cc);
+  if (const annotation_number_status s = read_annotation_number(cc.run.io, st, false, n);
+      s != annotation_number_status::ok)
+    return annotation_outcome(s);
+  annotation_entry(st, n).active = 0;
+  request_annotation_redraw(cc);
   return handled_code::picture_changed;
 }
 
 handled_code add_drawn_annotation(command_context& cc, annotation_state& st, const std::string& keyword) {
-  if (!has_table(cc, st, keyword)) return handled_code::taken;
+  if (!has_annotation_table(cc, st, keyword)) return handled_code::taken;
   int32_t n = 0;
-  if (const number_status s = read_checked_number(cc.run.io, st, true, n); s != number_status::ok) return end_of(s);
-  entry(st, n).active = 1;
-  update_picture(cc);
+  if (const annotation_number_status s = read_annotation_number(cc.run.io, st, true, n);
+      s != annotation_number_status::ok)
+    return annotation_outcome(s);
+  annotation_entry(st, n).active = 1;
+  request_annotation_redraw(cc);
   return handled_code::picture_changed;
 }
 
 handled_code draw_listed_annotations(command_context& cc, annotation_state& st, const std::string& keyword) {
-  if (!has_table(cc, st, keyword)) return handled_code::taken;
+  if (!has_annotation_table(cc, st, keyword)) return handled_code::taken;
   run::command_io& io = cc.run.io;
   std::array<int32_t, graphics::annotation_count> listed{};
   int32_t count = 0;
   if (run::read_integer_list(io, "annotation number", listed, count) != 0) return handled_code::taken;
-  set_all_inactive(st);
+  deactivate_annotations(st);
   const auto numbers = std::span<const int32_t>(listed).first(
       static_cast<std::size_t>(std::clamp(count, 0, graphics::annotation_count)));
   for (int32_t n : numbers) {
-    if (check_number(io, st, n, true)) entry(st, n).active = 1;
+    if (check_annotation_number(io, st, n, true)) annotation_entry(st, n).active = 1;
   }
-  update_picture(cc);
+  request_annotation_redraw(cc);
   return handled_code::picture_changed;
 }
 
 handled_code draw_all_annotations(command_context& cc, annotation_state& st, const std::string& keyword) {
-  if (!has_table(cc, st, keyword)) return handled_code::taken;
+  if (!has_annotation_table(cc, st, keyword)) return handled_code::taken;
   for (graphics::annotation& a : *st.table) {
     if (a.kind != 0) a.active = 1;
   }
-  update_picture(cc);
+  request_annotation_redraw(cc);
   return handled_code::picture_changed;
 }
 
 handled_code draw_no_annotations(command_context& cc, annotation_state& st, const std::string& keyword) {
-  if (!has_table(cc, st, keyword)) return handled_code::taken;
-  set_all_inactive(st);
-  update_picture(cc);
+  if (!has_annotation_table(cc, st, keyword)) return handled_code::taken;
+  deactivate_annotations(st);
+  request_annotation_redraw(cc);
   return handled_code::picture_changed;
 }
 

@@ -20,78 +20,83 @@ namespace hf::merge {
 namespace {
 
 // How an option is read after its keyword.
-enum class option_form {
-    integer,          // one whole number
-    real,             // one real
-    density,          // one real; a negative value names a load curve
-    motion_curve,     // lcid: a load curve number, 0 none
-    fluid_surface,    // styp: the method and its point and vector, or nodes
-    outward_normal,   // snid: the method and its point or node
+enum class buoyancy_option_form {
+    integer,         // one whole number
+    real,            // one real
+    density,         // one real; a negative value names a load curve
+    motion_curve,    // lcid: a load curve number, 0 none
+    fluid_surface,   // styp: the method and its point and vector, or nodes
+    outward_normal,  // snid: the method and its point or node
 };
 
 struct buoyancy_option {
     std::string_view keyword;
-    option_form form;
+    buoyancy_option_form form;
     int word;  // record word, from 1
     std::string_view prompt;
 };
 
 constexpr buoyancy_option buoyancy_options[] = {
-    {"bform", option_form::integer, 2, " Buoyancy formulation type :"},
-    {"styp", option_form::fluid_surface, 3, " Fluid surface ident. method :"},
-    {"lcid", option_form::motion_curve, 10, " Motion vs. Time load curve :"},
-    {"rhofg", option_form::density, 11, " Fluid weight density :"},
-    {"mgth", option_form::real, 12, " Marine growth thickness :"},
-    {"rhomg", option_form::density, 13, " Growth dry weight density :"},
-    {"snid", option_form::outward_normal, 14, " Outward normal ident. method :"},
-    {"broach", option_form::integer, 18, " Broach flag (1 or 2) :"},
+    {"bform", buoyancy_option_form::integer, 2, " Buoyancy formulation type :"},
+    {"styp", buoyancy_option_form::fluid_surface, 3, " Fluid surface ident. method :"},
+    {"lcid", buoyancy_option_form::motion_curve, 10, " Motion vs. Time load curve :"},
+    {"rhofg", buoyancy_option_form::density, 11, " Fluid weight density :"},
+    {"mgth", buoyancy_option_form::real, 12, " Marine growth thickness :"},
+    {"rhomg", buoyancy_option_form::density, 13, " Growth dry weight density :"},
+    {"snid", buoyancy_option_form::outward_normal, 14, " Outward normal ident. method :"},
+    {"broach", buoyancy_option_form::integer, 18, " Broach flag (1 or 2) :"},
 };
 
 constexpr std::string_view surface_point_prompts[] = {
     " X-coordinate of surface pt :", " Y-coordinate of surface pt :", " Z-coordinate of surface pt :",
     " X-comp. of downward vector :", " Y-comp. of downward vector :", " Z-comp. of downward vector :"};
-constexpr std::string_view normal_point_prompts[] = {" X-coordinate of pt :", " Y-coordinate of pt :",
-                                                     " Z-coordinate of pt :"};
+constexpr std::string_view normal_point_prompts[] = {
+    " X-coordinate of pt :", " Y-coordinate of pt :", " Z-coordinate of pt :"};
 
-// What reading an option came to.
-enum class option_status { read, ended, refused };
-
-struct option_reader {
+// Reads the items of an option into the record. Each reader returns false
+// when the command ends there: a read that ended it, or an error reported.
+struct buoyancy_option_reader {
     merge_context& ctx;
     buoyancy_record& record;
 
     run::command_io& io() { return ctx.rc.io; }
     void set(int word, float value) { record[static_cast<std::size_t>(word - 1)] = value; }
+    float get(int word) const { return record[static_cast<std::size_t>(word - 1)]; }
 
-    option_status real_into(int word, std::string_view prompt) {
+    bool real_into(int word, std::string_view prompt) {
         float real = 0.0f;
         int32_t integer = 0;
-        if (run::read_number(io(), prompt, real, integer) != 0) return option_status::ended;
+        if (run::read_number(io(), prompt, real, integer) != 0) return false;
         set(word, real);
-        return option_status::read;
+        return true;
     }
-    option_status integer_value(std::string_view prompt, int32_t& value) {
+    bool integer_value(std::string_view prompt, int32_t& value) {
         float real = 0.0f;
-        if (run::read_number(io(), prompt, real, value) != 0) return option_status::ended;
-        return option_status::read;
+        return run::read_number(io(), prompt, real, value) == 0;
     }
-    option_status integer_into(int word, std::string_view prompt) {
+    bool integer_into(int word, std::string_view prompt) {
         int32_t value = 0;
-        const option_status s = integer_value(prompt, value);
-        if (s == option_status::read) set(word, static_cast<float>(value));
-        return s;
+        if (!integer_value(prompt, value)) return false;
+        set(word, static_cast<float>(value));
+        return true;
+    }
+    bool reals_into(int first_word, std::span<const std::string_view> prompts) {
+        for (std::size_t k = 0; k < prompts.size(); ++k) {
+            if (!real_into(first_word + static_cast<int>(k), prompts[k])) return false;
+        }
+        return true;
     }
     // A merged node number, stored as the index of its first node.
-    option_status node_into(int word, std::string_view prompt) {
+    bool node_into(int word, std::string_view prompt) {
         int32_t k = 0;
-        if (const option_status s = integer_value(prompt, k); s != option_status::read) return s;
+        if (!integer_value(prompt, k)) return false;
         const int32_t node = find_node_by_merged_number(ctx.rc, k);
         if (node == 0) {
             run::report_input_error(io(), " error - node " + run::format_integer(k, 8) + " does not exist");
-            return option_status::refused;
+            return false;
         }
         set(word, static_cast<float>(node));
-        return option_status::read;
+        return true;
     }
     // A negative result of the check is a warning only.
     void warn_unless_load_curve(int32_t n) {
@@ -100,73 +105,52 @@ struct option_reader {
         }
     }
 
-    option_status read(const buoyancy_option& o) {
+    bool read(const buoyancy_option& o) {
         switch (o.form) {
-        case option_form::integer: return integer_into(o.word, o.prompt);
-        case option_form::real: return real_into(o.word, o.prompt);
-        case option_form::density: {
-            const option_status s = real_into(o.word, o.prompt);
-            const float v = record[static_cast<std::size_t>(o.word - 1)];
-            if (s == option_status::read && v < 0.0f) {
+        case buoyancy_option_form::integer: return integer_into(o.word, o.prompt);
+        case buoyancy_option_form::real: return real_into(o.word, o.prompt);
+        case buoyancy_option_form::density:
+            if (!real_into(o.word, o.prompt)) return false;
+            if (get(o.word) < 0.0f) {
                 // Bounded first, so that a huge value names no curve instead of overflowing.
-                const double curve = std::min(-static_cast<double>(v), 2.0e9);
+                const double curve = std::min(-static_cast<double>(get(o.word)), 2.0e9);
                 warn_unless_load_curve(static_cast<int32_t>(std::lround(curve)));
             }
-            return s;
-        }
-        case option_form::motion_curve: {
+            return true;
+        case buoyancy_option_form::motion_curve: {
             int32_t n = 0;
-            if (const option_status s = integer_value(o.prompt, n); s != option_status::read) return s;
+            if (!integer_value(o.prompt, n)) return false;
             if (n < 0) {
                 run::report_input_error(io(), " error - load curve number must be non-negative");
-                return option_status::refused;
+                return false;
             }
             set(o.word, static_cast<float>(n));
             if (n > 0) warn_unless_load_curve(n);
-            return option_status::read;
+            return true;
         }
-        case option_form::fluid_surface: {
-            int32_t method = 0;
-            if (const option_status s = integer_value(o.prompt, method); s != option_status::read) return s;
-            set(o.word, static_cast<float>(method));
-            if (method == 1) {
-                for (int w = 0; w < 6; ++w) {
-                    if (const option_status s = real_into(4 + w, surface_point_prompts[w]); s != option_status::read) {
-                        return s;
-                    }
-                }
-                return option_status::read;
-            }
-            if (method == 2) {
-                if (const option_status s = node_into(4, " Node # of surface node :"); s != option_status::read) {
-                    return s;
-                }
-                return node_into(5, " Node # of submerged node :");
+        case buoyancy_option_form::fluid_surface: {
+            if (!integer_into(o.word, o.prompt)) return false;
+            const float method = get(o.word);
+            if (method == 1.0f) return reals_into(4, surface_point_prompts);
+            if (method == 2.0f) {
+                return node_into(4, " Node # of surface node :") && node_into(5, " Node # of submerged node :");
             }
             run::report_input_error(io(), " error - invalid fluid surface identification method");
-            return option_status::refused;
+            return false;
         }
-        case option_form::outward_normal: {
-            int32_t method = 0;
-            if (const option_status s = integer_value(o.prompt, method); s != option_status::read) return s;
-            set(o.word, static_cast<float>(method));
-            if (method == 2 || method == 3) {
-                for (int w = 0; w < 3; ++w) {
-                    if (const option_status s = real_into(15 + w, normal_point_prompts[w]); s != option_status::read) {
-                        return s;
-                    }
-                }
-            } else if (method == 4 || method == 5) {
-                return node_into(15, " Node number :");
-            }
-            return option_status::read;
+        case buoyancy_option_form::outward_normal: {
+            if (!integer_into(o.word, o.prompt)) return false;
+            const float method = get(o.word);
+            if (method == 2.0f || method == 3.0f) return reals_into(15, normal_point_prompts);
+            if (method == 4.0f || method == 5.0f) return node_into(15, " Node number :");
+            return true;
         }
         }
-        return option_status::read;
+        return true;
     }
 };
 
-const buoyancy_option* find_option(const std::string& keyword) {
+const buoyancy_option* find_buoyancy_option(const std::string& keyword) {
     for (const buoyancy_option& o : buoyancy_options) {
         if (run::keyword_is(keyword, o.keyword)) return &o;
     }
@@ -231,16 +215,17 @@ merge_command_result define_buoyancy_load(merge_context& ctx) {
         return merge_command_result::taken;
     }
     buoyancy_record record{};
-    option_reader reader{ctx, record};
+    buoyancy_option_reader reader{ctx, record};
     for (;;) {
         std::string keyword;
         if (run::read_keyword(io, " next buoyancy option or ; :", keyword) != 0) return merge_command_result::taken;
         if (run::keyword_is(keyword, ";")) break;
-        const buoyancy_option* option = find_option(keyword);
+        const buoyancy_option* option = find_buoyancy_option(keyword);
         if (option == nullptr) continue;
-        if (reader.read(*option) != option_status::read) return merge_command_result::taken;
+        if (!reader.read(*option)) return merge_command_result::taken;
     }
-    const auto listed = std::span<const int32_t>(materials).first(static_cast<std::size_t>(std::min(count, max_buoyancy_materials)));
+    const auto listed =
+        std::span<const int32_t>(materials).first(static_cast<std::size_t>(std::min(count, max_buoyancy_materials)));
     if (!store_buoyancy_load(ctx.rc.ws, record, listed)) {
         run::write_message(io, " error - no room to store the buoyancy load");
     }

@@ -18,10 +18,10 @@
 namespace hf::merge {
 namespace {
 
-constexpr int32_t surface_shown = 2;
-constexpr int32_t curve_shown = 1;
+constexpr int32_t surface_shown_word = 2;
+constexpr int32_t curve_shown_word = 1;
 
-int32_t surface_count(const merge_context& ctx) {
+int32_t defined_surface_count(const merge_context& ctx) {
     const auto& count = ctx.display.services.surface_count;
     return count ? count() : 0;
 }
@@ -30,7 +30,7 @@ bool is_surface_defined(const run::work_space& ws, int32_t s) {
     return static_cast<int32_t>(geometry::type_of_surface(ws, s)) > 0;
 }
 
-bool is_composite(const run::work_space& ws, int32_t s) {
+bool is_surface_list(const run::work_space& ws, int32_t s) {
     return geometry::type_of_surface(ws, s) == geometry::surface_type::composite;
 }
 
@@ -46,9 +46,9 @@ void set_surface_word(run::work_space& ws, int32_t s, int32_t value) {
 }
 
 // show_if_hidden: only a word of 0 becomes shown (asd, dasd).
-void show_surface(run::work_space& ws, int32_t s, bool show_if_hidden) {
+void show_surface_word(run::work_space& ws, int32_t s, bool show_if_hidden) {
     int32_t* w = surface_display_word(ws, s);
-    if (w != nullptr && (!show_if_hidden || *w == 0)) *w = surface_shown;
+    if (w != nullptr && (!show_if_hidden || *w == 0)) *w = surface_shown_word;
 }
 
 // Calls act(member) for each entry of the list of type-10 surface s, in list
@@ -56,7 +56,7 @@ void show_surface(run::work_space& ws, int32_t s, bool show_if_hidden) {
 // ws_slot::composite_surface_members after position f (parameters 4 and 5,
 // rounded); a list reaching past the slot stops there.
 template <typename Act>
-void for_each_member(const run::work_space& ws, int32_t s, int32_t count, Act&& act) {
+void for_each_list_member(const run::work_space& ws, int32_t s, int32_t count, Act&& act) {
     geometry::surface_parameter_reader parameters;
     if (!geometry::surface_parameters_of(ws, s, parameters)) return;
     const int64_t f = geometry::whole_number(parameters.real(geometry::composite_word::first_member));
@@ -116,14 +116,14 @@ void refit_surface_grids(merge_context& ctx) {
     }
 }
 
-void set_every_curve(run::work_space& ws, int32_t count, int32_t value) {
+void set_every_curve_word(run::work_space& ws, int32_t count, int32_t value) {
     for (int32_t c = 1; c <= count; ++c) {
         geometry::curve3d_view curve;
         if (geometry::curve3d_record_of(ws, c, curve) && curve.is_defined()) curve.set_display_flag(value);
     }
 }
 
-void set_curve(run::work_space& ws, int32_t c, int32_t value) {
+void set_curve_word(run::work_space& ws, int32_t c, int32_t value) {
     geometry::curve3d_view curve;
     if (geometry::curve3d_record_of(ws, c, curve)) curve.set_display_flag(value);
 }
@@ -134,7 +134,7 @@ merge_command_result change_surface_display(merge_context& ctx, display_change c
     run::command_io& io = ctx.rc.io;
     run::work_space& ws = ctx.rc.ws;
     run::mark_picture_word(io);
-    const int32_t count = surface_count(ctx);
+    const int32_t count = defined_surface_count(ctx);
     int32_t s = 0;
     switch (change) {
     case display_change::only_this:
@@ -142,31 +142,31 @@ merge_command_result change_surface_display(merge_context& ctx, display_change c
         for (int32_t n = 1; n <= count; ++n) {
             if (n != s && is_surface_defined(ws, n)) set_surface_word(ws, n, 0);
         }
-        if (is_composite(ws, s)) {
-            for_each_member(ws, s, count, [&](int32_t m) { set_surface_word(ws, m, surface_shown); });
+        if (is_surface_list(ws, s)) {
+            for_each_list_member(ws, s, count, [&](int32_t m) { set_surface_word(ws, m, surface_shown_word); });
         } else if (is_surface_defined(ws, s)) {
-            set_surface_word(ws, s, surface_shown);
+            set_surface_word(ws, s, surface_shown_word);
         }
         break;
     case display_change::add_this:
         if (!read_surface_number(io, " surface definition #:", count, s)) return merge_command_result::taken;
-        if (is_composite(ws, s)) {
-            for_each_member(ws, s, count, [&](int32_t m) { show_surface(ws, m, true); });
+        if (is_surface_list(ws, s)) {
+            for_each_list_member(ws, s, count, [&](int32_t m) { show_surface_word(ws, m, true); });
         } else if (is_surface_defined(ws, s)) {
-            show_surface(ws, s, true);
+            show_surface_word(ws, s, true);
         }
         break;
     case display_change::remove_this:
         if (!read_surface_number(io, " surface definition number:", count, s)) return merge_command_result::taken;
-        if (is_composite(ws, s)) {
-            for_each_member(ws, s, count, [&](int32_t m) { set_surface_word(ws, m, 0); });
+        if (is_surface_list(ws, s)) {
+            for_each_list_member(ws, s, count, [&](int32_t m) { set_surface_word(ws, m, 0); });
         } else if (is_surface_defined(ws, s)) {
             set_surface_word(ws, s, 0);
         }
         break;
     case display_change::show_all:
         for (int32_t n = 1; n <= count; ++n) {
-            if (is_surface_defined(ws, n) && !is_composite(ws, n)) show_surface(ws, n, true);
+            if (is_surface_defined(ws, n) && !is_surface_list(ws, n)) show_surface_word(ws, n, true);
         }
         break;
     case display_change::hide_all:
@@ -185,7 +185,7 @@ merge_command_result change_surface_display(merge_context& ctx, display_change c
 
 merge_command_result select_surface_list(merge_context& ctx, display_list_mode mode) {
     run::mark_picture_word(ctx.rc.io);
-    if (set_surface_display_flags(ctx.rc, surface_count(ctx), mode) != 0) return merge_command_result::taken;
+    if (set_surface_display_flags(ctx.rc, defined_surface_count(ctx), mode) != 0) return merge_command_result::taken;
     recompute_extent_when_empty(ctx);
     refit_surface_grids(ctx);
     return merge_command_result::taken_redraw;
@@ -200,23 +200,23 @@ merge_command_result change_3d_curve_display(merge_context& ctx, display_change 
     switch (change) {
     case display_change::only_this:
         if (!read_curve_number(io, ws, " 3D curve to be displayed:", count, c)) return merge_command_result::taken;
-        set_every_curve(ws, count, 0);
-        set_curve(ws, c, curve_shown);
+        set_every_curve_word(ws, count, 0);
+        set_curve_word(ws, c, curve_shown_word);
         break;
     case display_change::add_this:
         if (!read_curve_number(io, ws, " 3D curve to be added to the picture:", count, c)) {
             return merge_command_result::taken;
         }
-        set_curve(ws, c, curve_shown);
+        set_curve_word(ws, c, curve_shown_word);
         break;
     case display_change::remove_this:
         if (!read_curve_number(io, ws, " 3D curve to be removed from the picture:", count, c)) {
             return merge_command_result::taken;
         }
-        set_curve(ws, c, 0);
+        set_curve_word(ws, c, 0);
         break;
-    case display_change::show_all: set_every_curve(ws, count, curve_shown); break;
-    case display_change::hide_all: set_every_curve(ws, count, 0); break;
+    case display_change::show_all: set_every_curve_word(ws, count, curve_shown_word); break;
+    case display_change::hide_all: set_every_curve_word(ws, count, 0); break;
     }
     if (change != display_change::remove_this && change != display_change::hide_all) recompute_extent_when_empty(ctx);
     return merge_command_result::taken_redraw;
