@@ -6,7 +6,9 @@
 
 #include "app/window_interface_hooks.h"
 #include "commands/command_sets/common_commands.h"
+#include "geometry/surfaces/surface_view_extent.h"
 #include "graphics/picture/draw_driver.h"
+#include "graphics/picture/picture_frame.h"
 #include "graphics/picture/physical_redraw.h"
 #include "merge/merge_state.h"
 #include "graphics/picture/window_text.h"
@@ -99,6 +101,32 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     family = kept_family;
   };
   h.set_postscript_family = [&cc] { (void)commands::run_common_commands_a(cc, "postscri"); };
+  // The surfaces the merge phase has just shown get display grids fitted to
+  // the extent of the surface pictures.
+  h.fit_shown_surface_grids = [&cc] {
+    geometry::surface_definition_state& st = cc.surface_definitions;
+    (void)geometry::compute_surface_view_extent(cc.run.ws, cc.curves_2d, st.view_extent, {1.0f, 1.0f, 1.0f},
+                                                st.surface_count, 0, st.view);
+  };
+  // The plots of the curve window: viewport 4, then the next file of the
+  // PostScript family; a picture that no plot ends is ended empty.
+  commands::curve_window_services& curves = cc.curve_window.services;
+  curves.select_viewport = [&g](int viewport) { return graphics::select_viewport(g, viewport) != 0; };
+  curves.open_postscript_family_file = [&cc, &g] {
+    graphics::picture_context pc{g, cc.run.io, cc.run.settings, eps_of(cc.presentation)};
+    graphics::open_postscript_family_file(pc);
+  };
+  curves.end_picture = [&cc, &g] {
+    graphics::picture_context pc{g, cc.run.io, cc.run.settings, eps_of(cc.presentation)};
+    graphics::end_picture(pc);
+  };
+  // slice writes the distances of the physical view.
+  cc.presentation.set_view_distances = [&g](float eye_offset, float slice_distance) {
+    g.view.object_distance = eye_offset;
+    g.view.slice_distance = slice_distance;
+  };
+  // The annotation commands write the table the pictures draw.
+  cc.annotations.table = &g.annotations;
   cc.picture_hooks = &h;
 }
 

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "commands/command_sets/annotation_commands.h"
 #include "commands/definitions/definition_deletion.h"
 #include "commands/definitions/definition_listings.h"
 #include "commands/pictures/curve_window_plots.h"
@@ -65,6 +66,8 @@ struct command_context {
   const merge::merge_picture_hooks* picture_hooks = nullptr;
   // The values of the last trisf command, kept for the program's life.
   trisf_parameters trisf;
+  // The picture annotations' table and pick (app/ hands them over).
+  annotation_state annotations;
 };
 
 }  // namespace hf::commands

@@ -143,6 +143,14 @@ struct annotation {
   std::array<float, 4> position{};  // x, y, dx, dy
   std::string text;
 };
+using annotation_table = std::array<annotation, annotation_count>;
+// The table at program start: every word 0, except the position and shape
+// of annotations 1 to 25, which are 0.5.
+inline annotation_table initial_annotation_table() {
+  annotation_table t{};
+  for (int n = 0; n < annotation_count / 2; ++n) t[static_cast<std::size_t>(n)].position = {0.5f, 0.5f, 0.5f, 0.5f};
+  return t;
+}
 
 inline constexpr int max_preview_pixels = 512;
 inline constexpr int preview_word_capacity = max_preview_pixels * max_preview_pixels / 32;
@@ -207,7 +215,8 @@ struct graphics_state {
   int32_t current_picture_window = 1;
   view_device_transform device;
   pending_message message;
-  std::array<annotation, annotation_count> annotations{};
+  // The picture annotations; the table lives for the program.
+  annotation_table annotations = initial_annotation_table();
   postscript_file_state postscript;
   // Makes the window of a kind current for drawing on the screen: true when
   // it is ready. Unset (no window layer in this build, or -nogui): pictures

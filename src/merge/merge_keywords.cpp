@@ -10,6 +10,8 @@
 #include "merge/loads/nodal_load_commands.h"
 #include "merge/queries/node_position_commands.h"
 #include "merge/tolerance/tolerance_commands.h"
+#include "merge/surface_display/surface_display_commands.h"
+#include "merge/buoyancy/buoyancy_loads.h"
 
 #include "merge/closing_chain.h"
 #include "merge/commands/display_selection.h"
@@ -88,6 +90,11 @@ constexpr auto pan_left = static_cast<int32_t>(picture_pan::left);
 constexpr auto pan_right = static_cast<int32_t>(picture_pan::right);
 constexpr auto zoom_forward = static_cast<int32_t>(zoom_direction::forward);
 constexpr auto zoom_back = static_cast<int32_t>(zoom_direction::back);
+constexpr auto show_only = static_cast<int32_t>(display_change::only_this);
+constexpr auto show_too = static_cast<int32_t>(display_change::add_this);
+constexpr auto hide_this = static_cast<int32_t>(display_change::remove_this);
+constexpr auto show_every = static_cast<int32_t>(display_change::show_all);
+constexpr auto hide_every = static_cast<int32_t>(display_change::hide_all);
 
 template <void (*exit)(merge_context&)>
 branch_outcome leaving(merge_context& mc, const std::string&, int32_t) {
@@ -316,24 +323,24 @@ constexpr merge_branch ladder[] = {
     {"elm", plain<select_merged_elements>},
     {"elmoff", plain<clear_merged_element_selection>},
     {"ap", chosen<selection_change, select_displayed_part>, add_this},  // material and part display
-    {"dsd", not_available},                                         // surface and 3D-curve display
-    {"dasd", not_available},
-    {"asd", not_available},
-    {"dsds", not_available},
-    {"asds", not_available},
-    {"rsds", not_available},
-    {"rsd", not_available},
-    {"rasd", not_available},
+    {"dsd", chosen<display_change, change_surface_display>, show_only},  // surface and 3D-curve display
+    {"dasd", chosen<display_change, change_surface_display>, show_every},
+    {"asd", chosen<display_change, change_surface_display>, show_too},
+    {"dsds", chosen<display_list_mode, select_surface_list>, only_listed},
+    {"asds", chosen<display_list_mode, select_surface_list>, add_listed},
+    {"rsds", chosen<display_list_mode, select_surface_list>, hide_listed},
+    {"rsd", chosen<display_change, change_surface_display>, hide_this},
+    {"rasd", chosen<display_change, change_surface_display>, hide_every},
     {"ansd", not_available},
     {"sdinfo", plain<list_defined_surfaces>},
-    {"dcd", not_available},
-    {"acd", not_available},
-    {"rcd", not_available},
-    {"dcds", not_available},
-    {"acds", not_available},
-    {"rcds", not_available},
-    {"racd", not_available},
-    {"dacd", not_available},
+    {"dcd", chosen<display_change, change_3d_curve_display>, show_only},
+    {"acd", chosen<display_change, change_3d_curve_display>, show_too},
+    {"rcd", chosen<display_change, change_3d_curve_display>, hide_this},
+    {"dcds", chosen<display_list_mode, select_3d_curve_list>, only_listed},
+    {"acds", chosen<display_list_mode, select_3d_curve_list>, add_listed},
+    {"rcds", chosen<display_list_mode, select_3d_curve_list>, hide_listed},
+    {"racd", chosen<display_change, change_3d_curve_display>, hide_every},
+    {"dacd", chosen<display_change, change_3d_curve_display>, show_every},
     {"cdinfo", plain<list_defined_3d_curves>},
     {"rp", chosen<selection_change, select_displayed_part>, remove_this},  // material and part display
     {"am", chosen<selection_change, select_displayed_material>, add_this},
@@ -345,7 +352,7 @@ constexpr merge_branch ladder[] = {
     {"refe", set_reference_point},
     {"referenc", set_reference_point},
     {"cenref", clear_reference_point},
-    {"buoy", not_available},                                        // buoyancy loads
+    {"buoy", plain<define_buoyancy_load>},                          // buoyancy loads
 };
 
 }  // namespace

@@ -26,6 +26,9 @@ struct merge_picture_hooks {
   std::function<void()> reset_view_for_run;
   // Reads and sets the PostScript family ("postscri", the shared command).
   std::function<void()> set_postscript_family;
+  // The surfaces shown changed: the display grids of those newly shown are
+  // fitted to the picture extent.
+  std::function<void()> fit_shown_surface_grids;
 };
 
 }  // namespace hf::merge

@@ -1,16 +1,13 @@
 // The second common command set, offered every keyword by every phase: the
 // frame with its keyword table. A keyword none of its commands takes is
 // offered to the 3D curve commands before the set reports it as not its own.
-//
-// The commands of the table arrive with their families; until then a
-// keyword of the table is taken and refused with a message naming it, so it
-// is never skipped silently nor reported as unknown.
 #include <string_view>
 #include <type_traits>
 
 #include "commands/command_tables.h"
 #include "commands/command_context.h"
 #include "commands/command_sets/common_commands.h"
+#include "commands/command_sets/annotation_commands.h"
 #include "commands/definitions/definition_deletion.h"
 #include "commands/definitions/definition_listings.h"
 #include "commands/pictures/curve_window_plots.h"
@@ -54,13 +51,6 @@ constexpr auto local_material = static_cast<int32_t>(increment_row::local_materi
 constexpr auto local_slide = static_cast<int32_t>(increment_row::local_slide);
 }  // namespace increment
 
-// A command of the table that is not built yet: an input error, so a
-// command file ends and a typed line is dropped with its arguments.
-handled_code command_not_available(command_context& cc, const std::string& keyword, int32_t) {
-  run::refuse_not_available(cc.run.io, keyword);
-  return handled_code::taken;
-}
-
 handled_code comment_row(command_context& cc, const std::string&, int32_t) {
   (void)run::read_comment_command(cc.run.io, cc.run.comments);
   return handled_code::taken;
@@ -88,6 +78,7 @@ definition_deletion_state& state_of(command_context& cc, state_tag<definition_de
 }
 presentation_state& state_of(command_context& cc, state_tag<presentation_state>) { return cc.presentation; }
 curve_window_state& state_of(command_context& cc, state_tag<curve_window_state>) { return cc.curve_window; }
+annotation_state& state_of(command_context& cc, state_tag<annotation_state>) { return cc.annotations; }
 
 template <typename>
 struct state_parameter;
@@ -159,14 +150,14 @@ constexpr command_row commands_b[] = {
     {"ndd", with_state<nodal_distribution_command>},                 // delegated definitions and listings
     {"dndd", with_state<nodal_distribution_plot_command>},           // delegated definitions and listings
     {"useiges", plain<use_iges_cache_command>},                      // IGES files and cache
-    {"ad", command_not_available},                                   // picture annotations
-    {"pad", command_not_available},                                  // picture annotations
-    {"dad", command_not_available},                                  // picture annotations
-    {"rad", command_not_available},                                  // picture annotations
-    {"aad", command_not_available},                                  // picture annotations
-    {"dads", command_not_available},                                 // picture annotations
-    {"daad", command_not_available},                                 // picture annotations
-    {"raad", command_not_available},                                 // picture annotations
+    {"ad", with_state<define_annotation>},                           // picture annotations
+    {"pad", with_state<place_annotation>},                           // picture annotations
+    {"dad", with_state<draw_only_annotation>},                       // picture annotations
+    {"rad", with_state<stop_drawing_annotation>},                    // picture annotations
+    {"aad", with_state<add_drawn_annotation>},                       // picture annotations
+    {"dads", with_state<draw_listed_annotations>},                   // picture annotations
+    {"daad", with_state<draw_all_annotations>},                      // picture annotations
+    {"raad", with_state<draw_no_annotations>},                       // picture annotations
     {"pvpn", with_state<polygon_node_command>},                      // surface definitions
     {"mvpn", with_state<polygon_node_command>},                      // surface definitions
     {"mpc", with_state<delegated_definition_command>, delegated::node_set}, // delegated definitions and listings

@@ -265,7 +265,11 @@ handled_code nodal_distribution_plot_command(command_context& cc, delegated_defi
   }
   if (window.open_postscript_family_file) window.open_postscript_family_file();
   dd.counts.curve_picture_name = run::pad_right("dndd", run::keyword_length);
-  if (dd.services.plot_nodal_distribution) dd.services.plot_nodal_distribution(cc.run, n, m);
+  if (dd.services.plot_nodal_distribution) {
+    dd.services.plot_nodal_distribution(cc.run, n, m);
+  } else if (window.end_picture) {
+    window.end_picture();  // no plot in this build: the picture ends empty
+  }
   return handled_code::taken;
 }
 

@@ -223,7 +223,7 @@ bool set_up_run_state(run::run_context& rc) {
       {run::ws_slot::boundary_face_nodes, 1},
       {run::ws_slot::part_history, 1},
       {run::ws_slot::reserved_133, 100},
-      {run::ws_slot::reserved_137, 1},
+      {run::ws_slot::buoyancy_material_lists, 1},
       {run::ws_slot::iges_cache_index, 0},
       {run::ws_slot::reserved_138, 13},
       {run::ws_slot::reserved_139, 13},

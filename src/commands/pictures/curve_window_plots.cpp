@@ -79,24 +79,34 @@ void plot_in_curve_window(command_context& cc, curve_window_state& cw, Plot&& pl
     return;
   }
   if (cw.services.open_postscript_family_file) cw.services.open_postscript_family_file();
-  plot();
+  // A plot routine that is not in this build leaves the picture begun: it
+  // ends empty, so that its file is complete.
+  if (!plot() && cw.services.end_picture) cw.services.end_picture();
 }
 
-void plot_recorded_picture(command_context& cc, curve_window_state& cw) {
+// Repeats the recorded plot; false when its plot routine is not in this build.
+bool plot_recorded_picture(command_context& cc, curve_window_state& cw) {
   const curve_window_picture& p = cw.picture;
   const curve_window_services& s = cw.services;
   run::run_context& rc = cc.run;
   const std::string& command = p.picture_command;
   if (run::keyword_is(command, "lcv")) {
-    if (s.plot_load_curve) s.plot_load_curve(rc, run::ws_slot::load_curves, run::ws_slot::load_curve_points, p.plot_first);
+    if (!s.plot_load_curve) return false;
+    s.plot_load_curve(rc, run::ws_slot::load_curves, run::ws_slot::load_curve_points, p.plot_first);
   } else if (run::keyword_is(command, "lv")) {
-    if (s.plot_2d_curve_range) s.plot_2d_curve_range(rc, 1, curve2d_count(cw));
+    if (!s.plot_2d_curve_range) return false;
+    s.plot_2d_curve_range(rc, 1, curve2d_count(cw));
   } else if (run::keyword_is(command, "lvs")) {
-    if (s.plot_2d_curve_range) s.plot_2d_curve_range(rc, p.plot_first, p.plot_last);
+    if (!s.plot_2d_curve_range) return false;
+    s.plot_2d_curve_range(rc, p.plot_first, p.plot_last);
   } else if (run::keyword_is(command, "lvi")) {
     const auto count = static_cast<std::size_t>(std::clamp(p.plot_list_count, 0, max_plot_list_curves));
-    if (s.plot_2d_curve_list) s.plot_2d_curve_list(rc, std::span<const int32_t>(p.plot_list.data(), count));
+    if (!s.plot_2d_curve_list) return false;
+    s.plot_2d_curve_list(rc, std::span<const int32_t>(p.plot_list.data(), count));
+  } else {
+    return false;
   }
+  return true;
 }
 
 }  // namespace
@@ -127,7 +137,7 @@ handled_code load_curve_plot_command(command_context& cc, curve_window_state& cw
   }
   record(cw.picture, "lcv");
   cw.picture.plot_first = n;
-  plot_in_curve_window(cc, cw, [&] { plot_recorded_picture(cc, cw); });
+  plot_in_curve_window(cc, cw, [&] { return plot_recorded_picture(cc, cw); });
   return handled_code::taken;
 }
 
@@ -138,7 +148,7 @@ handled_code all_curves_plot_command(command_context& cc, curve_window_state& cw
     return handled_code::taken;
   }
   record(cw.picture, "lv");
-  plot_in_curve_window(cc, cw, [&] { plot_recorded_picture(cc, cw); });
+  plot_in_curve_window(cc, cw, [&] { return plot_recorded_picture(cc, cw); });
   return handled_code::taken;
 }
 
@@ -167,7 +177,7 @@ handled_code curve_range_plot_command(command_context& cc, curve_window_state& c
   int32_t last = 0;
   if (!read_curve_range(cc, cw, first, last)) return handled_code::taken;
   record_range(cw.picture, first, last);
-  plot_in_curve_window(cc, cw, [&] { plot_recorded_picture(cc, cw); });
+  plot_in_curve_window(cc, cw, [&] { return plot_recorded_picture(cc, cw); });
   return handled_code::taken;
 }
 
@@ -188,7 +198,7 @@ handled_code curve_angle_check_command(command_context& cc, curve_window_state& 
   if (cw.services.check_polyline_angles) {
     cw.services.check_polyline_angles(cc.run, first, last, std::cos(angle * degrees_to_radians));
   }
-  plot_in_curve_window(cc, cw, [&] { plot_recorded_picture(cc, cw); });
+  plot_in_curve_window(cc, cw, [&] { return plot_recorded_picture(cc, cw); });
   return handled_code::taken;
 }
 
@@ -222,12 +232,12 @@ handled_code curve_list_plot_command(command_context& cc, curve_window_state& cw
   record(cw.picture, "lvi");
   cw.picture.plot_list = list;
   cw.picture.plot_list_count = count;
-  plot_in_curve_window(cc, cw, [&] { plot_recorded_picture(cc, cw); });
+  plot_in_curve_window(cc, cw, [&] { return plot_recorded_picture(cc, cw); });
   return handled_code::taken;
 }
 
 void redraw_curve_window(command_context& cc, curve_window_state& cw) {
-  plot_in_curve_window(cc, cw, [&] { plot_recorded_picture(cc, cw); });
+  plot_in_curve_window(cc, cw, [&] { return plot_recorded_picture(cc, cw); });
 }
 
 }  // namespace hf::commands

@@ -39,6 +39,9 @@ struct curve_window_picture {
 struct curve_window_services {
   std::function<bool(int viewport)> select_viewport;
   std::function<void()> open_postscript_family_file;
+  // Ends the picture that open_postscript_family_file began when no plot
+  // routine of this build draws it (the plot routines end their own).
+  std::function<void()> end_picture;
   std::function<int32_t()> curve2d_count;
   std::function<void(run::run_context&, run::ws_slot load_curve_slot, run::ws_slot point_slot, int32_t n)> plot_load_curve;
   std::function<void(run::run_context&, int32_t first, int32_t last)> plot_2d_curve_range;

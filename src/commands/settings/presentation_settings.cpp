@@ -106,6 +106,7 @@ handled_code slice_command(command_context& cc, presentation_state& state, const
   }
   state.eye_offset = object_distance + 0.5f;
   state.slice_distance = slice_distance > 0.0f ? slice_distance : 0.0f;
+  if (state.set_view_distances) state.set_view_distances(state.eye_offset, state.slice_distance);
   return handled_code::picture_changed;
 }
 

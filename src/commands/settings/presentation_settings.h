@@ -70,6 +70,9 @@ struct presentation_state {
   // the extent step. Returns 0, or non-zero when the list was refused.
   // Unset: no IGES data can be shown; the command takes its line.
   std::function<int()> show_iges_groups;
+  // slice: the distances go into the physical view matrix at once. Unset:
+  // only the values above are kept (the merge pictures still take them).
+  std::function<void(float eye_offset, float slice_distance)> set_view_distances;
 };
 
 // Builds the scale from n triplets in typed order: triplet 1 below the low

@@ -52,8 +52,9 @@
 //   cc.expressions.counters    demonstration_answer
 //   cc.surfaces.services       the 3D curve and polygon-surface calls
 //   cc.definitions.services    plot_nodal_distribution
-//   cc.curve_window.services   select_viewport, open_postscript_family_file, the
-//                              three plots
+//   cc.curve_window.services   the three plots (select_viewport,
+//                              open_postscript_family_file and end_picture:
+//                              app/picture_hooks.cpp)
 //   cc.presentation            show_iges_groups
 //   cc.part->face_conditions   set_brode_flag
 #include "commands/wiring/process_hooks.h"

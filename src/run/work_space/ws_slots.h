@@ -115,7 +115,8 @@
 // 133   reserved_133                     run          0    created at the start of a run (100 words), emptied after the node sets
 // 134   node_active_bits                 merge       0    packed bits: node n takes part
 // 135   exposed_quadratic_faces          merge       0    quadratic faces left exposed
-// 137   reserved_137                     run          0    created at the start of a run; no reader yet
+// 136   buoyancy_records                 merge      20    buoyancy_record a buoy command (reals)
+// 137   buoyancy_material_lists          merge       0    the buoy commands' material lists, ended by a 0
 // 138   reserved_138                     run          0    created at the start of a run; no reader yet
 // 139   reserved_139                     run          0    created at the start of a run; no reader yet
 // 140   reserved_140                     run          0    created at the start of a run; no reader yet
@@ -250,7 +251,8 @@ enum class ws_slot : int {
   reserved_133 = 133,
   node_active_bits = 134,
   exposed_quadratic_faces = 135,
-  reserved_137 = 137,
+  buoyancy_records = 136,
+  buoyancy_material_lists = 137,
   reserved_138 = 138,
   reserved_139 = 139,
   reserved_140 = 140,
@@ -384,7 +386,8 @@ inline constexpr ws_slot_row ws_slot_rows[] = {
     {ws_slot::reserved_133, "reserved_133", "run", 0},
     {ws_slot::node_active_bits, "node_active_bits", "merge", 0},
     {ws_slot::exposed_quadratic_faces, "exposed_quadratic_faces", "merge", 0},
-    {ws_slot::reserved_137, "reserved_137", "run", 0},
+    {ws_slot::buoyancy_records, "buoyancy_records", "merge", 20},
+    {ws_slot::buoyancy_material_lists, "buoyancy_material_lists", "merge", 0},
     {ws_slot::reserved_138, "reserved_138", "run", 0},
     {ws_slot::reserved_139, "reserved_139", "run", 0},
     {ws_slot::reserved_140, "reserved_140", "run", 0},

@@ -164,5 +164,14 @@ TEST(CurveWindowPlots, MissingWindowOrCurvesIsAMessage) {
   EXPECT_NE(text.find(" warning - no 2D curves have been defined\n"), std::string::npos) << text;
 }
 
+TEST(CurveWindowPlots, PictureWithoutItsPlotRoutineEndsEmpty) {
+  plot_run p("lcv 1\nlvs 1 2\n");
+  p.cw.services.end_picture = [&p] { p.log.push_back("end"); };
+  p.cw.services.plot_load_curve = nullptr;
+  EXPECT_EQ(p.run(load_curve_plot_command), handled_code::taken);
+  EXPECT_EQ(p.run(curve_range_plot_command), handled_code::taken);  // its plot ends the picture itself
+  EXPECT_EQ(p.log, (log_lines{"open", "end", "open", "range 1 2"}));
+}
+
 }  // namespace
 }  // namespace hf::commands

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../command_context_fixture.h"
 #include "commands/settings/presentation_settings.h"
@@ -56,6 +57,8 @@ TEST(PresentationSettings, SwitchesSliceAndPauseAreStored) {
   presentation_state s;
   int paused = -1;
   r.rc().io.hooks.set_pause_time = [&paused](int seconds) { paused = seconds; };
+  std::vector<float> view;  // what slice writes into the view, two values a command
+  s.set_view_distances = [&view](float eye, float slice) { view.insert(view.end(), {eye, slice}); };
   EXPECT_EQ(run_command(r, s), handled_code::picture_changed);
   EXPECT_EQ(s.back_plane_switch, 1);
   EXPECT_EQ(run_command(r, s), handled_code::picture_changed);
@@ -69,6 +72,7 @@ TEST(PresentationSettings, SwitchesSliceAndPauseAreStored) {
   EXPECT_EQ(run_command(r, s), handled_code::picture_changed);
   EXPECT_FLOAT_EQ(s.eye_offset, 1.5f);
   EXPECT_FLOAT_EQ(s.slice_distance, 0.25f);
+  EXPECT_EQ(view, (std::vector<float>{2.5f, 0.0f, 1.5f, 0.25f}));
 }
 
 TEST(PresentationSettings, EpsOptionsUntilSemicolonKeepThoseBeforeAnError) {
