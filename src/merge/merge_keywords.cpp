@@ -20,6 +20,7 @@
 #include "merge/node_sets/node_set_editing.h"
 #include "merge/node_sets/set_definition.h"
 #include "merge/phase_exits.h"
+#include "merge/point_masses/point_mass_commands.h"
 #include "merge/element_deletion/element_deletion_command.h"
 #include "merge/quality/merged_measure_commands.h"
 #include "merge/picture_modes.h"
@@ -202,8 +203,8 @@ constexpr merge_branch ladder[] = {
     {"set", not_available},                                         // picture settings
     {"mexp", not_available},                                        // perspective and explosion
     {"sdint", not_available},
-    {"npm", not_available},                                         // point masses, sets, conditions
-    {"pm", not_available},
+    {"npm", plain<add_new_point_mass>},                             // point masses, sets, conditions
+    {"pm", plain<add_point_mass>},
     {"nset", plain<define_node_set_command>},
     {"fd", nodal_load<nodal_load_condition>},
     {"acc", nodal_load<nodal_load_condition>},
