@@ -11,6 +11,7 @@
 #include "merge/queries/node_position_commands.h"
 #include "merge/tolerance/tolerance_commands.h"
 
+#include "merge/beams/beam_command.h"
 #include "merge/closing_chain.h"
 #include "merge/commands/display_selection.h"
 #include "merge/commands/information_commands.h"
@@ -226,7 +227,7 @@ constexpr merge_branch ladder[] = {
     {"si", nodal_load<nodal_slide_condition>},
     {"npb", nodal_load<nodal_load_condition>},
     {"tepro", nodal_load<nodal_load_condition>},
-    {"bm", not_available},                                          // merge-phase beams
+    {"bm", plain<generate_merge_beams>},                            // merge-phase beams
     {"rsl", chosen<nodal_load_edit, edit_merge_nodal_loads>, restore_loads},  // information commands
     {"infol", chosen<nodal_load_edit, edit_merge_nodal_loads>, list_loads},
     {"rml", chosen<nodal_load_edit, edit_merge_nodal_loads>, remove_loads},

@@ -2,6 +2,7 @@
 // the ordering operations of the node set store.
 #include "merge/node_sets/node_set_editing.h"
 
+#include <utility>
 #include <vector>
 
 #include "geometry/curves_3d/curve_3d_records.h"

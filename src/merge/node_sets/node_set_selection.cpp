@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 #include "geometry/curves_3d/curve_3d_records.h"
 #include "geometry/curves_3d/curve_3d_table.h"
