@@ -24,14 +24,14 @@
 namespace hf::merge {
 namespace {
 
-constexpr int32_t table_code_factor = 3;  // node-table code of a new node: three times its code
-constexpr int32_t min_picture_records = 200;
+constexpr int32_t beam_node_code_factor = 3;  // node-table code of a new node: three times its code
+constexpr int32_t beam_picture_min_records = 200;
 constexpr int64_t words_per_new_node = 5;
 constexpr int64_t words_per_new_beam = 6 + run::beam_record_words;
 
 using point = std::array<float, 3>;
 
-merge_command_result refuse(run::command_io& io, std::string_view text) {
+merge_command_result refuse_beam_run(run::command_io& io, std::string_view text) {
   run::write_message(io, text);
   run::report_input_error(io);
   return merge_command_result::taken;
@@ -114,7 +114,7 @@ bool run_positions(run::run_context& rc, const beam_command_data& d, float lengt
   };
   const auto two_ratios = [&](float r1, float r2) {
     if (part::double_ratio_spacing(positions, count, r1, r2) == part::double_ratio_status::refused) {
-      (void)refuse(rc.io, " error - nodal spacing ratios incompatiable");
+      (void)refuse_beam_run(rc.io, " error - nodal spacing ratios incompatiable");
       return false;
     }
     return true;
@@ -137,7 +137,7 @@ bool run_positions(run::run_context& rc, const beam_command_data& d, float lengt
     case beam_spacing::both_sizes: {
       float r1 = 0.0f, r2 = 0.0f;
       if (!part::double_ratio_from_spacings(d.spacing_first, d.spacing_second, length, n, r1, r2)) {
-        (void)refuse(rc.io, " error - nodal spacing ratios incompatiable");
+        (void)refuse_beam_run(rc.io, " error - nodal spacing ratios incompatiable");
         return false;
       }
       return two_ratios(r1, r2);
@@ -147,7 +147,7 @@ bool run_positions(run::run_context& rc, const beam_command_data& d, float lengt
           part::distribution_functions_of(rc.ws, std::numeric_limits<int32_t>::max());
       if (part::density_function_positions(table, static_cast<int32_t>(d.spacing_first), positions, count,
                                            part::density_mode::positions) != part::density_status::done) {
-        (void)refuse(rc.io, " error - unusable density distribution function");
+        (void)refuse_beam_run(rc.io, " error - unusable density distribution function");
         return false;
       }
       return true;
@@ -175,9 +175,9 @@ merge_command_result generate_merge_beams(merge_context& mc) {
     return merge_command_result::taken;
   }
   const int32_t n = d.beam_count;
-  if (n < 1) return refuse(rc.io, " error - number of beams must be positive");
+  if (n < 1) return refuse_beam_run(rc.io, " error - number of beams must be positive");
   const int64_t need = words_per_new_node * (int64_t{rc.counts.node_count} + n + 3) + words_per_new_beam * n;
-  if (need > rc.ws.length()) return refuse(rc.io, " error - number of beams exceeds the work space");
+  if (need > rc.ws.length()) return refuse_beam_run(rc.io, " error - number of beams exceeds the work space");
 
   std::array<resolved_point, 3> p{};
   {
@@ -197,13 +197,13 @@ merge_command_result generate_merge_beams(merge_context& mc) {
             break;
           }
         }
-        if (found == 0) return refuse(rc.io, " error - illegal node number");
+        if (found == 0) return refuse_beam_run(rc.io, " error - illegal node number");
         take_node(p[i], found);
       } else if (kind == end_by_point_mass) {
-        const int64_t records = static_cast<int64_t>(masses.size()) / point_mass_record_words;
+        const int64_t records = static_cast<int64_t>(masses.size()) / merge_point_mass_record_words;
         const int32_t node =
-            number >= 1 && number <= records ? masses[static_cast<std::size_t>(point_mass_record_words * (number - 1))] : 0;
-        if (!nodes.has_node(node)) return refuse(rc.io, " error - undefined point mass");
+            number >= 1 && number <= records ? masses[static_cast<std::size_t>(merge_point_mass_record_words * (number - 1))] : 0;
+        if (!nodes.has_node(node)) return refuse_beam_run(rc.io, " error - undefined point mass");
         take_node(p[i], node);
       } else if (kind >= 0) {
         p[i].is_new = true;
@@ -252,7 +252,7 @@ merge_command_result generate_merge_beams(merge_context& mc) {
   if (!added.empty()) {
     if (!grow_node_table(mc, static_cast<int32_t>(added.size()), n)) return merge_command_result::taken;
     const int32_t big_n = rc.counts.node_count;
-    mc.phase.picture.picture_record_size = std::max(big_n, min_picture_records) + 3;
+    mc.phase.picture.picture_record_size = std::max(big_n, beam_picture_min_records) + 3;
     mc.phase.picture.picture_second_size = mc.phase.picture.picture_record_size - 1;
     int32_t merged = rc.state.get_state_word(run::state_word::merged_node_count);
     node_table_view nodes = global_node_table(rc);
@@ -260,7 +260,7 @@ merge_command_result generate_merge_beams(merge_context& mc) {
       const int32_t node = old_n + 1 + static_cast<int32_t>(k);
       for (int a = 0; a < 3; ++a) nodes.set_coordinate(a, node, added[k][static_cast<std::size_t>(a)]);
       nodes.merged_number(node) = ++merged;
-      nodes.constraint_code(node) = table_code_factor * added_codes[k];
+      nodes.constraint_code(node) = beam_node_code_factor * added_codes[k];
     }
     rc.state.set_state_word(run::state_word::merged_node_count, merged);
   }

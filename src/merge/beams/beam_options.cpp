@@ -39,7 +39,7 @@ struct beam_option_row {
   std::string_view prompt;
 };
 
-bool refuse(run::command_io& io, const std::string& text) {
+bool refuse_beam_option(run::command_io& io, const std::string& text) {
   run::write_message(io, text);
   run::report_input_error(io);
   return false;
@@ -48,13 +48,13 @@ bool refuse(run::command_io& io, const std::string& text) {
 float& real_word(beam_command_data& d, int32_t w) { return d.reals[static_cast<std::size_t>(w - 1)]; }
 int32_t& integer_word(beam_command_data& d, int32_t w) { return d.integers[static_cast<std::size_t>(w - 1)]; }
 
-bool read_real(option_reader_state& s, int32_t word, std::string_view prompt) {
+bool read_real_word_option(option_reader_state& s, int32_t word, std::string_view prompt) {
   return run::read_real_value(s.rc.io, prompt, real_word(s.data, word));
 }
 
 bool read_inertia(option_reader_state& s, int32_t word, std::string_view) {
-  return read_real(s, word, " Iss moment:") && read_real(s, word + 1, " Itt moment:") &&
-         read_real(s, word + 2, " Irr moment:");
+  return read_real_word_option(s, word, " Iss moment:") && read_real_word_option(s, word + 1, " Itt moment:") &&
+         read_real_word_option(s, word + 2, " Irr moment:");
 }
 
 bool read_orientation(option_reader_state& s, int32_t, std::string_view) {
@@ -70,7 +70,7 @@ bool read_orientation(option_reader_state& s, int32_t, std::string_view) {
 }
 
 bool read_angle(option_reader_state& s, int32_t word, std::string_view prompt) {
-  if (!read_real(s, word, prompt)) return false;
+  if (!read_real_word_option(s, word, prompt)) return false;
   s.data.end_kind[2] = third_by_orientation;
   return true;
 }
@@ -81,7 +81,7 @@ bool read_thickness(option_reader_state& s, int32_t argument, std::string_view p
   const int32_t first = argument / 10, which = argument % 10;
   float v = 0.0f;
   if (!run::read_real_value(s.rc.io, prompt, v)) return false;
-  if (v < 0.0f) return refuse(s.rc.io, " error - beam thickness must be positive");
+  if (v < 0.0f) return refuse_beam_option(s.rc.io, " error - beam thickness must be positive");
   float& a = real_word(s.data, first);
   float& b = real_word(s.data, first + 1);
   const auto undefined = [](float t) { return t == run::undefined_real; };
@@ -116,14 +116,14 @@ bool set_flag(option_reader_state& s, int32_t word, std::string_view) {
 bool read_geometry_option(option_reader_state& s, int32_t word, std::string_view prompt) {
   int32_t v = 0;
   if (!run::read_integer_value(s.rc.io, prompt, v)) return false;
-  if (v < 1 || v > max_geometry_option) return refuse(s.rc.io, " error - illegal geometry option");
+  if (v < 1 || v > max_geometry_option) return refuse_beam_option(s.rc.io, " error - illegal geometry option");
   integer_word(s.data, word) = v;
   return true;
 }
 
 bool read_positive(run::command_io& io, std::string_view prompt, float& v, std::string_view message) {
   if (!run::read_real_value(io, prompt, v)) return false;
-  if (v <= 0.0f) return refuse(io, std::string(message));
+  if (v <= 0.0f) return refuse_beam_option(io, std::string(message));
   return true;
 }
 
@@ -133,7 +133,7 @@ constexpr std::string_view ratio_error = " error - ratio must be positive";
 bool read_absolute_spacing(option_reader_state& s, int32_t, std::string_view) {
   int32_t end = 0;
   if (!run::read_integer_value(s.rc.io, " first (0) or last (1) element:", end)) return false;
-  if (end != 0 && end != 1) return refuse(s.rc.io, " error - illegal absolute spacing option");
+  if (end != 0 && end != 1) return refuse_beam_option(s.rc.io, " error - illegal absolute spacing option");
   s.data.spacing = end == 0 ? beam_spacing::first_size : beam_spacing::last_size;
   return read_positive(s.rc.io, end == 0 ? " size of the first element:" : " size of the last element:",
                        s.data.spacing_first, dimension_error);
@@ -166,7 +166,7 @@ bool read_distribution(option_reader_state& s, int32_t, std::string_view prompt)
   const bool usable = f >= 1 && f <= table.function_count && at + 3 <= static_cast<int64_t>(table.headers.size()) &&
                       table.headers[static_cast<std::size_t>(at)] == density_list_kind &&
                       table.headers[static_cast<std::size_t>(at + 2)] > 1;
-  if (!usable) return refuse(s.rc.io, " error - illegal nodal distribution function number");
+  if (!usable) return refuse_beam_option(s.rc.io, " error - illegal nodal distribution function number");
   s.data.spacing = beam_spacing::distribution;
   s.data.spacing_first = static_cast<float>(f);
   return true;
@@ -175,11 +175,11 @@ bool read_distribution(option_reader_state& s, int32_t, std::string_view prompt)
 bool read_curve(option_reader_state& s, int32_t, std::string_view prompt) {
   int32_t c = 0;
   if (!run::read_integer_value(s.rc.io, prompt, c)) return false;
-  if (c < 1) return refuse(s.rc.io, " error - 3D curve number must be positive");
+  if (c < 1) return refuse_beam_option(s.rc.io, " error - 3D curve number must be positive");
   geometry::curve3d_reader curve;
   if (c > geometry::curve3d_table_count(s.rc.ws) || !geometry::curve3d_record_of(std::as_const(s.rc.ws), c, curve) ||
       curve.point_count() <= 0) {
-    return refuse(s.rc.io, " error - 3D curve does not exist");
+    return refuse_beam_option(s.rc.io, " error - 3D curve does not exist");
   }
   s.data.curve = c;
   return true;
@@ -232,13 +232,13 @@ bool read_beam_total(option_reader_state& s, int32_t, std::string_view p) { retu
 
 constexpr beam_option_row beam_options[] = {
     // option    reader                 argument  prompt
-    {"roff1", read_real, 1, " r-component:"},
-    {"soff1", read_real, 2, " s-component:"},
-    {"toff1", read_real, 3, " t-component:"},
-    {"roff2", read_real, 4, " r-component:"},
-    {"soff2", read_real, 5, " s-component:"},
-    {"toff2", read_real, 6, " t-component:"},
-    {"ldp", read_real, 7, " longitudinal displacement:"},
+    {"roff1", read_real_word_option, 1, " r-component:"},
+    {"soff1", read_real_word_option, 2, " s-component:"},
+    {"toff1", read_real_word_option, 3, " t-component:"},
+    {"roff2", read_real_word_option, 4, " r-component:"},
+    {"soff2", read_real_word_option, 5, " s-component:"},
+    {"toff2", read_real_word_option, 6, " t-component:"},
+    {"ldp", read_real_word_option, 7, " longitudinal displacement:"},
     {"orient", read_orientation, 8, ""},
     {"theta", read_angle, 11, " orientation angle:"},
     {"sthi", read_thickness, 120, " thickness in s-direction:"},
@@ -247,8 +247,8 @@ constexpr beam_option_row beam_options[] = {
     {"tthi", read_thickness, 140, " thickness in t-direction:"},
     {"tthi1", read_thickness, 141, " first thickness in t-direction:"},
     {"tthi2", read_thickness, 142, " second thickness in t-direction:"},
-    {"csarea", read_real, 18, " beam cross section area:"},
-    {"sharea", read_real, 19, " shear area:"},
+    {"csarea", read_real_word_option, 18, " beam cross section area:"},
+    {"sharea", read_real_word_option, 19, " shear area:"},
     {"inertia", read_inertia, 20, ""},
     {"warpage", read_warpage, 16, ""},
     {"ldr1", set_flag, 1, ""},  {"lds1", set_flag, 2, ""},  {"ldt1", set_flag, 3, ""},
@@ -319,13 +319,13 @@ int read_beam_options(run::run_context& rc, beam_command_data& data) {
     const auto* row = std::find_if(std::begin(beam_options), std::end(beam_options),
                                    [&word](const beam_option_row& r) { return run::keyword_is(word, r.option); });
     if (row == std::end(beam_options)) {
-      (void)refuse(rc.io, " error - " + run::pad_right(word, 8) + " is an illegal beam option");
+      (void)refuse_beam_option(rc.io, " error - " + run::pad_right(word, 8) + " is an illegal beam option");
       return 1;
     }
     if (!row->read(state, row->argument, row->prompt)) return 1;
   }
   if (data.end_kind[0] == end_not_given || data.end_kind[1] == end_not_given) {
-    (void)refuse(rc.io, " error - incomplete beam definition");
+    (void)refuse_beam_option(rc.io, " error - incomplete beam definition");
     return 1;
   }
   return 0;

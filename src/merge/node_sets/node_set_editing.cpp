@@ -20,14 +20,14 @@ namespace {
 
 constexpr std::size_t max_added_nodes = 100'000;
 
-merge_command_result refuse(run::command_io& io, std::string_view text) {
+merge_command_result refuse_edit(run::command_io& io, std::string_view text) {
   run::write_message(io, text);
   run::report_input_error(io);
   return merge_command_result::taken;
 }
 
 merge_command_result refuse_negative(run::command_io& io) {
-  return refuse(io, " error - node sequence number must be non-negative");
+  return refuse_edit(io, " error - node sequence number must be non-negative");
 }
 
 // The set of the name read with " node set name:"; 0 when the read failed
@@ -83,10 +83,10 @@ merge_command_result move_node_set_command(merge_context& mc) {
   }
   const int side = read_side(rc.io);
   if (side == -2) return merge_command_result::taken;
-  if (side < 0) return refuse(rc.io, " error - illegal option");
+  if (side < 0) return refuse_edit(rc.io, " error - illegal option");
   if (first < 0 || last < 0) return refuse_negative(rc.io);
   if (move_node_set_block(rc.ws, set, first, last, position, side) != ordering_status::done) {
-    return refuse(rc.io, " error - cannot move the specified interval");
+    return refuse_edit(rc.io, " error - cannot move the specified interval");
   }
   return merge_command_result::taken;
 }
@@ -99,7 +99,7 @@ merge_command_result remove_node_set_command(merge_context& mc) {
   if (first < 0 || last < 0) return refuse_negative(rc.io);
   if (last > 0 && last < first) std::swap(first, last);
   if (remove_node_set_block(rc.ws, set, first, last) != ordering_status::done) {
-    return refuse(rc.io, " error - cannot remove selected sequence of nodes");
+    return refuse_edit(rc.io, " error - cannot remove selected sequence of nodes");
   }
   return merge_command_result::taken;
 }
@@ -114,7 +114,7 @@ merge_command_result add_nodes_to_set_command(merge_context& mc) {
   if (position < 0) return refuse_negative(rc.io);
   const int side = read_side(rc.io);
   if (side == -2) return merge_command_result::taken;
-  if (side < 0) return refuse(rc.io, " error - illegal option");
+  if (side < 0) return refuse_edit(rc.io, " error - illegal option");
   // The list lives in its own array, so its length never depends on what
   // earlier commands left in the scratch slots.
   std::vector<int32_t> list(max_added_nodes, 0);
@@ -136,7 +136,7 @@ merge_command_result add_nodes_to_set_command(merge_context& mc) {
   }
   bool exhausted = false;
   if (insert_nodes_in_set(rc.ws, set, position, side, list, exhausted) != ordering_status::done) {
-    return refuse(rc.io, " error - cannot add list of nodes");
+    return refuse_edit(rc.io, " error - cannot add list of nodes");
   }
   return merge_command_result::taken;
 }
@@ -149,15 +149,15 @@ merge_command_result sort_node_set_along_curve_command(merge_context& mc) {
     return merge_command_result::taken;
   }
   if (first < 0 || last < 0) return refuse_negative(rc.io);
-  if (curve < 1) return refuse(rc.io, " error - 3D curve number must be positive");
+  if (curve < 1) return refuse_edit(rc.io, " error - 3D curve number must be positive");
   geometry::curve3d_reader record;
   if (curve > geometry::curve3d_table_count(rc.ws) || !geometry::curve3d_record_of(std::as_const(rc.ws), curve, record) ||
       record.point_count() <= 0) {
-    return refuse(rc.io, " error - 3D curve number out of range");
+    return refuse_edit(rc.io, " error - 3D curve number out of range");
   }
   const std::vector<float> points = geometry::curve3d_points_of(rc.ws, curve);
   if (order_node_set_along_curve(rc.ws, set, first, last, coordinates_of(rc), points) != ordering_status::done) {
-    return refuse(rc.io, " error - cannot add list of nodes");
+    return refuse_edit(rc.io, " error - cannot add list of nodes");
   }
   return merge_command_result::taken;
 }

@@ -32,7 +32,7 @@ bool bit_is_set(std::span<const int32_t> bits, int64_t n) {
   return n >= 1 && static_cast<std::size_t>((n - 1) / 32) < bits.size() && run::get_packed_bit(bits, n - 1) != 0;
 }
 
-void refuse(run::command_io& io, const std::string& text) {
+void refuse_node_pick(run::command_io& io, const std::string& text) {
   run::write_message(io, text);
   run::report_input_error(io);
 }
@@ -53,7 +53,7 @@ void for_each_representative(const node_table_view& nodes, Visit visit) {
 int read_tolerance(run::command_io& io, float& tolerance) {
   if (!run::read_real_value(io, " tolerance:", tolerance)) return -1;
   if (tolerance <= 0.0f) {
-    refuse(io, " error - tolerance must be positive");
+    refuse_node_pick(io, " error - tolerance must be positive");
     return 0;
   }
   return 1;
@@ -143,12 +143,12 @@ int32_t element_count(const run::run_context& rc, element_record_kind k) {
   return 0;
 }
 
-bool part_is_shown(const run::work_space& ws, int32_t p) {
+bool part_shown_for_sets(const run::work_space& ws, int32_t p) {
   const std::span<const int32_t> record = run::part_range_record(ws, p);
   return !record.empty() && record[run::part_display_word - 1] == 1;
 }
 
-bool material_is_shown(const run::work_space& ws, int32_t m) {
+bool material_shown_for_sets(const run::work_space& ws, int32_t m) {
   const std::span<const int32_t> headers = ws.array(run::ws_slot::material_headers);
   const int64_t at = int64_t{material_header_words} * (m - 1) + material_display_word - 1;
   return m >= 1 && at < static_cast<int64_t>(headers.size()) && headers[static_cast<std::size_t>(at)] == 1;
@@ -199,7 +199,7 @@ bool read_condition_number(node_selection_context& ctx, const std::string& kind,
     std::string side;
     if (run::read_keyword(io, " slave (s):", side) != 0) return false;
     if (!run::keyword_is(side, "s") && !run::keyword_is(side, "slave")) {
-      refuse(io, " error - sliding interface must be positive");
+      refuse_node_pick(io, " error - sliding interface must be positive");
       return false;
     }
   }
@@ -342,7 +342,7 @@ std::vector<int32_t> mark_visible_nodes(run::run_context& rc) {
     if (element_count(rc, kind) <= 0) continue;
     const bool beams = kind == element_record_kind::beams;
     (void)walk_element_records(rc, kind, [&](int32_t part, int32_t material, std::span<const int32_t> nodes) {
-      if (!part_is_shown(rc.ws, part) || !material_is_shown(rc.ws, material)) return;
+      if (!part_shown_for_sets(rc.ws, part) || !material_shown_for_sets(rc.ws, material)) return;
       for (std::size_t k = 0; k < nodes.size(); ++k) {
         const int32_t node = nodes[k];
         if (beams && k == 2 && node <= 0) continue;
@@ -382,7 +382,7 @@ bool select_nodes_by_surface(node_selection_context& ctx, const std::string& tar
   const int32_t type = s >= 1 && s <= ctx.surface_count ? static_cast<int32_t>(geometry::type_of_surface(rc.ws, s)) : 0;
   geometry::surface_parameter_block params{};
   if (type <= 0 || !geometry::read_surface_parameters(rc.ws, s, params)) {
-    refuse(rc.io, " error - surface " + run::format_integer(s, 6) + " does not exist");
+    refuse_node_pick(rc.io, " error - surface " + run::format_integer(s, 6) + " does not exist");
     return true;
   }
   float tolerance = 0.0f;
@@ -424,7 +424,7 @@ bool select_nodes_by_curve(node_selection_context& ctx, const std::string& targe
   geometry::curve3d_reader curve;
   if (c < 1 || c > geometry::curve3d_table_count(rc.ws) || !geometry::curve3d_record_of(std::as_const(rc.ws), c, curve) ||
       curve.point_count() <= 0) {
-    refuse(rc.io, " error - curve " + run::format_integer(c, 6) + " does not exist");
+    refuse_node_pick(rc.io, " error - curve " + run::format_integer(c, 6) + " does not exist");
     return true;
   }
   float tolerance = 0.0f;
@@ -453,18 +453,18 @@ bool select_nodes_by_material(node_selection_context& ctx, const std::string& ta
   int32_t material = 0;
   if (!run::read_integer_value(rc.io, " material number:", material)) return true;
   if (material < 1 || material > rc.counts.highest_material) {
-    refuse(rc.io, " error - illegal material number - no nodes found");
+    refuse_node_pick(rc.io, " error - illegal material number - no nodes found");
     return true;
   }
   set_combination combination(rc.ws, op, rc.counts.node_count);
   if (!combination.begin(target)) return false;
-  if (material_is_shown(rc.ws, material)) {
+  if (material_shown_for_sets(rc.ws, material)) {
     for (element_record_kind kind : material_order) {
       if (element_count(rc, kind) <= 0 || type_flag(ctx.element_type_display_flags, kind) != 1) continue;
       const bool beams = kind == element_record_kind::beams;
       std::vector<int32_t> picked;
       if (!walk_element_records(rc, kind, [&](int32_t part, int32_t m, std::span<const int32_t> nodes) {
-            if (m != material || !part_is_shown(rc.ws, part)) return;
+            if (m != material || !part_shown_for_sets(rc.ws, part)) return;
             for (std::size_t k = 0; k < nodes.size(); ++k) {
               if (beams && k == 2 && nodes[k] <= 0) continue;
               picked.push_back(nodes[k]);
@@ -496,7 +496,7 @@ bool select_nodes_by_condition(node_selection_context& ctx, const std::string& t
     if (!all) {
       wanted.fill(constraint_flag_not_given);
       if (!ctx.load_services.read_constraint_flags) {
-        refuse(rc.io, run::not_available_message("b"));
+        refuse_node_pick(rc.io, run::not_available_message("b"));
         return true;
       }
       if (ctx.load_services.read_constraint_flags(rc.io, wanted) != 0) return true;
@@ -512,7 +512,7 @@ bool select_nodes_by_condition(node_selection_context& ctx, const std::string& t
     const auto row = std::find_if(std::begin(condition_kinds), std::end(condition_kinds),
                                   [&kind](const kind_code_row& r) { return run::keyword_is(kind, r.kind); });
     if (row == std::end(condition_kinds)) {
-      refuse(rc.io, " error - illegal nodal load or condition");
+      refuse_node_pick(rc.io, " error - illegal nodal load or condition");
       return true;
     }
     code = kind_code(row->code);

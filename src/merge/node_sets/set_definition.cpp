@@ -19,13 +19,13 @@ namespace {
 
 constexpr int decoded_number = 2;
 
-void refuse(run::command_io& io, const std::string& text) {
+void refuse_definition(run::command_io& io, const std::string& text) {
   run::write_message(io, text);
   run::report_input_error(io);
 }
 
-void refuse_operator(run::command_io& io, const std::string& op) {
-  refuse(io, " error - " + run::pad_right(op, 8) + " is an illegal set operator");
+void refuse_set_operator(run::command_io& io, const std::string& op) {
+  refuse_definition(io, " error - " + run::pad_right(op, 8) + " is an illegal set operator");
 }
 
 // Mark bits over node indices (bit n - 1), sized for N nodes.
@@ -89,7 +89,7 @@ bool combine_with_set(run::run_context& rc, int32_t target, const std::string& o
     case set_operator::unknown:
       break;
   }
-  refuse_operator(rc.io, op_word);
+  refuse_set_operator(rc.io, op_word);
   return true;
 }
 
@@ -133,7 +133,7 @@ bool read_node_list(run::run_context& rc, int32_t target, const std::string& op_
       case set_operator::unknown:
         break;
     }
-    refuse_operator(io, op_word);
+    refuse_set_operator(io, op_word);
     stopped = true;
     return true;
   };
@@ -156,7 +156,7 @@ bool read_node_list(run::run_context& rc, int32_t target, const std::string& op_
     if (run::read_keyword(io, " ; or :", word) != 0) return true;
     if (run::keyword_is(word, ";")) break;
     if (!run::keyword_is(word, ":") || !has_previous) {
-      refuse(io, " error - illegal list item or terminator" + run::pad_right(word, 8));
+      refuse_definition(io, " error - illegal list item or terminator" + run::pad_right(word, 8));
       break;
     }
     if (run::read_number(io, " node number or ; :", real, integer) != 0) return true;
@@ -192,7 +192,7 @@ bool define_node_set(node_selection_context& ctx) {
   if (is("curve") || is("crv")) return select_nodes_by_curve(ctx, name, op, mark_visible_nodes(rc));
   if (is("s") || is("set")) return combine_with_set(rc, target, op_word);
   if (is("l") || is("list")) return read_node_list(rc, target, op_word);
-  refuse(io, " error - " + run::pad_right(kind, 8) + " is an illegal set option");
+  refuse_definition(io, " error - " + run::pad_right(kind, 8) + " is an illegal set option");
   return true;
 }
 

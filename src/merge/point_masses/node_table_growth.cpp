@@ -13,7 +13,7 @@ namespace {
 constexpr int node_table_blocks = 5;
 constexpr int64_t min_work_nodes = 200;
 
-int64_t ceil_div(int64_t a, int64_t b) { return (a + b - 1) / b; }
+int64_t words_for_bits(int64_t a, int64_t b) { return (a + b - 1) / b; }
 
 bool at_least(run::work_space& ws, run::ws_slot slot, int64_t length) {
   return ws.get_ws_array_length(slot) >= length || ws.set_ws_array_length(slot, length);
@@ -30,9 +30,9 @@ bool grow_node_table(merge_context& mc, int32_t added, int32_t extra_elements) {
   const int64_t elements =
       int64_t{mc.faces.solid_face_count} + rc.counts.beam_count + rc.counts.shell_count + extra_elements;
   const int64_t work = 2 * n + std::max(n, min_work_nodes) + std::max(2 * n, elements) + 5;
-  if (!at_least(ws, run::ws_slot::node_display_bits, ceil_div(n, 16)) ||
+  if (!at_least(ws, run::ws_slot::node_display_bits, words_for_bits(n, 16)) ||
       !at_least(ws, run::ws_slot::global_nodes, node_table_blocks * n) || !at_least(ws, run::ws_slot::merge_work, work) ||
-      !at_least(ws, run::ws_slot::node_active_bits, std::min(ceil_div(n, 32), n)) || !ws.grow_ws_arrays()) {
+      !at_least(ws, run::ws_slot::node_active_bits, std::min(words_for_bits(n, 32), n)) || !ws.grow_ws_arrays()) {
     return false;
   }
   const std::span<int32_t> words = ws.array(run::ws_slot::global_nodes);

@@ -19,7 +19,7 @@ namespace hf::merge {
 namespace {
 
 // The node table keeps a new point's code as three times its packed code.
-constexpr int32_t table_code_factor = 3;
+constexpr int32_t mass_node_code_factor = 3;
 
 void fill_record(std::span<int32_t> r, int32_t node, const part::point_mass_options& o) {
   r[0] = node;
@@ -40,7 +40,7 @@ merge_command_result add_new_point_mass(merge_context& mc) {
   const std::array<float, 1> x{p.xyz[0]}, y{p.xyz[1]}, z{p.xyz[2]};
   int32_t part = rc.state.get_state_word(run::state_word::parts_started);
   if (append_nodes_to_part(rc, x, y, z, p.constraint_code, part) != 0) return merge_command_result::taken;
-  const int64_t record_end = int64_t{point_mass_record_words} * p.node;
+  const int64_t record_end = int64_t{merge_point_mass_record_words} * p.node;
   if ((rc.ws.get_ws_array_length(run::ws_slot::new_point_masses) < record_end &&
        !rc.ws.set_ws_array_length(run::ws_slot::new_point_masses, record_end)) ||
       !grow_node_table(mc, 1, 0)) {
@@ -51,10 +51,10 @@ merge_command_result add_new_point_mass(merge_context& mc) {
     node_table_view nodes = global_node_table(rc);
     for (int a = 0; a < 3; ++a) nodes.set_coordinate(a, n, p.xyz[static_cast<std::size_t>(a)]);
     nodes.merged_number(n) = n;
-    nodes.constraint_code(n) = table_code_factor * p.constraint_code;
+    nodes.constraint_code(n) = mass_node_code_factor * p.constraint_code;
   }
   fill_record(rc.ws.array(run::ws_slot::new_point_masses)
-                  .subspan(static_cast<std::size_t>(record_end - point_mass_record_words), point_mass_record_words),
+                  .subspan(static_cast<std::size_t>(record_end - merge_point_mass_record_words), merge_point_mass_record_words),
               n, p.mass);
   (void)mark_displayed_nodes(rc, mc.faces, mc.display.element_type_display_flags, n);
   if (!rerun_stored_merge(mc, mc.phase.services.tolerance_links)) {
@@ -87,11 +87,11 @@ merge_command_result add_point_mass(merge_context& mc) {
   part::point_mass_options o;
   if (part::read_point_mass_options(rc.io, o) != 0) return merge_command_result::taken;
   const int64_t length = rc.ws.get_ws_array_length(run::ws_slot::point_masses);
-  const int64_t at = length - length % point_mass_record_words;
-  if (!rc.ws.set_ws_array_length(run::ws_slot::point_masses, at + point_mass_record_words) || !rc.ws.grow_ws_arrays()) {
+  const int64_t at = length - length % merge_point_mass_record_words;
+  if (!rc.ws.set_ws_array_length(run::ws_slot::point_masses, at + merge_point_mass_record_words) || !rc.ws.grow_ws_arrays()) {
     return merge_command_result::taken;
   }
-  fill_record(rc.ws.array(run::ws_slot::point_masses).subspan(static_cast<std::size_t>(at), point_mass_record_words),
+  fill_record(rc.ws.array(run::ws_slot::point_masses).subspan(static_cast<std::size_t>(at), merge_point_mass_record_words),
               node, o);
   return merge_command_result::taken;
 }

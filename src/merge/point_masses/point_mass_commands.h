@@ -16,7 +16,7 @@
 
 namespace hf::merge {
 
-inline constexpr int point_mass_record_words = 8;
+inline constexpr int merge_point_mass_record_words = 8;
 
 // npm  number  x y z  mass  options ;
 //
