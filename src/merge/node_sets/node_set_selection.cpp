@@ -379,7 +379,9 @@ bool select_nodes_by_surface(node_selection_context& ctx, const std::string& tar
   run::run_context& rc = ctx.rc;
   int32_t s = 0;
   if (!run::read_integer_value(rc.io, " surface number:", s)) return true;
-  const int32_t type = s >= 1 && s <= ctx.surface_count ? static_cast<int32_t>(geometry::type_of_surface(rc.ws, s)) : 0;
+  geometry::surface_header_reader header;
+  const bool listed = s >= 1 && s <= ctx.surface_count && geometry::surface_header_of(rc.ws, s, header);
+  const int32_t type = listed ? header.type_code() : 0;
   geometry::surface_parameter_block params{};
   if (type <= 0 || !geometry::read_surface_parameters(rc.ws, s, params)) {
     refuse_node_pick(rc.io, " error - surface " + run::format_integer(s, 6) + " does not exist");
