@@ -13,13 +13,17 @@
 #include "merge/surface_display/surface_display_commands.h"
 #include "merge/buoyancy/buoyancy_loads.h"
 
+#include "merge/beams/beam_command.h"
 #include "merge/closing_chain.h"
 #include "merge/commands/display_selection.h"
 #include "merge/commands/information_commands.h"
 #include "merge/commands/material_part_display.h"
 #include "merge/commands/model_commands.h"
 #include "merge/merge_state.h"
+#include "merge/node_sets/node_set_editing.h"
+#include "merge/node_sets/set_definition.h"
 #include "merge/phase_exits.h"
+#include "merge/point_masses/point_mass_commands.h"
 #include "merge/element_deletion/element_deletion_command.h"
 #include "merge/quality/merged_measure_commands.h"
 #include "merge/picture_modes.h"
@@ -207,9 +211,9 @@ constexpr merge_branch ladder[] = {
     {"set", not_available},                                         // picture settings
     {"mexp", not_available},                                        // perspective and explosion
     {"sdint", not_available},
-    {"npm", not_available},                                         // point masses, sets, conditions
-    {"pm", not_available},
-    {"nset", not_available},
+    {"npm", plain<add_new_point_mass>},                             // point masses, sets, conditions
+    {"pm", plain<add_point_mass>},
+    {"nset", plain<define_node_set_command>},
     {"fd", nodal_load<nodal_load_condition>},
     {"acc", nodal_load<nodal_load_condition>},
     {"fv", nodal_load<nodal_load_condition>},
@@ -230,19 +234,19 @@ constexpr merge_branch ladder[] = {
     {"si", nodal_load<nodal_slide_condition>},
     {"npb", nodal_load<nodal_load_condition>},
     {"tepro", nodal_load<nodal_load_condition>},
-    {"bm", not_available},                                          // merge-phase beams
+    {"bm", plain<generate_merge_beams>},                            // merge-phase beams
     {"rsl", chosen<nodal_load_edit, edit_merge_nodal_loads>, restore_loads},  // information commands
     {"infol", chosen<nodal_load_edit, edit_merge_nodal_loads>, list_loads},
     {"rml", chosen<nodal_load_edit, edit_merge_nodal_loads>, remove_loads},
-    {"onset", not_available},                                       // node-set editing
+    {"onset", plain<order_node_set_command>},                       // node-set editing
     {"pminfo", plain<list_merge_point_masses>},                     // information commands
     {"dc", plain<run_merge_desk_calculator>},
     {"jtinfo", plain<list_merge_joint_definitions>},
-    {"mvnset", not_available},                                      // node-set editing
-    {"rvnset", not_available},
-    {"adnset", not_available},
+    {"mvnset", plain<move_node_set_command>},                       // node-set editing
+    {"rvnset", plain<remove_node_set_command>},
+    {"adnset", plain<add_nodes_to_set_command>},
     {"etd", plain<select_element_kinds>},                           // display selection
-    {"crvnset", not_available},                                     // node-set editing
+    {"crvnset", plain<sort_node_set_along_curve_command>},          // node-set editing
     {"scal", not_available},                                        // view scaling
     {"scale", not_available},
     {"xscl", not_available},
