@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/raster/render_lighting.h"
+
 namespace hf::graphics {
 
 inline constexpr float far_depth = 10000.0f;
@@ -209,6 +211,8 @@ struct graphics_state {
   pending_message message;
   std::array<annotation, annotation_count> annotations{};
   postscript_file_state postscript;
+  // The colour levels and lighting of the shaded pictures.
+  render_state render = default_render_state();
   // Makes the window of a kind current for drawing on the screen: true when
   // it is ready. Unset (no window layer in this build, or -nogui): pictures
   // draw nothing on the screen and still go to their picture files.

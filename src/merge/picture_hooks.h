@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "merge/picture_table/picture_parameters.h"
+
 namespace hf::merge {
 
 struct merge_context;
@@ -26,6 +28,15 @@ struct merge_picture_hooks {
   std::function<void()> reset_view_for_run;
   // Reads and sets the PostScript family ("postscri", the shared command).
   std::function<void()> set_postscript_family;
+  // The view words of the picture parameter table, read and written whole.
+  std::function<picture_view_words()> get_view_words;
+  std::function<void(const picture_view_words&)> set_view_words;
+  // The lighting of the shaded pictures: read whole, changed one setter at a
+  // time (values and number as lighting_setter says).
+  std::function<picture_lighting_words()> get_lighting;
+  std::function<void(lighting_setter, const std::array<float, 3>& values, int32_t number)> set_lighting;
+  // set: the shared picture options with those of the merge phase.
+  std::function<void(merge_context&)> set_picture_option;
 };
 
 }  // namespace hf::merge

@@ -140,18 +140,18 @@ struct thickness_case {
   std::string_view message;  // "": accepted
 };
 
-TEST(CommonCommandsA, SetThickKeepsTheValueEvenWhenRefused) {
+TEST(CommonCommandsA, SetThickKeepsTheOldValueWhenRefused) {
   constexpr thickness_case cases[] = {
       {"10.0", 10.0f, ""},
       {"0", 0.0f, ""},
-      {"12.5", 12.5f, " error - line thickness cannot exceed 10.0"},
-      {"-1", -1.0f, " error - line thickness must be non-negative"},
+      {"12.5", 2.5f, " error - line thickness cannot exceed 10.0"},
+      {"-1", 2.5f, " error - line thickness must be non-negative"},
   };
   for (const thickness_case& c : cases) {
     SCOPED_TRACE(c.value);
-    command_text_run r("set thick " + std::string(c.value) + "\n");
+    command_text_run r("set thick 2.5\nset thick " + std::string(c.value) + "\n");
     captured_output out;
-    offer_all(r, 1);
+    offer_all(r, 2);
     EXPECT_EQ(r.settings().picture_line_thickness, c.stored);
     EXPECT_EQ(r.rc().io.run_ended, !c.message.empty());
     if (!c.message.empty()) {
