@@ -12,6 +12,7 @@
 #include "graphics/picture/physical_redraw.h"
 #include "merge/merge_state.h"
 #include "graphics/picture/window_text.h"
+#include "graphics/raster/render_lighting.h"
 #include "graphics/view/view_projection.h"
 #include "ui/windows/window_startup.h"
 
@@ -33,6 +34,56 @@ bool ensure_window_interface(commands::command_context& cc, ui::window_interface
 
 // The phase word of the merge phase: its commands are being read.
 constexpr int32_t merge_phase_word = 3;
+
+// The view words of the picture parameter table; the rotation's nine words
+// are the same in both (R by columns is the view rotation by rows).
+merge::picture_view_words view_words_of(const graphics::physical_view_state& v) {
+  return {v.view_rotation, v.shift_mode, v.perspective_angle, v.zoom_factor, v.axis_scales,
+          v.rotation_centre, v.fixed_centre, v.centre_moved_flag};
+}
+
+void store_view_words(graphics::physical_view_state& v, const merge::picture_view_words& w) {
+  v.view_rotation = w.rotation;
+  v.shift_mode = w.fix_flag;
+  v.perspective_angle = w.perspective;
+  v.zoom_factor = w.zoom;
+  v.axis_scales = w.axis_scales;
+  v.rotation_centre = w.centre;
+  v.fixed_centre = w.fixed_centre;
+  v.centre_moved_flag = w.recentre_flag;
+}
+
+merge::picture_lighting_words lighting_words_of(const graphics::lighting_parameters& l) {
+  return {l.light_direction, l.light_colour, l.specular_colour, l.specular_constant,
+          l.ambient_constant, l.diffuse_constant, l.specular_power};
+}
+
+void apply_lighting(graphics::render_state& rs, merge::lighting_setter setter, const std::array<float, 3>& v,
+                    int32_t number) {
+  switch (setter) {
+    case merge::lighting_setter::light_direction:
+      graphics::set_light_direction(rs, v[0], v[1], v[2], number);
+      break;
+    case merge::lighting_setter::light_colour:
+      graphics::set_light_colour(rs, v[0], v[1], v[2], number);
+      break;
+    case merge::lighting_setter::specular_colour:
+      graphics::set_specular_colour(rs, v[0], v[1], v[2]);
+      break;
+    case merge::lighting_setter::specular_constant:
+      graphics::set_specular_constant(rs, v[0]);
+      break;
+    case merge::lighting_setter::ambient_constant:
+      graphics::set_ambient_constant(rs, v[0]);
+      break;
+    case merge::lighting_setter::light_intensity:
+      graphics::set_light_intensity(rs, v[0]);
+      break;
+    case merge::lighting_setter::specular_power:
+      graphics::set_specular_power(rs, number);
+      break;
+  }
+}
 
 }  // namespace
 
@@ -127,6 +178,15 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   };
   // The annotation commands write the table the pictures draw.
   cc.annotations.table = &g.annotations;
+  h.get_view_words = [&g] { return view_words_of(g.view); };
+  h.set_view_words = [&g](const merge::picture_view_words& w) { store_view_words(g.view, w); };
+  h.get_lighting = [&g] { return lighting_words_of(g.render.lighting); };
+  h.set_lighting = [&g](merge::lighting_setter setter, const std::array<float, 3>& v, int32_t number) {
+    apply_lighting(g.render, setter, v, number);
+  };
+  h.set_picture_option = [&cc](merge::merge_context& mc) {
+    commands::set_merge_picture_option(cc, mc.phase.picture_settings);
+  };
   cc.picture_hooks = &h;
 }
 

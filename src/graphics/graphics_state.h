@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "graphics/raster/render_lighting.h"
+
 namespace hf::graphics {
 
 inline constexpr float far_depth = 10000.0f;
@@ -218,6 +220,8 @@ struct graphics_state {
   // The picture annotations; the table lives for the program.
   annotation_table annotations = initial_annotation_table();
   postscript_file_state postscript;
+  // The colour levels and lighting of the shaded pictures.
+  render_state render = default_render_state();
   // Makes the window of a kind current for drawing on the screen: true when
   // it is ready. Unset (no window layer in this build, or -nogui): pictures
   // draw nothing on the screen and still go to their picture files.

@@ -27,6 +27,8 @@
 #include "merge/element_deletion/element_deletion_command.h"
 #include "merge/quality/merged_measure_commands.h"
 #include "merge/picture_modes.h"
+#include "merge/picture_table/explosion_commands.h"
+#include "merge/picture_table/picture_parameter_table.h"
 #include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
 #include "run/text/text_utilities.h"
@@ -203,14 +205,14 @@ constexpr merge_branch ladder[] = {
     {"trisf", leaving<return_to_control_phase>},
     {"cylinder", leaving<return_to_control_phase>},
     {"sphere", leaving<return_to_control_phase>},
-    {"angle", not_available},                                       // perspective and explosion
-    {"sclexp", not_available},
-    {"expoff", not_available},
-    {"iniexp", not_available},
-    {"pexp", not_available},
-    {"set", not_available},                                         // picture settings
-    {"mexp", not_available},                                        // perspective and explosion
-    {"sdint", not_available},
+    {"angle", plain<set_perspective_angle>},                        // perspective and explosion
+    {"sclexp", plain<set_explode_scale>},
+    {"expoff", plain<switch_explosion_off>},
+    {"iniexp", plain<clear_explode_offsets>},
+    {"pexp", plain<explode_merged_parts>},
+    {"set", plain<set_merge_picture_option>},                       // picture settings
+    {"mexp", plain<explode_merged_materials>},                      // perspective and explosion
+    {"sdint", plain<set_surface_interiors>},
     {"npm", plain<add_new_point_mass>},                             // point masses, sets, conditions
     {"pm", plain<add_point_mass>},
     {"nset", plain<define_node_set_command>},
@@ -269,11 +271,11 @@ constexpr merge_branch ladder[] = {
     {"rx", not_available},                                          // view rotation
     {"trans", not_available},
     {"center", not_available},                                      // centring the picture
-    {"dpic", not_available},                                        // picture parameters, saved views
-    {"rpic", not_available},
+    {"dpic", plain<print_picture_parameters>},                      // picture parameters, saved views
+    {"rpic", plain<read_picture_parameters>},
     {"fix", not_available},                                         // view rotation
-    {"shv", not_available},                                         // picture parameters, saved views
-    {"sv", not_available},
+    {"shv", plain<show_saved_view>},                                // picture parameters, saved views
+    {"sv", plain<save_view>},
     {"unfix", not_available},                                       // view rotation
     {"ry", not_available},
     {"rz", not_available},

@@ -17,6 +17,7 @@
 #include "merge/element_deletion/beam_record_access.h"
 #include "merge/labels/label_picture_words.h"
 #include "merge/loads/nodal_load_commands.h"
+#include "merge/picture_table/picture_parameters.h"
 #include "merge/queries/node_position_commands.h"
 #include "merge/quality/quality_state.h"
 #include "merge/tolerance/tolerance_merge.h"
@@ -156,6 +157,9 @@ struct merge_phase_state {
 
   // The measure histogram, its graph state and the elm range.
   merge_quality_state quality;
+
+  // The part colours and the surface-interior switch of the pictures.
+  merge_picture_settings picture_settings;
 };
 
 }  // namespace hf::merge

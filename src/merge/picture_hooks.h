@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "merge/picture_table/picture_parameters.h"
+
 namespace hf::merge {
 
 struct merge_context;
@@ -29,6 +31,15 @@ struct merge_picture_hooks {
   // The surfaces shown changed: the display grids of those newly shown are
   // fitted to the picture extent.
   std::function<void()> fit_shown_surface_grids;
+  // The view words of the picture parameter table, read and written whole.
+  std::function<picture_view_words()> get_view_words;
+  std::function<void(const picture_view_words&)> set_view_words;
+  // The lighting of the shaded pictures: read whole, changed one setter at a
+  // time (values and number as lighting_setter says).
+  std::function<picture_lighting_words()> get_lighting;
+  std::function<void(lighting_setter, const std::array<float, 3>& values, int32_t number)> set_lighting;
+  // set: the shared picture options with those of the merge phase.
+  std::function<void(merge_context&)> set_picture_option;
 };
 
 }  // namespace hf::merge

@@ -173,7 +173,7 @@ TEST(MergeLoop, RefusesWhatIsNotBuiltOrNotKnown) {
     const char* message;
   };
   const row rows[] = {
-      {"angle 30\n", " error - command angle    is not available in this version"},
+      {"ansd 30\n", " error - command ansd     is not available in this version"},
       {"frobnicate\n", " error - keyword frobnica is not a recognized command"},
   };
   for (const row& r : rows) {

@@ -10,6 +10,7 @@
 
 #include "commands/command_context.h"
 #include "commands/handled_code.h"
+#include "merge/picture_table/picture_parameters.h"
 
 namespace hf::commands {
 
@@ -20,6 +21,13 @@ namespace hf::commands {
 // commands or a solver reader took the keyword (also when it then failed: its
 // message is written and report_input_error called), else not_taken.
 [[nodiscard]] handled_code run_common_commands_a(command_context& cc, const std::string& keyword);
+
+// set_merge_picture_option: "set" of the merge phase
+//
+// The shared picture options of set with the merge phase's own: part colours
+// (into pictures), the printer resolution, and the lighting of the shaded
+// pictures (through cc.picture_hooks).
+void set_merge_picture_option(command_context& cc, merge::merge_picture_settings& pictures);
 
 // run_common_commands_b(keyword, surface_use)
 //

@@ -1,7 +1,8 @@
-// The first common command set: the PostScript family and picture settings,
-// the defaults of every new part, the merge tolerances, the coordinate
-// permutations with the global scale and offset and densities; its keyword
-// table with the routing of the solver commands between them.
+// The first common command set: the PostScript family and the picture
+// settings (with the set options of the merge phase), the defaults of every
+// new part, the merge tolerances, the coordinate permutations with the global
+// scale and offset and densities; its keyword table with the routing of the
+// solver commands between them.
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -13,6 +14,8 @@
 #include "commands/command_sets/common_commands.h"
 #include "commands/command_sets/solver_routing.h"
 #include "commands/command_sets/expression_commands.h"
+#include "merge/picture_table/lighting_readers.h"
+#include "platform/draw/image_buffer.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
@@ -81,8 +84,10 @@ handled_code set_postscript_family(command_context& cc, const std::string&) {
 constexpr std::string_view picture_words[] = {"v", "view", "tvv", "disp", "display", "none", "poor", "draw"};
 // Colour numbers are the positions in this list, from 1.
 constexpr std::string_view colour_names[] = {"white", "red", "green", "blue", "cyan", "magenta", "yellow"};
-// Graphics parameter numbers are the positions in this list, from 1.
-constexpr std::string_view colour_options[] = {"mesh", "grid", "marker", "rax", "sax", "tax"};
+
+constexpr int32_t min_printer_resolution = 512;
+constexpr int32_t light_one = 1;
+constexpr int32_t light_two = 2;
 
 int position_in(std::span<const std::string_view> words, const std::string& word) {
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -91,7 +96,116 @@ int position_in(std::span<const std::string_view> words, const std::string& word
   return 0;
 }
 
-void set_default_picture(run::command_io& io) {
+// What the options of set reach: the command context and, in the merge
+// phase, its picture settings.
+struct set_option_context {
+  command_context& cc;
+  merge::merge_picture_settings* merge_pictures = nullptr;  // null outside the merge phase
+  bool in_merge_phase() const { return merge_pictures != nullptr; }
+};
+using set_option_row = run::keyword_row<set_option_context, void>;
+
+// A warning of set: outside the merge phase issued like an error; in the
+// merge phase an input error only when the command came from a command file,
+// so a typed line keeps its remaining commands.
+void warn_of_set(set_option_context& s, std::string_view text) {
+  run::command_io& io = s.cc.run.io;
+  if (s.in_merge_phase()) {
+    run::write_message_checked(io, text, io.reads_from_file());
+  } else {
+    run::report_input_error(io, text);
+  }
+}
+
+void refuse_option(set_option_context& s) { warn_of_set(s, " warning -  illegal set option - no action taken"); }
+
+// An option of the merge phase only; elsewhere it is no set option.
+template <void (*option)(set_option_context&, const std::string&, int32_t)>
+void merge_only(set_option_context& s, const std::string& keyword, int32_t argument) {
+  if (!s.in_merge_phase()) {
+    refuse_option(s);
+    return;
+  }
+  option(s, keyword, argument);
+}
+
+// pcolor  p  red green blue
+//
+// The colour of part p: all three 0..1 (a larger value becomes 1.0), or no
+// colour of its own (-1.0 in all three) when any is below 0. The colour is
+// stored only once all three are read.
+void set_part_colour(set_option_context& s, const std::string&, int32_t) {
+  run::run_context& rc = s.cc.run;
+  int32_t p = 0;
+  if (!run::read_integer_value(rc.io, " part number:", p)) return;
+  if (p < 1) {
+    run::report_input_error(rc.io, " error - part number must be positive");
+    return;
+  }
+  if (p > rc.state.get_state_word(run::state_word::parts_started) || p > merge::part_colour_capacity) {
+    run::report_input_error(rc.io, " warning - part number too large - no action taken");
+    return;
+  }
+  static constexpr std::string_view prompts[3] = {" magnitude of the red:", " magnitude of the green:",
+                                                  " magnitude of the blue:"};
+  std::array<float, 3> colour{};
+  for (std::size_t c = 0; c < 3; ++c) {
+    if (!run::read_real_value(rc.io, prompts[c], colour[c])) return;
+  }
+  const bool none = std::any_of(colour.begin(), colour.end(), [](float v) { return v < 0.0f; });
+  for (float& v : colour) v = none ? merge::no_part_colour : std::min(v, 1.0f);
+  s.merge_pictures->part_colours[static_cast<std::size_t>(p - 1)] = colour;
+}
+
+// preso  n
+//
+// The size of the raster picture files: n truncated to a multiple of 4, at
+// least 512, as width and height.
+void set_printer_resolution(set_option_context& s, const std::string&, int32_t) {
+  int32_t n = 0;
+  if (!run::read_integer_value(s.cc.run.io, " printer resolution:", n)) return;
+  int32_t side = std::max(n / 4 * 4, min_printer_resolution);
+  int32_t height = side;
+  platform::draw::set_image_size(side, height);
+}
+
+// spow | dcon | acon | scon | scol | lcol | ldir  values [light]
+//
+// The lighting of the shaded pictures through its setters (the row gives
+// the setter), with the value rules of merge/picture_table/lighting_readers.h;
+// lcol and ldir then read the light number.
+void set_lighting_option(set_option_context& s, const std::string& keyword, int32_t argument) {
+  run::command_io& io = s.cc.run.io;
+  const auto setter = static_cast<merge::lighting_setter>(argument);
+  std::array<float, 3> values{};
+  int32_t number = 0;
+  if (!merge::read_lighting_values(io, setter, values, number)) return;
+  const bool of_a_light = setter == merge::lighting_setter::light_colour || setter == merge::lighting_setter::light_direction;
+  if (of_a_light) {
+    if (!run::read_integer_value(io, " light 1 or 2:", number)) return;
+    if (number != light_one && number != light_two) {
+      run::write_message(io, " warning - light number must be 1 or 2 - no action taken");
+      return;
+    }
+    if (setter == merge::lighting_setter::light_direction && values == std::array<float, 3>{}) {
+      run::write_message(io, " warning - zero lighting direction - no action taken");
+      return;
+    }
+  }
+  const merge::merge_picture_hooks* h = s.cc.picture_hooks;
+  if (h == nullptr || !h->set_lighting) {
+    run::refuse_not_available(io, keyword);
+    return;
+  }
+  h->set_lighting(setter, values, number);
+}
+
+// tv  word
+//
+// The default picture word; a word outside the list stores "none".
+void set_default_picture(set_option_context& s, const std::string&, int32_t) {
+  run::command_io& io = s.cc.run.io;
+  if (s.in_merge_phase() && io.windows_enabled != 0 && io.hooks.set_output_state) io.hooks.set_output_state(5);
   std::string word;
   if (run::read_keyword(io, " default tv:", word) != 0) return;
   copy_text(io.default_picture_word, word);
@@ -100,45 +214,80 @@ void set_default_picture(run::command_io& io) {
   run::report_input_error(io, " error - illegal default graphics option " + run::pad_right(word, run::keyword_length));
 }
 
-void set_picture_colour(run::run_context& rc, int parameter) {
+// grid | marker | mesh | rax | sax | tax  colour
+//
+// The colour of a picture part: the row gives its graphics parameter.
+void set_picture_colour(set_option_context& s, const std::string&, int32_t parameter) {
+  run::run_context& rc = s.cc.run;
   std::string word;
   if (run::read_keyword(rc.io, " color:", word) != 0) return;
   const int colour = position_in(colour_names, word);
   if (colour == 0) {
-    run::report_input_error(rc.io, " warning - illegal color - no action taken");
+    warn_of_set(s, " warning - illegal color - no action taken");
     return;
   }
   rc.settings.set_graphics_parameter(parameter, colour);
 }
 
-void set_line_thickness(run::run_context& rc) {
-  float& thickness = rc.settings.picture_line_thickness;
+// thick  t
+//
+// The line thickness of the pictures, 0 to 10.0; a refused value leaves the
+// thickness as it was, so the pictures never see one outside that range.
+void set_line_thickness(set_option_context& s, const std::string&, int32_t) {
+  run::run_context& rc = s.cc.run;
+  float thickness = 0.0f;
   if (!run::read_real_value(rc.io, " line thickness 0-10.0:", thickness)) return;
-  // The value read stays even when it is refused.
   if (thickness < 0.0f) {
     run::report_input_error(rc.io, " error - line thickness must be non-negative");
   } else if (thickness > max_line_thickness) {
     run::report_input_error(rc.io, " error - line thickness cannot exceed 10.0");
+  } else {
+    rc.settings.picture_line_thickness = thickness;
   }
 }
 
-// set  tv word | mesh|grid|marker|rax|sax|tax colour | thick t
+constexpr auto setter_of(merge::lighting_setter s) { return static_cast<int32_t>(s); }
+
+// The options of set in the order they are tried; the merge phase's own come
+// first. The argument is the lighting setter or the graphics parameter.
+constexpr set_option_row set_options[] = {
+    // option   handler                              argument
+    {"pcolor", merge_only<set_part_colour>},
+    {"preso", merge_only<set_printer_resolution>},
+    {"spow", merge_only<set_lighting_option>, setter_of(merge::lighting_setter::specular_power)},
+    {"dcon", merge_only<set_lighting_option>, setter_of(merge::lighting_setter::light_intensity)},
+    {"acon", merge_only<set_lighting_option>, setter_of(merge::lighting_setter::ambient_constant)},
+    {"scon", merge_only<set_lighting_option>, setter_of(merge::lighting_setter::specular_constant)},
+    {"scol", merge_only<set_lighting_option>, setter_of(merge::lighting_setter::specular_colour)},
+    {"lcol", merge_only<set_lighting_option>, setter_of(merge::lighting_setter::light_colour)},
+    {"ldir", merge_only<set_lighting_option>, setter_of(merge::lighting_setter::light_direction)},
+    {"tv", set_default_picture},
+    {"grid", set_picture_colour, 2},
+    {"marker", set_picture_colour, 3},
+    {"mesh", set_picture_colour, 1},
+    {"rax", set_picture_colour, 4},
+    {"sax", set_picture_colour, 5},
+    {"tax", set_picture_colour, 6},
+    {"thick", set_line_thickness},
+};
+
+void run_set_option(set_option_context& s) {
+  std::string option;
+  if (run::read_keyword(s.cc.run.io, " option:", option) != 0) return;
+  if (const set_option_row* row = run::find_keyword_row(std::span<const set_option_row>(set_options), option)) {
+    (*row)(s, option);
+    return;
+  }
+  refuse_option(s);
+}
+
+// set  option values
 //
 // The default picture word, the colour of a picture part, or the line
-// thickness of the pictures.
+// thickness of the pictures; the merge phase's options are refused here.
 handled_code set_picture_option(command_context& cc, const std::string&) {
-  run::run_context& rc = cc.run;
-  std::string option;
-  if (run::read_keyword(rc.io, " option:", option) != 0) return handled_code::taken;
-  if (run::keyword_is(option, "tv")) {
-    set_default_picture(rc.io);
-  } else if (const int parameter = position_in(colour_options, option); parameter > 0) {
-    set_picture_colour(rc, parameter);
-  } else if (run::keyword_is(option, "thick")) {
-    set_line_thickness(rc);
-  } else {
-    run::report_input_error(rc.io, " warning -  illegal set option - no action taken");
-  }
+  set_option_context s{cc};
+  run_set_option(s);
   return handled_code::taken;
 }
 
@@ -448,6 +597,11 @@ handled_code run_common_commands_a(command_context& cc, const std::string& keywo
 
 handled_code run_common_commands_a(command_context& cc, const std::string& keyword) {
   return run_common_commands_a(cc, keyword, standard_solver_readers());
+}
+
+void set_merge_picture_option(command_context& cc, merge::merge_picture_settings& pictures) {
+  set_option_context s{cc, &pictures};
+  run_set_option(s);
 }
 
 }  // namespace hf::commands

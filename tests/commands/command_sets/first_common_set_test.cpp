@@ -4,10 +4,13 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../command_context_fixture.h"
 #include "commands/command_sets/common_commands.h"
 #include "expr/parameters.h"
+#include "merge/picture_hooks.h"
+#include "platform/draw/image_buffer.h"
 
 namespace hf::commands {
 namespace {
@@ -140,24 +143,155 @@ struct thickness_case {
   std::string_view message;  // "": accepted
 };
 
-TEST(CommonCommandsA, SetThickKeepsTheValueEvenWhenRefused) {
+TEST(CommonCommandsA, SetThickKeepsTheOldValueWhenRefused) {
   constexpr thickness_case cases[] = {
       {"10.0", 10.0f, ""},
       {"0", 0.0f, ""},
-      {"12.5", 12.5f, " error - line thickness cannot exceed 10.0"},
-      {"-1", -1.0f, " error - line thickness must be non-negative"},
+      {"12.5", 2.5f, " error - line thickness cannot exceed 10.0"},
+      {"-1", 2.5f, " error - line thickness must be non-negative"},
   };
   for (const thickness_case& c : cases) {
     SCOPED_TRACE(c.value);
-    command_text_run r("set thick " + std::string(c.value) + "\n");
+    command_text_run r("set thick 2.5\nset thick " + std::string(c.value) + "\n");
     captured_output out;
-    offer_all(r, 1);
+    offer_all(r, 2);
     EXPECT_EQ(r.settings().picture_line_thickness, c.stored);
     EXPECT_EQ(r.rc().io.run_ended, !c.message.empty());
     if (!c.message.empty()) {
       EXPECT_NE(out.text().find(c.message), std::string::npos);
     }
   }
+}
+
+// The set command of the merge phase, with picture hooks that record the
+// lighting setter calls.
+struct merge_set_run {
+  explicit merge_set_run(std::string_view text, text_input input = text_input::file) : run(text, input) {
+    hooks.set_lighting = [this](merge::lighting_setter s, const std::array<float, 3>& v, int32_t n) {
+      calls.push_back({s, v, n});
+    };
+    run.cc().picture_hooks = &hooks;
+  }
+  // Reads "set" and runs the merge phase's options.
+  void set() {
+    EXPECT_EQ(run.next_keyword(), "set     ");
+    set_merge_picture_option(run.cc(), pictures);
+  }
+  struct call {
+    merge::lighting_setter setter;
+    std::array<float, 3> values;
+    int32_t number;
+    bool operator==(const call&) const = default;
+  };
+  command_text_run run;
+  merge::merge_picture_hooks hooks;
+  merge::merge_picture_settings pictures;
+  std::vector<call> calls;
+};
+
+TEST(CommonCommandsA, MergeSetOptionsAreNoSetOptionsElsewhere) {
+  for (const char* text : {"set pcolor 1 1 0 0\n", "set spow 4\n", "set preso 600\n"}) {
+    SCOPED_TRACE(text);
+    command_text_run r(text, text_input::typed);
+    captured_output out;
+    offer_all(r, 1);
+    EXPECT_NE(out.text().find(" warning -  illegal set option - no action taken\n"), std::string::npos);
+  }
+}
+
+TEST(CommonCommandsA, MergeSetPartColoursAreClampedOrCleared) {
+  struct colour_case {
+    const char* text;
+    std::array<float, 3> stored;  // of part 2, 0.25 each before
+    const char* message;          // "": accepted
+  };
+  const colour_case cases[] = {
+      {"set pcolor 2 2.0 0.5 0\n", {1.0f, 0.5f, 0.0f}, ""},
+      {"set pcolor 2 -0.1 0.5 0.5\n", {-1.0f, -1.0f, -1.0f}, ""},
+      {"set pcolor 0 1 1 1\n", {0.25f, 0.25f, 0.25f}, " error - part number must be positive"},
+      {"set pcolor 4 1 1 1\n", {0.25f, 0.25f, 0.25f}, " warning - part number too large - no action taken"},
+      {"set pcolor 2 0.5 0.5 x\n", {0.25f, 0.25f, 0.25f}, " error"},  // an abandoned colour stores nothing
+  };
+  for (const colour_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    merge_set_run r(c.text);
+    r.run.rc().state.set_state_word(run::state_word::parts_started, 3);
+    r.pictures.part_colours[1] = {0.25f, 0.25f, 0.25f};
+    captured_output out;
+    r.set();
+    EXPECT_EQ(r.pictures.part_colours[1], c.stored);
+    EXPECT_EQ(r.pictures.part_colours[3], (std::array<float, 3>{-1.0f, -1.0f, -1.0f}));
+    EXPECT_EQ(r.run.rc().io.run_ended, *c.message != '\0');
+    EXPECT_NE(out.text().find(c.message), std::string::npos);
+  }
+}
+
+TEST(CommonCommandsA, MergeSetLightingPassesTheRulesToTheSetters) {
+  using merge::lighting_setter;
+  merge_set_run r(
+      "set spow 0\nset spow 3\nset spow -5\nset spow 8\nset dcon -1\nset acon 0.25\nset scon 2\n"
+      "set scol 2 0.5 -1\nset lcol 1.5 -0.2 0.5 2\nset ldir 0 3 0 1\n");
+  for (int i = 0; i < 10; ++i) r.set();
+  const std::vector<merge_set_run::call> calls = {
+      {lighting_setter::specular_power, {}, 2},
+      {lighting_setter::specular_power, {}, 4},
+      {lighting_setter::specular_power, {}, 6},
+      {lighting_setter::specular_power, {}, 8},
+      {lighting_setter::light_intensity, {0.0f, 0.0f, 0.0f}, 0},
+      {lighting_setter::ambient_constant, {0.25f, 0.0f, 0.0f}, 0},
+      {lighting_setter::specular_constant, {2.0f, 0.0f, 0.0f}, 0},
+      {lighting_setter::specular_colour, {1.0f, 0.5f, 0.0f}, 0},
+      {lighting_setter::light_colour, {1.0f, 0.0f, 0.5f}, 2},
+      {lighting_setter::light_direction, {0.0f, 3.0f, 0.0f}, 1},
+  };
+  EXPECT_EQ(r.calls, calls);
+  EXPECT_FALSE(r.run.rc().io.run_ended);
+}
+
+TEST(CommonCommandsA, MergeSetLightingSaysSoWhenNothingChanges) {
+  merge_set_run r("set ldir 1 0 0 3\nset ldir 0 0 0 1\nset lcol 1 1 1 0\n");
+  captured_output out;
+  for (int i = 0; i < 3; ++i) r.set();
+  EXPECT_TRUE(r.calls.empty());
+  EXPECT_EQ(out.text(),
+            " warning - light number must be 1 or 2 - no action taken\n"
+            " warning - zero lighting direction - no action taken\n"
+            " warning - light number must be 1 or 2 - no action taken\n");
+  EXPECT_FALSE(r.run.rc().io.run_ended);
+}
+
+TEST(CommonCommandsA, MergeSetPrinterResolutionIsAMultipleOfFourFrom512) {
+  struct resolution_case {
+    const char* value;
+    int32_t side;
+  };
+  constexpr resolution_case cases[] = {{"1023", 1020}, {"100", 512}, {"513", 512}, {"-2000", 512}, {"2048", 2048}};
+  for (const resolution_case& c : cases) {
+    SCOPED_TRACE(c.value);
+    merge_set_run r(std::string("set preso ") + c.value + "\n");
+    r.set();
+    int32_t width = -1;
+    int32_t height = -1;
+    platform::draw::set_image_size(width, height);
+    EXPECT_EQ(width, c.side);
+    EXPECT_EQ(height, c.side);
+  }
+  platform::draw::reset_image_state();
+}
+
+TEST(CommonCommandsA, MergeSetTypedColourWarningKeepsTheLine) {
+  merge_set_run typed("set mesh purple ; set grid red\n", text_input::typed);
+  captured_output out;
+  typed.set();
+  EXPECT_NE(out.text().find(" warning - illegal color - no action taken\n"), std::string::npos);
+  EXPECT_EQ(typed.run.next_keyword(), ";       ");
+  typed.set();
+  EXPECT_EQ(typed.run.settings().get_graphics_parameter(2), 2);
+  EXPECT_EQ(typed.run.settings().get_graphics_parameter(1), 0);
+  // From a command file the same warning ends the run.
+  merge_set_run from_file("set mesh purple\n");
+  from_file.set();
+  EXPECT_TRUE(from_file.run.rc().io.run_ended);
 }
 
 TEST(CommonCommandsA, TemperatureAndPartModeAreDefaultsOfNewParts) {
