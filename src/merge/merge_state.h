@@ -15,6 +15,7 @@
 #include "part/options/part_options.h"
 #include "part/part_loop/block_part_setup.h"
 #include "merge/element_deletion/beam_record_access.h"
+#include "merge/conditions/condition_picture_words.h"
 #include "merge/labels/label_picture_words.h"
 #include "merge/loads/nodal_load_commands.h"
 #include "merge/queries/node_position_commands.h"
@@ -156,6 +157,9 @@ struct merge_phase_state {
 
   // The measure histogram, its graph state and the elm range.
   merge_quality_state quality;
+
+  // What the condition pictures mark, and the scratch of the free-face search.
+  condition_display_state conditions;
 };
 
 }  // namespace hf::merge
