@@ -27,6 +27,7 @@ struct condition_picture_words {
   std::string local_axis_option = std::string(run::keyword_length, ' ');  // or
   int32_t gluing_sequence_number = 0;      // grtol
   int32_t grtol_list_built = 0;            // 1 while ws_slot::grid_gluing_records is current
+  int32_t grid_gluing_count = 0;           // records in ws_slot::grid_gluing_records when built
 };
 
 // Tables of other subsystems that co reads (the load-curve count and the

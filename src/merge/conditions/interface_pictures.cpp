@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "merge/conditions/condition_command.h"
+#include "merge/conditions/grid_gluing.h"
 #include "merge/conditions/interface_contact.h"
 #include "merge/face_tables/free_boundaries.h"
 #include "merge/interfaces/slide_node_lists.h"
@@ -81,14 +82,27 @@ void show_interface_contact(merge_context& mc) {
 }
 
 void show_grid_gluing(merge_context& mc) {
-  run::command_io& io = mc.rc.io;
-  if (!run::read_integer_value(io, " first grid number:", mc.phase.labels.picture_range_first)) return;
-  if (!run::read_integer_value(io, " gluing sequence number:", mc.phase.conditions.words.gluing_sequence_number)) return;
-  // The grid model's face connections are not part of this build: the
-  // option says so instead of showing an empty picture.
-  run::write_message(io, run::not_available_message("grtol", "condition type"));
-  run::report_input_error(io);
-  mc.phase.merge_redraw_flag = 0;
+  run::run_context& rc = mc.rc;
+  condition_picture_words& words = mc.phase.conditions.words;
+  if (!run::read_integer_value(rc.io, " first grid number:", mc.phase.labels.picture_range_first)) return;
+  if (!run::read_integer_value(rc.io, " gluing sequence number:", words.gluing_sequence_number)) return;
+  // The list stays current until a merge empties ws_slot::grid_gluing_records.
+  const bool current = words.grtol_list_built == 1 &&
+                       rc.ws.get_ws_array_length(run::ws_slot::grid_gluing_records) ==
+                           int64_t{grid_gluing_record_words} * words.grid_gluing_count;
+  if (!current) {
+    const std::vector<grid_gluing_record> gluings = find_grid_gluings(rc);
+    const auto total = static_cast<int64_t>(gluings.size()) * grid_gluing_record_words;
+    if (!rc.ws.resize_ws_array(run::ws_slot::grid_gluing_records, total)) return;
+    std::span<int32_t> stored = rc.ws.array(run::ws_slot::grid_gluing_records);
+    for (std::size_t g = 0; g < gluings.size(); ++g) {
+      std::ranges::copy(gluings[g], stored.begin() + static_cast<std::ptrdiff_t>(g * grid_gluing_record_words));
+    }
+    words.grtol_list_built = 1;
+    words.grid_gluing_count = static_cast<int32_t>(gluings.size());
+    list_grid_gluings(rc, gluings);
+  }
+  mc.phase.picture.merge_picture_code = 72;
 }
 
 }  // namespace hf::merge
