@@ -149,7 +149,8 @@ void ConditionFacesAgainstSort(benchmark::State& state) {
     // co epb: every brick named by one record.
     t0 = std::chrono::steady_clock::now();
     std::array<int32_t, 3> kinds{};
-    const hf::merge::condition_items_result r = hf::merge::gather_epb_items(mc, kinds, m.phase.conditions.element_items);
+    const hf::merge::condition_items_result r =
+        hf::merge::gather_epb_items(mc, kinds, m.phase.conditions.element_items);
     best_epb = std::min(best_epb, seconds_since(t0));
     if (!r.read_ok || r.item_count != outer_faces) state.SkipWithError("wrong epb item count");
   }

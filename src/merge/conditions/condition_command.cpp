@@ -82,18 +82,20 @@ struct condition_row {
   const plane_rule* plane = nullptr;
 };
 
-constexpr condition_row plain(std::string_view type, int32_t code) { return {type, condition_action::code_only, code}; }
-constexpr condition_row direction(std::string_view type, int32_t d) {
+constexpr condition_row plain_type(std::string_view type, int32_t code) {
+  return {type, condition_action::code_only, code};
+}
+constexpr condition_row direction_type(std::string_view type, int32_t d) {
   return {type, condition_action::direction, 1, d};
 }
 constexpr condition_row plane_row(std::string_view type, int32_t code, const plane_rule& rule) {
   return {type, condition_action::plane, code, 0, rule.prompt, curve_check::none, &rule};
 }
-constexpr condition_row curve(std::string_view type, int32_t code, std::string_view prompt, curve_check check) {
+constexpr condition_row curve_type(std::string_view type, int32_t code, std::string_view prompt, curve_check check) {
   return {type, condition_action::load_curve, code, 0, prompt, check};
 }
-constexpr condition_row action(std::string_view type, condition_action a, int32_t code,
-                               std::string_view prompt = {}) {
+constexpr condition_row action_type(std::string_view type, condition_action a, int32_t code,
+                                    std::string_view prompt = {}) {
   return {type, a, code, 0, prompt};
 }
 
@@ -104,40 +106,56 @@ constexpr std::string_view curve_or_all_prompt = " load curve number or 0:";
 // The condition types, tried in this order; the first whose word equals the
 // type read (8 characters) wins.
 constexpr condition_row condition_types[] = {
-    direction("dx", 1), direction("dy", 2), direction("dz", 3),
-    direction("rx", 4), direction("ry", 5), direction("rz", 6),
+    direction_type("dx", 1),
+    direction_type("dy", 2),
+    direction_type("dz", 3),
+    direction_type("rx", 4),
+    direction_type("ry", 5),
+    direction_type("rz", 6),
     plane_row("sy", 2, symmetry_plane),
-    action("si", condition_action::slide_interface, 3, " sliding interface number:"),
-    curve("fc", 6, curve_or_set_prompt, curve_check::under_curve_formats),
-    curve("pr", 5, curve_prompt, curve_check::always),
-    curve("fv", 15, curve_prompt, curve_check::always),
-    curve("acc", 27, curve_prompt, curve_check::always),
-    curve("fd", 7, curve_prompt, curve_check::always),
-    plain("rb", 8), plain("re", 9), plain("fl", 10), plain("cv", 11),
-    action("jt", condition_action::joint, 12, " joint number:"),
-    plain("tm", 13),
-    action("ft", condition_action::temperature_curve, 14),
+    action_type("si", condition_action::slide_interface, 3, " sliding interface number:"),
+    curve_type("fc", 6, curve_or_set_prompt, curve_check::under_curve_formats),
+    curve_type("pr", 5, curve_prompt, curve_check::always),
+    curve_type("fv", 15, curve_prompt, curve_check::always),
+    curve_type("acc", 27, curve_prompt, curve_check::always),
+    curve_type("fd", 7, curve_prompt, curve_check::always),
+    plain_type("rb", 8),
+    plain_type("re", 9),
+    plain_type("fl", 10),
+    plain_type("cv", 11),
+    action_type("jt", condition_action::joint, 12, " joint number:"),
+    plain_type("tm", 13),
+    action_type("ft", condition_action::temperature_curve, 14),
     plane_row("sw", 16, stone_wall),
     {"mom", condition_action::moment, 50, 0, curve_or_set_prompt, curve_check::under_curve_formats},
-    action("or", condition_action::local_axis, 17, " r, s, t, rs, st, tr, or rst:"),
-    plain("npb", 18),
+    action_type("or", condition_action::local_axis, 17, " r, s, t, rs, st, tr, or rst:"),
+    plain_type("npb", 18),
     plane_row("syf", 21, failure_plane),
-    plain("resn", 40), plain("efl", 4),
-    action("epb", condition_action::solid_epb, 19),
-    action("mdep", condition_action::solid_mdep, 67),
-    plain("sbi", 20), plain("nr", 22), plain("n", 39), plain("iss", 46), plain("bv", 54), plain("ol", 55),
-    plain("ve", 56),
-    action("sp", condition_action::straight_number, 58, " Springs/Dampers number:"),
-    action("vhg", condition_action::curve_or_all, 61, curve_or_all_prompt),
-    plain("pm", 59), plain("il", 62), plain("cvt", 63), plain("thic", 65),
-    action("sfb", condition_action::constraint, 69, " type of constraint:"),
-    action("tepro", condition_action::curve_or_all, 70, curve_or_all_prompt),
-    plain("sc", 71),
-    action("grtol", condition_action::grid_gluing, 72),
-    action("interfac", condition_action::interface_items, 0),
-    plain("off", 0),
-    action("size", condition_action::token_size, code_kept, " token scale factor:"),
-    action("angle", condition_action::cone_angle, code_kept, " cone angle:"),
+    plain_type("resn", 40),
+    plain_type("efl", 4),
+    action_type("epb", condition_action::solid_epb, 19),
+    action_type("mdep", condition_action::solid_mdep, 67),
+    plain_type("sbi", 20),
+    plain_type("nr", 22),
+    plain_type("n", 39),
+    plain_type("iss", 46),
+    plain_type("bv", 54),
+    plain_type("ol", 55),
+    plain_type("ve", 56),
+    action_type("sp", condition_action::straight_number, 58, " Springs/Dampers number:"),
+    action_type("vhg", condition_action::curve_or_all, 61, curve_or_all_prompt),
+    plain_type("pm", 59),
+    plain_type("il", 62),
+    plain_type("cvt", 63),
+    plain_type("thic", 65),
+    action_type("sfb", condition_action::constraint, 69, " type of constraint:"),
+    action_type("tepro", condition_action::curve_or_all, 70, curve_or_all_prompt),
+    plain_type("sc", 71),
+    action_type("grtol", condition_action::grid_gluing, 72),
+    action_type("interfac", condition_action::interface_items, 0),
+    plain_type("off", 0),
+    action_type("size", condition_action::token_size, code_kept, " token scale factor:"),
+    action_type("angle", condition_action::cone_angle, code_kept, " cone angle:"),
 };
 
 constexpr std::array<std::string_view, 6> direction_words{"dx", "dy", "dz", "rx", "ry", "rz"};
@@ -154,7 +172,7 @@ const condition_row* find_condition_type(const std::string& type) {
 
 // The position (from 1) of word among the words; 0 when it is not there.
 template <std::size_t Size>
-int32_t word_position(const std::string& word, const std::array<std::string_view, Size>& words) {
+int32_t condition_word_position(const std::string& word, const std::array<std::string_view, Size>& words) {
   for (std::size_t k = 0; k < Size; ++k) {
     if (run::keyword_is(word, words[k])) return static_cast<int32_t>(k + 1);
   }
@@ -162,14 +180,14 @@ int32_t word_position(const std::string& word, const std::array<std::string_view
 }
 
 // How a refusal reports.
-enum class reporting : int { input_error, file_only, message_only };
+enum class condition_reporting : int { input_error, file_only, message_only };
 
 // The refusals of the options: the message, its input error as asked, and
 // the redraw cleared unless it is kept.
-void refuse(merge_context& mc, std::string_view message, reporting how, bool keep_redraw = false) {
+void refuse_condition(merge_context& mc, std::string_view message, condition_reporting how, bool keep_redraw = false) {
   run::command_io& io = mc.rc.io;
   run::write_message(io, message);
-  if (how == reporting::input_error || (how == reporting::file_only && io.reads_from_file())) {
+  if (how == condition_reporting::input_error || (how == condition_reporting::file_only && io.reads_from_file())) {
     run::report_input_error(io);
   }
   if (!keep_redraw) mc.phase.merge_redraw_flag = 0;
@@ -177,26 +195,28 @@ void refuse(merge_context& mc, std::string_view message, reporting how, bool kee
 
 // The plane check of sy, sw and syf for plane n.
 bool accept_plane(merge_context& mc, const plane_rule& rule, int32_t n) {
-  const reporting range_reporting = rule.range_errors_file_only ? reporting::file_only : reporting::input_error;
+  const condition_reporting range_reporting =
+      rule.range_errors_file_only ? condition_reporting::file_only : condition_reporting::input_error;
   if (n < 1) {
-    refuse(mc, rule.not_positive, range_reporting);
+    refuse_condition(mc, rule.not_positive, range_reporting);
     return false;
   }
   if (n > boundary_plane_count) {
-    refuse(mc, std::string(rule.too_large) + run::format_integer(boundary_plane_count, 3), range_reporting);
+    refuse_condition(mc, std::string(rule.too_large) + run::format_integer(boundary_plane_count, 3), range_reporting);
     return false;
   }
   const auto& plane_type = mc.phase.load_services.boundary_plane_type;
   const std::string kind = plane_type ? plane_type(n) : std::string();
   if (run::without_trailing_blanks(kind) != rule.kind) {
-    refuse(mc, std::string(rule.undefined) + run::format_integer(n, 3) + " not defined (plane)", reporting::file_only);
+    refuse_condition(mc, std::string(rule.undefined) + run::format_integer(n, 3) + " not defined (plane)",
+                     condition_reporting::file_only);
     return false;
   }
   return true;
 }
 
 // The load-curve check: a warning only; the option succeeds all the same.
-void warn_undefined_load_curve(merge_context& mc, int32_t k) {
+void warn_undefined_condition_curve(merge_context& mc, int32_t k) {
   const nodal_load_services& services = mc.phase.load_services;
   const int32_t count = services.load_curve_count ? services.load_curve_count() : 0;
   const bool defined = k <= count && (k == 0 || (services.load_curve_is_defined && services.load_curve_is_defined(k)));
@@ -215,7 +235,7 @@ bool check_curve(merge_context& mc, curve_check check) {
 constexpr std::string_view negative_curve = " error - load curve/set id number must be non-negative";
 
 // Runs the row's option; the code is set by the caller when it answers true.
-bool run_option(merge_context& mc, const condition_row& row) {
+bool run_condition_option(merge_context& mc, const condition_row& row) {
   run::command_io& io = mc.rc.io;
   condition_picture_words& words = mc.phase.conditions.words;
   int32_t n = 0;
@@ -235,8 +255,9 @@ bool run_option(merge_context& mc, const condition_row& row) {
       if (!run::read_integer_value(io, row.prompt, n)) return false;
       if (run::read_keyword_status(io, " m, s, or b:", word)) return false;
       words.condition_side = run::pad_right(word, run::keyword_length);
-      if (word_position(word, slide_side_words) == 0) {
-        refuse(mc, " error - " + run::pad_right(word, 8) + " is an illegal slide surface type", reporting::input_error);
+      if (condition_word_position(word, slide_side_words) == 0) {
+        refuse_condition(mc, " error - " + run::pad_right(word, 8) + " is an illegal slide surface type",
+                         condition_reporting::input_error);
         return false;
       }
       words.condition_interface_number = n;
@@ -244,22 +265,23 @@ bool run_option(merge_context& mc, const condition_row& row) {
     case condition_action::load_curve:
       if (!run::read_integer_value(io, row.prompt, n)) return false;
       if (n < 0) {
-        refuse(mc, negative_curve, reporting::input_error);
+        refuse_condition(mc, negative_curve, condition_reporting::input_error);
         return false;
       }
-      if (check_curve(mc, row.check)) warn_undefined_load_curve(mc, n);
+      if (check_curve(mc, row.check)) warn_undefined_condition_curve(mc, n);
       words.condition_parameter = n;
       return true;
     case condition_action::joint: {
       if (!run::read_integer_value(io, row.prompt, n)) return false;
       if (n < 1 || n > max_joint_number) {
-        refuse(mc, " error - joint number must be between 1 and " + run::format_integer(max_joint_number, 5),
-               reporting::input_error);
+        refuse_condition(mc, " error - joint number must be between 1 and " + run::format_integer(max_joint_number, 5),
+               condition_reporting::input_error);
         return false;
       }
       const auto& defined = mc.phase.conditions.services.joint_is_defined;
       if (!defined || !defined(n)) {
-        refuse(mc, " warning - joint number " + run::format_integer(n, 4) + " is not defined", reporting::file_only);
+        refuse_condition(mc, " warning - joint number " + run::format_integer(n, 4) + " is not defined",
+                         condition_reporting::file_only);
         return false;
       }
       words.condition_parameter = n;
@@ -271,25 +293,25 @@ bool run_option(merge_context& mc, const condition_row& row) {
     case condition_action::moment: {
       if (!run::read_integer_value(io, row.prompt, n)) return false;
       if (run::read_keyword_status(io, " rotation about the x, y, or z-axis:", word)) return false;
-      const int32_t axis = word_position(word, rotation_axis_words);
+      const int32_t axis = condition_word_position(word, rotation_axis_words);
       if (axis == 0) {
-        refuse(mc, " error - illegal direction of rotation", reporting::input_error, true);
+        refuse_condition(mc, " error - illegal direction of rotation", condition_reporting::input_error, true);
         return false;
       }
       words.condition_direction = axis;
       if (n < 0) {
-        refuse(mc, negative_curve, reporting::input_error);
+        refuse_condition(mc, negative_curve, condition_reporting::input_error);
         return false;
       }
-      if (check_curve(mc, row.check)) warn_undefined_load_curve(mc, n);
+      if (check_curve(mc, row.check)) warn_undefined_condition_curve(mc, n);
       words.condition_parameter = n;
       return true;
     }
     case condition_action::local_axis:
       if (run::read_keyword_status(io, row.prompt, word)) return false;
-      if (word_position(word, local_axis_words) == 0) {
-        refuse(mc, " error - " + run::pad_right(word, 8) + " is an illegal local axis identifier",
-               reporting::message_only, true);
+      if (condition_word_position(word, local_axis_words) == 0) {
+        refuse_condition(mc, " error - " + run::pad_right(word, 8) + " is an illegal local axis identifier",
+               condition_reporting::message_only, true);
         return false;
       }
       words.local_axis_option = run::pad_right(word, run::keyword_length);
@@ -299,7 +321,7 @@ bool run_option(merge_context& mc, const condition_row& row) {
     case condition_action::curve_or_all:
       if (!run::read_integer_value(io, row.prompt, words.condition_parameter)) return false;
       if (words.condition_parameter < 0) {
-        refuse(mc, negative_curve, reporting::input_error, true);
+        refuse_condition(mc, negative_curve, condition_reporting::input_error, true);
         return false;
       }
       if (row.code == 61) {
@@ -324,9 +346,9 @@ bool run_option(merge_context& mc, const condition_row& row) {
     }
     case condition_action::constraint: {
       if (run::read_keyword_status(io, row.prompt, word)) return false;
-      const int32_t d = word_position(word, direction_words);
+      const int32_t d = condition_word_position(word, direction_words);
       if (d == 0) {
-        refuse(mc, " error - illegal condition type", reporting::input_error, true);
+        refuse_condition(mc, " error - illegal condition type", condition_reporting::input_error, true);
         return false;
       }
       words.condition_direction = d;
@@ -342,7 +364,7 @@ bool run_option(merge_context& mc, const condition_row& row) {
       float s = 0.0f;
       if (!run::read_real_value(io, row.prompt, s)) return false;
       if (!(s > 0.0f)) {
-        refuse(mc, " error - illegal token scale factor", reporting::input_error);
+        refuse_condition(mc, " error - illegal token scale factor", condition_reporting::input_error);
         return false;
       }
       mc.phase.picture.token_scale_factor = s;
@@ -352,7 +374,7 @@ bool run_option(merge_context& mc, const condition_row& row) {
       float a = 0.0f;
       if (!run::read_real_value(io, row.prompt, a)) return false;
       if (!(a >= 0.0f && a <= max_cone_angle_degrees)) {
-        refuse(mc, " error - cone angle must be between 0 and 90 degrees", reporting::input_error);
+        refuse_condition(mc, " error - cone angle must be between 0 and 90 degrees", condition_reporting::input_error);
         return false;
       }
       mc.phase.picture.cone_angle = a * mc.rc.constants.degrees_to_radians;
@@ -378,10 +400,10 @@ merge_command_result run_condition_command(merge_context& mc) {
   const condition_row* row = find_condition_type(type);
   if (row == nullptr) {
     mc.phase.picture.merge_picture_code = 0;
-    refuse(mc, " error - illegal condition type", reporting::input_error);
+    refuse_condition(mc, " error - illegal condition type", condition_reporting::input_error);
     return merge_command_result::taken;
   }
-  if (run_option(mc, *row) && row->code != code_kept) mc.phase.picture.merge_picture_code = row->code;
+  if (run_condition_option(mc, *row) && row->code != code_kept) mc.phase.picture.merge_picture_code = row->code;
   return merge_command_result::taken;
 }
 

@@ -17,10 +17,10 @@ namespace hf::merge {
 namespace {
 
 // Corner positions (from 1) of the six faces of a solid, outward.
-constexpr std::array<std::array<int, 4>, 6> solid_faces{{
+constexpr std::array<std::array<int, 4>, 6> solid_face_corners{{
     {1, 4, 3, 2}, {5, 6, 7, 8}, {2, 3, 7, 6}, {1, 5, 8, 4}, {3, 4, 8, 7}, {1, 2, 6, 5}}};
 
-std::span<int32_t> item_at(std::vector<int32_t>& items, std::size_t k) {
+std::span<int32_t> condition_item_at(std::vector<int32_t>& items, std::size_t k) {
   return std::span<int32_t>(items).subspan(k * condition_item_words, condition_item_words);
 }
 
@@ -28,7 +28,7 @@ std::span<int32_t> item_at(std::vector<int32_t>& items, std::size_t k) {
 // covers in reverse cyclic order, with that earlier face. The faces of
 // items[first ..] in item order; a face can only meet one whose smallest
 // node (word 2) is the same, so the faces are bucketed by it first.
-void remove_shared_faces(std::vector<int32_t>& items, std::size_t first, std::size_t count,
+void remove_shared_condition_faces(std::vector<int32_t>& items, std::size_t first, std::size_t count,
                          const std::vector<char>& filled, int32_t node_count) {
   std::vector<int32_t> start(static_cast<std::size_t>(node_count) + 2, 0);
   const auto node_of = [&](std::size_t k) { return items[(first + k) * condition_item_words + 1]; };
@@ -39,15 +39,16 @@ void remove_shared_faces(std::vector<int32_t>& items, std::size_t first, std::si
   std::vector<int32_t> order(static_cast<std::size_t>(start.back()));
   std::vector<int32_t> next(start.begin(), start.end());
   for (std::size_t k = 0; k < count; ++k) {
-    if (filled[k]) order[static_cast<std::size_t>(next[static_cast<std::size_t>(node_of(k))]++)] = static_cast<int32_t>(k);
+    if (filled[k])
+      order[static_cast<std::size_t>(next[static_cast<std::size_t>(node_of(k))]++)] = static_cast<int32_t>(k);
   }
   for (std::size_t v = 0; v + 1 < start.size(); ++v) {
     const auto b = static_cast<std::size_t>(start[v]);
     const auto e = static_cast<std::size_t>(start[v + 1]);
     for (std::size_t j = b + 1; j < e; ++j) {
-      const std::span<int32_t> face = item_at(items, first + static_cast<std::size_t>(order[j]));
+      const std::span<int32_t> face = condition_item_at(items, first + static_cast<std::size_t>(order[j]));
       for (std::size_t i = b; i < j; ++i) {
-        const std::span<int32_t> earlier = item_at(items, first + static_cast<std::size_t>(order[i]));
+        const std::span<int32_t> earlier = condition_item_at(items, first + static_cast<std::size_t>(order[i]));
         if (earlier[0] <= 0) continue;
         if (earlier[2] == face[4] && earlier[3] == face[3] && earlier[4] == face[2]) {
           earlier[0] = 0;
@@ -79,8 +80,8 @@ next_solid brick_list_solids(merge_context& mc, bool& read_ok) {
       const int64_t word_2 = int64_t{material - 1} * run::material_header_words + 1;
       const bool known = word_2 < static_cast<int64_t>(headers.size());
       if (known && headers[static_cast<std::size_t>(word_2)] != 0) continue;
-      const bool usable =
-          known && std::all_of(record.begin(), record.begin() + 8, [&](int32_t n) { return n <= rc.counts.node_count; });
+      const bool usable = known && std::all_of(record.begin(), record.begin() + 8,
+                                               [&](int32_t n) { return n <= rc.counts.node_count; });
       for (std::size_t c = 0; c < 8; ++c) corners[c] = usable ? record[c] : 0;
       return true;
     }
@@ -103,7 +104,7 @@ bool boundary_elements(run::run_context& rc, Pick pick, std::vector<int32_t>& el
 // live record of a list as next_live(nodes) delivers them; items of numbers
 // that no live record carries are not kept.
 template <typename NextLive>
-int32_t element_items(std::vector<int32_t> numbers, NextLive next_live, std::vector<int32_t>& items) {
+int32_t single_element_items(std::vector<int32_t> numbers, NextLive next_live, std::vector<int32_t>& items) {
   numbers.resize(run::sort_unique_integers(numbers));
   int32_t made = 0;
   int32_t sequence = 0;
@@ -157,13 +158,13 @@ int32_t collect_exterior_faces(std::vector<int32_t> elements, const next_solid& 
     if (corners[0] <= 0) continue;
     for (std::size_t f = 0; f < 6; ++f) {
       std::array<int32_t, 4> face{};
-      for (std::size_t c = 0; c < 4; ++c) face[c] = corners[static_cast<std::size_t>(solid_faces[f][c] - 1)];
+      for (std::size_t c = 0; c < 4; ++c) face[c] = corners[static_cast<std::size_t>(solid_face_corners[f][c] - 1)];
       const std::array<int32_t, 4> turned = smallest_first(face);
-      std::copy(turned.begin(), turned.end(), item_at(items, first + 6 * e + f).begin() + 1);
+      std::copy(turned.begin(), turned.end(), condition_item_at(items, first + 6 * e + f).begin() + 1);
       filled[6 * e + f] = 1;
     }
   }
-  remove_shared_faces(items, first, count, filled, node_count);
+  remove_shared_condition_faces(items, first, count, filled, node_count);
   // Compact: the faces made and not shared, in order.
   std::size_t kept = first;
   for (std::size_t k = 0; k < count; ++k) {
@@ -232,7 +233,8 @@ condition_items_result gather_epb_items(merge_context& mc, std::array<int32_t, 3
     return std::all_of(nodes.begin(), nodes.end(), [node_count](int32_t n) { return n >= 1 && n <= node_count; });
   };
   if (!solids.empty()) {
-    result.item_count += collect_exterior_faces(std::move(solids), brick_list_solids(mc, result.read_ok), node_count, items);
+    result.item_count +=
+        collect_exterior_faces(std::move(solids), brick_list_solids(mc, result.read_ok), node_count, items);
   }
   if (!shells.empty() && result.read_ok) {
     // Four-node shells (unit 8) count when their fifth value is 0 or more.
@@ -251,7 +253,7 @@ condition_items_result gather_epb_items(merge_context& mc, std::array<int32_t, 3
       }
       return false;
     };
-    element_items(std::move(shells), next_shell, made);
+    single_element_items(std::move(shells), next_shell, made);
     for (std::size_t k = 0; k < made.size(); k += condition_item_words) {
       if (!known_nodes(std::span<const int32_t>(made).subspan(k + 1, 4))) continue;
       items.insert(items.end(), made.begin() + static_cast<std::ptrdiff_t>(k),
@@ -272,7 +274,7 @@ condition_items_result gather_epb_items(merge_context& mc, std::array<int32_t, 3
       }
       return false;
     };
-    element_items(std::move(beams), next_beam, made);
+    single_element_items(std::move(beams), next_beam, made);
     for (std::size_t k = 0; k < made.size(); k += condition_item_words) {
       if (!known_nodes(std::span<const int32_t>(made).subspan(k + 1, 4))) continue;
       items.insert(items.end(), made.begin() + static_cast<std::ptrdiff_t>(k),

@@ -10,9 +10,9 @@
 namespace hf::merge {
 namespace {
 
-using point = std::array<double, 3>;
+using contact_point = std::array<double, 3>;
 
-bool face_points(const node_table_view& nodes, const contact_face& f, std::array<point, 4>& p) {
+bool face_points(const node_table_view& nodes, const contact_face& f, std::array<contact_point, 4>& p) {
   for (std::size_t c = 0; c < 4; ++c) {
     if (!nodes.has_node(f[c])) return false;
     p[c] = {nodes.x(f[c]), nodes.y(f[c]), nodes.z(f[c])};
@@ -20,15 +20,15 @@ bool face_points(const node_table_view& nodes, const contact_face& f, std::array
   return true;
 }
 
-point centre(const std::array<point, 4>& p) {
-  point c{};
-  for (const point& q : p) {
+contact_point face_centre(const std::array<contact_point, 4>& p) {
+  contact_point c{};
+  for (const contact_point& q : p) {
     for (std::size_t d = 0; d < 3; ++d) c[d] += 0.25 * q[d];
   }
   return c;
 }
 
-double squared_distance(const point& a, const point& b) {
+double contact_squared_distance(const contact_point& a, const contact_point& b) {
   double s = 0.0;
   for (std::size_t d = 0; d < 3; ++d) s += (a[d] - b[d]) * (a[d] - b[d]);
   return s;
@@ -36,13 +36,13 @@ double squared_distance(const point& a, const point& b) {
 
 // The grid of master centres: cell edge h, cells counted from the low corner.
 struct centre_grid {
-  point low{};
+  contact_point low{};
   double h = 1.0;
   std::array<int64_t, 3> cells{1, 1, 1};
   std::vector<int32_t> start;    // cells + 1 entries
   std::vector<int32_t> entries;  // master face positions (from 0)
 
-  std::array<int64_t, 3> cell_of(const point& p) const {
+  std::array<int64_t, 3> cell_of(const contact_point& p) const {
     std::array<int64_t, 3> c{};
     for (std::size_t d = 0; d < 3; ++d) {
       const double t = std::floor((p[d] - low[d]) / h);
@@ -54,14 +54,14 @@ struct centre_grid {
   int64_t index(const std::array<int64_t, 3>& c) const { return c[0] + cells[0] * (c[1] + cells[1] * c[2]); }
 };
 
-centre_grid build_grid(const std::vector<point>& centres, double face_size) {
+centre_grid build_grid(const std::vector<contact_point>& centres, double face_size) {
   centre_grid g;
-  point high{};
+  contact_point high{};
   for (std::size_t d = 0; d < 3; ++d) {
     g.low[d] = std::numeric_limits<double>::max();
     high[d] = std::numeric_limits<double>::lowest();
   }
-  for (const point& c : centres) {
+  for (const contact_point& c : centres) {
     for (std::size_t d = 0; d < 3; ++d) {
       g.low[d] = std::min(g.low[d], c[d]);
       high[d] = std::max(high[d], c[d]);
@@ -83,7 +83,7 @@ centre_grid build_grid(const std::vector<point>& centres, double face_size) {
   }
   const int64_t count = g.cells[0] * g.cells[1] * g.cells[2];
   g.start.assign(static_cast<std::size_t>(count) + 1, 0);
-  for (const point& c : centres) ++g.start[static_cast<std::size_t>(g.index(g.cell_of(c))) + 1];
+  for (const contact_point& c : centres) ++g.start[static_cast<std::size_t>(g.index(g.cell_of(c))) + 1];
   for (std::size_t k = 1; k < g.start.size(); ++k) g.start[k] += g.start[k - 1];
   g.entries.assign(centres.size(), 0);
   std::vector<int32_t> next(g.start.begin(), g.start.end() - 1);
@@ -96,7 +96,7 @@ centre_grid build_grid(const std::vector<point>& centres, double face_size) {
 
 // The nearest master centre to p (lowest position on a tie): rings of cells
 // around p's cell, until the ring lies farther than the best found.
-int32_t nearest_centre(const centre_grid& g, const std::vector<point>& centres, const point& p) {
+int32_t nearest_centre(const centre_grid& g, const std::vector<contact_point>& centres, const contact_point& p) {
   const std::array<int64_t, 3> home = g.cell_of(p);
   const int64_t widest = std::max({g.cells[0], g.cells[1], g.cells[2]});
   int32_t best = -1;
@@ -114,7 +114,7 @@ int32_t nearest_centre(const centre_grid& g, const std::vector<point>& centres, 
           const auto c = static_cast<std::size_t>(g.index({i, j, k}));
           for (int32_t e = g.start[c]; e < g.start[c + 1]; ++e) {
             const int32_t m = g.entries[static_cast<std::size_t>(e)];
-            const double d = squared_distance(p, centres[static_cast<std::size_t>(m)]);
+            const double d = contact_squared_distance(p, centres[static_cast<std::size_t>(m)]);
             if (d < best_d || (d == best_d && m < best)) {
               best = m;
               best_d = d;
@@ -133,25 +133,25 @@ std::vector<contact_item> build_interface_contact_items(const node_table_view& n
                                                         const std::vector<contact_face>& slave,
                                                         const std::vector<contact_face>& master) {
   std::vector<contact_item> items;
-  std::vector<point> centres;
-  std::vector<std::array<point, 4>> master_points;
+  std::vector<contact_point> centres;
+  std::vector<std::array<contact_point, 4>> master_points;
   std::vector<contact_face> masters;
   double size_sum = 0.0;
-  std::array<point, 4> p{};
+  std::array<contact_point, 4> p{};
   for (const contact_face& f : master) {
     if (!face_points(nodes, f, p)) continue;
     masters.push_back(f);
     master_points.push_back(p);
-    centres.push_back(centre(p));
-    size_sum += std::sqrt(squared_distance(p[0], p[2]));
+    centres.push_back(face_centre(p));
+    size_sum += std::sqrt(contact_squared_distance(p[0], p[2]));
   }
   if (masters.empty()) return items;
   const centre_grid grid = build_grid(centres, size_sum / static_cast<double>(masters.size()));
   for (const contact_face& f : slave) {
     if (!face_points(nodes, f, p)) continue;
-    const int32_t m = nearest_centre(grid, centres, centre(p));
+    const int32_t m = nearest_centre(grid, centres, face_centre(p));
     if (m < 0) continue;
-    const std::array<point, 4>& q = master_points[static_cast<std::size_t>(m)];
+    const std::array<contact_point, 4>& q = master_points[static_cast<std::size_t>(m)];
     // The turn and direction of the master corners nearest the slave ones.
     int best_start = 0;
     int best_step = 1;
@@ -160,7 +160,8 @@ std::vector<contact_item> build_interface_contact_items(const node_table_view& n
       for (int start = 0; start < 4; ++start) {
         double sum = 0.0;
         for (int c = 0; c < 4; ++c) {
-          sum += squared_distance(p[static_cast<std::size_t>(c)], q[static_cast<std::size_t>((start + step * c) % 4)]);
+          sum += contact_squared_distance(p[static_cast<std::size_t>(c)],
+                                          q[static_cast<std::size_t>((start + step * c) % 4)]);
         }
         if (sum < best) {
           best = sum;

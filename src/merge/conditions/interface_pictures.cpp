@@ -55,8 +55,10 @@ void show_interface_contact(merge_context& mc) {
   if (!ensure_slide_node_lists(mc)) return;
   int32_t s = 0;
   if (!run::read_integer_value(rc.io, " sliding interface number:", s)) return;
-  if (s < 1 || s > slide_interface_count(rc.ws)) return refuse_interface(mc, " error - sliding interface number out of range");
-  if (slide_interface_kind(rc.ws, s) != interface_element_kind) return refuse_interface(mc, " error - not an interface");
+  if (s < 1 || s > slide_interface_count(rc.ws))
+    return refuse_interface(mc, " error - sliding interface number out of range");
+  if (slide_interface_kind(rc.ws, s) != interface_element_kind)
+    return refuse_interface(mc, " error - not an interface");
   const slide_node_lists_view lists = slide_node_lists(rc.ws);
   if (lists.slave_face_count(s) <= 0 || lists.master_face_count(s) <= 0) {
     labels.interface_item_count = 0;
@@ -74,7 +76,8 @@ void show_interface_contact(merge_context& mc) {
     return;
   }
   std::span<int32_t> rows = rc.ws.array(run::ws_slot::picture_items);
-  for (std::size_t k = 0; k < items.size(); ++k) std::ranges::copy(items[k], rows.begin() + static_cast<std::ptrdiff_t>(8 * k));
+  for (std::size_t k = 0; k < items.size(); ++k)
+    std::ranges::copy(items[k], rows.begin() + static_cast<std::ptrdiff_t>(8 * k));
   int32_t count = static_cast<int32_t>(items.size());
   if (!expand_hex_faces(rows, count)) return;
   labels.interface_item_count = count;

@@ -47,7 +47,8 @@ void add_shell_candidates(const shell_sweep& sweep, const free_boundary_input& i
   int next = next_position(k);
   for (int step = 0; step < 2 && c[static_cast<std::size_t>(next)] == p; ++step) next = next_position(next);
   const std::size_t base = static_cast<std::size_t>(s - 1) * static_cast<std::size_t>(sweep.table.record_words);
-  const std::span<const int32_t> words = sweep.table.records.subspan(base, static_cast<std::size_t>(sweep.table.record_words));
+  const std::span<const int32_t> words =
+      sweep.table.records.subspan(base, static_cast<std::size_t>(sweep.table.record_words));
   const int32_t shown = in.flags.mark(words[sweep.quadratic ? 8 : 4]);
   const int32_t cp = c[static_cast<std::size_t>(prev)];
   const int32_t cn = c[static_cast<std::size_t>(next)];

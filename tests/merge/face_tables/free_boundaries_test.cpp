@@ -30,7 +30,9 @@ struct face_model {
   void hide_material(int m) {
     materials[static_cast<std::size_t>((m - 1) * run::material_header_words + run::material_display_word - 1)] = 0;
   }
-  void hide_part(int p) { parts[static_cast<std::size_t>((p - 1) * run::part_range_words + run::part_display_word - 1)] = 0; }
+  void hide_part(int p) {
+    parts[static_cast<std::size_t>((p - 1) * run::part_range_words + run::part_display_word - 1)] = 0;
+  }
   void add_solid_face(std::array<int32_t, 4> c, int material = 1, int part = 1) {
     faces.insert(faces.begin() + 6 * solid_faces, {c[0], c[1], c[2], c[3], pack_face_word(material, part, 0, {}), 0});
     ++solid_faces;
@@ -168,7 +170,8 @@ TEST(FreeFaces, DegenerateFacesNeitherReportNorMatch) {
 }
 
 TEST(FreeFaces, SortFourIntegers) {
-  const std::array<std::array<int32_t, 4>, 5> cases{{{4, 3, 2, 1}, {2, 2, 1, 1}, {5, 1, 5, 1}, {3, 3, 3, 3}, {-1, 7, 0, 2}}};
+  const std::array<std::array<int32_t, 4>, 5> cases{
+      {{4, 3, 2, 1}, {2, 2, 1, 1}, {5, 1, 5, 1}, {3, 3, 3, 3}, {-1, 7, 0, 2}}};
   for (auto c : cases) {
     std::array<int32_t, 4> expected = c;
     std::sort(expected.begin(), expected.end());
