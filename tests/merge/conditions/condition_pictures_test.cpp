@@ -8,7 +8,10 @@
 
 #include "../face_tables/merged_model_fixture.h"
 #include "merge/commands/display_state.h"
+#include "merge/conditions/condition_command.h"
 #include "merge/conditions/condition_element_faces.h"
+#include "merge/interfaces/sliding_interfaces.h"
+#include "../../solver/command_text_source.h"
 #include "merge/face_tables/face_tables.h"
 #include "merge/face_tables/free_boundaries.h"
 #include "merge/merge_state.h"
@@ -122,6 +125,39 @@ TEST(ConditionPictures, FreeBoundariesLeaveTheMovedNodeRunsAlone) {
   find_free_edges(mc, edges);
   EXPECT_EQ(edges, 0);
   EXPECT_EQ(out.text(), " warning - no free edges\n");
+}
+
+// An interface-element interface between the far face of the row (slave)
+// and a sheet of two quads just beyond it (master), numbered the other way.
+TEST(ConditionPictures, InterfaceItemsAreSixFacesASlaveFace) {
+  picture_model t;
+  ASSERT_TRUE(raise_slide_interface_count(t.m.rc().ws, 1));
+  t.m.rc().ws.array(run::ws_slot::sliding_interfaces)[0] = std::bit_cast<int32_t>(12.0f);
+  const auto node = [&](int32_t i, int32_t j, int32_t k) { return 1 + i + t.g.ni * (j + t.g.nj * k); };
+  const auto add_face = [&](std::array<int32_t, 4> n, int32_t side) {
+    run::shell_record r{};
+    std::copy(n.begin(), n.end(), r.begin());
+    r[4] = -2;
+    r[7] = 1;
+    r[8] = side;
+    ASSERT_EQ(t.m.rc().scratch.shells.append(r), run::io_ok);
+  };
+  add_face({node(3, 0, 0), node(3, 1, 0), node(3, 1, 1), node(3, 0, 1)}, 0);
+  add_face({node(4, 1, 0), node(4, 0, 0), node(4, 0, 1), node(4, 1, 1)}, 1);
+  add_face({node(4, 2, 0), node(4, 1, 0), node(4, 1, 1), node(4, 2, 1)}, 1);
+  hf::testing_support::command_text_source source(t.m.rc().io, "1\n", hf::testing_support::text_input::typed);
+  merge_context mc = t.ctx();
+  run::testing_support::captured_output out;
+  show_interface_contact(mc);
+  EXPECT_EQ(t.phase.labels.interface_item_count, 6);
+  const std::span<const int32_t> rows = std::as_const(t.m.rc().ws).array(run::ws_slot::picture_items);
+  ASSERT_GE(rows.size(), 24u);
+  // Row 6: face 1 of the element (slave corners 1 4 3 2).
+  EXPECT_EQ(std::vector<int32_t>(rows.begin() + 20, rows.begin() + 24),
+            (std::vector<int32_t>{node(3, 0, 0), node(3, 0, 1), node(3, 1, 1), node(3, 1, 0)}));
+  // Row 5: face 2, the master corners that face slave corners 1 2 3 4.
+  EXPECT_EQ(std::vector<int32_t>(rows.begin() + 16, rows.begin() + 20),
+            (std::vector<int32_t>{node(4, 0, 0), node(4, 1, 0), node(4, 1, 1), node(4, 0, 1)}));
 }
 
 }  // namespace hf::merge::condition_pictures_test
