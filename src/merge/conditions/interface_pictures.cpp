@@ -75,6 +75,9 @@ void show_interface_contact(merge_context& mc) {
       !rc.ws.resize_ws_array(run::ws_slot::picture_items, words)) {
     return;
   }
+  // The interface faces replace whatever list the items held.
+  labels.free_edge_count = 0;
+  labels.free_face_count = 0;
   std::span<int32_t> rows = rc.ws.array(run::ws_slot::picture_items);
   for (std::size_t k = 0; k < items.size(); ++k)
     std::ranges::copy(items[k], rows.begin() + static_cast<std::ptrdiff_t>(8 * k));
