@@ -6,6 +6,7 @@
 
 #include "merge/commands/display_state.h"
 #include "merge/commands/listings.h"
+#include "merge/conditions/condition_command.h"
 #include "merge/labels/labels_command.h"
 #include "merge/loads/nodal_load_commands.h"
 #include "merge/queries/node_position_commands.h"
@@ -283,8 +284,8 @@ constexpr merge_branch ladder[] = {
     {"restore", not_available},
     {"", keyed<tolerance_merge>},                                   // the tolerance keywords (run/settings/tolerance_commands.h)
     {"postscri", plain<set_merge_postscript_family>},               // panning, zoom, PostScript
-    {"co", not_available},                                          // condition display
-    {"conditio", not_available},
+    {"co", plain<run_condition_command>},                           // condition display
+    {"conditio", plain<run_condition_command>},
     {"la", plain<labels_branch>},                                   // labels and locations
     {"labels", plain<labels_branch>},
     {"exp", plain<select_exploded_picture>},

@@ -15,6 +15,7 @@
 #include "part/options/part_options.h"
 #include "part/part_loop/block_part_setup.h"
 #include "merge/element_deletion/beam_record_access.h"
+#include "merge/conditions/condition_picture_words.h"
 #include "merge/labels/label_picture_words.h"
 #include "merge/loads/nodal_load_commands.h"
 #include "merge/picture_table/picture_parameters.h"
@@ -160,6 +161,8 @@ struct merge_phase_state {
 
   // The part colours and the surface-interior switch of the pictures.
   merge_picture_settings picture_settings;
+  // What the condition pictures mark, and the scratch of the free-face search.
+  condition_display_state conditions;
 };
 
 }  // namespace hf::merge

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "merge/face_tables/free_boundaries.h"
 #include "run/command_io.h"
 
 namespace hf::merge {
@@ -45,18 +46,20 @@ struct label_picture_words {
   std::array<float, 3> rotation_centre{};
 };
 
-// The boundary searches over the merged mesh that fredges and fraces run.
+// The boundary searches over the merged mesh that fredges and fraces run:
+// those of merge/face_tables/free_boundaries.h unless a test puts others in.
 // An unset member makes its option unavailable (an error, nothing changed).
 struct free_boundary_finders {
   // Writes the free edges of the shown shells to ws_slot::picture_items (2 merged
   // node numbers an edge record) and their number to free_edge_count; warns
   // " warning - no free edges" itself when there are none.
-  std::function<void(merge_context& mc, int32_t& free_edge_count)> find_free_edges;
+  std::function<void(merge_context& mc, int32_t& free_edge_count)> find_free_edges = ::hf::merge::find_free_edges;
   // Mode 0 counts the free faces of the shown solids into free_face_count;
   // mode 1, right after a mode-0 call, counts them again and stores them in
   // ws_slot::picture_items, 4 merged corners a face, which the caller has grown to
   // 4 words a face.
-  std::function<void(merge_context& mc, int mode, int32_t& free_face_count)> find_free_faces;
+  std::function<void(merge_context& mc, int mode, int32_t& free_face_count)> find_free_faces =
+      ::hf::merge::find_free_faces;
 };
 
 }  // namespace hf::merge

@@ -262,6 +262,8 @@ TEST(LabelsCommand, FreeBoundaryOptionWithoutItsSearchIsRefused) {
   for (const char* option : {"fredges", "fraces"}) {
     SCOPED_TRACE(option);
     labels_run r(std::string("la ") + option);
+    r.finders.find_free_edges = nullptr;
+    r.finders.find_free_faces = nullptr;
     r.run.ctx().phase.picture.merge_picture_code = 23;
     captured_output out;
     (void)r.labels();
