@@ -91,6 +91,7 @@ void wire_merge_joints(command_context& cc, merge::merge_session& session) {
     solver::mark_joint_nodes(joints, flags);
   };
   links.joint_forbids_merge = [index](int32_t a, int32_t b) { return index->joins(a, b); };
+  session.phase().conditions.services.joint_is_defined = [&joints](int32_t n) { return joints.is_defined(n); };
 }
 
 }  // namespace
