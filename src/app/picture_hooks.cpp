@@ -4,12 +4,16 @@
 // and the window a picture draws in.
 #include "app/picture_hooks.h"
 
+#include <array>
+
 #include "app/window_interface_hooks.h"
 #include "commands/command_sets/common_commands.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/physical_redraw.h"
 #include "merge/merge_state.h"
 #include "graphics/picture/window_text.h"
+#include "graphics/view/picture_centring.h"
+#include "graphics/view/view_commands.h"
 #include "graphics/view/view_projection.h"
 #include "ui/windows/window_startup.h"
 
@@ -42,10 +46,18 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     return graphics::attach_current_window(g, kind);
   };
   merge::merge_picture_hooks& h = layer.hooks;
-  h.draw_picture = [&cc, &g, &layer](merge::merge_context& mc, int32_t mode) {
+  // The view keeps its own eye distance and clip offset, which the view
+  // commands scale and restore; a slice command given since the last picture
+  // sets them anew.
+  h.draw_picture = [&cc, &g, &layer, sliced = std::array<float, 2>{1.5f, 0.0f}](merge::merge_context& mc,
+                                                                                 int32_t mode) mutable {
     layer.last_merge.emplace(mc);
-    g.view.object_distance = cc.presentation.eye_offset;
-    g.view.slice_distance = cc.presentation.slice_distance;
+    const std::array<float, 2> slice{cc.presentation.eye_offset, cc.presentation.slice_distance};
+    if (slice != sliced) {
+      g.view.object_distance = slice[0];
+      g.view.slice_distance = slice[1];
+      sliced = slice;
+    }
     graphics::picture_context pc{g, cc.run.io, cc.run.settings, eps_of(cc.presentation), mode};
     graphics::draw_merged_model_picture(pc, mc, mode, cc.presentation.back_plane_switch);
   };
@@ -99,6 +111,20 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     family = kept_family;
   };
   h.set_postscript_family = [&cc] { (void)commands::run_common_commands_a(cc, "postscri"); };
+  h.scale_view = [&g](int32_t axis, float factor) { graphics::scale_view(g.view, axis, factor); };
+  h.rotate_view = [&g](merge::merge_context& mc, int32_t axis, float degrees) {
+    graphics::rotate_view_recentred(g, mc, axis, degrees);
+  };
+  h.set_rotation_centre = [&g](int32_t axis, float value) {
+    if (axis >= 0 && axis < 3) g.view.rotation_centre[static_cast<std::size_t>(axis)] = value;
+  };
+  h.fix_view = [&g] { graphics::fix_view(g.view); };
+  h.unfix_view = [&g] { graphics::unfix_view(g.view); };
+  h.restore_view = [&g] { return graphics::restore_view(g.view); };
+  h.centre_picture = [&g](merge::merge_context& mc) { return graphics::centre_picture(g, mc); };
+  h.set_view_frame = [&g](const merge::saved_view& v) {
+    graphics::set_view_frame(g.view, v.rotation, v.centre, v.zoom, v.perspective);
+  };
   cc.picture_hooks = &h;
 }
 

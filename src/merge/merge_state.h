@@ -20,6 +20,7 @@
 #include "merge/queries/node_position_commands.h"
 #include "merge/quality/quality_state.h"
 #include "merge/tolerance/tolerance_merge.h"
+#include "merge/views/view_state.h"
 #include "run/run_context.h"
 #include "run/utilities/word_arrays.h"
 
@@ -156,6 +157,9 @@ struct merge_phase_state {
 
   // The measure histogram, its graph state and the elm range.
   merge_quality_state quality;
+
+  // The view commands' animation between saved views.
+  merge_view_state views;
 };
 
 }  // namespace hf::merge
