@@ -171,6 +171,15 @@ void merged_order(const node_columns& c, std::vector<float>& x, std::vector<floa
 
 }  // namespace
 
+void move_centre_to_depth(physical_view_state& view, float depth) {
+  if (!(view.model_to_view_scale > 0.0f)) return;
+  // The depth is taken from the centre's in view units: the centre moves
+  // along the view direction by it, the axis factors undone.
+  const std::array<float, 3> move =
+      solve_3x3_cramer(view.view_rotation, view.axis_scales, {0.0f, 0.0f, depth / view.model_to_view_scale});
+  for (std::size_t a = 0; a < 3; ++a) view.rotation_centre[a] += move[a];
+}
+
 void rotate_view_recentred(graphics_state& g, merge::merge_context& mc, int32_t axis, float degrees) {
   physical_view_state& view = g.view;
   if (view.centre_moved_flag == 1 && view.shift_mode == 0) {
@@ -203,16 +212,7 @@ void rotate_view_recentred(graphics_state& g, merge::merge_context& mc, int32_t 
                                ws.array(run::ws_slot::surface_index),
                                {c.u, c.v, c.depth, scaled ? zoom * centre_search_surfaces : huge_real}, range);
     if (range.maximum < range.minimum) range.maximum = range.minimum;
-    if (range.minimum < huge_real && scaled) {
-      // The projected depths are taken from the centre's; the middle depth
-      // in view units is the centre's depth plus theirs.
-      const float d = (range.minimum + range.maximum) / 2.0f + g.matrix.transformed_centre[2];
-      const auto& r = view.view_rotation;
-      const auto& o = view.rotation_centre;
-      const float e = d / view.model_to_view_scale - (o[0] * r[6] + o[1] * r[7] + o[2] * r[8]);
-      const std::array<float, 3> move = solve_3x3_cramer(view.view_rotation, view.axis_scales, {0.0f, 0.0f, e});
-      for (std::size_t a = 0; a < 3; ++a) view.rotation_centre[a] += move[a];
-    }
+    if (range.minimum < huge_real) move_centre_to_depth(view, (range.minimum + range.maximum) / 2.0f);
     view.centre_moved_flag = 0;
   }
   rotate_view_about_axis(view.view_rotation, axis, degrees);

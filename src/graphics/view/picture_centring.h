@@ -11,6 +11,11 @@
 
 namespace hf::graphics {
 
+// Moves the rotation centre along the view direction by a projected depth
+// (parallel, measured from the centre's own depth); nothing without a
+// positive view scale.
+void move_centre_to_depth(physical_view_state& view, float depth);
+
 // With the re-centring flag set and the view not fixed, the rotation centre
 // moves along the view direction to the middle of the depths of the shown
 // faces and surfaces under the picture centre (left where it is when none

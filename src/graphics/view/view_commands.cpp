@@ -29,8 +29,10 @@ void scale_view(physical_view_state& view, int32_t axis, float f) {
 
 void fold_pan_into_centre(physical_view_state& view) {
   const float p = 1.0f + 2.0f * view.object_distance * std::tan(view.perspective_angle / 2.0f);
-  view.screen_shift[0] = p * view.screen_shift[0] / (view.axis_scales[0] * view.model_to_view_scale * view.zoom_factor);
-  view.screen_shift[1] = p * view.screen_shift[1] / (view.axis_scales[1] * view.model_to_view_scale * view.zoom_factor);
+  // The solve below undoes the axis factors; dividing by them here as well
+  // would move the centre by the square of a factor other than 1.
+  view.screen_shift[0] = p * view.screen_shift[0] / (view.model_to_view_scale * view.zoom_factor);
+  view.screen_shift[1] = p * view.screen_shift[1] / (view.model_to_view_scale * view.zoom_factor);
   const std::array<float, 3> v =
       solve_3x3_cramer(view.view_rotation, view.axis_scales, {view.screen_shift[0], view.screen_shift[1], 0.0f});
   for (std::size_t a = 0; a < 3; ++a) view.rotation_centre[a] = view.fixed_centre[a] + v[a];

@@ -1,6 +1,7 @@
 // The view changes of the merge-phase view commands: stretching with the eye
-// distance, restoring, fixing with the pan folded into the centre, and the
-// centre and zoom fitted to the screen box of a 12-shell block.
+// distance, restoring, fixing with the pan folded into the centre, the move
+// of the centre to a depth, and the centre and zoom fitted to the screen box
+// of a 12-shell block.
 #include "graphics/view/view_commands.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,51 @@ TEST(ViewCommandsView, FixFoldsThePanMadeSinceTheLastFixIntoTheCentre) {
   const physical_view_state before = v;  // unfix of a view not fixed changes nothing
   unfix_view(v);
   EXPECT_EQ(std::memcmp(&before, &v, sizeof v), 0);
+}
+
+// Where a model point lies on the screen, with the shift of a fixed view.
+std::array<float, 2> on_screen(const physical_view_state& v, float x, float y, float z) {
+  physical_view_matrix m;
+  rebuild_view_matrix(v, v.axis_scales, m);
+  const screen_point p = project_point_to_screen(v, m, x, y, z, 0.0f, v.zoom_factor);
+  if (v.shift_mode == 1) return {p.u - v.screen_shift[0], p.v - v.screen_shift[1]};
+  return {p.u, p.v};
+}
+
+TEST(ViewCommandsView, UnfixOfAStretchedPannedViewKeepsThePicture) {
+  physical_view_state v = block_view();
+  v.perspective_angle = 0.0f;
+  v.zoom_factor = 1.5f;
+  scale_view(v, 1, 2.0f);
+  rotate_view_about_axis(v.view_rotation, 1, 25.0f);
+  rotate_view_about_axis(v.view_rotation, 3, 40.0f);
+  fix_view(v);
+  v.screen_shift = {0.12f, -0.07f};
+  const std::array<float, 2> before = on_screen(v, 2.0f, 1.0f, 0.5f);
+  unfix_view(v);
+  const std::array<float, 2> after = on_screen(v, 2.0f, 1.0f, 0.5f);
+  EXPECT_NEAR(after[0], before[0], 1e-5f);
+  EXPECT_NEAR(after[1], before[1], 1e-5f);
+}
+
+TEST(ViewCommandsView, CentreMovesAlongTheViewToAProjectedDepth) {
+  physical_view_state v;
+  v.model_to_view_scale = 1.0f;
+  v.axis_scales = {1.0f, 1.0f, 2.0f};
+  v.rotation_centre = {0.0f, 0.0f, 1.0f};
+  physical_view_matrix m;
+  rebuild_view_matrix(v, v.axis_scales, m);
+  const screen_point p = project_point_to_screen(v, m, 0.0f, 0.0f, 1.5f, 0.0f, 1.0f);
+  move_centre_to_depth(v, p.depth);
+  EXPECT_NEAR(v.rotation_centre[2], 1.5f, 1e-6f);  // on the point, the z factor undone
+
+  physical_view_state turned = block_view();  // turned: the centre goes to the point's depth
+  rotate_view_about_axis(turned.view_rotation, 2, 35.0f);
+  rebuild_view_matrix(turned, turned.axis_scales, m);
+  const screen_point q = project_point_to_screen(turned, m, 3.0f, 4.0f, 0.0f, 0.0f, 1.0f);
+  move_centre_to_depth(turned, q.depth);
+  rebuild_view_matrix(turned, turned.axis_scales, m);
+  EXPECT_NEAR(project_point_to_screen(turned, m, 3.0f, 4.0f, 0.0f, 0.0f, 1.0f).depth, 0.0f, 1e-6f);
 }
 
 TEST(ViewCommandsView, RestoreOfAFixedViewGoesBackToItsFixedState) {
