@@ -16,17 +16,17 @@
 namespace hf::graphics {
 namespace {
 
-constexpr float tiny = 3.16e-18f;
-constexpr float crossing_tolerance = 1.193e-7f;
-constexpr std::size_t surface_header_words = 5;
+constexpr float flat_slope = 3.16e-18f;
+constexpr float centre_crossing_tolerance = 1.193e-7f;
+constexpr std::size_t depth_surface_header_words = 5;
 
-float clamp_slope(float dx, float dy) {
-  if (std::fabs(dy) > tiny * std::fabs(dx)) return dx / dy;
+float level_edge_slope(float dx, float dy) {
+  if (std::fabs(dy) > flat_slope * std::fabs(dx)) return dx / dy;
   return dx >= 0.0f ? huge_real : -huge_real;
 }
 
 // The crossing of edge e (from 1) with the row y = 0.5.
-float crossing(const face_corners& f, const std::array<line_steps, 4>& e, int k) {
+float centre_row_crossing(const face_corners& f, const std::array<line_steps, 4>& e, int k) {
   const line_steps& s = e[static_cast<std::size_t>(k - 1)];
   switch (s.kind) {
     case line_step_kind::shallow: return (0.5f - s.constant) * s.slope;
@@ -36,7 +36,7 @@ float crossing(const face_corners& f, const std::array<line_steps, 4>& e, int k)
 }
 
 // Face parameters (u, w) of the crossing of edge k.
-std::array<float, 2> edge_parameters(const face_corners& f, const std::array<line_steps, 4>& e, int k) {
+std::array<float, 2> centre_edge_parameters(const face_corners& f, const std::array<line_steps, 4>& e, int k) {
   const auto& y = f.y;
   const bool level = e[static_cast<std::size_t>(k - 1)].kind == line_step_kind::level;
   switch (k) {
@@ -47,27 +47,27 @@ std::array<float, 2> edge_parameters(const face_corners& f, const std::array<lin
   }
 }
 
-float real_at(std::span<const int32_t> words, int64_t at) { return std::bit_cast<float>(words[static_cast<std::size_t>(at)]); }
-int32_t count_at(std::span<const int32_t> words, int64_t at) {
-  return static_cast<int32_t>(std::floor(real_at(words, at) + 0.5f));
+float depth_real_at(std::span<const int32_t> words, int64_t at) { return std::bit_cast<float>(words[static_cast<std::size_t>(at)]); }
+int32_t depth_count_at(std::span<const int32_t> words, int64_t at) {
+  return static_cast<int32_t>(std::floor(depth_real_at(words, at) + 0.5f));
 }
 
 // Projected points of a surface, without perspective.
-struct projected_points {
+struct depth_surface_points {
   std::vector<float> x, y, z;
   int64_t size() const { return static_cast<int64_t>(x.size()); }
 };
 
 // P points stored as P x values, P y values, P z values from at.
-bool project_points(const physical_view_state& view, const physical_view_matrix& matrix,
-                    std::span<const int32_t> words, int64_t at, int64_t p, projected_points& out) {
+bool project_depth_surface_points(const physical_view_state& view, const physical_view_matrix& matrix,
+                    std::span<const int32_t> words, int64_t at, int64_t p, depth_surface_points& out) {
   if (p <= 0 || at < 0 || at + 3 * p > static_cast<int64_t>(words.size())) return false;
   out.x.resize(static_cast<std::size_t>(p));
   out.y.resize(static_cast<std::size_t>(p));
   out.z.resize(static_cast<std::size_t>(p));
   for (int64_t i = 0; i < p; ++i) {
-    const screen_point s = project_point_to_screen(view, matrix, real_at(words, at + i), real_at(words, at + p + i),
-                                                   real_at(words, at + 2 * p + i), 0.0f, view.zoom_factor);
+    const screen_point s = project_point_to_screen(view, matrix, depth_real_at(words, at + i), depth_real_at(words, at + p + i),
+                                                   depth_real_at(words, at + 2 * p + i), 0.0f, view.zoom_factor);
     out.x[static_cast<std::size_t>(i)] = s.u;
     out.y[static_cast<std::size_t>(i)] = s.v;
     out.z[static_cast<std::size_t>(i)] = s.depth;
@@ -76,7 +76,7 @@ bool project_points(const physical_view_state& view, const physical_view_matrix&
 }
 
 // A face of points numbered from 1 (the fourth may repeat the third).
-void take_face(const projected_points& p, const std::array<int64_t, 4>& ids, int count, const depth_reference& ref,
+void take_centre_face(const depth_surface_points& p, const std::array<int64_t, 4>& ids, int count, const depth_reference& ref,
                depth_range& r) {
   face_corners f;
   for (std::size_t c = 0; c < 4; ++c) {
@@ -91,7 +91,7 @@ void take_face(const projected_points& p, const std::array<int64_t, 4>& ids, int
 }
 
 // The cells of an m x n grid (all, or those whose mask bit is set).
-void take_grid_cells(const projected_points& p, int32_t m, int32_t n, std::span<const int32_t> mask,
+void take_centre_grid_cells(const depth_surface_points& p, int32_t m, int32_t n, std::span<const int32_t> mask,
                      const depth_reference& ref, depth_range& r) {
   for (int32_t j = 0; j + 1 < n; ++j) {
     for (int32_t i = 0; i + 1 < m; ++i) {
@@ -100,7 +100,7 @@ void take_grid_cells(const projected_points& p, int32_t m, int32_t n, std::span<
         if (bit / 32 >= static_cast<int64_t>(mask.size()) || run::get_packed_bit(mask, bit) != 1) continue;
       }
       const auto at = [m](int64_t column, int64_t row) { return (row - 1) * m + column; };
-      take_face(p, {at(i + 1, j + 1), at(i + 1, j + 2), at(i + 2, j + 2), at(i + 2, j + 1)}, 4, ref, r);
+      take_centre_face(p, {at(i + 1, j + 1), at(i + 1, j + 2), at(i + 2, j + 2), at(i + 2, j + 1)}, 4, ref, r);
     }
   }
 }
@@ -110,9 +110,9 @@ bool surface_box_meets_centre(const physical_view_state& view, const physical_vi
                               std::span<const int32_t> words, int64_t s, const depth_reference& ref) {
   float xmin = huge_real, xmax = -huge_real, ymin = huge_real, ymax = -huge_real, zmin = huge_real, zmax = -huge_real;
   for (int corner = 0; corner < 8; ++corner) {
-    const float x = real_at(words, s + 2 + (corner & 1));
-    const float y = real_at(words, s + 4 + ((corner >> 1) & 1));
-    const float z = real_at(words, s + 6 + ((corner >> 2) & 1));
+    const float x = depth_real_at(words, s + 2 + (corner & 1));
+    const float y = depth_real_at(words, s + 4 + ((corner >> 1) & 1));
+    const float z = depth_real_at(words, s + 6 + ((corner >> 2) & 1));
     const screen_point p = project_point_to_screen(view, matrix, x, y, z, 0.0f, view.zoom_factor);
     xmin = std::min(xmin, p.u);
     xmax = std::max(xmax, p.u);
@@ -131,10 +131,10 @@ bool surface_box_meets_centre(const physical_view_state& view, const physical_vi
 line_steps setup_line_steps_wire(float xa, float ya, float xb, float yb) {
   const float dx = xb - xa, dy = yb - ya;
   line_steps s;
-  if (std::fabs(dy) <= tiny) {
+  if (std::fabs(dy) <= flat_slope) {
     s.kind = line_step_kind::level;
-    s.rise = std::fabs(dx) > tiny * std::fabs(dy) ? dy / dx : 0.0f;
-    s.slope = clamp_slope(dx, dy);
+    s.rise = std::fabs(dx) > flat_slope * std::fabs(dy) ? dy / dx : 0.0f;
+    s.slope = level_edge_slope(dx, dy);
     return s;
   }
   s.inverse = 1.0f / dy;
@@ -143,7 +143,7 @@ line_steps setup_line_steps_wire(float xa, float ya, float xb, float yb) {
     s.slope = dx / dy;
     s.rise = dy / dx;
     s.constant = ya - s.rise * xa;
-  } else if (std::fabs(dx) < tiny * std::fabs(dy)) {
+  } else if (std::fabs(dx) < flat_slope * std::fabs(dy)) {
     s.kind = line_step_kind::upright;
     s.slope = 0.0f;
   } else {
@@ -198,8 +198,8 @@ void quad_depth_at_centre(face_corners& f, depth_range& r) {
     first = slope(1) >= slope(4) ? 4 : 1;
     second = first == 4 ? 1 : 4;
   }
-  float xa = crossing(f, e, first), xb = crossing(f, e, second);
-  const float t = crossing_tolerance * std::max(std::fabs(xa), std::fabs(xb));
+  float xa = centre_row_crossing(f, e, first), xb = centre_row_crossing(f, e, second);
+  const float t = centre_crossing_tolerance * std::max(std::fabs(xa), std::fabs(xb));
   if (xa - xb > t) {
     std::swap(xa, xb);
     std::swap(first, second);
@@ -207,8 +207,8 @@ void quad_depth_at_centre(face_corners& f, depth_range& r) {
     xa = xb = (xa + xb) / 2.0f;
   }
   if (!(xa <= 0.5f && 0.5f <= xb)) return;
-  const std::array<float, 2> p1 = edge_parameters(f, e, first), p2 = edge_parameters(f, e, second);
-  const float g = xb - xa > tiny ? (xb - 0.5f) / (xb - xa) : 0.5f;
+  const std::array<float, 2> p1 = centre_edge_parameters(f, e, first), p2 = centre_edge_parameters(f, e, second);
+  const float g = xb - xa > flat_slope ? (xb - 0.5f) / (xb - xa) : 0.5f;
   const float u = p2[0] * (1.0f - g) + p1[0] * g;
   const float w = p2[1] * (1.0f - g) + p1[1] * g;
   const float d = (1.0f - u) * (1.0f - w) * f.z[0] + u * (1.0f - w) * f.z[1] + u * w * f.z[2] + w * (1.0f - u) * f.z[3];
@@ -253,20 +253,20 @@ void surface_depth_under_centre(const physical_view_state& view, const physical_
                                 const depth_reference& ref, depth_range& r) {
   depth_range local;
   const auto size = static_cast<int64_t>(words.size());
-  const std::size_t surfaces = table.size() / surface_header_words;
-  projected_points p;
+  const std::size_t surfaces = table.size() / depth_surface_header_words;
+  depth_surface_points p;
   for (std::size_t k = 0; k < surfaces; ++k) {
-    const std::span<const int32_t> h = table.subspan(k * surface_header_words, surface_header_words);
+    const std::span<const int32_t> h = table.subspan(k * depth_surface_header_words, depth_surface_header_words);
     const int32_t type = h[0];
     const int64_t s = h[2];
     if (type <= 0 || h[1] != 1 || s < 0 || s + 34 > size) continue;
     if (!surface_box_meets_centre(view, matrix, words, s, ref)) continue;
-    const int32_t m = count_at(words, s), n = count_at(words, s + 1);
+    const int32_t m = depth_count_at(words, s), n = depth_count_at(words, s + 1);
     if (type == 27 || type == 28) {
-      const int64_t e = count_at(words, s + 20), tcount = count_at(words, s + 21);
+      const int64_t e = depth_count_at(words, s + 20), tcount = depth_count_at(words, s + 21);
       if (m < 1 || n < 1 || e < 0 || tcount < 0) continue;
       const int64_t points = int64_t{m} * n + e;
-      if (!project_points(view, matrix, words, s + 34, points, p)) continue;
+      if (!project_depth_surface_points(view, matrix, words, s + 34, points, p)) continue;
       const int64_t mask_at = s + 34 + 3 * points;
       const int64_t mask_words = (int64_t{m} * n - 1) / 32 + 1;
       const int64_t triangles_at = mask_at + mask_words;
@@ -275,22 +275,22 @@ void surface_depth_under_centre(const physical_view_state& view, const physical_
       for (int64_t i = 0; i < tcount; ++i) {
         const int64_t at = triangles_at + 9 * i;
         const int64_t c3 = grid + words[static_cast<std::size_t>(at + 2)];
-        take_face(p, {grid + words[static_cast<std::size_t>(at)], grid + words[static_cast<std::size_t>(at + 1)], c3, c3}, 3,
+        take_centre_face(p, {grid + words[static_cast<std::size_t>(at)], grid + words[static_cast<std::size_t>(at + 1)], c3, c3}, 3,
                   ref, local);
       }
-      take_grid_cells(p, m, n, words.subspan(static_cast<std::size_t>(mask_at), static_cast<std::size_t>(mask_words)),
+      take_centre_grid_cells(p, m, n, words.subspan(static_cast<std::size_t>(mask_at), static_cast<std::size_t>(mask_words)),
                       ref, local);
     } else if (type == 24 || type == 61) {
-      const int64_t facets = count_at(words, s), points = count_at(words, s + 8);
+      const int64_t facets = depth_count_at(words, s), points = depth_count_at(words, s + 8);
       const int64_t at = words[static_cast<std::size_t>(s + 9)];
-      if (facets < 0 || !project_points(view, matrix, words, at, points, p) || s + 26 + 4 * facets > size) continue;
+      if (facets < 0 || !project_depth_surface_points(view, matrix, words, at, points, p) || s + 26 + 4 * facets > size) continue;
       for (int64_t i = 0; i < facets; ++i) {
         const auto q = static_cast<std::size_t>(s + 26 + 4 * i);
-        take_face(p, {words[q], words[q + 1], words[q + 2], words[q + 3]}, 4, ref, local);
+        take_centre_face(p, {words[q], words[q + 1], words[q + 2], words[q + 3]}, 4, ref, local);
       }
     } else {
-      if (m < 1 || n < 1 || !project_points(view, matrix, words, s + 26, int64_t{m} * n, p)) continue;
-      take_grid_cells(p, m, n, {}, ref, local);
+      if (m < 1 || n < 1 || !project_depth_surface_points(view, matrix, words, s + 26, int64_t{m} * n, p)) continue;
+      take_centre_grid_cells(p, m, n, {}, ref, local);
     }
   }
   if (local.minimum <= local.maximum) r = local;

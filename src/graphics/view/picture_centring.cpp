@@ -19,23 +19,23 @@
 namespace hf::graphics {
 namespace {
 
-constexpr int32_t exploded_picture_code = 36;
-constexpr float centre_search_faces = 0.7f;
-constexpr float centre_search_surfaces = 0.5f;
-constexpr float fill_fraction = 0.95f;
-constexpr float smallest_fill = 0.00001f;
-constexpr float largest_zoom = 100000.0f;
-constexpr std::size_t surface_header_words = 5;
+constexpr int32_t centring_exploded_code = 36;
+constexpr float centring_face_reach = 0.7f;
+constexpr float centring_surface_reach = 0.5f;
+constexpr float centring_fill = 0.95f;
+constexpr float centring_smallest_fill = 0.00001f;
+constexpr float centring_largest_zoom = 100000.0f;
+constexpr std::size_t centring_surface_header_words = 5;
 
-struct node_columns {
+struct centring_node_columns {
   std::vector<float> x, y, z;
   std::span<const int32_t> merged;
 };
 
-node_columns node_columns_of(merge::merge_context& mc) {
+centring_node_columns centring_node_columns_of(merge::merge_context& mc) {
   const merge::node_table_view nodes = merge::global_node_table(mc.rc);
   const auto count = static_cast<std::size_t>(nodes.node_count);
-  node_columns c{std::vector<float>(count), std::vector<float>(count), std::vector<float>(count), {}};
+  centring_node_columns c{std::vector<float>(count), std::vector<float>(count), std::vector<float>(count), {}};
   for (std::size_t n = 0; n < count; ++n) {
     c.x[n] = nodes.x(static_cast<int64_t>(n) + 1);
     c.y[n] = nodes.y(static_cast<int64_t>(n) + 1);
@@ -47,12 +47,12 @@ node_columns node_columns_of(merge::merge_context& mc) {
 
 // Points through the view as the pictures project them (perspective, the
 // screen shift of a fixed view); the matrix must be current.
-struct projected_points {
+struct centring_points {
   std::vector<float> x, y, d;
   projected_list list() const { return {x, y, d}; }
 };
-void project_model_point(const physical_view_state& view, const physical_view_matrix& matrix, float px, float py,
-                         float pz, projected_points& out) {
+void project_centring_point(const physical_view_state& view, const physical_view_matrix& matrix, float px, float py,
+                         float pz, centring_points& out) {
   screen_point p = project_point_to_screen(view, matrix, px, py, pz, view.perspective_angle, view.zoom_factor);
   if (view.shift_mode == 1) {
     p.u -= view.screen_shift[0];
@@ -63,19 +63,19 @@ void project_model_point(const physical_view_state& view, const physical_view_ma
   out.d.push_back(p.depth);
 }
 
-float real_at(std::span<const int32_t> w, int64_t at) { return std::bit_cast<float>(w[static_cast<std::size_t>(at)]); }
-int32_t truncated_at(std::span<const int32_t> w, int64_t at) {
-  const float v = real_at(w, at);
+float centring_real_at(std::span<const int32_t> w, int64_t at) { return std::bit_cast<float>(w[static_cast<std::size_t>(at)]); }
+int32_t centring_count_at(std::span<const int32_t> w, int64_t at) {
+  const float v = centring_real_at(w, at);
   return std::fabs(v) < 2.0e9f ? static_cast<int32_t>(v) : -1;
 }
 
 // count points stored as count x values, then y, then z, from at.
-bool project_stored_points(const physical_view_state& view, const physical_view_matrix& matrix,
-                           std::span<const int32_t> w, int64_t at, int64_t count, projected_points& out) {
+bool project_centring_points(const physical_view_state& view, const physical_view_matrix& matrix,
+                           std::span<const int32_t> w, int64_t at, int64_t count, centring_points& out) {
   out = {};
   if (count <= 0 || at < 0 || at + 3 * count > static_cast<int64_t>(w.size())) return false;
   for (int64_t i = 0; i < count; ++i) {
-    project_model_point(view, matrix, real_at(w, at + i), real_at(w, at + count + i), real_at(w, at + 2 * count + i),
+    project_centring_point(view, matrix, centring_real_at(w, at + i), centring_real_at(w, at + count + i), centring_real_at(w, at + 2 * count + i),
                         out);
   }
   return true;
@@ -83,29 +83,29 @@ bool project_stored_points(const physical_view_state& view, const physical_view_
 
 // The shown surfaces' display points; data running past the index is
 // passed over.
-void add_surfaces(const physical_view_state& view, const physical_view_matrix& matrix, run::work_space& ws,
+void widen_by_shown_surfaces(const physical_view_state& view, const physical_view_matrix& matrix, run::work_space& ws,
                   screen_box& box) {
   const std::span<const int32_t> table = ws.array(run::ws_slot::surface_table);
   const std::span<const int32_t> words = ws.array(run::ws_slot::surface_index);
   const std::span<const int32_t> parameters = ws.array(run::ws_slot::surface_parameters);
   const auto size = static_cast<int64_t>(words.size());
-  projected_points p;
-  for (std::size_t k = 0; k < table.size() / surface_header_words; ++k) {
-    const std::span<const int32_t> h = table.subspan(k * surface_header_words, surface_header_words);
+  centring_points p;
+  for (std::size_t k = 0; k < table.size() / centring_surface_header_words; ++k) {
+    const std::span<const int32_t> h = table.subspan(k * centring_surface_header_words, centring_surface_header_words);
     const int32_t type = h[0];
     const int64_t s = h[2];
     if (type <= 0 || h[1] != 1 || s < 0 || s + 34 > size) continue;
-    const int32_t m = truncated_at(words, s), n = truncated_at(words, s + 1);
+    const int32_t m = centring_count_at(words, s), n = centring_count_at(words, s + 1);
     if (type == 24 || type == 61) {
-      const int32_t count = truncated_at(words, s + 8);
-      if (project_stored_points(view, matrix, words, words[static_cast<std::size_t>(s + 9)], count, p)) {
+      const int32_t count = centring_count_at(words, s + 8);
+      if (project_centring_points(view, matrix, words, words[static_cast<std::size_t>(s + 9)], count, p)) {
         screen_extent_of_points(p.list(), count, box);
       }
     } else if (type == 27 || type == 28) {
-      const int32_t extra = truncated_at(words, s + 20), triangles = truncated_at(words, s + 21);
+      const int32_t extra = centring_count_at(words, s + 20), triangles = centring_count_at(words, s + 21);
       if (m < 1 || n < 1 || extra < 0 || triangles < 0) continue;
       const int64_t points = int64_t{m} * n + extra;
-      if (!project_stored_points(view, matrix, words, s + 34, points, p)) continue;
+      if (!project_centring_points(view, matrix, words, s + 34, points, p)) continue;
       const int64_t mask_at = s + 34 + 3 * points, mask_words = (int64_t{m} * n - 1) / 32 + 1;
       const int64_t triangles_at = mask_at + mask_words;
       if (triangles_at + 9 * int64_t{triangles} > size) continue;
@@ -113,7 +113,7 @@ void add_surfaces(const physical_view_state& view, const physical_view_matrix& m
                             words.subspan(static_cast<std::size_t>(triangles_at), static_cast<std::size_t>(9 * triangles)),
                             triangles, box);
     } else {
-      if (m < 1 || n < 1 || !project_stored_points(view, matrix, words, s + 26, int64_t{m} * n, p)) continue;
+      if (m < 1 || n < 1 || !project_centring_points(view, matrix, words, s + 26, int64_t{m} * n, p)) continue;
       if (type == 60) {
         // The index window of words 6-9 of the surface's parameter record.
         constexpr std::size_t parameter_words = 20;
@@ -133,7 +133,7 @@ void add_surfaces(const physical_view_state& view, const physical_view_matrix& m
 }
 
 // The shown 3D curves' stored points.
-void add_curves(const physical_view_state& view, const physical_view_matrix& matrix, const run::work_space& ws,
+void widen_by_shown_curves(const physical_view_state& view, const physical_view_matrix& matrix, const run::work_space& ws,
                 screen_box& box) {
   const std::span<const int32_t> points = ws.array(run::ws_slot::curve3d_points);
   const int32_t curves = geometry::curve3d_table_count(ws);
@@ -142,17 +142,17 @@ void add_curves(const physical_view_state& view, const physical_view_matrix& mat
     if (!geometry::curve3d_record_of(ws, c, r) || r.point_count() <= 0 || r.display_flag() != 1) continue;
     const int64_t at = r.point_position(), count = r.point_count();
     if (at < 0 || at + 3 * count > static_cast<int64_t>(points.size())) continue;
-    projected_points p;
+    centring_points p;
     for (int64_t i = 0; i < count; ++i) {
-      project_model_point(view, matrix, real_at(points, at + 3 * i), real_at(points, at + 3 * i + 1),
-                          real_at(points, at + 3 * i + 2), p);
+      project_centring_point(view, matrix, centring_real_at(points, at + 3 * i), centring_real_at(points, at + 3 * i + 1),
+                          centring_real_at(points, at + 3 * i + 2), p);
     }
     screen_extent_of_points(p.list(), count, box);
   }
 }
 
 // Coordinates in merged order: merged node k at the first node of its class.
-void merged_order(const node_columns& c, std::vector<float>& x, std::vector<float>& y, std::vector<float>& z) {
+void centring_merged_order(const centring_node_columns& c, std::vector<float>& x, std::vector<float>& y, std::vector<float>& z) {
   const std::size_t count = c.x.size();
   x.assign(count, 0.0f);
   y.assign(count, 0.0f);
@@ -189,7 +189,7 @@ void rotate_view_recentred(graphics_state& g, merge::merge_context& mc, int32_t 
         view, g.matrix, (view.model_extent[0] + view.model_extent[3]) / 2.0f,
         (view.model_extent[1] + view.model_extent[4]) / 2.0f, (view.model_extent[2] + view.model_extent[5]) / 2.0f,
         0.0f, zoom);
-    const node_columns nodes = node_columns_of(mc);
+    const centring_node_columns nodes = centring_node_columns_of(mc);
     const std::size_t count = std::min(nodes.x.size(), nodes.merged.size());
     std::vector<float> u(count), v(count), w(count, far_depth);
     for (std::size_t i = 0; i < count; ++i) {
@@ -207,10 +207,10 @@ void rotate_view_recentred(graphics_state& g, merge::merge_context& mc, int32_t 
     const depth_face_tables faces{u, v, w, ws.array(run::ws_slot::merge_face_table), mc.faces.face_record_count,
                                   nodes.merged, ws.array(run::ws_slot::material_headers),
                                   ws.array(run::ws_slot::part_ranges)};
-    face_depth_range(faces, {c.u, c.v, c.depth, scaled ? zoom * centre_search_faces : huge_real}, range);
+    face_depth_range(faces, {c.u, c.v, c.depth, scaled ? zoom * centring_face_reach : huge_real}, range);
     surface_depth_under_centre(view, g.matrix, ws.array(run::ws_slot::surface_table),
                                ws.array(run::ws_slot::surface_index),
-                               {c.u, c.v, c.depth, scaled ? zoom * centre_search_surfaces : huge_real}, range);
+                               {c.u, c.v, c.depth, scaled ? zoom * centring_surface_reach : huge_real}, range);
     if (range.maximum < range.minimum) range.maximum = range.minimum;
     if (range.minimum < huge_real) move_centre_to_depth(view, (range.minimum + range.maximum) / 2.0f);
     view.centre_moved_flag = 0;
@@ -229,11 +229,11 @@ bool fit_view_to_screen_box(physical_view_state& view, const physical_view_matri
   const std::array<float, 3> rhs{(cx / zoom + tc[0]) / scale, (cy / zoom + tc[1]) / scale, tc[2] / scale};
   view.rotation_centre = solve_3x3_cramer(view.view_rotation, view.axis_scales, rhs);
   const float e = std::max(box.xmax - box.xmin, box.ymax - box.ymin);
-  if (e > zoom * fill_fraction * smallest_fill) {
+  if (e > zoom * centring_fill * centring_smallest_fill) {
     const float allowance = 1.0f + (4.0f / 3.0f) * view.object_distance * std::tan(view.perspective_angle / 2.0f);
-    view.zoom_factor = allowance * fill_fraction * zoom / e;
+    view.zoom_factor = allowance * centring_fill * zoom / e;
   } else {
-    view.zoom_factor = largest_zoom;
+    view.zoom_factor = centring_largest_zoom;
   }
   return true;
 }
@@ -241,13 +241,13 @@ bool fit_view_to_screen_box(physical_view_state& view, const physical_view_matri
 bool centre_picture(graphics_state& g, merge::merge_context& mc) {
   physical_view_state& view = g.view;
   run::work_space& ws = mc.rc.ws;
-  const node_columns nodes = node_columns_of(mc);
+  const centring_node_columns nodes = centring_node_columns_of(mc);
   screen_box box;
   mesh_line_tables t = mesh_tables_of(mc, nodes.merged);
-  if (mc.phase.picture.merge_picture_code == exploded_picture_code) {
+  if (mc.phase.picture.merge_picture_code == centring_exploded_code) {
     rebuild_view_matrix(view, view.axis_scales, g.matrix);
     std::vector<float> mx, my, mz;
-    merged_order(nodes, mx, my, mz);
+    centring_merged_order(nodes, mx, my, mz);
     const exploded_tables e{mx, my, mz, mc.phase.picture.explode_scale, ws.array(run::ws_slot::part_values),
                             ws.array(run::ws_slot::material_properties), &view, &g.matrix};
     screen_extent_of_faces_exploded(t, e, box);
@@ -262,8 +262,8 @@ bool centre_picture(graphics_state& g, merge::merge_context& mc) {
     if (items > 0) screen_extent_of_picture_items(t, ws.array(run::ws_slot::picture_items), items, box);
     if (t.quadratic_2d > 0) screen_extent_of_quadratic_faces(t, box);
   }
-  add_surfaces(view, g.matrix, ws, box);
-  add_curves(view, g.matrix, ws, box);
+  widen_by_shown_surfaces(view, g.matrix, ws, box);
+  widen_by_shown_curves(view, g.matrix, ws, box);
   return fit_view_to_screen_box(view, g.matrix, box);
 }
 

@@ -9,13 +9,13 @@ namespace hf::graphics {
 namespace {
 
 // The projected point of a node through the node map.
-void take_node(const mesh_line_tables& t, int32_t node, screen_box& box) {
+void take_extent_node(const mesh_line_tables& t, int32_t node, screen_box& box) {
   if (node < 1 || static_cast<std::size_t>(node) > t.node_map.size()) return;
   const projected_list p{t.u, t.v, t.w};
   p.take(t.node_map[static_cast<std::size_t>(node - 1)], box);
 }
 
-void take_exploded(const mesh_line_tables& t, const exploded_tables& e, int32_t node, const std::array<float, 3>& d,
+void take_extent_exploded(const mesh_line_tables& t, const exploded_tables& e, int32_t node, const std::array<float, 3>& d,
                    screen_box& box) {
   const exploded_point p = move_and_project(t, e, node, d);
   if (p.exists) box.take(p.u, p.v, p.depth);
@@ -23,34 +23,34 @@ void take_exploded(const mesh_line_tables& t, const exploded_tables& e, int32_t 
 
 // Record i (from 1) of the linear table: its node count (4 for solids and
 // shells, 2 for beams), 0 when its kind is not shown.
-int linear_nodes(const mesh_line_tables& t, int32_t i) {
+int extent_linear_nodes(const mesh_line_tables& t, int32_t i) {
   if (i <= t.n3d) return t.kinds[2] ? 4 : 0;
   if (i <= t.n2d) return t.kinds[1] ? 4 : 0;
   return t.kinds[0] ? 2 : 0;
 }
 
-int quadratic_shown(const mesh_line_tables& t, int32_t i) { return i <= t.quadratic_3d ? t.kinds[5] : t.kinds[4]; }
+int extent_quadratic_shown(const mesh_line_tables& t, int32_t i) { return i <= t.quadratic_3d ? t.kinds[5] : t.kinds[4]; }
 
 }  // namespace
 
 void screen_extent_of_faces(const mesh_line_tables& t, screen_box& box) {
   const int32_t records = std::min<int64_t>(t.n1d, static_cast<int64_t>(t.faces.size() / 6));
   for (int32_t i = 1; i <= records; ++i) {
-    const int nodes = linear_nodes(t, i);
+    const int nodes = extent_linear_nodes(t, i);
     const std::span<const int32_t> f = t.faces.subspan(static_cast<std::size_t>(6 * (i - 1)), 6);
     if (nodes == 0 || shown_code(t, f[4], false) != 1) continue;
-    for (int c = 0; c < nodes; ++c) take_node(t, f[static_cast<std::size_t>(c)], box);
+    for (int c = 0; c < nodes; ++c) take_extent_node(t, f[static_cast<std::size_t>(c)], box);
   }
 }
 
 void screen_extent_of_faces_exploded(const mesh_line_tables& t, const exploded_tables& e, screen_box& box) {
   const int32_t records = std::min<int64_t>(t.n1d, static_cast<int64_t>(t.faces.size() / 6));
   for (int32_t i = 1; i <= records; ++i) {
-    const int nodes = linear_nodes(t, i);
+    const int nodes = extent_linear_nodes(t, i);
     const std::span<const int32_t> f = t.faces.subspan(static_cast<std::size_t>(6 * (i - 1)), 6);
     if (nodes == 0 || shown_code(t, f[4], true) != 1) continue;
     const std::array<float, 3> d = record_offset(e, f[4]);
-    for (int c = 0; c < nodes; ++c) take_exploded(t, e, f[static_cast<std::size_t>(c)], d, box);
+    for (int c = 0; c < nodes; ++c) take_extent_exploded(t, e, f[static_cast<std::size_t>(c)], d, box);
   }
 }
 
@@ -58,8 +58,8 @@ void screen_extent_of_quadratic_faces(const mesh_line_tables& t, screen_box& box
   const int32_t records = std::min<int64_t>(t.quadratic_2d, static_cast<int64_t>(t.quadratic_faces.size() / 10));
   for (int32_t i = 1; i <= records; ++i) {
     const std::span<const int32_t> f = t.quadratic_faces.subspan(static_cast<std::size_t>(10 * (i - 1)), 10);
-    if (!quadratic_shown(t, i) || shown_code(t, f[8], false) != 1) continue;
-    for (std::size_t c = 0; c < 8; ++c) take_node(t, f[c], box);
+    if (!extent_quadratic_shown(t, i) || shown_code(t, f[8], false) != 1) continue;
+    for (std::size_t c = 0; c < 8; ++c) take_extent_node(t, f[c], box);
   }
 }
 
@@ -67,9 +67,9 @@ void screen_extent_of_quadratic_faces_exploded(const mesh_line_tables& t, const 
   const int32_t records = std::min<int64_t>(t.quadratic_2d, static_cast<int64_t>(t.quadratic_faces.size() / 10));
   for (int32_t i = 1; i <= records; ++i) {
     const std::span<const int32_t> f = t.quadratic_faces.subspan(static_cast<std::size_t>(10 * (i - 1)), 10);
-    if (!quadratic_shown(t, i) || shown_code(t, f[8], false) != 1) continue;
+    if (!extent_quadratic_shown(t, i) || shown_code(t, f[8], false) != 1) continue;
     const std::array<float, 3> d = record_offset(e, f[8]);
-    for (std::size_t c = 0; c < 8; ++c) take_exploded(t, e, f[c], d, box);
+    for (std::size_t c = 0; c < 8; ++c) take_extent_exploded(t, e, f[c], d, box);
   }
 }
 
@@ -77,7 +77,7 @@ void screen_extent_of_picture_items(const mesh_line_tables& t, std::span<const i
                                     screen_box& box) {
   const int64_t records = std::min<int64_t>(count, static_cast<int64_t>(items.size() / 4));
   for (int64_t i = 0; i < records; ++i) {
-    for (std::size_t c = 0; c < 4; ++c) take_node(t, items[static_cast<std::size_t>(4 * i) + c], box);
+    for (std::size_t c = 0; c < 4; ++c) take_extent_node(t, items[static_cast<std::size_t>(4 * i) + c], box);
   }
 }
 
