@@ -23,6 +23,9 @@ static_assert(max_animation_views == saved_view_slot_count);
 constexpr float animation_pi = 3.14159265f;
 constexpr float animation_no_turn = 0.99999f;
 constexpr float animation_radicand_floor = 1.0e-5f;
+// Frames a segment may show: a count typed without bound would keep the
+// program drawing for days (and its count + 1 would not fit a word).
+constexpr int32_t max_frames_per_segment = 10'000;
 
 using animation_matrix = std::array<float, 9>;
 
@@ -185,6 +188,11 @@ merge_command_result animate_merge_view(merge_context& mc, view_animation_mode m
       return merge_command_result::taken;
     }
     if (status != 0) return merge_command_result::taken;
+    if (a.frames[s] > max_frames_per_segment) {
+      refuse_animation(io, " error - number of frames " + run::format_integer(a.frames[s], 8) +
+                               " must be no greater than " + run::format_integer(max_frames_per_segment, 8));
+      return merge_command_result::taken;
+    }
   }
   if (read_animation_view(mc, " last view number:", a.views[static_cast<std::size_t>(n - 1)]) != 0) {
     return merge_command_result::taken;

@@ -28,7 +28,8 @@ saved_view interpolated_view(const saved_view& a, const saved_view& b, const std
 //   " last view number:" v
 //
 // Checks every number as it is read; a fault is reported as an input error
-// and nothing is drawn. Then plays the frames: each segment shows its typed
+// and nothing is drawn. A frame count above 10,000 is refused (" error -
+// number of frames " f " must be no greater than " 10000). Then plays the frames: each segment shows its typed
 // frame count + 1 pictures, the last one more so that its last frame is the
 // last view itself (when it is another slot).
 [[nodiscard]] merge_command_result animate_merge_view(merge_context& mc, view_animation_mode mode);

@@ -129,6 +129,7 @@ TEST(ViewAnimation, RefusesBadArgumentsAndDrawsNothing) {
       {"av poor 2 -5", " error - view number       -5 not between 1 and       30"},
       {"av poor 2 1 0", " error - number of frames        0 must be positive"},
       {"av poor 2 1 2 7", " error - view number        7 not initialized"},
+      {"av poor 2 1 10001 2", " error - number of frames    10001 must be no greater than    10000"},
       {"av poor 1 7", " error - view number        7 not initialized"},
   };
   for (const row& r : rows) {
