@@ -4,6 +4,8 @@
 // and the window a picture draws in.
 #include "app/picture_hooks.h"
 
+#include <array>
+
 #include "app/window_interface_hooks.h"
 #include "commands/command_sets/common_commands.h"
 #include "geometry/surfaces/surface_view_extent.h"
@@ -13,6 +15,8 @@
 #include "merge/merge_state.h"
 #include "graphics/picture/window_text.h"
 #include "graphics/raster/render_lighting.h"
+#include "graphics/view/picture_centring.h"
+#include "graphics/view/view_commands.h"
 #include "graphics/view/view_projection.h"
 #include "ui/windows/window_startup.h"
 
@@ -95,10 +99,10 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     return graphics::attach_current_window(g, kind);
   };
   merge::merge_picture_hooks& h = layer.hooks;
+  // The view keeps its own eye distance and clip offset: slice writes them
+  // (set_view_distances below), the view commands scale and restore them.
   h.draw_picture = [&cc, &g, &layer](merge::merge_context& mc, int32_t mode) {
     layer.last_merge.emplace(mc);
-    g.view.object_distance = cc.presentation.eye_offset;
-    g.view.slice_distance = cc.presentation.slice_distance;
     graphics::picture_context pc{g, cc.run.io, cc.run.settings, eps_of(cc.presentation), mode};
     graphics::draw_merged_model_picture(pc, mc, mode, cc.presentation.back_plane_switch);
   };
@@ -186,6 +190,20 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   };
   h.set_picture_option = [&cc](merge::merge_context& mc) {
     commands::set_merge_picture_option(cc, mc.phase.picture_settings);
+  };
+  h.scale_view = [&g](int32_t axis, float factor) { graphics::scale_view(g.view, axis, factor); };
+  h.rotate_view = [&g](merge::merge_context& mc, int32_t axis, float degrees) {
+    graphics::rotate_view_recentred(g, mc, axis, degrees);
+  };
+  h.set_rotation_centre = [&g](int32_t axis, float value) {
+    if (axis >= 0 && axis < 3) g.view.rotation_centre[static_cast<std::size_t>(axis)] = value;
+  };
+  h.fix_view = [&g] { graphics::fix_view(g.view); };
+  h.unfix_view = [&g] { graphics::unfix_view(g.view); };
+  h.restore_view = [&g] { return graphics::restore_view(g.view); };
+  h.centre_picture = [&g](merge::merge_context& mc) { return graphics::centre_picture(g, mc); };
+  h.set_view_frame = [&g](const merge::saved_view& v) {
+    graphics::set_view_frame(g.view, v.rotation, v.centre, v.zoom, v.perspective);
   };
   cc.picture_hooks = &h;
 }

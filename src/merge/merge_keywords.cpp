@@ -30,6 +30,8 @@
 #include "merge/picture_modes.h"
 #include "merge/picture_table/explosion_commands.h"
 #include "merge/picture_table/picture_parameter_table.h"
+#include "merge/views/view_animation.h"
+#include "merge/views/view_commands.h"
 #include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
 #include "run/text/text_utilities.h"
@@ -102,6 +104,12 @@ constexpr auto show_too = static_cast<int32_t>(display_change::add_this);
 constexpr auto hide_this = static_cast<int32_t>(display_change::remove_this);
 constexpr auto show_every = static_cast<int32_t>(display_change::show_all);
 constexpr auto hide_every = static_cast<int32_t>(display_change::hide_all);
+constexpr auto scale_all = static_cast<int32_t>(view_scale_axis::all);
+constexpr auto scale_x = static_cast<int32_t>(view_scale_axis::x);
+constexpr auto scale_y = static_cast<int32_t>(view_scale_axis::y);
+constexpr auto scale_z = static_cast<int32_t>(view_scale_axis::z);
+constexpr auto animate_even = static_cast<int32_t>(view_animation_mode::even);
+constexpr auto animate_eased = static_cast<int32_t>(view_animation_mode::eased);
 
 template <void (*exit)(merge_context&)>
 branch_outcome leaving(merge_context& mc, const std::string&, int32_t) {
@@ -250,14 +258,14 @@ constexpr merge_branch ladder[] = {
     {"adnset", plain<add_nodes_to_set_command>},
     {"etd", plain<select_element_kinds>},                           // display selection
     {"crvnset", plain<sort_node_set_along_curve_command>},          // node-set editing
-    {"scal", not_available},                                        // view scaling
-    {"scale", not_available},
-    {"xscl", not_available},
-    {"xscale", not_available},
-    {"yscl", not_available},
-    {"yscale", not_available},
-    {"zscl", not_available},
-    {"zscale", not_available},
+    {"scal", chosen<view_scale_axis, scale_merge_view>, scale_all}, // view scaling
+    {"scale", chosen<view_scale_axis, scale_merge_view>, scale_all},
+    {"xscl", chosen<view_scale_axis, scale_merge_view>, scale_x},
+    {"xscale", chosen<view_scale_axis, scale_merge_view>, scale_x},
+    {"yscl", chosen<view_scale_axis, scale_merge_view>, scale_y},
+    {"yscale", chosen<view_scale_axis, scale_merge_view>, scale_y},
+    {"zscl", chosen<view_scale_axis, scale_merge_view>, scale_z},
+    {"zscale", chosen<view_scale_axis, scale_merge_view>, scale_z},
     {"nopl", chosen<int32_t, set_no_plot_switch>, 1},                // display selection
     {"noplot", chosen<int32_t, set_no_plot_switch>, 1},
     {"plot", chosen<int32_t, set_no_plot_switch>, 0},
@@ -269,19 +277,19 @@ constexpr merge_branch ladder[] = {
     {"info", plain<report_merge_model_counts>},
     {"", keyed<choose_merge_output_format>},                        // any output-format name
     {"ztol", plain<set_zero_coordinate_tolerance>},
-    {"rx", not_available},                                          // view rotation
-    {"trans", not_available},
-    {"center", not_available},                                      // centring the picture
+    {"rx", chosen<int32_t, rotate_merge_view>, 1},                  // view rotation
+    {"trans", plain<translate_merge_view_centre>},
+    {"center", plain<centre_merge_picture>},                        // centring the picture
     {"dpic", plain<print_picture_parameters>},                      // picture parameters, saved views
     {"rpic", plain<read_picture_parameters>},
-    {"fix", not_available},                                         // view rotation
+    {"fix", plain<fix_merge_view>},                                 // view rotation
     {"shv", plain<show_saved_view>},                                // picture parameters, saved views
     {"sv", plain<save_view>},
-    {"unfix", not_available},                                       // view rotation
-    {"ry", not_available},
-    {"rz", not_available},
-    {"rest", not_available},
-    {"restore", not_available},
+    {"unfix", plain<unfix_merge_view>},                             // view rotation
+    {"ry", chosen<int32_t, rotate_merge_view>, 2},
+    {"rz", chosen<int32_t, rotate_merge_view>, 3},
+    {"rest", plain<restore_merge_view>},
+    {"restore", plain<restore_merge_view>},
     {"", keyed<tolerance_merge>},                                   // the tolerance keywords (run/settings/tolerance_commands.h)
     {"postscri", plain<set_merge_postscript_family>},               // panning, zoom, PostScript
     {"co", plain<run_condition_command>},                           // condition display
@@ -309,8 +317,8 @@ constexpr merge_branch ladder[] = {
     {"dms", chosen<display_list_mode, select_displayed_material_list>, only_listed},
     {"ams", chosen<display_list_mode, select_displayed_material_list>, add_listed},
     {"rms", chosen<display_list_mode, select_displayed_material_list>, hide_listed},
-    {"av", not_available},                                          // view animation
-    {"avc", not_available},
+    {"av", chosen<view_animation_mode, animate_merge_view>, animate_even},  // view animation
+    {"avc", chosen<view_animation_mode, animate_merge_view>, animate_eased},
     {"poor", chosen<int32_t, show_merge_picture>, 1},               // picture modes
     {"display", chosen<int32_t, show_merge_picture>, 4},
     {"disp", chosen<int32_t, show_merge_picture>, 4},

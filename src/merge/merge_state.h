@@ -22,6 +22,7 @@
 #include "merge/queries/node_position_commands.h"
 #include "merge/quality/quality_state.h"
 #include "merge/tolerance/tolerance_merge.h"
+#include "merge/views/view_state.h"
 #include "run/run_context.h"
 #include "run/utilities/word_arrays.h"
 
@@ -163,6 +164,8 @@ struct merge_phase_state {
   merge_picture_settings picture_settings;
   // What the condition pictures mark, and the scratch of the free-face search.
   condition_display_state conditions;
+  // The view commands' animation between saved views.
+  merge_view_state views;
 };
 
 }  // namespace hf::merge

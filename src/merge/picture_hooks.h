@@ -12,6 +12,7 @@
 namespace hf::merge {
 
 struct merge_context;
+struct saved_view;
 
 enum class picture_pan : int32_t { up = 1, down = 2, left = 3, right = 4 };
 
@@ -40,6 +41,24 @@ struct merge_picture_hooks {
   std::function<void(lighting_setter, const std::array<float, 3>& values, int32_t number)> set_lighting;
   // set: the shared picture options with those of the merge phase.
   std::function<void(merge_context&)> set_picture_option;
+  // The view commands. scale_view: axis 0 all three factors, 1 x, 2 y, 3 z;
+  // the factor is positive.
+  std::function<void(int32_t axis, float factor)> scale_view;
+  // Turns the view about screen axis 1, 2 or 3 by degrees; a centre moved by
+  // a pan is first put on the middle of the visible depth.
+  std::function<void(merge_context&, int32_t axis, float degrees)> rotate_view;
+  // Coordinate axis 0 (x), 1 (y) or 2 (z) of the rotation centre.
+  std::function<void(int32_t axis, float value)> set_rotation_centre;
+  std::function<void()> fix_view;
+  std::function<void()> unfix_view;
+  // The initial view, or the fixed one; true when the model extent is to be
+  // computed again (the view was not fixed).
+  std::function<bool()> restore_view;
+  // Centres and zooms the picture on what is shown; false when nothing is.
+  std::function<bool(merge_context&)> centre_picture;
+  // One frame of a view animation: rotation (by columns), centre, zoom and
+  // perspective angle into the view.
+  std::function<void(const saved_view&)> set_view_frame;
 };
 
 }  // namespace hf::merge

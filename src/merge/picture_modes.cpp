@@ -8,6 +8,7 @@
 
 #include "merge/merge_nodes.h"
 #include "merge/merge_state.h"
+#include "merge/views/view_animation.h"
 #include "run/input/input_line.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
@@ -36,6 +37,7 @@ merge_command_result show_merge_picture(merge_context& mc, int32_t mode) {
   }
   if (st.no_plot == 1) return merge_command_result::taken;
   if (mc.hooks.pictures != nullptr && mc.hooks.pictures->draw_picture) mc.hooks.pictures->draw_picture(mc, mode);
+  if (st.picture.animation_segment != 0) continue_view_animation(mc, mode);
   return merge_command_result::taken;
 }
 

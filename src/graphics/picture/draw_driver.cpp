@@ -134,9 +134,6 @@ void draw_quadratic_mesh_lines(graphics_state& g, const mesh_line_tables& t) {
   if (t.kinds[4]) pass(t.quadratic_3d + 1, t.quadratic_2d);
 }
 
-namespace {
-
-// The merged mesh's record tables and the element kinds shown.
 mesh_line_tables mesh_tables_of(merge::merge_context& mc, std::span<const int32_t> merged) {
   run::run_context& rc = mc.rc;
   mesh_line_tables t;
@@ -154,8 +151,6 @@ mesh_line_tables mesh_tables_of(merge::merge_context& mc, std::span<const int32_
     t.kinds[static_cast<std::size_t>(k)] = mc.display.shows(static_cast<merge::element_kind>(k));
   return t;
 }
-
-}  // namespace
 
 void draw_merged_model_picture(picture_context& pc, merge::merge_context& mc, int32_t mode, int32_t backplane_switch) {
   if (mode != 1 && mode != 5) return;

@@ -46,6 +46,10 @@ void draw_mesh_lines(graphics_state& g, const run::common_settings& settings, co
 // The closed 8-node outlines of the 3D and 2D quadratic records.
 void draw_quadratic_mesh_lines(graphics_state& g, const mesh_line_tables& t);
 
+// The merged mesh's record tables and the element kinds shown, with the
+// node map given (the projected u, v, w are left to the caller).
+mesh_line_tables mesh_tables_of(merge::merge_context& mc, std::span<const int32_t> merged);
+
 // The picture-mode hook of the merge phase: builds the reference grid of
 // the merged model under the current view and draws the picture of mode 1
 // (back faces by backplane_switch) or 5 (all faces). Other modes draw
