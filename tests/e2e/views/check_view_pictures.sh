@@ -33,6 +33,11 @@ shells="block 1 4;1 5;1;0 3;0 4;0;"
 run animation "$shells" endpart merge "postscri pic" "rz 45;" "av poor 2 1 4 2" end
 files animation 6
 
+# The same between two saved views that differ: sv 1, rz 45, sv 2.
+run saved_views "$shells" endpart merge "sv 1" "rz 45" "sv 2" "postscri pic" "av poor 2 1 4 2" end
+files saved_views 6
+cmp -s "$work/saved_views/pic001" "$work/saved_views/pic006" && fail "saved_views: the first and last frames are the same"
+
 # The same slot twice: the frames only, no extra one.
 run same_slot "$shells" endpart merge "postscri pic" "av draw 2 3 2 3" end
 files same_slot 3
