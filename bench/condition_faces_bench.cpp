@@ -20,7 +20,7 @@
 #include "run/work_space/material_records.h"
 #include "run/work_space/part_records.h"
 
-namespace {
+namespace hf::bench::condition_faces {
 
 constexpr int32_t cells = 100;
 constexpr int32_t side = cells + 1;
@@ -162,4 +162,4 @@ void ConditionFacesAgainstSort(benchmark::State& state) {
 }
 BENCHMARK(ConditionFacesAgainstSort)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-}  // namespace
+}  // namespace hf::bench::condition_faces
