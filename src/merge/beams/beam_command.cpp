@@ -20,6 +20,7 @@
 #include "part/curve_placement/curve_placement_pass.h"
 #include "part/spacing/spacing_laws.h"
 #include "run/messages/messages.h"
+#include "run/utilities/polyline_geometry.h"
 
 namespace hf::merge {
 namespace {
@@ -35,21 +36,6 @@ merge_command_result refuse_beam_run(run::command_io& io, std::string_view text)
   run::write_message(io, text);
   run::report_input_error(io);
   return merge_command_result::taken;
-}
-
-// The positions of a polyline's points along it, from 0.
-std::vector<float> arclengths_of(std::span<const float> points) {
-  const std::size_t count = points.size() / 3;
-  std::vector<float> s(count, 0.0f);
-  for (std::size_t k = 1; k < count; ++k) {
-    float sum = 0.0f;
-    for (std::size_t a = 0; a < 3; ++a) {
-      const float d = points[3 * k + a] - points[3 * (k - 1) + a];
-      sum += d * d;
-    }
-    s[k] = s[k - 1] + std::sqrt(sum);
-  }
-  return s;
 }
 
 // The run's path: a straight line between the ends, or the stretch of a 3D
@@ -218,7 +204,7 @@ merge_command_result generate_merge_beams(merge_context& mc) {
   path.end = p[1].xyz;
   if (d.curve > 0) {
     path.curve = geometry::curve3d_points_of(rc.ws, d.curve);
-    path.arclength = arclengths_of(path.curve);
+    path.arclength = run::running_lengths_3d(path.curve);
     if (!path.curve.empty()) {
       path.from = path.foot_arclength(path.start);
       path.to = path.foot_arclength(path.end);

@@ -12,6 +12,7 @@
 #include "geometry/projection/polyline_projection.h"
 #include "merge/merge_state.h"
 #include "merge/node_sets/node_set_store.h"
+#include "run/utilities/polyline_geometry.h"
 
 namespace hf::merge {
 namespace {
@@ -146,15 +147,7 @@ ordering_status order_node_set_along_curve(run::work_space& ws, int32_t set, int
   if (lo < 0 || length < lo) return ordering_status::refused;
   const int64_t run_end = open ? length : std::min<int64_t>(int64_t{hi} + 1, length);
   const std::size_t points = curve_points.size() / 3;
-  std::vector<float> arclength(points, 0.0f);
-  for (std::size_t k = 1; k < points; ++k) {
-    float sum = 0.0f;
-    for (std::size_t a = 0; a < 3; ++a) {
-      const float d = curve_points[3 * k + a] - curve_points[3 * (k - 1) + a];
-      sum += d * d;
-    }
-    arclength[k] = arclength[k - 1] + std::sqrt(sum);
-  }
+  const std::vector<float> arclength = run::running_lengths_3d(curve_points);
   std::vector<std::pair<float, int32_t>> keyed;
   for (int64_t i = lo; i < run_end; ++i) {
     const int32_t n = nodes[static_cast<std::size_t>(i)];

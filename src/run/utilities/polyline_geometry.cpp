@@ -152,6 +152,20 @@ float chord_length_parameters(std::span<const int32_t> points, std::span<int32_t
   return chord_parameters(points, t);
 }
 
+std::vector<float> running_lengths_3d(std::span<const float> points) {
+  const std::size_t count = points.size() / 3;
+  std::vector<float> s(count, 0.0f);
+  for (std::size_t k = 1; k < count; ++k) {
+    float sum = 0.0f;
+    for (std::size_t a = 0; a < 3; ++a) {
+      const float d = points[3 * k + a] - points[3 * (k - 1) + a];
+      sum += d * d;
+    }
+    s[k] = s[k - 1] + std::sqrt(sum);
+  }
+  return s;
+}
+
 void reverse_point_list(std::span<float> points) { reverse_points(points, 3); }
 void reverse_point_list(std::span<int32_t> points) { reverse_points(points, 3); }
 void reverse_pair_list(std::span<float> points) { reverse_points(points, 2); }

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "run/utilities/numeric_geometry.h"
 
@@ -44,6 +45,10 @@ namespace hf::run {
 // n is the smaller of the point count and t's size (they should agree).
 [[nodiscard]] float chord_length_parameters(std::span<const float> points, std::span<float> t);
 [[nodiscard]] float chord_length_parameters(std::span<const int32_t> points, std::span<int32_t> t);
+
+// The running length along a 3-D list of points (x, y, z of each in turn)
+// at each point, from 0 at the first.
+[[nodiscard]] std::vector<float> running_lengths_3d(std::span<const float> points);
 
 // Reverse the order of the points of a 3-D (point) or 2-D (pair) list.
 void reverse_point_list(std::span<float> points);
