@@ -37,6 +37,14 @@ files animation 6
 run saved_views "$shells" endpart merge "sv 1" "rz 45" "sv 2" "postscri pic" "av poor 2 1 4 2" end
 files saved_views 6
 cmp -s "$work/saved_views/pic001" "$work/saved_views/pic006" && fail "saved_views: the first and last frames are the same"
+# Ghostscript reads every frame, when it is installed.
+if command -v gs > /dev/null; then
+  for f in "$work"/saved_views/pic[0-9][0-9][0-9]; do
+    out=$(cd "$work/saved_views" && gs -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -dEPSCrop -sOutputFile=/dev/null "$f" 2>&1) ||
+      fail "gs exit for $f: $out"
+    grep -q Error <<< "$out" && fail "gs error for $f: $out"
+  done
+fi
 
 # The same slot twice: the frames only, no extra one.
 run same_slot "$shells" endpart merge "postscri pic" "av draw 2 3 2 3" end
