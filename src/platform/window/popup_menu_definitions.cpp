@@ -10,9 +10,9 @@ namespace hf::platform::window {
 
 namespace {
 
-inline constexpr int entry_header_bytes = 8;
+inline constexpr int definition_header_bytes = 8;
 // A chain never holds more entries than the store has room for.
-inline constexpr int max_chain_steps = popup_definition_bytes / (entry_header_bytes + 1) + 1;
+inline constexpr int max_chain_steps = popup_definition_bytes / (definition_header_bytes + 1) + 1;
 
 struct parsed_item {
   std::string_view label;
@@ -38,10 +38,10 @@ void write_pair(popup_menu_store& s, int position, int value) {
 }
 
 bool is_entry_position(int position) {
-  return position >= 1 && position + entry_header_bytes <= popup_definition_bytes;
+  return position >= 1 && position + definition_header_bytes <= popup_definition_bytes;
 }
 
-std::string_view trim_blanks(std::string_view s) {
+std::string_view trim_definition_blanks(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
@@ -50,7 +50,7 @@ std::string_view trim_blanks(std::string_view s) {
 // "%x<n>": the value when the digits read as a number that the two 7-bit
 // bytes can hold; otherwise the item stays plain.
 bool read_item_value(std::string_view digits, int& value) {
-  digits = trim_blanks(digits);
+  digits = trim_definition_blanks(digits);
   if (digits.empty()) return false;
   const char* end = digits.data() + digits.size();
   const auto [stop, error] = std::from_chars(digits.data(), end, value);
@@ -90,7 +90,7 @@ parsed_item parse_item(std::string_view item, int submenu) {
 // menu's first entry). False when it does not fit the store.
 bool append_entry(popup_menu_store& s, int handle, const parsed_item& item, int ordinal, int last) {
   const int position = s.fill_position;
-  const int nul = position + entry_header_bytes + static_cast<int>(item.label.size());
+  const int nul = position + definition_header_bytes + static_cast<int>(item.label.size());
   if (!is_entry_position(position) || nul > popup_definition_bytes) return false;
   auto at = [&s](int p) -> std::uint8_t& { return s.bytes[static_cast<std::size_t>(p)]; };
   at(position) = item.kind == popup_item_kind::title ? 7 : 4;
@@ -99,7 +99,7 @@ bool append_entry(popup_menu_store& s, int handle, const parsed_item& item, int 
   write_pair(s, position + 3, item.number);
   at(position + 5) = static_cast<std::uint8_t>(ordinal);
   write_pair(s, position + 6, 0);
-  int p = position + entry_header_bytes;
+  int p = position + definition_header_bytes;
   for (const char c : item.label) at(p++) = static_cast<std::uint8_t>(c);
   at(p) = 0;
   s.fill_position = nul + 1;
