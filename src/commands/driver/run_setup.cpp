@@ -8,6 +8,7 @@
 #include "commands/command_context.h"
 #include "platform/command_line.h"
 #include "platform/demo_file_store.h"
+#include "platform/window/popup_menu_definitions.h"
 #include "run/messages/end_of_run.h"
 #include "run/messages/file_error_reports.h"
 #include "run/text/number_text.h"
@@ -144,6 +145,8 @@ bool set_up_run(run::run_context& rc) {
   rc.io.tab_character = '\t';
   rc.bit_reversal_table[0] = 0;
   for (int32_t i = 1; i < 256; ++i) rc.bit_reversal_table[i] = reverse8(i) * (1 << 20);
+  // Popup menus are made afresh in each run.
+  platform::window::mark_popup_menus_uninitialised();
   return set_up_run_state(rc);
 }
 
