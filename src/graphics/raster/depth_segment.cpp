@@ -142,7 +142,7 @@ void draw_depth_segment(const view_raster& v, const render_image_state& im, floa
     return true;
   };
   if (kind == 1 && r1 == r2 && c1 == c2) {
-    if (z1 >= static_cast<float>(max_depth_code) && z2 >= static_cast<float>(max_depth_code)) return;
+    if (z1 >= static_cast<float>(v.depth_limit) && z2 >= static_cast<float>(v.depth_limit)) return;
     plot(r1, c1, truncate_code(std::min(32761.0f, std::max(z1, z2))));
     return;
   }
@@ -152,7 +152,7 @@ void draw_depth_segment(const view_raster& v, const render_image_state& im, floa
   const int32_t n = by_row ? v.height : v.width, m = by_row ? v.width : v.height;
   const float u1 = by_row ? a1 : b1, u2 = by_row ? a2 : b2;
   const auto end_pixel = [&](int32_t s, int32_t t, float z) {
-    if (t < 0 || t >= m || !(z < static_cast<float>(max_depth_code))) return false;
+    if (t < 0 || t >= m || !(z < static_cast<float>(v.depth_limit))) return false;
     return by_row ? plot(s, t, truncate_code(z)) : plot(t, s, truncate_code(z));
   };
   const auto other = [&](int32_t s) {
@@ -182,7 +182,7 @@ void draw_depth_segment(const view_raster& v, const render_image_state& im, floa
   float z = span != 0.0f ? ((u2 - uf) * z1 + (uf - u1) * z2) / span : z1;
   for (int32_t s = first; s <= last; ++s, z += step) {
     const int32_t t = other(s);
-    if (t < 0 || t >= m || !(z < static_cast<float>(max_depth_code))) continue;
+    if (t < 0 || t >= m || !(z < static_cast<float>(v.depth_limit))) continue;
     const bool drawn = by_row ? plot(s, t, truncate_code(z)) : plot(t, s, truncate_code(z));
     // Joins the first end to the line when the line starts two steps on.
     if (drawn && s == s1 + 2 && first_drawn && (kind == 2 || kind == 3)) {

@@ -57,7 +57,7 @@ void fill_span(const render_state& rs, const view_raster& v, int32_t s, float lo
 
 void put_face_pixel(const render_state& rs, const view_raster& v, int32_t row, int32_t column, float depth, float r,
                     float g, float b, float grey) {
-  if (!(depth < static_cast<float>(max_depth_code))) return;
+  if (!(depth < static_cast<float>(v.depth_limit))) return;
   if (!pass_depth(v, row, column, truncate_code(depth))) return;
   const render_image_state& im = rs.image;
   int32_t value = 0;

@@ -39,7 +39,7 @@ struct glyph_font {
   std::array<glyph, 128> outlines{};
 };
 
-glyph_font build_font() {
+constexpr glyph_font build_font() {
   glyph_font f;
   for (const glyph_picture& p : glyph_pictures) {
     glyph& g = f.glyphs[static_cast<std::size_t>(p.code)];
@@ -65,10 +65,9 @@ glyph_font build_font() {
   return f;
 }
 
-const glyph_font& font() {
-  static const glyph_font f = build_font();
-  return f;
-}
+constexpr glyph_font raster_font = build_font();
+
+constexpr const glyph_font& font() { return raster_font; }
 
 std::size_t glyph_index(int32_t code) { return code >= 0 && code < 128 ? static_cast<std::size_t>(code) : 0; }
 

@@ -24,6 +24,9 @@ struct view_raster {
   int32_t width = 0;
   int32_t height = 0;
   int32_t bits = 32;
+  // Depth codes at and above this are not drawn: max_depth_code, or lower
+  // when the view driver puts the eye nearer.
+  int32_t depth_limit = max_depth_code;
 
   int32_t pixels_per_word() const { return bits == 8 ? 4 : 1; }
   int32_t row_words() const { return width * bits / 32; }
@@ -39,10 +42,10 @@ struct view_raster {
   }
 };
 
-// The depth test: true (and the code stored) when code is below
-// max_depth_code and not below the stored one.
+// The depth test: true (and the code stored) when code is below the depth
+// limit and not below the stored one.
 inline bool pass_depth(const view_raster& v, int32_t row, int32_t column, int32_t code) {
-  if (code >= max_depth_code || !v.inside(row, column)) return false;
+  if (code >= v.depth_limit || !v.inside(row, column)) return false;
   int16_t* d = v.depth_at(row, column);
   if (d == nullptr || *d > code) return false;
   *d = static_cast<int16_t>(code);

@@ -75,6 +75,10 @@ TEST(FaceFill, FaceBehindAnotherLeavesNoPixel) {
   lit_corners behind = skewed_quad(32762.0f);
   fill_lit_quad(g.rs, g.v, behind, 2.2f, 12.6f);
   EXPECT_EQ(g.count(0), 16 * 12);
+  g.v.depth_limit = 150;  // the eye brought nearer
+  lit_corners beyond_eye = skewed_quad(150.0f);
+  fill_lit_quad(g.rs, g.v, beyond_eye, 2.2f, 12.6f);
+  EXPECT_EQ(g.count(0), 16 * 12);
 }
 
 TEST(FaceFill, TriangleSkipsAnExactFirstColumn) {
