@@ -138,6 +138,37 @@ TEST(ShadedFace, FaceTowardTheLightIsBrighterThanOneTurnedAway) {
   EXPECT_GT(away, 0.0);
 }
 
+TEST(ShadedFace, GreyImageWritesOnlyThePixelsByte) {
+  std::vector<int32_t> image(4 * 12, static_cast<int32_t>(0xA5A5A5A5u));
+  std::vector<int16_t> depth(16 * 12);
+  const view_raster v{image, depth, 16, 12, 8};
+  render_state rs = default_render_state();
+  query_pixel_format(rs, 1);
+  for (std::size_t p = 0; p < 4; ++p) {
+    rs.image.pixel_position_masks[p] = static_cast<int32_t>(0xFFu << (8 * p));
+    rs.image.pixel_keep_masks[p] = ~rs.image.pixel_position_masks[p];
+  }
+  rs.lighting.lighting_switch = 0;
+  set_surface_colour(rs, 0.5f, 0.5f, 0.5f);  // grey 127.5, rounded up
+  shaded_face f = skewed_face(50.0f);
+  rasterise_shaded_face(rs, v, f);
+  int mixed = 0, grey = 0;
+  for (int32_t w : image) {
+    int kept = 0;
+    for (int b = 0; b < 4; ++b) {
+      const uint32_t byte = static_cast<uint32_t>(w) >> (8 * b) & 0xFFu;
+      EXPECT_TRUE(byte == 0xA5u || byte == 128u) << byte;
+      kept += byte == 0xA5u ? 1 : 0;
+      grey += byte == 128u ? 1 : 0;
+    }
+    mixed += kept > 0 && kept < 4 ? 1 : 0;
+  }
+  EXPECT_GT(mixed, 4);
+  EXPECT_GT(grey, 35);
+  // The byte of row 5, column 7 is byte 3 of word 5 x 4 + 1.
+  EXPECT_EQ(static_cast<uint32_t>(image[21]) >> 24, 128u);
+}
+
 TEST(ShadedFace, NodeRasterPixel) {
   const node_pixel p = node_raster_pixel(4.7f, 9.2f, 120.9f);
   EXPECT_EQ(p.row, 4);
