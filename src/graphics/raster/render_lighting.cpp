@@ -88,6 +88,15 @@ void init_lighting_defaults(render_state& rs, int32_t kind) {
   }
 }
 
+void refit_lighting_terms(render_state& rs) {
+  if (!recomputes_terms(rs.lighting)) return;
+  const float grey = stored_grey(rs);
+  recompute_ambient(rs, grey);
+  recompute_diffuse(rs, 0, grey);
+  recompute_diffuse(rs, 1, grey);
+  recompute_specular(rs);
+}
+
 void set_surface_colour(render_state& rs, float red, float green, float blue) {
   lighting_parameters& l = rs.lighting;
   const colour_triple s{red, green, blue};

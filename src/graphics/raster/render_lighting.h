@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace hf::graphics {
 
@@ -17,6 +18,26 @@ using colour_triple = std::array<float, 3>;  // red, green, blue (or x, y, z)
 struct render_image_state {
   std::array<int32_t, 3> levels{};
   int32_t colour_model = 0;  // 0 not set up; 1 true colour; 2 3-3-2 palette; 3 grey image; 4 colour image
+  std::array<int32_t, 3> largest_palette_levels{};  // Kc on a palette window, else 0 (or 255 in model 4)
+  // Channel maps: level i of channel c adds channel_maps[c][i] to a pixel.
+  std::array<std::array<int32_t, 256>, 3> channel_maps{};
+  // Palette pixels, indexed lr + Lr lg + Lr Lg lb (the order of pack_pixel),
+  // the byte repeated in all four lanes of the word.
+  std::array<int32_t, 256> lit_pixel_values{};
+  // The bits of pixel position p in an image word, their complements, and
+  // the face and line colours placed at each position.
+  std::array<int32_t, 8> pixel_position_masks{};
+  std::array<int32_t, 8> pixel_keep_masks{};
+  std::array<int32_t, 8> fill_pixel_values{};
+  std::array<int32_t, 8> line_pixel_values{};
+};
+
+// The ordered 3 x 3 dither of palette images: a threshold matrix per channel
+// and the level of a channel intensity v (in ninths of a level) in cell k.
+inline constexpr int dither_ninths = 90;
+struct dither_tables {
+  std::array<std::array<int32_t, 9>, 3> thresholds{};
+  std::array<std::array<std::array<int32_t, 9>, dither_ninths>, 3> levels{};
 };
 
 // The lighting words. Colours are fractions 0 to 1; the derived terms and the
@@ -46,6 +67,10 @@ struct lighting_parameters {
 struct render_state {
   render_image_state image;
   lighting_parameters lighting;
+  dither_tables dither;
+  int32_t software_graphics_switch = 1;  // 1 faces with grid lines and overlays; 0 smooth faces alone
+  int32_t initialised = 0;
+  int32_t output_lock = 0;  // 1 while a raster image for a picture file is prepared
 };
 
 // A render state holding every lighting default, before any colour model is
@@ -75,5 +100,41 @@ void set_specular_colour(render_state& rs, float red, float green, float blue);
 void set_specular_power(render_state& rs, int32_t n);
 // 1 for a non-zero flag, else 0.
 void set_two_sided_lighting(render_state& rs, int32_t flag);
+
+// The set-up of the colour state (in render_setup.cpp). Mode 0 or 1: the
+// first call fits the state to the current window (the lighting values the
+// store already holds are kept; only the level-dependent terms follow);
+// later calls and calls under the output lock change nothing. -1 back to the
+// window, -2 grey raster image, -3 colour raster image; other modes nothing.
+void init_render_state(render_state& rs, int32_t mode);
+// Kind 0 the current window, 1 grey raster image, 2 colour raster image.
+void query_pixel_format(render_state& rs, int32_t kind);
+// The thresholds and level tables, in colour model 2 only.
+void init_dither_tables(render_state& rs, int32_t kind);
+// Recomputes every derived term from the stored values and levels.
+void refit_lighting_terms(render_state& rs);
+// 1 when the switch was 1; a request of 0 or 1 is then stored.
+int32_t software_graphics_flag(render_state& rs, int32_t request);
+
+// Colours and pixels (in pixel_colours.cpp).
+// Packs the colour (fractions) at every position of a word into values;
+// nothing in colour model 0.
+void colour_to_pixel(const render_state& rs, float red, float green, float blue, std::array<int32_t, 8>& values);
+// A fixed colour 1 to 255 a channel for an item number.
+void index_to_colour(int32_t n, int32_t& red, int32_t& green, int32_t& blue);
+// The pixel value of a colour in levels (ninths of a level in model 2) at
+// image row r and column c: models 1 and 2 unplaced (the caller masks it to
+// the position), model 3 the grey byte, model 4 the whole word.
+int32_t lit_pixel_value(const render_state& rs, float red, float green, float blue, int32_t row, int32_t column);
+
+// Lighting of vertices (in vertex_shading.cpp).
+// The lit colour of one unit normal n, each channel limited to 0 .. Kc and
+// times 9 in colour model 2.
+colour_triple light_corner(const render_state& rs, const colour_triple& n);
+// Lights count normals into red, green, blue; nothing in colour model 0,
+// with the lighting switch 0 or for a count below 1.
+void shade_vertices(const render_state& rs, std::span<const float> nx, std::span<const float> ny,
+                    std::span<const float> nz, int32_t count, std::span<float> red, std::span<float> green,
+                    std::span<float> blue);
 
 }  // namespace hf::graphics
