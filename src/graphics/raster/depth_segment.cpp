@@ -55,13 +55,9 @@ void setup_view_edge(float a1, float b1, float a2, float b2, view_edge& e) {
   e.last_column = truncate_code(b2);
 }
 
-namespace {
-
 int32_t column_at_row(const view_edge& e, int32_t r) {
   return truncate_code(static_cast<float>(r) * e.column_slope + e.intercept);
 }
-
-}  // namespace
 
 int32_t edge_limit_down(const view_edge& e, int32_t s, float end_row_real) {
   const auto sf = static_cast<float>(s);

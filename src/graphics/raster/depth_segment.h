@@ -23,6 +23,8 @@ struct view_edge {
 // inverse_column_step keeps the value e holds when the ends share a column
 // within 3.16e-18.
 void setup_view_edge(float a1, float b1, float a2, float b2, view_edge& e);
+// The column of a row-major edge at row r.
+int32_t column_at_row(const view_edge& e, int32_t r);
 
 // The last row of column s above which the edge leaves it going down, and
 // the first going up; end_row_real is the row of the corner the edge was

@@ -35,10 +35,6 @@ float row_at_column(const view_edge& e, float c) {
   return e.kind == 2 ? (c - e.intercept) * e.row_slope : e.row_slope * c + e.intercept;
 }
 
-int32_t column_at_row(const view_edge& e, int32_t r) {
-  return truncate_code(e.column_slope * static_cast<float>(r) + e.intercept);
-}
-
 span_end low_end(const view_edge& e, int32_t c, float start_row) {
   const auto cf = static_cast<float>(c);
   span_end s;
