@@ -118,14 +118,23 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     layer.window_views = {};
     graphics::reset_view_for_run(g.view);
   };
-  // A switch of picture windows keeps the view of the window left and takes
-  // up the one of the window made current.
+  // A switch of picture windows keeps the view and lighting of the window
+  // left and takes up those of the window made current; the render state is
+  // then fitted to that window.
   wi.switch_live_view = [&g, &layer](int32_t from, int32_t to) {
     const auto valid = [](int32_t n) { return n >= 1 && n <= 8; };
-    if (valid(from)) layer.window_views[static_cast<std::size_t>(from)] = {true, g.view, g.matrix};
-    if (!valid(to) || !layer.window_views[static_cast<std::size_t>(to)].saved) return;
-    g.view = layer.window_views[static_cast<std::size_t>(to)].view;
-    g.matrix = layer.window_views[static_cast<std::size_t>(to)].matrix;
+    if (valid(from)) {
+      layer.window_views[static_cast<std::size_t>(from)] = {true, g.view, g.matrix, g.render.lighting,
+                                                            g.render.software_graphics_switch};
+    }
+    if (valid(to) && layer.window_views[static_cast<std::size_t>(to)].saved) {
+      const picture_layer::window_view& w = layer.window_views[static_cast<std::size_t>(to)];
+      g.view = w.view;
+      g.matrix = w.matrix;
+      g.render.lighting = w.lighting;
+      g.render.software_graphics_switch = w.software_graphics_switch;
+    }
+    graphics::init_render_state(g.render, 0);
   };
   // The extent words of a window's view: the live view's, or the snapshot of
   // window n, which a window never left takes from the live view.
@@ -133,7 +142,7 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     if (n == 0) return {&g.view.model_extent, &g.view.model_to_view_scale};
     if (n < 1 || n > 8) return {};
     picture_layer::window_view& w = layer.window_views[static_cast<std::size_t>(n)];
-    if (!w.saved) w = {true, g.view, g.matrix};
+    if (!w.saved) w = {true, g.view, g.matrix, g.render.lighting, g.render.software_graphics_switch};
     return {&w.view.model_extent, &w.view.model_to_view_scale};
   };
   // An exposed physical window shows the merge phase's picture again: at its

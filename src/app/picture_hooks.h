@@ -23,10 +23,14 @@ struct picture_layer {
   std::optional<merge::merge_context> last_merge;
   // The view of each picture window (1 to 8) while another one is current;
   // a window never left keeps the live view when it becomes current.
+  // What each picture window keeps of its own: the view, and the lighting
+  // with its grey-scale flag and the Grid Lines switch of the render popup.
   struct window_view {
     bool saved = false;
     graphics::physical_view_state view;
     graphics::physical_view_matrix matrix;
+    graphics::lighting_parameters lighting;
+    int32_t software_graphics_switch = 1;
   };
   std::array<window_view, 9> window_views{};
 };
