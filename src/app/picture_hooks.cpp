@@ -18,6 +18,7 @@
 #include "graphics/view/picture_centring.h"
 #include "graphics/view/view_commands.h"
 #include "graphics/view/view_projection.h"
+#include "ui/command_window/command_text_queue.h"
 #include "ui/windows/window_startup.h"
 
 namespace hf::app {
@@ -117,6 +118,14 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     layer.last_merge.reset();
     layer.window_views = {};
     graphics::reset_view_for_run(g.view);
+  };
+  // The render popup sets up the render state, asks the Grid Lines switch
+  // and records what it changes in the command history.
+  graphics::render_popup_services& popup = g.popup_services;
+  popup.init_render_state = [&g](int32_t mode) { graphics::init_render_state(g.render, mode); };
+  popup.software_graphics_flag = [&g](int32_t request) { return graphics::software_graphics_flag(g.render, request); };
+  popup.append_history_text = [&wi](std::string_view text, int reset, int line_feed, int group) {
+    ui::append_history_text(wi, text, reset, line_feed, group);
   };
   // A switch of picture windows keeps the view and lighting of the window
   // left and takes up those of the window made current; the render state is

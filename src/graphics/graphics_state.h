@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "graphics/raster/render_lighting.h"
+#include "graphics/raster/render_popup.h"
 
 namespace hf::graphics {
 
@@ -222,6 +223,10 @@ struct graphics_state {
   postscript_file_state postscript;
   // The colour levels and lighting of the shaded pictures.
   render_state render = default_render_state();
+  // The render control popup of the physical window and what it calls of
+  // the layers above (app/ fills them).
+  render_popup_state render_popup;
+  render_popup_services popup_services;
   // Makes the window of a kind current for drawing on the screen: true when
   // it is ready. Unset (no window layer in this build, or -nogui): pictures
   // draw nothing on the screen and still go to their picture files.
