@@ -240,6 +240,40 @@ TEST_F(ElementFacesView, HiddenPartOrMaterialOrClassDrawsNothing) {
   }
 }
 
+TEST_F(ElementFacesView, InterfaceInRedAndBeamsInTheirColourOverAHiddenPart) {
+  cube_scene s(1);
+  mesh_line_tables t = s.tables();
+  // A beam along the cube's top front edge, after the faces.
+  std::vector<int32_t> records(t.faces.begin(), t.faces.begin() + t.n1d * merge::face_record_words);
+  const int32_t a = s.g.node(0, 0, 2), b = s.g.node(2, 0, 2);
+  records.insert(records.end(), {a, b, b, a, merge::pack_face_word(1, 1, 0, {0, 0, 0, 0}), 1});
+  t.faces = records;
+  t.n1d += 1;
+  std::array<int32_t, 3> key{};
+  index_to_colour(2, key[0], key[1], key[2]);
+  const int32_t beam = packed(key[0], key[1], key[2]), red = packed(255, 0, 0);
+  const std::vector<int32_t> top{s.g.node(0, 0, 2), s.g.node(2, 0, 2), s.g.node(2, 2, 2), s.g.node(0, 2, 2)};
+  element_face_inputs in = s.inputs(0);
+  in.interface_quads = top;
+  in.interface_count = 1;
+  colour_picture shown(false);
+  view_element_faces_smooth(shown.rs, shown.v, t, in);
+  EXPECT_GT(shown.count(red), 20000);
+  EXPECT_GT(shown.count(beam), 300);  // the beam over the faces, with ties drawn
+  // The part hidden: its faces and beam go, the interface stays.
+  s.m.set_part_word(1, run::part_display_word, 0);
+  colour_picture hidden(false);
+  view_element_faces_smooth(hidden.rs, hidden.v, t, in);
+  EXPECT_GE(hidden.count(red), shown.count(red));  // no beam drawn over it now
+  EXPECT_EQ(hidden.count(beam), 0);
+  EXPECT_EQ(hidden.count(red) + hidden.count(0), side * side);
+  // A count beyond the quadrilaterals given reads only those.
+  in.interface_count = 5;
+  colour_picture clipped(false);
+  view_element_faces_smooth(clipped.rs, clipped.v, t, in);
+  EXPECT_EQ(clipped.image, hidden.image);
+}
+
 TEST_F(ElementFacesView, ExplodedCubeMovesByFactorTimesPartAndMaterialOffsets) {
   cube_scene s(1);
   const mesh_line_tables t = s.tables();
