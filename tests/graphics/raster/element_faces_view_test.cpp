@@ -308,6 +308,17 @@ TEST_F(ElementFacesView, ExplodedCubeMovesByFactorTimesPartAndMaterialOffsets) {
   EXPECT_EQ(gone.count(0), side * side);
 }
 
+TEST_F(ElementFacesView, MergedNodesTakeTheCoordinatesOfTheirFirstNode) {
+  merged_model m;
+  m.set_nodes({{1, 10, 100}, {2, 20, 200}, {1.001f, 11, 101}, {4, 40, 400}, {5, 50, 500}});
+  merge::node_table_view nodes = merge::global_node_table(m.rc());
+  const std::array<int32_t, 5> merged{1, 2, 1, 0, 3};
+  for (int32_t n = 1; n <= 5; ++n) nodes.merged_number(n) = merged[static_cast<std::size_t>(n - 1)];
+  const first_node_coordinates c = merged_order_coordinates(nodes);
+  EXPECT_EQ(c.x, (std::vector<float>{1, 2, 5, 0, 0}));
+  EXPECT_EQ(c.z, (std::vector<float>{100, 200, 500, 0, 0}));
+}
+
 // ---- The raster EPS file of the picture, read back by Ghostscript ----------
 
 bool gs_available() { return std::system("gs --version > /dev/null 2>&1") == 0; }
