@@ -20,7 +20,7 @@ struct facet_corners {
   bool triangle = false;
 };
 
-std::optional<facet_corners> facet_at(const surface_points& p, std::span<const int32_t> facets, std::size_t f) {
+std::optional<facet_corners> facet_at(const surface_screen_points& p, std::span<const int32_t> facets, std::size_t f) {
   facet_corners c;
   for (std::size_t k = 0; k < 4; ++k) {
     const int32_t n = facets[f * facet_record_words + k];
@@ -41,16 +41,16 @@ std::size_t facets_held(std::span<const int32_t> facets, int32_t facet_count) {
 
 }  // namespace faceted_surface_view_detail
 
-void view_faceted_surface(render_state& rs, const view_raster& v, int32_t surface_number, const surface_points& p,
-                          std::span<const int32_t> facets, int32_t facet_count) {
+void view_faceted_surface(render_state& rs, const view_raster& v, int32_t surface_number,
+                          const surface_screen_points& p, std::span<const int32_t> facets, int32_t facet_count) {
   using namespace faceted_surface_view_detail;
   if (rs.image.colour_model == 0) return;
   const std::size_t count = facets_held(facets, facet_count);
-  const two_sided_lighting_scope two_sided(rs);
+  const surface_lighting_scope two_sided(rs);
   apply_surface_colour(rs, surface_number);
   for (std::size_t f = 0; f < count; ++f) {
     const std::optional<facet_corners> c = facet_at(p, facets, f);
-    if (!c || !face_in_view(v, c->row, c->column)) continue;
+    if (!c || !surface_face_in_view(v, c->row, c->column)) continue;
     shaded_face face;
     face.row = c->row;
     face.column = c->column;
@@ -75,15 +75,15 @@ void view_faceted_surface(render_state& rs, const view_raster& v, int32_t surfac
 }
 
 void view_faceted_surface_fill(render_state& rs, const view_raster& v, int32_t surface_number,
-                               const surface_points& p, std::span<const int32_t> facets, int32_t facet_count) {
+                               const surface_screen_points& p, std::span<const int32_t> facets, int32_t facet_count) {
   using namespace faceted_surface_view_detail;
   if (rs.image.colour_model == 0) return;
   const std::size_t count = facets_held(facets, facet_count);
-  const two_sided_lighting_scope two_sided(rs);
+  const surface_lighting_scope two_sided(rs);
   apply_surface_colour(rs, surface_number);
   for (std::size_t f = 0; f < count; ++f) {
     const std::optional<facet_corners> c = facet_at(p, facets, f);
-    if (!c || !face_in_view(v, c->row, c->column)) continue;
+    if (!c || !surface_face_in_view(v, c->row, c->column)) continue;
     lit_corners face;
     face.row = c->row;
     face.column = c->column;

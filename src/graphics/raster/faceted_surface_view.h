@@ -20,10 +20,10 @@ inline constexpr std::size_t facet_record_words = 4;
 // edges in white (a triangle three, a quadrilateral four; a shared edge is
 // drawn by both facets). A facet naming a point outside the lists is
 // skipped; records beyond the span are not read.
-void view_faceted_surface(render_state& rs, const view_raster& v, int32_t surface_number, const surface_points& p,
-                          std::span<const int32_t> facets, int32_t facet_count);
+void view_faceted_surface(render_state& rs, const view_raster& v, int32_t surface_number,
+                          const surface_screen_points& p, std::span<const int32_t> facets, int32_t facet_count);
 // Every facet smooth-shaded through fill_lit_face; no edges.
 void view_faceted_surface_fill(render_state& rs, const view_raster& v, int32_t surface_number,
-                               const surface_points& p, std::span<const int32_t> facets, int32_t facet_count);
+                               const surface_screen_points& p, std::span<const int32_t> facets, int32_t facet_count);
 
 }  // namespace hf::graphics

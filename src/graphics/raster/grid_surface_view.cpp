@@ -21,7 +21,7 @@ struct grid_cell_corners {
   std::array<float, 4> row{}, column{}, depth{};
 };
 
-grid_cell_corners grid_cell_at(const surface_grid& g, int32_t i, int32_t j) {
+grid_cell_corners grid_cell_at(const surface_screen_grid& g, int32_t i, int32_t j) {
   grid_cell_corners c;
   c.point = {g.point(i, j), g.point(i, j + 1), g.point(i + 1, j + 1), g.point(i + 1, j)};
   for (std::size_t k = 0; k < 4; ++k) {
@@ -63,13 +63,13 @@ bool grid_normal_missing(const colour_triple& n) { return n[0] == 0.0f && n[1] =
 
 }  // namespace grid_surface_view_detail
 
-void shade_grid_cells(const render_state& rs, const view_raster& v, const surface_grid& g) {
+void shade_grid_cells(const render_state& rs, const view_raster& v, const surface_screen_grid& g) {
   using namespace grid_surface_view_detail;
   for (int32_t i = 0; i <= g.ni - 2; ++i) {
     for (int32_t j = 0; j <= g.nj - 2; ++j) {
       if (!g.cell_visible(i, j)) continue;
       const grid_cell_corners c = grid_cell_at(g, i, j);
-      if (!face_in_view(v, c.row, c.column)) continue;
+      if (!surface_face_in_view(v, c.row, c.column)) continue;
       shaded_face f;
       f.row = c.row;
       f.column = c.column;
@@ -81,13 +81,13 @@ void shade_grid_cells(const render_state& rs, const view_raster& v, const surfac
   }
 }
 
-void fill_grid_cells(const render_state& rs, const view_raster& v, const surface_grid& g) {
+void fill_grid_cells(const render_state& rs, const view_raster& v, const surface_screen_grid& g) {
   using namespace grid_surface_view_detail;
   for (int32_t i = 0; i <= g.ni - 2; ++i) {
     for (int32_t j = 0; j <= g.nj - 2; ++j) {
       if (!g.cell_visible(i, j)) continue;
       const grid_cell_corners c = grid_cell_at(g, i, j);
-      if (!face_in_view(v, c.row, c.column)) continue;
+      if (!surface_face_in_view(v, c.row, c.column)) continue;
       lit_corners face;
       face.row = c.row;
       face.column = c.column;
@@ -98,11 +98,11 @@ void fill_grid_cells(const render_state& rs, const view_raster& v, const surface
   }
 }
 
-void view_grid_surface(render_state& rs, const view_raster& v, int32_t surface_number, const surface_points& p,
-                       int32_t nj, int32_t ni) {
-  const surface_grid g{p, nj, ni, {}};
+void view_grid_surface(render_state& rs, const view_raster& v, int32_t surface_number,
+                       const surface_screen_points& p, int32_t nj, int32_t ni) {
+  const surface_screen_grid g{p, nj, ni, {}};
   if (rs.image.colour_model == 0 || !g.fits()) return;
-  const two_sided_lighting_scope two_sided(rs);
+  const surface_lighting_scope two_sided(rs);
   const surface_rgb colour = apply_surface_colour(rs, surface_number);
   shade_grid_cells(rs, v, g);
   line_step_values steps;
@@ -112,12 +112,12 @@ void view_grid_surface(render_state& rs, const view_raster& v, int32_t surface_n
   draw_even_grid_lines(v, rs.image, g, steps);
 }
 
-void view_grid_surface_fill(render_state& rs, const view_raster& v, int32_t surface_number, const surface_points& p,
-                            int32_t nj, int32_t ni) {
+void view_grid_surface_fill(render_state& rs, const view_raster& v, int32_t surface_number,
+                            const surface_screen_points& p, int32_t nj, int32_t ni) {
   using namespace grid_surface_view_detail;
-  const surface_grid g{p, nj, ni, {}};
+  const surface_screen_grid g{p, nj, ni, {}};
   if (rs.image.colour_model == 0 || !g.fits() || ni < 2 || nj < 2) return;
-  const two_sided_lighting_scope two_sided(rs);
+  const surface_lighting_scope two_sided(rs);
   apply_surface_colour(rs, surface_number);
   const bool lit = rs.lighting.lighting_switch != 0;
   // The normal of each grid point: the sum of the corner normals of the
@@ -146,7 +146,7 @@ void view_grid_surface_fill(render_state& rs, const view_raster& v, int32_t surf
   for (int32_t i = 0; i <= ni - 2; ++i) {
     for (int32_t j = 0; j <= nj - 2; ++j) {
       const grid_cell_corners c = grid_cell_at(g, i, j);
-      if (!face_in_view(v, c.row, c.column)) continue;
+      if (!surface_face_in_view(v, c.row, c.column)) continue;
       lit_corners q;
       q.row = c.row;
       q.column = c.column;

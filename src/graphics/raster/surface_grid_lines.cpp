@@ -7,13 +7,13 @@
 
 namespace hf::graphics {
 
-bool surface_grid::cell_visible(int32_t i, int32_t j) const {
+bool surface_screen_grid::cell_visible(int32_t i, int32_t j) const {
   if (cell_bits.empty()) return true;
   const int64_t bit = static_cast<int64_t>(i) + static_cast<int64_t>(ni - 1) * j;
   return run::get_packed_bit(cell_bits, bit) == 1;
 }
 
-bool surface_grid::fits() const {
+bool surface_screen_grid::fits() const {
   if (nj < 1 || ni < 1) return false;
   if (point_count() > points.size()) return false;
   if (cell_bits.empty()) return true;
@@ -21,12 +21,12 @@ bool surface_grid::fits() const {
   return cells <= cell_bits.size() * 32;
 }
 
-void draw_surface_segment(const view_raster& v, const render_image_state& im, const surface_points& p,
+void draw_surface_segment(const view_raster& v, const render_image_state& im, const surface_screen_points& p,
                           std::size_t a, std::size_t b, line_step_values& steps) {
   if (a >= p.size() || b >= p.size()) return;
   const std::array<float, 2> rows{p.row[a], p.row[b]};
   const std::array<float, 2> columns{p.column[a], p.column[b]};
-  if (!face_in_view(v, rows, columns)) return;
+  if (!surface_face_in_view(v, rows, columns)) return;
   setup_line_steps(rows[0], columns[0], rows[1], columns[1], steps);
   // The line values name the edge record's fields: case = kind, the row
   // step per column the row slope, the column step per row the column slope.
@@ -34,7 +34,7 @@ void draw_surface_segment(const view_raster& v, const render_image_state& im, co
                      steps.step_ba, steps.c, steps.step_ab);
 }
 
-void draw_odd_grid_lines(const view_raster& v, const render_image_state& im, const surface_grid& g,
+void draw_odd_grid_lines(const view_raster& v, const render_image_state& im, const surface_screen_grid& g,
                          line_step_values& steps) {
   for (int32_t i = 1; i <= g.ni - 2; i += 2) {
     for (int32_t j = 0; j <= g.nj - 2; ++j) {
@@ -50,7 +50,7 @@ void draw_odd_grid_lines(const view_raster& v, const render_image_state& im, con
   }
 }
 
-void draw_even_grid_lines(const view_raster& v, const render_image_state& im, const surface_grid& g,
+void draw_even_grid_lines(const view_raster& v, const render_image_state& im, const surface_screen_grid& g,
                           line_step_values& steps) {
   const bool every_cell = g.cell_bits.empty();
   for (int32_t i = 0; i <= g.ni - 1; ++i) {

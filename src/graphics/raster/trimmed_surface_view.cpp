@@ -37,11 +37,11 @@ std::size_t triangles_held(const trimmed_surface_screen& s) {
 void view_trimmed_surface(render_state& rs, const view_raster& v, int32_t surface_number,
                           const trimmed_surface_screen& s) {
   using namespace trimmed_surface_view_detail;
-  const surface_grid& g = s.grid;
+  const surface_screen_grid& g = s.grid;
   if (rs.image.colour_model == 0 || !g.fits()) return;
-  const surface_points& p = g.points;
+  const surface_screen_points& p = g.points;
   const std::size_t count = triangles_held(s);
-  const two_sided_lighting_scope two_sided(rs);
+  const surface_lighting_scope two_sided(rs);
   const surface_rgb colour = apply_surface_colour(rs, surface_number);
   shade_grid_cells(rs, v, g);
   for (std::size_t k = 0; k < count; ++k) {
@@ -53,7 +53,7 @@ void view_trimmed_surface(render_state& rs, const view_raster& v, int32_t surfac
       t.column[c] = p.column[(*corners)[c]];
       t.depth[c] = p.depth[(*corners)[c]];
     }
-    if (!face_in_view(v, t.row, t.column)) continue;
+    if (!surface_face_in_view(v, t.row, t.column)) continue;
     const auto [lo, hi] = std::minmax_element(t.column.begin(), t.column.end());
     t.smallest_column = *lo;
     t.largest_column = *hi;
@@ -77,10 +77,10 @@ void view_trimmed_surface(render_state& rs, const view_raster& v, int32_t surfac
 void view_trimmed_surface_fill(render_state& rs, const view_raster& v, int32_t surface_number,
                                const trimmed_surface_screen& s) {
   using namespace trimmed_surface_view_detail;
-  const surface_grid& g = s.grid;
+  const surface_screen_grid& g = s.grid;
   if (rs.image.colour_model == 0 || !g.fits()) return;
-  const surface_points& p = g.points;
-  const two_sided_lighting_scope two_sided(rs);
+  const surface_screen_points& p = g.points;
+  const surface_lighting_scope two_sided(rs);
   apply_surface_colour(rs, surface_number);
   fill_grid_cells(rs, v, g);
   const std::size_t count = triangles_held(s);
@@ -94,7 +94,7 @@ void view_trimmed_surface_fill(render_state& rs, const view_raster& v, int32_t s
       face.column[c] = p.column[i];
       face.depth[c] = p.depth[i];
     }
-    if (!face_in_view(v, face.row, face.column)) continue;
+    if (!surface_face_in_view(v, face.row, face.column)) continue;
     const auto [lo, hi] = std::minmax_element(face.column.begin(), face.column.end());
     fill_lit_face(rs, v, face, *lo, *hi);
   }

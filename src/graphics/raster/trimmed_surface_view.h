@@ -18,7 +18,7 @@ inline constexpr std::size_t trim_triangle_words = 9;
 
 // A trimmed surface: the grid with its cell bits, and the triangles.
 struct trimmed_surface_screen {
-  surface_grid grid;
+  surface_screen_grid grid;
   std::span<const int32_t> triangles;
   int32_t triangle_count = 0;
 };

@@ -10,6 +10,8 @@
 
 #include "graphics/raster/faceted_surface_view.h"
 #include "graphics/raster/grid_surface_view.h"
+#include "graphics/raster/lit_face_fill.h"
+#include "graphics/raster/lit_triangle.h"
 #include "graphics/raster/shaded_face.h"
 #include "graphics/raster/surface_colours.h"
 #include "graphics/raster/surface_renderer_choice.h"
@@ -59,7 +61,7 @@ int32_t packed(const surface_rgb& c) { return c.blue << 16 | c.green << 8 | c.re
 // mostly from i) at depth base + 3 i + 5 j, then extra points.
 struct point_lists {
   std::vector<float> row, column, depth;
-  surface_points view() const { return {row, column, depth}; }
+  surface_screen_points view() const { return {row, column, depth}; }
   void add(float r, float c, float z) {
     row.push_back(r);
     column.push_back(c);
@@ -348,10 +350,82 @@ TEST(GridSurfaceView, MiddleLinesInTheSurfaceColourOuterOnesWhite) {
 TEST(GridSurfaceView, SingleRowOfPointsIsWhiteSegmentsOnly) {
   surface_raster s(30, 10);
   point_lists p;
-  for (int32_t i = 0; i < 4; ++i) p.add(2.5f + 1.5f * static_cast<float>(i), 1.5f + 8.0f * static_cast<float>(i), 100.0f);
+  for (int32_t i = 0; i < 4; ++i) {
+    const auto fi = static_cast<float>(i);
+    p.add(2.5f + 1.5f * fi, 1.5f + 8.0f * fi, 100.0f);
+  }
   view_grid_surface(s.rs, s.v, 9, p.view(), 1, 4);  // nj = 1
   EXPECT_GT(std::count(s.image.begin(), s.image.end(), white), 20);
   EXPECT_EQ(s.count_if_not(0), std::count(s.image.begin(), s.image.end(), white));
+}
+
+// A skewed triangle given with its leftmost corner last: reordered, filled
+// on exactly the pixels the face rasteriser fills for the same triangle
+// (third corner repeated), at depths linear between the corners.
+TEST(LitTriangle, FillsTheFaceRasterisersPixelsAtLinearDepths) {
+  const std::array<float, 3> rows{3.4f, 17.8f, 11.2f}, columns{19.6f, 14.3f, 2.7f}, depths{100.0f, 130.0f, 190.0f};
+  surface_raster s(24, 20);
+  set_surface_colour(s.rs, 0.2f, 0.6f, 0.9f);
+  lit_triangle t{rows, columns, depths, 2.7f, 19.6f, {}};
+  rasterise_lit_triangle(s.rs, s.v, t);
+  EXPECT_EQ(t.column[0], 2.7f);
+  EXPECT_EQ(t.row[1], 17.8f);  // corner 2 left of corner 3
+  EXPECT_EQ(t.column[2], 19.6f);
+  surface_raster q(24, 20);
+  set_surface_colour(q.rs, 0.2f, 0.6f, 0.9f);
+  shaded_face f;
+  f.row = {rows[0], rows[1], rows[2], rows[2]};
+  f.column = {columns[0], columns[1], columns[2], columns[2]};
+  f.depth = {depths[0], depths[1], depths[2], depths[2]};
+  f.smallest_column = 2.7f;
+  f.largest_column = 19.6f;
+  f.triangle_flag = 1;
+  rasterise_shaded_face(q.rs, q.v, f);
+  int32_t filled = 0;
+  for (int32_t c = 0; c < 24; ++c) {
+    for (int32_t r = 0; r < 20; ++r) {
+      const auto k = static_cast<std::size_t>(r * 24 + c);
+      EXPECT_EQ(s.image[k] != 0, q.image[k] != 0) << r << "," << c;
+      if (s.image[k] == 0) continue;
+      ++filled;
+      // The plane through the corners, as the face rasteriser takes it.
+      const int16_t z = s.depth[static_cast<std::size_t>(c * 20 + r)];
+      EXPECT_NEAR(z, q.depth[static_cast<std::size_t>(c * 20 + r)], 1);
+    }
+  }
+  EXPECT_GT(filled, 40);
+}
+
+// The smooth grid twin lights a flat cell as fill_lit_face does, and a grid
+// with a pole (coincident points) is still filled throughout.
+TEST(GridSurfaceView, SmoothTwinLightsAsTheLitFaceFill) {
+  surface_raster s(30, 30), f(30, 30);
+  set_specular_constant(s.rs, 0.0f);
+  set_specular_constant(f.rs, 0.0f);
+  const point_lists p = skewed_grid(2, 2, 100.0f);
+  view_grid_surface_fill(s.rs, s.v, 6, p.view(), 2, 2);
+  apply_surface_colour(f.rs, 6);
+  set_two_sided_lighting(f.rs, 1);
+  lit_corners cell;
+  cell.row = {p.row[0], p.row[1], p.row[3], p.row[2]};
+  cell.column = {p.column[0], p.column[1], p.column[3], p.column[2]};
+  cell.depth = {p.depth[0], p.depth[1], p.depth[3], p.depth[2]};
+  fill_lit_face(f.rs, f.v, cell, *std::min_element(cell.column.begin(), cell.column.end()),
+                *std::max_element(cell.column.begin(), cell.column.end()));
+  EXPECT_GT(s.count_if_not(0), 30);
+  EXPECT_EQ(s.image, f.image);
+  // Grid row j = 0 collapsed to one point.
+  point_lists pole = skewed_grid(3, 3, 100.0f);
+  for (std::size_t i = 0; i < 3; ++i) {
+    pole.row[3 * i] = pole.row[0];
+    pole.column[3 * i] = pole.column[0];
+    pole.depth[3 * i] = pole.depth[0];
+  }
+  surface_raster g(30, 30);
+  view_grid_surface_fill(g.rs, g.v, 6, pole.view(), 3, 3);
+  const auto inside = pixels_deep_inside(pole, {1, 2, 8, 7}, 30, 30);  // cell (0, 1)
+  ASSERT_GT(inside.size(), 4u);
+  for (const auto& px : inside) EXPECT_NE(g.at(px[0], px[1]), 0);
 }
 
 }  // namespace hf::graphics::surface_views_test
