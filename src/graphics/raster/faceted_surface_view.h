@@ -5,16 +5,19 @@
 
 #include <cstdint>
 #include <span>
+#include <tuple>
 
+#include "geometry/surfaces/facet_topology.h"
 #include "graphics/raster/render_lighting.h"
 #include "graphics/raster/surface_grid_lines.h"
 #include "graphics/raster/view_raster.h"
 
 namespace hf::graphics {
 
-// Facet records: 4 words each, the corner point numbers (from 1) in order
-// around the facet; a triangle repeats its third corner as its fourth.
-inline constexpr std::size_t facet_record_words = 4;
+// Facet records as the stored facet block holds them: 4 words each, the
+// corner point numbers (from 1) in order around the facet; a triangle
+// repeats its third corner as its fourth.
+inline constexpr std::size_t facet_record_words = std::tuple_size_v<geometry::facet_record>;
 
 // Every facet through the face rasteriser in the surface's colour, then its
 // edges in white (a triangle three, a quadrilateral four; a shared edge is

@@ -6,15 +6,20 @@
 #include <cstdint>
 #include <span>
 
+#include "geometry/trimmed/trimmed_record.h"
 #include "graphics/raster/render_lighting.h"
 #include "graphics/raster/surface_grid_lines.h"
 #include "graphics/raster/view_raster.h"
 
 namespace hf::graphics {
 
-// Triangle records: 9 words each, words 1 to 3 the trim point numbers q
-// (from 1) of the corners; trim point q is point nj ni + q of the lists.
-inline constexpr std::size_t trim_triangle_words = 9;
+// The inputs as the stored trimmed record holds them, its points projected:
+// nj = N1, ni = N2, the NV points (the grid, then the extra vertices as trim
+// points), the cell mask (its trimmed_cell_bit of record cell (j + 1, i + 1)
+// is the bit i + (ni - 1) j of cell (i, j) here) and the triangle records:
+// 9 words each, words 1 to 3 the trim point numbers q (from 1) of the
+// corners; trim point q is point nj ni + q of the lists.
+inline constexpr auto trim_triangle_words = static_cast<std::size_t>(geometry::trimmed::trimmed_triangle_words);
 
 // A trimmed surface: the grid with its cell bits, and the triangles.
 struct trimmed_surface_screen {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/trimmed/trim_grid.h"
 #include "graphics/raster/faceted_surface_view.h"
 #include "graphics/raster/grid_surface_view.h"
 #include "graphics/raster/lit_face_fill.h"
@@ -193,6 +194,21 @@ TEST(TrimmedSurfaceView, HoleStaysUnpaintedInBothForms) {
     // The hole's corner (2, 2) lies on white lines, drawn only with lines.
     EXPECT_EQ(s.at(p.row[10], p.column[10]) == white, with_lines);
     EXPECT_EQ(s.rs.lighting.two_sided_flag, 0);
+  }
+}
+
+// The renderer's cell (i, j) reads the bit the stored record gives its cell
+// (j + 1, i + 1): j runs along N1, i along N2.
+TEST(TrimmedSurfaceView, CellBitsAreThoseOfTheStoredRecord) {
+  constexpr int32_t nj = 5, ni = 3;
+  for (int32_t i = 0; i < ni - 1; ++i) {
+    for (int32_t j = 0; j < nj - 1; ++j) {
+      std::array<int32_t, 1> bits{};
+      run::set_packed_bit(bits, geometry::trimmed::trimmed_cell_bit(j + 1, i + 1, ni), 1);
+      const surface_screen_grid g{{}, nj, ni, bits};
+      for (int32_t a = 0; a < ni - 1; ++a)
+        for (int32_t b = 0; b < nj - 1; ++b) EXPECT_EQ(g.cell_visible(a, b), a == i && b == j);
+    }
   }
 }
 
