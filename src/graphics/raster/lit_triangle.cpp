@@ -9,87 +9,12 @@
 #include <utility>
 
 #include "graphics/raster/lit_face_fill.h"
+#include "graphics/raster/shaded_face.h"
 
 namespace hf::graphics {
 namespace lit_triangle_detail {
 
 float dot3(const colour_triple& a, const colour_triple& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-
-// The first row and exact row of a span on its low edge, or the last row
-// and exact row on its high edge, in column c: the span rules of the face
-// rasteriser (start_row: the row of the edge's own start corner).
-struct tri_span_end {
-  int32_t row = 0;
-  float exact = 0;
-};
-
-float tri_row_at_column(const view_edge& e, float c) {
-  return e.kind == 2 ? (c - e.intercept) * e.row_slope : e.row_slope * c + e.intercept;
-}
-
-tri_span_end tri_low_end(const view_edge& e, int32_t c, float start_row) {
-  const auto cf = static_cast<float>(c);
-  tri_span_end s;
-  if (e.kind == 2) {
-    if (c == e.last_column) {
-      s = {e.last_row + 1, e.last_row_real};
-    } else if (c == e.first_column) {
-      s = {e.first_row + 1, e.first_row_real};
-    } else {
-      s.exact = std::max(e.first_row_real, tri_row_at_column(e, cf));
-      s.row = e.column_slope > 0.0f ? truncate_code((cf + 1.0f - e.intercept) * e.row_slope) : truncate_code(s.exact);
-      if (static_cast<float>(s.row) < s.exact) ++s.row;
-    }
-    s.row = std::min(s.row, e.last_row + 1);
-    while (s.row <= e.last_row && column_at_row(e, s.row) == c) ++s.row;
-    return s;
-  }
-  if (e.kind == 3) {
-    if (c == e.last_column) {
-      s.exact = e.last_row_real;
-      const bool one_on = e.column_slope > 0.0f || static_cast<float>(e.last_row + 1) > tri_row_at_column(e, cf);
-      s.row = one_on ? e.last_row + 1 : e.last_row + 2;
-    } else if (c == e.first_column) {
-      s = {e.first_row + 1, e.first_row_real};
-    } else {
-      s.exact = tri_row_at_column(e, cf);
-      s.row = truncate_code(s.exact) + 1;
-    }
-    return s;
-  }
-  return {truncate_code(start_row) + 1, start_row};
-}
-
-tri_span_end tri_high_end(const view_edge& e, int32_t c, float start_row) {
-  const auto cf = static_cast<float>(c);
-  tri_span_end s;
-  if (e.kind == 2) {
-    if (c == e.first_column) return {e.first_row - 1, e.first_row_real};
-    if (c == e.last_column) {
-      s = {e.last_row - 1, e.last_row_real};
-    } else {
-      s.exact = std::max(e.first_row_real, tri_row_at_column(e, cf));
-      s.row = e.column_slope > 0.0f ? truncate_code(s.exact) : truncate_code((cf + 1.0f - e.intercept) * e.row_slope);
-    }
-    s.row = std::max(s.row, e.first_row - 1);
-    while (s.row >= e.first_row && column_at_row(e, s.row) == c) --s.row;
-    return s;
-  }
-  if (e.kind == 3) {
-    if (c == e.last_column) {
-      s.exact = e.last_row_real;
-      const bool one_off = e.column_slope < 0.0f || static_cast<float>(e.last_row) <= tri_row_at_column(e, cf);
-      s.row = one_off ? e.last_row - 1 : e.last_row - 2;
-    } else if (c == e.first_column) {
-      s = {e.first_row - 1, e.first_row_real};
-    } else {
-      s.exact = tri_row_at_column(e, cf);
-      s.row = truncate_code(s.exact) - 1;
-    }
-    return s;
-  }
-  return {truncate_code(start_row) - 1, start_row};
-}
 
 // Depth, red, green, blue, grey at a corner or along an edge.
 using tri_values = std::array<float, 5>;
@@ -201,12 +126,12 @@ void rasterise_lit_triangle(const render_state& rs, const view_raster& v, lit_tr
   };
   for (int32_t c = first; c <= last; ++c) {
     const auto cf = static_cast<float>(c);
-    tri_span_end lo = tri_low_end(edge(low), c, start_row(low));
-    tri_span_end hi = tri_high_end(edge(high), c, start_row(high));
+    face_span_end lo = face_span_low_end(edge(low), c, start_row(low));
+    face_span_end hi = face_span_high_end(edge(high), c, start_row(high));
     if (lo.exact > hi.exact) {
       std::swap(low, high);
-      lo = tri_low_end(edge(low), c, start_row(low));
-      hi = tri_high_end(edge(high), c, start_row(high));
+      lo = face_span_low_end(edge(low), c, start_row(low));
+      hi = face_span_high_end(edge(high), c, start_row(high));
     }
     const tri_values at_lo = crossing(low, cf);
     const tri_values at_hi = crossing(high, cf);

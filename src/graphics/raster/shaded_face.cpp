@@ -24,27 +24,28 @@ struct bilinear {
   float at(float u, float v) const { return z1 + u * du + v * (dv + u * duv); }
 };
 
-// First row and exact row of the span on the low edge (r_s, y_lo) or last
-// row and exact row on the high edge (r_e, y_hi) in column c.
-struct span_end {
-  int32_t row = 0;
-  float exact = 0;
-};
+template <typename T>
+void rotate_corners(std::array<T, 4>& a, std::size_t start, bool swap24) {
+  std::rotate(a.begin(), a.begin() + static_cast<long>(start), a.end());
+  if (swap24) std::swap(a[1], a[3]);
+}
 
-float row_at_column(const view_edge& e, float c) {
+}  // namespace
+
+float edge_row_at_column(const view_edge& e, float c) {
   return e.kind == 2 ? (c - e.intercept) * e.row_slope : e.row_slope * c + e.intercept;
 }
 
-span_end low_end(const view_edge& e, int32_t c, float start_row) {
+face_span_end face_span_low_end(const view_edge& e, int32_t c, float start_row) {
   const auto cf = static_cast<float>(c);
-  span_end s;
+  face_span_end s;
   if (e.kind == 2) {
     if (c == e.last_column) {
       s = {e.last_row + 1, e.last_row_real};
     } else if (c == e.first_column) {
       s = {e.first_row + 1, e.first_row_real};
     } else {
-      s.exact = std::max(e.first_row_real, row_at_column(e, cf));
+      s.exact = std::max(e.first_row_real, edge_row_at_column(e, cf));
       s.row = e.column_slope > 0.0f ? truncate_code((cf + 1.0f - e.intercept) * e.row_slope) : truncate_code(s.exact);
       if (static_cast<float>(s.row) < s.exact) ++s.row;
     }
@@ -55,7 +56,7 @@ span_end low_end(const view_edge& e, int32_t c, float start_row) {
   if (e.kind == 3) {
     if (c == e.last_column) {
       s.exact = e.last_row_real;
-      if (e.column_slope > 0.0f || static_cast<float>(e.last_row + 1) > row_at_column(e, cf)) {
+      if (e.column_slope > 0.0f || static_cast<float>(e.last_row + 1) > edge_row_at_column(e, cf)) {
         s.row = e.last_row + 1;
       } else {
         s.row = e.last_row + 2;
@@ -63,7 +64,7 @@ span_end low_end(const view_edge& e, int32_t c, float start_row) {
     } else if (c == e.first_column) {
       s = {e.first_row + 1, e.first_row_real};
     } else {
-      s.exact = row_at_column(e, cf);
+      s.exact = edge_row_at_column(e, cf);
       s.row = truncate_code(s.exact) + 1;
     }
     return s;
@@ -71,15 +72,15 @@ span_end low_end(const view_edge& e, int32_t c, float start_row) {
   return {truncate_code(start_row) + 1, start_row};
 }
 
-span_end high_end(const view_edge& e, int32_t c, float start_row) {
+face_span_end face_span_high_end(const view_edge& e, int32_t c, float start_row) {
   const auto cf = static_cast<float>(c);
-  span_end s;
+  face_span_end s;
   if (e.kind == 2) {
     if (c == e.first_column) return {e.first_row - 1, e.first_row_real};
     if (c == e.last_column) {
       s = {e.last_row - 1, e.last_row_real};
     } else {
-      s.exact = std::max(e.first_row_real, row_at_column(e, cf));
+      s.exact = std::max(e.first_row_real, edge_row_at_column(e, cf));
       s.row = e.column_slope > 0.0f ? truncate_code(s.exact) : truncate_code((cf + 1.0f - e.intercept) * e.row_slope);
     }
     s.row = std::max(s.row, e.first_row - 1);
@@ -89,7 +90,7 @@ span_end high_end(const view_edge& e, int32_t c, float start_row) {
   if (e.kind == 3) {
     if (c == e.last_column) {
       s.exact = e.last_row_real;
-      if (e.column_slope < 0.0f || static_cast<float>(e.last_row) <= row_at_column(e, cf)) {
+      if (e.column_slope < 0.0f || static_cast<float>(e.last_row) <= edge_row_at_column(e, cf)) {
         s.row = e.last_row - 1;
       } else {
         s.row = e.last_row - 2;
@@ -97,7 +98,7 @@ span_end high_end(const view_edge& e, int32_t c, float start_row) {
     } else if (c == e.first_column) {
       s = {e.first_row - 1, e.first_row_real};
     } else {
-      s.exact = row_at_column(e, cf);
+      s.exact = edge_row_at_column(e, cf);
       s.row = truncate_code(s.exact) - 1;
     }
     return s;
@@ -105,13 +106,6 @@ span_end high_end(const view_edge& e, int32_t c, float start_row) {
   return {truncate_code(start_row) - 1, start_row};
 }
 
-template <typename T>
-void rotate_corners(std::array<T, 4>& a, std::size_t start, bool swap24) {
-  std::rotate(a.begin(), a.begin() + static_cast<long>(start), a.end());
-  if (swap24) std::swap(a[1], a[3]);
-}
-
-}  // namespace
 
 node_pixel node_raster_pixel(float row, float column, float depth) {
   node_pixel p{truncate_code(row), truncate_code(column), truncate_code(depth)};
@@ -267,12 +261,12 @@ void rasterise_shaded_face(const render_state& rs, const view_raster& v, shaded_
   };
   for (int32_t c = first; c <= last; ++c) {
     const auto cf = static_cast<float>(c);
-    span_end lo = low_end(edge(low), c, start_row(low));
-    span_end hi = high_end(edge(high), c, start_row(high));
+    face_span_end lo = face_span_low_end(edge(low), c, start_row(low));
+    face_span_end hi = face_span_high_end(edge(high), c, start_row(high));
     if (lo.exact > hi.exact) {
       std::swap(low, high);
-      lo = low_end(edge(low), c, start_row(low));
-      hi = high_end(edge(high), c, start_row(high));
+      lo = face_span_low_end(edge(low), c, start_row(low));
+      hi = face_span_high_end(edge(high), c, start_row(high));
     }
     const std::array<float, 2> uv_lo = crossing(low, cf);
     const std::array<float, 2> uv_hi = crossing(high, cf);
