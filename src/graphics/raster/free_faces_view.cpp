@@ -18,7 +18,7 @@ void view_free_faces(render_state& rs, const view_raster& v, const projected_nod
   const auto h = static_cast<float>(v.height), w = static_cast<float>(v.width);
   for (int64_t f = 0; f < count; ++f) {
     const auto corner = faces.subspan(static_cast<std::size_t>(f) * free_face_words, free_face_words);
-    std::array<raster_point, 4> p{};
+    std::array<overlay_point, 4> p{};
     bool known = true;
     for (std::size_t k = 0; k < 4; ++k) {
       const int32_t m = corner[k];

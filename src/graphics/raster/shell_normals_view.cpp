@@ -42,8 +42,8 @@ vec3 corner_normal_sum(const std::array<screen_xyz, 4>& p) {
     const screen_xyz& a = p[k];
     const screen_xyz& next = p[(k + 1) % 4];
     const screen_xyz& prev = p[(k + 3) % 4];
-    const vec3 n = cross({next.u - a.u, next.v - a.v, next.depth - a.depth},
-                         {prev.u - a.u, prev.v - a.v, prev.depth - a.depth});
+    const vec3 n =
+        cross({next.u - a.u, next.v - a.v, next.depth - a.depth}, {prev.u - a.u, prev.v - a.v, prev.depth - a.depth});
     const float len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
     if (!(len > 0.0f) || !std::isfinite(len)) continue;
     for (std::size_t i = 0; i < 3; ++i) sum[i] += n[i] / len;
@@ -69,8 +69,8 @@ void draw_symbol_polyline(const render_image_state& im, const view_raster& v, co
     const screen_xyz b{c.u + pts[i].u * scale, c.v + pts[i].v * scale, c.depth};
     const auto inside = [](const screen_xyz& p) { return std::fabs(p.u) <= 0.5f && std::fabs(p.v) <= 0.5f; };
     if (!inside(a) || !inside(b)) continue;
-    raster_point ra = to_raster(m, perspective_scale_3d(perspective, a));
-    raster_point rb = to_raster(m, perspective_scale_3d(perspective, b));
+    overlay_point ra = to_raster(m, perspective_scale_3d(perspective, a));
+    overlay_point rb = to_raster(m, perspective_scale_3d(perspective, b));
     ra.depth = rb.depth = circle_depth_code;
     draw_edge_segment(v, im, ra, rb);
   }
@@ -99,8 +99,7 @@ void view_shell_normals(render_image_state& im, const view_raster& v, const shel
   const int32_t last = std::min(in.last_shell, entries);
   const float s = normal_length_share * in.token_scale;
   for (int32_t e = std::max(in.last_solid_face, 0) + 1; e <= last; ++e) {
-    const auto w = in.elements.subspan(static_cast<std::size_t>(e - 1) * picture_element_words,
-                                       picture_element_words);
+    const auto w = in.elements.subspan(static_cast<std::size_t>(e - 1) * picture_element_words, picture_element_words);
     const int32_t material = w[4] & 0xFFF, part = (w[4] >> 12) & 0xFFF;
     if (!flag_set(in.material_shown, material) || !flag_set(in.part_shown, part)) continue;
     const int32_t corners = distinct_corners(w);
@@ -114,7 +113,7 @@ void view_shell_normals(render_image_state& im, const view_raster& v, const shel
         visible = false;
         break;
       }
-      const raster_point p = in.nodes.at(m);
+      const overlay_point p = in.nodes.at(m);
       const int32_t r = truncate_code(p.row), c = truncate_code(p.column);
       const int16_t* stored = v.inside(r, c) ? v.depth_at(r, c) : nullptr;
       visible = p.depth < static_cast<float>(max_depth_code) && stored != nullptr &&
@@ -130,7 +129,7 @@ void view_shell_normals(render_image_state& im, const view_raster& v, const shel
     // A shell without an interior point gets no symbol.
     if (point.izo < 0) continue;
     const screen_xyz c =
-        perspective_scale_2d(in.perspective, to_screen(in.mapping, raster_point{point.xo, point.yo, point.zo}));
+        perspective_scale_2d(in.perspective, to_screen(in.mapping, overlay_point{point.xo, point.yo, point.zo}));
     const vec3 n = corner_normal_sum(screen);
     if (n[2] > t) {
       draw_orientation_circle(im, v, in.mapping, in.perspective, in.token_scale, c, 0);

@@ -15,8 +15,9 @@ inline constexpr int32_t picture_element_words = 5;
 
 struct shell_normal_inputs {
   projected_nodes nodes;
-  std::span<const int32_t> elements;   // 5 words an entry: 4 nodes, material | part << 12
-  int32_t last_solid_face = 0, last_shell = 0;  // the shells are entries S + 1 .. T (from 1)
+  std::span<const int32_t> elements;  // 5 words an entry: 4 nodes, material | part << 12
+  // The shells are entries S + 1 .. T (from 1): S the last solid-element face.
+  int32_t last_solid_face = 0, last_shell = 0;
   // Displayed when word 5 of the material header and word 11 of the part
   // record are non-zero: given here as one flag a material and a part (index
   // number - 1).

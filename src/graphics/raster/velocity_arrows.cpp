@@ -18,8 +18,8 @@ namespace velocity_arrows_detail {
 constexpr float arrow_head_share = 0.005f;
 constexpr float arrow_length_share = 0.02f;
 
-raster_point arrow_point(const raster_mapping& m, float perspective, const screen_xyz& p, bool clamp) {
-  raster_point r = to_raster(m, perspective_scale_3d(perspective, p));
+overlay_point arrow_point(const raster_mapping& m, float perspective, const screen_xyz& p, bool clamp) {
+  overlay_point r = to_raster(m, perspective_scale_3d(perspective, p));
   if (clamp) r.depth = std::clamp(r.depth, 0.0f, static_cast<float>(max_depth_code));
   return r;
 }
@@ -32,7 +32,7 @@ bool is_velocity_record(std::span<const int32_t> rec) { return record_word(rec, 
 
 // The truncated pixel of a raster point, and whether the depth buffer there
 // is not above its depth code.
-bool shows_at(const view_raster& v, const raster_point& p) {
+bool shows_at(const view_raster& v, const overlay_point& p) {
   if (!(std::fabs(p.row) < 2e9f && std::fabs(p.column) < 2e9f)) return false;
   const int32_t r = truncate_code(p.row), c = truncate_code(p.column);
   if (!v.inside(r, c)) return false;
@@ -61,9 +61,9 @@ void draw_view_arrow(const render_image_state& im, const view_raster& v, const r
     b2 = {s.u + du + dv * f, s.v - du * f + dv, barb_depth};
   }
   using velocity_arrows_detail::arrow_point;
-  const raster_point head = arrow_point(m, perspective, s, style.clamp_depths);
+  const overlay_point head = arrow_point(m, perspective, s, style.clamp_depths);
   for (const screen_xyz& outer : {e, b1, b2}) {
-    const raster_point p = arrow_point(m, perspective, outer, style.clamp_depths);
+    const overlay_point p = arrow_point(m, perspective, outer, style.clamp_depths);
     if (style.view_edges) {
       draw_edge_segment(v, im, p, head);
     } else {
@@ -103,8 +103,7 @@ void view_boundary_velocities(render_image_state& im, const view_raster& v, cons
   velocity_scale = 1.0f / vmax;
   if (in.view == nullptr || in.matrix == nullptr) return;
   const std::vector<int32_t> first = first_node_table(in.nodes);
-  const auto coordinate_count =
-      static_cast<int32_t>(std::min({in.x.size(), in.y.size(), in.z.size()}));
+  const auto coordinate_count = static_cast<int32_t>(std::min({in.x.size(), in.y.size(), in.z.size()}));
   const float length = arrow_length_share / vmax * in.token_scale / (in.zoom * in.view_scale);
   for (std::size_t i = 0; i < record_count; ++i) {
     const auto rec = record(i);
@@ -117,7 +116,7 @@ void view_boundary_velocities(render_image_state& im, const view_raster& v, cons
         visible = false;
         break;
       }
-      const raster_point p = in.nodes.at(m);
+      const overlay_point p = in.nodes.at(m);
       const int32_t r = truncate_code(p.row), c = truncate_code(p.column);
       const int16_t* stored = v.inside(r, c) ? v.depth_at(r, c) : nullptr;
       visible = p.depth < static_cast<float>(max_depth_code) && stored != nullptr &&
@@ -136,8 +135,7 @@ void view_boundary_velocities(render_image_state& im, const view_raster& v, cons
     cx /= 4.0f;
     cy /= 4.0f;
     cz /= 4.0f;
-    const float dx = record_real(rec, 7) * length, dy = record_real(rec, 8) * length,
-                dz = record_real(rec, 9) * length;
+    const float dx = record_real(rec, 7) * length, dy = record_real(rec, 8) * length, dz = record_real(rec, 9) * length;
     const auto project = [&](float x, float y, float z) {
       const screen_point p = project_point_to_screen(*in.view, *in.matrix, x, y, z, in.perspective, in.zoom);
       return screen_xyz{p.u, p.v, p.depth};

@@ -36,8 +36,8 @@ void draw_depth_arrow(const render_image_state& im, const view_raster& v, const 
 
 struct velocity_arrow_inputs {
   projected_nodes nodes;
-  std::span<const float> x, y, z;        // model coordinates of node n at n - 1
-  std::span<const int32_t> records;      // boundary records, 17 words each
+  std::span<const float> x, y, z;    // model coordinates of node n at n - 1
+  std::span<const int32_t> records;  // boundary records, 17 words each
   const physical_view_state* view = nullptr;
   const physical_view_matrix* matrix = nullptr;
   raster_mapping mapping;

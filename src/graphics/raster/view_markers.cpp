@@ -99,14 +99,8 @@ void plot_ring_marker(const render_image_state& im, const view_raster& v, int32_
 }
 
 std::array<int, 3> pen_index_colour(int32_t index) {
-  constexpr std::array<std::array<int, 3>, 8> colours{{{255, 255, 255},
-                                                       {255, 0, 0},
-                                                       {0, 255, 0},
-                                                       {0, 0, 255},
-                                                       {0, 255, 255},
-                                                       {255, 0, 255},
-                                                       {255, 255, 0},
-                                                       {0, 0, 0}}};
+  constexpr std::array<std::array<int, 3>, 8> colours{
+      {{255, 255, 255}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 255, 255}, {255, 0, 255}, {255, 255, 0}, {0, 0, 0}}};
   return index >= 1 && index <= 8 ? colours[static_cast<std::size_t>(index - 1)] : colours[0];
 }
 
@@ -122,7 +116,7 @@ void view_constraints(render_image_state& im, const view_raster& v, const constr
     const bool held = view_markers_detail::constrained(in.constraint_codes, i, in.direction) ||
                       view_markers_detail::constrained(in.constraint_codes, j, in.direction);
     if (!shown || !held) continue;
-    const raster_point p = in.nodes.at(m);
+    const overlay_point p = in.nodes.at(m);
     const int32_t r = floor_pixel(p.row), c = floor_pixel(p.column);
     int32_t d = truncate_code(p.depth);
     if (d > max_depth_code) d = -1;
@@ -145,13 +139,12 @@ void view_joints(render_image_state& im, const view_raster& v, label_cell_grid& 
   const int32_t direction = in.mapping.column_scale > 0.0f ? 1 : -1;
   if (j < 0 || j > max_view_joint_number) {
     if (mode == 1) {
-      run::write_message(io, " error - joint number must be between 0 and " +
-                                 run::format_integer(max_view_joint_number, 3));
+      run::write_message(
+          io, " error - joint number must be between 0 and " + run::format_integer(max_view_joint_number, 3));
     }
     return;
   }
-  const solver::joint_record* record =
-      in.joints != nullptr && j >= 1 ? &in.joints->entry(j) : nullptr;
+  const solver::joint_record* record = in.joints != nullptr && j >= 1 ? &in.joints->entry(j) : nullptr;
   const view_markers_detail::joint_kind* kind =
       record != nullptr ? view_markers_detail::find_joint_kind((*record)[solver::joint_type_index]) : nullptr;
   if (kind == nullptr) {
@@ -170,8 +163,8 @@ void view_joints(render_image_state& im, const view_raster& v, label_cell_grid& 
   set_line_colour(im, 255, 0, 0);
   const bool is_set = kind->nodes == 0;
   // A constraint set holds at most 16 nodes, whatever its count word says.
-  const int32_t count = is_set ? std::clamp((*record)[solver::shared_node_count_index], 0, max_constraint_set_nodes)
-                               : kind->nodes;
+  const int32_t count =
+      is_set ? std::clamp((*record)[solver::shared_node_count_index], 0, max_constraint_set_nodes) : kind->nodes;
   std::array<int32_t, max_constraint_set_nodes> slots{};
   const int32_t node_count = in.nodes.node_count();
   for (int32_t s = 1; s <= count; ++s) {
@@ -185,7 +178,7 @@ void view_joints(render_image_state& im, const view_raster& v, label_cell_grid& 
       }
       if (!any) continue;
     }
-    const raster_point p = in.nodes.at(m);
+    const overlay_point p = in.nodes.at(m);
     const int32_t r = truncate_code(p.row), c = truncate_code(p.column);
     int32_t d = truncate_code(p.depth);
     if (!is_set && d < 0) d = 0;
@@ -200,7 +193,7 @@ void view_joints(render_image_state& im, const view_raster& v, label_cell_grid& 
   for (int32_t s = 1; s <= count; ++s) {
     const int32_t m = slots[static_cast<std::size_t>(s - 1)];
     if (m == 0) continue;
-    const raster_point p = in.nodes.at(m);
+    const overlay_point p = in.nodes.at(m);
     const screen_xyz q = to_screen(in.mapping, p);
     const float cell_row = (1.0f - q.v) * 511.0f, cell_col = q.u * 511.0f;
     if (!(std::fabs(cell_row) < 1e6f && std::fabs(cell_col) < 1e6f)) continue;

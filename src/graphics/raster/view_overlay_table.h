@@ -36,9 +36,9 @@ struct view_overlay_inputs {
 // them; a kind whose hook is empty draws nothing. element_numbers gets the
 // class code (3 "1d", 2 "2d", 1 "3d").
 struct view_overlay_hooks {
-  std::function<void(view_overlay_inputs&)> surface_points;   // kind 48
-  std::function<void(view_overlay_inputs&)> surface_numbers;  // kind 47
-  std::function<void(view_overlay_inputs&)> node_numbers;     // kind 23
+  std::function<void(view_overlay_inputs&)> surface_points;                       // kind 48
+  std::function<void(view_overlay_inputs&)> surface_numbers;                      // kind 47
+  std::function<void(view_overlay_inputs&)> node_numbers;                         // kind 23
   std::function<void(view_overlay_inputs&, int32_t class_code)> element_numbers;  // kinds 24, 25, 26
 };
 

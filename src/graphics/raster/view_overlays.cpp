@@ -29,12 +29,12 @@ int32_t current_image_mode() {
 
 }  // namespace view_overlays_detail
 
-raster_point to_raster(const raster_mapping& m, const screen_xyz& s) {
+overlay_point to_raster(const raster_mapping& m, const screen_xyz& s) {
   return {(s.v - m.row_origin) * m.row_scale, (s.u - m.column_origin) * m.column_scale,
           (s.depth - m.depth_origin) * m.depth_scale};
 }
 
-screen_xyz to_screen(const raster_mapping& m, const raster_point& p) {
+screen_xyz to_screen(const raster_mapping& m, const overlay_point& p) {
   return {p.column / m.column_scale + m.column_origin, p.row / m.row_scale + m.row_origin,
           p.depth / m.depth_scale + m.depth_origin};
 }
@@ -82,16 +82,15 @@ bool node_bit(std::span<const int32_t> bits, int32_t n) {
   return w < bits.size() && ((static_cast<uint32_t>(bits[w]) >> ((n - 1) % 32)) & 1u) != 0;
 }
 
-void draw_stepped_segment(const view_raster& v, const render_image_state& im, const raster_point& a,
-                          const raster_point& b) {
+void draw_stepped_segment(const view_raster& v, const render_image_state& im, const overlay_point& a,
+                          const overlay_point& b) {
   line_step_values s;
   setup_line_steps(a.row, a.column, b.row, b.column, s);
-  draw_depth_segment(v, im, a.row, a.column, a.depth, b.row, b.column, b.depth, s.step_case, s.step_ba, s.c,
-                     s.step_ab);
+  draw_depth_segment(v, im, a.row, a.column, a.depth, b.row, b.column, b.depth, s.step_case, s.step_ba, s.c, s.step_ab);
 }
 
-void draw_edge_segment(const view_raster& v, const render_image_state& im, const raster_point& a,
-                       const raster_point& b) {
+void draw_edge_segment(const view_raster& v, const render_image_state& im, const overlay_point& a,
+                       const overlay_point& b) {
   view_edge e;
   setup_view_edge(a.row, a.column, b.row, b.column, e);
   draw_depth_segment(v, im, a.row, a.column, a.depth, b.row, b.column, b.depth, e.kind, e.column_slope, e.intercept,
@@ -119,7 +118,7 @@ void view_image_pass(render_image_state& im, const view_raster& v, int16_t lock_
   }
 }
 
-void view_render_pass(render_image_state& im, const view_raster& v, std::span<const raster_point> points) {
+void view_render_pass(render_image_state& im, const view_raster& v, std::span<const overlay_point> points) {
   if (view_overlays_detail::current_image_mode() == 1) {
     set_line_colour(im, 0, 0, 0);
   } else {
@@ -127,7 +126,7 @@ void view_render_pass(render_image_state& im, const view_raster& v, std::span<co
   }
   const auto h = static_cast<float>(v.height), w = static_cast<float>(v.width);
   for (std::size_t i = 1; i < points.size(); ++i) {
-    raster_point a = points[i - 1], b = points[i];
+    overlay_point a = points[i - 1], b = points[i];
     if (std::max(a.row, b.row) < 0.0f || std::min(a.row, b.row) > h) continue;
     if (std::max(a.column, b.column) < 0.0f || std::min(a.column, b.column) > w) continue;
     a.depth += view_overlays_detail::curve_depth_offset;
@@ -136,8 +135,8 @@ void view_render_pass(render_image_state& im, const view_raster& v, std::span<co
   }
 }
 
-void view_reference_grid(render_image_state& im, const view_raster& v, std::span<const raster_point> grid,
-                         int32_t n, int32_t& nearest_corner) {
+void view_reference_grid(render_image_state& im, const view_raster& v, std::span<const overlay_point> grid, int32_t n,
+                         int32_t& nearest_corner) {
   const int line = view_overlays_detail::current_image_mode() == 0 ? 255 : 0;
   set_line_colour(im, line, line, line);
   if (grid.size() < 8) return;

@@ -28,7 +28,7 @@ struct raster_mapping {
 };
 
 // A point in raster units: row, column, depth code (REAL).
-struct raster_point {
+struct overlay_point {
   float row = 0, column = 0, depth = 0;
 };
 // A screen point: u across (column), v up (row), depth.
@@ -37,8 +37,8 @@ struct screen_xyz {
 };
 
 // normalise_point_list for one point, and denormalise_point.
-raster_point to_raster(const raster_mapping& m, const screen_xyz& s);
-screen_xyz to_screen(const raster_mapping& m, const raster_point& p);
+overlay_point to_raster(const raster_mapping& m, const screen_xyz& s);
+screen_xyz to_screen(const raster_mapping& m, const overlay_point& p);
 
 // Centred picture space of the symbols: perspective_scale_3d maps a centred
 // point to the normalised screen; perspective_scale_2d is its inverse for a
@@ -54,9 +54,10 @@ struct projected_nodes {
   std::span<const int32_t> merged_numbers;
   int32_t merged_count() const { return static_cast<int32_t>(std::min({row.size(), column.size(), depth.size()})); }
   int32_t node_count() const { return static_cast<int32_t>(merged_numbers.size()); }
-  // The merged number of node n, 0 when n or its number lies outside the tables.
+  // The merged number of node n, 0 when n or its number lies outside the
+  // tables.
   int32_t merged_of(int32_t n) const;
-  raster_point at(int32_t m) const {
+  overlay_point at(int32_t m) const {
     const auto i = static_cast<std::size_t>(m - 1);
     return {row[i], column[i], depth[i]};
   }
@@ -72,11 +73,11 @@ bool node_bit(std::span<const int32_t> bits, int32_t n);
 
 // Draws a segment with the depth test through setup_line_steps, in the
 // current line colour.
-void draw_stepped_segment(const view_raster& v, const render_image_state& im, const raster_point& a,
-                          const raster_point& b);
+void draw_stepped_segment(const view_raster& v, const render_image_state& im, const overlay_point& a,
+                          const overlay_point& b);
 // The same through setup_view_edge.
-void draw_edge_segment(const view_raster& v, const render_image_state& im, const raster_point& a,
-                       const raster_point& b);
+void draw_edge_segment(const view_raster& v, const render_image_state& im, const overlay_point& a,
+                       const overlay_point& b);
 
 // Packs 0-255 channels into the line or fill colour of every position.
 void set_line_colour(render_image_state& im, int red, int green, int blue);
@@ -87,12 +88,12 @@ void set_fill_colour(render_image_state& im, int red, int green, int blue);
 void view_image_pass(render_image_state& im, const view_raster& v, int16_t lock_value, int32_t first_row,
                      int32_t last_row, int32_t first_column, int32_t last_column);
 // A polyline of raster points, drawn 5 depth units in front of the faces.
-void view_render_pass(render_image_state& im, const view_raster& v, std::span<const raster_point> points);
+void view_render_pass(render_image_state& im, const view_raster& v, std::span<const overlay_point> points);
 // The twelve box edges of corners 1-8 and the 8 n grid-line segments of
 // points 9 onward; nearest_corner becomes the corner of greatest depth (left
 // as it was when none exceeds -3.16e18). Segments whose points lie beyond
 // the table are not drawn.
-void view_reference_grid(render_image_state& im, const view_raster& v, std::span<const raster_point> grid,
-                         int32_t n, int32_t& nearest_corner);
+void view_reference_grid(render_image_state& im, const view_raster& v, std::span<const overlay_point> grid, int32_t n,
+                         int32_t& nearest_corner);
 
 }  // namespace hf::graphics

@@ -62,11 +62,12 @@ TEST(FreeFacesView, RedFaceWithGreyOutline) {
 
 TEST(FreeFacesView, SkippedFacesLeaveTheImageUnchanged) {
   face_scene s;
-  s.column = {-0.5f, -3.0f, 0.0f, -1.0f, -3.0f};  // every column 0 or less
+  s.column = {-0.5f, -3.0f, 0.0f, -1.0f, -3.0f};             // every column 0 or less
   const std::vector<int32_t> faces{1, 2, 3, 4, 1, 2, 3, 9};  // the second names no node
   view_free_faces(s.rs, s.v, s.nodes(), faces, 2, 0);
   view_free_faces(s.rs, s.v, s.nodes(), faces, 0, 0);
-  view_free_faces(s.rs, s.v, s.nodes(), faces, 7, 0);  // a count beyond the records
+  view_free_faces(s.rs, s.v, s.nodes(), faces, 7,
+                  0);  // a count beyond the records
   EXPECT_EQ(s.count(0x010101), 16 * 12);
 }
 
@@ -77,7 +78,8 @@ TEST(FreeFacesView, TriangleAndPartlyVisibleFacesAreDrawn) {
   const std::vector<int32_t> faces{1, 2, 3, 3, 5, 3, 4, 4};
   view_free_faces(s.rs, s.v, s.nodes(), faces, 2, 0);
   EXPECT_EQ(s.at(6, 9), flat_red);  // inside triangle 1-2-3
-  EXPECT_EQ(s.at(3, 0), flat_red);  // the part of triangle 5-3-4 inside the raster
+  EXPECT_EQ(s.at(3, 0),
+            flat_red);  // the part of triangle 5-3-4 inside the raster
   EXPECT_EQ(s.at(4, 0), flat_red);
   EXPECT_EQ(s.at(5, 0), packed(80, 80, 80));
   EXPECT_NE(s.at(10, 2), flat_red);
@@ -103,7 +105,8 @@ TEST(ViewOverlayTable, RowsDrawTheirPictures) {
   EXPECT_EQ(s.at(5, 7), flat_red);
   for (int32_t kind : {24, 25, 26}) EXPECT_TRUE(draw_view_overlay(kind, in, hooks));
   EXPECT_EQ(classes, (std::vector<int32_t>{3, 2, 1}));
-  // Rows whose hook is empty draw nothing; kinds without an overlay answer false.
+  // Rows whose hook is empty draw nothing; kinds without an overlay answer
+  // false.
   EXPECT_TRUE(draw_view_overlay(47, in, hooks));
   EXPECT_FALSE(draw_view_overlay(2, in, hooks));
   in.io = nullptr;

@@ -1,11 +1,12 @@
 // Shell normals on the view picture: turning arrows of either sense inside
 // the cone, straight arrows outside it, and the shells that get nothing.
+#include "graphics/raster/shell_normals_view.h"
+
 #include <gtest/gtest.h>
 
 #include <numbers>
 #include <vector>
 
-#include "graphics/raster/shell_normals_view.h"
 #include "platform/draw/image_buffer.h"
 
 namespace hf::graphics::shell_normals_view_test {
@@ -90,10 +91,10 @@ TEST(ShellNormalsView, NoConeGivesStraightArrowsAlongTheNormal) {
 TEST(ShellNormalsView, HiddenDegenerateAndUndisplayedShellsGetNothing) {
   shell_scene s;
   s.add_shell({1, 2, 3, 4});
-  s.add_shell({1, 1, 1, 2});     // three equal corners
+  s.add_shell({1, 1, 1, 2});        // three equal corners
   s.add_shell({1, 2, 3, 4}, 1, 2);  // part 2 not displayed
   s.add_shell({1, 2, 3, 4}, 3, 1);  // material beyond the table
-  s.add_shell({1, 2, 3, 9});     // node beyond the table
+  s.add_shell({1, 2, 3, 9});        // node beyond the table
   view_shell_normals(s.im, s.v, s.inputs(20.0f));
   EXPECT_EQ(s.red_count(), 0);
   // A corner behind nearer geometry hides the shell.

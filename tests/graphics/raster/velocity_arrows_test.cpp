@@ -1,13 +1,14 @@
 // Depth-tested arrows and the boundary velocity overlay on small rasters
 // with binary-exact mappings: pixel-exact arrows, scaling, the tail
 // fallback and the warning without records.
+#include "graphics/raster/velocity_arrows.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <set>
 #include <vector>
 
-#include "graphics/raster/velocity_arrows.h"
 #include "platform/draw/image_buffer.h"
 
 namespace hf::graphics::velocity_arrows_test {
@@ -115,7 +116,8 @@ std::vector<int32_t> red_columns(const arrow_raster& s, int32_t row) {
 TEST(VelocityArrows, LargestVelocitySetsTheLengthAndTheScale) {
   velocity_model model;
   model.add(velocity_record({1, 2, 3, 4}, 1.0f, 0.0f, 0.0f));
-  model.add(velocity_record({5, 6, 99, 8}, 1.0f, 0.0f, 0.0f));  // node outside the table: skipped
+  model.add(velocity_record({5, 6, 99, 8}, 1.0f, 0.0f,
+                            0.0f));  // node outside the table: skipped
   model.add(velocity_record({5, 6, 7, 8}, 2.0f, 0.0f, 0.0f));
   model.add(velocity_record({1, 2, 3, 4}, 50.0f, 0.0f, 0.0f, -17));  // not a velocity
   arrow_raster s;

@@ -1,10 +1,11 @@
 // Ring markers of constrained and joint nodes on small rasters: marker
 // sizes, merged pairs, visibility, joint messages, labels and captions.
+#include "graphics/raster/view_markers.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "graphics/raster/view_markers.h"
 #include "platform/draw/image_buffer.h"
 
 namespace hf::graphics::view_markers_test {
@@ -67,7 +68,8 @@ TEST(ViewMarkers, RingMarkerSizeFollowsTheTokenScale) {
 }
 
 TEST(ViewMarkers, ConstraintMarkersOfMergedPairsAndVisibility) {
-  // Nodes 1 and 2 merged into 1; node 3 alone (2) at row -0.5; node 4 (3) hidden.
+  // Nodes 1 and 2 merged into 1; node 3 alone (2) at row -0.5; node 4 (3)
+  // hidden.
   const std::vector<float> row{4.6f, -0.5f, 12.2f}, column{5.3f, 12.7f, 14.9f}, depth{300.4f, 300.0f, 200.0f};
   const std::vector<int32_t> merged{1, 1, 2, 3};
   const std::vector<int32_t> codes{0, 1 << 3, 1 << 3, 1 << 3};  // dy on nodes 2, 3, 4
@@ -116,7 +118,9 @@ TEST(ViewMarkers, JointNumberErrorsAreWrittenInMarkerModeOnly) {
   view_joints(s.im, s.v, f.grid, 1, 7, f.inputs(), f.io);
   view_joints(s.im, s.v, f.grid, 2, 101, f.inputs(), f.io);
   const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, " error - joint number must be between 0 and 100\n warning - joint   7 is not defined\n");
+  EXPECT_EQ(out,
+            " error - joint number must be between 0 and 100\n warning - "
+            "joint   7 is not defined\n");
 }
 
 TEST(ViewMarkers, ConstraintSetLabelsAtMostSixteenNodes) {
@@ -135,8 +139,8 @@ TEST(ViewMarkers, ConstraintSetLabelsAtMostSixteenNodes) {
   marker_raster s(48, 40);
   view_joints(s.im, s.v, f.grid, 1, 3, f.inputs(), f.io);
   const int32_t red = packed(255, 0, 0);
-  EXPECT_EQ(s.at(3 + 2, 2), red);       // the marker of node 1
-  EXPECT_NE(s.at(3 + 24 + 2, 35), red);  // node 16 skipped
+  EXPECT_EQ(s.at(3 + 2, 2), red);                // the marker of node 1
+  EXPECT_NE(s.at(3 + 24 + 2, 35), red);          // node 16 skipped
   EXPECT_GT(s.count(packed(255, 255, 255)), 0);  // labels
 }
 

@@ -1,11 +1,12 @@
 // The overlay passes of the view picture on small skewed rasters: locked
 // rectangles, curves in front of faces, the reference grid and its nearest
 // corner, and the perspective scaling of symbol points.
+#include "graphics/raster/view_overlays.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "graphics/raster/view_overlays.h"
 #include "graphics/view/view_projection.h"
 #include "platform/draw/image_buffer.h"
 
@@ -45,7 +46,7 @@ TEST(ViewOverlays, LockedRectangleStaysBlankUnderLaterLines) {
   EXPECT_EQ(s.depth_at(6, 9), 32766);
   EXPECT_EQ(s.depth_at(7, 9), 50);
   // A skewed curve across the rectangle, far in front of everything drawable.
-  const std::vector<raster_point> curve{{0.5f, 0.5f, 30000.0f}, {10.7f, 14.2f, 32000.0f}};
+  const std::vector<overlay_point> curve{{0.5f, 0.5f, 30000.0f}, {10.7f, 14.2f, 32000.0f}};
   view_render_pass(s.im, s.v, curve);
   const int32_t yellow = packed(255, 255, 0);
   EXPECT_GT(s.count(yellow), 8);
@@ -59,28 +60,28 @@ TEST(ViewOverlays, CurveOnAFaceWinsAndOffRasterSegmentsAreSkipped) {
   pass_raster s(16, 12, 200);
   const int32_t yellow = packed(255, 255, 0);
   // Lying exactly on faces at depth 200: drawn 5 units in front.
-  const std::vector<raster_point> on_face{{2.3f, 1.6f, 200.0f}, {9.4f, 13.1f, 200.0f}};
+  const std::vector<overlay_point> on_face{{2.3f, 1.6f, 200.0f}, {9.4f, 13.1f, 200.0f}};
   view_render_pass(s.im, s.v, on_face);
   EXPECT_EQ(s.at(2, 1), yellow);
   EXPECT_EQ(s.depth_at(2, 1), 205);
   const int32_t drawn = s.count(yellow);
   // Below 2 points, wholly left of column 0, wholly below row H: nothing more.
-  view_render_pass(s.im, s.v, std::span<const raster_point>(on_face).first(1));
-  const std::vector<raster_point> left{{2.0f, -9.0f, 300.0f}, {9.0f, -0.5f, 300.0f}};
-  const std::vector<raster_point> below{{12.5f, 2.0f, 300.0f}, {20.0f, 9.0f, 300.0f}};
+  view_render_pass(s.im, s.v, std::span<const overlay_point>(on_face).first(1));
+  const std::vector<overlay_point> left{{2.0f, -9.0f, 300.0f}, {9.0f, -0.5f, 300.0f}};
+  const std::vector<overlay_point> below{{12.5f, 2.0f, 300.0f}, {20.0f, 9.0f, 300.0f}};
   view_render_pass(s.im, s.v, left);
   view_render_pass(s.im, s.v, below);
   EXPECT_EQ(s.count(yellow), drawn);
   // Behind the faces: hidden.
-  const std::vector<raster_point> behind{{5.5f, 2.5f, 100.0f}, {5.5f, 12.5f, 100.0f}};
+  const std::vector<overlay_point> behind{{5.5f, 2.5f, 100.0f}, {5.5f, 12.5f, 100.0f}};
   view_render_pass(s.im, s.v, behind);
   EXPECT_EQ(s.count(yellow), drawn);
 }
 
 // The eight box corners of a skewed box, then one grid step (16 points).
-std::vector<raster_point> skewed_grid(float d3, float d6) {
-  std::vector<raster_point> g{{1.2f, 1.3f, 10.0f}, {1.7f, 12.6f, 20.0f}, {10.4f, 13.2f, d3}, {9.8f, 2.1f, 30.0f},
-                              {2.2f, 3.3f, 15.0f}, {2.9f, 10.1f, d6},    {8.3f, 11.7f, 25.0f}, {8.1f, 4.2f, 5.0f}};
+std::vector<overlay_point> skewed_grid(float d3, float d6) {
+  std::vector<overlay_point> g{{1.2f, 1.3f, 10.0f}, {1.7f, 12.6f, 20.0f}, {10.4f, 13.2f, d3},   {9.8f, 2.1f, 30.0f},
+                               {2.2f, 3.3f, 15.0f}, {2.9f, 10.1f, d6},    {8.3f, 11.7f, 25.0f}, {8.1f, 4.2f, 5.0f}};
   for (int k = 0; k < 8; ++k) {
     g.push_back({5.5f, 5.5f + static_cast<float>(k % 2), 50.0f});
     g.push_back({5.5f + static_cast<float>(k / 2) * 0.2f, 7.5f, 50.0f});
@@ -110,7 +111,7 @@ TEST(ViewOverlays, ReferenceGridReportsTheNearestCorner) {
     EXPECT_EQ(s.at(5, 7) == white, c.n == 1);
   }
   pass_raster s(16, 12);
-  std::vector<raster_point> far = skewed_grid(1.0f, 1.0f);
+  std::vector<overlay_point> far = skewed_grid(1.0f, 1.0f);
   for (auto& p : far) p.depth = -4e18f;
   int32_t corner = -7;
   view_reference_grid(s.im, s.v, far, 0, corner);
