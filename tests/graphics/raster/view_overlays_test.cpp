@@ -118,6 +118,29 @@ TEST(ViewOverlays, ReferenceGridReportsTheNearestCorner) {
   EXPECT_EQ(corner, -7);
 }
 
+TEST(ViewOverlays, RasterPictureColoursFollowTheImageMode) {
+  struct mode_case {
+    int32_t mode;
+    std::array<int, 3> back, curve, grid;
+  };
+  const mode_case cases[] = {{1, {255, 255, 255}, {0, 0, 0}, {0, 0, 0}},
+                             {2, {255, 255, 255}, {255, 255, 0}, {0, 0, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    int32_t mode = c.mode;
+    platform::draw::set_image_mode(mode);
+    pass_raster s(16, 12);
+    view_image_pass(s.im, s.v, locked_depth_code, 0, 0, 0, 0);
+    EXPECT_EQ(s.at(0, 0), packed(c.back[0], c.back[1], c.back[2]));
+    view_render_pass(s.im, s.v, std::vector<overlay_point>{{5.5f, 1.5f, 10.0f}, {5.5f, 9.5f, 10.0f}});
+    EXPECT_EQ(s.at(5, 3), packed(c.curve[0], c.curve[1], c.curve[2]));
+    int32_t corner = 0;
+    view_reference_grid(s.im, s.v, skewed_grid(40.0f, 35.0f), 0, corner);
+    EXPECT_EQ(s.at(1, 1), packed(c.grid[0], c.grid[1], c.grid[2]));
+    platform::draw::reset_image_state();
+  }
+}
+
 TEST(ViewOverlays, PerspectiveScalingUndoesTheProjection) {
   physical_view_state view;
   physical_view_matrix matrix;
