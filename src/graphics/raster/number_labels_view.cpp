@@ -211,9 +211,9 @@ bool beam_point(const view_label_frame& f, const view_model_tables& t, int32_t e
   const float length = std::hypot(b.row - a.row, b.column - a.column);
   const float l = length > 1.0f ? length : 1.0f;
   const int32_t tolerance = std::max(capped(std::fabs(a.depth - b.depth) / l), 5) + 1;
-  if (!within(f.raster, a.row, a.column, a.depth, tolerance) || !within(f.raster, b.row, b.column, b.depth, tolerance)) {
-    return false;
-  }
+  const bool ends_seen =
+      within(f.raster, a.row, a.column, a.depth, tolerance) && within(f.raster, b.row, b.column, b.depth, tolerance);
+  if (!ends_seen) return false;
   out = {0.5f * (a.row + b.row), 0.5f * (a.column + b.column), 0.5f * (a.depth + b.depth)};
   return true;
 }

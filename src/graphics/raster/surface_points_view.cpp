@@ -151,7 +151,9 @@ void surface_points_pass(view_label_frame& f, const view_surface_shape& s, label
     for (int32_t m = 1; m <= triangles; ++m) {
       for (int32_t k = 1; k <= 3; ++k) {
         const int32_t e = s.triangles[static_cast<std::size_t>(m - 1) * 3 + static_cast<std::size_t>(k - 1)];
-        if (e >= 1 && point_of(s, grid_points(s) + e - 1, x, y, d)) label_point(f, grid, x, y, d, {s.number, s.ni + m, k});
+        if (e >= 1 && point_of(s, grid_points(s) + e - 1, x, y, d)) {
+          label_point(f, grid, x, y, d, {s.number, s.ni + m, k});
+        }
       }
     }
   }

@@ -8,7 +8,12 @@
 #include <span>
 #include <vector>
 
+#include "graphics/graphics_state.h"
 #include "graphics/raster/number_labels_view.h"
+
+namespace hf::run {
+class work_space;
+}
 
 namespace hf::graphics {
 
@@ -25,6 +30,13 @@ struct view_surface_shape {
   std::vector<int32_t> kept_cells;  // trimmed: cell (i, j) is bit j + (nj - 1) i, most significant first
   std::vector<int32_t> triangles;   // trimmed: three extra-point numbers (from 1) a triangle
 };
+
+// The displayed surfaces 1..surface_count (type above 0, display word 1,
+// a grid record) read from the surface table and index and projected through
+// the physical view. A surface whose counts do not fit its record is left out.
+std::vector<view_surface_shape> read_view_surface_shapes(const run::work_space& ws, int32_t surface_count,
+                                                         const physical_view_state& view,
+                                                         const physical_view_matrix& matrix);
 
 // True for the polygon surfaces (24, 61) and the trimmed ones (27, 28).
 bool is_polygon_surface(int32_t type_code);

@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <vector>
 
+#include "geometry/surfaces/surface_records.h"
 #include "graphics/graphics_state.h"
 #include "graphics/picture/window_labels.h"
 #include "graphics/picture/window_text.h"
+#include "graphics/view/view_projection.h"
 #include "platform/draw/image_buffer.h"
 #include "platform/window/window_record.h"
+#include "run/work_space/work_space.h"
 
 namespace hf::graphics::surface_points_view_test {
 
@@ -184,6 +188,61 @@ TEST(ViewSurfaces, FacetCentresOfAPolygonSurface) {
   view_surfaces(v.f, v.surfaces, v.grid);
   EXPECT_EQ(v.labels(), strings{"8"});
   EXPECT_EQ(v.at(16, 27), v.packed(255, 255, 255));  // raster (16.45, 26.775)
+}
+
+}  // namespace hf::graphics::surface_points_view_test
+
+namespace hf::graphics::surface_points_view_test {
+
+// Surfaces 1 (a 2 x 1 point grid), 2 (hidden), 3 (a polygon surface of one
+// triangle), 4 (a trimmed surface whose counts run past the index).
+TEST(ViewSurfaceShapes, DisplayedSurfacesAreReadAndProjectedInTheirLayouts) {
+  run::work_space ws;
+  ASSERT_TRUE(ws.allocate(20'000));
+  ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 4 * geometry::surface_header_words));
+  ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_index, 200));
+  auto table = ws.array(run::ws_slot::surface_table);
+  const auto header = [&](int32_t n, int32_t type, int32_t shown, int32_t d) {
+    const auto at = static_cast<std::size_t>((n - 1) * geometry::surface_header_words);
+    table[at] = type, table[at + 1] = shown, table[at + 2] = d;
+  };
+  auto index = ws.array(run::ws_slot::surface_index);
+  const auto real = [&](int64_t element, float v) {
+    index[static_cast<std::size_t>(element - 1)] = std::bit_cast<int32_t>(v);
+  };
+  header(1, 7, 1, 0);
+  real(1, 2.0f), real(2, 1.0f);
+  const float grid[6] = {0.1f, 0.4f, 0.2f, 0.3f, 0.5f, 0.6f};  // x run, y run, z run
+  for (int k = 0; k < 6; ++k) real(27 + k, grid[k]);
+  header(2, 7, 0, 0);
+  header(3, 24, 1, 40);
+  real(41, 1.0f), real(49, 3.0f);
+  index[49] = 100;  // the x run starts at element 101
+  for (int k = 0; k < 4; ++k) index[static_cast<std::size_t>(40 + 26 + k)] = k < 3 ? k + 1 : 3;
+  for (int k = 0; k < 9; ++k) real(101 + k, 0.1f * static_cast<float>(k));
+  header(4, 27, 1, 120);
+  real(121, 30.0f), real(122, 30.0f);
+  physical_view_state view;
+  view.model_to_view_scale = 1.0f;
+  physical_view_matrix matrix;
+  rebuild_view_matrix(view, view.axis_scales, matrix);
+  const std::vector<view_surface_shape> shapes = read_view_surface_shapes(ws, 4, view, matrix);
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[0].number, 1);
+  EXPECT_EQ(shapes[0].ni, 2);
+  EXPECT_EQ(shapes[0].nj, 1);
+  const float a = view.perspective_angle, zoom = view.zoom_factor;
+  const screen_point p = project_point_to_screen(view, matrix, 0.4f, 0.3f, 0.6f, a, zoom);
+  ASSERT_EQ(shapes[0].x.size(), 2u);
+  EXPECT_EQ(shapes[0].x[1], p.u);
+  EXPECT_EQ(shapes[0].y[1], p.v);
+  EXPECT_EQ(shapes[0].depth[1], p.depth);
+  EXPECT_EQ(shapes[1].number, 3);
+  EXPECT_EQ(shapes[1].facets, (std::vector<int32_t>{1, 2, 3, 3}));
+  const screen_point q = project_point_to_screen(view, matrix, 0.2f, 0.5f, 0.8f, a, zoom);
+  ASSERT_EQ(shapes[1].x.size(), 3u);
+  EXPECT_EQ(shapes[1].x[2], q.u);
+  EXPECT_EQ(shapes[1].depth[2], q.depth);
 }
 
 }  // namespace hf::graphics::surface_points_view_test
