@@ -237,8 +237,9 @@ void label_element(view_label_frame& f, int32_t number, const view_raster_point&
 
 }  // namespace number_labels_view_detail
 
+namespace nlv = number_labels_view_detail;
+
 void label_view_node(view_label_frame& f, int32_t number, view_screen_point p, label_cell_grid& grid) {
-  using namespace number_labels_view_detail;
   if (f.graphics == nullptr || f.image_state == nullptr || !(p.depth < f.view_depth_limit)) return;
   const float u = p.x + 0.0025f, v = p.y + 0.0025f;
   if (!(u > 0.0f && u < 0.995f && v > 0.0f && v < 0.995f)) return;
@@ -249,37 +250,46 @@ void label_view_node(view_label_frame& f, int32_t number, view_screen_point p, l
     return;
   }
   if (!store_window_label(*f.graphics, u, v, text, 0, label_kind::node)) return;
-  pack_white(f);
+  nlv::pack_white(f);
   const view_raster_point r = screen_to_raster(f.mapping, u, v, p.depth);
   draw_raster_label(*f.image_state, f.raster, r.row, r.column, text, view_label_direction(f.mapping),
-                    texts_suppressed(f));
+                    nlv::texts_suppressed(f));
 }
 
 void view_node_numbers(view_label_frame& f, const view_model_tables& t, label_cell_grid& grid) {
-  using namespace number_labels_view_detail;
+  using rule = nlv::depth_rule;
   if (f.graphics == nullptr || f.image_state == nullptr) return;
   set_pen_colour(*f.graphics, 1);
-  node_offer o{f, t, grid};
-  const auto& on = t.type_display;
-  if (on[0] != 0) o.entries(t.picture_elements, element_words, 1, t.last_solid_face, 4, 5, depth_rule::equal);
-  if (on[1] != 0) {
-    o.entries(t.picture_elements, element_words, t.last_solid_face + 1, t.last_shell, 4, 5, depth_rule::equal);
+  nlv::node_offer o{f, t, grid};
+  // The element sources in order: the switch, the table, its entries, the
+  // node words and the word that says whether the element is shown. The
+  // quadratic beams run to the end of the quadratic list.
+  const std::span<const int32_t> linear = t.picture_elements, quadratic = t.quadratic_faces;
+  const int32_t quadratic_end = std::max(t.quadratic_total, nlv::records_of(quadratic, nlv::quadratic_words));
+  struct source {
+    int32_t switch_index;
+    std::span<const int32_t> table;
+    std::size_t words;
+    int32_t first, last, nodes;
+    std::size_t packed;
+    rule test;
+  };
+  const source sources[] = {
+      {0, linear, nlv::element_words, 1, t.last_solid_face, 4, 5, rule::equal},
+      {1, linear, nlv::element_words, t.last_solid_face + 1, t.last_shell, 4, 5, rule::equal},
+      {2, linear, nlv::element_words, t.last_shell + 1, t.last_beam, 2, 5, rule::not_above},
+      {3, quadratic, nlv::quadratic_words, 1, t.last_quadratic_solid, 8, 9, rule::equal},
+      {4, quadratic, nlv::quadratic_words, t.last_quadratic_solid + 1, t.last_quadratic_shell, 8, 9, rule::equal},
+      {5, quadratic, nlv::quadratic_words, t.last_quadratic_shell + 1, quadratic_end, 3, 9, rule::not_above},
+  };
+  for (const source& k : sources) {
+    if (t.type_display[static_cast<std::size_t>(k.switch_index)] != 0) {
+      o.entries(k.table, k.words, k.first, k.last, k.nodes, k.packed, k.test);
+    }
   }
-  if (on[2] != 0) {
-    o.entries(t.picture_elements, element_words, t.last_shell + 1, t.last_beam, 2, 5, depth_rule::not_above);
-  }
-  if (on[3] != 0) o.entries(t.quadratic_faces, quadratic_words, 1, t.last_quadratic_solid, 8, 9, depth_rule::equal);
-  if (on[4] != 0) {
-    o.entries(t.quadratic_faces, quadratic_words, t.last_quadratic_solid + 1, t.last_quadratic_shell, 8, 9,
-              depth_rule::equal);
-  }
-  if (on[5] != 0) {
-    const int32_t total = std::max(t.quadratic_total, records_of(t.quadratic_faces, quadratic_words));
-    o.entries(t.quadratic_faces, quadratic_words, t.last_quadratic_shell + 1, total, 3, 9, depth_rule::not_above);
-  }
-  const int32_t segments = std::min(t.interface_segment_count, records_of(t.interface_segments, 4));
+  const int32_t segments = std::min(t.interface_segment_count, nlv::records_of(t.interface_segments, 4));
   for (int32_t i = 1; i <= segments; ++i) {
-    for (std::size_t w = 1; w <= 4; ++w) o.offer(word_of(t.interface_segments, 4, i, w), depth_rule::not_above, false);
+    for (std::size_t w = 1; w <= 4; ++w) o.offer(nlv::word_of(t.interface_segments, 4, i, w), rule::not_above, false);
   }
   o.point_masses(t.point_masses[0], false);
   o.point_masses(t.point_masses[1], true);
@@ -287,7 +297,6 @@ void view_node_numbers(view_label_frame& f, const view_model_tables& t, label_ce
 
 void view_element_numbers(view_label_frame& f, const view_model_tables& t, label_cell_grid& grid,
                           int32_t class_code) {
-  using namespace number_labels_view_detail;
   if (f.graphics == nullptr || f.image_state == nullptr) return;
   grid.clear();
   set_pen_colour(*f.graphics, 1);
@@ -299,13 +308,13 @@ void view_element_numbers(view_label_frame& f, const view_model_tables& t, label
   } else if (class_code == 3 && t.type_display[2] != 0) {
     first = t.last_shell + 1, last = t.last_beam;
   }
-  last = std::min(last, records_of(t.picture_elements, element_words));
-  const bool suppressed = texts_suppressed(f);
+  last = std::min(last, nlv::records_of(t.picture_elements, nlv::element_words));
+  const bool suppressed = nlv::texts_suppressed(f);
   for (int32_t i = std::max(first, 1); i <= last; ++i) {
-    if (!element_shown(t, word_of(t.picture_elements, element_words, i, 5))) continue;
+    if (!nlv::element_shown(t, nlv::word_of(t.picture_elements, nlv::element_words, i, 5))) continue;
     view_raster_point p;
-    if (!(class_code == 3 ? beam_point(f, t, i, p) : face_point(f, t, i, p))) continue;
-    label_element(f, word_of(t.picture_elements, element_words, i, 6), p, grid, suppressed);
+    if (!(class_code == 3 ? nlv::beam_point(f, t, i, p) : nlv::face_point(f, t, i, p))) continue;
+    nlv::label_element(f, nlv::word_of(t.picture_elements, nlv::element_words, i, 6), p, grid, suppressed);
   }
 }
 
