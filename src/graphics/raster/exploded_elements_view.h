@@ -9,16 +9,13 @@
 #include "graphics/picture/exploded_mesh_lines.h"
 #include "graphics/raster/element_faces_view.h"
 #include "merge/merge_state.h"
+#include "graphics/raster/view_raster_mapping.h"
 
 namespace hf::graphics {
 
 // The mapping of screen points to the raster that the view driver uses for
 // the merged nodes: column = (x - column origin) column scale, row = (y -
 // row origin) row scale, depth code = (depth - depth origin) depth scale.
-struct view_raster_mapping {
-  float column_origin = 0, row_origin = 0, depth_origin = 0;
-  float column_scale = 1, row_scale = 1, depth_scale = 1;
-};
 
 // A model point in raster units.
 struct raster_point {

@@ -25,14 +25,14 @@ int32_t take_cells(label_cell_grid& grid, int32_t r0, int32_t r1, int32_t c0, in
 
 view_screen_point raster_to_screen(const view_raster_mapping& m, float row, float column, float depth) {
   const auto back = [](float v, float scale, float origin) { return scale == 0.0f ? origin : v / scale + origin; };
-  return {back(column, m[3], m[0]), back(row, m[4], m[1]), back(depth, m[5], m[2])};
+  return {back(column, m.column_scale, m.column_origin), back(row, m.row_scale, m.row_origin), back(depth, m.depth_scale, m.depth_origin)};
 }
 
 view_raster_point screen_to_raster(const view_raster_mapping& m, float x, float y, float depth) {
-  return {(y - m[1]) * m[4], (x - m[0]) * m[3], (depth - m[2]) * m[5]};
+  return {(y - m.row_origin) * m.row_scale, (x - m.column_origin) * m.column_scale, (depth - m.depth_origin) * m.depth_scale};
 }
 
-int32_t view_label_direction(const view_raster_mapping& m) { return m[3] > 0.0f ? 1 : -1; }
+int32_t view_label_direction(const view_raster_mapping& m) { return m.column_scale > 0.0f ? 1 : -1; }
 
 view_label_metrics label_metrics_for_window(int32_t window_width, int32_t window_height) {
   view_label_metrics out;

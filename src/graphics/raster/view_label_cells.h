@@ -10,12 +10,10 @@
 
 #include "graphics/attributes/label_placement.h"
 #include "graphics/raster/view_raster.h"
+#include "graphics/raster/view_raster_mapping.h"
 
 namespace hf::graphics {
 
-// Column origin, row origin, depth origin, column scale, row scale, depth
-// scale: raster = (screen - origin) x scale.
-using view_raster_mapping = std::array<float, 6>;
 
 // A screen point (x the column, y the row) and its depth.
 struct view_screen_point {

@@ -12,6 +12,7 @@
 
 #include "graphics/raster/render_lighting.h"
 #include "graphics/raster/view_raster.h"
+#include "graphics/raster/view_raster_mapping.h"
 
 namespace hf::graphics {
 
@@ -21,11 +22,8 @@ inline constexpr int32_t reference_grid_points = 500;
 // Eye offset of the perspective symbol scaling.
 inline constexpr float view_eye_offset = 1.5f;
 
-// The six values of view_raster_mapping: screen (normalised) to raster.
-struct raster_mapping {
-  float column_origin = 0, row_origin = 0, depth_origin = 0;
-  float column_scale = 1, row_scale = 1, depth_scale = 1;
-};
+// The view's screen-to-raster mapping.
+using raster_mapping = view_raster_mapping;
 
 // A point in raster units: row, column, depth code (REAL).
 struct overlay_point {
