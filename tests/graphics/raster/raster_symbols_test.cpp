@@ -16,7 +16,7 @@ using display_raster_fixture::expect_segment;
 using display_raster_fixture::small_raster;
 
 // A parallel view: the picture centre at 0.5, 0.5; depth codes 1000 z.
-const centred_to_picture parallel_view = [](float& x, float& y, float&) {
+constexpr auto parallel_view = [](float& x, float& y, float&) {
   x += 0.5f;
   y += 0.5f;
 };
