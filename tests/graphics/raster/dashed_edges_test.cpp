@@ -89,7 +89,9 @@ TEST(DashedEdges, SolidWhereVisibleDashedWhereHidden) {
       {"behind the middle", 500, 6, 9, 100, 0, {{true, ex1, 5.67f}, {false, 5.67f, 9.67f}, {true, 9.67f, ex2}}},
       {"wholly behind", 500, 0, 15, 100, 0, {{false, ex1, ex2}}},
       {"equal codes", 500, 0, 15, 500, 0, {{true, ex1, ex2}}},
-      {"offset spares the ends", 500, 0, 15, 499, 2, {{false, ex1, 2.67f}, {true, 2.67f, 12.67f}, {false, 12.67f, ex2}}},
+      {"offset spares the ends",
+       500, 0, 15, 499, 2,
+       {{false, ex1, 2.67f}, {true, 2.67f, 12.67f}, {false, 12.67f, ex2}}},
       {"largest code always hides", 32762, 0, 15, 32762, 5, {{false, ex1, ex2}}},
   };
   for (const outline_case& c : cases) {

@@ -96,8 +96,8 @@ TEST(VisibleEdges, DashedWalkAndItsOnePixelEdge) {
   // Dashes of 0.009 with gaps of 0.009 over the whole edge.
   const float length = std::hypot(11.0f / 16, 4.7f / 12);
   ASSERT_EQ(r.drawn.size(), static_cast<std::size_t>(std::ceil(length / 0.009f / 2)));
-  expect_segment(r.drawn[0], edge_u(x_major.x1), edge_v(x_major.x1), edge_u(x_major.x1) + 0.009f * (11.0f / 16) / length,
-                 edge_v(x_major.x1) - 0.009f * (4.7f / 12) / length);
+  const float u0 = edge_u(x_major.x1), v0 = edge_v(x_major.x1);
+  expect_segment(r.drawn[0], u0, v0, u0 + 0.009f * (11.0f / 16) / length, v0 - 0.009f * (4.7f / 12) / length);
 
   const edge dot{5.2f, 5.3f, 400, 5.7f, 5.6f, 401};
   small_raster one(16, 12);
