@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "graphics/picture/picture_frame.h"
+#include "graphics/raster/hidden_line_segments.h"
 
 namespace hf::graphics {
 
@@ -91,6 +93,19 @@ void draw_arrow_hidden(const hidden_line_drawing& d, float x1, float y1, float z
   d.segment(r1[0], r1[1], r1[2], r2[0], r2[1], r2[2]);
   d.segment(r1[0], r1[1], r1[2], ra[0], ra[1], ra[2]);
   d.segment(r1[0], r1[1], r1[2], rb[0], rb[1], rb[2]);
+}
+
+hidden_line_drawing display_hidden_line_drawing(const stretch_pen& pen, const display_raster& raster,
+                                                std::function<void(float& x, float& y, float& z)> to_picture) {
+  hidden_line_drawing h;
+  h.to_picture = std::move(to_picture);
+  h.segment = [&pen, &raster](float c1, float r1, float d1, float c2, float r2, float d2) {
+    const float w = static_cast<float>(raster.width), hgt = static_cast<float>(raster.height);
+    scan_end e1{c1, r1, d1, c1 / w, 1.0f - r1 / hgt};
+    scan_end e2{c2, r2, d2, c2 / w, 1.0f - r2 / hgt};
+    draw_line_hidden(pen, raster, e1, e2);
+  };
+  return h;
 }
 
 }  // namespace hf::graphics

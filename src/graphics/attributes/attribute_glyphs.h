@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "graphics/graphics_state.h"
+#include "graphics/raster/segment_walk.h"
 
 namespace hf::graphics {
 
@@ -28,6 +29,11 @@ struct hidden_line_drawing {
   std::function<void(float& x, float& y, float& z)> to_picture;
   std::function<void(float c1, float r1, float d1, float c2, float r2, float d2)> segment;
 };
+// The drawing over a display raster: segments go through draw_line_hidden,
+// the picture point of a raster point being u = column / width,
+// v = 1 - row / height. pen and raster must outlive the result.
+hidden_line_drawing display_hidden_line_drawing(const stretch_pen& pen, const display_raster& raster,
+                                                std::function<void(float& x, float& y, float& z)> to_picture);
 struct depth_mapping {
   float offset = 0, scale = 1;
 };
