@@ -224,3 +224,37 @@ TEST(VazBands, WideRangesAreDrawnInStripsSharingTheirBorderColumn) {
 }
 
 }  // namespace hf::graphics::vaz_bands_view_test
+
+namespace hf::graphics::vaz_bands_view_test {
+
+TEST(VazBands, AVertexWithoutNormalTakesTheColoursOfAnotherCorner) {
+  // A flat 3 x 2 grid facing the viewer under a diffuse light: every normal
+  // lights alike. Point (1, 2) lies on (1, 1), so the corner (1, 1) has no
+  // normal; its cell must still be one colour, not shaded towards black.
+  std::vector<float> row{1.2f, 1.5f, 1.8f, 1.2f, 7.6f, 7.9f};
+  std::vector<float> column{1.1f, 6.3f, 11.4f, 1.1f, 6.9f, 11.8f};
+  std::vector<float> depth(6, 80.0f), height(6, 0.0f);
+  std::vector<int32_t> image(14 * 10);
+  std::vector<int16_t> depths(image.size());
+  const view_raster v{image, depths, 14, 10, 32};
+  render_state rs = default_render_state();
+  query_pixel_format(rs, 2);
+  rs.lighting.lighting_switch = 2;
+  rs.lighting.depth_scale = 1.0f;
+  set_ambient_constant(rs, 0.0f);
+  set_specular_constant(rs, 0.0f);
+  set_light_intensity(rs, 1.0f);
+  set_light_direction(rs, 0.0f, 0.0f, 1.0f, 1);
+  set_light_direction(rs, 0.0f, 0.0f, 1.0f, 2);
+  std::array<int32_t, 20> parameters{};
+  shade_vaz_surface(rs, 1, {row, column, depth}, height, geometry::surface_parameter_reader{parameters}, 0.0f, 1.0f,
+                    3, 2, vaz_band_scale{}, false, v);
+  std::vector<int32_t> values;
+  for (int32_t p : image) {
+    if (p != 0 && std::find(values.begin(), values.end(), p) == values.end()) values.push_back(p);
+  }
+  ASSERT_EQ(values.size(), 1u);
+  EXPECT_GT(std::count(image.begin(), image.end(), values[0]), 30);
+}
+
+}  // namespace hf::graphics::vaz_bands_view_test
