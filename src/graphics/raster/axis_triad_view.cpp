@@ -110,11 +110,11 @@ axis_triad_geometry axis_triad_layout(const matrix3& rotation, float char_width,
 }
 
 void view_axis_triad(const matrix3& rotation, const view_raster& v, render_image_state& im,
-                     const view_normalisation& n, float char_width, float char_height) {
+                     const view_raster_mapping& n, float char_width, float char_height) {
   using namespace axis_triad_view_detail;
   const axis_triad_geometry t = axis_triad_layout(rotation, char_width, char_height);
-  const auto row_of = [&n](float y) { return (y - n.row_offset) * n.row_scale; };
-  const auto column_of = [&n](float x) { return (x - n.column_offset) * n.column_scale; };
+  const auto row_of = [&n](float y) { return (y - n.row_origin) * n.row_scale; };
+  const auto column_of = [&n](float x) { return (x - n.column_origin) * n.column_scale; };
   for (std::size_t k : {2u, 1u, 0u}) {
     const auto& c = axis_colours[k];
     platform::draw::pack_pixel(static_cast<int32_t>(255 * c[0]), static_cast<int32_t>(255 * c[1]),

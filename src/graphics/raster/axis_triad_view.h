@@ -9,15 +9,12 @@
 #include "graphics/graphics_state.h"
 #include "graphics/raster/segment_scan.h"
 #include "graphics/raster/view_raster.h"
+#include "graphics/raster/view_raster_mapping.h"
 
 namespace hf::graphics {
 
 // The six values that map screen points to the view raster: a value v of an
 // axis becomes (v - offset) scale.
-struct view_normalisation {
-  float column_offset = 0, row_offset = 0, depth_offset = 0;
-  float column_scale = 1, row_scale = 1, depth_scale = 1;
-};
 
 // Writes the segment from (a1, b1) to (a2, b2) (rows a, columns b) in
 // line_pixel_values, one pixel wide, without depth test; steps are those
@@ -36,7 +33,7 @@ axis_triad_geometry axis_triad_layout(const matrix3& rotation, float char_width,
 
 // The z, y and x lines (red, blue, green) from the centre to their tips.
 void view_axis_triad(const matrix3& rotation, const view_raster& v, render_image_state& im,
-                     const view_normalisation& n, float char_width, float char_height);
+                     const view_raster_mapping& n, float char_width, float char_height);
 
 // The first character of each label beside its tip, in colour 1 (white).
 void label_view_axis_triad(graphics_state& g, const matrix3& rotation, std::string_view label_x,

@@ -51,7 +51,7 @@ bool has_point(int32_t k) { return k >= 1 && k <= grid_point_capacity; }
 
 // The difference p - q in units of the normalisation scales, made a unit
 // vector; false for a zero vector.
-bool unit_difference(const reference_grid_table& grid, const view_normalisation& norm, int32_t p, int32_t q,
+bool unit_difference(const reference_grid_table& grid, const view_raster_mapping& norm, int32_t p, int32_t q,
                      run::vector3& u) {
   const auto pi = static_cast<std::size_t>(p - 1), qi = static_cast<std::size_t>(q - 1);
   u = {(grid.x[pi] - grid.x[qi]) / norm.column_scale, (grid.y[pi] - grid.y[qi]) / norm.row_scale,
@@ -64,7 +64,7 @@ bool unit_difference(const reference_grid_table& grid, const view_normalisation&
 
 // The edge slot of each axis from the faces of the corner that face the
 // viewer.
-std::array<int32_t, 3> choose_edge_slots(const reference_grid_table& grid, const view_normalisation& norm,
+std::array<int32_t, 3> choose_edge_slots(const reference_grid_table& grid, const view_raster_mapping& norm,
                                          int32_t corner) {
   std::array<int32_t, 3> slots{};
   if (corner < 1 || corner > box_corner_count) return slots;
@@ -136,7 +136,7 @@ void add_extent_lines(std::vector<picture_text>& out, const std::array<float, 3>
 }  // namespace scale_labels_view_detail
 
 std::vector<picture_text> reference_scale_texts(const reference_scale_input& in, const view_raster& v,
-                                                const view_normalisation& norm) {
+                                                const view_raster_mapping& norm) {
   using namespace scale_labels_view_detail;
   const reference_grid_table& grid = in.grid;
   const int32_t n = in.tick_count;
@@ -152,8 +152,8 @@ std::vector<picture_text> reference_scale_texts(const reference_scale_input& in,
   const float ox = can_map ? ((std::fabs(norm.column_scale) + 1.0f) - vw) * 0.5f / vw : 0.0f;
   const float sy = can_map ? (std::fabs(norm.row_scale) + 1.0f) / vh : 0.0f;
   const float oy = can_map ? ((std::fabs(norm.row_scale) + 1.0f) - vh) * 0.5f / vh : 0.0f;
-  const auto picture_x = [&](float column) { return (column / norm.column_scale + norm.column_offset) * sx - ox; };
-  const auto picture_y = [&](float row) { return (row / norm.row_scale + norm.row_offset) * sy - oy; };
+  const auto picture_x = [&](float column) { return (column / norm.column_scale + norm.column_origin) * sx - ox; };
+  const auto picture_y = [&](float row) { return (row / norm.row_scale + norm.row_origin) * sy - oy; };
 
   int32_t axis = 0, first_of_axis = 1;
   for (int32_t t = 1; t <= n && can_map; ++t) {
@@ -202,7 +202,7 @@ std::vector<picture_text> reference_scale_texts(const reference_scale_input& in,
 }
 
 void view_reference_scale(graphics_state& g, const reference_grid_table& grid, int32_t n, const view_raster& v,
-                          const view_normalisation& norm, const std::array<float, 3>& extent_low,
+                          const view_raster_mapping& norm, const std::array<float, 3>& extent_low,
                           const std::array<float, 3>& extent_high, int32_t nearest_corner) {
   const reference_scale_input in{grid,         n, nearest_corner, extent_low, extent_high, g.viewports[0].width,
                                  g.viewports[0].height, g.text.char_width, g.text.char_height};

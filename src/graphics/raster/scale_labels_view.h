@@ -36,7 +36,7 @@ struct reference_scale_input {
 // The tick labels that are shown and then the four extent lines, in the
 // order they are drawn.
 std::vector<picture_text> reference_scale_texts(const reference_scale_input& in, const view_raster& v,
-                                                const view_normalisation& norm);
+                                                const view_raster_mapping& norm);
 
 // Labels the n ticks of grid (projected to raster columns x, rows y and
 // depth codes z) and writes the extent lines, all as picture text. Only the
@@ -44,7 +44,7 @@ std::vector<picture_text> reference_scale_texts(const reference_scale_input& in,
 // greatest depth; another value labels no tick. Ticks whose points lie
 // beyond the table, or beyond the tick counts, get no label.
 void view_reference_scale(graphics_state& g, const reference_grid_table& grid, int32_t n, const view_raster& v,
-                          const view_normalisation& norm, const std::array<float, 3>& extent_low,
+                          const view_raster_mapping& norm, const std::array<float, 3>& extent_low,
                           const std::array<float, 3>& extent_high, int32_t nearest_corner);
 
 }  // namespace hf::graphics

@@ -23,9 +23,9 @@ class frame_projector {
   raster_point operator()(float x, float y, float z) const {
     const physical_view_state& view = mapping_.view;
     const screen_point p = project_point_to_screen(view, matrix_, x, y, z, view.perspective_angle, view.zoom_factor);
-    const view_normalisation& n = mapping_.norm;
-    return {(p.v - n.row_offset) * n.row_scale, (p.u - n.column_offset) * n.column_scale,
-            (p.depth - n.depth_offset) * n.depth_scale};
+    const view_raster_mapping& n = mapping_.norm;
+    return {(p.v - n.row_origin) * n.row_scale, (p.u - n.column_origin) * n.column_scale,
+            (p.depth - n.depth_origin) * n.depth_scale};
   }
 
  private:

@@ -17,7 +17,7 @@ namespace hf::graphics {
 // coordinates, then the normalisation of the picture.
 struct view_point_mapping {
   const physical_view_state& view;
-  view_normalisation norm;
+  view_raster_mapping norm;
 };
 
 // The corner pairs of the box, corners 1 to 4 at the lowest height ((i1,

@@ -117,7 +117,7 @@ struct triad_colours {
 TEST(AxisTriad, StraightViewDrawsXRightYAlongRowsAndZAsTheCentre) {
   triad_raster r(51, 12);
   const triad_colours k;
-  const view_normalisation n{0, 0, 0, 50, 50, 1};
+  const view_raster_mapping n{0, 0, 0, 50, 50, 1};
   view_axis_triad(identity_matrix, r.v, r.im, n, 0.05f, 0.1f);
   // Centre (row 5.1, column 43.4); x tip column 47.4, y tip row 9.1. The z
   // tip is the centre, drawn first and covered by the x line.
@@ -152,7 +152,7 @@ TEST(AxisTriad, SkewedViewKeepsTheTriadInTheCorner) {
 
   triad_raster r(24, 16);
   const triad_colours k;
-  view_axis_triad(rot, r.v, r.im, view_normalisation{0.5f, 0, 0, 40, 100, 1}, 0.04f, 0.07f);
+  view_axis_triad(rot, r.v, r.im, view_raster_mapping{0.5f, 0, 0, 40, 100, 1}, 0.04f, 0.07f);
   // Centre (row 7.2, column 16.40); tips x (9.49, 18.32), y (10.48, 13.90),
   // z (14.13, 16.95). The x line's last row gets its stepped column 17 and
   // its end column 18; the centre pixel is green, drawn last.

@@ -16,7 +16,7 @@ struct scale_fixture {
   std::vector<int32_t> image = std::vector<int32_t>(41 * 41);
   std::vector<int16_t> depth = std::vector<int16_t>(41 * 41);
   view_raster v{image, depth, 41, 41, 32};
-  view_normalisation norm{0, 0, 0, 40, 40, 100};
+  view_raster_mapping norm{0, 0, 0, 40, 40, 100};
   void set(int32_t point, float column, float row, float d) {
     const auto i = static_cast<std::size_t>(point - 1);
     grid.x[i] = column;
