@@ -52,21 +52,13 @@ void draw_element_faces(render_state& rs, const view_raster& v, const mesh_line_
     return t.faces.subspan(static_cast<std::size_t>(r - 1) * merge::face_record_words, merge::face_record_words);
   };
   face_colour_keys keys;
-  for (int32_t i = 1; i <= std::min(t.n2d, available); ++i) {
-    if (i == t.n3d + 1) set_two_sided_lighting(rs, 1);
-    const bool solid = i <= t.n3d;
-    if (!(solid ? t.kinds[2] : t.kinds[1])) continue;
-    const auto f = record(i);
-    if (shown_code(t, f[4], false) != 1) continue;
-    const int32_t part = merge::packed_part(f[4]);
-    set_face_colours(rs, in.part_colours, keys, part + merge::packed_material(f[4]), part, false);
+  for_each_shown_face(rs, t, in, [&](std::span<const int32_t> f, bool solid) {
     face_corners c;
-    if (!merged_face(t, in, f.first(4), c)) continue;
-    if (!may_reach_raster(v, c.row, c.column)) continue;
-    if (solid && in.backplane_flag == 0 && !faces_viewer(c.row, c.column, in.orientation_sign)) continue;
+    if (!merged_face(t, in, f.first(4), c)) return;
+    if (!may_reach_raster(v, c.row, c.column)) return;
+    if (solid && in.backplane_flag == 0 && !faces_viewer(c.row, c.column, in.orientation_sign)) return;
     draw_view_face(rs, v, c.row, c.column, c.depth, c.merged[2] == c.merged[3] ? 1 : 0, face_style(grid_lines));
-  }
-  set_two_sided_lighting(rs, 0);
+  });
 
   if (in.interface_count > 0) {
     pack_fill_colour(rs, {255, 0, 0});

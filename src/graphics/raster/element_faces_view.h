@@ -3,6 +3,7 @@
 // the beams as depth-tested lines; with dark grey grid lines or smooth alone.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -11,6 +12,7 @@
 #include "graphics/raster/render_lighting.h"
 #include "graphics/raster/shaded_face.h"
 #include "graphics/raster/view_raster.h"
+#include "merge/face_tables/face_tables.h"
 
 namespace hf::graphics {
 
@@ -50,6 +52,26 @@ void set_beam_colours(render_state& rs, std::span<const std::array<float, 3>> pa
 // Packs a colour of channels 0..255 into line_pixel_values (or the fill).
 void pack_line_colour(render_state& rs, const std::array<int32_t, 3>& rgb);
 void pack_fill_colour(render_state& rs, const std::array<int32_t, 3>& rgb);
+
+// Walks the shown solid and shell faces of the face table in order, turning
+// two-sided lighting on at the first shell (and off after the last) and
+// setting each face's colours; draw(face record, solid) draws it.
+template <typename Draw>
+void for_each_shown_face(render_state& rs, const mesh_line_tables& t, const element_face_inputs& in, Draw&& draw) {
+  const int32_t available = static_cast<int32_t>(t.faces.size() / merge::face_record_words);
+  face_colour_keys keys;
+  for (int32_t i = 1; i <= std::min(t.n2d, available); ++i) {
+    if (i == t.n3d + 1) set_two_sided_lighting(rs, 1);
+    const bool solid = i <= t.n3d;
+    if (!(solid ? t.kinds[2] : t.kinds[1])) continue;
+    const auto f = t.faces.subspan(static_cast<std::size_t>(i - 1) * merge::face_record_words, merge::face_record_words);
+    if (shown_code(t, f[4], false) != 1) continue;
+    const int32_t part = merge::packed_part(f[4]);
+    set_face_colours(rs, in.part_colours, keys, part + merge::packed_material(f[4]), part, false);
+    draw(f, solid);
+  }
+  set_two_sided_lighting(rs, 0);
+}
 
 // A face is handed to the scan conversion only when some of it may lie
 // inside the raster: largest row above 0, smallest below H, largest column

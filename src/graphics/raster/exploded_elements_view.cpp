@@ -21,14 +21,7 @@ void draw_exploded_elements(render_state& rs, const view_raster& v, const mesh_l
     return t.faces.subspan(static_cast<std::size_t>(r - 1) * merge::face_record_words, merge::face_record_words);
   };
   face_colour_keys keys;
-  for (int32_t i = 1; i <= std::min(t.n2d, available); ++i) {
-    if (i == t.n3d + 1) set_two_sided_lighting(rs, 1);
-    const bool solid = i <= t.n3d;
-    if (!(solid ? t.kinds[2] : t.kinds[1])) continue;
-    const auto f = record(i);
-    if (shown_code(t, f[4], false) != 1) continue;
-    const int32_t part = merge::packed_part(f[4]);
-    set_face_colours(rs, in.part_colours, keys, part + merge::packed_material(f[4]), part, false);
+  for_each_shown_face(rs, t, in, [&](std::span<const int32_t> f, bool solid) {
     const std::array<float, 3> d = record_offset(e, f[4]);
     std::array<float, 4> rows{}, columns{}, depths{};
     bool found = true;
@@ -39,11 +32,10 @@ void draw_exploded_elements(render_state& rs, const view_raster& v, const mesh_l
       columns[c] = p.column;
       depths[c] = p.depth;
     }
-    if (!found || !may_reach_raster(v, rows, columns)) continue;
-    if (solid && in.backplane_flag == 0 && !faces_viewer(rows, columns, in.orientation_sign)) continue;
+    if (!found || !may_reach_raster(v, rows, columns)) return;
+    if (solid && in.backplane_flag == 0 && !faces_viewer(rows, columns, in.orientation_sign)) return;
     draw_view_face(rs, v, rows, columns, depths, f[2] == f[3] ? 1 : 0, face_style(grid_lines));
-  }
-  set_two_sided_lighting(rs, 0);
+  });
 
   if (!t.kinds[0]) return;
   keys = {};
