@@ -34,7 +34,7 @@ int32_t display_point_entry(const mesh_line_tables& t, int32_t node) {
 scan_end display_entry_point(const mesh_line_tables& t, const display_raster& d, const raster_depth_scaling& s,
                              int32_t entry) {
   const auto k = static_cast<std::size_t>(entry - 1);
-  return raster_point(d, s, t.u[k], t.v[k], t.w[k]);
+  return place_on_raster(d, s, t.u[k], t.v[k], t.w[k]);
 }
 
 std::optional<scan_end> display_node_point(const mesh_line_tables& t, const display_raster& d,

@@ -97,7 +97,7 @@ void fill_quadratic_depth(const mesh_line_tables& t, display_raster& d, const ra
       for (std::size_t c = 0; c < 3; ++c) {
         const int32_t node = grid_nodes[r][c];
         if (node < 0) {
-          g[r][c] = raster_point(d, s, cu, cv, cw);
+          g[r][c] = place_on_raster(d, s, cu, cv, cw);
           continue;
         }
         g[r][c] = display_entry_point(t, d, s, entry[static_cast<std::size_t>(node)]);

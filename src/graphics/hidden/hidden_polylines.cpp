@@ -34,7 +34,7 @@ void draw_polyline_hidden(const stretch_pen& pen, const display_raster& d, const
   const float w = static_cast<float>(d.width), h = static_cast<float>(d.height);
   const auto point = [&](int32_t k) {
     const auto at = static_cast<std::size_t>(k) * 3;
-    return raster_point(d, s, points[at], points[at + 1], points[at + 2]);
+    return place_on_raster(d, s, points[at], points[at + 1], points[at + 2]);
   };
   for (int32_t k = 1; k < count; ++k) {
     scan_end a = point(k - 1), b = point(k);
@@ -58,7 +58,7 @@ void draw_node_chains_hidden(const stretch_pen& pen, display_raster& d, const ra
     if (node < 1 || static_cast<std::size_t>(node) > nodes) return std::nullopt;
     const auto k = static_cast<std::size_t>(node - 1);
     const screen_point q = project(x[k], y[k], z[k]);
-    return raster_point(d, s, q.u, q.v, q.depth);
+    return place_on_raster(d, s, q.u, q.v, q.depth);
   };
   std::size_t start = 0;
   for (int32_t part = 1; start < chains.size(); ++part) {

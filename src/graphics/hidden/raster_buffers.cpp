@@ -50,7 +50,7 @@ raster_depth_scaling scale_depth_range(float zmin, float zmax, float eye_plane_d
   return s;
 }
 
-scan_end raster_point(const display_raster& d, const raster_depth_scaling& s, float u, float v, float depth) {
+scan_end place_on_raster(const display_raster& d, const raster_depth_scaling& s, float u, float v, float depth) {
   scan_end e;
   e.x = u * static_cast<float>(d.width);
   e.y = (1.0f - v) * static_cast<float>(d.height);

@@ -56,6 +56,6 @@ raster_depth_scaling scale_depth_range(float zmin, float zmax, float eye_plane_d
 // A projected point (u, v from 0 to 1, v up; view depth) as a segment end of
 // the raster: x = u W, y = (1 - v) H, p the scaled depth, q, r = u, v. Every
 // depth pass and its visible pass place their points through this routine.
-scan_end raster_point(const display_raster& d, const raster_depth_scaling& s, float u, float v, float depth);
+scan_end place_on_raster(const display_raster& d, const raster_depth_scaling& s, float u, float v, float depth);
 
 }  // namespace hf::graphics

@@ -191,7 +191,7 @@ TEST(DisplayFacePasses, EyePlaneAndShortBuffers) {
   s.depth_limit_real = (cube.mesh.w[nearest] - s.depth_offset) * s.depth_scale;
   s.depth_limit = static_cast<int32_t>(s.depth_limit_real);
   fill_face_depth(t, r.d, s, plain_fills(s), 0);
-  const scan_end corner = raster_point(r.d, s, cube.mesh.u[nearest], cube.mesh.v[nearest], cube.mesh.w[nearest]);
+  const scan_end corner = place_on_raster(r.d, s, cube.mesh.u[nearest], cube.mesh.v[nearest], cube.mesh.w[nearest]);
   EXPECT_FALSE(r.bit(floor_pixel(corner.x), floor_pixel(corner.y)));
   EXPECT_TRUE(std::any_of(r.depth.begin(), r.depth.end(), [](int16_t v) { return v != 0; }));
   // Just below: faces through it are left out whole.
@@ -281,8 +281,8 @@ TEST(DisplayFacePasses, LineElementsAreCyanAndMarkTheirEnds) {
   s.depth_scale *= 4.0f;
   draw_face_edges_hidden(pen, m.tables(), {}, 0, r.d, s, 0);
   EXPECT_EQ(r.colour, line_element_pen_colour);
-  const scan_end ea = raster_point(r.d, s, m.u[0], m.v[0], m.w[0]);
-  const scan_end eb = raster_point(r.d, s, m.u[1], m.v[1], m.w[1]);
+  const scan_end ea = place_on_raster(r.d, s, m.u[0], m.v[0], m.w[0]);
+  const scan_end eb = place_on_raster(r.d, s, m.u[1], m.v[1], m.w[1]);
   ASSERT_GT(ea.p, 32762.0f);
   ASSERT_LT(eb.p, 32762.0f);
   EXPECT_EQ(r.at(floor_pixel(ea.x), floor_pixel(ea.y)), 0);
@@ -384,6 +384,76 @@ TEST(DisplayFacePasses, QuadraticSwitchesAndCentreBeyondTheEye) {
     fill_quadratic_depth(t, r.d, s, plain_fills(s));
     EXPECT_EQ(std::any_of(r.depth.begin(), r.depth.end(), [](int16_t v) { return v != 0; }), c.written);
   }
+}
+
+TEST(DisplayFacePasses, FacingTestAndCollapsedFaces) {
+  struct facing_case {
+    std::string name;
+    std::array<float, 8> xy;  // pixel x, y (rows down) of four corners
+    bool faces;
+  };
+  const std::vector<facing_case> cases{
+      {"counter-clockwise on the screen", {10, 20, 20, 20, 20, 10, 10, 10}, true},
+      {"clockwise: turned away", {10, 10, 20, 10, 20, 20, 10, 20}, false},
+      {"triangle, fourth corner repeating the first", {10, 20, 20, 20, 15, 10, 10, 20}, true},
+      {"edge-on: no corner counts", {10, 10, 20, 10, 30, 10, 40, 10}, false},
+  };
+  for (const facing_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::array<scan_end, 4> p;
+    for (std::size_t k = 0; k < 4; ++k) p[k] = {c.xy[2 * k], c.xy[2 * k + 1], 0, 0, 0};
+    EXPECT_EQ(display_face_faces_viewer(p), c.faces);
+  }
+  // The fill receives the plane flag of a collapsed face; faces naming nodes
+  // outside the arrays are skipped.
+  projected_mesh m;
+  const int32_t a = m.node({-1, -1, 0}), b = m.node({1, -1, 0.2f}), c = m.node({0.2f, 1, 0.1f}), e = m.node({-1, 1, 0});
+  m.face({a, b, c, e});
+  m.face({a, b, c, c});
+  m.face({a, b, 99, e});
+  m.n3d = m.n2d = m.n1d = 3;
+  const raster_depth_scaling s = m.scaling();
+  std::vector<int32_t> flags;
+  face_depth_fills fills;
+  fills.quad = [&](display_raster&, depth_fill_quad&, int32_t& flag, float, float) { flags.push_back(flag); };
+  recording_raster r(raster_px, raster_px);
+  fill_face_depth(m.tables(), r.d, s, fills, 1);
+  EXPECT_EQ(flags, (std::vector<int32_t>{0, 1}));
+}
+
+TEST(DisplayFacePasses, SegmentsAndLinesAtTheRasterBorder) {
+  // An 8-node shell face whose right side leaves the raster: the segments
+  // inside are kept.
+  projected_mesh m;
+  std::array<int32_t, 8> q{};
+  const std::array<std::array<float, 2>, 8> ring{{{0.2f, 0.2f}, {0.8f, 0.2f}, {1.4f, 0.2f}, {1.4f, 0.5f},
+                                                  {1.4f, 0.8f}, {0.8f, 0.8f}, {0.2f, 0.8f}, {0.2f, 0.5f}}};
+  for (std::size_t k = 0; k < 8; ++k) {
+    q[k] = static_cast<int32_t>(m.u.size() + 1);
+    m.u.push_back(ring[k][0]), m.v.push_back(ring[k][1]), m.w.push_back(0.0f);
+    m.node_map.push_back(q[k]);
+  }
+  m.face8(q);
+  m.q3d = 0, m.q2d = 1;
+  const raster_depth_scaling s = scale_depth_range(-1.0f, 1.0f);
+  recording_raster r(raster_px, raster_px);
+  fill_quadratic_depth(m.tables(), r.d, s, plain_fills(s));
+  draw_quadratic_edges_hidden(r.pen, m.tables(), r.d, s);
+  EXPECT_GE(drawn_along(r.drawn, 0.2f, 0.2f, 0.8f, 0.2f, 1e-4f), 0.55f);
+  EXPECT_GE(drawn_along(r.drawn, 0.2f, 0.8f, 0.2f, 0.2f, 1e-4f), 0.55f);
+  EXPECT_EQ(drawn_along(r.drawn, 1.4f, 0.2f, 1.4f, 0.8f, 1e-4f), 0.0f);
+
+  // A line element lying in the outer two pixel columns is skipped.
+  projected_mesh lines;
+  const float column = 1.5f / raster_px;
+  lines.u = {column, column}, lines.v = {0.2f, 0.8f}, lines.w = {0, 0};
+  lines.node_map = {1, 2};
+  lines.faces = {1, 2, 0, 0, shown_packed, 0};
+  lines.n1d = 1;
+  recording_raster edge(raster_px, raster_px);
+  draw_face_edges_hidden({edge.pen, {}}, lines.tables(), {}, 0, edge.d, s, 0);
+  EXPECT_TRUE(edge.drawn.empty());
+  EXPECT_TRUE(std::all_of(edge.depth.begin(), edge.depth.end(), [](int16_t v) { return v == 0; }));
 }
 
 }  // namespace hf::graphics::display_face_passes_test

@@ -80,7 +80,7 @@ TEST(RasterBuffers, PointsOfTheRaster) {
   std::vector<uint32_t> mask(7);
   const display_raster d{depth, mask, 20, 10, 20};
   const raster_depth_scaling s = scale_depth_range(0.0f, 1.0f);
-  const scan_end e = raster_point(d, s, 0.25f, 0.3f, 0.5f);
+  const scan_end e = place_on_raster(d, s, 0.25f, 0.3f, 0.5f);
   EXPECT_FLOAT_EQ(e.x, 5.0f);
   EXPECT_FLOAT_EQ(e.y, 7.0f);
   EXPECT_FLOAT_EQ(e.p, (0.5f + 0.005f) * (32762.0f / 1.01f));
