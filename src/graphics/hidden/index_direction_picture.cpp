@@ -177,9 +177,6 @@ void fill_direction_convex_face(display_raster& d, const index_quad& q, int32_t 
 
 }  // namespace index_direction_picture_detail
 
-using index_direction_picture_detail::corner_point;
-using index_direction_picture_detail::face_walk;
-
 void draw_index_direction_picture(const index_direction_input& in, display_raster& d, label_cell_grid& label_grid,
                                   std::span<uint32_t> outline, const index_direction_pen& pen) {
   label_grid.clear();
@@ -193,7 +190,8 @@ void draw_index_direction_picture(const index_direction_input& in, display_raste
   const int64_t b_count = std::clamp<int64_t>(in.faces_2d, 0, c_count);
   const int32_t limit = std::min(in.nodes.depth_limit, max_depth_code);
   const float limit_real = static_cast<float>(in.nodes.depth_limit);
-  const face_walk w{in, d};
+  using index_direction_picture_detail::corner_point;
+  const index_direction_picture_detail::face_walk w{in, d};
   const auto set_colour = [&](int32_t c) {
     if (pen.text.colour) pen.text.colour(c);
   };

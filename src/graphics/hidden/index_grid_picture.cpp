@@ -199,14 +199,12 @@ void fill_grid_convex_face(display_raster& d, const index_quad& q) {
 
 }  // namespace index_grid_picture_detail
 
-using index_grid_picture_detail::face_edge_directions;
-using index_grid_picture_detail::grid_walk;
-
 void render_index_grid_hidden_lines(const index_grid_input& in, display_raster& d, const stretch_pen& pen) {
   if (in.items == nullptr || in.ni < 1 || in.nj < 1 || in.nk < 1) return;
   const int64_t points = int64_t{in.ni} * in.nj * in.nk;
   if (static_cast<int64_t>(std::min({in.grid_x.size(), in.grid_y.size(), in.grid_depth.size()})) < points) return;
-  const grid_walk w{in, d};
+  using index_grid_picture_detail::face_edge_directions;
+  const index_grid_picture_detail::grid_walk w{in, d};
   const index_grid_items& items = *in.items;
 
   for (int32_t dir = 1; dir <= 3; ++dir) {

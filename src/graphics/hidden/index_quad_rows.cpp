@@ -15,11 +15,8 @@ namespace index_quad_rows_detail {
 
 constexpr float area_tolerance = 1e-5f;
 
-int32_t trunc_to_int(float v) { return truncate_code(v); }
-
 }  // namespace index_quad_rows_detail
 
-using index_quad_rows_detail::trunc_to_int;
 
 bool prepare_index_quad(const std::array<float, 4>& x, const std::array<float, 4>& y, const std::array<float, 4>& z,
                         int32_t width, int32_t height, index_quad& q) {
@@ -42,8 +39,8 @@ bool prepare_index_quad(const std::array<float, 4>& x, const std::array<float, 4
   const auto [ymin, ymax] = std::minmax({q.y[0], q.y[1], q.y[2], q.y[3]});
   if (xmax <= 1.0f || xmin >= static_cast<float>(width) || ymax <= 1.0f || ymin >= static_cast<float>(height))
     return false;
-  q.first_row = std::max(0, trunc_to_int(ymin + 1.0f));
-  q.last_row = std::min(height - 1, trunc_to_int(ymax) - 1);
+  q.first_row = std::max(0, truncate_code(ymin + 1.0f));
+  q.last_row = std::min(height - 1, truncate_code(ymax) - 1);
   for (std::size_t k = 0; k < 4; ++k) {
     const std::size_t n = (k + 1) % 4;
     q.end1[k] = {q.x[k], q.y[k], q.z[k], 0.0f, 0.0f};
@@ -108,13 +105,13 @@ index_row_limit index_edge_left_limit(const index_quad& q, int32_t k, int32_t r)
       if (r == s.iy2) return {s.ix2 + 1, x2};
       if (s.slope_yx > 0.0f) {
         out.x = std::max(x1, (rf - s.c) * s.slope_xy);
-        out.column = std::min(trunc_to_int((rf + 1.0f - s.c) * s.slope_xy + 1.0f) - 1, s.ix2);
+        out.column = std::min(truncate_code((rf + 1.0f - s.c) * s.slope_xy + 1.0f) - 1, s.ix2);
         if (static_cast<float>(out.column) < out.x) ++out.column;
       } else if (r == s.iy1) {
         out = {s.ix1 + 1, x1};
       } else {
         out.x = (rf - s.c) * s.slope_xy;
-        out.column = trunc_to_int(out.x + 1.0f) - 1;
+        out.column = truncate_code(out.x + 1.0f) - 1;
         if (static_cast<float>(out.column) < out.x) ++out.column;
       }
       while (out.column < s.ix2 && floor_pixel(static_cast<float>(out.column) * s.slope_yx + s.c) == r) ++out.column;
@@ -124,10 +121,10 @@ index_row_limit index_edge_left_limit(const index_quad& q, int32_t k, int32_t r)
       if (r == s.iy2) return {s.ix2 + 1, x2};
       if (r == s.iy1) return {s.ix1 + 1, x1};
       out.x = rf * s.slope_xy + s.c;
-      out.column = trunc_to_int(out.x + 1.0f);
+      out.column = truncate_code(out.x + 1.0f);
       return out;
     default:
-      return {trunc_to_int(s.c + 1.0f), s.c};
+      return {truncate_code(s.c + 1.0f), s.c};
   }
 }
 
@@ -143,10 +140,10 @@ index_row_limit index_edge_right_limit(const index_quad& q, int32_t k, int32_t r
         out = {s.ix2 - 1, x2};
       } else if (s.slope_yx < 0.0f) {
         out.x = (rf - s.c) * s.slope_xy;
-        out.column = trunc_to_int((rf + 1.0f - s.c) * s.slope_xy + 1.0f) - 1;
+        out.column = truncate_code((rf + 1.0f - s.c) * s.slope_xy + 1.0f) - 1;
       } else {
         out.x = (rf - s.c) * s.slope_xy;
-        out.column = trunc_to_int(out.x + 1.0f) - 1;
+        out.column = truncate_code(out.x + 1.0f) - 1;
       }
       // The walk stays on the edge's own columns, so a nearly flat edge
       // cannot make it run on.
@@ -157,10 +154,10 @@ index_row_limit index_edge_right_limit(const index_quad& q, int32_t k, int32_t r
       if (r == s.iy2) return {s.ix2 - 1, x2};
       if (r == s.iy1) return {s.ix1 - 1, x1};
       out.x = rf * s.slope_xy + s.c;
-      out.column = trunc_to_int(out.x + 1.0f) - 2;
+      out.column = truncate_code(out.x + 1.0f) - 2;
       return out;
     default:
-      return {trunc_to_int(s.c + 1.0f) - 2, s.c};
+      return {truncate_code(s.c + 1.0f) - 2, s.c};
   }
 }
 
@@ -198,7 +195,7 @@ void fill_index_quad_span(display_raster& d, const index_quad& q, int32_t r, con
   const int64_t bit_row = int64_t{r} * d.width;
   for (int32_t c = left; c <= right; ++c) {
     const int32_t depth =
-        trunc_to_int(q.z[0] * iu * iv + q.z[1] * u * iv + q.z[2] * u * v + q.z[3] * iu * v);
+        truncate_code(q.z[0] * iu * iv + q.z[1] * u * iv + q.z[2] * u * v + q.z[3] * iu * v);
     const int64_t at = row_at + c, bit = bit_row + c;
     if (depth >= 0 && depth <= depth_limit && at < static_cast<int64_t>(d.depth.size()) &&
         bit / 32 < static_cast<int64_t>(d.mask.size())) {
@@ -215,7 +212,7 @@ void fill_index_quad_span(display_raster& d, const index_quad& q, int32_t r, con
   }
 }
 
-namespace {
+namespace index_quad_rows_detail {
 
 index_span_side left_side(const index_quad& q, int32_t k, int32_t r) {
   const index_row_limit l = index_edge_left_limit(q, k, r);
@@ -242,11 +239,13 @@ constexpr std::array<crossed_case_row, 4> crossed_cases{{
     {4, 1, 3, 1, 3, 4, 2, 4},
 }};
 
-}  // namespace
+}  // namespace index_quad_rows_detail
 
 void fill_index_crossed_quad(display_raster& d, const index_quad& q, int32_t fill_case, int32_t depth_limit) {
+  using index_quad_rows_detail::left_side;
+  using index_quad_rows_detail::right_side;
   if (fill_case < 1 || fill_case > 4) return;
-  const crossed_case_row& c = crossed_cases[static_cast<std::size_t>(fill_case - 1)];
+  const index_quad_rows_detail::crossed_case_row& c = index_quad_rows_detail::crossed_cases[static_cast<std::size_t>(fill_case - 1)];
   for (int32_t r = q.first_row; r <= q.last_row; ++r) {
     const float rf = static_cast<float>(r);
     if (rf <= q.y[2]) {
