@@ -176,6 +176,40 @@ TEST(IndexDirectionPicture, ANearFaceHidesTheEdgesBehindIt) {
   EXPECT_LT(total, 2 * 52.6f - 10.0f);
 }
 
+TEST(IndexDirectionPicture, ConcaveFacesGoToTheConcaveFillsAndTrianglesToTheConvexPath) {
+  // Corner 3 lies inside the triangle of the other three.
+  const std::vector<pixel_node> dart{{3.3f, 2.4f, 500}, {12.6f, 3.1f, 500}, {7.2f, 5.3f, 500}, {4.1f, 10.2f, 500}};
+  struct concave_case {
+    std::array<int32_t, 4> nodes;
+    bool with_fill;
+    int32_t calls;
+  };
+  for (const concave_case& c : std::vector<concave_case>{{{1, 2, 3, 4}, true, 1}, {{1, 2, 3, 4}, false, 0},
+                                                          {{1, 2, 4, 4}, true, 0}}) {
+    picture_fixture f(16, 14, dart);
+    int32_t calls = 0;
+    index_quad_shape shape = index_quad_shape::convex;
+    if (c.with_fill) {
+      f.in.concave_fill = [&](display_raster&, const index_quad&, const index_quad_class& k, int32_t) {
+        ++calls;
+        shape = k.shape;
+      };
+    }
+    f.face(c.nodes, 0);
+    f.run(0, 1);
+    EXPECT_EQ(calls, c.calls);
+    if (calls > 0) {
+      EXPECT_EQ(shape, index_quad_shape::concave_b);
+    }
+    // Without a concave fill only the outline is written: every written pixel keeps its mask bit.
+    int32_t cleared = 0;
+    for (int32_t p = 0; p < 16 * 14; ++p)
+      if (f.depth[static_cast<std::size_t>(p)] != 0 && !pixel_mask_set(f.d, p % 16, p / 16)) ++cleared;
+    EXPECT_EQ(cleared > 0, c.nodes[3] == c.nodes[2]) << c.nodes[3];  // the triangle's inside is filled
+    EXPECT_TRUE(f.any_depth());
+  }
+}
+
 TEST(IndexDirectionPicture, LineElementsAreDrawnWhiteAndMarkTheirEnds) {
   picture_fixture f(22, 22, {{3.5f, 6.5f, 300}, {18.5f, 12.5f, 300}});
   f.faces.insert(f.faces.end(), {1, 2, 0, 0, 1 | (1 << 12), 0});
