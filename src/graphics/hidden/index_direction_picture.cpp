@@ -183,6 +183,7 @@ void draw_index_direction_picture(const index_direction_input& in, display_raste
   const int64_t pixels = int64_t{std::max(d.width, 0)} * std::max(d.height, 0);
   const int64_t outline_words = std::min<int64_t>(pixels > 0 ? (pixels - 1) / 32 + 1 : 0, outline.size());
   std::fill_n(outline.begin(), outline_words, 0u);
+  if (!index_raster_buffers_cover(d)) return;
 
   // A list walk stops at the end of the list's storage.
   const int64_t stored = static_cast<int64_t>(in.faces.size()) / index_face_record_words;

@@ -46,7 +46,8 @@ struct index_direction_pen {
 inline constexpr int32_t index_colour_i = 3, index_colour_j = 7, index_colour_k = 2, index_colour_line = 1;
 
 // Draws the picture over the cleared raster d. The label grid is cleared
-// whole; the outline array is cleared up to the raster's bit count.
+// whole; the outline array is cleared up to the raster's bit count (at most
+// its own length). Buffers shorter than the raster get nothing drawn.
 void draw_index_direction_picture(const index_direction_input& in, display_raster& d, label_cell_grid& label_grid,
                                   std::span<uint32_t> outline, const index_direction_pen& pen);
 

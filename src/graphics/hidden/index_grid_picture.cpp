@@ -200,7 +200,7 @@ void fill_grid_convex_face(display_raster& d, const index_quad& q) {
 }  // namespace index_grid_picture_detail
 
 void render_index_grid_hidden_lines(const index_grid_input& in, display_raster& d, const stretch_pen& pen) {
-  if (in.items == nullptr || in.ni < 1 || in.nj < 1 || in.nk < 1) return;
+  if (in.items == nullptr || in.ni < 1 || in.nj < 1 || in.nk < 1 || !index_raster_buffers_cover(d)) return;
   const int64_t points = int64_t{in.ni} * in.nj * in.nk;
   if (static_cast<int64_t>(std::min({in.grid_x.size(), in.grid_y.size(), in.grid_depth.size()})) < points) return;
   using index_grid_picture_detail::face_edge_directions;

@@ -47,7 +47,8 @@ struct index_grid_input {
 
 // Runs the face depth pass, the marked-edge depth pass, the face outline pass
 // and the marked-edge pass over the cleared raster d, drawing with pen.
-// Grids whose arrays are shorter than ni nj nk draw nothing.
+// Grids whose arrays are shorter than ni nj nk, and buffers shorter than
+// the raster, draw nothing.
 void render_index_grid_hidden_lines(const index_grid_input& in, display_raster& d, const stretch_pen& pen);
 
 // The items of the current part as its attribute sections record them, with

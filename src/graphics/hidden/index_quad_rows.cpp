@@ -18,6 +18,13 @@ constexpr float area_tolerance = 1e-5f;
 }  // namespace index_quad_rows_detail
 
 
+bool index_raster_buffers_cover(const display_raster& d) {
+  if (d.width <= 0 || d.height <= 0 || d.row_length < d.width) return false;
+  const int64_t pixels = int64_t{d.width} * d.height;
+  const int64_t codes = int64_t{d.height - 1} * d.row_length + d.width;
+  return static_cast<int64_t>(d.depth.size()) >= codes && static_cast<int64_t>(d.mask.size()) >= (pixels + 31) / 32;
+}
+
 bool prepare_index_quad(const std::array<float, 4>& x, const std::array<float, 4>& y, const std::array<float, 4>& z,
                         int32_t width, int32_t height, index_quad& q) {
   std::size_t top = 0;

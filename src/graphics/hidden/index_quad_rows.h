@@ -23,6 +23,11 @@ struct index_quad {
   int32_t first_row = 0, last_row = -1;
 };
 
+// Whether the raster's buffers hold every pixel of its width x height (a
+// raster grown after its buffers were sized does not): the index pictures
+// draw nothing over buffers that fall short.
+bool index_raster_buffers_cover(const display_raster& d);
+
 // Renumbers and orders the corners, sets the rows and the edge records.
 // False when the quadrilateral misses the raster (it is then dropped).
 bool prepare_index_quad(const std::array<float, 4>& x, const std::array<float, 4>& y, const std::array<float, 4>& z,

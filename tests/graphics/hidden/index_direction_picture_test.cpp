@@ -210,6 +210,15 @@ TEST(IndexDirectionPicture, ConcaveFacesGoToTheConcaveFillsAndTrianglesToTheConv
   }
 }
 
+TEST(IndexDirectionPicture, AMaskShorterThanTheRasterGetsNothingDrawn) {
+  picture_fixture f(22, 22, square);
+  f.face({1, 4, 3, 2}, 0);
+  f.d.mask = f.d.mask.first(f.d.mask.size() - 1);
+  f.run(0, 1);
+  EXPECT_FALSE(f.any_depth());
+  EXPECT_TRUE(f.drawn.empty());
+}
+
 TEST(IndexDirectionPicture, LineElementsAreDrawnWhiteAndMarkTheirEnds) {
   picture_fixture f(22, 22, {{3.5f, 6.5f, 300}, {18.5f, 12.5f, 300}});
   f.faces.insert(f.faces.end(), {1, 2, 0, 0, 1 | (1 << 12), 0});

@@ -207,12 +207,18 @@ TEST(IndexGridPicture, MarkedEdgesNearTheBorderAreNeitherWrittenNorDrawn) {
   }
 }
 
-TEST(IndexGridPicture, ShortGridArraysDrawNothing) {
+TEST(IndexGridPicture, ShortGridArraysOrBuffersDrawNothing) {
   grid_fixture g;
   g.x.resize(7);
   small_raster r(raster, raster);
   EXPECT_TRUE(g.run(r).empty());
   EXPECT_TRUE(std::all_of(r.depth.begin(), r.depth.end(), [](int16_t v) { return v == 0; }));
+  // A raster grown past its buffers (one row of depths short).
+  grid_fixture whole;
+  small_raster grown(raster, raster);
+  grown.d.depth = grown.d.depth.first(raster * (raster - 1));
+  EXPECT_TRUE(whole.run(grown).empty());
+  EXPECT_TRUE(std::all_of(grown.depth.begin(), grown.depth.end(), [](int16_t v) { return v == 0; }));
 }
 
 }  // namespace hf::graphics::index_grid_picture_test
