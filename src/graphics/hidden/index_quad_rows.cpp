@@ -46,6 +46,7 @@ bool prepare_index_quad(const std::array<float, 4>& x, const std::array<float, 4
   const auto [ymin, ymax] = std::minmax({q.y[0], q.y[1], q.y[2], q.y[3]});
   if (xmax <= 1.0f || xmin >= static_cast<float>(width) || ymax <= 1.0f || ymin >= static_cast<float>(height))
     return false;
+  q.width = width;
   q.first_row = std::max(0, truncate_code(ymin + 1.0f));
   q.last_row = std::min(height - 1, truncate_code(ymax) - 1);
   for (std::size_t k = 0; k < 4; ++k) {
@@ -121,7 +122,11 @@ index_row_limit index_edge_left_limit(const index_quad& q, int32_t k, int32_t r)
         out.column = truncate_code(out.x + 1.0f) - 1;
         if (static_cast<float>(out.column) < out.x) ++out.column;
       }
-      while (out.column < s.ix2 && floor_pixel(static_cast<float>(out.column) * s.slope_yx + s.c) == r) ++out.column;
+      // The walk over the edge's own pixels stops past the raster, where a
+      // span is empty anyway, so a far, nearly flat edge cannot make it run on.
+      while (out.column < s.ix2 && out.column <= q.width &&
+             floor_pixel(static_cast<float>(out.column) * s.slope_yx + s.c) == r)
+        ++out.column;
       return out;
     }
     case 5:
@@ -152,9 +157,11 @@ index_row_limit index_edge_right_limit(const index_quad& q, int32_t k, int32_t r
         out.x = (rf - s.c) * s.slope_xy;
         out.column = truncate_code(out.x + 1.0f) - 1;
       }
-      // The walk stays on the edge's own columns, so a nearly flat edge
-      // cannot make it run on.
-      while (out.column >= s.ix1 && floor_pixel(static_cast<float>(out.column) * s.slope_yx + s.c) == r) --out.column;
+      // The walk stays on the edge's own columns and stops left of the
+      // raster, so a far, nearly flat edge cannot make it run on.
+      while (out.column >= s.ix1 && out.column >= 0 &&
+             floor_pixel(static_cast<float>(out.column) * s.slope_yx + s.c) == r)
+        --out.column;
       return out;
     }
     case 5:

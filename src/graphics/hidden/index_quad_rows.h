@@ -21,6 +21,7 @@ struct index_quad {
   std::array<segment_scan, 4> edge{};
   std::array<scan_end, 4> end1{}, end2{};
   int32_t first_row = 0, last_row = -1;
+  int32_t width = 0;  // of the raster it was prepared for
 };
 
 // Whether the raster's buffers hold every pixel of its width x height (a
