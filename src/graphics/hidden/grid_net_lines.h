@@ -55,7 +55,7 @@ void walk_grid_net(const grid_net_range& r, const std::function<void(const grid_
 
 // A segment's two ends on the raster.
 struct grid_segment_ends {
-  raster_point a, b;
+  surface_raster_end a, b;
 };
 grid_segment_ends grid_segment_points(const surface_point_grid& g, const grid_net_segment& s,
                                       const surface_depth_scaling& sc, int32_t width, int32_t height);

@@ -67,7 +67,7 @@ bool fill_grid_block(const surface_point_grid& g, int32_t i0, int32_t i1, int32_
       surface_fill_cell& c = cells[count++];
       const std::array<std::array<int32_t, 2>, 4> corner{{{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}}};
       for (std::size_t k = 0; k < 4; ++k) {
-        const raster_point p =
+        const surface_raster_end p =
             surface_raster_point(g.points, g.point_number(corner[k][0], corner[k][1]), s, r.width, r.height);
         if (!(p.d < s.limit)) return false;
         c.x[k] = p.x;

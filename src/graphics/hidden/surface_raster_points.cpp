@@ -11,10 +11,10 @@ namespace hf::graphics {
 
 std::size_t surface_point_arrays::size() const { return std::min({v.size(), u.size(), depth.size()}); }
 
-raster_point surface_raster_point(const surface_point_arrays& a, int64_t p, const surface_depth_scaling& s,
+surface_raster_end surface_raster_point(const surface_point_arrays& a, int64_t p, const surface_depth_scaling& s,
                                   int32_t width, int32_t height) {
   const auto k = static_cast<std::size_t>(p - 1);
-  raster_point r;
+  surface_raster_end r;
   r.u = a.u[k];
   r.v = a.v[k];
   r.x = r.u * static_cast<float>(width);
@@ -27,7 +27,7 @@ bool raster_box_meets(float x_min, float x_max, float y_min, float y_max, int32_
   return x_max > 1.0f && x_min < static_cast<float>(width) && y_max > 1.0f && y_min < static_cast<float>(height);
 }
 
-bool segment_meets_raster(const raster_point& a, const raster_point& b, int32_t width, int32_t height) {
+bool segment_meets_raster(const surface_raster_end& a, const surface_raster_end& b, int32_t width, int32_t height) {
   return raster_box_meets(std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), width,
                           height);
 }
@@ -40,17 +40,17 @@ bool raster_buffers_hold(const display_raster& r) {
 }
 
 namespace {
-scan_end scan_end_of(const raster_point& p) { return {p.x, p.y, p.d, p.u, p.v}; }
+scan_end scan_end_of(const surface_raster_end& p) { return {p.x, p.y, p.d, p.u, p.v}; }
 }  // namespace
 
-void write_surface_segment(display_raster& r, const raster_point& a, const raster_point& b) {
+void write_surface_segment(display_raster& r, const surface_raster_end& a, const surface_raster_end& b) {
   scan_end e1 = scan_end_of(a), e2 = scan_end_of(b);
   const segment_scan s = setup_segment_scan(e1, e2);
   write_segment_depth(r, e1.p, e2.x, e2.y, e2.p, s);
 }
 
-void draw_visible_surface_segment(const stretch_pen& pen, const display_raster& r, const raster_point& a,
-                                  const raster_point& b) {
+void draw_visible_surface_segment(const stretch_pen& pen, const display_raster& r, const surface_raster_end& a,
+                                  const surface_raster_end& b) {
   scan_end e1 = scan_end_of(a), e2 = scan_end_of(b);
   draw_surface_edge(pen, r, e1, e2);
 }

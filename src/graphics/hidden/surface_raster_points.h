@@ -31,28 +31,28 @@ struct surface_point_arrays {
 
 // A point on the raster: pixel column x = u W, row y = (1 - v) H, scaled
 // depth d, and the normalised u, v the visible pass draws with.
-struct raster_point {
+struct surface_raster_end {
   float x = 0, y = 0, d = 0, u = 0, v = 0;
 };
 
 // Point p (from 1) of the arrays; the caller has checked that it exists.
-raster_point surface_raster_point(const surface_point_arrays& a, int64_t p, const surface_depth_scaling& s,
+surface_raster_end surface_raster_point(const surface_point_arrays& a, int64_t p, const surface_depth_scaling& s,
                                   int32_t width, int32_t height);
 
 // True when the box meets the raster: largest column above 1, smallest below
 // W, largest row above 1, smallest below H.
 bool raster_box_meets(float x_min, float x_max, float y_min, float y_max, int32_t width, int32_t height);
 // The box test of a segment between two points.
-bool segment_meets_raster(const raster_point& a, const raster_point& b, int32_t width, int32_t height);
+bool segment_meets_raster(const surface_raster_end& a, const surface_raster_end& b, int32_t width, int32_t height);
 
 // True when the buffers hold every pixel of the raster (W x H depth codes
 // a row of W, W x H mask bits); a raster they do not hold draws nothing.
 bool raster_buffers_hold(const display_raster& r);
 
 // Writes the segment into the depth buffer and mask (set-up and write).
-void write_surface_segment(display_raster& r, const raster_point& a, const raster_point& b);
+void write_surface_segment(display_raster& r, const surface_raster_end& a, const surface_raster_end& b);
 // Draws the stretches of the segment that still own their pixels.
-void draw_visible_surface_segment(const stretch_pen& pen, const display_raster& r, const raster_point& a,
-                                  const raster_point& b);
+void draw_visible_surface_segment(const stretch_pen& pen, const display_raster& r, const surface_raster_end& a,
+                                  const surface_raster_end& b);
 
 }  // namespace hf::graphics

@@ -13,7 +13,7 @@
 
 namespace hf::graphics {
 
-bool trimmed_surface_grid::cell_shown(int32_t i, int32_t j) const {
+bool trimmed_grid_points::cell_shown(int32_t i, int32_t j) const {
   const int32_t n1 = grid.n1, n2 = grid.n2;
   if (i < 1 || i > n1 - 1 || j < 1 || j > n2 - 1) return false;
   const int64_t bit = static_cast<int64_t>(i - 1) * (n2 - 1) + (j - 1);
@@ -21,16 +21,16 @@ bool trimmed_surface_grid::cell_shown(int32_t i, int32_t j) const {
   return run::get_packed_bit(cell_bits, bit) != 0;
 }
 
-int32_t trimmed_surface_grid::triangles_held() const {
+int32_t trimmed_grid_points::triangles_held() const {
   return std::clamp(triangle_count, 0, static_cast<int32_t>(triangles.size() / 9));
 }
 
-bool trimmed_surface_grid::border_point(int64_t p, int64_t& point) const {
+bool trimmed_grid_points::border_point(int64_t p, int64_t& point) const {
   point = static_cast<int64_t>(grid.n1) * grid.n2 + p;
   return p >= 1 && grid.points.holds(point);
 }
 
-bool trimmed_surface_grid::triangle_corner(int32_t t, int k, int64_t& point) const {
+bool trimmed_grid_points::triangle_corner(int32_t t, int k, int64_t& point) const {
   return border_point(triangles[static_cast<std::size_t>(t - 1) * 9 + static_cast<std::size_t>(k)], point);
 }
 
@@ -38,7 +38,7 @@ namespace trimmed_grid_passes_detail {
 
 // One shown cell or triangle alone: filled when every depth is below the
 // eye plane and its box meets the raster, then its four edges written.
-void fill_single_cell(const std::array<raster_point, 4>& p, display_raster& r, const surface_depth_scaling& s) {
+void fill_single_cell(const std::array<surface_raster_end, 4>& p, display_raster& r, const surface_depth_scaling& s) {
   surface_fill_cell c;
   float x_min = 3.16e18f, x_max = -3.16e18f, y_min = 3.16e18f, y_max = -3.16e18f;
   for (std::size_t k = 0; k < 4; ++k) {
@@ -68,8 +68,8 @@ void write_block_perimeter(const surface_point_grid& g, int32_t i0, int32_t i1, 
   for (int32_t i = i1; i >= i0; --i) chain.push_back({i, j1 + 1});
   for (int32_t j = j1; j >= j0; --j) chain.push_back({i0, j});
   for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
-    const raster_point a = surface_raster_point(g.points, g.point_number(chain[k][0], chain[k][1]), s, r.width, r.height);
-    const raster_point b =
+    const surface_raster_end a = surface_raster_point(g.points, g.point_number(chain[k][0], chain[k][1]), s, r.width, r.height);
+    const surface_raster_end b =
         surface_raster_point(g.points, g.point_number(chain[k + 1][0], chain[k + 1][1]), s, r.width, r.height);
     write_surface_segment(r, a, b);
   }
@@ -77,7 +77,7 @@ void write_block_perimeter(const surface_point_grid& g, int32_t i0, int32_t i1, 
 
 // Whether every cell of the block starting at (i0, j0) is shown; a block
 // starting on the last row or column covers no cell and is full.
-bool block_full(const trimmed_surface_grid& t, int32_t i0, int32_t j0, int32_t step_i, int32_t step_j) {
+bool block_full(const trimmed_grid_points& t, int32_t i0, int32_t j0, int32_t step_i, int32_t step_j) {
   const int32_t i1 = std::min(i0 + step_i - 1, t.grid.n1 - 1), j1 = std::min(j0 + step_j - 1, t.grid.n2 - 1);
   for (int32_t i = i0; i <= i1; ++i) {
     for (int32_t j = j0; j <= j1; ++j) {
@@ -92,7 +92,7 @@ int32_t block_start(int32_t c, int32_t step) { return 1 + ((c - 1) / step) * ste
 
 // A net segment of the trimmed visible pass: along a block line next to a
 // full block or a shown cell, or on the last line next to a shown cell.
-bool trimmed_segment_selected(const trimmed_surface_grid& t, const grid_net_segment& seg, int32_t step_i,
+bool trimmed_segment_selected(const trimmed_grid_points& t, const grid_net_segment& seg, int32_t step_i,
                               int32_t step_j) {
   // Cross index along the line (a), the line's index (b), as rows.
   const bool rows = seg.along_i;
@@ -116,7 +116,7 @@ bool trimmed_segment_selected(const trimmed_surface_grid& t, const grid_net_segm
 
 using namespace trimmed_grid_passes_detail;
 
-void draw_trimmed_grid_depth_pass(const trimmed_surface_grid& t, display_raster& r,
+void draw_trimmed_grid_depth_pass(const trimmed_grid_points& t, display_raster& r,
                                      const surface_depth_scaling& s) {
   const surface_point_grid& g = t.grid;
   if (!g.fits() || !raster_buffers_hold(r)) return;
@@ -147,21 +147,21 @@ void draw_trimmed_grid_depth_pass(const trimmed_surface_grid& t, display_raster&
   for (int32_t k = 1; k <= t.triangles_held(); ++k) {
     std::array<int64_t, 3> p{};
     if (!t.triangle_corner(k, 0, p[0]) || !t.triangle_corner(k, 1, p[1]) || !t.triangle_corner(k, 2, p[2])) continue;
-    const raster_point c3 = surface_raster_point(g.points, p[2], s, r.width, r.height);
+    const surface_raster_end c3 = surface_raster_point(g.points, p[2], s, r.width, r.height);
     fill_single_cell({surface_raster_point(g.points, p[0], s, r.width, r.height),
                       surface_raster_point(g.points, p[1], s, r.width, r.height), c3, c3},
                      r, s);
   }
 }
 
-void draw_trimmed_grid_visible_pass(const stretch_pen& pen, const trimmed_surface_grid& t,
+void draw_trimmed_grid_visible_pass(const stretch_pen& pen, const trimmed_grid_points& t,
                                     std::span<const int32_t> trim_chains, const display_raster& r,
                                     const surface_depth_scaling& s, int32_t outline_flag) {
   const surface_point_grid& g = t.grid;
   if (!g.fits() || !raster_buffers_hold(r)) return;
   const auto at = [&](int64_t point) { return surface_raster_point(g.points, point, s, r.width, r.height); };
   // Box test, the depth test of the segment's kind, then the draw.
-  const auto draw = [&](const raster_point& a, const raster_point& b, bool limit_included) {
+  const auto draw = [&](const surface_raster_end& a, const surface_raster_end& b, bool limit_included) {
     if (!segment_meets_raster(a, b, r.width, r.height)) return;
     const bool near = limit_included ? (a.d <= s.limit && b.d <= s.limit) : (a.d < s.limit && b.d < s.limit);
     if (near) draw_visible_surface_segment(pen, r, a, b);
@@ -182,7 +182,7 @@ void draw_trimmed_grid_visible_pass(const stretch_pen& pen, const trimmed_surfac
   for (int32_t k = 1; k <= t.triangles_held(); ++k) {
     std::array<int64_t, 3> p{};
     if (!t.triangle_corner(k, 0, p[0]) || !t.triangle_corner(k, 1, p[1]) || !t.triangle_corner(k, 2, p[2])) continue;
-    const std::array<raster_point, 3> c{at(p[0]), at(p[1]), at(p[2])};
+    const std::array<surface_raster_end, 3> c{at(p[0]), at(p[1]), at(p[2])};
     const auto [xlo, xhi] = std::minmax({c[0].x, c[1].x, c[2].x});
     const auto [ylo, yhi] = std::minmax({c[0].y, c[1].y, c[2].y});
     if (!raster_box_meets(xlo, xhi, ylo, yhi, r.width, r.height)) continue;

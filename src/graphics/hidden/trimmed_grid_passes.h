@@ -12,7 +12,7 @@ namespace hf::graphics {
 
 // The shown cells and boundary triangles of a trimmed grid. Point arrays:
 // the N1 x N2 grid, then the border points (border point p at N1 N2 + p).
-struct trimmed_surface_grid {
+struct trimmed_grid_points {
   surface_point_grid grid;
   std::span<const int32_t> cell_bits;  // bit (i - 1)(N2 - 1) + j - 1 of cell (i, j), 1 shown
   std::span<const int32_t> triangles;  // 9 words a triangle, words 1 to 3 border point numbers
@@ -30,7 +30,7 @@ struct trimmed_surface_grid {
 
 // Full blocks: filled, their perimeter written; partly shown blocks: each
 // shown cell filled and its four edges written; then the triangles.
-void draw_trimmed_grid_depth_pass(const trimmed_surface_grid& t, display_raster& r,
+void draw_trimmed_grid_depth_pass(const trimmed_grid_points& t, display_raster& r,
                                      const surface_depth_scaling& s);
 
 // outline_flag 0: the boundary triangles' edges, then the net segments next
@@ -38,7 +38,7 @@ void draw_trimmed_grid_depth_pass(const trimmed_surface_grid& t, display_raster&
 // and c border point numbers each, a count of 0 or less ends the list; a
 // list without its end stops at the end of the span; chain points outside
 // the arrays are skipped with their segments).
-void draw_trimmed_grid_visible_pass(const stretch_pen& pen, const trimmed_surface_grid& t,
+void draw_trimmed_grid_visible_pass(const stretch_pen& pen, const trimmed_grid_points& t,
                                     std::span<const int32_t> trim_chains, const display_raster& r,
                                     const surface_depth_scaling& s, int32_t outline_flag);
 
