@@ -67,12 +67,10 @@ void write_block_perimeter(const surface_point_grid& g, int32_t i0, int32_t i1, 
   for (int32_t j = j0 + 1; j <= j1 + 1; ++j) chain.push_back({i1 + 1, j});
   for (int32_t i = i1; i >= i0; --i) chain.push_back({i, j1 + 1});
   for (int32_t j = j1; j >= j0; --j) chain.push_back({i0, j});
-  for (std::size_t k = 0; k + 1 < chain.size(); ++k) {
-    const surface_raster_end a = surface_raster_point(g.points, g.point_number(chain[k][0], chain[k][1]), s, r.width, r.height);
-    const surface_raster_end b =
-        surface_raster_point(g.points, g.point_number(chain[k + 1][0], chain[k + 1][1]), s, r.width, r.height);
-    write_surface_segment(r, a, b);
-  }
+  const auto at = [&](const std::array<int32_t, 2>& p) {
+    return surface_raster_point(g.points, g.point_number(p[0], p[1]), s, r.width, r.height);
+  };
+  for (std::size_t k = 0; k + 1 < chain.size(); ++k) write_surface_segment(r, at(chain[k]), at(chain[k + 1]));
 }
 
 // Whether every cell of the block starting at (i0, j0) is shown; a block
@@ -139,7 +137,8 @@ void draw_trimmed_grid_depth_pass(const trimmed_grid_points& t, display_raster& 
       }
       for (int32_t j = j0; j <= j1; ++j) {
         for (int32_t i = i0; i <= i1; ++i) {
-          if (t.cell_shown(i, j)) fill_single_cell({point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)}, r, s);
+          if (!t.cell_shown(i, j)) continue;
+          fill_single_cell({point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)}, r, s);
         }
       }
     }

@@ -128,7 +128,8 @@ TEST(SurfaceGridPasses, BlockWithACornerBeyondTheEyeIsDroppedAndLinesBySegment) 
   for (const auto& [i, j] : {std::pair{1, 1}, {4, 4}, {5, 2}}) EXPECT_GT(centre_code(i, j), 0);
   // Nothing is drawn along the four segments from (3, 3); the rest of the net is.
   const auto seg = [&](int32_t a1, int32_t b1, int32_t a2, int32_t b2) {
-    const auto k1 = static_cast<std::size_t>((b1 - 1) * n + a1 - 1), k2 = static_cast<std::size_t>((b2 - 1) * n + a2 - 1);
+    const auto k1 = static_cast<std::size_t>((b1 - 1) * n + a1 - 1);
+    const auto k2 = static_cast<std::size_t>((b2 - 1) * n + a2 - 1);
     return to_pixels(pts.u[k1], pts.v[k1], pts.u[k2], pts.v[k2], size, size);
   };
   const std::vector<pixel_segment> from_p{seg(2, 3, 3, 3), seg(3, 3, 4, 3), seg(3, 2, 3, 3), seg(3, 3, 3, 4)};
@@ -207,7 +208,9 @@ TEST(SurfaceGridPasses, WrappedRangeClosesOverRowOneButNotAcrossTheUnwrittenSeam
   point_store pts;
   for (int32_t j = 1; j <= n2; ++j) {
     const float a = 6.2831853f * static_cast<float>(j - 1) / n2;
-    for (int32_t i = 1; i <= n1; ++i) pts.add(0.2f + 0.15f * (i - 1) + 0.08f * std::cos(a), 0.5f + 0.3f * std::sin(a), std::cos(a));
+    for (int32_t i = 1; i <= n1; ++i) {
+      pts.add(0.2f + 0.15f * (i - 1) + 0.08f * std::cos(a), 0.5f + 0.3f * std::sin(a), std::cos(a));
+    }
   }
   const surface_point_grid g = grid_of(pts, n1, n2);
   const surface_depth_scaling sc = scaling_of(-1, 1);

@@ -69,13 +69,16 @@ TEST(TrimmedGridVisiblePass, SelectsSegmentsNextToShownCellsAndFullBlocks) {
     draw_trimmed_grid_visible_pass(r.pen, t, {}, r.d, sc, 0);
     const auto seg_of = [&](const net_seg& s) {
       const int32_t i2 = s.kind == 'r' ? s.i + 1 : s.i, j2 = s.kind == 'r' ? s.j : s.j + 1;
-      const auto k1 = static_cast<std::size_t>((s.j - 1) * n1 + s.i - 1), k2 = static_cast<std::size_t>((j2 - 1) * n1 + i2 - 1);
+      const auto k1 = static_cast<std::size_t>((s.j - 1) * n1 + s.i - 1);
+      const auto k2 = static_cast<std::size_t>((j2 - 1) * n1 + i2 - 1);
       return to_pixels(pts.u[k1], pts.v[k1], pts.u[k2], pts.v[k2], raster_pixels, raster_pixels);
     };
     std::vector<pixel_segment> expected;
     for (const net_seg& s : c.expected) expected.push_back(seg_of(s));
     std::vector<pixel_segment> drawn;
-    for (const drawn_segment& d : r.drawn) drawn.push_back(to_pixels(d.u1, d.v1, d.u2, d.v2, raster_pixels, raster_pixels));
+    for (const drawn_segment& d : r.drawn) {
+      drawn.push_back(to_pixels(d.u1, d.v1, d.u2, d.v2, raster_pixels, raster_pixels));
+    }
     EXPECT_EQ(r.drawn.size(), c.count);
     for (const pixel_segment& p : drawn) {
       if (!expected.empty()) {
@@ -134,6 +137,39 @@ TEST(TrimmedGridVisiblePass, TrimChainsAndTriangleEdges) {
       const pixel_segment p = to_pixels(d.u1, d.v1, d.u2, d.v2, raster_pixels, raster_pixels);
       EXPECT_LT(nearest(expected, (p.x1 + p.x2) / 2, (p.y1 + p.y2) / 2), 0.01f);
     }
+  }
+}
+
+TEST(TrimmedGridVisiblePass, ChainEndAtTheEyePlaneDrawsGridEndDoesNot) {
+  // Depths as scaled depths, the eye plane at 600; the segments written
+  // directly, as another item's lines would be.
+  struct limit_case {
+    std::string name;
+    int32_t outline;
+    float limit;
+    std::size_t drawn;
+  };
+  const limit_case cases[] = {{"trim chain: not above the limit passes", 1, 600.0f, 1},
+                              {"grid: below the limit only", 0, 600.0f, 0},
+                              {"grid: below a farther limit", 0, 601.0f, 1}};
+  for (const limit_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const surface_depth_scaling sc{0.0f, 1.0f, c.limit};
+    point_store pts;
+    for (int32_t j = 1; j <= 2; ++j) {
+      for (int32_t i = 1; i <= 2; ++i) pts.add(0.2f + 0.6f * (i - 1) + 0.05f * (j - 1), 0.3f + 0.4f * (j - 1), 500.0f);
+    }
+    pts.add(0.2f, 0.3f, 500.0f);  // border point 1 on grid point (1, 1)
+    pts.add(0.8f, 0.3f, 600.0f);  // border point 2 on grid point (2, 1), at the eye plane
+    pts.depth[1] = 600.0f;
+    const std::vector<int32_t> one_cell(1, static_cast<int32_t>(1u << 31));  // cell (1, 1) shown
+    const trimmed_grid_points t{{pts.arrays(), 2, 2}, one_cell, {}, 0};
+    small_raster r(raster_pixels, raster_pixels);
+    write_surface_segment(r.d, surface_raster_point(pts.arrays(), 5, sc, raster_pixels, raster_pixels),
+                          surface_raster_point(pts.arrays(), 6, sc, raster_pixels, raster_pixels));
+    const std::vector<int32_t> chain{2, 1, 2, 0};
+    draw_trimmed_grid_visible_pass(r.pen, t, chain, r.d, sc, c.outline);
+    EXPECT_EQ(r.drawn.size(), c.drawn);
   }
 }
 
