@@ -39,10 +39,9 @@ bool facet_beyond_eye(const std::array<surface_raster_end, 4>& c, const surface_
 
 }  // namespace facet_surface_passes_detail
 
-using namespace facet_surface_passes_detail;
-
 void draw_facet_depth_pass(const surface_point_arrays& points, const surface_facet_list& facets, display_raster& r,
                            const surface_depth_scaling& s) {
+  using namespace facet_surface_passes_detail;
   if (!raster_buffers_hold(r)) return;
   for (int32_t f = 1; f <= facets.facets_held(); ++f) {
     std::array<surface_raster_end, 4> c{};
@@ -66,6 +65,7 @@ void draw_facet_depth_pass(const surface_point_arrays& points, const surface_fac
 void draw_facet_visible_pass(const stretch_pen& pen, const surface_point_arrays& points,
                              const surface_facet_list& facets, const display_raster& r,
                              const surface_depth_scaling& s) {
+  using namespace facet_surface_passes_detail;
   if (!raster_buffers_hold(r)) return;
   for (int32_t f = 1; f <= facets.facets_held(); ++f) {
     std::array<surface_raster_end, 4> c{};

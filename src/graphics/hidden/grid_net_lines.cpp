@@ -25,7 +25,7 @@ grid_net_range grid_net_of(int32_t i_first, int32_t i_last, int32_t j_first, int
   return r;
 }
 
-namespace {
+namespace grid_net_lines_detail {
 
 // The lines first, first + step, ... and last (first and last alone in
 // outline form).
@@ -42,13 +42,13 @@ void walk_lines(int32_t first, int32_t last, int32_t step, bool outline_only,
   if (line - step != last) visit(last, false);
 }
 
-}  // namespace
+}  // namespace grid_net_lines_detail
 
 void walk_grid_net(const grid_net_range& r, const std::function<void(const grid_net_segment&)>& visit) {
-  walk_lines(r.j_first, r.j_last, r.step_j, r.outline_only, [&](int32_t j, bool block) {
+  grid_net_lines_detail::walk_lines(r.j_first, r.j_last, r.step_j, r.outline_only, [&](int32_t j, bool block) {
     for (int32_t i = r.i_first; i < r.i_last; ++i) visit({true, i, j, block});
   });
-  walk_lines(r.i_first, r.i_last, r.step_i, r.outline_only, [&](int32_t i, bool block) {
+  grid_net_lines_detail::walk_lines(r.i_first, r.i_last, r.step_i, r.outline_only, [&](int32_t i, bool block) {
     for (int32_t j = r.j_first; j < r.j_last; ++j) visit({false, i, j, block});
   });
 }

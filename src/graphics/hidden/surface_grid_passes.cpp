@@ -55,8 +55,6 @@ void visible_pass_over_range(const stretch_pen& pen, const surface_point_grid& g
 
 }  // namespace surface_grid_passes_detail
 
-using namespace surface_grid_passes_detail;
-
 bool fill_grid_block(const surface_point_grid& g, int32_t i0, int32_t i1, int32_t j0, int32_t j1, display_raster& r,
                      const surface_depth_scaling& s) {
   std::array<surface_fill_cell, max_block_cells * max_block_cells> cells{};
@@ -88,6 +86,7 @@ bool fill_grid_block(const surface_point_grid& g, int32_t i0, int32_t i1, int32_
 
 bool ranged_grid_sub_range(const surface_point_grid& g, std::span<const float> parameters, bool physical_window,
                            grid_sub_range& out) {
+  using namespace surface_grid_passes_detail;
   out = {1, 1, g.n1, g.n2};
   if (physical_window && parameters.size() >= 9) {
     out.i_first = std::max(nearest_index(parameters[5]), 1);
@@ -99,12 +98,14 @@ bool ranged_grid_sub_range(const surface_point_grid& g, std::span<const float> p
 }
 
 void draw_grid_depth_pass(const surface_point_grid& g, display_raster& r, const surface_depth_scaling& s) {
+  using namespace surface_grid_passes_detail;
   if (!g.fits() || !raster_buffers_hold(r)) return;
   depth_pass_over_range(g, grid_net_of(1, g.n1, 1, g.n2, false), r, s);
 }
 
 void draw_ranged_grid_depth_pass(const surface_point_grid& g, std::span<const float> parameters,
                                  bool physical_window, display_raster& r, const surface_depth_scaling& s) {
+  using namespace surface_grid_passes_detail;
   grid_sub_range q;
   if (!g.fits() || !raster_buffers_hold(r) || !ranged_grid_sub_range(g, parameters, physical_window, q)) return;
   if (q.j_last <= g.n2) {
@@ -117,6 +118,7 @@ void draw_ranged_grid_depth_pass(const surface_point_grid& g, std::span<const fl
 
 void draw_grid_visible_pass(const stretch_pen& pen, const surface_point_grid& g, const display_raster& r,
                             const surface_depth_scaling& s, int32_t outline_flag) {
+  using namespace surface_grid_passes_detail;
   if (!g.fits() || !raster_buffers_hold(r)) return;
   visible_pass_over_range(pen, g, grid_net_of(1, g.n1, 1, g.n2, outline_flag != 0), r, s);
 }
@@ -124,6 +126,7 @@ void draw_grid_visible_pass(const stretch_pen& pen, const surface_point_grid& g,
 void draw_ranged_grid_visible_pass(const stretch_pen& pen, const surface_point_grid& g,
                                    std::span<const float> parameters, bool physical_window, const display_raster& r,
                                    const surface_depth_scaling& s, int32_t outline_flag) {
+  using namespace surface_grid_passes_detail;
   grid_sub_range q;
   if (!g.fits() || !raster_buffers_hold(r) || !ranged_grid_sub_range(g, parameters, physical_window, q)) return;
   visible_pass_over_range(pen, g, grid_net_of(q.i_first, q.i_last, q.j_first, q.j_last, outline_flag != 0), r, s);

@@ -39,11 +39,12 @@ bool raster_buffers_hold(const display_raster& r) {
   return static_cast<int64_t>(r.depth.size()) >= codes && static_cast<int64_t>(r.mask.size()) >= (pixels - 1) / 32 + 1;
 }
 
-namespace {
+namespace surface_raster_points_detail {
 scan_end scan_end_of(const surface_raster_end& p) { return {p.x, p.y, p.d, p.u, p.v}; }
-}  // namespace
+}  // namespace surface_raster_points_detail
 
 void write_surface_segment(display_raster& r, const surface_raster_end& a, const surface_raster_end& b) {
+  using namespace surface_raster_points_detail;
   scan_end e1 = scan_end_of(a), e2 = scan_end_of(b);
   const segment_scan s = setup_segment_scan(e1, e2);
   write_segment_depth(r, e1.p, e2.x, e2.y, e2.p, s);
@@ -51,6 +52,7 @@ void write_surface_segment(display_raster& r, const surface_raster_end& a, const
 
 void draw_visible_surface_segment(const stretch_pen& pen, const display_raster& r, const surface_raster_end& a,
                                   const surface_raster_end& b) {
+  using namespace surface_raster_points_detail;
   scan_end e1 = scan_end_of(a), e2 = scan_end_of(b);
   draw_surface_edge(pen, r, e1, e2);
 }

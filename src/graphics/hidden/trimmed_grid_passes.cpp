@@ -112,10 +112,9 @@ bool trimmed_segment_selected(const trimmed_grid_points& t, const grid_net_segme
 
 }  // namespace trimmed_grid_passes_detail
 
-using namespace trimmed_grid_passes_detail;
-
 void draw_trimmed_grid_depth_pass(const trimmed_grid_points& t, display_raster& r,
                                      const surface_depth_scaling& s) {
+  using namespace trimmed_grid_passes_detail;
   const surface_point_grid& g = t.grid;
   if (!g.fits() || !raster_buffers_hold(r)) return;
   const int32_t si = grid_block_step(g.n1), sj = grid_block_step(g.n2);
@@ -156,6 +155,7 @@ void draw_trimmed_grid_depth_pass(const trimmed_grid_points& t, display_raster& 
 void draw_trimmed_grid_visible_pass(const stretch_pen& pen, const trimmed_grid_points& t,
                                     std::span<const int32_t> trim_chains, const display_raster& r,
                                     const surface_depth_scaling& s, int32_t outline_flag) {
+  using namespace trimmed_grid_passes_detail;
   const surface_point_grid& g = t.grid;
   if (!g.fits() || !raster_buffers_hold(r)) return;
   const auto at = [&](int64_t point) { return surface_raster_point(g.points, point, s, r.width, r.height); };
