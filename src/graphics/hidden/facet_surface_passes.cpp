@@ -1,0 +1,77 @@
+// Depth and visible passes of facet surfaces over the display raster; both
+// passes take a corner's screen values from the one shared routine.
+#include "graphics/hidden/facet_surface_passes.h"
+
+#include <algorithm>
+#include <array>
+
+#include "graphics/hidden/surface_cell_fill.h"
+
+namespace hf::graphics {
+
+int32_t surface_facet_list::facets_held() const {
+  return std::clamp(count, 0, static_cast<int32_t>(corners.size() / 4));
+}
+
+namespace facet_surface_passes_detail {
+
+// The four corners of facet f (from 1); false when one names a point
+// outside the arrays.
+bool facet_corners(const surface_point_arrays& points, const surface_facet_list& facets, int32_t f,
+                   const surface_depth_scaling& s, const display_raster& r, std::array<surface_raster_end, 4>& c) {
+  for (std::size_t k = 0; k < 4; ++k) {
+    const int32_t p = facets.corners[static_cast<std::size_t>(f - 1) * 4 + k];
+    if (!points.holds(p)) return false;
+    c[k] = surface_raster_point(points, p, s, r.width, r.height);
+  }
+  return true;
+}
+
+bool facet_meets_raster(const std::array<surface_raster_end, 4>& c, const display_raster& r) {
+  const auto [xlo, xhi] = std::minmax({c[0].x, c[1].x, c[2].x, c[3].x});
+  const auto [ylo, yhi] = std::minmax({c[0].y, c[1].y, c[2].y, c[3].y});
+  return raster_box_meets(xlo, xhi, ylo, yhi, r.width, r.height);
+}
+
+bool facet_beyond_eye(const std::array<surface_raster_end, 4>& c, const surface_depth_scaling& s) {
+  return std::any_of(c.begin(), c.end(), [&](const surface_raster_end& p) { return !(p.d <= s.limit); });
+}
+
+}  // namespace facet_surface_passes_detail
+
+void draw_facet_depth_pass(const surface_point_arrays& points, const surface_facet_list& facets, display_raster& r,
+                           const surface_depth_scaling& s) {
+  using namespace facet_surface_passes_detail;
+  if (!raster_buffers_hold(r)) return;
+  for (int32_t f = 1; f <= facets.facets_held(); ++f) {
+    std::array<surface_raster_end, 4> c{};
+    if (!facet_corners(points, facets, f, s, r, c) || facet_beyond_eye(c, s) || !facet_meets_raster(c, r)) continue;
+    surface_fill_cell cell;
+    for (std::size_t k = 0; k < 4; ++k) {
+      cell.x[k] = c[k].x;
+      cell.y[k] = c[k].y;
+      cell.z[k] = c[k].d;
+    }
+    cell.edge_left_out = {true, true, true, true};
+    fill_surface_cells_depth(r, std::span<const surface_fill_cell>(&cell, 1), s.integer_limit());
+    for (std::size_t k = 0; k < 4; ++k) {
+      const surface_raster_end& a = c[k];
+      const surface_raster_end& b = c[(k + 1) % 4];
+      if (a.d < s.limit && b.d < s.limit) write_surface_segment(r, a, b);
+    }
+  }
+}
+
+void draw_facet_visible_pass(const stretch_pen& pen, const surface_point_arrays& points,
+                             const surface_facet_list& facets, const display_raster& r,
+                             const surface_depth_scaling& s) {
+  using namespace facet_surface_passes_detail;
+  if (!raster_buffers_hold(r)) return;
+  for (int32_t f = 1; f <= facets.facets_held(); ++f) {
+    std::array<surface_raster_end, 4> c{};
+    if (!facet_corners(points, facets, f, s, r, c) || !facet_meets_raster(c, r) || facet_beyond_eye(c, s)) continue;
+    for (std::size_t k = 0; k < 4; ++k) draw_visible_surface_segment(pen, r, c[k], c[(k + 1) % 4]);
+  }
+}
+
+}  // namespace hf::graphics
