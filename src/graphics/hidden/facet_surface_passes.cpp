@@ -18,7 +18,7 @@ namespace facet_surface_passes_detail {
 // The four corners of facet f (from 1); false when one names a point
 // outside the arrays.
 bool facet_corners(const surface_point_arrays& points, const surface_facet_list& facets, int32_t f,
-                   const surface_depth_scaling& s, const display_raster& r, std::array<surface_raster_end, 4>& c) {
+                   const raster_depth_scaling& s, const display_raster& r, std::array<surface_raster_end, 4>& c) {
   for (std::size_t k = 0; k < 4; ++k) {
     const int32_t p = facets.corners[static_cast<std::size_t>(f - 1) * 4 + k];
     if (!points.holds(p)) return false;
@@ -33,16 +33,16 @@ bool facet_meets_raster(const std::array<surface_raster_end, 4>& c, const displa
   return raster_box_meets(xlo, xhi, ylo, yhi, r.width, r.height);
 }
 
-bool facet_beyond_eye(const std::array<surface_raster_end, 4>& c, const surface_depth_scaling& s) {
-  return std::any_of(c.begin(), c.end(), [&](const surface_raster_end& p) { return !(p.d <= s.limit); });
+bool facet_beyond_eye(const std::array<surface_raster_end, 4>& c, const raster_depth_scaling& s) {
+  return std::any_of(c.begin(), c.end(), [&](const surface_raster_end& p) { return !(p.d <= s.depth_limit_real); });
 }
 
 }  // namespace facet_surface_passes_detail
 
 void draw_facet_depth_pass(const surface_point_arrays& points, const surface_facet_list& facets, display_raster& r,
-                           const surface_depth_scaling& s) {
+                           const raster_depth_scaling& s) {
   using namespace facet_surface_passes_detail;
-  if (!raster_buffers_hold(r)) return;
+  if (!raster_buffers_fit(r)) return;
   for (int32_t f = 1; f <= facets.facets_held(); ++f) {
     std::array<surface_raster_end, 4> c{};
     if (!facet_corners(points, facets, f, s, r, c) || facet_beyond_eye(c, s) || !facet_meets_raster(c, r)) continue;
@@ -53,20 +53,20 @@ void draw_facet_depth_pass(const surface_point_arrays& points, const surface_fac
       cell.z[k] = c[k].d;
     }
     cell.edge_left_out = {true, true, true, true};
-    fill_surface_cells_depth(r, std::span<const surface_fill_cell>(&cell, 1), s.integer_limit());
+    fill_surface_cells_depth(r, std::span<const surface_fill_cell>(&cell, 1), s.depth_limit);
     for (std::size_t k = 0; k < 4; ++k) {
       const surface_raster_end& a = c[k];
       const surface_raster_end& b = c[(k + 1) % 4];
-      if (a.d < s.limit && b.d < s.limit) write_surface_segment(r, a, b);
+      if (a.d < s.depth_limit_real && b.d < s.depth_limit_real) write_surface_segment(r, a, b);
     }
   }
 }
 
 void draw_facet_visible_pass(const stretch_pen& pen, const surface_point_arrays& points,
                              const surface_facet_list& facets, const display_raster& r,
-                             const surface_depth_scaling& s) {
+                             const raster_depth_scaling& s) {
   using namespace facet_surface_passes_detail;
-  if (!raster_buffers_hold(r)) return;
+  if (!raster_buffers_fit(r)) return;
   for (int32_t f = 1; f <= facets.facets_held(); ++f) {
     std::array<surface_raster_end, 4> c{};
     if (!facet_corners(points, facets, f, s, r, c) || !facet_meets_raster(c, r) || facet_beyond_eye(c, s)) continue;

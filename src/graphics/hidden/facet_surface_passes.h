@@ -23,12 +23,12 @@ struct surface_facet_list {
 // Each facet with every corner not above the eye plane whose box meets the
 // raster: filled, then each edge with both ends below the eye plane written.
 void draw_facet_depth_pass(const surface_point_arrays& points, const surface_facet_list& facets, display_raster& r,
-                           const surface_depth_scaling& s);
+                           const raster_depth_scaling& s);
 
 // Each facet meeting the raster with no corner above the eye plane: its four
 // edges drawn through the pen where visible.
 void draw_facet_visible_pass(const stretch_pen& pen, const surface_point_arrays& points,
                              const surface_facet_list& facets, const display_raster& r,
-                             const surface_depth_scaling& s);
+                             const raster_depth_scaling& s);
 
 }  // namespace hf::graphics

@@ -54,7 +54,7 @@ void walk_grid_net(const grid_net_range& r, const std::function<void(const grid_
 }
 
 grid_segment_ends grid_segment_points(const surface_point_grid& g, const grid_net_segment& s,
-                                      const surface_depth_scaling& sc, int32_t width, int32_t height) {
+                                      const raster_depth_scaling& sc, int32_t width, int32_t height) {
   const int32_t i2 = s.along_i ? s.i + 1 : s.i;
   const int32_t j2 = s.along_i ? s.j : s.j + 1;
   return {surface_raster_point(g.points, g.point_number(s.i, s.j), sc, width, height),

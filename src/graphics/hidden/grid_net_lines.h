@@ -58,6 +58,6 @@ struct grid_segment_ends {
   surface_raster_end a, b;
 };
 grid_segment_ends grid_segment_points(const surface_point_grid& g, const grid_net_segment& s,
-                                      const surface_depth_scaling& sc, int32_t width, int32_t height);
+                                      const raster_depth_scaling& sc, int32_t width, int32_t height);
 
 }  // namespace hf::graphics

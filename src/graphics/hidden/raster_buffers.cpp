@@ -51,9 +51,13 @@ raster_depth_scaling scale_depth_range(float zmin, float zmax, float eye_plane_d
 }
 
 scan_end place_on_raster(const display_raster& d, const raster_depth_scaling& s, float u, float v, float depth) {
+  return place_on_raster(d.width, d.height, s, u, v, depth);
+}
+
+scan_end place_on_raster(int32_t width, int32_t height, const raster_depth_scaling& s, float u, float v, float depth) {
   scan_end e;
-  e.x = u * static_cast<float>(d.width);
-  e.y = (1.0f - v) * static_cast<float>(d.height);
+  e.x = u * static_cast<float>(width);
+  e.y = (1.0f - v) * static_cast<float>(height);
   e.p = (depth - s.depth_offset) * s.depth_scale;
   e.q = u;
   e.r = v;

@@ -57,5 +57,6 @@ raster_depth_scaling scale_depth_range(float zmin, float zmax, float eye_plane_d
 // the raster: x = u W, y = (1 - v) H, p the scaled depth, q, r = u, v. Every
 // depth pass and its visible pass place their points through this routine.
 scan_end place_on_raster(const display_raster& d, const raster_depth_scaling& s, float u, float v, float depth);
+scan_end place_on_raster(int32_t width, int32_t height, const raster_depth_scaling& s, float u, float v, float depth);
 
 }  // namespace hf::graphics

@@ -100,7 +100,7 @@ void fill_one_cell(display_raster& r, const surface_fill_cell& q, const std::vec
 }  // namespace surface_cell_fill_detail
 
 void fill_surface_cells_depth(display_raster& r, std::span<const surface_fill_cell> cells, int32_t depth_limit) {
-  if (!raster_buffers_hold(r)) return;
+  if (!raster_buffers_fit(r)) return;
   const std::vector<segment_scan> edges = surface_cell_fill_detail::left_out_edges(cells);
   for (const surface_fill_cell& q : cells) surface_cell_fill_detail::fill_one_cell(r, q, edges, depth_limit);
 }

@@ -20,10 +20,10 @@ int32_t nearest_index(float v) {
 
 // The net lines of one range written after its blocks are filled.
 void write_range_lines(const surface_point_grid& g, const grid_net_range& n, display_raster& r,
-                       const surface_depth_scaling& s) {
+                       const raster_depth_scaling& s) {
   walk_grid_net(n, [&](const grid_net_segment& seg) {
     const grid_segment_ends e = grid_segment_points(g, seg, s, r.width, r.height);
-    if (!(e.a.d < s.limit) || !(e.b.d < s.limit)) return;
+    if (!(e.a.d < s.depth_limit_real) || !(e.b.d < s.depth_limit_real)) return;
     if (!segment_meets_raster(e.a, e.b, r.width, r.height)) return;
     write_surface_segment(r, e.a, e.b);
   });
@@ -32,7 +32,7 @@ void write_range_lines(const surface_point_grid& g, const grid_net_range& n, dis
 // Blocks of the range (rows of blocks along j, within a row along i), then
 // its net lines.
 void depth_pass_over_range(const surface_point_grid& g, const grid_net_range& n, display_raster& r,
-                           const surface_depth_scaling& s) {
+                           const raster_depth_scaling& s) {
   for (int32_t j0 = n.j_first; j0 < n.j_last; j0 += n.step_j) {
     const int32_t j1 = std::min(j0 + n.step_j - 1, n.j_last - 1);
     for (int32_t i0 = n.i_first; i0 < n.i_last; i0 += n.step_i) {
@@ -44,11 +44,11 @@ void depth_pass_over_range(const surface_point_grid& g, const grid_net_range& n,
 }
 
 void visible_pass_over_range(const stretch_pen& pen, const surface_point_grid& g, const grid_net_range& n,
-                             const display_raster& r, const surface_depth_scaling& s) {
+                             const display_raster& r, const raster_depth_scaling& s) {
   walk_grid_net(n, [&](const grid_net_segment& seg) {
     const grid_segment_ends e = grid_segment_points(g, seg, s, r.width, r.height);
     if (!segment_meets_raster(e.a, e.b, r.width, r.height)) return;
-    if (!(e.a.d < s.limit) || !(e.b.d < s.limit)) return;
+    if (!(e.a.d < s.depth_limit_real) || !(e.b.d < s.depth_limit_real)) return;
     draw_visible_surface_segment(pen, r, e.a, e.b);
   });
 }
@@ -56,7 +56,7 @@ void visible_pass_over_range(const stretch_pen& pen, const surface_point_grid& g
 }  // namespace surface_grid_passes_detail
 
 bool fill_grid_block(const surface_point_grid& g, int32_t i0, int32_t i1, int32_t j0, int32_t j1, display_raster& r,
-                     const surface_depth_scaling& s) {
+                     const raster_depth_scaling& s) {
   std::array<surface_fill_cell, max_block_cells * max_block_cells> cells{};
   std::size_t count = 0;
   float x_min = 3.16e18f, x_max = -3.16e18f, y_min = 3.16e18f, y_max = -3.16e18f;
@@ -67,7 +67,7 @@ bool fill_grid_block(const surface_point_grid& g, int32_t i0, int32_t i1, int32_
       for (std::size_t k = 0; k < 4; ++k) {
         const surface_raster_end p =
             surface_raster_point(g.points, g.point_number(corner[k][0], corner[k][1]), s, r.width, r.height);
-        if (!(p.d < s.limit)) return false;
+        if (!(p.d < s.depth_limit_real)) return false;
         c.x[k] = p.x;
         c.y[k] = p.y;
         c.z[k] = p.d;
@@ -80,7 +80,7 @@ bool fill_grid_block(const surface_point_grid& g, int32_t i0, int32_t i1, int32_
     }
   }
   if (!raster_box_meets(x_min, x_max, y_min, y_max, r.width, r.height)) return false;
-  fill_surface_cells_depth(r, std::span<const surface_fill_cell>(cells.data(), count), s.integer_limit());
+  fill_surface_cells_depth(r, std::span<const surface_fill_cell>(cells.data(), count), s.depth_limit);
   return true;
 }
 
@@ -97,17 +97,17 @@ bool ranged_grid_sub_range(const surface_point_grid& g, std::span<const float> p
   return out.i_first < out.i_last && out.j_first < out.j_last;
 }
 
-void draw_grid_depth_pass(const surface_point_grid& g, display_raster& r, const surface_depth_scaling& s) {
+void draw_grid_depth_pass(const surface_point_grid& g, display_raster& r, const raster_depth_scaling& s) {
   using namespace surface_grid_passes_detail;
-  if (!g.fits() || !raster_buffers_hold(r)) return;
+  if (!g.fits() || !raster_buffers_fit(r)) return;
   depth_pass_over_range(g, grid_net_of(1, g.n1, 1, g.n2, false), r, s);
 }
 
 void draw_ranged_grid_depth_pass(const surface_point_grid& g, std::span<const float> parameters,
-                                 bool physical_window, display_raster& r, const surface_depth_scaling& s) {
+                                 bool physical_window, display_raster& r, const raster_depth_scaling& s) {
   using namespace surface_grid_passes_detail;
   grid_sub_range q;
-  if (!g.fits() || !raster_buffers_hold(r) || !ranged_grid_sub_range(g, parameters, physical_window, q)) return;
+  if (!g.fits() || !raster_buffers_fit(r) || !ranged_grid_sub_range(g, parameters, physical_window, q)) return;
   if (q.j_last <= g.n2) {
     depth_pass_over_range(g, grid_net_of(q.i_first, q.i_last, q.j_first, q.j_last, false), r, s);
     return;
@@ -117,18 +117,18 @@ void draw_ranged_grid_depth_pass(const surface_point_grid& g, std::span<const fl
 }
 
 void draw_grid_visible_pass(const stretch_pen& pen, const surface_point_grid& g, const display_raster& r,
-                            const surface_depth_scaling& s, int32_t outline_flag) {
+                            const raster_depth_scaling& s, int32_t outline_flag) {
   using namespace surface_grid_passes_detail;
-  if (!g.fits() || !raster_buffers_hold(r)) return;
+  if (!g.fits() || !raster_buffers_fit(r)) return;
   visible_pass_over_range(pen, g, grid_net_of(1, g.n1, 1, g.n2, outline_flag != 0), r, s);
 }
 
 void draw_ranged_grid_visible_pass(const stretch_pen& pen, const surface_point_grid& g,
                                    std::span<const float> parameters, bool physical_window, const display_raster& r,
-                                   const surface_depth_scaling& s, int32_t outline_flag) {
+                                   const raster_depth_scaling& s, int32_t outline_flag) {
   using namespace surface_grid_passes_detail;
   grid_sub_range q;
-  if (!g.fits() || !raster_buffers_hold(r) || !ranged_grid_sub_range(g, parameters, physical_window, q)) return;
+  if (!g.fits() || !raster_buffers_fit(r) || !ranged_grid_sub_range(g, parameters, physical_window, q)) return;
   visible_pass_over_range(pen, g, grid_net_of(q.i_first, q.i_last, q.j_first, q.j_last, outline_flag != 0), r, s);
 }
 

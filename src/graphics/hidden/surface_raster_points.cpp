@@ -11,16 +11,11 @@ namespace hf::graphics {
 
 std::size_t surface_point_arrays::size() const { return std::min({v.size(), u.size(), depth.size()}); }
 
-surface_raster_end surface_raster_point(const surface_point_arrays& a, int64_t p, const surface_depth_scaling& s,
+surface_raster_end surface_raster_point(const surface_point_arrays& a, int64_t p, const raster_depth_scaling& s,
                                   int32_t width, int32_t height) {
   const auto k = static_cast<std::size_t>(p - 1);
-  surface_raster_end r;
-  r.u = a.u[k];
-  r.v = a.v[k];
-  r.x = r.u * static_cast<float>(width);
-  r.y = (1.0f - r.v) * static_cast<float>(height);
-  r.d = (a.depth[k] - s.offset) * s.scale;
-  return r;
+  const scan_end e = place_on_raster(width, height, s, a.u[k], a.v[k], a.depth[k]);
+  return {e.x, e.y, e.p, e.q, e.r};
 }
 
 bool raster_box_meets(float x_min, float x_max, float y_min, float y_max, int32_t width, int32_t height) {
@@ -30,13 +25,6 @@ bool raster_box_meets(float x_min, float x_max, float y_min, float y_max, int32_
 bool segment_meets_raster(const surface_raster_end& a, const surface_raster_end& b, int32_t width, int32_t height) {
   return raster_box_meets(std::min(a.x, b.x), std::max(a.x, b.x), std::min(a.y, b.y), std::max(a.y, b.y), width,
                           height);
-}
-
-bool raster_buffers_hold(const display_raster& r) {
-  if (r.width < 1 || r.height < 1 || r.row_length < r.width) return false;
-  const int64_t pixels = static_cast<int64_t>(r.width) * r.height;
-  const int64_t codes = static_cast<int64_t>(r.row_length) * (r.height - 1) + r.width;
-  return static_cast<int64_t>(r.depth.size()) >= codes && static_cast<int64_t>(r.mask.size()) >= (pixels - 1) / 32 + 1;
 }
 
 namespace surface_raster_points_detail {

@@ -6,20 +6,11 @@
 #include <cstdint>
 #include <span>
 
+#include "graphics/hidden/raster_buffers.h"
 #include "graphics/raster/display_depth.h"
 #include "graphics/raster/segment_walk.h"
 
 namespace hf::graphics {
-
-// The depth scaling of a picture: scaled depth = (view depth - offset) x
-// scale; limit is the scaled depth of the eye plane (at most 32762), whose
-// integer copy is its truncation.
-struct surface_depth_scaling {
-  float offset = 0.0f;
-  float scale = 1.0f;
-  float limit = 32762.0f;
-  int32_t integer_limit() const { return static_cast<int32_t>(limit); }
-};
 
 // Projected points numbered from 1 (entry p - 1): normalised screen v (0 at
 // the bottom, 1 at the top), normalised u (0 left) and view depth.
@@ -36,7 +27,7 @@ struct surface_raster_end {
 };
 
 // Point p (from 1) of the arrays; the caller has checked that it exists.
-surface_raster_end surface_raster_point(const surface_point_arrays& a, int64_t p, const surface_depth_scaling& s,
+surface_raster_end surface_raster_point(const surface_point_arrays& a, int64_t p, const raster_depth_scaling& s,
                                   int32_t width, int32_t height);
 
 // True when the box meets the raster: largest column above 1, smallest below
@@ -45,9 +36,6 @@ bool raster_box_meets(float x_min, float x_max, float y_min, float y_max, int32_
 // The box test of a segment between two points.
 bool segment_meets_raster(const surface_raster_end& a, const surface_raster_end& b, int32_t width, int32_t height);
 
-// True when the buffers hold every pixel of the raster (W x H depth codes
-// a row of W, W x H mask bits); a raster they do not hold draws nothing.
-bool raster_buffers_hold(const display_raster& r);
 
 // Writes the segment into the depth buffer and mask (set-up and write).
 void write_surface_segment(display_raster& r, const surface_raster_end& a, const surface_raster_end& b);

@@ -38,11 +38,11 @@ namespace trimmed_grid_passes_detail {
 
 // One shown cell or triangle alone: filled when every depth is below the
 // eye plane and its box meets the raster, then its four edges written.
-void fill_single_cell(const std::array<surface_raster_end, 4>& p, display_raster& r, const surface_depth_scaling& s) {
+void fill_single_cell(const std::array<surface_raster_end, 4>& p, display_raster& r, const raster_depth_scaling& s) {
   surface_fill_cell c;
   float x_min = 3.16e18f, x_max = -3.16e18f, y_min = 3.16e18f, y_max = -3.16e18f;
   for (std::size_t k = 0; k < 4; ++k) {
-    if (!(p[k].d < s.limit)) return;
+    if (!(p[k].d < s.depth_limit_real)) return;
     c.x[k] = p[k].x;
     c.y[k] = p[k].y;
     c.z[k] = p[k].d;
@@ -53,7 +53,7 @@ void fill_single_cell(const std::array<surface_raster_end, 4>& p, display_raster
   }
   if (!raster_box_meets(x_min, x_max, y_min, y_max, r.width, r.height)) return;
   c.edge_left_out = {true, true, true, true};
-  fill_surface_cells_depth(r, std::span<const surface_fill_cell>(&c, 1), s.integer_limit());
+  fill_surface_cells_depth(r, std::span<const surface_fill_cell>(&c, 1), s.depth_limit);
   for (std::size_t k = 0; k < 4; ++k) write_surface_segment(r, p[k], p[(k + 1) % 4]);
 }
 
@@ -61,7 +61,7 @@ void fill_single_cell(const std::array<surface_raster_end, 4>& p, display_raster
 // chain: along its first row, up its last column, back along its last row
 // and down its first column.
 void write_block_perimeter(const surface_point_grid& g, int32_t i0, int32_t i1, int32_t j0, int32_t j1,
-                           display_raster& r, const surface_depth_scaling& s) {
+                           display_raster& r, const raster_depth_scaling& s) {
   std::vector<std::array<int32_t, 2>> chain;
   for (int32_t i = i0; i <= i1 + 1; ++i) chain.push_back({i, j0});
   for (int32_t j = j0 + 1; j <= j1 + 1; ++j) chain.push_back({i1 + 1, j});
@@ -113,10 +113,10 @@ bool trimmed_segment_selected(const trimmed_grid_points& t, const grid_net_segme
 }  // namespace trimmed_grid_passes_detail
 
 void draw_trimmed_grid_depth_pass(const trimmed_grid_points& t, display_raster& r,
-                                     const surface_depth_scaling& s) {
+                                     const raster_depth_scaling& s) {
   using namespace trimmed_grid_passes_detail;
   const surface_point_grid& g = t.grid;
-  if (!g.fits() || !raster_buffers_hold(r)) return;
+  if (!g.fits() || !raster_buffers_fit(r)) return;
   const int32_t si = grid_block_step(g.n1), sj = grid_block_step(g.n2);
   const auto point = [&](int32_t i, int32_t j) {
     return surface_raster_point(g.points, g.point_number(i, j), s, r.width, r.height);
@@ -154,15 +154,15 @@ void draw_trimmed_grid_depth_pass(const trimmed_grid_points& t, display_raster& 
 
 void draw_trimmed_grid_visible_pass(const stretch_pen& pen, const trimmed_grid_points& t,
                                     std::span<const int32_t> trim_chains, const display_raster& r,
-                                    const surface_depth_scaling& s, int32_t outline_flag) {
+                                    const raster_depth_scaling& s, int32_t outline_flag) {
   using namespace trimmed_grid_passes_detail;
   const surface_point_grid& g = t.grid;
-  if (!g.fits() || !raster_buffers_hold(r)) return;
+  if (!g.fits() || !raster_buffers_fit(r)) return;
   const auto at = [&](int64_t point) { return surface_raster_point(g.points, point, s, r.width, r.height); };
   // Box test, the depth test of the segment's kind, then the draw.
   const auto draw = [&](const surface_raster_end& a, const surface_raster_end& b, bool limit_included) {
     if (!segment_meets_raster(a, b, r.width, r.height)) return;
-    const bool near = limit_included ? (a.d <= s.limit && b.d <= s.limit) : (a.d < s.limit && b.d < s.limit);
+    const bool near = limit_included ? (a.d <= s.depth_limit_real && b.d <= s.depth_limit_real) : (a.d < s.depth_limit_real && b.d < s.depth_limit_real);
     if (near) draw_visible_surface_segment(pen, r, a, b);
   };
   if (outline_flag != 0) {
@@ -185,7 +185,7 @@ void draw_trimmed_grid_visible_pass(const stretch_pen& pen, const trimmed_grid_p
     const auto [xlo, xhi] = std::minmax({c[0].x, c[1].x, c[2].x});
     const auto [ylo, yhi] = std::minmax({c[0].y, c[1].y, c[2].y});
     if (!raster_box_meets(xlo, xhi, ylo, yhi, r.width, r.height)) continue;
-    if (c[0].d > s.limit || c[1].d > s.limit || c[2].d > s.limit) continue;
+    if (c[0].d > s.depth_limit_real || c[1].d > s.depth_limit_real || c[2].d > s.depth_limit_real) continue;
     for (std::size_t e = 0; e < 3; ++e) draw(c[e], c[(e + 1) % 3], true);
   }
   const int32_t si = grid_block_step(g.n1), sj = grid_block_step(g.n2);

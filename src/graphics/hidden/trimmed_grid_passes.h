@@ -31,7 +31,7 @@ struct trimmed_grid_points {
 // Full blocks: filled, their perimeter written; partly shown blocks: each
 // shown cell filled and its four edges written; then the triangles.
 void draw_trimmed_grid_depth_pass(const trimmed_grid_points& t, display_raster& r,
-                                     const surface_depth_scaling& s);
+                                     const raster_depth_scaling& s);
 
 // outline_flag 0: the boundary triangles' edges, then the net segments next
 // to shown cells or full blocks; otherwise only the trim chains (a count c
@@ -40,6 +40,6 @@ void draw_trimmed_grid_depth_pass(const trimmed_grid_points& t, display_raster& 
 // the arrays are skipped with their segments).
 void draw_trimmed_grid_visible_pass(const stretch_pen& pen, const trimmed_grid_points& t,
                                     std::span<const int32_t> trim_chains, const display_raster& r,
-                                    const surface_depth_scaling& s, int32_t outline_flag);
+                                    const raster_depth_scaling& s, int32_t outline_flag);
 
 }  // namespace hf::graphics

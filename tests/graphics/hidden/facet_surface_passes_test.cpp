@@ -16,7 +16,7 @@ using namespace surface_pass_fixture;
 constexpr int32_t raster_pixels = 64;
 
 // Depths given directly as scaled depths: offset 0, scale 1.
-constexpr surface_depth_scaling code_scaling{0.0f, 1.0f, 32762.0f};
+constexpr raster_depth_scaling code_scaling{0.0f, 1.0f, 32762, 32762.0f};
 
 struct facet_scene {
   point_store points;
@@ -44,7 +44,7 @@ facet_scene overlapping_pair() {
   return s;
 }
 
-void run_passes(small_raster& r, const facet_scene& s, const surface_depth_scaling& sc = code_scaling) {
+void run_passes(small_raster& r, const facet_scene& s, const raster_depth_scaling& sc = code_scaling) {
   const surface_facet_list f{s.corners, s.count()};
   draw_facet_depth_pass(s.points.arrays(), f, r.d, sc);
   draw_facet_visible_pass(r.pen, s.points.arrays(), f, r.d, sc);
@@ -117,7 +117,7 @@ TEST(FacetSurfacePasses, EyePlaneAndMissingPoints) {
     facet_scene s = overlapping_pair();
     s.points.depth[2] = c.corner3_depth;
     s.corners = c.corners;
-    const surface_depth_scaling sc{0.0f, 1.0f, 1600.0f};
+    const raster_depth_scaling sc{0.0f, 1.0f, 1600, 1600.0f};
     small_raster r(raster_pixels, raster_pixels);
     const surface_facet_list f{s.corners, c.count};
     draw_facet_depth_pass(s.points.arrays(), f, r.d, sc);

@@ -64,7 +64,7 @@ TEST(SurfaceGridPasses, SphereDrawsItsVisibleNetAndNoneOfTheBackOne) {
   constexpr int32_t n1 = 25, n2 = 13, size = 128;
   const point_store pts = tilted_sphere(n1, n2);
   const surface_point_grid g = grid_of(pts, n1, n2);
-  const surface_depth_scaling sc = scaling_of(-1, 1);
+  const raster_depth_scaling sc = scaling_of(-1, 1);
   small_raster r(size, size);
   draw_grid_depth_pass(g, r.d, sc);
   draw_grid_visible_pass(r.pen, g, r.d, sc, 0);
@@ -108,7 +108,7 @@ TEST(SurfaceGridPasses, SphereDrawsItsVisibleNetAndNoneOfTheBackOne) {
 TEST(SurfaceGridPasses, BlockWithACornerBeyondTheEyeIsDroppedAndLinesBySegment) {
   constexpr int32_t n = 6, size = 64;
   point_store pts = skewed_sheet(n, n, 0.2f);
-  const surface_depth_scaling sc = scaling_of(0, 1);
+  const raster_depth_scaling sc = scaling_of(0, 1);
   pts.depth[2 * n + 2] = 5.0f;  // point (3, 3) behind the eye plane
   const surface_point_grid g = grid_of(pts, n, n);
   small_raster r(size, size);
@@ -144,7 +144,7 @@ TEST(SurfaceGridPasses, OutlineFlagDrawsOnlyTheBoundaryOverTheWholeNet) {
   constexpr int32_t n1 = 6, n2 = 5, size = 64;
   const point_store pts = skewed_sheet(n1, n2, 0.3f);
   const surface_point_grid g = grid_of(pts, n1, n2);
-  const surface_depth_scaling sc = scaling_of(0, 1);
+  const raster_depth_scaling sc = scaling_of(0, 1);
   small_raster whole(size, size), outline(size, size);
   draw_grid_depth_pass(g, whole.d, sc);
   draw_grid_depth_pass(g, outline.d, sc);
@@ -213,7 +213,7 @@ TEST(SurfaceGridPasses, WrappedRangeClosesOverRowOneButNotAcrossTheUnwrittenSeam
     }
   }
   const surface_point_grid g = grid_of(pts, n1, n2);
-  const surface_depth_scaling sc = scaling_of(-1, 1);
+  const raster_depth_scaling sc = scaling_of(-1, 1);
   std::vector<float> record(20, 0.0f);
   record[5] = 1;
   record[6] = 6;
@@ -242,7 +242,7 @@ TEST(SurfaceGridPasses, WrappedRangeClosesOverRowOneButNotAcrossTheUnwrittenSeam
 TEST(SurfaceGridPasses, BuffersShorterThanTheRasterDrawNothing) {
   const point_store pts = skewed_sheet(6, 5, 0.3f);
   const surface_point_grid g = grid_of(pts, 6, 5);
-  const surface_depth_scaling sc = scaling_of(0, 1);
+  const raster_depth_scaling sc = scaling_of(0, 1);
   for (const bool short_depth : {true, false}) {
     SCOPED_TRACE(short_depth);
     small_raster r(32, 32);

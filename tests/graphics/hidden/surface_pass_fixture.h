@@ -30,9 +30,9 @@ struct point_store {
 
 // The scaling of view depths in [zmin, zmax] onto 0 .. 32762 with the eye
 // plane beyond the range.
-inline surface_depth_scaling scaling_of(float zmin, float zmax) {
+inline raster_depth_scaling scaling_of(float zmin, float zmax) {
   const float len = zmax - zmin;
-  return {zmin - 0.005f * len, 32762.0f / (1.01f * len), 32762.0f};
+  return {zmin - 0.005f * len, 32762.0f / (1.01f * len), 32762, 32762.0f};
 }
 
 // An n1 x n2 sphere of radius 0.4 about the picture centre, i the longitude

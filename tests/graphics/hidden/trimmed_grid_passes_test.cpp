@@ -63,7 +63,7 @@ TEST(TrimmedGridVisiblePass, SelectsSegmentsNextToShownCellsAndFullBlocks) {
     const surface_point_grid g{pts.arrays(), n1, c.n2};
     const std::vector<int32_t> bits = cell_bits(n1, c.n2, c.shown, c.all);
     const trimmed_grid_points t{g, bits, {}, 0};
-    const surface_depth_scaling sc = scaling_of(0, 1);
+    const raster_depth_scaling sc = scaling_of(0, 1);
     small_raster r(raster_pixels, raster_pixels);
     draw_grid_depth_pass(g, r.d, sc);  // the whole net written, as another item's lines would be
     draw_trimmed_grid_visible_pass(r.pen, t, {}, r.d, sc, 0);
@@ -124,7 +124,7 @@ TEST(TrimmedGridVisiblePass, TrimChainsAndTriangleEdges) {
       {"outline off: the triangles' edges", 0, {3, 1, 2, 3, 0}, {{1, 2}, {2, 3}, {3, 1}, {1, 3}, {3, 4}, {4, 1}}},
   };
   const bordered_grid b;
-  const surface_depth_scaling sc = scaling_of(0, 1);
+  const raster_depth_scaling sc = scaling_of(0, 1);
   for (const chain_case& c : cases) {
     SCOPED_TRACE(c.name);
     small_raster r(raster_pixels, raster_pixels);
@@ -154,7 +154,7 @@ TEST(TrimmedGridVisiblePass, ChainEndAtTheEyePlaneDrawsGridEndDoesNot) {
                               {"grid: below a farther limit", 0, 601.0f, 1}};
   for (const limit_case& c : cases) {
     SCOPED_TRACE(c.name);
-    const surface_depth_scaling sc{0.0f, 1.0f, c.limit};
+    const raster_depth_scaling sc{0.0f, 1.0f, static_cast<int32_t>(c.limit), c.limit};
     point_store pts;
     for (int32_t j = 1; j <= 2; ++j) {
       for (int32_t i = 1; i <= 2; ++i) pts.add(0.2f + 0.6f * (i - 1) + 0.05f * (j - 1), 0.3f + 0.4f * (j - 1), 500.0f);
@@ -177,7 +177,7 @@ TEST(TrimmedGridDepthPass, TrianglesNamingMissingPointsAndShortTablesAreSkipped)
   bordered_grid b;
   b.triangles[2] = 7;   // first triangle: border point 7 does not exist
   b.triangles[11] = 0;  // second: point 0
-  const surface_depth_scaling sc = scaling_of(0, 1);
+  const raster_depth_scaling sc = scaling_of(0, 1);
   for (const int32_t count : {2, 40}) {
     small_raster r(raster_pixels, raster_pixels);
     draw_trimmed_grid_depth_pass(b.trimmed(count), r.d, sc);
@@ -189,7 +189,7 @@ TEST(TrimmedGridDepthPass, FullBlockWritesItsPerimeterAndPartBlockEveryShownEdge
   constexpr int32_t n = 20;  // step 2: blocks of 2 x 2 cells
   const point_store pts = skewed_sheet(n, n, 0.3f);
   const surface_point_grid g{pts.arrays(), n, n};
-  const surface_depth_scaling sc = scaling_of(0, 1);
+  const raster_depth_scaling sc = scaling_of(0, 1);
   // Whether a line pixel is near the middle of segment (i, j) - (i + 1, j).
   const auto line_near = [&](const small_raster& r, int32_t i, int32_t j) {
     const auto k1 = static_cast<std::size_t>((j - 1) * n + i - 1);
