@@ -277,4 +277,32 @@ TEST(PartFacePasses, ShortBuffersDrawNothing) {
   EXPECT_TRUE(r.drawn.empty());
 }
 
+// A flat quadratic face of 4 x 2 full steps: two patches, each drawn as its
+// eight outline segments; the inner node lines are never drawn.
+TEST(PartFacePasses, QuadraticPatchDrawsOnlyItsOutline) {
+  part_fixture p({5, 3, 1}, {{{1, 5}, {1, 3}, {1}}});
+  p.element_order = 2;
+  for (int32_t j = 1; j <= 3; ++j) {
+    for (int32_t i = 1; i <= 5; ++i) {
+      const std::size_t n = p.node(i, j, 1);
+      p.nx[n] = 0.1f + 0.2f * static_cast<float>(i - 1) + 0.02f * static_cast<float>(j - 1);
+      p.ny[n] = 0.2f + 0.3f * static_cast<float>(j - 1) + 0.01f * static_cast<float>(i - 1);
+      p.nz[n] = 0.5f;
+    }
+  }
+  small_raster r(80, 80);
+  const part_depth_scaling s{0.0f, 20000.0f, 32762, 32762.0f};
+  const part_region region = p.region();
+  render_part_face_depth(region, p.inputs(), r.d, s);
+  render_part_face_lines(region, p.inputs(), r.d, s, r.pen);
+  EXPECT_EQ(r.drawn.size(), 16u);
+  // The middle row of nodes (j 2) lies inside both patches.
+  const float ax = p.nx[p.node(1, 2, 1)], ay = p.ny[p.node(1, 2, 1)];
+  const float bx = p.nx[p.node(5, 2, 1)], by = p.ny[p.node(5, 2, 1)];
+  for (const auto& seg : r.drawn) {
+    const float mu = 0.5f * (seg.u1 + seg.u2), mv = 0.5f * (seg.v1 + seg.v2);
+    EXPECT_GT(distance_to_segment(mu, mv, ax, ay, bx, by), 0.05f);
+  }
+}
+
 }  // namespace hf::graphics::part_face_passes_test

@@ -3,6 +3,8 @@
 // pixels a crossed and a concave quadrilateral fill.
 #include "graphics/hidden/quad_fill_family.h"
 
+#include "graphics/hidden/concave_fills.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -227,6 +229,42 @@ TEST(QuadFillFamily, ShortBuffersDrawNothing) {
   f.q = {{10, 30, 28, 8}, {2, 36, 4, 38}, {100, 200, 300, 400}};
   EXPECT_EQ(fill_quad_family(f, r.d, 32762), quad_fill_outcome::nothing);
   EXPECT_EQ(count_filled(r), 0);
+}
+
+// The fold line v = 1 - u with y = u^2 + 0 u + 1 along it (a = 1): rows
+// above 1 meet it twice, row 1 touches it once, rows below miss it.
+TEST(ConcaveFills, FoldCrossingRoots) {
+  const std::array<float, 4> f{0, 10, 10, 0};  // x = 10 u
+  {
+    SCOPED_TRACE("negative discriminant");
+    const fold_crossing c = solve_fold_crossing(f, 0.5f, {-1, 1, 1, 0, 1});
+    EXPECT_EQ(c.count, 0);
+  }
+  {
+    SCOPED_TRACE("double root inside the unit square");
+    const fold_crossing c = solve_fold_crossing(f, 1.0f, {-1, 1, 1, 0, 1});
+    ASSERT_EQ(c.count, 2);
+    EXPECT_EQ(c.u[0], 0.0f);
+    EXPECT_EQ(c.u[1], c.u[0]);
+  }
+  {
+    SCOPED_TRACE("double root outside the unit square: no fold point");
+    const fold_crossing c = solve_fold_crossing(f, 1.0f, {-1, 3, 1, -3, 3.25f});
+    EXPECT_EQ(c.count, 0);
+  }
+  {
+    SCOPED_TRACE("two roots, ordered by value");
+    const fold_crossing c = solve_fold_crossing(f, 1.25f, {-1, 1, 1, 0, 1});
+    ASSERT_EQ(c.count, 2);
+    EXPECT_FLOAT_EQ(c.u[0], -0.5f);
+    EXPECT_FLOAT_EQ(c.u[1], 0.5f);
+    EXPECT_LE(c.value[0], c.value[1]);
+  }
+  {
+    SCOPED_TRACE("a root far out stops the fill");
+    const fold_crossing c = solve_fold_crossing(f, 2.0f, {-1, 1, 1e-6f, 1, 1});
+    EXPECT_EQ(c.count, -1);
+  }
 }
 
 }  // namespace hf::graphics::quad_fill_family_test
