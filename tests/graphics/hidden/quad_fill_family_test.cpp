@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -264,6 +265,24 @@ TEST(ConcaveFills, FoldCrossingRoots) {
     SCOPED_TRACE("a root far out stops the fill");
     const fold_crossing c = solve_fold_crossing(f, 2.0f, {-1, 1, 1e-6f, 1, 1});
     EXPECT_EQ(c.count, -1);
+  }
+}
+
+TEST(ConcaveFills, ThirdFillHoldsTheDepthLimit) {
+  quad_fill_setup f;
+  f.q = {{20, 38, 20, 2}, {2, 38, 20, 38}, {100, 200, 300, 400}};
+  small_raster probe(40, 40);
+  ASSERT_EQ(fill_quad_family(f, probe.d, 32762, false), quad_fill_outcome::convex);
+  for (int32_t limit : {32762, 250}) {
+    SCOPED_TRACE(limit);
+    small_raster r(40, 40);
+    fill_concave_quad_c(r.d, f, limit);
+    const auto deepest = *std::max_element(r.depth.begin(), r.depth.end());
+    EXPECT_GT(deepest, 0);
+    EXPECT_LE(deepest, limit);
+    if (limit == 32762) {
+      EXPECT_GT(deepest, 250);
+    }
   }
 }
 
