@@ -29,13 +29,6 @@ float area_sign_term(float xa, float ya, float xb, float yb, float xc, float yc)
 
 using quad_fill_family_detail::whole;
 
-bool raster_buffers_fit(const display_raster& d) {
-  if (d.width < 1 || d.height < 1) return false;
-  const int64_t pixels = int64_t{d.width} * d.height;
-  return static_cast<int64_t>(d.depth.size()) >= pixels &&
-         static_cast<int64_t>(d.mask.size()) >= (pixels - 1) / 32 + 1;
-}
-
 int32_t segments_cross(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
   const float dx1 = x2 - x1, dy1 = y2 - y1, dx2 = x4 - x3, dy2 = y4 - y3;
   const float den = dy1 * dx2 - dx1 * dy2;

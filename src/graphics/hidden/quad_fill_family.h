@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/hidden/raster_buffers.h"
 #include "graphics/raster/display_depth.h"
 #include "graphics/raster/segment_scan.h"
 
@@ -51,10 +52,6 @@ struct span_boundary {
 // A fill writes only when the depth is not negative and above the stored
 // one; with a limit also only when not above it.
 inline constexpr int32_t no_depth_limit = 0x7fffffff;
-
-// True when the raster's buffers hold all of its W x H pixels; passes and
-// fills draw nothing into buffers shorter than that.
-bool raster_buffers_fit(const display_raster& d);
 
 // 1 when segment (x1, y1)-(x2, y2) crosses (x3, y3)-(x4, y4); an end met
 // exactly counts for a segment whose x falls, not for one whose x grows.
