@@ -42,7 +42,7 @@ void draw_face_list_outlines(std::span<const float> node_y, std::span<const floa
     if (x1 <= 1.0f || x0 >= w) continue;
     const auto [y0, y1] = std::minmax({p[0].y, p[1].y, p[2].y, p[3].y});
     if (y1 <= 1.0f || y0 >= h) continue;
-    if (std::any_of(p.begin(), p.end(), [&](const part_screen_node& q) { return !(q.z <= s.limit_real); })) continue;
+    if (std::any_of(p.begin(), p.end(), [&](const part_screen_node& q) { return !(q.z <= s.depth_limit_real); })) continue;
     std::size_t nearest = 0, farthest = 0;
     for (std::size_t k = 1; k < 4; ++k) {
       if (p[k].z > p[nearest].z) nearest = k;

@@ -15,7 +15,7 @@ namespace hf::graphics {
 part_screen_node part_node_on_raster(float nx, float ny, float depth, int32_t w, int32_t h,
                                      const part_depth_scaling& s) {
   part_screen_node p;
-  p.z = (depth - s.offset) * s.scale;
+  p.z = (depth - s.depth_offset) * s.depth_scale;
   p.x = nx * static_cast<float>(w);
   p.y = (1.0f - ny) * static_cast<float>(h);
   p.nx = nx;
@@ -40,8 +40,8 @@ class raster_nodes {
   // The node on the raster; false when it lies at or beyond the eye plane.
   bool put(int64_t e, part_screen_node& p) const {
     const auto i = static_cast<std::size_t>(e);
-    const float z = (in_.node_depth[i] - s_.offset) * s_.scale;
-    if (!(z < s_.limit_real)) return false;
+    const float z = (in_.node_depth[i] - s_.depth_offset) * s_.depth_scale;
+    if (!(z < s_.depth_limit_real)) return false;
     p = part_node_on_raster(in_.node_x[i], in_.node_y[i], in_.node_depth[i], w_, h_, s_);
     return true;
   }
@@ -107,7 +107,7 @@ class depth_items final : public part_face_items {
     const auto [y0, y1] = std::minmax_element(f.q.y.begin(), f.q.y.end());
     const float min_y = *y0, max_y = *y1;
     int32_t plane = 0;
-    fill_quad_depth(f, plane, d_, min_y, max_y, s_.limit);
+    fill_quad_depth(f, plane, d_, min_y, max_y, s_.depth_limit);
     for (std::size_t k = 0; k < 4; ++k) {
       const scan_end& e1 = f.edges.ends[k];
       const scan_end& e2 = f.edges.ends[k + 4];
@@ -148,7 +148,7 @@ class depth_items final : public part_face_items {
       b.top = *std::min_element(b.y.begin(), b.y.end());
       b.bottom = *std::max_element(b.y.begin(), b.y.end());
     }
-    fill_cell_block_depth(cells, 2, 2, d_, s_.limit);
+    fill_cell_block_depth(cells, 2, 2, d_, s_.depth_limit);
     for (const auto& seg : patch_outline) {
       write_line(d_, p[static_cast<std::size_t>(seg[0] - 1)], p[static_cast<std::size_t>(seg[1] - 1)]);
     }

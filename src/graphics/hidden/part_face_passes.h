@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "graphics/hidden/raster_buffers.h"
 #include "graphics/raster/display_depth.h"
 #include "graphics/raster/segment_walk.h"
 #include "graphics/view/part_region_walk.h"
@@ -26,14 +27,8 @@ struct part_face_inputs {
   int32_t edge_column_words = 0;
 };
 
-// The depth scaling of the picture: scaled depth (view depth - offset) scale;
-// limit is the scaled depth of the eye plane (at most 32762), as an integer
-// and as a real.
-struct part_depth_scaling {
-  float offset = 0, scale = 1;
-  int32_t limit = 32762;
-  float limit_real = 32762;
-};
+// The depth scaling of the raster buffers.
+using part_depth_scaling = raster_depth_scaling;
 
 // A node on the raster: pixel column x, pixel row y (from the top), scaled
 // depth z and its normalised x, y.
