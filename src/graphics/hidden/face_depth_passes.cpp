@@ -3,13 +3,17 @@
 #include "graphics/hidden/face_depth_passes.h"
 
 #include <algorithm>
+#include <array>
+
+#include "graphics/hidden/cell_block_fill.h"
+#include "graphics/hidden/quad_depth_fill.h"
 
 namespace hf::graphics {
 
 namespace face_depth_detail {
 
 void fill_group(const mesh_line_tables& t, display_raster& d, const raster_depth_scaling& s,
-                const face_depth_fills& fills, int32_t first, int32_t last, bool one_sided) {
+                int32_t first, int32_t last, bool one_sided) {
   for (int32_t r = first; r <= last; ++r) {
     const auto f = display_record(t.faces, display_face_words, r);
     if (!display_item_shown(t, f[4])) continue;
@@ -26,19 +30,15 @@ void fill_group(const mesh_line_tables& t, display_raster& d, const raster_depth
     for (std::size_t c = 0; c < 4; ++c) p[c] = display_entry_point(t, d, s, entry[c]);
     if (display_beyond_eye(p, s) || !display_box_meets(p, d, 1.0f, 0.0f, false)) continue;
     if (one_sided && !display_face_faces_viewer(p)) continue;
-    if (fills.quad) {
-      depth_fill_quad q;
-      float ymin = huge_real, ymax = -huge_real;
-      for (std::size_t c = 0; c < 4; ++c) {
-        q.x[c] = p[c].x, q.y[c] = p[c].y, q.z[c] = p[c].p;
-        ymin = std::min(ymin, p[c].y), ymax = std::max(ymax, p[c].y);
-      }
-      fills.quad(d, q, plane_flag, ymin, ymax);
-    }
-    for (std::size_t c = 0; c < 4; ++c) {
-      const scan_end& a = p[c];
-      const scan_end& b = p[(c + 1) % 4];
-      if (a.p < s.depth_limit_real && b.p < s.depth_limit_real) write_display_segment(d, a, b);
+    quad_fill_setup q;
+    for (std::size_t c = 0; c < 4; ++c) q.q.x[c] = p[c].x, q.q.y[c] = p[c].y, q.q.z[c] = p[c].p;
+    const auto [y_min, y_max] = std::minmax_element(q.q.y.begin(), q.q.y.end());
+    const float ymin = *y_min, ymax = *y_max;
+    fill_quad_depth(q, plane_flag, d, ymin, ymax, s.depth_limit);
+    for (std::size_t k = 0; k < 4; ++k) {
+      const scan_end& a = q.edges.ends[k];
+      const scan_end& b = q.edges.ends[k + 4];
+      if (a.p < s.depth_limit_real && b.p < s.depth_limit_real) write_segment_depth(d, a.p, b.x, b.y, b.p, q.edges.rec[k]);
     }
   }
 }
@@ -55,17 +55,16 @@ void write_display_segment(display_raster& d, scan_end a, scan_end b) {
 }
 
 void fill_face_depth(const mesh_line_tables& t, display_raster& d, const raster_depth_scaling& s,
-                     const face_depth_fills& fills, int32_t two_sided_faces_flag) {
+                     int32_t two_sided_faces_flag) {
   if (!raster_buffers_fit(d)) return;
   const int32_t a = display_records_in(t.faces, display_face_words, t.n3d);
   const int32_t b = display_records_in(t.faces, display_face_words, t.n2d);
   if (display_switch_on(t, display_switch::solid_3d))
-    face_depth_detail::fill_group(t, d, s, fills, 1, a, two_sided_faces_flag == 0);
-  if (display_switch_on(t, display_switch::shell_2d)) face_depth_detail::fill_group(t, d, s, fills, a + 1, b, false);
+    face_depth_detail::fill_group(t, d, s, 1, a, two_sided_faces_flag == 0);
+  if (display_switch_on(t, display_switch::shell_2d)) face_depth_detail::fill_group(t, d, s, a + 1, b, false);
 }
 
-void fill_quadratic_depth(const mesh_line_tables& t, display_raster& d, const raster_depth_scaling& s,
-                          const face_depth_fills& fills) {
+void fill_quadratic_depth(const mesh_line_tables& t, display_raster& d, const raster_depth_scaling& s) {
   using face_depth_detail::grid_nodes;
   if (!raster_buffers_fit(d)) return;
   const int32_t solids = t.quadratic_3d;
@@ -108,21 +107,19 @@ void fill_quadratic_depth(const mesh_line_tables& t, display_raster& d, const ra
     std::array<scan_end, 9> all;
     for (std::size_t k = 0; k < 9; ++k) all[k] = g[k / 3][k % 3];
     if (!display_box_meets(all, d, 1.0f, 0.0f, false)) continue;
-    if (fills.cell_block) {
-      std::array<depth_fill_cell, 4> cells;
-      for (std::size_t k = 0; k < 4; ++k) {
-        const std::size_t r = k / 2, c = k % 2;
-        const std::array<const scan_end*, 4> corner{&g[r][c], &g[r][c + 1], &g[r + 1][c + 1], &g[r + 1][c]};
-        depth_fill_cell& cell = cells[k];
-        cell.ymin = huge_real, cell.ymax = -huge_real;
-        for (std::size_t q = 0; q < 4; ++q) {
-          cell.quad.x[q] = corner[q]->x, cell.quad.y[q] = corner[q]->y, cell.quad.z[q] = corner[q]->p;
-          cell.ymin = std::min(cell.ymin, corner[q]->y), cell.ymax = std::max(cell.ymax, corner[q]->y);
-        }
-        cell.edge_flags = {r == 0, c == 1, r == 1, c == 0};
+    std::array<block_cell, 4> cells;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const std::size_t r = k / 2, c = k % 2;
+      const std::array<const scan_end*, 4> corner{&g[r][c], &g[r][c + 1], &g[r + 1][c + 1], &g[r + 1][c]};
+      block_cell& cell = cells[k];
+      cell.top = huge_real, cell.bottom = -huge_real;
+      for (std::size_t q = 0; q < 4; ++q) {
+        cell.x[q] = corner[q]->x, cell.y[q] = corner[q]->y, cell.z[q] = corner[q]->p;
+        cell.top = std::min(cell.top, corner[q]->y), cell.bottom = std::max(cell.bottom, corner[q]->y);
       }
-      fills.cell_block(d, cells, 2, 2);
+      cell.flag = {r == 0, c == 1, r == 1, c == 0};
     }
+    fill_cell_block_depth(cells, 2, 2, d, s.depth_limit);
     for (std::size_t e = 0; e < 8; ++e) {
       write_display_segment(d, display_entry_point(t, d, s, entry[e]), display_entry_point(t, d, s, entry[(e + 1) % 8]));
     }

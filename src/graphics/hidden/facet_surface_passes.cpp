@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 
-#include "graphics/hidden/surface_cell_fill.h"
+#include "graphics/hidden/quad_depth_fill.h"
 
 namespace hf::graphics {
 
@@ -46,18 +46,22 @@ void draw_facet_depth_pass(const surface_point_arrays& points, const surface_fac
   for (int32_t f = 1; f <= facets.facets_held(); ++f) {
     std::array<surface_raster_end, 4> c{};
     if (!facet_corners(points, facets, f, s, r, c) || facet_beyond_eye(c, s) || !facet_meets_raster(c, r)) continue;
-    surface_fill_cell cell;
+    quad_fill_setup q;
     for (std::size_t k = 0; k < 4; ++k) {
-      cell.x[k] = c[k].x;
-      cell.y[k] = c[k].y;
-      cell.z[k] = c[k].d;
+      q.q.x[k] = c[k].x;
+      q.q.y[k] = c[k].y;
+      q.q.z[k] = c[k].d;
     }
-    cell.edge_left_out = {true, true, true, true};
-    fill_surface_cells_depth(r, std::span<const surface_fill_cell>(&cell, 1), s.depth_limit);
+    const auto [y_min, y_max] = std::minmax_element(q.q.y.begin(), q.q.y.end());
+    const float min_y = *y_min, max_y = *y_max;
+    // A facet naming the same point as corners 3 and 4 is a triangle: it is filled with its plane's depth.
+    const std::size_t at = static_cast<std::size_t>(f - 1) * 4;
+    int32_t plane = facets.corners[at + 2] == facets.corners[at + 3] ? 1 : 0;
+    fill_quad_depth(q, plane, r, min_y, max_y, s.depth_limit);
     for (std::size_t k = 0; k < 4; ++k) {
-      const surface_raster_end& a = c[k];
-      const surface_raster_end& b = c[(k + 1) % 4];
-      if (a.d < s.depth_limit_real && b.d < s.depth_limit_real) write_surface_segment(r, a, b);
+      const scan_end& a = q.edges.ends[k];
+      const scan_end& b = q.edges.ends[k + 4];
+      if (a.p < s.depth_limit_real && b.p < s.depth_limit_real) write_segment_depth(r, a.p, b.x, b.y, b.p, q.edges.rec[k]);
     }
   }
 }

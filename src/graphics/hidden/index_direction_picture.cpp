@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 
+#include "graphics/hidden/raster_buffers.h"
 #include "graphics/raster/hidden_line_segments.h"
 #include "graphics/raster/view_raster.h"
 #include "graphics/raster/visible_edges.h"
@@ -99,12 +100,12 @@ struct face_walk {
 // The convex fill of the display faces: bands of rows between the corner
 // rows, each with its edge pair, the side exchange when the limits come out
 // crossed, and the band change looked ahead to the next row.
-void fill_direction_convex_face(display_raster& d, const index_quad& q, int32_t depth_limit) {
-  if (q.first_row > q.last_row) return;
+void fill_direction_convex_face(display_raster& d, const quad_fill_setup& f, int32_t depth_limit) {
+  if (f.first_row > f.last_row) return;
   std::array<float, 4> dxdy{};
-  for (std::size_t k = 0; k < 4; ++k) dxdy[k] = q.edge[k].slope_xy;
-  const float y2 = q.y[1], y3 = q.y[2], y4 = q.y[3];
-  const float r0 = static_cast<float>(q.first_row);
+  for (std::size_t k = 0; k < 4; ++k) dxdy[k] = f.edges.rec[k].slope_xy;
+  const float y2 = f.q.y[1], y3 = f.q.y[2], y4 = f.q.y[3];
+  const float r0 = static_cast<float>(f.first_row);
   int32_t band = 1;
   if (r0 <= y3) {
     band = r0 <= y4 ? (r0 <= y2 ? 1 : 2) : 4;
@@ -130,16 +131,14 @@ void fill_direction_convex_face(display_raster& d, const index_quad& q, int32_t 
       right = left == 1 ? 2 : 1;
       break;
   }
-  for (int32_t r = q.first_row; r <= q.last_row; ++r) {
-    index_row_limit l = index_edge_left_limit(q, left, r), rt = index_edge_right_limit(q, right, r);
-    if (l.x - rt.x > exchange_tolerance * std::max(std::fabs(l.x), std::fabs(rt.x))) {
+  for (int32_t r = f.first_row; r <= f.last_row; ++r) {
+    span_boundary a = edge_left_boundary(f, left + 1, r), b = edge_right_boundary(f, right + 1, r);
+    if (a.x - b.x > exchange_tolerance * std::max(std::fabs(a.x), std::fabs(b.x))) {
       std::swap(left, right);
-      l = index_edge_left_limit(q, left, r);
-      rt = index_edge_right_limit(q, right, r);
+      a = edge_left_boundary(f, left + 1, r);
+      b = edge_right_boundary(f, right + 1, r);
     }
-    if (rt.x < l.x) l.x = rt.x = (l.x + rt.x) / 2.0f;
-    const index_quad_uv pl = index_edge_uv(q, left, r), pr = index_edge_uv(q, right, r);
-    index_span_side a{l.column, l.x, pl.u, pl.v}, b{rt.column, rt.x, pr.u, pr.v};
+    if (b.x < a.x) a.x = b.x = (a.x + b.x) / 2.0f;
     const float next = static_cast<float>(r + 1);
     const int32_t old_left = left, old_right = right;
     const auto replace = [&](int32_t from, int32_t to) {
@@ -168,10 +167,10 @@ void fill_direction_convex_face(display_raster& d, const index_quad& q, int32_t 
       }
     }
     if (left != old_left || right != old_right) {
-      a.column = std::max(a.column, index_edge_left_limit(q, left, r).column);
-      b.column = std::min(b.column, index_edge_right_limit(q, right, r).column);
+      a.col = std::max(a.col, edge_left_boundary(f, left + 1, r).col);
+      b.col = std::min(b.col, edge_right_boundary(f, right + 1, r).col);
     }
-    fill_index_quad_span(d, q, r, a, b, depth_limit);
+    fill_quad_span(d, f.q, r, a, b, depth_limit);
   }
 }
 
@@ -183,7 +182,7 @@ void draw_index_direction_picture(const index_direction_input& in, display_raste
   const int64_t pixels = int64_t{std::max(d.width, 0)} * std::max(d.height, 0);
   const int64_t outline_words = std::min<int64_t>(pixels > 0 ? (pixels - 1) / 32 + 1 : 0, outline.size());
   std::fill_n(outline.begin(), outline_words, 0u);
-  if (!index_raster_buffers_cover(d)) return;
+  if (!raster_buffers_fit(d)) return;
 
   // A list walk stops at the end of the list's storage.
   const int64_t stored = static_cast<int64_t>(in.faces.size()) / index_face_record_words;
@@ -209,25 +208,17 @@ void draw_index_direction_picture(const index_direction_input& in, display_raste
       y[k] = c[k].e.y;
       z[k] = c[k].e.p;
     }
-    index_quad q;
-    if (!prepare_index_quad(x, y, z, d.width, d.height, q)) continue;
+    // Faces naming a node twice (triangles) skip the classification and take the convex path.
     const bool distinct = w.word(n, 1) != w.word(n, 2) && w.word(n, 2) != w.word(n, 3) &&
                           w.word(n, 3) != w.word(n, 4) && w.word(n, 4) != w.word(n, 1);
-    const index_quad_class shape = distinct ? classify_index_quad(q) : index_quad_class{};
-    switch (shape.shape) {
-      case index_quad_shape::convex:
-        index_direction_picture_detail::fill_direction_convex_face(d, q, limit);
-        break;
-      case index_quad_shape::crossed:
-        fill_index_crossed_quad(d, q, shape.fill_case, limit);
-        break;
-      case index_quad_shape::empty:
-        break;
-      default:
-        if (in.concave_fill) in.concave_fill(d, q, shape, limit);
-        break;
-    }
-    for (std::size_t e = 0; e < 4; ++e) write_segment_depth(d, q.end1[e].p, q.end2[e].x, q.end2[e].y, q.end2[e].p, q.edge[e]);
+    quad_fill_setup f;
+    f.q = {x, y, z};
+    const quad_fill_outcome o = fill_quad_family(f, d, limit, distinct);
+    if (o == quad_fill_outcome::off_raster) continue;
+    if (o == quad_fill_outcome::convex) index_direction_picture_detail::fill_direction_convex_face(d, f, limit);
+    const auto& ends = f.edges.ends;
+    for (std::size_t e = 0; e < 4; ++e)
+      write_segment_depth(d, ends[e].p, ends[e + 4].x, ends[e + 4].y, ends[e + 4].p, f.edges.rec[e]);
   }
 
   const float wf = static_cast<float>(d.width), hf = static_cast<float>(d.height);

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "graphics/attributes/label_placement.h"
-#include "graphics/hidden/index_quad_rows.h"
+#include "graphics/hidden/quad_fill_family.h"
 #include "graphics/hidden/node_index_labels.h"
 #include "graphics/raster/display_depth.h"
 #include "graphics/raster/segment_walk.h"
@@ -33,7 +33,6 @@ struct index_direction_input {
   int32_t with_part = 0, outline = 0, labels = 0;
   int32_t two_sided_faces = 0;
   float token_scale = 1.0f;
-  index_concave_fill concave_fill;  // the concave face fills; none leaves those faces unfilled
 };
 
 // Pen of the picture: the vector lines, the pen colour and the label text.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <utility>
 
+#include "graphics/hidden/raster_buffers.h"
 #include "graphics/raster/view_raster.h"
 #include "graphics/raster/visible_edges.h"
 #include "part/node_arrays/attribute_bits.h"
@@ -128,79 +129,78 @@ struct grid_walk {
 
 // The convex fill of the index-grid faces: the active edge pair per band of
 // rows, the side exchange when the limits come out crossed, and the band
-// change looked ahead to the next row.
-void fill_grid_convex_face(display_raster& d, const index_quad& q) {
-  if (q.first_row > q.last_row) return;
+// change looked ahead to the next row. Edges are numbered 1 to 4.
+void fill_grid_convex_face(display_raster& d, const quad_fill_setup& f) {
+  if (f.first_row > f.last_row) return;
+  const auto& y = f.q.y;
   std::array<float, 4> dxdy{};
-  for (std::size_t k = 0; k < 4; ++k) dxdy[k] = q.edge[k].slope_xy;
-  const float r0 = static_cast<float>(q.first_row);
-  int32_t state = 1, left = 0, right = 3;
-  if (r0 > q.y[2]) {
+  for (std::size_t k = 0; k < 4; ++k) dxdy[k] = f.edges.rec[k].slope_xy;
+  const float r0 = static_cast<float>(f.first_row);
+  int state = 1, left = 1, right = 4;
+  if (r0 > y[2]) {
     state = 3;
-    left = dxdy[3] < dxdy[2] ? 2 : 3;
-    right = left == 2 ? 3 : 2;
-  } else if (r0 > q.y[3]) {
+    left = dxdy[3] < dxdy[2] ? 3 : 4;
+    right = left == 3 ? 4 : 3;
+  } else if (r0 > y[3]) {
     state = 4;
-    left = dxdy[1] < dxdy[2] ? 2 : 1;
-    right = left == 2 ? 1 : 2;
-  } else if (r0 > q.y[1]) {
+    left = dxdy[1] < dxdy[2] ? 3 : 2;
+    right = left == 3 ? 2 : 3;
+  } else if (r0 > y[1]) {
     state = 2;
-    left = dxdy[1] < dxdy[3] ? 1 : 3;
-    right = left == 1 ? 3 : 1;
+    left = dxdy[1] < dxdy[3] ? 2 : 4;
+    right = left == 2 ? 4 : 2;
   } else {
-    left = dxdy[0] < dxdy[3] ? 0 : 3;
-    right = left == 0 ? 3 : 0;
+    left = dxdy[0] < dxdy[3] ? 1 : 4;
+    right = left == 1 ? 4 : 1;
   }
-  for (int32_t r = q.first_row; r <= q.last_row; ++r) {
-    index_row_limit l = index_edge_left_limit(q, left, r), rt = index_edge_right_limit(q, right, r);
-    if (l.x - rt.x > exchange_tolerance * std::max(std::fabs(l.x), std::fabs(rt.x))) {
+  for (int32_t r = f.first_row; r <= f.last_row; ++r) {
+    span_boundary a = edge_left_boundary(f, left, r), b = edge_right_boundary(f, right, r);
+    if (a.x - b.x > exchange_tolerance * std::max(std::fabs(a.x), std::fabs(b.x))) {
       std::swap(left, right);
-      l = index_edge_left_limit(q, left, r);
-      rt = index_edge_right_limit(q, right, r);
+      a = edge_left_boundary(f, left, r);
+      b = edge_right_boundary(f, right, r);
     }
-    if (l.x > rt.x) l.x = rt.x = (l.x + rt.x) / 2.0f;
-    const index_quad_uv pl = index_edge_uv(q, left, r), pr = index_edge_uv(q, right, r);
-    index_span_side a{l.column, l.x, pl.u, pl.v}, b{rt.column, rt.x, pr.u, pr.v};
+    if (a.x > b.x) a.x = b.x = (a.x + b.x) / 2.0f;
     const float next = static_cast<float>(r + 1);
-    const int32_t old_left = left, old_right = right;
-    const auto replace = [&](int32_t from, int32_t to) {
+    const int old_left = left, old_right = right;
+    const auto replace = [&](int from, int to) {
       if (left == from) left = to;
       if (right == from) right = to;
     };
     if (state == 1) {
-      if (next > q.y[3]) {
+      if (next > y[3]) {
         state = 4;
-        left = old_left == 0 ? 1 : 2;
-        right = old_left == 0 ? 2 : 1;
-      } else if (next > q.y[2]) {
+        left = old_left == 1 ? 2 : 3;
+        right = old_left == 1 ? 3 : 2;
+      } else if (next > y[2]) {
         state = 3;
-        left = old_left == 0 ? 2 : 3;
-        right = old_left == 0 ? 3 : 2;
-      } else if (next > q.y[1]) {
+        left = old_left == 1 ? 3 : 4;
+        right = old_left == 1 ? 4 : 3;
+      } else if (next > y[1]) {
         state = 2;
-        replace(0, 1);
+        replace(1, 2);
       }
     } else if (state == 2) {
-      if (next > q.y[3]) {
+      if (next > y[3]) {
         state = 4;
-        replace(3, 2);
-      } else if (next > q.y[2]) {
+        replace(4, 3);
+      } else if (next > y[2]) {
         state = 3;
-        replace(1, 2);
+        replace(2, 3);
       }
     }
     if (left != old_left || right != old_right) {
-      a.column = std::max(a.column, index_edge_left_limit(q, left, r).column);
-      b.column = std::min(b.column, index_edge_right_limit(q, right, r).column);
+      a.col = std::max(a.col, edge_left_boundary(f, left, r).col);
+      b.col = std::min(b.col, edge_right_boundary(f, right, r).col);
     }
-    fill_index_quad_span(d, q, r, a, b, max_depth_code);
+    fill_quad_span(d, f.q, r, a, b, max_depth_code);
   }
 }
 
 }  // namespace index_grid_picture_detail
 
 void render_index_grid_hidden_lines(const index_grid_input& in, display_raster& d, const stretch_pen& pen) {
-  if (in.items == nullptr || in.ni < 1 || in.nj < 1 || in.nk < 1 || !index_raster_buffers_cover(d)) return;
+  if (in.items == nullptr || in.ni < 1 || in.nj < 1 || in.nk < 1 || !raster_buffers_fit(d)) return;
   const int64_t points = int64_t{in.ni} * in.nj * in.nk;
   if (static_cast<int64_t>(std::min({in.grid_x.size(), in.grid_y.size(), in.grid_depth.size()})) < points) return;
   using index_grid_picture_detail::face_edge_directions;
@@ -218,23 +218,14 @@ void render_index_grid_hidden_lines(const index_grid_input& in, display_raster& 
         y[n] = p.y;
         z[n] = p.p;
       }
-      index_quad q;
-      if (!prepare_index_quad(x, y, z, d.width, d.height, q)) return;
-      const index_quad_class shape = classify_index_quad(q);
-      switch (shape.shape) {
-        case index_quad_shape::convex:
-          index_grid_picture_detail::fill_grid_convex_face(d, q);
-          break;
-        case index_quad_shape::crossed:
-          fill_index_crossed_quad(d, q, shape.fill_case, max_depth_code);
-          break;
-        case index_quad_shape::empty:
-          break;
-        default:
-          if (in.concave_fill) in.concave_fill(d, q, shape, max_depth_code);
-          break;
-      }
-      for (std::size_t e = 0; e < 4; ++e) write_segment_depth(d, q.end1[e].p, q.end2[e].x, q.end2[e].y, q.end2[e].p, q.edge[e]);
+      quad_fill_setup f;
+      f.q = {x, y, z};
+      const quad_fill_outcome o = fill_quad_family(f, d, max_depth_code);
+      if (o == quad_fill_outcome::off_raster) return;
+      if (o == quad_fill_outcome::convex) index_grid_picture_detail::fill_grid_convex_face(d, f);
+      const auto& ends = f.edges.ends;
+      for (std::size_t e = 0; e < 4; ++e)
+        write_segment_depth(d, ends[e].p, ends[e + 4].x, ends[e + 4].y, ends[e + 4].p, f.edges.rec[e]);
     });
   }
   for (int32_t dir = 1; dir <= 3; ++dir) {

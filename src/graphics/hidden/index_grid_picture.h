@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-#include "graphics/hidden/index_quad_rows.h"
+#include "graphics/hidden/quad_fill_family.h"
 #include "graphics/raster/display_depth.h"
 #include "graphics/raster/segment_walk.h"
 
@@ -42,7 +42,6 @@ struct index_grid_input {
   std::array<std::span<const int32_t>, 3> maps{};
   float depth_offset = 0, depth_scale = 1;
   const index_grid_items* items = nullptr;
-  index_concave_fill concave_fill;  // the concave face fills; none leaves those faces unfilled
 };
 
 // Runs the face depth pass, the marked-edge depth pass, the face outline pass

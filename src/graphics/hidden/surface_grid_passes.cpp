@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 
-#include "graphics/hidden/surface_cell_fill.h"
+#include "graphics/hidden/cell_block_fill.h"
 
 namespace hf::graphics {
 namespace surface_grid_passes_detail {
@@ -57,12 +57,14 @@ void visible_pass_over_range(const stretch_pen& pen, const surface_point_grid& g
 
 bool fill_grid_block(const surface_point_grid& g, int32_t i0, int32_t i1, int32_t j0, int32_t j1, display_raster& r,
                      const raster_depth_scaling& s) {
-  std::array<surface_fill_cell, max_block_cells * max_block_cells> cells{};
+  const int32_t nx = i1 - i0 + 1, ny = j1 - j0 + 1;
+  if (nx < 1 || ny < 1 || nx > max_block_cells_per_side || ny > max_block_cells_per_side) return false;
+  std::array<block_cell, max_block_cells_per_side * max_block_cells_per_side> cells{};
   std::size_t count = 0;
   float x_min = 3.16e18f, x_max = -3.16e18f, y_min = 3.16e18f, y_max = -3.16e18f;
   for (int32_t j = j0; j <= j1; ++j) {
-    for (int32_t i = i0; i <= i1 && count < cells.size(); ++i) {
-      surface_fill_cell& c = cells[count++];
+    for (int32_t i = i0; i <= i1; ++i) {
+      block_cell& c = cells[count++];
       const std::array<std::array<int32_t, 2>, 4> corner{{{i, j}, {i + 1, j}, {i + 1, j + 1}, {i, j + 1}}};
       for (std::size_t k = 0; k < 4; ++k) {
         const surface_raster_end p =
@@ -71,16 +73,19 @@ bool fill_grid_block(const surface_point_grid& g, int32_t i0, int32_t i1, int32_
         c.x[k] = p.x;
         c.y[k] = p.y;
         c.z[k] = p.d;
-        x_min = std::min(x_min, p.x);
-        x_max = std::max(x_max, p.x);
-        y_min = std::min(y_min, p.y);
-        y_max = std::max(y_max, p.y);
       }
-      c.edge_left_out = {j == j0, i == i1, j == j1, i == i0};
+      c.top = *std::min_element(c.y.begin(), c.y.end());
+      c.bottom = *std::max_element(c.y.begin(), c.y.end());
+      const auto [cx_min, cx_max] = std::minmax_element(c.x.begin(), c.x.end());
+      x_min = std::min(x_min, *cx_min);
+      x_max = std::max(x_max, *cx_max);
+      y_min = std::min(y_min, c.top);
+      y_max = std::max(y_max, c.bottom);
+      c.flag = {j == j0 ? 1 : 0, i == i1 ? 1 : 0, j == j1 ? 1 : 0, i == i0 ? 1 : 0};
     }
   }
   if (!raster_box_meets(x_min, x_max, y_min, y_max, r.width, r.height)) return false;
-  fill_surface_cells_depth(r, std::span<const surface_fill_cell>(cells.data(), count), s.depth_limit);
+  fill_cell_block_depth(std::span<block_cell>(cells.data(), count), nx, ny, r, s.depth_limit);
   return true;
 }
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "graphics/hidden/surface_cell_fill.h"
+#include "graphics/hidden/quad_depth_fill.h"
 #include "graphics/hidden/surface_grid_passes.h"
 #include "run/utilities/bit_fields.h"
 
@@ -37,24 +37,29 @@ bool trimmed_grid_points::triangle_corner(int32_t t, int k, int64_t& point) cons
 namespace trimmed_grid_passes_detail {
 
 // One shown cell or triangle alone: filled when every depth is below the
-// eye plane and its box meets the raster, then its four edges written.
-void fill_single_cell(const std::array<surface_raster_end, 4>& p, display_raster& r, const raster_depth_scaling& s) {
-  surface_fill_cell c;
-  float x_min = 3.16e18f, x_max = -3.16e18f, y_min = 3.16e18f, y_max = -3.16e18f;
+// eye plane and its box meets the raster, then its four edges written from
+// the edge records the fill set up. A triangle (fourth corner repeating the
+// third) is filled with the depth of its plane.
+void fill_single_cell(const std::array<surface_raster_end, 4>& p, bool triangle, display_raster& r,
+                      const raster_depth_scaling& s) {
+  quad_fill_setup f;
   for (std::size_t k = 0; k < 4; ++k) {
     if (!(p[k].d < s.depth_limit_real)) return;
-    c.x[k] = p[k].x;
-    c.y[k] = p[k].y;
-    c.z[k] = p[k].d;
-    x_min = std::min(x_min, p[k].x);
-    x_max = std::max(x_max, p[k].x);
-    y_min = std::min(y_min, p[k].y);
-    y_max = std::max(y_max, p[k].y);
+    f.q.x[k] = p[k].x;
+    f.q.y[k] = p[k].y;
+    f.q.z[k] = p[k].d;
   }
-  if (!raster_box_meets(x_min, x_max, y_min, y_max, r.width, r.height)) return;
-  c.edge_left_out = {true, true, true, true};
-  fill_surface_cells_depth(r, std::span<const surface_fill_cell>(&c, 1), s.depth_limit);
-  for (std::size_t k = 0; k < 4; ++k) write_surface_segment(r, p[k], p[(k + 1) % 4]);
+  const auto [x_min, x_max] = std::minmax_element(f.q.x.begin(), f.q.x.end());
+  const auto [y_min, y_max] = std::minmax_element(f.q.y.begin(), f.q.y.end());
+  const float min_y = *y_min, max_y = *y_max;
+  if (!raster_box_meets(*x_min, *x_max, min_y, max_y, r.width, r.height)) return;
+  int32_t plane = triangle ? 1 : 0;
+  fill_quad_depth(f, plane, r, min_y, max_y, s.depth_limit);
+  for (std::size_t k = 0; k < 4; ++k) {
+    const scan_end& e1 = f.edges.ends[k];
+    const scan_end& e2 = f.edges.ends[k + 4];
+    write_segment_depth(r, e1.p, e2.x, e2.y, e2.p, f.edges.rec[k]);
+  }
 }
 
 // The perimeter of the block of cells i0 .. i1 by j0 .. j1 as one closed
@@ -137,7 +142,7 @@ void draw_trimmed_grid_depth_pass(const trimmed_grid_points& t, display_raster& 
       for (int32_t j = j0; j <= j1; ++j) {
         for (int32_t i = i0; i <= i1; ++i) {
           if (!t.cell_shown(i, j)) continue;
-          fill_single_cell({point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)}, r, s);
+          fill_single_cell({point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1)}, false, r, s);
         }
       }
     }
@@ -148,7 +153,7 @@ void draw_trimmed_grid_depth_pass(const trimmed_grid_points& t, display_raster& 
     const surface_raster_end c3 = surface_raster_point(g.points, p[2], s, r.width, r.height);
     fill_single_cell({surface_raster_point(g.points, p[0], s, r.width, r.height),
                       surface_raster_point(g.points, p[1], s, r.width, r.height), c3, c3},
-                     r, s);
+                     true, r, s);
   }
 }
 

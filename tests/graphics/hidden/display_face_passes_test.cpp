@@ -88,7 +88,7 @@ void run_passes(const projected_mesh& m, recording_raster& r, int32_t two_sided,
   const mesh_line_tables t = m.tables();
   const raster_depth_scaling s = m.scaling();
   clear_raster_buffers(r.d);
-  fill_face_depth(t, r.d, s, plain_fills(s), two_sided);
+  fill_face_depth(t, r.d, s, two_sided);
   const display_edge_pen pen{r.pen, [&r](int32_t c) {
                                r.colour = c;
                                r.colours.push_back(c);
@@ -190,20 +190,20 @@ TEST(DisplayFacePasses, EyePlaneAndShortBuffers) {
   recording_raster r(raster_px, raster_px);
   s.depth_limit_real = (cube.mesh.w[nearest] - s.depth_offset) * s.depth_scale;
   s.depth_limit = static_cast<int32_t>(s.depth_limit_real);
-  fill_face_depth(t, r.d, s, plain_fills(s), 0);
+  fill_face_depth(t, r.d, s, 0);
   const scan_end corner = place_on_raster(r.d, s, cube.mesh.u[nearest], cube.mesh.v[nearest], cube.mesh.w[nearest]);
   EXPECT_FALSE(r.bit(floor_pixel(corner.x), floor_pixel(corner.y)));
   EXPECT_TRUE(std::any_of(r.depth.begin(), r.depth.end(), [](int16_t v) { return v != 0; }));
   // Just below: faces through it are left out whole.
   recording_raster beyond(raster_px, raster_px);
   s.depth_limit_real = std::nextafter(s.depth_limit_real, 0.0f) - 1.0f;
-  fill_face_depth(t, beyond.d, s, plain_fills(s), 0);
+  fill_face_depth(t, beyond.d, s, 0);
   draw_face_edges_hidden({beyond.pen, {}}, t, {}, 0, beyond.d, s, 0);
   EXPECT_TRUE(beyond.drawn.empty());
   // Buffers sized for a smaller raster: nothing written, nothing drawn.
   recording_raster short_buffers(raster_px, raster_px, raster_px * raster_px - 1, 0);
   const raster_depth_scaling full = cube.mesh.scaling();
-  fill_face_depth(t, short_buffers.d, full, plain_fills(full), 0);
+  fill_face_depth(t, short_buffers.d, full, 0);
   draw_face_edges_hidden({short_buffers.pen, {}}, t, {}, 0, short_buffers.d, full, 0);
   EXPECT_TRUE(std::all_of(short_buffers.depth.begin(), short_buffers.depth.end(), [](int16_t v) { return v == 0; }));
   EXPECT_TRUE(short_buffers.drawn.empty());
@@ -324,7 +324,7 @@ TEST(DisplayFacePasses, QuadraticBrickOutlinePassesItsMidsideNodes) {
   const raster_depth_scaling s = brick.mesh.scaling();
   recording_raster r(raster_px, raster_px);
   clear_raster_buffers(r.d);
-  fill_quadratic_depth(t, r.d, s, plain_fills(s));
+  fill_quadratic_depth(t, r.d, s);
   draw_quadratic_edges_hidden(r.pen, t, r.d, s);
   std::set<edge_key> visible, all;
   for (std::size_t f = 0; f < 6; ++f) {
@@ -381,7 +381,7 @@ TEST(DisplayFacePasses, QuadraticSwitchesAndCentreBeyondTheEye) {
     t.front_clip_depth = c.eye;
     const raster_depth_scaling s = brick.mesh.scaling();
     recording_raster r(raster_px, raster_px);
-    fill_quadratic_depth(t, r.d, s, plain_fills(s));
+    fill_quadratic_depth(t, r.d, s);
     EXPECT_EQ(std::any_of(r.depth.begin(), r.depth.end(), [](int16_t v) { return v != 0; }), c.written);
   }
 }
@@ -404,21 +404,33 @@ TEST(DisplayFacePasses, FacingTestAndCollapsedFaces) {
     for (std::size_t k = 0; k < 4; ++k) p[k] = {c.xy[2 * k], c.xy[2 * k + 1], 0, 0, 0};
     EXPECT_EQ(display_face_faces_viewer(p), c.faces);
   }
-  // The fill receives the plane flag of a collapsed face; faces naming nodes
-  // outside the arrays are skipped.
-  projected_mesh m;
-  const int32_t a = m.node({-1, -1, 0}), b = m.node({1, -1, 0.2f}), c = m.node({0.2f, 1, 0.1f}), e = m.node({-1, 1, 0});
-  m.face({a, b, c, e});
-  m.face({a, b, c, c});
-  m.face({a, b, 99, e});
-  m.n3d = m.n2d = m.n1d = 3;
-  const raster_depth_scaling s = m.scaling();
-  std::vector<int32_t> flags;
-  face_depth_fills fills;
-  fills.quad = [&](display_raster&, depth_fill_quad&, int32_t& flag, float, float) { flags.push_back(flag); };
-  recording_raster r(raster_px, raster_px);
-  fill_face_depth(m.tables(), r.d, s, fills, 1);
-  EXPECT_EQ(flags, (std::vector<int32_t>{0, 1}));
+  // A face collapsed to a triangle (corners 3 and 4 one node) is filled
+  // with its plane's depth; a face naming a node outside the arrays is
+  // skipped, neither filled nor outlined.
+  struct collapsed_case {
+    const char* name;
+    int32_t fourth;  // 0: the third corner's node, 99: outside the arrays
+    bool written;
+  };
+  for (const collapsed_case& k : {collapsed_case{"triangle", 0, true}, collapsed_case{"missing node", 99, false}}) {
+    SCOPED_TRACE(k.name);
+    projected_mesh m;
+    const int32_t a = m.node({-1, -1, 0}), b = m.node({1, -1, 0.2f}), c = m.node({0.2f, 1, 0.1f});
+    m.face({a, b, c, k.fourth == 0 ? c : k.fourth});
+    m.n3d = m.n2d = m.n1d = 1;
+    const raster_depth_scaling s = m.scaling();
+    recording_raster r(raster_px, raster_px);
+    fill_face_depth(m.tables(), r.d, s, 1);
+    int32_t written = 0, filled = 0;
+    for (int32_t j = 0; j < raster_px; ++j)
+      for (int32_t i = 0; i < raster_px; ++i) {
+        if (r.at(i, j) == 0) continue;
+        ++written;
+        if (!pixel_mask_set(r.d, i, j)) ++filled;
+      }
+    EXPECT_EQ(written > 0, k.written);
+    EXPECT_EQ(filled > 0, k.written);
+  }
 }
 
 TEST(DisplayFacePasses, SegmentsAndLinesAtTheRasterBorder) {
@@ -437,7 +449,7 @@ TEST(DisplayFacePasses, SegmentsAndLinesAtTheRasterBorder) {
   m.q3d = 0, m.q2d = 1;
   const raster_depth_scaling s = scale_depth_range(-1.0f, 1.0f);
   recording_raster r(raster_px, raster_px);
-  fill_quadratic_depth(m.tables(), r.d, s, plain_fills(s));
+  fill_quadratic_depth(m.tables(), r.d, s);
   draw_quadratic_edges_hidden(r.pen, m.tables(), r.d, s);
   EXPECT_GE(drawn_along(r.drawn, 0.2f, 0.2f, 0.8f, 0.2f, 1e-4f), 0.55f);
   EXPECT_GE(drawn_along(r.drawn, 0.2f, 0.8f, 0.2f, 0.2f, 1e-4f), 0.55f);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "graphics/hidden/face_depth_passes.h"
+#include "graphics/hidden/quad_fill_family.h"
 #include "graphics/hidden/raster_buffers.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/raster/segment_walk.h"
@@ -108,7 +109,7 @@ struct recording_raster {
 // The fill of one planar quadrilateral: every pixel whose square meets it
 // gets the plane's smallest depth over the square (not above the limit) when
 // that is nearer than the stored one, and its mask bit cleared.
-inline void plain_quad_fill(display_raster& d, const depth_fill_quad& q, int32_t limit) {
+inline void plain_quad_fill(display_raster& d, const quad_corners& q, int32_t limit) {
   // Plane z = a x + b y + c through three distinct corners.
   std::array<std::size_t, 3> k{0, 1, 2};
   if (q.x[0] == q.x[1] && q.y[0] == q.y[1]) k = {0, 2, 3};
@@ -151,15 +152,6 @@ inline void plain_quad_fill(display_raster& d, const depth_fill_quad& q, int32_t
       }
     }
   }
-}
-
-inline face_depth_fills plain_fills(const raster_depth_scaling& s) {
-  face_depth_fills f;
-  f.quad = [s](display_raster& d, depth_fill_quad& q, int32_t&, float, float) { plain_quad_fill(d, q, s.depth_limit); };
-  f.cell_block = [s](display_raster& d, std::span<depth_fill_cell> cells, int32_t, int32_t) {
-    for (const depth_fill_cell& c : cells) plain_quad_fill(d, c.quad, s.depth_limit);
-  };
-  return f;
 }
 
 // Drawn length along the picture segment a-b: the segments lying on it

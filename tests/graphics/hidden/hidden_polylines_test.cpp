@@ -16,7 +16,7 @@ constexpr int32_t size_px = 40;
 
 // A flat face over the middle of the raster at scaled depth 16000.
 void fill_face(recording_raster& r, float depth) {
-  depth_fill_quad q;
+  quad_corners q;
   q.x = {8, 32, 32, 8}, q.y = {8, 8, 32, 32}, q.z = {depth, depth, depth, depth};
   plain_quad_fill(r.d, q, 32762);
 }

@@ -179,34 +179,41 @@ TEST(IndexDirectionPicture, ANearFaceHidesTheEdgesBehindIt) {
 TEST(IndexDirectionPicture, ConcaveFacesGoToTheConcaveFillsAndTrianglesToTheConvexPath) {
   // Corner 3 lies inside the triangle of the other three.
   const std::vector<pixel_node> dart{{3.3f, 2.4f, 500}, {12.6f, 3.1f, 500}, {7.2f, 5.3f, 500}, {4.1f, 10.2f, 500}};
+  // The dart as the family fills it alone, its corners placed as the picture places them.
+  std::vector<int16_t> ref_depth(16 * 14);
+  std::vector<uint32_t> ref_mask((16 * 14 + 31) / 32);
+  display_raster ref{ref_depth, ref_mask, 16, 14, 16};
+  quad_fill_setup ref_fill;
+  for (std::size_t k = 0; k < 4; ++k) {
+    ref_fill.q.x[k] = dart[k].x / 16.0f * 16.0f;
+    ref_fill.q.y[k] = (1.0f - (1.0f - dart[k].y / 14.0f)) * 14.0f;
+    ref_fill.q.z[k] = dart[k].depth;
+  }
+  ASSERT_EQ(fill_quad_family(ref_fill, ref, 32762), quad_fill_outcome::filled);
+  const int64_t ref_count = std::count_if(ref_depth.begin(), ref_depth.end(), [](int16_t v) { return v != 0; });
+  ASSERT_GT(ref_count, 0);
   struct concave_case {
     std::array<int32_t, 4> nodes;
-    bool with_fill;
-    int32_t calls;
+    bool concave;
   };
-  for (const concave_case& c : std::vector<concave_case>{{{1, 2, 3, 4}, true, 1}, {{1, 2, 3, 4}, false, 0},
-                                                          {{1, 2, 4, 4}, true, 0}}) {
+  for (const concave_case& c : std::vector<concave_case>{{{1, 2, 3, 4}, true}, {{1, 2, 4, 4}, false}}) {
     picture_fixture f(16, 14, dart);
-    int32_t calls = 0;
-    index_quad_shape shape = index_quad_shape::convex;
-    if (c.with_fill) {
-      f.in.concave_fill = [&](display_raster&, const index_quad&, const index_quad_class& k, int32_t) {
-        ++calls;
-        shape = k.shape;
-      };
-    }
     f.face(c.nodes, 0);
     f.run(0, 1);
-    EXPECT_EQ(calls, c.calls);
-    if (calls > 0) {
-      EXPECT_EQ(shape, index_quad_shape::concave_b);
-    }
-    // Without a concave fill only the outline is written: every written pixel keeps its mask bit.
+    // Filled pixels have their mask bit cleared; the outline written after sets it again.
     int32_t cleared = 0;
-    for (int32_t p = 0; p < 16 * 14; ++p)
-      if (f.depth[static_cast<std::size_t>(p)] != 0 && !pixel_mask_set(f.d, p % 16, p / 16)) ++cleared;
-    EXPECT_EQ(cleared > 0, c.nodes[3] == c.nodes[2]) << c.nodes[3];  // the triangle's inside is filled
-    EXPECT_TRUE(f.any_depth());
+    for (int32_t p = 0; p < 16 * 14; ++p) {
+      const auto at = static_cast<std::size_t>(p);
+      if (f.depth[at] == 0 || pixel_mask_set(f.d, p % 16, p / 16)) continue;
+      ++cleared;
+      if (c.concave) {
+        EXPECT_EQ(f.depth[at], ref_depth[at]) << p;
+      }
+    }
+    EXPECT_GT(cleared, 0) << c.nodes[3];
+    if (c.concave) {
+      EXPECT_LE(cleared, ref_count);
+    }
   }
 }
 
