@@ -9,6 +9,7 @@
 #include "app/window_interface_hooks.h"
 #include "commands/command_sets/common_commands.h"
 #include "geometry/surfaces/surface_view_extent.h"
+#include "graphics/display/view_driver.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/picture_frame.h"
 #include "graphics/picture/physical_redraw.h"
@@ -90,6 +91,21 @@ void apply_lighting(graphics::render_state& rs, merge::lighting_setter setter, c
   }
 }
 
+// The view picture keeps its image in the current window's picture data.
+graphics::view_picture_services view_services_of(commands::command_context& cc, ui::window_interface& wi) {
+  graphics::view_picture_services s;
+  s.window_record = [&cc, &wi](int64_t words) -> std::span<int32_t> {
+    if (!wi.windows_exist) return {};
+    ui::window_data_context c{wi.window_data, cc.run.ws, wi.pictures.current_picture_window};
+    if (words > 0 && words <= INT32_MAX && ui::picture_data_capacity(c) < words) {
+      ui::reserve_picture_data(c, static_cast<int32_t>(words));
+    }
+    const int64_t have = ui::picture_data_capacity(c);
+    return cc.run.ws.word_range(ui::picture_data_offset(c), have);
+  };
+  return s;
+}
+
 }  // namespace
 
 void install_picture_hooks(commands::command_context& cc, picture_layer& layer, ui::window_interface& wi) {
@@ -102,9 +118,13 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   merge::merge_picture_hooks& h = layer.hooks;
   // The view keeps its own eye distance and clip offset: slice writes them
   // (set_view_distances below), the view commands scale and restore them.
-  h.draw_picture = [&cc, &g, &layer](merge::merge_context& mc, int32_t mode) {
+  h.draw_picture = [&cc, &g, &layer, &wi](merge::merge_context& mc, int32_t mode) {
     layer.last_merge.emplace(mc);
     graphics::picture_context pc{g, cc.run.io, cc.run.settings, eps_of(cc.presentation), mode};
+    if (mode == 6) {
+      graphics::view_physical_picture(pc, mc, view_services_of(cc, wi), 0, cc.presentation.back_plane_switch);
+      return;
+    }
     graphics::draw_merged_model_picture(pc, mc, mode, cc.presentation.back_plane_switch);
   };
   h.set_view_extent = [&g](const std::array<float, 3>& min, const std::array<float, 3>& max) {
