@@ -5,11 +5,13 @@
 #include "app/picture_hooks.h"
 
 #include <array>
+#include <cstdint>
 
 #include "app/window_interface_hooks.h"
 #include "commands/command_sets/common_commands.h"
 #include "geometry/surfaces/surface_view_extent.h"
 #include "graphics/display/view_driver.h"
+#include "graphics/display/display_driver.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/picture_frame.h"
 #include "graphics/picture/physical_redraw.h"
@@ -20,6 +22,7 @@
 #include "graphics/view/view_commands.h"
 #include "graphics/view/view_projection.h"
 #include "ui/command_window/command_text_queue.h"
+#include "ui/windows/window_data_slots.h"
 #include "ui/windows/window_startup.h"
 
 namespace hf::app {
@@ -115,6 +118,19 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     g.current_picture_window = wi.pictures.current_picture_window;
     return graphics::attach_current_window(g, kind);
   };
+  // The display picture's raster store lives in part 1 of the merge-phase
+  // group of the current window's data slot, grown when the raster grew.
+  g.current_raster_store = [&cc, &wi](int64_t words) -> std::span<int32_t> {
+    if (words <= 0 || words > INT32_MAX - 2) return {};
+    ui::window_data_context c{wi.window_data, cc.run.ws, wi.pictures.current_picture_window};
+    if (ui::picture_data_capacity(c) < words) ui::reserve_picture_data(c, static_cast<int32_t>(words));
+    if (ui::picture_data_capacity(c) < words) return {};
+    const run::ws_slot slot = static_cast<run::ws_slot>(ui::current_window_data_slot(c));
+    const int64_t start = ui::picture_data_offset(c) - cc.run.ws.get_ws_array_offset(slot);
+    std::span<int32_t> a = cc.run.ws.array(slot);
+    if (start < 0 || start + words > static_cast<int64_t>(a.size())) return {};
+    return a.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(words));
+  };
   merge::merge_picture_hooks& h = layer.hooks;
   // The view keeps its own eye distance and clip offset: slice writes them
   // (set_view_distances below), the view commands scale and restore them.
@@ -126,6 +142,7 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
       return;
     }
     graphics::draw_merged_model_picture(pc, mc, mode, cc.presentation.back_plane_switch);
+    if (mode == 4) graphics::display_physical_picture(pc, mc, cc.presentation.back_plane_switch);
   };
   h.set_view_extent = [&g](const std::array<float, 3>& min, const std::array<float, 3>& max) {
     graphics::set_view_extent(g.view, min, max);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,11 @@ struct graphics_state {
   // The user and host names and the date of the picture headers; unset:
   // taken from the system.
   std::function<void(std::string& user, std::string& host)> picture_owner;
+  // The raster store of the current picture window, grown to at least the
+  // words asked for (app/ fills it from the window's data slot); unset or
+  // too short: the display picture uses a store of its own.
+  std::function<std::span<int32_t>(int64_t words)> current_raster_store;
+  std::vector<int32_t> own_raster_store;
 };
 
 }  // namespace hf::graphics

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Hidden-line display pictures: runs small command files through the
+# hexforge binary without windows and checks the family files they write,
+# that Ghostscript reads them, and that lines behind a nearer block are gone.
+#
+#   check_display_pictures.sh HEXFORGE      exit 77 when gs is not installed
+set -uo pipefail
+hexforge=$(readlink -f "$1")
+here=$(dirname "$(readlink -f "$0")")
+command -v gs > /dev/null || { echo "gs is not installed" >&2; exit 77; }
+command -v python3 > /dev/null || { echo "python3 is not installed" >&2; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+run_case() {
+  local name=$1
+  shift
+  mkdir -p "$work/$name"
+  printf '%s\n' "$@" > "$work/$name/case.hf"
+  (cd "$work/$name" && env -u DISPLAY HOME="$work/$name" timeout 60 "$hexforge" -nogui i=case.hf > out 2>&1)
+  echo "[exit $?]" >> "$work/$name/out"
+}
+has_line() { grep -qxF -- "$2" "$1" || fail "$1 lacks the line '$2'"; }
+# render FILE: FILE.pgm at 72 dpi, failing on any Ghostscript error.
+render() {
+  [ -s "$1" ] || { fail "no file $1"; return 1; }
+  out=$(gs -dBATCH -dNOPAUSE -dSAFER -sDEVICE=pgmraw -r72 -dEPSCrop -sOutputFile="$1.pgm" "$1" 2>&1)
+  [ $? = 0 ] || { fail "gs exit for $1: $out"; return 1; }
+  grep -q Error <<< "$out" && { fail "gs error for $1: $out"; return 1; }
+  return 0
+}
+is_display_file() {
+  [ "$(head -1 "$1")" = "%!PS-Adobe-2.0 EPSF-2.0" ] || fail "$1 header"
+  grep -q '(Hexforge display) show' "$1" || fail "$1 caption"
+  [ "$(tail -1 "$1")" = "%%EOF" ] || fail "$1 ends with %%EOF"
+}
+segments() { grep -c ' l$\| s$\|lineto' "$1"; }
+
+big="block 1 3 ; 1 3 ; 1 3 ; 0 1 ; 0 1 ; 0 1 ;"
+small="block 1 2 ; 1 2 ; 1 2 ; 0.25 0.75 ; 0.25 0.75 ; 2 3 ;"
+
+# Two blocks, the small one in front: disp, poor, then disp after reso 1024.
+run_case blocks "$big" endpart "$small" endpart merge "postscri dd" disp "postscri pp" poor \
+  "reso 1024" "postscri rr" disp end
+has_line "$work/blocks/out" "  NORMAL TERMINATION"
+for f in dd001 rr001; do is_display_file "$work/blocks/$f"; done
+for f in dd001 pp001 rr001; do render "$work/blocks/$f"; done
+d=$(segments "$work/blocks/dd001"); p=$(segments "$work/blocks/pp001"); r=$(segments "$work/blocks/rr001")
+[ "$d" -gt 0 ] && [ "$d" -lt "$p" ] || fail "disp segments $d, poor segments $p"
+[ "$r" -gt 0 ] && [ "$r" -lt "$p" ] || fail "disp after reso 1024: $r segments, poor $p"
+box="283 329 373 419"
+ink() { python3 "$here/ink_in_box.py" "$1" "$1.pgm" $box; }
+[ "$(ink "$work/blocks/dd001")" = 0 ] || fail "disp draws lines hidden by the small block"
+[ "$(ink "$work/blocks/rr001")" = 0 ] || fail "disp after reso 1024 draws hidden lines"
+[ "$(ink "$work/blocks/pp001")" -gt 0 ] || fail "poor has no lines behind the small block"
+
+# An empty model: the picture is the caption alone, still a valid file.
+run_case empty merge "postscri em" disp end
+has_line "$work/empty/out" "  NORMAL TERMINATION"
+is_display_file "$work/empty/em001"
+render "$work/empty/em001"
+
+[ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
+echo "all display picture checks passed"
