@@ -9,21 +9,21 @@
 namespace hf::graphics {
 namespace index_projection_detail {
 
-constexpr float parallel_limit = 0.001f;
+constexpr float index_parallel_limit = 0.001f;
 
 // Entry of the grid (i, j, k) (from 1), first index fastest; -1 outside.
-int64_t grid_entry(int32_t i, int32_t j, int32_t k, int32_t na, int32_t nb, std::size_t size) {
+int64_t index_grid_entry(int32_t i, int32_t j, int32_t k, int32_t na, int32_t nb, std::size_t size) {
   const int64_t e = (int64_t{k - 1} * nb + (j - 1)) * na + (i - 1);
   return e >= 0 && e < static_cast<int64_t>(size) ? e : -1;
 }
 
-int32_t map_entry(const index_part_view& part, int d, int32_t r) {
+int32_t reduced_map_entry(const index_part_view& part, int d, int32_t r) {
   const auto& m = part.reduced_maps[static_cast<std::size_t>(d)];
   if (r < 1 || r > static_cast<int32_t>(m.size())) return 0;
   return std::abs(m[static_cast<std::size_t>(r - 1)]);
 }
 
-std::array<float, 3> apply(const matrix3& m, float x, float y, float z) {
+std::array<float, 3> apply_index_matrix(const matrix3& m, float x, float y, float z) {
   return {m[0] * x + m[1] * y + m[2] * z, m[3] * x + m[4] * y + m[5] * z, m[6] * x + m[7] * y + m[8] * z};
 }
 
@@ -37,8 +37,8 @@ void for_each_attributed_face(const index_part_view& part, const std::array<int3
     std::array<int32_t, 3> hi{};
     for (int a = 0; a < 3; ++a) hi[static_cast<std::size_t>(a)] = a == d ? counts[static_cast<std::size_t>(a)] : counts[static_cast<std::size_t>(a)] - 1;
     const auto usable = [&](int a, int32_t r) {
-      if (map_entry(part, a, r) == 0) return false;
-      return a == d || map_entry(part, a, r + 1) != 0;
+      if (reduced_map_entry(part, a, r) == 0) return false;
+      return a == d || reduced_map_entry(part, a, r + 1) != 0;
     };
     for (int32_t k = 1; k <= hi[2]; ++k) {
       if (!usable(2, k)) continue;
@@ -54,7 +54,7 @@ void for_each_attributed_face(const index_part_view& part, const std::array<int3
 }
 
 // The point of a part node in Cartesian coordinates.
-std::array<float, 3> node_point(const index_part_view& part, std::size_t n) {
+std::array<float, 3> part_node_point(const index_part_view& part, std::size_t n) {
   const float a = part.node_x[n], b = part.node_y[n], c = part.node_z[n];
   if (part.coordinate_kind == 2) {
     const float t = b * part.degrees_to_radians;
@@ -74,7 +74,7 @@ void rebuild_index_view_matrix(index_view_state& view, const matrix3& rotation,
   for (std::size_t r = 0; r < 3; ++r)
     for (std::size_t c = 0; c < 3; ++c)
       view.index_view_matrix[3 * r + c] = rotation[3 * r + c] * axis_scales[c] * view.index_scale;
-  view.index_transformed_centre = index_projection_detail::apply(view.index_view_matrix, view.index_centre[0],
+  view.index_transformed_centre = index_projection_detail::apply_index_matrix(view.index_view_matrix, view.index_centre[0],
                                                                  view.index_centre[1], view.index_centre[2]);
 }
 
@@ -87,7 +87,7 @@ void project_index_grid_3d(index_view_state& view, const index_part_view& part, 
   const std::size_t size = std::min({screen_y.size(), screen_x.size(), depth.size()});
   const int32_t ni = std::min(part.reduced_counts[0], na), nj = std::min(part.reduced_counts[1], nb),
                 nk = std::min(part.reduced_counts[2], nc);
-  const bool parallel = perspective <= parallel_limit;
+  const bool parallel = perspective <= index_parallel_limit;
   const float e = parallel ? 0.0f : 0.5f / std::tan(perspective / 2.0f);
   const float eye = e + index_eye_offset;
   float lowest = huge_real, highest = -huge_real;
@@ -96,12 +96,12 @@ void project_index_grid_3d(index_view_state& view, const index_part_view& part, 
     for (int32_t k = 1; k <= nk; ++k)
       for (int32_t j = 1; j <= nj; ++j)
         for (int32_t i = 1; i <= ni; ++i) {
-          const int64_t at = grid_entry(i, j, k, na, nb, size);
+          const int64_t at = index_grid_entry(i, j, k, na, nb, size);
           if (at >= 0 && part.corner_code(i, j, k) != 0) f(static_cast<std::size_t>(at), i, j, k);
         }
   };
   each_active([&](std::size_t at, int32_t i, int32_t j, int32_t k) {
-    const std::array<float, 3> p = apply(view.index_view_matrix, static_cast<float>(i), static_cast<float>(j),
+    const std::array<float, 3> p = apply_index_matrix(view.index_view_matrix, static_cast<float>(i), static_cast<float>(j),
                                          static_cast<float>(k));
     const float u1 = p[0] - view.index_transformed_centre[0];
     const float u2 = p[1] - view.index_transformed_centre[1];
@@ -145,7 +145,7 @@ void project_index_grid_2d(index_view_state& view, const index_part_view& part, 
   const int32_t ni = std::min(part.reduced_counts[0], na), nj = std::min(part.reduced_counts[1], nb);
   for (int32_t j = 1; j <= nj; ++j)
     for (int32_t i = 1; i <= ni; ++i) {
-      const int64_t at = grid_entry(i, j, 1, na, nb, size);
+      const int64_t at = index_grid_entry(i, j, 1, na, nb, size);
       if (at < 0 || part.corner_code(i, j, 1) == 0) continue;
       const auto s = static_cast<std::size_t>(at);
       screen_x[s] = (axis_scale_x * static_cast<float>(i) * view.index_scale - view.index_transformed_centre[0]) * factor + 0.5f;
@@ -164,9 +164,9 @@ void project_index_grid_view(index_view_state& view, const index_part_view& part
   const auto& m = view.index_view_matrix;
   const auto& c = view.index_transformed_centre;
   const auto corner = [&](int32_t i, int32_t j, int32_t k) {
-    const int64_t at = grid_entry(i, j, k, ni, nj, size);
+    const int64_t at = index_grid_entry(i, j, k, ni, nj, size);
     if (at < 0) return;
-    const std::array<float, 3> p = apply(m, static_cast<float>(i), static_cast<float>(j), static_cast<float>(k));
+    const std::array<float, 3> p = apply_index_matrix(m, static_cast<float>(i), static_cast<float>(j), static_cast<float>(k));
     const auto s = static_cast<std::size_t>(at);
     screen_x[s] = (p[0] - c[0]) * factor + 0.5f;
     screen_y[s] = (p[1] - c[1]) * factor + 0.5f;
@@ -192,7 +192,7 @@ void project_part_index_lines(const physical_view_state& view, physical_view_mat
   auto& m = matrix.view_matrix;
   for (std::size_t r = 0; r < 3; ++r)
     for (std::size_t c = 0; c < 3; ++c) m[3 * r + c] = rotation[3 * r + c] * axis_scales[c] * view.model_to_view_scale;
-  const std::array<float, 3> t = apply(m, view.rotation_centre[0], view.rotation_centre[1], view.rotation_centre[2]);
+  const std::array<float, 3> t = apply_index_matrix(m, view.rotation_centre[0], view.rotation_centre[1], view.rotation_centre[2]);
   matrix.transformed_centre[0] = t[0];
   matrix.transformed_centre[1] = t[1];
   const std::array<int32_t, 3> full = part.full_counts;
@@ -200,11 +200,11 @@ void project_part_index_lines(const physical_view_state& view, physical_view_mat
                                      part.node_y.size(), part.node_z.size()});
   const auto node = [&](int32_t i, int32_t j, int32_t k) {
     if (i < 1 || j < 1 || k < 1 || i > full[0] || j > full[1] || k > full[2]) return;
-    const int64_t at = grid_entry(i, j, k, full[0], full[1], size);
+    const int64_t at = index_grid_entry(i, j, k, full[0], full[1], size);
     if (at < 0) return;
     const auto s = static_cast<std::size_t>(at);
-    const std::array<float, 3> p = node_point(part, s);
-    const std::array<float, 3> u = apply(m, p[0], p[1], p[2]);
+    const std::array<float, 3> p = part_node_point(part, s);
+    const std::array<float, 3> u = apply_index_matrix(m, p[0], p[1], p[2]);
     screen_x[s] = (u[0] - matrix.transformed_centre[0]) * factor + 0.5f;
     screen_y[s] = (u[1] - matrix.transformed_centre[1]) * factor + 0.5f;
     depth[s] = u[2];
@@ -213,8 +213,8 @@ void project_part_index_lines(const physical_view_state& view, physical_view_mat
     std::array<int32_t, 3> lo{}, hi{};
     for (int a = 0; a < 3; ++a) {
       const auto s = static_cast<std::size_t>(a);
-      lo[s] = map_entry(part, a, at[s]);
-      hi[s] = a == d ? lo[s] : map_entry(part, a, at[s] + 1);
+      lo[s] = reduced_map_entry(part, a, at[s]);
+      hi[s] = a == d ? lo[s] : reduced_map_entry(part, a, at[s] + 1);
       if (hi[s] < lo[s]) std::swap(lo[s], hi[s]);
     }
     for (int32_t k = lo[2]; k <= hi[2]; ++k)

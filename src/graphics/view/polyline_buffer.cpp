@@ -15,7 +15,7 @@ namespace polyline_buffer_detail {
 using point = std::array<float, 2>;
 
 // Draws the start points of segments first .. last (0-based), then the end.
-void draw_run(polyline_buffer& b, int32_t first, int32_t last, const point& end) {
+void draw_polyline_run(polyline_buffer& b, int32_t first, int32_t last, const point& end) {
   const polyline_sink& s = b.sink;
   if (!s.start || !s.add_vertex || !s.draw) return;
   const int32_t piece = std::max(b.polyline_vertex_limit - 1, 2);
@@ -35,10 +35,10 @@ void draw_run(polyline_buffer& b, int32_t first, int32_t last, const point& end)
   s.draw();
 }
 
-bool finite(const point& p) { return std::isfinite(p[0]) && std::isfinite(p[1]); }
+bool is_finite_point(const point& p) { return std::isfinite(p[0]) && std::isfinite(p[1]); }
 
 // Clips the start of a segment in place; false when nothing of it is in the box.
-bool clip_start(const polyline_buffer& b, point& a, const point& e) {
+bool clip_segment_start(const polyline_buffer& b, point& a, const point& e) {
   if (a[0] < b.x_low || a[0] > b.x_high) {
     const float edge = a[0] < b.x_low ? b.x_low : b.x_high;
     if ((a[0] < b.x_low && e[0] < b.x_low) || (a[0] > b.x_high && e[0] > b.x_high)) return false;
@@ -59,7 +59,7 @@ bool clip_start(const polyline_buffer& b, point& a, const point& e) {
 
 // Clips the end of a segment toward its (clipped, inside) start; true when
 // the end moved.
-bool clip_end(const polyline_buffer& b, const point& a, point& e) {
+bool clip_segment_end(const polyline_buffer& b, const point& a, point& e) {
   bool moved = false;
   if (e[0] < b.x_low || e[0] > b.x_high) {
     const float edge = e[0] < b.x_low ? b.x_low : b.x_high;
@@ -125,24 +125,24 @@ void flush_polyline(polyline_buffer& b, int32_t mode) {
     point& e = b.points[static_cast<std::size_t>(i + 1)];
     auto& flag = b.run_flags[static_cast<std::size_t>(i)];
     // A point that is not a number ends the run before it and is not drawn.
-    if (!finite(a) || !finite(e)) {
+    if (!is_finite_point(a) || !is_finite_point(e)) {
       flag = 0;
-      if (first < i && b.run_flags[static_cast<std::size_t>(first)] == 1) draw_run(b, first, i - 1, a);
+      if (first < i && b.run_flags[static_cast<std::size_t>(first)] == 1) draw_polyline_run(b, first, i - 1, a);
       first = i;
       continue;
     }
-    flag = clip_start(b, a, e) ? 1 : 0;
+    flag = clip_segment_start(b, a, e) ? 1 : 0;
     if (flag == 0) continue;
     if (b.run_flags[static_cast<std::size_t>(first)] == 0) first = i;
     const point given = e;
-    if (clip_end(b, a, e)) {
-      draw_run(b, first, i, e);
+    if (clip_segment_end(b, a, e)) {
+      draw_polyline_run(b, first, i, e);
       e = given;
       first = i + 1;
       if (first < polyline_buffer_points) b.run_flags[static_cast<std::size_t>(first)] = 0;
     }
   }
-  if (n > 1 && first < n - 1 && b.run_flags[static_cast<std::size_t>(first)] == 1) draw_run(b, first, n - 2, last);
+  if (n > 1 && first < n - 1 && b.run_flags[static_cast<std::size_t>(first)] == 1) draw_polyline_run(b, first, n - 2, last);
   if (mode == 1 && n > 0) {
     b.points[0] = last;
     b.count = 1;

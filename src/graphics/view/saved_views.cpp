@@ -9,7 +9,7 @@ namespace saved_views_detail {
 
 constexpr std::array<float, 3> unit_divisors{1.0f, 1.0f, 1.0f};
 
-bool all_finite(const std::array<float, 3>& v) {
+bool all_components_finite(const std::array<float, 3>& v) {
   return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
 }
 
@@ -24,7 +24,7 @@ void rebuild_index(window_views& w) {
   rebuild_index_view_matrix(w.index, w.index.index_rotation, w.index.index_axis_scales);
 }
 
-void rebuild(window_views& w, int32_t view) {
+void rebuild_window_view(window_views& w, int32_t view) {
   if (view == 1) rebuild_physical(w);
   if (view == 2) rebuild_index(w);
 }
@@ -53,7 +53,7 @@ void recentre_physical_depth(window_views& w) {
   const float mid = (near + far) / 2.0f;
   const float t = mid / v.model_to_view_scale - row3_dot(v.view_rotation, v.rotation_centre);
   const std::array<float, 3> move = solve_3x3_cramer(v.view_rotation, v.axis_scales, {0.0f, 0.0f, t});
-  if (!all_finite(move)) return;
+  if (!all_components_finite(move)) return;
   v.pan_displacement = move;
   for (std::size_t a = 0; a < 3; ++a) v.rotation_centre[a] += move[a];
 }
@@ -72,7 +72,7 @@ bool pan_physical(window_views& w, float dx, float dy) {
   if (sx == 0.0f || sy == 0.0f || v.axis_scales[2] == 0.0f) return false;
   const float q = 1.0f + 2.0f * v.object_distance * std::tan(v.perspective_angle / 2.0f);
   const std::array<float, 3> move = solve_3x3_cramer(v.view_rotation, v.axis_scales, {q * dx / sx, q * dy / sy, 0.0f});
-  if (!all_finite(move)) return false;
+  if (!all_components_finite(move)) return false;
   v.pan_displacement = move;
   for (std::size_t a = 0; a < 3; ++a) v.rotation_centre[a] -= move[a];
   recentre_physical_depth(w);
@@ -87,7 +87,7 @@ bool pan_index(window_views& w, float dx, float dy) {
   if (sx == 0.0f || sy == 0.0f) return false;
   const float q = 1.0f + 2.0f * index_object_distance * std::tan(v.index_perspective_angle / 2.0f);
   const std::array<float, 3> move = solve_3x3_cramer(v.index_rotation, unit_divisors, {q * dx / sx, q * dy / sy, 0.0f});
-  if (!all_finite(move)) return false;
+  if (!all_components_finite(move)) return false;
   v.index_pan_displacement = move;
   for (std::size_t a = 0; a < 3; ++a) v.index_centre[a] -= move[a];
   rebuild_index(w);
@@ -95,7 +95,7 @@ bool pan_index(window_views& w, float dx, float dy) {
   if (mid > -huge_real) {
     const float t = mid / v.index_scale - row3_dot(v.index_rotation, v.index_centre);
     const std::array<float, 3> back = solve_3x3_cramer(v.index_rotation, unit_divisors, {0.0f, 0.0f, t});
-    if (all_finite(back)) {
+    if (all_components_finite(back)) {
       v.index_pan_displacement = back;
       for (std::size_t a = 0; a < 3; ++a) v.index_centre[a] += back[a];
     }
@@ -139,7 +139,7 @@ void restore_window_view(window_views& w, int32_t view) {
     v.index_axis_scales = s.axis_scales;
     v.index_scale = s.scale;
   }
-  saved_views_detail::rebuild(w, view);
+  saved_views_detail::rebuild_window_view(w, view);
 }
 
 void rotate_window_view(window_views& w, std::string_view axis_letter, float degrees, int32_t view) {
@@ -154,7 +154,7 @@ void rotate_window_view(window_views& w, std::string_view axis_letter, float deg
     }
   }
   if (code != 0) rotate_view_about_axis(view == 1 ? w.physical.view_rotation : w.index.index_rotation, code, degrees);
-  saved_views_detail::rebuild(w, view);
+  saved_views_detail::rebuild_window_view(w, view);
 }
 
 void zoom_window_view(window_views& w, float factor, int32_t view) {

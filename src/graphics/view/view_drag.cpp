@@ -20,7 +20,7 @@ struct drag_run {
   bool saved = false;
 };
 
-bool moved(const drag_run& d, int32_t x, int32_t y) {
+bool moved_beyond_pixel(const drag_run& d, int32_t x, int32_t y) {
   return std::abs(x - d.last_x) > 1 || std::abs(y - d.last_y) > 1;
 }
 
@@ -107,14 +107,14 @@ bool drag_view_to_command(window_views& views, const view_drag_services& s, int3
     }
     if (e->type == event_pointer_x || e->type == event_pointer_y) {
       if (s.test_event && s.test_event()) continue;
-      if (moved(d, e->x, e->y)) update_preview(d, e->x, e->y);
+      if (moved_beyond_pixel(d, e->x, e->y)) update_preview(d, e->x, e->y);
     } else if (e->type == event_expose) {
       if (s.flush_pending_events) s.flush_pending_events(e->value);
     } else if (s.restore_output_state) {
       s.restore_output_state(*e, start_x, start_y);
     }
   }
-  if (moved(d, end_x, end_y)) update_preview(d, end_x, end_y);
+  if (moved_beyond_pixel(d, end_x, end_y)) update_preview(d, end_x, end_y);
   if (!d.saved) return false;
   const std::string line = pan_command_line(view, drag_dx(d), drag_dy(d));
   if (s.append_history_text) s.append_history_text(line, pan_command_length, 1, 1, 1);
