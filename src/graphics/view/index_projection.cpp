@@ -112,9 +112,10 @@ void project_index_grid_3d(index_view_state& view, const index_part_view& part, 
       screen_y[at] = factor * u2 + 0.5f;
     } else if (u3 < eye) {
       const float w = 1.0f / (eye - u3);
+      const float k_scale = e * w;
       depth[at] = factor * u3 * w;
-      screen_x[at] = factor * u1 * e * w + 0.5f;
-      screen_y[at] = factor * u2 * e * w + 0.5f;
+      screen_x[at] = factor * u1 * k_scale + 0.5f;
+      screen_y[at] = factor * u2 * k_scale + 0.5f;
     } else {
       // At or behind the eye: the rule of points that cannot be shown.
       const float r = u1 * u1 + u2 * u2;

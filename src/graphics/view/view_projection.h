@@ -1,6 +1,8 @@
-// The projection of model points through the view of the physical window,
-// the small matrix arithmetic of the view commands, and the view changes of
-// the merge-phase pans, zooms and model extent.
+// The projection of model points through the view of the physical window
+// (one point, lists, grids and records, the 2-D form, the perspective
+// scalings and the raster normalisation), the small matrix arithmetic of the
+// view commands, and the view changes of the merge-phase pans, zooms and
+// model extent.
 #pragma once
 
 #include <array>
