@@ -3,7 +3,10 @@
 // the model extent, pans and zooms.
 #include "graphics/view/view_projection.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <initializer_list>
 
 namespace hf::graphics {
 namespace {
@@ -12,6 +15,32 @@ constexpr float parallel_limit = 0.001f;
 constexpr float degrees_to_radians = 0.01745329f;
 
 float element(const matrix3& m, int row, int column) { return m[static_cast<std::size_t>(3 * (row - 1) + column - 1)]; }
+
+std::size_t projected_count_within(int32_t n, std::initializer_list<std::size_t> sizes) {
+  std::size_t k = n > 0 ? static_cast<std::size_t>(n) : 0;
+  for (std::size_t s : sizes) k = std::min(k, s);
+  return k;
+}
+
+screen_point with_screen_shift(const physical_view_state& view, screen_point p) {
+  if (view.shift_mode == 1) {
+    p.u -= view.screen_shift[0];
+    p.v -= view.screen_shift[1];
+  }
+  return p;
+}
+
+// Parallel, uncentred depth, the shift always subtracted.
+screen_point project_parallel_uncentred(const physical_view_state& view, const physical_view_matrix& matrix, float x,
+                                        float y, float z, float factor) {
+  const auto& m = matrix.view_matrix;
+  const float u1 = m[0] * x + m[1] * y + m[2] * z - matrix.transformed_centre[0];
+  const float u2 = m[3] * x + m[4] * y + m[5] * z - matrix.transformed_centre[1];
+  return {factor * u1 + 0.5f - view.screen_shift[0], factor * u2 + 0.5f - view.screen_shift[1],
+          m[6] * x + m[7] * y + m[8] * z};
+}
+
+float projection_focal_distance(float perspective) { return 0.5f / std::tan(perspective / 2.0f); }
 
 }  // namespace
 
@@ -146,6 +175,144 @@ void reset_view_for_run(physical_view_state& view) {
   view.zoom_factor = start.zoom_factor;
   view.fixed_centre = start.fixed_centre;
   view.model_extent = start.model_extent;
+}
+
+void project_point_lists(const physical_view_state& view, physical_view_matrix& matrix, int32_t n,
+                         std::span<float> screen_y, std::span<float> screen_x, std::span<float> depth,
+                         std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                         const std::array<float, 3>& axis_scales, float factor, float perspective) {
+  rebuild_view_matrix(view, axis_scales, matrix);
+  const std::size_t k = projected_count_within(n, {screen_y.size(), screen_x.size(), depth.size(), x.size(), y.size(), z.size()});
+  for (std::size_t i = 0; i < k; ++i) {
+    const screen_point p = with_screen_shift(view, project_point_to_screen(view, matrix, x[i], y[i], z[i], perspective, factor));
+    screen_y[i] = p.v;
+    screen_x[i] = p.u;
+    depth[i] = p.depth;
+  }
+}
+
+void project_point_grid(const physical_view_state& view, physical_view_matrix& matrix, int32_t na, int32_t nb,
+                        std::span<float> screen_y, std::span<float> screen_x, std::span<float> depth,
+                        std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                        const std::array<float, 3>& axis_scales, float factor, float perspective) {
+  const int64_t count = na > 0 && nb > 0 ? int64_t{na} * nb : 0;
+  const auto n = static_cast<int32_t>(std::min<int64_t>(count, INT32_MAX));
+  project_point_lists(view, matrix, n, screen_y, screen_x, depth, x, y, z, axis_scales, factor, perspective);
+}
+
+void project_node_records(const physical_view_state& view, physical_view_matrix& matrix, int32_t n,
+                          std::span<float> out, std::span<const float> in, const std::array<float, 3>& axis_scales,
+                          float factor, float perspective) {
+  rebuild_view_matrix(view, axis_scales, matrix);
+  const std::size_t k = projected_count_within(n, {out.size() / 3, in.size() / 3});
+  for (std::size_t i = 0; i < k; ++i) {
+    const screen_point p =
+        with_screen_shift(view, project_point_to_screen(view, matrix, in[3 * i], in[3 * i + 1], in[3 * i + 2], perspective, factor));
+    out[3 * i] = p.u;
+    out[3 * i + 1] = p.v;
+    out[3 * i + 2] = p.depth;
+  }
+}
+
+void set_view_matrix_project_points(const physical_view_state& view, physical_view_matrix& matrix, int32_t n,
+                                    std::span<float> screen_y, std::span<float> screen_x, std::span<float> depth,
+                                    std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                                    const std::array<float, 3>& axis_scales, float factor) {
+  rebuild_view_matrix(view, axis_scales, matrix);
+  const std::size_t k = projected_count_within(n, {screen_y.size(), screen_x.size(), depth.size(), x.size(), y.size(), z.size()});
+  for (std::size_t i = 0; i < k; ++i) {
+    const screen_point p = project_parallel_uncentred(view, matrix, x[i], y[i], z[i], factor);
+    screen_y[i] = p.v;
+    screen_x[i] = p.u;
+    depth[i] = p.depth;
+  }
+}
+
+void set_view_matrix_project_lists(const physical_view_state& view, physical_view_matrix& matrix, int32_t n,
+                                   std::span<float> screen_y, std::span<float> screen_x, std::span<float> depth,
+                                   std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                                   const std::array<float, 3>& axis_scales, std::span<const int32_t> numbering,
+                                   float factor) {
+  rebuild_view_matrix(view, axis_scales, matrix);
+  const std::size_t k = projected_count_within(n, {x.size(), y.size(), z.size(), numbering.size()});
+  const std::size_t room = std::min({screen_y.size(), screen_x.size(), depth.size()});
+  std::size_t stored = 0;
+  for (std::size_t i = 0; i < k && stored < room; ++i) {
+    if (static_cast<int64_t>(stored) >= numbering[i]) continue;
+    const screen_point p = project_parallel_uncentred(view, matrix, x[i], y[i], z[i], factor);
+    screen_y[stored] = p.v;
+    screen_x[stored] = p.u;
+    depth[stored] = p.depth;
+    ++stored;
+  }
+}
+
+screen_point project_point_2d_to_screen(const physical_view_state& view, const physical_view_matrix& matrix, float x,
+                                        float y, float factor) {
+  screen_point p;
+  p.u = (x * view.axis_scales[0] * view.model_to_view_scale - matrix.transformed_centre[0]) * factor + 0.5f;
+  p.v = (y * view.axis_scales[1] * view.model_to_view_scale - matrix.transformed_centre[1]) * factor + 0.5f;
+  return p;
+}
+
+screen_point perspective_scale_2d(const physical_view_state& view, float screen_x, float screen_y, float depth) {
+  if (view.perspective_angle <= parallel_limit) return {screen_x - 0.5f, screen_y - 0.5f, depth};
+  const float e = projection_focal_distance(view.perspective_angle);
+  const float eye = e + view.object_distance;
+  const float q = 1.0f + depth;
+  // A projected depth of -1 or less belongs to no point in front of the
+  // eye: leave the point uncorrected and give it the far depth.
+  if (!(q > 0.0f)) return {screen_x - 0.5f, screen_y - 0.5f, far_depth};
+  return {(screen_x - 0.5f) * eye / (e * q), (screen_y - 0.5f) * eye / (e * q), eye * depth / q};
+}
+
+screen_point perspective_scale_3d(const physical_view_state& view, float x, float y, float depth) {
+  if (view.perspective_angle <= parallel_limit) return {x + 0.5f, y + 0.5f, depth};
+  const float e = projection_focal_distance(view.perspective_angle);
+  const float eye = e + view.object_distance;
+  const float limit = eye - 1.0e-15f * std::max({x, y, depth});
+  if (depth < limit) {
+    const float w = 1.0f / (eye - depth);
+    const float k = e * w;
+    return {x * k + 0.5f, y * k + 0.5f, depth * w};
+  }
+  return {10.0f * x + 0.5f, 10.0f * y + 0.5f, 10.0f * depth};
+}
+
+float normalise_point_list(const physical_view_state& view, std::span<float> first, std::span<float> second,
+                           std::span<float> third, float origin_second, float origin_first, float origin_third,
+                           float factor_second, float factor_first, float factor_third, int32_t n) {
+  const std::size_t k = projected_count_within(n, {first.size(), second.size(), third.size()});
+  for (std::size_t i = 0; i < k; ++i) {
+    second[i] = (second[i] - origin_second) * factor_second;
+    first[i] = (first[i] - origin_first) * factor_first;
+    third[i] = (third[i] - origin_third) * factor_third;
+  }
+  if (factor_third == 0.0f) return 0.0f;
+  float d = std::fabs(factor_second * view.zoom_factor / factor_third);
+  if (view.perspective_angle > parallel_limit) d *= projection_focal_distance(view.perspective_angle);
+  return d;
+}
+
+void normalise_point_records(std::span<float> records, const std::array<float, 3>& origin,
+                             const std::array<float, 3>& factor, int32_t n) {
+  const std::size_t k = projected_count_within(n, {records.size() / 3});
+  for (std::size_t i = 0; i < k; ++i)
+    for (std::size_t a = 0; a < 3; ++a) records[3 * i + a] = (records[3 * i + a] - origin[a]) * factor[a];
+}
+
+void normalise_point_table(std::span<float> table, const std::array<float, 3>& origin,
+                           const std::array<float, 3>& factor, int32_t n) {
+  constexpr std::size_t rows = 500;
+  const std::size_t k = projected_count_within(n, {rows, table.size() >= 3 * rows ? rows : 0});
+  for (std::size_t a = 0; a < 3; ++a)
+    for (std::size_t i = 0; i < k; ++i) table[a * rows + i] = (table[a * rows + i] - origin[a]) * factor[a];
+}
+
+void denormalise_point(std::array<float, 3>& p, const std::array<float, 3>& origin,
+                       const std::array<float, 3>& factor) {
+  for (std::size_t a = 0; a < 3; ++a)
+    if (factor[a] != 0.0f) p[a] = p[a] / factor[a] + origin[a];
 }
 
 }  // namespace hf::graphics

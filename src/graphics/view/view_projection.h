@@ -1,10 +1,13 @@
-// The projection of model points through the view of the physical window,
-// the small matrix arithmetic of the view commands, and the view changes of
-// the merge-phase pans, zooms and model extent.
+// The projection of model points through the view of the physical window
+// (one point, lists, grids and records, the 2-D form, the perspective
+// scalings and the raster normalisation), the small matrix arithmetic of the
+// view commands, and the view changes of the merge-phase pans, zooms and
+// model extent.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "graphics/graphics_state.h"
 
@@ -49,5 +52,65 @@ enum class pan_direction : int32_t { up = 1, down = 2, left = 3, right = 4 };
 // Moves the picture by t screen units: the rotation centre moves in model
 // space, or, while the view is fixed, the screen shift.
 void pan_view(physical_view_state& view, pan_direction direction, float t);
+
+// The list, grid and record forms rebuild the matrix from the axis scales
+// first, then project every point as project_point_to_screen does and
+// subtract screen_shift while shift_mode is 1. Output spans are (screen y,
+// screen x, depth); a count beyond any span is cut to the shortest span.
+void project_point_lists(const physical_view_state& view, physical_view_matrix& matrix, int32_t n,
+                         std::span<float> screen_y, std::span<float> screen_x, std::span<float> depth,
+                         std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                         const std::array<float, 3>& axis_scales, float factor, float perspective);
+// An na x nb grid stored column by column (first index fastest).
+void project_point_grid(const physical_view_state& view, physical_view_matrix& matrix, int32_t na, int32_t nb,
+                        std::span<float> screen_y, std::span<float> screen_x, std::span<float> depth,
+                        std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                        const std::array<float, 3>& axis_scales, float factor, float perspective);
+// Records of three: input (x, y, z), output (screen x, screen y, depth).
+void project_node_records(const physical_view_state& view, physical_view_matrix& matrix, int32_t n,
+                          std::span<float> out, std::span<const float> in, const std::array<float, 3>& axis_scales,
+                          float factor, float perspective);
+// Parallel only, the shift always subtracted, depth = row 3 . p without
+// the centre's depth. A count of 0 only rebuilds the matrix.
+void set_view_matrix_project_points(const physical_view_state& view, physical_view_matrix& matrix, int32_t n,
+                                    std::span<float> screen_y, std::span<float> screen_x, std::span<float> depth,
+                                    std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                                    const std::array<float, 3>& axis_scales, float factor);
+// The same keeping one point per merged number: point i is stored at the
+// next output position only when the count stored so far is below
+// numbering(i).
+void set_view_matrix_project_lists(const physical_view_state& view, physical_view_matrix& matrix, int32_t n,
+                                   std::span<float> screen_y, std::span<float> screen_x, std::span<float> depth,
+                                   std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                                   const std::array<float, 3>& axis_scales, std::span<const int32_t> numbering,
+                                   float factor);
+// Two-dimensional: no rotation, no depth, the current matrix's centre.
+screen_point project_point_2d_to_screen(const physical_view_state& view, const physical_view_matrix& matrix, float x,
+                                        float y, float factor);
+
+// A projected point and its projected depth back to centred parallel
+// coordinates (factor u1, factor u2, u3), under the view's perspective
+// angle and object distance.
+screen_point perspective_scale_2d(const physical_view_state& view, float screen_x, float screen_y, float depth);
+// The perspective division of a centred view point (x, y, depth).
+screen_point perspective_scale_3d(const physical_view_state& view, float x, float y, float depth);
+
+// In place: second = (second - origin) factor, the same for first and
+// third. Returns depth_to_screen_factor: |factor of second x zoom / factor
+// of third|, times the focal distance in perspective (0 for a third factor
+// of 0).
+float normalise_point_list(const physical_view_state& view, std::span<float> first, std::span<float> second,
+                           std::span<float> third, float origin_second, float origin_first, float origin_third,
+                           float factor_second, float factor_first, float factor_third, int32_t n);
+// Records of three words, each word (word - origin) factor.
+void normalise_point_records(std::span<float> records, const std::array<float, 3>& origin,
+                             const std::array<float, 3>& factor, int32_t n);
+// A table of three columns of 500 rows (x, y, z), rows 1 to n.
+void normalise_point_table(std::span<float> table, const std::array<float, 3>& origin,
+                           const std::array<float, 3>& factor, int32_t n);
+// In place: x = x / factor + origin for each axis; an axis of factor 0 is
+// left as it stands.
+void denormalise_point(std::array<float, 3>& p, const std::array<float, 3>& origin,
+                       const std::array<float, 3>& factor);
 
 }  // namespace hf::graphics
