@@ -12,6 +12,8 @@
 #include "merge/queries/node_position_commands.h"
 #include "merge/tolerance/tolerance_commands.h"
 #include "merge/surface_display/surface_display_commands.h"
+#include "merge/surface_display/adjacent_surface_search.h"
+#include "merge/surface_display/plot_option_keywords.h"
 #include "merge/buoyancy/buoyancy_loads.h"
 
 #include "merge/beams/beam_command.h"
@@ -328,12 +330,12 @@ constexpr merge_branch ladder[] = {
     {"reso", plain<set_raster_resolution>},
     {"resoluti", plain<set_raster_resolution>},
     {"dap", plain<show_all_parts>},                                 // material and part display
-    {"mazt", not_available},                                        // graphics-window options
-    {"gset", not_available},
-    {"nofr", not_available},
-    {"noframe", not_available},
-    {"fram", not_available},
-    {"frame", not_available},
+    {"mazt", keyed<set_curve_plot_option>},                                        // graphics-window options
+    {"gset", keyed<set_curve_plot_option>},
+    {"nofr", keyed<set_curve_plot_option>},
+    {"noframe", keyed<set_curve_plot_option>},
+    {"fram", keyed<set_curve_plot_option>},
+    {"frame", keyed<set_curve_plot_option>},
     {"measure", plain<measure_merged_elements>},                    // element measures
     {"elm", plain<select_merged_elements>},
     {"elmoff", plain<clear_merged_element_selection>},
@@ -346,7 +348,7 @@ constexpr merge_branch ladder[] = {
     {"rsds", chosen<display_list_mode, select_surface_list>, hide_listed},
     {"rsd", chosen<display_change, change_surface_display>, hide_this},
     {"rasd", chosen<display_change, change_surface_display>, hide_every},
-    {"ansd", not_available},
+    {"ansd", plain<show_adjacent_surfaces>},
     {"sdinfo", plain<list_defined_surfaces>},
     {"dcd", chosen<display_change, change_3d_curve_display>, show_only},
     {"acd", chosen<display_change, change_3d_curve_display>, show_too},

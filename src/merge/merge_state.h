@@ -23,6 +23,7 @@
 #include "merge/quality/quality_state.h"
 #include "merge/tolerance/tolerance_merge.h"
 #include "merge/views/view_state.h"
+#include "merge/surface_display/plot_option_keywords.h"
 #include "run/run_context.h"
 #include "run/utilities/word_arrays.h"
 
@@ -166,6 +167,8 @@ struct merge_phase_state {
   condition_display_state conditions;
   // The view commands' animation between saved views.
   merge_view_state views;
+  // The options of the x-y plots and curve pictures (mazt, gset, nofr, fram).
+  curve_plot_options curve_plots;
 };
 
 }  // namespace hf::merge

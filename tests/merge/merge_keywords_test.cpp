@@ -70,7 +70,7 @@ TEST(MergeKeywords, FindsRowsByTheWholeKeyword) {
     bool available;
   };
   constexpr lookup_case cases[] = {
-      {"write   ", "write", true}, {"wri     ", "", false}, {"ansd    ", "ansd", false},
+      {"write   ", "write", true}, {"wri     ", "", false},
       {"ptol    ", "ptol", true}, {"poor    ", "poor", true}, {"lsdyna3d", "", false},
       {"t       ", "", false},  // the tolerance keywords have a row of their own
   };

@@ -173,7 +173,6 @@ TEST(MergeLoop, RefusesWhatIsNotBuiltOrNotKnown) {
     const char* message;
   };
   const row rows[] = {
-      {"ansd 30\n", " error - command ansd     is not available in this version"},
       {"frobnicate\n", " error - keyword frobnica is not a recognized command"},
   };
   for (const row& r : rows) {
