@@ -206,9 +206,8 @@ void quads(graphics_state& g, std::span<const float> v, std::span<const float> u
 
 }  // namespace part_mesh_lines_detail
 
-using namespace part_mesh_lines_detail;
-
 int64_t part_face_bit(int32_t d, int32_t i, int32_t j, int32_t k, const std::array<int32_t, 3>& r) {
+  using namespace part_mesh_lines_detail;
   switch (d) {
     case 1: return (int64_t{i - 1} * (r[2] - 1) + k - 1) * (r[1] - 1) + j - 1;
     case 2: return (int64_t{j - 1} * (r[2] - 1) + k - 1) * (r[0] - 1) + i - 1;
@@ -217,6 +216,7 @@ int64_t part_face_bit(int32_t d, int32_t i, int32_t j, int32_t k, const std::arr
 }
 
 int64_t part_edge_bit(int32_t d, int32_t i, int32_t j, int32_t k, const std::array<int32_t, 3>& r) {
+  using namespace part_mesh_lines_detail;
   switch (d) {
     case 1: return (int64_t{i - 1} * r[2] + k - 1) * r[1] + j - 1;
     case 2: return (int64_t{j - 1} * r[2] + k - 1) * r[0] + i - 1;
@@ -225,30 +225,38 @@ int64_t part_edge_bit(int32_t d, int32_t i, int32_t j, int32_t k, const std::arr
 }
 
 int32_t part_picture_bit(std::span<const int32_t> bits, int32_t words, int32_t d, int64_t bit) {
+  using namespace part_mesh_lines_detail;
   if (words <= 0 || d < 1 || d > 3 || bit < 0 || bit >= int64_t{words} * 32) return 0;
   const int64_t start = int64_t{d - 1} * words;
   if (start + words > static_cast<int64_t>(bits.size())) return 0;
   return run::get_packed_bit(bits.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(words)), bit);
 }
 
-void draw_part_mesh_lines(graphics_state& g, const part_picture& p) { draw_passes(g, p, pass_options{}); }
+void draw_part_mesh_lines(graphics_state& g, const part_picture& p) { part_mesh_lines_detail::draw_passes(g, p, part_mesh_lines_detail::pass_options{}); }
 
 void draw_part_mesh_lines_twin(graphics_state& g, const part_picture& p) {
+  using namespace part_mesh_lines_detail;
   pass_options o;
   o.step = 2;
   draw_passes(g, p, o);
 }
 
-void draw_part_mesh_lines_2d(graphics_state& g, const part_picture& p) { draw_passes(g, p, planar(1)); }
-void draw_quadratic_part_mesh_lines_2d(graphics_state& g, const part_picture& p) { draw_passes(g, p, planar(2)); }
+void draw_part_mesh_lines_2d(graphics_state& g, const part_picture& p) {
+  part_mesh_lines_detail::draw_passes(g, p, part_mesh_lines_detail::planar(1));
+}
+void draw_quadratic_part_mesh_lines_2d(graphics_state& g, const part_picture& p) {
+  part_mesh_lines_detail::draw_passes(g, p, part_mesh_lines_detail::planar(2));
+}
 
 void draw_visible_quads(graphics_state& g, std::span<const float> v, std::span<const float> u,
                         std::span<const float> w, std::span<const int32_t> records, int32_t count, float front_clip) {
+  using namespace part_mesh_lines_detail;
   quads(g, v, u, w, true, records, count, front_clip);
 }
 
 void draw_quads_2d(graphics_state& g, std::span<const float> v, std::span<const float> u,
                    std::span<const int32_t> records, int32_t count) {
+  using namespace part_mesh_lines_detail;
   quads(g, v, u, {}, false, records, count, 0.0f);
 }
 

@@ -102,9 +102,8 @@ struct node_walk {
 
 }  // namespace part_reference_grid_detail
 
-using namespace part_reference_grid_detail;
-
 void visit_shown_part_nodes(const part_grid_nodes& nodes, bool planar, const std::function<void(int64_t n)>& shown) {
+  using namespace part_reference_grid_detail;
   index3 r = nodes.live.space.reduced_index_counts;
   if (planar) r[2] = 1;
   node_walk w{nodes, shown, r, {nodes.live.ni, nodes.live.nj, planar ? 1 : nodes.live.nk}};
@@ -112,6 +111,7 @@ void visit_shown_part_nodes(const part_grid_nodes& nodes, bool planar, const std
 }
 
 std::array<float, 3> part_node_point(const part_grid_nodes& nodes, int64_t n) {
+  using namespace part_reference_grid_detail;
   const auto at = [&](std::span<const float> a) {
     return n >= 1 && n <= static_cast<int64_t>(a.size()) ? a[static_cast<std::size_t>(n - 1)] : 0.0f;
   };
@@ -126,6 +126,7 @@ std::array<float, 3> part_node_point(const part_grid_nodes& nodes, int64_t n) {
 void build_part_reference_grid(const physical_view_state& view, physical_view_matrix& matrix,
                                prepared_picture& picture, const part_grid_nodes& nodes, std::span<float> v,
                                std::span<float> u, std::span<float> w) {
+  using namespace part_reference_grid_detail;
   // The box, ticks, matrix and depth words as for the merged model, with
   // no merged nodes.
   build_reference_grid(view, matrix, picture, {}, {}, {}, {});

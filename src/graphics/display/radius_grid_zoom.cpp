@@ -46,11 +46,10 @@ float real_at(std::span<const int32_t> store, int64_t at) {
 
 }  // namespace radius_grid_zoom_detail
 
-using namespace radius_grid_zoom_detail;
-
 grid_index_window scan_grid_cells_in_box(std::span<const float> sy, std::span<const float> sx, int32_t nu, int32_t nv,
                                          int32_t i_from, int32_t i_to, int32_t j_from, int32_t j_to,
                                          const screen_box& box) {
+  using namespace radius_grid_zoom_detail;
   grid_index_window out{nu + 1, nv + 1, 0, 0}, inside = out;
   if (nu < 1 || nv < 1) return out;
   const auto point = [&](int32_t i, int32_t j, float& x, float& y) {
@@ -85,6 +84,7 @@ grid_index_window scan_grid_cells_in_box(std::span<const float> sy, std::span<co
 
 void radius_grid_window_extent(std::span<const float> x, std::span<const float> y, int32_t nu, int32_t nv,
                                const grid_index_window& w, std::array<float, 4>& e) {
+  using namespace radius_grid_zoom_detail;
   if (w.empty() || nu < 1 || nv < 1) return;
   const auto add = [&](int32_t i, int32_t j) {
     if (i < 1 || i > nu) return;
@@ -99,6 +99,7 @@ void radius_grid_window_extent(std::span<const float> x, std::span<const float> 
 int32_t find_radius_grid_zoom_windows(run::work_space& ws, int32_t surface_count, const physical_view_state& view,
                                       const physical_view_matrix& matrix, bool physical_window,
                                       const screen_box& box, std::array<float, 3>& low, std::array<float, 3>& high) {
+  using namespace radius_grid_zoom_detail;
   int32_t flag = 0;
   for (int32_t s = 1; s <= surface_count; ++s) {
     geometry::surface_header_reader header;
@@ -167,6 +168,7 @@ int32_t find_radius_grid_zoom_windows(run::work_space& ws, int32_t surface_count
 
 void accumulate_radius_grid_extent(const run::work_space& ws, int32_t s, bool physical_window,
                                    std::array<float, 3>& low, std::array<float, 3>& high) {
+  using namespace radius_grid_zoom_detail;
   geometry::surface_header_reader header;
   geometry::surface_parameter_reader parameters;
   if (!geometry::surface_header_of(ws, s, header) || !geometry::surface_parameters_of(ws, s, parameters)) return;

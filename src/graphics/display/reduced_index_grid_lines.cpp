@@ -92,9 +92,8 @@ struct grid_walk {
 
 }  // namespace reduced_index_grid_lines_detail
 
-using namespace reduced_index_grid_lines_detail;
-
 void draw_index_grid_lines(graphics_state& g, const reduced_grid_picture& p, const corner_marker& marker) {
+  using namespace reduced_index_grid_lines_detail;
   grid_walk w{g, p, p.space.reduced_index_counts};
   for (int32_t d = 1; d <= 3; ++d) w.faces(d);
   for (int32_t d = 1; d <= 3; ++d) w.edges(d);
@@ -102,6 +101,7 @@ void draw_index_grid_lines(graphics_state& g, const reduced_grid_picture& p, con
 }
 
 void draw_index_grid_lines_2d(graphics_state& g, const reduced_grid_picture& p, const corner_marker& marker) {
+  using namespace reduced_index_grid_lines_detail;
   grid_walk w{g, p, {p.space.reduced_index_counts[0], p.space.reduced_index_counts[1], 1}};
   w.faces(3);
   w.edges(1);

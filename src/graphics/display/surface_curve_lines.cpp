@@ -50,9 +50,8 @@ int32_t cyclic(int32_t j, int32_t nb) { return (j - 1) % nb + 1; }
 
 }  // namespace surface_curve_lines_detail
 
-using namespace surface_curve_lines_detail;
-
 int32_t grid_line_step(int32_t m) {
+  using namespace surface_curve_lines_detail;
   if (m < 1) return 1;
   const double k = m / (3.0 * std::pow(static_cast<double>(m), 0.4));
   return std::max(1, static_cast<int32_t>(k));
@@ -60,6 +59,7 @@ int32_t grid_line_step(int32_t m) {
 
 void draw_point_grid_lines(graphics_state& g, const screen_grid& s, int32_t interiors, int32_t type_code,
                            float front_clip) {
+  using namespace surface_curve_lines_detail;
   if (s.na < 1 || s.nb < 1) return;
   const auto first = [&](int32_t j) { line_along_first(g, s, j, front_clip); };
   const auto second = [&](int32_t i) { line_along_second(g, s, i, front_clip); };
@@ -106,6 +106,7 @@ void draw_point_grid_lines(graphics_state& g, const screen_grid& s, int32_t inte
 
 grid_window radius_grid_window(geometry::surface_parameter_reader parameters, const screen_grid& s,
                                bool physical_window) {
+  using namespace surface_curve_lines_detail;
   if (!physical_window || parameters.words.size() < 9) return {1, 1, s.na, s.nb};
   const auto word = [&](int k) { return geometry::signed_whole_number(parameters.real(k)); };
   return {word(6), word(7), word(8), word(9)};
@@ -113,6 +114,7 @@ grid_window radius_grid_window(geometry::surface_parameter_reader parameters, co
 
 void draw_radius_grid_lines(graphics_state& g, const screen_grid& s, int32_t interiors, const grid_window& w,
                             float front_clip) {
+  using namespace surface_curve_lines_detail;
   if (s.na < 1 || s.nb < 1 || w.i0 >= w.i1 || w.j0 >= w.j1 || w.i0 < 1 || w.j0 < 1) return;
   const auto first = [&](int32_t j) {
     for (int32_t i = w.i0; i < w.i1; ++i) grid_segment(g, s, i, cyclic(j, s.nb), i + 1, cyclic(j, s.nb), true, front_clip);
@@ -135,6 +137,7 @@ void draw_radius_grid_lines(graphics_state& g, const screen_grid& s, int32_t int
 
 void draw_quad_record_edges(graphics_state& g, std::span<const float> v, std::span<const float> u,
                             std::span<const int32_t> facets) {
+  using namespace surface_curve_lines_detail;
   const std::size_t n = std::min(u.size(), v.size());
   for (std::size_t r = 0; r + 4 <= facets.size(); r += 4) {
     std::size_t p[4];
@@ -153,6 +156,7 @@ void draw_quad_record_edges(graphics_state& g, std::span<const float> v, std::sp
 
 void draw_sampled_grid_lines(graphics_state& g, const screen_grid& s, std::span<const int32_t> cell_mask,
                              std::span<const int32_t> triangles) {
+  using namespace surface_curve_lines_detail;
   if (s.na >= 2 && s.nb >= 2) {
     const int64_t bits = static_cast<int64_t>(cell_mask.size()) * 32;
     const auto cell = [&](int32_t i, int32_t j) {
@@ -187,6 +191,7 @@ void draw_sampled_grid_lines(graphics_state& g, const screen_grid& s, std::span<
 
 void draw_polyline_runs(graphics_state& g, std::span<const float> v, std::span<const float> u,
                         std::span<const int32_t> runs) {
+  using namespace surface_curve_lines_detail;
   const auto n = static_cast<int64_t>(std::min(u.size(), v.size()));
   std::size_t at = 0;
   while (at < runs.size() && runs[at] > 0) {
@@ -203,6 +208,7 @@ void draw_polyline_runs(graphics_state& g, std::span<const float> v, std::span<c
 }
 
 void draw_point_chain(graphics_state& g, std::span<const float> records, float front_clip) {
+  using namespace surface_curve_lines_detail;
   for (std::size_t p = 0; p + 6 <= records.size(); p += 3) {
     if (records[p + 2] >= front_clip || records[p + 5] >= front_clip) continue;
     draw_clipped_segment(g, records[p], records[p + 1], records[p + 3], records[p + 4]);
