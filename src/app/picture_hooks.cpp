@@ -218,6 +218,15 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     (void)geometry::compute_surface_view_extent(cc.run.ws, cc.curves_2d, st.view_extent, {1.0f, 1.0f, 1.0f},
                                                 st.surface_count, 0, st.view);
   };
+  // With no fitted surface to give the extent, the grids are fitted to the
+  // extent of the model picture, so that the surfaces dsd and asd show are
+  // drawn.
+  h.fit_shown_surface_grids = [&cc, &g, fit = std::move(h.fit_shown_surface_grids)] {
+    geometry::surface_view_box& box = cc.surface_definitions.view_extent;
+    const std::array<float, 6>& m = g.view.model_extent;
+    if (box.is_empty() && m[0] <= m[3] && m[1] <= m[4] && m[2] <= m[5]) box = {{m[0], m[1], m[2]}, {m[3], m[4], m[5]}};
+    fit();
+  };
   // The plots of the curve window: viewport 4, then the next file of the
   // PostScript family; a picture that no plot ends is ended empty.
   commands::curve_window_services& curves = cc.curve_window.services;

@@ -7,6 +7,7 @@
 
 #include "graphics/picture/exploded_mesh_lines.h"
 #include "graphics/picture/picture_decorations.h"
+#include "graphics/picture/shown_surface_lines.h"
 #include "graphics/picture/window_labels.h"
 #include "graphics/view/reference_grid.h"
 #include "merge/commands/display_state.h"
@@ -224,6 +225,13 @@ void draw_merged_model_picture(picture_context& pc, merge::merge_context& mc, in
       draw_exploded_quadratic_mesh_lines(g, t, e);
     }
   }
+  if (const auto& fit = draw_picture_point_set_fit().draw) fit(g, 1);
+  set_pen_colour(g, rc.settings.get_graphics_parameter(3));
+  const auto& surface_count = mc.display.services.surface_count;
+  draw_shown_surfaces(g, rc.ws, surface_count ? surface_count() : 0,
+                      mc.phase.picture_settings.surface_interiors_flag, true);
+  set_pen_colour(g, 7);
+  draw_shown_curves(g, rc.ws);
   if (options.triad_flag == 1) draw_axis_triad(g, rc.settings, g.view.view_rotation, "X", "Y", "Z");
   if (options.grid_flag > 0) {
     set_pen_colour(g, rc.settings.get_graphics_parameter(2));
