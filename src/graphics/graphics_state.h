@@ -228,6 +228,10 @@ struct graphics_state {
   // the layers above (app/ fills them).
   render_popup_state render_popup;
   render_popup_services popup_services;
+  // Draws the fitted curves and surface grid of the open point set into the
+  // draw picture of window 1 or 2. Unset (no point sets in this build):
+  // the picture has no fit.
+  std::function<void(graphics_state& g, int32_t window)> draw_point_set_fit;
   // Makes the window of a kind current for drawing on the screen: true when
   // it is ready. Unset (no window layer in this build, or -nogui): pictures
   // draw nothing on the screen and still go to their picture files.

@@ -17,7 +17,7 @@ constexpr float big = 3.16e18f;
 
 // True when the triangle and the box share a point: a corner inside the
 // other, or an edge crossing (separating axes of the box and the triangle).
-bool cell_triangle_touches_box(const std::array<float, 3>& tx, const std::array<float, 3>& ty, const screen_box& b) {
+bool cell_triangle_touches_box(const std::array<float, 3>& tx, const std::array<float, 3>& ty, const zoom_window_box& b) {
   if (std::max({tx[0], tx[1], tx[2]}) < b.x0 || std::min({tx[0], tx[1], tx[2]}) > b.x1 ||
       std::max({ty[0], ty[1], ty[2]}) < b.y0 || std::min({ty[0], ty[1], ty[2]}) > b.y1) {
     return false;
@@ -48,7 +48,7 @@ float real_at(std::span<const int32_t> store, int64_t at) {
 
 grid_index_window scan_grid_cells_in_box(std::span<const float> sy, std::span<const float> sx, int32_t nu, int32_t nv,
                                          int32_t i_from, int32_t i_to, int32_t j_from, int32_t j_to,
-                                         const screen_box& box) {
+                                         const zoom_window_box& box) {
   using namespace radius_grid_zoom_detail;
   grid_index_window out{nu + 1, nv + 1, 0, 0}, inside = out;
   if (nu < 1 || nv < 1) return out;
@@ -98,7 +98,7 @@ void radius_grid_window_extent(std::span<const float> x, std::span<const float> 
 
 int32_t find_radius_grid_zoom_windows(run::work_space& ws, int32_t surface_count, const physical_view_state& view,
                                       const physical_view_matrix& matrix, bool physical_window,
-                                      const screen_box& box, std::array<float, 3>& low, std::array<float, 3>& high) {
+                                      const zoom_window_box& box, std::array<float, 3>& low, std::array<float, 3>& high) {
   using namespace radius_grid_zoom_detail;
   int32_t flag = 0;
   for (int32_t s = 1; s <= surface_count; ++s) {

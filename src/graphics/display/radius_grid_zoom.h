@@ -27,7 +27,7 @@ struct grid_index_window {
 };
 
 // Screen box (0 to 1): x min, y min, x max, y max.
-struct screen_box {
+struct zoom_window_box {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
@@ -36,7 +36,7 @@ struct screen_box {
 // screen arrays hold y (row) and x of the nu x nv points.
 grid_index_window scan_grid_cells_in_box(std::span<const float> sy, std::span<const float> sx, int32_t nu, int32_t nv,
                                          int32_t i_from, int32_t i_to, int32_t j_from, int32_t j_to,
-                                         const screen_box& box);
+                                         const zoom_window_box& box);
 
 // Widens (x min, x max, y min, y max) over the window's border points.
 void radius_grid_window_extent(std::span<const float> x, std::span<const float> y, int32_t nu, int32_t nv,
@@ -48,7 +48,7 @@ void radius_grid_window_extent(std::span<const float> x, std::span<const float> 
 // surface took part, else 0.
 int32_t find_radius_grid_zoom_windows(run::work_space& ws, int32_t surface_count, const physical_view_state& view,
                                       const physical_view_matrix& matrix, bool physical_window,
-                                      const screen_box& box, std::array<float, 3>& low, std::array<float, 3>& high);
+                                      const zoom_window_box& box, std::array<float, 3>& low, std::array<float, 3>& high);
 
 // Widens low and high by surface s's extent, its zoom window's in a
 // physical window when one is set.

@@ -225,7 +225,7 @@ void draw_merged_model_picture(picture_context& pc, merge::merge_context& mc, in
       draw_exploded_quadratic_mesh_lines(g, t, e);
     }
   }
-  if (const auto& fit = draw_picture_point_set_fit().draw) fit(g, 1);
+  if (g.draw_point_set_fit) g.draw_point_set_fit(g, 1);
   set_pen_colour(g, rc.settings.get_graphics_parameter(3));
   const auto& surface_count = mc.display.services.surface_count;
   draw_shown_surfaces(g, rc.ws, surface_count ? surface_count() : 0,

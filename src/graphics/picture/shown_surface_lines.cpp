@@ -14,11 +14,6 @@
 
 namespace hf::graphics {
 
-point_set_fit_hook& draw_picture_point_set_fit() {
-  static point_set_fit_hook hook;
-  return hook;
-}
-
 int32_t draw_shown_surfaces(graphics_state& g, const run::work_space& ws, int32_t surface_count, int32_t interiors,
                             bool physical_window) {
   const float front = g.picture.front_clip_depth;

@@ -11,13 +11,6 @@
 
 namespace hf::graphics {
 
-// The fitted curves and surface grid of the open point set; draws nothing
-// while no fit picture is wired in.
-struct point_set_fit_hook {
-  std::function<void(graphics_state& g, int32_t window)> draw;
-};
-point_set_fit_hook& draw_picture_point_set_fit();
-
 // Every surface 1..surface_count of positive type, display word 1 and a
 // grid record, drawn by its type: polygon facets, trimmed grids inside
 // their mask, radius grids in their zoom window with its frame, other

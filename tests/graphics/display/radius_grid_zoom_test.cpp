@@ -25,7 +25,7 @@ struct sheared_grid {
 TEST(RadiusGridZoom, CellsInsideCrossedOrMissed) {
   const sheared_grid g;
   struct row {
-    screen_box box;
+    zoom_window_box box;
     grid_index_window window;
   } const rows[] = {
       {{0.105f, 0.095f, 0.34f, 0.305f}, {1, 1, 3, 3}},  // cells (1..2) x (1..2) wholly inside
