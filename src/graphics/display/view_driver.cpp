@@ -188,15 +188,7 @@ void view_physical_picture(picture_context& pc, merge::merge_context& mc, const 
   begin_window_labels(g, 0);
 
   // The projection of the merged nodes under the current view.
-  const merge::node_table_view nodes = merge::global_node_table(rc);
-  const auto count = static_cast<std::size_t>(nodes.node_count);
-  std::vector<float> x(count), y(count), z(count);
-  for (std::size_t n = 0; n < count; ++n) {
-    x[n] = nodes.x(static_cast<int64_t>(n) + 1);
-    y[n] = nodes.y(static_cast<int64_t>(n) + 1);
-    z[n] = nodes.z(static_cast<int64_t>(n) + 1);
-  }
-  const std::span<const int32_t> merged = count > 0 ? nodes.block(3) : std::span<int32_t>{};
+  const auto [x, y, z, merged] = merged_node_columns_of(rc);
   build_reference_grid(g.view, g.matrix, g.picture, x, y, z, merged);
 
   // The image: the platform's when it can fit one to a window, else a

@@ -153,20 +153,26 @@ mesh_line_tables mesh_tables_of(merge::merge_context& mc, std::span<const int32_
   return t;
 }
 
+merged_node_columns merged_node_columns_of(run::run_context& rc) {
+  const merge::node_table_view nodes = merge::global_node_table(rc);
+  const auto count = static_cast<std::size_t>(nodes.node_count);
+  merged_node_columns c{std::vector<float>(count), std::vector<float>(count), std::vector<float>(count), {}};
+  for (std::size_t n = 0; n < count; ++n) {
+    c.x[n] = nodes.x(static_cast<int64_t>(n) + 1);
+    c.y[n] = nodes.y(static_cast<int64_t>(n) + 1);
+    c.z[n] = nodes.z(static_cast<int64_t>(n) + 1);
+  }
+  if (count > 0) c.merged = nodes.block(3);
+  return c;
+}
+
 void draw_merged_model_picture(picture_context& pc, merge::merge_context& mc, int32_t mode, int32_t backplane_switch) {
   if (mode != 1 && mode != 5) return;
   graphics_state& g = pc.g;
   run::run_context& rc = mc.rc;
-  const merge::node_table_view nodes = merge::global_node_table(rc);
-  const auto count = static_cast<std::size_t>(nodes.node_count);
-  std::vector<float> x(count), y(count), z(count);
-  for (std::size_t n = 0; n < count; ++n) {
-    x[n] = nodes.x(static_cast<int64_t>(n) + 1);
-    y[n] = nodes.y(static_cast<int64_t>(n) + 1);
-    z[n] = nodes.z(static_cast<int64_t>(n) + 1);
-  }
-  const std::span<const int32_t> merged = count > 0 ? nodes.block(3) : std::span<int32_t>{};
+  const auto [x, y, z, merged] = merged_node_columns_of(rc);
   build_reference_grid(g.view, g.matrix, g.picture, x, y, z, merged);
+  const std::size_t count = x.size();
 
   if (select_viewport(g, 1) == 0) {
     run::write_message(rc.io, " error - cannot open physical window for graphics");

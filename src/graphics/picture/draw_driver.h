@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "graphics/graphics_state.h"
 #include "graphics/picture/picture_frame.h"
@@ -49,6 +50,15 @@ void draw_quadratic_mesh_lines(graphics_state& g, const mesh_line_tables& t);
 // The merged mesh's record tables and the element kinds shown, with the
 // node map given (the projected u, v, w are left to the caller).
 mesh_line_tables mesh_tables_of(merge::merge_context& mc, std::span<const int32_t> merged);
+
+// The coordinate columns of the node table and its merged numbers, as the
+// draw, display and view pictures take them (and build the reference grid
+// from them first).
+struct merged_node_columns {
+  std::vector<float> x, y, z;
+  std::span<const int32_t> merged;
+};
+merged_node_columns merged_node_columns_of(run::run_context& rc);
 
 // The picture-mode hook of the merge phase: builds the reference grid of
 // the merged model under the current view and draws the picture of mode 1
