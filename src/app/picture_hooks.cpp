@@ -193,7 +193,7 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   };
   // An exposed physical window shows the merge phase's picture again: at its
   // old size with its kept texts, at a new size drawn anew.
-  wi.redraw_picture_window = [&cc, &g, &layer](int32_t kind) {
+  wi.redraw_picture_window = [&cc, &g, &layer, &wi](int32_t kind) {
     if (kind != graphics::physical_kind || !layer.last_merge || cc.run.io.phase_word != merge_phase_word) return;
     const graphics::window_pane before = g.physical_pane;
     if (!g.make_window_kind_current || !g.make_window_kind_current(kind)) return;
@@ -206,7 +206,7 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     family.family_name = run::no_postscript_family();
     graphics::picture_context pc{g, cc.run.io, cc.run.settings, eps_of(cc.presentation), mc.phase.display_mode_word};
     graphics::redraw_exposed_physical_window(g, kept, [&] {
-      graphics::redraw_physical_picture(pc, mc, cc.presentation.back_plane_switch);
+      graphics::redraw_physical_picture(pc, mc, cc.presentation.back_plane_switch, view_services_of(cc, wi));
     });
     family = kept_family;
   };

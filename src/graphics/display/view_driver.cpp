@@ -172,14 +172,21 @@ void view_physical_picture(picture_context& pc, merge::merge_context& mc, const 
   }
   int32_t image_mode = platform::draw::image_mode_query;
   platform::draw::set_image_mode(image_mode);
-  const std::array<int32_t, 2> window = services.window_size ? services.window_size() : std::array<int32_t, 2>{0, 0};
+  // The window's size: the service's, else the physical pane's.
+  const std::array<int32_t, 2> window =
+      services.window_size ? services.window_size()
+                           : std::array<int32_t, 2>{static_cast<int32_t>(g.physical_pane.width()),
+                                                    static_cast<int32_t>(g.physical_pane.height())};
   if (mode == 1) {
     if (image_mode != 0) return;
     std::span<int32_t> stored = services.window_record ? services.window_record(0) : std::span<int32_t>{};
-    if (stored.size() > view_record_header_words && stored[0] == window[0] && stored[1] == window[1] &&
-        window[0] > 0 && platform::draw::setup_image() != 0) {
+    // Without a kept image (no window) a redraw has nothing to show.
+    if (stored.size() <= static_cast<std::size_t>(view_record_header_words)) return;
+    // The window kept its size: show the kept image where there is a
+    // screen to show it on.
+    if (stored[0] == window[0] && stored[1] == window[1] && window[0] > 0) {
       const auto words = static_cast<std::size_t>(std::max(stored[2], 0));
-      if (stored.size() >= view_record_header_words + words)
+      if (platform::draw::setup_image() != 0 && stored.size() >= view_record_header_words + words)
         platform::draw::show_image(stored.subspan(view_record_header_words, words));
       begin_window_labels(g, 0);
       return;

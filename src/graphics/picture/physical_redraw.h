@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "graphics/display/view_driver.h"
 #include "graphics/graphics_state.h"
 #include "graphics/picture/picture_frame.h"
 #include "merge/merge_context.h"
@@ -13,9 +14,11 @@
 namespace hf::graphics {
 
 // By the merge phase's display mode: 1 the draw picture with the back-plane
-// switch, 5 the draw picture with all faces; the display and view pictures
-// (4, 6) and any other mode draw nothing.
-void redraw_physical_picture(picture_context& pc, merge::merge_context& mc, int32_t backplane_switch);
+// switch, 5 the draw picture with all faces, 6 the view image kept in the
+// window's record (nothing without one); the display picture (4) and any
+// other mode draw nothing.
+void redraw_physical_picture(picture_context& pc, merge::merge_context& mc, int32_t backplane_switch,
+                             const view_picture_services& view_services = {});
 
 // An expose of the physical window. At its old pane size the picture is
 // drawn with texts suppressed (its labels and texts are kept) and the stored
