@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/display/hidden_annotations.h"
 #include "graphics/hidden/element_edges.h"
 #include "graphics/hidden/face_depth_passes.h"
 #include "graphics/hidden/face_visible_passes.h"
@@ -169,20 +170,25 @@ void display_physical_picture(picture_context& pc, merge::merge_context& mc, int
   const int32_t edge_colour = rc.settings.get_graphics_parameter(1);
   set_pen_colour(g, edge_colour);
   if (model_passes) {
+    // The triad's corner is reserved before the edges, which keeps them out.
+    if (options.triad_flag == 1) {
+      draw_axis_triad_hidden(g, rc.settings, g.view.view_rotation, "X", "Y", "Z", d);
+      set_pen_colour(g, edge_colour);
+    }
     const display_edge_pen pen{picture_pen(g), [&g](int32_t c) { set_pen_colour(g, c); }};
     draw_face_edges_hidden(pen, t, {}, 0, d, scaling, backplane_switch);
     if (t.quadratic_2d > 0) {
       set_pen_colour(g, edge_colour);
       draw_quadratic_edges_hidden(pen.pen, t, d, scaling);
     }
-    if (options.triad_flag == 1) {
-      draw_axis_triad(g, rc.settings, g.view.view_rotation, "X", "Y", "Z");
-      set_pen_colour(g, edge_colour);
-    }
   }
 
   set_pen_colour(g, rc.settings.get_graphics_parameter(2));
-  if (legend) {
+  if (legend && raster_ready) {
+    draw_reference_grid_hidden(g, picture_pen(g), d, scaling,
+                               {g.view.model_extent[0], g.view.model_extent[1], g.view.model_extent[2]},
+                               {g.view.model_extent[3], g.view.model_extent[4], g.view.model_extent[5]});
+  } else if (legend) {
     draw_reference_scale(g, {g.view.model_extent[0], g.view.model_extent[1], g.view.model_extent[2]},
                          {g.view.model_extent[3], g.view.model_extent[4], g.view.model_extent[5]});
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "graphics/attributes/attribute_glyphs.h"
+#include "graphics/display/reference_scale_layout.h"
 #include "graphics/postscript/postscript_writer.h"
 
 namespace hf::graphics {
@@ -55,19 +56,6 @@ void draw_dashed_line(graphics_state& g, float x, float y, float dx, float dy) {
     if (i % 2 == 1) draw_clipped_segment(g, ax, ay, px, py);
   }
 }
-
-// Corners (p, c, q) of the three box faces through each corner, and the
-// label edge each face offers the x, y and z ticks (0: none).
-constexpr int label_face_corners[8][3][3] = {
-    {{4, 1, 5}, {5, 1, 2}, {2, 1, 4}}, {{1, 2, 6}, {6, 2, 3}, {3, 2, 1}}, {{2, 3, 7}, {7, 3, 4}, {4, 3, 2}},
-    {{3, 4, 8}, {8, 4, 1}, {1, 4, 3}}, {{6, 5, 1}, {1, 5, 8}, {8, 5, 6}}, {{7, 6, 2}, {2, 6, 5}, {5, 6, 7}},
-    {{8, 7, 3}, {3, 7, 6}, {6, 7, 8}}, {{5, 8, 4}, {4, 8, 7}, {7, 8, 5}}};
-constexpr int label_edge_choice[8][3][3] = {
-    {{3, 0, 1}, {2, 1, 0}, {0, 4, 4}}, {{1, 1, 0}, {4, 0, 2}, {0, 4, 3}}, {{2, 0, 2}, {3, 3, 0}, {0, 2, 3}},
-    {{4, 3, 0}, {1, 0, 1}, {0, 2, 4}}, {{2, 2, 0}, {3, 0, 3}, {0, 3, 2}}, {{4, 0, 4}, {1, 2, 0}, {0, 3, 1}},
-    {{3, 4, 0}, {2, 0, 4}, {0, 1, 1}}, {{1, 0, 3}, {4, 4, 0}, {0, 1, 2}}};
-constexpr int reference_box_edges[12][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {5, 6}, {6, 7},
-                                            {7, 8}, {8, 5}, {1, 5}, {2, 6}, {3, 7}, {4, 8}};
 
 std::string exponent_text(float v, int width, int decimals) {
   char text[40];
@@ -137,53 +125,20 @@ void draw_axis_triad(graphics_state& g, const run::common_settings& settings, co
 
 void draw_reference_scale(graphics_state& g, const std::array<float, 3>& min, const std::array<float, 3>& max) {
   const reference_grid_table& grid = g.picture.grid;
-  const auto P = [&](int entry) {  // entries from 1
-    const auto s = static_cast<std::size_t>(entry - 1);
-    return std::array<float, 3>{grid.x[s], grid.y[s], grid.z[s]};
-  };
-  int corner = 1;
-  float deepest = -huge_real;
+  const auto P = [&](int entry) { return reference_grid_point(grid, entry); };
   for (const auto& e : reference_box_edges) {
     const auto a = P(e[0]), b = P(e[1]);
     draw_clipped_segment(g, a[0], a[1], b[0], b[1]);
-    if (a[2] > deepest) {
-      deepest = a[2];
-      corner = e[0];
-    }
   }
   const int n = grid.tick_group_count;
   for (int i = 9; i < 8 + 16 * n; i += 2) {
     const auto a = P(i), b = P(i + 1);
     draw_clipped_segment(g, a[0], a[1], b[0], b[1]);
   }
-
-  // Label edges from the faces through the corner that face the viewer.
-  std::array<int, 3> label{};
-  for (int face = 0; face < 3; ++face) {
-    const int* pcq = label_face_corners[corner - 1][face];
-    const auto p = P(pcq[0]), c = P(pcq[1]), q = P(pcq[2]);
-    std::array<float, 3> e1{p[0] - c[0], p[1] - c[1], p[2] - c[2]};
-    std::array<float, 3> e2{q[0] - c[0], q[1] - c[1], q[2] - c[2]};
-    const float l1 = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]);
-    const float l2 = std::sqrt(e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2]);
-    if (l1 == 0.0f || l2 == 0.0f) continue;
-    const float cross = (e1[0] / l1) * (e2[1] / l2) - (e1[1] / l1) * (e2[0] / l2);
-    if (cross <= 0.07f) continue;
-    for (std::size_t a = 0; a < 3; ++a)
-      if (label[a] == 0) label[a] = label_edge_choice[corner - 1][face][a];
-  }
-  // The stroke that looks longer, from the middle tick group of the axis's own groups.
-  std::array<int, 3> stroke{};
-  int first_group = 0;
-  for (std::size_t a = 0; a < 3; ++a) {
-    const int k = grid.tick_counts[a];
-    if (label[a] != 0 && k > 0) {
-      const int base = 8 + 16 * (first_group + k / 2 < n ? first_group + k / 2 : first_group) + 4 * (label[a] - 1);
-      const auto a1 = P(base + 1), a2 = P(base + 2), b1 = P(base + 3), b2 = P(base + 4);
-      stroke[a] = length(a2[0] - a1[0], a2[1] - a1[1]) <= length(b2[0] - b1[0], b2[1] - b1[1]) ? 2 : 0;
-    }
-    first_group += k;
-  }
+  // Label edges from the faces through the corner that face the viewer, and
+  // the stroke that looks longer.
+  const std::array<int, 3> label = reference_label_edges(grid, reference_far_corner(grid), 1.0f);
+  const std::array<int, 3> stroke = reference_label_strokes(grid, label);
 
   const float cw = g.text.char_width, ch = g.text.char_height;
   set_pen_colour(g, 1);
@@ -196,18 +151,7 @@ void draw_reference_scale(graphics_state& g, const std::array<float, 3>& min, co
       if (!(pa[0] >= 0.0f && pa[0] < 1.0f && pa[1] >= 0.0f && pa[1] < 1.0f)) continue;
       const std::string text = std::to_string(grid.tick_values[a][static_cast<std::size_t>(t)]);
       const auto m = static_cast<float>(text.size());
-      const float du = pb[0] - pa[0], dv = pb[1] - pa[1];
-      float x = pa[0] - m * cw, y = pa[1] - ch / 2;
-      if (dv < 0 && std::fabs(du) <= -dv) {
-        x = pa[0] - m * cw / 2;
-        y = pa[1];
-      } else if (dv > 0 && std::fabs(du) <= dv) {
-        x = pa[0] - m * cw / 2;
-        y = pa[1] - ch;
-      } else if (du < 0 && std::fabs(dv) < -du) {
-        x = pa[0];
-        y = pa[1] - ch / 2;
-      }
+      const auto [x, y] = tick_label_start(pa, pb, m, cw, ch);
       if (x >= 0 && y >= 0 && x + 0.01f * m <= 1.0f && y <= 0.99f) draw_text_at(g, x, y, text, 0);
     }
   }
