@@ -39,6 +39,19 @@ std::size_t facets_held(std::span<const int32_t> facets, int32_t facet_count) {
   return facet_count < 1 ? 0 : std::min(static_cast<std::size_t>(facet_count), facets.size() / facet_record_words);
 }
 
+// Calls draw(corners, smallest column, largest column) for every facet in
+// view: the faces of both renderers.
+template <typename Draw>
+void for_each_facet_in_view(const view_raster& v, const surface_screen_points& p, std::span<const int32_t> facets,
+                            std::size_t count, Draw&& draw) {
+  for (std::size_t f = 0; f < count; ++f) {
+    const std::optional<facet_corners> c = facet_at(p, facets, f);
+    if (!c || !surface_face_in_view(v, c->row, c->column)) continue;
+    const auto [lo, hi] = std::minmax_element(c->column.begin(), c->column.end());
+    draw(*c, *lo, *hi);
+  }
+}
+
 }  // namespace faceted_surface_view_detail
 
 void view_faceted_surface(render_state& rs, const view_raster& v, int32_t surface_number,
@@ -48,19 +61,16 @@ void view_faceted_surface(render_state& rs, const view_raster& v, int32_t surfac
   const std::size_t count = facets_held(facets, facet_count);
   const surface_lighting_scope two_sided(rs);
   apply_surface_colour(rs, surface_number);
-  for (std::size_t f = 0; f < count; ++f) {
-    const std::optional<facet_corners> c = facet_at(p, facets, f);
-    if (!c || !surface_face_in_view(v, c->row, c->column)) continue;
+  for_each_facet_in_view(v, p, facets, count, [&](const facet_corners& c, float lo, float hi) {
     shaded_face face;
-    face.row = c->row;
-    face.column = c->column;
-    face.depth = c->depth;
-    const auto [lo, hi] = std::minmax_element(c->column.begin(), c->column.end());
-    face.smallest_column = *lo;
-    face.largest_column = *hi;
+    face.row = c.row;
+    face.column = c.column;
+    face.depth = c.depth;
+    face.smallest_column = lo;
+    face.largest_column = hi;
     face.triangle_flag = 0;
     rasterise_shaded_face(rs, v, face);
-  }
+  });
   set_white_line_colour(rs);
   line_step_values steps;
   for (std::size_t f = 0; f < count; ++f) {
@@ -81,16 +91,13 @@ void view_faceted_surface_fill(render_state& rs, const view_raster& v, int32_t s
   const std::size_t count = facets_held(facets, facet_count);
   const surface_lighting_scope two_sided(rs);
   apply_surface_colour(rs, surface_number);
-  for (std::size_t f = 0; f < count; ++f) {
-    const std::optional<facet_corners> c = facet_at(p, facets, f);
-    if (!c || !surface_face_in_view(v, c->row, c->column)) continue;
+  for_each_facet_in_view(v, p, facets, count, [&](const facet_corners& c, float lo, float hi) {
     lit_corners face;
-    face.row = c->row;
-    face.column = c->column;
-    face.depth = c->depth;
-    const auto [lo, hi] = std::minmax_element(c->column.begin(), c->column.end());
-    fill_lit_face(rs, v, face, *lo, *hi);
-  }
+    face.row = c.row;
+    face.column = c.column;
+    face.depth = c.depth;
+    fill_lit_face(rs, v, face, lo, hi);
+  });
 }
 
 }  // namespace hf::graphics
