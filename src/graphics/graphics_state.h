@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/display/point_set_fit_records.h"
 #include "graphics/raster/render_lighting.h"
 #include "graphics/raster/render_popup.h"
 
@@ -232,6 +233,9 @@ struct graphics_state {
   // draw picture of window 1 or 2. Unset (no point sets in this build):
   // the picture has no fit.
   std::function<void(graphics_state& g, int32_t window)> draw_point_set_fit;
+  // The point-set panel's answers for the fit pictures; unset: the panel
+  // counts as closed.
+  point_set_fit_source point_set_fit;
   // Makes the window of a kind current for drawing on the screen: true when
   // it is ready. Unset (no window layer in this build, or -nogui): pictures
   // draw nothing on the screen and still go to their picture files.

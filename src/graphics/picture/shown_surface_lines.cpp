@@ -39,9 +39,10 @@ int32_t draw_shown_surfaces(graphics_state& g, const run::work_space& ws, int32_
   return drawn;
 }
 
-int32_t draw_shown_curves(graphics_state& g, const run::work_space& ws) {
+int32_t for_each_shown_curve_chain(const graphics_state& g, const run::work_space& ws,
+                                   const std::function<void(std::span<const float> records)>& chain) {
   const std::span<const int32_t> points = ws.array(run::ws_slot::curve3d_points);
-  int32_t drawn = 0;
+  int32_t visited = 0;
   std::vector<float> records;
   for (int32_t c = 1; c <= geometry::curve3d_table_count(ws); ++c) {
     geometry::curve3d_reader curve;
@@ -56,10 +57,15 @@ int32_t draw_shown_curves(graphics_state& g, const run::work_space& ws) {
       const auto k = static_cast<std::size_t>(3 * p);
       records[k] = q.u, records[k + 1] = q.v, records[k + 2] = q.depth;
     }
-    draw_point_chain(g, records, g.picture.front_clip_depth);
-    ++drawn;
+    chain(records);
+    ++visited;
   }
-  return drawn;
+  return visited;
+}
+
+int32_t draw_shown_curves(graphics_state& g, const run::work_space& ws) {
+  return for_each_shown_curve_chain(
+      g, ws, [&g](std::span<const float> records) { draw_point_chain(g, records, g.picture.front_clip_depth); });
 }
 
 }  // namespace hf::graphics

@@ -19,6 +19,12 @@ namespace hf::graphics {
 int32_t draw_shown_surfaces(graphics_state& g, const run::work_space& ws, int32_t surface_count, int32_t interiors,
                             bool physical_window);
 
+// Calls chain(records) for every 3D curve with points and display word 1:
+// its points projected through the physical view, (screen x, screen y,
+// depth) a point. Returns the number of curves visited.
+int32_t for_each_shown_curve_chain(const graphics_state& g, const run::work_space& ws,
+                                   const std::function<void(std::span<const float> records)>& chain);
+
 // Every 3D curve with points and display word 1 as a chain of its points.
 // Returns the number of curves drawn.
 int32_t draw_shown_curves(graphics_state& g, const run::work_space& ws);
