@@ -5,6 +5,7 @@
 #include "app/picture_hooks.h"
 
 #include <array>
+#include <memory>
 #include <cstdint>
 
 #include "app/window_interface_hooks.h"
@@ -17,6 +18,7 @@
 #include "graphics/picture/physical_redraw.h"
 #include "merge/merge_state.h"
 #include "graphics/picture/window_text.h"
+#include "graphics/plots/xy_plots.h"
 #include "graphics/raster/render_lighting.h"
 #include "graphics/view/picture_centring.h"
 #include "graphics/view/view_commands.h"
@@ -109,6 +111,15 @@ graphics::view_picture_services view_services_of(commands::command_context& cc, 
   return s;
 }
 
+// The boundary planes of the run for the condition pictures.
+void wire_condition_tables(commands::command_context& cc, merge::merge_context& mc) {
+  mc.phase.condition_tables.boundary_plane = [&cc](int32_t p) -> const solver::boundary_plane* {
+    return p >= 1 && p <= solver::max_boundary_planes ? &cc.boundary_planes.planes[static_cast<std::size_t>(p - 1)]
+                                                      : nullptr;
+  };
+  mc.phase.condition_tables.plane_count = [&cc] { return cc.boundary_planes.highest; };
+}
+
 }  // namespace
 
 void install_picture_hooks(commands::command_context& cc, picture_layer& layer, ui::window_interface& wi) {
@@ -116,6 +127,12 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   g.make_window_kind_current = [&cc, &wi, &g](int32_t kind) {
     if (!ensure_window_interface(cc, wi) || ui::activate_window_kind(wi, kind) != 1) return false;
     g.current_picture_window = wi.pictures.current_picture_window;
+    // The curve window's plotting area, as its layout gives it.
+    const ui::curve_window_layout& curve_window = wi.curve_window;
+    if (kind == ui::curve_window_kind && curve_window.has_viewport) {
+      graphics::define_viewport(g, curve_window.viewport_x1, curve_window.viewport_x2, curve_window.viewport_y1,
+                                curve_window.viewport_y2, commands::curve_window_viewport, ui::curve_window_kind);
+    }
     return graphics::attach_current_window(g, kind);
   };
   // The display picture's raster store lives in part 1 of the merge-phase
@@ -136,7 +153,9 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   // (set_view_distances below), the view commands scale and restore them.
   h.draw_picture = [&cc, &g, &layer, &wi](merge::merge_context& mc, int32_t mode) {
     layer.last_merge.emplace(mc);
+    wire_condition_tables(cc, mc);
     graphics::picture_context pc{g, cc.run.io, cc.run.settings, eps_of(cc.presentation), mode};
+    if (cc.part) pc.joints = &cc.part->records.joints;
     if (mode == 6) {
       graphics::view_physical_picture(pc, mc, view_services_of(cc, wi), 0, cc.presentation.back_plane_switch);
       return;
@@ -194,6 +213,16 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   // An exposed physical window shows the merge phase's picture again: at its
   // old size with its kept texts, at a new size drawn anew.
   wi.redraw_picture_window = [&cc, &g, &layer, &wi](int32_t kind) {
+    // The curve window repeats its last plot; the picture files were
+    // written when the plot was drawn: a redraw writes none.
+    if (kind == ui::curve_window_kind) {
+      run::postscript_picture_state& family = cc.run.settings.postscript;
+      const run::postscript_picture_state kept_family = family;
+      family.family_name = run::no_postscript_family();
+      commands::redraw_curve_window(cc, cc.curve_window);
+      family = kept_family;
+      return;
+    }
     if (kind != graphics::physical_kind || !layer.last_merge || cc.run.io.phase_word != merge_phase_word) return;
     const graphics::window_pane before = g.physical_pane;
     if (!g.make_window_kind_current || !g.make_window_kind_current(kind)) return;
@@ -205,6 +234,7 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     const run::postscript_picture_state kept_family = family;
     family.family_name = run::no_postscript_family();
     graphics::picture_context pc{g, cc.run.io, cc.run.settings, eps_of(cc.presentation), mc.phase.display_mode_word};
+    if (cc.part) pc.joints = &cc.part->records.joints;
     graphics::redraw_exposed_physical_window(g, kept, [&] {
       graphics::redraw_physical_picture(pc, mc, cc.presentation.back_plane_switch, view_services_of(cc, wi));
     });
@@ -238,6 +268,31 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   curves.end_picture = [&cc, &g] {
     graphics::picture_context pc{g, cc.run.io, cc.run.settings, eps_of(cc.presentation)};
     graphics::end_picture(pc);
+  };
+  // The plot routines share one plot state (label cells, the last
+  // distribution asked for); each ends the picture it draws.
+  auto plots = std::make_shared<graphics::xy_plot_state>();
+  const auto plot = [&cc, &g, plots](run::run_context& rc, const auto& draw) {
+    graphics::picture_context pc{g, rc.io, rc.settings, eps_of(cc.presentation)};
+    const commands::curve_window_services& s = cc.curve_window.services;
+    graphics::xy_plot_call call{pc, rc.ws, *plots, s.plot_options ? s.plot_options() : nullptr};
+    draw(call);
+  };
+  curves.plot_load_curve = [&cc, plot](run::run_context& rc, run::ws_slot, run::ws_slot, int32_t n) {
+    plot(rc, [&](graphics::xy_plot_call& call) {
+      graphics::plot_load_curve(call, n, cc.model_data.counts.load_curve_count);
+    });
+  };
+  curves.plot_2d_curve_range = [plot](run::run_context& rc, int32_t first, int32_t last) {
+    plot(rc, [&](graphics::xy_plot_call& call) { graphics::plot_2d_curve_range(call, 0.0f, 0.0f, 0.0f, first, last); });
+  };
+  curves.plot_2d_curve_list = [plot](run::run_context& rc, std::span<const int32_t> list) {
+    plot(rc, [&](graphics::xy_plot_call& call) { graphics::plot_2d_curve_list(call, list); });
+  };
+  cc.definitions.services.plot_nodal_distribution = [&cc, plot](run::run_context& rc, int32_t n, int32_t m) {
+    plot(rc, [&](graphics::xy_plot_call& call) {
+      graphics::plot_node_distribution(call, n, m, cc.definitions.counts.nodal_distribution_count);
+    });
   };
   // slice writes the distances of the physical view.
   cc.presentation.set_view_distances = [&g](float eye_offset, float slice_distance) {

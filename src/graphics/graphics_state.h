@@ -229,10 +229,6 @@ struct graphics_state {
   // the layers above (app/ fills them).
   render_popup_state render_popup;
   render_popup_services popup_services;
-  // Draws the fitted curves and surface grid of the open point set into the
-  // draw picture of window 1 or 2. Unset (no point sets in this build):
-  // the picture has no fit.
-  std::function<void(graphics_state& g, int32_t window)> draw_point_set_fit;
   // The point-set panel's answers for the fit pictures; unset: the panel
   // counts as closed.
   point_set_fit_source point_set_fit;

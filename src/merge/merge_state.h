@@ -16,6 +16,7 @@
 #include "part/part_loop/block_part_setup.h"
 #include "merge/element_deletion/beam_record_access.h"
 #include "merge/conditions/condition_picture_words.h"
+#include "merge/conditions/condition_model_tables.h"
 #include "merge/labels/label_picture_words.h"
 #include "merge/loads/nodal_load_commands.h"
 #include "merge/picture_table/picture_parameters.h"
@@ -165,6 +166,8 @@ struct merge_phase_state {
   merge_picture_settings picture_settings;
   // What the condition pictures mark, and the scratch of the free-face search.
   condition_display_state conditions;
+  // The boundary planes the symmetry-plane and stone-wall pictures read.
+  condition_model_tables condition_tables;
   // The view commands' animation between saved views.
   merge_view_state views;
   // The options of the x-y plots and curve pictures (mazt, gset, nofr, fram).

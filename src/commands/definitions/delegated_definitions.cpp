@@ -265,6 +265,8 @@ handled_code nodal_distribution_plot_command(command_context& cc, delegated_defi
   }
   if (window.open_postscript_family_file) window.open_postscript_family_file();
   dd.counts.curve_picture_name = run::pad_right("dndd", run::keyword_length);
+  // The curve window redraws the plot of the last plot command.
+  cc.curve_window.picture.picture_command = dd.counts.curve_picture_name;
   if (dd.services.plot_nodal_distribution) {
     dd.services.plot_nodal_distribution(cc.run, n, m);
   } else if (window.end_picture) {

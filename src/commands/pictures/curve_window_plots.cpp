@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "commands/command_context.h"
+#include "commands/definitions/delegated_definition_state.h"
 #include "commands/definitions/model_data_state.h"
 #include "run/input/input_line.h"
 #include "run/input/keyword_reader.h"
@@ -99,6 +100,11 @@ bool plot_recorded_picture(command_context& cc, curve_window_state& cw) {
   } else if (run::keyword_is(command, "lvs")) {
     if (!s.plot_2d_curve_range) return false;
     s.plot_2d_curve_range(rc, p.plot_first, p.plot_last);
+  } else if (run::keyword_is(command, "dndd")) {
+    // The last definition and node count that dndd gave.
+    const delegated_definition_services& dd = cc.definitions.services;
+    if (!dd.plot_nodal_distribution) return false;
+    dd.plot_nodal_distribution(rc, 0, 0);
   } else if (run::keyword_is(command, "lvi")) {
     const auto count = static_cast<std::size_t>(std::clamp(p.plot_list_count, 0, max_plot_list_curves));
     if (!s.plot_2d_curve_list) return false;

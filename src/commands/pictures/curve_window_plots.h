@@ -16,6 +16,10 @@
 #include "run/command_io.h"
 #include "run/run_context.h"
 
+namespace hf::merge {
+struct curve_plot_options;  // merge/surface_display/plot_option_keywords.h
+}
+
 namespace hf::commands {
 
 inline constexpr int max_plot_list_curves = 50;
@@ -50,6 +54,9 @@ struct curve_window_services {
   // Warns at every inner node of curves first..last whose segment directions
   // differ by the limit angle (given as its cosine) or more.
   std::function<void(run::run_context&, int32_t first, int32_t last, float cos_limit)> check_polyline_angles;
+  // The frame switch and fixed window of the plots (gset, nofr, fram) of
+  // the run; unset or null: framed plots fitted to their data.
+  std::function<const merge::curve_plot_options*()> plot_options;
 };
 
 struct curve_window_state {

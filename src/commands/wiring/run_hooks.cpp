@@ -112,6 +112,9 @@ void wire_run_hooks(command_context& cc, merge::merge_session& session, merge::m
   hooks.expressions = &cc.expressions;
   session.faces().beams = merge::beam_file_reader(cc.run);
   hooks.pictures = cc.picture_hooks;
+  // The plots of the curve window read the plot options of this run's
+  // merge phase (gset, nofr, fram).
+  cc.curve_window.services.plot_options = [&phase] { return &phase.curve_plots; };
 
   merge::merge_information_services& services = session.display().services;
   services.read_output_format = [&cc](const std::string& keyword) {

@@ -108,4 +108,16 @@ hidden_line_drawing display_hidden_line_drawing(const stretch_pen& pen, const di
   return h;
 }
 
+void draw_hexagon_marker(const stretch_pen& pen, float x, float y, float size) {
+  if (!pen.clipped) return;
+  static constexpr std::array<std::array<float, 2>, 7> corners{
+      {{0, 1}, {-1, 0.5f}, {-1, -0.5f}, {0, -1}, {1, -0.5f}, {1, 0.5f}, {0, 1}}};
+  const float r = 0.01f * size;
+  for (std::size_t i = 0; i + 1 < corners.size(); ++i) {
+    pen.clipped(x + r * corners[i][0], y + r * corners[i][1], x + r * corners[i + 1][0], y + r * corners[i + 1][1]);
+  }
+}
+
+void draw_hexagon_marker(graphics_state& g, float x, float y, float size) { draw_hexagon_marker(picture_pen(g), x, y, size); }
+
 }  // namespace hf::graphics

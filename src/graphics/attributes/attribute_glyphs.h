@@ -17,6 +17,12 @@ void draw_octagon_marker(graphics_state& g, float x, float y, float scale);
 // Sides of a hexagon of size 0.01 scale around (x, y): all with selector
 // -1, otherwise side i (2 to 7) when i mod 2 equals the selector.
 void draw_hexagon_sides(graphics_state& g, float x, float y, float scale, int32_t selector);
+// The six sides of the hexagon marker around (x, y), r = 0.01 size:
+// corners (x, y + r), (x - r, y + 0.5r), (x - r, y - 0.5r), (x, y - r),
+// (x + r, y - 0.5r), (x + r, y + 0.5r), through the pen's clipped segments
+// (the picture's draw_clipped_segment for the graphics state).
+void draw_hexagon_marker(const stretch_pen& pen, float x, float y, float size);
+void draw_hexagon_marker(graphics_state& g, float x, float y, float size);
 // The first character of text beside (x, y), on the side away from the
 // direction (dx, dy) that points from the end back along what was drawn.
 void draw_centred_label(graphics_state& g, float x, float y, float dx, float dy, std::string_view text);

@@ -79,6 +79,14 @@ int32_t reserve_label_cells(int32_t col, int32_t row, label_cell_grid& grid, flo
                         [](int32_t, int32_t) { return true; });
 }
 
+int32_t reserve_label_cells_display(int32_t col, int32_t row, label_cell_grid& grid, float scale, int32_t h,
+                                    int32_t n) {
+  const auto t = static_cast<int32_t>(static_cast<float>(n) * scale);
+  if (col < 0 || row > last_cell || row - h - 3 < 0 || col + 2 + t > last_cell) return 1;
+  const int32_t c1 = std::min(col + static_cast<int32_t>(static_cast<float>(n) * scale + 1.0f) + 1, last_cell);
+  return take_rectangle(grid, std::max(row - h - 2, 0), row - 1, col + 1, c1, [](int32_t, int32_t) { return true; });
+}
+
 int32_t reserve_label_cells_at(std::span<const uint16_t> buffer, int32_t width, int32_t height, int32_t col,
                                int32_t row, label_cell_grid& grid, float scale, int32_t h, int32_t n,
                                int32_t eye_depth_limit) {

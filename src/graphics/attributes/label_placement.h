@@ -32,7 +32,13 @@ int32_t label_cell_row(float y);
 // a margin above and to the right) was free and is now taken, 1 when it
 // does not fit or touches a label (the grid is then unchanged).
 int32_t reserve_label_cells(int32_t col, int32_t row, label_cell_grid& grid, float scale, int32_t h, int32_t n);
-// The same, and no pixel under the label may hold more than eye_depth_limit
+// The display pictures' form: rows max(row - h - 2, 0) to row - 1, columns
+// col + 1 to min(col + int(n scale + 1) + 1, 511); refused (1, nothing
+// taken) when col < 0, row > 511, row - h - 3 < 0, col + 2 + int(n scale)
+// > 511 or a cell is taken.
+int32_t reserve_label_cells_display(int32_t col, int32_t row, label_cell_grid& grid, float scale, int32_t h,
+                                    int32_t n);
+// The same as reserve_label_cells, and no pixel under the label may hold more than eye_depth_limit
 // in buffer (width pixels a row): the caption boxes hold 32766. Pixels
 // outside the buffer hold nothing.
 int32_t reserve_label_cells_at(std::span<const uint16_t> buffer, int32_t width, int32_t height, int32_t col,

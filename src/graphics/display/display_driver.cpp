@@ -5,19 +5,27 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "graphics/attributes/display_item_pictures.h"
+#include "graphics/display/display_item_dispatch.h"
+#include "graphics/display/display_surface_passes.h"
+#include "graphics/display/exploded_display_passes.h"
 #include "graphics/display/hidden_annotations.h"
 #include "graphics/hidden/element_edges.h"
 #include "graphics/hidden/face_depth_passes.h"
 #include "graphics/hidden/face_visible_passes.h"
+#include "graphics/hidden/index_direction_picture.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/picture_decorations.h"
 #include "graphics/picture/window_labels.h"
+#include "graphics/raster/exploded_elements_view.h"
 #include "graphics/raster/segment_walk.h"
 #include "graphics/view/depth_ranges.h"
 #include "graphics/view/reference_grid.h"
+#include "merge/commands/display_state.h"
 #include "merge/merge_state.h"
 #include "run/messages/messages.h"
 
@@ -44,6 +52,10 @@ const caption_row caption_rows[] = {
 
 bool reduced_index_item(int32_t item) { return item == 28 || item == 29 || item == 31; }
 
+// The point records of slots 116 and 117 (8 words a record) that the node
+// number and point mass pictures label.
+constexpr int32_t node_record_words = 8;
+
 std::string_view caption_of(int32_t item) {
   if (item == 0) return "Hexforge display";
   if (item == item_exploded) return "Hexforge exploded display";
@@ -52,6 +64,18 @@ std::string_view caption_of(int32_t item) {
 }
 
 }  // namespace display_driver_detail
+
+std::vector<int32_t> mapped_face_items(const mesh_line_tables& t, std::span<const int32_t> items, int32_t count) {
+  const int64_t n = std::min<int64_t>(std::max(count, 0), static_cast<int64_t>(items.size() / 4));
+  std::vector<int32_t> out(static_cast<std::size_t>(4 * n), 0);
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const int32_t node = items[k];
+    if (node >= 1 && static_cast<std::size_t>(node) <= t.node_map.size()) {
+      out[k] = t.node_map[static_cast<std::size_t>(node - 1)];
+    }
+  }
+  return out;
+}
 
 int64_t display_store_words(int64_t pixel_count) { return 3 * (pixel_count / 32) + pixel_count / 2 + 5; }
 
@@ -112,8 +136,10 @@ void display_physical_picture(picture_context& pc, merge::merge_context& mc, int
   using namespace display_driver_detail;
   graphics_state& g = pc.g;
   run::run_context& rc = mc.rc;
-  const auto [x, y, z, merged] = merged_node_columns_of(rc);
-  build_reference_grid(g.view, g.matrix, g.picture, x, y, z, merged);
+  {
+    const auto [x, y, z, merged] = merged_node_columns_of(rc);
+    build_reference_grid(g.view, g.matrix, g.picture, x, y, z, merged);
+  }
 
   if (select_viewport(g, 1) == 0) {
     run::write_message(rc.io, " error - cannot open physical window for graphics");
@@ -127,21 +153,8 @@ void display_physical_picture(picture_context& pc, merge::merge_context& mc, int
   const bool legend = options.grid_flag > 0;
   const int32_t title_length = std::clamp(options.display_title_length, 0, 80);
 
-  mesh_line_tables t = mesh_tables_of(mc, merged);
-  t.u = g.picture.u;
-  t.v = g.picture.v;
-  t.w = g.picture.w;
-  t.front_clip_depth = g.picture.front_clip_depth;
-
-  // The depth range of the faces that meet the picture window.
-  depth_range range;
-  const screen_window window;
-  depth_range_shell_faces(t, window, range);
-  if (t.quadratic_2d > 0) depth_range_quadratic_faces(t, window, range);
-  const raster_depth_scaling scaling = scale_depth_range(range.minimum, range.maximum, t.front_clip_depth);
-
-  // The raster store of the window, grown to the current raster before any
-  // pass writes to it.
+  // The raster store of the window, grown to the current raster. Growing it
+  // may move the work-space arrays, so every view of them is taken after.
   const int32_t width = rc.raster.width, height = rc.raster.height;
   const int64_t pixels = std::max(int64_t{width} * height, least_store_pixels);
   const int64_t words = display_store_words(pixels);
@@ -151,6 +164,56 @@ void display_physical_picture(picture_context& pc, merge::merge_context& mc, int
     g.own_raster_store.assign(static_cast<std::size_t>(words), 0);
     store = g.own_raster_store;
   }
+
+  const merged_node_columns columns = merged_node_columns_of(rc);
+  mesh_line_tables t = mesh_tables_of(mc, columns.merged);
+  t.u = g.picture.u;
+  t.v = g.picture.v;
+  t.w = g.picture.w;
+  t.front_clip_depth = g.picture.front_clip_depth;
+
+  // The depth range of the faces that meet the picture window.
+  depth_range range;
+  const screen_window window;
+  const std::span<const int32_t> face_items = rc.ws.array(run::ws_slot::picture_items);
+  const int32_t face_item_count = mc.phase.labels.interface_item_count;
+  // The exploded model moves each record by its part's and material's
+  // offsets and leaves out the 4-node face records.
+  const bool exploded = item == item_exploded;
+  const first_node_coordinates moved =
+      exploded ? merged_order_coordinates(columns.x, columns.y, columns.z, columns.merged, columns.x.size())
+               : first_node_coordinates{};
+  const exploded_tables e{moved.x, moved.y, moved.z, mc.phase.picture.explode_scale,
+                          rc.ws.array(run::ws_slot::part_values), rc.ws.array(run::ws_slot::material_properties),
+                          &g.view, &g.matrix};
+  std::optional<exploded_display_mesh> exploded_mesh;
+  if (exploded) {
+    exploded_mesh.emplace(t, e);
+    depth_range_shell_faces_proj(t, e, window, range);
+    if (t.quadratic_2d > 0) depth_range_quadratic_faces_exploded(t, e, window, range);
+  } else {
+    depth_range_shell_faces(t, window, range);
+    if (t.quadratic_2d > 0) depth_range_quadratic_faces(t, window, range);
+  }
+  if (!exploded && face_item_count > 0) {
+    const std::vector<int32_t> mapped = mapped_face_items(t, face_items, face_item_count);
+    depth_range_quads(t.u, t.v, t.w, mapped, static_cast<int32_t>(mapped.size() / 4), window, range);
+  }
+  if (legend) {
+    const auto values = static_cast<std::size_t>(
+        std::clamp(16 * g.picture.grid.tick_group_count + 8, 0, static_cast<int32_t>(g.picture.grid.z.size())));
+    depth_range_of_values(std::span<const float>(g.picture.grid.z.data(), values), range);
+  }
+  const auto& surface_count = mc.display.services.surface_count;
+  const display_shown_items shown = read_display_shown_items(g, rc.ws, surface_count ? surface_count() : 0);
+  depth_range_shown_items(shown, window, range);
+  if (item == 23 || item == 59) {
+    const std::span<const int32_t> records = rc.ws.array(run::ws_slot::new_point_masses);
+    depth_range_node_records(t.u, t.v, t.w, t.node_map, records,
+                             static_cast<int32_t>(records.size() / node_record_words), window, range);
+  }
+  const raster_depth_scaling scaling = scale_depth_range(range.minimum, range.maximum, t.front_clip_depth);
+
   display_raster d = display_raster_over(store, pixels, width, height);
   const bool raster_ready = raster_buffers_fit(d);
   if (raster_ready) {
@@ -161,14 +224,49 @@ void display_physical_picture(picture_context& pc, merge::merge_context& mc, int
 
   const bool model_passes = raster_ready && !reduced_index_item(item);
   if (model_passes) {
-    fill_face_depth(t, d, scaling, backplane_switch);
-    if (t.quadratic_2d > 0) fill_quadratic_depth(t, d, scaling);
+    if (exploded_mesh) {
+      fill_exploded_face_depth(*exploded_mesh, d, scaling, backplane_switch);
+      if (t.quadratic_2d > 0) fill_exploded_quadratic_depth(*exploded_mesh, d, scaling);
+    } else {
+      fill_face_depth(t, d, scaling, backplane_switch);
+      if (t.quadratic_2d > 0) fill_quadratic_depth(t, d, scaling);
+    }
+    fill_shown_items_depth(shown, d, scaling);
   }
 
   pc.display_mode = 4;
   open_postscript_family_file(pc);
   const int32_t edge_colour = rc.settings.get_graphics_parameter(1);
   set_pen_colour(g, edge_colour);
+  if (raster_ready && reduced_index_item(item)) {
+    // The index-direction picture: faces into the raster, edges coloured by
+    // their index direction, the node index labels with ijk1 and ijk2.
+    const std::array<int32_t, 3>& flags = mc.phase.labels.label_index_flags;
+    index_direction_input in;
+    in.faces = t.faces;
+    in.faces_3d = t.n3d;
+    in.faces_2d = t.n3d + t.n2d;
+    in.entries = std::min(t.n3d + t.n2d + t.n1d, static_cast<int32_t>(t.faces.size() / index_face_record_words));
+    in.material_headers = t.material_headers;
+    in.nodes = {t.u, t.v, t.w, t.node_map, t.part_ranges, rc.ws.array(run::ws_slot::part_node_records),
+                scaling.depth_offset, scaling.depth_scale, scaling.depth_limit};
+    in.with_part = flags[0];
+    in.outline = flags[1];
+    in.labels = flags[2];
+    in.two_sided_faces = backplane_switch;
+    in.token_scale = mc.phase.picture.token_scale_factor;
+    index_direction_pen pen;
+    pen.lines = picture_pen(g);
+    pen.text.character_size = [&g](float& cw, float& ch) {
+      cw = g.text.char_width;
+      ch = g.text.char_height;
+    };
+    pen.text.colour = [&g](int32_t c) { set_pen_colour(g, c); };
+    pen.text.text = [&g](float tx, float ty, std::string_view text) { draw_text_at(g, tx, ty, text, 0); };
+    label_cell_grid label_grid;
+    std::vector<uint32_t> outline(d.mask.size(), 0);
+    draw_index_direction_picture(in, d, label_grid, outline, pen);
+  }
   if (model_passes) {
     // The triad's corner is reserved before the edges, which keeps them out.
     if (options.triad_flag == 1) {
@@ -176,11 +274,21 @@ void display_physical_picture(picture_context& pc, merge::merge_context& mc, int
       set_pen_colour(g, edge_colour);
     }
     const display_edge_pen pen{picture_pen(g), [&g](int32_t c) { set_pen_colour(g, c); }};
-    draw_face_edges_hidden(pen, t, {}, 0, d, scaling, backplane_switch);
-    if (t.quadratic_2d > 0) {
-      set_pen_colour(g, edge_colour);
-      draw_quadratic_edges_hidden(pen.pen, t, d, scaling);
+    if (exploded_mesh) {
+      draw_exploded_face_edges_hidden(pen, *exploded_mesh, d, scaling, backplane_switch);
+      if (t.quadratic_2d > 0) {
+        set_pen_colour(g, edge_colour);
+        draw_exploded_quadratic_edges_hidden(pen.pen, *exploded_mesh, d, scaling);
+      }
+    } else {
+      draw_face_edges_hidden(pen, t, face_items, std::max(face_item_count, 0), d, scaling, backplane_switch);
+      if (t.quadratic_2d > 0) {
+        set_pen_colour(g, edge_colour);
+        draw_quadratic_edges_hidden(pen.pen, t, d, scaling);
+      }
     }
+    draw_shown_items_hidden(shown, pen, d, scaling, rc.settings.get_graphics_parameter(3),
+                            mc.phase.picture_settings.surface_interiors_flag);
   }
 
   set_pen_colour(g, rc.settings.get_graphics_parameter(2));
@@ -201,6 +309,24 @@ void display_physical_picture(picture_context& pc, merge::merge_context& mc, int
     }
     const std::string_view caption = caption_of(item);
     if (!caption.empty()) draw_text_at(g, 0.01f, 1.0f - 2.0f * ch, caption, 0);
+  }
+  // Every item besides the model pictures draws its own picture and caption.
+  if (caption_of(item).empty()) {
+    const merge::label_picture_words& labels = mc.phase.labels;
+    display_item_words words;
+    words.item = item;
+    words.marked_element = labels.picture_item_count;
+    words.located_node = labels.located_node_number;
+    words.located_2d = labels.located_2d_element_number;
+    words.located_1d = labels.located_1d_element_number;
+    words.marked_model_points = labels.element_node_coordinates;
+    words.print_block_words = mc.phase.conditions.words.boundary_kind_counts;
+    const display_item_hook pictures = [&g, &pc](display_item_operation operation, const display_item_call& call) {
+      display_item_call with_joints = call;
+      with_joints.joints = pc.joints;
+      draw_display_item_picture(g, operation, with_joints);
+    };
+    dispatch_display_item(pictures, words, g.view, g.matrix, raster_ready ? &d : nullptr, &scaling, &mc);
   }
   set_pen_colour(g, rc.settings.get_graphics_parameter(3));
   draw_picture_annotations(g);

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "graphics/graphics_state.h"
 #include "graphics/hidden/raster_buffers.h"
+#include "graphics/picture/draw_driver.h"
 #include "graphics/picture/picture_frame.h"
 #include "merge/merge_context.h"
 
@@ -35,5 +37,11 @@ void reserve_display_bands(display_raster& d, bool captions, int32_t title_lengt
 // Draws the display picture of the merged model in the physical window and
 // into the next file of the PostScript family when one is set.
 void display_physical_picture(picture_context& pc, merge::merge_context& mc, int32_t backplane_switch);
+
+// The 4-node face records of the picture items with their corners taken
+// through the node map to positions of the projected arrays (0 for a corner
+// outside the map, which leaves the record out).
+[[nodiscard]] std::vector<int32_t> mapped_face_items(const mesh_line_tables& t, std::span<const int32_t> items,
+                                                     int32_t count);
 
 }  // namespace hf::graphics

@@ -1,6 +1,7 @@
 // Reference grid and node projection of the part pictures.
 #include "graphics/display/part_reference_grid.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -142,6 +143,91 @@ void build_part_reference_grid(const physical_view_state& view, physical_view_ma
     u[k] = s.u - (shift ? view.screen_shift[0] : 0.0f);
     v[k] = s.v - (shift ? view.screen_shift[1] : 0.0f);
     w[k] = s.depth;
+  });
+}
+
+}  // namespace hf::graphics
+
+namespace hf::graphics {
+namespace part_reference_grid_2d_detail {
+
+// The flat-axis test and margin of the model's reference box.
+float box_margin(float low, float high, float margin, float axis_scale) {
+  const bool flat = !(std::fabs(high - low) > 1e-6f * (std::fabs(low) + std::fabs(high)));
+  return flat ? 0.0f : margin / axis_scale;
+}
+
+}  // namespace part_reference_grid_2d_detail
+
+void build_part_reference_grid_2d(const physical_view_state& view, physical_view_matrix& matrix,
+                                  prepared_picture& picture, const part_grid_nodes& nodes, std::span<float> v,
+                                  std::span<float> u) {
+  namespace d = part_reference_grid_2d_detail;
+  reference_grid_table& g = picture.grid;
+  const std::array<float, 2> low{view.model_extent[0], view.model_extent[1]};
+  const std::array<float, 2> high{view.model_extent[3], view.model_extent[4]};
+  choose_grid_tick_spacing_2d(low, high, g);
+
+  const float range = std::max(high[0] - low[0], high[1] - low[1]);
+  const float margin = 0.004f * range >= 0.02f ? 0.02f : 0.004f * range;
+  std::array<float, 2> lo{}, hi{}, half{};
+  for (std::size_t a = 0; a < 2; ++a) {
+    const float o = d::box_margin(low[a], high[a], margin, view.axis_scales[a]);
+    lo[a] = low[a] - o;
+    hi[a] = high[a] + o;
+    half[a] = 0.01f / (view.axis_scales[a] * view.model_to_view_scale * view.zoom_factor);
+  }
+  std::size_t n = 0;
+  const auto put = [&](float px, float py) {
+    if (n >= g.x.size()) return;
+    g.x[n] = px;
+    g.y[n] = py;
+    ++n;
+  };
+  put(hi[0], lo[1]);
+  put(hi[0], hi[1]);
+  put(lo[0], hi[1]);
+  put(lo[0], lo[1]);
+  g.tick_group_count = 0;
+  const float unit = std::pow(10.0f, g.tick_exponent);
+  for (std::size_t a = 0; a < 2; ++a) {
+    const std::size_t b = 1 - a;  // the axis the strokes run along
+    const int32_t count = std::clamp(g.tick_counts[a], 0, max_ticks_per_axis);
+    for (int32_t k = 0; k < count; ++k) {
+      const float t = static_cast<float>(g.tick_values[a][static_cast<std::size_t>(k)]) * unit;
+      std::array<float, 2> p{};
+      p[a] = t;
+      for (const bool high_face : {false, true}) {
+        p[b] = high_face ? hi[b] + half[b] : lo[b] - half[b];
+        put(p[0], p[1]);
+        p[b] = high_face ? hi[b] - half[b] : lo[b] + half[b];
+        put(p[0], p[1]);
+      }
+      ++g.tick_group_count;
+    }
+  }
+
+  // The plan mapping: no rotation, perspective or depth.
+  matrix.transformed_centre[0] = view.axis_scales[0] * view.model_to_view_scale * view.rotation_centre[0];
+  matrix.transformed_centre[1] = view.axis_scales[1] * view.model_to_view_scale * view.rotation_centre[1];
+  for (std::size_t k = 0; k < n; ++k) {
+    const screen_point s = project_point_2d_to_screen(view, matrix, g.x[k], g.y[k], view.zoom_factor);
+    g.x[k] = s.u;
+    g.y[k] = s.v;
+  }
+  visit_shown_part_nodes(nodes, true, [&](int64_t node) {
+    if (node < 1 || node > static_cast<int64_t>(u.size()) || node > static_cast<int64_t>(v.size())) return;
+    const auto i = static_cast<std::size_t>(node - 1);
+    const auto at = [&](std::span<const float> c) { return i < c.size() ? c[i] : 0.0f; };
+    float x = at(nodes.x), y = at(nodes.y);
+    if (nodes.coordinate_kind == 2) {
+      const float r = x, theta = y * nodes.degrees_to_radians;
+      x = r * std::cos(theta);
+      y = r * std::sin(theta);
+    }
+    const screen_point s = project_point_2d_to_screen(view, matrix, x, y, view.zoom_factor);
+    u[i] = s.u;
+    v[i] = s.v;
   });
 }
 

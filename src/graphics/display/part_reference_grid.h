@@ -44,4 +44,14 @@ void build_part_reference_grid(const physical_view_state& view, physical_view_ma
                                prepared_picture& picture, const part_grid_nodes& nodes, std::span<float> v,
                                std::span<float> u, std::span<float> w);
 
+// The plan view of a two-dimensional part (Nk = 1): the rectangle and ticks
+// of the x, y extent of view.model_extent (4 corners, then 4 entries a tick),
+// the plan mapping u = (scale_x model_to_view_scale x - centre_x) zoom + 0.5
+// (v likewise) of the rectangle and of every shown node into entry n - 1 of
+// v and u. Kind 2 coordinates are polar (r, theta in degrees); the z
+// coordinates, the depth words and the screen shift are not used.
+void build_part_reference_grid_2d(const physical_view_state& view, physical_view_matrix& matrix,
+                                  prepared_picture& picture, const part_grid_nodes& nodes, std::span<float> v,
+                                  std::span<float> u);
+
 }  // namespace hf::graphics

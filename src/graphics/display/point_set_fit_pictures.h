@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "graphics/display/point_set_fit_records.h"
 #include "graphics/graphics_state.h"
@@ -14,6 +15,7 @@
 #include "graphics/raster/render_lighting.h"
 #include "graphics/raster/view_raster.h"
 #include "graphics/raster/view_raster_mapping.h"
+#include "graphics/view/polyline_buffer.h"
 #include "run/work_space/work_space.h"
 
 namespace hf::graphics {
@@ -37,6 +39,22 @@ struct point_set_fit_scene {
 // (colour entry 5) through the polyline buffer of the physical pane.
 void draw_point_set_fit(graphics_state& g, const point_set_fit_scene& f);
 
+// Where the line pictures go: the physical pane, the polyline buffer and
+// the pen (palette index).
+struct point_set_fit_line_target {
+  window_pane pane;
+  polyline_buffer& buffer;
+  std::function<void(int32_t colour)> colour;
+};
+
+// The line pictures into a target: draw_point_set_fit without the window.
+void draw_point_set_fit_lines(const point_set_fit_scene& f, point_set_fit_line_target& t);
+
+// The grid's lines, row polylines j = 1 .. N2 then column polylines i = 1 ..
+// N1, mapped onto the pane.
+void draw_surface_grid_lines(const point_set_fit_scene& f, const fitted_surface_grid& grid,
+                             point_set_fit_line_target& t);
+
 // Display picture, depth-fill stage: the grid cells into the mask and the
 // depth buffer.
 void fill_point_set_fit_depth(const point_set_fit_scene& f, display_raster& d, const raster_depth_scaling& s);
@@ -50,5 +68,10 @@ void draw_point_set_fit_hidden(const point_set_fit_scene& f, const display_edge_
 // curves into the image.
 void render_point_set_fit_view(const point_set_fit_scene& f, render_state& rs, const view_raster& v,
                                const view_raster_mapping& m);
+
+// The grid's cells, two projected rows at a time: each cell not wholly
+// outside the image is lit and filled in grey 102 with two-sided lighting.
+void render_surface_grid_view(const point_set_fit_scene& f, const fitted_surface_grid& grid, render_state& rs,
+                              const view_raster& v, const view_raster_mapping& m);
 
 }  // namespace hf::graphics

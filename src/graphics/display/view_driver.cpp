@@ -1,6 +1,6 @@
-// View driver: depth range, reserved bands, the element faces through the
-// renderer the Grid Lines switch chooses, the overlay of the picture item,
-// then the image kept in the window's record, shown and written.
+// View driver: depth range, reserved bands, the model, surfaces, curves,
+// triad and grid rendered, the overlay of the picture item, then the image
+// kept in the window's record, shown and written, and its texts.
 #include "graphics/display/view_driver.h"
 
 #include <algorithm>
@@ -8,25 +8,42 @@
 #include <string>
 #include <vector>
 
+#include "graphics/display/point_set_fit_depth.h"
+#include "graphics/display/point_set_fit_pictures.h"
+#include "graphics/display/display_driver.h"
 #include "graphics/display/raster_rectangles.h"
+#include "graphics/display/view_surface_passes.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/picture_decorations.h"
 #include "graphics/picture/window_labels.h"
 #include "graphics/picture/window_text.h"
+#include "graphics/raster/axis_triad_view.h"
 #include "graphics/raster/element_faces_view.h"
+#include "graphics/raster/exploded_elements_view.h"
+#include "graphics/raster/quadratic_faces_view.h"
 #include "graphics/raster/raster_postscript.h"
+#include "graphics/raster/scale_labels_view.h"
 #include "graphics/raster/view_overlay_table.h"
 #include "graphics/raster/view_overlays.h"
+#include "graphics/raster/view_raster.h"
+#include "graphics/view/depth_ranges.h"
 #include "graphics/view/reference_grid.h"
+#include "merge/commands/display_state.h"
 #include "merge/merge_state.h"
 #include "platform/draw/image_buffer.h"
 #include "run/messages/messages.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::graphics {
 namespace view_driver_detail {
 
 constexpr float undefined_depth = 3.16e18f;
 constexpr int32_t item_exploded = 36;
+// The fewest rows a worker renders.
+constexpr int32_t view_band_rows = 32;
+constexpr int32_t item_joints = 12;
+constexpr int32_t item_velocities = 54;
+constexpr int32_t item_free_faces = 66;
 // Without a window to fit, the headless image has the physical pane's size
 // (or this one when the pane has none).
 constexpr int32_t headless_width = 640, headless_height = 480;
@@ -36,11 +53,20 @@ struct image_format {
   float x_extent = 0, y_extent = 0;
 };
 
-image_format headless_format(const graphics_state& g) {
+image_format headless_format(const graphics_state& g, int32_t image_mode) {
   image_format f;
   f.width = g.physical_pane.width() >= 1 ? static_cast<int32_t>(g.physical_pane.width()) : headless_width;
   f.height = g.physical_pane.height() >= 1 ? static_cast<int32_t>(g.physical_pane.height()) : headless_height;
-  f.words = f.width * f.height;
+  // A picture for the raster file has the size set for it, so that the
+  // file writer finds the image it describes.
+  if (image_mode != 0) {
+    int32_t w = -1, h = -1;
+    platform::draw::set_image_size(w, h);
+    if (w >= 1 && h >= 1) f.width = w, f.height = h;
+    f.bits = image_mode == 1 ? 8 : 32;
+  }
+  if (f.bits == 8) f.width = (f.width + 3) / 4 * 4;
+  f.words = f.width * f.height * f.bits / 32;
   f.x_extent = static_cast<float>(f.width - 1);
   f.y_extent = static_cast<float>(f.height - 1);
   return f;
@@ -152,6 +178,17 @@ void clear_band(const view_raster& v, const band& b, int32_t image_mode) {
   }
 }
 
+// Every record of the shell file, 17 words each; what a failed read left
+// out is not drawn.
+std::vector<int32_t> read_shell_records(run::run_context& rc) {
+  std::vector<int32_t> words;
+  run::record_file<run::shell_record>& file = rc.scratch.shells;
+  file.rewind();
+  run::shell_record record{};
+  while (!file.at_end() && file.read_next(record) == 0) words.insert(words.end(), record.begin(), record.end());
+  return words;
+}
+
 }  // namespace view_driver_detail
 
 void mark_label_grid_box(label_cell_grid& grid, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
@@ -201,9 +238,12 @@ void view_physical_picture(picture_context& pc, merge::merge_context& mc, const 
   // The image: the platform's when it can fit one to a window, else a
   // headless one of the pane's size.
   const bool has_platform_image = platform::draw::setup_image() != 0;
-  const image_format f = has_platform_image ? platform_format() : headless_format(g);
+  const image_format f = has_platform_image ? platform_format() : headless_format(g, image_mode);
   if (f.words <= 0 || f.width <= 0 || f.height <= 0) return;
   init_render_state(g.render, 1);
+  // The pixel lanes of the image format: every packed pixel is masked by
+  // them, so without them each lit pixel would be written as 0.
+  setup_pixel_masks(g.render.image);
   const int64_t record_words = view_record_words(f.words, f.bits);
   std::span<int32_t> record = services.window_record ? services.window_record(record_words) : std::span<int32_t>{};
   std::vector<int32_t> image(static_cast<std::size_t>(f.words), 0);
@@ -213,14 +253,60 @@ void view_physical_picture(picture_context& pc, merge::merge_context& mc, const 
   clear_window_text_store(g);
 
   const float cw = g.text.char_width, ch = g.text.char_height;
-  // Depth range over the projected nodes of the picture window.
-  float lowest = undefined_depth, highest = -undefined_depth;
-  for (std::size_t k = 0; k < g.picture.u.size() && k < g.picture.v.size() && k < g.picture.w.size(); ++k) {
-    const float u = g.picture.u[k], v = g.picture.v[k], w = g.picture.w[k];
-    if (u < 0.0f || u > 1.0f || v < 0.0f || v > 1.0f || w >= far_depth) continue;
-    lowest = std::min(lowest, w);
-    highest = std::max(highest, w);
+  const int32_t item = mc.phase.picture.merge_picture_code;
+  const bool software = software_graphics_flag(g.render, -1) == 1;
+  const run::picture_options& o = rc.pictures;
+  const int32_t constraint_direction = mc.phase.conditions.words.condition_direction;
+
+  // What is drawn, read once: the merged records, the exploded offsets,
+  // the shown surfaces and curves and the point-set fit.
+  mesh_line_tables t = mesh_tables_of(mc, merged);
+  t.u = g.picture.u;
+  t.v = g.picture.v;
+  t.w = g.picture.w;
+  t.front_clip_depth = g.picture.front_clip_depth;
+  const first_node_coordinates mo = merged_order_coordinates(x, y, z, merged, g.picture.u.size());
+  const exploded_tables e{mo.x, mo.y, mo.z, mc.phase.picture.explode_scale,
+                          rc.ws.array(run::ws_slot::part_values), rc.ws.array(run::ws_slot::material_properties),
+                          &g.view, &g.matrix};
+  const auto& surface_count_of = mc.display.services.surface_count;
+  const int32_t surface_count = surface_count_of ? surface_count_of() : 0;
+  const view_scene scene = read_view_scene(g, rc.ws, surface_count);
+  const point_set_fit_scene fit = point_set_fit_scene_of(g, rc.ws);
+  const bool bricks = t.quadratic_2d > 0;
+  // The free faces of item 66: four merged node numbers a face.
+  const std::span<const int32_t> free_face_items = rc.ws.array(run::ws_slot::picture_items);
+  const int32_t free_face_count = std::clamp<int32_t>(
+      mc.phase.labels.free_face_count, 0, static_cast<int32_t>(free_face_items.size() / free_face_words));
+  const std::span<const int32_t> free_faces =
+      free_face_items.first(static_cast<std::size_t>(free_face_count) * free_face_words);
+  // The 4-node face records the element selection and the interface
+  // pictures leave in the same slot (node numbers), drawn red.
+  const std::span<const int32_t> interface_items = free_face_items;
+  const int32_t interface_count = item == item_exploded ? 0 : std::max(mc.phase.labels.interface_item_count, 0);
+
+  // Depth range over everything drawn inside the picture window.
+  const screen_window picture_window{};
+  depth_range range;
+  range.minimum = undefined_depth;
+  range.maximum = -undefined_depth;
+  if (item == item_exploded) {
+    depth_range_shell_faces_proj(t, e, picture_window, range);
+    if (bricks) depth_range_quadratic_faces_exploded(t, e, picture_window, range);
+  } else {
+    depth_range_shell_faces(t, picture_window, range);
+    if (bricks) depth_range_quadratic_faces(t, picture_window, range);
+    if (item == item_free_faces) depth_range_quads(t.u, t.v, t.w, free_faces, free_face_count, picture_window, range);
+    if (interface_count > 0) {
+      const std::vector<int32_t> mapped = mapped_face_items(t, interface_items, interface_count);
+      depth_range_quads(t.u, t.v, t.w, mapped, static_cast<int32_t>(mapped.size() / 4), picture_window, range);
+    }
   }
+  if (o.grid_flag > 0) depth_range_reference_grid(g.picture.grid, range);
+  depth_range_view_scene(scene, picture_window, range);
+  if (fit.source != nullptr && fit.view != nullptr && fit.matrix != nullptr)
+    depth_range_point_set_fit(fit.sets, *fit.source, *fit.view, *fit.matrix, fit.tolerance, range);
+  float lowest = range.minimum, highest = range.maximum;
   float scale = 32599.006f;
   const float r = highest - lowest;
   if (r > 3.16e-18f) {
@@ -247,49 +333,131 @@ void view_physical_picture(picture_context& pc, merge::merge_context& mc, const 
   const int32_t orientation = f.x_extent * f.y_extent > 0.0f ? 1 : -1;
   g.render.lighting.orientation_sign = static_cast<float>(orientation);
 
-  const int32_t item = mc.phase.picture.merge_picture_code;
-  const bool software = software_graphics_flag(g.render, -1) == 1;
-  const run::picture_options& o = rc.pictures;
   const std::vector<band> bands = reserved_bands(o, cw, ch, caption_length(item, software));
   for (const band& b : bands) clear_band(v, b, image_mode);
 
-  mesh_line_tables t = mesh_tables_of(mc, merged);
-  t.u = g.picture.u;
-  t.v = g.picture.v;
-  t.w = g.picture.w;
-  t.front_clip_depth = g.picture.front_clip_depth;
+  // The model faces, then the bricks, each through the renderer the
+  // switch chooses.
   element_face_inputs in;
   in.rows = rows;
   in.columns = columns;
   in.depths = depths;
   in.orientation_sign = orientation;
   in.backplane_flag = backplane_switch;
-  if (software) {
-    view_element_faces(g.render, v, t, in);
-  } else {
-    view_element_faces_smooth(g.render, v, t, in);
+  in.interface_quads = interface_items;
+  in.interface_count = interface_count;
+  in.part_colours = mc.phase.picture_settings.part_colours;
+  // The scene, rendered in bands of rows, one a worker: each band walks
+  // every item in order with its own copy of the render state and writes
+  // only its rows, so the image does not depend on the number of workers.
+  const view_surface_context surfaces{&rc.ws, surface_count, image_mode, &g.view};
+  const auto render_scene = [&](render_state& rs, const view_raster& band) {
+    if (item == item_exploded) {
+      if (software) view_exploded_elements(rs, band, t, in, e, m);
+      else view_exploded_elements_smooth(rs, band, t, in, e, m);
+    } else if (software) {
+      view_element_faces(rs, band, t, in);
+    } else {
+      view_element_faces_smooth(rs, band, t, in);
+    }
+    if (bricks) {
+      if (item == item_exploded) {
+        if (software) view_exploded_quadratic_faces(rs, band, t, in, e, m);
+        else fill_exploded_quadratic_faces(rs, band, t, in, e, m);
+      } else if (software) {
+        view_quadratic_faces(rs, band, t, in);
+      } else {
+        view_quadratic_faces_smooth(rs, band, t, in);
+      }
+    }
+    render_point_set_fit_view(fit, rs, band, m);
+    render_view_surfaces(rs, band, m, scene.surfaces, mc.phase.picture_settings.surface_interiors_flag, surfaces);
+    render_view_curves(rs, band, m, scene.curves);
+  };
+  render_state first_band_state = g.render;
+  run::for_each_row_chunk(rc.thread_count, f.height, view_band_rows, [&](int32_t first, int32_t last) {
+    render_state rs = g.render;
+    view_raster band = v;
+    band.first_row = first;
+    band.end_row = last;
+    render_scene(rs, band);
+    if (first == 0) first_band_state = rs;
+  });
+  g.render = first_band_state;
+  if (o.triad_flag == 1) view_axis_triad(g.view.view_rotation, v, g.render.image, m, cw, ch);
+  int32_t nearest_corner = 0;
+  if (o.grid_flag > 0) {
+    const std::vector<overlay_point> grid_points = reference_grid_raster_points(g.picture.grid, m);
+    view_reference_grid(g.render.image, v, grid_points, g.picture.grid.tick_group_count, nearest_corner);
   }
 
   label_cell_grid labels;
   mark_bands(labels, bands);
-  if (software && item != 0 && item != item_exploded) {
-    view_overlay_inputs ov;
-    ov.render = &g.render;
-    ov.raster = v;
-    ov.labels = &labels;
-    ov.io = &rc.io;
-    const projected_nodes pn{rows, columns, depths, merged};
-    ov.velocities.nodes = pn;
-    ov.velocities.x = x;
-    ov.velocities.y = y;
-    ov.velocities.z = z;
-    ov.velocities.view = &g.view;
-    ov.velocities.matrix = &g.matrix;
-    ov.velocities.mapping = m;
-    ov.shells.nodes = pn;
-    ov.free_face_nodes = pn;
-    draw_view_overlay(item, ov, view_overlay_hooks{});
-  }
+  // The item picture, with the number overlays labelling through the
+  // window's label store.
+  view_label_frame frame{&g, &g.render.image, v, m, label_metrics_for_window(f.width, f.height),
+                         g.picture.front_clip_depth, 1.0f};
+  const view_model_tables model = view_model_tables_of(t, rows, columns, depths, merged);
+  const projected_nodes pn{rows, columns, depths, merged};
+  view_overlay_inputs ov;
+  ov.render = &g.render;
+  ov.raster = v;
+  ov.labels = &labels;
+  ov.io = &rc.io;
+  // The constraint codes of the node table and the marks of the shown nodes.
+  const merge::node_table_view node_table = merge::global_node_table(rc);
+  const std::span<const int32_t> shown_nodes = rc.ws.array(run::ws_slot::node_display_bits);
+  const float token_scale = mc.phase.picture.token_scale_factor;
+  ov.constraints.nodes = pn;
+  if (node_table.node_count > 0) ov.constraints.constraint_codes = node_table.block(4);
+  ov.constraints.displayed_node_bits = shown_nodes;
+  ov.constraints.colour_index = rc.settings.get_graphics_parameter(3);
+  ov.constraints.token_scale = token_scale;
+  ov.joints.displayed_node_bits = shown_nodes;
+  ov.joints.token_scale = token_scale;
+  ov.velocities.token_scale = token_scale;
+  ov.shells.token_scale = token_scale;
+  ov.constraints.direction = constraint_direction;
+  ov.joints.nodes = pn;
+  ov.joints.joints = pc.joints;
+  ov.joint_to_view = mc.phase.conditions.words.condition_parameter;
+  ov.joints.mapping = m;
+  ov.joints.caption_switch = o.caption_flag;
+  ov.joints.window_width = static_cast<float>(f.width);
+  ov.joints.window_height = static_cast<float>(f.height);
+  ov.joints.draw_caption = [&g](float tx, float ty, std::string_view text) {
+    set_pen_colour(g, 1);
+    draw_text_at(g, tx, ty, text, 0);
+  };
+  ov.velocities.nodes = pn;
+  // The boundary velocity faces are condition records of the shell file.
+  std::vector<int32_t> shell_records;
+  if (item == 54) shell_records = view_driver_detail::read_shell_records(rc);
+  ov.velocities.records = shell_records;
+  ov.velocities.x = x;
+  ov.velocities.y = y;
+  ov.velocities.z = z;
+  ov.velocities.view = &g.view;
+  ov.velocities.matrix = &g.matrix;
+  ov.velocities.mapping = m;
+  ov.velocities.perspective = g.view.perspective_angle;
+  ov.velocities.zoom = g.view.zoom_factor;
+  const shell_normal_tables shells = shell_normal_tables_of(t);
+  ov.shells.nodes = pn;
+  ov.shells.elements = shells.elements;
+  ov.shells.last_solid_face = t.n3d;
+  ov.shells.last_shell = t.n2d;
+  ov.shells.material_shown = shells.material_shown;
+  ov.shells.part_shown = shells.part_shown;
+  ov.shells.mapping = m;
+  ov.shells.perspective = g.view.perspective_angle;
+  ov.shells.zoom = g.view.zoom_factor;
+  ov.shells.normal_cone_angle = mc.phase.picture.cone_angle;
+  ov.free_face_nodes = pn;
+  ov.free_faces = free_faces;
+  ov.free_face_count = free_face_count;
+  const view_overlay_hooks hooks = view_number_overlay_hooks(frame, model, scene.surfaces);
+  if (software && item != 0 && item != item_exploded) draw_view_overlay(item, ov, hooks);
 
   // Keep the image in the window's record for redraws and the pixel buffer.
   if (record.size() >= static_cast<std::size_t>(record_words)) {
@@ -323,11 +491,31 @@ void view_physical_picture(picture_context& pc, merge::merge_context& mc, const 
       draw_text_at(g, 0.01f, 1.0f - ch, title, 0);
       write_raster_picture_text(eps, title, static_cast<int>(title.size()), 0.01f, 1.0f - ch);
     }
-    const std::string caption = caption_of(item, software, 1);
+    const std::string caption = caption_of(item, software, constraint_direction);
     if (!caption.empty()) {
       draw_text_at(g, 0.01f, 1.0f - 2.0f * ch, caption, 0);
       write_raster_picture_text(eps, caption, static_cast<int>(caption.size()), 0.01f, 1.0f - 2.0f * ch);
     }
+  }
+  if (o.triad_flag == 1) label_view_axis_triad(g, g.view.view_rotation, "X", "Y", "Z");
+  if (o.grid_flag > 0) {
+    const std::array<float, 3> low{g.view.model_extent[0], g.view.model_extent[1], g.view.model_extent[2]};
+    const std::array<float, 3> high{g.view.model_extent[3], g.view.model_extent[4], g.view.model_extent[5]};
+    const auto raster_grid = reference_grid_in_raster(g.picture.grid, m);
+    view_reference_scale(g, *raster_grid, g.picture.grid.tick_group_count, v, m, low, high, nearest_corner);
+  }
+
+  mark_bands(labels, bands);
+  if (software && item == item_joints && ov.joints.joints != nullptr) {
+    view_joints(g.render.image, v, labels, 2, ov.joint_to_view, ov.joints, rc.io);
+  }
+  if (software && item == item_velocities) {
+    const float factor = ov.velocity_scale;
+    const float time = factor > 0.0f ? 1.0f / factor : factor;
+    set_pen_colour(g, 1);
+    const std::string caption = "Hexforge view boundary velocities at " + velocity_time_text(time);
+    draw_text_at(g, 0.01f, 1.0f - 2.0f * ch, caption, 0);
+    write_raster_picture_text(eps, caption, static_cast<int>(caption.size()), 0.01f, 1.0f - 2.0f * ch);
   }
   draw_picture_annotations(g);
   pc.display_mode = 6;

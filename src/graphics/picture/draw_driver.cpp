@@ -2,13 +2,18 @@
 #include "graphics/picture/draw_driver.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
+#include "graphics/attributes/draw_item_pictures.h"
+#include "graphics/display/display_item_dispatch.h"
+#include "graphics/display/point_set_fit_pictures.h"
 #include "graphics/picture/exploded_mesh_lines.h"
 #include "graphics/picture/picture_decorations.h"
 #include "graphics/picture/shown_surface_lines.h"
 #include "graphics/picture/window_labels.h"
+#include "graphics/raster/exploded_elements_view.h"
 #include "graphics/view/reference_grid.h"
 #include "merge/commands/display_state.h"
 #include "merge/face_tables/face_tables.h"
@@ -210,20 +215,10 @@ void draw_merged_model_picture(picture_context& pc, merge::merge_context& mc, in
   } else {
     // The exploded passes take the coordinates in merged order: merged node
     // k at the first node that merged into it.
-    std::vector<float> mx(count), my(count), mz(count);
-    std::vector<bool> placed(count, false);
-    for (std::size_t n = 0; n < std::min(count, merged.size()); ++n) {
-      const int32_t k = merged[n];
-      if (k < 1 || static_cast<std::size_t>(k) > count || placed[static_cast<std::size_t>(k - 1)]) continue;
-      const auto s = static_cast<std::size_t>(k - 1);
-      placed[s] = true;
-      mx[s] = x[n];
-      my[s] = y[n];
-      mz[s] = z[n];
-    }
+    const first_node_coordinates m = merged_order_coordinates(x, y, z, merged, count);
     mesh_line_tables t = mesh_tables_of(mc, merged);
     t.front_clip_depth = g.picture.front_clip_depth;
-    exploded_tables e{mx, my, mz, mc.phase.picture.explode_scale, rc.ws.array(run::ws_slot::part_values),
+    exploded_tables e{m.x, m.y, m.z, mc.phase.picture.explode_scale, rc.ws.array(run::ws_slot::part_values),
                       rc.ws.array(run::ws_slot::material_properties), &g.view, &g.matrix};
     draw_exploded_mesh_lines(g, t, e, mode == 1 ? backplane_switch : 1);
     if (t.quadratic_2d > 0) {
@@ -231,7 +226,7 @@ void draw_merged_model_picture(picture_context& pc, merge::merge_context& mc, in
       draw_exploded_quadratic_mesh_lines(g, t, e);
     }
   }
-  if (g.draw_point_set_fit) g.draw_point_set_fit(g, 1);
+  draw_point_set_fit(g, point_set_fit_scene_of(g, rc.ws));
   set_pen_colour(g, rc.settings.get_graphics_parameter(3));
   const auto& surface_count = mc.display.services.surface_count;
   draw_shown_surfaces(g, rc.ws, surface_count ? surface_count() : 0,
@@ -243,6 +238,21 @@ void draw_merged_model_picture(picture_context& pc, merge::merge_context& mc, in
     set_pen_colour(g, rc.settings.get_graphics_parameter(2));
     draw_reference_scale(g, {g.view.model_extent[0], g.view.model_extent[1], g.view.model_extent[2]},
                          {g.view.model_extent[3], g.view.model_extent[4], g.view.model_extent[5]});
+  }
+  // The kind of model data of the picture item word, in the marker colour.
+  set_pen_colour(g, rc.settings.get_graphics_parameter(3));
+  if (suppressed == 0 || !draw_item_needs_texts(item)) {
+    std::array<float, 60> projected{};
+    draw_item_call call;
+    call.item = item;
+    call.mode = mode;
+    call.backplane_switch = backplane_switch;
+    call.marked_points = project_marked_item_points(marked_item_point_count(item),
+                                                    mc.phase.labels.element_node_coordinates, g.view, g.matrix,
+                                                    projected);
+    call.model = &mc;
+    call.joints = pc.joints;
+    draw_item_picture(g, call);
   }
   set_pen_colour(g, rc.settings.get_graphics_parameter(3));
   draw_picture_annotations(g);

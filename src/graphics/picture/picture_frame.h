@@ -10,6 +10,7 @@
 #include "graphics/graphics_state.h"
 #include "run/command_io.h"
 #include "run/settings/common_settings.h"
+#include "solver/model/joint_table.h"
 
 namespace hf::graphics {
 
@@ -22,6 +23,8 @@ struct picture_context {
   run::common_settings& settings;
   eps_settings eps;
   int32_t display_mode = 5;
+  // The joints of the run for the joint pictures; null: no joint is defined.
+  const solver::joint_table* joints = nullptr;
 };
 
 // Palette index 1 to 8 (1 white ... 8 black) becomes the pen.

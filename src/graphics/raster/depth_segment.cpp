@@ -8,12 +8,6 @@
 
 namespace hf::graphics {
 
-int32_t truncate_code(float v) {
-  if (!(v > -2.0e9f)) return -2'000'000'000;
-  if (!(v < 2.0e9f)) return 2'000'000'000;
-  return static_cast<int32_t>(v);
-}
-
 void setup_view_edge(float a1, float b1, float a2, float b2, view_edge& e) {
   const float da = a2 - a1;
   const float db = b2 - b1;

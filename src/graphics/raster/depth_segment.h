@@ -8,8 +8,13 @@
 
 namespace hf::graphics {
 
-// Truncation toward zero, kept inside the 32-bit range.
-int32_t truncate_code(float v);
+// Truncation toward zero, kept inside the 32-bit range (inline: it runs
+// for every pixel of the shaded faces).
+inline int32_t truncate_code(float v) {
+  if (!(v > -2.0e9f)) return -2'000'000'000;
+  if (!(v < 2.0e9f)) return 2'000'000'000;
+  return static_cast<int32_t>(v);
+}
 
 // kind 1 one column (stepped by rows), 2 row-major, 3 column-major, 4 one
 // row. Rows a, columns b; the first end has the smaller row (kinds 1, 2) or

@@ -63,23 +63,34 @@ raster_point project_to_raster(const exploded_tables& e, const view_raster_mappi
           (s.depth - m.depth_origin) * m.depth_scale};
 }
 
-first_node_coordinates merged_order_coordinates(const merge::node_table_view& nodes) {
-  const auto count = static_cast<std::size_t>(std::max(nodes.node_count, 0));
+first_node_coordinates merged_order_coordinates(std::span<const float> x, std::span<const float> y,
+                                                std::span<const float> z, std::span<const int32_t> merged,
+                                                std::size_t count) {
   first_node_coordinates c;
   c.x.assign(count, 0.0f);
   c.y.assign(count, 0.0f);
   c.z.assign(count, 0.0f);
   std::vector<bool> placed(count, false);
-  for (int64_t n = 1; n <= nodes.node_count; ++n) {
-    const int32_t k = nodes.merged_number(n);
+  const std::size_t n = std::min({x.size(), y.size(), z.size(), merged.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    const int32_t k = merged[i];
     if (k < 1 || static_cast<std::size_t>(k) > count || placed[static_cast<std::size_t>(k - 1)]) continue;
     const auto s = static_cast<std::size_t>(k - 1);
     placed[s] = true;
-    c.x[s] = nodes.x(n);
-    c.y[s] = nodes.y(n);
-    c.z[s] = nodes.z(n);
+    c.x[s] = x[i], c.y[s] = y[i], c.z[s] = z[i];
   }
   return c;
+}
+
+first_node_coordinates merged_order_coordinates(const merge::node_table_view& nodes) {
+  const auto count = static_cast<std::size_t>(std::max(nodes.node_count, 0));
+  std::vector<float> x(count), y(count), z(count);
+  for (std::size_t n = 0; n < count; ++n) {
+    x[n] = nodes.x(static_cast<int64_t>(n) + 1);
+    y[n] = nodes.y(static_cast<int64_t>(n) + 1);
+    z[n] = nodes.z(static_cast<int64_t>(n) + 1);
+  }
+  return merged_order_coordinates(x, y, z, count > 0 ? nodes.block(3) : std::span<int32_t>{}, count);
 }
 
 bool moved_raster_point(const mesh_line_tables& t, const exploded_tables& e, const view_raster_mapping& m,

@@ -31,6 +31,11 @@ raster_point project_to_raster(const exploded_tables& e, const view_raster_mappi
 struct first_node_coordinates {
   std::vector<float> x, y, z;
 };
+// From coordinate columns of nodes 1.. and their merged numbers, for count
+// merged numbers.
+first_node_coordinates merged_order_coordinates(std::span<const float> x, std::span<const float> y,
+                                                std::span<const float> z, std::span<const int32_t> merged,
+                                                std::size_t count);
 first_node_coordinates merged_order_coordinates(const merge::node_table_view& nodes);
 
 // Node n of a record moved by d and mapped (n through the node map to its

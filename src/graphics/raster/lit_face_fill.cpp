@@ -55,24 +55,6 @@ void fill_span(const render_state& rs, const view_raster& v, int32_t s, float lo
 
 }  // namespace
 
-void put_face_pixel(const render_state& rs, const view_raster& v, int32_t row, int32_t column, float depth, float r,
-                    float g, float b, float grey) {
-  if (!(depth < static_cast<float>(v.depth_limit))) return;
-  if (!pass_depth(v, row, column, truncate_code(depth))) return;
-  const render_image_state& im = rs.image;
-  int32_t value = 0;
-  if (rs.lighting.lighting_switch == 0) {
-    const colour_triple& sc = rs.lighting.surface_colour;
-    const float k = im.colour_model == 2 ? 9.0f : 1.0f;
-    value = lit_pixel_value(rs, k * sc[0], k * sc[1], k * sc[2], row, column);
-  } else if (im.colour_model == 3) {
-    value = std::clamp(nint(grey), 0, 255);
-  } else {
-    value = lit_pixel_value(rs, r, g, b, row, column);
-  }
-  put_lit_pixel(v, im, value, row, column);
-}
-
 void fill_lit_triangle(const render_state& rs, const view_raster& v, const lit_corners& tri) {
   if (rs.image.colour_model == 0) return;
   std::array<std::size_t, 3> order{0, 1, 2};

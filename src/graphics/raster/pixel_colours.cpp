@@ -9,16 +9,6 @@
 #include "platform/draw/image_buffer.h"
 
 namespace hf::graphics {
-namespace {
-
-// Nearest integer, halves away from zero, kept inside lo .. hi.
-int32_t nearest_in(float v, int32_t lo, int32_t hi) {
-  if (!(v > static_cast<float>(lo))) return lo;
-  if (v >= static_cast<float>(hi)) return hi;
-  return std::clamp(static_cast<int32_t>(std::lround(v)), lo, hi);
-}
-
-}  // namespace
 
 void setup_pixel_masks(render_image_state& im) {
   im.pixel_position_masks.fill(0);
@@ -28,8 +18,8 @@ void setup_pixel_masks(render_image_state& im) {
 
 void colour_to_pixel(const render_state& rs, float red, float green, float blue, std::array<int32_t, 8>& values) {
   if (rs.image.colour_model == 0) return;
-  platform::draw::pack_pixel(nearest_in(255.0f * red, 0, 255), nearest_in(255.0f * green, 0, 255),
-                             nearest_in(255.0f * blue, 0, 255), values);
+  platform::draw::pack_pixel(nearest_level(255.0f * red, 0, 255), nearest_level(255.0f * green, 0, 255),
+                             nearest_level(255.0f * blue, 0, 255), values);
 }
 
 void index_to_colour(int32_t n, int32_t& red, int32_t& green, int32_t& blue) {
@@ -47,21 +37,21 @@ int32_t lit_pixel_value(const render_state& rs, float red, float green, float bl
   const render_image_state& im = rs.image;
   switch (im.colour_model) {
     case 1:
-      return im.channel_maps[0][static_cast<std::size_t>(nearest_in(red, 0, 255))] |
-             im.channel_maps[1][static_cast<std::size_t>(nearest_in(green, 0, 255))] |
-             im.channel_maps[2][static_cast<std::size_t>(nearest_in(blue, 0, 255))];
+      return im.channel_maps[0][static_cast<std::size_t>(nearest_level(red, 0, 255))] |
+             im.channel_maps[1][static_cast<std::size_t>(nearest_level(green, 0, 255))] |
+             im.channel_maps[2][static_cast<std::size_t>(nearest_level(blue, 0, 255))];
     case 2: {
       const auto cell = static_cast<std::size_t>(3 * (std::abs(row) % 3) + std::abs(column) % 3);
       const auto level = [&](std::size_t c, float v) {
-        return rs.dither.levels[c][static_cast<std::size_t>(nearest_in(v, 0, dither_ninths - 1))][cell];
+        return rs.dither.levels[c][static_cast<std::size_t>(nearest_level(v, 0, dither_ninths - 1))][cell];
       };
       const int32_t index = level(0, red) + im.levels[0] * level(1, green) + im.levels[0] * im.levels[1] * level(2, blue);
       return im.lit_pixel_values[static_cast<std::size_t>(std::clamp(index, 0, 255))];
     }
     case 3:
-      return nearest_in(0.30f * red + 0.59f * green + 0.11f * blue, 0, 255);
+      return nearest_level(0.30f * red + 0.59f * green + 0.11f * blue, 0, 255);
     case 4:
-      return nearest_in(red, 0, 255) + 256 * nearest_in(green, 0, 255) + 65536 * nearest_in(blue, 0, 255);
+      return true_colour_value(red, green, blue);
     default:
       return 0;
   }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace hf::graphics {
@@ -126,11 +127,30 @@ void index_to_colour(int32_t n, int32_t& red, int32_t& green, int32_t& blue);
 // image row r and column c: models 1 and 2 unplaced (the caller masks it to
 // the position), model 3 the grey byte, model 4 the whole word.
 int32_t lit_pixel_value(const render_state& rs, float red, float green, float blue, int32_t row, int32_t column);
+// Nearest integer, halves away from zero, kept inside lo .. hi. Inside the
+// bounds v is a float of the 32-bit range, so v +- 0.5 is exact in double and
+// its truncation is lround(v) without the library call.
+inline int32_t nearest_level(float v, int32_t lo, int32_t hi) {
+  if (!(v > static_cast<float>(lo))) return lo;
+  if (v >= static_cast<float>(hi)) return hi;
+  const auto d = static_cast<double>(v);
+  const auto n = static_cast<int32_t>(d >= 0.0 ? d + 0.5 : d - 0.5);
+  return n < lo ? lo : n > hi ? hi : n;
+}
+// The whole word of a colour in colour model 4.
+inline int32_t true_colour_value(float red, float green, float blue) {
+  return nearest_level(red, 0, 255) + 256 * nearest_level(green, 0, 255) + 65536 * nearest_level(blue, 0, 255);
+}
 
 // Lighting of vertices (in vertex_shading.cpp).
 // The lit colour of one unit normal n, each channel limited to 0 .. Kc and
 // times 9 in colour model 2.
 colour_triple light_corner(const render_state& rs, const colour_triple& n);
+// True when a and b hold the same bits: the lit colour of one is that of
+// the other (corners of a flat face often share their normal).
+inline bool same_normal_bits(const colour_triple& a, const colour_triple& b) {
+  return std::memcmp(a.data(), b.data(), sizeof a) == 0;
+}
 // Lights count normals into red, green, blue; nothing in colour model 0,
 // with the lighting switch 0 or for a count below 1.
 void shade_vertices(const render_state& rs, std::span<const float> nx, std::span<const float> ny,

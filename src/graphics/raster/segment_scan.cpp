@@ -10,13 +10,6 @@
 
 namespace hf::graphics {
 
-int32_t floor_pixel(float v) {
-  const float t = v + 1.0f;
-  if (!(t > -2.0e9f)) return INT32_MIN / 2;
-  if (!(t < 2.0e9f)) return INT32_MAX / 2;
-  return static_cast<int32_t>(t) - 1;
-}
-
 namespace {
 
 void index_ends(const scan_end& e1, const scan_end& e2, segment_scan& s) {

@@ -2,12 +2,19 @@
 // pixel: the axis stepped, the integer ends, the slopes and intercept.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 
 namespace hf::graphics {
 
-// The floor pixel index: int(v + 1) - 1.
-int32_t floor_pixel(float v);
+// The floor pixel index: int(v + 1) - 1 (inline: the depth passes take it
+// for every cell corner and pixel).
+inline int32_t floor_pixel(float v) {
+  const float t = v + 1.0f;
+  if (!(t > -2.0e9f)) return INT32_MIN / 2;
+  if (!(t < 2.0e9f)) return INT32_MAX / 2;
+  return static_cast<int32_t>(t) - 1;
+}
 
 // One end of a segment in pixel units (x the column, y the row) with three
 // values carried along (a depth and two picture coordinates).

@@ -149,8 +149,9 @@ void rasterise_shaded_face(const render_state& rs, const view_raster& v, shaded_
   std::array<std::array<float, 4>, 4> colour{};
   if (lit) {
     const std::array<colour_triple, 4> n = face_corner_normals(l, f);
+    colour_triple c{};
     for (std::size_t i = 0; i < 4; ++i) {
-      const colour_triple c = light_corner(rs, n[i]);
+      if (i == 0 || !same_normal_bits(n[i], n[i - 1])) c = light_corner(rs, n[i]);
       colour[0][i] = c[0];
       colour[1][i] = c[1];
       colour[2][i] = c[2];

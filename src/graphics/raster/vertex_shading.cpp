@@ -46,8 +46,11 @@ void shade_vertices(const render_state& rs, std::span<const float> nx, std::span
   if (rs.image.colour_model == 0 || rs.lighting.lighting_switch == 0 || count < 1) return;
   const std::size_t n = std::min({static_cast<std::size_t>(count), nx.size(), ny.size(), nz.size(), red.size(),
                                   green.size(), blue.size()});
+  colour_triple last_normal{}, c{};
   for (std::size_t i = 0; i < n; ++i) {
-    const colour_triple c = light_corner(rs, {nx[i], ny[i], nz[i]});
+    const colour_triple normal{nx[i], ny[i], nz[i]};
+    if (i == 0 || !same_normal_bits(normal, last_normal)) c = light_corner(rs, normal);
+    last_normal = normal;
     red[i] = c[0];
     green[i] = c[1];
     blue[i] = c[2];

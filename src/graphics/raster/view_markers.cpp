@@ -53,29 +53,6 @@ constexpr std::array<ring_offset, 80> build_ring_offsets() {
 constexpr std::array<ring_offset, 80> ring_offsets = build_ring_offsets();
 constexpr std::array<std::size_t, 5> ring_starts{0, 12, 28, 52, 80};
 
-struct joint_kind {
-  int32_t code;
-  std::string_view caption;
-  int32_t nodes;  // 0: word 20 of the record
-};
-constexpr std::array<joint_kind, 8> joint_kinds{{
-    {1, "Spherical Joint", 2},
-    {2, "Revolute Joint", 4},
-    {3, "Cylindrical Joint", 4},
-    {4, "Planar Joint", 4},
-    {5, "Universal Joint", 4},
-    {6, "Translational Joint", 6},
-    {10, "Displacement Constraints", 0},
-    {11, "Rotational Constraints", 0},
-}};
-
-const joint_kind* find_joint_kind(int32_t code) {
-  for (const auto& k : joint_kinds) {
-    if (k.code == code) return &k;
-  }
-  return nullptr;
-}
-
 // "1 " .. "9 ", "10" .. "16": one character below 10.
 std::string joint_label_text(int32_t s) { return std::to_string(s); }
 
@@ -145,8 +122,8 @@ void view_joints(render_image_state& im, const view_raster& v, label_cell_grid& 
     return;
   }
   const solver::joint_record* record = in.joints != nullptr && j >= 1 ? &in.joints->entry(j) : nullptr;
-  const view_markers_detail::joint_kind* kind =
-      record != nullptr ? view_markers_detail::find_joint_kind((*record)[solver::joint_type_index]) : nullptr;
+  const solver::joint_kind* kind =
+      record != nullptr ? solver::joint_kind_of((*record)[solver::joint_type_index]) : nullptr;
   if (kind == nullptr) {
     if (mode == 1) run::write_message(io, " warning - joint " + run::format_integer(j, 3) + " is not defined");
     return;
@@ -156,7 +133,7 @@ void view_joints(render_image_state& im, const view_raster& v, label_cell_grid& 
   const int32_t cell_height = static_cast<int32_t>(512.0f * 16.0f / win_h) + 1;
   if (mode == 2) {
     if (in.caption_switch != 0 && in.draw_caption) {
-      in.draw_caption(0.01f, 1.0f - 2.0f * (16.0f / win_h), joint_caption(kind->caption, j));
+      in.draw_caption(0.01f, 1.0f - 2.0f * (16.0f / win_h), joint_caption(kind->name, j));
     }
     return;
   }

@@ -8,6 +8,7 @@
 #include "graphics/raster/depth_segment.h"
 #include "graphics/raster/segment_scan.h"
 #include "platform/draw/image_buffer.h"
+#include "run/utilities/bit_fields.h"
 
 namespace hf::graphics {
 
@@ -77,9 +78,9 @@ std::vector<int32_t> first_node_table(const projected_nodes& nodes) {
 }
 
 bool node_bit(std::span<const int32_t> bits, int32_t n) {
-  if (n < 1) return false;
-  const auto w = static_cast<std::size_t>((n - 1) / 32);
-  return w < bits.size() && ((static_cast<uint32_t>(bits[w]) >> ((n - 1) % 32)) & 1u) != 0;
+  // Bit n - 1 as the display marks store it (the first node in the top bit).
+  if (n < 1 || static_cast<std::size_t>((n - 1) / 32) >= bits.size()) return false;
+  return run::get_packed_bit(bits, n - 1) != 0;
 }
 
 void draw_stepped_segment(const view_raster& v, const render_image_state& im, const overlay_point& a,

@@ -2,6 +2,7 @@
 // and the pixel writes the view renderers share.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <span>
 
@@ -27,16 +28,26 @@ struct view_raster {
   // Depth codes at and above this are not drawn: max_depth_code, or lower
   // when the view driver puts the eye nearer.
   int32_t depth_limit = max_depth_code;
+  // The rows this raster may write, first_row .. end_row - 1: a band of the
+  // image when several threads render it, each its own rows.
+  int32_t first_row = 0;
+  int32_t end_row = INT32_MAX;
 
   int32_t pixels_per_word() const { return bits == 8 ? 4 : 1; }
   int32_t row_words() const { return width * bits / 32; }
-  bool inside(int32_t row, int32_t column) const { return row >= 0 && row < height && column >= 0 && column < width; }
-  // The word of the pixel, or nullptr when the buffer does not hold it.
+  bool in_band(int32_t row) const { return row >= first_row && row < end_row; }
+  bool inside(int32_t row, int32_t column) const {
+    return row >= 0 && row < height && column >= 0 && column < width && in_band(row);
+  }
+  // The word of the pixel, or nullptr when the buffer (or the band) does not
+  // hold it.
   int32_t* word(int32_t row, int32_t column) const {
+    if (!in_band(row)) return nullptr;
     const int64_t i = static_cast<int64_t>(row) * row_words() + column / pixels_per_word();
     return i >= 0 && static_cast<std::size_t>(i) < image.size() ? &image[static_cast<std::size_t>(i)] : nullptr;
   }
   int16_t* depth_at(int32_t row, int32_t column) const {
+    if (!in_band(row)) return nullptr;
     const int64_t i = static_cast<int64_t>(column) * height + row;
     return i >= 0 && static_cast<std::size_t>(i) < depth.size() ? &depth[static_cast<std::size_t>(i)] : nullptr;
   }

@@ -44,15 +44,33 @@ void axis_ticks(float low, float high, float p, float a, std::array<int32_t, max
 
 }  // namespace
 
-void choose_grid_tick_spacing(const std::array<float, 3>& low, const std::array<float, 3>& high,
-                              reference_grid_table& grid) {
-  const float s = ((high[0] - low[0]) + (high[1] - low[1]) + (high[2] - low[2])) / 27.0f;
+namespace reference_grid_detail {
+
+// The ticks of each of the given axes from the step estimate s: its power
+// of ten and its leading digit give the tick step.
+template <std::size_t N>
+void choose_axis_ticks(const std::array<float, N>& low, const std::array<float, N>& high, float s,
+                       reference_grid_table& grid) {
   float e = 0.0f;
   if (s > 0.0f && std::isfinite(s)) e = std::trunc(std::log10(s) + 5000.0f) - 5000.0f;
   const float p = std::pow(10.0f, e);
   const float a = s > 0.0f ? std::trunc(s / p + 1.000001f) : 2.0f;
   grid.tick_exponent = e;
-  for (std::size_t k = 0; k < 3; ++k) axis_ticks(low[k], high[k], p, a, grid.tick_values[k], grid.tick_counts[k]);
+  for (std::size_t k = 0; k < N; ++k) axis_ticks(low[k], high[k], p, a, grid.tick_values[k], grid.tick_counts[k]);
+}
+
+}  // namespace reference_grid_detail
+
+void choose_grid_tick_spacing(const std::array<float, 3>& low, const std::array<float, 3>& high,
+                              reference_grid_table& grid) {
+  const float s = ((high[0] - low[0]) + (high[1] - low[1]) + (high[2] - low[2])) / 27.0f;
+  reference_grid_detail::choose_axis_ticks(low, high, s, grid);
+}
+
+void choose_grid_tick_spacing_2d(const std::array<float, 2>& low, const std::array<float, 2>& high,
+                                 reference_grid_table& grid) {
+  const float s = ((high[0] - low[0]) + (high[1] - low[1])) / 9.0f;
+  reference_grid_detail::choose_axis_ticks(low, high, s, grid);
 }
 
 void build_reference_grid(const physical_view_state& view, physical_view_matrix& matrix, prepared_picture& picture,

@@ -17,6 +17,10 @@ namespace hf::graphics {
 // positive takes a unit of 1 (e = 0).
 void choose_grid_tick_spacing(const std::array<float, 3>& low, const std::array<float, 3>& high,
                               reference_grid_table& grid);
+// The same rule for x and y alone, from S = (x range + y range) / 9; the z
+// ticks are left as they are.
+void choose_grid_tick_spacing_2d(const std::array<float, 2>& low, const std::array<float, 2>& high,
+                                 reference_grid_table& grid);
 
 // The nodes whose merged number exceeds the count projected so far get the
 // next entry of picture.u, v, w (duplicates get none); a merged number

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace hf::solver {
 
@@ -43,6 +44,31 @@ enum class joint_type : int32_t {
 };
 
 using joint_record = std::array<int32_t, joint_entry_words>;
+
+// A joint type as the pictures name it, with the nodes it joins (0: the
+// count word of a constraint set).
+struct joint_kind {
+  int32_t code;
+  std::string_view name;
+  int32_t nodes;
+};
+inline constexpr std::array<joint_kind, 8> joint_kinds{{
+    {1, "Spherical Joint", 2},
+    {2, "Revolute Joint", 4},
+    {3, "Cylindrical Joint", 4},
+    {4, "Planar Joint", 4},
+    {5, "Universal Joint", 4},
+    {6, "Translational Joint", 6},
+    {10, "Displacement Constraints", 0},
+    {11, "Rotational Constraints", 0},
+}};
+// The kind of a stored type code; null for an undefined or unknown code.
+constexpr const joint_kind* joint_kind_of(int32_t code) {
+  for (const joint_kind& k : joint_kinds) {
+    if (k.code == code) return &k;
+  }
+  return nullptr;
+}
 
 // The penalty pair: the relative penalty stiffness (pnlt) and a second word
 // that no command sets but that is copied with the joint.

@@ -114,7 +114,9 @@ void serve_exposes(window_interface& wi, int32_t id) {
       (void)handle_child_window_event(wi, ev::expose, 0, n);
       kind = find_window_kind(wi.registry, exposed);
     }
-    if (wi.redraw_picture_window) {
+    if (kind == curve_window_kind) {
+      handle_curve_window_event(wi, ev::expose);  // laid out again, then its plot redrawn
+    } else if (wi.redraw_picture_window) {
       if (kind >= kind_number(window_kind::computational) && kind <= kind_number(window_kind::curves_2d)) {
         wi.redraw_picture_window(kind);
       }

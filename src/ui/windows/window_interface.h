@@ -16,6 +16,7 @@
 #include "ui/command_window/demo_panel_state.h"
 #include "ui/command_window/dialogue_clipboard.h"
 #include "ui/console/text_console.h"
+#include "ui/windows/curve_window_layout.h"
 #include "ui/windows/notification_queue.h"
 #include "ui/windows/picture_window_geometry.h"
 #include "ui/windows/picture_window_records.h"
@@ -58,6 +59,7 @@ struct window_interface {
   slice_window_geometry slice;
   demo_panel demo;
   picture_window_layouts picture_layout;
+  curve_window_layout curve_window;
   window_data_slots window_data;
 
   int32_t gui_flag = 0;             // 1: the console is the command window

@@ -148,6 +148,10 @@ int activate_window_kind(window_interface& wi, int32_t kind) {
     }
     if (kind == 8) layout_computational_window(wi, wi.registry.geometry[8], 0);
     if (kind == 9) layout_physical_window(wi, wi.registry.geometry[9], 0);
+    if (kind == curve_window_kind) {
+      const window_corners& c = wi.registry.geometry[static_cast<std::size_t>(kind)];
+      layout_curve_window(wi, c.x1, c.x2, c.y1, c.y2, 0);
+    }
     (void)get_window_handle(wi.registry, -kind);
   }
   return 1;

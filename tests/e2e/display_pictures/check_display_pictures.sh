@@ -48,8 +48,10 @@ has_line "$work/blocks/out" "  NORMAL TERMINATION"
 for f in dd001 rr001; do is_display_file "$work/blocks/$f"; done
 for f in dd001 pp001 rr001; do render "$work/blocks/$f"; done
 d=$(segments "$work/blocks/dd001"); p=$(segments "$work/blocks/pp001"); r=$(segments "$work/blocks/rr001")
-[ "$d" -gt 0 ] && [ "$d" -lt "$p" ] || fail "disp segments $d, poor segments $p"
-[ "$r" -gt 0 ] && [ "$r" -lt "$p" ] || fail "disp after reso 1024: $r segments, poor $p"
+# More than the triad's three lines, and no more than poor draws: a line
+# partly hidden is drawn as its visible stretches.
+[ "$d" -gt 3 ] && [ "$d" -le "$p" ] || fail "disp segments $d, poor segments $p"
+[ "$r" -gt 3 ] && [ "$r" -le "$p" ] || fail "disp after reso 1024: $r segments, poor $p"
 box="283 329 373 419"
 ink() { python3 "$here/ink_in_box.py" "$1" "$1.pgm" $box; }
 [ "$(ink "$work/blocks/dd001")" = 0 ] || fail "disp draws lines hidden by the small block"

@@ -73,7 +73,8 @@ TEST(ViewMarkers, ConstraintMarkersOfMergedPairsAndVisibility) {
   const std::vector<float> row{4.6f, -0.5f, 12.2f}, column{5.3f, 12.7f, 14.9f}, depth{300.4f, 300.0f, 200.0f};
   const std::vector<int32_t> merged{1, 1, 2, 3};
   const std::vector<int32_t> codes{0, 1 << 3, 1 << 3, 1 << 3};  // dy on nodes 2, 3, 4
-  const std::vector<int32_t> displayed{0b1101};                 // nodes 1, 3, 4, not 2
+  // Nodes 1, 3, 4, not 2: the first node in the top bit.
+  const std::vector<int32_t> displayed{static_cast<int32_t>(0xB0000000u)};
   marker_raster s(24, 18);
   s.set_depth(4, 5, 300);
   s.set_depth(0, 12, 300);

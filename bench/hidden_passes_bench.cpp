@@ -1,0 +1,160 @@
+// The display picture's hidden-line passes (fill_face_depth, then
+// draw_face_edges_hidden) over the 6 n^2 outer faces of an n^3 cube at 512
+// and 1024 pixels, against a plain z-buffer fill of the same quads plus a
+// plain walk of their edges.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "graphics/hidden/element_edges.h"
+#include "graphics/hidden/face_depth_passes.h"
+#include "graphics/hidden/raster_buffers.h"
+#include "graphics/raster/display_depth.h"
+#include "merge/face_tables/face_tables.h"
+#include "plain_zbuffer_fill.h"
+#include "run/work_space/material_records.h"
+#include "run/work_space/part_records.h"
+
+namespace hf::bench::hidden_passes {
+
+namespace zb = plain_zbuffer;
+
+// The outer faces of an n^3 cube under a skewed parallel view (u, v in 0..1).
+struct cube_skin {
+  int32_t n = 0;
+  std::vector<float> u, v, w;
+  std::vector<int32_t> faces, node_map;
+  std::vector<int32_t> materials = std::vector<int32_t>(2 * run::material_header_words, 0);
+  std::vector<int32_t> parts = std::vector<int32_t>(2 * run::part_range_words, 0);
+  explicit cube_skin(int32_t cells) : n(cells) {
+    materials[run::material_display_word - 1] = 1;
+    parts[run::part_display_word - 1] = 1;
+    const int32_t s = n + 1;
+    const float a = 0.5235988f, b = 0.3490659f;
+    for (int32_t k = 0; k < s; ++k)
+      for (int32_t j = 0; j < s; ++j)
+        for (int32_t i = 0; i < s; ++i) {
+          const float x = static_cast<float>(i) / n - 0.5f, y = static_cast<float>(j) / n - 0.5f,
+                      z = static_cast<float>(k) / n - 0.5f;
+          const float x1 = std::cos(a) * x + std::sin(a) * z, z1 = -std::sin(a) * x + std::cos(a) * z;
+          const float y2 = std::cos(b) * y - std::sin(b) * z1, z2 = std::sin(b) * y + std::cos(b) * z1;
+          u.push_back(0.5f + 0.5f * x1);
+          v.push_back(0.5f + 0.5f * y2);
+          w.push_back(0.5f * z2);
+          node_map.push_back(static_cast<int32_t>(u.size()));
+        }
+    const int32_t packed = merge::pack_face_word(1, 1, 0, {0, 0, 0, 0});
+    const auto node = [s](int i, int j, int k) { return 1 + i + s * (j + s * k); };
+    const auto add = [&](int p, int q, int r, int t) { faces.insert(faces.end(), {p, q, r, t, packed, 0}); };
+    for (int32_t c = 0; c < n; ++c)
+      for (int32_t e = 0; e < n; ++e) {
+        add(node(e, c, 0), node(e, c + 1, 0), node(e + 1, c + 1, 0), node(e + 1, c, 0));
+        add(node(e, c, n), node(e + 1, c, n), node(e + 1, c + 1, n), node(e, c + 1, n));
+        add(node(e, 0, c), node(e + 1, 0, c), node(e + 1, 0, c + 1), node(e, 0, c + 1));
+        add(node(e, n, c), node(e, n, c + 1), node(e + 1, n, c + 1), node(e + 1, n, c));
+        add(node(0, e, c), node(0, e, c + 1), node(0, e + 1, c + 1), node(0, e + 1, c));
+        add(node(n, e, c), node(n, e + 1, c), node(n, e + 1, c + 1), node(n, e, c + 1));
+      }
+  }
+  int32_t face_count() const { return 6 * n * n; }
+  graphics::mesh_line_tables tables() const {
+    graphics::mesh_line_tables t;
+    t.u = u, t.v = v, t.w = w;
+    t.faces = faces;
+    t.n3d = t.n2d = t.n1d = face_count();
+    t.node_map = node_map;
+    t.material_headers = materials;
+    t.part_ranges = parts;
+    return t;
+  }
+};
+
+const cube_skin& skin(int32_t n) {
+  static const cube_skin s50(50), s100(100), s200(200);
+  return n == 50 ? s50 : n == 100 ? s100 : s200;
+}
+
+void DisplayFacePasses(benchmark::State& state) {
+  const cube_skin& c = skin(static_cast<int32_t>(state.range(0)));
+  const auto px = static_cast<int32_t>(state.range(1));
+  std::vector<int16_t> depth(static_cast<std::size_t>(px) * px);
+  std::vector<uint32_t> mask(static_cast<std::size_t>(graphics::raster_mask_words(px, px)));
+  graphics::display_raster d{depth, mask, px, px, px};
+  const auto [lo, hi] = std::minmax_element(c.w.begin(), c.w.end());
+  const graphics::raster_depth_scaling s = graphics::scale_depth_range(*lo, *hi);
+  const graphics::mesh_line_tables t = c.tables();
+  int64_t lines = 0;
+  graphics::display_edge_pen pen;
+  pen.pen.line = [&lines](float, float, float, float) { ++lines; };
+  pen.pen.clipped = pen.pen.line;
+  for (auto _ : state) {
+    graphics::clear_raster_buffers(d);
+    graphics::fill_face_depth(t, d, s, 0);
+    graphics::draw_face_edges_hidden(pen, t, {}, 0, d, s, 0);
+  }
+  benchmark::DoNotOptimize(lines);
+  state.counters["stretches"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
+  state.counters["faces"] = c.face_count();
+  state.counters["ns_per_face"] =
+      benchmark::Counter(static_cast<double>(c.face_count()) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(DisplayFacePasses)->ArgNames({"n", "px"})->ArgsProduct({{50, 100, 200}, {512, 1024}})
+    ->Unit(benchmark::kMillisecond);
+
+void PlainQuadFillAndEdgeWalk(benchmark::State& state) {
+  const cube_skin& c = skin(static_cast<int32_t>(state.range(0)));
+  const auto px = static_cast<int32_t>(state.range(1));
+  zb::zbuffer b(px, px);
+  const auto [lo, hi] = std::minmax_element(c.w.begin(), c.w.end());
+  const float scale = 32000.0f / (*hi - *lo);
+  std::vector<zb::vertex> placed;
+  for (std::size_t k = 0; k < c.u.size(); ++k)
+    placed.push_back({c.u[k] * px, (1.0f - c.v[k]) * px, (c.w[k] - *lo) * scale});
+  int64_t seen = 0;
+  for (auto _ : state) {
+    b.clear();
+    for (std::size_t f = 0; f < c.faces.size(); f += merge::face_record_words) {
+      const auto& p = placed;
+      zb::fill_quad(b, p[c.faces[f] - 1], p[c.faces[f + 1] - 1], p[c.faces[f + 2] - 1], p[c.faces[f + 3] - 1], 1);
+    }
+    for (std::size_t f = 0; f < c.faces.size(); f += merge::face_record_words)
+      for (std::size_t e = 0; e < 4; ++e)
+        seen += zb::walk_segment(b, placed[c.faces[f + e] - 1], placed[c.faces[f + (e + 1) % 4] - 1]);
+  }
+  benchmark::DoNotOptimize(seen);
+  state.counters["ns_per_face"] =
+      benchmark::Counter(static_cast<double>(c.face_count()) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
+                                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(PlainQuadFillAndEdgeWalk)->ArgNames({"n", "px"})->ArgsProduct({{50, 100, 200}, {512, 1024}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace hf::bench::hidden_passes
+
+namespace hf::bench::hidden_passes {
+
+// The floor of the disp and view pictures of a 100^3-brick block: its 60,000
+// outer faces filled into a 512 x 512 16-bit buffer (bench/run_block_pictures.sh
+// adds PlainMoveLineLoop for disp).
+void PlainBlockFaceFill(benchmark::State& state) {
+  const cube_skin& c = skin(100);
+  constexpr int32_t px = 512;
+  zb::zbuffer b(px, px);
+  const auto [lo, hi] = std::minmax_element(c.w.begin(), c.w.end());
+  const float scale = 32000.0f / (*hi - *lo);
+  std::vector<zb::vertex> p;
+  for (std::size_t k = 0; k < c.u.size(); ++k) p.push_back({c.u[k] * px, (1.0f - c.v[k]) * px, (c.w[k] - *lo) * scale});
+  for (auto _ : state) {
+    b.clear();
+    for (std::size_t f = 0; f < c.faces.size(); f += merge::face_record_words)
+      zb::fill_quad(b, p[c.faces[f] - 1], p[c.faces[f + 1] - 1], p[c.faces[f + 2] - 1], p[c.faces[f + 3] - 1], 1);
+    benchmark::DoNotOptimize(b.depth.data());
+  }
+}
+BENCHMARK(PlainBlockFaceFill)->Unit(benchmark::kMillisecond);
+
+}  // namespace hf::bench::hidden_passes

@@ -1,0 +1,176 @@
+// Node and element number pictures on a small skewed model: which label
+// cells each picture reserves, which nodes and records it reads, and the
+// tests of depth, display and part range.
+#include "graphics/attributes/number_label_pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "run/work_space/material_records.h"
+#include "run/work_space/part_records.h"
+
+namespace hf::graphics::draw_number_label_pictures_test {
+namespace {
+
+// Merged nodes 1..5 on a skewed quadrilateral and a point off to the side;
+// node n maps to merged number map[n - 1].
+struct number_model {
+  graphics_state g;
+  std::vector<int32_t> map{1, 2, 3, 4, 5, 3};  // node 6 merged into 3
+  std::vector<int32_t> materials = std::vector<int32_t>(run::material_header_words, 0);
+  std::vector<int32_t> parts = std::vector<int32_t>(2 * run::part_range_words, 0);
+  std::vector<int32_t> faces;
+  mesh_line_tables t;
+
+  number_model() {
+    g.picture.u = {0.20f, 0.61f, 0.67f, 0.23f, 0.80f};
+    g.picture.v = {0.18f, 0.22f, 0.71f, 0.64f, 0.40f};
+    g.picture.w = {0.2f, 0.3f, 0.4f, 0.5f, 0.6f};
+    materials[run::material_display_word - 1] = 1;
+    // Part 1 holds nodes 1 to 4, part 2 nodes 5 and 6.
+    parts[0] = 1, parts[1] = 4, parts[run::part_display_word - 1] = 1;
+    parts[run::part_range_words] = 5, parts[run::part_range_words + 1] = 6;
+    parts[run::part_range_words + run::part_display_word - 1] = 1;
+  }
+  int32_t packed(int32_t part) const { return 1 | part << 12; }
+  void add_face(std::array<int32_t, 4> n, int32_t number, int32_t part = 1) {
+    faces.insert(faces.end(), {n[0], n[1], n[2], n[3], packed(part), number});
+  }
+  const mesh_line_tables& tables(int32_t n3d, int32_t n2d, int32_t n1d) {
+    t.faces = faces;
+    t.n3d = n3d, t.n2d = n2d, t.n1d = n1d;
+    t.node_map = map;
+    t.material_headers = materials;
+    t.part_ranges = parts;
+    return t;
+  }
+};
+
+int32_t taken_cells(const label_cell_grid& grid) {
+  int32_t n = 0;
+  for (const uint32_t w : grid.words) n += __builtin_popcount(w);
+  return n;
+}
+
+// The cell of label_number_at_point for merged node k: rows from the bottom.
+bool node_label_at(const draw_label_frame& f, const number_model& m, int32_t k) {
+  const auto s = static_cast<std::size_t>(k - 1);
+  const float x = m.g.picture.u[s] + 0.0025f, y = m.g.picture.v[s] + 0.0025f;
+  const int32_t col = static_cast<int32_t>(x * 512.0f + 1.0f) - 1;
+  const int32_t row = static_cast<int32_t>(y * 512.0f + 1.0f) - 1;
+  return f.grid->taken(row - 1, col + 1);
+}
+
+}  // namespace
+
+TEST(NodeNumberPicture, ASharedNodeIsLabelledOnceAndHiddenPartsAreSkipped) {
+  number_model m;
+  m.add_face({1, 2, 3, 4}, 7);
+  m.add_face({2, 6, 4, 1}, 8);  // node 6 is merged node 3 again
+  draw_label_frame f(m.g, m.map);
+  node_number_lists lists;
+  lists.part_ranges = m.parts;
+  lists.part_count = 2;
+  draw_node_numbers(f, m.tables(2, 2, 2), lists, 0);
+  const int32_t four = taken_cells(*f.grid);
+  for (int32_t k = 1; k <= 4; ++k) EXPECT_TRUE(node_label_at(f, m, k)) << k;
+  EXPECT_FALSE(node_label_at(f, m, 5));
+
+  // A point mass on node 5 labels merged node 5 while its part is shown;
+  // node 6 is tested in its own part's range (2) and labels merged node 3,
+  // whose cells are already taken.
+  std::vector<int32_t> masses(16, 0);
+  masses[0] = 5;
+  masses[8] = 6;
+  lists.point_masses = masses;
+  draw_node_numbers(f, m.tables(2, 2, 2), lists, 0);
+  EXPECT_TRUE(node_label_at(f, m, 5));
+  EXPECT_GT(taken_cells(*f.grid), four);
+  m.parts[run::part_range_words + run::part_display_word - 1] = 0;
+  draw_node_numbers(f, m.tables(2, 2, 2), lists, 0);
+  EXPECT_FALSE(node_label_at(f, m, 5));
+  EXPECT_EQ(taken_cells(*f.grid), four);
+}
+
+TEST(NodeNumberPicture, NodesAtTheDepthLimitOrOffTheTablesGetNoLabel) {
+  number_model m;
+  m.g.picture.w[0] = m.g.picture.front_clip_depth;  // exactly the limit
+  m.add_face({1, 2, 99, 0}, 7);                    // 99 and 0 outside the map
+  draw_label_frame f(m.g, m.map);
+  node_number_lists lists;
+  draw_node_numbers(f, m.tables(1, 1, 1), lists, 0);
+  EXPECT_FALSE(node_label_at(f, m, 1));
+  EXPECT_TRUE(node_label_at(f, m, 2));
+  std::vector<int32_t> masses(8, 0);  // node reference 0: skipped
+  lists.point_masses = masses;
+  lists.part_ranges = m.parts;
+  lists.part_count = 2;
+  const int32_t before = taken_cells(*f.grid);
+  draw_node_numbers(f, m.tables(1, 1, 1), lists, 0);
+  EXPECT_EQ(taken_cells(*f.grid), before);
+}
+
+TEST(ElementNumberPicture, TheSolidPictureFallsBackToShellsAndAcceptsTheDepthLimit) {
+  number_model m;
+  m.add_face({1, 2, 3, 4}, 7);  // a solid face
+  m.add_face({2, 5, 3, 3}, 9);  // a shell
+  m.g.picture.w[4] = m.g.picture.front_clip_depth;  // on the limit: still taken
+  const auto centre_taken = [&](const draw_label_frame& f, std::array<int32_t, 4> k, int32_t number) {
+    float x = 0, y = 0;
+    for (const int32_t n : k) x += m.g.picture.u[static_cast<std::size_t>(n - 1)] / 4, y += m.g.picture.v[static_cast<std::size_t>(n - 1)] / 4;
+    const int32_t width = integer_text_width(number);
+    const float ox = x - 0.5f * static_cast<float>(width) * f.cw, oy = y - 0.5f * f.ch;
+    return f.grid->taken(label_cell_row(oy), label_cell_column(ox));
+  };
+  {
+    draw_label_frame f(m.g, m.map);
+    draw_element_numbers(f, m.tables(1, 2, 2), 1, 0);
+    EXPECT_TRUE(centre_taken(f, {1, 2, 3, 4}, 7));
+    EXPECT_FALSE(centre_taken(f, {2, 5, 3, 3}, 9));
+  }
+  {
+    m.tables(1, 2, 2);
+    m.t.kinds[2] = false;  // 3dl off: the shells under the 2D caption
+    draw_label_frame f(m.g, m.map);
+    draw_element_numbers(f, m.t, 1, 0);
+    EXPECT_FALSE(centre_taken(f, {1, 2, 3, 4}, 7));
+    EXPECT_TRUE(centre_taken(f, {2, 5, 3, 3}, 9));
+    m.t.kinds[1] = false;  // 2dl off as well: nothing
+    draw_label_frame none(m.g, m.map);
+    draw_element_numbers(none, m.t, 1, 0);
+    EXPECT_EQ(taken_cells(*none.grid), 0);
+  }
+}
+
+TEST(ElementNumberPicture, TheCurvedFaceIsLabelledAtItsBlendedCentre) {
+  number_model m;
+  // Corners 1, 2, 3, 4 at the skewed quadrilateral; every mid-side node at
+  // merged node 5: the label point is 2 p5 - mean of the corners.
+  std::vector<int32_t> quad{1, 5, 2, 5, 3, 5, 4, 5, m.packed(1), 12};
+  m.tables(0, 0, 0);
+  m.t.quadratic_faces = quad;
+  m.t.quadratic_3d = 1;
+  m.t.quadratic_2d = 1;
+  m.g.picture.u[4] = 0.5f;
+  m.g.picture.v[4] = 0.5f;
+  draw_label_frame f(m.g, m.map);
+  draw_quadratic_element_numbers(f, m.t, 1, 0);
+  const float x = 1.0f - 0.25f * (0.20f + 0.61f + 0.67f + 0.23f);
+  const float y = 1.0f - 0.25f * (0.18f + 0.22f + 0.71f + 0.64f);
+  EXPECT_TRUE(f.grid->taken(label_cell_row(y - 0.5f * f.ch), label_cell_column(x - f.cw)));
+}
+
+TEST(PartOfNode, TheFirstPartWhoseRangeHoldsTheNode) {
+  std::vector<int32_t> parts(3 * run::part_range_words, 0);
+  const auto range = [&](int p, int32_t a, int32_t b) {
+    parts[static_cast<std::size_t>(p - 1) * run::part_range_words] = a;
+    parts[static_cast<std::size_t>(p - 1) * run::part_range_words + 1] = b;
+  };
+  range(1, 1, 8), range(2, 9, 20), range(3, 15, 30);
+  const struct { int32_t node, count, part; } cases[] = {
+      {1, 3, 1}, {9, 3, 2}, {16, 3, 2}, {25, 3, 3}, {31, 3, 0}, {0, 3, 0}, {25, 2, 0}, {25, 7, 3}};
+  for (const auto& c : cases) EXPECT_EQ(part_holding_node(parts, c.count, c.node), c.part) << c.node << " " << c.count;
+}
+
+}  // namespace hf::graphics::draw_number_label_pictures_test
