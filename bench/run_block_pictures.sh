@@ -2,8 +2,8 @@
 # Times disp (with a PostScript family open) and view of a 100 x 100 x 100-
 # brick block (60,000 outer faces) through the hexforge binary without
 # windows: a picture's time is the difference of the CPU seconds (user +
-# system) of the runs with and without its command, the best of $RUNS
-# (default 5) each. The floors come from hf_benchmarks in the same run:
+# system) of the runs with and without its commands, the best of $RUNS
+# (default 5) each, divided by the number of pictures a run draws. The floors come from hf_benchmarks in the same run:
 # PlainBlockFaceFill (the faces into a 512 x 512 16-bit buffer) and, for
 # disp, PlainMoveLineLoop (the draw bench's m/l lines); aim: each picture at
 # most 4 times its floor.
@@ -22,32 +22,40 @@ write_case() {  # name picture-commands...
   mkdir -p "$work/$name"
   printf '%s\n' "block 1 101 ; 1 101 ; 1 101 ; 0 1 ; 0 1 ; 0 1 ;" endpart merge "$@" end > "$work/$name/case.hf"
 }
+# Each picture is drawn $PICTURES times (default 10) in its run, so that the
+# difference to the run without it, divided by that count, is one picture's
+# time with the noise of the run's other work divided alike.
+pictures="${PICTURES:-10}"
+repeated() { for _ in $(seq "$pictures"); do echo "$1"; done; }
 write_case base
-write_case disp "postscri pict" disp
-write_case view view
+# shellcheck disable=SC2046
+write_case disp "postscri pict" $(repeated disp)
+# shellcheck disable=SC2046
+write_case view $(repeated view)
 
-best_cpu() {  # name: the best CPU seconds of $runs runs
-  local best=""
-  for _ in $(seq "$runs"); do
-    rm -f "$work/$1"/pict*
-    local t
-    t=$(cd "$work/$1" && env -u DISPLAY HOME="$work/$1" /usr/bin/time -f "%U %S" \
-          "$hexforge" -nogui i=case.hf 2>&1 >/dev/null | tail -1 | awk '{print $1 + $2}')
-    grep -q . <<< "$t" || { echo "no time for $1" >&2; exit 1; }
-    best=$(awk -v a="$t" -v b="$best" 'BEGIN { print (b == "" || a < b) ? a : b }')
-  done
-  echo "$best"
+# The three runs take turns, so that a change in the machine's load falls on
+# all of them alike; each keeps its best CPU time (getrusage of the child).
+cpu_of() {  # name: the CPU seconds of one run
+  rm -f "$work/$1"/pict*
+  env -u DISPLAY HOME="$work/$1" python3 "$here/run_cpu_seconds.py" "$hexforge" "$work/$1" case.hf
 }
-base=$(best_cpu base)
-disp=$(best_cpu disp)
-view=$(best_cpu view)
+base="" disp="" view=""
+lower() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+for _ in $(seq "$runs"); do
+  base=$(lower "$(cpu_of base)" "$base")
+  disp=$(lower "$(cpu_of disp)" "$disp")
+  view=$(lower "$(cpu_of view)" "$view")
+done
+line_tos=$(grep -c ' l$' "$work/disp/pict001")
 floors=$("$benchmarks" --benchmark_filter='^(PlainBlockFaceFill|PlainMoveLineLoop)$' --benchmark_format=csv \
-           --benchmark_min_time=0.05 2>/dev/null | grep -E '^"Plain')
-fill=$(grep PlainBlockFaceFill <<< "$floors" | cut -d, -f4)
-lines=$(grep PlainMoveLineLoop <<< "$floors" | cut -d, -f4)
-awk -v b="$base" -v d="$disp" -v v="$view" -v f="$fill" -v l="$lines" 'BEGIN {
-  dt = (d - b) * 1000; vt = (v - b) * 1000
-  printf "threads 1, thp %s\n", "'"$(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null)"'"
+           --benchmark_min_time=0.05 --benchmark_repetitions="$runs" 2>/dev/null | grep -E '^"Plain' | grep -v '_')
+# The floors' best repetitions (CPU milliseconds).
+fill=$(grep PlainBlockFaceFill <<< "$floors" | cut -d, -f4 | sort -g | head -1)
+lines=$(grep PlainMoveLineLoop <<< "$floors" | cut -d, -f4 | sort -g | head -1)
+awk -v b="$base" -v d="$disp" -v v="$view" -v f="$fill" -v l="$lines" -v n="$line_tos" 'BEGIN {
+  dt = (d - b) * 1000 / '"$pictures"'; vt = (v - b) * 1000 / '"$pictures"'
+  printf "thp %s, load %s, best of %d\n", "'"$(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null)"'", "'"$(cut -d' ' -f1-3 /proc/loadavg)"'", '"$runs"'
+  printf "disp file: %d line-tos; %d pictures a run\n", n, '"$pictures"'
   printf "base run %.0f ms CPU\n", b * 1000
   printf "disp %.1f ms, floor %.1f ms (fill %.1f + m/l %.1f), ratio %.2f (aim 4)\n", dt, f + l, f, l, dt / (f + l)
   printf "view %.1f ms, floor %.1f ms (fill), ratio %.2f (aim 4)\n", vt, f, vt / f

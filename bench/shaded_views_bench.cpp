@@ -17,6 +17,7 @@
 #include "graphics/raster/raster_postscript.h"
 #include "merge/face_tables/face_tables.h"
 #include "run/command_io.h"
+#include "run/utilities/parallel_rows.h"
 #include "run/work_space/part_records.h"
 #include "run/work_space/material_records.h"
 
@@ -154,6 +155,33 @@ void ViewElementFaces(benchmark::State& state) {
 }
 BENCHMARK(ViewElementFaces)->ArgNames({"cube", "smooth"})->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+
+// The same twins rendered as the view driver renders them: bands of at least
+// 32 rows, one a worker, each walking every face for its own rows. Wall-clock
+// time, the workers sharing the machine with whatever else runs.
+void ViewElementFacesBanded(benchmark::State& state) {
+  const projected_model& m = model_of(state.range(0));
+  const bool smooth = state.range(1) != 0;
+  const auto threads = static_cast<int32_t>(state.range(2));
+  colour_picture p;
+  const graphics::mesh_line_tables t = m.mesh();
+  for (auto _ : state) {
+    p.clear();
+    run::for_each_row_chunk(threads, side, 32, [&](int32_t first, int32_t last) {
+      graphics::render_state rs = p.rs;
+      graphics::view_raster band = p.v;
+      band.first_row = first;
+      band.end_row = last;
+      if (smooth)
+        graphics::view_element_faces_smooth(rs, band, t, m.inputs());
+      else
+        graphics::view_element_faces(rs, band, t, m.inputs());
+    });
+    benchmark::DoNotOptimize(p.image.data());
+  }
+}
+BENCHMARK(ViewElementFacesBanded)->ArgNames({"cube", "smooth", "threads"})->ArgsProduct({{0, 1}, {0, 1}, {1, 8}})
+    ->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void PlainTriangleFill(benchmark::State& state) {
   const projected_model& m = model_of(state.range(0));

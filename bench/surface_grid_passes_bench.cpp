@@ -1,6 +1,7 @@
 // Both hidden-line passes of a 1001 x 1001 surface grid (depth pass, then
-// visible pass) at 1024 pixels, against a plain z-buffer fill of its quads
-// plus a plain walk of each net segment once.
+// visible pass) and its shaded render (view_grid_surface_fill into a colour
+// image) at 1024 pixels, against a plain z-buffer fill of its quads plus a
+// plain walk of each net segment once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include "graphics/hidden/raster_buffers.h"
 #include "graphics/hidden/surface_grid_passes.h"
 #include "graphics/raster/display_depth.h"
+#include "graphics/raster/grid_surface_view.h"
+#include "graphics/raster/render_lighting.h"
 #include "plain_zbuffer_fill.h"
 
 namespace hf::bench::surface_grid_passes {
@@ -62,6 +65,37 @@ void SurfaceGridPasses(benchmark::State& state) {
   state.counters["stretches"] = static_cast<double>(lines) / static_cast<double>(state.iterations());
 }
 BENCHMARK(SurfaceGridPasses)->Unit(benchmark::kMillisecond);
+
+// The shaded render of the same grid, lit, into a 1024 x 1024 colour image.
+void ShadedSurfaceGrid(benchmark::State& state) {
+  const bent_grid& g = shared_grid();
+  const auto [lo, hi] = std::minmax_element(g.depth.begin(), g.depth.end());
+  const float scale = 32000.0f / (*hi - *lo);
+  std::vector<float> rows, columns, depths;
+  for (std::size_t k = 0; k < g.u.size(); ++k) {
+    rows.push_back((1.0f - g.v[k]) * pixels);
+    columns.push_back(g.u[k] * pixels);
+    depths.push_back((g.depth[k] - *lo) * scale);
+  }
+  std::vector<int32_t> image(static_cast<std::size_t>(pixels) * pixels);
+  std::vector<int16_t> depth(static_cast<std::size_t>(pixels) * pixels);
+  const graphics::view_raster v{image, depth, pixels, pixels, 32};
+  graphics::render_state rs = graphics::default_render_state();
+  graphics::init_render_state(rs, -3);
+  graphics::init_lighting_defaults(rs, 0);
+  rs.lighting.lighting_switch = 2;
+  rs.lighting.depth_scale = scale;
+  rs.lighting.orientation_sign = 1.0f;
+  graphics::set_light_colour(rs, 0.0f, 0.0f, 0.0f, 2);
+  const graphics::surface_screen_points pts{rows, columns, depths};
+  for (auto _ : state) {
+    std::fill(image.begin(), image.end(), 0);
+    std::fill(depth.begin(), depth.end(), int16_t{0});
+    graphics::view_grid_surface_fill(rs, v, 1, pts, grid_points, grid_points);
+    benchmark::DoNotOptimize(image.data());
+  }
+}
+BENCHMARK(ShadedSurfaceGrid)->Unit(benchmark::kMillisecond);
 
 void PlainGridFillAndNetWalk(benchmark::State& state) {
   const bent_grid& g = shared_grid();

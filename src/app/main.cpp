@@ -12,6 +12,7 @@
 #include "commands/wiring/process_hooks.h"
 #include "commands/driver/run_driver.h"
 #include "app/measure_graph_hooks.h"
+#include "app/part_highlight_hooks.h"
 #include "app/picture_hooks.h"
 #include "app/surface_projection_hooks.h"
 #include "app/window_interface_hooks.h"
@@ -70,6 +71,8 @@ int main(int argc, char** argv) {
   auto pictures = std::make_unique<hf::app::picture_layer>();
   hf::app::install_picture_hooks(*cc, *pictures, *wi);
   hf::app::install_measure_graph_hooks(*cc, *pictures);
+  auto highlight = std::make_unique<hf::app::part_highlight_layer>();
+  hf::app::install_part_highlight_hooks(*cc, *pictures, *highlight);
 
   program_run run{cc.get(), wi.get(), !has_nogui_argument(), 0};
   hf::platform::window::entry_options options;

@@ -148,6 +148,23 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     if (start < 0 || start + words > static_cast<int64_t>(a.size())) return {};
     return a.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(words));
   };
+  // The picture commands of plate and disk parts draw in the physical window.
+  cc.plate_picture_command = [&cc, &g, &layer](part::part_loop_context& ctx, const std::string& keyword,
+                                               int32_t preview_request) {
+    graphics::picture_context pc{g, cc.run.io, cc.run.settings, eps_of(cc.presentation)};
+    graphics::plate_picture_call call{.pc = pc,
+                                      .rc = cc.run,
+                                      .st = ctx.state,
+                                      .settings = layer.plate_pictures,
+                                      .preview = {},
+                                      .coordinate_kind = ctx.coordinate_kind,
+                                      .insertion_direction = &ctx.insertion_direction,
+                                      .set_postscript_family = [&cc] {
+                                        (void)commands::run_common_commands_a(cc, "postscri");
+                                      }};
+    call.preview.expressions = &cc.expressions;
+    graphics::run_2d_picture_command(call, keyword, preview_request, ctx.state.index_picture_state, 0);
+  };
   merge::merge_picture_hooks& h = layer.hooks;
   // The view keeps its own eye distance and clip offset: slice writes them
   // (set_view_distances below), the view commands scale and restore them.

@@ -9,6 +9,7 @@
 
 #include "commands/command_context.h"
 #include "graphics/graphics_state.h"
+#include "graphics/part_pictures/plate_pictures.h"
 #include "merge/merge_context.h"
 #include "merge/picture_hooks.h"
 #include "ui/windows/window_interface.h"
@@ -33,6 +34,8 @@ struct picture_layer {
     int32_t software_graphics_switch = 1;
   };
   std::array<window_view, 9> window_views{};
+  // The picture settings of the plate and disk parts, kept for the run.
+  graphics::plate_picture_settings plate_pictures;
 };
 
 // Fills layer.hooks with calls on layer.graphics and cc, and hands them to

@@ -25,6 +25,7 @@
 #include "part/part_loop/part_loop.h"
 #include "run/run_context.h"
 #include "solver/model/boundary_planes.h"
+#include "solver/options/analysis_option_blocks.h"
 
 namespace hf::commands {
 
@@ -42,6 +43,9 @@ struct command_context {
   model_data_state model_data;
   // The symmetry planes and stone walls of plan, for the run.
   solver::boundary_plane_table boundary_planes;
+  // The analysis option blocks of the solvers, for the program's life (no
+  // run resets them).
+  solver::analysis_option_state solver_options;
   // The listings and deletions of definitions of other subsystems.
   definition_listing_services definition_listings;
   definition_deletion_state definition_deletions;
@@ -64,6 +68,16 @@ struct command_context {
   // The picture layer's calls of the merge phase (app/ fills them); null:
   // the merge-phase pictures draw nothing.
   const merge::merge_picture_hooks* picture_hooks = nullptr;
+  // The picture commands of plate and disk parts (app/ fills it); unset:
+  // they are refused as unavailable.
+  std::function<void(part::part_loop_context& ctx, const std::string& keyword, int32_t preview_request)>
+      plate_picture_command;
+  // The part highlight (app/ fills both): the update of the current part's
+  // pictures after its marks changed, and the fit of the computational
+  // window to the lattice of a part just opened. Unset: nothing is drawn or
+  // fitted.
+  std::function<void(part::part_phase_state& st)> draw_current_part;
+  std::function<void(const part::part_phase_state& st)> fit_index_window;
   // The values of the last trisf command, kept for the program's life.
   trisf_parameters trisf;
   // The picture annotations' table and pick (app/ hands them over).

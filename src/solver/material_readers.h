@@ -6,27 +6,36 @@
 // reads and stores the material and returns true, also after an error it
 // reported or an escape.
 //
-// The material commands themselves come with the solver subsystems; until
-// then each reader takes its own command words and refuses them with
-// " error - command <keyword> is not available in this version".
+// Each solver's command lives in its folder (dyna3d/, lsdyna/, nike3d/,
+// abaqus/, ...).
 #pragma once
 
 #include <string>
 
 #include "run/run_context.h"
+#include "solver/options/analysis_option_blocks.h"
 
 namespace hf::solver {
 
-// These four take the keyword from rc.settings.current_command_keyword.
+// These two take the keyword from rc.settings.current_command_keyword.
 [[nodiscard]] bool read_dyna3d_material(run::run_context& rc);    // "dynamats", "dynaeos"
 [[nodiscard]] bool read_lsdyna_material(run::run_context& rc);    // "lsdymats", "lsdyeos"
-[[nodiscard]] bool read_nike3d_material(run::run_context& rc);    // "nikemats"
-[[nodiscard]] bool read_lsnike3d_material(run::run_context& rc);  // "lsnkmats"
 
-[[nodiscard]] bool read_nastran_material(run::run_context& rc, const std::string& keyword);  // "nastmats"
-[[nodiscard]] bool read_topaz3d_material(run::run_context& rc, const std::string& keyword);  // "tz3dmats"
-[[nodiscard]] bool read_abaqus_material(run::run_context& rc, const std::string& keyword);   // "abaqmats"
-[[nodiscard]] bool read_ansys_material(run::run_context& rc, const std::string& keyword);    // "ansymats"
-[[nodiscard]] bool read_patran_material(run::run_context& rc, const std::string& keyword);   // "patmats"
+// These two take the keyword from rc.settings.current_command_keyword too,
+// and set the global augmented Lagrangian tolerance of the option blocks.
+[[nodiscard]] bool read_nike3d_material(run::run_context& rc, analysis_option_state& options,
+                                        const std::string& keyword);  // "nikemats" (nike3d/)
+[[nodiscard]] bool read_lsnike3d_material(run::run_context& rc, analysis_option_state& options,
+                                          const std::string& keyword);  // "lsnkmats" (nike3d/)
+
+// These two reach the load curves and the transformation reader through the
+// services of the option state.
+[[nodiscard]] bool read_nastran_material(run::run_context& rc, analysis_option_state& options,
+                                         const std::string& keyword);  // "nastmats": nastran/
+[[nodiscard]] bool read_topaz3d_material(run::run_context& rc, analysis_option_state& options,
+                                         const std::string& keyword);  // "tz3dmats", "es3dmats", "mat": topaz3d/
+[[nodiscard]] bool read_abaqus_material(run::run_context& rc, const std::string& keyword);   // "abaqmats" (abaqus/)
+[[nodiscard]] bool read_ansys_material(run::run_context& rc, const std::string& keyword);    // "ansymats", "ansynl": ansys/
+[[nodiscard]] bool read_patran_material(run::run_context& rc, const std::string& keyword);   // "patmats": patran/
 
 }  // namespace hf::solver

@@ -1,11 +1,13 @@
-// The analysis-option commands of the solvers: the option readers, none
-// built yet (each leaves every keyword to the commands after it), and the
-// selectors of the solvers that have no options of their own.
+// The analysis-option commands of the solvers: the DYNA3D and LS-DYNA3D
+// readers over their option tables, the readers not built yet (each leaves
+// every keyword to the commands after it), and the selectors of the solvers
+// that have no options of their own.
 #include "solver/option_readers.h"
 
 #include <string_view>
 
 #include "run/input/keyword_reader.h"
+#include "solver/options/option_tables.h"
 #include "solver/output_format.h"
 
 namespace hf::solver {
@@ -19,15 +21,32 @@ bool select_solver(run::run_context& rc, const std::string& keyword, std::string
 
 }  // namespace
 
-bool read_lsnike3d_options(run::run_context&, const std::string&) { return false; }
-bool read_nike3d_options(run::run_context&, const std::string&) { return false; }
-bool read_dyna3d_options(run::run_context&, const std::string&) { return false; }
-bool read_lsdyna_options(run::run_context&, const std::string&) { return false; }
-bool read_thermal_options(run::run_context&, const std::string&) { return false; }
-bool read_abaqus_step(run::run_context&, const std::string&) { return false; }
-bool read_ansys_options(run::run_context&, const std::string&) { return false; }
-bool read_marc_options(run::run_context&, const std::string&) { return false; }
-bool read_nekton_options(run::run_context&, const std::string&) { return false; }
+bool read_dyna3d_options(run::run_context& rc, analysis_option_state& options, const std::string& keyword) {
+  option_context ctx{rc, options};
+  return read_option(ctx, brode_option_rows(), keyword) || read_option(ctx, dyna3d_option_rows(), keyword);
+}
+
+bool read_lsdyna_options(run::run_context& rc, analysis_option_state& options, const std::string& keyword) {
+  option_context ctx{rc, options};
+  return read_option(ctx, brode_option_rows(), keyword) || read_option(ctx, lsdyna_option_rows(), keyword) ||
+         read_option(ctx, lsdyna_output_file_rows(), keyword);
+}
+bool read_thermal_options(run::run_context& rc, analysis_option_state& options, const std::string& keyword) {
+  option_context ctx{rc, options};
+  return read_option(ctx, thermal_option_rows(), keyword);
+}
+bool read_ansys_options(run::run_context& rc, analysis_option_state& options, const std::string& keyword) {
+  option_context ctx{rc, options};
+  return read_option(ctx, ansys_option_rows(), keyword);
+}
+bool read_marc_options(run::run_context& rc, analysis_option_state& options, const std::string& keyword) {
+  option_context ctx{rc, options};
+  return read_option(ctx, marc_option_rows(), keyword);
+}
+bool read_nekton_options(run::run_context& rc, analysis_option_state& options, const std::string& keyword) {
+  option_context ctx{rc, options};
+  return read_option(ctx, nekton_option_rows(), keyword);
+}
 
 bool select_nastran_options(run::run_context& rc, const std::string& keyword) {
   return select_solver(rc, keyword, "nastopts", output_format::nastran);

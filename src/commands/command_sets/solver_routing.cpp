@@ -56,12 +56,12 @@ constexpr solver_selector option_selectors[] = {
 
 // Material readers by code.
 constexpr coded_reader material_readers[] = {
-    {{3, 0, 0}, [](run::run_context& rc, const std::string&) { return solver::read_lsnike3d_material(rc); }},
-    {{4, 6, 10}, [](run::run_context& rc, const std::string&) { return solver::read_nike3d_material(rc); }},
+    {{3, 0, 0}, nullptr, solver::read_lsnike3d_material},
+    {{4, 6, 10}, nullptr, solver::read_nike3d_material},
     {{5, 0, 0}, [](run::run_context& rc, const std::string&) { return solver::read_dyna3d_material(rc); }},
     {{8, 9, 0}, [](run::run_context& rc, const std::string&) { return solver::read_lsdyna_material(rc); }},
-    {{7, 0, 0}, solver::read_nastran_material},
-    {{12, 14, 0}, solver::read_topaz3d_material},
+    {{7, 0, 0}, nullptr, solver::read_nastran_material},
+    {{12, 14, 0}, nullptr, solver::read_topaz3d_material},
     {{27, 0, 0}, solver::read_abaqus_material},
     {{28, 0, 0}, solver::read_ansys_material},
     {{31, 0, 0}, solver::read_patran_material},
@@ -69,19 +69,19 @@ constexpr coded_reader material_readers[] = {
 
 // Option readers by code.
 constexpr coded_reader option_readers[] = {
-    {{3, 0, 0}, solver::read_lsnike3d_options},
-    {{4, 6, 10}, solver::read_nike3d_options},
-    {{5, 0, 0}, solver::read_dyna3d_options},
+    {{3, 0, 0}, nullptr, solver::read_lsnike3d_options},
+    {{4, 6, 10}, nullptr, solver::read_nike3d_options},
+    {{5, 0, 0}, nullptr, solver::read_dyna3d_options},
     {{7, 0, 0}, solver::select_nastran_options},
-    {{8, 9, 0}, solver::read_lsdyna_options},
-    {{12, 14, 0}, solver::read_thermal_options},
+    {{8, 9, 0}, nullptr, solver::read_lsdyna_options},
+    {{12, 14, 0}, nullptr, solver::read_thermal_options},
     {{24, 0, 0}, run::read_tascint_command},  // run/settings/interface_generation_switch.h
-    {{27, 0, 0}, solver::read_abaqus_step},
-    {{28, 0, 0}, solver::read_ansys_options},
+    {{27, 0, 0}, nullptr, solver::read_abaqus_step},
+    {{28, 0, 0}, nullptr, solver::read_ansys_options},
     {{29, 0, 0}, solver::select_flow_options},
     {{30, 0, 0}, solver::select_fluent_options},
-    {{32, 0, 0}, solver::read_marc_options},
-    {{33, 34, 0}, solver::read_nekton_options},
+    {{32, 0, 0}, nullptr, solver::read_marc_options},
+    {{33, 34, 0}, nullptr, solver::read_nekton_options},
 };
 
 constexpr solver_reader_set standard_readers{
@@ -99,9 +99,7 @@ const solver_selector* find_selector(std::span<const solver_selector> selectors,
 }
 
 bool offer_to_reader(command_context& cc, const std::string& keyword, std::span<const coded_reader> rows) {
-  const int32_t code = cc.run.state.get_state_word(run::state_word::solver_code);
-  const solver_keyword_reader reader = find_coded_reader(rows, code);
-  return reader != nullptr && reader(cc.run, keyword);
+  return offer_to_coded_reader(cc, rows, keyword);
 }
 
 }  // namespace
@@ -119,14 +117,21 @@ const solver_reader_set& standard_solver_readers() { return standard_readers; }
 std::span<const solver_selector> solver_material_selectors() { return material_selectors; }
 std::span<const solver_selector> solver_option_selectors() { return option_selectors; }
 
-solver_keyword_reader find_coded_reader(std::span<const coded_reader> rows, int32_t code) {
+const coded_reader* find_coded_reader(std::span<const coded_reader> rows, int32_t code) {
   if (code <= 0) return nullptr;
   for (const coded_reader& row : rows) {
     for (int32_t c : row.codes) {
-      if (c == code) return row.reader;
+      if (c == code) return &row;
     }
   }
   return nullptr;
+}
+
+bool offer_to_coded_reader(command_context& cc, std::span<const coded_reader> rows, const std::string& keyword) {
+  const coded_reader* row = find_coded_reader(rows, cc.run.state.get_state_word(run::state_word::solver_code));
+  if (row == nullptr) return false;
+  if (row->option_reader != nullptr) return row->option_reader(cc.run, cc.solver_options, keyword);
+  return row->reader != nullptr && row->reader(cc.run, keyword);
 }
 
 handled_code route_solver_materials(command_context& cc, const std::string& keyword,

@@ -15,16 +15,22 @@
 
 #include "commands/command_sets/common_commands.h"
 #include "run/run_context.h"
+#include "solver/options/analysis_option_blocks.h"
 
 namespace hf::commands {
 
 // A reader of the solver subsystems: true when it took the keyword.
 using solver_keyword_reader = bool (*)(run::run_context& rc, const std::string& keyword);
+// The same for a reader of the program's analysis option blocks.
+using solver_option_reader = bool (*)(run::run_context& rc, solver::analysis_option_state& options,
+                                      const std::string& keyword);
 
-// A reader and the solver codes it serves (unused places 0).
+// A reader and the solver codes it serves (unused places 0). A row has one
+// of the two readers.
 struct coded_reader {
   std::array<int32_t, 3> codes;
   solver_keyword_reader reader;
+  solver_option_reader option_reader = nullptr;
 };
 
 struct solver_reader_set {
@@ -51,8 +57,13 @@ const solver_reader_set& standard_solver_readers();
 std::span<const solver_selector> solver_material_selectors();
 std::span<const solver_selector> solver_option_selectors();
 
-// The reader of code among rows; null when no row serves it.
-solver_keyword_reader find_coded_reader(std::span<const coded_reader> rows, int32_t code);
+// The row of rows that serves code; null when none does.
+const coded_reader* find_coded_reader(std::span<const coded_reader> rows, int32_t code);
+
+// Offers the keyword to the reader of the code in state word 17 among rows;
+// true when it took it.
+[[nodiscard]] bool offer_to_coded_reader(command_context& cc, std::span<const coded_reader> rows,
+                                         const std::string& keyword);
 
 // Steps before "mate": a material selector sets its code ("fluemats" and
 // "flowmats" end there); then the keyword is copied into

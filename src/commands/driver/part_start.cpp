@@ -2,9 +2,10 @@
 // part starts from, runs the set-up of the part's kind, generates the part
 // once for every combination of the replication levels and the part's own
 // repeat lists, then releases the part's arrays and closes its range record.
-// Block and cylinder parts are built here, and the parts read from another
-// program's mesh (readmesh, viewpoin; a NASTRAN deck is generated once a copy
-// like a block); the other kinds are refused until their part phases exist,
+// Block, cylinder, plate, disk and beam parts are built here, and the parts read
+// from another program's mesh (readmesh, viewpoin; a NASTRAN deck is
+// generated once a copy like a block); the other kinds are refused until
+// their part phases exist,
 // and a refused or abandoned part gives its number back.
 #include "commands/driver/part_start.h"
 #include "commands/driver/trisf_part.h"
@@ -19,6 +20,7 @@
 #include "commands/definitions/node_set_regions.h"
 #include "commands/wiring/part_hooks.h"
 #include "io/cfd/super_block_records.h"
+#include "io/mesh_readers/dyna3d_deck_reader.h"
 #include "io/mesh_readers/neutral_part_reader.h"
 #include "io/mesh_readers/part_mesh_reset.h"
 #include "io/mesh_readers/viewpoint_part_reader.h"
@@ -28,12 +30,14 @@
 #include "part/completion/block_copy.h"
 #include "part/completion/element_output.h"
 #include "part/completion/end_of_part.h"
+#include "part/beams/beam_part.h"
 #include "part/index_space/part_history.h"
 #include "part/index_space/partition_regions.h"
 #include "part/options/part_options.h"
 #include "part/node_arrays/part_node_arrays.h"
 #include "part/part_loop/block_part_setup.h"
 #include "part/part_loop/part_loop.h"
+#include "part/plate_parts/plate_parts.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
@@ -44,11 +48,15 @@
 namespace hf::commands {
 namespace {
 
-enum class part_kind { block, sphere, readmesh, viewpoint, trisf, unavailable };
+enum class part_kind { block, plate, beam, sphere, readmesh, viewpoint, trisf, unavailable };
 
 part_kind kind_of(const std::string& keyword) {
   for (std::string_view word : {"bloc", "block", "cyli", "cylinder"}) {
     if (run::keyword_is(keyword, word)) return part_kind::block;
+  }
+  if (run::keyword_is(keyword, "plate") || run::keyword_is(keyword, "disk")) return part_kind::plate;
+  for (std::string_view word : {"beam", "cbeam", "sbeam"}) {
+    if (run::keyword_is(keyword, word)) return part_kind::beam;
   }
   if (run::keyword_is(keyword, "sphe") || run::keyword_is(keyword, "sphere")) return part_kind::sphere;
   if (run::keyword_is(keyword, "readmesh")) return part_kind::readmesh;
@@ -58,13 +66,13 @@ part_kind kind_of(const std::string& keyword) {
 }
 
 // The readers of readmesh's " type of file:", and the viewpoin part.
-enum class mesh_source { neutral, viewpoint, nastran, empty, unavailable };
+enum class mesh_source { neutral, viewpoint, nastran, dyna3d, empty };
 
 mesh_source source_of(const std::string& type) {
   if (run::keyword_is(type, "neutral")) return mesh_source::neutral;
   if (run::keyword_is(type, "viewpoin")) return mesh_source::viewpoint;
   if (run::keyword_is(type, "nastran")) return mesh_source::nastran;
-  if (run::keyword_is(type, "dyna3d")) return mesh_source::unavailable;
+  if (run::keyword_is(type, "dyna3d")) return mesh_source::dyna3d;
   return mesh_source::empty;
 }
 
@@ -224,7 +232,7 @@ copies_result generate_copies(run::run_context& rc, part::part_phase_state& st, 
         if (!part::generate_block_copy(rc, st, defined, copy, nb)) return copies_result::run_ended;
         gather_node_set_regions(rc, st, {});
       } else if (generate) {
-        nb = -1;
+        if (kind != part_kind::beam) nb = -1;  // a beam part records an empty boundary-face list
         if (!generate()) return rc.io.run_ended ? copies_result::run_ended : copies_result::dropped;
       }
       if (run::transform_buffered_points(rc, rc.ws.array(run::ws_slot::part_values), p) != 0) {
@@ -291,16 +299,14 @@ void read_mesh_part(command_context& cc, part_kind kind, int32_t p, int& leave) 
     std::string type;
     if (run::read_keyword(io, " type of file:", type) != 0) return give_up();
     source = source_of(type);
-    if (source == mesh_source::unavailable) {
-      run::write_message(io, run::not_available_message(type, "file type"));
-      run::report_input_error(io);
-      return give_up();
-    }
     if (source == mesh_source::nastran) return read_nastran_part(cc, p, leave);
   }
   switch (source) {
     case mesh_source::neutral:
       if (io::read_neutral_part(rc) != io::neutral_read) return give_up();
+      break;
+    case mesh_source::dyna3d:
+      if (io::read_dyna3d_part(rc) != io::dyna3d_read) return give_up();
       break;
     case mesh_source::viewpoint: {
       std::string nodes, elements;
@@ -318,7 +324,6 @@ void read_mesh_part(command_context& cc, part_kind kind, int32_t p, int& leave) 
     }
     case mesh_source::nastran:
     case mesh_source::empty:
-    case mesh_source::unavailable:
       break;
   }
   if (io.run_ended) {
@@ -381,6 +386,70 @@ void read_nastran_part(command_context& cc, int32_t p, int& leave) {
   if (!finish_read_mesh_part(rc, p)) leave = 1;
 }
 
+// A plate or disk part: its part loop, then one copy for every combination
+// of the levels and repeat lists, each writing the layer's nodes and shells.
+void make_plate_part(command_context& cc, const std::string& keyword, int32_t p, int& leave) {
+  run::run_context& rc = cc.run;
+  part::part_phase_state& st = *cc.part;
+  part::part_loop_context loop = make_part_loop_context(cc);
+  const part::part_loop_result result = part::set_up_plate_part(loop, keyword);
+  if (result == part::part_loop_result::aborted) {
+    release_block_arrays(rc, st);
+    give_back_part_number(rc);
+    rc.io.phase_word = 1;
+    if (rc.io.run_ended) leave = 1;
+    return;
+  }
+  if (result == part::part_loop_result::run_ended || rc.io.run_ended) {
+    leave = 1;
+    return;
+  }
+  part::plate_preview_request preview;
+  preview.expressions = &cc.expressions;
+  int32_t copy = 0;
+  const copy_generator generate = [&] { return part::generate_plate_copy(rc, st, copy++, preview); };
+  int32_t nb = -1;
+  if (generate_copies(rc, st, part_kind::plate, p, nb, generate) != copies_result::done || rc.io.run_ended) {
+    leave = 1;
+    return;
+  }
+  const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
+  if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < bits &&
+      !rc.ws.resize_ws_array(run::ws_slot::node_display_bits, bits)) {
+    leave = 1;
+    return;
+  }
+  part::warn_unwritten_plate_records(rc, st);
+  merge::clear_unnamed_node_sets(rc.ws);
+  st.copy.part_coordinate_kind = 0;
+  st.lists.region_skip_threshold = 0;
+  release_block_arrays(rc, st);
+  rc.io.phase_word = 1;
+  fill_part_range_ends(rc, p);
+}
+
+// The options of a beam part, read into data in the part's coordinate
+// system; false when the part was abandoned.
+bool read_beam_part(command_context& cc, const std::string& keyword, part::beam_part_data& data) {
+  part::part_phase_state& st = *cc.part;
+  data.system = part::beam_part_system(keyword);
+  st.copy.part_coordinate_kind = static_cast<int32_t>(data.system);
+  return part::read_beam_part_options(cc.run, st.options, st.services, data) == part::beam_part_status::read &&
+         !cc.run.io.run_ended;
+}
+
+// One copy of a beam part, from the data its options left.
+bool generate_beam_copy(command_context& cc, part::beam_part_data& data) {
+  part::part_phase_state& st = *cc.part;
+  const part::beam_copy_context copy{.rc = cc.run,
+                                     .options = st.options,
+                                     .joints = st.records.joints,
+                                     .copy = st.copy.copy_number,
+                                     .slide_interface_offset = st.copy.copy_interface_offset};
+  // A copy stopped for too many nodes keeps what it wrote; the part goes on.
+  return part::generate_beam_part(copy, data) || !cc.run.io.run_ended;
+}
+
 }  // namespace
 
 // The copies of a trisf part: each is written by copy (false drops the
@@ -421,6 +490,10 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
     return;
   }
 
+  if (kind == part_kind::plate) {
+    make_plate_part(cc, keyword, p, leave);
+    return;
+  }
   if (kind == part_kind::block) {
     part::part_loop_context loop = make_part_loop_context(cc);
     const part::part_loop_result result = part::set_up_block_part(loop, keyword);
@@ -437,10 +510,21 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
     }
   }
 
+  part::beam_part_data beams;
+  copy_generator generate;
+  if (kind == part_kind::beam) {
+    if (!read_beam_part(cc, keyword, beams)) {
+      give_back_part_number(rc);
+      if (rc.io.run_ended) leave = 1;
+      return;
+    }
+    generate = [&] { return generate_beam_copy(cc, beams); };
+  }
+
   int32_t nb = 0;
   const int32_t first_sub_grid = io::super_block_count(rc.comments) + 1;
   const int64_t length102 = rc.ws.get_ws_array_length(run::ws_slot::boundary_face_nodes);
-  if (generate_copies(rc, st, kind, p, nb) != copies_result::done || rc.io.run_ended) {
+  if (generate_copies(rc, st, kind, p, nb, generate) != copies_result::done || rc.io.run_ended) {
     leave = 1;
     return;
   }

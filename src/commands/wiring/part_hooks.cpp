@@ -7,6 +7,8 @@
 //   expressions            the run's expression services (node expressions)
 //   find_or_add_node_set   the merge phase's node set store ("nset")
 //   surface_commands       the surface readers of sf, sfi, ssf, ssfi and ms
+//   draw_current_part      the part highlight after strghl, strghli and clrghl (app/)
+//   fit_index_window       the computational window's fit at part opening (app/)
 //
 // Unset; the part library takes its defaults:
 //   end_of_part_services   the end of every copy (completion/block_copy.cpp) passes
@@ -22,8 +24,6 @@
 //                          remap_material_by_volume itself; unset:
 //                          orient_face_by_point, edge_vectors_of_element (the
 //                          shell elements keep their orientation and thickness)
-//   history_listing_hooks  the history listing passes none: no region is
-//                          highlighted and the display block is left alone
 #include "commands/wiring/part_hooks.h"
 
 #include <string>
@@ -77,6 +77,11 @@ part::part_loop_context make_part_loop_context(command_context& cc) {
       .expressions = &cc.expressions,
       .find_or_add_node_set = &merge::find_or_add_node_set,
       .surface_commands = surface_command_services_of(cc),
+      .plate_picture_command = cc.plate_picture_command,
+      .draw_current_part = cc.draw_current_part ? std::function<void()>([&cc] { cc.draw_current_part(*cc.part); })
+                                                : std::function<void()>{},
+      .fit_index_window = cc.fit_index_window ? std::function<void()>([&cc] { cc.fit_index_window(*cc.part); })
+                                              : std::function<void()>{},
   };
 }
 

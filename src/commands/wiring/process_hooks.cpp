@@ -18,7 +18,10 @@
 //   cc.part->material_services load_curve_count, load_curve_is_empty,
 //                              volume_definition_count
 //   cc.part->face_conditions   sliding_interface_count, raise_sliding_interface_count,
-//                              sliding_interface_kind_word
+//                              sliding_interface_kind_word, set_brode_flag (the Brode
+//                              word of cc.solver_options)
+//   cc.solver_options.services load_curve_count, load_curve_is_empty,
+//                              read_transformation (the NASTRAN material axes)
 //   cc.part->end_of_part       write_super_blocks (the CFD grid formats)
 //   the model definitions      (solver/model, wired by the wire_* blocks below) bsd,
 //                              lcd, flcd, lcinfo, lsbsd, bsinfo, spd, spinfo, plan,
@@ -56,7 +59,6 @@
 //                              open_postscript_family_file and end_picture:
 //                              app/picture_hooks.cpp)
 //   cc.presentation            show_iges_groups
-//   cc.part->face_conditions   set_brode_flag
 #include "commands/wiring/process_hooks.h"
 
 #include <cstdio>
@@ -73,6 +75,7 @@
 #include "merge/queries/point_readers.h"
 #include "part/records/material_by_volume.h"
 #include "part/region_commands/interface_commands.h"
+#include "part/transformations/coordinate_transformations.h"
 #include "part/transformations/local_systems.h"
 #include "run/comments/saved_comments.h"
 #include "solver/model/beam_section_command.h"
@@ -152,6 +155,20 @@ void wire_part_phase_state(command_context& cc) {
     return !cc.model_data.load_curve_is_defined(cc.run.ws, n);
   };
   st.material_services.volume_definition_count = [&cc] { return cc.definitions.counts.volume_count; };
+  // The option commands test load curves through the same two services.
+  cc.solver_options.services.load_curve_count = [&cc] { return cc.part->material_services.load_curve_count(); };
+  cc.solver_options.services.load_curve_is_empty = [&cc](int32_t n) {
+    return cc.part->material_services.load_curve_is_empty(n);
+  };
+  // The NASTRAN material axes read one composed transformation.
+  cc.solver_options.services.read_transformation = [&cc](run::command_io& io, std::span<float, 9> r,
+                                                         std::span<float, 3> t) {
+    std::array<float, part::normal_offset_words> normal{};
+    int32_t count = 1;
+    const part::transformation_read_status status =
+        part::read_transformation_sequence(io, cc.part->services, r, t, count, normal);
+    return status == part::transformation_read_status::complete && count >= 1;
+  };
   part::face_condition_services& faces = st.face_conditions;
   faces.sliding_interface_count = [](const run::work_space& ws) { return merge::slide_interface_count(ws); };
   faces.raise_sliding_interface_count = [](run::work_space& ws, int32_t n) {
@@ -160,6 +177,8 @@ void wire_part_phase_state(command_context& cc) {
   faces.sliding_interface_kind_word = [](const run::work_space& ws, int32_t n) {
     return merge::slide_interface_word(ws, n, 1);
   };
+  // A pressure with a negative load curve is a Brode pressure.
+  faces.set_brode_flag = [&cc] { cc.solver_options.set_brode_flag(); };
   // The CFD grid formats finish a part through its super blocks.
   st.end_of_part.write_super_blocks = [](const part::end_of_part_pass_context& ctx) {
     return io::write_super_blocks(ctx);

@@ -61,13 +61,8 @@ namespace {
 // The end of the merge-phase ladder: the solver readers of the code in state
 // word 17 and the shared commands, in the order they are tried.
 int run_closing_chain(command_context& cc, const std::string& keyword) {
-  run::run_context& run = cc.run;
   const solver_reader_set& readers = standard_solver_readers();
-  const auto offer = [&](std::span<const coded_reader> rows) {
-    const solver_keyword_reader reader =
-        find_coded_reader(rows, run.state.get_state_word(run::state_word::solver_code));
-    return reader != nullptr && reader(run, keyword);
-  };
+  const auto offer = [&](std::span<const coded_reader> rows) { return offer_to_coded_reader(cc, rows, keyword); };
   if (offer(readers.material_readers)) return 1;
   if (readers.define_2d_curve != nullptr && readers.define_2d_curve(cc)) return 1;
   if (offer(readers.option_readers)) return 1;

@@ -5,10 +5,13 @@
 #include <bit>
 #include <vector>
 
+#include "graphics/attributes/boundary_velocity_pictures.h"
 #include "graphics/attributes/model_data_pictures.h"
+#include "graphics/attributes/outlet_pictures.h"
 #include "graphics/attributes/number_label_pictures.h"
 #include "graphics/attributes/record_marker_pictures.h"
 #include "graphics/attributes/set_pictures.h"
+#include "graphics/attributes/shell_edge_pictures.h"
 #include "graphics/attributes/surface_curve_pictures.h"
 #include "graphics/picture/draw_driver.h"
 #include "geometry/curves_3d/curve_3d_records.h"
@@ -100,6 +103,9 @@ void draw_number_item_picture(graphics_state& g, const draw_item_call& call) {
     case 26: draw_element_numbers(f, t, 1, caption); break;
     case 30: draw_quadratic_element_numbers(f, t, 1, caption); break;
     case 32: draw_quadratic_element_numbers(f, t, 2, caption); break;
+    case 39:
+      draw_shell_normals(f, t, rc.settings.get_graphics_parameter(3), mc.phase.picture.token_scale_factor, caption);
+      break;
     default:
       if (is_record_marker_item(call.item)) {
         const merge::condition_picture_words& w = mc.phase.conditions.words;
@@ -118,6 +124,40 @@ void draw_set_item_picture(graphics_state& g, const draw_item_call& call) {
   const merge::label_picture_words& words = mc.phase.labels;
   switch (call.item) {
     case 59: draw_point_masses(f, mc, caption); break;
+    case 65: {
+      const merged_node_columns nodes = merged_node_columns_of(rc);
+      draw_shell_thickness_edges(g, shell_slab_inputs_of(g, mc, nodes), rc.settings.get_graphics_parameter(3),
+                                 caption);
+      break;
+    }
+    case 54: {
+      const std::vector<int32_t> records = read_shell_record_words(mc);
+      const merge::node_table_view nodes = merge::global_node_table(rc);
+      boundary_velocity_input in;
+      in.caption = caption != 0;
+      in.marker_colour = rc.settings.get_graphics_parameter(3);
+      in.token_scale = mc.phase.picture.token_scale_factor;
+      in.model_scale = g.view.model_to_view_scale;
+      in.records = records;
+      if (nodes.node_count > 0) {
+        in.node_map = nodes.block(3);
+        in.coordinates = nodes.words.subspan(0, 3 * static_cast<std::size_t>(nodes.node_count));
+      }
+      in.u = g.picture.u, in.v = g.picture.v, in.w = g.picture.w;
+      if (!draw_boundary_velocity_arrows(g, in, f.depth_limit))
+        run::write_message(rc.io, " warning - no boundary velocities found");
+      break;
+    }
+    case 58: {
+      const spring_tables springs{rc.ws.array(run::ws_slot::spring_definitions),
+                                  rc.ws.array(run::ws_slot::spring_elements),
+                                  rc.ws.array(run::ws_slot::discrete_springs),
+                                  rc.ws.array(run::ws_slot::new_point_masses)};
+      if (!draw_springs_dampers(f, springs, mc.phase.conditions.words.condition_parameter,
+                                rc.settings.get_graphics_parameter(3), mc.phase.picture.token_scale_factor, caption))
+        run::write_message(rc.io, " warning - Springs/Dampers does not exist");
+      break;
+    }
     case 60: draw_node_set(f, mc, words.label_node_set_name, caption); break;
     case 64: draw_free_items(f, mc, false, caption); break;
     case 66: draw_free_items(f, mc, true, caption); break;

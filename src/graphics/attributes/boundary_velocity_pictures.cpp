@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "graphics/attributes/attribute_glyphs.h"
+#include "graphics/attributes/condition_node_pictures.h"
 #include "graphics/attributes/outlet_pictures.h"
 #include "graphics/picture/picture_frame.h"
 #include "graphics/raster/depth_segment.h"
@@ -146,6 +147,58 @@ bool draw_boundary_velocities(graphics_state& g, const stretch_pen& pen, const b
       const screen_point b = centred(tail);
       draw_arrow_hidden(drawing, cc.u, cc.v, cc.depth, b.u, b.v, b.depth, depth, width, height, in.token_scale, a);
     }
+  }
+  return true;
+}
+
+bool draw_boundary_velocity_arrows(graphics_state& g, const boundary_velocity_input& in, float depth_limit) {
+  const std::size_t words = run::shell_record_words;
+  bool any = false;
+  float vmin = bv_undefined, vmax = -bv_undefined;
+  for (std::size_t at = 0; at + words <= in.records.size(); at += words) {
+    const std::span<const int32_t> rec = in.records.subspan(at, words);
+    if (rec[4] != velocity_record_type) continue;
+    any = true;
+    vmin = std::min(vmin, velocity_magnitude(rec));
+    vmax = std::max(vmax, velocity_magnitude(rec));
+  }
+  if (!any) return false;
+  float big = std::max(std::fabs(vmin), std::fabs(vmax));
+  if (big <= 3.16e-18f) big = 1.0f;
+  set_pen_colour(g, 1);
+  if (in.caption) draw_attribute_caption(g, "Hexforge draw boundary velocities at " + exponent_text(big), 47);
+  set_pen_colour(g, in.marker_colour);
+  const std::size_t n_nodes = in.node_map.size();
+  const std::size_t points = std::min({in.u.size(), in.v.size(), in.w.size()});
+  if (in.coordinates.size() < 3 * n_nodes) return true;
+  // A view without zoom or scale gives no length rather than an infinite one.
+  const float per_view = g.view.zoom_factor * in.model_scale;
+  const float f = per_view != 0.0f ? (0.02f / big) * in.token_scale / per_view : 0.0f;
+  const std::vector<int32_t> first = first_nodes_of_merged(in.node_map);
+  const auto coordinate = [&](int axis, int32_t n) {
+    return std::bit_cast<float>(in.coordinates[static_cast<std::size_t>(axis) * n_nodes + static_cast<std::size_t>(n - 1)]);
+  };
+  for (std::size_t at = 0; at + words <= in.records.size(); at += words) {
+    const std::span<const int32_t> rec = in.records.subspan(at, words);
+    if (rec[4] != velocity_record_type) continue;
+    std::array<float, 3> c{};
+    bool front = true;
+    for (std::size_t k = 0; k < 4 && front; ++k) {
+      const int32_t n = rec[k];
+      const int32_t m = n >= 1 && static_cast<std::size_t>(n) <= n_nodes ? in.node_map[static_cast<std::size_t>(n - 1)] : 0;
+      front = m >= 1 && static_cast<std::size_t>(m) <= std::min(points, n_nodes) &&
+              in.w[static_cast<std::size_t>(m - 1)] < depth_limit && first[static_cast<std::size_t>(m - 1)] != 0;
+      if (!front) break;
+      for (int axis = 0; axis < 3; ++axis)
+        c[static_cast<std::size_t>(axis)] += coordinate(axis, first[static_cast<std::size_t>(m - 1)]) / 4.0f;
+    }
+    if (!front) continue;
+    const screen_point centre = project_point_to_screen(g.view, g.matrix, c[0], c[1], c[2], g.view.perspective_angle,
+                                                        g.view.zoom_factor);
+    const screen_point tip =
+        project_point_to_screen(g.view, g.matrix, c[0] + f * record_real(rec, 7), c[1] + f * record_real(rec, 8),
+                                c[2] + f * record_real(rec, 9), g.view.perspective_angle, g.view.zoom_factor);
+    draw_arrow_2d(g, tip.u, tip.v, centre.u, centre.v, in.token_scale);
   }
   return true;
 }

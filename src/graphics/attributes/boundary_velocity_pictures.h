@@ -39,4 +39,11 @@ std::vector<int32_t> first_nodes_of_merged(std::span<const int32_t> node_map);
 bool draw_boundary_velocities(graphics_state& g, const stretch_pen& pen, const boundary_velocity_input& in);
 void display_boundary_velocities(graphics_state& g, const display_item_call& call);
 
+// 54 "bv" of the draw picture: an arrow from the centre of every face whose
+// merged corners are all in front (before depth_limit) to the centre plus
+// the scaled velocity, head at the tip, the corners taken at the first node
+// of their merged numbers; the raster is not read. False (nothing drawn)
+// without boundary velocity faces; the caller then warns.
+bool draw_boundary_velocity_arrows(graphics_state& g, const boundary_velocity_input& in, float depth_limit);
+
 }  // namespace hf::graphics

@@ -326,7 +326,8 @@ void draw_joint_nodes(graphics_state& g, const condition_picture_model& model, c
   draw_picture_caption(g, model, joint_caption(kind->name, j));
   set_pen_colour(g, model.marker_colour);
   const bool is_set = kind->nodes == 0;
-  // A constraint set holds the nodes between its type and its count word.
+  // A constraint set holds its nodes in the node words, however large its
+  // count word.
   const int32_t count =
       is_set ? std::clamp((*record)[solver::shared_node_count_index], 0, max_joint_picture_nodes) : kind->nodes;
   const std::vector<bool> shown = is_set ? merged_displayed_table(model) : std::vector<bool>{};

@@ -111,9 +111,10 @@ void draw_sliding_interface_nodes(graphics_state& g, const condition_picture_mod
                                   std::string_view side_word, const slide_interface_sides& sides,
                                   run::command_io& io);
 
-// A constraint set labels at most this many nodes: the words between the
-// type and the count.
-inline constexpr int32_t max_joint_picture_nodes = 18;
+// A constraint set labels at most this many nodes: the node words of a joint
+// record. A count word above it reads these only, never the component words
+// that follow them.
+inline constexpr int32_t max_joint_picture_nodes = solver::max_joint_local_nodes;
 // Kind 12: the nodes of joint j with their position labels.
 void draw_joint_nodes(graphics_state& g, const condition_picture_model& model, const solver::joint_table* joints,
                       int32_t j, run::command_io& io);

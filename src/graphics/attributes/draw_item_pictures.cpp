@@ -32,7 +32,7 @@ void draw_item_picture(graphics_state& g, const draw_item_call& call) {
       break;
 
     // Element numbers, node numbers, element attributes.
-    case 23: case 24: case 25: case 26: case 30: case 32: case 40: case 50:
+    case 23: case 24: case 25: case 26: case 30: case 32: case 39: case 40: case 50:
       draw_number_item_picture(g, call);
       break;
     case 33: draw_merged_nodes(g, call); break;
@@ -41,8 +41,8 @@ void draw_item_picture(graphics_state& g, const draw_item_call& call) {
     case 41: case 42: case 43: case 44: case 45: case 52:
       draw_marked_item_picture(g, call.item, call.marked_points, call.model);
       break;
-    case 18: case 19: case 55: case 56: case 57: case 59: case 60: case 61: case 62: case 64: case 66: case 67:
-    case 68: case 70: case 71:
+    case 18: case 19: case 54: case 55: case 56: case 57: case 58: case 59: case 60: case 61: case 62: case 64:
+    case 65: case 66: case 67: case 68: case 70: case 71:
       draw_set_item_picture(g, call);
       break;
     case 72: display_gluings(g, call); break;

@@ -60,15 +60,6 @@ float span_end(const scan_edge& e, float yo) {
 
 }  // namespace
 
-bool label_cell_grid::taken(int32_t row, int32_t col) const {
-  const int32_t k = row * label_grid_cells + col;
-  return ((words[static_cast<std::size_t>(k / 32)] >> (31 - k % 32)) & 1u) != 0;
-}
-void label_cell_grid::take(int32_t row, int32_t col) {
-  const int32_t k = row * label_grid_cells + col;
-  words[static_cast<std::size_t>(k / 32)] |= 1u << (31 - k % 32);
-}
-
 int32_t label_cell_column(float x) { return static_cast<int32_t>(label_grid_cells * x + 1.0f) - 1; }
 int32_t label_cell_row(float y) { return static_cast<int32_t>(label_grid_cells * (1.0f - y) + 1.0f) - 1; }
 

@@ -4,6 +4,7 @@
 // pictures share.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -18,8 +19,37 @@ inline constexpr int label_grid_words = label_grid_cells * label_grid_cells / 32
 struct label_cell_grid {
   std::array<uint32_t, label_grid_words> words{};
   void clear() { words.fill(0); }
-  bool taken(int32_t row, int32_t col) const;
-  void take(int32_t row, int32_t col);
+  // Inline: a label picture tests a cell for each of its candidates.
+  bool taken(int32_t row, int32_t col) const {
+    const int32_t k = row * label_grid_cells + col;
+    return ((words[static_cast<std::size_t>(k / 32)] >> (31 - k % 32)) & 1u) != 0;
+  }
+  void take(int32_t row, int32_t col) {
+    const int32_t k = row * label_grid_cells + col;
+    words[static_cast<std::size_t>(k / 32)] |= 1u << (31 - k % 32);
+  }
+  // Whether any cell of columns c0 to c1 (0 <= c0 <= c1 < 512) of a row is
+  // taken, and taking them all: a word of the row at a time.
+  bool any_taken(int32_t row, int32_t c0, int32_t c1) const {
+    bool hit = false;
+    for_row_words(row, c0, c1, [&](uint32_t word, uint32_t mask) { hit = hit || (words[word] & mask) != 0; });
+    return hit;
+  }
+  void take_range(int32_t row, int32_t c0, int32_t c1) {
+    for_row_words(row, c0, c1, [&](uint32_t word, uint32_t mask) { words[word] |= mask; });
+  }
+
+ private:
+  // Cell (row, col) is bit 31 - col % 32 of word row * 16 + col / 32.
+  template <class Visit>
+  static void for_row_words(int32_t row, int32_t c0, int32_t c1, const Visit& visit) {
+    constexpr int32_t row_words = label_grid_cells / 32;
+    for (int32_t w = c0 / 32; w <= c1 / 32; ++w) {
+      const int32_t a = std::max(c0 - 32 * w, 0), b = std::min(c1 - 32 * w, 31);
+      const uint32_t mask = (~0u >> a) & (~0u << (31 - b));
+      visit(static_cast<uint32_t>(row * row_words + w), mask);
+    }
+  }
 };
 
 // The cell of picture point (x, y): int(512 x + 1) - 1 and

@@ -133,4 +133,31 @@ void draw_part_numbers(draw_label_frame& f, run::run_context& rc, int32_t captio
   }
 }
 
+void draw_part_numbers_at_nodes(draw_label_frame& f, std::span<const int32_t> part_records, int32_t part_count,
+                                const part_node_position& position, int32_t caption_switch) {
+  draw_picture_caption(f, caption_switch, "Hexforge draw parts");
+  f.grid->clear();
+  if (!position) return;
+  const int32_t held = static_cast<int32_t>(part_records.size() / run::part_range_words);
+  for (int32_t part = 1; part <= std::min(part_count - 1, held); ++part) {
+    const auto range = run::part_record(part_records, run::part_range_words, part);
+    if (range[run::part_display_word - 1] == 0) continue;
+    const std::string text = std::to_string(part);
+    const auto n = static_cast<int32_t>(text.size());
+    for (int32_t node = std::max(range[0], 1); node <= range[1]; ++node) {
+      float x = 0, y = 0, z = 0;
+      if (!position(node, x, y, z)) continue;
+      const screen_point q =
+          project_point_to_screen(f.g.view, f.g.matrix, x, y, z, f.g.view.perspective_angle, f.g.view.zoom_factor);
+      if (!(q.u > 0.0f && q.u < 1.0f && q.v > 0.0f && q.v < 1.0f)) continue;
+      const int32_t col = static_cast<int32_t>(q.u * 512.0f + 1.0f) - 1;
+      const int32_t row = static_cast<int32_t>(q.v * 512.0f + 1.0f) - 1;
+      if (reserve_label_cells_tight(col, row, *f.grid, f.cell_w, f.cell_h, n) != 0) continue;
+      (void)store_window_label(f.g, q.u, q.v, text, 0, label_kind::part);
+      draw_text_at(f.g, q.u, q.v, text, 0);
+      break;
+    }
+  }
+}
+
 }  // namespace hf::graphics

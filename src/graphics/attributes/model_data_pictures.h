@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "graphics/attributes/draw_label_frame.h"
@@ -31,5 +32,16 @@ void draw_condition_faces(draw_label_frame& f, run::run_context& rc, int32_t ite
 // 57 "labels" "parts": each shown part's number at the middle of its box,
 // or failing that at the first of its nodes that has room.
 void draw_part_numbers(draw_label_frame& f, run::run_context& rc, int32_t caption_switch);
+
+// The model point of node n; false when the node has none.
+using part_node_position = std::function<bool(int32_t n, float& x, float& y, float& z)>;
+
+// "parts" in the part phase: parts 1 to part_count - 1 (the current part is
+// not labelled) whose display word is set, each labelled at the first of its
+// nodes that projects strictly inside the picture and whose cells are free;
+// the label is stored (kind 9) and drawn whether or not the store takes it.
+// part_records: 31 words a part; parts the records do not hold are skipped.
+void draw_part_numbers_at_nodes(draw_label_frame& f, std::span<const int32_t> part_records, int32_t part_count,
+                                const part_node_position& position, int32_t caption_switch);
 
 }  // namespace hf::graphics

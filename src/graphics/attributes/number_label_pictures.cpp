@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "graphics/attributes/condition_node_pictures.h"
+#include "graphics/attributes/segment_condition_pictures.h"
 #include "graphics/picture/picture_frame.h"
 #include "graphics/picture/window_labels.h"
 #include "run/work_space/part_records.h"
@@ -128,6 +130,34 @@ void draw_element_numbers(draw_label_frame& f, const mesh_line_tables& t, int32_
     }
     if (!front) continue;
     label_element(f, rec[5], x / static_cast<float>(nodes), y / static_cast<float>(nodes));
+  }
+}
+
+void draw_shell_normals(draw_label_frame& f, const mesh_line_tables& t, int32_t marker_colour, float token_scale,
+                        int32_t caption_switch) {
+  draw_picture_caption(f, caption_switch, "Hexforge draw shell normals");
+  set_pen_colour(f.g, marker_colour);
+  const float zoom = f.g.view.zoom_factor;
+  for (int32_t r = t.n3d + 1; r <= t.n2d; ++r) {
+    const auto rec = record_of(t.faces, face_words, r);
+    if (rec.empty()) break;
+    if (shown_code(t, rec[4], false) != 1) continue;
+    std::array<float, 4> x{}, y{}, z{};
+    bool front = true;
+    for (std::size_t c = 0; c < 4 && front; ++c) {
+      screen_node p;
+      front = f.node_point(rec[c], p) && p.depth < f.depth_limit;
+      x[c] = p.x, y[c] = p.y, z[c] = p.depth * zoom;
+    }
+    if (!front) continue;
+    const float cx = 0.25f * (x[0] + x[1] + x[2] + x[3]), cy = 0.25f * (y[0] + y[1] + y[2] + y[3]);
+    if (!(cx > 0.005f && cx < 0.995f && cy > 0.005f && cy < 0.995f)) continue;
+    const std::array<float, 3> n = quadrilateral_normal(x, y, z);
+    const float s = 0.02f * token_scale;
+    if (n[2] > 0.0f)
+      draw_arrow_2d(f.g, cx + s * n[0], cy + s * n[1], cx, cy, token_scale);
+    else
+      draw_arrow_2d(f.g, cx, cy, cx - s * n[0], cy - s * n[1], token_scale);
   }
 }
 

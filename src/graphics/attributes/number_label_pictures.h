@@ -29,6 +29,13 @@ void draw_node_numbers(draw_label_frame& f, const mesh_line_tables& t, const nod
 // "labels" "1d" (class 3), "2d" (2), "3d" (1): the element number at the
 // centre of each shown element whose nodes lie in front. The 3D picture
 // falls back to the shells when solids are not shown.
+// 39 "n": an arrow along the normal of every shown shell whose corners are
+// all in front and whose centre lies inside the picture, drawn from its
+// centre on the viewer's side (head away from the centre when the normal
+// faces the viewer, at the centre otherwise), in the marker colour.
+void draw_shell_normals(draw_label_frame& f, const mesh_line_tables& t, int32_t marker_colour, float token_scale,
+                        int32_t caption_switch);
+
 void draw_element_numbers(draw_label_frame& f, const mesh_line_tables& t, int32_t element_class,
                           int32_t caption_switch);
 // "labels" "3q" (class 1), "2q" (2): the same on the curved faces.

@@ -2,6 +2,7 @@
 #include "graphics/attributes/set_pictures.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,72 @@ void draw_point_masses(draw_label_frame& f, merge::merge_context& mc, int32_t ca
     if (reserve_label_cells_tight(col, row, *f.grid, f.cell_w, f.cell_h, integer_text_width(entry)) != 0) continue;
     draw_text_at(f.g, x, y, std::to_string(entry), 0);
   }
+}
+
+namespace {
+
+// The node of a numbered spring end: a point-mass end names the node of
+// that numbered point mass, 0 when the mass has no record.
+int32_t drawn_spring_end(const spring_tables& t, int32_t kind, int32_t reference) {
+  if (kind != 2) return reference;
+  if (reference < 1 || static_cast<std::size_t>(reference) > t.numbered_point_masses.size() / 8) return 0;
+  return t.numbered_point_masses[static_cast<std::size_t>(reference - 1) * 8];
+}
+
+}  // namespace
+
+bool draw_springs_dampers(draw_label_frame& f, const spring_tables& t, int32_t selector, int32_t marker_colour,
+                          float token_scale, int32_t caption_switch) {
+  constexpr std::size_t definition_words = 25, spring_words = 13, numbered_words = 14;
+  const auto definitions = static_cast<int32_t>(t.definitions.size() / definition_words);
+  if (selector < -1 || selector > definitions) return false;
+  if (selector > 0) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%4d", selector);
+    draw_picture_caption(f, caption_switch, std::string("Hexforge draw Springs/Dampers ") + number);
+  } else {
+    draw_picture_caption(f, caption_switch,
+                         selector == -1 ? "Hexforge draw All Springs/Dampers" : "Hexforge draw Numbered Springs/Dampers");
+  }
+  // Hexagons at the ends that are drawn (a merged number not 0) and the
+  // segment when both are.
+  const auto draw_spring = [&](int32_t a, int32_t b) {
+    screen_node p, q;
+    const bool has_a = f.node_point(a, p), has_b = f.node_point(b, q);
+    if (has_a) draw_hexagon_marker(f.g, p.x, p.y, token_scale);
+    if (has_b) draw_hexagon_marker(f.g, q.x, q.y, token_scale);
+    if (has_a && has_b) draw_clipped_segment(f.g, p.x, p.y, q.x, q.y);
+    return has_a && has_b;
+  };
+  if (selector != 0) {
+    set_pen_colour(f.g, marker_colour);
+    const std::size_t springs = t.springs.size() / spring_words;
+    for (int32_t d = selector == -1 ? 1 : selector; d <= (selector == -1 ? definitions : selector); ++d) {
+      const auto def = t.definitions.subspan(static_cast<std::size_t>(d - 1) * definition_words, definition_words);
+      const int64_t count = def[7], before = def[8];
+      for (int64_t e = before + 1; count >= 0 && e <= before + count; ++e) {
+        if (e < 1 || static_cast<std::size_t>(e) > springs) break;
+        const std::size_t at = static_cast<std::size_t>(e - 1) * spring_words;
+        (void)draw_spring(t.springs[at], t.springs[at + 2]);
+      }
+    }
+  }
+  if (selector <= 0) {
+    f.grid->clear();
+    for (std::size_t i = 1; i <= t.numbered_springs.size() / numbered_words; ++i) {
+      const auto rec = t.numbered_springs.subspan((i - 1) * numbered_words, numbered_words);
+      if (rec[0] <= 0 || rec[1] <= 0 || rec[3] <= 0 || rec[4] <= 0) continue;
+      const int32_t a = drawn_spring_end(t, rec[0], rec[1]), b = drawn_spring_end(t, rec[3], rec[4]);
+      screen_node p, q;
+      if (!f.node_point(a, p) || !f.node_point(b, q)) continue;
+      set_pen_colour(f.g, marker_colour);
+      (void)draw_spring(a, b);
+      set_pen_colour(f.g, 1);
+      label_number_at_point(f, static_cast<int32_t>(i),
+                            {(p.x + q.x) / 2.0f, (p.y + q.y) / 2.0f, (p.depth + q.depth) / 2.0f});
+    }
+  }
+  return true;
 }
 
 void draw_free_items(draw_label_frame& f, merge::merge_context& mc, bool faces, int32_t caption_switch) {

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <bit>
 
+#include "graphics/attributes/display_overlay.h"
 #include "graphics/picture/draw_driver.h"
+#include "graphics/picture/picture_frame.h"
 #include "graphics/raster/hidden_line_segments.h"
 #include "merge/merge_context.h"
 #include "merge/merge_state.h"
@@ -109,11 +111,9 @@ void display_shell_free_edges(graphics_state& g, const display_item_call& call) 
                                        mc.rc.ws.array(run::ws_slot::picture_items), mc.phase.labels.free_edge_count);
 }
 
-void display_shell_thickness(graphics_state& g, const display_item_call& call) {
-  if (call.model == nullptr) return;
-  merge::merge_context& mc = *call.model;
+picture_marks::shell_slab_inputs shell_slab_inputs_of(graphics_state& g, merge::merge_context& mc,
+                                                      const merged_node_columns& nodes) {
   run::run_context& rc = mc.rc;
-  const merged_node_columns nodes = merged_node_columns_of(rc);
   picture_marks::shell_slab_inputs in;
   in.x = nodes.x, in.y = nodes.y, in.z = nodes.z;
   in.part_ranges = rc.ws.array(run::ws_slot::part_ranges);
@@ -126,8 +126,51 @@ void display_shell_thickness(graphics_state& g, const display_item_call& call) {
   in.project = [&g](float x, float y, float z) {
     return project_point_to_screen(g.view, g.matrix, x, y, z, g.view.perspective_angle, g.view.zoom_factor);
   };
-  picture_marks::draw_shell_thickness(picture_marks::picture_output(g, rc.io), picture_marks::display_frame_of(g, call),
-                                      in);
+  return in;
+}
+
+void display_shell_thickness(graphics_state& g, const display_item_call& call) {
+  if (call.model == nullptr) return;
+  merge::merge_context& mc = *call.model;
+  const merged_node_columns nodes = merged_node_columns_of(mc.rc);
+  picture_marks::draw_shell_thickness(picture_marks::picture_output(g, mc.rc.io),
+                                      picture_marks::display_frame_of(g, call), shell_slab_inputs_of(g, mc, nodes));
+}
+
+void draw_shell_thickness_edges(graphics_state& g, const picture_marks::shell_slab_inputs& in, int32_t marker_colour,
+                                int32_t caption_switch) {
+  using picture_marks::table_word;
+  if (in.shell_count <= 0 || !in.next_record || !in.project) return;
+  set_pen_colour(g, 1);
+  if (caption_switch != 0) draw_attribute_caption(g, "Hexforge draw shell thickness", 29);
+  set_pen_colour(g, marker_colour);
+  for (int32_t p = 1; p <= in.part_count; ++p) {
+    const int32_t first = table_word(in.part_ranges, run::part_range_words, p, 5);
+    const int32_t last = table_word(in.part_ranges, run::part_range_words, p, 6);
+    const bool part_shown = table_word(in.part_ranges, run::part_range_words, p, run::part_display_word) == 1;
+    // Every record of the part is read, drawn or not.
+    for (int64_t slot = first; slot <= last; ++slot) {
+      run::shell_record r{};
+      if (!in.next_record(r)) return;
+      const int32_t material = r[4];
+      if (!part_shown || material <= 0 ||
+          table_word(in.material_headers, run::material_header_words, material, run::material_display_word) != 1) {
+        continue;
+      }
+      if (!std::all_of(r.begin() + 6, r.begin() + 10, [](int32_t w) { return std::bit_cast<float>(w) > 0.0f; })) {
+        continue;
+      }
+      std::array<std::array<float, 3>, 8> points{};
+      if (!picture_marks::shell_slab_points(in, r, points)) continue;
+      std::array<screen_point, 8> s;
+      for (std::size_t k = 0; k < 8; ++k) s[k] = in.project(points[k][0], points[k][1], points[k][2]);
+      for (const auto& [a, b] : shell_slab_edges) {
+        const screen_point& e1 = s[static_cast<std::size_t>(a - 1)];
+        const screen_point& e2 = s[static_cast<std::size_t>(b - 1)];
+        draw_clipped_segment(g, e1.u, e1.v, e2.u, e2.v);
+      }
+    }
+  }
 }
 
 }  // namespace hf::graphics

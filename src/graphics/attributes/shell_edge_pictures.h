@@ -12,6 +12,7 @@
 #include "graphics/attributes/attribute_picture_output.h"
 #include "graphics/display/display_item_call.h"
 #include "graphics/graphics_state.h"
+#include "graphics/picture/draw_driver.h"
 #include "graphics/view/view_projection.h"
 #include "run/scratch/scratch_record_files.h"
 
@@ -52,5 +53,15 @@ void draw_shell_thickness(const attribute_output& out, const attribute_frame& f,
 // Items 64 and 65 of the display picture.
 void display_shell_free_edges(graphics_state& g, const display_item_call& call);
 void display_shell_thickness(graphics_state& g, const display_item_call& call);
+
+// 65 "thic" of the draw picture: the twelve edges of each drawn shell's slab
+// through draw_clipped_segment, in the marker colour, without a depth test;
+// a model without shells draws nothing, not even the caption.
+void draw_shell_thickness_edges(graphics_state& g, const picture_marks::shell_slab_inputs& in, int32_t marker_colour,
+                                int32_t caption_switch);
+// The inputs of the shell slabs from the merged model, records rewound; the
+// coordinates are views of nodes, which must outlive the inputs.
+picture_marks::shell_slab_inputs shell_slab_inputs_of(graphics_state& g, merge::merge_context& mc,
+                                                      const merged_node_columns& nodes);
 
 }  // namespace hf::graphics

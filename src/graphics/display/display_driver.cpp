@@ -136,10 +136,8 @@ void display_physical_picture(picture_context& pc, merge::merge_context& mc, int
   using namespace display_driver_detail;
   graphics_state& g = pc.g;
   run::run_context& rc = mc.rc;
-  {
-    const auto [x, y, z, merged] = merged_node_columns_of(rc);
-    build_reference_grid(g.view, g.matrix, g.picture, x, y, z, merged);
-  }
+  merged_node_columns columns = merged_node_columns_of(rc);
+  build_reference_grid(g.view, g.matrix, g.picture, columns.x, columns.y, columns.z, columns.merged);
 
   if (select_viewport(g, 1) == 0) {
     run::write_message(rc.io, " error - cannot open physical window for graphics");
@@ -165,7 +163,9 @@ void display_physical_picture(picture_context& pc, merge::merge_context& mc, int
     store = g.own_raster_store;
   }
 
-  const merged_node_columns columns = merged_node_columns_of(rc);
+  // The coordinates are copies; the merged numbers are taken anew.
+  const merge::node_table_view node_table = merge::global_node_table(rc);
+  columns.merged = node_table.node_count > 0 ? node_table.block(3) : std::span<int32_t>{};
   mesh_line_tables t = mesh_tables_of(mc, columns.merged);
   t.u = g.picture.u;
   t.v = g.picture.v;

@@ -44,6 +44,7 @@ constexpr int32_t view_band_rows = 32;
 constexpr int32_t item_joints = 12;
 constexpr int32_t item_velocities = 54;
 constexpr int32_t item_free_faces = 66;
+constexpr int32_t item_shell_normals = 39;
 // Without a window to fit, the headless image has the physical pane's size
 // (or this one when the pane has none).
 constexpr int32_t headless_width = 640, headless_height = 480;
@@ -265,7 +266,10 @@ void view_physical_picture(picture_context& pc, merge::merge_context& mc, const 
   t.v = g.picture.v;
   t.w = g.picture.w;
   t.front_clip_depth = g.picture.front_clip_depth;
-  const first_node_coordinates mo = merged_order_coordinates(x, y, z, merged, g.picture.u.size());
+  // Only the exploded model moves nodes from their coordinates in merged order.
+  const first_node_coordinates mo = item == item_exploded
+                                        ? merged_order_coordinates(x, y, z, merged, g.picture.u.size())
+                                        : first_node_coordinates{};
   const exploded_tables e{mo.x, mo.y, mo.z, mc.phase.picture.explode_scale,
                           rc.ws.array(run::ws_slot::part_values), rc.ws.array(run::ws_slot::material_properties),
                           &g.view, &g.matrix};
@@ -442,7 +446,8 @@ void view_physical_picture(picture_context& pc, merge::merge_context& mc, const 
   ov.velocities.mapping = m;
   ov.velocities.perspective = g.view.perspective_angle;
   ov.velocities.zoom = g.view.zoom_factor;
-  const shell_normal_tables shells = shell_normal_tables_of(t);
+  // The shell records are copied for the shell normals only.
+  const shell_normal_tables shells = item == item_shell_normals ? shell_normal_tables_of(t) : shell_normal_tables{};
   ov.shells.nodes = pn;
   ov.shells.elements = shells.elements;
   ov.shells.last_solid_face = t.n3d;

@@ -163,4 +163,15 @@ void draw_reference_scale(graphics_state& g, const std::array<float, 3>& min, co
   draw_text_at(g, 0.01f, 0.01f, "reference scale " + exponent_text(std::pow(10.0f, grid.tick_exponent), 7, 1), 0);
 }
 
+void draw_reference_scale_2d(graphics_state& g) {
+  const reference_grid_table& grid = g.picture.grid;
+  const auto segment = [&](std::size_t a, std::size_t b) {
+    if (b >= grid.x.size()) return;
+    draw_clipped_segment(g, grid.x[a], grid.y[a], grid.x[b], grid.y[b]);
+  };
+  for (std::size_t c = 0; c < 4; ++c) segment(c, (c + 1) % 4);
+  const auto groups = static_cast<std::size_t>(std::max(grid.tick_group_count, 0));
+  for (std::size_t e = 4; e + 1 < 4 + 4 * groups; e += 2) segment(e, e + 1);
+}
+
 }  // namespace hf::graphics

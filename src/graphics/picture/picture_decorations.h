@@ -27,4 +27,9 @@ void draw_axis_triad(graphics_state& g, const run::common_settings& settings, co
 // with the extent min .. max and the unit of the tick values.
 void draw_reference_scale(graphics_state& g, const std::array<float, 3>& min, const std::array<float, 3>& max);
 
+// The reference scale of a plate or disk part's plan view: the rectangle of
+// picture.grid's four corners and the two strokes of every tick group, in
+// the current pen; no labels, no legend.
+void draw_reference_scale_2d(graphics_state& g);
+
 }  // namespace hf::graphics

@@ -10,6 +10,16 @@
 
 namespace hf::graphics {
 
+void stored_part_picture::lay_out(int64_t n, bool with_faces, int32_t record_capacity) {
+  const auto pairs = static_cast<std::size_t>(std::max<int64_t>(n, 0));
+  face_ranges.assign(with_faces ? 6 * pairs : 0, 0);
+  edge_ranges.assign(6 * pairs, 0);
+  node_ranges.assign(2 * pairs, 0);
+  segments = {};
+  capacity = std::max(record_capacity, 0);
+  status = 0;
+}
+
 void replay_window_segments(graphics_state& g, const run::common_settings& settings, pane_frame_pairs& frames,
                             window_segment_store& store) {
   const auto available = static_cast<int32_t>(store.records.size() / window_segment_words);

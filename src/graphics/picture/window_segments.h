@@ -22,6 +22,22 @@ struct window_segment_store {
   int32_t rescale_count = 0;
   std::vector<float> records;
 };
+// The recorded display picture of the current part in one window: record
+// ranges (first, last; first > last empty) of every reduced node, face
+// ranges (physical window only) and edge ranges of 6 N words (pair fastest,
+// then i, j, k, then the direction), node ranges of 2 N words, then the
+// records. draw_count counts the face and edge records, rescale_count all,
+// node marks included; every record takes graphics parameter 1.
+struct stored_part_picture {
+  std::vector<int32_t> face_ranges, edge_ranges, node_ranges;
+  window_segment_store segments;
+  int32_t capacity = 0;  // records; at most capacity - 1 are stored
+  int32_t status = 0;    // 1 when the records filled up
+
+  int32_t record_count() const { return static_cast<int32_t>(segments.records.size() / window_segment_words); }
+  // Sizes the ranges for N nodes (faces too when with_faces), empties the records.
+  void lay_out(int64_t n, bool with_faces, int32_t record_capacity);
+};
 // x-min, x-max, y-min, y-max of a pane: the frame in which the stored
 // segments were made and the current one.
 struct pane_frame_pairs {

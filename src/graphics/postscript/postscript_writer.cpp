@@ -4,7 +4,10 @@
 #include "graphics/postscript/postscript_writer.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "graphics/postscript/eps_preview.h"
 #include "graphics/postscript/tiff_preview.h"
@@ -41,20 +44,72 @@ void seek(postscript_file_state& ps, long position) {
 void put_line(postscript_file_state& ps, std::string_view line) {
   const std::size_t end = line.find_last_not_of(' ');
   if (end == std::string_view::npos) return;
-  std::string out(line.substr(0, end + 1));
-  out.push_back('\n');
-  write_bytes(ps, out);
-  ps.postscript_bytes += static_cast<int32_t>(out.size());
+  // Path lines are short: copy them with their newline into one stack buffer
+  // so that a picture of a million segments allocates nothing per line.
+  char small[line_capacity + 2];
+  std::string large;
+  char* out = small;
+  if (end + 2 > sizeof small) {
+    large.resize(end + 2);
+    out = large.data();
+  }
+  std::copy_n(line.data(), end + 1, out);
+  out[end + 1] = '\n';
+  write_bytes(ps, std::string_view(out, end + 2));
+  ps.postscript_bytes += static_cast<int32_t>(end + 2);
+}
+
+// Writes v right-aligned in width characters with the given decimals, as
+// printf's "%*.*f" does, at out (at least 64 characters); returns the end.
+// A float times 10^decimals (decimals at most 4) is exact in a double, so
+// rounding that product to nearest, ties to even, rounds the exact binary
+// value as printf does; the digits then come from an integer. Values too
+// large for that go through std::to_chars, which rounds the same way.
+char* put_fixed(char* out, float v, int width, int decimals) {
+  static constexpr double scales[] = {1.0, 10.0, 100.0, 1000.0, 10000.0};
+  char digits[64];
+  int length = 0;
+  const double scaled = decimals >= 0 && decimals <= 4 ? static_cast<double>(v) * scales[decimals] : 0.0;
+  if (decimals >= 0 && decimals <= 4 && std::fabs(scaled) < 1e15) {
+    auto q = static_cast<uint64_t>(std::fabs(std::nearbyint(scaled)));
+    char reversed[24];
+    int n = 0;
+    for (int d = 0; d < decimals; ++d, q /= 10) reversed[n++] = static_cast<char>('0' + q % 10);
+    if (decimals > 0) reversed[n++] = '.';
+    do {
+      reversed[n++] = static_cast<char>('0' + q % 10);
+      q /= 10;
+    } while (q != 0);
+    if (std::signbit(v)) reversed[n++] = '-';
+    for (; n > 0; --n) digits[length++] = reversed[n - 1];
+  } else if (std::isfinite(v)) {
+    const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<double>(v), std::chars_format::fixed,
+                                 decimals);
+    length = r.ec == std::errc() ? static_cast<int>(r.ptr - digits) : 0;
+  }
+  if (length == 0) length = std::snprintf(digits, sizeof digits, "%.*f", decimals, static_cast<double>(v));
+  length = std::clamp(length, 0, static_cast<int>(sizeof digits) - 1);
+  const int pad = std::max(0, width - length);
+  std::fill_n(out, pad, ' ');
+  return std::copy_n(digits, length, out + pad);
 }
 
 std::string fixed(float v, int width, int decimals) {
-  char text[64];
-  if (decimals == 0) {
-    std::snprintf(text, sizeof text, "%*.0f.", width - 1, static_cast<double>(v));
-  } else {
-    std::snprintf(text, sizeof text, "%*.*f", width, decimals, static_cast<double>(v));
-  }
-  return text;
+  char text[80];
+  char* end = decimals == 0 ? put_fixed(text, v, width - 1, 0) : put_fixed(text, v, width, decimals);
+  if (decimals == 0) *end++ = '.';
+  return std::string(text, end);
+}
+
+// "  184.29   274.29 m": a path point in page units and its operator.
+void put_point_line(postscript_file_state& ps, float px, float py, char op) {
+  char line[2 * 80 + 3];
+  char* p = put_fixed(line, px, 8, 2);
+  *p++ = ' ';
+  p = put_fixed(p, py, 8, 2);
+  *p++ = ' ';
+  *p++ = op;
+  put_line(ps, std::string_view(line, static_cast<std::size_t>(p - line)));
 }
 
 std::string box_line(std::string_view head) {
@@ -165,13 +220,13 @@ void postscript_moveto(postscript_file_state& ps, float x, float y) {
     put_line(ps, "stroke");
     ps.path_elements = 0;
   }
-  put_line(ps, fixed(px, 8, 2) + " " + fixed(py, 8, 2) + " m");
+  put_point_line(ps, px, py, 'm');
 }
 
 void postscript_lineto(postscript_file_state& ps, float x, float y) {
   if (ps.file == nullptr) return;
   const float px = page_x(x), py = page_y(y);
-  put_line(ps, fixed(px, 8, 2) + " " + fixed(py, 8, 2) + " l");
+  put_point_line(ps, px, py, 'l');
   ps.has_current_point = true;
   ps.current_x = px;
   ps.current_y = py;

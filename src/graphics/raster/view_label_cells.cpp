@@ -51,8 +51,15 @@ int32_t reserve_label_cells_tight(int32_t col, int32_t row, label_cell_grid& gri
     return 1;
   }
   const int32_t c1 = std::min(col + static_cast<int32_t>(span + 1.0f) + 1, last_cell);
-  return view_label_cells_detail::take_cells(grid, std::max(row - h - 2, 0), row - 1, col + 1, c1,
-                                             [](int32_t, int32_t) { return true; });
+  // Nothing but the grid decides here, so whole row words are tested at once:
+  // a number picture offers every node and refuses nearly all of them.
+  const int32_t r0 = std::max(row - h - 2, 0), c0 = col + 1;
+  if (c0 > c1) return 0;
+  for (int32_t r = r0; r <= row - 1; ++r) {
+    if (grid.any_taken(r, c0, c1)) return 1;
+  }
+  for (int32_t r = r0; r <= row - 1; ++r) grid.take_range(r, c0, c1);
+  return 0;
 }
 
 int32_t reserve_view_label_cells(const view_raster& v, const view_raster_mapping& m, int32_t col, int32_t row,

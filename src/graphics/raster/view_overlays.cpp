@@ -30,11 +30,6 @@ int32_t current_image_mode() {
 
 }  // namespace view_overlays_detail
 
-overlay_point to_raster(const raster_mapping& m, const screen_xyz& s) {
-  return {(s.v - m.row_origin) * m.row_scale, (s.u - m.column_origin) * m.column_scale,
-          (s.depth - m.depth_origin) * m.depth_scale};
-}
-
 screen_xyz to_screen(const raster_mapping& m, const overlay_point& p) {
   return {p.column / m.column_scale + m.column_origin, p.row / m.row_scale + m.row_origin,
           p.depth / m.depth_scale + m.depth_origin};

@@ -34,8 +34,12 @@ struct screen_xyz {
   float u = 0, v = 0, depth = 0;
 };
 
-// normalise_point_list for one point, and denormalise_point.
-overlay_point to_raster(const raster_mapping& m, const screen_xyz& s);
+// normalise_point_list for one point, and denormalise_point. The first is
+// inline: the view maps every projected node through it.
+inline overlay_point to_raster(const raster_mapping& m, const screen_xyz& s) {
+  return {(s.v - m.row_origin) * m.row_scale, (s.u - m.column_origin) * m.column_scale,
+          (s.depth - m.depth_origin) * m.depth_scale};
+}
 screen_xyz to_screen(const raster_mapping& m, const overlay_point& p);
 
 // Centred picture space of the symbols: perspective_scale_3d maps a centred

@@ -11,6 +11,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/exploded_mesh_lines.h"
+#include "graphics/view/index_projection.h"
 #include "graphics/view/part_region_walk.h"
 
 namespace hf::graphics {
@@ -89,5 +90,31 @@ void depth_range_point_chain(std::span<const float> points, int32_t n, const scr
 void part_region_depth_range(const part_region& part, std::span<const float> sx, std::span<const float> sy,
                              std::span<const float> sd, std::span<const float> grid, int32_t grid_shown,
                              const screen_window& w, depth_range& r);
+
+// The finished parts' outlines that are shown: every segment of a polyline
+// (its nodes by number in x, y, z, projected through the view) whose screen
+// box meets the window, edges included, adds its ends in front of the eye
+// plane 1.5, the new end first.
+void depth_range_of_part_outlines(std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                                  std::span<const int32_t> outlines, std::span<const int32_t> part_display,
+                                  const physical_view_state& view, const physical_view_matrix& matrix,
+                                  const screen_window& w, depth_range& r);
+
+// The computational window. Fits the lattice: index scale 1 over the
+// length of (ni - 1, nj - 1, nk - 1), 1 for a single point; the centre in
+// its middle.
+void set_index_window_scale(index_view_state& view, const std::array<int32_t, 3>& counts);
+// The middle of the depths of the shown faces (attributed, face column d
+// bit clear) of the projected lattice (i fastest) under the window centre
+// (0.5, 0.5), at most far_depth; -3.16e18 when no face lies there.
+float part_depth_range(const part_region& part, std::span<const float> v, std::span<const float> h,
+                       std::span<const float> z, const region_masks& masks);
+// The raster depth mapping of the lattice picture: offset and scale that
+// map the depths of the faces and edges meeting the window onto 0..32762
+// with 0.5 % to spare each side; offset 0 and scale 32599.006 for an empty
+// or flat picture.
+void index_lattice_depth_range(const part_region& part, std::span<const float> h, std::span<const float> v,
+                               std::span<const float> z, const screen_window& w, const region_masks& masks,
+                               float& near, float& scale);
 
 }  // namespace hf::graphics

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <cstdlib>
+#include <span>
 
 #include "part/index_space/part_index_space.h"
 #include "part/node_arrays/attribute_bits.h"
@@ -122,6 +124,105 @@ void for_each_shown_corner(const part_region& p, const Visit& visit) {
         if (p.full(0, ii) == 0 || p.full(1, jj) == 0 || p.full(2, kk) == 0) continue;
         if (p.items.corner(ii, jj, kk) && part::node_is_live(p.live, ii, jj, kk) != 0) visit(ii, jj, kk);
       }
+    }
+  }
+}
+
+// Every face of normal n whose map entries are all in use and that exists,
+// with no live test: visit(ii, jj, kk).
+template <class Visit>
+void for_each_mapped_face(const part_region& p, int32_t n, const Visit& visit) {
+  const int32_t ti = n == 1 ? p.count(0) : p.count(0) - 1, tj = n == 2 ? p.count(1) : p.count(1) - 1;
+  const int32_t tk = n == 3 ? p.count(2) : p.count(2) - 1;
+  for (int32_t kk = 1; kk <= tk; ++kk) {
+    for (int32_t jj = 1; jj <= tj; ++jj) {
+      for (int32_t ii = 1; ii <= ti; ++ii) {
+        if (p.full(0, ii) == 0 || p.full(1, jj) == 0 || p.full(2, kk) == 0) continue;
+        if ((n != 1 && p.full(0, ii + 1) == 0) || (n != 2 && p.full(1, jj + 1) == 0) ||
+            (n != 3 && p.full(2, kk + 1) == 0)) {
+          continue;
+        }
+        if (p.items.face(n, ii, jj, kk)) visit(ii, jj, kk);
+      }
+    }
+  }
+}
+
+// Every edge along n whose map entries are in use and that exists.
+template <class Visit>
+void for_each_mapped_edge(const part_region& p, int32_t n, const Visit& visit) {
+  const int32_t ti = n == 1 ? p.count(0) - 1 : p.count(0), tj = n == 2 ? p.count(1) - 1 : p.count(1);
+  const int32_t tk = n == 3 ? p.count(2) - 1 : p.count(2);
+  for (int32_t kk = 1; kk <= tk; ++kk) {
+    for (int32_t jj = 1; jj <= tj; ++jj) {
+      for (int32_t ii = 1; ii <= ti; ++ii) {
+        if (p.full(0, ii) == 0 || p.full(1, jj) == 0 || p.full(2, kk) == 0) continue;
+        if ((n == 1 && p.full(0, ii + 1) == 0) || (n == 2 && p.full(1, jj + 1) == 0) ||
+            (n == 3 && p.full(2, kk + 1) == 0)) {
+          continue;
+        }
+        if (p.items.edge(n, ii, jj, kk)) visit(ii, jj, kk);
+      }
+    }
+  }
+}
+
+// The picture bit sets of the part: face columns of face_words words (1 to
+// 3 keep a face out, 4 to 6 bring it back for the raster), edge columns of
+// edge_words (1 to 3 take an edge). A bit outside a column reads 0.
+struct region_masks {
+  std::span<const int32_t> face;
+  int32_t face_words = 0;
+  std::span<const int32_t> edge;
+  int32_t edge_words = 0;
+
+  static int32_t column_bit(std::span<const int32_t> bits, int32_t words, int32_t column, int64_t b) {
+    if (words <= 0 || column < 1 || b < 0 || b >= int64_t{words} * 32) return 0;
+    const int64_t word = int64_t{column - 1} * words + b / 32;
+    if (word >= static_cast<int64_t>(bits.size())) return 0;
+    return static_cast<int32_t>((static_cast<uint32_t>(bits[static_cast<std::size_t>(word)]) >> (31 - b % 32)) & 1u);
+  }
+  // Face (normal d) and edge (direction d) numbering on reduced counts r.
+  static int64_t face_number(int32_t d, int32_t i, int32_t j, int32_t k, const std::array<int32_t, 3>& r) {
+    if (d == 1) return (int64_t{i - 1} * (r[2] - 1) + k - 1) * (r[1] - 1) + j - 1;
+    if (d == 2) return (int64_t{j - 1} * (r[2] - 1) + k - 1) * (r[0] - 1) + i - 1;
+    return (int64_t{k - 1} * (r[1] - 1) + j - 1) * (r[0] - 1) + i - 1;
+  }
+  static int64_t edge_number(int32_t d, int32_t i, int32_t j, int32_t k, const std::array<int32_t, 3>& r) {
+    if (d == 1) return (int64_t{i - 1} * r[2] + k - 1) * r[1] + j - 1;
+    if (d == 2) return (int64_t{j - 1} * r[2] + k - 1) * r[0] + i - 1;
+    return (int64_t{k - 1} * r[1] + j - 1) * r[0] + i - 1;
+  }
+  int32_t face_bit(int32_t column, int32_t d, int32_t i, int32_t j, int32_t k, const std::array<int32_t, 3>& r) const {
+    return column_bit(face, face_words, column, face_number(d, i, j, k, r));
+  }
+  int32_t edge_bit(int32_t column, int32_t d, int32_t i, int32_t j, int32_t k, const std::array<int32_t, 3>& r) const {
+    return column_bit(edge, edge_words, column, edge_number(d, i, j, k, r));
+  }
+};
+
+// The outlines of the finished parts (per part a block length c and c
+// words of polylines, each a node count n and n node numbers, a count 0
+// ending the block; a length 0 ends the list): visit(polyline) for every
+// polyline of a part whose display record (31 words, word 11) is not 0. A
+// count running past the list ends the walk; parts beyond the display
+// records are passed over by their length.
+template <class Visit>
+void for_each_shown_outline(std::span<const int32_t> list, std::span<const int32_t> part_display, const Visit& visit) {
+  constexpr std::size_t display_words = 31, shown_word = 10;
+  std::size_t at = 0;
+  for (std::size_t part = 1; at < list.size(); ++part) {
+    const int32_t length = list[at];
+    if (length <= 0 || static_cast<std::size_t>(length) > list.size() - at - 1) return;
+    const std::span<const int32_t> block = list.subspan(at + 1, static_cast<std::size_t>(length));
+    at += 1 + static_cast<std::size_t>(length);
+    const std::size_t shown_at = (part - 1) * display_words + shown_word;
+    if (shown_at >= part_display.size() || part_display[shown_at] == 0) continue;
+    for (std::size_t q = 0; q < block.size();) {
+      const int32_t n = block[q];
+      if (n <= 0 || static_cast<std::size_t>(n) > block.size() - q - 1) break;
+      visit(block.subspan(q + 1, static_cast<std::size_t>(n)));
+      q += 1 + static_cast<std::size_t>(n);
     }
   }
 }

@@ -12,6 +12,7 @@
 #include "merge/face_tables/face_tables.h"
 #include "run/work_space/material_records.h"
 #include "run/work_space/part_records.h"
+#include "graphics/view/view_projection.h"
 
 namespace hf::graphics {
 namespace {
@@ -234,6 +235,172 @@ void compute_exploded_view_extent(const exploded_extent_tables& t, const extent_
   }
   add_surfaces(items, box, false);
   add_point_sets_and_curves(items, box);
+}
+
+namespace part_screen_detail {
+
+std::array<int32_t, 3> reduced_counts(const part_region& p) { return {p.count(0), p.count(1), p.count(2)}; }
+
+// Takes node entry e (from 0); no depths: every node counts.
+void take_node(const part_screen_nodes& n, int64_t e, screen_box& box) {
+  if (e < 0 || e >= static_cast<int64_t>(std::min(n.x.size(), n.y.size()))) return;
+  const auto s = static_cast<std::size_t>(e);
+  if (n.depth.empty()) {
+    box.take(n.x[s], n.y[s], 0.0f);
+  } else if (s < n.depth.size()) {
+    box.take(n.x[s], n.y[s], n.depth[s]);
+  }
+}
+
+// The full nodes of reduced item (ii, jj, kk): along a spanned direction
+// from map(r) to map(r + 1) in steps of s, else the line map(r) itself.
+void take_item_nodes(const part_region& p, const part_screen_nodes& n, std::array<int32_t, 3> r,
+                     std::array<bool, 3> spans, screen_box& box) {
+  const int32_t s = std::max(p.element_order, 1);
+  std::array<int32_t, 3> lo{}, hi{};
+  for (int d = 0; d < 3; ++d) {
+    const auto u = static_cast<std::size_t>(d);
+    lo[u] = p.full(d, r[u]);
+    hi[u] = spans[u] ? p.full(d, r[u] + 1) : lo[u];
+  }
+  for (int32_t k = lo[2]; k <= hi[2]; k += s) {
+    for (int32_t j = lo[1]; j <= hi[1]; j += s) {
+      for (int32_t i = lo[0]; i <= hi[0]; i += s) take_node(n, p.node(i, j, k), box);
+    }
+  }
+}
+
+void part_extent_walk(const part_region& p, const part_screen_nodes& n, const region_masks& m, bool flat,
+                      screen_box& box) {
+  const std::array<int32_t, 3> r = reduced_counts(p);
+  for (int32_t d = flat ? 3 : 1; d <= 3; ++d) {
+    for_each_shown_face(p, d, [&](int32_t i, int32_t j, int32_t k) {
+      if (m.face_bit(d, d, i, j, k, r) == 0) take_item_nodes(p, n, {i, j, k}, {d != 1, d != 2, d != 3}, box);
+    });
+  }
+  for (int32_t d = 1; d <= (flat ? 2 : 3); ++d) {
+    for_each_shown_edge(p, d, [&](int32_t i, int32_t j, int32_t k) {
+      if (m.edge_bit(d, d, i, j, k, r) != 0) take_item_nodes(p, n, {i, j, k}, {d == 1, d == 2, d == 3}, box);
+    });
+  }
+}
+
+// Lattice point (i, j, k) of the reduced counts, i fastest; -1 outside size.
+int64_t lattice_point(const std::array<int32_t, 3>& r, int32_t i, int32_t j, int32_t k, std::size_t size) {
+  const int64_t e = (i - 1) + int64_t{r[0]} * ((j - 1) + int64_t{r[1]} * (k - 1));
+  return e >= 0 && static_cast<std::size_t>(e) < size ? e : -1;
+}
+
+// visit(entry) for the corners of the shown faces, then the ends of the
+// taken edges, of the lattice.
+template <class Visit>
+void lattice_extent_walk(const part_region& p, const region_masks& m, bool flat, std::size_t size,
+                         const Visit& visit) {
+  const std::array<int32_t, 3> r = reduced_counts(p);
+  const auto corner = [&](int32_t i, int32_t j, int32_t k) {
+    const int64_t e = lattice_point(r, i, j, k, size);
+    if (e >= 0) visit(static_cast<std::size_t>(e));
+  };
+  for (int32_t d = flat ? 3 : 1; d <= 3; ++d) {
+    for_each_mapped_face(p, d, [&](int32_t i, int32_t j, int32_t k) {
+      if (m.face_bit(d, d, i, j, k, r) != 0) return;
+      corner(i, j, k);
+      const int32_t di = d == 1 ? 0 : 1, dj = d == 2 ? 0 : 1, dk = d == 3 ? 0 : 1;
+      // The three other corners: one step in each in-plane direction and both.
+      if (d == 1) {
+        corner(i, j + dj, k);
+        corner(i, j, k + dk);
+      } else if (d == 2) {
+        corner(i + di, j, k);
+        corner(i, j, k + dk);
+      } else {
+        corner(i + di, j, k);
+        corner(i, j + dj, k);
+      }
+      corner(i + di, j + dj, k + dk);
+    });
+  }
+  for (int32_t d = 1; d <= (flat ? 2 : 3); ++d) {
+    for_each_mapped_edge(p, d, [&](int32_t i, int32_t j, int32_t k) {
+      if (m.edge_bit(d, d, i, j, k, r) == 0) return;
+      corner(i, j, k);
+      corner(i + (d == 1 ? 1 : 0), j + (d == 2 ? 1 : 0), k + (d == 3 ? 1 : 0));
+    });
+  }
+}
+
+void take_quads(const part_screen_nodes& n, std::span<const int32_t> quads, int32_t count, screen_box& box) {
+  const int64_t records = std::min<int64_t>(count, static_cast<int64_t>(quads.size() / 4));
+  for (int64_t q = 0; q < records; ++q) {
+    for (std::size_t c = 0; c < 4; ++c) take_node(n, int64_t{quads[static_cast<std::size_t>(q) * 4 + c]} - 1, box);
+  }
+}
+
+}  // namespace part_screen_detail
+
+void screen_extent_of_part(const part_region& part, const part_screen_nodes& nodes, const region_masks& masks,
+                           int32_t current_part_shown, screen_box& box) {
+  if (current_part_shown == 1) part_screen_detail::part_extent_walk(part, nodes, masks, false, box);
+}
+
+void screen_extent_of_part_2d(const part_region& part, const part_screen_nodes& nodes, const region_masks& masks,
+                              int32_t current_part_shown, screen_box& box) {
+  const part_screen_nodes flat{nodes.x, nodes.y, {}};
+  if (current_part_shown == 1) part_screen_detail::part_extent_walk(part, flat, masks, true, box);
+}
+
+void index_lattice_extent(const part_region& part, std::span<const float> x, std::span<const float> y,
+                          std::span<const float> depth, const region_masks& masks, run::extent_box& box) {
+  const std::size_t size = std::min({x.size(), y.size(), depth.size()});
+  part_screen_detail::lattice_extent_walk(part, masks, false, size, [&](std::size_t e) {
+    add(box, x[e], y[e], depth[e]);
+  });
+}
+
+void index_lattice_extent_2d(const part_region& part, std::span<const float> x, std::span<const float> y,
+                             const region_masks& masks, screen_box& box) {
+  const std::size_t size = std::min(x.size(), y.size());
+  part_screen_detail::lattice_extent_walk(part, masks, true, size, [&](std::size_t e) { box.take(x[e], y[e], 0.0f); });
+}
+
+void screen_extent_of_part_outlines(std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                                    std::span<const int32_t> outlines, std::span<const int32_t> part_display,
+                                    const physical_view_state& view, const physical_view_matrix& matrix,
+                                    screen_box& box) {
+  const std::size_t size = std::min({x.size(), y.size(), z.size()});
+  for_each_shown_outline(outlines, part_display, [&](std::span<const int32_t> line) {
+    for (const int32_t node : line) {
+      if (node < 1 || static_cast<std::size_t>(node) > size) continue;
+      const auto s = static_cast<std::size_t>(node - 1);
+      const screen_point p = project_point_to_screen(view, matrix, x[s], y[s], z[s], 0.0f, view.zoom_factor);
+      box.take(p.u, p.v, p.depth);
+    }
+  });
+}
+
+void screen_extent_of_part_outlines_2d(std::span<const float> x, std::span<const float> y,
+                                       std::span<const int32_t> outlines, std::span<const int32_t> part_display,
+                                       const physical_view_state& view, const physical_view_matrix& matrix,
+                                       screen_box& box) {
+  const std::size_t size = std::min(x.size(), y.size());
+  for_each_shown_outline(outlines, part_display, [&](std::span<const int32_t> line) {
+    for (const int32_t node : line) {
+      if (node < 1 || static_cast<std::size_t>(node) > size) continue;
+      const auto s = static_cast<std::size_t>(node - 1);
+      const screen_point p = project_point_2d_to_screen(view, matrix, x[s], y[s], view.zoom_factor);
+      box.take(p.u, p.v, 0.0f);
+    }
+  });
+}
+
+void screen_extent_of_part_quads(const part_screen_nodes& nodes, std::span<const int32_t> quads, int32_t count,
+                                 screen_box& box) {
+  part_screen_detail::take_quads(nodes, quads, count, box);
+}
+
+void screen_extent_of_part_quads_2d(const part_screen_nodes& nodes, std::span<const int32_t> quads, int32_t count,
+                                    screen_box& box) {
+  part_screen_detail::take_quads({nodes.x, nodes.y, {}}, quads, count, box);
 }
 
 }  // namespace hf::graphics

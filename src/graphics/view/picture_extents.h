@@ -9,7 +9,9 @@
 #include <functional>
 #include <span>
 
+#include "graphics/graphics_state.h"
 #include "graphics/view/part_region_walk.h"
+#include "graphics/view/screen_extents.h"
 #include "run/run_context.h"
 
 namespace hf::graphics {
@@ -69,5 +71,57 @@ struct exploded_extent_tables {
 // The shown elements moved by their part's and material's explode vectors,
 // then the shown surfaces, point sets and curves.
 void compute_exploded_view_extent(const exploded_extent_tables& t, const extent_items& items, run::extent_box& box);
+
+// Screen extents of the current part for centring its two windows. Each
+// member only widens the caller's box; a point with a depth counts only in
+// front of the eye (depth below far_depth), one without a depth always.
+//
+// The part's full-index nodes projected into the physical window: node
+// (I, J, K) at entry (I - 1) + ((K - 1) nj + J - 1) ni. A plate or disk
+// part has no depths (depth empty).
+struct part_screen_nodes {
+  std::span<const float> x, y, depth;
+};
+
+// With current_part_shown 1: the nodes of the shown faces (face-mask bit
+// clear) and of the taken edges (edge-mask bit set), every s-th node along
+// a spanned direction (s the element order; an odd quadratic span stops
+// short of its far end). The 2D form walks the k-faces and the i- and
+// j-edges.
+void screen_extent_of_part(const part_region& part, const part_screen_nodes& nodes, const region_masks& masks,
+                           int32_t current_part_shown, screen_box& box);
+void screen_extent_of_part_2d(const part_region& part, const part_screen_nodes& nodes, const region_masks& masks,
+                              int32_t current_part_shown, screen_box& box);
+
+// The projected reduced lattice of the computational window (point (i, j,
+// k) at (i - 1) + ((k - 1) Jr + j - 1) Ir): the four corners of each
+// existing face with its mask bit clear, then the two ends of each
+// existing edge with its bit set; no liveness and no depth bound. The box
+// runs over x, y and depth; the 2D form over x and y.
+void index_lattice_extent(const part_region& part, std::span<const float> x, std::span<const float> y,
+                          std::span<const float> depth, const region_masks& masks, run::extent_box& box);
+void index_lattice_extent_2d(const part_region& part, std::span<const float> x, std::span<const float> y,
+                             const region_masks& masks, screen_box& box);
+
+// The nodes of the shown finished parts' outlines (model x, y, z by node
+// number), projected in parallel under the current zoom; the 2D form
+// projects x and y and takes every node. Nodes outside the arrays are
+// passed over.
+void screen_extent_of_part_outlines(std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                                    std::span<const int32_t> outlines, std::span<const int32_t> part_display,
+                                    const physical_view_state& view, const physical_view_matrix& matrix,
+                                    screen_box& box);
+void screen_extent_of_part_outlines_2d(std::span<const float> x, std::span<const float> y,
+                                       std::span<const int32_t> outlines, std::span<const int32_t> part_display,
+                                       const physical_view_state& view, const physical_view_matrix& matrix,
+                                       screen_box& box);
+
+// count records of four node numbers, the nodes taken straight from the
+// projected arrays (entry n - 1 for node n); numbers outside are passed
+// over. The 2D form ignores the depths.
+void screen_extent_of_part_quads(const part_screen_nodes& nodes, std::span<const int32_t> quads, int32_t count,
+                                 screen_box& box);
+void screen_extent_of_part_quads_2d(const part_screen_nodes& nodes, std::span<const int32_t> quads, int32_t count,
+                                    screen_box& box);
 
 }  // namespace hf::graphics

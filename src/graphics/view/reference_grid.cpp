@@ -135,10 +135,11 @@ void build_reference_grid(const physical_view_state& view, physical_view_matrix&
   picture.v.assign(count, 0.0f);
   picture.w.assign(count, far_depth);
   int32_t k = 0;
+  const screen_projector project(view, matrix, perspective, zoom);
   for (std::size_t i = 0; i < count; ++i) {
     const int32_t merged = merged_numbers[i];
     if (merged <= k || merged > static_cast<int32_t>(count)) continue;
-    const screen_point p = project_point_to_screen(view, matrix, x[i], y[i], z[i], perspective, zoom);
+    const screen_point p = project(x[i], y[i], z[i]);
     picture.u[static_cast<std::size_t>(k)] = p.u;
     picture.v[static_cast<std::size_t>(k)] = p.v;
     picture.w[static_cast<std::size_t>(k)] = p.depth;

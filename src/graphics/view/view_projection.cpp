@@ -58,34 +58,18 @@ void rebuild_view_matrix(const physical_view_state& view, const std::array<float
   }
 }
 
+screen_projector::screen_projector(const physical_view_state& view, const physical_view_matrix& matrix,
+                                   float perspective, float factor)
+    : matrix_(matrix), factor_(factor), object_distance_(view.object_distance), parallel_(perspective <= parallel_limit) {
+  if (!parallel_) {
+    focal_ = 0.5f / std::tan(perspective / 2.0f);
+    eye_ = focal_ + view.object_distance;
+  }
+}
+
 screen_point project_point_to_screen(const physical_view_state& view, const physical_view_matrix& matrix,
                                      float x, float y, float z, float perspective, float factor) {
-  const auto& m = matrix.view_matrix;
-  const float u1 = m[0] * x + m[1] * y + m[2] * z - matrix.transformed_centre[0];
-  const float u2 = m[3] * x + m[4] * y + m[5] * z - matrix.transformed_centre[1];
-  const float u3 = m[6] * x + m[7] * y + m[8] * z - matrix.transformed_centre[2];
-  screen_point p;
-  if (perspective <= parallel_limit) {
-    p.u = factor * u1 + 0.5f;
-    p.v = factor * u2 + 0.5f;
-    p.depth = u3 >= view.object_distance ? far_depth : u3;
-    return p;
-  }
-  const float e = 0.5f / std::tan(perspective / 2.0f);
-  const float eye = e + view.object_distance;
-  if (u3 < eye) {
-    const float w = 1.0f / (eye - u3);
-    const float k = e * w;
-    p.depth = u3 * w;
-    p.u = factor * u1 * k + 0.5f;
-    p.v = factor * u2 * k + 0.5f;
-    return p;
-  }
-  const float r = u1 * u1 + u2 * u2;
-  p.u = r > 0.0f ? u1 * far_depth / r : u1;
-  p.v = r > 0.0f ? u2 * far_depth / r : u2;
-  p.depth = far_depth;
-  return p;
+  return screen_projector(view, matrix, perspective, factor)(x, y, z);
 }
 
 std::array<float, 3> solve_3x3_cramer(const matrix3& a, const std::array<float, 3>& d, const std::array<float, 3>& r) {
@@ -183,8 +167,9 @@ void project_point_lists(const physical_view_state& view, physical_view_matrix& 
                          const std::array<float, 3>& axis_scales, float factor, float perspective) {
   rebuild_view_matrix(view, axis_scales, matrix);
   const std::size_t k = projected_count_within(n, {screen_y.size(), screen_x.size(), depth.size(), x.size(), y.size(), z.size()});
+  const screen_projector project(view, matrix, perspective, factor);
   for (std::size_t i = 0; i < k; ++i) {
-    const screen_point p = with_screen_shift(view, project_point_to_screen(view, matrix, x[i], y[i], z[i], perspective, factor));
+    const screen_point p = with_screen_shift(view, project(x[i], y[i], z[i]));
     screen_y[i] = p.v;
     screen_x[i] = p.u;
     depth[i] = p.depth;
@@ -205,9 +190,9 @@ void project_node_records(const physical_view_state& view, physical_view_matrix&
                           float factor, float perspective) {
   rebuild_view_matrix(view, axis_scales, matrix);
   const std::size_t k = projected_count_within(n, {out.size() / 3, in.size() / 3});
+  const screen_projector project(view, matrix, perspective, factor);
   for (std::size_t i = 0; i < k; ++i) {
-    const screen_point p =
-        with_screen_shift(view, project_point_to_screen(view, matrix, in[3 * i], in[3 * i + 1], in[3 * i + 2], perspective, factor));
+    const screen_point p = with_screen_shift(view, project(in[3 * i], in[3 * i + 1], in[3 * i + 2]));
     out[3 * i] = p.u;
     out[3 * i + 1] = p.v;
     out[3 * i + 2] = p.depth;

@@ -28,6 +28,46 @@ struct screen_point {
 screen_point project_point_to_screen(const physical_view_state& view, const physical_view_matrix& matrix,
                                      float x, float y, float z, float perspective, float factor);
 
+// The same projection with its per-view terms (the focal distance and the
+// eye) worked out once, for loops over many points: each point gives exactly
+// what project_point_to_screen gives it.
+class screen_projector {
+ public:
+  screen_projector(const physical_view_state& view, const physical_view_matrix& matrix, float perspective,
+                   float factor);
+  screen_point operator()(float x, float y, float z) const {
+    const auto& m = matrix_.view_matrix;
+    const float u1 = m[0] * x + m[1] * y + m[2] * z - matrix_.transformed_centre[0];
+    const float u2 = m[3] * x + m[4] * y + m[5] * z - matrix_.transformed_centre[1];
+    const float u3 = m[6] * x + m[7] * y + m[8] * z - matrix_.transformed_centre[2];
+    screen_point p;
+    if (parallel_) {
+      p.u = factor_ * u1 + 0.5f;
+      p.v = factor_ * u2 + 0.5f;
+      p.depth = u3 >= object_distance_ ? far_depth : u3;
+      return p;
+    }
+    if (u3 < eye_) {
+      const float w = 1.0f / (eye_ - u3);
+      const float k = focal_ * w;
+      p.depth = u3 * w;
+      p.u = factor_ * u1 * k + 0.5f;
+      p.v = factor_ * u2 * k + 0.5f;
+      return p;
+    }
+    const float r = u1 * u1 + u2 * u2;
+    p.u = r > 0.0f ? u1 * far_depth / r : u1;
+    p.v = r > 0.0f ? u2 * far_depth / r : u2;
+    p.depth = far_depth;
+    return p;
+  }
+
+ private:
+  physical_view_matrix matrix_;
+  float factor_ = 0, object_distance_ = 0, focal_ = 0, eye_ = 0;
+  bool parallel_ = true;
+};
+
 // o = adj(A) r, each component divided by its divisor.
 std::array<float, 3> solve_3x3_cramer(const matrix3& a, const std::array<float, 3>& divisors,
                                       const std::array<float, 3>& r);

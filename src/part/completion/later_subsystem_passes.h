@@ -43,7 +43,13 @@ void set_node_boundary_codes(const end_of_part_pass_context& ctx);            //
 void check_slave_interfaces(const end_of_part_pass_context& ctx);             // list 24
 void check_transition_interfaces(const end_of_part_pass_context& ctx);        // list 26
 void patch_regions_to_surfaces(const end_of_part_pass_context& ctx);          // patch, cur, cure, curf
+// The twin of a plate or disk part: cur, curs, curf, cure and splint on 2D
+// curves in the plane (edge and patch are passed over).
+void place_curve_regions_2d(const end_of_part_pass_context& ctx);
 void project_part_to_surface_intersections(const end_of_part_pass_context& ctx);
+// The twin of a plate or disk part: the corners assigned surfaces are marked
+// placed (-10, a following corner keeps -6); no node moves.
+void project_part_to_surface_intersections_2d(const end_of_part_pass_context& ctx);
 void project_edge_regions(const end_of_part_pass_context& ctx, const region_bound_block& box, int32_t flag,
                           int32_t& work_word);                                // list 8
 void tf_interpolate_regions(const end_of_part_pass_context& ctx, int32_t stage, int32_t iteration);  // list 10

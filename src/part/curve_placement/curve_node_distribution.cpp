@@ -84,7 +84,7 @@ float smallest_vertex_angle(const distribution& d) {
   float smallest = 4.0f;
   const auto angle = [&](int32_t a, int32_t j, int32_t b) {
     const point pa = d.at(a), pj = d.at(j), pb = d.at(b);
-    for (int c = 0; c < 3; ++c) {
+    for (int c = 0; c < (d.rq.plane ? 2 : 3); ++c) {
       if (pa[std::size_t(c)] == pj[std::size_t(c)] || pj[std::size_t(c)] == pb[std::size_t(c)]) return;
     }
     const point u = sub(pa, pj), v = sub(pb, pj);
@@ -271,6 +271,10 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
       const point mid{(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
       point& p = node[std::size_t(k)];
       p = mid;
+      if (rq.plane) {
+        snap(p);
+        continue;
+      }
       float w = 0;
       for (int pass = 1; pass <= 50; ++pass) {
         w = std::min(w + 0.1f, 1.0f);
@@ -295,6 +299,23 @@ int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, st
     z[std::size_t(k)] = node[std::size_t(k)][2];
   }
   return status;
+}
+
+int32_t distribute_nodes_along_curve_2d(run::command_io& io, std::span<float> x, std::span<float> y,
+                                        std::span<float> positions, const curve_distribution_request& request) {
+  // The plane curve as x, y, 0 triples: the nearest point in the plane is the
+  // 3D one, so the core serves both.
+  const std::size_t npts = request.points.size() / 2;
+  std::vector<float> points(3 * npts, 0.0f);
+  for (std::size_t p = 0; p < npts; ++p) {
+    points[3 * p] = request.points[2 * p];
+    points[3 * p + 1] = request.points[2 * p + 1];
+  }
+  curve_distribution_request rq = request;
+  rq.points = points;
+  rq.plane = true;
+  std::vector<float> z(std::min(x.size(), y.size()), 0.0f);
+  return distribute_nodes_along_curve(io, x, y, z, positions, rq);
 }
 
 }  // namespace hf::part

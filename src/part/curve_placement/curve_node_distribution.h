@@ -23,6 +23,10 @@ struct curve_distribution_request {
   int32_t element_order = 1;      // 2: the even nodes are mid-side nodes
   float accuracy_level = 1.0f;
   bool scan_whole_polyline = false;  // project without the search tree (its reference)
+  // A plane curve (z 0 throughout): a vertex angle needs only x and y to
+  // differ between the points, and a mid-side node is moved once from the
+  // midpoint of its corners onto the curve. Set by the 2D entry.
+  bool plane = false;
 };
 
 // Fills nodes 1..n of x, y, z (nodes 1 and n from points first and last).
@@ -33,5 +37,13 @@ struct curve_distribution_request {
 [[nodiscard]] int32_t distribute_nodes_along_curve(run::command_io& io, std::span<float> x, std::span<float> y,
                                                    std::span<float> z, std::span<float> positions,
                                                    const curve_distribution_request& request);
+
+// The twin for plate and disk parts: request.points holds x y a point, the
+// edge's nodes get x and y. A plane curve that turns sharply gets the
+// curvature warning (the 3D test skips every angle of a curve whose z never
+// changes), and mid-side nodes are not iterated.
+[[nodiscard]] int32_t distribute_nodes_along_curve_2d(run::command_io& io, std::span<float> x, std::span<float> y,
+                                                      std::span<float> positions,
+                                                      const curve_distribution_request& request);
 
 }  // namespace hf::part

@@ -85,6 +85,7 @@ edge_outcome place_edge(const edge_pass_context& ec, const edge_job& job, const 
     std::array<int32_t, 3> at{reduced[0], reduced[1], reduced[2]};
     for (int32_t a = reduced[std::size_t(d)]; a < reduced[std::size_t(d + 3)]; ++a) {
       at[std::size_t(d)] = a;
+      if (job.planar) at[2] = 1;
       int32_t code = 0;
       if (ec.attributes.edge_attribute_set(d + 1, at[0], at[1], at[2], code) != 0) continue;
       std::array<int32_t, 3> full{};
@@ -93,7 +94,7 @@ edge_outcome place_edge(const edge_pass_context& ec, const edge_job& job, const 
       constexpr std::array<const char*, 3> names{"i", "j", "k"};
       std::string text = std::string(" warning - cannot cur deleted ") + names[std::size_t(d)] + "-edge from " +
                          run::format_integer(full[std::size_t(d)], 5) + " to " + run::format_integer(next, 5);
-      for (int e = 0; e < 3; ++e) {
+      for (int e = 0; e < (job.planar ? 2 : 3); ++e) {
         if (e != d) text += std::string(", ") + names[std::size_t(e)] + "= " + run::format_integer(full[std::size_t(e)], 5);
       }
       run::write_message(io, text);
@@ -106,7 +107,10 @@ edge_outcome place_edge(const edge_pass_context& ec, const edge_job& job, const 
   if (points.size() < 3) return edge_outcome::passed_over;
 
   std::copy(reduced.begin(), reduced.end(), space.current_region.begin());
-  const bounds6 full = full_bounds_of_current(space);
+  // The region as the spacing records name it; a plane has one k node.
+  const bounds6 region_full = full_bounds_of_current(space);
+  bounds6 full = region_full;
+  if (job.planar) full[2] = full[5] = 1;
   const node_run run{full[0], full[1], full[2], full[3], full[4], full[5]};
   const int32_t n = run.count();
   if (n < 1 || full[0] < 1 || full[1] < 1 || full[2] < 1 || full[3] > nodes.ni || full[4] > nodes.nj ||
@@ -118,10 +122,10 @@ edge_outcome place_edge(const edge_pass_context& ec, const edge_job& job, const 
     return nodes.node_position(full[0] + (m - 1) * step[0], full[1] + (m - 1) * step[1], full[2] + (m - 1) * step[2]);
   };
   const auto warn_node = [&](int32_t m, std::string_view tail) {
-    run::write_message(io, " warning - node " +
-                               indices_text(full[0] + (m - 1) * step[0], full[1] + (m - 1) * step[1],
-                                            full[2] + (m - 1) * step[2]) +
-                               std::string(tail));
+    std::string at = indices_text(full[0] + (m - 1) * step[0], full[1] + (m - 1) * step[1],
+                                  full[2] + (m - 1) * step[2]);
+    if (job.planar) at.resize(at.size() - std::string_view(", k=    1").size());
+    run::write_message(io, " warning - node " + at + std::string(tail));
   };
   for (int32_t m = 2; m <= n - 1; ++m) {
     if (nodes.status[position(m)] != node_status::fixed) continue;
@@ -158,7 +162,7 @@ edge_outcome place_edge(const edge_pass_context& ec, const edge_job& job, const 
   thickness_request thickness;
   if (d < 3 && job.code != splint_code) {
     const int32_t corners = (n - 1) / order + 1;
-    thickness = edge_spacing_positions(ec.lists, full, corners, default_ratio(ctx.rc.ws, space, d, reduced),
+    thickness = edge_spacing_positions(ec.lists, region_full, corners, default_ratio(ctx.rc.ws, space, d, reduced),
                                        std::span<float>(positions).first(std::size_t(corners)));
     if (order == 2) {
       positions[std::size_t(n - 1)] = positions[std::size_t(corners - 1)];
@@ -181,7 +185,16 @@ edge_outcome place_edge(const edge_pass_context& ec, const edge_job& job, const 
     rq.mode = thickness.mode;
     rq.element_order = order;
     rq.accuracy_level = ctx.rc.settings.import_options.accuracy_level;
-    placed = place_edge_nodes_on_polyline(io, nodes, points, run, lx, ly, lz, positions, rq);
+    if (job.planar) {
+      std::vector<float> plane(2 * (points.size() / 3));
+      for (std::size_t p = 0; p < plane.size() / 2; ++p) {
+        plane[2 * p] = points[3 * p];
+        plane[2 * p + 1] = points[3 * p + 1];
+      }
+      placed = place_edge_nodes_on_polyline_2d(io, nodes, plane, run, lx, ly, positions, rq);
+    } else {
+      placed = place_edge_nodes_on_polyline(io, nodes, points, run, lx, ly, lz, positions, rq);
+    }
   }
   if (!placed.idle) {
     for (int32_t m = 2; m <= n - 1; ++m) {
@@ -240,6 +253,46 @@ bool curve_table_polyline(const run::work_space& ws, int32_t n, std::vector<floa
   points.resize(std::size_t(count));
   for (std::size_t w = 0; w < points.size(); ++w) points[w] = std::bit_cast<float>(words[std::size_t(start) + w]);
   return true;
+}
+
+// The points of 2D curve n as x, y, 0 triples.
+bool curve_2d_table_polyline(const run::work_space& ws, int32_t n, std::vector<float>& points) {
+  const std::span<const int32_t> records = ws.array(run::ws_slot::curve2d_records);
+  const int64_t at = 5 * (int64_t{n} - 1);
+  if (n < 1 || at + 2 > int64_t(records.size())) return true;
+  const int64_t first = records[std::size_t(at)], count = records[std::size_t(at + 1)];
+  std::span<const int32_t> words = ws.array(run::ws_slot::curve2d_data);
+  if (first < 1 || count < 1 || first - 1 + 2 * count > int64_t(words.size())) return true;
+  points.resize(std::size_t(3 * count));
+  for (int64_t k = 0; k < count; ++k) {
+    points[std::size_t(3 * k)] = std::bit_cast<float>(words[std::size_t(first - 1 + 2 * k)]);
+    points[std::size_t(3 * k + 1)] = std::bit_cast<float>(words[std::size_t(first + 2 * k)]);
+    points[std::size_t(3 * k + 2)] = 0.0f;
+  }
+  return true;
+}
+
+// The records of region list 32 that the pass takes, copied first: the
+// spacing lookups overwrite the current region.
+std::vector<curve_record> curve_records_of(const region_list_context& lists, part_phase_state& st) {
+  std::vector<curve_record> records;
+  rewind_region_list(st.lists, region_list::curve_regions);
+  for (;;) {
+    int32_t end = 0;
+    if (next_region(lists, region_list::curve_regions, end) != region_list_status::ok || end == 1) break;
+    curve_record rec;
+    std::copy_n(st.space.current_region.begin(), 6, rec.reduced.begin());
+    rec.curve = st.space.current_region[6];
+    rec.code = st.space.current_region[7];
+    rec.surface = st.space.current_region[8];
+    rec.edge = st.space.current_region[9];
+    for (std::size_t c = 0; c < 3; ++c) {
+      rec.d1[c] = real_field(st.space, 10 + c);
+      rec.d2[c] = real_field(st.space, 13 + c);
+    }
+    if (rec.code >= cur_code && rec.code <= splint_code) records.push_back(rec);
+  }
+  return records;
 }
 
 }  // namespace
@@ -310,24 +363,7 @@ void patch_regions_to_surfaces(const end_of_part_pass_context& ctx) {
   part_phase_state& st = ctx.st;
   const region_list_context lists{ctx.rc.ws, st.lists, st.space};
   const attribute_reader attributes(ctx.rc.ws, st.space, st.sizes.attribute_sections);
-  // Records are copied first: the spacing lookups overwrite the current region.
-  std::vector<curve_record> records;
-  rewind_region_list(st.lists, region_list::curve_regions);
-  for (;;) {
-    int32_t end = 0;
-    if (next_region(lists, region_list::curve_regions, end) != region_list_status::ok || end == 1) break;
-    curve_record rec;
-    std::copy_n(st.space.current_region.begin(), 6, rec.reduced.begin());
-    rec.curve = st.space.current_region[6];
-    rec.code = st.space.current_region[7];
-    rec.surface = st.space.current_region[8];
-    rec.edge = st.space.current_region[9];
-    for (std::size_t c = 0; c < 3; ++c) {
-      rec.d1[c] = real_field(st.space, 10 + c);
-      rec.d2[c] = real_field(st.space, 13 + c);
-    }
-    if (rec.code >= cur_code && rec.code <= splint_code) records.push_back(rec);
-  }
+  const std::vector<curve_record> records = curve_records_of(lists, st);
   const edge_pass_context ec{ctx, lists, attributes};
   for (const curve_record& rec : records) {
     if (rec.code == edge_code) {
@@ -346,6 +382,26 @@ void patch_regions_to_surfaces(const end_of_part_pass_context& ctx) {
         return curve_table_polyline(std::as_const(ctx.rc.ws), rec.curve, points);
       });
     }
+  }
+}
+
+void place_curve_regions_2d(const end_of_part_pass_context& ctx) {
+  part_phase_state& st = ctx.st;
+  const region_list_context lists{ctx.rc.ws, st.lists, st.space};
+  const attribute_reader attributes(ctx.rc.ws, st.space, st.sizes.attribute_sections);
+  const std::vector<curve_record> records = curve_records_of(lists, st);
+  const edge_pass_context ec{ctx, lists, attributes};
+  for (const curve_record& rec : records) {
+    if (rec.code == edge_code || rec.code == patch_code) continue;  // no surfaces in the plane
+    const edge_job job{rec.reduced, rec.code, rec.code == splint_code ? 0 : rec.curve, false, true};
+    (void)place_edge(ec, job, [&](std::vector<float>& points) {
+      if (rec.code == splint_code) {
+        points = splint_polyline(ctx, rec.reduced, rec.d1, rec.d2);
+        for (std::size_t z = 2; z < points.size(); z += 3) points[z] = 0.0f;
+        return true;
+      }
+      return curve_2d_table_polyline(std::as_const(ctx.rc.ws), rec.curve, points);
+    });
   }
 }
 

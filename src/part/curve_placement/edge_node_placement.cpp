@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "geometry/projection/polyline_projection.h"
 #include "part/curve_placement/curve_node_distribution.h"
@@ -266,6 +268,7 @@ placement_result place_edge_nodes_on_polyline(run::command_io& io, part_node_arr
   dr.kind = rq.mode;
   dr.element_order = rq.element_order;
   dr.accuracy_level = rq.accuracy_level;
+  dr.plane = rq.plane;
   const int32_t failed = distribute_nodes_along_curve(io, line_x.first(std::size_t(n)), line_y.first(std::size_t(n)),
                                                       line_z.first(std::size_t(n)), positions.first(std::size_t(n)), dr);
   line_x[0] = first[0];
@@ -277,6 +280,24 @@ placement_result place_edge_nodes_on_polyline(run::command_io& io, part_node_arr
   if (failed != 0) warn_thickness(io, r);
   result.idle = false;
   return result;
+}
+
+placement_result place_edge_nodes_on_polyline_2d(run::command_io& io, part_node_arrays& nodes,
+                                                 std::span<const float> points, const node_run& run,
+                                                 std::span<float> line_x, std::span<float> line_y,
+                                                 std::span<float> positions, const placement_request& request) {
+  // In the plane every step is the 3D one on x, y, 0 triples (the nearest
+  // point and the arc length come out the same); only the distribution
+  // differs, which the plane flag selects.
+  std::vector<float> triples(3 * (points.size() / 2), 0.0f);
+  for (std::size_t p = 0; p < points.size() / 2; ++p) {
+    triples[3 * p] = points[2 * p];
+    triples[3 * p + 1] = points[2 * p + 1];
+  }
+  placement_request rq = request;
+  rq.plane = true;
+  std::vector<float> line_z(std::min(line_x.size(), line_y.size()), 0.0f);
+  return place_edge_nodes_on_polyline(io, nodes, std::move(triples), run, line_x, line_y, line_z, positions, rq);
 }
 
 }  // namespace hf::part

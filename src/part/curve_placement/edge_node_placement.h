@@ -18,7 +18,8 @@ namespace hf::part {
 
 // Path length from position (sa, fa) to (sb, fb) of the polyline (x y z a
 // point; segment s from point s to s + 1, fraction f along it): dir 1 up the
-// point numbers, -1 down them, wrapping below point 1 to the top.
+// point numbers, -1 down them, wrapping below point 1 to the top. Plane
+// curves use it as x, y, 0 triples (the 2D arc length is the same sum).
 [[nodiscard]] float polyline_arc_length(std::span<const float> points, int32_t sa, float fa, int32_t sb, float fb,
                                         int32_t dir);
 
@@ -46,6 +47,9 @@ struct placement_request {
   int32_t mode = 0;      // 0 none, 1 one end element, 2 both
   int32_t element_order = 1;
   float accuracy_level = 1.0f;
+  // A plate or disk part's plane curve: its nodes are distributed by
+  // distribute_nodes_along_curve_2d. Set by place_edge_nodes_on_polyline_2d.
+  bool plane = false;
 };
 
 struct placement_result {
@@ -62,5 +66,12 @@ placement_result place_edge_nodes_on_polyline(run::command_io& io, part_node_arr
                                               const node_run& run, std::span<float> line_x, std::span<float> line_y,
                                               std::span<float> line_z, std::span<float> positions,
                                               const placement_request& request);
+
+// The same for plate and disk parts: points holds x y a point, the line
+// buffers get x and y, and the run's end nodes keep z 0.
+placement_result place_edge_nodes_on_polyline_2d(run::command_io& io, part_node_arrays& nodes,
+                                                 std::span<const float> points, const node_run& run,
+                                                 std::span<float> line_x, std::span<float> line_y,
+                                                 std::span<float> positions, const placement_request& request);
 
 }  // namespace hf::part

@@ -36,6 +36,7 @@ struct edge_job {
   int32_t code = cur_code;
   int32_t number = 0;                // the curve (or surface edge) the messages name
   bool silent_frozen = false;        // patch: a frozen interior node passes over the edge silently
+  bool planar = false;               // a plate or disk part: the messages name i and j only
 };
 
 // The lines of splint: the spline through the line's nodes at its reduced

@@ -34,6 +34,7 @@ std::vector<float> splint_polyline(const end_of_part_pass_context& ctx, const bo
   if (d == 3) return {};
   std::array<int32_t, 3> at{};
   for (int a = 0; a < 3; ++a) at[std::size_t(a)] = full_index_of_reduced(space, a, reduced[std::size_t(a)]);
+  if (nodes.nk == 1) at[2] = 1;  // a plate or disk: its regions name no k node
   // The kept data points (distinct from the one before) and their chord lengths.
   std::vector<float> p, t;
   for (int32_t r = reduced[std::size_t(d)]; r <= reduced[std::size_t(d + 3)]; ++r) {

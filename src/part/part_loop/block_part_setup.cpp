@@ -20,10 +20,6 @@
 namespace hf::part {
 namespace {
 
-// The largest node count a part may have: every per-node array of the part
-// must stay addressable by a 32-bit word number.
-constexpr int64_t max_part_nodes = 200'000'000;
-
 int32_t words_for_bits(int64_t bits) { return static_cast<int32_t>((bits + 31) / 32); }
 
 // The length the slot should have; a shorter or longer slot is set to it.

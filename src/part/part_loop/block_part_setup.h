@@ -11,6 +11,9 @@
 
 namespace hf::part {
 
+// The largest node count a part may have: every per-node array of the part
+// must stay addressable by a 32-bit word number.
+inline constexpr int64_t max_part_nodes = 200'000'000;
 
 // P, R, L, the displayed range and the attribute sections from the full
 // counts in sizes and the reduced counts of space.

@@ -6,7 +6,9 @@
 
 #include "expr/desk_calculator.h"
 #include "part/history/part_history_commands.h"
+#include "part/partitions/partition_commands.h"
 #include "part/options/part_options.h"
+#include "part/plate_parts/plate_parts.h"
 #include "part/region_commands/interface_commands.h"
 #include "part/region_commands/linear_interpolation_commands.h"
 #include "part/region_commands/material_commands.h"
@@ -122,9 +124,16 @@ answer tf_command(part_loop_context& ctx, const std::string&, int32_t form) {
 }
 
 // bb  region  number  transformation
+//
+// In a plate or disk part only a kind 2 interface changes the mesh.
 answer bb_command(part_loop_context& ctx, const std::string&, int32_t) {
     int32_t side = 0;
-    return changed_on_success(ctx, parse_bb_command(lists_of(ctx), ctx.rc.io, ctx.state.services, side));
+    const int32_t status = parse_bb_command(lists_of(ctx), ctx.rc.io, ctx.state.services, side);
+    if (ctx.dimensions == 2) {
+        if (status == 0 && side == 2) ctx.state.mesh_stale_flag = 1;
+        return answer::taken;
+    }
+    return changed_on_success(ctx, status);
 }
 
 // trbb  region  number  transformation
@@ -151,7 +160,7 @@ answer actcmd_command(part_loop_context& ctx, const std::string&, int32_t) {
 }
 
 answer history_command(part_loop_context& ctx, const std::string&, int32_t) {
-    show_part_history(lists_of(ctx), ctx.rc.io);
+    show_part_history(lists_of(ctx), ctx.rc.io, highlight_history_filter(ctx.state));
     return answer::taken;
 }
 
@@ -199,8 +208,15 @@ answer mbi_command(part_loop_context& ctx, const std::string&, int32_t) {
     return changed_on_success(ctx, parse_mbi_command(lists_of(ctx), ctx.rc.io, node_geometry(ctx)));
 }
 
+// A plate or disk part has no k direction: a ratio along k is stored but
+// changes nothing, which the command says.
 answer res_command(part_loop_context& ctx, const std::string&, int32_t) {
-    return changed_on_success(ctx, parse_res_command(lists_of(ctx), ctx.rc.io, ctx.rc.settings.element_order));
+    const int32_t status = parse_res_command(lists_of(ctx), ctx.rc.io, ctx.rc.settings.element_order);
+    constexpr std::size_t direction_field = 7;  // 1 i, 2 j, 3 k
+    if (status == 0 && ctx.dimensions == 2 && ctx.state.space.current_region[direction_field] == 3) {
+        run::write_message(ctx.rc.io, " warning - res in k changes nothing in a plate or disk part");
+    }
+    return changed_on_success(ctx, status);
 }
 
 // as | das
@@ -299,6 +315,34 @@ answer take_part_title(part_loop_context& ctx, const std::string&, int32_t) {
 answer common_command_or_unavailable(part_loop_context& ctx, const std::string& keyword, int32_t argument) {
     if (ctx.common_commands && ctx.common_commands(keyword) != 0) return answer::taken;
     return refuse_unavailable(ctx, keyword, argument);
+}
+
+// A picture of a plate or disk part shows its mesh as it stands: a stale
+// mesh is rebuilt and previewed first (the first picture of the part also
+// fits the view to it). The settings commands draw from the arrays as they
+// are.
+answer picture_command(part_loop_context& ctx, const std::string& keyword, int32_t argument) {
+    if (ctx.dimensions != 2 || !ctx.plate_picture_command) return refuse_unavailable(ctx, keyword, argument);
+    constexpr std::string_view settings_only[] = {"set",  "help",  "refresh",  "comp",   "phys",  "both",
+                                                  "fix",  "unfix", "postscri", "cdinfo", "sdinfo"};
+    bool plain = false;
+    for (std::string_view word : settings_only) plain = plain || run::keyword_is(keyword, word);
+    int32_t request = 0;
+    if (!plain) {
+        if (ctx.state.mesh_stale_flag == 1) {
+            rebuild_2d_part_arrays(ctx.rc, ctx.state);
+            request = ctx.picture_count == 0 ? 1 : 2;
+            ctx.state.mesh_stale_flag = 0;
+        }
+        ++ctx.picture_count;
+    }
+    ctx.plate_picture_command(ctx, keyword, request);
+    return answer::taken;
+}
+
+answer common_or_picture_command(part_loop_context& ctx, const std::string& keyword, int32_t argument) {
+    if (ctx.dimensions == 2) return picture_command(ctx, keyword, argument);
+    return common_command_or_unavailable(ctx, keyword, argument);
 }
 
 // ------------------------------------------------ the borrowed command sets

@@ -68,6 +68,12 @@ handler part_parameter_loop;
 handler take_part_title;
 handler common_command_or_unavailable;
 
+// The picture commands: a plate or disk part hands them to its picture
+// routine; a block part refuses them as unavailable. cdinfo and sdinfo go
+// to the common command set in a block part.
+handler picture_command;
+handler common_or_picture_command;
+
 // The command sets the loop borrows: offered every keyword that reaches their row; offer_part_option
 // runs row `argument` of part_option_rows.
 handler offer_curve_commands;

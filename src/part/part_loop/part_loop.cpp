@@ -14,6 +14,7 @@
 #include "part/part_loop/block_part_setup.h"
 #include "part/completion/part_remap.h"
 #include "part/node_arrays/part_node_arrays.h"
+#include "part/plate_parts/plate_parts.h"
 #include "run/input/keyword_reader.h"
 #include "run/messages/messages.h"
 #include "run/text/text_utilities.h"
@@ -86,6 +87,10 @@ void fill_earlier_part_extents(run::run_context& rc, int32_t part, earlier_part_
 // Lays the part's node arrays out from its lists and position commands; a
 // failure leaves the arrays as they were and is reported.
 void lay_out_node_arrays(part_loop_context& ctx) {
+    if (ctx.dimensions == 2) {
+        rebuild_2d_part_arrays(ctx.rc, ctx.state);
+        return;
+    }
     if (ctx.rc.ws.get_ws_array_length(run::ws_slot::part_status) < ctx.state.sizes.part_node_count) return;
     if (remap_part_index_space(ctx.rc, ctx.state) != remap_status::done) {
         run::write_message(ctx.rc.io, " warning - the node arrays of the part could not be laid out");
@@ -101,12 +106,15 @@ void enter_part_loop(part_loop_context& ctx) {
     const int32_t format = rc.state.get_state_word(run::state_word::output_format);
     region_list_context lists{rc.ws, st.lists, st.space};
     if (ctx.part_loop_status == 0) {
+        st.grid_highlight = highlight_marks{};  // marks of an earlier part mean nothing here
+        if (ctx.fit_index_window) ctx.fit_index_window();
         if (rebuild_partition_regions(lists) != partition_status::ok) {
             run::write_message(rc.io, " error - the partition regions of the part could not be stored");
         }
         // The loop works on unsigned maps; the signs stay in signed_index_maps.
-        for (index_map& map : st.space.reduced_index_maps) {
-            for (int32_t& entry : map) entry = std::abs(entry);
+        // A plate or disk part keeps its k map as the part command left it.
+        for (std::size_t d = 0; d < static_cast<std::size_t>(ctx.dimensions); ++d) {
+            for (int32_t& entry : st.space.reduced_index_maps[d]) entry = std::abs(entry);
         }
         // Only the part entered now shows. Below the part last entered the
         // words are 0 already, unless a merge visit came between.
@@ -123,7 +131,7 @@ void enter_part_loop(part_loop_context& ctx) {
                                  static_cast<std::size_t>(run::part_display_word - 1);
         scans.last_entered_part = last < table.size() ? part : 0;
     }
-    fill_earlier_part_extents(rc, part, st.earlier_parts);
+    if (ctx.dimensions == 3) fill_earlier_part_extents(rc, part, st.earlier_parts);
     if (rc.ws.get_ws_array_length(run::ws_slot::index_attributes) > 0) {
         mark_partition_attributes(lists, st.sizes.attribute_sections, format == 2 ? 1 : 0);
     }
@@ -133,10 +141,9 @@ void enter_part_loop(part_loop_context& ctx) {
 
 }  // namespace
 
-part_loop_result run_3d_part_loop(part_loop_context& ctx) {
+part_loop_result run_part_commands(part_loop_context& ctx, void (*lay_out)(part_loop_context& ctx)) {
     run::run_context& rc = ctx.rc;
     run::command_io& io = rc.io;
-    enter_part_loop(ctx);
     ctx.state.expressions = ctx.expressions;
     std::string keyword;
     std::string& previous = ctx.state.previous_keyword;
@@ -158,7 +165,7 @@ part_loop_result run_3d_part_loop(part_loop_context& ctx) {
         first = false;
         part_command_answer answer = part_command_answer::not_taken;
         for (const part_command_row& row : part_command_table()) {
-            if (!row.offered(keyword)) continue;
+            if (!row.in_loop(ctx.dimensions) || !row.offered(keyword)) continue;
             answer = row(ctx, keyword);
             if (answer != part_command_answer::not_taken) break;
         }
@@ -167,15 +174,45 @@ part_loop_result run_3d_part_loop(part_loop_context& ctx) {
             case part_command_answer::taken:
                 continue;
             case part_command_answer::part_ended:
-                if (ctx.state.mesh_stale_flag == 1) lay_out_node_arrays(ctx);
+                if (ctx.state.mesh_stale_flag == 1 && lay_out != nullptr) lay_out(ctx);
                 return part_loop_result::part_ended;
             case part_command_answer::aborted:
                 return part_loop_result::aborted;
             case part_command_answer::run_ended:
                 return part_loop_result::run_ended;
+            case part_command_answer::i_count_changed:
+            case part_command_answer::j_count_changed:
+            case part_command_answer::k_count_changed:
+                return static_cast<part_loop_result>(answer);
         }
     }
     return part_loop_result::run_ended;
+}
+
+part_loop_result run_3d_part_loop(part_loop_context& ctx) {
+    ctx.dimensions = 3;
+    enter_part_loop(ctx);
+    ctx.insertion_direction = 0;
+    return run_part_commands(ctx, lay_out_node_arrays);
+}
+
+part_loop_result run_part_loop_2d(part_loop_context& ctx) {
+    ctx.dimensions = 2;
+    const bool after_insertion = ctx.part_loop_status != 0 && ctx.insertion_direction != 0;
+    if (!after_insertion) ctx.insertion_direction = 0;
+    enter_part_loop(ctx);
+    if (after_insertion) {
+        // The picture of the grown part: the picture command widens the
+        // index window (and clears the direction) before it draws.
+        if (ctx.plate_picture_command) {
+            ctx.state.mesh_stale_flag = 0;  // laid out by the entry just made
+            const int32_t request = ctx.picture_count == 0 ? 1 : 2;
+            ++ctx.picture_count;
+            ctx.plate_picture_command(ctx, ctx.rc.io.reads_from_file() ? ".       " : "        ", request);
+        }
+        ctx.insertion_direction = 0;
+    }
+    return run_part_commands(ctx, lay_out_node_arrays);
 }
 
 }  // namespace hf::part

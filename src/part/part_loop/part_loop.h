@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geometry/projection/profile_segment_index.h"
+#include "part/highlight/highlight_marks.h"
 #include "part/index_space/part_index_space.h"
 #include "part/index_space/region_lists.h"
 #include "part/node_arrays/attribute_bits.h"
@@ -46,17 +47,47 @@ enum class part_command_answer : int32_t {
     part_ended = 2,  // endpart, merge or a new part keyword
     aborted = 3,
     run_ended = 4,
+    // insprt or mseq changed direction i, j or k: the loop returns the
+    // part_loop_result of the same value.
+    i_count_changed = 11,
+    j_count_changed = 12,
+    k_count_changed = 13,
 };
 
 struct part_loop_context;
 
-// A row of the block loop's table: the handler of its keyword, with the
-// argument the handler takes (the form of a command whose keyword ends in
-// "i" is 1, its plain form 0).
-using part_command_row = run::keyword_row<part_loop_context, part_command_answer>;
+// Which part loops offer a row: the plate and disk loop lacks the commands
+// that need a third index direction, and the run endings it leaves to the
+// later command sets.
+enum class part_loops : int32_t {
+    both = 0,
+    three_d_only = 1,
+};
 
-// The keyword table of the block loop, in the order its rows are tried; the
-// first row that takes a keyword wins.
+// A row of the part loops' table: the handler of its keyword, with the
+// argument the handler takes (the form of a command whose keyword ends in
+// "i" is 1, its plain form 0), and the loops that offer it.
+struct part_command_row {
+    using handler_type = part_command_answer (*)(part_loop_context& context, const std::string& keyword,
+                                                 int32_t argument);
+
+    std::string_view keyword;  // "": offered every keyword that reaches the row
+    handler_type handler = nullptr;
+    int32_t argument = 0;
+    part_loops loops = part_loops::both;
+
+    [[nodiscard]] bool offered(const std::string& typed) const {
+        return keyword.empty() || run::keyword_is(typed, keyword);
+    }
+    [[nodiscard]] bool in_loop(int32_t dimensions) const { return dimensions != 2 || loops == part_loops::both; }
+    part_command_answer operator()(part_loop_context& context, const std::string& typed) const {
+        return handler(context, typed, argument);
+    }
+};
+
+// The keyword table of the part loops, in the order its rows are tried; the
+// first row that takes a keyword wins. The block and cylinder loop tries
+// every row, the plate and disk loop those whose loops column is both.
 std::span<const part_command_row> part_command_table();
 
 // The row whose keyword equals keyword (blank padding ignored); nullptr when
@@ -157,6 +188,9 @@ struct part_phase_state {
     // The measure histogram and graph state, shared with the merge phase's measures.
     measure_graph_state measure_graph;
     end_of_part_hooks end_of_part;
+    // The index lines and intervals marked by strghl and strghli; the history
+    // listing shows the commands that meet them, the part pictures highlight them.
+    highlight_marks grid_highlight;
     // The keyword of the last command that was not a repeat; kept for the run.
     std::string previous_keyword = "        ";
 };
@@ -164,7 +198,7 @@ struct part_phase_state {
 struct part_loop_context {
     run::run_context& rc;
     part_phase_state& state;
-    int32_t coordinate_kind = 0;  // 2 cylinder, 3 sphere, otherwise block
+    int32_t coordinate_kind = 0;  // 2 cylinder or disk, 3 sphere, otherwise block or plate
     // The two-dimensional curve commands: returns true when taken.
     std::function<bool(const std::string& keyword)> curve_commands;
     // The common commands of the layer above: returns 0 when not taken.
@@ -179,6 +213,24 @@ struct part_loop_context {
     // The surface readers of sf, sfi, ssf, ssfi and ms; unset: their surface
     // reads end as abandoned reads.
     surface_command_services surface_commands{};
+    // The picture commands of a plate or disk part (the layer above draws):
+    // the keyword, 8 characters, and the preview request (0 none, 1 with a
+    // fit of the view, 2 keeping the view). Unset: those commands are
+    // refused as unavailable.
+    std::function<void(part_loop_context& ctx, const std::string& keyword, int32_t preview_request)>
+        plate_picture_command{};
+    // Draws the current part again with its highlighted grid lines and
+    // redraws the physical window. Unset: nothing is drawn.
+    std::function<void()> draw_current_part{};
+    // Fits the computational window to the reduced lattice when the part is
+    // opened. Unset: the window keeps its view.
+    std::function<void()> fit_index_window{};
+    int32_t dimensions = 3;  // 2 for plate and disk parts
+    // 1 i, 2 j: the loop was left for an insprt that grew or re-divided that
+    // direction; the re-entry of a plate or disk part widens its index window
+    // by half an interval and redraws. 0 after a sequence change.
+    int32_t insertion_direction = 0;
+    int32_t picture_count = 0;  // pictures of the part so far
 };
 
 // The region lists of the part, as the record commands walk them.
@@ -190,6 +242,17 @@ std::string_view part_prompt(int32_t coordinate_kind);
 // Runs the loop. A new part keyword or "merge" that ended the part is left in
 // rc.part_exit_keyword (8 characters) for the control loop.
 [[nodiscard]] part_loop_result run_3d_part_loop(part_loop_context& ctx);
+
+// The loop of a plate or disk part: the same commands but those its rows
+// lack, on an i, j index space whose node arrays the two-dimensional rebuild
+// lays out. ctx.coordinate_kind 2 is a disk (prompt " cylinder>").
+[[nodiscard]] part_loop_result run_part_loop_2d(part_loop_context& ctx);
+
+// The prompt, read and dispatch of both part loops, from the first prompt to
+// the command that ends the part, the loop or the run; the rows are those of
+// ctx.dimensions. A part ended while its node arrays are stale has them laid
+// out by lay_out first (null: left as they are).
+[[nodiscard]] part_loop_result run_part_commands(part_loop_context& ctx, void (*lay_out)(part_loop_context& ctx));
 
 
 }  // namespace hf::part

@@ -3,9 +3,11 @@
 // the projection of the corners inside one region.
 #include "part/projection/corner_intersection_pass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "part/completion/later_subsystem_passes.h"
+#include "part/interpolation/region_node_flags.h"
 #include "run/utilities/vector_arithmetic.h"
 
 namespace hf::part {
@@ -174,6 +176,35 @@ void project_part_to_surface_intersections(const end_of_part_pass_context& ctx) 
                 pass.reset_mid_edges(i, -1, j, -1, k, -1, i, 1, j, 1, k, 1);
                 pass.from_cartesian(i, j, k, p, store);
             }
+        }
+    }
+}
+
+// The plane has no surface to meet: the corners that region list 8 assigns
+// surfaces keep their positions (a disk's node would go to Cartesian form and
+// back unchanged) and are only marked placed, with the mid-edge reset around
+// them; a corner that follows its neighbours (-6) keeps its status.
+void project_part_to_surface_intersections_2d(const end_of_part_pass_context& ctx) {
+    projection_pass pass(ctx);
+    const std::vector<projection_record>& records = pass.records();
+    if (records.empty()) return;
+    const node_flag_settings flags{pass.element_order(), ctx.st.lists.region_skip_threshold};
+    for (int32_t ri = 1; ri <= pass.reduced_count(0); ++ri) {
+        const int32_t i = pass.full_index(0, ri);
+        if (i == 0) continue;
+        for (int32_t rj = 1; rj <= pass.reduced_count(1); ++rj) {
+            const int32_t j = pass.full_index(1, rj);
+            if (j == 0) continue;
+            int32_t& s = pass.status(i, j, 1);
+            if (!(s > node_status::fixed || s == node_status::on_curve || s == node_status::on_surface)) continue;
+            int32_t code = 0;
+            if (pass.attributes().corner_attribute_code(ri, rj, 1, code) == 0) continue;
+            const bool assigned = std::any_of(records.begin(), records.end(), [i, j](const projection_record& r) {
+                return r.bounds[0] <= i && i <= r.bounds[3] && r.bounds[1] <= j && j <= r.bounds[4];
+            });
+            if (!assigned) continue;
+            reset_region_node_flags_2d(flags, pass.nodes().status, pass.ni(), pass.nj(), 0, i, -1, j, -1, i, 1, j, 1);
+            if (s != node_status::on_curve) s = node_status::on_surface;
         }
     }
 }

@@ -184,4 +184,32 @@ int read_list(command_io& io, std::string_view prompt, std::span<float> values, 
     return read_terminated_list(io, prompt, values, count);
 }
 
+int read_point_pairs(command_io& io, std::string_view first_prompt, std::string_view second_prompt,
+                     std::vector<float>& pairs) {
+    pairs.clear();
+    const std::string next_first = " ; or next " + std::string(first_prompt);
+    const std::string next_second = " next " + std::string(second_prompt);
+    float a = 0;
+    float b = 0;
+    int32_t integer = 0;
+    if (read_number(io, " first " + std::string(first_prompt), a, integer) != 0) return list_cancelled;
+    if (read_number(io, " first " + std::string(second_prompt), b, integer) != 0) return list_cancelled;
+    for (;;) {
+        pairs.push_back(a);
+        pairs.push_back(b);
+        std::string word(keyword_length, ' ');
+        float real = 0;
+        int kind = decode_look_ahead;
+        if (decode_number(io, next_first, word, integer, real, kind) != 0) return list_cancelled;
+        if (kind == decode_list_end) {
+            if (read_keyword(io, next_first, word) != 0) return list_cancelled;
+            if (keyword_is(word, ";")) return list_ok;
+            report_input_error(io, " illegal termination of the 2D list");
+            return list_cancelled;
+        }
+        if (read_number(io, next_first, a, integer) != 0) return list_cancelled;
+        if (read_number(io, next_second, b, integer) != 0) return list_cancelled;
+    }
+}
+
 }  // namespace hf::run

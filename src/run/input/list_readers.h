@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "run/command_io.h"
 
@@ -50,5 +51,16 @@ inline constexpr int list_too_many = 3;      // more items than the list holds
 // read_list: reals up to ";", prompts as read_integer_list; ":" is an
 // illegal end here. Returns a list status; count is set.
 [[nodiscard]] int read_list(command_io& io, std::string_view prompt, std::span<float> values, int32_t& count);
+
+// read_point_pairs: pairs of reals up to ";", at least one. The first pair is
+// asked for with " first " + first_prompt and " first " + second_prompt, each
+// further one with " ; or next " + first_prompt and " next " + second_prompt.
+// Pair k goes to pairs[2k-2] and pairs[2k-1]; the buffer grows with the pairs
+// (it is cleared first). After each pair a number starts the next pair and
+// ";" ends the list (list_ok); any other word writes " illegal termination of
+// the 2D list" with an input error, and list_cancelled, as does a read that
+// fails. The pairs read before a failure stay.
+[[nodiscard]] int read_point_pairs(command_io& io, std::string_view first_prompt, std::string_view second_prompt,
+                                   std::vector<float>& pairs);
 
 }  // namespace hf::run

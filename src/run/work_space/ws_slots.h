@@ -81,6 +81,7 @@
 //  86   picture_items                    merge       0    items of the special pictures
 //  87   beam_integration_rules           commands    0    user beam integration rules
 //  88   shell_integration_rules          commands    0    user shell integration rules
+//  89   ansys_nonlinear_tables           solver    400    an ANSYS nonlinear table; word 400 its identifier
 //  90   index_attributes                 part        0    packed edge, face and sub-block attributes
 //  91   rigid_body_pairs                 commands    2    master material, slave material
 //  92   local_systems                    part       13    local_system_record a local coordinate system (reals)
@@ -91,8 +92,11 @@
 //  97   mtv_material_pairs               part        0    material pairs of "mtv"
 //  99   block_interfaces                 part        0    outer faces of the parts for later interfaces
 // 100   element_boxes                    part        0    element boxes; room for the part picture
+// 101   abaqus_table_store               solver      0    the ABAQUS material tables, appended rows
 // 102   boundary_face_nodes              part        0    nodes of the boundary faces
 // 103   total_mass_table                 commands    0    total mass requests
+// 104   abaqus_step_index                solver      1    where step N starts in abaqus_step_records; -1 none
+// 105   abaqus_step_records              solver      0    ABAQUS step records: 60 words and the step list
 // 107   iges_nurbs_list                  io          1    entity index of an IGES NURBS surface
 // 108   iges_surface_list                io          1    entity index of an IGES surface
 // 109   iges_plane_list                  io          1    entity index of an IGES plane
@@ -217,6 +221,7 @@ enum class ws_slot : int {
   picture_items = 86,
   beam_integration_rules = 87,
   shell_integration_rules = 88,
+  ansys_nonlinear_tables = 89,
   index_attributes = 90,
   rigid_body_pairs = 91,
   local_systems = 92,
@@ -227,8 +232,11 @@ enum class ws_slot : int {
   mtv_material_pairs = 97,
   block_interfaces = 99,
   element_boxes = 100,
+  abaqus_table_store = 101,
   boundary_face_nodes = 102,
   total_mass_table = 103,
+  abaqus_step_index = 104,
+  abaqus_step_records = 105,
   iges_nurbs_list = 107,
   iges_surface_list = 108,
   iges_plane_list = 109,
@@ -352,6 +360,7 @@ inline constexpr ws_slot_row ws_slot_rows[] = {
     {ws_slot::picture_items, "picture_items", "merge", 0},
     {ws_slot::beam_integration_rules, "beam_integration_rules", "commands", 0},
     {ws_slot::shell_integration_rules, "shell_integration_rules", "commands", 0},
+    {ws_slot::ansys_nonlinear_tables, "ansys_nonlinear_tables", "solver", 400},
     {ws_slot::index_attributes, "index_attributes", "part", 0},
     {ws_slot::rigid_body_pairs, "rigid_body_pairs", "commands", 2},
     {ws_slot::local_systems, "local_systems", "part", 13},
@@ -362,8 +371,11 @@ inline constexpr ws_slot_row ws_slot_rows[] = {
     {ws_slot::mtv_material_pairs, "mtv_material_pairs", "part", 0},
     {ws_slot::block_interfaces, "block_interfaces", "part", 0},
     {ws_slot::element_boxes, "element_boxes", "part", 0},
+    {ws_slot::abaqus_table_store, "abaqus_table_store", "solver", 0},
     {ws_slot::boundary_face_nodes, "boundary_face_nodes", "part", 0},
     {ws_slot::total_mass_table, "total_mass_table", "commands", 0},
+    {ws_slot::abaqus_step_index, "abaqus_step_index", "solver", 1},
+    {ws_slot::abaqus_step_records, "abaqus_step_records", "solver", 0},
     {ws_slot::iges_nurbs_list, "iges_nurbs_list", "io", 1},
     {ws_slot::iges_surface_list, "iges_surface_list", "io", 1},
     {ws_slot::iges_plane_list, "iges_plane_list", "io", 1},

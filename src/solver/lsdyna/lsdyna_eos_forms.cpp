@@ -142,55 +142,6 @@ constexpr parameter_row eos_deflagration_rows[] = {
     value("fmxgr", " fmxgr:", 115), value("fmngr", " fmngr:", 116),
 };
 
-// virgin | crushed  x1 p1  x2 p2 ... ;
-//
-// An inline curve of (excess compression, pressure) pairs, gathered until
-// ";" and then appended to ws_slot::eos_curves. Row words: {count word,
-// position word}: the count word takes the pair count, the position word the
-// length of ws_slot::eos_curves before the pairs. A terminator other than
-// ";", or an abandoned read, ends the reader with nothing appended.
-row_outcome read_inline_eos_curve(material_reader_context& ctx, const parameter_row& row, reader_state&) {
-  std::vector<float> pairs;
-  for (;;) {
-    std::string terminator;
-    const run::list_end end = run::read_list_end(ctx.rc.io, " Excess Compression:", terminator);
-    if (end == run::list_end::failed) return row_outcome::end_reader;
-    if (end == run::list_end::bad_terminator) {
-      report_reader_error(ctx, " error - " + run::pad_right(terminator, 8) + " illegal list terminator");
-      return row_outcome::end_reader;
-    }
-    if (end == run::list_end::ended) break;
-    float compression = 0;
-    float pressure = 0;
-    int32_t integer = 0;
-    if (!read_reader_number(ctx, " Excess Compression:", compression, integer)) return row_outcome::end_reader;
-    if (!read_reader_number(ctx, " Pressure:", pressure, integer)) return row_outcome::end_reader;
-    pairs.push_back(compression);
-    pairs.push_back(pressure);
-  }
-
-  run::work_space& ws = ctx.rc.ws;
-  const int32_t start = ws.get_ws_array_length(run::ws_slot::eos_curves);
-  const auto words = static_cast<int64_t>(pairs.size());
-  if (words > 0) {
-    if (!ws.change_ws_array_length(run::ws_slot::eos_curves, words)) return row_outcome::end_reader;
-    const std::span<int32_t> curves = ws.array(run::ws_slot::eos_curves);
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-      curves[static_cast<std::size_t>(start) + i] = std::bit_cast<int32_t>(pairs[i]);
-    }
-  }
-  run::material_record_view record = material_record(ctx);
-  record.set_real(row.words[0], static_cast<float>(pairs.size() / 2));
-  record.set_real(row.words[1], static_cast<float>(start));
-  return row_outcome::next_keyword;
-}
-
-constexpr parameter_row eos_inline_curve(std::string_view keyword, int count_word, int position_word) {
-  parameter_row r = handled(keyword, read_inline_eos_curve);
-  r.words = {static_cast<int16_t>(count_word), static_cast<int16_t>(position_word)};
-  return r;
-}
-
 // Words 71 and 72 hold a load curve number negated, or the pair count of an
 // inline curve; words 77 and 78 the inline curves' places.
 constexpr parameter_row eos_pore_collapse_rows[] = {
@@ -245,6 +196,49 @@ constexpr material_type_entry eos_form_entries[] = {
 };
 
 }  // namespace
+
+// virgin | crushed  x1 p1  x2 p2 ... ;
+//
+// An inline curve of (excess compression, pressure) pairs, gathered until
+// ";" and then appended to ws_slot::eos_curves. Row words: {count word,
+// position word}: the count word takes the pair count, the position word the
+// length of ws_slot::eos_curves before the pairs. A terminator other than
+// ";", or an abandoned read, ends the reader with nothing appended.
+row_outcome read_inline_eos_curve(material_reader_context& ctx, const parameter_row& row, reader_state&) {
+  std::vector<float> pairs;
+  for (;;) {
+    std::string terminator;
+    const run::list_end end = run::read_list_end(ctx.rc.io, " Excess Compression:", terminator);
+    if (end == run::list_end::failed) return row_outcome::end_reader;
+    if (end == run::list_end::bad_terminator) {
+      report_reader_error(ctx, " error - " + run::pad_right(terminator, 8) + " illegal list terminator");
+      return row_outcome::end_reader;
+    }
+    if (end == run::list_end::ended) break;
+    float compression = 0;
+    float pressure = 0;
+    int32_t integer = 0;
+    if (!read_reader_number(ctx, " Excess Compression:", compression, integer)) return row_outcome::end_reader;
+    if (!read_reader_number(ctx, " Pressure:", pressure, integer)) return row_outcome::end_reader;
+    pairs.push_back(compression);
+    pairs.push_back(pressure);
+  }
+
+  run::work_space& ws = ctx.rc.ws;
+  const int32_t start = ws.get_ws_array_length(run::ws_slot::eos_curves);
+  const auto words = static_cast<int64_t>(pairs.size());
+  if (words > 0) {
+    if (!ws.change_ws_array_length(run::ws_slot::eos_curves, words)) return row_outcome::end_reader;
+    const std::span<int32_t> curves = ws.array(run::ws_slot::eos_curves);
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+      curves[static_cast<std::size_t>(start) + i] = std::bit_cast<int32_t>(pairs[i]);
+    }
+  }
+  run::material_record_view record = material_record(ctx);
+  record.set_real(row.words[0], static_cast<float>(pairs.size() / 2));
+  record.set_real(row.words[1], static_cast<float>(start));
+  return row_outcome::next_keyword;
+}
 
 std::span<const material_type_entry> lsdyna_eos_forms() { return eos_form_entries; }
 

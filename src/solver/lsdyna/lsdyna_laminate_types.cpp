@@ -28,29 +28,6 @@ int32_t append_angle_record(run::work_space& ws, std::span<const float> angles) 
   return run::append_material_record(ws, angles) ? place : 0;
 }
 
-// beta  a1 a2 ... ;
-//
-// The layer angles (up to the row's capacity) become a record of
-// ws_slot::material_extra, and word 101 its place. A list that does not end
-// with ";" ends the reader with nothing appended.
-row_outcome read_laminate_angles(material_reader_context& ctx, const parameter_row& row, reader_state&) {
-  std::array<float, laminate_angle_capacity_22> angles{};
-  const std::size_t capacity = std::min(static_cast<std::size_t>(std::max<int>(row.lists[0].capacity, 0)), angles.size());
-  const std::span<float> buffer(angles.data(), capacity);
-  int32_t count = 0;
-  if (run::read_list(ctx.rc.io, row.lists[0].name, buffer, count) != run::list_ok) return row_outcome::end_reader;
-  const int32_t place = append_angle_record(ctx.rc.ws, buffer.first(static_cast<std::size_t>(count)));
-  if (place == 0) return row_outcome::end_reader;
-  material_record(ctx).set_real(run::material_extra_position_word, static_cast<float>(place));
-  return row_outcome::next_keyword;
-}
-
-constexpr parameter_row laminate_angles(int capacity) {
-  parameter_row r = handled("beta", read_laminate_angles);
-  r.lists[0] = {"material angle", 0, static_cast<int16_t>(capacity)};
-  return r;
-}
-
 constexpr parameter_row composite_damage_rows[] = {
     value("ea", " Ea-longitudinal direction:", 21),
     value("eb", " Eb-transverse direction:", 22),
@@ -177,6 +154,23 @@ constexpr parameter_table thermal_laminate_table = {
 constexpr material_type_entry laminate_entries[] = {{22, &composite_damage_table}, {23, &thermal_laminate_table}};
 
 }  // namespace
+
+// beta  a1 a2 ... ;
+//
+// The layer angles (up to the row's capacity) become a record of
+// ws_slot::material_extra, and word 101 its place. A list that does not end
+// with ";" ends the reader with nothing appended.
+row_outcome read_laminate_angles(material_reader_context& ctx, const parameter_row& row, reader_state&) {
+  std::array<float, laminate_angle_capacity_22> angles{};
+  const std::size_t capacity = std::min(static_cast<std::size_t>(std::max<int>(row.lists[0].capacity, 0)), angles.size());
+  const std::span<float> buffer(angles.data(), capacity);
+  int32_t count = 0;
+  if (run::read_list(ctx.rc.io, row.lists[0].name, buffer, count) != run::list_ok) return row_outcome::end_reader;
+  const int32_t place = append_angle_record(ctx.rc.ws, buffer.first(static_cast<std::size_t>(count)));
+  if (place == 0) return row_outcome::end_reader;
+  material_record(ctx).set_real(run::material_extra_position_word, static_cast<float>(place));
+  return row_outcome::next_keyword;
+}
 
 std::span<const material_type_entry> lsdyna_laminate_types() { return laminate_entries; }
 

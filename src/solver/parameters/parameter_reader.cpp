@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "run/input/input_line.h"
@@ -56,6 +57,9 @@ void form_value(value_form form, float& real, int32_t& integer) {
     case value_form::minus_magnitude:
       integer = integer < 0 ? integer : -integer;
       real = static_cast<float>(integer);
+      break;
+    case value_form::flag:
+      if (real != 0.0f) real = 1.0f;
       break;
   }
 }
@@ -302,6 +306,54 @@ bool ask_form_question(material_reader_context& ctx, const form_question& q, rea
   return false;
 }
 
+// The element-kind test at ";" (see element_kind_check).
+void check_element_kind(material_reader_context& ctx, const parameter_table& table) {
+  using check = element_kind_check;
+  constexpr int brick = 0;
+  constexpr int shell = 3;
+  constexpr int formulation_word = 120;
+  if (table.kind_check == check::none) return;
+  run::material_record_view record = material_record(ctx);
+  const int32_t kind = record.header(run::material_element_kind_word);
+  const std::string lead = " warning - material type " + std::to_string(table.kind_type) + " can only be used for ";
+  run::command_io& io = ctx.rc.io;
+  switch (table.kind_check) {
+    case check::none: return;
+    case check::bricks:
+      if (kind == brick) return;
+      record.set_header(run::material_element_kind_word, brick);
+      run::write_message(io, lead + "bricks");
+      run::write_message(io, "   automatically set to brick type");
+      return;
+    case check::bricks_or_shells:
+    case check::bricks_else_brick:
+      if (kind == brick || kind == shell) return;
+      record.set_header(run::material_element_kind_word, brick);
+      if (table.kind_check == check::bricks_or_shells) {
+        run::write_message(io, lead + "bricks or shells");
+        run::write_message(io, "   automatically set to brick type");
+      } else {
+        run::write_message(io, lead + "bricks");
+        run::write_message(io, "   or shells; setting type to brick");
+      }
+      return;
+    case check::shells:
+    case check::shells_one_line:
+      if (kind == shell) return;
+      record.set_header(run::material_element_kind_word, shell);
+      run::write_message(io, lead + "shells");
+      if (table.kind_check == check::shells) run::write_message(io, "   automatically set to shell type");
+      return;
+    case check::hughes_liu_shell:
+      if (kind == shell && record.real(formulation_word) == 0.0f) return;
+      record.set_header(run::material_element_kind_word, shell);
+      record.set_real(formulation_word, 0.0f);
+      run::write_message(io, lead + "Hughes/Liu Shell");
+      run::write_message(io, "   automatically set to Hughes/Liu Shell");
+      return;
+  }
+}
+
 bool row_serves(const parameter_row& row, const reader_state& state) {
   return row.only_in_form == 0 || row.only_in_form == state.form;
 }
@@ -356,6 +408,7 @@ void read_material_parameters(material_reader_context& ctx, const parameter_tabl
       continue;
     }
     if (run::keyword_is(keyword, ";")) {
+      check_element_kind(ctx, table);
       if (table.at_end != nullptr) table.at_end(ctx, state);
       return;
     }

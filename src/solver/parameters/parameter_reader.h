@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "run/run_context.h"
+#include "solver/options/analysis_option_blocks.h"
 #include "solver/parameters/parameter_rows.h"
 
 namespace hf::solver {
@@ -55,6 +56,9 @@ struct material_reader_context {
   // The length of ws_slot::lamina_blocks before this material's 624 words.
   int32_t lamina_block_start = 0;
   std::string own_keyword = std::string(8, ' ');  // the keyword of the own-keyword rule
+  // The program's option blocks, for the types that also set an analysis
+  // option; nullptr where the command has none.
+  analysis_option_state* options = nullptr;
 };
 
 // Runs the table's reader on ctx.material. The material's records must

@@ -64,6 +64,7 @@ enum class value_form : uint8_t {
   negated,          // minus the REAL read
   negated_integer,  // minus the integer read
   minus_magnitude,  // minus the magnitude of the integer read
+  flag,             // the REAL read, 1.0 when it is not 0
 };
 
 // What a failed check leaves in the row's words.
@@ -213,6 +214,18 @@ enum class extra_record : uint8_t {
 
 enum class heading_table : uint8_t { material, eos };
 
+// The element-kind test of the implicit solvers' types at ";": a header
+// word 3 the type cannot use is reset, with warning lines naming the type.
+enum class element_kind_check : uint8_t {
+  none,
+  bricks,              // any kind but brick becomes brick
+  bricks_or_shells,    // brick and shell pass; others become brick ("   automatically set to brick type")
+  bricks_else_brick,   // brick and shell pass; others become brick ("   or shells; setting type to brick")
+  shells,              // any kind but shell becomes shell
+  shells_one_line,     // the same with the first warning line only
+  hughes_liu_shell,    // a shell of formulation 0 (property word 120) passes; else both become so
+};
+
 using end_action = void (*)(material_reader_context& ctx, const reader_state& state);
 
 struct parameter_table {
@@ -226,6 +239,8 @@ struct parameter_table {
   int16_t count_word = 169;                // the word of the running point count
   extra_record extra = extra_record::none;
   bool reserves_lamina_block = false;      // the command lengthens ws_slot::lamina_blocks by 624 first
+  element_kind_check kind_check = element_kind_check::none;  // at ";", before at_end
+  int16_t kind_type = 0;                   // the type number its warnings name
 };
 
 // ---------------------------------------------------------------- builders

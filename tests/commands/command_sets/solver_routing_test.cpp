@@ -26,8 +26,7 @@ struct selector_case {
 TEST(SolverRouting, SelectorsChooseTheSolverCode) {
   constexpr selector_case cases[] = {
       // a material selector goes on to the reader of its code, which takes it
-      {"dynamats", 28, handled_code::taken, 5, 0},
-      {"dynaeos", 0, handled_code::taken, 5, 0},
+      // (the DYNA3D and LS-DYNA3D words below, which read their materials)
       {"marcmats", 0, handled_code::not_taken, 32, 0},  // no material reader serves 32
       {"fluemats", 5, handled_code::taken, 30, 0},      // these two end at once
       {"flowmats", 5, handled_code::taken, 29, 0},
@@ -63,16 +62,15 @@ TEST(SolverRouting, MaterialSelectorChangesOnlyTheSolverCode) {
   EXPECT_EQ(r.word(run::state_word::solver_code), 12);
 }
 
-// The material commands not built yet: the reader of the code takes its own
-// command words and refuses them by name; other words pass on.
-TEST(SolverRouting, MaterialReadersRefuseTheirOwnWordsByName) {
+// The reader of the code takes its own command words, and runs them as
+// material commands (none is refused as not available); other words pass on.
+TEST(SolverRouting, MaterialReadersTakeTheirOwnWords) {
   struct reader_case {
     std::string_view keyword;
     int32_t code_before;  // for the words that are no selectors
     bool taken;
   };
   constexpr reader_case cases[] = {
-      {"dynamats", 0, true}, {"dynaeos", 0, true},
       {"nikemats", 0, true}, {"lsnkmats", 0, true}, {"nastmats", 0, true}, {"tz3dmats", 0, true},
       {"es3dmats", 0, true}, {"abaqmats", 0, true}, {"ansymats", 0, true}, {"patmats", 0, true},
       {"mat", 12, true},     {"ansynl", 28, true},  // words of a reader under its code
@@ -81,14 +79,15 @@ TEST(SolverRouting, MaterialReadersRefuseTheirOwnWordsByName) {
   };
   for (const reader_case& c : cases) {
     SCOPED_TRACE(std::string(c.keyword) + " after " + std::to_string(c.code_before));
-    command_text_run r(std::string(c.keyword) + " 1 1\n", text_input::typed);
+    // "ansynl" asks for its group until one is given: "sec" ends at once.
+    const std::string_view rest = c.keyword == "ansynl" ? " sec 1 0 1 2 3\n" : " 1 1 ;\n";
+    command_text_run r(std::string(c.keyword) + std::string(rest), text_input::typed);
     r.rc().state.set_state_word(run::state_word::solver_code, c.code_before);
     run::testing_support::captured_output out;
-    EXPECT_EQ(run_common_commands_a(r.cc(), r.next_keyword()),
-              c.taken ? handled_code::taken : handled_code::not_taken);
-    const std::string refusal =
-        " error - command " + run::pad_right(std::string(c.keyword), 8) + " is not available in this version\n";
-    EXPECT_EQ(out.text().find(refusal) != std::string::npos, c.taken) << out.text();
+    const handled_code code = run_common_commands_a(r.cc(), r.next_keyword());
+    const std::string text = out.text();
+    EXPECT_EQ(code, c.taken ? handled_code::taken : handled_code::not_taken) << text;
+    EXPECT_EQ(text.find("is not available in this version"), std::string::npos) << text;
   }
 }
 
@@ -100,6 +99,22 @@ TEST(SolverRouting, LsdynaMaterialWordsReachTheirCommand) {
   EXPECT_EQ(r.word(run::state_word::solver_code), 8);
   EXPECT_EQ(r.rc().counts.highest_material, 2);
   EXPECT_EQ(run::material_record_view(r.rc().ws, 2).real(21), 7.0f);
+  EXPECT_EQ(r.rc().io.messages.error_count, 0);
+}
+
+// The DYNA3D words reach their material and option commands, whatever the
+// solver before; the options go to the program's option blocks.
+TEST(SolverRouting, Dyna3dWordsReachTheirCommands) {
+  command_text_run r("dynamats 2 3 e 7 ;\nterm 0.5\ndynaeos 3 2 a 1 ;\n");
+  r.rc().state.set_state_word(run::state_word::solver_code, 28);
+  EXPECT_EQ(run_common_commands_a(r.cc(), r.next_keyword()), handled_code::taken);
+  EXPECT_EQ(r.word(run::state_word::solver_code), 5);
+  EXPECT_EQ(run::material_record_view(r.rc().ws, 2).real(21), 7.0f);
+  EXPECT_EQ(run_common_commands_a(r.cc(), r.next_keyword()), handled_code::taken);
+  EXPECT_EQ(r.cc().solver_options.real(solver::option_block::analysis, 77), 0.5f);
+  EXPECT_EQ(run_common_commands_a(r.cc(), r.next_keyword()), handled_code::taken);
+  EXPECT_EQ(run::material_record_view(r.rc().ws, 3).header(8), 2);
+  EXPECT_EQ(r.rc().counts.highest_material, 3);
   EXPECT_EQ(r.rc().io.messages.error_count, 0);
 }
 

@@ -99,7 +99,7 @@ TEST(PartStart, RefusedListsAndKindsGiveThePartNumberBack) {
   };
   const row rows[] = {
       {"block 3 1; 1 2; 1 2; 0 1 0 1 0 1\n", ""},
-      {"plate 1 3; 1 3; 0 1; 0 1;\n", " error - part keyword plate    is not available in this version"},
+      {"plate 3 1; 1 3; 0 1; 0 1;\n", ""},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.commands);

@@ -120,7 +120,24 @@ base=$(lines no001)
   fail "ALE smoothing: not 6 segments"
 cd "$work" || exit 1
 
-for f in motion/ve001 motion/sc001 conditions/pa001 conditions/ep001 conditions/vh001 en001 records/pb001 records/mo001 records/ol001 nn001 nc001 ee001 ns001 nf001 ff001 geometry/cv001 geometry/cp001 geometry/sd001 geometry/sp001 geometry/se001; do
+# Shell normals of a tilted 2 x 2 sheet: an arrow of three strokes a shell;
+# its thickness: twelve slab edges a shell; springs of a model without any:
+# the caption of all of them, and the warning for a definition it does not
+# have.
+mkdir shells && cd shells || exit 1
+printf '%s\n' "block 1 3 ; 1 3 ; 1 ; 0 1 ; 0 1 ; 0 ;" "th 1 1 1 2 2 1 0.2" endpart merge "rx 30" "postscri no" draw \
+  "co n" "postscri sn" draw "co thic" "postscri st" draw "co sp -1" "postscri sp" draw "co sp 1" draw end > case.hf
+env -u DISPLAY HOME="$work/shells" timeout 60 "$hexforge" -nogui i=case.hf > out 2>&1
+grep -qxF "  NORMAL TERMINATION" out || fail "shells: no normal termination"
+[ "$(shows sn001 'Hexforge draw shell normals')" = 1 ] || fail "shell normals: caption"
+[ "$(lines sn001)" = $(($(lines no001) + 12)) ] || fail "shell normals: not 4 arrows"
+[ "$(shows st001 'Hexforge draw shell thickness')" = 1 ] || fail "shell thickness: caption"
+[ "$(lines st001)" = $(($(lines no001) + 48)) ] || fail "shell thickness: not 4 slabs"
+[ "$(shows sp001 'Hexforge draw All Springs/Dampers')" = 1 ] || fail "springs: caption"
+[ "$(grep -cxF " warning - Springs/Dampers does not exist" out)" = 2 ] || fail "springs: not one warning a picture"
+cd "$work" || exit 1
+
+for f in shells/sn001 shells/st001 shells/sp001 motion/ve001 motion/sc001 conditions/pa001 conditions/ep001 conditions/vh001 en001 records/pb001 records/mo001 records/ol001 nn001 nc001 ee001 ns001 nf001 ff001 geometry/cv001 geometry/cp001 geometry/sd001 geometry/sp001 geometry/se001; do
   gs -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -dEPSCrop -sOutputFile=/dev/null "$f" > /dev/null 2>&1 ||
     fail "gs cannot read $f"
 done

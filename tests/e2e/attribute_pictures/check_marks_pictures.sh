@@ -69,7 +69,9 @@ has_line "$work/out" " warning - Springs/Dampers does not exist"
 has_line "$work/out" " Node Set edge     Has        3 Nodes"
 lacks_line "$work/out" " Node Set nosuch   Has        0 Nodes"
 for n in 01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16 17 18 19 20; do readable "$work/mk0$n"; done
-plain=$(segments "$work/mk005")
+# The plain picture: the draw redraw of the unknown set, its caption alone
+# (the draw redraws of "co bv" and "co sp" draw their arrows and springs).
+plain=$(segments "$work/mk017")
 caption "$work/mk002" "Hexforge display marked 3D element       1"
 caption "$work/mk004" "Hexforge display marked node       5"
 caption "$work/mk006" "Hexforge display boundary velocities at  6.000E+00"
@@ -89,6 +91,22 @@ grep -qF "(1) show" "$work/mk012" || fail "numbered spring 1 not labelled"
 [ "$(segments "$work/mk014")" -gt "$plain" ] || fail "no point mass"
 [ "$(segments "$work/mk018")" = "$plain" ] || fail "the unknown node set draws strokes"
 grep -q "(Hexforge" "$work/mk020" && fail "a missing spring definition has a caption"
+
+# The same model in the draw picture: an arrow of three strokes on each of
+# the eight velocity faces; the numbered spring's two hexagons and segment.
+mkdir "$work/draw"
+sed -n '1,/^pm /p' "$work/case.hf" > "$work/draw/case.hf"
+printf '%s\n' "spring 1 n1 19 n2 27 dx1 ;" "postscri dd" draw "co bv" draw "co sp 0" draw "co sp 1" draw end \
+  >> "$work/draw/case.hf"
+(cd "$work/draw" && env -u DISPLAY HOME="$work/draw" timeout 60 "$hexforge" -nogui i=case.hf > out 2>&1)
+has_line "$work/draw/out" "  NORMAL TERMINATION"
+[ "$(grep -cxF " warning - Springs/Dampers does not exist" "$work/draw/out")" = 2 ] || fail "draw: not one spring warning a picture"
+for n in 1 3 5 7; do readable "$work/draw/dd00$n"; done
+caption "$work/draw/dd003" "Hexforge draw boundary velocities at  6.000E+00"
+caption "$work/draw/dd005" "Hexforge draw Numbered Springs/Dampers"
+[ "$(segments "$work/draw/dd003")" = $(( $(segments "$work/draw/dd001") + 24 )) ] || fail "draw: not 8 velocity arrows"
+[ "$(segments "$work/draw/dd005")" = $(( $(segments "$work/draw/dd001") + 13 )) ] || fail "draw: not one numbered spring"
+grep -qF "(1) show" "$work/draw/dd005" || fail "draw: numbered spring 1 not labelled"
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; cat "$work/out" >&2; exit 1; }
 echo "all marked item, velocity, spring, mass and node set picture checks passed"

@@ -72,6 +72,14 @@ for f in pp003 pp005 pp009 pp011; do
   [ "$(strokes loads $f)" -gt "$(strokes loads pp001)" ] || fail "loads/$f draws no glyph"
 done
 
+# The same pressures on a curve with an arrival-time entry: both passes take
+# the entry's factors (1 at every corner here), so the arrows are divided by
+# the largest of those, not by the records' 2.
+run_case arrival "arri 1 point 0 0 0 cosine ;" "block 1 3;1 3;1 3;0 1;0 1;0 1;" \
+  "pr 1 1 2 2 2 2 1 2.0" "pr 1 1 1 2 1 2 1 -1.0" endpart merge "rx 20" "ry 30" "postscri pp" disp \
+  "co pr 1" disp end
+caption arrival pp003 "Hexforge display pressure  1 at  1.000E+00"
+[ "$(strokes arrival pp003)" -gt "$(strokes arrival pp001)" ] || fail "arrival/pp003 draws no arrow"
 # Surface-normal constraints of the top face's nine nodes: one local axis
 # arrow (three strokes) a node in the constrained direction, none in another.
 run_case local "block 1 3;1 3;1 3;0 1;0 1;0 1;" "sfb 1 1 2 2 2 2 m n n ;" endpart merge "rx 20" "ry 30" \

@@ -57,6 +57,23 @@ ink() { python3 "$here/ink_in_box.py" "$1" "$1.pgm" $box; }
 [ "$(ink "$work/blocks/dd001")" = 0 ] || fail "disp draws lines hidden by the small block"
 [ "$(ink "$work/blocks/rr001")" = 0 ] || fail "disp after reso 1024 draws hidden lines"
 [ "$(ink "$work/blocks/pp001")" -gt 0 ] || fail "poor has no lines behind the small block"
+# The big block's edges that stay in sight around the small block: ink in a
+# 3 x 3 pixel box about each of three points on them.
+for point in "306 363.03" "306 350" "248.07 396"; do
+  read -r px py <<< "$point"
+  cx=$(printf '%.0f' "$px") cy=$(printf '%.0f' "$py")
+  [ "$(python3 "$here/ink_in_box.py" "$work/blocks/dd001" "$work/blocks/dd001.pgm" $((cx - 1)) $((cx + 1)) \
+        $((cy - 1)) $((cy + 1)))" -gt 0 ] || fail "disp: no ink at ($px, $py)"
+done
+
+# The draw picture with a shown sphere and a shown curve writes at least
+# 1000 more line-tos than after rasd and racd took them away.
+run_case shown "sd 1 sphe 0.5 0.5 0.5 0.8" "curd 1 lp3 0 0 1 1 0 1 1 1 1 ; ;" "$big" endpart merge \
+  "dsd 1" "dcd 1" "postscri ws" draw "rasd" "racd" "postscri wo" draw end
+has_line "$work/shown/out" "  NORMAL TERMINATION"
+for f in ws001 wo001; do render "$work/shown/$f"; done
+with=$(grep -c ' l$' "$work/shown/ws001") without=$(grep -c ' l$' "$work/shown/wo001")
+[ "$((with - without))" -ge 1000 ] || fail "draw with dsd 1 and dcd 1: $with line-tos, without: $without"
 
 # An empty model: the picture is the caption alone, still a valid file.
 run_case empty merge "postscri em" disp end

@@ -2,7 +2,9 @@
 # The display and view pictures do not depend on the worker count: a merged
 # block drawn by disp and view with a picture family open, run with threads=1
 # and threads=8, writes byte-identical picture files (the creation date line
-# aside) and the same transcript.
+# aside) and the same transcript. Only disp writes a family file; the view's
+# banded image is compared through its raster file in
+# tests/graphics/display/view_image_threads_test.cpp.
 #
 #   threads_identity.sh HEXFORGE
 set -uo pipefail

@@ -181,8 +181,10 @@ TEST(ConditionNodePictures, JointLabels) {
   joints.entry(1) = {1, 3, 2};  // spherical: node 3 behind the eye is labelled too
   auto& set = joints.entry(2);
   set[0] = 10;
-  for (int k = 1; k <= 18; ++k) set[static_cast<std::size_t>(k)] = k <= 16 ? 3 : (k == 17 ? 1 : 4);
-  set[19] = 40;  // a count beyond the words: 18 nodes read
+  for (int k = 1; k <= 16; ++k) set[static_cast<std::size_t>(k)] = k <= 14 ? 3 : (k == 15 ? 1 : 4);
+  set[solver::rotational_components_index] = 2;     // ry: not node 2
+  set[solver::translational_components_index] = 4;  // dx: not node 4
+  set[19] = 40;  // a count beyond the node words: the 16 nodes read
   recorded_picture spherical;
   draw_joint_nodes(spherical.g, f.model(), &joints, 1, io);
   EXPECT_NE(spherical.text().find("(Hexforge display Spherical Joint            1) show"), std::string::npos);
@@ -192,9 +194,11 @@ TEST(ConditionNodePictures, JointLabels) {
   draw_joint_nodes(constraint_set.g, f.model(), &joints, 2, io);
   const std::string t = constraint_set.text();
   EXPECT_EQ(constraint_set.hexagons(), 2);  // nodes 1 and 4 in front; node 3 behind
-  EXPECT_NE(t.find("(17) show"), std::string::npos);
-  EXPECT_NE(t.find("(18) show"), std::string::npos);
-  EXPECT_EQ(t.find("(16) show"), std::string::npos);
+  EXPECT_NE(t.find("(15) show"), std::string::npos);
+  EXPECT_NE(t.find("(16) show"), std::string::npos);
+  EXPECT_EQ(t.find("(14) show"), std::string::npos);
+  EXPECT_EQ(t.find("(17) show"), std::string::npos);
+  EXPECT_EQ(t.find("(18) show"), std::string::npos);
   ::testing::internal::CaptureStdout();
   draw_joint_nodes(constraint_set.g, f.model(), &joints, 101, io);
   draw_joint_nodes(constraint_set.g, f.model(), &joints, 3, io);

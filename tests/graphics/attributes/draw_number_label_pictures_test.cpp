@@ -1,12 +1,20 @@
 // Node and element number pictures on a small skewed model: which label
 // cells each picture reserves, which nodes and records it reads, and the
-// tests of depth, display and part range.
+// tests of depth, display and part range; the shell normals, springs and
+// part numbers drawn on the same model.
 #include "graphics/attributes/number_label_pictures.h"
 
 #include <gtest/gtest.h>
 
+#include "graphics/attributes/model_data_pictures.h"
+#include "graphics/picture/window_labels.h"
+#include "graphics/view/view_projection.h"
+
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "graphics/attributes/set_pictures.h"
 #include "run/work_space/material_records.h"
 #include "run/work_space/part_records.h"
 
@@ -61,6 +69,27 @@ bool node_label_at(const draw_label_frame& f, const number_model& m, int32_t k) 
   const int32_t row = static_cast<int32_t>(y * 512.0f + 1.0f) - 1;
   return f.grid->taken(row - 1, col + 1);
 }
+
+// The PostScript lines and texts a drawing writes.
+struct written_picture {
+  std::FILE* file = std::tmpfile();
+  explicit written_picture(graphics_state& g) { g.postscript.file = file; }
+  ~written_picture() { std::fclose(file); }
+  std::string text() const {
+    std::fflush(file);
+    std::rewind(file);
+    std::string out;
+    char line[256];
+    while (std::fgets(line, sizeof line, file) != nullptr) out += line;
+    return out;
+  }
+  int count(const std::string& tail) const {
+    const std::string t = text();
+    int n = 0;
+    for (std::size_t p = t.find(tail); p != std::string::npos; p = t.find(tail, p + 1)) ++n;
+    return n;
+  }
+};
 
 }  // namespace
 
@@ -171,6 +200,122 @@ TEST(PartOfNode, TheFirstPartWhoseRangeHoldsTheNode) {
   const struct { int32_t node, count, part; } cases[] = {
       {1, 3, 1}, {9, 3, 2}, {16, 3, 2}, {25, 3, 3}, {31, 3, 0}, {0, 3, 0}, {25, 2, 0}, {25, 7, 3}};
   for (const auto& c : cases) EXPECT_EQ(part_holding_node(parts, c.count, c.node), c.part) << c.node << " " << c.count;
+}
+
+TEST(PartNumbersAtNodes, EarlierShownPartsAtTheirFirstNodeInsideThePicture) {
+  // Parts 1 (nodes 1-3), 2 (node 4, not shown), 3 (node 5), 4 (node 6, the
+  // current part). Node 1 projects off the picture; node 2 onto node 5's
+  // cells, so part 3 has no free node; a record count of 4 parts.
+  number_model m;
+  const std::vector<std::array<float, 3>> at{{-40, 0, 0}, {0.1f, 0.2f, 0}, {0.3f, -0.1f, 0},
+                                             {0, 0, 0}, {0.1f, 0.2f, 0}, {0.2f, 0.1f, 0}};
+  std::vector<int32_t> parts(4 * run::part_range_words, 0);
+  const int32_t ranges[4][3] = {{1, 3, 1}, {4, 4, 0}, {5, 5, 1}, {6, 6, 1}};
+  for (std::size_t p = 0; p < 4; ++p) {
+    parts[p * run::part_range_words] = ranges[p][0];
+    parts[p * run::part_range_words + 1] = ranges[p][1];
+    parts[p * run::part_range_words + run::part_display_word - 1] = ranges[p][2];
+  }
+  std::vector<int32_t> asked;
+  const part_node_position position = [&](int32_t n, float& x, float& y, float& z) {
+    asked.push_back(n);
+    const auto& p = at[static_cast<std::size_t>(n - 1)];
+    x = p[0], y = p[1], z = p[2];
+    return true;
+  };
+  m.g.view.model_to_view_scale = 0.5f;
+  set_view_matrix_project_points(m.g.view, m.g.matrix, 0, {}, {}, {}, {}, {}, {}, {1, 1, 1}, m.g.view.zoom_factor);
+  const auto projected = [&m](const std::array<float, 3>& p) {
+    return project_point_to_screen(m.g.view, m.g.matrix, p[0], p[1], p[2], m.g.view.perspective_angle,
+                                   m.g.view.zoom_factor);
+  };
+  ASSERT_FALSE(projected(at[0]).u > 0.0f && projected(at[0]).u < 1.0f) << projected(at[0]).u;
+  ASSERT_TRUE(projected(at[1]).u > 0.0f && projected(at[1]).u < 1.0f);
+  ASSERT_TRUE(projected(at[1]).v > 0.0f && projected(at[1]).v < 1.0f);
+  begin_window_labels(m.g, 1);
+  draw_label_frame f(m.g, {});
+  draw_part_numbers_at_nodes(f, parts, 4, position, 0);
+  EXPECT_EQ(asked, (std::vector<int32_t>{1, 2, 5}));
+  const window_label_store* store = current_window_labels(m.g);
+  ASSERT_NE(store, nullptr);
+  ASSERT_EQ(store->count, 1);
+  EXPECT_EQ(window_label_text(m.g, 1), "1");
+  // More parts than records hold: the records bound the loop.
+  asked.clear();
+  draw_part_numbers_at_nodes(f, std::span<const int32_t>(parts).first(run::part_range_words), 4, position, 0);
+  EXPECT_EQ(asked, (std::vector<int32_t>{1, 2}));
+}
+
+TEST(ShellNormalPicture, OneArrowForEachShownShellInFrontAndInside) {
+  struct row {
+    const char* name;
+    float depth_of_node_3;  // picture depth of merged node 3
+    float x_of_node_1;
+    int32_t part_shown;
+    int arrows;
+  };
+  const row rows[] = {
+      {"shown", 0.4f, 0.20f, 1, 1},
+      {"corner at the depth limit", 1.5f, 0.20f, 1, 0},
+      {"centre outside the picture", 0.4f, -2.0f, 1, 0},
+      {"part hidden", 0.4f, 0.20f, 0, 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    number_model m;
+    m.g.picture.front_clip_depth = 1.5f;
+    m.g.picture.w[2] = r.depth_of_node_3;
+    m.g.picture.u[0] = r.x_of_node_1;
+    m.parts[run::part_display_word - 1] = r.part_shown;
+    m.add_face({1, 2, 3, 4}, 7);
+    written_picture out(m.g);
+    draw_label_frame f(m.g, m.map);
+    draw_shell_normals(f, m.tables(0, 1, 1), 3, 1.0f, 1);
+    EXPECT_EQ(out.count("(Hexforge draw shell normals) show"), 1);
+    EXPECT_EQ(out.count(" l\n"), 3 * r.arrows);  // shaft and two barbs
+  }
+}
+
+TEST(SpringPicture, DefinitionsNumberedSpringsAndSelectors) {
+  // Definition 1: one spring between nodes 1 and 2. Numbered spring 1: node
+  // 3 to numbered point mass 1 (node 4); numbered spring 2: node 99, not
+  // drawn, to node 5.
+  std::vector<int32_t> definitions(25, 0), springs(13, 0), numbered(2 * 14, 0), masses(8, 0);
+  definitions[7] = 1, definitions[8] = 0;
+  springs[0] = 1, springs[2] = 2;
+  numbered[0] = 1, numbered[1] = 3, numbered[3] = 2, numbered[4] = 1;
+  numbered[14] = 1, numbered[15] = 99, numbered[17] = 1, numbered[18] = 5;
+  masses[0] = 4;
+  const spring_tables t{definitions, springs, numbered, masses};
+  struct row {
+    int32_t selector;
+    bool drawn;
+    const char* caption;
+    int lines, labels;
+  };
+  const row rows[] = {
+      {-1, true, "(Hexforge draw All Springs/Dampers) show", 2 * 13, 1},
+      {0, true, "(Hexforge draw Numbered Springs/Dampers) show", 13, 1},
+      {1, true, "(Hexforge draw Springs/Dampers    1) show", 13, 0},
+      {2, false, "", 0, 0},
+      {-2, false, "", 0, 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.selector);
+    number_model m;
+    m.g.picture.front_clip_depth = 1.5f;
+    written_picture out(m.g);
+    begin_window_labels(m.g, 1);
+    draw_label_frame f(m.g, m.map);
+    EXPECT_EQ(draw_springs_dampers(f, t, r.selector, 3, 1.0f, 1), r.drawn);
+    EXPECT_EQ(out.count(") show"), r.drawn ? 1 + r.labels : 0);
+    if (r.drawn) {
+      EXPECT_EQ(out.count(r.caption), 1);
+    }
+    EXPECT_EQ(out.count(" l\n"), r.lines);  // a hexagon at each end and the segment
+    const window_label_store* store = current_window_labels(m.g);
+    EXPECT_EQ(store != nullptr ? store->count : 0, r.labels);
+  }
 }
 
 }  // namespace hf::graphics::draw_number_label_pictures_test

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "graphics/attributes/attribute_glyphs.h"
@@ -36,6 +37,29 @@ TEST(LabelCells, PlacedOnceAndRefusedAtTheLimits) {
   EXPECT_EQ(label_cell_column(-0.001f), -1);
   EXPECT_EQ(label_cell_row(1.001f), -1);
   EXPECT_EQ(label_cell_column(0.0f), 0);
+}
+
+// Ranges that start, end or cross a word boundary of the row see one taken
+// cell exactly where the cell tests do, and take exactly their own cells.
+TEST(LabelCells, RowRangesAgreeWithTheirCells) {
+  const std::vector<std::array<int32_t, 2>> ranges{{0, 0}, {31, 32}, {30, 65}, {33, 63}, {0, 511}, {480, 511}, {511, 511}};
+  for (const auto& [c0, c1] : ranges) {
+    for (const int32_t t : {0, 29, 30, 31, 32, 63, 64, 65, 66, 300, 510, 511}) {
+      label_cell_grid grid;
+      grid.take(7, t);
+      EXPECT_EQ(grid.any_taken(7, c0, c1), t >= c0 && t <= c1) << c0 << ".." << c1 << " cell " << t;
+      EXPECT_FALSE(grid.any_taken(6, c0, c1));
+      EXPECT_FALSE(grid.any_taken(8, c0, c1));
+    }
+    label_cell_grid grid;
+    grid.take_range(7, c0, c1);
+    int32_t set = 0;
+    for (int32_t r = 6; r <= 8; ++r) {
+      for (int32_t c = 0; c < label_grid_cells; ++c) set += grid.taken(r, c) ? 1 : 0;
+    }
+    EXPECT_EQ(set, c1 - c0 + 1);
+    EXPECT_TRUE(grid.taken(7, c0) && grid.taken(7, c1));
+  }
 }
 
 TEST(LabelCells, CaptionBoxesRefuseAtTheirPixels) {

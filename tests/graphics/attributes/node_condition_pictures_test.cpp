@@ -166,6 +166,17 @@ TEST(JointNodes, MarkersLabelsAndMessages) {
                                                   " warning - joint   3 is not defined"}));
   EXPECT_EQ(joint_position_label(9), "9");
   EXPECT_EQ(joint_position_label(17), "17");
+  // A count past the node words reads the 16 node words only: the component
+  // words after them (here 1 and 2, which name nodes) are not nodes.
+  joints.entry(4)[0] = 10;
+  joints.entry(4)[16] = 1;
+  joints.entry(4)[solver::rotational_components_index] = 1;
+  joints.entry(4)[solver::translational_components_index] = 2;
+  joints.entry(4)[solver::shared_node_count_index] = 40;
+  p.texts.clear(), p.markers.clear();
+  display_joints(p.frame(), &joints, 4);
+  EXPECT_EQ(p.texts, (std::vector<std::string>{"Hexforge display Displacement Constraints   4", "16"}));
+  EXPECT_EQ(p.markers.size(), 1u);
 }
 
 TEST(NodalMoments, MessagesAndHiddenNode) {

@@ -39,10 +39,20 @@ struct fit_fixture {
   int32_t n1 = 3, n2 = 2;
 
   void real(float v) { w.push_back(std::bit_cast<int32_t>(v)); }
-  explicit fit_fixture(bool one_row = false) {
-    if (one_row) {
+  explicit fit_fixture(bool one_row = false) : fit_fixture(one_row ? 3 : 0, 0) {}
+  // A skewed sheet of wide x 2 grid points (wide 0: the 3 x 2 grid above;
+  // wide 3: its first row alone).
+  fit_fixture(int32_t wide, int32_t) {
+    if (wide == 3) {
       grid.resize(3);
       n2 = 1;
+    } else if (wide > 3) {
+      grid.clear();
+      for (int32_t j = 0; j < 2; ++j)
+        for (int32_t i = 0; i < wide; ++i)
+          grid.push_back({0.2f + 1.8f * float(i) / float(wide - 1), 0.3f + 1.2f * float(j) + 0.1f * float(i) / float(wide),
+                          0.1f + 0.3f * float(j)});
+      n1 = wide;
     }
     w.insert(w.end(), {2, 7, 7, 7, 7});
     for (int c = 0; c < 4; ++c) {
@@ -148,6 +158,24 @@ TEST(PointSetFitLines, PanelAndRecordsDecideWhatIsDrawn) {
     EXPECT_EQ(r.colours, c.colours);
     EXPECT_EQ(r.lines.size(), c.lines);
   }
+}
+
+// A grid wider than 2502 points: its rows and every one of its columns are
+// drawn whole, their buffers sized from the grid.
+TEST(PointSetFitLines, GridWiderThanTwentyFiveHundredPointsIsDrawnWhole) {
+  constexpr int32_t wide = 2600;
+  const tilted_view t;
+  const fit_fixture f(wide, 0);
+  const fit_scene s(f, t);
+  line_recorder r;
+  r.draw(s.scene, t.pane);
+  std::size_t two_point_lines = 0, vertices = 0;
+  for (const auto& line : r.lines) {
+    vertices += line.size();
+    two_point_lines += line.size() == 2 ? 1 : 0;
+  }
+  EXPECT_GE(two_point_lines, std::size_t{wide});    // the columns
+  EXPECT_GE(vertices, std::size_t{4 * wide});       // and the two rows
 }
 
 TEST(PointSetFitLines, CurvesRunSpanBySpanThenGridRowsThenColumns) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "graphics/hidden/hidden_polylines.h"
+#include "graphics/hidden/quad_fill_family.h"
 #include "hidden_pass_fixture.h"
 
 namespace hf::graphics::hidden_polylines_test {
@@ -51,6 +52,55 @@ TEST(HiddenPolylines, CurveSegmentsOverAFace) {
     draw_polyline_hidden(r.pen, r.d, unit_scaling(), c.points, static_cast<int32_t>(c.points.size() / 3));
     EXPECT_EQ(!r.drawn.empty(), c.drawn);
     EXPECT_EQ(r.depth, before);  // a curve never writes the raster
+  }
+}
+
+// A curve along a pixel row behind a crossed and a concave face filled by the
+// fill family: it is drawn over exactly the row's pixels the face leaves
+// open (a pixel of slack at each end of a stretch), never over a covered one.
+TEST(HiddenPolylines, CurveBehindCrossedAndConcaveFacesShowsOnlyInTheirGaps) {
+  struct face_case {
+    std::string name;
+    quad_corners q;
+  };
+  const std::vector<face_case> faces{
+      {"crossed", {{10, 30, 28, 8}, {2, 36, 4, 38}, {30000, 30000, 30000, 30000}}},
+      {"concave", {{20, 38, 20, 2}, {2, 38, 20, 38}, {30000, 30000, 30000, 30000}}},
+  };
+  const float far = 10000.0f / 32762.0f;
+  for (const face_case& f : faces) {
+    for (const int32_t row : {6, 12, 19, 26, 33}) {
+      SCOPED_TRACE(f.name + " row " + std::to_string(row));
+      recording_raster r(size_px, size_px);
+      quad_fill_setup fill;
+      fill.q = f.q;
+      ASSERT_EQ(fill_quad_family(fill, r.d, 32762), quad_fill_outcome::filled);
+      const float v = 1.0f - (static_cast<float>(row) + 0.5f) / size_px;
+      const std::vector<float> curve{0.5f / size_px, v, far, 39.5f / size_px, v, far};
+      draw_polyline_hidden(r.pen, r.d, unit_scaling(), curve, 2);
+      std::vector<int32_t> drawn_columns(size_px, 0);
+      for (const pen_segment& seg : r.drawn) {
+        EXPECT_NEAR(seg.v1, v, 1e-4f);
+        EXPECT_NEAR(seg.v2, v, 1e-4f);
+        const float c0 = std::min(seg.u1, seg.u2) * size_px, c1 = std::max(seg.u1, seg.u2) * size_px;
+        for (int32_t c = 0; c < size_px; ++c) {
+          const float centre = static_cast<float>(c) + 0.5f;
+          if (centre > c0 + 1.0f && centre < c1 - 1.0f) {
+            EXPECT_LT(r.at(c, row), 10000) << "covered column " << c;
+          }
+          if (centre >= c0 && centre <= c1) drawn_columns[static_cast<std::size_t>(c)] = 1;
+        }
+      }
+      int32_t open = 0;
+      for (int32_t c = 2; c < size_px - 2; ++c) {
+        const bool gap = r.at(c - 1, row) == 0 && r.at(c, row) == 0 && r.at(c + 1, row) == 0;
+        open += gap ? 1 : 0;
+        if (gap) {
+          EXPECT_EQ(drawn_columns[static_cast<std::size_t>(c)], 1) << "open column " << c << " not drawn";
+        }
+      }
+      EXPECT_GT(open, 0);
+    }
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -99,6 +100,28 @@ TEST(PostscriptWriter, FirstFailedWriteClosesAndReportsOnce) {
   write_postscript_trailer(g.postscript);
   EXPECT_EQ(g.postscript.file, nullptr);
   EXPECT_EQ(reports, std::vector<std::string>{"full001"});
+}
+
+// Point lines round as printf's "%8.2f" does: ties to even on the exact
+// binary value (multiples of 1/1024 put many page points on a tie, such as
+// 1.125), negative and off-page points, and values wider than the field.
+TEST(PostscriptWriter, PointLinesRoundAsPrintf) {
+  body_file b;
+  postscript_file_state& ps = b.g.postscript;
+  std::vector<std::string> expected;
+  const auto add = [&](float x, float y) {
+    postscript_lineto(ps, x, y);
+    char text[128];
+    std::snprintf(text, sizeof text, "%8.2f %8.2f l", static_cast<double>(x * 576.0f + 18.0f),
+                  static_cast<double>(y * 576.0f + 108.0f));
+    expected.emplace_back(text);
+  };
+  for (int i = -3000; i <= 3000; ++i) add(static_cast<float>(i) / 1024.0f, 0.37f - static_cast<float>(i) * 1e-4f);
+  for (int i = 0; i < 2000; ++i) add(std::ldexp(1.0f + static_cast<float>(i) * 0.000377f, i % 60 - 40), -0.1f);
+  add(-0.03125f, -0.1875f);
+  add(-0.03125174f, -0.18750174f);  // just below zero: "-0.00"
+  add(1e30f, -1e30f);
+  EXPECT_EQ(b.lines(), expected);
 }
 
 TEST(PostscriptWriter, CreationDates) {

@@ -17,7 +17,7 @@ namespace {
 using testing_support::merged_model;
 
 // Beam records held by the test, handed out as the beam record file does.
-struct beam_file {
+struct mass_report_beam_file {
   std::vector<std::array<int32_t, beam_record_words>> records;
   std::size_t cursor = 0;
   mass_beam_records reader() {
@@ -54,7 +54,7 @@ class beams_of_one_part : public ::testing::Test {
     model.set_part_range(1, 3, 1, count);
   }
   merged_model model;
-  beam_file file;
+  mass_report_beam_file file;
 };
 
 TEST_F(beams_of_one_part, UniformAndTaperedBeamsLumpOnTheirEnds) {

@@ -6,10 +6,12 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "part/curve_placement/curve_node_distribution.h"
 #include "part/curve_placement/edge_node_placement.h"
+#include "../../run/input/command_text_fixture.h"
 
 namespace hf::part {
 namespace {
@@ -158,6 +160,72 @@ TEST(PolylineArcLength, ForwardAndBackwardRoundAClosedPolyline) {
   EXPECT_NEAR(polyline_arc_length(square, 1, 0.5f, 3, 0.5f, 1), 2.0f, 1e-6f);
   EXPECT_NEAR(polyline_arc_length(square, 1, 0.5f, 3, 0.5f, -1), 2.0f, 1e-6f);
   EXPECT_NEAR(polyline_arc_length(square, 1, 0.25f, 3, 0.5f, -1), 1.75f, 1e-6f);
+}
+
+// A right-angled plane curve: the 2D twin measures its corner (x and y
+// differ) and keeps the arc-length placement with the warning, where the 3D
+// routine on x, y, 0 never measures an angle; a quadratic edge's mid-side
+// node goes from the corners' midpoint straight onto the curve in the plane
+// (the nearer leg), and to the corner by the 3D iteration.
+TEST(CurveDistribution, PlaneTwinMeasuresCornersAndPlacesMidSideOnce) {
+    using run::testing_support::captured_output;
+    const std::vector<float> pairs{0, 0, 1, 1, 2, 0};
+    const std::vector<float> triples{0, 0, 0, 1, 1, 0, 2, 0, 0};
+    struct outcome {
+        std::string text;
+        std::array<float, 3> x, y;
+    };
+    const auto run_twin = [&](bool plane) {
+        run::command_io io;
+        curve_distribution_request rq;
+        rq.points = plane ? std::span<const float>(pairs) : std::span<const float>(triples);
+        rq.first = 1;
+        rq.last = 3;
+        rq.curve_number = 7;
+        rq.element_order = 2;
+        outcome o{};
+        std::array<float, 3> z{}, positions{0.0f, 0.5f, 1.0f};
+        captured_output out;
+        const int32_t status = plane ? distribute_nodes_along_curve_2d(io, o.x, o.y, positions, rq)
+                                     : distribute_nodes_along_curve(io, o.x, o.y, z, positions, rq);
+        EXPECT_EQ(status, 0);
+        o.text = out.text();
+        return o;
+    };
+    const outcome plane = run_twin(true), solid = run_twin(false);
+    EXPECT_EQ(plane.text, " warning - curve      7 has excessive curvature\n"
+                          "  nodal distribution made by arc length instead of chord length\n");
+    EXPECT_EQ(solid.text, "");
+    for (const outcome* o : {&plane, &solid}) {
+        EXPECT_FLOAT_EQ(o->x[0], 0.0f);
+        EXPECT_FLOAT_EQ(o->x[2], 2.0f);
+        EXPECT_FLOAT_EQ(o->y[2], 0.0f);
+    }
+    EXPECT_NEAR(std::fabs(plane.x[1] - 1.0f), 0.5f, 1e-5f);
+    EXPECT_NEAR(plane.y[1], 0.5f, 1e-5f);
+    EXPECT_NEAR(solid.x[1], 1.0f, 1e-3f);
+    EXPECT_NEAR(solid.y[1], 1.0f, 1e-3f);
+}
+
+// The plane placement: the end nodes move onto the curve with z 0 and the
+// interior nodes follow it in x and y.
+TEST(EdgePlacement, PlaneRunFollowsTheCurveInXAndY) {
+    line_fixture f(3);
+    f.put(1, 0.0f, -0.5f, 0.0f);
+    f.put(3, 2.0f, -0.5f, 0.0f);
+    const std::vector<float> curve{0, 0, 1, 0.5f, 2, 0};
+    std::vector<float> lx(3), ly(3), positions{0.0f, 0.5f, 1.0f};
+    placement_request rq;
+    rq.code = 1;
+    run::testing_support::captured_output out;
+    const placement_result r =
+        place_edge_nodes_on_polyline_2d(f.io, f.nodes, curve, node_run{1, 1, 1, 3, 1, 1}, lx, ly, positions, rq);
+    EXPECT_NE(out.text().find("excessive curvature"), std::string::npos);  // the plane corner is measured
+    EXPECT_FALSE(r.idle);
+    expect_point(f.at(1), 0.0f, 0.0f, 0.0f);
+    expect_point(f.at(3), 2.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(lx[1], 1.0f, 1e-4f);
+    EXPECT_NEAR(ly[1], 0.5f, 1e-4f);
 }
 
 }  // namespace

@@ -144,12 +144,12 @@ TEST(PartLoop, RefusesUnavailableAndUnknownKeywords) {
         const char* message;
     };
     const row rows[] = {
-        {"insprt 1 1 1 2 2 2 111000\n", " error - command insprt   is not available in this version"},
+        {"refresh\n", " error - command refresh  is not available in this version"},
         {"zork\n", " error - keyword zork     is not a recognized command"},
         {"+\n", " error - keyword +        is not a recognized command"},
         {"sd 1 plan\n", " error - command sd       is not available in this version"},
-        {"strghl 1 1 1 2 2 2 1\n", " error - command strghl   is not available in this version"},
-        {"clrghl 1 1 1 2 2 2 1\n", " error - command clrghl   is not available in this version"},
+        {"help\n", " error - command help     is not available in this version"},
+        {"fix\n", " error - command fix      is not available in this version"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.text);

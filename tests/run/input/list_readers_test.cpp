@@ -244,3 +244,62 @@ TEST(ListReaders, EscapeCancelsTheList) {
 
 }  // namespace
 }  // namespace hf::run
+
+namespace hf::run {
+namespace {
+
+struct point_pair_case {
+    std::string_view text;
+    int status;
+    std::vector<float> pairs;
+    std::string_view message;  // "" when none is written
+};
+
+// Pairs to ";" on one or several lines, a pair split across lines, more
+// pairs than any fixed buffer would hold, and the wrong ends of a list.
+TEST(PointPairs, ReadsPairsUpToTheSemicolon) {
+    std::string many;
+    std::vector<float> many_pairs;
+    for (int k = 0; k < 3000; ++k) {
+        many += std::to_string(k) + " " + std::to_string(2 * k) + "\n";
+        many_pairs.push_back(static_cast<float>(k));
+        many_pairs.push_back(static_cast<float>(2 * k));
+    }
+    many += "; after";
+    const point_pair_case cases[] = {
+        {"1.0 0.0 2.0 10.0 ; after", list_ok, {1.0f, 0.0f, 2.0f, 10.0f}, ""},
+        {"1 2\n3\n4 ; after", list_ok, {1, 2, 3, 4}, ""},
+        {"5 6;after", list_ok, {5, 6}, ""},
+        {many, list_ok, many_pairs, ""},
+        {"1 2 : after", list_cancelled, {1, 2}, " illegal termination of the 2D list"},
+        {"1 2 3 x", list_cancelled, {1, 2}, " error - expecting a floating point number"},
+        {"x", list_cancelled, {}, " error - expecting a floating point number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        command_run run(c.text);
+        captured_output out;
+        std::vector<float> pairs{99.0f};
+        EXPECT_EQ(read_point_pairs(run.io, "Mass density:", "Depth:", pairs), c.status);
+        EXPECT_EQ(pairs, c.pairs);
+        if (c.message.empty()) {
+            EXPECT_EQ(next_keyword(run.io), "after   ");
+            EXPECT_EQ(out.text(), "");
+        } else {
+            EXPECT_NE(out.text().find(std::string(c.message) + "\n"), std::string::npos) << out.text();
+        }
+    }
+}
+
+TEST(PointPairs, PromptsFirstThenNext) {
+    typed_run run({"1", "2", "3", "4", ";"});
+    std::vector<float> pairs;
+    EXPECT_EQ(read_point_pairs(run.io, "Mass density:", "Depth:", pairs), list_ok);
+    EXPECT_EQ(pairs, (std::vector<float>{1, 2, 3, 4}));
+    EXPECT_EQ(run.prompts, (std::vector<std::string>{" first Mass density:", " first Depth:",
+                                                     " ; or next Mass density:", " next Depth:",
+                                                     " ; or next Mass density:"}));
+}
+
+}  // namespace
+}  // namespace hf::run

@@ -1,0 +1,393 @@
+#include "io/mesh_readers/dyna3d_deck_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "mesh_reader_fixture.h"
+#include "run/text/number_text.h"
+#include "run/work_space/material_records.h"
+
+namespace hf::io {
+namespace {
+
+using testing_support::mesh_reader_run;
+using testing_support::string_lines;
+
+// Fields of a card, each right-aligned in its width.
+std::string fields(int width, std::initializer_list<std::string> values) {
+  std::string card;
+  for (const std::string& v : values) card += std::string(static_cast<std::size_t>(std::max(0, width - static_cast<int>(v.size()))), ' ') + v;
+  return card;
+}
+std::string ints(int width, std::initializer_list<int> values) {
+  std::string card;
+  char text[32];
+  for (int v : values) {
+    std::snprintf(text, sizeof text, "%*d", width, v);
+    card += text;
+  }
+  return card;
+}
+
+// The cards of a deck, built in file order.
+struct deck_text {
+  bool large = false;
+  std::string number_form = "     ";
+  int materials = 0, nodes = 0, bricks = 0, beams = 0, shells = 0, second_bricks = 0;
+  int curve_groups = 0, list_groups = 0;
+  bool control9 = false;
+  std::string material_cards;  // the cards of the materials
+  std::string node_cards, element_cards;
+
+  std::string text() const {
+    std::string s = "* a comment before the title\n";
+    s += std::string(75, ' ') + (large ? "large" : "     ") + "\n";
+    s += ints(5, {materials}) + ints(10, {nodes, bricks, beams, shells, second_bricks, 0, 0}) + "  0.0\n";
+    s += ints(5, {1, 2, 3, 4, 5, 6, 7, 8, 9}) + "\n";
+    s += std::string(30, ' ') + number_form + "\n";
+    s += "\n";
+    s += std::string(60, ' ') + ints(5, {0, control9 ? 1 : 0}) + "\n";
+    s += "\n";
+    s += ints(5, {0, 0}) + std::string(10, ' ') + ints(5, {curve_groups, 0, list_groups, 0, 0}) + "\n";
+    s += "\n";
+    if (control9) s += ints(5, {3}) + "\n";
+    s += material_cards;
+    for (int g = 0; g < curve_groups; ++g) s += ints(5, {2}) + "\n" + fields(10, {"0.", "1.", "2."}) + "\n\n";
+    for (int g = 0; g < list_groups; ++g) s += ints(5, {1}) + "\n" + fields(10, {"0.", "1."}) + ints(5, {1}) + "\n";
+    return s + node_cards + element_cards;
+  }
+};
+
+std::string material_card(int type, int set, int a = 0, int b = 0) {
+  return ints(5, {1, type}) + fields(10, {"7.8"}) + ints(5, {set, 0}) + std::string(35, ' ') + ints(5, {a, 0, b}) +
+         "\n";
+}
+
+// A standard node card (I5, I5, 3G20, I5, I5).
+std::string node_card(int number, int tc, float x, float y, float z, int rc = 0) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%5d%5d%20.6f%20.6f%20.6f%5d%5d\n", number, tc, x, y, z, 0, rc);
+  return text;
+}
+std::string brick_card(int material, std::initializer_list<int> nodes) {
+  return ints(5, {1, material, 0}) + ints(5, nodes) + "\n";
+}
+
+// Eight skewed nodes numbered 101 to 108 on their cards, a comment card
+// among them.
+std::string skewed_nodes() {
+  const float p[8][3] = {{0, 0, 0}, {2, 0.2f, 0}, {2.3f, 1.5f, 0.1f}, {0.1f, 1.2f, 0},
+                         {0, 0.1f, 1}, {2, 0.3f, 1.2f}, {2.2f, 1.6f, 1.1f}, {0.2f, 1.1f, 1.3f}};
+  std::string s;
+  for (int k = 0; k < 8; ++k) {
+    if (k == 4) s += "* the top face\n";
+    s += node_card(101 + k, 0, p[k][0], p[k][1], p[k][2]);
+  }
+  return s;
+}
+
+deck_text one_brick_deck() {
+  deck_text d;
+  d.nodes = 8;
+  d.bricks = 1;
+  d.node_cards = skewed_nodes();
+  d.element_cards = brick_card(1, {1, 2, 3, 4, 5, 6, 7, 8});
+  return d;
+}
+
+class Dyna3dReader : public ::testing::Test {
+ protected:
+  Dyna3dReader() { open_beam_file(run); }
+  static void open_beam_file(mesh_reader_run& r) {
+    EXPECT_EQ(r.rc().io.units.open_scratch(15, run::unit_form::unformatted, run::unit_access::direct, 120), run::io_ok);
+  }
+  // Reads and, when it was read, writes the deck.
+  int read(const std::string& text) { return read_in(run, text); }
+  int read_in(mesh_reader_run& r, const std::string& text) {
+    string_lines in(text);
+    ::testing::internal::CaptureStdout();
+    const int32_t offset = dyna3d_material_offset(r.rc());
+    dyna3d_deck deck;
+    int status = read_dyna3d_deck(r.rc(), in, offset, deck);
+    if (status == dyna3d_read) status = write_dyna3d_deck(r.rc(), deck, offset);
+    output = ::testing::internal::GetCapturedStdout();
+    return status;
+  }
+  std::vector<run::beam_record> beams() { return mesh_reader_run::records_of(run.rc().scratch.beams); }
+  mesh_reader_run run;
+  std::string output;
+};
+
+TEST_F(Dyna3dReader, NumbersTheNodesByTheirPositionAfterTheModel) {
+  run::run_context& rc = run.rc();
+  rc.counts.node_count = 8;  // an earlier part of two materials
+  rc.counts.highest_material = 2;
+  rc.state.set_state_word(run::state_word::first_axis, 2);  // exch 2 1
+  rc.state.set_state_word(run::state_word::second_axis, 1);
+  deck_text d = one_brick_deck();
+  d.element_cards += "* cards after the last element group are not read\nnot a card\n";
+  ASSERT_EQ(read(d.text()), dyna3d_read) << output;
+  const std::vector<testing_support::written_point> points = run.points();
+  ASSERT_EQ(points.size(), 8u);
+  EXPECT_EQ(points[2].xyz, (std::array<float, 3>{1.5f, 2.3f, 0.1f}));  // x and y exchanged
+  EXPECT_EQ(points[7].xyz, (std::array<float, 3>{1.1f, 0.2f, 1.3f}));
+  const std::vector<run::element_record> bricks = run.bricks();
+  ASSERT_EQ(bricks.size(), 1u);
+  EXPECT_EQ(bricks[0], (run::element_record{9, 10, 11, 12, 13, 14, 15, 16, 3, 255}));
+  EXPECT_EQ(rc.counts.node_count, 16);
+  EXPECT_EQ(rc.counts.highest_material, 3);
+  EXPECT_EQ(rc.counts.brick_count, 1);
+  EXPECT_EQ(rc.counts.face_count, 6);
+  EXPECT_TRUE(output.empty()) << output;
+}
+
+TEST_F(Dyna3dReader, WritesBeamsShellsAndBothBrickGroupsInTheirFiles) {
+  deck_text d;
+  d.nodes = 8;
+  d.bricks = 1;
+  d.beams = 2;
+  d.shells = 1;
+  d.second_bricks = 1;
+  d.node_cards = skewed_nodes();
+  d.element_cards = brick_card(2, {1, 2, 3, 4, 5, 6, 7, 8}) +
+                    ints(5, {1, 4, 0, 1, 2, 3}) + "\n" +  // a beam oriented by node 3
+                    ints(5, {2, 4, 0, 2, 3, 0}) + "\n" +  // and one without orientation node
+                    ints(5, {1, 5, 0, 1, 2, 3, 4}) + fields(10, {"0.1", "0.2", "0.3", "0.4"}) + "\n" +
+                    brick_card(1, {8, 7, 6, 5, 4, 3, 2, 1});
+  ASSERT_EQ(read(d.text()), dyna3d_read) << output;
+  // The work space holds no material yet: the deck's materials stand as they are.
+  const std::vector<run::element_record> bricks = run.bricks();
+  ASSERT_EQ(bricks.size(), 2u);
+  EXPECT_EQ(bricks[0][8], 2);
+  EXPECT_EQ(bricks[1], (run::element_record{8, 7, 6, 5, 4, 3, 2, 1, 1, 255}));
+  const std::vector<run::beam_record> b = beams();
+  ASSERT_EQ(b.size(), 2u);
+  EXPECT_EQ((std::array<int32_t, 4>{b[0][0], b[0][1], b[0][2], b[0][3]}), (std::array<int32_t, 4>{1, 2, 3, 4}));
+  EXPECT_EQ(b[1][2], 0);
+  for (std::size_t w = 4; w < 30; ++w) EXPECT_EQ(b[0][w], 0) << w;
+  const std::vector<run::shell_record> shells = run.shells();
+  ASSERT_EQ(shells.size(), 1u);
+  EXPECT_EQ(testing_support::shell_nodes_and_material(shells[0]), (std::array<int32_t, 5>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(shells[0][5], 1);
+  EXPECT_EQ(std::bit_cast<float>(shells[0][9]), 0.4f);
+  const run::mesh_counts& c = run.rc().counts;
+  EXPECT_EQ(c.beam_count, 2);
+  EXPECT_EQ(c.shell_count, 1);
+  EXPECT_EQ(c.shell_record_count, 1);
+  EXPECT_EQ(c.face_count, 6 + 2 + 1 + 6);
+  EXPECT_EQ(c.highest_material, 5);
+}
+
+TEST_F(Dyna3dReader, KeepsConstraintFlagsFromNodeToNodeOfOneDeck) {
+  deck_text d;
+  d.nodes = 5;
+  d.node_cards = node_card(1, 3, 0, 0, 0) + node_card(2, 7, 1, 0, 0) + node_card(3, 9, 2, 0, 0) +
+                 node_card(4, 0, 3, 0, 0, 6) + node_card(5, 9, 4, 0, 0, 9);
+  ASSERT_EQ(read(d.text()), dyna3d_read) << output;
+  std::vector<int32_t> tags;
+  for (const auto& p : run.points()) tags.push_back(p.tag);
+  // z; all; code 9 repeats all; none, rotations x and z; both repeat.
+  EXPECT_EQ(tags, (std::vector<int32_t>{64, 73, 73, 512 + 32768, 512 + 32768}));
+
+  // A second deck starts from cleared flags.
+  mesh_reader_run second;
+  open_beam_file(second);
+  d.nodes = 1;
+  d.node_cards = node_card(1, 9, 0, 0, 0, 9);
+  ASSERT_EQ(read_in(second, d.text()), dyna3d_read) << output;
+  EXPECT_EQ(second.points()[0].tag, 0);
+}
+
+struct deck_form_case {
+  const char* name;
+  bool large;
+  const char* title_flag;  // columns 76-80 of the title when not large
+  const char* number_form;
+  std::string node_card;   // node 1 at (1.5, -2, 3e3), translational code 1
+  std::string brick;
+};
+const deck_form_case deck_form_cases[] = {
+    {"large", true, "", "e10  ", "       1    1" + fields(20, {"1.5", "-2", "3.0e3"}) + ints(5, {0}),
+     ints(8, {1}) + ints(5, {1}) + ints(8, {1, 1, 1, 1, 1, 1, 1, 1})},
+    {"capitals are not large", false, "LARGE", "     ", ints(5, {1, 1}) + fields(20, {"1.5", "-2", "3.0e3"}),
+     ints(5, {1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1})},
+    {"e10 short form", false, "", "e10xx", ints(5, {1, 1}) + fields(10, {"1.5", "-2", "3.0+3"}),
+     ints(5, {1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1})},
+    {"E10 short form", false, "", "E10  ", ints(5, {1, 1}) + fields(10, {" 1. 5", "-2", "3.0D3"}),
+     ints(5, {1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1})},
+};
+
+TEST_F(Dyna3dReader, ChoosesTheCardFormByTitleAndNumberForm) {
+  for (const deck_form_case& c : deck_form_cases) {
+    SCOPED_TRACE(c.name);
+    mesh_reader_run fresh;
+    open_beam_file(fresh);
+    deck_text d;
+    d.large = c.large;
+    d.number_form = c.number_form;
+    d.nodes = 1;
+    d.bricks = 1;
+    d.node_cards = c.node_card + "\n";
+    d.element_cards = c.brick + "\n";
+    std::string text = d.text();
+    if (!c.large && *c.title_flag != 0) text.replace(text.find('\n') + 1 + 75, 5, c.title_flag);
+    ASSERT_EQ(read_in(fresh, text), dyna3d_read) << output;
+    const std::vector<testing_support::written_point> points = fresh.points();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].xyz, (std::array<float, 3>{1.5f, -2.0f, 3000.0f}));
+    EXPECT_EQ(points[0].tag, 1);
+    EXPECT_EQ(fresh.bricks().size(), 1u);
+  }
+}
+
+// The cards after a material's seven, by its type t, card-set code e and
+// the codes a and b: the count column of the card-set tables, with the
+// value that gives t = 23 its count nt and a = 2 its count r.
+struct deck_material_case {
+  const char* name;
+  int type, set, a, b;
+  int further;  // cards after the seven
+  int nt = 0;
+  int r = 0;
+};
+const deck_material_case deck_material_cases[] = {
+    {"set 1", 1, 1, 0, 0, 3},        {"set 2", 1, 2, 0, 0, 2},        {"set 3", 1, 3, 0, 0, 2},
+    {"set 4", 1, 4, 0, 0, 2},        {"set 5", 1, 5, 0, 0, 10},       {"set 6", 1, 6, 0, 0, 3},
+    {"set 7", 1, 7, 0, 0, 7},        {"set 8", 1, 8, 0, 0, 10},       {"set 9", 1, 9, 0, 0, 8},
+    {"set 11: p 1 and q 2", 1, 11, 0, 0, 2 + 1 + 2},
+    {"no set", 1, 12, 0, 0, 0},
+    {"a 1 b 3", 1, 0, 1, 3, 2},      {"a 1 b 1", 1, 0, 1, 1, 3},      {"a 1 b 2", 1, 0, 1, 2, 3},
+    {"a 1 b 0", 1, 0, 1, 0, 3},      {"a 2", 1, 0, 2, 7, 3},          {"a 3", 1, 0, 3, 0, 3},
+    {"type 23: nt 9 gives 13 rows of two", 23, 0, 0, 0, 26, 9},
+    {"type 22, a 2: (r + 7) / 8 more", 22, 0, 2, 0, 3 + 3, 0, 17},
+};
+
+TEST_F(Dyna3dReader, StepsOverEveryMaterialCardSet) {
+  for (const deck_material_case& c : deck_material_cases) {
+    SCOPED_TRACE(c.name);
+    mesh_reader_run fresh;
+    open_beam_file(fresh);
+    deck_text d = one_brick_deck();
+    d.materials = 1;
+    d.material_cards = material_card(c.type, c.set, c.a, c.b);
+    for (int k = 0; k < 7; ++k) {
+      d.material_cards += k == 1 && c.type == 23 ? fields(10, {std::to_string(c.nt) + "."}) + "\n" : "\n";
+    }
+    for (int k = 0; k < c.further; ++k) {
+      std::string card = "\n";
+      if (c.set == 11 && k == 1) card = ints(5, {1, 2}) + "\n";                          // p and q
+      if (c.a == 2 && k == 1) card = fields(10, {"1.", std::to_string(c.r) + "."}) + "\n";  // r
+      d.material_cards += card;
+    }
+    ASSERT_EQ(read_in(fresh, d.text()), dyna3d_read) << output;
+    EXPECT_EQ(fresh.points().size(), 8u);
+  }
+}
+
+TEST_F(Dyna3dReader, AMaterialTypeBeyond41KeepsTheCardSetBeforeIt) {
+  deck_text d = one_brick_deck();
+  d.materials = 2;
+  d.material_cards = material_card(1, 2) + std::string(7 + 2, '\n') + material_card(50, 5) + std::string(7 + 2, '\n');
+  ASSERT_EQ(read(d.text()), dyna3d_read) << output;
+  EXPECT_EQ(run.points().size(), 8u);
+}
+
+TEST_F(Dyna3dReader, ReadsTheNinthControlCardAndTheGroupsOnlyWhenAsked) {
+  deck_text d = one_brick_deck();
+  d.control9 = true;
+  d.curve_groups = 2;
+  d.list_groups = 1;
+  ASSERT_EQ(read(d.text()), dyna3d_read) << output;
+  EXPECT_EQ(run.points().size(), 8u);
+  EXPECT_EQ(run.bricks().size(), 1u);
+}
+
+TEST_F(Dyna3dReader, TakesTheMaterialOffsetFromTheMaterialsDefined) {
+  run::run_context& rc = run.rc();
+  EXPECT_EQ(dyna3d_material_offset(rc), 0);
+  ASSERT_TRUE(rc.ws.resize_ws_array(run::ws_slot::material_headers, run::material_header_words));
+  EXPECT_EQ(dyna3d_material_offset(rc), 0);
+  rc.ws.array(run::ws_slot::material_headers)[6] = 1;  // material 1 has a type
+  EXPECT_EQ(dyna3d_material_offset(rc), 1);
+  // A deck without elements leaves the material count at the offset.
+  deck_text d;
+  d.nodes = 1;
+  d.node_cards = node_card(1, 0, 0, 0, 0);
+  ASSERT_EQ(read(d.text()), dyna3d_read) << output;
+  EXPECT_EQ(rc.counts.highest_material, 1);
+  rc.counts.highest_material = 4;
+  EXPECT_EQ(dyna3d_material_offset(rc), 4);
+}
+
+struct deck_refusal_case {
+  const char* name;
+  std::string (*text)();
+  int card;  // the file line named
+};
+std::string first_lines(const std::string& text, int n) {
+  std::size_t at = 0;
+  for (int k = 0; k < n; ++k) at = text.find('\n', at) + 1;
+  return text.substr(0, at);
+}
+std::string with_elements(const std::string& elements) {
+  deck_text d = one_brick_deck();
+  d.element_cards = elements;
+  return d.text();
+}
+const deck_refusal_case deck_refusal_cases[] = {
+    // Lines: 1 comment, 2 title, 3-10 control cards, 11-14 nodes, 15 comment, 16-19 nodes, 20 brick.
+    {"end of the file among the nodes", [] { return first_lines(one_brick_deck().text(), 12); }, 13},
+    {"a letter in a number field", [] { return with_elements(ints(5, {1, 1, 0, 1, 2, 3, 4, 5, 6, 7}) + "    x\n"); }, 20},
+    {"an element node 0", [] { return with_elements(brick_card(1, {1, 2, 3, 4, 5, 6, 7, 0})); }, 20},
+    {"an element node past the deck's", [] { return with_elements(brick_card(1, {1, 2, 3, 4, 5, 6, 7, 9})); }, 20},
+    {"a material 0", [] { return with_elements(brick_card(0, {1, 2, 3, 4, 5, 6, 7, 8})); }, 20},
+    {"card set 10",
+     [] {
+       deck_text d = one_brick_deck();
+       d.materials = 1;
+       d.material_cards = material_card(1, 10) + std::string(7, '\n');
+       return d.text();
+     },
+     11},
+    {"a card that is not blank at the end of set 7",
+     [] {
+       deck_text d = one_brick_deck();
+       d.materials = 1;
+       d.material_cards = material_card(1, 7) + std::string(7 + 6, '\n') + "not blank\n";
+       return d.text();
+     },
+     25},
+    {"a node count the work space cannot hold",
+     [] {
+       deck_text d = one_brick_deck();
+       d.nodes = 2'000'000'000;
+       return d.text();
+     },
+     3},
+};
+
+TEST_F(Dyna3dReader, DropsADeckThatCannotBeReadWithNothingWritten) {
+  for (const deck_refusal_case& c : deck_refusal_cases) {
+    SCOPED_TRACE(c.name);
+    mesh_reader_run fresh;
+    open_beam_file(fresh);
+    fresh.rc().counts.node_count = 3;
+    EXPECT_NE(read_in(fresh, c.text()), dyna3d_read);
+    EXPECT_NE(output.find(" error - cannot read DYNA3D deck at card " + run::format_integer(c.card, 8)),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(fresh.rc().points.point_count, 0);
+    EXPECT_TRUE(fresh.bricks().empty());
+    EXPECT_EQ(fresh.rc().counts.node_count, 3);
+    EXPECT_EQ(fresh.rc().counts.highest_material, 1);
+  }
+}
+
+}  // namespace
+}  // namespace hf::io
