@@ -158,7 +158,7 @@ bool draw_springs_dampers(draw_label_frame& f, const spring_tables& t, int32_t s
   const auto definitions = static_cast<int32_t>(t.definitions.size() / definition_words);
   if (selector < -1 || selector > definitions) return false;
   if (selector > 0) {
-    char number[8];
+    char number[16];
     std::snprintf(number, sizeof number, "%4d", selector);
     draw_picture_caption(f, caption_switch, std::string("Hexforge draw Springs/Dampers ") + number);
   } else {
