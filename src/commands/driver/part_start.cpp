@@ -386,24 +386,32 @@ void read_nastran_part(command_context& cc, int32_t p, int& leave) {
   if (!finish_read_mesh_part(rc, p)) leave = 1;
 }
 
+// After the part loop of a block or plate part: an abandoned part gives its
+// arrays and number back; a run that ended leaves. True when the caller
+// makes no copies.
+bool part_loop_stopped(command_context& cc, part::part_loop_result result, int& leave) {
+  run::run_context& rc = cc.run;
+  if (result == part::part_loop_result::aborted) {
+    release_block_arrays(rc, *cc.part);
+    give_back_part_number(rc);
+    rc.io.phase_word = 1;
+    if (rc.io.run_ended) leave = 1;
+    return true;
+  }
+  if (result == part::part_loop_result::run_ended || rc.io.run_ended) {
+    leave = 1;
+    return true;
+  }
+  return false;
+}
+
 // A plate or disk part: its part loop, then one copy for every combination
 // of the levels and repeat lists, each writing the layer's nodes and shells.
 void make_plate_part(command_context& cc, const std::string& keyword, int32_t p, int& leave) {
   run::run_context& rc = cc.run;
   part::part_phase_state& st = *cc.part;
   part::part_loop_context loop = make_part_loop_context(cc);
-  const part::part_loop_result result = part::set_up_plate_part(loop, keyword);
-  if (result == part::part_loop_result::aborted) {
-    release_block_arrays(rc, st);
-    give_back_part_number(rc);
-    rc.io.phase_word = 1;
-    if (rc.io.run_ended) leave = 1;
-    return;
-  }
-  if (result == part::part_loop_result::run_ended || rc.io.run_ended) {
-    leave = 1;
-    return;
-  }
+  if (part_loop_stopped(cc, part::set_up_plate_part(loop, keyword), leave)) return;
   part::plate_preview_request preview;
   preview.expressions = &cc.expressions;
   int32_t copy = 0;
@@ -496,18 +504,7 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
   }
   if (kind == part_kind::block) {
     part::part_loop_context loop = make_part_loop_context(cc);
-    const part::part_loop_result result = part::set_up_block_part(loop, keyword);
-    if (result == part::part_loop_result::aborted) {
-      release_block_arrays(rc, st);
-      give_back_part_number(rc);
-      rc.io.phase_word = 1;
-      if (rc.io.run_ended) leave = 1;
-      return;
-    }
-    if (result == part::part_loop_result::run_ended || rc.io.run_ended) {
-      leave = 1;
-      return;
-    }
+    if (part_loop_stopped(cc, part::set_up_block_part(loop, keyword), leave)) return;
   }
 
   part::beam_part_data beams;
