@@ -13,6 +13,8 @@
 #include "commands/driver/run_driver.h"
 #include "app/measure_graph_hooks.h"
 #include "app/part_highlight_hooks.h"
+#include "app/part_picture_hooks.h"
+#include "app/part_window_data_hooks.h"
 #include "app/picture_hooks.h"
 #include "app/surface_projection_hooks.h"
 #include "app/window_interface_hooks.h"
@@ -70,9 +72,12 @@ int main(int argc, char** argv) {
   auto wi = std::make_unique<hf::ui::window_interface>();
   auto pictures = std::make_unique<hf::app::picture_layer>();
   hf::app::install_picture_hooks(*cc, *pictures, *wi);
+  hf::app::install_part_window_data_hooks(*cc, *wi);
   hf::app::install_measure_graph_hooks(*cc, *pictures);
   auto highlight = std::make_unique<hf::app::part_highlight_layer>();
   hf::app::install_part_highlight_hooks(*cc, *pictures, *highlight);
+  auto part_pictures = std::make_unique<hf::app::part_picture_layer>();
+  hf::app::install_part_picture_hooks(*cc, *pictures, *highlight, *part_pictures);
 
   program_run run{cc.get(), wi.get(), !has_nogui_argument(), 0};
   hf::platform::window::entry_options options;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/command_context.h"
+#include "graphics/partview/part_picture_highlight.h"
 #include "graphics/picture/window_segments.h"
 #include "graphics/view/index_projection.h"
 #include "graphics/wireframe/highlight_state.h"
@@ -15,17 +16,11 @@
 
 namespace hf::app {
 
-struct part_highlight_layer {
+struct part_highlight_layer : graphics::part_highlight_pictures {
   graphics::index_view_state index_view;
-  graphics::highlight_state_tables state;
-  // The colour codes, 14 words a reduced node; sized only while a window
-  // shows a line or display picture of the part.
-  std::vector<int32_t> codes;
-  int64_t code_nodes = 0;  // the reduced nodes the codes are laid out for
-  // The pictures of the part in the physical and the computational window:
-  // kind 2 line picture, 4 recorded display picture, 0 none drawn yet.
-  int32_t physical_kind = 0, computational_kind = 0;
-  graphics::stored_part_picture physical, computational;
+  // The projected points of the part pictures that line pictures are
+  // highlighted over (set by the part pictures; null: not highlighted).
+  const graphics::part_picture_state* line_points = nullptr;
 };
 
 // Fills cc's part highlight hooks with calls on layer and pictures' graphics

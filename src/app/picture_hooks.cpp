@@ -43,7 +43,8 @@ bool ensure_window_interface(commands::command_context& cc, ui::window_interface
   return true;
 }
 
-// The phase word of the merge phase: its commands are being read.
+// The phase words of the part and merge phases: their commands are being read.
+constexpr int32_t part_phase_word = 2;
 constexpr int32_t merge_phase_word = 3;
 
 // The view words of the picture parameter table; the rotation's nine words
@@ -238,6 +239,10 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
       family.family_name = run::no_postscript_family();
       commands::redraw_curve_window(cc, cc.curve_window);
       family = kept_family;
+      return;
+    }
+    if (cc.run.io.phase_word == part_phase_word) {
+      if (layer.redraw_part_window) layer.redraw_part_window(kind);
       return;
     }
     if (kind != graphics::physical_kind || !layer.last_merge || cc.run.io.phase_word != merge_phase_word) return;

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -36,6 +38,9 @@ struct picture_layer {
   std::array<window_view, 9> window_views{};
   // The picture settings of the plate and disk parts, kept for the run.
   graphics::plate_picture_settings plate_pictures;
+  // The redraw of an exposed computational (8) or physical (9) window in
+  // the part phase, filled by the part pictures; unset: nothing is drawn.
+  std::function<void(int32_t kind)> redraw_part_window;
 };
 
 // Fills layer.hooks with calls on layer.graphics and cc, and hands them to

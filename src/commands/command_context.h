@@ -72,6 +72,10 @@ struct command_context {
   // they are refused as unavailable.
   std::function<void(part::part_loop_context& ctx, const std::string& keyword, int32_t preview_request)>
       plate_picture_command;
+  // The picture commands of block and cylinder parts (app/ fills it);
+  // unset: they are refused as unavailable.
+  std::function<void(part::part_loop_context& ctx, const std::string& keyword, part::part_picture_words& words)>
+      block_picture_command;
   // The part highlight (app/ fills both): the update of the current part's
   // pictures after its marks changed, and the fit of the computational
   // window to the lattice of a part just opened. Unset: nothing is drawn or

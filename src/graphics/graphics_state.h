@@ -17,6 +17,7 @@
 #include "graphics/display/point_set_fit_records.h"
 #include "graphics/raster/render_lighting.h"
 #include "graphics/raster/render_popup.h"
+#include "graphics/selection/object_selection_set.h"
 
 namespace hf::graphics {
 
@@ -219,6 +220,9 @@ struct graphics_state {
   std::array<window_label_store, picture_window_slots + 1> label_stores{};
   int32_t current_picture_window = 1;
   view_device_transform device;
+  // The physical window's selection of shown curves, surfaces, surface
+  // edges or parts; a new picture starts without it.
+  object_selection selection;
   pending_message message;
   // The picture annotations; the table lives for the program.
   annotation_table annotations = initial_annotation_table();

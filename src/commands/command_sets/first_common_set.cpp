@@ -20,6 +20,7 @@
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
+#include "run/settings/picture_setting_words.h"
 #include "run/settings/tolerance_commands.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
@@ -39,10 +40,6 @@ void copy_text(std::array<char, N>& to, std::string_view from) {
   for (std::size_t i = 0; i < N && i < from.size(); ++i) to[i] = from[i];
 }
 
-std::string_view used_part(std::string_view text) {
-  return text.substr(0, static_cast<std::size_t>(run::trimmed_length(text)));
-}
-
 // ---------------------------------------------------------------- pictures
 
 // postscri  name | off | on
@@ -53,37 +50,12 @@ std::string_view used_part(std::string_view text) {
 handled_code set_postscript_family(command_context& cc, const std::string&) {
   std::string word;
   if (run::read_word(cc.run.io, " PostScript family file name:", word) != 0) return handled_code::taken;
-  run::postscript_picture_state& ps = cc.run.settings.postscript;
-  const std::string_view used = used_part(word);
-  if (used == "off") {
-    ps.saved_family_name = ps.family_name;
-    ps.family_name = run::no_postscript_family();
-    ps.name_length = 4;
-    return handled_code::taken;
-  }
-  if (used == "on") {
-    ps.family_name = ps.saved_family_name;
-  } else {
-    copy_text(ps.family_name, word);
-  }
-  ps.family_counter = 0;
-  ps.name_length = run::postscript_name_used_columns;
-  for (int c = 1; c <= run::postscript_name_used_columns; ++c) {
-    if (ps.family_name[static_cast<std::size_t>(c - 1)] == ' ') {
-      ps.name_length = c - 1;
-      break;
-    }
-  }
-  if (ps.name_length == 0) {
-    ps.family_name = run::no_postscript_family();
-    ps.name_length = 4;
-  }
+  run::set_postscript_family_name(cc.run.settings.postscript, word);
   return handled_code::taken;
 }
 
-constexpr std::string_view picture_words[] = {"v", "view", "tvv", "disp", "display", "none", "poor", "draw"};
-// Colour numbers are the positions in this list, from 1.
-constexpr std::string_view colour_names[] = {"white", "red", "green", "blue", "cyan", "magenta", "yellow"};
+constexpr const auto& picture_words = run::default_picture_words;
+constexpr const auto& colour_names = run::picture_colour_names;
 
 constexpr int32_t min_printer_resolution = 512;
 constexpr int32_t light_one = 1;

@@ -188,8 +188,7 @@ void reset_part_state(run::run_context& rc, part::part_phase_state& st) {
 // The arrays of a block part are given back once its copies are made.
 void release_block_arrays(run::run_context& rc, part::part_phase_state& st) {
   (void)part::release_part_work_arrays(rc.ws);  // shrinking never needs new words
-  st.copy_scratch.clear();
-  st.copy_scratch.shrink_to_fit();
+  part::release_copy_scratch(st);
 }
 
 // What a copy of a part read from a file generates; false drops the part.

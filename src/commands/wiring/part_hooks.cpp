@@ -7,6 +7,8 @@
 //   expressions            the run's expression services (node expressions)
 //   find_or_add_node_set   the merge phase's node set store ("nset")
 //   surface_commands       the surface readers of sf, sfi, ssf, ssfi and ms
+//   plate_picture_command  the picture commands of plate and disk parts (app/)
+//   block_picture_command  the picture commands of block and cylinder parts (app/)
 //   draw_current_part      the part highlight after strghl, strghli and clrghl (app/)
 //   fit_index_window       the computational window's fit at part opening (app/)
 //
@@ -78,6 +80,7 @@ part::part_loop_context make_part_loop_context(command_context& cc) {
       .find_or_add_node_set = &merge::find_or_add_node_set,
       .surface_commands = surface_command_services_of(cc),
       .plate_picture_command = cc.plate_picture_command,
+      .block_picture_command = cc.block_picture_command,
       .draw_current_part = cc.draw_current_part ? std::function<void()>([&cc] { cc.draw_current_part(*cc.part); })
                                                 : std::function<void()>{},
       .fit_index_window = cc.fit_index_window ? std::function<void()>([&cc] { cc.fit_index_window(*cc.part); })

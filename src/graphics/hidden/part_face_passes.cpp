@@ -8,6 +8,7 @@
 #include "graphics/hidden/cell_block_fill.h"
 #include "graphics/hidden/quad_depth_fill.h"
 #include "graphics/hidden/quad_fill_family.h"
+#include "graphics/hidden/repeated_lines.h"
 #include "graphics/raster/visible_edges.h"
 
 namespace hf::graphics {
@@ -176,7 +177,16 @@ class depth_items final : public part_face_items {
 class line_items final : public part_face_items {
  public:
   line_items(const part_face_inputs& in, const display_raster& d, const part_depth_scaling& s, const stretch_pen& pen)
-      : d_(d), pen_(pen), nodes_(in, d.width, d.height, s) {}
+      : d_(d), pen_(pen), nodes_(in, d.width, d.height, s) {
+    recording_.line = [this](float u1, float v1, float u2, float v2) {
+      if (recorded_ < stretch_cache::stretches_per_line) {
+        record_->stretches[recorded_] = {u1, v1, u2, v2};
+      }
+      ++recorded_;
+      if (pen_.line) pen_.line(u1, v1, u2, v2);
+    };
+    recording_.clipped = pen_.clipped;
+  }
 
   void cell(const std::array<int64_t, 4>& nodes) override {
     std::array<part_screen_node, 4> p{};
@@ -184,7 +194,7 @@ class line_items final : public part_face_items {
       if (!nodes_.put(nodes[k], p[k])) return;
     }
     if (!nodes_.box_meets_raster(p)) return;
-    for (std::size_t k = 0; k < 4; ++k) draw(p[k], p[(k + 1) % 4]);
+    for (std::size_t k = 0; k < 4; ++k) draw(nodes[k], nodes[(k + 1) % 4], p[k], p[(k + 1) % 4]);
   }
 
   void patch(const std::array<int64_t, 9>& nodes) override {
@@ -194,31 +204,54 @@ class line_items final : public part_face_items {
     for (std::size_t k = 0; k < 8; ++k) outer[k] = p[static_cast<std::size_t>(patch_outer[k] - 1)];
     if (!nodes_.box_meets_raster(outer)) return;
     for (const auto& seg : patch_outline) {
-      draw(p[static_cast<std::size_t>(seg[0] - 1)], p[static_cast<std::size_t>(seg[1] - 1)]);
+      const auto m = static_cast<std::size_t>(seg[0] - 1), n = static_cast<std::size_t>(seg[1] - 1);
+      draw(nodes[m], nodes[n], p[m], p[n]);
     }
   }
 
   void side_step(int64_t a, int64_t b) override {
     std::array<part_screen_node, 2> p{};
     if (!nodes_.put(a, p[0]) || !nodes_.put(b, p[1])) return;
-    if (nodes_.box_meets_raster(p)) draw(p[0], p[1]);
+    if (nodes_.box_meets_raster(p)) draw(a, b, p[0], p[1]);
   }
 
   void edge_step(int64_t a, int64_t b) override {
     part_screen_node pa, pb;
     if (!nodes_.put(a, pa) || !nodes_.put(b, pb)) return;
-    if (nodes_.in_inner_band(pa, pb)) draw(pa, pb);
+    if (nodes_.in_inner_band(pa, pb)) draw(a, b, pa, pb);
   }
 
  private:
-  void draw(const part_screen_node& a, const part_screen_node& b) {
-    scan_end e1 = end_of(a), e2 = end_of(b);
-    draw_surface_edge(pen_, d_, e1, e2);
+  // The line from node a to node b through pen_: its stretches again when
+  // the cache holds them, else walked and kept.
+  void draw(int64_t a, int64_t b, const part_screen_node& pa, const part_screen_node& pb) {
+    const scan_end ea = end_of(pa), eb = end_of(pb);
+    stretch_cache::line& c = cache_.slot_of(a, b);
+    if (stretch_cache::holds(c, a, ea, b, eb)) {
+      const auto& again = pen_.redrawn ? pen_.redrawn : pen_.line;
+      if (again) {
+        for (int32_t k = 0; k < c.count; ++k) {
+          const stretch_cache::stretch& t = c.stretches[static_cast<std::size_t>(k)];
+          again(t.u1, t.v1, t.u2, t.v2);
+        }
+      }
+      return;
+    }
+    scan_end e1 = ea, e2 = eb;
+    const segment_scan s = setup_segment_scan(e1, e2);
+    record_ = &c;
+    recorded_ = 0;
+    draw_scanned_surface_edge(recording_, d_, e1, e2, s);
+    stretch_cache::keep(c, a, ea, b, eb, s.scan_case, recorded_);
   }
 
   const display_raster& d_;
   const stretch_pen& pen_;
   raster_nodes nodes_;
+  stretch_cache cache_;
+  stretch_pen recording_;
+  stretch_cache::line* record_ = nullptr;
+  std::size_t recorded_ = 0;
 };
 
 }  // namespace part_face_passes_detail

@@ -12,10 +12,11 @@
 #include "graphics/display/part_mesh_lines.h"
 #include "graphics/display/part_reference_grid.h"
 #include "graphics/display/reduced_index_grid_lines.h"
+#include "graphics/partview/part_display_lists.h"
+#include "graphics/partview/part_picture_settings.h"
 #include "graphics/picture/picture_decorations.h"
 #include "graphics/view/depth_ranges.h"
 #include "merge/commands/listings.h"
-#include "merge/commands/number_list_selection.h"
 #include "part/node_arrays/live_tests.h"
 #include "part/node_arrays/part_node_arrays.h"
 #include "part/spacing/edge_distribution.h"
@@ -167,10 +168,6 @@ class plate_picture {
     // Projects the part's nodes into the physical picture points; false when
     // the node arrays do not hold the part.
     bool project_physical();
-    std::span<int32_t> part_word(int32_t p) {
-        std::span<int32_t> r = run::part_range_record(c_.rc.ws, p);
-        return r.empty() ? r : r.subspan(run::part_display_word - 1, 1);
-    }
 
     plate_picture_call& c_;
     plate_picture_settings& s_;
@@ -262,30 +259,13 @@ void plate_picture::set_option() {
     std::string option;
     if (run::read_keyword(io(), " option:", option) != 0) return;
     constexpr std::string_view colour_roles[] = {"mesh", "grid", "marker", "rax", "sax"};
-    constexpr std::string_view colours[] = {"white", "red", "green", "blue", "cyan", "magenta", "yellow"};
     for (std::size_t role = 0; role < std::size(colour_roles); ++role) {
         if (!run::keyword_is(option, colour_roles[role])) continue;
-        std::string colour;
-        if (run::read_keyword(io(), " color:", colour) != 0) return;
-        for (std::size_t n = 0; n < std::size(colours); ++n) {
-            if (run::keyword_is(colour, colours[n])) {
-                c_.rc.settings.set_graphics_parameter(static_cast<int>(role) + 1, static_cast<int32_t>(n) + 1);
-                return;
-            }
-        }
-        run::write_message(io(), " warning - illegal color - no action taken");
+        (void)set_picture_colour_parameter(c_.rc, static_cast<int32_t>(role) + 1);
         return;
     }
     if (run::keyword_is(option, "thick")) {
-        float t = 0.0F;
-        if (!read_real(" line thicknes 0-10.0:", t)) return;
-        if (t < 0.0F) {
-            run::write_message(io(), " error - line thickness must be non-negative");
-        } else if (t > 10.0F) {
-            run::write_message(io(), " error - line thickness cannot exceed 10.0");
-        } else {
-            c_.rc.settings.picture_line_thickness = t;
-        }
+        (void)set_picture_line_thickness(c_.rc);
         return;
     }
     run::write_message(io(), " warning - illegal set option - no action taken");
@@ -343,81 +323,12 @@ void plate_picture::labels() {
 
 // ap | rp | dp  part ;  dap ;  dps | aps | rps  list ;  p
 void plate_picture::part_display(const std::string& keyword) {
-    const int32_t current = current_part();
-    const auto set_word = [&](int32_t p, int32_t value) {
-        std::span<int32_t> w = part_word(p);
-        if (!w.empty()) w[0] = value;
-    };
-    if (plate_keyword_in(keyword, {"ap", "rp", "dp"})) {
-        int32_t n = 0;
-        const std::string_view prompt = run::keyword_is(keyword, "rp") ? " part #:" : " part number:";
-        if (read_integer(prompt, n)) {
-            if (n == 0) n = current;
-            if (n < 1) {
-                run::write_message(io(), " warning - illegal part number - no action taken");
-                run::report_input_error(io());
-            } else if (n > current) {
-                run::write_message(io(), " warning - part number too large - no action taken");
-                run::report_input_error(io());
-            } else if (run::keyword_is(keyword, "ap")) {
-                set_word(n, 1);
-            } else if (run::keyword_is(keyword, "rp")) {
-                set_word(n, 0);
-            } else {
-                for (int32_t p = 1; p <= current; ++p) set_word(p, 0);
-                set_word(n, 1);
-            }
-        }
-    } else if (run::keyword_is(keyword, "dap")) {
-        for (int32_t p = 1; p <= current; ++p) set_word(p, 1);
-    } else if (!run::keyword_is(keyword, "p")) {
-        const merge::display_list_mode mode = run::keyword_is(keyword, "dps")   ? merge::display_list_mode::only_listed
-                                              : run::keyword_is(keyword, "aps") ? merge::display_list_mode::add_listed
-                                                                                : merge::display_list_mode::hide_listed;
-        (void)merge::set_part_display_flags(c_.rc, mode);
-    }
-    const std::span<int32_t> w = part_word(current);
-    s_.current_part_shown = !w.empty() && w[0] == 1 ? 1 : 0;
-    ask_physical_redraw(s_);
+    if (change_part_display_list(c_.rc, keyword, s_.current_part_shown)) ask_physical_redraw(s_);
 }
 
 // dcd | acd | rcd  curve ;  dcds | acds | rcds  list ;  racd ;  dacd
 void plate_picture::curve_display(const std::string& keyword) {
-    std::span<int32_t> table = c_.rc.ws.array(run::ws_slot::curve3d_records);
-    const auto count = static_cast<int32_t>(table.size() / curve3d_words);
-    const auto word = [&](int32_t curve, int w) -> int32_t& {
-        return table[static_cast<std::size_t>((curve - 1) * curve3d_words + w - 1)];
-    };
-    if (plate_keyword_in(keyword, {"dcd", "acd", "rcd"})) {
-        const std::string_view prompt = run::keyword_is(keyword, "dcd")   ? " 3D curve to be displayed:"
-                                        : run::keyword_is(keyword, "acd") ? " 3D curve to be added to the picture:"
-                                                                          : " 3D curve to be removed from the picture:";
-        int32_t n = 0;
-        if (!read_integer(prompt, n)) return;
-        const char* refusal = n < 1 ? " error - 3D curve number must be positive"
-                              : n > count ? " error - 3D curve number out of range"
-                              : word(n, 3) <= 0 ? " error - 3D curve not defined"
-                                                : nullptr;
-        if (refusal != nullptr) {
-            run::write_message(io(), refusal);
-            run::report_input_error(io());
-            return;
-        }
-        if (run::keyword_is(keyword, "dcd")) {
-            for (int32_t m = 1; m <= count; ++m) word(m, 5) = 0;
-        }
-        word(n, 5) = run::keyword_is(keyword, "rcd") ? 0 : 1;
-    } else if (plate_keyword_in(keyword, {"racd", "dacd"})) {
-        for (int32_t m = 1; m <= count; ++m) {
-            if (word(m, 3) > 0) word(m, 5) = run::keyword_is(keyword, "dacd") ? 1 : 0;
-        }
-    } else {
-        const merge::display_list_mode mode = run::keyword_is(keyword, "dcds")   ? merge::display_list_mode::only_listed
-                                              : run::keyword_is(keyword, "acds") ? merge::display_list_mode::add_listed
-                                                                                 : merge::display_list_mode::hide_listed;
-        if (merge::set_3d_curve_display_flags(c_.rc, count, mode) != 0) return;
-    }
-    ask_physical_redraw(s_);
+    if (change_3d_curve_display_list(c_.rc, keyword)) ask_physical_redraw(s_);
 }
 
 void plate_picture::restore() {

@@ -50,8 +50,7 @@ void copy_to_file(graphics_state& g, float x1, float y1, float x2, float y2) {
   postscript_file_state& ps = g.postscript;
   if (ps.file == nullptr) return;
   add_segment_to_preview(ps, x1, y1, x2, y2);
-  postscript_moveto(ps, x1, y1);
-  postscript_lineto(ps, x2, y2);
+  postscript_segment(ps, x1, y1, x2, y2);
 }
 
 picture_header_info header_info(const graphics_state& g) {
@@ -197,6 +196,11 @@ void draw_clipped_segment(graphics_state& g, float x1, float y1, float x2, float
 
 void draw_viewport_segment(graphics_state& g, float x1, float y1, float x2, float y2) {
   copy_to_file(g, x1, y1, x2, y2);
+  draw_on_screen(g, x1, y1, x2, y2);
+}
+
+void redraw_viewport_segment(graphics_state& g, float x1, float y1, float x2, float y2) {
+  postscript_segment(g.postscript, x1, y1, x2, y2);
   draw_on_screen(g, x1, y1, x2, y2);
 }
 

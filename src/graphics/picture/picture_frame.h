@@ -54,6 +54,10 @@ void end_picture(picture_context& pc);
 void draw_clipped_segment(graphics_state& g, float x1, float y1, float x2, float y2);
 // The same without clipping.
 void draw_viewport_segment(graphics_state& g, float x1, float y1, float x2, float y2);
+// draw_viewport_segment of a segment drawn before in this picture with the
+// same ends: its file lines and screen line again, the preview bitmap (whose
+// pixels it already set) left as it is.
+void redraw_viewport_segment(graphics_state& g, float x1, float y1, float x2, float y2);
 
 // A text at a picture point; alignment 1 sets it lower by the descent.
 // Nothing while texts are suppressed.

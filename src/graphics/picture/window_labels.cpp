@@ -58,6 +58,8 @@ void begin_window_labels(graphics_state& g, int32_t mode) {
       labels->text_used = 0;
     }
     clear_window_text_store(g);
+    // A new picture carries no selection highlight; the kind is kept.
+    if (!g.selection.bits.empty() && g.selection.bits[0] != 0) zero_selection_bits(g.selection);
   }
   view_device_transform& d = g.device;
   if (d.char_height == 0) {
@@ -109,6 +111,7 @@ void clear_physical_labels(graphics_state& g) {
     labels->count = 0;
     labels->text_used = 0;
     labels->highlight = 0;
+    reset_object_selection(g.selection);  // nothing is erased: the window is being rebuilt
   }
 }
 

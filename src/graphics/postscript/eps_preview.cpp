@@ -10,14 +10,35 @@
 namespace hf::graphics {
 namespace {
 
-// Nearest whole number, halves away from zero.
-int32_t round_half_away(float v) { return static_cast<int32_t>(std::lround(v)); }
+[[gnu::noinline]] int32_t round_half_away_wide(float v) { return static_cast<int32_t>(std::lround(v)); }
 
-void set_pixel(preview_bitmap& b, int32_t column, int32_t row) {
-  if (column < 0 || column >= b.width || row < 0 || row >= b.height) return;
-  const auto word = static_cast<std::size_t>(row * b.words_per_row + column / 32);
-  const uint32_t mask = 0x80000000u >> (column % 32);
-  b.words[word] = (b.words[word] & ~mask) | (b.draw_value != 0 ? mask : 0u);
+// Nearest whole number, halves away from zero, as lround gives it: v less
+// its part toward zero is exact in a float, so the halves are found exactly.
+inline int32_t round_half_away(float v) {
+  if (!(std::fabs(v) < 2.0e9f)) return round_half_away_wide(v);
+  const auto whole = static_cast<int32_t>(v);
+  const float rest = v - static_cast<float>(whole);
+  if (rest >= 0.5f) return whole + 1;
+  if (rest <= -0.5f) return whole - 1;
+  return whole;
+}
+
+// The pixels of one segment stepped along its longer axis: at each step the
+// cross coordinate advances by the slope and is rounded. by_columns: step i
+// is a column and the rounded value a row; else the other way round.
+template <bool by_columns>
+void plot_stepped_pixels(preview_bitmap& b, int32_t first, int32_t last, float cross, float slope) {
+  const bool draw = b.draw_value != 0;
+  const auto width = static_cast<uint32_t>(b.width), height = static_cast<uint32_t>(b.height);
+  for (int32_t k = first; k <= last; ++k) {
+    cross += slope;
+    const int32_t other = round_half_away(cross);
+    const int32_t column = by_columns ? k : other, row = by_columns ? other : k;
+    if (static_cast<uint32_t>(column) >= width || static_cast<uint32_t>(row) >= height) continue;
+    uint32_t& word = b.words[static_cast<std::size_t>(row * b.words_per_row + column / 32)];
+    const uint32_t mask = 0x80000000u >> (column % 32);
+    word = draw ? word | mask : word & ~mask;
+  }
 }
 
 }  // namespace
@@ -78,11 +99,8 @@ void rasterise_preview_segment(preview_bitmap& bitmap, float x1, float y1, float
     }
     const int32_t i0 = round_half_away(X1);
     const float s = X2 == X1 ? 0.0f : (Y2 - Y1) / (X2 - X1);
-    float y = (static_cast<float>(i0) - 1.0f - X1) * s + Y1;
-    for (int32_t i = i0, last = round_half_away(X2); i <= last; ++i) {
-      y += s;
-      set_pixel(bitmap, i, round_half_away(y));
-    }
+    const float y = (static_cast<float>(i0) - 1.0f - X1) * s + Y1;
+    plot_stepped_pixels<true>(bitmap, i0, round_half_away(X2), y, s);
     return;
   }
   if (Y1 > Y2) {
@@ -91,11 +109,8 @@ void rasterise_preview_segment(preview_bitmap& bitmap, float x1, float y1, float
   }
   const int32_t j0 = round_half_away(Y1);
   const float s = (X2 - X1) / (Y2 - Y1);
-  float x = (static_cast<float>(j0) - 1.0f - Y1) * s + X1;
-  for (int32_t j = j0, last = round_half_away(Y2); j <= last; ++j) {
-    x += s;
-    set_pixel(bitmap, round_half_away(x), j);
-  }
+  const float x = (static_cast<float>(j0) - 1.0f - Y1) * s + X1;
+  plot_stepped_pixels<false>(bitmap, j0, round_half_away(Y2), x, s);
 }
 
 bool preview_pixel_is_drawn(const preview_bitmap& b, int32_t column, int32_t row) {

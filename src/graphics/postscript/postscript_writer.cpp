@@ -4,9 +4,12 @@
 #include "graphics/postscript/postscript_writer.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "graphics/postscript/eps_preview.h"
@@ -34,6 +37,18 @@ void fail(postscript_file_state& ps) {
 void write_bytes(postscript_file_state& ps, std::string_view bytes) {
   if (ps.file == nullptr || bytes.empty()) return;
   if (std::fwrite(bytes.data(), 1, bytes.size(), ps.file) != bytes.size()) fail(ps);
+}
+
+// write_bytes of the path lines, a few dozen bytes at a time: the picture
+// file belongs to the drawing thread alone, so the stream is not locked for
+// each of them where the C library can leave the lock out.
+void write_path_bytes(postscript_file_state& ps, const char* bytes, std::size_t size) {
+  if (ps.file == nullptr || size == 0) return;
+#if defined(__GLIBC__)
+  if (fwrite_unlocked(bytes, 1, size, ps.file) != size) fail(ps);
+#else
+  if (std::fwrite(bytes, 1, size, ps.file) != size) fail(ps);
+#endif
 }
 
 void seek(postscript_file_state& ps, long position) {
@@ -101,15 +116,101 @@ std::string fixed(float v, int width, int decimals) {
   return std::string(text, end);
 }
 
-// "  184.29   274.29 m": a path point in page units and its operator.
-void put_point_line(postscript_file_state& ps, float px, float py, char op) {
-  char line[2 * 80 + 3];
-  char* p = put_fixed(line, px, 8, 2);
+// Pairs of decimal digits "00" to "99".
+constexpr std::array<char, 200> page_digit_pairs = [] {
+  std::array<char, 200> d{};
+  for (std::size_t k = 0; k < 100; ++k) {
+    d[2 * k] = static_cast<char>('0' + k / 10);
+    d[2 * k + 1] = static_cast<char>('0' + k % 10);
+  }
+  return d;
+}();
+
+// put_fixed(out, v, 8, 2), the page coordinates of the path lines: the same
+// rounding of v times 100, the digits taken two at a time into one word that
+// is stored whole, since the path lines are most of a picture file. Numbers
+// wider than the field go through put_fixed.
+char* put_page_number(char* out, float v) {
+  if constexpr (std::endian::native != std::endian::little) return put_fixed(out, v, 8, 2);
+  const double size = std::fabs(static_cast<double>(v) * 100.0);
+  if (!(size < 1e9)) return put_fixed(out, v, 8, 2);
+  // Adding and taking away 2^52 rounds to a whole number, to nearest with
+  // ties to even, as nearbyint does in the default rounding mode.
+  constexpr double whole_step = 4503599627370496.0;
+  const double rounded = size + whole_step;
+  auto q = static_cast<uint32_t>(rounded - whole_step);
+  const auto pair_at = [](uint32_t two, int byte) {
+    uint16_t pair = 0;
+    std::memcpy(&pair, &page_digit_pairs[2 * two], 2);
+    return uint64_t{pair} << (8 * byte);
+  };
+  if (!std::signbit(v) && q < 100000) {
+    // Most page points: "  hhh.cc", " hh.cc" or "h.cc" right-aligned.
+    const uint32_t whole = q / 100, cents = q % 100;
+    uint64_t text = pair_at(cents, 6) | uint64_t{'.'} << 40;
+    if (whole >= 100) {
+      text |= 0x2020ull | uint64_t{'0' + whole / 100} << 16 | pair_at(whole % 100, 3);
+    } else if (whole >= 10) {
+      text |= 0x202020ull | pair_at(whole, 3);
+    } else {
+      text |= 0x20202020ull | uint64_t{'0' + whole} << 32;
+    }
+    std::memcpy(out, &text, 8);
+    return out + 8;
+  }
+  // The characters enter from the field's right end (the word's top byte)
+  // leftwards; a number that would not fit goes through put_fixed.
+  uint64_t field = 0;
+  int length = 0;
+  const auto push_pair = [&](uint32_t two) {
+    field |= pair_at(two, 6 - length);
+    length += 2;
+  };
+  const auto push_char = [&](char c) {
+    field |= uint64_t{static_cast<unsigned char>(c)} << (8 * (7 - length));
+    ++length;
+  };
+  push_pair(q % 100);
+  q /= 100;
+  push_char('.');
+  do {
+    if (q >= 10) {
+      if (length > 6) return put_fixed(out, v, 8, 2);
+      push_pair(q % 100);
+      q /= 100;
+    } else {
+      if (length > 7) return put_fixed(out, v, 8, 2);
+      push_char(static_cast<char>('0' + q));
+      q = 0;
+    }
+  } while (q != 0);
+  if (std::signbit(v)) {
+    if (length > 7) return put_fixed(out, v, 8, 2);
+    push_char('-');
+  }
+  if (length < 8) field |= 0x2020202020202020ull >> (8 * length);
+  std::memcpy(out, &field, 8);
+  return out + 8;
+}
+
+// "  184.29   274.29 m" and its newline at out (at least 40 characters): a
+// path point in page units and its operator; returns the end.
+char* put_point_text(char* out, float px, float py, char op) {
+  char* p = put_page_number(out, px);
   *p++ = ' ';
-  p = put_fixed(p, py, 8, 2);
+  p = put_page_number(p, py);
   *p++ = ' ';
   *p++ = op;
-  put_line(ps, std::string_view(line, static_cast<std::size_t>(p - line)));
+  *p++ = '\n';
+  return p;
+}
+
+// Writes the text of out to end as body lines (each already ended by its
+// newline, none blank or ending in blanks).
+void put_body_text(postscript_file_state& ps, const char* out, const char* end) {
+  const auto size = static_cast<std::size_t>(end - out);
+  write_path_bytes(ps, out, size);
+  ps.postscript_bytes += static_cast<int32_t>(size);
 }
 
 std::string box_line(std::string_view head) {
@@ -212,26 +313,54 @@ void add_segment_to_preview(postscript_file_state& ps, float x1, float y1, float
   rasterise_preview_segment(ps.preview, x1, y1, x2, y2);
 }
 
-void postscript_moveto(postscript_file_state& ps, float x, float y) {
-  if (ps.file == nullptr) return;
+namespace {
+
+// The move of postscript_moveto at out; returns the end.
+char* put_moveto(postscript_file_state& ps, char* out, float x, float y) {
   const float px = page_x(x), py = page_y(y);
-  if (ps.has_current_point && px == ps.current_x && py == ps.current_y) return;
+  if (ps.has_current_point && px == ps.current_x && py == ps.current_y) return out;
   if (ps.path_elements > stroke_after_elements) {
-    put_line(ps, "stroke");
+    static constexpr std::string_view stroke = "stroke\n";
+    out = std::copy(stroke.begin(), stroke.end(), out);
     ps.path_elements = 0;
   }
-  put_point_line(ps, px, py, 'm');
+  return put_point_text(out, px, py, 'm');
 }
 
-void postscript_lineto(postscript_file_state& ps, float x, float y) {
-  if (ps.file == nullptr) return;
+// The line of postscript_lineto at out; returns the end.
+char* put_lineto(postscript_file_state& ps, char* out, float x, float y) {
   const float px = page_x(x), py = page_y(y);
-  put_point_line(ps, px, py, 'l');
+  out = put_point_text(out, px, py, 'l');
   ps.has_current_point = true;
   ps.current_x = px;
   ps.current_y = py;
   ++ps.path_elements;
   if (ps.path_elements > forget_after_elements) ps.has_current_point = false;
+  return out;
+}
+
+// Room for a "stroke" and two path lines of numbers of any size.
+constexpr std::size_t segment_text_room = 8 + 2 * (2 * 80 + 4);
+
+}  // namespace
+
+void postscript_moveto(postscript_file_state& ps, float x, float y) {
+  if (ps.file == nullptr) return;
+  char text[segment_text_room];
+  put_body_text(ps, text, put_moveto(ps, text, x, y));
+}
+
+void postscript_lineto(postscript_file_state& ps, float x, float y) {
+  if (ps.file == nullptr) return;
+  char text[segment_text_room];
+  put_body_text(ps, text, put_lineto(ps, text, x, y));
+}
+
+void postscript_segment(postscript_file_state& ps, float x1, float y1, float x2, float y2) {
+  if (ps.file == nullptr) return;
+  char text[segment_text_room];
+  char* end = put_moveto(ps, text, x1, y1);
+  put_body_text(ps, text, put_lineto(ps, end, x2, y2));
 }
 
 std::string postscript_show_line(std::string_view text, float px, float py) {

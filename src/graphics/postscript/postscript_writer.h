@@ -33,6 +33,9 @@ void write_postscript_line(postscript_file_state& ps, std::string_view line);
 void add_segment_to_preview(postscript_file_state& ps, float x1, float y1, float x2, float y2);
 void postscript_moveto(postscript_file_state& ps, float x, float y);
 void postscript_lineto(postscript_file_state& ps, float x, float y);
+// postscript_moveto to (x1, y1), then postscript_lineto to (x2, y2), written
+// at once.
+void postscript_segment(postscript_file_state& ps, float x1, float y1, float x2, float y2);
 
 // A picture text at picture point (x, y): stroke-font preview and a show
 // line with every "(", ")" and backslash escaped; a text too long for the

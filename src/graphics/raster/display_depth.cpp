@@ -29,14 +29,20 @@ bool holds(const display_raster& d, int32_t i, int32_t j) {
 
 // The write rule: stored greater than code leaves the pixel; else the code
 // is stored and the bit set (equal codes set the bit again).
-// tested: false when the caller has made its own test.
-void write_code(display_raster& d, int32_t i, int32_t j, int32_t code, bool tested = true) {
-  if (code == no_code || !holds(d, i, j)) return;
+// tested: false when the caller has made its own test. Inline: the segment
+// writer calls it for every pixel (past the tests i, j, k and p are not
+// negative, so their words and bits come from unsigned shifts).
+// sized: the buffers are known to hold every pixel of the raster, so only
+// the pixel's place in the raster is tested.
+inline void write_code(display_raster& d, int32_t i, int32_t j, int32_t code, bool tested = true,
+                       bool sized = false) {
+  if (code == no_code) return;
+  if (sized ? i < 0 || j < 0 || i >= d.width || j >= d.height : !holds(d, i, j)) return;
   int16_t& stored = d.depth[static_cast<std::size_t>(static_cast<int64_t>(j) * d.row_length + i)];
   if (tested && stored > code) return;
   stored = static_cast<int16_t>(code);
-  const int64_t p = static_cast<int64_t>(j) * d.width + i;
-  d.mask[static_cast<std::size_t>(p / 32)] |= 1u << (31 - p % 32);
+  const auto p = static_cast<uint64_t>(static_cast<int64_t>(j) * d.width + i);
+  d.mask[static_cast<std::size_t>(p >> 5)] |= 1u << (31 - (p & 31));
 }
 
 }  // namespace
@@ -47,11 +53,6 @@ void clear_raster_buffers(display_raster& d) {
   const auto codes = static_cast<std::size_t>(std::min<int64_t>(pixels, d.depth.size()));
   std::fill_n(d.mask.begin(), mask_words, 0u);
   std::fill_n(d.depth.begin(), codes, int16_t{0});
-}
-
-int16_t stored_owner(const display_raster& d, int32_t i, int32_t j) {
-  if (!holds(d, i, j)) return 0;
-  return d.depth[static_cast<std::size_t>(static_cast<int64_t>(j) * d.row_length + i)];
 }
 
 int16_t read_pixel_owner(const display_raster& d, float x, float y, int32_t i, int32_t j) {
@@ -69,11 +70,24 @@ int16_t read_pixel_owner(const display_raster& d, float x, float y, int32_t i, i
   return static_cast<int16_t>(std::clamp(truncate_code(v + 1.0f) - 1, -32768, 32767));
 }
 
+namespace {
+
+// True when the buffers hold every pixel of the raster.
+bool buffers_hold_raster(const display_raster& d) {
+  if (d.width <= 0 || d.height <= 0 || d.row_length < d.width) return false;
+  const int64_t codes = static_cast<int64_t>(d.height - 1) * d.row_length + d.width;
+  const int64_t pixels = static_cast<int64_t>(d.width) * d.height;
+  return static_cast<int64_t>(d.depth.size()) >= codes && static_cast<int64_t>(d.mask.size()) >= (pixels + 31) / 32;
+}
+
+}  // namespace
+
 void write_segment_depth(display_raster& d, float z1, float x2, float y2, float z2, const segment_scan& s) {
   const int32_t wr = d.width, hr = d.height;
   if (std::min(s.ix1, s.ix2) >= wr - 1 || std::max(s.ix1, s.ix2) < 0 || std::min(s.iy1, s.iy2) >= hr - 1 ||
       std::max(s.iy1, s.iy2) < 0)
     return;
+  const bool sized = buffers_hold_raster(d);
   const auto blend_columns = [&](int32_t i) {
     const float t = (x2 - static_cast<float>(i)) * s.inv_span;
     return t * z1 + (1.0f - t) * z2;
@@ -84,49 +98,49 @@ void write_segment_depth(display_raster& d, float z1, float x2, float y2, float 
   };
   switch (s.scan_case) {
     case 1:
-      write_code(d, s.ix1, s.iy1, depth_code((z1 + z2) / 2.0f));
+      write_code(d, s.ix1, s.iy1, depth_code((z1 + z2) / 2.0f), true, sized);
       return;
     case 2:
       for (int32_t j = std::max(s.iy1, 0); j <= std::min(s.iy2, hr - 1); ++j) {
         const float z = j == s.iy1 ? z1 : j == s.iy2 ? z2 : blend_rows(j);
-        write_code(d, s.ix1, j, depth_code(z));
+        write_code(d, s.ix1, j, depth_code(z), true, sized);
       }
       return;
     case 3:
       for (int32_t i = std::max(s.ix1, 0); i <= std::min(s.ix2, wr - 1); ++i) {
         const float z = i == s.ix1 ? z1 : i == s.ix2 ? z2 : blend_columns(i);
-        write_code(d, i, s.iy1, depth_code(z));
+        write_code(d, i, s.iy1, depth_code(z), true, sized);
       }
       return;
     case 4: {
       int32_t first = std::max(s.ix1, 0), last = std::min(s.ix2, wr - 1);
       if (first == s.ix1 && s.iy1 >= 0 && s.iy1 <= hr - 2) {
-        write_code(d, s.ix1, s.iy1, depth_code(z1));
+        write_code(d, s.ix1, s.iy1, depth_code(z1), true, sized);
         ++first;
       }
       if (last == s.ix2 && s.iy2 >= 0 && s.iy2 <= hr - 2) {
-        write_code(d, s.ix2, s.iy2, depth_code(z2));
+        write_code(d, s.ix2, s.iy2, depth_code(z2), true, sized);
         if (floor_pixel(s.slope_yx * static_cast<float>(last) + s.c) == s.iy2 || s.iy2 == s.iy1) --last;
       }
       for (int32_t i = first; i <= last; ++i) {
         const int32_t j = floor_pixel(s.slope_yx * static_cast<float>(i) + s.c);
-        if (j >= 0 && j <= hr - 2) write_code(d, i, j, depth_code(blend_columns(i)));
+        if (j >= 0 && j <= hr - 2) write_code(d, i, j, depth_code(blend_columns(i)), true, sized);
       }
       return;
     }
     case 5: {
       int32_t first = std::max(s.iy1, 0), last = std::min(s.iy2, hr - 1);
       if (first == s.iy1 && s.ix1 >= 0 && s.ix1 <= wr - 2) {
-        write_code(d, s.ix1, s.iy1, depth_code(z1));
+        write_code(d, s.ix1, s.iy1, depth_code(z1), true, sized);
         ++first;
       }
       if (last == s.iy2 && s.ix2 >= 0 && s.ix2 <= wr - 2) {
-        write_code(d, s.ix2, s.iy2, depth_code(z2));
+        write_code(d, s.ix2, s.iy2, depth_code(z2), true, sized);
         if (floor_pixel(s.slope_xy * static_cast<float>(last) + s.c) == s.ix2 || s.ix2 == s.ix1) --last;
       }
       for (int32_t j = first; j <= last; ++j) {
         const int32_t i = floor_pixel(s.slope_xy * static_cast<float>(j) + s.c);
-        if (i >= 0 && i <= wr - 2) write_code(d, i, j, depth_code(blend_rows(j)));
+        if (i >= 0 && i <= wr - 2) write_code(d, i, j, depth_code(blend_rows(j)), true, sized);
       }
       return;
     }

@@ -23,8 +23,15 @@ struct display_raster {
 
 // Zeroes the mask bits and depth codes of the raster's pixels.
 void clear_raster_buffers(display_raster& d);
-// The stored code of pixel (i, j), 0 outside the buffers.
-int16_t stored_owner(const display_raster& d, int32_t i, int32_t j);
+// The stored code of pixel (i, j), 0 outside the buffers (inline: the
+// hidden-line walks read it at every step).
+inline int16_t stored_owner(const display_raster& d, int32_t i, int32_t j) {
+  if (i < 0 || j < 0 || i >= d.width || j >= d.height) return 0;
+  const int64_t k = static_cast<int64_t>(j) * d.row_length + i;
+  const int64_t p = static_cast<int64_t>(j) * d.width + i;
+  if (k >= static_cast<int64_t>(d.depth.size()) || p / 32 >= static_cast<int64_t>(d.mask.size())) return 0;
+  return d.depth[static_cast<std::size_t>(k)];
+}
 // The depth at (x, y) inside pixel (i, j), bilinear between the pixel and
 // its right, lower and lower-right neighbours; 0 when the pixel is empty.
 int16_t read_pixel_owner(const display_raster& d, float x, float y, int32_t i, int32_t j);

@@ -12,7 +12,8 @@ namespace hf::graphics {
 
 stretch_pen picture_pen(graphics_state& g) {
   return {[&g](float u1, float v1, float u2, float v2) { draw_viewport_segment(g, u1, v1, u2, v2); },
-          [&g](float u1, float v1, float u2, float v2) { draw_clipped_segment(g, u1, v1, u2, v2); }};
+          [&g](float u1, float v1, float u2, float v2) { draw_clipped_segment(g, u1, v1, u2, v2); },
+          [&g](float u1, float v1, float u2, float v2) { redraw_viewport_segment(g, u1, v1, u2, v2); }};
 }
 
 int32_t line_depth_code(float z) {

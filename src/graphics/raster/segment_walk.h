@@ -15,10 +15,13 @@ namespace hf::graphics {
 struct graphics_state;
 
 // Where the raster primitives draw, in picture coordinates (0 to 1, v up):
-// line unclipped, clipped to the picture frame 0.005 to 0.995.
+// line unclipped, clipped to the picture frame 0.005 to 0.995; redrawn, when
+// set, takes a line that this pen drew before in the same pass with the same
+// ends and may leave out what drawing it again would not change.
 struct stretch_pen {
   std::function<void(float u1, float v1, float u2, float v2)> line;
   std::function<void(float u1, float v1, float u2, float v2)> clipped;
+  std::function<void(float u1, float v1, float u2, float v2)> redrawn = {};
 };
 // The pen of the graphics windows and the open picture file
 // (draw_viewport_segment, draw_clipped_segment); g must outlive the pen.

@@ -26,9 +26,8 @@ void draw_stretch(const stretch_pen& pen, const surface_edge_style& style, const
   }
 }
 
-void walk_surface_edge(const stretch_pen& pen, const display_raster& d, scan_end& e1, float w1, scan_end& e2,
-                       float w2, const surface_edge_style& style) {
-  const segment_scan s = setup_segment_scan(e1, e2);
+void walk_scanned_edge(const stretch_pen& pen, const display_raster& d, const scan_end& e1, float w1,
+                       const scan_end& e2, float w2, const segment_scan& s, const surface_edge_style& style) {
   const segment_walk walk(d, e1, e2, s, w1, w2);
   if (walk.misses_margin()) return;
   if (s.scan_case == 1) {
@@ -76,10 +75,21 @@ void walk_surface_edge(const stretch_pen& pen, const display_raster& d, scan_end
   }
 }
 
+void walk_surface_edge(const stretch_pen& pen, const display_raster& d, scan_end& e1, float w1, scan_end& e2,
+                       float w2, const surface_edge_style& style) {
+  const segment_scan s = setup_segment_scan(e1, e2);
+  walk_scanned_edge(pen, d, e1, w1, e2, w2, s, style);
+}
+
 }  // namespace visible_edge_detail
 
 void draw_surface_edge(const stretch_pen& pen, const display_raster& d, scan_end& e1, scan_end& e2) {
   visible_edge_detail::walk_surface_edge(pen, d, e1, 0.0f, e2, 0.0f, {});
+}
+
+void draw_scanned_surface_edge(const stretch_pen& pen, const display_raster& d, const scan_end& e1,
+                               const scan_end& e2, const segment_scan& s) {
+  visible_edge_detail::walk_scanned_edge(pen, d, e1, 0.0f, e2, 0.0f, s, {});
 }
 
 void draw_surface_edge_alt(const stretch_pen& pen, const display_raster& d, scan_end& e1, scan_end& e2) {

@@ -16,6 +16,9 @@ inline constexpr float surface_edge_dash_per_token = 0.006f;
 // steps that are covered by other codes and ends at the first uncovered
 // step (or the end of the range).
 void draw_surface_edge(const stretch_pen& pen, const display_raster& d, scan_end& e1, scan_end& e2);
+// draw_surface_edge of ends that setup_segment_scan has ordered into s.
+void draw_scanned_surface_edge(const stretch_pen& pen, const display_raster& d, const scan_end& e1,
+                               const scan_end& e2, const segment_scan& s);
 // The same walk, for the renderer that calls it by its own name.
 void draw_surface_edge_alt(const stretch_pen& pen, const display_raster& d, scan_end& e1, scan_end& e2);
 // A stretch ends at the first step that is not on the surface.

@@ -171,6 +171,16 @@ void centring_merged_order(const centring_node_columns& c, std::vector<float>& x
 
 }  // namespace
 
+void screen_extent_of_shown_surfaces(const physical_view_state& view, const physical_view_matrix& matrix,
+                                     run::work_space& ws, screen_box& box) {
+  widen_by_shown_surfaces(view, matrix, ws, box);
+}
+
+void screen_extent_of_shown_curves(const physical_view_state& view, const physical_view_matrix& matrix,
+                                   const run::work_space& ws, screen_box& box) {
+  widen_by_shown_curves(view, matrix, ws, box);
+}
+
 void move_centre_to_depth(physical_view_state& view, float depth) {
   if (!(view.model_to_view_scale > 0.0f)) return;
   // The depth is taken from the centre's in view units: the centre moves

@@ -11,6 +11,14 @@
 
 namespace hf::graphics {
 
+// The screen box widened by the display points of the shown surfaces and
+// the points of the shown 3D curves, projected as the view projects them
+// (its perspective and the shift of a fixed view; the matrix current).
+void screen_extent_of_shown_surfaces(const physical_view_state& view, const physical_view_matrix& matrix,
+                                     run::work_space& ws, screen_box& box);
+void screen_extent_of_shown_curves(const physical_view_state& view, const physical_view_matrix& matrix,
+                                   const run::work_space& ws, screen_box& box);
+
 // Moves the rotation centre along the view direction by a projected depth
 // (parallel, measured from the centre's own depth); nothing without a
 // positive view scale.

@@ -2,6 +2,7 @@
 // and the frames of the view animation.
 #include "graphics/view/view_commands.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "graphics/view/view_projection.h"
@@ -74,6 +75,67 @@ void set_view_frame(physical_view_state& view, const std::array<float, 9>& rotat
   view.rotation_centre = centre;
   view.zoom_factor = zoom;
   view.perspective_angle = perspective;
+}
+
+bool set_view_from_model_box(physical_view_state& view, std::array<float, 3> low, std::array<float, 3> high) {
+  constexpr float narrowest = 3.16e-18f;
+  const bool defaulted = high[0] < low[0];
+  float sum = 0.0f;
+  for (std::size_t a = 0; a < 3; ++a) {
+    if (high[a] < low[a]) {
+      low[a] = -1.0f;
+      high[a] = 1.0f;
+    } else if (high[a] - low[a] < narrowest) {
+      const float middle = (low[a] + high[a]) / 2.0f;
+      low[a] = middle - narrowest;
+      high[a] = middle + narrowest;
+    }
+    view.model_extent[a] = low[a];
+    view.model_extent[3 + a] = high[a];
+    const float d = (high[a] - low[a]) * view.axis_scales[a];
+    sum += d * d;
+    view.rotation_centre[a] = (low[a] + high[a]) / 2.0f;
+  }
+  view.model_to_view_scale = sum > narrowest ? 1.0f / std::sqrt(sum) : 1.0f;
+  return defaulted;
+}
+
+void pan_index_view(index_view_state& view, pan_direction direction, float t) {
+  const bool vertical = direction == pan_direction::up || direction == pan_direction::down;
+  const float f = 1.0f + 2.0f * std::tan(view.index_perspective_angle / 2.0f) * index_object_distance;
+  const float a = view.index_axis_scales[vertical ? 1 : 0];
+  const float per_unit = a * view.index_scale * view.index_zoom_factor;
+  if (!(per_unit > 0.0f)) return;
+  const float delta = f * t / per_unit;
+  const std::array<float, 3> rhs = vertical ? std::array<float, 3>{0.0f, delta, 0.0f}
+                                            : std::array<float, 3>{delta, 0.0f, 0.0f};
+  const std::array<float, 3> move = solve_3x3_cramer(view.index_rotation, {1.0f, 1.0f, 1.0f}, rhs);
+  const float sign = direction == pan_direction::up || direction == pan_direction::right ? -1.0f : 1.0f;
+  for (std::size_t i = 0; i < 3; ++i) view.index_centre[i] += sign * move[i];
+}
+
+void move_index_centre_to_depth(index_view_state& view, float depth) {
+  if (!(view.index_scale > 0.0f)) return;
+  const matrix3& r = view.index_rotation;
+  const float along = r[6] * view.index_centre[0] + r[7] * view.index_centre[1] + r[8] * view.index_centre[2];
+  const float d = depth / view.index_scale - along;
+  const std::array<float, 3> move = solve_3x3_cramer(r, {1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, d});
+  for (std::size_t i = 0; i < 3; ++i) view.index_centre[i] += move[i];
+}
+
+bool fit_index_view_to_box(index_view_state& view, const std::array<float, 3>& low, const std::array<float, 3>& high) {
+  const float zoom = view.index_zoom_factor, scale = view.index_scale;
+  if (high[0] < low[0] || !(scale > 0.0f) || !(zoom > 0.0f)) return false;
+  const std::array<float, 3>& tc = view.index_transformed_centre;
+  const float u = (((low[0] + high[0]) / 2.0f - 0.5f) / zoom + tc[0]) / scale;
+  const float v = (((low[1] + high[1]) / 2.0f - 0.5f) / zoom + tc[1]) / scale;
+  const float depth_scale = view.index_depth_scale != 0.0f ? view.index_depth_scale : 1.0f;
+  const float w = ((((low[2] + high[2]) / 2.0f) / depth_scale + view.index_depth_minimum) / zoom + tc[2]) / scale;
+  view.index_centre = solve_3x3_cramer(view.index_rotation, {1.0f, 1.0f, 1.0f}, {u, v, w});
+  const float side = std::max(high[0] - low[0], high[1] - low[1]);
+  constexpr float fill = 0.95f, smallest_fill = 1e-5f, largest_zoom = 100000.0f;
+  view.index_zoom_factor = side <= zoom * fill * smallest_fill ? largest_zoom : fill * zoom / side;
+  return true;
 }
 
 }  // namespace hf::graphics

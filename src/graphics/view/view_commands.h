@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include "graphics/graphics_state.h"
+#include "graphics/view/index_projection.h"
+#include "graphics/view/view_projection.h"
 
 namespace hf::graphics {
 
@@ -38,5 +40,25 @@ void unfix_view(physical_view_state& view);
 // centre, zoom and perspective angle of an animation frame.
 void set_view_frame(physical_view_state& view, const std::array<float, 9>& rotation,
                     const std::array<float, 3>& centre, float zoom, float perspective);
+
+// The view from the box low .. high of what is shown: an empty x extent
+// becomes -1 .. 1 (true: the extent was defaulted), an empty y or z extent
+// too, an extent narrower than 3.16e-18 is widened about its middle; the
+// model-to-view scale is 1 over the axis-scaled diagonal (1 for a box
+// without one) and the rotation centre the middle of the box.
+[[nodiscard]] bool set_view_from_model_box(physical_view_state& view, std::array<float, 3> low,
+                                           std::array<float, 3> high);
+
+// The computational window's views: a move of t screen units (the centre
+// moves in index space, the eye allowance of the index perspective
+// included), the centre moved along the view direction to a projected depth
+// (as project_index_grid_view measures it, not centred), and the fit of the
+// centre and zoom to a screen box (x, y and the normalised depth of
+// project_index_grid_3d in parallel; the matrix current). The fit changes
+// nothing for an empty box and returns false.
+void pan_index_view(index_view_state& view, pan_direction direction, float t);
+void move_index_centre_to_depth(index_view_state& view, float depth);
+[[nodiscard]] bool fit_index_view_to_box(index_view_state& view, const std::array<float, 3>& low,
+                                         const std::array<float, 3>& high);
 
 }  // namespace hf::graphics

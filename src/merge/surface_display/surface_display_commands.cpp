@@ -130,15 +130,9 @@ void set_curve_word(run::work_space& ws, int32_t c, int32_t value) {
 
 }  // namespace
 
-merge_command_result change_surface_display(merge_context& ctx, display_change change) {
-    run::command_io& io = ctx.rc.io;
-    run::work_space& ws = ctx.rc.ws;
-    run::mark_picture_word(io);
-    const int32_t count = defined_surface_count(ctx);
-    int32_t s = 0;
+void apply_surface_display_change(run::work_space& ws, int32_t count, display_change change, int32_t s) {
     switch (change) {
     case display_change::only_this:
-        if (!read_surface_number(io, " surface definition number:", count, s)) return merge_command_result::taken;
         for (int32_t n = 1; n <= count; ++n) {
             if (n != s && is_surface_defined(ws, n)) set_surface_word(ws, n, 0);
         }
@@ -149,7 +143,6 @@ merge_command_result change_surface_display(merge_context& ctx, display_change c
         }
         break;
     case display_change::add_this:
-        if (!read_surface_number(io, " surface definition #:", count, s)) return merge_command_result::taken;
         if (is_surface_list(ws, s)) {
             for_each_list_member(ws, s, count, [&](int32_t m) { show_surface_word(ws, m, true); });
         } else if (is_surface_defined(ws, s)) {
@@ -157,7 +150,6 @@ merge_command_result change_surface_display(merge_context& ctx, display_change c
         }
         break;
     case display_change::remove_this:
-        if (!read_surface_number(io, " surface definition number:", count, s)) return merge_command_result::taken;
         if (is_surface_list(ws, s)) {
             for_each_list_member(ws, s, count, [&](int32_t m) { set_surface_word(ws, m, 0); });
         } else if (is_surface_defined(ws, s)) {
@@ -175,6 +167,20 @@ merge_command_result change_surface_display(merge_context& ctx, display_change c
         }
         break;
     }
+}
+
+merge_command_result change_surface_display(merge_context& ctx, display_change change) {
+    run::command_io& io = ctx.rc.io;
+    run::mark_picture_word(io);
+    const int32_t count = defined_surface_count(ctx);
+    int32_t s = 0;
+    const std::string_view prompt = change == display_change::only_this ? " surface definition number:"
+                                    : change == display_change::add_this ? " surface definition #:"
+                                                                         : " surface definition number:";
+    const bool numbered = change == display_change::only_this || change == display_change::add_this ||
+                          change == display_change::remove_this;
+    if (numbered && !read_surface_number(io, prompt, count, s)) return merge_command_result::taken;
+    apply_surface_display_change(ctx.rc.ws, count, change, s);
     // Hiding never widens the picture: rsd and rasd only redraw.
     if (change != display_change::remove_this && change != display_change::hide_all) {
         refit_surface_grids(ctx);

@@ -40,6 +40,11 @@ enum class display_change : int32_t {
 // surfaces that are not of type 10; asd and dasd leave a non-zero word alone.
 [[nodiscard]] merge_command_result change_surface_display(merge_context& ctx, display_change change);
 
+// The display words that change writes for surface s (s is not read by
+// show_all and hide_all), surfaces 1 to count; no checks of s and no
+// messages. Shown surfaces get word 2 until their display mesh is built.
+void apply_surface_display_change(run::work_space& ws, int32_t count, display_change change, int32_t s);
+
 // dsds | asds | rsds  surface list ;
 //
 // Only the listed surfaces shown, the listed ones shown too, or hidden. A

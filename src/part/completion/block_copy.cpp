@@ -70,6 +70,28 @@ int32_t size_interface_work(const run::work_space& ws, int32_t interface_count, 
     return static_cast<int32_t>(std::clamp<int64_t>(v, 0, INT32_MAX));
 }
 
+std::span<int32_t> copy_scratch_words(part_phase_state& st) {
+    if (st.window_data.is_set()) return st.window_data.words(2);
+    return st.copy_scratch;
+}
+
+bool reserve_copy_scratch(part_phase_state& st, int64_t words) {
+    if (!st.window_data.is_set()) {
+        if (static_cast<int64_t>(st.copy_scratch.size()) < words) st.copy_scratch.resize(static_cast<std::size_t>(words));
+        return true;
+    }
+    // The alignment to an even work-space word may cost the first word.
+    const int64_t need = words + 1;
+    if (st.window_data.length(2) >= need) return true;
+    return st.window_data.recreate(2, need);
+}
+
+void release_copy_scratch(part_phase_state& st) {
+    if (st.window_data.is_set()) (void)st.window_data.recreate(2, 0);
+    st.copy_scratch.clear();
+    st.copy_scratch.shrink_to_fit();
+}
+
 bool generate_block_copy(run::run_context& rc, part_phase_state& st, const part_definition_counts& defined,
                          int32_t copy, int32_t& nb) {
     run::work_space& ws = rc.ws;
@@ -93,7 +115,7 @@ bool generate_block_copy(run::run_context& rc, part_phase_state& st, const part_
     }
     const int64_t f = std::max({ni * nj, ni * nk, nj * nk});
     const int64_t q = std::max(8 * f, st.options.flow_direction_flag == 1 ? 2 * p : p);
-    if (static_cast<int64_t>(st.copy_scratch.size()) < 3 * q) st.copy_scratch.resize(static_cast<std::size_t>(3 * q));
+    ok = ok && reserve_copy_scratch(st, 3 * q);
     ok = ok && ws.grow_ws_arrays();
     ok = ok && ws.set_ws_array_length(run::ws_slot::boundary_face_nodes, length102);
     if (pm > 0) ok = ok && ws.set_ws_array_length(run::ws_slot::point_masses, length116);

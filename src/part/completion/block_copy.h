@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "part/part_loop/part_loop.h"
 
@@ -34,6 +35,18 @@ struct part_definition_counts {
 // cfx4, gridgen3, cfd-ace, iri, autodyn): their parts reserve twice the
 // boundary-face words.
 [[nodiscard]] bool is_grid_output_format(int32_t format);
+
+// The three scratch arrays of a copy (and of the previews) as one run of
+// words: data area 2 of the current picture window when the window data
+// hooks are set, else st.copy_scratch. Valid until the next growth of the
+// work space.
+[[nodiscard]] std::span<int32_t> copy_scratch_words(part_phase_state& st);
+// Makes the scratch hold at least `words` words (one more when it lies in a
+// window's area, whose first word may be skipped to start at an even work-space
+// word); false when the work space refused.
+[[nodiscard]] bool reserve_copy_scratch(part_phase_state& st, int64_t words);
+// Gives the scratch back at the end of a part.
+void release_copy_scratch(part_phase_state& st);
 
 // Generates copy `copy` (0 the first) of the part: nb is the boundary-face
 // result handed to and from the end-of-part passes. False when the work space

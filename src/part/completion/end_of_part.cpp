@@ -5,6 +5,7 @@
 // region list 2 writing solid and shell elements, and runs the closing
 // passes that turn the region lists into records.
 #include "part/completion/end_of_part.h"
+#include "part/completion/block_copy.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -87,7 +88,7 @@ class part_end {
 
     void run(int32_t& nb, std::array<int32_t, 3>& results);
     // The coordinate passes alone, for a measure of a part not yet ended.
-    void preview_coordinates();
+    void preview_coordinates(preview_expressions expressions);
 
  private:
     region_list_context lists() { return {rc_.ws, st_.lists, st_.space}; }
@@ -112,8 +113,9 @@ class part_end {
     edge_ratio_arrays ratio_arrays();
     void copy_ratio_tables();
 
-    void run_coordinate_passes();
-    void run_interpolation_iteration();
+    // skip_expressions: the coordinate expressions are left out (a preview only).
+    void run_coordinate_passes(bool skip_expressions = false);
+    void run_interpolation_iteration(bool skip_expressions);
     [[nodiscard]] bool number_part(bool& super_blocks_numbered);
     [[nodiscard]] bool write_element_boxes(bool super_blocks_numbered, int32_t& nb);
     [[nodiscard]] bool write_box(const region_bound_block& box, bool super_blocks_numbered, int32_t& nb);
@@ -222,7 +224,7 @@ void part_end::clear_scratch_arrays() {
     for (std::span<int32_t> a : {pass_.scratch_a, pass_.scratch_b, pass_.scratch_c}) std::fill(a.begin(), a.end(), 0);
 }
 
-void part_end::run_coordinate_passes() {
+void part_end::run_coordinate_passes(bool skip_expressions) {
     region_list_context l = lists();
     if (rc_.ws.get_ws_array_length(run::ws_slot::index_attributes) > 0) {
         mark_partition_attributes(l, st_.sizes.attribute_sections, format_ == 2 ? 1 : 0);
@@ -237,10 +239,10 @@ void part_end::run_coordinate_passes() {
     copy_ratio_tables();
     patch_regions_to_surfaces(pass_);
     project_part_to_surface_intersections(pass_);
-    run_interpolation_iteration();
+    run_interpolation_iteration(skip_expressions);
 }
 
-void part_end::run_interpolation_iteration() {
+void part_end::run_interpolation_iteration(bool skip_expressions) {
     const int32_t order = element_order();
     const float h = pass_.mean_element_size;
     const std::size_t m = static_cast<std::size_t>(std::max({ni_, nj_, nk_})) + 1;
@@ -305,7 +307,7 @@ void part_end::run_interpolation_iteration() {
     project_edges_to_surface_pairs(pass_);
     project_face_regions(pass_, whole, projection_work_word_);
     write_master_interfaces(pass_, 0);
-    evaluate_coordinate_expressions(pass_);
+    if (!skip_expressions) evaluate_coordinate_expressions(pass_);
     write_master_interfaces(pass_, 1);
 }
 
@@ -519,7 +521,7 @@ finish_part_arrays current_copy_arrays(run::work_space& ws, part_phase_state& st
     const int64_t p = s.part_node_count;
     const int64_t r = s.reduced_node_count;
     const int64_t l = s.line_work_length;
-    const std::span<int32_t> scratch(st.copy_scratch);
+    const std::span<int32_t> scratch = copy_scratch_words(st);
     const int64_t q = static_cast<int64_t>(scratch.size()) / 3;
     const std::span<int32_t> pairs = ws.array(run::ws_slot::node_value_pairs);
     const std::span<int32_t> lines = ws.array(run::ws_slot::line_work);
@@ -540,7 +542,7 @@ finish_part_arrays current_copy_arrays(run::work_space& ws, part_phase_state& st
     };
 }
 
-void part_end::preview_coordinates() {
+void part_end::preview_coordinates(preview_expressions expressions) {
     format_ = rc_.state.get_state_word(run::state_word::output_format);
     part_number_ = rc_.state.get_state_word(run::state_word::parts_started);
     const auto holds_part = [this](std::size_t size) { return static_cast<int64_t>(size) >= node_count(); };
@@ -548,14 +550,14 @@ void part_end::preview_coordinates() {
         !holds_part(nodes_.z.size()) || !holds_part(nodes_.status.size()) || !holds_part(nodes_.boundary.size())) {
         return;
     }
-    run_coordinate_passes();
+    run_coordinate_passes(expressions == preview_expressions::skip);
 }
 
-void preview_part_coordinates(run::run_context& rc, part_phase_state& st) {
+void preview_part_coordinates(run::run_context& rc, part_phase_state& st, preview_expressions expressions) {
     element_run_counters counters;
     const end_of_part_services services;
     part_end end(rc, st, 0, services, counters);
-    end.preview_coordinates();
+    end.preview_coordinates(expressions);
 }
 
 void finish_part(run::run_context& rc, part_phase_state& st, int32_t copy, int32_t& nb,

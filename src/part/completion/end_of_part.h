@@ -32,7 +32,7 @@ struct finish_part_arrays {
 };
 
 // The arrays of the copy now: the work-space slots by the part's sizes
-// (st.sizes), the scratch arrays as three equal thirds of st.copy_scratch. A
+// (st.sizes), the scratch arrays as three equal thirds of copy_scratch_words. A
 // slot too short for its view gives an empty view.
 [[nodiscard]] finish_part_arrays current_copy_arrays(run::work_space& ws, part_phase_state& st);
 
@@ -63,8 +63,13 @@ void finish_part(run::run_context& rc, part_phase_state& st, int32_t copy, int32
                  std::array<int32_t, 3>& results, const end_of_part_services& services = {});
 
 // The coordinate passes of the end of a part on the current node arrays,
-// without writing anything: the positions a measure of the part sees.
-void preview_part_coordinates(run::run_context& rc, part_phase_state& st);
+// without writing anything: the positions a measure of the part sees. With
+// skip the coordinate expressions are left out: the picture before an
+// insertion, whose new node lines are placed from the mesh before the
+// expressions apply at the end of the part.
+enum class preview_expressions { apply, skip };
+void preview_part_coordinates(run::run_context& rc, part_phase_state& st,
+                              preview_expressions expressions = preview_expressions::apply);
 
 // Stores the eight values as words 1 to 8 of an element-box record (ws_slot::element_boxes).
 void pack_box_record(std::span<int32_t, element_box_record_words> record, int32_t part, int32_t i1, int32_t j1,

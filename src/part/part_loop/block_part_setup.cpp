@@ -1,6 +1,8 @@
 // Set-up of block and cylinder parts.
 #include "part/part_loop/block_part_setup.h"
 
+#include "part/completion/block_copy.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -8,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "part/completion/block_copy.h"
 #include "part/index_space/index_lists.h"
 #include "part/index_space/part_history.h"
 #include "part/node_arrays/part_node_arrays.h"
@@ -118,8 +121,9 @@ int64_t estimate_block_part_words(const run::work_space& ws, const part_phase_st
         const slot_request& row = q.rows[k];
         words += std::max<int64_t>(0, row.length - ws.get_ws_array_capacity(row.slot));
     }
-    words += std::max<int64_t>(0, static_cast<int64_t>(q.copy_scratch_words) -
-                                      static_cast<int64_t>(st.copy_scratch.size()));
+    const int64_t scratch_held = st.window_data.is_set() ? std::max(st.window_data.length(2) - 1, 0)
+                                                         : static_cast<int64_t>(st.copy_scratch.size());
+    words += std::max<int64_t>(0, static_cast<int64_t>(q.copy_scratch_words) - scratch_held);
     return words;
 }
 
@@ -137,8 +141,7 @@ bool size_block_part_arrays(run::run_context& rc, part_phase_state& st, bool fir
     clear_first_words(ws, ws_slot::index_attributes, ws.get_ws_array_length(ws_slot::index_attributes));
     clear_first_words(ws, ws_slot::part_picture_nodes, 12 * r);
     clear_first_words(ws, ws_slot::edge_ratios, 3 * r);
-    if (st.copy_scratch.size() < q.copy_scratch_words) st.copy_scratch.resize(q.copy_scratch_words);
-    return true;
+    return reserve_copy_scratch(st, static_cast<int64_t>(q.copy_scratch_words));
 }
 
 int refresh_global_node_table(run::run_context& rc) {

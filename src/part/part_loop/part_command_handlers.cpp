@@ -3,9 +3,12 @@
 #include "part/part_loop/part_command_handlers.h"
 
 #include <string_view>
+#include <utility>
 
 #include "expr/desk_calculator.h"
+#include "part/completion/part_remap.h"
 #include "part/history/part_history_commands.h"
+#include "part/node_arrays/attribute_bits.h"
 #include "part/partitions/partition_commands.h"
 #include "part/options/part_options.h"
 #include "part/plate_parts/plate_parts.h"
@@ -321,12 +324,67 @@ answer common_command_or_unavailable(part_loop_context& ctx, const std::string& 
 // mesh is rebuilt and previewed first (the first picture of the part also
 // fits the view to it). The settings commands draw from the arrays as they
 // are.
-answer picture_command(part_loop_context& ctx, const std::string& keyword, int32_t argument) {
-    if (ctx.dimensions != 2 || !ctx.plate_picture_command) return refuse_unavailable(ctx, keyword, argument);
+// The picture commands that only change settings: they pass no change of
+// the part and leave the part's words alone.
+bool is_settings_only_picture_command(const std::string& keyword) {
     constexpr std::string_view settings_only[] = {"set",  "help",  "refresh",  "comp",   "phys",  "both",
                                                   "fix",  "unfix", "postscri", "cdinfo", "sdinfo"};
     bool plain = false;
     for (std::string_view word : settings_only) plain = plain || run::keyword_is(keyword, word);
+    return plain;
+}
+
+// A picture of a block or cylinder part: the attribute bits and the node
+// arrays of a changed part are brought up to date, then the picture routine
+// runs, again and again while a work area runs short, each time with that
+// area grown.
+answer block_picture_command(part_loop_context& ctx, const std::string& keyword, int32_t argument) {
+    if (!ctx.block_picture_command) return refuse_unavailable(ctx, keyword, argument);
+    part_phase_state& st = ctx.state;
+    const bool plain = is_settings_only_picture_command(keyword);
+    part_picture_words words;
+    if (!plain) {
+        if (st.index_picture_state == 1 && ctx.rc.ws.get_ws_array_length(run::ws_slot::index_attributes) > 0) {
+            const int32_t format = ctx.rc.state.get_state_word(run::state_word::output_format);
+            mark_partition_attributes(lists_of(ctx), st.sizes.attribute_sections, format == 2 ? 1 : 0);
+        }
+        if (st.mesh_stale_flag == 1) {
+            if (ctx.rc.ws.get_ws_array_length(run::ws_slot::part_status) >= st.sizes.part_node_count &&
+                remap_part_index_space(ctx.rc, st) != remap_status::done) {
+                run::write_message(ctx.rc.io, " warning - the node arrays of the part could not be laid out");
+            }
+            if (ctx.picture_count != 0) st.mesh_stale_flag = 2;
+            ++ctx.picture_count;
+        }
+        words.update_state = st.mesh_stale_flag;
+        words.part_changed_flag = st.index_picture_state;
+    }
+    words.capacities = ctx.picture_capacities;
+    if (!plain) words.grown_direction = std::exchange(ctx.insertion_direction, 0);
+    for (;;) {
+        ctx.block_picture_command(ctx, keyword, words);
+        const int32_t status = words.retry_status;
+        if (status < 1 || status > 4 || ctx.rc.io.run_ended) break;
+        const std::size_t area = status == 1 || status == 3 ? 0 : 1;
+        const int32_t grown = grow_picture_capacity(words.capacities[area], words.asked[area]);
+        if (grown <= words.capacities[area]) {
+            run::write_message(ctx.rc.io, " warning - no room for the display picture of the part");
+            break;
+        }
+        words.capacities[area] = grown;
+    }
+    ctx.picture_capacities = words.capacities;
+    if (!plain && words.retry_status == 0) {
+        st.mesh_stale_flag = 0;
+        if (st.index_picture_state == -1 || words.part_changed_flag == -1) st.index_picture_state = 0;
+    }
+    return answer::taken;
+}
+
+answer picture_command(part_loop_context& ctx, const std::string& keyword, int32_t argument) {
+    if (ctx.dimensions != 2) return block_picture_command(ctx, keyword, argument);
+    if (!ctx.plate_picture_command) return refuse_unavailable(ctx, keyword, argument);
+    const bool plain = is_settings_only_picture_command(keyword);
     int32_t request = 0;
     if (!plain) {
         if (ctx.state.mesh_stale_flag == 1) {
@@ -358,8 +416,18 @@ answer offer_part_option(part_loop_context& ctx, const std::string& keyword, int
     return answer::taken;
 }
 
-answer offer_common_commands(part_loop_context& ctx, const std::string& keyword, int32_t) {
-    return ctx.common_commands && ctx.common_commands(keyword) != 0 ? answer::taken : answer::not_taken;
+// A common command that changed a picture (code 2) typed at the console
+// redraws the part's pictures through the blank picture keyword.
+answer offer_common_commands(part_loop_context& ctx, const std::string& keyword, int32_t argument) {
+    const int32_t code = ctx.common_commands ? ctx.common_commands(keyword) : 0;
+    if (code == 0) return answer::not_taken;
+    if (code == 2 && ctx.dimensions == 3 && ctx.block_picture_command && !ctx.rc.io.reads_from_file() &&
+        !ctx.rc.io.run_ended) {
+        int32_t& pending = ctx.rc.pictures.picture_update_word;
+        if (pending == 0) pending = 1;
+        return block_picture_command(ctx, "        ", argument);
+    }
+    return answer::taken;
 }
 
 answer refuse_unrecognized(part_loop_context& ctx, const std::string& keyword, int32_t) {

@@ -12,6 +12,7 @@
 #include "part/index_space/part_history.h"
 #include "part/index_space/partition_regions.h"
 #include "part/part_loop/block_part_setup.h"
+#include "part/part_loop/part_command_handlers.h"
 #include "part/completion/part_remap.h"
 #include "part/node_arrays/part_node_arrays.h"
 #include "part/plate_parts/plate_parts.h"
@@ -21,6 +22,14 @@
 #include "run/work_space/part_records.h"
 
 namespace hf::part {
+
+int32_t grow_picture_capacity(int32_t capacity, int64_t asked) {
+    const int64_t old = std::max(capacity, 0);
+    if (old >= max_picture_records) return capacity;
+    const auto scaled = static_cast<int64_t>(6.25 * static_cast<double>(old));
+    const int64_t grown = std::max({scaled, old + 1, asked + 1});
+    return static_cast<int32_t>(std::min<int64_t>(grown, max_picture_records));
+}
 
 std::string_view part_prompt(int32_t coordinate_kind) {
     if (coordinate_kind == 2) return " cylinder>";
@@ -191,7 +200,15 @@ part_loop_result run_part_commands(part_loop_context& ctx, void (*lay_out)(part_
 
 part_loop_result run_3d_part_loop(part_loop_context& ctx) {
     ctx.dimensions = 3;
+    const bool after_insertion = ctx.part_loop_status != 0 && ctx.insertion_direction != 0;
     enter_part_loop(ctx);
+    if (after_insertion && ctx.block_picture_command) {
+        // Both windows show the grown part: from a file the picture keyword
+        // "." brings the preview up to date, typed the blank keyword draws.
+        ctx.picture_count = 1;
+        ctx.rc.pictures.picture_update_word = 6;
+        (void)block_commands::picture_command(ctx, ctx.rc.io.reads_from_file() ? ".       " : "        ", 0);
+    }
     ctx.insertion_direction = 0;
     return run_part_commands(ctx, lay_out_node_arrays);
 }

@@ -146,6 +146,22 @@ struct end_of_part_hooks {
     std::function<int(const end_of_part_pass_context& ctx)> write_super_blocks;
 };
 
+// The data areas of the current picture window that a part uses, filled by
+// the layer above once at start-up: area 2 holds the three scratch arrays of
+// a copy's end-of-part passes (and of the previews). Unset: the scratch
+// arrays live in part_phase_state::copy_scratch.
+struct part_window_data_hooks {
+    // Words of the area; 0 when it was never created.
+    std::function<int32_t(int32_t area)> length;
+    // Re-creates the area at `words` words (rounded up to even, zeroed; 0
+    // releases it); false when the work space refused.
+    std::function<bool(int32_t area, int64_t words)> recreate;
+    // The area's words from its first even work-space word on; valid until
+    // the next growth of the work space.
+    std::function<std::span<int32_t>(int32_t area)> words;
+    bool is_set() const { return length && recreate && words; }
+};
+
 // What the part phase keeps for the current part: its index space, its
 // region lists, its option words and the loop's state words; and for the
 // run, the active replication levels and the copy increments.
@@ -188,12 +204,44 @@ struct part_phase_state {
     // The measure histogram and graph state, shared with the merge phase's measures.
     measure_graph_state measure_graph;
     end_of_part_hooks end_of_part;
+    part_window_data_hooks window_data;
     // The index lines and intervals marked by strghl and strghli; the history
     // listing shows the commands that meet them, the part pictures highlight them.
     highlight_marks grid_highlight;
     // The keyword of the last command that was not a repeat; kept for the run.
     std::string previous_keyword = "        ";
 };
+
+// The words a picture call of a block or cylinder part shares with the
+// loop. update_state: 0 the pictures are current, 1 the part changed and has
+// had no picture, 2 it changed since its last picture. part_changed_flag: 1
+// the region lists changed (the picture turns it into -1 when it redrew a
+// window for it). retry_status: 0 done; 1 or 3 (2 or 4) the physical
+// (computational) display passes ran out of records, the loop grows that
+// capacity and calls again with the status unchanged. capacities: the
+// records of the two work areas; asked: the records a short pass held.
+struct part_picture_words {
+    int32_t update_state = 0;
+    int32_t part_changed_flag = 0;
+    int32_t retry_status = 0;
+    std::array<int32_t, 2> capacities{};
+    std::array<int64_t, 2> asked{};
+    // Not 0: the preview leaves the coordinate expressions out (the picture
+    // insprt asks for before it inserts).
+    int32_t skip_coordinate_expressions = 0;
+    // 1 i, 2 j, 3 k: the part was entered again after an insertion in that
+    // direction, so the index window widens to the grown lattice first.
+    int32_t grown_direction = 0;
+};
+
+// The largest work area a picture call is given, in records.
+inline constexpr int32_t max_picture_records = 1 << 26;
+
+// The capacity after a shortage: 6.25 times the old one, and at least one
+// more than the records asked for and than the old capacity (a capacity of 0
+// grows too); at most max_picture_records. A capacity already at the limit
+// is returned unchanged.
+int32_t grow_picture_capacity(int32_t capacity, int64_t asked);
 
 struct part_loop_context {
     run::run_context& rc;
@@ -219,6 +267,13 @@ struct part_loop_context {
     // refused as unavailable.
     std::function<void(part_loop_context& ctx, const std::string& keyword, int32_t preview_request)>
         plate_picture_command{};
+    // The picture commands of a block or cylinder part (the layer above
+    // draws): the keyword, 8 characters, and the words of the call. Unset:
+    // those commands are refused as unavailable.
+    std::function<void(part_loop_context& ctx, const std::string& keyword, part_picture_words& words)>
+        block_picture_command{};
+    // The work areas of the block part pictures as they last grew (records).
+    std::array<int32_t, 2> picture_capacities{};
     // Draws the current part again with its highlighted grid lines and
     // redraws the physical window. Unset: nothing is drawn.
     std::function<void()> draw_current_part{};
@@ -226,9 +281,9 @@ struct part_loop_context {
     // opened. Unset: the window keeps its view.
     std::function<void()> fit_index_window{};
     int32_t dimensions = 3;  // 2 for plate and disk parts
-    // 1 i, 2 j: the loop was left for an insprt that grew or re-divided that
-    // direction; the re-entry of a plate or disk part widens its index window
-    // by half an interval and redraws. 0 after a sequence change.
+    // 1 i, 2 j, 3 k: the loop was left for an insprt that grew or re-divided
+    // that direction; the re-entry widens the part's index window by half an
+    // interval and redraws. 0 after a sequence change.
     int32_t insertion_direction = 0;
     int32_t picture_count = 0;  // pictures of the part so far
 };

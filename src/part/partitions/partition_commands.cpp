@@ -50,7 +50,9 @@ void bring_mesh_up_to_date(part_loop_context& ctx) {
     }
     if (ctx.rc.ws.get_ws_array_length(run::ws_slot::part_status) < st.sizes.part_node_count) return;
     if (remap_part_index_space(ctx.rc, st) != remap_status::done) return;
-    preview_part_coordinates(ctx.rc, st);
+    // The insertion places its new node lines from the mesh as the regions
+    // make it; the coordinate expressions apply at the end of the part.
+    preview_part_coordinates(ctx.rc, st, expressions ? preview_expressions::skip : preview_expressions::apply);
 }
 
 }  // namespace

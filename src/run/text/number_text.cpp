@@ -304,7 +304,8 @@ std::string format_e10_3(float value) {
     std::snprintf(text.data(), text.size(), "%.2E", static_cast<double>(std::fabs(value)));
     const std::string_view t(text.data());
     const int exponent = std::atoi(t.data() + t.find('E') + 1) + 1;
-    std::array<char, 16> field{};
+    // Room for any int exponent, so the compiler can see nothing is cut.
+    std::array<char, 24> field{};
     std::snprintf(field.data(), field.size(), "%c0.%c%c%cE%c%02d", value < 0 ? '-' : ' ', t[0], t[2], t[3],
                   exponent < 0 ? '-' : '+', std::abs(exponent));
     return field.data();

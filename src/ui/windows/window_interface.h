@@ -56,7 +56,7 @@ struct window_interface {
   window_registry registry;
   notification_queue notifications;
   picture_windows pictures;
-  slice_window_geometry slice;
+  slice_window_geometry_store slice;
   demo_panel demo;
   picture_window_layouts picture_layout;
   curve_window_layout curve_window;

@@ -60,6 +60,30 @@ bool parse_angle(std::string_view text, double& value) {
 
 }  // namespace
 
+void default_slice_window_geometry(const slice_window_geometry_store& store, int32_t& x, int32_t& y,
+                                   int32_t& width, int32_t& height) {
+  x = store.default_x;
+  y = store.default_y;
+  width = height = slice_window_side;
+}
+
+void slice_window_geometry(slice_window_geometry_store& store, int32_t& x, int32_t& y, int32_t& width,
+                           int32_t& height, int mode) {
+  if (mode == 0 && store.stored) {
+    x = store.x;
+    y = store.y;
+    width = store.width;
+    height = store.height;
+    return;
+  }
+  if (mode == 0) default_slice_window_geometry(store, x, y, width, height);
+  store.x = x;
+  store.y = y;
+  store.width = width;
+  store.height = height;
+  store.stored = true;
+}
+
 std::string layout_file_name(std::string_view home) {
   while (!home.empty() && (home.back() == '/' || home.back() == '\\')) home.remove_suffix(1);
   return std::string(home) + "/.hfwindowsizes";
@@ -113,6 +137,9 @@ int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int3
   corners_of(layout, 4) = {b + e5.x1 - 1, e5.x2, e5.y1, e5.y2 - b - 1};
   corners_of(layout, 3) = {e5.x1, e5.x2 - b - 1, b + e5.y1 + 1, e5.y2};
   corners_of(layout, 11) = {e8.x1, e8.x2 - b, e8.y1, e8.y2 - b};
+
+  layout.slice.default_x = W - b - slice_window_side;
+  layout.slice.default_y = H - t - slice_window_side;
 
   picture_settings settings{};
   settings[6] = settings[8] = settings[9] = 1;  // software graphics, caption, axis triad
@@ -227,7 +254,8 @@ void read_window_layout(window_layout& layout, std::FILE* file) {
     } else if (key == "2dcurves") {
       corners_of(layout, 11) = c;
     } else if (key == "2dslice") {
-      layout.slice = {c.x1, c.y1, c.x2 - c.x1 + 1, c.y2 - c.y1 + 1};
+      int32_t x = c.x1, y = c.y1, width = c.x2 - c.x1 + 1, height = c.y2 - c.y1 + 1;
+      slice_window_geometry(layout.slice, x, y, width, height, 1);
     }
     if (picture == 0) continue;
     define_picture_window(layout.pictures, picture, c, settings);
@@ -330,9 +358,9 @@ std::vector<std::string> window_layout_lines(const window_layout& layout) {
   for (const auto& row : rows)
     lines.push_back(row.label + six_numbers(reg.geometry[static_cast<std::size_t>(row.kind)],
                                             reg.min_size[static_cast<std::size_t>(row.min_kind)]));
-  const slice_window_geometry& s = layout.slice;
-  lines.push_back("2D Slice      =" +
-                  six_numbers({s.x, s.x + s.width - 1, s.y, s.y + s.height - 1}, window_min_size{0, 0}));
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  slice_window_geometry(layout.slice, x, y, width, height, 0);
+  lines.push_back("2D Slice      =" + six_numbers({x, x + width - 1, y, y + height - 1}, window_min_size{0, 0}));
   return lines;
 }
 

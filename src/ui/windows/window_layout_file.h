@@ -35,23 +35,38 @@ struct screen_metrics {
   int32_t char_width = 8, char_height = 16;
 };
 
-// Origin and size of the 2D slice window as the layout file keeps them.
-struct slice_window_geometry {
+// Origin (y from the bottom of the screen) and size of the 2D slice window:
+// the placement stored by the layout file or the window itself, and the
+// default placement that the default layout computes from the screen.
+inline constexpr int32_t slice_window_side = 400;
+struct slice_window_geometry_store {
   int32_t x = 0, y = 0, width = 0, height = 0;
+  bool stored = false;
+  int32_t default_x = 0, default_y = 0;
 };
+
+// The default placement: 400 x 400 pixels in the top right corner of the
+// screen, inside the frame of a top-level window.
+void default_slice_window_geometry(const slice_window_geometry_store& store, int32_t& x, int32_t& y,
+                                   int32_t& width, int32_t& height);
+// Mode 0 recalls the stored placement into the four values (the default,
+// stored now, when nothing was stored yet); any other mode stores them.
+void slice_window_geometry(slice_window_geometry_store& store, int32_t& x, int32_t& y, int32_t& width,
+                           int32_t& height, int mode);
 
 struct window_layout {
   window_registry& registry;
   picture_windows& pictures;
-  slice_window_geometry& slice;
+  slice_window_geometry_store& slice;
 };
 
 // The file name: home without a final "/", then "/.hfwindowsizes".
 std::string layout_file_name(std::string_view home);
 
-// Fills the corners and minimum sizes of kinds 1 to 11 from the screen and
-// defines picture window 1 at the physical corners. proposed_size is the side
-// proposed for the physical window; the side used is returned.
+// Fills the corners and minimum sizes of kinds 1 to 11 and the default slice
+// placement from the screen, and defines picture window 1 at the physical
+// corners. proposed_size is the side proposed for the physical window; the
+// side used is returned.
 int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int32_t proposed_size);
 
 // Replaces line by the keyword in small letters without blanks, one blank

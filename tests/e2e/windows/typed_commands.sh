@@ -2,8 +2,9 @@
 # The command window on a real display: the program started without a
 # command file opens its command window at the default corners of a 1024 x 768
 # screen, takes commands typed into it (xdotool), saves the window layout on
-# F4 and ends normally on "end". Run under run_under_xvfb.sh with
-# HEXFORGE_XVFB_SCREEN=1024x768x24; argument 1 is the hexforge binary.
+# F4 (the slice window at its default placement) and ends normally on "end".
+# Run under run_under_xvfb.sh with HEXFORGE_XVFB_SCREEN=1024x768x24;
+# argument 1 is the hexforge binary.
 set -u
 binary=$1
 for tool in xdotool xwininfo; do
@@ -69,4 +70,7 @@ grep -qx 'Saving window configuration' "$work/out" || fail "F4 did not save the 
 grep -qx ' control>block 1 3;1 3;1 3;0 1;0 1;0 1;' "$work/out" || fail "the typed block line was not run"
 grep -qx 'Command       =     4   623   628   743   578   108' "$work/.hfwindowsizes" ||
   fail "layout file without the command window's corners"
+# The slice window was never opened: its default, 400 x 400 at the top right.
+grep -qx '2D Slice      =   620  1019   349   748     0     0' "$work/.hfwindowsizes" ||
+  fail "layout file without the slice window's default placement"
 echo "typed_commands.sh: passed"

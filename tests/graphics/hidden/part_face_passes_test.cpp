@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
 
+#include "graphics/hidden/quad_depth_fill.h"
+#include "graphics/hidden/repeated_lines.h"
+#include "graphics/raster/visible_edges.h"
 #include "raster/display_raster_fixture.h"
 
 namespace hf::graphics::part_face_passes_test {
@@ -227,6 +231,184 @@ TEST(PartFacePasses, SkewedBlockDrawsExactlyItsVisibleEdges) {
     const float len = std::hypot(p.nx[edges[e].b] - p.nx[edges[e].a], p.ny[edges[e].b] - p.ny[edges[e].a]);
     EXPECT_GT(covered[e], 0.8f * len);
   }
+}
+
+// The passes meet every inner cell side twice; the depth pass writes it once
+// and the line pass walks it once, drawing the second time from what the
+// first walk drew. A wavy skewed block of 10^3 cells (no face is flat, lines
+// cross pixels at every slope) must give the raster and the pen calls of the
+// plain passes, which write and walk every side of every cell.
+struct plain_depth_items final : public part_face_items {
+  const part_face_inputs& in;
+  display_raster& d;
+  const part_depth_scaling& s;
+  plain_depth_items(const part_face_inputs& i, display_raster& r, const part_depth_scaling& sc) : in(i), d(r), s(sc) {}
+  void cell(const std::array<int64_t, 4>& nodes) override {
+    quad_fill_setup f;
+    float lo = 1e30f, hi = -1e30f;
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto n = static_cast<std::size_t>(nodes[k]);
+      const part_screen_node q = part_node_on_raster(in.node_x[n], in.node_y[n], in.node_depth[n], d.width, d.height, s);
+      f.q.x[k] = q.x;
+      f.q.y[k] = q.y;
+      f.q.z[k] = q.z;
+      lo = std::min(lo, q.y);
+      hi = std::max(hi, q.y);
+    }
+    int32_t plane = 0;
+    fill_quad_depth(f, plane, d, lo, hi, s.depth_limit);
+    for (std::size_t k = 0; k < 4; ++k) {
+      const scan_end& e2 = f.edges.ends[k + 4];
+      write_segment_depth(d, f.edges.ends[k].p, e2.x, e2.y, e2.p, f.edges.rec[k]);
+    }
+  }
+  void patch(const std::array<int64_t, 9>&) override { ADD_FAILURE(); }
+  void side_step(int64_t, int64_t) override { ADD_FAILURE(); }
+  void edge_step(int64_t, int64_t) override { ADD_FAILURE(); }
+};
+
+struct plain_line_items final : public part_face_items {
+  const part_face_inputs& in;
+  const display_raster& d;
+  const part_depth_scaling& s;
+  const stretch_pen& pen;
+  plain_line_items(const part_face_inputs& i, const display_raster& r, const part_depth_scaling& sc,
+                   const stretch_pen& p)
+      : in(i), d(r), s(sc), pen(p) {}
+  void cell(const std::array<int64_t, 4>& nodes) override {
+    std::array<scan_end, 4> e{};
+    for (std::size_t k = 0; k < 4; ++k) {
+      const auto n = static_cast<std::size_t>(nodes[k]);
+      const part_screen_node q = part_node_on_raster(in.node_x[n], in.node_y[n], in.node_depth[n], d.width, d.height, s);
+      e[k] = {q.x, q.y, q.z, q.nx, q.ny};
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+      scan_end a = e[k], b = e[(k + 1) % 4];
+      draw_surface_edge(pen, d, a, b);
+    }
+  }
+  void patch(const std::array<int64_t, 9>&) override { ADD_FAILURE(); }
+  void side_step(int64_t, int64_t) override { ADD_FAILURE(); }
+  void edge_step(int64_t, int64_t) override { ADD_FAILURE(); }
+};
+
+TEST(PartFacePasses, RepeatedSidesGiveThePlainPicture) {
+  constexpr int32_t n = 11;
+  part_fixture p({n, n, n}, {{{1, n}, {1, n}, {1, n}}});
+  const float a = 0.61f, b = 0.37f;
+  for (int32_t k = 1; k <= n; ++k) {
+    for (int32_t j = 1; j <= n; ++j) {
+      for (int32_t i = 1; i <= n; ++i) {
+        const float wave = 0.02f * std::sin(1.7f * static_cast<float>(i + 2 * j - k));
+        const float px = static_cast<float>(i - 1) / (n - 1) - 0.5f + wave;
+        const float py = static_cast<float>(j - 1) / (n - 1) - 0.5f - wave;
+        const float pz = static_cast<float>(k - 1) / (n - 1) - 0.5f + 0.5f * wave;
+        const float x1 = std::cos(a) * px + std::sin(a) * pz, z1 = -std::sin(a) * px + std::cos(a) * pz;
+        const std::size_t m = p.node(i, j, k);
+        p.nx[m] = 0.5f + 0.6f * x1;
+        p.ny[m] = 0.5f + 0.6f * (std::cos(b) * py - std::sin(b) * z1);
+        p.nz[m] = 0.5f * (std::sin(b) * py + std::cos(b) * z1);
+      }
+    }
+  }
+  const part_depth_scaling s{-1.0f, 12000.0f, 32762, 32762.0f};
+  const part_region region = p.region();
+  const part_face_inputs in = p.inputs();
+
+  // 128 pixels: cells of some 7 pixels; 20: of about one, many sides in one pixel.
+  for (const int32_t size : {128, 20}) {
+  SCOPED_TRACE(size);
+  small_raster plain(size, size), cached(size, size);
+  plain_depth_items plain_depth(in, plain.d, s);
+  walk_part_face_items(region, in, plain_depth);
+  render_part_face_depth(region, in, cached.d, s);
+  EXPECT_EQ(cached.depth, plain.depth);
+  EXPECT_EQ(cached.mask, plain.mask);
+
+  plain_line_items plain_lines(in, plain.d, s, plain.pen);
+  walk_part_face_items(region, in, plain_lines);
+  int redrawn = 0;
+  cached.pen.redrawn = [&](float u1, float v1, float u2, float v2) {
+    ++redrawn;
+    cached.drawn.push_back({u1, v1, u2, v2, false});
+  };
+  render_part_face_lines(region, in, cached.d, s, cached.pen);
+  ASSERT_EQ(cached.drawn.size(), plain.drawn.size());
+  for (std::size_t k = 0; k < plain.drawn.size(); ++k) {
+    const auto& x = cached.drawn[k];
+    const auto& y = plain.drawn[k];
+    ASSERT_TRUE(x.u1 == y.u1 && x.v1 == y.v1 && x.u2 == y.u2 && x.v2 == y.v2 && x.clipped == y.clipped) << k;
+  }
+  EXPECT_GT(redrawn, static_cast<int>(plain.drawn.size()) / 4);  // the inner sides come from the cache
+  }
+}
+
+// The line pass takes a line from the cache in either direction, as the set-up
+// orders the ends of every case but the one-pixel one along the stepped axis:
+// both orders give the same ordered ends and the stepping values the walk
+// reads (inv_dy keeps the given direction; slope_yx of a flat line its sign).
+TEST(PartFacePasses, SegmentSetUpIsTheSameFromEitherEnd) {
+  uint32_t seed = 7;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  const auto same = [](const scan_end& x, const scan_end& y) {
+    return x.x == y.x && x.y == y.y && x.p == y.p && x.q == y.q && x.r == y.r;
+  };
+  std::array<int, 6> cases{};
+  for (int n = 0; n < 200000; ++n) {
+    const float x = 40.0f * next(), y = 40.0f * next();
+    float dx = 6.0f * (next() - 0.5f), dy = 6.0f * (next() - 0.5f);
+    if (n % 5 == 1) dx = 0.0f;
+    if (n % 5 == 2) dy = 0.0f;
+    if (n % 5 == 3) dx = 0.3f * (next() - 0.5f), dy = 0.3f * (next() - 0.5f);
+    const scan_end a{x, y, next(), next(), next()}, b{x + dx, y + dy, next(), next(), next()};
+    scan_end f1 = a, f2 = b, r1 = b, r2 = a;
+    const segment_scan f = setup_segment_scan(f1, f2), r = setup_segment_scan(r1, r2);
+    ASSERT_EQ(f.scan_case, r.scan_case);
+    ++cases[static_cast<std::size_t>(f.scan_case)];
+    if (f.scan_case == 1) continue;
+    ASSERT_TRUE(same(f1, r1) && same(f2, r2)) << n;
+    ASSERT_TRUE(f.ix1 == r.ix1 && f.ix2 == r.ix2 && f.iy1 == r.iy1 && f.iy2 == r.iy2) << n;
+    ASSERT_TRUE(f.c == r.c && f.inv_span == r.inv_span) << n;
+    if (f.scan_case == 4) {
+      ASSERT_EQ(f.slope_yx, r.slope_yx) << n;
+    }
+    if (f.scan_case == 5) {
+      ASSERT_EQ(f.slope_xy, r.slope_xy) << n;
+    }
+  }
+  for (int c = 1; c <= 5; ++c) EXPECT_GT(cases[static_cast<std::size_t>(c)], 0) << c;
+}
+
+// What the cache answers for: the same nodes with the same ends to the bit,
+// either way round except a one-pixel line (drawn in the direction given).
+TEST(PartFacePasses, StretchCacheHoldsExactRepeatsOnly) {
+  stretch_cache cache;
+  const scan_end a{10.25f, 3.5f, 100.0f, 0.1f, 0.9f}, b{14.75f, 4.5f, 120.0f, 0.15f, 0.88f};
+  scan_end moved = b;
+  moved.p = std::nextafter(b.p, 200.0f);
+  struct row {
+    int32_t scan_case;
+    int64_t from, to;
+    const scan_end *ef, *et;
+    bool held;
+  };
+  const std::array<row, 6> rows{{{4, 7, 9, &a, &b, true},
+                                 {4, 9, 7, &b, &a, true},
+                                 {1, 7, 9, &a, &b, true},
+                                 {1, 9, 7, &b, &a, false},
+                                 {4, 7, 9, &a, &moved, false},
+                                 {4, 7, 8, &a, &b, false}}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(&r - rows.data());
+    stretch_cache::line& c = cache.slot_of(7, 9);
+    stretch_cache::keep(c, 7, a, 9, b, r.scan_case, 1);
+    EXPECT_EQ(stretch_cache::holds(cache.slot_of(r.from, r.to), r.from, *r.ef, r.to, *r.et), r.held);
+  }
+  stretch_cache::keep(cache.slot_of(7, 9), 7, a, 9, b, 4, stretch_cache::stretches_per_line + 1);
+  EXPECT_FALSE(stretch_cache::holds(cache.slot_of(7, 9), 7, a, 9, b));  // too many stretches: not kept
 }
 
 TEST(PartFacePasses, FlatFaceOfThreeByTwoCellsDrawsTwentyFourSegments) {

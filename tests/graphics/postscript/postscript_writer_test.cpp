@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -122,6 +123,42 @@ TEST(PostscriptWriter, PointLinesRoundAsPrintf) {
   add(-0.03125174f, -0.18750174f);  // just below zero: "-0.00"
   add(1e30f, -1e30f);
   EXPECT_EQ(b.lines(), expected);
+}
+
+// A segment written at once is the move and the line-to written apart, byte
+// for byte (joined moves and strokes included), and its numbers print as
+// "%8.2f" across the field widths and the wide values.
+TEST(PostscriptWriter, SegmentsWriteAsMoveAndLineTo) {
+  body_file apart, joined;
+  std::vector<std::string> expected;
+  uint32_t seed = 12345;
+  const auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  float x = 0.5f, y = 0.5f;
+  for (int i = 0; i < 20000; ++i) {
+    const float scale = i % 7 == 0 ? std::ldexp(1.0f, i % 40) : 1.0f;
+    const bool joined_on = i % 3 != 0;
+    const float x1 = joined_on ? x : (next() - 0.3f) * scale, y1 = joined_on ? y : (next() - 0.3f) * scale;
+    x = (next() - 0.3f) * scale;
+    y = (next() - 0.3f) * scale;
+    postscript_moveto(apart.g.postscript, x1, y1);
+    postscript_lineto(apart.g.postscript, x, y);
+    postscript_segment(joined.g.postscript, x1, y1, x, y);
+    char text[128];
+    std::snprintf(text, sizeof text, "%8.2f %8.2f l", static_cast<double>(x * 576.0f + 18.0f),
+                  static_cast<double>(y * 576.0f + 108.0f));
+    expected.emplace_back(text);
+  }
+  const std::vector<std::string> lines = joined.lines();
+  EXPECT_EQ(lines, apart.lines());
+  EXPECT_EQ(joined.g.postscript.postscript_bytes, apart.g.postscript.postscript_bytes);
+  std::vector<std::string> line_tos;
+  for (const auto& l : lines) {
+    if (l.ends_with(" l")) line_tos.push_back(l);
+  }
+  EXPECT_EQ(line_tos, expected);
 }
 
 TEST(PostscriptWriter, CreationDates) {

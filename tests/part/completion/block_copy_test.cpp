@@ -1,11 +1,13 @@
 // The reserves of a block copy: the boundary-face words of the edges of the
-// reduced grid and the surface work of the block interfaces.
+// reduced grid, the surface work of the block interfaces and the copy scratch.
 #include "part/completion/block_copy.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <vector>
+
+#include "part/completion/end_of_part.h"
 
 namespace hf::part {
 namespace {
@@ -46,6 +48,43 @@ TEST(BlockCopy, InterfaceWorkCoversTheLargestFace) {
 TEST(BlockCopy, GridFormatsAreTheStructuredOnes) {
     for (int32_t f : {24, 38, 29, 35, 40, 43, 2}) EXPECT_TRUE(is_grid_output_format(f)) << f;
     for (int32_t f : {0, 1, 3, 36, 39}) EXPECT_FALSE(is_grid_output_format(f)) << f;
+}
+
+// The copy scratch in a window's data area: grown to one word more than
+// asked (the first may be skipped for alignment), the copy's arrays taken
+// from it, given back at the end of the part; without the hooks it is the
+// part state's own array.
+TEST(BlockCopy, ScratchLivesInTheWindowDataArea) {
+    part_phase_state st;
+    EXPECT_TRUE(reserve_copy_scratch(st, 9));
+    EXPECT_EQ(st.copy_scratch.size(), 9u);
+    EXPECT_EQ(copy_scratch_words(st).data(), st.copy_scratch.data());
+    release_copy_scratch(st);
+    EXPECT_TRUE(st.copy_scratch.empty());
+
+    std::vector<int32_t> area;
+    std::vector<int64_t> asked;
+    st.window_data.length = [&area](int32_t a) { return a == 2 ? static_cast<int32_t>(area.size()) : 0; };
+    st.window_data.recreate = [&](int32_t a, int64_t words) {
+        if (a != 2) return false;
+        asked.push_back(words);
+        area.assign(static_cast<std::size_t>(words + words % 2), 0);
+        return true;
+    };
+    st.window_data.words = [&area](int32_t) { return std::span<int32_t>(area); };
+    EXPECT_TRUE(reserve_copy_scratch(st, 9));
+    EXPECT_TRUE(reserve_copy_scratch(st, 9));  // held already
+    EXPECT_TRUE(reserve_copy_scratch(st, 12));
+    EXPECT_EQ(asked, (std::vector<int64_t>{10, 13}));
+    EXPECT_TRUE(st.copy_scratch.empty());
+    run::work_space ws;
+    ASSERT_TRUE(ws.allocate(10'000));
+    const finish_part_arrays a = current_copy_arrays(ws, st);
+    EXPECT_EQ(a.scratch1.data(), area.data());
+    EXPECT_EQ(a.scratch3.size(), area.size() / 3);
+    release_copy_scratch(st);
+    EXPECT_EQ(asked.back(), 0);
+    EXPECT_TRUE(area.empty());
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 struct layout_fixture {
   window_registry reg;
   picture_windows pics;
-  slice_window_geometry slice;
+  slice_window_geometry_store slice;
   window_layout layout{reg, pics, slice};
 };
 
@@ -61,7 +61,23 @@ TEST(WindowLayout, WrittenLinesHoldTheDefaultCorners) {
   EXPECT_EQ(lines[4], "Dialogue      =   631  1018     4   324   335   321");
   EXPECT_EQ(lines[5], "Help          =   628  1013     9   329   335   321");
   EXPECT_EQ(lines[7], "2D Curves     =   628  1014   353   739   180   180");
-  EXPECT_EQ(lines[8], "2D Slice      =     0    -1     0    -1     0     0");
+  // Never opened nor read: the default 400 x 400 at the top right.
+  EXPECT_EQ(lines[8], "2D Slice      =   620  1019   349   748     0     0");
+}
+
+TEST(WindowLayout, SliceLineKeepsWhatWasStoredLast) {
+  layout_fixture f;
+  (void)init_default_layout(f.layout, screen_1024(), 585);
+  read_text(f.layout, "2D Slice = 100 299 50 149 0 0\n");
+  EXPECT_EQ(window_layout_lines(f.layout)[8], "2D Slice      =   100   299    50   149     0     0");
+  // The window moved: it stores its own placement, which the next file keeps.
+  int32_t x = 30, y = 40, width = 250, height = 200;
+  slice_window_geometry(f.slice, x, y, width, height, 1);
+  EXPECT_EQ(window_layout_lines(f.layout)[8], "2D Slice      =    30   279    40   239     0     0");
+  // A recall hands the stored values out.
+  x = y = width = height = 0;
+  slice_window_geometry(f.slice, x, y, width, height, 0);
+  EXPECT_EQ(x + y + width + height, 30 + 40 + 250 + 200);
 }
 
 struct line_case {

@@ -1,0 +1,67 @@
+// The words of the picture settings that the part and merge phases read
+// alike: the default picture commands, the colour names of the graphics
+// parameters, and the PostScript family name set by "postscri".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "run/settings/common_settings.h"
+
+namespace hf::run {
+
+// The keywords the default picture command may take.
+inline constexpr std::array<std::string_view, 8> default_picture_words = {"v",    "view", "tvv",  "disp",
+                                                                          "display", "none", "poor", "draw"};
+// Colour numbers are the positions in this list, from 1.
+inline constexpr std::array<std::string_view, 7> picture_colour_names = {"white", "red",     "green", "blue",
+                                                                         "cyan",  "magenta", "yellow"};
+
+// The position (from 1) of word, blank padded or not, in words; 0 when absent.
+template <std::size_t N>
+int32_t picture_word_position(const std::array<std::string_view, N>& words, std::string_view word) {
+  while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (words[i] == word) return static_cast<int32_t>(i) + 1;
+  }
+  return 0;
+}
+
+// postscri  name | off | on
+//
+// "off" puts the family name aside and sets "none"; "on" takes the name put
+// aside; any other word becomes the name. Except after "off" the family
+// counter restarts, so the next file is number 001, and the used length is
+// the part before the first blank of the first 77 columns (a name starting
+// with a blank is "none").
+inline void set_postscript_family_name(postscript_picture_state& ps, std::string_view word) {
+  std::string_view used = word.substr(0, word.find(' '));
+  if (used == "off") {
+    ps.saved_family_name = ps.family_name;
+    ps.family_name = no_postscript_family();
+    ps.name_length = 4;
+    return;
+  }
+  if (used == "on") {
+    ps.family_name = ps.saved_family_name;
+  } else {
+    ps.family_name.fill(' ');
+    for (std::size_t i = 0; i < ps.family_name.size() && i < word.size(); ++i) ps.family_name[i] = word[i];
+  }
+  ps.family_counter = 0;
+  ps.name_length = postscript_name_used_columns;
+  for (int c = 1; c <= postscript_name_used_columns; ++c) {
+    if (ps.family_name[static_cast<std::size_t>(c - 1)] == ' ') {
+      ps.name_length = c - 1;
+      break;
+    }
+  }
+  if (ps.name_length == 0) {
+    ps.family_name = no_postscript_family();
+    ps.name_length = 4;
+  }
+}
+
+}  // namespace hf::run
