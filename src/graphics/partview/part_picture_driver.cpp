@@ -16,6 +16,7 @@
 #include "graphics/hidden/index_grid_picture.h"
 #include "graphics/hidden/part_face_passes.h"
 #include "graphics/hidden/raster_buffers.h"
+#include "graphics/partview/part_mesh_view.h"
 #include "graphics/partview/part_preview.h"
 #include "graphics/picture/picture_decorations.h"
 #include "graphics/picture/picture_frame.h"
@@ -49,7 +50,6 @@ constexpr int64_t records_per_reduced_node = 24;
 constexpr int64_t least_records = 64;
 
 // The smallest raster a display picture lays out.
-constexpr int64_t least_raster_pixels = 1024;
 
 class part_picture_run {
  public:
@@ -94,7 +94,6 @@ class part_picture_run {
   bool physical_display_passes();
   bool computational_display_passes();
   void finish_section();
-  display_raster raster_of(std::vector<int32_t>& store);
   void notify_drawn(int32_t code) {
     if (s_.draw_current_part) s_.draw_current_part(c_, code);
   }
@@ -334,16 +333,6 @@ void part_picture_run::finish_section() {
   s.picture_target_computational = s.chosen_targets[1];
 }
 
-display_raster part_picture_run::raster_of(std::vector<int32_t>& store) {
-  const run::raster_size& size = c_.rc.raster;
-  const int64_t pixels = std::max(int64_t{size.width} * size.height, least_raster_pixels);
-  const int64_t words = display_store_words(pixels);
-  if (static_cast<int64_t>(store.size()) != words) store.assign(static_cast<std::size_t>(words), 0);
-  display_raster d = display_raster_over(store, pixels, size.width, size.height);
-  if (raster_buffers_fit(d)) clear_raster_buffers(d);
-  return d;
-}
-
 void part_picture_run::physical_wireframe() {
   part_picture_state& s = c_.state;
   graphics_state& g = c_.pc.g;
@@ -352,36 +341,10 @@ void part_picture_run::physical_wireframe() {
   mark_drawn();
   if (select_viewport(g, 1) != 1) return;
   ++s.physical_pictures_drawn;
-  const std::array<int32_t, 3>& f = c_.st.sizes.full_index_counts;
-  const part::part_node_arrays nodes = part::node_arrays_of(rc.ws, f[0], f[1], f[2]);
-  const auto count = static_cast<std::size_t>(std::max<int64_t>(int64_t{f[0]} * f[1] * f[2], 0));
-  const bool projected = count > 0 && s.physical_x.size() >= count && nodes.status.size() >= count;
-  const part::attribute_reader attributes(rc.ws, c_.st.space, c_.st.sizes.attribute_sections);
-  const part::region_display_flags flags = part::part_region_display_flags(rc.ws, c_.st);
-  const part_picture picture{.v = s.physical_y,
-                             .u = s.physical_x,
-                             .w = s.physical_depth,
-                             .live = {nodes.status, f[0], f[1], f[2], c_.st.space},
-                             .attributes = attributes,
-                             .face_bits = flags.faces,
-                             .face_words = flags.face_column_words,
-                             .edge_bits = flags.edges,
-                             .edge_words = flags.edge_column_words,
-                             .front_clip = g.picture.front_clip_depth};
-  const merge::node_table_view table = merge::global_node_table(rc);
-  const run::work_space& ws = rc.ws;
+  const part_mesh_view view(c_);
   part_window_scene scene;
-  scene.mesh = projected ? &picture : nullptr;
-  scene.elm_faces = ws.array(run::ws_slot::picture_items);
-  scene.elm_face_count = c_.st.elm_selection_count;
-  scene.nodes = table.words;
-  scene.node_count = table.node_count;
-  scene.outlines = ws.array(run::ws_slot::boundary_face_nodes);
-  scene.part_display = ws.array(run::ws_slot::part_ranges);
-  scene.part_count = rc.state.get_state_word(run::state_word::parts_started);
-  scene.ws = &ws;
-  scene.surface_count = s_.surface_count ? s_.surface_count() : 0;
-  scene.surface_line_mode = s.surface_interiors_off;
+  scene.mesh = view.projected() ? &view.physical() : nullptr;
+  view.fill_scene_records(scene, s_.surface_count ? s_.surface_count() : 0);
   const part_wireframe_rules rules{.begin_labels = true,
                                    .caption_under_labels = false,
                                    .elm_faces_of_hidden_part = true,
@@ -402,18 +365,8 @@ void part_picture_run::computational_wireframe() {
   ++s.computational_pictures_drawn;
   if (s.index_axis_triad_flag == 1) draw_axis_triad(g, rc.settings, s.index_view.index_rotation, "I", "J", "K");
   set_pen_colour(g, rc.settings.get_graphics_parameter(1));
-  const part::attribute_reader attributes(rc.ws, c_.st.space, c_.st.sizes.attribute_sections);
-  const part::region_display_flags flags = part::part_region_display_flags(rc.ws, c_.st);
-  const reduced_grid_picture grid{.v = s.index_y,
-                                  .u = s.index_x,
-                                  .space = c_.st.space,
-                                  .attributes = attributes,
-                                  .face_bits = flags.faces,
-                                  .face_words = flags.face_column_words,
-                                  .edge_bits = flags.edges,
-                                  .edge_words = flags.edge_column_words,
-                                  .corner_bits = {},
-                                  .corner_words = 0};
+  const part_mesh_view view(c_);
+  const reduced_grid_picture& grid = view.index_grid();
   draw_index_grid_lines(g, grid, {});
   end_picture(c_.pc);
   notify_drawn(-3);
@@ -427,17 +380,11 @@ void part_picture_run::physical_display() {
   mark_drawn();
   // The depth range of the part's faces, edges and corners and of the shown
   // curves in front of the eye plane.
-  const std::array<int32_t, 3>& f = c_.st.sizes.full_index_counts;
-  const part::part_node_arrays nodes = part::node_arrays_of(rc.ws, f[0], f[1], f[2]);
-  const auto count = static_cast<std::size_t>(std::max<int64_t>(int64_t{f[0]} * f[1] * f[2], 0));
+  const part_mesh_view view(c_);
+  const bool part_drawn = s.part_shown_flag == 1 && view.projected();
   depth_range r;
   const screen_window window;
-  if (s.part_shown_flag == 1 && count > 0 && s.physical_x.size() >= count && nodes.status.size() >= count) {
-    const part::attribute_reader attributes(rc.ws, c_.st.space, c_.st.sizes.attribute_sections);
-    const attribute_region_items items(attributes);
-    const part_region region{{nodes.status, f[0], f[1], f[2], c_.st.space}, items, rc.settings.element_order};
-    part_region_depth_range(region, s.physical_x, s.physical_y, s.physical_depth, {}, 0, window, r);
-  }
+  if (part_drawn) part_region_depth_range(view.region(), s.physical_x, s.physical_y, s.physical_depth, {}, 0, window, r);
   (void)for_each_shown_curve_chain(g, rc.ws, [&](std::span<const float> records) {
     depth_range_point_chain(records, static_cast<int32_t>(records.size() / 3), window, r);
   });
@@ -447,7 +394,7 @@ void part_picture_run::physical_display() {
   s.picture_depth_scale = scaling.depth_scale;
   s.eye_depth_level = scaling.depth_limit;
   s.eye_depth_level_real = scaling.depth_limit_real;
-  display_raster raster = raster_of(s.physical_raster_store);
+  display_raster raster = part_display_raster(s.physical_raster_store, rc.raster, true);
   ++s.physical_pictures_drawn;
   if (s_.draw_display_picture) {
     s_.draw_display_picture(c_, raster);
@@ -455,15 +402,11 @@ void part_picture_run::physical_display() {
   }
   // Without the hidden-line picture the part is shown as a wireframe, its
   // faces still filled into the raster for the recording passes.
-  if (s.part_shown_flag == 1 && count > 0 && s.physical_x.size() >= count && nodes.status.size() >= count &&
-      raster_buffers_fit(raster)) {
-    const part::attribute_reader attributes(rc.ws, c_.st.space, c_.st.sizes.attribute_sections);
-    const attribute_region_items items(attributes);
-    const part_region region{{nodes.status, f[0], f[1], f[2], c_.st.space}, items, rc.settings.element_order};
-    const part::region_display_flags flags = part::part_region_display_flags(rc.ws, c_.st);
+  if (part_drawn && raster_buffers_fit(raster)) {
+    const part::region_display_flags& flags = view.flags();
     const part_face_inputs faces{s.physical_y, s.physical_x, s.physical_depth, flags.faces, flags.face_column_words,
                                  flags.edges, flags.edge_column_words};
-    render_part_face_depth(region, faces, raster, scaling);
+    render_part_face_depth(view.region(), faces, raster, scaling);
   }
   physical_wireframe();
   s.last_picture_kind_physical = display_kind;
@@ -477,17 +420,15 @@ void part_picture_run::computational_display() {
   s.last_picture_kind_computational = display_kind;
   mark_drawn();
   if (select_viewport(g, 2) != 1) return;
-  const part::attribute_reader attributes(rc.ws, c_.st.space, c_.st.sizes.attribute_sections);
-  const part::region_display_flags flags = part::part_region_display_flags(rc.ws, c_.st);
+  const part_mesh_view view(c_);
+  const part::attribute_reader& attributes = view.attributes();
+  const part::region_display_flags& flags = view.flags();
+  const part_region& region = view.region();
   const std::array<int32_t, 3>& rc3 = c_.st.space.reduced_index_counts;
-  const std::array<int32_t, 3>& f = c_.st.sizes.full_index_counts;
-  const part::part_node_arrays nodes = part::node_arrays_of(rc.ws, f[0], f[1], f[2]);
-  const attribute_region_items items(attributes);
-  const part_region region{{nodes.status, f[0], f[1], f[2], c_.st.space}, items, rc.settings.element_order};
   const region_masks masks{flags.faces, flags.face_column_words, flags.edges, flags.edge_column_words};
   float near = 0.0f, scale = degenerate_depth_scale;
   index_lattice_depth_range(region, s.index_x, s.index_y, s.index_depth, screen_window{}, masks, near, scale);
-  display_raster raster = raster_of(s.index_raster_store);
+  display_raster raster = part_display_raster(s.index_raster_store, rc.raster, true);
   open_postscript_family_file(c_.pc);
   ++s.computational_pictures_drawn;
   if (s.index_axis_triad_flag == 1) draw_axis_triad(g, rc.settings, s.index_view.index_rotation, "I", "J", "K");
@@ -520,32 +461,14 @@ bool part_picture_run::physical_display_passes() {
   graphics_state& g = c_.pc.g;
   run::run_context& rc = c_.rc;
   stored_part_picture* store = s_.physical_store;
-  const std::array<int32_t, 3>& f = c_.st.sizes.full_index_counts;
-  const part::part_node_arrays nodes = part::node_arrays_of(rc.ws, f[0], f[1], f[2]);
-  const auto count = static_cast<std::size_t>(std::max<int64_t>(int64_t{f[0]} * f[1] * f[2], 0));
-  if (store != nullptr && count > 0 && s.physical_x.size() >= count && nodes.status.size() >= count &&
-      select_viewport(g, 1) == 1) {
+  const part_mesh_view view(c_);
+  if (store != nullptr && view.projected() && select_viewport(g, 1) == 1) {
     const run::raster_size& size = rc.raster;
-    const int64_t pixels = std::max(int64_t{size.width} * size.height, least_raster_pixels);
-    if (static_cast<int64_t>(s.physical_raster_store.size()) != display_store_words(pixels)) {
-      (void)raster_of(s.physical_raster_store);
-    }
-    const display_raster raster = display_raster_over(s.physical_raster_store, pixels, size.width, size.height);
+    const display_raster raster = part_display_raster(s.physical_raster_store, size, false);
     const recording_raster r{raster, s.picture_depth_offset, s.picture_depth_scale,
                              g.viewports[static_cast<std::size_t>(std::clamp(g.current_viewport, 1, 4) - 1)],
                              s.eye_depth_level_real, s.eye_depth_level_real};
-    const part::attribute_reader attributes(rc.ws, c_.st.space, c_.st.sizes.attribute_sections);
-    const part::region_display_flags flags = part::part_region_display_flags(rc.ws, c_.st);
-    const part_picture picture{.v = s.physical_y,
-                               .u = s.physical_x,
-                               .w = s.physical_depth,
-                               .live = {nodes.status, f[0], f[1], f[2], c_.st.space},
-                               .attributes = attributes,
-                               .face_bits = flags.faces,
-                               .face_words = flags.face_column_words,
-                               .edge_bits = flags.edges,
-                               .edge_words = flags.edge_column_words,
-                               .front_clip = g.picture.front_clip_depth};
+    const part_picture& picture = view.physical();
     // A work area not given yet is sized from the part.
     if (e_.capacities[0] < 1) e_.capacities[0] = physical_display_records(c_.st);
     store->capacity = e_.capacities[0];
@@ -584,11 +507,7 @@ bool part_picture_run::computational_display_passes() {
   const int64_t n = int64_t{counts[0]} * counts[1] * counts[2];
   if (store != nullptr && n > 0 && static_cast<int64_t>(s.index_x.size()) >= n && select_viewport(g, 2) == 1) {
     const run::raster_size& size = rc.raster;
-    const int64_t pixels = std::max(int64_t{size.width} * size.height, least_raster_pixels);
-    if (static_cast<int64_t>(s.index_raster_store.size()) != display_store_words(pixels)) {
-      (void)raster_of(s.index_raster_store);
-    }
-    const display_raster raster = display_raster_over(s.index_raster_store, pixels, size.width, size.height);
+    const display_raster raster = part_display_raster(s.index_raster_store, size, false);
     const index_view_state& iv = s.index_view;
     const float eye = (index_object_distance - iv.index_depth_minimum) * iv.index_depth_scale;
     const float limit = std::isfinite(eye) ? std::min(eye, static_cast<float>(largest_scaled_depth))
@@ -596,9 +515,9 @@ bool part_picture_run::computational_display_passes() {
     const recording_raster r{raster, iv.index_depth_minimum, iv.index_depth_scale,
                              g.viewports[static_cast<std::size_t>(std::clamp(g.current_viewport, 1, 4) - 1)],
                              limit, limit};
-    const part::attribute_reader attributes(rc.ws, c_.st.space, c_.st.sizes.attribute_sections);
-    const part::region_display_flags flags = part::part_region_display_flags(rc.ws, c_.st);
-    const highlight_space space{counts, attributes, flags.faces, flags.face_column_words, flags.edges,
+    const part_mesh_view view(c_);
+    const part::region_display_flags& flags = view.flags();
+    const highlight_space space{counts, view.attributes(), flags.faces, flags.face_column_words, flags.edges,
                                 flags.edge_column_words};
     if (e_.capacities[1] < 1) e_.capacities[1] = computational_display_records(c_.st);
     store->capacity = e_.capacities[1];

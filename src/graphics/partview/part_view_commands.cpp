@@ -188,7 +188,8 @@ void recentre_index_view(part_picture_call& c, const part_view_scene& scene) {
 }
 
 // center, physical window: the centre and zoom fitted to the screen box of
-// the part, the shown finished parts, surfaces and 3D curves.
+// the part, the faces of the last "elm", the shown finished parts, surfaces
+// and 3D curves.
 void fit_physical_view(part_picture_call& c, const part_view_scene& scene) {
   physical_view_state& view = c.pc.g.view;
   run::work_space& ws = c.rc.ws;
@@ -199,6 +200,11 @@ void fit_physical_view(part_picture_call& c, const part_view_scene& scene) {
   if (scene.has_nodes()) {
     project_part_flat(view, scene, p);
     screen_extent_of_part(scene.region(), {p.u, p.v, p.w}, scene.masks(), c.state.part_shown_flag, box);
+    // The faces the last "elm" found.
+    if (c.st.elm_selection_count > 0) {
+      screen_extent_of_part_quads({p.u, p.v, p.w}, ws.array(run::ws_slot::picture_items), c.st.elm_selection_count,
+                                  box);
+    }
   } else {
     rebuild_view_matrix(flat, flat.axis_scales, p.matrix);
   }

@@ -12,6 +12,7 @@
 #include "graphics/display/reduced_index_grid_lines.h"
 #include "graphics/hidden/raster_buffers.h"
 #include "graphics/partview/part_display_picture.h"
+#include "graphics/partview/part_mesh_view.h"
 #include "graphics/picture/picture_frame.h"
 #include "graphics/raster/display_depth.h"
 #include "merge/merge_state.h"
@@ -23,7 +24,6 @@ namespace hf::graphics {
 namespace part_window_redraw_detail {
 
 constexpr int32_t redraw_display_kind = 4;
-constexpr int64_t redraw_least_raster_pixels = 1024;
 
 // x-min, x-max, y-min, y-max of viewport n (1 physical, 2 computational):
 // the frame in which recorded segments lie.
@@ -88,7 +88,6 @@ bool redraw_part_window(part_picture_call& c, const part_picture_services& s, pa
   graphics_state& g = c.pc.g;
   run::run_context& rc = c.rc;
   part_picture_state& st = c.state;
-  const part::part_phase_state& part = c.st;
 
   // The window's viewport of now; a pane without area keeps the old frame.
   if (const std::array<float, 4> f = viewport_frame_of(g, 1); frame_has_area(f)) p.physical_frames.current = f;
@@ -97,62 +96,14 @@ bool redraw_part_window(part_picture_call& c, const part_picture_services& s, pa
   if (!frame_has_area(p.computational_frames.stored)) p.computational_frames.stored = p.computational_frames.current;
 
   // The current part's arrays, as the picture commands draw them.
-  const std::array<int32_t, 3>& f = part.sizes.full_index_counts;
-  const part::part_node_arrays nodes = part::node_arrays_of(rc.ws, f[0], f[1], f[2]);
-  const auto count = static_cast<std::size_t>(std::max<int64_t>(int64_t{f[0]} * f[1] * f[2], 0));
-  const bool projected = count > 0 && st.physical_x.size() >= count && st.physical_y.size() >= count &&
-                         st.physical_depth.size() >= count && nodes.status.size() >= count;
-  const part::attribute_reader attributes(rc.ws, part.space, part.sizes.attribute_sections);
-  const part::region_display_flags flags = part::part_region_display_flags(rc.ws, part);
-  const part_picture mesh{.v = st.physical_y,
-                          .u = st.physical_x,
-                          .w = st.physical_depth,
-                          .live = {nodes.status, f[0], f[1], f[2], part.space},
-                          .attributes = attributes,
-                          .face_bits = flags.faces,
-                          .face_words = flags.face_column_words,
-                          .edge_bits = flags.edges,
-                          .edge_words = flags.edge_column_words,
-                          .front_clip = g.picture.front_clip_depth};
-  const std::array<int32_t, 3>& rn = part.space.reduced_index_counts;
-  const int64_t reduced = int64_t{std::max(rn[0], 0)} * std::max(rn[1], 0) * std::max(rn[2], 0);
-  const bool lattice = reduced > 0 && static_cast<int64_t>(st.index_x.size()) >= reduced &&
-                       static_cast<int64_t>(st.index_y.size()) >= reduced;
-  const reduced_grid_picture grid{.v = st.index_y,
-                                  .u = st.index_x,
-                                  .space = part.space,
-                                  .attributes = attributes,
-                                  .face_bits = flags.faces,
-                                  .face_words = flags.face_column_words,
-                                  .edge_bits = flags.edges,
-                                  .edge_words = flags.edge_column_words,
-                                  .corner_bits = {},
-                                  .corner_words = 0};
-  const merge::node_table_view table = merge::global_node_table(rc);
-  const run::work_space& ws = rc.ws;
-
+  const part_mesh_view view(c);
   part_window_scene& scene = p.scene;
-  scene.mesh = projected ? &mesh : nullptr;
-  scene.elm_faces = ws.array(run::ws_slot::picture_items);
-  scene.elm_face_count = part.elm_selection_count;
-  scene.nodes = table.words;
-  scene.node_count = table.node_count;
-  scene.outlines = ws.array(run::ws_slot::boundary_face_nodes);
-  scene.part_display = ws.array(run::ws_slot::part_ranges);
-  scene.part_count = rc.state.get_state_word(run::state_word::parts_started);
-  scene.ws = &ws;
-  scene.surface_count = s.surface_count ? s.surface_count() : 0;
-  scene.surface_line_mode = st.surface_interiors_off;
-  scene.index_grid = lattice ? &grid : nullptr;
+  scene.mesh = view.projected() ? &view.physical() : nullptr;
+  view.fill_scene_records(scene, s.surface_count ? s.surface_count() : 0);
+  scene.index_grid = view.lattice_projected() ? &view.index_grid() : nullptr;
   if (s.draw_display_picture) {
     scene.display_part_picture = [&c, &s, &st, &rc] {
-      const int64_t pixels = std::max(int64_t{rc.raster.width} * rc.raster.height, redraw_least_raster_pixels);
-      const int64_t words = display_store_words(pixels);
-      if (static_cast<int64_t>(st.physical_raster_store.size()) != words) {
-        st.physical_raster_store.assign(static_cast<std::size_t>(words), 0);
-      }
-      display_raster raster = display_raster_over(st.physical_raster_store, pixels, rc.raster.width, rc.raster.height);
-      if (raster_buffers_fit(raster)) clear_raster_buffers(raster);
+      display_raster raster = part_display_raster(st.physical_raster_store, rc.raster, true);
       s.draw_display_picture(c, raster);
     };
   }
