@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../../run/input/command_text_fixture.h"
+#include "block_part_picture_fixture.h"
 #include "graphics/hidden/raster_buffers.h"
 #include "graphics/partview/part_display_lists.h"
 #include "graphics/partview/part_picture_highlight.h"
@@ -28,32 +28,11 @@ namespace hf::graphics {
 namespace {
 
 using run::testing_support::captured_output;
-using run::testing_support::temp_text_file;
 
 // A 3 x 3 x 3 block part of the unit cube whose loop reads text; every
 // picture call goes through the driver.
-struct block_picture_run {
-  explicit block_picture_run(std::string_view commands)
-      : file(std::string(" 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;\n") + std::string(commands) + "endpart\n"),
-        rc(std::make_unique<run::run_context>()) {
-    EXPECT_TRUE(rc->ws.allocate(400'000));
-    EXPECT_EQ(rc->io.units.open_named(12, file.path(), run::open_status::old_file, "case.hf"), run::io_ok);
-    rc->io.input_unit = 12;
-    EXPECT_EQ(rc->io.units.open_scratch(17, run::unit_form::unformatted, run::unit_access::sequential), run::io_ok);
-    // Both windows 512 pixels square, as the raster.
-    define_viewport(*g, 0.0f, 512.0f, 0.0f, 512.0f, 1, 9);
-    define_viewport(*g, 0.0f, 512.0f, 0.0f, 512.0f, 2, 8);
-    rc->io.hooks.next_console_line = [](run::command_io&, std::string_view, std::string& line) {
-      line = "end";
-      return 0;
-    };
-    services.view_command = run_part_view_command;
-    services.picture_setting = run_part_picture_setting;
-    services.display_list_command = run_part_display_list_command;
-    services.set_view_from_extent = set_part_view_from_extent;
-    services.physical_store = &physical;
-    services.computational_store = &computational;
-  }
+struct block_picture_run : test_support::block_part_picture_fixture {
+  using block_part_picture_fixture::block_part_picture_fixture;
 
   std::string run() {
     captured_output out;
@@ -81,15 +60,7 @@ struct block_picture_run {
     return out.text();
   }
 
-  temp_text_file file;
-  std::unique_ptr<run::run_context> rc;
-  std::unique_ptr<part::part_phase_state> st = std::make_unique<part::part_phase_state>();
-  std::unique_ptr<graphics_state> g = std::make_unique<graphics_state>();
-  part_picture_state pictures;
-  part_picture_services services;
-  stored_part_picture physical, computational;
   std::array<int32_t, 2> capacities{};
-  std::unique_ptr<expr::expression_state> expressions = std::make_unique<expr::expression_state>();
   int32_t skip_expressions = 0;   // handed to every call
   bool fit_index_window = false;  // the index window fitted when the part opens
   std::vector<int32_t> statuses;  // retry status after each call

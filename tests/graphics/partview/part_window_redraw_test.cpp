@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../../run/input/command_text_fixture.h"
+#include "block_part_picture_fixture.h"
 #include "expr/expression_state.h"
 #include "graphics/partview/part_display_lists.h"
 #include "graphics/partview/part_picture_settings.h"
@@ -26,7 +26,6 @@ namespace hf::graphics {
 namespace {
 
 using run::testing_support::captured_output;
-using run::testing_support::temp_text_file;
 
 // What the redraws drew after one picture call: the keyword, whether each
 // window was drawn and the codes of the part layer drawn over them.
@@ -38,27 +37,8 @@ struct redraw_after_call {
 
 // A 3 x 3 x 3 block part of the unit cube read from text; after every
 // picture call the words are noted and both windows redrawn.
-struct window_redraw_run {
-  explicit window_redraw_run(std::string_view commands)
-      : file(std::string(" 1 3; 1 3; 1 3; 0 1; 0 1; 0 1;\n") + std::string(commands) + "endpart\n"),
-        rc(std::make_unique<run::run_context>()) {
-    EXPECT_TRUE(rc->ws.allocate(400'000));
-    EXPECT_EQ(rc->io.units.open_named(12, file.path(), run::open_status::old_file, "case.hf"), run::io_ok);
-    rc->io.input_unit = 12;
-    EXPECT_EQ(rc->io.units.open_scratch(17, run::unit_form::unformatted, run::unit_access::sequential), run::io_ok);
-    define_viewport(*g, 0.0f, 512.0f, 0.0f, 512.0f, 1, 9);
-    define_viewport(*g, 0.0f, 512.0f, 0.0f, 512.0f, 2, 8);
-    rc->io.hooks.next_console_line = [](run::command_io&, std::string_view, std::string& line) {
-      line = "end";
-      return 0;
-    };
-    services.view_command = run_part_view_command;
-    services.picture_setting = run_part_picture_setting;
-    services.display_list_command = run_part_display_list_command;
-    services.set_view_from_extent = set_part_view_from_extent;
-    services.physical_store = &physical;
-    services.computational_store = &computational;
-  }
+struct window_redraw_run : test_support::block_part_picture_fixture {
+  using block_part_picture_fixture::block_part_picture_fixture;
 
   std::string run() {
     captured_output out;
@@ -92,14 +72,6 @@ struct window_redraw_run {
     return nullptr;
   }
 
-  temp_text_file file;
-  std::unique_ptr<run::run_context> rc;
-  std::unique_ptr<part::part_phase_state> st = std::make_unique<part::part_phase_state>();
-  std::unique_ptr<graphics_state> g = std::make_unique<graphics_state>();
-  std::unique_ptr<expr::expression_state> expressions = std::make_unique<expr::expression_state>();
-  part_picture_state pictures;
-  part_picture_services services;
-  stored_part_picture physical, computational;
   part_window_redraw redraw;
   std::function<void()> before_redraw, after_redraw;
   std::vector<redraw_after_call> calls;

@@ -25,6 +25,7 @@
 #include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
 #include "run/work_space/work_space.h"
+#include "../../ui/headless_screen.h"
 
 namespace hf::graphics::slice_test {
 
@@ -48,28 +49,11 @@ struct grid_layout {
   float first_point = 0, last_point = 1;
 };
 
-class SliceWindowTest : public ::testing::Test {
+class SliceWindowTest : public ui::test_support::HeadlessScreen {
  protected:
   void SetUp() override {
-    display::display_options options;
-    options.screen_width = 1024;
-    options.screen_height = 768;
-    ASSERT_TRUE(display::open_display(options));
-    display::script::clear();
-    pw::reset_window_state();
-    pw::reset_event_ring();
-    pw::reset_window_procedure();
-    platform::draw::reset_font_state();
-    display::window_class cls;
-    cls.name = "Hexforge by QNS";
-    cls.style = display::cs::own_dc | display::cs::double_clicks;
-    cls.procedure = pw::window_procedure;
-    ASSERT_TRUE(display::register_window_class(cls));
-    const display::window_handle main =
-        display::create_window("Hexforge by QNS", "main", display::ws::popup, 0, 0, 1024, 768, 0, 0);
-    ASSERT_NE(main, 0u);
-    pw::windows().main_window = main;
-    pw::init_main_window_record();
+    HeadlessScreen::SetUp();
+    if (HasFatalFailure()) return;
     physical_ = pw::claim_window_record("Physical");
     ASSERT_NE(physical_, 0);
     pw::set_window_corners(4, 403, 4, 403);
