@@ -10,8 +10,9 @@
 // Where the words live:
 //   pending redraw (1 view changed, +2 content)  run::picture_options::picture_update_word
 //   default picture command                      run::command_io::default_picture_word
-//   physical view, fixed flag, saved rotation    graphics_state::view (shift_mode,
-//                                                fixed_rotation, fixed_centre)
+//   physical view, fixed flag, saved rotation,   graphics_state::view (shift_mode,
+//   recentre before the next rotation            fixed_rotation, fixed_centre,
+//                                                centre_moved_flag)
 #pragma once
 
 #include <array>
@@ -61,8 +62,8 @@ struct part_picture_state {
   int32_t computational_pictures_drawn = 0;
 
   // ---- view commands
+  // The physical view's recentre flag is graphics_state::view.centre_moved_flag.
   index_view_state index_view;
-  int32_t view_recentre_pending = 0;
   int32_t index_view_recentre_pending = 0;
   int32_t extent_defaulted_flag = 0;
 
