@@ -260,13 +260,19 @@ bool read_file_name(run::command_io& io, std::string_view prompt, std::string& n
   return true;
 }
 
+// The display bits of the model's nodes, one a node, grown to cover every
+// node written so far. False when the work space ran out (reported).
+bool grow_node_display_bits(run::run_context& rc) {
+  const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
+  return rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) >= bits ||
+         rc.ws.resize_ws_array(run::ws_slot::node_display_bits, bits);
+}
+
 // The end of a part read from another program's mesh: the display bits
 // cover its nodes, the unnamed node sets and the part arrays are emptied and
 // the part's ranges recorded. False when the work space ran out (reported).
 bool finish_read_mesh_part(run::run_context& rc, int32_t p) {
-  const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
-  if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < bits &&
-      !rc.ws.resize_ws_array(run::ws_slot::node_display_bits, bits)) {
+  if (!grow_node_display_bits(rc)) {
     return false;
   }
   merge::clear_unnamed_node_sets(rc.ws);
@@ -420,9 +426,7 @@ void make_plate_part(command_context& cc, const std::string& keyword, int32_t p,
     leave = 1;
     return;
   }
-  const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
-  if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < bits &&
-      !rc.ws.resize_ws_array(run::ws_slot::node_display_bits, bits)) {
+  if (!grow_node_display_bits(rc)) {
     leave = 1;
     return;
   }
@@ -524,9 +528,7 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
     leave = 1;
     return;
   }
-  const int64_t bits = (int64_t{rc.counts.node_count} - 1) / 32 + 1;
-  if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < bits &&
-      !rc.ws.resize_ws_array(run::ws_slot::node_display_bits, bits)) {
+  if (!grow_node_display_bits(rc)) {
     leave = 1;
     return;
   }
