@@ -11,12 +11,18 @@
 #include "commands/command_context.h"
 #include "commands/wiring/process_hooks.h"
 #include "commands/driver/run_driver.h"
+#include "app/demo_menu_hooks.h"
+#include "app/index_ruler_hooks.h"
+#include "app/line_editor_hooks.h"
 #include "app/measure_graph_hooks.h"
+#include "app/mouse_action_hooks.h"
 #include "app/part_highlight_hooks.h"
 #include "app/part_picture_hooks.h"
 #include "app/part_window_data_hooks.h"
 #include "app/picture_hooks.h"
+#include "app/polygon_point_hooks.h"
 #include "app/surface_projection_hooks.h"
+#include "app/terminal_help_hooks.h"
 #include "app/window_interface_hooks.h"
 #include "platform/command_line.h"
 #include "platform/window/win_main.h"
@@ -38,8 +44,10 @@ void run_main(void* context) {
   auto& run = *static_cast<program_run*>(context);
   hf::platform::window::init_main_window_record();
   // With windows on the screen the command window takes the typed commands.
-  if (run.windows_wanted && hf::platform::window::windows_are_shown())
+  if (run.windows_wanted && hf::platform::window::windows_are_shown()) {
     hf::app::install_window_interface_hooks(*run.cc, *run.wi);
+    hf::app::install_demo_menu_hook(*run.cc);
+  }
   run.status = hf::commands::demonstration_driver(*run.cc);
 }
 
@@ -69,15 +77,21 @@ int main(int argc, char** argv) {
   auto cc = std::make_unique<hf::commands::command_context>();
   hf::commands::wire_process_hooks(*cc);
   hf::app::install_surface_projection_hooks(*cc);
+  hf::app::install_terminal_help_hook(*cc);
   auto wi = std::make_unique<hf::ui::window_interface>();
   auto pictures = std::make_unique<hf::app::picture_layer>();
   hf::app::install_picture_hooks(*cc, *pictures, *wi);
+  hf::app::install_line_editor_hooks(*cc, *pictures, *wi);
   hf::app::install_part_window_data_hooks(*cc, *wi);
   hf::app::install_measure_graph_hooks(*cc, *pictures);
   auto highlight = std::make_unique<hf::app::part_highlight_layer>();
   hf::app::install_part_highlight_hooks(*cc, *pictures, *highlight);
   auto part_pictures = std::make_unique<hf::app::part_picture_layer>();
   hf::app::install_part_picture_hooks(*cc, *pictures, *highlight, *part_pictures);
+  hf::app::install_polygon_point_hooks(*cc, *pictures, *part_pictures, *wi);
+  hf::app::install_index_ruler_hooks(*cc, *pictures, *part_pictures, *wi);
+  auto mouse_actions = std::make_unique<hf::app::mouse_action_layer>();
+  hf::app::install_mouse_action_hooks(*cc, *pictures, *highlight, *part_pictures, *mouse_actions, *wi);
 
   program_run run{cc.get(), wi.get(), !has_nogui_argument(), 0};
   hf::platform::window::entry_options options;

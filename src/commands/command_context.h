@@ -18,6 +18,7 @@
 #include "commands/driver/trisf_parameters.h"
 #include "expr/expression_state.h"
 #include "geometry/curves_2d/curve_2d_store.h"
+#include "geometry/curves_2d/line_editor/line_editor_state.h"
 #include "geometry/curves_3d/curve_3d_commands.h"
 #include "geometry/projection/profile_segment_index.h"
 #include "geometry/surfaces/surface_definition.h"
@@ -54,6 +55,10 @@ struct command_context {
   presentation_state presentation;
   // The 2D curve store's counters and polar table.
   geometry::curve_2d_state curves_2d;
+  // The line editor of 2D curves: its window state, its copy of the edited
+  // curve and its generated commands, for the program's life (app/ fills
+  // its services and points curves_2d at it).
+  geometry::line_editor_session line_editor;
   // The segment trees of the revolved profiles projected onto so far, for
   // every projection of the run; each follows its curve's edits.
   geometry::revolved_profile_indexes revolved_profiles{curves_2d};
@@ -82,6 +87,11 @@ struct command_context {
   // fitted.
   std::function<void(part::part_phase_state& st)> draw_current_part;
   std::function<void(const part::part_phase_state& st)> fit_index_window;
+  // The demonstration menu between runs (app/ fills it when windows are
+  // shown): the store name of the chosen problem in problem and 0, 1 when
+  // the user ends the demonstration, 2 when the store holds no menu. Unset:
+  // no menu is shown.
+  std::function<int(std::string& problem)> choose_demo_problem;
   // The values of the last trisf command, kept for the program's life.
   trisf_parameters trisf;
   // The picture annotations' table and pick (app/ hands them over).

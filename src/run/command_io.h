@@ -121,6 +121,10 @@ struct io_hooks {
     // 1 pause ran out, 2 "end", 3 stop the pause); line gets the typed text.
     // Default: the console of the process (end of input ends the run).
     std::function<int(command_io&, std::string_view prompt, std::string& line)> next_console_line;
+    // A line typed at a terminal without windows that the console answers
+    // itself ("help WORD"): true when taken, and the next line is read.
+    // Unset: every typed line goes to the phase loops.
+    std::function<bool(command_io&, const std::string& line)> serve_typed_line;
     // Windows on: append n characters of a message to the text console.
     // Default: print on standard output.
     std::function<void(command_io&, std::string_view text)> append_console_text;

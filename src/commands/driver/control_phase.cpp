@@ -22,10 +22,12 @@ namespace {
 constexpr std::string_view handed_back_part_keywords[] = {
     "bloc", "block", "cyli", "cylinder", "trisf", "readmesh",
     "beam", "cbeam", "sbeam", "plate", "disk"};
-// Part keywords of the read loop, in the order they are tested.
-constexpr std::string_view part_keywords[] = {
+// The keywords the loop acts on itself: the part keywords, in the order they
+// are tested, then "merge" and ";".
+constexpr std::string_view own_keywords[] = {
     "beam", "viewpoin", "cbeam", "sbeam", "bloc", "block", "sphe",
-    "sphere", "cyli", "cylinder", "trisf", "readmesh", "plate", "disk"};
+    "sphere", "cyli", "cylinder", "trisf", "readmesh", "plate", "disk", "merge", ";"};
+constexpr std::span<const std::string_view> part_keywords(own_keywords, std::size(own_keywords) - 2);
 // Keywords that end a part and are carried out at once by this loop.
 constexpr std::string_view part_exit_keywords[] = {
     "bloc", "block", "cyli", "cylinder", "plate", "disk", "trisf",
@@ -67,6 +69,8 @@ void begin_part(command_context& cc, const std::string& keyword, int& leave) {
 }
 
 }  // namespace
+
+std::span<const std::string_view> control_phase_keywords() { return own_keywords; }
 
 void run_control_phase(command_context& cc, std::string& keyword, int& leave) {
   run::run_context& rc = cc.run;

@@ -259,9 +259,24 @@ void restore_run_start_state(command_context& cc) {
 
 int demonstration_driver(command_context& cc) {
   run::run_context& rc = cc.run;
-  // Without windows there is no problem menu: the command file of the command
-  // line is the one run.
-  run_driver(cc, command_file_argument());
+  // Started without a command file, with windows and a store that holds a
+  // menu: the menu chooses each run until the user ends the demonstration.
+  const std::string command_file = command_file_argument();
+  if (command_file.empty() && cc.choose_demo_problem) {
+    std::string problem;
+    int choice = cc.choose_demo_problem(problem);
+    if (choice != 2) {
+      while (choice == 0) {
+        run_driver(cc, problem);
+        if (!rc.io.run_ended) run::end_run(rc.io, 1);
+        restore_run_start_state(cc);
+        choice = cc.choose_demo_problem(problem);
+      }
+      return 0;
+    }
+  }
+  // Otherwise the command file of the command line is the one run.
+  run_driver(cc, command_file);
   if (!rc.io.run_ended) {
     // The phases ended without the end of a run ("continue"): close it now.
     run::end_run(rc.io, 1);

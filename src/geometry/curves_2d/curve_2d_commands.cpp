@@ -12,6 +12,7 @@
 #include "geometry/curves_2d/curve_2d_command_support.h"
 #include "geometry/curves_2d/curve_intersection.h"
 #include "geometry/curves_2d/edge_file_reader.h"
+#include "geometry/curves_2d/line_editor/line_editor_events.h"
 #include "geometry/curves_3d/curve_3d_table.h"
 #include "run/input/input_line.h"
 #include "run/input/keyword_reader.h"
@@ -295,9 +296,17 @@ void radial_lines_command(curve_command& c) {
   }
 }
 
-// edld  n: the line editor is not part of this build.
+// edld  n
+//
+// Opens the line editor on curve n: the editor's copy is loaded and drawn,
+// which opens its window; the store changes only through the commands the
+// editor generates.
 void line_editor_command(curve_command& c) {
-  report_error(c, run::not_available_message("edld"));
+  int32_t n = 0;
+  if (!read_integer(c, " 2D curve definition number:", n) || !check_curve_number(c, n)) return;
+  line_editor_session* editor = c.st().line_editor;
+  if (editor == nullptr) return report_error(c, run::not_available_message("edld"));
+  (void)load_curve_into_editor(*editor, c.store, n);
 }
 
 // mld  n  k  x z
@@ -409,6 +418,12 @@ bool define_2d_curve(run::run_context& rc, expr::expression_state& expressions, 
   }
   row->handler(c);
   return true;
+}
+
+std::vector<std::string_view> curve_2d_command_keywords() {
+  std::vector<std::string_view> keywords;
+  for (const curve_command_entry& e : curve_commands) keywords.push_back(e.keyword);
+  return keywords;
 }
 
 void list_2d_curves(run::run_context& rc, curve_2d_state& curves) {

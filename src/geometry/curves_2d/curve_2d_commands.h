@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "expr/expression_state.h"
 #include "geometry/curves_2d/curve_2d_store.h"
@@ -19,6 +21,9 @@ namespace hf::geometry {
 // reported); false, with no input read, otherwise.
 [[nodiscard]] bool define_2d_curve(run::run_context& rc, expr::expression_state& expressions,
                                    curve_2d_state& curves);
+
+// The keywords of the 2D curve family, in the order they are tried.
+[[nodiscard]] std::vector<std::string_view> curve_2d_command_keywords();
 
 // ldinfo: the defined curves and their point counts; nothing without curves.
 void list_2d_curves(run::run_context& rc, curve_2d_state& curves);

@@ -27,6 +27,8 @@
 
 namespace hf::geometry {
 
+struct line_editor_session;
+
 inline constexpr int curve2d_record_words = 5;
 // Room check: the pool grows by this many words when fewer than
 // room_check_margin_words are left.
@@ -60,11 +62,16 @@ struct curve_2d_state {
   // Raised by every change of a curve's record or points, never lowered,
   // so that what is derived from a curve can tell it is out of date.
   uint64_t revision = 0;
+  // The line editor that edld loads curves into (the program's one, set at
+  // start-up and kept across runs); null: edld is refused.
+  line_editor_session* line_editor = nullptr;
 
   void reset_for_run() {
     const uint64_t next = revision + 1;
+    line_editor_session* const editor = line_editor;
     *this = curve_2d_state{};
     revision = next;
+    line_editor = editor;
   }
 };
 

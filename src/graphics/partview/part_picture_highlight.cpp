@@ -13,6 +13,12 @@ namespace hf::graphics {
 
 int64_t draw_part_highlight(graphics_state& g, run::run_context& rc, const part::part_phase_state& st,
                             part_highlight_pictures& h, const part_picture_state* points, int32_t code) {
+  return draw_part_highlight(g, rc, st, h, points, code, code, code);
+}
+
+int64_t draw_part_highlight(graphics_state& g, run::run_context& rc, const part::part_phase_state& st,
+                            part_highlight_pictures& h, const part_picture_state* points, int32_t i, int32_t j,
+                            int32_t k) {
   const part::attribute_reader attributes(rc.ws, st.space, st.sizes.attribute_sections);
   // The edges a line picture shows are those of the index grid's display flags.
   const part::region_display_flags flags = part::part_region_display_flags(rc.ws, st);
@@ -52,7 +58,7 @@ int64_t draw_part_highlight(graphics_state& g, run::run_context& rc, const part:
     c.computational.kind = 2;
     c.computational.lines = {points->index_y, points->index_x, points->index_depth, nullptr, 1, 1.5f};
   }
-  (void)draw_current_part(c, code, code, code);
+  (void)draw_current_part(c, i, j, k);
   return c.polylines_drawn;
 }
 

@@ -36,5 +36,10 @@ struct part_highlight_pictures {
 // are dropped. Returns the polylines drawn.
 int64_t draw_part_highlight(graphics_state& g, run::run_context& rc, const part::part_phase_state& st,
                             part_highlight_pictures& h, const part_picture_state* points, int32_t code);
+// The same with three codes: an index position (i, j, k), at most one of
+// them positive, highlights that reduced plane; (-1, -1, -1) withdraws it.
+int64_t draw_part_highlight(graphics_state& g, run::run_context& rc, const part::part_phase_state& st,
+                            part_highlight_pictures& h, const part_picture_state* points, int32_t i, int32_t j,
+                            int32_t k);
 
 }  // namespace hf::graphics

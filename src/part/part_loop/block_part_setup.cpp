@@ -227,6 +227,8 @@ part_loop_result set_up_block_part(part_loop_context& ctx, const std::string& ke
     std::array<int32_t, 3>& full = st.sizes.full_index_counts;
     full = {1, 1, 1};
     if (read_part_index_lists(rc.io, st.space, 3, full, settings) != index_list_status::ok) return failed();
+    // The window interface enters the part phase (its mouse rows and menus).
+    if (rc.io.windows_enabled != 0 && rc.io.hooks.set_output_state) rc.io.hooks.set_output_state(3);
     rc.io.phase_word = 2;
     reset_expression_domain(st.expression_commands, st.space);
 

@@ -176,7 +176,13 @@ bool post_motion(std::int32_t x, std::int32_t y) {
 }
 
 void post_button(std::int32_t button, std::int32_t value, std::int32_t x, std::int32_t y) {
-  if (button == 4) button = 2;
+  // The right button is the Control click of the graphics windows (their
+  // menu), so that the middle button alone turns the view.
+  if (button == 4) {
+    if (value == 0) *latches_of(4) = button_latches{};
+    put_event(event::control_button, value, x, y);
+    return;
+  }
   button_latches& latch = *latches_of(button);
   std::int32_t type = button;
   if (latch.control) type = button == 1 ? 0x11 : 0x12;
@@ -365,6 +371,12 @@ std::int32_t test_event() {
   if (ring_empty()) return 0;
   const std::int32_t type = s.nodes[s.read].type;
   return type == 0 ? event::cancelled_head : type;
+}
+
+bool pump_waiting_messages() {
+  ensure_ring();
+  if (ring().quit) return false;
+  return pump_waiting();
 }
 
 void wait_first_expose(int number) {

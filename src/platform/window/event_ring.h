@@ -34,6 +34,10 @@ void post_event(window_record& record, std::int32_t type, std::int32_t value, st
                 std::int32_t y);
 std::int32_t read_event(std::int16_t& value, std::int32_t& x, std::int32_t& y);
 std::int32_t test_event();
+// Runs the window messages already waiting, whatever the ring holds, so that
+// the button and key states are current (auto-repeat loops); false when the
+// quit message came.
+bool pump_waiting_messages();
 void wait_first_expose(int number);
 std::int32_t get_pointer_value(std::int32_t code);
 std::int32_t get_button_state(std::int32_t code);

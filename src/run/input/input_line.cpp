@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/command_line.h"
 #include "platform/entry_glue.h"
 #include "platform/system_services.h"
 #include "run/input/include_files.h"
@@ -41,6 +42,9 @@ int next_console_text(command_io& io, std::string_view prompt, std::string& text
                 end_run(io, end_normal);
                 return 1;
             }
+            if (io.hooks.serve_typed_line && platform::standard_input_is_terminal() &&
+                io.hooks.serve_typed_line(io, text))
+                continue;
             return 0;
         }
         const int code = io.hooks.next_console_line(io, prompt, text);

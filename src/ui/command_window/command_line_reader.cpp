@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "platform/command_line.h"
 #include "platform/graphics_services.h"
 #include "platform/options_file.h"
 #include "platform/system_services.h"
@@ -13,11 +15,16 @@
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
 #include "ui/command_window/command_window_layout.h"
+#include "ui/command_window/command_window_mouse.h"
 #include "ui/command_window/console_selection.h"
 #include "ui/command_window/demo_step_panel.h"
 #include "ui/command_window/line_editor.h"
+#include "ui/command_window/menu_help_lookup.h"
 #include "ui/command_window/window_command_actions.h"
+#include "ui/mouse/graphics_window_events.h"
 #include "ui/windows/picture_window_switching.h"
+#include "ui/windows/pointer_services.h"
+#include "ui/windows/window_control_menu.h"
 
 namespace hf::ui {
 
@@ -114,9 +121,14 @@ void serve_exposes(window_interface& wi, int32_t id) {
       (void)handle_child_window_event(wi, ev::expose, 0, n);
       kind = find_window_kind(wi.registry, exposed);
     }
-    if (kind == curve_window_kind) {
+    if (kind == kind_number(window_kind::line_editing) && wi.curve_editor.redraw) {
+      wi.curve_editor.redraw();  // its geometry recorded, cleared to black, drawn again
+    } else if (kind == curve_window_kind) {
       handle_curve_window_event(wi, ev::expose);  // laid out again, then its plot redrawn
-    } else if (wi.redraw_picture_window) {
+    } else {
+      serve_graphics_window_expose(wi, kind);  // laid out again before it is drawn
+    }
+    if (kind != curve_window_kind && wi.redraw_picture_window) {
       if (kind >= kind_number(window_kind::computational) && kind <= kind_number(window_kind::curves_2d)) {
         wi.redraw_picture_window(kind);
       }
@@ -177,13 +189,85 @@ void serve_notifications(window_interface& wi) {
   }
 }
 
+// The line editor's generated command lines (line source 14): one a
+// request, echoed at the prompt as if typed; when none waits the source
+// returns to the keyboard and the prompt is shown again.
+int serve_generated_line(window_interface& wi, command_line_text& line, int32_t& length, int prompt_mode,
+                         std::string_view prompt) {
+  std::string text;
+  int32_t n = 0;
+  if (wi.curve_editor.next_command && wi.curve_editor.next_command(text, n) == 1) {
+    const auto shown_length = std::clamp<int32_t>(n, 0, static_cast<int32_t>(text.size()));
+    const std::string_view shown(text.data(), static_cast<std::size_t>(shown_length));
+    if (wi.gui_flag != 0) console_write(wi.console, shown, shown.size(), -1, 1);
+    return deliver_text(shown, line, length);
+  }
+  wi.command.source = line_source::none;
+  if (wi.gui_flag != 0) show_given_prompt(wi, prompt_mode, prompt);
+  return 0;
+}
+
+// The window of kind 10 (the line editor): its pointer and button events,
+// the pointer leaving it, and the typed characters while it holds the
+// keyboard (from its creation or the pointer's entry until the pointer
+// enters another window). True when the event went to the editor.
+bool route_curve_editor_event(window_interface& wi, int32_t type, int32_t value, int32_t x, int32_t y) {
+  const int32_t editor = wi.registry.kind_window_id[static_cast<std::size_t>(kind_number(window_kind::line_editing))];
+  if (editor == 0) {
+    wi.curve_editor_focus = 0;
+    return false;
+  }
+  if (!wi.curve_editor.handle_event) return false;
+  switch (type) {
+    case ev::pointer_entered:
+      if (value == editor) {
+        wi.curve_editor_focus = 1;
+      } else {
+        if (wi.registry.pointer_window_id == editor) wi.curve_editor.handle_event(ev::pointer_entered, 0, x, y);
+        if (value != 0) wi.curve_editor_focus = 0;
+      }
+      return false;  // the registry follows the pointer too
+    case ev::pointer_x:
+    case ev::pointer_y:
+      if (wi.registry.pointer_window_id != editor) return false;
+      wi.curve_editor.handle_event(type, value, x, y);
+      {
+        int32_t left = 0;
+        (void)locate_pointer_region(wi.registry, x, y, left);
+      }
+      return true;
+    case ev::left_button:
+    case ev::middle_button:
+    case ev::control_button:
+      if (wi.registry.pointer_window_id != editor) return false;
+      // The right button lands as the Control click; the editor takes it
+      // as its second button.
+      wi.curve_editor.handle_event(type == ev::control_button ? ev::middle_button : type, value, x, y);
+      return true;
+    case ev::character:
+      if (wi.curve_editor_focus == 0) return false;
+      wi.curve_editor.handle_event(type, value, x, y);
+      return true;
+    default:
+      return false;
+  }
+}
+
 int dispatch_character(window_interface& wi, int32_t value, command_line_text& line, int32_t& length) {
   if (value == 26) {
     pw::set_paste_window(command_window_id(wi));
     pw::paste_from_clipboard(14);
     return 0;
   }
-  if (value == 4 || value == 16 || value == 18 || value == 19 || value == 1 || value == 2) return 0;
+  if (value == 16) {
+    wi.index_hover_off = 1 - wi.index_hover_off;
+    return 0;
+  }
+  if (value == 1) {
+    type_picked_region_text(wi);
+    return 0;
+  }
+  if (value == 4 || value == 18 || value == 19 || value == 2) return 0;
   const edit_result r = edit_command_line(wi, ev::character, value, 0, 0, 0);
   if (r != edit_result::line_ended) return 0;
   wi.command.source = line_source::pending_input;
@@ -191,42 +275,6 @@ int dispatch_character(window_interface& wi, int32_t value, command_line_text& l
   const int32_t n = next_pending_line(wi.console, wi.command, next);
   if (n > 0) return deliver(next, n, line, length);
   return 0;
-}
-
-// The left button in the command window: a press in the text starts a
-// selection, motion extends it, the release copies it. value -1: motion.
-// True when the event went to the selection.
-bool select_text(window_interface& wi, int32_t value, int32_t x, int32_t y) {
-  command_line_state& st = wi.command;
-  const window_placement& p = wi.registry.placement[1];
-  const auto wx = static_cast<float>(x - p.origin_x), wy = static_cast<float>(y - p.origin_y);
-  if (value == 1) {
-    if (st.scrollback_mode != 0 || hit_test_command_window(wi, wx, wy) != 15) return false;
-    clear_console_selection(wi, 0, 0);
-    live_point_to_text(wi, wx, wy, st.press_line, st.press_position);
-    st.selecting = true;
-    st.selection_started = false;
-    return true;
-  }
-  if (!st.selecting) return false;
-  if (value == -1) {
-    int32_t line = 0, position = 0;
-    live_point_to_text(wi, wx, wy, line, position);
-    if (!st.selection_started) {
-      if (line == st.press_line && position == st.press_position) return true;
-      clear_console_selection(wi, st.press_line, st.press_position);
-      st.selection_started = true;
-    }
-    extend_live_selection(wi, line, position);
-    return true;
-  }
-  st.selecting = false;
-  if (st.selection_started) {
-    end_console_selection(wi);
-    copy_console_selection(wi);
-  }
-  st.selection_started = false;
-  return true;
 }
 
 }  // namespace
@@ -257,11 +305,22 @@ bool take_pasted_text(window_interface& wi) {
 
 int read_command_line(window_interface& wi, command_line_text& line, int32_t& length, int prompt_mode,
                       std::string_view prompt) {
+  if (wi.command.source == line_source::curve_editor &&
+      serve_generated_line(wi, line, length, prompt_mode, prompt) == 1)
+    return 1;
   if (wi.gui_flag == 0) {
     std::string text;
     line.fill(' ');
     length = 0;
     if (platform::read_console_line(prompt, text) == platform::console_read::end_of_input) return 2;
+    // "help WORD" typed at a terminal is answered here, as the window would.
+    std::vector<std::string> help;
+    if (platform::standard_input_is_terminal() &&
+        answer_typed_help(text, wi.program_folder, wi.interface_phase_word == 4 ? 3 : wi.interface_phase_word == 2 ? 1 : 2,
+                          help)) {
+      for (const std::string& h : help) console_show_line(wi.console, h);
+      return 0;
+    }
     return deliver_text(text, line, length);
   }
 
@@ -273,6 +332,9 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
     serve_notifications(wi);
     return 0;
   }
+  // The pending refresh: child windows stored with the layout reopen once
+  // the physical window is open.
+  if (serve_child_window_reopening(wi) != 0) return 0;
 
   // Before the next event the window shows the store as it now stands.
   if (wi.painted_fill != wi.console.console_fill || wi.painted_line_count != wi.console.console_line_count)
@@ -293,6 +355,11 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
   const int32_t type = pw::read_event(value16, x, y);
   const int32_t value = value16;
   if (handle_demo_panel_event(wi, type, value, x, y)) return 0;
+  // The panels and windows of dynamic kinds take their presses, keys and
+  // window events first.
+  if (offer_event_to_dynamic_windows(wi, type, value, x, y)) return 0;
+  if (route_curve_editor_event(wi, type, value, x, y)) return 0;
+  if (const int taken = serve_graphics_window_event(wi, type, value, x, y, line, length); taken >= 0) return taken;
   switch (type) {
     case ev::character:
       return dispatch_character(wi, value, line, length);
@@ -302,7 +369,9 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
         (void)handle_child_window_event(wi, type, value, n);
         return 0;
       }
-      if (wi.registry.pointer_window_id == command_window_id(wi) && select_text(wi, value, x, y)) return 0;
+      if ((value == 0 || wi.registry.pointer_window_id == command_window_id(wi)) &&
+          select_console_text(wi, value, x, y))
+        return 0;
       [[fallthrough]];
     case ev::control_button:
       if (value == 1 && wi.registry.pointer_window_id == command_window_id(wi)) {
@@ -312,14 +381,26 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
         repaint_command_window(wi);
       }
       return 0;
-    case ev::pointer_entered:
-      (void)set_pointer_window(wi.registry, value);
+    case ev::middle_button:
+      if (value == 1 && wi.registry.pointer_window_id == command_window_id(wi)) {
+        const window_placement& p = wi.registry.placement[1];
+        (void)press_command_window_middle(wi, static_cast<float>(x - p.origin_x), static_cast<float>(y - p.origin_y));
+      }
       return 0;
+    case ev::pointer_entered:
+    {
+      const int32_t left_region = set_pointer_window(wi.registry, value);
+      if (left_region == 1) command_window_pointer_left(wi);
+      graphics_window_left(wi, left_region);
+      return 0;
+    }
     case ev::pointer_x:
     case ev::pointer_y: {
-      if (wi.command.selecting) (void)select_text(wi, -1, x, y);
       int32_t left = 0;
       (void)locate_pointer_region(wi.registry, x, y, left);
+      if (wi.command.selecting || wi.registry.pointer_window_id == command_window_id(wi))
+        command_window_motion(wi, x, y);
+      if (left == 1) command_window_pointer_left(wi);
       return 0;
     }
     case ev::window_moved:

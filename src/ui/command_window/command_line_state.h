@@ -48,6 +48,9 @@ struct command_line_state {
   int32_t scrollback_line_rows = 0;
   int32_t scrollback_base = 0;
   int32_t hovered_part = 0;
+  // Button 1 is held since a press in the command window (as the events
+  // read so far tell; the slider drag starts on motion meanwhile).
+  bool button_1_held = false;
   std::array<int32_t, 4> scroll_part_highlight{};
 
   // Text selection: anchor line, anchor position, end line, end position
@@ -57,6 +60,7 @@ struct command_line_state {
   std::array<int32_t, 4> console_selection{};
   std::array<int32_t, 4> ordered_selection{};
   bool selecting = false;
+  bool selecting_in_view = false;  // the press was on the scroll-back view
   bool selection_started = false;  // the pointer moved since the press
   int32_t press_line = 0, press_position = 0;
 };

@@ -11,6 +11,7 @@
 #include "platform/draw/drawing.h"
 #include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
+#include "ui/command_window/scroll_strip.h"
 #include "ui/command_window/scrollback_view.h"
 
 namespace hf::ui {
@@ -26,12 +27,7 @@ int32_t segment_columns(const console_text_ring& ring, float left) {
   return std::max(1, static_cast<int32_t>(std::trunc((ring.console_right - left) / ring.text_cell_width)) - 1);
 }
 
-void set_colour(int entry) {
-  static constexpr float table[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, {0.75f, 0.75f, 0.75f},
-                                       {1, 1, 0}, {1, 1, 1}, {0.3f, 0.3f, 0.3f}};
-  const float* c = table[entry - 1];
-  platform::draw::set_color({c[0], c[1], c[2]});
-}
+void set_colour(int entry) { use_command_window_colour(entry); }
 
 // Draws one row of text: count characters of the store from position p.
 void draw_row(const console_text_ring& ring, float x, float baseline, int32_t p, int32_t count) {
@@ -154,6 +150,14 @@ bool repaint_changed_rows(window_interface& wi, const std::vector<painted_row>& 
 
 }  // namespace
 
+void use_command_window_colour(int entry) {
+  static constexpr float table[][3] = {{1, 0, 0}, {0, 1, 0},       {0, 0, 1},       {0, 0, 0},
+                                       {0.75f, 0.75f, 0.75f},       {1, 1, 0},       {1, 1, 1},
+                                       {0.3f, 0.3f, 0.3f}, {0.1703f, 0.9287f, 1}, {1, 0.3f, 0.3f}};
+  const float* c = table[std::clamp(entry, 1, 10) - 1];
+  platform::draw::set_color({c[0], c[1], c[2]});
+}
+
 void reset_command_text_state(window_interface& wi) {
   wi.console.windows_enabled = wi.gui_flag != 0;
   reset_console_text_ring(wi.console);
@@ -215,6 +219,7 @@ void layout_command_window(window_interface& wi) {
   wi.registry.text_bottom = bottom;
   wi.registry.text_top = top;
   wi.painted_rows.clear();
+  if (st.scrollback_mode == 1) set_strip_geometry(wi, true);
   draw_command_window_frame(wi);
 }
 
@@ -253,13 +258,14 @@ void draw_command_window_frame(window_interface& wi) {
   draw::set_line_width(1);
   // The up arrow in the middle of the strip.
   const float cx = (st.strip_inner_left + st.strip_inner_right) / 2, cy = st.strip_middle;
-  set_colour(1);
+  set_colour(is_scroll_part_highlighted(wi, strip_button_part) ? 2 : 1);
   draw::begin_polygon();
   draw::add_vertex({cx - ring.text_cell_width, cy - ring.line_height / 2});
   draw::add_vertex({cx + ring.text_cell_width, cy - ring.line_height / 2});
   draw::add_vertex({cx, cy + ring.line_height / 2});
   draw::fill_polygon();
   flush_drawing(wi.registry, 0);
+  draw_scrollback_strip(wi);  // the scroll-back layout's arrows and slider over it
 }
 
 void repaint_command_window(window_interface& wi, bool full) {
@@ -269,7 +275,7 @@ void repaint_command_window(window_interface& wi, bool full) {
   const bool scrolled = wi.command.scrollback_mode == 1 && wi.command.scrollback_offset > 0;
   const int32_t live_rows = ring.console_rows;
   const float live_height = ring.console_area_height;
-  if (full && !scrolled) draw_command_window_frame(wi);
+  if (full) draw_command_window_frame(wi);
   if (scrolled) {
     draw_scrollback_view(wi, wi.command.scrollback_offset);
     ring.console_area_height = ring.line_height + ring.char_descent;

@@ -19,6 +19,12 @@ void layout_command_window(window_interface& wi);
 // The strip (grey, with the red up arrow in its middle) and the frame of
 // the text area and the strip's edge; nothing without a command window.
 void draw_command_window_frame(window_interface& wi);
+// Makes entry 1 to 10 of the command window's colour table current: 1 red,
+// 2 green, 3 blue, 4 black, 5 light grey, 6 yellow, 7 white, 8 dark grey.
+void use_command_window_colour(int entry);
+namespace command_colour {
+inline constexpr int red = 1, green = 2, blue = 3, black = 4, light_grey = 5, yellow = 6, white = 7, dark_grey = 8;
+}
 // The oldest line whose boundary and text the store still keep whole: at
 // most 498 lines back, and never a line whose first character was
 // overwritten by newer text.

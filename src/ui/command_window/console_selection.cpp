@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
 #include "platform/window/clipboard.h"
 #include "ui/command_window/command_window_layout.h"
+#include "ui/command_window/scrollback_view.h"
 
 namespace hf::ui {
 
@@ -39,16 +41,25 @@ int32_t end_of(const console_text_ring& r, int32_t line) {
 int32_t prompt_of(const console_text_ring& r, int32_t line) { return r.console_prompt_length[slot(line)]; }
 
 // The live rows: line k's segment s sits on row_of(k, s); rows count from 1
-// at the top, the open line's last segment on console_row.
+// at the top, the open line's last segment on the last row. While the
+// scroll-back view is shown the live rows are its one input row below it.
 struct live_walk {
   const console_text_ring& r;
   int32_t w1, w2;
-  explicit live_walk(const console_text_ring& ring)
-      : r(ring), w1(columns(ring, ring.console_first_left)), w2(columns(ring, ring.console_continuation_left)) {}
+  int32_t last_row;  // the row of the open line's last segment
+  float y_top;       // the top of row 1
+  explicit live_walk(const window_interface& wi)
+      : r(wi.console),
+        w1(columns(r, r.console_first_left)),
+        w2(columns(r, r.console_continuation_left)),
+        last_row(scrollback_view_shown(wi) ? 1 : r.console_row),
+        y_top(scrollback_view_shown(wi)
+                  ? r.console_origin_y + r.line_height + r.char_descent - r.console_half_slack
+                  : r.console_origin_y + r.console_area_height - r.console_half_slack) {}
   int32_t rows(int32_t line) const { return rows_of_line(end_of(r, line) - start_of(r, line), w1, w2); }
   // Row of line's first segment.
   int32_t first_row(int32_t line) const {
-    int32_t row = r.console_row - rows(r.console_line_count) + 1;
+    int32_t row = last_row - rows(r.console_line_count) + 1;
     for (int32_t k = r.console_line_count - 1; k >= line; --k) row -= rows(k);
     return row;
   }
@@ -56,18 +67,13 @@ struct live_walk {
   int32_t segment_width(int32_t s) const { return s == 0 ? w1 : w2; }
 };
 
-void colour(int entry) {
-  static constexpr float table[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}, {0.75f, 0.75f, 0.75f},
-                                       {1, 1, 0}, {1, 1, 1}, {0.3f, 0.3f, 0.3f}};
-  const float* c = table[entry - 1];
-  draw::set_color({c[0], c[1], c[2]});
-}
+void colour(int entry) { use_command_window_colour(entry); }
 
-bool before(int32_t a, int32_t b) { return a < b; }
+enum class selection_place { live, view };
 
 // Draws positions from..to (both included) in the state given, keeping to
 // the lines of the range that hold them.
-void draw_positions(window_interface& wi, int32_t from, int32_t to, int flag) {
+void draw_positions(window_interface& wi, int32_t from, int32_t to, int flag, selection_place place) {
   if (from > to) return;
   const console_text_ring& r = wi.console;
   const int32_t oldest = oldest_whole_line(r);
@@ -75,16 +81,48 @@ void draw_positions(window_interface& wi, int32_t from, int32_t to, int flag) {
   while (first_line > oldest && start_of(r, first_line) > from) --first_line;
   int32_t last_line = first_line;
   while (last_line < r.console_line_count && end_of(r, last_line) <= to) ++last_line;
-  draw_live_selection(wi, first_line, from, last_line, to, flag);
+  if (place == selection_place::view)
+    draw_scrollback_selection(wi, first_line, from, last_line, to, flag);
+  else
+    draw_live_selection(wi, first_line, from, last_line, to, flag);
+}
+
+// Moves the selection's end to position, redrawing in place only the
+// characters that change state (anchor A, old end E, new end N).
+void extend_selection(window_interface& wi, int32_t line, int32_t position, selection_place place) {
+  std::array<int32_t, 4>& sel = wi.command.console_selection;
+  const int32_t n = position, e = sel[3], a = sel[1];
+  if (n == e) return;
+  if (e < n) {
+    if (e >= a) {
+      draw_positions(wi, e + 1, n, 1, place);
+    } else if (n < a) {
+      draw_positions(wi, e, n - 1, 0, place);
+    } else {
+      draw_positions(wi, e, a - 1, 0, place);
+      draw_positions(wi, a, n, 1, place);
+    }
+  } else if (e > a) {
+    if (n >= a) {
+      draw_positions(wi, n + 1, e, 0, place);
+    } else {
+      draw_positions(wi, a + 1, e, 0, place);
+      draw_positions(wi, n, a - 1, 1, place);
+    }
+  } else {
+    draw_positions(wi, n, e - 1, 1, place);
+  }
+  sel[2] = line;
+  sel[3] = position;
 }
 
 }  // namespace
 
 void live_point_to_text(const window_interface& wi, float x, float y, int32_t& line, int32_t& position) {
   const console_text_ring& r = wi.console;
-  const live_walk walk(r);
-  const float y_top = r.console_origin_y + r.console_area_height - r.console_half_slack;
-  const int32_t row = std::clamp(static_cast<int32_t>(std::trunc((y_top - y) / r.line_height)) + 1, 1, r.console_row);
+  const live_walk walk(wi);
+  const int32_t row =
+      std::clamp(static_cast<int32_t>(std::trunc((walk.y_top - y) / r.line_height)) + 1, 1, walk.last_row);
   const int32_t c1 = std::max(-1, static_cast<int32_t>(std::floor((x - r.console_origin_x - r.console_first_left) /
                                                                  r.text_cell_width)));
   const int32_t c2 = std::max(-1, static_cast<int32_t>(std::floor((x - r.console_origin_x - r.console_continuation_left) /
@@ -109,15 +147,15 @@ void draw_live_selection(window_interface& wi, int32_t first_line, int32_t first
                          int flag) {
   const console_text_ring& r = wi.console;
   if (get_window_handle(wi.registry, -1) == 0) return;
-  const live_walk walk(r);
-  const float y_top = r.console_origin_y + r.console_area_height - r.console_half_slack;
+  const live_walk walk(wi);
+  const float y_top = walk.y_top;
   for (int32_t k = std::max(first_line, oldest_whole_line(r)); k <= last_line && k <= r.console_line_count; ++k) {
     const int32_t text_from = std::max(first, start_of(r, k) + prompt_of(r, k));
     const int32_t line_last = end_of(r, k) - 1;
     const int32_t row0 = walk.first_row(k);
     for (int32_t s = 0; s < walk.rows(k); ++s) {
       const int32_t row = row0 + s;
-      if (row < 1 || row > r.console_row) continue;
+      if (row < 1 || row > walk.last_row) continue;
       const int32_t seg = walk.segment_start(k, s);
       const int32_t a = std::max(text_from, seg);
       const int32_t b = std::min({last, line_last, seg + walk.segment_width(s) - 1});
@@ -140,43 +178,60 @@ void draw_live_selection(window_interface& wi, int32_t first_line, int32_t first
 
 void clear_console_selection(window_interface& wi, int32_t line, int32_t position) {
   std::array<int32_t, 4>& sel = wi.command.console_selection;
+  const bool view = scrollback_view_shown(wi);
   if (sel != std::array<int32_t, 4>{}) {
     const int32_t a = std::min(sel[1], sel[3]), b = std::max(sel[1], sel[3]);
-    draw_positions(wi, a, b, 0);
+    if (view) draw_positions(wi, a, b, 0, selection_place::view);
+    if (!view || std::max(sel[0], sel[2]) >= wi.console.console_line_count)
+      draw_positions(wi, a, b, 0, selection_place::live);
   }
   if (line == 0 && position == 0) {
     sel = {};
     return;
   }
-  draw_positions(wi, position, position, 1);
+  draw_positions(wi, position, position, 1,
+                 view && line < wi.console.console_line_count ? selection_place::view : selection_place::live);
   sel = {line, position, line, position};
 }
 
 void extend_live_selection(window_interface& wi, int32_t line, int32_t position) {
-  std::array<int32_t, 4>& sel = wi.command.console_selection;
-  const int32_t n = position, e = sel[3], a = sel[1];
-  if (n == e) return;
-  if (before(e, n)) {
-    if (e >= a) {
-      draw_positions(wi, e + 1, n, 1);
-    } else if (n < a) {
-      draw_positions(wi, e, n - 1, 0);
-    } else {
-      draw_positions(wi, e, a - 1, 0);
-      draw_positions(wi, a, n, 1);
-    }
-  } else if (e > a) {
-    if (n >= a) {
-      draw_positions(wi, n + 1, e, 0);
-    } else {
-      draw_positions(wi, a + 1, e, 0);
-      draw_positions(wi, n, a - 1, 1);
-    }
-  } else {
-    draw_positions(wi, n, e - 1, 1);
+  extend_selection(wi, line, position, selection_place::live);
+}
+
+void extend_console_selection(window_interface& wi, int32_t line, int32_t position) {
+  extend_selection(wi, line, position, selection_place::view);
+}
+
+void scrollback_point_to_text(const window_interface& wi, float x, float y, int32_t& line, int32_t& position) {
+  const console_text_ring& r = wi.console;
+  const std::vector<scrollback_row> rows = scrollback_view_rows(wi);
+  const auto last_row = static_cast<int32_t>(rows.size());
+  const int32_t row =
+      std::clamp(static_cast<int32_t>(std::trunc((scrollback_view_top(wi) - y) / r.line_height)) + 1, 1, last_row);
+  const scrollback_row& at = rows[static_cast<std::size_t>(row - 1)];
+  if (at.line <= 0) {
+    // Above everything reachable: the start of the oldest line.
+    line = std::max(oldest_whole_line(r), int32_t{1});
+    position = start_of(r, line);
+    return;
   }
-  sel[2] = line;
-  sel[3] = position;
+  const int32_t column =
+      std::max(-1, static_cast<int32_t>(std::floor((x - scrollback_row_left(wi, at)) / r.text_cell_width)));
+  line = at.line;
+  position = std::min(at.start + column, std::max(at.start, at.start + at.count) - 1);
+}
+
+void draw_scrollback_selection(window_interface& wi, int32_t first_line, int32_t first, int32_t last_line,
+                               int32_t last, int flag) {
+  if (get_window_handle(wi.registry, -1) == 0 || !scrollback_view_shown(wi)) return;
+  const std::vector<scrollback_row> rows = scrollback_view_rows(wi);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const scrollback_row& row = rows[i];
+    if (row.line < first_line || row.line > last_line || row.line <= 0) continue;
+    const int32_t a = std::max(first, row.start + row.prompt);
+    const int32_t b = std::min(last, row.start + row.count - 1);
+    paint_scrollback_cells(wi, i, row, a, b, flag == 1);
+  }
 }
 
 void end_console_selection(window_interface& wi) {

@@ -30,6 +30,7 @@ int track_drag_motion(drag_state& d, window_registry& reg, const drag_request& r
     d.origin_y = r.start_y;
     d.drag_phase = -1;
     d.drag_active = 1;
+    d.events_ended = false;
   }
   for (;;) {
     int16_t value = 0;
@@ -38,6 +39,7 @@ int track_drag_motion(drag_state& d, window_registry& reg, const drag_request& r
     if (type == ev::quit_seen || type == r.end_type) {
       d.drag_active = 0;
       d.drag_phase = 0;
+      d.events_ended = type == ev::quit_seen;
       return -1;
     }
     if (type == ev::expose) {

@@ -13,6 +13,9 @@ struct drag_state {
   int32_t drag_active = 0;  // 1 while a drag is in progress
   int32_t origin_x = 0, origin_y = 0;
   int32_t drag_phase = 0;   // -1 inside the dead zone, 1 left it, 0 no drag
+  // Set with a result of -1 when the events ended (quit) rather than the
+  // button's event arriving: callers end such a drag as a cancel.
+  bool events_ended = false;
 };
 
 struct drag_request {

@@ -3,8 +3,12 @@
 #include "ui/command_window/line_editor.h"
 
 #include "platform/graphics_services.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/event_ring.h"
+#include "ui/command_window/command_window_layout.h"
+#include "ui/command_window/console_selection.h"
 #include "ui/command_window/pending_input.h"
+#include "ui/command_window/scroll_strip.h"
 #include "ui/command_window/scrollback_view.h"
 #include "ui/command_window/window_command_actions.h"
 
@@ -80,10 +84,13 @@ edit_result type_command_char(window_interface& wi, int32_t character) {
 edit_result edit_command_line(window_interface& wi, int32_t type, int32_t value, int32_t, int32_t, int mode) {
   if (mode == 1) {
     if (wi.command.scrollback_mode == 0) {
-      wi.command.scrollback_mode = 1;
-      wi.command.scrollback_offset = 0;
+      enter_scrollback_layout(wi);
       return edit_result::scrollback_layout;
     }
+    // Output shows at the end of the transcript.
+    const bool was_shown = scrollback_view_shown(wi);
+    draw_scrollback_view(wi, 0);
+    if (was_shown) repaint_command_window(wi, true);
     return edit_result::nothing;
   }
   if (type != platform::window::event::character) return edit_result::nothing;
@@ -94,7 +101,7 @@ edit_result edit_command_line(window_interface& wi, int32_t type, int32_t value,
   edit_result r = type_command_char(wi, value);
   if (value == escape_key) r = type_command_char(wi, enter_key);
   if (r == edit_result::input_layout) {
-    wi.command.scrollback_mode = 0;
+    leave_scrollback_layout(wi);
     return r;
   }
   if (r == edit_result::line_ended) {
@@ -109,8 +116,9 @@ int32_t hit_test_command_window(const window_interface& wi, float x, float y) {
   const float bottom = st.scrollback_mode == 1 ? st.full_bottom : st.input_bottom;
   if (!(x > st.text_left && x < st.text_right && y > bottom && y < st.text_top)) return 0;
   const float b = st.border_x / 2;
-  const console_text_ring& ring = wi.console;
-  const float row_top = ring.console_origin_y + ring.console_area_height - ring.console_half_slack;
+  // The input row's top: the view's bottom while the view is shown, else
+  // the live rows fill the text area and all of it is the input side.
+  const float row_top = scrollback_view_shown(wi) ? scrollback_view_bottom(wi) : st.text_top;
   if (st.scrollback_mode == 0) {
     if (x < st.strip_left - b) return 15;
     return x > st.strip_left + b ? 6 : 0;
@@ -130,7 +138,7 @@ edit_result press_command_window(window_interface& wi, float x, float y, bool co
   command_line_state& st = wi.command;
   if (control) {
     if (st.scrollback_mode == 1 && (part == 3 || part == 13 || part == 14 || part == 16 || part == 17)) {
-      st.scrollback_mode = 0;
+      leave_scrollback_layout(wi);
       return edit_result::input_layout;
     }
     if (st.scrollback_mode == 0 && part == 6) {
@@ -143,15 +151,29 @@ edit_result press_command_window(window_interface& wi, float x, float y, bool co
     case 6:
       scroll_back_lines(wi, 1);
       return edit_result::scrollback_layout;
-    case 16:
-      scroll_back_pages(wi, 1);
-      return edit_result::nothing;
-    case 17:
-      scroll_back_pages(wi, -1);
+    case page_back_part:
+    case page_forward_part:
+      repeat_strip_arrow(wi, part, 1);
       return edit_result::nothing;
     default:
       return edit_result::nothing;
   }
+}
+
+edit_result press_command_window_middle(window_interface& wi, float x, float y) {
+  const int32_t part = hit_test_command_window(wi, x, y);
+  if (part == page_back_part || part == page_forward_part) {
+    repeat_strip_arrow(wi, part, 2);
+  } else if (part == 3 || part == 15) {
+    int32_t line = 0, position = 0;
+    live_point_to_text(wi, x, y, line, position);
+    // On the current line (or the input row) the clipboard is pasted there.
+    if (part == 3 || line >= wi.console.console_line_count) {
+      platform::window::set_paste_window(wi.registry.kind_window_id[2]);
+      platform::window::paste_from_clipboard(14);
+    }
+  }
+  return edit_result::nothing;
 }
 
 void show_prompt(window_interface& wi, std::string_view prompt) {

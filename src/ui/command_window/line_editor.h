@@ -34,6 +34,9 @@ edit_result edit_command_line(window_interface& wi, int32_t type, int32_t value,
 int32_t hit_test_command_window(const window_interface& wi, float x, float y);
 // Button 1 pressed at a point of the command window.
 edit_result press_command_window(window_interface& wi, float x, float y, bool control);
+// The middle button pressed there: the arrows step by lines while it is
+// held; on the current line or the input row the clipboard is pasted.
+edit_result press_command_window_middle(window_interface& wi, float x, float y);
 
 // Writes the prompt at the start of the current, empty line (length 0: the
 // saved prompt); a given prompt becomes the saved one. store_prompt is the

@@ -8,12 +8,11 @@
 #include <string>
 
 #include "platform/graphics_services.h"
+#include "ui/command_window/menu_help_lookup.h"
 
 namespace hf::ui {
 
 namespace {
-
-constexpr std::size_t menu_line_chars = 50;
 
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
@@ -66,45 +65,31 @@ menu_lookup find_menu_command(window_interface& wi) {
   command_line_state& st = wi.command;
   const console_text_ring& ring = wi.console;
   if (st.pending_input_start > st.pending_input_end) return menu_lookup::not_found;
-  std::string word;
+  std::string typed;
   int32_t p = st.pending_input_start;
-  while (p <= st.pending_input_end && ring_char_at(ring, p) != ' ') {
-    if (word.size() < request_name_chars) word.push_back(upper(ring_char_at(ring, p)));
-    ++p;
-  }
-  const std::string path = wi.program_folder + wi.menu_file_name;
-  std::FILE* file = std::fopen(path.c_str(), "r");
-  if (file == nullptr) {
-    // No menu to look in: the request is refused and the run goes on.
-    console_line(wi, "* MENU FILE NOT FOUND");
-    st.pending_input_start = p;
-    return menu_lookup::no_menu_file;
-  }
-  bool found = false;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, file) != nullptr) {
-    std::string line(buffer);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
-    if (line.size() > menu_line_chars) line.resize(menu_line_chars);
-    if (line.rfind("PART", 0) == 0) break;
-    if (line.size() < 2 || line.compare(2, word.size(), word) != 0 || word.empty()) continue;
-    // The rest up to ":" completes the name; after it, up to a blank, the target.
-    const std::size_t colon = line.find(':', 2);
-    const std::string full = line.substr(2, colon == std::string::npos ? std::string::npos : colon - 2);
-    std::string name = full.substr(0, full.find_last_not_of(' ') + 1);
-    if (name.size() > request_name_chars || colon == std::string::npos) break;
-    std::string target = line.substr(colon + 1);
-    target = target.substr(0, target.find(' '));
-    if (target.empty()) break;
-    wi.request_name = name;
-    wi.category_name = target.substr(0, request_name_chars);
-    wi.help_mode_word = 2;
-    found = true;
-    break;
-  }
-  std::fclose(file);
+  for (; p <= st.pending_input_end && ring_char_at(ring, p) != ' '; ++p) typed.push_back(ring_char_at(ring, p));
   st.pending_input_start = p;
-  return found ? menu_lookup::found : menu_lookup::not_found;
+  // The menu file follows the phase of the loop that reads the commands.
+  wi.menu_file_name = phase_menu_file_name(wi.interface_phase_word == 4   ? 3
+                                           : wi.interface_phase_word == 2 ? 1
+                                                                          : 2);
+  menu_help_entry entry;
+  switch (lookup_menu_help(wi.program_folder + wi.menu_file_name, menu_help_word(typed), entry)) {
+    case menu_help_status::no_menu_file:
+      // No menu to look in: the request is refused and the run goes on.
+      console_line(wi, "* MENU FILE NOT FOUND");
+      return menu_lookup::no_menu_file;
+    case menu_help_status::not_found:
+      return menu_lookup::not_found;
+    case menu_help_status::found:
+      break;
+  }
+  wi.request_name = entry.name.substr(0, request_name_chars);
+  wi.category_name = entry.category;
+  wi.help_mode_word = 2;
+  // Until a help window exists the entry is shown in the transcript.
+  for (const std::string& line : menu_help_lines(entry)) console_line(wi, line);
+  return menu_lookup::found;
 }
 
 void process_typed_line(window_interface& wi) {

@@ -16,8 +16,9 @@ inline constexpr int32_t request_name_chars = 15;
 void process_typed_line(window_interface& wi);
 enum class menu_lookup : int32_t { found, not_found, no_menu_file };
 // The lookup of "help" in the phase's menu file; the word is taken off the
-// pending range. Without a readable menu file "* MENU FILE NOT FOUND" is
-// written and the run goes on.
+// pending range. A found entry is written to the transcript ("* NAME
+// (category)" and its description lines). Without a readable menu file
+// "* MENU FILE NOT FOUND" is written and the run goes on.
 menu_lookup find_menu_command(window_interface& wi);
 
 }  // namespace hf::ui

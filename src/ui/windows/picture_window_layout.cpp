@@ -5,6 +5,7 @@
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
 #include "platform/window/window_table.h"
+#include "ui/mouse/index_rulers.h"
 
 namespace hf::ui {
 
@@ -44,7 +45,10 @@ void layout_computational_window(window_interface& wi, const window_corners& c, 
   picture_window_geometry& g = pl.computational;
   start_geometry(wi, g, c);
   if (open_flag == 1 && wi.windows_exist && get_window_handle(wi.registry, 8) == 0) {
-    if (open_standard_window(wi.registry, c, "Computational", 8) != 0) pw::set_window_label("IJK");
+    if (open_standard_window(wi.registry, c, "Computational", 8) != 0) {
+      wi.index_hover_off = 0;
+      pw::set_window_label("IJK");
+    }
   }
   if (get_window_handle(wi.registry, -8) == 0) return;
   measure(g, pl.frame_line_width);
@@ -59,6 +63,8 @@ void layout_computational_window(window_interface& wi, const window_corners& c, 
   pl.computational_previous = pl.computational_pane;
   pl.computational_pane = {g.frame[1][0] + inset, g.frame[0][0] - inset, g.frame[2][1] + inset,
                            g.frame[0][1] - inset};
+  // Opening forgets the ruler selection; a later layout keeps it.
+  draw_index_rulers(wi, open_flag == 1 ? 1 : 2);
   flush_drawing(wi.registry, 0);
 }
 
@@ -70,6 +76,7 @@ void layout_physical_window(window_interface& wi, const window_corners& c, int o
   if (opening) {
     const int32_t id = open_standard_window(wi.registry, c, "Physical", 9);
     if (id != 0) {
+      wi.window_control.reopen_children_pending = 1;  // the stored child windows follow it
       pw::set_window_label("Physical");
       wi.pictures.records[1].window_id = id;
       if (wi.pictures.current_picture_window == 0) wi.pictures.current_picture_window = 1;

@@ -16,11 +16,16 @@
 #include "ui/command_window/demo_panel_state.h"
 #include "ui/command_window/dialogue_clipboard.h"
 #include "ui/console/text_console.h"
+#include "ui/mouse/mouse_action_services.h"
+#include "ui/mouse/index_rulers.h"
 #include "ui/windows/curve_window_layout.h"
 #include "ui/windows/notification_queue.h"
 #include "ui/windows/picture_window_geometry.h"
 #include "ui/windows/picture_window_records.h"
+#include "ui/windows/point_pick_state.h"
+#include "ui/windows/pointer_services.h"
 #include "ui/windows/window_data_slots.h"
+#include "ui/windows/window_control_menu.h"
 #include "ui/windows/window_layout_file.h"
 #include "ui/windows/window_registry.h"
 
@@ -43,6 +48,8 @@ struct interface_services {
   std::function<void()> beep;
   // Whole seconds of a steady clock, for the panel's countdown. Default: the system's.
   std::function<int64_t()> seconds_clock;
+  // The pause of a held button's auto-repeat. Default: the platform's sleep.
+  std::function<void(int32_t microseconds)> sleep_microseconds;
 };
 
 struct window_interface {
@@ -61,6 +68,20 @@ struct window_interface {
   picture_window_layouts picture_layout;
   curve_window_layout curve_window;
   window_data_slots window_data;
+  // The actions of mouse events in the graphics windows (picks, moves,
+  // drags, menus); the layers above fill them.
+  mouse_action_services mouse_actions;
+  // Snap spacing, the depth buffer of depth picking and the selected
+  // polygon-surface point.
+  point_pick_state point_picks;
+  // The owners of dynamic kinds in the layers above (panels, slice window).
+  dynamic_window_owners dynamic_owners;
+  // The index rulers of the computational window: their selection, hover
+  // and the picked-region text made from them.
+  index_ruler_state index_rulers;
+  // The Window Control menu of the physical window and the reopening of
+  // the stored child windows.
+  window_control_menu_state window_control;
 
   int32_t gui_flag = 0;             // 1: the console is the command window
   bool windows_exist = false;       // a display (shown or headless) holds the windows
@@ -75,6 +96,11 @@ struct window_interface {
   int32_t dialogue_open = 0;
   int32_t dialogue_has_focus = 0;
   int32_t view_motion_lock = 0;
+  // 0: the index position under the pointer in the computational window is
+  // marked in the physical picture (Control+P toggles it).
+  int32_t index_hover_off = 0;
+  // The window kind of the last mouse event the dispatcher finished.
+  int32_t last_pointer_window_kind = 0;
   int32_t curve_editor_focus = 0;
   int32_t help_mode_word = 0;
   std::string request_name;   // the full command name of a help or dial request
@@ -105,6 +131,18 @@ struct window_interface {
   // The extent words of picture window n's view snapshot (n = 0: of the live
   // view); the picture layer keeps them. Unset: the windows keep no extent.
   std::function<view_extent_words(int32_t n)> window_view_extent;
+  // The line editor of 2D curves in the window of kind 10 (app/ fills
+  // them): the opening of its window, its handler of the window's events,
+  // its redraw after an expose, and its generated command lines, served
+  // while the line source is curve_editor (1 when a line was written).
+  // Unset: kind 10 opens as a plain window and its events are dropped.
+  struct curve_editor_hooks {
+    std::function<void()> open_window;
+    std::function<void(int32_t type, int32_t value, int32_t x, int32_t y)> handle_event;
+    std::function<void()> redraw;
+    std::function<int32_t(std::string& line, int32_t& length)> next_command;
+  };
+  curve_editor_hooks curve_editor;
 
   window_layout layout() { return window_layout{registry, pictures, slice}; }
 };

@@ -130,6 +130,11 @@ int activate_window_kind(window_interface& wi, int32_t kind) {
   if (kind == 8) wi.notifications.computational_drawn = 1;
   if (kind == 9) wi.notifications.physical_drawn = 1;
   if (id != 0) return 1;
+  // The line editor opens its window itself, set up for the curve it holds.
+  if (kind == kind_number(window_kind::line_editing) && wi.curve_editor.open_window) {
+    wi.curve_editor.open_window();
+    return get_window_handle(wi.registry, -kind) != 0 ? 1 : 0;
+  }
   struct opening {
     int32_t kind;
     const char* name;

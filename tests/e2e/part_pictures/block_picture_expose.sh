@@ -29,13 +29,15 @@ fail() {
 }
 
 # The pixels of a colour (green: exactly 0, 255, 0; red: a lit red) in a
-# window, after waiting for the redraw.
+# window, after waiting for the redraw; in the computational window inside
+# the index rulers along its frame.
 colour_of() {
-  local id=$1 tag=$2 colour=$3
+  local id=$1 tag=$2 colour=$3 inset=0
+  [ "$id" = "$computational" ] && inset=12
   sleep 0.5
   xwd -id "$id" -silent -out "$work/$tag.xwd" || fail "xwd could not read the $tag window"
   read -r width height < <(pixels "$work/$tag.xwd" size)
-  pixels "$work/$tag.xwd" count 0 0 "$width" "$height" "$colour"
+  pixels "$work/$tag.xwd" count "$inset" "$inset" $((width - inset)) $((height - inset)) "$colour"
 }
 wanted=500  # four sub-blocks of 2 x 2 x 2 cells: the visible grid lines of the cube
 

@@ -103,6 +103,21 @@ TEST(ParameterTable, IntegerValuesReadTheirLeadingNumber) {
   }
 }
 
+// An integer is stored as its left-justified decimal text, blank-filled.
+TEST(ParameterTable, IntegerValuesAreStoredAsLeftJustifiedText) {
+  parameter_table p;
+  ASSERT_EQ(define_integer_parameter(p, "_MXPART", 4000), 0);
+  ASSERT_EQ(define_integer_parameter(p, "N", -12), 0);
+  std::string value;
+  int32_t ierr = 1;
+  get_tasclib_parameter(p, "N", value, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(value.substr(0, 20), "-12" + std::string(17, ' '));
+  EXPECT_EQ(value.find_first_not_of(' ', 3), std::string::npos);
+  get_tasclib_parameter(p, "_MXPART", value, ierr);
+  EXPECT_EQ(value.substr(0, 5), "4000 ");
+}
+
 // A full table refuses the next definition with a status instead of
 // stopping the program.
 TEST(ParameterTable, FullTableRefusesWithAStatus) {

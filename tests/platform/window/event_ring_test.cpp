@@ -81,7 +81,7 @@ struct latch_case {
 constexpr latch_case latch_cases[] = {
     {"shift at press only", 1, 's', '-', 0x14, 0x14},
     {"control at release only", 1, '-', 'c', 1, 4},
-    {"right button", 4, '-', '-', 2, 2},
+    {"right button", 4, '-', '-', 4, 4},
     {"control with right", 4, 'c', 'c', 4, 4},
     {"shift with middle", 2, 's', '-', 0x15, 0x15},
     {"shift wins over control", 1, 'b', '-', 0x14, 0x14},

@@ -399,7 +399,7 @@ TEST_F(WindowProcedure, CaptureFollowsFirstAndLastButton) {
   const int sx = 105, sy = 1023 - 206;
   EXPECT_EQ(without_motion(drain()),
             (std::vector<ring_event>{
-                {1, 1, sx, sy}, {2, 1, sx, sy}, {2, 0, sx, sy}, {1, 0, sx, sy}, {2, 1, sx, sy}}));
+                {1, 1, sx, sy}, {4, 1, sx, sy}, {4, 0, sx, sy}, {1, 0, sx, sy}, {2, 1, sx, sy}}));
 }
 
 TEST_F(WindowProcedure, ModifierFlagsSetLatches) {

@@ -1,0 +1,82 @@
+// Fills the mouse actions of the window interface from the picture layers.
+#include "app/mouse_action_hooks.h"
+
+#include "graphics/partview/part_picture_highlight.h"
+#include "graphics/partview/part_preview.h"
+#include "graphics/picture/rotation_preview.h"
+#include "graphics/raster/render_popup.h"
+
+namespace hf::app {
+
+namespace {
+
+constexpr int32_t merge_phase = 4;
+
+}  // namespace
+
+void install_mouse_action_hooks(commands::command_context& cc, picture_layer& pictures,
+                                part_highlight_layer& highlight, part_picture_layer& part_pictures,
+                                mouse_action_layer& layer, ui::window_interface& wi) {
+  ui::mouse_action_services& m = wi.mouse_actions;
+  graphics::graphics_state& g = pictures.graphics;
+  // Until the Graphics Environment panel answers, its first states do.
+  m.query_graphics_option = [](int32_t code) { return graphics::first_graphics_option_state(code); };
+
+  // The views of the physical (1) and computational (2) windows.
+  const auto views = [&g, &part_pictures, &layer] {
+    return graphics::window_views{g.view, g.matrix, part_pictures.state.index_view, layer.saved, layer.pan};
+  };
+  m.view_zoom = [&g, &part_pictures](int32_t view) {
+    return view == 1 ? g.view.zoom_factor : part_pictures.state.index_view.index_zoom_factor;
+  };
+  m.save_window_view = [views](int32_t view) {
+    graphics::window_views v = views();
+    graphics::save_window_view(v, view);
+  };
+  m.restore_window_view = [views](int32_t view) {
+    graphics::window_views v = views();
+    graphics::restore_window_view(v, view);
+  };
+  // A turned view of the part phase asks the next picture command to draw
+  // the pictures again, as the view commands do.
+  m.rotate_window_view = [views, &cc, &wi](char axis, float degrees, int32_t view) {
+    graphics::window_views v = views();
+    graphics::rotate_window_view(v, std::string_view(&axis, 1), degrees, view);
+    int32_t& change = cc.run.pictures.picture_update_word;
+    if (wi.interface_phase_word != merge_phase && change % 2 == 0) change += 1;
+  };
+  // While the view is dragged the merged model is drawn as its quick
+  // preview; the part's pictures are drawn again in full.
+  m.draw_computational_window = [&cc, &g, &pictures, &part_pictures, &wi](int32_t view, float, float, float, float) {
+    if (wi.interface_phase_word == merge_phase) {
+      if (view == 1 && pictures.last_merge) graphics::draw_rotation_preview(g, *pictures.last_merge);
+      return;
+    }
+    // The part's nodes are projected through the turned view first.
+    if (view == 1 && cc.part) {
+      const commands::presentation_state& p = cc.presentation;
+      graphics::picture_context pc{g, cc.run.io, cc.run.settings,
+                                   {p.eps_binary_header, static_cast<graphics::preview_byte_order>(p.eps_order),
+                                    p.eps_preview_resolution}};
+      graphics::part_picture_call call{pc, cc.run, *cc.part, part_pictures.state};
+      (void)graphics::project_part_nodes(call);
+    }
+    if (pictures.redraw_part_window) pictures.redraw_part_window(view == 1 ? 9 : 8);
+  };
+
+  // The highlight of the current part; a single code refreshes or
+  // withdraws it (an index position is not marked by this layer).
+  m.draw_current_part = [&cc, &g, &highlight](int32_t i, int32_t j, int32_t k) {
+    if (!cc.part || i != j || j != k) return;
+    (void)graphics::draw_part_highlight(g, cc.run, *cc.part, highlight, highlight.line_points, i);
+  };
+
+  // The render popup and the light source of the shaded pictures.
+  m.rendering_window_control_menu = [&g] { graphics::window_control_popup(g.render_popup, g.render, g.popup_services); };
+  m.light_rotation_enabled = [&g] { return graphics::light_rotation_active(g.render); };
+  m.rotate_light_source = [&g](float ax, float ay) {
+    graphics::rotate_light_source(g.render, g.popup_services, ax, ay);
+  };
+}
+
+}  // namespace hf::app

@@ -1,0 +1,199 @@
+// The demonstration menu: reading menus and sub-menus with the limits of the
+// format, and walking the tree with scripted presses on the headless screen.
+#include "ui/demo/demo_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "headless_screen.h"
+#include "platform/display/input_script.h"
+#include "platform/window/window_record.h"
+
+namespace hf::ui {
+namespace {
+
+namespace script = platform::display::script;
+namespace pw = platform::window;
+
+// The store's menu file as a temporary file the state removes at its close.
+void serve_menu_text(demo_menu_state& s, const std::string& text) {
+  s.extract_menu_file = [text](std::string& path) -> int64_t {
+    path = (std::filesystem::temp_directory_path() / ("hf_demo_menu_" + std::to_string(::getpid()))).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return static_cast<int64_t>(text.size());
+  };
+}
+
+std::vector<std::string> titles(const demo_menu& m) {
+  std::vector<std::string> t;
+  for (const demo_menu_entry& e : m.entries) t.push_back(e.title);
+  return t;
+}
+
+// A main menu of three entries; the second opens a sub-menu with a titled
+// sub-sub-menu under its first entry.
+const std::string tree_menu =
+    "0Choose a Problem\n"
+    "1|Springs|A spring model|lspring\n"
+    "2|Shells|Shell examples|\n"
+    "\t0Shell Problems\n"
+    "\t1|Plates||\n"
+    "\t\t0Plate Problems\n"
+    "\t\t1|Thin plate|one layer|thinplate\n"
+    "\t2|Cylinder|a shell cylinder|cylshell\n"
+    "3|Beams|Beam examples|beams\n";
+
+TEST(DemoMenuFile, MainMenuSubMenusAndTheirTitles) {
+  demo_menu_state s;
+  serve_menu_text(s, tree_menu);
+  demo_menu m;
+  ASSERT_EQ(read_demo_menu(s, "", m), demo_menu_status::ok);
+  EXPECT_EQ(m.title, "Choose a Problem");
+  EXPECT_EQ(titles(m), (std::vector<std::string>{"Springs", "Shells", "Beams"}));
+  EXPECT_EQ(m.entries[0].description, "A spring model");
+  EXPECT_EQ(m.entries[0].file, "lspring");
+  EXPECT_EQ(m.entries[1].file, "");  // nothing after its third "|": a sub-menu
+  ASSERT_EQ(read_demo_menu(s, "2", m), demo_menu_status::ok);
+  EXPECT_EQ(m.title, "Shell Problems");  // the "0" line at depth 1 titles the sub-menu
+  EXPECT_EQ(titles(m), (std::vector<std::string>{"Plates", "Cylinder"}));
+  ASSERT_EQ(read_demo_menu(s, "21", m), demo_menu_status::ok);
+  EXPECT_EQ(m.title, "Plate Problems");
+  EXPECT_EQ(titles(m), (std::vector<std::string>{"Thin plate"}));
+  EXPECT_EQ(m.entries[0].file, "thinplate");
+  ASSERT_EQ(read_demo_menu(s, "7", m), demo_menu_status::ok);  // no such entry line
+  EXPECT_TRUE(m.entries.empty());
+  close_demo_menu(s);
+}
+
+TEST(DemoMenuFile, FieldsEntriesAndLinesAreCutAtTheirLimits) {
+  std::string text = "0" + std::string(70, 'T') + "\n";
+  text += "1|" + std::string(40, 'a') + "|" + std::string(70, 'd') + "|f\n";
+  text += "1||d|" + std::string(40, 'f') + "\n";
+  text += "2 digit line without bars\n";  // title from the third character on
+  for (int k = 0; k < 20; ++k) text += "3|More " + std::to_string(k) + "|x|more\n";
+  text += "4|" + std::string(200, 'L') + "\n";  // cut at 128 characters
+  demo_menu_state s;
+  serve_menu_text(s, text);
+  demo_menu m;
+  ASSERT_EQ(read_demo_menu(s, "", m), demo_menu_status::ok);
+  EXPECT_EQ(m.title, std::string(64, 'T'));
+  ASSERT_EQ(m.entries.size(), demo_menu_max_entries - 1);  // room is kept for "Quit"
+  EXPECT_EQ(m.entries[0].title, std::string(32, 'a'));
+  EXPECT_EQ(m.entries[0].description, std::string(64, 'd'));
+  EXPECT_EQ(m.entries[1].file, std::string(32, 'f'));
+  EXPECT_EQ(m.entries[2].title, "digit line without bars");
+  EXPECT_EQ(m.entries[2].file, "");
+  EXPECT_EQ(m.entries.back().title, "More 10");
+  EXPECT_EQ(s.lines.back().size(), demo_menu_line_chars);
+  EXPECT_EQ(menu_line_length("ab  "), 2u);
+  EXPECT_EQ(menu_line_length("   "), 0u);
+  close_demo_menu(s);
+}
+
+class DemoMenuWindow : public test_support::HeadlessScreen {
+ protected:
+  void TearDown() override {
+    close_demo_menu(s_);
+    HeadlessScreen::TearDown();
+  }
+  // A press on the button of entry n of the menu now shown.
+  void press_entry(std::size_t n) {
+    const demo_menu_button& b = s_.buttons.at(n - 1);
+    const pw::window_record& r = pw::windows().table[static_cast<std::size_t>(s_.window)];
+    const int px = (b.x1 + b.x2) / 2, py = (b.y1 + b.y2) / 2;
+    script::move_pointer(r.x + 1 + px, test_support::screen_height - 1 - (r.y_bottom + 1 + py));
+    script::press_button(1);
+    script::release_button(1);
+  }
+  // Each menu shown is recorded and answered by the next press of the list
+  // (0: close the window).
+  void answer_with(std::vector<std::size_t> presses) {
+    presses_ = std::move(presses);
+    s_.on_shown = [this](const demo_menu& m) {
+      shown_.push_back(m);
+      // The headless display ends its session when its script runs dry, as
+      // it did while the new window waited for its first expose: the ring
+      // starts afresh before the press is scripted.
+      pw::reset_event_ring();
+      if (next_ >= presses_.size()) return;
+      const std::size_t n = presses_[next_++];
+      if (n == 0) {
+        script::close_window(pw::windows().table[static_cast<std::size_t>(s_.window)].handle);
+      } else {
+        press_entry(n);
+      }
+    };
+  }
+  demo_menu_state s_;
+  std::vector<demo_menu> shown_;
+  std::vector<std::size_t> presses_;
+  std::size_t next_ = 0;
+};
+
+TEST_F(DemoMenuWindow, SubMenusGoBackAndReturnTheChosenFile) {
+  serve_menu_text(s_, tree_menu);
+  // Shells, Plates, "..", "..", Shells, Cylinder.
+  answer_with({2, 2, 1, 1, 2, 3});
+  std::string problem = "old";
+  ASSERT_EQ(run_demo_menu(s_, problem), demo_menu_choice::problem);
+  EXPECT_EQ(problem, "cylshell");
+  ASSERT_EQ(shown_.size(), 6u);
+  EXPECT_EQ(titles(shown_[0]), (std::vector<std::string>{"Springs", "Shells", "Beams", "Quit"}));
+  EXPECT_EQ(shown_[0].entries.back().description, "End This Demonstration");
+  EXPECT_EQ(titles(shown_[1]), (std::vector<std::string>{"..", "Plates", "Cylinder", "Quit"}));
+  EXPECT_EQ(shown_[1].entries[0].description, "Previous Menu");
+  EXPECT_EQ(titles(shown_[2]), (std::vector<std::string>{"..", "Thin plate", "Quit"}));
+  EXPECT_EQ(titles(shown_[3]), titles(shown_[1]));  // ".." from depth 2: the same numbering
+  EXPECT_EQ(titles(shown_[4]), titles(shown_[0]));  // the main menu read afresh
+  EXPECT_EQ(shown_[4].title, "Choose a Problem");
+  // The window sits 50 pixels from the screen's left and top edges and holds
+  // the panel; the last entry's button is lowest.
+  const pw::window_record& r = pw::windows().table[static_cast<std::size_t>(s_.window)];
+  EXPECT_GE(r.x, 50);
+  EXPECT_LT(s_.buttons.back().y1, s_.buttons.front().y1);
+  EXPECT_GT(s_.title_box.y1, s_.buttons.front().y2);
+}
+
+TEST_F(DemoMenuWindow, QuitAndClosingEndTheDemonstration) {
+  serve_menu_text(s_, tree_menu);
+  answer_with({4});  // "Quit"
+  std::string problem = "old";
+  EXPECT_EQ(run_demo_menu(s_, problem), demo_menu_choice::end_demonstration);
+  EXPECT_EQ(problem, "");
+  answer_with({2, 0});  // a sub-menu, then the window's close box
+  next_ = 0;
+  EXPECT_EQ(run_demo_menu(s_, problem), demo_menu_choice::end_demonstration);
+  answer_with({2, 4});  // "Quit" of the sub-menu
+  next_ = 0;
+  EXPECT_EQ(run_demo_menu(s_, problem), demo_menu_choice::end_demonstration);
+  answer_with({1});
+  next_ = 0;
+  EXPECT_EQ(run_demo_menu(s_, problem), demo_menu_choice::problem);
+  EXPECT_EQ(problem, "lspring");
+}
+
+TEST_F(DemoMenuWindow, SubMenusBeyondFiveLevelsDoNotOpen) {
+  serve_menu_text(s_,
+                  "0Top\n1|A||\n\t1|B||\n\t\t1|C||\n\t\t\t1|D||\n\t\t\t\t1|E||\n"
+                  "\t\t\t\t\t1|F||\n\t\t\t\t\t\t1|G|six levels down|gfile\n");
+  // A, B, C, D, E, then F at the fifth level (ignored), then "Quit".
+  answer_with({1, 2, 2, 2, 2, 2, 3});
+  std::string problem;
+  EXPECT_EQ(run_demo_menu(s_, problem), demo_menu_choice::end_demonstration);
+  ASSERT_EQ(shown_.size(), 7u);
+  EXPECT_EQ(titles(shown_[5]), (std::vector<std::string>{"..", "F", "Quit"}));
+  EXPECT_EQ(titles(shown_[6]), titles(shown_[5]));
+  EXPECT_EQ(s_.depth, demo_menu_max_depth);
+}
+
+TEST_F(DemoMenuWindow, AStoreWithoutAMenuShowsNothing) {
+  s_.extract_menu_file = [](std::string&) -> int64_t { return 0; };
+  std::string problem;
+  EXPECT_EQ(run_demo_menu(s_, problem), demo_menu_choice::no_menu);
+  EXPECT_EQ(s_.window, 0);
+}
+
+}  // namespace
+}  // namespace hf::ui
