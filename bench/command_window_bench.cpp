@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "headless_screen.h"
 #include "platform/display/display.h"
 #include "platform/display/input_script.h"
 #include "platform/draw/fonts.h"
@@ -21,28 +22,7 @@ namespace {
 namespace pw = hf::platform::window;
 namespace display = hf::platform::display;
 
-bool open_screen() {
-  display::display_options options;
-  options.screen_width = 1024;
-  options.screen_height = 768;
-  if (!display::open_display(options)) return false;
-  display::script::clear();
-  pw::reset_window_state();
-  pw::reset_event_ring();
-  pw::reset_window_procedure();
-  hf::platform::draw::reset_font_state();
-  display::window_class cls;
-  cls.name = "Hexforge by QNS";
-  cls.style = display::cs::own_dc | display::cs::double_clicks;
-  cls.procedure = pw::window_procedure;
-  if (!display::register_window_class(cls)) return false;
-  const display::window_handle main = display::create_window("Hexforge by QNS", "main", display::ws::popup, 0, 0,
-                                                             1024, 768, 0, 0);
-  if (main == 0) return false;
-  pw::windows().main_window = main;
-  pw::init_main_window_record();
-  return true;
-}
+bool open_screen() { return hf::bench_support::open_headless_screen(1024, 768); }
 
 // Each line repaints the text area when repaint_each is true; otherwise the
 // area is repainted once after the lines, as the reader does before it waits.

@@ -26,6 +26,7 @@
 #include "graphics/view/saved_views.h"
 #include "graphics/view/view_projection.h"
 #include "merge/face_tables/face_tables.h"
+#include "headless_screen.h"
 #include "platform/display/display.h"
 #include "platform/display/input_script.h"
 #include "platform/draw/drawing.h"
@@ -87,28 +88,7 @@ struct shell_plate {
   }
 };
 
-bool open_headless_screen() {
-  display::display_options options;
-  options.screen_width = screen_w;
-  options.screen_height = screen_h;
-  if (!display::open_display(options)) return false;
-  display::script::clear();
-  pw::reset_window_state();
-  pw::reset_event_ring();
-  pw::reset_window_procedure();
-  hf::platform::draw::reset_font_state();
-  display::window_class cls;
-  cls.name = "Hexforge by QNS";
-  cls.style = display::cs::own_dc | display::cs::double_clicks;
-  cls.procedure = pw::window_procedure;
-  if (!display::register_window_class(cls)) return false;
-  const display::window_handle main =
-      display::create_window("Hexforge by QNS", "main", display::ws::popup, 0, 0, screen_w, screen_h, 0, 0);
-  if (main == 0) return false;
-  pw::windows().main_window = main;
-  pw::init_main_window_record();
-  return true;
-}
+bool open_headless_screen() { return hf::bench_support::open_headless_screen(screen_w, screen_h); }
 
 double milliseconds(clock_type::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 

@@ -18,6 +18,7 @@
 #include "graphics/display/pixel_buffer.h"
 #include "graphics/graphics_state.h"
 #include "graphics/view/polyline_buffer.h"
+#include "platform/draw/colours.h"
 #include "run/work_space/work_space.h"
 
 namespace hf::graphics {
@@ -25,18 +26,7 @@ namespace hf::graphics {
 inline constexpr int32_t merge_window_phase = 4;
 inline constexpr int32_t slice_refresh_bit = 0x100;
 
-// Default entries of the basic colour table, counted from 1: red, green,
-// blue, black, grey 0.75, yellow, white, grey 0.3, light blue, light red.
-inline constexpr std::array<std::array<float, 3>, 10> basic_colour_defaults{{{1, 0, 0},
-                                                                             {0, 1, 0},
-                                                                             {0, 0, 1},
-                                                                             {0, 0, 0},
-                                                                             {0.75f, 0.75f, 0.75f},
-                                                                             {1, 1, 0},
-                                                                             {1, 1, 1},
-                                                                             {0.3f, 0.3f, 0.3f},
-                                                                             {0.1703f, 0.9287f, 1.0f},
-                                                                             {1.0f, 0.3f, 0.3f}}};
+using platform::draw::basic_colour_defaults;
 // The entries the slice window draws in.
 enum class slice_colour : int { red = 1, green = 2, blue = 3, black = 4, yellow = 6, white = 7 };
 // Makes an entry of the basic colour table the current colour.

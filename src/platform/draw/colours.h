@@ -12,6 +12,20 @@ namespace hf::platform::draw {
 
 inline constexpr float palette_gamma = 1.4f;
 
+// The default basic colour table of the interface windows, entries counted
+// from 1: red, green, blue, black, grey 0.75, yellow, white, grey 0.3, light
+// blue, light red.
+inline constexpr std::array<std::array<float, 3>, 10> basic_colour_defaults{{{1, 0, 0},
+                                                                             {0, 1, 0},
+                                                                             {0, 0, 1},
+                                                                             {0, 0, 0},
+                                                                             {0.75f, 0.75f, 0.75f},
+                                                                             {1, 1, 0},
+                                                                             {1, 1, 1},
+                                                                             {0.3f, 0.3f, 0.3f},
+                                                                             {0.1703f, 0.9287f, 1.0f},
+                                                                             {1.0f, 0.3f, 0.3f}}};
+
 // Components are taken within 0 to 255 (values outside are clamped).
 int colour_cube_index(int red, int green, int blue);
 // red + 256 green + 65536 blue.

@@ -151,11 +151,7 @@ bool repaint_changed_rows(window_interface& wi, const std::vector<painted_row>& 
 }  // namespace
 
 void use_command_window_colour(int entry) {
-  static constexpr float table[][3] = {{1, 0, 0}, {0, 1, 0},       {0, 0, 1},       {0, 0, 0},
-                                       {0.75f, 0.75f, 0.75f},       {1, 1, 0},       {1, 1, 1},
-                                       {0.3f, 0.3f, 0.3f}, {0.1703f, 0.9287f, 1}, {1, 0.3f, 0.3f}};
-  const float* c = table[std::clamp(entry, 1, 10) - 1];
-  platform::draw::set_color({c[0], c[1], c[2]});
+  platform::draw::set_color(platform::draw::basic_colour_defaults[static_cast<std::size_t>(std::clamp(entry, 1, 10) - 1)]);
 }
 
 void reset_command_text_state(window_interface& wi) {

@@ -7,24 +7,14 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/draw/colours.h"
 #include "ui/windows/window_registry.h"
 
 namespace hf::ui {
 
 using rgb_colour = std::array<float, 3>;
 
-// The ten default entries of the basic colour table, counted from 1: red,
-// green, blue, black, grey 0.75, yellow, white, grey 0.3, light blue, light red.
-inline constexpr std::array<rgb_colour, 10> basic_colour_defaults{{{1, 0, 0},
-                                                                   {0, 1, 0},
-                                                                   {0, 0, 1},
-                                                                   {0, 0, 0},
-                                                                   {0.75f, 0.75f, 0.75f},
-                                                                   {1, 1, 0},
-                                                                   {1, 1, 1},
-                                                                   {0.3f, 0.3f, 0.3f},
-                                                                   {0.1703f, 0.9287f, 1.0f},
-                                                                   {1.0f, 0.3f, 0.3f}}};
+using platform::draw::basic_colour_defaults;
 
 // The panel style of the dialogue windows, set up once by init_panel_style.
 struct panel_style {

@@ -11,47 +11,12 @@
 # argument 1 is the hexforge binary. HEXFORGE_EDITOR_SHOTS names a folder
 # that gets PNGs of the window (default /tmp/hexforge-editor-shots).
 set -u
-binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in xdotool xwininfo xwd python3; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "line_editor.sh: $tool is not installed" >&2; exit 1; }
-done
-work=$(mktemp -d) || exit 1
+binary=$1
 shots=${HEXFORGE_EDITOR_SHOTS:-/tmp/hexforge-editor-shots}
-program=""
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "line_editor.sh: $*" >&2; tail -n 30 "$work/out" >&2; exit 1; }
+# shellcheck source=session_lib.sh
+source "$(dirname "$0")/session_lib.sh"
+session_begin line_editor.sh xdotool xwininfo xwd python3
 
-find_window() {
-  local name=$1 id=""
-  for _ in $(seq 1 100); do
-    id=$(xdotool search --onlyvisible --name "^$name\$" 2>/dev/null | head -n 1)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$program" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
-geometry() {  # left top width height of a window
-  local info
-  info=$(xwininfo -id "$1")
-  for f in 'Absolute upper-left X' 'Absolute upper-left Y' 'Width' 'Height'; do
-    echo "$info" | sed -n "s/^ *$f: *//p"
-  done | tr '\n' ' '
-}
-wait_for_output() {  # a fixed text on a line of standard output
-  for _ in $(seq 1 100); do
-    grep -qF -e "$1" "$work/out" && { sleep 0.2; return 0; }
-    kill -0 "$program" 2>/dev/null || fail "the program ended before \"$1\""
-    sleep 0.1
-  done
-  fail "no \"$1\" within 10 seconds"
-}
-mark=7000
 # The keyboard belongs to the line editor from the creation of its window
 # until the pointer enters another one: lines are typed with the pointer
 # over the command window.
@@ -61,47 +26,28 @@ to_command_window() {
   # Without --sync: the pointer may be there already, and no motion follows.
   xdotool mousemove $((cl + cw / 2)) $((ct + ch / 2))
   sleep 0.3
-  xdotool windowfocus --sync "$command_window" 2>/dev/null || xdotool windowfocus "$command_window"
+  focus_window "$command_window"
 }
-type_line() {
-  to_command_window
-  mark=$((mark + 1))
-  for line in "$1" "dc $mark"; do
-    xdotool type --delay 10 "$line"
-    xdotool key Return
-  done
-  for _ in $(seq 1 100); do
-    grep -qF -e " =  0.${mark}00E+04" -e " =  ${mark:0:1}.${mark:1}000E+03" "$work/out" && { sleep 0.3; return 0; }
-    kill -0 "$program" 2>/dev/null || fail "the program ended after \"$1\""
-    sleep 0.1
-  done
-  fail "the typed line \"$1\" did not finish within 10 seconds"
-}
+focus_command_window() { to_command_window; }
 click_at() {  # button, x and y in the editor window's pixels (y from its top)
-  xdotool mousemove --sync $((el + $2)) $((et + $3))
-  sleep 0.2
-  xdotool click "$1"
-  sleep 0.3
+  click_point "$1" $((el + $2)) $((et + $3))
 }
 
-cd "$work" || exit 1
-HOME="$work" "$binary" </dev/null >"$work/out" 2>&1 &
-program=$!
-command_window=$(find_window Hexforge) || fail "no command window within 10 seconds"
+start_program "$binary"
+wait_window command_window Hexforge --onlyvisible
 type_line 'ld 0'
 type_line 'lp 0 0 1 0 2 0 3 0 4 0 ;'
 to_command_window
-xdotool type --delay 10 'edld 1'
-xdotool key Return
-editor=$(find_window 'Line Editing') || fail "edld opened no \"Line Editing\" window"
+enter_line 'edld 1'
+wait_window editor 'Line Editing' --onlyvisible
 sleep 0.5
 read -r el et ew eh < <(geometry "$editor")
 
 # The controls are found in a dump of the window: the next arrow is the
 # right-hand red triangle of the node strip (3 characters wide), EDIT and END
 # the grey button faces of the panel column.
-xwd -id "$editor" -silent -out "$work/editor.xwd" || fail "no dump of the editor window"
-layout=$(python3 - "$here/xwd_pixels.py" "$work/editor.xwd" <<'PY'
+shoot "$editor" "$work/editor.xwd"
+layout=$(python3 - "$session_pixels_py" "$work/editor.xwd" <<'PY'
 import os, sys
 sys.path.insert(0, os.path.dirname(sys.argv[1]))
 import xwd_pixels as xp
@@ -140,42 +86,26 @@ print((x0 + x1) // 2, (y0 + y1) // 2, edit_x, edit_y, end_x, end_y)
 PY
 ) || fail "the node strip was not found in the editor window: $layout"
 read -r next_x next_y edit_x edit_y end_x end_y <<<"$layout"
-mkdir -p "$shots" && python3 "$here/xwd_pixels.py" "$work/editor.xwd" png "$shots/line_editor_open.png" && cp "$work/editor.xwd" "$shots/"
+keep_png "$work/editor.xwd" "$shots/line_editor_open.png" && cp "$work/editor.xwd" "$shots/"
 
 click_at 1 "$next_x" "$next_y"
 click_at 1 "$next_x" "$next_y"
 click_at 3 "$edit_x" "$edit_y"
-xdotool windowfocus --sync "$editor" 2>/dev/null || xdotool windowfocus "$editor"
-xdotool type --delay 20 '2.5'
-xdotool key Return
-xdotool type --delay 20 '7'
-xdotool key Return
-wait_for_output ' control>MLD   1    2  2.50000E+00  7.00000E+00'
+focus_window "$editor"
+enter_line '2.5' 20
+enter_line '7' 20
+wait_for_text ' control>MLD   1    2  2.50000E+00  7.00000E+00'
 xwd -id "$editor" -silent -out "$work/edited.xwd" &&
-  python3 "$here/xwd_pixels.py" "$work/edited.xwd" png "$shots/line_editor_edited.png"
+  keep_png "$work/edited.xwd" "$shots/line_editor_edited.png"
 
 type_line 'ldprnt 1'
 grep -qxF '      2.500000E+00   7.000000E+00' "$work/out" || fail "ldprnt 1 does not list node 2 at (2.5, 7)"
 
 click_at 3 "$end_x" "$end_y"
-for _ in $(seq 1 50); do
-  xdotool search --onlyvisible --name '^Line Editing$' >/dev/null 2>&1 || break
-  sleep 0.1
-done
-xdotool search --onlyvisible --name '^Line Editing$' >/dev/null 2>&1 && fail "END left the editor window open"
+wait_window_gone 'Line Editing' || fail "END left the editor window open"
 
 type_line 'merge'
 to_command_window
-xdotool type --delay 10 'end'
-xdotool key Return
-for _ in $(seq 1 100); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program" 2>/dev/null && fail "the program did not end after \"end\""
-wait "$program"
-status=$?
-program=""
-[ "$status" -eq 0 ] || fail "exit status $status"
-grep -qx '  NORMAL TERMINATION' "$work/out" || fail "no normal termination"
+enter_line 'end'
+end_normally '"end"'
 echo "line_editor.sh: passed"

@@ -13,74 +13,28 @@
 # HEXFORGE_VIEW_SHOTS names a folder that gets one PNG of each session
 # (default /tmp/hexforge-view-shots).
 set -u
-binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+binary=$1
 session=$2
-here=$(cd "$(dirname "$0")" && pwd)
-pixels() { python3 "$here/xwd_pixels.py" "$@"; }
-for tool in xdotool xwininfo xwd python3; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "view_sessions.sh: $tool is not installed" >&2; exit 1; }
-done
-work=$(mktemp -d) || exit 1
 shots=${HEXFORGE_VIEW_SHOTS:-/tmp/hexforge-view-shots}
-program="" command_window="" graphics_window=""
-cleanup() {
-  [ -n "$program" ] && kill "$program" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "view_sessions.sh $session: $*" >&2
-  [ -f "$work/shot.xwd" ] && mkdir -p "$shots" && pixels "$work/shot.xwd" png "$shots/$session-failed.png" &&
-    echo "view_sessions.sh $session: last screenshot in $shots/$session-failed.png" >&2
-  tail -n 20 "$work/out" >&2
-  exit 1
-}
-
-# The program echoes no command of a file and runs typed lines in turn, so
-# each step ends with a desk calculator line of its own number: once its
-# answer is on standard output, the step's picture has been drawn.
-mark=7000
-wait_for_mark() {
-  for _ in $(seq 1 100); do
-    grep -qF -- " =  ${mark:0:1}.${mark:1}000E+03" "$work/out" && { sleep 0.3; return 0; }
-    kill -0 "$program" 2>/dev/null || fail "the program ended before $1"
-    sleep 0.1
-  done
-  fail "$1 did not finish within 10 seconds"
-}
+session_fail_shot=$shots/$session-failed.png
+# shellcheck source=session_lib.sh
+source "$(dirname "$0")/session_lib.sh"
+session_begin "view_sessions.sh $session" xdotool xwininfo xwd python3
+command_window="" graphics_window=""
 
 # Starts the program on the command file of its arguments (lines) and waits
-# for its command and physical graphics windows and the file's last picture.
+# for its command and physical graphics windows and the file's last picture
+# (the program echoes no command of a file, so the file ends with a mark).
 start_session() {
   mark=$((mark + 1))
   printf '%s\n' "$@" "dc $mark" >"$work/session.hf"
-  : >"$work/out"
-  (cd "$work" && HOME="$work" exec "$binary" i=session.hf </dev/null >"$work/out" 2>&1) &
-  program=$!
-  command_window="" graphics_window=""
-  for _ in $(seq 1 100); do
-    command_window=$(xdotool search --name '^Hexforge$' 2>/dev/null | head -n 1)
-    graphics_window=$(xdotool search --name '^Physical$' 2>/dev/null | head -n 1)
-    [ -n "$command_window" ] && [ -n "$graphics_window" ] && break
-    kill -0 "$program" 2>/dev/null || fail "the program ended before its windows opened"
-    sleep 0.1
-  done
-  [ -n "$graphics_window" ] || fail "no physical graphics window within 10 seconds"
+  start_program "$binary" i=session.hf
+  wait_window command_window Hexforge
+  wait_window graphics_window Physical
   wait_for_mark "the command file"
 }
-
-type_line() {
-  xdotool windowfocus --sync "$command_window" 2>/dev/null || xdotool windowfocus "$command_window"
-  mark=$((mark + 1))
-  for line in "$1" "dc $mark"; do
-    xdotool type --delay 10 "$line"
-    xdotool key Return
-  done
-  wait_for_mark "the typed line \"$1\""
-}
-
-shoot() { xwd -id "$graphics_window" -silent -out "$work/shot.xwd" || fail "xwd could not read the window"; }
-keep_shot() { mkdir -p "$shots" && pixels "$work/shot.xwd" png "$shots/$session.png"; }
+shoot_graphics() { shoot "$graphics_window"; }
+keep_shot() { keep_png "$work/shot.xwd" "$shots/$session.png"; }
 
 # The front face: the bounding box of the largest lit region, and a 90 x 90
 # box centred in its upper left cell (clear of the 2 x 2 grid lines).
@@ -99,19 +53,19 @@ cube='block 1 3;1 3;1 3;0 1;0 1;0 1;'
 case "$session" in
   faces)
     start_session "$cube" merge view
-    shoot
+    shoot_graphics
     keep_shot
     find_face
     # shellcheck disable=SC2086
     at_least "$(count $cell lit)" 7001 "lit pixels in a 90 x 90 box of the shaded face"
     type_line 'draw'
-    shoot
+    shoot_graphics
     # shellcheck disable=SC2086
     at_most "$(count $cell lit)" 0 "lit pixels in the same box of the line picture"
     ;;
   lighting)
     start_session "$cube" merge view
-    shoot
+    shoot_graphics
     keep_shot
     find_face
     face="$fx0 $fy0 $fx1 $fy1"
@@ -127,7 +81,7 @@ case "$session" in
     type_line 'set dcon 0'
     type_line 'set scon 0'
     type_line 'view'
-    shoot
+    shoot_graphics
     # shellcheck disable=SC2086
     at_most "$(count $cell lit)" 0 "lit pixels in a face cell without ambient, diffuse and specular light"
     # shellcheck disable=SC2086
@@ -139,7 +93,7 @@ case "$session" in
     for place in behind front; do
       if [ "$place" = behind ]; then z='-2 -1.5'; else z='2 2.5'; fi
       start_session 'mate 6' "$cube" endpart 'mate 35' "block 1 2;1 2;1 2;0.3 0.7;0.3 0.7;$z;" endpart merge view
-      shoot
+      shoot_graphics
       [ "$place" = front ] && keep_shot
       read -r bx0 by0 bx1 by1 lit < <(pixels "$work/shot.xwd" lit-box)
       at_least "${lit:-0}" 20000 "largest lit region with the slab $place"
@@ -150,33 +104,31 @@ case "$session" in
       else
         at_least "$blue" 3000 "blue pixels of the part in front of the cube"
       fi
-      kill "$program" 2>/dev/null
-      wait "$program" 2>/dev/null
-      program=""
+      stop_program
     done
     ;;
   overlays)
     start_session "$cube" merge view
-    shoot
+    shoot_graphics
     find_face
     face="$fx0 $fy0 $fx1 $fy1"
     # shellcheck disable=SC2086
     white_before=$(count $face 255,255,255)
     type_line 'la fraces'
     type_line 'view'
-    shoot
+    shoot_graphics
     # shellcheck disable=SC2086
     at_least "$(count $face red)" 5000 "red pixels of the free faces"
     type_line 'la nodes'
     type_line 'view'
-    shoot
+    shoot_graphics
     keep_shot
     # shellcheck disable=SC2086
     at_least "$(count $face 255,255,255)" $((white_before + 20)) "white pixels of the node numbers"
     ;;
   triad)
     start_session "$cube" merge 'triad on' view
-    shoot
+    shoot_graphics
     read -r width height < <(pixels "$work/shot.xwd" size)
     # The triad sits in a corner: count its colours in each quarter.
     best=0
@@ -190,19 +142,19 @@ case "$session" in
     white_before=$(count 0 0 "$width" "$height" 255,255,255)
     type_line 'grid on'
     type_line 'view'
-    shoot
+    shoot_graphics
     keep_shot
     at_least "$(count 0 0 "$width" "$height" 255,255,255)" $((white_before + 50)) "white pixels with the reference grid"
     ;;
   surfaces)
     start_session "$cube" merge 'sd 1 sphe 0.5 0.5 0.5 0.8' 'dsd 1' view
-    shoot
+    shoot_graphics
     keep_shot
     read -r width height < <(pixels "$work/shot.xwd" size)
     at_least "$(count 0 0 "$width" "$height" 149,214,37)" 100 "pixels of the sphere's grid lines"
     type_line 'sdint off'
     type_line 'view'
-    shoot
+    shoot_graphics
     at_most "$(count 0 0 "$width" "$height" 149,214,37)" 0 "sphere grid line pixels after \"sdint off\""
     ;;
   *)

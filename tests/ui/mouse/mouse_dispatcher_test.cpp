@@ -23,7 +23,7 @@ struct panel_choices {
   int32_t pick_menu = 0, point_set = 0, edit_mode = -1, hardware = 0, light = 0;
   int32_t lock = 0, physical = 1;
   int32_t picked_items = 0, label_kind = 0, ruler_hit = 0;
-  std::string label_text;
+  const char* label_text = "";
 };
 
 struct dispatch_case {

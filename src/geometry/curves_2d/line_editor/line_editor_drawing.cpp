@@ -26,7 +26,7 @@ void set_editor_colour(const line_editor_session& s, editor_colour c) {
     draw::set_color(s.services.colour_entry(entry));
     return;
   }
-  draw::set_color(editor_colour_defaults[static_cast<std::size_t>(entry - 1)]);
+  draw::set_color(draw::basic_colour_defaults[static_cast<std::size_t>(entry - 1)]);
 }
 
 void fill_editor_box(float x1, float y1, float x2, float y2) {

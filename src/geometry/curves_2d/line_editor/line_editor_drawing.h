@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "geometry/curves_2d/line_editor/line_editor_state.h"
+#include "platform/draw/colours.h"
 
 namespace hf::geometry {
 
@@ -24,17 +25,6 @@ enum class editor_colour : int32_t {
   light_blue = 9,  // the selected range mode under the pointer
 };
 
-// Default entries of the basic colour table, from 1.
-inline constexpr std::array<std::array<float, 3>, 10> editor_colour_defaults{{{1, 0, 0},
-                                                                             {0, 1, 0},
-                                                                             {0, 0, 1},
-                                                                             {0, 0, 0},
-                                                                             {0.75f, 0.75f, 0.75f},
-                                                                             {1, 1, 0},
-                                                                             {1, 1, 1},
-                                                                             {0.3f, 0.3f, 0.3f},
-                                                                             {0.1703f, 0.9287f, 1.0f},
-                                                                             {1.0f, 0.3f, 0.3f}}};
 
 // Makes the window of kind 10 current and notes pending drawing
 // (flush_drawing(0)); false, with nothing done, when the window does not exist.

@@ -281,6 +281,19 @@ void draw_zoom_delete_panel(line_editor_session& s, float x0, float& x1, float y
   }
 }
 
+// The frame of the INSERT and EDIT panels: the grey button cell at the top
+// left, the blue outline and the lines that bound the button row.
+static void draw_button_panel_frame(line_editor_session& s, float x0, float x1, float bottom, float top, float button_right,
+                                    float button_bottom) {
+  set_editor_colour(s, editor_colour::grey);
+  fill_editor_box(x0, button_bottom, button_right, top);
+  set_editor_colour(s, editor_colour::blue);
+  draw::set_line_width(editor_interface_line_width(s));
+  outline_editor_box(x0, bottom, x1, top);
+  draw_editor_line(button_right, button_bottom, button_right, top);
+  draw_editor_line(x0, button_bottom, x1, button_bottom);
+}
+
 void draw_insert_panel(line_editor_session& s, float x0, float x1, float y0, float& y1) {
   line_editor_state& st = s.state;
   const float lx = st.line_width_x, ly = st.line_width_y, cw = st.char_width, ch = st.char_height;
@@ -296,13 +309,7 @@ void draw_insert_panel(line_editor_session& s, float x0, float x1, float y0, flo
   y1 = p.top + 2 * ly;
   if (!begin_editor_drawing(s)) return;
 
-  set_editor_colour(s, editor_colour::grey);
-  fill_editor_box(x0, p.button_bottom, p.button_right, p.top);
-  set_editor_colour(s, editor_colour::blue);
-  draw::set_line_width(editor_interface_line_width(s));
-  outline_editor_box(x0, p.bottom, x1, p.top);
-  draw_editor_line(p.button_right, p.button_bottom, p.button_right, p.top);
-  draw_editor_line(x0, p.button_bottom, x1, p.button_bottom);
+  draw_button_panel_frame(s, x0, x1, p.bottom, p.top, p.button_right, p.button_bottom);
 
   const float label_x = x0 + lx / 2 + cw / 2;
   set_editor_colour(s, editor_colour::white);
@@ -330,14 +337,8 @@ void draw_edit_panel(line_editor_session& s, float x0, float x1, float y0, float
   y1 = p.top + 2 * ly;
   if (!begin_editor_drawing(s)) return;
 
-  set_editor_colour(s, editor_colour::grey);
-  fill_editor_box(x0, p.button_bottom, p.button_right, p.top);
-  set_editor_colour(s, editor_colour::blue);
-  draw::set_line_width(editor_interface_line_width(s));
-  outline_editor_box(x0, y0, x1, p.top);
-  draw_editor_line(x0, p.button_bottom, x1, p.button_bottom);
+  draw_button_panel_frame(s, x0, x1, y0, p.top, p.button_right, p.button_bottom);
   draw_editor_line(x0, p.divider, x1, p.divider);
-  draw_editor_line(p.button_right, p.button_bottom, p.button_right, p.top);
 
   const float label_x = x0 + lx / 2 + cw / 2;
   const float button_row = text_row_of(st, (p.button_bottom + p.top) / 2);

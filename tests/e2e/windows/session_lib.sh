@@ -1,0 +1,201 @@
+# shellcheck shell=bash
+# Shared steps of the scripted sessions on a private X display (sourced by
+# the scripts under tests/e2e that drive hexforge's real windows with
+# xdotool and read them back with xwd). A script calls session_begin first;
+# afterwards it has:
+#   work      a fresh folder (removed on exit), the program's HOME and folder
+#   program   the process id of the running program, "" once it has ended
+#   mark      the number of the last desk calculator mark ("dc N")
+# and the functions below. fail() names the script, shows the last lines of
+# the program's output and ends the script with status 1; when
+# session_fail_shot names a PNG path, the last $work/shot.xwd is kept there.
+
+session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+session_pixels_py=$session_dir/xwd_pixels.py
+
+pixels() { python3 "$session_pixels_py" "$@"; }
+
+# session_begin NAME TOOL...: the script's name in messages and the tools it
+# needs; makes $work and the trap that ends the program and removes $work.
+session_begin() {
+  session_name=$1
+  shift
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "$session_name: $tool is not installed" >&2; exit 1; }
+  done
+  work=$(mktemp -d) || exit 1
+  program=""
+  mark=7000
+  session_fail_shot=${session_fail_shot:-}
+  trap session_cleanup EXIT
+}
+session_cleanup() {
+  [ -n "$program" ] && kill "$program" 2>/dev/null
+  rm -rf "$work"
+}
+fail() {
+  echo "$session_name: $*" >&2
+  if [ -n "$session_fail_shot" ] && [ -f "$work/shot.xwd" ] &&
+    keep_png "$work/shot.xwd" "$session_fail_shot"; then
+    echo "$session_name: last screenshot in $session_fail_shot" >&2
+  fi
+  tail -n 30 "$work/out" >&2 2>/dev/null
+  exit 1
+}
+
+# start_program BINARY [ARG...]: runs it in $work with HOME=$work, no
+# standard input, its output (both streams) to $work/out.
+start_program() {
+  local binary
+  binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  shift
+  (cd "$work" && HOME="$work" exec "$binary" "$@" </dev/null >"$work/out" 2>&1) &
+  program=$!
+}
+# stop_program: ends a program that is still running.
+stop_program() {
+  [ -n "$program" ] || return 0
+  kill "$program" 2>/dev/null
+  wait "$program" 2>/dev/null
+  program=""
+}
+# wait_for_end WHAT: the program ends within 10 seconds of WHAT, with status 0.
+wait_for_end() {
+  local status
+  for _ in $(seq 1 100); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program" 2>/dev/null && fail "the program did not end after $1"
+  wait "$program"
+  status=$?
+  program=""
+  [ "$status" -eq 0 ] || fail "exit status $status after $1"
+}
+# end_normally WHAT: as wait_for_end, and the output holds the normal end.
+end_normally() {
+  wait_for_end "$1"
+  grep -qx '  NORMAL TERMINATION' "$work/out" || fail "no normal termination"
+}
+
+# wait_window VAR TITLE [SEARCH OPTION...]: sets VAR to the id of the first
+# window called exactly TITLE (xdotool search, e.g. --onlyvisible), waiting
+# up to 10 seconds while the program runs.
+wait_window() {
+  poll_while_running "its window \"$2\" opened" session_find_window "$@" ||
+    fail "no window \"$2\" within 10 seconds"
+}
+session_find_window() {  # VAR TITLE [SEARCH OPTION...]: true once found
+  local found
+  found=$(xdotool search "${@:3}" --name "^$2\$" 2>/dev/null | head -n 1)
+  [ -n "$found" ] && printf -v "$1" '%s' "$found"
+}
+# wait_window_gone TITLE: false while a visible window TITLE is left after
+# 5 seconds.
+wait_window_gone() {
+  for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+# geometry ID: "left top width height" of a window, in screen pixels.
+geometry() {
+  local info f
+  info=$(xwininfo -id "$1")
+  for f in 'Absolute upper-left X' 'Absolute upper-left Y' 'Width' 'Height'; do
+    echo "$info" | sed -n "s/^ *$f: *//p"
+  done | tr '\n' ' '
+}
+
+# focus_window ID: gives a window the keyboard.
+focus_window() {
+  xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
+# enter_line TEXT [DELAY [PAUSE]]: types TEXT (DELAY ms a key, default 10)
+# and Return into the focused window, then waits PAUSE seconds.
+enter_line() {
+  xdotool type --delay "${2:-10}" "$1"
+  xdotool key Return
+  [ -z "${3:-}" ] || sleep "$3"
+}
+# click_point BUTTON X Y [PAUSE]: moves the pointer to a screen point, waits
+# PAUSE seconds (default 0.2) and clicks BUTTON there.
+click_point() {
+  xdotool mousemove --sync "$2" "$3"
+  sleep "${4:-0.2}"
+  xdotool click "$1"
+  sleep 0.3
+}
+
+# poll_while_running WHAT COMMAND...: runs COMMAND every 0.1 second until it
+# succeeds (true) or 10 seconds have passed (false); fails when the program
+# ends first, before WHAT.
+poll_while_running() {
+  local what=$1
+  shift
+  for _ in $(seq 1 100); do
+    "$@" && return 0
+    kill -0 "$program" 2>/dev/null || fail "the program ended before $what"
+    sleep 0.1
+  done
+  return 1
+}
+
+# Marks: a typed line followed by "dc N" has run once N's answer is on the
+# output (the program runs typed lines in turn).
+# wait_for_mark WHAT: the answer of "dc $mark" within 10 seconds.
+wait_for_mark() {
+  poll_while_running "$1" grep -qF -e " =  0.${mark}00E+04" -e " =  ${mark:0:1}.${mark:1}000E+03" "$work/out" ||
+    fail "$1 did not finish within 10 seconds"
+  sleep 0.3
+}
+# type_line TEXT: gives the keyboard to $command_window (or whatever the
+# script's own focus_command_window does), types TEXT and the next mark and
+# waits for the mark.
+# shellcheck disable=SC2154  # command_window is set by wait_window
+focus_command_window() { focus_window "$command_window"; }
+type_line() {
+  focus_command_window
+  mark=$((mark + 1))
+  enter_line "$1"
+  enter_line "dc $mark"
+  wait_for_mark "the typed line \"$1\""
+}
+# start_with_drawn_cube BINARY: the program without a command file, a unit
+# cube of 2 x 2 x 2 cells typed into its command window, merged and drawn;
+# sets command_window and physical.
+start_with_drawn_cube() {
+  start_program "$1"
+  wait_window command_window Hexforge --onlyvisible
+  type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
+  type_line 'merge'
+  type_line 'draw'
+  wait_window physical Physical --onlyvisible
+}
+# wait_for_text TEXT: TEXT on a line of the output within 10 seconds.
+wait_for_text() {
+  poll_while_running "\"$1\"" grep -qF -e "$1" "$work/out" || fail "no \"$1\" within 10 seconds"
+  sleep 0.2
+}
+# wait_for_lines LINE N: at least N output lines equal to LINE within 10
+# seconds.
+lines_at_least() { [ "$(grep -cxF -- "$1" "$work/out")" -ge "$2" ]; }
+wait_for_lines() {
+  poll_while_running "\"$1\"" lines_at_least "$1" "$2" || fail "\"$1\" not $2 times on standard output"
+}
+
+# shoot ID [FILE]: the window's pixels in FILE (default $work/shot.xwd).
+shoot() {
+  xwd -id "$1" -silent -out "${2:-$work/shot.xwd}" || fail "xwd could not read the window $1"
+}
+# keep_png XWD PNG: a PNG copy of a screenshot (its folder made).
+keep_png() { mkdir -p "$(dirname "$2")" && pixels "$1" png "$2"; }
+# count_in_shot XWD KIND [INSET]: pixels of KIND in a screenshot, INSET
+# pixels (default 0) left out along each edge.
+count_in_shot() {
+  local width height inset=${3:-0}
+  read -r width height < <(pixels "$1" size)
+  pixels "$1" count "$inset" "$inset" $((width - inset)) $((height - inset)) "$2"
+}
