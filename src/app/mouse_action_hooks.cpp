@@ -64,11 +64,15 @@ void install_mouse_action_hooks(commands::command_context& cc, picture_layer& pi
     if (pictures.redraw_part_window) pictures.redraw_part_window(view == 1 ? 9 : 8);
   };
 
-  // The highlight of the current part; a single code refreshes or
-  // withdraws it (an index position is not marked by this layer).
+  // The highlight of the current part: the codes 0, -2 and -3 refresh it, an
+  // index position marks its plane (the hover of the index rulers) and
+  // (-1, -1, -1) withdraws that mark.
   m.draw_current_part = [&cc, &g, &highlight](int32_t i, int32_t j, int32_t k) {
-    if (!cc.part || i != j || j != k) return;
-    (void)graphics::draw_part_highlight(g, cc.run, *cc.part, highlight, highlight.line_points, i);
+    if (!cc.part) return;
+    if (i == j && j == k && (i == 0 || i == -2 || i == -3))
+      (void)graphics::draw_part_highlight(g, cc.run, *cc.part, highlight, highlight.line_points, i);
+    else
+      (void)graphics::draw_part_highlight(g, cc.run, *cc.part, highlight, highlight.line_points, i, j, k);
   };
 
   // The render popup and the light source of the shaded pictures.
