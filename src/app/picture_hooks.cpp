@@ -219,6 +219,20 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
     }
     graphics::init_render_state(g.render, 0);
   };
+  wi.save_live_view_into = [&g, &layer](int32_t n, const ui::view_rotation* keep) {
+    if (n < 1 || n > 8) return;
+    picture_layer::window_view& w = layer.window_views[static_cast<std::size_t>(n)];
+    w = {true, g.view, g.matrix, g.render.lighting, g.render.software_graphics_switch};
+    // The stored words of a rotation are the view rotation's, row by row.
+    if (keep != nullptr) {
+      for (std::size_t k = 0; k < 9; ++k) w.view.view_rotation[k] = static_cast<float>((*keep)[k]);
+    }
+  };
+  wi.copy_window_data_from = [&cc, &wi](int32_t source) {
+    if (source < 1 || source > ui::picture_window_count) return;
+    ui::window_data_context c{wi.window_data, cc.run.ws, wi.pictures.current_picture_window};
+    ui::copy_window_data(c, source, wi.interface_phase_word);
+  };
   // The extent words of a window's view: the live view's, or the snapshot of
   // window n, which a window never left takes from the live view.
   wi.window_view_extent = [&g, &layer](int32_t n) -> ui::view_extent_words {

@@ -121,6 +121,9 @@ int32_t create_child_window(window_interface& wi, int32_t x, int32_t y, int32_t 
   r.linked_window = 0;
   r.waiting_link = 0;
   if (link != 0 && record(wi, from).linked_window == 0) record(wi, from).linked_window = n;
+  // The child starts with the current view, not with what an earlier window
+  // of that number last showed.
+  if (wi.save_live_view_into) wi.save_live_view_into(n, nullptr);
   int32_t s = 0;
   update_window_view(wi, n, s);
   p.drawing_picture_window = n;
@@ -129,6 +132,7 @@ int32_t create_child_window(window_interface& wi, int32_t x, int32_t y, int32_t 
   const window_placement& at = wi.registry.placement[physical];
   layout_physical_window(wi, {at.origin_x, at.origin_x + at.current_width - 1, at.origin_y,
                               at.origin_y + at.current_height - 1}, 0);
+  if (wi.copy_window_data_from) wi.copy_window_data_from(from);
   status = 0;
   return id;
 }

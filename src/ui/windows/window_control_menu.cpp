@@ -161,6 +161,8 @@ void open_defined_child_windows(window_interface& wi) {
   const int32_t c = wi.pictures.current_picture_window;
   for (int32_t w = 1; w <= picture_window_count; ++w) {
     if (control_record(wi, w).defined == 0 || control_record(wi, w).window_id != 0) continue;
+    // The window takes the live view but keeps its stored rotation.
+    if (wi.save_live_view_into) wi.save_live_view_into(w, &control_record(wi, w).rotation);
     const int32_t id = open_stored_window(wi, w);
     if (id == 0) continue;
     control_record(wi, w).window_id = id;
@@ -171,6 +173,7 @@ void open_defined_child_windows(window_interface& wi) {
     const picture_window_geometry& g = wi.picture_layout.physical;
     layout_physical_window(wi, {g.origin_x, g.origin_x + g.extent_width - 1, g.origin_y,
                                 g.origin_y + g.extent_height - 1}, 0);
+    if (wi.copy_window_data_from && valid_window(c)) wi.copy_window_data_from(c);
     if (live_extent_valid(wi)) append_history_text(wi, "r 0 center", 0, 1, 0);
   }
   int32_t status = 0;

@@ -131,6 +131,13 @@ struct window_interface {
   // The extent words of picture window n's view snapshot (n = 0: of the live
   // view); the picture layer keeps them. Unset: the windows keep no extent.
   std::function<view_extent_words(int32_t n)> window_view_extent;
+  // Saves the live view state as picture window n's snapshot; with keep, the
+  // snapshot's rotation is that one (a stored window reopened with its own
+  // rotation). Unset: the windows share the one live view.
+  std::function<void(int32_t n, const view_rotation* keep)> save_live_view_into;
+  // Copies the picture data arrays of picture window source into the current
+  // one (a new child starts with what its parent draws from). Unset: nothing.
+  std::function<void(int32_t source)> copy_window_data_from;
   // The line editor of 2D curves in the window of kind 10 (app/ fills
   // them): the opening of its window, its handler of the window's events,
   // its redraw after an expose, and its generated command lines, served

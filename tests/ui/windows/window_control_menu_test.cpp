@@ -133,6 +133,11 @@ TEST_F(WindowControlMenu, TwoWaitingWindowsFollowTheWindowClickedNext) {
 }
 
 TEST_F(WindowControlMenu, ACloneIsSquareAndDrawnWithTheSameView) {
+  std::vector<std::string> calls;
+  wi_.save_live_view_into = [&](int32_t n, const view_rotation* keep) {
+    calls.push_back("view " + std::to_string(n) + (keep ? " keep" : ""));
+  };
+  wi_.copy_window_data_from = [&](int32_t source) { calls.push_back("data from " + std::to_string(source)); };
   script::choose_menu_path({0, 0});  // Clone Window
   place_frame(100, 200, 260, 120);
   show_window_control_menu(wi_);
@@ -146,6 +151,8 @@ TEST_F(WindowControlMenu, ACloneIsSquareAndDrawnWithTheSameView) {
   EXPECT_EQ(w, h);
   EXPECT_GE(w, smallest_child_side);
   EXPECT_NE(queued().find("rx 0"), std::string::npos);
+  // The clone starts with the live view and the parent's picture data.
+  EXPECT_EQ(calls, (std::vector<std::string>{"view 2", "data from 1"}));
 }
 
 TEST_F(WindowControlMenu, CreateByFrameWaitsForTheFrameDrag) {
@@ -172,8 +179,17 @@ TEST_F(WindowControlMenu, StoredChildWindowsReopenAndCentreWithAnExtent) {
   rec(2).defined = 1;
   rec(2).corners = {600, 799, 100, 299};
   rec(3).defined = 0;  // no description: stays closed
+  rec(2).rotation = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+  view_rotation kept{};
+  int32_t copied_from = 0;
+  wi_.save_live_view_into = [&](int32_t n, const view_rotation* keep) {
+    if (n == 2 && keep != nullptr) kept = *keep;
+  };
+  wi_.copy_window_data_from = [&](int32_t source) { copied_from = source; };
   open_defined_child_windows(wi_);
   ASSERT_NE(rec(2).window_id, 0);
+  EXPECT_EQ(kept, rec(2).rotation);  // the stored rotation survives the live view
+  EXPECT_EQ(copied_from, 1);
   EXPECT_EQ(rec(3).window_id, 0);
   EXPECT_EQ(wi_.pictures.current_picture_window, 1);  // the window current before
   EXPECT_EQ(queued().find("r 0 center"), std::string::npos);  // no model extent yet
