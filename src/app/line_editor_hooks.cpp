@@ -87,6 +87,7 @@ void install_line_editor_hooks(commands::command_context& cc, picture_layer& lay
   };
 
   wi.curve_editor.open_window = [&s] { geometry::open_line_editor_window(s); };
+  wi.curve_editor.reset_hover = [&s] { s.state.hover_control = 0; };
   wi.curve_editor.handle_event = [&s](int32_t type, int32_t value, int32_t x, int32_t y) {
     geometry::handle_line_editor_event(s, type, value, x, y);
   };

@@ -81,6 +81,9 @@ void reset_window_kind_state(window_interface& wi, int32_t kind) {
   switch (kind) {
     case 1: wi.command.hovered_part = 0; break;
     case 8: wi.last_pointer_window_kind = 0; break;
+    case 10:
+      if (wi.curve_editor.reset_hover) wi.curve_editor.reset_hover();
+      break;
     default: break;
   }
 }

@@ -148,6 +148,8 @@ struct window_interface {
     std::function<void(int32_t type, int32_t value, int32_t x, int32_t y)> handle_event;
     std::function<void()> redraw;
     std::function<int32_t(std::string& line, int32_t& length)> next_command;
+    // Forgets the control under the pointer.
+    std::function<void()> reset_hover;
   };
   curve_editor_hooks curve_editor;
 

@@ -126,7 +126,10 @@ void close_window_of_kind(window_registry& reg, int32_t id) {
   pw::destroy_window(id);
   for (int32_t kind : {3, 4, 8, 9, 5, 10, 11}) {
     if (reg.kind_window_id[static_cast<std::size_t>(kind)] != id) continue;
-    if (kind != 5) save_corners_from_placement(reg, kind);
+    if (kind != 5) {
+      save_corners_from_placement(reg, kind);
+      if (reg.on_kind_closed) reg.on_kind_closed(kind);
+    }
     int32_t k = kind;
     assign_window_kind(reg, k, 0);
     reg.kind_expose_pending[static_cast<std::size_t>(kind)] = 0;

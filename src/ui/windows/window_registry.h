@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace hf::ui {
@@ -51,6 +52,9 @@ struct window_registry {
   std::array<int32_t, max_window_kind + 1> kind_window_id{};
   std::array<int32_t, max_window_kind + 1> kind_expose_pending{};
   int32_t pointer_window_id = 0;
+  // Told the kind of a standard window that closes, before its entry is
+  // emptied (its owner forgets the pointer's hover). Unset: nothing.
+  std::function<void(int32_t kind)> on_kind_closed;
   int32_t current_kind_window_id = 0;
   int32_t pointer_region = 0;
   std::array<window_placement, standard_window_kinds + 1> placement{};

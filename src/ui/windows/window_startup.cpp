@@ -10,6 +10,7 @@
 #include "ui/command_window/command_window_layout.h"
 #include "ui/command_window/demo_step_panel.h"
 #include "ui/windows/picture_window_layout.h"
+#include "ui/windows/pointer_services.h"
 
 namespace hf::ui {
 
@@ -108,6 +109,11 @@ void start_window_interface(window_interface& wi, const startup_options& options
   if (wi.gui_flag != 0) read_display_options(wi, options.arguments);
   wi.registry.gui_flag = 1;
   init_window_kind_table(wi.registry);
+  wi.registry.on_kind_closed = [&wi](int32_t kind) {
+    reset_window_kind_state(wi, kind);
+    if (kind == 3) wi.help_mode_word = 0;
+    if (kind == 10) wi.curve_editor_focus = 0;  // the keyboard leaves the closed editor
+  };
   wi.notifications.gui_flag = wi.gui_flag;
   init_notification_queue(wi.notifications);
   wi.program_folder = options.arguments.empty() ? std::string() : program_folder_of(options.arguments[0]);

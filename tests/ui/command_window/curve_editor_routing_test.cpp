@@ -90,5 +90,21 @@ TEST_F(CurveEditorRouting, EditorWindowEventsAndKeyboardGoToTheEditor) {
   EXPECT_EQ(wi_.curve_editor_focus, 0);
 }
 
+// Closed from outside (the window's close box), the editor's window takes
+// the keyboard and the hover with it: typing goes to the command line again.
+TEST_F(CurveEditorRouting, ClosingTheEditorWindowGivesTheKeyboardBack) {
+  (void)next_line(" control>");
+  int hover_resets = 0;
+  wi_.curve_editor.reset_hover = [&] { ++hover_resets; };
+  const int32_t id = open_editor_window();
+  ASSERT_NE(id, 0);
+  close_window_of_kind(wi_.registry, id);
+  EXPECT_EQ(wi_.curve_editor_focus, 0);
+  EXPECT_EQ(hover_resets, 1);
+  script::type_text("ldinfo\r");
+  EXPECT_EQ(next_line(" control>"), "ldinfo");
+  EXPECT_TRUE(events_.empty());
+}
+
 }  // namespace
 }  // namespace hf::ui
