@@ -1,8 +1,10 @@
 // A middle-button drag over the merged picture of a 1000 x 1000-shell plate
 // (1,002,001 nodes, 1 M faces) in the headless physical window: after a
 // plain "poor" picture of the plate, a scripted drag of 20 pointer motions
-// turns the view through the mouse dispatcher, each motion drawing the quick
-// preview, and the release is followed by the redrawn picture. Counters:
+// turns the view through the mouse dispatcher, each motion drawing the
+// wireframe drag preview of the merge phase (the part's outline chain over
+// the global node table, the shown surfaces and curves, the triad), and the
+// release is followed by the redrawn picture. Counters:
 // the plain picture's time, the slowest preview and the release-to-redrawn
 // time, with their ratios to the plain picture (targets 0.25 and 1.5), all
 // measured in the same run.
@@ -11,17 +13,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/picture_frame.h"
-#include "graphics/picture/rotation_preview.h"
 #include "graphics/picture/window_text.h"
 #include "graphics/raster/render_popup.h"
+#include "graphics/selection/drag_preview.h"
 #include "graphics/view/reference_grid.h"
 #include "graphics/view/saved_views.h"
 #include "graphics/view/view_projection.h"
@@ -29,6 +33,7 @@
 #include "headless_screen.h"
 #include "platform/display/display.h"
 #include "platform/display/input_script.h"
+#include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
 #include "platform/draw/fonts.h"
 #include "platform/window/event_ring.h"
@@ -36,6 +41,7 @@
 #include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
 #include "run/work_space/part_records.h"
+#include "run/work_space/work_space.h"
 #include "ui/mouse/mouse_dispatcher.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/window_startup.h"
@@ -71,6 +77,41 @@ struct shell_plate {
     for (int j = 0; j < plate_cells; ++j)
       for (int i = 0; i < plate_cells; ++i)
         faces.insert(faces.end(), {node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1), packed, 0});
+  }
+  // The work space the preview reads: the global node table (x, y, z,
+  // merged numbers and constraint codes, N words each), the part's record
+  // with its display word and its outline, the border of the plate as one
+  // closed chain.
+  bool fill_work_space(hf::run::work_space& ws) const {
+    namespace run = hf::run;
+    const auto n = static_cast<int64_t>(x.size());
+    std::vector<int32_t> outline{0, 4 * plate_cells + 1};
+    const auto node = [](int i, int j) { return 1 + i + plate_side * j; };
+    for (int i = 0; i < plate_cells; ++i) outline.push_back(node(i, 0));
+    for (int j = 0; j < plate_cells; ++j) outline.push_back(node(plate_cells, j));
+    for (int i = plate_cells; i > 0; --i) outline.push_back(node(i, plate_cells));
+    for (int j = plate_cells; j >= 0; --j) outline.push_back(node(0, j));
+    outline.push_back(0);
+    outline[0] = static_cast<int32_t>(outline.size()) - 1;
+    outline.push_back(0);
+    if (!ws.allocate(5 * n + static_cast<int64_t>(outline.size() + parts.size() + materials.size()) + 100'000) ||
+        !ws.resize_ws_array(run::ws_slot::global_nodes, 5 * n) ||
+        !ws.resize_ws_array(run::ws_slot::boundary_face_nodes, static_cast<int64_t>(outline.size())) ||
+        !ws.resize_ws_array(run::ws_slot::part_ranges, static_cast<int64_t>(parts.size())) ||
+        !ws.resize_ws_array(run::ws_slot::material_headers, static_cast<int64_t>(materials.size())))
+      return false;
+    const std::span<int32_t> nodes = ws.array(run::ws_slot::global_nodes);
+    const auto at = [n](int block, std::size_t k) { return static_cast<std::size_t>(block * n) + k; };
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      nodes[at(0, k)] = std::bit_cast<int32_t>(x[k]);
+      nodes[at(1, k)] = std::bit_cast<int32_t>(y[k]);
+      nodes[at(2, k)] = std::bit_cast<int32_t>(z[k]);
+      nodes[at(3, k)] = merged[k];
+    }
+    std::ranges::copy(outline, ws.array(run::ws_slot::boundary_face_nodes).begin());
+    std::ranges::copy(parts, ws.array(run::ws_slot::part_ranges).begin());
+    std::ranges::copy(materials, ws.array(run::ws_slot::material_headers).begin());
+    return true;
   }
   hf::graphics::mesh_line_tables tables(const hf::graphics::graphics_state& g) const {
     hf::graphics::mesh_line_tables t;
@@ -144,12 +185,31 @@ void MouseRotationDragOfShellPlate(benchmark::State& state) {
   };
   std::vector<double> previews;
   clock_type::time_point last_preview_end{};
-  const auto node_point = [&m](int32_t n, std::array<float, 3>& p) {
-    if (n < 1 || n > static_cast<int32_t>(m.x.size())) return false;
-    const auto k = static_cast<std::size_t>(n - 1);
-    p = {m.x[k], m.y[k], m.z[k]};
-    return true;
+  auto ws = std::make_unique<hf::run::work_space>();
+  if (!m.fill_work_space(*ws)) {
+    state.SkipWithError("no room for the plate's work space");
+    return;
+  }
+  const hf::graphics::selection_model model{*ws, *g, 0, 1, static_cast<int32_t>(m.x.size())};
+  hf::graphics::drag_preview_scene scene;
+  scene.window_phase_word = 4;
+  scene.merge_elements = m.faces;
+  scene.beam_first = scene.beam_last = static_cast<int32_t>(m.faces.size() / 6);
+  scene.material_headers = m.materials;
+  scene.triad_on = true;
+  hf::graphics::polyline_buffer polylines{.sink = hf::graphics::platform_polyline_sink()};
+  hf::graphics::drag_preview_services ps;
+  ps.set_colour = [](int32_t entry) {
+    hf::platform::draw::set_color(hf::platform::draw::basic_colour_defaults[static_cast<std::size_t>(entry - 1)]);
   };
+  ps.clear_window = [] { hf::platform::draw::clear_window(); };
+  ps.draw_polyline = [](std::span<const std::array<float, 2>> points) {
+    hf::platform::draw::start_polyline();
+    for (const auto& p : points) hf::platform::draw::add_vertex(p);
+    hf::platform::draw::draw_polyline();
+  };
+  ps.character_size = [&g] { return std::array<float, 2>{g->text.char_width, g->text.char_height}; };
+  ps.polylines = &polylines;
   const hf::ui::window_corners c = wi->registry.geometry[9];
   const int32_t px = (c.x1 + c.x2) / 2 - 100, py = (c.y1 + c.y2) / 2;  // main-window pixels, y up
   // The user's next motion comes once the preview of the last one is shown;
@@ -161,9 +221,14 @@ void MouseRotationDragOfShellPlate(benchmark::State& state) {
     else
       display::script::release_button(2);
   };
-  s.draw_computational_window = [&](int32_t, float, float, float, float) {
+  s.draw_computational_window = [&](int32_t view, float x0, float y0, float width, float height) {
     const clock_type::time_point start = clock_type::now();
-    hf::graphics::draw_rotation_preview(*g, m.tables(*g), node_point, settings.get_graphics_parameter(1));
+    if (g->make_window_kind_current(9)) {
+      const hf::graphics::picture_frame_box frame{x0, y0, width, height};
+      ps.physical_picture_frame = [frame] { return std::optional<hf::graphics::picture_frame_box>(frame); };
+      hf::graphics::rebuild_view_matrix(g->view, g->view.axis_scales, g->matrix);
+      hf::graphics::draw_view_drag_preview(model, ps, scene, view, frame);
+    }
     hf::platform::draw::flush_gdi();
     last_preview_end = clock_type::now();
     previews.push_back(milliseconds(last_preview_end - start));

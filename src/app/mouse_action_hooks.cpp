@@ -1,9 +1,8 @@
 // Fills the mouse actions of the window interface from the picture layers.
 #include "app/mouse_action_hooks.h"
 
+#include "app/drag_preview_hooks.h"
 #include "graphics/partview/part_picture_highlight.h"
-#include "graphics/partview/part_preview.h"
-#include "graphics/picture/rotation_preview.h"
 #include "graphics/raster/render_popup.h"
 
 namespace hf::app {
@@ -45,24 +44,9 @@ void install_mouse_action_hooks(commands::command_context& cc, picture_layer& pi
     int32_t& change = cc.run.pictures.picture_update_word;
     if (wi.interface_phase_word != merge_phase && change % 2 == 0) change += 1;
   };
-  // While the view is dragged the merged model is drawn as its quick
-  // preview; the part's pictures are drawn again in full.
-  m.draw_computational_window = [&cc, &g, &pictures, &part_pictures, &wi](int32_t view, float, float, float, float) {
-    if (wi.interface_phase_word == merge_phase) {
-      if (view == 1 && pictures.last_merge) graphics::draw_rotation_preview(g, *pictures.last_merge);
-      return;
-    }
-    // The part's nodes are projected through the turned view first.
-    if (view == 1 && cc.part) {
-      const commands::presentation_state& p = cc.presentation;
-      graphics::picture_context pc{g, cc.run.io, cc.run.settings,
-                                   {p.eps_binary_header, static_cast<graphics::preview_byte_order>(p.eps_order),
-                                    p.eps_preview_resolution}};
-      graphics::part_picture_call call{pc, cc.run, *cc.part, part_pictures.state};
-      (void)graphics::project_part_nodes(call);
-    }
-    if (pictures.redraw_part_window) pictures.redraw_part_window(view == 1 ? 9 : 8);
-  };
+  // While the view is dragged each motion draws the quick wireframe preview.
+  m.draw_computational_window = make_drag_preview_hook(cc, pictures, part_pictures, wi);
+  m.draw_comp_window_frame = make_pane_margin_hook(pictures, wi);
 
   // The highlight of the current part: the codes 0, -2 and -3 refresh it, an
   // index position marks its plane (the hover of the index rulers) and
