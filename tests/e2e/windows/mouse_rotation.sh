@@ -33,21 +33,9 @@ shoot_physical before
 
 # The middle button in the physical window, dragged 200 pixels to the right
 # in 20 steps.
-read -r pl pt pw ph < <(geometry "$physical")
-px=$((pl + pw / 2 - 100)) py=$((pt + ph / 2))
-xdotool mousemove --sync "$px" "$py"
-sleep 0.3
-xdotool mousedown 2
-for step in $(seq 1 20); do
-  xdotool mousemove --sync $((px + 10 * step)) "$py"
-  sleep 0.05
-done
-sleep 0.5
-shoot_physical preview
+middle_drag_right
 keep_shot preview
-at_preview=$(lit preview)
-[ "$at_preview" -gt 50 ] || fail "the preview shows $at_preview lit pixels while the button is held"
-cmp -s "$work/before.xwd" "$work/preview.xwd" && fail "the picture did not change while the button was held"
+check_drag_preview
 xdotool mouseup 2
 sleep 1.0
 type_line 'dpic'

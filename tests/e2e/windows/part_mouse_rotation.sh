@@ -31,21 +31,9 @@ sleep 0.5
 shoot_physical before
 [ "$(title_lit before)" -gt 0 ] || fail "the part picture shows no title"
 
-read -r pl pt pw ph < <(geometry "$physical")
-px=$((pl + pw / 2 - 100)) py=$((pt + ph / 2))
-xdotool mousemove --sync "$px" "$py"
-sleep 0.3
-xdotool mousedown 2
-for step in $(seq 1 20); do
-  xdotool mousemove --sync $((px + 10 * step)) "$py"
-  sleep 0.05
-done
-sleep 0.5
-shoot_physical preview
+middle_drag_right
 keep_shot preview
-at_preview=$(lit preview)
-[ "$at_preview" -gt 50 ] || fail "the preview shows $at_preview lit pixels while the button is held"
-cmp -s "$work/before.xwd" "$work/preview.xwd" && fail "the picture did not change while the button was held"
+check_drag_preview
 [ "$(title_lit preview)" -eq 0 ] || fail "the preview shows the full picture's title"
 xdotool mouseup 2
 sleep 1.0
@@ -58,4 +46,4 @@ cmp -s "$work/before.xwd" "$work/after.xwd" && fail "the picture after the relea
 focus_window "$command_window"
 enter_line 'end'
 end_normally '"end"'
-echo "part_mouse_rotation.sh: passed ($at_preview lit pixels in the preview)"
+echo "part_mouse_rotation.sh: passed ($(lit preview) lit pixels in the preview)"

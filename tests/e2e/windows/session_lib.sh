@@ -199,3 +199,31 @@ count_in_shot() {
   read -r width height < <(pixels "$1" size)
   pixels "$1" count "$inset" "$inset" $((width - inset)) $((height - inset)) "$2"
 }
+
+# Presses the middle button in the physical window ($physical) 100 pixels
+# left of its centre, drags it 200 pixels to the right in 20 steps and, with
+# the button still held, shoots the window into $work/preview.xwd. The
+# caller releases the button.
+middle_drag_right() {
+  local pl pt pw ph px py step
+  read -r pl pt pw ph < <(geometry "$physical")
+  px=$((pl + pw / 2 - 100)) py=$((pt + ph / 2))
+  xdotool mousemove --sync "$px" "$py"
+  sleep 0.3
+  xdotool mousedown 2
+  for step in $(seq 1 20); do
+    xdotool mousemove --sync $((px + 10 * step)) "$py"
+    sleep 0.05
+  done
+  sleep 0.5
+  shoot "$physical" "$work/preview.xwd"
+}
+
+# The preview shot shows a picture, and another one than $work/before.xwd.
+check_drag_preview() {
+  local at_preview
+  at_preview=$(count_in_shot "$work/preview.xwd" lit)
+  [ "$at_preview" -gt 50 ] || fail "the preview shows $at_preview lit pixels while the button is held"
+  cmp -s "$work/before.xwd" "$work/preview.xwd" && fail "the picture did not change while the button was held"
+  return 0
+}
