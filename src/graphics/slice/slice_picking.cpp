@@ -129,6 +129,22 @@ bool pick_surface_point(slice_call& c, int32_t x, int32_t y, std::array<float, 3
   return true;
 }
 
+// The column 1 .. nc whose coordinate f(j) lies nearest value, for a value
+// between first and last (the ends, taken as they are): a search by halves,
+// a tie going to the higher column.
+template <class Coordinate>
+static int32_t nearest_slice_column(float value, float first, float last, int32_t nc, const Coordinate& f) {
+  if (value == first || nc == 1) return 1;
+  if (value == last) return nc;
+  int32_t lo = 1, hi = nc;
+  while (hi - lo > 1) {
+    const int32_t mid = (lo + hi) / 2;
+    if (value < f(mid)) hi = mid;
+    else lo = mid;
+  }
+  return f(lo + 1) - value <= value - f(lo) ? lo + 1 : lo;
+}
+
 bool grid_column_at_point(const slice_grid& grid, float x, float y, int32_t& column) {
   const int32_t nc = grid.nc, np = grid.np;
   const int32_t kind = grid.coordinate_kind();
@@ -143,41 +159,13 @@ bool grid_column_at_point(const slice_grid& grid, float x, float y, int32_t& col
     const float inner = grid.x(1, 1) * grid.x(1, 1) + grid.y(1, 1) * grid.y(1, 1);
     const float outer = grid.x(np, 1) * grid.x(np, 1) + grid.y(np, 1) * grid.y(np, 1);
     if (a < a1 || a > an || q < inner || q > outer) return false;
-    if (a == a1 || nc == 1) {
-      column = 1;
-      return true;
-    }
-    if (a == an) {
-      column = nc;
-      return true;
-    }
-    int32_t lo = 1, hi = nc;
-    while (hi - lo > 1) {
-      const int32_t mid = (lo + hi) / 2;
-      if (a < A(mid)) hi = mid;
-      else lo = mid;
-    }
-    column = A(lo + 1) - a <= a - A(lo) ? lo + 1 : lo;
+    column = nearest_slice_column(a, a1, an, nc, A);
     return true;
   }
   if (kind == 3 || kind == 4) {
     const auto Y = [&grid](int32_t j) { return grid.y(1, j); };
     if (y < Y(1) || y > Y(nc) || x < grid.x(1, 1) || x > grid.x(np, 1)) return false;
-    if (y == Y(1) || nc == 1) {
-      column = 1;
-      return true;
-    }
-    if (y == Y(nc)) {
-      column = nc;
-      return true;
-    }
-    int32_t lo = 1, hi = nc;
-    while (hi - lo > 1) {
-      const int32_t mid = (lo + hi) / 2;
-      if (y < Y(mid)) hi = mid;
-      else lo = mid;
-    }
-    column = Y(lo + 1) - y <= y - Y(lo) ? lo + 1 : lo;
+    column = nearest_slice_column(y, Y(1), Y(nc), nc, Y);
     return true;
   }
   return false;
