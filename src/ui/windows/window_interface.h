@@ -16,6 +16,7 @@
 #include "ui/command_window/demo_panel_state.h"
 #include "ui/command_window/dialogue_clipboard.h"
 #include "ui/console/text_console.h"
+#include "ui/dialogue/dialogue_session.h"
 #include "ui/mouse/mouse_action_services.h"
 #include "ui/mouse/index_rulers.h"
 #include "ui/windows/curve_window_layout.h"
@@ -121,6 +122,8 @@ struct window_interface {
 
   interface_services services;
   dialogue_text_services dialogue;
+  // The dialogue box: its tables, window, fields, record file and stow.
+  dialogue_session dialogue_box;
   // Draws the picture of a picture window (its kind) again after an expose;
   // unset: the window keeps what its raster holds.
   std::function<void(int32_t kind)> redraw_picture_window;
