@@ -12,6 +12,7 @@
 #include "commands/wiring/process_hooks.h"
 #include "commands/driver/run_driver.h"
 #include "app/demo_menu_hooks.h"
+#include "app/dialogue_hooks.h"
 #include "app/index_ruler_hooks.h"
 #include "app/line_editor_hooks.h"
 #include "app/measure_graph_hooks.h"
@@ -92,6 +93,7 @@ int main(int argc, char** argv) {
   hf::app::install_index_ruler_hooks(*cc, *pictures, *part_pictures, *wi);
   auto mouse_actions = std::make_unique<hf::app::mouse_action_layer>();
   hf::app::install_mouse_action_hooks(*cc, *pictures, *highlight, *part_pictures, *mouse_actions, *wi);
+  hf::app::install_dialogue_hooks(*cc, *wi);
 
   program_run run{cc.get(), wi.get(), !has_nogui_argument(), 0};
   hf::platform::window::entry_options options;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/dialogue_hooks.h"
 #include "platform/command_line.h"
 #include "run/messages/end_of_run.h"
 #include "ui/command_window/command_line_reader.h"
@@ -114,6 +115,7 @@ void start_window_interface_for_process(ui::window_interface& wi, int gui_flag) 
   const char* home = std::getenv("HOME");
   options.home = home != nullptr ? home : "";
   ui::start_window_interface(wi, options);
+  start_dialogue_boxes(wi);
 }
 
 }  // namespace hf::app

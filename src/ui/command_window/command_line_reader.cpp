@@ -21,6 +21,10 @@
 #include "ui/command_window/line_editor.h"
 #include "ui/command_window/menu_help_lookup.h"
 #include "ui/command_window/window_command_actions.h"
+#include "ui/dialogue/dialogue_text_selection.h"
+#include "ui/dialogue/dialogue_window.h"
+#include "ui/dialogue/quit_label_actions.h"
+#include "ui/dialogue/run_dialogue.h"
 #include "ui/mouse/graphics_window_events.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/pointer_services.h"
@@ -76,6 +80,78 @@ bool confirmed_exit(window_interface& wi) {
   return platform::confirm_exit();
 }
 
+int32_t dialogue_window_id(window_interface& wi) {
+  return wi.registry.kind_window_id[static_cast<std::size_t>(kind_number(window_kind::dialogue))];
+}
+
+// A dialogue is open and takes the keyboard.
+bool dialogue_takes_keys(window_interface& wi) {
+  return wi.dialogue_open == 1 && wi.dialogue_has_focus == 1 && dialogue_window_id(wi) != 0;
+}
+
+// The dialogue window closed, the keyboard back to the command line.
+void close_dialogue_box(window_interface& wi) {
+  if (const int32_t id = dialogue_window_id(wi); id != 0) close_window_of_kind(wi.registry, id);
+  close_dialogue_state(wi, 0);
+  set_input_cursor(wi, 2, -1);
+}
+
+// The next line of the command a dialogue built, written after the prompt
+// like a typed line and made the pending range. False when none is left.
+bool type_next_dialogue_line(window_interface& wi) {
+  std::string& text = wi.dialogue_box.stow.command_text;
+  while (!text.empty()) {
+    const std::size_t nl = text.find('\n');
+    const std::string next = text.substr(0, nl);
+    text.erase(0, nl == std::string::npos ? std::string::npos : nl + 1);
+    if (next.empty()) continue;
+    // The line stands alone after the prompt: text typed there is dropped.
+    console_erase_back(wi.console, 0, 0);
+    const int32_t first = console_line_start(wi.console) + open_line_prompt_length(wi.console);
+    console_write(wi.console, next, next.size(), -1, 1);
+    set_pending_range(wi.command, first, console_line_start(wi.console) - 1);
+    return true;
+  }
+  return false;
+}
+
+// A result of run_dialogue: 1 runs the command line it built, 2 runs it and
+// closes the box once it is taken, 3 closes the box.
+int take_dialogue_result(window_interface& wi, int32_t result, command_line_text& line, int32_t& length) {
+  if (result == dialogue_close) {
+    close_dialogue_box(wi);
+    return 0;
+  }
+  if (result != dialogue_command_ready && result != dialogue_command_then_close) return 0;
+  wi.command.source = result == dialogue_command_then_close ? line_source::dialogue_command : line_source::pending_input;
+  if (!type_next_dialogue_line(wi)) return 0;
+  command_line_text next = line;
+  const int32_t n = next_pending_line(wi.console, wi.command, next);
+  if (n > 0) return deliver(next, n, line, length);
+  return 0;
+}
+
+int pass_to_dialogue(window_interface& wi, int32_t type, int32_t value, int32_t x, int32_t y, command_line_text& line,
+                     int32_t& length) {
+  int32_t code = type;
+  auto v = static_cast<int16_t>(value);
+  return take_dialogue_result(wi, run_dialogue(wi, code, v, x, y), line, length);
+}
+
+// A key while the label prompt of a stow is shown. A stow closes the box; a
+// refused one leaves the dialogue open as it was.
+void take_label_key(window_interface& wi, int32_t value) {
+  int32_t status = 0, result = 0;
+  run_quit_label_dialogue(wi, label_prompt_key, status, 0, 0, value, result);
+  if (result != action_stowed) return;
+  if (status == 0) {
+    close_dialogue_box(wi);
+  } else {
+    wi.dialogue_open = 1;
+    redraw_dialogue_window(wi, 0);
+  }
+}
+
 // A close request of window id: the program's main windows ask first.
 int close_request(window_interface& wi, int32_t id, command_line_text& line, int32_t& length) {
   const int32_t kind = find_window_kind(wi.registry, id);
@@ -94,9 +170,7 @@ int close_request(window_interface& wi, int32_t id, command_line_text& line, int
       close_window_of_kind(wi.registry, id);
       return 0;
     case 4:
-      close_window_of_kind(wi.registry, id);
-      wi.dialogue_open = 0;
-      set_input_cursor(wi, 2, -1);
+      close_dialogue_box(wi);
       return 0;
     default:
       // A child picture window closes at once.
@@ -115,6 +189,11 @@ void serve_exposes(window_interface& wi, int32_t id) {
     pw::reset_window_mapping();
     if (exposed == wi.registry.kind_window_id[1]) repaint_command_window(wi, true);
     if (exposed == wi.demo.window) draw_demo_panel(wi);
+    if (exposed == dialogue_window_id(wi) && wi.dialogue_open == 1) {
+      int32_t code = ev::expose, x = 0, y = 0;
+      int16_t one = 1;
+      (void)run_dialogue(wi, code, one, x, y);
+    }
     int32_t kind = find_window_kind(wi.registry, exposed);
     // A child picture window becomes current and is drawn as the physical one.
     if (const int32_t n = find_picture_window(wi, exposed); n > 0 && kind >= first_dynamic_kind) {
@@ -151,7 +230,12 @@ int serve_line_source(window_interface& wi, command_line_text& line, int32_t& le
         const int32_t m = next_pending_line(wi.console, st, next);
         if (m > 0) return deliver(next, m, line, length);
       }
-      if (st.source == line_source::dialogue_command) wi.dialogue_open = 0;
+      // The further lines of a dialogue's command, each at its own prompt.
+      if (st.source != line_source::pasted_text && type_next_dialogue_line(wi)) {
+        const int32_t m = next_pending_line(wi.console, st, next);
+        if (m > 0) return deliver(next, m, line, length);
+      }
+      if (st.source == line_source::dialogue_command) close_dialogue_box(wi);
       st.source = line_source::none;
       return 0;
     }
@@ -184,6 +268,8 @@ void serve_notifications(window_interface& wi) {
     if (code == 1 || code == 7) {
       (void)edit_command_line(wi, 0, 0, 0, 0, 1);
     } else if (code == 2 || code == 3 || code == 4 || code == 10) {
+      // A dialogue belongs to its phase: a change of phase closes it.
+      if (code != wi.interface_phase_word && dialogue_window_id(wi) != 0) close_dialogue_box(wi);
       wi.interface_phase_word = code;
     }
   }
@@ -263,11 +349,35 @@ int dispatch_character(window_interface& wi, int32_t value, command_line_text& l
     wi.index_hover_off = 1 - wi.index_hover_off;
     return 0;
   }
+  if (value == 4 || value == 18 || value == 19) return 0;
+  if (value == 22) {
+    // The bracket display of the choices, shown again at once.
+    wi.dialogue_box.window.bracket_display = 1 - wi.dialogue_box.window.bracket_display;
+    if (wi.dialogue_open == 1 && dialogue_window_id(wi) != 0) {
+      int32_t code = ev::expose, x = 0, y = 0;
+      int16_t one = 1;
+      (void)run_dialogue(wi, code, one, x, y);
+    }
+    return 0;
+  }
+  if (dialogue_takes_keys(wi)) {
+    const int32_t action = wi.dialogue_box.window.quit_state;
+    if (action == 2) {
+      take_label_key(wi, value);
+      return 0;
+    }
+    if (value == 20 && action == 0) {
+      int32_t status = 0, result = 0;
+      run_quit_label_dialogue(wi, label_prompt_open, status, 0, 0, 0, result);
+      return 0;
+    }
+    return pass_to_dialogue(wi, ev::character, value, 0, 0, line, length);
+  }
   if (value == 1) {
     type_picked_region_text(wi);
     return 0;
   }
-  if (value == 4 || value == 18 || value == 19 || value == 2) return 0;
+  if (value == 2) return 0;
   const edit_result r = edit_command_line(wi, ev::character, value, 0, 0, 0);
   if (r != edit_result::line_ended) return 0;
   wi.command.source = line_source::pending_input;
@@ -305,6 +415,8 @@ bool take_pasted_text(window_interface& wi) {
 
 int read_command_line(window_interface& wi, command_line_text& line, int32_t& length, int prompt_mode,
                       std::string_view prompt) {
+  // A line asked for as a continuation cannot be a dialogue's command.
+  wi.dialogue_box.exec_blocked = prompt_mode == -1 ? 1 : 0;
   if (wi.command.source == line_source::curve_editor &&
       serve_generated_line(wi, line, length, prompt_mode, prompt) == 1)
     return 1;
@@ -360,10 +472,13 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
   if (offer_event_to_dynamic_windows(wi, type, value, x, y)) return 0;
   if (route_curve_editor_event(wi, type, value, x, y)) return 0;
   if (const int taken = serve_graphics_window_event(wi, type, value, x, y, line, length); taken >= 0) return taken;
+  const bool in_dialogue =
+      wi.dialogue_open == 1 && dialogue_window_id(wi) != 0 && wi.registry.pointer_window_id == dialogue_window_id(wi);
   switch (type) {
     case ev::character:
       return dispatch_character(wi, value, line, length);
     case ev::left_button:
+      if (in_dialogue) return value == 1 ? pass_to_dialogue(wi, type, value, x, y, line, length) : 0;
       if (const int32_t n = find_picture_window(wi, wi.registry.pointer_window_id);
           n > 0 && find_window_kind(wi.registry, wi.registry.pointer_window_id) >= first_dynamic_kind) {
         (void)handle_child_window_event(wi, type, value, n);
@@ -374,6 +489,12 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
         return 0;
       [[fallthrough]];
     case ev::control_button:
+      if (in_dialogue) {
+        command_line_text unused = line;
+        int32_t unused_length = 0;
+        (void)pass_to_dialogue(wi, type, value, x, y, unused, unused_length);
+        return 0;
+      }
       if (value == 1 && wi.registry.pointer_window_id == command_window_id(wi)) {
         const window_placement& p = wi.registry.placement[1];
         (void)press_command_window(wi, static_cast<float>(x - p.origin_x), static_cast<float>(y - p.origin_y),
@@ -381,7 +502,11 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
         repaint_command_window(wi);
       }
       return 0;
+    case ev::shift_middle_button:
+      if (in_dialogue && value == 1) return pass_to_dialogue(wi, ev::middle_button, value, x, y, line, length);
+      return 0;
     case ev::middle_button:
+      if (in_dialogue) return value == 1 ? pass_to_dialogue(wi, type, value, x, y, line, length) : 0;
       if (value == 1 && wi.registry.pointer_window_id == command_window_id(wi)) {
         const window_placement& p = wi.registry.placement[1];
         (void)press_command_window_middle(wi, static_cast<float>(x - p.origin_x), static_cast<float>(y - p.origin_y));
@@ -389,8 +514,18 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
       return 0;
     case ev::pointer_entered:
     {
+      // The keyboard follows the pointer into and out of the dialogue window.
+      if (const int32_t box = dialogue_window_id(wi); box != 0 && value != 0) {
+        if (wi.dialogue_has_focus == 0 && value == box) set_input_cursor(wi, 4, 1);
+        else if (wi.dialogue_has_focus == 1 && value != box) set_input_cursor(wi, 2, -1);
+      }
       const int32_t left_region = set_pointer_window(wi.registry, value);
       if (left_region == 1) command_window_pointer_left(wi);
+      if (left_region == kind_number(window_kind::dialogue) && wi.dialogue_open == 1) {
+        command_line_text unused = line;
+        int32_t unused_length = 0;
+        (void)pass_to_dialogue(wi, type, 0, x, y, unused, unused_length);
+      }
       graphics_window_left(wi, left_region);
       return 0;
     }
@@ -398,6 +533,11 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
     case ev::pointer_y: {
       int32_t left = 0;
       (void)locate_pointer_region(wi.registry, x, y, left);
+      if (in_dialogue) {
+        command_line_text unused = line;
+        int32_t unused_length = 0;
+        (void)pass_to_dialogue(wi, type, value, x, y, unused, unused_length);
+      }
       if (wi.command.selecting || wi.registry.pointer_window_id == command_window_id(wi))
         command_window_motion(wi, x, y);
       if (left == 1) command_window_pointer_left(wi);
@@ -416,6 +556,26 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
         command_line_text next = line;
         const int32_t n = next_pending_line(wi.console, wi.command, next);
         if (n > 0) return deliver(next, n, line, length);
+      }
+      return 0;
+    case ev::selection_lost:
+      if (value != 0 && value == dialogue_window_id(wi)) {
+        update_text_selection(wi, 0, 0, 1);
+      }
+      return 0;
+    case ev::up:
+    case ev::down:
+    case ev::page_up:
+    case ev::page_down:
+      // Outside the command and help windows the cursor keys scroll an open dialogue.
+      if (value == 1 && wi.dialogue_open == 1 && dialogue_window_id(wi) != 0) {
+        const int32_t kind = find_window_kind(wi.registry, wi.registry.pointer_window_id);
+        if (kind != 1 && kind != 2 && kind != 3) {
+          if (type == ev::up) scroll_dialogue_lines(wi, 1);
+          if (type == ev::down) scroll_dialogue_lines(wi, -1);
+          if (type == ev::page_up) scroll_dialogue_pages(wi, 1);
+          if (type == ev::page_down) scroll_dialogue_pages(wi, -1);
+        }
       }
       return 0;
     case ev::close_requested:

@@ -1,4 +1,4 @@
-// Paste into and copy from the dialogue boxes through the clipboard.
+// Paste into the dialogue boxes from the clipboard.
 #include "ui/command_window/dialogue_clipboard.h"
 
 #include <array>
@@ -13,7 +13,6 @@ namespace {
 namespace pw = platform::window;
 
 constexpr char carriage_return = 13;
-constexpr int copy_selection_code = 14;
 
 bool type(window_interface& wi, char c) {
   return wi.dialogue.type_into_field && wi.dialogue.type_into_field(c);
@@ -49,20 +48,6 @@ void insert_dialogue_text(window_interface& wi, std::string_view text) {
     if (!type(wi, c == '\n' ? carriage_return : c)) break;
   }
   platform::draw::flush_gdi();
-}
-
-void copy_dialogue_selection(window_interface& wi) {
-  std::string text;
-  if (wi.dialogue.selected_item_texts) {
-    const std::vector<std::string> items = wi.dialogue.selected_item_texts();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (i > 0) text.push_back('\n');
-      text += items[i];
-    }
-  }
-  pw::set_copy_window(wi.registry.kind_window_id[4]);
-  pw::set_copy_text(text);
-  (void)pw::copy_to_clipboard(copy_selection_code);
 }
 
 }  // namespace hf::ui

@@ -167,11 +167,18 @@ edit_result press_command_window_middle(window_interface& wi, float x, float y) 
   } else if (part == 3 || part == 15) {
     int32_t line = 0, position = 0;
     live_point_to_text(wi, x, y, line, position);
-    // On the current line (or the input row) the clipboard is pasted there.
+    // On the current line (or the input row) the clipboard is pasted there;
+    // an earlier line of the part phase may be a history listing line.
     if (part == 3 || line >= wi.console.console_line_count) {
       platform::window::set_paste_window(wi.registry.kind_window_id[2]);
       platform::window::paste_from_clipboard(14);
+    } else if (wi.interface_phase_word == 3) {
+      act_on_history_line(wi, line, position);
     }
+  } else if (part == 13 && wi.interface_phase_word == 3) {
+    int32_t line = 0, position = 0;
+    scrollback_point_to_text(wi, x, y, line, position);
+    act_on_history_line(wi, line, position);
   }
   return edit_result::nothing;
 }

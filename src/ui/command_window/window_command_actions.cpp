@@ -8,7 +8,13 @@
 #include <string>
 
 #include "platform/graphics_services.h"
+#include "ui/command_window/line_editor.h"
 #include "ui/command_window/menu_help_lookup.h"
+#include "ui/dialogue/definitions/edit_dialogue.h"
+#include "ui/dialogue/dialogue_opening.h"
+#include "ui/dialogue/dialogue_page.h"
+#include "ui/dialogue/dialogue_stow.h"
+#include "ui/dialogue/dialogue_window.h"
 
 namespace hf::ui {
 
@@ -59,7 +65,122 @@ int32_t after_first_blank(const console_text_ring& ring, int32_t from, int32_t e
   return p;
 }
 
+// The names that open point panels outside the control phase, not dialogues.
+bool is_point_panel_name(std::string_view name) {
+  return name == "LP3" || name == "SPLINE" || name == "TWSURF" || name == "FIT";
+}
+
+// Opens the dialogue named name from the phase's definition file; the
+// status of open_dialogue_window (0 opened).
+int32_t open_named_dialogue(window_interface& wi, std::string_view name) {
+  const bool missing = get_window_handle(wi.registry, kind_number(window_kind::dialogue)) == 0;
+  const dialogue_placement p = dialogue_window_placement(wi);
+  set_dialogue_name(wi, name);
+  int32_t status = 1;
+  open_dialogue_window(wi, p.x0, p.x1, p.y0, p.y1, p.left, p.right, p.bottom, p.top, missing ? 1 : 0, status);
+  return status;
+}
+
+// The stowed entry restored and shown in the dialogue window, titled by its keyword.
+bool open_stowed_dialogue(window_interface& wi, int32_t entry) {
+  const bool missing = get_window_handle(wi.registry, kind_number(window_kind::dialogue)) == 0;
+  if (restore_stowed_dialogue(wi, entry) != 0) return false;
+  dialogue_session& s = wi.dialogue_box;
+  const std::string keyword(s.tables.keyword());
+  set_dialogue_name(wi, keyword);
+  const dialogue_placement p = dialogue_window_placement(wi);
+  build_dialogue_window(wi, p.x0, p.x1, p.y0, p.y1, p.left, p.right, p.bottom, p.top,
+                        std::string_view(s.window.name.data(), s.window.name.size()), s.window.name_length,
+                        missing ? 1 : 0);
+  s.window.quit_state = 0;
+  // The checkers learn the current field again before the next key.
+  if (s.tables.edit.current_field != 0) s.tables.edit.setup_pending = 1;
+  wi.dialogue_open = 1;
+  wi.dialogue_has_focus = 1;
+  draw_dialogue_frame(wi);
+  draw_dialogue_text(wi, 0, 1);
+  int32_t hit = 0;
+  dialogue_buttons(wi, 0, 0, 0, hit);
+  point_at_dialogue_button(wi, 'e');
+  return true;
+}
+
+// The rebuilt command opened in its dialogue as "EDIT"; 0 when shown.
+int32_t edit_rebuilt_command(window_interface& wi, const std::string& text) {
+  return edit_command_in_dialogue(wi, text);
+}
+
 }  // namespace
+
+dialogue_placement dialogue_window_placement(const window_interface& wi) {
+  const window_corners& c = wi.registry.geometry[static_cast<std::size_t>(kind_number(window_kind::dialogue))];
+  dialogue_placement p;
+  p.left = c.x1;
+  p.right = c.x2;
+  p.bottom = c.y1;
+  p.top = c.y2;
+  const float half = static_cast<float>(wi.panel_margin) / 2;
+  p.x0 = p.y0 = half;
+  p.x1 = static_cast<float>(c.x2 - c.x1) - half;
+  p.y1 = static_cast<float>(c.y2 - c.y1) - half;
+  return p;
+}
+
+void act_on_history_line(window_interface& wi, int32_t line, int32_t position) {
+  const console_text_ring& ring = wi.console;
+  if (line < 1 || line >= ring.console_line_count) return;
+  const int32_t start = ring.console_line_end[ring_line_slot(line - 1)];
+  const int32_t end = ring.console_line_end[ring_line_slot(line)];
+  const std::string text = range_text(ring, start, end - 1);
+  if (text.size() <= 6) return;
+  std::string_view typed_command;
+  std::size_t word = 0;
+  if (text.size() > 11 && starts_with_word(text, "deactivated")) {
+    word = 11;
+    typed_command = "actcmd ";
+  } else if (starts_with_word(text, "active")) {
+    word = 6;
+    typed_command = "decmd ";
+  } else {
+    return;
+  }
+  std::size_t p = word;
+  while (p < text.size() && text[p] == ' ') ++p;
+  std::size_t q = p;
+  while (q < text.size() && text[q] != ' ') ++q;
+  const std::string number = text.substr(p, q - p);
+  const bool digits = !number.empty() && number.size() <= 9 &&
+                      std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (position - start < static_cast<int32_t>(word)) {
+    if (!digits) return;
+    for (char c : std::string(typed_command) + number + " ") (void)type_command_char(wi, static_cast<unsigned char>(c));
+    return;
+  }
+  if (!digits) return;
+  std::string rebuilt;
+  const dialogue_services& sv = wi.dialogue_box.services;
+  if (!sv.rebuild_history_command || sv.rebuild_history_command(std::stoi(number), rebuilt) != 0 ||
+      edit_rebuilt_command(wi, rebuilt) != 0)
+    beep(wi);
+}
+
+bool run_dial_command(window_interface& wi, std::string_view name) {
+  std::string upper_name;
+  for (char c : name) {
+    if (c == ' ') break;
+    upper_name.push_back(upper(c));
+  }
+  if (upper_name.empty()) return false;
+  if (open_named_dialogue(wi, upper_name) == 0) {
+    wi.dialogue_has_focus = 0;
+    return true;
+  }
+  const int32_t entry = find_stowed_dialogue(wi, upper_name);
+  const bool restored = entry != 0 && open_stowed_dialogue(wi, entry);
+  if (!restored) console_line(wi, "* COMMAND NAME NOT FOUND - CHECK SPELLING");
+  wi.dialogue_has_focus = 0;
+  return restored;
+}
 
 menu_lookup find_menu_command(window_interface& wi) {
   command_line_state& st = wi.command;
@@ -113,7 +234,13 @@ void process_typed_line(window_interface& wi) {
   if (starts_with_word(text, "help")) {
     const int32_t next = after_first_blank(ring, s, e);
     if (next >= 0) st.pending_input_start = next;
-    if (find_menu_command(wi) == menu_lookup::not_found) console_line(wi, "* COMMAND/CATEGORY NOT FOUND");
+    const menu_lookup found = find_menu_command(wi);
+    if (found == menu_lookup::not_found) console_line(wi, "* COMMAND/CATEGORY NOT FOUND");
+    // The keyword's dialogue opens too when the phase's definition file has one.
+    if (found == menu_lookup::found && !is_point_panel_name(wi.request_name)) {
+      open_named_dialogue(wi, wi.request_name);
+      wi.dialogue_has_focus = 0;
+    }
   } else if (starts_with_word(text, "dial")) {
     int32_t p = after_first_blank(ring, s + 4, e);
     std::string name;
@@ -123,8 +250,7 @@ void process_typed_line(window_interface& wi) {
     }
     if (!name.empty()) {
       wi.request_name = name.substr(0, request_name_chars);
-      // No dialogue definitions are loaded, so no dialogue of that name exists.
-      console_line(wi, "* COMMAND NAME NOT FOUND - CHECK SPELLING");
+      (void)run_dial_command(wi, name);
     }
     wi.dialogue_has_focus = 0;
   }

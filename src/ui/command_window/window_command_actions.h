@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "ui/windows/window_interface.h"
 
@@ -20,5 +21,29 @@ enum class menu_lookup : int32_t { found, not_found, no_menu_file };
 // (category)" and its description lines). Without a readable menu file
 // "* MENU FILE NOT FOUND" is written and the run goes on.
 menu_lookup find_menu_command(window_interface& wi);
+
+// "dial NAME": name (upper-cased up to its first blank) is opened from the
+// phase's definition file, in a new dialogue window when none exists; a
+// name not found there restores the stowed dialogue of that label (any
+// case) when the phase's stow file has one, titled by its keyword; else
+// "* COMMAND NAME NOT FOUND - CHECK SPELLING". The keyboard stays with the
+// command window. True when a dialogue (or a point panel) opened.
+bool run_dial_command(window_interface& wi, std::string_view name);
+
+// A button-2 click on earlier console line `line` at absolute position
+// `position`: on the word of an "active" or "deactivated" listing line it
+// types "decmd " or "actcmd " and the command's number at the prompt;
+// after the word it reopens that history command in its dialogue (EDIT),
+// with a beep when the command cannot be rebuilt or opened.
+void act_on_history_line(window_interface& wi, int32_t line, int32_t position);
+
+// The frame and placement with which the command window opens a dialogue:
+// the remembered rectangle of the dialogue window kind, the frame half the
+// interface border inside it.
+struct dialogue_placement {
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  int32_t left = 0, right = 0, bottom = 0, top = 0;
+};
+dialogue_placement dialogue_window_placement(const window_interface& wi);
 
 }  // namespace hf::ui

@@ -1,13 +1,110 @@
 // Stowed dialogues and the quit, label and execute actions of a dialogue
 // box: the stow directory of the phase's stow file and the action state.
+//
+// A stow file (one per phase: "1" control, "2" part, "3" merge, in the stow
+// folder $HOME/.hexforge/stow/) is a direct-access file of 58-character
+// records on unit 47:
+//   RECORD   CONTENT
+//    1       count (0..20), last record in use (1: none), first record of entries 1-7   (9 x I6)
+//    2       first record of entries 8-16                                           (9 x I6)
+//    3       first record of entries 17-20                                          (4 x I6)
+//    4-7     labels, five of 10 characters a record
+//    8 on    the entries, each from its first record; the first starts at 8
+// An entry holds the marker "*****" and its label, the header words, the
+// template text and the number slots with the field edit line, copies of
+// the dialogue record file's records in use, the entry and line tables,
+// the keyword line and the state words (see dialogue_stow.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace hf::ui {
 
-// Filled by the stow's owner.
+struct window_interface;
+
+inline constexpr int32_t max_stow_entries = 20;
+inline constexpr int32_t stow_label_chars = 10;
+inline constexpr int32_t stow_record_chars = 58;
+inline constexpr int32_t first_stow_entry_record = 8;
+
+using stow_label = std::array<char, stow_label_chars>;
+
+inline stow_label blank_stow_label() {
+  stow_label l{};
+  l.fill(' ');
+  return l;
+}
+
 struct dialogue_stow_state {
+  // The stow folder with its final "/"; empty: $HOME/.hexforge/stow/ at first use.
+  std::string folder;
+  int32_t phase_digit = 1;  // of the stow file open_stow_file chose
+
+  // The directory (mirror of records 1 to 7): emptied when the dialogue
+  // files are prepared, extended by each stow.
+  int32_t stow_count = 0;
+  int32_t next_stow_record = 1;  // the last record in use; 1 while empty
+  std::array<int32_t, max_stow_entries> first_record{};
+  std::array<stow_label, max_stow_entries> labels = blank_labels();
+
+  // The label prompt: characters typed so far and the label. The action
+  // state itself is dialogue_window_state::quit_state (0 none, 1 the quit
+  // box is shown, 2 the label prompt is active).
+  int32_t quit_button_hover = 0;  // 0 none, 1 YES, 2 NO
+  int32_t label_length = 0;
+  stow_label label = blank_stow_label();
+
+  // The command line that EXEC built, for the command-line reader (a line
+  // feed between lines).
+  std::string command_text;
+
+  static std::array<stow_label, max_stow_entries> blank_labels() {
+    std::array<stow_label, max_stow_entries> a{};
+    for (stow_label& l : a) l.fill(' ');
+    return a;
+  }
 };
+
+// The stow file's digit of an interface phase word: 1 control (2), 2 part
+// (3 or 10), 3 merge (4); 0 for any other.
+int32_t stow_phase_digit(int32_t interface_phase_word);
+
+// The stow folder: $HOME/.hexforge/stow/ (never the working folder); empty
+// when HOME is not set.
+std::string default_stow_folder();
+
+// The path of stow file digit (1 to 3) in the session's folder.
+std::string stow_file_path(window_interface& wi, int32_t digit);
+
+// Prepares the dialogue files of a phase (1, 2 or 3; another value keeps
+// the digit): the directory becomes empty, the quit/label state 0, and the
+// phase's stow file is noted for the end-of-run tidy-up. scratch 0 also
+// opens the dialogue record file (unit 46); when that fails " Error : Unable
+// to open " and the stow path are written and the run ends.
+void open_stow_file(window_interface& wi, int32_t phase, int32_t scratch);
+
+// Opens the stow file of the interface phase again when the phase changed
+// since the last open_stow_file (a phase switch prepares its own files).
+void follow_stow_phase(window_interface& wi);
+
+// Appends the open dialogue as a new entry labelled label. status 0 stored;
+// 1 refused: the 21st entry (label becomes "NO SPACE"), a stow file that
+// cannot be written, or a dialogue word that does not fit its columns; the
+// directory and the file stay as they were.
+void stow_dialogue(window_interface& wi, stow_label& label, int32_t& status);
+
+// The entry (1..20) of the current phase's stow file whose label equals
+// name (any case, trailing blanks ignored), from the file's own index; 0
+// when there is none or no such file.
+int32_t find_stowed_dialogue(window_interface& wi, std::string_view name);
+
+// Reads stowed entry n of the current phase's stow file back into the
+// dialogue tables, the field edit state and the dialogue record file.
+// Returns 0 on success, 1 when the entry cannot be read whole (nothing of
+// the open dialogue changes then).
+int32_t restore_stowed_dialogue(window_interface& wi, int32_t entry);
 
 }  // namespace hf::ui

@@ -1,14 +1,11 @@
 // Clipboard text and the dialogue boxes: pasted lines are typed into the
-// current field with a carriage return after each complete one, a field that
-// stops accepting ends the paste, and the selected texts are copied joined by
-// line feeds.
+// current field with a carriage return after each complete one, and a field
+// that stops accepting ends the paste.
 #include "ui/command_window/dialogue_clipboard.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "command_window/command_window_fixture.h"
 #include "platform/display/display.h"
@@ -59,20 +56,6 @@ TEST_F(DialogueClipboard, AFieldThatStopsAcceptingEndsThePaste) {
   char rest[16];
   int n = 16;
   EXPECT_EQ(platform::window::read_paste_line(rest, n), 0);
-}
-
-TEST_F(DialogueClipboard, SelectedTextsAreCopiedJoinedByLineFeeds) {
-  wi_.dialogue.selected_item_texts = [] { return std::vector<std::string>{"first", "second"}; };
-  copy_dialogue_selection(wi_);
-  namespace display = platform::display;
-  ASSERT_TRUE(display::open_clipboard(0));
-  const std::optional<std::string> text = display::get_clipboard_text();
-  display::close_clipboard();
-  ASSERT_TRUE(text.has_value());
-  const std::size_t second = text->find("second");
-  ASSERT_NE(second, std::string::npos);
-  EXPECT_EQ(text->substr(0, 5), "first");
-  EXPECT_TRUE(text->substr(5, second - 5) == "\n" || text->substr(5, second - 5) == "\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// Opening a dialogue box by name: the point panels that four names open
+// outside the control phase, the definition file of the name's solver and
+// phase, the keyword line found in it, and the window laid out and drawn for
+// the run of the dialogue.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace hf::ui {
+
+struct window_interface;
+
+// The expose code the point panels are opened with.
+inline constexpr int32_t point_panel_expose_code = 0x200000;
+
+// Puts a typed dialogue name into the dialogue window state: letters a to z
+// upper-cased, ended at the first blank, at most 15 characters, blank padded.
+void set_dialogue_name(window_interface& wi, std::string_view typed);
+
+// Opens the dialogue named in the dialogue window state. x0 .. y1: the frame
+// in dialogue units; left .. top: the window in screen pixels; new_window 1
+// creates the window, 0 re-titles the existing one. status 0: opened (or a
+// point panel opened instead); 1: not found (nothing opened or changed).
+void open_dialogue_window(window_interface& wi, float x0, float x1, float y0, float y1, int32_t left, int32_t right,
+                          int32_t bottom, int32_t top, int32_t new_window, int32_t& status);
+
+// Finds the dialogue `name` (its first `length` characters, upper case) and
+// reads it into the dialogue tables. status 0 read, 1 not found (or refused),
+// -1 a point panel was opened instead.
+void read_dialogue_definition(window_interface& wi, std::string_view name, int32_t length, int32_t& status);
+
+}  // namespace hf::ui
