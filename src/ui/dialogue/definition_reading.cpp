@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ui/dialogue/dialogue_session.h"
+#include "ui/dialogue/dialogue_window.h"
 #include "ui/dialogue/field_checkers.h"
 
 namespace hf::ui {
@@ -257,7 +258,7 @@ int32_t read_dialogue_lines(dialogue_session& s, definition_reader& reader, cons
   t.margin = old.margin;
   const dialogue_window_state& w = s.window;
   t.width = (w.x1 - w.x0) - w.bx;
-  t.cols = w.cw > 0 ? static_cast<int32_t>(std::trunc(t.width / w.cw)) - 1 : 0;
+  t.cols = w.cw > 0 ? dialogue_whole_part(t.width / w.cw) - 1 : 0;
   t.scroll_offset = 0;
 
   // The header: every blank after the name ends a word.

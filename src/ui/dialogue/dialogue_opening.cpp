@@ -101,13 +101,17 @@ void open_dialogue_window(window_interface& wi, float x0, float x1, float y0, fl
   }
   if (status != 0) return;
   build_dialogue_window(wi, x0, x1, y0, y1, left, right, bottom, top, given, length, new_window);
+  show_opened_dialogue(wi, 1);
+  point_at_dialogue_button(wi, 'e');
+}
+
+void show_opened_dialogue(window_interface& wi, int32_t focus) {
   wi.dialogue_open = 1;
-  wi.dialogue_has_focus = 1;
+  wi.dialogue_has_focus = focus;
   draw_dialogue_frame(wi);
   draw_dialogue_text(wi, 0, 1);
   int32_t hit = 0;
   dialogue_buttons(wi, 0, 0, 0, hit);
-  point_at_dialogue_button(wi, 'e');
 }
 
 }  // namespace hf::ui

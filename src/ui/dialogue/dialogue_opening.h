@@ -25,6 +25,10 @@ void set_dialogue_name(window_interface& wi, std::string_view typed);
 void open_dialogue_window(window_interface& wi, float x0, float x1, float y0, float y1, int32_t left, int32_t right,
                           int32_t bottom, int32_t top, int32_t new_window, int32_t& status);
 
+// Marks the dialogue whose window was just built open (`focus` 1 gives it the
+// keyboard, 0 leaves it where it is) and draws its frame, text and buttons.
+void show_opened_dialogue(window_interface& wi, int32_t focus);
+
 // Finds the dialogue `name` (its first `length` characters, upper case) and
 // reads it into the dialogue tables. status 0 read, 1 not found (or refused),
 // -1 a point panel was opened instead.

@@ -38,20 +38,6 @@ int32_t page_whole_part(float v) {
   return static_cast<int32_t>(std::clamp(std::trunc(v), -1.0e9f, 1.0e9f));
 }
 
-void set_page_colour(window_interface& wi, int32_t entry) {
-  pd::set_color(wi.dialogue_box.button_style.basic_colours[static_cast<std::size_t>(entry - 1)]);
-}
-
-void fill_page_box(float x0, float y0, float x1, float y1) {
-  pd::begin_polygon();
-  pd::add_vertex({x0, y0});
-  pd::add_vertex({x0, y1});
-  pd::add_vertex({x1, y1});
-  pd::add_vertex({x1, y0});
-  pd::add_vertex({x0, y0});
-  pd::fill_polygon();
-}
-
 // Draws the walk of the page: markers, texts and fields of the cells on the
 // page, row bands cleared as rows are started. A walk stops when it needs a
 // row below the page.
@@ -66,6 +52,11 @@ struct page_painter {
   // cursor, which the text drawn over it must not clear.
   int32_t box_cell = -1;
 
+  // A painter over the page grid of `w`'s dialogue; `draw` says whether it
+  // draws from the walk's start.
+  page_painter(window_interface& w, bool draw)
+      : wi(&w), t(&w.dialogue_box.tables), cols(t->cols), rows(t->rows), scroll(t->scroll_offset), drawing(draw) {}
+
   int32_t row_of(int32_t c) const { return c / cols + 1 - scroll; }
   bool beyond(int32_t c) {
     if (row_of(c) > rows) stopped = true;
@@ -78,8 +69,8 @@ struct page_painter {
     if (r < 1 || r > rows) return;
     const dialogue_window_state& w = wi->dialogue_box.window;
     flush_drawing(wi->registry, 0);
-    set_page_colour(*wi, page_colour);
-    fill_page_box(w.x0 + w.bx / 2 + w.sx, band_top(r), w.x1 - w.bx / 2 - w.sx, band_top(r) - w.ch);
+    set_dialogue_colour(*wi, page_colour);
+    fill_dialogue_box(w.x0 + w.bx / 2 + w.sx, band_top(r), w.x1 - w.bx / 2 - w.sx, band_top(r) - w.ch);
   }
   // Cells behind n characters at cell c (one row).
   void clear_cells(int32_t c, int32_t n) {
@@ -88,8 +79,8 @@ struct page_painter {
     const dialogue_window_state& w = wi->dialogue_box.window;
     const float x0 = t->left + static_cast<float>(c % cols) * w.cw - w.sx;
     flush_drawing(wi->registry, 0);
-    set_page_colour(*wi, page_colour);
-    fill_page_box(x0, band_top(r), x0 + static_cast<float>(n) * w.cw, band_top(r) - w.ch);
+    set_dialogue_colour(*wi, page_colour);
+    fill_dialogue_box(x0, band_top(r), x0 + static_cast<float>(n) * w.cw, band_top(r) - w.ch);
   }
   void put_text(int32_t c, std::string_view text, int32_t colour) {
     const int32_t r = row_of(c);
@@ -102,7 +93,7 @@ struct page_painter {
     prepared_row = std::max(prepared_row, r);
     const dialogue_window_state& w = wi->dialogue_box.window;
     flush_drawing(wi->registry, 0);
-    set_page_colour(*wi, colour);
+    set_dialogue_colour(*wi, colour);
     pd::move_text(t->left + static_cast<float>(c % cols) * w.cw, t->top - static_cast<float>(r) * w.ch);
     pd::draw_text(text, static_cast<int>(text.size()));
   }
@@ -181,8 +172,8 @@ void clear_page_from(window_interface& wi, int32_t r) {
   const float bottom = w.yb + w.by / 2 + w.sy;
   if (top <= bottom) return;
   flush_drawing(wi.registry, 0);
-  set_page_colour(wi, page_colour);
-  fill_page_box(w.x0 + w.bx / 2 + w.sx, top, w.x1 - w.bx / 2 - w.sx, bottom);
+  set_dialogue_colour(wi, page_colour);
+  fill_dialogue_box(w.x0 + w.bx / 2 + w.sx, top, w.x1 - w.bx / 2 - w.sx, bottom);
 }
 
 // Opens the next unfilled field when typing is closed or the current line
@@ -230,8 +221,8 @@ void draw_dialogue_text(window_interface& wi, int32_t from_line, int32_t rest) {
   t.margin = (t.height - static_cast<float>(page_whole_part(t.height / w.ch)) * w.ch) / 2;
 
   if (from_line == 0) {
-    set_page_colour(wi, title_band_colour);
-    fill_page_box(t.left, t.top, t.left + t.width, t.top - t.margin - w.ch);
+    set_dialogue_colour(wi, title_band_colour);
+    fill_dialogue_box(t.left, t.top, t.left + t.width, t.top - t.margin - w.ch);
   }
   t.top -= t.margin + 0.75f * w.ch;
   t.left += w.cw / 2;
@@ -240,20 +231,14 @@ void draw_dialogue_text(window_interface& wi, int32_t from_line, int32_t rest) {
     std::string title(t.keyword());
     title += " DIALOGUE";
     flush_drawing(wi.registry, 0);
-    set_page_colour(wi, plain_text_colour);
+    set_dialogue_colour(wi, plain_text_colour);
     pd::move_text(t.left + static_cast<float>(t.cols - s1 - 9) * w.cw / 2, t.top + t.margin / 2);
     pd::draw_text(title, static_cast<int>(title.size()));
     draw_scroll_arrows(wi, ' ');
   }
   if (t.rows < 1 || t.cols < 1) return;
 
-  page_painter painter;
-  painter.wi = &wi;
-  painter.t = &t;
-  painter.cols = t.cols;
-  painter.rows = t.rows;
-  painter.scroll = t.scroll_offset;
-  painter.drawing = from_line == 0;
+  page_painter painter(wi, from_line == 0);
   int32_t c = 0;
   bool finished = true;
   const int32_t lines = std::min(t.line_count, max_dialogue_lines);
@@ -294,13 +279,7 @@ void relayout_after_field_edit(window_interface& wi, int32_t field, int32_t chan
   int32_t end_cell = 0, entry_cell = 0, line = 0, moved = 0;
   if (!locate_field_cell(t, s.window.bracket_display, field, end_cell, entry_cell, line, change, moved)) return;
 
-  page_painter painter;
-  painter.wi = &wi;
-  painter.t = &t;
-  painter.cols = t.cols;
-  painter.rows = t.rows;
-  painter.scroll = t.scroll_offset;
-  painter.drawing = true;
+  page_painter painter(wi, true);
   int32_t c = end_cell + t.scroll_offset * t.cols;
   painter.prepared_row = painter.row_of(c);
   bool ended_with_field = true;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
 #include "platform/draw/drawing.h"
 #include "platform/window/clipboard.h"
@@ -13,6 +12,7 @@
 #include "ui/dialogue/dialogue_records.h"
 #include "ui/dialogue/dialogue_window.h"
 #include "ui/dialogue/field_drawing.h"
+#include "ui/dialogue/field_location.h"
 #include "ui/dialogue/field_keys.h"
 #include "ui/dialogue/field_text_storage.h"
 #include "ui/dialogue/page_layout.h"
@@ -40,12 +40,10 @@ bool current_field_whole_text(window_interface& wi, std::string& out) {
   const field_edit_state& ed = t.edit;
   const int32_t field = ed.current_field;
   const int32_t length = std::max(t.field_value_length(field), 0);
-  const int32_t line_length = std::clamp(ed.line_length, 0, field_edit_line_chars);
-  std::string line(static_cast<std::size_t>(line_length), ' ');
-  for (int32_t k = 1; k <= line_length; ++k) line[static_cast<std::size_t>(k - 1)] = t.edit_line(k);
-  const int32_t locator = t.field_value_locator(field);
-  const int32_t first_record = locator_first_record(locator);
-  if (!locator_in_records(locator) || first_record == 0 || ed.window_first_record == 0) {
+  std::string line = edit_line_text(t);
+  const int32_t line_length = static_cast<int32_t>(line.size());
+  const int32_t first_record = locator_first_record(t.field_value_locator(field));
+  if (edit_line_holds_whole_text(t)) {
     out = std::move(line);
     out.resize(static_cast<std::size_t>(length), ' ');
     return true;
@@ -72,25 +70,6 @@ bool whole_field_text(window_interface& wi, int32_t field, std::string& out) {
   out.clear();
   if (length > 0 && read_field_value(s, field, out) != 0) return false;
   out.resize(static_cast<std::size_t>(length), ' ');
-  return true;
-}
-
-// The whole-text cell under a pointer at (x, y), dialogue units, as the
-// press in the text finds it; false outside the page's rows and columns.
-bool pointer_cell(const window_interface& wi, int32_t x, int32_t y, int32_t& cell) {
-  const dialogue_item_tables& t = wi.dialogue_box.tables;
-  const float cw = wi.dialogue_box.window.cw, ch = wi.dialogue_box.window.ch;
-  if (t.cols < 1 || t.rows < 1 || !(cw > 0) || !(ch > 0)) return false;
-  const float row_real = (t.top - static_cast<float>(y)) / ch - 0.25f;
-  const float col_real = (static_cast<float>(x) - t.left) / cw;
-  if (!std::isfinite(row_real) || !std::isfinite(col_real)) return false;
-  if (row_real <= -1.0f || row_real >= static_cast<float>(t.rows) || col_real <= -1.0f ||
-      col_real >= static_cast<float>(t.cols))
-    return false;
-  const int32_t r = static_cast<int32_t>(std::trunc(row_real)) + 1;
-  const int32_t k = static_cast<int32_t>(std::trunc(col_real));
-  if (r < 1 || r > t.rows || k < 0 || k >= t.cols) return false;
-  cell = k + (r + t.scroll_offset - 1) * t.cols;
   return true;
 }
 
@@ -181,16 +160,6 @@ void walk_after_start_field(window_interface& wi, selection_walk& walk, int32_t 
   }
 }
 
-void fill_cell_box(float x0, float y0, float x1, float y1) {
-  pd::begin_polygon();
-  pd::add_vertex({x0, y0});
-  pd::add_vertex({x0, y1});
-  pd::add_vertex({x1, y1});
-  pd::add_vertex({x1, y0});
-  pd::add_vertex({x0, y0});
-  pd::fill_polygon();
-}
-
 }  // namespace text_selection_detail
 
 using namespace text_selection_detail;
@@ -219,7 +188,7 @@ void draw_selection_run(window_interface& wi, std::string_view text, int32_t& ce
       const float x1 = t.left + static_cast<float>(k + m) * w.cw - w.sx;
       const float top = t.top - static_cast<float>(r) * w.ch + 0.75f * w.ch;
       set_dialogue_colour(wi, face);
-      fill_cell_box(x0, top, x1, top - w.ch);
+      fill_dialogue_box(x0, top, x1, top - w.ch);
       set_dialogue_colour(wi, ink);
       pd::move_text(t.left + static_cast<float>(k) * w.cw, t.top - static_cast<float>(r) * w.ch);
       pd::draw_text(text.substr(static_cast<std::size_t>(done), static_cast<std::size_t>(m)), m);
@@ -269,7 +238,7 @@ void update_text_selection(window_interface& wi, int32_t x, int32_t y, int32_t f
     return;
   }
   int32_t target = sel.start_cell + sel.start_position - 1;
-  if (flag != 1 && !pointer_cell(wi, x, y, target)) return;
+  if (flag != 1 && !text_cell_at(wi, x, y, target)) return;
   if (target < sel.start_cell) return;  // never back before the start field
 
   const int32_t length = std::max(t.value_length[static_cast<std::size_t>(sel.start_entry)], 0);

@@ -25,10 +25,13 @@ namespace display = platform::display;
 
 constexpr int32_t dialogue_kind = 4;
 
-// A real's whole part as a 32-bit count, safe for any value.
-int32_t whole_part(float v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int32_t>(std::clamp(std::trunc(v), -2.0e9f, 2.0e9f));
+// The closed outline of a box, from (x0, y0) to (x0, y1) first.
+void add_box_vertices(float x0, float y0, float x1, float y1) {
+  pd::add_vertex({x0, y0});
+  pd::add_vertex({x0, y1});
+  pd::add_vertex({x1, y1});
+  pd::add_vertex({x1, y0});
+  pd::add_vertex({x0, y0});
 }
 
 // Maps the requested size of the dialogue onto the current window's pixels.
@@ -127,6 +130,25 @@ void set_dialogue_colour(window_interface& wi, int32_t entry) {
   pd::set_color(wi.dialogue_box.button_style.basic_colours[static_cast<std::size_t>(entry - 1)]);
 }
 
+int32_t dialogue_whole_part(float v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<int32_t>(std::clamp(std::trunc(v), -2.0e9f, 2.0e9f));
+}
+
+void fill_dialogue_box(float x0, float y0, float x1, float y1) {
+  using namespace dialogue_window_detail;
+  pd::begin_polygon();
+  add_box_vertices(x0, y0, x1, y1);
+  pd::fill_polygon();
+}
+
+void outline_dialogue_box(float x0, float y0, float x1, float y1) {
+  using namespace dialogue_window_detail;
+  pd::start_polyline();
+  add_box_vertices(x0, y0, x1, y1);
+  pd::draw_polyline();
+}
+
 void init_dialogue_metrics(window_interface& wi) {
   using namespace dialogue_window_detail;
   dialogue_window_state& w = wi.dialogue_box.window;
@@ -171,10 +193,10 @@ void compute_dialogue_layout(window_interface& wi) {
   dialogue_item_tables& t = wi.dialogue_box.tables;
   w.yb = w.y0 + 3 * w.ch + w.by;
   t.width = (w.x1 - w.x0) - w.bx;
-  t.cols = w.cw > 0 ? whole_part(t.width / w.cw) - 1 : 0;
+  t.cols = w.cw > 0 ? dialogue_whole_part(t.width / w.cw) - 1 : 0;
   t.height = (w.y1 - w.yb) - w.by;
   if (w.ch > 0) {
-    const int32_t whole_rows = whole_part(t.height / w.ch);
+    const int32_t whole_rows = dialogue_whole_part(t.height / w.ch);
     t.rows = whole_rows - 1;
     t.margin = (t.height - static_cast<float>(whole_rows) * w.ch) / 2;
   } else {
@@ -224,23 +246,11 @@ void draw_dialogue_frame(window_interface& wi) {
   const dialogue_window_state& w = wi.dialogue_box.window;
   flush_drawing(wi.registry, 0);
   set_dialogue_colour(wi, 4);
-  pd::begin_polygon();
-  pd::add_vertex({w.x0, w.y1});
-  pd::add_vertex({w.x0, w.y0});
-  pd::add_vertex({w.x1, w.y0});
-  pd::add_vertex({w.x1, w.y1});
-  pd::add_vertex({w.x0, w.y1});
-  pd::fill_polygon();
+  fill_dialogue_box(w.x0, w.y1, w.x1, w.y0);
   set_dialogue_colour(wi, 3);
   // The pen is in dialogue units; bx of them are the border's pixels.
   pd::set_line_width(std::max(1, static_cast<int>(std::lround(w.bx))));
-  pd::start_polyline();
-  pd::add_vertex({w.x0, w.y1});
-  pd::add_vertex({w.x0, w.y0});
-  pd::add_vertex({w.x1, w.y0});
-  pd::add_vertex({w.x1, w.y1});
-  pd::add_vertex({w.x0, w.y1});
-  pd::draw_polyline();
+  outline_dialogue_box(w.x0, w.y1, w.x1, w.y0);
   pd::start_polyline();
   pd::add_vertex({w.x0, w.yb});
   pd::add_vertex({w.x1, w.yb});
@@ -333,8 +343,8 @@ void point_at_dialogue_button(window_interface& wi, char button) {
     return;
   }
   const float sx = w.sx != 0 ? w.sx : 1.0f, sy = w.sy != 0 ? w.sy : 1.0f;
-  s.pointer_target_x = w.origin_x + whole_part(tx / sx);
-  s.pointer_target_y = w.origin_y + whole_part(ty / sy);
+  s.pointer_target_x = w.origin_x + dialogue_whole_part(tx / sx);
+  s.pointer_target_y = w.origin_y + dialogue_whole_part(ty / sy);
   pw::rectangle_noop(platform::window::event::pointer_x, s.pointer_target_x, 0, pw::get_screen_width() - 1);
   pw::rectangle_noop(platform::window::event::pointer_y, s.pointer_target_y, 0, pw::get_screen_height() - 1);
 }

@@ -29,6 +29,16 @@ int32_t select_dialogue_window(window_interface& wi);
 // entries change nothing.
 void set_dialogue_colour(window_interface& wi, int32_t entry);
 
+// A real's whole part (toward zero) as a 32-bit count, safe for any value:
+// 0 for a NaN or an infinity, at most 2e9 either way.
+int32_t dialogue_whole_part(float v);
+
+// Fills the box with corners (x0, y0) and (x1, y1), dialogue units, in the
+// current colour; the outline starts at (x0, y0) and goes to (x0, y1) first.
+void fill_dialogue_box(float x0, float y0, float x1, float y1);
+// Draws the outline of that box with the current pen, in the same order.
+void outline_dialogue_box(float x0, float y0, float x1, float y1);
+
 // Start-up values: brackets "[" and "]", border widths the interface border,
 // the character cell the interface cell in pixels, scales 1.
 void init_dialogue_metrics(window_interface& wi);

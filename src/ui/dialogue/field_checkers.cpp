@@ -322,25 +322,32 @@ int32_t close_group(expression_ctx& c) {
   return close_paren(c.e);
 }
 
-int32_t operator_after_closed(expression_ctx& c) {
+// A binary operator after a closed operand, a parameter name or a number:
+// the operand ends and `pending` (1 after "*" or a minus, 2 after + / ^)
+// records the operator. `key` is the operator, which after the exponent
+// letter belongs to the number instead.
+int32_t operator_ends_closed(expression_ctx& c, int32_t pending) {
   c.e.operand_closed = 0;
-  c.e.pending_operator = 2;
+  c.e.pending_operator = pending;
   return expression_accepted;
 }
-int32_t operator_after_parameter(expression_ctx& c) {
+int32_t operator_ends_parameter(expression_ctx& c, int32_t pending) {
   if (c.e.parameter_reference_mode == 1) return expression_refused;
   c.e.in_parameter = 0;
-  c.e.pending_operator = 2;
+  c.e.pending_operator = pending;
   return expression_accepted;
 }
-int32_t operator_after_number(expression_ctx& c) {
-  // "+" directly after the exponent letter belongs to the number.
-  if (give_number_key(c.s, c.key) == number_key_accepted) return expression_accepted;
+int32_t operator_ends_number(expression_ctx& c, char key, int32_t pending) {
+  if (give_number_key(c.s, key) == number_key_accepted) return expression_accepted;
   if (!number_is_complete(c.s)) return expression_refused;
   c.e.in_number = 0;
-  c.e.pending_operator = 2;
+  c.e.pending_operator = pending;
   return expression_accepted;
 }
+
+int32_t operator_after_closed(expression_ctx& c) { return operator_ends_closed(c, 2); }
+int32_t operator_after_parameter(expression_ctx& c) { return operator_ends_parameter(c, 2); }
+int32_t operator_after_number(expression_ctx& c) { return operator_ends_number(c, c.key, 2); }
 int32_t power_operator(expression_ctx& c) {
   c.e.pending_operator = 2;
   return expression_accepted;
@@ -350,24 +357,9 @@ int32_t star_operator(expression_ctx& c) {
   c.e.pending_operator = 1;
   return expression_accepted;
 }
-int32_t minus_after_closed(expression_ctx& c) {
-  c.e.operand_closed = 0;
-  c.e.pending_operator = 1;
-  return expression_accepted;
-}
-int32_t minus_after_parameter(expression_ctx& c) {
-  if (c.e.parameter_reference_mode == 1) return expression_refused;
-  c.e.in_parameter = 0;
-  c.e.pending_operator = 1;
-  return expression_accepted;
-}
-int32_t minus_after_number(expression_ctx& c) {
-  if (give_number_key(c.s, '-') == number_key_accepted) return expression_accepted;
-  if (!number_is_complete(c.s)) return expression_refused;
-  c.e.in_number = 0;
-  c.e.pending_operator = 1;
-  return expression_accepted;
-}
+int32_t minus_after_closed(expression_ctx& c) { return operator_ends_closed(c, 1); }
+int32_t minus_after_parameter(expression_ctx& c) { return operator_ends_parameter(c, 1); }
+int32_t minus_after_number(expression_ctx& c) { return operator_ends_number(c, '-', 1); }
 int32_t signed_number(expression_ctx& c) {
   c.e.in_number = 1;
   c.e.pending_operator = 0;

@@ -47,38 +47,23 @@ struct field_grid {
   float band_right() const { return right - 0.5f * border - px; }
 };
 
-void set_field_colour(window_interface& wi, int32_t entry) {
-  if (entry < 1 || entry > 10) return;
-  pd::set_color(wi.dialogue_box.button_style.basic_colours[static_cast<std::size_t>(entry - 1)]);
-}
-
-void fill_field_box(float x0, float y0, float x1, float y1) {
-  pd::begin_polygon();
-  pd::add_vertex({x0, y0});
-  pd::add_vertex({x0, y1});
-  pd::add_vertex({x1, y1});
-  pd::add_vertex({x1, y0});
-  pd::add_vertex({x0, y0});
-  pd::fill_polygon();
-}
-
 // Cells n .. n + count - 1 of one row in `colour`.
 void fill_cells(window_interface& wi, const field_grid& g, int32_t n, int32_t count, int32_t colour) {
   if (!g.on_page(n) || count <= 0) return;
   flush_drawing(wi.registry, 0);
-  set_field_colour(wi, colour);
+  set_dialogue_colour(wi, colour);
   const float x0 = g.cell_left(n);
   const float top = g.cell_top(n);
-  fill_field_box(x0, top, x0 + g.cw * static_cast<float>(count), top - g.lh);
+  fill_dialogue_box(x0, top, x0 + g.cw * static_cast<float>(count), top - g.lh);
 }
 
 // The band of the row holding cell n, from that cell to the row's end.
 void clear_band(window_interface& wi, const field_grid& g, int32_t n) {
   if (!g.on_page(n)) return;
   flush_drawing(wi.registry, 0);
-  set_field_colour(wi, field_background_colour);
+  set_dialogue_colour(wi, field_background_colour);
   const float top = g.cell_top(n);
-  fill_field_box(g.cell_left(n), top, g.band_right(), top - g.lh);
+  fill_dialogue_box(g.cell_left(n), top, g.band_right(), top - g.lh);
 }
 
 // Lays the text out over the cells from `cell` on, a row at a time: a row
@@ -97,7 +82,7 @@ int32_t draw_field_run(window_interface& wi, const field_grid& g, std::string_vi
       else
         fill_cells(wi, g, c, n, field_background_colour);
       flush_drawing(wi.registry, 0);
-      set_field_colour(wi, field_text_colour);
+      set_dialogue_colour(wi, field_text_colour);
       pd::move_text(g.left + g.cw * static_cast<float>(g.column(c)), g.top - g.lh * static_cast<float>(g.row(c)));
       pd::draw_text(text.substr(done, static_cast<std::size_t>(n)), n);
     }
@@ -117,12 +102,10 @@ int32_t current_field_text(window_interface& wi, int32_t from, std::string& out)
   dialogue_item_tables& t = s.tables;
   const field_edit_state& ed = t.edit;
   const int32_t field = ed.current_field;
-  const int32_t line_length = std::clamp(ed.line_length, 0, field_edit_line_chars);
-  std::string line(static_cast<std::size_t>(line_length), ' ');
-  for (int32_t k = 1; k <= line_length; ++k) line[static_cast<std::size_t>(k - 1)] = t.edit_line(k);
-  const int32_t locator = t.field_value_locator(field);
-  const int32_t first_record = locator_first_record(locator);
-  if (!locator_in_records(locator) || first_record == 0 || ed.window_first_record == 0) {
+  std::string line = edit_line_text(t);
+  const int32_t line_length = static_cast<int32_t>(line.size());
+  const int32_t first_record = locator_first_record(t.field_value_locator(field));
+  if (edit_line_holds_whole_text(t)) {
     out = std::move(line);
     return 1;
   }
@@ -205,7 +188,7 @@ void draw_field_cursor(window_interface& wi, int32_t change, int32_t mode) {
     if ((text_position <= length || mode == 4) && ed.cursor >= 1 && ed.cursor <= field_edit_line_chars) {
       const char ch = t.edit_line(ed.cursor);
       flush_drawing(wi.registry, 0);
-      set_field_colour(wi, ed.setup_pending == 3 ? field_text_colour : field_background_colour);
+      set_dialogue_colour(wi, ed.setup_pending == 3 ? field_text_colour : field_background_colour);
       pd::move_text(g.left + g.cw * static_cast<float>(g.column(cell)), g.top - g.lh * static_cast<float>(g.row(cell)));
       pd::draw_text(std::string_view(&ch, 1), 1);
     }
@@ -218,19 +201,13 @@ void end_of_field_box(window_interface& wi, int32_t cell, int32_t colour) {
   const field_grid g(wi);
   if (!g.usable() || !g.on_page(cell)) return;
   flush_drawing(wi.registry, 0);
-  set_field_colour(wi, colour);
+  set_dialogue_colour(wi, colour);
   const float x0 = g.left + g.cw * static_cast<float>(g.column(cell));
   const float x1 = x0 + g.cw - 2 * g.px;
   const float top = g.cell_top(cell) - g.py;
   const float bottom = g.cell_top(cell) - g.lh + g.py;
   pd::set_line_width(1);
-  pd::start_polyline();
-  pd::add_vertex({x0, top});
-  pd::add_vertex({x0, bottom});
-  pd::add_vertex({x1, bottom});
-  pd::add_vertex({x1, top});
-  pd::add_vertex({x0, top});
-  pd::draw_polyline();
+  outline_dialogue_box(x0, top, x1, bottom);
 }
 
 void draw_plain_field_cell(window_interface& wi, int32_t cell, char ch) {
@@ -240,7 +217,7 @@ void draw_plain_field_cell(window_interface& wi, int32_t cell, char ch) {
   fill_cells(wi, g, cell, 1, field_background_colour);
   if (ch == 0) return;
   flush_drawing(wi.registry, 0);
-  set_field_colour(wi, field_text_colour);
+  set_dialogue_colour(wi, field_text_colour);
   pd::move_text(g.left + g.cw * static_cast<float>(g.column(cell)), g.top - g.lh * static_cast<float>(g.row(cell)));
   pd::draw_text(std::string_view(&ch, 1), 1);
 }

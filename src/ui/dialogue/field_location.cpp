@@ -171,24 +171,30 @@ int32_t find_next_unfilled_field(window_interface& wi, int32_t& line) {
   return find_next_unfilled_field(wi.dialogue_box.tables, line);
 }
 
+bool text_cell_at(const window_interface& wi, int32_t x, int32_t y, int32_t& cell) {
+  const dialogue_item_tables& t = wi.dialogue_box.tables;
+  const float cw = wi.dialogue_box.window.cw, ch = wi.dialogue_box.window.ch;
+  if (t.cols < 1 || t.rows < 1 || !(cw > 0) || !(ch > 0)) return false;
+  const float row_real = (t.top - static_cast<float>(y)) / ch - 0.25f;
+  const float col_real = (static_cast<float>(x) - t.left) / cw;
+  if (!std::isfinite(row_real) || !std::isfinite(col_real)) return false;
+  if (row_real <= -1.0f || row_real >= static_cast<float>(t.rows) || col_real <= -1.0f ||
+      col_real >= static_cast<float>(t.cols))
+    return false;
+  const int32_t r = static_cast<int32_t>(std::trunc(row_real)) + 1;
+  const int32_t k = static_cast<int32_t>(std::trunc(col_real));
+  if (r < 1 || r > t.rows || k < 0 || k >= t.cols) return false;
+  cell = k + (r + t.scroll_offset - 1) * t.cols;
+  return true;
+}
+
 void pick_in_dialogue_text(window_interface& wi, int32_t /*mode*/, int32_t x, int32_t y, int32_t& answer) {
   answer = 0;
   dialogue_session& s = wi.dialogue_box;
   dialogue_item_tables& t = s.tables;
-  const float cw = s.window.cw;
-  const float ch = s.window.ch;
-  if (t.cols < 1 || t.rows < 1 || !(cw > 0) || !(ch > 0)) return;
-  const float row_real = (t.top - static_cast<float>(y)) / ch - 0.25f;
-  const float col_real = (static_cast<float>(x) - t.left) / cw;
-  if (!std::isfinite(row_real) || !std::isfinite(col_real)) return;
-  if (row_real < -1.0f || row_real > static_cast<float>(t.rows) || col_real <= -1.0f ||
-      col_real >= static_cast<float>(t.cols))
-    return;
-  const int32_t r = static_cast<int32_t>(std::trunc(row_real)) + 1;
-  const int32_t k = static_cast<int32_t>(std::trunc(col_real));
-  if (r < 1 || r > t.rows || k < 0 || k >= t.cols) return;
+  int32_t target = 0;
+  if (!text_cell_at(wi, x, y, target)) return;
   const int32_t cols = t.cols;
-  const int32_t target = k + (r + t.scroll_offset - 1) * cols;
 
   press_finder finder;
   finder.t = &t;

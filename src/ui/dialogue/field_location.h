@@ -34,6 +34,10 @@ bool locate_field_cell(window_interface& wi, int32_t field, int32_t& end_cell, i
 int32_t find_next_unfilled_field(dialogue_item_tables& t, int32_t& line);
 int32_t find_next_unfilled_field(window_interface& wi, int32_t& line);
 
+// The cell (from the first row of the whole text) under a pointer at (x, y),
+// dialogue units; false outside the page's rows and columns.
+bool text_cell_at(const window_interface& wi, int32_t x, int32_t y, int32_t& cell);
+
 // What a press in the dialogue text did.
 enum class text_pick_answer : int32_t {
   nothing = 0,

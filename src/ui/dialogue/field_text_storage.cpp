@@ -172,6 +172,18 @@ int32_t store_record_window(window_interface& wi, int32_t g) {
 
 }  // namespace field_storage_detail
 
+std::string edit_line_text(dialogue_item_tables& t) {
+  const int32_t line_length = std::clamp(t.edit.line_length, 0, field_edit_line_chars);
+  std::string line(static_cast<std::size_t>(line_length), ' ');
+  for (int32_t k = 1; k <= line_length; ++k) line[static_cast<std::size_t>(k - 1)] = t.edit_line(k);
+  return line;
+}
+
+bool edit_line_holds_whole_text(dialogue_item_tables& t) {
+  const int32_t locator = t.field_value_locator(t.edit.current_field);
+  return !locator_in_records(locator) || locator_first_record(locator) == 0 || t.edit.window_first_record == 0;
+}
+
 void load_field_text(window_interface& wi, int32_t field, int32_t position, int32_t full) {
   namespace d = field_storage_detail;
   auto& s = wi.dialogue_box;
@@ -286,8 +298,7 @@ int32_t store_field_text(window_interface& wi, int32_t full) {
 
   if (locator_first_record(loc) == 0) {
     if (e.line_length == 0) return 0;
-    std::string text(static_cast<std::size_t>(e.line_length), ' ');
-    for (int32_t k = 1; k <= e.line_length; ++k) text[static_cast<std::size_t>(k - 1)] = t.edit_line(k);
+    const std::string text = edit_line_text(t);
     int32_t first = 0;
     const int st = write_new_text_chain(s, text, first);
     if (st == record_refused) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace hf::ui {
 
@@ -72,6 +73,14 @@ struct record_text_ring {
   std::array<char, size> chars{};
   char& at(int64_t k) { return chars[static_cast<std::size_t>((k - 1) % size)]; }
 };
+
+// The text in the field edit line: its first line_length characters (at
+// most the line's 150).
+std::string edit_line_text(dialogue_item_tables& t);
+
+// True when the edit line holds the current field's whole text: the field
+// is not kept in records, or no window of its record chain is loaded.
+bool edit_line_holds_whole_text(dialogue_item_tables& t);
 
 // Brings field `field` into the field edit line with the cursor at text
 // position `position` (1 .. field length + 1). `full` non-zero loads the field

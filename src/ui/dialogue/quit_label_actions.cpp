@@ -68,20 +68,16 @@ quit_button button_of(const dialogue_window_state& w, int32_t which) {
   return q;
 }
 
-void use_colour(window_interface& wi, int32_t entry) {
-  pd::set_color(wi.dialogue_box.button_style.basic_colours[static_cast<std::size_t>(std::clamp(entry, 1, 10) - 1)]);
-}
-
 void draw_words(window_interface& wi, int32_t colour, float x, float y, std::string_view text) {
-  use_colour(wi, colour);
+  set_dialogue_colour(wi, colour);
   pd::move_text(x, y);
   pd::draw_text(text, static_cast<int>(text.size()));
 }
 
 void draw_box(window_interface& wi, const action_box& b) {
-  use_colour(wi, 4);
+  set_dialogue_colour(wi, 4);
   pd::fill_rectangle(b.left, b.bottom, b.right, b.top);
-  use_colour(wi, 3);
+  set_dialogue_colour(wi, 3);
   pd::set_line_width(wi.panel_margin);
   pd::start_polyline();
   pd::add_vertex({b.left, b.bottom});
@@ -112,7 +108,7 @@ float label_line_y(const action_box& b) { return b.top - 5 * b.ch; }
 void fill_label_cell(window_interface& wi, int32_t k, int32_t colour) {
   const action_box b = box_of(wi.dialogue_box.window);
   const float x = label_cell_x(b, k), y = label_line_y(b);
-  use_colour(wi, colour);
+  set_dialogue_colour(wi, colour);
   pd::fill_rectangle(x, y - 0.25f * b.ch, x + b.cw, y + 0.75f * b.ch);
 }
 

@@ -36,11 +36,6 @@ int32_t clamp_to_int32(int64_t v) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// trunc(v) as a 32-bit count, safe for any value.
-int32_t truncated(float v) {
-  return std::isfinite(v) ? static_cast<int32_t>(std::clamp(std::trunc(v), -2.0e9f, 2.0e9f)) : 0;
-}
-
 // A screen position to dialogue units in place, in integer arithmetic
 // truncating toward zero; a window of no size leaves the offset unscaled.
 void to_dialogue_units(const dialogue_window_state& w, int32_t& x, int32_t& y) {
@@ -237,8 +232,9 @@ int32_t execute_dialogue_command(window_interface& wi, int32_t close, int32_t x,
   if (close != 0) return dialogue_command_then_close;
   const dialogue_window_state& w = s.window;
   if (w.requested_width > 0 && w.requested_height > 0) {
-    const int64_t px = w.origin_x + int64_t{truncated(w.exec_centre_x)} * w.window_width / w.requested_width;
-    const int64_t py = w.origin_y + int64_t{truncated(w.button_centre_y)} * w.window_height / w.requested_height;
+    const int64_t cx = dialogue_whole_part(w.exec_centre_x), cy = dialogue_whole_part(w.button_centre_y);
+    const int64_t px = w.origin_x + cx * w.window_width / w.requested_width;
+    const int64_t py = w.origin_y + cy * w.window_height / w.requested_height;
     pw::rectangle_noop(ev::pointer_x, clamp_to_int32(px), 0, pw::get_screen_width() - 1);
     pw::rectangle_noop(ev::pointer_y, clamp_to_int32(py), 0, pw::get_screen_height() - 1);
   }

@@ -210,21 +210,13 @@ TEST_F(DialoguePageTest, RelayoutMovesWhatFollowsTheField) {
   ASSERT_TRUE(cell_has(5, 1));  // Q's box
 
   // One character typed at the end of the first field.
-  tables().edit_line(3) = '3';
-  edit().line_length = 3;
-  edit().cursor = 4;
-  tables().field_value_length(1) = 3;
-  relayout_after_field_edit(wi_, 1, -1);
+  edit_last_character(3, '3');
   EXPECT_TRUE(cell_has(4, 5));
   EXPECT_TRUE(cell_has(5, 7));
   EXPECT_TRUE(cell_has(6, 1));
 
   // And deleted again: the old box is cleared.
-  tables().edit_line(3) = ' ';
-  edit().line_length = 2;
-  edit().cursor = 3;
-  tables().field_value_length(1) = 2;
-  relayout_after_field_edit(wi_, 1, 1);
+  edit_last_character(2, ' ');
   EXPECT_TRUE(cell_has(3, 5));
   EXPECT_TRUE(cell_has(5, 1));
   EXPECT_FALSE(cell_has(6, 1));
@@ -240,18 +232,10 @@ TEST_F(DialoguePageTest, RelayoutCarriesTheFollowingLinesWhenTheRowChanges) {
   draw_dialogue_text(wi_, 0, 1);
   ASSERT_TRUE(cell_has(48, 7));
 
-  tables().edit_line(47) = 'x';
-  edit().line_length = 47;
-  edit().cursor = 48;
-  tables().field_value_length(1) = 47;
-  relayout_after_field_edit(wi_, 1, -1);
+  edit_last_character(47, 'x');
   EXPECT_TRUE(cell_has(96, 7));  // "Next" one row down
 
-  tables().edit_line(47) = ' ';
-  edit().line_length = 46;
-  edit().cursor = 47;
-  tables().field_value_length(1) = 46;
-  relayout_after_field_edit(wi_, 1, 1);
+  edit_last_character(46, ' ');
   EXPECT_TRUE(cell_has(48, 7));
   EXPECT_FALSE(cell_has(96, 7));  // the page below was cleared
   EXPECT_EQ(wi_.dialogue_box.window.more_below, 0);

@@ -45,9 +45,7 @@ class DialogueRecords : public test_support::DialogueWindowTest {
  protected:
   void SetUp() override {
     DialogueWindowTest::SetUp();
-    s().io = &io_;
-    ASSERT_EQ(open_dialogue_record_file(s()), 0);
-    open_dialogue();
+    open_dialogue_with_records();
     for (int32_t f = 1; f <= 4; ++f) t().field_value_locator(f) = empty_list_locator;
     t().field_value_locator(5) = empty_number_locator;
     t().field_value_locator(6) = empty_number_locator;
@@ -71,7 +69,6 @@ class DialogueRecords : public test_support::DialogueWindowTest {
     for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>(first + i % 10));
     return s;
   }
-  run::command_io io_;
 };
 
 TEST_F(DialogueRecords, ChainsOfFiftyAndFiftyOne) {

@@ -179,9 +179,7 @@ TEST_F(DialogueTextSelection, DeleteAcrossFieldsEmptiesThemAndKeepsTheirChains) 
   ASSERT_EQ(selection().end_entry, c);
   EXPECT_TRUE(selected(150));
 
-  int32_t code = platform::window::event::character, x = 0, y = 0;
-  int16_t value = 127;  // Delete
-  (void)run_dialogue(wi_, code, value, x, y);
+  (void)run_character(127);  // Delete
 
   EXPECT_EQ(selection().active, 0);
   EXPECT_EQ(edit().current_field, a);

@@ -16,6 +16,8 @@
 #include "platform/display/input_script.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_record.h"
+#include "run/command_io.h"
+#include "ui/dialogue/dialogue_records.h"
 #include "ui/dialogue/dialogue_window.h"
 #include "ui/dialogue/run_dialogue.h"
 #include "ui/windows/window_interface.h"
@@ -47,6 +49,14 @@ class DialogueWindowTest : public HeadlessScreen {
     ASSERT_NE(get_window_handle(wi_.registry, 4), 0);
     wi_.dialogue_open = 1;
     wi_.dialogue_has_focus = 1;
+  }
+
+  // Opens the dialogue as open_dialogue does, with its record file on a run
+  // whose units are io_.
+  void open_dialogue_with_records(std::string_view name = "BLOCK") {
+    wi_.dialogue_box.io = &io_;
+    ASSERT_EQ(open_dialogue_record_file(wi_.dialogue_box), 0);
+    open_dialogue(name);
   }
 
   // count plain text lines "Line NNN" under the keyword line "BLOCK".
@@ -88,6 +98,13 @@ class DialogueWindowTest : public HeadlessScreen {
     platform::display::script::move_pointer(x, screen_height - 1 - y_from_bottom);
   }
 
+  // Gives run_dialogue one typed character; its result.
+  int32_t run_character(int32_t character) {
+    int32_t code = platform::window::event::character, x = 0, y = 0;
+    int16_t value = static_cast<int16_t>(character);
+    return run_dialogue(wi_, code, value, x, y);
+  }
+
   // Feeds every scripted event to run_dialogue as the reader would; the
   // results that are not 0, in order. codes_ collects the codes read here.
   std::vector<int32_t> run_events() {
@@ -121,6 +138,7 @@ class DialogueWindowTest : public HeadlessScreen {
   }
 
   window_interface wi_;
+  run::command_io io_;
   int beeps_ = 0;
   std::vector<int32_t> sleeps_;
   std::vector<int32_t> codes_;

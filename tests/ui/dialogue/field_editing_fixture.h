@@ -31,9 +31,7 @@ class FieldEditingTest : public DialogueWindowTest {
  protected:
   void SetUp() override {
     DialogueWindowTest::SetUp();
-    wi_.dialogue_box.io = &io_;
-    open_dialogue("TP");
-    ASSERT_EQ(open_dialogue_record_file(wi_.dialogue_box), 0);
+    open_dialogue_with_records("TP");
     fresh_dialogue();
   }
 
@@ -144,8 +142,6 @@ class FieldEditingTest : public DialogueWindowTest {
     return byte(c[0]) << 16 | byte(c[1]) << 8 | byte(c[2]);
   }
   int32_t cursor_cell() { return edit().first_cell + edit().window_start + edit().cursor - 2; }
-
-  run::command_io io_;
 };
 
 }  // namespace hf::ui::test_support

@@ -157,8 +157,6 @@ class InstalledDialogues : public test_support::DialogueWindowTest {
         }
         return fields;
     }
-
-    run::command_io io_;
 };
 
 TEST_F(InstalledDialogues, EveryDialogueOpensAndParses) {

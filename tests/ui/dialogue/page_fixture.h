@@ -94,6 +94,17 @@ class DialoguePageTest : public FieldEditingTest {
     platform::draw::flush_gdi();
   }
 
+  // One character typed (`ch`) or deleted (' ') at the end of the current
+  // field 1's text, leaving `length` characters; the page laid out again.
+  void edit_last_character(int32_t length, char ch) {
+    const bool typed = ch != ' ';
+    tables().edit_line(typed ? length : length + 1) = ch;
+    edit().line_length = length;
+    edit().cursor = length + 1;
+    tables().field_value_length(1) = length;
+    relayout_after_field_edit(wi_, 1, typed ? -1 : 1);
+  }
+
  private:
   // The text at the template's end followed by one blank; its first position.
   int32_t put(std::string_view text) {

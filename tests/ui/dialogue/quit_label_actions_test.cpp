@@ -116,9 +116,7 @@ class QuitLabelActions : public test_support::DialogueWindowTest {
  protected:
   void SetUp() override {
     DialogueWindowTest::SetUp();
-    s().io = &io_;
-    ASSERT_EQ(open_dialogue_record_file(s()), 0);
-    open_dialogue();
+    open_dialogue_with_records();
     t().edit.current_field = 0;
     t().edit.typing_closed = 1;
     folder_ = fs::temp_directory_path() / ("hf_stow_" + std::to_string(::getpid()) + "/");
@@ -167,7 +165,6 @@ class QuitLabelActions : public test_support::DialogueWindowTest {
     b.choice(3, 3, "tvx", false);
   }
 
-  run::command_io io_;
   fs::path folder_;
   int32_t last_status_ = 0;
   std::string last_label_;

@@ -38,11 +38,6 @@ class RunDialogueFields : public test_support::FieldEditingTest {
     EXPECT_TRUE(locate_field_cell(wi_, field_, end, entry, line, 0, moved));
     return end;
   }
-  int32_t type(int32_t character) {
-    int32_t code = ev::character, x = 0, y = 0;
-    int16_t value = static_cast<int16_t>(character);
-    return run_dialogue(wi_, code, value, x, y);
-  }
 
   // Drags over the value from cell `from` to `to` with the first button.
   void drag_over(int32_t from, int32_t to) {
@@ -75,12 +70,12 @@ TEST_F(RunDialogueFields, ASelectionFollowsThePointerAndIsCopiedAtTheRelease) {
 
   // Delete removes the selected text; any other key first removes the
   // selection, then goes to the field.
-  EXPECT_EQ(type(127), 0);
+  EXPECT_EQ(run_character(127), 0);
   EXPECT_EQ(wi_.dialogue_box.selection.active, 0);
   EXPECT_EQ(edit_line(), "af");
   drag_over(end - 6, end - 5);
   ASSERT_EQ(wi_.dialogue_box.selection.active, 1);
-  EXPECT_EQ(type('x'), 0);
+  EXPECT_EQ(run_character('x'), 0);
   EXPECT_EQ(wi_.dialogue_box.selection.active, 0);
   EXPECT_EQ(edit_line(), "xaf");
 }

@@ -12,7 +12,6 @@ namespace hf::ui {
 namespace {
 
 namespace script = platform::display::script;
-namespace ev = platform::window::event;
 
 class RunDialogue : public test_support::DialogueWindowTest {
  protected:
@@ -27,11 +26,6 @@ class RunDialogue : public test_support::DialogueWindowTest {
     const dialogue_window_state& w = wi_.dialogue_box.window;
     const float y = w.y1 - w.by / 2 - 4;
     return {which == 'u' ? w.x0 + w.bx / 2 + 2.5f * w.cw : w.x1 - w.bx / 2 - 2.5f * w.cw, y};
-  }
-  int32_t type(int32_t character) {
-    int32_t code = ev::character, x = 0, y = 0;
-    int16_t value = static_cast<int16_t>(character);
-    return run_dialogue(wi_, code, value, x, y);
   }
   void press_at(float x, float y, int button = 1) {
     point_at(x, y);
@@ -110,10 +104,10 @@ TEST_F(RunDialogue, ThirdButtonDragsEarlierLinesIntoView) {
 TEST_F(RunDialogue, CtrlBAndCtrlFStepOneLineWithoutAnEndTest) {
   dialogue_item_tables& t = wi_.dialogue_box.tables;
   t.scroll_offset = 99;
-  EXPECT_EQ(type(2), 0);
+  EXPECT_EQ(run_character(2), 0);
   EXPECT_EQ(t.scroll_offset, 100);
   t.scroll_offset = 0;
-  EXPECT_EQ(type(6), 0);
+  EXPECT_EQ(run_character(6), 0);
   EXPECT_EQ(t.scroll_offset, 0);
 }
 
@@ -124,7 +118,7 @@ TEST_F(RunDialogue, TheQuitQuestionClosesOnlyOnYes) {
   ASSERT_EQ(w.quit_state, 1);
   // A character, a press far from YES and NO, pointer motion, and presses of
   // the other buttons leave it open.
-  EXPECT_EQ(type('a'), 0);
+  EXPECT_EQ(run_character('a'), 0);
   press_at(w.x0 + 10, w.y1 - 10);
   press_at(w.exec_quit_centre_x, w.button_centre_y);
   press_at(200, 150, 2);
@@ -142,7 +136,7 @@ TEST_F(RunDialogue, TheQuitQuestionClosesOnlyOnYes) {
 }
 
 TEST_F(RunDialogue, CtrlQClosesWithoutAQuestion) {
-  EXPECT_EQ(type(17), dialogue_close);
+  EXPECT_EQ(run_character(17), dialogue_close);
   EXPECT_EQ(wi_.dialogue_box.window.quit_state, 0);
   EXPECT_EQ(wi_.dialogue_open, 0);
 }
@@ -150,7 +144,7 @@ TEST_F(RunDialogue, CtrlQClosesWithoutAQuestion) {
 TEST_F(RunDialogue, ExecuteIsRefusedWithABeepWhileBlocked) {
   const dialogue_window_state& w = wi_.dialogue_box.window;
   wi_.dialogue_box.exec_blocked = 1;
-  EXPECT_EQ(type(5), 0);
+  EXPECT_EQ(run_character(5), 0);
   press_at(w.exec_centre_x, w.button_centre_y);
   press_at(w.exec_quit_centre_x, w.button_centre_y);
   EXPECT_TRUE(run_events().empty());
@@ -161,7 +155,7 @@ TEST_F(RunDialogue, ExecuteIsRefusedWithABeepWhileBlocked) {
   press_at(w.exec_centre_x, w.button_centre_y);
   EXPECT_EQ(run_events(), std::vector<int32_t>{dialogue_command_ready});
   EXPECT_EQ(pixel(w.exec_centre_x - w.button_width / 2 + 6, w.button_centre_y - w.button_height / 2 + 6), 0xff0000u);
-  EXPECT_EQ(type(5), dialogue_command_ready);
+  EXPECT_EQ(run_character(5), dialogue_command_ready);
   press_at(w.exec_quit_centre_x, w.button_centre_y);
   EXPECT_EQ(run_events(), std::vector<int32_t>{dialogue_command_then_close});
   EXPECT_EQ(beeps_, 3);

@@ -111,6 +111,18 @@ struct definition_parse {
     r = read();
     return r > 0 && line[1] == ' ' && line[2] == ' ';
   }
+  // The character at d, moving d on; at a line's end the text goes on at
+  // column 3 of a continuation line. False, with status `unclosed`, when the
+  // text ends first.
+  bool next_continued_char(int32_t& d, int32_t unclosed, char& c) {
+    while (d > len) {
+      int32_t r = 0;
+      if (!read_continuation(r)) return fail(unclosed);
+      d = 3;
+    }
+    c = at(d++);
+    return true;
+  }
   line_outcome failed(int32_t code) {
     fail(code);
     return line_outcome::failed;
@@ -226,13 +238,8 @@ bool definition_parse::copy_title(int32_t& d) {
   ++d;
   int32_t depth = 1;
   for (;;) {
-    if (d > len) {
-      int32_t r = 0;
-      if (!read_continuation(r)) return fail(st::title_unclosed);
-      d = 3;
-      continue;
-    }
-    const char c = at(d++);
+    char c = 0;
+    if (!next_continued_char(d, st::title_unclosed, c)) return false;
     if (c == '(') ++depth;
     if (c == ')' && --depth == 0) return put('\0');
     if (!put(c)) return false;
@@ -281,13 +288,8 @@ line_outcome definition_parse::field_item(int32_t pending, int32_t item, int32_t
     while (*link != 0) link = &tree.prompt_next(*link);
     *link = p;
     for (;;) {
-      if (d > len) {
-        int32_t r = 0;
-        if (!read_continuation(r)) return failed(st::prompt_unclosed);
-        d = 3;
-        continue;
-      }
-      const char c = at(d++);
+      char c = 0;
+      if (!next_continued_char(d, st::prompt_unclosed, c)) return line_outcome::failed;
       if (c == '|') break;
       if (!put(c)) return line_outcome::failed;
     }
@@ -318,12 +320,8 @@ line_outcome definition_parse::list_item(int32_t pending, int32_t item, int32_t 
     tree.choice_words(choice) = tree.next_text;
     ++d;
     for (int32_t depth = 1;;) {
-      if (d > len) {
-        if (!read_continuation(r)) return failed(st::choice_unclosed);
-        d = 3;
-        continue;
-      }
-      const char c = at(d++);
+      char c = 0;
+      if (!next_continued_char(d, st::choice_unclosed, c)) return line_outcome::failed;
       if (c == '[') ++depth;
       if (c == ']' && --depth == 0) break;
       if (!put(c)) return line_outcome::failed;

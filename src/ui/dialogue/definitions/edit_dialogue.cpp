@@ -12,7 +12,6 @@
 #include "ui/dialogue/definitions/command_matching.h"
 #include "ui/dialogue/definitions/table_building.h"
 #include "ui/dialogue/dialogue_opening.h"
-#include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_window.h"
 #include "ui/windows/window_interface.h"
 
@@ -43,12 +42,7 @@ int32_t open_edit_dialogue(window_interface& wi, std::string_view command, defin
   const bool missing = get_window_handle(wi.registry, kind_number(window_kind::dialogue)) == 0;
   set_dialogue_name(wi, "EDIT");
   build_dialogue_window(wi, p.x0, p.x1, p.y0, p.y1, p.left, p.right, p.bottom, p.top, "EDIT", 4, missing ? 1 : 0);
-  wi.dialogue_open = 1;
-  wi.dialogue_has_focus = 0;
-  draw_dialogue_frame(wi);
-  draw_dialogue_text(wi, 0, 1);
-  int32_t hit = 0;
-  dialogue_buttons(wi, 0, 0, 0, hit);
+  show_opened_dialogue(wi, 0);
   return st::ok;
 }
 

@@ -51,6 +51,16 @@ struct table_builder {
     entry_kind.push_back(kind);
     return t.entry_count;
   }
+  // Puts `text` and makes it the text of a new entry.
+  bool put_entry(std::string_view text, int32_t value, int32_t kind) {
+    const int32_t start = t.template_fill;
+    if (!put(text)) return false;
+    const int32_t e = new_entry(value, kind);
+    if (e == 0) return false;
+    t.entry_text_start(e) = start;
+    t.entry_text_end(e) = t.template_fill - 1;
+    return true;
+  }
   bool chain_defined(int32_t chain) {
     for (int32_t s = chain; s != 0; s = tree.item_next(s))
       if (tree.kind_of(s) == item_kind::undefined) return false;
@@ -109,28 +119,14 @@ bool table_builder::make_item_list() {
 
 bool table_builder::write_title(int32_t item) {
   if (tree.item_title(item) == 0) return true;
-  if (!put('(')) return false;
-  const int32_t start = t.template_fill;
-  if (!put(tree.text_at(tree.item_title(item)))) return false;
-  const int32_t e = new_entry(0, 0);
-  if (e == 0) return false;
-  t.entry_text_start(e) = start;
-  t.entry_text_end(e) = t.template_fill - 1;
-  return put(')');
+  return put('(') && put_entry(tree.text_at(tree.item_title(item)), 0, 0) && put(')');
 }
 
 bool table_builder::write_item(int32_t item) {
   const item_kind kind = tree.kind_of(item);
   first_entry[static_cast<std::size_t>(item)] = t.entry_count + 1;
   if (kind == item_kind::literal) {
-    if (!put('!')) return false;
-    const int32_t start = t.template_fill;
-    if (!put(tree.text_at(tree.item_title(item)))) return false;
-    const int32_t e = new_entry(0, 0);
-    if (e == 0) return false;
-    t.entry_text_start(e) = start;
-    t.entry_text_end(e) = t.template_fill - 1;
-    return put('!');
+    return put('!') && put_entry(tree.text_at(tree.item_title(item)), 0, 0) && put('!');
   }
   if (!definition_tree::is_list(kind)) {
     const std::string_view marker = kind == item_kind::number_list ? "##" : kind == item_kind::string ? "#%" : "#";
@@ -142,14 +138,8 @@ bool table_builder::write_item(int32_t item) {
       *marker_entry = t.entry_count + 1;
     if (!definition_tree::is_field(kind)) return true;
     for (int32_t p = tree.item_child(item); p != 0; p = tree.prompt_next(p)) {
-      const int32_t start = t.template_fill;
-      if (!put(tree.text_at(tree.prompt_text(p)))) return false;
       const int32_t value = tree.prompt_value(p) != 0 ? tree.prompt_value(p) : -1;
-      const int32_t e = new_entry(value, static_cast<int32_t>(kind));
-      if (e == 0) return false;
-      t.entry_text_start(e) = start;
-      t.entry_text_end(e) = t.template_fill - 1;
-      if (!put('|')) return false;
+      if (!put_entry(tree.text_at(tree.prompt_text(p)), value, static_cast<int32_t>(kind)) || !put('|')) return false;
     }
     return true;
   }
