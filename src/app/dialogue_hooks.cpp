@@ -11,6 +11,7 @@
 #include "ui/dialogue/dialogue_stow.h"
 #include "ui/dialogue/dialogue_window.h"
 #include "ui/dialogue/field_keys.h"
+#include "ui/graphics_panel/graphics_panel_layout.h"
 
 namespace hf::app {
 
@@ -18,9 +19,7 @@ void install_dialogue_hooks(commands::command_context& cc, ui::window_interface&
   ui::dialogue_session& s = wi.dialogue_box;
   s.io = &cc.run.io;
   ui::dialogue_services& sv = s.services;
-  sv.query_graphics_option = [&wi](int32_t code) {
-    return wi.mouse_actions.query_graphics_option ? wi.mouse_actions.query_graphics_option(code) : 0;
-  };
+  sv.query_graphics_option = [&wi](int32_t code) { return ui::query_graphics_option(wi, code); };
   sv.hardware_graphics_word = [&wi] { return wi.picture_layout.hardware_graphics_word; };
   sv.rebuild_history_command = [&cc](int32_t sequence, std::string& text) -> int32_t {
     if (!cc.part) return 1;

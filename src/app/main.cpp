@@ -13,6 +13,7 @@
 #include "commands/driver/run_driver.h"
 #include "app/demo_menu_hooks.h"
 #include "app/dialogue_hooks.h"
+#include "app/graphics_panel_hooks.h"
 #include "app/index_ruler_hooks.h"
 #include "app/line_editor_hooks.h"
 #include "app/measure_graph_hooks.h"
@@ -47,7 +48,7 @@ void run_main(void* context) {
   // With windows on the screen the command window takes the typed commands.
   if (run.windows_wanted && hf::platform::window::windows_are_shown()) {
     hf::app::install_window_interface_hooks(*run.cc, *run.wi);
-    hf::app::install_demo_menu_hook(*run.cc);
+    hf::app::install_demo_menu_hook(*run.cc, *run.wi);
   }
   run.status = hf::commands::demonstration_driver(*run.cc);
 }
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   auto mouse_actions = std::make_unique<hf::app::mouse_action_layer>();
   hf::app::install_mouse_action_hooks(*cc, *pictures, *highlight, *part_pictures, *mouse_actions, *wi);
   hf::app::install_dialogue_hooks(*cc, *wi);
+  hf::app::install_graphics_panel_hooks(*cc, *pictures, *part_pictures, *wi);
 
   program_run run{cc.get(), wi.get(), !has_nogui_argument(), 0};
   hf::platform::window::entry_options options;

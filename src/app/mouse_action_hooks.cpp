@@ -4,6 +4,7 @@
 #include "app/drag_preview_hooks.h"
 #include "graphics/partview/part_picture_highlight.h"
 #include "graphics/raster/render_popup.h"
+#include "ui/graphics_panel/graphics_panel_layout.h"
 
 namespace hf::app {
 
@@ -18,8 +19,9 @@ void install_mouse_action_hooks(commands::command_context& cc, picture_layer& pi
                                 mouse_action_layer& layer, ui::window_interface& wi) {
   ui::mouse_action_services& m = wi.mouse_actions;
   graphics::graphics_state& g = pictures.graphics;
-  // Until the Graphics Environment panel answers, its first states do.
-  m.query_graphics_option = [](int32_t code) { return graphics::first_graphics_option_state(code); };
+  // The Graphics Environment panel answers with its buttons' states (the
+  // states it first shows until it is built).
+  m.query_graphics_option = [&wi](int32_t code) { return ui::query_graphics_option(wi, code); };
 
   // The views of the physical (1) and computational (2) windows.
   const auto views = [&g, &part_pictures, &layer] {

@@ -57,6 +57,10 @@ void install_window_interface_hooks(commands::command_context& cc, ui::window_in
   run::io_hooks& hooks = cc.run.io.hooks;
   hooks.next_console_line = [run](run::command_io& io, std::string_view prompt, std::string& line) {
     ensure_started(*run);
+    // The windows follow the phase of the loop that asks for the line
+    // (phase word 1 control, 2 part, 3 merge; interface modes 2 to 4).
+    if (const int32_t mode = io.phase_word + 1; mode >= 2 && mode <= 4 && mode != run->wi->interface_phase_word)
+      ui::set_output_state(run->wi->notifications, mode);
     ui::command_line_text text;
     text.fill(' ');
     int32_t length = 0;

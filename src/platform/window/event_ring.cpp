@@ -312,6 +312,9 @@ void post_event(window_record& record, std::int32_t type, std::int32_t value, st
     case event::external_read:
       put_event(event::external_read, 0, 0, 0);
       return;
+    case event::paste_request:
+      put_event(event::paste_request, value, x, y);
+      return;
     case event::clipboard_pasted:
     case event::selection_lost:
       put_event(type, record.number, 0, 0);

@@ -15,7 +15,7 @@ inline constexpr int event_ring_nodes = 1000;
 namespace event {
 inline constexpr std::int32_t left_button = 1, middle_button = 2, window_moved = 3,
                               control_button = 4, external_read = 6, clipboard_pasted = 7,
-                              character = 8, selection_lost = 9, pointer_entered = 0x10,
+                              character = 8, selection_lost = 9, paste_request = 11, pointer_entered = 0x10,
                               shift_left_button = 0x14, shift_middle_button = 0x15,
                               pointer_x = 0x20, pointer_motion = 0x30, geometry_changed = 0x31,
                               pointer_y = 0x40, f1 = 0x80, f10 = 0x10000,

@@ -178,7 +178,8 @@ void limit_drag_rect(const window_record& r, std::uintptr_t edge, display::rect&
   }
 }
 
-// F1..F10, the cursor keys and Delete; every other key gives no event.
+// F1..F10, the cursor keys, Insert (Shift+Insert: a paste request) and
+// Delete; every other key gives no event.
 void post_key(window_record& target, std::uintptr_t key) {
   namespace vk = display::vk;
   const int k = static_cast<int>(key);
@@ -194,7 +195,12 @@ void post_key(window_record& target, std::uintptr_t key) {
       case vk::home: type = event::home; break;
       case vk::prior: type = event::page_up; break;
       case vk::next: type = event::page_down; break;
-      case vk::insert: type = event::insert; break;
+      case vk::insert:
+        // Shift+Insert asks the text field that holds the caret for a paste.
+        type = (static_cast<std::uint16_t>(display::get_async_key_state(vk::shift)) & 0x8000u) != 0
+                   ? event::paste_request
+                   : event::insert;
+        break;
       case vk::end: type = event::end; break;
       case vk::del:
         post_event(target, event::character, 127, 0, 0);

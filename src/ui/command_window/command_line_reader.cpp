@@ -25,7 +25,12 @@
 #include "ui/dialogue/dialogue_window.h"
 #include "ui/dialogue/quit_label_actions.h"
 #include "ui/dialogue/run_dialogue.h"
+#include "ui/graphics_panel/graphics_panel_events.h"
+#include "ui/graphics_panel/graphics_panel_layout.h"
+#include "ui/graphics_panel/panel_actions.h"
+#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/mouse/graphics_window_events.h"
+#include "ui/phase/phase_interface.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/pointer_services.h"
 #include "ui/windows/window_control_menu.h"
@@ -181,6 +186,22 @@ int close_request(window_interface& wi, int32_t id, command_line_text& line, int
   }
 }
 
+// An event of the window with id window: a window event names it, a press,
+// key or motion happens while the pointer is in it.
+bool event_of_window(window_interface& wi, int32_t type, int32_t value, int32_t window) {
+  switch (type) {
+    case ev::window_moved:
+    case ev::close_requested:
+    case ev::expose:
+    case ev::clipboard_pasted:
+    case ev::selection_lost:
+    case ev::pointer_entered:
+      return value == window;
+    default:
+      return wi.registry.pointer_window_id == window;
+  }
+}
+
 void serve_exposes(window_interface& wi, int32_t id) {
   flush_pending_events(wi.registry, id);
   while (int32_t exposed = take_any_pending_expose(wi.registry)) {
@@ -189,6 +210,8 @@ void serve_exposes(window_interface& wi, int32_t id) {
     pw::reset_window_mapping();
     if (exposed == wi.registry.kind_window_id[1]) repaint_command_window(wi, true);
     if (exposed == wi.demo.window) draw_demo_panel(wi);
+    if (exposed == get_window_handle(wi.registry, graphics_panel_kind))
+      (void)handle_graphics_panel_event(wi, ev::expose, exposed, 0, 0);
     if (exposed == dialogue_window_id(wi) && wi.dialogue_open == 1) {
       int32_t code = ev::expose, x = 0, y = 0;
       int16_t one = 1;
@@ -240,7 +263,11 @@ int serve_line_source(window_interface& wi, command_line_text& line, int32_t& le
       return 0;
     }
     case line_source::history_text:
-      if (feed_queued_line(wi, prompt, prompt_mode, line, length) == 1) return 1;
+      if (feed_queued_line(wi, prompt, prompt_mode, line, length) == 1) {
+        // The markers of the queued text may have switched the picture targets.
+        if (wi.picture_targets.apply) wi.picture_targets.apply(wi.computational_window_on, wi.physical_window_on);
+        return 1;
+      }
       st.source = line_source::none;
       return 0;
     case line_source::reprompt:
@@ -268,9 +295,18 @@ void serve_notifications(window_interface& wi) {
     if (code == 1 || code == 7) {
       (void)edit_command_line(wi, 0, 0, 0, 0, 1);
     } else if (code == 2 || code == 3 || code == 4 || code == 10) {
-      // A dialogue belongs to its phase: a change of phase closes it.
-      if (code != wi.interface_phase_word && dialogue_window_id(wi) != 0) close_dialogue_box(wi);
+      // The windows follow the phase; a dialogue belongs to its phase, so a
+      // change of phase closes it.
+      if (code == wi.interface_phase_word) continue;
+      if (dialogue_window_id(wi) != 0) close_dialogue_box(wi);
       wi.interface_phase_word = code;
+      switch_phase_interface(wi);
+    } else if (code == 5) {
+      // A command may have changed the display word or the picture targets.
+      if (wi.picture_targets.read) wi.picture_targets.read(wi.computational_window_on, wi.physical_window_on);
+      if (get_window_handle(wi.registry, graphics_panel_kind) == 0) continue;
+      sync_picture_mode_buttons(wi);
+      sync_window_buttons(wi);
     }
   }
 }
@@ -349,7 +385,13 @@ int dispatch_character(window_interface& wi, int32_t value, command_line_text& l
     wi.index_hover_off = 1 - wi.index_hover_off;
     return 0;
   }
-  if (value == 4 || value == 18 || value == 19) return 0;
+  if (value == 18 || value == 19) {
+    // Control+R removes, Control+S shows only the highlighted or selected
+    // objects, as the panel's Remove and Show Only do.
+    panel_action_to_command(wi, value == 18 ? panel_code::remove : panel_code::show_only);
+    return 0;
+  }
+  if (value == 4) return 0;
   if (value == 22) {
     // The bracket display of the choices, shown again at once.
     wi.dialogue_box.window.bracket_display = 1 - wi.dialogue_box.window.bracket_display;
@@ -447,6 +489,8 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
   // The pending refresh: child windows stored with the layout reopen once
   // the physical window is open.
   if (serve_child_window_reopening(wi) != 0) return 0;
+  // Redraws that panels and picks deferred are served before the next input.
+  if (pending_refresh_word(wi) != 0) service_pending_refreshes(wi, 0, 0, 0);
 
   // Before the next event the window shows the store as it now stands.
   if (wi.painted_fill != wi.console.console_fill || wi.painted_line_count != wi.console.console_line_count)
@@ -467,6 +511,11 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
   const int32_t type = pw::read_event(value16, x, y);
   const int32_t value = value16;
   if (handle_demo_panel_event(wi, type, value, x, y)) return 0;
+  // Every event of the Graphics Environment panel goes to it first.
+  if (const int32_t panel = get_window_handle(wi.registry, graphics_panel_kind);
+      panel != 0 && event_of_window(wi, type, value, panel) &&
+      handle_graphics_panel_event(wi, type, value, x, y) != 0)
+    return 0;
   // The panels and windows of dynamic kinds take their presses, keys and
   // window events first.
   if (offer_event_to_dynamic_windows(wi, type, value, x, y)) return 0;

@@ -6,6 +6,7 @@
 
 #include "ui/command_window/command_line_reader.h"
 #include "ui/command_window/line_editor.h"
+#include "ui/mouse/index_rulers.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/window_interface.h"
 
@@ -97,7 +98,10 @@ bool take_queued_line_piece(window_interface& wi, command_line_text& line, int32
 // of a window action and is not echoed.
 void echo_segment(window_interface& wi) {
   command_text_queue& q = wi.queue;
-  if (q.segment_group != 0) return;
+  if (q.segment_group != 0) {
+    if (q.group_hooks.echo_group) q.group_hooks.echo_group(1, 0);
+    return;
+  }
   const std::string_view text(q.text.data() + q.segment_first - 1,
                               static_cast<std::size_t>(q.segment_last - q.segment_first + 1));
   std::string shown(text);
@@ -105,14 +109,45 @@ void echo_segment(window_interface& wi) {
   console_write(wi.console, shown, shown.size(), -1, 1);
 }
 
+// In the part phase the picture targets that a marker changed for one
+// segment follow the panel's window buttons again afterwards.
+void align_targets_with_panel(window_interface& wi) {
+  constexpr int32_t part_phase = 3, second_part_phase = 10;
+  constexpr int32_t comp_button = 4, phys_button = 5, both_button = 6;
+  if (wi.interface_phase_word != part_phase && wi.interface_phase_word != second_part_phase) return;
+  const auto& query = wi.mouse_actions.query_graphics_option;
+  const int32_t chosen = query ? query(comp_button) : 0;
+  if (chosen == phys_button) {
+    wi.physical_window_on = 1;
+    wi.computational_window_on = 0;
+  } else if (chosen == both_button) {
+    wi.physical_window_on = 1;
+    wi.computational_window_on = 1;
+  } else if (chosen == comp_button) {
+    wi.physical_window_on = 0;
+    wi.computational_window_on = 1;
+  }
+}
+
 void finish_queued_segment(window_interface& wi, std::string_view prompt, int prompt_mode) {
-  if (wi.queue.segment_group != 0) return;
-  if ((prompt_mode == 1 || prompt_mode == -1) && !prompt.empty()) {
+  const bool prompted = prompt_mode == 1 || prompt_mode == -1;
+  const queue_group_hooks& h = wi.queue.group_hooks;
+  if (wi.queue.segment_group != 0) {
+    // A window action's text: its prompt goes to the computational window
+    // when the command window's output goes there.
+    constexpr int32_t computational_kind = 8;
+    if (h.shows_window_kind && h.shows_window_kind(computational_kind)) {
+      if (h.index_window_prompt) h.index_window_prompt(prompted ? prompt : std::string_view{});
+    } else if (h.echo_group) {
+      h.echo_group(2, -1);
+    }
+  } else if (prompted && !prompt.empty()) {
     wi.view_motion_lock = prompt_mode == -1 ? 1 : 0;
     show_prompt(wi, prompt);
   } else {
     show_prompt(wi, {});
   }
+  align_targets_with_panel(wi);
 }
 
 }  // namespace
@@ -131,6 +166,11 @@ void append_history_text(window_interface& wi, std::string_view text, int reset,
   if (line_feed != 0) write_char(q, point, '\n');
   q.text_end = point;
   wi.command.source = line_source::history_text;
+}
+
+void append_history_item(window_interface& wi, int reset, int line_feed, int group) {
+  if (write_picked_region_text(wi, 2) == 0) return;
+  append_history_text(wi, wi.index_rulers.picked_region_text, reset, line_feed, group);
 }
 
 int feed_queued_line(window_interface& wi, std::string_view prompt, int prompt_mode, command_line_text& line,

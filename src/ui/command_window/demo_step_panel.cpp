@@ -11,6 +11,9 @@
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
 #include "ui/command_window/command_line_reader.h"
+#include "ui/widgets/panel_events.h"
+#include "ui/widgets/widget_drawing.h"
+#include "ui/widgets/widget_pool.h"
 #include "ui/windows/window_preferences.h"
 
 namespace hf::ui {
@@ -94,6 +97,51 @@ void open_or_reuse_window(window_interface& wi) {
   pw::move_resize_window(x, y, x + w - 1, y + h - 1);
   pw::reset_window_mapping();
   if (p.raise_count == 1) pw::raise_window();
+}
+
+// The panel's widgets, built afresh in the scratch area of the widget pool
+// whenever the panel is drawn or pressed: the panel at (1, 1) of the window,
+// one button per label centred in its place of the layout (disabled unless
+// it can be pressed), one label per commentary line. The pool's top, text
+// fill and current panel are put back afterwards; the records stay readable
+// until the next scratch panel is built.
+struct demo_widgets {
+  int32_t panel = 0;
+  std::array<int32_t, demo_max_buttons> buttons{};
+};
+
+demo_widgets build_demo_widgets(window_interface& wi) {
+  widget_toolkit& tk = wi.widgets;
+  const demo_panel& p = wi.demo;
+  demo_widgets out;
+  const widget_scratch_marks marks = begin_scratch_area(tk);
+  out.panel = create_window_panel(tk, p.width, p.height, static_cast<int32_t>(widget_colour::light_grey),
+                                  static_cast<int32_t>(widget_colour::light_grey));
+  if (out.panel != 0) {
+    for (int32_t k = 0; k < p.button_count; ++k) {
+      const demo_button& b = p.buttons[static_cast<std::size_t>(k)];
+      const int32_t w = create_widget(tk, static_cast<int32_t>(widget_type::button));
+      if (w == 0) break;
+      set_button_text(tk, w, std::string_view(p.button_text.data() + b.start, static_cast<std::size_t>(b.length)),
+                      b.length, 0);
+      const int32_t room = b.x2 - b.x1 + 1 - button_width(tk, b.length);
+      set_widget_position(tk, w, 1 + b.x1 + std::max(room, 0) / 2, 1 + b.y1);
+      if (!button_enabled(p, k + 1)) tk.word(w + 2) = set_flags_disabled(tk.word(w + 2), true);
+      out.buttons[static_cast<std::size_t>(k)] = w;
+    }
+    for (int32_t k = 0; k < p.line_count; ++k) {
+      const int32_t w = create_widget(tk, static_cast<int32_t>(widget_type::label));
+      if (w == 0) break;
+      const int32_t n = p.line_lengths[static_cast<std::size_t>(k)];
+      set_widget_text(tk, w, std::string_view(p.lines[static_cast<std::size_t>(k)].data(), static_cast<std::size_t>(n)),
+                      n, static_cast<int32_t>(widget_colour::black));
+      // The first line at the top, the last lowest.
+      const int32_t y = 8 + p.button_height + 8 + (p.line_count - 1 - k) * p.line_height;
+      set_widget_position(tk, w, 1 + 8, 1 + y);
+    }
+  }
+  end_scratch_area(tk, marks);
+  return out;
 }
 
 }  // namespace
@@ -181,28 +229,7 @@ void draw_demo_panel(window_interface& wi) {
   pw::reset_window_mapping();
   colour(0.75f, 0.75f, 0.75f);
   draw::clear_window();
-  const int32_t cw = wi.screen.char_width, ch = wi.screen.char_height;
-  for (int32_t k = 0; k < p.button_count; ++k) {
-    const demo_button& b = p.buttons[static_cast<std::size_t>(k)];
-    colour(0.3f, 0.3f, 0.3f);
-    draw::fill_rectangle_int(b.x1 + 1, b.y1 + 1, b.x2 + 1, b.y2 + 1);
-    colour(0.85f, 0.85f, 0.85f);
-    draw::fill_rectangle_int(b.x1 + 1, b.y1 + 1, b.x2, b.y2);
-    if (button_enabled(p, k + 1))
-      colour(0, 0, 0);
-    else
-      colour(0.55f, 0.55f, 0.55f);
-    draw::move_text_int(b.x1 + 1 + cw, b.y1 + 1 + (p.button_height - ch) / 2 + ch / 4);
-    draw::draw_text(std::string_view(p.button_text.data() + b.start, static_cast<std::size_t>(b.length)), b.length);
-  }
-  colour(0, 0, 0);
-  for (int32_t k = 0; k < p.line_count; ++k) {
-    // The first line at the top, the last lowest.
-    const int32_t y = 8 + p.button_height + 8 + (p.line_count - 1 - k) * p.line_height;
-    draw::move_text_int(1 + 8, 1 + y + ch / 4);
-    const int32_t n = p.line_lengths[static_cast<std::size_t>(k)];
-    draw::draw_text(std::string_view(p.lines[static_cast<std::size_t>(k)].data(), static_cast<std::size_t>(n)), n);
-  }
+  draw_all_widgets(wi, build_demo_widgets(wi).panel);
   if (counting_down(p))
     for (int32_t i = 1; i <= p.delay; ++i) draw_countdown_cell(wi, i, i <= p.elapsed);
   flush_drawing(wi.registry, 1);
@@ -288,15 +315,11 @@ bool handle_demo_panel_event(window_interface& wi, int32_t type, int32_t value, 
       if (!by_pointer) return false;
       if (value != 1) return true;
       if (panel_current(wi)) pw::get_window_origin(p.origin_x, p.origin_y);
-      // Panel pixels: the window's client area holds the panel at (1, 1).
-      const int32_t px = x - p.origin_x - 1, py = y - p.origin_y - 1;
-      for (int32_t k = 0; k < p.button_count; ++k) {
-        const demo_button& b = p.buttons[static_cast<std::size_t>(k)];
-        if (px >= b.x1 && px <= b.x2 && py >= b.y1 && py <= b.y2 && button_enabled(p, k + 1)) {
-          p.choice = k + 1;
-          break;
-        }
-      }
+      // The press goes to the panel's widgets, which follow it to the release.
+      const demo_widgets widgets = build_demo_widgets(wi);
+      const panel_event_result r = run_panel(wi, widgets.panel, type, value, x, y, p.origin_x, p.origin_y);
+      for (int32_t k = 0; k < p.button_count; ++k)
+        if (r.widget != 0 && r.widget == widgets.buttons[static_cast<std::size_t>(k)]) p.choice = k + 1;
       return true;
     }
     default:

@@ -15,6 +15,8 @@
 #include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_stow.h"
 #include "ui/dialogue/dialogue_window.h"
+#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_highlight.h"
 
 namespace hf::ui {
 
@@ -126,6 +128,22 @@ dialogue_placement dialogue_window_placement(const window_interface& wi) {
   return p;
 }
 
+// A region or progression line of the part's history listing: the index
+// space it names is highlighted; a refused line beeps and the part is shown
+// with whatever flags were already changed.
+static void show_listing_line_highlight(window_interface& wi, std::string_view text) {
+  int32_t status = 0;
+  highlight_from_listing_line(wi, text, status);
+  if (status == 0) {
+    draw_index_rulers(wi, 2);
+    return;
+  }
+  beep(wi);
+  if (wi.mouse_actions.clear_index_selection) wi.mouse_actions.clear_index_selection();
+  draw_index_rulers(wi, 1);
+  if (wi.mouse_actions.draw_current_part) wi.mouse_actions.draw_current_part(0, 0, 0);
+}
+
 void act_on_history_line(window_interface& wi, int32_t line, int32_t position) {
   const console_text_ring& ring = wi.console;
   if (line < 1 || line >= ring.console_line_count) return;
@@ -142,6 +160,7 @@ void act_on_history_line(window_interface& wi, int32_t line, int32_t position) {
     word = 6;
     typed_command = "decmd ";
   } else {
+    if (text[0] == 'p' || text[0] == 'r') show_listing_line_highlight(wi, text);
     return;
   }
   std::size_t p = word;

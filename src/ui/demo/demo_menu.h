@@ -1,6 +1,7 @@
 // Demonstration menu: the menu of problems that the demonstration driver
 // shows before every run, read from the file "menus" of the demonstration
-// file store and shown as a small window of bevelled buttons.
+// file store and shown as a small window of buttons, built with the widget
+// toolkit in the scratch area of the widget pool.
 //
 // Menu file: lines of at most 128 characters. A menu at depth d (0 for the
 // main menu) is made of the lines that begin with d TABs and then a
@@ -20,10 +21,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/windows/bevelled_buttons.h"
-#include "ui/windows/window_registry.h"
-
 namespace hf::ui {
+
+struct window_interface;
 
 inline constexpr std::size_t demo_menu_line_chars = 128;
 inline constexpr std::size_t demo_menu_title_chars = 64;
@@ -62,9 +62,9 @@ struct demo_menu_state {
   std::string key;     // one digit per level below the main menu
   std::size_t depth = 0;
 
-  panel_style style;
-  window_registry drawing;  // counts and flushes the menu's drawing
-  // Layout of the menu last shown, panel pixels.
+  int32_t origin_x = 0, origin_y = 0;  // the window's origin, for the pointer
+  // Layout of the menu last shown, panel pixels (the panel stands at (1, 1)
+  // of the window's client area).
   int32_t panel_width = 0, panel_height = 0;
   std::vector<demo_menu_button> buttons;
   demo_menu_button title_box;
@@ -82,11 +82,13 @@ enum class demo_menu_status : int32_t { ok, no_menu_file };
 
 // Shows the menu and waits: the number (1 ... count) of the entry whose
 // button was pressed, or -1 when the window was closed or the display ended.
-[[nodiscard]] int32_t show_demo_menu_window(demo_menu_state& s, const demo_menu& menu);
+// The widget pool's top and text fill are put back when it returns.
+[[nodiscard]] int32_t show_demo_menu_window(window_interface& wi, demo_menu_state& s, const demo_menu& menu);
 
-// Lays the menu out in panel pixels (buttons, title, panel size); the show
-// uses it, and tests read it.
-void layout_demo_menu(demo_menu_state& s, const demo_menu& menu);
+// Lays the menu out in panel pixels (buttons, title, panel size) by the
+// toolkit's character cell and button size; the show uses it, and tests
+// read it.
+void layout_demo_menu(window_interface& wi, demo_menu_state& s, const demo_menu& menu);
 
 enum class demo_menu_choice : int32_t { problem, end_demonstration, no_menu };
 
@@ -94,10 +96,10 @@ enum class demo_menu_choice : int32_t { problem, end_demonstration, no_menu };
 // name in problem) or the demonstration ends ("Quit" or the window closed;
 // problem blank). Without a menu file in the store: no_menu, and nothing is
 // shown.
-[[nodiscard]] demo_menu_choice run_demo_menu(demo_menu_state& s, std::string& problem);
+[[nodiscard]] demo_menu_choice run_demo_menu(window_interface& wi, demo_menu_state& s, std::string& problem);
 
 // Hides the menu window while a problem runs.
-void hide_demo_menu(demo_menu_state& s);
+void hide_demo_menu(window_interface& wi, demo_menu_state& s);
 // Destroys the window and removes the extracted menu file.
 void close_demo_menu(demo_menu_state& s);
 

@@ -1,19 +1,25 @@
-// Demonstration menu window: the layout of a menu as bevelled buttons with
-// their descriptions, the wait for a press, and the walk through the menu
-// tree that ends with a problem or with the end of the demonstration.
+// Demonstration menu window: the layout of a menu as toolkit buttons with
+// their descriptions, built in the scratch area of the widget pool, the wait
+// for a press through run_panel, and the walk through the menu tree that
+// ends with a problem or with the end of the demonstration.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
-#include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
 #include "ui/demo/demo_menu.h"
+#include "ui/widgets/panel_events.h"
+#include "ui/widgets/text_field.h"
+#include "ui/widgets/widget_drawing.h"
+#include "ui/widgets/widget_pool.h"
+#include "ui/windows/window_interface.h"
 
 namespace hf::ui {
 
-namespace {
+namespace demo_menu_window_detail {
 
 namespace pw = platform::window;
 namespace ev = platform::window::event;
@@ -21,12 +27,10 @@ namespace draw = platform::draw;
 
 constexpr std::string_view demo_window_title = "Hexforge Demonstration";
 constexpr int32_t demo_screen_margin = 50;  // from the screen's left and top edges
-
-// Button and label sizes in character cells and pixels.
-int32_t menu_button_width(const panel_style& st, std::size_t chars) {
-  return static_cast<int32_t>(chars) * st.char_width + st.char_width + 8;
-}
-int32_t menu_button_height(const panel_style& st) { return st.char_height + 10; }
+// The panel: blue behind a raised frame filled dark grey; the texts yellow.
+constexpr auto menu_panel_background = static_cast<int32_t>(widget_colour::blue);
+constexpr auto menu_panel_fill = static_cast<int32_t>(widget_colour::dark_grey);
+constexpr auto menu_text_colour = static_cast<int32_t>(widget_colour::yellow);
 
 std::size_t longest_title(const demo_menu& menu) {
   std::size_t n = 0;
@@ -65,6 +69,15 @@ void open_menu_window(demo_menu_state& s) {
   s.window = id;
 }
 
+// The toolkit settings every panel of the program shares; each call changes
+// nothing once the window start-up (or an earlier menu) has made it.
+void prepare_toolkit(window_interface& wi) {
+  init_button_style(wi.widgets);
+  const std::array<int32_t, 2> steps = panel_steps_for_screen(pw::get_screen_width());
+  set_panel_scale_steps(wi.widgets, steps[0], steps[1]);
+  set_field_steps(wi, 5, 4);
+}
+
 // The window around the panel (which sits at (1, 1) of the client area), its
 // left edge and its top edge 50 pixels from the screen's.
 void fit_window_to_panel(const demo_menu_state& s) {
@@ -78,56 +91,87 @@ void fit_window_to_panel(const demo_menu_state& s) {
   pw::reset_window_mapping();
 }
 
-void draw_demo_menu(demo_menu_state& s, const demo_menu& menu) {
-  if (!select_menu_window(s)) return;
-  const panel_style& st = s.style;
-  pw::reset_window_mapping();
-  draw::set_color(st.grey_06);
-  draw::clear_window();
-  draw_bevel_frame(st, s.drawing, 1, 1, s.panel_width, s.panel_height, 0);
-  draw::set_color(st.black);
-  const demo_menu_button& t = s.title_box;
-  centre_label_in_box(st, t.x1 + 1, t.y1 + 1, t.x2 + 1, t.y2 + 1, menu.title,
-                      static_cast<int32_t>(menu_line_length(menu.title)));
-  const std::size_t chars = longest_title(menu) + 1;
-  for (std::size_t k = 0; k < menu.entries.size() && k < s.buttons.size(); ++k) {
-    const demo_menu_button& b = s.buttons[k];
-    const std::string text = padded_title(menu.entries[k], chars);
-    const float cx = static_cast<float>(b.x1 + b.x2) / 2.0f + 1.0f, cy = static_cast<float>(b.y1 + b.y2) / 2.0f + 1.0f;
-    draw_bevel_button(st, s.drawing, 0, cx, cy, static_cast<float>(b.x2 - b.x1), static_cast<float>(b.y2 - b.y1),
-                      text, static_cast<int32_t>(text.size()));
-    // The description, centred vertically on its button.
-    const std::string& d = menu.entries[k].description;
-    draw::set_color(st.black);
-    draw::move_text_int(b.x2 + st.char_width + 1, b.y1 + 1 + (b.y2 - b.y1 + 1 - st.char_height) / 2 + st.descent);
-    draw::draw_text(d, static_cast<int>(d.size()));
-  }
-  flush_drawing(s.drawing, 1);
+// The menu's widgets, built afresh in the scratch area whenever the menu is
+// drawn or pressed: the panel, the title label, and per entry its button and
+// its description label. The pool's top, text fill and current panel are
+// put back afterwards; the records stay readable until the next scratch
+// panel is built.
+struct demo_menu_widgets {
+  int32_t panel = 0;
+  std::array<int32_t, demo_menu_max_entries> buttons{};
+};
+
+void place_menu_label(widget_toolkit& tk, std::string_view text, int32_t x, int32_t y) {
+  const int32_t w = create_widget(tk, static_cast<int32_t>(widget_type::label));
+  if (w == 0) return;
+  set_widget_text(tk, w, text, static_cast<int32_t>(menu_line_length(text)), menu_text_colour);
+  set_widget_position(tk, w, 1 + x, 1 + y);
 }
 
-// The entry whose button holds the panel point, 0 for none.
-int32_t menu_button_at(const demo_menu_state& s, int32_t px, int32_t py) {
-  for (std::size_t k = 0; k < s.buttons.size(); ++k) {
-    const demo_menu_button& b = s.buttons[k];
-    if (px >= b.x1 && px <= b.x2 && py >= b.y1 && py <= b.y2) return static_cast<int32_t>(k) + 1;
+demo_menu_widgets build_menu_widgets(window_interface& wi, const demo_menu_state& s, const demo_menu& menu) {
+  widget_toolkit& tk = wi.widgets;
+  demo_menu_widgets out;
+  const widget_scratch_marks marks = begin_scratch_area(tk);
+  out.panel = create_window_panel(tk, s.panel_width, s.panel_height, menu_panel_background, menu_panel_fill);
+  if (out.panel != 0) {
+    place_menu_label(tk, menu.title, s.title_box.x1, s.title_box.y1);
+    const std::size_t chars = longest_title(menu) + 1;
+    const int32_t label_height = create_widget(tk, widget_code_char_height);
+    for (std::size_t k = 0; k < menu.entries.size() && k < s.buttons.size() && k < out.buttons.size(); ++k) {
+      const demo_menu_button& b = s.buttons[k];
+      const int32_t w = create_widget(tk, static_cast<int32_t>(widget_type::button));
+      if (w == 0) break;
+      const std::string text = padded_title(menu.entries[k], chars);
+      set_button_text(tk, w, text, static_cast<int32_t>(text.size()), 0);
+      set_widget_position(tk, w, 1 + b.x1, 1 + b.y1);
+      out.buttons[k] = w;
+      // The description, centred vertically on its button.
+      const int32_t y = b.y1 + (b.y2 - b.y1 + 1 - label_height) / 2;
+      place_menu_label(tk, menu.entries[k].description, b.x2 + 1 + tk.metrics.char_width, y);
+    }
   }
+  end_scratch_area(tk, marks);
+  return out;
+}
+
+void draw_demo_menu(window_interface& wi, const demo_menu_state& s, const demo_menu& menu) {
+  if (!select_menu_window(s)) return;
+  pw::reset_window_mapping();
+  set_brush_colour(menu_panel_fill);
+  draw::clear_window();
+  draw_all_widgets(wi, build_menu_widgets(wi, s, menu).panel);
+  flush_drawing(wi.registry, 1);
+}
+
+// The entry (1 ... count) whose button the press went to, 0 for none.
+int32_t pressed_menu_entry(window_interface& wi, demo_menu_state& s, const demo_menu& menu, int32_t type,
+                           int32_t value, int32_t x, int32_t y) {
+  if (!select_menu_window(s)) return 0;
+  pw::get_window_origin(s.origin_x, s.origin_y);
+  const demo_menu_widgets widgets = build_menu_widgets(wi, s, menu);
+  if (widgets.panel == 0) return 0;
+  const panel_event_result r = run_panel(wi, widgets.panel, type, value, x, y, s.origin_x, s.origin_y);
+  if ((r.code & panel_button_clicked) == 0 || r.widget == 0) return 0;
+  for (std::size_t k = 0; k < widgets.buttons.size(); ++k)
+    if (widgets.buttons[k] == r.widget) return static_cast<int32_t>(k) + 1;
   return 0;
 }
 
 void add_quit_entry(demo_menu& menu) { menu.entries.push_back({"Quit", "End This Demonstration", ""}); }
 
-}  // namespace
+}  // namespace demo_menu_window_detail
 
-void layout_demo_menu(demo_menu_state& s, const demo_menu& menu) {
-  init_panel_style(s.style);
-  const panel_style& st = s.style;
-  const int32_t cw = st.char_width, chh = st.char_height;
+namespace dmw = demo_menu_window_detail;
+
+void layout_demo_menu(window_interface& wi, demo_menu_state& s, const demo_menu& menu) {
+  widget_toolkit& tk = wi.widgets;
+  const int32_t cw = create_widget(tk, widget_code_char_width), chh = create_widget(tk, widget_code_char_height);
   const auto count = static_cast<int32_t>(menu.entries.size());
-  const int32_t bw = menu_button_width(st, longest_title(menu) + 1), bh = menu_button_height(st);
+  const int32_t bw = button_width(tk, static_cast<int32_t>(dmw::longest_title(menu)) + 1), bh = button_height(tk);
   const int32_t label_h = chh;
   const int32_t bx = cw / 2 + 2;
   std::size_t widest = 0;
-  for (const demo_menu_entry& e : menu.entries) widest = std::max(widest, e.description.size());
+  for (const demo_menu_entry& e : menu.entries) widest = std::max(widest, menu_line_length(e.description));
   const int32_t title_w = static_cast<int32_t>(menu_line_length(menu.title)) * cw;
   s.buttons.clear();
   // Stacked from the bottom, the last entry lowest.
@@ -143,17 +187,21 @@ void layout_demo_menu(demo_menu_state& s, const demo_menu& menu) {
   s.title_box = {tx, ty, tx + title_w - 1, ty + label_h - 1};
 }
 
-int32_t show_demo_menu_window(demo_menu_state& s, const demo_menu& menu) {
+int32_t show_demo_menu_window(window_interface& wi, demo_menu_state& s, const demo_menu& menu) {
+  namespace pw = platform::window;
+  namespace ev = platform::window::event;
   // The main window's record was set up at program entry.
-  init_basic_colour_table(s.style);
-  open_menu_window(s);
+  dmw::open_menu_window(s);
   if (s.window == 0) return -1;
-  layout_demo_menu(s, menu);
-  fit_window_to_panel(s);
-  draw_demo_menu(s, menu);
+  // The window is current: a first use of the pool measures its font.
+  dmw::prepare_toolkit(wi);
+  layout_demo_menu(wi, s, menu);
+  dmw::fit_window_to_panel(s);
+  pw::get_window_origin(s.origin_x, s.origin_y);
+  dmw::draw_demo_menu(wi, s, menu);
   if (s.on_shown) s.on_shown(menu);
   for (;;) {
-    flush_drawing(s.drawing, -1);
+    flush_drawing(wi.registry, -1);
     int16_t value16 = 0;
     int32_t x = 0, y = 0;
     const int32_t type = pw::read_event(value16, x, y);
@@ -163,27 +211,29 @@ int32_t show_demo_menu_window(demo_menu_state& s, const demo_menu& menu) {
       case ev::close_requested:
         return -1;
       case ev::window_moved:
-      case ev::expose:
-        if (value == s.window) draw_demo_menu(s, menu);
+        if (value == s.window && dmw::select_menu_window(s)) pw::get_window_origin(s.origin_x, s.origin_y);
         break;
-      case ev::left_button: {
-        if (value != 1 || !select_menu_window(s)) break;
-        int ox = 0, oy = 0;
-        pw::get_window_origin(ox, oy);
-        const int32_t entry = menu_button_at(s, x - ox - 1, y - oy - 1);
-        if (entry > 0) {
-          flush_drawing(s.drawing, 1);
+      case ev::expose:
+        if (value == s.window) dmw::draw_demo_menu(wi, s, menu);
+        break;
+      case ev::pointer_entered:
+      case ev::pointer_x:
+      case ev::pointer_y:
+        break;
+      default:
+        // Presses follow their button to the release; a press on a
+        // description, the title or the frame is ignored.
+        if (const int32_t entry = dmw::pressed_menu_entry(wi, s, menu, type, value, x, y); entry > 0) {
+          flush_drawing(wi.registry, 1);
           return entry;
         }
         break;
-      }
-      default:
-        break;  // pointer motion and entry, other buttons and keys
     }
   }
 }
 
-demo_menu_choice run_demo_menu(demo_menu_state& s, std::string& problem) {
+demo_menu_choice run_demo_menu(window_interface& wi, demo_menu_state& s, std::string& problem) {
+  using dmw::add_quit_entry;
   problem.clear();
   demo_menu menu;
   if (read_demo_menu(s, {}, menu) == demo_menu_status::no_menu_file) return demo_menu_choice::no_menu;
@@ -191,7 +241,7 @@ demo_menu_choice run_demo_menu(demo_menu_state& s, std::string& problem) {
   s.depth = 0;
   add_quit_entry(menu);
   for (;;) {
-    const int32_t n = show_demo_menu_window(s, menu);
+    const int32_t n = show_demo_menu_window(wi, s, menu);
     if (n < 1 || n >= static_cast<int32_t>(menu.entries.size())) return demo_menu_choice::end_demonstration;
     const demo_menu_entry& chosen = menu.entries[static_cast<std::size_t>(n - 1)];
     if (!chosen.file.empty()) {
@@ -219,14 +269,14 @@ demo_menu_choice run_demo_menu(demo_menu_state& s, std::string& problem) {
   }
 }
 
-void hide_demo_menu(demo_menu_state& s) {
-  if (!select_menu_window(s)) return;
-  pw::hide_window();
-  flush_drawing(s.drawing, 1);
+void hide_demo_menu(window_interface& wi, demo_menu_state& s) {
+  if (!dmw::select_menu_window(s)) return;
+  platform::window::hide_window();
+  flush_drawing(wi.registry, 1);
 }
 
 void close_demo_menu(demo_menu_state& s) {
-  if (s.window != 0) pw::destroy_window(s.window);
+  if (s.window != 0) platform::window::destroy_window(s.window);
   s.window = 0;
   if (!s.menu_file.empty()) std::remove(s.menu_file.c_str());
   s.menu_file.clear();

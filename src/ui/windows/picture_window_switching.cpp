@@ -11,6 +11,8 @@
 #include "platform/window/overlay.h"
 #include "platform/window/window_table.h"
 #include "ui/mouse/mouse_dispatcher.h"
+#include "ui/windows/picture_overlays.h"
+#include "ui/windows/picture_panel_options.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/window_control_menu.h"
 #include "ui/windows/window_preferences.h"
@@ -83,9 +85,13 @@ void update_window_view(window_interface& wi, int32_t n, int32_t& status) {
     return;
   }
   const int32_t from = p.current_picture_window;
+  save_panel_options(wi, record(wi, from));
   if (wi.switch_live_view) wi.switch_live_view(from, n);
+  apply_panel_options(wi, record(wi, n));
   swap_window_kinds(wi.registry, physical, find_window_kind(wi.registry, record(wi, n).window_id));
   p.current_picture_window = n;
+  // The picture data arrays of the open windows are evened out.
+  if (wi.balance_window_data) wi.balance_window_data();
 }
 
 void set_drawing_window(window_interface& wi, int32_t n) { wi.pictures.drawing_picture_window = n; }
@@ -115,8 +121,9 @@ int32_t create_child_window(window_interface& wi, int32_t x, int32_t y, int32_t 
   const int32_t id = open_window_from_prefs(wi.registry, prefs, kind);
   if (id == 0) return 0;
   const int32_t from = p.current_picture_window;
+  save_panel_options(wi, record(wi, from));
   picture_window_record& r = record(wi, n);
-  r = record(wi, from);  // the child starts with the current window's description
+  r = record(wi, from);  // the child starts with the current window's description and panel choices
   r.window_id = id;
   r.linked_window = 0;
   r.waiting_link = 0;
@@ -124,9 +131,11 @@ int32_t create_child_window(window_interface& wi, int32_t x, int32_t y, int32_t 
   // The child starts with the current view, not with what an earlier window
   // of that number last showed.
   if (wi.save_live_view_into) wi.save_live_view_into(n, nullptr);
+  refresh_overlays(wi, overlay_mode::erase);
   int32_t s = 0;
   update_window_view(wi, n, s);
   p.drawing_picture_window = n;
+  refresh_overlays(wi, overlay_mode::schedule);
   (void)get_window_handle(wi.registry, -physical);
   record_window_placement(wi.registry);
   const window_placement& at = wi.registry.placement[physical];
@@ -292,8 +301,10 @@ int32_t handle_child_window_event(window_interface& wi, int32_t type, int32_t va
       if (wi.pictures.drawing_picture_window != n) update_window_view(wi, wi.pictures.drawing_picture_window, s);
       return 1;
     case ev::left_button:
+      refresh_overlays(wi, overlay_mode::erase);
       update_window_view(wi, n, s);
       wi.pictures.drawing_picture_window = n;
+      refresh_overlays(wi, overlay_mode::redraw);
       if (value == 1) {
         if (wi.mouse_actions.link_waiting_windows)
           wi.mouse_actions.link_waiting_windows();
@@ -331,9 +342,11 @@ void close_child_window(window_interface& wi, int32_t n, int32_t& status) {
   if (other == 0) return;
   picture_windows& p = wi.pictures;
   if (p.current_picture_window == n) {
+    refresh_overlays(wi, overlay_mode::erase);
     int32_t s = 0;
     update_window_view(wi, other, s);
     p.drawing_picture_window = other;
+    refresh_overlays(wi, overlay_mode::redraw);
   }
   const int32_t id = record(wi, n).window_id;
   int32_t kind = find_window_kind(wi.registry, id);

@@ -17,10 +17,15 @@
 #include "ui/command_window/dialogue_clipboard.h"
 #include "ui/console/text_console.h"
 #include "ui/dialogue/dialogue_session.h"
+#include "ui/graphics_panel/graphics_panel_state.h"
+#include "ui/graphics_panel/panel_actions.h"
 #include "ui/mouse/mouse_action_services.h"
 #include "ui/mouse/index_rulers.h"
+#include "ui/phase/phase_interface.h"
+#include "ui/pick_services/index_highlight.h"
 #include "ui/windows/curve_window_layout.h"
 #include "ui/windows/notification_queue.h"
+#include "ui/windows/picture_overlays.h"
 #include "ui/windows/picture_window_geometry.h"
 #include "ui/windows/picture_window_records.h"
 #include "ui/windows/point_pick_state.h"
@@ -29,6 +34,11 @@
 #include "ui/windows/window_control_menu.h"
 #include "ui/windows/window_layout_file.h"
 #include "ui/windows/window_registry.h"
+#include "ui/widgets/list_operations.h"
+#include "ui/widgets/widget_drawing.h"
+#include "ui/widgets/scroll_bar.h"
+#include "ui/widgets/text_field.h"
+#include "ui/widgets/widget_pool.h"
 
 namespace hf::ui {
 
@@ -51,6 +61,9 @@ struct interface_services {
   std::function<int64_t()> seconds_clock;
   // The pause of a held button's auto-repeat. Default: the platform's sleep.
   std::function<void(int32_t microseconds)> sleep_microseconds;
+  // The pointer's x (code 32) or y (code 64) in the main window, polled
+  // while a drag scrolls a text field. Default: the platform's.
+  std::function<int32_t(int32_t code)> pointer_value;
 };
 
 struct window_interface {
@@ -83,6 +96,19 @@ struct window_interface {
   // The Window Control menu of the physical window and the reopening of
   // the stored child windows.
   window_control_menu_state window_control;
+  // The widget pool and text store of every panel, with the toolkit's
+  // counters and current panel.
+  widget_toolkit widgets;
+  // The PostScript print of the window interface: while it is active every
+  // button drawn is also written to it.
+  interface_print_state interface_print;
+  // The spacing steps of every text field and the line buffer of a paste.
+  text_field_settings text_fields;
+  // The held press or key of the one scroll bar being operated.
+  scroll_repeat_state scroll_repeat;
+  // The pasted line that a list editor spreads over its cells, one value
+  // per cell.
+  pasted_item_state list_paste;
 
   int32_t gui_flag = 0;             // 1: the console is the command window
   bool windows_exist = false;       // a display (shown or headless) holds the windows
@@ -124,6 +150,16 @@ struct window_interface {
   dialogue_text_services dialogue;
   // The dialogue box: its tables, window, fields, record file and stow.
   dialogue_session dialogue_box;
+  // The Graphics Environment panel: its option widgets, build counter,
+  // origin, Pick-page field and picking hooks.
+  graphics_panel_state graphics_panel;
+  // The panel's actions, pick readout and ID fields, projection target,
+  // autodraw flag, deferred redraw requests and surface-edge numbering.
+  panel_action_state panel_actions;
+  // What the phase switch asks of the picture layers.
+  phase_interface_hooks phase_hooks;
+  // The index highlight flags of the current part, for a picked listing line.
+  index_highlight_hooks index_highlight;
   // Draws the picture of a picture window (its kind) again after an expose;
   // unset: the window keeps what its raster holds.
   std::function<void(int32_t kind)> redraw_picture_window;
@@ -141,6 +177,19 @@ struct window_interface {
   // Copies the picture data arrays of picture window source into the current
   // one (a new child starts with what its parent draws from). Unset: nothing.
   std::function<void(int32_t source)> copy_window_data_from;
+  // The part pictures keep their own copy of the picture targets: apply
+  // hands them the interface's words after queued text switched them, read
+  // takes theirs back after a command changed them. Unset: nothing.
+  struct picture_target_hooks {
+    std::function<void(int32_t computational, int32_t physical)> apply;
+    std::function<void(int32_t& computational, int32_t& physical)> read;
+  };
+  picture_target_hooks picture_targets;
+  // Evens out the picture data arrays of the open picture windows after a
+  // switch. Unset: nothing.
+  std::function<void()> balance_window_data;
+  // The part highlight and the list point kept while the overlays are erased.
+  picture_overlay_state overlays;
   // The line editor of 2D curves in the window of kind 10 (app/ fills
   // them): the opening of its window, its handler of the window's events,
   // its redraw after an expose, and its generated command lines, served

@@ -118,6 +118,7 @@ void start_window_interface(window_interface& wi, const startup_options& options
   init_notification_queue(wi.notifications);
   wi.program_folder = options.arguments.empty() ? std::string() : program_folder_of(options.arguments[0]);
   measure_screen(wi);
+  set_field_steps(wi, 5, 4);  // the text fields of every panel
   window_layout layout = wi.layout();
   wi.default_physical_size = init_default_layout(layout, wi.screen, wi.default_physical_size);
   if (wi.gui_flag == 0) return;

@@ -55,8 +55,9 @@ for name in physical computational; do
   read -r _ _ now _ < <(geometry "${!name}")
   [ "${now:-0}" -lt "$width" ] || fail "$name window: the drag did not resize it (width ${now:-0})"
 done
-# The exposes are served while the next typed line is read.
-wait_window command Hexforge
+# The exposes are served while the next typed line is read; the command
+# window is titled with the phase.
+wait_window command 'Part Phase'
 read -r cx cy _ < <(geometry "$command")
 xdotool mousemove $((cx + 100)) $((cy + 100)) click 1 sleep 0.3 type "dc 42" && xdotool key Return ||
   fail "could not type a command"

@@ -46,11 +46,11 @@ shoot "$menu"
 keep_shot demo_menu
 read -r width height < <(pixels "$work/shot.xwd" size)
 # The window holds its frame: 4 pixels at each side and a title of 19 above
-# the client area. One column through the buttons crosses the two white top
-# edges of the raised panel and of each raised button: three problems and
-# Quit give 2 + 4 x 2 white pixels.
+# the client area. One column through the buttons crosses the white top edge
+# of the raised panel and the two white top edges of each raised button:
+# three problems and Quit give 1 + 4 x 2 white pixels.
 white=$(pixels "$work/shot.xwd" count 16 23 17 $((height - 4)) 255,255,255)
-[ "$white" -eq 10 ] || fail "the menu does not show four buttons ($white white edge pixels, ${width}x$height)"
+[ "$white" -eq 9 ] || fail "the menu does not show four buttons ($white white edge pixels, ${width}x$height)"
 # "Quit" is the lowest button, about 20 pixels above the client area's
 # bottom edge.
 xdotool mousemove --window "$menu" 20 $((height - 24)) click 1

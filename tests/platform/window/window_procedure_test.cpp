@@ -371,6 +371,16 @@ TEST_F(WindowProcedure, KeysGiveTheirEvents) {
     EXPECT_EQ(events, (std::vector<ring_event>{{c.type, c.value, 0, 0}}));
   }
 
+  // Shift+Insert asks the text field with the caret for a paste (event 11).
+  display::script::hold_key(display::vk::shift);
+  for (int k = 0; k < 10 && display::script::pending_steps() > 0; ++k) test_event();
+  (void)drain();
+  send(r, msg::key_down, display::vk::insert, 0);
+  EXPECT_EQ(drain(), (std::vector<ring_event>{{event::paste_request, 1, 0, 0}}));
+  display::script::release_key(display::vk::shift);
+  for (int k = 0; k < 10 && display::script::pending_steps() > 0; ++k) test_event();
+  (void)drain();
+
   send(r, msg::sys_key_down, display::vk::f10, 0);
   send(r, msg::sys_char, 'x', 0);
   send(r, msg::character, 'x', 0x1e0001);

@@ -6,10 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "headless_screen.h"
 #include "platform/display/input_script.h"
 #include "platform/window/window_record.h"
+#include "ui/widgets/widget_pool.h"
+#include "ui/windows/window_interface.h"
 
 namespace hf::ui {
 namespace {
@@ -94,6 +97,10 @@ TEST(DemoMenuFile, FieldsEntriesAndLinesAreCutAtTheirLimits) {
 
 class DemoMenuWindow : public test_support::HeadlessScreen {
  protected:
+  void SetUp() override {
+    HeadlessScreen::SetUp();
+    wi_ = std::make_unique<window_interface>();
+  }
   void TearDown() override {
     close_demo_menu(s_);
     HeadlessScreen::TearDown();
@@ -126,6 +133,7 @@ class DemoMenuWindow : public test_support::HeadlessScreen {
       }
     };
   }
+  std::unique_ptr<window_interface> wi_;
   demo_menu_state s_;
   std::vector<demo_menu> shown_;
   std::vector<std::size_t> presses_;
@@ -137,7 +145,7 @@ TEST_F(DemoMenuWindow, SubMenusGoBackAndReturnTheChosenFile) {
   // Shells, Plates, "..", "..", Shells, Cylinder.
   answer_with({2, 2, 1, 1, 2, 3});
   std::string problem = "old";
-  ASSERT_EQ(run_demo_menu(s_, problem), demo_menu_choice::problem);
+  ASSERT_EQ(run_demo_menu(*wi_, s_, problem), demo_menu_choice::problem);
   EXPECT_EQ(problem, "cylshell");
   ASSERT_EQ(shown_.size(), 6u);
   EXPECT_EQ(titles(shown_[0]), (std::vector<std::string>{"Springs", "Shells", "Beams", "Quit"}));
@@ -160,18 +168,60 @@ TEST_F(DemoMenuWindow, QuitAndClosingEndTheDemonstration) {
   serve_menu_text(s_, tree_menu);
   answer_with({4});  // "Quit"
   std::string problem = "old";
-  EXPECT_EQ(run_demo_menu(s_, problem), demo_menu_choice::end_demonstration);
+  EXPECT_EQ(run_demo_menu(*wi_, s_, problem), demo_menu_choice::end_demonstration);
   EXPECT_EQ(problem, "");
   answer_with({2, 0});  // a sub-menu, then the window's close box
   next_ = 0;
-  EXPECT_EQ(run_demo_menu(s_, problem), demo_menu_choice::end_demonstration);
+  EXPECT_EQ(run_demo_menu(*wi_, s_, problem), demo_menu_choice::end_demonstration);
   answer_with({2, 4});  // "Quit" of the sub-menu
   next_ = 0;
-  EXPECT_EQ(run_demo_menu(s_, problem), demo_menu_choice::end_demonstration);
+  EXPECT_EQ(run_demo_menu(*wi_, s_, problem), demo_menu_choice::end_demonstration);
   answer_with({1});
   next_ = 0;
-  EXPECT_EQ(run_demo_menu(s_, problem), demo_menu_choice::problem);
+  EXPECT_EQ(run_demo_menu(*wi_, s_, problem), demo_menu_choice::problem);
   EXPECT_EQ(problem, "lspring");
+}
+
+TEST_F(DemoMenuWindow, ScratchButtonsFollowThePressAndLeaveThePoolAsItWas) {
+  widget_toolkit& tk = wi_->widgets;
+  const int32_t kept = create_widget(tk, static_cast<int32_t>(widget_type::panel));
+  ASSERT_EQ(kept, widget_first_permanent_word + 1);
+  set_panel_size(tk, kept, 40, 30);
+  const int32_t top = tk.pool_top, fill = tk.text_fill;
+  serve_menu_text(s_, tree_menu);
+  // "Springs" pressed but released beside its button chooses nothing; then
+  // "Beams" is clicked.
+  s_.on_shown = [this](const demo_menu& m) {
+    shown_.push_back(m);
+    pw::reset_event_ring();
+    const demo_menu_button& b = s_.buttons.at(0);
+    const pw::window_record& r = pw::windows().table[static_cast<std::size_t>(s_.window)];
+    const int sx = r.x + 1 + (b.x1 + b.x2) / 2, sy = test_support::screen_height - 1 - (r.y_bottom + 1 + b.y1 + 3);
+    script::move_pointer(sx, sy);
+    script::press_button(1);
+    script::move_pointer(sx + (b.x2 - b.x1) + 40, sy);
+    script::release_button(1);
+    press_entry(3);
+  };
+  std::string problem;
+  ASSERT_EQ(run_demo_menu(*wi_, s_, problem), demo_menu_choice::problem);
+  EXPECT_EQ(problem, "beams");
+  EXPECT_EQ(shown_.size(), 1u);
+  // The menu was built at the start of the pool; the permanent panel, the
+  // top, the fill and the current panel are as before.
+  EXPECT_EQ(widget_type_of(tk, 2), widget_type::panel);
+  EXPECT_EQ(tk.word(2 + 5), s_.panel_width);
+  EXPECT_EQ(tk.pool_top, top);
+  EXPECT_EQ(tk.text_fill, fill);
+  EXPECT_EQ(tk.current_panel, kept);
+  EXPECT_EQ(tk.word(kept + 5), 40);
+  // Toolkit sizes at the steps of a 1024-pixel screen, (5, 2): the buttons
+  // are one cell wider than "Springs"; the text fields' steps are (5, 4).
+  const int32_t cw = tk.button_style.char_width, ch = tk.button_style.char_height;
+  EXPECT_EQ(s_.buttons[0].x2 - s_.buttons[0].x1 + 1, 8 * cw + 14);
+  EXPECT_EQ(s_.buttons[0].y2 - s_.buttons[0].y1 + 1, ch + 8);
+  EXPECT_EQ(wi_->text_fields.step_x, 5);
+  EXPECT_EQ(wi_->text_fields.step_y, 4);
 }
 
 TEST_F(DemoMenuWindow, SubMenusBeyondFiveLevelsDoNotOpen) {
@@ -181,7 +231,7 @@ TEST_F(DemoMenuWindow, SubMenusBeyondFiveLevelsDoNotOpen) {
   // A, B, C, D, E, then F at the fifth level (ignored), then "Quit".
   answer_with({1, 2, 2, 2, 2, 2, 3});
   std::string problem;
-  EXPECT_EQ(run_demo_menu(s_, problem), demo_menu_choice::end_demonstration);
+  EXPECT_EQ(run_demo_menu(*wi_, s_, problem), demo_menu_choice::end_demonstration);
   ASSERT_EQ(shown_.size(), 7u);
   EXPECT_EQ(titles(shown_[5]), (std::vector<std::string>{"..", "F", "Quit"}));
   EXPECT_EQ(titles(shown_[6]), titles(shown_[5]));
@@ -191,7 +241,7 @@ TEST_F(DemoMenuWindow, SubMenusBeyondFiveLevelsDoNotOpen) {
 TEST_F(DemoMenuWindow, AStoreWithoutAMenuShowsNothing) {
   s_.extract_menu_file = [](std::string&) -> int64_t { return 0; };
   std::string problem;
-  EXPECT_EQ(run_demo_menu(s_, problem), demo_menu_choice::no_menu);
+  EXPECT_EQ(run_demo_menu(*wi_, s_, problem), demo_menu_choice::no_menu);
   EXPECT_EQ(s_.window, 0);
 }
 

@@ -11,29 +11,22 @@
 #include <utility>
 #include <vector>
 
-#include "headless_screen.h"
+#include "headless_window_fixture.h"
 #include "platform/display/core_access.h"
 #include "platform/display/input_script.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_record.h"
-#include "run/command_io.h"
 #include "ui/dialogue/dialogue_records.h"
 #include "ui/dialogue/dialogue_window.h"
 #include "ui/dialogue/run_dialogue.h"
-#include "ui/windows/window_interface.h"
 
 namespace hf::ui::test_support {
 
-class DialogueWindowTest : public HeadlessScreen {
+class DialogueWindowTest : public HeadlessWindowTest {
  protected:
   void SetUp() override {
-    HeadlessScreen::SetUp();
-    wi_.windows_exist = true;
-    wi_.gui_flag = 1;
-    wi_.registry.gui_flag = 1;
-    wi_.screen.char_width = 8;
-    wi_.screen.char_height = 16;
-    wi_.services.beep = [this] { ++beeps_; };
+    HeadlessWindowTest::SetUp();
+    set_screen_cells();
     wi_.services.sleep_microseconds = [this](int32_t us) {
       sleeps_.push_back(us);
       if (on_sleep_) on_sleep_(static_cast<int>(sleeps_.size()));
@@ -137,9 +130,6 @@ class DialogueWindowTest : public HeadlessScreen {
     return r->pixel(px, r->height() - 1 - py);
   }
 
-  window_interface wi_;
-  run::command_io io_;
-  int beeps_ = 0;
   std::vector<int32_t> sleeps_;
   std::vector<int32_t> codes_;
   std::function<void(int)> on_sleep_;

@@ -1,0 +1,223 @@
+// The pick readout and ID fields of the Graphics Environment panel, the
+// projection target and the autodraw flag.
+#include "ui/graphics_panel/pick_readout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "run/text/number_text.h"
+#include "run/text/text_utilities.h"
+#include "ui/graphics_panel/graphics_panel_layout.h"
+#include "ui/graphics_panel/surface_edge_numbering.h"
+#include "ui/widgets/widget_drawing.h"
+#include "ui/widgets/widget_state.h"
+#include "ui/windows/window_interface.h"
+
+namespace hf::ui {
+
+namespace pick_readout_detail {
+
+constexpr int32_t readout_colour = 3;
+
+bool panel_window_open(window_interface& wi) { return get_window_handle(wi.registry, graphics_panel_kind) != 0; }
+
+int32_t readout_width(const window_interface& wi) {
+  return wi.graphics_panel.option_widgets[static_cast<std::size_t>(readout_width_word)];
+}
+
+// The Pick page holds the readout and the ID fields.
+int32_t pick_page(const window_interface& wi) { return option_widget(wi, panel_code::pick_page); }
+
+void put_field_text(window_interface& wi, int32_t code, std::string_view text) {
+  replace_widget_text(wi, pick_page(wi), option_widget(wi, code), text, static_cast<int32_t>(text.size()));
+}
+
+void put_field_number(window_interface& wi, int32_t code, int32_t n) {
+  set_field_number(wi, pick_page(wi), option_widget(wi, code), field_number::of_integer(n),
+                   field_number_kind::integer);
+}
+
+std::string squeezed(std::string text) {
+  const int n = run::squeeze_blanks(std::span<char>(text), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(n));
+  if (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string without_blanks(std::string text) {
+  const int n = run::remove_blanks(std::span<char>(text), static_cast<int>(text.size()));
+  text.resize(static_cast<std::size_t>(n));
+  return text;
+}
+
+}  // namespace pick_readout_detail
+
+void show_point_coordinates(window_interface& wi, float& x, float& y, float& z, int32_t mode, int32_t kind) {
+  pick_readout_state& r = wi.panel_actions.readout;
+  if (mode == 1) {
+    r.point_kind = kind;
+    r.x = x;
+    r.y = y;
+    r.z = z;
+    const std::string text = run::format_real_field_c(x) + "," + run::format_real_field_c(y) + "," +
+                             run::format_real_field_c(z);
+    show_pick_readout(wi, text, point_readout_chars);
+  } else if (mode == 0) {
+    r.point_kind = 0;
+    r.x = r.y = r.z = 0;
+    show_pick_readout(wi, {}, 0);
+  } else if (mode == -1) {
+    if (kind == 1 || (kind == 0 && r.point_kind != polar_point_kind)) {
+      x = r.x;
+      y = r.y;
+      z = r.z;
+    } else if (kind == 0) {
+      const float degrees_to_radians = std::atan(1.0f) / 45.0f;
+      const float theta = r.y * degrees_to_radians;
+      x = r.x * std::cos(theta);
+      y = r.x * std::sin(theta);
+      z = r.z;
+    }
+  }
+}
+
+std::string pick_readout_line(std::string_view text, int32_t width) {
+  if (width <= 0) return {};
+  const auto w = static_cast<std::size_t>(width);
+  if (text.size() > w) return std::string(text.substr(0, w));
+  std::string line(w, ' ');
+  const std::size_t first = (w - text.size() + 1) / 2;  // 0-based: (w - n + 1) / 2 + 1 from 1
+  line.replace(first, text.size(), text);
+  return line.substr(0, w);
+}
+
+void show_pick_readout(window_interface& wi, std::string_view text, int32_t length) {
+  using namespace pick_readout_detail;
+  pick_readout_state& r = wi.panel_actions.readout;
+  if (length == 0) {
+    r.text = " ";
+    r.length = 0;
+  } else if (length > 0) {
+    const auto n = std::min<std::size_t>({static_cast<std::size_t>(length), text.size(),
+                                          static_cast<std::size_t>(pick_readout_chars)});
+    r.text.assign(text.substr(0, n));
+    r.length = static_cast<int32_t>(n);
+  }
+  if (!panel_window_open(wi)) return;
+  // A cleared readout is drawn blank so that the old text does not stay.
+  if (r.length == 0 && length != 0) return;
+  set_brush_colour(readout_colour);
+  const std::string line = pick_readout_line(r.length == 0 ? std::string_view{} : std::string_view(r.text),
+                                             readout_width(wi));
+  put_field_text(wi, panel_code::pick_readout, line);
+}
+
+std::string edge_id_text(int32_t a, int32_t b) {
+  return pick_readout_detail::without_blanks(run::format_integer(a, 8) + "." + run::integer_to_text(b));
+}
+
+std::string vertex_id_text(int32_t a, int32_t b, int32_t c) {
+  return pick_readout_detail::squeezed(run::format_integer(a, 3) + " " + run::format_integer(b, 3) + " " +
+                                       run::format_integer(c, 3));
+}
+
+std::string node_id_text(int32_t a, int32_t b, int32_t c) {
+  if (b == 0) return run::integer_to_text(a);
+  if (c == 0) return pick_readout_detail::without_blanks(run::format_integer(a, 8) + "." + run::format_integer(b, 8));
+  return pick_readout_detail::squeezed(run::format_integer(a, 8) + " " + run::format_integer(b, 8) + " " +
+                                       run::format_integer(c, 8));
+}
+
+void show_picked_id(window_interface& wi, int32_t field_code, int32_t a, int32_t b, int32_t c) {
+  using namespace pick_readout_detail;
+  if (!panel_window_open(wi)) return;
+  switch (field_code) {
+    case panel_code::surface_field:
+      put_field_number(wi, field_code, a);
+      if (wi.panel_actions.hooks.offer_surface_to_point_list) wi.panel_actions.hooks.offer_surface_to_point_list(a);
+      break;
+    case panel_code::curve_field:
+    case panel_code::point_field:
+      put_field_number(wi, field_code, a);
+      break;
+    case panel_code::edge_field:
+      put_field_text(wi, field_code, edge_id_text(a, b));
+      break;
+    case panel_code::vertex_field:
+      put_field_text(wi, field_code, vertex_id_text(a, b, c));
+      break;
+    case panel_code::node_field:
+      if (b == 0)
+        put_field_number(wi, field_code, a);
+      else
+        put_field_text(wi, field_code, node_id_text(a, b, c));
+      break;
+    default:  // the Label field and other codes show nothing
+      break;
+  }
+}
+
+void show_id_field_text(window_interface& wi, int32_t field_code, std::string_view text) {
+  using namespace pick_readout_detail;
+  const bool id_field = field_code >= panel_code::label_field && field_code <= panel_code::point_field &&
+                        field_code % 2 == 1;
+  if (!id_field || !panel_window_open(wi)) return;
+  put_field_text(wi, field_code, text);
+}
+
+void keep_projection_target(window_interface& wi, int32_t& number, int32_t& second, int32_t& kind, int32_t mode) {
+  pick_readout_state& r = wi.panel_actions.readout;
+  if (mode == 1) {
+    r.target_number = number;
+    r.target_second = second;
+    r.target_kind = kind;
+  } else if (mode == 0) {
+    r.target_number = r.target_second = r.target_kind = 0;
+  } else if (mode == -1) {
+    number = r.target_number;
+    second = r.target_second;
+    kind = r.target_kind;
+  }
+}
+
+namespace pick_readout_detail {
+
+int32_t& autodraw_flag(window_interface& wi) {
+  pick_readout_state& r = wi.panel_actions.readout;
+  return r.autodraw_word ? *r.autodraw_word : r.own_autodraw;
+}
+
+}  // namespace pick_readout_detail
+
+
+void set_autodraw(window_interface& wi, int32_t on) { pick_readout_detail::autodraw_flag(wi) = on != 0 ? 1 : 0; }
+
+void autodraw_flag_value(window_interface& wi, int32_t& value) {
+  if (value == -1)
+    value = pick_readout_detail::autodraw_flag(wi);
+  else
+    pick_readout_detail::autodraw_flag(wi) = value;
+}
+
+bool is_autodraw_on(const window_interface& wi) {
+  const pick_readout_state& r = wi.panel_actions.readout;
+  return (r.autodraw_word ? *r.autodraw_word : r.own_autodraw) == 1;
+}
+
+void install_pick_readout_hooks(window_interface& wi) {
+  mouse_action_services& m = wi.mouse_actions;
+  m.show_point_coordinates = [&wi](float x, float y, float z, int32_t flag) {
+    show_point_coordinates(wi, x, y, z, flag, 0);
+  };
+  m.show_pick_list = [&wi](int32_t code, int32_t a, int32_t b) { show_picked_id(wi, code, a, b, 0); };
+  m.show_readout_text = [&wi](int32_t code, std::string_view text) { show_id_field_text(wi, code, text); };
+  m.show_pick_readout = [&wi](std::string_view text) {
+    show_pick_readout(wi, text, static_cast<int32_t>(text.size()));
+  };
+  m.edge_item_to_surface_edge = [&wi](int32_t item, int32_t& surface, int32_t& edge) {
+    locate_surface_edge(wi, item, surface, edge);
+  };
+}
+
+}  // namespace hf::ui
