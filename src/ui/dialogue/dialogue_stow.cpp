@@ -39,6 +39,7 @@
 #include "run/units/dialogue_store_files.h"
 #include "ui/command_window/line_editor.h"
 #include "ui/dialogue/dialogue_records.h"
+#include "ui/dialogue/field_text_storage.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {
@@ -329,6 +330,28 @@ bool plausible_state(const dialogue_item_tables& t) {
          within(e.first_cell, -100'000'000, 100'000'000) && e.item_start >= 0;
 }
 
+// The field values of a stow file are only taken when every locator names a
+// slot or a record the entry brings back and every record's link stays among
+// them: a record read past them would end the run.
+bool stowed_values_in_bounds(const dialogue_item_tables& t, const std::vector<record>& text_records) {
+  const auto held = static_cast<int32_t>(text_records.size());
+  for (int32_t n = 1; n <= t.entry_count; ++n) {
+    const int32_t loc = t.value_locator[static_cast<std::size_t>(n)];
+    if (loc >= 0) {
+      if (loc >= locator_form_step || locator_slot(loc) > first_number_slot) return false;
+    } else if (locator_form(loc) > 2 || locator_first_record(loc) > held) {
+      return false;
+    }
+  }
+  for (const record& r : text_records) {
+    dialogue_text_record rec;
+    if (!parse_dialogue_record(std::span<const char, dialogue_record_chars>(r.data(), r.size()), rec) ||
+        rec.next > held)
+      return false;
+  }
+  return true;
+}
+
 // The entry read back into fresh tables and the record file's records;
 // false when a record is missing or a field is not what it should be.
 bool parse_entry(std::span<const record> records, dialogue_item_tables& t, std::vector<record>& text_records) {
@@ -391,7 +414,7 @@ bool parse_entry(std::span<const record> records, dialogue_item_tables& t, std::
     ++in_record;
   });
   return r.ok() && t.entry_count == h4 && t.line_count == h3 && t.template_fill == h1 + 1 &&
-         t.next_free_record == h5 && plausible_state(t);
+         t.next_free_record == h5 && plausible_state(t) && stowed_values_in_bounds(t, text_records);
 }
 
 // Records 1 to 7 of a stow file from the directory.
@@ -556,22 +579,45 @@ void stow_dialogue(window_interface& wi, stow_label& label, int32_t& status) {
   run::command_io& io = *s.io;
   io.store_files.name = path;
   run::note_store_file_used(io.store_files, st.phase_digit);
+  // A record that cannot be written refuses the stow: the directory keeps
+  // only the entries the file holds.
+  bool written = true;
   int32_t at = first;
   for (const record& r : records) {
     const int w = io.units.write_record(stow_unit, at, std::as_bytes(std::span(r)));
-    if (w != run::io_ok) run::report_write_error(io, stow_unit, w, 0);
+    if (w != run::io_ok) {
+      run::report_write_error(io, stow_unit, w, 0);
+      written = false;
+      break;
+    }
     ++at;
   }
-  st.first_record[static_cast<std::size_t>(entry - 1)] = first;
-  st.labels[static_cast<std::size_t>(entry - 1)] = label;
-  st.stow_count = entry;
-  st.next_stow_record = at - 1;
-  int32_t n = 1;
-  for (const record& r : directory_records(st)) {
-    const int w = io.units.write_record(stow_unit, n++, std::as_bytes(std::span(r)));
-    if (w != run::io_ok) run::report_write_error(io, stow_unit, w, 0);
+  const dialogue_stow_state before = st;
+  if (written) {
+    st.first_record[static_cast<std::size_t>(entry - 1)] = first;
+    st.labels[static_cast<std::size_t>(entry - 1)] = label;
+    st.stow_count = entry;
+    st.next_stow_record = at - 1;
+    int32_t n = 1;
+    for (const record& r : directory_records(st)) {
+      const int w = io.units.write_record(stow_unit, n++, std::as_bytes(std::span(r)));
+      if (w != run::io_ok) {
+        run::report_write_error(io, stow_unit, w, 0);
+        written = false;
+        break;
+      }
+    }
   }
-  (void)io.units.close(stow_unit, run::close_disposition::keep);
+  const int closed = io.units.close(stow_unit, run::close_disposition::keep);
+  if (closed != run::io_ok && written) {
+    run::report_close_error(io, stow_unit, closed, 0);
+    written = false;
+  }
+  if (!written) {
+    st = before;
+    status = 1;
+    beep(wi);
+  }
 }
 
 int32_t find_stowed_dialogue(window_interface& wi, std::string_view name) {

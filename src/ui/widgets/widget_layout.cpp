@@ -89,7 +89,10 @@ void define_text_field(widget_toolkit& tk, int32_t w, std::string_view label, in
   const int32_t visible = static_cast<int32_t>(std::min<int64_t>(std::abs(static_cast<int64_t>(width)), INT32_MAX));
 
   text_field_record f{{&tk, w}};
-  f.label_start() = tk.text_fill;
+  // Without room the field gets no place in the store (index 0 reads and
+  // writes nothing), so that its closing blank cannot land on the texts that
+  // follow the area.
+  f.label_start() = room == 0 ? 0 : tk.text_fill;
   f.visible_width() = visible;
   f.length() = contents_n;
   f.first_visible() = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(contents_n) - visible + 1, 1));

@@ -489,4 +489,27 @@ TEST_F(GraphicsPanel, ClosingTheLastListWithMovePointsShownKeepsThePickMode) {
   EXPECT_EQ(query_graphics_option(wi_, pc::pick_label), 0);  // disabling turned it off; Label was not chosen
 }
 
+// With the widget pool used up the panel is built from nothing: it still
+// opens, takes events and phase changes, and answers queries with 0.
+TEST_F(GraphicsPanel, AFullWidgetPoolLeavesAnEmptyPanelThatTakesEvents) {
+  widget_toolkit& tk = wi_.widgets;
+  ensure_widget_pool(tk);
+  while (create_widget(tk, 1) != 0) {
+  }
+  wi_.interface_phase_word = 3;
+  int32_t x1 = 0, y1 = 0;
+  open_graphics_panel(wi_, 100, x1, 200, y1);
+  EXPECT_EQ(option_widget(wi_, pc::root_panel), 0);
+  for (int32_t type : {pw::event::expose, pw::event::left_button, pw::event::middle_button, pw::event::window_moved,
+                       9999, -5})
+    (void)handle_graphics_panel_event(wi_, type, 1, 5, 5);
+  set_panel_phase_states(wi_, 4);
+  switch_pick_id_field(wi_, 0);
+  sync_picture_mode_buttons(wi_);
+  set_list_point_availability(wi_, 0);
+  EXPECT_EQ(query_graphics_option(wi_, pc::comp), 0);
+  EXPECT_LE(tk.pool_top, widget_pool_words + 1);
+  EXPECT_LE(tk.text_fill, widget_text_store_chars + 1);
+}
+
 }  // namespace hf::ui::graphics_panel_test

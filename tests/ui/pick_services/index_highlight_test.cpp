@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "command_window/command_window_fixture.h"
 #include "ui/command_window/window_command_actions.h"
@@ -187,6 +189,37 @@ TEST_F(CommandWindow, ClickedListingLinesHighlightTheirIndexSpace) {
     EXPECT_EQ(beeps, c.beeps);
     EXPECT_EQ(draws, c.draws);
     EXPECT_EQ(t.direction(1, 10), c.j);
+  }
+}
+
+// Random, truncated and oversized listing lines on flag tables of exactly
+// the part's size: every status is one of the three and nothing outside the
+// flags is touched (the sanitizers see the vectors' ends).
+TEST(IndexHighlight, RandomListingLinesStayInsideTheFlags) {
+  std::mt19937 rng(20261217);
+  const std::string pieces[] = {" ", " ", "0", "1", "7", "-", ";", "103", "104", "99999999999999999999",
+                                "2147483648", "10", " -", "x"};
+  for (int32_t round = 0; round < 20000; ++round) {
+    std::array<std::vector<int32_t>, 3> node, interval;
+    index_highlight_view v;
+    for (std::size_t d = 0; d < 3; ++d) {
+      const int32_t c = std::uniform_int_distribution<int32_t>(round % 50 == 0 ? 0 : 1, 103)(rng);
+      node[d].assign(static_cast<std::size_t>(c), 7);
+      interval[d].assign(static_cast<std::size_t>(std::max(c - 1, 0)), 7);
+      v.node[d] = node[d];
+      v.interval[d] = interval[d];
+      v.counts[d] = c;
+    }
+    std::string line = rng() % 2 == 0 ? "progression" : "region";
+    const int32_t n = std::uniform_int_distribution<int32_t>(0, 24)(rng);
+    for (int32_t i = 0; i < n; ++i) line += pieces[rng() % std::size(pieces)];
+    line.resize(std::uniform_int_distribution<std::size_t>(0, line.size())(rng));
+    bool drawn = false;
+    const int32_t status = apply_listing_line(v, line, drawn);
+    ASSERT_TRUE(status >= 0 && status <= 2) << line;
+    if (drawn) {
+      ASSERT_EQ(status, listing_status::taken) << line;
+    }
   }
 }
 

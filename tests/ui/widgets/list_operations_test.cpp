@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "list_editor_fixture.h"
 #include "ui/widgets/scroll_bar.h"
 
@@ -317,6 +319,70 @@ TEST_F(ListOperations, ACutPastedLineKeepsItsItemsWhole) {
   EXPECT_EQ(got, want);
   EXPECT_EQ(wi_.list_paste.length, 0);
   EXPECT_EQ(next_pasted_item(wi_.list_paste, item, 0), 0);
+}
+
+// Random requests with odd arguments and odd "after", "from" and "to"
+// texts: the list and its owner's store stay in step and inside their
+// bounds.
+TEST_F(ListOperations, RandomRequestsKeepTheListInItsBounds) {
+  store_.maximum = 40;
+  load(numbered_list_lines(12));
+  std::mt19937 rng(17);
+  // The arguments the panel loop can leave: the button codes, a cell's
+  // column and row (8-bit fields of its flag word), scroll steps of a line
+  // or a page.
+  const int32_t codes[] = {1, 2, 4, 8, 16, 32, 64, 128, 512, 1024, 0, 3, -1};
+  const int32_t args[] = {-3, -2, -1, 0, 1, 2, 3, 4, 8, 9, -8, 255};
+  const std::string texts[] = {"", "0", "1", "-1", "-5", "13", "40", "41", "2147483647", "99999999999", "x", "3 4"};
+  for (int32_t round = 0; round < 500; ++round) {
+    if (rng() % 4 == 0) set_field(rec().after_field(), texts[rng() % std::size(texts)]);
+    if (rng() % 4 == 0) set_field(rec().from_field(), texts[rng() % std::size(texts)]);
+    if (rng() % 4 == 0) set_field(rec().to_field(), texts[rng() % std::size(texts)]);
+    if (rng() % 5 == 0) {
+      const int32_t c = cell(1 + static_cast<int32_t>(rng() % 3), 1 + static_cast<int32_t>(rng() % 8));
+      if (c != 0 && !is_widget_disabled(wi_.widgets, c)) give_caret(c);
+    }
+    const int32_t code = codes[rng() % std::size(codes)];
+    if (code == list_request_code::scroll_bar) {
+      // The bar's own change stays within its range; the request only says
+      // how far the view goes.
+      request(code, args[rng() % std::size(args)] * 5, 0);
+    } else if (code == list_request_code::paste) {
+      paste_text(rng() % 2 == 0 ? "1 2 3 4 5 6\r\n7 8\r\n" : std::string(300, '9'));
+      request(code, 1 + static_cast<int32_t>(rng() % 3), 1 + static_cast<int32_t>(rng() % 8));
+    } else {
+      request(code, args[rng() % std::size(args)], args[rng() % std::size(args)]);
+    }
+    SCOPED_TRACE(round);
+    ASSERT_GE(rec().lines_in_use(), 1);
+    ASSERT_LE(rec().lines_in_use(), rec().max_lines());
+    ASSERT_EQ(store_.lines(), rec().lines_in_use());
+    ASSERT_GE(rec().first_line(), 1);
+    ASSERT_LE(rec().first_line(), rec().lines_in_use());
+  }
+}
+
+// A pasted text of 8192 characters without a line end is spread in items of
+// at most the cell's room and ends.
+TEST_F(ListOperations, AnOversizedPasteWithoutLineEndsEnds) {
+  store_.maximum = 30;
+  load(numbered_list_lines(2));
+  std::string text;
+  while (text.size() < 8192) text += std::to_string(text.size() % 997) + (text.size() % 5 == 0 ? "  " : " ");
+  text.resize(8192);
+  for (const std::string& t : {text, std::string(8192, '7'), std::string(8192, ' ')}) {
+    paste_text(t);
+    char item[pasted_line_capacity] = {};
+    ASSERT_LE(next_pasted_item(wi_.list_paste, item, 0), 1);
+    int32_t items = 0;
+    for (int32_t n; (n = next_pasted_item(wi_.list_paste, item, pasted_line_capacity)) > 0; ++items)
+      ASSERT_LE(n, pasted_line_capacity);
+    ASSERT_LE(items, 8192);
+    paste_text(t);
+    give_caret(cell(1, 2));
+    request(list_request_code::paste, 1, 2);
+    ASSERT_EQ(store_.lines(), rec().lines_in_use());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,42 @@ TEST_F(TextField, DraggingBeyondTheViewScrollsOnePositionAStep) {
   EXPECT_EQ(r.first_visible(), 2);
   EXPECT_EQ(r.selection_anchor(), 2);
   EXPECT_EQ(r.selection_end(), 6);
+}
+
+// Random edits with odd counts, moves and texts of up to 8192 characters
+// stay inside the field's room: the texts stored around it are untouched and
+// the caret stays within the contents.
+TEST_F(TextField, RandomEditsStayInsideTheFieldsRoom) {
+  widget_toolkit& tk = wi_.widgets;
+  const int32_t before = create_widget(tk, 4);
+  set_widget_text(tk, before, "BEFORE", 6, 1);
+  const int32_t f = field("abc", 6, 12, "L:");
+  const int32_t after = create_widget(tk, 4);
+  set_widget_text(tk, after, "AFTER", 5, 1);
+  give_caret(f);
+  std::mt19937 rng(5);
+  const std::string long_text(8192, 'w');
+  const int32_t counts[] = {-2147483647 - 1, -1, 0, 1, 3, 12, 13, 2147483647};
+  for (int32_t round = 0; round < 3000; ++round) {
+    const int32_t n = counts[rng() % std::size(counts)];
+    switch (rng() % 7) {
+      case 0: insert_field_chars(wi_, f, long_text, n); break;
+      case 1: insert_field_chars(wi_, f, "xy", n); break;
+      case 2: delete_before_cursor(wi_, f, n); break;
+      case 3: delete_at_cursor(wi_, f, n); break;
+      case 4: move_field_cursor(wi_, f, rng() % 2 == 0 ? 1 : -1, 0); break;
+      case 5: move_field_cursor(wi_, f, 0, static_cast<int32_t>(rng() % 40) - 5); break;
+      default: set_field_contents(wi_, f, long_text, n, true); break;
+    }
+    const text_field_record r = rec(f);
+    ASSERT_GE(r.length(), 0);
+    ASSERT_LE(r.length(), r.max_length());
+    ASSERT_GE(r.caret(), 1);
+    ASSERT_LE(r.caret(), r.length() + 1);
+  }
+  EXPECT_EQ(tk.text_view(tk.word(before + 1), 6), "BEFORE");
+  EXPECT_EQ(tk.text_view(tk.word(after + 1), 5), "AFTER");
+  EXPECT_EQ(tk.text_view(rec(f).label_start(), 2), "L:");
 }
 
 }  // namespace

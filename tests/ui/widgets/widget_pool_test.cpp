@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "ui/widgets/text_field.h"
 #include "ui/widgets/widget_pool.h"
+#include "ui/widgets/widget_state.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {
@@ -337,6 +339,34 @@ TEST(WidgetLayout, FrameListPanelAndPanelChains) {
   EXPECT_EQ(tk.word(c), 0);
   EXPECT_EQ(tk.word(list_panel + 10), 0);
   EXPECT_EQ(tk.word(a), c);
+}
+
+// A text field defined when the scratch texts are used up gets no room; its
+// edits then write nothing, in particular not the permanent texts that
+// follow the scratch area.
+TEST(WidgetLayout, AFieldWithoutRoomInTheScratchAreaWritesNothing) {
+  auto wi = make_interface();
+  widget_toolkit& tk = wi->widgets;
+  create_widget(tk, 1);
+  const int32_t label = create_widget(tk, 4);
+  set_widget_text(tk, label, "Permanent", 9, 1);
+  ASSERT_EQ(tk.word(label + 1), widget_first_permanent_char);
+  const widget_scratch_marks marks = begin_scratch_area(tk);
+  create_widget(tk, 1);
+  const int32_t filler = create_widget(tk, 4);
+  set_widget_text(tk, filler, std::string(3000, 'x'), 3000, 1);
+  ASSERT_EQ(tk.text_fill, widget_first_permanent_char);
+  const int32_t f = create_widget(tk, 3);
+  ASSERT_NE(f, 0);
+  define_text_field(tk, f, "Lbl", 3, 1, 8, "abc", 3, 10);
+  set_field_contents(*wi, f, "zzz", 3, false);
+  insert_field_chars(*wi, f, "q", 1);
+  set_field_label(*wi, f, "L", 1, 0, false);
+  const text_field_record rec{{&tk, f}};
+  EXPECT_EQ(rec.max_length(), 0);
+  EXPECT_EQ(rec.length(), 0);
+  end_scratch_area(tk, marks);
+  EXPECT_EQ(tk.text_view(widget_first_permanent_char, 9), "Permanent");
 }
 
 }  // namespace
