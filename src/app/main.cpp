@@ -18,6 +18,7 @@
 #include "app/line_editor_hooks.h"
 #include "app/measure_graph_hooks.h"
 #include "app/mouse_action_hooks.h"
+#include "app/picking_hooks.h"
 #include "app/part_highlight_hooks.h"
 #include "app/part_picture_hooks.h"
 #include "app/part_window_data_hooks.h"
@@ -96,6 +97,8 @@ int main(int argc, char** argv) {
   hf::app::install_mouse_action_hooks(*cc, *pictures, *highlight, *part_pictures, *mouse_actions, *wi);
   hf::app::install_dialogue_hooks(*cc, *wi);
   hf::app::install_graphics_panel_hooks(*cc, *pictures, *part_pictures, *wi);
+  auto picking = std::make_unique<hf::app::picking_layer>();
+  hf::app::install_picking_hooks(*cc, *pictures, *highlight, *part_pictures, *picking, *wi);
 
   program_run run{cc.get(), wi.get(), !has_nogui_argument(), 0};
   hf::platform::window::entry_options options;

@@ -28,6 +28,10 @@
 #include "solver/model/boundary_planes.h"
 #include "solver/options/analysis_option_blocks.h"
 
+namespace hf::merge {
+class merge_session;
+}
+
 namespace hf::commands {
 
 struct command_context {
@@ -96,6 +100,9 @@ struct command_context {
   trisf_parameters trisf;
   // The picture annotations' table and pick (app/ hands them over).
   annotation_state annotations;
+  // The merge phase's state while a run lasts (null between runs); the
+  // picks of the graphics windows read the merged model through it.
+  merge::merge_session* merge_session = nullptr;
 };
 
 }  // namespace hf::commands

@@ -191,6 +191,12 @@ void run_driver(command_context& cc, std::string_view command_file) {
 
   // The merge phase keeps its state from one visit to the next within the run.
   merge::merge_session merge_state;
+  // The picks of the windows read the merged model through it while the run lasts.
+  struct active_merge_guard {
+    command_context& cc;
+    ~active_merge_guard() { cc.merge_session = nullptr; }
+  } active_merge{cc};
+  cc.merge_session = &merge_state;
   merge::merge_hooks merge_hooks;
   wire_run_hooks(cc, merge_state, merge_hooks);
   int back_to_control = 0;  // non-zero on a re-entry of the merge phase

@@ -1,0 +1,21 @@
+// Builds the one pick context of the program and lets each group of picks
+// fill its hooks from it.
+#include "app/picking_hooks.h"
+
+#include <memory>
+
+namespace hf::app {
+
+void install_picking_hooks(commands::command_context& cc, picture_layer& pictures,
+                           part_highlight_layer& highlight, part_picture_layer& part_pictures,
+                           picking_layer& layer, ui::window_interface& wi) {
+  // The context lives as long as the layers it names (the program's life).
+  auto context = std::make_shared<ui::pick_context>(ui::pick_context{
+      wi, cc.run, pictures.graphics, part_pictures.state, layer.state, cc.part.get(), &cc.merge_session});
+  layer.context = context;
+  picking_install in{cc, pictures, highlight, part_pictures, wi, *context};
+  (void)in;
+  // Each group of picks installs its hooks here.
+}
+
+}  // namespace hf::app
