@@ -19,6 +19,7 @@
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
 #include "platform/entry_glue.h"
+#include "ui/picking/object_selection_picks.h"
 
 namespace hf::app {
 
@@ -114,10 +115,7 @@ std::function<void(int32_t view, float x0, float y0, float width, float height)>
 
     run::run_context& rc = cc.run;
     const int32_t phase = wi.interface_phase_word;
-    const merge::node_table_view nodes = merge::global_node_table(rc);
-    const int32_t surfaces = part_pictures.state.surface_count ? part_pictures.state.surface_count() : 0;
-    const graphics::selection_model model{rc.ws, g, surfaces, rc.state.get_state_word(run::state_word::parts_started),
-                                          nodes.node_count};
+    const graphics::selection_model model = ui::physical_selection_model(rc, g, part_pictures.state);
     const graphics::picture_frame_box frame{x0, y0, width, height};
 
     graphics::drag_preview_scene scene;

@@ -42,7 +42,9 @@ void install_graphics_panel_hooks(commands::command_context& cc, picture_layer& 
     physical = part_state.picture_target_physical;
   };
 
-  // One table of highlight flags: the part loop's, sized for the largest part.
+  // One table of highlight flags: the part loop's, sized for the largest
+  // part. The pictures, the picks, the index rulers and their region texts
+  // all read and write it.
   wi.index_highlight.current_part_flags = [&cc](ui::index_highlight_view& v) {
     if (!cc.part) return false;
     part::highlight_marks& marks = cc.part->grid_highlight;

@@ -4,6 +4,8 @@
 // own Window Control menu takes the picture windows' item list and actions.
 #include "app/index_ruler_hooks.h"
 
+#include <array>
+
 #include "ui/mouse/index_rulers.h"
 #include "ui/windows/window_control_menu.h"
 
@@ -11,7 +13,9 @@ namespace hf::app {
 
 void install_index_ruler_hooks(commands::command_context& cc, picture_layer& pictures, part_picture_layer& parts,
                                ui::window_interface& wi) {
-  wi.mouse_actions.part_index_counts = [&cc] { return cc.part->space.reduced_index_counts; };
+  wi.mouse_actions.part_index_counts = [&cc] {
+    return cc.part ? cc.part->space.reduced_index_counts : std::array<int32_t, 3>{1, 1, 1};
+  };
   // The selection of one part means nothing in the next.
   cc.fit_index_window = [fit = cc.fit_index_window, &wi](const part::part_phase_state& st) {
     if (fit) fit(st);

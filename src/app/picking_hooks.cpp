@@ -4,6 +4,15 @@
 
 #include <memory>
 
+#include "app/index_pick_hooks.h"
+#include "app/node_move_hooks.h"
+#include "app/object_selection_hooks.h"
+#include "app/core_pick_hooks.h"
+#include "app/curve_builder_hooks.h"
+#include "app/region_pick_hooks.h"
+#include "app/set_editing_hooks.h"
+#include "app/view_drag_hooks.h"
+
 namespace hf::app {
 
 void install_picking_hooks(commands::command_context& cc, picture_layer& pictures,
@@ -16,6 +25,14 @@ void install_picking_hooks(commands::command_context& cc, picture_layer& picture
   picking_install in{cc, pictures, highlight, part_pictures, wi, *context};
   (void)in;
   // Each group of picks installs its hooks here.
+  install_core_pick_hooks(in);
+  install_view_drag_hooks(in);
+  install_region_pick_hooks(in);
+  install_set_editing_hooks(in);
+  install_index_pick_hooks(in);
+  install_node_move_hooks(in);
+  install_curve_builder_hooks(in);
+  install_object_selection_hooks(in);
 }
 
 }  // namespace hf::app

@@ -1,7 +1,7 @@
 // The polygon-surface point picks and the point drags as the upper layers
-// see them: the polygon surfaces read from the work space, the part display
-// picture's depth raster, the pixel map of the view and the exclusive-or
-// overlays drawn with the platform's pen.
+// see them: the polygon surfaces read from the work space, the depth rasters
+// of the part and merged-model pictures, the pixel map of the view and the
+// exclusive-or overlays drawn with the platform's pen.
 #include "app/polygon_point_hooks.h"
 
 #include <array>
@@ -10,10 +10,12 @@
 
 #include "geometry/surfaces/surface_records.h"
 #include "graphics/partview/part_mesh_view.h"
+#include "graphics/picture/feedback_drawing.h"
 #include "graphics/picture/window_labels.h"
-#include "platform/draw/colours.h"
+#include "merge/merge_loop.h"
+#include "merge/merge_state.h"
 #include "platform/draw/drawing.h"
-#include "platform/entry_glue.h"
+#include "ui/picking/depth_raster_map.h"
 #include "ui/windows/point_drag.h"
 
 namespace hf::app {
@@ -65,13 +67,6 @@ std::array<float, 2> drawing_point(const ui::window_interface& wi, float px, flo
   return {px * wi.picture_layout.physical.scale_x, py * wi.picture_layout.physical.scale_y};
 }
 
-void draw_segment(const std::array<float, 2>& a, const std::array<float, 2>& b) {
-  platform::draw::start_polyline();
-  platform::draw::add_vertex(a);
-  platform::draw::add_vertex(b);
-  platform::draw::draw_polyline();
-}
-
 }  // namespace polygon_point_hooks_detail
 
 void install_polygon_point_hooks(commands::command_context& cc, picture_layer& pictures,
@@ -89,9 +84,9 @@ void install_polygon_point_hooks(commands::command_context& cc, picture_layer& p
     float depth = 0;
     return ui::picture_depth_at(wi.point_picks.depth, u, v, depth) ? depth : 0.0f;
   };
-  // The part's display picture; the merge phase's rasters are not offered,
-  // so its picks treat every point as visible.
-  m.read_depth_pictures = [&cc, &part_pictures] {
+  // The part's display picture, and the merge phase's display and view
+  // pictures when they were drawn in the current picture window.
+  m.read_depth_pictures = [&cc, &pictures, &part_pictures, &wi] {
     ui::rendered_depth_pictures r;
     graphics::part_picture_state& s = part_pictures.state;
     r.last_picture_kind_physical = s.last_picture_kind_physical;
@@ -99,34 +94,23 @@ void install_polygon_point_hooks(commands::command_context& cc, picture_layer& p
       const graphics::display_raster d = graphics::part_display_raster(s.physical_raster_store, cc.run.raster, false);
       r.part_display = {d.depth, d.width, d.height, s.picture_depth_scale, s.picture_depth_offset, false};
     }
+    if (cc.merge_session != nullptr) r.display_mode_word = cc.merge_session->phase().display_mode_word;
+    ui::offer_merge_depth_pictures(pictures.graphics, wi.pictures.current_picture_window, r);
     return r;
   };
   m.current_view_pixel_map = [&pictures] {
     const graphics::view_device_transform& d = pictures.graphics.device;
     return ui::view_pixel_map{d.x_offset, d.y_offset, d.x_scale, d.y_scale};
   };
-  m.set_wait_cursor = [](int32_t on) {
-    if (on != 0) {
-      platform::show_busy_cursor();
-    } else {
-      platform::show_arrow_cursor();
-    }
-  };
-  m.set_xor_drawing = [](int32_t mode) {
-    platform::draw::set_drawing_mode(mode == 2 ? 6 : 3);
-    if (mode != 2) platform::draw::flush_gdi();
-  };
-  m.set_face_direction_colour = [](int32_t code, int32_t) {
-    static constexpr std::array<std::array<float, 3>, 4> colours{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}}};
-    platform::draw::set_color(colours[static_cast<std::size_t>(std::clamp(code, 1, 4) - 1)]);
-  };
+  // The wait cursor, exclusive-or drawing and the face-direction colours
+  // come with the view drags (view_drag_hooks.cpp).
   m.draw_point_marker = [&wi](float px, float py, float sx, float sy) {
     const auto c = polygon_point_hooks_detail::drawing_point(wi, px, py);
-    polygon_point_hooks_detail::draw_segment({c[0] - sx, c[1] - sy}, {c[0] + sx, c[1] + sy});
-    polygon_point_hooks_detail::draw_segment({c[0] - sx, c[1] + sy}, {c[0] + sx, c[1] - sy});
+    graphics::draw_feedback_line({c[0] - sx, c[1] - sy}, {c[0] + sx, c[1] + sy});
+    graphics::draw_feedback_line({c[0] - sx, c[1] + sy}, {c[0] + sx, c[1] - sy});
   };
   m.draw_rubber_line = [&wi](float x1, float y1, float x2, float y2) {
-    polygon_point_hooks_detail::draw_segment(polygon_point_hooks_detail::drawing_point(wi, x1, y1),
+    graphics::draw_feedback_line(polygon_point_hooks_detail::drawing_point(wi, x1, y1),
                                              polygon_point_hooks_detail::drawing_point(wi, x2, y2));
   };
   m.draw_pending_message = [&wi, &pictures](float px, float py, std::string_view text) {

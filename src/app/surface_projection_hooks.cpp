@@ -8,17 +8,20 @@
 
 namespace hf::app {
 
+geometry::intersection_context run_intersection_context(commands::command_context& cc) {
+  const geometry::projection_context projection{cc.run.ws, cc.run.io, cc.run.settings.import_options.polygon_list_limit,
+                                                &cc.revolved_profiles};
+  const float accuracy = cc.run.settings.import_options.accuracy_level;
+  return {projection, accuracy > 0.0f ? accuracy : 1.0f, 0};
+}
+
 void install_surface_projection_hooks(commands::command_context& cc) {
   // The end-of-part projections share the run's segment trees with project.
   cc.part->revolved_profiles = &cc.revolved_profiles;
   commands::surface_services& s = cc.surfaces.services;
   s.project_to_surface_intersection = [&cc](std::array<float, 3>& point, std::span<const int32_t> surfaces,
                                             std::span<float> distances) {
-    const geometry::projection_context projection{cc.run.ws, cc.run.io,
-                                                  cc.run.settings.import_options.polygon_list_limit,
-                                                  &cc.revolved_profiles};
-    const float accuracy = cc.run.settings.import_options.accuracy_level;
-    const geometry::intersection_context ctx{projection, accuracy > 0.0f ? accuracy : 1.0f, 0};
+    const geometry::intersection_context ctx = run_intersection_context(cc);
     geometry::project_to_surface_list(ctx, point, surfaces, distances);
     return true;
   };

@@ -18,6 +18,7 @@
 #include "graphics/raster/render_lighting.h"
 #include "graphics/raster/render_popup.h"
 #include "graphics/selection/object_selection_set.h"
+#include "platform/draw/colours.h"
 
 namespace hf::graphics {
 
@@ -203,6 +204,22 @@ struct postscript_file_state {
 };
 
 // The pictures' shared areas.
+// The depth raster a merge-phase picture of the physical window leaves for
+// the picks: 16-bit codes, code = (depth - depth_offset) x depth_scale, larger
+// towards the eye. Cell (column, row) of a screen point (u, v) is column =
+// trunc(u cu + v cv + c0 + 1) - 1, row = trunc(u ru + v rv + r0 + 1) - 1, the
+// code at row x width + column. The view's image has its own pixel map
+// (window pixel x = image_xu u + image_x0, y = image_yv v + image_y0, y down).
+// window 0: no such picture.
+struct merge_depth_picture {
+  int32_t window = 0;  // the picture window drawn in (1 to 8)
+  std::vector<int16_t> depth;
+  int32_t width = 0, height = 0;
+  float depth_scale = 0, depth_offset = 0;
+  float cu = 0, cv = 0, c0 = 0, ru = 0, rv = 0, r0 = 0;
+  float image_xu = 0, image_x0 = 0, image_yv = 0, image_y0 = 0;
+};
+
 struct graphics_state {
   physical_view_state view;
   physical_view_matrix matrix;
@@ -241,6 +258,23 @@ struct graphics_state {
   // draw nothing on the screen and still go to their picture files.
   std::function<bool(int32_t kind)> make_window_kind_current;
   bool screen_ready = false;  // set by select_viewport
+  // Flushes the drawing of the current window (the window layer's
+  // flush_drawing; 1 flushes now); unset: the platform flush.
+  std::function<void(int32_t code)> flush_drawing;
+  // The interface's basic colour table (init_basic_colour_table) and the
+  // wait cursor's handle, 0 until it has been loaded.
+  std::array<std::array<float, 3>, 10> basic_colours = platform::draw::basic_colour_defaults;
+  std::uintptr_t wait_cursor_handle = 0;
+  // What the highlight of a picked label or point draws through (app/
+  // fills them; unset: only the label box is drawn). draw_labelled_item
+  // draws the item a label names in the current colour and drawing mode:
+  // kind 1 surface a, 3 edge b of surface a, 4 curve a, 9 part a.
+  // picked_model_point gives the picked point in Cartesian model
+  // coordinates; window_scale the drawing units a pixel of the current
+  // picture window (unset: 1, 1).
+  std::function<void(int32_t kind, int32_t a, int32_t b)> draw_labelled_item;
+  std::function<std::array<float, 3>()> picked_model_point;
+  std::function<std::array<float, 2>()> window_scale;
   // The user and host names and the date of the picture headers; unset:
   // taken from the system.
   std::function<void(std::string& user, std::string& host)> picture_owner;
@@ -249,6 +283,10 @@ struct graphics_state {
   // too short: the display picture uses a store of its own.
   std::function<std::span<int32_t>(int64_t words)> current_raster_store;
   std::vector<int32_t> own_raster_store;
+  // What the last display (mode 4) and view (mode 6) pictures of the merged
+  // model left for the picks (which of them counts follows the merge
+  // phase's display mode).
+  merge_depth_picture merge_display_depth, merge_view_depth;
 };
 
 }  // namespace hf::graphics

@@ -8,6 +8,7 @@
 #include "commands/command_context.h"
 #include "commands/command_sets/common_commands.h"
 #include "commands/driver/part_start.h"
+#include "part/partitions/grid_highlight.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/picture_command_filter.h"
 #include "run/messages/messages.h"
@@ -77,6 +78,9 @@ void run_control_phase(command_context& cc, std::string& keyword, int& leave) {
   run::command_io& io = rc.io;
   io.phase_word = 1;
   io.strip.strip_phase = run::strip_phase_control;
+  // The picked index lists (the part's highlight table) start empty in every
+  // control phase.
+  if (cc.part) part::clear_highlight_marks(cc.part->grid_highlight);
   std::string pending;  // a keyword to test without reading one
   if (is_one_of(keyword, handed_back_part_keywords)) pending = keyword;
 

@@ -63,6 +63,25 @@ std::string_view caption_of(int32_t item) {
   return {};
 }
 
+// A copy of the finished raster for the picks: the window's store may move
+// with the work space, and the picks must not see a later picture's codes.
+void keep_display_depth(graphics_state& g, const display_raster& d, bool raster_ready,
+                        const raster_depth_scaling& scaling) {
+  merge_depth_picture& k = g.merge_display_depth;
+  k = merge_depth_picture{};
+  if (!raster_ready || d.row_length != d.width) return;
+  k.window = std::max(g.current_picture_window, 1);
+  k.depth.assign(d.depth.begin(), d.depth.begin() + static_cast<std::ptrdiff_t>(int64_t{d.width} * d.height));
+  k.width = d.width;
+  k.height = d.height;
+  k.depth_scale = scaling.depth_scale;
+  k.depth_offset = scaling.depth_offset;
+  // Row 0 is the top of the view: column = u W, row = (1 - v) H.
+  k.cu = static_cast<float>(d.width);
+  k.rv = -static_cast<float>(d.height);
+  k.r0 = static_cast<float>(d.height);
+}
+
 }  // namespace display_driver_detail
 
 std::vector<int32_t> mapped_face_items(const mesh_line_tables& t, std::span<const int32_t> items, int32_t count) {
@@ -328,6 +347,7 @@ void display_physical_picture(picture_context& pc, merge::merge_context& mc, int
     };
     dispatch_display_item(pictures, words, g.view, g.matrix, raster_ready ? &d : nullptr, &scaling, &mc);
   }
+  keep_display_depth(g, d, raster_ready, scaling);
   set_pen_colour(g, rc.settings.get_graphics_parameter(3));
   draw_picture_annotations(g);
   end_picture(pc);

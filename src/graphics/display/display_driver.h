@@ -35,7 +35,8 @@ void reserve_display_bands(display_raster& d, bool captions, int32_t title_lengt
                            bool legend, float char_width, float char_height);
 
 // Draws the display picture of the merged model in the physical window and
-// into the next file of the PostScript family when one is set.
+// into the next file of the PostScript family when one is set; a copy of
+// its depth raster stays in graphics_state::merge_display_depth for the picks.
 void display_physical_picture(picture_context& pc, merge::merge_context& mc, int32_t backplane_switch);
 
 // The 4-node face records of the picture items with their corners taken

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/display/point_set_fit_depth.h"
@@ -188,6 +189,32 @@ std::vector<int32_t> read_shell_records(run::run_context& rc) {
   run::shell_record record{};
   while (!file.at_end() && file.read_next(record) == 0) words.insert(words.end(), record.begin(), record.end());
   return words;
+}
+
+// The depth buffer of a picture shown in the window, kept for the picks. It
+// holds the image's columns one after another (column x height + row), so
+// as a raster of rows its columns run along v and its rows along u. An image
+// made for a file is not what the window shows: it leaves no raster.
+void keep_view_depth(graphics_state& g, const image_format& f, std::vector<int16_t> depth, float lowest, float scale,
+                     int32_t image_mode) {
+  merge_depth_picture& k = g.merge_view_depth;
+  k = merge_depth_picture{};
+  if (image_mode != 0 || f.width <= 0 || f.height <= 0 ||
+      depth.size() < static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height)) {
+    return;
+  }
+  k.window = std::max(g.current_picture_window, 1);
+  k.depth = std::move(depth);
+  k.width = f.height;
+  k.height = f.width;
+  k.depth_scale = scale;
+  k.depth_offset = lowest;
+  k.cv = f.y_extent;
+  k.ru = f.x_extent;
+  // The image shows its row 0 at the bottom of the window.
+  k.image_xu = f.x_extent;
+  k.image_yv = -f.y_extent;
+  k.image_y0 = f.y_extent;
 }
 
 }  // namespace view_driver_detail
@@ -522,6 +549,7 @@ void view_physical_picture(picture_context& pc, merge::merge_context& mc, const 
     draw_text_at(g, 0.01f, 1.0f - 2.0f * ch, caption, 0);
     write_raster_picture_text(eps, caption, static_cast<int>(caption.size()), 0.01f, 1.0f - 2.0f * ch);
   }
+  keep_view_depth(g, f, std::move(depth), lowest, scale, image_mode);
   draw_picture_annotations(g);
   pc.display_mode = 6;
   end_picture(pc);

@@ -2,6 +2,7 @@
 // the model rendered with lighting into a raster image with a depth buffer,
 // kept with the picture's label cells in the window's view_image_record,
 // shown in the window, and written as "hfimage.ps" in image modes 1 and 2.
+// Its depth buffer stays in graphics_state::merge_view_depth for the picks.
 #pragma once
 
 #include <cstdint>

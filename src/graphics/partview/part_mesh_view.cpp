@@ -45,6 +45,12 @@ part_mesh_view::part_mesh_view(const part_picture_call& c)
                   .edge_words = flags_.edge_column_words,
                   .corner_bits = {},
                   .corner_words = 0} {
+  // Sets 7 to 9 of the line table: the lines the pictures show (the edges
+  // of the shown faces and the edges shown on their own), which the index
+  // picks and the highlight read.
+  if (const int32_t w = flags_.edge_column_words; w > 0 && flags_.edges.size() >= 9 * static_cast<std::size_t>(w))
+    attributes_.mark_visible_lines(flags_.faces, flags_.face_column_words, flags_.edges,
+                                   flags_.edges.subspan(6 * static_cast<std::size_t>(w)), w);
   const part_picture_state& s = c.state;
   const std::size_t count = full_node_count(c.st);
   projected_ = count > 0 && s.physical_x.size() >= count && s.physical_y.size() >= count &&

@@ -1,22 +1,29 @@
-// Highlight drawing of the picture windows: label boxes and the pending
-// message in exclusive-or mode, their erasing and redrawing, and the text
-// and kind of the highlight.
+// Highlight drawing of the picture windows: label boxes, the items the
+// labels name, the cross at a picked point and the pending message, all in
+// exclusive-or mode; their erasing and redrawing, and the text and kind of
+// the highlight.
 #include "graphics/picture/window_highlight.h"
 
+#include <charconv>
+
+#include "graphics/picture/feedback_drawing.h"
 #include "graphics/picture/picture_frame.h"
 #include "graphics/picture/window_labels.h"
+#include "graphics/view/view_projection.h"
 #include "platform/draw/drawing.h"
 
 namespace hf::graphics {
-namespace {
+namespace window_highlight_detail {
 
 namespace draw = platform::draw;
 
-constexpr int32_t drawing_mode_copy = 3;
-constexpr int32_t drawing_mode_xor = 6;
-constexpr int32_t highlight_box_colour = 7;   // yellow
-constexpr int32_t highlight_text_colour = 3;  // green
 constexpr int32_t pending_message_kind = 8;
+constexpr int32_t picked_point_highlight = -1, picked_node_highlight = -2;
+constexpr float cross_half_pixels = 5.0f;
+// Face-direction codes of the highlight: the box (entry 7) and its text
+// (entry 3) by 1 and 6; the items by their kinds.
+constexpr int32_t box_code = 1, box_text_code = 6;
+constexpr int32_t surface_code = 2, edge_code = 4, curve_code = 3, part_code = 5;
 
 // The physical window made current for the highlight; false when it does
 // not exist (or no window layer draws on the screen).
@@ -43,23 +50,106 @@ bool label_at(const graphics_state& g, int32_t k, label_view& v) {
 void draw_pending_message(graphics_state& g) {
   const pending_message& m = get_pending_message(g);
   if (m.text.empty()) return;
-  draw::move_text(m.x, m.y);
+  draw::move_text(m.x, m.y + 1.0f);
   draw::draw_text(m.text, static_cast<int>(m.text.size()));
+}
+
+std::array<float, 2> window_scale_of(const graphics_state& g) {
+  return g.window_scale ? g.window_scale() : std::array<float, 2>{1.0f, 1.0f};
+}
+
+void flush_window_drawing(const graphics_state& g, int32_t code) {
+  if (g.flush_drawing) {
+    g.flush_drawing(code);
+  } else {
+    draw::flush_gdi();
+  }
 }
 
 // Highlight h drawn or erased (the same strokes) with exclusive-or on.
 void stroke_highlight(graphics_state& g, int32_t h, int32_t mode) {
-  draw::set_drawing_mode(drawing_mode_xor);
-  draw_label_box(g, h, 1.0f, 1.0f, mode);
-  draw::set_drawing_mode(drawing_mode_copy);
+  const std::array<float, 2> s = window_scale_of(g);
+  set_xor_drawing(g, 1);
+  draw_highlight_item(g, h, mode);
+  draw_label_box(g, h, s[0], s[1], mode);
+  set_xor_drawing(g, 0);
 }
 
-}  // namespace
+}  // namespace window_highlight_detail
+
+std::array<int32_t, 2> label_numbers(std::string_view text) {
+  std::array<int32_t, 2> numbers{};
+  const char* p = text.data();
+  const char* const end = text.data() + text.size();
+  for (int32_t& n : numbers) {
+    while (p < end && *p == ' ') ++p;
+    const auto [next, error] = std::from_chars(p, end, n);
+    if (error != std::errc{}) n = 0;
+    p = next;
+    if (p >= end || *p != '.') break;
+    ++p;
+  }
+  return numbers;
+}
+
+void draw_highlight_item(graphics_state& g, int32_t k, int32_t mode) {
+  using namespace window_highlight_detail;
+  if (k == picked_point_highlight || k == picked_node_highlight) {
+    set_face_direction_colour(g, mode);
+    if (!g.picked_model_point) return;
+    const std::array<float, 3> p = g.picked_model_point();
+    const screen_point s =
+        project_point_to_screen(g.view, g.matrix, p[0], p[1], p[2], g.view.perspective_angle, g.view.zoom_factor);
+    if (!(s.depth < far_depth)) return;  // behind the eye: no cross
+    const std::array<float, 2> scale = window_scale_of(g);
+    const view_device_transform& d = g.device;
+    const float shift_u = g.view.shift_mode == 1 ? g.view.screen_shift[0] : 0.0f;
+    const float shift_v = g.view.shift_mode == 1 ? g.view.screen_shift[1] : 0.0f;
+    const float wx = ((s.u - shift_u) * d.x_scale + d.x_offset) * scale[0];
+    const float wy = ((s.v - shift_v) * d.y_scale + d.y_offset) * scale[1];
+    const float hx = cross_half_pixels * scale[0], hy = cross_half_pixels * scale[1];
+    draw::set_line_width(1);
+    for (const auto& [a, b] : {std::pair<std::array<float, 2>, std::array<float, 2>>{{wx - hx, wy}, {wx + hx, wy}},
+                               std::pair<std::array<float, 2>, std::array<float, 2>>{{wx, wy - hy}, {wx, wy + hy}}}) {
+      draw::start_polyline();
+      draw::add_vertex(a);
+      draw::add_vertex(b);
+      draw::draw_polyline();
+    }
+    return;
+  }
+  label_view v;
+  if (k <= 0 || !label_at(g, k, v)) return;
+  const std::array<int32_t, 2> n = label_numbers(std::string_view(v.text, static_cast<std::size_t>(v.n)));
+  int32_t code = 0;
+  switch (static_cast<label_kind>(v.kind)) {
+    case label_kind::surface: code = surface_code; break;
+    case label_kind::surface_edge: code = edge_code; break;
+    case label_kind::curve: code = curve_code; break;
+    case label_kind::part: code = part_code; break;
+    default: return;  // only the box
+  }
+  set_face_direction_colour(g, code * mode);
+  if (g.draw_labelled_item) g.draw_labelled_item(v.kind, n[0], n[1]);
+}
+
+bool highlight_is_pending_pick(const graphics_state& g, float& x, float& y, float& z) {
+  using namespace window_highlight_detail;
+  const window_label_store* labels = current_window_labels(g);
+  if (labels == nullptr || labels->highlight != picked_point_highlight) return false;
+  if (g.picked_model_point) {
+    const std::array<float, 3> p = g.picked_model_point();
+    x = p[0];
+    y = p[1];
+    z = p[2];
+  }
+  return true;
+}
 
 void draw_label_box(graphics_state& g, int32_t k, float sx, float sy, int32_t mode) {
-  (void)mode;  // drawing and erasing take the same colours and strokes
+  using namespace window_highlight_detail;
   if (current_window_labels(g) == nullptr) return;
-  set_pen_colour(g, highlight_box_colour);
+  set_face_direction_colour(g, box_code * mode);
   if (k == -2) {
     draw_pending_message(g);
     return;
@@ -76,12 +166,13 @@ void draw_label_box(graphics_state& g, int32_t k, float sx, float sy, int32_t mo
   draw::add_vertex({x * sx, (y + h) * sy});
   draw::add_vertex({x * sx, y * sy});
   draw::fill_polygon();
-  set_pen_colour(g, highlight_text_colour);
+  set_face_direction_colour(g, box_text_code * mode);
   draw::move_text(x, y + static_cast<float>(g.device.char_descent));
   draw::draw_text(std::string_view(v.text, static_cast<std::size_t>(v.n)), v.n);
 }
 
 void erase_window_highlight(graphics_state& g) {
+  using namespace window_highlight_detail;
   if (!physical_window_ready(g)) {
     if (window_label_store* labels = current_window_labels(g)) labels->highlight = 0;
     return;
@@ -89,18 +180,20 @@ void erase_window_highlight(graphics_state& g) {
   window_label_store* labels = current_window_labels(g);
   if (labels->highlight == 0) return;
   stroke_highlight(g, labels->highlight, -1);
-  draw::flush_gdi();
+  flush_window_drawing(g, 1);
   labels->highlight = 0;
 }
 
 void draw_window_highlight(graphics_state& g) {
+  using namespace window_highlight_detail;
   if (!physical_window_ready(g)) return;
   const int32_t h = current_window_labels(g)->highlight;
   if (h != 0) stroke_highlight(g, h, 1);
-  draw::flush_gdi();
+  flush_window_drawing(g, 0);
 }
 
 int32_t get_highlighted_label_text(const graphics_state& g, std::string& text) {
+  using namespace window_highlight_detail;
   text.clear();
   const window_label_store* labels = current_window_labels(g);
   if (labels == nullptr) return 0;
@@ -113,6 +206,7 @@ int32_t get_highlighted_label_text(const graphics_state& g, std::string& text) {
 }
 
 int32_t get_highlighted_label_char(const graphics_state& g) {
+  using namespace window_highlight_detail;
   const window_label_store* labels = current_window_labels(g);
   if (labels == nullptr) return 0;
   if (labels->highlight == -2) return pending_message_kind;

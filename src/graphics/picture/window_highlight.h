@@ -3,18 +3,31 @@
 // that drawing the same highlight again erases it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "graphics/graphics_state.h"
 
 namespace hf::graphics {
 
 // The box of highlight k (a label k > 0, or -2 the pending message) in
-// window pixels scaled by sx, sy: a filled box in yellow with the label's
-// text in green. mode +1 draws, -1 erases; both draw the same strokes, so
-// the caller sets exclusive-or around them.
+// window pixels scaled by sx, sy: a filled box in entry 7 of the basic
+// colour table with the label's text in entry 3. mode +1 draws, -1 erases;
+// both draw the same strokes, so the caller sets exclusive-or around them.
 void draw_label_box(graphics_state& g, int32_t k, float sx, float sy, int32_t mode);
+// The other half of highlight k: for -1 or -2 a 10-pixel cross at the
+// picked point (none when it lies behind the eye); for a label the item it
+// names (surface, surface edge, curve or part, through draw_labelled_item)
+// in the colour of its kind. Other labels draw nothing here. mode as above.
+void draw_highlight_item(graphics_state& g, int32_t k, int32_t mode);
+// The numbers of a label text "a" or "a.b" (a third part is ignored); 0
+// where a number cannot be read.
+std::array<int32_t, 2> label_numbers(std::string_view text);
+// True when the highlight is a picked point; x, y, z then receive its
+// Cartesian model coordinates.
+bool highlight_is_pending_pick(const graphics_state& g, float& x, float& y, float& z);
 // Erases the current picture window's highlight and sets it to 0.
 void erase_window_highlight(graphics_state& g);
 // Draws the current highlight again (after a repaint took it away).

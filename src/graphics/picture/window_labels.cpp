@@ -9,6 +9,7 @@
 #include "graphics/picture/picture_frame.h"
 #include "graphics/picture/window_highlight.h"
 #include "graphics/picture/window_text.h"
+#include "platform/draw/drawing.h"
 #include "platform/window/window_record.h"
 
 namespace hf::graphics {
@@ -125,6 +126,7 @@ int32_t pick_window_label(graphics_state& g, int32_t px, int32_t py) {
     const int32_t n = static_cast<unsigned char>(labels->pool[at + 1]);
     const int32_t x = labels->x[e], y = labels->y[e];
     if (py < y || py > y + d.char_height || px < x || px > x + n * d.char_width) continue;
+    platform::draw::set_line_width(1);
     if (labels->highlight != k) {
       erase_window_highlight(g);
       labels->highlight = k;

@@ -22,14 +22,6 @@ std::size_t projected_count_within(int32_t n, std::initializer_list<std::size_t>
   return k;
 }
 
-screen_point with_screen_shift(const physical_view_state& view, screen_point p) {
-  if (view.shift_mode == 1) {
-    p.u -= view.screen_shift[0];
-    p.v -= view.screen_shift[1];
-  }
-  return p;
-}
-
 // Parallel, uncentred depth, the shift always subtracted.
 screen_point project_parallel_uncentred(const physical_view_state& view, const physical_view_matrix& matrix, float x,
                                         float y, float z, float factor) {
@@ -43,6 +35,14 @@ screen_point project_parallel_uncentred(const physical_view_state& view, const p
 float projection_focal_distance(float perspective) { return 0.5f / std::tan(perspective / 2.0f); }
 
 }  // namespace
+
+screen_point with_screen_shift(const physical_view_state& view, screen_point p) {
+  if (view.shift_mode == 1) {
+    p.u -= view.screen_shift[0];
+    p.v -= view.screen_shift[1];
+  }
+  return p;
+}
 
 void rebuild_view_matrix(const physical_view_state& view, const std::array<float, 3>& axis_scales,
                          physical_view_matrix& matrix) {

@@ -28,6 +28,9 @@ struct screen_point {
 screen_point project_point_to_screen(const physical_view_state& view, const physical_view_matrix& matrix,
                                      float x, float y, float z, float perspective, float factor);
 
+// p with the view's screen shift taken off while shift_mode is 1.
+[[nodiscard]] screen_point with_screen_shift(const physical_view_state& view, screen_point p);
+
 // The same projection with its per-view terms (the focal distance and the
 // eye) worked out once, for loops over many points: each point gives exactly
 // what project_point_to_screen gives it.

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -421,6 +422,14 @@ int get_rop2(dc_handle dc);
 bool move_to(dc_handle dc, int x, int y);
 bool line_to(dc_handle dc, int x, int y);
 bool polyline(dc_handle dc, const point* points, int count);
+// Many closed rectangle outlines at once: each box drawn as polyline would
+// draw (left, top), (right, top), (right, bottom), (left, bottom), (left,
+// top), one call per box, so a pixel is painted once per box however its
+// edges meet, and boxes that overlap each paint it.
+bool rectangle_outlines(dc_handle dc, const rect* boxes, int count);
+// The same for boxes handed over in parts: next fills up to capacity boxes
+// and returns how many it gave (0 when there are no more).
+bool rectangle_outlines(dc_handle dc, const std::function<int(rect* boxes, int capacity)>& next);
 // Alternate fill with the selected brush, outline with the selected pen.
 bool polygon(dc_handle dc, const point* points, int count);
 // Fills [left, right) x [top, bottom) in logical units, no outline.

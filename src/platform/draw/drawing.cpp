@@ -37,7 +37,11 @@ int clamp_to_pixels(double v) {
 }
 
 // A REAL coordinate to whole pixels: plus 0.5, truncated toward zero.
-int round_to_pixel(float v) { return clamp_to_pixels(static_cast<double>(v + 0.5f)); }
+int round_to_pixel(float v) {
+  const float t = v + 0.5f;
+  if (t > -1.0e9f && t < 1.0e9f) return static_cast<int>(t);  // in range: the clamp changes nothing
+  return clamp_to_pixels(static_cast<double>(t));
+}
 
 int sum_to_pixels(long long a, long long b) { return clamp_to_pixels(static_cast<double>(a + b)); }
 
@@ -170,6 +174,24 @@ void draw_polyline() {
     return;
   }
   d::polyline(rec->dc, list.points.data(), list.count);
+}
+
+void draw_square_outlines(std::span<const float> x, std::span<const float> y, std::span<const float> halves) {
+  window::window_record* rec = drawing_window();
+  if (rec == nullptr || halves.empty()) return;
+  if (rec->saved_line_width != 0) apply_line_width(*rec, rec->saved_line_width);
+  const std::size_t n = std::min(x.size(), y.size());
+  std::size_t i = 0, k = 0;  // the next square: centre i, half size k
+  d::rectangle_outlines(rec->dc, [&](d::rect* boxes, int capacity) {
+    int used = 0;
+    for (; i < n && used < capacity; ++used) {
+      const float h = halves[k];
+      boxes[used] = {round_to_pixel(x[i] - h), round_to_pixel(y[i] - h), round_to_pixel(x[i] + h),
+                     round_to_pixel(y[i] + h)};
+      if (++k == halves.size()) k = 0, ++i;
+    }
+    return used;
+  });
 }
 
 void set_line_width(int width) {

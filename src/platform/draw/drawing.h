@@ -21,6 +21,11 @@ void add_vertex(const std::array<float, 2>& point);
 void add_vertex_int(const std::array<std::int32_t, 2>& point);
 void fill_polygon();
 void draw_polyline();
+// For each centre (x[i], y[i]) and each half size h, the closed square that
+// start_polyline, add_vertex of (x - h, y - h), (x + h, y - h), (x + h,
+// y + h), (x - h, y + h), (x - h, y - h) and draw_polyline would draw, the
+// same pixels in the same mode, in one call (markers by the thousand).
+void draw_square_outlines(std::span<const float> x, std::span<const float> y, std::span<const float> halves);
 void set_line_width(int width);
 void fill_rectangle(float x1, float y1, float x2, float y2);
 void fill_rectangle_int(int x1, int y1, int x2, int y2);

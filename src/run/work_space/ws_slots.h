@@ -111,6 +111,7 @@
 // 121   discrete_springs                 part       14    spring_record a spring or damper
 // 123   node_set_descriptions            merge      22    names and comments of a node set
 // 124   cross_sections                   part        0    cross-section requests
+// 125   set_editing                      ui          0    set_editing_record of the "Set Editing" panel
 // 127   beam_section_data                solver       0    curve and stress-station blocks of the beam sections
 // 128   point_sets                       commands     0    the point sets of the point-set panel
 // 129   master_slave_material_lists      commands    0    one record a "shso" command
@@ -251,6 +252,7 @@ enum class ws_slot : int {
   discrete_springs = 121,
   node_set_descriptions = 123,
   cross_sections = 124,
+  set_editing = 125,
   beam_section_data = 127,
   point_sets = 128,
   master_slave_material_lists = 129,
@@ -390,6 +392,7 @@ inline constexpr ws_slot_row ws_slot_rows[] = {
     {ws_slot::discrete_springs, "discrete_springs", "part", 14},
     {ws_slot::node_set_descriptions, "node_set_descriptions", "merge", 22},
     {ws_slot::cross_sections, "cross_sections", "part", 0},
+    {ws_slot::set_editing, "set_editing", "ui", 0},
     {ws_slot::beam_section_data, "beam_section_data", "solver", 0},
     {ws_slot::point_sets, "point_sets", "commands", 0},
     {ws_slot::master_slave_material_lists, "master_slave_material_lists", "commands", 0},

@@ -31,6 +31,7 @@
 #include "ui/graphics_panel/pending_refresh.h"
 #include "ui/mouse/graphics_window_events.h"
 #include "ui/phase/phase_interface.h"
+#include "ui/picking/last_pick_keys.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/pointer_services.h"
 #include "ui/windows/window_control_menu.h"
@@ -45,6 +46,7 @@ namespace ev = platform::window::event;
 constexpr int paste_buffer_chars = 8'192;
 constexpr int32_t f3_key = ev::f1 << 2;
 constexpr int32_t f4_key = ev::f1 << 3;
+constexpr int32_t f7_key = ev::f1 << 6, f8_key = ev::f1 << 7, f9_key = ev::f1 << 8, f10_key = ev::f1 << 9;
 
 int deliver(const command_line_text& from, int32_t from_length, command_line_text& line, int32_t& length) {
   line = from;
@@ -643,6 +645,14 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
         const window_layout layout = wi.layout();
         save_window_layout(layout, wi.layout_file, [&wi](std::string_view text) { show_console_message(wi, text); });
       }
+      return 0;
+    case f7_key:
+    case f9_key:
+      if (value == 1) type_last_pick_coordinates(wi);
+      return 0;
+    case f8_key:
+    case f10_key:
+      if (value == 1) type_highlighted_label(wi);
       return 0;
     default:
       restore_output_state(type, value, x, y);

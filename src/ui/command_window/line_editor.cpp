@@ -47,6 +47,13 @@ void beep(window_interface& wi) {
     platform::message_beep();
 }
 
+void pause_microseconds(window_interface& wi, int32_t microseconds) {
+  if (wi.services.sleep_microseconds)
+    wi.services.sleep_microseconds(microseconds);
+  else
+    platform::sleep_microseconds(microseconds);
+}
+
 edit_result type_command_char(window_interface& wi, int32_t character) {
   console_text_ring& ring = wi.console;
   if (character == backspace_key) {

@@ -139,8 +139,9 @@ static void show_listing_line_highlight(window_interface& wi, std::string_view t
     return;
   }
   beep(wi);
-  if (wi.mouse_actions.clear_index_selection) wi.mouse_actions.clear_index_selection();
-  draw_index_rulers(wi, 1);
+  // The rulers show the part's highlight: clearing the selection clears them.
+  if (wi.mouse_actions.clear_picked_index_lists) wi.mouse_actions.clear_picked_index_lists();
+  draw_index_rulers(wi, 2);
   if (wi.mouse_actions.draw_current_part) wi.mouse_actions.draw_current_part(0, 0, 0);
 }
 

@@ -20,11 +20,11 @@ namespace index_picks_detail {
 // The marks of one direction: index k marked (1 .. n), interval k to k + 1
 // marked (1 .. n - 1).
 struct direction_marks {
-  const std::array<int32_t, max_ruler_positions + 1>* index = nullptr;
-  const std::array<int32_t, max_ruler_positions>* interval = nullptr;
+  const ruler_selection* selection = nullptr;
+  int d = 0;
   int32_t n = 1;
-  bool M(int32_t k) const { return k >= 1 && k <= n && (*index)[static_cast<std::size_t>(k)] != 0; }
-  bool I(int32_t k) const { return k >= 1 && k < n && (*interval)[static_cast<std::size_t>(k)] != 0; }
+  bool M(int32_t k) const { return k >= 1 && k <= n && selection->position(d, k) != 0; }
+  bool I(int32_t k) const { return k >= 1 && k < n && selection->interval(d, k) != 0; }
 };
 
 struct picked_direction_bounds {
@@ -94,11 +94,17 @@ int32_t fill_fields_from_pick(window_interface& wi) {
     beep(wi);
     return 1;
   }
+  // The marks are the current part's highlight; without a part there is
+  // nothing to pick.
+  const ruler_selection selection = current_ruler_selection(wi);
+  if (!selection.present) {
+    beep(wi);
+    return 1;
+  }
   const ruler_triple counts = ruler_position_counts(wi);
-  const ruler_selection_flags& flags = wi.index_rulers.selection;
   std::array<direction_marks, 3> dirs;
   for (std::size_t d = 0; d < 3; ++d)
-    dirs[d] = {&flags.positions[d], &flags.intervals[d], std::clamp(counts[d], 1, max_ruler_positions)};
+    dirs[d] = {&selection, static_cast<int>(d), std::clamp(counts[d], 1, max_ruler_positions)};
 
   std::array<std::string, 6> texts;
   int32_t first_field = 0;

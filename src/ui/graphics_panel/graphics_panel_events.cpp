@@ -82,10 +82,10 @@ void record_panel_origin(window_interface& wi) {
 // The set-editing panel: an expose opens it when it is closed; the close
 // event closes it when it is open and does nothing otherwise.
 void open_set_editing_panel(window_interface& wi, int32_t value, int32_t x) {
-  if (wi.dynamic_owners.handle_set_panel_event) wi.dynamic_owners.handle_set_panel_event(ev::expose, value, x);
+  if (wi.dynamic_owners.handle_set_panel_event) wi.dynamic_owners.handle_set_panel_event(ev::expose, value, x, 0);
 }
 void close_set_editing_panel(window_interface& wi) {
-  if (wi.dynamic_owners.handle_set_panel_event) wi.dynamic_owners.handle_set_panel_event(ev::close_requested, 1, 0);
+  if (wi.dynamic_owners.handle_set_panel_event) wi.dynamic_owners.handle_set_panel_event(ev::close_requested, 1, 0, 0);
 }
 
 bool is_constraint(int32_t code) { return (code >= pc::screen_plane && code <= 47) || code == pc::constrain_rotate; }

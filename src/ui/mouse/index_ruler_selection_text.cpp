@@ -12,13 +12,6 @@
 namespace hf::ui {
 namespace ruler_text_detail {
 
-int32_t flag_at(const std::array<int32_t, max_ruler_positions + 1>& a, int32_t p) {
-  return a[static_cast<std::size_t>(p)];
-}
-int32_t flag_at(const std::array<int32_t, max_ruler_positions>& a, int32_t p) {
-  return p >= 1 && p < max_ruler_positions ? a[static_cast<std::size_t>(p)] : 0;
-}
-
 void append_number(std::string& text, int32_t v) {
   text += std::to_string(v);
   text += ' ';
@@ -26,14 +19,13 @@ void append_number(std::string& text, int32_t v) {
 
 // Region form: the bounds lo and hi of each direction, false when the
 // selection does not make one region.
-bool region_bounds(const index_ruler_state& st, const ruler_triple& n, ruler_triple& lo, ruler_triple& hi) {
+bool region_bounds(const ruler_selection& sel, const ruler_triple& n, ruler_triple& lo, ruler_triple& hi) {
   std::array<bool, 3> has_run{};
   for (std::size_t d = 0; d < 3; ++d) {
-    const auto& pos = st.selection.positions[d];
-    const auto& run = st.selection.intervals[d];
+    const int dd = static_cast<int>(d);
     int32_t l = 0, h = 0;
     for (int32_t p = 1; p < n[d]; ++p) {
-      if (flag_at(run, p) == 1) {
+      if (sel.interval(dd, p) == 1) {
         if (l == 0) l = p;
         else if (h != 0) return false;  // a second run
       } else if (l != 0 && h == 0) {
@@ -44,7 +36,7 @@ bool region_bounds(const index_ruler_state& st, const ruler_triple& n, ruler_tri
     if (l == 0) l = 1;
     if (h == 0) h = n[d];
     for (int32_t p = 1; p <= n[d]; ++p) {
-      if (flag_at(pos, p) != 1) continue;
+      if (sel.position(dd, p) != 1) continue;
       if (p < l || p > h) return false;  // outside the run, or a second mark
       l = h = p;
     }
@@ -62,35 +54,35 @@ bool region_bounds(const index_ruler_state& st, const ruler_triple& n, ruler_tri
 
 // The progression list of one direction of n > 1 positions: numbers,
 // negative for a marked position, 0 between disjoint ranges; no trailing 0.
-std::vector<int32_t> progression_items(const index_ruler_state& st, std::size_t d, int32_t n) {
-  const auto& pos = st.selection.positions[d];
-  const auto& run = st.selection.intervals[d];
+std::vector<int32_t> progression_items(const ruler_selection& sel, int d, int32_t n) {
+  const auto pos = [&](int32_t p) { return sel.position(d, p); };
+  const auto run = [&](int32_t p) { return sel.interval(d, p); };
   std::vector<int32_t> items;
-  auto signed_position = [&](int32_t p) { return flag_at(pos, p) == 1 ? -p : p; };
-  if (flag_at(pos, 1) == 1 || flag_at(run, 1) == 1) {
+  auto signed_position = [&](int32_t p) { return pos(p) == 1 ? -p : p; };
+  if (pos(1) == 1 || run(1) == 1) {
     items.push_back(signed_position(1));
-    if (flag_at(run, 1) != 1) items.push_back(0);
+    if (run(1) != 1) items.push_back(0);
   }
   for (int32_t p = 2; p < n; ++p) {
-    const bool marked = flag_at(pos, p) == 1, before = flag_at(run, p - 1) == 1, after = flag_at(run, p) == 1;
+    const bool marked = pos(p) == 1, before = run(p - 1) == 1, after = run(p) == 1;
     if (!marked && !before && !after) continue;
     if (!marked && before && after) continue;  // inside a run
     items.push_back(signed_position(p));
     if (!after) items.push_back(0);
   }
-  if (flag_at(pos, n) == 1 || flag_at(run, n - 1) == 1) items.push_back(signed_position(n));
+  if (pos(n) == 1 || run(n - 1) == 1) items.push_back(signed_position(n));
   if (!items.empty() && items.back() == 0) items.pop_back();
   return items;
 }
 
-void build_progression_text(const index_ruler_state& st, const ruler_triple& n, std::string& text) {
+void build_progression_text(const ruler_selection& sel, const ruler_triple& n, std::string& text) {
   text = " ";
   for (std::size_t d = 0; d < 3; ++d) {
     if (n[d] == 1) {
       text += "-1; ";
       continue;
     }
-    const std::vector<int32_t> items = progression_items(st, d, n[d]);
+    const std::vector<int32_t> items = progression_items(sel, static_cast<int>(d), n[d]);
     for (const int32_t v : items) append_number(text, v);
     if (d == 2) {
       text.back() = ';';  // ends the text
@@ -110,22 +102,22 @@ bool progression_after(std::string_view line) {
 
 }  // namespace ruler_text_detail
 
-int32_t build_picked_region_text(index_ruler_state& st, const ruler_triple& counts, std::string_view current_line,
-                                 int32_t mode) {
+int32_t build_picked_region_text(const ruler_selection& selection, const ruler_triple& counts,
+                                 std::string_view current_line, int32_t mode, std::string& text) {
   using namespace ruler_text_detail;
   ruler_triple n = counts;
   for (int32_t& c : n) c = std::clamp(c, 1, max_ruler_positions);
-  std::string& text = st.picked_region_text;
   text.clear();
+  if (!selection.present) return 0;
   text.reserve(picked_region_capacity);
   if (mode == 0) mode = progression_after(current_line) ? 2 : 1;
   if (mode == 2) {
-    build_progression_text(st, n, text);
+    build_progression_text(selection, n, text);
     return static_cast<int32_t>(text.size());
   }
   if (mode != 1) return 0;
   ruler_triple lo{}, hi{};
-  if (!region_bounds(st, n, lo, hi)) return 0;
+  if (!region_bounds(selection, n, lo, hi)) return 0;
   text = " ";
   for (const int32_t v : lo) append_number(text, v);
   for (const int32_t v : hi) append_number(text, v);
@@ -137,18 +129,19 @@ int32_t write_picked_region_text(window_interface& wi, int32_t mode) {
   std::string line;
   for (int32_t p = console_line_start(ring) + open_line_prompt_length(ring); p < ring.console_fill; ++p)
     line.push_back(ring_char_at(ring, p));
-  const int32_t length = build_picked_region_text(wi.index_rulers, ruler_position_counts(wi), line, mode);
+  const int32_t length = build_picked_region_text(current_ruler_selection(wi), ruler_position_counts(wi), line, mode,
+                                                  wi.index_rulers.picked_region_text);
   if (length == 0) beep(wi);
   return length;
 }
 
 ruler_triple first_marked_positions(const window_interface& wi) {
-  const index_ruler_state& st = wi.index_rulers;
+  const ruler_selection sel = current_ruler_selection(wi);
   const ruler_triple n = ruler_position_counts(wi);
   ruler_triple first{1, 1, 1};
   for (std::size_t d = 0; d < 3; ++d) {
     for (int32_t p = 1; p <= n[d]; ++p) {
-      if (st.selection.positions[d][static_cast<std::size_t>(p)] == 1) {
+      if (sel.position(static_cast<int>(d), p) == 1) {
         first[d] = p;
         break;
       }
@@ -157,15 +150,11 @@ ruler_triple first_marked_positions(const window_interface& wi) {
   return first;
 }
 
-void count_ruler_runs(std::span<const int32_t> positions, std::span<const int32_t> intervals, int32_t n,
-                      int32_t& marked, int32_t& runs, int32_t& unmarked_runs) {
+void count_ruler_runs(const ruler_selection& selection, int d, int32_t n, int32_t& marked, int32_t& runs,
+                      int32_t& unmarked_runs) {
   marked = runs = unmarked_runs = 0;
-  auto position = [&](int32_t p) {
-    return p >= 0 && static_cast<std::size_t>(p) < positions.size() && positions[static_cast<std::size_t>(p)] == 1;
-  };
-  auto interval = [&](int32_t p) {
-    return p >= 0 && static_cast<std::size_t>(p) < intervals.size() && intervals[static_cast<std::size_t>(p)] == 1;
-  };
+  auto position = [&](int32_t p) { return selection.position(d, p) == 1; };
+  auto interval = [&](int32_t p) { return selection.interval(d, p) == 1; };
   int state = 0;  // 0 outside a run, 1 in a run without a mark, -1 in a run with one
   for (int32_t p = 1; p < n; ++p) {
     if (interval(p)) {
@@ -192,12 +181,15 @@ void count_ruler_runs(std::span<const int32_t> positions, std::span<const int32_
 
 void count_selection_items(const window_interface& wi, int32_t& points, int32_t& lines, int32_t& faces,
                            int32_t& blocks) {
-  const index_ruler_state& st = wi.index_rulers;
-  const ruler_triple n = ruler_position_counts(wi);
   lines = faces = blocks = 0;
+  const ruler_selection sel = current_ruler_selection(wi);
+  if (!sel.present) {
+    points = 0;
+    return;
+  }
+  const ruler_triple n = ruler_position_counts(wi);
   ruler_triple m{}, r{}, u{};
-  for (std::size_t d = 0; d < 3; ++d)
-    count_ruler_runs(st.selection.positions[d], st.selection.intervals[d], n[d], m[d], r[d], u[d]);
+  for (std::size_t d = 0; d < 3; ++d) count_ruler_runs(sel, static_cast<int>(d), n[d], m[d], r[d], u[d]);
   if (r[0] + r[1] + r[2] == 0) {
     points = m[0] * m[1] * m[2];
     if (points != 0) return;

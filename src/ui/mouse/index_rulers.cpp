@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
@@ -85,11 +87,33 @@ void draw_interval(const ruler_geometry& g, int d, int32_t p, int32_t colour) {
   draw_segment(g.point(d, g.along(d, static_cast<float>(p))), g.point(d, g.along(d, static_cast<float>(p + 1))));
 }
 
-int32_t& position_flag(window_interface& wi, int d, int32_t p) {
-  return wi.index_rulers.selection.positions[static_cast<std::size_t>(d)][static_cast<std::size_t>(p)];
+// The flag of 1-based element p of a direction's list, null outside it.
+int32_t* ruler_flag_at(std::span<int32_t> list, int32_t p) {
+  return p >= 1 && static_cast<std::size_t>(p) <= list.size() ? &list[static_cast<std::size_t>(p - 1)] : nullptr;
 }
-int32_t& interval_flag(window_interface& wi, int d, int32_t p) {
-  return wi.index_rulers.selection.intervals[static_cast<std::size_t>(d)][static_cast<std::size_t>(p)];
+
+int32_t position_flag(const window_interface& wi, int d, int32_t p) {
+  return current_ruler_selection(wi).position(d, p);
+}
+
+// The flags of a selection, to put back when a press is undone.
+struct ruler_snapshot {
+  std::array<std::vector<int32_t>, 3> node, interval;
+};
+ruler_snapshot take_ruler_snapshot(const ruler_selection& s) {
+  ruler_snapshot r;
+  for (std::size_t d = 0; d < 3; ++d) {
+    r.node[d].assign(s.flags.node[d].begin(), s.flags.node[d].end());
+    r.interval[d].assign(s.flags.interval[d].begin(), s.flags.interval[d].end());
+  }
+  return r;
+}
+void restore_ruler_snapshot(const ruler_selection& s, const ruler_snapshot& r) {
+  for (std::size_t d = 0; d < 3; ++d) {
+    std::copy_n(r.node[d].begin(), std::min(r.node[d].size(), s.flags.node[d].size()), s.flags.node[d].begin());
+    std::copy_n(r.interval[d].begin(), std::min(r.interval[d].size(), s.flags.interval[d].size()),
+                s.flags.interval[d].begin());
+  }
 }
 
 int32_t own_colour(int32_t flag) { return flag == 1 ? colour_selected : colour_unselected; }
@@ -149,6 +173,41 @@ void follow_pointer(window_interface& wi, const mouse_action_services& a, int32_
 
 }  // namespace ruler_detail
 
+int32_t ruler_selection::position(int d, int32_t p) const {
+  if (d < 0 || d > 2) return 0;
+  const int32_t* f = ruler_detail::ruler_flag_at(flags.node[static_cast<std::size_t>(d)], p);
+  return f ? *f : 0;
+}
+int32_t ruler_selection::interval(int d, int32_t p) const {
+  if (d < 0 || d > 2) return 0;
+  const int32_t* f = ruler_detail::ruler_flag_at(flags.interval[static_cast<std::size_t>(d)], p);
+  return f ? *f : 0;
+}
+void ruler_selection::set_position(int d, int32_t p, int32_t flag) const {
+  if (d < 0 || d > 2) return;
+  if (int32_t* f = ruler_detail::ruler_flag_at(flags.node[static_cast<std::size_t>(d)], p)) *f = flag;
+}
+void ruler_selection::set_interval(int d, int32_t p, int32_t flag) const {
+  if (d < 0 || d > 2) return;
+  if (int32_t* f = ruler_detail::ruler_flag_at(flags.interval[static_cast<std::size_t>(d)], p)) *f = flag;
+}
+void ruler_selection::clear() const {
+  for (std::size_t d = 0; d < 3; ++d) {
+    std::fill(flags.node[d].begin(), flags.node[d].end(), 0);
+    std::fill(flags.interval[d].begin(), flags.interval[d].end(), 0);
+  }
+}
+
+ruler_selection current_ruler_selection(const window_interface& wi) {
+  ruler_selection s;
+  if (wi.index_highlight.current_part_flags && wi.index_highlight.current_part_flags(s.flags)) {
+    s.present = true;
+  } else {
+    s = ruler_selection{};
+  }
+  return s;
+}
+
 ruler_triple ruler_position_counts(const window_interface& wi) {
   ruler_triple n{1, 1, 1};
   if (wi.mouse_actions.part_index_counts) n = wi.mouse_actions.part_index_counts();
@@ -159,12 +218,8 @@ ruler_triple ruler_position_counts(const window_interface& wi) {
 void draw_index_rulers(window_interface& wi, int32_t mode) {
   using namespace ruler_detail;
   const ruler_geometry g = geometry_of(wi);
-  if (mode == 1) {
-    for (int d = 0; d < 3; ++d) {
-      wi.index_rulers.selection.positions[static_cast<std::size_t>(d)].fill(0);
-      wi.index_rulers.selection.intervals[static_cast<std::size_t>(d)].fill(0);
-    }
-  }
+  const ruler_selection selection = current_ruler_selection(wi);
+  if (mode == 1) selection.clear();
   if (!has_window(wi)) return;
   flush_drawing(wi.registry, 0);
   const int32_t width = wi.picture_layout.frame_line_width;
@@ -188,17 +243,17 @@ void draw_index_rulers(window_interface& wi, int32_t mode) {
     draw_segment(g.point(d, first - stub), g.point(d, first));
     draw_segment(g.point(d, last), g.point(d, last + stub));
     for (int32_t p = 1; p < n; ++p)
-      draw_interval(g, d, p, mode == 0 ? colour_background : own_colour(interval_flag(wi, d, p)));
+      draw_interval(g, d, p, mode == 0 ? colour_background : own_colour(selection.interval(d, p)));
   }
   for (int d = 0; d < 3; ++d) {
     for (int32_t p = 1; p <= g.n[static_cast<std::size_t>(d)]; ++p)
-      draw_position(g, d, p, mode == 0 ? colour_background : own_colour(position_flag(wi, d, p)));
+      draw_position(g, d, p, mode == 0 ? colour_background : own_colour(selection.position(d, p)));
   }
   draw::set_line_width(1);
 }
 
 void forget_index_ruler_selection(window_interface& wi) {
-  wi.index_rulers.selection = {};
+  current_ruler_selection(wi).clear();
   wi.index_rulers.hover = {};
 }
 
@@ -263,10 +318,11 @@ void index_ruler_drag_update(window_interface& wi, float px, float py, ruler_tri
   const int32_t lo = q < from ? q : std::max(from, 1), hi = q < from ? from - 1 : q - 1;
   const bool window = has_window(wi);
   if (window) draw::set_line_width(wi.picture_layout.frame_line_width);
+  const ruler_selection selection = current_ruler_selection(wi);
   for (int32_t p = lo; p <= hi; ++p) {
-    int32_t& flag = interval_flag(wi, d, p);
-    flag = flag == 1 ? 0 : 1;
-    if (window) draw_interval(g, d, p, own_colour(flag));
+    const int32_t flag = selection.interval(d, p) == 1 ? 0 : 1;
+    selection.set_interval(d, p, flag);
+    if (window) draw_interval(g, d, p, own_colour(selection.interval(d, p)));
   }
   st.hover.drag[k] = q;
   flush_drawing(wi.registry, 0);
@@ -309,7 +365,7 @@ void index_ruler_interaction(window_interface& wi, int32_t mode, float px, float
   }
   st.hover.drag = at;
   st.hover.hovered = at;
-  const ruler_selection_flags at_press = st.selection;
+  const ruler_snapshot at_press = take_ruler_snapshot(current_ruler_selection(wi));
   bool click = true;
   for (;;) {
     flush_drawing(wi.registry, -1);
@@ -318,7 +374,7 @@ void index_ruler_interaction(window_interface& wi, int32_t mode, float px, float
     const int32_t type = platform::window::read_event(value, x, y);
     if (type == ev::quit_seen) {
       // The events ended with the button still down: the press is undone.
-      st.selection = at_press;
+      restore_ruler_snapshot(current_ruler_selection(wi), at_press);
       st.hover.drag = {0, 0, 0};
       draw_index_rulers(wi, 2);
       return;
@@ -335,10 +391,10 @@ void index_ruler_interaction(window_interface& wi, int32_t mode, float px, float
       if (click) {
         const int d = ruler - 1;
         const int32_t p = at[static_cast<std::size_t>(d)];
-        int32_t& flag = position_flag(wi, d, p);
-        flag = flag == 1 ? 0 : 1;
+        const ruler_selection selection = current_ruler_selection(wi);
+        selection.set_position(d, p, selection.position(d, p) == 1 ? 0 : 1);
         if (has_window(wi)) {
-          draw_position(geometry_of(wi), d, p, own_colour(flag));
+          draw_position(geometry_of(wi), d, p, own_colour(selection.position(d, p)));
           flush_drawing(wi.registry, 0);
         }
         mark_part(actions, {0, 0, 0});

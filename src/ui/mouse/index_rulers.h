@@ -8,9 +8,10 @@
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
+
+#include "ui/pick_services/index_highlight.h"
 
 namespace hf::ui {
 
@@ -24,14 +25,28 @@ inline constexpr std::size_t picked_region_capacity = 3 * (max_ruler_positions *
 
 using ruler_triple = std::array<int32_t, 3>;  // i, j, k
 
-// ruler_selection_flags: 1 selected, 0 not; direction d 0 (i), 1 (j), 2 (k).
-//   positions[d][p]  p 1 to 103: position p of the ruler is marked
-//   intervals[d][p]  p 1 to 102: the interval from position p to p + 1 is selected
-// Element 0 of each list is unused.
-struct ruler_selection_flags {
-  std::array<std::array<int32_t, max_ruler_positions + 1>, 3> positions{};
-  std::array<std::array<int32_t, max_ruler_positions>, 3> intervals{};
+// The selection the rulers show and change is the current part's index
+// highlight (wi.index_highlight): the one table the picks, the region texts
+// and the part pictures read. Positions and intervals are 1-based as on the
+// rulers, direction d 0 (i), 1 (j), 2 (k):
+//   position(d, p)  p 1 to 103: position p of the ruler is marked
+//   interval(d, p)  p 1 to 102: the interval from position p to p + 1 is selected
+// A flag is 1 selected, 0 not; p beyond the table's flags reads 0 and is
+// not written. Without a part the table is empty: nothing reads as selected
+// and writes are ignored.
+struct ruler_selection {
+  index_highlight_view flags;
+  bool present = false;
+
+  int32_t position(int d, int32_t p) const;
+  int32_t interval(int d, int32_t p) const;
+  void set_position(int d, int32_t p, int32_t flag) const;
+  void set_interval(int d, int32_t p, int32_t flag) const;
+  void clear() const;
 };
+
+// The current part's selection through wi.index_highlight.
+[[nodiscard]] ruler_selection current_ruler_selection(const window_interface& wi);
 
 // At most one of hovered (i, j, k) is non-zero: the ruler element under the
 // pointer at the last hover. drag: where the press started, following the
@@ -41,7 +56,6 @@ struct index_ruler_hover {
 };
 
 struct index_ruler_state {
-  ruler_selection_flags selection;
   index_ruler_hover hover;
   std::string picked_region_text;
 };
@@ -51,7 +65,8 @@ struct index_ruler_state {
 ruler_triple ruler_position_counts(const window_interface& wi);
 
 // Draws the frame and rulers of the computational window: mode 0 erases
-// (background colour), 1 clears the selection and draws, 2 draws, 3 and 4
+// (background colour), 1 clears the selection (the part's highlight) and
+// draws, 2 draws, 3 and 4
 // clear the frame outline and the ruler bands first. Without the window
 // only mode 1's clearing happens.
 void draw_index_rulers(window_interface& wi, int32_t mode);
@@ -82,28 +97,30 @@ void index_ruler_drag_update(window_interface& wi, float px, float py, ruler_tri
 // selection is put back as it was at the press.
 void index_ruler_interaction(window_interface& wi, int32_t mode, float px, float py, int32_t& hit);
 
-// The selection as command text into st.picked_region_text: mode 0 chooses
-// by the end of current_line (after "i" or "I", or when it is blank, the
-// progression form), 1 region form, 2 progression form. Returns the length
-// used; 0 when the selection does not make a region (the text is empty).
-int32_t build_picked_region_text(index_ruler_state& st, const ruler_triple& counts, std::string_view current_line,
-                                 int32_t mode);
+// The selection as command text into text: mode 0 chooses by the end of
+// current_line (after "i" or "I", or when it is blank, the progression
+// form), 1 region form, 2 progression form. Returns the length used; 0 when
+// there is no part or the selection does not make a region (the text is
+// empty).
+int32_t build_picked_region_text(const ruler_selection& selection, const ruler_triple& counts,
+                                 std::string_view current_line, int32_t mode, std::string& text);
 
 // The same for the window interface: reads the open line of the transcript
 // after its prompt and beeps when the selection does not make a region.
-// Returns the length of wi's picked_region_text.
+// Returns the length of wi's picked_region_text (in wi.index_rulers).
 int32_t write_picked_region_text(window_interface& wi, int32_t mode);
 
 // The first marked position of each direction, 1 when none.
 ruler_triple first_marked_positions(const window_interface& wi);
 
-// Counts for one direction of n positions: its marked positions, its runs
-// of selected intervals and the runs that hold no marked position.
-void count_ruler_runs(std::span<const int32_t> positions, std::span<const int32_t> intervals, int32_t n,
-                      int32_t& marked, int32_t& runs, int32_t& unmarked_runs);
+// Counts for direction d of n positions: its marked positions, its runs of
+// selected intervals and the runs that hold no marked position.
+void count_ruler_runs(const ruler_selection& selection, int d, int32_t n, int32_t& marked, int32_t& runs,
+                      int32_t& unmarked_runs);
 
 // What the whole selection designates. points is written only when no
-// direction has a run; lines, faces and blocks start at 0.
+// direction has a run; lines, faces and blocks start at 0. Without a part
+// nothing is designated (all four 0).
 void count_selection_items(const window_interface& wi, int32_t& points, int32_t& lines, int32_t& faces,
                            int32_t& blocks);
 

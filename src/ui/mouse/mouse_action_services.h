@@ -68,6 +68,9 @@ struct rendered_depth_pictures {
   // (column = u cu + v cv + c0, row = u ru + v rv + r0) from its header.
   depth_raster merge_view;
   float view_cu = 0, view_cv = 0, view_c0 = 0, view_ru = 0, view_rv = 0, view_r0 = 0;
+  // The view's image in the window: pixel x = image_xu u + image_x0, pixel
+  // y = image_yv v + image_y0 (y down from the window's top).
+  float image_xu = 0, image_x0 = 0, image_yv = 0, image_y0 = 0;
 };
 
 // The stored data of polygon surface s (types 24 and 61): the point
@@ -112,7 +115,11 @@ struct mouse_action_services {
   std::function<void(int32_t i, int32_t j, int32_t k)> draw_current_part;
 
   // --- Part-phase graphics and index windows ---------------------------
+  // Erases the object selection's highlight and empties it.
   std::function<void()> clear_index_selection;
+  // Empties the part's picked index lists (the highlight the rulers show),
+  // so that the next index pick starts a new selection.
+  std::function<void()> clear_picked_index_lists;
   // Picks the items of kind (1 curves, 2 surfaces, 3 surface edges) at the
   // pointer of the physical window into the index selection; how many.
   std::function<int32_t(int32_t mode, int32_t x, int32_t y, int32_t flag, int32_t item_kind)> pick_geometry_items;

@@ -166,9 +166,12 @@ row_flow f5_node(mouse_event& e) {
   return row_flow::final_step;
 }
 
+// Before a pick or move that starts a new selection: the highlight, the
+// object selection and the picked index lists go.
 void erase_and_clear(const mouse_event& e) {
   call(e.s.erase_window_highlight);
   call(e.s.clear_index_selection);
+  call(e.s.clear_picked_index_lists);
 }
 
 row_flow f5_region(mouse_event& e) {
@@ -328,6 +331,7 @@ row_flow pick_items(mouse_event& e) {
                        : c == opt::pick_curve ? opt::curve_readout
                                               : opt::edge_readout;
   const int32_t n = e.s.pick_geometry_items ? e.s.pick_geometry_items(1, e.x, e.y, 1, item_kind) : 0;
+  if (n < 0) return row_flow::final_step;  // nothing done: the selection and the readout stay
   if (n > 0) call(e.s.draw_index_selection, 1);
   if (n == 0) {
     beep(e.wi);

@@ -70,7 +70,7 @@ void refresh_overlays(window_interface& wi, int32_t mode) {
         h.move_list_point_highlight(o.remembered_list_point);
       return;
     default:
-      request_refresh(wi, refresh_request::point_list | refresh_request::node_set |
+      request_refresh(wi, refresh_request::edit_picked_points | refresh_request::node_set |
                               refresh_request::window_highlight | refresh_request::point_set_points);
       if (o.remembered_list_point > 0 && h.set_current_list_point) (void)h.set_current_list_point(o.remembered_list_point);
       return;

@@ -114,7 +114,7 @@ int32_t dispatch_dynamic_window_event(window_interface& wi, int32_t kind_or_id, 
     return 1;
   }
   if (pointer_services_detail::owner_holds(owners.set_panel_kind, kind)) {
-    if (owners.handle_set_panel_event) owners.handle_set_panel_event(type, value, x);
+    if (owners.handle_set_panel_event) owners.handle_set_panel_event(type, value, x, y);
     return 1;
   }
   if (pointer_services_detail::owner_holds(m.point_set_panel, kind)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "page_fixture.h"
+#include "ruler_table_fixture.h"
 
 namespace hf::ui {
 namespace {
@@ -23,6 +24,7 @@ class IndexPicksTest : public DialoguePageTest {
     DialoguePageTest::SetUp();
     wi_.interface_phase_word = 3;
     wi_.mouse_actions.part_index_counts = [this] { return counts_; };
+    table_.attach(wi_);
   }
   // The fields of item "2" (six, a region) or "1" (three lists).
   void add_item(int32_t marker) {
@@ -33,14 +35,15 @@ class IndexPicksTest : public DialoguePageTest {
     open_fields();
   }
   // Marks: "i" for an index, "-" for an interval, direction d.
-  void mark_index(std::size_t d, int32_t k) { wi_.index_rulers.selection.positions[d][static_cast<std::size_t>(k)] = 1; }
-  void mark_interval(std::size_t d, int32_t k) { wi_.index_rulers.selection.intervals[d][static_cast<std::size_t>(k)] = 1; }
+  void mark_index(std::size_t d, int32_t k) { table_.mark(static_cast<int>(d), k); }
+  void mark_interval(std::size_t d, int32_t k) { table_.mark_interval(static_cast<int>(d), k); }
   std::vector<std::string> values(int32_t first, int32_t n) {
     std::vector<std::string> out;
     for (int32_t k = 0; k < n; ++k) out.push_back(stored(first + k));
     return out;
   }
   std::array<int32_t, 3> counts_{5, 4, 3};
+  test_support::ruler_table table_;
 };
 
 TEST_F(IndexPicksTest, RegionFromTheMarkedIntervalsAndIndices) {
@@ -63,7 +66,7 @@ TEST_F(IndexPicksTest, RegionFromTheMarkedIntervalsAndIndices) {
   for (const region_case& c : cases) {
     SCOPED_TRACE(c.name);
     tables() = dialogue_item_tables{};
-    wi_.index_rulers.selection = {};
+    table_.clear();
     add_item(2);
     for (auto [d, k] : c.intervals) mark_interval(d, k);
     for (auto [d, k] : c.indices) mark_index(d, k);
@@ -92,7 +95,7 @@ TEST_F(IndexPicksTest, IndexListsNameTheEndsOfEachRun) {
   for (const list_case& c : cases) {
     SCOPED_TRACE(c.name);
     tables() = dialogue_item_tables{};
-    wi_.index_rulers.selection = {};
+    table_.clear();
     add_item(1);
     for (int32_t k : c.intervals) mark_interval(0, k);
     for (int32_t k : c.indices) mark_index(0, k);
@@ -121,6 +124,15 @@ TEST_F(IndexPicksTest, RefusedOutsideThePartPhaseOrWithoutItems) {
       EXPECT_EQ(stored(1), "");
     }
   }
+  // Without a part there are no marks to pick.
+  tables() = dialogue_item_tables{};
+  add_item(2);
+  wi_.interface_phase_word = 3;
+  wi_.index_highlight.current_part_flags = [](index_highlight_view&) { return false; };
+  const int before = beeps_;
+  EXPECT_EQ(fill_fields_from_pick(wi_), 1);
+  EXPECT_EQ(beeps_ - before, 1);
+  EXPECT_EQ(stored(1), "");
 }
 
 }  // namespace

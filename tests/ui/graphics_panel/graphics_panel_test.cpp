@@ -35,7 +35,7 @@ class GraphicsPanel : public test_support::HeadlessWindowTest {
     wi_.dialogue_box.io = &io_;
     set_display_word("poor");
     set_widget_steps();
-    wi_.dynamic_owners.handle_set_panel_event = [this](int32_t type, int32_t, int32_t) {
+    wi_.dynamic_owners.handle_set_panel_event = [this](int32_t type, int32_t, int32_t, int32_t) {
       set_panel_events_.push_back(type);
     };
   }

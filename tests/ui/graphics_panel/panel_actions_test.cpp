@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "open_panel_fixture.h"
+#include "ruler_table_fixture.h"
 
 namespace hf::ui {
 namespace {
@@ -139,6 +140,8 @@ TEST_F(PanelActions, ErrorsGoToTheConsoleAndAppendNothing) {
 
 TEST_F(PanelActions, TheDisplayListRegionWinsOverAHighlightedLabel) {
   wi_.mouse_actions.part_index_counts = [] { return ruler_triple{4, 5, 6}; };
+  test_support::ruler_table table;  // the part's highlight, nothing marked
+  table.attach(wi_);
   highlight(1, "12");
   choose(pc::display_list_tab);
   choose(pc::object_region);
@@ -148,6 +151,7 @@ TEST_F(PanelActions, TheDisplayListRegionWinsOverAHighlightedLabel) {
   EXPECT_EQ(queued(), "\0DARG \x01"s "11POOR \n");
   panel_action_to_command(wi_, pc::show_none);
   EXPECT_EQ(queued(), "\0RRGI ;;; POOR \n"s);
+  wi_.index_highlight.current_part_flags = {};
 }
 
 TEST_F(PanelActions, ActionsThatProduceTextOnlyBeepWhileBlocked) {

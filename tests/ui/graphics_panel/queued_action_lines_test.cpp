@@ -13,6 +13,7 @@
 
 #include "command_window/command_window_fixture.h"
 #include "platform/display/input_script.h"
+#include "ruler_table_fixture.h"
 #include "ui/command_window/command_text_queue.h"
 #include "ui/graphics_panel/panel_actions.h"
 
@@ -72,9 +73,12 @@ TEST_F(QueuedActionLines, OutsideThePartPhaseTheMarkersTargetsStay) {
 
 TEST_F(QueuedActionLines, ThePickedRegionIsAppendedInProgressionForm) {
   wi_.mouse_actions.part_index_counts = [] { return ruler_triple{4, 5, 6}; };
+  test_support::ruler_table table;  // the part's highlight, nothing marked
+  table.attach(wi_);
   append_history_text(wi_, "RGI", 1, 0, 1);
   append_history_item(wi_, 0, 1, 0);
   EXPECT_EQ(wi_.queue.text.substr(0, static_cast<std::size_t>(wi_.queue.text_end)), "\0RGI ;;;\n"s);
+  wi_.index_highlight.current_part_flags = {};
 }
 
 TEST_F(QueuedActionLines, ControlRAndControlSReportWhatIsMissing) {

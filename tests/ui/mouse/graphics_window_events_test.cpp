@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../command_window/command_window_fixture.h"
+#include "../ruler_table_fixture.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/picture_window_switching.h"
 
@@ -68,6 +69,10 @@ TEST_F(GraphicsWindowEvents, ControlPTogglesTheHoverMark) {
 }
 
 TEST_F(GraphicsWindowEvents, ThePickedRegionIsTypedOnlyInThePartPhase) {
+  test_support::ruler_table table;  // the part's highlight, i = 2 marked
+  table.attach(wi_);
+  table.mark(0, 2);
+  wi_.mouse_actions.part_index_counts = [] { return ruler_triple{3, 1, 1}; };
   const std::string before = open_line();
   type_picked_region_text(wi_);  // the merge phase: nothing
   EXPECT_EQ(open_line(), before);
@@ -75,6 +80,8 @@ TEST_F(GraphicsWindowEvents, ThePickedRegionIsTypedOnlyInThePartPhase) {
   display::script::press_key(display::vk::f1);
   (void)next_line("HEXFORGE>");
   EXPECT_EQ(open_line(), before + wi_.index_rulers.picked_region_text);
+  EXPECT_FALSE(wi_.index_rulers.picked_region_text.empty());
+  wi_.index_highlight.current_part_flags = {};
 }
 
 TEST_F(GraphicsWindowEvents, AChildWindowHandsItsSecondButtonToThePhysicalWindowsDispatcher) {

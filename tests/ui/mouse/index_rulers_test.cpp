@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "headless_screen.h"
 #include "platform/display/input_script.h"
 #include "platform/window/event_ring.h"
+#include "ruler_table_fixture.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/window_interface.h"
 
@@ -20,16 +22,17 @@ namespace hf::ui {
 namespace {
 
 namespace script = platform::display::script;
+using test_support::ruler_table;
 
 struct selection_case {
   std::vector<std::pair<int, int32_t>> marked;     // direction, position
   std::vector<std::pair<int, int32_t>> intervals;  // direction, first position
 };
 
-void apply(index_ruler_state& st, const selection_case& s) {
-  st.selection = {};
-  for (auto [d, p] : s.marked) st.selection.positions[static_cast<std::size_t>(d)][static_cast<std::size_t>(p)] = 1;
-  for (auto [d, p] : s.intervals) st.selection.intervals[static_cast<std::size_t>(d)][static_cast<std::size_t>(p)] = 1;
+void apply(ruler_table& t, const selection_case& s) {
+  t.clear();
+  for (auto [d, p] : s.marked) t.mark(d, p);
+  for (auto [d, p] : s.intervals) t.mark_interval(d, p);
 }
 
 struct text_case {
@@ -64,23 +67,25 @@ const text_case text_cases[] = {
 TEST(PickedRegionText, BothFormsAndTheRefusedRegions) {
   for (const text_case& c : text_cases) {
     SCOPED_TRACE(c.name);
-    index_ruler_state st;
-    apply(st, c.selection);
-    const int32_t length = build_picked_region_text(st, c.counts, c.line, c.mode);
-    EXPECT_EQ(st.picked_region_text, c.text);
+    ruler_table t;
+    apply(t, c.selection);
+    std::string text = "old";
+    const int32_t length = build_picked_region_text(t.selection(), c.counts, c.line, c.mode, text);
+    EXPECT_EQ(text, c.text);
     EXPECT_EQ(length, static_cast<int32_t>(c.text.size()));
   }
 }
 
 TEST(PickedRegionText, FullDirectionsFitTheText) {
-  index_ruler_state st;
-  for (std::size_t d = 0; d < 3; ++d) {
-    for (int32_t p = 1; p <= max_ruler_positions; p += 2) st.selection.positions[d][static_cast<std::size_t>(p)] = 1;
+  ruler_table t;
+  for (int d = 0; d < 3; ++d) {
+    for (int32_t p = 1; p <= max_ruler_positions; p += 2) t.mark(d, p);
   }
-  const int32_t length = build_picked_region_text(st, {200, 103, 103}, "", 2);
+  std::string text;
+  const int32_t length = build_picked_region_text(t.selection(), {200, 103, 103}, "", 2, text);
   EXPECT_LE(static_cast<std::size_t>(length), picked_region_capacity);
-  EXPECT_EQ(st.picked_region_text.substr(0, 12), " -1 0 -3 0 -");
-  EXPECT_NE(st.picked_region_text.find("-103;"), std::string::npos);  // the count is cut to 103
+  EXPECT_EQ(text.substr(0, 12), " -1 0 -3 0 -");
+  EXPECT_NE(text.find("-103;"), std::string::npos);  // the count is cut to 103
 }
 
 struct runs_case {
@@ -101,10 +106,10 @@ const runs_case runs_cases[] = {
 TEST(IndexRulerCounts, RunsOfOneDirection) {
   for (const runs_case& c : runs_cases) {
     SCOPED_TRACE(c.name);
-    index_ruler_state st;
-    apply(st, c.selection);
+    ruler_table t;
+    apply(t, c.selection);
     int32_t m = -1, r = -1, u = -1;
-    count_ruler_runs(st.selection.positions[0], st.selection.intervals[0], c.n, m, r, u);
+    count_ruler_runs(t.selection(), 0, c.n, m, r, u);
     EXPECT_EQ((std::array{m, r, u}), (std::array{c.marked, c.runs, c.unmarked}));
   }
 }
@@ -129,16 +134,54 @@ TEST(IndexRulerCounts, WhatTheSelectionDesignates) {
     SCOPED_TRACE(c.name);
     window_interface wi;
     wi.mouse_actions.part_index_counts = [&c] { return c.counts; };
-    apply(wi.index_rulers, c.selection);
+    ruler_table t;
+    t.attach(wi);
+    apply(t, c.selection);
     std::array<int32_t, 4> got{-1, -1, -1, -1};
     count_selection_items(wi, got[0], got[1], got[2], got[3]);
     EXPECT_EQ(got, c.items);
   }
   window_interface wi;
   wi.mouse_actions.part_index_counts = [] { return ruler_triple{4, 5, 6}; };
+  ruler_table t;
+  t.attach(wi);
   EXPECT_EQ(first_marked_positions(wi), (ruler_triple{1, 1, 1}));
-  apply(wi.index_rulers, {{{1, 4}, {1, 2}, {2, 6}}, {}});
+  apply(t, {{{1, 4}, {1, 2}, {2, 6}}, {}});
   EXPECT_EQ(first_marked_positions(wi), (ruler_triple{1, 2, 6}));
+}
+
+TEST(IndexRulerCounts, WithoutAPartNothingIsSelectedOrWritten) {
+  window_interface wi;  // no table: as between parts
+  wi.mouse_actions.part_index_counts = [] { return ruler_triple{4, 5, 6}; };
+  const ruler_selection none = current_ruler_selection(wi);
+  EXPECT_FALSE(none.present);
+  none.set_position(0, 1, 1);
+  none.set_interval(0, 1, 1);
+  EXPECT_EQ(none.position(0, 1) + none.interval(0, 1), 0);
+  std::string text = "old";
+  EXPECT_EQ(build_picked_region_text(none, {4, 5, 6}, "", 2, text), 0);
+  EXPECT_TRUE(text.empty());
+  std::array<int32_t, 4> items{-1, -1, -1, -1};
+  count_selection_items(wi, items[0], items[1], items[2], items[3]);
+  EXPECT_EQ(items, (std::array<int32_t, 4>{}));
+  EXPECT_EQ(first_marked_positions(wi), (ruler_triple{1, 1, 1}));
+  draw_index_rulers(wi, 1);
+  forget_index_ruler_selection(wi);
+
+  // A table too short for the counts: positions beyond it read as unmarked.
+  part::highlight_marks marks;
+  wi.index_highlight.current_part_flags = [&marks](index_highlight_view& v) {
+    v.node[0] = std::span<int32_t>(marks.index[0]).first(2);
+    v.interval[0] = std::span<int32_t>(marks.interval[0]).first(1);
+    return true;
+  };
+  const ruler_selection short_table = current_ruler_selection(wi);
+  short_table.set_position(0, 3, 1);
+  short_table.set_interval(0, 2, 1);
+  short_table.set_position(0, 2, 1);
+  EXPECT_EQ(short_table.position(0, 3) + short_table.interval(0, 2), 0);
+  EXPECT_EQ(marks.index[0][1], 1);
+  EXPECT_EQ(short_table.position(0, 0) + short_table.position(-1, 1) + short_table.position(3, 1), 0);
 }
 
 // A 400 x 400 computational window, counts 6, 5, 4, with the part marks
@@ -151,6 +194,7 @@ class IndexRulerPointer : public test_support::HeadlessScreen {
     wi_.registry.gui_flag = 1;
     for (int k = 1; k <= standard_window_kinds; ++k) wi_.registry.min_size[static_cast<std::size_t>(k)] = {50, 50};
     wi_.mouse_actions.part_index_counts = [] { return ruler_triple{6, 5, 4}; };
+    table_.attach(wi_);
     wi_.mouse_actions.draw_current_part = [this](int32_t i, int32_t j, int32_t k) { marks_.push_back({i, j, k}); };
     layout_computational_window(wi_, {600, 999, 300, 699}, 1);
     ASSERT_NE(wi_.registry.kind_window_id[8], 0);
@@ -175,8 +219,17 @@ class IndexRulerPointer : public test_support::HeadlessScreen {
     index_ruler_interaction(wi_, 0, p[0], p[1], hit);
     return hit;
   }
-  const auto& positions(int d) const { return wi_.index_rulers.selection.positions[static_cast<std::size_t>(d)]; }
-  const auto& intervals(int d) const { return wi_.index_rulers.selection.intervals[static_cast<std::size_t>(d)]; }
+  // The flags of direction d by ruler position (element 0 unused).
+  std::array<int32_t, max_ruler_positions + 1> positions(int d) const {
+    std::array<int32_t, max_ruler_positions + 1> f{};
+    for (int32_t p = 1; p <= max_ruler_positions; ++p) f[static_cast<std::size_t>(p)] = table_.position(d, p);
+    return f;
+  }
+  std::array<int32_t, max_ruler_positions> intervals(int d) const {
+    std::array<int32_t, max_ruler_positions> f{};
+    for (int32_t p = 1; p < max_ruler_positions; ++p) f[static_cast<std::size_t>(p)] = table_.interval(d, p);
+    return f;
+  }
   int32_t selected_intervals(int d) const {
     int32_t n = 0;
     for (int32_t f : intervals(d)) n += f;
@@ -184,6 +237,7 @@ class IndexRulerPointer : public test_support::HeadlessScreen {
   }
 
   window_interface wi_;
+  ruler_table table_;
   std::vector<ruler_triple> marks_;
 };
 
@@ -277,14 +331,14 @@ TEST_F(IndexRulerPointer, EventsEndingMidDragCancelIt) {
 }
 
 TEST_F(IndexRulerPointer, OpeningTheWindowClearsTheSelectionALayoutKeepsIt) {
-  wi_.index_rulers.selection.positions[1][2] = 1;
+  table_.mark(1, 2);
   layout_computational_window(wi_, {600, 999, 300, 699}, 0);
   EXPECT_EQ(positions(1)[2], 1);
   layout_computational_window(wi_, {600, 999, 300, 699}, 1);
   EXPECT_EQ(positions(1)[2], 0);
   for (int32_t mode : {0, 3, 4, 2}) draw_index_rulers(wi_, mode);  // erase, clear the bands, draw
 
-  wi_.index_rulers.selection.intervals[2][1] = 1;
+  table_.mark_interval(2, 1);
   wi_.index_rulers.hover.shown = {0, 2, 0};
   forget_index_ruler_selection(wi_);  // a new part
   EXPECT_EQ(selected_intervals(2), 0);
@@ -297,6 +351,8 @@ class PickedRegionTyping : public test_support::CommandWindow {};
 
 TEST_F(PickedRegionTyping, TheTypedCommandChoosesTheForm) {
   wi_.mouse_actions.part_index_counts = [] { return ruler_triple{4, 5, 6}; };
+  ruler_table table;
+  table.attach(wi_);
   wi_.interface_phase_word = 3;
   EXPECT_EQ(next_line(" block>"), "<none>");
   script::type_text("tri");
@@ -309,11 +365,12 @@ TEST_F(PickedRegionTyping, TheTypedCommandChoosesTheForm) {
   EXPECT_EQ(wi_.index_rulers.picked_region_text, " 1 1 1 4 5 6 ");
 
   const int32_t beeps = wi_.beep_count;
-  wi_.index_rulers.selection.intervals[0][1] = 1;
-  wi_.index_rulers.selection.intervals[0][3] = 1;  // two runs in i
+  table.mark_interval(0, 1);
+  table.mark_interval(0, 3);  // two runs in i
   EXPECT_EQ(write_picked_region_text(wi_, 0), 0);
   EXPECT_EQ(wi_.beep_count, beeps + 1);
   EXPECT_TRUE(wi_.index_rulers.picked_region_text.empty());
+  wi_.index_highlight.current_part_flags = {};  // the table goes with the test
 }
 
 }  // namespace

@@ -105,6 +105,7 @@ class MouseDispatcher : public test_support::HeadlessScreen {
     s.set_wait_cursor = [this](int32_t on) { log("wait " + std::to_string(on)); };
     s.erase_window_highlight = [this] { log("erase"); };
     s.clear_index_selection = [this] { log("clear"); };
+    s.clear_picked_index_lists = [this] { log("clear lists"); };
     s.link_waiting_windows = [this] { log("link"); };
     s.pick_geometry_items = [this](int32_t, int32_t, int32_t, int32_t, int32_t kind) {
       log("pick_geometry_items " + std::to_string(kind));
@@ -192,13 +193,13 @@ TEST_F(MouseDispatcher, EventWindowPhaseAndChoicesChooseOneAction) {
       // F5
       {"F5 index point", f5, 1, 8, 3, {}, V{"pick_index_point 250 4.000000 8"}},
       {"F5 node", f5, 1, 9, 4, with([](auto& c) { c.apply = opt::node; }), V{"pick_nearest_node", "remember 5"}},
-      {"F5 region", f5, 1, 9, 3, {}, V{"erase", "clear", "frame_select_points 250 0.250000 9"}},
+      {"F5 region", f5, 1, 9, 3, {}, V{"erase", "clear", "clear lists", "frame_select_points 250 0.250000 9"}},
       {"F5 surface point", f5, 1, 9, 3, with([](auto& c) { c.apply = opt::surface_point; }),
        V{"pick_polygon_surface_point 9 0.9"}},
       {"F5 list panel first", f5, 1, 9, 3, with([](auto& c) { c.pick_menu = 21; }), V{"pick_point_list_entry"}},
       {"F5 list panel while moving", f5, 1, 9, 3,
        with([](auto& c) { c.pick_menu = 21; c.mode = opt::move_points; }),
-       V{"erase", "clear", "frame_select_points 250 0.250000 9"}},
+       V{"erase", "clear", "clear lists", "frame_select_points 250 0.250000 9"}},
       {"F5 list point of a set", f5, 1, 9, 3, with([](auto& c) { c.apply = opt::list_point; c.point_set = 22; c.mode = opt::move_points; }),
        V{"pick_point_set_point"}},
       {"F5 no apply choice", f5, 1, 9, 3, with([](auto& c) { c.apply = 0; }), V{}},
@@ -212,6 +213,8 @@ TEST_F(MouseDispatcher, EventWindowPhaseAndChoicesChooseOneAction) {
       // Left button in the physical window, by the Pick choice.
       {"surface none", 1, 1, 9, 3, with([](auto& c) { c.pick = opt::pick_surface; }),
        V{"link", "erase", "pick_geometry_items 2", "beep", "readout 69 None"}},
+      {"surface refused", 1, 1, 9, 3, with([](auto& c) { c.pick = opt::pick_surface; c.picked_items = -1; }),
+       V{"link", "erase", "pick_geometry_items 2"}},
       {"surface one", 1, 1, 9, 3, with([](auto& c) { c.pick = opt::pick_surface; c.picked_items = 1; }),
        V{"link", "erase", "pick_geometry_items 2", "draw_index_selection", "list 69 12 0"}},
       {"curve many", 1, 1, 9, 3, with([](auto& c) { c.pick = opt::pick_curve; c.picked_items = 2; }),
@@ -219,7 +222,7 @@ TEST_F(MouseDispatcher, EventWindowPhaseAndChoicesChooseOneAction) {
       {"edge one", 1, 1, 9, 3, with([](auto& c) { c.pick = opt::pick_edge; c.picked_items = 1; }),
        V{"link", "erase", "pick_geometry_items 3", "draw_index_selection", "edge walk", "list 73 3 3"}},
       {"region in labels mode", 1, 1, 9, 4, with([](auto& c) { c.pick = opt::pick_region; c.mode = opt::labels; }),
-       V{"link", "erase", "clear", "pick_region_by_frame 250 0.250000 9"}},
+       V{"link", "erase", "clear", "clear lists", "pick_region_by_frame 250 0.250000 9"}},
       {"node", 1, 1, 9, 4, with([](auto& c) { c.pick = opt::pick_node; }), V{"link", "pick_nearest_node"}},
       {"projection", 1, 1, 9, 3, with([](auto& c) { c.pick = opt::pick_projection; }), V{"link", "project_picked_points"}},
       {"z-buffer", 1, 1, 9, 3, with([](auto& c) { c.pick = opt::pick_z_buffer; }),
@@ -234,14 +237,14 @@ TEST_F(MouseDispatcher, EventWindowPhaseAndChoicesChooseOneAction) {
        with([](auto& c) { c.point_set = 1; c.edit_mode = 1; c.physical = 0; }), V{"link"}},
       // Left button in Move Pts. mode, by Apply to and phase.
       {"move region part", 1, 1, 9, 3, with([](auto& c) { c.mode = opt::move_points; }),
-       V{"link", "erase", "clear", "move_region_points 250 0.250000 9"}},
+       V{"link", "erase", "clear", "clear lists", "move_region_points 250 0.250000 9"}},
       {"move region merge", 1, 1, 9, 4, with([](auto& c) { c.mode = opt::move_points; }), V{"link"}},
       {"move node merge", 1, 1, 9, 4, with([](auto& c) { c.mode = opt::move_points; c.apply = opt::node; }),
-       V{"link", "erase", "clear", "move_picked_node"}},
+       V{"link", "erase", "clear", "clear lists", "move_picked_node"}},
       {"move node part", 1, 1, 9, 3, with([](auto& c) { c.mode = opt::move_points; c.apply = opt::node; }), V{"link"}},
       {"move surface point", 1, 1, 9, 3,
        with([](auto& c) { c.mode = opt::move_points; c.apply = opt::surface_point; c.constrain = 44; }),
-       V{"link", "erase", "clear", "move_polygon_surface_point 1"}},
+       V{"link", "erase", "clear", "clear lists", "move_polygon_surface_point 1"}},
       {"move list point", 1, 1, 9, 3,
        with([](auto& c) { c.mode = opt::move_points; c.apply = opt::list_point; c.constrain = 91; c.point_set = 1; c.edit_mode = 0; }),
        V{"link", "move_focus_point"}},

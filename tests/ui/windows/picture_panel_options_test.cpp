@@ -73,7 +73,7 @@ TEST_F(PictureWindowPanelChoices, OverlaysAreTakenOffAndPutBackAroundASwitch) {
   // Erased (the part drawn without its highlight), then put back with the
   // redraws left to the reader.
   EXPECT_EQ(drawn_flags_, (std::vector<int32_t>{0, 1}));
-  EXPECT_EQ(pending_refresh_word(wi_), refresh_request::point_list | refresh_request::node_set |
+  EXPECT_EQ(pending_refresh_word(wi_), refresh_request::edit_picked_points | refresh_request::node_set |
                                            refresh_request::point_set_points | refresh_request::window_highlight);
   drawn_flags_.clear();
   EXPECT_EQ(handle_child_window_event(wi_, ev::left_button, 1, 1), 1);

@@ -111,7 +111,7 @@ class DynamicDispatch : public PointerServices {
     dynamic_window_owners& o = wi_.dynamic_owners;
     o.run_point_list_panel = [this](int32_t type, int32_t, int32_t, int32_t) { served("pick menu", type); };
     o.set_panel_kind = [] { return 15; };
-    o.handle_set_panel_event = [this](int32_t type, int32_t, int32_t) { served("set panel", type); };
+    o.handle_set_panel_event = [this](int32_t type, int32_t, int32_t, int32_t) { served("set panel", type); };
     o.open_point_set_panel = [this](int32_t type, int32_t, int32_t) { served("point set", type); };
     o.slice_window_kind = [this] { return slice_kind_; };
     o.handle_slice_window_event = [this](int32_t type, int32_t, int32_t, int32_t) {
@@ -204,7 +204,7 @@ TEST_F(DynamicWindowReader, PressOverAPanelGoesToItsOwner) {
   ASSERT_GE(kind, first_dynamic_kind);
   std::vector<int32_t> served;
   wi_.dynamic_owners.set_panel_kind = [kind] { return kind; };
-  wi_.dynamic_owners.handle_set_panel_event = [&served](int32_t type, int32_t value, int32_t) {
+  wi_.dynamic_owners.handle_set_panel_event = [&served](int32_t type, int32_t value, int32_t, int32_t) {
     served.push_back(type * 10 + value);
   };
   EXPECT_EQ(next_line(" control>"), "<none>");

@@ -1,0 +1,93 @@
+// Fills the mouse actions of the zoom and frame drags, the feedback drawing
+// modes and the window highlight, and hands the highlight what it draws
+// through: the window layer's flush, the physical window's scale, the
+// picked point of the Graphics Environment readout and the items of labels.
+#include "app/view_drag_hooks.h"
+
+#include <array>
+#include <memory>
+
+#include "graphics/picture/feedback_drawing.h"
+#include "graphics/picture/window_highlight.h"
+#include "graphics/picture/window_labels.h"
+#include "graphics/selection/selected_geometry_highlight.h"
+#include "graphics/view/polyline_buffer.h"
+#include "platform/draw/drawing.h"
+#include "ui/graphics_panel/pick_readout.h"
+#include "ui/picking/object_selection_picks.h"
+#include "ui/picking/view_drags.h"
+#include "ui/windows/window_registry.h"
+
+namespace hf::app {
+
+namespace view_drag_wiring {
+
+constexpr int32_t physical_kind = 9;
+
+// The item a highlighted label names, drawn over the physical window's
+// picture through its frame (or the whole window) as the last picture left
+// the view-to-pixel map.
+void draw_labelled_item(const picking_install& in, graphics::polyline_buffer& polylines, int32_t kind, int32_t a,
+                        int32_t b) {
+  graphics::graphics_state& g = in.pictures.graphics;
+  const graphics::selection_model model = ui::physical_selection_model(in.cc.run, g, in.part_pictures.state);
+  graphics::selection_window_services w;
+  w.make_physical_current = [&g] { return g.make_window_kind_current && g.make_window_kind_current(physical_kind); };
+  w.picture_frame = [&g, &wi = in.wi] {
+    const graphics::view_device_transform& d = g.device;
+    const float sx = wi.picture_layout.physical.scale_x, sy = wi.picture_layout.physical.scale_y;
+    return graphics::picture_frame_box{d.x_offset * sx, d.y_offset * sy, d.x_scale * sx, d.y_scale * sy};
+  };
+  w.set_line_width = [](int32_t width) { platform::draw::set_line_width(width); };
+  w.polylines = &polylines;
+  switch (kind) {
+    case 1: graphics::draw_selected_surface_physical(model, w, a); break;
+    case 3: graphics::draw_selected_surface_edge_physical(model, w, a, b); break;
+    case 4: graphics::draw_selected_curve_physical(model, w, a); break;
+    case 9: graphics::draw_selected_part_physical(model, w, a); break;
+    default: break;
+  }
+}
+
+}  // namespace view_drag_wiring
+
+void install_view_drag_hooks(picking_install& in) {
+  ui::mouse_action_services& m = in.wi.mouse_actions;
+  graphics::graphics_state& g = in.pictures.graphics;
+  ui::window_interface& wi = in.wi;
+  ui::pick_context& pc = in.context;
+
+  m.zoom_view_by_drag = [&pc](int32_t view, int32_t y, int32_t type, float base) {
+    ui::zoom_view_drag(pc, view, y, type, base);
+  };
+  m.frame_view_by_drag = [&pc](int32_t view, int32_t x, int32_t y, int32_t type) {
+    ui::frame_view_drag(pc, view, x, y, type);
+  };
+
+  // Feedback drawing: exclusive-or, face-direction colours, the wait cursor.
+  g.flush_drawing = [&wi](int32_t code) { ui::flush_drawing(wi.registry, code); };
+  m.set_xor_drawing = [&g](int32_t mode) { graphics::set_xor_drawing(g, mode); };
+  m.set_face_direction_colour = [&g](int32_t code, int32_t) { graphics::set_face_direction_colour(g, code); };
+  m.set_wait_cursor = [&g](int32_t on) { graphics::set_wait_cursor(g, on); };
+
+  // The window highlight: labels picked by a click, erased and redrawn.
+  m.erase_window_highlight = [&g] { graphics::erase_window_highlight(g); };
+  m.pick_window_label = [&g](int32_t dx, int32_t dy) { return graphics::pick_window_label(g, dx, dy); };
+  m.get_highlighted_label_text = [&g](std::string& text) { return graphics::get_highlighted_label_text(g, text); };
+  wi.panel_actions.refresh.hooks.draw_window_highlight = [&g] { graphics::draw_window_highlight(g); };
+  g.window_scale = [&wi] {
+    return std::array<float, 2>{wi.picture_layout.physical.scale_x, wi.picture_layout.physical.scale_y};
+  };
+  g.picked_model_point = [&wi] {
+    std::array<float, 3> p{};
+    ui::show_point_coordinates(wi, p[0], p[1], p[2], -1, 0);
+    return p;
+  };
+  auto polylines = std::make_shared<graphics::polyline_buffer>();
+  polylines->sink = graphics::platform_polyline_sink();
+  g.draw_labelled_item = [in, polylines](int32_t kind, int32_t a, int32_t b) {
+    view_drag_wiring::draw_labelled_item(in, *polylines, kind, a, b);
+  };
+}
+
+}  // namespace hf::app
