@@ -392,6 +392,21 @@ box_device_axis box_axis_of(const device_context& dc, bool along_x) {
   return a;
 }
 
+// The device box of a logical box under the two axes: false when it is a
+// single point or lies wholly off the w x h raster.
+struct device_box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+bool device_box_of(const device_context& dc, const box_device_axis& ax, const box_device_axis& ay, const rect& r, int w,
+                   int h, device_box& b) {
+  // The mapping is separable, so the device corners are the box's own.
+  const int xa = ax.to_device(dc, r.left, true), xb = ax.to_device(dc, r.right, true);
+  const int ya = ay.to_device(dc, r.top, false), yb = ay.to_device(dc, r.bottom, false);
+  if (xa == xb && ya == yb) return false;
+  b = {std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb)};
+  return !(b.x1 < 0 || b.x0 >= w || b.y1 < 0 || b.y0 >= h);
+}
+
 // Pixel operations of the box painter, one type each so that the loops
 // carry no test of the operation.
 struct box_xor_pixel {
@@ -419,14 +434,9 @@ bool paint_box_borders(const device_context& dc, raster& image, const rect* boxe
   const int w = image.width(), h = image.height();
   bool painted = false;
   for (int i = 0; i < count; ++i) {
-    const rect& r = boxes[i];
-    // The mapping is separable, so the device corners are the box's own.
-    const int xa = ax.to_device(dc, r.left, true), xb = ax.to_device(dc, r.right, true);
-    const int ya = ay.to_device(dc, r.top, false), yb = ay.to_device(dc, r.bottom, false);
-    if (xa == xb && ya == yb) continue;
-    const int x0 = std::min(xa, xb), x1 = std::max(xa, xb);
-    const int y0 = std::min(ya, yb), y1 = std::max(ya, yb);
-    if (x1 < 0 || x0 >= w || y1 < 0 || y0 >= h) continue;
+    device_box b;
+    if (!device_box_of(dc, ax, ay, boxes[i], w, h, b)) continue;
+    const int x0 = b.x0, x1 = b.x1, y0 = b.y0, y1 = b.y1;
     if (x0 >= 0 && x1 < w && y0 >= 0 && y1 < h) {  // the common case: wholly inside
       painted = true;
       std::uint32_t* row = image.row(y0);
@@ -546,13 +556,9 @@ bool box_bit_plane::mark_borders(const device_context& dc, int w, int h, const r
   };
   bool marked = false;
   for (int i = 0; i < count; ++i) {
-    const rect& r = boxes[i];
-    const int xa = ax.to_device(dc, r.left, true), xb = ax.to_device(dc, r.right, true);
-    const int ya = ay.to_device(dc, r.top, false), yb = ay.to_device(dc, r.bottom, false);
-    if (xa == xb && ya == yb) continue;
-    const int x0 = std::min(xa, xb), x1 = std::max(xa, xb);
-    const int y0 = std::min(ya, yb), y1 = std::max(ya, yb);
-    if (x1 < 0 || x0 >= w || y1 < 0 || y0 >= h) continue;
+    device_box b;
+    if (!device_box_of(dc, ax, ay, boxes[i], w, h, b)) continue;
+    const int x0 = b.x0, x1 = b.x1, y0 = b.y0, y1 = b.y1;
     const int lo = std::max(x0, 0), hi = std::min(x1, w - 1);
     const int top = std::max(y0, 0), bottom = std::min(y1, h - 1);
     // Every mark of the box lies in rows top..bottom, columns lo..hi.
