@@ -249,16 +249,25 @@ int32_t plain_ray_distance_pass(const hf::merge::node_table_view& t, const hu::p
   return found;
 }
 
-// The F5 pick at the front top right corner of the block, through the
-// whole action (window, ray, search, marker, label, readout, last pick).
-void node_pick_against_floor(benchmark::State& state, bool display) {
+// The merged block with its "draw" picture, or its "disp" picture and depth
+// raster; null (the benchmark skipped) when the block could not be built.
+merged_block* shown_block(benchmark::State& state, bool display) {
   merged_block& b = block();
   if (!b.ready) {
     state.SkipWithError(b.failure.c_str());
-    return;
+    return nullptr;
   }
   if (display && b.display_depth.empty()) b.draw_display_raster();
   b.show_picture(display);
+  return &b;
+}
+
+// The F5 pick at the front top right corner of the block, through the
+// whole action (window, ray, search, marker, label, readout, last pick).
+void node_pick_against_floor(benchmark::State& state, bool display) {
+  merged_block* shown = shown_block(state, display);
+  if (!shown) return;
+  merged_block& b = *shown;
   const int32_t corner = node_of(cells, cells, cells);
   const std::array<int32_t, 2> px = b.pixel_of(corner);
   hu::pick_context& pc = *b.pc;
@@ -314,13 +323,9 @@ int32_t plain_mask_lookup_pass(const hf::merge::node_table_view& t, const hg::sc
 // the mask lookup and visibility test of every node, the member bits and
 // a square marker for each new member.
 void lasso_against_floor(benchmark::State& state, bool display) {
-  merged_block& b = block();
-  if (!b.ready) {
-    state.SkipWithError(b.failure.c_str());
-    return;
-  }
-  if (display && b.display_depth.empty()) b.draw_display_raster();
-  b.show_picture(display);
+  merged_block* shown = shown_block(state, display);
+  if (!shown) return;
+  merged_block& b = *shown;
   hu::pick_context& pc = *b.pc;
   if (!hu::init_set_editing_record(pc)) {
     state.SkipWithError("no room for the set-editing record");
