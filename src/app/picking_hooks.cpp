@@ -7,6 +7,7 @@
 #include "app/index_pick_hooks.h"
 #include "app/node_move_hooks.h"
 #include "app/object_selection_hooks.h"
+#include "app/point_set_hooks.h"
 #include "app/core_pick_hooks.h"
 #include "app/curve_builder_hooks.h"
 #include "app/region_pick_hooks.h"
@@ -33,6 +34,9 @@ void install_picking_hooks(commands::command_context& cc, picture_layer& picture
   install_node_move_hooks(in);
   install_curve_builder_hooks(in);
   install_object_selection_hooks(in);
+  install_point_store_hooks(in);
+  install_point_set_panel_hooks(in);
+  install_point_set_editing_hooks(in);
 }
 
 }  // namespace hf::app

@@ -9,6 +9,7 @@
 #include "ui/picking/set_editing_state.h"
 #include "ui/picking/curve_builder_state.h"
 #include "ui/picking/view_drag_state.h"
+#include "ui/point_sets/point_set_state.h"
 
 namespace hf::ui {
 
@@ -20,6 +21,7 @@ struct picking_state {
   set_editing_state sets;        // "Set Editing" panel, pixel mask, lasso
   curve_builder_state curve;     // curve point list, "Point List" window
   view_drag_state view_drags;    // zoom and frame drags
+  point_set_state points;        // "Point Set" panel, pick buffer, fits
 };
 
 }  // namespace hf::ui
