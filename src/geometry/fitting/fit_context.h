@@ -24,6 +24,9 @@ struct fit_context {
   // drivers raise it and grow the slot.
   int32_t& surface_grid_capacity;
   std::function<void()> beep;
+  // The edge of the cubic bucket cell for a box of extents a, b, c and at
+  // most max_cells cells (the merge phase's size_bucket_grid_cell).
+  std::function<float(int64_t max_cells, float a, float b, float c)> size_bucket_cell;
 };
 
 }  // namespace hf::geometry
