@@ -20,11 +20,9 @@ void install_picking_hooks(commands::command_context& cc, picture_layer& picture
                            part_highlight_layer& highlight, part_picture_layer& part_pictures,
                            picking_layer& layer, ui::window_interface& wi) {
   // The context lives as long as the layers it names (the program's life).
-  auto context = std::make_shared<ui::pick_context>(ui::pick_context{
+  layer.context = std::make_unique<ui::pick_context>(ui::pick_context{
       wi, cc.run, pictures.graphics, part_pictures.state, layer.state, cc.part.get(), &cc.merge_session});
-  layer.context = context;
-  picking_install in{cc, pictures, highlight, part_pictures, wi, *context};
-  (void)in;
+  picking_install in{cc, pictures, highlight, part_pictures, wi, *layer.context};
   // Each group of picks installs its hooks here.
   install_core_pick_hooks(in);
   install_view_drag_hooks(in);

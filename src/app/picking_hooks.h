@@ -19,7 +19,7 @@ namespace hf::app {
 
 struct picking_layer {
   ui::picking_state state;
-  std::shared_ptr<ui::pick_context> context;  // over the layers and state
+  std::unique_ptr<ui::pick_context> context;  // over the layers and state
 };
 
 // What each group of picks installs; all share the one context.
