@@ -32,7 +32,7 @@ void install_dialogue_hooks(commands::command_context& cc, ui::window_interface&
     if (wi.dynamic_owners.run_point_list_panel) wi.dynamic_owners.run_point_list_panel(code, 1, 0, 0);
   };
   sv.open_point_set_panel = [&wi](int32_t code) {
-    if (wi.dynamic_owners.open_point_set_panel) wi.dynamic_owners.open_point_set_panel(code, 1, 0);
+    if (wi.dynamic_owners.open_point_set_panel) wi.dynamic_owners.open_point_set_panel(code, 1, 0, 0);
   };
   install_typed_dial_hook(cc, wi);
   // Pasted and inserted text goes through the field editor, key by key.

@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <span>
 
+namespace hf::run {
+class work_space;
+}
+
 namespace hf::geometry {
 
 // The six bit arrays, numbered 1..6 as stored.
@@ -73,5 +77,10 @@ struct point_set_record {
 // long enough for point_set_words(n + m) + tail_length words; the tail moves
 // with the record.
 void resize_point_set(point_set_record record, int64_t m);
+
+// Makes ws_slot::point_sets at least point_set_words(n) + tail_length words long
+// (a slot shorter than 2 words first becomes an empty record); it never shortens
+// the slot. False, nothing changed, when the work space cannot grow.
+[[nodiscard]] bool make_point_set_room(run::work_space& ws, int64_t n);
 
 }  // namespace hf::geometry

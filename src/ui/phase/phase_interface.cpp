@@ -119,7 +119,7 @@ bool open_physical_window(window_interface& wi) {
 void enter_control_phase(window_interface& wi) {
   dynamic_window_owners& owners = wi.dynamic_owners;
   if (owners.run_point_list_panel) owners.run_point_list_panel(ev::close_requested, 1, 0, 0);
-  if (owners.open_point_set_panel) owners.open_point_set_panel(ev::close_requested, 1, 0);
+  if (owners.open_point_set_panel) owners.open_point_set_panel(ev::close_requested, 1, 0, 0);
   (void)close_kind(wi, computational_kind);
   (void)close_kind(wi, physical_kind);
   close_child_windows(wi);

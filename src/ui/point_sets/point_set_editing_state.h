@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace hf::ui {
 
@@ -13,8 +14,19 @@ struct edit_journal_record {
   float x = 0, y = 0, z = 0;
 };
 
+// The outline of the lasso from press to release, pixels from the physical
+// window's lower left corner (x, y pairs).
+struct point_lasso_state {
+  bool recording = false;
+  int32_t origin_x = 0, origin_y = 0;
+  int32_t width = 1, height = 1;
+  int32_t vertex_limit = 0;
+  std::vector<float> points;
+};
+
 struct point_set_editing_state {
   edit_journal_record journal;
+  point_lasso_state lasso;
 };
 
 }  // namespace hf::ui

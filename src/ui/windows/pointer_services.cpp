@@ -118,7 +118,7 @@ int32_t dispatch_dynamic_window_event(window_interface& wi, int32_t kind_or_id, 
     return 1;
   }
   if (pointer_services_detail::owner_holds(m.point_set_panel, kind)) {
-    if (owners.open_point_set_panel) owners.open_point_set_panel(type, value, x);
+    if (owners.open_point_set_panel) owners.open_point_set_panel(type, value, x, y);
     return 1;
   }
   if (const int32_t n = find_picture_window(wi, id); n > 0) return handle_child_window_event(wi, type, value, n);

@@ -21,7 +21,7 @@ struct dynamic_window_owners {
   std::function<void(int32_t type, int32_t value, int32_t x, int32_t y)> run_point_list_panel;
   std::function<int32_t()> set_panel_kind;
   std::function<void(int32_t type, int32_t value, int32_t x, int32_t y)> handle_set_panel_event;
-  std::function<void(int32_t type, int32_t value, int32_t x)> open_point_set_panel;
+  std::function<void(int32_t type, int32_t value, int32_t x, int32_t y)> open_point_set_panel;
   // The 2D slice window; its handler also takes the physical window's
   // cursor keys. Returns its result (non-zero: taken).
   std::function<int32_t()> slice_window_kind;

@@ -112,7 +112,7 @@ class DynamicDispatch : public PointerServices {
     o.run_point_list_panel = [this](int32_t type, int32_t, int32_t, int32_t) { served("pick menu", type); };
     o.set_panel_kind = [] { return 15; };
     o.handle_set_panel_event = [this](int32_t type, int32_t, int32_t, int32_t) { served("set panel", type); };
-    o.open_point_set_panel = [this](int32_t type, int32_t, int32_t) { served("point set", type); };
+    o.open_point_set_panel = [this](int32_t type, int32_t, int32_t, int32_t) { served("point set", type); };
     o.slice_window_kind = [this] { return slice_kind_; };
     o.handle_slice_window_event = [this](int32_t type, int32_t, int32_t, int32_t) {
       served("slice", type);
