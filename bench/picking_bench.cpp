@@ -29,6 +29,7 @@
 #include "graphics/partview/part_picture_state.h"
 #include "graphics/picture/window_text.h"
 #include "graphics/view/view_projection.h"
+#include "headless_physical_window.h"
 #include "headless_screen.h"
 #include "merge/merge_state.h"
 #include "part/node_arrays/part_node_arrays.h"
@@ -109,17 +110,7 @@ struct merged_block {
     }
     folder = std::filesystem::temp_directory_path() / ("hf_picking_bench_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder / "bin");
-    wi->windows_exist = true;
-    wi->gui_flag = 1;
-    wi->registry.gui_flag = 1;
-    wi->services.beep = [] {};
-    hu::start_window_interface(*wi, {{(folder / "bin" / "hexforge").string()}, folder.string()});
-    hu::layout_physical_window(*wi, wi->registry.geometry[9], 1);
-    wi->interface_phase_word = 4;
-    g->make_window_kind_current = [this](int32_t kind) {
-      return hu::activate_window_kind(*wi, kind) == 1 && hg::attach_current_window(*g, kind);
-    };
-    (void)g->make_window_kind_current(9);
+    hf::bench_support::start_headless_physical_window(*wi, *g, folder);
 
     run::run_context& rc = cc->run;
     const int64_t n = node_count;
@@ -150,15 +141,8 @@ struct merged_block {
         }
     std::ranges::fill(rc.ws.array(run::ws_slot::node_display_bits), -1);
 
-    hg::set_view_extent(g->view, {0, 0, -0.05f}, {1.1f, 1, 1});
-    hg::rotate_view_about_axis(g->view.view_rotation, 1, 20.0f);
-    hg::rotate_view_about_axis(g->view.view_rotation, 2, 15.0f);
-    hg::rebuild_view_matrix(g->view, g->view.axis_scales, g->matrix);
     // The picture fills a square of raster_w pixels from the window origin.
-    g->device.x_offset = 0;
-    g->device.y_offset = 0;
-    g->device.x_scale = raster_w;
-    g->device.y_scale = raster_h;
+    hf::bench_support::show_tilted_view(*g, {0, 0, -0.05f}, {1.1f, 1, 1}, raster_w, raster_h);
 
     pc = std::make_unique<hu::pick_context>(
         hu::pick_context{*wi, rc, *g, *part_pictures, *picks, cc->part.get(), &cc->merge_session});

@@ -40,6 +40,7 @@
 #include "graphics/graphics_state.h"
 #include "graphics/partview/part_picture_state.h"
 #include "graphics/view/view_projection.h"
+#include "headless_physical_window.h"
 #include "headless_screen.h"
 #include "merge/tolerance/bucket_grid.h"
 #include "platform/window/window_procedure.h"
@@ -238,31 +239,14 @@ struct loaded_file {
       failure = "no headless display";
       return;
     }
-    wi->windows_exist = true;
-    wi->gui_flag = 1;
-    wi->registry.gui_flag = 1;
-    wi->services.beep = [] {};
-    hu::start_window_interface(*wi, {{(folder / "bin" / "hexforge").string()}, folder.string()});
-    hu::layout_physical_window(*wi, wi->registry.geometry[9], 1);
-    wi->interface_phase_word = 4;
-    g->make_window_kind_current = [this](int32_t kind) {
-      return hu::activate_window_kind(*wi, kind) == 1 && hg::attach_current_window(*g, kind);
-    };
-    (void)g->make_window_kind_current(9);
+    hf::bench_support::start_headless_physical_window(*wi, *g, folder);
     run::run_context& rc = cc->run;
     if (!rc.ws.allocate(8 * int64_t{large_count} + 4'000'000) || !hf::commands::set_up_run_state(rc) ||
         !hu::empty_point_set_on_open(rc.ws)) {
       failure = "no room for the point set";
       return;
     }
-    hg::set_view_extent(g->view, {-0.5f, -0.5f, 0.7f}, {0.5f, 0.5f, 1.0f});
-    hg::rotate_view_about_axis(g->view.view_rotation, 1, 20.0f);
-    hg::rotate_view_about_axis(g->view.view_rotation, 2, 15.0f);
-    hg::rebuild_view_matrix(g->view, g->view.axis_scales, g->matrix);
-    g->device.x_offset = 0;
-    g->device.y_offset = 0;
-    g->device.x_scale = raster_w;
-    g->device.y_scale = raster_h;
+    hf::bench_support::show_tilted_view(*g, {-0.5f, -0.5f, 0.7f}, {0.5f, 0.5f, 1.0f}, raster_w, raster_h);
     pc = std::make_unique<hu::pick_context>(
         hu::pick_context{*wi, rc, *g, *part_pictures, *picks, cc->part.get(), &cc->merge_session});
     // The panel counts as open, "Add" and "Surface" chosen.

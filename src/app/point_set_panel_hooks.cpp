@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "app/point_set_hooks.h"
-#include "geometry/fitting/fit_sizes.h"
-#include "geometry/fitting/fit_surface_record.h"
 #include "geometry/fitting/pick_buffer.h"
 #include "graphics/graphics_state.h"
 #include "ui/point_sets/fit_command_passes.h"
@@ -34,12 +32,6 @@ void install_point_set_panel_hooks(picking_install& in) {
 
   graphics::point_set_fit_source& f = pc.g.point_set_fit;
   f.panel_window = [&pc] { return ui::run_point_set_panel(pc, 0); };
-  f.boundary_fit_words = [](const std::array<int32_t, 4>& knot_counts, int32_t degree) {
-    return geometry::boundary_curves_words(knot_counts, degree);
-  };
-  f.count_fit_work_words = [](const std::array<int32_t, 4>& first_words) {
-    return geometry::count_fit_work_words(geometry::const_fit_surface_record{std::span<const int32_t>(first_words)});
-  };
   f.init_point_selection_once = [&pc] { ui::init_point_selection_once(pc); };
   f.selection_filtered = [&pc] {
     const ui::point_set_state& s = pc.picks.points;

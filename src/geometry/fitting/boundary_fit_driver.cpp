@@ -117,38 +117,6 @@ bool merge_opposite_curves(const boundary_curve_record& curves, int32_t k, std::
   return true;
 }
 
-int64_t boundary_fit_tail::curve_words() const {
-  const auto counts = words.subspan(static_cast<size_t>(pos + 1), 4);
-  return boundary_curves_words(counts, degree());
-}
-
-boundary_curve_record boundary_fit_tail::curves() const {
-  return {words.subspan(static_cast<size_t>(pos + 1), static_cast<size_t>(curve_words()))};
-}
-
-std::span<int32_t> boundary_fit_tail::surface() const {
-  const point_set_record set{words};
-  const int64_t first = pos + 1 + curve_words();
-  return words.subspan(static_cast<size_t>(first), static_cast<size_t>(pos + set.tail_length() - first));
-}
-
-bool find_boundary_fit_tail(std::span<int32_t> slot_words, boundary_fit_tail& tail) {
-  const point_set_record set{slot_words};
-  if (slot_words.size() < 2 || set.tail_length() <= 0 || set.point_count() < 0) return false;
-  const int64_t pos = set.tail_start();
-  const int64_t end = pos + set.tail_length();
-  if (end > static_cast<int64_t>(slot_words.size()) || set.tail_length() < 1 + 4 + 4) return false;
-  tail = {slot_words, pos};
-  const int32_t k = tail.degree();
-  if (k < 1 || k > 49) return false;  // the kernels hold degrees up to 49
-  for (int b = 0; b < 4; ++b)
-    if (slot_words[static_cast<size_t>(pos + 1 + b)] < 2 * (k + 1)) return false;
-  const int64_t r = tail.curve_words();
-  if (pos + 1 + r + 4 > end) return false;
-  const const_fit_surface_record s{std::span<const int32_t>(tail.surface())};
-  return is_valid_fit_surface_record(s);
-}
-
 void fit_boundary(fit_context& fc, int32_t k, float& tolerance, int32_t& status) {
   run::work_space& ws = fc.ws;
   const auto store = run::ws_slot::surface_store;

@@ -8,7 +8,8 @@
 //   pos+1 .. pos+R      the boundary_curve_record, R = boundary_curves_words
 //                       (its last 9 words unused)
 //   pos+R+1 ..          a fit_surface_record of degrees k and k
-//   tail_length = 1 + R + the words of the surface record.
+//   tail_length = 1 + R + the words of the surface record
+// (read back by locate_fit_tail, fit_tail_layout.h).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 
 #include "geometry/fitting/boundary_curve_fit.h"
 #include "geometry/fitting/fit_context.h"
+#include "geometry/fitting/fit_tail_layout.h"
 
 namespace hf::geometry {
 
@@ -32,24 +34,6 @@ inline constexpr int32_t boundary_fit_not_converged = 42;  // a decomposition di
 // cannot give what the fit needs (the work estimate doubles only while it
 // can), or boundary_fit_not_converged. A failure leaves the tail unchanged.
 void fit_boundary(fit_context& fc, int32_t k, float& tolerance, int32_t& status);
-
-// The words of the tail after a boundary fit: the degree, the curves and the
-// surface. A view over the words of slot 128; valid until the slot moves.
-struct boundary_fit_tail {
-  std::span<int32_t> words;  // the whole slot 128
-  int64_t pos = 0;           // word index (from 0) of the degree word
-
-  int32_t degree() const { return words[static_cast<size_t>(pos)]; }
-  // R, from the knot counts of the curve record.
-  int64_t curve_words() const;
-  boundary_curve_record curves() const;
-  // The surface record's words (from its first word to the end of the tail).
-  std::span<int32_t> surface() const;
-};
-
-// The tail of the point set in slot 128 words; false when the set carries no
-// tail (tail_length 0) or the tail is too short for its own counts.
-[[nodiscard]] bool find_boundary_fit_tail(std::span<int32_t> slot_words, boundary_fit_tail& tail);
 
 // Surface record words (N1, N2, k, k, knots, net) from the four curves:
 // knots of curves 3 and 4 mirrored and polygons reversed, then opposite

@@ -22,11 +22,9 @@ struct first_derivative_tables {
 // Accumulates, decomposes, solves and moves the net in two passes.
 bool solve_first_derivative_fairing(int32_t flags, fit_surface_record record, std::span<const float> X,
                                     int32_t c, const first_derivative_tables& g, work_areas& areas) {
-  const size_t cc = size_t(c) * size_t(c);
-  std::span<float> N = areas.take(cc), W = areas.take(size_t(c)), V = areas.take(cc), R = areas.take(3 * size_t(c));
-  std::span<float> B1 = areas.take(size_t(record.m1())), B2 = areas.take(size_t(record.m2()));
-  std::span<float> Z = areas.take(3 * size_t(c)), S = areas.take(cc);
-  fairing_system sys(record, X, c, N, W, V, R, Z, S, true);
+  integral_fairing f = take_integral_fairing(record, X, c, areas);
+  fairing_system& sys = f.sys;
+  const std::span<float> B1 = f.B1, B2 = f.B2;
   for (int pass = 1; pass <= 2; ++pass) {
     // Along direction 1: outer samples of the full basis of direction 2,
     // inner ones of the derivative basis of direction 1; then exchanged.
@@ -62,17 +60,14 @@ bool set_up_first_derivative_samples(int32_t flags, fit_surface_record record, s
 bool fair_net_first_derivatives(int32_t flags, fit_surface_record record, std::span<const float> X, int32_t c,
                                 std::span<float> work) {
   using namespace fairing_detail;
-  switch (check_fairing_arguments(record, X, c)) {
-    case fairing_check::refused: return false;
-    case fairing_check::nothing_to_do: return true;
-    case fairing_check::fair: break;
-  }
-  const int64_t k1 = record.k1(), k2 = record.k2(), L1 = record.L1(), L2 = record.L2();
-  const int64_t needed = 2 * L1 * (2 * k1 + 1) + 2 * L2 * (2 * k2 + 1) + 3 * int64_t{c} * c + 7 * int64_t{c} +
-                         record.m1() + record.m2();
-  if (int64_t(work.size()) < needed) return false;
-  work_areas areas{work};
-  return set_up_first_derivative_samples(flags, record, X, c, areas);
+  const auto needed = [&] {
+    const int64_t k1 = record.k1(), k2 = record.k2(), L1 = record.L1(), L2 = record.L2();
+    return 2 * L1 * (2 * k1 + 1) + 2 * L2 * (2 * k2 + 1) + 3 * int64_t{c} * c + 7 * int64_t{c} + record.m1() +
+           record.m2();
+  };
+  return run_fairing_kernel(record, X, c, work, needed, [&](work_areas& areas) {
+    return set_up_first_derivative_samples(flags, record, X, c, areas);
+  });
 }
 
 }  // namespace hf::geometry

@@ -78,14 +78,9 @@ int64_t knot_removal_fairing_work_words(int64_t c) { return 2 * c * c + 7 * c + 
 bool fair_net_knot_removal(int32_t /*flags*/, fit_surface_record record, std::span<const float> X, int32_t c,
                            std::span<float> work) {
   using namespace fairing_detail;
-  switch (check_fairing_arguments(record, X, c)) {
-    case fairing_check::refused: return false;
-    case fairing_check::nothing_to_do: return true;
-    case fairing_check::fair: break;
-  }
-  if (int64_t(work.size()) < knot_removal_fairing_work_words(c) - 1) return false;
-  work_areas areas{work};
-  return solve_knot_removal_fairing(record, X, c, areas);
+  return run_fairing_kernel(
+      record, X, c, work, [&] { return knot_removal_fairing_work_words(c) - 1; },
+      [&](work_areas& areas) { return solve_knot_removal_fairing(record, X, c, areas); });
 }
 
 }  // namespace hf::geometry

@@ -31,11 +31,9 @@ struct second_derivative_tables {
 // Accumulates, decomposes, solves and moves the net in two passes.
 bool solve_second_derivative_fairing(int32_t flags, fit_surface_record record, std::span<const float> X,
                                      int32_t c, const second_derivative_tables& g, work_areas& areas) {
-  const size_t cc = size_t(c) * size_t(c);
-  std::span<float> N = areas.take(cc), W = areas.take(size_t(c)), V = areas.take(cc), R = areas.take(3 * size_t(c));
-  std::span<float> B1 = areas.take(size_t(record.m1())), B2 = areas.take(size_t(record.m2()));
-  std::span<float> Z = areas.take(3 * size_t(c)), S = areas.take(cc);
-  fairing_system sys(record, X, c, N, W, V, R, Z, S, true);
+  integral_fairing f = take_integral_fairing(record, X, c, areas);
+  fairing_system& sys = f.sys;
+  const std::span<float> B1 = f.B1, B2 = f.B2;
   const auto& G = g.G;
   const auto& n = g.n;
   for (int pass = 1; pass <= 2; ++pass) {
@@ -84,14 +82,9 @@ int64_t second_derivative_fairing_work_words(const_fit_surface_record record, in
 bool fair_net_second_derivatives(int32_t flags, fit_surface_record record, std::span<const float> X, int32_t c,
                                  std::span<float> work) {
   using namespace fairing_detail;
-  switch (check_fairing_arguments(record, X, c)) {
-    case fairing_check::refused: return false;
-    case fairing_check::nothing_to_do: return true;
-    case fairing_check::fair: break;
-  }
-  if (int64_t(work.size()) < second_derivative_fairing_work_words(record, c) - 1) return false;
-  work_areas areas{work};
-  return set_up_second_derivative_samples(flags, record, X, c, areas);
+  return run_fairing_kernel(
+      record, X, c, work, [&] { return second_derivative_fairing_work_words(record, c) - 1; },
+      [&](work_areas& areas) { return set_up_second_derivative_samples(flags, record, X, c, areas); });
 }
 
 }  // namespace hf::geometry

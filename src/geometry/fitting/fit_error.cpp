@@ -64,37 +64,30 @@ void measure_fit_error(const_fit_surface_record record, std::span<const float> p
     E(3, i, j) += e * v;
     E(4, i, j) += 1;
   }
-  // The worst column (direction 1) and row (direction 2); only a strictly
-  // larger positive sum replaces the best so far.
-  double best_i = 0, best_j = 0;
-  for (int32_t i = 1; i <= L1; ++i) {
-    double T = 0, weighted = 0, count = 0;
-    for (int32_t j = 1; j <= L2; ++j) {
-      T += E(1, i, j);
-      weighted += E(2, i, j);
-      count += E(4, i, j);
+  // The worst column (direction 1: span i summed over j) and row (direction
+  // 2); only a strictly larger positive sum replaces the best so far.
+  const auto worst_line = [&](int d, float& rms, float& knot) {
+    const int32_t lines = d == 1 ? L1 : L2, across = d == 1 ? L2 : L1;
+    double best = 0;
+    for (int32_t a = 1; a <= lines; ++a) {
+      double T = 0, weighted = 0, count = 0;
+      for (int32_t b = 1; b <= across; ++b) {
+        const int32_t i = d == 1 ? a : b, j = d == 1 ? b : a;
+        T += E(1, i, j);
+        weighted += E(1 + d, i, j);
+        count += E(4, i, j);
+      }
+      if (T > best) {
+        best = T;
+        rms = static_cast<float>(std::sqrt(T / count));
+        knot = static_cast<float>(weighted / T);
+      }
     }
-    if (T > best_i) {
-      best_i = T;
-      report.rms_i = static_cast<float>(std::sqrt(T / count));
-      report.knot = static_cast<float>(weighted / T);  // knot_i until direction 2 is known
-    }
-  }
-  const float knot_i = report.knot;
-  float knot_j = 0;
-  for (int32_t j = 1; j <= L2; ++j) {
-    double T = 0, weighted = 0, count = 0;
-    for (int32_t i = 1; i <= L1; ++i) {
-      T += E(1, i, j);
-      weighted += E(3, i, j);
-      count += E(4, i, j);
-    }
-    if (T > best_j) {
-      best_j = T;
-      report.rms_j = static_cast<float>(std::sqrt(T / count));
-      knot_j = static_cast<float>(weighted / T);
-    }
-  }
+    return best;
+  };
+  float knot_i = report.knot, knot_j = 0;
+  const double best_i = worst_line(1, report.rms_i, knot_i);
+  const double best_j = worst_line(2, report.rms_j, knot_j);
   if (best_i > best_j) {
     report.direction = 'i';
     report.knot = knot_i;

@@ -344,7 +344,8 @@ float boundary_radius(const fit_input& in) {
 }
 
 float apply_fit_tolerance_rule(float tolerance, float radius) {
-  if (tolerance <= 0) return 0.005f * radius;
+  // A tolerance that is not a finite number counts as none given.
+  if (!(tolerance > 0) || !std::isfinite(tolerance)) return 0.005f * radius;
   if (tolerance <= 1.0e-5f * radius) return 1.0e-5f * radius;
   return tolerance;
 }

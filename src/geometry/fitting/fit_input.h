@@ -96,8 +96,9 @@ struct fit_input {
 // centroid; a value of 0 or less when there is no spread.
 [[nodiscard]] float boundary_radius(const fit_input& in);
 
-// The tolerance rule of both drivers: 0 or less becomes 0.005 r; a positive
-// tolerance at or below 1e-5 r becomes 1e-5 r; otherwise unchanged.
+// The tolerance rule of both drivers: 0 or less (or not a finite number)
+// becomes 0.005 r; a positive tolerance at or below 1e-5 r becomes 1e-5 r;
+// otherwise unchanged.
 [[nodiscard]] float apply_fit_tolerance_rule(float tolerance, float radius);
 
 }  // namespace hf::geometry

@@ -1,11 +1,12 @@
 // The layout of the fit results in the tail of the point set, read from the
 // counts the tail carries, each checked against the words that hold it.
+#include "geometry/fitting/fit_tail_layout.h"
+
 #include <algorithm>
 #include <bit>
 
 #include "geometry/fitting/fit_sizes.h"
 #include "geometry/fitting/point_set_record.h"
-#include "geometry/fitting/surface_fit_driver.h"
 
 namespace hf::geometry {
 

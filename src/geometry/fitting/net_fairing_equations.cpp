@@ -10,6 +10,15 @@
 
 namespace hf::geometry::fairing_detail {
 
+integral_fairing take_integral_fairing(fit_surface_record record, std::span<const float> X, int32_t c,
+                                       work_areas& areas) {
+  const size_t cc = size_t(c) * size_t(c);
+  std::span<float> N = areas.take(cc), W = areas.take(size_t(c)), V = areas.take(cc), R = areas.take(3 * size_t(c));
+  std::span<float> B1 = areas.take(size_t(record.m1())), B2 = areas.take(size_t(record.m2()));
+  std::span<float> Z = areas.take(3 * size_t(c)), S = areas.take(cc);
+  return {B1, B2, fairing_system(record, X, c, N, W, V, R, Z, S, true)};
+}
+
 fairing_check check_fairing_arguments(const_fit_surface_record record, std::span<const float> X, int32_t c) {
   if (!is_valid_fit_surface_record(record)) return fairing_check::refused;
   for (int d = 1; d <= 2; ++d) {

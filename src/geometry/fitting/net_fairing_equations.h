@@ -43,6 +43,23 @@ struct work_areas {
   }
 };
 
+// The entry of every kernel: false when the arguments are refused or work
+// is shorter than needed() words (asked only of checked arguments), true
+// (the net unchanged) when there is nothing to fair; else the result of
+// fair on the areas of work.
+template <class Needed, class Fair>
+bool run_fairing_kernel(fit_surface_record record, std::span<const float> X, int32_t c, std::span<float> work,
+                        Needed&& needed, Fair&& fair) {
+  switch (check_fairing_arguments(record, X, c)) {
+    case fairing_check::refused: return false;
+    case fairing_check::nothing_to_do: return true;
+    case fairing_check::fair: break;
+  }
+  if (int64_t(work.size()) < needed()) return false;
+  work_areas areas{work};
+  return fair(areas);
+}
+
 // 1/d when d is positive, else 0 (a zero knot difference adds nothing).
 inline float positive_reciprocal(float d) { return d > 0 ? 1.0f / d : 0.0f; }
 
@@ -94,6 +111,16 @@ class fairing_system {
   float factor_ = 1.0f;
   std::vector<float> row_;  // the design row being built
 };
+
+// The blocked system of an integral kernel and the basis rows B1, B2 (m1
+// and m2 floats) its terms use, taken from areas in the order N W V R B1 B2
+// Z S.
+struct integral_fairing {
+  std::span<float> B1, B2;
+  fairing_system sys;
+};
+integral_fairing take_integral_fairing(fit_surface_record record, std::span<const float> X, int32_t c,
+                                       work_areas& areas);
 
 // Adds the equations of one energy term of the integral kernels: the
 // derivative of order o1 along direction 1 and o2 along direction 2 (each 0,

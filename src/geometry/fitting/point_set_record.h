@@ -43,7 +43,12 @@ struct point_set_record {
   std::span<int32_t> words;
 
   int64_t tail_length() const { return words.empty() ? 0 : words[0]; }
-  int32_t point_count() const { return words.size() < 2 ? 0 : words[1]; }
+  // A count below 0 or beyond what the slot holds describes no point: it
+  // reads as 0, so that no word outside the slot is ever addressed.
+  int32_t point_count() const {
+    if (words.size() < 2 || words[1] < 0) return 0;
+    return point_set_words(words[1]) <= static_cast<int64_t>(words.size()) ? words[1] : 0;
+  }
   void set_tail_length(int64_t n) { words[0] = static_cast<int32_t>(n); }
   // Word index (from 0) of the first word after the record: the tail.
   int64_t tail_start() const { return point_set_words(point_count()); }

@@ -15,12 +15,6 @@ namespace point_set_fit_depth_detail {
 
 constexpr int32_t span_capacity = 500;
 
-std::vector<float> reals(std::span<const int32_t> w, int64_t first, int64_t count) {  // first from 1
-  std::vector<float> out(static_cast<std::size_t>(count));
-  for (int64_t k = 0; k < count; ++k) out[std::size_t(k)] = std::bit_cast<float>(w[std::size_t(first - 1 + k)]);
-  return out;
-}
-
 }  // namespace point_set_fit_depth_detail
 
 float fit_curve_tolerance(const physical_view_state& view, const std::array<float, 3>& axis_scales, float pane_width) {
@@ -34,30 +28,12 @@ void for_each_boundary_span_chain(const point_set_words& sets, const point_set_f
                                   float tolerance,
                                   const std::function<void(std::span<const float> points, int32_t n)>& chain) {
   namespace d = point_set_fit_depth_detail;
-  const int64_t p = find_boundary_fit(sets, source);
-  if (p == 0) return;
-  const std::span<const int32_t> w = sets.words;
-  const int32_t k = w[std::size_t(p - 1)];
-  std::array<int32_t, 4> nk{};
-  int64_t s = 0;
-  for (std::size_t j = 0; j < 4; ++j) {
-    nk[j] = w[std::size_t(p + int64_t(j))];
-    if (nk[j] < 2 * (k + 1) || k < 0) return;  // a curve needs a span
-    s += nk[j];
-  }
-  // The block: knots from p + 5, then the control points; every curve must
-  // lie inside the array.
-  const int64_t first_point = p + 5 + s;
   std::vector<float> u(d::span_capacity), samples(3 * d::span_capacity), projected(3 * d::span_capacity);
-  int64_t knot_at = p + 5, point_offset = 0;
-  for (std::size_t j = 0; j < 4; ++j) {
-    const int32_t m = nk[j] - k - 1;
-    const int64_t control_at = first_point + 3 * point_offset;
-    if (control_at - 1 + 3 * int64_t{m} > static_cast<int64_t>(w.size())) return;
-    const std::vector<float> knots = d::reals(w, knot_at, nk[j]);
-    const std::vector<float> control = d::reals(w, control_at, 3 * int64_t{m});
+  for_each_fitted_boundary_curve(sets, source, [&](const std::vector<float>& knots, const std::vector<float>& control) {
+    const auto nk = static_cast<int32_t>(knots.size());
+    const int32_t k = nk - static_cast<int32_t>(control.size() / 3) - 1;
     const bspline_curve_view curve{knots, control};
-    for (int32_t span = k + 1; span <= nk[j] - k - 1; ++span) {
+    for (int32_t span = k + 1; span <= nk - k - 1; ++span) {
       const int32_t n = sample_bspline_span(curve, span, span + 1, tolerance, u, samples);
       for (int32_t i = 0; i < n; ++i) {
         const std::size_t a = std::size_t(i) * 3;
@@ -69,9 +45,7 @@ void for_each_boundary_span_chain(const point_set_words& sets, const point_set_f
       }
       if (n > 0) chain(projected, n);
     }
-    knot_at += nk[j];
-    point_offset += m - 1;
-  }
+  });
 }
 
 void depth_range_point_set_fit(const point_set_words& sets, const point_set_fit_source& source,

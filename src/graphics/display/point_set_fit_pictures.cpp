@@ -74,31 +74,11 @@ void for_each_shifted_chain(const point_set_fit_scene& f,
 }
 
 // Each of the four boundary curves as knots and control points; the points
-// of curve j + 1 start at the last point of curve j. Stops at a curve that
-// does not lie whole in the array.
+// of curve j + 1 start at the last point of curve j.
 void for_each_boundary_curve(const point_set_fit_scene& f, const std::function<void(const bspline_curve_view&)>& use) {
-  const int64_t p = find_boundary_fit(f.sets, *f.source);
-  if (p == 0) return;
-  const std::span<const int32_t> w = f.sets.words;
-  const auto size = static_cast<int64_t>(w.size());
-  const int32_t k = w[std::size_t(p - 1)];
-  std::array<int32_t, 4> nk{};
-  int64_t total = 0;
-  for (std::size_t j = 0; j < 4; ++j) {
-    nk[j] = w[std::size_t(p + int64_t(j))];
-    if (k < 0 || nk[j] < 2 * (k + 1)) return;
-    total += nk[j];
-  }
-  int64_t knot_at = p + 5, control_at = p + 5 + total;
-  for (std::size_t j = 0; j < 4; ++j) {
-    const int64_t m = nk[j] - k - 1;
-    if (knot_at - 1 + nk[j] > size || control_at - 1 + 3 * m > size) return;
-    const std::vector<float> knots = reals_of(w.subspan(std::size_t(knot_at - 1), std::size_t(nk[j])));
-    const std::vector<float> control = reals_of(w.subspan(std::size_t(control_at - 1), std::size_t(3 * m)));
+  for_each_fitted_boundary_curve(f.sets, *f.source, [&](const std::vector<float>& knots, const std::vector<float>& control) {
     use(bspline_curve_view{knots, control});
-    knot_at += nk[j];
-    control_at += 3 * (m - 1);
-  }
+  });
 }
 
 }  // namespace point_set_fit_pictures_detail

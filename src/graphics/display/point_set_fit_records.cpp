@@ -5,10 +5,10 @@
 #include <bit>
 #include <cmath>
 
+#include "geometry/fitting/fit_tail_layout.h"
+
 namespace hf::graphics {
 namespace point_set_fit_records_detail {
-
-int64_t flag_words(int32_t n) { return (int64_t{n} + 31) / 32; }
 
 float real_at(std::span<const int32_t> w, int64_t index) {  // index from 1
   return std::bit_cast<float>(w[std::size_t(index - 1)]);
@@ -28,49 +28,31 @@ bool has(std::span<const int32_t> w, int64_t first, int64_t count) {
 
 bool point_set_words::holds_points() const {
   const int32_t n = point_count();
-  return n >= 0 && point_set_fit_records_detail::has(words, 1, 2 + 3 * int64_t{n} +
-                                                                   6 * point_set_fit_records_detail::flag_words(n));
-}
-
-float point_set_words::coordinate(int axis, int32_t i) const {
-  return point_set_fit_records_detail::real_at(words, 2 + int64_t{axis} * point_count() + i);
-}
-
-bool point_set_words::first_flag(int32_t i) const {
-  const int64_t word = 3 + 3 * int64_t{point_count()} + (i - 1) / 32;
-  const auto bits = static_cast<uint32_t>(words[std::size_t(word - 1)]);
-  return ((bits >> (31 - (i - 1) % 32)) & 1u) != 0;
+  return n >= 0 && geometry::point_set_words(n) <= static_cast<int64_t>(words.size());
 }
 
 int64_t find_boundary_fit(const point_set_words& sets, const point_set_fit_source& source) {
-  namespace d = point_set_fit_records_detail;
-  if (!source.panel_open() || sets.fit_data_length() <= 0 || !sets.holds_points()) return 0;
-  const int32_t n = sets.point_count();
-  const int64_t p = 3 + 3 * int64_t{n} + 6 * d::flag_words(n);
-  return d::has(sets.words, p, 5) ? p : 0;
+  if (!source.panel_open()) return 0;
+  const geometry::fit_tail_layout t = geometry::locate_fit_tail(sets.words);
+  return t.has_boundary_fit() ? t.tail_start + 1 : 0;
+}
+
+void for_each_fitted_boundary_curve(
+    const point_set_words& sets, const point_set_fit_source& source,
+    const std::function<void(const std::vector<float>& knots, const std::vector<float>& control)>& use) {
+  if (!source.panel_open()) return;
+  const geometry::fit_tail_layout t = geometry::locate_fit_tail(sets.words);
+  if (!t.has_boundary_fit()) return;
+  const geometry::boundary_curve_record curves = t.curves(sets.record().words);
+  for (int b = 1; b <= 4; ++b) use(curves.knots(b), curves.control_polygon(b, t.degree));
 }
 
 int64_t find_fitted_surface_grid(const point_set_words& sets, const point_set_fit_source& source) {
-  namespace d = point_set_fit_records_detail;
-  const int64_t p = find_boundary_fit(sets, source);
-  if (p == 0 || !source.boundary_fit_words || !source.count_fit_work_words) return 0;
-  const std::span<const int32_t> w = sets.words;
-  const auto four = [&](int64_t at) {
-    return std::array<int32_t, 4>{w[std::size_t(at - 1)], w[std::size_t(at)], w[std::size_t(at + 1)],
-                                  w[std::size_t(at + 2)]};
-  };
-  const int64_t m = source.boundary_fit_words(four(p + 1), w[std::size_t(p - 1)]);
-  if (m < 0 || !d::has(w, p + 1 + m, 4)) return 0;
-  const int64_t c1 = source.count_fit_work_words(four(p + 1 + m));
-  if (c1 < 0 || m + 1 + c1 >= sets.fit_data_length()) return 0;
-  if (!d::has(w, p + 1 + m + c1, 4)) return 0;
-  const int64_t c2 = source.count_fit_work_words(four(p + 1 + m + c1));
-  if (c2 < 0 || !d::has(w, p + 1 + m + c1 + c2, 1)) return 0;
-  const int64_t r = w[std::size_t(p + m + c1 + c2)];
-  if (r < 0) return 0;
-  const int64_t g = p + 2 + m + c1 + c2 + 5 * r;
+  if (!source.panel_open()) return 0;
+  const geometry::fit_tail_layout t = geometry::locate_fit_tail(sets.words);
+  if (!t.has_surface_fit()) return 0;
   fitted_surface_grid grid;
-  return read_fitted_surface_grid(sets, g, grid) ? g : 0;
+  return read_fitted_surface_grid(sets, t.grid_start + 1, grid) ? t.grid_start + 1 : 0;
 }
 
 std::array<float, 3> fitted_surface_grid::point(int64_t k) const {

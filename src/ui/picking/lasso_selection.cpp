@@ -19,6 +19,7 @@
 #include "run/utilities/bit_fields.h"
 #include "ui/command_window/line_editor.h"
 #include "ui/picking/depth_raster_map.h"
+#include "ui/picking/lasso_outline.h"
 #include "ui/picking/pick_context.h"
 #include "ui/picking/pick_drag_events.h"
 #include "ui/picking/pick_geometry.h"
@@ -33,27 +34,8 @@ namespace lasso_selection_detail {
 
 namespace ev = platform::window::event;
 
-constexpr int32_t feedback_colour_code = 1;  // entry 7 of the basic colour table
 constexpr int32_t mask_shown_microseconds = 800'000;
 constexpr int32_t drag_threshold_pixels = 2;
-
-void draw_segment(float x1, float y1, float x2, float y2) { graphics::draw_feedback_line({x1, y1}, {x2, y2}); }
-
-// Every segment of the outline, which removes it in exclusive-or.
-void redraw_outline(const lasso_recorder_state& l) {
-  const size_t n = l.points.size() / 2;
-  for (size_t k = 1; k < n; ++k) {
-    draw_segment(l.points[2 * k - 2], l.points[2 * k - 1], l.points[2 * k], l.points[2 * k + 1]);
-  }
-}
-
-void feedback_on(pick_context& pc) {
-  graphics::set_xor_drawing(pc.g, 1);
-  graphics::set_face_direction_colour(pc.g, feedback_colour_code);
-  platform::draw::set_line_width(1);
-}
-
-void flush(pick_context& pc) { flush_drawing(pc.wi.registry, 1); }
 
 // Where each merged number lies: its window pixel (from the first node
 // carrying it) and whether that pixel is inside the mask on the visible
@@ -190,19 +172,15 @@ void apply_lasso_to_set(pick_context& pc, const pixel_mask& mask, const lasso_pi
 }
 
 void erase_lasso(pick_context& pc, const pixel_mask& mask) {
-  namespace d = lasso_selection_detail;
-  d::feedback_on(pc);
-  draw_pixel_mask(mask, 0, 0);
-  d::redraw_outline(pc.picks.sets.lasso);
+  erase_lasso_outline(pc, pc.picks.sets.lasso, mask);
   graphics::set_xor_drawing(pc.g, 0);
 }
 
 void cancel_lasso(pick_context& pc) {
-  namespace d = lasso_selection_detail;
   lasso_recorder_state& l = pc.picks.sets.lasso;
   if (l.recording) {
-    d::feedback_on(pc);
-    d::redraw_outline(l);
+    lasso_feedback_on(pc);
+    redraw_lasso_outline(l);
   }
   l.recording = false;
   l.points.clear();
@@ -214,50 +192,23 @@ void record_lasso_event(pick_context& pc, int32_t type, int32_t value, int32_t x
   namespace ev = platform::window::event;
   lasso_recorder_state& l = pc.picks.sets.lasso;
   if (type == ev::left_button && value == 1) {
-    int ox = 0, oy = 0, w = 0, h = 0;
-    platform::window::get_window_origin(ox, oy);
-    platform::window::get_window_size(w, h);
-    l = lasso_recorder_state{};
-    l.recording = true;
-    l.origin_x = ox;
-    l.origin_y = oy;
-    l.width = std::max(w, 1);
-    l.height = std::max(h, 1);
-    l.points = {static_cast<float>(x - ox), static_cast<float>(y - oy)};
+    start_lasso_outline(l, x, y);
     return;
   }
   if (!l.recording || l.points.size() < 2) return;
-  const size_t n = l.points.size() / 2;
   if (type == ev::pointer_x || type == ev::pointer_y) {
-    const float px = static_cast<float>(std::clamp(x - l.origin_x, 0, l.width - 1));
-    const float py = static_cast<float>(std::clamp(y - l.origin_y, 0, l.height - 1));
-    if (px == l.points[2 * n - 2] && py == l.points[2 * n - 1]) return;
-    l.points.push_back(px);
-    l.points.push_back(py);
-    d::feedback_on(pc);
-    d::draw_segment(l.points[2 * n - 2], l.points[2 * n - 1], px, py);
-    d::flush(pc);
+    (void)extend_lasso_outline(pc, l, x, y);
     return;
   }
   if (type != ev::left_button || value != 0) return;
-  l.recording = false;
-  l.points.push_back(l.points[0]);
-  l.points.push_back(l.points[1]);
-  d::feedback_on(pc);
-  d::draw_segment(l.points[2 * n - 2], l.points[2 * n - 1], l.points[0], l.points[1]);
-  d::flush(pc);
-  const int32_t count = static_cast<int32_t>(n + 1);
-  if (count >= 3) {
-    pixel_mask mask;
-    fill_outline_mask(mask, l.width, l.height, l.points, count);
-    draw_pixel_mask(mask, 0, 0);
-    d::flush(pc);
+  pixel_mask mask;
+  if (close_lasso_outline(pc, l, mask) >= 3) {
     apply_lasso_to_set(pc, mask, current_lasso_mapping(pc));
-    d::flush(pc);
+    flush_lasso_drawing(pc);
     pause_microseconds(pc.wi, d::mask_shown_microseconds);
     erase_lasso(pc, mask);
   } else {
-    d::redraw_outline(l);
+    redraw_lasso_outline(l);
   }
   graphics::set_xor_drawing(pc.g, 0);
   l.points.clear();

@@ -158,4 +158,11 @@ bool build_pick_ray(const pick_context& pc, float u, float v, float h, pick_ray_
   return true;
 }
 
+bool cursor_pick_ray(pick_context& pc, int32_t px, int32_t py, float sx, float sy, float d, pick_ray& ray) {
+  const screen_point s = pixel_to_screen_point(pc, px, py, sx, sy);
+  if (build_pick_ray(pc, s.u, s.v, d, pick_ray_origin::cursor, ray)) return true;
+  if (pc.wi.mouse_actions.show_pick_readout) pc.wi.mouse_actions.show_pick_readout(" Internal error");
+  return false;
+}
+
 }  // namespace hf::ui

@@ -79,4 +79,11 @@ float point_line_distance_sq(const pick_context& pc, const model_point& a, const
 [[nodiscard]] bool build_pick_ray(const pick_context& pc, float u, float v, float h, pick_ray_origin origin,
                                   pick_ray& ray);
 
+// The pick ray from the cursor through pointer pixel (px, py), with the
+// window's pixel-to-drawing scales (sx, sy) and the pick depth half-width d.
+// False, after showing " Internal error" in the pick readout, when
+// build_pick_ray finds none.
+[[nodiscard]] bool cursor_pick_ray(pick_context& pc, int32_t px, int32_t py, float sx, float sy, float d,
+                                   pick_ray& ray);
+
 }  // namespace hf::ui

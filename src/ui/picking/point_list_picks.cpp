@@ -95,12 +95,8 @@ int32_t pick_point_list_entry(pick_context& pc, int32_t px, int32_t py, float sx
   window_interface& wi = pc.wi;
   if (pc.picks.curve.window.save_pending != 0 || !point_list_window_open(pc)) return 0;
   if (!plp::physical_current(wi)) return 0;
-  const screen_point s = pixel_to_screen_point(pc, px, py, sx, sy);
   pick_ray ray;
-  if (!build_pick_ray(pc, s.u, s.v, d, pick_ray_origin::cursor, ray)) {
-    if (wi.mouse_actions.show_pick_readout) wi.mouse_actions.show_pick_readout(" Internal error");
-    return 0;
-  }
+  if (!cursor_pick_ray(pc, px, py, sx, sy, d, ray)) return 0;
   float x = 0, y = 0, z = 0;
   const int32_t k = nearest_point_list_entry(pc, ray.origin, ray.direction, best, x, y, z);
   if (k > 0) {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/picking/lasso_outline.h"
+
 namespace hf::ui {
 
 // The panel's widgets in creation order; index 0 is the panel itself.
@@ -42,12 +44,7 @@ struct nset_save_state {
 // window origin), the recorder's switch and the window it draws in. The
 // outline and the mask live in arrays of their own, which grow with the
 // drag, rather than in the set-editing record's scratch words.
-struct lasso_recorder_state {
-  bool recording = false;
-  int32_t origin_x = 0, origin_y = 0;
-  int32_t width = 0, height = 0;
-  std::vector<float> points;  // x, y pairs, point k at 2(k-1)
-};
+using lasso_recorder_state = lasso_outline;
 
 struct set_editing_state {
   int32_t panel_window_kind = 0;  // 0 while the panel is closed

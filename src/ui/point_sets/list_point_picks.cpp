@@ -183,12 +183,8 @@ int32_t nearest_list_point(pick_context& pc, const std::array<float, 3>& origin,
 int32_t pick_list_point(pick_context& pc, int32_t px, int32_t py, float sx, float sy, float d, float& best) {
   window_interface& wi = pc.wi;
   if (!lpp::physical_current(pc)) return 0;
-  const screen_point s = pixel_to_screen_point(pc, px, py, sx, sy);
   pick_ray ray;
-  if (!build_pick_ray(pc, s.u, s.v, d, pick_ray_origin::cursor, ray)) {
-    if (wi.mouse_actions.show_pick_readout) wi.mouse_actions.show_pick_readout(" Internal error");
-    return 0;
-  }
+  if (!cursor_pick_ray(pc, px, py, sx, sy, d, ray)) return 0;
   float x = 0, y = 0, z = 0;
   const int32_t k = nearest_list_point(pc, ray.origin, ray.direction, best, x, y, z);
   // The curve builder's row wins a tie: it is offered the same best.

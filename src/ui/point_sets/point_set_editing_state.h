@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ui/picking/lasso_outline.h"
+
 namespace hf::ui {
 
 // The one step that Undo takes back (and a second Undo redoes).
@@ -16,12 +18,8 @@ struct edit_journal_record {
 
 // The outline of the lasso from press to release, pixels from the physical
 // window's lower left corner (x, y pairs).
-struct point_lasso_state {
-  bool recording = false;
-  int32_t origin_x = 0, origin_y = 0;
-  int32_t width = 1, height = 1;
+struct point_lasso_state : lasso_outline {
   int32_t vertex_limit = 0;
-  std::vector<float> points;
 };
 
 struct point_set_editing_state {

@@ -12,11 +12,14 @@
 #include "geometry/fitting/point_set_record.h"
 #include "graphics/graphics_state.h"
 #include "graphics/picture/feedback_drawing.h"
+#include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
+#include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
 #include "run/run_context.h"
 #include "run/utilities/bit_fields.h"
 #include "ui/command_window/line_editor.h"
+#include "ui/picking/lasso_outline.h"
 #include "ui/picking/pick_context.h"
 #include "ui/picking/pick_drag_events.h"
 #include "ui/picking/picking_state.h"
@@ -35,54 +38,78 @@ namespace point_set_lasso_detail {
 
 namespace gb = geometry::point_bits;
 
-constexpr int32_t outline_colour_code = 1;  // white
 constexpr int32_t mask_shown_microseconds = 800'000;
 
 bool physical_current(pick_context& pc) {
   return get_window_handle(pc.wi.registry, -kind_number(window_kind::physical)) != 0;
 }
 
-void feedback_on(pick_context& pc) {
-  graphics::set_xor_drawing(pc.g, 1);
-  graphics::set_face_direction_colour(pc.g, outline_colour_code);
-  platform::draw::set_line_width(1);
-}
-
-void draw_segment(float x1, float y1, float x2, float y2) { graphics::draw_feedback_line({x1, y1}, {x2, y2}); }
-
-void redraw_outline(const point_lasso_state& l) {
-  const size_t n = l.points.size() / 2;
-  for (size_t k = 1; k < n; ++k) draw_segment(l.points[2 * k - 2], l.points[2 * k - 1], l.points[2 * k], l.points[2 * k + 1]);
-}
-
-void flush(pick_context& pc) { flush_drawing(pc.wi.registry, 1); }
-
+// Bit i (from 0) of a packed array, most significant first, as
+// get_packed_bit reads it; false beyond the array. Inline, for the lasso's
+// pass over every point.
 bool bit_at(std::span<const int32_t> bits, int64_t i) {
-  return static_cast<size_t>(i / 32) < bits.size() && run::get_packed_bit(bits, i) != 0;
+  const auto word = static_cast<size_t>(i >> 5);
+  return word < bits.size() && ((static_cast<uint32_t>(bits[word]) >> (31 - (i & 31))) & 1u) != 0;
+}
+void put_bit(std::span<int32_t> bits, int64_t i, bool on) {
+  const auto word = static_cast<size_t>(i >> 5);
+  if (word >= bits.size()) return;
+  const uint32_t m = uint32_t{1} << (31 - (i & 31));
+  const auto v = static_cast<uint32_t>(bits[word]);
+  bits[word] = static_cast<int32_t>(on ? v | m : v & ~m);
 }
 
-// Marker repaints gathered by colour: in exclusive-or the order of the
-// drawings does not matter, so each colour is set once.
+// The one colour whose exclusive-or equals removing a white marker and
+// drawing a red one at the same place: the xor of the two pen colours. Only
+// for a window without a palette, whose pens hold plain RGB values (a
+// palette's indices do not combine so). False, the colour unchanged or red,
+// when they cannot be combined.
+bool set_combined_marker_colour(pick_context& pc) {
+  const platform::window::window_record* rec = platform::window::get_current_window_record();
+  if (rec == nullptr || rec->palette != 0) return false;
+  graphics::set_face_direction_colour(pc.g, non_member_marker_colour);
+  const platform::display::colour_value a = rec->colour;
+  graphics::set_face_direction_colour(pc.g, member_marker_colour);
+  const platform::display::colour_value b = rec->colour;
+  if ((a >> 24) != 0 || (b >> 24) != 0) return false;
+  const platform::display::colour_value both = a ^ b;
+  platform::draw::c3i({static_cast<int32_t>(both & 0xffu), static_cast<int32_t>((both >> 8) & 0xffu),
+                       static_cast<int32_t>((both >> 16) & 0xffu)});
+  return true;
+}
+
+// The markers of the points that joined or left the object, each point once.
+// Its marker changes colour: one drawing removing white and one adding red
+// (both in exclusive-or, so the order does not matter and they combine into
+// one drawing in the xor of the colours); with the filter on only members
+// show, so only the red marker comes or goes.
 struct marker_repaints {
-  square_marker_batch white, red;
-  // A point that joined or left the object: its marker changes colour, one
-  // drawing removing the old colour and one adding the new; with the filter
-  // on only members show, so only the red marker comes or goes.
-  void changed(float px, float py, bool filter) {
-    red.add(px, py);
-    if (!filter) white.add(px, py);
+  square_marker_batch markers;
+  bool any = false;
+  void changed(float px, float py) {
+    markers.add(px, py);
+    any = true;
   }
-  void draw(pick_context& pc) {
-    graphics::set_face_direction_colour(pc.g, non_member_marker_colour);
-    white.draw();
+  void draw(pick_context& pc, bool filter) {
+    if (any) {
+      const bool combined = !filter && set_combined_marker_colour(pc);
+      if (!combined && !filter) {
+        graphics::set_face_direction_colour(pc.g, non_member_marker_colour);
+        square_marker_batch white = markers;
+        white.draw();
+      }
+      if (!combined) graphics::set_face_direction_colour(pc.g, member_marker_colour);
+      markers.draw();
+      any = false;
+    }
+    // The colour current afterwards is red, as after drawing each marker.
     graphics::set_face_direction_colour(pc.g, member_marker_colour);
-    red.draw();
   }
 };
 
 template <class Coordinates>
 int32_t apply_mask(const pixel_mask& mask, Coordinates at, int32_t count, std::span<int32_t> object_bits,
-                   int32_t object, std::span<const int32_t> surface_bits, int32_t mode, bool filter,
+                   int32_t object, std::span<const int32_t> surface_bits, int32_t mode,
                    const point_marker_mapping& map, marker_repaints& repaints) {
   int32_t changed = 0;
   count = std::min<int64_t>(count, static_cast<int64_t>(object_bits.size()) * 32);
@@ -92,7 +119,7 @@ int32_t apply_mask(const pixel_mask& mask, Coordinates at, int32_t count, std::s
     float fx = 0, fy = 0;
     if (!map.to_pixel(p[0], p[1], p[2], fx, fy)) continue;
     if (!mask.test(static_cast<int32_t>(fx), static_cast<int32_t>(fy))) continue;
-    const bool b = run::get_packed_bit(object_bits, i - 1) != 0;
+    const bool b = bit_at(object_bits, i - 1);
     bool now = b;
     switch (static_cast<membership_edit>(mode)) {
       case membership_edit::add:
@@ -106,9 +133,9 @@ int32_t apply_mask(const pixel_mask& mask, Coordinates at, int32_t count, std::s
         break;
     }
     if (now == b) continue;
-    run::set_packed_bit(object_bits, i - 1, now ? 1 : 0);
+    put_bit(object_bits, i - 1, now);
     ++changed;
-    repaints.changed(fx, fy, filter);
+    repaints.changed(fx, fy);
   }
   return changed;
 }
@@ -117,7 +144,7 @@ int32_t apply_mask(const pixel_mask& mask, Coordinates at, int32_t count, std::s
 // membership the swap changes repainted.
 template <class Coordinates>
 void swap_with_snapshot(Coordinates at, int32_t count, std::span<int32_t> live, std::span<int32_t> snapshot,
-                        std::span<const int32_t> surface, int32_t object, bool filter,
+                        std::span<const int32_t> surface, int32_t object,
                         const point_marker_mapping& map, marker_repaints& repaints) {
   const int64_t words = std::min<int64_t>({(int64_t{count} + 31) / 32, static_cast<int64_t>(live.size()),
                                            static_cast<int64_t>(snapshot.size())});
@@ -134,7 +161,7 @@ void swap_with_snapshot(Coordinates at, int32_t count, std::span<int32_t> live, 
         if (was == now) continue;
         const std::array<float, 3> p = at(static_cast<int32_t>(bit + 1));
         float fx = 0, fy = 0;
-        if (map.to_pixel(p[0], p[1], p[2], fx, fy)) repaints.changed(fx, fy, filter);
+        if (map.to_pixel(p[0], p[1], p[2], fx, fy)) repaints.changed(fx, fy);
       }
     }
     std::swap(live[k], snapshot[k]);
@@ -169,8 +196,8 @@ int32_t apply_mask_to_points(pick_context& pc, const pixel_mask& mask, std::span
     return std::array<float, 3>{x[k], y[k], z[k]};
   };
   psl::marker_repaints repaints;
-  const int32_t changed = psl::apply_mask(mask, at, count, object_bits, object, surface_bits, mode, filter, map, repaints);
-  repaints.draw(pc);
+  const int32_t changed = psl::apply_mask(mask, at, count, object_bits, object, surface_bits, mode, map, repaints);
+  repaints.draw(pc, filter);
   return changed;
 }
 
@@ -201,8 +228,8 @@ int32_t apply_lasso_to_points(pick_context& pc, const pixel_mask& mask, const po
     std::ranges::copy(live, r.bit_array(psl::gb::undo_snapshot).begin());
     psl::marker_repaints repaints;
     changed += psl::apply_mask(mask, psl::set_coordinates(r), r.point_count(), r.bit_array(a), object,
-                               r.bit_array(psl::gb::in_surface), mode, filter, map, repaints);
-    repaints.draw(pc);
+                               r.bit_array(psl::gb::in_surface), mode, map, repaints);
+    repaints.draw(pc, filter);
   }
   changed += apply_mask_to_picks(pc, mask, mode, filter, map);
   // Only now is there a snapshot to go back to.
@@ -234,22 +261,22 @@ void undo_membership_edit(pick_context& pc) {
   geometry::pick_buffer& b = point_pick_buffer(pc);
   psl::swap_with_snapshot(psl::pick_coordinates(b), psl::held_picks(b), b.bits[a - 1],
                           b.bits[static_cast<size_t>(psl::gb::undo_snapshot - 1)],
-                          b.bits[static_cast<size_t>(psl::gb::in_surface - 1)], object, filter, map, repaints);
+                          b.bits[static_cast<size_t>(psl::gb::in_surface - 1)], object, map, repaints);
   geometry::point_set_record r = point_set_view(pc.run.ws);
   if (r.point_count() > 0) {
     psl::swap_with_snapshot(psl::set_coordinates(r), r.point_count(), r.bit_array(static_cast<int32_t>(a)),
-                            r.bit_array(psl::gb::undo_snapshot), r.bit_array(psl::gb::in_surface), object, filter,
+                            r.bit_array(psl::gb::undo_snapshot), r.bit_array(psl::gb::in_surface), object,
                             map, repaints);
   }
-  repaints.draw(pc);
+  repaints.draw(pc, filter);
   graphics::set_xor_drawing(pc.g, 0);
 }
 
 void cancel_point_lasso(pick_context& pc) {
   point_lasso_state& l = pc.picks.points.edit.lasso;
   if (l.recording) {
-    psl::feedback_on(pc);
-    psl::redraw_outline(l);
+    lasso_feedback_on(pc);
+    redraw_lasso_outline(l);
     graphics::set_xor_drawing(pc.g, 0);
   }
   l.recording = false;
@@ -259,59 +286,30 @@ void cancel_point_lasso(pick_context& pc) {
 void track_lasso(pick_context& pc, int32_t kind, int32_t value, int32_t x, int32_t y, int32_t vertex_limit) {
   point_lasso_state& l = pc.picks.points.edit.lasso;
   if (kind == lasso_button_event && value == 1) {
-    int ox = 0, oy = 0, w = 0, h = 0;
-    platform::window::get_window_origin(ox, oy);
-    platform::window::get_window_size(w, h);
     l = point_lasso_state{};
-    l.recording = true;
-    l.origin_x = ox;
-    l.origin_y = oy;
-    l.width = std::max(w, 1);
-    l.height = std::max(h, 1);
+    start_lasso_outline(l, x, y);
     l.vertex_limit = std::clamp(vertex_limit, 3, lasso_vertex_limit);
-    l.points = {static_cast<float>(std::clamp(x - ox, 0, l.width - 1)),
-                static_cast<float>(std::clamp(y - oy, 0, l.height - 1))};
     return;
   }
   if (!l.recording || l.points.size() < 2) return;
-  const size_t n = l.points.size() / 2;
   if (kind == lasso_motion_event) {
     // A full list ignores further motion; the release still closes it.
-    if (static_cast<int64_t>(n) >= l.vertex_limit - 2) return;
-    const auto px = static_cast<float>(std::clamp(x - l.origin_x, 0, l.width - 1));
-    const auto py = static_cast<float>(std::clamp(y - l.origin_y, 0, l.height - 1));
-    if (px == l.points[2 * n - 2] && py == l.points[2 * n - 1]) return;
-    l.points.push_back(px);
-    l.points.push_back(py);
-    psl::feedback_on(pc);
-    psl::draw_segment(l.points[2 * n - 2], l.points[2 * n - 1], px, py);
-    psl::flush(pc);
+    if (static_cast<int64_t>(l.points.size() / 2) >= l.vertex_limit - 2) return;
+    (void)extend_lasso_outline(pc, l, x, y);
     return;
   }
   if (kind != lasso_button_event || value != 0) return;
   const int32_t current = set_current_list_point(pc, -1);
   if (current > 0) move_list_point_highlight(pc, 0);
-  l.recording = false;
-  l.points.push_back(l.points[0]);
-  l.points.push_back(l.points[1]);
-  psl::feedback_on(pc);
-  psl::draw_segment(l.points[2 * n - 2], l.points[2 * n - 1], l.points[0], l.points[1]);
-  psl::flush(pc);
-  const auto count = static_cast<int32_t>(n + 1);
-  if (count >= 3) {
-    pixel_mask mask;
-    fill_outline_mask(mask, l.width, l.height, l.points, count);
-    draw_pixel_mask(mask, 0, 0);
-    psl::flush(pc);
+  pixel_mask mask;
+  if (close_lasso_outline(pc, l, mask) >= 3) {
     (void)apply_lasso_to_points(pc, mask, current_marker_mapping(pc));
-    psl::flush(pc);
+    flush_lasso_drawing(pc);
     pause_microseconds(pc.wi, psl::mask_shown_microseconds);
-    psl::feedback_on(pc);
-    draw_pixel_mask(mask, 0, 0);
-    psl::redraw_outline(l);
+    erase_lasso_outline(pc, l, mask);
   } else {
     // A click: the closing segment goes again, nothing changes.
-    psl::redraw_outline(l);
+    redraw_lasso_outline(l);
   }
   graphics::set_xor_drawing(pc.g, 0);
   l.points.clear();

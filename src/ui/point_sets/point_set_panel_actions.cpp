@@ -8,7 +8,9 @@
 #include <string>
 
 #include "geometry/fitting/boundary_fit_driver.h"
+#include "geometry/fitting/fit_command_text.h"
 #include "geometry/fitting/fit_context.h"
+#include "geometry/fitting/fit_tail_layout.h"
 #include "geometry/fitting/pick_buffer.h"
 #include "geometry/fitting/surface_fit_driver.h"
 #include "merge/tolerance/bucket_grid.h"
@@ -141,9 +143,30 @@ std::optional<int32_t> save_number(pick_context& pc, int field) {
   return n;
 }
 
+// Each pass of a writer restarts the command input, which drops text not
+// yet read: while one writer's text is under way the other's "Save" is
+// refused, or their passes would wipe each other in the same refresh.
+bool other_writer_busy(pick_context& pc, bool curves) {
+  const geometry::fit_command_writer_state& w = pc.picks.points.panel.passes;
+  if ((curves ? w.surface_phase : w.curve_phase) == 0) return false;
+  beep(pc.wi);
+  return true;
+}
+
+// A "Save" with no result of its fit in the tail (and no text of its own
+// under way) has nothing to write: it is refused with a beep.
+bool nothing_to_save(pick_context& pc, bool curves) {
+  const geometry::fit_command_writer_state& w = pc.picks.points.panel.passes;
+  if ((curves ? w.curve_phase : w.surface_phase) != 0) return false;
+  const geometry::fit_tail_layout t = geometry::locate_fit_tail(pc.run.ws.array(run::ws_slot::point_sets));
+  if (curves ? t.has_boundary_fit() : t.has_surface_fit()) return false;
+  beep(pc.wi);
+  return true;
+}
+
 void save_curves(pick_context& pc, bool pressed) {
   const std::optional<int32_t> n = save_number(pc, pw::curve_number);
-  if (!n) return;
+  if (!n || other_writer_busy(pc, true) || nothing_to_save(pc, true)) return;
   if (pressed) show_pressed(pc, pw::boundary_save, true);
   fitted_curve_request(pc, *n);
   if (pressed) show_pressed(pc, pw::boundary_save, false);
@@ -151,7 +174,7 @@ void save_curves(pick_context& pc, bool pressed) {
 
 void save_surface(pick_context& pc, bool pressed) {
   const std::optional<int32_t> n = save_number(pc, pw::surface_number);
-  if (!n) return;
+  if (!n || other_writer_busy(pc, false) || nothing_to_save(pc, false)) return;
   if (pressed) show_pressed(pc, pw::surface_save, true);
   fitted_surface_request(pc, *n);
   if (pressed) show_pressed(pc, pw::surface_save, false);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "geometry/fitting/point_set_record.h"
 
@@ -28,6 +29,15 @@ namespace hf::ui {
 // Grows (m > 0) or shrinks (m < 0) the point set by m points, the slot made
 // long enough first. False, nothing changed, when the slot cannot grow.
 [[nodiscard]] bool change_point_count(run::work_space& ws, int64_t m);
+
+// The numbering of build_point_bucket_grid at the folding tolerance (the
+// same classes, numbered in order of their first member, each point in the
+// class of its nearest representative within the tolerance), found by a
+// sweep along x instead of a search of the grid's cells, which crowd when
+// the points lie on a surface. number must hold x.size() words; returns the
+// class count, -1 when an array is too short.
+[[nodiscard]] int32_t number_coincident_points(std::span<const float> x, std::span<const float> y,
+                                               std::span<const float> z, std::span<int32_t> number);
 
 // Folds coincident points among the first n points of the set (relative
 // tolerance 1e-10 of the enlarged bounding box): each group moves onto its

@@ -3,6 +3,7 @@
 // panel chain and the Tab order of text fields.
 #include "ui/widgets/panel_events.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "ui/command_window/drag_tracking.h"
@@ -539,6 +540,13 @@ int32_t next_linked_field(window_interface& wi, int32_t head, int32_t panel, int
 
 panel_event_result run_panel(window_interface& wi, int32_t head, int32_t type, int32_t value, int32_t x, int32_t y,
                              int32_t origin_x, int32_t origin_y) {
+  // Pixel positions far beyond any screen are held at 2^24, so that the
+  // hit tests' differences of positions and origins stay within 32 bits.
+  constexpr int32_t far_pixel = 1 << 24;
+  x = std::clamp(x, -far_pixel, far_pixel);
+  y = std::clamp(y, -far_pixel, far_pixel);
+  origin_x = std::clamp(origin_x, -far_pixel, far_pixel);
+  origin_y = std::clamp(origin_y, -far_pixel, far_pixel);
   const auto v = static_cast<int16_t>(value);
   int32_t panel_a = 0;
   switch (type) {

@@ -41,12 +41,6 @@ count_grey() {
   pixels "$1" colours 0 0 "$width" "$height" 1000 |
     awk '{ split($1, c, ","); if (c[1] == c[2] && c[2] == c[3] && c[1] >= 60 && c[1] <= 200) n += $2 } END { print n + 0 }'
 }
-# click_in ID X Y: a left click at (X, Y) of the window's own pixels.
-click_in() {
-  local l t w h
-  read -r l t w h < <(geometry "$1")
-  click_point 1 $((l + $2)) $((t + $3)) 0.3
-}
 # The top row of buttons: Draw at the left end, Comp at the right end.
 button_row_y=36
 

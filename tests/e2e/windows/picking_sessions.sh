@@ -36,17 +36,8 @@ source "$(dirname "$0")/session_lib.sh"
 session_begin "picking_sessions.sh $session" xdotool xwininfo xwd python3
 command_window="" physical="" panel="" set_panel="" point_list=""
 
-keep_shot() {
-  [ -n "${HEXFORGE_SESSION_SHOTS:-}" ] || return 0
-  keep_png "$work/$1.xwd" "$HEXFORGE_SESSION_SHOTS/picking_${session}_$1.png"
-}
+keep_shot() { keep_session_shot "$1" "picking_${session}"; }
 shoot_physical() { shoot "$physical" "$work/$1.xwd"; keep_shot "$1"; }
-# click_in ID X Y [BUTTON]: a click at (X, Y) of the window's own pixels.
-click_in() {
-  local l t w h
-  read -r l t w h < <(geometry "$1")
-  click_point "${4:-1}" $((l + $2)) $((t + $3)) 0.3
-}
 # to_screen ID X Y: the screen point of a pixel of the window.
 to_screen() {
   local l t w h

@@ -32,18 +32,9 @@ command_window="" physical="" point_panel=""
 make_points=$session_dir/../point_sets/make_sphere_points.py
 screen_w=1024
 
-keep_shot() {
-  [ -n "${HEXFORGE_SESSION_SHOTS:-}" ] || return 0
-  keep_png "$work/$1.xwd" "$HEXFORGE_SESSION_SHOTS/point_set_${session}_$1.png"
-}
+keep_shot() { keep_session_shot "$1" "point_set_${session}"; }
 shoot_window() { shoot "$1" "$work/$2.xwd"; keep_shot "$2"; }
 
-# click_in ID X Y: a left click at (X, Y) of the window's own pixels.
-click_in() {
-  local l t w h
-  read -r l t w h < <(geometry "$1")
-  click_point 1 $((l + $2)) $((t + $3)) 0.3
-}
 # lasso_round ID: a left-button outline round the picture, inside the
 # window's title line and clear of the axis triad, 10 steps a side, released
 # where it started.
@@ -121,16 +112,16 @@ start_session() {
   wait_window point_panel 'Point Set' --onlyvisible
   sleep 0.5
 }
+# start_block_session RANGES: start_session on a one-cell block over RANGES
+# ("x1 x2;y1 y2;z1 z2"), merged and drawn.
+start_block_session() {
+  printf 'block 1 2;1 2;1 2;%s;\nmerge\ndraw\ninterrupt\n' "$1" >"$work/session.hf"
+  start_session
+}
 
 case $session in
   sphere_fit)
-    cat >"$work/session.hf" <<'EOF'
-block 1 2;1 2;1 2;-0.5 0.5;-0.5 0.5;0 1;
-merge
-draw
-interrupt
-EOF
-    start_session
+    start_block_session '-0.5 0.5;-0.5 0.5;0 1'
     # At the top right: 10 pixels from the right edge, 25 from the top.
     read -r pl pt pw ph < <(geometry "$point_panel")
     right_gap=$((screen_w - pl - pw))
@@ -177,13 +168,7 @@ sys.exit(0 if len(face) == 16 and worst <= 0.002 else 1)
 EOF
     ;;
   point_files)
-    cat >"$work/session.hf" <<'EOF'
-block 1 2;1 2;1 2;0 1;0 1;0 1;
-merge
-draw
-interrupt
-EOF
-    start_session
+    start_block_session '0 1;0 1;0 1'
     load_file four_points.dat
     save_file saved_at_once.dat
     [ "$(saved_count saved_at_once.dat)" = 0 ] || fail "saved before a lasso: $(saved_count saved_at_once.dat) lines"
@@ -218,13 +203,7 @@ EOF
       fail "\"0.25 0.25 0.25 3.5\" came back as \"$(saved_lines real_weight_saved.dat)\""
     ;;
   no_flags)
-    cat >"$work/session.hf" <<'EOF'
-block 1 2;1 2;1 2;-0.5 0.5;-0.5 0.5;0 1;
-merge
-draw
-interrupt
-EOF
-    start_session
+    start_block_session '-0.5 0.5;-0.5 0.5;0 1'
     load_file sphere_noflags.dat
     lasso_round "$physical"
     # The points are the surface's, on no boundary.

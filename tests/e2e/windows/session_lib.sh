@@ -129,6 +129,20 @@ click_point() {
   sleep 0.3
 }
 
+# click_in ID X Y [BUTTON]: a click (BUTTON, default 1) at (X, Y) of the
+# window's own pixels.
+click_in() {
+  local l t w h
+  read -r l t w h < <(geometry "$1")
+  click_point "${4:-1}" $((l + $2)) $((t + $3)) 0.3
+}
+# keep_session_shot NAME PREFIX: while HEXFORGE_SESSION_SHOTS names a folder,
+# keeps $work/NAME.xwd there as PREFIX_NAME.png.
+keep_session_shot() {
+  [ -n "${HEXFORGE_SESSION_SHOTS:-}" ] || return 0
+  keep_png "$work/$1.xwd" "$HEXFORGE_SESSION_SHOTS/$2_$1.png"
+}
+
 # poll_while_running WHAT COMMAND...: runs COMMAND every 0.1 second until it
 # succeeds (true) or 10 seconds have passed (false); fails when the program
 # ends first, before WHAT.

@@ -17,6 +17,8 @@
 #include "geometry/fitting/pick_buffer.h"
 #include "geometry/fitting/point_set_record.h"
 #include "run/work_space/work_space.h"
+#include "flagged_point_set.h"
+#include "reference_json.h"
 
 namespace {
 
@@ -24,9 +26,7 @@ using namespace hf;
 using namespace hf::geometry;
 
 void print_array(const char* key, std::span<const float> v) {
-  std::printf(", \"%s\": [", key);
-  for (size_t i = 0; i < v.size(); ++i) std::printf("%s%.9g", i ? ", " : "", static_cast<double>(v[i]));
-  std::printf("]");
+  std::printf(", \"%s\": %s", key, fit_test::json_real_list(v).c_str());
 }
 
 void print_case(const char* name, std::span<const float> t, std::span<const float> chain, std::span<const float> knots,
@@ -69,27 +69,17 @@ void print_sparse_fit() {
 // tolerance 1e-6 so that the curves gain knots; each curve against its chain.
 void print_sphere_boundary_fit() {
   const int n = 41;
-  std::vector<std::array<float, 4>> points;
+  std::vector<fit_test::flagged_point> points;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
       if (i != 0 && j != 0 && i != n - 1 && j != n - 1) continue;
       const double x = -0.6 + 1.2 * i / (n - 1), y = -0.5 + 1.0 * j / (n - 1);
       int flag = (j == 0 ? 1 : 0) | (i == n - 1 ? 2 : 0) | (j == n - 1 ? 4 : 0) | (i == 0 ? 8 : 0);
-      points.push_back({float(x), float(y), float(std::sqrt(1 - x * x - y * y)), float(flag)});
+      points.push_back({float(x), float(y), float(std::sqrt(1 - x * x - y * y)), flag});
     }
   run::work_space ws;
   if (!ws.allocate(2'000'000)) return;
-  const auto count = static_cast<int64_t>(points.size());
-  if (!ws.resize_ws_array(run::ws_slot::point_sets, point_set_words(count))) return;
-  point_set_record set{ws.array(run::ws_slot::point_sets)};
-  resize_point_set(set, count);
-  for (int64_t i = 1; i <= count; ++i) {
-    const auto& p = points[static_cast<size_t>(i - 1)];
-    for (int a = 0; a < 3; ++a) set.set_coordinate(a, i, p[static_cast<size_t>(a)]);
-    set.set_bit(point_bits::in_surface, i, true);
-    for (int b = 0; b < 4; ++b)
-      if (static_cast<int>(p[3]) & (1 << b)) set.set_bit(point_bits::on_boundary_1 + b, i, true);
-  }
+  if (!fit_test::load_flagged_points(ws, points)) return;
   pick_buffer picks;
   int32_t grid = 0;
   fit_context fc{ws, picks, 0.0f, grid, [] {}, nullptr};
@@ -99,8 +89,10 @@ void print_sphere_boundary_fit() {
   if (status != 0) return;
   // The fit input still lies in slot 25.
   const fit_input in{ws.array(run::ws_slot::surface_store)};
-  boundary_fit_tail tail;
-  if (!find_boundary_fit_tail(ws.array(run::ws_slot::point_sets), tail)) return;
+  const auto words = ws.array(run::ws_slot::point_sets);
+  const fit_tail_layout tail = locate_fit_tail(words);
+  if (!tail.has_boundary_fit()) return;
+  const boundary_curve_record curves = tail.curves(words);
   for (int b = 1; b <= 4; ++b) {
     std::vector<float> t, chain;
     for (int64_t i = 0; i < in.chain_count(b); ++i) {
@@ -110,7 +102,7 @@ void print_sphere_boundary_fit() {
     t.front() = 0;
     t.back() = 1;
     const std::string name = "sphere side " + std::to_string(b);
-    print_case(name.c_str(), t, chain, tail.curves().knots(b), tail.curves().control_polygon(b, 3));
+    print_case(name.c_str(), t, chain, curves.knots(b), curves.control_polygon(b, 3));
   }
 }
 

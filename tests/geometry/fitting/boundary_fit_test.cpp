@@ -112,11 +112,12 @@ fitted_curves fit_square(const square_chains& s, float tolerance, int64_t capaci
 
 class BoundaryFitTest : public fit_test::FitPointsTest {
  protected:
-  boundary_fit_tail tail() {
-    boundary_fit_tail t;
-    EXPECT_TRUE(find_boundary_fit_tail(ws_.array(run::ws_slot::point_sets), t));
+  fit_tail_layout tail() {
+    const fit_tail_layout t = locate_fit_tail(ws_.array(run::ws_slot::point_sets));
+    EXPECT_TRUE(t.has_boundary_fit());
     return t;
   }
+  boundary_curve_record curves() { return tail().curves(ws_.array(run::ws_slot::point_sets)); }
   std::vector<int32_t> tail_words() {
     const auto w = ws_.array(run::ws_slot::point_sets);
     const point_set_record s{w};
@@ -134,12 +135,12 @@ TEST_F(BoundaryFitTest, SpherePatchFitsFourBezierCurvesAndAFourByFourSurface) {
   ASSERT_EQ(status, 0);
   EXPECT_EQ(tolerance, 0.001f);
   EXPECT_EQ(beeps_, 0);
-  const boundary_fit_tail t = tail();
-  EXPECT_EQ(t.degree(), 3);
-  const boundary_curve_record curves = t.curves();
+  const fit_tail_layout t = tail();
+  EXPECT_EQ(t.degree, 3);
+  const boundary_curve_record curves = t.curves(ws_.array(run::ws_slot::point_sets));
   for (int b = 1; b <= 4; ++b) EXPECT_EQ(curves.knot_count(b), 8);
-  EXPECT_EQ(t.curve_words(), 84);
-  const const_fit_surface_record s{std::span<const int32_t>(t.surface())};
+  EXPECT_EQ(t.curves_words, 84);
+  const const_fit_surface_record s{t.boundary_surface(ws_.array(run::ws_slot::point_sets))};
   EXPECT_EQ(s.N1(), 8);
   EXPECT_EQ(s.N2(), 8);
   EXPECT_EQ(set().tail_length(), 1 + 84 + 68);
@@ -236,7 +237,7 @@ TEST_F(BoundaryFitTest, ThreeSidedPatchCollapsesCurveFourOntoItsCorner) {
   int32_t status = -1;
   fit_boundary(fc_, 3, tolerance, status);
   ASSERT_EQ(status, 0);
-  const auto p4 = tail().curves().control_polygon(4, 3);
+  const auto p4 = curves().control_polygon(4, 3);
   ASSERT_FALSE(p4.empty());
   for (size_t i = 0; i < p4.size(); i += 3) {
     EXPECT_NEAR(p4[i], 0.0f, 1e-6f);

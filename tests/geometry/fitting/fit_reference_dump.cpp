@@ -12,6 +12,7 @@
 #include "geometry/fitting/fit_numerics.h"
 #include "geometry/fitting/fit_surface_record.h"
 #include "geometry/fitting/surface_knot_insertion.h"
+#include "reference_json.h"
 
 namespace {
 
@@ -52,15 +53,7 @@ class json_line {
   void print() { std::printf("%s}\n", text_.c_str()); }
 
  private:
-  static std::string list(const std::vector<float>& v) {
-    std::string s = "[";
-    for (size_t i = 0; i < v.size(); ++i) {
-      char buffer[32];
-      std::snprintf(buffer, sizeof buffer, "%s%.9g", i ? ", " : "", double(v[i]));
-      s += buffer;
-    }
-    return s + "]";
-  }
+  static std::string list(const std::vector<float>& v) { return hf::geometry::fit_test::json_real_list(v); }
   std::string text_;
 };
 

@@ -14,13 +14,9 @@
 #include "geometry/fitting/pick_buffer.h"
 #include "geometry/fitting/point_set_record.h"
 #include "run/work_space/work_space.h"
+#include "flagged_point_set.h"
 
 namespace hf::geometry::fit_test {
-
-struct flagged_point {
-  float x, y, z;
-  int flag;
-};
 
 // Corner flags: corner 1 = 9 (boundaries 4 and 1), 2 = 3, 3 = 6, 4 = 12.
 inline int sphere_patch_flag(int i, int j, int n) {
@@ -56,24 +52,8 @@ class FitPointsTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(ws_.allocate(words_)); }
 
-  void load(const std::vector<flagged_point>& points) {
-    const auto n = static_cast<int64_t>(points.size());
-    ASSERT_TRUE(ws_.resize_ws_array(run::ws_slot::point_sets, point_set_words(n)));
-    auto words = ws_.array(run::ws_slot::point_sets);
-    words[0] = 0;
-    words[1] = 0;
-    point_set_record set{words};
-    resize_point_set(set, n);
-    for (int64_t i = 1; i <= n; ++i) {
-      const flagged_point& p = points[static_cast<size_t>(i - 1)];
-      set.set_coordinate(0, i, p.x);
-      set.set_coordinate(1, i, p.y);
-      set.set_coordinate(2, i, p.z);
-      set.set_bit(point_bits::in_surface, i, true);
-      for (int b = 0; b < 4; ++b)
-        if (p.flag & (1 << b)) set.set_bit(point_bits::on_boundary_1 + b, i, true);
-    }
-  }
+  void load(const std::vector<flagged_point>& points) { ASSERT_TRUE(load_flagged_points(ws_, points)); }
+
   point_set_record set() { return point_set_record{ws_.array(run::ws_slot::point_sets)}; }
 
   int64_t words_ = 2'000'000;

@@ -12,6 +12,7 @@
 #include "geometry/fitting/fit_sizes.h"
 #include "geometry/fitting/fit_surface_record.h"
 #include "geometry/fitting/net_fairing.h"
+#include "reference_json.h"
 
 namespace {
 
@@ -22,15 +23,7 @@ float fairing_dump_value(int i) {
   return static_cast<float>(2.0 * (s - std::floor(s)) - 1.0);
 }
 
-std::string fairing_dump_list(std::span<const float> v) {
-  std::string s = "[";
-  for (size_t i = 0; i < v.size(); ++i) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%s%.9g", i ? ", " : "", double(v[i]));
-    s += buffer;
-  }
-  return s + "]";
-}
+std::string fairing_dump_list(std::span<const float> v) { return hf::geometry::fit_test::json_real_list(v); }
 
 struct fairing_dump_case {
   int kernel;  // 1 first, 2 second derivatives, 3 knot removal

@@ -30,15 +30,13 @@
 #include "geometry/fitting/surface_fit_driver.h"
 #include "merge/tolerance/bucket_grid.h"
 #include "run/work_space/work_space.h"
+#include "flagged_point_set.h"
 
 namespace {
 
 using namespace hf;
 
-struct flagged_point {
-  float x, y, z;
-  int flag;
-};
+using geometry::fit_test::flagged_point;
 
 bool read_flagged_points(const char* path, std::vector<flagged_point>& points) {
   std::ifstream in(path);
@@ -54,50 +52,26 @@ bool read_flagged_points(const char* path, std::vector<flagged_point>& points) {
   return true;
 }
 
-// Slot 128 made to hold the points, all in the surface, with their
-// boundary bits.
-bool load_point_set(run::work_space& ws, const std::vector<flagged_point>& points) {
-  const auto n = static_cast<int64_t>(points.size());
-  if (!ws.resize_ws_array(run::ws_slot::point_sets, geometry::point_set_words(n))) return false;
-  auto words = ws.array(run::ws_slot::point_sets);
-  words[0] = 0;
-  words[1] = 0;
-  geometry::point_set_record set{words};
-  geometry::resize_point_set(set, n);
-  for (int64_t i = 1; i <= n; ++i) {
-    const flagged_point& p = points[static_cast<size_t>(i - 1)];
-    set.set_coordinate(0, i, p.x);
-    set.set_coordinate(1, i, p.y);
-    set.set_coordinate(2, i, p.z);
-    set.set_bit(geometry::point_bits::in_surface, i, true);
-    for (int b = 1; b <= 4; ++b) {
-      if (p.flag & (1 << (b - 1))) set.set_bit(geometry::point_bits::on_boundary_1 + b - 1, i, true);
-    }
-  }
-  return true;
-}
-
 void print_values(const std::vector<float>& v) {
   for (float f : v) std::printf(" %.9g", static_cast<double>(f));
 }
 
 void print_tail(run::work_space& ws) {
-  geometry::boundary_fit_tail tail;
-  if (!geometry::find_boundary_fit_tail(ws.array(run::ws_slot::point_sets), tail)) {
+  const auto words = ws.array(run::ws_slot::point_sets);
+  const geometry::fit_tail_layout layout = geometry::locate_fit_tail(words);
+  if (!layout.has_boundary_fit()) {
     std::printf("no_tail\n");
     return;
   }
-  const int32_t k = tail.degree();
+  const int32_t k = layout.degree;
   std::printf("degree %d\n", k);
-  const geometry::boundary_curve_record curves = tail.curves();
+  const geometry::boundary_curve_record curves = layout.curves(words);
   for (int b = 1; b <= 4; ++b) {
     std::printf("curve %d %d", b, curves.knot_count(b));
     print_values(curves.knots(b));
     print_values(curves.control_polygon(b, k));
     std::printf("\n");
   }
-  const auto words = ws.array(run::ws_slot::point_sets);
-  const geometry::fit_tail_layout layout = geometry::locate_fit_tail(words);
   if (!layout.has_surface_fit()) {
     std::printf("no_fitted_surface\n");
     return;
@@ -124,7 +98,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   run::work_space ws;
-  if (!ws.allocate(4'000'000) || !load_point_set(ws, points)) {
+  if (!ws.allocate(4'000'000) || !geometry::fit_test::load_flagged_points(ws, points)) {
     std::fprintf(stderr, "point_set_fit_driver: no work space for %zu points\n", points.size());
     return 2;
   }

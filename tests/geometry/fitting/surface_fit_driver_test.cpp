@@ -15,14 +15,12 @@
 #include "geometry/fitting/pick_buffer.h"
 #include "geometry/fitting/point_set_record.h"
 #include "run/work_space/work_space.h"
+#include "flagged_point_set.h"
 
 namespace hf::geometry {
 namespace surface_fit_test {
 
-struct patch_point {
-  float x, y, z;
-  int flags;  // bits 1, 2, 4, 8: boundaries 1-4
-};
+using patch_point = fit_test::flagged_point;  // flag bits 1, 2, 4, 8: boundaries 1-4
 
 // An n x n grid over |x|, |y| <= 0.5 with height h(x, y); boundary 1 at
 // y = -0.5, 2 at x = 0.5, 3 at y = 0.5, 4 at x = -0.5. interior = false
@@ -50,24 +48,8 @@ struct SurfaceFit : ::testing::Test {
 
   void SetUp() override { ASSERT_TRUE(ws.allocate(8'000'000)); }
 
-  void load(const std::vector<patch_point>& pts) {
-    const auto n = static_cast<int64_t>(pts.size());
-    ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::point_sets, point_set_words(n)));
-    auto words = ws.array(run::ws_slot::point_sets);
-    words[0] = 0;
-    words[1] = 0;
-    point_set_record set{words};
-    resize_point_set(set, n);
-    for (int64_t i = 1; i <= n; ++i) {
-      const patch_point& p = pts[static_cast<size_t>(i - 1)];
-      set.set_coordinate(0, i, p.x);
-      set.set_coordinate(1, i, p.y);
-      set.set_coordinate(2, i, p.z);
-      set.set_bit(point_bits::in_surface, i, true);
-      for (int b = 1; b <= 4; ++b)
-        if (p.flags & (1 << (b - 1))) set.set_bit(point_bits::on_boundary_1 + b - 1, i, true);
-    }
-  }
+  void load(const std::vector<patch_point>& pts) { ASSERT_TRUE(fit_test::load_flagged_points(ws, pts)); }
+
 
   void fit_boundaries(float tolerance) {
     int32_t status = -1;

@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "graphics/view/view_projection.h"
+#include "point_set_tail_words.h"
 
 namespace hf::graphics::point_set_extents_test {
 namespace {
 
-// Three points, point 2 flagged; a boundary block of 8 words after its
-// degree word, two surface fit records of 6 and 5 words (their first word
-// is their length), one 5-word record, then a 2 x 2 grid.
+// Three points, point 2 flagged; a boundary block of degree 1 and four
+// knots a curve (44 words after its degree word), the two surface fit
+// records, one interior point, then a 2 x 2 grid.
 struct fit_layout {
   std::vector<int32_t> words;
-  int64_t p = 18, grid = 18 + 26;
+  int64_t p = 18, grid = 18 + 1 + 44 + 2 * point_set_tail_words::surface_words + 1 + 5;
   std::vector<selected_point> selection;
   bool panel = true, filter = false;
 
@@ -28,24 +29,23 @@ struct fit_layout {
     for (float v : xyz) words.push_back(std::bit_cast<int32_t>(v));
     words.push_back(int32_t(0x40000000));  // flag bits: point 2
     for (int k = 0; k < 5; ++k) words.push_back(0);
-    words.resize(std::size_t(p - 1) + 26, 0);
-    words[std::size_t(p - 1)] = 3;
-    words[std::size_t(p + 8)] = 6;   // record 1 at p + 9
-    words[std::size_t(p + 14)] = 5;  // record 2 at p + 15
-    words[std::size_t(p + 19)] = 1;  // r
+    words.insert(words.end(), {1, 4, 4, 4, 4});
+    words.resize(words.size() + 40, 0);
+    point_set_tail_words::append_two_surfaces(words);
+    words.push_back(1);  // r
+    words.resize(words.size() + 5, 0);
     const float grid_words[] = {2, 2, -5, 9, 0, 1, -3, 0};
     for (float v : grid_words) words.push_back(std::bit_cast<int32_t>(v));
     words.resize(words.size() + 18 + 4, 0);
     const float points[] = {-5, 9, -5, 9, 0, 0, 1, 1, -3, -3, 0, 0};
     for (float v : points) words.push_back(std::bit_cast<int32_t>(v));
+    point_set_tail_words::append_grid_rest(words, 2, 2);
     words[0] = static_cast<int32_t>(words.size() - std::size_t(p) + 1);
   }
   point_set_words sets() const { return {words}; }
   point_set_fit_source source() {
     point_set_fit_source s;
     s.panel_window = [this] { return panel ? 7 : 0; };
-    s.boundary_fit_words = [](const std::array<int32_t, 4>&, int32_t) { return int64_t{8}; };
-    s.count_fit_work_words = [](const std::array<int32_t, 4>& w) { return int64_t{w[0]}; };
     s.selection_filtered = [this] { return filter; };
     s.selected_points = [this] { return std::span<const selected_point>(selection); };
     return s;
@@ -80,7 +80,7 @@ TEST(PointSetExtents, LocatorsFindTheFitAndTheGridOnlyWhileThePanelIsOpen) {
 
   // A boundary fit and one surface fit only: no grid.
   f.panel = true;
-  f.words[0] = 8 + 1 + 6;
+  f.words[0] = 44 + 1 + int32_t{point_set_tail_words::surface_words};
   EXPECT_EQ(find_boundary_fit(f.sets(), f.source()), f.p);
   EXPECT_EQ(find_fitted_surface_grid(f.sets(), f.source()), 0);
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/view/view_projection.h"
+#include "point_set_tail_words.h"
 
 namespace hf::graphics::point_set_fit_depth_test {
 namespace {
@@ -35,25 +36,21 @@ struct fit_words {
       const point q = i < corners.size() ? corners[i] : point{};
       for (float v : q) real(v);
     }
-    w.insert(w.end(), {6, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0});  // the two fit records
+    point_set_tail_words::append_two_surfaces(w);
     w.push_back(0);                                          // r
     for (float v : {2.0f, 2.0f, 3.0f, 4.0f, 3.0f, 4.0f, -2.5f, -1.0f}) real(v);
     w.resize(w.size() + 18 + 4, 0);
     for (std::size_t a = 0; a < 3; ++a) {
       for (const point& q : grid) real(q[a]);
     }
+    point_set_tail_words::append_grid_rest(w, 2, 2);
     w[0] = static_cast<int32_t>(w.size()) - int32_t{p} + 1;
   }
-  void drop_grid() { w[0] = 44 + 1 + 6; }
+  void drop_grid() { w[0] = 44 + 1 + int32_t{point_set_tail_words::surface_words}; }
   point_set_words sets() const { return {w}; }
   point_set_fit_source source() {
     point_set_fit_source s;
     s.panel_window = [this] { return panel ? 3 : 0; };
-    s.boundary_fit_words = [](const std::array<int32_t, 4>& nk, int32_t k) {
-      const int64_t total = nk[0] + nk[1] + nk[2] + nk[3];
-      return 4 + total + 3 * (total - 4 * (k + 1));
-    };
-    s.count_fit_work_words = [](const std::array<int32_t, 4>& first) { return int64_t{first[0]}; };
     return s;
   }
 };
@@ -96,7 +93,7 @@ TEST(PointSetFitDepth, GridReplacesTheCurvesInTheRange) {
   const tilted_view t;
   fit_words f;
   depth_range with_grid;
-  ASSERT_EQ(find_fitted_surface_grid(f.sets(), f.source()), 60);
+  ASSERT_EQ(find_fitted_surface_grid(f.sets(), f.source()), 71);
   depth_range_point_set_fit(f.sets(), f.source(), t.view, t.matrix, 0.001f, with_grid);
   float lo = 1e30f, hi = -1e30f;
   for (const point& q : f.grid) {

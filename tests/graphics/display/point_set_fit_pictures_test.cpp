@@ -12,6 +12,7 @@
 
 #include "graphics/display/bspline_curve_drawing.h"
 #include "graphics/display/point_set_fit_depth.h"
+#include "point_set_tail_words.h"
 #include "graphics/view/view_projection.h"
 #include "platform/draw/image_buffer.h"
 #include "platform/graphics_services.h"
@@ -23,13 +24,14 @@ using point = std::array<float, 3>;
 using pane_point = std::array<float, 2>;
 
 // No points (p = 3); degree 2, knots 0 0 0 0.5 1 1 1 for each curve, 13
-// shared control points around a bent square; fit records of 6 and 5 words,
-// r = 0; then the grid record at word 96.
+// shared control points around a bent square; two fit records of 11 words,
+// r = 0; then the grid record at word 107.
 struct fit_fixture {
   std::vector<int32_t> w{0, 0};
   bool panel = true;
   static constexpr int64_t p = 3;
   static constexpr int64_t boundary_words = 80;
+  static constexpr int64_t grid_at = 107;
   std::vector<point> control{{0, 0, 0},       {0.6f, -0.5f, 0.1f}, {1.4f, 0.6f, 0.3f}, {2, 0.3f, 0.2f},
                              {2.6f, 0.8f, 0}, {1.7f, 1.5f, 0.6f},  {2.2f, 2, 0.5f},    {1.5f, 2.6f, 0.2f},
                              {0.7f, 1.6f, 0}, {0, 2.1f, 0.1f},     {-0.5f, 1.4f, 0},   {0.4f, 0.6f, 0.2f},
@@ -61,7 +63,7 @@ struct fit_fixture {
     for (std::size_t i = 0; i < 16; ++i) {
       for (float v : i < control.size() ? control[i] : point{}) real(v);
     }
-    w.insert(w.end(), {6, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0});
+    point_set_tail_words::append_two_surfaces(w);
     w.push_back(0);
     real(float(n1));
     real(float(n2));
@@ -70,18 +72,14 @@ struct fit_fixture {
     for (std::size_t a = 0; a < 3; ++a) {
       for (const point& q : grid) real(q[a]);
     }
+    point_set_tail_words::append_grid_rest(w, n1, n2);
     w[0] = static_cast<int32_t>(w.size() - p + 1);
   }
-  void curves_only() { w[0] = int32_t{boundary_words} + 1 + 6; }
+  void curves_only() { w[0] = int32_t{boundary_words} + 1 + int32_t{point_set_tail_words::surface_words}; }
   void nothing_fitted() { w[0] = 0; }
   point_set_fit_source source() const {
     point_set_fit_source s;
     s.panel_window = [this] { return panel ? 3 : 0; };
-    s.boundary_fit_words = [](const std::array<int32_t, 4>& nk, int32_t k) {
-      const int64_t total = nk[0] + nk[1] + nk[2] + nk[3];
-      return 4 + total + 3 * (total - 4 * (k + 1));
-    };
-    s.count_fit_work_words = [](const std::array<int32_t, 4>& first) { return int64_t{first[0]}; };
     return s;
   }
 };
@@ -365,7 +363,7 @@ TEST(PointSetFitView, CellsInsideOrAcrossTheBorderAreRenderedGreyTwoSided) {
   const fit_fixture f;
   const fit_scene s(f, t);
   fitted_surface_grid grid;
-  ASSERT_TRUE(read_fitted_surface_grid(s.scene.sets, 96, grid));
+  ASSERT_TRUE(read_fitted_surface_grid(s.scene.sets, fit_fixture::grid_at, grid));
   float u_lo = 1, u_hi = 0;
   for (const point& q : f.grid) {
     const screen_point p = project_point_to_screen(t.view, t.matrix, q[0], q[1], q[2], t.view.perspective_angle, 1);
@@ -397,7 +395,7 @@ TEST(PointSetFitView, OneRowRendersNoCellAndCurvesAreDrawnWithoutAGrid) {
     const fit_fixture one_row(true);
     const fit_scene s(one_row, t);
     fitted_surface_grid grid;
-    ASSERT_TRUE(read_fitted_surface_grid(s.scene.sets, 96, grid));
+    ASSERT_TRUE(read_fitted_surface_grid(s.scene.sets, fit_fixture::grid_at, grid));
     view_rig r(s);
     render_surface_grid_view(s.scene, grid, r.rs, r.v, r.m);
     EXPECT_EQ(r.written(), 0);

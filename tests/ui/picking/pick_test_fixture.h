@@ -28,6 +28,21 @@ class PickTest : public HeadlessWindowTest {
     ASSERT_TRUE(commands::set_up_run_state(cc_->run));
   }
 
+  // A parallel view whose screen point of (x, y, z) is (x + 0.5, y + 0.5),
+  // a view-to-window transform of 100 pixels a unit (so (x, y) lies at
+  // pixel (100 x + 50, 100 y + 50)) and pauses that return at once.
+  void use_unit_parallel_view() {
+    g_->view.perspective_angle = 0.0f;
+    g_->view.zoom_factor = 1.0f;
+    g_->matrix.view_matrix = graphics::identity_matrix;
+    g_->matrix.transformed_centre = {0, 0, 0};
+    g_->device.x_scale = 100;
+    g_->device.y_scale = 100;
+    g_->device.x_offset = 0;
+    g_->device.y_offset = 0;
+    wi_.services.sleep_microseconds = [](int32_t) {};
+  }
+
   std::unique_ptr<commands::command_context> cc_ = std::make_unique<commands::command_context>();
   std::unique_ptr<graphics::graphics_state> g_ = std::make_unique<graphics::graphics_state>();
   std::unique_ptr<graphics::part_picture_state> part_pictures_ = std::make_unique<graphics::part_picture_state>();

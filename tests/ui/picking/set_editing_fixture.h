@@ -19,15 +19,7 @@ class SetEditingTest : public PickTest {
  protected:
   void SetUp() override {
     PickTest::SetUp();
-    g_->view.perspective_angle = 0.0f;
-    g_->view.zoom_factor = 1.0f;
-    g_->matrix.view_matrix = graphics::identity_matrix;
-    g_->matrix.transformed_centre = {0, 0, 0};
-    g_->device.x_scale = 100;
-    g_->device.y_scale = 100;
-    g_->device.x_offset = 0;
-    g_->device.y_offset = 0;
-    wi_.services.sleep_microseconds = [](int32_t) {};
+    use_unit_parallel_view();
   }
 
   // Node n at points[n - 1] with merged number merged[n - 1].

@@ -44,15 +44,7 @@ class PointSetEditingTest : public PickTest {
  protected:
   void SetUp() override {
     PickTest::SetUp();
-    g_->view.perspective_angle = 0.0f;
-    g_->view.zoom_factor = 1.0f;
-    g_->matrix.view_matrix = graphics::identity_matrix;
-    g_->matrix.transformed_centre = {0, 0, 0};
-    g_->device.x_scale = 100;
-    g_->device.y_scale = 100;
-    g_->device.x_offset = 0;
-    g_->device.y_offset = 0;
-    wi_.services.sleep_microseconds = [](int32_t) {};
+    use_unit_parallel_view();
     wi_.mouse_actions.set_xor_drawing = [this](int32_t mode) { graphics::set_xor_drawing(*g_, mode); };
     wi_.mouse_actions.model_to_screen_point = [this](const mouse_point& model, mouse_point& view, int32_t cyl,
                                                      int32_t& status) {

@@ -319,8 +319,11 @@ TEST_F(PointSetPanelTest, PointsWithoutFlagsAreRefusedAndSavesWriteNothing) {
   EXPECT_EQ(std::string(text.data(), static_cast<size_t>(n)), "0.001");  // the field kept
   d::act_on_click(pc_, w(pw::surface_fit));
   EXPECT_EQ(set().tail_length(), 0);
+  // Saves with nothing fitted write nothing and say so with a beep.
+  const int before_saves = beeps_;
   EXPECT_TRUE(save_all(pw::boundary_save).empty());
   EXPECT_TRUE(save_all(pw::surface_save).empty());
+  EXPECT_EQ(beeps_, before_saves + 2);
 }
 
 TEST_F(PointSetPanelTest, FitsOfASpherePatchSaveAsCommandsTheReaderRuns) {
