@@ -1,9 +1,12 @@
 // The draw picture of a 100 x 100 x 100-brick block with a picture file
 // open (projection of its 1,030,301 nodes, 60,000 outer faces, 240,000
-// segments through clipping, preview and PostScript), against a plain loop
-// that writes as many move and line-to lines.
+// segments through clipping, preview and PostScript), against plain loops
+// that write as many move and line-to lines: the floor formats them with
+// std::to_chars, the other with snprintf.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <vector>
 
@@ -101,5 +104,37 @@ void PlainMoveLineLoop(benchmark::State& state) {
   }
 }
 BENCHMARK(PlainMoveLineLoop)->Unit(benchmark::kMillisecond);
+
+// "%8.2f" through std::to_chars: the shortest correctly rounded fixed text,
+// padded on the left to eight characters, as printf writes it.
+char* put_fixed_8_2(char* out, double v) {
+  char digits[32];
+  const auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 2);
+  const auto n = static_cast<int>(r.ptr - digits);
+  for (int pad = 8 - n; pad > 0; --pad) *out++ = ' ';
+  return std::copy(digits, r.ptr, out);
+}
+
+void PlainMoveLineToChars(benchmark::State& state) {
+  for (auto _ : state) {
+    std::FILE* f = std::tmpfile();
+    char line[64];
+    for (int s = 0; s < 4 * 6 * cells * cells; ++s) {
+      const float px = 18.0f + 0.002f * s, py = 108.0f + 0.001f * s;
+      char* end = put_fixed_8_2(line, static_cast<double>(px));
+      *end++ = ' ';
+      end = put_fixed_8_2(end, static_cast<double>(py));
+      end = std::copy_n(" m\n", 3, end);
+      std::fwrite(line, 1, static_cast<std::size_t>(end - line), f);
+      end = put_fixed_8_2(line, static_cast<double>(py));
+      *end++ = ' ';
+      end = put_fixed_8_2(end, static_cast<double>(px));
+      end = std::copy_n(" l\n", 3, end);
+      std::fwrite(line, 1, static_cast<std::size_t>(end - line), f);
+    }
+    std::fclose(f);
+  }
+}
+BENCHMARK(PlainMoveLineToChars)->Unit(benchmark::kMillisecond);
 
 }  // namespace

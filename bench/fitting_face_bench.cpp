@@ -128,28 +128,36 @@ double thread_seconds() {
     return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
-void SphereFacePass(benchmark::State& state) {
-    const int32_t n = static_cast<int32_t>(state.range(0));
+double wall_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// The pass over an n^2 face on `threads` workers against the plain radial
+// loop of the same run on one thread, both timed by `clock`.
+void time_face_pass(benchmark::State& state, int32_t n, int32_t threads, double (*clock)()) {
     face_part part(n);
     if (!part.ok) {
         state.SkipWithError("the part was not read");
         return;
     }
+    part.rc->thread_count = threads;
     const part::region_bound_block whole{1, 1, 1, part.nodes.ni, part.nodes.nj, part.nodes.nk};
     double pass_seconds = 0, radial_seconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         part.reset();
         state.ResumeTiming();
-        const double t0 = thread_seconds();
+        const double t0 = clock();
         int32_t work = 0;
         part::project_edge_regions(*part.pass, whole, 0, work);
-        const double t1 = thread_seconds();
+        const double t1 = clock();
         state.PauseTiming();
         part.reset();
-        const double t2 = thread_seconds();
+        const double t2 = clock();
         part.radial();
-        const double t3 = thread_seconds();
+        const double t3 = clock();
         benchmark::DoNotOptimize(part.nodes.x[part.nodes.node_position(n / 2, n / 2, 2)]);
         state.ResumeTiming();
         pass_seconds += t1 - t0;
@@ -161,6 +169,22 @@ void SphereFacePass(benchmark::State& state) {
     state.counters["radial_ns_a_node"] = radial_seconds * 1e9 / nodes;
     state.counters["pass_over_radial"] = radial_seconds > 0 ? pass_seconds / radial_seconds : 0;
 }
+
+void SphereFacePass(benchmark::State& state) {
+    // The pass on this thread alone, whose CPU time is timed.
+    time_face_pass(state, static_cast<int32_t>(state.range(0)), 1, thread_seconds);
+}
 BENCHMARK(SphereFacePass)->Arg(251)->Arg(1001)->Unit(benchmark::kMillisecond);
+
+// The same pass at 1001^2 on the second argument's count of workers, in
+// wall time (the workers' CPU time is not this thread's), with the plain
+// radial loop of the same run on one thread, also in wall time.
+void SphereFacePassWorkers(benchmark::State& state) {
+    time_face_pass(state, static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)), wall_seconds);
+}
+BENCHMARK(SphereFacePassWorkers)
+    ->ArgsProduct({{1001}, {1, 2, 4, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

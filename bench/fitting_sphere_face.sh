@@ -18,6 +18,8 @@
 # With CALLGRIND=1 it counts instead the instructions the runs execute
 # (valgrind --tool=callgrind, one run each), which the load does not move:
 # with minus without, per projected node (sf once unless REPEATS is set).
+# THREADS, when set, is passed to hexforge as threads= (the pass projects
+# onto the sphere on that many workers; all cores when unset).
 # Usage: bench/fitting_sphere_face.sh [path/to/hexforge]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -46,10 +48,10 @@ def used():
     return resource.getrusage(resource.RUSAGE_CHILDREN).ru_utime
 before = used()
 with open("out", "w") as out:
-    done = subprocess.run([sys.argv[1], "-nogui", "i=" + sys.argv[2]], stdout=out, stderr=out, stdin=subprocess.DEVNULL)
+    done = subprocess.run([sys.argv[1], "-nogui"] + sys.argv[3:] + ["i=" + sys.argv[2]], stdout=out, stderr=out, stdin=subprocess.DEVNULL)
 if done.returncode != 0:
     sys.exit(1)
-print(f"{used() - before:.6f}")' "$hexforge" "$1") || { cat "$work/out" >&2; exit 1; }
+print(f"{used() - before:.6f}")' "$hexforge" "$1" ${THREADS:+"threads=$THREADS"}) || { cat "$work/out" >&2; exit 1; }
 }
 
 instructions() {  # file; instructions of one run under callgrind
@@ -70,7 +72,7 @@ if [ "${CALLGRIND:-0}" = 1 ]; then
   exit 0
 fi
 
-echo "threads: $(nproc), transparent huge pages: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown), pairs: $runs, sf repeated at 1001: $repeats"
+echo "threads: $(nproc) (hexforge: ${THREADS:-all}), transparent huge pages: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown), pairs: $runs, sf repeated at 1001: $repeats"
 printf "%6s %10s %10s %12s %20s %12s\n" n with without "ns/node" "pairs' spread" "least-least"
 for n in 251 1001; do
   reps=$((repeats * 1001 * 1001 / (n * n)))

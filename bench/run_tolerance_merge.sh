@@ -10,7 +10,8 @@
 # time is the median of $SHAPE_RUNS (default 3) differences of user + system
 # CPU time, as a loaded machine stretches wall times, and the ratio of the
 # thin block's time per node to the cube's is printed (target at most 2).
-# SHAPE_ONLY=1 skips the touching blocks.
+# SHAPE_ONLY=1 skips the touching blocks; CROWDED=1 adds the thin block
+# merged at a tolerance that holds many nodes (below).
 # Usage: bench/run_tolerance_merge.sh [path/to/hexforge]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -104,3 +105,29 @@ for shape in "cube 121 121 121 300" "thin 1000000 3 3 500"; do
   printf '%-10s %10d %12s %12.2f %12s %8s\n' "$name" "$nodes" "$base" "$merge" "$ns" "$deleted"
 done
 awk -v a="${shape_ns[thin]}" -v b="${shape_ns[cube]}" 'BEGIN { printf "per-node time thin / cube: %.2f\n", (b > 0 ? a / b : 0) }'
+
+# CROWDED=1: the thin block at 100 k and 1 M nodes along x merged with
+# "tp 0.001", so that the nodes within the tolerance of a node (2N/1000)
+# and the nodes of each class (N/1000) grow with the model while the
+# classes near a node stay a few; the same CPU-time differences, and the
+# ratio of the per-node times (near 1 when the work follows the classes).
+[ "${CROWDED:-}" = 1 ] || exit 0
+printf '%-12s %10s %12s %12s %12s\n' "crowded" "nodes" "base (cpu s)" "merge (cpu s)" "ns per node"
+for shape in "crowded_100k 100000 3 3 300" "crowded_1m 1000000 3 3 500"; do
+  read -r name ni nj nk len <<< "$shape"
+  nodes=$((ni * nj * nk + 27))
+  write_shape base.hf "$ni" "$nj" "$nk" ""
+  write_shape merge.hf "$ni" "$nj" "$nk" "tp 0.001"
+  : > "$work/diffs"
+  for _ in $(seq "$shape_runs"); do
+    b=$(cpu_seconds base.hf "$len")
+    m=$(cpu_seconds merge.hf "$len")
+    echo "$b $m" >> "$work/diffs"
+  done
+  read -r base merge < <(awk '{ print $1, $2 - $1 }' "$work/diffs" | sort -k2 -n | awk -v m=$(((shape_runs + 1) / 2)) 'NR == m')
+  shape_ns[$name]=$(awk -v m="$merge" -v n="$nodes" 'BEGIN { printf "%.0f", m * 1e9 / n }')
+  printf '%-12s %10d %12s %12.2f %12s   (differences %s)\n' "$name" "$nodes" "$base" "$merge" "${shape_ns[$name]}" \
+    "$(awk '{ printf "%.2f ", $2 - $1 }' "$work/diffs")"
+done
+awk -v a="${shape_ns[crowded_1m]}" -v b="${shape_ns[crowded_100k]}" \
+  'BEGIN { printf "per-node time crowded 1 M / 100 k: %.2f\n", (b > 0 ? a / b : 0) }'

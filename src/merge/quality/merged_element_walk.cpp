@@ -59,27 +59,71 @@ float material_property(const run::work_space& ws, int32_t m, int w) {
 }
 
 bool gather_hex(const walk_context& w, std::span<const int32_t> nodes, part::hex_corners& e) {
+  // The corners are checked first, so that the loads that follow do not
+  // wait on one another's branches.
+  std::array<std::size_t, 8> at{};
+  bool inside = true;
   for (std::size_t c = 0; c < 8; ++c) {
     const int32_t n = nodes[c];
-    if (n < 1 || n > w.node_count) return false;
-    const auto i = static_cast<std::size_t>(n - 1);
-    e.x[c] = w.xyz.x[i];
-    e.y[c] = w.xyz.y[i];
-    e.z[c] = w.xyz.z[i];
+    const bool listed = n >= 1 && n <= w.node_count;
+    inside = inside && listed;
+    at[c] = listed ? static_cast<std::size_t>(n) - 1 : 0;
     e.nodes[c] = n;
   }
+  if (!inside) return false;
+  for (std::size_t c = 0; c < 8; ++c) e.x[c] = w.xyz.x[at[c]];
+  for (std::size_t c = 0; c < 8; ++c) e.y[c] = w.xyz.y[at[c]];
+  for (std::size_t c = 0; c < 8; ++c) e.z[c] = w.xyz.z[at[c]];
   return true;
+}
+
+// The coordinates the bricks a few places on will read. A block's bricks
+// come with their corners a fixed step apart from one brick to the next (a
+// layer of nodes when the walk runs along k), so the step from the last
+// brick, repeated, names the nodes that are coming; a guess, which only
+// warms the cache.
+constexpr int64_t prefetch_bricks_ahead = 6;
+
+void prefetch_coming_corners(const walk_context& w, std::span<const int32_t> nodes, int32_t& previous_first) {
+  const int64_t step = previous_first > 0 ? int64_t{nodes[0]} - previous_first : 0;
+  previous_first = nodes[0];
+  if (step == 0) return;
+  // Corners 2, 3, 6 and 7 of a block's brick follow 1, 4, 5 and 8 in the
+  // node order, mostly within their cache line.
+  for (const std::size_t c : {std::size_t{0}, std::size_t{3}, std::size_t{4}, std::size_t{7}}) {
+    const int64_t ahead = int64_t{nodes[c]} - 1 + prefetch_bricks_ahead * step;
+    if (ahead < 0 || ahead >= w.node_count) continue;
+    const auto i = static_cast<std::size_t>(ahead);
+    __builtin_prefetch(w.xyz.x.data() + i);
+    __builtin_prefetch(w.xyz.y.data() + i);
+    __builtin_prefetch(w.xyz.z.data() + i);
+  }
 }
 
 bool walk_brick_records(walk_context& w) {
   run::work_space& ws = w.mc.rc.ws;
+  merged_item item;
+  part::hex_corners corners;
+  int32_t previous_first = 0;
+  // The display flags of the last part and material met: the bricks of a
+  // part come together, mostly of one material.
+  int32_t flagged_part = 0, flagged_material = 0;
+  bool part_shown = false, material_shown = false;
   return face_support::for_each_live_brick(w.mc.rc, w.xyz, [&](int32_t p, int32_t, const run::element_record& e, int32_t) {
-    if (!part_is_shown(ws, p) || !material_is_shown(ws, e[8])) return true;
-    merged_item item;
-    part::hex_corners corners;
-    if (!gather_hex(w, std::span<const int32_t>(e).first(8), corners)) return true;
+    if (p != flagged_part) {
+      flagged_part = p;
+      part_shown = part_is_shown(ws, p);
+    }
+    if (e[8] != flagged_material || flagged_material == 0) {
+      flagged_material = e[8];
+      material_shown = material_is_shown(ws, e[8]);
+    }
+    if (!part_shown || !material_shown) return true;
+    const std::span<const int32_t> nodes = std::span<const int32_t>(e).first(8);
+    prefetch_coming_corners(w, nodes, previous_first);
+    if (!gather_hex(w, nodes, corners)) return true;
     std::copy_n(e.begin(), 8, item.nodes.begin());
-    item.values = part::brick_measure_values(w.code, corners, w.memo);
+    part::brick_measure_values(w.code, corners, item.values, w.memo);
     if (item.values.count > 0) w.visit(item);
     return true;
   });

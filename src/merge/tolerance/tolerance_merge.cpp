@@ -4,16 +4,19 @@
 // Work areas in ws_slot::merge_work (ws_slot::merge_work), N nodes, M = max(N, 200) + 3 (the
 // picture record size of the phase), 0-based word offsets:
 //   OFFSET              DURING THE MERGE                   AFTER THE MERGE
-//   0 .. N-1            bucket node list                   saved x of the K moved nodes
+//   0 .. N-1            bucket class lists                 saved x of the K moved nodes
 //   N .. N+C            bucket ends (C+1 words)            saved y
-//   N+M-1 .. N+M-1+C    fill cursors (C+1 words), then the representative of each number
-// C < N cells, or one cell for one node: the ends and the cursors take at
-// most N+1 words each.
+//   N+M-1 .. N+M-1+N    the representative of each number
 //   2N+M .. 3N+M-1      part mark of each node             saved z, then the moved nodes
 //   3N+M .. 4N+M-1      node-set-pair flags of each node
 //   4N+M .. 5N+M-1      first member of each merged number (a chain of its nodes)
 //   5N+M .. 6N+M-1      next member of each node
 //   6N+M .. 7N+M-1      the last node whose search judged each merged number
+// C < N cells, or one cell for one node: the ends take at most N+1 words.
+// Cell c owns the words ends[c-1] .. ends[c]-1 of the class lists, one for
+// each of its bucketed nodes; it lists the merged numbers of its numbered
+// nodes in the order they first entered it, so a search meets the classes
+// near a node, not every node of them.
 // The part mark of a node is p, or -p for a special node of part p (on a
 // sliding interface that does not merge, or named by a joint); in the
 // surface merge the same words first hold the candidate flags.
@@ -190,6 +193,7 @@ struct numbering_context {
   std::span<const int32_t> active;
   merge_work_areas& work;
   const bucket_grid& grid;
+  std::span<const int32_t> class_list_ends;  // the filled end of each cell's class list, cell c at c-1
   const tolerance_table& e;
   const std::array<int32_t, max_merge_parts + 1>& group;
   const interface_side_index& sides;
@@ -242,10 +246,12 @@ struct search_result {
   float d2 = no_candidate_distance;
 };
 
-// The nearest class within its tolerance among the earlier nodes of the 27
-// buckets around node n of part p. Each merged number is judged once for n
-// (through its representative, so every listed node of it gives the same
-// answer); the first found wins ties.
+// The nearest class within its tolerance among the classes listed in the 27
+// buckets around node n of part p (the classes of the nodes numbered before
+// n). Each merged number is judged once for n, through its representative;
+// the first found wins ties. The cells are met in the same order, and each
+// cell's classes in the order of their first node in it, as a walk over the
+// earlier nodes of the cells would meet them.
 search_result search_buckets(const numbering_context& c, int32_t n, int32_t p) {
   const node_table_view& nodes = c.nodes;
   merge_work_areas& w = c.work;
@@ -262,11 +268,9 @@ search_result search_buckets(const numbering_context& c, int32_t n, int32_t p) {
     for (int32_t iy = std::max(at[1] - 1, 0); iy <= std::min(at[1] + 1, g.cells[1] - 1); ++iy) {
       for (int32_t iz = std::max(at[2] - 1, 0); iz <= std::min(at[2] + 1, g.cells[2] - 1); ++iz) {
         const int64_t cell = (int64_t{iz} * g.cells[1] + iy) * g.cells[0] + ix + 1;
-        const int32_t end = w.ends[static_cast<std::size_t>(cell)];
+        const int32_t end = c.class_list_ends[static_cast<std::size_t>(cell - 1)];
         for (int32_t entry = w.ends[static_cast<std::size_t>(cell - 1)]; entry < end; ++entry) {
-          const int32_t m = w.list[static_cast<std::size_t>(entry)];
-          if (m >= n) break;  // each bucket lists its nodes in increasing order
-          const int32_t number = nodes.merged_number(m);
+          const int32_t number = w.list[static_cast<std::size_t>(entry)];
           int32_t& judged = w.judged_for[static_cast<std::size_t>(number - 1)];
           if (judged == n) continue;
           judged = n;
@@ -443,17 +447,25 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
     }
   }
   const int64_t cells = grid.cell_count();
-  std::fill_n(work.reps.begin(), cells + 1, 0);
   for (int64_t c = 1; c <= cells; ++c) work.ends[static_cast<std::size_t>(c)] += work.ends[static_cast<std::size_t>(c - 1)];
-  for (int64_t c = 1; c <= cells; ++c) work.reps[static_cast<std::size_t>(c)] = work.ends[static_cast<std::size_t>(c - 1)];
+  // The class lists start empty. A numbered bucketed node lists its class in
+  // its cell unless that class was last listed in this very cell: a class
+  // comes back into a cell's list only after it entered another cell, so a
+  // cell gets at most one entry a node, its capacity.
+  std::vector<int32_t> class_list_ends(work.ends.begin(), work.ends.begin() + cells);
+  std::vector<int32_t> last_listed_cell(n, 0);
   // Which nodes are bucketed is kept apart from the marks, which are rebuilt below.
   std::vector<bool> bucketed(n);
-  for (int32_t m = 1; m <= nodes.node_count; ++m) {
-    if (!is_bucketed(m)) continue;
-    bucketed[static_cast<std::size_t>(m - 1)] = true;
-    int32_t& cursor = work.reps[static_cast<std::size_t>(grid.cell_of(nodes.x(m), nodes.y(m), nodes.z(m)))];
-    work.list[static_cast<std::size_t>(cursor++)] = m;
-  }
+  for (int32_t m = 1; m <= nodes.node_count; ++m) bucketed[static_cast<std::size_t>(m - 1)] = is_bucketed(m);
+  auto list_class = [&](int32_t m, int32_t number) {
+    if (!bucketed[static_cast<std::size_t>(m - 1)]) return;
+    const int64_t cell = grid.cell_of(nodes.x(m), nodes.y(m), nodes.z(m));
+    int32_t& last = last_listed_cell[static_cast<std::size_t>(number - 1)];
+    int32_t& filled = class_list_ends[static_cast<std::size_t>(cell - 1)];
+    if (last == cell || filled >= work.ends[static_cast<std::size_t>(cell)]) return;
+    last = static_cast<int32_t>(cell);
+    work.list[static_cast<std::size_t>(filled++)] = number;
+  };
 
   // Part marks.
   std::fill(work.marks.begin(), work.marks.end(), 0);
@@ -486,7 +498,7 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
 
   const interface_side_index sides = interfaces > 0 ? interface_side_index(lists, nodes.node_count)
                                                     : interface_side_index{};
-  const numbering_context ctx{nodes, active, work, grid, e, group, sides, set_pairs, links,
+  const numbering_context ctx{nodes, active, work, grid, class_list_ends, e, group, sides, set_pairs, links,
                               rc.settings.zero_tolerance, has_special_nodes};
 
   // Numbering.
@@ -500,6 +512,7 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
     nodes.merged_number(lowest) = 1;
     work.reps[0] = lowest;
     join_class(work, 1, lowest);
+    list_class(lowest, 1);
     next = 2;
   }
   for (int32_t p = 1; p <= parts.count && lowest != 0; ++p) {
@@ -519,9 +532,11 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
         if (!(found.d2 < e.at(gp, gq))) work.reps[static_cast<std::size_t>(found.number - 1)] = m;
         if (found.rep_part >= 1) ++parts.word(found.rep_part, run::part_merge_counter_word);
         join_class(work, found.number, m);
+        list_class(m, found.number);
         ++deleted;
       } else {
         join_class(work, next, m);
+        list_class(m, next);
         ++next;
       }
     }

@@ -75,21 +75,8 @@ int32_t projection_pass::gather_surfaces(const std::array<int32_t, 3>& lo, const
     return table.count;
 }
 
-geometry::point3 projection_pass::position(int32_t i, int32_t j, int32_t k) const {
-    const std::size_t n = at(i, j, k);
-    return {nodes_.x[n], nodes_.y[n], nodes_.z[n]};
-}
-
-void projection_pass::set_position(int32_t i, int32_t j, int32_t k, const geometry::point3& p) {
-    const std::size_t n = at(i, j, k);
-    nodes_.x.set(n, p[0]);
-    nodes_.y.set(n, p[1]);
-    nodes_.z.set(n, p[2]);
-}
-
-geometry::point3 projection_pass::to_cartesian(int32_t i, int32_t j, int32_t k, std::array<float, 3>& store,
-                                               int32_t as_status) {
-    if (!is_curvilinear()) return position(i, j, k);
+geometry::point3 projection_pass::curvilinear_to_cartesian(int32_t i, int32_t j, int32_t k,
+                                                           std::array<float, 3>& store, int32_t as_status) {
     int32_t& s = status(i, j, k);
     const int32_t kept = s;
     if (as_status != 0) s = as_status;
@@ -98,10 +85,8 @@ geometry::point3 projection_pass::to_cartesian(int32_t i, int32_t j, int32_t k, 
     return position(i, j, k);
 }
 
-void projection_pass::from_cartesian(int32_t i, int32_t j, int32_t k, const geometry::point3& p,
-                                     const std::array<float, 3>& store, int32_t as_status) {
-    set_position(i, j, k, p);
-    if (!is_curvilinear()) return;
+void projection_pass::curvilinear_from_cartesian(int32_t i, int32_t j, int32_t k, const std::array<float, 3>& store,
+                                                 int32_t as_status) {
     int32_t& s = status(i, j, k);
     const int32_t kept = s;
     if (as_status != 0) s = as_status;

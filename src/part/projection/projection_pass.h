@@ -68,16 +68,31 @@ class projection_pass {
 
     std::size_t at(int32_t i, int32_t j, int32_t k) const { return nodes_.node_position(i, j, k); }
     int32_t& status(int32_t i, int32_t j, int32_t k) { return nodes_.status[at(i, j, k)]; }
-    geometry::point3 position(int32_t i, int32_t j, int32_t k) const;
-    void set_position(int32_t i, int32_t j, int32_t k, const geometry::point3& p);
+    geometry::point3 position(int32_t i, int32_t j, int32_t k) const {
+        const std::size_t n = at(i, j, k);
+        return {nodes_.x[n], nodes_.y[n], nodes_.z[n]};
+    }
+    void set_position(int32_t i, int32_t j, int32_t k, const geometry::point3& p) {
+        const std::size_t n = at(i, j, k);
+        nodes_.x.set(n, p[0]);
+        nodes_.y.set(n, p[1]);
+        nodes_.z.set(n, p[2]);
+    }
 
     // The node's Cartesian position; in a cylinder or sphere part the node
     // is converted in place (its angles kept in store, 3 words) and must be
     // handed back with from_cartesian. as_status, when not 0, stands in for
-    // the node's status during the conversions.
-    geometry::point3 to_cartesian(int32_t i, int32_t j, int32_t k, std::array<float, 3>& store, int32_t as_status = 0);
+    // the node's status during the conversions. Each touches only its own
+    // node, so that workers may convert different nodes side by side.
+    geometry::point3 to_cartesian(int32_t i, int32_t j, int32_t k, std::array<float, 3>& store, int32_t as_status = 0) {
+        if (!is_curvilinear()) return position(i, j, k);
+        return curvilinear_to_cartesian(i, j, k, store, as_status);
+    }
     void from_cartesian(int32_t i, int32_t j, int32_t k, const geometry::point3& p, const std::array<float, 3>& store,
-                        int32_t as_status = 0);
+                        int32_t as_status = 0) {
+        set_position(i, j, k, p);
+        if (is_curvilinear()) curvilinear_from_cartesian(i, j, k, store, as_status);
+    }
     // A grid line to Cartesian and back (store of 3 words a node).
     void line_to_cartesian_store(const grid_line& line, std::vector<float>& store);
     void line_from_cartesian_store(const grid_line& line, const std::vector<float>& store);
@@ -87,6 +102,11 @@ class projection_pass {
                          int32_t di2, int32_t j2, int32_t dj2, int32_t k2, int32_t dk2);
 
  private:
+    geometry::point3 curvilinear_to_cartesian(int32_t i, int32_t j, int32_t k, std::array<float, 3>& store,
+                                              int32_t as_status);
+    void curvilinear_from_cartesian(int32_t i, int32_t j, int32_t k, const std::array<float, 3>& store,
+                                    int32_t as_status);
+
     const end_of_part_pass_context& ctx_;
     part_node_arrays nodes_;
     attribute_reader attributes_;

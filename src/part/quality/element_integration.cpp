@@ -74,6 +74,79 @@ hex_corners offset_solid(const quad_corners& q, const std::array<run::vector3, 4
   return e;
 }
 
+// The two-point rule's determinants of a brick, entry (k, j, i) as in
+// determinant_array, with the arithmetic of trilinear_derivatives and
+// determinant to the bit: the edge differences are formed once a brick and
+// the products of the abscissae (constants, rounded alike) once a program,
+// and the eight points go through each step side by side, which the
+// compiler turns into vector arithmetic.
+using gauss_point_values = std::array<float, 8>;
+
+struct two_point_shape_weights {
+  // [term][point]: the weights of the four edge differences in the
+  // derivatives along r (products of s and t), s (of r and t) and t (of r
+  // and s) at each point.
+  std::array<gauss_point_values, 4> along_r{}, along_s{}, along_t{};
+};
+
+constexpr std::array<float, 4> bilinear_weights(float a, float b) {
+  return {(1 - a) * (1 - b), a * (1 - b), (1 - a) * b, a * b};
+}
+
+constexpr two_point_shape_weights make_two_point_shape_weights() {
+  two_point_shape_weights w;
+  for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t j = 0; j < 2; ++j) {
+      for (std::size_t k = 0; k < 2; ++k) {
+        const float r = two_point_abscissae[k];
+        const float s = two_point_abscissae[j];
+        const float t = two_point_abscissae[i];
+        const std::size_t p = k + 2 * j + 4 * i;
+        const std::array<float, 4> wr = bilinear_weights(s, t);
+        const std::array<float, 4> ws = bilinear_weights(r, t);
+        const std::array<float, 4> wt = bilinear_weights(r, s);
+        // Along t the last two edges are 3-7 and 4-8: weights r s, then (1 - r) s.
+        const std::array<float, 4> wt_ordered{wt[0], wt[1], wt[3], wt[2]};
+        for (std::size_t q = 0; q < 4; ++q) {
+          w.along_r[q][p] = wr[q];
+          w.along_s[q][p] = ws[q];
+          w.along_t[q][p] = wt_ordered[q];
+        }
+      }
+    }
+  }
+  return w;
+}
+
+constexpr two_point_shape_weights two_point_weights = make_two_point_shape_weights();
+
+// d[0] w[0] + d[1] w[1] + d[2] w[2] + d[3] w[3] at every point, in the
+// order of trilinear_derivatives.
+gauss_point_values weighted_edge_sums(const std::array<gauss_point_values, 4>& w, float d0, float d1, float d2, float d3) {
+  gauss_point_values v;
+  for (std::size_t p = 0; p < 8; ++p) v[p] = w[0][p] * d0 + w[1][p] * d1 + w[2][p] * d2 + w[3][p] * d3;
+  return v;
+}
+
+void two_point_determinants(const hex_corners& e, determinant_array& dj) {
+  const two_point_shape_weights& w = two_point_weights;
+  // [axis]: the derivatives of x, y and z along r (a), s (b) and t (c).
+  std::array<gauss_point_values, 3> a, b, c;
+  const std::array<const std::array<float, 8>*, 3> coordinates{&e.x, &e.y, &e.z};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    const std::array<float, 8>& q = *coordinates[axis];
+    a[axis] = weighted_edge_sums(w.along_r, q[1] - q[0], q[2] - q[3], q[5] - q[4], q[6] - q[7]);
+    b[axis] = weighted_edge_sums(w.along_s, q[3] - q[0], q[2] - q[1], q[7] - q[4], q[6] - q[5]);
+    c[axis] = weighted_edge_sums(w.along_t, q[4] - q[0], q[5] - q[1], q[6] - q[2], q[7] - q[3]);
+  }
+  for (std::size_t p = 0; p < 8; ++p) {
+    const float xa = a[0][p], ya = a[1][p], za = a[2][p];
+    const float xb = b[0][p], yb = b[1][p], zb = b[2][p];
+    const float xc = c[0][p], yc = c[1][p], zc = c[2][p];
+    dj[p] = xa * (yb * zc - zb * yc) - xb * (ya * zc - za * yc) + xc * (ya * zb - za * yb);
+  }
+}
+
 }  // namespace
 
 void trilinear_derivatives(float r, float s, float t, const std::array<float, 8>& c, float& dr, float& ds,
@@ -95,6 +168,21 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
     result.moments = {0.0f, 0.0f, 0.0f};
   }
   result.sign_count = 0.0f;
+  if (n == 2 && (mode == integration_mode::volume || mode == integration_mode::absolute_volume)) {
+    // The volumes need the determinants alone: summed in the order of the
+    // general loop below, so the results are its own.
+    two_point_determinants(e, dj);
+    for (const float det : dj) {
+      result.sign_count += det >= 0.0f ? 1.0f : -1.0f;
+      if (mode == integration_mode::volume) {
+        result.volume += two_point_weight * det;
+      } else {
+        result.absolute_volume += two_point_weight * std::fabs(det);
+      }
+    }
+    if (mode == integration_mode::volume && result.sign_count < 0.0f) result.volume = -result.volume;
+    return;
+  }
   const bool one_point = n == 1;
   const int points = one_point ? 1 : 2;
   const float weight = one_point ? 1.0f : two_point_weight;

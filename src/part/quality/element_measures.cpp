@@ -177,6 +177,13 @@ std::array<float, 12> warpage_hexahedron(const hex_corners& e) {
 
 element_values brick_measure_values(measure_code code, const hex_corners& e, singular_value_memo* memo) {
   element_values out;
+  brick_measure_values(code, e, out, memo);
+  return out;
+}
+
+void brick_measure_values(measure_code code, const hex_corners& e, element_values& out, singular_value_memo* memo) {
+  out.count = 0;
+  out.bad = false;
   determinant_array dj{};
   integration_result r;
   switch (code) {
@@ -220,7 +227,6 @@ element_values brick_measure_values(measure_code code, const hex_corners& e, sin
     default:
       break;
   }
-  return out;
 }
 
 element_values quad_measure_values(measure_code code, const quad_corners& q, float h, bool volume_scale,

@@ -61,6 +61,14 @@ class raster {
     return pixels_.data() + store_row(y) * static_cast<std::size_t>(width_);
   }
 
+  // The row ring for loops that paint pixel by pixel: row y starts at
+  // store + ((y < wrap_row ? y + first : y - wrap_row) * width).
+  struct row_ring {
+    std::uint32_t* store;
+    int first, wrap_row;
+  };
+  row_ring rows() { return {pixels_.data(), first_row_, height_ - first_row_}; }
+
   // Moves the pixels of columns left..right of rows top..bottom (in range,
   // top <= bottom) by d rows (negative: up); the rows uncovered keep their
   // old pixels. When the block is most of the raster the row ring turns

@@ -59,7 +59,13 @@ void add_span64(span_set& s, int y, std::int64_t x0, std::int64_t x1_inclusive) 
 
 }  // namespace
 
-void add_thin_line(span_set& s, point a, point b) {
+namespace {
+
+// Calls f(x, y) for each pixel of the 1-pixel line from a to b (b left out)
+// whose major coordinate lies in [0, extent of the raster): one pixel a step,
+// so no pixel comes twice.
+template <typename F>
+void for_each_thin_line_pixel(point a, point b, int width, int height, F f) {
   const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
   const std::int64_t adx = std::abs(dx), ady = std::abs(dy);
   if (adx == 0 && ady == 0) return;
@@ -68,7 +74,7 @@ void add_thin_line(span_set& s, point a, point b) {
   const std::int64_t major = x_major ? adx : ady, minor = x_major ? ady : adx;
   const std::int64_t start = x_major ? a.x : a.y;
   const int major_sign = x_major ? sx : sy;
-  const std::int64_t extent = x_major ? s.width() : s.height();
+  const std::int64_t extent = x_major ? width : height;
   // Only the steps whose major coordinate lies on the raster.
   std::int64_t first = 0, last = major - 1;
   if (major_sign > 0) {
@@ -78,15 +84,33 @@ void add_thin_line(span_set& s, point a, point b) {
     first = std::max(first, start - (extent - 1));
     last = std::min(last, start);
   }
+  if (first > last) return;
+  // across = floor((2 i minor + major) / (2 major)), kept as a quotient and
+  // remainder stepped by 2 minor (at most 2 major, so one carry a step).
+  const std::int64_t den = 2 * major, step = 2 * minor;
+  std::int64_t across = floor_div(2 * first * minor + major, den);
+  std::int64_t rest = 2 * first * minor + major - across * den;
   for (std::int64_t i = first; i <= last; ++i) {
     const std::int64_t along = start + major_sign * i;
-    const std::int64_t across = floor_div(2 * i * minor + major, 2 * major);
     if (x_major) {
-      s.add_pixel(static_cast<int>(along), static_cast<int>(a.y + sy * across));
+      f(along, a.y + sy * across);
     } else {
-      s.add_pixel(static_cast<int>(a.x + sx * across), static_cast<int>(along));
+      f(a.x + sx * across, along);
+    }
+    rest += step;
+    if (rest >= den) {
+      rest -= den;
+      ++across;
     }
   }
+}
+
+}  // namespace
+
+void add_thin_line(span_set& s, point a, point b) {
+  for_each_thin_line_pixel(a, b, s.width(), s.height(), [&s](std::int64_t x, std::int64_t y) {
+    s.add_pixel(static_cast<int>(x), static_cast<int>(y));
+  });
 }
 
 void add_wide_line(span_set& s, point a, point b, int width) {
@@ -348,6 +372,52 @@ const gdi_object* selected_brush(const device_context& dc) {
 }
 int pen_pixels(const device_context& dc, const gdi_object& pen) {
   return device_width(dc, pen.pen_width);
+}
+
+namespace {
+
+// One thin segment outside a path paints straight into the raster: its pixels
+// are distinct, so the set a polyline needs (sorted, joined, each pixel once)
+// adds nothing but its cost. The same pixels, operation and clip as emit, and
+// the raster counts as painted when any pixel lay on it, as there.
+void paint_thin_segment(device_context& dc, raster& image, point a, point b, std::uint32_t rgb) {
+  const int w = image.width(), h = image.height();
+  const int rop = dc.rop2;
+  const bool clipped = dc.has_clip;
+  // Local copies: the pixel stores below cannot then be taken to change them.
+  const raster::row_ring ring = image.rows();
+  const std::size_t row_words = static_cast<std::size_t>(w);
+  bool on_raster = false;
+  for_each_thin_line_pixel(a, b, w, h, [&](std::int64_t px, std::int64_t py) {
+    if (px < 0 || px >= w || py < 0 || py >= h) return;
+    const int x = static_cast<int>(px), y = static_cast<int>(py);
+    on_raster = true;
+    if (clipped && !inside_clip(dc, x, y)) return;
+    const int store_row = y < ring.wrap_row ? y + ring.first : y - ring.wrap_row;
+    std::uint32_t& pixel = ring.store[static_cast<std::size_t>(store_row) * row_words + static_cast<std::size_t>(x)];
+    switch (rop) {
+      case r2::copy_pen: pixel = rgb; return;
+      case r2::nop: return;
+      case r2::xor_pen: pixel ^= rgb; return;
+      default: pixel = apply_rop(rop, pixel, rgb);
+    }
+  });
+  if (on_raster) note_painted(dc, image);
+}
+
+}  // namespace
+
+void stroke_segment(device_context& dc, raster& image, point a, point b) {
+  const gdi_object* pen = selected_pen(dc);
+  if (pen == nullptr || pen->pen_style == ps::null) return;
+  const int width = pen_pixels(dc, *pen);
+  if (width <= 1 && !dc.path_open) {
+    paint_thin_segment(dc, image, a, b, resolve_colour(dc, pen->colour));
+    return;
+  }
+  span_set s = pixel_set_for(image);
+  add_stroke(s, *pen, width, a, b);
+  emit(dc, image, s, resolve_colour(dc, pen->colour));
 }
 
 // Strokes through device points; closed joins the last to the first.
@@ -645,7 +715,7 @@ bool line_to(dc_handle dc, int x, int y) {
   if (!gdi::drawing_target(dc, t)) return false;
   const point from = gdi::to_device(*t.dc, t.dc->position.x, t.dc->position.y);
   t.dc->position = {x, y};
-  gdi::stroke_path(*t.dc, *t.image, {from, gdi::to_device(*t.dc, x, y)}, false);
+  gdi::stroke_segment(*t.dc, *t.image, from, gdi::to_device(*t.dc, x, y));
   return true;
 }
 

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "merge/interfaces/slide_node_lists.h"
@@ -377,6 +379,47 @@ TEST(ToleranceMerge, AgreesWithTryingEveryEarlierClass) {
   const int32_t merged = *std::max_element(numbers.begin(), numbers.end());
   EXPECT_LT(merged, 1500);
   EXPECT_GT(merged, 96);  // more than one class at some of the 96 sites
+}
+
+// Many nodes within the tolerance of one another, as along a finely divided
+// long edge: nodes a fraction of the tolerance apart on a skewed line, in a
+// shuffled order so that a class gains members in one cell, then in another,
+// then in the first again. The merge must find every class near a node, the
+// same classes every earlier node of the cells would lead to.
+TEST(ToleranceMerge, CrowdedClassesAgreeWithTryingEveryEarlierClass) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  std::vector<point3> line;
+  for (int i = 0; i < 4000; ++i) {
+    const float t = unit(random);
+    line.push_back({t, 0.3f * t + 0.0005f * unit(random), 0.1f * t + 0.0005f * unit(random)});
+  }
+  // The pair entry lets part 1 join the classes of part 2 and not the other
+  // way, so that a joining node becomes the representative: classes move.
+  const std::pair<float, bool> cases[] = {{0.004f, false}, {0.0125f, false}, {0.004f, true}};
+  for (const auto& [tolerance, with_pair] : cases) {
+    SCOPED_TRACE(testing::Message() << tolerance << (with_pair ? " with a pair entry" : ""));
+    tolerance_model m;
+    const std::vector<point3> first(line.begin(), line.begin() + 2500);
+    const std::vector<point3> second(line.begin() + 2500, line.end());
+    m.add_part(first);
+    m.add_part(second);
+    std::vector<float> part_tolerance(3, 0.0f);
+    part_tolerance[2] = 0.75f * tolerance;
+    m.set_part_tolerance(2, part_tolerance[2]);
+    std::vector<std::array<float, 3>> pairs;
+    if (with_pair) pairs.push_back({2, 1, 1.5f * tolerance});
+    for (const auto& e : pairs) m.add_pair(static_cast<int32_t>(e[0]), static_cast<int32_t>(e[1]), e[2]);
+    m.build();
+    (void)m.merge("t", tolerance);
+    std::vector<int32_t> part_of(first.size(), 1);
+    part_of.insert(part_of.end(), second.size(), 2);
+    const std::vector<int32_t> numbers = m.merged_numbers();
+    EXPECT_EQ(numbers, reference_merge(line, part_of, 2, tolerance, part_tolerance, pairs));
+    const int32_t merged = *std::max_element(numbers.begin(), numbers.end());
+    EXPECT_LT(merged, 1000);  // classes of many nodes
+    EXPECT_GT(merged, 40);
+  }
 }
 
 // Two unit blocks of 8 nodes touching at x = 1 with a sliding interface

@@ -5,6 +5,8 @@
 
 #include <bit>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "../completion/part_end_fixture.h"
 #include "part/projection/corner_intersection_pass.h"
@@ -124,6 +126,103 @@ TEST(RegionPasses, BoxSelectsRecordsAndScopeZeroSkipsEdges) {
     // A linear part has no mid-side nodes for the face pass.
     project_face_regions(*p.ctx, {1, 1, 1, 5, 3, 3}, found);
     EXPECT_EQ(found, 0);
+}
+
+// Block 1 301 ; 1 301 ; 1 2 with its nodes on a skewed, warped lattice
+// and a sphere record on its top face whose centre lies on three of the
+// face's nodes, far apart: the lane kernels fail those, and they are
+// projected again one by one for their warnings.
+struct sphere_face_part {
+    static constexpr int32_t n = 301;
+    testing::block_part_run part{"1 301 ; 1 301 ; 1 2 ; -1 1 ; -1 1 ; -1 1 ;\nendpart\n"};
+    part_node_arrays nodes;
+    std::unique_ptr<end_of_part_pass_context> ctx;
+    static constexpr std::array<std::array<int32_t, 2>, 3> at_centre{{{7, 250}, {151, 10}, {290, 150}}};
+    static constexpr point3 centre{0.1f, -0.2f, -3.0f};
+
+    explicit sphere_face_part(int32_t threads) {
+        EXPECT_TRUE(part.read_part());
+        part.rc().thread_count = threads;
+        mark_partition_attributes(part.lists(), part.st().sizes.attribute_sections, 0);
+        nodes = node_arrays_of(part.rc().ws, n, n, 2);
+        for (int32_t k = 1; k <= 2; ++k) {
+            for (int32_t j = 1; j <= n; ++j) {
+                for (int32_t i = 1; i <= n; ++i) {
+                    const float u = -1.0f + 2.0f * static_cast<float>(i - 1) / (n - 1);
+                    const float v = -1.0f + 2.0f * static_cast<float>(j - 1) / (n - 1);
+                    const std::size_t m = nodes.node_position(i, j, k);
+                    nodes.x.set(m, u + 0.3f * v);
+                    nodes.y.set(m, v - 0.2f * u);
+                    nodes.z.set(m, static_cast<float>(2 * k - 3) + 0.1f * u * v + 0.05f * std::sin(7.0f * u));
+                    nodes.status[m] = 0;
+                }
+            }
+        }
+        for (const auto& [i, j] : at_centre) {
+            const std::size_t m = nodes.node_position(i, j, 2);
+            nodes.x.set(m, centre[0]);
+            nodes.y.set(m, centre[1]);
+            nodes.z.set(m, centre[2]);
+        }
+        part_index_space& space = part.st().space;
+        std::fill(space.current_region.begin(), space.current_region.end(), 0);
+        const std::array<int32_t, 6> face{1, 1, 2, 2, 2, 2};
+        std::copy(face.begin(), face.end(), space.current_region.begin());
+        space.current_region[6] = 5;  // sphere: centre, radius
+        for (std::size_t c = 0; c < 3; ++c) space.current_region[7 + c] = std::bit_cast<int32_t>(centre[c]);
+        space.current_region[10] = std::bit_cast<int32_t>(4.5f);
+        EXPECT_EQ(append_region_record(part.lists(), region_list::surface_projections, 27), region_list_status::ok);
+        ctx = std::make_unique<end_of_part_pass_context>(
+            end_of_part_pass_context{part.rc(), part.st(), nodes, {}, {}, {}, {}, {}, 2.0f / (n - 1)});
+    }
+};
+
+TEST(RegionPasses, AnalyticFitIsTheSameBitsOnAnyCountOfWorkers) {
+    std::vector<int32_t> words_one;
+    std::string warnings_one;
+    for (const int32_t threads : {1, 3, 8}) {
+        SCOPED_TRACE(threads);
+        sphere_face_part p(threads);
+        int32_t found = 0;
+        std::string warnings;
+        {
+            run::testing_support::captured_output out;
+            project_edge_regions(*p.ctx, {1, 1, 1, p.n, p.n, 2}, 0, found);
+            warnings = out.text();
+        }
+        EXPECT_EQ(found, 1);
+        std::vector<int32_t> words;
+        for (const auto* a : {&p.nodes.x, &p.nodes.y, &p.nodes.z}) {
+            words.insert(words.end(), a->words().begin(), a->words().end());
+        }
+        words.insert(words.end(), p.nodes.status.begin(), p.nodes.status.end());
+        // The face's inner nodes lie on the sphere, its border and the
+        // nodes at the centre stay, with their statuses.
+        const point3 q = [&] {
+            const std::size_t m = p.nodes.node_position(200, 40, 2);
+            return point3{p.nodes.x[m], p.nodes.y[m], p.nodes.z[m]};
+        }();
+        EXPECT_NEAR(std::hypot(q[0] - p.centre[0], q[1] - p.centre[1], q[2] - p.centre[2]), 4.5, 1e-5);
+        EXPECT_EQ(p.nodes.status[p.nodes.node_position(200, 40, 2)], node_status::on_surface);
+        EXPECT_EQ(p.nodes.status[p.nodes.node_position(1, 40, 2)], 0);
+        for (const auto& [i, j] : p.at_centre) {
+            const std::size_t m = p.nodes.node_position(i, j, 2);
+            EXPECT_EQ(p.nodes.status[m], 0);
+            EXPECT_EQ(p.nodes.z[m], p.centre[2]);
+        }
+        // One warning a node at the centre, in the order of the face's rows
+        // along i, whatever order the nodes were projected in.
+        EXPECT_LT(warnings.find("(    7,  250,    2)"), warnings.find("(  151,   10,    2)"));
+        EXPECT_LT(warnings.find("(  151,   10,    2)"), warnings.find("(  290,  150,    2)"));
+        EXPECT_NE(warnings.find("(  290,  150,    2)"), std::string::npos);
+        if (threads == 1) {
+            words_one = words;
+            warnings_one = warnings;
+            continue;
+        }
+        EXPECT_TRUE(words == words_one);
+        EXPECT_EQ(warnings, warnings_one);
+    }
 }
 
 TEST(SsfFaceSurface, FirstHoldingRecordOfAnInterpolatedKindWins) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <utility>
 
 namespace hf::part {
@@ -206,6 +209,51 @@ TEST(ElementIntegration, SkewedRotatedBrick) {
 
 // The parallelogram of the first two skewed, rotated steps, offset by h: a
 // prism of volume 2 h times the area 1.5 x 1.2.
+// The two-point volumes and determinants, term by term as the general rule
+// forms them: trilinear_derivatives at each point, the determinant by
+// cofactors of its first row, the weighted sum in point order.
+TEST(ElementIntegration, TwoPointVolumesKeepTheGeneralRuleToTheBit) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> jitter(-0.35f, 0.35f);
+  const std::array<float, 2> abscissae{0.21132477f, 0.78867525f};
+  for (int trial = 0; trial < 200; ++trial) {
+    SCOPED_TRACE(trial);
+    hex_corners e = box(1.3f, 0.7f, 2.1f, trial % 5 == 0);
+    for (int c = 0; c < 8; ++c) {
+      e.x[c] += jitter(random) + 10.0f;
+      e.y[c] += jitter(random) - 3.0f;
+      e.z[c] += jitter(random);
+    }
+    std::array<float, 8> expected_dj{};
+    float volume = 0.0f, absolute = 0.0f, signs = 0.0f;
+    for (int i = 0; i < 2; ++i) {
+      for (int j = 0; j < 2; ++j) {
+        for (int k = 0; k < 2; ++k) {
+          std::array<float, 3> a{}, b{}, c{};
+          trilinear_derivatives(abscissae[k], abscissae[j], abscissae[i], e.x, a[0], b[0], c[0]);
+          trilinear_derivatives(abscissae[k], abscissae[j], abscissae[i], e.y, a[1], b[1], c[1]);
+          trilinear_derivatives(abscissae[k], abscissae[j], abscissae[i], e.z, a[2], b[2], c[2]);
+          const float det = a[0] * (b[1] * c[2] - b[2] * c[1]) - b[0] * (a[1] * c[2] - a[2] * c[1]) +
+                            c[0] * (a[1] * b[2] - a[2] * b[1]);
+          expected_dj[static_cast<std::size_t>(k + 2 * j + 4 * i)] = det;
+          signs += det >= 0.0f ? 1.0f : -1.0f;
+          volume += 0.125f * det;
+          absolute += 0.125f * std::fabs(det);
+        }
+      }
+    }
+    if (signs < 0.0f) volume = -volume;
+    determinant_array dj{};
+    integration_result r;
+    integrate_hexahedron(2, e, dj, r, integration_mode::volume);
+    EXPECT_EQ(std::bit_cast<uint32_t>(r.volume), std::bit_cast<uint32_t>(volume));
+    EXPECT_EQ(r.sign_count, signs);
+    for (std::size_t p = 0; p < 8; ++p) EXPECT_EQ(std::bit_cast<uint32_t>(dj[p]), std::bit_cast<uint32_t>(expected_dj[p]));
+    integrate_hexahedron(2, e, dj, r, integration_mode::absolute_volume);
+    EXPECT_EQ(std::bit_cast<uint32_t>(r.absolute_volume), std::bit_cast<uint32_t>(absolute));
+  }
+}
+
 TEST(ElementIntegration, SkewedRotatedShell) {
   const skewed_rotated_frame f;
   quad_corners q;

@@ -202,6 +202,55 @@ TEST_F(DeviceContext, ExclusiveOrTwiceRestoresThePicture) {
   EXPECT_TRUE(*cv.image == before);
 }
 
+// A single thin line paints straight into the raster; a polyline of the same
+// two points goes through the pixel set. Both must paint the same pixels with
+// the same operation and clip, long, steep, backward and off-raster lines alike.
+TEST_F(DeviceContext, ThinLinesPaintAsTheirTwoPointPolylines) {
+  constexpr int w = 37, h = 23;
+  const auto pattern = [](raster& image) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) image.set_pixel(x, y, static_cast<std::uint32_t>(x * 7919 + y * 104729) & 0xFFFFFF);
+    }
+  };
+  std::uint32_t seed = 12345;
+  const auto next = [&seed](int lo, int hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+  };
+  const point triangle[] = {{3, 2}, {33, 8}, {9, 21}};
+  for (const int rop : {r2::copy_pen, r2::xor_pen, r2::nop, r2::not_, 3}) {
+    for (const bool clipped : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "rop " << rop << (clipped ? " clipped" : ""));
+      canvas direct(w, h), through_set(w, h);
+      for (canvas* cv : {&direct, &through_set}) {
+        pattern(*cv->image);
+        cv->image->dirty = false;
+        if (clipped) {
+          ASSERT_TRUE(begin_path(cv->dc));
+          ASSERT_TRUE(polygon(cv->dc, triangle, 3));
+          ASSERT_TRUE(end_path(cv->dc));
+          ASSERT_TRUE(select_clip_path(cv->dc, rgn_and));
+        }
+        use_pen(cv->dc, 1, 0x5A3C96);
+        set_rop2(cv->dc, rop);
+      }
+      for (int n = 0; n < 400; ++n) {
+        // Mostly on the raster, some far outside it, some a single point.
+        const int reach = n % 5 == 0 ? 4000 : 45;
+        const point a{next(-reach, reach), next(-reach, reach)};
+        const point b = n % 17 == 0 ? a : point{next(-reach, reach), next(-reach, reach)};
+        direct.image->dirty = through_set.image->dirty = false;
+        ASSERT_TRUE(move_to(direct.dc, a.x, a.y));
+        ASSERT_TRUE(line_to(direct.dc, b.x, b.y));
+        const point both[] = {a, b};
+        ASSERT_TRUE(polyline(through_set.dc, both, 2));
+        ASSERT_TRUE(*direct.image == *through_set.image) << "line " << n;
+        ASSERT_EQ(direct.image->dirty, through_set.image->dirty) << "line " << n;
+      }
+    }
+  }
+}
+
 struct rop_case {
   int rop;
   std::uint32_t expected;  // for pixel 0x0F0F0F under pen 0x00FF33 (rgb)
