@@ -1,73 +1,160 @@
 #!/usr/bin/env bash
-# Times the graded-block command files with -nogui (the run meshes the block,
-# loads the merge phase and ends): wall time and peak memory, the median of
-# $runs runs, with transparent huge pages for malloc off and on
-# (GLIBC_TUNABLES=glibc.malloc.hugetlb=1), with every core and with one
-# thread. When gmsh is on the PATH (nothing is installed here) the same
-# graded box is meshed with it in the same run: one transfinite volume,
-# recombined, "Mesh 3;" in the script and nothing written, one thread.
-# Usage: bench/run_graded_blocks.sh [path/to/hexforge]
+# Times the graded-block command files (graded_block_N.hf: N x N x N bricks,
+# each element 1.02 times the last along every axis, loaded into the merge
+# phase) with -nogui, with every core and with one thread, against Gmsh
+# meshing the same box and against the floor, a plain loop filling the same
+# coordinates and brick node numbers (graded_block_floor). Every size runs
+# RUNS rounds (default 5); a round runs each program once, in turn, so that
+# the load of the machine falls on all of them alike; the tables show the
+# medians of the wall times and the peak memory of the median run. It runs
+# once with malloc's huge pages off and once on (GLIBC_TUNABLES=
+# glibc.malloc.hugetlb=1, which asks for them by madvise, for every program
+# of the round alike: the system's own setting, printed first, cannot be
+# changed from here).
+#
+# The Gmsh box: one transfinite volume of eight points and twelve lines, each
+# line along +x, +y or +z with the progression 1.02, so that its nodes are on
+# each axis the same set as ours (checked first, at 6 bricks a side, against
+# the TASCflow grid file of the same block); recombined, "Mesh 3;" in the
+# script, nothing written, `gmsh -nt 1`. Without gmsh on the PATH (the script
+# installs nothing) its columns show "-".
+#
+# Usage: bench/run_graded_blocks.sh [path/to/hexforge [path/to/graded_block_floor]]
+#   SIZES="50 100 150 200" (elements a side), RUNS=5, THP="off on"
 set -euo pipefail
+export LC_ALL=C  # a decimal point in the clock and in awk
 here="$(cd "$(dirname "$0")" && pwd)"
 hexforge="$(realpath "${1:-$here/../build/hexforge}")"
+floor="$(realpath "${2:-$(dirname "$hexforge")/graded_block_floor}")"
 [ -x "$hexforge" ] || { echo "no hexforge at $hexforge" >&2; exit 1; }
-runs="${RUNS:-3}"
+[ -x "$floor" ] || { echo "no graded_block_floor at $floor (configure with -DHEXFORGE_BENCHMARKS=ON)" >&2; exit 1; }
+runs="${RUNS:-5}"
+sizes="${SIZES:-50 100 150 200}"
+thp_modes="${THP:-off on}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+have_gmsh=0
+command -v gmsh > /dev/null && have_gmsh=1
 
-median_of() {  # "seconds kilobytes cpu": the median wall time, its run's peak memory, the median CPU time
-  local lines wall_memory cpu
-  lines=$(cat)
-  wall_memory=$(sort -n <<< "$lines" | awk '{ t[NR] = $1; m[NR] = $2 } END { i = int((NR + 1) / 2); print t[i], m[i] }')
-  cpu=$(awk '{ print $3 + $4 }' <<< "$lines" | sort -n | awk '{ c[NR] = $1 } END { print c[int((NR + 1) / 2)] }')
-  echo "$wall_memory $cpu"
-}
-
-measure() {  # prints the median "seconds kilobytes" of $runs runs of the command
-  : > "$work/times"
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %M %U %S" -o "$work/time" "$@" > "$work/out" 2>&1 || { cat "$work/out" >&2; exit 1; }
-    cat "$work/time" >> "$work/times"
-  done
-  median_of < "$work/times"
-}
-
-gmsh_geo() {  # the graded unit cube with n elements a side, meshed and not written
-  local n=$1
+gmsh_geo() {  # the graded unit cube with $1 elements a side; $2 is appended (a Save, or nothing)
+  local n=$1 tail=${2:-}
   cat <<GEO
 Point(1) = {0, 0, 0}; Point(2) = {1, 0, 0}; Point(3) = {1, 1, 0}; Point(4) = {0, 1, 0};
-Line(1) = {1, 2}; Line(2) = {2, 3}; Line(3) = {4, 3}; Line(4) = {1, 4};
-Curve Loop(1) = {1, 2, -3, -4}; Plane Surface(1) = {1};
-out[] = Extrude {0, 0, 1} { Surface{1}; };
-Transfinite Curve {:} = $((n + 1)) Using Progression 1.02;
-Transfinite Surface {:}; Recombine Surface {:};
-Transfinite Volume {out[1]};
+Point(5) = {0, 0, 1}; Point(6) = {1, 0, 1}; Point(7) = {1, 1, 1}; Point(8) = {0, 1, 1};
+Line(1) = {1, 2}; Line(2) = {4, 3}; Line(3) = {5, 6}; Line(4) = {8, 7};
+Line(5) = {1, 4}; Line(6) = {2, 3}; Line(7) = {5, 8}; Line(8) = {6, 7};
+Line(9) = {1, 5}; Line(10) = {2, 6}; Line(11) = {4, 8}; Line(12) = {3, 7};
+Curve Loop(1) = {1, 6, -2, -5}; Plane Surface(1) = {1};
+Curve Loop(2) = {3, 8, -4, -7}; Plane Surface(2) = {2};
+Curve Loop(3) = {1, 10, -3, -9}; Plane Surface(3) = {3};
+Curve Loop(4) = {2, 12, -4, -11}; Plane Surface(4) = {4};
+Curve Loop(5) = {5, 11, -7, -9}; Plane Surface(5) = {5};
+Curve Loop(6) = {6, 12, -8, -10}; Plane Surface(6) = {6};
+Surface Loop(1) = {1, 2, 3, 4, 5, 6}; Volume(1) = {1};
+Transfinite Curve {1:12} = $((n + 1)) Using Progression 1.02;
+Transfinite Surface {1:6}; Recombine Surface {1:6};
+Transfinite Volume {1};
 Mesh 3;
+$tail
 GEO
 }
 
-cores=$(nproc)
-echo "cores: $cores; THP: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown)"
-# The CPU columns (user + system) are steadier than the wall times on a
-# loaded machine; with several threads the CPU time is the sum over them.
-printf '%-5s %-4s %8s %8s %10s %10s %10s %8s %9s %10s\n' "n" "thp" "bricks" "threads" "wall (s)" "peak (MB)" "gmsh (s)" "ratio" "cpu (s)" "gmsh cpu"
-for n in 50 100 150; do
-  cp "$here/graded_block_$n.hf" "$work/case.hf"
-  gmsh_time="-"
-  gmsh_cpu="-"
-  if command -v gmsh > /dev/null; then
-    gmsh_geo "$n" > "$work/box.geo"
-    read -r gmsh_time _ gmsh_cpu < <(measure gmsh -nt 1 "$work/box.geo" -)
+case_file() {  # the command file of $1 elements a side
+  local n=$1
+  if [ -f "$here/graded_block_$n.hf" ]; then
+    cat "$here/graded_block_$n.hf"
+  else
+    printf '%s\n' "c a graded block of $n elements a side, loaded into the merge phase" \
+      "block 1 $((n + 1)); 1 $((n + 1)); 1 $((n + 1)); 0 1; 0 1; 0 1;" \
+      "res 1 1 1 2 2 2 i 1.02" "res 1 1 1 2 2 2 j 1.02" "res 1 1 1 2 2 2 k 1.02" "endpart" "merge" "end"
   fi
-  for thp in off on; do
-    tunables=""
-    [ "$thp" = on ] && tunables="glibc.malloc.hugetlb=1"
-    for threads in "$cores" 1; do
-      read -r seconds kilobytes cpu < <(cd "$work" && GLIBC_TUNABLES="$tunables" measure "$hexforge" -nogui "threads=$threads" i=case.hf)
-      ratio="-"
-      [ "$gmsh_time" != "-" ] && ratio=$(awk -v a="$seconds" -v b="$gmsh_time" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }')
-      printf '%-5s %-4s %8d %8d %10s %10.1f %10s %8s %9.2f %10s\n' "$n" "$thp" $((n * n * n)) "$threads" "$seconds" \
-        "$(awk -v k="$kilobytes" 'BEGIN { print k / 1024 }')" "$gmsh_time" "$ratio" "$cpu" "$gmsh_cpu"
+}
+
+# The peer's nodes against ours at a small size: on each axis the same
+# stations (within 1e-6: the grid file has eight digits, our interiors are
+# interpolated in single precision).
+check_peer_box() {
+  local n=6 dir="$work/check"
+  mkdir -p "$dir"
+  gmsh_geo "$n" 'Save "box.msh";' > "$dir/box.geo"
+  (cd "$dir" && gmsh -nt 1 -format msh2 box.geo - > gmsh.out 2>&1) || { cat "$dir/gmsh.out" >&2; return 1; }
+  { echo "tascflow"; case_file "$n" | grep -v -x -e end -e merge -e endpart; echo "endpart"; echo "merge"; echo "write"; } > "$dir/case.hf"
+  (cd "$dir" && "$hexforge" -nogui threads=1 i=case.hf o=ours > hexforge.out 2>&1) || { cat "$dir/hexforge.out" >&2; return 1; }
+  python3 - "$dir/box.msh" "$dir/ours.grd" <<'PY'
+import sys
+def stations(values, tol=1e-6):
+    out = []
+    for v in sorted(values):
+        if not out or v - out[-1] > tol:
+            out.append(v)
+    return out
+msh, grd = sys.argv[1], sys.argv[2]
+lines = open(msh).read().split('$Nodes\n')[1].split('$EndNodes')[0].split('\n')
+count = int(lines[0])
+peer = [[float(l.split()[1 + a]) for l in lines[1:1 + count]] for a in range(3)]
+# The grid file: four header lines, then every x, every y and every z.
+ours = [float(t) for t in open(grd).read().split('\n', 4)[4].split() if 'E' in t]
+per_axis = len(ours) // 3
+report = []
+ok = count == per_axis
+for a in range(3):
+    p, o = stations(peer[a]), stations(ours[a * per_axis:(a + 1) * per_axis])
+    same = len(p) == len(o) and all(abs(x - y) <= 1e-6 for x, y in zip(p, o))
+    ok = ok and same
+    report.append("%s %d/%d" % ("xyz"[a], len(p), len(o)))
+print("peer box check (6 a side, stations gmsh/ours): %s, %d/%d nodes: %s" %
+      (", ".join(report), count, per_axis, "the same" if ok else "DIFFERENT"))
+sys.exit(0 if ok else 1)
+PY
+}
+
+# One run of a program: appends "seconds kilobytes" to the file $1 (the wall
+# time to the microsecond from the shell's clock, the peak memory from time).
+time_once() {
+  local into=$1 start end
+  shift
+  start=$EPOCHREALTIME
+  /usr/bin/time -f "%M" -o "$work/time" "$@" > "$work/out" 2>&1 || { cat "$work/out" >&2; exit 1; }
+  end=$EPOCHREALTIME
+  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') $(cat "$work/time")" >> "$into"
+}
+
+median_of() {  # "seconds megabytes": the median wall time and the peak memory of that run
+  sort -n "$1" | awk '{ t[NR] = $1; m[NR] = $2 } END { i = int((NR + 1) / 2); printf "%s %.1f\n", t[i], m[i] / 1024 }'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b <= 0) print "-"; else printf "%.2f", a / b }'; }
+
+cores=$(nproc)
+echo "cores: $cores; system THP: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown);" \
+  "medians of $runs interleaved rounds; gmsh: $([ $have_gmsh = 1 ] && gmsh --version 2>&1 || echo none)"
+[ $have_gmsh = 1 ] && check_peer_box
+for thp in $thp_modes; do
+  tunables=""
+  [ "$thp" = on ] && tunables="glibc.malloc.hugetlb=1"
+  echo
+  echo "malloc huge pages $thp"
+  printf '| %-6s | %-20s | %-20s | %-9s | %-9s | %-11s | %-11s | %-11s | %-12s |\n' bricks \
+    "ours, $cores threads" "ours, 1 thread" "gmsh (s)" "floor (s)" "ours/gmsh" "1 thr/gmsh" "ours/floor" "1 thr/threads"
+  echo "|---|---|---|---|---|---|---|---|---|"
+  for n in $sizes; do
+    case_file "$n" > "$work/case.hf"
+    gmsh_geo "$n" > "$work/box.geo"
+    : > "$work/all"; : > "$work/one"; : > "$work/gmsh"; : > "$work/floor"
+    for _ in $(seq "$runs"); do
+      (cd "$work" && GLIBC_TUNABLES="$tunables" time_once "$work/all" "$hexforge" -nogui "threads=$cores" i=case.hf)
+      [ $have_gmsh = 1 ] && (cd "$work" && GLIBC_TUNABLES="$tunables" time_once "$work/gmsh" gmsh -nt 1 box.geo -)
+      (cd "$work" && GLIBC_TUNABLES="$tunables" time_once "$work/one" "$hexforge" -nogui threads=1 i=case.hf)
+      GLIBC_TUNABLES="$tunables" time_once "$work/floor" "$floor" "$n"
     done
+    read -r all_s all_mb < <(median_of "$work/all")
+    read -r one_s one_mb < <(median_of "$work/one")
+    read -r floor_s _ < <(median_of "$work/floor")
+    gmsh_s="-"
+    [ $have_gmsh = 1 ] && read -r gmsh_s _ < <(median_of "$work/gmsh")
+    printf '| %-6s | %-20s | %-20s | %-9s | %-9s | %-11s | %-11s | %-11s | %-12s |\n' \
+      "$(awk -v b=$((n * n * n)) 'BEGIN { if (b >= 1e6) printf "%.3g M", b / 1e6; else printf "%d k", b / 1e3 }')" \
+      "$all_s s, $all_mb MB" "$one_s s, $one_mb MB" "$gmsh_s" "$floor_s" \
+      "$(ratio "$all_s" "$gmsh_s")" "$(ratio "$one_s" "$gmsh_s")" "$(ratio "$all_s" "$floor_s")" "$(ratio "$one_s" "$all_s")"
   done
 done

@@ -45,8 +45,9 @@ element_write_result write_solid_element(element_output_context& ctx, element_wr
     const element_corner_offsets& off = state.offsets;
 
     // Positions of the element's nodes; a node outside the part counts as
-    // one without a number.
-    std::array<std::size_t, quadratic_node_count> at{};
+    // one without a number. Only the first node_count are set and read (not
+    // cleared: this runs once per element).
+    std::array<std::size_t, quadratic_node_count> at;
     for (int32_t m = 0; m < node_count; ++m) {
         const auto u = static_cast<std::size_t>(m);
         const int32_t I = i + off.di[u];

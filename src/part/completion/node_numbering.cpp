@@ -50,17 +50,22 @@ int append_part_node(point_numbering& pn, int32_t i, int32_t j, int32_t k) {
         at >= n.z.size()) {
         return point_node_outside_part;
     }
+    return append_node_words(pn, {n.x.words()[at], n.y.words()[at], n.z.words()[at]}, n.boundary[at],
+                             n.status[at]);
+}
+
+int append_node_words(point_numbering& pn, const std::array<int32_t, 3>& xyz, int32_t boundary,
+                      int32_t& status) {
     run::point_buffer& b = pn.rc.points;
     if (b.point_count < 0 || b.point_count >= run::points_per_buffer) b.point_count = 0;
     const std::size_t slot = static_cast<std::size_t>(b.point_count) * run::words_per_buffered_point;
     ++b.point_count;
     ++pn.rc.counts.node_count;
-    n.status[at] = pn.rc.counts.node_count;
-    const std::array<int32_t, 3> xyz{n.x.words()[at], n.y.words()[at], n.z.words()[at]};
+    status = pn.rc.counts.node_count;
     for (std::size_t d = 0; d < 3; ++d) {
         b.entries[slot + static_cast<std::size_t>(pn.axis_words[d] - 1)] = xyz[d];
     }
-    b.entries[slot + 3] = n.boundary[at];
+    b.entries[slot + 3] = boundary;
     if (b.point_count < run::points_per_buffer) return 0;
     return run::transform_buffered_points(pn.rc, pn.rc.ws.array(run::ws_slot::part_values), pn.part_number);
 }

@@ -65,6 +65,11 @@ struct point_numbering {
 inline constexpr int point_node_outside_part = 20201;
 [[nodiscard]] int append_part_node(point_numbering& pn, int32_t i, int32_t j, int32_t k);
 
+// The same for a node whose words the caller holds: the coordinate words and
+// boundary code go to the point record, and status gets the new number.
+[[nodiscard]] int append_node_words(point_numbering& pn, const std::array<int32_t, 3>& xyz, int32_t boundary,
+                                    int32_t& status);
+
 // The 80-character text of a block_bounds_comment: ten blanks, then i1, i2,
 // j1, j2, k1, k2 right-aligned in ten columns each, blanks to 80.
 [[nodiscard]] std::string format_block_bounds_comment(int32_t i1, int32_t i2, int32_t j1, int32_t j2, int32_t k1,

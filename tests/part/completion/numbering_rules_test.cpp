@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "part_end_fixture.h"
+#include "run/scratch/point_buffer.h"
 
 namespace hf::part {
 namespace {
@@ -111,6 +112,59 @@ TEST(NumberingRules, QuadraticCentresCountFromIndexOneOrFromTheBox) {
     EXPECT_GT(word(c, 2, 2, 1), 0);
     EXPECT_LT(word(c, 1, 1, 1), 0);  // outside the box
     EXPECT_EQ(b.rc().counts.node_count, 9 - 1);
+}
+
+TEST(NumberingRules, WideBoxNumbersAndRecordsInTheSweepOrder) {
+    // A box wider than a slab of the staged sweep, over a mix of statuses:
+    // every node's number and the order of the point records must be those
+    // of the plain i, j, k sweep (k fastest), for linear and quadratic boxes.
+    const int32_t ni = 37, nj = 6, nk = 5;
+    const region_bound_block box{2, 2, 1, 36, 6, 4};
+    const std::array<int32_t, 6> statuses{-1, 0, -15, 9, -104, node_status::interpolated};
+    for (const int32_t order : {1, 2}) {
+        SCOPED_TRACE(order);
+        mesh_run m;
+        part_node_arrays a = nodes_with_status(m, ni, nj, nk, 0);
+        for (std::size_t p = 0; p < a.status.size(); ++p) {
+            a.status[p] = statuses[(p * 7 + p / 5) % statuses.size()];
+            a.x.set(p, static_cast<float>(p));
+            a.boundary[p] = static_cast<int32_t>(p);
+        }
+        std::vector<int32_t> want(a.status.begin(), a.status.end());
+        std::vector<int32_t> record_order;
+        int32_t want_missing = 0;
+        for (int32_t i = box[0]; i <= box[3]; ++i) {
+            for (int32_t j = box[1]; j <= box[4]; ++j) {
+                for (int32_t k = box[2]; k <= box[5]; ++k) {
+                    const std::size_t p = a.node_position(i, j, k);
+                    const int32_t s = want[p];
+                    const bool centre = order == 2 && ((i - box[0]) % 2) + ((j - box[1]) % 2) + ((k - box[2]) % 2) >= 2;
+                    if (s > 0 || centre) continue;
+                    if (s == 0 || status_is_dead(s)) {
+                        want_missing = 1;
+                        continue;
+                    }
+                    record_order.push_back(static_cast<int32_t>(p));
+                    want[p] = static_cast<int32_t>(record_order.size());
+                }
+            }
+        }
+        point_numbering pn = start_point_numbering(m.rc(), a);
+        int32_t missing = 0;
+        ASSERT_EQ(number_box_nodes(pn, box, order, missing), 0);
+        EXPECT_EQ(missing, want_missing);
+        EXPECT_EQ(std::vector<int32_t>(a.status.begin(), a.status.end()), want);
+        ASSERT_EQ(m.rc().counts.node_count, static_cast<int32_t>(record_order.size()));
+        ASSERT_EQ(run::flush_point_buffer(m.rc()), 0);
+        std::vector<float> x(record_order.size() + 1), y(x.size()), z(x.size());
+        std::vector<int32_t> tags(x.size());
+        int32_t count = 0;
+        ASSERT_EQ(run::read_point_records(m.rc(), x, y, z, tags, 1, count), 0);
+        ASSERT_EQ(count, static_cast<int32_t>(record_order.size()));
+        tags.resize(record_order.size());
+        EXPECT_EQ(tags, record_order);
+        EXPECT_EQ(x[5], static_cast<float>(record_order[5]));
+    }
 }
 
 }  // namespace
