@@ -16,6 +16,7 @@
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/picture_frame.h"
 #include "graphics/picture/physical_redraw.h"
+#include "graphics/picture/unseen_pictures.h"
 #include "merge/merge_state.h"
 #include "graphics/picture/window_text.h"
 #include "graphics/plots/xy_plots.h"
@@ -178,8 +179,31 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
       graphics::view_physical_picture(pc, mc, view_services_of(cc, wi), 0, cc.presentation.back_plane_switch);
       return;
     }
-    graphics::draw_merged_model_picture(pc, mc, mode, cc.presentation.back_plane_switch);
-    if (mode == 4) graphics::display_physical_picture(pc, mc, cc.presentation.back_plane_switch);
+    const auto draw = [&] {
+      graphics::draw_merged_model_picture(pc, mc, mode, cc.presentation.back_plane_switch);
+      if (mode == 4) graphics::display_physical_picture(pc, mc, cc.presentation.back_plane_switch);
+    };
+    if (mode != 1 && mode != 5) {
+      draw();
+      return;
+    }
+    // Without a screen and a file the draw picture is painted only when its
+    // pixels are needed, from the merge phase's model: a picture still owed
+    // once the phase is over stays unpainted, as its model is gone with it.
+    (void)graphics::draw_picture_unpainted_when_unseen(
+        g, cc.run.settings, graphics::physical_kind, draw,
+        [&cc, &layer, &wi, mode, backplane = cc.presentation.back_plane_switch](graphics::graphics_state& start) {
+          if (!layer.last_merge || cc.run.io.phase_word != merge_phase_word) return;
+          const int32_t kept_window_id = wi.registry.current_kind_window_id;
+          // Its messages were given when the picture was drawn.
+          const auto kept_messages = cc.run.io.messages;
+          cc.run.io.messages.quiet_flag = 1;
+          graphics::picture_context owed{start, cc.run.io, cc.run.settings, eps_of(cc.presentation), mode};
+          if (cc.part) owed.joints = &cc.part->records.joints;
+          graphics::draw_merged_model_picture(owed, *layer.last_merge, mode, backplane);
+          cc.run.io.messages = kept_messages;
+          wi.registry.current_kind_window_id = kept_window_id;
+        });
   };
   h.set_view_extent = [&g](const std::array<float, 3>& min, const std::array<float, 3>& max) {
     graphics::set_view_extent(g.view, min, max);

@@ -8,10 +8,12 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 #include "merge/merge_state.h"
 #include "part/part_loop/block_part_setup.h"
 #include "run/utilities/bit_fields.h"
+#include "run/utilities/parallel_rows.h"
 #include "run/work_space/part_records.h"
 
 namespace hf::merge {
@@ -92,26 +94,84 @@ void set_unset_part_boxes(run::run_context& rc) {
   }
 }
 
+int32_t node_block_count(int32_t node_count) {
+  return node_count > 0 ? static_cast<int32_t>((int64_t{node_count} + node_block_size - 1) / node_block_size) : 0;
+}
+
+void for_each_node_block(const run::run_context& rc, int32_t node_count,
+                         const std::function<void(int32_t block, int32_t first, int32_t last)>& body) {
+  const int32_t blocks = node_block_count(node_count);
+  run::for_each_row_chunk(run::resolve_thread_count(rc.thread_count), blocks, 1, [&](int32_t first, int32_t last) {
+    for (int32_t b = first; b < last; ++b) {
+      const int64_t from = int64_t{b} * node_block_size + 1;
+      body(b, static_cast<int32_t>(from), static_cast<int32_t>(std::min<int64_t>(from + node_block_size - 1, node_count)));
+    }
+  });
+}
+
 void activate_new_nodes(run::run_context& rc) {
   const int32_t n = rc.counts.node_count;
   const int32_t done = rc.state.get_state_word(run::state_word::active_node_count);
   if (n <= done) return;
   std::span<int32_t> bits = rc.ws.array(run::ws_slot::node_active_bits);
   const int64_t last = std::min<int64_t>(n, 32 * static_cast<int64_t>(bits.size()));
-  for (int64_t k = std::max(done, 0) + 1; k <= last; ++k) run::set_packed_bit(bits, k - 1, 1);
+  // Bits done .. last - 1 (from 0): single bits up to a word boundary and
+  // after the last whole word, whole words between.
+  int64_t k = std::max(done, 0);
+  for (; k < last && k % 32 != 0; ++k) run::set_packed_bit(bits, k, 1);
+  for (; k + 32 <= last; k += 32) bits[static_cast<std::size_t>(k / 32)] = -1;
+  for (; k < last; ++k) run::set_packed_bit(bits, k, 1);
   rc.state.set_state_word(run::state_word::active_node_count, n);
 }
 
-int32_t number_live_nodes(run::run_context& rc) {
-  node_table_view nodes = global_node_table(rc);
-  const std::span<const int32_t> bits = std::as_const(rc.ws).array(run::ws_slot::node_active_bits);
-  const int64_t bit_count = 32 * static_cast<int64_t>(bits.size());
+namespace {
+
+// The set bits of nodes first..last (first one more than a multiple of 32)
+// that the packed bits hold (node n is bit n - 1, from the top of each word).
+int32_t live_bits_of_node_block(std::span<const int32_t> bits, int32_t first, int32_t last) {
+  const int64_t end = std::min<int64_t>(last, 32 * static_cast<int64_t>(bits.size()));
   int32_t live = 0;
-  for (int32_t n = 1; n <= nodes.node_count; ++n) {
-    const bool active = n <= bit_count && run::get_packed_bit(bits, n - 1) != 0;
-    nodes.merged_number(n) = active ? ++live : 0;
+  for (int64_t n = first; n <= end; n += 32) {
+    uint32_t w = static_cast<uint32_t>(bits[static_cast<std::size_t>((n - 1) / 32)]);
+    if (end - n < 31) w &= ~(~uint32_t{0} >> (end - n + 1));  // the nodes beyond `end` left out
+    live += std::popcount(w);
   }
   return live;
+}
+
+// Numbers nodes first..last from live + 1 on; 0 for a node without its bit.
+void number_node_block(std::span<const int32_t> bits, std::span<int32_t> numbers, int32_t first, int32_t last, int32_t live) {
+  const int64_t held = 32 * static_cast<int64_t>(bits.size());
+  for (int64_t n = first; n <= last; n += 32) {
+    const uint32_t w = n <= held ? static_cast<uint32_t>(bits[static_cast<std::size_t>((n - 1) / 32)]) : 0;
+    const int64_t end = std::min<int64_t>(n + 31, last);
+    for (int64_t m = n; m <= end; ++m) {
+      const int32_t active = static_cast<int32_t>((w >> (31 - (m - n))) & 1u);
+      live += active;
+      numbers[static_cast<std::size_t>(m - 1)] = active != 0 ? live : 0;
+    }
+  }
+}
+
+}  // namespace
+
+int32_t number_live_nodes(run::run_context& rc) {
+  node_table_view nodes = global_node_table(rc);
+  const int32_t n = nodes.node_count;
+  if (n <= 0) return 0;
+  const std::span<const int32_t> bits = std::as_const(rc.ws).array(run::ws_slot::node_active_bits);
+  const std::span<int32_t> numbers = nodes.block(3);
+  // The live nodes of each block first, so that every block knows the
+  // number its first live node takes.
+  std::vector<int32_t> before(static_cast<std::size_t>(node_block_count(n)) + 1, 0);
+  for_each_node_block(rc, n, [&](int32_t b, int32_t first, int32_t last) {
+    before[static_cast<std::size_t>(b) + 1] = live_bits_of_node_block(bits, first, last);
+  });
+  for (std::size_t b = 1; b < before.size(); ++b) before[b] += before[b - 1];
+  for_each_node_block(rc, n, [&](int32_t b, int32_t first, int32_t last) {
+    number_node_block(bits, numbers, first, last, before[static_cast<std::size_t>(b)]);
+  });
+  return before.back();
 }
 
 int append_nodes_to_part(run::run_context& rc, std::span<const float> x, std::span<const float> y,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "run/run_context.h"
@@ -28,6 +29,16 @@ void activate_new_nodes(run::run_context& rc);
 // merged_node_numbers[n] = k for the k-th node whose active bit is set, 0
 // for every other node. Returns the number of live nodes.
 int32_t number_live_nodes(run::run_context& rc);
+
+// Nodes 1..N in blocks of node_block_size nodes, a multiple of 32 so that
+// each block starts a word of the packed node bits. for_each_node_block calls
+// body(block, first, last) for every block (from 0; nodes first..last) on
+// the run's workers, each block on one of them: for passes whose blocks are
+// independent, which keep per-block results and join them in block order.
+inline constexpr int32_t node_block_size = 32 * 2048;
+int32_t node_block_count(int32_t node_count);
+void for_each_node_block(const run::run_context& rc, int32_t node_count,
+                         const std::function<void(int32_t block, int32_t first, int32_t last)>& body);
 
 // append_nodes_to_part(x, y, z, code, part)
 //

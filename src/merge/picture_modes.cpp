@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "merge/merge_nodes.h"
 #include "merge/merge_state.h"
@@ -106,18 +107,30 @@ merge_command_result set_raster_resolution(merge_context& mc) {
 void compute_model_extent(merge_context& mc) {
   // The live nodes of the merged model; their faces and the surface
   // definitions add nothing beyond them until those pictures draw.
-  run::extent_box box;
+  // Each block of nodes has its own box, and the boxes join in block order:
+  // the same bounds (of equal ones the first) as one pass in node order.
   const node_table_view nodes = global_node_table(mc.rc);
-  for (int32_t n = 1; n <= nodes.node_count; ++n) {
-    if (nodes.merged_number(n) <= 0) continue;
-    const float p[3] = {nodes.x(n), nodes.y(n), nodes.z(n)};
-    if (std::fabs(p[0]) >= undefined_coordinate || std::fabs(p[1]) >= undefined_coordinate ||
-        std::fabs(p[2]) >= undefined_coordinate) {
-      continue;
+  std::vector<run::extent_box> block_boxes(static_cast<std::size_t>(node_block_count(nodes.node_count)));
+  for_each_node_block(mc.rc, nodes.node_count, [&](int32_t b, int32_t first, int32_t last) {
+    run::extent_box& box = block_boxes[static_cast<std::size_t>(b)];
+    for (int32_t n = first; n <= last; ++n) {
+      if (nodes.merged_number(n) <= 0) continue;
+      const float p[3] = {nodes.x(n), nodes.y(n), nodes.z(n)};
+      if (std::fabs(p[0]) >= undefined_coordinate || std::fabs(p[1]) >= undefined_coordinate ||
+          std::fabs(p[2]) >= undefined_coordinate) {
+        continue;
+      }
+      for (std::size_t d = 0; d < 3; ++d) {
+        box.min[d] = std::min(box.min[d], p[d]);
+        box.max[d] = std::max(box.max[d], p[d]);
+      }
     }
+  });
+  run::extent_box box;
+  for (const run::extent_box& b : block_boxes) {
     for (std::size_t d = 0; d < 3; ++d) {
-      box.min[d] = std::min(box.min[d], p[d]);
-      box.max[d] = std::max(box.max[d], p[d]);
+      box.min[d] = std::min(box.min[d], b.min[d]);
+      box.max[d] = std::max(box.max[d], b.max[d]);
     }
   }
   // An axis with nothing on it becomes -1 .. 1 (nothing on x: an empty

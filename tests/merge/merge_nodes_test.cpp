@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <vector>
 
+#include "merge/picture_modes.h"
 #include "merge_run_fixture.h"
 #include "run/utilities/bit_fields.h"
 
@@ -14,6 +17,7 @@ namespace hf::merge {
 namespace {
 
 using testing::merge_run;
+using testing::part_point;
 
 std::span<int32_t> part_record(run::run_context& rc, int p) {
   return rc.ws.array(run::ws_slot::part_ranges).subspan(static_cast<std::size_t>(31 * (p - 1)), 31);
@@ -127,6 +131,66 @@ TEST(MergeNodes, LiveNodesAreNumberedInIndexOrder) {
   // Bits of nodes already present are not set again.
   activate_new_nodes(m.rc());
   EXPECT_EQ(run::get_packed_bit(bits, 0), 0);
+}
+
+// Nodes over three blocks of the worker passes: the numbering and the model
+// extent with one and with three workers, against a plain pass in node order.
+TEST(MergeNodes, NumberingAndExtentDoNotDependOnTheWorkers) {
+  merge_run m;
+  constexpr int32_t count = 2 * node_block_size + 4000;
+  std::vector<part_point> points(count);
+  for (int32_t n = 0; n < count; ++n) {
+    const float t = static_cast<float>(n);
+    points[static_cast<std::size_t>(n)] = {0.37f * t - 0.011f * static_cast<float>(n % 977),
+                                           0.25f * static_cast<float>(n % 5), std::sin(0.001f * t) * 5.0f};
+  }
+  // The least y, 0, first as +0 in block 0, then as -0 at the start of block 1:
+  // of equal bounds the first holds, as in one pass in node order.
+  points[node_block_size][1] = -0.0f;
+  points[count - 7] = {2.0e30f, 1, 1};  // undefined: left out of the extent
+  m.add_part(points);
+  m.size_merge_arrays();
+  ASSERT_TRUE(m.rc().ws.set_ws_array_length(run::ws_slot::node_active_bits, (count + 31) / 32));
+  ASSERT_TRUE(m.rc().ws.grow_ws_arrays());
+  ASSERT_EQ(load_node_table(m.rc()), 0);
+  // Nodes 1 .. 45 are active already; the rest are set from node 46 on.
+  m.rc().state.set_state_word(run::state_word::active_node_count, 45);
+  std::span<int32_t> bits = m.rc().ws.array(run::ws_slot::node_active_bits);
+  activate_new_nodes(m.rc());
+  for (int64_t k : {int64_t{0}, int64_t{44}}) EXPECT_EQ(run::get_packed_bit(bits, k), 0) << k;
+  for (int64_t k : {int64_t{45}, int64_t{63}, int64_t{64}, int64_t{count} - 1}) EXPECT_EQ(run::get_packed_bit(bits, k), 1) << k;
+  for (int64_t k = count; k < 32 * static_cast<int64_t>(bits.size()); ++k) EXPECT_EQ(run::get_packed_bit(bits, k), 0) << k;
+  // Dead nodes: a whole word, a block's first and last node, a scatter.
+  for (int64_t k = 96; k < 128; ++k) run::set_packed_bit(bits, k, 0);
+  for (int64_t k : {int64_t{node_block_size} - 1, int64_t{node_block_size}, int64_t{count} - 1}) run::set_packed_bit(bits, k, 0);
+  for (int64_t k = 500; k < count; k += 7919) run::set_packed_bit(bits, k, 0);
+
+  std::vector<int32_t> expected(count);
+  int32_t live = 0;
+  run::extent_box box;
+  for (int32_t n = 1; n <= count; ++n) {
+    expected[static_cast<std::size_t>(n - 1)] = run::get_packed_bit(bits, n - 1) != 0 ? ++live : 0;
+    const part_point& q = points[static_cast<std::size_t>(n - 1)];
+    if (expected[static_cast<std::size_t>(n - 1)] == 0 || q[0] > 1e29f) continue;
+    for (std::size_t d = 0; d < 3; ++d) {
+      box.min[d] = std::min(box.min[d], q[d]);
+      box.max[d] = std::max(box.max[d], q[d]);
+    }
+  }
+  for (int32_t threads : {1, 3}) {
+    SCOPED_TRACE(threads);
+    m.rc().thread_count = threads;
+    std::fill(m.nodes().block(3).begin(), m.nodes().block(3).end(), -5);
+    EXPECT_EQ(number_live_nodes(m.rc()), live);
+    const std::span<int32_t> numbers = m.nodes().block(3);
+    EXPECT_TRUE(std::equal(numbers.begin(), numbers.end(), expected.begin()));
+    merge_context mc = m.context();
+    compute_model_extent(mc);
+    for (std::size_t d = 0; d < 3; ++d) {
+      EXPECT_EQ(std::bit_cast<uint32_t>(m.rc().model_extent.min[d]), std::bit_cast<uint32_t>(box.min[d])) << d;
+      EXPECT_EQ(std::bit_cast<uint32_t>(m.rc().model_extent.max[d]), std::bit_cast<uint32_t>(box.max[d])) << d;
+    }
+  }
 }
 
 }  // namespace

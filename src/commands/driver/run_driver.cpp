@@ -25,6 +25,7 @@
 #include "run/scratch/point_buffer.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
+#include "run/utilities/parallel_rows.h"
 #include "run/work_space/material_records.h"
 #include "solver/model/joints.h"
 
@@ -142,6 +143,8 @@ void read_command_line_options(run::run_context& rc) {
     const char* threads = std::getenv("HEXFORGE_THREADS");
     if (threads != nullptr) rc.thread_count = parse_thread_count(threads);
   }
+  // With worker threads the scratch files are written behind the run as well.
+  rc.io.units.set_scratch_write_behind(run::resolve_thread_count(rc.thread_count) > 1);
   if (version) {
     print_line(version_line());
     print_line(notice_line());
@@ -206,10 +209,17 @@ void run_driver(command_context& cc, std::string_view command_file) {
     run_control_phase(cc, rc.pending_keyword, leave);
     if (leave == 1 || rc.io.run_ended) return;
 
-    // The node arrays of the last part are empty now: their storage goes back
-    // so that the merge arrays take the memory the part phase already used.
-    for (const run::ws_slot s : run::part_node_slots) rc.ws.release_ws_array_capacity(s);
-    rc.ws.release_ws_array_capacity(run::ws_slot::node_value_pairs);
+    // The node arrays of the last part are empty now, and so are the picture
+    // windows' data slots that held the copies' scratch: their storage goes
+    // back, in one pass of moves, so that the merge arrays take the memory the
+    // part phase already used. A slot that still holds words keeps it.
+    using run::ws_slot;
+    constexpr ws_slot part_phase_slots[] = {
+        ws_slot::part_x, ws_slot::part_y, ws_slot::part_z, ws_slot::part_status, ws_slot::part_boundary,
+        ws_slot::node_value_pairs, ws_slot::reserved_138, ws_slot::reserved_139, ws_slot::reserved_140,
+        ws_slot::reserved_141, ws_slot::reserved_142, ws_slot::reserved_143, ws_slot::reserved_144,
+        ws_slot::reserved_145};
+    rc.ws.release_ws_array_capacities(part_phase_slots);
 
     // Size the arrays of the merge phase.
     const run::mesh_counts& n = rc.counts;
@@ -217,10 +227,19 @@ void run_driver(command_context& cc, std::string_view command_file) {
     const int64_t merge_work = std::max<int64_t>(nodes, 200) +
                                std::max<int64_t>(2 * nodes, int64_t{n.face_count} + n.shell_count + n.beam_count) +
                                2 * nodes + 5;
+    // The arrays that exist grow first, in one pass, and merge_work is made
+    // after them at the end of the layout: made first, it would move with
+    // their growth. The node display bits take the two bits a node the merge
+    // phase marks.
     if (!run::size_material_tables(rc.ws, n.highest_material) ||
-        !rc.ws.set_ws_array_length(run::ws_slot::global_nodes, 5 * nodes) || !rc.ws.set_ws_array_length(run::ws_slot::merge_work, merge_work)) {
+        !rc.ws.set_ws_array_length(run::ws_slot::global_nodes, 5 * nodes)) {
       return;
     }
+    if (rc.ws.get_ws_array_length(run::ws_slot::node_display_bits) < (nodes + 15) / 16 &&
+        !rc.ws.set_ws_array_length(run::ws_slot::node_display_bits, (nodes + 15) / 16)) {
+      return;
+    }
+    if (!rc.ws.grow_ws_arrays() || !rc.ws.set_ws_array_length(run::ws_slot::merge_work, merge_work)) return;
 
     // The shared constraints take their nodes in order, as the merge reads them.
     solver::compact_shared_constraints(cc.part->records.joints);

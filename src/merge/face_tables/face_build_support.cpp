@@ -27,6 +27,19 @@ node_coordinates copy_node_coordinates(const run::work_space& ws, int32_t node_c
   return c;
 }
 
+node_coordinate_spans node_coordinates_in_place(const run::work_space& ws, int32_t node_count, node_coordinates& spare) {
+  const std::size_t n = node_count > 0 ? static_cast<std::size_t>(node_count) : 0;
+  const std::span<const int32_t> table = ws.array(run::ws_slot::global_nodes);
+  if (table.size() < 3 * n) {
+    spare = copy_node_coordinates(ws, node_count);
+    return {spare.x, spare.y, spare.z, 0};
+  }
+  // The words hold the bits of the coordinates (written by bit_cast) and are
+  // only read while the spans live.
+  const float* words = reinterpret_cast<const float*>(table.data());
+  return {{words, n}, {words + n, n}, {words + 2 * n, n}, ws.get_ws_array_offset(run::ws_slot::global_nodes)};
+}
+
 element_range part_element_range(const run::work_space& ws, int32_t part, int first_word) {
   const std::span<const int32_t> table = ws.array(run::ws_slot::part_ranges);
   if (part < 1) return {};

@@ -29,6 +29,21 @@ struct node_coordinates {
 };
 node_coordinates copy_node_coordinates(const run::work_space& ws, int32_t node_count);
 
+// The x, y and z blocks of the node table read where they lie, for a walk
+// over many records: no copy of the table. They stay valid until a work-space
+// array grows (moved_since tells, and the walk takes them anew); a table
+// shorter than 3 N words is copied into `spare` instead, as above.
+struct node_coordinate_spans {
+  std::span<const float> x;
+  std::span<const float> y;
+  std::span<const float> z;
+  int32_t table_offset = 0;  // of ws_slot::global_nodes when taken; 0 for a copy
+  bool moved_since(const run::work_space& ws) const {
+    return table_offset != 0 && ws.get_ws_array_offset(run::ws_slot::global_nodes) != table_offset;
+  }
+};
+node_coordinate_spans node_coordinates_in_place(const run::work_space& ws, int32_t node_count, node_coordinates& spare);
+
 // First and last record of part p's elements of one kind (words first_word
 // and first_word + 1 of its merge_part_table record); an empty range (last
 // below first) for a part the table does not hold.

@@ -88,7 +88,7 @@ bool add_brick_faces(table_builder& b, const run::element_record& e, std::array<
 
 // Reads brick records up to the next live brick (material 1 or more);
 // false at the end of the list or after a failed read.
-bool read_live_brick(table_builder& b, const face_support::node_coordinates& xyz, run::element_record& e,
+bool read_live_brick(table_builder& b, const face_support::node_coordinate_spans& xyz, run::element_record& e,
                      int32_t& turned) {
   run::brick_record_file& file = b.rc.scratch.bricks;
   while (!file.at_end()) {
@@ -103,7 +103,8 @@ bool read_live_brick(table_builder& b, const face_support::node_coordinates& xyz
 
 bool add_bricks(table_builder& b, int32_t part_count, int32_t node_count) {
   if (b.rc.counts.brick_count == 0) return true;
-  const face_support::node_coordinates xyz = face_support::copy_node_coordinates(b.rc.ws, node_count);
+  face_support::node_coordinates spare;
+  face_support::node_coordinate_spans xyz = face_support::node_coordinates_in_place(b.rc.ws, node_count, spare);
   b.rc.scratch.bricks.rewind();
   int32_t ordinal = 0;
   for (int32_t p = 1; p <= part_count; ++p) {
@@ -118,6 +119,7 @@ bool add_bricks(table_builder& b, int32_t part_count, int32_t node_count) {
       for (std::size_t k = 0; k < 6; ++k) flags[k] = (e[9] >> k) & 1;
       if (turned == 1) std::swap(flags[4], flags[5]);
       if (!add_brick_faces(b, e, flags, p, ordinal)) return false;
+      if (xyz.moved_since(b.rc.ws)) xyz = face_support::node_coordinates_in_place(b.rc.ws, node_count, spare);
     }
   }
   return true;

@@ -2,6 +2,8 @@
 #include "part/completion/block_copy.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <bit>
 #include <cmath>
 
@@ -90,6 +92,47 @@ void release_copy_scratch(part_phase_state& st) {
     if (st.window_data.is_set()) (void)st.window_data.recreate(2, 0);
     st.copy_scratch.clear();
     st.copy_scratch.shrink_to_fit();
+}
+
+void reserve_block_copy_room(run::run_context& rc, const part_phase_state& st) {
+    using run::ws_slot;
+    run::work_space& ws = rc.ws;
+    const part_size_words& s = st.sizes;
+    const auto& n = s.full_index_counts;
+    int64_t e = count_edge_node_words(st.space);
+    if (is_grid_output_format(rc.state.get_state_word(run::state_word::output_format))) e *= 2;
+    const int64_t nodes = int64_t{std::max(rc.counts.node_count, 0)} + s.part_node_count;
+    // Each history record is a few words; the spare words cover the commands of
+    // a part as typed.
+    constexpr int64_t history_spare_words = 2000;
+    struct room_row {
+        ws_slot slot;
+        int64_t length;  // the length the capacity should hold
+    };
+    const room_row rows[] = {
+        {ws_slot::boundary_face_nodes, ws.get_ws_array_length(ws_slot::boundary_face_nodes) + e},
+        {ws_slot::surface_store, size_interface_work(ws, 0, n[0], n[1], n[2])},
+        {ws_slot::node_display_bits, (nodes - 1) / 32 + 1},
+        {ws_slot::part_history, ws.get_ws_array_length(ws_slot::part_history) + history_spare_words},
+    };
+    // The most the growth can take: a doubling slot may add its capacity.
+    int64_t most = run::ws_claim_step_words;
+    for (const room_row& row : rows) {
+        const int64_t capacity = ws.get_ws_array_capacity(row.slot);
+        if (capacity > 0 && row.length > capacity) most += row.length - capacity + capacity + history_spare_words;
+    }
+    if (most == run::ws_claim_step_words || !ws.has_room_for(most)) return;
+    std::array<int64_t, std::size(rows)> lengths{};
+    bool ok = true;
+    for (std::size_t k = 0; k < std::size(rows); ++k) {
+        lengths[k] = ws.get_ws_array_length(rows[k].slot);
+        if (ws.get_ws_array_capacity(rows[k].slot) > 0 && rows[k].length > ws.get_ws_array_capacity(rows[k].slot)) {
+            ok = ok && ws.set_ws_array_length(rows[k].slot, rows[k].length);
+        }
+    }
+    ok = ok && ws.grow_ws_arrays();
+    for (std::size_t k = 0; k < std::size(rows); ++k) (void)ws.set_ws_array_length(rows[k].slot, lengths[k]);
+    (void)ok;  // the room was checked: a refusal leaves the lengths as they were
 }
 
 bool generate_block_copy(run::run_context& rc, part_phase_state& st, const part_definition_counts& defined,

@@ -48,6 +48,14 @@ struct part_definition_counts {
 // Gives the scratch back at the end of a part.
 void release_copy_scratch(part_phase_state& st);
 
+// Room, beyond their lengths, in the arrays that already exist and that the
+// first copy of the part will lengthen (the boundary-face nodes, the
+// interface work, the node display bits, the part history), so that they
+// need not grow once the part's large arrays lie behind them and would move.
+// Only capacity changes; where the work space has not the room to spare it
+// does nothing (the copy asks for what it needs, as before).
+void reserve_block_copy_room(run::run_context& rc, const part_phase_state& st);
+
 // Generates copy `copy` (0 the first) of the part: nb is the boundary-face
 // result handed to and from the end-of-part passes. False when the work space
 // ran out (it has reported it and ended the run).

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -69,6 +70,26 @@ inline constexpr int point_node_outside_part = 20201;
 // boundary code go to the point record, and status gets the new number.
 [[nodiscard]] int append_node_words(point_numbering& pn, const std::array<int32_t, 3>& xyz, int32_t boundary,
                                     int32_t& status);
+
+// Appends finished point records (words_per_buffered_point words each, the
+// coordinates already in their axis-word positions) in order, as
+// append_node_words would one by one: each raises the buffer count and the
+// global node count, and a buffer filled is written to unit 7. appended gets
+// the records taken, the one whose write failed included. Returns 0 or the
+// status of the failed write.
+[[nodiscard]] int append_point_records(point_numbering& pn, std::span<const int32_t> records,
+                                       std::size_t& appended);
+
+// The box numbering of rule 0 (see number_box_nodes) over node arrays that
+// hold the whole part, for bounds inside the part: i outermost, k fastest,
+// the quadratic centres counted from centre_origin. The box is taken a slab
+// of i planes at a time, and the work of each slab is split by j rows over
+// the run's worker threads; the numbers, point records and flag are those of
+// the plain sweep for any thread count, and after a failed write only the
+// nodes up to the one whose write failed are numbered.
+[[nodiscard]] int number_box_nodes_by_slabs(point_numbering& pn, const region_bound_block& bounds,
+                                            const std::array<int32_t, 3>& centre_origin, int32_t element_order,
+                                            int32_t& missing_coordinate_flag);
 
 // The 80-character text of a block_bounds_comment: ten blanks, then i1, i2,
 // j1, j2, k1, k2 right-aligned in ten columns each, blanks to 80.

@@ -8,7 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "part/completion/linear_box_bricks.h"
 #include "part/node_arrays/region_containment.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::part {
 namespace {
@@ -108,101 +110,19 @@ int number_nodes_by_rule(point_numbering& pn, int32_t rule, int32_t element_orde
     return 0;
 }
 
-namespace {
-
-// The box sweep runs k fastest, a whole i-j plane apart in memory: node by
-// node, every word read is a cache and TLB miss. So the sweep takes the box
-// in slabs of up to 16 i (a cache line of each array): the slab's words are
-// gathered j by j with k fastest (each line read once, a few pages at a
-// time), numbered from the copy in the sweep's own order, and the statuses
-// written back the same way. The numbers and point records are those of the
-// plain sweep.
-constexpr int32_t box_slab_width = 16;
-constexpr int32_t box_slab_least_width = 4;
-constexpr std::size_t box_slab_most_words = std::size_t{1} << 22;
-constexpr std::size_t box_slab_arrays = 5;  // status, x, y, z, boundary
-
-struct box_slab {
-    int32_t i1, j1, k1, i2, j2, k2;
-    std::size_t rows = 0;   // k positions of the box
-    std::size_t plane = 0;  // j by k positions of the box
-};
-
-// Copies the slab's words between the node arrays and the stage (to_stage),
-// or the statuses back (!to_stage); width i from i0.
-void move_box_slab_words(const part_node_arrays& n, const box_slab& b, int32_t i0, std::size_t width,
-                         int32_t* stage, bool to_stage) {
-    const std::array<std::span<int32_t>, box_slab_arrays> arrays{n.status, n.x.words(), n.y.words(), n.z.words(),
-                                                                 n.boundary};
-    const std::size_t arrays_moved = to_stage ? box_slab_arrays : 1;
-    for (int32_t j = b.j1; j <= b.j2; ++j) {
-        const std::size_t row = static_cast<std::size_t>(j - b.j1) * b.rows;
-        for (int32_t k = b.k1; k <= b.k2; ++k) {
-            const std::size_t at = n.node_position(i0, j, k);
-            const std::size_t cell = row + static_cast<std::size_t>(k - b.k1);
-            for (std::size_t a = 0; a < arrays_moved; ++a) {
-                int32_t* words = arrays[a].data() + at;
-                int32_t* staged = stage + a * width * b.plane + cell;
-                for (std::size_t ii = 0; ii < width; ++ii) {
-                    if (to_stage) {
-                        staged[ii * b.plane] = words[ii];
-                    } else {
-                        words[ii] = staged[ii * b.plane];
-                    }
-                }
-            }
-        }
-    }
-}
-
-}  // namespace
-
 int number_box_nodes(point_numbering& pn, const region_bound_block& box, int32_t element_order,
                      int32_t& missing_coordinate_flag) {
     const part_node_arrays& n = pn.nodes;
     const int32_t i1 = std::max(box[0], 1), j1 = std::max(box[1], 1), k1 = std::max(box[2], 1);
     const int32_t i2 = std::min(box[3], n.ni), j2 = std::min(box[4], n.nj), k2 = std::min(box[5], n.nk);
     if (i1 > i2 || j1 > j2 || k1 > k2) return 0;
-    const box_slab slab{i1, j1, k1, i2, j2, k2, static_cast<std::size_t>(k2 - k1 + 1),
-                        static_cast<std::size_t>(j2 - j1 + 1) * static_cast<std::size_t>(k2 - k1 + 1)};
-    const std::size_t width = std::min({static_cast<std::size_t>(box_slab_width), static_cast<std::size_t>(i2 - i1 + 1),
-                                        box_slab_most_words / (box_slab_arrays * slab.plane)});
     const std::size_t full = static_cast<std::size_t>(n.ni) * static_cast<std::size_t>(n.nj) *
                              static_cast<std::size_t>(n.nk);
     const bool arrays_whole = n.status.size() >= full && n.x.size() >= full && n.y.size() >= full &&
                               n.z.size() >= full && n.boundary.size() >= full;
-    if (arrays_whole && width >= static_cast<std::size_t>(box_slab_least_width)) {
-        const auto stage = std::make_unique_for_overwrite<int32_t[]>(box_slab_arrays * width * slab.plane);
-        for (int32_t i0 = i1; i0 <= i2; i0 += static_cast<int32_t>(width)) {
-            const std::size_t w = std::min(width, static_cast<std::size_t>(i2 - i0 + 1));
-            move_box_slab_words(n, slab, i0, w, stage.get(), true);
-            int status = 0;
-            for (std::size_t ii = 0; ii < w && status == 0; ++ii) {
-                const int32_t i = i0 + static_cast<int32_t>(ii);
-                int32_t* states = stage.get() + ii * slab.plane;
-                const auto staged = [&](std::size_t a, std::size_t cell) { return states[a * w * slab.plane + cell]; };
-                std::size_t cell = 0;
-                for (int32_t j = j1; j <= j2 && status == 0; ++j) {
-                    for (int32_t k = k1; k <= k2; ++k, ++cell) {
-                        const int32_t s = states[cell];
-                        if (s > 0) continue;
-                        if (is_centre_node(element_order, i - box[0], j - box[1], k - box[2])) continue;
-                        if (s == 0 || status_is_dead(s)) {
-                            missing_coordinate_flag = 1;
-                            continue;
-                        }
-                        status = append_node_words(pn, {staged(1, cell), staged(2, cell), staged(3, cell)},
-                                                   staged(4, cell), states[cell]);
-                        if (status != 0) break;
-                    }
-                }
-            }
-            // The statuses go back even after a failed write: the nodes
-            // numbered before it keep their numbers.
-            move_box_slab_words(n, slab, i0, w, stage.get(), false);
-            if (status != 0) return status;
-        }
-        return 0;
+    if (arrays_whole) {
+        return number_box_nodes_by_slabs(pn, {i1, j1, k1, i2, j2, k2}, {box[0], box[1], box[2]}, element_order,
+                                         missing_coordinate_flag);
     }
     for (int32_t i = i1; i <= i2; ++i) {
         for (int32_t j = j1; j <= j2; ++j) {
@@ -304,6 +224,10 @@ bool write_solid_elements_by_rule(element_output_context& ctx, element_writer_st
 bool write_box_solid_elements(element_output_context& ctx, element_writer_state& state,
                               const region_bound_block& box, const transition_face_flags& transitions,
                               int32_t material, int32_t element_order) {
+    if (element_order == 1 && can_write_linear_box_bricks(ctx, state, box)) {
+        return write_linear_box_bricks(ctx, state, box, transitions, material,
+                                       run::resolve_thread_count(ctx.rc.thread_count));
+    }
     const int32_t s = std::max(element_order, 1);
     const std::array<int32_t, 3> end = element_bounds_end(box, element_order);
     const int32_t mbv = ctx.material_by_volume_flag;

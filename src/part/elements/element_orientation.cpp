@@ -52,18 +52,6 @@ void warn_illegal_orientation(run::command_io& io, const region_bound_block& box
 
 }  // namespace
 
-element_axes axes_of(orientation_case c) {
-    switch (c) {
-        case orientation_case::ij: return {1, 2, 3};
-        case orientation_case::ik: return {1, 3, 2};
-        case orientation_case::ji: return {2, 1, 3};
-        case orientation_case::jk: return {2, 3, 1};
-        case orientation_case::ki: return {3, 1, 2};
-        case orientation_case::kj: return {3, 2, 1};
-    }
-    return {1, 2, 3};
-}
-
 orientation_case case_of_axes(int32_t r, int32_t s) {
     if (r == 1) return s == 2 ? orientation_case::ij : orientation_case::ik;
     if (r == 2) return s == 1 ? orientation_case::ji : orientation_case::jk;

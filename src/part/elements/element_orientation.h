@@ -47,7 +47,18 @@ struct element_axes {
     int32_t s = 2;
     int32_t t = 3;
 };
-[[nodiscard]] element_axes axes_of(orientation_case c);
+// Inline: the element writers take it once an element.
+[[nodiscard]] constexpr element_axes axes_of(orientation_case c) {
+    switch (c) {
+        case orientation_case::ij: return {1, 2, 3};
+        case orientation_case::ik: return {1, 3, 2};
+        case orientation_case::ji: return {2, 1, 3};
+        case orientation_case::jk: return {2, 3, 1};
+        case orientation_case::ki: return {3, 1, 2};
+        case orientation_case::kj: return {3, 2, 1};
+    }
+    return {1, 2, 3};
+}
 // The case of axes (r, s); r 1 or 2 with any s other than the first pairing
 // gives the second case of that r (2 or 4), r 3 with s other than 1 gives 6.
 [[nodiscard]] orientation_case case_of_axes(int32_t r, int32_t s);

@@ -11,8 +11,8 @@
 // The grid-line fillers of the edge pass are interpolate_line_nodes_i/j/k
 // (line_nodes.h), the same ones the lin regions use.
 //
-// Nothing is reported; the interior pass allocates its section measures
-// and may run on several threads (run/utilities/parallel_rows.h).
+// Nothing is reported; the face and interior passes allocate per-block
+// tables and may run on several threads (run/utilities/parallel_rows.h).
 #pragma once
 
 #include <cstdint>
@@ -40,7 +40,7 @@ enum class block_pass : int32_t {
 struct block_mesh_context {
     region_list_context regions;
     int32_t element_order = 1;  // the node step s: 1 linear, 2 quadratic
-    // Workers of the interior fill (resolve_thread_count: 0 every core).
+    // Workers of the face and interior fills (resolve_thread_count: 0 every core).
     // Any count places the same bits.
     int32_t thread_count = 1;
 };

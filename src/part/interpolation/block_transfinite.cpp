@@ -1,8 +1,9 @@
 // Transfinite filling of sub-block faces and interiors. A face is handled
-// through its constant direction c and its in-plane directions a (outer
-// loop) and b (inner loop), in i, j, k order, so one routine serves all six.
-// Every formula is evaluated component by component in the grouping of its
-// comment, in single precision.
+// through its constant direction c and its in-plane directions a and b, in
+// i, j, k order, so one routine serves all six. Every formula is evaluated
+// component by component in the grouping of its comment, in single
+// precision; a value that depends on fewer indices than the node is taken
+// once, by the same operations, and kept for the nodes that share it.
 #include "part/interpolation/block_transfinite.h"
 
 #include <algorithm>
@@ -101,31 +102,72 @@ void fill_face(const block_mesh_context& ctx, node_grid& grid, const sub_block_b
     const float lb1 = distance(q11, q12);
     const float lb2 = distance(q21, q22);
 
-    for (int32_t va = a1 + s; va <= a2 - s; va += s) {
-        const float alpha = weight_at(weights, a, va);
-        const point3 qa1 = grid.get(q(va, b1));
-        const point3 qa2 = grid.get(q(va, b2));
-        const float ca = distance(qa1, qa2);
-        const point3 chord_b1 = blend(alpha, q11, q21);  // alpha Q(A1, B1) + (1 - alpha) Q(A2, B1)
-        const point3 chord_b2 = blend(alpha, q12, q22);
-        for (int32_t vb = b1 + s; vb <= b2 - s; vb += s) {
-            const float beta = weight_at(weights, b, vb);
-            const point3 q1b = grid.get(q(a1, vb));
-            const point3 q2b = grid.get(q(a2, vb));
-            const float cb = distance(q1b, q2b);
-            const point3 e1 = pulled_toward(q1b, ca, lb1, blend(beta, q11, q12));
-            const point3 e2 = pulled_toward(q2b, ca, lb2, blend(beta, q21, q22));
-            const point3 f1 = pulled_toward(qa1, cb, la1, chord_b1);
-            const point3 f2 = pulled_toward(qa2, cb, la2, chord_b2);
-            point3 p{};
-            for (std::size_t n = 0; n < 3; ++n) {
-                p[n] = alpha * e1[n] + (1.0F - alpha) * e2[n] - beta * (chord_b1[n] - f1[n]) -
-                       (1.0F - beta) * (chord_b2[n] - f2[n]);
-            }
-            grid.put(q(va, vb), p);
-            grid.set_status(q(va, vb), node_status::interpolated);
+    // What a node takes from its index along a (its column) and along b
+    // (its row), each worked out once per line: entry n at index
+    // lo + (n + 1) s of the direction. For a column at pa: alpha,
+    // Q(pa, B1), Q(pa, B2), their distance ca, and the chords
+    // alpha Q(A1, B1) + (1 - alpha) Q(A2, B1) and alpha Q(A1, B2) + (1 - alpha) Q(A2, B2);
+    // for a row at pb: beta, Q(A1, pb), Q(A2, pb), cb, and
+    // beta Q(A1, B1) + (1 - beta) Q(A1, B2) and beta Q(A2, B1) + (1 - beta) Q(A2, B2).
+    struct face_line {
+        float weight;
+        point3 lower, upper;
+        float chord;
+        point3 near, far;
+    };
+    const auto lines_of = [&](int d, int32_t from, int32_t to, const auto& node_at, const point3& n1,
+                              const point3& n2, const point3& f1, const point3& f2) {
+        std::vector<face_line> lines;
+        lines.reserve(as_index((to - from) / s));
+        for (int32_t v = from + s; v <= to - s; v += s) {
+            face_line l{};
+            l.weight = weight_at(weights, d, v);
+            l.lower = grid.get(node_at(v, true));
+            l.upper = grid.get(node_at(v, false));
+            l.chord = distance(l.lower, l.upper);
+            l.near = blend(l.weight, n1, n2);
+            l.far = blend(l.weight, f1, f2);
+            lines.push_back(l);
         }
-    }
+        return lines;
+    };
+    const std::vector<face_line> columns = lines_of(
+        a, a1, a2, [&](int32_t va, bool low) { return q(va, low ? b1 : b2); }, q11, q21, q12, q22);
+    const std::vector<face_line> rows = lines_of(
+        b, b1, b2, [&](int32_t vb, bool low) { return q(low ? a1 : a2, vb); }, q11, q12, q21, q22);
+
+    // The rows are independent (each node reads only the face's edges), so
+    // they are split among the workers; a runs innermost, the nearer of the
+    // two directions in the arrays.
+    const auto fill_rows = [&](int32_t first, int32_t last) {
+        node_grid out(grid.nodes(), false);
+        for (int32_t mb = first; mb < last; ++mb) {
+            const face_line& row = rows[as_index(mb)];
+            const float beta = row.weight;
+            const int32_t vb = b1 + (mb + 1) * s;
+            for (std::size_t ma = 0; ma < columns.size(); ++ma) {
+                const face_line& column = columns[ma];
+                const float alpha = column.weight;
+                const point3 e1 = pulled_toward(row.lower, column.chord, lb1, row.near);
+                const point3 e2 = pulled_toward(row.upper, column.chord, lb2, row.far);
+                const point3 f1 = pulled_toward(column.lower, row.chord, la1, column.near);
+                const point3 f2 = pulled_toward(column.upper, row.chord, la2, column.far);
+                point3 p{};
+                for (std::size_t n = 0; n < 3; ++n) {
+                    p[n] = alpha * e1[n] + (1.0F - alpha) * e2[n] - beta * (column.near[n] - f1[n]) -
+                           (1.0F - beta) * (column.far[n] - f2[n]);
+                }
+                const index3 at = q(a1 + (static_cast<int32_t>(ma) + 1) * s, vb);
+                out.put(at, p);
+                out.set_status(at, node_status::interpolated);
+            }
+        }
+    };
+    const auto row_count = static_cast<int32_t>(rows.size());
+    const auto column_count = static_cast<int64_t>(columns.size());
+    const int64_t min_rows = std::max<int64_t>(1, min_chunk_nodes / std::max<int64_t>(column_count, 1));
+    run::for_each_row_chunk(ctx.thread_count, row_count, static_cast<int32_t>(std::min<int64_t>(min_rows, row_count)),
+                            fill_rows);
 
     // The mid-edge nodes of the face, one layer out across it.
     index3 dlo{1, 1, 1};
@@ -183,6 +225,60 @@ bool block_faces_assigned(const node_grid& grid, const index3& lo, const index3&
         }
     }
     return true;
+}
+
+// The transfinite patches of the six faces of a sub-block at the in-plane
+// indices of its interior nodes. A face patch depends on those two indices
+// alone, so the interior fill takes each once per face node instead of once
+// per interior node. side[c][t] holds the face of constant direction c at
+// its lower (t 0) or upper (t 1) bound, entry (m, n) at [m + n * count_a],
+// m and n counting the interior indices of the face's directions a and b
+// from 0; an i or j face whose measure no cross-section falls short of is
+// never pulled toward its patch and keeps an empty vector.
+struct interior_face_patches {
+    std::vector<point3> side[3][2];
+};
+
+// The node at word position n.
+point3 node_at(const part_node_arrays& nodes, std::size_t n) { return {nodes.x[n], nodes.y[n], nodes.z[n]}; }
+
+interior_face_patches take_interior_face_patches(const block_mesh_context& ctx, const node_grid& grid,
+                                                 const lin_weight_vectors& weights, const index3& lo, const index3& hi,
+                                                 const float (&measure)[3][2],
+                                                 const std::array<std::vector<float>, 3>& sections,
+                                                 const std::array<int32_t, 3>& counts) {
+    const int32_t s = ctx.element_order;
+    interior_face_patches patches;
+    for (int c = 0; c < 3; ++c) {
+        int a = 0;
+        int b = 0;
+        plane_directions(c, a, b);
+        const int32_t na = counts[as_index(a)];
+        const int32_t nb = counts[as_index(b)];
+        for (int t = 0; t < 2; ++t) {
+            const float size = measure[c][t];
+            const std::vector<float>& across = sections[as_index(c)];
+            const bool used = c == 2 || std::any_of(across.begin(), across.end(),
+                                                    [size](float section) { return !(size <= section); });
+            if (!used) continue;
+            const int32_t g = t == 0 ? lo[as_index(c)] : hi[as_index(c)];
+            std::vector<point3>& side = patches.side[c][t];
+            side.resize(as_index(na) * as_index(nb));
+            const auto take_rows = [&](int32_t first, int32_t last) {
+                for (int32_t mb = first; mb < last; ++mb) {
+                    index3 p = with(lo, b, lo[as_index(b)] + (mb + 1) * s);
+                    for (int32_t ma = 0; ma < na; ++ma) {
+                        p[as_index(a)] = lo[as_index(a)] + (ma + 1) * s;
+                        side[as_index(ma) + as_index(na) * as_index(mb)] = face_patch(grid, weights, lo, hi, c, g, p);
+                    }
+                }
+            };
+            const int64_t min_rows = std::max<int64_t>(1, min_chunk_nodes / std::max<int32_t>(na, 1));
+            run::for_each_row_chunk(ctx.thread_count, nb, static_cast<int32_t>(std::min<int64_t>(min_rows, nb)),
+                                    take_rows);
+        }
+    }
+    return patches;
 }
 
 }  // namespace
@@ -258,57 +354,101 @@ void fill_sub_block_interior(const block_mesh_context& ctx, part_node_arrays& no
             v.push_back(section_measure(grid, lo, hi, c, g, a, b));
         }
     }
+    const std::array<int32_t, 3> counts{static_cast<int32_t>(sections[0].size()),
+                                        static_cast<int32_t>(sections[1].size()),
+                                        static_cast<int32_t>(sections[2].size())};
+    const interior_face_patches patches =
+        take_interior_face_patches(ctx, grid, weights, lo, hi, measure, sections, counts);
 
-    // Each node reads only the six faces and the edges along k, which no
-    // node of the interior is, so the k planes are independent: they are
-    // split among the workers, and the bits do not depend on their number.
+    // Each node reads only the six faces, the edges along k and the patches,
+    // none of which is a node of the interior, so the k planes are
+    // independent: they are split among the workers, and the bits do not
+    // depend on their number. Every value is the one the blend of the
+    // comment below takes at the node, in the same operations.
+    const std::size_t si_step = as_index(s);
+    // The k patches enter the blend; the i and j patches only a deflated
+    // face point.
+    const auto face_point = [](const point3& node, float section, float size, const std::vector<point3>& side,
+                               std::size_t n) {
+        if (size <= section) return node;
+        return pulled_toward(node, section, size, side[n]);
+    };
     const auto fill_planes = [&](int32_t first, int32_t last) {
-        node_grid out(nodes, false);
+        part_node_arrays out = nodes;
+        const std::vector<point3>& tk1s = patches.side[2][0];
+        const std::vector<point3>& tk2s = patches.side[2][1];
+        // u E(I1, J1) + (1 - u) E(I2, J1) and u E(I1, J2) + (1 - u) E(I2, J2)
+        // of the plane, E the edges along k, at every interior i.
+        std::vector<point3> edge_blend_1(as_index(counts[0]));
+        std::vector<point3> edge_blend_2(as_index(counts[0]));
         for (int32_t kn = first; kn < last; ++kn) {
             const int32_t k = k1 + (kn + 1) * s;
             const float w = weight_at(weights, 2, k);
             const float sk = sections[2][as_index(kn)];
+            const point3 e11 = grid.get({i1, j1, k});
+            const point3 e21 = grid.get({i2, j1, k});
+            const point3 e12 = grid.get({i1, j2, k});
+            const point3 e22 = grid.get({i2, j2, k});
+            for (int32_t i = i1 + s, in = 0; i <= i2 - s; i += s, ++in) {
+                const float u = weight_at(weights, 0, i);
+                point3& b1 = edge_blend_1[as_index(in)];
+                point3& b2 = edge_blend_2[as_index(in)];
+                for (std::size_t n = 0; n < 3; ++n) {
+                    b1[n] = u * e11[n] + (1.0F - u) * e21[n];
+                    b2[n] = u * e12[n] + (1.0F - u) * e22[n];
+                }
+            }
             for (int32_t j = j1 + s, jn = 0; j <= j2 - s; j += s, ++jn) {
                 const float v = weight_at(weights, 1, j);
                 const float sj = sections[1][as_index(jn)];
+                const point3 ni1 = grid.get({i1, j, k});
+                const point3 ni2 = grid.get({i2, j, k});
+                const std::size_t on_i_face = as_index(jn) + as_index(counts[1]) * as_index(kn);
+                const std::size_t on_k_face = as_index(counts[0]) * as_index(jn);
+                const std::size_t on_j_face = as_index(counts[0]) * as_index(kn);
+                std::size_t at = nodes.node_position(i1 + s, j, k);
+                std::size_t at_j1 = nodes.node_position(i1 + s, j1, k);
+                std::size_t at_j2 = nodes.node_position(i1 + s, j2, k);
+                std::size_t at_k1 = nodes.node_position(i1 + s, j, k1);
+                std::size_t at_k2 = nodes.node_position(i1 + s, j, k2);
                 for (int32_t i = i1 + s, in = 0; i <= i2 - s; i += s, ++in) {
                     const float u = weight_at(weights, 0, i);
                     const float si = sections[0][as_index(in)];
-                    const index3 p{i, j, k};
-                    // The k patches enter the blend; the i and j patches
-                    // only a deflated face point.
-                    const auto face_point = [&](int c, int32_t g, float section, float size) {
-                        const point3 node = grid.get(with(p, c, g));
-                        if (size <= section) return node;
-                        return pulled_toward(node, section, size, face_patch(grid, weights, lo, hi, c, g, p));
-                    };
-                    const point3 tk1 = face_patch(grid, weights, lo, hi, 2, k1, p);
-                    const point3 tk2 = face_patch(grid, weights, lo, hi, 2, k2, p);
-                    const point3 gi1 = face_point(0, i1, si, measure[0][0]);
-                    const point3 gi2 = face_point(0, i2, si, measure[0][1]);
-                    const point3 gj1 = face_point(1, j1, sj, measure[1][0]);
-                    const point3 gj2 = face_point(1, j2, sj, measure[1][1]);
-                    const point3 gk1 = pulled_toward(grid.get({i, j, k1}), sk, measure[2][0], tk1);
-                    const point3 gk2 = pulled_toward(grid.get({i, j, k2}), sk, measure[2][1], tk2);
-                    const point3 e11 = grid.get({i1, j1, k});
-                    const point3 e21 = grid.get({i2, j1, k});
-                    const point3 e12 = grid.get({i1, j2, k});
-                    const point3 e22 = grid.get({i2, j2, k});
+                    const point3& tk1 = tk1s[on_k_face + as_index(in)];
+                    const point3& tk2 = tk2s[on_k_face + as_index(in)];
+                    const point3 gi1 = face_point(ni1, si, measure[0][0], patches.side[0][0], on_i_face);
+                    const point3 gi2 = face_point(ni2, si, measure[0][1], patches.side[0][1], on_i_face);
+                    const point3 gj1 = face_point(node_at(nodes, at_j1), sj, measure[1][0], patches.side[1][0],
+                                                  on_j_face + as_index(in));
+                    const point3 gj2 = face_point(node_at(nodes, at_j2), sj, measure[1][1], patches.side[1][1],
+                                                  on_j_face + as_index(in));
+                    const point3 gk1 = pulled_toward(node_at(nodes, at_k1), sk, measure[2][0], tk1);
+                    const point3 gk2 = pulled_toward(node_at(nodes, at_k2), sk, measure[2][1], tk2);
+                    const point3& eb1 = edge_blend_1[as_index(in)];
+                    const point3& eb2 = edge_blend_2[as_index(in)];
                     point3 result{};
                     for (std::size_t n = 0; n < 3; ++n) {
-                        const float side = u * gi1[n] + (1.0F - u) * gi2[n] -
-                                           v * (u * e11[n] + (1.0F - u) * e21[n] - gj1[n]) -
-                                           (1.0F - v) * (u * e12[n] + (1.0F - u) * e22[n] - gj2[n]);
+                        // u gi1 + (1 - u) gi2 - v (u e11 + (1 - u) e21 - gj1)
+                        //   - (1 - v) (u e12 + (1 - u) e22 - gj2)
+                        const float side = u * gi1[n] + (1.0F - u) * gi2[n] - v * (eb1[n] - gj1[n]) -
+                                           (1.0F - v) * (eb2[n] - gj2[n]);
                         result[n] = side - w * (tk1[n] - gk1[n]) - (1.0F - w) * (tk2[n] - gk2[n]);
                     }
-                    out.put(p, result);
-                    out.set_status(p, node_status::interpolated);
+                    out.x.set(at, result[0]);
+                    out.y.set(at, result[1]);
+                    out.z.set(at, result[2]);
+                    out.status[at] = node_status::interpolated;
+                    at += si_step;
+                    at_j1 += si_step;
+                    at_j2 += si_step;
+                    at_k1 += si_step;
+                    at_k2 += si_step;
                 }
             }
         }
     };
-    const auto planes = static_cast<int32_t>(sections[2].size());
-    const int64_t plane_nodes = int64_t{static_cast<int32_t>(sections[0].size())} * static_cast<int32_t>(sections[1].size());
+    const int32_t planes = counts[2];
+    const int64_t plane_nodes = int64_t{counts[0]} * counts[1];
     // A chunk of at least min_chunk_nodes nodes pays for its thread.
     const int64_t min_planes = std::max<int64_t>(1, min_chunk_nodes / std::max<int64_t>(plane_nodes, 1));
     run::for_each_row_chunk(ctx.thread_count, planes, static_cast<int32_t>(std::min<int64_t>(min_planes, planes)),

@@ -7,8 +7,9 @@
 // the node being placed to the size of that boundary, whenever the
 // cross-section is the smaller; so a bulge of a long boundary reaches a
 // narrower interior in proportion and is never enlarged. Single precision
-// throughout; nothing is reported. The interior pass keeps its section
-// measures in a vector and splits its k planes among worker threads.
+// throughout; nothing is reported. Both passes keep per-line and per-face
+// values in vectors and split their rows (planes) among worker threads
+// (ctx.thread_count); any count places the same bits.
 #pragma once
 
 #include <cstdint>

@@ -131,8 +131,21 @@ bool size_block_part_arrays(run::run_context& rc, part_phase_state& st, bool fir
     using run::ws_slot;
     run::work_space& ws = rc.ws;
     const block_part_requests q = block_part_array_requests(ws, st, first_entry);
+    // A slot that grows moves every array behind it. The part's node arrays are
+    // the largest and are created at the end of the layout, so everything that
+    // lies below them grows first: the arrays that already exist, the room the
+    // first copy will take, then the copy scratch (in a window's data slot,
+    // which lies above the others).
     bool ok = true;
-    for (std::size_t k = 0; k < q.count && ok; ++k) ok = request_length(ws, q.rows[k].slot, q.rows[k].length);
+    for (std::size_t k = 0; k < q.count && ok; ++k) {
+        if (ws.get_ws_array_capacity(q.rows[k].slot) > 0) ok = request_length(ws, q.rows[k].slot, q.rows[k].length);
+    }
+    ok = ok && ws.grow_ws_arrays();
+    if (ok) reserve_block_copy_room(rc, st);
+    ok = ok && reserve_copy_scratch(st, static_cast<int64_t>(q.copy_scratch_words));
+    for (std::size_t k = 0; k < q.count && ok; ++k) {
+        if (ws.get_ws_array_capacity(q.rows[k].slot) == 0) ok = request_length(ws, q.rows[k].slot, q.rows[k].length);
+    }
     ok = ok && ws.grow_ws_arrays();
     ok = ok && ws.set_ws_array_length(ws_slot::element_boxes, q.picture_room);
     if (!ok) return false;
@@ -141,7 +154,7 @@ bool size_block_part_arrays(run::run_context& rc, part_phase_state& st, bool fir
     clear_first_words(ws, ws_slot::index_attributes, ws.get_ws_array_length(ws_slot::index_attributes));
     clear_first_words(ws, ws_slot::part_picture_nodes, 12 * r);
     clear_first_words(ws, ws_slot::edge_ratios, 3 * r);
-    return reserve_copy_scratch(st, static_cast<int64_t>(q.copy_scratch_words));
+    return true;
 }
 
 int refresh_global_node_table(run::run_context& rc) {

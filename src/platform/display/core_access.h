@@ -13,6 +13,9 @@ namespace hf::platform::display::internal {
 // Provided by the display core.
 // The client raster of a window; nullptr once the window is gone.
 raster* client_raster(window_handle w);
+// The raster drawing into window w paints: client_raster(w), or an empty
+// one while the window's picture is deferred (owed_pictures.cpp).
+raster* deferred_or_client_raster(window_handle w);
 // The screen overlay raster, the size of the screen. It is composed over the
 // windows by exclusive-or, so a pixel of 0 leaves the screen as it is and
 // drawing an outline twice with an inverting operation erases it.

@@ -26,6 +26,8 @@ struct frame_sizes {
 };
 frame_sizes frame_of_style(std::uint32_t style);
 
+struct owed_picture;  // owed_pictures.cpp
+
 struct window_data {
   window_handle handle = 0;
   window_handle parent = 0;
@@ -47,6 +49,11 @@ struct window_data {
   bool erase_pending = false;
   raster pixels;  // the client area
   dc_handle own_dc = 0;
+  // A picture drawn without painting (begin_unpainted_picture): while
+  // painting_deferred, drawing into the window paints nothing; owed then
+  // holds how to paint it when the raster is next read or drawn into.
+  bool painting_deferred = false;
+  std::shared_ptr<owed_picture> owed;
 };
 
 struct menu_item {
@@ -98,6 +105,7 @@ struct core_state {
   bool in_menu = false;
 
   raster overlay;
+  raster unpainted_sink;  // 0 x 0: what drawing into a deferring window paints
   std::set<dc_handle> screen_dcs;  // from get_dc(0), freed by release_dc
 
   clipboard_data clipboard;
@@ -117,6 +125,8 @@ bool is_showing(const window_data& w);
 backend_window describe_for_backend(const window_data& w);
 // Tells the backend where the window and its children now are.
 void notify_subtree_changed(window_handle w);
+// Paints the pictures every window owes (before the screen is composed).
+void settle_all_owed_pictures();
 // Hands every changed raster (and the overlay) to the backend.
 void present_dirty_rasters();
 // Frees every window without sending messages (closing the display).

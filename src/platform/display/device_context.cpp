@@ -69,6 +69,18 @@ object_handle select_object(dc_handle dc, object_handle object) {
   }
 }
 
+object_handle get_current_object(dc_handle dc, selected_kind kind) {
+  const gdi::device_context* c = find_dc(dc);
+  if (c == nullptr) return 0;
+  switch (kind) {
+    case selected_kind::pen: return c->pen;
+    case selected_kind::brush: return c->brush;
+    case selected_kind::font: return c->font;
+    case selected_kind::palette: return c->palette;
+  }
+  return 0;
+}
+
 int set_map_mode(dc_handle dc, int mode) {
   gdi::device_context* c = find_dc(dc);
   if (c == nullptr || (mode != mm::text && mode != mm::anisotropic)) return 0;

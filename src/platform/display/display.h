@@ -398,6 +398,9 @@ inline constexpr int white_brush = 0, black_brush = 4, null_brush = 5, white_pen
 object_handle get_stock_object(int which);
 // Selects a pen, brush or font; returns the one it replaces (0 on error).
 object_handle select_object(dc_handle dc, object_handle object);
+// The object of a kind selected into the context (0 on error).
+enum class selected_kind { pen, brush, font, palette };
+object_handle get_current_object(dc_handle dc, selected_kind kind);
 // Stock objects and selected objects are not deleted (false).
 bool delete_object(object_handle object);
 
@@ -584,9 +587,31 @@ bool choose_font(window_handle owner, logical_font& font, int& point_size_tenths
                  std::uint32_t flags);
 
 // ---------------------------------------------------------------------------
+// Pictures that no screen shows
+
+// Without a screen (the headless backend) a picture need not be painted until
+// someone looks at it. Between begin_unpainted_picture(w) and
+// end_unpainted_picture(w, repaint), drawing into w's raster paints nothing
+// (the calls succeed as before); w then owes its picture, and repaint is
+// called once to paint it, in place, when the raster is next read or drawn
+// into (the drawing contexts of w keep their state across it). A fill of the
+// whole raster forgives the debt, as it replaces every pixel. A picture
+// drawn unpainted over an owed one keeps that one owed beneath it (until it
+// fills the whole raster); with two owed already, the older are painted
+// first. begin returns false (and nothing is deferred) with a screen, for an
+// unknown window, or while w is already deferring.
+bool begin_unpainted_picture(window_handle w);
+void end_unpainted_picture(window_handle w, std::function<void()> repaint);
+bool window_picture_owed(window_handle w);
+// Paints the picture w owes, if any: every reader of a window's pixels goes
+// through it (window_raster and compose_screen do it themselves).
+void settle_window_picture(window_handle w);
+
+// ---------------------------------------------------------------------------
 // Access for tests, screenshots and the headless script
 
-// The client raster of a window (nullptr for an unknown handle).
+// The client raster of a window with any owed picture painted (nullptr for
+// an unknown handle).
 const raster* window_raster(window_handle w);
 // The screen as the user would see it: every visible window composed in
 // stacking order over the desktop, with the overlay on top.

@@ -217,7 +217,10 @@ bool gdi_flush() {
   return true;
 }
 
-const raster* window_raster(window_handle w) { return internal::client_raster(w); }
+const raster* window_raster(window_handle w) {
+  settle_window_picture(w);
+  return internal::client_raster(w);
+}
 
 namespace {
 
@@ -276,6 +279,7 @@ void compose_window(raster& out, const clip_box& clip, const internal::window_da
 }  // namespace
 
 void compose_screen(raster& out) {
+  internal::settle_all_owed_pictures();
   const core_state& s = core();
   if (!s.open) {
     out = raster();

@@ -212,6 +212,28 @@ object_handle swap_selection(object_handle& slot, object_handle object) {
   return previous;
 }
 
+std::vector<dc_handle> contexts_of_window(window_handle w) {
+  const engine_state& st = state();
+  std::vector<dc_handle> out;
+  for (std::size_t slot = 0; slot < st.dcs.size(); ++slot) {
+    const device_context& dc = st.dcs[slot];
+    if (dc.in_use && dc.target == dc_target::window && dc.window == w)
+      out.push_back(make_handle(dc_kind_tag, dc.generation, slot));
+  }
+  return out;
+}
+
+std::vector<object_handle> pens_and_brushes() {
+  const engine_state& st = state();
+  std::vector<object_handle> out;
+  for (std::size_t slot = 0; slot < st.objects.size(); ++slot) {
+    const gdi_object& o = st.objects[slot];
+    if (!o.is_stock && (o.kind == object_kind::pen || o.kind == object_kind::brush))
+      out.push_back(make_handle(static_cast<std::uintptr_t>(o.kind), o.generation, slot));
+  }
+  return out;
+}
+
 void reset_all() {
   engine_state& st = state();
   for (gdi_object& o : st.objects) {

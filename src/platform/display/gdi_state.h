@@ -112,13 +112,25 @@ void remove_dc(device_context& dc);
 // Selects object into a context slot (pen, brush, font or palette), keeping
 // the selection counts; returns the object it replaces.
 object_handle swap_selection(object_handle& slot, object_handle object);
+// The contexts in use that draw into window w.
+std::vector<dc_handle> contexts_of_window(window_handle w);
+// Every pen and brush that is not a stock object.
+std::vector<object_handle> pens_and_brushes();
 // Frees every object and context; stock objects come back on next use.
 void reset_all();
 // The twenty standard colours: the default palette and the solid pens.
 const std::array<colour_value, 20>& standard_colours();
 
-// The raster a context draws into now (nullptr when its window is gone).
+// The raster a context draws into now (nullptr when its window is gone; an
+// empty one while the window's picture is deferred).
 raster* target_raster(const device_context& dc);
+// Before a call draws into or reads a window's raster: paints the picture
+// the context's window owes (owed_pictures.cpp). Called before the context
+// is looked up, as the repaint may move the table of contexts.
+void settle_before_drawing(dc_handle dc);
+// A fill of r with brush through dc that replaces every pixel of the window
+// drops the picture the window owes, unpainted.
+void forgive_covered_picture(dc_handle dc, const rect& r, object_handle brush);
 
 // Logical to device coordinates, rounded to nearest and held within
 // +-device_limit so that later integer arithmetic cannot overflow.

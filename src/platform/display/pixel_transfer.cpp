@@ -17,6 +17,7 @@ constexpr colour_value invalid_colour = 0xFFFFFFFF;
 
 // Pixels are set as given, whatever the raster operation, inside the clip.
 colour_value set_pixel(dc_handle dc, int x, int y, colour_value colour) {
+  gdi::settle_before_drawing(dc);
   gdi::device_context* c = gdi::find_dc(dc);
   raster* image = c != nullptr ? gdi::target_raster(*c) : nullptr;
   if (image == nullptr) return invalid_colour;
@@ -29,6 +30,7 @@ colour_value set_pixel(dc_handle dc, int x, int y, colour_value colour) {
 }
 
 colour_value get_pixel(dc_handle dc, int x, int y) {
+  gdi::settle_before_drawing(dc);
   const gdi::device_context* c = gdi::find_dc(dc);
   const raster* image = c != nullptr ? gdi::target_raster(*c) : nullptr;
   if (image == nullptr) return invalid_colour;
@@ -47,6 +49,7 @@ colour_value get_pixel(dc_handle dc, int x, int y) {
 int set_di_bits_to_device(dc_handle dc, int x, int y, int width, int height, int src_x, int src_y,
                           int start_scan, int scan_count, const void* bits,
                           const image_info& info) {
+  gdi::settle_before_drawing(dc);
   gdi::device_context* c = gdi::find_dc(dc);
   raster* image = c != nullptr ? gdi::target_raster(*c) : nullptr;
   if (image == nullptr || bits == nullptr || info.width <= 0 || info.height <= 0 ||
@@ -94,6 +97,7 @@ int set_di_bits_to_device(dc_handle dc, int x, int y, int width, int height, int
 }
 
 bool scroll_dc_rectangle(dc_handle dc, int x1, int y1, int x2, int y2, int dy) {
+  gdi::settle_before_drawing(dc);
   gdi::device_context* c = gdi::find_dc(dc);
   raster* image = c != nullptr ? gdi::target_raster(*c) : nullptr;
   if (image == nullptr || dy == 0) return false;

@@ -358,6 +358,7 @@ struct stroke_target {
 // The context and raster for a drawing call, or nothing for a bad handle or
 // a window without a raster.
 bool drawing_target(dc_handle h, stroke_target& t) {
+  settle_before_drawing(h);
   t.dc = find_dc(h);
   if (t.dc == nullptr) return false;
   t.image = target_raster(*t.dc);
@@ -828,6 +829,7 @@ bool polygon(dc_handle dc, const point* points, int count) {
 // Like the system's rectangle fill, this copies the brush whatever the
 // context's raster operation, and draws even while a path is open.
 int fill_rect(dc_handle dc, const rect& r, object_handle brush) {
+  gdi::forgive_covered_picture(dc, r, brush);
   gdi::stroke_target t;
   if (!gdi::drawing_target(dc, t)) return 0;
   const gdi::gdi_object* b = gdi::find_object(brush, gdi::object_kind::brush);

@@ -102,7 +102,7 @@ span_set intersect(const span_set& a, const span_set& b) {
 
 raster* target_raster(const device_context& dc) {
   switch (dc.target) {
-    case dc_target::window: return internal::client_raster(dc.window);
+    case dc_target::window: return internal::deferred_or_client_raster(dc.window);
     case dc_target::screen: return internal::overlay_raster();
     case dc_target::raster: return dc.image;
   }

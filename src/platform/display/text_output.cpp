@@ -61,6 +61,7 @@ bool get_char_width(dc_handle dc, unsigned first, unsigned last, int* widths) {
 // else the top left of the cell. An opaque background fills the text's cells
 // black first. Inside a path the glyph pixels join the path.
 bool text_out(dc_handle dc, int x, int y, const char* text, int count) {
+  gdi::settle_before_drawing(dc);
   gdi::device_context* c = gdi::find_dc(dc);
   if (c == nullptr) return false;
   if (count <= 0) return true;

@@ -50,6 +50,8 @@ rect client_origin_rect(const window_data& w) {
 }
 
 void resize_raster(window_data& w) {
+  // The pixels kept across the resize are those of the picture as drawn.
+  if (w.owed) settle_window_picture(w.handle);
   const int old_width = w.pixels.width();
   const int old_height = w.pixels.height();
   const int width = internal::client_width(w);

@@ -149,6 +149,12 @@ std::span<const display::point> vertex_list_points() {
   return {list.points.data(), static_cast<std::size_t>(list.count)};
 }
 
+void restore_vertex_list(std::span<const display::point> points) {
+  vertex_list& list = vertices();
+  list.count = 0;
+  for (const display::point& p : points) append_vertex(p.x, p.y);
+}
+
 void fill_polygon() {
   window::window_record* rec = drawing_window();
   if (rec == nullptr) return;

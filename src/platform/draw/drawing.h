@@ -44,5 +44,8 @@ void draw_pixels(const std::int32_t* x, const std::int32_t* y, int n);
 // The points of the figure being built, in the order added (tests). Points
 // beyond vertex_list_capacity are refused, so a figure keeps its first 100.
 std::span<const display::point> vertex_list_points();
+// Puts back a figure set aside from vertex_list_points (a copy), after a
+// drawing that ran in between (a picture painted when first needed).
+void restore_vertex_list(std::span<const display::point> points);
 
 }  // namespace hf::platform::draw

@@ -92,35 +92,43 @@ void apply_stack(run_context& rc) {
 // An axis number outside 1 to 3 is taken as the axis itself.
 int32_t axis_index(int32_t axis, int32_t fallback) { return axis >= 1 && axis <= 3 ? axis - 1 : fallback; }
 
-void apply_scaling(run_context& rc) {
+// The global scale, offset and axis order, then the widening of the part's
+// extent box (see transform_buffered_points), in one pass over the points:
+// each point is scaled before it widens the box, as in two passes.
+void scale_and_widen_extent(run_context& rc, std::span<int32_t> part_records, int32_t part_number) {
   point_buffer& b = rc.points;
   const global_scaling& s = rc.settings.scaling;
-  const int32_t a1 = axis_index(s.axis_order[0], 0);
-  const int32_t a2 = axis_index(s.axis_order[1], 1);
-  const int32_t a3 = axis_index(s.axis_order[2], 2);
-  for (int32_t i = 0; i < b.point_count; ++i) {
-    const std::array<float, 3> p{entry_real(b, i, 0), entry_real(b, i, 1), entry_real(b, i, 2)};
-    if (!is_defined(p[static_cast<std::size_t>(a1)])) continue;
-    set_entry_real(b, i, 0, s.scale[0] * p[static_cast<std::size_t>(a1)] + s.offset[0]);
-    set_entry_real(b, i, 1, s.scale[1] * p[static_cast<std::size_t>(a2)] + s.offset[1]);
-    set_entry_real(b, i, 2, s.scale[2] * p[static_cast<std::size_t>(a3)] + s.offset[2]);
+  const auto a1 = static_cast<std::size_t>(axis_index(s.axis_order[0], 0));
+  const auto a2 = static_cast<std::size_t>(axis_index(s.axis_order[1], 1));
+  const auto a3 = static_cast<std::size_t>(axis_index(s.axis_order[2], 2));
+  std::span<int32_t> box;
+  if (part_number >= 1) {
+    const std::size_t first = static_cast<std::size_t>(part_number - 1) * run::part_value_words;
+    if (first + 6 <= part_records.size()) box = part_records.subspan(first, 6);
   }
-}
-
-void widen_extent(const point_buffer& b, std::span<int32_t> part_records, int32_t part_number) {
-  if (part_number < 1) return;
-  const std::size_t first = static_cast<std::size_t>(part_number - 1) * run::part_value_words;
-  if (first + 6 > part_records.size()) return;
-  std::span<int32_t> box = part_records.subspan(first, 6);
+  std::array<float, 3> lo{}, hi{};
+  for (std::size_t c = 0; c < 3 && !box.empty(); ++c) {
+    lo[c] = std::bit_cast<float>(box[c]);
+    hi[c] = std::bit_cast<float>(box[c + 3]);
+  }
   for (int32_t i = 0; i < b.point_count; ++i) {
-    if (!is_defined(entry_real(b, i, 0))) continue;
-    for (int32_t c = 0; c < 3; ++c) {
-      const float v = entry_real(b, i, c);
-      const float lo = std::bit_cast<float>(box[static_cast<std::size_t>(c)]);
-      const float hi = std::bit_cast<float>(box[static_cast<std::size_t>(c + 3)]);
-      box[static_cast<std::size_t>(c)] = std::bit_cast<int32_t>(std::min(lo, v));
-      box[static_cast<std::size_t>(c + 3)] = std::bit_cast<int32_t>(std::max(hi, v));
+    int32_t* e = b.entries.data() + static_cast<std::size_t>(i * words_per_buffered_point);
+    std::array<float, 3> p{std::bit_cast<float>(e[0]), std::bit_cast<float>(e[1]), std::bit_cast<float>(e[2])};
+    if (is_defined(p[a1])) {
+      const std::array<float, 3> q{s.scale[0] * p[a1] + s.offset[0], s.scale[1] * p[a2] + s.offset[1],
+                                   s.scale[2] * p[a3] + s.offset[2]};
+      p = q;
+      for (std::size_t c = 0; c < 3; ++c) e[c] = std::bit_cast<int32_t>(p[c]);
     }
+    if (box.empty() || !is_defined(p[0])) continue;
+    for (std::size_t c = 0; c < 3; ++c) {
+      lo[c] = std::min(lo[c], p[c]);
+      hi[c] = std::max(hi[c], p[c]);
+    }
+  }
+  for (std::size_t c = 0; c < 3 && !box.empty(); ++c) {
+    box[c] = std::bit_cast<int32_t>(lo[c]);
+    box[c + 3] = std::bit_cast<int32_t>(hi[c]);
   }
 }
 
@@ -144,9 +152,10 @@ int write_buffer_record(run_context& rc) {
 template <typename take_entry>
 int read_records(run_context& rc, int32_t first_record, take_entry&& take) {
   const int32_t unit = unit_number(run_unit::point_file);
-  std::array<int32_t, point_record_words> record{};
+  std::span<const int32_t> record;
   for (int32_t n = std::max(first_record, 1); n <= rc.points.point_record_number; ++n) {
-    const int status = rc.io.units.read_record_words(unit, n, record);
+    int status = rc.io.units.view_record_words(unit, n, record);
+    if (status == io_ok && record.size() < static_cast<std::size_t>(point_record_words)) status = io_bad_record;
     if (status != io_ok) {
       report_read_error(rc.io, unit, status, 1);
       return status;
@@ -205,8 +214,7 @@ int transform_buffered_points(run_context& rc, std::span<int32_t> part_records, 
   point_buffer& b = rc.points;
   b.point_count = std::clamp(b.point_count, 0, points_per_buffer);
   apply_stack(rc);
-  apply_scaling(rc);
-  widen_extent(b, part_records, part_number);
+  scale_and_widen_extent(rc, part_records, part_number);
   return write_buffer_record(rc);
 }
 

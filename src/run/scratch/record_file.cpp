@@ -21,6 +21,24 @@ int record_file_words::read_next_words(std::span<int32_t> words, bool& delivered
   return status;
 }
 
+int record_file_words::view_next_words(std::span<const int32_t>& words) {
+  words = {};
+  if (at_end()) return io_ok;
+  ++read_cursor_;
+  const int status = io_->units.view_record_words(unit_number(unit_), read_cursor_, words);
+  if (status != io_ok) report_read_error(*io_, unit_number(unit_), status, end_run_after_report);
+  return status;
+}
+
+int record_file_words::append_run(std::span<const int32_t> words, int32_t count) {
+  if (count <= 0) return io_ok;
+  const int32_t first = record_count_ + 1;
+  record_count_ += count;
+  const int status = io_->units.write_records(unit_number(unit_), first, std::as_bytes(words));
+  if (status != io_ok) report_write_error(*io_, unit_number(unit_), status, end_run_after_report);
+  return status;
+}
+
 int record_file_words::rewrite_words(int32_t n, std::span<const int32_t> words) {
   if (n < 1 || n > record_count_) return io_ok;
   return write_words(n, words);

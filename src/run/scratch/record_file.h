@@ -60,6 +60,11 @@ protected:
   // Record n as it stands, for operations that look at a neighbour.
   [[nodiscard]] int read_words(int32_t n, std::span<int32_t> words);
   [[nodiscard]] int write_words(int32_t n, std::span<const int32_t> words);
+  // Read next without a copy: words views the record (valid until the next
+  // operation on the file), empty at the end or on failure.
+  [[nodiscard]] int view_next_words(std::span<const int32_t>& words);
+  // Appends count records of record_words words each, in order.
+  [[nodiscard]] int append_run(std::span<const int32_t> words, int32_t count);
 
 private:
   command_io* io_;

@@ -142,12 +142,25 @@ int brick_record_file::append(const element_record& record) {
   return record_file::append(marked);
 }
 
+int brick_record_file::append_all(std::span<const element_record> records) {
+  if (records.empty()) return io_ok;
+  if (pending_group_mark_ != 0) {
+    if (const int status = append(records.front()); status != io_ok) return status;
+    records = records.subspan(1);
+  }
+  // element_record is an array of words: the records lie one after another.
+  static_assert(sizeof(element_record) == element_record_words * sizeof(int32_t));
+  return append_run({records.empty() ? nullptr : records.front().data(), records.size() * element_record_words},
+                    static_cast<int32_t>(records.size()));
+}
+
 int brick_record_file::read_next_oriented(element_record& record, int32_t& flipped, std::span<const float> x,
                                           std::span<const float> y, std::span<const float> z) {
-  element_record read{};
-  bool delivered = false;
-  const int status = read_next_words(read, delivered);
-  if (!delivered) return status;
+  std::span<const int32_t> words;
+  const int status = view_next_words(words);
+  if (words.size() < element_record_words) return status;
+  element_record read;
+  std::copy_n(words.begin(), element_record_words, read.begin());
   if (is_marked(read)) {
     float volume = 0.0f;
     if (element_signed_volume(read, x, y, z, volume)) orientation_decision_ = volume;

@@ -86,6 +86,8 @@ public:
 
   // A pending mark is set on the written copy; the caller's record is unchanged.
   [[nodiscard]] int append(const element_record& record);
+  // Appends the records in order, as append would one at a time.
+  [[nodiscard]] int append_all(std::span<const element_record> records);
   // Reads the next record and turns it (nodes 1-4 and 5-8 exchanged, flipped 1)
   // when the signed volume of the last marked element read is negative. x, y,
   // z are the node coordinates, node n at index n-1; a marked element with a

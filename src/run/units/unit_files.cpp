@@ -3,6 +3,8 @@
 // inquiry that the file error reports read.
 #include "run/units/unit_files.h"
 
+#include "run/units/scratch_record_store.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -115,6 +117,8 @@ int create_replacement_file(const std::string& target, std::string& created, int
 
 unit_files::~unit_files() { close_all(); }
 
+void unit_files::drop_store::operator()(scratch_record_store* store) const { delete store; }
+
 unit_files::unit_files() {
     units_[static_cast<std::size_t>(unit_number(run_unit::console_input) - 1)].file = stdin;
     units_[static_cast<std::size_t>(unit_number(run_unit::console_output) - 1)].file = stdout;
@@ -177,10 +181,19 @@ int unit_files::open_scratch(int32_t unit, unit_form form, unit_access access,
         return e;
     }
     *u = open_unit{};
-    // The buffer's pages are touched only as the file fills it.
-    u->buffer.reset(new (std::nothrow) char[scratch_buffer_bytes]);
-    if (u->buffer != nullptr && std::setvbuf(f, u->buffer.get(), _IOFBF, scratch_buffer_bytes) != 0) {
-        u->buffer.reset();
+    if (access == unit_access::direct) {
+        // The records never pass through the stream, which only keeps the file open.
+        u->store.reset(new (std::nothrow) scratch_record_store(fd, record_length, scratch_budget_));
+        if (u->store == nullptr) {
+            std::fclose(f);
+            return ENOMEM;
+        }
+    } else {
+        // The buffer's pages are touched only as the file fills it.
+        u->buffer.reset(new (std::nothrow) char[scratch_buffer_bytes]);
+        if (u->buffer != nullptr && std::setvbuf(f, u->buffer.get(), _IOFBF, scratch_buffer_bytes) != 0) {
+            u->buffer.reset();
+        }
     }
     u->file = f;
     u->form = form;
@@ -500,6 +513,7 @@ int unit_files::write_bytes(int32_t unit, std::span<const std::byte> data) {
 int64_t unit_files::regular_file_size(int32_t unit) const {
     const open_unit* u = find(unit);
     if (u == nullptr || u->file == nullptr) return -1;
+    if (u->store != nullptr) return u->store->size_bytes();
     struct stat st {};
     if (::fstat(::fileno(u->file), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
     return static_cast<int64_t>(st.st_size);
@@ -536,6 +550,11 @@ int unit_files::read_record(int32_t unit, int64_t record, std::span<std::byte> d
     if (u->file == nullptr) return io_not_open;
     if (u->access != unit_access::direct) return io_wrong_mode;
     if (data.size() > static_cast<std::size_t>(u->record_length)) return io_bad_record;
+    if (u->store != nullptr) {
+        const int s = u->store->read(record, data);
+        if (s == io_ok) u->next_record = record + 1;
+        return s;
+    }
     if (const int s = seek_record(*u, record, last_operation::read); s != io_ok) return s;
     const std::size_t want = static_cast<std::size_t>(u->record_length);
     std::size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), u->file);
@@ -559,6 +578,11 @@ int unit_files::write_record(int32_t unit, int64_t record, std::span<const std::
     if (u->file == nullptr) return io_not_open;
     if (u->access != unit_access::direct) return io_wrong_mode;
     if (data.size() > static_cast<std::size_t>(u->record_length)) return io_bad_record;
+    if (u->store != nullptr) {
+        const int s = u->store->write(record, data);
+        if (s == io_ok) u->next_record = record + 1;
+        return s;
+    }
     if (const int s = seek_record(*u, record, last_operation::write); s != io_ok) return s;
     errno = 0;
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), u->file) != data.size()) {
@@ -583,6 +607,53 @@ int unit_files::read_record_words(int32_t unit, int64_t record, std::span<int32_
 int unit_files::write_record_words(int32_t unit, int64_t record, std::span<const int32_t> words) {
     return write_record(unit, record, std::as_bytes(words));
 }
+
+int unit_files::view_record_words(int32_t unit, int64_t record, std::span<const int32_t>& words) {
+    words = {};
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (u->access != unit_access::direct) return io_wrong_mode;
+    const auto length = static_cast<std::size_t>(u->record_length);
+    if (u->store != nullptr && length % sizeof(int32_t) == 0) {
+        std::span<const std::byte> bytes;
+        const int s = u->store->view(record, bytes);
+        if (s != io_ok) return s;
+        // The store's blocks come from the allocator and hold whole records,
+        // so a record of whole words starts on a word boundary.
+        words = {reinterpret_cast<const int32_t*>(bytes.data()), length / sizeof(int32_t)};
+        u->next_record = record + 1;
+        return io_ok;
+    }
+    u->staging.assign(length / sizeof(int32_t), 0);
+    const int s = read_record_words(unit, record, u->staging);
+    if (s == io_ok) words = u->staging;
+    return s;
+}
+
+int unit_files::write_records(int32_t unit, int64_t first, std::span<const std::byte> data) {
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (u->access != unit_access::direct) return io_wrong_mode;
+    const auto length = static_cast<std::size_t>(u->record_length);
+    if (data.size() % length != 0) return io_bad_record;
+    const auto records = static_cast<int64_t>(data.size() / length);
+    if (u->store != nullptr) {
+        const int s = u->store->write_run(first, data);
+        if (s == io_ok && records > 0) u->next_record = first + records;
+        return s;
+    }
+    for (int64_t k = 0; k < records; ++k) {
+        const int s = write_record(unit, first + k, data.subspan(static_cast<std::size_t>(k) * length, length));
+        if (s != io_ok) return s;
+    }
+    return io_ok;
+}
+
+void unit_files::set_scratch_memory_budget(std::size_t bytes) { scratch_budget_.bytes_left = bytes; }
+
+void unit_files::set_scratch_write_behind(bool on) { scratch_budget_.write_behind = on; }
 
 int unit_files::read_sequential_record(int32_t unit, std::span<std::byte> data, int64_t& length) {
     length = 0;
@@ -648,6 +719,10 @@ int unit_files::rewind(int32_t unit) {
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
     if (is_console(unit)) return io_ok;
+    if (u->store != nullptr) {
+        u->next_record = 1;
+        return io_ok;
+    }
     errno = 0;
     if (std::fflush(u->file) != 0 || std::fseek(u->file, 0, SEEK_SET) != 0) return os_error();
     u->next_record = 1;
@@ -660,6 +735,7 @@ int unit_files::flush(int32_t unit) {
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
     errno = 0;
+    if (u->store != nullptr) return u->store->flush();
     return std::fflush(u->file) == 0 ? io_ok : failed_write(*u);
 }
 
@@ -676,6 +752,7 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
         *u = open_unit{};
         return status;
     }
+    u->store.reset();  // done with its file before the file is closed
     errno = 0;
     int status = u->borrowed || std::fclose(u->file) == 0 ? io_ok : os_error();
     const bool remove_file = u->delete_on_close ||

@@ -18,6 +18,17 @@
 
 namespace hf::run {
 
+class scratch_record_store;
+
+// The memory left for the scratch records of a unit table, shared by its
+// stores (scratch_record_store): a block held in memory takes its bytes, a
+// closed store gives them back. write_behind: a block leaving a store's
+// window is written to the file by a thread of its own while the run goes on.
+struct scratch_memory_budget {
+    std::size_t bytes_left = 0;
+    bool write_behind = false;
+};
+
 // The fixed unit numbers of a run.
 enum class run_unit : int32_t {
     point_file = 7,
@@ -49,6 +60,9 @@ constexpr int32_t unit_number(run_unit u) { return static_cast<int32_t>(u); }
 
 inline constexpr int32_t max_unit_number = 100;
 inline constexpr std::size_t scratch_buffer_bytes = std::size_t{1} << 16;
+// The memory that the direct-access scratch units of a table may hold their
+// records in, together; beyond it their records go to their files.
+inline constexpr std::size_t scratch_memory_bytes = std::size_t{8} << 20;
 inline constexpr int formatted_line_columns = 80;
 
 // Status of a unit operation, in the manner of an I/O status: 0 success,
@@ -108,10 +122,10 @@ public:
 
     // Opens a scratch file: created with mkstemp (mode 0600) in TMPDIR or /tmp,
     // unlinked when the unit is closed. Direct access needs a record length in bytes.
-    // Its stream has a buffer of scratch_buffer_bytes, so that the small records
-    // of the element and point files reach the system in large writes; not
-    // larger, as a read after a seek fills the buffer from an aligned offset
-    // (a part's few point records read back would cost the whole buffer).
+    // A direct unit keeps its records in a scratch_record_store: in memory
+    // while the table's scratch budget lasts, then in its file in blocks of
+    // about scratch_block_target_bytes. A sequential one has a stream with a
+    // buffer of scratch_buffer_bytes.
     [[nodiscard]] int open_scratch(int32_t unit, unit_form form, unit_access access,
                                    int32_t record_length = 0);
 
@@ -189,6 +203,20 @@ public:
     [[nodiscard]] int read_record_words(int32_t unit, int64_t record, std::span<int32_t> words);
     [[nodiscard]] int write_record_words(int32_t unit, int64_t record,
                                          std::span<const int32_t> words);
+    // The words of a direct record without a copy where the unit holds them (a
+    // scratch unit whose record length is whole words), else through a copy
+    // kept by the unit; words covers the whole record. Valid until the next
+    // operation on the unit.
+    [[nodiscard]] int view_record_words(int32_t unit, int64_t record, std::span<const int32_t>& words);
+    // Whole records first, first + 1, ... of a direct unit from data, whose
+    // length is a multiple of the record length (else io_bad_record).
+    [[nodiscard]] int write_records(int32_t unit, int64_t first, std::span<const std::byte> data);
+    // The memory still free for the records of direct scratch units
+    // (scratch_memory_bytes at first); open units keep what they hold.
+    void set_scratch_memory_budget(std::size_t bytes);
+    // Whether the blocks of direct scratch units that go to their files are
+    // written by a thread of their own while the run goes on (off at first).
+    void set_scratch_write_behind(bool on);
 
     // Sequential unformatted records, each framed by its byte length before and
     // after. A read fills at most the buffer and skips the rest of the record;
@@ -220,6 +248,10 @@ public:
 
 private:
     enum class last_operation : int { none, read, write };
+    // Deletes a store where its type is complete (unit_files.cpp).
+    struct drop_store {
+        void operator()(scratch_record_store* store) const;
+    };
     struct open_unit {
         std::FILE* file = nullptr;
         std::string path;
@@ -235,6 +267,8 @@ private:
         int write_error = 0;    // the first failed write: a replacement is then never put in place
         last_operation last = last_operation::none;
         std::unique_ptr<char[]> buffer;  // the stream's buffer (scratch files), freed after the close
+        std::unique_ptr<scratch_record_store, drop_store> store;  // the records of a direct scratch unit
+        std::vector<int32_t> staging;  // a record viewed through a copy
     };
     open_unit* find(int32_t unit);
     const open_unit* find(int32_t unit) const;
@@ -243,6 +277,8 @@ private:
     static int failed_write(open_unit& u);
     int prepare(open_unit& u, last_operation next);
 
+    // Declared before the units, whose stores give their memory back to it.
+    scratch_memory_budget scratch_budget_{scratch_memory_bytes};
     std::array<open_unit, max_unit_number> units_{};
     std::vector<int> held_inputs_;  // descriptors of the files held by hold_as_read
 };

@@ -50,6 +50,7 @@ int64_t minimum_growth(ws_slot s) {
 
 }  // namespace
 
+
 work_space::~work_space() { release(); }
 
 void work_space::release() {
@@ -404,27 +405,39 @@ bool work_space::change_ws_array_length(ws_slot s, int64_t difference) {
   return true;
 }
 
-void work_space::release_ws_array_capacity(ws_slot s) {
-  if (!is_slot(s) || !has_storage(s)) return;
-  const std::size_t slot = index(s);
+void work_space::release_ws_array_capacity(ws_slot s) { release_ws_array_capacities(std::span<const ws_slot>(&s, 1)); }
+
+void work_space::release_ws_array_capacities(std::span<const ws_slot> slots) {
   constexpr int64_t kept = 2;
-  const int64_t capacity = ws_array_capacities_[slot];
-  if (ws_array_lengths_[slot] != 0 || ws_array_excess_[slot] != 0 || capacity <= kept) return;
-  const int32_t offset = ws_array_offsets_[slot];
-  const int64_t freed = capacity - kept;
-  const int64_t above = offset + capacity;  // first word behind the slot
-  const int64_t count = used_end_ - above + 1;
-  if (count > 0) {
-    const std::span<int32_t> from = word_range(above, count);
-    std::copy(from.begin(), from.end(), word_range(offset + kept, count).begin());
+  std::array<bool, ws_slot_count + 1> released{};
+  bool any = false;
+  for (const ws_slot s : slots) {
+    if (!is_slot(s) || !has_storage(s)) continue;
+    const std::size_t slot = index(s);
+    if (ws_array_lengths_[slot] != 0 || ws_array_excess_[slot] != 0 || ws_array_capacities_[slot] <= kept) continue;
+    released[slot] = true;
+    any = true;
   }
+  if (!any) return;
+  // One pass up the layout: every array moves down once, by the capacity
+  // given back below it, so a list of slots costs one move of the words
+  // above the lowest of them.
+  int64_t freed = 0;
   for (int i = 0; i < layout_count_; ++i) {
-    const std::size_t other = index(layout_[static_cast<std::size_t>(i)]);
-    if (ws_array_offsets_[other] > offset) {
-      ws_array_offsets_[other] = static_cast<int32_t>(ws_array_offsets_[other] - freed);
+    const std::size_t slot = index(layout_[static_cast<std::size_t>(i)]);
+    const int64_t offset = ws_array_offsets_[slot];
+    const int64_t capacity = ws_array_capacities_[slot];
+    const int64_t moved = released[slot] ? kept : capacity;
+    if (freed > 0) {
+      const std::span<int32_t> from = word_range(offset, moved);
+      std::copy(from.begin(), from.end(), word_range(offset - freed, moved).begin());
+      ws_array_offsets_[slot] = static_cast<int32_t>(offset - freed);
+    }
+    if (released[slot]) {
+      freed += capacity - kept;
+      ws_array_capacities_[slot] = static_cast<int32_t>(kept);
     }
   }
-  ws_array_capacities_[slot] = static_cast<int32_t>(kept);
   // The words left above the new used end are stale: written_end_ already
   // covers them, so growth clears them before handing them out.
   used_end_ -= freed;

@@ -117,6 +117,9 @@ class work_space {
   // For arrays of one phase that the next phase does not need. A slot that
   // holds words or has a request pending is left as it is.
   void release_ws_array_capacity(ws_slot s);
+  // The same for several slots in one pass: the arrays above them move down
+  // once, however many slots give their storage back.
+  void release_ws_array_capacities(std::span<const ws_slot> slots);
 
   // Records `new_used_end` as the used end, first claiming (and clearing) up
   // to ws_claim_step_words words beyond it when it reaches the claimed mark.

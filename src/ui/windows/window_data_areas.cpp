@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <vector>
 
 namespace hf::ui {
 namespace window_data_areas_detail {
@@ -47,21 +46,34 @@ bool restore_window_data(window_data_context& c, int32_t n, int32_t length, int3
   const int64_t total = int64_t{sizes[0]} + sizes[1] + sizes[2];
   if (total > std::numeric_limits<int32_t>::max()) return false;
 
-  // The other areas' words, in their new places.
-  const std::span<const int32_t> old = c.ws.array(slot);
-  std::vector<int32_t> fresh(static_cast<std::size_t>(total), 0);
-  int64_t from = 0, to = 0;
-  for (std::size_t k = 0; k < 3; ++k) {
-    if (static_cast<int32_t>(k) != n - 1) {
-      const int64_t count = std::min<int64_t>(r.size[k], std::max<int64_t>(0, static_cast<int64_t>(old.size()) - from));
-      std::copy_n(old.begin() + from, count, fresh.begin() + to);
-    }
-    from += r.size[k];
-    to += sizes[k];
+  // In place: the areas before n keep their words, those after it move by
+  // the change of its size, area n reads 0, and so does every word the old
+  // array did not hold.
+  const int64_t old_length = c.ws.get_ws_array_length(slot);
+  const int64_t old_capacity = c.ws.get_ws_array_capacity(slot);
+  const int64_t start = int64_t{r.size[0]} * (n > 1) + int64_t{r.size[1]} * (n > 2);
+  const int64_t tail_from = start + r.size[static_cast<std::size_t>(n - 1)];
+  const int64_t tail_to = start + even;
+  const int64_t tail_count = std::max<int64_t>(0, total - tail_to);
+  const int64_t held = std::clamp<int64_t>(old_length - tail_from, 0, tail_count);
+  if (total > old_length && !c.ws.resize_ws_array(slot, total)) return false;
+  const std::span<int32_t> a = c.ws.array(slot);
+  if (tail_to < tail_from) {
+    std::copy_n(a.begin() + tail_from, held, a.begin() + tail_to);
+  } else if (tail_to > tail_from) {
+    std::copy_backward(a.begin() + tail_from, a.begin() + tail_from + held, a.begin() + tail_to + held);
   }
-  if (!c.ws.resize_ws_array(slot, total)) return false;
-  const std::span<int32_t> now = c.ws.array(slot);
-  std::copy_n(fresh.begin(), std::min(fresh.size(), now.size()), now.begin());
+  const auto clear = [&a](int64_t first, int64_t count) {
+    first = std::clamp<int64_t>(first, 0, static_cast<int64_t>(a.size()));
+    count = std::clamp<int64_t>(count, 0, static_cast<int64_t>(a.size()) - first);
+    std::fill_n(a.begin() + first, count, 0);
+  };
+  clear(old_length, start - old_length);
+  // The words the growth added beyond the old capacity read 0 already, so a
+  // large fresh area is not written (nor its pages touched) here.
+  clear(start, std::min(even, old_capacity - start));
+  clear(tail_to + held, tail_count - held);
+  if (total < old_length && !c.ws.resize_ws_array(slot, total)) return false;
   r.state = data_laid_out;
   r.size = sizes;
   r.request = {};

@@ -267,5 +267,43 @@ TEST(MergeFaceTable, LargeBlockKeepsOnlyItsSkin) {
   EXPECT_EQ(faces.line_record_count, 6 * n * n);
 }
 
+// The walk reads the coordinates in the node table itself. With the face
+// table laid out below the node table, every growth of the face table moves
+// the node table; a later turned brick must still be judged by its own
+// coordinates: the records equal those of the usual layout.
+TEST(MergeFaceTable, NodeTableMovedByTheGrowingFaceTableIsReadAnew) {
+  const lattice g{5, 5, 5, 0.5f};
+  const auto build = [&g](bool face_table_first, std::vector<face_record>& records) {
+    merged_model m;
+    if (face_table_first) m.set_slot(run::ws_slot::merge_face_table, {0, 0, 0, 0, 0, 0});
+    std::vector<testing_support::model_point> points = g.points();
+    for (std::size_t i = 0; i < points.size(); ++i) points[i].x += 0.05f * points[i].y;  // skewed
+    m.set_nodes(points);
+    m.set_parts(1);
+    m.set_part_range(1, brick_range, 1, 64);
+    for (int32_t k = 0; k < 4; ++k) {
+      for (int32_t j = 0; j < 4; ++j) {
+        for (int32_t i = 0; i < 4; ++i) {
+          const std::array<int32_t, 8> c = g.cell(i, j, k);
+          if (k == 3 && j == 3) {  // the last row written top face first, marked to be judged
+            const int32_t mark = i == 0 ? run::group_orientation_mark : 0;
+            m.add_brick({c[4], c[5], c[6], c[7], c[0], c[1], c[2], c[3]}, 1, 63 | mark);
+          } else {
+            m.add_brick(c, 1, 63);
+          }
+        }
+      }
+    }
+    merge_face_tables faces;
+    ASSERT_EQ(build_merge_face_table(m.rc(), faces, m.node_count()), face_table_status::built);
+    records = face_records(m, faces.solid_face_count);
+  };
+  std::vector<face_record> usual, moved;
+  build(false, usual);
+  build(true, moved);
+  ASSERT_EQ(usual.size(), 96u);  // the 6 x 16 outer faces of the 4 x 4 x 4 bricks
+  EXPECT_EQ(moved, usual);
+}
+
 }  // namespace
 }  // namespace hf::merge

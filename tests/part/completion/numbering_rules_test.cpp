@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "part_end_fixture.h"
@@ -114,56 +117,141 @@ TEST(NumberingRules, QuadraticCentresCountFromIndexOneOrFromTheBox) {
     EXPECT_EQ(b.rc().counts.node_count, 9 - 1);
 }
 
-TEST(NumberingRules, WideBoxNumbersAndRecordsInTheSweepOrder) {
-    // A box wider than a slab of the staged sweep, over a mix of statuses:
-    // every node's number and the order of the point records must be those
-    // of the plain i, j, k sweep (k fastest), for linear and quadratic boxes.
-    const int32_t ni = 37, nj = 6, nk = 5;
-    const region_bound_block box{2, 2, 1, 36, 6, 4};
-    const std::array<int32_t, 6> statuses{-1, 0, -15, 9, -104, node_status::interpolated};
-    for (const int32_t order : {1, 2}) {
-        SCOPED_TRACE(order);
-        mesh_run m;
-        part_node_arrays a = nodes_with_status(m, ni, nj, nk, 0);
-        for (std::size_t p = 0; p < a.status.size(); ++p) {
-            a.status[p] = statuses[(p * 7 + p / 5) % statuses.size()];
-            a.x.set(p, static_cast<float>(p));
-            a.boundary[p] = static_cast<int32_t>(p);
+// The box numbering of the plain i, j, k sweep (k fastest) over a copy of
+// the statuses, stopped after stop_after numbers (a write that failed there).
+struct plain_box_sweep {
+    std::vector<int32_t> statuses;
+    std::vector<int32_t> record_order;  // word positions, in record order
+    int32_t missing = 0;
+};
+
+plain_box_sweep sweep_box_plainly(const part_node_arrays& a, const region_bound_block& box, int32_t order,
+                                  int32_t first_number, std::size_t stop_after) {
+    plain_box_sweep want{std::vector<int32_t>(a.status.begin(), a.status.end()), {}, 0};
+    for (int32_t i = box[0]; i <= box[3]; ++i) {
+        for (int32_t j = box[1]; j <= box[4]; ++j) {
+            for (int32_t k = box[2]; k <= box[5]; ++k) {
+                const std::size_t p = a.node_position(i, j, k);
+                const int32_t s = want.statuses[p];
+                const bool centre = order == 2 && ((i - box[0]) % 2) + ((j - box[1]) % 2) + ((k - box[2]) % 2) >= 2;
+                if (s > 0 || centre) continue;
+                if (s == 0 || status_is_dead(s)) {
+                    want.missing = 1;
+                    continue;
+                }
+                want.record_order.push_back(static_cast<int32_t>(p));
+                want.statuses[p] = first_number + static_cast<int32_t>(want.record_order.size()) - 1;
+                if (want.record_order.size() == stop_after) return want;
+            }
         }
-        std::vector<int32_t> want(a.status.begin(), a.status.end());
-        std::vector<int32_t> record_order;
-        int32_t want_missing = 0;
-        for (int32_t i = box[0]; i <= box[3]; ++i) {
-            for (int32_t j = box[1]; j <= box[4]; ++j) {
-                for (int32_t k = box[2]; k <= box[5]; ++k) {
-                    const std::size_t p = a.node_position(i, j, k);
-                    const int32_t s = want[p];
-                    const bool centre = order == 2 && ((i - box[0]) % 2) + ((j - box[1]) % 2) + ((k - box[2]) % 2) >= 2;
-                    if (s > 0 || centre) continue;
-                    if (s == 0 || status_is_dead(s)) {
-                        want_missing = 1;
-                        continue;
-                    }
-                    record_order.push_back(static_cast<int32_t>(p));
-                    want[p] = static_cast<int32_t>(record_order.size());
+    }
+    return want;
+}
+
+// A mix of statuses (numbered, missing, dead, taken, deleted) and distinct
+// coordinate and boundary words.
+part_node_arrays mixed_box_nodes(mesh_run& m, int32_t ni, int32_t nj, int32_t nk) {
+    part_node_arrays a = nodes_with_status(m, ni, nj, nk, 0);
+    const std::array<int32_t, 6> statuses{-1, 0, -15, 9, -104, node_status::interpolated};
+    for (std::size_t p = 0; p < a.status.size(); ++p) {
+        a.status[p] = statuses[(p * 7 + p / 5) % statuses.size()];
+        a.x.set(p, static_cast<float>(p));
+        a.y.set(p, -static_cast<float>(p));
+        a.z.set(p, 0.5F * static_cast<float>(p));
+        a.boundary[p] = static_cast<int32_t>(p);
+    }
+    return a;
+}
+
+TEST(NumberingRules, BoxNumbersAndRecordsAreThoseOfThePlainSweepForAnyThreadCount) {
+    // Boxes narrower and wider than a slab of i planes, one whose slab rows
+    // fill several workers, and one whose j-k plane is split into runs of j
+    // rows; linear and quadratic; the axis words exchanged and the point
+    // buffer part full at the start, so records straddle buffer writes.
+    struct row {
+        int32_t ni, nj, nk;
+        region_bound_block box;
+    };
+    const row rows[] = {
+        {37, 6, 5, {2, 2, 1, 36, 6, 4}},
+        {40, 44, 30, {1, 3, 2, 40, 44, 30}},
+        {3, 2, 3, {1, 1, 1, 3, 2, 3}},
+        {1, 1030, 510, {1, 1, 1, 1, 1030, 510}},
+    };
+    constexpr int32_t points_before = 77;
+    for (const row& r : rows) {
+        for (const int32_t order : {1, 2}) {
+            for (const int32_t threads : {1, 3}) {
+                SCOPED_TRACE(::testing::Message() << r.ni << "x" << r.nj << "x" << r.nk << " order " << order
+                                                  << " threads " << threads);
+                if (r.ni == 1 && (order == 2 || threads == 1)) continue;  // one case of the big plane is enough
+                mesh_run m;
+                m.rc().thread_count = threads;
+                m.rc().state.set_state_word(run::state_word::first_axis, 3);
+                m.rc().state.set_state_word(run::state_word::second_axis, 1);
+                m.rc().state.set_state_word(run::state_word::third_axis, 2);
+                part_node_arrays a = mixed_box_nodes(m, r.ni, r.nj, r.nk);
+                m.rc().points.point_count = points_before;
+                m.rc().counts.node_count = points_before;
+                const plain_box_sweep want = sweep_box_plainly(a, r.box, order, points_before + 1, SIZE_MAX);
+                point_numbering pn = start_point_numbering(m.rc(), a);
+                int32_t missing = 0;
+                ASSERT_EQ(number_box_nodes(pn, r.box, order, missing), 0);
+                EXPECT_EQ(missing, want.missing);
+                EXPECT_TRUE(std::equal(a.status.begin(), a.status.end(), want.statuses.begin()));
+                const auto numbered = static_cast<int32_t>(want.record_order.size());
+                ASSERT_EQ(m.rc().counts.node_count, points_before + numbered);
+                EXPECT_EQ(m.rc().points.point_record_number, (points_before + numbered) / run::points_per_buffer);
+                ASSERT_EQ(run::flush_point_buffer(m.rc()), 0);
+                std::vector<float> x(static_cast<std::size_t>(points_before + numbered) + 1), y(x.size()), z(x.size());
+                std::vector<int32_t> tags(x.size());
+                int32_t count = 0;
+                ASSERT_EQ(run::read_point_records(m.rc(), x, y, z, tags, 1, count), 0);
+                ASSERT_EQ(count, points_before + numbered);
+                bool records_match = true;
+                for (std::size_t n = 0; n < want.record_order.size() && records_match; ++n) {
+                    const std::size_t got = n + points_before;
+                    const auto p = static_cast<std::size_t>(want.record_order[n]);
+                    // x to word 3, y to word 1, z to word 2.
+                    records_match = tags[got] == want.record_order[n] && z[got] == a.x[p] && x[got] == a.y[p] &&
+                                    y[got] == a.z[p];
+                    if (!records_match) ADD_FAILURE() << "record " << n << " of node word " << p;
                 }
             }
         }
-        point_numbering pn = start_point_numbering(m.rc(), a);
-        int32_t missing = 0;
-        ASSERT_EQ(number_box_nodes(pn, box, order, missing), 0);
-        EXPECT_EQ(missing, want_missing);
-        EXPECT_EQ(std::vector<int32_t>(a.status.begin(), a.status.end()), want);
-        ASSERT_EQ(m.rc().counts.node_count, static_cast<int32_t>(record_order.size()));
-        ASSERT_EQ(run::flush_point_buffer(m.rc()), 0);
-        std::vector<float> x(record_order.size() + 1), y(x.size()), z(x.size());
-        std::vector<int32_t> tags(x.size());
-        int32_t count = 0;
-        ASSERT_EQ(run::read_point_records(m.rc(), x, y, z, tags, 1, count), 0);
-        ASSERT_EQ(count, static_cast<int32_t>(record_order.size()));
-        tags.resize(record_order.size());
-        EXPECT_EQ(tags, record_order);
-        EXPECT_EQ(x[5], static_cast<float>(record_order[5]));
+    }
+}
+
+TEST(NumberingRules, FailedPointWriteLeavesTheNodesAfterItUnnumbered) {
+    // The point buffer lacks 28 points of full and unit 7 is gone: the 28th
+    // numbered node's write fails, and only the nodes the plain sweep reached
+    // up to it are numbered; a missing node sets the flag only if reached.
+    struct row {
+        int32_t missing_k;  // the missing node (1, 1, k) or (1, 2, k) when negative
+        int32_t flag;
+    };
+    for (const row r : {row{10, 1}, row{-5, 0}}) {
+        for (const int32_t threads : {1, 3}) {
+            SCOPED_TRACE(::testing::Message() << "missing k " << r.missing_k << " threads " << threads);
+            mesh_run m;
+            m.rc().thread_count = threads;
+            part_node_arrays a = mixed_box_nodes(m, 40, 44, 30);
+            const region_bound_block box{1, 1, 1, 40, 44, 30};
+            for (int32_t j = 1; j <= 44; ++j) {
+                for (int32_t k = 1; k <= 30; ++k) word(a, 1, j, k) = node_status::fixed;
+            }
+            word(a, 1, r.missing_k > 0 ? 1 : 2, std::abs(r.missing_k)) = 0;
+            m.rc().points.point_count = run::points_per_buffer - 28;
+            ASSERT_EQ(m.rc().io.units.close(7), run::io_ok);
+            const plain_box_sweep want = sweep_box_plainly(a, box, 1, 1, 28);
+            ASSERT_EQ(want.missing, r.flag);
+            point_numbering pn = start_point_numbering(m.rc(), a);
+            int32_t missing = 0;
+            EXPECT_NE(number_box_nodes(pn, box, 1, missing), 0);
+            EXPECT_EQ(m.rc().counts.node_count, 28);
+            EXPECT_EQ(missing, r.flag);
+            EXPECT_TRUE(std::equal(a.status.begin(), a.status.end(), want.statuses.begin()));
+        }
     }
 }
 

@@ -374,30 +374,52 @@ TEST(BlockInterpolation, FacesAndBlocksAreFilledOnlyInAnIncrementalRun) {
     EXPECT_EQ(quadratic.nodes->code(3, 2, 1), node_status::plain);
 }
 
-// The interior fill splits its k planes among workers: a graded, warped part
-// of several sub-blocks comes to the same words with one worker and many.
-TEST(BlockInterpolation, InteriorsAreBitIdenticalWithAnyThreadCount) {
-    const std::array<std::vector<int32_t>, 3> maps{{{1, 50, 90}, {1, 40, 70}, {1, 70, 130}}};
-    const auto mesh = [&maps](int32_t threads) {
-        block_part part(maps);
-        part.build_sub_blocks();
-        part.give_vertices(warped);
-        for (int d = 0; d < 3; ++d) {
-            for (int32_t c = 1; c <= 3; ++c) {
-                for (int32_t b = 1; b <= 3; ++b) {
-                    for (int32_t a = 1; a <= 3; ++a) part.set_ratio(d, a, b, c, 1.03F + 0.01F * float(a + b - c));
+// The face and interior fills split their rows and planes among workers: a
+// graded, warped part of several sub-blocks, and a wide flat one whose k
+// faces are large enough to be split too, come to the same words with one
+// worker and many.
+TEST(BlockInterpolation, FacesAndInteriorsAreBitIdenticalWithAnyThreadCount) {
+    struct thread_case {
+        const char* name;
+        std::array<std::vector<int32_t>, 3> maps;
+        point (*shape)(int32_t, int32_t, int32_t);
+    };
+    const thread_case cases[] = {
+        {"eight sub-blocks", {{{1, 50, 90}, {1, 40, 70}, {1, 70, 130}}}, warped},
+        {"one wide flat sub-block",
+         {{{1, 201}, {1, 201}, {1, 5}}},
+         [](int32_t i, int32_t j, int32_t k) -> point {
+             const auto fi = float(i), fj = float(j), fk = float(k);
+             return {fi + 0.002F * fj * fk, 1.5F * fj + 0.0005F * fi * fi, 20.0F * fk - 0.0004F * fi * fj};
+         }},
+    };
+    for (const thread_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto mesh = [&c](int32_t threads) {
+            block_part part(c.maps);
+            part.build_sub_blocks();
+            part.give_vertices(c.shape);
+            for (int d = 0; d < 3; ++d) {
+                for (int32_t r = 1; r <= 3; ++r) {
+                    for (int32_t q = 1; q <= 3; ++q) {
+                        for (int32_t p = 1; p <= 3; ++p) {
+                            const bool inside = p <= int32_t(c.maps[0].size()) && q <= int32_t(c.maps[1].size()) &&
+                                                r <= int32_t(c.maps[2].size());
+                            if (inside) part.set_ratio(d, p, q, r, 1.03F + 0.01F * float(p + q - r));
+                        }
+                    }
                 }
             }
+            block_mesh_context ctx = part.ctx();
+            ctx.thread_count = threads;
+            interpolate_block_mesh(ctx, part.nodes->nodes, block_pass::all, part.weights(), part.ratios());
+            return part.nodes->snapshot();
+        };
+        const auto one = mesh(1);
+        for (int32_t threads : {2, 3, 8}) {
+            SCOPED_TRACE(threads);
+            EXPECT_EQ(mesh(threads), one);
         }
-        block_mesh_context ctx = part.ctx();
-        ctx.thread_count = threads;
-        interpolate_block_mesh(ctx, part.nodes->nodes, block_pass::all, part.weights(), part.ratios());
-        return part.nodes->snapshot();
-    };
-    const auto one = mesh(1);
-    for (int32_t threads : {2, 3, 8}) {
-        SCOPED_TRACE(threads);
-        EXPECT_EQ(mesh(threads), one);
     }
 }
 

@@ -235,6 +235,31 @@ TEST(ScratchRecordFiles, ReplacementKeepsTheGroupMark) {
   EXPECT_EQ(raw[9], 0);
 }
 
+// append_all writes what append gives one record at a time, the pending
+// mark on the first record only.
+TEST(ScratchRecordFiles, AppendAllMatchesAppendOneAtATime) {
+  auto one = context_with_scratch_files();
+  auto all = context_with_scratch_files();
+  std::vector<element_record> records;
+  for (int32_t n = 1; n <= 5; ++n) records.push_back(element(n, n == 3 ? group_orientation_mark : 0));
+  for (auto* rc : {one.get(), all.get()}) {
+    ASSERT_EQ(rc->scratch.bricks.append(element(9, 0)), io_ok);
+    ASSERT_EQ(rc->scratch.bricks.replace(1, element(8, 0)), io_ok);  // the next append carries the mark
+    ASSERT_TRUE(rc->scratch.bricks.has_pending_group_mark());
+  }
+  for (const auto& r : records) ASSERT_EQ(one->scratch.bricks.append(r), io_ok);
+  ASSERT_EQ(all->scratch.bricks.append_all(records), io_ok);
+  ASSERT_EQ(all->scratch.bricks.append_all({}), io_ok);
+  EXPECT_FALSE(all->scratch.bricks.has_pending_group_mark());
+  ASSERT_EQ(all->scratch.bricks.size(), one->scratch.bricks.size());
+  for (int32_t n = 1; n <= one->scratch.bricks.size(); ++n) {
+    element_record a{}, b{};
+    ASSERT_EQ(one->scratch.bricks.read_next(a), io_ok);
+    ASSERT_EQ(all->scratch.bricks.read_next(b), io_ok);
+    EXPECT_EQ(a, b) << n;
+  }
+}
+
 // replace_where gives the file replace gives one record at a time: marks
 // moved along a chain of replaced marked records, the last record's pending
 // mark, and nothing after the edit says no more.

@@ -279,6 +279,45 @@ TEST_F(WorkSpaceTest, ReleasedCapacityLetsTheArraysAboveMoveDown) {
   EXPECT_EQ(ws.ws_layout().size(), 4u);
 }
 
+TEST_F(WorkSpaceTest, ReleasingSeveralSlotsMovesEachArrayOnce) {
+  // Layout 3, 1, 8, 2, 9: slots 1 and 2 are emptied, slot 8 keeps its words
+  // and slot 9 has a request pending.
+  const std::pair<int, int64_t> arrays[] = {{3, 6}, {1, 100}, {8, 10}, {2, 50}, {9, 4}, {4, 8}};
+  for (const auto& [slot, length] : arrays) ASSERT_TRUE(ws.resize_ws_array(ws_slot{slot}, length));
+  for (const auto& [slot, length] : arrays) fill(slot, 100 * slot);
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{1}, 0));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{2}, 0));
+  ASSERT_TRUE(ws.resize_ws_array(ws_slot{9}, 0));
+  ASSERT_TRUE(ws.set_ws_array_length(ws_slot{9}, 40));
+  const ws_slot released[] = {ws_slot{2}, ws_slot{8}, ws_slot{1}, ws_slot{9}, ws_slot{7}};
+  ws.release_ws_array_capacities(released);
+  struct place { int slot; int32_t offset, capacity; };
+  constexpr place places[] = {{3, 1, 6}, {1, 7, 2}, {8, 9, 10}, {2, 19, 2}, {9, 21, 4}, {4, 25, 8}};
+  for (const place& p : places) {
+    SCOPED_TRACE(p.slot);
+    EXPECT_EQ(ws.get_ws_array_offset(ws_slot{p.slot}), p.offset);
+    EXPECT_EQ(ws.get_ws_array_capacity(ws_slot{p.slot}), p.capacity);
+  }
+  EXPECT_EQ(ws.ws_used_end(), 32);
+  expect_filled(3, 300, 6);
+  expect_filled(8, 800, 10);
+  expect_filled(4, 400, 8);
+  // The pending request is still granted, over words handed out cleared.
+  ASSERT_TRUE(ws.grow_ws_arrays());
+  EXPECT_EQ(ws.get_ws_array_length(ws_slot{9}), 40);
+  for (std::size_t i = 4; i < 40; ++i) EXPECT_EQ(ws.array(ws_slot{9})[i], 0) << i;
+  expect_filled(4, 400, 8);
+  // One slot at a time gives the same layout.
+  work_space one;
+  ASSERT_TRUE(one.allocate(200'000, 1'000'000));
+  for (const auto& [slot, length] : arrays) ASSERT_TRUE(one.resize_ws_array(ws_slot{slot}, length));
+  ASSERT_TRUE(one.resize_ws_array(ws_slot{1}, 0));
+  ASSERT_TRUE(one.resize_ws_array(ws_slot{2}, 0));
+  one.release_ws_array_capacity(ws_slot{2});
+  one.release_ws_array_capacity(ws_slot{1});
+  for (const place& p : places) EXPECT_EQ(one.get_ws_array_offset(ws_slot{p.slot}), p.offset) << p.slot;
+}
+
 TEST_F(WorkSpaceTest, NewSlotsGoBeforeTheNodeSetArrays) {
   ASSERT_TRUE(ws.resize_ws_array(ws_slot{10}, 3));
   fill(10, 1000);
