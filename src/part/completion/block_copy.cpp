@@ -10,6 +10,7 @@
 #include "part/completion/end_of_part.h"
 #include "part/projection/mesh_face_surfaces.h"
 #include "part/node_arrays/part_node_arrays.h"
+#include "run/utilities/word_arrays.h"
 
 namespace hf::part {
 namespace {
@@ -174,7 +175,8 @@ bool generate_block_copy(run::run_context& rc, part_phase_state& st, const part_
 
     if (copy == 0) {
         std::span<int32_t> boundary = ws.array(run::ws_slot::part_boundary);
-        std::fill(boundary.begin(), boundary.begin() + std::min<std::ptrdiff_t>(p, std::ssize(boundary)), 0);
+        run::clear_words_sparing_zero_pages(
+            boundary.first(static_cast<std::size_t>(std::min<std::ptrdiff_t>(p, std::ssize(boundary)))));
     }
     std::array<int32_t, 3> results{};
     finish_part(rc, st, copy, nb, results);

@@ -28,6 +28,7 @@
 #include "part/node_arrays/live_tests.h"
 #include "part/node_arrays/region_containment.h"
 #include "part/projection/edge_surface_placement.h"
+#include "run/utilities/word_arrays.h"
 #include "part/projection/ssf_face_surfaces.h"
 #include "part/records/material_by_volume.h"
 #include "part/records/record_passes.h"
@@ -221,7 +222,9 @@ edge_ratio_arrays part_end::ratio_arrays() {
 }
 
 void part_end::clear_scratch_arrays() {
-    for (std::span<int32_t> a : {pass_.scratch_a, pass_.scratch_b, pass_.scratch_c}) std::fill(a.begin(), a.end(), 0);
+    for (std::span<int32_t> a : {pass_.scratch_a, pass_.scratch_b, pass_.scratch_c}) {
+        run::clear_words_sparing_zero_pages(a);
+    }
 }
 
 void part_end::run_coordinate_passes(bool skip_expressions) {

@@ -11,6 +11,7 @@
 #include "part/index_space/region_readers.h"
 #include "part/node_arrays/live_tests.h"
 #include "part/records/region_programs.h"
+#include "run/utilities/word_arrays.h"
 
 namespace hf::part {
 namespace {
@@ -45,8 +46,8 @@ struct real_copy {
 }  // namespace
 
 void evaluate_coordinate_expressions(const coordinate_expression_pass& pass) {
-    for (std::span<int32_t> a : {pass.t1, pass.t2, pass.t3}) std::fill(a.begin(), a.end(), 0);
-    if (pass.pramp_given) std::fill(pass.pramp.begin(), pass.pramp.end(), 0);
+    for (std::span<int32_t> a : {pass.t1, pass.t2, pass.t3}) run::clear_words_sparing_zero_pages(a);
+    if (pass.pramp_given) run::clear_words_sparing_zero_pages(pass.pramp);
     region_list_context lists = pass.lists;
     if (lists.lists.head(region_list::coordinate_expressions) == 0) return;
     const part_node_arrays& nodes = pass.nodes;

@@ -49,6 +49,18 @@ void zero_words(std::span<int32_t> array, int64_t n) {
   std::fill_n(array.begin(), count, 0);
 }
 
+void clear_words_sparing_zero_pages(std::span<int32_t> array) {
+  // Stretches of 1024 words (a small page): a stretch already zero is only
+  // read; one with any word set is cleared whole.
+  constexpr std::size_t stretch = 1024;
+  for (std::size_t first = 0; first < array.size(); first += stretch) {
+    const std::size_t count = std::min(stretch, array.size() - first);
+    int32_t any = 0;
+    for (std::size_t i = first; i < first + count; ++i) any |= array[i];
+    if (any != 0) std::fill_n(array.begin() + static_cast<std::ptrdiff_t>(first), count, 0);
+  }
+}
+
 void copy_points_reversed(std::span<float> destination, std::span<const float> source, int64_t n) {
   reverse_points(destination, source, n);
 }

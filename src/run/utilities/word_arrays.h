@@ -23,6 +23,11 @@ void copy_words(std::span<int32_t> destination, std::span<const int32_t> source,
 // overlapping source.
 void copy_words_backward(std::span<int32_t> destination, std::span<const int32_t> source, int64_t n);
 void zero_words(std::span<int32_t> array, int64_t n);
+// Clears every word of the array, writing only the stretches that hold a
+// non-zero word: fresh pages that were never written read as the system's
+// zero page and stay unwritten, so clearing a large new array costs neither
+// the first touch of its pages nor their memory until they are used.
+void clear_words_sparing_zero_pages(std::span<int32_t> array);
 
 // Destination point i = source point n + 1 - i, three reals a point. The two
 // arrays must not overlap. The word form copies reals kept in work-space words.

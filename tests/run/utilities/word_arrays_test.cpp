@@ -37,6 +37,19 @@ TEST(WordCopies, CountsOfZeroOrLessDoNothing) {
   EXPECT_EQ(words, (std::vector<int32_t>{0, 0, 3}));
 }
 
+TEST(WordCopies, SparingClearLeavesEveryWordZero) {
+  // Set words in the first, a middle and the short last stretch (and a
+  // negative one, whose bits cancel no other), none in the stretches between.
+  std::vector<int32_t> words(3 * 1024 + 17, 0);
+  for (std::size_t at : {std::size_t{0}, std::size_t{1500}, std::size_t{2047}, words.size() - 1}) {
+    words[at] = at == 1500 ? -1 : static_cast<int32_t>(at + 1);
+  }
+  words[1501] = 1;
+  clear_words_sparing_zero_pages(words);
+  EXPECT_EQ(words, std::vector<int32_t>(3 * 1024 + 17, 0));
+  clear_words_sparing_zero_pages({});
+}
+
 TEST(WordCopies, CountsBeyondTheArraysAreRefused) {
   std::vector<int32_t> small(2, 5);
   const std::vector<int32_t> source{1, 2, 3};
