@@ -85,13 +85,15 @@ cpu_seconds() {  # user + system seconds of one run of a command file in $work
   awk '{ print $1 + $2 }' "$work/time"
 }
 shape_runs="${SHAPE_RUNS:-3}"
-printf '%-10s %10s %12s %12s %12s %8s\n' "shape" "nodes" "base (cpu s)" "merge (cpu s)" "ns per node" "deleted"
 declare -A shape_ns
-for shape in "cube 121 121 121 300" "thin 1000000 3 3 500"; do
-  read -r name ni nj nk len <<< "$shape"
+# One shape "name ni nj nk len" merged with "tp $2": SHAPE_RUNS rounds of the
+# runs without and with it; sets nodes, base and merge (the round of the
+# median difference), deleted (the last merge's count) and shape_ns[name].
+time_shape() {
+  read -r name ni nj nk len <<< "$1"
   nodes=$((ni * nj * nk + 27))
   write_shape base.hf "$ni" "$nj" "$nk" ""
-  write_shape merge.hf "$ni" "$nj" "$nk" "tp 4e-7"
+  write_shape merge.hf "$ni" "$nj" "$nk" "tp $2"
   : > "$work/diffs"
   for _ in $(seq "$shape_runs"); do
     b=$(cpu_seconds base.hf "$len")
@@ -100,9 +102,12 @@ for shape in "cube 121 121 121 300" "thin 1000000 3 3 500"; do
     echo "$b $m" >> "$work/diffs"
   done
   read -r base merge < <(awk '{ print $1, $2 - $1 }' "$work/diffs" | sort -k2 -n | awk -v m=$(((shape_runs + 1) / 2)) 'NR == m')
-  ns=$(awk -v m="$merge" -v n="$nodes" 'BEGIN { printf "%.0f", m * 1e9 / n }')
-  shape_ns[$name]=$ns
-  printf '%-10s %10d %12s %12.2f %12s %8s\n' "$name" "$nodes" "$base" "$merge" "$ns" "$deleted"
+  shape_ns[$name]=$(awk -v m="$merge" -v n="$nodes" 'BEGIN { printf "%.0f", m * 1e9 / n }')
+}
+printf '%-10s %10s %12s %12s %12s %8s\n' "shape" "nodes" "base (cpu s)" "merge (cpu s)" "ns per node" "deleted"
+for shape in "cube 121 121 121 300" "thin 1000000 3 3 500"; do
+  time_shape "$shape" 4e-7
+  printf '%-10s %10d %12s %12.2f %12s %8s\n' "$name" "$nodes" "$base" "$merge" "${shape_ns[$name]}" "$deleted"
 done
 awk -v a="${shape_ns[thin]}" -v b="${shape_ns[cube]}" 'BEGIN { printf "per-node time thin / cube: %.2f\n", (b > 0 ? a / b : 0) }'
 
@@ -114,18 +119,7 @@ awk -v a="${shape_ns[thin]}" -v b="${shape_ns[cube]}" 'BEGIN { printf "per-node 
 [ "${CROWDED:-}" = 1 ] || exit 0
 printf '%-12s %10s %12s %12s %12s\n' "crowded" "nodes" "base (cpu s)" "merge (cpu s)" "ns per node"
 for shape in "crowded_100k 100000 3 3 300" "crowded_1m 1000000 3 3 500"; do
-  read -r name ni nj nk len <<< "$shape"
-  nodes=$((ni * nj * nk + 27))
-  write_shape base.hf "$ni" "$nj" "$nk" ""
-  write_shape merge.hf "$ni" "$nj" "$nk" "tp 0.001"
-  : > "$work/diffs"
-  for _ in $(seq "$shape_runs"); do
-    b=$(cpu_seconds base.hf "$len")
-    m=$(cpu_seconds merge.hf "$len")
-    echo "$b $m" >> "$work/diffs"
-  done
-  read -r base merge < <(awk '{ print $1, $2 - $1 }' "$work/diffs" | sort -k2 -n | awk -v m=$(((shape_runs + 1) / 2)) 'NR == m')
-  shape_ns[$name]=$(awk -v m="$merge" -v n="$nodes" 'BEGIN { printf "%.0f", m * 1e9 / n }')
+  time_shape "$shape" 0.001
   printf '%-12s %10d %12s %12.2f %12s   (differences %s)\n' "$name" "$nodes" "$base" "$merge" "${shape_ns[$name]}" \
     "$(awk '{ printf "%.2f ", $2 - $1 }' "$work/diffs")"
 done
