@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "geometry/projection/candidate_search.h"
 
 namespace hf::geometry {
 

@@ -13,6 +13,8 @@
 
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
+#include "run/run_context.h"
+#include "ui/command_window/line_editor.h"
 #include "ui/graphics_panel/graphics_panel_events.h"
 #include "ui/graphics_panel/pending_refresh.h"
 #include "ui/picking/pick_context.h"
