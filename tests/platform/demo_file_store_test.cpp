@@ -218,11 +218,12 @@ TEST(DemoStoreWriter, RefusesBadInputAndLeavesNoOutput) {
   std::filesystem::remove(temp);
 }
 
-// Run only inside the copy of this program that carries a store (below).
+// Run only inside the copy of this program that carries a store (below), so
+// it is disabled in the ordinary runs and asked for by name there.
 constexpr const char* self_check_variable = "HF_STORE_SELF_CHECK";
 
-TEST(DemoStoreSelf, ChildFindsItsOwnStore) {
-  if (std::getenv(self_check_variable) == nullptr) GTEST_SKIP() << "runs inside the store copy only";
+TEST(DemoStoreSelf, DISABLED_ChildFindsItsOwnStore) {
+  ASSERT_NE(std::getenv(self_check_variable), nullptr);
   std::string temp;
   ASSERT_EQ(extract_demo_file("menus", temp), 5);
   EXPECT_EQ(read_file(temp), "menu\n");
@@ -241,7 +242,8 @@ TEST(DemoStoreSelf, RunningExecutableCarriesTheStore) {
     ::setenv(self_check_variable, "1", 1);
     const int null_fd = ::open("/dev/null", O_WRONLY);
     ::dup2(null_fd, STDOUT_FILENO);
-    ::execl(copy.c_str(), copy.c_str(), "--gtest_filter=DemoStoreSelf.ChildFindsItsOwnStore",
+    ::execl(copy.c_str(), copy.c_str(), "--gtest_filter=DemoStoreSelf.DISABLED_ChildFindsItsOwnStore",
+            "--gtest_also_run_disabled_tests",
             static_cast<char*>(nullptr));
     ::_exit(127);
   }

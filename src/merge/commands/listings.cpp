@@ -75,6 +75,10 @@ surface_type_row surface_type_of(int32_t type) {
     case 25: return {"pipe", parameter_lines::offset};
     case 27:
     case 28: return {"trimmed", parameter_lines::offset};
+    // The grids of blend3 and blend4, of csps, bsps and nrbs, and of vaz.
+    case 26: return {"blend", parameter_lines::none};
+    case 29: return {"B-spline", parameter_lines::none};
+    case 60: return {"radius data", parameter_lines::none};
     default: break;
     }
     if (type == 16 || (type >= 30 && type <= 44)) return {"NURBS", parameter_lines::offset};

@@ -3,12 +3,19 @@
 // platform/display.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/display/display.h"
 #include "platform/display/raster.h"
 
 namespace hf::platform::display::internal {
+
+// Colours of the frames and caption bars drawn around the windows, on the
+// composed screen and on the X server alike.
+inline constexpr std::uint32_t frame_rgb = 0xC0C0C0;
+inline constexpr std::uint32_t caption_rgb = 0x000080;
+inline constexpr std::uint32_t caption_text_rgb = 0xFFFFFF;
 
 // Provided by the display core.
 // The client raster of a window; nullptr once the window is gone.

@@ -226,9 +226,9 @@ namespace {
 
 // Colours of the frames drawn around client areas on the composed screen.
 constexpr std::uint32_t desktop_rgb = 0x000000;
-constexpr std::uint32_t frame_rgb = 0xC0C0C0;
-constexpr std::uint32_t caption_rgb = 0x000080;
-constexpr std::uint32_t caption_text_rgb = 0xFFFFFF;
+using internal::caption_rgb;
+using internal::caption_text_rgb;
+using internal::frame_rgb;
 
 struct clip_box {
   int left, top, right, bottom;

@@ -40,10 +40,10 @@ constexpr int clipboard_wait_milliseconds = 500;
 constexpr long clipboard_read_words = 1 << 18;  // 1 MiB of text at most
 constexpr std::size_t requested_geometries_kept = 8;
 
-constexpr std::uint32_t frame_rgb = 0xC0C0C0;
+using internal::caption_rgb;
+using internal::caption_text_rgb;
+using internal::frame_rgb;
 constexpr std::uint32_t frame_edge_rgb = 0x404040;
-constexpr std::uint32_t caption_rgb = 0x000080;
-constexpr std::uint32_t caption_text_rgb = 0xFFFFFF;
 constexpr int caption_text_pixels = 13;
 
 // X errors (a window destroyed behind our back, a requestor gone) are counted,

@@ -39,6 +39,13 @@ int next_console_text(command_io& io, std::string_view prompt, std::string& text
     for (;;) {
         if (!io.hooks.next_console_line) {
             if (platform::read_console_line(prompt, text) == platform::console_read::end_of_input) {
+                // Nobody is left to type "resume": an interrupted command file
+                // goes on, as its reader would have it go on.
+                if (io.input.saved_column >= 0) {
+                    write_message(io, " end of console input: the interrupted command file resumes");
+                    text = "resume";
+                    return 0;
+                }
                 end_run(io, end_normal);
                 return 1;
             }

@@ -6,12 +6,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/usable_cores.h"
+
 namespace hf::run {
 
 int32_t resolve_thread_count(int32_t requested) {
     if (requested > 0) return requested;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : static_cast<int32_t>(std::min<unsigned>(cores, 1024));
+    return platform::usable_core_count();
 }
 
 void for_each_row_chunk(int32_t thread_count, int32_t row_count, int32_t min_rows_per_chunk,

@@ -11,7 +11,7 @@
 namespace hf::run {
 
 // The workers of a loop: requested when above 0, else every core the
-// system reports (at least 1).
+// process may use (its affinity mask and CPU quota; at least 1).
 [[nodiscard]] int32_t resolve_thread_count(int32_t requested);
 
 // Calls body(first, last) on chunks that cover rows 0 .. row_count - 1 in

@@ -1,0 +1,50 @@
+# shellcheck shell=bash
+# OpenFOAM's reading of CFX4 grids, for the scripts that check them: a
+# script sources this file after defining fail() and setting $work (a
+# scratch folder); foam_rc is OpenFOAM's environment file.
+foam_rc=/usr/share/openfoam/etc/bashrc
+
+# foam_installed: cfx4ToFoam and checkMesh can be run.
+foam_installed() {
+  [ -f "$foam_rc" ] && (set +u; . "$foam_rc" >/dev/null 2>&1; command -v cfx4ToFoam && command -v checkMesh) >/dev/null 2>&1
+}
+
+# foam_case DIR: an empty OpenFOAM case in DIR with the dictionaries that
+# checkMesh reads.
+foam_case() {
+  mkdir -p "$1/system"
+  printf '%s\n' 'FoamFile { version 2.0; format ascii; class dictionary; object controlDict; }' \
+    'application none; startFrom startTime; startTime 0; stopAt endTime; endTime 1; deltaT 1;' \
+    'writeControl timeStep; writeInterval 1; writeFormat ascii; writePrecision 8;' \
+    'writeCompression off; timeFormat general; timePrecision 6;' > "$1/system/controlDict"
+  printf '%s\n' 'FoamFile { version 2.0; format ascii; class dictionary; object fvSchemes; }' \
+    'ddtSchemes {} gradSchemes {} divSchemes {} laplacianSchemes {} interpolationSchemes {} snGradSchemes {}' \
+    > "$1/system/fvSchemes"
+  printf '%s\n' 'FoamFile { version 2.0; format ascii; class dictionary; object fvSolution; }' > "$1/system/fvSolution"
+}
+
+# check_mesh GRID CELLS POINTS [PATCH FACES]...: the grid converts, the mesh
+# is OK, all its cells are hexahedra, and each named patch has its faces.
+check_mesh() {
+  local grid=$1 cells=$2 points=$3
+  shift 3
+  local dir
+  dir=$(mktemp -d "$work/foam.XXXX")
+  foam_case "$dir"
+  (cd "$dir" && set +u && . "$foam_rc" >/dev/null 2>&1 && cfx4ToFoam "$grid" > convert.log 2>&1 && checkMesh > check.log 2>&1)
+  if [ ! -f "$dir/check.log" ]; then
+    fail "cfx4ToFoam did not read $grid"
+    tail -5 "$dir/convert.log" >&2
+    return
+  fi
+  local log=$dir/check.log
+  grep -qx "Mesh OK." "$log" || fail "$grid: checkMesh does not say Mesh OK."
+  grep -Eq "^ +cells: +$cells\$" "$log" || fail "$grid: not $cells cells"
+  grep -Eq "^ +points: +$points\$" "$log" || fail "$grid: not $points points"
+  grep -Eq "^ +hexahedra: +$cells\$" "$log" || fail "$grid: not $cells hexahedra"
+  while [ $# -ge 2 ]; do
+    grep -Eq "^ +$1 +$2 " "$log" || fail "$grid: patch $1 has not $2 faces"
+    shift 2
+  done
+}
+

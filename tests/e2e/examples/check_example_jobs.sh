@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The example jobs of examples/ run as a new user runs them, each in a
+# fresh folder with its data files: the transcript must equal the expected
+# one, and the files they write are read by independent readers. The CFD
+# channel's CFX4 grid goes through OpenFOAM's cfx4ToFoam and checkMesh
+# ("Mesh OK.", the patches as flowint names them, no "defaultFaces"), its
+# TASCflow grid through grd_reader.py; the NASTRAN bracket's picture through
+# Ghostscript.
+#
+#   check_example_jobs.sh HEXFORGE [--update]
+set -uo pipefail
+hexforge=$(readlink -f "$1")
+update=${2:-}
+here=$(cd "$(dirname "$0")" && pwd)
+examples=$(cd "$here/../../../examples" && pwd)
+reader_dir=$(cd "$here/../../io/tasclib" && pwd)
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+. "$here/../cfd/foam_lib.sh"
+for tool in gs; do
+  command -v "$tool" >/dev/null || { echo "$tool is not installed" >&2; exit 77; }
+done
+foam_installed || { echo "OpenFOAM (cfx4ToFoam, checkMesh) is not installed" >&2; exit 77; }
+
+# run_example NAME FILE...: runs examples/NAME.hf with the data files beside
+# it, as "hexforge -nogui i=NAME.hf", and compares the transcript (the line
+# after the version masked, "[exit N]" appended) with NAME.transcript.
+run_example() {
+  local name=$1
+  shift
+  mkdir -p "$work/$name/home"
+  cp "$examples/$name.hf" "$work/$name/"
+  local f
+  for f in "$@"; do cp "$examples/$f" "$work/$name/"; done
+  (cd "$work/$name" && env -u DISPLAY HOME="$work/$name/home" timeout 120 "$hexforge" -nogui "i=$name.hf" \
+     < /dev/null > stdout 2>&1)
+  local status=$?
+  awk 'masked == 1 { print "<notice>"; masked = 0; next }
+       /^ HEXFORGE VERSION/ { masked = 1 }
+       { print }' "$work/$name/stdout" > "$work/$name/transcript"
+  echo "[exit $status]" >> "$work/$name/transcript"
+  if [ "$update" = --update ]; then
+    cp "$work/$name/transcript" "$here/$name.transcript"
+  elif ! diff -u "$here/$name.transcript" "$work/$name/transcript" >&2; then
+    fail "$name: the transcript differs"
+  fi
+}
+
+run_example channel_cfd channel_roof.igs channel_floor.stl
+grid=$work/channel_cfd/channel_cfd.geo
+[ -f "$grid" ] || fail "channel_cfd: no channel_cfd.geo"
+# 16 x 4 x 8 cells; inlet and outlet 4 x 8 faces, floor and roof 16 x 4,
+# the two sides 16 x 8 each.
+[ -f "$grid" ] && check_mesh "$grid" 512 765 in 32 out 32 floor 64 roof 64 side 256
+for log in "$work"/foam.*/check.log; do
+  grep -q defaultFaces "$log" && fail "channel_cfd: checkMesh finds faces without a patch (defaultFaces)"
+done
+(cd "$work/channel_cfd" && PYTHONPATH="$reader_dir" /usr/bin/python3 - <<'PY') || fail "channel_cfd: the TASCflow grid does not read back"
+import grd_reader
+grd = grd_reader.read_grd("channel_cfd.grd")
+xs, ys, zs = (a["values"] for a in grd["arrays"])
+assert [a["code"] for a in grd["arrays"]] == [101, 102, 103]
+assert len(xs) == len(ys) == len(zs) == 17 * 5 * 9, len(xs)
+assert min(xs) == 0 and max(xs) == 4 and min(ys) == 0 and max(ys) == 1
+# The floor is no lower than the STL's flat part, the bump reaches up to
+# 0.15, and the roof rises over the middle to about 1.33.
+assert -1e-6 <= min(zs) and 1.3 < max(zs) < 1.34, (min(zs), max(zs))
+PY
+
+run_example bracket bracket.bdf
+picture=$work/bracket/bracket001
+if [ ! -f "$picture" ]; then
+  fail "bracket: no picture file bracket001"
+else
+  gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=pgmraw -r36 -dEPSCrop -sOutputFile="$work/bracket.pgm" "$picture" \
+    > "$work/gs.log" 2>&1 || fail "bracket: Ghostscript does not read bracket001"
+  # The mesh lines darken a part of the page, but not most of it.
+  /usr/bin/python3 - "$work/bracket.pgm" <<'PY' || fail "bracket: the picture shows no mesh"
+import sys
+data = open(sys.argv[1], "rb").read()
+fields, at = [], 0
+while len(fields) < 4:  # P5, width, height, maximum; "#" comments between
+    while data[at:at + 1].isspace():
+        at += 1
+    if data[at:at + 1] == b"#":
+        at = data.index(b"\n", at)
+        continue
+    end = at
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[at:end])
+    at = end
+w, h = int(fields[1]), int(fields[2])
+pixels = data[at + 1: at + 1 + w * h]
+dark = sum(1 for p in pixels if p < 128)
+assert 200 < dark < w * h // 4, (dark, w * h)
+PY
+fi
+
+exit $((failures > 0))
