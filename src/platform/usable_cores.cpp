@@ -104,10 +104,17 @@ std::optional<int32_t> cores_of_cfs_quota(std::string_view quota, std::string_vi
   return cores_of(*q, *p);
 }
 
+int32_t count_usable_cores() {
+  int32_t n = affinity_cores();
+  if (const auto quota = cgroup_cores()) n = std::min(n, *quota);
+  return std::clamp(n, 1, max_cores);
+}
+
 int32_t usable_core_count() {
-  int32_t cores = affinity_cores();
-  if (const auto quota = cgroup_cores()) cores = std::min(cores, *quota);
-  return std::clamp(cores, 1, max_cores);
+  // Counted once a process: the loops ask at every pass, and the quota
+  // costs a few file reads.
+  static const int32_t cores = count_usable_cores();
+  return cores;
 }
 
 }  // namespace hf::platform

@@ -11,6 +11,8 @@ namespace hf::platform {
 
 // The cores the process may use: the smaller of the CPUs in its affinity
 // mask and its control group's quota rounded up (at least 1, at most 1024).
+[[nodiscard]] int32_t count_usable_cores();
+// count_usable_cores() as it was at the first call of the process.
 [[nodiscard]] int32_t usable_core_count();
 
 // The cores a cgroup v2 "cpu.max" line grants ("QUOTA PERIOD", microseconds),

@@ -32,7 +32,7 @@ TEST(UsableCores, FollowsTheAffinityMask) {
   cpu_set_t old_set;
   CPU_ZERO(&old_set);
   ASSERT_EQ(sched_getaffinity(0, sizeof old_set, &old_set), 0);
-  const int32_t all = usable_core_count();
+  const int32_t all = count_usable_cores();
   EXPECT_GE(all, 1);
   EXPECT_LE(all, CPU_COUNT(&old_set));
   int first = 0;
@@ -41,7 +41,7 @@ TEST(UsableCores, FollowsTheAffinityMask) {
   CPU_ZERO(&one);
   CPU_SET(first, &one);
   ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  EXPECT_EQ(usable_core_count(), 1);
+  EXPECT_EQ(count_usable_cores(), 1);
   ASSERT_EQ(sched_setaffinity(0, sizeof old_set, &old_set), 0);
 }
 
