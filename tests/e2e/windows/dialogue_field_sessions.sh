@@ -22,7 +22,8 @@
 #   control_keys  the command line: Ctrl+Q with no box open is stored and
 #                 drawn like any character (the next line starts with it),
 #                 Backspace takes it away; F11, F12, Home, End and Insert,
-#                 which no part of the command line takes, change nothing
+#                 which no part of the command line takes, change nothing;
+#                 in a part Ctrl+D and F2 draw the part and type nothing
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -217,6 +218,16 @@ case $session in
     wait_window dialogue 'TP Dialogue' --onlyvisible
     dialogue_keys ctrl+q
     wait_window_gone 'TP Dialogue' || fail "Ctrl+Q left the box open"
+    # In a part Ctrl+D and F2 draw the part again; neither goes into the line.
+    type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
+    focus_command_window
+    xdotool key ctrl+d
+    sleep 0.3
+    xdotool key F2
+    sleep 0.3
+    type_line 'dc 7'
+    grep -qx ' block>dc 7' "$work/out" || fail "Ctrl+D or F2 went into the line"
+    type_line 'endpart'
     type_line 'merge'
     ;;
   *) fail "unknown session $session" ;;
