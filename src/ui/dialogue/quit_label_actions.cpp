@@ -293,14 +293,17 @@ std::string missing_item_name(const dialogue_item_tables& t, int32_t e) {
 }
 
 // The refusal in the command window: which item EXEC still waits for, on a
-// line of its own, and the prompt again.
+// line of its own, then the prompt again with whatever was typed after it.
 void report_missing_item(window_interface& wi, int32_t e, bool wrong_value) {
   const dialogue_item_tables& t = wi.dialogue_box.tables;
   const bool list = word_of(t.text_end, e) / choice_kind_factor != 0;
   const char* what = list ? "* CHOICE MISSING - " : wrong_value ? "* ANSWER NOT CORRECT - " : "* ANSWER MISSING - ";
+  const std::string typed = typed_text(wi);
+  if (!typed.empty()) console_erase_back(wi.console, 0, 1);
   console_show_line(wi.console, what + missing_item_name(t, e));
   std::fflush(stdout);
   console_write_prompt(wi.console, " ");
+  if (!typed.empty()) console_write(wi.console, typed, typed.size(), -1, -1);
   beep(wi);
 }
 

@@ -17,8 +17,9 @@
 #                 to "3" and Return, runs as "sd 3"
 #   missing       SFI with "2" in the last list (no Return) and the number
 #                 empty: EXEC runs nothing, the command window names
-#                 "number", the box shows it with the field cursor; "1"
-#                 typed and EXEC run the whole line
+#                 "number" (a line begun there stays typed), the box shows
+#                 it with the field cursor; "1" typed and EXEC run the
+#                 whole line
 #   control_keys  the command line: Ctrl+Q with no box open is stored and
 #                 drawn like any character (the next line starts with it),
 #                 Backspace takes it away; F11, F12, Home, End and Insert,
@@ -166,6 +167,9 @@ case $session in
     dialogue_keys '1 2' Return '1 2' Return 2
     shoot "$dialogue"
     blue_before=$(count_in_shot "$work/shot.xwd" blue)
+    # A line begun in the command window stays typed over the refusal.
+    focus_command_window
+    xdotool type --delay 20 'dc 9'
     press_exec
     absent_for ' block>SFI'
     wait_for_text '* ANSWER MISSING - number'
@@ -177,6 +181,9 @@ case $session in
     [ "$green" -gt 10 ] || fail "no field cursor at the missing field ($green green pixels)"
     shoot "$command_window"
     keep_shot missing_command_window
+    focus_command_window
+    xdotool key Return
+    wait_for_lines ' block>dc 9' 1
     # The number typed where the box shows the cursor, then EXEC.
     dialogue_keys 1
     press_exec
