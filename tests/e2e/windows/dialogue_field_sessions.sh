@@ -77,10 +77,11 @@ absent_for() {
   if grep -q "^$1" "$work/out"; then fail "\"$1\" ran"; fi
   return 0
 }
-# A press of the first button on the dialogue's page at (X, Y), pixels of
-# the window (the page's rows are 14 pixels apart, the first text row's
-# middle 50 pixels below the window's top at this screen size).
-click_dialogue() { click_in "$dialogue" "$1" "$2"; }
+# A press of the first button on the character ROW, COLUMN (from 1) of the
+# dialogue's page: at this screen size the page's cells are 8 pixels wide,
+# starting 10 pixels from the window's left, and its rows 14 pixels apart,
+# the first one's middle 50 pixels below the window's top.
+click_cell() { click_in "$dialogue" $((10 + 8 * ($2 - 1) + 4)) $((50 + 14 * ($1 - 1))); }
 # The EXEC button (at one third of the button strip) and EXEC/QUIT (at four
 # fifths), in the middle of the strip of three character rows at the bottom
 # of the frame.
@@ -150,9 +151,9 @@ case $session in
     # changed to 3 and finished with Return: no field is left to fill.
     shoot "$dialogue"
     keep_shot several_filled
-    click_dialogue 24 64
+    click_cell 2 3   # the "1" of "i 1 2"
     dialogue_keys Return
-    click_dialogue 64 92
+    click_cell 4 9   # the box after "number 1"
     dialogue_keys BackSpace 3 Return
     shoot "$dialogue"
     keep_shot several_edited
