@@ -16,10 +16,10 @@
 #                 for a pick of the first list and picked again, "1" changed
 #                 to "3" and Return, runs as "sd 3"
 #   missing       SFI with "2" in the last list (no Return) and the number
-#                 empty: EXEC runs nothing, the command window names
-#                 "number" (a line begun there stays typed), the box shows
-#                 it with the field cursor; "1" typed and EXEC run the
-#                 whole line
+#                 empty: EXEC/QUIT runs nothing and keeps the box open, the
+#                 command window names "number" (a line begun there stays
+#                 typed), the box shows it with the field cursor; "1"
+#                 typed and EXEC run the whole line
 #   control_keys  the command line: Ctrl+Q with no box open is stored and
 #                 drawn like any character (the next line starts with it),
 #                 Backspace takes it away; F11, F12, Home, End and Insert,
@@ -171,9 +171,10 @@ case $session in
     # A line begun in the command window stays typed over the refusal.
     focus_command_window
     xdotool type --delay 20 'dc 9'
-    press_exec
+    press_exec_quit
     absent_for ' block>SFI'
     wait_for_text '* ANSWER MISSING - number'
+    xdotool search --onlyvisible --name '^SFI Dialogue$' >/dev/null || fail "the refused EXEC/QUIT closed the box"
     shoot "$dialogue"
     keep_shot missing_refused
     blue_after=$(count_in_shot "$work/shot.xwd" blue)
