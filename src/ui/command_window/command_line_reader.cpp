@@ -30,6 +30,7 @@
 #include "ui/graphics_panel/panel_actions.h"
 #include "ui/graphics_panel/pending_refresh.h"
 #include "ui/mouse/graphics_window_events.h"
+#include "ui/mouse/index_rulers.h"
 #include "ui/phase/phase_interface.h"
 #include "ui/picking/last_pick_keys.h"
 #include "ui/windows/picture_window_switching.h"
@@ -44,7 +45,7 @@ namespace pw = platform::window;
 namespace ev = platform::window::event;
 
 constexpr int paste_buffer_chars = 8'192;
-constexpr int32_t f3_key = ev::f1 << 2;
+constexpr int32_t f2_key = ev::f1 << 1, f3_key = ev::f1 << 2;
 constexpr int32_t f4_key = ev::f1 << 3;
 constexpr int32_t f7_key = ev::f1 << 6, f8_key = ev::f1 << 7, f9_key = ev::f1 << 8, f10_key = ev::f1 << 9;
 
@@ -377,6 +378,14 @@ bool route_curve_editor_event(window_interface& wi, int32_t type, int32_t value,
   }
 }
 
+// Control+D and F2 in the part phase: the index rulers with the selection
+// cleared, and the part drawn again without a mark.
+void redraw_part_unmarked(window_interface& wi) {
+  if (wi.interface_phase_word != 3) return;
+  draw_index_rulers(wi, 1);
+  if (wi.mouse_actions.draw_current_part) wi.mouse_actions.draw_current_part(0, 0, 0);
+}
+
 int dispatch_character(window_interface& wi, int32_t value, command_line_text& line, int32_t& length) {
   if (value == 26) {
     pw::set_paste_window(command_window_id(wi));
@@ -393,7 +402,10 @@ int dispatch_character(window_interface& wi, int32_t value, command_line_text& l
     panel_action_to_command(wi, value == 18 ? panel_code::remove : panel_code::show_only);
     return 0;
   }
-  if (value == 4) return 0;
+  if (value == 4) {
+    redraw_part_unmarked(wi);
+    return 0;
+  }
   if (value == 22) {
     // The bracket display of the choices, shown again at once.
     wi.dialogue_box.window.bracket_display = 1 - wi.dialogue_box.window.bracket_display;
@@ -633,6 +645,9 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
       return close_request(wi, value, line, length);
     case ev::expose:
       serve_exposes(wi, value);
+      return 0;
+    case f2_key:
+      if (value == 1) redraw_part_unmarked(wi);
       return 0;
     case f3_key:
       if (value == 1 && wi.interface_phase_word == 3 && wi.view_motion_lock == 0) {

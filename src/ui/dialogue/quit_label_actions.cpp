@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -11,12 +12,14 @@
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
 #include "ui/command_window/line_editor.h"
+#include "ui/console/text_console.h"
 #include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_records.h"
 #include "ui/dialogue/dialogue_stow.h"
 #include "ui/dialogue/dialogue_window.h"
 #include "ui/dialogue/field_entry.h"
 #include "ui/dialogue/field_location.h"
+#include "ui/dialogue/field_navigation.h"
 #include "ui/dialogue/field_text_storage.h"
 #include "ui/windows/bevelled_buttons.h"
 #include "ui/windows/window_interface.h"
@@ -26,6 +29,9 @@ namespace hf::ui {
 namespace quit_label_detail {
 
 namespace pd = platform::draw;
+
+// Word e (from 1) of an entry or line column.
+int32_t word_of(const std::vector<int32_t>& column, int32_t e) { return column[static_cast<std::size_t>(e)]; }
 
 constexpr int32_t no_action = 0;
 constexpr int32_t quit_box_shown = 1;
@@ -264,28 +270,83 @@ void scroll_to_entry(window_interface& wi, int32_t e) {
   draw_dialogue_text(wi, 1, 1);
 }
 
+// What the refusal calls entry e: a field's prompt; for a list, the title
+// on the line before its first choice, else that choice's description.
+std::string missing_item_name(const dialogue_item_tables& t, int32_t e) {
+  auto text_of = [&t](int32_t from, int32_t to) {
+    std::string text;
+    for (int32_t p = std::max(from, 1); p <= std::min(to, dialogue_template_limit - 1); ++p) text.push_back(t.at(p));
+    const std::size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  };
+  const int32_t code = word_of(t.text_end, e);
+  if (code / choice_kind_factor == 0) return text_of(word_of(t.text_start, e), code);
+  if (e > 1 && word_of(t.value_locator, e - 1) == 0 && word_of(t.text_end, e - 1) / choice_kind_factor == 0 &&
+      !t.is_choice(e - 1)) {
+    std::string title = text_of(word_of(t.text_start, e - 1), word_of(t.text_end, e - 1));
+    if (!title.empty()) return title;
+  }
+  const int32_t start = word_of(t.text_start, e), end = code % choice_list_factor;
+  int32_t p = start + 1;
+  while (p <= end && t.at(p) != t.close_bracket) ++p;
+  return text_of(p + 1, end);
+}
+
+// The refusal in the command window: which item EXEC still waits for, on a
+// line of its own, then the prompt again with whatever was typed after it.
+void report_missing_item(window_interface& wi, int32_t e, bool wrong_value) {
+  const dialogue_item_tables& t = wi.dialogue_box.tables;
+  const bool list = word_of(t.text_end, e) / choice_kind_factor != 0;
+  const char* what = list ? "* CHOICE MISSING - " : wrong_value ? "* ANSWER NOT CORRECT - " : "* ANSWER MISSING - ";
+  const std::string typed = typed_text(wi);
+  if (!typed.empty()) console_erase_back(wi.console, 0, 1);
+  console_show_line(wi.console, what + missing_item_name(t, e));
+  std::fflush(stdout);
+  console_write_prompt(wi.console, " ");
+  if (!typed.empty()) console_write(wi.console, typed, typed.size(), -1, -1);
+  beep(wi);
+}
+
+// The missing field becomes the current one, open for typing, as a pick
+// of it would leave it; the field left keeps its text and its flag.
+void open_missing_field(window_interface& wi, const unanswered_item& u) {
+  dialogue_item_tables& t = wi.dialogue_box.tables;
+  field_edit_state& ed = t.edit;
+  if (u.entry != ed.current_field) {
+    int32_t end_cell = 0, entry_cell = 0, line = u.line, moved = 0;
+    if (!locate_field_cell(wi, u.entry, end_cell, entry_cell, line, 0, moved)) return;
+    const int32_t length = std::max(t.field_value_length(u.entry), 0);
+    t.field_value_locator(u.entry) = locator_with_filled(t.field_value_locator(u.entry), false);
+    make_field_current(wi, u.entry, length + 1, end_cell - length);
+    ed.current_line = u.line;
+  }
+  ed.typing_closed = 0;
+  ed.setup_pending = 1;
+}
+
 void execute(window_interface& wi, int32_t mode, int32_t& status) {
   dialogue_item_tables& t = wi.dialogue_box.tables;
   const int32_t current = t.edit.current_field;
   const bool current_ok = settle_current_field(wi);
   unanswered_item u = find_unanswered_item(t);
-  if (!current_ok && (u.found == 0 || u.entry != current)) u = {1, t.edit.current_line, current};
+  // A current value that its check refuses comes first.
+  const bool wrong_value = !current_ok;
+  if (wrong_value) u = {1, t.edit.current_line, current};
   if (u.found != 0) {
     if (t.field_value_locator(u.entry) != 0) {
       t.field_to_flag = u.entry;
+      open_missing_field(wi, u);
     } else {
       t.list_to_flag = t.entry_text_end(u.entry) / choice_list_factor;
     }
     scroll_to_entry(wi, u.entry);
+    report_missing_item(wi, u.entry, wrong_value);
     status = 1;
     return;
   }
   status = 0;
   (void)build_dialogue_command(wi, mode);
 }
-
-// Word e (from 1) of an entry or line column.
-int32_t word_of(const std::vector<int32_t>& column, int32_t e) { return column[static_cast<std::size_t>(e)]; }
 
 // Text store characters from..to (1-based, clamped to the store).
 std::string store_text(const dialogue_item_tables& t, int32_t from, int32_t count) {
@@ -411,7 +472,10 @@ std::string build_dialogue_command(window_interface& wi, int32_t mode) {
         out += text;
         out.push_back(answer > -locator_form_step ? ';' : ' ');
       } else if (answer > 0) {
-        if (e == t.edit.current_field && t.edit.typing_closed == 0) {
+        // The current field's number lives in the edit line, typing open or
+        // closed: Enter in the last field keeps it there and writes no slot,
+        // and a slot written earlier may hold a value edited since.
+        if (e == t.edit.current_field) {
           out += store_text(t, field_edit_line_start, std::min(length, field_edit_line_chars));
         } else if (locator_slot(answer) != 0) {
           out += store_text(t, locator_slot(answer), std::min(length, number_slot_chars));

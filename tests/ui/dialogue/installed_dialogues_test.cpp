@@ -206,5 +206,26 @@ TEST_F(InstalledDialogues, SampleCommandsReopenAndBuildAgain) {
     }
 }
 
+
+// EXEC before SD is complete names, in the command window, what it still
+// needs: the list of surface types by its title, then a field of the chosen
+// type by its prompt.
+TEST_F(InstalledDialogues, ARefusedExecNamesTheListOrFieldStillNeeded) {
+    open(installed_phase::control, "SD");
+    std::vector<int32_t> fields = shown_fields();
+    ASSERT_EQ(fields.size(), 1u);
+    ASSERT_EQ(set_field_text(wi_, "1", fields[0]), 0);
+    auto refusal = [this] {
+        int32_t status = 0, result = 0;
+        testing::internal::CaptureStdout();
+        run_quit_label_dialogue(wi_, execute_dialogue, status, 0, 0, 0, result);
+        EXPECT_EQ(status, 1);
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(refusal(), "* CHOICE MISSING - Surface type\n");
+    EXPECT_TRUE(press("sp"));
+    EXPECT_EQ(refusal(), "* ANSWER MISSING - x\n");
+}
+
 }  // namespace
 }  // namespace hf::ui

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "dialogue/dialogue_window_fixture.h"
+#include "dialogue/field_editing_fixture.h"
 #include "run/command_io.h"
 #include "ui/dialogue/dialogue_records.h"
 #include "ui/dialogue/dialogue_stow.h"
@@ -197,6 +198,32 @@ TEST_F(QuitLabelActions, ExecOfTheCurrentFieldTakesTheEditLine) {
     t().edit.window_end = t().edit.line_length;
     (void)act(execute_dialogue);
     EXPECT_EQ(last_status_, c.status);
+    EXPECT_EQ(s().stow.command_text, c.command);
+  }
+}
+
+// Enter in the last field to fill closes typing and leaves the number in
+// the edit line alone: no slot yet, or a slot with the value before it was
+// edited again.
+TEST_F(QuitLabelActions, TheCurrentFieldGoesOutFromTheEditLineWithTypingClosed) {
+  struct closed_case {
+    std::string slot, edited, command;
+  };
+  for (const closed_case& c : {closed_case{"", "0.5", "TP 0.5"}, closed_case{"0.5", "0.75", "TP 0.75"}}) {
+    SCOPED_TRACE(c.edited);
+    t() = dialogue_item_tables{};
+    DialogueBuilder b(s());
+    b.keyword("TP");
+    const int32_t f = b.slot_field(c.slot);
+    t().field_value_locator(f) = locator_with_filled(t().field_value_locator(f), true);
+    std::copy(c.edited.begin(), c.edited.end(), t().store.begin() + field_edit_line_start);
+    t().edit.current_field = f;
+    t().edit.current_line = 1;
+    t().edit.typing_closed = 1;
+    t().edit.line_length = t().field_value_length(f) = static_cast<int32_t>(c.edited.size());
+    t().edit.cursor = t().edit.line_length + 1;
+    (void)act(execute_dialogue);
+    EXPECT_EQ(last_status_, 0);
     EXPECT_EQ(s().stow.command_text, c.command);
   }
 }
@@ -441,6 +468,54 @@ TEST_F(QuitLabelActions, StowFilesLiveInTheStowFolderOfHome) {
   EXPECT_EQ(io_.store_files.name, (home_dir / ".hexforge/stow/3").string());
   EXPECT_FALSE(fs::exists("3"));
   ::setenv("HOME", saved_home.c_str(), 1);
+}
+
+
+// EXEC over typed fields, Ctrl+E as the dialogue run takes it.
+class ExecOverFields : public test_support::FieldEditingTest {
+ protected:
+  // Ctrl+E; the console lines it wrote.
+  std::string exec(int32_t& result) {
+    testing::internal::CaptureStdout();
+    result = run_character(5);
+    return testing::internal::GetCapturedStdout();
+  }
+};
+
+// A list typed without Return and a number left empty: EXEC names the
+// number, keeps the list's text and opens the number for typing; the number
+// typed there, EXEC runs the whole line.
+TEST_F(ExecOverFields, ARefusedExecNamesTheMissingFieldAndOpensIt) {
+  const int32_t list = add_field("k", field_storage_kind::number_list);
+  const int32_t number = add_field("number", field_storage_kind::slot_number);
+  open_fields();
+  ASSERT_EQ(edit().current_field, list);
+  type("2");
+  int32_t result = -1;
+  EXPECT_EQ(exec(result), "* ANSWER MISSING - number\n");
+  EXPECT_EQ(result, dialogue_no_command);
+  EXPECT_EQ(edit().current_field, number);
+  EXPECT_EQ(edit().typing_closed, 0);
+  EXPECT_EQ(stored(list), "2");
+  EXPECT_TRUE(filled(list));
+  wi_.dialogue_box.stow.command_text.clear();
+  type("1");
+  EXPECT_EQ(exec(result), "");
+  EXPECT_EQ(result, dialogue_command_ready);
+  EXPECT_EQ(wi_.dialogue_box.stow.command_text, "TP 2;1");
+}
+
+// A current value that its check refuses is named as not correct; it stays
+// current, and nothing runs.
+TEST_F(ExecOverFields, ARefusedCurrentValueIsNamedAsNotCorrect) {
+  (void)add_field("tolerance", field_storage_kind::slot_number);
+  open_fields();
+  type("1e");
+  int32_t result = -1;
+  EXPECT_EQ(exec(result), "* ANSWER NOT CORRECT - tolerance\n");
+  EXPECT_EQ(result, dialogue_no_command);
+  EXPECT_EQ(edit().current_field, 1);
+  EXPECT_EQ(edit().typing_closed, 0);
 }
 
 }  // namespace
