@@ -3,7 +3,11 @@
 // regions and block-off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "io/tasclib/interface_lists.h"
 #include "io/tasclib/region_records.h"
@@ -109,6 +113,159 @@ TEST_F(GrdFile, OneUnformattedBlockFramesEveryRecord) {
   std::memcpy(&first, bytes.data() + data + 4, 4);
   EXPECT_EQ(first, 1.25f);
   EXPECT_EQ(bytes.size(), 100 + 3 * (20 + 32 + 56));
+}
+
+// The records of an unformatted file, each framed by its byte count.
+class unformatted_records {
+ public:
+  explicit unformatted_records(const std::string& bytes) {
+    std::size_t at = 0;
+    while (at + 4 <= bytes.size()) {
+      int32_t n = 0;
+      std::memcpy(&n, bytes.data() + at, 4);
+      int32_t tail = -1;
+      if (n < 0 || at + 8 + static_cast<std::size_t>(n) > bytes.size()) break;
+      std::memcpy(&tail, bytes.data() + at + 4 + n, 4);
+      if (tail != n) break;
+      records_.push_back(bytes.substr(at + 4, static_cast<std::size_t>(n)));
+      at += 8 + static_cast<std::size_t>(n);
+    }
+    framed_ = at == bytes.size();
+  }
+  bool framed() const { return framed_; }
+  bool done() const { return at_ >= records_.size(); }
+  std::string next() { return at_ < records_.size() ? records_[at_++] : std::string(); }
+  template <typename T>
+  std::vector<T> words() {
+    const std::string r = next();
+    std::vector<T> v(r.size() / 4);
+    std::memcpy(v.data(), r.data(), v.size() * 4);
+    return v;
+  }
+
+ private:
+  std::vector<std::string> records_;
+  std::size_t at_ = 0;
+  bool framed_ = false;
+};
+
+// What the check of an unformatted GRD file reads: the subgrid records (15
+// words each) and the X, Y, Z arrays with their global bounds.
+struct unformatted_grid {
+  std::vector<std::array<int32_t, 15>> subgrids;
+  std::array<int32_t, 6> bounds{};
+  std::array<std::vector<float>, 3> xyz;
+};
+
+// Reads the file from its layout alone: header, version, then sections by
+// their codes (107 subgrid table, 108 topology, 101-103 coordinates).
+unformatted_grid read_unformatted_grd(const std::string& bytes) {
+  unformatted_grid g;
+  unformatted_records r(bytes);
+  EXPECT_TRUE(r.framed());
+  EXPECT_EQ(r.next().substr(0, 20), "U DUD Universal file");
+  EXPECT_EQ(r.words<int32_t>(), std::vector<int32_t>{1});
+  while (!r.done()) {
+    const std::vector<int32_t> head = r.words<int32_t>();
+    if (head.size() != 3) {
+      ADD_FAILURE() << "section header of " << head.size() << " words";
+      break;
+    }
+    if (head[0] == 107) {
+      const int32_t n = r.words<int32_t>().at(0);
+      for (int32_t b = 0; b < n; ++b) {
+        (void)r.next();  // the label
+        const std::vector<int32_t> w = r.words<int32_t>();
+        EXPECT_EQ(w.size(), 15u);
+        std::array<int32_t, 15> rec{};
+        std::copy_n(w.begin(), std::min<std::size_t>(w.size(), 15), rec.begin());
+        g.subgrids.push_back(rec);
+      }
+    } else if (head[0] == 108) {
+      (void)r.next();  // the record count
+      for (std::string marker = r.next(); marker.substr(0, 6) != "$$$END" && !r.done(); marker = r.next()) {
+        const std::vector<int32_t> counts = r.words<int32_t>();
+        const int32_t width = marker.substr(0, 6) == "$$$ICT" ? 4 : marker.substr(0, 6) == "$$$TFE" ? 3 : 2;
+        if (width * counts.at(0) > 0) (void)r.next();
+        if (marker.substr(0, 6) != "$$$TFE" && counts.at(1) > 0) (void)r.next();
+      }
+    } else if (head[0] >= 101 && head[0] <= 103) {
+      const std::vector<int32_t> b = r.words<int32_t>();
+      EXPECT_EQ(b.size(), 6u);
+      std::copy_n(b.begin(), std::min<std::size_t>(b.size(), 6), g.bounds.begin());
+      const std::size_t count = static_cast<std::size_t>(g.bounds[1]) * g.bounds[3] * g.bounds[5];
+      std::vector<float>& v = g.xyz[static_cast<std::size_t>(head[0] - 101)];
+      while (v.size() < count && !r.done()) {
+        const std::vector<float> part = r.words<float>();
+        v.insert(v.end(), part.begin(), part.end());
+      }
+      EXPECT_EQ(v.size(), count);
+    } else {
+      ADD_FAILURE() << "unexpected section " << head[0];
+      break;
+    }
+  }
+  return g;
+}
+
+// Blocks of n1 x n2 x n3 nodes, all three different, in one unformatted
+// file: each node's X, Y and Z are found where the block's subgrid record
+// places it in the global arrays, and no place holds two nodes.
+TEST_F(GrdFile, UnformattedBlocksOfUnequalDimensionsKeepEveryCoordinate) {
+  const std::vector<std::array<int, 3>> layouts[] = {{{4, 3, 2}}, {{4, 3, 2}, {2, 5, 3}, {3, 2, 4}}};
+  for (const std::vector<std::array<int, 3>>& dims : layouts) {
+    SCOPED_TRACE(dims.size());
+    init(100'000, 100'000);
+    TGFILE(t, "GRD", path("u.grd"), "u", ierr);
+    TGFILE(t, "BCF", path("u.bcf"), "f", ierr);
+    const auto n = static_cast<int32_t>(dims.size());
+    TWNGBL(t, n, ierr);
+    for (int32_t b = 1; b <= n; ++b) {
+      const std::array<int, 3>& d = dims[static_cast<std::size_t>(b - 1)];
+      TWGDIM(t, d[0], d[1], d[2], b == 1 ? "MAIN" : "", b, ierr);
+    }
+    for (int32_t b = 1; b <= n; ++b) {
+      const std::array<int, 3>& d = dims[static_cast<std::size_t>(b - 1)];
+      for (int a = 0; a < 3; ++a) {
+        TWSSCL(t, std::string(1, static_cast<char>('X' + a)), coordinates(a, d[0], d[1], d[2], 10.0f * b), b, ierr);
+      }
+    }
+    ASSERT_EQ(ierr, 0);
+    close();
+    const unformatted_grid g = read_unformatted_grd(read_file(path("u.grd")));
+    const std::array<int32_t, 3> size{g.bounds[1], g.bounds[3], g.bounds[5]};
+    std::vector<std::array<int32_t, 15>> records = g.subgrids;
+    if (n == 1) {
+      EXPECT_EQ(g.bounds, (std::array<int32_t, 6>{1, 4, 1, 3, 1, 2}));
+      records = {{size[0], 0, 1, 0, 0, size[1], 0, 0, 1, 0, size[2], 0, 0, 0, 1}};
+    }
+    ASSERT_EQ(records.size(), dims.size());
+    std::vector<bool> taken(static_cast<std::size_t>(size[0]) * size[1] * size[2], false);
+    for (int32_t b = 1; b <= n; ++b) {
+      const std::array<int, 3>& d = dims[static_cast<std::size_t>(b - 1)];
+      const std::array<int32_t, 15>& r = records[static_cast<std::size_t>(b - 1)];
+      ASSERT_EQ((std::array<int32_t, 3>{r[0], r[5], r[10]}), (std::array<int32_t, 3>{d[0], d[1], d[2]}));
+      std::array<std::vector<float>, 3> given;
+      for (int a = 0; a < 3; ++a) given[static_cast<std::size_t>(a)] = coordinates(a, d[0], d[1], d[2], 10.0f * b);
+      std::size_t p = 0;
+      for (int kl = 1; kl <= d[2]; ++kl)
+        for (int jl = 1; jl <= d[1]; ++jl)
+          for (int il = 1; il <= d[0]; ++il, ++p) {
+            std::array<int32_t, 3> gi{};
+            for (std::size_t a = 0; a < 3; ++a) {
+              gi[a] = r[5 * a + 1] + r[5 * a + 2] * il + r[5 * a + 3] * jl + r[5 * a + 4] * kl;
+              ASSERT_TRUE(gi[a] >= 1 && gi[a] <= size[a]) << "block " << b << " node " << il << " " << jl << " " << kl;
+            }
+            const std::size_t at = static_cast<std::size_t>((gi[0] - 1) + size[0] * ((gi[1] - 1) + size[1] * (gi[2] - 1)));
+            ASSERT_FALSE(taken[at]) << "block " << b << " node " << il << " " << jl << " " << kl;
+            taken[at] = true;
+            for (std::size_t a = 0; a < 3; ++a) {
+              ASSERT_EQ(g.xyz[a].at(at), given[a][p])
+                  << "axis " << a << " of block " << b << " node " << il << " " << jl << " " << kl;
+            }
+          }
+    }
+  }
 }
 
 TEST_F(GrdFile, TwoBlocksWriteTableAndPaddingBeforeTheCoordinates) {
