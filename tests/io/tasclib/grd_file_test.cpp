@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -115,102 +117,46 @@ TEST_F(GrdFile, OneUnformattedBlockFramesEveryRecord) {
   EXPECT_EQ(bytes.size(), 100 + 3 * (20 + 32 + 56));
 }
 
-// The records of an unformatted file, each framed by its byte count.
-class unformatted_records {
- public:
-  explicit unformatted_records(const std::string& bytes) {
-    std::size_t at = 0;
-    while (at + 4 <= bytes.size()) {
-      int32_t n = 0;
-      std::memcpy(&n, bytes.data() + at, 4);
-      int32_t tail = -1;
-      if (n < 0 || at + 8 + static_cast<std::size_t>(n) > bytes.size()) break;
-      std::memcpy(&tail, bytes.data() + at + 4 + n, 4);
-      if (tail != n) break;
-      records_.push_back(bytes.substr(at + 4, static_cast<std::size_t>(n)));
-      at += 8 + static_cast<std::size_t>(n);
-    }
-    framed_ = at == bytes.size();
-  }
-  bool framed() const { return framed_; }
-  bool done() const { return at_ >= records_.size(); }
-  std::string next() { return at_ < records_.size() ? records_[at_++] : std::string(); }
-  template <typename T>
-  std::vector<T> words() {
-    const std::string r = next();
-    std::vector<T> v(r.size() / 4);
-    std::memcpy(v.data(), r.data(), v.size() * 4);
-    return v;
-  }
-
- private:
-  std::vector<std::string> records_;
-  std::size_t at_ = 0;
-  bool framed_ = false;
-};
-
-// What the check of an unformatted GRD file reads: the subgrid records (15
-// words each) and the X, Y, Z arrays with their global bounds.
-struct unformatted_grid {
-  std::vector<std::array<int32_t, 15>> subgrids;
-  std::array<int32_t, 6> bounds{};
-  std::array<std::vector<float>, 3> xyz;
-};
-
-// Reads the file from its layout alone: header, version, then sections by
-// their codes (107 subgrid table, 108 topology, 101-103 coordinates).
-unformatted_grid read_unformatted_grd(const std::string& bytes) {
-  unformatted_grid g;
-  unformatted_records r(bytes);
-  EXPECT_TRUE(r.framed());
-  EXPECT_EQ(r.next().substr(0, 20), "U DUD Universal file");
-  EXPECT_EQ(r.words<int32_t>(), std::vector<int32_t>{1});
-  while (!r.done()) {
-    const std::vector<int32_t> head = r.words<int32_t>();
-    if (head.size() != 3) {
-      ADD_FAILURE() << "section header of " << head.size() << " words";
-      break;
-    }
-    if (head[0] == 107) {
-      const int32_t n = r.words<int32_t>().at(0);
-      for (int32_t b = 0; b < n; ++b) {
-        (void)r.next();  // the label
-        const std::vector<int32_t> w = r.words<int32_t>();
-        EXPECT_EQ(w.size(), 15u);
-        std::array<int32_t, 15> rec{};
-        std::copy_n(w.begin(), std::min<std::size_t>(w.size(), 15), rec.begin());
-        g.subgrids.push_back(rec);
+// What the independent reader (grd_reader.py, run as a script) makes of a
+// GRD file: every list of numbers that follows "key": in its JSON, in order.
+std::vector<std::vector<double>> reader_lists(const std::string& json, const std::string& key) {
+  std::vector<std::vector<double>> lists;
+  const std::string mark = "\"" + key + "\": [";
+  for (std::size_t at = json.find(mark); at != std::string::npos; at = json.find(mark, at)) {
+    at += mark.size();
+    const std::size_t end = json.find(']', at);
+    std::vector<double> list;
+    for (std::size_t p = at; p < end;) {
+      char* next = nullptr;
+      const double v = std::strtod(json.c_str() + p, &next);
+      if (next == json.c_str() + p) {
+        ++p;
+        continue;
       }
-    } else if (head[0] == 108) {
-      (void)r.next();  // the record count
-      for (std::string marker = r.next(); marker.substr(0, 6) != "$$$END" && !r.done(); marker = r.next()) {
-        const std::vector<int32_t> counts = r.words<int32_t>();
-        const int32_t width = marker.substr(0, 6) == "$$$ICT" ? 4 : marker.substr(0, 6) == "$$$TFE" ? 3 : 2;
-        if (width * counts.at(0) > 0) (void)r.next();
-        if (marker.substr(0, 6) != "$$$TFE" && counts.at(1) > 0) (void)r.next();
-      }
-    } else if (head[0] >= 101 && head[0] <= 103) {
-      const std::vector<int32_t> b = r.words<int32_t>();
-      EXPECT_EQ(b.size(), 6u);
-      std::copy_n(b.begin(), std::min<std::size_t>(b.size(), 6), g.bounds.begin());
-      const std::size_t count = static_cast<std::size_t>(g.bounds[1]) * g.bounds[3] * g.bounds[5];
-      std::vector<float>& v = g.xyz[static_cast<std::size_t>(head[0] - 101)];
-      while (v.size() < count && !r.done()) {
-        const std::vector<float> part = r.words<float>();
-        v.insert(v.end(), part.begin(), part.end());
-      }
-      EXPECT_EQ(v.size(), count);
-    } else {
-      ADD_FAILURE() << "unexpected section " << head[0];
-      break;
+      list.push_back(v);
+      p = static_cast<std::size_t>(next - json.c_str());
     }
+    lists.push_back(list);
+    at = end;
   }
-  return g;
+  return lists;
+}
+
+std::string run_grd_reader(const std::string& file) {
+  const std::string command = "/usr/bin/python3 '" HF_GRD_READER "' '" + file + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {};
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0) << out;
+  return out;
 }
 
 // Blocks of n1 x n2 x n3 nodes, all three different, in one unformatted
-// file: each node's X, Y and Z are found where the block's subgrid record
-// places it in the global arrays, and no place holds two nodes.
+// file read by the independent reader: each node's X, Y and Z are found
+// where the block's subgrid record places it in the global arrays, and no
+// place holds two nodes.
 TEST_F(GrdFile, UnformattedBlocksOfUnequalDimensionsKeepEveryCoordinate) {
   const std::vector<std::array<int, 3>> layouts[] = {{{4, 3, 2}}, {{4, 3, 2}, {2, 5, 3}, {3, 2, 4}}};
   for (const std::vector<std::array<int, 3>>& dims : layouts) {
@@ -232,11 +178,23 @@ TEST_F(GrdFile, UnformattedBlocksOfUnequalDimensionsKeepEveryCoordinate) {
     }
     ASSERT_EQ(ierr, 0);
     close();
-    const unformatted_grid g = read_unformatted_grd(read_file(path("u.grd")));
-    const std::array<int32_t, 3> size{g.bounds[1], g.bounds[3], g.bounds[5]};
-    std::vector<std::array<int32_t, 15>> records = g.subgrids;
+    const std::string json = run_grd_reader(path("u.grd"));
+    ASSERT_NE(json.find("\"formatted\": false"), std::string::npos) << json;
+    const std::vector<std::vector<double>> bounds = reader_lists(json, "bounds"), values = reader_lists(json, "values");
+    ASSERT_EQ(bounds.size(), 3u) << json;
+    ASSERT_EQ(values.size(), 3u) << json;
+    ASSERT_EQ(bounds[0].size(), 6u);
+    const std::array<int32_t, 3> size{static_cast<int32_t>(bounds[0][1]), static_cast<int32_t>(bounds[0][3]),
+                                      static_cast<int32_t>(bounds[0][5])};
+    std::vector<std::array<int32_t, 15>> records;
+    for (const std::vector<double>& r : reader_lists(json, "record")) {
+      ASSERT_EQ(r.size(), 15u);
+      std::array<int32_t, 15> rec{};
+      for (std::size_t w = 0; w < 15; ++w) rec[w] = static_cast<int32_t>(r[w]);
+      records.push_back(rec);
+    }
     if (n == 1) {
-      EXPECT_EQ(g.bounds, (std::array<int32_t, 6>{1, 4, 1, 3, 1, 2}));
+      EXPECT_EQ(bounds[0], (std::vector<double>{1, 4, 1, 3, 1, 2}));
       records = {{size[0], 0, 1, 0, 0, size[1], 0, 0, 1, 0, size[2], 0, 0, 0, 1}};
     }
     ASSERT_EQ(records.size(), dims.size());
@@ -260,7 +218,7 @@ TEST_F(GrdFile, UnformattedBlocksOfUnequalDimensionsKeepEveryCoordinate) {
             ASSERT_FALSE(taken[at]) << "block " << b << " node " << il << " " << jl << " " << kl;
             taken[at] = true;
             for (std::size_t a = 0; a < 3; ++a) {
-              ASSERT_EQ(g.xyz[a].at(at), given[a][p])
+              ASSERT_EQ(static_cast<float>(values[a].at(at)), given[a][p])
                   << "axis " << a << " of block " << b << " node " << il << " " << jl << " " << kl;
             }
           }
