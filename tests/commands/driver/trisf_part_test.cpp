@@ -1,7 +1,9 @@
 // trisf parts on the flat patch with two holes: the shell records, the
-// boundary blocks of two copies, the curvature in radians, and the refusals.
+// boundary blocks of two copies, the curvature in radians, the refusals, and
+// the area against Gmsh's there and on a raised patch with two holes.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -24,15 +26,17 @@ namespace {
 
 using run::testing_support::captured_output;
 
+// The commands run after the IGES file of the trimmed-surface fixtures is
+// read and its trimmed NURBS surface 2 defined as surface 1.
 struct trisf_run {
-  run::testing_support::short_file_link iges{HF_TRIMMED_DATA "/flat_patch_holes.igs"};
+  run::testing_support::short_file_link iges;
   command_text_run r;
   merge::merge_session session;
   merge::merge_hooks hooks;
   std::string text;
   int leave = 0;
-  explicit trisf_run(const std::string& commands)
-      : r("igesfile " + iges.name() + "\nsd 1 nurbs 2 ;\n" + commands) {
+  explicit trisf_run(const std::string& commands, const std::string& fixture = "flat_patch_holes.igs")
+      : iges(HF_TRIMMED_DATA "/" + fixture), r("igesfile " + iges.name() + "\nsd 1 nurbs 2 ;\n" + commands) {
     wire_run_hooks(r.cc(), session, hooks);
     captured_output out;
     EXPECT_TRUE(open_scratch_units(r.rc()));
@@ -132,9 +136,9 @@ TEST(TrisfPart, TwoCopiesWriteTwoBoundaryBlocks) {
 }
 
 // The face's area as Gmsh's OCC reader gives it; false when Gmsh is missing.
-bool gmsh_face_area(double& area) {
-  const std::string command = "/usr/bin/python3 " HF_TRIMMED_DATA "/gmsh_face_area.py " HF_TRIMMED_DATA
-                              "/flat_patch_holes.igs 2>/dev/null";
+bool gmsh_face_area(const std::string& fixture, double& area) {
+  const std::string command = "/usr/bin/python3 " HF_TRIMMED_DATA "/gmsh_face_area.py " HF_TRIMMED_DATA "/" + fixture +
+                              " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return false;
   // The reader writes its own lines first.
@@ -147,33 +151,46 @@ bool gmsh_face_area(double& area) {
 }
 
 // The shells cover the face as Gmsh measures it, within 0.5 %, and no
-// triangle's centroid lies in either hole.
+// triangle's centroid lies in a hole. On the raised patch the holes cross
+// its knot line, where the grid spacing changes: the loop pieces missing
+// from the mesh are recovered there.
 TEST(TrisfPart, AreaAgreesWithGmshAndHolesStayEmpty) {
-  double expected = 0;
-  if (!gmsh_face_area(expected)) GTEST_SKIP() << "python3-gmsh is not installed";
-  trisf_run run{std::string(patch) + "merge\nend\n"};
-  const auto n = static_cast<std::size_t>(run.r.rc().counts.node_count);
-  std::vector<float> x(n), y(n), z(n);
-  std::vector<int32_t> tags(n);
-  int32_t count = 0;
-  ASSERT_EQ(run::read_point_records(run.r.rc(), x, y, z, tags, 1, count), 0);
-  ASSERT_EQ(static_cast<std::size_t>(count), n);
-  double area = 0;
-  for (const run::shell_record& s : run.shells()) {
-    double p[3][3];
-    for (int c = 0; c < 3; ++c) {
-      const auto k = static_cast<std::size_t>(s[static_cast<std::size_t>(c)] - 1);
-      p[c][0] = x[k], p[c][1] = y[k], p[c][2] = z[k];
+  struct face_case {
+    const char* fixture;
+    const char* command;
+    std::vector<std::array<double, 3>> holes;  // x, y of the centre and a radius no centroid comes within
+  };
+  const face_case cases[] = {
+      {"flat_patch_holes.igs", patch, {{3, 3, 0.9}, {7, 7, 0.9}}},  // the round hole, the rounded square
+      {"curved_patch_holes.igs", "trisf 1 2.0 2.0 10.0 0.1 0.6 2 0.5 30 0.001\n", {{2, 4.5, 1.0}, {2, 7.2, 1.0}}},
+  };
+  for (const face_case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    double expected = 0;
+    if (!gmsh_face_area(c.fixture, expected)) GTEST_SKIP() << "python3-gmsh is not installed";
+    trisf_run run{std::string(c.command) + "merge\nend\n", c.fixture};
+    const auto n = static_cast<std::size_t>(run.r.rc().counts.node_count);
+    std::vector<float> x(n), y(n), z(n);
+    std::vector<int32_t> tags(n);
+    int32_t count = 0;
+    ASSERT_EQ(run::read_point_records(run.r.rc(), x, y, z, tags, 1, count), 0);
+    ASSERT_EQ(static_cast<std::size_t>(count), n);
+    double area = 0;
+    for (const run::shell_record& s : run.shells()) {
+      double p[3][3];
+      for (int k = 0; k < 3; ++k) {
+        const auto m = static_cast<std::size_t>(s[static_cast<std::size_t>(k)] - 1);
+        p[k][0] = x[m], p[k][1] = y[m], p[k][2] = z[m];
+      }
+      const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+      const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+      area += 0.5 * std::sqrt(std::pow(u[1] * v[2] - u[2] * v[1], 2) + std::pow(u[2] * v[0] - u[0] * v[2], 2) +
+                              std::pow(u[0] * v[1] - u[1] * v[0], 2));
+      const double cx = (p[0][0] + p[1][0] + p[2][0]) / 3, cy = (p[0][1] + p[1][1] + p[2][1]) / 3;
+      for (const std::array<double, 3>& h : c.holes) EXPECT_GT(std::hypot(cx - h[0], cy - h[1]), h[2]) << cx << " " << cy;
     }
-    const double u[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
-    const double v[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
-    area += 0.5 * std::sqrt(std::pow(u[1] * v[2] - u[2] * v[1], 2) + std::pow(u[2] * v[0] - u[0] * v[2], 2) +
-                            std::pow(u[0] * v[1] - u[1] * v[0], 2));
-    const double cx = (p[0][0] + p[1][0] + p[2][0]) / 3, cy = (p[0][1] + p[1][1] + p[2][1]) / 3;
-    EXPECT_GT(std::hypot(cx - 3, cy - 3), 0.9) << cx << " " << cy;  // the round hole
-    EXPECT_GT(std::hypot(cx - 7, cy - 7), 0.9) << cx << " " << cy;  // the rounded square
+    EXPECT_NEAR(area, expected, 0.005 * expected);
   }
-  EXPECT_NEAR(area, expected, 0.005 * expected);
 }
 
 // The first copy sets the mesh colours, leaves the placed surface grid in a

@@ -47,6 +47,17 @@ has_line "$grid" "    1     1     1     2     1     2     4        2       2"
 has_line "$grid" "    1         2     1     2     3                   1"
 check_mesh "$grid" 16 45 defaultFaces 40
 
+# A corner supblk: the free cells grow into three blocks, the first of them
+# along i, j and k; six glues join the four.
+run_case cfx4_grown_blocks o=grown.geo
+grid=$work/cfx4_grown_blocks/grown.geo
+has_line "$grid" "    4     12      6     96    224"
+has_line "$grid" "BLOCK-1                                2       2       2"
+has_line "$grid" "BLOCK-2                                4       4       4"
+has_line "$grid" "BLOCK-3                                4       2       2"
+has_line "$grid" "BLOCK-4                                2       2       2"
+check_mesh "$grid" 96 175 defaultFaces 128
+
 # Two parts joined by the tolerance merge: the same glue from the shared
 # nodes; the outlet, the inlet and the two walls named side of one label.
 run_case cfx4_shared_nodes o=shared.geo

@@ -82,6 +82,54 @@ labels += [r["name"].strip() for r in bcf["regions"]]
 assert "INTERFACE1_A" in labels and "INTERFACE1_B" in labels, labels
 '
 
+# A part of 5 x 4 x 3 nodes (ni, nj and nk all different), whole and cut by
+# supblk into three blocks each of its own dimensions: every value of the X,
+# Y and Z arrays is compared with its node's position, found through the
+# subgrid records where there are several blocks. Node (i, j, k) of the part
+# lies at (xs[i], ys[j], zs[k]).
+uneven="block 1 2 3 4 5 ; 1 2 3 4 ; 1 2 3 ; 0 1 3 6 10 ; 0 2 5 9 ; 0 4 9 ;"
+positions='
+xs, ys, zs = [0, 1, 3, 6, 10], [0, 2, 5, 9], [0, 4, 9]
+def check_positions(grd, blocks):
+    """blocks: the part bounds (i1, i2, j1, j2, k1, k2) of each subgrid in order."""
+    arrays = grd["arrays"]
+    assert [a["code"] for a in arrays] == [101, 102, 103], arrays
+    b = arrays[0]["bounds"]
+    assert all(a["bounds"] == b for a in arrays), [a["bounds"] for a in arrays]
+    size = (b[1], b[3], b[5])
+    records = [s["record"] for s in grd["subgrids"]] or [[size[0], 0, 1, 0, 0, size[1], 0, 0, 1, 0, size[2], 0, 0, 0, 1]]
+    assert len(records) == len(blocks), records
+    seen = set()
+    for r, (i1, i2, j1, j2, k1, k2) in zip(records, blocks):
+        assert (r[0], r[5], r[10]) == (i2 - i1 + 1, j2 - j1 + 1, k2 - k1 + 1), (r, i1, i2, j1, j2, k1, k2)
+        for kl in range(1, r[10] + 1):
+            for jl in range(1, r[5] + 1):
+                for il in range(1, r[0] + 1):
+                    g = [r[5 * d + 1] + r[5 * d + 2] * il + r[5 * d + 3] * jl + r[5 * d + 4] * kl for d in range(3)]
+                    assert all(1 <= g[d] <= size[d] for d in range(3)), (r, il, jl, kl, g)
+                    at = (g[0] - 1) + size[0] * ((g[1] - 1) + size[1] * (g[2] - 1))
+                    assert at not in seen, (r, g)
+                    seen.add(at)
+                    want = (xs[i1 + il - 2], ys[j1 + jl - 2], zs[k1 + kl - 2])
+                    got = tuple(a["values"][at] for a in arrays)
+                    assert all(abs(p - q) <= 1e-6 * max(1, abs(q)) for p, q in zip(got, want)), \
+                        ("local", il, jl, kl, "global", g, "holds", got, "node at", want)
+    return len(seen)
+'
+run uneven_one tascflow "$uneven" endpart merge write
+has_line "$work/uneven_one/out" "       2 OUTPUT FILE(S) WRITTEN"
+check uneven_one "$positions"'
+assert grd["arrays"][0]["bounds"] == [1, 5, 1, 4, 1, 3], grd["arrays"][0]["bounds"]
+assert check_positions(grd, [(1, 5, 1, 4, 1, 3)]) == 60
+'
+run uneven_three tascflow "$uneven" "supblk 1 1 1 2 4 3" "supblk 2 1 1 5 2 3" "supblk 2 2 1 5 4 3" endpart merge write
+has_line "$work/uneven_three/out" "       2 OUTPUT FILE(S) WRITTEN"
+lacks_line "$work/uneven_three/out" "         - part of block already used (or deleted)"
+check uneven_three "$positions"'
+assert [s["label"] for s in grd["subgrids"]] == ["MAIN", "GRID2", "GRID3"], grd["subgrids"]
+assert check_positions(grd, [(1, 2, 1, 4, 1, 3), (2, 5, 1, 2, 1, 3), (2, 5, 2, 4, 1, 3)]) == 24 + 24 + 36
+'
+
 run flat tascflow "block 1 3 5 ; 1 2 ; 1 ; 0 1 2 ; 0 1 ; 0 ;" "supblk 1 1 1 2 2 1" "supblk 2 1 1 3 2 1" endpart merge write
 out=$work/flat/out
 has_line "$out" " TASCflow Database Interface Error  3 in routine TWGDIM."

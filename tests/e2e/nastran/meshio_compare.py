@@ -2,7 +2,7 @@
 """Compares the NASTRAN import with meshio's NASTRAN reader.
 
 Each deck that meshio reads (the three card forms of GRID, CHEXA, CQUAD4
-and CTRIA3) is imported as a part by the program; the merged model's node
+and CTRIA3; large fields left- and right-justified) is imported as a part by the program; the merged model's node
 count, its shells and bricks, and the coordinates of every node ("la locnd",
 node n being the n-th GRID card) must agree with meshio's points and cells.
 
@@ -24,7 +24,8 @@ except ImportError:
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TESTDATA = os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "shared", "testdata", "nastran"))
-DECKS = [os.path.join(TESTDATA, "gmsh_MeshHexaLin.bdf"), os.path.join(HERE, "cube.bdf")]
+DECKS = [os.path.join(TESTDATA, "gmsh_MeshHexaLin.bdf"), os.path.join(HERE, "cube.bdf"),
+         os.path.join(HERE, "right_justified_large.bdf")]
 SHELL_KINDS = {"quad", "triangle"}
 SOLID_KINDS = {"hexahedron", "tetra", "wedge"}
 NODE = re.compile(r"node\s+(\d+) at \(\s*(\S+),\s*(\S+),\s*(\S+)\)")

@@ -14,9 +14,10 @@ from collections import defaultdict
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
-# Per file: the faces expected, each (area, box, holes); a box is
-# (xmin, xmax, ymin, ymax, zmin, zmax), a hole (x, y, z, radius free of
-# triangle centroids). Areas allow for the chords of the meshed boundary curves.
+# Per file: the faces expected, each (area, box, holes[, box tolerance]); a
+# box is (xmin, xmax, ymin, ymax, zmin, zmax), a hole (x, y, z, radius free of
+# triangle centroids). Areas allow for the chords of the meshed boundary
+# curves; the box of a curved face, for nodes that miss its highest point.
 ROUNDED_HOLE = 4 - 4 * (0.5 - 1 / 3)  # the [6,8]^2 square less four parabolic corners
 EXPECTED = {
     "flat_patch_holes.igs": [
@@ -39,6 +40,13 @@ EXPECTED = {
     ],
     # The hole is the disc of radius 0.2 in (t, theta), whose map to the
     # cylinder has the Jacobian 10 x 5; it spans z 3 to 7 and 1 either way.
+    # The raised patch z = 3 N1(u) N1(v) + 2 N1(u) N2(v) + 2 N2(u) N1(v) + N2(u) N2(v)
+    # (quadratic B-splines on the knots 0, 0, 0, 0.2, 1, 1, 1; x = 10 u,
+    # y = 10 v): its area less the holes integrated on a fine grid, its top
+    # 2.6265, the hole centres at heights 2.0023 and 1.1375.
+    "curved_patch_holes.igs": [
+        (108.278, (0, 10, 0, 10, 0, 2.6265), [(2, 4.5, 2.0023, 1.0), (2, 7.2, 1.1375, 1.0)], 0.01),
+    ],
     "revolution_trimmed.igs": [
         (100 * math.pi - 50 * math.pi * 0.04, (-5, 5, -5, 5, 0, 10), [(-5, 0, 5, 0.9), (-5, 0, 6.5, 0.4)]),
     ],
@@ -88,10 +96,11 @@ def measure(triangles):
 
 def matches(face, expected):
     area, box, centroids = face
-    want_area, want_box, holes = expected
+    want_area, want_box, holes = expected[:3]
+    box_tolerance = expected[3] if len(expected) > 3 else 1e-3
     if abs(area - want_area) > 0.01 * want_area:
         return False
-    if any(abs(a - b) > 1e-3 for a, b in zip(box, want_box)):
+    if any(abs(a - b) > box_tolerance for a, b in zip(box, want_box)):
         return False
     return all(math.dist(c, (x, y, z)) > r for x, y, z, r in holes for c in centroids)
 

@@ -155,6 +155,20 @@ def translation(name, t):
     return (name, 124, 0, reals([1, 0, 0, t[0], 0, 1, 0, t[1], 0, 0, 1, t[2]]), {"status": DEPENDENT})
 
 
+def bspline_patch(name, degree, knots, heights, status=DEPENDENT):
+    """A polynomial 128 of the degree both ways over [0,1]^2 on one knot
+    vector, its control points above the Greville points of the square
+    [0,10]^2 (so x = 10 u, y = 10 v) at heights[j][i] (i along u)."""
+    k = len(heights) - 1
+    greville = [sum(knots[i + 1:i + 1 + degree]) / degree for i in range(k + 1)]
+    params = [k, k, degree, degree, 0, 0, 1, 0, 0, *reals(knots), *reals(knots), *reals([1] * (k + 1) ** 2)]
+    for j in range(k + 1):
+        for i in range(k + 1):
+            params += reals([10 * greville[i], 10 * greville[j], heights[j][i]])
+    params += reals([0, 1, 0, 1])
+    return (name, 128, 0, params, {"status": status})
+
+
 FLAT = [(0, 0, 0), (10, 0, 0), (0, 10, 0), (10, 10, 0)]
 UNIT = [(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0)]
 
@@ -264,6 +278,28 @@ write_iges("revolution_trimmed.igs", [
     circle("holep", (0.5, math.pi), 0.2, status=PARAMETRIC),
     curve_on_surface("hole", "cylinder", "holep", None),
     trimmed("trimmed", "cylinder", None, ["hole"]),
+])
+
+# A biquadratic patch over [0,10]^2 on the uneven knots (0, 0, 0, 0.2, 1, 1,
+# 1), raised in its middle, trimmed by its parameter square with two round
+# holes across the knot line u = 0.2, 0.3 apart in model space: the grid
+# lines of the surface lie closer on one side of the knot than on the other.
+CURVED_KNOTS = [0, 0, 0, 0.2, 1, 1, 1]
+CURVED_HEIGHTS = [[0, 0, 0, 0], [0, 3, 2, 0], [0, 2, 1, 0], [0, 0, 0, 0]]
+CURVED_HOLES = [((0.2, 0.45), 0.12), ((0.2, 0.72), 0.12)]
+write_iges("curved_patch_holes.igs", [
+    "Biquadratic B-spline patch over [0,10]x[0,10] on uneven knots, raised",
+    "in its middle, trimmed by its parameter square with two round holes",
+    "at (2,4.5) and (2,7.2), r 1.2.",
+], [
+    bspline_patch("patch", 2, CURVED_KNOTS, CURVED_HEIGHTS),
+    *square_lines("edge", UNIT, PARAMETRIC),
+    circle("hole1p", CURVED_HOLES[0][0], CURVED_HOLES[0][1], status=PARAMETRIC),
+    curve_on_surface("hole1", "patch", "hole1p", None),
+    circle("hole2p", CURVED_HOLES[1][0], CURVED_HOLES[1][1], status=PARAMETRIC),
+    curve_on_surface("hole2", "patch", "hole2p", None),
+    curve_on_surface("outer", "patch", "edgec", None),
+    trimmed("trimmed", "patch", "outer", ["hole1", "hole2"]),
 ])
 
 if __name__ == "__main__":

@@ -141,6 +141,13 @@ TEST(NastranCardReader, FieldsOfTheThreeForms) {
        "SPOINT,0.0015,1500.,-0.01,0.001,0.001,1.0E39,0.,0.5,"},
       // Large field: a "*" in columns 1-8; the name loses its star.
       {"GRID*   1                               1.5             -2.5-1          *G1", "GRID,1,_,1.5,-0.25,_"},
+      // Large fields right-justified and filled to all 16 columns: the last
+      // character of each stands in column 24, 40, 56 or 72.
+      {"GRID*   " "        12345678" "               3" "1.2345678901E+02" "-9.876543210E-01" "*G1",
+       "GRID,12345678,3,123.457,-0.987654,_"},
+      {"GRID*   " "              17" "               0" "     -6.25000001" "      0.31250007" "*G2\n"
+       "*G2     " "           4.125" "              12" "1.00000000000E-3" "               7",
+       "GRID,17,0,-6.25,0.3125,4.125,12,0.001,7,"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.card);

@@ -3,7 +3,13 @@
 // regions and block-off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "io/tasclib/interface_lists.h"
 #include "io/tasclib/region_records.h"
@@ -109,6 +115,115 @@ TEST_F(GrdFile, OneUnformattedBlockFramesEveryRecord) {
   std::memcpy(&first, bytes.data() + data + 4, 4);
   EXPECT_EQ(first, 1.25f);
   EXPECT_EQ(bytes.size(), 100 + 3 * (20 + 32 + 56));
+}
+
+// What the independent reader (grd_reader.py, run as a script) makes of a
+// GRD file: every list of numbers that follows "key": in its JSON, in order.
+std::vector<std::vector<double>> reader_lists(const std::string& json, const std::string& key) {
+  std::vector<std::vector<double>> lists;
+  const std::string mark = "\"" + key + "\": [";
+  for (std::size_t at = json.find(mark); at != std::string::npos; at = json.find(mark, at)) {
+    at += mark.size();
+    const std::size_t end = json.find(']', at);
+    std::vector<double> list;
+    for (std::size_t p = at; p < end;) {
+      char* next = nullptr;
+      const double v = std::strtod(json.c_str() + p, &next);
+      if (next == json.c_str() + p) {
+        ++p;
+        continue;
+      }
+      list.push_back(v);
+      p = static_cast<std::size_t>(next - json.c_str());
+    }
+    lists.push_back(list);
+    at = end;
+  }
+  return lists;
+}
+
+std::string run_grd_reader(const std::string& file) {
+  const std::string command = "/usr/bin/python3 '" HF_GRD_READER "' '" + file + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return {};
+  std::string out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  EXPECT_EQ(pclose(pipe), 0) << out;
+  return out;
+}
+
+// Blocks of n1 x n2 x n3 nodes, all three different, in one unformatted
+// file read by the independent reader: each node's X, Y and Z are found
+// where the block's subgrid record places it in the global arrays, and no
+// place holds two nodes.
+TEST_F(GrdFile, UnformattedBlocksOfUnequalDimensionsKeepEveryCoordinate) {
+  const std::vector<std::array<int, 3>> layouts[] = {{{4, 3, 2}}, {{4, 3, 2}, {2, 5, 3}, {3, 2, 4}}};
+  for (const std::vector<std::array<int, 3>>& dims : layouts) {
+    SCOPED_TRACE(dims.size());
+    init(100'000, 100'000);
+    TGFILE(t, "GRD", path("u.grd"), "u", ierr);
+    TGFILE(t, "BCF", path("u.bcf"), "f", ierr);
+    const auto n = static_cast<int32_t>(dims.size());
+    TWNGBL(t, n, ierr);
+    for (int32_t b = 1; b <= n; ++b) {
+      const std::array<int, 3>& d = dims[static_cast<std::size_t>(b - 1)];
+      TWGDIM(t, d[0], d[1], d[2], b == 1 ? "MAIN" : "", b, ierr);
+    }
+    for (int32_t b = 1; b <= n; ++b) {
+      const std::array<int, 3>& d = dims[static_cast<std::size_t>(b - 1)];
+      for (int a = 0; a < 3; ++a) {
+        TWSSCL(t, std::string(1, static_cast<char>('X' + a)), coordinates(a, d[0], d[1], d[2], 10.0f * b), b, ierr);
+      }
+    }
+    ASSERT_EQ(ierr, 0);
+    close();
+    const std::string json = run_grd_reader(path("u.grd"));
+    ASSERT_NE(json.find("\"formatted\": false"), std::string::npos) << json;
+    const std::vector<std::vector<double>> bounds = reader_lists(json, "bounds"), values = reader_lists(json, "values");
+    ASSERT_EQ(bounds.size(), 3u) << json;
+    ASSERT_EQ(values.size(), 3u) << json;
+    ASSERT_EQ(bounds[0].size(), 6u);
+    const std::array<int32_t, 3> size{static_cast<int32_t>(bounds[0][1]), static_cast<int32_t>(bounds[0][3]),
+                                      static_cast<int32_t>(bounds[0][5])};
+    std::vector<std::array<int32_t, 15>> records;
+    for (const std::vector<double>& r : reader_lists(json, "record")) {
+      ASSERT_EQ(r.size(), 15u);
+      std::array<int32_t, 15> rec{};
+      for (std::size_t w = 0; w < 15; ++w) rec[w] = static_cast<int32_t>(r[w]);
+      records.push_back(rec);
+    }
+    if (n == 1) {
+      EXPECT_EQ(bounds[0], (std::vector<double>{1, 4, 1, 3, 1, 2}));
+      records = {{size[0], 0, 1, 0, 0, size[1], 0, 0, 1, 0, size[2], 0, 0, 0, 1}};
+    }
+    ASSERT_EQ(records.size(), dims.size());
+    std::vector<bool> taken(static_cast<std::size_t>(size[0]) * size[1] * size[2], false);
+    for (int32_t b = 1; b <= n; ++b) {
+      const std::array<int, 3>& d = dims[static_cast<std::size_t>(b - 1)];
+      const std::array<int32_t, 15>& r = records[static_cast<std::size_t>(b - 1)];
+      ASSERT_EQ((std::array<int32_t, 3>{r[0], r[5], r[10]}), (std::array<int32_t, 3>{d[0], d[1], d[2]}));
+      std::array<std::vector<float>, 3> given;
+      for (int a = 0; a < 3; ++a) given[static_cast<std::size_t>(a)] = coordinates(a, d[0], d[1], d[2], 10.0f * b);
+      std::size_t p = 0;
+      for (int kl = 1; kl <= d[2]; ++kl)
+        for (int jl = 1; jl <= d[1]; ++jl)
+          for (int il = 1; il <= d[0]; ++il, ++p) {
+            std::array<int32_t, 3> gi{};
+            for (std::size_t a = 0; a < 3; ++a) {
+              gi[a] = r[5 * a + 1] + r[5 * a + 2] * il + r[5 * a + 3] * jl + r[5 * a + 4] * kl;
+              ASSERT_TRUE(gi[a] >= 1 && gi[a] <= size[a]) << "block " << b << " node " << il << " " << jl << " " << kl;
+            }
+            const std::size_t at = static_cast<std::size_t>((gi[0] - 1) + size[0] * ((gi[1] - 1) + size[1] * (gi[2] - 1)));
+            ASSERT_FALSE(taken[at]) << "block " << b << " node " << il << " " << jl << " " << kl;
+            taken[at] = true;
+            for (std::size_t a = 0; a < 3; ++a) {
+              ASSERT_EQ(static_cast<float>(values[a].at(at)), given[a][p])
+                  << "axis " << a << " of block " << b << " node " << il << " " << jl << " " << kl;
+            }
+          }
+    }
+  }
 }
 
 TEST_F(GrdFile, TwoBlocksWriteTableAndPaddingBeforeTheCoordinates) {
