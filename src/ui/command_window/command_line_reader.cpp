@@ -266,6 +266,7 @@ int serve_line_source(window_interface& wi, command_line_text& line, int32_t& le
     }
     case line_source::history_text:
       if (feed_queued_line(wi, prompt, prompt_mode, line, length) == 1) {
+        st.window_action_line = wi.queue.segment_group != 0;
         // The markers of the queued text may have switched the picture targets.
         if (wi.picture_targets.apply) wi.picture_targets.apply(wi.computational_window_on, wi.physical_window_on);
         return 1;
@@ -461,6 +462,7 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
                       std::string_view prompt) {
   // A line asked for as a continuation cannot be a dialogue's command.
   wi.dialogue_box.exec_blocked = prompt_mode == -1 ? 1 : 0;
+  wi.command.window_action_line = false;
   if (wi.command.source == line_source::curve_editor &&
       serve_generated_line(wi, line, length, prompt_mode, prompt) == 1)
     return 1;
