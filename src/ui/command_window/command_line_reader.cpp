@@ -162,6 +162,13 @@ void take_label_key(window_interface& wi, int32_t value) {
 // A close request of window id: the program's main windows ask first.
 int close_request(window_interface& wi, int32_t id, command_line_text& line, int32_t& length) {
   const int32_t kind = find_window_kind(wi.registry, id);
+  // A picture window holding the physical kind while another picture window
+  // is open is a child too: it closes at once and the other becomes current.
+  if (kind == 9) {
+    int32_t status = 1;
+    if (const int32_t n = find_picture_window(wi, id); n > 0) close_child_window(wi, n, status);
+    if (status == 0) return 0;
+  }
   switch (kind) {
     case 1:
     case 2:

@@ -21,7 +21,9 @@
 #                  "Physical 2"; the close box of its caption closes it
 #   clone_phases   the clone dragged elsewhere; after "endpart" and "merge"
 #                  one Physical window opens, where the part phase's was,
-#                  with the whole model drawn by "draw"
+#                  with the whole model drawn by "draw"; after a histogram
+#                  ("measure jacobian"), "control" and a new part, again one
+#                  Physical window there
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -118,6 +120,46 @@ check_readout() {  # PANEL_BEFORE PANEL_AFTER PHYSICAL_BEFORE PHYSICAL_AFTER
   [ "$n" -eq 0 ] || fail "the pick drew into the physical window's bottom left ($n pixels changed)"
 }
 
+# clone_window X0 Y0 X1 Y1: a right click in the middle of the physical
+# window, its menu entry "Window Control", the submenu's first item "Clone
+# Window"; the frame that follows the pointer is pressed at screen point
+# (X0, Y0) and dragged to (X1, Y1). Sets clone to "Physical 2".
+row_pixels=18
+clone_window() {
+  local pl pt pw ph ml mt mw mh step
+  read -r pl pt pw ph < <(geometry "$physical")
+  click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
+  wait_window menu Menu --onlyvisible
+  read -r ml mt mw mh < <(geometry "$menu")
+  click_point 1 $((ml + mw / 2)) $((mt + 1 + row_pixels / 2))
+  sleep 0.5
+  read -r ml mt mw mh < <(geometry "$menu")
+  click_point 1 $((ml + mw / 2)) $((mt + 1 + row_pixels / 2))
+  sleep 0.5
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1
+  for step in $(seq 1 10); do
+    xdotool mousemove --sync $(($1 + ($3 - $1) * step / 10)) $(($2 + ($4 - $2) * step / 10))
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  wait_window clone 'Physical 2' --onlyvisible
+  sleep 1
+}
+# The part of the last part-phase session: 4 x 2 x 2 cells drawn by "poor".
+start_with_poor_part() {
+  start_program "$binary"
+  wait_window command_window Hexforge --onlyvisible
+  type_line 'block 1 3 5;1 3;1 3;0 1 2;0 1;0 1;'
+  type_line 'poor'
+  wait_window physical Physical --onlyvisible
+  sleep 0.5
+}
+# The visible windows called exactly TITLE, one a line.
+visible_windows() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null; }
+
 case $session in
   merge_readout)
     cat >"$work/session.hf" <<'EOF'
@@ -193,6 +235,56 @@ EOF
     [ "$n" -eq 0 ] || fail "the command window shows text after the drag's prompt ($n white pixels)"
     n=$(pixels "$work/command.xwd" count 20 105 80 121 lit)
     [ "$n" -gt 20 ] || fail "the command window shows no prompt for the drag's line"
+    ;;
+  clone_close)
+    start_with_poor_part
+    clone_window 620 150 860 390
+    # The close box at the right end of the clone's caption (a frame of 4
+    # pixels, a caption of 19): a click closes the window.
+    read -r _ _ cw _ < <(geometry "$clone")
+    shoot_as "$clone" clone
+    click_in "$clone" $((cw - 13)) 13
+    wait_window_gone 'Physical 2' || fail "a click on the close box left \"Physical 2\" open"
+    [ "$(visible_windows Physical | wc -l)" -eq 1 ] || fail "the physical window went with its clone"
+    # The physical window is current again: the next picture is drawn there.
+    shoot "$physical" "$work/before.xwd"
+    type_line 'ry 30'
+    sleep 1
+    shoot_as "$physical" after
+    cmp -s "$work/before.xwd" "$work/after.xwd" && fail "\"ry 30\" after the close did not draw in the physical window"
+    ;;
+  clone_phases)
+    start_with_poor_part
+    read -r pl pt pw ph < <(geometry "$physical")
+    clone_window 640 100 900 360
+    type_line 'endpart'
+    type_line 'merge'
+    type_line 'draw'
+    sleep 1
+    [ "$(visible_windows 'Physical 2' | wc -l)" -eq 0 ] || fail "the clone opened again in the merge phase"
+    [ "$(visible_windows Physical | wc -l)" -eq 1 ] || fail "not one Physical window in the merge phase"
+    physical=$(visible_windows Physical | head -n 1)
+    read -r l t w h < <(geometry "$physical")
+    [ "$l $t $w $h" = "$pl $pt $pw $ph" ] ||
+      fail "the merge phase's Physical window at $l $t ($w x $h), the part phase's was at $pl $pt ($pw x $ph)"
+    shoot_as "$physical" merged
+    # The whole model, well inside the window, not a zoomed fragment.
+    read -r ml mt mr mb < <(corners "$work/merged.xwd") || fail "no model lines in the merge phase's window"
+    [ "$ml" -gt 40 ] && [ "$mt" -gt 80 ] && [ "$mr" -lt $((w - 110)) ] && [ "$mb" -lt $((h - 110)) ] ||
+      fail "the model's lines reach the window's edges ($ml $mt $mr $mb in $w x $h)"
+    # The merge phase's histogram, then back through the control phase to a
+    # new part: again one Physical window, where it was, and no clone that
+    # keeps the histogram on top of it.
+    type_line 'measure jacobian'
+    type_line 'control'
+    type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
+    sleep 1
+    [ "$(visible_windows 'Physical 2' | wc -l)" -eq 0 ] || fail "the clone opened again in the next part"
+    [ "$(visible_windows Physical | wc -l)" -eq 1 ] || fail "not one Physical window in the next part"
+    physical=$(visible_windows Physical | head -n 1)
+    read -r l t w h < <(geometry "$physical")
+    [ "$l $t $w $h" = "$pl $pt $pw $ph" ] ||
+      fail "the next part's Physical window at $l $t ($w x $h), the first part's was at $pl $pt ($pw x $ph)"
     ;;
   *) fail "unknown session $session" ;;
 esac
