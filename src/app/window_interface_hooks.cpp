@@ -76,10 +76,13 @@ void install_window_interface_hooks(commands::command_context& cc, ui::window_in
       return code <= 3 ? code : 3;
     }
     line.assign(ui::line_text(text, length));
-    // The typed line as the transcript shows it, at its prompt.
-    std::fwrite(prompt.data(), 1, prompt.size(), stdout);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    // The typed line as the command window shows it, at its prompt; a
+    // window action's text is not echoed there, so not here either.
+    if (!run->wi->command.window_action_line) {
+      std::fwrite(prompt.data(), 1, prompt.size(), stdout);
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fputc('\n', stdout);
+    }
     return 0;
   };
   hooks.set_pause_time = [run](int seconds) {

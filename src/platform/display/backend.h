@@ -54,6 +54,7 @@ struct backend_window {
   std::string title;
   bool visible = false;
   const raster* pixels = nullptr;  // the client area
+  bool close_box = false;  // a caption with a system menu shows a close box
 };
 
 class display_backend {

@@ -288,6 +288,7 @@ backend_window describe_for_backend(const window_data& w) {
   b.client = screen_client_rect(w);
   b.title = w.title;
   b.visible = is_showing(w);
+  b.close_box = (w.style & ws::caption) == ws::caption && (w.style & ws::system_menu) != 0;
   b.pixels = &w.pixels;
   return b;
 }

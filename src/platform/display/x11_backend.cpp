@@ -7,7 +7,9 @@
 // a subwindow of its parent's X window covering the child's outer rectangle;
 // the backend paints a frame and a caption with the title around the client
 // pixels, and a drag on that frame or caption with the left button is reported
-// as a frame or caption drag when the button is released.
+// as a frame or caption drag when the button is released. A window with a
+// system menu shows a close box at the caption's right end; a click on it
+// asks the program to close the window, as a window manager's close does.
 //
 // Every X window keeps its pixels in a server pixmap that is also its
 // background, so the server restores uncovered parts by itself; only a window
@@ -29,6 +31,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/display/caption_close_box.h"
 #include "platform/display/core_access.h"
 
 namespace hf::platform::display {
@@ -148,6 +151,7 @@ struct shown_window {
   rect outer, client;  // screen coordinates
   std::string title;
   bool visible = false;
+  bool close_box = false;
   bool presented = false;
   // Top-level only: client rectangles asked of the server whose configure
   // notices have not come back yet, so that they are not taken for the user's.
@@ -159,6 +163,11 @@ struct shown_window {
   int client_offset_x() const { return top_level() ? 0 : client.left - outer.left; }
   int client_offset_y() const { return top_level() ? 0 : client.top - outer.top; }
   bool has_frame() const { return !top_level() && !same_rect(outer, client); }
+  // The close box of a child window's caption, in the X window's pixels.
+  rect close_box_rect() const {
+    if (!close_box || top_level()) return {};
+    return caption_close_box(outer, client);
+  }
 };
 
 // A left-button drag on a child window's caption (edge 0) or frame.
@@ -240,6 +249,7 @@ class x11_backend final : public display_backend {
     w.outer = bw.outer;
     w.client = bw.client;
     w.title = bw.title;
+    w.close_box = bw.close_box;
     const rect r = w.x_rect();
     Window x_parent = root_;
     int x = r.left, y = r.top;
@@ -286,6 +296,7 @@ class x11_backend final : public display_backend {
     w.outer = bw.outer;
     w.client = bw.client;
     w.title = bw.title;
+    w.close_box = bw.close_box;
     if (moved) {
       rect r = w.x_rect();
       int x = r.left, y = r.top;
@@ -334,6 +345,7 @@ class x11_backend final : public display_backend {
       if (g->second.pixels) XFreePixmap(dpy_, g->second.pixels);
       by_xid_.erase(g->second.xid);
       if (drag_.window == h) drag_ = {};
+      if (close_press_ == h) close_press_ = 0;
       windows_.erase(g);
     }
     XFlush(dpy_);
@@ -503,6 +515,7 @@ class x11_backend final : public display_backend {
       internal::draw_builtin_text(frame, side + 4, caption_top + caption_height - 5, w.title,
                                   caption_text_rgb,
                                   std::min(caption_text_pixels, caption_height));
+      draw_caption_close_box(frame, w.close_box_rect());
     }
     // The frame only: the client part of the pixmap keeps the presented pixels.
     const int cx = w.client_offset_x(), cy = w.client_offset_y();
@@ -624,7 +637,24 @@ class x11_backend final : public display_backend {
     if (b.button < 1 || b.button > 3) return std::nullopt;  // wheel and extra buttons
     shown_window* w = window_of(b.window);
     const int number = static_cast<int>(b.button);
+    // The close box: a left press and its release on the box ask the
+    // program to close the window, as a window manager's close does.
+    if (close_press_ != 0) {
+      if (b.type != ButtonRelease || number != 1) return std::nullopt;
+      const window_handle pressed = close_press_;
+      close_press_ = 0;
+      if (w == nullptr || w->handle != pressed || !is_inside_box(w->close_box_rect(), b.x, b.y))
+        return std::nullopt;
+      backend_event e;
+      e.type = backend_event::kind::close_requested;
+      e.window = pressed;
+      return e;
+    }
     if (b.type == ButtonPress && number == 1 && w && w->has_frame()) {
+      if (is_inside_box(w->close_box_rect(), b.x, b.y)) {
+        close_press_ = w->handle;
+        return std::nullopt;
+      }
       const int cx = b.x - w->client_offset_x(), cy = b.y - w->client_offset_y();
       if (cx < 0 || cy < 0 || cx >= rect_width(w->client) || cy >= rect_height(w->client)) {
         start_drag(*w, b);
@@ -848,6 +878,7 @@ class x11_backend final : public display_backend {
   Cursor current_cursor_ = 0;
   raster overlay_shown_;  // what is inverted on the screen now
   frame_drag drag_;
+  window_handle close_press_ = 0;  // the window whose close box the left button pressed
   int last_press_button_ = 0;
   Time last_press_time_ = 0;
   int last_press_x_ = 0, last_press_y_ = 0;

@@ -163,6 +163,13 @@ void take_label_key(window_interface& wi, int32_t value) {
 // A close request of window id: the program's main windows ask first.
 int close_request(window_interface& wi, int32_t id, command_line_text& line, int32_t& length) {
   const int32_t kind = find_window_kind(wi.registry, id);
+  // A picture window holding the physical kind while another picture window
+  // is open is a child too: it closes at once and the other becomes current.
+  if (kind == 9) {
+    int32_t status = 1;
+    if (const int32_t n = find_picture_window(wi, id); n > 0) close_child_window(wi, n, status);
+    if (status == 0) return 0;
+  }
   switch (kind) {
     case 1:
     case 2:
@@ -267,6 +274,7 @@ int serve_line_source(window_interface& wi, command_line_text& line, int32_t& le
     }
     case line_source::history_text:
       if (feed_queued_line(wi, prompt, prompt_mode, line, length) == 1) {
+        st.window_action_line = wi.queue.segment_group != 0;
         // The markers of the queued text may have switched the picture targets.
         if (wi.picture_targets.apply) wi.picture_targets.apply(wi.computational_window_on, wi.physical_window_on);
         return 1;
@@ -473,6 +481,7 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
                       std::string_view prompt) {
   // A line asked for as a continuation cannot be a dialogue's command.
   wi.dialogue_box.exec_blocked = prompt_mode == -1 ? 1 : 0;
+  wi.command.window_action_line = false;
   if (wi.command.source == line_source::curve_editor &&
       serve_generated_line(wi, line, length, prompt_mode, prompt) == 1)
     return 1;

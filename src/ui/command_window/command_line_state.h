@@ -23,6 +23,9 @@ enum class line_source : int32_t {
 
 struct command_line_state {
   line_source source = line_source::show_prompt;
+  // The line just delivered is a window action's text (a group of the
+  // command text queue), which the command window does not echo.
+  bool window_action_line = false;
   // Absolute positions in the console store of the first and the last
   // character still to be delivered; empty when start > end.
   int32_t pending_input_start = 1;

@@ -3,6 +3,8 @@
 #include "ui/command_window/command_text_queue.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 
 #include "ui/command_window/command_line_reader.h"
 #include "ui/command_window/line_editor.h"
@@ -95,7 +97,9 @@ bool take_queued_line_piece(window_interface& wi, command_line_text& line, int32
 }
 
 // The segment as typed in the command window; a group segment is the text
-// of a window action and is not echoed.
+// of a window action and is not echoed. A marker and its two characters
+// show as the three blanks that the reader gets for them, so the window
+// shows the line that runs.
 void echo_segment(window_interface& wi) {
   command_text_queue& q = wi.queue;
   if (q.segment_group != 0) {
@@ -105,7 +109,12 @@ void echo_segment(window_interface& wi) {
   const std::string_view text(q.text.data() + q.segment_first - 1,
                               static_cast<std::size_t>(q.segment_last - q.segment_first + 1));
   std::string shown(text);
-  std::replace(shown.begin(), shown.end(), queue_marker, ' ');
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    if (shown[k] != queue_marker) continue;
+    const std::size_t end = std::min(shown.size(), k + 3);
+    std::fill(shown.begin() + static_cast<std::ptrdiff_t>(k), shown.begin() + static_cast<std::ptrdiff_t>(end), ' ');
+    k = end - 1;
+  }
   console_write(wi.console, shown, shown.size(), -1, 1);
 }
 

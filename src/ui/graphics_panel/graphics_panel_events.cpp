@@ -11,6 +11,7 @@
 #include "platform/window/window_table.h"
 #include "ui/graphics_panel/graphics_panel_layout.h"
 #include "ui/graphics_panel/panel_actions.h"
+#include "ui/graphics_panel/panel_drawing_scope.h"
 #include "ui/widgets/panel_events.h"
 #include "ui/widgets/widget_drawing.h"
 #include "ui/widgets/widget_state.h"
@@ -26,27 +27,6 @@ namespace ev = platform::window::event;
 constexpr int32_t part_phase = 3, second_part_phase = 10, merge_phase = 4;
 
 bool panel_window_exists(window_interface& wi) { return get_window_handle(wi.registry, graphics_panel_kind) != 0; }
-
-// The toolkit draws into the current window: the panel's window is made
-// current for the scope, and the window current before is current again
-// afterwards (when it is still open).
-class panel_drawing_scope {
- public:
-  explicit panel_drawing_scope(window_interface& wi)
-      : wi_(wi), previous_(wi.registry.current_kind_window_id),
-        panel_(get_window_handle(wi.registry, -graphics_panel_kind)) {}
-  ~panel_drawing_scope() {
-    if (panel_ != 0 && previous_ != 0 && previous_ != panel_ && is_registered_window(wi_.registry, previous_))
-      make_window_current(wi_.registry, previous_);
-  }
-  panel_drawing_scope(const panel_drawing_scope&) = delete;
-  panel_drawing_scope& operator=(const panel_drawing_scope&) = delete;
-
- private:
-  window_interface& wi_;
-  int32_t previous_;
-  int32_t panel_;
-};
 
 int32_t w(const window_interface& wi, int32_t code) { return option_widget(wi, code); }
 
@@ -210,7 +190,7 @@ int32_t handle_graphics_panel_event(window_interface& wi, int32_t type, int32_t 
       return 1;
     case ev::expose: {
       if (!gpe::panel_window_exists(wi)) return 0;
-      const gpe::panel_drawing_scope scope(wi);
+      const panel_drawing_scope scope(wi);
       gpe::record_panel_origin(wi);
       draw_all_widgets(wi, option_widget(wi, pc::root_panel));
       return 1;
@@ -224,7 +204,7 @@ int32_t handle_graphics_panel_event(window_interface& wi, int32_t type, int32_t 
       break;
   }
   if (!gpe::panel_window_exists(wi)) return 1;
-  const gpe::panel_drawing_scope scope(wi);
+  const panel_drawing_scope scope(wi);
   const panel_event_result r =
       run_panel(wi, option_widget(wi, pc::root_panel), type, value, x, y, s.origin_x, s.origin_y);
   if (r.code == 0) return 1;
@@ -240,7 +220,7 @@ int32_t handle_graphics_panel_event(window_interface& wi, int32_t type, int32_t 
 void switch_pick_id_field(window_interface& wi, int32_t widget) {
   namespace pc = panel_code;
   graphics_panel_state& s = wi.graphics_panel;
-  const gpe::panel_drawing_scope scope(wi);
+  const panel_drawing_scope scope(wi);
   if (widget == 0) {
     if (s.shown_id_field != 0) mark_widget_on(wi.widgets, option_widget(wi, s.shown_id_field));
     return;
@@ -276,7 +256,7 @@ void set_panel_phase_states(window_interface& wi, int32_t phase) {
   using gpe::enable;
   using gpe::is_on;
   using gpe::turn_on;
-  const gpe::panel_drawing_scope scope(wi);
+  const panel_drawing_scope scope(wi);
   bool sets_was_on = false;
   if (phase == gpe::part_phase) {
     for (int32_t code : {pc::mesh_delete, pc::project, pc::undo, pc::history, pc::both, pc::comp})
@@ -333,7 +313,7 @@ void set_panel_phase_states(window_interface& wi, int32_t phase) {
 void sync_picture_mode_buttons(window_interface& wi) {
   namespace pc = panel_code;
   if (!gpe::panel_window_exists(wi)) return;
-  const gpe::panel_drawing_scope scope(wi);
+  const panel_drawing_scope scope(wi);
   // At most two rounds: a "tvv" that Fill cannot show becomes "disp".
   for (int round = 0; round < 2; ++round) {
     const display_word word = get_default_display_word(wi);
@@ -360,7 +340,7 @@ void sync_window_buttons(window_interface& wi) {
   namespace pc = panel_code;
   if (!gpe::panel_window_exists(wi)) return;
   if (is_widget_disabled(wi.widgets, option_widget(wi, pc::comp))) return;
-  const gpe::panel_drawing_scope scope(wi);
+  const panel_drawing_scope scope(wi);
   if (wi.computational_window_on == 1 && wi.physical_window_on == 1)
     gpe::turn_on(wi, pc::root_panel, pc::both);
   else if (wi.computational_window_on == 1)
@@ -373,7 +353,7 @@ void set_list_point_availability(window_interface& wi, int32_t flag) {
   namespace pc = panel_code;
   if (!gpe::panel_window_exists(wi)) return;
   graphics_panel_state& s = wi.graphics_panel;
-  const gpe::panel_drawing_scope scope(wi);
+  const panel_drawing_scope scope(wi);
   if (flag == 1) {
     ++s.list_point_users;
     gpe::enable(wi, pc::move_points_page, pc::apply_list_point, true);

@@ -455,15 +455,23 @@ void panel_builder::lay_out_pick() {
     box_x += box_width + m_.cw;
   }
   place(pc::f9_label, boxes_x - wl(pc::f9_label), box_y + (m_.hx - m_.hl) / 2);
+  // Rows D and E. Text fields much taller than the buttons would put the
+  // readout below the page, over the Mesh and Edit rows: then the readout
+  // stands at the page's bottom and row D just above it.
+  int32_t d_y = 3 * hb - 2 * m_.hf;
+  int32_t e_y = 3 * hb - 3 * m_.hf;
+  if (e_y < 1) {
+    e_y = 1;
+    d_y = std::max(d_y, e_y + m_.hl + 1);
+  }
   // Row D: "Point by ", Projection, Z-Buffer, centred in the page.
-  const int32_t d_y = 3 * hb - 2 * m_.hf;
   const int32_t point_by_width = wl(106) + wb(pc::pick_projection) + wb(pc::pick_z_buffer);
   const int32_t d_x = (page_width - point_by_width) / 2;
   place_row_label(106, d_x, d_y);
   place_run({pc::pick_projection, pc::pick_z_buffer}, d_x + wl(106), d_y);
   // Row E: the readout, centred.
   const int32_t readout = wi_.graphics_panel.option_widgets[readout_width_word];
-  place(pc::pick_readout, (page_width - readout * m_.cw) / 2, 3 * hb - 3 * m_.hf);
+  place(pc::pick_readout, (page_width - readout * m_.cw) / 2, e_y);
 }
 
 void panel_builder::build() {

@@ -9,6 +9,7 @@
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
 #include "ui/graphics_panel/graphics_panel_layout.h"
+#include "ui/graphics_panel/panel_drawing_scope.h"
 #include "ui/graphics_panel/surface_edge_numbering.h"
 #include "ui/widgets/widget_drawing.h"
 #include "ui/widgets/widget_state.h"
@@ -107,6 +108,8 @@ void show_pick_readout(window_interface& wi, std::string_view text, int32_t leng
   if (!panel_window_open(wi)) return;
   // A cleared readout is drawn blank so that the old text does not stay.
   if (r.length == 0 && length != 0) return;
+  // Picks report from a picture window: the readout is drawn in the panel's.
+  const panel_drawing_scope scope(wi);
   set_brush_colour(readout_colour);
   const std::string line = pick_readout_line(r.length == 0 ? std::string_view{} : std::string_view(r.text),
                                              readout_width(wi));
@@ -132,11 +135,16 @@ std::string node_id_text(int32_t a, int32_t b, int32_t c) {
 void show_picked_id(window_interface& wi, int32_t field_code, int32_t a, int32_t b, int32_t c) {
   using namespace pick_readout_detail;
   if (!panel_window_open(wi)) return;
-  switch (field_code) {
-    case panel_code::surface_field:
+  if (field_code == panel_code::surface_field) {
+    {
+      const panel_drawing_scope scope(wi);
       put_field_number(wi, field_code, a);
-      if (wi.panel_actions.hooks.offer_surface_to_point_list) wi.panel_actions.hooks.offer_surface_to_point_list(a);
-      break;
+    }
+    if (wi.panel_actions.hooks.offer_surface_to_point_list) wi.panel_actions.hooks.offer_surface_to_point_list(a);
+    return;
+  }
+  const panel_drawing_scope scope(wi);
+  switch (field_code) {
     case panel_code::curve_field:
     case panel_code::point_field:
       put_field_number(wi, field_code, a);
@@ -163,6 +171,7 @@ void show_id_field_text(window_interface& wi, int32_t field_code, std::string_vi
   const bool id_field = field_code >= panel_code::label_field && field_code <= panel_code::point_field &&
                         field_code % 2 == 1;
   if (!id_field || !panel_window_open(wi)) return;
+  const panel_drawing_scope scope(wi);
   put_field_text(wi, field_code, text);
 }
 

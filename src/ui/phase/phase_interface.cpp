@@ -14,6 +14,7 @@
 #include "ui/graphics_panel/graphics_panel_events.h"
 #include "ui/graphics_panel/graphics_panel_layout.h"
 #include "ui/windows/picture_window_layout.h"
+#include "ui/windows/picture_window_switching.h"
 #include "ui/windows/pointer_services.h"
 #include "ui/windows/window_interface.h"
 
@@ -73,16 +74,41 @@ void close_keyboard_window(window_interface& wi, int32_t kind) {
   if (kind_exists(wi, command_kind)) set_input_cursor(wi, 2, -1);
 }
 
-// Every picture window besides the one holding the physical kind, and the
-// picture records' hold on their windows.
-void close_child_windows(window_interface& wi) {
+// The lowest open picture window made current before the physical kind
+// closes: the placement saved for that kind, where the next phase opens its
+// physical window, and the live view are then that window's, not a clone's.
+// Its number.
+int32_t keep_first_picture_window(window_interface& wi) {
+  picture_windows& p = wi.pictures;
+  for (int32_t n = 1; n <= picture_window_count; ++n) {
+    const picture_window_record& r = p.records[static_cast<std::size_t>(n)];
+    if (r.window_id == 0 || !is_registered_window(wi.registry, r.window_id)) continue;
+    if (p.current_picture_window >= 1 && p.current_picture_window != n) {
+      int32_t status = 0;
+      update_window_view(wi, n, status);
+    }
+    // A clone, when it opened, took the physical kind's placement.
+    record_window_resize(wi.registry, r.window_id);
+    return n;
+  }
+  return 1;
+}
+
+// Every picture window besides the kept one closed and its record freed, so
+// that no clone reopens in the next phase; the kept record loses its window
+// only and starts the next phase's physical window.
+void close_child_windows(window_interface& wi, int32_t kept) {
   for (int32_t n = 1; n <= picture_window_count; ++n) {
     picture_window_record& r = wi.pictures.records[static_cast<std::size_t>(n)];
     if (r.window_id != 0 && is_registered_window(wi.registry, r.window_id))
       close_window_of_kind(wi.registry, r.window_id);
-    r.window_id = 0;
+    if (n == kept)
+      r.window_id = 0;
+    else
+      r = picture_window_record{};
   }
   wi.pictures.current_picture_window = 0;
+  wi.pictures.drawing_picture_window = kept;
 }
 
 void clear_command_window() {
@@ -121,8 +147,9 @@ void enter_control_phase(window_interface& wi) {
   if (owners.run_point_list_panel) owners.run_point_list_panel(ev::close_requested, 1, 0, 0);
   if (owners.open_point_set_panel) owners.open_point_set_panel(ev::close_requested, 1, 0, 0);
   (void)close_kind(wi, computational_kind);
+  const int32_t kept = keep_first_picture_window(wi);
   (void)close_kind(wi, physical_kind);
-  close_child_windows(wi);
+  close_child_windows(wi, kept);
   close_keyboard_window(wi, curves_kind);
   close_keyboard_window(wi, dialogue_kind);
   (void)close_kind(wi, help_kind);
