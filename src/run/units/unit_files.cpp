@@ -3,6 +3,7 @@
 // inquiry that the file error reports read.
 #include "run/units/unit_files.h"
 
+#include "platform/program_entry.h"
 #include "run/units/scratch_record_store.h"
 
 #include <algorithm>
@@ -63,15 +64,9 @@ bool is_console(int32_t unit) {
 
 // The identity of a file that can be a run's input: only regular files and
 // FIFOs (a device is never replaced, only written in place).
-struct file_identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const file_identity&) const = default;
-};
-
 bool input_identity(const struct stat& st, file_identity& id) {
     if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return false;
-    id = {st.st_dev, st.st_ino};
+    id = {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
     return true;
 }
 
@@ -301,6 +296,7 @@ int unit_files::open_input(int32_t unit, std::string_view path, std::string_view
         ::unlink(p.c_str());  // the open stream keeps the data
     } else {
         u->path = p;
+        note_file_read(fd);
     }
     return io_ok;
 }
@@ -349,6 +345,9 @@ int unit_files::open_replacement(int32_t unit, std::string_view path, unit_form 
         int fd = -1;
         if (const int status = create_replacement_file(target, created, fd); status != io_ok) return status;
         if (present) (void)::fchmod(fd, st.st_mode & 07777);
+        // A file read whose inode the new file has is gone: its identity
+        // must not refuse a later write over the new file.
+        if (file_identity made; open_file_identity(fd, made)) std::erase(files_read_, made);
         f = ::fdopen(fd, "wb");
         if (f == nullptr) {
             const int e = os_error();
@@ -363,6 +362,8 @@ int unit_files::open_replacement(int32_t unit, std::string_view path, unit_form 
     if (!created.empty()) {
         u->path = created;
         u->replaces = target;
+        // A signal that ends the run before the close removes the new file.
+        u->signal_removal = platform::register_signal_removal(created.c_str());
     }
     u->form = form;
     u->access = unit_access::sequential;
@@ -386,6 +387,18 @@ void unit_files::hold_as_read(int32_t unit) {
 void unit_files::release_held_inputs() {
     for (const int fd : held_inputs_) ::close(fd);
     held_inputs_.clear();
+    files_read_.clear();
+}
+
+void unit_files::note_identity_read(const file_identity& id) {
+    if (files_read_.size() >= max_files_read) return;
+    if (std::find(files_read_.begin(), files_read_.end(), id) == files_read_.end()) files_read_.push_back(id);
+}
+
+void unit_files::note_file_read(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    note_identity_read({static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)});
 }
 
 bool unit_files::is_read_by_run(std::string_view path) const {
@@ -402,7 +415,7 @@ bool unit_files::is_read_by_run(std::string_view path) const {
         file_identity held;
         if (open_file_identity(fd, held) && held == id) return true;
     }
-    return false;
+    return std::find(files_read_.begin(), files_read_.end(), id) != files_read_.end();
 }
 
 int unit_files::open_standard_input(int32_t unit, std::string_view display_name) {
@@ -413,6 +426,7 @@ int unit_files::open_standard_input(int32_t unit, std::string_view display_name)
     u->file = stdin;
     u->display_name = std::string(display_name);
     u->borrowed = true;
+    note_file_read(::fileno(stdin));
     return io_ok;
 }
 
@@ -787,6 +801,8 @@ int unit_files::close_replacement(open_unit& u, bool complete) {
         ::unlink(u.path.c_str());
         errno = saved;
     }
+    platform::release_signal_removal(u.signal_removal);
+    u.signal_removal = -1;
     return status;
 }
 
