@@ -65,6 +65,15 @@ timeout 30 "$hexforge" -nogui i=over_data.hf o=plate.stl < /dev/null > out.txt 2
 check "a grid file over the STL data file read is refused" out.txt $? 1 \
   '^ error - cannot write grid file plate\.stl$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
 unchanged plate.stl plate.copy "a grid file over the STL data file read"
+# The binary IGES cache that useiges read is kept as well.
+cp "$here/../iges_files/118-000.igs" model.igs
+printf 'igesfile model.igs\nsaveiges model.bin\nmerge\nend\n' > save_cache.hf
+timeout 30 "$hexforge" -nogui i=save_cache.hf < /dev/null > out.txt 2>&1 || fail "saveiges model.bin: exit $?"
+cp model.bin cache.copy
+printf 'cfx4\nuseiges model.bin\n%s\nendpart\nmerge\nwrite\n' "$block" > over_cache.hf
+timeout 30 "$hexforge" -nogui i=over_cache.hf o=model.bin < /dev/null > out.txt 2>&1
+check "a grid file over the IGES cache read is refused" out.txt $? 1 '^ error - cannot write grid file model\.bin$'
+unchanged model.bin cache.copy "a grid file over the IGES cache read"
 # A grid file beside the files read is written.
 timeout 30 "$hexforge" -nogui i=over_data.hf o=grid.hf < /dev/null > out.txt 2>&1
 check "a grid file beside the files read is written" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
