@@ -1,5 +1,6 @@
 // Program entry services: reporting run-time signals and ending a failed run.
-// The handler uses only async-signal-safe calls (write(2) and _exit).
+// The handler uses only async-signal-safe calls (unlink(2), write(2) and
+// _exit) and lock-free atomics.
 
 #include "platform/program_entry.h"
 
@@ -8,6 +9,7 @@
 #include "platform/window/window_table.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -30,7 +32,22 @@ void write_text(int fd, const char* text) {
   }
 }
 
+// The table of files a signal removes. An entry's state is free, claimed
+// (its name being copied in) or armed; only an armed name is removed. The
+// states are lock-free atomics, so the handler may read them on any thread.
+enum removal_state : int { removal_free = 0, removal_claimed = 1, removal_armed = 2 };
+std::atomic<int> removal_states[max_signal_removals];
+char removal_paths[max_signal_removals][max_signal_removal_path];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+void remove_registered_files() {
+  for (int k = 0; k < max_signal_removals; ++k) {
+    if (removal_states[k].load(std::memory_order_acquire) == removal_armed) ::unlink(removal_paths[k]);
+  }
+}
+
 extern "C" void report_signal(int signal_number) {
+  remove_registered_files();
   write_text(STDOUT_FILENO, signal_message(signal_number));
   ::_exit(signal_exit_base + signal_number);
 }
@@ -39,6 +56,23 @@ constexpr int fault_signals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV};
 constexpr int request_signals[] = {SIGINT, SIGTERM, SIGQUIT};
 
 }  // namespace
+
+int register_signal_removal(const char* path) {
+  const std::size_t length = std::strlen(path);
+  if (length == 0 || length >= static_cast<std::size_t>(max_signal_removal_path)) return -1;
+  for (int k = 0; k < max_signal_removals; ++k) {
+    int expected = removal_free;
+    if (!removal_states[k].compare_exchange_strong(expected, removal_claimed, std::memory_order_acquire)) continue;
+    std::memcpy(removal_paths[k], path, length + 1);
+    removal_states[k].store(removal_armed, std::memory_order_release);
+    return k;
+  }
+  return -1;
+}
+
+void release_signal_removal(int entry) {
+  if (entry >= 0 && entry < max_signal_removals) removal_states[entry].store(removal_free, std::memory_order_release);
+}
 
 const char* signal_message(int signal_number) {
   switch (signal_number) {

@@ -42,6 +42,20 @@ inline constexpr bool reports_fault_signals = true;
 // Floating-point traps stay off: division by zero gives infinity.
 void install_signal_handlers();
 
+// Files that a signal removes: the replacement files being written beside
+// the files they replace, which the end by a signal would otherwise leave
+// behind. A fixed table of max_signal_removals names, each at most
+// max_signal_removal_path bytes; the handler unlinks the names in it before
+// the program ends. register_signal_removal answers the entry to release,
+// or -1 when the table is full or the path too long (the file then stays, as
+// it would without the table). The path is taken as the process's working
+// folder reads it at the signal. An entry is released after the file is
+// renamed or removed, so that no moment leaves it unguarded.
+inline constexpr int max_signal_removals = 16;
+inline constexpr int max_signal_removal_path = 4096;
+[[nodiscard]] int register_signal_removal(const char* path);
+void release_signal_removal(int entry);
+
 // The message a signal is reported with ("Error: Unknown signal\n" for others).
 const char* signal_message(int signal_number);
 

@@ -3,10 +3,12 @@
 #include "platform/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,41 @@ TEST(ProgramEntry, SignalsReportAndEndWithNonZeroStatus) {
     EXPECT_EQ(WEXITSTATUS(status), signal_exit_base + c.signal_number);
   }
   EXPECT_STREQ(signal_message(SIGUSR1), "Error: Unknown signal\n");
+}
+
+// The folder of the files that the signal test registers (set before the fork).
+char removal_folder[512];
+
+std::string removal_file(const char* name) { return std::string(removal_folder) + "/" + name; }
+
+// Registers "armed" and "released" (released again at once), fills the rest
+// of the table, and ends by SIGTERM.
+void end_while_writing() {
+  install_signal_handlers();
+  const int armed = register_signal_removal(removal_file("armed").c_str());
+  release_signal_removal(register_signal_removal(removal_file("released").c_str()));
+  int taken = armed >= 0 ? 1 : 0;
+  while (register_signal_removal(removal_file("armed").c_str()) >= 0) ++taken;
+  std::printf("%d %d\n", taken, register_signal_removal(std::string(max_signal_removal_path, 'x').c_str()));
+  std::fflush(stdout);
+  std::raise(SIGTERM);
+}
+
+TEST(ProgramEntry, ASignalRemovesTheFilesRegisteredAndNoOthers) {
+  const std::string folder = ::testing::TempDir() + "hf_signal_removal_" + std::to_string(::getpid());
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  std::snprintf(removal_folder, sizeof removal_folder, "%s", folder.c_str());
+  for (const char* name : {"armed", "released"}) std::fclose(std::fopen(removal_file(name).c_str(), "w"));
+  int status = 0;
+  // The table holds max_signal_removals entries; a path too long is refused.
+  EXPECT_EQ(run_in_child(end_while_writing, status),
+            std::to_string(max_signal_removals) + " -1\nTermination request received\n");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), signal_exit_base + SIGTERM);
+  EXPECT_NE(::access(removal_file("armed").c_str(), F_OK), 0);
+  EXPECT_EQ(::access(removal_file("released").c_str(), F_OK), 0);
+  ::unlink(removal_file("released").c_str());
+  ::rmdir(folder.c_str());
 }
 
 void divide_by_zero() {

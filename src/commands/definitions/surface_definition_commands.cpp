@@ -87,7 +87,7 @@ bool read_part_surface_number(run::command_io& io, int32_t& n) {
   constexpr int max_refusals = 1000;
   for (int refusals = 0; refusals < max_refusals && !io.run_ended; ++refusals) {
     float real = 0.0f;
-    if (run::read_number(io, " surface definition number:", real, n) != 0) continue;
+    if (run::read_integer_number(io, " surface definition number:", real, n) != 0) continue;
     if (n > 0) return true;
     run::write_message(io, " error - surface definition number must be positive");
   }
@@ -105,7 +105,7 @@ handled_code define_surface_command(command_context& cc, surface_command_state& 
   if (io.phase_word == 2) {
     if (!read_part_surface_number(io, n)) return handled_code::taken;
   } else {
-    if (run::read_number(io, " surface definition number:", real, n) != 0) return handled_code::taken;
+    if (run::read_integer_number(io, " surface definition number:", real, n) != 0) return handled_code::taken;
     if (n <= 0) {
       run::report_input_error(io, " error - surface definition number must be positive");
       return handled_code::taken;
@@ -150,7 +150,7 @@ handled_code viewpoint_surfaces_command(command_context& cc, surface_command_sta
   if (!state.services.define_viewpoint_surfaces) return refuse_unavailable_command(io, keyword);
   float real = 0.0f;
   int32_t first = 0;
-  if (run::read_number(io, " first surface definition number:", real, first) != 0) return handled_code::taken;
+  if (run::read_integer_number(io, " first surface definition number:", real, first) != 0) return handled_code::taken;
   if (first < 1) {
     run::report_input_error(io, " error - surface definition number must be positive");
     return handled_code::taken;

@@ -86,8 +86,10 @@ bool curve_2d_store::reserve_words(int64_t extra) {
 }
 
 bool curve_2d_store::has_room_for_points(int64_t n) const {
-  // Two words a point, and the one an append may skip.
-  if (n < 0 || n > run::max_work_space_words / 2) return false;
+  // Two words a point, and the one an append may skip. Points of more words
+  // than the whole work space holds are never meant (an angle of many turns):
+  // refused before the work space grows for them.
+  if (n < 0 || n > run::max_work_space_words / 2 || 2 * n + 2 > ws_.length()) return false;
   const int64_t needed = int64_t{st_.curve2d_data_top} + 2 * n + 2;
   const int64_t length = ws_.get_ws_array_length(run::ws_slot::curve2d_data);
   if (needed <= length) return true;

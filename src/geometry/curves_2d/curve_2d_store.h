@@ -99,7 +99,8 @@ class curve_2d_store {
   // Makes words up to curve2d_data_top + extra usable.
   [[nodiscard]] bool reserve_words(int64_t extra);
   // Whether n more points fit the pool, as it is or grown within what the
-  // work space can still give. Changes nothing.
+  // work space can still give; never more points than the work space, at its
+  // present length, holds words for. Changes nothing.
   [[nodiscard]] bool has_room_for_points(int64_t n) const;
 
   // Appends to the current curve; false when the pool cannot grow.

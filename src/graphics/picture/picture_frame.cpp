@@ -145,6 +145,7 @@ void end_picture(picture_context& pc) {
     if (ps.file != nullptr) {
       std::FILE* file = std::exchange(ps.file, nullptr);
       if (std::fclose(file) != 0) {
+        discard_postscript_file(ps);
         ps.write_failed = true;
         if (ps.on_write_failure) ps.on_write_failure(ps.file_name);
       }

@@ -1,6 +1,6 @@
 // PostScript picture file writer. Picture points (0 to 1) go to the page at
 // x 576 + 18, y 576 + 108. Every write and seek is checked: at the first
-// failure the file is closed and the failure reported once.
+// failure the file is closed and removed, and the failure reported once.
 #include "graphics/postscript/postscript_writer.h"
 
 #include <algorithm>
@@ -30,6 +30,7 @@ void fail(postscript_file_state& ps) {
   if (ps.file == nullptr) return;
   std::fclose(ps.file);
   ps.file = nullptr;
+  discard_postscript_file(ps);
   ps.write_failed = true;
   if (ps.on_write_failure) ps.on_write_failure(ps.file_name);
 }
@@ -223,6 +224,10 @@ float page_x(float x) { return x * page_scale + page_x0; }
 float page_y(float y) { return y * page_scale + page_y0; }
 
 }  // namespace
+
+void discard_postscript_file(const postscript_file_state& ps) {
+  if (!ps.file_name.empty()) std::remove(ps.file_name.c_str());
+}
 
 std::string format_creation_date(int year, int month, int day, int hour, int minute, int second) {
   static constexpr const char* months[] = {"January", "February", "March",     "April",   "May",      "June",

@@ -16,9 +16,11 @@
 #include "graphics/postscript/postscript_writer.h"
 #include "platform/draw/fonts.h"
 #include "platform/draw/image_buffer.h"
+#include "platform/program_entry.h"
 #include "platform/system_services.h"
 #include "platform/window/window_table.h"
 #include "run/input/prompted_readers.h"
+#include "run/units/unit_files.h"
 
 namespace hf::graphics {
 namespace {
@@ -126,6 +128,7 @@ void discard_file(raster_postscript_state& state) {
   state.file = nullptr;
   if (!state.temp_name.empty()) ::unlink(state.temp_name.c_str());
   state.temp_name.clear();
+  platform::release_signal_removal(std::exchange(state.signal_removal, -1));
 }
 
 // A new file beside the picture file. O_EXCL creates it or fails, so a link
@@ -306,7 +309,11 @@ void write_raster_postscript_file(raster_postscript_state& state, run::command_i
     report_raster(io, " error - the raster image is smaller than its picture; no picture file written");
     return;
   }
-  if (!state.file_name.empty()) state.file = create_temp_file(state.file_name, state.temp_name);
+  // A file the run reads is never replaced.
+  if (!state.file_name.empty() && !io.units.is_read_by_run(state.file_name)) {
+    state.file = create_temp_file(state.file_name, state.temp_name);
+    if (state.file != nullptr) state.signal_removal = platform::register_signal_removal(state.temp_name.c_str());
+  }
   if (state.file == nullptr) {
     report_raster(io, "I/O Error - Cannot open postscript file :");
     report_raster(io, state.file_name);
@@ -351,6 +358,7 @@ void close_raster_postscript(raster_postscript_state& state, run::command_io& io
     return;
   }
   state.temp_name.clear();
+  platform::release_signal_removal(std::exchange(state.signal_removal, -1));
 }
 
 }  // namespace hf::graphics

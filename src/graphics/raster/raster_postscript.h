@@ -33,6 +33,7 @@ struct raster_postscript_state {
   std::FILE* file = nullptr;
   std::string file_name;
   std::string temp_name;
+  int signal_removal = -1;  // the temporary file's entry among the files a signal removes
   // A text line failed (texts report nothing): the file is gone and the
   // close reports the failure.
   bool text_failed = false;

@@ -5,6 +5,7 @@
 #include "io/iges/iges_binary_cache.h"
 
 #include <bit>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/demo_file_store.h"
@@ -113,6 +114,7 @@ bool open_checked_input(run::command_io& io, iges_cache_state& c, const std::str
     run::report_input_error(io, " error - file is not an IGES binary file");
     return false;
   }
+  if (c.input_copy.empty()) io.units.note_file_read(::fileno(c.input));
   return true;
 }
 

@@ -17,11 +17,10 @@ namespace hf::run {
 
 namespace {
 
-constexpr float integer_limit = 100'000'000.0f;
 constexpr int status_no_expression_compiler = 8;
 
 int32_t truncate_real(float real) {
-    return std::fabs(real) < integer_limit ? static_cast<int32_t>(real) : 0;
+    return std::fabs(real) < integer_read_limit ? static_cast<int32_t>(real) : 0;
 }
 
 std::string_view current_item(const input_line& in) {
@@ -127,6 +126,22 @@ int read_number(command_io& io, std::string_view prompt, float& real, int32_t& i
     std::string scratch;
     int kind = decode_real;
     return decode_number(io, prompt, scratch, integer, real, kind);
+}
+
+int read_integer_number(command_io& io, std::string_view prompt, float& real, int32_t& integer) {
+    float value = 0.0f;
+    int32_t whole = 0;
+    if (read_number(io, prompt, value, whole) != 0) return 1;
+    // The integer of such a real is 0 (an expression or parameter may carry
+    // an integer of its own, which is kept).
+    if (whole == 0 && std::fabs(value) >= integer_read_limit) {
+        write_message(io, " error - number too large to read as an integer");
+        report_input_error(io);
+        return 1;
+    }
+    real = value;
+    integer = whole;
+    return 0;
 }
 
 int read_word(command_io& io, std::string_view prompt, std::string& word) {

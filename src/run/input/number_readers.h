@@ -26,9 +26,19 @@ inline constexpr int number_item_length = 24;
 // refuses without a second message and never uses the value.
 inline constexpr int expression_status_evaluation_failed = 9;
 
+// A real of this magnitude or more has no integer: read as a number its
+// integer is 0.
+inline constexpr float integer_read_limit = 100'000'000.0f;
+
 // All return 0 on success, 1 when cancelled or an error was reported.
 [[nodiscard]] int read_number(command_io& io, std::string_view prompt, float& real,
                               int32_t& integer);
+// read_number for a value wanted as an integer: a number of magnitude
+// integer_read_limit or more (as a 32-bit real) whose integer is 0 is
+// refused with " error - number too large to read as an integer" (an input
+// error) rather than taken as 0.
+[[nodiscard]] int read_integer_number(command_io& io, std::string_view prompt, float& real,
+                                      int32_t& integer);
 // word: 8 characters (kind 1).
 [[nodiscard]] int decode_number(command_io& io, std::string_view prompt, std::string& word,
                                 int32_t& integer, float& real, int& kind);

@@ -33,7 +33,7 @@ void write_message_checked(command_io& io, std::string_view text, bool report_er
 bool read_number_status(command_io& io, std::string_view prompt, int32_t& integer) {
     float real = 0.0f;
     int32_t value = 0;
-    if (read_number(io, prompt, real, value) != 0) return true;
+    if (read_integer_number(io, prompt, real, value) != 0) return true;
     integer = value;
     return false;
 }

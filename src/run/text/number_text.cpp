@@ -315,7 +315,10 @@ std::string format_integer(int64_t value, int width) {
     if (width <= 0) return {};
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%lld", static_cast<long long>(value));
-    return right_in(buffer, width);
+    const std::string_view digits(buffer);
+    // A count is never hidden: one too wide for its field keeps its digits.
+    if (static_cast<int>(digits.size()) >= width) return std::string(digits);
+    return right_in(digits, width);
 }
 
 void right_justify_word(std::span<char> text, int n) {

@@ -53,8 +53,9 @@ void format_real_field(std::span<char> text, float x);
 // Callers take the used length with trimmed_length_min1.
 void integer_to_text(std::span<char> text, int32_t i);
 
-// value right-aligned in width columns; a value that does not fit fills the
-// field with '*'. A width of 0 or less gives an empty text.
+// value right-aligned in width columns; a value that does not fit is written
+// whole, wider than its field, so that no count prints as asterisks. A width
+// of 0 or less gives an empty text.
 [[nodiscard]] std::string format_integer(int64_t value, int width);
 
 // value in 10 columns as a sign (blank when positive), "0.", three digits

@@ -14,7 +14,6 @@
 #include <limits>
 #include <new>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace hf::run {
@@ -59,58 +58,6 @@ int check_input_kind(const struct stat& st) {
 bool is_console(int32_t unit) {
     return unit == unit_number(run_unit::console_input) ||
            unit == unit_number(run_unit::console_output);
-}
-
-// The identity of a file that can be a run's input: only regular files and
-// FIFOs (a device is never replaced, only written in place).
-struct file_identity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool operator==(const file_identity&) const = default;
-};
-
-bool input_identity(const struct stat& st, file_identity& id) {
-    if (!S_ISREG(st.st_mode) && !S_ISFIFO(st.st_mode)) return false;
-    id = {st.st_dev, st.st_ino};
-    return true;
-}
-
-bool open_file_identity(int fd, file_identity& id) {
-    struct stat st {};
-    return ::fstat(fd, &st) == 0 && input_identity(st, id);
-}
-
-// Folder and last component of a path ("." for a bare name).
-void split_path(const std::string& path, std::string& folder, std::string& base) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) {
-        folder = ".";
-        base = path;
-    } else {
-        folder = slash == 0 ? "/" : path.substr(0, slash);
-        base = path.substr(slash + 1);
-    }
-}
-
-// Creates the new file of a replacement beside its target, under a name
-// that no other file has: ".NAME.hfXXXXXXXX" in the target's folder.
-int create_replacement_file(const std::string& target, std::string& created, int& fd) {
-    std::string folder, base;
-    split_path(target, folder, base);
-    struct timespec now {};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    uint64_t seed = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(::getpid()) << 32);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-        char tag[17];
-        std::snprintf(tag, sizeof tag, "%08llx", static_cast<unsigned long long>(seed >> 32));
-        created = (folder == "/" ? "/" : folder + "/") + "." + base + ".hf" + tag;
-        errno = 0;
-        fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd >= 0) return io_ok;
-        if (errno != EEXIST) return os_error();
-    }
-    return os_error();
 }
 
 }  // namespace
@@ -301,108 +248,9 @@ int unit_files::open_input(int32_t unit, std::string_view path, std::string_view
         ::unlink(p.c_str());  // the open stream keeps the data
     } else {
         u->path = p;
+        note_file_read(fd);
     }
     return io_ok;
-}
-
-int unit_files::open_replacement(int32_t unit, std::string_view path, unit_form form,
-                                 std::string_view display_name) {
-    open_unit* u = find(unit);
-    if (u == nullptr) return io_bad_unit;
-    if (u->file != nullptr) return io_already_open;
-    std::string target(path);
-    if (target.empty()) return io_file_missing;
-    struct stat st {};
-    const bool present = ::stat(target.c_str(), &st) == 0;
-    if (present && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return EISDIR;
-    }
-    if (present && is_read_by_run(target)) {
-        errno = EBUSY;
-        return io_file_in_use;
-    }
-    std::FILE* f = nullptr;
-    std::string created;
-    if (present && !S_ISREG(st.st_mode)) {
-        // A FIFO or a device: written where it is, never renamed over.
-        int fd = -1;
-        do {
-            errno = 0;
-            fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0) return os_error();
-        f = ::fdopen(fd, "wb");
-        if (f == nullptr) {
-            const int e = os_error();
-            ::close(fd);
-            return e;
-        }
-    } else {
-        if (present) {
-            // The file a symbolic link names is the one replaced.
-            if (char* resolved = ::realpath(target.c_str(), nullptr); resolved != nullptr) {
-                target = resolved;
-                std::free(resolved);
-            }
-        }
-        int fd = -1;
-        if (const int status = create_replacement_file(target, created, fd); status != io_ok) return status;
-        if (present) (void)::fchmod(fd, st.st_mode & 07777);
-        f = ::fdopen(fd, "wb");
-        if (f == nullptr) {
-            const int e = os_error();
-            ::close(fd);
-            ::unlink(created.c_str());
-            return e;
-        }
-    }
-    *u = open_unit{};
-    u->file = f;
-    u->display_name = display_name.empty() ? std::string(path) : std::string(display_name);
-    if (!created.empty()) {
-        u->path = created;
-        u->replaces = target;
-    }
-    u->form = form;
-    u->access = unit_access::sequential;
-    return io_ok;
-}
-
-void unit_files::hold_as_read(int32_t unit) {
-    const open_unit* u = find(unit);
-    if (u == nullptr || u->file == nullptr) return;
-    constexpr std::size_t max_held_inputs = 100;
-    file_identity id;
-    if (held_inputs_.size() >= max_held_inputs || !open_file_identity(::fileno(u->file), id)) return;
-    for (const int fd : held_inputs_) {
-        file_identity held;
-        if (open_file_identity(fd, held) && held == id) return;
-    }
-    const int fd = ::fcntl(::fileno(u->file), F_DUPFD_CLOEXEC, 0);
-    if (fd >= 0) held_inputs_.push_back(fd);
-}
-
-void unit_files::release_held_inputs() {
-    for (const int fd : held_inputs_) ::close(fd);
-    held_inputs_.clear();
-}
-
-bool unit_files::is_read_by_run(std::string_view path) const {
-    struct stat st {};
-    file_identity id;
-    if (::stat(std::string(path).c_str(), &st) != 0 || !input_identity(st, id)) return false;
-    for (int32_t unit = 1; unit <= max_unit_number; ++unit) {
-        const open_unit& u = units_[static_cast<std::size_t>(unit - 1)];
-        if (u.file == nullptr || unit == unit_number(run_unit::console_output) || !u.replaces.empty()) continue;
-        file_identity open;
-        if (open_file_identity(::fileno(u.file), open) && open == id) return true;
-    }
-    for (const int fd : held_inputs_) {
-        file_identity held;
-        if (open_file_identity(fd, held) && held == id) return true;
-    }
-    return false;
 }
 
 int unit_files::open_standard_input(int32_t unit, std::string_view display_name) {
@@ -413,6 +261,7 @@ int unit_files::open_standard_input(int32_t unit, std::string_view display_name)
     u->file = stdin;
     u->display_name = std::string(display_name);
     u->borrowed = true;
+    note_file_read(::fileno(stdin));
     return io_ok;
 }
 
@@ -768,26 +617,6 @@ int unit_files::failed_write(open_unit& u) {
     const int e = os_error();
     if (u.write_error == 0) u.write_error = e;
     return e;
-}
-
-int unit_files::close_replacement(open_unit& u, bool complete) {
-    errno = 0;
-    int status = complete ? u.write_error : io_ok;
-    if (complete && status == io_ok) {
-        // On the disk before the rename, so that no crash leaves a cut file
-        // under the target's name. A file system that cannot sync (EINVAL)
-        // is taken as it is.
-        if (std::fflush(u.file) != 0 || (::fsync(::fileno(u.file)) != 0 && errno != EINVAL)) status = os_error();
-    }
-    // A file dropped may fail to flush its rest: that matters to no one.
-    if (std::fclose(u.file) != 0 && complete && status == io_ok) status = os_error();
-    if (complete && status == io_ok && ::rename(u.path.c_str(), u.replaces.c_str()) != 0) status = os_error();
-    if (!complete || status != io_ok) {
-        const int saved = errno;
-        ::unlink(u.path.c_str());
-        errno = saved;
-    }
-    return status;
 }
 
 void unit_files::close_all() {

@@ -87,6 +87,17 @@ inline constexpr int io_file_in_use = 10012;      // a replacement would write o
 // rather than skip characters without end (a device such as /dev/zero).
 inline constexpr std::size_t max_formatted_line_bytes = 65'536;
 
+// The device and inode of a file: what tells one file from another, by
+// whatever name it is reached.
+struct file_identity {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    bool operator==(const file_identity&) const = default;
+};
+
+// The most files a run's table of files read holds (see unit_files::is_read_by_run).
+inline constexpr std::size_t max_files_read = 4096;
+
 enum class unit_access : int { sequential, direct };
 enum class unit_form : int { formatted, unformatted };
 enum class open_status : int { old_file, new_file, unknown };
@@ -145,7 +156,8 @@ public:
     // gives EISDIR, any other kind (a device, a socket, whose reading may
     // never end) io_not_a_file with errno ENOTSUP, no file io_file_missing.
     // A temporary copy loses its name at once: nothing is left behind even
-    // when the process is killed.
+    // when the process is killed. Any other regular file opened joins the
+    // files read by the run (is_read_by_run).
     [[nodiscard]] int open_input(int32_t unit, std::string_view path, std::string_view display_name = {},
                                  bool delete_on_close = false);
     // Puts standard input on the unit as a formatted sequential input file
@@ -157,10 +169,11 @@ public:
     // the mode of the file it replaces, or 0666 less umask), which close with
     // keep or by_kind renames over path; close with remove, close_all and a
     // failed rename delete it, leaving the old file whole. A symbolic link
-    // is followed, so the file it names is replaced. A FIFO or a device is
+    // is followed, so the file it names is replaced. A signal that ends the
+    // program while the unit is open removes the new file (see
+    // platform::register_signal_removal). A FIFO or a device is
     // written in place. Refused with io_file_in_use when path names a file
-    // the run reads (an open input unit, standard input, or a file held by
-    // hold_as_read), EISDIR for a directory.
+    // the run reads or has read (is_read_by_run), EISDIR for a directory.
     [[nodiscard]] int open_replacement(int32_t unit, std::string_view path, unit_form form,
                                        std::string_view display_name = {});
 
@@ -169,8 +182,17 @@ public:
     // release_held_inputs: no replacement writes over it. Held files stay open,
     // so that no other file can take their identity.
     void hold_as_read(int32_t unit);
+    // Releases the held files and forgets the files read: the end of a run.
     void release_held_inputs();
-    // Whether path names a file the run reads (see open_replacement).
+    // Counts the regular file open on descriptor fd as read by the run, for
+    // a reader that opens its file itself.
+    void note_file_read(int fd);
+    // Whether path names a file the run reads or has read: a file open on an
+    // input unit, standard input, a file held by hold_as_read, or one whose
+    // identity the table of files read keeps (every regular file opened by
+    // open_input or noted by note_file_read since release_held_inputs, the
+    // first max_files_read of them). A replacement put in place takes the
+    // identity it reuses out of the table: the file read is then gone.
     [[nodiscard]] bool is_read_by_run(std::string_view path) const;
 
     // Next formatted line: at most 80 columns kept (the rest of a longer line is
@@ -264,6 +286,7 @@ private:
         bool delete_on_close = false;
         bool borrowed = false;  // a stream the table does not close (standard input)
         std::string replaces;   // a replacement: the path it is renamed to; path is the new file
+        int signal_removal = -1;  // a replacement: its entry among the files a signal removes
         int write_error = 0;    // the first failed write: a replacement is then never put in place
         last_operation last = last_operation::none;
         std::unique_ptr<char[]> buffer;  // the stream's buffer (scratch files), freed after the close
@@ -276,11 +299,13 @@ private:
     static int close_replacement(open_unit& u, bool complete);
     static int failed_write(open_unit& u);
     int prepare(open_unit& u, last_operation next);
+    void note_identity_read(const file_identity& id);
 
     // Declared before the units, whose stores give their memory back to it.
     scratch_memory_budget scratch_budget_{scratch_memory_bytes};
     std::array<open_unit, max_unit_number> units_{};
     std::vector<int> held_inputs_;  // descriptors of the files held by hold_as_read
+    std::vector<file_identity> files_read_;  // the table of files read, at most max_files_read
 };
 
 // unit_table: the unit numbers handed out for files opened at run time, in the

@@ -3,15 +3,19 @@
 #include "graphics/postscript/postscript_writer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "graphics/picture/picture_frame.h"
+#include "run/command_io.h"
+#include "run/settings/common_settings.h"
 
 namespace hf::graphics {
 namespace {
@@ -101,6 +105,42 @@ TEST(PostscriptWriter, FirstFailedWriteClosesAndReportsOnce) {
   write_postscript_trailer(g.postscript);
   EXPECT_EQ(g.postscript.file, nullptr);
   EXPECT_EQ(reports, std::vector<std::string>{"full001"});
+}
+
+// A picture whose file fails, at a write or at the close, leaves no file
+// under its name (a full disk would leave it cut or empty); the failure is
+// reported once.
+TEST(PostscriptWriter, APictureThatCannotBeWrittenLeavesNoFile) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("hf_ps_failed_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  for (const bool at_close : {false, true}) {
+    SCOPED_TRACE(at_close ? "the close fails" : "a write fails");
+    const std::string name = (dir / "pic001").string();
+    std::FILE* made = std::fopen(name.c_str(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    graphics_state g;
+    // Read-only, a stream refuses the first write; on /dev/full a buffered
+    // stream takes the writes and fails when it is flushed at the close.
+    g.postscript.file = at_close ? std::fopen("/dev/full", "w") : std::fopen(name.c_str(), "r");
+    ASSERT_NE(g.postscript.file, nullptr);
+    if (!at_close) std::setvbuf(g.postscript.file, nullptr, _IONBF, 0);
+    g.postscript.file_name = name;
+    std::vector<std::string> reports;
+    g.postscript.on_write_failure = [&](const std::string& file) { reports.push_back(file); };
+    postscript_moveto(g.postscript, 0.1f, 0.1f);
+    postscript_lineto(g.postscript, 0.2f, 0.2f);
+    run::command_io io;
+    run::common_settings settings;
+    picture_context pc{g, io, settings, {}, 5};
+    end_picture(pc);
+    EXPECT_EQ(g.postscript.file, nullptr);
+    EXPECT_TRUE(g.postscript.write_failed);
+    EXPECT_EQ(reports, std::vector<std::string>{name});
+    EXPECT_FALSE(std::filesystem::exists(name));
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // Point lines round as printf's "%8.2f" does: ties to even on the exact

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/draw/image_buffer.h"
+#include "run/units/unit_files.h"
 
 namespace hf::graphics::raster_postscript_test {
 
@@ -243,6 +244,21 @@ TEST_F(RasterPostscriptFiles, LinkOfThePictureNameIsReplacedNotFollowed) {
   EXPECT_EQ(read_file(victim), "keep\n");
   EXPECT_FALSE(fs::is_symlink(name()));
   EXPECT_TRUE(read_file(name()).starts_with("%!PS-Adobe-2.0"));
+}
+
+TEST_F(RasterPostscriptFiles, AFileTheRunHasReadIsNotReplaced) {
+  write_old_picture();
+  ASSERT_EQ(io_.units.open_input(40, name()), run::io_ok);  // read as an INCLUDE file, then closed
+  ASSERT_EQ(io_.units.close(40), run::io_ok);
+  raster_postscript_state state;
+  const std::vector<int32_t> image(1, 0);
+  ::testing::internal::CaptureStdout();
+  write_raster_postscript_file(state, io_, image, name(), picture(2, 1, 1));
+  close_raster_postscript(state, io_);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "I/O Error - Cannot open postscript file :\n" + name().substr(0, run::message_columns) + "\n");
+  EXPECT_EQ(read_file(name()), "old picture\n");
+  EXPECT_EQ(stray_files(), 0);
 }
 
 TEST_F(RasterPostscriptFiles, FailedOpenReportsOnceAndSkipsTheRest) {

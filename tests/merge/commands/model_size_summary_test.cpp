@@ -30,7 +30,7 @@ TEST(ModelSizeSummary, CountsFollowTheTitleInFixedColumns) {
         "      1234 nodes",
         "         2 linear beams",
         "         0 linear shells",
-        "  ******** linear solids",
+        "  123456789 linear solids",  // written whole
         "         7 quadratic shells",
         "         8 quadratic solids",
     };

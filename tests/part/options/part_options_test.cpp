@@ -246,11 +246,22 @@ TEST(PartOptions, PartToleranceGrowsThePartTables) {
     EXPECT_EQ(s.extents_real(3, 9), 0.125f);
     EXPECT_EQ(s.rc->ws.array(run::ws_slot::part_ranges)[14], -1);  // part 1 kept
 
-    for (std::string_view q : {"0", "-4", "100000000"}) {
-        SCOPED_TRACE(q);
+    // A number too large for an integer is no part number 0: the read
+    // itself refuses it.
+    const struct {
+        std::string_view part;
+        part_option_status status;
+        std::string_view message;
+    } refusals[] = {
+        {"0", part_option_status::refused, " error - part number "},
+        {"-4", part_option_status::refused, " error - part number "},
+        {"100000000", part_option_status::abandoned, " error - number too large to read as an integer"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.part);
         s.output.clear();
-        EXPECT_EQ(s.option("ptol", std::string(q) + " 0.5"), part_option_status::refused);
-        EXPECT_NE(s.output.find(" error - part number "), std::string::npos);
+        EXPECT_EQ(s.option("ptol", std::string(r.part) + " 0.5"), r.status);
+        EXPECT_NE(s.output.find(r.message), std::string::npos);
         EXPECT_EQ(s.rc->ws.get_ws_array_length(run::ws_slot::part_values), 3 * run::part_value_words);
     }
 }

@@ -38,6 +38,49 @@ TEST(ReadNumber, GivesARealAndAnInteger) {
     }
 }
 
+// A number wanted as an integer whose integer would be 0 for its size is
+// refused as too large, never taken as 0; what has an integer is read.
+TEST(ReadIntegerNumber, RefusesANumberTooLargeForAnInteger) {
+    struct integer_case {
+        std::string_view text;
+        bool refused;
+        int32_t integer;
+    };
+    const integer_case cases[] = {
+        {"2147483648", true, 0}, {"-3e9", true, 0}, {"1e8", true, 0},
+        {"99999999", true, 0},  // a 32-bit real of 1e8
+        {"99999990", false, 99999992}, {"-7.9", false, -7}, {"0", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        command_run run(std::string(c.text) + " ;");
+        captured_output out;
+        float real = 0;
+        int32_t integer = -1;
+        EXPECT_EQ(read_integer_number(run.io, " value:", real, integer), c.refused ? 1 : 0);
+        if (c.refused) {
+            EXPECT_TRUE(out.text().starts_with(" error - number too large to read as an integer\n"));
+            EXPECT_EQ(integer, -1);  // unchanged
+            EXPECT_TRUE(run.io.run_ended);  // an input error in a command file
+        } else {
+            EXPECT_EQ(out.text(), "");
+            EXPECT_EQ(integer, c.integer);
+        }
+    }
+    // An expression that carries its own integer keeps it.
+    command_run run("[big] ;");
+    run.io.hooks.compile_and_evaluate_argument = [](command_io& io, float& r, int32_t& i) {
+        io.input.item_last = io.input.item_first + 4;
+        r = 2e8f;
+        i = 200'000'000;
+        return 0;
+    };
+    float real = 0;
+    int32_t integer = 0;
+    ASSERT_EQ(read_integer_number(run.io, "", real, integer), 0);
+    EXPECT_EQ(integer, 200'000'000);
+}
+
 TEST(DecodeNumber, KindTwoReadsIntegers) {
     const number_case cases[] = {{"7", 7.0f, 7}, {"7.5", 7.0f, 7}, {"-3", -3.0f, -3}};
     for (const auto& c : cases) {

@@ -404,6 +404,42 @@ TEST(UnitFiles, AReplacementNeverWritesOverAFileTheRunReads) {
     EXPECT_EQ(folder.entries(), 2u);
 }
 
+TEST(UnitFiles, AFileReadStaysTheRunsAfterItsUnitCloses) {
+    scratch_folder folder;
+    const std::string include = folder.file("inc.hf");
+    const std::string data = folder.file("plate.stl");
+    const std::string copy = folder.file("copy.hf");
+    std::ofstream(include) << "dc 1\n";
+    std::ofstream(data) << "solid plate\n";
+    std::ofstream(copy) << "dc 1\n";
+    const std::string linked = folder.file("linked.stl");
+    ASSERT_EQ(::link(data.c_str(), linked.c_str()), 0);
+    unit_files units;
+    for (const std::string& name : {include, data}) {
+        ASSERT_EQ(units.open_input(40, name), io_ok);
+        ASSERT_EQ(units.close(40), io_ok);
+    }
+    // A temporary copy is gone once read: nothing of it is kept.
+    ASSERT_EQ(units.open_input(41, copy, "copy", /*delete_on_close=*/true), io_ok);
+    ASSERT_EQ(units.close(41), io_ok);
+    std::ofstream(copy) << "dc 1\n";
+    for (const std::string& name : {include, data, linked, folder.file("./inc.hf")}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(units.is_read_by_run(name));
+        EXPECT_EQ(units.open_replacement(33, name, unit_form::formatted), io_file_in_use);
+        EXPECT_FALSE(units.is_open(33));
+    }
+    EXPECT_FALSE(units.is_read_by_run(copy));
+    EXPECT_EQ(contents(include), "dc 1\n");
+    EXPECT_EQ(contents(data), "solid plate\n");
+    // The end of the run forgets them.
+    units.release_held_inputs();
+    ASSERT_EQ(units.open_replacement(33, include, unit_form::formatted), io_ok);
+    ASSERT_EQ(units.write_line(33, "new"), io_ok);
+    EXPECT_EQ(units.close(33, close_disposition::keep), io_ok);
+    EXPECT_EQ(contents(include), "new\n");
+}
+
 TEST(UnitFiles, AFailedWriteLeavesTheOldFileWhole) {
     // A file size limit makes the writes fail as a full disk would.
     scratch_folder folder;

@@ -134,15 +134,16 @@ TEST(NumberText, IntegerToText) {
     EXPECT_EQ(integer_to_text(std::numeric_limits<int32_t>::min()), "-2147483648");
 }
 
-TEST(NumberText, FormatIntegerFillsOverflowWithAsterisks) {
+TEST(NumberText, FormatIntegerWritesAWideNumberWhole) {
     struct integer_case {
         int64_t value;
         int width;
         std::string_view field;
     };
     constexpr integer_case cases[] = {
-        {42, 5, "   42"}, {-7, 3, " -7"},  {12345, 4, "****"},          {-100, 3, "***"},
+        {42, 5, "   42"}, {-7, 3, " -7"},  {12345, 4, "12345"},         {-100, 3, "-100"},
         {0, 1, "0"},      {123, 3, "123"}, {5, 0, ""},                   {5, -2, ""},
+        {100000, 5, "100000"}, {99999, 5, "99999"},
         {std::numeric_limits<int64_t>::min(), 20, "-9223372036854775808"},
     };
     for (const auto& c : cases) {

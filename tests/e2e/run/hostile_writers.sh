@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Writers against the files around them: a grid file never replaces a file
+# the run has read, a signal during a write leaves no partial file beside the
+# target, and a picture that cannot be written leaves no cut or empty file.
+#
+#   hostile_writers.sh HEXFORGE
+#
+# Each check prints "ok - what" or "not ok - what" with the transcript; the
+# script fails when one check did. Every run has a time limit.
+set -uo pipefail
+hexforge=$(readlink -f "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+
+work=$(mktemp -d)
+trap 'jobs -p | xargs -r kill 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/tmp"
+cd "$work" || exit 1
+export HOME="$work/home" TMPDIR="$work/tmp"
+unset DISPLAY HEXFORGE_STORE
+failures=0
+
+# check WHAT TRANSCRIPT STATUS WANTED_STATUS PATTERN...: the status and every
+# pattern (an extended regular expression) must match the transcript.
+check() {
+  local what=$1 transcript=$2 status=$3 wanted=$4
+  shift 4
+  local fault=""
+  [ "$status" = "$wanted" ] || fault="exit $status, not $wanted"
+  for pattern in "$@"; do
+    grep -Eq -- "$pattern" "$transcript" || fault="$fault; no line matches '$pattern'"
+  done
+  if [ -z "$fault" ]; then
+    echo "ok - $what"
+  else
+    echo "not ok - $what: $fault"
+    sed 's/^/    | /' "$transcript"
+    failures=$((failures + 1))
+  fi
+}
+# fail WHAT: a check that found its fault itself.
+fail() {
+  echo "not ok - $1"
+  failures=$((failures + 1))
+}
+unchanged() {
+  cmp -s "$1" "$2" || fail "$3: $1 was changed"
+}
+
+block='block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;'
+
+# A grid file over a file the run has read and closed: an INCLUDE file, the
+# STL data file of a surface. Refused as over the command file; the files
+# stay as they were.
+printf 'c included\n' > inc.hf
+cp inc.hf inc.copy
+printf 'cfx4\ninclude inc.hf\n%s\nendpart\nmerge\nwrite\n' "$block" > over_include.hf
+timeout 30 "$hexforge" -nogui i=over_include.hf o=inc.hf < /dev/null > out.txt 2>&1
+check "a grid file over an INCLUDE file read is refused" out.txt $? 1 \
+  '^ error - cannot write grid file inc\.hf$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
+unchanged inc.hf inc.copy "a grid file over an INCLUDE file read"
+cp "$here/../facets/Plate.stl" plate.stl
+cp plate.stl plate.copy
+printf 'cfx4\nsd 1 stl plate.stl ;\n%s\nendpart\nmerge\nwrite\n' "$block" > over_data.hf
+timeout 30 "$hexforge" -nogui i=over_data.hf o=plate.stl < /dev/null > out.txt 2>&1
+check "a grid file over the STL data file read is refused" out.txt $? 1 \
+  '^ error - cannot write grid file plate\.stl$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
+unchanged plate.stl plate.copy "a grid file over the STL data file read"
+# The binary IGES cache that useiges read is kept as well.
+cp "$here/../iges_files/118-000.igs" model.igs
+printf 'igesfile model.igs\nsaveiges model.bin\nmerge\nend\n' > save_cache.hf
+timeout 30 "$hexforge" -nogui i=save_cache.hf < /dev/null > out.txt 2>&1 || fail "saveiges model.bin: exit $?"
+cp model.bin cache.copy
+printf 'cfx4\nuseiges model.bin\n%s\nendpart\nmerge\nwrite\n' "$block" > over_cache.hf
+timeout 30 "$hexforge" -nogui i=over_cache.hf o=model.bin < /dev/null > out.txt 2>&1
+check "a grid file over the IGES cache read is refused" out.txt $? 1 '^ error - cannot write grid file model\.bin$'
+unchanged model.bin cache.copy "a grid file over the IGES cache read"
+# A grid file beside the files read is written.
+timeout 30 "$hexforge" -nogui i=over_data.hf o=grid.hf < /dev/null > out.txt 2>&1
+check "a grid file beside the files read is written" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+
+# A signal while the grid file is written: the run ends with the signal's
+# message, the old grid file is whole and no hidden partial file is left. The
+# grid (a 72^3 block, about 17 MB) takes long enough to write that the
+# partial file is seen before the write ends.
+printf 'cfx4\nblock 1 72 ; 1 72 ; 1 72 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > big.hf
+printf 'old grid\n' > g.hf
+cp g.hf g.copy
+for signal in TERM INT; do
+  "$hexforge" -nogui i=big.hf o=g.hf < /dev/null > out.txt 2>&1 &
+  pid=$!
+  seen=""
+  deadline=$((SECONDS + 30))
+  while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null; do
+    seen=$(compgen -G '.g.hf*') && break
+  done
+  if [ -n "$seen" ]; then kill -s "$signal" "$pid"; else kill -s KILL "$pid" 2>/dev/null; fi
+  wait "$pid"
+  status=$?
+  if [ -z "$seen" ]; then
+    fail "SIG$signal during a write: the write was never seen in progress (exit $status)"
+    continue
+  fi
+  case $signal in
+    TERM) check "SIGTERM during a write" out.txt $status 143 '^Termination request received$' ;;
+    INT) check "SIGINT during a write" out.txt $status 130 '^Control\+C received$' ;;
+  esac
+  left=$(compgen -G '.g.hf*') && fail "SIG$signal during a write left $left" && rm -f .g.hf*
+  unchanged g.hf g.copy "SIG$signal during a write"
+  cp g.copy g.hf
+done
+
+# Pictures onto a full disk (a file size limit stands for it): every picture
+# fails and is counted, and no cut or empty picture file stays.
+mkdir pictures
+printf '%s\nendpart\nmerge\npostscri pic\ndisp\ndisp\ndisp\nend\n' "$block" > pictures/full.hf
+(cd pictures && ulimit -f 4 && trap '' XFSZ && exec timeout 30 "$hexforge" -nogui i=full.hf < /dev/null) > out.txt 2>&1
+check "pictures onto a full disk are counted" out.txt $? 1 '^ error - cannot write PostScript file pic001$' \
+  '^ error - cannot write PostScript file pic003$' '^       3 ERROR\(S\)$'
+left=$(cd pictures && ls | grep -v -x full.hf)
+[ -z "$left" ] || fail "pictures onto a full disk left: $left"
+
+[ -n "$(ls -A "$TMPDIR")" ] && fail "left in TMPDIR: $(ls -A "$TMPDIR")"
+[ "$failures" -eq 0 ]
