@@ -3,9 +3,14 @@
 
 #include "platform/options_file.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace hf::platform {
@@ -78,11 +83,24 @@ std::optional<std::string> find_option_in_text(std::string_view text, std::strin
 std::optional<std::string> read_option(std::string_view name) {
   const std::string path = options_file_path();
   if (path.empty()) return std::nullopt;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
+  // Only a regular file is read: the open does not wait for the writer of a
+  // FIFO, and the kind is checked on the open file itself.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
   std::string text(max_options_file_bytes, '\0');
-  const std::size_t n = std::fread(text.data(), 1, text.size(), file);
-  std::fclose(file);
+  std::size_t n = 0;
+  while (n < text.size()) {
+    const ssize_t got = ::read(fd, text.data() + n, text.size() - n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    n += static_cast<std::size_t>(got);
+  }
+  ::close(fd);
   text.resize(n);
   return find_option_in_text(text, name);
 }

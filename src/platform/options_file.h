@@ -12,7 +12,8 @@ namespace hf::platform {
 
 // The value of the first line whose name equals name exactly (blanks around the
 // name and the value are cut, lines beginning with "#" or ";" are comments);
-// nullopt when HOME is unset, the file or the value is absent.
+// nullopt when HOME is unset, the file or the value is absent, or the file is
+// not a regular file (a FIFO, a device, a folder: nothing waits on it).
 std::optional<std::string> read_option(std::string_view name);
 // The same on given file text, for tests and other readers.
 std::optional<std::string> find_option_in_text(std::string_view text, std::string_view name);

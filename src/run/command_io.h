@@ -63,9 +63,6 @@ struct input_line {
     int32_t saved_unit = 0;
     int32_t resumed_flag = 0;
     int32_t read_error_count = 0;  // consecutive failed reads of the input file
-    // The file line had text past column 80 that no comment or rule has
-    // dropped yet: leaving the line for the next one warns about it.
-    bool text_cut = false;
 
     char& col(int column) { return line[static_cast<std::size_t>(column - 1)]; }
     char col(int column) const { return line[static_cast<std::size_t>(column - 1)]; }
@@ -87,7 +84,6 @@ struct include_level {
     int32_t input_unit = 0;
     int32_t line_number = 0;
     int32_t if_depth = 0;  // the IF depth where the file began, to tell a block it leaves open
-    bool text_cut = false;
 };
 
 struct include_stack {

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "temp_folder.h"
 
@@ -111,6 +117,33 @@ TEST_F(OptionsHome, ReadsTheOptionsFile) {
   home_.write(".hexforge/options", "MemoryLen=64\nConfirmExit=false\n");
   EXPECT_EQ(options_file_path(), home_.file(".hexforge/options"));
   EXPECT_EQ(read_option("ConfirmExit"), "false");
+  EXPECT_EQ(get_memory_size_option(), 64'000'000);
+}
+
+// A FIFO, a folder or a device in place of the file is not read: the read
+// neither waits for a writer nor takes what a device gives.
+TEST_F(OptionsHome, OnlyARegularFileIsRead) {
+  std::filesystem::create_directory(home_.file(".hexforge"));
+  const std::string path = home_.file(".hexforge/options");
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+  auto read = std::async(std::launch::async, [] { return read_option("MemoryLen"); });
+  if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // A writer that comes and goes lets the waiting open and read end.
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+    ADD_FAILURE() << "the read waits for a writer of the FIFO";
+    read.wait();
+  } else {
+    EXPECT_EQ(read.get(), std::nullopt);
+  }
+  std::filesystem::remove(path);
+  std::filesystem::create_directory(path);
+  EXPECT_EQ(read_option("MemoryLen"), std::nullopt);
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink("/dev/zero", path);
+  EXPECT_EQ(read_option("MemoryLen"), std::nullopt);
+  std::filesystem::remove(path);
+  home_.write(".hexforge/options", "MemoryLen=64\n");
   EXPECT_EQ(get_memory_size_option(), 64'000'000);
 }
 

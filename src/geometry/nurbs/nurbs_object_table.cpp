@@ -208,18 +208,9 @@ bool evaluate_loaded_nurbs_grid(const iges_evaluation_context& ctx, loaded_nurbs
       for (std::size_t i = 0; i < count; ++i) out[k * count + i] = {x[i], y[i], w[i]};
     }
   };
-  constexpr int64_t max_grid_points = 4'000'000;
-  for (;;) {
-    const bspline_grid_status st = evaluate_nurbs_surface_grid(b, 2.5e-5f, start, start, limits, grid, lines);
-    if (st == bspline_grid_status::done) return true;
-    if (st == bspline_grid_status::point_limit && limits.grid_points < max_grid_points) {
-      limits.grid_points = limits.grid_points * 3 / 2;
-    } else if (st != bspline_grid_status::point_limit && limits.grid_lines < 100'000) {
-      limits.grid_lines = limits.grid_lines * 3 / 2;
-    } else {
-      return false;
-    }
-  }
+  // The limits grow by half up to 4,000,000 points and 100,000 lines.
+  constexpr bspline_grid_growth growth{.max_points = 4'000'000, .max_lines = 100'000, .factor_num = 3, .factor_den = 2};
+  return evaluate_nurbs_surface_grid_growing(b, 2.5e-5f, start, limits, growth, grid, lines);
 }
 
 }  // namespace hf::geometry

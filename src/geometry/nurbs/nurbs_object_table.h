@@ -86,8 +86,10 @@ void evaluate_loaded_nurbs(const iges_evaluation_context& ctx, loaded_nurbs_surf
 
 // The adaptive grid of the loaded surface over [ua, ub] x [va, vb] from
 // start x start lines, at tolerance 2.5e-5. After a limit status the limit
-// grows by half and is kept for later surfaces; false when the grid would
-// need more than 4 M points or 100,000 lines.
+// grows by half (kept for later surfaces) and the grid is made again, the
+// steps that cannot take it further passed over without an evaluation; false
+// when the grid would need more than 4 M points or 100,000 lines, or a point
+// is not finite.
 [[nodiscard]] bool evaluate_loaded_nurbs_grid(const iges_evaluation_context& ctx, loaded_nurbs_surface& s, double ua,
                                               double ub, double va, double vb, int32_t start,
                                               bspline_grid_limits& limits, bspline_point_grid& grid);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <span>
 
 namespace hf::geometry {
@@ -166,14 +167,10 @@ void test_fresh(direction& d, const std::vector<std::size_t>& fresh, int32_t pas
   }
 }
 
-}  // namespace
-
-bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float tolerance, int32_t start_v,
-                                                int32_t start_u, const bspline_grid_limits& limits,
-                                                bspline_point_grid& out) {
-  std::vector<grid_point> line;
-  const auto lines = [&s, &line](std::span<const double> at, std::span<const double> across, bool lines_at_u,
-                                 std::span<grid_point> points) {
+// The evaluation of whole lines by the surface's own evaluation.
+bspline_lines_evaluator own_lines(const bspline_surface& s) {
+  return [&s, line = std::vector<grid_point>{}](std::span<const double> at, std::span<const double> across,
+                                                bool lines_at_u, std::span<grid_point> points) mutable {
     for (std::size_t k = 0; k < at.size(); ++k) {
       const std::span<const double> one(&at[k], 1);
       if (lines_at_u) load_nurbs_object(s, one, across, line);
@@ -181,25 +178,45 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
       std::copy(line.begin(), line.end(), points.begin() + static_cast<std::ptrdiff_t>(k * across.size()));
     }
   };
-  return evaluate_nurbs_surface_grid(s, tolerance, start_v, start_u, limits, out, lines);
+}
+
+bool is_finite(const grid_point& p) { return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
+
+}  // namespace
+
+bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float tolerance, int32_t start_v,
+                                                int32_t start_u, const bspline_grid_limits& limits,
+                                                bspline_point_grid& out) {
+  return evaluate_nurbs_surface_grid(s, tolerance, start_v, start_u, limits, out, own_lines(s));
 }
 
 bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float tolerance, int32_t start_v,
                                                 int32_t start_u, const bspline_grid_limits& limits,
-                                                bspline_point_grid& out, const bspline_lines_evaluator& lines) {
+                                                bspline_point_grid& out, const bspline_lines_evaluator& lines,
+                                                int64_t* beyond) {
+  const auto stop = [beyond](bspline_grid_status st, int64_t count) {
+    if (beyond != nullptr) *beyond = count;
+    return st;
+  };
   direction du = start_direction(s.u_knots(), s.ord1, s.ua, s.ub, start_u);
   direction dv = start_direction(s.v_knots(), s.ord2, s.va, s.vb, start_v);
   working_grid g;
   // The lines at the values `at` over all values of the other direction,
   // widening the box in the order of evaluation; into g.block.
+  // False when a point is not finite: its deviation would fail every test,
+  // and the refinement would go on to the limits.
   const auto evaluate = [&](const std::vector<double>& at, bool lines_at_u) {
     const std::vector<double>& across = lines_at_u ? dv.value : du.value;
     g.block.resize(at.size() * across.size());
     lines(at, across, lines_at_u, g.block);
-    for (const grid_point& p : g.block) g.widen(p);
+    for (const grid_point& p : g.block) {
+      if (!is_finite(p)) return false;
+      g.widen(p);
+    }
+    return true;
   };
   // The first columns, each line by row id = v position.
-  evaluate(du.value, true);
+  if (!evaluate(du.value, true)) return bspline_grid_status::not_finite;
   g.rows = dv.value.size();
   g.cols.resize(du.value.size());
   for (std::size_t iu = 0; iu < du.value.size(); ++iu) {
@@ -223,9 +240,10 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
         dv.active = false;
       } else {
         const std::vector<std::size_t> fresh = split(dv);
-        if (dv.value.size() > static_cast<std::size_t>(limits.grid_lines)) return bspline_grid_status::v_line_limit;
+        if (dv.value.size() > static_cast<std::size_t>(limits.grid_lines))
+          return stop(bspline_grid_status::v_line_limit, static_cast<int64_t>(dv.value.size()));
         place_fresh_ids(g.row_id, fresh, dv.value.size(), g.rows);
-        evaluate(values_at(dv, fresh), false);
+        if (!evaluate(values_at(dv, fresh), false)) return bspline_grid_status::not_finite;
         const std::size_t nu = du.value.size();
         for (std::size_t iu = 0; iu < nu; ++iu) {
           std::vector<grid_point>& c = g.cols[g.col_id[iu]];
@@ -250,9 +268,10 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
         du.active = false;
       } else {
         const std::vector<std::size_t> fresh = split(du);
-        if (du.value.size() > static_cast<std::size_t>(limits.grid_lines)) return bspline_grid_status::u_line_limit;
+        if (du.value.size() > static_cast<std::size_t>(limits.grid_lines))
+          return stop(bspline_grid_status::u_line_limit, static_cast<int64_t>(du.value.size()));
         place_fresh_ids(g.col_id, fresh, du.value.size(), g.cols.size());
-        evaluate(values_at(du, fresh), true);
+        if (!evaluate(values_at(du, fresh), true)) return bspline_grid_status::not_finite;
         const std::size_t nv = dv.value.size();
         for (std::size_t k = 0; k < fresh.size(); ++k) {
           std::vector<grid_point>& c = g.cols.emplace_back(g.rows);
@@ -275,10 +294,9 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
     }
     const std::size_t fu = count_refine(du), fv = count_refine(dv);
     if (fu == 0 && fv == 0) break;
-    if (static_cast<int64_t>(dv.value.size() + 2 * fv) * static_cast<int64_t>(du.value.size() + 2 * fu) >=
-        limits.grid_points) {
-      return bspline_grid_status::point_limit;
-    }
+    const int64_t next_points =
+        static_cast<int64_t>(dv.value.size() + 2 * fv) * static_cast<int64_t>(du.value.size() + 2 * fu);
+    if (next_points >= limits.grid_points) return stop(bspline_grid_status::point_limit, next_points);
   }
 
   // Pack the nodes; tested midpoints leave.
@@ -303,22 +321,42 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
 }
 
 bool evaluate_nurbs_surface_grid_growing(const bspline_surface& s, float tolerance, int32_t start_count,
-                                         bspline_grid_limits& limits, int64_t max_points, bspline_point_grid& grid) {
+                                         bspline_grid_limits& limits, const bspline_grid_growth& growth,
+                                         bspline_point_grid& grid, const bspline_lines_evaluator& lines) {
+  const auto step = [&growth](int64_t v) { return std::max(v + 1, v * growth.factor_num / growth.factor_den); };
   for (;;) {
-    switch (evaluate_nurbs_surface_grid(s, tolerance, start_count, start_count, limits, grid)) {
+    int64_t beyond = 0;
+    switch (evaluate_nurbs_surface_grid(s, tolerance, start_count, start_count, limits, grid, lines, &beyond)) {
       case bspline_grid_status::done:
         return true;
+      case bspline_grid_status::not_finite:
+        return false;
       case bspline_grid_status::point_limit:
-        if (limits.grid_points >= max_points) return false;
-        limits.grid_points *= 2;
+        // A limit up to the points wanted would stop at the same pass.
+        do {
+          if (limits.grid_points >= growth.max_points) return false;
+          limits.grid_points = step(limits.grid_points);
+        } while (limits.grid_points <= beyond);
         break;
       case bspline_grid_status::u_line_limit:
       case bspline_grid_status::v_line_limit:
-        if (int64_t{limits.grid_lines} * limits.grid_lines >= max_points) return false;
-        limits.grid_lines *= 2;
+        do {
+          if (limits.grid_lines >= growth.max_lines) return false;
+          limits.grid_lines = static_cast<int32_t>(std::min<int64_t>(step(limits.grid_lines), INT32_MAX));
+        } while (limits.grid_lines < beyond);
         break;
     }
   }
+}
+
+bool evaluate_nurbs_surface_grid_growing(const bspline_surface& s, float tolerance, int32_t start_count,
+                                         bspline_grid_limits& limits, int64_t max_points, bspline_point_grid& grid) {
+  // Lines grow while their square is below max_points.
+  bspline_grid_growth growth;
+  growth.max_points = max_points;
+  growth.max_lines = static_cast<int32_t>(std::min<int64_t>(std::ceil(std::sqrt(static_cast<double>(max_points))),
+                                                            std::numeric_limits<int32_t>::max()));
+  return evaluate_nurbs_surface_grid_growing(s, tolerance, start_count, limits, growth, grid, own_lines(s));
 }
 
 surface_grid_points copy_double_grid_to_real(const bspline_point_grid& grid) {

@@ -26,6 +26,7 @@ enum class bspline_grid_status : int32_t {
   point_limit = 1,   // the next refinement would reach limits.grid_points
   u_line_limit = 2,  // the u list would exceed limits.grid_lines
   v_line_limit = 3,
+  not_finite = 4,    // a point came out infinite or not a number: no refinement can meet the tolerance
 };
 
 // The finished grid: cu u values, cv v values, points with the v index
@@ -47,13 +48,34 @@ bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float 
                                                 bspline_point_grid& grid);
 
 // The same with the lines evaluated by `lines` in place of the surface's own
-// evaluation; the knots and orders of s still place the grid lines.
+// evaluation; the knots and orders of s still place the grid lines. After a
+// limit status, beyond (when given) holds the count that met its limit: the
+// points the next pass would make, or the lines of the list. Any limit up to
+// that count stops the grid at the same place.
 bspline_grid_status evaluate_nurbs_surface_grid(const bspline_surface& s, float tolerance, int32_t start_v,
                                                 int32_t start_u, const bspline_grid_limits& limits,
-                                                bspline_point_grid& grid, const bspline_lines_evaluator& lines);
+                                                bspline_point_grid& grid, const bspline_lines_evaluator& lines,
+                                                int64_t* beyond = nullptr);
 
-// Evaluates again with a doubled limit after each limit status, up to
-// max_points points; false when the grid would need more.
+// How far the limits of a caller may grow: each limit is multiplied by
+// factor_num / factor_den while it is below its bound.
+struct bspline_grid_growth {
+  int64_t max_points = 4'000'000;
+  int32_t max_lines = 100'000;
+  int32_t factor_num = 2, factor_den = 1;
+};
+
+// Evaluates again after each limit status with the limit that stopped it
+// grown by a step, as long as it is below its bound; limits keeps the limits
+// used last. The steps that would stop the grid at the same place again are
+// taken without evaluating, so each evaluation gets further than the last.
+// False when the grid needs more than the bounds allow, or a point is not
+// finite.
+bool evaluate_nurbs_surface_grid_growing(const bspline_surface& s, float tolerance, int32_t start_count,
+                                         bspline_grid_limits& limits, const bspline_grid_growth& growth,
+                                         bspline_point_grid& grid, const bspline_lines_evaluator& lines);
+// The same with the surface's own evaluation, up to max_points points and
+// the limits doubled.
 bool evaluate_nurbs_surface_grid_growing(const bspline_surface& s, float tolerance, int32_t start_count,
                                          bspline_grid_limits& limits, int64_t max_points, bspline_point_grid& grid);
 

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
+#include <string_view>
 
+#include "io/iges/iges_field_scanner.h"
 #include "io/iges/iges_record_reader.h"
 #include "run/messages/messages.h"
+#include "run/text/number_text.h"
 
 namespace hf::io {
 
@@ -395,7 +399,21 @@ void read_bspline_curve(iges_record_reader& r) {
   r.word(1) = static_cast<int32_t>(length);
 }
 
+// The DE pointer of the parameter line being read (columns 66-72), which
+// names the entity in messages; 0 when it does not read.
+int32_t record_directory_entry(const iges_scanner& sc) {
+  int32_t de = 0;
+  if (!parse_iges_integer(std::string_view(sc.line.data() + 65, 7), de)) return 0;
+  return de;
+}
+
+// Whether a knot of the list is below the one before it.
+bool knots_decrease(std::span<const double> knots) {
+  return std::adjacent_find(knots.begin(), knots.end(), [](double a, double b) { return b < a; }) != knots.end();
+}
+
 void read_bspline_surface(iges_record_reader& r) {
+  const int32_t de = record_directory_entry(r.scanner());
   if (!r.room(50)) return;
   r.clear(3, 50);
   r.write_head(&r.state().model.serials.nurbs_surfaces);
@@ -432,6 +450,18 @@ void read_bspline_surface(iges_record_reader& r) {
   // the record held.
   if (wanted - values.size() > 1'000'000) {
     r.room(-1);
+    return;
+  }
+  // Knots that decrease (among those the record gave) have no knot intervals
+  // to evaluate the surface in: the file is refused.
+  const std::size_t u_count = static_cast<std::size_t>(k1 + m1 + 2), given = values.size();
+  if (knots_decrease(std::span<const double>(values.data(), std::min(u_count, given))) ||
+      (given > u_count &&
+       knots_decrease(std::span<const double>(values.data() + u_count,
+                                              std::min(static_cast<std::size_t>(knots), given) - u_count)))) {
+    run::write_message(r.scanner().io, " error - IGES rational B-spline surface knots decrease, DE" +
+                                           run::format_integer(de, 6));
+    r.scanner().fail();
     return;
   }
   values.resize(wanted, 0.0);

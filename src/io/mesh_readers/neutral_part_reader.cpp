@@ -29,6 +29,7 @@ constexpr int real_field_decimals = 9;          // E16.9: digits after an implie
 constexpr int32_t max_element_nodes = 32;       // node identifiers read from an element packet
 constexpr int32_t node_identifiers_per_card = 10;
 constexpr int32_t values_per_card = 5;
+constexpr int64_t lines_per_node_packet = 3;  // the header and two data cards
 // The material tables hold 175 words a material; no material may number more.
 constexpr int32_t brick_flag_word = 255;
 constexpr float neutral_shell_thickness = 1.0f;
@@ -58,6 +59,12 @@ const shape_row* find_shape(int32_t shape, int32_t nodes) {
   }
   return nullptr;
 }
+
+// A node packet kept until the file is read.
+struct pending_node {
+  int32_t id;
+  float x, y, z;
+};
 
 // An element kept until the file is read: local node identifiers in the
 // order it is written, and its local material.
@@ -246,7 +253,8 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
   std::string card;
   int32_t n = 0;
   bool summary_read = false;
-  std::vector<char> defined;
+  int64_t summary_line = 0;
+  std::vector<pending_node> nodes;
   std::vector<pending_element> elements;
   int64_t outside_nodes = 0;
 
@@ -279,8 +287,7 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
             int64_t{rc.counts.node_count} + n > std::numeric_limits<int32_t>::max()) {
           return refuse(rc, " error - NEUTRAL node count too large for the work space", neutral_refused);
         }
-        if (!size_node_arrays(rc.ws, n)) return neutral_refused;  // the work space reported it
-        defined.assign(static_cast<std::size_t>(n), 0);
+        summary_line = cards.line();
         break;
       case packet_type::node: {
         if (n <= 0) return refuse(rc, " error - NEUTRAL node packet before the summary packet", neutral_refused);
@@ -295,12 +302,7 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
           ++outside_nodes;
           break;
         }
-        const auto i = static_cast<std::size_t>(id - 1);
-        rc.ws.array(run::ws_slot::part_x)[i] = std::bit_cast<int32_t>(x);
-        rc.ws.array(run::ws_slot::part_y)[i] = std::bit_cast<int32_t>(y);
-        rc.ws.array(run::ws_slot::part_z)[i] = std::bit_cast<int32_t>(z);
-        rc.ws.array(run::ws_slot::part_boundary)[i] = 0;
-        defined[i] = 1;
+        nodes.push_back({id, x, y, z});
         break;
       }
       case packet_type::element: {
@@ -352,7 +354,25 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
     if (ended) break;
   }
 
-  // The file is read: the part's nodes, then its elements.
+  // The file is read. Each node packet takes three lines, so the lines after
+  // the summary bound the count it may declare; only then are the node
+  // arrays sized, and filled in the order of the packets.
+  if (n > (cards.line() - summary_line) / lines_per_node_packet) {
+    return refuse(rc, " error - NEUTRAL node count larger than the file can hold:" + run::format_integer(n, 10),
+                  neutral_refused);
+  }
+  if (!size_node_arrays(rc.ws, n)) return neutral_refused;  // the work space reported it
+  std::vector<char> defined(static_cast<std::size_t>(n), 0);
+  for (const pending_node& p : nodes) {
+    const auto i = static_cast<std::size_t>(p.id - 1);
+    rc.ws.array(run::ws_slot::part_x)[i] = std::bit_cast<int32_t>(p.x);
+    rc.ws.array(run::ws_slot::part_y)[i] = std::bit_cast<int32_t>(p.y);
+    rc.ws.array(run::ws_slot::part_z)[i] = std::bit_cast<int32_t>(p.z);
+    defined[i] = 1;
+  }
+  const auto undefined_nodes = static_cast<int64_t>(std::count(defined.begin(), defined.end(), 0));
+
+  // The part's nodes, all N of them, then its elements.
   const int32_t first_node = rc.counts.node_count;
   const int32_t first_material = rc.counts.highest_material;
   if (const int status = write_nodes(rc, n); status != run::io_ok) return status;
@@ -380,6 +400,7 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
     highest_local = std::max(highest_local, e.local_material);
   }
   rc.counts.highest_material = first_material + highest_local;
+  warn_count(rc, undefined_nodes, "NEUTRAL nodes declared and not defined, at the origin:");
   warn_count(rc, outside_nodes, "NEUTRAL nodes outside 1 to the node count skipped:");
   warn_count(rc, undefined_elements, "NEUTRAL elements on undefined nodes skipped:");
   warn_count(rc, material_elements, "NEUTRAL elements of too large a material skipped:");

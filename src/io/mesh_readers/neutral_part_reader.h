@@ -56,8 +56,11 @@ inline constexpr int neutral_card_unreadable = 20301;
 // no node packet defined, is skipped, as is one whose material would exceed
 // the material tables' bound (each kind counted in one warning). Node packets
 // may come after element packets. A node count the work space cannot hold is
-// refused before anything is sized. A second summary packet is read and its
-// count ignored.
+// refused before anything is sized; so is one beyond the node packets that the
+// lines after the summary could hold (three lines a packet), once the file is
+// read: the node arrays are sized only then. The nodes declared and not
+// defined are written at the origin, counted in a warning. A second summary
+// packet is read and its count ignored.
 [[nodiscard]] int read_neutral_packets(run::run_context& rc, run::line_source& in);
 
 }  // namespace hf::io

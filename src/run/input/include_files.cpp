@@ -38,7 +38,6 @@ void save_level(command_io& io, include_level& level) {
     level.input_unit = io.input_unit;
     level.line_number = in.line_number;
     level.if_depth = io.if_blocks.if_depth;
-    level.text_cut = in.text_cut;
 }
 
 // Closes the innermost INCLUDE file and restores the including line.
@@ -58,7 +57,6 @@ int pop_level(command_io& io) {
     set_input_line_number(io, level.line_number);
     in.shadow_line = level.shadow_line;
     in.next_column = level.next_column;
-    in.text_cut = level.text_cut;
     --stack.include_depth;
     return failure;
 }
@@ -107,7 +105,6 @@ int open_include_file(command_io& io) {
     ++stack.include_depth;
     save_level(io, stack.levels[static_cast<std::size_t>(stack.include_depth - 1)]);
     io.input.line_number = 0;
-    io.input.text_cut = false;
     io.input_unit = unit;
     io.input.next_column = input_line_columns + 1;
     return 0;

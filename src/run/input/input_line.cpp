@@ -114,6 +114,34 @@ void warn_at_end_of_file(command_io& io, std::string_view prompt, line_context c
 
 int read_next_line(command_io& io, std::string_view prompt, line_context context);
 
+// Whether the 80 columns of the line end inside a comment, by the rules of
+// the item scanner: a "c" or "$" item, a { comment not closed on the line, or
+// the escape character, which drops the rest. Text cut past column 80 is
+// then no loss.
+bool line_ends_in_comment(const command_io& io) {
+    const input_line& in = io.input;
+    int c = 1;
+    while (c <= input_line_columns) {
+        const char ch = in.col(c);
+        if (ch == ' ' || is_separator(ch)) {
+            ++c;
+        } else if (ch == io.escape_character || ((ch == 'c' || ch == '$') && in.col(c + 1) == ' ')) {
+            return true;
+        } else if (ch == '{' || ch == '"') {
+            const char close = ch == '{' ? '}' : '"';
+            int p = c + 1;
+            while (p <= input_line_columns && in.col(p) != close) ++p;
+            if (p > input_line_columns) return ch == '{';
+            c = p + 1;
+        } else {
+            while (c <= input_line_columns && in.col(c) != ' ' && !is_separator(in.col(c)) &&
+                   in.col(c) != io.escape_character)
+                ++c;
+        }
+    }
+    return false;
+}
+
 void load_line(input_line& in, std::string_view text) {
     in.line.fill(' ');
     std::copy_n(text.begin(), std::min<std::size_t>(text.size(), input_line_columns), in.line.begin());
@@ -246,10 +274,6 @@ namespace {
 int read_next_line(command_io& io, std::string_view prompt, line_context context) {
     if (io.run_ended) return 1;
     input_line& in = io.input;
-    // The line is left with text past column 80 unread: say so while the
-    // unit and the line number are still the line's own.
-    if (in.text_cut && io.reads_from_file()) warn_about_input(io, "text past column 80 ignored");
-    in.text_cut = false;
     bool first_pass = true;
     std::string text;
 
@@ -260,7 +284,8 @@ int read_next_line(command_io& io, std::string_view prompt, line_context context
             in.read_error_count = 0;
             load_line(in, text);
             finish_line(io);
-            in.text_cut = text_cut;
+            // Said as the line is read, before anything on it can fail.
+            if (text_cut && !line_ends_in_comment(io)) warn_about_input(io, "text past column 80 ignored");
             return 0;
         }
         if (status == io_line_too_long) {
@@ -351,7 +376,6 @@ int scan_next_item(command_io& io, std::string_view prompt, int32_t& first, int3
         if (check_escape_item(io, first, last) != 0) return 1;
         if ((ch == 'c' || ch == '$') && in.col(c + 1) == ' ') {
             in.next_column = used_up_column;
-            in.text_cut = false;  // the rest of the line is a comment
             continue;
         }
         if (ch == '{') {
@@ -423,10 +447,7 @@ int check_escape_item(command_io& io, int32_t first, [[maybe_unused]] int32_t la
         in.next_column = used_up_column;
         status = 1;
     }
-    if (status == 1) {
-        io.strip.owed = 0;
-        in.text_cut = false;  // the cancelled command's line is dropped
-    }
+    if (status == 1) io.strip.owed = 0;
     return status;
 }
 
@@ -441,7 +462,6 @@ void discard_rest_of_line(command_io& io) {
     std::copy(escape_word.begin(), escape_word.end(), in.saved_shadow_rest.begin());
     in.item_first = 7;
     in.next_column = used_up_column;
-    in.text_cut = false;
 }
 
 void take_rest_of_line(command_io& io, std::span<char> text, int position, int n) {

@@ -178,7 +178,6 @@ int read_keyword(command_io& io, std::string_view prompt, std::string& keyword) 
             // A quoted line in a skipped block is dropped like any other.
             if (io.if_blocks.if_active == 0) {
                 in.next_column = input_line_columns + 1;
-                in.text_cut = false;
                 continue;
             }
             const bool closed = in.item_last > in.item_first && in.col(in.item_last) == '"';
@@ -210,7 +209,6 @@ int read_keyword(command_io& io, std::string_view prompt, std::string& keyword) 
         }
         if (step == if_step::error) return 1;
         in.next_column = input_line_columns + 1;  // the rest of the line is dropped
-        in.text_cut = false;
     }
 }
 

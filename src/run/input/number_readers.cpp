@@ -157,7 +157,6 @@ int read_word(command_io& io, std::string_view prompt, std::string& word) {
         const char ch = in.col(c);
         if ((ch == 'c' || ch == '$') && in.col(c + 1) == ' ') {
             in.next_column = used_up_column;
-            in.text_cut = false;  // the rest of the line is a comment
             continue;
         }
         if (ch == '{') {

@@ -42,7 +42,7 @@ bool define_dyna3d_material(run::run_context& rc) {
   if (!read_dyna3d_number_and_type(rc, dyna3d_definition::material, m, type)) return false;
   run::material_record_view(rc.ws, m).set_header(run::material_type_word, type);
   if (!dyna3d_type_is_legal(type)) {
-    run::report_input_error(rc.io, " error - illegal material type number" + run::format_integer(type, 8));
+    run::report_input_error(rc.io, " error - illegal material type number " + run::format_integer(type, 8));
     return false;
   }
   const parameter_table* table = find_dyna3d_type(type);

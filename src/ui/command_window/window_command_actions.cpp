@@ -197,7 +197,8 @@ bool run_dial_command(window_interface& wi, std::string_view name) {
   }
   const int32_t entry = find_stowed_dialogue(wi, upper_name);
   const bool restored = entry != 0 && open_stowed_dialogue(wi, entry);
-  if (!restored) console_line(wi, "* COMMAND NAME NOT FOUND - CHECK SPELLING");
+  // A stowed entry that does not read back has said so.
+  if (entry == 0) console_line(wi, "* COMMAND NAME NOT FOUND - CHECK SPELLING");
   wi.dialogue_has_focus = 0;
   return restored;
 }

@@ -94,8 +94,9 @@ class record_writer {
   bool ok_ = true;
 };
 
-// Reads the fields of records in order; a field that is not an integer
-// spoils the read.
+// Reads the fields of records in order; a field that is not an integer as
+// the writer right-justifies it (blanks, a sign, at least one digit) spoils
+// the read: a blank field is a record shifted or spoilt, never a zero.
 class record_reader {
  public:
   explicit record_reader(std::span<const record> records) : records_(records) {}
@@ -124,7 +125,10 @@ class record_reader {
       v = 10 * v + (f[p] - '0');
       digit = true;
     }
-    if (negative && !digit) ok_ = false;
+    if (!digit) {
+      ok_ = false;
+      return 0;
+    }
     v = negative ? -v : v;
     if (v < INT32_MIN || v > INT32_MAX) {
       ok_ = false;
@@ -143,6 +147,7 @@ class record_reader {
   }
   const record* whole() const { return current_; }
   bool ok() const { return ok_; }
+  bool used_up() const { return index_ == records_.size(); }
 
  private:
   std::span<const record> records_;
@@ -413,7 +418,9 @@ bool parse_entry(std::span<const record> records, dialogue_item_tables& t, std::
     set_word(word, r.integer(state_word_columns));
     ++in_record;
   });
-  return r.ok() && t.entry_count == h4 && t.line_count == h3 && t.template_fill == h1 + 1 &&
+  // Every record of the entry is read, no more: an entry whose records were
+  // shifted does not end where the directory says.
+  return r.ok() && r.used_up() && t.entry_count == h4 && t.line_count == h3 && t.template_fill == h1 + 1 &&
          t.next_free_record == h5 && plausible_state(t) && stowed_values_in_bounds(t, text_records);
 }
 
@@ -486,6 +493,38 @@ bool read_file_directory(window_interface& wi, dialogue_stow_state& dir) {
   if (read_stow_records(*io, 1, first_stow_entry_record - 1, records) && parse_directory(records, dir)) return true;
   (void)io->units.close(stow_unit, run::close_disposition::keep);
   return false;
+}
+
+// Entry n of the directory read back into the dialogue tables and the
+// dialogue record file; 1 when it is not in the directory, or does not read
+// back whole (said: the open dialogue stays as it was), or a record file
+// write failed.
+int32_t restore_entry(window_interface& wi, const dialogue_stow_state& dir, int32_t entry) {
+  if (entry > dir.stow_count) return 1;
+  run::command_io& io = *io_of(wi);
+  const int32_t first = dir.first_record[static_cast<std::size_t>(entry - 1)];
+  const int32_t last = entry < dir.stow_count ? dir.first_record[static_cast<std::size_t>(entry)] - 1 : dir.next_stow_record;
+  std::vector<record> records;
+  auto tables = std::make_unique<dialogue_item_tables>();
+  std::vector<record> text_records;
+  if (first < first_stow_entry_record || last < first || !read_stow_records(io, first, last - first + 1, records) ||
+      !parse_entry(records, *tables, text_records)) {
+    std::printf(" Hexforge : Error : stowed dialogue %d does not read back (47)\n", entry);
+    std::fflush(stdout);
+    return 1;
+  }
+  dialogue_session& s = wi.dialogue_box;
+  int32_t n = 1;
+  for (const record& r : text_records) {
+    const int w = io.units.write_record(s.records.unit, n++, std::as_bytes(std::span(r)));
+    if (w != run::io_ok) {
+      run::report_write_error(io, s.records.unit, w, 0);
+      return 1;
+    }
+  }
+  s.tables = std::move(*tables);
+  s.selection = {};
+  return 0;
 }
 
 }  // namespace stow_detail
@@ -637,32 +676,7 @@ int32_t restore_stowed_dialogue(window_interface& wi, int32_t entry) {
   dialogue_stow_state dir;
   if (entry < 1 || entry > max_stow_entries || !read_file_directory(wi, dir)) return 1;
   run::command_io& io = *io_of(wi);
-  int32_t status = 1;
-  const int32_t first = dir.first_record[static_cast<std::size_t>(entry - 1)];
-  const int32_t last = entry < dir.stow_count ? dir.first_record[static_cast<std::size_t>(entry)] - 1 : dir.next_stow_record;
-  std::vector<record> records;
-  if (entry <= dir.stow_count && first >= first_stow_entry_record && last >= first &&
-      read_stow_records(io, first, last - first + 1, records)) {
-    auto tables = std::make_unique<dialogue_item_tables>();
-    std::vector<record> text_records;
-    if (parse_entry(records, *tables, text_records)) {
-      dialogue_session& s = wi.dialogue_box;
-      status = 0;
-      int32_t n = 1;
-      for (const record& r : text_records) {
-        const int w = io.units.write_record(s.records.unit, n++, std::as_bytes(std::span(r)));
-        if (w != run::io_ok) {
-          run::report_write_error(io, s.records.unit, w, 0);
-          status = 1;
-          break;
-        }
-      }
-      if (status == 0) {
-        s.tables = std::move(*tables);
-        s.selection = {};
-      }
-    }
-  }
+  const int32_t status = restore_entry(wi, dir, entry);
   (void)io.units.close(stow_unit, run::close_disposition::keep);
   return status;
 }

@@ -104,7 +104,10 @@ int32_t find_stowed_dialogue(window_interface& wi, std::string_view name);
 // Reads stowed entry n of the current phase's stow file back into the
 // dialogue tables, the field edit state and the dialogue record file.
 // Returns 0 on success, 1 when the entry cannot be read whole (nothing of
-// the open dialogue changes then).
+// the open dialogue changes then). An entry of the file's directory that does
+// not read back as it was written (a field blank or not a number, records
+// that end elsewhere than the directory says, words outside the tables) is
+// said with " Hexforge : Error : stowed dialogue N does not read back (47)".
 int32_t restore_stowed_dialogue(window_interface& wi, int32_t entry);
 
 }  // namespace hf::ui

@@ -109,3 +109,9 @@ write_iges("global_texts.igs", [(110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, 0)],
 # A global section whose first delimiter definition is not followed by the
 # delimiter it defines.
 write_iges("bad_delimiter.igs", [(110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, 0)], global_section="1Hx;")
+
+# A flat B-spline patch whose u knots decrease (9 then 1), and the same patch
+# with knots in order.
+patch = "128,1,1,1,1,0,0,1,0,0,{},0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,10.,0.,10.,10.,0.,0.,1.,0.,1.;"
+write_iges("decreasing_knots.igs", [(128, patch.format("0.,09,1.,1."), 0, 0, 0)])
+write_iges("flat_patch.igs", [(128, patch.format("0.,0.,1.,1."), 0, 0, 0)])

@@ -59,6 +59,15 @@ printf 'include include.fifo\ndc 1+1\nmerge\nend\n' > includes_fifo.hf
 timeout 30 "$hexforge" -nogui i=includes_fifo.hf < /dev/null > out.txt 2>&1
 check "a FIFO INCLUDE file" out.txt $? 0 '^ =  8\.000000E\+00$' '^ =  2\.000000E\+00$' '^  NORMAL TERMINATION$'
 
+# A FIFO in place of the preferences file is not read: no writer is waited
+# for, and the run goes on with the default settings.
+mkdir -p "$HOME/.hexforge"
+mkfifo "$HOME/.hexforge/options"
+timeout 30 "$hexforge" -nogui i=model.hf < /dev/null > out.txt 2>&1
+check "a FIFO as the preferences file" out.txt $? 0 '^ HEXFORGE VERSION' '^ =  4\.200000E\+01$' \
+  '^  NORMAL TERMINATION$'
+rm -f "$HOME/.hexforge/options"
+
 # "i=/dev/stdin" on a pipe, and a pipe without "i=": both are command files.
 printf 'dc 3*3\nmerge\nend\n' | timeout 30 "$hexforge" -nogui i=/dev/stdin > out.txt 2>&1
 check "i=/dev/stdin on a pipe" out.txt $? 0 '^ =  9\.000000E\+00$' '^  NORMAL TERMINATION$'

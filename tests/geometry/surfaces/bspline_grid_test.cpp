@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "geometry/surfaces/adaptive_bspline_grid.h"
 #include "geometry/surfaces/bicubic_interpolation.h"
@@ -176,6 +177,52 @@ TEST(AdaptiveBsplineGrid, FullMultiplicityKnotStartsFromTheDistinctKnots) {
   bspline_point_grid g;
   ASSERT_EQ(evaluate_nurbs_surface_grid(s, 2.5e-5f, 3, 3, limits, g), bspline_grid_status::done);
   EXPECT_EQ(g.u, (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
+}
+
+// Lines of a surface given by a function of (u, v), counting the points.
+struct counted_lines {
+  std::function<std::array<double, 3>(double, double)> at;
+  int64_t points = 0;
+  bspline_lines_evaluator evaluator() {
+    return [this](std::span<const double> lines, std::span<const double> across, bool lines_at_u,
+                  std::span<std::array<double, 3>> out) {
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        for (std::size_t i = 0; i < across.size(); ++i) {
+          out[k * across.size() + i] = lines_at_u ? at(lines[k], across[i]) : at(across[i], lines[k]);
+        }
+      }
+      points += static_cast<int64_t>(out.size());
+    };
+  }
+};
+
+TEST(AdaptiveBsplineGrid, APointNotFiniteEndsTheRefinementAtOnce) {
+  for (const double bad : {std::nan(""), HUGE_VAL}) {
+    SCOPED_TRACE(bad);
+    counted_lines c{[bad](double u, double v) { return std::array<double, 3>{u, v, u > 0.4 && v > 0.4 ? bad : 0.0}; }};
+    bspline_grid_limits limits;
+    bspline_point_grid g;
+    EXPECT_EQ(evaluate_nurbs_surface_grid(bilinear_patch(), 2.5e-5f, 3, 3, limits, g, c.evaluator()),
+              bspline_grid_status::not_finite);
+    EXPECT_EQ(c.points, 9);  // the first 3 x 3 grid
+  }
+}
+
+TEST(AdaptiveBsplineGrid, GrowingSkipsTheLimitsThatStopAtTheSamePlace) {
+  // A surface no grid within the bounds can follow; each pass doubles the
+  // lines both ways (3, 5, 9, ... 513). The first limit stops the grid of
+  // 257 x 257 before the pass to 513 x 513; the limits 120000 and 180000
+  // would stop it there again and are passed over; 270000 takes it to
+  // 513 x 513, and the next step, 405000, would stop it there again and is
+  // past the bound: it is kept, without an evaluation.
+  counted_lines c{[](double u, double v) { return std::array<double, 3>{u, v, std::sin(4e4 * u) * std::sin(4e4 * v)}; }};
+  bspline_grid_limits limits;
+  const bspline_grid_growth growth{.max_points = 300'000, .max_lines = 100'000, .factor_num = 3, .factor_den = 2};
+  bspline_point_grid g;
+  EXPECT_FALSE(evaluate_nurbs_surface_grid_growing(bilinear_patch(), 2.5e-5f, 3, limits, growth, g, c.evaluator()));
+  EXPECT_EQ(limits.grid_points, 405'000);
+  EXPECT_EQ(limits.grid_lines, 1000);
+  EXPECT_EQ(c.points, 257 * 257 + 513 * 513);
 }
 
 TEST(AdaptiveBsplineGrid, CollapsedEdgesSnapToTheirMidpoint) {

@@ -158,6 +158,33 @@ TEST_F(NeutralReader, SkipsNodesOutsideTheCountAndElementsOnThem) {
   EXPECT_NE(output.find(" warning - NEUTRAL elements on undefined nodes skipped:       2"), std::string::npos);
 }
 
+TEST_F(NeutralReader, WritesNodesDeclaredAndNotDefinedAtTheOriginWithAWarning) {
+  // Nine declared, eight defined (the most the 28 lines after the summary
+  // can hold): the one left is written at the origin.
+  ASSERT_EQ(read(summary(9) + hexahedron_nodes() + element(3, 0, {1, 2, 3}) + end_packet), neutral_read);
+  const std::vector<testing_support::written_point> points = run.points();
+  ASSERT_EQ(points.size(), 9u);
+  EXPECT_EQ(points[7].xyz, (std::array<float, 3>{0.2f, 1.1f, 1.3f}));
+  EXPECT_EQ(points[8].xyz, (std::array<float, 3>{0.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(points[8].tag, 0);
+  EXPECT_EQ(run.rc().counts.node_count, 9);
+  EXPECT_EQ(run.shells().size(), 1u);
+  EXPECT_NE(output.find(" warning - NEUTRAL nodes declared and not defined, at the origin:       1"),
+            std::string::npos)
+      << output;
+}
+
+TEST_F(NeutralReader, SizesNothingForACountTheFileCannotHold) {
+  // Room for the count in the work space, but not in a file of three lines.
+  const int64_t before = run.rc().ws.length();
+  ASSERT_EQ(read(summary(400'000) + end_packet), neutral_refused);
+  EXPECT_NE(output.find(" error - NEUTRAL node count larger than the file can hold:    400000"), std::string::npos)
+      << output;
+  EXPECT_EQ(run.rc().ws.length(), before);
+  EXPECT_EQ(run.rc().ws.get_ws_array_length(run::ws_slot::part_x), 0);
+  EXPECT_TRUE(run.points().empty());
+}
+
 TEST_F(NeutralReader, SkipsTheCardsOfAPacketBeyondThoseItReads) {
   // A title packet of three cards, an unknown packet of two, and an element
   // packet whose count names two cards more than it has: none of the
@@ -210,6 +237,10 @@ TEST_F(NeutralReader, GivesUpAFaultyFileWithoutWritingAnything) {
        " error - NEUTRAL file cannot be read at line       4"},
       {"count beyond the work space", summary(99'999'999) + end_packet, neutral_refused,
        " error - NEUTRAL node count too large for the work space"},
+      // Eight node packets, an element and the end take 28 lines after the
+      // summary: room for nine nodes, not for ten.
+      {"count beyond the file", summary(10) + hexahedron_nodes() + element(3, 0, {1, 2, 3}) + end_packet,
+       neutral_refused, " error - NEUTRAL node count larger than the file can hold:        10"},
   };
   for (const refusal_case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -84,6 +84,40 @@ TEST(InputItems, LinesAreCutAtEightyColumnsAndLoseTheirCarriageReturn) {
     EXPECT_EQ(items_of("abc\r\n"), (std::vector<std::string>{"abc"}));
 }
 
+// Text past column 80 is warned about as its line is read, before any item
+// of the line can fail; not when the cut falls in a comment.
+TEST(InputLine, TextPastColumnEightyIsWarnedAsTheLineIsRead) {
+    const auto padded = [](std::string_view head, std::string_view tail) {
+        std::string line(head);
+        line.resize(76, ' ');
+        return line.append(tail);
+    };
+    struct cut_case {
+        std::string line;
+        bool warned;
+    };
+    const cut_case cases[] = {
+        {padded("para a", "2.5e+01"), true},          // the number cut to "2.5e"
+        {padded("\"a quote", "open quote"), true},      // a quote runs to column 80
+        {padded("para a 1 c", "a comment"), false},   // the comment is cut
+        {padded("para a 1 { a", "comment }"), false}, // the { comment is not closed
+        {padded("para a 1 {x} $", "comment"), false},
+        {padded("para a 1", "    \t  "), false},      // blanks are no text
+    };
+    for (const cut_case& c : cases) {
+        SCOPED_TRACE(c.line);
+        command_run run(c.line + "\n");
+        captured_output out;
+        std::string keyword;
+        ASSERT_EQ(read_keyword(run.io, " control>", keyword), 0);
+        const std::string text = out.text();
+        EXPECT_EQ(text.find(" warning - text past column 80 ignored, line 1 of input file:\ncase.hf\n") !=
+                      std::string::npos,
+                  c.warned)
+            << text;
+    }
+}
+
 TEST(InputLine, CountsLinesAndKeepsTheCaseInTheShadow) {
     command_run run("first\n\n  Third LINE\n");
     std::string keyword;

@@ -60,14 +60,20 @@ TEST(Dyna3dMaterialCommand, RefusesAMaterialNumberBelowOneBeforeAnythingIsSized)
 }
 
 TEST(Dyna3dMaterialCommand, AnIllegalTypeIsRefusedAfterItIsRecorded) {
-  for (int32_t type : {29, 36, -1}) {
+  // The type follows a blank in 8 columns: 46 characters.
+  struct illegal_type {
+    int32_t type;
+    const char* message;
+  };
+  for (const illegal_type& c : {illegal_type{29, " error - illegal material type number       29\n"},
+                                {36, " error - illegal material type number       36\n"},
+                                {-1, " error - illegal material type number       -1\n"}}) {
+    const int32_t type = c.type;
     SCOPED_TRACE(type);
     dyna3d_run r("4 " + std::to_string(type) + " e 1 ;\n");
     std::string out;
     ASSERT_TRUE(r.define_captured("dynamats", out));
-    EXPECT_NE(out.find(" error - illegal material type number" + run::format_integer(type, 8) + "\n"),
-              std::string::npos)
-        << out;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
     EXPECT_EQ(r.header(4, 7), type);
     EXPECT_EQ(r.highest(), 4);
   }

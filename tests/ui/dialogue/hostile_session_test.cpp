@@ -94,21 +94,25 @@ TEST_F(HostileSession, RandomKeysPressesAndLongTextsOnInstalledDialogues) {
   }
 }
 
-// A stow file spoilt at random (digits changed, bytes changed, cut short)
-// is either refused, leaving the open dialogue as it was, or gives tables
-// that draw, build their command and take keys within their bounds.
+// A stow file spoilt at random (digits changed, bytes changed, cut short,
+// runs of blanks or other bytes inserted, most into its last records) is
+// either refused, leaving the open dialogue as it was, or gives tables that
+// draw, build their command and take keys within their bounds.
 TEST_F(HostileSession, CorruptStowFilesAreRefusedOrRestoreSafely) {
   std::mt19937 rng(58);
   wi_.interface_phase_word = 2;
   wi_.dialogue_box.stow.phase_digit = 1;
-  ASSERT_EQ(edit_command_in_dialogue(wi_, "SD 3 cy 0 0 0 0 0 1 2"), 0);
   for (const char* label : {"one", "two"}) {
+    ASSERT_EQ(edit_command_in_dialogue(wi_, label[0] == 'o' ? "SD 3 cy 0 0 0 0 0 1 2"
+                                                             : "BLOCK 1 2 3;1 2 3;1 2 3;0 1 2;0 1 2;0 1 2;"),
+              0);
     stow_label l = blank_stow_label();
     std::copy_n(label, 3, l.begin());
     int32_t status = 1;
     stow_dialogue(wi_, l, status);
     ASSERT_EQ(status, 0);
   }
+  ASSERT_EQ(find_stowed_dialogue(wi_, "two"), 2);
   const std::string path = stow_file_path(wi_, 1);
   std::string good;
   {
@@ -122,10 +126,16 @@ TEST_F(HostileSession, CorruptStowFilesAreRefusedOrRestoreSafely) {
     const int edits = 1 + static_cast<int>(rng() % 3);
     for (int e = 0; e < edits; ++e) {
       const std::size_t at = rng() % bad.size();
-      switch (rng() % 4) {
+      switch (rng() % 6) {
         case 0: bad[at] = static_cast<char>('0' + rng() % 10); break;
         case 1: bad[at] = static_cast<char>(rng() % 256); break;
         case 2: bad.replace(at, std::min<std::size_t>(6, bad.size() - at), std::string("999999").substr(0, std::min<std::size_t>(6, bad.size() - at))); break;
+        case 3: {  // a run of blanks into the last records
+          const std::size_t tail = std::min<std::size_t>(bad.size(), 20 * 58);
+          bad.insert(bad.size() - rng() % tail, std::string(1 + rng() % 700, ' '));
+          break;
+        }
+        case 4: bad.insert(at, std::string(1 + rng() % 120, static_cast<char>(rng() % 2 ? '0' + rng() % 10 : rng() % 256))); break;
         default: bad.resize(at); break;
       }
       if (bad.empty()) break;
@@ -208,6 +218,65 @@ TEST_F(HostileSession, ExtremeStowedEntryWordsAreRefusedOrRestoreSafely) {
       for (int j = 0; j < 30; ++j) (void)run_character(random_key(rng));
       (void)run_character(5);
       ASSERT_FALSE(io_.run_ended);  // a spoilt stow file never ends the run
+    }
+  }
+}
+
+// Runs of blanks or digits inserted into the last records of a stowed
+// block dialogue (its state words, shifted into blank or misplaced fields):
+// the entry is refused with a message, or restores tables whose EXEC and
+// keys keep within the record file; the run goes on.
+TEST_F(HostileSession, RunsInsertedIntoTheLastRecordsAreRefusedOrRestoreSafely) {
+  wi_.interface_phase_word = 2;
+  wi_.dialogue_box.stow.phase_digit = 1;
+  ASSERT_EQ(edit_command_in_dialogue(wi_, "BLOCK 1 2 3;1 2 3;1 2 3;0 1 2;0 1 2;0 1 2;"), 0);
+  stow_label l = blank_stow_label();
+  l[0] = 'a';
+  int32_t status = 1;
+  stow_dialogue(wi_, l, status);
+  ASSERT_EQ(status, 0);
+  const std::string path = stow_file_path(wi_, 1);
+  std::string good;
+  {
+    std::ifstream in(path, std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const auto restore = [&](const std::string& bad) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bad;
+    EXPECT_EQ(edit_command_in_dialogue(wi_, "TP 5"), 0);
+    open_stow_file(wi_, 1, 1);
+    return restore_stowed_dialogue(wi_, 1);
+  };
+  // 100 blanks 86 characters before the end: the last state words blank.
+  {
+    std::string bad = good;
+    bad.insert(bad.size() - 86, std::string(100, ' '));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(restore(bad), 1);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find(" Hexforge : Error : stowed dialogue 1 does not read back (47)"),
+              std::string::npos);
+    EXPECT_EQ(tables().keyword(), "TP");
+  }
+  std::mt19937 rng(86);
+  for (std::size_t back = 1; back < std::min<std::size_t>(good.size(), 24 * 58); back += 11) {
+    for (const std::string& run : {std::string(7, ' '), std::string(58, ' '), std::string(100, ' '),
+                                   std::string(700, ' '), std::string(11, '0'), std::string(5, '9')}) {
+      std::string bad = good;
+      bad.insert(bad.size() - back, run);
+      SCOPED_TRACE(std::to_string(back) + " back, " + std::to_string(run.size()) + " x '" + run[0] + "'");
+      ::testing::internal::CaptureStdout();
+      const int32_t refused = restore(bad);
+      (void)::testing::internal::GetCapturedStdout();
+      if (refused != 0) {
+        EXPECT_EQ(tables().keyword(), "TP");
+        continue;
+      }
+      edit().setup_pending = 1;
+      draw_dialogue_text(wi_, 0, 1);
+      (void)build_dialogue_command(wi_, 5);
+      for (int j = 0; j < 10; ++j) (void)run_character(random_key(rng));
+      (void)run_character(5);
+      ASSERT_FALSE(io_.run_ended);
     }
   }
 }
