@@ -88,11 +88,12 @@ TEST(ImportOptions, AccuracyZeroDoesNotEndACommandFile) {
   EXPECT_EQ(r.rc().io.messages.error_count, 1);  // counted, yet the file goes on
 }
 
-// A file that exists while the object lives.
+// A file that exists while the object lives, under a short name in the
+// working directory (file names have at most 80 characters).
 class scratch_edge_file {
  public:
   scratch_edge_file() {
-    std::string pattern = ::testing::TempDir() + "edges-XXXXXX";
+    std::string pattern = "hf_edges-XXXXXX";
     const int fd = ::mkstemp(pattern.data());
     EXPECT_GE(fd, 0);
     if (fd >= 0) ::close(fd);

@@ -43,6 +43,26 @@ none=$(segments "$work/curves/no001") front=$(segments "$work/curves/fr001") ins
 [ "$front" -gt "$none" ] || fail "the curve on the front face adds no line ($front <= $none)"
 [ "$inside" = "$none" ] || fail "the curve inside the cube is drawn ($inside != $none)"
 
+# Beams of three elements lying on the cube's front face, which faces the
+# eye: line and face share every depth, and a line at the depth of the face
+# under it is seen, as much as the same beams in front of the cube. Beams
+# inside the cube are hidden.
+# beams_case NAME Z FAMILY: the cube and the beams at depth Z (none for "-").
+beams_case() {
+  local beams=()
+  [ "$2" = - ] || beams=(beam "rt 0.1 0.3 $2 ;" "rt 0.9 0.3 $2 ;" "rt 0.5 2 $2 ;" "bm 1 2 3 1 0 3" endpart)
+  run_case "$1" "$cube" endpart "${beams[@]}" merge "postscri $3" disp end
+}
+beams_case beams - bn
+beams_case beams_on 1 bo
+beams_case beams_front 2 bf
+beams_case beams_inside 0.5 bi
+none=$(segments "$work/beams/bn001")
+[ "$(segments "$work/beams_front/bf001")" = $((none + 3)) ] || fail "beams in front: not 3 lines more than $none"
+[ "$(segments "$work/beams_on/bo001")" = $((none + 3)) ] ||
+  fail "beams on the face: $(segments "$work/beams_on/bo001") lines, not $((none + 3))"
+[ "$(segments "$work/beams_inside/bi001")" = "$none" ] || fail "beams inside the cube are drawn"
+
 # A shown sphere: its interior lines go with sdint off.
 run_case sphere "sd 1 sphe 0.5 0.5 3 0.4" "$cube" endpart merge "dsd 1" "sdint on" "postscri sn" disp \
   "sdint off" "postscri sf" disp end

@@ -81,5 +81,37 @@ has_line "$work/empty/out" "  NORMAL TERMINATION"
 is_display_file "$work/empty/em001"
 render "$work/empty/em001"
 
+# The case files of this folder and of view_pictures/, run with a picture
+# family after "merge". run_file NAME FILE FAMILY.
+run_file() {
+  mkdir -p "$work/$1"
+  sed "/^merge\$/a postscri $3" "$2" > "$work/$1/case.hf"
+  (cd "$work/$1" && env -u DISPLAY HOME="$work/$1" timeout 60 "$hexforge" -nogui i=case.hf > out 2>&1)
+  has_line "$work/$1/out" "  NORMAL TERMINATION"
+}
+# display_two_blocks: the three display pictures (the default raster, 1024
+# and 10 pixels) are valid files; the raster of 1024 hides the same lines as
+# the default one, and the smallest raster still draws the blocks.
+run_file two_blocks "$here/display_two_blocks.hf" tb
+for f in tb001 tb002 tb003; do
+  is_display_file "$work/two_blocks/$f"
+  render "$work/two_blocks/$f"
+done
+[ "$(segments "$work/two_blocks/tb001")" = "$(segments "$work/two_blocks/tb002")" ] ||
+  fail "display_two_blocks: raster 1024 draws other lines than the default raster"
+[ "$(segments "$work/two_blocks/tb003")" -ge 12 ] || fail "display_two_blocks: the raster of 10 pixels lost the blocks"
+# display_small_raster_labels: on the raster of 10 pixels the index labels
+# of "la ijk1" are drawn with the picture's caption.
+run_file small_labels "$here/display_small_raster_labels.hf" sl
+labelled="$work/small_labels/sl002"
+grep -qF '(Hexforge display reduced indices) show' "$labelled" || fail "display_small_raster_labels: no caption"
+grep -qF '(1    ) show' "$labelled" || fail "display_small_raster_labels: no index label"
+render "$labelled"
+# view_with_family: the view picture opens no family file (and without a
+# raster image mode no hfimage.ps either): the folder holds the case alone.
+run_file view_family "$here/../view_pictures/view_with_family.hf" vf
+left=$(cd "$work/view_family" && ls | grep -v -x -e case.hf -e out | tr '\n' ' ')
+[ -z "$left" ] || fail "view_with_family wrote $left"
+
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "all display picture checks passed"

@@ -84,5 +84,28 @@ grep -qxF " error - illegal label option" "$work/labels/out" || fail "labels bog
 grep -qxF "  ERROR TERMINATION" "$work/labels/out" || fail "labels bogus did not end the run"
 [ -z "$(ls "$work/labels" | grep '^pf0')" ] || fail "rx 30 labels bogus drew a picture"
 
+# The example case of a block part's pictures with "postscri ex" before its
+# block: as its comments say, the three turns of one line draw once (the
+# wireframe and the index grid, as "both" asks), "poor" the same again,
+# "center disp" the display picture and its grid, and after "phys" the
+# zoomed display picture alone: seven files; the display pictures hide some
+# of the wireframe's lines.
+mkdir "$work/example"
+sed '/^block /i postscri ex' "$(dirname "$(readlink -f "$0")")/../examples/block_pictures.hf" > "$work/example/case.hf"
+(cd "$work/example" && env -u DISPLAY HOME="$work" timeout 60 "$hexforge" -nogui i=case.hf > out 2>&1)
+grep -qxF "  NORMAL TERMINATION" "$work/example/out" || fail "the example did not end normally"
+files=$(cd "$work/example" && ls ex0* 2> /dev/null | tr '\n' ' ')
+[ "$files" = "ex001 ex002 ex003 ex004 ex005 ex006 ex007 " ] || fail "example picture files '$files', not ex001 to ex007"
+caption() { grep -oF "(Hexforge $2) show" "$work/example/$1" > /dev/null; }
+segments() { grep -c ' l$' "$work/example/$1"; }
+for f in ex001 ex003; do caption $f draw || fail "example $f: not the physical draw picture"; done
+for f in ex005 ex007; do caption $f display || fail "example $f: not the display picture"; done
+for f in ex002 ex004 ex006; do caption $f draw && fail "example $f: a physical picture, not the index grid"; done
+if [ -f "$work/example/ex007" ]; then
+  [ "$(segments ex001)" = "$(segments ex003)" ] || fail "example: poor draws another wireframe than the turns"
+  [ "$(segments ex005)" -lt "$(segments ex001)" ] || fail "example: the display picture hides no line"
+  [ "$(segments ex007)" -gt 0 ] || fail "example: the zoomed display picture is empty"
+fi
+
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "part picture family: all checks passed"

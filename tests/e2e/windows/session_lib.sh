@@ -12,6 +12,10 @@
 
 session_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 session_pixels_py=$session_dir/xwd_pixels.py
+# The longest wait for the program's answer (a window, a line, its end), in
+# seconds of the clock rather than in polls, so a loaded machine that runs
+# the program slowly still has the whole time; HEXFORGE_SESSION_WAIT sets it.
+session_wait=${HEXFORGE_SESSION_WAIT:-30}
 
 pixels() { python3 "$session_pixels_py" "$@"; }
 
@@ -60,11 +64,11 @@ stop_program() {
   wait "$program" 2>/dev/null
   program=""
 }
-# wait_for_end WHAT: the program ends within 10 seconds of WHAT, with status 0.
+# wait_for_end WHAT: the program ends within $session_wait seconds of WHAT,
+# with status 0.
 wait_for_end() {
-  local status
-  for _ in $(seq 1 100); do
-    kill -0 "$program" 2>/dev/null || break
+  local status end=$((SECONDS + session_wait))
+  while kill -0 "$program" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do
     sleep 0.1
   done
   kill -0 "$program" 2>/dev/null && fail "the program did not end after $1"
@@ -81,10 +85,10 @@ end_normally() {
 
 # wait_window VAR TITLE [SEARCH OPTION...]: sets VAR to the id of the first
 # window called exactly TITLE (xdotool search, e.g. --onlyvisible), waiting
-# up to 10 seconds while the program runs.
+# up to $session_wait seconds while the program runs.
 wait_window() {
   poll_while_running "its window \"$2\" opened" session_find_window "$@" ||
-    fail "no window \"$2\" within 10 seconds"
+    fail "no window \"$2\" within $session_wait seconds"
 }
 session_find_window() {  # VAR TITLE [SEARCH OPTION...]: true once found
   local found
@@ -92,9 +96,10 @@ session_find_window() {  # VAR TITLE [SEARCH OPTION...]: true once found
   [ -n "$found" ] && printf -v "$1" '%s' "$found"
 }
 # wait_window_gone TITLE: false while a visible window TITLE is left after
-# 5 seconds.
+# $session_wait seconds.
 wait_window_gone() {
-  for _ in $(seq 1 50); do
+  local end=$((SECONDS + session_wait))
+  while [ "$SECONDS" -lt "$end" ]; do
     xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
     sleep 0.1
   done
@@ -144,25 +149,25 @@ keep_session_shot() {
 }
 
 # poll_while_running WHAT COMMAND...: runs COMMAND every 0.1 second until it
-# succeeds (true) or 10 seconds have passed (false); fails when the program
-# ends first, before WHAT.
+# succeeds (true) or $session_wait seconds have passed (false); fails when
+# the program ends first, before WHAT.
 poll_while_running() {
-  local what=$1
+  local what=$1 end=$((SECONDS + session_wait))
   shift
-  for _ in $(seq 1 100); do
+  while :; do
     "$@" && return 0
     kill -0 "$program" 2>/dev/null || fail "the program ended before $what"
+    [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 # Marks: a typed line followed by "dc N" has run once N's answer is on the
 # output (the program runs typed lines in turn).
-# wait_for_mark WHAT: the answer of "dc $mark" within 10 seconds.
+# wait_for_mark WHAT: the answer of "dc $mark" within $session_wait seconds.
 wait_for_mark() {
   poll_while_running "$1" grep -qF -e " =  0.${mark}00E+04" -e " =  ${mark:0:1}.${mark:1}000E+03" "$work/out" ||
-    fail "$1 did not finish within 10 seconds"
+    fail "$1 did not finish within $session_wait seconds"
   sleep 0.3
 }
 # type_line TEXT: gives the keyboard to $command_window (or whatever the
@@ -188,13 +193,13 @@ start_with_drawn_cube() {
   type_line 'draw'
   wait_window physical Physical --onlyvisible
 }
-# wait_for_text TEXT: TEXT on a line of the output within 10 seconds.
+# wait_for_text TEXT: TEXT on a line of the output within $session_wait seconds.
 wait_for_text() {
-  poll_while_running "\"$1\"" grep -qF -e "$1" "$work/out" || fail "no \"$1\" within 10 seconds"
+  poll_while_running "\"$1\"" grep -qF -e "$1" "$work/out" || fail "no \"$1\" within $session_wait seconds"
   sleep 0.2
 }
-# wait_for_lines LINE N: at least N output lines equal to LINE within 10
-# seconds.
+# wait_for_lines LINE N: at least N output lines equal to LINE within
+# $session_wait seconds.
 lines_at_least() { [ "$(grep -cxF -- "$1" "$work/out")" -ge "$2" ]; }
 wait_for_lines() {
   poll_while_running "\"$1\"" lines_at_least "$1" "$2" || fail "\"$1\" not $2 times on standard output"

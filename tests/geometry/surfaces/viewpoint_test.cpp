@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -22,11 +21,11 @@ namespace {
 
 using run::testing_support::captured_output;
 
+// A short name in the working directory: the reader takes file names of at
+// most 80 characters, which a name in a long scratch folder would outgrow.
 std::string scratch_path(const std::string& tag) {
   static int counter = 0;
-  return (std::filesystem::temp_directory_path() /
-          ("hf_vp_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + tag))
-      .string();
+  return "hf_vp_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + tag;
 }
 
 class viewpoint_scratch_file {

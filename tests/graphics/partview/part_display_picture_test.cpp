@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "graphics/display/hidden_annotations.h"
 #include "raster/display_raster_fixture.h"
@@ -254,7 +255,8 @@ TEST(PartDisplayPicture, DepthRangeCoversThePart) {
 // The texts of the picture file: the program's caption only without a label
 // option; with "parts" the part label picture writes its own, once.
 TEST(PartDisplayPicture, CaptionsOfThePictureFile) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hf_part_display_picture_test";
+  // A short relative folder: the family name has at most 80 characters.
+  const std::filesystem::path dir = "hf_part_display_picture_" + std::to_string(::getpid());
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string stem = (dir / "pf").string();

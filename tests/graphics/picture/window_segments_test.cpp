@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 namespace hf::graphics {
 namespace {
@@ -34,9 +35,11 @@ TEST(WindowSegments, ResizeMapsTheStoreOnce) {
 }
 
 // A PostScript family in a scratch folder, so that every picture the redraw
-// begins is written to a file that the tests read back.
+// begins is written to a file that the tests read back. The folder lies in
+// the working directory under a short relative name: a family name has at
+// most 80 characters, which a long scratch path (TMPDIR) would outgrow.
 struct family_fixture {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "hf_window_segments_test";
+  std::filesystem::path dir = "hf_window_segments_" + std::to_string(::getpid());
   std::string stem = (dir / "rp").string();
   graphics_state g;
   run::command_io io;

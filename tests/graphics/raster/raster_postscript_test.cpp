@@ -50,7 +50,9 @@ bool has_line(const std::vector<std::string>& lines, std::string_view line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// A folder of its own for each test, removed at the end.
+// A folder of its own for each test, removed at the end. The test works
+// inside it with short relative names, so the picture names stay within the
+// writer's 80 characters wherever the scratch folder lies.
 class RasterPostscriptFiles : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -59,12 +61,15 @@ protected:
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    home_ = fs::current_path();
+    fs::current_path(dir_);
   }
   void TearDown() override {
+    fs::current_path(home_);
     fs::remove_all(dir_);
     platform::draw::reset_image_state();
   }
-  std::string name() const { return (dir_ / "hfimage.ps").string(); }
+  std::string name() const { return "hfimage.ps"; }
   // Temporary picture files left in the folder: there must be none.
   int stray_files() const {
     int n = 0;
@@ -75,7 +80,7 @@ protected:
   }
   void write_old_picture() const { std::ofstream(name()) << "old picture\n"; }
 
-  fs::path dir_;
+  fs::path dir_, home_;
   run::command_io io_;
 };
 
@@ -262,7 +267,7 @@ TEST_F(RasterPostscriptFiles, AFileTheRunHasReadIsNotReplaced) {
 }
 
 TEST_F(RasterPostscriptFiles, FailedOpenReportsOnceAndSkipsTheRest) {
-  const std::string missing = (dir_ / "no_folder" / "hfimage.ps").string();
+  const std::string missing = "no_folder/hfimage.ps";
   raster_postscript_state state;
   const std::vector<int32_t> image(1, 0);
   ::testing::internal::CaptureStdout();
@@ -270,16 +275,16 @@ TEST_F(RasterPostscriptFiles, FailedOpenReportsOnceAndSkipsTheRest) {
   write_raster_picture_text(state, "abc", 3, 0.1f, 0.1f);
   close_raster_postscript(state, io_);
   write_raster_postscript_file(state, io_, image, "", picture(2, 1, 1));
-  const std::string folder = (dir_ / "f").string();
+  const std::string folder = "f";
   fs::create_directory(folder);
   write_raster_postscript_file(state, io_, image, folder, picture(2, 1, 1));
   write_raster_postscript_file(state, io_, {}, name(), picture(2, 1, 1));
   write_raster_postscript_file(state, io_, image, name(), picture(2, 0, 1));
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out,
-            "I/O Error - Cannot open postscript file :\n" + missing.substr(0, run::message_columns) +
+            "I/O Error - Cannot open postscript file :\n" + missing +
                 "\nI/O Error - Cannot open postscript file :\n \n"
-                "I/O Error - Cannot open postscript file :\n" + folder.substr(0, run::message_columns) + "\n"
+                "I/O Error - Cannot open postscript file :\n" + folder + "\n"
                 " error - the raster image is smaller than its picture; no picture file written\n"
                 " error - the raster image has no pixels; no picture file written\n");
   EXPECT_FALSE(fs::exists(name()));

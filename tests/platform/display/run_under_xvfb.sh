@@ -38,8 +38,11 @@ trap cleanup EXIT
 # client leaves.
 Xvfb -displayfd 3 -screen 0 "${HEXFORGE_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$number_file" >/dev/null 2>&1 &
 server=$!
+# The wait is bounded by the clock, not by a count of polls, so a loaded
+# machine gets the whole 30 seconds.
 number=""
-for _ in $(seq 1 100); do
+end=$((SECONDS + 30))
+while [ "$SECONDS" -lt "$end" ]; do
   number=$(tr -dc '0-9' <"$number_file")
   [ -n "$number" ] && break
   if ! kill -0 "$server" 2>/dev/null; then
@@ -49,7 +52,7 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 if [ -z "$number" ]; then
-  echo "run_under_xvfb.sh: Xvfb did not answer within 10 seconds" >&2
+  echo "run_under_xvfb.sh: Xvfb did not answer within 30 seconds" >&2
   exit 1
 fi
 

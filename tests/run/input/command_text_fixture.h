@@ -20,12 +20,14 @@
 
 namespace hf::run::testing_support {
 
-// A temporary file holding the given text; removed with the object.
+// A temporary file holding the given text; removed with the object. Made in
+// the working directory under a short relative name: command text types the
+// name, a file name is one word of at most 80 characters, and a name in a
+// long scratch folder (TMPDIR) would outgrow it.
 class temp_text_file {
 public:
     explicit temp_text_file(std::string_view text, std::string_view suffix = "") {
-        const char* dir = std::getenv("TMPDIR");
-        std::string name = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/hfD_testXXXXXX";
+        std::string name = "hfD_testXXXXXX";
         const int fd = ::mkstemp(name.data());
         if (fd >= 0) ::close(fd);
         path_ = name + std::string(suffix);

@@ -1,6 +1,7 @@
 // Hostile definition files: the installed files mutated at random, long
 // lines, deep brackets and many keyword lines go through the parser, EDIT
-// and the dialogue reader without a crash or a read past the tables.
+// and the dialogue reader without a crash or a read past the tables; the
+// extreme shapes leave the refusals and the counts of a safe read.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -112,25 +113,72 @@ TEST_F(HostileDefinitions, MutatedInstalledFilesAreReadSafely) {
   }
 }
 
+// What a read of an extreme file leaves: the parser's status and the line
+// (or text position) it names, EDIT's status for the command "KW 1 2 3; 4 x
+// plan 5", and the dialogue reader's status with the entries and lines of
+// the dialogue it opened. Then every way in runs on the file as above.
+struct extreme_case {
+  std::string name, text, keyword;
+  int32_t parse_status, failure_place, edit_status, read_status, entries, lines;
+};
+
 TEST_F(HostileDefinitions, ExtremeShapesAreReadSafely) {
+  namespace st = definition_status;
   std::string many;  // 3000 keyword lines, each naming one item
   for (int k = 0; k < 3000; ++k) many += "K" + std::to_string(k) + " a" + std::to_string(k) + "\n";
   std::string wide = "K";  // a keyword line of 24 long names
   for (int k = 0; k < 24; ++k) wide += " n" + std::string(20, static_cast<char>('a' + k));
-  const std::string cases[] = {
-      many,
-      "K a\na $" + std::string(48, '[') + "\n" + std::string(20, ' ') + "]]]\n",
-      "K a\na #(" + std::string(40, '(') + "\n  " + std::string(48, ')') + "x|\n",
-      "K a\na $[x]X\na.1 b\nb $[y]Y\nb.1 a\n",
-      "K a\na $[x]X\na.99 b\na.1 " + std::string(46, 'c') + "\n",
-      wide + "\n",
-      "K a\na " + std::string(200, '#') + "\n",
-      "K a\na !" + std::string(300, '!') + "\n",
-      "K a a a a a a a a a a a a a a a\na $[x]X[y]Y\na.1 a\na.2 a a a\n",
-      "K\n",
-      "K \t\r\n\0a\n",
+  // Undefined names and unclosed texts are refused by the parser and EDIT
+  // (the dialogue reader refuses undefined names too, and opens what it can
+  // of an unclosed text: a choice for each "[" of the 50 columns it reads);
+  // a cycle of suboptions and a name given 15 times are read once each.
+  const std::vector<extreme_case> cases{
+      {"many keywords, the first", many, "K0", st::undefined_name, 1, st::undefined_name, 1, 0, 0},
+      {"many keywords, the last", many, "K2999", st::undefined_name, 1, st::undefined_name, 1, 0, 0},
+      {"many keywords, none of them", many, "K", st::no_dialogue, 1, st::no_dialogue, 1, 0, 0},
+      {"deep brackets", "K a\na $" + std::string(48, '[') + "\n" + std::string(20, ' ') + "]]]\n", "K",
+       st::choice_unclosed, 3, st::choice_unclosed, 0, 47, 47},
+      {"deep parentheses", "K a\na #(" + std::string(40, '(') + "\n  " + std::string(48, ')') + "x|\n", "K",
+       st::prompt_unclosed, 3, st::prompt_unclosed, 0, 1, 1},
+      {"suboptions naming each other", "K a\na $[x]X\na.1 b\nb $[y]Y\nb.1 a\n", "K", st::ok, 0, st::mismatch, 0, 1,
+       1},
+      {"choice 99 of two", "K a\na $[x]X\na.99 b\na.1 " + std::string(46, 'c') + "\n", "K", st::no_such_choice, 3,
+       st::no_such_choice, 0, 1, 1},
+      {"24 long names", wide + "\n", "K", st::undefined_name, 45, st::undefined_name, 1, 0, 0},
+      {"200 markers", "K a\na " + std::string(200, '#') + "\n", "K", st::ok, 0, st::ok, 0, 0, 0},
+      {"301 literal marks", "K a\na !" + std::string(300, '!') + "\n", "K", st::ok, 0, st::mismatch, 0, 1, 1},
+      {"one name 15 times", "K a a a a a a a a a a a a a a a\na $[x]X[y]Y\na.1 a\na.2 a a a\n", "K", st::ok, 0,
+       st::mismatch, 0, 30, 30},
+      {"a keyword alone", "K\n", "K", st::ok, 0, st::ok, 0, 0, 0},
+      {"blanks, a tab, a return and a NUL", std::string("K \t\r\n\0a\n", 7), "K", st::ok, 0, st::ok, 0, 0, 0},
   };
-  for (const std::string& c : cases) try_all(c);
+  for (const extreme_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir_.file("box.data3");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.text;
+    {
+      definition_reader reader(path);
+      auto tree = std::make_unique<definition_tree>();
+      definition_indexes ix;
+      EXPECT_EQ(parse_dialogue_definition(reader, c.keyword, *tree, ix), c.parse_status);
+      EXPECT_EQ(tree->status, c.parse_status);
+      if (c.parse_status != st::ok) {
+        EXPECT_EQ(tree->failure_place, c.failure_place);
+      }
+    }
+    {
+      auto tree = std::make_unique<definition_tree>();
+      definition_indexes ix;
+      EXPECT_EQ(open_edit_dialogue(wi_, c.keyword + " 1 2 3; 4 x plan 5", *tree, ix), c.edit_status);
+    }
+    fresh_dialogue();
+    int32_t status = 0;
+    read_dialogue_definition(wi_, c.keyword, static_cast<int32_t>(c.keyword.size()), status);
+    EXPECT_EQ(status, c.read_status);
+    EXPECT_EQ(tables().entry_count, c.entries);
+    EXPECT_EQ(tables().line_count, c.lines);
+    try_all(c.text);
+  }
 }
 
 }  // namespace

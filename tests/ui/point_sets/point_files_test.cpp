@@ -25,7 +25,9 @@ class PointFiles : public test_support::PickTest {
  protected:
   void SetUp() override {
     PickTest::SetUp();
-    dir_ = std::filesystem::path(testing::TempDir()) / ("hf_point_files_" + std::to_string(::getpid()));
+    // Short and relative, in the working directory: a point file name has at
+    // most 80 characters, which a long scratch path (TMPDIR) would outgrow.
+    dir_ = "hf_point_files_" + std::to_string(::getpid());
     std::filesystem::create_directories(dir_);
     ASSERT_TRUE(empty_point_set_on_open(ws()));
   }
@@ -212,8 +214,8 @@ TEST_F(PointFiles, TheWriterTakesTheNameAsAPlainPath) {
   std::filesystem::current_path(dir_);
   EXPECT_EQ(write_point_file(set(), 1, "$HOME"), point_file_write_status::written);
   EXPECT_EQ(write_point_file(set(), 1, "~"), point_file_write_status::written);
-  EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "$HOME"));
-  EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "~"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(cwd / dir_ / "$HOME"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(cwd / dir_ / "~"));
   std::filesystem::current_path(cwd);
 }
 

@@ -50,7 +50,9 @@ class PointSetHostileInputTest : public test_support::CurveBuilderTest {
     pending_refresh_hooks& h = wi_.panel_actions.refresh.hooks;
     h.fitted_curve_request = [this](int32_t) { fitted_curve_request(pc_, 0); };
     h.fitted_surface_request = [this](int32_t) { fitted_surface_request(pc_, 0); };
-    dir_ = std::filesystem::temp_directory_path() / ("hfph" + std::to_string(::getpid()));
+    // Short and relative, in the working directory: the file fields hold 80
+    // characters, which a long scratch path (TMPDIR) would outgrow.
+    dir_ = "hfph" + std::to_string(::getpid());
     std::filesystem::create_directories(dir_);
     open_point_set_panel(pc_, ev::expose, 1, 0, 0);
     ASSERT_NE(run_point_set_panel(pc_, 0), 0);

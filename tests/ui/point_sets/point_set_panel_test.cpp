@@ -46,8 +46,9 @@ class PointSetPanelTest : public test_support::CurveBuilderTest {
     pending_refresh_hooks& h = wi_.panel_actions.refresh.hooks;
     h.fitted_curve_request = [this](int32_t) { fitted_curve_request(pc_, 0); };
     h.fitted_surface_request = [this](int32_t) { fitted_surface_request(pc_, 0); };
-    // Short: the file fields hold 80 characters.
-    dir_ = std::filesystem::temp_directory_path() / ("hfps" + std::to_string(::getpid()));
+    // Short and relative, in the working directory: the file fields hold 80
+    // characters, which a long scratch path (TMPDIR) would outgrow.
+    dir_ = "hfps" + std::to_string(::getpid());
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override {

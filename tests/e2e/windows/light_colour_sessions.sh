@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The colour of a shaded face on a real display, worked out by hand: the
+# program runs a command file that merges a cube, sets the lighting and
+# draws the "view" picture, and the physical graphics window is read back
+# with `xwd -id` (xwd_pixels.py). Run under run_under_xvfb.sh; argument 1 is
+# the hexforge binary, argument 2 the session:
+#   two_lights  the front face, white (its part's own colour), lit by two
+#               lights of different colours from different sides
+# HEXFORGE_VIEW_SHOTS names a folder that gets one PNG of each session
+# (default /tmp/hexforge-view-shots).
+set -u
+binary=$1
+session=$2
+shots=${HEXFORGE_VIEW_SHOTS:-/tmp/hexforge-view-shots}
+session_fail_shot=$shots/light_$session-failed.png
+# shellcheck source=session_lib.sh
+source "$(dirname "$0")/session_lib.sh"
+session_begin "light_colour_sessions.sh $session" xdotool xwininfo xwd python3
+command_window="" graphics_window=""
+
+# Starts the program on the command file of its arguments (lines) and waits
+# for its windows and the file's last picture (the file ends with a mark).
+start_session() {
+  mark=$((mark + 1))
+  printf '%s\n' "$@" "dc $mark" >"$work/session.hf"
+  start_program "$binary" i=session.hf
+  # The command window is titled "Hexforge" only until the file reaches the
+  # merge phase; a script slowed by the load may first look after that.
+  wait_window command_window 'Merge Phase'
+  wait_window graphics_window Physical
+  wait_for_mark "the command file"
+}
+
+case "$session" in
+  two_lights)
+    # The front face's normal points at the eye, (0, 0, 1) on the screen.
+    # With no specular light, each channel c of its colour is
+    #   255 (a + d1 n.l1 c1 + d2 n.l2 c2), rounded,
+    # for the white surface, ambient a = 0.2 and diffuse constant 1:
+    #   light 1 towards (0, 0.6, 0.8), n.l1 = 0.8, colour (0.4, 0.2, 0)
+    #   light 2 towards (0.8, 0, 0.6), n.l2 = 0.6, colour (0, 0.2, 0.6)
+    #   red   255 (0.2 + 0.8 x 0.4)             = 132.6 -> 133
+    #   green 255 (0.2 + 0.8 x 0.2 + 0.6 x 0.2) = 122.4 -> 122
+    #   blue  255 (0.2 + 0.6 x 0.6)             = 142.8 -> 143
+    # (light 2 in light 1's colour would give 194, 122, 51).
+    start_session 'block 1 3;1 3;1 3;0 1;0 1;0 1;' merge 'set pcolor 1 1 1 1' 'set acon 0.2' 'set scon 0' \
+      'set dcon 1' 'set ldir 0 0.6 0.8 1' 'set ldir 0.8 0 0.6 2' 'set lcol 0.4 0.2 0 1' 'set lcol 0 0.2 0.6 2' view
+    shoot "$graphics_window"
+    keep_png "$work/shot.xwd" "$shots/light_$session.png"
+    read -r fx0 fy0 fx1 fy1 fcount < <(pixels "$work/shot.xwd" lit-box)
+    [ "${fcount:-0}" -gt 20000 ] || fail "no filled face: largest lit region of ${fcount:-0} pixels"
+    total=$(pixels "$work/shot.xwd" count "$fx0" "$fy0" "$fx1" "$fy1" any)
+    lit=$(pixels "$work/shot.xwd" count "$fx0" "$fy0" "$fx1" "$fy1" 133,122,143)
+    lines=$(pixels "$work/shot.xwd" count "$fx0" "$fy0" "$fx1" "$fy1" 80,80,80)
+    [ "$lines" -ge 600 ] || fail "grid line pixels (80, 80, 80) on the face: $lines"
+    [ $((lit + lines)) -ge $((total * 98 / 100)) ] ||
+      fail "face pixels of the colour (133, 122, 143): $lit and $lines of the grid lines of $total; commonest" \
+        "$(pixels "$work/shot.xwd" colours "$fx0" "$fy0" "$fx1" "$fy1" 2 | tr '\n' ' ')"
+    ;;
+  *)
+    fail "no session \"$session\""
+    ;;
+esac
+stop_program
+echo "light_colour_sessions.sh $session: passed"
