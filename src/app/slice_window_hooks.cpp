@@ -7,8 +7,10 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
+#include "graphics/display/pixel_buffer.h"
 #include "graphics/slice/slice_picking.h"
 #include "graphics/slice/slice_window.h"
 #include "merge/merge_loop.h"
@@ -20,6 +22,7 @@
 #include "ui/graphics_panel/pending_refresh.h"
 #include "ui/picking/height_grid_pick.h"
 #include "ui/picking/pick_geometry.h"
+#include "ui/windows/window_data_slots.h"
 #include "ui/windows/window_interface.h"
 #include "ui/windows/window_layout_file.h"
 #include "ui/windows/window_preferences.h"
@@ -29,7 +32,7 @@ namespace hf::app {
 namespace slice_window_wiring {
 
 constexpr int32_t physical_kind = 9;
-constexpr int32_t display_picture_mode = 4;
+constexpr int32_t view_picture_mode = 6;
 
 // What lives as long as the program: the window, the drag of a pick and
 // the raster words the display picture's depth pick reads.
@@ -55,6 +58,20 @@ graphics::slice_raster_area display_raster_area(const graphics::merge_depth_pict
   area.depth_scale = p.depth_scale;
   area.depth_offset = p.depth_offset;
   return area;
+}
+
+// The image record of the view picture in the current picture window's data.
+std::span<const int32_t> view_record(commands::command_context& cc, ui::window_interface& wi) {
+  if (!wi.windows_exist) return {};
+  ui::window_data_context c{wi.window_data, cc.run.ws, wi.pictures.current_picture_window};
+  return cc.run.ws.word_range(ui::picture_data_offset(c), ui::picture_data_capacity(c));
+}
+
+// The lane of a 32-bit image word: one pixel a word.
+graphics::image_lane_masks view_image_masks() {
+  graphics::image_lane_masks m{};
+  m[0] = 0xFFFFFFFFu;
+  return m;
 }
 
 void fill_window_services(picking_install& in, slice_window_layer& layer) {
@@ -111,12 +128,25 @@ void fill_window_services(picking_install& in, slice_window_layer& layer) {
     const ui::picture_window_geometry& p = wi.picture_layout.physical;
     return std::array<int32_t, 4>{p.origin_x, p.origin_y, p.pixel_width, p.pixel_height};
   };
-  // The depths of the last display picture drawn in the current picture window.
-  s.current_raster_area = [&wi, &g, &layer] {
-    const graphics::merge_depth_picture& p = g.merge_display_depth;
+  // The current picture window's raster area: the view picture keeps its
+  // image record in the window's picture data, the display picture its
+  // depths in the graphics state.
+  commands::command_context& cc = in.cc;
+  s.current_raster_area = [&wi, &g, &cc, &layer] {
     const int32_t window = wi.pictures.current_picture_window > 0 ? wi.pictures.current_picture_window : 1;
+    if (cc.merge_session != nullptr && cc.merge_session->phase().display_mode_word == view_picture_mode) {
+      graphics::slice_raster_area area;
+      area.words = view_record(cc, wi);
+      return area;
+    }
+    const graphics::merge_depth_picture& p = g.merge_display_depth;
     if (p.window != window) return graphics::slice_raster_area{};
     return display_raster_area(p, layer.raster_words);
+  };
+  // The view image's colour under each pixel of the mark, put back when the
+  // mark goes.
+  s.save_pixel_colours = [&wi, &cc](graphics::pixel_buffer& b) {
+    graphics::sample_view_image_colours(b, view_picture_mode, view_record(cc, wi), view_image_masks());
   };
 
   graphics::slice_pick_services& picking = layer.window.picking;

@@ -18,6 +18,10 @@
 #                 and the mark comes back; Down from the first column
 #                 wraps round the dome: the rows at 360 degrees (the file's
 #                 and the closing one the reader adds), then 330 degrees
+#   view_pick     the shaded view picture (its depth array): a click at 0
+#                 degrees opens the window and marks the column through
+#                 the pixel buffer; Up moves the mark and puts back every
+#                 pixel it covered
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -104,16 +108,18 @@ RGB FALSE
 360 1.250 1.350 1.450 1.550
 EOF
 
-# start_session PICTURE: the dome over a cube merged and drawn by PICTURE,
-# the windows found, Pick "Label" chosen; sets the dome's centre (cx, cy)
-# and outer radius (r) in the physical window from $work/before.xwd.
+# start_session PICTURE: the dome over a cube merged and drawn, the windows
+# found, Pick "Label" chosen and the picture command PICTURE typed; sets the
+# dome's centre (cx, cy) and outer radius (r) in the physical window from
+# the lines of the drawn picture (the view is the same in every picture),
+# and keeps PICTURE's shot in $work/before.xwd.
 start_session() {
-  cat >"$work/session.hf" <<EOF
+  cat >"$work/session.hf" <<'EOF'
 sd 1 vaz dome.vaz
 block 1 2;1 2;1 2;-0.5 0.5;-0.5 0.5;0 1;
 merge
 dsd 1
-$1
+draw
 interrupt
 EOF
   start_program "$binary" i=session.hf
@@ -124,8 +130,10 @@ EOF
   click_in "$panel" "${pick_tab[@]}"
   click_in "$panel" "${label_button[@]}"
   sleep 0.5
+  shoot_physical drawn
+  read -r cx cy r < <(shot_py dome "$work/drawn.xwd") || fail "no dome in the physical window"
+  type_line "$1"
   shoot_physical before
-  read -r cx cy r < <(shot_py dome "$work/before.xwd") || fail "no dome in the physical window"
 }
 # A point of the dome at ANGLE degrees (screen y down), 0.625 of the outer
 # radius out (radius 0.25, between the second and third ring), nudged by
@@ -216,6 +224,25 @@ case $session in
     n=$(marked wrapped_mark -30)
     [ "$n" -gt 3 ] || fail "Down three times from the first column marked none at 330 degrees ($n pixels changed)"
     [ "$(shot_py same "$work/first.xwd" "$work/wrapped.xwd")" = 1 ] || fail "the slice window still shows the first column"
+    check_no_command_text
+    ;;
+  view_pick)
+    start_session view
+    click_dome 0 -2
+    wait_window slice '2D Slice' --onlyvisible
+    shoot_slice first
+    shoot_physical first_mark
+    read -r first_count first_row < <(shot_py curve "$work/first.xwd")
+    [ "$first_count" -gt 100 ] || fail "the slice window plots no curve ($first_count white pixels)"
+    n=$(marked first_mark 0)
+    [ "$n" -gt 3 ] || fail "the column at 0 degrees is not marked ($n pixels changed)"
+    key_in_slice Up
+    shoot_slice second
+    shoot_physical second_mark
+    [ "$(shot_py same "$work/first.xwd" "$work/second.xwd")" = 1 ] || fail "Up left the slice window as it was"
+    [ "$(marked second_mark 0)" = 0 ] || fail "Up did not put back the pixels under the first column's mark"
+    n=$(marked second_mark 30)
+    [ "$n" -gt 3 ] || fail "Up marked no column at 30 degrees ($n pixels changed)"
     check_no_command_text
     ;;
   *)
