@@ -4,6 +4,7 @@
 // window.
 #include "app/part_picture_hooks.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -77,8 +78,14 @@ void install_part_picture_hooks(commands::command_context& cc, picture_layer& pi
   // The surface count and the surface view extent that the display lists
   // and the view set-up read.
   layer.state.surface_count = s.surface_count;
-  layer.state.compute_surface_view_extent = [&cc](int32_t mode) {
+  // With no fitted surface to give the extent, the surfaces are fitted to
+  // the extent of the part's picture, so that those dsd and asd show (word 2)
+  // are taken into the pictures (word 1).
+  layer.state.compute_surface_view_extent = [&cc, &pictures](int32_t mode) {
     geometry::surface_definition_state& st = cc.surface_definitions;
+    const std::array<float, 6>& m = pictures.graphics.view.model_extent;
+    if (st.view_extent.is_empty() && m[0] <= m[3] && m[1] <= m[4] && m[2] <= m[5])
+      st.view_extent = {{m[0], m[1], m[2]}, {m[3], m[4], m[5]}};
     (void)geometry::compute_surface_view_extent(cc.run.ws, cc.curves_2d, st.view_extent, {1.0f, 1.0f, 1.0f},
                                                 st.surface_count, mode, st.view);
     return run::extent_box{st.view_extent.low, st.view_extent.high};

@@ -12,6 +12,7 @@
 #include "app/curve_builder_hooks.h"
 #include "app/region_pick_hooks.h"
 #include "app/set_editing_hooks.h"
+#include "app/slice_window_hooks.h"
 #include "app/view_drag_hooks.h"
 
 namespace hf::app {
@@ -35,6 +36,7 @@ void install_picking_hooks(commands::command_context& cc, picture_layer& picture
   install_point_store_hooks(in);
   install_point_set_panel_hooks(in);
   install_point_set_editing_hooks(in);
+  install_slice_window_hooks(in);
 }
 
 }  // namespace hf::app

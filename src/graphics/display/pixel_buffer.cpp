@@ -166,7 +166,10 @@ void sample_view_image_colours(pixel_buffer& b, int32_t display_mode, std::span<
     const int32_t px = b.x[at], py = b.y[at];
     b.colour[at] = 0;
     if (!known_depth || px < 0 || py < 0 || px >= per_row || py >= rows) continue;
-    const int64_t row = y_extent <= 0.0f ? rows - 1 - py : py;
+    // The image keeps its bottom row first and the window counts its pixel
+    // rows from the top: an image with a y extent above 0 is read from its
+    // last row up.
+    const int64_t row = y_extent > 0.0f ? rows - 1 - py : py;
     const int64_t word = view_record_header_words + row * row_words + px / per_word;
     if (word >= static_cast<int64_t>(record.size())) continue;
     const auto lane = static_cast<std::size_t>(px % per_word);

@@ -109,6 +109,9 @@ grid_window radius_grid_window(geometry::surface_parameter_reader parameters, co
   using namespace surface_curve_lines_detail;
   if (!physical_window || parameters.words.size() < 9) return {1, 1, s.na, s.nb};
   const auto word = [&](int k) { return geometry::signed_whole_number(parameters.real(k)); };
+  // A first i of 0 is the window the definition lays down: no zoom box has
+  // narrowed the grid yet, so the whole of it is shown.
+  if (word(6) == 0) return {1, 1, s.na, s.nb};
   return {word(6), word(7), word(8), word(9)};
 }
 

@@ -33,7 +33,8 @@ struct grid_window {
   int32_t i0 = 1, j0 = 1, i1 = 1, j1 = 1;
 };
 // The window of parameter words 6 to 9 (nearest integers, as the radius
-// surfaces store it) in a physical window, the whole grid elsewhere.
+// surfaces store it) in a physical window once a zoom box set it (word 6
+// not 0), the whole grid elsewhere.
 grid_window radius_grid_window(geometry::surface_parameter_reader parameters, const screen_grid& s,
                                bool physical_window);
 // The outline (interiors not 0) or every k-th line of the window.

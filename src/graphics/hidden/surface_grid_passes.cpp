@@ -93,7 +93,9 @@ bool ranged_grid_sub_range(const surface_point_grid& g, std::span<const float> p
                            grid_sub_range& out) {
   using namespace surface_grid_passes_detail;
   out = {1, 1, g.n1, g.n2};
-  if (physical_window && parameters.size() >= 9) {
+  // A first i of 0 is the range the definition lays down: no zoom box has
+  // narrowed the grid yet, so the whole of it is drawn.
+  if (physical_window && parameters.size() >= 9 && nearest_index(parameters[5]) != 0) {
     out.i_first = std::max(nearest_index(parameters[5]), 1);
     out.j_first = std::clamp(nearest_index(parameters[6]), 1, g.n2);
     out.i_last = std::min(nearest_index(parameters[7]), g.n1);

@@ -18,8 +18,8 @@ namespace hf::graphics {
 void draw_grid_depth_pass(const surface_point_grid& g, display_raster& r, const raster_depth_scaling& s);
 
 // The sub-range of words 6 to 9 of the surface's parameter record (first i,
-// first j, last i, last j, rounded), used only in a physical window; else
-// the whole grid. A last j beyond N2 is drawn as two ranges, first j .. N2
+// first j, last i, last j, rounded), used only in a physical window and
+// once a zoom box set it (first i not 0); else the whole grid. A last j beyond N2 is drawn as two ranges, first j .. N2
 // and 1 .. last j - N2. Nothing unless first < last along both indices.
 void draw_ranged_grid_depth_pass(const surface_point_grid& g, std::span<const float> parameters,
                                  bool physical_window, display_raster& r, const raster_depth_scaling& s);

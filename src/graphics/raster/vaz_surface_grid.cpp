@@ -40,11 +40,19 @@ bool read_vaz_surface_grid(const run::work_space& ws, int32_t surface_count, int
 bool vaz_drawn_range(geometry::surface_parameter_reader parameters, int32_t ni, int32_t nj, vaz_grid_range& range) {
   if (ni < 1 || nj < 1) return false;
   const auto nearest = [&](int word) { return geometry::signed_whole_number(parameters.real(word)); };
+  range.frame = nearest(10);
+  // A first i of 0 is the range the definition lays down: no zoom box has
+  // narrowed the grid yet, so the whole of it is shown.
+  if (nearest(6) == 0) {
+    range.i1 = range.j1 = 1;
+    range.i2 = ni;
+    range.j2 = nj;
+    return ni > 1 && nj > 1;
+  }
   range.i1 = std::max(nearest(6), 1);
   range.j1 = std::max(nearest(7), 1);
   range.i2 = std::min(nearest(8), ni);
   const int32_t j2 = nearest(9);
-  range.frame = nearest(10);
   if (range.j1 > nj) return false;
   // Past the seam the rows wrap once: j1 .. NJ, then 1 .. ((j2 - 1) mod NJ) + 1.
   range.j2 = j2 <= nj ? j2 : nj + vaz_grid_row(j2, nj);

@@ -40,7 +40,8 @@ struct vaz_grid_range {
 };
 
 // Words 6 to 9 (i1, j1, i2, j2) and 10 of the parameter record, to the
-// nearest integer and clipped; false when nothing is left to draw.
+// nearest integer and clipped (the whole grid while word 6 is 0: no zoom
+// box set the range); false when nothing is left to draw.
 [[nodiscard]] bool vaz_drawn_range(geometry::surface_parameter_reader parameters, int32_t ni, int32_t nj,
                                    vaz_grid_range& range);
 

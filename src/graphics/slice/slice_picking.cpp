@@ -76,8 +76,10 @@ struct mark_points {
 };
 mark_points slice_mark_points(const slice_call& c, const slice_grid& grid, int32_t j) {
   int32_t first = 1, last = grid.np;
-  if (c.window.services.is_physical_window && c.window.services.is_physical_window()) {
-    // The shown index range, kept inside the column.
+  // The shown index range once a zoom box set it (first point not 0), kept
+  // inside the column; before that the physical window shows the whole grid.
+  if (c.window.services.is_physical_window && c.window.services.is_physical_window() &&
+      geometry::signed_whole_number(grid.parameter(slice_parameter::first_point)) != 0) {
     first = std::max(geometry::signed_whole_number(grid.parameter(slice_parameter::first_point)), 1);
     last = std::min(geometry::signed_whole_number(grid.parameter(slice_parameter::last_point)), grid.np);
     if (first >= last) return {};

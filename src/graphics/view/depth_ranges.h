@@ -65,8 +65,9 @@ void depth_range_surface_grid(std::span<const float> sx, std::span<const float> 
                               int32_t ni, int32_t nj, const screen_window& w, depth_range& r, int32_t step);
 // The same over the index window of words 6-9 of the surface's parameter
 // record (first i, first j, last i, last j, nearest integers) when the
-// picture is drawn in a picture window, else over the whole grid; rows past
-// nj continue from the first row.
+// picture is drawn in a picture window and a zoom box set that window
+// (first i not 0), else over the whole grid; rows past nj continue from the
+// first row.
 void depth_range_surface_window(std::span<const float> sx, std::span<const float> sy, std::span<const float> sd,
                                 int32_t ni, int32_t nj, std::span<const float> surface, bool in_picture_window,
                                 const screen_window& w, depth_range& r, int32_t step);

@@ -107,8 +107,12 @@ void depth_range_surface_window(std::span<const float> sx, std::span<const float
                                 const screen_window& w, depth_range& r, int32_t step) {
   if (ni < 1 || nj < 1) return;
   int32_t i1 = 1, j1 = 1, i2 = ni, j2 = nj;
+  // A first i of 0 is the window the radius surfaces lay down: no zoom box
+  // narrowed the grid yet, so the whole of it counts.
   if (in_picture_window) {
     if (surface.size() < 9) return;
+  }
+  if (in_picture_window && std::lround(surface[5]) != 0) {
     i1 = static_cast<int32_t>(std::lround(surface[5]));
     j1 = static_cast<int32_t>(std::lround(surface[6]));
     i2 = static_cast<int32_t>(std::lround(surface[7]));

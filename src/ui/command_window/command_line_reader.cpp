@@ -233,6 +233,12 @@ void serve_exposes(window_interface& wi, int32_t id) {
       (void)handle_child_window_event(wi, ev::expose, 0, n);
       kind = find_window_kind(wi.registry, exposed);
     }
+    // The slice window redraws its plot and puts its cursor back.
+    const dynamic_window_owners& owners = wi.dynamic_owners;
+    if (kind >= first_dynamic_kind && owners.slice_window_kind && owners.slice_window_kind() == kind &&
+        owners.handle_slice_window_event) {
+      (void)owners.handle_slice_window_event(ev::expose, exposed, 0, 0);
+    }
     if (kind == kind_number(window_kind::line_editing) && wi.curve_editor.redraw) {
       wi.curve_editor.redraw();  // its geometry recorded, cleared to black, drawn again
     } else if (kind == curve_window_kind) {

@@ -367,7 +367,9 @@ void intersect_ray_with_height_grid(const height_grid& g, const model_point& a, 
   status = 1;
   if (g.ni < 2 || g.nj < 2) return;
   int32_t i0 = 1, i1 = g.ni, j0 = 1, j1 = g.nj;
-  if (in_picture_window) {
+  // A first i of 0 is the range the radius surfaces lay down: no zoom box
+  // narrowed the grid yet, and the picture shows the whole of it.
+  if (in_picture_window && g.shown_range[0] != 0) {
     i0 = g.shown_range[0];
     j0 = g.shown_range[1];
     i1 = g.shown_range[2];

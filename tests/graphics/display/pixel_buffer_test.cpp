@@ -124,11 +124,13 @@ TEST(PixelBuffer, ImageColoursComeFromTheLanesOfTheKeptImage) {
     b.x[b.count] = c.x;
     b.y[b.count] = c.y;
   }
+  // The window's pixel row 0 is the image's last row: the image is kept
+  // bottom row first and shown with its row 0 at the bottom of the window.
   sample_view_image_colours(b, 6, eight_bit_record(1.0f), masks);
-  for (int32_t k = 1; k <= b.count; ++k) EXPECT_EQ(b.colour[k], cases[k - 1].up) << k;
-  // An image whose y extent is not above 0 counts its rows from the end.
-  sample_view_image_colours(b, 6, eight_bit_record(-1.0f), masks);
   for (int32_t k = 1; k <= b.count; ++k) EXPECT_EQ(b.colour[k], cases[k - 1].down) << k;
+  // An image whose y extent is not above 0 counts its rows from the start.
+  sample_view_image_colours(b, 6, eight_bit_record(-1.0f), masks);
+  for (int32_t k = 1; k <= b.count; ++k) EXPECT_EQ(b.colour[k], cases[k - 1].up) << k;
   // Other modes and a short record leave or zero the colours safely.
   b.colour[1] = 77;
   sample_view_image_colours(b, 4, eight_bit_record(1.0f), masks);

@@ -104,6 +104,22 @@ TEST(SurfaceCurveLines, RadiusGridWrapsAcrossSeam) {
   EXPECT_EQ(all.line_tos(), 6 * 3 + 4 * 5);
 }
 
+TEST(SurfaceCurveLines, RadiusGridWindowOfTheParameterRecord) {
+  grid_fixture f(4, 6);
+  std::vector<int32_t> words(20, 0);
+  const geometry::surface_parameter_reader record{words};
+  const auto window_is = [&](const grid_window& w, grid_window e) {
+    return w.i0 == e.i0 && w.j0 == e.j0 && w.i1 == e.i1 && w.j1 == e.j1;
+  };
+  // As the definition lays it down (words 6 to 9 zero): the whole grid.
+  EXPECT_TRUE(window_is(radius_grid_window(record, f.grid(), true), {1, 1, 4, 6}));
+  // A zoom box's window, in a physical window only.
+  const float zoomed[] = {2, 5, 3, 8};
+  for (int k = 0; k < 4; ++k) words[static_cast<std::size_t>(5 + k)] = geometry::word_of(zoomed[k]);
+  EXPECT_TRUE(window_is(radius_grid_window(record, f.grid(), true), {2, 5, 3, 8}));
+  EXPECT_TRUE(window_is(radius_grid_window(record, f.grid(), false), {1, 1, 4, 6}));
+}
+
 TEST(SurfaceCurveLines, FacetsAndRuns) {
   const std::vector<float> u{0.1f, 0.9f, 0.9f, 0.1f, 0.5f}, v{0.1f, 0.1f, 0.9f, 0.9f, 0.5f};
   recorder r;

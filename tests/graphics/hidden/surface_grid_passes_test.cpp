@@ -182,7 +182,11 @@ TEST(SurfaceGridPasses, SubRangeIsClippedToTheGrid) {
       {"first j beyond N2", {1, 8, 6, 9}, true, true, {1, 5, 6, 9}},
       {"single column", {3, 1, 3, 4}, true, false, {}},
       {"inverted", {4, 1, 2, 4}, true, false, {}},
-      {"not a number read as 0", {NAN, 1, 4, 3}, true, true, {1, 1, 4, 3}},
+      {"first i below 1 clipped", {0.6f, 1, 4, 3}, true, true, {1, 1, 4, 3}},
+      // The radius surfaces lay down first i 0: no zoom box narrowed the
+      // grid, so the whole of it is drawn.
+      {"window as the definition lays it down", {0, 0, 0, 0}, true, true, {1, 1, 6, 5}},
+      {"not a number read as 0", {NAN, 1, 4, 3}, true, true, {1, 1, 6, 5}},
       {"outside a physical window", {2, 2, 3, 3}, false, true, {1, 1, 6, 5}},
   };
   const point_store pts = skewed_sheet(6, 5, 0.3f);

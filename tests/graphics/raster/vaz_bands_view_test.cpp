@@ -151,6 +151,13 @@ TEST(VazBands, RangesOfAPhysicalWindowAreClippedAtTheGridEdge) {
   h.set_range(3, 2, 3, 3);  // i1 = i2
   h.shade(true);
   EXPECT_EQ(h.picture().find_first_not_of(".\n"), std::string::npos);
+
+  // The range the radius surfaces lay down (word 6 zero): no zoom box set
+  // it, and the whole grid is shaded.
+  band_fixture laid;
+  laid.set_range(0, 0, 0, 0);
+  laid.shade(true);
+  EXPECT_EQ(laid.picture(), whole_grid);
 }
 
 TEST(VazBands, LightingOffIsFlatInTheSurfaceColour) {

@@ -181,12 +181,20 @@ TEST_F(SlicePickingTest, ExclusiveOrMarkComesAndGoes) {
   select_slice(c, 1, 2);  // the same column: nothing
   EXPECT_EQ(pixels_of(physical_), marked);
   select_slice(c, 1, 3);
-  EXPECT_NE(pixels_of(physical_), marked);
+  const std::vector<uint32_t> third = pixels_of(physical_);
+  EXPECT_NE(third, marked);
   mark_slice_in_picture(c, -1);
   EXPECT_EQ(pixels_of(physical_), plain);
-  // While the window shows its pane, only the shown range is marked: none
-  // for the laid-down range 0 .. 1.
+  // While the window shows its pane, the shown range is marked. The range
+  // the definition lays down (first point 0) stands for the whole grid: the
+  // column is marked as outside the pane.
   physical_view_ = true;
+  mark_slice_in_picture(c, 1);
+  EXPECT_EQ(pixels_of(physical_), third);
+  mark_slice_in_picture(c, -1);
+  // A range of one point marks nothing.
+  parameters(1).set_real(6, 3.0f);
+  parameters(1).set_real(8, 3.0f);
   mark_slice_in_picture(c, 1);
   EXPECT_EQ(pixels_of(physical_), plain);
   // A shown range past the column's points marks points 2 to 5 only.
@@ -194,6 +202,7 @@ TEST_F(SlicePickingTest, ExclusiveOrMarkComesAndGoes) {
   parameters(1).set_real(8, 500.0f);
   mark_slice_in_picture(c, 1);
   EXPECT_NE(pixels_of(physical_), plain);
+  EXPECT_NE(pixels_of(physical_), third);
   mark_slice_in_picture(c, -1);
   EXPECT_EQ(pixels_of(physical_), plain);
 }

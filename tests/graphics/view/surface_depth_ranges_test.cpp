@@ -3,6 +3,7 @@
 // the part's faces, edges, corners, eye plane and grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "graphics/view/depth_ranges.h"
@@ -70,10 +71,17 @@ TEST(SurfaceDepthRange, IndexWindowWrapsRows) {
   surface[7] = 2;
   depth_range none;
   depth_range_surface_window(g.x, g.y, g.d, 4, 4, surface, true, all, none, 0);
-  surface[5] = 0;
+  surface[5] = -1;
   surface[7] = 3;
   depth_range_surface_window(g.x, g.y, g.d, 4, 4, surface, true, all, none, 0);
   EXPECT_EQ(none.maximum, -huge_real);
+  // The window the radius surfaces lay down (first i 0): no zoom box set
+  // it, and the whole grid counts in a picture window too.
+  std::fill(surface.begin(), surface.end(), 0.0f);
+  depth_range laid;
+  depth_range_surface_window(g.x, g.y, g.d, 4, 4, surface, true, all, laid, 0);
+  EXPECT_FLOAT_EQ(laid.minimum, 101);
+  EXPECT_FLOAT_EQ(laid.maximum, 404);
 }
 
 TEST(SurfaceDepthRange, QuadsMaskAndTriangles) {

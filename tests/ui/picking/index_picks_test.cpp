@@ -189,7 +189,11 @@ TEST(HeightGridPick, RayInsideOneCellReportsItWithoutSampling) {
   // Beside the grid, above it all the way, or in an empty shown range: nothing.
   EXPECT_EQ(height_test_search(c.g, {6, 1, 10}, {7, 2, -10}, s).status, 1);
   EXPECT_EQ(height_test_search(c.g, {0.5f, 0.5f, 10}, {3.5f, 2.5f, 9}, s).status, 1);
+  c.g.shown_range = {3, 1, 3, 3};
   EXPECT_EQ(height_test_search(c.g, {2.5f, 1.5f, 10.0f}, {2.5f, 1.5f, -10.0f}, s, true).status, 1);
+  // The range the radius surfaces lay down (first i 0) shows the whole grid.
+  c.g.shown_range = {0, 0, 0, 0};
+  EXPECT_EQ(height_test_search(c.g, {2.5f, 1.5f, 10.0f}, {2.5f, 1.5f, -10.0f}, s, true).status, 0);
   c.g.shown_range = {2, 1, 4, 3};
   h = height_test_search(c.g, {2.5f, 1.5f, 10.0f}, {2.5f, 1.5f, -10.0f}, s, true);
   EXPECT_EQ(h.status, 0);
