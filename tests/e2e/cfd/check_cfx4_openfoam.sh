@@ -78,6 +78,13 @@ check_mesh "$grid" 16 45 OUTLET-1 4 INLET-1 4 side 8 defaultFaces 24
 run_case cfx4_left_handed o=left.geo
 check_mesh "$work/cfx4_left_handed/left.geo" 8 27
 
+# A full turn of a cylinder in four quarter-turn blocks: every quarter is read
+# right-handed, and the mesh is OK (as one block it is not: the README).
+run_case cfx4_cylinder_quarters o=quarters.geo
+grid=$work/cfx4_cylinder_quarters/quarters.geo
+has_line "$grid" "    4      8      4     48    144"
+check_mesh "$grid" 48 108
+
 # Without o= the file is the command file's name less its extension, .geo.
 mkdir -p "$work/default"
 printf '%s\n' cfx4 "block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;" endpart merge write > "$work/default/one.block.hf"
