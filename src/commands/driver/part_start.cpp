@@ -476,7 +476,9 @@ bool run_trisf_copies(command_context& cc, int32_t p, const std::function<bool()
   return true;
 }
 
-void start_part(command_context& cc, const std::string& keyword, int& leave) {
+namespace {
+
+void run_part(command_context& cc, const std::string& keyword, int& leave) {
   run::run_context& rc = cc.run;
   part::part_phase_state& st = *cc.part;
   const int32_t p = rc.state.get_state_word(run::state_word::parts_started);
@@ -561,6 +563,18 @@ void start_part(command_context& cc, const std::string& keyword, int& leave) {
     std::fill(grown.end() - 2, grown.end(), 0);
   }
   fill_part_range_ends(rc, p);
+}
+
+}  // namespace
+
+void start_part(command_context& cc, const std::string& keyword, int& leave) {
+  run_part(cc, keyword, leave);
+  // "linear" or "quadrati" given inside the part holds from the next part on.
+  run::common_settings& settings = cc.run.settings;
+  if (settings.pending_element_order != 0) {
+    settings.element_order = settings.pending_element_order;
+    settings.pending_element_order = 0;
+  }
 }
 
 }  // namespace hf::commands

@@ -162,7 +162,16 @@ handled_code orientation_point_command(command_context& cc, const std::string&) 
 }
 
 handled_code element_order_command(command_context& cc, const std::string&, int32_t node_step) {
-  cc.run.settings.element_order = node_step;
+  run::common_settings& settings = cc.run.settings;
+  if (cc.run.io.phase_word == 2) {
+    // A part is open: changing its order now would leave its elements out.
+    settings.pending_element_order = node_step;
+    run::write_message(cc.run.io, node_step == 2 ? " quadratic elements from the next part on"
+                                                 : " linear elements from the next part on");
+    return handled_code::taken;
+  }
+  settings.element_order = node_step;
+  settings.pending_element_order = 0;
   return handled_code::taken;
 }
 

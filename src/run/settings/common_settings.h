@@ -105,6 +105,9 @@ struct common_settings {
   geometry_import_options import_options;
   // The node step of the elements: 1 linear, 2 quadratic ("linear", "quadrati").
   int32_t element_order = 1;
+  // An order given inside a part, taken up when that part ends (0: none): the
+  // part's index space and arrays were laid out for the order it began with.
+  int32_t pending_element_order = 0;
   // How the TASCflow writer records faces shared by two super blocks: 0 as
   // interfaces, 1 as pairs of named regions ("tascint"). Reached through
   // tascint_switch; kept for the process, no run resets it.
