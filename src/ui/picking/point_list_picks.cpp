@@ -47,9 +47,8 @@ bool same_point(const screen_point& a, const screen_point& b) {
 }
 
 // Ends the editing of the list's current line and moves to `row`: the row
-// comes into view and its first cell takes the caret when a cell held it, so
-// a cell typed into but not entered cannot later overwrite what a pick puts
-// in its row.
+// comes into view, becomes the list's current line, and its first cell takes
+// the caret when a cell held it, so a pick never changes a row out of sight.
 void edit_list_line(window_interface& wi, int32_t list, const list_provider& provider, int32_t row) {
   if (list != 0 && row >= 1) go_to_list_line(wi, list, provider, row);
 }
