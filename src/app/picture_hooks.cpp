@@ -25,6 +25,7 @@
 #include "graphics/view/view_commands.h"
 #include "graphics/view/view_projection.h"
 #include "ui/command_window/command_text_queue.h"
+#include "ui/windows/window_data_areas.h"
 #include "ui/windows/window_data_slots.h"
 #include "ui/windows/window_startup.h"
 
@@ -383,6 +384,14 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   h.centre_picture = [&g](merge::merge_context& mc) { return graphics::centre_picture(g, mc); };
   h.set_view_frame = [&g](const merge::saved_view& v) {
     graphics::set_view_frame(g.view, v.rotation, v.centre, v.zoom, v.perspective);
+  };
+  // A larger raster: the current window's raster store is made to hold the
+  // buffer words, and area 1 of both data groups is made afresh at that
+  // size (a kept view image is gone with it: the next redraw renders anew).
+  h.fit_window_rasters = [&cc, &wi](int32_t words) {
+    ui::window_data_context c{wi.window_data, cc.run.ws, wi.pictures.current_picture_window};
+    if (ui::picture_data_capacity(c) < words) ui::reserve_picture_data(c, words);
+    for (int32_t group : {1, 2}) (void)ui::restore_window_data(c, 1, words, group);
   };
   cc.picture_hooks = &h;
 }

@@ -59,6 +59,9 @@ struct merge_picture_hooks {
   // One frame of a view animation: rotation (by columns), centre, zoom and
   // perspective angle into the view.
   std::function<void(const saved_view&)> set_view_frame;
+  // The raster buffer words grew (reso): the raster arrays of the current
+  // window are made to hold that many words, those of both phases' data.
+  std::function<void(int32_t buffer_words)> fit_window_rasters;
 };
 
 }  // namespace hf::merge

@@ -94,13 +94,24 @@ merge_command_result set_raster_resolution(merge_context& mc) {
     return merge_command_result::taken;
   }
   r = std::max(r, min_resolution);
+  const int64_t pixels = int64_t{r} * r;
+  const int64_t needed = 3 * (pixels / 32) + pixels / 2 + 5;
+  const bool refit = needed > raster.buffer_length && mc.phase.no_plot == 0;
+  // The window's two raster arrays are claimed at once: a size the work
+  // space could never hold is refused here, the raster left as it was,
+  // rather than ending the run with the model.
+  if (refit && !mc.rc.ws.has_room_for(2 * needed)) {
+    run::write_message(io, " error - resolution too large");
+    run::report_input_error(io);
+    return merge_command_result::taken;
+  }
   raster.width = r;
   raster.height = r;
-  const int64_t pixels = int64_t{r} * r;
   raster.pixel_count = static_cast<int32_t>(pixels);
-  const int64_t needed = 3 * (pixels / 32) + pixels / 2 + 5;
-  // The raster arrays of the windows would be fitted to the new size here.
-  if (needed > raster.buffer_length) raster.buffer_length = static_cast<int32_t>(needed);
+  if (needed <= raster.buffer_length) return merge_command_result::taken;
+  raster.buffer_length = static_cast<int32_t>(needed);
+  if (refit && mc.hooks.pictures != nullptr && mc.hooks.pictures->fit_window_rasters)
+    mc.hooks.pictures->fit_window_rasters(raster.buffer_length);
   return merge_command_result::taken;
 }
 

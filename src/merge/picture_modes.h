@@ -48,9 +48,11 @@ enum class zoom_direction : int32_t { forward = 0, back = 1 };
 //
 // " resolution:" R. R <= 1: the width goes back to the height. Otherwise the
 // raster becomes max(R, 10) square, and the raster buffer words grow (never
-// shrink) to 3 floor(R R / 32) + floor(R R / 2) + 5. R above 46,340 (whose
-// square does not fit a 32-bit word) is refused with " error - resolution
-// too large" and an input error. No redraw.
+// shrink) to 3 floor(R R / 32) + floor(R R / 2) + 5; when they grew and
+// pictures are on, the current window's raster arrays are fitted to them.
+// R above 46,340 (whose square does not fit a 32-bit word), or a raster
+// whose arrays the work space has no room for, is refused with " error -
+// resolution too large" and an input error. No redraw.
 [[nodiscard]] merge_command_result set_raster_resolution(merge_context& mc);
 
 // The model extent of the merged model over the live nodes with defined

@@ -78,9 +78,6 @@ struct curve_builder_services {
   // Status 0 when surface s can be intersected, 1 when it (or a member) is
   // undefined, 2 when a member is not usable.
   std::function<int32_t(int32_t s)> check_surface_for_intersection;
-  // Brings the states of the point panels' controls up to date (1 after
-  // opening, 0 after closing).
-  std::function<void(int32_t k)> refresh_panel_states;
 };
 
 struct curve_builder_state {

@@ -46,6 +46,13 @@ bool same_point(const screen_point& a, const screen_point& b) {
   return a.u == b.u && a.v == b.v && a.depth == b.depth;
 }
 
+// Ends the editing of the list's current line and moves to `row`: the row
+// comes into view, becomes the list's current line, and its first cell takes
+// the caret when a cell held it, so a pick never changes a row out of sight.
+void edit_list_line(window_interface& wi, int32_t list, const list_provider& provider, int32_t row) {
+  if (list != 0 && row >= 1) go_to_list_line(wi, list, provider, row);
+}
+
 }  // namespace point_list_pick_detail
 
 namespace plp = point_list_pick_detail;
@@ -58,6 +65,7 @@ void fill_point_list_row(pick_context& pc, float x, float y, float z, int32_t fo
   const list_provider provider = point_list_provider(pc);
   const int32_t list = s.w.list;
   int32_t r = point_list_integer(pc, point_list_code::current_row);
+  plp::edit_list_line(wi, list, provider, r);
   if (list != 0 && is_insert_mode(wi.widgets, list)) {
     if (point_list_integer(pc, point_list_code::row_count) >= point_list_integer(pc, point_list_code::row_capacity)) {
       beep(wi);
@@ -101,8 +109,8 @@ int32_t pick_point_list_entry(pick_context& pc, int32_t px, int32_t py, float sx
   const int32_t k = nearest_point_list_entry(pc, ray.origin, ray.direction, best, x, y, z);
   if (k > 0) {
     make_point_list_window_current(pc);
+    plp::edit_list_line(wi, pc.picks.curve.window.w.list, point_list_provider(pc), k);
     make_row_current(pc, k);
-    if (const int32_t list = pc.picks.curve.window.w.list; list != 0) set_current_list_line(wi, list, k);
     if (wi.mouse_actions.show_pick_list) wi.mouse_actions.show_pick_list(plp::list_pick_readout_code, k, 0);
     plp::record_last_pick(pc, x, y, z);
     return k;
@@ -129,9 +137,11 @@ void get_current_point_coordinates(pick_context& pc, float& x, float& y, float& 
 void set_current_point_coordinates(pick_context& pc, float x, float y, float z) {
   if (!make_point_list_window_current(pc)) return;
   const int32_t r = point_list_integer(pc, point_list_code::current_row);
+  const int32_t list = pc.picks.curve.window.w.list;
+  const list_provider provider = point_list_provider(pc);
+  plp::edit_list_line(pc.wi, list, provider, r);
   set_current_row_point(pc, x, y, z);
-  if (const int32_t list = pc.picks.curve.window.w.list; list != 0)
-    refresh_list_lines(pc.wi, list, point_list_provider(pc), r, r);
+  if (list != 0) refresh_list_lines(pc.wi, list, provider, r, r);
 }
 
 void drag_current_point(pick_context& pc, int32_t px, int32_t py) {

@@ -14,6 +14,7 @@
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
 #include "ui/command_window/line_editor.h"
+#include "ui/graphics_panel/graphics_panel_events.h"
 #include "ui/console/text_console.h"
 #include "ui/picking/curve_builder_drawing.h"
 #include "ui/picking/curve_command_text.h"
@@ -224,9 +225,9 @@ void reset_pending_fields(point_list_state& s) {
   s.save_pending = 0;
 }
 
-void refresh_panel_states(pick_context& pc, int32_t k) {
-  if (pc.picks.curve.services.refresh_panel_states) pc.picks.curve.services.refresh_panel_states(k);
-}
+// The Graphics Environment's "List Pt." choices are offered while a panel
+// with a list of points is open.
+void refresh_panel_states(pick_context& pc, int32_t k) { set_list_point_availability(pc.wi, k); }
 
 int32_t check_surface(pick_context& pc, int32_t s) {
   const auto& check = pc.picks.curve.services.check_surface_for_intersection;

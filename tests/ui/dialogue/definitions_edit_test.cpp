@@ -1,12 +1,17 @@
 // EDIT: a command reopened in its dialogue on the headless screen, with the
 // command's values in its fields; failures show nothing and keep the open
 // dialogue; only the demonstration store's copy of a file is ever removed.
+// Pasted commands reach the same dialogue.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "../../platform/window/ring_events.h"
 #include "definition_folder.h"
 #include "field_editing_fixture.h"
+#include "platform/display/input_script.h"
+#include "platform/window/clipboard.h"
+#include "ui/command_window/dialogue_clipboard.h"
 #include "ui/dialogue/definitions/edit_dialogue.h"
 #include "ui/dialogue/quit_label_actions.h"
 
@@ -63,6 +68,32 @@ TEST_F(EditDialogue, ListAndTextValuesGoToRecords) {
   EXPECT_EQ(stored(4), "Wing");
   EXPECT_TRUE(locator_in_records(tables().field_value_locator(2)));
   EXPECT_EQ(locator_form(tables().field_value_locator(4)), 2);
+}
+
+// Text from another program pasted for the dialogue window: its lines are
+// one command with the comments cut, opened as "EDIT".
+TEST_F(EditDialogue, PastedCommandsOpenInTheirDialogue) {
+  namespace pw = platform::window;
+  const auto paste = [this](const std::string& text) {
+    platform::display::script::clipboard_from_other_program(text);
+    (void)pw::test_support::drain();  // the other program takes the clipboard
+    pw::set_paste_window(get_window_handle(wi_.registry, 4));
+    pw::paste_from_clipboard(14);
+    (void)pw::test_support::drain();  // the paste event
+    return paste_commands_into_dialogue(wi_);
+  };
+  ASSERT_EQ(paste("c the list of indices and the name\r\nsd 1 2 c the first two\r\n3; Wing\r\n"), 0);
+  EXPECT_EQ(window_title(), "EDIT Dialogue");
+  EXPECT_EQ(tables().keyword(), "SD");
+  EXPECT_EQ(stored(2), "1 2 3");
+  EXPECT_EQ(stored(4), "Wing");
+  // Lines ended by line feeds alone, as other programs copy them.
+  ASSERT_EQ(paste("tp\n0.25\n"), 0);
+  EXPECT_EQ(tables().keyword(), "TP");
+  EXPECT_EQ(edit_line(), "0.25");
+  // A paste of comments only opens nothing and keeps the dialogue.
+  EXPECT_EQ(paste("c nothing\r\n"), 101);
+  EXPECT_EQ(tables().keyword(), "TP");
 }
 
 TEST_F(EditDialogue, FailuresShowNothingAndKeepTheOpenDialogue) {

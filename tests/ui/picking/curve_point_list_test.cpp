@@ -187,6 +187,42 @@ TEST_F(CurvePointList, RowPickTakesTheLaterOfEqualRowsAndReportsAnEmptyList) {
   EXPECT_EQ(beeps_, 1);
 }
 
+// A row that a pick or a drag changes is brought into view first, its
+// first cell taking the caret: the list does not change out of sight.
+TEST_F(CurvePointList, PickedAndDraggedRowsComeIntoViewWithTheCaret) {
+  open_window(2);
+  std::vector<std::array<float, 3>> rows;
+  for (int32_t r = 0; r < 14; ++r) rows.push_back({0.05f * static_cast<float>(r), 0.5f, 0.5f});
+  set_rows(rows);
+  const int32_t list = pc_.picks.curve.window.w.list;
+  load_list(wi_, list, point_list_provider(pc_));
+  const list_record rec = list_record_of(wi_.widgets, list);
+  ASSERT_EQ(rec.lines_in_use(), 14);
+  const int32_t shown = rec.visible_rows();
+  ASSERT_LT(shown, 14);
+  const auto in_view = [&](int32_t line) { return line >= rec.first_line() && line < rec.first_line() + shown; };
+  // The row pick of row 1 while the list shows its last rows and the
+  // caret is in the y cell of the last one.
+  scroll_list(wi_, list, point_list_provider(pc_), 14 - shown + 1, 0, 0);
+  ASSERT_FALSE(in_view(1));
+  ASSERT_TRUE(make_point_list_window_current(pc_));
+  edit_text_field(wi_, list_cell_field(wi_.widgets, list, 2, shown), true);
+  ASSERT_NE(list_caret_cell(wi_.widgets, list), 0);
+  float best = 1.0e38f;
+  const pointer_pick at = physical_at(rows[0]);
+  ASSERT_EQ(pick_point_list_entry(pc_, at.x, at.y, 1, 1, 0.9f, best), 1);
+  EXPECT_TRUE(in_view(1)) << rec.first_line();
+  EXPECT_EQ(rec.current_line(), 1);
+  EXPECT_EQ(list_caret_cell(wi_.widgets, list), list_cell_field(wi_.widgets, list, 1, 1 - rec.first_line() + 1));
+  // The current row moved by the drag's setter while it is out of view.
+  scroll_list(wi_, list, point_list_provider(pc_), 14 - shown + 1, 0, 0);
+  ASSERT_FALSE(in_view(1));
+  set_current_point_coordinates(pc_, 0.9f, 0.9f, 0.9f);
+  EXPECT_TRUE(in_view(1)) << rec.first_line();
+  EXPECT_EQ(row(1), (std::array<float, 3>{0.9f, 0.9f, 0.9f}));
+  EXPECT_EQ(cell_text(1), "0.9");
+}
+
 TEST_F(CurvePointList, PicksFillTheCurrentRowThenAddRows) {
   open_window(2);
   record_picked_point(pc_, 1, 2, 3, 0);
