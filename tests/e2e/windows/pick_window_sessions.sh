@@ -35,34 +35,7 @@ command_window="" physical="" panel=""
 
 keep_shot() { keep_session_shot "$1" "pick_window_${session}"; }
 shoot_as() { shoot "$1" "$work/$2.xwd"; keep_shot "$2"; }
-to_screen() {
-  local l t w h
-  read -r l t w h < <(geometry "$1")
-  echo $((l + $2)) $((t + $3))
-}
 
-# corners XWD: "left top right bottom" of the model's green lines (the title
-# at the top left and the triad at the bottom right left out).
-corners() {
-  python3 - "$1" "$session_pixels_py" <<'EOF'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[2])
-xp = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(xp)
-rows = xp.read_xwd(sys.argv[1])
-h, w = len(rows), len(rows[0])
-xs, ys = [], []
-for y in range(60, h - 100):
-    for x in range(8, w - 100):
-        r, g, b = rows[y][x]
-        if g > 120 and r < 100 and b < 100:
-            xs.append(x)
-            ys.append(y)
-if not xs:
-    sys.exit(1)
-print(min(xs), min(ys), max(xs), max(ys))
-EOF
-}
 # differ XWD1 XWD2 X0 Y0 X1 Y1: pixels of the box [X0, X1) x [Y0, Y1) that
 # differ between two shots of one window.
 differ() {

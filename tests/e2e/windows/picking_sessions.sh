@@ -38,36 +38,7 @@ command_window="" physical="" panel="" set_panel="" point_list=""
 
 keep_shot() { keep_session_shot "$1" "picking_${session}"; }
 shoot_physical() { shoot "$physical" "$work/$1.xwd"; keep_shot "$1"; }
-# to_screen ID X Y: the screen point of a pixel of the window.
-to_screen() {
-  local l t w h
-  read -r l t w h < <(geometry "$1")
-  echo $((l + $2)) $((t + $3))
-}
 
-# The pictures are green lines on black (the model's colour); the triad in
-# the lower right corner and the title in the upper left are left out.
-# corners XWD: "left top right bottom" of the model's lines in the shot.
-corners() {
-  python3 - "$1" "$session_pixels_py" <<'EOF'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[2])
-xp = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(xp)
-rows = xp.read_xwd(sys.argv[1])
-h, w = len(rows), len(rows[0])
-xs, ys = [], []
-for y in range(60, h - 100):
-    for x in range(8, w - 100):
-        r, g, b = rows[y][x]
-        if g > 120 and r < 100 and b < 100:
-            xs.append(x)
-            ys.append(y)
-if not xs:
-    sys.exit(1)
-print(min(xs), min(ys), max(xs), max(ys))
-EOF
-}
 # changed XWD1 XWD2 X Y: pixels that differ between two shots within 12
 # pixels of (X, Y).
 changed() {

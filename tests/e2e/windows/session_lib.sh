@@ -114,6 +114,37 @@ geometry() {
   done | tr '\n' ' '
 }
 
+# to_screen ID X Y: the screen point of a pixel of the window.
+to_screen() {
+  local l t
+  read -r l t _ _ < <(geometry "$1")
+  echo $((l + $2)) $((t + $3))
+}
+
+# The merge and part pictures draw the model's lines green on black; the
+# triad in the lower right corner and the title in the upper left are left
+# out. corners XWD: "left top right bottom" of the model's lines in the shot.
+corners() {
+  python3 - "$1" "$session_pixels_py" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[2])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+rows = xp.read_xwd(sys.argv[1])
+h, w = len(rows), len(rows[0])
+xs, ys = [], []
+for y in range(60, h - 100):
+    for x in range(8, w - 100):
+        r, g, b = rows[y][x]
+        if g > 120 and r < 100 and b < 100:
+            xs.append(x)
+            ys.append(y)
+if not xs:
+    sys.exit(1)
+print(min(xs), min(ys), max(xs), max(ys))
+EOF
+}
+
 # focus_window ID: gives a window the keyboard.
 focus_window() {
   xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"

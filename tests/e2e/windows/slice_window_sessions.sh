@@ -34,12 +34,6 @@ command_window="" physical="" panel="" slice=""
 keep_shot() { keep_session_shot "$1" "slice_${session}"; }
 shoot_physical() { shoot "$physical" "$work/$1.xwd"; keep_shot "$1"; }
 shoot_slice() { shoot "$slice" "$work/$1.xwd"; keep_shot "$1"; }
-# to_screen ID X Y: the screen point of a pixel of the window.
-to_screen() {
-  local l t w h
-  read -r l t w h < <(geometry "$1")
-  echo $((l + $2)) $((t + $3))
-}
 # shot_py WHAT XWD...: the checks of the screenshots below.
 shot_py() {
   python3 - "$session_pixels_py" "$@" <<'EOF'

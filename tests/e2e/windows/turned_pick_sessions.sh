@@ -20,12 +20,6 @@ session_begin "turned_pick_sessions.sh $session" xdotool xwininfo xwd python3
 command_window="" physical=""
 
 keep_shot() { keep_session_shot "$1" "turned_pick_${session}"; }
-# to_screen ID X Y: the screen point of a pixel of the window.
-to_screen() {
-  local l t
-  read -r l t _ _ < <(geometry "$1")
-  echo $((l + $2)) $((t + $3))
-}
 # F5 at a pixel of the physical window; the keyboard stays with the command
 # window.
 pick_at() {

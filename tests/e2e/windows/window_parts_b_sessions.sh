@@ -26,29 +26,6 @@ shoot_into() { shoot "$1" "$work/$2.xwd"; keep_shot "$2"; }
 # The last output line that holds TEXT, without trailing blanks.
 last_line_with() { grep -F -- "$1" "$work/out" | tail -n 1 | sed 's/ *$//'; }
 
-# The model's lines are green on black; the triad in the lower right corner
-# and the title in the upper left are left out.
-# corners XWD: "left top right bottom" of the model's lines in the shot.
-corners() {
-  python3 - "$1" "$session_pixels_py" <<'EOF'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[2])
-xp = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(xp)
-rows = xp.read_xwd(sys.argv[1])
-h, w = len(rows), len(rows[0])
-xs, ys = [], []
-for y in range(60, h - 100):
-    for x in range(8, w - 100):
-        r, g, b = rows[y][x]
-        if g > 120 and r < 100 and b < 100:
-            xs.append(x)
-            ys.append(y)
-if not xs:
-    sys.exit(1)
-print(min(xs), min(ys), max(xs), max(ys))
-EOF
-}
 
 # Panel places (pixels of the Graphics Environment window): the Pick tab,
 # the Pick page's "Node" and "List Pt" buttons.
