@@ -26,43 +26,9 @@ source "$(dirname "$0")/session_lib.sh"
 session_begin "dialogue_sessions.sh $session" xdotool xwininfo xwd python3
 command_window="" dialogue=""
 
-keep_shot() {
-  [ -n "${HEXFORGE_SESSION_SHOTS:-}" ] || return 0
-  keep_png "$work/shot.xwd" "$HEXFORGE_SESSION_SHOTS/dialogue_$1.png"
-}
-# Pixels of a lit shade of green (that channel above 95 and twice each other
-# one) in a screenshot.
-count_green() {
-  local width height
-  read -r width height < <(pixels "$1" size)
-  pixels "$1" colours 0 0 "$width" "$height" 1000 |
-    awk '{ split($1, c, ","); if (c[2] > 95 && c[2] > 2 * c[1] && c[2] > 2 * c[3]) n += $2 } END { print n + 0 }'
-}
-# The pointer into the middle of a window, and the keyboard to it (without
-# --sync: a pointer already there would make xdotool wait for a motion that
-# never comes).
-point_into() {
-  local l t w h
-  read -r l t w h < <(geometry "$1")
-  xdotool mousemove $((l + w / 2)) $((t + h / 2))
-  xdotool windowfocus "$1" 2>/dev/null
-  sleep 0.3
-}
-focus_command_window() { point_into "$command_window"; }
-# Keys into the dialogue window: each argument is typed, "Return" and
-# "ctrl+..." are pressed as keys.
-dialogue_keys() {
-  point_into "$dialogue"
-  local k
-  for k in "$@"; do
-    case $k in
-      Return | ctrl+*) xdotool key "$k" ;;
-      *) xdotool type --delay 20 "$k" ;;
-    esac
-    sleep 0.2
-  done
-  sleep 0.3
-}
+shot_prefix=dialogue
+# shellcheck source=dialogue_session_lib.sh
+source "$(dirname "$0")/dialogue_session_lib.sh"
 # absent_for LINE: LINE is not on the output a second after the keys.
 absent_for() {
   sleep 1
