@@ -5,6 +5,7 @@
 #include "app/view_drag_hooks.h"
 
 #include <array>
+#include <climits>
 #include <memory>
 
 #include "graphics/picture/feedback_drawing.h"
@@ -13,7 +14,9 @@
 #include "graphics/selection/selected_geometry_highlight.h"
 #include "graphics/view/polyline_buffer.h"
 #include "platform/draw/drawing.h"
+#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/graphics_panel/pick_readout.h"
+#include "ui/graphics_panel/surface_edge_numbering.h"
 #include "ui/picking/object_selection_picks.h"
 #include "ui/picking/view_drags.h"
 #include "ui/windows/window_registry.h"
@@ -82,6 +85,21 @@ void install_view_drag_hooks(picking_install& in) {
     std::array<float, 3> p{};
     ui::show_point_coordinates(wi, p[0], p[1], p[2], -1, 0);
     return p;
+  };
+  // What the highlight reads and posts of the window layer: the refresh
+  // word, the object selection (its drawing and clearing are the mouse
+  // actions' own) and the running numbers of the surface edges.
+  g.request_refresh = [&wi](int32_t bits) { ui::request_refresh(wi, bits); };
+  g.draw_index_selection = [&wi](int32_t mode) {
+    if (wi.mouse_actions.draw_index_selection) wi.mouse_actions.draw_index_selection(mode);
+  };
+  g.clear_index_selection = [&wi] {
+    if (wi.mouse_actions.clear_index_selection) wi.mouse_actions.clear_index_selection();
+  };
+  g.locate_surface_edge = [&wi](int64_t e, int32_t& surface, int32_t& edge) {
+    surface = edge = 0;
+    if (e < 0 || e > INT32_MAX) return;
+    ui::locate_surface_edge(wi, static_cast<int32_t>(e), surface, edge);
   };
   auto polylines = std::make_shared<graphics::polyline_buffer>();
   polylines->sink = graphics::platform_polyline_sink();

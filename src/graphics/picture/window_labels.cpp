@@ -40,6 +40,9 @@ void begin_window_labels(graphics_state& g, int32_t mode) {
   const window_pane& now = g.physical_pane;
   window_label_store* labels = current_labels(g);
   if (keep) {
+    // Exclusive-or strokes do not survive the repaint: the highlight is
+    // drawn again once it is over.
+    request_highlight_redraw(g);
     const float sx = before.width() > 0 ? now.width() / before.width() : 1.0f;
     const float sy = before.height() > 0 ? now.height() / before.height() : 1.0f;
     if (labels != nullptr) {
@@ -117,8 +120,13 @@ void clear_physical_labels(graphics_state& g) {
 }
 
 int32_t pick_window_label(graphics_state& g, int32_t px, int32_t py) {
+  if (current_labels(g) == nullptr) return 0;
+  // The click is the physical window's (asking makes it current); a label
+  // picked there replaces the object selection.
+  if (g.make_window_kind_current && !g.make_window_kind_current(physical_kind)) return 0;
   window_label_store* labels = current_labels(g);
   if (labels == nullptr) return 0;
+  if (g.clear_index_selection) g.clear_index_selection();
   const view_device_transform& d = g.device;
   for (int32_t k = 1; k <= labels->count; ++k) {
     const auto e = static_cast<std::size_t>(k - 1);
