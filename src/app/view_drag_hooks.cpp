@@ -8,6 +8,8 @@
 #include <climits>
 #include <memory>
 
+#include "commands/command_context.h"
+#include "graphics/display/radius_grid_zoom.h"
 #include "graphics/picture/feedback_drawing.h"
 #include "graphics/picture/window_highlight.h"
 #include "graphics/picture/window_labels.h"
@@ -18,6 +20,8 @@
 #include "ui/graphics_panel/pick_readout.h"
 #include "ui/graphics_panel/surface_edge_numbering.h"
 #include "ui/picking/object_selection_picks.h"
+#include "ui/picking/picking_state.h"
+#include "ui/picking/view_drag_state.h"
 #include "ui/picking/view_drags.h"
 #include "ui/windows/window_registry.h"
 
@@ -66,6 +70,19 @@ void install_view_drag_hooks(picking_install& in) {
   m.frame_view_by_drag = [&pc](int32_t view, int32_t x, int32_t y, int32_t type) {
     ui::frame_view_drag(pc, view, x, y, type);
   };
+  // The framed box of the physical view: the radius-grid surfaces narrowed
+  // to the cells inside it, the model box they cover, and whether any took
+  // part (the view-action flag, which the frame and rotation drags read).
+  ui::view_drag_state& drags = pc.picks.view_drags;
+  drags.framed_model_box = [&cc = in.cc, &g, &drags](const std::array<float, 4>& r, std::array<float, 6>& box) {
+    constexpr float undefined = 3.16e18f;
+    std::array<float, 3> low{undefined, undefined, undefined}, high{-undefined, -undefined, -undefined};
+    drags.view_action_flag = graphics::find_radius_grid_zoom_windows(
+        cc.run.ws, cc.surface_definitions.surface_count, g.view, g.matrix, true, {r[0], r[2], r[1], r[3]}, low, high);
+    box = {low[0], high[0], low[1], high[1], low[2], high[2]};
+    return low[0] < high[0] && low[1] < high[1] && low[2] < high[2];
+  };
+  m.view_action_flag = [&drags] { return drags.view_action_flag; };
 
   // Feedback drawing: exclusive-or, face-direction colours, the wait cursor.
   g.flush_drawing = [&wi](int32_t code) { ui::flush_drawing(wi.registry, code); };

@@ -9,6 +9,12 @@
 #                   says "1"); "rsd " typed and F8 put the selected
 #                   surface's number on the line, Return runs " merge>rsd 1"
 #                   and the redrawn picture has no sphere left
+#   frame_drag      a merged cube drawn; "Frame" and a middle-button drag
+#                   from the cube's top left corner to its centre: while the
+#                   button is held a white rectangle stands between the two
+#                   points; the release writes " merge>   r ... zf ... rx 0 ;"
+#                   with zf the window's width over the drag, and the new
+#                   picture has the cube's corner at the window's top left
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -46,6 +52,28 @@ x, y = min(points, key=lambda p: (p[0] - mx) ** 2 + (p[1] - my) ** 2)
 print(x, y, len(points))
 EOF
 }
+# corners XWD: "left top right bottom" of the model's green lines (the
+# triad at the bottom right left out).
+corners() {
+  python3 - "$1" "$session_pixels_py" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[2])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+rows = xp.read_xwd(sys.argv[1])
+h, w = len(rows), len(rows[0])
+xs, ys = [], []
+for y in range(0, h - 100):
+    for x in range(0, w - 100):
+        r, g, b = rows[y][x]
+        if g > 120 and r < 100 and b < 100:
+            xs.append(x)
+            ys.append(y)
+if not xs:
+    sys.exit(1)
+print(min(xs), min(ys), max(xs), max(ys))
+EOF
+}
 # start_session TITLE: the program run on $work/session.hf; its windows
 # found (the command window titled TITLE) once it waits at "interrupt".
 start_session() {
@@ -57,9 +85,25 @@ start_session() {
 }
 
 # Graphics Environment places (panel pixels): the Pick tab and its
-# "Surface" choice.
+# "Surface" choice; the Motion row's "Frame".
 tab_y=105 pick_tab_x=35
 pick_surface_button=(168 137)
+frame_button=(263 79)
+
+# white_on XWD X0 Y0 X1 Y1: white pixels in the box [X0, X1) x [Y0, Y1).
+white_on() {
+  python3 - "$@" "$session_pixels_py" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[6])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+rows = xp.read_xwd(sys.argv[1])
+x0, y0, x1, y1 = (int(v) for v in sys.argv[2:6])
+h, w = len(rows), len(rows[0])
+print(sum(1 for y in range(max(0, y0), min(h, y1)) for x in range(max(0, x0), min(w, x1))
+          if min(rows[y][x]) > 200))
+EOF
+}
 
 case $session in
   selection_text)
@@ -92,6 +136,49 @@ EOF
     type_line 'draw'
     shoot_as "$physical" removed
     if colour_point "$work/removed.xwd" red >/dev/null; then fail "the sphere is still drawn after rsd"; fi
+    ;;
+  frame_drag)
+    cat >"$work/session.hf" <<'EOF'
+block 1 2;1 2;1 2;0 1;0 1;0 1;
+merge
+draw
+interrupt
+EOF
+    start_session 'Merge Phase'
+    click_in "$panel" "${frame_button[@]}"
+    sleep 0.5
+    shoot_as "$physical" before
+    read -r left top right bottom < <(corners "$work/before.xwd") || fail "no cube in the physical window"
+    cx=$(((left + right) / 2)) cy=$(((top + bottom) / 2))
+    read -r pl pt pw ph < <(geometry "$physical")
+    xdotool mousemove --sync $((pl + left)) $((pt + top))
+    sleep 0.3
+    xdotool mousedown 2
+    for step in $(seq 1 10); do
+      xdotool mousemove --sync $((pl + left + (cx - left) * step / 10)) $((pt + top + (cy - top) * step / 10))
+      sleep 0.05
+    done
+    sleep 0.5
+    shoot_as "$physical" held
+    # The rectangle's bottom and right sides cross the inside of the cube's
+    # face (its top and left sides lie on the cube's edges).
+    bottom_side=$(white_on "$work/held.xwd" $((left + 4)) $((cy - 1)) $((cx - 4)) $((cy + 2)))
+    right_side=$(white_on "$work/held.xwd" $((cx - 1)) $((top + 4)) $((cx + 2)) $((cy - 4)))
+    [ "$bottom_side" -ge $(((cx - left) / 2)) ] || fail "no side of a rubber rectangle along y $cy ($bottom_side white pixels)"
+    [ "$right_side" -ge $(((cy - top) / 2)) ] || fail "no side of a rubber rectangle along x $cx ($right_side white pixels)"
+    elsewhere=$(white_on "$work/held.xwd" $((cx + 10)) $((cy + 10)) "$pw" $((ph - 120)))
+    [ "$elsewhere" -eq 0 ] || fail "the rectangle reaches past the pointer ($elsewhere white pixels)"
+    xdotool mouseup 2
+    wait_for_text ' merge>   r '
+    line=$(grep -m1 ' merge>   r ' "$work/out")
+    zf=$(echo "$line" | sed -n 's/.* zf *\([-0-9.E+]*\) .*/\1/p')
+    want=$(python3 -c "print($pw / max($cx - $left, $cy - $top))")
+    python3 -c "import sys; sys.exit(0 if abs($zf - $want) < 0.05 * $want else 1)" ||
+      fail "zf $zf, not the window's width over the drag ($want): $line"
+    type_line 'dc 1'
+    shoot_as "$physical" framed
+    read -r l2 t2 _ _ < <(corners "$work/framed.xwd") || fail "no cube after the frame"
+    [ "$l2" -lt 60 ] && [ "$t2" -lt 90 ] || fail "the cube's corner is at ($l2, $t2), not at the window's top left"
     ;;
   *)
     echo "window_parts_a_sessions.sh: unknown session $session" >&2
