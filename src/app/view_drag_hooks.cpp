@@ -7,6 +7,7 @@
 #include <array>
 #include <climits>
 #include <memory>
+#include <span>
 
 #include "commands/command_context.h"
 #include "graphics/display/radius_grid_zoom.h"
@@ -23,6 +24,7 @@
 #include "ui/picking/picking_state.h"
 #include "ui/picking/view_drag_state.h"
 #include "ui/picking/view_drags.h"
+#include "ui/windows/window_data_slots.h"
 #include "ui/windows/window_registry.h"
 
 namespace hf::app {
@@ -117,6 +119,15 @@ void install_view_drag_hooks(picking_install& in) {
     surface = edge = 0;
     if (e < 0 || e > INT32_MAX) return;
     ui::locate_surface_edge(wi, static_cast<int32_t>(e), surface, edge);
+  };
+  // The current picture window's view record, which the marker lines of
+  // the software-rendered view read for its depth and colours.
+  pc.picks.core.collectors.software_view_record = [&cc = in.cc, &wi]() -> std::span<const int32_t> {
+    if (!wi.windows_exist) return {};
+    ui::window_data_context c{wi.window_data, cc.run.ws, wi.pictures.current_picture_window};
+    const int32_t offset = ui::picture_data_offset(c), words = ui::picture_data_capacity(c);
+    if (offset < 0 || words <= 0) return {};
+    return cc.run.ws.word_range(offset, words);
   };
   auto polylines = std::make_shared<graphics::polyline_buffer>();
   polylines->sink = graphics::platform_polyline_sink();
