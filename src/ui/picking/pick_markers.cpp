@@ -379,8 +379,12 @@ void draw_picked_items(pick_context& pc, float wx, float wy, const screen_point&
   const screen_point h1{0, s.v, zd}, h2{1, s.v, zd}, v1{s.u, 1, zd}, v2{s.u, 0, zd};
   if (d::display_mode(pc) == d::software_view_mode && kind != 0) {
     if (present) {
+      // Pixels are set as given, whatever the drawing mode: the plain
+      // cross-hair, which takes the two-coloured one away, paints the
+      // image's own colours back where the window keeps its image.
+      const bool repaint = kind == -1 && !d::view_record(pc).empty();
       graphics::set_face_direction_colour(pc.g, kind == -1 ? -1 : 7);
-      set_marker_value(pc, kind == -1 ? 1 : 2);
+      set_marker_value(pc, repaint ? -1 : kind == -1 ? 1 : 2);
       for (int line = 0; line < 2; ++line) {
         d::buffered_line(pc, line == 0 ? h1 : v1, line == 0 ? h2 : v2);
         if (kind == 1) {

@@ -15,6 +15,12 @@
 #                   points; the release writes " merge>   r ... zf ... rx 0 ;"
 #                   with zf the window's width over the drag, and the new
 #                   picture has the cube's corner at the window's top left
+#   view_node_drag  a merged cube shown by "view"; "Move Pts.", "X", F5 on
+#                   the cube's top right corner and a left drag of 60 pixels
+#                   to the right in 6 steps: while the button is held one
+#                   vertical line of the cross-hair stands above the cube,
+#                   none left behind where the pointer was (they are painted
+#                   back in the image's colours); the release writes "pn"
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -89,6 +95,42 @@ start_session() {
 tab_y=105 pick_tab_x=35
 pick_surface_button=(168 137)
 frame_button=(263 79)
+move_tab_x=95 move_x_button=(178 205)
+
+# lined_columns XWD X0 X1 Y0 Y1: the columns of [X0, X1) with a lit pixel in
+# more than half of the rows [Y0, Y1).
+lined_columns() {
+  python3 - "$@" "$session_pixels_py" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[6])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+rows = xp.read_xwd(sys.argv[1])
+x0, x1, y0, y1 = (int(v) for v in sys.argv[2:6])
+print(sum(1 for x in range(x0, x1) if 2 * sum(1 for y in range(y0, y1) if max(rows[y][x]) > 100) > y1 - y0))
+EOF
+}
+# blue_box XWD: "left top right bottom" of the shaded cube's lit blue face.
+blue_box() {
+  python3 - "$1" "$session_pixels_py" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[2])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+rows = xp.read_xwd(sys.argv[1])
+h, w = len(rows), len(rows[0])
+xs, ys = [], []
+for y in range(0, h - 100):
+    for x in range(0, w - 100):
+        r, g, b = rows[y][x]
+        if b > 150 and r < 150 and g < 150:
+            xs.append(x)
+            ys.append(y)
+if not xs:
+    sys.exit(1)
+print(min(xs), min(ys), max(xs), max(ys))
+EOF
+}
 
 # white_on XWD X0 Y0 X1 Y1: white pixels in the box [X0, X1) x [Y0, Y1).
 white_on() {
@@ -179,6 +221,41 @@ EOF
     shoot_as "$physical" framed
     read -r l2 t2 _ _ < <(corners "$work/framed.xwd") || fail "no cube after the frame"
     [ "$l2" -lt 60 ] && [ "$t2" -lt 90 ] || fail "the cube's corner is at ($l2, $t2), not at the window's top left"
+    ;;
+  view_node_drag)
+    cat >"$work/session.hf" <<'EOF'
+block 1 2;1 2;1 2;0 1;0 1;0 1;
+merge
+interrupt
+EOF
+    start_session 'Merge Phase'
+    type_line 'view'
+    shoot_as "$physical" before
+    read -r left top right _ < <(blue_box "$work/before.xwd") || fail "no shaded cube in the physical window"
+    click_in "$panel" "$move_tab_x" "$tab_y"
+    click_in "$panel" "${move_x_button[@]}"
+    read -r pl pt _ _ < <(geometry "$physical")
+    xdotool mousemove --sync $((pl + right)) $((pt + top))
+    sleep 0.3
+    focus_command_window
+    xdotool key F5
+    sleep 1
+    xdotool mousemove --sync $((pl + right)) $((pt + top))
+    sleep 0.3
+    xdotool mousedown 1
+    for step in $(seq 1 6); do
+      xdotool mousemove --sync $((pl + right + 10 * step)) $((pt + top))
+      sleep 0.15
+    done
+    sleep 0.5
+    shoot_as "$physical" held
+    # Above the cube, right of its left edge: the cross-hair's one vertical
+    # line (one or two pixels wide), and nothing where the pointer was.
+    lines=$(lined_columns "$work/held.xwd" $((left + 10)) $((right + 80)) 60 $((top - 20)))
+    [ "$lines" -ge 1 ] || fail "no vertical line of the cross-hair while the button is held"
+    [ "$lines" -le 2 ] || fail "$lines columns lined above the cube: the cross-hair left lines behind"
+    xdotool mouseup 1
+    wait_for_text ' merge>pn '
     ;;
   *)
     echo "window_parts_a_sessions.sh: unknown session $session" >&2

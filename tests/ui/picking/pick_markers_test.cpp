@@ -124,7 +124,22 @@ TEST_F(PickMarkers, InTheSoftwareViewTheLinesAreTestedAndRepaintedByTheImage) {
   EXPECT_EQ(pixel(60, 150), 0x808080u);
   EXPECT_EQ(pixel(300, 150), static_cast<uint32_t>(colour_at(300)));
   EXPECT_EQ(pixel(100, 60), 0x808080u);
+  // With the pick raster the lines are drawn over the image as they are
+  // (pixels are set whatever the drawing mode), and the plain cross-hair
+  // that takes them away paints the image back.
+  merge_display_mode_ = 6;
+  offer_raster(width, height, 0.0f, 1.0f);
+  graphics::set_xor_drawing(*g_, 1);
+  draw_picked_items(pc_, 100, 150, s, 5, 5, cross_hair_marker);
+  EXPECT_EQ(pixel(60, 150), red);
+  EXPECT_EQ(pixel(100, 250), red);
+  draw_picked_items(pc_, 100, 150, s, 5, 5, plain_cross_hair_marker);
+  graphics::set_xor_drawing(*g_, 0);
+  EXPECT_EQ(pixel(60, 150), 0x808080u);
+  EXPECT_EQ(pixel(300, 150), static_cast<uint32_t>(colour_at(300)));
+  EXPECT_EQ(pixel(100, 250), 0x808080u);
   // Without a view record nothing is repainted.
+  wi_.mouse_actions.read_depth_pictures = {};
   const display::raster before = picture();
   picks_->core.collectors.software_view_record = {};
   draw_picked_items(pc_, 300, 150, {0.75f, 0.5f, 10000.0f}, 5, 5, plain_cross_hair_marker);
