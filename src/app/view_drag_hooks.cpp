@@ -20,10 +20,14 @@
 #include "ui/graphics_panel/pending_refresh.h"
 #include "ui/graphics_panel/pick_readout.h"
 #include "ui/graphics_panel/surface_edge_numbering.h"
+#include "ui/picking/curve_point_list.h"
 #include "ui/picking/object_selection_picks.h"
+#include "ui/picking/set_editing_panel.h"
 #include "ui/picking/picking_state.h"
 #include "ui/picking/view_drag_state.h"
 #include "ui/picking/view_drags.h"
+#include "ui/point_sets/point_set_panel.h"
+#include "ui/windows/picture_window_switching.h"
 #include "ui/windows/window_data_slots.h"
 #include "ui/windows/window_registry.h"
 
@@ -109,6 +113,17 @@ void install_view_drag_hooks(picking_install& in) {
   // word, the object selection (its drawing and clearing are the mouse
   // actions' own) and the running numbers of the surface edges.
   g.request_refresh = [&wi](int32_t bits) { ui::request_refresh(wi, bits); };
+  // Until the first switch of picture windows none is recorded as drawn
+  // into: the one window is the current one.
+  g.drawing_window_is_current = [&wi] {
+    return wi.pictures.drawing_picture_window == 0 || ui::is_window_current(wi) == 1;
+  };
+  g.post_picture_refreshes = [&pc, &wi] {
+    ui::request_pick_menu_refresh(pc);
+    ui::request_set_panel_refresh(pc);
+    ui::mark_point_set_redraw(pc);
+    ui::request_refresh(wi, ui::refresh_request::slice_window);
+  };
   g.draw_index_selection = [&wi](int32_t mode) {
     if (wi.mouse_actions.draw_index_selection) wi.mouse_actions.draw_index_selection(mode);
   };

@@ -283,6 +283,11 @@ struct graphics_state {
   // locate_surface_edge takes a running edge number e to its surface and
   // its place there (e 0 restarts the walk; 0, 0 when no surface owns it).
   std::function<void(int32_t bits)> request_refresh;
+  // Whether the window being drawn is the current picture window (unset:
+  // it is), and the redraws a new picture there asks of the window layer
+  // (the pick menu, the set and point-set markers, the slice mark).
+  std::function<bool()> drawing_window_is_current;
+  std::function<void()> post_picture_refreshes;
   std::function<void(int32_t mode)> draw_index_selection;
   std::function<void()> clear_index_selection;
   std::function<void(int64_t e, int32_t& surface, int32_t& edge)> locate_surface_edge;

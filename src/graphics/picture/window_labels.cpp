@@ -39,10 +39,19 @@ void begin_window_labels(graphics_state& g, int32_t mode) {
   const window_pane& before = g.previous_physical_pane;
   const window_pane& now = g.physical_pane;
   window_label_store* labels = current_labels(g);
+  // A picture of the current window has wiped what the window layer draws
+  // over it: its markers are asked for again, and after a repaint at the old
+  // size the highlight too (exclusive-or strokes do not survive it); a new
+  // picture starts without a selection highlight.
+  if (!g.drawing_window_is_current || g.drawing_window_is_current()) {
+    if (g.post_picture_refreshes) g.post_picture_refreshes();
+    if (keep) {
+      request_highlight_redraw(g);
+    } else if (!g.selection.bits.empty() && g.selection.bits[0] != 0) {
+      zero_selection_bits(g.selection);
+    }
+  }
   if (keep) {
-    // Exclusive-or strokes do not survive the repaint: the highlight is
-    // drawn again once it is over.
-    request_highlight_redraw(g);
     const float sx = before.width() > 0 ? now.width() / before.width() : 1.0f;
     const float sy = before.height() > 0 ? now.height() / before.height() : 1.0f;
     if (labels != nullptr) {
@@ -62,8 +71,6 @@ void begin_window_labels(graphics_state& g, int32_t mode) {
       labels->text_used = 0;
     }
     clear_window_text_store(g);
-    // A new picture carries no selection highlight; the kind is kept.
-    if (!g.selection.bits.empty() && g.selection.bits[0] != 0) zero_selection_bits(g.selection);
   }
   view_device_transform& d = g.device;
   if (d.char_height == 0) {

@@ -21,6 +21,10 @@
 #                   vertical line of the cross-hair stands above the cube,
 #                   none left behind where the pointer was (they are painted
 #                   back in the image's colours); the release writes "pn"
+#   set_markers     a merged cube drawn; Pick "Sets" opens "Set Editing"
+#                   and a lasso round the cube marks its nodes; "draw" typed
+#                   draws the picture anew and the markers stand again at
+#                   the cube's corners
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -96,6 +100,24 @@ tab_y=105 pick_tab_x=35
 pick_surface_button=(168 137)
 frame_button=(263 79)
 move_tab_x=95 move_x_button=(178 205)
+pick_sets_button=(35 155)
+
+# lasso_in ID L T R B: a left-button outline round the box (L, T) - (R, B)
+# of the window, 10 steps a side, released where it started.
+lasso_in() {
+  local l t step
+  read -r l t _ _ < <(geometry "$1")
+  xdotool mousemove --sync $((l + $2)) $((t + $3))
+  sleep 0.3
+  xdotool mousedown 1
+  for step in $(seq 1 10); do xdotool mousemove --sync $((l + $2 + ($4 - $2) * step / 10)) $((t + $3)); sleep 0.03; done
+  for step in $(seq 1 10); do xdotool mousemove --sync $((l + $4)) $((t + $3 + ($5 - $3) * step / 10)); sleep 0.03; done
+  for step in $(seq 1 10); do xdotool mousemove --sync $((l + $4 - ($4 - $2) * step / 10)) $((t + $5)); sleep 0.03; done
+  for step in $(seq 1 10); do xdotool mousemove --sync $((l + $2)) $((t + $5 - ($5 - $3) * step / 10)); sleep 0.03; done
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 1.5
+}
 
 # lined_columns XWD X0 X1 Y0 Y1: the columns of [X0, X1) with a lit pixel in
 # more than half of the rows [Y0, Y1).
@@ -256,6 +278,30 @@ EOF
     [ "$lines" -le 2 ] || fail "$lines columns lined above the cube: the cross-hair left lines behind"
     xdotool mouseup 1
     wait_for_text ' merge>pn '
+    ;;
+  set_markers)
+    cat >"$work/session.hf" <<'EOF'
+block 1 2;1 2;1 2;0 1;0 1;0 1;
+merge
+draw
+interrupt
+EOF
+    start_session 'Merge Phase'
+    shoot_as "$physical" before
+    read -r left top right bottom < <(corners "$work/before.xwd") || fail "no cube in the physical window"
+    click_in "$panel" "$pick_tab_x" "$tab_y"
+    click_in "$panel" "${pick_sets_button[@]}"
+    wait_window set_panel 'Set Editing' --onlyvisible
+    lasso_in "$physical" $((left - 30)) $((top - 30)) $((right + 30)) $((bottom + 30))
+    shoot_as "$physical" marked
+    # A marker is a white square outline round each corner of the face.
+    at_corner() { white_on "$1" $((left - 6)) $((top - 6)) $((left + 7)) $((top + 7)); }
+    [ "$(at_corner "$work/before.xwd")" -eq 0 ] || fail "white at the corner before the lasso"
+    [ "$(at_corner "$work/marked.xwd")" -ge 8 ] || fail "the lasso marked no node at the corner"
+    type_line 'draw'
+    shoot_as "$physical" drawn
+    n=$(at_corner "$work/drawn.xwd")
+    [ "$n" -ge 8 ] || fail "after \"draw\" the corner's marker is gone ($n white pixels)"
     ;;
   *)
     echo "window_parts_a_sessions.sh: unknown session $session" >&2

@@ -138,21 +138,33 @@ TEST_F(WindowLabels, TheSelectionNamesTheHighlightWhenNoLabelDoes) {
   EXPECT_EQ(text(), "") << "the pick of the label cleared the selection";
 }
 
-// A repaint at the old size asks for the highlight once it is over (bit
-// 0x80 of the pending refresh word); a new picture asks nothing and starts
-// without a selection highlight.
-TEST_F(WindowLabels, ARepaintAsksForTheHighlightAgain) {
+// Every picture of the current window asks the window layer for its
+// markers again; a repaint at the old size also asks for the highlight once
+// it is over (bit 0x80 of the pending refresh word), a new picture starts
+// without a selection highlight. A picture of another window does neither.
+TEST_F(WindowLabels, APictureOfTheCurrentWindowAsksForItsMarksAgain) {
   std::vector<int32_t> posted;
+  int pictures = 0;
+  bool current = true;
   g_.request_refresh = [&](int32_t bits) { posted.push_back(bits); };
+  g_.post_picture_refreshes = [&] { ++pictures; };
+  g_.drawing_window_is_current = [&] { return current; };
   set_selection_bit(g_.selection, 0, true);
   set_selection_bit(g_.selection, 3, true);
   set_text_suppressed(g_, 1);
   begin_window_labels(g_, 1);
   EXPECT_EQ(posted, std::vector<int32_t>{0x80});
+  EXPECT_EQ(pictures, 1);
   EXPECT_TRUE(selection_bit(g_.selection, 3));
   set_text_suppressed(g_, -1);
+  current = false;
+  begin_window_labels(g_, 1);
+  EXPECT_EQ(pictures, 1);
+  EXPECT_TRUE(selection_bit(g_.selection, 3)) << "another window's picture keeps the selection";
+  current = true;
   begin_window_labels(g_, 1);
   EXPECT_EQ(posted.size(), 1u);
+  EXPECT_EQ(pictures, 2);
   EXPECT_FALSE(selection_bit(g_.selection, 3));
   EXPECT_FALSE(selection_bit(g_.selection, 0));
 }
