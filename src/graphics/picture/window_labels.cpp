@@ -118,12 +118,13 @@ bool store_window_label(graphics_state& g, float u, float v, std::string_view te
 }
 
 void clear_physical_labels(graphics_state& g) {
-  if (window_label_store* labels = current_labels(g)) {
-    labels->count = 0;
-    labels->text_used = 0;
-    labels->highlight = 0;
-    reset_object_selection(g.selection);  // nothing is erased: the window is being rebuilt
-  }
+  window_label_store* labels = current_labels(g);
+  // Without a current picture window the labels are the first window's.
+  window_label_store& cleared = labels != nullptr ? *labels : g.label_stores[1];
+  cleared.count = 0;
+  cleared.text_used = 0;
+  cleared.highlight = 0;
+  if (labels != nullptr) reset_object_selection(g.selection);  // nothing is erased: the window is being rebuilt
 }
 
 int32_t pick_window_label(graphics_state& g, int32_t px, int32_t py) {

@@ -138,6 +138,25 @@ TEST_F(WindowLabels, TheSelectionNamesTheHighlightWhenNoLabelDoes) {
   EXPECT_EQ(text(), "") << "the pick of the label cleared the selection";
 }
 
+// Clearing empties the current window's labels and resets the selection;
+// with no current picture window it empties the first window's.
+TEST_F(WindowLabels, ClearingEmptiesTheCurrentOrTheFirstWindowsLabels) {
+  ASSERT_TRUE(store_window_label(g_, 0.25f, 0.5f, "5", 0, label_kind::surface));
+  g_.label_stores[1].highlight = 1;
+  set_selection_bit(g_.selection, 0, true);
+  set_selection_bit(g_.selection, 9, true);
+  g_.current_picture_window = 0;
+  clear_physical_labels(g_);
+  EXPECT_EQ(labels().count, 0);
+  EXPECT_EQ(labels().text_used, 0);
+  EXPECT_EQ(labels().highlight, 0);
+  EXPECT_TRUE(selection_bit(g_.selection, 9));
+  g_.current_picture_window = 1;
+  clear_physical_labels(g_);
+  EXPECT_FALSE(selection_bit(g_.selection, 9));
+  EXPECT_EQ(get_object_selection_kind(g_.selection), 1);
+}
+
 // Every picture of the current window asks the window layer for its
 // markers again; a repaint at the old size also asks for the highlight once
 // it is over (bit 0x80 of the pending refresh word), a new picture starts
