@@ -77,16 +77,21 @@ void install_view_drag_hooks(picking_install& in) {
     ui::frame_view_drag(pc, view, x, y, type);
   };
   // The framed box of the physical view: the radius-grid surfaces narrowed
-  // to the cells inside it, the model box they cover, and whether any took
-  // part (the view-action flag, which the frame and rotation drags read).
+  // to the cells inside it and the model box they cover. The view-action
+  // flag, which the frame and rotation drags read, says that such a box was
+  // found: a radius-grid surface without a zoom window to narrow gives none,
+  // and its frame stays a plain one rather than centring on an extent that
+  // did not change.
   ui::view_drag_state& drags = pc.picks.view_drags;
   drags.framed_model_box = [&cc = in.cc, &g, &drags](const std::array<float, 4>& r, std::array<float, 6>& box) {
     constexpr float undefined = 3.16e18f;
     std::array<float, 3> low{undefined, undefined, undefined}, high{-undefined, -undefined, -undefined};
-    drags.view_action_flag = graphics::find_radius_grid_zoom_windows(
+    const int32_t grids = graphics::find_radius_grid_zoom_windows(
         cc.run.ws, cc.surface_definitions.surface_count, g.view, g.matrix, true, {r[0], r[2], r[1], r[3]}, low, high);
     box = {low[0], high[0], low[1], high[1], low[2], high[2]};
-    return low[0] < high[0] && low[1] < high[1] && low[2] < high[2];
+    const bool found = low[0] < high[0] && low[1] < high[1] && low[2] < high[2];
+    drags.view_action_flag = grids == 1 && found ? 1 : 0;
+    return found;
   };
   m.view_action_flag = [&drags] { return drags.view_action_flag; };
 
