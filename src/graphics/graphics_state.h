@@ -275,6 +275,22 @@ struct graphics_state {
   std::function<void(int32_t kind, int32_t a, int32_t b)> draw_labelled_item;
   std::function<std::array<float, 3>()> picked_model_point;
   std::function<std::array<float, 2>()> window_scale;
+  // The window layer's part in the highlights (app/ fills them; unset:
+  // nothing is posted, drawn or found). request_refresh sets bits of the
+  // pending refresh word; draw_index_selection draws (1) or erases (-1) the
+  // object selection's highlight in the current drawing mode, and
+  // clear_index_selection erases it and empties the selection;
+  // locate_surface_edge takes a running edge number e to its surface and
+  // its place there (e 0 restarts the walk; 0, 0 when no surface owns it).
+  std::function<void(int32_t bits)> request_refresh;
+  // Whether the window being drawn is the current picture window (unset:
+  // it is), and the redraws a new picture there asks of the window layer
+  // (the pick menu, the set and point-set markers, the slice mark).
+  std::function<bool()> drawing_window_is_current;
+  std::function<void()> post_picture_refreshes;
+  std::function<void(int32_t mode)> draw_index_selection;
+  std::function<void()> clear_index_selection;
+  std::function<void(int64_t e, int32_t& surface, int32_t& edge)> locate_surface_edge;
   // The user and host names and the date of the picture headers; unset:
   // taken from the system.
   std::function<void(std::string& user, std::string& host)> picture_owner;

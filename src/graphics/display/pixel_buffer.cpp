@@ -148,33 +148,51 @@ void add_polyline_pixels(pixel_buffer& b, int32_t display_mode, const physical_v
   }
 }
 
+int32_t view_image_colour(std::span<const int32_t> record, const image_lane_masks& masks, int32_t x, int32_t y) {
+  using namespace pixel_buffer_detail;
+  if (record.size() < static_cast<std::size_t>(view_record_header_words)) return 0;
+  const int32_t bits = record[3];
+  if (bits != 4 && bits != 8 && bits != 16 && bits != 32) return 0;
+  const int32_t per_row = record[10], rows = record[11];
+  if (x < 0 || y < 0 || x >= per_row || y >= rows) return 0;
+  float y_extent = 0.0f;
+  std::memcpy(&y_extent, &record[5], sizeof(float));
+  const int32_t per_word = 32 / bits;
+  const int64_t row_words = int64_t{per_row} * bits / 32;
+  // The image keeps its bottom row first and the window counts its pixel
+  // rows from the top: an image with a y extent above 0 is read from its
+  // last row up.
+  const int64_t row = y_extent > 0.0f ? rows - 1 - y : y;
+  const int64_t word = view_record_header_words + row * row_words + x / per_word;
+  if (word >= static_cast<int64_t>(record.size())) return 0;
+  const auto lane = static_cast<std::size_t>(x % per_word);
+  const std::array<int32_t, 8> shifts = lane_shifts(bits, masks);
+  const uint32_t value = static_cast<uint32_t>(record[static_cast<std::size_t>(word)]) & masks[lane];
+  return static_cast<int32_t>(value >> shifts[lane]);
+}
+
+int32_t view_image_depth(std::span<const int32_t> record, int32_t x, int32_t y) {
+  if (record.size() < static_cast<std::size_t>(view_record_header_words) || record[0] == 0) return -1;
+  const int32_t per_row = record[10], rows = record[11];
+  if (x < 0 || y < 0 || x >= per_row || y >= rows) return -1;
+  float y_extent = 0.0f;
+  std::memcpy(&y_extent, &record[5], sizeof(float));
+  const int64_t row = y_extent <= 0.0f ? rows - 1 - y : y;
+  // Two 16-bit depths a word after the image, a column after another.
+  const int64_t i = int64_t{x} * rows + row;
+  const int64_t word = view_record_header_words + int64_t{std::max(record[2], 0)} + i / 2;
+  if (word >= static_cast<int64_t>(record.size())) return -1;
+  const auto w = static_cast<uint32_t>(record[static_cast<std::size_t>(word)]);
+  return static_cast<int16_t>(static_cast<uint16_t>(i % 2 == 0 ? w & 0xFFFFu : w >> 16));
+}
+
 void sample_view_image_colours(pixel_buffer& b, int32_t display_mode, std::span<const int32_t> record,
                                const image_lane_masks& masks) {
   using namespace pixel_buffer_detail;
   if (display_mode != view_display_mode) return;
-  const bool has_header = record.size() >= static_cast<std::size_t>(view_record_header_words);
-  const int32_t bits = has_header ? record[3] : 0;
-  const bool known_depth = bits == 4 || bits == 8 || bits == 16 || bits == 32;
-  const int32_t per_row = has_header ? record[10] : 0, rows = has_header ? record[11] : 0;
-  float y_extent = 0.0f;
-  if (has_header) std::memcpy(&y_extent, &record[5], sizeof(float));
-  const int32_t per_word = known_depth ? 32 / bits : 1;
-  const int64_t row_words = known_depth ? int64_t{per_row} * bits / 32 : 0;
-  const std::array<int32_t, 8> shifts = pixel_buffer_detail::lane_shifts(bits, masks);
   for (int32_t k = 1; k <= b.count; ++k) {
     const auto at = static_cast<std::size_t>(k);
-    const int32_t px = b.x[at], py = b.y[at];
-    b.colour[at] = 0;
-    if (!known_depth || px < 0 || py < 0 || px >= per_row || py >= rows) continue;
-    // The image keeps its bottom row first and the window counts its pixel
-    // rows from the top: an image with a y extent above 0 is read from its
-    // last row up.
-    const int64_t row = y_extent > 0.0f ? rows - 1 - py : py;
-    const int64_t word = view_record_header_words + row * row_words + px / per_word;
-    if (word >= static_cast<int64_t>(record.size())) continue;
-    const auto lane = static_cast<std::size_t>(px % per_word);
-    const uint32_t value = static_cast<uint32_t>(record[static_cast<std::size_t>(word)]) & masks[lane];
-    b.colour[at] = static_cast<int32_t>(value >> shifts[lane]);
+    b.colour[at] = view_image_colour(record, masks, b.x[at], b.y[at]);
   }
 }
 

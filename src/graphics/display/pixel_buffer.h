@@ -39,6 +39,14 @@ void add_polyline_pixels(pixel_buffer& b, int32_t display_mode, const physical_v
 void sample_view_image_colours(pixel_buffer& b, int32_t display_mode, std::span<const int32_t> record,
                                const image_lane_masks& masks);
 
+// Pixel (x, y) of the image a view_image_record keeps (x to the right, y up
+// from the bottom row of the window): its colour as the image holds it (a
+// 0x00RRGGBB word, or a palette index), 0 outside the image or when the
+// record is short; and the raster depth the picture left there (0 farthest,
+// 32762 nearest), -1 outside or when the record keeps no image.
+int32_t view_image_colour(std::span<const int32_t> record, const image_lane_masks& masks, int32_t x, int32_t y);
+int32_t view_image_depth(std::span<const int32_t> record, int32_t x, int32_t y);
+
 // Paints the buffered pixels in the current drawing colour.
 void draw_buffered_pixels(const pixel_buffer& b);
 // Paints each buffered pixel in its own image colour.

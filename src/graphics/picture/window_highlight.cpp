@@ -5,6 +5,7 @@
 #include "graphics/picture/window_highlight.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "graphics/picture/feedback_drawing.h"
 #include "graphics/picture/picture_frame.h"
@@ -20,6 +21,10 @@ namespace draw = platform::draw;
 constexpr int32_t pending_message_kind = 8;
 constexpr int32_t picked_point_highlight = -1, picked_node_highlight = -2;
 constexpr float cross_half_pixels = 5.0f;
+// The bit of the pending refresh word that asks for the highlight again.
+constexpr int32_t highlight_refresh_bit = 0x80;
+// The width of a number of the selection's text.
+constexpr int selection_number_width = 8;
 // Face-direction codes of the highlight: the box (entry 7) and its text
 // (entry 3) by 1 and 6; the items by their kinds.
 constexpr int32_t box_code = 1, box_text_code = 6;
@@ -188,8 +193,19 @@ void draw_window_highlight(graphics_state& g) {
   using namespace window_highlight_detail;
   if (!physical_window_ready(g)) return;
   const int32_t h = current_window_labels(g)->highlight;
-  if (h != 0) stroke_highlight(g, h, 1);
+  if (h != 0) {
+    stroke_highlight(g, h, 1);
+  } else if (g.draw_index_selection) {
+    // No label: the object selection is the highlight.
+    set_xor_drawing(g, 1);
+    g.draw_index_selection(1);
+    set_xor_drawing(g, 0);
+  }
   flush_window_drawing(g, 0);
+}
+
+void request_highlight_redraw(graphics_state& g) {
+  if (g.request_refresh) g.request_refresh(window_highlight_detail::highlight_refresh_bit);
 }
 
 int32_t get_highlighted_label_text(const graphics_state& g, std::string& text) {
@@ -201,8 +217,35 @@ int32_t get_highlighted_label_text(const graphics_state& g, std::string& text) {
     text = get_pending_message(g).text;
   } else if (label_view v; label_at(g, labels->highlight, v)) {
     text.assign(v.text, static_cast<std::size_t>(v.n));
+  } else if (labels->highlight <= 0) {
+    text = selected_item_text(g);
   }
   return static_cast<int32_t>(text.size());
+}
+
+std::string selected_item_text(const graphics_state& g) {
+  using namespace window_highlight_detail;
+  // A copy, so that the scan leaves the selection's own cursor alone.
+  object_selection s = g.selection;
+  if (count_selected_objects(s) != 1) return {};
+  const int64_t item = next_selected_object(s, 0);
+  if (item <= 0) return {};
+  char field[48];
+  if (s.kind == static_cast<int32_t>(selection_kind::surface_edges)) {
+    int32_t surface = 0, edge = 0;
+    if (!g.locate_surface_edge) return {};
+    g.locate_surface_edge(0, surface, edge);
+    g.locate_surface_edge(item, surface, edge);
+    if (surface <= 0) return {};
+    std::snprintf(field, sizeof field, "%*d.%*d", selection_number_width, surface, selection_number_width, edge);
+  } else {
+    std::snprintf(field, sizeof field, "%*lld", selection_number_width, static_cast<long long>(item));
+  }
+  std::string t;
+  for (const char c : std::string_view(field)) {
+    if (c != ' ') t += c;
+  }
+  return t;
 }
 
 int32_t get_highlighted_label_char(const graphics_state& g) {

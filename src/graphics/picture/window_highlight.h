@@ -30,12 +30,20 @@ std::array<int32_t, 2> label_numbers(std::string_view text);
 bool highlight_is_pending_pick(const graphics_state& g, float& x, float& y, float& z);
 // Erases the current picture window's highlight and sets it to 0.
 void erase_window_highlight(graphics_state& g);
-// Draws the current highlight again (after a repaint took it away).
+// Draws the current highlight again (after a repaint took it away); without
+// a highlighted label, the object selection's highlight.
 void draw_window_highlight(graphics_state& g);
+// Asks the event loop for draw_window_highlight once the repaint is over
+// (bit 0x80 of the pending refresh word).
+void request_highlight_redraw(graphics_state& g);
 
 // The text of the highlight (a label's characters, or the pending message
-// for -2), and its length; 0 without a current picture window.
+// for -2), and its length; 0 without a current picture window. Without a
+// highlighted label the object selection names it: selected_item_text.
 int32_t get_highlighted_label_text(const graphics_state& g, std::string& text);
+// The one selected object's number ("s.e" for edge e of surface s, as the
+// edge labels read); "" when none or more than one is selected.
+std::string selected_item_text(const graphics_state& g);
 // The kind code of the highlighted label, 8 for the pending message, else 0.
 int32_t get_highlighted_label_char(const graphics_state& g);
 

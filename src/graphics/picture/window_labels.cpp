@@ -39,6 +39,18 @@ void begin_window_labels(graphics_state& g, int32_t mode) {
   const window_pane& before = g.previous_physical_pane;
   const window_pane& now = g.physical_pane;
   window_label_store* labels = current_labels(g);
+  // A picture of the current window has wiped what the window layer draws
+  // over it: its markers are asked for again, and after a repaint at the old
+  // size the highlight too (exclusive-or strokes do not survive it); a new
+  // picture starts without a selection highlight.
+  if (!g.drawing_window_is_current || g.drawing_window_is_current()) {
+    if (g.post_picture_refreshes) g.post_picture_refreshes();
+    if (keep) {
+      request_highlight_redraw(g);
+    } else if (!g.selection.bits.empty() && g.selection.bits[0] != 0) {
+      zero_selection_bits(g.selection);
+    }
+  }
   if (keep) {
     const float sx = before.width() > 0 ? now.width() / before.width() : 1.0f;
     const float sy = before.height() > 0 ? now.height() / before.height() : 1.0f;
@@ -59,8 +71,6 @@ void begin_window_labels(graphics_state& g, int32_t mode) {
       labels->text_used = 0;
     }
     clear_window_text_store(g);
-    // A new picture carries no selection highlight; the kind is kept.
-    if (!g.selection.bits.empty() && g.selection.bits[0] != 0) zero_selection_bits(g.selection);
   }
   view_device_transform& d = g.device;
   if (d.char_height == 0) {
@@ -108,17 +118,23 @@ bool store_window_label(graphics_state& g, float u, float v, std::string_view te
 }
 
 void clear_physical_labels(graphics_state& g) {
-  if (window_label_store* labels = current_labels(g)) {
-    labels->count = 0;
-    labels->text_used = 0;
-    labels->highlight = 0;
-    reset_object_selection(g.selection);  // nothing is erased: the window is being rebuilt
-  }
+  window_label_store* labels = current_labels(g);
+  // Without a current picture window the labels are the first window's.
+  window_label_store& cleared = labels != nullptr ? *labels : g.label_stores[1];
+  cleared.count = 0;
+  cleared.text_used = 0;
+  cleared.highlight = 0;
+  if (labels != nullptr) reset_object_selection(g.selection);  // nothing is erased: the window is being rebuilt
 }
 
 int32_t pick_window_label(graphics_state& g, int32_t px, int32_t py) {
+  if (current_labels(g) == nullptr) return 0;
+  // The click is the physical window's (asking makes it current); a label
+  // picked there replaces the object selection.
+  if (g.make_window_kind_current && !g.make_window_kind_current(physical_kind)) return 0;
   window_label_store* labels = current_labels(g);
   if (labels == nullptr) return 0;
+  if (g.clear_index_selection) g.clear_index_selection();
   const view_device_transform& d = g.device;
   for (int32_t k = 1; k <= labels->count; ++k) {
     const auto e = static_cast<std::size_t>(k - 1);

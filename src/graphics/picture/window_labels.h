@@ -41,7 +41,8 @@ void begin_window_labels(graphics_state& g, int32_t mode);
 bool store_window_label(graphics_state& g, float u, float v, std::string_view text, int32_t lower, label_kind kind);
 
 // Empties the labels and the highlight of the current picture window, and
-// resets the object selection (kind 1, nothing selected, nothing erased).
+// resets the object selection (kind 1, nothing selected, nothing erased);
+// without a current picture window, the first window's labels.
 void clear_physical_labels(graphics_state& g);
 
 // The kind code of the first label that pixel (px, py) hits, which becomes

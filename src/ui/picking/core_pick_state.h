@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "ui/picking/depth_raster_map.h"
@@ -49,9 +50,11 @@ struct picked_point_collectors {
   // 1 when the point-set panel is open.
   std::function<int32_t()> point_set_panel_open;
   std::function<void(float x, float y, float z)> append_pick;
-  // The colour word of pixel (x, y) of the software-rendered view's image,
-  // with which a marker line is repainted away; unset: not repainted.
-  std::function<int32_t(int32_t x, int32_t y)> image_pixel_colour;
+  // The current picture window's view record (the software-rendered view's
+  // image and depth raster, graphics/display/view_driver.h): marker lines
+  // are tested against its depth and repainted away in its colours; unset
+  // or empty: the pick raster is the depth and nothing is repainted.
+  std::function<std::span<const int32_t>()> software_view_record;
 };
 
 struct core_pick_state {

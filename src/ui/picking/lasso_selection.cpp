@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 #include "graphics/graphics_state.h"
 #include "graphics/picture/feedback_drawing.h"
 #include "graphics/view/view_projection.h"
+#include "merge/merge_loop.h"
+#include "merge/merge_state.h"
 #include "platform/draw/drawing.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
@@ -95,6 +98,17 @@ void set_member_bit(std::span<int32_t> bits, int32_t n, bool on) {
   bits[k] = static_cast<int32_t>(on ? w | mask : w & ~mask);
 }
 
+// The corners of the quadrilateral faces of the last merged picture (the
+// interface and element-selection pictures leave them in picture_items),
+// four node numbers a face; empty outside the merge phase.
+std::span<const int32_t> picture_face_corners(pick_context& pc) {
+  merge::merge_session* session = pc.merge_phase();
+  const int64_t faces = session ? session->phase().labels.interface_item_count : 0;
+  if (faces <= 0) return {};
+  const std::span<const int32_t> items = pc.run.ws.array(run::ws_slot::picture_items);
+  return items.first(static_cast<size_t>(std::min<int64_t>(4 * faces, static_cast<int64_t>(items.size()) / 4 * 4)));
+}
+
 // Changes the member bits of the nodes (selection type 1). Nothing here
 // resizes the work space, so the spans stay valid throughout.
 void apply_lasso_to_nodes(pick_context& pc, const pixel_mask& mask, const lasso_pixel_mapping& map) {
@@ -119,14 +133,26 @@ void apply_lasso_to_nodes(pick_context& pc, const pixel_mask& mask, const lasso_
   square_marker_batch markers;
   markers.reserve(size);
   const auto op = static_cast<set_operation>(set_editing_record_word(pc, set_editing_word::set_operation));
+  // The corner nodes of the faces the last picture drew (node numbers, four
+  // a face), which count whether or not their own bit marks them shown.
+  const std::span<const int32_t> faces = picture_face_corners(pc);
   if (op == set_operation::add || op == set_operation::toggle) {
-    // One pass: a node's own bit is all that its marker test reads, so the
-    // marker of each merged number that gains its first member follows at once.
+    const auto add_if_inside = [&](int32_t n) {
+      const int32_t m = merged_of(n);
+      if (m != 0 && old[static_cast<size_t>(m)] == 0 && pos.inside[static_cast<size_t>(m)] != 0)
+        set_member_bit(bits, n, true);
+    };
+    for (int32_t n = 1; n <= t.node_count; ++n) {
+      if (is_pickable(n)) add_if_inside(n);
+    }
+    for (const int32_t n : faces) {
+      if (n >= 1 && n <= t.node_count) add_if_inside(n);
+    }
+    // One marker for each merged number that gains its first member.
     for (int32_t n = 1; n <= t.node_count; ++n) {
       const int32_t m = merged_of(n);
       if (m == 0) continue;
       const auto k = static_cast<size_t>(m);
-      if (old[k] == 0 && pos.inside[k] != 0 && is_pickable(n)) set_member_bit(bits, n, true);
       if (shown[k] != 0 || !is_member(n)) continue;
       shown[k] = 1;
       markers.add(pos.x[k], pos.y[k]);

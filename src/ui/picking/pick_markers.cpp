@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <span>
 
+#include "graphics/display/pixel_buffer.h"
+#include "graphics/display/view_driver.h"
 #include "graphics/graphics_state.h"
 #include "graphics/picture/feedback_drawing.h"
 #include "merge/merge_loop.h"
@@ -106,16 +110,48 @@ screen_point pixel_screen_point(const pick_context& pc, int32_t x, int32_t y) {
   return s;
 }
 
+// The view record of the software-rendered view in the merge phase; empty
+// in any other picture.
+std::span<const int32_t> view_record(const pick_context& pc) {
+  const picked_point_collectors& c = pc.picks.core.collectors;
+  if (display_mode(pc) != software_view_mode || !c.software_view_record) return {};
+  const std::span<const int32_t> record = c.software_view_record();
+  // A record whose window size is 0 keeps no picture of the window.
+  if (record.size() <= static_cast<std::size_t>(graphics::view_record_header_words) || record[0] == 0) return {};
+  return record;
+}
+
+// The screen depth of raster depth 0 and the raster units a screen unit:
+// the pick raster's, else the view record's.
+std::array<float, 2> depth_mapping(const pick_context& pc) {
+  const depth_raster_map& r = pc.picks.core.raster;
+  if (r.present != 0) return {r.depth_base, r.depth_scale};
+  const std::span<const int32_t> record = view_record(pc);
+  std::array<float, 2> m{};
+  if (record.size() >= static_cast<std::size_t>(graphics::view_record_header_words)) {
+    std::memcpy(&m[0], &record[8], sizeof(float));
+    std::memcpy(&m[1], &record[9], sizeof(float));
+  }
+  return m;
+}
+
 // Keeps the pixels in front of (|V| = 2: not behind) or behind the image's
-// depth in kept_x, kept_y.
+// depth in kept_x, kept_y: the depth the view record keeps at the pixel, or
+// without one the pick raster's.
 void filter_pixels_by_depth(pick_context& pc, marker_polyline_buffer& b, int32_t value) {
   const depth_raster_map& r = pc.picks.core.raster;
+  const std::span<const int32_t> record = view_record(pc);
   b.kept_x.clear();
   b.kept_y.clear();
   for (std::size_t k = 0; k < b.pixel_x.size(); ++k) {
-    const screen_point s = pixel_screen_point(pc, b.pixel_x[k], b.pixel_y[k]);
-    const raster_cell cell = depth_raster_cell(r, s.u, s.v);
-    const int32_t stored = cell.exists ? raster_value(r, cell) : 0;
+    int32_t stored = 0;
+    if (!record.empty()) {
+      stored = std::max(graphics::view_image_depth(record, b.pixel_x[k], b.pixel_y[k]), 0);
+    } else {
+      const screen_point s = pixel_screen_point(pc, b.pixel_x[k], b.pixel_y[k]);
+      const raster_cell cell = depth_raster_cell(r, s.u, s.v);
+      stored = cell.exists ? raster_value(r, cell) : 0;
+    }
     const bool in_front = b.pixel_depth[k] >= stored;
     if (in_front == (value == 2 || value == -2)) {
       b.kept_x.push_back(b.pixel_x[k]);
@@ -124,13 +160,16 @@ void filter_pixels_by_depth(pick_context& pc, marker_polyline_buffer& b, int32_t
   }
 }
 
-// The image's colour of each kept pixel; 0 when the picture layer offers no
-// image (the pixel is then not repainted).
-void read_back_pixel_colours(pick_context& pc, marker_polyline_buffer& b) {
-  const picked_point_collectors& c = pc.picks.core.collectors;
-  b.colours.assign(b.kept_x.size(), 0);
-  if (!c.image_pixel_colour) return;
-  for (std::size_t k = 0; k < b.kept_x.size(); ++k) b.colours[k] = c.image_pixel_colour(b.kept_x[k], b.kept_y[k]);
+// The image's colour of each kept pixel, as the view record holds it.
+void read_back_pixel_colours(const pick_context& pc, std::span<const int32_t> record, marker_polyline_buffer& b) {
+  graphics::image_lane_masks masks{};
+  const std::array<int32_t, 8>& lanes = pc.g.render.image.pixel_position_masks;
+  for (std::size_t k = 0; k < masks.size(); ++k) masks[k] = static_cast<uint32_t>(lanes[k]);
+  // A 32-bit image is its own lane when the masks were never set up.
+  if (record.size() > 3 && record[3] == 32 && masks[0] == 0) masks[0] = 0xFFFFFFFFu;
+  b.colours.resize(b.kept_x.size());
+  for (std::size_t k = 0; k < b.kept_x.size(); ++k)
+    b.colours[k] = graphics::view_image_colour(record, masks, b.kept_x[k], b.kept_y[k]);
 }
 
 void draw_marker_pixels(pick_context& pc, marker_polyline_buffer& b) {
@@ -150,10 +189,13 @@ void draw_marker_pixels(pick_context& pc, marker_polyline_buffer& b) {
   if (b.kept_x.empty()) return;
   if (v > 0) {
     draw::draw_pixels(b.kept_x.data(), b.kept_y.data(), static_cast<int>(b.kept_x.size()));
-  } else if (pc.picks.core.collectors.image_pixel_colour) {
-    read_back_pixel_colours(pc, b);
-    draw::draw_pixels_rgb(b.kept_x.data(), b.kept_y.data(), b.colours.data(), static_cast<int>(b.kept_x.size()));
+    return;
   }
+  // Painted away in the image's own colours, where there is an image.
+  const std::span<const int32_t> record = view_record(pc);
+  if (record.empty()) return;
+  read_back_pixel_colours(pc, record, b);
+  draw::draw_pixels_rgb(b.kept_x.data(), b.kept_y.data(), b.colours.data(), static_cast<int>(b.kept_x.size()));
 }
 
 struct window_end {
@@ -164,7 +206,7 @@ struct window_end {
 // pixel of the previous one is dropped).
 void sample_segment(const pick_context& pc, marker_polyline_buffer& b, window_end a, window_end c) {
   const graphics::view_device_transform& t = pc.g.device;
-  const depth_raster_map& r = pc.picks.core.raster;
+  const std::array<float, 2> depth_map = depth_mapping(pc);
   // Clip to the view rectangle bx <= wx <= bx + ax, by <= wy <= by + ay.
   float x0 = std::min(t.x_offset, t.x_offset + t.x_scale), x1 = std::max(t.x_offset, t.x_offset + t.x_scale);
   float y0 = std::min(t.y_offset, t.y_offset + t.y_scale), y1 = std::max(t.y_offset, t.y_offset + t.y_scale);
@@ -198,7 +240,7 @@ void sample_segment(const pick_context& pc, marker_polyline_buffer& b, window_en
     const auto py = static_cast<int32_t>(std::lround(a.y + f * (c.y - a.y)));
     if (!b.pixel_x.empty() && b.pixel_x.back() == px && b.pixel_y.back() == py) continue;
     const float depth = a.depth + f * (c.depth - a.depth);
-    const float q = (depth - r.depth_base) * r.depth_scale;
+    const float q = (depth - depth_map[0]) * depth_map[1];
     b.pixel_x.push_back(px);
     b.pixel_y.push_back(py);
     b.pixel_depth.push_back(static_cast<int32_t>(std::clamp(std::trunc(q), -2.0e9f, 2.0e9f)));
@@ -337,8 +379,12 @@ void draw_picked_items(pick_context& pc, float wx, float wy, const screen_point&
   const screen_point h1{0, s.v, zd}, h2{1, s.v, zd}, v1{s.u, 1, zd}, v2{s.u, 0, zd};
   if (d::display_mode(pc) == d::software_view_mode && kind != 0) {
     if (present) {
+      // Pixels are set as given, whatever the drawing mode: the plain
+      // cross-hair, which takes the two-coloured one away, paints the
+      // image's own colours back where the window keeps its image.
+      const bool repaint = kind == -1 && !d::view_record(pc).empty();
       graphics::set_face_direction_colour(pc.g, kind == -1 ? -1 : 7);
-      set_marker_value(pc, kind == -1 ? 1 : 2);
+      set_marker_value(pc, repaint ? -1 : kind == -1 ? 1 : 2);
       for (int line = 0; line < 2; ++line) {
         d::buffered_line(pc, line == 0 ? h1 : v1, line == 0 ? h2 : v2);
         if (kind == 1) {

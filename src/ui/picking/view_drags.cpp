@@ -13,6 +13,7 @@
 
 #include "graphics/graphics_state.h"
 #include "graphics/partview/part_picture_state.h"
+#include "graphics/raster/render_lighting.h"
 #include "platform/draw/drawing.h"
 #include "platform/window/event_ring.h"
 #include "ui/command_window/command_text_queue.h"
@@ -62,10 +63,20 @@ struct drag_window {
   float ox = 0, oy = 0;  // window origin, pixels
   float fx = 1, fy = 1;  // window units a pixel
   picture_area box;
+  // Drawing units a window unit, for the rubber rectangle: 1, or the
+  // window's drawing units a pixel when the window units are pixels.
+  float draw_x = 1, draw_y = 1;
 };
 
+// The merge phase's pictures with software graphics fill the whole window.
+bool software_merge_picture(pick_context& pc) {
+  return pc.wi.interface_phase_word == 4 && graphics::software_graphics_flag(pc.g.render, -1) == 1;
+}
+
 // False when the view's window does not exist (asking makes it current).
-bool find_drag_window(window_interface& wi, int32_t view, drag_window& w) {
+// A frame of the merge phase's software pictures takes the whole window.
+bool find_drag_window(pick_context& pc, int32_t view, drag_window& w, bool frame) {
+  window_interface& wi = pc.wi;
   if (view != physical_view && view != computational_view) return false;
   w.kind = view == physical_view ? 9 : 8;
   if (get_window_handle(wi.registry, -w.kind) == 0) return false;
@@ -78,7 +89,13 @@ bool find_drag_window(window_interface& wi, int32_t view, drag_window& w) {
   const pane_rectangle& p = view == physical_view ? pl.physical_pane : pl.computational_pane;
   const picture_area pane{p.left, p.bottom, p.right - p.left, p.top - p.bottom};
   w.box = pane;
-  if (view == physical_view) {
+  if (view == physical_view && frame && software_merge_picture(pc)) {
+    // The whole window in pixels.
+    w.box = {0, 0, static_cast<float>(g.pixel_width), static_cast<float>(g.pixel_height)};
+    w.draw_x = g.scale_x;
+    w.draw_y = g.scale_y;
+    w.fx = w.fy = 1;
+  } else if (view == physical_view) {
     get_picture_area(wi, w.box);
     // Outside the part and merge phases the picture fills the pane.
     if (!(w.box.width > 0) || !(w.box.height > 0)) w.box = pane;
@@ -94,7 +111,9 @@ void redraw_view(const mouse_action_services& s, int32_t view, const picture_are
   if (s.draw_computational_window) s.draw_computational_window(view, a.x, a.y, a.width, a.height);
 }
 
-// After a drag of view 2 its pane frames and rulers are drawn again.
+// After a drag of view 2 its pane frames and rulers are drawn again, and
+// the physical window's picture, which the drag's pictures may have left
+// behind, is drawn anew.
 void finish_computational_drag(window_interface& wi) {
   const mouse_action_services& s = wi.mouse_actions;
   if (s.draw_comp_window_frame) s.draw_comp_window_frame();
@@ -102,6 +121,7 @@ void finish_computational_drag(window_interface& wi) {
     s.draw_index_rulers(2);
   else
     draw_index_rulers(wi, 2);
+  if (wi.redraw_picture_window && get_window_handle(wi.registry, 9) != 0) wi.redraw_picture_window(9);
 }
 
 // The zoom of a drag, kept from the press: each step restores the view
@@ -143,16 +163,18 @@ struct zoom_drag {
 // The rubber rectangle of a frame drag, in window units.
 struct frame_drag {
   std::array<float, 2> start{}, corner{};
+  float draw_x = 1, draw_y = 1;  // drawing units a window unit
   bool drawn = false;
 
   void stroke() const {
     namespace draw = platform::draw;
+    const std::array<float, 2> a{start[0] * draw_x, start[1] * draw_y}, c{corner[0] * draw_x, corner[1] * draw_y};
     draw::start_polyline();
-    draw::add_vertex(start);
-    draw::add_vertex({corner[0], start[1]});
-    draw::add_vertex(corner);
-    draw::add_vertex({start[0], corner[1]});
-    draw::add_vertex(start);
+    draw::add_vertex(a);
+    draw::add_vertex({c[0], a[1]});
+    draw::add_vertex(c);
+    draw::add_vertex({a[0], c[1]});
+    draw::add_vertex(a);
     draw::draw_polyline();
   }
   void move_to(const std::array<float, 2>& c) {
@@ -195,12 +217,23 @@ std::string frame_command_text(const graphics::physical_view_state& v, int32_t v
 
 int32_t view_action_flag(const mouse_action_services& s) { return s.view_action_flag ? s.view_action_flag() : 0; }
 
-// The framed region's model box becomes the extent of picture window n.
-void adopt_framed_extent(pick_context& pc, int32_t n, const std::array<float, 4>& rectangle) {
+// The model box of the framed region, asked of the view service first (it
+// also sets the view-action flag); none when it cannot be had.
+struct framed_box {
+  bool found = false;
   std::array<float, 6> box{};
+};
+framed_box frame_model_box(pick_context& pc, const std::array<float, 4>& rectangle) {
+  framed_box f;
   const auto& boxer = pc.picks.view_drags.framed_model_box;
-  if (n < 1 || !boxer || !boxer(rectangle, box)) return;
-  set_picture_window_extent(pc.wi, n, box[0], box[1], box[2], box[3], box[4], box[5]);
+  f.found = boxer && boxer(rectangle, f.box);
+  return f;
+}
+
+// The framed region's model box becomes the extent of picture window n.
+void adopt_framed_extent(pick_context& pc, int32_t n, const framed_box& f) {
+  if (n < 1 || !f.found) return;
+  set_picture_window_extent(pc.wi, n, f.box[0], f.box[1], f.box[2], f.box[3], f.box[4], f.box[5]);
 }
 
 // The frame command of the physical window goes to the window linked to the
@@ -212,6 +245,7 @@ void issue_physical_frame(pick_context& pc, std::string text, const picture_area
   const std::array<float, 4> rectangle{(std::min(s[0], e[0]) - b.x) / b.width, (std::max(s[0], e[0]) - b.x) / b.width,
                                        (std::min(s[1], e[1]) - b.y) / b.height,
                                        (std::max(s[1], e[1]) - b.y) / b.height};
+  const framed_box framed = frame_model_box(pc, rectangle);
   text[1] = '0';
   const int32_t flag = view_action_flag(wi.mouse_actions);
   int32_t linked = get_linked_window(wi);
@@ -227,7 +261,7 @@ void issue_physical_frame(pick_context& pc, std::string text, const picture_area
       append_history_text(wi, text, 1, 1, 0);
     }
     build_graphics_mode_text(wi, 0, 1);
-    if (flag == 1) adopt_framed_extent(pc, linked != 0 ? linked : current, rectangle);
+    if (flag == 1) adopt_framed_extent(pc, linked != 0 ? linked : current, framed);
     return;
   }
   int32_t status = 0;
@@ -237,7 +271,7 @@ void issue_physical_frame(pick_context& pc, std::string text, const picture_area
   append_history_text(wi, text, 1, 0, 0);
   if (flag == 0) append_history_text(wi, "center;", 0, 1, 0);
   append_window_display_keyword(wi, linked, 0, 1, 0);
-  if (flag == 1) adopt_framed_extent(pc, linked, rectangle);
+  if (flag == 1) adopt_framed_extent(pc, linked, framed);
 }
 
 }  // namespace view_drags_detail
@@ -246,7 +280,7 @@ void zoom_view_drag(pick_context& pc, int32_t view, int32_t y, int32_t button_ty
   namespace d = view_drags_detail;
   window_interface& wi = pc.wi;
   d::drag_window w;
-  if (!d::find_drag_window(wi, view, w)) return;
+  if (!d::find_drag_window(pc, view, w, false)) return;
   // A picture area without height gives no scale for the drag.
   if (!(w.box.height > 0) || !(base > 0)) return;
   platform::draw::set_line_width(1);
@@ -293,7 +327,7 @@ void frame_view_drag(pick_context& pc, int32_t view, int32_t x, int32_t y, int32
   window_interface& wi = pc.wi;
   const mouse_action_services& s = wi.mouse_actions;
   d::drag_window w;
-  if (!d::find_drag_window(wi, view, w)) return;
+  if (!d::find_drag_window(pc, view, w, true)) return;
   if (!(w.box.width > 0) || !(w.box.height > 0)) return;
   const std::array<float, 2> start = d::window_point(w, x, y);
   if (!d::inside(w.box, start)) return;
@@ -301,7 +335,7 @@ void frame_view_drag(pick_context& pc, int32_t view, int32_t x, int32_t y, int32
   if (s.set_xor_drawing) s.set_xor_drawing(2);
   if (s.set_face_direction_colour) s.set_face_direction_colour(1, 0);
   platform::draw::set_line_width(1);
-  d::frame_drag f{start, start};
+  d::frame_drag f{start, start, w.draw_x, w.draw_y};
   const auto corner_at = [&](int32_t px, int32_t py) {
     const std::array<float, 2> c = d::window_point(w, px, py);
     return d::inside(w.box, c) ? c : start;

@@ -56,6 +56,9 @@ void refresh_overlays(window_interface& wi, int32_t mode) {
     case overlay_mode::erase:
       if (h.redraw_node_set) h.redraw_node_set(1);
       if (wi.mouse_actions.erase_window_highlight) wi.mouse_actions.erase_window_highlight();
+      // Without a label highlight the object selection is the highlight,
+      // which draw_window_highlight draws again.
+      if (wi.mouse_actions.draw_index_selection) wi.mouse_actions.draw_index_selection(-1);
       o.remembered_list_point = h.set_current_list_point ? h.set_current_list_point(0) : -1;
       if (o.remembered_list_point > 0 && h.move_list_point_highlight) h.move_list_point_highlight(0);
       if (h.draw_point_set_points) h.draw_point_set_points(1, 0, 0);

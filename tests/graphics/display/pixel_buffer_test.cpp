@@ -139,6 +139,29 @@ TEST(PixelBuffer, ImageColoursComeFromTheLanesOfTheKeptImage) {
   EXPECT_EQ(b.colour[1], 0);
 }
 
+// The depths follow the image, two to a word, a column after another; rows
+// from the bottom, or from the end when the y extent is not above 0.
+TEST(PixelBuffer, ImageDepthsComeFromTheKeptRaster) {
+  std::vector<int32_t> r = eight_bit_record(1.0f);
+  r[0] = 8;  // a kept picture of the window
+  r[2] = 4;
+  // Columns 0..7 of 2 rows: depth(x, y) = 100 x + y, packed low half first.
+  for (int32_t i = 0; i < 16; i += 2) {
+    const auto lo = static_cast<uint16_t>(100 * (i / 2) + i % 2), hi = static_cast<uint16_t>(100 * (i / 2) + 1);
+    r.push_back(static_cast<int32_t>(lo | (uint32_t{hi} << 16)));
+  }
+  const struct {
+    int32_t x, y, up, down;
+  } cases[] = {{0, 0, 0, 1}, {0, 1, 1, 0}, {5, 1, 501, 500}, {7, 0, 700, 701}, {8, 0, -1, -1}, {0, -1, -1, -1}};
+  for (const auto& c : cases) EXPECT_EQ(view_image_depth(r, c.x, c.y), c.up) << c.x << "," << c.y;
+  const float down = -1.0f;
+  std::memcpy(&r[5], &down, sizeof(float));
+  for (const auto& c : cases) EXPECT_EQ(view_image_depth(r, c.x, c.y), c.down) << c.x << "," << c.y;
+  r[0] = 0;  // the image was made for a file
+  EXPECT_EQ(view_image_depth(r, 0, 0), -1);
+  EXPECT_EQ(view_image_depth(std::vector<int32_t>(3, 8), 0, 0), -1);
+}
+
 TEST(ViewRedraw, ARedrawShowsTheKeptImageAndRendersNothingAnew) {
   merge::testing::merge_run m;
   m.add_part({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/picture/feedback_drawing.h"
@@ -225,6 +226,21 @@ TEST_F(FeedbackDrawing, APickedPointIsCrossedAndTheCrossErased) {
   EXPECT_TRUE(before == raster());
   g_.label_stores[1].highlight = 3;
   EXPECT_FALSE(highlight_is_pending_pick(g_, x, y, z));
+}
+
+// Without a label highlighted the redraw of the highlight draws the object
+// selection's, inside exclusive-or.
+TEST_F(FeedbackDrawing, TheSelectionIsTheHighlightWithoutALabel) {
+  begin_window_labels(g_, 1);
+  std::vector<std::pair<int32_t, bool>> drawn;
+  g_.draw_index_selection = [&](int32_t mode) { drawn.emplace_back(mode, xor_on()); };
+  draw_window_highlight(g_);
+  ASSERT_EQ(drawn.size(), 1u);
+  EXPECT_EQ(drawn[0], std::make_pair(1, true));
+  EXPECT_FALSE(xor_on());
+  g_.label_stores[1].highlight = -1;
+  draw_window_highlight(g_);
+  EXPECT_EQ(drawn.size(), 1u) << "a picked point is the highlight";
 }
 
 }  // namespace

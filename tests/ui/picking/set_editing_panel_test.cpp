@@ -4,6 +4,11 @@
 // positions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <span>
+
+#include "merge/merge_loop.h"
 #include "merge/node_sets/node_set_store.h"
 #include "platform/display/input_script.h"
 #include "platform/window/window_table.h"
@@ -188,6 +193,31 @@ TEST_F(SetEditingWindowTest, HiddenOrUnshownNodesStayOut) {
   run::set_packed_bit(cc_->run.ws.array(run::ws_slot::node_display_bits), 0, 0);
   lasso(set_operation::add, box_mask(200, 180, 320, 300));
   EXPECT_EQ(members(), (std::vector<int32_t>{2, 3, 4, 6}));
+}
+
+// The corners of the faces the last picture drew join the set although
+// their own bit does not mark them shown; a face corner outside the lasso,
+// or one whose merged number is a member already, adds nothing.
+TEST_F(SetEditingWindowTest, CornersOfThePicturesFacesJoinWithoutTheirShownBit) {
+  open_panel();
+  std::span<int32_t> shown = cc_->run.ws.array(run::ws_slot::node_display_bits);
+  for (int32_t n : {1, 3, 5, 6}) run::set_packed_bit(shown, n - 1, 0);
+  merge::merge_session session;
+  cc_->merge_session = &session;
+  ASSERT_TRUE(cc_->run.ws.resize_ws_array(run::ws_slot::picture_items, 8));
+  const std::array<int32_t, 8> faces{3, 5, 6, 3, 1, 1, 1, 1};
+  std::ranges::copy(faces, cc_->run.ws.array(run::ws_slot::picture_items).begin());
+  session.phase().labels.interface_item_count = 1;  // only the first face was drawn
+  lasso(set_operation::add, box_mask(200, 180, 320, 300));
+  // 2 and 4 by their bits, 3 and 6 (merged number 2, at node 2's place) as
+  // corners of the drawn face; 5 lies outside; 1 is no corner of a drawn
+  // face. One marker a merged number.
+  EXPECT_EQ(members(), (std::vector<int32_t>{2, 3, 4, 6}));
+  EXPECT_EQ(set_marker_positions(pc_).size(), 3u);
+  // Again: every merged number inside is represented, nothing changes.
+  lasso(set_operation::add, box_mask(200, 180, 320, 300));
+  EXPECT_EQ(members(), (std::vector<int32_t>{2, 3, 4, 6}));
+  cc_->merge_session = nullptr;
 }
 
 TEST_F(SetEditingWindowTest, MarkersSitAtTheFirstNodeOfEachMergedNumber) {

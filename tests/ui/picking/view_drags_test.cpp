@@ -5,15 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "../../platform/window/ring_events.h"
+#include "graphics/raster/render_lighting.h"
 #include "pick_test_fixture.h"
 #include "platform/window/event_ring.h"
 #include "ui/command_window/command_text_queue.h"
 #include "ui/picking/node_move_messages.h"
+#include "ui/picking/picking_state.h"
+#include "ui/picking/view_drag_state.h"
 
 namespace hf::ui {
 namespace {
@@ -69,6 +73,7 @@ class ViewDrags : public test_support::PickTest {
     };
     s.query_graphics_option = [](int32_t code) { return code == 7 ? 7 : 0; };
     s.draw_comp_window_frame = [this] { log("frame"); };
+    wi_.redraw_picture_window = [this](int32_t kind) { log("redraw " + std::to_string(kind)); };
     s.draw_index_rulers = [this](int32_t mode) { log("rulers " + std::to_string(mode)); };
     s.set_xor_drawing = [this](int32_t m) { log("xor " + std::to_string(m)); };
     s.set_wait_cursor = [this](int32_t on) { log("wait " + std::to_string(on)); };
@@ -105,7 +110,18 @@ TEST_F(ViewDrags, TheOppositeDragOfTheComputationalViewZoomsByATenth) {
   EXPECT_FLOAT_EQ(part_pictures_->index_view.index_zoom_factor, 2.0f);
   ASSERT_GE(log_.size(), 2u);
   EXPECT_EQ(log_[2], "draw 2 zoom 0.200000");
-  EXPECT_EQ(log_.back(), "rulers 2");
+  EXPECT_EQ(log_.back(), "rulers 2") << "no physical window to redraw";
+
+  // With the physical window open its picture is drawn anew after the pane
+  // frames and rulers.
+  open_window(9);
+  log_.clear();
+  post(ev::pointer_motion, 0, 50, 250);
+  post(ev::left_button, 0, 50, 250);
+  zoom_view_drag(pc_, 2, 400, ev::left_button, 10.0f);
+  ASSERT_GE(log_.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(log_.end() - 3, log_.end()),
+            (std::vector<std::string>{"frame", "rulers 2", "redraw 9"}));
 }
 
 TEST_F(ViewDrags, AZoomOfOnePixelOrNoWindowWritesNothing) {
@@ -186,6 +202,68 @@ TEST_F(ViewDrags, AFrameOfALinkedWindowGoesToTheLinkedWindow) {
   frame_view_drag(pc_, 1, 20, 40, ev::left_button);
   EXPECT_EQ(queued(), "\x01" "04r  0.0000E+00 u  0.0000E+00 zf   1.000     rx 0 ;center;\nDISP \n");
   EXPECT_EQ(wi_.pictures.current_picture_window, 3);
+}
+
+// The view service is asked for the framed box before the view-action flag
+// is read: when radius-grid surfaces took part (flag 1) the command is
+// followed by "center;" and the box becomes the current window's extent;
+// otherwise the extent stays.
+TEST_F(ViewDrags, AFramedRadiusGridBoxBecomesTheWindowExtent) {
+  open_window(9);
+  wi_.pictures.current_picture_window = 1;
+  wi_.pictures.records[1].window_id = 1;
+  std::array<float, 6> extent{0, 0, 0, 1, 1, 1}, live{};
+  wi_.window_view_extent = [&](int32_t n) { return view_extent_words{n == 0 ? &live : &extent, nullptr}; };
+  view_drag_state& drags = picks_->view_drags;
+  std::vector<std::array<float, 4>> asked;
+  bool grids = true;
+  drags.framed_model_box = [&](const std::array<float, 4>& r, std::array<float, 6>& box) {
+    asked.push_back(r);
+    drags.view_action_flag = grids ? 1 : 0;
+    box = {2, 3, 4, 5, 6, 7};
+    return grids;
+  };
+  wi_.mouse_actions.view_action_flag = [&] { return drags.view_action_flag; };
+  // The left half of the area (150 x 200 units from (10, 20)).
+  post(ev::left_button, 0, 320, 440);
+  frame_view_drag(pc_, 1, 20, 40, ev::left_button);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (std::array<float, 4>{0.0f, 0.5f, 0.0f, 1.0f}));
+  EXPECT_EQ(queued(), std::string("\x01" "01r  0.2500     u  0.0000E+00 zf   1.500     rx 0 ;center;\n") + '\0' +
+                          "\x01" "01poor\n");
+  EXPECT_EQ(extent, (std::array<float, 6>{2, 4, 6, 3, 5, 7}));
+  EXPECT_EQ(live, extent) << "the current window's live view too";
+
+  wi_.queue = {};
+  grids = false;
+  extent = {0, 0, 0, 1, 1, 1};
+  post(ev::left_button, 0, 320, 440);
+  frame_view_drag(pc_, 1, 20, 40, ev::left_button);
+  EXPECT_EQ(queued(), std::string("\x01" "01r  0.2500     u  0.0000E+00 zf   1.500     rx 0 ;\n") + '\0' +
+                          "\x01" "01poor\n");
+  EXPECT_EQ(extent, (std::array<float, 6>{0, 0, 0, 1, 1, 1}));
+}
+
+// The merge phase's pictures with software graphics fill the window: the
+// frame's box is the whole window in pixels, whatever the pane, and the
+// rubber rectangle is drawn in the window's drawing units.
+TEST_F(ViewDrags, ASoftwareMergeFrameTakesTheWholeWindowInPixels) {
+  open_window(9);
+  wi_.interface_phase_word = 4;
+  wi_.picture_layout.physical.pixel_width = 600;
+  wi_.picture_layout.physical.pixel_height = 400;
+  (void)graphics::software_graphics_flag(g_->render, 1);
+  // The right half of the window: (300, 0) to (600, 400) in pixels, a
+  // press outside the pane of window units (10, 20) to (310, 220).
+  post(ev::pointer_motion, 0, 450, 200);
+  post(ev::left_button, 0, 600, 400);
+  frame_view_drag(pc_, 1, 300, 0, ev::left_button);
+  EXPECT_EQ(queued().substr(0, queued().find('\n') + 1), "\x01" "01r -0.2500     u  0.0000E+00 zf   1.500     rx 0 ;\n");
+  wi_.queue = {};
+  (void)graphics::software_graphics_flag(g_->render, 0);
+  post(ev::left_button, 0, 600, 400);
+  frame_view_drag(pc_, 1, 300, 0, ev::left_button);
+  EXPECT_EQ(wi_.queue.text_end, 0) << "without software graphics the press lies outside the picture area";
 }
 
 TEST_F(ViewDrags, EmptyOutsideOrCancelledFramesWriteNothing) {
