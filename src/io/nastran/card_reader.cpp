@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -46,14 +47,20 @@ bool holds_star_or_equals(const card_field_text& t) {
 
 // Columns first..last (from 1) of the image into field t.
 void copy_columns(const card_image& image, int first, int last, card_field_text& t) {
-  t.fill(' ');
-  for (int c = first; c <= last; ++c) t[static_cast<std::size_t>(c - first)] = image[static_cast<std::size_t>(c - 1)];
+  const auto length = static_cast<std::size_t>(last - first + 1);
+  std::memcpy(t.data(), image.data() + (first - 1), length);
+  std::memset(t.data() + length, ' ', t.size() - length);
 }
 
 void remove_field_blanks(card_field_text& t) {
+  // Most fields are a text and blanks after it: nothing to close up.
   std::size_t kept = 0;
-  for (char c : t) {
-    if (c != ' ') t[kept++] = c;
+  while (kept < t.size() && t[kept] != ' ') ++kept;
+  std::size_t next = kept;
+  while (next < t.size() && t[next] == ' ') ++next;
+  if (next == t.size()) return;
+  for (; next < t.size(); ++next) {
+    if (t[next] != ' ') t[kept++] = t[next];
   }
   std::fill(t.begin() + static_cast<std::ptrdiff_t>(kept), t.end(), ' ');
 }
@@ -316,7 +323,7 @@ namespace {
 struct line_conversion {
   card_line& line;
   card_record_store& store;
-  card_line previous{};
+  card_line& previous;  // the caller's buffer, filled when first needed
   bool has_previous = false;
   int offset = -1;  // field k of the line is field k + offset of the previous card
 
@@ -326,6 +333,7 @@ struct line_conversion {
   int load_previous() {
     if (has_previous) return 0;
     if (state().last_complete_record == 0) return field_error(state(), nastran_error::no_previous_record, 0);
+    previous = card_line{};  // a fresh line: the unpack leaves unused values as they are
     if (store.unpack_card_record(state().last_complete_record, previous) != 0) return -1;
     has_previous = true;
     return 0;
@@ -491,9 +499,10 @@ int read_replication_count(const card_line& line, card_store_state& state) {
   return n;
 }
 
-// Converts a split line and stores it. 0, or 1 on error.
-int convert_and_store(card_line& line, card_record_store& store) {
-  line_conversion conversion{line, store};
+// Converts a split line and stores it, previous a buffer for the previous
+// card. 0, or 1 on error.
+int convert_and_store(card_line& line, card_line& previous, card_record_store& store) {
+  line_conversion conversion{line, store, previous};
   if (conversion.run() < 0) return 1;
   return store.store_card_line(line) != 0 ? 1 : 0;
 }
@@ -509,6 +518,9 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
   previous.fill(' ');
   state.current_line_number = 0;
   std::string text;
+  text.reserve(2 * card_image_columns);
+  card_line line;           // the line at hand, reused
+  card_line previous_card;  // the previous card of a conversion, reused
 
   // Reads the next line into image; 0, -1 at the end, or an I/O status.
   auto read_image = [&]() {
@@ -541,14 +553,16 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
     if (s > 0) return read_failed(s);
     if (is_frame_line(image, end_data)) return 0;
 
-    card_line line;
+    // The kinds of the fields beyond a large-field line's six start blank,
+    // as in a fresh line; the split sets everything else it uses.
+    line.field_kinds.fill(field_kind::blank);
     const int n = split_card_image(image, classify_card_image(image), line, state);
     if (n == 0) continue;
     if (n < 0) return 1;
     const int count = read_replication_count(line, state);
     if (count < 0) return 1;
     if (count == 0) {
-      if (convert_and_store(line, store) != 0) return 1;
+      if (convert_and_store(line, previous_card, store) != 0) return 1;
       previous = image;
       continue;
     }
@@ -562,7 +576,7 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
       card_line again;
       const int m = split_card_image(previous, classify_card_image(previous), again, state);
       if (m < 0) return 1;
-      if (m > 0 && convert_and_store(again, store) != 0) return 1;
+      if (m > 0 && convert_and_store(again, previous_card, store) != 0) return 1;
     }
   }
 }

@@ -46,9 +46,28 @@ bool card_cursor::next_continuation() {
 // ---- Shared state ----------------------------------------------------------------
 
 std::optional<int32_t> second_pass_state::node_of(int32_t grid_id) const {
+  if (!node_by_grid_id.empty()) {
+    if (grid_id < 0 || static_cast<std::size_t>(grid_id) >= node_by_grid_id.size()) return std::nullopt;
+    const int32_t n = node_by_grid_id[static_cast<std::size_t>(grid_id)];
+    if (n == 0) return std::nullopt;
+    return first_node + n;
+  }
   const std::optional<int32_t> n = lookup_sorted_id(grid_map, grid_id);
   if (!n) return std::nullopt;
   return first_node + *n;
+}
+
+// Grid ids run from 1 to 999,999 (handle_grid refuses others), so the table
+// has at most a million words; with a repeated id the bisection decides.
+void second_pass_state::index_grid_ids() {
+  node_by_grid_id.clear();
+  if (grid_map.empty()) return;
+  for (std::size_t r = 1; r < grid_map.size(); ++r) {
+    if (grid_map[r].first == grid_map[r - 1].first) return;
+  }
+  if (grid_map.front().first < 1) return;
+  node_by_grid_id.assign(static_cast<std::size_t>(grid_map.back().first) + 1, 0);
+  for (const id_pair& p : grid_map) node_by_grid_id[static_cast<std::size_t>(p.first)] = p.second;
 }
 
 bool second_pass_state::reach_material(int32_t m) {
@@ -286,6 +305,7 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
   // The grids into basic, the nodes out.
   std::sort(pass.grid_map.begin(), pass.grid_map.end(),
             [](const id_pair& a, const id_pair& b) { return a.first < b.first; });
+  pass.index_grid_ids();
   const int32_t systems_before = model.local_system_count;
   const auto nodes = static_cast<std::size_t>(pass.grid_map.size());
   nastran_node_view view{part::real_words(rc.ws.array(run::ws_slot::part_x).first(nodes)),

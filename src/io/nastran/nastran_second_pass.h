@@ -151,6 +151,10 @@ struct second_pass_state {
   int32_t highest_material = 0;    // of the import, from E
   int32_t first_section = 0;       // bsd_count: section first_section + k is beam property k
   id_pair_table grid_map;          // (grid id, node n from 1), sorted on the id after scan 1
+  // Node n (from 1) by grid id, 0 for none, made once grid_map is sorted;
+  // empty when an id repeats (node_of then bisects grid_map).
+  std::vector<int32_t> node_by_grid_id;
+  void index_grid_ids();
   std::vector<int32_t> cp, cd;     // the systems of node n + 1's coordinates and constraints
   id_pair_table beam_properties;   // (property id, element kind), one a beam property card
   std::vector<int32_t> load_sets;  // distinct load-set ids, first met first

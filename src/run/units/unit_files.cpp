@@ -299,10 +299,13 @@ int unit_files::read_line(int32_t unit, std::string& line, bool& text_cut, std::
     int last = 0;
     std::size_t total = 0;
     errno = 0;
-    while ((c = std::getc(f)) != EOF && c != '\n') {
+    // The stream is locked once a line, not once a character.
+    bool too_long = false;
+    ::flockfile(f);
+    while ((c = ::getc_unlocked(f)) != EOF && c != '\n') {
         if (total == max_formatted_line_bytes) {
-            line.resize(std::min<std::size_t>(line.size(), columns));
-            return io_line_too_long;
+            too_long = true;
+            break;
         }
         if (line.size() <= columns) {
             line.push_back(static_cast<char>(c));
@@ -311,6 +314,11 @@ int unit_files::read_line(int32_t unit, std::string& line, bool& text_cut, std::
         }
         last = c;
         ++total;
+    }
+    ::funlockfile(f);
+    if (too_long) {
+        line.resize(std::min<std::size_t>(line.size(), columns));
+        return io_line_too_long;
     }
     if (c == EOF) {
         if (std::ferror(f)) {
