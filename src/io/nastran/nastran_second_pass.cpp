@@ -28,14 +28,21 @@ card_read_result card_cursor::next_for_scan() {
     is_held_ = false;
     return held_;
   }
-  const card_read_result r = store_.next_card_record(line_, line_number_);
+  const card_read_result r = store_.next_card_record(line_, line_number_, passed_names_);
   if (r == card_read_result::store_failed) failed_ = true;
   return r;
 }
 
+void card_cursor::pass_over_this_name() {
+  const uint64_t name = store_.last_card_name();
+  if (name != 0 && std::find(passed_names_.begin(), passed_names_.end(), name) == passed_names_.end()) {
+    passed_names_.push_back(name);
+  }
+}
+
 bool card_cursor::next_continuation() {
   if (is_held_) return false;
-  const card_read_result r = store_.next_card_record(line_, line_number_);
+  const card_read_result r = store_.next_card_record(line_, line_number_, passed_names_);
   if (r == card_read_result::continuation) return true;
   if (r == card_read_result::store_failed) failed_ = true;
   held_ = r;
@@ -126,6 +133,7 @@ enum class scan_end { done, store_failed, work_space_full };
 scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
   card_cursor& c = pass.cards;
   pass.import.store.rewind();
+  c.forget_passed_names();
   bool after_handled = false;
   for (;;) {
     const card_read_result r = c.next_for_scan();
@@ -136,6 +144,10 @@ scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
       continue;
     }
     after_handled = handle(pass);
+    // A handler takes or leaves a card by its name alone: the cards of a
+    // name it left are passed over in the store for the rest of the scan,
+    // as it would leave them and their continuations in silence.
+    if (!after_handled) c.pass_over_this_name();
     if (c.has_failed()) return scan_end::store_failed;
     if (pass.has_failed) return scan_end::work_space_full;
   }

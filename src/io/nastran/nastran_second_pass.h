@@ -104,6 +104,12 @@ class card_cursor {
   // for the scan) when the next record is not one.
   bool next_continuation();
 
+  // Cards named as the card at hand (field 1 as stored) are passed over,
+  // with their continuations, until forget_passed_names: the scan's handler
+  // takes no card of that name.
+  void pass_over_this_name();
+  void forget_passed_names() { passed_names_.clear(); }
+
   const card_line& line() const { return line_; }
   int32_t line_number() const { return line_number_; }
   bool has_failed() const { return failed_; }
@@ -130,6 +136,7 @@ class card_cursor {
   card_line line_;
   int32_t line_number_ = 0;
   card_read_result held_ = card_read_result::no_more_cards;
+  std::vector<uint64_t> passed_names_;
   bool is_held_ = false;
   bool failed_ = false;
 };
