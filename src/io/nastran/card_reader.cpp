@@ -4,10 +4,14 @@
 #include "io/nastran/card_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "run/messages/messages.h"
 #include "run/units/unit_files.h"
@@ -31,15 +35,26 @@ bool is_frame_line(const card_image& image, std::string_view word) {
 
 std::string_view field_view(const card_field_text& t) { return {t.data(), t.size()}; }
 
+// Bit i set where character i of the field is a blank.
+uint32_t blank_mask(const card_field_text& t) {
+#if defined(__SSE2__)
+  const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data()));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(' '))));
+#else
+  uint32_t mask = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) mask |= static_cast<uint32_t>(t[i] == ' ') << i;
+  return mask;
+#endif
+}
+static_assert(card_field_text_length == 16, "blank_mask reads a field as 16 bytes");
+constexpr uint32_t all_blank = (1u << card_field_text_length) - 1;
+
 std::string_view trimmed(const card_field_text& t) {
-  std::string_view s = field_view(t);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+  const uint32_t text = ~blank_mask(t) & all_blank;
+  return {t.data(), text == 0 ? 0 : static_cast<std::size_t>(std::bit_width(text))};
 }
 
-bool is_blank(const card_field_text& t) {
-  return std::all_of(t.begin(), t.end(), [](char c) { return c == ' '; });
-}
+bool is_blank(const card_field_text& t) { return blank_mask(t) == all_blank; }
 
 bool holds_star_or_equals(const card_field_text& t) {
   return std::any_of(t.begin(), t.end(), [](char c) { return c == '*' || c == '='; });
@@ -54,12 +69,10 @@ void copy_columns(const card_image& image, int first, int last, card_field_text&
 
 void remove_field_blanks(card_field_text& t) {
   // Most fields are a text and blanks after it: nothing to close up.
-  std::size_t kept = 0;
-  while (kept < t.size() && t[kept] != ' ') ++kept;
-  std::size_t next = kept;
-  while (next < t.size() && t[next] == ' ') ++next;
-  if (next == t.size()) return;
-  for (; next < t.size(); ++next) {
+  const uint32_t text = ~blank_mask(t) & all_blank;
+  if ((text & (text + 1)) == 0) return;
+  std::size_t kept = static_cast<std::size_t>(std::countr_one(text));
+  for (std::size_t next = kept; next < t.size(); ++next) {
     if (t[next] != ' ') t[kept++] = t[next];
   }
   std::fill(t.begin() + static_cast<std::ptrdiff_t>(kept), t.end(), ' ');
@@ -102,7 +115,9 @@ int strip_parentheses(card_field_text& t, int field, card_store_state& state) {
 // is lost. After a leading "*" the increment's own sign is not an exponent.
 void insert_implied_exponent(card_field_text& t) {
   const std::size_t from = t[0] == '*' ? 2 : 1;
-  for (std::size_t p = from; p + 1 < t.size(); ++p) {
+  const void* minus = std::memchr(t.data() + from, '-', t.size() - 1 - from);
+  if (minus == nullptr) return;
+  for (std::size_t p = static_cast<std::size_t>(static_cast<const char*>(minus) - t.data()); p + 1 < t.size(); ++p) {
     if (t[p] != '-') continue;
     const char before = t[p - 1];
     if (before == 'E' || before == 'e' || before == 'D' || before == 'd') return;
