@@ -11,7 +11,8 @@
 # The read's time is the CPU time (user + system) of "readmesh nastran" and
 # "endpart" less that of the same run without them; meshio's is the CPU time
 # of its read call. RUNS rounds (default 5), each round every program once in
-# turn; medians. N (default 100) sets the nodes a side.
+# turn; medians. N (default 100) sets the nodes a side. BEFORE=path times a
+# second hexforge binary (an earlier build) in the same rounds.
 set -euo pipefail
 hexforge=${1:-build/hexforge}
 floor=${2:-$(dirname "$hexforge")/nastran_read_floor}
@@ -61,20 +62,27 @@ cpu_of() {  # command...: user + system seconds
   /usr/bin/time -f "%U %S" -o "$work/time" "$@" > "$work/out" 2>&1 || { cat "$work/out" >&2; exit 1; }
   awk '{ print $1 + $2 }' "$work/time"
 }
-hexforge_cpu() {
-  ( cd "$work" && HOME="$work" TMPDIR="$work" cpu_of "$hexforge" -nogui "i=$1" )
+hexforge_cpu() {  # binary file
+  ( cd "$work" && HOME="$work" TMPDIR="$work" cpu_of "$1" -nogui "i=$2" )
 }
 has_meshio=0
 /usr/bin/python3 -c 'import meshio' 2> /dev/null && has_meshio=1
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: > "$work/floor.t"; : > "$work/read.t"; : > "$work/meshio.t"
+: > "$work/floor.t"; : > "$work/read.t"; : > "$work/meshio.t"; : > "$work/before.t"
+before=${BEFORE:-}
+[ -z "$before" ] || before=$(cd "$(dirname "$before")" && pwd)/$(basename "$before")
+read_minus_base() {  # binary: CPU of the read run less that of the base run
+  local read_t base_t
+  read_t=$(hexforge_cpu "$1" read.hf)
+  grep -q "NORMAL TERMINATION" "$work/out" || { echo "the read run failed" >&2; cat "$work/out" >&2; exit 1; }
+  base_t=$(hexforge_cpu "$1" base.hf)
+  echo "$read_t - $base_t" | bc -l
+}
 for ((r = 0; r < runs; r++)); do
   cpu_of "$floor" "$work/block.bdf" | cat >> "$work/floor.t"
-  read_t=$(hexforge_cpu read.hf)
-  grep -q "NORMAL TERMINATION" "$work/out" || { echo "the read run failed" >&2; cat "$work/out" >&2; exit 1; }
-  base_t=$(hexforge_cpu base.hf)
-  echo "$read_t - $base_t" | bc -l >> "$work/read.t"
+  read_minus_base "$hexforge" >> "$work/read.t"
+  [ -z "$before" ] || read_minus_base "$before" >> "$work/before.t"
   if [ $has_meshio = 1 ]; then
     /usr/bin/python3 -c 'import sys, time, meshio
 t = time.process_time(); m = meshio.read(sys.argv[1], file_format="nastran"); t = time.process_time() - t
@@ -87,6 +95,10 @@ printf 'deck: %d GRID, %d CHEXA (with a continuation each), %d rounds, medians o
   $(((n - 1) * (n + 1) * n)) $(((n - 2) * n * (n - 1))) "$runs"
 printf 'floor (split + from_chars)   %8.3f s\n' "$fl"
 printf 'readmesh nastran + endpart   %8.3f s   read / floor %6.2f (at most 3 wanted)\n' "$rd" "$(echo "$rd / $fl" | bc -l)"
+if [ -n "$before" ]; then
+  bf=$(median < "$work/before.t")
+  printf 'BEFORE binary                %8.3f s   before / floor %6.2f\n' "$bf" "$(echo "$bf / $fl" | bc -l)"
+fi
 if [ $has_meshio = 1 ]; then
   ms=$(median < "$work/meshio.t")
   printf 'meshio.read                  %8.3f s   read / meshio %6.2f\n' "$ms" "$(echo "$rd / $ms" | bc -l)"

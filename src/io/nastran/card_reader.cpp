@@ -35,17 +35,18 @@ bool is_frame_line(const card_image& image, std::string_view word) {
 
 std::string_view field_view(const card_field_text& t) { return {t.data(), t.size()}; }
 
-// Bit i set where character i of the field is a blank.
-uint32_t blank_mask(const card_field_text& t) {
+// Bit i set where character i of the field is c.
+uint32_t char_mask(const card_field_text& t, char c) {
 #if defined(__SSE2__)
   const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data()));
-  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(' '))));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(c))));
 #else
   uint32_t mask = 0;
-  for (std::size_t i = 0; i < t.size(); ++i) mask |= static_cast<uint32_t>(t[i] == ' ') << i;
+  for (std::size_t i = 0; i < t.size(); ++i) mask |= static_cast<uint32_t>(t[i] == c) << i;
   return mask;
 #endif
 }
+uint32_t blank_mask(const card_field_text& t) { return char_mask(t, ' '); }
 static_assert(card_field_text_length == 16, "blank_mask reads a field as 16 bytes");
 constexpr uint32_t all_blank = (1u << card_field_text_length) - 1;
 
@@ -115,9 +116,10 @@ int strip_parentheses(card_field_text& t, int field, card_store_state& state) {
 // is lost. After a leading "*" the increment's own sign is not an exponent.
 void insert_implied_exponent(card_field_text& t) {
   const std::size_t from = t[0] == '*' ? 2 : 1;
-  const void* minus = std::memchr(t.data() + from, '-', t.size() - 1 - from);
-  if (minus == nullptr) return;
-  for (std::size_t p = static_cast<std::size_t>(static_cast<const char*>(minus) - t.data()); p + 1 < t.size(); ++p) {
+  // The minus signs among characters from .. 15 (not the last).
+  const uint32_t minus = char_mask(t, '-') & ~((1u << from) - 1) & (all_blank >> 1);
+  if (minus == 0) return;
+  for (std::size_t p = static_cast<std::size_t>(std::countr_zero(minus)); p + 1 < t.size(); ++p) {
     if (t[p] != '-') continue;
     const char before = t[p - 1];
     if (before == 'E' || before == 'e' || before == 'D' || before == 'd') return;
