@@ -462,6 +462,25 @@ int card_record_store::find_continued_record(std::string_view label, card_record
 
 namespace {
 
+// The eight characters of a packed text, seven bits each, to its first
+// zero; a to z in capitals; the rest of the field blank. All eight at once:
+// every byte is below 128 after the mask, so no sum carries into the next.
+void unpack_text(uint64_t packed, card_field_text& t) {
+  constexpr uint64_t ones = 0x0101010101010101ULL;
+  constexpr uint64_t highs = 0x8080808080808080ULL;
+  const uint64_t b = packed & (0x7F * ones);
+  const uint64_t zero = ((b + 0x7F * ones) & highs) ^ highs;  // high bit where a byte is 0
+  const int kept = zero == 0 ? 8 : std::countr_zero(zero) / 8;
+  const uint64_t from_a = (b + (0x80 - 'a') * ones) & highs;      // byte >= 'a'
+  const uint64_t past_z = (b + (0x80 - 'z' - 1) * ones) & highs;  // byte > 'z'
+  uint64_t text = b - ((from_a & ~past_z) >> 2);
+  const uint64_t keep = kept == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * kept)) - 1;
+  text = (text & keep) | (0x20 * ones & ~keep);
+  static_assert(std::endian::native == std::endian::little, "packed texts hold their first character in the low byte");
+  std::memcpy(t.data(), &text, sizeof text);
+  std::memset(t.data() + sizeof text, ' ', t.size() - sizeof text);
+}
+
 void unpack_record(const card_record& r, card_line& line) {
   const int count = std::clamp(record_word(r, card_record_word::field_count), 0, card_line_fields);
   line.field_count = count;
@@ -479,18 +498,9 @@ void unpack_record(const card_record& r, card_line& line) {
       case field_kind::real_increment:
         line.field_reals[j] = std::bit_cast<float>(r[v]);
         break;
-      case field_kind::text: {
-        auto& t = line.card_fields[j];
-        t.fill(' ');
-        const uint64_t packed = record_label(r, k);
-        for (int i = 0; i < card_label_length; ++i) {
-          char c = static_cast<char>((packed >> (8 * i)) & 0x7F);
-          if (c == '\0') break;
-          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-          t[static_cast<std::size_t>(i)] = c;
-        }
+      case field_kind::text:
+        unpack_text(record_label(r, k), line.card_fields[j]);
         break;
-      }
       case field_kind::blank:
         break;
     }

@@ -308,6 +308,19 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
     return nastran_part_failed;
   }
   import.properties.clear();
+  // The tables sized once from the first pass's counts (a copy adds to the
+  // held records of the copies before it).
+  pass.grid_map.reserve(static_cast<std::size_t>(n));
+  const auto room = [](auto& records, int32_t more) {
+    const std::size_t need = records.size() + static_cast<std::size_t>(std::max(more, 0));
+    if (need > records.capacity()) records.reserve(std::max(need, 2 * records.capacity()));
+  };
+  const nastran_import_counts& counts = import.counts;
+  room(output.bricks, counts.linear_solid_count);
+  room(output.quadratic_bricks, counts.quadratic_solid_count);
+  room(output.shells, counts.linear_shell_count);
+  room(output.quadratic_shells, counts.quadratic_shell_count);
+  room(output.beams, counts.line_element_count);
 
   // Scan 1: grids and properties.
   scan_end end = run_scan(pass, handle_grid);
