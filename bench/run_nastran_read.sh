@@ -8,8 +8,10 @@
 #
 #   run_nastran_read.sh [hexforge [nastran_read_floor]]
 #
-# The read's time is the CPU time (user + system) of "readmesh nastran" and
-# "endpart" less that of the same run without them; meshio's is the CPU time
+# The read's time is the CPU time (user + system) of "readmesh nastran",
+# "endpart" and "merge" less that of "merge" alone (the merge phase's load of
+# the part is in it; no command file ends in the part phase without an
+# error); meshio's is the CPU time
 # of its read call. RUNS rounds (default 5), each round every program once in
 # turn; medians. N (default 100) sets the nodes a side. BEFORE=path times a
 # second hexforge binary (an earlier build) in the same rounds.
@@ -94,7 +96,7 @@ rd=$(median < "$work/read.t")
 printf 'deck: %d GRID, %d CHEXA (with a continuation each), %d rounds, medians of CPU seconds\n' \
   $(((n - 1) * (n + 1) * n)) $(((n - 2) * n * (n - 1))) "$runs"
 printf 'floor (split + from_chars)   %8.3f s\n' "$fl"
-printf 'readmesh nastran + endpart   %8.3f s   read / floor %6.2f (at most 3 wanted)\n' "$rd" "$(echo "$rd / $fl" | bc -l)"
+printf 'readmesh + endpart + merge   %8.3f s   read / floor %6.2f (at most 3 wanted)\n' "$rd" "$(echo "$rd / $fl" | bc -l)"
 if [ -n "$before" ]; then
   bf=$(median < "$work/before.t")
   printf 'BEFORE binary                %8.3f s   before / floor %6.2f\n' "$bf" "$(echo "$bf / $fl" | bc -l)"
