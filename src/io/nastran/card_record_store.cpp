@@ -536,9 +536,15 @@ card_read_result card_record_store::next_card_record(card_line& line, int32_t& l
       const auto k = static_cast<std::size_t>(n - 1);
       const uint16_t mark = k < record_names_.size() ? record_names_[k] : unnamed_mark;
       if (mark == continuation_mark) continue;
-      if (mark != unnamed_mark && std::find(skip.begin(), skip.end(), names_[mark - 1u]) != skip.end()) continue;
+      if (mark != unnamed_mark) {
+        if (std::find(skip.begin(), skip.end(), names_[mark - 1u]) != skip.end()) continue;
+        if (record_in_memory(n, at) != 0) return card_read_result::store_failed;
+        break;
+      }
+      // A name the table does not hold is read to be tested.
       if (record_in_memory(n, at) != 0) return card_read_result::store_failed;
-      break;
+      if (skip.empty() || static_cast<field_kind>((*at)[field_kind_index(1)]) != field_kind::text) break;
+      if (std::find(skip.begin(), skip.end(), record_label(*at, 1)) == skip.end()) break;
     }
     result = card_read_result::next_card;
   }

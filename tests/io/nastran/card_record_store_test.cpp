@@ -334,5 +334,25 @@ TEST(CardRecordStore, PassedNamesAreLeftOutWithTheirContinuations) {
   EXPECT_EQ(grids.size(), static_cast<std::size_t>(1 + cards / 3));
 }
 
+// More card names than the store numbers: the names beyond its table are
+// read and tested, and passed over all the same.
+TEST(CardRecordStore, PassedNamesBeyondTheNameTable) {
+  store_fixture f;
+  constexpr int names = 66'000;
+  for (int c = 0; c < names; ++c) f.put(first("N" + std::to_string(c), c));
+  const std::vector<uint64_t> skip{pack_card_label("N7"), pack_card_label("N65999"), pack_card_label("N65600")};
+  card_line line;
+  int32_t n = 0;
+  int delivered = 0;
+  bool met_skipped = false;
+  for (card_read_result r; (r = f.store.next_card_record(line, n, skip)) != card_read_result::no_more_cards;) {
+    ASSERT_EQ(r, card_read_result::next_card);
+    ++delivered;
+    met_skipped = met_skipped || line.text(1) == "N7" || line.text(1) == "N65999" || line.text(1) == "N65600";
+  }
+  EXPECT_EQ(delivered, names - 3);
+  EXPECT_FALSE(met_skipped);
+}
+
 }  // namespace
 }  // namespace hf::io
