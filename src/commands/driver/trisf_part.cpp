@@ -212,6 +212,9 @@ mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parame
   for (const double v : g.v) in.grid_t.push_back((v - box.vmin) * box.sv);
   in.settings = {p.max_area, p.max_side, p.max_aspect, p.min_area, p.relaxation_steps, p.relaxation_step};
   in.surface = surface;
+  // The lists grow with the triangulation: an attempt never ends for a
+  // cavity longer than its lists, so a large face is not triangulated twice.
+  in.grow_lists = true;
   tr::jitter_random random;
   // A cavity can hold every triangle: the lists grow up to twice the
   // triangles the node budget allows. Growing them is no retry.

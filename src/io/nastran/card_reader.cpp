@@ -4,9 +4,14 @@
 #include "io/nastran/card_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "run/messages/messages.h"
 #include "run/units/unit_files.h"
@@ -30,15 +35,27 @@ bool is_frame_line(const card_image& image, std::string_view word) {
 
 std::string_view field_view(const card_field_text& t) { return {t.data(), t.size()}; }
 
+// Bit i set where character i of the field is c.
+uint32_t char_mask(const card_field_text& t, char c) {
+#if defined(__SSE2__)
+  const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data()));
+  return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(c))));
+#else
+  uint32_t mask = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) mask |= static_cast<uint32_t>(t[i] == c) << i;
+  return mask;
+#endif
+}
+uint32_t blank_mask(const card_field_text& t) { return char_mask(t, ' '); }
+static_assert(card_field_text_length == 16, "blank_mask reads a field as 16 bytes");
+constexpr uint32_t all_blank = (1u << card_field_text_length) - 1;
+
 std::string_view trimmed(const card_field_text& t) {
-  std::string_view s = field_view(t);
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
+  const uint32_t text = ~blank_mask(t) & all_blank;
+  return {t.data(), text == 0 ? 0 : static_cast<std::size_t>(std::bit_width(text))};
 }
 
-bool is_blank(const card_field_text& t) {
-  return std::all_of(t.begin(), t.end(), [](char c) { return c == ' '; });
-}
+bool is_blank(const card_field_text& t) { return blank_mask(t) == all_blank; }
 
 bool holds_star_or_equals(const card_field_text& t) {
   return std::any_of(t.begin(), t.end(), [](char c) { return c == '*' || c == '='; });
@@ -46,14 +63,18 @@ bool holds_star_or_equals(const card_field_text& t) {
 
 // Columns first..last (from 1) of the image into field t.
 void copy_columns(const card_image& image, int first, int last, card_field_text& t) {
-  t.fill(' ');
-  for (int c = first; c <= last; ++c) t[static_cast<std::size_t>(c - first)] = image[static_cast<std::size_t>(c - 1)];
+  const auto length = static_cast<std::size_t>(last - first + 1);
+  std::memcpy(t.data(), image.data() + (first - 1), length);
+  std::memset(t.data() + length, ' ', t.size() - length);
 }
 
 void remove_field_blanks(card_field_text& t) {
-  std::size_t kept = 0;
-  for (char c : t) {
-    if (c != ' ') t[kept++] = c;
+  // Most fields are a text and blanks after it: nothing to close up.
+  const uint32_t text = ~blank_mask(t) & all_blank;
+  if ((text & (text + 1)) == 0) return;
+  std::size_t kept = static_cast<std::size_t>(std::countr_one(text));
+  for (std::size_t next = kept; next < t.size(); ++next) {
+    if (t[next] != ' ') t[kept++] = t[next];
   }
   std::fill(t.begin() + static_cast<std::ptrdiff_t>(kept), t.end(), ' ');
 }
@@ -95,7 +116,10 @@ int strip_parentheses(card_field_text& t, int field, card_store_state& state) {
 // is lost. After a leading "*" the increment's own sign is not an exponent.
 void insert_implied_exponent(card_field_text& t) {
   const std::size_t from = t[0] == '*' ? 2 : 1;
-  for (std::size_t p = from; p + 1 < t.size(); ++p) {
+  // The minus signs among characters from .. 15 (not the last).
+  const uint32_t minus = char_mask(t, '-') & ~((1u << from) - 1) & (all_blank >> 1);
+  if (minus == 0) return;
+  for (std::size_t p = static_cast<std::size_t>(std::countr_zero(minus)); p + 1 < t.size(); ++p) {
     if (t[p] != '-') continue;
     const char before = t[p - 1];
     if (before == 'E' || before == 'e' || before == 'D' || before == 'd') return;
@@ -316,7 +340,7 @@ namespace {
 struct line_conversion {
   card_line& line;
   card_record_store& store;
-  card_line previous{};
+  card_line& previous;  // the caller's buffer, filled when first needed
   bool has_previous = false;
   int offset = -1;  // field k of the line is field k + offset of the previous card
 
@@ -326,6 +350,7 @@ struct line_conversion {
   int load_previous() {
     if (has_previous) return 0;
     if (state().last_complete_record == 0) return field_error(state(), nastran_error::no_previous_record, 0);
+    previous = card_line{};  // a fresh line: the unpack leaves unused values as they are
     if (store.unpack_card_record(state().last_complete_record, previous) != 0) return -1;
     has_previous = true;
     return 0;
@@ -491,9 +516,10 @@ int read_replication_count(const card_line& line, card_store_state& state) {
   return n;
 }
 
-// Converts a split line and stores it. 0, or 1 on error.
-int convert_and_store(card_line& line, card_record_store& store) {
-  line_conversion conversion{line, store};
+// Converts a split line and stores it, previous a buffer for the previous
+// card. 0, or 1 on error.
+int convert_and_store(card_line& line, card_line& previous, card_record_store& store) {
+  line_conversion conversion{line, store, previous};
   if (conversion.run() < 0) return 1;
   return store.store_card_line(line) != 0 ? 1 : 0;
 }
@@ -509,6 +535,9 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
   previous.fill(' ');
   state.current_line_number = 0;
   std::string text;
+  text.reserve(2 * card_image_columns);
+  card_line line;           // the line at hand, reused
+  card_line previous_card;  // the previous card of a conversion, reused
 
   // Reads the next line into image; 0, -1 at the end, or an I/O status.
   auto read_image = [&]() {
@@ -541,14 +570,16 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
     if (s > 0) return read_failed(s);
     if (is_frame_line(image, end_data)) return 0;
 
-    card_line line;
+    // The kinds of the fields beyond a large-field line's six start blank,
+    // as in a fresh line; the split sets everything else it uses.
+    line.field_kinds.fill(field_kind::blank);
     const int n = split_card_image(image, classify_card_image(image), line, state);
     if (n == 0) continue;
     if (n < 0) return 1;
     const int count = read_replication_count(line, state);
     if (count < 0) return 1;
     if (count == 0) {
-      if (convert_and_store(line, store) != 0) return 1;
+      if (convert_and_store(line, previous_card, store) != 0) return 1;
       previous = image;
       continue;
     }
@@ -562,7 +593,7 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
       card_line again;
       const int m = split_card_image(previous, classify_card_image(previous), again, state);
       if (m < 0) return 1;
-      if (m > 0 && convert_and_store(again, store) != 0) return 1;
+      if (m > 0 && convert_and_store(again, previous_card, store) != 0) return 1;
     }
   }
 }

@@ -157,6 +157,10 @@ void card_record_store::close() {
   window_.shrink_to_fit();
   first_unwritten_ = 1;
   for (auto& b : blocks_) b = cached_block{};
+  record_names_.clear();
+  record_names_.shrink_to_fit();
+  names_.clear();
+  name_numbers_.clear();
   open_by_label_.clear();
   shadowed_.clear();
   current_head_ = 0;
@@ -235,18 +239,49 @@ int card_record_store::block_for(int32_t n, cached_block*& block) {
   return 0;
 }
 
-int card_record_store::read_record(int32_t n, card_record& r) {
+int card_record_store::record_in_memory(int32_t n, const card_record*& r) {
   if (!is_open()) return 1;
   const int32_t last = first_unwritten_ - 1 + static_cast<int32_t>(window_.size());
   if (n < 1 || n > last) return fail(EINVAL);
   if (n >= first_unwritten_) {
-    r = window_[static_cast<std::size_t>(n - first_unwritten_)];
+    r = &window_[static_cast<std::size_t>(n - first_unwritten_)];
     return 0;
   }
   cached_block* b = nullptr;
   if (const int s = block_for(n, b); s != 0) return s;
-  r = b->records[static_cast<std::size_t>(n - b->first)];
+  r = &b->records[static_cast<std::size_t>(n - b->first)];
   return 0;
+}
+
+int card_record_store::read_record(int32_t n, card_record& r) {
+  const card_record* at = nullptr;
+  if (const int s = record_in_memory(n, at); s != 0) return s;
+  r = *at;
+  return 0;
+}
+
+void card_record_store::note_record_name(int32_t n, const card_record& r) {
+  uint16_t mark = continuation_mark;
+  if (record_word(r, card_record_word::parent) == 0) {
+    mark = unnamed_mark;
+    if (static_cast<field_kind>(r[field_kind_index(1)]) == field_kind::text) {
+      const uint64_t name = record_label(r, 1);
+      const auto it = name_numbers_.find(name);
+      if (it != name_numbers_.end()) {
+        mark = it->second;
+      } else if (names_.size() + 1 < unnamed_mark) {
+        names_.push_back(name);
+        mark = static_cast<uint16_t>(names_.size());
+        name_numbers_.emplace(name, mark);
+      }
+    }
+  }
+  const auto k = static_cast<std::size_t>(n - 1);
+  if (k == record_names_.size()) {
+    record_names_.push_back(mark);
+  } else {
+    record_names_[k] = mark;
+  }
 }
 
 int card_record_store::write_record(int32_t n, const card_record& r) {
@@ -258,16 +293,19 @@ int card_record_store::write_record(int32_t n, const card_record& r) {
       if (const int s = flush_window(); s != 0) return s;
     }
     window_.push_back(r);
+    note_record_name(n, r);
     return 0;
   }
   if (n >= first_unwritten_) {
     window_[static_cast<std::size_t>(n - first_unwritten_)] = r;
+    note_record_name(n, r);
     return 0;
   }
   cached_block* b = nullptr;
   if (const int s = block_for(n, b); s != 0) return s;
   b->records[static_cast<std::size_t>(n - b->first)] = r;
   b->dirty = true;
+  note_record_name(n, r);
   return 0;
 }
 
@@ -424,6 +462,25 @@ int card_record_store::find_continued_record(std::string_view label, card_record
 
 namespace {
 
+// The eight characters of a packed text, seven bits each, to its first
+// zero; a to z in capitals; the rest of the field blank. All eight at once:
+// every byte is below 128 after the mask, so no sum carries into the next.
+void unpack_text(uint64_t packed, card_field_text& t) {
+  constexpr uint64_t ones = 0x0101010101010101ULL;
+  constexpr uint64_t highs = 0x8080808080808080ULL;
+  const uint64_t b = packed & (0x7F * ones);
+  const uint64_t zero = ((b + 0x7F * ones) & highs) ^ highs;  // high bit where a byte is 0
+  const int kept = zero == 0 ? 8 : std::countr_zero(zero) / 8;
+  const uint64_t from_a = (b + (0x80 - 'a') * ones) & highs;      // byte >= 'a'
+  const uint64_t past_z = (b + (0x80 - 'z' - 1) * ones) & highs;  // byte > 'z'
+  uint64_t text = b - ((from_a & ~past_z) >> 2);
+  const uint64_t keep = kept == 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * kept)) - 1;
+  text = (text & keep) | (0x20 * ones & ~keep);
+  static_assert(std::endian::native == std::endian::little, "packed texts hold their first character in the low byte");
+  std::memcpy(t.data(), &text, sizeof text);
+  std::memset(t.data() + sizeof text, ' ', t.size() - sizeof text);
+}
+
 void unpack_record(const card_record& r, card_line& line) {
   const int count = std::clamp(record_word(r, card_record_word::field_count), 0, card_line_fields);
   line.field_count = count;
@@ -441,18 +498,9 @@ void unpack_record(const card_record& r, card_line& line) {
       case field_kind::real_increment:
         line.field_reals[j] = std::bit_cast<float>(r[v]);
         break;
-      case field_kind::text: {
-        auto& t = line.card_fields[j];
-        t.fill(' ');
-        const uint64_t packed = record_label(r, k);
-        for (int i = 0; i < card_label_length; ++i) {
-          char c = static_cast<char>((packed >> (8 * i)) & 0x7F);
-          if (c == '\0') break;
-          if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-          t[static_cast<std::size_t>(i)] = c;
-        }
+      case field_kind::text:
+        unpack_text(record_label(r, k), line.card_fields[j]);
         break;
-      }
       case field_kind::blank:
         break;
     }
@@ -469,20 +517,39 @@ int card_record_store::unpack_card_record(int32_t n, card_line& line) {
 }
 
 card_read_result card_record_store::next_card_record(card_line& line, int32_t& line_number) {
+  return next_card_record(line, line_number, {});
+}
+
+card_read_result card_record_store::next_card_record(card_line& line, int32_t& line_number,
+                                                     std::span<const uint64_t> skip) {
   if (!is_open()) return card_read_result::store_failed;
-  card_record r{};
+  const card_record* at = nullptr;
   card_read_result result = card_read_result::continuation;
   if (state.pending_continuation != 0) {
-    if (read_record(state.pending_continuation, r) != 0) return card_read_result::store_failed;
+    if (record_in_memory(state.pending_continuation, at) != 0) return card_read_result::store_failed;
   } else {
     for (;;) {
       if (state.read_cursor > state.record_count) return card_read_result::no_more_cards;
-      if (read_record(state.read_cursor, r) != 0) return card_read_result::store_failed;
-      ++state.read_cursor;
-      if (record_word(r, card_record_word::parent) == 0) break;  // continuations come with their card
+      // Continuations come with their card; a card of a passed name is not
+      // read at all.
+      const int32_t n = state.read_cursor++;
+      const auto k = static_cast<std::size_t>(n - 1);
+      const uint16_t mark = k < record_names_.size() ? record_names_[k] : unnamed_mark;
+      if (mark == continuation_mark) continue;
+      if (mark != unnamed_mark) {
+        if (std::find(skip.begin(), skip.end(), names_[mark - 1u]) != skip.end()) continue;
+        if (record_in_memory(n, at) != 0) return card_read_result::store_failed;
+        break;
+      }
+      // A name the table does not hold is read to be tested.
+      if (record_in_memory(n, at) != 0) return card_read_result::store_failed;
+      if (skip.empty() || static_cast<field_kind>((*at)[field_kind_index(1)]) != field_kind::text) break;
+      if (std::find(skip.begin(), skip.end(), record_label(*at, 1)) == skip.end()) break;
     }
     result = card_read_result::next_card;
   }
+  const card_record& r = *at;
+  last_card_name_ = static_cast<field_kind>(r[field_kind_index(1)]) == field_kind::text ? record_label(r, 1) : 0;
   unpack_record(r, line);
   state.pending_continuation = record_word(r, card_record_word::continued_by);
   line_number = record_word(r, card_record_word::line_number);

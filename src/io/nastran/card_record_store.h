@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -191,6 +192,13 @@ public:
   // continuations in the order they continue one another. line_number gets
   // the record's line. A six-field record has kinds 6 to 10 set to blank.
   [[nodiscard]] card_read_result next_card_record(card_line& line, int32_t& line_number);
+  // The same, passing over (unread, with their continuations) the cards
+  // whose field 1 is a text stored as one of the packed names in skip.
+  [[nodiscard]] card_read_result next_card_record(card_line& line, int32_t& line_number,
+                                                  std::span<const uint64_t> skip);
+  // Field 1 of the record last delivered as stored (its packed first eight
+  // characters), or 0 when it is no text.
+  uint64_t last_card_name() const { return last_card_name_; }
 
 private:
   // An open record: its card's first record (the card's age) and its number.
@@ -204,6 +212,7 @@ private:
   std::unordered_map<uint64_t, open_entry> open_by_label_;
   std::unordered_map<uint64_t, std::map<int32_t, open_entry>> shadowed_;
   int32_t current_head_ = 0;
+  uint64_t last_card_name_ = 0;
   bool current_is_half_ = false;
   uint64_t current_label_ = 0;
 
@@ -226,9 +235,22 @@ private:
   std::array<cached_block, 4> blocks_{};
   uint64_t use_clock_ = 0;
 
+  // What the read-back needs to pass over a record unread, by record (from
+  // 1 at 0), kept by write_record: continuation_mark for a continuation,
+  // the number (from 1) of its field-1 name in names_ for a card's first
+  // record, unnamed_mark when field 1 is no text or names_ is full.
+  static constexpr uint16_t continuation_mark = 0;
+  static constexpr uint16_t unnamed_mark = 0xFFFF;
+  std::vector<uint16_t> record_names_;
+  std::vector<uint64_t> names_;
+  std::unordered_map<uint64_t, uint16_t> name_numbers_;
+  void note_record_name(int32_t n, const card_record& r);
+
   int fail(int iostat);
   [[nodiscard]] int flush_window();
   [[nodiscard]] int block_for(int32_t n, cached_block*& block);
+  // Record n in the window or a cached block, valid until the next transfer.
+  [[nodiscard]] int record_in_memory(int32_t n, const card_record*& r);
   [[nodiscard]] int write_back(cached_block& b);
   [[nodiscard]] int store_first_line(const card_line& line);
   [[nodiscard]] int store_continuation(const card_line& line);

@@ -21,26 +21,31 @@ namespace {
 
 // The lines of a card: its first record and the continuations it reads.
 struct card_lines {
-  std::array<card_line, 3> lines;
+  // Of each line only what the grid fields need: the kinds and integers.
+  struct line_values {
+    std::array<field_kind, card_line_fields> kinds;
+    std::array<int32_t, card_line_fields> integers;
+  };
+  std::array<line_values, 3> lines;
   int count = 0;  // lines held
   int32_t first_line_number = 0;
 
   bool has(int line) const { return line < count; }
-  const card_line& at(int line) const { return lines[static_cast<std::size_t>(line)]; }
+  const line_values& at(int line) const { return lines[static_cast<std::size_t>(line)]; }
   bool is_positive_integer(int line, int field) const {
     if (!has(line)) return false;
     const std::size_t f = static_cast<std::size_t>(field - 1);
-    return at(line).field_kinds[f] == field_kind::integer && at(line).field_integers[f] > 0;
+    return at(line).kinds[f] == field_kind::integer && at(line).integers[f] > 0;
   }
-  int32_t integer(int line, int field) const { return at(line).field_integers[static_cast<std::size_t>(field - 1)]; }
+  int32_t integer(int line, int field) const { return at(line).integers[static_cast<std::size_t>(field - 1)]; }
+  void add(const card_line& line) { lines[static_cast<std::size_t>(count++)] = {line.field_kinds, line.field_integers}; }
 };
 
 card_lines read_card_lines(card_cursor& c, int continuations) {
   card_lines l;
-  l.lines[0] = c.line();
-  l.count = 1;
+  l.add(c.line());
   l.first_line_number = c.line_number();
-  while (l.count <= continuations && c.next_continuation()) l.lines[static_cast<std::size_t>(l.count++)] = c.line();
+  while (l.count <= continuations && c.next_continuation()) l.add(c.line());
   return l;
 }
 

@@ -28,14 +28,21 @@ card_read_result card_cursor::next_for_scan() {
     is_held_ = false;
     return held_;
   }
-  const card_read_result r = store_.next_card_record(line_, line_number_);
+  const card_read_result r = store_.next_card_record(line_, line_number_, passed_names_);
   if (r == card_read_result::store_failed) failed_ = true;
   return r;
 }
 
+void card_cursor::pass_over_this_name() {
+  const uint64_t name = store_.last_card_name();
+  if (name != 0 && std::find(passed_names_.begin(), passed_names_.end(), name) == passed_names_.end()) {
+    passed_names_.push_back(name);
+  }
+}
+
 bool card_cursor::next_continuation() {
   if (is_held_) return false;
-  const card_read_result r = store_.next_card_record(line_, line_number_);
+  const card_read_result r = store_.next_card_record(line_, line_number_, passed_names_);
   if (r == card_read_result::continuation) return true;
   if (r == card_read_result::store_failed) failed_ = true;
   held_ = r;
@@ -46,9 +53,28 @@ bool card_cursor::next_continuation() {
 // ---- Shared state ----------------------------------------------------------------
 
 std::optional<int32_t> second_pass_state::node_of(int32_t grid_id) const {
+  if (!node_by_grid_id.empty()) {
+    if (grid_id < 0 || static_cast<std::size_t>(grid_id) >= node_by_grid_id.size()) return std::nullopt;
+    const int32_t n = node_by_grid_id[static_cast<std::size_t>(grid_id)];
+    if (n == 0) return std::nullopt;
+    return first_node + n;
+  }
   const std::optional<int32_t> n = lookup_sorted_id(grid_map, grid_id);
   if (!n) return std::nullopt;
   return first_node + *n;
+}
+
+// Grid ids run from 1 to 999,999 (handle_grid refuses others), so the table
+// has at most a million words; with a repeated id the bisection decides.
+void second_pass_state::index_grid_ids() {
+  node_by_grid_id.clear();
+  if (grid_map.empty()) return;
+  for (std::size_t r = 1; r < grid_map.size(); ++r) {
+    if (grid_map[r].first == grid_map[r - 1].first) return;
+  }
+  if (grid_map.front().first < 1) return;
+  node_by_grid_id.assign(static_cast<std::size_t>(grid_map.back().first) + 1, 0);
+  for (const id_pair& p : grid_map) node_by_grid_id[static_cast<std::size_t>(p.first)] = p.second;
 }
 
 bool second_pass_state::reach_material(int32_t m) {
@@ -107,6 +133,7 @@ enum class scan_end { done, store_failed, work_space_full };
 scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
   card_cursor& c = pass.cards;
   pass.import.store.rewind();
+  c.forget_passed_names();
   bool after_handled = false;
   for (;;) {
     const card_read_result r = c.next_for_scan();
@@ -117,6 +144,10 @@ scan_end run_scan(second_pass_state& pass, bool (*handle)(second_pass_state&)) {
       continue;
     }
     after_handled = handle(pass);
+    // A handler takes or leaves a card by its name alone: the cards of a
+    // name it left are passed over in the store for the rest of the scan,
+    // as it would leave them and their continuations in silence.
+    if (!after_handled) c.pass_over_this_name();
     if (c.has_failed()) return scan_end::store_failed;
     if (pass.has_failed) return scan_end::work_space_full;
   }
@@ -277,6 +308,19 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
     return nastran_part_failed;
   }
   import.properties.clear();
+  // The tables sized once from the first pass's counts (a copy adds to the
+  // held records of the copies before it).
+  pass.grid_map.reserve(static_cast<std::size_t>(n));
+  const auto room = [](auto& records, int32_t more) {
+    const std::size_t need = records.size() + static_cast<std::size_t>(std::max(more, 0));
+    if (need > records.capacity()) records.reserve(std::max(need, 2 * records.capacity()));
+  };
+  const nastran_import_counts& counts = import.counts;
+  room(output.bricks, counts.linear_solid_count);
+  room(output.quadratic_bricks, counts.quadratic_solid_count);
+  room(output.shells, counts.linear_shell_count);
+  room(output.quadratic_shells, counts.quadratic_shell_count);
+  room(output.beams, counts.line_element_count);
 
   // Scan 1: grids and properties.
   scan_end end = run_scan(pass, handle_grid);
@@ -286,6 +330,7 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
   // The grids into basic, the nodes out.
   std::sort(pass.grid_map.begin(), pass.grid_map.end(),
             [](const id_pair& a, const id_pair& b) { return a.first < b.first; });
+  pass.index_grid_ids();
   const int32_t systems_before = model.local_system_count;
   const auto nodes = static_cast<std::size_t>(pass.grid_map.size());
   nastran_node_view view{part::real_words(rc.ws.array(run::ws_slot::part_x).first(nodes)),

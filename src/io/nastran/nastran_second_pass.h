@@ -104,6 +104,12 @@ class card_cursor {
   // for the scan) when the next record is not one.
   bool next_continuation();
 
+  // Cards named as the card at hand (field 1 as stored) are passed over,
+  // with their continuations, until forget_passed_names: the scan's handler
+  // takes no card of that name.
+  void pass_over_this_name();
+  void forget_passed_names() { passed_names_.clear(); }
+
   const card_line& line() const { return line_; }
   int32_t line_number() const { return line_number_; }
   bool has_failed() const { return failed_; }
@@ -130,6 +136,7 @@ class card_cursor {
   card_line line_;
   int32_t line_number_ = 0;
   card_read_result held_ = card_read_result::no_more_cards;
+  std::vector<uint64_t> passed_names_;
   bool is_held_ = false;
   bool failed_ = false;
 };
@@ -151,6 +158,10 @@ struct second_pass_state {
   int32_t highest_material = 0;    // of the import, from E
   int32_t first_section = 0;       // bsd_count: section first_section + k is beam property k
   id_pair_table grid_map;          // (grid id, node n from 1), sorted on the id after scan 1
+  // Node n (from 1) by grid id, 0 for none, made once grid_map is sorted;
+  // empty when an id repeats (node_of then bisects grid_map).
+  std::vector<int32_t> node_by_grid_id;
+  void index_grid_ids();
   std::vector<int32_t> cp, cd;     // the systems of node n + 1's coordinates and constraints
   id_pair_table beam_properties;   // (property id, element kind), one a beam property card
   std::vector<int32_t> load_sets;  // distinct load-set ids, first met first

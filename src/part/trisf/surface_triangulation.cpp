@@ -198,6 +198,7 @@ class core {
   triangulation_result extract();
   [[nodiscard]] bool set_up();
   [[nodiscard]] bool reserve_triangles(int64_t n);
+  void grow_lists_for_cavities();
 };
 
 // Room for n triangle slots; the arrays grow by doubling up to the limit
@@ -216,9 +217,23 @@ bool core::reserve_triangles(int64_t n) {
   return true;
 }
 
+// A cavity holds at most every live triangle (at most ntri_), its
+// neighbour list at most three a cavity triangle and its edge list three
+// edges a cavity triangle: lists of 3 ntri_ + 8 never overflow. They grow
+// by doubling; their length changes no list they hold.
+void core::grow_lists_for_cavities() {
+  const int64_t need = 3 * int64_t{ntri_} + 8;
+  if (need <= lists_.capacity) return;
+  const auto length = static_cast<std::size_t>(std::min<int64_t>(std::max<int64_t>(need, 2 * int64_t{lists_.capacity}), 0x1fffffff));
+  cavity_.resize(length, 0), neighbours_.resize(length, 0), edges_.resize(4 * length, 0);
+  lists_.cavity = cavity_, lists_.neighbours = neighbours_, lists_.edges = edges_;
+  lists_.capacity = static_cast<int32_t>(length);
+}
+
 triangulation_code core::insert(int32_t k, int32_t near) {
   // A fan has two triangles more than its cavity, whose slots it reuses.
   if (!reserve_triangles(int64_t{ntri_} + 2)) return code::node_limit;
+  if (in_.grow_lists) grow_lists_for_cavities();
   lists_.walk_start = near;
   const gt::insertion_status s = gt::insert_delaunay_point(false, tri_, ntri_, tri_capacity_, pu_, pv_, k, lists_, free_head_);
   switch (s) {

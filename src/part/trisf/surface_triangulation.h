@@ -52,6 +52,10 @@ struct triangulation_input {
   // Triangles a cavity may hold (the insertion lists of a 20000-word area);
   // an attempt that needs more ends with list_full.
   int32_t list_capacity = default_list_capacity;
+  // The lists grow with the triangulation, before each insertion, to room
+  // for a cavity of every live triangle: list_full never comes, and the
+  // mesh is the one lists of any length would give.
+  bool grow_lists = false;
 };
 
 enum class triangulation_code : int32_t {

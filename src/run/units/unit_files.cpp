@@ -299,18 +299,34 @@ int unit_files::read_line(int32_t unit, std::string& line, bool& text_cut, std::
     int last = 0;
     std::size_t total = 0;
     errno = 0;
-    while ((c = std::getc(f)) != EOF && c != '\n') {
+    // The stream is locked once a line, not once a character, and the kept
+    // characters go to the line a buffer at a time.
+    bool too_long = false;
+    char kept[256];
+    std::size_t held = 0;
+    ::flockfile(f);
+    while ((c = ::getc_unlocked(f)) != EOF && c != '\n') {
         if (total == max_formatted_line_bytes) {
-            line.resize(std::min<std::size_t>(line.size(), columns));
-            return io_line_too_long;
+            too_long = true;
+            break;
         }
-        if (line.size() <= columns) {
-            line.push_back(static_cast<char>(c));
+        if (line.size() + held <= columns) {
+            kept[held++] = static_cast<char>(c);
+            if (held == sizeof kept) {
+                line.append(kept, held);
+                held = 0;
+            }
         } else if (!is_blank_column(c)) {
             text_cut = true;
         }
         last = c;
         ++total;
+    }
+    ::funlockfile(f);
+    line.append(kept, held);
+    if (too_long) {
+        line.resize(std::min<std::size_t>(line.size(), columns));
+        return io_line_too_long;
     }
     if (c == EOF) {
         if (std::ferror(f)) {

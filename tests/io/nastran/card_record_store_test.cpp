@@ -269,5 +269,90 @@ TEST(CardRecordStore, ContinuationsFarFromTheirCards) {
   EXPECT_EQ(got, expected);
 }
 
+// The read-back with names passed over gives the other cards with their
+// continuations, in the order of the full read-back, also for cards beyond
+// the write window and after a record is rewritten into a continuation or a
+// card of another name.
+TEST(CardRecordStore, PassedNamesAreLeftOutWithTheirContinuations) {
+  store_fixture f;
+  constexpr int cards = 5'000;  // more than the write window holds
+  for (int c = 1; c <= cards; ++c) {
+    if (c % 3 == 0) {
+      f.put(first("GRID", c));
+    } else {
+      f.put(first("CHEXA", c, "H" + std::to_string(c)));
+      f.put(cont("H" + std::to_string(c), 10 * c));
+    }
+  }
+  f.put(first("chexa", 1));  // stored as read: a name of its own, read back in capitals
+  const auto read_passing = [&](std::vector<uint64_t> skip) {
+    f.store.rewind();
+    lines out;
+    card_line line;
+    int32_t n = 0;
+    for (card_read_result r; (r = f.store.next_card_record(line, n, skip)) != card_read_result::no_more_cards;) {
+      if (r == card_read_result::store_failed) break;
+      out.push_back((r == card_read_result::continuation ? "+" : "") + std::string(line.text(1)) + ":" +
+                    std::to_string(line.field_integers[1]));
+    }
+    return out;
+  };
+  f.store.rewind();
+  const lines all = f.read_back();
+  const auto without = [&](std::string_view name) {
+    lines out;
+    bool passing = false;
+    for (const std::string& l : all) {
+      if (l[0] != '+') passing = l.starts_with(std::string(name) + ":");
+      if (!passing) out.push_back(l);
+    }
+    return out;
+  };
+  lines chexa_left_out = without("CHEXA");
+  chexa_left_out.push_back("CHEXA:1");  // the card stored as "chexa"
+  EXPECT_EQ(read_passing({pack_card_label("CHEXA")}), chexa_left_out);
+  EXPECT_EQ(read_passing({pack_card_label("GRID")}), without("GRID"));
+  EXPECT_EQ(read_passing({pack_card_label("GRID"), pack_card_label("CHEXA")}), lines{"CHEXA:1"});
+  EXPECT_EQ(read_passing({}), all);
+
+  // Record 2 (the continuation of card 1) made a GRID card of its own, and
+  // record 3 (card 2) a continuation nobody links: the passing follows.
+  card_record r{};
+  ASSERT_EQ(f.store.read_record(2, r), 0);
+  record_word(r, card_record_word::parent) = 0;
+  const uint64_t grid = pack_card_label("GRID");
+  r[field_value_index(1)] = static_cast<int32_t>(static_cast<uint32_t>(grid));
+  r[field_value_index(1) + 1] = static_cast<int32_t>(static_cast<uint32_t>(grid >> 32));
+  ASSERT_EQ(f.store.write_record(2, r), 0);
+  ASSERT_EQ(f.store.read_record(3, r), 0);
+  record_word(r, card_record_word::parent) = 1;
+  ASSERT_EQ(f.store.write_record(3, r), 0);
+  const lines grids = read_passing({pack_card_label("CHEXA"), pack_card_label("chexa")});
+  ASSERT_GE(grids.size(), 2u);
+  EXPECT_EQ(grids[0], "GRID:10");
+  EXPECT_EQ(grids[1], "GRID:3");
+  EXPECT_EQ(grids.size(), static_cast<std::size_t>(1 + cards / 3));
+}
+
+// More card names than the store numbers: the names beyond its table are
+// read and tested, and passed over all the same.
+TEST(CardRecordStore, PassedNamesBeyondTheNameTable) {
+  store_fixture f;
+  constexpr int names = 66'000;
+  for (int c = 0; c < names; ++c) f.put(first("N" + std::to_string(c), c));
+  const std::vector<uint64_t> skip{pack_card_label("N7"), pack_card_label("N65999"), pack_card_label("N65600")};
+  card_line line;
+  int32_t n = 0;
+  int delivered = 0;
+  bool met_skipped = false;
+  for (card_read_result r; (r = f.store.next_card_record(line, n, skip)) != card_read_result::no_more_cards;) {
+    ASSERT_EQ(r, card_read_result::next_card);
+    ++delivered;
+    met_skipped = met_skipped || line.text(1) == "N7" || line.text(1) == "N65999" || line.text(1) == "N65600";
+  }
+  EXPECT_EQ(delivered, names - 3);
+  EXPECT_FALSE(met_skipped);
+}
+
 }  // namespace
 }  // namespace hf::io

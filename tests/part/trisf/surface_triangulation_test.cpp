@@ -141,6 +141,28 @@ TEST(SurfaceTriangulation, CavityBeyondTheListsAsksForLongerLists) {
   expect_sound_mesh(triangulate_surface_grid(in, random), 0);
 }
 
+// Lists that grow with the triangulation never end the attempt and give the
+// mesh of lists long enough from the start, node for node.
+TEST(SurfaceTriangulation, GrowingListsGiveTheMeshOfLongLists) {
+  unit_loops l;
+  add_loop(l, square_loop(200));
+  triangulation_input in = input_of(l, 0.01f);
+  in.list_capacity = 4096;
+  jitter_random long_random;
+  const triangulation_result long_lists = triangulate_surface_grid(in, long_random);
+  ASSERT_EQ(long_lists.code, triangulation_code::done);
+  in.list_capacity = 16;
+  in.grow_lists = true;
+  jitter_random grow_random;
+  const triangulation_result grown = triangulate_surface_grid(in, grow_random);
+  ASSERT_EQ(grown.code, triangulation_code::done);
+  EXPECT_EQ(grown.triangles, long_lists.triangles);
+  EXPECT_EQ(grown.x, long_lists.x);
+  EXPECT_EQ(grown.y, long_lists.y);
+  EXPECT_EQ(grown.boundary, long_lists.boundary);
+  EXPECT_EQ(grow_random.state, long_random.state);
+}
+
 // Near-degenerate faces end quickly with a sound mesh or a failure code.
 TEST(SurfaceTriangulation, NearDegenerateFacesEndSoundOrFail) {
   struct face {
