@@ -4,6 +4,7 @@
 #include "graphics/selection/drag_preview.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "selection_fixture.h"
 

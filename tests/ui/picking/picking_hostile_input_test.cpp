@@ -21,6 +21,7 @@
 #include "ui/picking/curve_command_text.h"
 #include "ui/picking/curve_point_list.h"
 #include "ui/picking/lasso_selection.h"
+#include "ui/picking/last_pick.h"
 #include "ui/picking/merged_node_move.h"
 #include "ui/picking/mouse_action_modes.h"
 #include "ui/picking/nearest_node_pick.h"
