@@ -80,13 +80,14 @@ struct frame_drag {
   rect start_outer;
 };
 
-
+// The backend on one X display connection, which it closes when destroyed.
 class x11_backend final : public display_backend {
  public:
   // Takes over dpy, whose visual has the given depth and 32-bit pixmap pixels.
   x11_backend(Display* dpy, Visual* visual, int depth);
   ~x11_backend() override;
 
+  // The X window that shows w; 0 for none.
   unsigned long window_id(window_handle w) const;
 
   int screen_width() const override { return DisplayWidth(dpy_, screen_); }
