@@ -2,11 +2,12 @@
 // part starts from, runs the set-up of the part's kind, generates the part
 // once for every combination of the replication levels and the part's own
 // repeat lists, then releases the part's arrays and closes its range record.
-// Block, cylinder, plate, disk and beam parts are built here, and the parts read
-// from another program's mesh (readmesh, viewpoin; a NASTRAN deck is
-// generated once a copy like a block); the other kinds are refused until
-// their part phases exist,
-// and a refused or abandoned part gives its number back.
+// Block, cylinder, plate, disk and beam parts are built here, trisf parts
+// through trisf_part.cpp, and the parts read from another program's mesh
+// (readmesh, viewpoin; a NASTRAN deck is generated once a copy like a block).
+// A sphere part matches no set-up and goes through its copies empty; any
+// other keyword is refused, and a refused or abandoned part gives its number
+// back.
 #include "commands/driver/part_start.h"
 #include "commands/driver/trisf_part.h"
 

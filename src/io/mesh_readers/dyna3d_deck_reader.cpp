@@ -9,13 +9,13 @@
 #include <span>
 #include <string_view>
 
+#include "io/mesh_readers/fixed_field_cards.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/scratch/point_buffer.h"
 #include "run/text/number_text.h"
-#include "run/text/text_numbers.h"
 #include "run/text/text_utilities.h"
 #include "run/utilities/bit_fields.h"
 #include "run/work_space/material_records.h"
@@ -35,75 +35,6 @@ struct card_field {
   float real = 0.0f;
   std::string text;
 };
-
-// The characters of columns first to first + width - 1 (from 0), blanks
-// removed: blanks inside a numeric field are ignored.
-std::string packed_field(std::string_view card, std::size_t first, int width) {
-  std::string text;
-  for (std::size_t c = first; c < first + static_cast<std::size_t>(width) && c < card.size(); ++c) {
-    if (card[c] != ' ') text.push_back(card[c]);
-  }
-  return text;
-}
-
-bool all_digits(std::string_view s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool decode_integer_field(const std::string& text, int32_t& value) {
-  if (text.empty()) {
-    value = 0;
-    return true;
-  }
-  const std::size_t sign = text[0] == '+' || text[0] == '-' ? 1 : 0;
-  if (!all_digits(std::string_view(text).substr(sign))) return false;
-  run::number_value v;
-  if (run::decode_number_by_kind(text, static_cast<int>(text.size()), run::number_kind_integer, v) != 0) return false;
-  value = v.integer;
-  return true;
-}
-
-// A real field: a mantissa with or without a point (without one it is a
-// whole number), then an optional exponent, a letter E or D with an optional
-// sign or a sign alone, and its digits.
-bool decode_real_field(const std::string& text, float& value) {
-  if (text.empty()) {
-    value = 0.0f;
-    return true;
-  }
-  std::size_t at = 0;
-  std::string mantissa;
-  if (text[at] == '+' || text[at] == '-') mantissa.push_back(text[at++]);
-  bool point = false;
-  int digits = 0;
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c >= '0' && c <= '9') {
-      ++digits;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-    mantissa.push_back(c);
-  }
-  if (digits == 0) return false;
-  std::string number = mantissa;
-  if (at < text.size()) {
-    if (text[at] == 'e' || text[at] == 'E' || text[at] == 'd' || text[at] == 'D') ++at;
-    const std::string_view rest = std::string_view(text).substr(at);
-    const std::size_t sign = !rest.empty() && (rest[0] == '+' || rest[0] == '-') ? 1 : 0;
-    if (rest.size() > sign + 3 || !all_digits(rest.substr(sign))) return false;
-    number += "e";
-    number += rest;
-  }
-  run::number_value v;
-  if (run::decode_number_by_kind(number, static_cast<int>(number.size()), run::number_kind_real, v) != 0) {
-    return false;
-  }
-  value = v.real;
-  return true;
-}
 
 // Decodes a card in a layout written as its fields separated by blanks, each
 // an optional repeat count, a letter (I, G, E, A or X) and a width:
@@ -133,8 +64,9 @@ bool decode_card(std::string_view card, std::string_view layout, std::vector<car
         f.text = std::string(card.substr(std::min(column, card.size()), static_cast<std::size_t>(width)));
         f.text.resize(static_cast<std::size_t>(width), ' ');
       } else {
-        const std::string text = packed_field(card, column, width);
-        if (kind == 'I' ? !decode_integer_field(text, f.integer) : !decode_real_field(text, f.real)) return false;
+        // A G (or E) field has no implied decimals: a mantissa without a point is whole.
+        const std::string text = packed_field_text(card, column + 1, width);
+        if (kind == 'I' ? !decode_integer_field(text, f.integer) : !decode_real_field(text, 0, f.real)) return false;
       }
       fields.push_back(std::move(f));
     }

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "io/mesh_readers/fixed_field_cards.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/scratch/point_buffer.h"
 #include "run/text/number_text.h"
-#include "run/text/text_numbers.h"
 #include "run/text/text_utilities.h"
 #include "run/work_space/material_records.h"
 
@@ -74,81 +74,10 @@ struct pending_element {
   bool brick = false;
 };
 
-// The characters of a field with its blanks removed: blanks in a numeric
-// field are ignored, and an all-blank field reads as zero.
-std::string field_text(const std::string& card, std::size_t first, int width) {
-  std::string text;
-  for (std::size_t c = first; c < first + static_cast<std::size_t>(width) && c < card.size(); ++c) {
-    if (card[c] != ' ') text.push_back(card[c]);
-  }
-  return text;
-}
-
-// An integer field of the card (columns from 1); false when it holds
-// anything but an optional sign and digits.
-bool integer_field(const std::string& card, int first_column, int width, int32_t& value) {
-  const std::string text = field_text(card, static_cast<std::size_t>(first_column - 1), width);
-  if (text.empty()) {
-    value = 0;
-    return true;
-  }
-  const std::size_t digits = text[0] == '+' || text[0] == '-' ? 1 : 0;
-  if (digits == text.size() || !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
-                                            [](char c) { return c >= '0' && c <= '9'; })) {
-    return false;
-  }
-  run::number_value v;
-  if (run::decode_number_by_kind(text, static_cast<int>(text.size()), run::number_kind_integer, v) != 0) return false;
-  value = v.integer;
-  return true;
-}
-
-// A real field read as E16.9: a mantissa with or without a point, then an
-// optional exponent (a letter E or D with an optional sign, or a sign alone).
-// A mantissa without a point has its last nine digits as the fraction.
-bool real_field(const std::string& card, int first_column, float& value) {
-  const std::string text = field_text(card, static_cast<std::size_t>(first_column - 1), real_field_columns);
-  if (text.empty()) {
-    value = 0.0f;
-    return true;
-  }
-  std::size_t at = 0;
-  std::string mantissa;
-  if (text[at] == '+' || text[at] == '-') mantissa.push_back(text[at++]);
-  bool point = false;
-  int digits = 0;
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c >= '0' && c <= '9') {
-      ++digits;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-    mantissa.push_back(c);
-  }
-  if (digits == 0) return false;
-  int32_t exponent = 0;
-  if (at < text.size()) {
-    if (text[at] == 'e' || text[at] == 'E' || text[at] == 'd' || text[at] == 'D') ++at;
-    const std::string rest = text.substr(at);
-    const std::size_t sign = !rest.empty() && (rest[0] == '+' || rest[0] == '-') ? 1 : 0;
-    if (rest.size() == sign || rest.size() > sign + 3 ||
-        !std::all_of(rest.begin() + static_cast<std::ptrdiff_t>(sign), rest.end(),
-                     [](char c) { return c >= '0' && c <= '9'; })) {
-      return false;
-    }
-    exponent = std::stoi(rest);
-  }
-  if (!point) exponent -= real_field_decimals;
-  const std::string number = mantissa + "e" + std::to_string(exponent);
-  run::number_value v;
-  if (run::decode_number_by_kind(number, static_cast<int>(number.size()), run::number_kind_real, v) != 0) {
-    return false;
-  }
-  value = v.real;
-  return true;
+// A real field read as E16.9 from first_column (from 1): a mantissa without
+// a point has its last nine digits as the fraction.
+bool real_field(const std::string& card, std::size_t first_column, float& value) {
+  return fixed_real_field(card, first_column, real_field_columns, real_field_decimals, value);
 }
 
 // The cards of the file, counted so that a fault can name its line.
@@ -263,9 +192,10 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
     if (status == run::io_end_of_file) break;
     if (status != run::io_ok) return unreadable(rc, cards, status);
     int32_t type = 0, id = 0, shape = 0, kc = 0, n1 = 0;
-    if (!integer_field(card, 1, 2, type) || !integer_field(card, 3, integer_field_columns, id) ||
-        !integer_field(card, 11, integer_field_columns, shape) || !integer_field(card, 19, integer_field_columns, kc) ||
-        !integer_field(card, 27, integer_field_columns, n1)) {
+    if (!fixed_integer_field(card, 1, 2, type) || !fixed_integer_field(card, 3, integer_field_columns, id) ||
+        !fixed_integer_field(card, 11, integer_field_columns, shape) ||
+        !fixed_integer_field(card, 19, integer_field_columns, kc) ||
+        !fixed_integer_field(card, 27, integer_field_columns, n1)) {
       return unreadable(rc, cards, neutral_card_unreadable);
     }
     if (type == static_cast<int32_t>(packet_type::end)) break;
@@ -307,9 +237,9 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
       }
       case packet_type::element: {
         int32_t count = 0, configuration = 0, pid = 0;
-        if ((status = cards.need(card)) != run::io_ok || !integer_field(card, 1, integer_field_columns, count) ||
-            !integer_field(card, 9, integer_field_columns, configuration) ||
-            !integer_field(card, 17, integer_field_columns, pid)) {
+        if ((status = cards.need(card)) != run::io_ok || !fixed_integer_field(card, 1, integer_field_columns, count) ||
+            !fixed_integer_field(card, 9, integer_field_columns, configuration) ||
+            !fixed_integer_field(card, 17, integer_field_columns, pid)) {
           return unreadable(rc, cards, status);
         }
         count = std::clamp(count, 0, max_element_nodes);
@@ -318,7 +248,7 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
         for (int32_t c = 0; c < node_cards; ++c) {
           if ((status = cards.need(card)) != run::io_ok) return unreadable(rc, cards, status);
           for (int32_t f = 0; f < node_identifiers_per_card && c * node_identifiers_per_card + f < count; ++f) {
-            if (!integer_field(card, 1 + f * integer_field_columns, integer_field_columns,
+            if (!fixed_integer_field(card, 1 + f * integer_field_columns, integer_field_columns,
                                ids[static_cast<std::size_t>(c * node_identifiers_per_card + f)])) {
               return unreadable(rc, cards, neutral_card_unreadable);
             }

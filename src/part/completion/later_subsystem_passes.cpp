@@ -1,5 +1,6 @@
-// The passes of later subsystems as the end of a part calls them: the
-// super-block writer of the CFD grid formats through its hook.
+// The super-block pass of the end of a part: the writer of the CFD grid
+// formats, reached through its hook (the other passes of the header live
+// with their subsystems).
 #include "part/completion/later_subsystem_passes.h"
 
 namespace hf::part {

@@ -1,11 +1,11 @@
-// The passes of the end of a part that belong to subsystems built later:
-// block interfaces, projection onto geometry, relaxation and smoothing,
-// boundary and load records, transitions and the super-block writer. The
-// end-of-part driver calls each of them in its fixed order. Until their
-// subsystems arrive each does nothing: most read region lists whose commands
-// this build refuses; the coordinate expressions of list 18 are stored by
-// their commands but not yet applied. The super-block writer lives with the
-// CFD grid files and is reached through st.end_of_part.
+// The passes of the end of a part that belong to other subsystems: block
+// interfaces, curve placement and projection onto geometry, relaxation and
+// smoothing, boundary, load and element records, the coordinate expressions
+// of list 18, transitions and the super-block writer. Each is defined with
+// its subsystem (part/interfaces, curve_placement, projection, smoothing,
+// records, elements, transitions); the end-of-part driver calls each of them
+// in its fixed order. The super-block writer lives with the CFD grid files
+// and is reached through st.end_of_part.
 #pragma once
 
 #include <array>

@@ -1,8 +1,9 @@
 // Nodal distribution functions as the spacing laws read them: the header
 // records of work-space ws_slot::distribution_functions and the point pairs of ws_slot::distribution_function_points, which the
 // "ndd" command of the two-dimensional curves fills. The spacing laws only
-// read them. Until that command exists the function count is 0, and every
-// "nds" line is refused as naming no density function.
+// read them. The table holds the functions up to the highest number "ndd"
+// has defined (none before the first "ndd"); a number beyond them names no
+// density function, and the spacing of an "nds" line that gives it fails.
 //
 // ws_slot::distribution_functions: 5 integer words a function.
 //   WORD  CONTENT

@@ -1,9 +1,9 @@
 // Text console: the transcript store of the command window and its writers.
 // With windows the operations keep the store's bookkeeping (text, line
 // boundaries, prompts, the writing point's row and column); the drawing itself
-// belongs to the command window, and the places where it draws are marked
-// "draw:" below until it exists. Without windows the writers print on
-// standard output.
+// belongs to the command window, which repaints its rows from this store
+// (command_window_layout.cpp), and the "draw:" notes below say what each step
+// changes there. Without windows the writers print on standard output.
 
 #include "ui/console/text_console.h"
 
