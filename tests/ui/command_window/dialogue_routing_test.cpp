@@ -153,7 +153,7 @@ class InstalledDialogueRouting : public DialogueRouting {
  protected:
   void SetUp() override {
     DialogueRouting::SetUp();
-    const std::filesystem::path data = std::filesystem::path(__FILE__).parent_path() / "../../../data";
+    const std::filesystem::path data = HEXFORGE_DATA_DIR;
     for (const char* f : {"dialogues/box.data1", "menus/menu.data1"})
       std::filesystem::copy_file(data / f, folder_ / "bin" / std::filesystem::path(f).filename());
   }
