@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "solver/parameters/parameter_reader.h"
 
@@ -23,5 +24,6 @@ namespace hf::solver {
 // The DYNA3D common material options (dyna3d_common_options.cpp): handles the
 // word in the command keyword; true when the reader's loop must end.
 [[nodiscard]] bool read_dyna3d_common_option(material_reader_context& ctx, run::material_heading* heading);
+std::span<const parameter_row> dyna3d_common_option_rows();
 
 }  // namespace hf::solver

@@ -59,18 +59,6 @@ constexpr parameter_row laminate_angles(int capacity) {
   return r;
 }
 
-// virgin | crushed  x1 p1  x2 p2 ... ;  (lsdyna_eos_forms.cpp)
-// Pairs of (excess compression, pressure) gathered until ";", then appended
-// to ws_slot::eos_curves; row words {count word, position word}. A
-// terminator other than ";", or an abandoned read, ends the reader with
-// nothing appended.
-row_outcome read_inline_eos_curve(material_reader_context& ctx, const parameter_row& row, reader_state& state);
-constexpr parameter_row eos_inline_curve(std::string_view keyword, int count_word, int position_word) {
-  parameter_row r = handled(keyword, read_inline_eos_curve);
-  r.words = {static_cast<int16_t>(count_word), static_cast<int16_t>(position_word)};
-  return r;
-}
-
 // The type's table; nullptr for an unassigned type.
 [[nodiscard]] const parameter_table* find_lsdyna_type(int32_t type);
 // The form's table; a form outside 1 to 11 reads as form 1.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "solver/parameters/parameter_reader.h"
 
@@ -25,6 +26,9 @@ namespace hf::solver {
 // command keyword; true when the reader's loop must end.
 [[nodiscard]] bool read_nike3d_common_option(material_reader_context& ctx, run::material_heading* heading);
 [[nodiscard]] bool read_lsnike3d_common_option(material_reader_context& ctx, run::material_heading* heading);
+// Their rows in the order they are tried.
+std::span<const parameter_row> nike3d_common_option_rows();
+std::span<const parameter_row> lsnike3d_common_option_rows();
 
 // Row handlers shared by the NIKE3D and LS-NIKE3D laminates
 // (nike3d_extended_types.cpp).
