@@ -56,22 +56,6 @@ constexpr parameter_row dyna3d_type_10_rows[] = {
 
 constexpr auto dyna3d_type_11_rows = steinberg_guinan_rows(spelling_order::as_listed, "pc");
 
-constexpr parameter_row dyna3d_type_12_rows[] = {
-    value("g", " Shear modulus:", 21),
-    value("sigy", " Yield stress:", 22),
-    value("eh", " Tangent modulus:", 23),
-    value("k", " Bulk modulus:", 29),
-};
-
-constexpr parameter_row dyna3d_type_13_rows[] = {
-    value("g", " Shear modulus:", 21),
-    value("sigy", " Yield stress:", 22),
-    value("eh", " Tangent modulus:", 23),
-    value("fs", " Effective plastic strain at failure:", 24),
-    value("fp", " Failure pressure:", 25),
-    value("k", " Bulk modulus:", 29),
-};
-
 constexpr parameter_row dyna3d_type_14_rows[] = {
     value("g", " Shear modulus:", 21),
     value("ku", " Bulk unloading modulus:", 22),
@@ -122,8 +106,8 @@ constexpr parameter_table dyna3d_classic_tables[] = {
     dyna3d_table("material type # 9  (Fluid)", dyna3d_type_9_rows),
     dyna3d_table("material type #10 (Isotropic-Elastic-Plastic-Hydrodynamic)", dyna3d_type_10_rows),
     dyna3d_table("material type #11  (Steinberg-Guinan High Rate Elastic-Plastic)", dyna3d_type_11_rows),
-    dyna3d_table("material type # 12 (Isotropic-Elastic-Plastic)", dyna3d_type_12_rows),
-    dyna3d_table("material type # 13 (Elasstic-Plastic with Failure Model)", dyna3d_type_13_rows),
+    dyna3d_table("material type # 12 (Isotropic-Elastic-Plastic)", isotropic_plastic_rows),
+    dyna3d_table("material type # 13 (Elasstic-Plastic with Failure Model)", plastic_failure_rows),
     dyna3d_table("material type # 14 (Soil and Crushable Foam with Failure Model)", dyna3d_type_14_rows),
     dyna3d_table("material type # 15 (Johnson/Cook Elastic-Plastic)", dyna3d_type_15_rows),
     dyna3d_table("material type #16  (Concrete/Geological Model)", dyna3d_type_16_rows),

@@ -36,6 +36,22 @@ inline constexpr std::array<parameter_row, 4> kinematic_plastic_rows = {
                               " must be between 0 and 1, inclusive")),
 };
 
+// Isotropic elastic-plastic (type 12) and its form with failure (type 13).
+inline constexpr std::array<parameter_row, 4> isotropic_plastic_rows = {
+    value("g", " Shear modulus:", 21),
+    value("sigy", " Yield stress:", 22),
+    value("eh", " Tangent modulus:", 23),
+    value("k", " Bulk modulus:", 29),
+};
+inline constexpr std::array<parameter_row, 6> plastic_failure_rows = {
+    value("g", " Shear modulus:", 21),
+    value("sigy", " Yield stress:", 22),
+    value("eh", " Tangent modulus:", 23),
+    value("fs", " Effective plastic strain at failure:", 24),
+    value("fp", " Failure pressure:", 25),
+    value("k", " Bulk modulus:", 29),
+};
+
 // Strain rate dependent isotropic plasticity: load curves of the yield
 // stress, the moduli and the failure stress against strain rate.
 inline constexpr std::array<parameter_row, 8> rate_dependent_plastic_rows = {

@@ -43,32 +43,21 @@ constexpr parameter_table lsdyna_thermo_elastic_plastic_table{
     .rows = lsdyna_thermo_elastic_plastic_rows,
 };
 
-constexpr parameter_row lsdyna_isotropic_plastic_rows[] = {
-    value("g", " Shear modulus:", 21),
-    value("sigy", " Yield stress:", 22),
-    value("eh", " Tangent modulus:", 23),
-    value("k", " Bulk modulus:", 29),
-};
-
 constexpr parameter_table lsdyna_isotropic_plastic_table{
     .heading = "material type # 12 (Isotropic-Elastic-Plastic)",
-    .rows = lsdyna_isotropic_plastic_rows,
+    .rows = isotropic_plastic_rows,
 };
 
 // rem other than 0 or 1 is reported and stored all the same; dt shares its
 // prompt and is not checked.
-constexpr parameter_row lsdyna_plastic_with_failure_rows[] = {
-    value("g", " Shear modulus:", 21),
-    value("sigy", " Yield stress:", 22),
-    value("eh", " Tangent modulus:", 23),
-    value("fs", " Effective plastic strain at failure:", 24),
-    value("fp", " Failure pressure:", 25),
-    value("k", " Bulk modulus:", 29),
-    value("rem", " Element erosion option (0 or 1):", 37)
-        .integer()
-        .checked(integer_between(0, 1, " error - illegal element erosion option", on_failure::store)),
-    value("dt", " Element erosion option (0 or 1):", 45),
-};
+constexpr auto lsdyna_plastic_with_failure_rows =
+    joined(plastic_failure_rows, std::to_array<parameter_row>({
+                                     value("rem", " Element erosion option (0 or 1):", 37)
+                                         .integer()
+                                         .checked(integer_between(0, 1, " error - illegal element erosion option",
+                                                                  on_failure::store)),
+                                     value("dt", " Element erosion option (0 or 1):", 45),
+                                 }));
 
 constexpr parameter_table lsdyna_plastic_with_failure_table{
     .heading = "material type # 13 (Elasstic-Plastic with Failure Model)",
