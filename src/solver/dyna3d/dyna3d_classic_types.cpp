@@ -56,18 +56,17 @@ constexpr parameter_row dyna3d_type_10_rows[] = {
 
 constexpr auto dyna3d_type_11_rows = steinberg_guinan_rows(spelling_order::as_listed, "pc");
 
-constexpr parameter_row dyna3d_type_14_rows[] = {
-    value("g", " Shear modulus:", 21),
-    value("ku", " Bulk unloading modulus:", 22),
-    value("a0", " First yield function constant a0:", 23),
-    value("a1", " Second yield function constant a1:", 24),
-    value("a2", " Third yield function constant a2:", 25),
-    value("pf", " Failure pressure for hydrostatic tension:", 26),
-    value("iflag", " Failure criterion flag:", 27),
-    value("sigmaf", " Maximum principal stress for failure:", 28),
-    paired_list("vs", "volumetric strain", 0).list_errors_go_on(),
-    paired_list("ps", "pressure", 1).list_errors_go_on(),
-};
+constexpr auto dyna3d_type_14_rows = joined(std::to_array<parameter_row>({
+                                                value("g", " Shear modulus:", 21),
+                                                value("ku", " Bulk unloading modulus:", 22),
+                                                value("a0", " First yield function constant a0:", 23),
+                                                value("a1", " Second yield function constant a1:", 24),
+                                                value("a2", " Third yield function constant a2:", 25),
+                                                value("pf", " Failure pressure for hydrostatic tension:", 26),
+                                                value("iflag", " Failure criterion flag:", 27),
+                                                value("sigmaf", " Maximum principal stress for failure:", 28),
+                                            }),
+                                            soil_foam_curve_rows(list_count::none));
 
 constexpr auto dyna3d_type_15_rows =
     joined(std::array<parameter_row, 1>{value("g", " Shear modulus:", 21)}, johnson_cook_flow_rows,
