@@ -78,15 +78,6 @@ constexpr auto dyna3d_type_16_rows =
            concrete_curve_rows(list_count::none),
            std::array<parameter_row, 1>{concrete_pressure_row(list_count::none)});
 
-constexpr parameter_row dyna3d_type_17_rows[] = {
-    value("e", " Youngs modulus:", 21),
-    value("pr", " Poissons ratio:", 29),
-    value("sigy", " Yield stress:", 37),
-    value("eh", " Tangent modulus:", 45),
-    value("fs", " Fracture strength:", 53),
-    value("pc", " Pressure cutoff:", 61),
-};
-
 constexpr parameter_table dyna3d_table(std::string_view heading, std::span<const parameter_row> rows) {
   parameter_table t;
   t.heading = heading;
@@ -110,7 +101,7 @@ constexpr parameter_table dyna3d_classic_tables[] = {
     dyna3d_table("material type # 14 (Soil and Crushable Foam with Failure Model)", dyna3d_type_14_rows),
     dyna3d_table("material type # 15 (Johnson/Cook Elastic-Plastic)", dyna3d_type_15_rows),
     dyna3d_table("material type #16  (Concrete/Geological Model)", dyna3d_type_16_rows),
-    dyna3d_table("material type # 17 (Isotropic Elastic-Plastic Oriented Crack Model)", dyna3d_type_17_rows),
+    dyna3d_table("material type # 17 (Isotropic Elastic-Plastic Oriented Crack Model)", oriented_crack_rows),
 };
 
 }  // namespace

@@ -52,6 +52,16 @@ inline constexpr std::array<parameter_row, 6> plastic_failure_rows = {
     value("k", " Bulk modulus:", 29),
 };
 
+// Isotropic elastic-plastic with oriented cracks (type 17).
+inline constexpr std::array<parameter_row, 6> oriented_crack_rows = {
+    value("e", " Youngs modulus:", 21),
+    value("pr", " Poissons ratio:", 29),
+    value("sigy", " Yield stress:", 37),
+    value("eh", " Tangent modulus:", 45),
+    value("fs", " Fracture strength:", 53),
+    value("pc", " Pressure cutoff:", 61),
+};
+
 // Strain rate dependent isotropic plasticity: load curves of the yield
 // stress, the moduli and the failure stress against strain rate.
 inline constexpr std::array<parameter_row, 8> rate_dependent_plastic_rows = {

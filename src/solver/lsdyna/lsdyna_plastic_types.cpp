@@ -64,18 +64,9 @@ constexpr parameter_table lsdyna_plastic_with_failure_table{
     .rows = lsdyna_plastic_with_failure_rows,
 };
 
-constexpr parameter_row lsdyna_oriented_crack_rows[] = {
-    value("e", " Youngs modulus:", 21),
-    value("pr", " Poissons ratio:", 29),
-    value("sigy", " Yield stress:", 37),
-    value("eh", " Tangent modulus:", 45),
-    value("fs", " Fracture strength:", 53),
-    value("pc", " Pressure cutoff:", 61),
-};
-
 constexpr parameter_table lsdyna_oriented_crack_table{
     .heading = "material type # 17 (Isotropic Elastic-Plastic Oriented Crack Model)",
-    .rows = lsdyna_oriented_crack_rows,
+    .rows = oriented_crack_rows,
 };
 
 constexpr parameter_row lsdyna_power_law_plastic_rows[] = {
