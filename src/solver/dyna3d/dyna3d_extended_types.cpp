@@ -10,7 +10,6 @@
 #include "solver/dyna3d/dyna3d_material_types.h"
 #include "solver/dyna_family/axes_and_lamina_rows.h"
 #include "solver/dyna_family/solid_type_rows.h"
-#include "solver/lsdyna/lsdyna_material_types.h"
 
 namespace hf::solver {
 namespace {
@@ -41,10 +40,9 @@ constexpr auto dyna3d_type_22_rows =
                value("sbc", " Tranverse shear strength:", 26),
                value("sca", " Tranverse shear strength:", 27),
            }),
-           fiber_composite_axes_and_strengths, std::array<parameter_row, 1>{laminate_angles(dyna3d_angle_capacity)});
+           fiber_composite_axes_and_strengths);
 
-constexpr auto dyna3d_type_23_rows = joined(lamina_list_rows(dyna3d_lamina_count_word), laminate_axes_rows,
-                                            std::array<parameter_row, 1>{laminate_angles(dyna3d_angle_capacity)});
+constexpr auto dyna3d_type_23_rows = thermal_laminate_rows(dyna3d_lamina_count_word, dyna3d_angle_capacity);
 
 constexpr parameter_row dyna3d_type_24_rows[] = {
     value("e", " Youngs modulus:", 21),

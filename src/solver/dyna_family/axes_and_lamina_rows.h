@@ -93,9 +93,22 @@ inline constexpr auto thermal_orthotropic_rows =
            }),
            axis_triple_rows(53, 61), std::array<parameter_row, 1>{value("beta", " material angle:", 61)});
 
+// beta  a1 a2 ... ;  (lsdyna_laminate_types.cpp)
+// The angles (up to the row's list capacity) become a record of
+// ws_slot::material_extra and property word 101 its place. A list that does
+// not end with ";" ends the reader with nothing appended.
+row_outcome read_laminate_angles(material_reader_context& ctx, const parameter_row& row, reader_state& state);
+inline constexpr int max_laminate_angles = 400;  // the longest list a laminate type reads
+constexpr parameter_row laminate_angles(int capacity) {
+  parameter_row r = handled("beta", read_laminate_angles);
+  r.lists[0] = {"material angle", 0, static_cast<int16_t>(capacity)};
+  return r;
+}
+
 // The fibre composite with damage (type 22): its moduli (words 21 to 24),
 // then, after any strengths of a solver's own, the elastic constants, the
-// axes with the axes change flag and the strengths of words 64 to 68.
+// axes with the axes change flag, the strengths of words 64 to 68 and up to
+// 400 angles.
 inline constexpr std::array<parameter_row, 4> fiber_composite_moduli = {
     value("ea", " Ea-longitudinal direction:", 21),
     value("eb", " Eb-transverse direction:", 22),
@@ -115,6 +128,7 @@ inline constexpr auto fiber_composite_axes_and_strengths =
                value("yt", " Longitudinal tensile strength along b-axis:", 66),
                value("yc", " Transverse compressive strength:", 67),
                value("alpha", " Nonlinear shear stress parameter:", 68),
+               laminate_angles(max_laminate_angles),
            }));
 
 // The axes block of the thermal orthotropic laminates and the anisotropic
@@ -165,6 +179,14 @@ constexpr std::array<parameter_row, 13> lamina_list_rows(int count_word, row_han
                         static_cast<int16_t>(count_word)};
   }
   return rows;
+}
+
+// The thermal orthotropic laminate (type 23): the lamina lists read by
+// `reader` (`count_word` keeping read_lamina_list's largest count), the axes
+// and up to `angle_capacity` angles.
+constexpr auto thermal_laminate_rows(int count_word, int angle_capacity, row_handler reader = read_lamina_list) {
+  return joined(lamina_list_rows(count_word, reader), laminate_axes_rows,
+                std::array<parameter_row, 1>{laminate_angles(angle_capacity)});
 }
 
 }  // namespace hf::solver

@@ -17,7 +17,8 @@ enum class spelling_order : uint8_t {
   swapped,    // the second spelling first
 };
 
-constexpr std::array<std::string_view, 3> spelled(spelling_order order, std::string_view first, std::string_view second) {
+constexpr std::array<std::string_view, 3> spelled(spelling_order order, std::string_view first,
+                                                  std::string_view second) {
   return order == spelling_order::as_listed ? keyword_set(first, second) : keyword_set(second, first);
 }
 

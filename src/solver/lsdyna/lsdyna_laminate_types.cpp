@@ -15,7 +15,6 @@
 namespace hf::solver {
 namespace {
 
-constexpr int laminate_angle_capacity_22 = 400;
 constexpr int laminate_angle_capacity_23 = 48;
 constexpr int lamina_point_count_word = 21;  // type 23: the largest column count
 
@@ -27,9 +26,7 @@ int32_t append_angle_record(run::work_space& ws, std::span<const float> angles) 
   return run::append_material_record(ws, angles) ? place : 0;
 }
 
-constexpr auto composite_damage_rows =
-    joined(fiber_composite_moduli, fiber_composite_axes_and_strengths,
-           std::array<parameter_row, 1>{laminate_angles(laminate_angle_capacity_22)});
+constexpr auto composite_damage_rows = joined(fiber_composite_moduli, fiber_composite_axes_and_strengths);
 
 constexpr preset laminate_presets[] = {preset_real(run::material_extra_position_word, -1.0f)};
 
@@ -69,16 +66,14 @@ row_outcome read_lamina_column(material_reader_context& ctx, const parameter_row
 }
 
 // List names are shown without their colon, but for "temperature:".
-constexpr auto thermal_laminate_rows =
-    joined(lamina_list_rows(0, read_lamina_column), laminate_axes_rows,
-           std::array<parameter_row, 1>{laminate_angles(laminate_angle_capacity_23)});
+constexpr auto lsdyna_thermal_laminate_rows = thermal_laminate_rows(0, laminate_angle_capacity_23, read_lamina_column);
 
 constexpr parameter_table thermal_laminate_table = {
     .heading = "material type # 23 (Thermal Orthotropic Elastic Laminate)",
     .rule = keyword_rule::shared_keyword,
     .headings = heading_table::material,
     .presets = laminate_presets,
-    .rows = thermal_laminate_rows,
+    .rows = lsdyna_thermal_laminate_rows,
     .reserves_lamina_block = true,
 };
 
@@ -92,7 +87,7 @@ constexpr material_type_entry laminate_entries[] = {{22, &composite_damage_table
 // ws_slot::material_extra, and word 101 its place. A list that does not end
 // with ";" ends the reader with nothing appended.
 row_outcome read_laminate_angles(material_reader_context& ctx, const parameter_row& row, reader_state&) {
-  std::array<float, laminate_angle_capacity_22> angles{};
+  std::array<float, max_laminate_angles> angles{};
   const std::size_t capacity = std::min(static_cast<std::size_t>(std::max<int>(row.lists[0].capacity, 0)), angles.size());
   const std::span<float> buffer(angles.data(), capacity);
   int32_t count = 0;

@@ -6,7 +6,6 @@
 #include <array>
 
 #include "solver/dyna_family/axes_and_lamina_rows.h"
-#include "solver/lsdyna/lsdyna_material_types.h"
 #include "solver/parameters/parameter_lists.h"
 #include "solver/nike3d/nike3d_material_types.h"
 

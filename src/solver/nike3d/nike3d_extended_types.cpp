@@ -7,7 +7,6 @@
 #include <array>
 
 #include "solver/dyna_family/axes_and_lamina_rows.h"
-#include "solver/lsdyna/lsdyna_material_types.h"
 #include "solver/nike3d/nike3d_material_types.h"
 
 namespace hf::solver {
@@ -156,8 +155,7 @@ constexpr parameter_row nike3d_type_20_rows[] = {
     value("zcom", " Center of mass z-coordinate:", 48),
 };
 
-constexpr auto nike3d_type_23_rows = joined(lamina_list_rows(layer_count_word), laminate_axes_rows,
-                                            std::array<parameter_row, 1>{laminate_angles(nike3d_angle_capacity)});
+constexpr auto nike3d_type_23_rows = thermal_laminate_rows(layer_count_word, nike3d_angle_capacity);
 
 constexpr parameter_row nike3d_type_35_rows[] = {
     value("e", " Young's Modulus:", 21),
