@@ -42,7 +42,7 @@ constexpr parameter_row eos_inline_curve(std::string_view keyword, int count_wor
 
 template <eos_dialect d>
 struct eos_form_tables {
-  static constexpr spelling_order o = d.spelling;
+  static constexpr spelling_order order = d.spelling;
 
   static constexpr std::array<parameter_row, 9> linear_polynomial_rows = {
       value("c0", " Pressure Constant:", 71),
@@ -64,7 +64,7 @@ struct eos_form_tables {
       value("b", " B:", 72),
       value("r1", " R1:", 73),
       value("r2", " R2:", 74),
-      value(spelled(o, "omega", "omeg"), " Omega:", 75),
+      value(spelled(order, "omega", "omeg"), " Omega:", 75),
       value("e0", " Initial Internal Energy:", 76),
       value("v0", " Initial Relative Volume:", 77),
   });
@@ -81,7 +81,7 @@ struct eos_form_tables {
       value("s1", " First Slope Coefficient:", 72),
       value("s2", " Second Slope Coefficient:", 73),
       value("s3", " Third Slope Coefficient:", 74),
-      value(spelled(o, "gamma", "gamm"), " Gamma:", 75),
+      value(spelled(order, "gamma", "gamm"), " Gamma:", 75),
       value("sa", " First Order Volume Correction Coefficient:", 76),
       value("e0", " Initial Internal Energy:", 77),
       value("v0", " Initial Relative Volume:", 78),
@@ -96,7 +96,7 @@ struct eos_form_tables {
       value("a50", " A50:", 87), value("a51", " A51:", 88), value("a52", " A52:", 89), value("a53", " A53:", 90),
       value("a60", " A60:", 91), value("a61", " A61:", 92), value("a62", " A62:", 93), value("a63", " A63:", 94),
       value("a70", " A70:", 95), value("a71", " A71:", 96), value("a72", " A72:", 97), value("a73", " A73:", 98),
-      value(spelled(o, "alpha", "alph"), " Alpha:", 99),
+      value(spelled(order, "alpha", "alph"), " Alpha:", 99),
       value("beta", " Beta:", 100),
       value("a14", " A14:", 101),
       value("a24", " A24:", 102),
@@ -117,7 +117,7 @@ struct eos_form_tables {
       value("wece", " WeCe:", 82),
       value("r1e", " R1e:", 83),
       value("r2e", " R2e:", 87),
-      value(spelled(o, "fcrit", "fcri"), " Critical Friction Reacted:", 88),
+      value(spelled(order, "fcrit", "fcri"), " Critical Friction Reacted:", 88),
       value("i", " First Ignition Coefficient, I:", 89),
       value("h", " Growth Coefficient, H:", 90),
       value("z", " Pressure Exponent, z:", 91),
@@ -126,8 +126,8 @@ struct eos_form_tables {
       value("cp", " Heat Capacity Of Reaction Products:", 97),
       value("ce", " Heat Capacity Of Unreacted HE:", 98),
       value("m", " Product Compression Exponent, m:", 103),
-      value(spelled(o, "eo", "e0"), " Initial Energy Of HE Per Unit Volume:", 104),
-      value(spelled(o, "to", "t0"), " Initial Temperature (Kelvin):", 105),
+      value(spelled(order, "eo", "e0"), " Initial Energy Of HE Per Unit Volume:", 104),
+      value(spelled(order, "to", "t0"), " Initial Temperature (Kelvin):", 105),
   });
 
   // The tabulated curves: up to ten points a list; a list ended by another
@@ -145,13 +145,13 @@ struct eos_form_tables {
 
   static constexpr auto compaction_rows = joined(tabulated_lists, std::array<parameter_row, 4>{
       tabulated_list("ku", "Unloading Bulk Modulus", 101),
-      value(spelled(o, "gamma", "gamm"), " Gamma:", 111),
+      value(spelled(order, "gamma", "gamm"), " Gamma:", 111),
       value("e0", " Initial Internal Energy:", 112),
       value("v0", " Initial Relative Volume:", 113),
   });
 
   static constexpr auto tabulated_rows = joined(tabulated_lists, std::array<parameter_row, 3>{
-      value(spelled(o, "gamma", "gamm"), " Gamma:", 101),
+      value(spelled(order, "gamma", "gamm"), " Gamma:", 101),
       value("e0", " Initial Internal Energy:", 102),
       value("v0", " Initial Relative Volume:", 103),
   });
