@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "solver/parameters/parameter_reader.h"
 
@@ -17,11 +18,14 @@ namespace hf::solver {
 [[nodiscard]] const parameter_table* find_dyna3d_extended_type(int32_t type);  // 18 to 35
 
 // The table of equation-of-state form 1 to 9, or the pore-collapse table for
-// forms 10 and 11; form 1's for any other form (dyna3d_eos_forms.cpp).
+// forms 10 and 11; form 1's for any other form (dyna3d_eos_forms.cpp, the
+// forms shared with LS-DYNA3D in dyna_family/eos_form_tables.h).
 [[nodiscard]] const parameter_table* find_dyna3d_eos_form(int32_t form);
 
 // The DYNA3D common material options (dyna3d_common_options.cpp): handles the
 // word in the command keyword; true when the reader's loop must end.
 [[nodiscard]] bool read_dyna3d_common_option(material_reader_context& ctx, run::material_heading* heading);
+// Their rows in the order they are tried.
+std::span<const parameter_row> dyna3d_common_option_rows();
 
 }  // namespace hf::solver

@@ -2,6 +2,9 @@
 // types 1 (elastic, structural or fluid), 2 (orthotropic or anisotropic
 // elastic), 6 (viscoelastic), 7 (Blatz-Ko rubber), 21 (thermal orthotropic
 // elastic) and 27 (compressible Mooney-Rivlin rubber).
+#include <array>
+
+#include "solver/dyna_family/axes_and_lamina_rows.h"
 #include "solver/lsdyna/lsdyna_material_types.h"
 
 namespace hf::solver {
@@ -53,32 +56,15 @@ constexpr form_question lsdyna_tropic_form_question{
 // The material axes triples share words 53 to 55 and 61 to 63; beta shares
 // word 61 with the first component of d. The 21 anisotropic constants of
 // cmat fill words 21 to 41 over the orthotropic words.
-constexpr parameter_row lsdyna_orthotropic_elastic_rows[] = {
-    value("ea", " ea:", 21),
-    value("eb", " eb:", 22),
-    value("ec", " ec:", 23),
-    value("prba", " prba:", 29),
-    value("prca", " prca:", 30),
-    value("prcb", " prcb:", 31),
-    value("gab", " Gab:", 37),
-    value("gbc", " Gbc:", 38),
-    value("gca", " Gca:", 39),
-    value("aopt", " material axis option:", 45),
-    value("xp", " xp:", 53),
-    value("yp", " yp:", 54),
-    value("zp", " zp:", 55),
-    value(keyword_set("v1", "vx"), " vx:", 53),
-    value(keyword_set("v2", "vy"), " vy:", 54),
-    value(keyword_set("v3", "vz"), " vz:", 55),
-    value(keyword_set("a1", "ax"), " a1:", 53),
-    value(keyword_set("a2", "ay"), " a2:", 54),
-    value(keyword_set("a3", "az"), " a3:", 55),
-    value(keyword_set("d1", "p1"), " d1:", 61),
-    value(keyword_set("d2", "p2"), " d2:", 62),
-    value(keyword_set("d3", "p3"), " d3:", 63),
-    repeated_values("cmat", " next anisotropic constant:", 21, 21).first_header(7, 1002),
-    value("beta", " Angle offset of material axis:", 61),
-};
+constexpr auto lsdyna_orthotropic_elastic_rows =
+    joined(orthotropic_elastic_rows, axis_v_rows(spelling_order::swapped), axis_a_rows(spelling_order::swapped),
+           std::to_array<parameter_row>({
+               value(keyword_set("d1", "p1"), " d1:", 61),
+               value(keyword_set("d2", "p2"), " d2:", 62),
+               value(keyword_set("d3", "p3"), " d3:", 63),
+               repeated_values("cmat", " next anisotropic constant:", 21, 21).first_header(7, 1002),
+               value("beta", " Angle offset of material axis:", 61),
+           }));
 
 constexpr parameter_table lsdyna_orthotropic_elastic_table{
     .heading = "material type # 2  (Orthotropic Elastic)",
@@ -108,38 +94,10 @@ constexpr parameter_table lsdyna_blatz_ko_rubber_table{
     .rows = lsdyna_blatz_ko_rubber_rows,
 };
 
-constexpr parameter_row lsdyna_thermal_orthotropic_rows[] = {
-    value("ea", " Ea:", 21),
-    value("eb", " Eb:", 22),
-    value("ec", " Ec:", 23),
-    value("prba", " prba:", 29),
-    value("prca", " prca:", 30),
-    value("prcb", " prcb:", 31),
-    value("alpa", " alpha-a:", 32),
-    value("alpb", " alpha-b:", 33),
-    value("alpc", " alpha-c:", 34),
-    value("gab", " Gab:", 37),
-    value("gbc", " Gbc:", 38),
-    value("gca", " Gca:", 39),
-    value("aopt", " material axis option:", 45),
-    value("xp", " xp:", 53),
-    value("yp", " yp:", 54),
-    value("zp", " zp:", 55),
-    value("ax", " ax:", 53),
-    value("ay", " ay:", 54),
-    value("az", " az:", 55),
-    value("vx", " vx:", 53),
-    value("vy", " vy:", 54),
-    value("vz", " vz:", 55),
-    value("dx", " dx:", 61),
-    value("dy", " dy:", 62),
-    value("dz", " dz:", 63),
-    value("beta", " material angle:", 61),
-};
 
 constexpr parameter_table lsdyna_thermal_orthotropic_table{
     .heading = "material type # 21 (Thermal Orthotropic Elastic)",
-    .rows = lsdyna_thermal_orthotropic_rows,
+    .rows = thermal_orthotropic_rows,
 };
 
 // Modes of type 27, chosen by m1 and m2 and applied at ";"; the last given

@@ -28,10 +28,15 @@ constexpr auto angle_list_axes =
 constexpr auto type_58_axes = axes_block(axes_option(" Material axes option:"), 53, 61, single_angle);
 constexpr auto type_59_axes = axes_block(axes_option(" material axes option:"), 53, 61, single_angle);
 
-constexpr auto type_34_rows = joined(std::to_array<parameter_row>({
-                                         value("ea", " Ea:", 21),
-                                         value("eb", " Eb:", 22),
-                                         value("ec", " Ec:", 23),
+// The moduli of types 34 and 59.
+constexpr auto principal_moduli = std::to_array<parameter_row>({
+    value("ea", " Ea:", 21),
+    value("eb", " Eb:", 22),
+    value("ec", " Ec:", 23),
+});
+
+constexpr auto type_34_rows = joined(principal_moduli,
+                                     std::to_array<parameter_row>({
                                          value("vba", " vba:", 29),
                                          value("vca", " vca:", 30),
                                          value("vcb", " vcb:", 31),
@@ -137,10 +142,8 @@ constexpr auto type_58_rows = joined(elastic_constants,
 
 // Words 64 to 67 take the tensile strengths of the solid form (xt, yt, zt)
 // or the four strengths of the shell form (xcs, xts, ycs, yts).
-constexpr auto type_59_rows = joined(std::to_array<parameter_row>({
-                                         value("ea", " Ea:", 21),
-                                         value("eb", " Eb:", 22),
-                                         value("ec", " Ec:", 23),
+constexpr auto type_59_rows = joined(principal_moduli,
+                                     std::to_array<parameter_row>({
                                          value("kf", " bulk modulus:", 24),
                                          value("sr", " reduction factor:", 25),
                                          value("sf", " softening reduction factor:", 26),
@@ -173,30 +176,23 @@ constexpr auto type_59_rows = joined(std::to_array<parameter_row>({
                                      }),
                                      type_59_axes);
 
-constexpr parameter_table type_34_table{.heading = "Fabric Model",
-                                        .rule = keyword_rule::own_keyword,
-                                        .rows = type_34_rows,
-                                        .extra = extra_record::angle_list};
-constexpr parameter_table type_40_table{.heading = "Nonlinear Elastic Orthotropic Material",
-                                        .rule = keyword_rule::own_keyword,
-                                        .rows = type_40_rows,
-                                        .extra = extra_record::angle_list};
-constexpr parameter_table type_54_table{.heading = "Composite Damage Model (Chang criterion)",
-                                        .rule = keyword_rule::own_keyword,
-                                        .rows = composite_damage_rows,
-                                        .extra = extra_record::angle_list};
-constexpr parameter_table type_55_table{.heading = "Composite Damage Model (Tsay-Wu criterion)",
-                                        .rule = keyword_rule::own_keyword,
-                                        .rows = composite_damage_rows,
-                                        .extra = extra_record::angle_list};
-constexpr parameter_table type_58_table{
-    .heading = "Composite Damage Model - Damage Mechanics", .rule = keyword_rule::own_keyword, .rows = type_58_rows};
-constexpr parameter_table type_59_table{
-    .heading = "Composite Failure Model - Plasticity Based", .rule = keyword_rule::own_keyword, .rows = type_59_rows};
+// The types read their own keyword; the first four append their angle list.
+constexpr parameter_table own_keyword_table(std::string_view heading, std::span<const parameter_row> rows,
+                                            extra_record extra) {
+  return {.heading = heading, .rule = keyword_rule::own_keyword, .rows = rows, .extra = extra};
+}
+
+constexpr parameter_table tables[] = {
+    own_keyword_table("Fabric Model", type_34_rows, extra_record::angle_list),
+    own_keyword_table("Nonlinear Elastic Orthotropic Material", type_40_rows, extra_record::angle_list),
+    own_keyword_table("Composite Damage Model (Chang criterion)", composite_damage_rows, extra_record::angle_list),
+    own_keyword_table("Composite Damage Model (Tsay-Wu criterion)", composite_damage_rows, extra_record::angle_list),
+    own_keyword_table("Composite Damage Model - Damage Mechanics", type_58_rows, extra_record::none),
+    own_keyword_table("Composite Failure Model - Plasticity Based", type_59_rows, extra_record::none),
+};
 
 constexpr material_type_entry entries[] = {
-    {34, &type_34_table}, {40, &type_40_table}, {54, &type_54_table},
-    {55, &type_55_table}, {58, &type_58_table}, {59, &type_59_table},
+    {34, &tables[0]}, {40, &tables[1]}, {54, &tables[2]}, {55, &tables[3]}, {58, &tables[4]}, {59, &tables[5]},
 };
 
 }  // namespace fabric_composite

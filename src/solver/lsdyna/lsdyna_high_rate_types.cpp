@@ -2,6 +2,9 @@
 // equation of state: the parameter tables of types 8 (high explosive burn),
 // 9 (fluid), 10 (isotropic-elastic-plastic-hydrodynamic), 11
 // (Steinberg-Guinan) and 15 (Johnson/Cook).
+#include <array>
+
+#include "solver/dyna_family/solid_type_rows.h"
 #include "solver/lsdyna/lsdyna_material_types.h"
 
 namespace hf::solver {
@@ -56,79 +59,16 @@ constexpr parameter_table lsdyna_hydrodynamic_plastic_table{
     .rows = lsdyna_hydrodynamic_plastic_rows,
 };
 
-// The spall models of types 11 and 15; any other word stores 0.
-constexpr choice_code lsdyna_spall_model_choices[] = {{"pl", 1.0f}, {"smax", 2.0f}, {"hydro", 3.0f}};
-
-constexpr parameter_row lsdyna_steinberg_guinan_rows[] = {
-    value("g0", " Shear modulus constant:", 21),
-    value(keyword_set("sig0", "sigo"), " Yield stress constant:", 22),
-    value("beta", " Strain hardening law constant:", 23),
-    value("n", " Strain hardening exponent:", 24),
-    value(keyword_set("gama", "gamma"), " Initial plastic strain:", 25),
-    value(keyword_set("sigm", "sigma"), " Yield stress work hardening limit:", 29),
-    value("b", " Shear modulus pressure constant:", 30),
-    value("bp", " Yield stress pressure constant:", 31),
-    value("h", " Energy coefficient:", 32),
-    value("f", " Energy exponent coefficient:", 33),
-    value("a", " Atomic weight:", 37),
-    value(keyword_set("t0", "to"), " Melting temperature constant:", 38),
-    value(keyword_set("gam0", "gamo"), " Thermodynamic gamma:", 39),
-    value("sa", " Thermodynamic constant:", 40),
-    value("pcut", " Pressure cutoff:", 41),
-    choice("ispall", " Spall model:", 45, lsdyna_spall_model_choices, " error - ", true, " is an illegal spall model",
-           on_failure::zero),
-    value("r", " R:", 46),
-    value("ivar", " polynomial option:", 47),
-    value("min", " Optimal minimum limit for energy fit:", 48),
-    value("max", " Optimal maximum limit for energy fit:", 49),
-    // The cold compression coefficients: Ec0 to Ec4 on one card, Ec5 to Ec9
-    // on the next.
-    value("ec0", " Cold Compression Polynomial Coefficient Ec0:", 53),
-    value("ec1", " Cold Compression Polynomial Coefficient Ec1:", 54),
-    value("ec2", " Cold Compression Polynomial Coefficient Ec2:", 55),
-    value("ec3", " Cold Compression Polynomial Coefficient Ec3:", 56),
-    value("ec4", " Cold Compression Polynomial Coefficient Ec4:", 57),
-    value("ec5", " Cold Compression Polynomial Coefficient Ec5:", 61),
-    value("ec6", " Cold Compression Polynomial Coefficient Ec6:", 62),
-    value("ec7", " Cold Compression Polynomial Coefficient Ec7:", 63),
-    value("ec8", " Cold Compression Polynomial Coefficient Ec8:", 64),
-    value("ec9", " Cold Compression Polynomial Coefficient Ec9:", 65),
-};
+constexpr auto lsdyna_steinberg_guinan_rows = steinberg_guinan_rows(spelling_order::swapped, "pcut");
 
 constexpr parameter_table lsdyna_steinberg_guinan_table{
     .heading = "material type #11  (Steinberg-Guinan High Rate Elastic-Plastic)",
     .rows = lsdyna_steinberg_guinan_rows,
 };
 
-// The plastic strain iteration: fast 0, accurate 1.0; any other word is
-// reported and stores 0, as fast does.
-constexpr choice_code lsdyna_plastic_iteration_choices[] = {{"fast", 0.0f}, {"accurate", 1.0f}};
-
-constexpr parameter_row lsdyna_johnson_cook_rows[] = {
-    value("a", " Yield stress:", 22),
-    value("b", " Strain hardening coefficient:", 23),
-    value("n", " Strain hardening exponent:", 24),
-    value("sc", " Strain rate dependent coefficient:", 25),
-    value("m", " Temperature dependence exponent:", 26),
-    value("tm", " Melt temperature (KELVIN):", 27),
-    value("tr", " Room temperature (KELVIN):", 28),
-    value("x0", " Reference strain rate:", 29),
-    value("sh", " Specific heat:", 30),
-    value("pcut", " Pressure cutoff:", 31),
-    choice("ispall", " Spall model:", 32, lsdyna_spall_model_choices, " error - ", true,
-           " is an illegal spall model option", on_failure::zero),
-    choice("iter", " Plastic strain iteration flag:", 33, lsdyna_plastic_iteration_choices, " error - ", true,
-           " is an illegal iteration option", on_failure::zero),
-    value("g", " Shear modulus:", 21),
-    value("d1", " Failure parameter D1:", 37),
-    value("d2", " Failure parameter D2:", 38),
-    value("d3", " Failure parameter D3:", 39),
-    value("d4", " Failure parameter D4:", 40),
-    value("d5", " Failure parameter D5:", 41),
-    value("e", " Youngs modulus:", 61),
-    value("pr", " Poissons ratio:", 62),
-    value("dtcrit", " Time step size for element deleteion:", 63),
-};
+constexpr auto lsdyna_johnson_cook_rows =
+    joined(johnson_cook_flow_rows, johnson_cook_option_rows,
+           std::array<parameter_row, 1>{value("g", " Shear modulus:", 21)}, johnson_cook_failure_rows);
 
 constexpr parameter_table lsdyna_johnson_cook_table{
     .heading = "material type # 15 (Johnson/Cook Elastic-Plastic)",

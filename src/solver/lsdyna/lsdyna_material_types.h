@@ -46,31 +46,6 @@ std::span<const material_type_entry> lsdyna_discrete_types();         // 66 to 7
 // lsdyna_eos_forms.cpp: forms 1 to 11 (entry `type` is the form)
 std::span<const material_type_entry> lsdyna_eos_forms();
 
-// Row handlers that the DYNA3D types and forms share with these.
-//
-// beta  a1 a2 ... ;  (lsdyna_laminate_types.cpp)
-// The angles (up to the row's list capacity) become a record of
-// ws_slot::material_extra and property word 101 its place. A list that does
-// not end with ";" ends the reader with nothing appended.
-row_outcome read_laminate_angles(material_reader_context& ctx, const parameter_row& row, reader_state& state);
-constexpr parameter_row laminate_angles(int capacity) {
-  parameter_row r = handled("beta", read_laminate_angles);
-  r.lists[0] = {"material angle", 0, static_cast<int16_t>(capacity)};
-  return r;
-}
-
-// virgin | crushed  x1 p1  x2 p2 ... ;  (lsdyna_eos_forms.cpp)
-// Pairs of (excess compression, pressure) gathered until ";", then appended
-// to ws_slot::eos_curves; row words {count word, position word}. A
-// terminator other than ";", or an abandoned read, ends the reader with
-// nothing appended.
-row_outcome read_inline_eos_curve(material_reader_context& ctx, const parameter_row& row, reader_state& state);
-constexpr parameter_row eos_inline_curve(std::string_view keyword, int count_word, int position_word) {
-  parameter_row r = handled(keyword, read_inline_eos_curve);
-  r.words = {static_cast<int16_t>(count_word), static_cast<int16_t>(position_word)};
-  return r;
-}
-
 // The type's table; nullptr for an unassigned type.
 [[nodiscard]] const parameter_table* find_lsdyna_type(int32_t type);
 // The form's table; a form outside 1 to 11 reads as form 1.

@@ -2,6 +2,9 @@
 // (kinematic/isotropic), 4 (thermo-elastic-plastic), 12 (isotropic), 13
 // (with failure), 17 (oriented cracks), 18 (power law), 19 (strain-rate
 // dependent), 24 (piecewise linear) and 30 (closed-form update for shells).
+#include <array>
+
+#include "solver/dyna_family/solid_type_rows.h"
 #include "solver/lsdyna/lsdyna_material_types.h"
 
 namespace hf::solver {
@@ -10,20 +13,13 @@ namespace {
 // Point counts of the curves given as lists; 0 on entry to each definition.
 constexpr preset lsdyna_plastic_curve_count_cleared[] = {preset_real(169, 0.0f)};
 
-// beta outside 0 to 1 (both accepted) is reported with its value and leaves
-// word 53 as it was.
-constexpr parameter_row lsdyna_kinematic_plastic_rows[] = {
-    value("e", " Youngs modulus:", 21),
-    value("src", " Strain rate parameter C:", 22),
-    value("srp", " Strain rate parameter P:", 23),
-    value("pr", " Poissons ratio:", 29),
-    value("sigy", " Yield stress:", 37),
-    value("etan", " Tangent modulus:", 45),
-    value("beta", " Hardening parameter:", 53)
-        .checked(real_between(0.0f, 1.0f, " error - Hardening parameter ", shown_value::exponent_10_3,
-                              " must be between 0 and 1, inclusive", on_failure::keep)),
-    value("fs", " Failure strain for eroding elements:", 61),
-};
+constexpr auto lsdyna_kinematic_plastic_rows = joined(
+    std::to_array<parameter_row>({
+        value("e", " Youngs modulus:", 21),
+        value("src", " Strain rate parameter C:", 22),
+        value("srp", " Strain rate parameter P:", 23),
+    }),
+    kinematic_plastic_rows, std::array<parameter_row, 1>{value("fs", " Failure strain for eroding elements:", 61)});
 
 constexpr parameter_table lsdyna_kinematic_plastic_table{
     .heading = "material type # 3 (Kinematic/Isotropic Elastic-Plastic)",
@@ -47,50 +43,30 @@ constexpr parameter_table lsdyna_thermo_elastic_plastic_table{
     .rows = lsdyna_thermo_elastic_plastic_rows,
 };
 
-constexpr parameter_row lsdyna_isotropic_plastic_rows[] = {
-    value("g", " Shear modulus:", 21),
-    value("sigy", " Yield stress:", 22),
-    value("eh", " Tangent modulus:", 23),
-    value("k", " Bulk modulus:", 29),
-};
-
 constexpr parameter_table lsdyna_isotropic_plastic_table{
     .heading = "material type # 12 (Isotropic-Elastic-Plastic)",
-    .rows = lsdyna_isotropic_plastic_rows,
+    .rows = isotropic_plastic_rows,
 };
 
 // rem other than 0 or 1 is reported and stored all the same; dt shares its
 // prompt and is not checked.
-constexpr parameter_row lsdyna_plastic_with_failure_rows[] = {
-    value("g", " Shear modulus:", 21),
-    value("sigy", " Yield stress:", 22),
-    value("eh", " Tangent modulus:", 23),
-    value("fs", " Effective plastic strain at failure:", 24),
-    value("fp", " Failure pressure:", 25),
-    value("k", " Bulk modulus:", 29),
-    value("rem", " Element erosion option (0 or 1):", 37)
-        .integer()
-        .checked(integer_between(0, 1, " error - illegal element erosion option", on_failure::store)),
-    value("dt", " Element erosion option (0 or 1):", 45),
-};
+constexpr auto lsdyna_plastic_with_failure_rows =
+    joined(plastic_failure_rows, std::to_array<parameter_row>({
+                                     value("rem", " Element erosion option (0 or 1):", 37)
+                                         .integer()
+                                         .checked(integer_between(0, 1, " error - illegal element erosion option",
+                                                                  on_failure::store)),
+                                     value("dt", " Element erosion option (0 or 1):", 45),
+                                 }));
 
 constexpr parameter_table lsdyna_plastic_with_failure_table{
     .heading = "material type # 13 (Elasstic-Plastic with Failure Model)",
     .rows = lsdyna_plastic_with_failure_rows,
 };
 
-constexpr parameter_row lsdyna_oriented_crack_rows[] = {
-    value("e", " Youngs modulus:", 21),
-    value("pr", " Poissons ratio:", 29),
-    value("sigy", " Yield stress:", 37),
-    value("eh", " Tangent modulus:", 45),
-    value("fs", " Fracture strength:", 53),
-    value("pc", " Pressure cutoff:", 61),
-};
-
 constexpr parameter_table lsdyna_oriented_crack_table{
     .heading = "material type # 17 (Isotropic Elastic-Plastic Oriented Crack Model)",
-    .rows = lsdyna_oriented_crack_rows,
+    .rows = oriented_crack_rows,
 };
 
 constexpr parameter_row lsdyna_power_law_plastic_rows[] = {
@@ -107,20 +83,9 @@ constexpr parameter_table lsdyna_power_law_plastic_table{
     .rows = lsdyna_power_law_plastic_rows,
 };
 
-constexpr parameter_row lsdyna_rate_dependent_plastic_rows[] = {
-    value("e", " Youngs modulus:", 21),
-    value("pr", " Poissons ratio:", 22),
-    value("lcs0", " Yield stress load curve number:", 23),
-    value("etan", " Tangent modulus:", 24),
-    value("lce", " Youngs modulus load curve number:", 25),
-    value("lcet", " Tangent modulus load curve number:", 26),
-    value("lcfs", " Effective stress at failure load curve number:", 27),
-    value("tss", " Time step size for automatic element deletion:", 28),
-};
-
 constexpr parameter_table lsdyna_rate_dependent_plastic_table{
     .heading = "material type # 19 (Strain Rate Dependent Isotropic Plasticity)",
-    .rows = lsdyna_rate_dependent_plastic_rows,
+    .rows = rate_dependent_plastic_rows,
 };
 
 // The two curve lists keep the default: a list that does not end with ";"

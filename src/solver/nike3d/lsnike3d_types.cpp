@@ -3,8 +3,10 @@
 // the laminate (23, beside NIKE3D's), and LS-NIKE3D's own types 11, 19, 20,
 // 33 and 37. The command runs every one of them with the LS-NIKE3D common
 // options as the fall-back.
+#include <array>
+
+#include "solver/dyna_family/axes_and_lamina_rows.h"
 #include "solver/parameters/parameter_lists.h"
-#include "solver/lsdyna/lsdyna_material_types.h"
 #include "solver/nike3d/nike3d_material_types.h"
 
 namespace hf::solver {
@@ -39,34 +41,22 @@ constexpr parameter_row lsnike3d_type_20_rows[] = {
     value("rz", " z-rotation prescription:", 42).negated(),
 };
 
-constexpr parameter_row lsnike3d_type_33_rows[] = {
-    value("e", " Young's modulus:", 21),
-    value("pr", " Poisson's ratio:", 22),
-    value("k", " scaling factor k:", 23),
-    value("e0", " offset e0:", 24),
-    value("n", " exponent n:", 25),
-    value("m", " flow potential exponent m:", 26),
-    value("a", " anisotropic coefficient a:", 28),
-    value("b", " anisotropic coefficient b:", 29),
-    value("cc", " anisotropic coefficient c:", 30),
-    value("f", " anisotropic coefficient f:", 31),
-    value("g", " anisotropic coefficient g:", 32),
-    value("h", " anisotropic coefficient h:", 33),
-    value("aopt", " material axes option:", 45),
-    value("xp", " xp:", 53),
-    value("yp", " yp:", 54),
-    value("zp", " zp:", 55),
-    value(keyword_set("a1", "ax"), " a1:", 53),
-    value(keyword_set("a2", "ay"), " a2:", 54),
-    value(keyword_set("a3", "az"), " a3:", 55),
-    value(keyword_set("v1", "vx"), " v1:", 53),
-    value(keyword_set("v2", "vy"), " v2:", 54),
-    value(keyword_set("v3", "vz"), " v3:", 55),
-    value(keyword_set("d1", "dx"), " d1:", 61),
-    value(keyword_set("d2", "dy"), " d2:", 62),
-    value(keyword_set("d3", "dz"), " d3:", 63),
-    laminate_angles(lsnike3d_angle_capacity),
-};
+constexpr auto lsnike3d_type_33_rows = joined(std::to_array<parameter_row>({
+                                                  value("e", " Young's modulus:", 21),
+                                                  value("pr", " Poisson's ratio:", 22),
+                                                  value("k", " scaling factor k:", 23),
+                                                  value("e0", " offset e0:", 24),
+                                                  value("n", " exponent n:", 25),
+                                                  value("m", " flow potential exponent m:", 26),
+                                                  value("a", " anisotropic coefficient a:", 28),
+                                                  value("b", " anisotropic coefficient b:", 29),
+                                                  value("cc", " anisotropic coefficient c:", 30),
+                                                  value("f", " anisotropic coefficient f:", 31),
+                                                  value("g", " anisotropic coefficient g:", 32),
+                                                  value("h", " anisotropic coefficient h:", 33),
+                                              }),
+                                              laminate_axes_rows,
+                                              std::array<parameter_row, 1>{laminate_angles(lsnike3d_angle_capacity)});
 
 constexpr parameter_row lsnike3d_type_37_rows[] = {
     value("e", " Young's modulus:", 21),

@@ -6,6 +6,8 @@
 #include <array>
 #include <iterator>
 
+#include "solver/dyna_family/axes_and_lamina_rows.h"
+#include "solver/dyna_family/solid_type_rows.h"
 #include "solver/nike3d/nike3d_material_types.h"
 
 namespace hf::solver {
@@ -14,19 +16,8 @@ namespace {
 // The largest REAL below 1: the hardening parameter must stay below 1.
 constexpr float below_one = 0.99999994f;
 
-constexpr parameter_row nike3d_type_2_rows[] = {
-    value("ea", " ea:", 21),     value("eb", " eb:", 22),     value("ec", " ec:", 23),
-    value("prba", " prba:", 29), value("prca", " prca:", 30), value("prcb", " prcb:", 31),
-    value("gab", " Gab:", 37),   value("gbc", " Gbc:", 38),   value("gca", " Gca:", 39),
-    value("aopt", " material axis option:", 45),
-    value("xp", " xp:", 53),     value("yp", " yp:", 54),     value("zp", " zp:", 55),
-    value(keyword_set("a1", "ax"), " a1:", 53),
-    value(keyword_set("a2", "ay"), " a2:", 54),
-    value(keyword_set("a3", "az"), " a3:", 55),
-    value(keyword_set("d1", "dx"), " d1:", 61),
-    value(keyword_set("d2", "dy"), " d2:", 62),
-    value(keyword_set("d3", "dz"), " d3:", 63),
-};
+constexpr auto nike3d_type_2_rows = joined(orthotropic_elastic_rows, axis_a_rows(spelling_order::swapped),
+                                           axis_d_rows(spelling_order::swapped));
 
 constexpr std::array<parameter_row, 7> nike3d_type_3_rows = {
     value("e", " Youngs modulus:", 21),
@@ -38,27 +29,6 @@ constexpr std::array<parameter_row, 7> nike3d_type_3_rows = {
                               " must be between 0 and 1 exclusively")),
     list("eps", "effective plastic strain", 53, 8).list_errors_go_on(),
     list("es", "effective stress", 61, 8).list_errors_go_on(),
-};
-
-constexpr parameter_row nike3d_type_4_rows[] = {
-    list("temp", "Temperature", 21, 8).list_errors_go_on(),
-    list("e", "Youngs modulus", 29, 8).list_errors_go_on(),
-    list("pr", "Poissons ratio", 37, 8).list_errors_go_on(),
-    list("alpha", "Thermal expansion coefficient", 45, 8).list_errors_go_on(),
-    list("sigy", "Yield stress", 53, 8).list_errors_go_on(),
-    list("etan", "Hardening modulus", 61, 8).list_errors_go_on(),
-};
-
-constexpr parameter_row nike3d_type_5_rows[] = {
-    value("g", " Shear modulus:", 21),
-    value("ku", " Bulk unloading modulus:", 22),
-    value("a0", " Yield function constant a0:", 23),
-    value("a1", " Yield function constant a1:", 24),
-    value("a2", " Yield function constant a2:", 25),
-    value("pc", " Pressure cutoff for tensile fracture:", 26),
-    value("ul", " Unloading option:", 27),
-    paired_list("vs", "volumetric strain", 0).list_errors_go_on(),
-    paired_list("ps", "pressure", 1).list_errors_go_on(),
 };
 
 constexpr parameter_row nike3d_type_6_rows[] = {
@@ -136,9 +106,9 @@ using kc = element_kind_check;
 constexpr parameter_table nike3d_classic_tables[] = {
     {.heading = "material type # 2  (Orthotropic Elastic)", .rows = nike3d_type_2_rows, .kind_check = kc::bricks, .kind_type = 2},
     {.heading = "material type # 3 (Elastic-Plastic)", .rows = nike3d_type_3_rows},
-    {.heading = "material type # 4  (Thermo-Elastic-Plastic)", .rows = nike3d_type_4_rows,
+    {.heading = "material type # 4  (Thermo-Elastic-Plastic)", .rows = thermo_elastic_plastic_rows,
      .kind_check = kc::bricks_or_shells, .kind_type = 4},
-    {.heading = "material type # 5  (Soil and Crushable Foam)", .rows = nike3d_type_5_rows, .kind_check = kc::bricks, .kind_type = 5},
+    {.heading = "material type # 5  (Soil and Crushable Foam)", .rows = soil_foam_rows, .kind_check = kc::bricks, .kind_type = 5},
     {.heading = "material type # 6  (Viscoelastic)", .rows = nike3d_type_6_rows, .kind_check = kc::bricks, .kind_type = 6},
     {.heading = "material type # 7  (Thermal Ortropic Elastic)", .rows = nike3d_type_7_rows, .kind_check = kc::bricks, .kind_type = 7},
     {.heading = "material type #8  (Thermo-Elastic-Creep)", .rows = nike3d_type_8_rows, .kind_check = kc::bricks, .kind_type = 8},
@@ -160,7 +130,7 @@ constexpr auto lsnike3d_type_3_rows = joined(nike3d_type_3_rows, lsnike3d_failur
 
 constexpr parameter_table lsnike3d_type_3 = {.heading = "material type # 3 (Elastic-Plastic)", .rows = lsnike3d_type_3_rows};
 constexpr parameter_table lsnike3d_type_4 = {.heading = "material type # 4  (Thermo-Elastic-Plastic)",
-                                             .rows = nike3d_type_4_rows};
+                                             .rows = thermo_elastic_plastic_rows};
 
 }  // namespace
 

@@ -4,19 +4,14 @@
 // limit plastic. Besides plain values they have switches with range tests,
 // flags, a stiffness triangle, the Lagrangian tolerance that is also an
 // analysis option, and the laminate's per-layer lists in its lamina block.
-#include <algorithm>
 #include <array>
-#include <bit>
-#include <cstddef>
 
-#include "run/input/list_readers.h"
-#include "solver/lsdyna/lsdyna_material_types.h"
+#include "solver/dyna_family/axes_and_lamina_rows.h"
 #include "solver/nike3d/nike3d_material_types.h"
 
 namespace hf::solver {
 namespace {
 
-constexpr int lamina_layers = 48;
 constexpr int layer_count_word = 21;
 constexpr int global_lagrangian_tolerance_word = 85;  // of analysis_option_block
 constexpr int nike3d_angle_capacity = 400;
@@ -160,35 +155,7 @@ constexpr parameter_row nike3d_type_20_rows[] = {
     value("zcom", " Center of mass z-coordinate:", 48),
 };
 
-constexpr parameter_row nike3d_type_23_rows[] = {
-    nike3d_lamina_list("ea", "ea", 1),
-    nike3d_lamina_list("eb", "eb", 2),
-    nike3d_lamina_list("ec", "ec", 3),
-    nike3d_lamina_list("vba", "vba", 4),
-    nike3d_lamina_list("vca", "vca", 5),
-    nike3d_lamina_list("vcb", "vcb", 6),
-    nike3d_lamina_list("aa", "aa", 7),
-    nike3d_lamina_list("ab", "ab", 8),
-    nike3d_lamina_list("ac", "ac", 9),
-    nike3d_lamina_list("gab", "gab", 10),
-    nike3d_lamina_list("gbc", "gbc", 11),
-    nike3d_lamina_list("gca", "gca", 12),
-    nike3d_lamina_list("t", "temperature:", 13),
-    value("aopt", " material axes option:", 45),
-    value("xp", " xp:", 53),
-    value("yp", " yp:", 54),
-    value("zp", " zp:", 55),
-    value(keyword_set("a1", "ax"), " a1:", 53),
-    value(keyword_set("a2", "ay"), " a2:", 54),
-    value(keyword_set("a3", "az"), " a3:", 55),
-    value(keyword_set("v1", "vx"), " v1:", 53),
-    value(keyword_set("v2", "vy"), " v2:", 54),
-    value(keyword_set("v3", "vz"), " v3:", 55),
-    value(keyword_set("d1", "dx"), " d1:", 61),
-    value(keyword_set("d2", "dy"), " d2:", 62),
-    value(keyword_set("d3", "dz"), " d3:", 63),
-    laminate_angles(nike3d_angle_capacity),
-};
+constexpr auto nike3d_type_23_rows = thermal_laminate_rows(layer_count_word, nike3d_angle_capacity);
 
 constexpr parameter_row nike3d_type_35_rows[] = {
     value("e", " Young's Modulus:", 21),
@@ -247,25 +214,6 @@ constexpr parameter_table lsnike3d_type_23 = {
 }  // namespace
 
 const parameter_table* find_lsnike3d_laminate() { return &lsnike3d_type_23; }
-
-row_outcome read_nike3d_lamina_list(material_reader_context& ctx, const parameter_row& row, reader_state&) {
-  std::array<float, lamina_layers> layers{};
-  int32_t count = 0;
-  const int status = run::read_list(ctx.rc.io, row.lists[0].name, layers, count);
-  count = std::clamp<int32_t>(count, 0, lamina_layers);
-  const int64_t first = int64_t{ctx.lamina_block_start} + int64_t{lamina_layers} * (row.lists[0].first_word - 1);
-  const std::span<int32_t> block = ctx.rc.ws.array(run::ws_slot::lamina_blocks);
-  for (int32_t i = 0; i < count; ++i) {
-    const int64_t at = first + i;  // from 0
-    if (at >= 0 && at < static_cast<int64_t>(block.size())) {
-      block[static_cast<std::size_t>(at)] = std::bit_cast<int32_t>(layers[static_cast<std::size_t>(i)]);
-    }
-  }
-  if (status != run::list_ok) return row_outcome::end_reader;
-  run::material_record_view record = material_record(ctx);
-  record.set_real(layer_count_word, std::max(record.real(layer_count_word), static_cast<float>(count)));
-  return row_outcome::next_keyword;
-}
 
 const parameter_table* find_nike3d_extended_type(int32_t type) {
   switch (type) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "solver/parameters/parameter_reader.h"
 
@@ -25,19 +26,8 @@ namespace hf::solver {
 // command keyword; true when the reader's loop must end.
 [[nodiscard]] bool read_nike3d_common_option(material_reader_context& ctx, run::material_heading* heading);
 [[nodiscard]] bool read_lsnike3d_common_option(material_reader_context& ctx, run::material_heading* heading);
-
-// Row handlers shared by the NIKE3D and LS-NIKE3D laminates
-// (nike3d_extended_types.cpp).
-//
-// ea | eb | ... | t  v1 v2 ... ;
-// Up to 48 layer values into list k (the row's list first_word) of the
-// material's lamina block; property word 21 := the larger of itself and the
-// count. A list that does not end with ";" keeps its values and ends the reader.
-row_outcome read_nike3d_lamina_list(material_reader_context& ctx, const parameter_row& row, reader_state& state);
-constexpr parameter_row nike3d_lamina_list(std::string_view keyword, std::string_view name, int list) {
-  parameter_row r = handled(keyword, read_nike3d_lamina_list);
-  r.lists[0] = {name, static_cast<int16_t>(list), 48};
-  return r;
-}
+// Their rows in the order they are tried.
+std::span<const parameter_row> nike3d_common_option_rows();
+std::span<const parameter_row> lsnike3d_common_option_rows();
 
 }  // namespace hf::solver

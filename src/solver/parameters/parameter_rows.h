@@ -26,6 +26,8 @@
 #include <span>
 #include <string_view>
 
+#include "solver/parameters/joined_rows.h"
+
 namespace hf::solver {
 
 struct material_reader_context;
@@ -418,16 +420,6 @@ constexpr parameter_row handled(std::array<std::string_view, 3> keywords, row_ha
 }
 constexpr parameter_row handled(std::string_view keyword, row_handler h, std::string_view prompt = {}) {
   return handled(keyword_set(keyword), h, prompt);
-}
-
-// The rows of the parts one after the other: a table that extends another,
-// or a type's own rows followed by a block that several types share.
-template <std::size_t... n>
-constexpr std::array<parameter_row, (n + ...)> joined(const std::array<parameter_row, n>&... parts) {
-  std::array<parameter_row, (n + ...)> rows{};
-  auto next = rows.begin();
-  ((next = std::copy(parts.begin(), parts.end(), next)), ...);
-  return rows;
 }
 
 // Checks.

@@ -80,6 +80,8 @@ constexpr word_case classic_cases[] = {
     {"2 10 es 1 2 ; ;", 54, 2.0f, ""},
     {"2 11 ec9 9 ;", 65, 9.0f, ""},
     {"2 11 gam0 2 ;", 39, 2.0f, ""},
+    {"2 11 pc -9 ;", 41, -9.0f, ""},
+    {"2 11 pc -9 pcut 5 ;", 41, -9.0f, " error - keyword pcut     not a recognized material option"},
     {"2 12 k 5 ;", 29, 5.0f, ""},
     {"2 13 fp 6 ;", 25, 6.0f, ""},
     {"2 14 sigmaf 7 ps 1 2 ; ;", 32, 2.0f, ""},
@@ -206,6 +208,30 @@ TEST(Dyna3dEosForms, FormsOutsideOneToElevenKeepTheirNumber) {
   EXPECT_EQ(r.eos_heading(3), padded_heading("equation of state form 1  (Linear Polynomial)"));
   ASSERT_TRUE(r.define("dynaeos"));
   EXPECT_EQ(r.eos_heading(4), padded_heading("equation of state form 1  (Linear Polynomial With Energy Deposition)"));
+}
+
+// The curve lists that DYNA3D shares with LS-DYNA3D keep no point count
+// here: lists of different lengths warn of nothing and the count words stay.
+TEST(Dyna3dCurveLists, ListsOfDifferentLengthsKeepNoCount) {
+  struct list_case {
+    std::string_view command;
+    std::string_view text;
+    int count_word;
+  };
+  constexpr list_case cases[] = {
+      {"dynaeos", "2 8 eps 1 2 3 ; pc 4 ; t 5 6 ; ;", 171},
+      {"dynaeos", "2 9 eps 1 2 3 ; pc 4 ; ;", 171},
+      {"dynamats", "2 5 vs 1 2 3 ; ps 4 ; ;", 169},
+      {"dynamats", "2 16 eps 1 2 3 ; es 4 ; ps 5 6 ; ;", 169},
+  };
+  for (const list_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    dyna3d_run r(c.text, text_input::typed);
+    std::string out;
+    ASSERT_TRUE(r.define(c.command, &out));
+    EXPECT_EQ(out.find("warning"), std::string::npos) << out;
+    EXPECT_EQ(r.real(2, c.count_word), 0.0f);
+  }
 }
 
 TEST(Dyna3dEosForms, PoreCollapseCurvesGoToTheCurveSlot) {

@@ -150,6 +150,10 @@ constexpr refusal_case refusal_cases[] = {
     {solver::lsnike3d, "penstab", "-1", " error - Penalty stiffness multiplier must be non-negative", 125, 77},
     {solver::lsnike3d, "arclcm", "x", " error - x        is an illegal arc length constraint method", 21, 77},
     {solver::lsnike3d, "dispnode", "-2", " error - node # for arc length method       -2 must be non-negative", 19, -2},
+    {solver::nike3d, "mxnre", "-1", " error - number of retries       -1 must be non-negative", 58, 0},
+    {solver::lsnike3d, "mxnre", "-1", " error - number of retries       -1 must be non-negative", 58, 77},
+    {solver::lsnike3d, "dcto", "-1", " error - displacement convergence tolerance -0.100E+01 must be non-negative", 78, 77},
+    {solver::lsnike3d, "munload", "x", " error - x        is an illegal arc length unloading method", 18, 77},
 };
 
 TEST(Nike3dOptions, RefusalsLeaveTheWordAsTheirRowSays) {
@@ -179,6 +183,37 @@ TEST(Nike3dOptions, AnswersAndTimeStepWordsKeepTheirText) {
   EXPECT_EQ(r.word(52), 0);
   EXPECT_TRUE(r.offer(solver::nike3d, "bwmo"));
   EXPECT_EQ(r.options.texts.bandwidth_option, "off     ");
+}
+
+// The rows both commands share set the text words each command has: the
+// step limits mark NIKE3D's time step "auto" only, and each command's arc
+// length answers go to its own word.
+TEST(Nike3dOptions, SharedRowsSetTheirOwnCommandsTextWords) {
+  struct text_case {
+    solver s;
+    std::string_view keyword;
+    std::string_view value;
+    std::string_view time_step_mode;
+    std::string_view nike3d_choice;
+    std::string_view lsnike3d_choice;
+  };
+  constexpr text_case cases[] = {
+      {solver::nike3d, "opnit", "8", "auto", "        ", "        "},
+      {solver::lsnike3d, "opnit", "8", "    ", "        ", "        "},
+      {solver::nike3d, "munload", "dav", "    ", "dav     ", "        "},
+      {solver::lsnike3d, "munload", "dav", "    ", "        ", "dav     "},
+      {solver::nike3d, "arclcm", "ramm", "    ", "ramm    ", "        "},
+      {solver::lsnike3d, "arclcm", "ramm", "    ", "        ", "ramm    "},
+  };
+  for (const text_case& c : cases) {
+    SCOPED_TRACE(std::string(c.keyword) + (c.s == solver::nike3d ? " NIKE3D" : " LS-NIKE3D"));
+    option_run r(c.value);
+    EXPECT_TRUE(r.offer(c.s, c.keyword));
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(r.options.texts.time_step_mode, c.time_step_mode);
+    EXPECT_EQ(r.options.texts.nike3d_choice, c.nike3d_choice);
+    EXPECT_EQ(r.options.texts.lsnike3d_choice, c.lsnike3d_choice);
+  }
 }
 
 TEST(Nike3dOptions, EachCommandTakesOnlyItsOwnKeywords) {
