@@ -1,7 +1,7 @@
-// The analysis-option commands of the solvers: the DYNA3D and LS-DYNA3D
-// readers over their option tables, the readers not built yet (each leaves
-// every keyword to the commands after it), and the selectors of the solvers
-// that have no options of their own.
+// The analysis-option commands of the solvers: the DYNA3D, LS-DYNA3D,
+// thermal, ANSYS, MARC and NEKTON readers over their option tables (each
+// leaves a keyword it does not know to the commands after it), and the
+// selectors of the solvers that have no options of their own.
 #include "solver/option_readers.h"
 
 #include <string_view>

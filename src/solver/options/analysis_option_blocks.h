@@ -1,6 +1,6 @@
 // The option blocks of the analysis-option commands: one program-lifetime
-// state that the DYNA3D, LS-DYNA3D, Brode and (later) NIKE3D option commands
-// write and nothing resets, not even a new problem of the demonstration loop.
+// state that the DYNA3D, LS-DYNA3D, Brode and NIKE3D option commands write
+// and nothing resets, not even a new problem of the demonstration loop.
 //
 // Every block is a run of 32-bit words numbered from 1; a word is an INTEGER
 // or the bits of a REAL, fixed per word.
