@@ -123,18 +123,21 @@ to_screen() {
 
 # The merge and part pictures draw the model's lines green on black; the
 # triad in the lower right corner and the title in the upper left are left
-# out. corners XWD: "left top right bottom" of the model's lines in the shot.
+# out. corners XWD [TOP LEFT]: "left top right bottom" of the model's lines in
+# the shot, below row TOP (60) and right of column LEFT (8); give 0 0 where
+# the model may reach the window's top left corner.
 corners() {
-  python3 - "$1" "$session_pixels_py" <<'EOF'
+  python3 - "$1" "$session_pixels_py" "${2:-60}" "${3:-8}" <<'EOF'
 import importlib.util, sys
 spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[2])
 xp = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(xp)
 rows = xp.read_xwd(sys.argv[1])
+top, left = int(sys.argv[3]), int(sys.argv[4])
 h, w = len(rows), len(rows[0])
 xs, ys = [], []
-for y in range(60, h - 100):
-    for x in range(8, w - 100):
+for y in range(top, h - 100):
+    for x in range(left, w - 100):
         r, g, b = rows[y][x]
         if g > 120 and r < 100 and b < 100:
             xs.append(x)

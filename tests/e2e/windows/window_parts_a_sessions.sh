@@ -62,28 +62,6 @@ x, y = min(points, key=lambda p: (p[0] - mx) ** 2 + (p[1] - my) ** 2)
 print(x, y, len(points))
 EOF
 }
-# corners XWD: "left top right bottom" of the model's green lines (the
-# triad at the bottom right left out).
-corners() {
-  python3 - "$1" "$session_pixels_py" <<'EOF'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[2])
-xp = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(xp)
-rows = xp.read_xwd(sys.argv[1])
-h, w = len(rows), len(rows[0])
-xs, ys = [], []
-for y in range(0, h - 100):
-    for x in range(0, w - 100):
-        r, g, b = rows[y][x]
-        if g > 120 and r < 100 and b < 100:
-            xs.append(x)
-            ys.append(y)
-if not xs:
-    sys.exit(1)
-print(min(xs), min(ys), max(xs), max(ys))
-EOF
-}
 # start_session TITLE: the program run on $work/session.hf; its windows
 # found (the command window titled TITLE) once it waits at "interrupt".
 start_session() {
@@ -212,7 +190,7 @@ EOF
     click_in "$panel" "${frame_button[@]}"
     sleep 0.5
     shoot_as "$physical" before
-    read -r left top right bottom < <(corners "$work/before.xwd") || fail "no cube in the physical window"
+    read -r left top right bottom < <(corners "$work/before.xwd" 0 0) || fail "no cube in the physical window"
     cx=$(((left + right) / 2)) cy=$(((top + bottom) / 2))
     read -r pl pt pw ph < <(geometry "$physical")
     xdotool mousemove --sync $((pl + left)) $((pt + top))
@@ -241,7 +219,7 @@ EOF
       fail "zf $zf, not the window's width over the drag ($want): $line"
     type_line 'dc 1'
     shoot_as "$physical" framed
-    read -r l2 t2 _ _ < <(corners "$work/framed.xwd") || fail "no cube after the frame"
+    read -r l2 t2 _ _ < <(corners "$work/framed.xwd" 0 0) || fail "no cube after the frame"
     [ "$l2" -lt 60 ] && [ "$t2" -lt 90 ] || fail "the cube's corner is at ($l2, $t2), not at the window's top left"
     ;;
   view_node_drag)
@@ -288,7 +266,7 @@ interrupt
 EOF
     start_session 'Merge Phase'
     shoot_as "$physical" before
-    read -r left top right bottom < <(corners "$work/before.xwd") || fail "no cube in the physical window"
+    read -r left top right bottom < <(corners "$work/before.xwd" 0 0) || fail "no cube in the physical window"
     click_in "$panel" "$pick_tab_x" "$tab_y"
     click_in "$panel" "${pick_sets_button[@]}"
     wait_window set_panel 'Set Editing' --onlyvisible
