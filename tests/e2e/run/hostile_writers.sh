@@ -11,40 +11,8 @@ set -uo pipefail
 hexforge=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-trap 'jobs -p | xargs -r kill 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/tmp"
-cd "$work" || exit 1
-export HOME="$work/home" TMPDIR="$work/tmp"
-unset DISPLAY HEXFORGE_STORE
-failures=0
-
-# check WHAT TRANSCRIPT STATUS WANTED_STATUS PATTERN...: the status and every
-# pattern (an extended regular expression) must match the transcript.
-check() {
-  local what=$1 transcript=$2 status=$3 wanted=$4
-  shift 4
-  local fault=""
-  [ "$status" = "$wanted" ] || fault="exit $status, not $wanted"
-  for pattern in "$@"; do
-    grep -Eq -- "$pattern" "$transcript" || fault="$fault; no line matches '$pattern'"
-  done
-  if [ -z "$fault" ]; then
-    echo "ok - $what"
-  else
-    echo "not ok - $what: $fault"
-    sed 's/^/    | /' "$transcript"
-    failures=$((failures + 1))
-  fi
-}
-# fail WHAT: a check that found its fault itself.
-fail() {
-  echo "not ok - $1"
-  failures=$((failures + 1))
-}
-unchanged() {
-  cmp -s "$1" "$2" || fail "$3: $1 was changed"
-}
+# shellcheck source=check_lib.sh
+source "$here/check_lib.sh"
 
 block='block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;'
 

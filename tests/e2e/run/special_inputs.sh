@@ -13,36 +13,9 @@ hexforge=$1
 store_tool=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
-work=$(mktemp -d)
-trap 'jobs -p | xargs -r kill 2>/dev/null; rm -rf "$work"' EXIT
-mkdir -p "$work/home" "$work/tmp"
-cd "$work" || exit 1
-export HOME="$work/home" TMPDIR="$work/tmp"
-unset DISPLAY HEXFORGE_STORE
-failures=0
-
-# check WHAT TRANSCRIPT STATUS WANTED_STATUS PATTERN...: the status and every
-# pattern (an extended regular expression) must match the transcript.
-check() {
-  local what=$1 transcript=$2 status=$3 wanted=$4
-  shift 4
-  local fault=""
-  [ "$status" = "$wanted" ] || fault="exit $status, not $wanted"
-  for pattern in "$@"; do
-    grep -Eq -- "$pattern" "$transcript" || fault="$fault; no line matches '$pattern'"
-  done
-  if [ -n "$(ls -A "$TMPDIR")" ]; then
-    fault="$fault; left in TMPDIR: $(ls -A "$TMPDIR")"
-    rm -rf "${TMPDIR:?}"/*
-  fi
-  if [ -z "$fault" ]; then
-    echo "ok - $what"
-  else
-    echo "not ok - $what: $fault"
-    sed 's/^/    | /' "$transcript"
-    failures=$((failures + 1))
-  fi
-}
+check_tmpdir_clean=1
+# shellcheck source=check_lib.sh
+source "$here/check_lib.sh"
 
 printf 'dc 6*7\nmerge\nend\n' > model.hf
 
@@ -105,9 +78,6 @@ check "STL data files from FIFOs" out.txt $? 0 \
 
 # "wrvpsd" and "saveiges" never write over a file the run reads: the command
 # file, an INCLUDE file, the IGES file of the model. The file stays as it was.
-unchanged() {
-  cmp -s "$1" "$2" || { echo "not ok - $3: $1 was changed"; failures=$((failures + 1)); }
-}
 plate > plate.stl
 printf 'sd 1 stl plate.stl ;\nwrvpsd 1 plate writes.hf plate.ele\nmerge\nend\n' > writes.hf
 cp writes.hf writes.copy

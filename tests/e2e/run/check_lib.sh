@@ -1,0 +1,47 @@
+# The checks shared by the run scripts of this folder (hostile_writers.sh,
+# special_inputs.sh): a private work folder with its own HOME and TMPDIR, and
+# the "ok - what" / "not ok - what" lines they print. Sourced after the
+# script has set `here`; the script ends with [ "$failures" -eq 0 ].
+
+work=$(mktemp -d)
+trap 'jobs -p | xargs -r kill 2>/dev/null; rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/tmp"
+cd "$work" || exit 1
+export HOME="$work/home" TMPDIR="$work/tmp"
+unset DISPLAY HEXFORGE_STORE
+failures=0
+# With check_tmpdir_clean=1 every check also fails on what a run left in
+# TMPDIR, and empties it.
+check_tmpdir_clean=${check_tmpdir_clean:-0}
+
+# check WHAT TRANSCRIPT STATUS WANTED_STATUS PATTERN...: the status and every
+# pattern (an extended regular expression) must match the transcript.
+check() {
+  local what=$1 transcript=$2 status=$3 wanted=$4
+  shift 4
+  local fault=""
+  [ "$status" = "$wanted" ] || fault="exit $status, not $wanted"
+  for pattern in "$@"; do
+    grep -Eq -- "$pattern" "$transcript" || fault="$fault; no line matches '$pattern'"
+  done
+  if [ "$check_tmpdir_clean" = 1 ] && [ -n "$(ls -A "$TMPDIR")" ]; then
+    fault="$fault; left in TMPDIR: $(ls -A "$TMPDIR")"
+    rm -rf "${TMPDIR:?}"/*
+  fi
+  if [ -z "$fault" ]; then
+    echo "ok - $what"
+  else
+    echo "not ok - $what: $fault"
+    sed 's/^/    | /' "$transcript"
+    failures=$((failures + 1))
+  fi
+}
+# fail WHAT: a check that found its fault itself.
+fail() {
+  echo "not ok - $1"
+  failures=$((failures + 1))
+}
+# unchanged FILE COPY WHAT: FILE is still byte for byte its COPY.
+unchanged() {
+  cmp -s "$1" "$2" || fail "$3: $1 was changed"
+}
