@@ -12,6 +12,9 @@
 #include <limits>
 #include <span>
 #include <utility>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "graphics/raster/depth_segment.h"
 #include "graphics/raster/render_lighting.h"
@@ -53,14 +56,16 @@ void put_in_scan_order(std::array<T, N>& a, const corner_order<N>& from) {
   for (std::size_t j = 0; j < N; ++j) a[j] = given[from[j]];
 }
 
-// Edge k from corner k to corner k + 1 (the last back to the first), each a
-// fresh record: an edge within one column keeps inverse step 0, so a value
-// along it is that of its start corner.
+// Edge k from corner k to corner k + 1 (the last back to the first), each
+// as a fresh record: an edge within one column keeps inverse step 0, so a
+// value along it is that of its start corner. The edge set-up writes every
+// other word of the record.
 template <std::size_t N>
 void setup_face_edges(const std::array<float, N>& row, const std::array<float, N>& column,
                       std::array<view_edge, N>& edges) {
   for (std::size_t k = 0; k < N; ++k) {
-    edges[k] = view_edge{};
+    edges[k].inverse_column_step = 0.0f;
+    edges[k].intercept = 0.0f;
     setup_view_edge(row[k], column[k], row[(k + 1) % N], column[(k + 1) % N], edges[k]);
   }
 }
@@ -77,7 +82,11 @@ enum class missing_normal { corner_only, whole_face };
 // results keep their bits.
 using corner_lanes = float __attribute__((vector_size(16)));
 inline corner_lanes lane_sqrt(corner_lanes v) {
+#if defined(__SSE__)
+  return _mm_sqrt_ps(v);
+#else
   return corner_lanes{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
 }
 
 template <std::size_t N>
@@ -165,11 +174,16 @@ class face_pixel_writer {
   // its depth), and next() after every row.
   template <class Span>
   void write(int32_t c, int32_t first, int32_t last, Span& span) const {
+    if (!holds(c, first, last)) {
+      write_checked(c, first, last, span);
+      return;
+    }
+    const placement p = placement_of(c);
     switch (mode_) {
-      case pixel_mode::flat: write_as<pixel_mode::flat>(c, first, last, span); break;
-      case pixel_mode::grey: write_as<pixel_mode::grey>(c, first, last, span); break;
-      case pixel_mode::true_colour: write_as<pixel_mode::true_colour>(c, first, last, span); break;
-      case pixel_mode::channels: write_as<pixel_mode::channels>(c, first, last, span); break;
+      case pixel_mode::flat: write_as<pixel_mode::flat>(p, c, first, last, span); break;
+      case pixel_mode::grey: write_as<pixel_mode::grey>(p, c, first, last, span); break;
+      case pixel_mode::true_colour: write_as<pixel_mode::true_colour>(p, c, first, last, span); break;
+      case pixel_mode::channels: write_as<pixel_mode::channels>(p, c, first, last, span); break;
     }
   }
 
@@ -215,19 +229,8 @@ class face_pixel_writer {
   }
 
   template <pixel_mode M, class Span>
-  void write_as(int32_t c, int32_t first, int32_t last, Span& span) const {
+  void write_as(placement p, int32_t c, int32_t first, int32_t last, Span& span) const {
     const float limit = static_cast<float>(v_.depth_limit);
-    if (!holds(c, first, last)) {
-      // A raster smaller than its size says: each pixel through the
-      // checked writes.
-      for (int32_t r = first; r <= last; ++r, span.next()) {
-        const float z = span.depth(r);
-        if (!(z < limit) || !pass_depth(v_, r, c, truncate_code(z))) continue;
-        put_lit_pixel(v_, rs_.image, value<M>(r, c, span.colour(r)), r, c);
-      }
-      return;
-    }
-    const placement p = placement_of(c);
     int16_t* const codes = v_.depth.data() + static_cast<std::ptrdiff_t>(c) * v_.height;
     int32_t* const words = v_.image.data() + c / v_.pixels_per_word();
     const int32_t row_words = v_.row_words();
@@ -239,6 +242,25 @@ class face_pixel_writer {
       codes[r] = static_cast<int16_t>(code);
       int32_t& w = words[static_cast<std::ptrdiff_t>(r) * row_words];
       w = p.into(w, value<M>(r, c, span.colour(r)));
+    }
+  }
+
+  // A raster smaller than its size says: each pixel through the checked
+  // writes.
+  template <class Span>
+  void write_checked(int32_t c, int32_t first, int32_t last, Span& span) const {
+    for (int32_t r = first; r <= last; ++r, span.next()) {
+      const float z = span.depth(r);
+      if (!(z < static_cast<float>(v_.depth_limit)) || !pass_depth(v_, r, c, truncate_code(z))) continue;
+      const face_colour k = span.colour(r);
+      int32_t value = 0;
+      switch (mode_) {
+        case pixel_mode::flat: value = this->value<pixel_mode::flat>(r, c, k); break;
+        case pixel_mode::grey: value = this->value<pixel_mode::grey>(r, c, k); break;
+        case pixel_mode::true_colour: value = this->value<pixel_mode::true_colour>(r, c, k); break;
+        case pixel_mode::channels: value = this->value<pixel_mode::channels>(r, c, k); break;
+      }
+      put_lit_pixel(v_, rs_.image, value, r, c);
     }
   }
 
