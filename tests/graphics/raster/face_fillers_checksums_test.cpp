@@ -14,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "graphics/raster/lit_face_fill.h"
@@ -150,11 +151,12 @@ render_state state_of(int32_t model, bool lit, bool two_sided) {
 
 enum class filler { shaded_face, lit_triangle, lit_face, vaz_cell };
 
-struct picture {
-  std::vector<int32_t> image = std::vector<int32_t>(static_cast<std::size_t>(width) * height, 0x5A5A5A5A);
-  std::vector<int16_t> depth = std::vector<int16_t>(static_cast<std::size_t>(width) * height, 0);
-  checksum sum;
-};
+// The image words of a raster of the model's bits, all 0x5A5A5A5A.
+std::vector<int32_t> image_of(int32_t model) {
+  const int32_t bits = model == 2 || model == 3 ? 8 : 32;
+  return std::vector<int32_t>(static_cast<std::size_t>(width) * height * static_cast<std::size_t>(bits) / 32,
+                              0x5A5A5A5A);
+}
 
 void draw(filler kind, render_state& rs, const view_raster& v, const screen_face& face, std::size_t k,
           checksum& sum) {
@@ -213,19 +215,14 @@ void draw(filler kind, render_state& rs, const view_raster& v, const screen_face
   }
 }
 
-// Every face into one raster, whole or in bands of rows: the checksum and
-// the number of pixels given a depth code.
-struct rendered {
-  uint64_t sum = 0;
-  std::ptrdiff_t drawn = 0;
-};
-rendered render(filler kind, int32_t model, bool lit, bool two_sided, const std::vector<int32_t>& edges) {
+// Every face into the buffers of one raster (which may hold less than its
+// size says), whole or in bands of rows; the checksum of what the filler
+// handed back in the first band.
+checksum paint(filler kind, int32_t model, bool lit, bool two_sided, const std::vector<int32_t>& edges,
+               std::span<int32_t> image, std::span<int16_t> depth) {
   static const std::vector<screen_face> faces = make_faces();
-  picture p;
-  const int32_t bits = model == 2 || model == 3 ? 8 : 32;
-  const std::size_t words = static_cast<std::size_t>(width) * height * static_cast<std::size_t>(bits) / 32;
-  p.image.resize(words);
-  const view_raster whole{p.image, p.depth, width, height, bits, 30000};
+  const view_raster whole{image, depth, width, height, model == 2 || model == 3 ? 8 : 32, 30000};
+  checksum first;
   for (std::size_t b = 0; b + 1 < edges.size(); ++b) {
     render_state rs = state_of(model, lit, two_sided);
     view_raster band = whole;
@@ -233,11 +230,23 @@ rendered render(filler kind, int32_t model, bool lit, bool two_sided, const std:
     band.end_row = edges[b + 1];
     checksum returned;
     for (std::size_t k = 0; k < faces.size(); ++k) draw(kind, rs, band, faces[k], k, returned);
-    if (b == 0) p.sum = returned;
+    if (b == 0) first = returned;
   }
-  for (const int32_t w : p.image) p.sum.word(static_cast<uint32_t>(w));
-  for (const int16_t d : p.depth) p.sum.word(static_cast<uint16_t>(d));
-  return {p.sum.h, std::count_if(p.depth.begin(), p.depth.end(), [](int16_t d) { return d != 0; })};
+  return first;
+}
+
+// The checksum of a whole raster and the number of pixels given a depth code.
+struct rendered {
+  uint64_t sum = 0;
+  std::ptrdiff_t drawn = 0;
+};
+rendered render(filler kind, int32_t model, bool lit, bool two_sided, const std::vector<int32_t>& edges) {
+  std::vector<int32_t> image = image_of(model);
+  std::vector<int16_t> depth(static_cast<std::size_t>(width) * height, 0);
+  checksum sum = paint(kind, model, lit, two_sided, edges, image, depth);
+  for (const int32_t w : image) sum.word(static_cast<uint32_t>(w));
+  for (const int16_t d : depth) sum.word(static_cast<uint16_t>(d));
+  return {sum.h, std::count_if(depth.begin(), depth.end(), [](int16_t d) { return d != 0; })};
 }
 
 struct filler_case {
@@ -281,6 +290,41 @@ TEST(FaceFillers, EveryColourModelKeepsEveryPixelDepthAndEdge) {
     EXPECT_GT(whole.drawn, width * height / 2);
     // Bands of one row, of a few rows cutting through faces, and the rest.
     EXPECT_EQ(render(c.kind, c.model, c.lit, c.two_sided, {0, 1, 2, 9, 10, 37, 61, height}).sum, whole.sum);
+  }
+}
+
+// Buffers shorter than the raster's size (a caller's mistake): nothing is
+// written beyond them, and every pixel whose depth code and image word they
+// hold is what the full buffers get; the others keep their first value.
+TEST(FaceFillers, ShortBuffersAreWrittenOnlyWhereTheyReach) {
+  for (const filler kind : {filler::shaded_face, filler::lit_triangle, filler::lit_face, filler::vaz_cell}) {
+    for (const int32_t model : {3, 4}) {
+      SCOPED_TRACE(testing::Message() << "filler " << static_cast<int>(kind) << ", model " << model);
+      std::vector<int32_t> full_image = image_of(model);
+      std::vector<int16_t> full_depth(static_cast<std::size_t>(width) * height, 0);
+      paint(kind, model, true, false, {0, height}, full_image, full_depth);
+      // Room for 2/3 of the depth codes (columns 0 to 63) and 3/5 of the
+      // image words (rows 0 to 47), with guard words after each.
+      const std::size_t codes = full_depth.size() * 2 / 3, words = full_image.size() * 3 / 5;
+      std::vector<int32_t> image = image_of(model);
+      std::vector<int16_t> depth(full_depth.size(), 0);
+      paint(kind, model, true, false, {0, height}, std::span(image).first(words), std::span(depth).first(codes));
+      const int32_t per_word = model == 3 ? 4 : 1;
+      int32_t compared = 0;
+      for (int32_t r = 0; r < height; ++r) {
+        for (int32_t c = 0; c < width; ++c) {
+          const auto code = static_cast<std::size_t>(c * height + r);
+          const auto word = static_cast<std::size_t>((r * width + c) / per_word);
+          const uint32_t lane = model == 3 ? 0xFFu << (8 * (c % 4)) : 0xFFFFFFFFu;
+          const auto pixel = [&](const std::vector<int32_t>& im) { return static_cast<uint32_t>(im[word]) & lane; };
+          const bool held = code < codes && word < words;
+          EXPECT_EQ(depth[code], code < codes ? full_depth[code] : 0) << r << ", " << c;
+          EXPECT_EQ(pixel(image), held ? pixel(full_image) : 0x5A5A5A5Au & lane) << r << ", " << c;
+          compared += held && pixel(image) != (0x5A5A5A5Au & lane) ? 1 : 0;
+        }
+      }
+      EXPECT_GT(compared, width * height / 4);
+    }
   }
 }
 
