@@ -415,6 +415,9 @@ void fill_stepped_span(const face_pixel_writer& w, const view_raster& v, int32_t
   const int32_t last = std::min(nearest_code(high - 0.49999f), v.height - 1);
   if (first > last) return;
   const float span = high - low;
+  // The steps past n stay 0, so a small set is stepped whole, in a loop of
+  // fixed length.
+  const std::size_t stepped_count = K <= 8 ? K : n;
   stepped_values<K> step{};
   if (!(span < min_span)) {
     for (std::size_t i = 0; i < n; ++i) step[i] = (hi[i] - lo[i]) / span;
@@ -422,16 +425,20 @@ void fill_stepped_span(const face_pixel_writer& w, const view_raster& v, int32_t
   struct stepped {
     stepped_values<K> at;
     const stepped_values<K>& step;
-    std::size_t n;
+    std::size_t count;
     const Colour& colour_of;
     float depth(int32_t) const { return at[0]; }
     face_colour colour(int32_t) const { return colour_of(at); }
     void next() {
-      for (std::size_t i = 0; i < n; ++i) at[i] += step[i];
+      if constexpr (K <= 8) {
+        for (std::size_t i = 0; i < K; ++i) at[i] += step[i];
+      } else {
+        for (std::size_t i = 0; i < count; ++i) at[i] += step[i];
+      }
     }
-  } span_values{lo, step, n, colour_of};
+  } span_values{lo, step, stepped_count, colour_of};
   const float offset = static_cast<float>(first) - low;
-  for (std::size_t i = 0; i < n; ++i) span_values.at[i] += offset * step[i];
+  for (std::size_t i = 0; i < stepped_count; ++i) span_values.at[i] += offset * step[i];
   w.write(s, first, last, span_values);
 }
 

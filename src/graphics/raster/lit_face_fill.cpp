@@ -19,7 +19,10 @@ face_values corner_values(const lit_corners& f, std::size_t k) {
   return {f.depth[k], f.red[k], f.green[k], f.blue[k], 0.30f * f.red[k] + 0.59f * f.green[k] + 0.11f * f.blue[k]};
 }
 
-face_colour colour_of(const face_values& at) { return {at[1], at[2], at[3], at[4]}; }
+// A type of its own, so that the span loops inline it.
+struct stepped_colour {
+  face_colour operator()(const face_values& at) const { return {at[1], at[2], at[3], at[4]}; }
+};
 
 }  // namespace
 
@@ -50,7 +53,7 @@ void fill_lit_triangle(const render_state& rs, const view_raster& v, const lit_c
       std::swap(val1, val2);
     }
     if (row2 - row1 < negligible_ratio) continue;
-    fill_stepped_span(writer, v, s, row1, row2, val1, val2, 0.0f, face_value_count, colour_of);
+    fill_stepped_span(writer, v, s, row1, row2, val1, val2, 0.0f, face_value_count, stepped_colour{});
   }
 }
 
@@ -64,7 +67,7 @@ void fill_lit_quad(const render_state& rs, const view_raster& v, lit_corners& q,
   const face_pixel_writer writer(rs, v);
   walk_boundaries(v, q.row, q.column, cv, face_value_count, first_column, last_column,
                   [&](int32_t s, float low, float high, const face_values& lo, const face_values& hi) {
-                    fill_stepped_span(writer, v, s, low, high, lo, hi, 0.0001f, face_value_count, colour_of);
+                    fill_stepped_span(writer, v, s, low, high, lo, hi, 0.0001f, face_value_count, stepped_colour{});
                   });
 }
 
