@@ -74,9 +74,6 @@ void setup_face_edges(const std::array<float, N>& row, const std::array<float, N
 // corner alone or for every corner of the face.
 enum class missing_normal { corner_only, whole_face };
 
-// The corner normals of a face from its own edges in the lighting frame (x
-// column, y signed row, z scaled depth), corners taken cyclically, turned
-// to the viewer with two-sided lighting; all zero when no corner has one.
 // Four lanes of floats, one a corner (a triangle leaves the last unused):
 // each lane takes the same IEEE operations as a scalar would, so the
 // results keep their bits.
@@ -89,6 +86,9 @@ inline corner_lanes lane_sqrt(corner_lanes v) {
 #endif
 }
 
+// The corner normals of a face from its own edges in the lighting frame (x
+// column, y signed row, z scaled depth), corners taken cyclically, turned
+// to the viewer with two-sided lighting; all zero when no corner has one.
 template <std::size_t N>
 std::array<colour_triple, N> face_normals(const lighting_parameters& l, const std::array<float, N>& row,
                                           const std::array<float, N>& column, const std::array<float, N>& depth,
