@@ -1,10 +1,12 @@
 // The shaded view renderers against a plain z-buffer fill of the same
 // triangles: a 1000 x 1000 shell sheet and a cube filling a 2048 x 2048
-// colour image through view_element_faces and its smooth twin, the smooth
-// render of a 1001 x 1001 point grid, and the EPS file of the image against a
-// plain loop writing as many hex lines.
+// colour image through view_element_faces and its smooth twin (and through
+// the face rasteriser alone), the smooth render of a 1001 x 1001 point grid,
+// and the EPS file of the image against a plain loop writing as many hex
+// lines.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "graphics/raster/element_faces_view.h"
 #include "graphics/raster/grid_surface_view.h"
 #include "graphics/raster/raster_postscript.h"
+#include "graphics/raster/shaded_face.h"
 #include "merge/face_tables/face_tables.h"
 #include "run/command_io.h"
 #include "run/utilities/parallel_rows.h"
@@ -182,6 +185,31 @@ void ViewElementFacesBanded(benchmark::State& state) {
 }
 BENCHMARK(ViewElementFacesBanded)->ArgNames({"cube", "smooth", "threads"})->ArgsProduct({{0, 1}, {0, 1}, {1, 8}})
     ->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The face rasteriser alone over the same faces, as view_element_faces hands
+// them over (its corners, their column range, no triangle flag), without the
+// face walk, the grid lines and the colour of each face's part; every face
+// of the cube, also those turned away.
+void ShadedFaceRasteriser(benchmark::State& state) {
+  const projected_model& m = model_of(state.range(0));
+  colour_picture p;
+  graphics::set_surface_colour(p.rs, 0.5f, 0.7f, 0.9f);
+  for (auto _ : state) {
+    p.clear();
+    for (std::size_t f = 0; f < m.faces.size(); f += merge::face_record_words) {
+      graphics::shaded_face face;
+      for (std::size_t k = 0; k < 4; ++k) {
+        const zb::vertex c = m.corner(m.faces[f + k]);
+        face.row[k] = c.y, face.column[k] = c.x, face.depth[k] = c.z;
+      }
+      const auto [lo, hi] = std::minmax_element(face.column.begin(), face.column.end());
+      face.smallest_column = *lo, face.largest_column = *hi;
+      graphics::rasterise_shaded_face(p.rs, p.v, face);
+    }
+    benchmark::DoNotOptimize(p.image.data());
+  }
+}
+BENCHMARK(ShadedFaceRasteriser)->ArgNames({"cube"})->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void PlainTriangleFill(benchmark::State& state) {
   const projected_model& m = model_of(state.range(0));

@@ -5,53 +5,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
-#include "graphics/raster/depth_segment.h"
+#include "graphics/raster/face_scan.h"
 
 namespace hf::graphics {
 namespace {
 
 // Depth, red, green, blue, grey.
-using face_values = std::array<float, 5>;
-
-int32_t nint(float v) { return truncate_code(v >= 0.0f ? v + 0.5f : v - 0.5f); }
-
-float grey_of(float r, float g, float b) { return 0.30f * r + 0.59f * g + 0.11f * b; }
+constexpr std::size_t face_value_count = 5;
+using face_values = stepped_values<face_value_count>;
 
 face_values corner_values(const lit_corners& f, std::size_t k) {
-  return {f.depth[k], f.red[k], f.green[k], f.blue[k], grey_of(f.red[k], f.green[k], f.blue[k])};
+  return {f.depth[k], f.red[k], f.green[k], f.blue[k], 0.30f * f.red[k] + 0.59f * f.green[k] + 0.11f * f.blue[k]};
 }
 
-face_values blend(const face_values& a, const face_values& b, float t) {
-  face_values out{};
-  for (std::size_t i = 0; i < out.size(); ++i) out[i] = a[i] + (b[i] - a[i]) * t;
-  return out;
-}
-
-// Fraction (s - from) / (to - from), 0 for an edge without column extent.
-float fraction(float s, float from, float to) { return to != from ? (s - from) / (to - from) : 0.0f; }
-
-// Rows low .. high of column s, values stepped from low to high; min_span:
-// below it the values do not step.
-void fill_span(const render_state& rs, const view_raster& v, int32_t s, float low, float high, const face_values& lo,
-               const face_values& hi, float min_span) {
-  const int32_t first = std::max(nint(low + 0.49999f), 0);
-  const int32_t last = std::min(nint(high - 0.49999f), v.height - 1);
-  if (first > last) return;
-  const float span = high - low;
-  face_values step{};
-  if (!(span < min_span)) {
-    for (std::size_t i = 0; i < step.size(); ++i) step[i] = (hi[i] - lo[i]) / span;
-  }
-  face_values at = lo;
-  const float offset = static_cast<float>(first) - low;
-  for (std::size_t i = 0; i < at.size(); ++i) at[i] += offset * step[i];
-  for (int32_t r = first; r <= last; ++r) {
-    put_face_pixel(rs, v, r, s, at[0], at[1], at[2], at[3], at[4]);
-    for (std::size_t i = 0; i < at.size(); ++i) at[i] += step[i];
-  }
-}
+// A type of its own, so that the span loops inline it.
+struct stepped_colour {
+  face_colour operator()(const face_values& at) const { return {at[1], at[2], at[3], at[4]}; }
+};
 
 }  // namespace
 
@@ -63,99 +34,41 @@ void fill_lit_triangle(const render_state& rs, const view_raster& v, const lit_c
     return tri.column[i] != tri.column[j] ? tri.column[i] < tri.column[j] : i > j;
   });
   const std::size_t a = order[0], b = order[1], c = order[2];
-  const int32_t first = std::max(nint(tri.column[a] + 0.5f), 0);
-  const int32_t last = std::min(nint(tri.column[c] - 0.5f), v.width - 1);
-  const int32_t middle = nint(tri.column[b] - 0.5f);
+  const int32_t first = std::max(nearest_code(tri.column[a] + 0.5f), 0);
+  const int32_t last = std::min(nearest_code(tri.column[c] - 0.5f), v.width - 1);
+  const int32_t middle = nearest_code(tri.column[b] - 0.5f);
   const face_values va = corner_values(tri, a), vb = corner_values(tri, b), vc = corner_values(tri, c);
+  const face_pixel_writer writer(rs, v);
   for (int32_t s = first; s <= last; ++s) {
     const auto sf = static_cast<float>(s);
-    const float tl = fraction(sf, tri.column[a], tri.column[c]);
+    const float tl = column_fraction(sf, tri.column[a], tri.column[c]);
     float row1 = tri.row[a] + (tri.row[c] - tri.row[a]) * tl;
-    face_values val1 = blend(va, vc, tl);
+    face_values val1 = blend_values(va, vc, tl, face_value_count);
     const std::size_t from = s <= middle ? a : b, to = s <= middle ? b : c;
-    const float ts = fraction(sf, tri.column[from], tri.column[to]);
+    const float ts = column_fraction(sf, tri.column[from], tri.column[to]);
     float row2 = tri.row[from] + (tri.row[to] - tri.row[from]) * ts;
-    face_values val2 = blend(s <= middle ? va : vb, s <= middle ? vb : vc, ts);
+    face_values val2 = blend_values(s <= middle ? va : vb, s <= middle ? vb : vc, ts, face_value_count);
     if (row1 > row2) {
       std::swap(row1, row2);
       std::swap(val1, val2);
     }
     if (row2 - row1 < negligible_ratio) continue;
-    fill_span(rs, v, s, row1, row2, val1, val2, 0.0f);
+    fill_stepped_span(writer, v, s, row1, row2, val1, val2, 0.0f, face_value_count, stepped_colour{});
   }
 }
 
 void fill_lit_quad(const render_state& rs, const view_raster& v, lit_corners& q, float first_column,
                    float last_column) {
   if (rs.image.colour_model == 0) return;
-  std::size_t start = 0;
-  for (std::size_t k = 1; k < 4; ++k) {
-    if (q.column[k] < q.column[start] || (q.column[k] == q.column[start] && q.row[k] < q.row[start])) start = k;
-  }
-  const auto rotate = [&](std::array<float, 4>& a) { std::rotate(a.begin(), a.begin() + static_cast<long>(start), a.end()); };
-  for (auto* a : {&q.row, &q.column, &q.depth, &q.red, &q.green, &q.blue}) rotate(*a);
-  if (q.column[3] < q.column[1] || (q.column[3] == q.column[1] && q.row[3] < q.row[1])) {
-    for (auto* a : {&q.row, &q.column, &q.depth, &q.red, &q.green, &q.blue}) std::swap((*a)[1], (*a)[3]);
-  }
-  const int32_t first = std::max(nint(first_column + 0.49999f), 0);
-  const int32_t last = std::min(nint(last_column - 0.49999f), v.width - 1);
-  if (first > last) return;
-  std::array<view_edge, 4> e{};
-  for (std::size_t k = 0; k < 4; ++k) setup_view_edge(q.row[k], q.column[k], q.row[(k + 1) % 4], q.column[(k + 1) % 4], e[k]);
+  const corner_order<4> from = scan_order(q.row, q.column);
+  for (auto* a : {&q.row, &q.column, &q.depth, &q.red, &q.green, &q.blue}) put_in_scan_order(*a, from);
   std::array<face_values, 4> cv{};
   for (std::size_t k = 0; k < 4; ++k) cv[k] = corner_values(q, k);
-  const std::array<float, 4>& col = q.column;
-  if (first == last) {
-    // One column: between the highest and the lowest corner.
-    std::size_t lo = 0, hi = 0;
-    for (std::size_t k = 1; k < 4; ++k) {
-      if (q.row[k] < q.row[lo]) lo = k;
-      if (q.row[k] > q.row[hi]) hi = k;
-    }
-    if (q.row[lo] <= q.row[hi]) fill_span(rs, v, first, q.row[lo], q.row[hi], cv[lo], cv[hi], 0.0001f);
-    return;
-  }
-  const auto row_on = [&](std::size_t k, int32_t s) {
-    const auto sf = static_cast<float>(s);
-    if (sf < col[0]) return q.row[0];
-    switch (e[k].kind) {
-      case 2: return (sf - e[k].intercept) * e[k].row_slope;
-      case 3: return sf * e[k].row_slope + e[k].intercept;
-      default: return q.row[k];
-    }
-  };
-  const auto values_on = [&](std::size_t k, int32_t s) {
-    const auto sf = static_cast<float>(s);
-    switch (k) {
-      case 0: return blend(cv[0], cv[1], std::max(fraction(sf, col[0], col[1]), 0.0f));
-      case 1: return blend(cv[1], cv[2], fraction(sf, col[1], col[2]));
-      case 2: return blend(cv[3], cv[2], col[3] != col[2] ? (col[3] - sf) / (col[3] - col[2]) : 0.0f);
-      default: return blend(cv[0], cv[3], std::max(col[0] != col[3] ? (col[0] - sf) / (col[0] - col[3]) : 0.0f, 0.0f));
-    }
-  };
-  const auto s0 = static_cast<float>(first);
-  std::array<std::size_t, 2> pair{0, 3};
-  if (s0 >= col[2]) pair = {2, 3};
-  else if (s0 >= col[3]) pair = {1, 2};
-  else if (s0 >= col[1]) pair = {1, 3};
-  for (int32_t s = first; s <= last; ++s) {
-    float row1 = row_on(pair[0], s), row2 = row_on(pair[1], s);
-    face_values val1 = values_on(pair[0], s), val2 = values_on(pair[1], s);
-    if (row1 > row2) {
-      std::swap(row1, row2);
-      std::swap(val1, val2);
-    }
-    if (row1 <= row2) fill_span(rs, v, s, row1, row2, val1, val2, 0.0001f);
-    const auto next = static_cast<float>(s + 1);
-    if (pair == std::array<std::size_t, 2>{0, 3}) {
-      if (next > col[3]) pair = {1, 2};
-      else if (next > col[2]) pair = {2, 3};
-      else if (next > col[1]) pair = {1, 3};
-    } else if (pair == std::array<std::size_t, 2>{1, 3}) {
-      if (next > col[3]) pair = {1, 2};
-      else if (next > col[2]) pair = {2, 3};
-    }
-  }
+  const face_pixel_writer writer(rs, v);
+  walk_boundaries(v, q.row, q.column, cv, face_value_count, first_column, last_column,
+                  [&](int32_t s, float low, float high, const face_values& lo, const face_values& hi) {
+                    fill_stepped_span(writer, v, s, low, high, lo, hi, 0.0001f, face_value_count, stepped_colour{});
+                  });
 }
 
 void fill_lit_face(const render_state& rs, const view_raster& v, const lit_corners& face, float first_column,

@@ -25,17 +25,6 @@ struct shaded_face {
 };
 void rasterise_shaded_face(const render_state& rs, const view_raster& v, shaded_face& f);
 
-// The span rules of the face rasterisers: the first row and exact row of a
-// column's span on its low edge, or the last row and exact row on its high
-// edge, in column c (start_row: the row of the edge's own start corner).
-struct face_span_end {
-  int32_t row = 0;
-  float exact = 0;
-};
-float edge_row_at_column(const view_edge& e, float c);
-face_span_end face_span_low_end(const view_edge& e, int32_t c, float start_row);
-face_span_end face_span_high_end(const view_edge& e, int32_t c, float start_row);
-
 // The corner normals of a face from its own edges in the lighting frame
 // (x column, y signed row, z scaled depth), turned to the viewer with
 // two-sided lighting; a corner without a normal takes the first one found.

@@ -8,17 +8,15 @@
 #include <cmath>
 #include <vector>
 
-#include "graphics/raster/depth_segment.h"
-#include "graphics/raster/lit_face_fill.h"
+#include "graphics/raster/face_scan.h"
 
 namespace hf::graphics {
 namespace vaz_bands_view_detail {
 
 // Depth, height, grey of band 1, then red, green and blue of every band.
 constexpr std::size_t first_band_value = 3;
-using cell_values = std::array<float, first_band_value + 3 * max_vaz_bands>;
-
-int32_t nearest_code(float v) { return truncate_code(v >= 0.0f ? v + 0.5f : v - 0.5f); }
+constexpr std::size_t cell_value_count = first_band_value + 3 * max_vaz_bands;
+using cell_values = stepped_values<cell_value_count>;
 
 cell_values corner_values(const vaz_cell& c, std::size_t k) {
   cell_values out{};
@@ -30,37 +28,6 @@ cell_values corner_values(const vaz_cell& c, std::size_t k) {
     for (std::size_t ch = 0; ch < 3; ++ch) out[first_band_value + 3 * b + ch] = c.colours[b][k][ch];
   }
   return out;
-}
-
-cell_values blend(const cell_values& a, const cell_values& b, float t, std::size_t n) {
-  cell_values out{};
-  for (std::size_t i = 0; i < n; ++i) out[i] = a[i] + (b[i] - a[i]) * t;
-  return out;
-}
-
-float fraction(float s, float from, float to) { return to != from ? (s - from) / (to - from) : 0.0f; }
-
-// Rows low .. high of column s with every value stepped; the band of each
-// pixel comes from its height.
-void fill_band_span(const render_state& rs, const view_raster& v, const vaz_cell& c, int32_t s, float low, float high,
-                    const cell_values& lo, const cell_values& hi, std::size_t n) {
-  const int32_t first = std::max(nearest_code(low + 0.49999f), 0);
-  const int32_t last = std::min(nearest_code(high - 0.49999f), v.height - 1);
-  if (first > last) return;
-  const float span = high - low;
-  cell_values step{};
-  if (!(span < 0.0001f)) {
-    for (std::size_t i = 0; i < n; ++i) step[i] = (hi[i] - lo[i]) / span;
-  }
-  cell_values at = lo;
-  const float offset = static_cast<float>(first) - low;
-  for (std::size_t i = 0; i < n; ++i) at[i] += offset * step[i];
-  for (int32_t r = first; r <= last; ++r) {
-    const auto band = static_cast<std::size_t>(vaz_band_of(at[1], c.limits, c.bands) - 1);
-    const std::size_t k = first_band_value + 3 * band;
-    put_face_pixel(rs, v, r, s, at[0], at[k], at[k + 1], at[k + 2], at[2]);
-    for (std::size_t i = 0; i < n; ++i) at[i] += step[i];
-  }
 }
 
 // The corner arrays of the cell, permuted together.
@@ -188,72 +155,21 @@ void scan_vaz_cell(const render_state& rs, const view_raster& v, vaz_cell& q, fl
   if (rs.image.colour_model == 0) return;
   q.bands = std::clamp(q.bands, 1, max_vaz_bands);
   const std::size_t n = first_band_value + 3 * static_cast<std::size_t>(q.bands);
-  std::size_t start = 0;
-  for (std::size_t k = 1; k < 4; ++k) {
-    if (q.column[k] < q.column[start] || (q.column[k] == q.column[start] && q.row[k] < q.row[start])) start = k;
-  }
-  for_each_corner_array(q, [&](auto& a) { std::rotate(a.begin(), a.begin() + static_cast<long>(start), a.end()); });
-  if (q.column[3] < q.column[1] || (q.column[3] == q.column[1] && q.row[3] < q.row[1])) {
-    for_each_corner_array(q, [](auto& a) { std::swap(a[1], a[3]); });
-  }
-  const int32_t first = std::max(nearest_code(first_column + 0.49999f), 0);
-  const int32_t last = std::min(nearest_code(last_column - 0.49999f), v.width - 1);
-  if (first > last) return;
-  std::array<view_edge, 4> e{};
-  for (std::size_t k = 0; k < 4; ++k) setup_view_edge(q.row[k], q.column[k], q.row[(k + 1) % 4], q.column[(k + 1) % 4], e[k]);
+  const corner_order<4> from = scan_order(q.row, q.column);
+  for_each_corner_array(q, [&](auto& a) { put_in_scan_order(a, from); });
   std::array<cell_values, 4> cv{};
   for (std::size_t k = 0; k < 4; ++k) cv[k] = corner_values(q, k);
-  const std::array<float, 4>& col = q.column;
-  if (first == last) {
-    std::size_t lo = 0, hi = 0;
-    for (std::size_t k = 1; k < 4; ++k) {
-      if (q.row[k] < q.row[lo]) lo = k;
-      if (q.row[k] > q.row[hi]) hi = k;
-    }
-    if (q.row[lo] <= q.row[hi]) fill_band_span(rs, v, q, first, q.row[lo], q.row[hi], cv[lo], cv[hi], n);
-    return;
-  }
-  const auto row_on = [&](std::size_t k, int32_t s) {
-    const auto sf = static_cast<float>(s);
-    if (sf < col[0]) return q.row[0];
-    switch (e[k].kind) {
-      case 2: return (sf - e[k].intercept) * e[k].row_slope;
-      case 3: return sf * e[k].row_slope + e[k].intercept;
-      default: return q.row[k];
-    }
+  // The band of each pixel comes from its height.
+  const auto band_colour = [&q](const cell_values& at) {
+    const auto band = static_cast<std::size_t>(vaz_band_of(at[1], q.limits, q.bands) - 1);
+    const std::size_t k = first_band_value + 3 * band;
+    return face_colour{at[k], at[k + 1], at[k + 2], at[2]};
   };
-  const auto values_on = [&](std::size_t k, int32_t s) {
-    const auto sf = static_cast<float>(s);
-    switch (k) {
-      case 0: return blend(cv[0], cv[1], std::max(fraction(sf, col[0], col[1]), 0.0f), n);
-      case 1: return blend(cv[1], cv[2], fraction(sf, col[1], col[2]), n);
-      case 2: return blend(cv[3], cv[2], col[3] != col[2] ? (col[3] - sf) / (col[3] - col[2]) : 0.0f, n);
-      default: return blend(cv[0], cv[3], std::max(col[0] != col[3] ? (col[0] - sf) / (col[0] - col[3]) : 0.0f, 0.0f), n);
-    }
-  };
-  const auto s0 = static_cast<float>(first);
-  std::array<std::size_t, 2> pair{0, 3};
-  if (s0 >= col[2]) pair = {2, 3};
-  else if (s0 >= col[3]) pair = {1, 2};
-  else if (s0 >= col[1]) pair = {1, 3};
-  for (int32_t s = first; s <= last; ++s) {
-    float row1 = row_on(pair[0], s), row2 = row_on(pair[1], s);
-    cell_values val1 = values_on(pair[0], s), val2 = values_on(pair[1], s);
-    if (row1 > row2) {
-      std::swap(row1, row2);
-      std::swap(val1, val2);
-    }
-    if (row1 <= row2) fill_band_span(rs, v, q, s, row1, row2, val1, val2, n);
-    const auto next = static_cast<float>(s + 1);
-    if (pair == std::array<std::size_t, 2>{0, 3}) {
-      if (next > col[3]) pair = {1, 2};
-      else if (next > col[2]) pair = {2, 3};
-      else if (next > col[1]) pair = {1, 3};
-    } else if (pair == std::array<std::size_t, 2>{1, 3}) {
-      if (next > col[3]) pair = {1, 2};
-      else if (next > col[2]) pair = {2, 3};
-    }
-  }
+  const face_pixel_writer writer(rs, v);
+  walk_boundaries(v, q.row, q.column, cv, n, first_column, last_column,
+                  [&](int32_t s, float low, float high, const cell_values& lo, const cell_values& hi) {
+                    fill_stepped_span(writer, v, s, low, high, lo, hi, 0.0001f, n, band_colour);
+                  });
 }
 
 void shade_vaz_surface(render_state& rs, int32_t s, const vaz_projected_grid& projected,
