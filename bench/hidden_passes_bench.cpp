@@ -5,7 +5,6 @@
 // interleaved rounds and prints each size's ratio and how it grows.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 
 #include <array>
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "graphics/hidden/face_depth_passes.h"
 #include "graphics/hidden/raster_buffers.h"
 #include "graphics/raster/display_depth.h"
+#include "interleaved_rounds.h"
 #include "merge/face_tables/face_tables.h"
 #include "plain_zbuffer_fill.h"
 #include "run/work_space/material_records.h"
@@ -166,18 +166,8 @@ BENCHMARK(PlainBlockFaceFill)->Unit(benchmark::kMillisecond);
 
 namespace hf::bench::hidden_passes {
 
-// CPU time of the calling thread, in milliseconds.
-double thread_cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-double median_of(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t h = v.size() / 2;
-  return v.size() % 2 == 1 ? v[h] : 0.5 * (v[h - 1] + v[h]);
-}
+using bench_support::median_of;
+using bench_support::thread_cpu_ms;
 
 // The display passes and their floor for one cube, set up once so that a
 // round runs each on its own.

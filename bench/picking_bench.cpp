@@ -10,7 +10,6 @@
 // of interleaved rounds), and the ratios (target at most 3).
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +32,7 @@
 #include "graphics/view/view_projection.h"
 #include "headless_physical_window.h"
 #include "headless_screen.h"
+#include "interleaved_rounds.h"
 #include "merge/merge_state.h"
 #include "part/node_arrays/part_node_arrays.h"
 #include "part/part_loop/block_part_setup.h"
@@ -306,18 +306,8 @@ int32_t plain_mask_lookup_pass(const hf::merge::node_table_view& t, const hg::sc
   return inside;
 }
 
-// CPU time of the calling thread, in milliseconds.
-double thread_cpu_ms() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
-}
-
-double median_of(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t h = v.size() / 2;
-  return v.size() % 2 == 1 ? v[h] : 0.5 * (v[h - 1] + v[h]);
-}
+using hf::bench_support::median_of;
+using hf::bench_support::thread_cpu_ms;
 
 // A lasso round the whole picture ("Add", the set empty before each run):
 // the mask lookup and visibility test of every node, the member bits and
