@@ -147,9 +147,9 @@ void for_each_set_bit(std::span<const int32_t> bits, int32_t offset, int32_t cou
 // corner coordinate plus 0.5, truncated, so two markers whose centres give
 // the same whole pixels at every corner draw the same squares: markers at
 // the same whole pixel c (the corners then at c - 2, c - 1, c + 1, c + 2)
-// are kept once, or by the parity of their count, in a plane over the
-// mask's pixels. Markers elsewhere, and every marker under another raster
-// operation, go to the batch as they come.
+// (c at least 2) are kept once, or by the parity of their count, in a bit
+// plane over the mask's pixels. Markers elsewhere, and every marker under
+// another raster operation, go to the batch as they come.
 class marker_thinning {
  public:
   marker_thinning(int32_t width, int32_t height) {
@@ -162,7 +162,7 @@ class marker_thinning {
     if (!parity_ && !once) return;
     width_ = std::max(width, 0) + 1;
     height_ = std::max(height, 0) + 1;
-    plane_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), 0);
+    plane_.assign((static_cast<size_t>(width_) * static_cast<size_t>(height_) + 63) / 64, 0);
   }
   void add(float x, float y) {
     int32_t cx = 0, cy = 0;
@@ -170,25 +170,27 @@ class marker_thinning {
       batch_.add(x, y);
       return;
     }
-    uint8_t& k = plane_[static_cast<size_t>(cy) * static_cast<size_t>(width_) + static_cast<size_t>(cx)];
+    const size_t at = static_cast<size_t>(cy) * static_cast<size_t>(width_) + static_cast<size_t>(cx);
+    uint64_t& word = plane_[at >> 6];
+    const uint64_t bit = uint64_t{1} << (at & 63);
     if (parity_) {
-      k ^= 1;
-    } else if (k == 0) {
-      k = 1;
+      word ^= bit;
+    } else if ((word & bit) == 0) {
+      word |= bit;
       batch_.add(x, y);
     }
   }
   // Draws the markers kept and forgets them.
   void draw() {
-    if (parity_) {
-      for (size_t at = 0; at < plane_.size(); ++at) {
-        if (plane_[at] == 0) continue;
-        plane_[at] = 0;
-        batch_.add(static_cast<float>(at % static_cast<size_t>(width_)),
-                   static_cast<float>(at / static_cast<size_t>(width_)));
+    const auto w = static_cast<size_t>(width_);
+    for (size_t k = 0; k < plane_.size(); ++k) {
+      uint64_t word = plane_[k];
+      plane_[k] = 0;
+      while (parity_ && word != 0) {
+        const size_t at = 64 * k + static_cast<size_t>(std::countr_zero(word));
+        word &= word - 1;
+        batch_.add(static_cast<float>(at % w), static_cast<float>(at / w));
       }
-    } else {
-      std::fill(plane_.begin(), plane_.end(), uint8_t{0});
     }
     batch_.draw();
   }
@@ -209,7 +211,7 @@ class marker_thinning {
            (pixel(v + 2.0f) == c + 2);
   }
   square_marker_batch batch_;
-  std::vector<uint8_t> plane_;
+  std::vector<uint64_t> plane_;  // bit at of the whole pixel (at mod width_, at / width_)
   int32_t width_ = 0, height_ = 0;
   bool parity_ = false;
 };
