@@ -6,8 +6,8 @@
 // over the same nodes measured in the same run (the squared distance of
 // each node from the pick ray; the projection of each node and its mask
 // lookup). The part-phase pick on the same block is set against a pass over
-// its outer-face nodes. Counters: the best of 5 of each, and the ratios
-// (target at most 3).
+// its outer-face nodes. Counters: the best of 5 of each (the lasso: medians
+// of interleaved rounds), and the ratios (target at most 3).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -26,11 +26,13 @@
 #include "commands/command_context.h"
 #include "commands/driver/run_setup.h"
 #include "graphics/graphics_state.h"
+#include "graphics/picture/feedback_drawing.h"
 #include "graphics/partview/part_picture_state.h"
 #include "graphics/picture/window_text.h"
 #include "graphics/view/view_projection.h"
 #include "headless_physical_window.h"
 #include "headless_screen.h"
+#include "interleaved_rounds.h"
 #include "merge/merge_state.h"
 #include "part/node_arrays/part_node_arrays.h"
 #include "part/part_loop/block_part_setup.h"
@@ -40,6 +42,7 @@
 #include "platform/window/window_procedure.h"
 #include "run/work_space/ws_slots.h"
 #include "ui/picking/depth_raster_map.h"
+#include "ui/picking/lasso_outline.h"
 #include "ui/picking/lasso_selection.h"
 #include "ui/picking/nearest_node_pick.h"
 #include "ui/picking/part_node_pick.h"
@@ -303,9 +306,14 @@ int32_t plain_mask_lookup_pass(const hf::merge::node_table_view& t, const hg::sc
   return inside;
 }
 
+using hf::bench_support::median_of;
+using hf::bench_support::thread_cpu_ms;
+
 // A lasso round the whole picture ("Add", the set empty before each run):
 // the mask lookup and visibility test of every node, the member bits and
-// a square marker for each new member.
+// a square marker for each new member, drawn by exclusive-or as the lasso
+// draws them. Rounds alternate the lasso and the floor (which first turns
+// from round to round); the counters are the medians of the CPU times.
 void lasso_against_floor(benchmark::State& state, bool display) {
   merged_block* shown = shown_block(state, display);
   if (!shown) return;
@@ -320,29 +328,43 @@ void lasso_against_floor(benchmark::State& state, bool display) {
   const std::vector<float> outline{1, 1, w, 1, w, h, 1, h, 1, 1};
   hu::fill_outline_mask(mask, raster_w, raster_h, outline, 5);
   const hu::lasso_pixel_mapping map = hu::current_lasso_mapping(pc);
+  constexpr int rounds = 9;
   int32_t members = 0, floor_inside = 0;
-  double lasso_ms = 0, floor_ms = 0;
+  std::vector<double> lasso_ms, floor_ms;
+  const hf::merge::node_table_view t = b.nodes();
+  const hg::screen_projector project = b.projector();
+  const auto run_lasso = [&] {
+    if (!hu::reset_set_editing_record(pc)) return false;
+    hu::lasso_feedback_on(pc);
+    const double start = thread_cpu_ms();
+    hu::apply_lasso_to_set(pc, mask, map);
+    lasso_ms.push_back(thread_cpu_ms() - start);
+    hg::set_xor_drawing(pc.g, 0);
+    return true;
+  };
+  const auto run_floor = [&] {
+    const double start = thread_cpu_ms();
+    floor_inside = plain_mask_lookup_pass(t, project, mask, map);
+    floor_ms.push_back(thread_cpu_ms() - start);
+    benchmark::DoNotOptimize(floor_inside);
+  };
   for (auto _ : state) {
-    lasso_ms = 1e300;
-    for (int r = 0; r < repeats; ++r) {
-      if (!hu::reset_set_editing_record(pc)) {
+    for (int r = 0; r < rounds; ++r) {
+      if (r % 2 == 1) run_floor();
+      if (!run_lasso()) {
         state.SkipWithError("the set could not be emptied");
         return;
       }
-      const clock_type::time_point start = clock_type::now();
-      hu::apply_lasso_to_set(pc, mask, map);
-      lasso_ms = std::min(lasso_ms, milliseconds(clock_type::now() - start));
+      if (r % 2 == 0) run_floor();
     }
     members = 0;
     for (int32_t n = 1; n <= node_count; ++n) members += hu::is_set_member(pc, n) ? 1 : 0;
-    const hf::merge::node_table_view t = b.nodes();
-    const hg::screen_projector project = b.projector();
-    floor_ms = best_of([&] { floor_inside = plain_mask_lookup_pass(t, project, mask, map); });
-    benchmark::DoNotOptimize(floor_inside);
   }
-  state.counters["lasso_ms"] = lasso_ms;
-  state.counters["floor_ms"] = floor_ms;
-  state.counters["ratio"] = lasso_ms / floor_ms;
+  const double lasso = median_of(lasso_ms), plain = median_of(floor_ms);
+  state.counters["lasso_ms"] = lasso;
+  state.counters["floor_ms"] = plain;
+  state.counters["ratio"] = lasso / plain;
+  state.counters["rounds"] = rounds;
   state.counters["members"] = members;
   state.counters["inside"] = floor_inside;
   state.counters["cores"] = std::thread::hardware_concurrency();  // the picks run on one

@@ -31,6 +31,30 @@ int32_t display_point_entry(const mesh_line_tables& t, int32_t node) {
   return k >= 1 && static_cast<std::size_t>(k) <= n ? k : 0;
 }
 
+void prefetch_face_points(const mesh_line_tables& t, int32_t r) {
+  const std::span<const int32_t> far = display_record(t.faces, display_face_words, r + 2 * face_prefetch_lead);
+  if (!far.empty()) {
+    for (std::size_t c = 0; c < 4; ++c) {
+      const int32_t node = far[c];
+      if (node >= 1 && static_cast<std::size_t>(node) <= t.node_map.size())
+        __builtin_prefetch(&t.node_map[static_cast<std::size_t>(node - 1)]);
+    }
+  }
+  const std::span<const int32_t> near = display_record(t.faces, display_face_words, r + face_prefetch_lead);
+  if (near.empty()) return;
+  const std::size_t n = std::min({t.u.size(), t.v.size(), t.w.size()});
+  for (std::size_t c = 0; c < 4; ++c) {
+    const int32_t node = near[c];
+    if (node < 1 || static_cast<std::size_t>(node) > t.node_map.size()) continue;
+    const int32_t k = t.node_map[static_cast<std::size_t>(node - 1)];
+    if (k < 1 || static_cast<std::size_t>(k) > n) continue;
+    const auto at = static_cast<std::size_t>(k - 1);
+    __builtin_prefetch(&t.u[at]);
+    __builtin_prefetch(&t.v[at]);
+    __builtin_prefetch(&t.w[at]);
+  }
+}
+
 scan_end display_entry_point(const mesh_line_tables& t, const display_raster& d, const raster_depth_scaling& s,
                              int32_t entry) {
   const auto k = static_cast<std::size_t>(entry - 1);

@@ -36,6 +36,15 @@ bool display_item_shown(const mesh_line_tables& t, int32_t packed);
 // The point entry of a node (from 1) through the node map, or 0 when the
 // node or its entry lies outside the arrays.
 int32_t display_point_entry(const mesh_line_tables& t, int32_t node);
+// Asks the cache for the point data of the 4-node face records ahead of
+// record r (from 1): the node-map words of record r + 2 face_prefetch_lead
+// and the projected points of record r + face_prefetch_lead, whose map
+// words the call of face_prefetch_lead records before asked for. A walk in
+// record order then finds its corners loaded instead of waiting on each of
+// the four arrays in turn (the face list jumps across the node numbers).
+// Reads only; records beyond the list are passed over.
+inline constexpr int32_t face_prefetch_lead = 8;
+void prefetch_face_points(const mesh_line_tables& t, int32_t r);
 // The raster point of an entry (from 1) of the projected arrays.
 scan_end display_entry_point(const mesh_line_tables& t, const display_raster& d, const raster_depth_scaling& s,
                              int32_t entry);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/hidden/repeated_lines.h"
 #include "graphics/raster/dashed_edges.h"
 #include "graphics/raster/hidden_line_segments.h"
 #include "graphics/raster/visible_edges.h"
@@ -31,15 +32,19 @@ bool face_in_view(const std::array<scan_end, 4>& p, const display_raster& d, con
 
 void draw_face_group(const display_edge_pen& pen, const mesh_line_tables& t, const display_raster& d,
                      const raster_depth_scaling& s, int32_t first, int32_t last, bool one_sided) {
+  // An inner edge is a side of two faces, walked once and drawn again from
+  // the drawer when the second face comes.
+  repeated_line_drawer lines(d, pen.pen);
   for (int32_t r = first; r <= last; ++r) {
+    prefetch_face_points(t, r);
     const auto f = display_record(t.faces, display_face_words, r);
     if (!display_item_shown(t, f[4])) continue;
     std::array<scan_end, 4> p;
     if (!face_corners(t, d, s, f, p) || !face_in_view(p, d, s)) continue;
     if (one_sided && !display_face_faces_viewer(p)) continue;
     for (std::size_t c = 0; c < 4; ++c) {
-      scan_end a = p[c], b = p[(c + 1) % 4];
-      draw_surface_edge(pen.pen, d, a, b);
+      const std::size_t k = (c + 1) % 4;
+      lines.draw(f[c], p[c], f[k], p[k]);
     }
   }
 }

@@ -15,6 +15,7 @@ namespace face_depth_detail {
 void fill_group(const mesh_line_tables& t, display_raster& d, const raster_depth_scaling& s,
                 int32_t first, int32_t last, bool one_sided) {
   for (int32_t r = first; r <= last; ++r) {
+    prefetch_face_points(t, r);
     const auto f = display_record(t.faces, display_face_words, r);
     if (!display_item_shown(t, f[4])) continue;
     std::array<int32_t, 4> entry{};

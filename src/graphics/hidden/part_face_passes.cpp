@@ -177,16 +177,7 @@ class depth_items final : public part_face_items {
 class line_items final : public part_face_items {
  public:
   line_items(const part_face_inputs& in, const display_raster& d, const part_depth_scaling& s, const stretch_pen& pen)
-      : d_(d), pen_(pen), nodes_(in, d.width, d.height, s) {
-    recording_.line = [this](float u1, float v1, float u2, float v2) {
-      if (recorded_ < stretch_cache::stretches_per_line) {
-        record_->stretches[recorded_] = {u1, v1, u2, v2};
-      }
-      ++recorded_;
-      if (pen_.line) pen_.line(u1, v1, u2, v2);
-    };
-    recording_.clipped = pen_.clipped;
-  }
+      : nodes_(in, d.width, d.height, s), lines_(d, pen) {}
 
   void cell(const std::array<int64_t, 4>& nodes) override {
     std::array<part_screen_node, 4> p{};
@@ -222,36 +213,14 @@ class line_items final : public part_face_items {
   }
 
  private:
-  // The line from node a to node b through pen_: its stretches again when
-  // the cache holds them, else walked and kept.
+  // The line from node a to node b: its stretches again when the drawer
+  // holds them, else walked and kept.
   void draw(int64_t a, int64_t b, const part_screen_node& pa, const part_screen_node& pb) {
-    const scan_end ea = end_of(pa), eb = end_of(pb);
-    stretch_cache::line& c = cache_.slot_of(a, b);
-    if (stretch_cache::holds(c, a, ea, b, eb)) {
-      const auto& again = pen_.redrawn ? pen_.redrawn : pen_.line;
-      if (again) {
-        for (int32_t k = 0; k < c.count; ++k) {
-          const stretch_cache::stretch& t = c.stretches[static_cast<std::size_t>(k)];
-          again(t.u1, t.v1, t.u2, t.v2);
-        }
-      }
-      return;
-    }
-    scan_end e1 = ea, e2 = eb;
-    const segment_scan s = setup_segment_scan(e1, e2);
-    record_ = &c;
-    recorded_ = 0;
-    draw_scanned_surface_edge(recording_, d_, e1, e2, s);
-    stretch_cache::keep(c, a, ea, b, eb, s.scan_case, recorded_);
+    lines_.draw(a, end_of(pa), b, end_of(pb));
   }
 
-  const display_raster& d_;
-  const stretch_pen& pen_;
   raster_nodes nodes_;
-  stretch_cache cache_;
-  stretch_pen recording_;
-  stretch_cache::line* record_ = nullptr;
-  std::size_t recorded_ = 0;
+  repeated_line_drawer lines_;
 };
 
 }  // namespace part_face_passes_detail

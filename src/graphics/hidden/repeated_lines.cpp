@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/raster/visible_edges.h"
+
 namespace hf::graphics {
 
 namespace repeated_lines_detail {
@@ -51,6 +53,35 @@ void stretch_cache::keep(line& c, int64_t a, const scan_end& ea, int64_t b, cons
   c.high_end = c.from_low ? eb : ea;
   c.scan_case = scan_case;
   c.count = static_cast<int32_t>(count);
+}
+
+repeated_line_drawer::repeated_line_drawer(const display_raster& d, const stretch_pen& pen) : d_(d), pen_(pen) {
+  recording_.line = [this](float u1, float v1, float u2, float v2) {
+    if (recorded_ < stretch_cache::stretches_per_line) record_->stretches[recorded_] = {u1, v1, u2, v2};
+    ++recorded_;
+    if (pen_.line) pen_.line(u1, v1, u2, v2);
+  };
+  recording_.clipped = pen_.clipped;
+}
+
+void repeated_line_drawer::draw(int64_t a, const scan_end& ea, int64_t b, const scan_end& eb) {
+  stretch_cache::line& c = cache_.slot_of(a, b);
+  if (stretch_cache::holds(c, a, ea, b, eb)) {
+    const auto& again = pen_.redrawn ? pen_.redrawn : pen_.line;
+    if (again) {
+      for (int32_t k = 0; k < c.count; ++k) {
+        const stretch_cache::stretch& t = c.stretches[static_cast<std::size_t>(k)];
+        again(t.u1, t.v1, t.u2, t.v2);
+      }
+    }
+    return;
+  }
+  scan_end e1 = ea, e2 = eb;
+  const segment_scan s = setup_segment_scan(e1, e2);
+  record_ = &c;
+  recorded_ = 0;
+  draw_scanned_surface_edge(recording_, d_, e1, e2, s);
+  stretch_cache::keep(c, a, ea, b, eb, s.scan_case, recorded_);
 }
 
 }  // namespace hf::graphics

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/raster/display_depth.h"
 #include "graphics/raster/segment_scan.h"
+#include "graphics/raster/segment_walk.h"
 
 namespace hf::graphics {
 
@@ -62,6 +64,29 @@ class stretch_cache {
  private:
   std::vector<line> slots_;
   node_pair_slots index_;
+};
+
+// The visible stretches of lines between numbered nodes, drawn through pen
+// with draw_surface_edge's walk over d: a line met again with the same ends
+// to the bit gives its kept stretches to the pen's redrawn entry (its line
+// entry when redrawn is empty) without a walk. The raster must not change
+// while the drawer is in use; the drawer keeps the pen and the raster by
+// reference.
+class repeated_line_drawer {
+ public:
+  repeated_line_drawer(const display_raster& d, const stretch_pen& pen);
+  repeated_line_drawer(const repeated_line_drawer&) = delete;
+  repeated_line_drawer& operator=(const repeated_line_drawer&) = delete;
+  // The line from node a (end ea) to node b (end eb).
+  void draw(int64_t a, const scan_end& ea, int64_t b, const scan_end& eb);
+
+ private:
+  const display_raster& d_;
+  const stretch_pen& pen_;
+  stretch_cache cache_;
+  stretch_pen recording_;
+  stretch_cache::line* record_ = nullptr;
+  std::size_t recorded_ = 0;
 };
 
 }  // namespace hf::graphics

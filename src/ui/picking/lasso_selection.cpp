@@ -5,8 +5,10 @@
 #include "ui/picking/lasso_selection.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -15,8 +17,10 @@
 #include "graphics/view/view_projection.h"
 #include "merge/merge_loop.h"
 #include "merge/merge_state.h"
+#include "platform/display/display.h"
 #include "platform/draw/drawing.h"
 #include "platform/window/event_ring.h"
+#include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
 #include "run/run_context.h"
 #include "run/utilities/bit_fields.h"
@@ -40,22 +44,36 @@ namespace ev = platform::window::event;
 constexpr int32_t mask_shown_microseconds = 800'000;
 constexpr int32_t drag_threshold_pixels = 2;
 
+// One bit a merged number 0..N (a tenth of the memory of a byte each, so
+// that a lasso over a million nodes touches little fresh memory).
+class merged_bits {
+ public:
+  explicit merged_bits(size_t size) : words_((size + 63) / 64, 0) {}
+  bool test(size_t m) const { return ((words_[m >> 6] >> (m & 63)) & 1u) != 0; }
+  void set(size_t m) { words_[m >> 6] |= uint64_t{1} << (m & 63); }
+  void clear(size_t m) { words_[m >> 6] &= ~(uint64_t{1} << (m & 63)); }
+
+ private:
+  std::vector<uint64_t> words_;
+};
+
 // Where each merged number lies: its window pixel (from the first node
-// carrying it) and whether that pixel is inside the mask on the visible
+// carrying it; kept for the merged numbers inside only, the others are
+// never read) and whether that pixel is inside the mask on the visible
 // surface. Index m, 1..N.
 struct merged_positions {
-  std::vector<float> x, y;
-  std::vector<char> inside;
+  std::unique_ptr<float[]> xy;  // x, y of m at 2 m, 2 m + 1
+  merged_bits inside;
+  explicit merged_positions(size_t size) : xy(std::make_unique_for_overwrite<float[]>(2 * size)), inside(size) {}
+  float x(int32_t m) const { return xy[2 * static_cast<size_t>(m)]; }
+  float y(int32_t m) const { return xy[2 * static_cast<size_t>(m) + 1]; }
 };
 
 merged_positions locate_merged_nodes(pick_context& pc, const merged_node_table& t, const pixel_mask& mask,
                                      const lasso_pixel_mapping& map) {
-  merged_positions p;
   const size_t size = static_cast<size_t>(t.node_count) + 1;
-  p.x.assign(size, 0.0f);
-  p.y.assign(size, 0.0f);
-  p.inside.assign(size, 0);
-  std::vector<char> seen(size, 0);
+  merged_positions p(size);
+  merged_bits seen(size);
   const graphics::screen_projector project(pc.g.view, pc.g.matrix, pc.g.view.perspective_angle,
                                            pc.g.view.zoom_factor);
   // Cylindrical and spherical parts are tested in their own coordinates;
@@ -63,24 +81,31 @@ merged_positions locate_merged_nodes(pick_context& pc, const merged_node_table& 
   const int32_t kind = part_coordinate_kind(pc);
   const bool cartesian = kind != 2 && kind != 3;
   const depth_raster_map& raster = pc.picks.core.raster;
+  // Without a raster every point passes the visibility test, and without
+  // the view's screen shift the projection is the shifted one.
+  const bool every_point_visible = raster.present == 0;
+  const bool shifted = pc.g.view.shift_mode == 1;
   for (int32_t n = 1; n <= t.node_count; ++n) {
     const size_t i = static_cast<size_t>(n - 1);
     const int32_t m = t.merged[i];
-    if (m < 1 || m > t.node_count || seen[static_cast<size_t>(m)] != 0) continue;
-    seen[static_cast<size_t>(m)] = 1;
-    const graphics::screen_point s = graphics::with_screen_shift(pc.g.view, project(t.x[i], t.y[i], t.z[i]));
+    if (m < 1 || m > t.node_count || seen.test(static_cast<size_t>(m))) continue;
+    seen.set(static_cast<size_t>(m));
+    const graphics::screen_point projected = project(t.x[i], t.y[i], t.z[i]);
+    const graphics::screen_point s = shifted ? graphics::with_screen_shift(pc.g.view, projected) : projected;
     if (s.depth >= graphics::far_depth) continue;
     const float u = s.u, v = s.v;
     const float fx = map.a * u + map.b, fy = map.c * v + map.d;
-    p.x[static_cast<size_t>(m)] = fx;
-    p.y[static_cast<size_t>(m)] = fy;
     if (!(std::fabs(fx) < 1.0e9f) || !(std::fabs(fy) < 1.0e9f)) continue;
     const int32_t px = static_cast<int32_t>(fx), py = static_cast<int32_t>(fy);
     if (!mask.test(px, py)) continue;
-    const int32_t visible = cartesian ? screen_point_visible_in_raster({u, v, s.depth}, raster)
-                                      : point_visible_in_raster(pc, t.x[i], t.y[i], t.z[i], raster);
-    if (visible == 0) continue;
-    p.inside[static_cast<size_t>(m)] = 1;
+    if (!every_point_visible) {
+      const int32_t visible = cartesian ? screen_point_visible_in_raster({u, v, s.depth}, raster)
+                                        : point_visible_in_raster(pc, t.x[i], t.y[i], t.z[i], raster);
+      if (visible == 0) continue;
+    }
+    p.inside.set(static_cast<size_t>(m));
+    p.xy[2 * static_cast<size_t>(m)] = fx;
+    p.xy[2 * static_cast<size_t>(m) + 1] = fy;
   }
   return p;
 }
@@ -97,6 +122,99 @@ void set_member_bit(std::span<int32_t> bits, int32_t n, bool on) {
   const auto w = static_cast<uint32_t>(bits[k]);
   bits[k] = static_cast<int32_t>(on ? w | mask : w & ~mask);
 }
+
+// Calls f(n) for every n = 1..N whose bit is set (bit numbering of
+// get_packed_bit, bit n - offset for n), in rising order, a word of
+// clear bits at a time.
+template <class F>
+void for_each_set_bit(std::span<const int32_t> bits, int32_t offset, int32_t count, F f) {
+  for (size_t k = 0; k < bits.size(); ++k) {
+    uint32_t w = static_cast<uint32_t>(bits[k]);
+    while (w != 0) {
+      const int32_t b = std::countl_zero(w);
+      w &= ~(0x80000000u >> b);
+      const int64_t n = int64_t{32} * static_cast<int64_t>(k) + b + offset;
+      if (n > count) return;
+      if (n >= 1) f(static_cast<int32_t>(n));
+    }
+  }
+}
+
+// The markers of one lasso step, gathered for one batch. A batch's markers
+// commute, and a marker repeated in one batch paints what it paints once
+// (copy) or, by exclusive-or, what it paints once when it comes an odd
+// number of times and nothing when even. The polyline service takes each
+// corner coordinate plus 0.5, truncated, so two markers whose centres give
+// the same whole pixels at every corner draw the same squares: markers at
+// the same whole pixel c (the corners then at c - 2, c - 1, c + 1, c + 2)
+// (c at least 2) are kept once, or by the parity of their count, in a bit
+// plane over the mask's pixels. Markers elsewhere, and every marker under
+// another raster operation, go to the batch as they come.
+class marker_thinning {
+ public:
+  marker_thinning(int32_t width, int32_t height) {
+    const platform::window::window_record* rec = platform::window::get_current_window_record();
+    const int rop = rec != nullptr && rec->dc != 0 ? platform::display::get_rop2(rec->dc) : 0;
+    namespace r2 = platform::display::r2;
+    parity_ = rop == r2::xor_pen || rop == r2::not_;
+    const bool once = rop == r2::copy_pen || rop == r2::nop || rop == r2::black || rop == r2::white ||
+                      rop == r2::not_pen;
+    if (!parity_ && !once) return;
+    width_ = std::max(width, 0) + 1;
+    height_ = std::max(height, 0) + 1;
+    plane_.assign((static_cast<size_t>(width_) * static_cast<size_t>(height_) + 63) / 64, 0);
+  }
+  void add(float x, float y) {
+    int32_t cx = 0, cy = 0;
+    if (plane_.empty() || !whole_corners(x, cx) || !whole_corners(y, cy) || cx >= width_ || cy >= height_) {
+      batch_.add(x, y);
+      return;
+    }
+    const size_t at = static_cast<size_t>(cy) * static_cast<size_t>(width_) + static_cast<size_t>(cx);
+    uint64_t& word = plane_[at >> 6];
+    const uint64_t bit = uint64_t{1} << (at & 63);
+    if (parity_) {
+      word ^= bit;
+    } else if ((word & bit) == 0) {
+      word |= bit;
+      batch_.add(x, y);
+    }
+  }
+  // Draws the markers kept and forgets them.
+  void draw() {
+    const auto w = static_cast<size_t>(width_);
+    for (size_t k = 0; k < plane_.size(); ++k) {
+      uint64_t word = plane_[k];
+      plane_[k] = 0;
+      while (parity_ && word != 0) {
+        const size_t at = 64 * k + static_cast<size_t>(std::countr_zero(word));
+        word &= word - 1;
+        batch_.add(static_cast<float>(at % w), static_cast<float>(at / w));
+      }
+    }
+    batch_.draw();
+  }
+
+ private:
+  // The whole pixel c of a coordinate whose corners at half sizes 1 and 2
+  // fall on c - 2, c - 1, c + 1 and c + 2, not below 0; false for another.
+  // Below 4096 each corner is computed within 2^-11 of its exact value, so
+  // a centre whose v + 0.5 lies 1/256 or more from a whole number needs no
+  // corner computed; the others are computed as the polyline service does.
+  static bool whole_corners(float v, int32_t& c) {
+    if (!(v >= 1.5f && v < 1.0e6f)) return false;
+    const auto pixel = [](float a) { return static_cast<int32_t>(a + 0.5f); };
+    c = pixel(v);
+    const float f = (v + 0.5f) - static_cast<float>(c);
+    if (v >= 2.5f && v < 4096.0f && f >= 1.0f / 256 && f <= 255.0f / 256) return true;
+    return (pixel(v - 2.0f) == c - 2) & (pixel(v - 1.0f) == c - 1) & (pixel(v + 1.0f) == c + 1) &
+           (pixel(v + 2.0f) == c + 2);
+  }
+  square_marker_batch batch_;
+  std::vector<uint64_t> plane_;  // bit at of the whole pixel (at mod width_, at / width_)
+  int32_t width_ = 0, height_ = 0;
+  bool parity_ = false;
+};
 
 // The corners of the quadrilateral faces of the last merged picture (the
 // interface and element-selection pictures leave them in picture_items),
@@ -118,63 +236,55 @@ void apply_lasso_to_nodes(pick_context& pc, const pixel_mask& mask, const lasso_
   const merged_positions pos = locate_merged_nodes(pc, t, mask, map);
   const std::span<const int32_t> pickable = pc.run.ws.array(run::ws_slot::node_display_bits);
   const std::span<int32_t> bits = set_member_bits(pc);
-  const auto is_pickable = [&](int32_t n) { return member_bit(pickable, n - 1); };
-  const auto is_member = [&](int32_t n) { return member_bit(bits, n); };
   const size_t size = static_cast<size_t>(t.node_count) + 1;
   const auto merged_of = [&](int32_t n) {
     const int32_t m = t.merged[static_cast<size_t>(n - 1)];
     return m >= 1 && m <= t.node_count ? m : 0;
   };
-  std::vector<char> old(size, 0);
-  for (int32_t n = 1; n <= t.node_count; ++n) {
-    if (const int32_t m = merged_of(n); m != 0 && is_member(n)) old[static_cast<size_t>(m)] = 1;
-  }
-  std::vector<char> shown = old;
-  square_marker_batch markers;
-  markers.reserve(size);
+  // The merged numbers of the members before the lasso.
+  merged_bits old(size);
+  for_each_set_bit(bits, 0, t.node_count, [&](int32_t n) {
+    if (const int32_t m = merged_of(n); m != 0) old.set(static_cast<size_t>(m));
+  });
+  marker_thinning markers(mask.width, mask.height);
   const auto op = static_cast<set_operation>(set_editing_record_word(pc, set_editing_word::set_operation));
   // The corner nodes of the faces the last picture drew (node numbers, four
   // a face), which count whether or not their own bit marks them shown.
   const std::span<const int32_t> faces = picture_face_corners(pc);
   if (op == set_operation::add || op == set_operation::toggle) {
+    // A node joins when its merged number is inside and not yet in the set;
+    // the first node joining for a merged number draws its one marker.
+    merged_bits marked(size);
     const auto add_if_inside = [&](int32_t n) {
       const int32_t m = merged_of(n);
-      if (m != 0 && old[static_cast<size_t>(m)] == 0 && pos.inside[static_cast<size_t>(m)] != 0)
-        set_member_bit(bits, n, true);
+      const auto k = static_cast<size_t>(m);
+      if (m == 0 || old.test(k) || !pos.inside.test(k)) return;
+      set_member_bit(bits, n, true);
+      if (marked.test(k)) return;
+      marked.set(k);
+      markers.add(pos.x(m), pos.y(m));
     };
-    for (int32_t n = 1; n <= t.node_count; ++n) {
-      if (is_pickable(n)) add_if_inside(n);
-    }
+    for_each_set_bit(pickable, 1, t.node_count, add_if_inside);
     for (const int32_t n : faces) {
       if (n >= 1 && n <= t.node_count) add_if_inside(n);
-    }
-    // One marker for each merged number that gains its first member.
-    for (int32_t n = 1; n <= t.node_count; ++n) {
-      const int32_t m = merged_of(n);
-      if (m == 0) continue;
-      const auto k = static_cast<size_t>(m);
-      if (shown[k] != 0 || !is_member(n)) continue;
-      shown[k] = 1;
-      markers.add(pos.x[k], pos.y[k]);
     }
     markers.draw();
   }
   if (op == set_operation::remove || op == set_operation::toggle) {
-    for (int32_t n = 1; n <= t.node_count; ++n) {
-      const int32_t m = merged_of(n);
-      if (m == 0 || old[static_cast<size_t>(m)] == 0 || pos.inside[static_cast<size_t>(m)] == 0) continue;
-      set_member_bit(bits, n, false);
-    }
+    for_each_set_bit(bits, 0, t.node_count, [&](int32_t n) {
+      const auto m = static_cast<size_t>(merged_of(n));
+      if (m != 0 && old.test(m) && pos.inside.test(m)) set_member_bit(bits, n, false);
+    });
     // What stays in old: the merged numbers whose nodes all left the set.
-    for (int32_t n = 1; n <= t.node_count; ++n) {
-      if (const int32_t m = merged_of(n); m != 0 && is_member(n)) old[static_cast<size_t>(m)] = 0;
-    }
+    for_each_set_bit(bits, 0, t.node_count, [&](int32_t n) {
+      if (const int32_t m = merged_of(n); m != 0) old.clear(static_cast<size_t>(m));
+    });
     int32_t highest = 0;
     for (int32_t n = 1; n <= t.node_count; ++n) {
       const int32_t m = merged_of(n);
       if (m <= highest) continue;
       highest = m;
-      if (old[static_cast<size_t>(m)] != 0) markers.add(pos.x[static_cast<size_t>(m)], pos.y[static_cast<size_t>(m)]);
+      if (old.test(static_cast<size_t>(m))) markers.add(pos.x(m), pos.y(m));
     }
     markers.draw();
   }

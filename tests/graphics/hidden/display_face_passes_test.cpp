@@ -6,10 +6,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "graphics/hidden/element_edges.h"
 #include "graphics/hidden/face_depth_passes.h"
 #include "graphics/hidden/face_visible_passes.h"
+#include "graphics/raster/visible_edges.h"
 #include "hidden_pass_fixture.h"
 
 namespace hf::graphics::display_face_passes_test {
@@ -466,6 +468,58 @@ TEST(DisplayFacePasses, SegmentsAndLinesAtTheRasterBorder) {
   draw_face_edges_hidden({edge.pen, {}}, lines.tables(), {}, 0, edge.d, s, 0);
   EXPECT_TRUE(edge.drawn.empty());
   EXPECT_TRUE(std::all_of(edge.depth.begin(), edge.depth.end(), [](int16_t v) { return v == 0; }));
+}
+
+// An edge shared by two faces comes from the second face out of the
+// drawer: the pen must see, call for call, what walking every face's four
+// edges gives (the second time through its redrawn entry, or through line
+// when the pen has none), over cubes whose faces all pass (two-sided) and
+// whose back edges are hidden or cut by the front sides.
+TEST(DisplayFacePasses, EdgesMetAgainDrawWhatTheirWalkDraws) {
+  struct call {
+    float u1, v1, u2, v2;
+    bool again;
+    bool operator==(const call&) const = default;
+  };
+  for (const int32_t n : {2, 5}) {
+    for (const int32_t px : {raster_px, 300}) {
+      for (const bool has_redrawn : {true, false}) {
+        SCOPED_TRACE(std::to_string(n) + " cells, " + std::to_string(px) + " pixels" +
+                     (has_redrawn ? "" : ", no redrawn entry"));
+        face_cube cube(n);
+        const mesh_line_tables t = cube.mesh.tables();
+        const raster_depth_scaling s = cube.mesh.scaling();
+        recording_raster r(px, px);
+        clear_raster_buffers(r.d);
+        fill_face_depth(t, r.d, s, 1);
+        std::vector<call> walked, drawn;
+        stretch_pen walk_pen;
+        walk_pen.line = [&](float a, float b, float c, float e) { walked.push_back({a, b, c, e, false}); };
+        for (int32_t f = 1; f <= t.n3d; ++f) {
+          const auto rec = display_record(t.faces, display_face_words, f);
+          for (std::size_t c = 0; c < 4; ++c) {
+            scan_end a = *display_node_point(t, r.d, s, rec[c]), b = *display_node_point(t, r.d, s, rec[(c + 1) % 4]);
+            draw_surface_edge(walk_pen, r.d, a, b);
+          }
+        }
+        stretch_pen pen;
+        pen.line = [&](float a, float b, float c, float e) { drawn.push_back({a, b, c, e, false}); };
+        if (has_redrawn) pen.redrawn = [&](float a, float b, float c, float e) { drawn.push_back({a, b, c, e, true}); };
+        draw_face_edges_hidden({pen, {}}, t, {}, 0, r.d, s, 1);
+        ASSERT_EQ(drawn.size(), walked.size());
+        int32_t again = 0;
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+          again += drawn[k].again ? 1 : 0;
+          drawn[k].again = false;
+        }
+        EXPECT_EQ(drawn, walked);
+        // Every stretch of a shared edge comes twice, once without a walk.
+        if (has_redrawn) {
+          EXPECT_GT(again, 0);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace hf::graphics::display_face_passes_test

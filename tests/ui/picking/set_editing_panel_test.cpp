@@ -8,11 +8,16 @@
 #include <array>
 #include <span>
 
+#include "graphics/picture/feedback_drawing.h"
 #include "merge/merge_loop.h"
 #include "merge/node_sets/node_set_store.h"
 #include "platform/display/input_script.h"
+#include "platform/display/raster.h"
+#include "platform/draw/drawing.h"
+#include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
 #include "set_editing_fixture.h"
+#include "ui/picking/lasso_outline.h"
 #include "ui/picking/lasso_selection.h"
 #include "ui/picking/node_set_save_load.h"
 #include "ui/picking/set_editing_panel.h"
@@ -230,6 +235,74 @@ TEST_F(SetEditingWindowTest, MarkersSitAtTheFirstNodeOfEachMergedNumber) {
   EXPECT_NEAR(p[0].x, 280.0f, 1e-3f);
   EXPECT_NEAR(p[0].y, 200.0f, 1e-3f);
   EXPECT_EQ(p[1].merged, 5);
+}
+
+// The markers a lasso draws in one batch, some sharing a whole pixel, some
+// at halves and within 1.5 pixels of the window's left and bottom edges,
+// against one draw_square_marker a new member: the window's pixels the
+// same by exclusive-or and in copy, and a Remove over the same members by
+// exclusive-or gives back the picture the lasso started from.
+TEST_F(SetEditingWindowTest, LassoMarkersPaintWhatOneMarkerAMemberPaints) {
+  open_panel();
+  // Pixel (p, q) of the window is node (p / 100 - 0.5, q / 100 - 0.5)
+  // less the half-pixel offsets set below; nodes at quarters land on
+  // halves exactly.
+  std::vector<std::array<float, 3>> points;
+  std::vector<int32_t> merged;
+  const auto add_node = [&](float x, float y) {
+    points.push_back({x, y, 0});
+    merged.push_back(static_cast<int32_t>(points.size()));
+  };
+  for (int32_t k = 0; k < 2400; ++k) {
+    const auto a = static_cast<float>(k % 60), b = static_cast<float>(k / 60);
+    const float p = 0.3f + 0.37f * a + 0.05f * b, q = 0.4f + 0.41f * b + 0.03f * a;
+    add_node((p - 0.5f) / 100.0f - 0.5f, (q - 0.5f) / 100.0f - 0.5f);
+  }
+  for (const int32_t i : {0, 1, 2, 7, 20})
+    for (const int32_t j : {0, 1, 13, 20}) add_node(0.25f * static_cast<float>(i) - 0.5f, 0.25f * static_cast<float>(j) - 0.5f);
+  make_nodes(points, merged);
+  pc_.g.device.x_offset = 0.5f;
+  pc_.g.device.y_offset = 0.5f;
+  const pixel_mask whole = box_mask(0, 0, 511, 511);
+  const auto raster_now = [&] {
+    (void)get_window_handle(wi_.registry, -kind_number(window_kind::physical));
+    const platform::display::raster* r =
+        platform::display::window_raster(platform::window::get_current_window_record()->handle);
+    return r != nullptr ? *r : platform::display::raster{};
+  };
+  // A picture to start from, so that exclusive-or and copy leave different
+  // traces: the window's background and a stripe.
+  const auto start_picture = [&] {
+    (void)get_window_handle(wi_.registry, -kind_number(window_kind::physical));
+    graphics::set_xor_drawing(pc_.g, 0);
+    graphics::set_face_direction_colour(pc_.g, 3);
+    platform::draw::clear_window();
+    platform::draw::fill_rectangle(3, 0, 40, 511);
+    ASSERT_TRUE(reset_set_editing_record(pc_));
+  };
+  for (const bool exclusive_or : {true, false}) {
+    SCOPED_TRACE(exclusive_or ? "exclusive-or" : "copy");
+    start_picture();
+    const platform::display::raster before = raster_now();
+    lasso_feedback_on(pc_);
+    if (!exclusive_or) platform::draw::set_drawing_mode(3);
+    lasso(set_operation::add, whole);
+    const platform::display::raster lassoed = raster_now();
+    const std::vector<set_marker_position> markers = set_marker_positions(pc_);
+    ASSERT_EQ(markers.size(), points.size());
+    if (exclusive_or) {
+      lasso(set_operation::remove, whole);
+      EXPECT_TRUE(members().empty());
+      EXPECT_TRUE(raster_now() == before);
+    }
+    start_picture();
+    lasso_feedback_on(pc_);
+    if (!exclusive_or) platform::draw::set_drawing_mode(3);
+    for (const set_marker_position& m : markers) draw_square_marker(m.x, m.y);
+    EXPECT_TRUE(raster_now() == lassoed);
+    EXPECT_FALSE(lassoed == before);
+    graphics::set_xor_drawing(pc_.g, 0);
+  }
 }
 
 TEST_F(SetEditingWindowTest, RecordedOutlineAddsTheNodesInsideIt) {
