@@ -17,7 +17,7 @@
 #include "merge/merge_state.h"
 #include "merge/picture_hooks.h"
 #include "platform/window/window_table.h"
-#include "ui/command_window/drag_tracking.h"
+#include "ui/window_system/drag_tracking.h"
 #include "ui/command_window/line_editor.h"
 #include "ui/graphics_panel/pending_refresh.h"
 #include "ui/picking/height_grid_pick.h"

@@ -29,7 +29,7 @@
 #include "ui/point_sets/point_set_panel.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/window_data_slots.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::app {
 

@@ -39,21 +39,6 @@ std::string typed_text(const window_interface& wi) {
   return text;
 }
 
-void beep(window_interface& wi) {
-  wi.beep_count += 1;
-  if (wi.services.beep)
-    wi.services.beep();
-  else
-    platform::message_beep();
-}
-
-void pause_microseconds(window_interface& wi, int32_t microseconds) {
-  if (wi.services.sleep_microseconds)
-    wi.services.sleep_microseconds(microseconds);
-  else
-    platform::sleep_microseconds(microseconds);
-}
-
 edit_result type_command_char(window_interface& wi, int32_t character) {
   console_text_ring& ring = wi.console;
   if (character == backspace_key) {

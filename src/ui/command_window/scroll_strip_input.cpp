@@ -12,6 +12,7 @@
 #include "ui/command_window/command_window_layout.h"
 #include "ui/command_window/scroll_strip.h"
 #include "ui/command_window/scrollback_view.h"
+#include "ui/window_system/drag_tracking.h"
 
 namespace hf::ui {
 
@@ -40,21 +41,6 @@ float command_window_y(const window_interface& wi, int32_t y) {
 }
 
 }  // namespace
-
-int32_t button_is_down(int32_t button) {
-  switch (button) {
-    case ev::left_button:
-      return pw::get_button_state(1);
-    case ev::middle_button:
-      return (static_cast<std::uint16_t>(display::get_async_key_state(display::vk::middle_button)) & 0x8000u) != 0
-                 ? 1
-                 : 0;
-    case ev::control_button:
-      return pw::get_button_state(2);
-    default:
-      return 0;
-  }
-}
 
 void wait_button_repeat(window_interface& wi, int32_t button, int32_t& delay) {
   const int32_t microseconds = 100 * std::clamp(delay, int32_t{0}, int32_t{10'000'000});

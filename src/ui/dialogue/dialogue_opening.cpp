@@ -13,7 +13,7 @@
 #include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_window.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 

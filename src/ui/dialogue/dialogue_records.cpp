@@ -14,7 +14,7 @@
 #include "ui/dialogue/dialogue_session.h"
 #include "ui/dialogue/field_text_storage.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 

@@ -21,7 +21,7 @@
 #include "ui/picking/node_move_messages.h"
 #include "ui/picking/pick_context.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 

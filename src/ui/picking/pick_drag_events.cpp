@@ -4,7 +4,7 @@
 
 #include "platform/window/event_ring.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 

@@ -21,7 +21,7 @@
 #include "ui/point_sets/point_set_queries.h"
 #include "ui/point_sets/point_set_store.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 

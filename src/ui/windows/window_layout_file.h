@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "ui/windows/picture_window_records.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 

@@ -20,6 +20,7 @@
 #include "ui/graphics_panel/pending_refresh.h"
 #include "ui/picking/curve_command_text.h"
 #include "ui/picking/curve_point_list.h"
+#include "ui/picking/last_pick.h"
 #include "ui/picking/lasso_selection.h"
 #include "ui/picking/merged_node_move.h"
 #include "ui/picking/mouse_action_modes.h"

@@ -34,6 +34,7 @@
 #include "ui/point_sets/point_set_panel_parts.h"
 #include "ui/point_sets/point_set_store.h"
 #include "ui/widgets/text_field.h"
+#include "ui/widgets/widget_state.h"
 
 namespace hf::ui {
 namespace {

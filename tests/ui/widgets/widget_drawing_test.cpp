@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "panel_window_fixture.h"
+#include "platform/draw/drawing.h"
 #include "ui/widgets/widget_drawing.h"
 
 namespace hf::ui {

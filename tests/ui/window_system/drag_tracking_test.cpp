@@ -1,4 +1,4 @@
-#include "ui/command_window/drag_tracking.h"
+#include "ui/window_system/drag_tracking.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Window registry: kinds to platform window ids, opening and closing the
 // standard windows, collapsed exposes, the pointer's region and the drawing
 // flush count.
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 #include <gtest/gtest.h>
 
