@@ -19,7 +19,7 @@
 #include "platform/window/window_table.h"
 #include "ui/window_system/drag_tracking.h"
 #include "ui/command_window/line_editor.h"
-#include "ui/graphics_panel/pending_refresh.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/picking/height_grid_pick.h"
 #include "ui/picking/pick_geometry.h"
 #include "ui/windows/window_data_slots.h"

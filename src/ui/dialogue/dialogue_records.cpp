@@ -10,7 +10,7 @@
 #include "run/command_io.h"
 #include "run/messages/file_error_reports.h"
 #include "run/units/unit_files.h"
-#include "ui/command_window/line_editor.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/dialogue/dialogue_session.h"
 #include "ui/dialogue/field_text_storage.h"
 #include "ui/windows/window_interface.h"

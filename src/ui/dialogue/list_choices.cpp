@@ -13,7 +13,7 @@
 
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
-#include "ui/command_window/line_editor.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/dialogue/definition_files.h"
 #include "ui/dialogue/definition_reading.h"
 #include "ui/dialogue/dialogue_page.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/mouse/mouse_action_services.h"
+#include "ui/windows/mouse_action_services.h"
 #include "ui/picking/picked_index_lists.h"
 
 namespace hf::ui {

@@ -10,7 +10,7 @@
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
 #include "ui/command_window/line_editor.h"
-#include "ui/graphics_panel/pending_refresh.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/picking/node_set_save_load.h"
 #include "ui/picking/pick_context.h"
 #include "ui/picking/pick_panel_window.h"

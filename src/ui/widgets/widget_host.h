@@ -61,5 +61,9 @@ void beep(widget_host& host);
 // Waits the given time through the sleep service when one is set, else
 // through the platform (the waits of feedback that stays shown a moment).
 void pause_microseconds(widget_host& host, int32_t microseconds);
+// The auto-repeat pause of a held button: sleeps 100 x delay microseconds,
+// then sets delay to 0 when the button is no longer held, or when no
+// release can come any more (the display's input has ended).
+void wait_button_repeat(widget_host& host, int32_t button, int32_t& delay);
 
 }  // namespace hf::ui

@@ -17,7 +17,7 @@
 #include "merge/merge_state.h"
 #include "merge/node_sets/node_set_store.h"
 #include "ui/command_window/command_text_queue.h"
-#include "ui/graphics_panel/pending_refresh.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/picking/curve_command_text.h"
 #include "ui/picking/curve_point_list.h"
 #include "ui/picking/last_pick.h"

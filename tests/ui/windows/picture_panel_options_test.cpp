@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "graphics_panel/open_panel_fixture.h"
-#include "ui/graphics_panel/pending_refresh.h"
+#include "ui/graphics_panel/panel_actions.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/windows/picture_overlays.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/picture_window_switching.h"
