@@ -13,7 +13,7 @@
 #include "graphics/view/view_projection.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 namespace hf::bench_support {
 

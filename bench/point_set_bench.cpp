@@ -56,7 +56,7 @@
 #include "ui/point_sets/point_set_store.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 namespace point_set_bench {
 

@@ -27,18 +27,10 @@ still_upward = {
     ("ui/command_window/command_line_reader.cpp", "mouse"),
     ("ui/command_window/command_line_reader.cpp", "phase"),
     ("ui/command_window/command_line_reader.cpp", "picking"),
-    ("ui/command_window/command_text_queue.cpp", "mouse"),
-    ("ui/command_window/window_command_actions.cpp", "mouse"),
-    ("ui/command_window/window_command_actions.cpp", "pick_services"),
-    ("ui/picking/picking_state.h", "point_sets"),
     ("ui/windows/picture_panel_options.cpp", "graphics_panel"),
-    ("ui/windows/picture_window_layout.cpp", "mouse"),
-    ("ui/windows/picture_window_switching.cpp", "command_window"),
+    ("ui/windows/picture_window_layout.cpp", "pick_services"),
     ("ui/windows/picture_window_switching.cpp", "mouse"),
     ("ui/windows/pointer_services.cpp", "command_window"),
-    ("ui/windows/window_control_menu.cpp", "command_window"),
-    ("ui/windows/window_interface.h", "dialogue"),
-    ("ui/windows/window_startup.cpp", "command_window"),
 }
 
 order_line = re.compile(r"#\s*Folder order, bottom first:\s*(.*)")

@@ -11,7 +11,7 @@
 #include "run/messages/end_of_run.h"
 #include "ui/command_window/command_line_reader.h"
 #include "ui/command_window/demo_step_panel.h"
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 namespace hf::app {
 

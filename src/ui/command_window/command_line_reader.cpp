@@ -32,7 +32,7 @@
 #include "ui/graphics_panel/panel_actions.h"
 #include "ui/windows/pending_refresh.h"
 #include "ui/mouse/graphics_window_events.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/phase/phase_interface.h"
 #include "ui/picking/last_pick_keys.h"
 #include "ui/windows/picture_window_switching.h"

@@ -11,16 +11,12 @@
 #include <string_view>
 
 #include "ui/command_window/pending_input.h"
-#include "ui/windows/command_text_queue_state.h"
+#include "ui/windows/queued_command_text.h"
 
 namespace hf::ui {
 
 struct window_interface;
 
-// Appends text (reset first drops what was not read yet; group starts a
-// group segment; line_feed ends the text with a line feed) and makes the
-// queue the reader's line source. Text past the 10,000 characters is cut.
-void append_history_text(window_interface& wi, std::string_view text, int reset, int line_feed, int group);
 // Appends the text of the region picked in the computational window (its
 // progression form) with the same flags; nothing when no region is picked.
 void append_history_item(window_interface& wi, int reset, int line_feed, int group);

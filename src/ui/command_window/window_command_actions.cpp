@@ -15,7 +15,7 @@
 #include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_stow.h"
 #include "ui/dialogue/dialogue_window.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/pick_services/index_highlight.h"
 
 namespace hf::ui {

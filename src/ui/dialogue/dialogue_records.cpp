@@ -11,7 +11,7 @@
 #include "run/messages/file_error_reports.h"
 #include "run/units/unit_files.h"
 #include "ui/widgets/widget_host.h"
-#include "ui/dialogue/dialogue_session.h"
+#include "ui/windows/dialogue_session.h"
 #include "ui/dialogue/field_text_storage.h"
 #include "ui/windows/window_interface.h"
 #include "ui/window_system/window_registry.h"

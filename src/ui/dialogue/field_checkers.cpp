@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "ui/dialogue/dialogue_session.h"
+#include "ui/windows/dialogue_session.h"
 #include "ui/dialogue/field_text_storage.h"
 
 namespace hf::ui {

@@ -5,7 +5,7 @@
 
 #include "platform/window/event_ring.h"
 #include "ui/command_window/line_editor.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/mouse/mouse_dispatcher.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/window_interface.h"

@@ -5,7 +5,7 @@
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
 #include "platform/window/window_table.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 
 namespace hf::ui {
 

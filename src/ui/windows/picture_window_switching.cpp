@@ -14,9 +14,9 @@
 #include "ui/windows/picture_overlays.h"
 #include "ui/windows/picture_panel_options.h"
 #include "ui/windows/picture_window_layout.h"
+#include "ui/windows/queued_command_text.h"
 #include "ui/windows/window_control_menu.h"
 #include "ui/windows/window_preferences.h"
-#include "ui/command_window/command_text_queue.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

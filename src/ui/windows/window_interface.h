@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "ui/console/text_console.h"
-#include "ui/dialogue/dialogue_session.h"
+#include "ui/windows/dialogue_session.h"
 #include "ui/widgets/widget_host.h"
 #include "ui/window_system/window_registry.h"
 #include "ui/windows/command_line_state.h"
-#include "ui/windows/command_text_queue_state.h"
+#include "ui/windows/queued_command_text.h"
 #include "ui/windows/curve_window_layout.h"
 #include "ui/windows/demo_panel_state.h"
 #include "ui/windows/dialogue_text_services.h"

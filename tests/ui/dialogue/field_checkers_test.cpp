@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/dialogue/dialogue_session.h"
+#include "ui/windows/dialogue_session.h"
 #include "ui/dialogue/field_text_storage.h"
 
 namespace hf::ui {

@@ -12,7 +12,7 @@
 #include "ui/command_window/line_editor.h"
 #include "ui/graphics_panel/pick_readout.h"
 #include "ui/picking/last_pick_keys.h"
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 namespace hf::ui {
 namespace {

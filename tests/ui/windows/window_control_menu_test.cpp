@@ -14,7 +14,7 @@
 #include "platform/window/window_table.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 namespace hf::ui {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/window/overlay.h"
 #include "platform/window/window_record.h"
 #include "ui/windows/picture_window_switching.h"
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 namespace hf::ui {
 namespace {

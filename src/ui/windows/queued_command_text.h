@@ -1,15 +1,18 @@
 // The command text queue as the window interface keeps it: the queued text,
 // the read position, the segment being delivered, and the command window's
-// routines around a group segment. command_window/command_text_queue.h
-// appends to it and feeds its lines to the reader.
+// routines around a group segment; and the appending of text to it.
+// command_window/command_text_queue.h feeds its lines to the reader.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
 namespace hf::ui {
+
+struct window_interface;
 
 inline constexpr int32_t command_queue_chars = 10'000;
 inline constexpr char queue_group_start = '\0';
@@ -38,5 +41,13 @@ struct command_text_queue {
   int32_t segment_first = 1, segment_last = 0, segment_group = 0;
   queue_group_hooks group_hooks;
 };
+
+// Character p (from 1) of the queued text.
+inline char& queued_char(command_text_queue& q, int32_t p) { return q.text[static_cast<std::size_t>(p - 1)]; }
+
+// Appends text (reset first drops what was not read yet; group starts a
+// group segment; line_feed ends the text with a line feed) and makes the
+// queue the reader's line source. Text past the 10,000 characters is cut.
+void append_history_text(window_interface& wi, std::string_view text, int reset, int line_feed, int group);
 
 }  // namespace hf::ui

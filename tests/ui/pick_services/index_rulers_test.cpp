@@ -1,7 +1,7 @@
 // Index rulers: the picked-region text in both forms, the counts of the
 // selection, and hover, click and drag on a headless computational window
 // with the user's pointer scripted.
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 
 #include <gtest/gtest.h>
 

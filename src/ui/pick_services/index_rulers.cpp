@@ -1,7 +1,7 @@
 // Index rulers: their geometry along the computational window's frame, their
 // drawing, the hit test of a pane point, and the hover, leave and press
 // handling with the drag that selects intervals.
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Window-interface start-up and the services next to it.
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 #include <algorithm>
 #include <cstdio>
