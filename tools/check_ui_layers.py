@@ -28,7 +28,6 @@ still_upward = {
     ("ui/command_window/command_line_reader.cpp", "phase"),
     ("ui/command_window/command_line_reader.cpp", "picking"),
     ("ui/windows/picture_panel_options.cpp", "graphics_panel"),
-    ("ui/windows/picture_window_layout.cpp", "pick_services"),
     ("ui/windows/picture_window_switching.cpp", "mouse"),
     ("ui/windows/pointer_services.cpp", "command_window"),
 }

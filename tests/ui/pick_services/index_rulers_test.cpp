@@ -15,6 +15,7 @@
 #include "platform/display/input_script.h"
 #include "platform/window/event_ring.h"
 #include "ruler_table_fixture.h"
+#include "ui/pick_services/computational_window_layout.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/window_interface.h"
 
