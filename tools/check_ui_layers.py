@@ -23,13 +23,7 @@ import sys
 
 # Upward includes that remain, as (file under src/, folder it includes).
 still_upward = {
-    ("ui/command_window/command_line_reader.cpp", "graphics_panel"),
-    ("ui/command_window/command_line_reader.cpp", "mouse"),
-    ("ui/command_window/command_line_reader.cpp", "phase"),
-    ("ui/command_window/command_line_reader.cpp", "picking"),
     ("ui/windows/picture_panel_options.cpp", "graphics_panel"),
-    ("ui/windows/picture_window_switching.cpp", "mouse"),
-    ("ui/windows/pointer_services.cpp", "command_window"),
 }
 
 order_line = re.compile(r"#\s*Folder order, bottom first:\s*(.*)")

@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <string>
 
-#include "ui/command_window/command_line_reader.h"
 #include "ui/command_window/line_editor.h"
 #include "ui/pick_services/index_rulers.h"
 #include "ui/windows/picture_window_switching.h"

@@ -15,8 +15,8 @@
 #include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_stow.h"
 #include "ui/dialogue/dialogue_window.h"
-#include "ui/pick_services/index_rulers.h"
 #include "ui/pick_services/index_highlight.h"
+#include "ui/pick_services/index_rulers.h"
 
 namespace hf::ui {
 

@@ -12,8 +12,8 @@
 #include "ui/dialogue/definition_reading.h"
 #include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_window.h"
-#include "ui/windows/window_interface.h"
 #include "ui/window_system/window_registry.h"
+#include "ui/windows/window_interface.h"
 
 namespace hf::ui {
 

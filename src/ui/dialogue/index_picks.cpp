@@ -7,9 +7,9 @@
 #include <array>
 #include <string>
 
-#include "ui/widgets/widget_host.h"
 #include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_records.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/windows/index_selection.h"
 #include "ui/windows/window_interface.h"
 

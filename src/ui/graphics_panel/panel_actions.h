@@ -16,10 +16,10 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/windows/pending_refresh.h"
 #include "ui/graphics_panel/pick_readout.h"
 #include "ui/graphics_panel/surface_edge_numbering.h"
 #include "ui/windows/panel_action_state.h"
+#include "ui/windows/pending_refresh.h"
 
 namespace hf::ui {
 

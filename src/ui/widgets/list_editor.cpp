@@ -11,8 +11,8 @@
 
 #include "ui/widgets/scroll_bar.h"
 #include "ui/widgets/text_field.h"
-#include "ui/widgets/widget_state.h"
 #include "ui/widgets/widget_host.h"
+#include "ui/widgets/widget_state.h"
 
 namespace hf::ui {
 

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/window_system/drag_tracking.h"
 #include "ui/widgets/list_editor.h"
 #include "ui/widgets/scroll_bar.h"
 #include "ui/widgets/text_field.h"
 #include "ui/widgets/widget_drawing.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/widgets/widget_pool.h"
 #include "ui/widgets/widget_state.h"
-#include "ui/widgets/widget_host.h"
+#include "ui/window_system/drag_tracking.h"
 
 namespace hf::ui {
 

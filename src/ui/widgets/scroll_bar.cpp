@@ -10,9 +10,9 @@
 #include "platform/draw/drawing.h"
 #include "platform/graphics_services.h"
 #include "platform/window/event_ring.h"
-#include "ui/window_system/drag_tracking.h"
 #include "ui/widgets/widget_drawing.h"
 #include "ui/widgets/widget_host.h"
+#include "ui/window_system/drag_tracking.h"
 
 namespace hf::ui {
 namespace scroll_bar_detail {

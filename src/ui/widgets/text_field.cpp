@@ -12,9 +12,9 @@
 #include "platform/window/clipboard.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_record.h"
-#include "ui/window_system/drag_tracking.h"
 #include "ui/widgets/widget_drawing.h"
 #include "ui/widgets/widget_host.h"
+#include "ui/window_system/drag_tracking.h"
 
 namespace hf::ui {
 namespace text_field_detail {

@@ -9,8 +9,8 @@
 #include "platform/draw/drawing.h"
 #include "ui/widgets/scroll_bar.h"
 #include "ui/widgets/text_field.h"
-#include "ui/widgets/widget_pool.h"
 #include "ui/widgets/widget_host.h"
+#include "ui/widgets/widget_pool.h"
 
 namespace hf::ui {
 

@@ -75,6 +75,10 @@ int32_t get_window_handle(window_registry& reg, int32_t kind) {
   return id;
 }
 
+int32_t window_of_kind(const window_registry& reg, int32_t kind) {
+  return kind >= 1 && kind <= max_window_kind ? reg.kind_window_id[static_cast<std::size_t>(kind)] : 0;
+}
+
 void make_window_current(window_registry& reg, int32_t id) {
   flush_drawing(reg, 0);
   pw::select_window(id);

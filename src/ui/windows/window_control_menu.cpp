@@ -9,8 +9,8 @@
 #include "platform/window/popup_menu_definitions.h"
 #include "platform/window/window_table.h"
 #include "ui/windows/picture_window_layout.h"
-#include "ui/windows/queued_command_text.h"
 #include "ui/windows/picture_window_switching.h"
+#include "ui/windows/queued_command_text.h"
 #include "ui/windows/window_interface.h"
 #include "ui/windows/window_preferences.h"
 

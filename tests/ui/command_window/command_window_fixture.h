@@ -8,8 +8,8 @@
 #include <string>
 
 #include "headless_screen.h"
-#include "ui/command_window/command_line_reader.h"
 #include "ui/command_window/line_editor.h"
+#include "ui/event_loop/command_line_reader.h"
 #include "ui/phase/window_startup.h"
 
 namespace hf::ui::test_support {

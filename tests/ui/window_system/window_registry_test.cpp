@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "headless_screen.h"
 #include "../../platform/window/ring_events.h"
+#include "headless_screen.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_record.h"
 

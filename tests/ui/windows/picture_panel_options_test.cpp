@@ -4,6 +4,7 @@
 
 #include "graphics_panel/open_panel_fixture.h"
 #include "ui/graphics_panel/panel_actions.h"
+#include "ui/mouse/graphics_window_events.h"
 #include "ui/windows/pending_refresh.h"
 #include "ui/windows/picture_overlays.h"
 #include "ui/windows/picture_window_layout.h"

@@ -1,6 +1,6 @@
 // Command-line reader: line sources, notifications, exposes and the dispatch
 // of the events of the command window's own keys, pastes and close requests.
-#include "ui/command_window/command_line_reader.h"
+#include "ui/event_loop/command_line_reader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,14 +27,15 @@
 #include "ui/dialogue/dialogue_window.h"
 #include "ui/dialogue/quit_label_actions.h"
 #include "ui/dialogue/run_dialogue.h"
+#include "ui/event_loop/dynamic_window_events.h"
 #include "ui/graphics_panel/graphics_panel_events.h"
 #include "ui/graphics_panel/graphics_panel_layout.h"
 #include "ui/graphics_panel/panel_actions.h"
-#include "ui/windows/pending_refresh.h"
 #include "ui/mouse/graphics_window_events.h"
-#include "ui/pick_services/index_rulers.h"
 #include "ui/phase/phase_interface.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/picking/last_pick_keys.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/pointer_services.h"
 #include "ui/windows/window_control_menu.h"
