@@ -11,7 +11,6 @@
 #include "platform/window/overlay.h"
 #include "platform/window/window_table.h"
 #include "ui/windows/picture_overlays.h"
-#include "ui/windows/picture_panel_options.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/queued_command_text.h"
 #include "ui/windows/window_control_menu.h"
@@ -27,6 +26,15 @@ bool valid(int32_t n) { return n >= 1 && n <= picture_window_count; }
 picture_window_record& record(window_interface& wi, int32_t n) { return wi.pictures.records[static_cast<std::size_t>(n)]; }
 const picture_window_record& record(const window_interface& wi, int32_t n) {
   return wi.pictures.records[static_cast<std::size_t>(n)];
+}
+
+// The panel's choices into the record of the window left, and from the
+// record of the window made current, when the panel has set them.
+void save_panel_choices(window_interface& wi, picture_window_record& r) {
+  if (wi.graphics_panel.window_choices.save) wi.graphics_panel.window_choices.save(r);
+}
+void apply_panel_choices(window_interface& wi, const picture_window_record& r) {
+  if (wi.graphics_panel.window_choices.apply) wi.graphics_panel.window_choices.apply(r);
 }
 
 // The first switch: the drawing window (window 1 the first time) takes the
@@ -84,9 +92,9 @@ void update_window_view(window_interface& wi, int32_t n, int32_t& status) {
     return;
   }
   const int32_t from = p.current_picture_window;
-  save_panel_options(wi, record(wi, from));
+  save_panel_choices(wi, record(wi, from));
   if (wi.switch_live_view) wi.switch_live_view(from, n);
-  apply_panel_options(wi, record(wi, n));
+  apply_panel_choices(wi, record(wi, n));
   swap_window_kinds(wi.registry, physical, find_window_kind(wi.registry, record(wi, n).window_id));
   p.current_picture_window = n;
   // The picture data arrays of the open windows are evened out.
@@ -120,7 +128,7 @@ int32_t create_child_window(window_interface& wi, int32_t x, int32_t y, int32_t 
   const int32_t id = open_window_from_prefs(wi.registry, prefs, kind);
   if (id == 0) return 0;
   const int32_t from = p.current_picture_window;
-  save_panel_options(wi, record(wi, from));
+  save_panel_choices(wi, record(wi, from));
   picture_window_record& r = record(wi, n);
   r = record(wi, from);  // the child starts with the current window's description and panel choices
   r.window_id = id;

@@ -1,4 +1,4 @@
-#include "ui/windows/picture_panel_options.h"
+#include "ui/graphics_panel/picture_panel_options.h"
 
 #include <gtest/gtest.h>
 
