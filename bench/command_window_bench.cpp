@@ -15,7 +15,7 @@
 #include "platform/window/window_record.h"
 #include "platform/window/window_table.h"
 #include "ui/command_window/command_window_layout.h"
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 namespace {
 

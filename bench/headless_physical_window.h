@@ -11,9 +11,9 @@
 #include "graphics/graphics_state.h"
 #include "graphics/picture/window_text.h"
 #include "graphics/view/view_projection.h"
+#include "ui/phase/window_startup.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_startup.h"
 
 namespace hf::bench_support {
 

@@ -44,7 +44,7 @@
 #include "run/work_space/work_space.h"
 #include "ui/mouse/mouse_dispatcher.h"
 #include "ui/windows/picture_window_layout.h"
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 namespace {
 

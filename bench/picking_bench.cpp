@@ -54,7 +54,7 @@
 #include "ui/picking/set_markers.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 namespace picking_bench {
 

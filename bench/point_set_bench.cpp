@@ -46,6 +46,7 @@
 #include "platform/window/window_procedure.h"
 #include "run/work_space/work_space.h"
 #include "run/work_space/ws_slots.h"
+#include "ui/phase/window_startup.h"
 #include "ui/picking/lasso_selection.h"
 #include "ui/picking/pick_context.h"
 #include "ui/picking/picking_state.h"
@@ -56,7 +57,6 @@
 #include "ui/point_sets/point_set_store.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_startup.h"
 
 namespace point_set_bench {
 

@@ -6,7 +6,7 @@
 #include "graphics/picture/window_labels.h"
 #include "part/part_loop/part_loop.h"
 #include "ui/graphics_panel/graphics_panel_layout.h"
-#include "ui/windows/picture_panel_options.h"
+#include "ui/graphics_panel/picture_panel_options.h"
 #include "ui/windows/window_data_slots.h"
 
 namespace hf::app {

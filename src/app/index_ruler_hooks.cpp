@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/windows/window_control_menu.h"
 
 namespace hf::app {

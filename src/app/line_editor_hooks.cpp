@@ -11,7 +11,7 @@
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
 #include "ui/command_window/line_editor.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::app {
 

@@ -27,7 +27,7 @@
 #include "ui/command_window/command_text_queue.h"
 #include "ui/windows/window_data_areas.h"
 #include "ui/windows/window_data_slots.h"
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 namespace hf::app {
 namespace {

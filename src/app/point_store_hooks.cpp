@@ -3,10 +3,10 @@
 // read and move the current list point.
 #include "app/point_set_hooks.h"
 
-#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/point_sets/list_points.h"
 #include "ui/point_sets/pick_buffer_picks.h"
 #include "ui/point_sets/point_set_queries.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::app {

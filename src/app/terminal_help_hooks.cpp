@@ -7,7 +7,7 @@
 #include "platform/command_line.h"
 #include "run/messages/messages.h"
 #include "ui/command_window/menu_help_lookup.h"
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 namespace hf::app {
 

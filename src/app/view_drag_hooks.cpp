@@ -17,7 +17,7 @@
 #include "graphics/selection/selected_geometry_highlight.h"
 #include "graphics/view/polyline_buffer.h"
 #include "platform/draw/drawing.h"
-#include "ui/graphics_panel/pending_refresh.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/graphics_panel/pick_readout.h"
 #include "ui/graphics_panel/surface_edge_numbering.h"
 #include "ui/picking/curve_point_list.h"
@@ -29,7 +29,7 @@
 #include "ui/point_sets/point_set_panel.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/window_data_slots.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::app {
 

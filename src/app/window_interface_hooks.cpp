@@ -9,9 +9,10 @@
 #include "app/dialogue_hooks.h"
 #include "platform/command_line.h"
 #include "run/messages/end_of_run.h"
-#include "ui/command_window/command_line_reader.h"
 #include "ui/command_window/demo_step_panel.h"
-#include "ui/windows/window_startup.h"
+#include "ui/event_loop/command_line_reader.h"
+#include "ui/event_loop/demo_panel_wait.h"
+#include "ui/phase/window_startup.h"
 
 namespace hf::app {
 

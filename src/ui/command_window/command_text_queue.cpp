@@ -1,4 +1,4 @@
-// The command text queue: appending, its segments and their line pieces,
+// The command text queue: its segments and their line pieces,
 // the window switches of its markers, and the echo and prompt around them.
 #include "ui/command_window/command_text_queue.h"
 
@@ -6,23 +6,15 @@
 #include <cstddef>
 #include <string>
 
-#include "ui/command_window/command_line_reader.h"
 #include "ui/command_window/line_editor.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {
 namespace {
 
-char& at(command_text_queue& q, int32_t p) { return q.text[static_cast<std::size_t>(p - 1)]; }
-
-void write_char(command_text_queue& q, int32_t& point, char c) {
-  if (point >= command_queue_chars) return;
-  ++point;
-  if (q.text.size() < static_cast<std::size_t>(point)) q.text.resize(static_cast<std::size_t>(point), ' ');
-  at(q, point) = c;
-}
+char& at(command_text_queue& q, int32_t p) { return queued_char(q, p); }
 
 // The next non-empty segment from the read position; false when none.
 bool next_queued_segment(command_text_queue& q) {
@@ -160,22 +152,6 @@ void finish_queued_segment(window_interface& wi, std::string_view prompt, int pr
 }
 
 }  // namespace
-
-void append_history_text(window_interface& wi, std::string_view text, int reset, int line_feed, int group) {
-  command_text_queue& q = wi.queue;
-  if (reset != 0) {
-    q.read_position = 1;
-    q.text_end = 0;
-    q.segment_first = 1;
-    q.segment_last = 0;
-  }
-  int32_t point = q.text_end;
-  if (group != 0 && (point == 0 || at(q, point) == '\n')) write_char(q, point, queue_group_start);
-  for (char c : text) write_char(q, point, c);
-  if (line_feed != 0) write_char(q, point, '\n');
-  q.text_end = point;
-  wi.command.source = line_source::history_text;
-}
 
 void append_history_item(window_interface& wi, int reset, int line_feed, int group) {
   if (write_picked_region_text(wi, 2) == 0) return;

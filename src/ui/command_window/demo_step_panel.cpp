@@ -1,5 +1,5 @@
 // Demonstration step panel: collecting its text, laying out and drawing the
-// panel window, the countdown and the wait for a typed line or a button.
+// panel window and its countdown, and its events.
 #include "ui/command_window/demo_step_panel.h"
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include "platform/graphics_services.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
-#include "ui/command_window/command_line_reader.h"
 #include "ui/widgets/panel_events.h"
 #include "ui/widgets/widget_drawing.h"
 #include "ui/widgets/widget_pool.h"
@@ -35,11 +34,6 @@ void set_up_for_run(demo_panel& p, bool clear_delay) {
   p.state = 0;
 }
 
-int64_t seconds_now(window_interface& wi) {
-  if (wi.services.seconds_clock) return wi.services.seconds_clock();
-  using namespace std::chrono;
-  return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 void colour(float r, float g, float b) { draw::set_color({r, g, b}); }
 
@@ -47,57 +41,9 @@ void colour(float r, float g, float b) { draw::set_color({r, g, b}); }
 // command input pauses.
 bool button_enabled(const demo_panel& p, int32_t k) { return k == 2 || p.pause_flag != 0; }
 
-void draw_countdown_cell(window_interface& wi, int32_t i, bool elapsed) {
-  const demo_panel& p = wi.demo;
-  const int32_t c = wi.screen.char_width;
-  const int32_t x = c + 8 + (i - 1) * 2 * c;
-  if (elapsed)
-    colour(0, 0.6f, 0);
-  else
-    colour(0.5f, 0.5f, 0.5f);
-  draw::fill_rectangle_int(x, 8, x + c, 8 + p.button_height);
-}
 
-bool counting_down(const demo_panel& p) { return p.pause_flag != 0 && p.delay != 0; }
 
-bool panel_current(window_interface& wi) {
-  if (wi.demo.window == 0) return false;
-  make_window_current(wi.registry, wi.demo.window);
-  return true;
-}
 
-void open_or_reuse_window(window_interface& wi) {
-  demo_panel& p = wi.demo;
-  const int32_t w = p.width + 2, h = p.height + 2;
-  const int32_t b = wi.screen.frame_side, t = wi.screen.title_height;
-  if (p.window == 0) {
-    window_prefs prefs;
-    reset_window_prefs(prefs);
-    set_window_pref_size(prefs, w, h);
-    set_window_pref_title(prefs, " ", 1);
-    set_window_pref_position(prefs, b, std::max(0, wi.screen.screen_height - t - b - h));
-    int32_t kind = 0;
-    p.window = open_window_from_prefs(wi.registry, prefs, kind);
-    p.kind = p.window != 0 ? kind : 0;
-    if (p.window != 0 && kind == 0) {  // no dynamic kind left: the panel cannot be told apart
-      pw::destroy_window(p.window);
-      p.window = 0;
-    }
-    p.raise_count = 0;
-    return;
-  }
-  make_window_current(wi.registry, p.window);
-  ++p.raise_count;
-  int x = 0, y = 0;
-  pw::get_window_origin(x, y);
-  if (x < 0) x = b;
-  if (y < 0) y = b;
-  if (x + w > wi.screen.screen_width) x = std::max(b, wi.screen.screen_width - w - b);
-  if (y + h + t > wi.screen.screen_height) y = std::max(b, wi.screen.screen_height - h - t - b);
-  pw::move_resize_window(x, y, x + w - 1, y + h - 1);
-  pw::reset_window_mapping();
-  if (p.raise_count == 1) pw::raise_window();
-}
 
 // The panel's widgets, built afresh in the scratch area of the widget pool
 // whenever the panel is drawn or pressed: the panel at (1, 1) of the window,
@@ -145,6 +91,64 @@ demo_widgets build_demo_widgets(window_interface& wi) {
 }
 
 }  // namespace
+
+int64_t demo_clock_seconds(window_interface& wi) {
+  if (wi.services.seconds_clock) return wi.services.seconds_clock();
+  using namespace std::chrono;
+  return duration_cast<seconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void draw_demo_countdown_cell(window_interface& wi, int32_t i, bool elapsed) {
+  const demo_panel& p = wi.demo;
+  const int32_t c = wi.screen.char_width;
+  const int32_t x = c + 8 + (i - 1) * 2 * c;
+  if (elapsed)
+    colour(0, 0.6f, 0);
+  else
+    colour(0.5f, 0.5f, 0.5f);
+  draw::fill_rectangle_int(x, 8, x + c, 8 + p.button_height);
+}
+
+bool is_demo_counting_down(const demo_panel& p) { return p.pause_flag != 0 && p.delay != 0; }
+
+bool make_demo_panel_current(window_interface& wi) {
+  if (wi.demo.window == 0) return false;
+  make_window_current(wi.registry, wi.demo.window);
+  return true;
+}
+
+void open_demo_panel_window(window_interface& wi) {
+  demo_panel& p = wi.demo;
+  const int32_t w = p.width + 2, h = p.height + 2;
+  const int32_t b = wi.screen.frame_side, t = wi.screen.title_height;
+  if (p.window == 0) {
+    window_prefs prefs;
+    reset_window_prefs(prefs);
+    set_window_pref_size(prefs, w, h);
+    set_window_pref_title(prefs, " ", 1);
+    set_window_pref_position(prefs, b, std::max(0, wi.screen.screen_height - t - b - h));
+    int32_t kind = 0;
+    p.window = open_window_from_prefs(wi.registry, prefs, kind);
+    p.kind = p.window != 0 ? kind : 0;
+    if (p.window != 0 && kind == 0) {  // no dynamic kind left: the panel cannot be told apart
+      pw::destroy_window(p.window);
+      p.window = 0;
+    }
+    p.raise_count = 0;
+    return;
+  }
+  make_window_current(wi.registry, p.window);
+  ++p.raise_count;
+  int x = 0, y = 0;
+  pw::get_window_origin(x, y);
+  if (x < 0) x = b;
+  if (y < 0) y = b;
+  if (x + w > wi.screen.screen_width) x = std::max(b, wi.screen.screen_width - w - b);
+  if (y + h + t > wi.screen.screen_height) y = std::max(b, wi.screen.screen_height - h - t - b);
+  pw::move_resize_window(x, y, x + w - 1, y + h - 1);
+  pw::reset_window_mapping();
+  if (p.raise_count == 1) pw::raise_window();
+}
 
 void demo_panel_state_access(demo_panel& p, int32_t& value) {
   if (value == -1)
@@ -225,76 +229,14 @@ void layout_demo_panel(window_interface& wi) {
 
 void draw_demo_panel(window_interface& wi) {
   demo_panel& p = wi.demo;
-  if (!panel_current(wi)) return;
+  if (!make_demo_panel_current(wi)) return;
   pw::reset_window_mapping();
   colour(0.75f, 0.75f, 0.75f);
   draw::clear_window();
   draw_all_widgets(wi, build_demo_widgets(wi).panel);
-  if (counting_down(p))
-    for (int32_t i = 1; i <= p.delay; ++i) draw_countdown_cell(wi, i, i <= p.elapsed);
+  if (is_demo_counting_down(p))
+    for (int32_t i = 1; i <= p.delay; ++i) draw_demo_countdown_cell(wi, i, i <= p.elapsed);
   flush_drawing(wi.registry, 1);
-}
-
-int run_demo_panel(window_interface& wi, std::string_view prompt, command_line_text& line, int32_t& length) {
-  demo_panel& p = wi.demo;
-  const bool panel = wi.gui_flag != 0 && p.state != -1 && p.button_text_length != 0;
-  if (panel) {
-    p.choice = 0;
-    p.state = 1;
-    layout_demo_panel(wi);
-    open_or_reuse_window(wi);
-    p.elapsed = 0;
-    draw_demo_panel(wi);
-    if (p.window != 0) pw::get_window_origin(p.origin_x, p.origin_y);
-    prompt = demo_prompt;
-    p.choice = -1;
-  }
-  const int64_t start = seconds_now(wi);
-  for (;;) {
-    // The countdown: newly elapsed cells turn, and at its end the wait ends;
-    // queued events are served between its checks.
-    if (panel && counting_down(p) && wi.gui_flag != 0) {
-      const auto elapsed = static_cast<int32_t>(std::clamp<int64_t>(seconds_now(wi) - start, 0, p.delay));
-      if (elapsed > p.elapsed) {
-        if (panel_current(wi)) {
-          for (int32_t i = p.elapsed + 1; i <= elapsed; ++i) draw_countdown_cell(wi, i, true);
-          flush_drawing(wi.registry, 1);
-        }
-        p.elapsed = elapsed;
-      }
-      if (p.elapsed >= p.delay) {
-        p.choice = 0;
-        return 1;
-      }
-      const bool idle = wi.command.source == line_source::none && wi.notifications.notification_pending == 0 &&
-                        pw::test_event() == 0;
-      if (idle) {
-        platform::sleep_microseconds(idle_wait_microseconds);
-        continue;
-      }
-    }
-    const int status = read_command_line(wi, line, length, 1, prompt);
-    if (status == 2) return -1;
-    if (status == 1) {
-      flush_drawing(wi.registry, -1);
-      if (panel) p.choice = 0;
-      return 0;
-    }
-    if (panel && p.choice == 100) {
-      flush_drawing(wi.registry, -1);
-      line.fill(' ');
-      std::copy_n("end", 3, line.begin());
-      length = 3;
-      return 0;
-    }
-    if (panel && p.choice > 0) {
-      flush_drawing(wi.registry, -1);
-      return p.choice;
-    }
-    if (wi.gui_flag != 0 && wi.command.source == line_source::none &&
-        wi.notifications.notification_pending == 0 && pw::test_event() == 0)
-      platform::sleep_microseconds(idle_wait_microseconds);
-  }
 }
 
 bool handle_demo_panel_event(window_interface& wi, int32_t type, int32_t value, int32_t x, int32_t y) {
@@ -305,7 +247,7 @@ bool handle_demo_panel_event(window_interface& wi, int32_t type, int32_t value, 
   switch (type) {
     case ev::window_moved:
       if (!by_value) return false;
-      if (panel_current(wi)) pw::get_window_origin(p.origin_x, p.origin_y);
+      if (make_demo_panel_current(wi)) pw::get_window_origin(p.origin_x, p.origin_y);
       return true;
     case ev::close_requested:
       if (!by_value) return false;
@@ -314,7 +256,7 @@ bool handle_demo_panel_event(window_interface& wi, int32_t type, int32_t value, 
     case ev::left_button: {
       if (!by_pointer) return false;
       if (value != 1) return true;
-      if (panel_current(wi)) pw::get_window_origin(p.origin_x, p.origin_y);
+      if (make_demo_panel_current(wi)) pw::get_window_origin(p.origin_x, p.origin_y);
       // The press goes to the panel's widgets, which follow it to the release.
       const demo_widgets widgets = build_demo_widgets(wi);
       const panel_event_result r = run_panel(wi, widgets.panel, type, value, x, y, p.origin_x, p.origin_y);

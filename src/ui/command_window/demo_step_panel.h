@@ -26,12 +26,19 @@ int32_t get_demo_panel_kind(const demo_panel& p);
 // Lays the panel out: button places, panel width and height (tests).
 void layout_demo_panel(window_interface& wi);
 
-// Shows the panel and waits. Without a panel (nothing set up, or no labels)
-// reader steps with prompt mode 1 run until a line is delivered. Returns 0
-// with a line in line and length, 1 when the countdown ran out or the first
-// button was pressed, k for button k, -1 at the end of the typed input.
-// Closing the panel window delivers the line "end".
-int run_demo_panel(window_interface& wi, std::string_view prompt, command_line_text& line, int32_t& length);
+// The wait of the panel (event_loop/demo_panel_wait.h) uses these: the
+// prompt it shows and its pause while nothing is waiting; the clock in whole
+// seconds (the seconds service, else a steady clock); cell i of the
+// countdown drawn elapsed or not; whether the panel counts down; the panel
+// window made current (false without one); and the panel window opened, or
+// the open one brought back within the screen.
+inline constexpr std::string_view demo_prompt = "demo>";
+inline constexpr int idle_wait_microseconds = 5'000;
+int64_t demo_clock_seconds(window_interface& wi);
+void draw_demo_countdown_cell(window_interface& wi, int32_t i, bool elapsed);
+bool is_demo_counting_down(const demo_panel& p);
+bool make_demo_panel_current(window_interface& wi);
+void open_demo_panel_window(window_interface& wi);
 
 // True when the event belongs to the panel window (and was handled).
 bool handle_demo_panel_event(window_interface& wi, int32_t type, int32_t value, int32_t x, int32_t y);

@@ -10,15 +10,11 @@
 #include <functional>
 #include <string_view>
 
+#include "ui/windows/dialogue_text_services.h"
+
 namespace hf::ui {
 
 struct window_interface;
-
-struct dialogue_text_services {
-  // Types one character into the current field; false when the dialogue
-  // has no current field that accepts typing.
-  std::function<bool(char c)> type_into_field;
-};
 
 // Types the pasted lines into the current field, a carriage return after
 // each complete line; a field that stops accepting input ends the paste and

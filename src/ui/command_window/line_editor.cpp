@@ -27,33 +27,6 @@ bool only_prompt_on_line(const console_text_ring& ring) {
 
 }  // namespace
 
-int32_t open_line_prompt_length(const console_text_ring& ring) {
-  return ring.console_prompt_length[ring_line_slot(ring.console_line_count)];
-}
-
-std::string typed_text(const window_interface& wi) {
-  const console_text_ring& ring = wi.console;
-  std::string text;
-  for (int32_t p = console_line_start(ring) + open_line_prompt_length(ring); p < ring.console_fill; ++p)
-    text.push_back(ring.console_text[ring_char_index(p)]);
-  return text;
-}
-
-void beep(window_interface& wi) {
-  wi.beep_count += 1;
-  if (wi.services.beep)
-    wi.services.beep();
-  else
-    platform::message_beep();
-}
-
-void pause_microseconds(window_interface& wi, int32_t microseconds) {
-  if (wi.services.sleep_microseconds)
-    wi.services.sleep_microseconds(microseconds);
-  else
-    platform::sleep_microseconds(microseconds);
-}
-
 edit_result type_command_char(window_interface& wi, int32_t character) {
   console_text_ring& ring = wi.console;
   if (character == backspace_key) {

@@ -47,12 +47,4 @@ void store_prompt(window_interface& wi, std::string_view prompt);
 // focus, 2 / -2 set / clear the view motion lock.
 void set_input_cursor(window_interface& wi, int32_t colour_code, int32_t flag);
 
-// The typed text of the open line after its prompt.
-std::string typed_text(const window_interface& wi);
-int32_t open_line_prompt_length(const console_text_ring& ring);
-void beep(window_interface& wi);
-// Waits the given time through the sleep service when one is set, else
-// through the platform (the waits of feedback that stays shown a moment).
-void pause_microseconds(window_interface& wi, int32_t microseconds);
-
 }  // namespace hf::ui

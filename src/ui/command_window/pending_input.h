@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/command_window/command_line_state.h"
 #include "ui/console/text_console.h"
+#include "ui/windows/command_line_state.h"
 
 namespace hf::ui {
 

@@ -47,12 +47,6 @@ bool is_scroll_part_highlighted(const window_interface& wi, int32_t code);
 // highlighted (moved true); code 0 with moved false: the pointer left.
 void track_command_window_hover(window_interface& wi, int32_t code, bool moved);
 
-// 1 while the button of the event type (1 left, 2 middle, 4 right) is held.
-int32_t button_is_down(int32_t button);
-// The auto-repeat pause of a held button: sleeps 100 x delay microseconds,
-// then sets delay to 0 when the button is no longer held, or when no
-// release can come any more (the display's input has ended).
-void wait_button_repeat(window_interface& wi, int32_t button, int32_t& delay);
 // A press of button 1 (pages) or 2 (lines) on an arrow: one step at once,
 // then one every repeat delay while the button is held.
 void repeat_strip_arrow(window_interface& wi, int32_t code, int32_t button);

@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/display/display.h"
-#include "platform/display/input_script.h"
 #include "platform/graphics_services.h"
 #include "platform/window/event_ring.h"
 #include "ui/command_window/command_window_layout.h"
 #include "ui/command_window/scroll_strip.h"
 #include "ui/command_window/scrollback_view.h"
+#include "ui/widgets/widget_host.h"
+#include "ui/window_system/drag_tracking.h"
 
 namespace hf::ui {
 
@@ -19,20 +19,8 @@ namespace {
 
 namespace pw = platform::window;
 namespace ev = platform::window::event;
-namespace display = platform::display;
 
 bool is_slider_motion(int32_t type) { return type == ev::pointer_x || type == ev::pointer_y; }
-
-// Lets the window system deliver what is waiting, so that the button state
-// is current. True when more input may still come: the headless display's
-// input is its script, and once a poll runs none of its steps no release
-// can come any more.
-bool poll_input_may_continue() {
-  const bool headless = display::current_backend() == display::backend_kind::headless;
-  const std::size_t steps_before = headless ? display::script::pending_steps() : 0;
-  if (!pw::pump_waiting_messages()) return false;
-  return !headless || display::script::pending_steps() != steps_before;
-}
 
 // A pointer y of the event ring in the command window's units.
 float command_window_y(const window_interface& wi, int32_t y) {
@@ -40,31 +28,6 @@ float command_window_y(const window_interface& wi, int32_t y) {
 }
 
 }  // namespace
-
-int32_t button_is_down(int32_t button) {
-  switch (button) {
-    case ev::left_button:
-      return pw::get_button_state(1);
-    case ev::middle_button:
-      return (static_cast<std::uint16_t>(display::get_async_key_state(display::vk::middle_button)) & 0x8000u) != 0
-                 ? 1
-                 : 0;
-    case ev::control_button:
-      return pw::get_button_state(2);
-    default:
-      return 0;
-  }
-}
-
-void wait_button_repeat(window_interface& wi, int32_t button, int32_t& delay) {
-  const int32_t microseconds = 100 * std::clamp(delay, int32_t{0}, int32_t{10'000'000});
-  if (wi.services.sleep_microseconds)
-    wi.services.sleep_microseconds(microseconds);
-  else
-    platform::sleep_microseconds(microseconds);
-  const bool may_continue = poll_input_may_continue();
-  if (button_is_down(button) == 0 || !may_continue) delay = 0;
-}
 
 void repeat_strip_arrow(window_interface& wi, int32_t code, int32_t button) {
   if (code != page_back_part && code != page_forward_part) return;

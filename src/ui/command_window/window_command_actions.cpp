@@ -15,8 +15,8 @@
 #include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_stow.h"
 #include "ui/dialogue/dialogue_window.h"
-#include "ui/mouse/index_rulers.h"
 #include "ui/pick_services/index_highlight.h"
+#include "ui/pick_services/index_rulers.h"
 
 namespace hf::ui {
 
@@ -113,20 +113,6 @@ int32_t edit_rebuilt_command(window_interface& wi, const std::string& text) {
 }
 
 }  // namespace
-
-dialogue_placement dialogue_window_placement(const window_interface& wi) {
-  const window_corners& c = wi.registry.geometry[static_cast<std::size_t>(kind_number(window_kind::dialogue))];
-  dialogue_placement p;
-  p.left = c.x1;
-  p.right = c.x2;
-  p.bottom = c.y1;
-  p.top = c.y2;
-  const float half = static_cast<float>(wi.panel_margin) / 2;
-  p.x0 = p.y0 = half;
-  p.x1 = static_cast<float>(c.x2 - c.x1) - half;
-  p.y1 = static_cast<float>(c.y2 - c.y1) - half;
-  return p;
-}
 
 // A region or progression line of the part's history listing: the index
 // space it names is highlighted; a refused line beeps and the part is shown

@@ -37,13 +37,4 @@ bool run_dial_command(window_interface& wi, std::string_view name);
 // with a beep when the command cannot be rebuilt or opened.
 void act_on_history_line(window_interface& wi, int32_t line, int32_t position);
 
-// The frame and placement with which the command window opens a dialogue:
-// the remembered rectangle of the dialogue window kind, the frame half the
-// interface border inside it.
-struct dialogue_placement {
-  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-  int32_t left = 0, right = 0, bottom = 0, top = 0;
-};
-dialogue_placement dialogue_window_placement(const window_interface& wi);
-
 }  // namespace hf::ui

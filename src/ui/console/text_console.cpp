@@ -96,6 +96,17 @@ int32_t console_line_start(const console_text_ring& ring) {
   return ring.console_line_end[static_cast<std::size_t>(line_slot(ring.console_line_count - 1))];
 }
 
+int32_t open_line_prompt_length(const console_text_ring& ring) {
+  return ring.console_prompt_length[ring_line_slot(ring.console_line_count)];
+}
+
+std::string typed_text(const console_text_ring& ring) {
+  std::string text;
+  for (int32_t p = console_line_start(ring) + open_line_prompt_length(ring); p < ring.console_fill; ++p)
+    text.push_back(ring.console_text[ring_char_index(p)]);
+  return text;
+}
+
 std::string_view pending_output_line(const console_text_ring& ring) {
   const int32_t length = std::clamp(ring.console_line_end[0], int32_t{0}, console_ring_chars);
   return std::string_view(ring.console_text.data(), static_cast<std::size_t>(length));

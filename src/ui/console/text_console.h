@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace hf::ui {
@@ -132,6 +133,10 @@ void console_end_listing(console_text_ring& ring);
 
 // The absolute position at which the open line begins.
 int32_t console_line_start(const console_text_ring& ring);
+// The prompt length of the open line.
+int32_t open_line_prompt_length(const console_text_ring& ring);
+// The typed text of the open line after its prompt.
+std::string typed_text(const console_text_ring& ring);
 // The text of the pending output line without windows.
 std::string_view pending_output_line(const console_text_ring& ring);
 

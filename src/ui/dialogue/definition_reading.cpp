@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/dialogue/dialogue_session.h"
 #include "ui/dialogue/dialogue_window.h"
 #include "ui/dialogue/field_checkers.h"
+#include "ui/windows/dialogue_session.h"
 
 namespace hf::ui {
 

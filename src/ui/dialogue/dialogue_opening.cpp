@@ -12,8 +12,8 @@
 #include "ui/dialogue/definition_reading.h"
 #include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_window.h"
+#include "ui/window_system/window_registry.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
 
 namespace hf::ui {
 
@@ -112,6 +112,20 @@ void show_opened_dialogue(window_interface& wi, int32_t focus) {
   draw_dialogue_text(wi, 0, 1);
   int32_t hit = 0;
   dialogue_buttons(wi, 0, 0, 0, hit);
+}
+
+dialogue_placement dialogue_window_placement(const window_interface& wi) {
+  const window_corners& c = wi.registry.geometry[static_cast<std::size_t>(kind_number(window_kind::dialogue))];
+  dialogue_placement p;
+  p.left = c.x1;
+  p.right = c.x2;
+  p.bottom = c.y1;
+  p.top = c.y2;
+  const float half = static_cast<float>(wi.panel_margin) / 2;
+  p.x0 = p.y0 = half;
+  p.x1 = static_cast<float>(c.x2 - c.x1) - half;
+  p.y1 = static_cast<float>(c.y2 - c.y1) - half;
+  return p;
 }
 
 }  // namespace hf::ui

@@ -14,6 +14,15 @@ struct window_interface;
 // The expose code the point panels are opened with.
 inline constexpr int32_t point_panel_expose_code = 0x200000;
 
+// The frame and placement with which a dialogue opens: the remembered
+// rectangle of the dialogue window kind, the frame half the interface
+// border inside it.
+struct dialogue_placement {
+  float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  int32_t left = 0, right = 0, bottom = 0, top = 0;
+};
+dialogue_placement dialogue_window_placement(const window_interface& wi);
+
 // Puts a typed dialogue name into the dialogue window state: letters a to z
 // upper-cased, ended at the first blank, at most 15 characters, blank padded.
 void set_dialogue_name(window_interface& wi, std::string_view typed);

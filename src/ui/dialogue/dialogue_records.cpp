@@ -10,11 +10,11 @@
 #include "run/command_io.h"
 #include "run/messages/file_error_reports.h"
 #include "run/units/unit_files.h"
-#include "ui/command_window/line_editor.h"
-#include "ui/dialogue/dialogue_session.h"
 #include "ui/dialogue/field_text_storage.h"
+#include "ui/widgets/widget_host.h"
+#include "ui/window_system/window_registry.h"
+#include "ui/windows/dialogue_session.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
 
 namespace hf::ui {
 

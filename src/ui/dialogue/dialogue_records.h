@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "ui/dialogue/dialogue_record_file.h"
+#include "ui/windows/dialogue_record_file.h"
 
 namespace hf::run {
 struct command_io;

@@ -37,9 +37,9 @@
 #include "run/messages/end_of_run.h"
 #include "run/messages/file_error_reports.h"
 #include "run/units/dialogue_store_files.h"
-#include "ui/command_window/line_editor.h"
 #include "ui/dialogue/dialogue_records.h"
 #include "ui/dialogue/field_text_storage.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

@@ -9,8 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "ui/dialogue/dialogue_session.h"
 #include "ui/dialogue/field_text_storage.h"
+#include "ui/windows/dialogue_session.h"
 
 namespace hf::ui {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/dialogue/dialogue_checkers.h"
+#include "ui/windows/dialogue_checkers.h"
 
 namespace hf::ui {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 
 #include "ui/dialogue/dialogue_records.h"
-#include "ui/dialogue/dialogue_session.h"
 #include "ui/dialogue/field_checkers.h"
 #include "ui/dialogue/field_text_storage.h"
+#include "ui/windows/dialogue_session.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

@@ -7,10 +7,10 @@
 #include <array>
 #include <string>
 
-#include "ui/command_window/line_editor.h"
 #include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_records.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/widgets/widget_host.h"
+#include "ui/windows/index_selection.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

@@ -13,10 +13,10 @@
 
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
-#include "ui/command_window/line_editor.h"
 #include "ui/dialogue/definition_files.h"
 #include "ui/dialogue/definition_reading.h"
 #include "ui/dialogue/dialogue_page.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

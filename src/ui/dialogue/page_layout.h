@@ -23,7 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "ui/dialogue/dialogue_tables.h"
+#include "ui/windows/dialogue_tables.h"
 
 namespace hf::ui::page_layout {
 

@@ -11,7 +11,6 @@
 
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
-#include "ui/command_window/line_editor.h"
 #include "ui/console/text_console.h"
 #include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_records.h"
@@ -21,6 +20,7 @@
 #include "ui/dialogue/field_location.h"
 #include "ui/dialogue/field_navigation.h"
 #include "ui/dialogue/field_text_storage.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/windows/bevelled_buttons.h"
 #include "ui/windows/window_interface.h"
 
@@ -298,7 +298,7 @@ void report_missing_item(window_interface& wi, int32_t e, bool wrong_value) {
   const dialogue_item_tables& t = wi.dialogue_box.tables;
   const bool list = word_of(t.text_end, e) / choice_kind_factor != 0;
   const char* what = list ? "* CHOICE MISSING - " : wrong_value ? "* ANSWER NOT CORRECT - " : "* ANSWER MISSING - ";
-  const std::string typed = typed_text(wi);
+  const std::string typed = typed_text(wi.console);
   if (!typed.empty()) console_erase_back(wi.console, 0, 1);
   console_show_line(wi.console, what + missing_item_name(t, e));
   std::fflush(stdout);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/dialogue/dialogue_tables.h"
+#include "ui/windows/dialogue_tables.h"
 
 namespace hf::ui {
 

@@ -9,8 +9,6 @@
 #include "platform/window/clipboard.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_record.h"
-#include "ui/command_window/line_editor.h"
-#include "ui/command_window/scroll_strip.h"
 #include "ui/dialogue/dialogue_page.h"
 #include "ui/dialogue/dialogue_text_selection.h"
 #include "ui/dialogue/dialogue_window.h"
@@ -18,6 +16,7 @@
 #include "ui/dialogue/field_location.h"
 #include "ui/dialogue/index_picks.h"
 #include "ui/dialogue/quit_label_actions.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

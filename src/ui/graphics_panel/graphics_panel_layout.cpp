@@ -11,6 +11,7 @@
 
 #include "platform/window/window_table.h"
 #include "ui/graphics_panel/graphics_panel_events.h"
+#include "ui/graphics_panel/picture_panel_options.h"
 #include "ui/widgets/widget_drawing.h"
 #include "ui/widgets/widget_pool.h"
 #include "ui/widgets/text_field.h"
@@ -588,6 +589,9 @@ int32_t graphics_panel_height(const window_interface& wi) {
 
 void open_graphics_panel(window_interface& wi, int32_t x0, int32_t& x1, int32_t y0, int32_t& y1) {
   namespace pw = platform::window;
+  // From the panel's first opening on, the picture windows keep its choices.
+  wi.graphics_panel.window_choices = {[&wi](picture_window_record& r) { save_panel_options(wi, r); },
+                                      [&wi](const picture_window_record& r) { apply_panel_options(wi, r); }};
   if (wi.interface_phase_word == 2) return;
   graphics_panel_state& s = wi.graphics_panel;
   if (get_window_handle(wi.registry, graphics_panel_kind) == 0) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ui/graphics_panel/graphics_panel_state.h"
+#include "ui/windows/graphics_panel_state.h"
 
 namespace hf::ui {
 

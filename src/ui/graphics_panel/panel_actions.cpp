@@ -11,7 +11,7 @@
 #include "ui/command_window/command_text_queue.h"
 #include "ui/command_window/line_editor.h"
 #include "ui/graphics_panel/graphics_panel_layout.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

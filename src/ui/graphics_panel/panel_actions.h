@@ -16,9 +16,10 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/graphics_panel/pick_readout.h"
 #include "ui/graphics_panel/surface_edge_numbering.h"
+#include "ui/windows/panel_action_state.h"
+#include "ui/windows/pending_refresh.h"
 
 namespace hf::ui {
 
@@ -30,30 +31,6 @@ using display_word = std::array<char, display_word_chars>;
 // The kinds of the computational-window selection.
 inline constexpr int32_t selected_curves = 1, selected_surfaces = 2, selected_surface_edges = 3,
                          selected_parts = 4;
-
-// Services of the picture layers that the actions ask for; an unset hook
-// answers 0 and does nothing.
-struct panel_action_hooks {
-  // The kind of the label highlighted in the current picture window: 0 none,
-  // 1 surface, 3 surface edge, 4 curve, 7 point, 9 part, 10 material.
-  std::function<int32_t()> highlighted_label_kind;
-  // 1 when the computational-window selection is in use and holds items of
-  // kind (selected_curves ... selected_parts).
-  std::function<int32_t(int32_t kind)> index_selection_has_kind;
-  // 0 hides the selected items; 1 shows only them.
-  std::function<void(int32_t mode)> mark_selected_index_items;
-  // Puts a picked surface into the point-list panel's current surface field
-  // while that panel waits for the surfaces to intersect.
-  std::function<void(int32_t surface)> offer_surface_to_point_list;
-};
-
-// What the panel's actions and readouts keep for the run.
-struct panel_action_state {
-  panel_action_hooks hooks;
-  pick_readout_state readout;
-  pending_refresh_state refresh;
-  surface_edge_state surface_edges;
-};
 
 // Runs the action of option code (the actions of the panel's buttons and
 // the command window's Control+R, 61, and Control+S, 62); 0 and codes

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "ui/graphics_panel/graphics_panel_layout.h"
+#include "ui/window_system/window_registry.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
 
 namespace hf::ui {
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/windows/panel_action_state.h"
+
 namespace hf::ui {
 
 struct window_interface;
@@ -19,21 +21,6 @@ inline constexpr int32_t polar_point_kind = 1;      // r, theta in degrees, z
 
 // Kinds of the projection target.
 inline constexpr int32_t target_surface = 1, target_surface_edge = 3, target_curve = 4;
-
-struct pick_readout_state {
-  // The last point shown: its kind and coordinates.
-  int32_t point_kind = 0;
-  float x = 0, y = 0, z = 0;
-  // The stored readout text (at most 48 characters); length 0: empty.
-  std::string text = " ";
-  int32_t length = 0;
-  // The projection target: a number, a second number and a kind.
-  int32_t target_number = 0, target_second = 0, target_kind = 0;
-  // The autodraw flag is the run's autodraw setting when the start-up points
-  // autodraw_word at it; until then own_autodraw.
-  int32_t own_autodraw = 1;
-  int32_t* autodraw_word = nullptr;
-};
 
 // mode 1 stores kind and the point and shows it as x, y and z in 11-column
 // fields separated by commas; mode 0 clears the point and the readout text;

@@ -10,40 +10,11 @@
 #include <functional>
 #include <vector>
 
+#include "ui/windows/panel_action_state.h"
+
 namespace hf::ui {
 
 struct window_interface;
-
-// The header words of a surface definition that the checks read.
-struct surface_definition_words {
-  int32_t type_code = 0;  // 0 or less: undefined; 10 composite
-  int32_t in_use = 0;     // 1: in use
-};
-
-struct surface_edge_source {
-  // The highest surface number defined.
-  std::function<int32_t()> surface_count;
-  // The edges of surface s in the running numbering: 0 for a surface that
-  // does not count (type 0 or less, not in use, or no stored record); the
-  // groups of its edge or trimming list for types 24, 27, 28 and 61; else 4.
-  std::function<int32_t(int32_t s)> edge_count;
-  // The header words of surface s, and the member surfaces of a composite.
-  std::function<surface_definition_words(int32_t s)> header;
-  std::function<std::vector<int32_t>(int32_t s)> composite_members;
-};
-
-// Where the next search starts: the surface, the running number of its
-// first edge and its edge count (-1: not counted yet). Kept between calls.
-struct surface_edge_cache {
-  int32_t surface = 1;
-  int64_t first_edge = 1;
-  int32_t edges = -1;
-};
-
-struct surface_edge_state {
-  surface_edge_source source;
-  surface_edge_cache cache;
-};
 
 // n = 0 resets the cache and leaves surface and edge as they are. n > 0:
 // the surface owning running edge n and n's place among its edges (from 1),

@@ -5,9 +5,12 @@
 
 #include "platform/window/event_ring.h"
 #include "ui/command_window/line_editor.h"
-#include "ui/mouse/index_rulers.h"
 #include "ui/mouse/mouse_dispatcher.h"
+#include "ui/pick_services/index_rulers.h"
+#include "ui/window_system/window_registry.h"
+#include "ui/windows/picture_overlays.h"
 #include "ui/windows/picture_window_switching.h"
+#include "ui/windows/window_control_menu.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {
@@ -38,6 +41,10 @@ int line_from_pick(window_interface& wi, int32_t type, int32_t value, int32_t x,
   set_input_cursor(wi, 1, 0);
   std::fill(line.begin() + std::clamp<int32_t>(length, 0, command_line_chars), line.end(), ' ');
   return 1;
+}
+
+picture_window_record& child_record(window_interface& wi, int32_t n) {
+  return wi.pictures.records[static_cast<std::size_t>(n)];
 }
 
 }  // namespace graphics_window_events_detail
@@ -103,6 +110,76 @@ void type_picked_region_text(window_interface& wi) {
   const std::string& text = wi.index_rulers.picked_region_text;
   const std::size_t count = std::min(text.size(), static_cast<std::size_t>(std::max(n, 0)));
   for (std::size_t i = 0; i < count; ++i) (void)type_command_char(wi, static_cast<unsigned char>(text[i]));
+}
+
+int32_t handle_child_window_event(window_interface& wi, int32_t type, int32_t value, int32_t n, int32_t x,
+                                  int32_t y) {
+  namespace ev = platform::window::event;
+  namespace pw = platform::window;
+  namespace d = graphics_window_events_detail;
+  if (n < 1 || n > picture_window_count || d::child_record(wi, n).window_id == 0) return 0;
+  // The second button, a Control click, a character, Up and Down make the
+  // window current and go on to the physical window's mouse dispatcher.
+  const auto to_dispatcher = [&](bool erase_first) {
+    const mouse_action_services& m = wi.mouse_actions;
+    if (erase_first) {
+      if (m.erase_window_highlight) m.erase_window_highlight();
+      if (m.clear_index_selection) m.clear_index_selection();
+    }
+    int32_t s = 0;
+    update_window_view(wi, n, s);
+    wi.pictures.drawing_picture_window = n;
+    if (x == pointer_position_now) x = pw::get_pointer_value(ev::pointer_x);
+    if (y == pointer_position_now) y = pw::get_pointer_value(ev::pointer_y);
+    int32_t ready = 0, length = 0;
+    command_line_text line;
+    line.fill(' ');
+    dispatch_graphics_mouse_event(wi, type, value, x, y, ready, line, length, 9);
+  };
+  if (type != ev::close_requested) adopt_live_extent(wi, n);
+  int32_t s = 0;
+  switch (type) {
+    case ev::expose: {
+      update_window_view(wi, n, s);
+      int32_t id = d::child_record(wi, n).window_id;
+      flush_pending_events(wi.registry, id);
+      return 1;
+    }
+    case ev::window_moved:
+      update_window_view(wi, n, s);
+      record_window_resize(wi.registry, d::child_record(wi, n).window_id);
+      if (wi.pictures.drawing_picture_window != n) update_window_view(wi, wi.pictures.drawing_picture_window, s);
+      return 1;
+    case ev::left_button:
+      refresh_overlays(wi, overlay_mode::erase);
+      update_window_view(wi, n, s);
+      wi.pictures.drawing_picture_window = n;
+      refresh_overlays(wi, overlay_mode::redraw);
+      if (value == 1) {
+        if (wi.mouse_actions.link_waiting_windows)
+          wi.mouse_actions.link_waiting_windows();
+        else
+          link_waiting_windows(wi);
+      }
+      return 1;
+    case ev::middle_button:
+    case ev::shift_middle_button:
+    case ev::control_button:
+      to_dispatcher(true);
+      return 1;
+    case ev::character:
+      to_dispatcher(false);
+      return 0;
+    case ev::up:
+    case ev::down:
+      to_dispatcher(false);
+      return 1;
+    case ev::close_requested:
+      close_child_window(wi, n, s);
+      return 0;
+    default:
+      return 0;
+  }
 }
 
 }  // namespace hf::ui

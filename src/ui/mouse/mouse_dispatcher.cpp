@@ -11,9 +11,10 @@
 
 #include "platform/window/event_ring.h"
 #include "ui/command_window/line_editor.h"
-#include "ui/mouse/index_rulers.h"
 #include "ui/mouse/polygon_surface_points.h"
 #include "ui/mouse/view_rotation_drag.h"
+#include "ui/pick_services/computational_window_layout.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/window_control_menu.h"
 #include "ui/windows/window_interface.h"

@@ -11,7 +11,7 @@
 #include "platform/window/event_ring.h"
 #include "ui/command_window/command_text_queue.h"
 #include "ui/command_window/graphics_mode_text.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/window_interface.h"

@@ -13,6 +13,7 @@
 #include "ui/dialogue/quit_label_actions.h"
 #include "ui/graphics_panel/graphics_panel_events.h"
 #include "ui/graphics_panel/graphics_panel_layout.h"
+#include "ui/pick_services/computational_window_layout.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/pointer_services.h"

@@ -9,25 +9,15 @@
 #include <functional>
 #include <string_view>
 
+#include "ui/windows/interface_phase.h"
+
 namespace hf::ui {
 
 struct window_interface;
 
-// Interface phase words.
-inline constexpr int32_t control_interface_phase = 2;
-inline constexpr int32_t part_interface_phase = 3;
-inline constexpr int32_t merge_interface_phase = 4;
-inline constexpr int32_t second_part_interface_phase = 10;
-
 // The arrangement of the Graphics Environment panel that the picking and
 // window code test for; nothing changes it.
 inline constexpr int32_t panel_arrangement = 3;
-
-// What the switch asks of the picture layers; an unset hook does nothing.
-struct phase_interface_hooks {
-  // Forgets the labels of the physical window's picture.
-  std::function<void()> clear_physical_labels;
-};
 
 // The command window's title and the menu file of a phase word; empty for a
 // word that names no phase.

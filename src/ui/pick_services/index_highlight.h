@@ -10,25 +10,11 @@
 #include <span>
 #include <string_view>
 
+#include "ui/windows/index_selection.h"
+
 namespace hf::ui {
 
 struct window_interface;
-
-// The part's index highlight flags, one table shared with the part loop and
-// the pictures: per direction d (0 i, 1 j, 2 k) node[d][m - 1] for reduced
-// index m (1 to C) and interval[d][m - 1] for the interval from m to m + 1
-// (1 to C - 1); counts[d] is C. A direction whose C is below 1 or beyond
-// its flags cannot be highlighted.
-struct index_highlight_view {
-  std::array<std::span<int32_t>, 3> node;
-  std::array<std::span<int32_t>, 3> interval;
-  std::array<int32_t, 3> counts{};
-};
-
-struct index_highlight_hooks {
-  // Fills the view with the current part's flags; false when no part is open.
-  std::function<bool(index_highlight_view& flags)> current_part_flags;
-};
 
 // Status of a listing line.
 namespace listing_status {

@@ -20,7 +20,7 @@
 #include "ui/graphics_panel/graphics_panel_layout.h"
 #include "ui/graphics_panel/pick_readout.h"
 #include "ui/graphics_panel/surface_edge_numbering.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/mouse/polygon_surface_points.h"
 #include "ui/picking/merged_node_move.h"
 #include "ui/picking/mouse_action_modes.h"

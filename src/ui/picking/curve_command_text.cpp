@@ -11,12 +11,12 @@
 #include "ui/command_window/command_text_queue.h"
 #include "ui/command_window/graphics_mode_text.h"
 #include "ui/command_window/line_editor.h"
-#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/picking/curve_point_list.h"
 #include "ui/picking/node_move_messages.h"
 #include "ui/picking/pick_context.h"
 #include "ui/picking/picking_state.h"
 #include "ui/picking/point_list_window.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

@@ -8,11 +8,11 @@
 #include <cmath>
 #include <string>
 
-#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/picking/curve_builder_drawing.h"
 #include "ui/picking/pick_context.h"
 #include "ui/picking/picking_state.h"
 #include "ui/picking/point_list_window.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

@@ -27,8 +27,8 @@
 #include "ui/picking/picked_object_point.h"
 #include "ui/picking/picking_state.h"
 #include "ui/picking/region_node_moves.h"
+#include "ui/window_system/window_registry.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
 
 namespace hf::ui {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "ui/mouse/mouse_action_services.h"
 #include "ui/picking/picked_index_lists.h"
+#include "ui/windows/mouse_action_services.h"
 
 namespace hf::ui {
 

@@ -23,7 +23,7 @@
 #include "ui/picking/pick_markers.h"
 #include "ui/picking/picking_state.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 

@@ -11,11 +11,11 @@
 #include "run/run_context.h"
 #include "ui/command_window/command_text_queue.h"
 #include "ui/command_window/line_editor.h"
-#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/picking/pick_context.h"
 #include "ui/picking/picking_state.h"
 #include "ui/picking/set_editing_record.h"
 #include "ui/picking/set_markers.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

@@ -20,8 +20,8 @@
 #include "ui/command_window/line_editor.h"
 #include "ui/picking/node_move_messages.h"
 #include "ui/picking/pick_context.h"
+#include "ui/window_system/window_registry.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
 
 namespace hf::ui {
 

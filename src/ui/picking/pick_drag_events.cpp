@@ -3,8 +3,8 @@
 #include "ui/picking/pick_drag_events.h"
 
 #include "platform/window/event_ring.h"
+#include "ui/window_system/window_registry.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
 
 namespace hf::ui {
 

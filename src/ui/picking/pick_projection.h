@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "ui/mouse/mouse_action_services.h"
+#include "ui/windows/mouse_action_services.h"
 
 namespace hf::ui {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "part/highlight/highlight_marks.h"
-#include "ui/mouse/mouse_action_services.h"
+#include "ui/windows/mouse_action_services.h"
 
 namespace hf::ui {
 

@@ -9,7 +9,7 @@
 #include "ui/picking/set_editing_state.h"
 #include "ui/picking/curve_builder_state.h"
 #include "ui/picking/view_drag_state.h"
-#include "ui/point_sets/point_set_state.h"
+#include "ui/picking/point_set_state.h"
 
 namespace hf::ui {
 

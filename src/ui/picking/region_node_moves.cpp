@@ -22,7 +22,7 @@
 #include "ui/command_window/command_text_queue.h"
 #include "ui/command_window/graphics_mode_text.h"
 #include "ui/command_window/line_editor.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/picking/last_pick.h"
 #include "ui/picking/mouse_action_modes.h"
 #include "ui/picking/node_drag_feedback.h"

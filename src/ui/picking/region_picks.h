@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/mouse/mouse_action_services.h"
+#include "ui/windows/mouse_action_services.h"
 
 namespace hf::ui {
 

@@ -18,7 +18,7 @@
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
 #include "run/run_context.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/pick_services/selection_principal_angle.h"
 #include "ui/picking/node_move_messages.h"
 #include "ui/picking/pick_context.h"

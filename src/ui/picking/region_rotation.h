@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/mouse/mouse_action_services.h"
+#include "ui/windows/mouse_action_services.h"
 #include "ui/windows/picture_window_geometry.h"
 
 namespace hf::ui {

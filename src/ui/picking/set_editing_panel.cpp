@@ -10,7 +10,6 @@
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
 #include "ui/command_window/line_editor.h"
-#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/picking/node_set_save_load.h"
 #include "ui/picking/pick_context.h"
 #include "ui/picking/pick_panel_window.h"
@@ -21,6 +20,7 @@
 #include "ui/widgets/widget_drawing.h"
 #include "ui/widgets/widget_pool.h"
 #include "ui/widgets/widget_state.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

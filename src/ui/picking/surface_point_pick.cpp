@@ -16,8 +16,8 @@
 #include "ui/picking/pick_markers.h"
 #include "ui/picking/picked_index_lists.h"
 #include "ui/picking/picking_state.h"
+#include "ui/window_system/window_registry.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
 
 namespace hf::ui {
 

@@ -19,7 +19,7 @@
 #include "ui/command_window/command_text_queue.h"
 #include "ui/command_window/graphics_mode_text.h"
 #include "ui/graphics_panel/panel_actions.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/picking/node_move_messages.h"
 #include "ui/picking/pick_context.h"
 #include "ui/picking/pick_drag_events.h"

@@ -12,9 +12,9 @@
 #include "run/work_space/work_space.h"
 #include "run/work_space/ws_slots.h"
 #include "ui/command_window/command_text_queue.h"
-#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/picking/pick_context.h"
 #include "ui/picking/picking_state.h"
+#include "ui/windows/pending_refresh.h"
 
 namespace hf::ui {
 

@@ -20,8 +20,8 @@
 #include "ui/point_sets/pick_buffer_picks.h"
 #include "ui/point_sets/point_set_queries.h"
 #include "ui/point_sets/point_set_store.h"
+#include "ui/window_system/window_registry.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_registry.h"
 
 namespace hf::ui {
 

@@ -16,7 +16,6 @@
 #include "run/run_context.h"
 #include "ui/command_window/line_editor.h"
 #include "ui/graphics_panel/graphics_panel_events.h"
-#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/picking/pick_context.h"
 #include "ui/picking/pick_panel_window.h"
 #include "ui/picking/picking_state.h"
@@ -28,6 +27,7 @@
 #include "ui/widgets/widget_drawing.h"
 #include "ui/widgets/widget_pool.h"
 #include "ui/widgets/widget_state.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "ui/point_sets/point_set_state.h"
+#include "ui/picking/point_set_state.h"
 
 namespace hf::ui {
 

@@ -11,8 +11,8 @@
 
 #include "ui/widgets/scroll_bar.h"
 #include "ui/widgets/text_field.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/widgets/widget_state.h"
-#include "ui/windows/window_interface.h"
 
 namespace hf::ui {
 
@@ -32,19 +32,19 @@ struct row_layout {
 
 // Sizes of the widgets while the panel is built (its cells are still free
 // fields then).
-int32_t widget_width(const window_interface& wi, int32_t w) {
+int32_t widget_width(const widget_host& wi, int32_t w) {
   int32_t width = 0, height = 0;
   get_widget_size(wi, w, width, height);
   return width;
 }
 
-int32_t widget_height(const window_interface& wi, int32_t w) {
+int32_t widget_height(const widget_host& wi, int32_t w) {
   int32_t width = 0, height = 0;
   get_widget_size(wi, w, width, height);
   return height;
 }
 
-void add_to_row(window_interface& wi, row_layout& row, int32_t w, int32_t gap) {
+void add_to_row(widget_host& wi, row_layout& row, int32_t w, int32_t gap) {
   const int32_t i = row.count++;
   row.widgets[static_cast<std::size_t>(i)] = w;
   row.gaps_before[static_cast<std::size_t>(i)] = i == 0 ? 0 : gap;
@@ -54,7 +54,7 @@ void add_to_row(window_interface& wi, row_layout& row, int32_t w, int32_t gap) {
 
 // Places a row's widgets from y up, centred in the panel's width and each
 // centred in the row's height.
-void place_row(window_interface& wi, const row_layout& row, int32_t panel_width, int32_t y) {
+void place_row(widget_host& wi, const row_layout& row, int32_t panel_width, int32_t y) {
   int32_t x = (panel_width - row.width) / 2;
   for (int32_t i = 0; i < row.count; ++i) {
     const int32_t w = row.widgets[static_cast<std::size_t>(i)];
@@ -93,7 +93,7 @@ bool ask_provider(const list_provider& provider, int32_t request, int32_t& value
   return provider(value, std::span<char>(&blank, 1), count, request);
 }
 
-int32_t read_integer_field(window_interface& wi, int32_t w, int32_t& status) {
+int32_t read_integer_field(widget_host& wi, int32_t w, int32_t& status) {
   field_number value = field_number::of_integer(0);
   read_field_number(wi, w, value, field_number_kind::integer, status);
   return status == 0 ? value.as_integer() : 0;
@@ -110,7 +110,7 @@ list_record list_record_of(widget_toolkit& tk, int32_t list) {
   return list_record{{{&tk, record}}};
 }
 
-int32_t build_list_panel(window_interface& wi, int32_t background, int32_t label_colour, int32_t columns,
+int32_t build_list_panel(widget_host& wi, int32_t background, int32_t label_colour, int32_t columns,
                          int32_t rows, int32_t number_width, int32_t cell_width, int32_t cell_max_length) {
   widget_toolkit& tk = wi.widgets;
   // The cell chain's row and column live in 8 bits each of the flag word.
@@ -252,7 +252,7 @@ void init_list_record(widget_toolkit& tk, int32_t panel, int32_t record, int32_t
   }
 }
 
-void load_list(window_interface& wi, int32_t list, const list_provider& provider) {
+void load_list(widget_host& wi, int32_t list, const list_provider& provider) {
   const list_record rec = list_record_of(wi.widgets, list);
   if (rec.handle == 0) return;
   int32_t first = 0, maximum = 0, used = 0;
@@ -272,7 +272,7 @@ void load_list(window_interface& wi, int32_t list, const list_provider& provider
   set_widget_on(wi, rec.panel(), rec.insert_mode_box(), true);
 }
 
-void show_list_rows(window_interface& wi, int32_t list, const list_provider& provider, int32_t first_item,
+void show_list_rows(widget_host& wi, int32_t list, const list_provider& provider, int32_t first_item,
                     int32_t mode, int32_t first_row, int32_t count) {
   widget_toolkit& tk = wi.widgets;
   const list_record rec = list_record_of(tk, list);
@@ -302,7 +302,7 @@ void show_list_rows(window_interface& wi, int32_t list, const list_provider& pro
   }
 }
 
-void refresh_list_lines(window_interface& wi, int32_t list, const list_provider& provider, int32_t from,
+void refresh_list_lines(widget_host& wi, int32_t list, const list_provider& provider, int32_t from,
                         int32_t to) {
   const list_record rec = list_record_of(wi.widgets, list);
   if (rec.handle == 0) return;
@@ -346,7 +346,7 @@ int32_t list_cell_column(const widget_toolkit& tk, int32_t cell) {
   return (tk.word(cell + 2) >> list_cell_column_shift) & 0xFF;
 }
 
-int32_t first_missing_column(window_interface& wi, int32_t list, const list_provider& provider, int32_t line) {
+int32_t first_missing_column(widget_host& wi, int32_t list, const list_provider& provider, int32_t line) {
   const list_record rec = list_record_of(wi.widgets, list);
   if (rec.handle == 0) return 0;
   for (int32_t k = 1; k <= rec.columns(); ++k) {
@@ -358,13 +358,13 @@ int32_t first_missing_column(window_interface& wi, int32_t list, const list_prov
 
 namespace list_editor_detail {
 
-void write_after_field(window_interface& wi, const list_record& rec, int32_t line) {
+void write_after_field(widget_host& wi, const list_record& rec, int32_t line) {
   set_field_number(wi, rec.panel(), rec.after_field(), field_number::of_integer(line), field_number_kind::integer);
 }
 
 }  // namespace list_editor_detail
 
-void note_current_line(window_interface& wi, int32_t cell) {
+void note_current_line(widget_host& wi, int32_t cell) {
   const list_record rec = list_record_of(wi.widgets, cell);
   if (rec.handle == 0) return;
   const int32_t line = list_cell_row(wi.widgets, cell) + rec.first_line() - 1;
@@ -372,7 +372,7 @@ void note_current_line(window_interface& wi, int32_t cell) {
   led::write_after_field(wi, rec, line);
 }
 
-void set_current_list_line(window_interface& wi, int32_t list, int32_t line) {
+void set_current_list_line(widget_host& wi, int32_t list, int32_t line) {
   const list_record rec = list_record_of(wi.widgets, list);
   if (rec.handle == 0 || line < 1 || line > rec.lines_in_use() || line == rec.current_line()) return;
   rec.current_line() = line;
@@ -392,7 +392,7 @@ int32_t list_caret_cell(widget_toolkit& tk, int32_t list) {
   return 0;
 }
 
-int32_t current_list_line(window_interface& wi, int32_t list) {
+int32_t current_list_line(widget_host& wi, int32_t list) {
   const list_record rec = list_record_of(wi.widgets, list);
   if (rec.handle == 0) return 0;
   if (const int32_t caret = list_caret_cell(wi.widgets, list); caret != 0)
@@ -411,7 +411,7 @@ bool is_insert_mode(const widget_toolkit& tk, int32_t list) {
   return widget_type_of(tk, record) == widget_type::list_editor && tk.word(record + 5) == 1;
 }
 
-void read_line_range(window_interface& wi, int32_t list, int32_t& from, int32_t& to, int32_t& status) {
+void read_line_range(widget_host& wi, int32_t list, int32_t& from, int32_t& to, int32_t& status) {
   const list_record rec = list_record_of(wi.widgets, list);
   from = 0;
   to = 0;

@@ -17,7 +17,7 @@
 
 namespace hf::ui {
 
-struct window_interface;
+struct widget_host;
 
 // provider(value, text, count, request) -> true/false; `text` is the cell's
 // contents area in the widget text store, or one blank.
@@ -74,7 +74,7 @@ struct list_record : list_editor_record {
 // Builds the list panel inside the current panel (which is current again
 // afterwards): R rows of K cells, the scroll bar and the controls. Returns
 // the first cell field, 0 when the pool has no room for it.
-int32_t build_list_panel(window_interface& wi, int32_t background, int32_t label_colour, int32_t columns,
+int32_t build_list_panel(widget_host& wi, int32_t background, int32_t label_colour, int32_t columns,
                          int32_t rows, int32_t number_width, int32_t cell_width, int32_t cell_max_length);
 
 // The nine control handles of init_list_record, in record order (fields
@@ -91,14 +91,14 @@ void init_list_record(widget_toolkit& tk, int32_t panel, int32_t record, int32_t
 
 // Asks the provider for F, M and C (nothing changes when it refuses one),
 // shows the rows and switches insert mode on.
-void load_list(window_interface& wi, int32_t list, const list_provider& provider);
+void load_list(widget_host& wi, int32_t list, const list_provider& provider);
 // Shows `count` rows from row `first_row` (cut to the view): mode > 0 fills
 // the cells from `first_item` on, 0 empties them, -1 disables and empties
 // them; the line numbers are written in every mode.
-void show_list_rows(window_interface& wi, int32_t list, const list_provider& provider, int32_t first_item,
+void show_list_rows(widget_host& wi, int32_t list, const list_provider& provider, int32_t first_item,
                     int32_t mode, int32_t first_row, int32_t count);
 // Refills the visible part of lines from..to.
-void refresh_list_lines(window_interface& wi, int32_t list, const list_provider& provider, int32_t from,
+void refresh_list_lines(widget_host& wi, int32_t list, const list_provider& provider, int32_t from,
                         int32_t to);
 
 // The cell at a visible row and column, 0 when none.
@@ -111,15 +111,15 @@ void refresh_list_lines(window_interface& wi, int32_t list, const list_provider&
 [[nodiscard]] int32_t list_cell_column(const widget_toolkit& tk, int32_t cell);
 // The first column of a line whose item the provider does not hold, 0 when
 // the line is complete.
-[[nodiscard]] int32_t first_missing_column(window_interface& wi, int32_t list, const list_provider& provider,
+[[nodiscard]] int32_t first_missing_column(widget_host& wi, int32_t list, const list_provider& provider,
                                            int32_t line);
 // The cell's line becomes the current line and is written into "after".
-void note_current_line(window_interface& wi, int32_t cell);
+void note_current_line(widget_host& wi, int32_t cell);
 // Makes `line` current when 1 <= line <= C and it differs.
-void set_current_list_line(window_interface& wi, int32_t list, int32_t line);
+void set_current_list_line(widget_host& wi, int32_t list, int32_t line);
 // The line of the cell holding the caret (positive); else the current line
 // or the "after" line negated; 0 when there is none.
-[[nodiscard]] int32_t current_list_line(window_interface& wi, int32_t list);
+[[nodiscard]] int32_t current_list_line(widget_host& wi, int32_t list);
 // The cell of the list that holds the caret, 0 when none.
 [[nodiscard]] int32_t list_caret_cell(widget_toolkit& tk, int32_t list);
 [[nodiscard]] bool is_insert_mode(const widget_toolkit& tk, int32_t list);
@@ -127,6 +127,6 @@ void set_current_list_line(window_interface& wi, int32_t list, int32_t line);
 // statuses (0: both read). When a read fails and a cell holds the caret,
 // both become that cell's line. Both fields are then emptied, unless
 // neither a range nor a caret cell was found.
-void read_line_range(window_interface& wi, int32_t list, int32_t& from, int32_t& to, int32_t& status);
+void read_line_range(widget_host& wi, int32_t list, int32_t& from, int32_t& to, int32_t& status);
 
 }  // namespace hf::ui

@@ -10,11 +10,10 @@
 
 #include "platform/graphics_services.h"
 #include "platform/window/clipboard.h"
-#include "ui/command_window/line_editor.h"
 #include "ui/widgets/scroll_bar.h"
 #include "ui/widgets/text_field.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/widgets/widget_state.h"
-#include "ui/windows/window_interface.h"
 
 namespace hf::ui {
 
@@ -42,7 +41,7 @@ int32_t filled_rows(const list_record& rec) {
 
 // Shows every row from `first_row` down for the current F: lines in use
 // filled, the rest disabled.
-void show_rows_from(window_interface& wi, int32_t list, const list_record& rec, const list_provider& provider,
+void show_rows_from(widget_host& wi, int32_t list, const list_record& rec, const list_provider& provider,
                     int32_t first_row) {
   first_row = std::max(first_row, 1);
   const int32_t filled = filled_rows(rec);
@@ -54,24 +53,24 @@ void show_rows_from(window_interface& wi, int32_t list, const list_record& rec, 
 }
 
 // Moves the caret from `from` (0 none) to `to` and notes its line.
-void move_caret(window_interface& wi, int32_t from, int32_t to) {
+void move_caret(widget_host& wi, int32_t from, int32_t to) {
   if (to == 0) return;
   if (from != 0 && from != to) edit_text_field(wi, from, false);
   edit_text_field(wi, to, true);
   note_current_line(wi, to);
 }
 
-void bar_follows(window_interface& wi, const list_record& rec, int32_t old_first) {
+void bar_follows(widget_host& wi, const list_record& rec, int32_t old_first) {
   if (rec.scroll_bar() != 0 && rec.first_line() != old_first)
     set_scroll_bar_value(wi, rec.scroll_bar(), rec.first_line() - 1, -1);
 }
 
-void switch_insert_mode_on(window_interface& wi, const list_record& rec) {
+void switch_insert_mode_on(widget_host& wi, const list_record& rec) {
   rec.insert_mode() = 1;
   set_widget_on(wi, rec.panel(), rec.insert_mode_box(), true);
 }
 
-void pause_then_release(window_interface& wi, int32_t button, const list_record& rec) {
+void pause_then_release(widget_host& wi, int32_t button, const list_record& rec) {
   flush_drawing(wi.registry, 1);
   if (wi.services.sleep_microseconds)
     wi.services.sleep_microseconds(button_release_pause_us);
@@ -93,7 +92,7 @@ int32_t panel_caret_field(widget_toolkit& tk, const list_record& rec) {
 
 // Shows the list from first line s (forced: also when s is F), then places
 // the caret by the hints.
-void show_list_from(window_interface& wi, int32_t list, const list_provider& provider, int32_t s,
+void show_list_from(widget_host& wi, int32_t list, const list_provider& provider, int32_t s,
                     int32_t column_hint, int32_t row_hint, bool forced) {
   widget_toolkit& tk = wi.widgets;
   const list_record rec = list_record_of(tk, list);
@@ -122,7 +121,7 @@ void show_list_from(window_interface& wi, int32_t list, const list_provider& pro
 
 // Carries the caret on after a value was stored in the cell at (column,
 // row); the list's own rule for Enter and for pasted values.
-void advance_from_cell(window_interface& wi, int32_t list, const list_provider& provider, int32_t column,
+void advance_from_cell(widget_host& wi, int32_t list, const list_provider& provider, int32_t column,
                        int32_t row) {
   widget_toolkit& tk = wi.widgets;
   const list_record rec = list_record_of(tk, list);
@@ -157,7 +156,7 @@ void advance_from_cell(window_interface& wi, int32_t list, const list_provider& 
 
 // Stores the text of a cell through the provider (request 4); false when it
 // refuses (the refusal has beeped).
-bool store_cell(window_interface& wi, const list_record& rec, const list_provider& provider, int32_t cell) {
+bool store_cell(widget_host& wi, const list_record& rec, const list_provider& provider, int32_t cell) {
   const int32_t row = list_cell_row(wi.widgets, cell), column = list_cell_column(wi.widgets, cell);
   const int32_t item = (rec.first_line() + row - 2) * rec.columns() + column;
   const field_callback store = [&provider](int32_t argument, std::string_view contents, int32_t length,
@@ -181,7 +180,7 @@ bool line_cells_empty(widget_toolkit& tk, int32_t list, const list_record& rec, 
   return true;
 }
 
-void paste_into_list(window_interface& wi, int32_t list, const list_provider& provider, const list_record& rec) {
+void paste_into_list(widget_host& wi, int32_t list, const list_provider& provider, const list_record& rec) {
   widget_toolkit& tk = wi.widgets;
   std::array<char, pasted_line_capacity> item{};
   if (next_pasted_item(wi.list_paste, item.data(), 0) == 0) return;
@@ -206,7 +205,7 @@ void paste_into_list(window_interface& wi, int32_t list, const list_provider& pr
 
 namespace lop = list_operations_detail;
 
-void insert_list_lines(window_interface& wi, int32_t list, const list_provider& provider, int32_t after,
+void insert_list_lines(widget_host& wi, int32_t list, const list_provider& provider, int32_t after,
                        int32_t count) {
   widget_toolkit& tk = wi.widgets;
   const list_record rec = list_record_of(tk, list);
@@ -246,7 +245,7 @@ void insert_list_lines(window_interface& wi, int32_t list, const list_provider& 
   lop::move_caret(wi, list_caret_cell(tk, list), list_cell_field(tk, list, 1, last - rec.first_line() + 1));
 }
 
-void delete_list_lines(window_interface& wi, int32_t list, const list_provider& provider, int32_t from, int32_t to) {
+void delete_list_lines(widget_host& wi, int32_t list, const list_provider& provider, int32_t from, int32_t to) {
   widget_toolkit& tk = wi.widgets;
   const list_record rec = list_record_of(tk, list);
   if (rec.handle == 0) return;
@@ -287,12 +286,12 @@ void delete_list_lines(window_interface& wi, int32_t list, const list_provider& 
   if (!caret_held && m > 0) set_current_list_line(wi, list, m);
 }
 
-void scroll_list(window_interface& wi, int32_t list, const list_provider& provider, int32_t first,
+void scroll_list(widget_host& wi, int32_t list, const list_provider& provider, int32_t first,
                  int32_t column_hint, int32_t row_hint) {
   lop::show_list_from(wi, list, provider, first, column_hint, row_hint, false);
 }
 
-void go_to_list_line(window_interface& wi, int32_t list, const list_provider& provider, int32_t line) {
+void go_to_list_line(widget_host& wi, int32_t list, const list_provider& provider, int32_t line) {
   widget_toolkit& tk = wi.widgets;
   const list_record rec = list_record_of(tk, list);
   if (rec.handle == 0) return;
@@ -311,7 +310,7 @@ void go_to_list_line(window_interface& wi, int32_t list, const list_provider& pr
   lop::bar_follows(wi, rec, f);
 }
 
-void advance_list_entry(window_interface& wi, int32_t list, const list_provider& provider) {
+void advance_list_entry(widget_host& wi, int32_t list, const list_provider& provider) {
   widget_toolkit& tk = wi.widgets;
   const list_record rec = list_record_of(tk, list);
   if (rec.handle == 0) return;
@@ -358,7 +357,7 @@ void advance_list_entry(window_interface& wi, int32_t list, const list_provider&
   }
 }
 
-void run_list_operation(window_interface& wi, int32_t list, const list_provider& provider) {
+void run_list_operation(widget_host& wi, int32_t list, const list_provider& provider) {
   widget_toolkit& tk = wi.widgets;
   const list_record rec = list_record_of(tk, list);
   if (rec.handle == 0) return;

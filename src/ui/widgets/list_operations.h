@@ -11,7 +11,7 @@
 
 namespace hf::ui {
 
-struct window_interface;
+struct widget_host;
 
 // Request codes of list_request word 1, with the arguments the panel loop
 // leaves in words 2 and 3.
@@ -39,20 +39,20 @@ struct pasted_item_state {
 };
 
 // Carries out the request left in the list record.
-void run_list_operation(window_interface& wi, int32_t list, const list_provider& provider);
+void run_list_operation(widget_host& wi, int32_t list, const list_provider& provider);
 // Inserts `count` empty lines after line `after` (0: before line 1).
-void insert_list_lines(window_interface& wi, int32_t list, const list_provider& provider, int32_t after,
+void insert_list_lines(widget_host& wi, int32_t list, const list_provider& provider, int32_t after,
                        int32_t count);
 // Deletes lines from..to; one empty line always remains.
-void delete_list_lines(window_interface& wi, int32_t list, const list_provider& provider, int32_t from, int32_t to);
+void delete_list_lines(widget_host& wi, int32_t list, const list_provider& provider, int32_t from, int32_t to);
 // Shows the list from first line `first`; a hint of 0 keeps the caret's own
 // column or row.
-void scroll_list(window_interface& wi, int32_t list, const list_provider& provider, int32_t first,
+void scroll_list(widget_host& wi, int32_t list, const list_provider& provider, int32_t first,
                  int32_t column_hint, int32_t row_hint);
 // Brings a line into view and gives its first cell the caret.
-void go_to_list_line(window_interface& wi, int32_t list, const list_provider& provider, int32_t line);
+void go_to_list_line(widget_host& wi, int32_t list, const list_provider& provider, int32_t line);
 // Moves on after the owner stored a value (a picked point) in the current line.
-void advance_list_entry(window_interface& wi, int32_t list, const list_provider& provider);
+void advance_list_entry(widget_host& wi, int32_t list, const list_provider& provider);
 
 // count 0 starts a paste: 1 when pasted text is there, else 0. count > 0:
 // the length of the next item written into `text` (at most count

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "ui/command_window/drag_tracking.h"
 #include "ui/widgets/list_editor.h"
 #include "ui/widgets/scroll_bar.h"
 #include "ui/widgets/text_field.h"
 #include "ui/widgets/widget_drawing.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/widgets/widget_pool.h"
 #include "ui/widgets/widget_state.h"
-#include "ui/windows/window_interface.h"
+#include "ui/window_system/drag_tracking.h"
 
 namespace hf::ui {
 
@@ -60,18 +60,18 @@ void set_request(const list_editor_record& list, int32_t request, int32_t argume
   list.request(3) = third;
 }
 
-void give_caret(window_interface& wi, int32_t field, bool give) {
+void give_caret(widget_host& wi, int32_t field, bool give) {
   int32_t result = 0;
   edit_field_text(wi, field_event_focus, give ? 1 : 0, 0, 0, field, result, 0, 0);
 }
 
 // The caret goes from field from to field to.
-void move_caret(window_interface& wi, int32_t from, int32_t to) {
+void move_caret(widget_host& wi, int32_t from, int32_t to) {
   give_caret(wi, from, false);
   give_caret(wi, to, true);
 }
 
-int32_t run_field_editor(window_interface& wi, int32_t type, int32_t value, int32_t x, int32_t y, int32_t field,
+int32_t run_field_editor(widget_host& wi, int32_t type, int32_t value, int32_t x, int32_t y, int32_t field,
                          int32_t origin_x, int32_t origin_y) {
   int32_t result = 0;
   edit_field_text(wi, type, value, x, y, field, result, origin_x, origin_y);
@@ -83,7 +83,7 @@ struct widget_hit {
   int32_t panel = 0;
   int32_t widget = 0;
 };
-widget_hit hit_in_chain(window_interface& wi, int32_t head, int32_t px, int32_t py) {
+widget_hit hit_in_chain(widget_host& wi, int32_t head, int32_t px, int32_t py) {
   for (const int32_t p : chain_panels(wi.widgets, head)) {
     const int32_t w = find_widget_at(wi, p, px, py);
     if (w > 0) return {p, w};
@@ -92,7 +92,7 @@ widget_hit hit_in_chain(window_interface& wi, int32_t head, int32_t px, int32_t 
 }
 
 // A button of a list panel was clicked: the request of that button.
-void list_button_request(window_interface& wi, int32_t panel, int32_t button, panel_event_result& out) {
+void list_button_request(widget_host& wi, int32_t panel, int32_t button, panel_event_result& out) {
   auto& tk = wi.widgets;
   const list_editor_record list{{&tk, panel + 12}};
   const int32_t first = list.first_cell();
@@ -117,7 +117,7 @@ void list_button_request(window_interface& wi, int32_t panel, int32_t button, pa
 }
 
 // Enter in a free field of a list panel: the request of that field.
-void list_enter_request(window_interface& wi, int32_t panel, int32_t field, panel_event_result& out) {
+void list_enter_request(widget_host& wi, int32_t panel, int32_t field, panel_event_result& out) {
   auto& tk = wi.widgets;
   const list_editor_record list{{&tk, panel + 12}};
   if (field == list.after_field()) {
@@ -135,7 +135,7 @@ void list_enter_request(window_interface& wi, int32_t panel, int32_t field, pane
 }
 
 // The other buttons of the group that are on are turned off.
-void release_group_peers(window_interface& wi, int32_t panel, int32_t button) {
+void release_group_peers(widget_host& wi, int32_t panel, int32_t button) {
   auto& tk = wi.widgets;
   const int32_t group = tk.word(button + 5);
   if (group <= 0) return;
@@ -149,7 +149,7 @@ void release_group_peers(window_interface& wi, int32_t panel, int32_t button) {
   });
 }
 
-panel_event_result press_button_1(window_interface& wi, int32_t head, int32_t type, int32_t x, int32_t y,
+panel_event_result press_button_1(widget_host& wi, int32_t head, int32_t type, int32_t x, int32_t y,
                                   int32_t origin_x, int32_t origin_y) {
   auto& tk = wi.widgets;
   panel_event_result out;
@@ -235,7 +235,7 @@ panel_event_result press_button_1(window_interface& wi, int32_t head, int32_t ty
   return out;
 }
 
-panel_event_result press_button_2(window_interface& wi, int32_t head, int32_t type, int32_t x, int32_t y,
+panel_event_result press_button_2(widget_host& wi, int32_t head, int32_t type, int32_t x, int32_t y,
                                   int32_t origin_x, int32_t origin_y) {
   auto& tk = wi.widgets;
   panel_event_result out;
@@ -254,7 +254,7 @@ panel_event_result press_button_2(window_interface& wi, int32_t head, int32_t ty
   return out;
 }
 
-panel_event_result typed_character(window_interface& wi, int32_t head, int32_t value, int32_t x, int32_t y,
+panel_event_result typed_character(widget_host& wi, int32_t head, int32_t value, int32_t x, int32_t y,
                                    int32_t origin_x, int32_t origin_y) {
   auto& tk = wi.widgets;
   panel_event_result out;
@@ -285,7 +285,7 @@ panel_event_result typed_character(window_interface& wi, int32_t head, int32_t v
   return out;
 }
 
-panel_event_result cursor_up_down(window_interface& wi, int32_t head, bool down) {
+panel_event_result cursor_up_down(widget_host& wi, int32_t head, bool down) {
   auto& tk = wi.widgets;
   panel_event_result out;
   int32_t panel_a = 0;
@@ -309,7 +309,7 @@ panel_event_result cursor_up_down(window_interface& wi, int32_t head, bool down)
   return {first, a, panel_list_request};
 }
 
-panel_event_result page_up_down(window_interface& wi, int32_t head, bool down) {
+panel_event_result page_up_down(widget_host& wi, int32_t head, bool down) {
   auto& tk = wi.widgets;
   int32_t panel_a = 0;
   const int32_t a = find_active_text_field(wi, head, panel_a);
@@ -321,7 +321,7 @@ panel_event_result page_up_down(window_interface& wi, int32_t head, bool down) {
   return {first, first, panel_list_request};
 }
 
-panel_event_result pasted_text(window_interface& wi, int32_t head, int32_t value, int32_t x, int32_t y,
+panel_event_result pasted_text(widget_host& wi, int32_t head, int32_t value, int32_t x, int32_t y,
                                int32_t origin_x, int32_t origin_y) {
   auto& tk = wi.widgets;
   int32_t panel_a = 0;
@@ -340,7 +340,7 @@ panel_event_result pasted_text(window_interface& wi, int32_t head, int32_t value
 
 namespace ped = panel_events_detail;
 
-int32_t find_widget_at(window_interface& wi, int32_t panel, int32_t px, int32_t py) {
+int32_t find_widget_at(widget_host& wi, int32_t panel, int32_t px, int32_t py) {
   auto& tk = wi.widgets;
   const auto p = record_of(tk, panel);
   if (p.type() != widget_type::panel || !test_flags_visible(p.flags())) return 0;
@@ -384,7 +384,7 @@ namespace panel_events_detail {
 // Returns 1 released inside an active widget, 0 otherwise; the look is back
 // to the old state unless released inside.
 template <class Show>
-bool track_press(window_interface& wi, int32_t type, int32_t x, int32_t y, int32_t x0, int32_t y0, int32_t x1,
+bool track_press(widget_host& wi, int32_t type, int32_t x, int32_t y, int32_t x0, int32_t y0, int32_t x1,
                  int32_t y1, int32_t threshold, bool active, Show&& show_opposite) {
   if (active) show_opposite(true);
   bool inside = true;
@@ -418,7 +418,7 @@ bool track_press(window_interface& wi, int32_t type, int32_t x, int32_t y, int32
 
 }  // namespace panel_events_detail
 
-int32_t track_panel_button(window_interface& wi, int32_t type, int32_t x, int32_t y, int32_t w, int32_t origin_x,
+int32_t track_panel_button(widget_host& wi, int32_t type, int32_t x, int32_t y, int32_t w, int32_t origin_x,
                            int32_t origin_y) {
   auto& tk = wi.widgets;
   const auto b = record_of(tk, w);
@@ -445,7 +445,7 @@ int32_t track_panel_button(window_interface& wi, int32_t type, int32_t x, int32_
   return was_on ? 3 : 2;
 }
 
-int32_t track_check_box(window_interface& wi, int32_t type, int32_t x, int32_t y, int32_t w, int32_t origin_x,
+int32_t track_check_box(widget_host& wi, int32_t type, int32_t x, int32_t y, int32_t w, int32_t origin_x,
                         int32_t origin_y) {
   auto& tk = wi.widgets;
   const auto c = record_of(tk, w);
@@ -466,7 +466,7 @@ int32_t track_check_box(window_interface& wi, int32_t type, int32_t x, int32_t y
   return was_on ? -1 : 1;
 }
 
-int32_t find_active_text_field(window_interface& wi, int32_t head_or_field, int32_t& panel_out) {
+int32_t find_active_text_field(widget_host& wi, int32_t head_or_field, int32_t& panel_out) {
   auto& tk = wi.widgets;
   panel_out = 0;
   const widget_type type = widget_type_of(tk, head_or_field);
@@ -490,7 +490,7 @@ int32_t find_active_text_field(window_interface& wi, int32_t head_or_field, int3
   return w;
 }
 
-int32_t find_selected_text_field(window_interface& wi, int32_t head, int32_t& panel_out) {
+int32_t find_selected_text_field(widget_host& wi, int32_t head, int32_t& panel_out) {
   auto& tk = wi.widgets;
   panel_out = 0;
   for (const int32_t p : ped::chain_panels(tk, head)) {
@@ -504,7 +504,7 @@ int32_t find_selected_text_field(window_interface& wi, int32_t head, int32_t& pa
   return 0;
 }
 
-int32_t next_linked_field(window_interface& wi, int32_t head, int32_t panel, int32_t field) {
+int32_t next_linked_field(widget_host& wi, int32_t head, int32_t panel, int32_t field) {
   auto& tk = wi.widgets;
   if (panel == 0 || field == 0) return 0;
   const int32_t group = tk.word(field + 18);
@@ -538,7 +538,7 @@ int32_t next_linked_field(window_interface& wi, int32_t head, int32_t panel, int
   return 0;
 }
 
-panel_event_result run_panel(window_interface& wi, int32_t head, int32_t type, int32_t value, int32_t x, int32_t y,
+panel_event_result run_panel(widget_host& wi, int32_t head, int32_t type, int32_t value, int32_t x, int32_t y,
                              int32_t origin_x, int32_t origin_y) {
   // Pixel positions far beyond any screen are held at 2^24, so that the
   // hit tests' differences of positions and origins stay within 32 bits.

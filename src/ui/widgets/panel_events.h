@@ -8,7 +8,7 @@
 
 namespace hf::ui {
 
-struct window_interface;
+struct widget_host;
 
 // Bits of the code run_panel returns (a sum of them).
 enum panel_result_bit : int32_t {
@@ -48,30 +48,30 @@ struct panel_event_result {
 // Handles one event for the chain headed by head. The pointer on the panels
 // is (x - origin x, y - origin y); value is taken as a 16-bit integer.
 // All outputs 0: no widget wanted the event, and the owner treats it.
-[[nodiscard]] panel_event_result run_panel(window_interface& wi, int32_t head, int32_t type, int32_t value,
+[[nodiscard]] panel_event_result run_panel(widget_host& wi, int32_t head, int32_t type, int32_t value,
                                            int32_t x, int32_t y, int32_t origin_x, int32_t origin_y);
 
 // The first child of a visible panel whose box holds (px, py) and that may
 // be hit; 0 when the panel is hidden or the point is outside it, -1 when no
 // child is hit.
-[[nodiscard]] int32_t find_widget_at(window_interface& wi, int32_t panel, int32_t px, int32_t py);
+[[nodiscard]] int32_t find_widget_at(widget_host& wi, int32_t panel, int32_t px, int32_t py);
 
 // Follows a press on button w until its release: 0 nothing, 1 clicked,
 // 2 switched on, 3 switched off.
-[[nodiscard]] int32_t track_panel_button(window_interface& wi, int32_t type, int32_t x, int32_t y, int32_t w,
+[[nodiscard]] int32_t track_panel_button(widget_host& wi, int32_t type, int32_t x, int32_t y, int32_t w,
                                          int32_t origin_x, int32_t origin_y);
 // Follows a press on check box w: 0 nothing, 1 ticked, -1 unticked.
-[[nodiscard]] int32_t track_check_box(window_interface& wi, int32_t type, int32_t x, int32_t y, int32_t w,
+[[nodiscard]] int32_t track_check_box(widget_host& wi, int32_t type, int32_t x, int32_t y, int32_t w,
                                       int32_t origin_x, int32_t origin_y);
 
 // Given a panel: the first text field of its chain that holds the caret,
 // and its panel. Given a list cell: the caret field among that list's cells.
 // 0 otherwise.
-[[nodiscard]] int32_t find_active_text_field(window_interface& wi, int32_t head_or_field, int32_t& panel_out);
+[[nodiscard]] int32_t find_active_text_field(widget_host& wi, int32_t head_or_field, int32_t& panel_out);
 // The first text field of the chain with a selection, and its panel; 0 none.
-[[nodiscard]] int32_t find_selected_text_field(window_interface& wi, int32_t head, int32_t& panel_out);
+[[nodiscard]] int32_t find_selected_text_field(widget_host& wi, int32_t head, int32_t& panel_out);
 // The next visible, enabled field of field's Tab group after it along the
 // chain (wrapping to the head, skipping hidden panels); 0 when none.
-[[nodiscard]] int32_t next_linked_field(window_interface& wi, int32_t head, int32_t panel, int32_t field);
+[[nodiscard]] int32_t next_linked_field(widget_host& wi, int32_t head, int32_t panel, int32_t field);
 
 }  // namespace hf::ui

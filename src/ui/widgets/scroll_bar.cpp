@@ -10,10 +10,9 @@
 #include "platform/draw/drawing.h"
 #include "platform/graphics_services.h"
 #include "platform/window/event_ring.h"
-#include "ui/command_window/drag_tracking.h"
-#include "ui/command_window/scroll_strip.h"
 #include "ui/widgets/widget_drawing.h"
-#include "ui/windows/window_interface.h"
+#include "ui/widgets/widget_host.h"
+#include "ui/window_system/drag_tracking.h"
 
 namespace hf::ui {
 namespace scroll_bar_detail {
@@ -69,7 +68,7 @@ float offset_for_value(const scroll_bar_record& r, int32_t v) {
   return limit_offset(r, static_cast<float>(v) * k);
 }
 
-void pause(window_interface& wi, int32_t microseconds) {
+void pause(widget_host& wi, int32_t microseconds) {
   if (wi.services.sleep_microseconds)
     wi.services.sleep_microseconds(microseconds);
   else
@@ -78,7 +77,7 @@ void pause(window_interface& wi, int32_t microseconds) {
 
 // Consumes events until the release of the button of event type `type` (or
 // until the button is no longer held and nothing is queued).
-void wait_for_release(window_interface& wi, int32_t type) {
+void wait_for_release(widget_host& wi, int32_t type) {
   drag_state ds;
   for (;;) {
     int32_t value = 0, x = 0, y = 0;
@@ -94,7 +93,7 @@ void wait_for_release(window_interface& wi, int32_t type) {
 }
 
 // true when a release of the button of `type` was found in the queue.
-bool release_queued(window_interface& wi, int32_t type) {
+bool release_queued(widget_host& wi, int32_t type) {
   drag_state ds;
   int32_t value = 0, x = 0, y = 0;
   while (poll_for_event_type(ds, wi.registry, type, value, x, y))
@@ -103,7 +102,7 @@ bool release_queued(window_interface& wi, int32_t type) {
 }
 
 // A step of the value by delta, cut to 0..S; the change made.
-int32_t step_value(window_interface& wi, int32_t w, int32_t delta) {
+int32_t step_value(widget_host& wi, int32_t w, int32_t delta) {
   const scroll_bar_record r = bar(wi.widgets, w);
   const int32_t before = value_of(r);
   const int32_t after = std::clamp(before + delta, 0, std::max(0, r.range()));
@@ -123,7 +122,7 @@ float drag_target(const scroll_bar_record& r, const scroll_repeat_state& rs, int
 // Follows the pointer while the thumb is dragged: returns the change as
 // soon as the value differs from the value at the call; at the release the
 // repeat ends.
-int32_t follow_drag(window_interface& wi, int32_t w, int32_t yt) {
+int32_t follow_drag(widget_host& wi, int32_t w, int32_t yt) {
   scroll_repeat_state& rs = wi.scroll_repeat;
   const scroll_bar_record r = bar(wi.widgets, w);
   const int32_t before = value_of(r);
@@ -160,7 +159,7 @@ void end_repeat(scroll_repeat_state& rs) {
 }
 
 // The next step of a held press or key.
-int32_t continue_repeat(window_interface& wi, int32_t w, int32_t yt) {
+int32_t continue_repeat(widget_host& wi, int32_t w, int32_t yt) {
   scroll_repeat_state& rs = wi.scroll_repeat;
   const scroll_bar_record r = bar(wi.widgets, w);
   if (rs.kind != 1 && rs.kind != 2) {
@@ -192,7 +191,7 @@ int32_t continue_repeat(window_interface& wi, int32_t w, int32_t yt) {
 }
 
 // A press of button 1 or 2 inside the inner box.
-int32_t start_press(window_interface& wi, int32_t w, int32_t button, int32_t py, int32_t yb, int32_t yt) {
+int32_t start_press(widget_host& wi, int32_t w, int32_t button, int32_t py, int32_t yb, int32_t yt) {
   scroll_repeat_state& rs = wi.scroll_repeat;
   const scroll_bar_record r = bar(wi.widgets, w);
   const int32_t a = r.width() - 4;
@@ -253,7 +252,7 @@ int32_t scroll_thumb_length(const widget_toolkit& tk, int32_t w) { return sbd::t
 int32_t get_scroll_value(const widget_toolkit& tk, int32_t w) { return sbd::value_of(sbd::bar(tk, w)); }
 float get_scroll_offset(const widget_toolkit& tk, int32_t w) { return sbd::offset_of(sbd::bar(tk, w)); }
 
-void draw_scroll_bar(window_interface& wi, int32_t w) {
+void draw_scroll_bar(widget_host& wi, int32_t w) {
   const scroll_bar_record r = sbd::bar(wi.widgets, w);
   if (r.type() != widget_type::scroll_bar || !test_flags_visible(r.flags())) return;
   const int32_t x0 = r.x(), y0 = r.y(), x1 = r.x() + r.width() - 1, y1 = r.y() + r.height() - 1;
@@ -274,7 +273,7 @@ void draw_scroll_bar(window_interface& wi, int32_t w) {
   flush_drawing(wi.registry, 0);
 }
 
-void draw_scroll_arrow(window_interface& wi, int32_t w, int32_t direction, bool pressed) {
+void draw_scroll_arrow(widget_host& wi, int32_t w, int32_t direction, bool pressed) {
   const scroll_bar_record r = sbd::bar(wi.widgets, w);
   if (r.type() != widget_type::scroll_bar || !test_flags_visible(r.flags())) return;
   const int32_t left = r.x() + 2, right = r.x() + r.width() - 3, middle = r.x() + (r.width() - 1) / 2;
@@ -308,7 +307,7 @@ void draw_scroll_arrow(window_interface& wi, int32_t w, int32_t direction, bool 
   flush_drawing(wi.registry, 0);
 }
 
-void draw_scroll_thumb(window_interface& wi, int32_t w, int32_t offset, bool erase) {
+void draw_scroll_thumb(widget_host& wi, int32_t w, int32_t offset, bool erase) {
   const scroll_bar_record r = sbd::bar(wi.widgets, w);
   if (r.type() != widget_type::scroll_bar || !test_flags_visible(r.flags())) return;
   const int32_t x0 = r.x() + 2, x1 = r.x() + r.width() - 3;
@@ -328,7 +327,7 @@ void draw_scroll_thumb(window_interface& wi, int32_t w, int32_t offset, bool era
   flush_drawing(wi.registry, 0);
 }
 
-void set_scroll_offset(window_interface& wi, int32_t w, float offset) {
+void set_scroll_offset(widget_host& wi, int32_t w, float offset) {
   const scroll_bar_record r = sbd::bar(wi.widgets, w);
   if (r.type() != widget_type::scroll_bar || r.range() <= 0) return;
   const int32_t old_pixel = sbd::nearest(sbd::limit_offset(r, sbd::offset_of(r)));
@@ -340,7 +339,7 @@ void set_scroll_offset(window_interface& wi, int32_t w, float offset) {
   draw_scroll_thumb(wi, w, new_pixel, false);
 }
 
-void set_scroll_value(window_interface& wi, int32_t w, int32_t value) {
+void set_scroll_value(widget_host& wi, int32_t w, int32_t value) {
   const scroll_bar_record r = sbd::bar(wi.widgets, w);
   if (r.type() != widget_type::scroll_bar || r.range() <= 0) return;
   set_scroll_offset(wi, w, sbd::offset_for_value(r, value));
@@ -359,7 +358,7 @@ void set_scroll_bar(widget_toolkit& tk, int32_t w, int32_t width, int32_t height
   if (large_step >= 0) r.large_step() = large_step;
 }
 
-void handle_scroll_bar_event(window_interface& wi, int32_t w, int32_t type, int32_t value, int32_t x, int32_t y,
+void handle_scroll_bar_event(widget_host& wi, int32_t w, int32_t type, int32_t value, int32_t x, int32_t y,
                              int32_t x_offset, int32_t y_offset, int32_t& change) {
   scroll_repeat_state& rs = wi.scroll_repeat;
   const scroll_bar_record r = sbd::bar(wi.widgets, w);
@@ -397,7 +396,7 @@ void handle_scroll_bar_event(window_interface& wi, int32_t w, int32_t type, int3
   r.last_change() = change;
 }
 
-void repeat_scroll_bar(window_interface& wi, int32_t w) {
+void repeat_scroll_bar(widget_host& wi, int32_t w) {
   int32_t change = 0;
   handle_scroll_bar_event(wi, w, 0, 0, 0, 0, 0, 0, change);
 }

@@ -17,10 +17,10 @@
 
 namespace hf::ui {
 
-struct window_interface;
+struct widget_host;
 
 // The repeat of a held press or key: one for the program (only one bar can
-// be held at a time). A member of window_interface (`scroll_repeat`).
+// be held at a time). A member of widget_host (`scroll_repeat`).
 struct scroll_repeat_state {
   // 0 idle, 1 button 1 held, 2 button 2 held, or the code of the cursor key
   // whose arrow is shown pressed.
@@ -43,16 +43,16 @@ inline constexpr int32_t scroll_bar_standard_width = 15;
 [[nodiscard]] float get_scroll_offset(const widget_toolkit& tk, int32_t w);
 
 // ---- Drawing (into the current window) ----
-void draw_scroll_bar(window_interface& wi, int32_t w);
+void draw_scroll_bar(widget_host& wi, int32_t w);
 // direction 1 upper, -1 lower.
-void draw_scroll_arrow(window_interface& wi, int32_t w, int32_t direction, bool pressed);
-void draw_scroll_thumb(window_interface& wi, int32_t w, int32_t offset, bool erase);
+void draw_scroll_arrow(widget_host& wi, int32_t w, int32_t direction, bool pressed);
+void draw_scroll_thumb(widget_host& wi, int32_t w, int32_t offset, bool erase);
 
 // ---- Setting ----
 // Limit to 0..S and move the thumb (redrawn only when its whole-pixel
 // offset changes); nothing when S = 0.
-void set_scroll_value(window_interface& wi, int32_t w, int32_t value);
-void set_scroll_offset(window_interface& wi, int32_t w, float offset);
+void set_scroll_value(widget_host& wi, int32_t w, int32_t value);
+void set_scroll_offset(widget_host& wi, int32_t w, float offset);
 // Stores each item that is not negative; a value (when not negative) becomes
 // an offset with the new range (0 when the range is 0). Draws nothing.
 void set_scroll_bar(widget_toolkit& tk, int32_t w, int32_t width, int32_t height, int32_t range, float offset,
@@ -62,10 +62,10 @@ void set_scroll_bar(widget_toolkit& tk, int32_t w, int32_t width, int32_t height
 // Handles a press (types 1, 2) or a cursor key (Up, Down, Page Up, Page
 // Down) on the bar, or carries a held repeat on; change = new value - old
 // value, also stored in field 12.
-void handle_scroll_bar_event(window_interface& wi, int32_t w, int32_t type, int32_t value, int32_t x, int32_t y,
+void handle_scroll_bar_event(widget_host& wi, int32_t w, int32_t type, int32_t value, int32_t x, int32_t y,
                              int32_t x_offset, int32_t y_offset, int32_t& change);
 // The handler with event type 0, value 0 and zero positions; the change is
 // left in field 12.
-void repeat_scroll_bar(window_interface& wi, int32_t w);
+void repeat_scroll_bar(widget_host& wi, int32_t w);
 
 }  // namespace hf::ui

@@ -12,9 +12,9 @@
 #include "platform/window/clipboard.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_record.h"
-#include "ui/command_window/drag_tracking.h"
 #include "ui/widgets/widget_drawing.h"
-#include "ui/windows/window_interface.h"
+#include "ui/widgets/widget_host.h"
+#include "ui/window_system/drag_tracking.h"
 
 namespace hf::ui {
 namespace text_field_detail {
@@ -41,11 +41,11 @@ void brush(int32_t index) {
 
 // The field seen with its steps; positions in the contents from 1.
 struct field {
-  window_interface& wi;
+  widget_host& wi;
   text_field_record r;
   int32_t sx, sy;
 
-  field(window_interface& w, int32_t handle)
+  field(widget_host& w, int32_t handle)
       : wi(w), r{{&w.widgets, handle}}, sx(w.text_fields.step_x), sy(w.text_fields.step_y) {}
 
   [[nodiscard]] bool is_field() const { return r.type() == widget_type::text_field; }
@@ -198,7 +198,7 @@ void request_paste(int32_t code) {
 // Reads the pasted lines and inserts what one paste brings: blanks for the
 // empty lines before the first non-empty one, that line and a blank for its
 // line end.
-void insert_pasted_text(window_interface& wi, int32_t w) {
+void insert_pasted_text(widget_host& wi, int32_t w) {
   std::array<char, 80>& buffer = wi.text_fields.paste_line_buffer;
   for (;;) {
     int length = static_cast<int>(buffer.size());
@@ -234,7 +234,7 @@ void select_to(const field& fd, int32_t anchor, int32_t p) {
 // Scrolls the view one position a step while the pointer stays beyond the
 // side (side -1 left, -2 right) and no button-1 event is queued.
 void scroll_while_beyond(const field& fd, int32_t anchor, int32_t side, int32_t x_offset) {
-  window_interface& wi = fd.wi;
+  widget_host& wi = fd.wi;
   text_field_record r = fd.r;
   for (;;) {
     const int32_t p = side == -1 ? fd.f() - 1 : fd.f() + fd.width();
@@ -268,7 +268,7 @@ void scroll_while_beyond(const field& fd, int32_t anchor, int32_t side, int32_t 
 // Follows button 1 from a press on the text until its release; true when the
 // pointer moved beyond the threshold (a selection was made).
 bool drag_selection(const field& fd, int32_t anchor, int32_t x, int32_t y, int32_t x_offset) {
-  window_interface& wi = fd.wi;
+  widget_host& wi = fd.wi;
   text_field_record r = fd.r;
   flush_drawing(wi.registry, -1);
   drag_state ds;
@@ -322,7 +322,7 @@ void copy_selection(const field& fd) {
 
 }  // namespace text_field_detail
 
-void set_field_steps(window_interface& wi, int32_t sx, int32_t sy) {
+void set_field_steps(widget_host& wi, int32_t sx, int32_t sy) {
   text_field_settings& s = wi.text_fields;
   if (s.steps_set) return;
   s.step_x = sx;
@@ -340,15 +340,15 @@ int32_t text_field_height(const widget_toolkit& tk, const text_field_settings& s
   return tk.word(w + 7) + 2 * (s.step_y + 2);
 }
 
-int32_t text_field_width(const window_interface& wi, int32_t w) {
+int32_t text_field_width(const widget_host& wi, int32_t w) {
   return text_field_width(wi.widgets, wi.text_fields, w);
 }
 
-int32_t text_field_height(const window_interface& wi, int32_t w) {
+int32_t text_field_height(const widget_host& wi, int32_t w) {
   return text_field_height(wi.widgets, wi.text_fields, w);
 }
 
-void draw_text_field(window_interface& wi, int32_t w, int32_t background) {
+void draw_text_field(widget_host& wi, int32_t w, int32_t background) {
   const text_field_detail::field fd(wi, w);
   if (!fd.is_field() || !fd.visible()) return;
   const text_field_record& r = fd.r;
@@ -373,20 +373,20 @@ void draw_text_field(window_interface& wi, int32_t w, int32_t background) {
   fd.flush();
 }
 
-void draw_field_contents(window_interface& wi, int32_t w) {
+void draw_field_contents(widget_host& wi, int32_t w) {
   const text_field_detail::field fd(wi, w);
   if (!fd.is_field() || !fd.visible()) return;
   if (fd.n() > 0) fd.run(1, fd.shown_columns(), 0);
   fd.caret_if_held();
 }
 
-void draw_field_run(window_interface& wi, int32_t w, int32_t first_column, int32_t count, int32_t clear_cells) {
+void draw_field_run(widget_host& wi, int32_t w, int32_t first_column, int32_t count, int32_t clear_cells) {
   const text_field_detail::field fd(wi, w);
   if (!fd.is_field()) return;
   fd.run(first_column, count, clear_cells);
 }
 
-void draw_text_field_caret(window_interface& wi, int32_t w, bool restore) {
+void draw_text_field_caret(widget_host& wi, int32_t w, bool restore) {
   const text_field_detail::field fd(wi, w);
   if (!fd.is_field()) return;
   if (restore)
@@ -395,13 +395,13 @@ void draw_text_field_caret(window_interface& wi, int32_t w, bool restore) {
     fd.draw_caret_cell();
 }
 
-void move_field_cursor(window_interface& wi, int32_t w, int32_t delta, int32_t target) {
+void move_field_cursor(widget_host& wi, int32_t w, int32_t delta, int32_t target) {
   const text_field_detail::field fd(wi, w);
   if (!fd.is_field()) return;
   text_field_detail::move_caret(fd, delta, target, true);
 }
 
-void insert_field_chars(window_interface& wi, int32_t w, std::string_view chars, int32_t count) {
+void insert_field_chars(widget_host& wi, int32_t w, std::string_view chars, int32_t count) {
   const text_field_detail::field fd(wi, w);
   if (!fd.is_field()) return;
   text_field_record r = fd.r;
@@ -437,7 +437,7 @@ void insert_field_chars(window_interface& wi, int32_t w, std::string_view chars,
   fd.flush();
 }
 
-void delete_before_cursor(window_interface& wi, int32_t w, int32_t count) {
+void delete_before_cursor(widget_host& wi, int32_t w, int32_t count) {
   const text_field_detail::field fd(wi, w);
   if (!fd.is_field()) return;
   text_field_record r = fd.r;
@@ -459,7 +459,7 @@ void delete_before_cursor(window_interface& wi, int32_t w, int32_t count) {
   fd.show_removal(dropped, k);
 }
 
-void delete_at_cursor(window_interface& wi, int32_t w, int32_t count) {
+void delete_at_cursor(widget_host& wi, int32_t w, int32_t count) {
   const text_field_detail::field fd(wi, w);
   if (!fd.is_field()) return;
   text_field_record r = fd.r;
@@ -481,7 +481,7 @@ void delete_at_cursor(window_interface& wi, int32_t w, int32_t count) {
   fd.show_removal(dropped, k);
 }
 
-void set_field_contents(window_interface& wi, int32_t w, std::string_view source, int32_t count, bool redraw) {
+void set_field_contents(widget_host& wi, int32_t w, std::string_view source, int32_t count, bool redraw) {
   const text_field_detail::field fd(wi, w);
   if (!fd.is_field()) return;
   text_field_record r = fd.r;
@@ -498,7 +498,7 @@ void set_field_contents(window_interface& wi, int32_t w, std::string_view source
   fd.flush();
 }
 
-void set_field_label(window_interface& wi, int32_t w, std::string_view source, int32_t count, int32_t background,
+void set_field_label(widget_host& wi, int32_t w, std::string_view source, int32_t count, int32_t background,
                      bool redraw) {
   const text_field_detail::field fd(wi, w);
   if (!fd.is_field()) return;
@@ -515,7 +515,7 @@ void set_field_label(window_interface& wi, int32_t w, std::string_view source, i
   fd.flush();
 }
 
-void clear_field_selection(window_interface& wi, int32_t w) {
+void clear_field_selection(widget_host& wi, int32_t w) {
   const text_field_detail::field fd(wi, w);
   if (!fd.is_field()) return;
   const int32_t s1 = fd.r.selection_anchor(), s2 = fd.r.selection_end();
@@ -526,7 +526,7 @@ void clear_field_selection(window_interface& wi, int32_t w) {
   fd.flush();
 }
 
-int32_t field_column_at(window_interface& wi, int32_t w, int32_t x) {
+int32_t field_column_at(widget_host& wi, int32_t w, int32_t x) {
   const text_field_detail::field fd(wi, w);
   const int32_t xt = fd.text_left();
   const int32_t f = fd.f(), n = fd.n();
@@ -538,7 +538,7 @@ int32_t field_column_at(window_interface& wi, int32_t w, int32_t x) {
   return col;
 }
 
-int32_t field_hit_test(window_interface& wi, int32_t w, int32_t x, int32_t y) {
+int32_t field_hit_test(widget_host& wi, int32_t w, int32_t x, int32_t y) {
   const text_field_detail::field fd(wi, w);
   const text_field_record& r = fd.r;
   const int32_t width = text_field_width(wi, w), height = text_field_height(wi, w);
@@ -550,7 +550,7 @@ int32_t field_hit_test(window_interface& wi, int32_t w, int32_t x, int32_t y) {
   return std::min((x - xt) / fd.cw() + 1, fd.n() - fd.f() + 2);
 }
 
-void edit_field_text(window_interface& wi, int32_t type, int32_t value, int32_t x, int32_t y, int32_t w,
+void edit_field_text(widget_host& wi, int32_t type, int32_t value, int32_t x, int32_t y, int32_t w,
                      int32_t& result, int32_t x_offset, int32_t y_offset) {
   const text_field_detail::field fd(wi, w);
   if (!fd.is_field() || !fd.visible()) return;

@@ -19,10 +19,10 @@
 
 namespace hf::ui {
 
-struct window_interface;
+struct widget_host;
 
 // The spacing steps of every text field, set once (set_field_steps), and
-// the line buffer of a paste. A member of window_interface (`text_fields`).
+// the line buffer of a paste. A member of widget_host (`text_fields`).
 struct text_field_settings {
   int32_t step_x = 0;  // horizontal spacing step sx
   int32_t step_y = 0;  // vertical spacing step sy
@@ -55,56 +55,56 @@ inline constexpr int32_t field_paste_selection_code = 13;
 inline constexpr int32_t field_copy_selection_code = 14;
 
 // Stores the steps on the first call only.
-void set_field_steps(window_interface& wi, int32_t sx, int32_t sy);
+void set_field_steps(widget_host& wi, int32_t sx, int32_t sy);
 
 // Sizes in pixels: L > 0: (L + W)·cw + 3·sx + 4, else W·cw + 2·sx + 4; and
 // ch + 2·(sy + 2).
 [[nodiscard]] int32_t text_field_width(const widget_toolkit& tk, const text_field_settings& s, int32_t w);
 [[nodiscard]] int32_t text_field_height(const widget_toolkit& tk, const text_field_settings& s, int32_t w);
-[[nodiscard]] int32_t text_field_width(const window_interface& wi, int32_t w);
-[[nodiscard]] int32_t text_field_height(const window_interface& wi, int32_t w);
+[[nodiscard]] int32_t text_field_width(const widget_host& wi, int32_t w);
+[[nodiscard]] int32_t text_field_height(const widget_host& wi, int32_t w);
 
 // ---- Drawing (into the current window) ----
 // The whole field (box, bevels, label, contents, caret); nothing when hidden.
-void draw_text_field(window_interface& wi, int32_t w, int32_t background);
+void draw_text_field(widget_host& wi, int32_t w, int32_t background);
 // The visible contents, then the caret when the field holds it.
-void draw_field_contents(window_interface& wi, int32_t w);
+void draw_field_contents(widget_host& wi, int32_t w);
 // count characters from visible column first_column, then clear_cells more
 // cells in the field colour.
-void draw_field_run(window_interface& wi, int32_t w, int32_t first_column, int32_t count, int32_t clear_cells);
+void draw_field_run(widget_host& wi, int32_t w, int32_t first_column, int32_t count, int32_t clear_cells);
 // restore false: draws the caret cell; true: gives the cell back its normal
 // or selected look.
-void draw_text_field_caret(window_interface& wi, int32_t w, bool restore);
+void draw_text_field_caret(widget_host& wi, int32_t w, bool restore);
 
 // ---- Editing (each draws its change) ----
 // Moves the caret by delta, or to target when target is not 0, scrolling
 // the view to keep it in sight.
-void move_field_cursor(window_interface& wi, int32_t w, int32_t delta, int32_t target);
+void move_field_cursor(widget_host& wi, int32_t w, int32_t delta, int32_t target);
 // Inserts at the caret, cut to the room left; characters outside 32..126
 // become blanks.
-void insert_field_chars(window_interface& wi, int32_t w, std::string_view chars, int32_t count);
-void delete_before_cursor(window_interface& wi, int32_t w, int32_t count);
-void delete_at_cursor(window_interface& wi, int32_t w, int32_t count);
+void insert_field_chars(widget_host& wi, int32_t w, std::string_view chars, int32_t count);
+void delete_before_cursor(widget_host& wi, int32_t w, int32_t count);
+void delete_at_cursor(widget_host& wi, int32_t w, int32_t count);
 // Replaces the contents (cut to the maximum), caret after them.
-void set_field_contents(window_interface& wi, int32_t w, std::string_view source, int32_t count, bool redraw);
+void set_field_contents(widget_host& wi, int32_t w, std::string_view source, int32_t count, bool redraw);
 // Replaces the label text within its fixed length (blank-filled).
-void set_field_label(window_interface& wi, int32_t w, std::string_view source, int32_t count, int32_t background,
+void set_field_label(widget_host& wi, int32_t w, std::string_view source, int32_t count, int32_t background,
                      bool redraw);
-void clear_field_selection(window_interface& wi, int32_t w);
+void clear_field_selection(widget_host& wi, int32_t w);
 
 // ---- Hit testing (pointer already relative to the panel) ----
 // 0 outside the box, -1 in the box off the text, else the visible column
 // (at most n - f + 2).
-[[nodiscard]] int32_t field_hit_test(window_interface& wi, int32_t w, int32_t x, int32_t y);
+[[nodiscard]] int32_t field_hit_test(widget_host& wi, int32_t w, int32_t x, int32_t y);
 // The visible column under x; -1 left of the text when the view can scroll
 // left, -2 beyond column W when it can scroll right.
-[[nodiscard]] int32_t field_column_at(window_interface& wi, int32_t w, int32_t x);
+[[nodiscard]] int32_t field_column_at(widget_host& wi, int32_t w, int32_t x);
 
 // Handles one event for field w; result is the sum of field_result_bit
 // (left alone for a hidden field). The offsets are subtracted from the
 // pointer before hit testing. Only a button-1 drag is followed until the
 // release.
-void edit_field_text(window_interface& wi, int32_t type, int32_t value, int32_t x, int32_t y, int32_t w,
+void edit_field_text(widget_host& wi, int32_t type, int32_t value, int32_t x, int32_t y, int32_t w,
                      int32_t& result, int32_t x_offset, int32_t y_offset);
 
 }  // namespace hf::ui

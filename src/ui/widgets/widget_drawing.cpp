@@ -9,8 +9,8 @@
 #include "platform/draw/drawing.h"
 #include "ui/widgets/scroll_bar.h"
 #include "ui/widgets/text_field.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/widgets/widget_pool.h"
-#include "ui/windows/window_interface.h"
 
 namespace hf::ui {
 
@@ -71,7 +71,7 @@ void draw_check_tick(int32_t x, int32_t y) {
   fill_widget_triangle(x + 16, y + 20, x + 11, y + 2, x + 20, y + 16);
 }
 
-void draw_separator(window_interface& wi, int32_t panel, int32_t w) {
+void draw_separator(widget_host& wi, int32_t panel, int32_t w) {
   const auto p = record_of(wi.widgets, panel);
   const auto s = record_of(wi.widgets, w);
   const int32_t x0 = p.x(), y0 = p.y();
@@ -93,7 +93,7 @@ void draw_separator(window_interface& wi, int32_t panel, int32_t w) {
   flush_drawing(wi.registry, 0);
 }
 
-void draw_label(window_interface& wi, int32_t w) {
+void draw_label(widget_host& wi, int32_t w) {
   auto& tk = wi.widgets;
   const auto r = record_of(tk, w);
   if (!test_flags_visible(r.flags()) || r.field(6) <= 0) return;
@@ -103,7 +103,7 @@ void draw_label(window_interface& wi, int32_t w) {
 }
 
 // Step 3 of the panel drawing for one child; separators only with their panel.
-void draw_child(window_interface& wi, int32_t panel, int32_t w, int32_t background, bool with_separators) {
+void draw_child(widget_host& wi, int32_t panel, int32_t w, int32_t background, bool with_separators) {
   auto& tk = wi.widgets;
   const auto r = record_of(tk, w);
   switch (r.type()) {
@@ -172,14 +172,14 @@ void draw_widget_corner(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t 
   wdd_draw::draw_polyline();
 }
 
-void draw_all_widgets(window_interface& wi, int32_t panel) {
+void draw_all_widgets(widget_host& wi, int32_t panel) {
   // The chain is bounded by the pool: a panel is at least 12 words, so a
   // chain that loops is cut rather than followed for ever.
   constexpr int32_t max_chain = widget_pool_words / 12 + 1;
   for (int32_t p = panel, n = 0; p > 0 && n < max_chain; p = wi.widgets.word(p), ++n) draw_panel(wi, p);
 }
 
-void draw_panel(window_interface& wi, int32_t panel) {
+void draw_panel(widget_host& wi, int32_t panel) {
   auto& tk = wi.widgets;
   const auto p = record_of(tk, panel);
   if (p.type() != widget_type::panel || !test_flags_visible(p.flags())) return;
@@ -196,14 +196,14 @@ void draw_panel(window_interface& wi, int32_t panel) {
     wdd::draw_child(wi, panel, w, background, true);
 }
 
-void draw_panel_child(window_interface& wi, int32_t panel, int32_t w) {
+void draw_panel_child(widget_host& wi, int32_t panel, int32_t w) {
   auto& tk = wi.widgets;
   const auto p = record_of(tk, panel);
   if (p.type() != widget_type::panel || !test_flags_visible(p.flags())) return;
   wdd::draw_child(wi, panel, w, panel_background_colour(tk, panel), false);
 }
 
-void erase_widget(window_interface& wi, int32_t panel, int32_t w) {
+void erase_widget(widget_host& wi, int32_t panel, int32_t w) {
   auto& tk = wi.widgets;
   const auto p = record_of(tk, panel);
   if (!test_flags_visible(p.flags())) return;
@@ -228,7 +228,7 @@ void erase_widget(window_interface& wi, int32_t panel, int32_t w) {
   flush_drawing(wi.registry, 0);
 }
 
-void draw_panel_frame(window_interface& wi, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool raised,
+void draw_panel_frame(widget_host& wi, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool raised,
                       bool filled, bool light) {
   struct frame_colours {
     int32_t outer_top_left, outer_bottom_right, inner_top_left, inner_bottom_right;
@@ -249,7 +249,7 @@ void draw_panel_frame(window_interface& wi, int32_t x0, int32_t y0, int32_t x1, 
   flush_drawing(wi.registry, 0);
 }
 
-void draw_button(window_interface& wi, int32_t x, int32_t y, std::string_view label, int32_t label_length,
+void draw_button(widget_host& wi, int32_t x, int32_t y, std::string_view label, int32_t label_length,
                  int32_t total_cells, int32_t flags) {
   if (!test_flags_visible(flags)) return;
   const widget_button_style& bs = wi.widgets.button_style;
@@ -273,7 +273,8 @@ void draw_button(window_interface& wi, int32_t x, int32_t y, std::string_view la
   wdd::bottom_right_edge(x0 + 1, y0 + 1, x1 - 1, y1 - 1);
   if (test_flags_bit4_clear(flags) && !disabled) {
     const int32_t dx = (hs - 1) / 2 + 1, dy = (vs - 1) / 2 + 1;
-    wdd_draw::set_color(wi.dialogue_box.button_style.basic_colours[0]);
+    // Basic colour 1 of the dialogue windows' table, which keeps its defaults.
+    wdd_draw::set_color(platform::draw::basic_colour_defaults[0]);
     wdd::outline_box(x0 + 1 + dx, y0 + 1 + dy, x1 - 1 - dx, y1 - 1 - dy);
   }
 
@@ -301,7 +302,7 @@ void draw_button(window_interface& wi, int32_t x, int32_t y, std::string_view la
   flush_drawing(wi.registry, 0);
 }
 
-void draw_button_widget(window_interface& wi, int32_t w) {
+void draw_button_widget(widget_host& wi, int32_t w) {
   auto& tk = wi.widgets;
   const auto r = record_of(tk, w);
   if (r.type() != widget_type::button) return;
@@ -309,7 +310,7 @@ void draw_button_widget(window_interface& wi, int32_t w) {
   draw_button(wi, r.x(), r.y(), tk.text_view(r.field(2), n), n, n + r.field(8), r.flags());
 }
 
-void draw_check_box(window_interface& wi, int32_t w, int32_t background) {
+void draw_check_box(widget_host& wi, int32_t w, int32_t background) {
   auto& tk = wi.widgets;
   const auto r = record_of(tk, w);
   if (r.type() != widget_type::check_box || !test_flags_visible(r.flags())) return;
@@ -333,7 +334,7 @@ void draw_check_box(window_interface& wi, int32_t w, int32_t background) {
   flush_drawing(wi.registry, 0);
 }
 
-void redraw_check_box(window_interface& wi, int32_t w) {
+void redraw_check_box(widget_host& wi, int32_t w) {
   auto& tk = wi.widgets;
   const auto r = record_of(tk, w);
   if (r.type() != widget_type::check_box || !test_flags_visible(r.flags())) return;

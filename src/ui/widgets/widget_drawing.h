@@ -11,7 +11,7 @@
 
 namespace hf::ui {
 
-struct window_interface;
+struct widget_host;
 
 // The PostScript print of the window interface, as far as the widgets see
 // it: `active` while the interface is being printed, and the writer of one
@@ -37,29 +37,29 @@ void draw_widget_line(int32_t xa, int32_t ya, int32_t xb, int32_t yb);
 void draw_widget_corner(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t cx, int32_t cy);
 
 // draw_panel for the panel and every panel chained after it.
-void draw_all_widgets(window_interface& wi, int32_t panel);
+void draw_all_widgets(widget_host& wi, int32_t panel);
 // The panel's frame and all its children; nothing while the panel is hidden.
-void draw_panel(window_interface& wi, int32_t panel);
+void draw_panel(widget_host& wi, int32_t panel);
 // One child (button, text field, label, check box, scroll bar) of a visible
 // panel; separators are drawn only with their panel.
-void draw_panel_child(window_interface& wi, int32_t panel, int32_t w);
+void draw_panel_child(widget_host& wi, int32_t panel, int32_t w);
 // Fills the widget's rectangle with the panel's background colour (the
 // panel's own field 10 when w is the panel); hidden widgets, separators and
 // list records are left alone.
-void erase_widget(window_interface& wi, int32_t panel, int32_t w);
+void erase_widget(widget_host& wi, int32_t panel, int32_t w);
 // A double bevelled frame, filled first in the current colour when filled.
-void draw_panel_frame(window_interface& wi, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool raised,
+void draw_panel_frame(widget_host& wi, int32_t x0, int32_t y0, int32_t x1, int32_t y1, bool raised,
                       bool filled, bool light);
 // One button at (x, y), total_cells character cells wide, its look by the
 // flag word (on, disabled, hidden, group variant).
-void draw_button(window_interface& wi, int32_t x, int32_t y, std::string_view label, int32_t label_length,
+void draw_button(widget_host& wi, int32_t x, int32_t y, std::string_view label, int32_t label_length,
                  int32_t total_cells, int32_t flags);
 // Draws button w from its record.
-void draw_button_widget(window_interface& wi, int32_t w);
+void draw_button_widget(widget_host& wi, int32_t w);
 // One check box with its label (the label text is the record's text).
-void draw_check_box(window_interface& wi, int32_t w, int32_t background);
+void draw_check_box(widget_host& wi, int32_t w, int32_t background);
 // The square of check box w in its current state (off: the square, which
 // erases the tick; on: only the tick); the label is not touched.
-void redraw_check_box(window_interface& wi, int32_t w);
+void redraw_check_box(widget_host& wi, int32_t w);
 
 }  // namespace hf::ui

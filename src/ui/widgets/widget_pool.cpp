@@ -6,7 +6,7 @@
 
 #include "platform/draw/fonts.h"
 #include "ui/widgets/text_field.h"
-#include "ui/windows/window_interface.h"
+#include "ui/widgets/widget_host.h"
 
 namespace hf::ui {
 
@@ -293,7 +293,7 @@ int32_t button_height(const widget_toolkit& tk) {
   return s.char_height + 2 * (s.vertical_step + 2);
 }
 
-void get_widget_size(const window_interface& wi, int32_t w, int32_t& width, int32_t& height) {
+void get_widget_size(const widget_host& wi, int32_t w, int32_t& width, int32_t& height) {
   const widget_toolkit& tk = wi.widgets;
   switch (widget_type_of(tk, w)) {
     case widget_type::panel:

@@ -27,7 +27,7 @@
 
 namespace hf::ui {
 
-struct window_interface;
+struct widget_host;
 
 inline constexpr int32_t widget_pool_words = 5000;
 inline constexpr int32_t widget_text_store_chars = 10'000;
@@ -148,7 +148,7 @@ struct widget_button_style {
 };
 
 // The pool, the text store and the toolkit's counters: one for the process,
-// a member of window_interface (`widgets`).
+// a member of widget_host (`widgets`).
 struct widget_toolkit {
   std::array<int32_t, widget_pool_words + 1> pool{};        // words 1..5000; [0] unused
   std::array<char, widget_text_store_chars + 1> text{};      // characters 1..10000; [0] unused
@@ -349,7 +349,7 @@ void set_panel_scale_steps(widget_toolkit& tk, int32_t horizontal, int32_t verti
 // Sets width and height by the size rules; leaves them for a separator or
 // a list editor record. A free text field measures with the field editor's
 // steps, which the window interface holds.
-void get_widget_size(const window_interface& wi, int32_t w, int32_t& width, int32_t& height);
+void get_widget_size(const widget_host& wi, int32_t w, int32_t& width, int32_t& height);
 // The colour under a panel's widgets: the fill colour when it has a frame
 // and a fill, else its background colour.
 [[nodiscard]] int32_t panel_background_colour(const widget_toolkit& tk, int32_t panel);

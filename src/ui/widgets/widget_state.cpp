@@ -12,17 +12,16 @@
 #include <string>
 
 #include "platform/draw/drawing.h"
-#include "ui/command_window/line_editor.h"
 #include "ui/widgets/scroll_bar.h"
 #include "ui/widgets/text_field.h"
 #include "ui/widgets/widget_drawing.h"
-#include "ui/windows/window_interface.h"
+#include "ui/widgets/widget_host.h"
 
 namespace hf::ui {
 
 namespace widget_state_detail {
 
-widget_type type_of(const window_interface& wi, int32_t w) { return widget_type_of(wi.widgets, w); }
+widget_type type_of(const widget_host& wi, int32_t w) { return widget_type_of(wi.widgets, w); }
 
 bool has_flag_word(widget_type t) { return t == widget_type::panel || is_placed_child_type(t); }
 
@@ -46,7 +45,7 @@ void fill_blanks(widget_toolkit& tk, int32_t start, int32_t count) {
 
 // A label's or check box's text row: the rectangle in the current colour,
 // then its text in the text colour, then the flush.
-void redraw_label_text(window_interface& wi, int32_t w) {
+void redraw_label_text(widget_host& wi, int32_t w) {
   widget_toolkit& tk = wi.widgets;
   const label_record l{{&tk, w}};
   const int32_t x = l.x() + (l.type() == widget_type::check_box ? 28 : 0);
@@ -65,7 +64,7 @@ void redraw_label_text(window_interface& wi, int32_t w) {
   flush_drawing(wi.registry, 0);
 }
 
-void redraw_button_if_shown(window_interface& wi, int32_t panel, int32_t w) {
+void redraw_button_if_shown(widget_host& wi, int32_t panel, int32_t w) {
   if (both_visible(wi.widgets, panel, w)) draw_button_widget(wi, w);
 }
 
@@ -106,7 +105,7 @@ void mark_widget_on(widget_toolkit& tk, int32_t w) {
   }
 }
 
-void set_widget_on(window_interface& wi, int32_t panel, int32_t w, bool on) {
+void set_widget_on(widget_host& wi, int32_t panel, int32_t w, bool on) {
   using namespace widget_state_detail;
   widget_toolkit& tk = wi.widgets;
   int32_t& flags = flags_of(tk, w);
@@ -130,7 +129,7 @@ void set_widget_on(window_interface& wi, int32_t panel, int32_t w, bool on) {
   });
 }
 
-void set_widget_visible(window_interface& wi, int32_t panel, int32_t w, bool show, bool redraw) {
+void set_widget_visible(widget_host& wi, int32_t panel, int32_t w, bool show, bool redraw) {
   using namespace widget_state_detail;
   widget_toolkit& tk = wi.widgets;
   const widget_type t = type_of(wi, w);
@@ -171,7 +170,7 @@ void set_widget_visible(window_interface& wi, int32_t panel, int32_t w, bool sho
   }
 }
 
-void set_widget_disabled(window_interface& wi, int32_t panel, int32_t w, bool disabled) {
+void set_widget_disabled(widget_host& wi, int32_t panel, int32_t w, bool disabled) {
   using namespace widget_state_detail;
   widget_toolkit& tk = wi.widgets;
   const widget_type t = type_of(wi, w);
@@ -193,7 +192,7 @@ void set_widget_disabled(window_interface& wi, int32_t panel, int32_t w, bool di
   if (both_visible(tk, panel, w)) draw_panel_child(wi, panel, w);
 }
 
-void edit_text_field(window_interface& wi, int32_t w, bool give) {
+void edit_text_field(widget_host& wi, int32_t w, bool give) {
   widget_toolkit& tk = wi.widgets;
   if (widget_type_of(tk, w) != widget_type::text_field) return;
   const text_field_record f{{&tk, w}};
@@ -208,7 +207,7 @@ void edit_text_field(window_interface& wi, int32_t w, bool give) {
 
 // ---- Texts ----
 
-void replace_widget_text(window_interface& wi, int32_t panel, int32_t w, std::string_view text, int32_t n) {
+void replace_widget_text(widget_host& wi, int32_t panel, int32_t w, std::string_view text, int32_t n) {
   using namespace widget_state_detail;
   widget_toolkit& tk = wi.widgets;
   const int32_t wanted = std::clamp<int32_t>(n, 0, static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX)));
@@ -290,7 +289,7 @@ std::string free_format_number(field_number value, field_number_kind kind) {
   return {};
 }
 
-void set_field_number(window_interface& wi, int32_t panel, int32_t w, field_number value, field_number_kind kind) {
+void set_field_number(widget_host& wi, int32_t panel, int32_t w, field_number value, field_number_kind kind) {
   std::string text = free_format_number(value, kind);
   // The internal write's buffer holds 28 characters.
   if (text.size() > 28) text.resize(28);
@@ -298,7 +297,7 @@ void set_field_number(window_interface& wi, int32_t panel, int32_t w, field_numb
   replace_widget_text(wi, panel, w, text, static_cast<int32_t>(text.size()));
 }
 
-void update_widget_text(window_interface& wi, int32_t panel, int32_t w, const widget_text_routine& routine,
+void update_widget_text(widget_host& wi, int32_t panel, int32_t w, const widget_text_routine& routine,
                         int32_t argument) {
   using namespace widget_state_detail;
   widget_toolkit& tk = wi.widgets;
@@ -338,7 +337,7 @@ void update_widget_text(window_interface& wi, int32_t panel, int32_t w, const wi
   }
 }
 
-void set_field_label_in_panel(window_interface& wi, int32_t panel, int32_t w, int32_t n, std::string_view text) {
+void set_field_label_in_panel(widget_host& wi, int32_t panel, int32_t w, int32_t n, std::string_view text) {
   widget_toolkit& tk = wi.widgets;
   if (widget_type_of(tk, w) != widget_type::text_field) return;
   const int32_t count = std::clamp<int32_t>(n, 0, static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX)));
@@ -401,7 +400,7 @@ int32_t read_real_item(std::string_view item, double& out) {
 
 }  // namespace widget_state_detail
 
-void read_field_number(window_interface& wi, int32_t w, field_number& value, field_number_kind kind, int32_t& status) {
+void read_field_number(widget_host& wi, int32_t w, field_number& value, field_number_kind kind, int32_t& status) {
   using namespace widget_state_detail;
   status = 1;
   const widget_toolkit& tk = wi.widgets;
@@ -435,7 +434,7 @@ void read_field_number(window_interface& wi, int32_t w, field_number& value, fie
   if (status != 0) beep(wi);
 }
 
-void call_field_callback(window_interface& wi, int32_t w, const field_callback& routine, int32_t argument,
+void call_field_callback(widget_host& wi, int32_t w, const field_callback& routine, int32_t argument,
                          int32_t& failed) {
   failed = 1;
   const widget_toolkit& tk = wi.widgets;
@@ -448,7 +447,7 @@ void call_field_callback(window_interface& wi, int32_t w, const field_callback& 
     beep(wi);
 }
 
-void set_scroll_bar_value(window_interface& wi, int32_t w, int32_t value, int32_t range) {
+void set_scroll_bar_value(widget_host& wi, int32_t w, int32_t value, int32_t range) {
   widget_toolkit& tk = wi.widgets;
   if (widget_type_of(tk, w) != widget_type::scroll_bar || !is_widget_visible(tk, w)) return;
   const bool enabled = !is_widget_disabled(tk, w);

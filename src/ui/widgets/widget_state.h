@@ -20,7 +20,7 @@
 
 namespace hf::ui {
 
-struct window_interface;
+struct widget_host;
 
 // ---- Queries ----
 [[nodiscard]] bool is_widget_visible(const widget_toolkit& tk, int32_t w);
@@ -35,15 +35,15 @@ struct window_interface;
 // Sets bit 0 of a button or check box, or gives a text field the caret
 // (field 12 := 1), without drawing and without the group rule.
 void mark_widget_on(widget_toolkit& tk, int32_t w);
-void set_widget_on(window_interface& wi, int32_t panel, int32_t w, bool on);
-void set_widget_visible(window_interface& wi, int32_t panel, int32_t w, bool show, bool redraw);
-void set_widget_disabled(window_interface& wi, int32_t panel, int32_t w, bool disabled);
+void set_widget_on(widget_host& wi, int32_t panel, int32_t w, bool on);
+void set_widget_visible(widget_host& wi, int32_t panel, int32_t w, bool show, bool redraw);
+void set_widget_disabled(widget_host& wi, int32_t panel, int32_t w, bool disabled);
 // Gives (true) or takes (false) a text field's caret through the field
 // editor's focus event (type 16).
-void edit_text_field(window_interface& wi, int32_t w, bool give);
+void edit_text_field(widget_host& wi, int32_t w, bool give);
 
 // ---- Texts ----
-void replace_widget_text(window_interface& wi, int32_t panel, int32_t w, std::string_view text, int32_t n);
+void replace_widget_text(widget_host& wi, int32_t panel, int32_t w, std::string_view text, int32_t n);
 
 // The kinds of a number in set_field_number and read_field_number.
 enum class field_number_kind : int32_t { integer = 0, real = 1, double_precision = 2 };
@@ -60,7 +60,7 @@ struct field_number {
 };
 // Empties the text for the "no value" words (integer -1, all bits set),
 // else writes the value in blank-free free format.
-void set_field_number(window_interface& wi, int32_t panel, int32_t w, field_number value, field_number_kind kind);
+void set_field_number(widget_host& wi, int32_t panel, int32_t w, field_number value, field_number_kind kind);
 // The free-format text of a value as set_field_number writes it (blanks
 // removed; empty for the "no value" words).
 [[nodiscard]] std::string free_format_number(field_number value, field_number_kind kind);
@@ -71,9 +71,9 @@ void set_field_number(window_interface& wi, int32_t panel, int32_t w, field_numb
 // request code (1 text field, 2 button, 3 label or check box).
 // The same shape as list_provider, so a list's provider serves directly.
 using widget_text_routine = std::function<bool(int32_t& argument, std::span<char> text, int32_t& length, int32_t request)>;
-void update_widget_text(window_interface& wi, int32_t panel, int32_t w, const widget_text_routine& routine,
+void update_widget_text(widget_host& wi, int32_t panel, int32_t w, const widget_text_routine& routine,
                         int32_t argument);
-void set_field_label_in_panel(window_interface& wi, int32_t panel, int32_t w, int32_t n, std::string_view text);
+void set_field_label_in_panel(widget_host& wi, int32_t panel, int32_t w, int32_t n, std::string_view text);
 // Copies min(length, maximum) contents characters, a zero byte after them
 // when shorter than maximum (and the buffer has room); returns the count,
 // -1 for a widget that is not a text field.
@@ -82,13 +82,13 @@ int32_t get_field_text(const widget_toolkit& tk, int32_t w, std::span<char> buff
 // blank: status := the read's (0 when it succeeded, field_read_error when
 // its first value is not a number of the kind); a failed read beeps.
 inline constexpr int32_t field_read_error = 2;
-void read_field_number(window_interface& wi, int32_t w, field_number& value, field_number_kind kind, int32_t& status);
+void read_field_number(widget_host& wi, int32_t w, field_number& value, field_number_kind kind, int32_t& status);
 // A field callback: the argument, the contents and their length, and 4.
 using field_callback = std::function<bool(int32_t argument, std::string_view contents, int32_t length, int32_t code)>;
-void call_field_callback(window_interface& wi, int32_t w, const field_callback& routine, int32_t argument,
+void call_field_callback(widget_host& wi, int32_t w, const field_callback& routine, int32_t argument,
                          int32_t& failed);
 // For a visible scroll bar: stores value and range (a negative range keeps
 // the old one), redrawing the thumb when enabled.
-void set_scroll_bar_value(window_interface& wi, int32_t w, int32_t value, int32_t range);
+void set_scroll_bar_value(widget_host& wi, int32_t w, int32_t value, int32_t range);
 
 }  // namespace hf::ui

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/draw/colours.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 

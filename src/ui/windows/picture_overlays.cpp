@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/graphics_panel/pending_refresh.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

@@ -1,19 +1,18 @@
-// Picture window layout: measuring the physical and computational windows,
-// their frame corners, panes and the picture area of the physical window.
+// Picture window layout: measuring the picture windows, the physical
+// window's frame corners and pane, and its picture area.
 #include "ui/windows/picture_window_layout.h"
 
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
 #include "platform/window/window_table.h"
-#include "ui/mouse/index_rulers.h"
 
 namespace hf::ui {
 
 namespace {
-
 namespace pw = platform::window;
+}  // namespace
 
-void start_geometry(const window_interface& wi, picture_window_geometry& g, const window_corners& c) {
+void start_picture_geometry(const window_interface& wi, picture_window_geometry& g, const window_corners& c) {
   g.extent_width = c.x2 - c.x1 + 1;
   g.extent_height = c.y2 - c.y1 + 1;
   g.pixel_width = g.extent_width;
@@ -22,7 +21,7 @@ void start_geometry(const window_interface& wi, picture_window_geometry& g, cons
   g.char_height = wi.screen.char_height;
 }
 
-void measure(picture_window_geometry& g, int32_t frame_line_width) {
+void measure_picture_window(picture_window_geometry& g, int32_t frame_line_width) {
   int w = 0, h = 0, x = 0, y = 0;
   pw::get_window_size(w, h);
   pw::get_window_origin(x, y);
@@ -38,40 +37,10 @@ void measure(picture_window_geometry& g, int32_t frame_line_width) {
   g.char_y = static_cast<float>(g.char_height) * g.scale_y;
 }
 
-}  // namespace
-
-void layout_computational_window(window_interface& wi, const window_corners& c, int open_flag) {
-  picture_window_layouts& pl = wi.picture_layout;
-  picture_window_geometry& g = pl.computational;
-  start_geometry(wi, g, c);
-  if (open_flag == 1 && wi.windows_exist && get_window_handle(wi.registry, 8) == 0) {
-    if (open_standard_window(wi.registry, c, "Computational", 8) != 0) {
-      wi.index_hover_off = 0;
-      pw::set_window_label("IJK");
-    }
-  }
-  if (get_window_handle(wi.registry, -8) == 0) return;
-  measure(g, pl.frame_line_width);
-  const float w = static_cast<float>(g.extent_width), h = static_cast<float>(g.extent_height);
-  const float bx = g.border_x, by = g.border_y;
-  g.frame = {{{w - 1 - bx / 2, h - 1 - by / 2}, {bx / 2, h - 1 - by / 2}, {bx / 2, by / 2}, {w - 1 - bx / 2, by / 2}}};
-  platform::draw::set_color({0, 0, 0});
-  platform::draw::begin_polygon();
-  for (int i = 0; i <= 4; ++i) platform::draw::add_vertex(g.frame[static_cast<std::size_t>(i % 4)]);
-  platform::draw::fill_polygon();
-  const float inset = bx / 2 + 5 * g.scale_x;
-  pl.computational_previous = pl.computational_pane;
-  pl.computational_pane = {g.frame[1][0] + inset, g.frame[0][0] - inset, g.frame[2][1] + inset,
-                           g.frame[0][1] - inset};
-  // Opening forgets the ruler selection; a later layout keeps it.
-  draw_index_rulers(wi, open_flag == 1 ? 1 : 2);
-  flush_drawing(wi.registry, 0);
-}
-
 void layout_physical_window(window_interface& wi, const window_corners& c, int open_flag) {
   picture_window_layouts& pl = wi.picture_layout;
   picture_window_geometry& g = pl.physical;
-  start_geometry(wi, g, c);
+  start_picture_geometry(wi, g, c);
   const bool opening = open_flag == 1 && wi.windows_exist && get_window_handle(wi.registry, 9) == 0;
   if (opening) {
     const int32_t id = open_standard_window(wi.registry, c, "Physical", 9);
@@ -83,7 +52,7 @@ void layout_physical_window(window_interface& wi, const window_corners& c, int o
     }
   }
   if (get_window_handle(wi.registry, -9) == 0) return;
-  measure(g, pl.frame_line_width);
+  measure_picture_window(g, pl.frame_line_width);
   const float w = static_cast<float>(g.extent_width), h = static_cast<float>(g.extent_height);
   const float m = 1.5f * g.scale_x, top = h - 1 - 1.5f * g.scale_y;
   g.frame = {{{m, m}, {w - 1 - m, m}, {w - 1 - m, top}, {m, top}}};

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 

@@ -10,13 +10,11 @@
 #include "platform/window/event_ring.h"
 #include "platform/window/overlay.h"
 #include "platform/window/window_table.h"
-#include "ui/mouse/mouse_dispatcher.h"
 #include "ui/windows/picture_overlays.h"
-#include "ui/windows/picture_panel_options.h"
 #include "ui/windows/picture_window_layout.h"
+#include "ui/windows/queued_command_text.h"
 #include "ui/windows/window_control_menu.h"
 #include "ui/windows/window_preferences.h"
-#include "ui/command_window/command_text_queue.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {
@@ -28,6 +26,15 @@ bool valid(int32_t n) { return n >= 1 && n <= picture_window_count; }
 picture_window_record& record(window_interface& wi, int32_t n) { return wi.pictures.records[static_cast<std::size_t>(n)]; }
 const picture_window_record& record(const window_interface& wi, int32_t n) {
   return wi.pictures.records[static_cast<std::size_t>(n)];
+}
+
+// The panel's choices into the record of the window left, and from the
+// record of the window made current, when the panel has set them.
+void save_panel_choices(window_interface& wi, picture_window_record& r) {
+  if (wi.graphics_panel.window_choices.save) wi.graphics_panel.window_choices.save(r);
+}
+void apply_panel_choices(window_interface& wi, const picture_window_record& r) {
+  if (wi.graphics_panel.window_choices.apply) wi.graphics_panel.window_choices.apply(r);
 }
 
 // The first switch: the drawing window (window 1 the first time) takes the
@@ -85,9 +92,9 @@ void update_window_view(window_interface& wi, int32_t n, int32_t& status) {
     return;
   }
   const int32_t from = p.current_picture_window;
-  save_panel_options(wi, record(wi, from));
+  save_panel_choices(wi, record(wi, from));
   if (wi.switch_live_view) wi.switch_live_view(from, n);
-  apply_panel_options(wi, record(wi, n));
+  apply_panel_choices(wi, record(wi, n));
   swap_window_kinds(wi.registry, physical, find_window_kind(wi.registry, record(wi, n).window_id));
   p.current_picture_window = n;
   // The picture data arrays of the open windows are evened out.
@@ -121,7 +128,7 @@ int32_t create_child_window(window_interface& wi, int32_t x, int32_t y, int32_t 
   const int32_t id = open_window_from_prefs(wi.registry, prefs, kind);
   if (id == 0) return 0;
   const int32_t from = p.current_picture_window;
-  save_panel_options(wi, record(wi, from));
+  save_panel_choices(wi, record(wi, from));
   picture_window_record& r = record(wi, n);
   r = record(wi, from);  // the child starts with the current window's description and panel choices
   r.window_id = id;
@@ -261,75 +268,6 @@ bool drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& si
   pw::release_pointer();
   flush_drawing(wi.registry, 1);
   return placed;
-}
-
-int32_t handle_child_window_event(window_interface& wi, int32_t type, int32_t value, int32_t n, int32_t x,
-                                  int32_t y) {
-  namespace ev = platform::window::event;
-  namespace pw = platform::window;
-  if (!valid(n) || record(wi, n).window_id == 0) return 0;
-  // The second button, a Control click, a character, Up and Down make the
-  // window current and go on to the physical window's mouse dispatcher.
-  const auto to_dispatcher = [&](bool erase_first) {
-    const mouse_action_services& m = wi.mouse_actions;
-    if (erase_first) {
-      if (m.erase_window_highlight) m.erase_window_highlight();
-      if (m.clear_index_selection) m.clear_index_selection();
-    }
-    int32_t s = 0;
-    update_window_view(wi, n, s);
-    wi.pictures.drawing_picture_window = n;
-    if (x == pointer_position_now) x = pw::get_pointer_value(ev::pointer_x);
-    if (y == pointer_position_now) y = pw::get_pointer_value(ev::pointer_y);
-    int32_t ready = 0, length = 0;
-    command_line_text line;
-    line.fill(' ');
-    dispatch_graphics_mouse_event(wi, type, value, x, y, ready, line, length, 9);
-  };
-  if (type != ev::close_requested) adopt_live_extent(wi, n);
-  int32_t s = 0;
-  switch (type) {
-    case ev::expose: {
-      update_window_view(wi, n, s);
-      int32_t id = record(wi, n).window_id;
-      flush_pending_events(wi.registry, id);
-      return 1;
-    }
-    case ev::window_moved:
-      update_window_view(wi, n, s);
-      record_window_resize(wi.registry, record(wi, n).window_id);
-      if (wi.pictures.drawing_picture_window != n) update_window_view(wi, wi.pictures.drawing_picture_window, s);
-      return 1;
-    case ev::left_button:
-      refresh_overlays(wi, overlay_mode::erase);
-      update_window_view(wi, n, s);
-      wi.pictures.drawing_picture_window = n;
-      refresh_overlays(wi, overlay_mode::redraw);
-      if (value == 1) {
-        if (wi.mouse_actions.link_waiting_windows)
-          wi.mouse_actions.link_waiting_windows();
-        else
-          link_waiting_windows(wi);
-      }
-      return 1;
-    case ev::middle_button:
-    case ev::shift_middle_button:
-    case ev::control_button:
-      to_dispatcher(true);
-      return 1;
-    case ev::character:
-      to_dispatcher(false);
-      return 0;
-    case ev::up:
-    case ev::down:
-      to_dispatcher(false);
-      return 1;
-    case ev::close_requested:
-      close_child_window(wi, n, s);
-      return 0;
-    default:
-      return 0;
-  }
 }
 
 void close_child_window(window_interface& wi, int32_t n, int32_t& status) {

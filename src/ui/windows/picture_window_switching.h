@@ -58,17 +58,6 @@ bool drag_window_frame(window_interface& wi, int32_t& x, int32_t& y, int32_t& si
 // x or y of a child window's event that the pointer's position now stands for.
 inline constexpr int32_t pointer_position_now = INT32_MIN;
 
-// An event (its type and value) of child picture window n: an expose or
-// resize makes it current, a button press makes it current and the drawing
-// window, a close request closes it. The second button, a Control click, a
-// character and Up or Down then go on to the mouse dispatcher as events of
-// the physical window at (x, y). Every event but a close first lets the
-// window take the live extent when its own is unset (adopt_live_extent).
-// Returns 1 when the event was consumed (a character goes on to the
-// command line too).
-int32_t handle_child_window_event(window_interface& wi, int32_t type, int32_t value, int32_t n,
-                                  int32_t x = pointer_position_now, int32_t y = pointer_position_now);
-
 // Closes child window n: status 1 when n is not an open picture window or
 // no other is open, else 0; a current n hands over to the lowest other one
 // first, and every link to n is cleared.

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "platform/window/window_table.h"
-#include "ui/command_window/drag_tracking.h"
+#include "ui/window_system/drag_tracking.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

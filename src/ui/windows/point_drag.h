@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "ui/mouse/mouse_action_services.h"
+#include "ui/windows/mouse_action_services.h"
 #include "ui/windows/point_pick_state.h"
 
 namespace hf::ui {

@@ -1,13 +1,13 @@
 // Pointer services of the window registry: which window the pointer is in,
 // whether it lies outside the other open windows, the centring request, the
-// hover state an owner keeps for the pointer, and the dispatch of events to
-// the panels and windows that hold dynamic kinds.
+// hover state an owner keeps for the pointer, and the owners of dynamic
+// kinds (the dispatch of their events is event_loop/dynamic_window_events.h).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 
@@ -46,20 +46,5 @@ bool centre_pointer_in_window(const window_registry& reg, int32_t kind, int32_t 
 // Clears the hover state the owner of kind keeps: kind 1 the highlighted
 // control of the command window, kind 8 the dispatcher's last pointer kind.
 void reset_window_kind_state(window_interface& wi, int32_t kind);
-
-// For the window events (expose, resize, close or menu, paste, selection
-// lost) kind_or_id is a window id, for the others a kind. Returns non-zero
-// when a dynamic window's owner took the event; kind 9 passes the cursor
-// keys to the slice window when it is open.
-int32_t dispatch_dynamic_window_event(window_interface& wi, int32_t kind_or_id, int32_t type, int32_t value, int32_t x,
-                                      int32_t y);
-
-// The reader's entry: the events that dynamic windows are offered first
-// (presses of the buttons, characters but the Control keys that act
-// wherever the focus is, cursor keys, and the window events of windows no
-// standard kind holds), passed with the kind of the pointer's window or the
-// event's window id. True when one took the event. Exposes are not offered:
-// the reader serves them.
-bool offer_event_to_dynamic_windows(window_interface& wi, int32_t type, int32_t value, int32_t x, int32_t y);
 
 }  // namespace hf::ui

@@ -8,9 +8,9 @@
 
 #include "platform/window/popup_menu_definitions.h"
 #include "platform/window/window_table.h"
-#include "ui/command_window/command_text_queue.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/picture_window_switching.h"
+#include "ui/windows/queued_command_text.h"
 #include "ui/windows/window_interface.h"
 #include "ui/windows/window_preferences.h"
 

@@ -11,34 +11,29 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/command_window/command_line_state.h"
-#include "ui/command_window/command_text_queue.h"
-#include "ui/command_window/demo_panel_state.h"
-#include "ui/command_window/dialogue_clipboard.h"
 #include "ui/console/text_console.h"
-#include "ui/dialogue/dialogue_session.h"
-#include "ui/graphics_panel/graphics_panel_state.h"
-#include "ui/graphics_panel/panel_actions.h"
-#include "ui/mouse/mouse_action_services.h"
-#include "ui/mouse/index_rulers.h"
-#include "ui/phase/phase_interface.h"
-#include "ui/pick_services/index_highlight.h"
+#include "ui/windows/dialogue_session.h"
+#include "ui/widgets/widget_host.h"
+#include "ui/window_system/window_registry.h"
+#include "ui/windows/command_line_state.h"
+#include "ui/windows/queued_command_text.h"
 #include "ui/windows/curve_window_layout.h"
+#include "ui/windows/demo_panel_state.h"
+#include "ui/windows/dialogue_text_services.h"
+#include "ui/windows/graphics_panel_state.h"
+#include "ui/windows/index_selection.h"
+#include "ui/windows/interface_phase.h"
+#include "ui/windows/mouse_action_services.h"
 #include "ui/windows/notification_queue.h"
+#include "ui/windows/panel_action_state.h"
 #include "ui/windows/picture_overlays.h"
 #include "ui/windows/picture_window_geometry.h"
 #include "ui/windows/picture_window_records.h"
 #include "ui/windows/point_pick_state.h"
 #include "ui/windows/pointer_services.h"
-#include "ui/windows/window_data_slots.h"
 #include "ui/windows/window_control_menu.h"
+#include "ui/windows/window_data_slots.h"
 #include "ui/windows/window_layout_file.h"
-#include "ui/windows/window_registry.h"
-#include "ui/widgets/list_operations.h"
-#include "ui/widgets/widget_drawing.h"
-#include "ui/widgets/scroll_bar.h"
-#include "ui/widgets/text_field.h"
-#include "ui/widgets/widget_pool.h"
 
 namespace hf::ui {
 
@@ -49,24 +44,9 @@ struct view_extent_words {
   float* scale = nullptr;
 };
 
-// Platform services the interface asks for, replaceable in tests.
-struct interface_services {
-  // 1 when the user confirms "Confirm Program Exit". Default: the platform's box.
-  std::function<int()> confirm_exit;
-  // The shell escape. Default: the platform's sys_cmd.
-  std::function<void(std::string_view command)> run_shell_command;
-  // The warning beep. Default: the platform's message beep.
-  std::function<void()> beep;
-  // Whole seconds of a steady clock, for the panel's countdown. Default: the system's.
-  std::function<int64_t()> seconds_clock;
-  // The pause of a held button's auto-repeat. Default: the platform's sleep.
-  std::function<void(int32_t microseconds)> sleep_microseconds;
-  // The pointer's x (code 32) or y (code 64) in the main window, polled
-  // while a drag scrolls a text field. Default: the platform's.
-  std::function<int32_t(int32_t code)> pointer_value;
-};
-
-struct window_interface {
+// The widget host part holds the window registry, the widget toolkit's
+// state, the platform services and the beep count.
+struct window_interface : widget_host {
   console_text_ring console;
   command_line_state command;
   command_text_queue queue;
@@ -74,7 +54,6 @@ struct window_interface {
   // physical window; the markers of the queued text set them.
   int32_t computational_window_on = 0;
   int32_t physical_window_on = 1;
-  window_registry registry;
   notification_queue notifications;
   picture_windows pictures;
   slice_window_geometry_store slice;
@@ -96,19 +75,6 @@ struct window_interface {
   // The Window Control menu of the physical window and the reopening of
   // the stored child windows.
   window_control_menu_state window_control;
-  // The widget pool and text store of every panel, with the toolkit's
-  // counters and current panel.
-  widget_toolkit widgets;
-  // The PostScript print of the window interface: while it is active every
-  // button drawn is also written to it.
-  interface_print_state interface_print;
-  // The spacing steps of every text field and the line buffer of a paste.
-  text_field_settings text_fields;
-  // The held press or key of the one scroll bar being operated.
-  scroll_repeat_state scroll_repeat;
-  // The pasted line that a list editor spreads over its cells, one value
-  // per cell.
-  pasted_item_state list_paste;
 
   int32_t gui_flag = 0;             // 1: the console is the command window
   bool windows_exist = false;       // a display (shown or headless) holds the windows
@@ -132,7 +98,6 @@ struct window_interface {
   int32_t help_mode_word = 0;
   std::string request_name;   // the full command name of a help or dial request
   std::string category_name;  // the menu category of a help request
-  int32_t beep_count = 0;     // beeps sounded, for the tests
   // The store as the command window last showed it.
   int32_t painted_fill = -1;
   int32_t painted_line_count = -1;
@@ -146,7 +111,6 @@ struct window_interface {
   std::array<float, 5> painted_layout{};
   int32_t painted_cursor_row = 0;
 
-  interface_services services;
   dialogue_text_services dialogue;
   // The dialogue box: its tables, window, fields, record file and stow.
   dialogue_session dialogue_box;

@@ -20,8 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/window_system/window_registry.h"
 #include "ui/windows/picture_window_records.h"
-#include "ui/windows/window_registry.h"
 
 namespace hf::ui {
 

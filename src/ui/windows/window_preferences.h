@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 

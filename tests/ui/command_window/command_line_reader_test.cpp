@@ -1,4 +1,4 @@
-#include "ui/command_window/command_line_reader.h"
+#include "ui/event_loop/command_line_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,10 @@
 #include "command_window/command_window_fixture.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_record.h"
-#include "ui/command_window/command_line_reader.h"
+#include "ui/event_loop/command_line_reader.h"
+#include "ui/mouse/graphics_window_events.h"
+#include "ui/phase/window_startup.h"
 #include "ui/windows/picture_window_switching.h"
-#include "ui/windows/window_startup.h"
 
 namespace hf::ui {
 namespace {

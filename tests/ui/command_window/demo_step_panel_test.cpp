@@ -5,6 +5,7 @@
 #include "command_window_fixture.h"
 #include "platform/display/input_script.h"
 #include "platform/window/window_record.h"
+#include "ui/event_loop/demo_panel_wait.h"
 
 namespace hf::ui {
 namespace {

@@ -13,7 +13,7 @@
 
 #include "definition_folder.h"
 #include "ui/dialogue/dialogue_opening.h"
-#include "ui/dialogue/dialogue_session.h"
+#include "ui/windows/dialogue_session.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

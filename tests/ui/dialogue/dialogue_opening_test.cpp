@@ -9,7 +9,7 @@
 
 #include "definition_folder.h"
 #include "dialogue_window_fixture.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 namespace {

@@ -1,5 +1,5 @@
 // The dialogue tables' decoding of line and choice words.
-#include "ui/dialogue/dialogue_tables.h"
+#include "ui/windows/dialogue_tables.h"
 
 #include <gtest/gtest.h>
 

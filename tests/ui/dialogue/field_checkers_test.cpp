@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "ui/dialogue/dialogue_session.h"
 #include "ui/dialogue/field_text_storage.h"
+#include "ui/windows/dialogue_session.h"
 
 namespace hf::ui {
 namespace {

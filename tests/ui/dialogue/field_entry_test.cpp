@@ -10,9 +10,9 @@
 
 #include "run/command_io.h"
 #include "ui/dialogue/dialogue_records.h"
-#include "ui/dialogue/dialogue_session.h"
 #include "ui/dialogue/field_checkers.h"
 #include "ui/dialogue/field_text_storage.h"
+#include "ui/windows/dialogue_session.h"
 
 namespace hf::ui {
 namespace {

@@ -12,10 +12,10 @@
 #include "commands/driver/control_phase.h"
 #include "core_pick_fixture.h"
 #include "ui/command_window/command_text_queue.h"
-#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/picking/curve_command_text.h"
 #include "ui/picking/curve_point_list.h"
 #include "ui/picking/point_list_window.h"
+#include "ui/windows/pending_refresh.h"
 
 namespace hf::ui::test_support {
 

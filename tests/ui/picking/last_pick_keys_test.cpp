@@ -8,11 +8,11 @@
 #include <string>
 
 #include "../headless_screen.h"
-#include "ui/command_window/command_line_reader.h"
 #include "ui/command_window/line_editor.h"
+#include "ui/event_loop/command_line_reader.h"
 #include "ui/graphics_panel/pick_readout.h"
+#include "ui/phase/window_startup.h"
 #include "ui/picking/last_pick_keys.h"
-#include "ui/windows/window_startup.h"
 
 namespace hf::ui {
 namespace {

@@ -12,7 +12,7 @@
 #include "graphics/view/index_projection.h"
 #include "part/index_space/part_index_space.h"
 #include "region_pick_fixture.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/picking/last_pick.h"
 #include "ui/picking/picked_index_lists.h"
 #include "ui/picking/region_node_moves.h"

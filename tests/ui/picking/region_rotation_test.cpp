@@ -13,6 +13,7 @@
 #include "merge/queries/point_readers.h"
 #include "core_pick_fixture.h"
 #include "region_pick_fixture.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/picking/node_move_messages.h"
 #include "ui/picking/region_rotation.h"
 #include "ui/picking/region_selection.h"

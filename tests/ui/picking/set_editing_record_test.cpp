@@ -5,9 +5,9 @@
 
 #include "merge/node_sets/node_set_store.h"
 #include "set_editing_fixture.h"
-#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/picking/node_set_save_load.h"
 #include "ui/picking/set_editing_record.h"
+#include "ui/windows/pending_refresh.h"
 
 namespace hf::ui {
 namespace {

@@ -20,7 +20,7 @@
 #include "ui/picking/pick_geometry.h"
 #include "ui/point_sets/pick_buffer_picks.h"
 #include "ui/point_sets/point_set_store.h"
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui::test_support {
 

@@ -26,7 +26,7 @@
 #include "geometry/fitting/pick_buffer.h"
 #include "platform/window/event_ring.h"
 #include "run/work_space/ws_slots.h"
-#include "ui/graphics_panel/pending_refresh.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/point_sets/fit_command_passes.h"
 #include "ui/point_sets/list_point_picks.h"
 #include "ui/point_sets/pick_buffer_picks.h"

@@ -7,8 +7,9 @@
 
 #include "command_window/command_window_fixture.h"
 #include "platform/window/event_ring.h"
+#include "ui/mouse/graphics_window_events.h"
+#include "ui/phase/window_startup.h"
 #include "ui/windows/picture_window_switching.h"
-#include "ui/windows/window_startup.h"
 
 namespace hf::ui {
 namespace {

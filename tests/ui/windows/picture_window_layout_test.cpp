@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "headless_screen.h"
+#include "ui/pick_services/computational_window_layout.h"
 
 namespace hf::ui {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "command_window/command_window_fixture.h"
 #include "headless_screen.h"
+#include "ui/event_loop/dynamic_window_events.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

@@ -12,9 +12,9 @@
 #include "platform/display/input_script.h"
 #include "platform/window/popup_menu_definitions.h"
 #include "platform/window/window_table.h"
+#include "ui/phase/window_startup.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/window_interface.h"
-#include "ui/windows/window_startup.h"
 
 namespace hf::ui {
 namespace {

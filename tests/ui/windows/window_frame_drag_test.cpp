@@ -10,8 +10,8 @@
 #include "platform/window/event_ring.h"
 #include "platform/window/overlay.h"
 #include "platform/window/window_record.h"
+#include "ui/phase/window_startup.h"
 #include "ui/windows/picture_window_switching.h"
-#include "ui/windows/window_startup.h"
 
 namespace hf::ui {
 namespace {

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/dialogue/dialogue_tables.h"
+#include "ui/windows/dialogue_tables.h"
 
 namespace hf::ui {
 

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/entry_glue.h"
-#include "ui/command_window/window_command_actions.h"
 #include "ui/dialogue/definition_files.h"
 #include "ui/dialogue/definitions/command_matching.h"
 #include "ui/dialogue/definitions/table_building.h"

@@ -1,11 +1,11 @@
 // Drag tracking and event polling: the two primitives that sliders, scroll
 // strips, buttons and point drags use while a mouse button is held, on top
-// of the event ring, and the shared drag flag.
+// of the event ring, the shared drag flag, and whether a button is held.
 #pragma once
 
 #include <cstdint>
 
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 namespace hf::ui {
 
@@ -36,5 +36,8 @@ int track_drag_motion(drag_state& d, window_registry& reg, const drag_request& r
 // Consumes queued events until one of the type (true, with its value and
 // position) or the queue is empty (false); never waits.
 bool poll_for_event_type(drag_state& d, window_registry& reg, int32_t type, int32_t& value, int32_t& x, int32_t& y);
+
+// 1 while the button of the event type (1 left, 2 middle, 4 right) is held.
+int32_t button_is_down(int32_t button);
 
 }  // namespace hf::ui

@@ -1,8 +1,11 @@
-// Drag tracking and event polling over the event ring.
-#include "ui/command_window/drag_tracking.h"
+// Drag tracking and event polling over the event ring, and the state of a
+// held mouse button.
+#include "ui/window_system/drag_tracking.h"
 
+#include <cstdint>
 #include <cstdlib>
 
+#include "platform/display/display.h"
 #include "platform/window/event_ring.h"
 
 namespace hf::ui {
@@ -11,6 +14,7 @@ namespace {
 
 namespace pw = platform::window;
 namespace ev = platform::window::event;
+namespace display = platform::display;
 
 bool is_followed_motion(const drag_request& r, int32_t type) {
   return (type == ev::pointer_x && r.follow_x) || (type == ev::pointer_y && r.follow_y);
@@ -73,6 +77,21 @@ bool poll_for_event_type(drag_state& d, window_registry& reg, int32_t type, int3
       int32_t id = v;
       flush_pending_events(reg, id);
     }
+  }
+}
+
+int32_t button_is_down(int32_t button) {
+  switch (button) {
+    case ev::left_button:
+      return pw::get_button_state(1);
+    case ev::middle_button:
+      return (static_cast<std::uint16_t>(display::get_async_key_state(display::vk::middle_button)) & 0x8000u) != 0
+                 ? 1
+                 : 0;
+    case ev::control_button:
+      return pw::get_button_state(2);
+    default:
+      return 0;
   }
 }
 

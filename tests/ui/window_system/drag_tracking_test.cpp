@@ -1,9 +1,9 @@
-#include "ui/command_window/drag_tracking.h"
+#include "ui/window_system/drag_tracking.h"
 
 #include <gtest/gtest.h>
 
-#include "headless_screen.h"
 #include "../../platform/window/ring_events.h"
+#include "headless_screen.h"
 
 namespace hf::ui {
 namespace {

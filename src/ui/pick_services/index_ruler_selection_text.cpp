@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/command_window/line_editor.h"
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
+#include "ui/widgets/widget_host.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {

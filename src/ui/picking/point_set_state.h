@@ -3,9 +3,9 @@
 // member of picking_state).
 #pragma once
 
-#include "ui/point_sets/point_store_state.h"
-#include "ui/point_sets/point_set_panel_state.h"
-#include "ui/point_sets/point_set_editing_state.h"
+#include "ui/picking/point_set_editing_state.h"
+#include "ui/picking/point_set_panel_state.h"
+#include "ui/picking/point_store_state.h"
 
 namespace hf::ui {
 

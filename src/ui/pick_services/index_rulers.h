@@ -12,57 +12,15 @@
 #include <string_view>
 
 #include "ui/pick_services/index_highlight.h"
+#include "ui/windows/index_selection.h"
 
 namespace hf::ui {
 
 struct window_interface;
 
-// A part has up to 103 reduced indices a direction; the rulers keep them all.
-inline constexpr int32_t max_ruler_positions = 103;
 // The progression form of three full directions: up to six characters and a
 // "0 " separator a position, the ";" endings and the leading blank.
 inline constexpr std::size_t picked_region_capacity = 3 * (max_ruler_positions * 8 + 4) + 4;
-
-using ruler_triple = std::array<int32_t, 3>;  // i, j, k
-
-// The selection the rulers show and change is the current part's index
-// highlight (wi.index_highlight): the one table the picks, the region texts
-// and the part pictures read. Positions and intervals are 1-based as on the
-// rulers, direction d 0 (i), 1 (j), 2 (k):
-//   position(d, p)  p 1 to 103: position p of the ruler is marked
-//   interval(d, p)  p 1 to 102: the interval from position p to p + 1 is selected
-// A flag is 1 selected, 0 not; p beyond the table's flags reads 0 and is
-// not written. Without a part the table is empty: nothing reads as selected
-// and writes are ignored.
-struct ruler_selection {
-  index_highlight_view flags;
-  bool present = false;
-
-  int32_t position(int d, int32_t p) const;
-  int32_t interval(int d, int32_t p) const;
-  void set_position(int d, int32_t p, int32_t flag) const;
-  void set_interval(int d, int32_t p, int32_t flag) const;
-  void clear() const;
-};
-
-// The current part's selection through wi.index_highlight.
-[[nodiscard]] ruler_selection current_ruler_selection(const window_interface& wi);
-
-// At most one of hovered (i, j, k) is non-zero: the ruler element under the
-// pointer at the last hover. drag: where the press started, following the
-// pointer during a drag. shown: the position marked in the physical picture.
-struct index_ruler_hover {
-  ruler_triple hovered{}, drag{}, shown{};
-};
-
-struct index_ruler_state {
-  index_ruler_hover hover;
-  std::string picked_region_text;
-};
-
-// The counts the rulers use: the current part's reduced index counts
-// (part_index_counts of the mouse actions; unset: 1), each within 1 to 103.
-ruler_triple ruler_position_counts(const window_interface& wi);
 
 // Draws the frame and rulers of the computational window: mode 0 erases
 // (background colour), 1 clears the selection (the part's highlight) and

@@ -8,12 +8,12 @@
 #include <functional>
 #include <string>
 
-#include "ui/dialogue/dialogue_checkers.h"
-#include "ui/dialogue/dialogue_record_file.h"
-#include "ui/dialogue/dialogue_stow.h"
-#include "ui/dialogue/dialogue_tables.h"
-#include "ui/dialogue/dialogue_window_state.h"
 #include "ui/windows/bevelled_buttons.h"
+#include "ui/windows/dialogue_checkers.h"
+#include "ui/windows/dialogue_record_file.h"
+#include "ui/windows/dialogue_stow_state.h"
+#include "ui/windows/dialogue_tables.h"
+#include "ui/windows/dialogue_window_state.h"
 
 namespace hf::run {
 struct command_io;

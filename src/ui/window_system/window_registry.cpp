@@ -1,7 +1,7 @@
 // Window registry: kinds to platform window ids, opening and closing the
 // standard windows, collapsed exposes, the pointer's region and the drawing
 // flush count.
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 #include <cstdlib>
 
@@ -73,6 +73,10 @@ int32_t get_window_handle(window_registry& reg, int32_t kind) {
     reg.current_kind_window_id = id;
   }
   return id;
+}
+
+int32_t window_of_kind(const window_registry& reg, int32_t kind) {
+  return kind >= 1 && kind <= max_window_kind ? reg.kind_window_id[static_cast<std::size_t>(kind)] : 0;
 }
 
 void make_window_current(window_registry& reg, int32_t id) {

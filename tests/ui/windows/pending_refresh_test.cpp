@@ -1,7 +1,7 @@
 // Deferred redraw requests: the order of the actions, the bits cleared, a
 // request set by an action of an earlier row served in the same call, and
 // the one word shared with a lower layer's requests.
-#include "ui/graphics_panel/pending_refresh.h"
+#include "ui/windows/pending_refresh.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Command-line reader: line sources, notifications, exposes and the dispatch
 // of the events of the command window's own keys, pastes and close requests.
-#include "ui/command_window/command_line_reader.h"
+#include "ui/event_loop/command_line_reader.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,10 +14,12 @@
 #include "platform/window/clipboard.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
+#include "ui/command_window/command_text_queue.h"
 #include "ui/command_window/command_window_layout.h"
 #include "ui/command_window/command_window_mouse.h"
 #include "ui/command_window/console_selection.h"
 #include "ui/command_window/demo_step_panel.h"
+#include "ui/command_window/dialogue_clipboard.h"
 #include "ui/command_window/line_editor.h"
 #include "ui/command_window/menu_help_lookup.h"
 #include "ui/command_window/window_command_actions.h"
@@ -25,14 +27,15 @@
 #include "ui/dialogue/dialogue_window.h"
 #include "ui/dialogue/quit_label_actions.h"
 #include "ui/dialogue/run_dialogue.h"
+#include "ui/event_loop/dynamic_window_events.h"
 #include "ui/graphics_panel/graphics_panel_events.h"
 #include "ui/graphics_panel/graphics_panel_layout.h"
 #include "ui/graphics_panel/panel_actions.h"
-#include "ui/graphics_panel/pending_refresh.h"
 #include "ui/mouse/graphics_window_events.h"
-#include "ui/mouse/index_rulers.h"
 #include "ui/phase/phase_interface.h"
+#include "ui/pick_services/index_rulers.h"
 #include "ui/picking/last_pick_keys.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/pointer_services.h"
 #include "ui/windows/window_control_menu.h"

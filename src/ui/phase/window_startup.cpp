@@ -1,5 +1,5 @@
 // Window-interface start-up and the services next to it.
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include "platform/window/window_table.h"
 #include "ui/command_window/command_window_layout.h"
 #include "ui/command_window/demo_step_panel.h"
+#include "ui/pick_services/computational_window_layout.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/pointer_services.h"
 

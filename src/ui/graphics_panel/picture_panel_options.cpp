@@ -1,6 +1,6 @@
 // The picture windows' panel choices: saved at a switch, applied to the
 // panel's buttons and run as the presses would run them.
-#include "ui/windows/picture_panel_options.h"
+#include "ui/graphics_panel/picture_panel_options.h"
 
 #include "ui/graphics_panel/graphics_panel_layout.h"
 #include "ui/graphics_panel/panel_actions.h"

@@ -1,7 +1,8 @@
 // Graphics Environment panel state: the widget handle of every option code,
 // the build counter, the recorded window origin, the shown ID field of the
-// Pick page, the count of panels offering a list of points, and the hooks
-// through which the panel reaches the picking layer.
+// Pick page, the count of panels offering a list of points, the hooks
+// through which the panel reaches the picking layer, and the choices the
+// picture windows keep for it.
 #pragma once
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <functional>
 
 namespace hf::ui {
+
+struct picture_window_record;
 
 inline constexpr int32_t graphics_option_count = 106;
 
@@ -27,6 +30,15 @@ struct graphics_panel_hooks {
   std::function<void()> restore_from_current_window;
 };
 
+// The panel's choices that each picture window keeps (H.W., the motion and
+// the picture mode): saved into the window left at a switch and applied
+// from the window made current. The panel sets them when it opens; unset,
+// a switch leaves the panel alone.
+struct panel_window_choices {
+  std::function<void(picture_window_record& r)> save;
+  std::function<void(const picture_window_record& r)> apply;
+};
+
 struct graphics_panel_state {
   // Entry k: the widget handle of option code k (0 none; code 15 names no
   // element); entries 85 and 86 are the readout width and the resume word.
@@ -41,6 +53,7 @@ struct graphics_panel_state {
   int32_t shown_id_field = 0;   // 69 ... 79 odd, 0 none
   int32_t list_point_users = 0; // panels currently offering a list of points
   graphics_panel_hooks hooks;
+  panel_window_choices window_choices;
 };
 
 }  // namespace hf::ui

@@ -76,6 +76,9 @@ void assign_window_kind(window_registry& reg, int32_t& kind, int32_t id);
 // 0 whenever gui_flag is 0 or the kind has no window; a negative kind also
 // selects the window for drawing.
 int32_t get_window_handle(window_registry& reg, int32_t kind);
+// The window id that kind holds (0 for none or a kind outside 1 to 32),
+// whatever gui_flag is and without selecting it.
+int32_t window_of_kind(const window_registry& reg, int32_t kind);
 void make_window_current(window_registry& reg, int32_t id);
 bool is_registered_window(const window_registry& reg, int32_t id);
 // The lowest kind 1 to 32 holding id; -1 when id is 0 or no kind holds it.

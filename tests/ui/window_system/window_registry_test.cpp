@@ -1,9 +1,9 @@
-#include "ui/windows/window_registry.h"
+#include "ui/window_system/window_registry.h"
 
 #include <gtest/gtest.h>
 
-#include "headless_screen.h"
 #include "../../platform/window/ring_events.h"
+#include "headless_screen.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_record.h"
 

@@ -1,6 +1,6 @@
 // Deferred redraw requests: the one request word and the pass that serves
 // its bits in their fixed order.
-#include "ui/graphics_panel/pending_refresh.h"
+#include "ui/windows/pending_refresh.h"
 
 #include <array>
 

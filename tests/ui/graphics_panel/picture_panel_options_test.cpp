@@ -1,9 +1,11 @@
-#include "ui/windows/picture_panel_options.h"
+#include "ui/graphics_panel/picture_panel_options.h"
 
 #include <gtest/gtest.h>
 
 #include "graphics_panel/open_panel_fixture.h"
-#include "ui/graphics_panel/pending_refresh.h"
+#include "ui/graphics_panel/panel_actions.h"
+#include "ui/mouse/graphics_window_events.h"
+#include "ui/windows/pending_refresh.h"
 #include "ui/windows/picture_overlays.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/picture_window_switching.h"

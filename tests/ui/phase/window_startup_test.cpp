@@ -1,4 +1,4 @@
-#include "ui/windows/window_startup.h"
+#include "ui/phase/window_startup.h"
 
 #include <gtest/gtest.h>
 

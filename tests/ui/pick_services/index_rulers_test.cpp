@@ -1,7 +1,7 @@
 // Index rulers: the picked-region text in both forms, the counts of the
 // selection, and hover, click and drag on a headless computational window
 // with the user's pointer scripted.
-#include "ui/mouse/index_rulers.h"
+#include "ui/pick_services/index_rulers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "platform/display/input_script.h"
 #include "platform/window/event_ring.h"
 #include "ruler_table_fixture.h"
+#include "ui/pick_services/computational_window_layout.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/window_interface.h"
 
