@@ -62,7 +62,7 @@ inline constexpr int32_t max_unit_number = 100;
 inline constexpr std::size_t scratch_buffer_bytes = std::size_t{1} << 16;
 // The memory that the direct-access scratch units of a table may hold their
 // records in, together; beyond it their records go to their files.
-inline constexpr std::size_t scratch_memory_bytes = std::size_t{8} << 20;
+inline constexpr std::size_t scratch_memory_bytes = std::size_t{2} << 20;
 inline constexpr int formatted_line_columns = 80;
 
 // Status of a unit operation, in the manner of an I/O status: 0 success,
