@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "part/node_arrays/part_node_arrays.h"
 #include "run/utilities/parallel_rows.h"
 
 namespace hf::part {
@@ -188,6 +189,15 @@ bool write_linear_box_bricks(element_output_context& ctx, element_writer_state& 
     const std::size_t rows = w.rows();
     const std::size_t slots = std::min(stretch_rows, rows) * row_bricks;
     const auto formed = std::make_unique_for_overwrite<run::element_record[]>(slots);
+    // The element numbers go into the scratch array at each brick's base
+    // node, on this thread: its pages are taken on the workers first.
+    if (threads > 1 && !ctx.scratch_a.empty()) {
+        const auto [low_row, high_row] = std::minmax(w.row_start(0), w.row_start(rows - 1));
+        const auto [low_at, high_at] = std::minmax(w.i.front().at, w.i.back().at);
+        const std::size_t from = std::min(low_row + static_cast<std::size_t>(low_at - 1), ctx.scratch_a.size());
+        const std::size_t to = std::min(high_row + static_cast<std::size_t>(high_at), ctx.scratch_a.size());
+        if (from < to) take_pages_on_workers(ctx.scratch_a.subspan(from, to - from), threads);
+    }
     for (std::size_t first = 0; first < rows; first += stretch_rows) {
         const std::size_t last = std::min(rows, first + stretch_rows);
         run::for_each_row_chunk(threads, static_cast<int32_t>(last - first), least_rows, [&](int32_t a, int32_t b) {

@@ -44,6 +44,14 @@ void reset_status_on_workers(part_node_arrays& nodes, int32_t threads) {
     });
 }
 
+void take_pages_on_workers(std::span<int32_t> words, int32_t threads) {
+    const auto count = static_cast<int64_t>(words.size());
+    const auto stretches = static_cast<int32_t>(std::min<int64_t>((count + min_nodes_a_slab - 1) / min_nodes_a_slab, 4096));
+    run::for_each_row_chunk(run::resolve_thread_count(threads), stretches, 1, [&](int32_t first, int32_t last) {
+        take_pages(words, static_cast<std::size_t>(first * count / stretches), static_cast<std::size_t>(last * count / stretches));
+    });
+}
+
 part_node_arrays node_arrays_of(run::work_space& ws, int32_t ni, int32_t nj, int32_t nk) {
     part_node_arrays nodes;
     nodes.ni = ni;

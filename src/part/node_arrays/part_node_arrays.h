@@ -87,4 +87,9 @@ part_node_arrays node_arrays_of(run::work_space& ws, int32_t ni, int32_t nj, int
 // arrays first (the vertices and edges).
 void reset_status_on_workers(part_node_arrays& nodes, int32_t threads);
 
+// Writes every page of `words` once on `threads` workers (0: every core), in
+// contiguous stretches, leaving every word as it is: the first touch of a
+// large array that a serial pass will fill, taken off the calling thread.
+void take_pages_on_workers(std::span<int32_t> words, int32_t threads);
+
 }  // namespace hf::part

@@ -2,8 +2,12 @@
 #include "part/node_arrays/part_node_arrays.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <vector>
 
 namespace hf::part {
 namespace {
@@ -34,6 +38,26 @@ TEST(PartNodeArrays, ResetOnTheWorkersClearsTheStatusAndKeepsTheCoordinates) {
         ASSERT_EQ(a[n], std::bit_cast<int32_t>(0.5f * static_cast<float>(n) - 7.0f)) << "slot " << slot_number(s) << " word " << n;
       }
     }
+  }
+}
+
+TEST(PartNodeArrays, PagesTakenOnTheWorkersAreResidentAndKeepTheirWords) {
+  const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  constexpr std::size_t words = 1'000'003;  // 16 stretches, the last one short
+  for (const int32_t threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    const std::size_t bytes = (words * sizeof(int32_t) + page - 1) / page * page;
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    const std::span<int32_t> a(static_cast<int32_t*>(block), words);
+    // Some words set, the rest fresh pages never touched.
+    for (std::size_t n = 0; n < words; n += 100'000) a[n] = static_cast<int32_t>(n) - 3;
+    std::vector<unsigned char> in(bytes / page);
+    take_pages_on_workers(a, threads);
+    ASSERT_EQ(mincore(block, bytes, in.data()), 0);
+    EXPECT_TRUE(std::all_of(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; }));
+    for (std::size_t n = 0; n < words; ++n) ASSERT_EQ(a[n], n % 100'000 == 0 ? static_cast<int32_t>(n) - 3 : 0) << n;
+    munmap(block, bytes);
   }
 }
 
