@@ -192,10 +192,12 @@ bool write_linear_box_bricks(element_output_context& ctx, element_writer_state& 
     // The element numbers go into the scratch array at each brick's base
     // node, on this thread: its pages are taken on the workers first.
     if (threads > 1 && !ctx.scratch_a.empty()) {
-        const auto [low_row, high_row] = std::minmax(w.row_start(0), w.row_start(rows - 1));
-        const auto [low_at, high_at] = std::minmax(w.i.front().at, w.i.back().at);
-        const std::size_t from = std::min(low_row + static_cast<std::size_t>(low_at - 1), ctx.scratch_a.size());
-        const std::size_t to = std::min(high_row + static_cast<std::size_t>(high_at), ctx.scratch_a.size());
+        const std::size_t first_row = w.row_start(0), last_row = w.row_start(rows - 1);
+        const int32_t first_at = w.i.front().at, last_at = w.i.back().at;
+        const std::size_t from =
+            std::min(std::min(first_row, last_row) + static_cast<std::size_t>(std::min(first_at, last_at) - 1), ctx.scratch_a.size());
+        const std::size_t to =
+            std::min(std::max(first_row, last_row) + static_cast<std::size_t>(std::max(first_at, last_at)), ctx.scratch_a.size());
         if (from < to) take_pages_on_workers(ctx.scratch_a.subspan(from, to - from), threads);
     }
     for (std::size_t first = 0; first < rows; first += stretch_rows) {
