@@ -20,7 +20,8 @@
 # installs nothing) its columns show "-".
 #
 # Usage: bench/run_graded_blocks.sh [path/to/hexforge [path/to/graded_block_floor]]
-#   SIZES="50 100 150 200" (elements a side), RUNS=5, THP="off on"
+#   SIZES="50 100 150 200" (elements a side), RUNS=5, THP="off on",
+#   THREADS (the workers of the threaded runs; default every core)
 set -euo pipefail
 export LC_ALL=C  # a decimal point in the clock and in awk
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -125,8 +126,8 @@ median_of() {  # "seconds megabytes": the median wall time and the peak memory o
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "-" || b == "-" || b <= 0) print "-"; else printf "%.2f", a / b }'; }
 
-cores=$(nproc)
-echo "cores: $cores; system THP: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown);" \
+cores=${THREADS:-$(nproc)}
+echo "cores: $(nproc), threaded runs: $cores threads; load average: $(cut -d ' ' -f 1-3 /proc/loadavg); system THP: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown);" \
   "medians of $runs interleaved rounds; gmsh: $([ $have_gmsh = 1 ] && gmsh --version 2>&1 || echo none)"
 [ $have_gmsh = 1 ] && check_peer_box
 for thp in $thp_modes; do

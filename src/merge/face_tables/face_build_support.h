@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "part/options/part_options.h"
@@ -116,10 +117,38 @@ class record_store {
 // records of one key are paired in record order (first with second, third
 // with fourth, ...) and remove(i) is called for both of a pair; an odd one
 // stays. A counting sort by bucket and a sort within each bucket keep the
-// work near linear in count even at nodes of high valence.
+// work near linear in count even at nodes of high valence; when the records
+// are few beside the nodes (the skin of a large block) one sort of the
+// records by bucket and key gives the same pairs without the tables of a
+// word a node.
 template <typename Bucket, typename Less, typename Equal, typename Remove>
 int32_t remove_paired_faces(int32_t count, int32_t node_count, Bucket bucket, Less less, Equal equal, Remove remove) {
   if (count <= 0 || node_count <= 0) return 0;
+  if (int64_t{count} * 4 <= node_count) {
+    // (bucket, record), taken before any removal changes a bucket.
+    std::vector<std::pair<int32_t, int32_t>> order;
+    order.reserve(static_cast<std::size_t>(count));
+    for (int32_t i = 1; i <= count; ++i) {
+      const int32_t b = bucket(i);
+      if (b >= 1 && b <= node_count) order.emplace_back(b, i);
+    }
+    std::sort(order.begin(), order.end(), [&](const auto& p, const auto& q) {
+      if (p.first != q.first) return p.first < q.first;
+      return less(p.second, q.second) || (!less(q.second, p.second) && p.second < q.second);
+    });
+    int32_t removed = 0;
+    for (std::size_t a = 0; a + 1 < order.size();) {
+      if (order[a].first == order[a + 1].first && equal(order[a].second, order[a + 1].second)) {
+        remove(order[a].second);
+        remove(order[a + 1].second);
+        removed += 2;
+        a += 2;
+      } else {
+        ++a;
+      }
+    }
+    return removed;
+  }
   std::vector<int32_t> start(static_cast<std::size_t>(node_count) + 2, 0);
   for (int32_t i = 1; i <= count; ++i) {
     const int32_t b = bucket(i);

@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "part/node_arrays/part_node_arrays.h"
 #include "run/utilities/parallel_rows.h"
 
 namespace hf::part {
@@ -188,6 +189,17 @@ bool write_linear_box_bricks(element_output_context& ctx, element_writer_state& 
     const std::size_t rows = w.rows();
     const std::size_t slots = std::min(stretch_rows, rows) * row_bricks;
     const auto formed = std::make_unique_for_overwrite<run::element_record[]>(slots);
+    // The element numbers go into the scratch array at each brick's base
+    // node, on this thread: its pages are taken on the workers first.
+    if (threads > 1 && !ctx.scratch_a.empty()) {
+        const std::size_t first_row = w.row_start(0), last_row = w.row_start(rows - 1);
+        const int32_t first_at = w.i.front().at, last_at = w.i.back().at;
+        const std::size_t from =
+            std::min(std::min(first_row, last_row) + static_cast<std::size_t>(std::min(first_at, last_at) - 1), ctx.scratch_a.size());
+        const std::size_t to =
+            std::min(std::max(first_row, last_row) + static_cast<std::size_t>(std::max(first_at, last_at)), ctx.scratch_a.size());
+        if (from < to) take_pages_on_workers(ctx.scratch_a.subspan(from, to - from), threads);
+    }
     for (std::size_t first = 0; first < rows; first += stretch_rows) {
         const std::size_t last = std::min(rows, first + stretch_rows);
         run::for_each_row_chunk(threads, static_cast<int32_t>(last - first), least_rows, [&](int32_t a, int32_t b) {

@@ -440,7 +440,7 @@ remap_status remap_part_index_space(run::run_context& rc, part_phase_state& st) 
                                       rc.settings.zero_tolerance};
     remap_status result = remap_status::done;
     if (st.lists.region_skip_threshold == 0) {
-        std::fill_n(nodes.status.begin(), count, node_status::plain);
+        reset_status_on_workers(nodes, rc.thread_count);
         place_vertices(st.space, nodes);
         result = apply_position_records(ctx, nodes, replay_vertices);
     } else {

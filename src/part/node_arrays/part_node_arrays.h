@@ -79,4 +79,17 @@ struct part_node_arrays {
 // than ni*nj*nk words gives an empty view for that slot.
 part_node_arrays node_arrays_of(run::work_space& ws, int32_t ni, int32_t nj, int32_t nk);
 
+// Sets the first ni*nj*nk status codes to plain and takes the pages of x, y
+// and z, k slab by k slab on `threads` workers (0: every core), keeping the
+// values they hold. The kernel clears a fresh page on the thread that first
+// writes it: so the clearing of the part's largest arrays is shared out
+// among the workers instead of falling to the serial passes that write the
+// arrays first (the vertices and edges).
+void reset_status_on_workers(part_node_arrays& nodes, int32_t threads);
+
+// Writes every page of `words` once on `threads` workers (0: every core), in
+// contiguous stretches, leaving every word as it is: the first touch of a
+// large array that a serial pass will fill, taken off the calling thread.
+void take_pages_on_workers(std::span<int32_t> words, int32_t threads);
+
 }  // namespace hf::part

@@ -172,7 +172,14 @@ int refresh_global_node_table(run::run_context& rc) {
             std::copy_backward(table.begin() + array * m, table.begin() + array * m + m, table.begin() + array * n + m);
         }
     }
-    // The new points go straight into their places in arrays 1, 2, 3 and 5.
+    // The new points go straight into their places in arrays 1, 2, 3 and 5,
+    // whose fresh pages the workers take first.
+    if (n > m) {
+        for (const int64_t array : {0, 1, 2, 4}) {
+            take_pages_on_workers(table.subspan(static_cast<std::size_t>(array * n + m), static_cast<std::size_t>(n - m)),
+                                  rc.thread_count);
+        }
+    }
     const auto fresh = static_cast<std::size_t>(n - m);
     const auto first = static_cast<std::size_t>(m);
     const auto stride = static_cast<std::size_t>(n);

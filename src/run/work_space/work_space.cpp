@@ -441,6 +441,24 @@ void work_space::release_ws_array_capacities(std::span<const ws_slot> slots) {
   // The words left above the new used end are stale: written_end_ already
   // covers them, so growth clears them before handing them out.
   used_end_ -= freed;
+  return_pages_above_used_end();
+}
+
+void work_space::return_pages_above_used_end() {
+  // The pages wholly above the used end go back to the system: they read 0
+  // from now on, so neither the memory nor a clearing of them is paid for
+  // again until an array grows over them, and then on the thread that fills
+  // them first. A short stretch is left: the call would cost more than it saves.
+  if (base_ == nullptr || written_end_ <= used_end_) return;
+  const auto page = static_cast<int64_t>(sysconf(_SC_PAGESIZE));
+  const int64_t first_byte = (used_end_ * bytes_per_word + page - 1) / page * page;
+  const int64_t end_byte =
+      std::min<int64_t>((written_end_ * bytes_per_word + page - 1) / page * page, static_cast<int64_t>(committed_bytes_));
+  if (end_byte - first_byte < ws_returned_pages_minimum_bytes) return;
+  char* first = reinterpret_cast<char*>(base_) + first_byte;
+  if (madvise(first, static_cast<std::size_t>(end_byte - first_byte), MADV_DONTNEED) != 0) return;
+  // Words up to the page boundary keep what they held.
+  written_end_ = first_byte / bytes_per_word;
 }
 
 bool work_space::check_work_space_claim(int64_t new_used_end) {

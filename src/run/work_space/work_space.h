@@ -43,6 +43,8 @@ namespace hf::run {
 
 // Margin claimed beyond the used end whenever a claim is due.
 constexpr int64_t ws_claim_step_words = 20'000;
+// The least stretch of pages a release gives back to the system.
+constexpr int64_t ws_returned_pages_minimum_bytes = int64_t{1} << 20;
 // Word numbers are 32-bit integers, so the block never exceeds this length.
 constexpr int64_t max_work_space_words = 2'147'483'647;
 
@@ -118,7 +120,10 @@ class work_space {
   // holds words or has a request pending is left as it is.
   void release_ws_array_capacity(ws_slot s);
   // The same for several slots in one pass: the arrays above them move down
-  // once, however many slots give their storage back.
+  // once, however many slots give their storage back. The pages wholly above
+  // the new used end go back to the system when they span at least
+  // ws_returned_pages_minimum_bytes: they read 0 again and hold no memory
+  // until an array grows over them.
   void release_ws_array_capacities(std::span<const ws_slot> slots);
 
   // Records `new_used_end` as the used end, first claiming (and clearing) up
@@ -172,6 +177,7 @@ class work_space {
                                  bool immediate) const;
   [[nodiscard]] bool create_slot(ws_slot s, int64_t length);
   void move_words_up(int64_t first, int64_t last, int64_t distance);
+  void return_pages_above_used_end();
   void clear_words(int64_t first, int64_t count);
   int layout_position(ws_slot s) const;
   void report_exhausted(int64_t requested) const;

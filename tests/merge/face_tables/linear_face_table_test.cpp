@@ -244,9 +244,35 @@ TEST(MergeFaceTable, RemovalPairsEqualFacesInOrderAndLeavesAThird) {
       1, 5, 3, 6, 1, 4,  //
       9, 2, 3, 4, 1, 5,  //
   };
-  EXPECT_EQ(remove_shared_solid_faces(table, 5, 8), 2);
-  const std::vector<int32_t> corner1{table[0], table[6], table[12], table[18], table[24]};
-  EXPECT_EQ(corner1, (std::vector<int32_t>{0, 0, 1, 1, 9}));
+  // Few records beside the nodes are paired by one sort, many by buckets of
+  // a node: the same pairs.
+  for (const int32_t nodes : {8, 100}) {
+    SCOPED_TRACE(nodes);
+    std::vector<int32_t> t = table;
+    EXPECT_EQ(remove_shared_solid_faces(t, 5, nodes), 2);
+    const std::vector<int32_t> corner1{t[0], t[6], t[12], t[18], t[24]};
+    EXPECT_EQ(corner1, (std::vector<int32_t>{0, 0, 1, 1, 9}));
+  }
+  // Many faces on few corners, with pairs, threes and other materials and
+  // parts among them, and some corners beyond the nodes of the smaller count.
+  std::vector<int32_t> many;
+  for (int32_t r = 0; r < 3'000; ++r) {
+    const int32_t c1 = 1 + (r * 7) % 53, c3 = 1 + (r * 11) % 5;
+    many.insert(many.end(), {c1, 2, c3, 4, 1 + (r % 3) + 4096 * (1 + (r / 5) % 2), r + 1});
+  }
+  std::vector<int32_t> by_buckets = many, by_sort = many;
+  const int32_t removed = remove_shared_solid_faces(by_buckets, 3'000, 50);
+  EXPECT_GT(removed, 1'000);
+  // With 50 nodes the corners 51 to 53 are left out: the sort sees them too
+  // unless they are cleared first.
+  for (std::size_t r = 0; r < 3'000; ++r) {
+    if (by_sort[6 * r] > 50) by_sort[6 * r] = -by_sort[6 * r];
+  }
+  EXPECT_EQ(remove_shared_solid_faces(by_sort, 3'000, 50 * 1'000), removed);
+  for (std::size_t r = 0; r < 3'000; ++r) {
+    if (by_sort[6 * r] < 0) by_sort[6 * r] = -by_sort[6 * r];
+  }
+  EXPECT_TRUE(by_sort == by_buckets);
 }
 
 TEST(MergeFaceTable, LargeBlockKeepsOnlyItsSkin) {

@@ -1,6 +1,8 @@
 #include "run/work_space/work_space.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -316,6 +318,50 @@ TEST_F(WorkSpaceTest, ReleasingSeveralSlotsMovesEachArrayOnce) {
   one.release_ws_array_capacity(ws_slot{2});
   one.release_ws_array_capacity(ws_slot{1});
   for (const place& p : places) EXPECT_EQ(one.get_ws_array_offset(ws_slot{p.slot}), p.offset) << p.slot;
+}
+
+// Resident pages among words first to last of the block (mincore).
+int64_t resident_pages(work_space& w, int64_t first, int64_t last) {
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto from = reinterpret_cast<uintptr_t>(w.word_range(first, 1).data()) / page * page;
+  const auto to = reinterpret_cast<uintptr_t>(w.word_range(last, 1).data()) / page * page + page;
+  std::vector<unsigned char> in((to - from) / page);
+  if (mincore(reinterpret_cast<void*>(from), to - from, in.data()) != 0) return -1;
+  return std::count_if(in.begin(), in.end(), [](unsigned char c) { return (c & 1) != 0; });
+}
+
+TEST_F(WorkSpaceTest, ReleaseGivesThePagesAboveTheUsedEndBack) {
+  work_space big;
+  ASSERT_TRUE(big.allocate(4'000'000, 8'000'000));
+  // A short array, a large one of the last phase, and one above it that stays.
+  ASSERT_TRUE(big.resize_ws_array(ws_slot{3}, 7));
+  ASSERT_TRUE(big.resize_ws_array(ws_slot{1}, 3'000'000));
+  ASSERT_TRUE(big.resize_ws_array(ws_slot{8}, 1'001));
+  for (const int slot : {3, 1, 8}) {
+    std::span<int32_t> a = big.array(ws_slot{slot});
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] = 1000 * slot + static_cast<int32_t>(i) + 1;
+  }
+  EXPECT_GT(resident_pages(big, 1'000'000, 2'999'999), 0);
+  ASSERT_TRUE(big.resize_ws_array(ws_slot{1}, 0));
+  big.release_ws_array_capacity(ws_slot{1});
+  const int64_t used = big.ws_used_end();
+  EXPECT_EQ(used, 8 + 2 + 1'002);
+  // Nothing of the 12 MB the large array held stays resident past the page of
+  // the used end, and the arrays below keep their words.
+  EXPECT_EQ(resident_pages(big, used + 2'048, 3'000'000), 0);
+  for (const int slot : {3, 8}) {
+    const std::span<const int32_t> a = std::as_const(big).array(ws_slot{slot});
+    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], 1000 * slot + static_cast<int32_t>(i) + 1) << slot;
+  }
+  // Growth over the words left behind, in the page of the used end and in
+  // the pages given back, hands them out cleared.
+  ASSERT_TRUE(big.resize_ws_array(ws_slot{8}, 2'500'000));
+  const std::span<const int32_t> grown = std::as_const(big).array(ws_slot{8});
+  EXPECT_EQ(grown[1'000], 8 * 1000 + 1'001);
+  EXPECT_TRUE(std::all_of(grown.begin() + 1'001, grown.end(), [](int32_t w) { return w == 0; }));
+  ASSERT_TRUE(big.resize_ws_array(ws_slot{9}, 100'000));
+  const std::span<const int32_t> fresh = std::as_const(big).array(ws_slot{9});
+  EXPECT_TRUE(std::all_of(fresh.begin(), fresh.end(), [](int32_t w) { return w == 0; }));
 }
 
 TEST_F(WorkSpaceTest, NewSlotsGoBeforeTheNodeSetArrays) {
