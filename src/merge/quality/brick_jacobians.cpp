@@ -57,14 +57,16 @@ point_values weighted_sums(const std::array<point_values, 4>& w, float d0, float
   return v;
 }
 
-float middle_singular_value(jacobian_scratch& scratch, float q2, float q1, float q0) {
+// The middle singular value of point p's cubic: the value is a function of
+// the coefficients' bits alone, so a remembered one is the computed one.
+float middle_singular_value(jacobian_scratch& scratch, std::size_t p, float q2, float q1, float q0) {
   const std::array<uint32_t, 3> key{std::bit_cast<uint32_t>(q2), std::bit_cast<uint32_t>(q1),
                                     std::bit_cast<uint32_t>(q0)};
-  if (key != scratch.last_key) {
-    scratch.last_key = key;
-    scratch.last_value = scratch.memo.value(q2, q1, q0);
+  if (key != scratch.last_keys[p]) {
+    scratch.last_keys[p] = key;
+    scratch.last_values[p] = scratch.memo.value(q2, q1, q0);
   }
-  return scratch.last_value;
+  return scratch.last_values[p];
 }
 
 }  // namespace
@@ -96,7 +98,7 @@ void brick_relative_jacobians(const part::hex_corners& e, jacobian_scratch& scra
   }
   bool negative = false;
   for (std::size_t p = 0; p < 8; ++p) {
-    const float sigma = middle_singular_value(scratch, q2[p], q1[p], q0[p]);
+    const float sigma = middle_singular_value(scratch, p, q2[p], q1[p], q0[p]);
     const float cube = sigma * sigma * sigma;
     out.values[p] = std::fabs(det[p]) * part::tiny_ratio < cube ? det[p] / cube : part::unformed_jacobian;
     negative = negative || !(det[p] >= 0.0f);

@@ -12,12 +12,14 @@
 namespace hf::merge {
 
 // What the Jacobians of one walker keep from brick to brick: the memo of
-// characteristic cubics and the last cubic met (neighbouring points of a
-// regular block mostly repeat it). One a worker.
+// characteristic cubics and, for each of the eight points, the cubic met
+// there in the last brick (the next brick of a regular block mostly repeats
+// it) with its value. One a worker.
 struct jacobian_scratch {
   part::singular_value_memo memo;
-  std::array<uint32_t, 3> last_key{};
-  float last_value = part::singular_value_from_cubic(0.0f, 0.0f, 0.0f);
+  std::array<std::array<uint32_t, 3>, 8> last_keys{};
+  std::array<float, 8> last_values;
+  jacobian_scratch() { last_values.fill(part::singular_value_from_cubic(0.0f, 0.0f, 0.0f)); }
 };
 
 // Writes the eight relative Jacobians of e over out (count 8, bad when a

@@ -36,9 +36,10 @@ struct walk_context {
   int32_t node_count = 0;
   int32_t part_count = 0;
   int32_t thread_count = 1;
-  // One a worker; the first also serves the shells. Relative Jacobians only.
+  // Relative Jacobians only: one scratch a worker of the bricks, one memo
+  // for the shells.
   std::vector<std::unique_ptr<jacobian_scratch>> scratch;
-  part::singular_value_memo* memo() const { return scratch.empty() ? nullptr : &scratch.front()->memo; }
+  std::unique_ptr<part::singular_value_memo> shell_memo;
 };
 
 bool part_is_shown(const run::work_space& ws, int32_t p) {
@@ -94,7 +95,7 @@ constexpr std::size_t measured_block_bricks = 32768;
 // Fewer bricks than this a worker are measured on fewer workers.
 constexpr std::size_t least_bricks_per_worker = 512;
 // How many bricks ahead of the one measured its corners are fetched.
-constexpr std::size_t prefetch_bricks_ahead = 6;
+constexpr std::size_t prefetch_bricks_ahead = 16;
 
 void prefetch_corners(const walk_context& w, const std::array<int32_t, 8>& nodes) {
   // Corners 2, 3, 6 and 7 of a block's brick follow 1, 4, 5 and 8 in the
@@ -260,7 +261,7 @@ bool walk_shell_records(walk_context& w) {
         item.nodes[c] = m;
       }
       if (!inside) continue;
-      item.values = part::quad_measure_values(w.code, q, t / 2.0f, false, w.memo());
+      item.values = part::quad_measure_values(w.code, q, t / 2.0f, false, w.shell_memo.get());
       if (item.values.count > 0) w.visit(item);
     }
   }
@@ -376,7 +377,8 @@ void walk_length_changes(walk_context& w) {
 }  // namespace
 
 bool walk_merged_items(merge_context& mc, measure_code code, change_values change, const merged_item_visitor& visit) {
-  walk_context w{.mc = mc, .code = code, .change = change, .visit = visit, .spare = {}, .xyz = {}, .scratch = {}};
+  walk_context w{.mc = mc, .code = code, .change = change, .visit = visit,
+                 .spare = {}, .xyz = {}, .scratch = {}, .shell_memo = {}};
   w.node_count = std::max(mc.rc.counts.node_count, 0);
   w.part_count = mc.rc.state.get_state_word(run::state_word::parts_started);
   w.thread_count = std::max(run::resolve_thread_count(mc.rc.thread_count), 1);
@@ -386,6 +388,7 @@ bool walk_merged_items(merge_context& mc, measure_code code, change_values chang
                          static_cast<int64_t>(least_bricks_per_worker);
     const int64_t count = std::clamp<int64_t>(busy, 1, w.thread_count);
     for (int64_t k = 0; k < count; ++k) w.scratch.push_back(std::make_unique<jacobian_scratch>());
+    if (mc.rc.counts.shell_count > 0) w.shell_memo = std::make_unique<part::singular_value_memo>();
   }
   w.xyz = face_support::node_coordinates_in_place(mc.rc.ws, w.node_count, w.spare);
   if (mc.rc.counts.brick_count > 0) {
