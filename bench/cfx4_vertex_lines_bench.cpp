@@ -82,43 +82,11 @@ void Cfx4VertexPrintLoop(benchmark::State& state) {
 }
 BENCHMARK(Cfx4VertexPrintLoop)->Unit(benchmark::kMillisecond);
 
-// Each number through std::to_chars in the writer's scientific form,
-// right-justified in its field, the lines into a buffer of 1 MB written
-// with one fwrite when full; the file closed at the end.
-void Cfx4VertexToCharsLoop(benchmark::State& state) {
-  const std::vector<float>& numbers = vertex_numbers();
-  std::vector<char> buffer(write_buffer_bytes + 64);
-  for (auto _ : state) {
-    std::FILE* f = open_scratch_file();
-    if (f == nullptr) {
-      state.SkipWithError("no scratch file");
-      break;
-    }
-    char* out = buffer.data();
-    for (std::size_t n = 0; n < numbers.size(); ++n) {
-      char digits[32];
-      char* end = std::to_chars(digits, digits + sizeof digits, numbers[n], std::chars_format::scientific, 6).ptr;
-      const auto length = static_cast<std::size_t>(end - digits);
-      out[0] = ' ';
-      out[1] = ' ';
-      out += 2;
-      for (std::size_t pad = length; pad < 13; ++pad) *out++ = ' ';
-      for (std::size_t c = 0; c < length; ++c) *out++ = digits[c] == 'e' ? 'E' : digits[c];
-      if (n % 3 == 2) *out++ = '\n';
-      if (out >= buffer.data() + write_buffer_bytes) {
-        std::fwrite(buffer.data(), 1, static_cast<std::size_t>(out - buffer.data()), f);
-        out = buffer.data();
-      }
-    }
-    std::fwrite(buffer.data(), 1, static_cast<std::size_t>(out - buffer.data()), f);
-    close_synced(f);
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(numbers.size() / 3));
-}
-BENCHMARK(Cfx4VertexToCharsLoop)->Unit(benchmark::kMillisecond);
-
-// The grid file's own formatter over the same numbers, into the same buffer.
-void Cfx4VertexLines(benchmark::State& state) {
+// Times the vertex lines of the numbers through put_line(out, x, y, z),
+// which writes one line at out and returns its end, into a buffer of 1 MB
+// written with one fwrite when full, to a scratch file closed at the end.
+template <typename PutLine>
+void time_buffered_lines(benchmark::State& state, PutLine put_line) {
   const std::vector<float>& numbers = vertex_numbers();
   std::vector<char> buffer(write_buffer_bytes + 64);
   for (auto _ : state) {
@@ -129,7 +97,7 @@ void Cfx4VertexLines(benchmark::State& state) {
     }
     char* out = buffer.data();
     for (std::size_t n = 0; n + 2 < numbers.size(); n += 3) {
-      out = hf::io::put_cfx4_vertex_line(out, numbers[n], numbers[n + 1], numbers[n + 2]);
+      out = put_line(out, numbers[n], numbers[n + 1], numbers[n + 2]);
       if (out >= buffer.data() + write_buffer_bytes) {
         std::fwrite(buffer.data(), 1, static_cast<std::size_t>(out - buffer.data()), f);
         out = buffer.data();
@@ -140,6 +108,28 @@ void Cfx4VertexLines(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(numbers.size() / 3));
 }
+
+// Each number through std::to_chars in the writer's scientific form, after
+// two blanks and right-justified in its 13 columns.
+void Cfx4VertexToCharsLoop(benchmark::State& state) {
+  time_buffered_lines(state, [](char* out, float x, float y, float z) {
+    for (const float v : {x, y, z}) {
+      char digits[32];
+      char* end = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::scientific, 6).ptr;
+      const auto length = static_cast<std::size_t>(end - digits);
+      *out++ = ' ';
+      *out++ = ' ';
+      for (std::size_t pad = length; pad < 13; ++pad) *out++ = ' ';
+      for (std::size_t c = 0; c < length; ++c) *out++ = digits[c] == 'e' ? 'E' : digits[c];
+    }
+    *out++ = '\n';
+    return out;
+  });
+}
+BENCHMARK(Cfx4VertexToCharsLoop)->Unit(benchmark::kMillisecond);
+
+// The grid file's own formatter over the same numbers.
+void Cfx4VertexLines(benchmark::State& state) { time_buffered_lines(state, hf::io::put_cfx4_vertex_line); }
 BENCHMARK(Cfx4VertexLines)->Unit(benchmark::kMillisecond);
 
 }  // namespace

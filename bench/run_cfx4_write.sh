@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times the CFX4 grid file write of parts of N x N x N cells cut by supblk
-# into blocks of 10 x 10 x 10 cells (N = 100: 1 M cells, 1,331,000 vertices;
-# N = 150: 3.4 M cells, 4,492,125 vertices): the run with "write" less the
+# into 1,000 blocks of N / 10 cells a side (N = 100: 1 M cells, 1,331,000
+# vertices; N = 150: 3.4 M cells, 4,096,000 vertices): the run with "write" less the
 # same run without it, against the floor, a std::to_chars loop printing the
 # same numbers (read back from the written file) into a buffer written a
 # megabyte at a time (hf_benchmarks' Cfx4VertexToCharsLoop, one thread).
@@ -21,22 +21,22 @@ runs=${RUNS:-5}
 threads=${THREADS:-$(nproc)}
 sizes=${SIZES:-"100 150"}
 
-# part N: the block of N cells a side over the unit cube, one list a line
-# (an input line holds 80 columns).
+# part N: the block of N cells a side, cells 0.1 wide, its index lists in
+# steps of N / 10, one list a line (an input line holds 80 columns).
 part() {
   local n=$1 indices coordinates
-  indices=$(seq -s ' ' 1 10 $((n + 1)))
-  coordinates=$(awk -v n="$n" 'BEGIN { for (c = 0; c <= n / 10; ++c) printf "%s%g", (c ? " " : ""), c * 10 / n }')
+  indices=$(seq -s ' ' 1 $((n / 10)) $((n + 1)))
+  coordinates=$(awk -v n="$n" 'BEGIN { for (c = 0; c <= 10; ++c) printf "%s%g", (c ? " " : ""), c * n / 100 }')
   printf '%s\n' "block $indices ;" "$indices ;" "$indices ;" "$coordinates ;" "$coordinates ;" "$coordinates ;"
 }
 cfx4_file() {  # N, then the commands after the merge ("write" ends the run)
-  local n=$1 b=$(($1 / 10))
+  local n=$1
   shift
   echo cfx4
   part "$n"
-  for k in $(seq 1 "$b"); do
-    for j in $(seq 1 "$b"); do
-      for i in $(seq 1 "$b"); do echo "supblk $i $j $k $((i + 1)) $((j + 1)) $((k + 1))"; done
+  for k in $(seq 1 10); do
+    for j in $(seq 1 10); do
+      for i in $(seq 1 10); do echo "supblk $i $j $k $((i + 1)) $((j + 1)) $((k + 1))"; done
     done
   done
   printf '%s\n' endpart merge "$@"
@@ -66,7 +66,7 @@ for n in $sizes; do
   cfx4_file "$n" write > "$work/write_$n.hf"
   # The file to read the floor's numbers from, and a check of its lines.
   seconds "write_$n.hf" o=grid_$n.geo > /dev/null
-  vertices=$(( (n / 10) * (n / 10) * (n / 10) * 1331 ))
+  vertices=$(( 1000 * (n / 10 + 1) ** 3 ))
   lines=$(grep -cE '^  [ -][0-9]\.[0-9]{6}E[+-][0-9]{2}  ' "$work/grid_$n.geo")
   [ "$lines" = "$vertices" ] || { echo "grid_$n.geo holds $lines vertex lines, not $vertices"; exit 1; }
   : > "$work/rounds"
