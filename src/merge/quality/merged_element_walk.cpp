@@ -89,11 +89,12 @@ bool gather_hex(const walk_context& w, std::span<const int32_t> nodes, part::hex
   return true;
 }
 
-// The bricks a block holds at most (about 3 MB of values): enough that
-// starting the workers of a block costs little against measuring it.
-constexpr std::size_t measured_block_bricks = 32768;
+// The bricks a block holds at most (about 14 MB of values): few blocks, as
+// the workers start anew for each, and on a loaded machine a start costs
+// as much as measuring some thousand bricks.
+constexpr std::size_t measured_block_bricks = 131072;
 // Fewer bricks than this a worker are measured on fewer workers.
-constexpr std::size_t least_bricks_per_worker = 512;
+constexpr std::size_t least_bricks_per_worker = 4096;
 // How many bricks ahead of the one measured its corners are fetched.
 constexpr std::size_t prefetch_bricks_ahead = 16;
 

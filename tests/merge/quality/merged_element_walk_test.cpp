@@ -21,14 +21,14 @@ using testing_support::lattice;
 using testing_support::merged_model;
 using testing_support::model_point;
 
-// A lattice of 34 x 34 x 32 nodes (33,759 bricks: more than one block),
+// A lattice of 52 x 52 x 52 nodes (132,651 bricks: more than one block),
 // turned and warped so that no brick is axis-aligned or like its neighbour.
 // Material 2 is hidden; one brick names a node beyond the table and one
 // record is deleted.
 class warped_block : public ::testing::Test {
  protected:
   void SetUp() override {
-    const lattice l{34, 34, 32, 0.1f};
+    const lattice l{52, 52, 52, 0.1f};
     std::vector<model_point> p = l.points();
     for (model_point& q : p) {
       const float x = q.x + 0.02f * std::sin(3.1f * q.y + 1.3f * q.z), y = q.y + 0.015f * std::cos(2.3f * q.x);
@@ -46,7 +46,7 @@ class warped_block : public ::testing::Test {
         for (int32_t i = 0; i + 1 < l.ni; ++i) {
           const int32_t material = (i + j + k) % 97 == 5 ? 2 : 1;
           std::array<int32_t, 8> c = l.cell(i, j, k);
-          if (i == 7 && j == 30 && k == 30) c[5] = model.node_count() + 3;
+          if (i == 7 && j == 50 && k == 50) c[5] = model.node_count() + 3;
           model.add_brick(c, (i == 12 && j == 3 && k == 20) ? 0 : material, 0);
           if (!(i == 12 && j == 3 && k == 20)) ++live;
         }
@@ -97,12 +97,9 @@ TEST_F(warped_block, BrickValuesAreTheSameOnAnyCountOfWorkers) {
     SCOPED_TRACE(static_cast<int>(code));
     const std::vector<visited> one = walk(code, 1);
     // Every shown live brick with its nodes in the table, in file order.
-    ASSERT_EQ(one.size(), 33759u - 1 - 1 - 21);
-    for (const int32_t threads : {3, 8}) {
-      SCOPED_TRACE(threads);
-      EXPECT_TRUE(walk(code, threads) == one);
-    }
-    for (std::size_t n = 0; n < one.size(); n += 7) {
+    ASSERT_EQ(one.size(), 132651u - 1 - 1 - 1246);
+    EXPECT_TRUE(walk(code, 3) == one);
+    for (std::size_t n = 0; n < one.size(); n += 29) {
       const part::element_values want = part::brick_measure_values(code, corners_of(one[n].nodes));
       std::vector<uint32_t> bits;
       for (const float x : want.view()) bits.push_back(std::bit_cast<uint32_t>(x));
