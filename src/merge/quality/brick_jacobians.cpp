@@ -57,19 +57,41 @@ point_values weighted_sums(const std::array<point_values, 4>& w, float d0, float
   return v;
 }
 
-// The middle singular value of point p's cubic: the value is a function of
-// the coefficients' bits alone, so a remembered one is the computed one.
-float middle_singular_value(jacobian_scratch& scratch, std::size_t p, float q2, float q1, float q0) {
-  const std::array<uint32_t, 3> key{std::bit_cast<uint32_t>(q2), std::bit_cast<uint32_t>(q1),
-                                    std::bit_cast<uint32_t>(q0)};
-  if (key != scratch.last_keys[p]) {
-    scratch.last_keys[p] = key;
-    scratch.last_values[p] = scratch.memo.value(q2, q1, q0);
-  }
-  return scratch.last_values[p];
+// Word by word: the compiler calls memcmp for the arrays' ==.
+bool same_key(const cubic_value_memo::key& a, const cubic_value_memo::key& b) {
+  return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) == 0;
+}
+
+constexpr std::size_t memo_sets = std::size_t{1} << 13;  // a power of two: 512 KB
+
+std::size_t memo_set(const cubic_value_memo::key& k) {
+  uint32_t h = k[0] * 0x9E3779B1u ^ k[1] * 0x85EBCA77u ^ k[2] * 0xC2B2AE3Du;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return h & (memo_sets - 1);
 }
 
 }  // namespace
+
+// Every entry starts as the true entry of the zero cubic, so no entry needs a
+// mark of being empty.
+cubic_value_memo::cubic_value_memo() {
+  const entry zero{{0u, 0u, 0u}, part::singular_value_from_cubic(0.0f, 0.0f, 0.0f)};
+  sets_.assign(memo_sets, entry_set{{zero, zero, zero, zero}});
+}
+
+float cubic_value_memo::value(const key& k, float q2, float q1, float q0) {
+  std::array<entry, 4>& ways = sets_[memo_set(k)].ways;
+  for (const entry& e : ways) {
+    if (same_key(e.bits, k)) return e.value;
+  }
+  ways[3] = ways[2];
+  ways[2] = ways[1];
+  ways[1] = ways[0];
+  ways[0] = entry{k, part::singular_value_from_cubic(q2, q1, q0)};
+  return ways[0].value;
+}
 
 void brick_relative_jacobians(const part::hex_corners& e, jacobian_scratch& scratch, part::element_values& out) {
   // [axis]: the derivatives of x, y and z along r (a), s (b) and t (c).
@@ -96,9 +118,19 @@ void brick_relative_jacobians(const part::hex_corners& e, jacobian_scratch& scra
     q1[p] = g00 * g11 - g01 * g01 + g00 * g22 - g02 * g02 + g11 * g22 - g12 * g12;
     q0[p] = -(g00 * (g11 * g22 - g12 * g12) - g01 * (g01 * g22 - g12 * g02) + g02 * (g01 * g12 - g11 * g02));
   }
+  // The middle singular values: from the same point of the last brick when
+  // its cubic is the same, else from the memo. The value is a function of
+  // the coefficients' bits alone, so a remembered one is the computed one.
+  for (std::size_t p = 0; p < 8; ++p) {
+    const cubic_value_memo::key k{std::bit_cast<uint32_t>(q2[p]), std::bit_cast<uint32_t>(q1[p]),
+                                  std::bit_cast<uint32_t>(q0[p])};
+    if (same_key(k, scratch.last_keys[p])) continue;
+    scratch.last_keys[p] = k;
+    scratch.last_values[p] = scratch.memo.value(k, q2[p], q1[p], q0[p]);
+  }
   bool negative = false;
   for (std::size_t p = 0; p < 8; ++p) {
-    const float sigma = middle_singular_value(scratch, p, q2[p], q1[p], q0[p]);
+    const float sigma = scratch.last_values[p];
     const float cube = sigma * sigma * sigma;
     out.values[p] = std::fabs(det[p]) * part::tiny_ratio < cube ? det[p] / cube : part::unformed_jacobian;
     negative = negative || !(det[p] >= 0.0f);

@@ -97,7 +97,8 @@ TEST(BrickJacobians, AwkwardBricksKeepTheIntegrationLoopToTheBit) {
 
 // Random bricks near a cube (the Gram matrix's eigenvalue nearly triple),
 // each turned and then met again among others, so that the memo and the
-// last cubic give their remembered values.
+// last cubic give their remembered values; their 24,000 cubics overfill
+// some of the memo's sets, which then forget entries met again later.
 TEST(BrickJacobians, RandomBricksKeepTheIntegrationLoopToTheBit) {
   std::mt19937 random(20261219);
   std::uniform_real_distribution<float> nudge(-0.05f, 0.05f), wide(-0.6f, 0.6f), angle(0.0f, 6.2831853f);
