@@ -22,9 +22,10 @@ using testing_support::merged_model;
 using testing_support::model_point;
 
 // A lattice of 52 x 52 x 52 nodes (132,651 bricks: more than one block),
-// turned and warped so that no brick is axis-aligned or like its neighbour.
-// Material 2 is hidden; one brick names a node beyond the table and one
-// record is deleted.
+// turned and warped so that no brick is axis-aligned or like its neighbour,
+// with one node pushed through its neighbours so that the bricks about it
+// fold. Material 2 is hidden; one brick names a node beyond the table and
+// one record is deleted.
 class warped_block : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -35,6 +36,7 @@ class warped_block : public ::testing::Test {
       const float z = q.z + 0.01f * std::sin(1.7f * q.x + 2.9f * q.y);
       q = {0.8660254f * x - 0.5f * y, 0.5f * x + 0.8660254f * y, z};
     }
+    p[static_cast<std::size_t>(l.node(20, 20, 20) - 1)].z -= 0.25f;
     points = p;
     model.set_nodes(p);
     model.set_parts(1);
@@ -124,6 +126,7 @@ TEST_F(warped_block, MeasureReportIsTheSameOnAnyCountOfWorkers) {
     if (threads == 1) {
       first_text = text;
       first_bins = column;
+      EXPECT_NE(text.find(" elements have a negative Jacobian"), std::string::npos) << text;
       EXPECT_NE(text.find(" measure ranges from "), std::string::npos) << text;
     } else {
       EXPECT_EQ(text, first_text);
