@@ -8,12 +8,17 @@
 # Each time is the difference between a run with the command and the same
 # run without it (the block and the merge alone), in CPU seconds (user +
 # system, from getrusage to the microsecond), which a loaded machine
-# disturbs less than the wall time. The delem runs alternate with their
-# blocks, RUNS rounds (default 5) of the four files; each round gives a
-# difference at both sizes and their ratio, and the medians and spreads of
-# those are printed.
+# disturbs less than the wall time. The measures run in RUNS rounds
+# (default 5): in each round the five files on one thread, the same on
+# THREADS workers (default every core) and VTK on the same hexes; the
+# medians of the rounds' CPU and wall differences and their ratios to VTK's
+# medians are printed. The delem runs alternate with their blocks, RUNS
+# rounds of the four files; each round gives a difference at both sizes
+# and their ratio, and the medians and spreads of those are printed.
 #
-#   [RUNS=n] bench/quality_measures.sh HEXFORGE
+# MEASURES_ONLY=1 leaves the delem runs out.
+#
+#   [RUNS=n] [THREADS=t] [MEASURES_ONLY=1] bench/quality_measures.sh HEXFORGE
 set -euo pipefail
 hexforge=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,16 +31,22 @@ block() {  # n bricks a side
   echo "merge"
 }
 runs=${RUNS:-5}
-seconds() {  # run a command file, print its CPU time (user + system) in seconds
+threads=${THREADS:-$(nproc)}
+# timed FILE [ARGS...]: run a command file, print its CPU time (user +
+# system) and its wall time in seconds.
+timed() {
   env -u DISPLAY HOME="$work" TMPDIR="$work" /usr/bin/python3 -c '
-import resource, subprocess, sys
+import resource, subprocess, sys, time
 def used():
     r = resource.getrusage(resource.RUSAGE_CHILDREN)
     return r.ru_utime + r.ru_stime
-before = used()
+before, wall = used(), time.perf_counter()
 with open(sys.argv[2] + ".out", "w") as out:
-    subprocess.run([sys.argv[1], "-nogui", "i=" + sys.argv[2]], stdout=out, stdin=subprocess.DEVNULL, check=True)
-print(f"{used() - before:.4f}")' "$hexforge" "$1"
+    subprocess.run([sys.argv[1], "-nogui", "i=" + sys.argv[2]] + sys.argv[3:], stdout=out, stdin=subprocess.DEVNULL, check=True)
+print(f"{used() - before:.4f} {time.perf_counter() - wall:.4f}")' "$hexforge" "$@"
+}
+seconds() {  # the CPU time alone
+  timed "$@" | cut -d' ' -f1
 }
 median() {  # the median of the numbers on standard input
   sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
@@ -70,11 +81,43 @@ every_tenth() {  # the delem list of every tenth of n bricks, ten numbers a line
 { block 50; every_tenth 125000; echo end; } > delem_125k.hf
 { block 100; every_tenth 1000000; echo end; } > delem_1m.hf
 
-base=$(median_runs base_1m.hf)
-volume=$(median_runs volume_1m.hf)
-jacobian=$(median_runs jacobian_1m.hf)
-turned_base=$(median_runs turned_base_1m.hf)
-turned_jacobian=$(median_runs turned_jacobian_1m.hf)
+# One round: the five files on one thread and on $threads workers, then VTK.
+# A line of the rounds file: for each count of workers the CPU and wall
+# differences of volume, jacobian and the turned jacobian, then VTK's CPU
+# and wall times of the same three.
+: > measure_rounds
+for _ in $(seq "$runs"); do
+  line=""
+  for t in 1 "$threads"; do
+    read -r bc bw <<< "$(timed base_1m.hf threads="$t")"
+    read -r vc vw <<< "$(timed volume_1m.hf threads="$t")"
+    read -r jc jw <<< "$(timed jacobian_1m.hf threads="$t")"
+    read -r tbc tbw <<< "$(timed turned_base_1m.hf threads="$t")"
+    read -r tjc tjw <<< "$(timed turned_jacobian_1m.hf threads="$t")"
+    line="$line $(echo "$vc $bc $vw $bw $jc $bc $jw $bw $tjc $tbc $tjw $tbw" |
+      awk '{ printf "%.4f %.4f %.4f %.4f %.4f %.4f", $1 - $2, $3 - $4, $5 - $6, $7 - $8, $9 - $10, $11 - $12 }')"
+  done
+  read -r vtk_vc vtk_jc vtk_vw vtk_jw <<< "$(/usr/bin/python3 "$here/quality_vtk_reference.py" 100)"
+  read -r _ vtk_tc _ vtk_tw <<< "$(/usr/bin/python3 "$here/quality_vtk_reference.py" 100 30)"
+  echo "$line $vtk_vc $vtk_vw $vtk_jc $vtk_jw $vtk_tc $vtk_tw" >> measure_rounds
+done
+column() { awk -v c="$1" '{ print $c }' measure_rounds | median; }
+printf '%-30s %9s %9s %9s %9s %9s %9s\n' "measure, 1 M bricks" "CPU, 1" "wall, 1" "CPU, $threads" "wall, $threads" \
+  "vtk CPU" "vtk wall"
+for m in 0 1 2; do
+  name=$(echo "volume jacobian turned_jacobian" | cut -d' ' -f$((m + 1)))
+  c1=$(column $((2 * m + 1))); w1=$(column $((2 * m + 2)))
+  ct=$(column $((2 * m + 7))); wt=$(column $((2 * m + 8)))
+  vc=$(column $((2 * m + 13))); vw=$(column $((2 * m + 14)))
+  printf '%-30s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f\n' "measure $name" "$c1" "$w1" "$ct" "$wt" "$vc" "$vw"
+  printf '%-30s %9.2f %9.2f %9.2f %9.2f\n' "  ratio to vtk (CPU, wall)" "$(echo "$c1 / $vc" | bc -l)" \
+    "$(echo "$w1 / $vw" | bc -l)" "$(echo "$ct / $vc" | bc -l)" "$(echo "$wt / $vw" | bc -l)"
+done
+echo "medians of $runs interleaved rounds; hexforge on 1 and $threads workers; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+if [ "${MEASURES_ONLY:-0}" = 1 ]; then
+  grep -h 'measure ranges' volume_1m.hf.out jacobian_1m.hf.out turned_jacobian_1m.hf.out
+  exit 0
+fi
 : > delem_rounds
 for _ in $(seq "$runs"); do
   bs=$(seconds base_125k.hf); ds=$(seconds delem_125k.hf)
@@ -82,17 +125,6 @@ for _ in $(seq "$runs"); do
   echo "$bs $ds $bl $dl" | awk '{ s = $2 - $1; l = $4 - $3; printf "%.4f %.4f %.2f\n", s, l, (s > 0 ? l / s : 0) }' >> delem_rounds
 done
 
-vtk_times=$(/usr/bin/python3 "$here/quality_vtk_reference.py" 100)
-read -r vtk_volume vtk_jacobian <<< "$vtk_times"
-turned_vtk_times=$(/usr/bin/python3 "$here/quality_vtk_reference.py" 100 30)
-read -r _ turned_vtk_jacobian <<< "$turned_vtk_times"
-
-printf 'measure volume, 1 M bricks     %8.3f s   vtk HexVolume          %8.3f s\n' \
-  "$(echo "$volume - $base" | bc -l)" "$vtk_volume"
-printf 'measure jacobian, 1 M bricks   %8.3f s   vtk HexScaledJacobian  %8.3f s\n' \
-  "$(echo "$jacobian - $base" | bc -l)" "$vtk_jacobian"
-printf 'measure jacobian, turned block %8.3f s   vtk HexScaledJacobian  %8.3f s\n' \
-  "$(echo "$turned_jacobian - $turned_base" | bc -l)" "$turned_vtk_jacobian"
 small=$(cut -d' ' -f1 delem_rounds | median)
 large=$(cut -d' ' -f2 delem_rounds | median)
 printf 'delem every tenth, 125 k       %8.3f s   rounds %s\n' "$small" "$(cut -d' ' -f1 delem_rounds | spread)"

@@ -2,7 +2,8 @@
 """Times vtkMeshQuality HexVolume and HexScaledJacobian on an n x n x n block
 of unit-spaced hexes over [0, 1]^3 (the bench's block), turned by the given
 angle in degrees about z (default 0). Prints both CPU times in seconds on one
-line; building the grid is not timed."""
+line, then both wall times (VTK may run its filters on threads of its own);
+building the grid is not timed."""
 import math
 import sys
 import time
@@ -32,12 +33,13 @@ for k in range(n):
             grid.InsertNextCell(hexahedron, 8, (a, a + 1, a + 1 + p, a + p,
                                                 a + p * p, a + 1 + p * p, a + 1 + p + p * p, a + p + p * p))
 
-times = []
+times, walls = [], []
 for measure in ("SetHexQualityMeasureToVolume", "SetHexQualityMeasureToScaledJacobian"):
     quality = vtk.vtkMeshQuality()
     quality.SetInputData(grid)
     getattr(quality, measure)()
-    start = time.process_time()
+    start, start_wall = time.process_time(), time.perf_counter()
     quality.Update()
     times.append(time.process_time() - start)
-print(f"{times[0]:.3f} {times[1]:.3f}")
+    walls.append(time.perf_counter() - start_wall)
+print(f"{times[0]:.3f} {times[1]:.3f} {walls[0]:.3f} {walls[1]:.3f}")

@@ -1,66 +1,112 @@
 #!/usr/bin/env bash
-# Times the CFX4 grid file of a 100 x 100 x 100-cell part cut by supblk into
-# 1,000 blocks of 10 x 10 x 10 cells (1,331,000 vertices): the run under the
-# cfx4 format (super-block end of part, merge, "write") against the same
-# part under the default format (its ordinary end of part, merge) plus a
-# loop printing 1,331,000 vertex lines with fprintf (hf_benchmarks'
-# Cfx4VertexPrintLoop). Prints the best of $RUNS (default 3) wall times and
-# user + system CPU times, the ratio of the CFX4 run to that sum (target at
-# most 3), the thread count and the transparent huge page setting.
-# Usage: bench/run_cfx4_write.sh [path/to/hexforge] [path/to/hf_benchmarks]
+# Times the CFX4 grid file write of parts of N x N x N cells cut by supblk
+# into 1,000 blocks of N / 10 cells a side (N = 100: 1 M cells, 1,331,000
+# vertices; N = 150: 3.4 M cells, 4,096,000 vertices): the run with "write" less the
+# same run without it, against the floor, a std::to_chars loop printing the
+# same numbers (read back from the written file) into a buffer written a
+# megabyte at a time (hf_benchmarks' Cfx4VertexToCharsLoop, one thread).
+# The write runs on THREADS workers (default every core) and on one; RUNS
+# interleaved rounds (default 5) of the four runs and the floor, medians of
+# wall and CPU (user + system) seconds. Also prints the old whole-run ratio:
+# the cfx4 run against the default end of part plus an fprintf loop of the
+# 1 M vertex lines (Cfx4VertexPrintLoop), target at most 3.
+# Usage: [RUNS=n] [THREADS=t] [SIZES="100 150"] bench/run_cfx4_write.sh [path/to/hexforge] [path/to/hf_benchmarks]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-hexforge="$(readlink -f "${1:-$here/../build-rel/hexforge}")"
-benchmarks="$(readlink -f "${2:-$(dirname "$hexforge")/bench/hf_benchmarks}")"
+hexforge="$(readlink -f "${1:-$here/../build/hexforge}")"
+benchmarks="$(readlink -f "${2:-$(dirname "$hexforge")/hf_benchmarks}")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-runs=${RUNS:-3}
+runs=${RUNS:-5}
+threads=${THREADS:-$(nproc)}
+sizes=${SIZES:-"100 150"}
 
-indices=$(seq -s ' ' 1 10 101)
-coordinates=$(awk 'BEGIN { for (n = 0; n <= 10; ++n) printf "%s%g", (n ? " " : ""), n / 10 }')
-# One list a line: an input line holds 80 columns.
-part=$(printf '%s\n' "block $indices ;" "$indices ;" "$indices ;" "$coordinates ;" "$coordinates ;" "$coordinates ;")
-printf '%s\n' "$part" endpart merge end > "$work/default.hf"
-{
+# part N: the block of N cells a side, cells 0.1 wide, its index lists in
+# steps of N / 10, one list a line (an input line holds 80 columns).
+part() {
+  local n=$1 indices coordinates
+  indices=$(seq -s ' ' 1 $((n / 10)) $((n + 1)))
+  coordinates=$(awk -v n="$n" 'BEGIN { for (c = 0; c <= 10; ++c) printf "%s%g", (c ? " " : ""), c * n / 100 }')
+  printf '%s\n' "block $indices ;" "$indices ;" "$indices ;" "$coordinates ;" "$coordinates ;" "$coordinates ;"
+}
+cfx4_file() {  # N, then the commands after the merge ("write" ends the run)
+  local n=$1
+  shift
   echo cfx4
-  echo "$part"
+  part "$n"
   for k in $(seq 1 10); do
     for j in $(seq 1 10); do
       for i in $(seq 1 10); do echo "supblk $i $j $k $((i + 1)) $((j + 1)) $((k + 1))"; done
     done
   done
-  printf '%s\n' endpart merge write
-} > "$work/cfx4.hf"
-
-# best NAME ARGS...: the best wall and CPU seconds of $runs runs.
-best() {
-  local file=$1 best_wall="" best_cpu=""
-  shift
-  for _ in $(seq "$runs"); do
-    (cd "$work" && /usr/bin/time -f "%e %U %S" -o "$work/time" "$hexforge" -nogui "i=$file" "$@" > "$work/out" 2>&1) ||
-      { cat "$work/out"; return 1; }
-    read -r wall user sys < "$work/time"
-    best_wall=$(awk -v a="$wall" -v b="$best_wall" 'BEGIN { print (b == "" || a < b) ? a : b }')
-    best_cpu=$(awk -v a="$user" -v s="$sys" -v b="$best_cpu" 'BEGIN { c = a + s; print (b == "" || c < b) ? c : b }')
-  done
-  echo "$best_wall $best_cpu"
+  printf '%s\n' endpart merge "$@"
 }
 
-read -r default_wall default_cpu <<< "$(best default.hf)"
-read -r cfx4_wall cfx4_cpu <<< "$(best cfx4.hf o=grid.geo)"
-grep -q "       1 OUTPUT FILE(S) WRITTEN" "$work/out" || { echo "the cfx4 run wrote no file"; cat "$work/out"; exit 1; }
-lines=$(grep -cE '^  [ -][0-9]\.[0-9]{6}E[+-][0-9]{2}  ' "$work/grid.geo")
-[ "$lines" = 1331000 ] || { echo "grid.geo holds $lines vertex lines, not 1331000"; exit 1; }
-loop=$("$benchmarks" --benchmark_filter='^Cfx4VertexPrintLoop$' --benchmark_repetitions="$runs" \
-         --benchmark_format=csv 2>/dev/null |
-       awk -F, '$1 ~ /^"Cfx4VertexPrintLoop"$/ || $1 ~ /^Cfx4VertexPrintLoop$/ { t = $3 / 1000; if (b == "" || t < b) b = t }
-                END { print b }')
+# seconds FILE ARGS...: "wall cpu" of one run in the work directory.
+seconds() {
+  local file=$1
+  shift
+  (cd "$work" && /usr/bin/time -f "%e %U %S" -o "$work/time" "$hexforge" -nogui "i=$file" "$@" > "$work/out" 2>&1) ||
+    { cat "$work/out"; return 1; }
+  awk '{ printf "%s %.3f\n", $1, $2 + $3 }' "$work/time"
+}
+median() {  # of the numbers on standard input
+  sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+# floor FILE: "wall cpu" of one Cfx4VertexToCharsLoop over the numbers of FILE.
+floor_seconds() {
+  CFX4_GRID_FILE="$1" TMPDIR="$work" "$benchmarks" --benchmark_filter='^Cfx4VertexToCharsLoop$' \
+    --benchmark_min_time=0 --benchmark_format=csv 2>/dev/null |
+    awk -F, '$1 ~ /Cfx4VertexToCharsLoop/ { printf "%.4f %.4f\n", $3 / 1000, $4 / 1000 }'
+}
 
-printf '%-34s %10s %10s\n' "run" "wall (s)" "CPU (s)"
-printf '%-34s %10s %10s\n' "default end of part" "$default_wall" "$default_cpu"
-printf '%-34s %10s %10s\n' "vertex print loop" "$loop" "$loop"
-printf '%-34s %10s %10s\n' "cfx4 end of part and write" "$cfx4_wall" "$cfx4_cpu"
-awk -v c="$cfx4_wall" -v d="$default_wall" -v l="$loop" -v cc="$cfx4_cpu" -v dc="$default_cpu" \
-  'BEGIN { printf "ratio (wall, CPU): %.2f, %.2f (target at most 3)\n", c / (d + l), cc / (dc + l) }'
-echo "threads: $(nproc) cores, hexforge runs one thread"
+printf '%-7s %-16s %10s %10s %10s %10s\n' "cells" "run" "wall (s)" "CPU (s)" "w/ floor" "CPU/floor"
+for n in $sizes; do
+  cfx4_file "$n" end > "$work/merge_$n.hf"
+  cfx4_file "$n" write > "$work/write_$n.hf"
+  # The file to read the floor's numbers from, and a check of its lines.
+  seconds "write_$n.hf" o=grid_$n.geo > /dev/null
+  vertices=$(( 1000 * (n / 10 + 1) ** 3 ))
+  lines=$(grep -cE '^  [ -][0-9]\.[0-9]{6}E[+-][0-9]{2}  ' "$work/grid_$n.geo")
+  [ "$lines" = "$vertices" ] || { echo "grid_$n.geo holds $lines vertex lines, not $vertices"; exit 1; }
+  : > "$work/rounds"
+  for _ in $(seq "$runs"); do
+    read -r mw mc <<< "$(seconds "merge_$n.hf" "threads=$threads")"
+    read -r ww wc <<< "$(seconds "write_$n.hf" o=grid.geo "threads=$threads")"
+    read -r m1w m1c <<< "$(seconds "merge_$n.hf" threads=1)"
+    read -r w1w w1c <<< "$(seconds "write_$n.hf" o=grid.geo threads=1)"
+    cmp -s "$work/grid.geo" "$work/grid_$n.geo" || { echo "the grid file differs between runs"; exit 1; }
+    read -r fw fc <<< "$(floor_seconds "$work/grid_$n.geo")"
+    echo "$ww $mw $wc $mc $w1w $m1w $w1c $m1c $fw $fc" |
+      awk '{ printf "%.4f %.4f %.4f %.4f %.4f %.4f\n", $1 - $2, $3 - $4, $5 - $6, $7 - $8, $9, $10 }' >> "$work/rounds"
+  done
+  col() { cut -d' ' -f"$1" "$work/rounds" | median; }
+  tw=$(col 1); tc=$(col 2); ow=$(col 3); oc=$(col 4); fw=$(col 5); fc=$(col 6)
+  label="$(awk -v n="$n" 'BEGIN { printf "%.2f M", n * n * n / 1e6 }')"
+  printf '%-7s %-16s %10.3f %10.3f %10.2f %10.2f\n' "$label" "write, $threads thr" "$tw" "$tc" \
+    "$(echo "$tw / $fw" | bc -l)" "$(echo "$tc / $fc" | bc -l)"
+  printf '%-7s %-16s %10.3f %10.3f %10.2f %10.2f\n' "$label" "write, 1 thread" "$ow" "$oc" \
+    "$(echo "$ow / $fw" | bc -l)" "$(echo "$oc / $fc" | bc -l)"
+  printf '%-7s %-16s %10.3f %10.3f\n' "$label" "to_chars floor" "$fw" "$fc"
+done
+echo "medians of $runs interleaved rounds; the ratios are the write's medians over the floor's"
+echo "threads: $(nproc) cores, the write on $threads workers and on 1; the floor one thread"
 echo "transparent huge pages: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown)"
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# The old whole-run figure: the 1 M cfx4 run against the default end of part
+# and an fprintf loop of its vertex lines.
+part 100 > "$work/default.hf"
+printf '%s\n' endpart merge end >> "$work/default.hf"
+: > "$work/whole"
+for _ in $(seq "$runs"); do
+  read -r dw dc <<< "$(seconds default.hf)"
+  cfx4_file 100 write > "$work/cfx4.hf"
+  read -r cw cc <<< "$(seconds cfx4.hf o=grid.geo)"
+  echo "$dw $dc $cw $cc" >> "$work/whole"
+done
+loop=$("$benchmarks" --benchmark_filter='^Cfx4VertexPrintLoop$' --benchmark_min_time=0 --benchmark_format=csv 2>/dev/null |
+       awk -F, '$1 ~ /Cfx4VertexPrintLoop/ { print $4 / 1000 }')
+dc=$(cut -d' ' -f2 "$work/whole" | median); cc=$(cut -d' ' -f4 "$work/whole" | median)
+awk -v c="$cc" -v d="$dc" -v l="$loop" \
+  'BEGIN { printf "whole 1 M cfx4 run %.3f s CPU against default end of part %.3f s + fprintf loop %.3f s: %.2f (target at most 3)\n", c, d, l, c / (d + l) }'

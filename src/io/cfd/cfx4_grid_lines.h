@@ -67,8 +67,12 @@ struct cfx4_counts {
 [[nodiscard]] std::string cfx4_glue_line(int64_t first, int64_t second, const std::array<int32_t, 3>& axes,
                                          int64_t glue);
 [[nodiscard]] std::string cfx4_vertex_heading(int64_t block);
-// Writes the vertex line of (x, y, z) into line, replacing what it held;
-// written in place as the file has one line per vertex.
+// A vertex line holds three fields of 13 columns, each after two blanks.
+inline constexpr std::size_t cfx4_vertex_line_columns = 45;
+// Writes the vertex line of (x, y, z) and its line end, '\n', at out
+// (cfx4_vertex_line_columns + 1 characters); returns the end.
+char* put_cfx4_vertex_line(char* out, float x, float y, float z);
+// The same line into line, replacing what it held, without its end.
 void cfx4_vertex_line(std::string& line, float x, float y, float z);
 
 }  // namespace hf::io

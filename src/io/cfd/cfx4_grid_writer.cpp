@@ -10,11 +10,19 @@
 #include "io/cfd/cfx4_grid_lines.h"
 #include "io/cfd/face_corner_glue.h"
 #include "run/messages/messages.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::io {
 namespace {
 
 constexpr float glue_distance_limit = 0.001f;
+
+// The vertex lines of one buffer of the file (about 12 MB): few enough
+// buffers that starting their workers costs little.
+constexpr int64_t buffer_vertex_lines = int64_t{1} << 18;
+// Fewer lines than this a worker are formatted on fewer workers.
+constexpr int64_t least_lines_per_worker = 16384;
+constexpr std::size_t vertex_line_bytes = cfx4_vertex_line_columns + 1;
 
 face_range range_of(const patch_record& r) {
   return {r.range[0], r.range[1], r.range[2], r.range[3], r.range[4], r.range[5]};
@@ -152,7 +160,7 @@ std::vector<std::size_t> number_typed_patches(std::vector<typed_entry>& typed, i
 struct grid_writer {
   run::command_io& io;
   const cfx4_grid_input& in;
-  const std::function<int(std::string_view)>& put_line;
+  const cfx4_grid_sink& sink;
   int& io_status;
 
   std::vector<int64_t> block_start;  // first vertex of each block, from 0
@@ -163,8 +171,21 @@ struct grid_writer {
   int64_t glue_count = 0;
 
   bool put(std::string_view line) {
-    io_status = put_line(line);
+    io_status = sink.put_line(line);
     return io_status == run::io_ok;
+  }
+  // Whole lines, each ended by '\n'.
+  bool put_text(std::string_view text) {
+    if (sink.put_text) {
+      io_status = sink.put_text(text);
+      return io_status == run::io_ok;
+    }
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      if (!put(text.substr(0, end))) return false;
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return true;
   }
 
   const block_size& block(int32_t b) const { return *in.blocks[static_cast<std::size_t>(b - 1)]; }
@@ -320,19 +341,83 @@ struct grid_writer {
     return true;
   }
 
+  // One stretch of the vertex section in a buffer: the heading of block
+  // `block` (from 0) when `heading`, then the lines of vertices first to
+  // last - 1 at byte `at` of the buffer.
+  struct vertex_stretch {
+    std::size_t block = 0;
+    bool heading = false;
+    int64_t first = 0, last = 0;
+    std::size_t at = 0;
+  };
+
+  void format_vertex_lines(char* out, int64_t first, int64_t last) const {
+    for (int64_t v = first; v < last; ++v) {
+      const std::size_t s = shown_vertex(static_cast<std::size_t>(v));
+      out = put_cfx4_vertex_line(out, in.x[s], in.y[s], in.z[s]);
+    }
+  }
+
+  // The headings and vertex lines of every block, in buffers of about
+  // buffer_vertex_lines lines: the stretches of a buffer are laid out first,
+  // then the lines formatted on the workers, each worker an equal share of
+  // the buffer's lines, and the buffer written in one call.
   bool write_vertices() {
-    std::string line;
-    for (std::size_t b = 0; b < in.blocks.size(); ++b) {
-      if (!put(cfx4_vertex_heading(static_cast<int64_t>(b + 1)))) return false;
-      const auto start = static_cast<std::size_t>(block_start[b]);
-      const auto end = start + static_cast<std::size_t>(in.blocks[b]->vertices());
-      for (std::size_t v = start; v < end; ++v) {
-        const std::size_t s = shown_vertex(v);
-        cfx4_vertex_line(line, in.x[s], in.y[s], in.z[s]);
-        if (!put(line)) return false;
+    std::vector<char> buffer;
+    std::vector<vertex_stretch> stretches;
+    std::size_t block = 0;
+    int64_t next = 0;  // the next vertex of the block, from its first
+    bool heading_written = false;
+    while (block < in.blocks.size()) {
+      stretches.clear();
+      std::size_t bytes = 0;
+      int64_t lines = 0;
+      while (block < in.blocks.size() && lines < buffer_vertex_lines) {
+        const int64_t start = block_start[block], count = in.blocks[block]->vertices();
+        vertex_stretch s{.block = block, .heading = !heading_written, .first = start + next, .last = 0, .at = 0};
+        if (s.heading) bytes += cfx4_vertex_heading(static_cast<int64_t>(block + 1)).size() + 1;
+        const int64_t taken = std::min(count - next, buffer_vertex_lines - lines);
+        s.last = s.first + taken;
+        s.at = bytes;
+        bytes += static_cast<std::size_t>(taken) * vertex_line_bytes;
+        lines += taken;
+        next += taken;
+        heading_written = true;
+        if (next == count) {
+          ++block;
+          next = 0;
+          heading_written = false;
+        }
+        stretches.push_back(s);
       }
+      buffer.resize(bytes);
+      for (const vertex_stretch& s : stretches) {
+        if (!s.heading) continue;
+        const std::string h = cfx4_vertex_heading(static_cast<int64_t>(s.block + 1)) + "\n";
+        std::copy(h.begin(), h.end(), buffer.begin() + static_cast<std::ptrdiff_t>(s.at - h.size()));
+      }
+      format_buffer_lines(buffer.data(), stretches, lines);
+      if (!put_text(std::string_view(buffer.data(), buffer.size()))) return false;
     }
     return true;
+  }
+
+  // Formats the lines of the stretches, line n of the buffer by worker
+  // n * workers / lines.
+  void format_buffer_lines(char* buffer, const std::vector<vertex_stretch>& stretches, int64_t lines) const {
+    const int64_t workers = std::clamp<int64_t>(lines / least_lines_per_worker, 1, std::max(sink.threads, 1));
+    run::for_each_row_chunk(static_cast<int32_t>(workers), static_cast<int32_t>(workers), 1, [&](int32_t first, int32_t last) {
+      const int64_t from = lines * first / workers, to = lines * last / workers;
+      int64_t line = 0;  // of the buffer, at the start of each stretch
+      for (const vertex_stretch& s : stretches) {
+        const int64_t a = std::max(from, line), b = std::min(to, line + (s.last - s.first));
+        if (a < b) {
+          format_vertex_lines(buffer + s.at + static_cast<std::size_t>(a - line) * vertex_line_bytes,
+                              s.first + (a - line), s.first + (b - line));
+        }
+        line += s.last - s.first;
+      }
+    });
   }
 
   cfx4_write_status write() {
@@ -385,10 +470,15 @@ struct grid_writer {
 
 }  // namespace
 
+cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input, const cfx4_grid_sink& sink,
+                                       int& io_status) {
+  grid_writer w{io, input, sink, io_status, {}, {}, {}, {}, {}, 0};
+  return w.write();
+}
+
 cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input,
                                        const std::function<int(std::string_view)>& put_line, int& io_status) {
-  grid_writer w{io, input, put_line, io_status, {}, {}, {}, {}, {}, 0};
-  return w.write();
+  return write_cfx4_grid_file(io, input, cfx4_grid_sink{.put_line = put_line, .put_text = {}, .threads = 1}, io_status);
 }
 
 }  // namespace hf::io

@@ -36,8 +36,22 @@ enum class cfx4_write_status : int32_t {
   write_failed,    // a line could not be written (io_status holds why)
 };
 
-// Writes the file through put_line (an I/O status, 0 when written), stopping
-// at the first line that fails. Shows " creating CFX4 output file".
+// Where the file goes, each call giving an I/O status (0 when written):
+// put_line takes one line without its end; put_text, when set, takes many
+// whole lines at once, each ended by '\n' (the vertex lines, formatted by
+// `threads` workers into large buffers). Without it every line goes through
+// put_line. The file is the same bytes for any count of workers.
+struct cfx4_grid_sink {
+  std::function<int(std::string_view)> put_line;
+  std::function<int(std::string_view)> put_text;
+  int32_t threads = 1;
+};
+
+// Writes the file through the sink, stopping at the first call that fails.
+// Shows " creating CFX4 output file".
+[[nodiscard]] cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input,
+                                                     const cfx4_grid_sink& sink, int& io_status);
+// The same, every line through put_line.
 [[nodiscard]] cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input,
                                                      const std::function<int(std::string_view)>& put_line,
                                                      int& io_status);

@@ -2,7 +2,9 @@
 // the super blocks and their patch records, writes the file beside its
 // target and puts it in place only when it is complete.
 #include <bit>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "io/cfd/super_block_records.h"
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::io {
 namespace {
@@ -56,8 +59,11 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
     return 0;
   }
   int status = run::io_ok;
-  const cfx4_write_status written = write_cfx4_grid_file(
-      io, input, [&io, unit](std::string_view line) { return io.units.write_line(unit, line); }, status);
+  const cfx4_grid_sink sink{
+      .put_line = [&io, unit](std::string_view line) { return io.units.write_line(unit, line); },
+      .put_text = [&io, unit](std::string_view text) { return io.units.write_bytes(unit, std::as_bytes(std::span(text))); },
+      .threads = run::resolve_thread_count(rc.thread_count)};
+  const cfx4_write_status written = write_cfx4_grid_file(io, input, sink, status);
   // The buffered end of the file is written (and may fail) before the close.
   if (written == cfx4_write_status::written) status = io.units.flush(unit);
   if (written != cfx4_write_status::written || status != run::io_ok) {

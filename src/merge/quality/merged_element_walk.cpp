@@ -1,16 +1,22 @@
 // The element and super-block walks of the merged model for the measure and
-// selection commands.
+// selection commands. The bricks go in blocks: the walk reads a block's
+// records, the workers measure its bricks (each brick's values depend on its
+// corners alone), and the items are handed over in walk order, so any count
+// of workers gives the same items.
 #include "merge/quality/merged_element_walk.h"
 
 #include <algorithm>
 #include <bit>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "io/cfd/super_block_records.h"
 #include "merge/face_tables/face_build_support.h"
+#include "merge/quality/brick_jacobians.h"
 #include "part/surface_candidates/surface_curve_tables.h"
+#include "run/utilities/parallel_rows.h"
 #include "run/work_space/material_records.h"
 #include "run/work_space/part_records.h"
 
@@ -24,10 +30,16 @@ struct walk_context {
   measure_code code;
   change_values change;
   const merged_item_visitor& visit;
-  face_support::node_coordinates xyz;
+  // The node table read where it lies (a short table is copied into spare).
+  face_support::node_coordinates spare;
+  face_support::node_coordinate_spans xyz;
   int32_t node_count = 0;
   int32_t part_count = 0;
-  part::singular_value_memo* memo = nullptr;  // relative Jacobians only
+  int32_t thread_count = 1;
+  // Relative Jacobians only: one scratch a worker of the bricks, one memo
+  // for the shells.
+  std::vector<std::unique_ptr<jacobian_scratch>> scratch;
+  std::unique_ptr<part::singular_value_memo> shell_memo;
 };
 
 bool part_is_shown(const run::work_space& ws, int32_t p) {
@@ -77,56 +89,120 @@ bool gather_hex(const walk_context& w, std::span<const int32_t> nodes, part::hex
   return true;
 }
 
-// The coordinates the bricks a few places on will read. A block's bricks
-// come with their corners a fixed step apart from one brick to the next (a
-// layer of nodes when the walk runs along k), so the step from the last
-// brick, repeated, names the nodes that are coming; a guess, which only
-// warms the cache.
-constexpr int64_t prefetch_bricks_ahead = 6;
+// The bricks a block holds at most (about 14 MB of values): few blocks, as
+// the workers start anew for each, and on a loaded machine a start costs
+// as much as measuring some thousand bricks.
+constexpr std::size_t measured_block_bricks = 131072;
+// Fewer bricks than this a worker are measured on fewer workers.
+constexpr std::size_t least_bricks_per_worker = 4096;
+// How many bricks ahead of the one measured its corners are fetched.
+constexpr std::size_t prefetch_bricks_ahead = 16;
 
-void prefetch_coming_corners(const walk_context& w, std::span<const int32_t> nodes, int32_t& previous_first) {
-  const int64_t step = previous_first > 0 ? int64_t{nodes[0]} - previous_first : 0;
-  previous_first = nodes[0];
-  if (step == 0) return;
+void prefetch_corners(const walk_context& w, const std::array<int32_t, 8>& nodes) {
   // Corners 2, 3, 6 and 7 of a block's brick follow 1, 4, 5 and 8 in the
   // node order, mostly within their cache line.
   for (const std::size_t c : {std::size_t{0}, std::size_t{3}, std::size_t{4}, std::size_t{7}}) {
-    const int64_t ahead = int64_t{nodes[c]} - 1 + prefetch_bricks_ahead * step;
-    if (ahead < 0 || ahead >= w.node_count) continue;
-    const auto i = static_cast<std::size_t>(ahead);
+    const int32_t n = nodes[c];
+    if (n < 1 || n > w.node_count) continue;
+    const auto i = static_cast<std::size_t>(n) - 1;
     __builtin_prefetch(w.xyz.x.data() + i);
     __builtin_prefetch(w.xyz.y.data() + i);
     __builtin_prefetch(w.xyz.z.data() + i);
   }
 }
 
-bool walk_brick_records(walk_context& w) {
-  run::work_space& ws = w.mc.rc.ws;
-  merged_item item;
+// The values of bricks [first, last) of a block; a brick with a corner
+// outside the node table gets none.
+void measure_bricks(const walk_context& w, std::span<const std::array<int32_t, 8>> nodes,
+                    std::span<part::element_values> values, std::size_t first, std::size_t last,
+                    jacobian_scratch* scratch) {
   part::hex_corners corners;
-  int32_t previous_first = 0;
+  for (std::size_t b = first; b < last; ++b) {
+    if (b + prefetch_bricks_ahead < last) prefetch_corners(w, nodes[b + prefetch_bricks_ahead]);
+    part::element_values& v = values[b];
+    if (!gather_hex(w, nodes[b], corners)) {
+      v.count = 0;
+      continue;
+    }
+    if (w.code == measure_code::jacobian) {
+      brick_relative_jacobians(corners, *scratch, v);
+    } else {
+      part::brick_measure_values(w.code, corners, v);
+    }
+  }
+}
+
+// Measures the block's bricks on the workers, then visits them in order.
+void measure_and_visit_block(walk_context& w, std::span<const std::array<int32_t, 8>> nodes,
+                             std::span<part::element_values> values) {
+  const std::size_t n = nodes.size();
+  std::size_t most = static_cast<std::size_t>(w.thread_count);
+  if (w.code == measure_code::jacobian) most = std::min(most, w.scratch.size());
+  const auto workers = static_cast<int32_t>(std::clamp<std::size_t>(n / least_bricks_per_worker, 1, most));
+  run::for_each_row_chunk(workers, workers, 1, [&](int32_t first, int32_t last) {
+    for (int32_t k = first; k < last; ++k) {
+      const std::size_t from = n * static_cast<std::size_t>(k) / static_cast<std::size_t>(workers);
+      const std::size_t to = n * static_cast<std::size_t>(k + 1) / static_cast<std::size_t>(workers);
+      jacobian_scratch* scratch =
+          static_cast<std::size_t>(k) < w.scratch.size() ? w.scratch[static_cast<std::size_t>(k)].get() : nullptr;
+      measure_bricks(w, nodes, values, from, to, scratch);
+    }
+  });
+  merged_item item;
+  for (std::size_t b = 0; b < n; ++b) {
+    if (values[b].count <= 0) continue;
+    item.nodes = nodes[b];
+    item.values = values[b];
+    w.visit(item);
+  }
+}
+
+bool walk_brick_records(walk_context& w) {
+  run::run_context& rc = w.mc.rc;
+  run::work_space& ws = rc.ws;
+  const std::size_t block =
+      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(rc.counts.brick_count, 1)), 1, measured_block_bricks);
+  std::vector<std::array<int32_t, 8>> nodes;
+  nodes.reserve(block);
+  std::vector<part::element_values> values(block);
+  const auto flush = [&] {
+    measure_and_visit_block(w, nodes, std::span<part::element_values>(values).first(nodes.size()));
+    nodes.clear();
+    // A visit that grew the work space moved the node table.
+    if (w.xyz.moved_since(ws)) w.xyz = face_support::node_coordinates_in_place(ws, w.node_count, w.spare);
+  };
   // The display flags of the last part and material met: the bricks of a
   // part come together, mostly of one material.
-  int32_t flagged_part = 0, flagged_material = 0;
-  bool part_shown = false, material_shown = false;
-  return face_support::for_each_live_brick(w.mc.rc, w.xyz, [&](int32_t p, int32_t, const run::element_record& e, int32_t) {
-    if (p != flagged_part) {
-      flagged_part = p;
-      part_shown = part_is_shown(ws, p);
+  int32_t flagged_material = 0;
+  bool material_shown = false;
+  run::brick_record_file& file = rc.scratch.bricks;
+  file.rewind();
+  for (int32_t p = 1; p <= w.part_count; ++p) {
+    const face_support::element_range range =
+        face_support::part_element_range(ws, p, run::first_word(run::part_range::bricks));
+    const bool part_shown = part_is_shown(ws, p);
+    for (int32_t slot = 0; slot < range.size(); ++slot) {
+      run::element_record e{};
+      int32_t turned = 0;
+      do {
+        if (file.at_end()) {
+          flush();
+          return true;
+        }
+        if (file.read_next_oriented(e, turned, w.xyz.x, w.xyz.y, w.xyz.z) != run::io_ok) return false;
+      } while (e[8] <= 0);
+      if (e[8] != flagged_material || flagged_material == 0) {
+        flagged_material = e[8];
+        material_shown = material_is_shown(ws, e[8]);
+      }
+      if (!part_shown || !material_shown) continue;
+      std::array<int32_t, 8>& corners = nodes.emplace_back();
+      std::copy_n(e.begin(), 8, corners.begin());
+      if (nodes.size() == block) flush();
     }
-    if (e[8] != flagged_material || flagged_material == 0) {
-      flagged_material = e[8];
-      material_shown = material_is_shown(ws, e[8]);
-    }
-    if (!part_shown || !material_shown) return true;
-    const std::span<const int32_t> nodes = std::span<const int32_t>(e).first(8);
-    prefetch_coming_corners(w, nodes, previous_first);
-    if (!gather_hex(w, nodes, corners)) return true;
-    std::copy_n(e.begin(), 8, item.nodes.begin());
-    part::brick_measure_values(w.code, corners, item.values, w.memo);
-    if (item.values.count > 0) w.visit(item);
-    return true;
-  });
+  }
+  flush();
+  return true;
 }
 
 // The smallest node of each merged number, so that the shell nodes that one
@@ -186,7 +262,7 @@ bool walk_shell_records(walk_context& w) {
         item.nodes[c] = m;
       }
       if (!inside) continue;
-      item.values = part::quad_measure_values(w.code, q, t / 2.0f, false, w.memo);
+      item.values = part::quad_measure_values(w.code, q, t / 2.0f, false, w.shell_memo.get());
       if (item.values.count > 0) w.visit(item);
     }
   }
@@ -302,12 +378,20 @@ void walk_length_changes(walk_context& w) {
 }  // namespace
 
 bool walk_merged_items(merge_context& mc, measure_code code, change_values change, const merged_item_visitor& visit) {
-  walk_context w{.mc = mc, .code = code, .change = change, .visit = visit, .xyz = {}};
-  std::optional<part::singular_value_memo> memo;
-  if (code == measure_code::jacobian) w.memo = &memo.emplace();
+  walk_context w{.mc = mc, .code = code, .change = change, .visit = visit,
+                 .spare = {}, .xyz = {}, .scratch = {}, .shell_memo = {}};
   w.node_count = std::max(mc.rc.counts.node_count, 0);
   w.part_count = mc.rc.state.get_state_word(run::state_word::parts_started);
-  w.xyz = face_support::copy_node_coordinates(mc.rc.ws, w.node_count);
+  w.thread_count = std::max(run::resolve_thread_count(mc.rc.thread_count), 1);
+  if (code == measure_code::jacobian) {
+    // As many as a block's bricks keep busy, and one for the shells.
+    const int64_t busy = std::min<int64_t>(std::max(mc.rc.counts.brick_count, 0), measured_block_bricks) /
+                         static_cast<int64_t>(least_bricks_per_worker);
+    const int64_t count = std::clamp<int64_t>(busy, 1, w.thread_count);
+    for (int64_t k = 0; k < count; ++k) w.scratch.push_back(std::make_unique<jacobian_scratch>());
+    if (mc.rc.counts.shell_count > 0) w.shell_memo = std::make_unique<part::singular_value_memo>();
+  }
+  w.xyz = face_support::node_coordinates_in_place(mc.rc.ws, w.node_count, w.spare);
   if (mc.rc.counts.brick_count > 0) {
     if (part::is_volume_change(code)) {
       walk_volume_changes(w);

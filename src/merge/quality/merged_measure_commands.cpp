@@ -13,6 +13,7 @@
 #include "run/input/keyword_reader.h"
 #include "run/input/prompted_readers.h"
 #include "run/messages/messages.h"
+#include "run/utilities/huge_pages.h"
 
 namespace hf::merge {
 namespace {
@@ -79,6 +80,8 @@ void report_merged_element_measure(merge_context& mc, part::measure_graph_state&
   bool kept = true;
   try {
     values.reserve(static_cast<std::size_t>(expected_value_count(mc, code)));
+    // Millions of values fill fresh pages: fewer, larger ones fault faster.
+    run::advise_huge_pages(values.data(), values.capacity() * sizeof(float));
   } catch (const std::exception&) {
     // Kept values then grow as they come, or give way to a second walk.
   }

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace hf::io {
 namespace {
@@ -65,6 +71,33 @@ TEST(Cfx4GridLines, VertexLinesInExponentForm) {
   }
   cfx4_vertex_line(line, 0.0f, -1.5f, 2.0f);
   EXPECT_EQ(line, "   0.000000E+00  -1.500000E+00   2.000000E+00");
+}
+
+// Every field is printf's "%13.6E" of the single: ties to even at the
+// seventh digit, rounding into the next power of ten, the edges of the
+// integer path (1e-21, 1e7 and beyond) and what the library writes
+// (subnormals, INF, NAN), then random bit patterns of every exponent and
+// random coordinates of a mesh.
+TEST(Cfx4GridLines, VertexFieldsAreThoseOfPrintf) {
+  std::vector<float> values{123456.25f, 123456.75f, 1234567.5f, 1234568.5f, 12345675.0f, 12345665.0f,
+                            9999999.5f, 9999999.0f, 0.99999995f, 9.9999994e-05f, 1.0e7f, 1.0e-21f,
+                            9.9999e-22f, 1.1754944e-38f, 1.4e-45f, 3.4028235e38f, 16777215.0f, 8388608.5f,
+                            0.1f, 0.3f, 1.0e-10f, 5.0e-7f, 4.5e15f, -0.0f, 1.0e38f,
+                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                            std::numeric_limits<float>::quiet_NaN()};
+  std::mt19937 random(45);
+  std::uniform_int_distribution<uint32_t> bits;
+  std::uniform_real_distribution<float> coordinate(-3.0f, 3.0f);
+  for (int n = 0; n < 100000; ++n) values.push_back(std::bit_cast<float>(bits(random)));
+  for (int n = 0; n < 100000; ++n) values.push_back(coordinate(random) * (n % 2 ? 1.0f : 1.0e-3f));
+  char line[cfx4_vertex_line_columns + 1];
+  for (const float v : values) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "  %13.6E  %13.6E  %13.6E\n", static_cast<double>(v),
+                  static_cast<double>(-v), static_cast<double>(v));
+    const char* end = put_cfx4_vertex_line(line, v, -v, v);
+    ASSERT_EQ(std::string(static_cast<const char*>(line), end), expected) << std::hex << std::bit_cast<uint32_t>(v);
+  }
 }
 
 }  // namespace

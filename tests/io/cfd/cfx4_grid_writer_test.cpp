@@ -224,5 +224,62 @@ TEST(Cfx4GridWriter, MissingRecordsAndFailedLines) {
   EXPECT_EQ(written, 10);
 }
 
+// Three blocks of 291,765 vertices in all, so that the vertex lines fill more
+// than one buffer and a buffer starts inside a block, on skewed coordinates
+// of every size; a few vertices print the first vertex of their merged node.
+// Written line by line and in buffers on 1, 3 and 8 workers, the file is
+// the same bytes.
+TEST(Cfx4GridWriter, VertexBuffersAreTheSameOnAnyCountOfWorkers) {
+  model m(0);
+  for (const block_size b : {block_size{61, 57, 53}, block_size{37, 41, 43}, block_size{29, 31, 47}}) {
+    m.blocks.push_back(b);
+  }
+  const std::size_t count = 61 * 57 * 53 + 37 * 41 * 43 + 29 * 31 * 47;
+  for (std::size_t v = 0; v < count; ++v) {
+    const auto t = static_cast<float>(v);
+    m.x.push_back(0.001f * t + 0.37f * std::sin(0.01f * t));
+    m.y.push_back(std::cos(0.003f * t) * std::pow(10.0f, static_cast<float>(v % 23) - 11.0f));
+    m.z.push_back(-0.5f * t + 0.125f);
+    m.merged.push_back(v % 1000 == 999 ? static_cast<int32_t>(v / 2) + 1 : static_cast<int32_t>(v) + 1);
+  }
+  ASSERT_EQ(m.write(), cfx4_write_status::written);
+  std::string by_lines;
+  for (const std::string& l : m.lines) by_lines += l + "\n";
+
+  for (const int32_t threads : {1, 3, 8}) {
+    SCOPED_TRACE(threads);
+    run::run_context rc;
+    const cfx4_grid_input in{m.blocks, m.records, m.x, m.y, m.z, m.merged, static_cast<int32_t>(count), false};
+    std::string text;
+    int buffers = 0;
+    const cfx4_grid_sink sink{.put_line = [&](std::string_view l) { text.append(l).push_back('\n'); return 0; },
+                              .put_text = [&](std::string_view t) {
+                                ++buffers;
+                                EXPECT_EQ(t.back(), '\n');
+                                text.append(t);
+                                return 0;
+                              },
+                              .threads = threads};
+    int status = 0;
+    ASSERT_EQ(write_cfx4_grid_file(rc.io, in, sink, status), cfx4_write_status::written);
+    EXPECT_EQ(buffers, 2);
+    EXPECT_TRUE(text == by_lines);
+  }
+}
+
+// A buffer that cannot be written ends the file with its status.
+TEST(Cfx4GridWriter, FailedBufferEndsTheFile) {
+  model m(2);
+  run::run_context rc;
+  const cfx4_grid_input in{m.blocks, m.records, m.x, m.y, m.z, m.merged, 54, false};
+  int lines = 0, status = 0;
+  const cfx4_grid_sink sink{.put_line = [&](std::string_view) { ++lines; return 0; },
+                            .put_text = [](std::string_view) { return 28; },
+                            .threads = 3};
+  EXPECT_EQ(write_cfx4_grid_file(rc.io, in, sink, status), cfx4_write_status::write_failed);
+  EXPECT_EQ(status, 28);
+  EXPECT_EQ(lines, 7);  // title, counts, two blocks and three headings; not the last line
+}
+
 }  // namespace
 }  // namespace hf::io
