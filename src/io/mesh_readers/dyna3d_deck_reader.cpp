@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "io/mesh_readers/fixed_field_cards.h"
+#include "io/mesh_readers/part_mesh_reset.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/messages/file_error_reports.h"
@@ -488,16 +489,7 @@ int write_dyna3d_deck(run::run_context& rc, const dyna3d_deck& deck, int32_t mat
 int read_dyna3d_part(run::run_context& rc) {
   run::command_io& io = rc.io;
   std::string name;
-  if (run::read_word(io, " DYAN3D file name:", name) != 0) return dyna3d_dropped;
-  name.resize(static_cast<std::size_t>(std::max(run::trimmed_length(name), 0)));
-  for (;;) {
-    if (io.run_ended) return dyna3d_dropped;
-    std::string keyword;
-    if (run::read_keyword(io, " DYNA3D part:", keyword) != 0) return dyna3d_dropped;
-    if (run::keyword_is(keyword, "abort")) return dyna3d_dropped;
-    if (run::keyword_is(keyword, "endpart")) break;
-    run::report_input_error(io, " error - illegal DYNA3D part command");
-  }
+  if (!read_mesh_part_file(io, " DYAN3D file name:", " DYNA3D part:", " error - illegal DYNA3D part command", name)) return dyna3d_dropped;
   const auto unit = static_cast<int32_t>(dyna3d_unit::deck_file);
   const int opened = name.empty() ? run::io_file_missing : io.units.open_input(unit, name);
   if (opened != run::io_ok) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "io/mesh_readers/fixed_field_cards.h"
+#include "io/mesh_readers/part_mesh_reset.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/number_readers.h"
 #include "run/messages/file_error_reports.h"
@@ -340,16 +341,7 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
 int read_neutral_part(run::run_context& rc) {
   run::command_io& io = rc.io;
   std::string name;
-  if (run::read_word(io, " NEUTRAL file name:", name) != 0) return neutral_refused;
-  name.resize(static_cast<std::size_t>(std::max(run::trimmed_length(name), 0)));
-  for (;;) {
-    if (io.run_ended) return neutral_refused;
-    std::string keyword;
-    if (run::read_keyword(io, " NEUTRAL part:", keyword) != 0) return neutral_refused;
-    if (run::keyword_is(keyword, "abort")) return neutral_refused;
-    if (run::keyword_is(keyword, "endpart")) break;
-    run::report_input_error(io, " error - illegal NEUTRAL part command");
-  }
+  if (!read_mesh_part_file(io, " NEUTRAL file name:", " NEUTRAL part:", " error - illegal NEUTRAL part command", name)) return neutral_refused;
   const auto unit = static_cast<int32_t>(neutral_unit::neutral_file);
   const int opened = name.empty() ? run::io_file_missing : io.units.open_input(unit, name);
   if (opened != run::io_ok) return refuse(rc, " error - cannot open NEUTRAL file", opened);

@@ -1,14 +1,26 @@
-// Part reset and freedom codes: the two small routines the mesh readers share.
-// reset_part_mesh_arrays empties the work arrays of the part a reader filled;
-// digits_to_dof_flags packs a NASTRAN freedom code (a string of the digits 1
-// to 6 given as an integer) into one word.
+// The small routines the mesh readers share: read_mesh_part_file reads the
+// file name and the part's commands up to "endpart"; reset_part_mesh_arrays
+// empties the work arrays of the part a reader filled; digits_to_dof_flags
+// packs a NASTRAN freedom code (a string of the digits 1 to 6 given as an
+// integer) into one word.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
+#include "run/command_io.h"
 #include "run/work_space/work_space.h"
 
 namespace hf::io {
+
+// The words of a mesh part before its file is read: the file name (prompt
+// file_prompt, trailing blanks cut), then keywords (prompt part_prompt) until
+// "endpart", each other keyword refused with illegal_command. False when the
+// part is dropped: "abort", a read that failed, or the end of the run.
+[[nodiscard]] bool read_mesh_part_file(run::command_io& io, std::string_view file_prompt,
+                                       std::string_view part_prompt, std::string_view illegal_command,
+                                       std::string& name);
 
 // Sets the part's node arrays (ws_slot::part_x to part_boundary), the region
 // store, the face lines, line work, edge ratios, node value pairs, picture
