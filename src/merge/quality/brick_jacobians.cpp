@@ -8,54 +8,12 @@
 #include <cmath>
 #include <cstddef>
 
+#include "part/quality/two_point_tangents.h"
+
 namespace hf::merge {
 namespace {
 
-using point_values = std::array<float, 8>;
-
-// The two-point abscissae on [0, 1], as the integration rule rounds them.
-constexpr std::array<float, 2> abscissae{0.21132477f, 0.78867525f};
-
-// [term][point]: the weights of the four edge differences of a coordinate in
-// its derivative along r (products of s and t), s (of r and t) and t (of r
-// and s) at point k + 2 j + 4 i (k the r point), formed as the trilinear
-// derivatives form them.
-struct edge_weights {
-  std::array<point_values, 4> along_r{}, along_s{}, along_t{};
-};
-
-constexpr std::array<float, 4> bilinear(float a, float b) {
-  return {(1 - a) * (1 - b), a * (1 - b), (1 - a) * b, a * b};
-}
-
-constexpr edge_weights make_edge_weights() {
-  edge_weights w;
-  for (std::size_t i = 0; i < 2; ++i) {
-    for (std::size_t j = 0; j < 2; ++j) {
-      for (std::size_t k = 0; k < 2; ++k) {
-        const float r = abscissae[k], s = abscissae[j], t = abscissae[i];
-        const std::size_t p = k + 2 * j + 4 * i;
-        const std::array<float, 4> wr = bilinear(s, t), ws = bilinear(r, t), wt = bilinear(r, s);
-        // Along t the last two edges are 3-7 and 4-8: weights r s, then (1 - r) s.
-        const std::array<float, 4> wt_ordered{wt[0], wt[1], wt[3], wt[2]};
-        for (std::size_t q = 0; q < 4; ++q) {
-          w.along_r[q][p] = wr[q];
-          w.along_s[q][p] = ws[q];
-          w.along_t[q][p] = wt_ordered[q];
-        }
-      }
-    }
-  }
-  return w;
-}
-
-constexpr edge_weights weights = make_edge_weights();
-
-point_values weighted_sums(const std::array<point_values, 4>& w, float d0, float d1, float d2, float d3) {
-  point_values v;
-  for (std::size_t p = 0; p < 8; ++p) v[p] = w[0][p] * d0 + w[1][p] * d1 + w[2][p] * d2 + w[3][p] * d3;
-  return v;
-}
+using part::gauss_point_values;
 
 // Word by word: the compiler calls memcmp for the arrays' ==.
 bool same_key(const cubic_value_memo::key& a, const cubic_value_memo::key& b) {
@@ -64,13 +22,7 @@ bool same_key(const cubic_value_memo::key& a, const cubic_value_memo::key& b) {
 
 constexpr std::size_t memo_sets = std::size_t{1} << 13;  // a power of two: 512 KB
 
-std::size_t memo_set(const cubic_value_memo::key& k) {
-  uint32_t h = k[0] * 0x9E3779B1u ^ k[1] * 0x85EBCA77u ^ k[2] * 0xC2B2AE3Du;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  return h & (memo_sets - 1);
-}
+std::size_t memo_set(const cubic_value_memo::key& k) { return part::cubic_key_hash(k) & (memo_sets - 1); }
 
 }  // namespace
 
@@ -95,17 +47,11 @@ float cubic_value_memo::value(const key& k, float q2, float q1, float q0) {
 
 void brick_relative_jacobians(const part::hex_corners& e, jacobian_scratch& scratch, part::element_values& out) {
   // [axis]: the derivatives of x, y and z along r (a), s (b) and t (c).
-  std::array<point_values, 3> a, b, c;
-  const std::array<const std::array<float, 8>*, 3> coordinates{&e.x, &e.y, &e.z};
-  for (std::size_t axis = 0; axis < 3; ++axis) {
-    const std::array<float, 8>& q = *coordinates[axis];
-    a[axis] = weighted_sums(weights.along_r, q[1] - q[0], q[2] - q[3], q[5] - q[4], q[6] - q[7]);
-    b[axis] = weighted_sums(weights.along_s, q[3] - q[0], q[2] - q[1], q[7] - q[4], q[6] - q[5]);
-    c[axis] = weighted_sums(weights.along_t, q[4] - q[0], q[5] - q[1], q[6] - q[2], q[7] - q[3]);
-  }
+  std::array<gauss_point_values, 3> a, b, c;
+  part::two_point_tangents(e, a, b, c);
   // The determinant and the coefficients of the characteristic cubic of the
   // Gram matrix (symmetric, so g10 is g01 and so on) at every point.
-  point_values det, q2, q1, q0;
+  gauss_point_values det, q2, q1, q0;
   for (std::size_t p = 0; p < 8; ++p) {
     const float xa = a[0][p], ya = a[1][p], za = a[2][p];
     const float xb = b[0][p], yb = b[1][p], zb = b[2][p];
