@@ -79,7 +79,9 @@ def main():
         for suffix in (".ele", ".elements"):
             elements = nodes.with_suffix(suffix)
             if elements.is_file():
-                add("viewpoint_part", nodes.read_bytes() + b"\0" + elements.read_bytes())
+                pair = nodes.read_bytes() + b"\0" + elements.read_bytes()
+                add("viewpoint_part", pair)
+                add("viewpoint_surface", pair)
     for menu in files([data / "menus"], ["menu.data*"]):
         for chunk in menu_chunks(menu.read_text(encoding="latin-1")):
             add("menu_help", chunk)
