@@ -73,6 +73,8 @@ def main():
     add_files("command_input", [tests, examples], ["*.hf", "*.typed", "*.cmds"])
     add_files("point_file", [examples, tests], ["*.dat"])
     add_files("preferences", [tests], ["*.options"])
+    add_files("radius_data", [tests], ["*.vaz"])
+    add_files("edge_file", [tests, examples], ["*.edg"])
     add_files("demo_menu", [examples / "store"], ["menus"])
     # Viewpoint parts: a node file, a NUL, the element file of the same stem.
     for nodes in files([tests], ["*.nod", "*.nodes"]):
