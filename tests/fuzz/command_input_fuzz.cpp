@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/command_context.h"
 #include "fuzz_support.h"
 #include "run/input/include_files.h"
 #include "run/input/keyword_reader.h"

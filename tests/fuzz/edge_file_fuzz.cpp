@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "commands/command_context.h"
 #include "commands/settings/import_options.h"
 #include "fuzz_support.h"
 #include "geometry/curves_2d/curve_2d_commands.h"

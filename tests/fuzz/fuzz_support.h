@@ -19,11 +19,12 @@
 #include <system_error>
 #include <utility>
 
-#include "commands/command_context.h"
-#include "commands/driver/run_setup.h"
-#include "expr/expression_hooks.h"
 #include "run/run_context.h"
 #include "run/work_space/part_records.h"
+
+namespace hf::commands {
+struct command_context;
+}
 
 namespace hf::fuzz {
 
@@ -112,17 +113,9 @@ inline std::unique_ptr<run::run_context> make_part_run() {
 
 // A command context as the run driver starts a run: the work space, the
 // scratch files, the fixed state and the expression services. Null when the
-// set-up failed.
-inline std::unique_ptr<commands::command_context> make_command_context() {
-  (void)private_folder();  // TMPDIR set for the scratch files
-  auto cc = std::make_unique<commands::command_context>();
-  run::run_context& rc = cc->run;
-  if (!rc.ws.allocate(fuzz_work_space_words, fuzz_work_space_limit_words)) return nullptr;
-  rc.ws.set_claim_limit(rc.ws.length());
-  if (!commands::open_scratch_units(rc) || !commands::set_up_run_state(rc)) return nullptr;
-  expr::install_expression_hooks(rc, cc->expressions);
-  return cc;
-}
+// set-up failed. (fuzz_support.cpp: only the targets that call it compile
+// the command layer's headers.)
+std::unique_ptr<commands::command_context> make_command_context();
 
 // Lines typed at the console, in order; then "end" a bounded number of
 // times, after which the run is ended so that no reader asks for ever.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "commands/command_context.h"
 #include "commands/geometry_import/iges_file_commands.h"
 #include "commands/geometry_import/iges_import_commands.h"
 #include "fuzz_support.h"
