@@ -137,7 +137,8 @@ void store_physical_mesh_segments(const part_picture& p, int32_t element_order, 
           if (shown) {
             for (int32_t c2 = lo2; c2 <= up2 - step; c2 += step) {
               for (int32_t c1 = lo1; c1 <= up1 - step; c1 += step) {
-                const auto full = [&](int32_t s1, int32_t s2) {
+                // The directions are copied in: clang 14 cannot capture structured bindings.
+                const auto full = [&, e1 = e1, e2 = e2](int32_t s1, int32_t s2) {
                   index3 f{};
                   f[static_cast<std::size_t>(d - 1)] = fixed;
                   f[static_cast<std::size_t>(e1 - 1)] = c1 + s1;

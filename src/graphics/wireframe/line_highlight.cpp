@@ -82,7 +82,8 @@ void draw_face_interior(highlight_pen& pen, const line_points& pts, int d, const
   const int32_t fixed = lo[static_cast<std::size_t>(d - 1)];
   if (fixed == 0 || l1 == 0 || h1 == 0 || l2 == 0 || h2 == 0) return;
   const int32_t step = pic.live != nullptr && pic.element_order == 2 ? 2 : 1;
-  const auto at_full = [&](int32_t c1, int32_t c2) {
+  // The directions are copied in: clang 14 cannot capture structured bindings.
+  const auto at_full = [&, e1 = e1, e2 = e2](int32_t c1, int32_t c2) {
     index3 f{};
     f[static_cast<std::size_t>(d - 1)] = fixed;
     f[static_cast<std::size_t>(e1 - 1)] = c1;

@@ -132,7 +132,8 @@ void current_part_search::live_face_nodes(int32_t d, const std::array<int32_t, 3
   node[static_cast<std::size_t>(n)] = full(n, r[static_cast<std::size_t>(n)]);
   const int32_t a0 = full(a, r[static_cast<std::size_t>(a)]), a1 = full(a, r[static_cast<std::size_t>(a)] + 1);
   const int32_t b0 = full(b, r[static_cast<std::size_t>(b)]), b1 = full(b, r[static_cast<std::size_t>(b)] + 1);
-  const auto try_corner = [&](int32_t fa, int32_t fb) {
+  // The tangents are copied in: clang 14 cannot capture structured bindings.
+  const auto try_corner = [&, a = a, b = b](int32_t fa, int32_t fb) {
     node[static_cast<std::size_t>(a)] = fa;
     node[static_cast<std::size_t>(b)] = fb;
     try_node(node[0], node[1], node[2]);
