@@ -62,7 +62,7 @@ class constraint_writer {
           nodes_(pass.nodes),
           frame_{pass.coordinate_kind, pass.rc.constants.degrees_to_radians},
           n_(static_cast<std::size_t>(int64_t{nodes_.ni} * nodes_.nj * nodes_.nk)) {
-        const auto fits = [this](std::span<int32_t> s, std::size_t words) { return s.size() >= words; };
+        const auto fits = [](std::span<int32_t> s, std::size_t words) { return s.size() >= words; };
         if (fits(scratch.a, n_) && fits(scratch.b, n_) && fits(scratch.c, n_)) {
             arrays_ = {scratch.a, scratch.b, scratch.c};
             tangents_in_scratch_ = fits(scratch.a, 2 * n_) && fits(scratch.b, 2 * n_) && fits(scratch.c, 2 * n_);
