@@ -39,20 +39,6 @@ int record_file_words::append_run(std::span<const int32_t> words, int32_t count)
   return status;
 }
 
-int record_file_words::flush_for_shared_reads() {
-  const int status = io_->units.flush(unit_number(unit_));
-  if (status != io_ok) report_write_error(*io_, unit_number(unit_), status, end_run_after_report);
-  return status;
-}
-
-int record_file_words::read_run_after_flush(int32_t first, std::span<int32_t> words) const {
-  return io_->units.read_records_after_flush(unit_number(unit_), first, std::as_writable_bytes(words));
-}
-
-void record_file_words::report_read_status(int status) const {
-  if (status != io_ok) report_read_error(*io_, unit_number(unit_), status, end_run_after_report);
-}
-
 int record_file_words::rewrite_words(int32_t n, std::span<const int32_t> words) {
   if (n < 1 || n > record_count_) return io_ok;
   return write_words(n, words);
