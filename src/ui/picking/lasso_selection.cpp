@@ -134,7 +134,7 @@ class marker_thinning {
     if (x >= 2.5f && x < 4096.0f && y >= 2.5f && y < 4096.0f) {
       const int32_t cx = static_cast<int32_t>(x + 0.5f), cy = static_cast<int32_t>(y + 0.5f);
       if (is_clear_of_edges(x, cx) && is_clear_of_edges(y, cy) && cx < width_ && cy < height_) {
-        keep(x, y, cx, cy);
+        keep(static_cast<size_t>(cy) * static_cast<size_t>(width_) + static_cast<size_t>(cx), x, y);
         return;
       }
     }
@@ -146,7 +146,7 @@ class marker_thinning {
       batch_.add(x, y);
       return;
     }
-    keep(x, y, cx, cy);
+    keep(static_cast<size_t>(cy) * static_cast<size_t>(width_) + static_cast<size_t>(cx), x, y);
   }
   // Draws the markers kept and forgets them.
   void draw() {
@@ -170,10 +170,9 @@ class marker_thinning {
     const float f = (v + 0.5f) - static_cast<float>(c);
     return f >= 1.0f / 256 && f <= 255.0f / 256;
   }
-  // Keeps a marker at whole pixel (cx, cy) of the plane: its parity, or
-  // itself the first time.
-  [[gnu::always_inline]] void keep(float x, float y, int32_t cx, int32_t cy) {
-    const size_t at = static_cast<size_t>(cy) * static_cast<size_t>(width_) + static_cast<size_t>(cx);
+  // Keeps a marker at bit at of the plane: its parity, or itself the first
+  // time.
+  [[gnu::always_inline]] void keep(size_t at, float x, float y) {
     uint64_t& word = plane_[at >> 6];
     const uint64_t bit = uint64_t{1} << (at & 63);
     if (parity_) {
@@ -202,12 +201,42 @@ class marker_thinning {
   bool parity_ = false;
 };
 
+// The window places of a run of consecutive nodes, worked out ahead of the
+// pass that reads them: a loop of projections alone, with nothing between
+// them but the mask test, overlaps one node's division and loads with the
+// next ones'.
+struct projected_run {
+  static constexpr uint32_t capacity = 256;
+  float u[capacity], v[capacity], depth[capacity], x[capacity], y[capacity];
+  bool in_mask[capacity];  // in front of the eye, on the window and in the mask
+};
+
+void project_run(const graphics::screen_projector& project, const graphics::physical_view_state* shift,
+                 const merged_node_table& t, const pixel_mask& mask, const lasso_pixel_mapping& map,
+                 size_t first, uint32_t count, projected_run& r) {
+  for (uint32_t j = 0; j < count; ++j) {
+    const size_t i = first + j;
+    graphics::screen_point s = project(t.x[i], t.y[i], t.z[i]);
+    if (shift != nullptr) s = graphics::with_screen_shift(*shift, s);
+    const float fx = map.a * s.u + map.b, fy = map.c * s.v + map.d;
+    r.u[j] = s.u;
+    r.v[j] = s.v;
+    r.depth[j] = s.depth;
+    r.x[j] = fx;
+    r.y[j] = fy;
+    r.in_mask[j] = s.depth < graphics::far_depth && std::fabs(fx) < 1.0e9f && std::fabs(fy) < 1.0e9f &&
+                   mask.test(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
+  }
+}
+
 // One pass over the nodes: each merged number is located from the first
 // node carrying it (its projection, the mask and the visibility test).
 // With joining (Add and Toggle) each shown node joins as it comes when its
 // merged number is inside and was not in the set before, and the first
 // node joining for a merged number draws its one marker; the position of a
-// merged number found and marked by one node is then never stored.
+// merged number found and marked by one node is then never stored. The
+// nodes are projected a run at a time, every node of the run (a later node
+// of a merged number is projected too, and its place not read).
 template <bool joining>
 void locate_merged_nodes(pick_context& pc, const merged_node_table& t, const pixel_mask& mask,
                          const lasso_pixel_mapping& map, packed_node_bits& bits, marker_thinning& markers,
@@ -223,46 +252,49 @@ void locate_merged_nodes(pick_context& pc, const merged_node_table& t, const pix
   // Without a raster every point passes the visibility test, and without
   // the view's screen shift the projection is the shifted one.
   const bool every_point_visible = raster.present == 0;
-  const bool shifted = pc.g.view.shift_mode == 1;
+  const graphics::physical_view_state* shift = pc.g.view.shift_mode == 1 ? &pc.g.view : nullptr;
   const auto count = static_cast<uint32_t>(t.node_count);
   const int32_t* merged = t.merged.data();
   uint8_t* flags = p.flags.data();
-  for (uint32_t n = 1; n <= count; ++n) {
-    const size_t i = n - 1;
-    const auto m = static_cast<uint32_t>(merged[i]);
-    if (m - 1 >= count) continue;
-    uint8_t state = flags[m];
-    if ((state & f::seen) != 0) {
-      // A later node of a merged number: it joins by the first node's place.
-      if (!joining || (state & (f::inside | f::old)) != f::inside || !bits.is_shown(n)) continue;
-      bits.join(n);
-      if ((state & f::marked) != 0) continue;
-      flags[m] = state | f::marked;
-      markers.add(p.xy[2 * size_t{m}], p.xy[2 * size_t{m} + 1]);
-      continue;
+  auto run = std::make_unique_for_overwrite<projected_run>();
+  projected_run& r = *run;
+  for (uint32_t first = 1; first <= count; first += projected_run::capacity) {
+    const uint32_t length = std::min(projected_run::capacity, count - first + 1);
+    project_run(project, shift, t, mask, map, first - 1, length, r);
+    for (uint32_t j = 0; j < length; ++j) {
+      const uint32_t n = first + j;
+      const size_t i = n - 1;
+      const auto m = static_cast<uint32_t>(merged[i]);
+      if (m - 1 >= count) continue;
+      uint8_t state = flags[m];
+      if ((state & f::seen) != 0) {
+        // A later node of a merged number: it joins by the first node's place.
+        if (!joining || (state & (f::inside | f::old)) != f::inside || !bits.is_shown(n)) continue;
+        bits.join(n);
+        if ((state & f::marked) != 0) continue;
+        flags[m] = state | f::marked;
+        markers.add(p.xy[2 * size_t{m}], p.xy[2 * size_t{m} + 1]);
+        continue;
+      }
+      flags[m] = state |= f::seen;
+      if (!r.in_mask[j]) continue;
+      if (!every_point_visible) {
+        const int32_t visible = cartesian ? screen_point_visible_in_raster({r.u[j], r.v[j], r.depth[j]}, raster)
+                                          : point_visible_in_raster(pc, t.x[i], t.y[i], t.z[i], raster);
+        if (visible == 0) continue;
+      }
+      state |= f::inside;
+      const float fx = r.x[j], fy = r.y[j];
+      if (joining && (state & f::old) == 0 && bits.is_shown(n)) {
+        bits.join(n);
+        flags[m] = state | f::marked;
+        markers.add(fx, fy);
+        continue;
+      }
+      flags[m] = state;
+      p.xy[2 * size_t{m}] = fx;
+      p.xy[2 * size_t{m} + 1] = fy;
     }
-    flags[m] = state |= f::seen;
-    graphics::screen_point s = project(t.x[i], t.y[i], t.z[i]);
-    if (shifted) s = graphics::with_screen_shift(pc.g.view, s);
-    if (s.depth >= graphics::far_depth) continue;
-    const float fx = map.a * s.u + map.b, fy = map.c * s.v + map.d;
-    if (!(std::fabs(fx) < 1.0e9f) || !(std::fabs(fy) < 1.0e9f)) continue;
-    if (!mask.test(static_cast<int32_t>(fx), static_cast<int32_t>(fy))) continue;
-    if (!every_point_visible) {
-      const int32_t visible = cartesian ? screen_point_visible_in_raster(s, raster)
-                                        : point_visible_in_raster(pc, t.x[i], t.y[i], t.z[i], raster);
-      if (visible == 0) continue;
-    }
-    state |= f::inside;
-    if (joining && (state & f::old) == 0 && bits.is_shown(n)) {
-      bits.join(n);
-      flags[m] = state | f::marked;
-      markers.add(fx, fy);
-      continue;
-    }
-    flags[m] = state;
-    p.xy[2 * size_t{m}] = fx;
-    p.xy[2 * size_t{m} + 1] = fy;
   }
 }
 
