@@ -147,14 +147,16 @@ struct face_colour {
   float red = 0, green = 0, blue = 0, grey = 0;
 };
 
-// Each corner lit by light_corner; a corner whose normal has the bits of
-// the one before takes its colour.
+// Each corner lit by light_corner (through the cache when one is given); a
+// corner whose normal has the bits of the one before takes its colour.
 template <std::size_t N>
-std::array<face_colour, N> light_face_corners(const render_state& rs, const std::array<colour_triple, N>& n) {
+std::array<face_colour, N> light_face_corners(const render_state& rs, const std::array<colour_triple, N>& n,
+                                              lit_normal_cache* cache = nullptr) {
+  if (cache != nullptr) cache->follow(rs);
   std::array<face_colour, N> out{};
   colour_triple c{};
   for (std::size_t i = 0; i < N; ++i) {
-    if (i == 0 || !same_normal_bits(n[i], n[i - 1])) c = light_corner(rs, n[i]);
+    if (i == 0 || !same_normal_bits(n[i], n[i - 1])) c = cache != nullptr ? cache->light(rs, n[i]) : light_corner(rs, n[i]);
     out[i] = {c[0], c[1], c[2], 0.30f * c[0] + 0.59f * c[1] + 0.11f * c[2]};
   }
   return out;
