@@ -62,6 +62,13 @@ class SetEditingWindowTest : public test_support::SetEditingTest {
     set_set_editing_record_word(pc_, set_editing_word::set_operation, static_cast<int32_t>(op));
     apply_lasso_to_set(pc_, m, current_lasso_mapping(pc_));
   }
+  // The physical window's pixels as they stand.
+  platform::display::raster raster_now() {
+    (void)get_window_handle(wi_.registry, -kind_number(window_kind::physical));
+    const platform::display::raster* r =
+        platform::display::window_raster(platform::window::get_current_window_record()->handle);
+    return r != nullptr ? *r : platform::display::raster{};
+  }
   // Scripted pointer input at pixels of the physical window.
   void point_at(int x, int y) {
     int ox = 0, oy = 0;
@@ -264,12 +271,6 @@ TEST_F(SetEditingWindowTest, LassoMarkersPaintWhatOneMarkerAMemberPaints) {
   pc_.g.device.x_offset = 0.5f;
   pc_.g.device.y_offset = 0.5f;
   const pixel_mask whole = box_mask(0, 0, 511, 511);
-  const auto raster_now = [&] {
-    (void)get_window_handle(wi_.registry, -kind_number(window_kind::physical));
-    const platform::display::raster* r =
-        platform::display::window_raster(platform::window::get_current_window_record()->handle);
-    return r != nullptr ? *r : platform::display::raster{};
-  };
   // A picture to start from, so that exclusive-or and copy leave different
   // traces: the window's background and a stripe.
   const auto start_picture = [&] {
@@ -355,12 +356,6 @@ TEST_F(SetEditingWindowTest, MergedNumbersAcrossProjectedRunsJoinByTheirFirstNod
       if (joins || std::ranges::find(before, n) != before.end()) out.push_back(n);
     }
     return out;
-  };
-  const auto raster_now = [&] {
-    (void)get_window_handle(wi_.registry, -kind_number(window_kind::physical));
-    const platform::display::raster* r =
-        platform::display::window_raster(platform::window::get_current_window_record()->handle);
-    return r != nullptr ? *r : platform::display::raster{};
   };
   const auto start_picture = [&] {
     (void)get_window_handle(wi_.registry, -kind_number(window_kind::physical));
