@@ -156,7 +156,8 @@ std::array<face_colour, N> light_face_corners(const render_state& rs, const std:
   std::array<face_colour, N> out{};
   colour_triple c{};
   for (std::size_t i = 0; i < N; ++i) {
-    if (i == 0 || !same_normal_bits(n[i], n[i - 1])) c = cache != nullptr ? cache->light(rs, n[i]) : light_corner(rs, n[i]);
+    if (i == 0 || !same_normal_bits(n[i], n[i - 1]))
+      c = cache != nullptr ? cache->light(rs, n[i]) : light_corner(rs, n[i]);
     out[i] = {c[0], c[1], c[2], 0.30f * c[0] + 0.59f * c[1] + 0.11f * c[2]};
   }
   return out;
