@@ -52,12 +52,14 @@ void draw_element_faces(render_state& rs, const view_raster& v, const mesh_line_
     return t.faces.subspan(static_cast<std::size_t>(r - 1) * merge::face_record_words, merge::face_record_words);
   };
   face_colour_keys keys;
+  lit_normal_cache normal_colours;
   for_each_shown_face(rs, t, in, [&](std::span<const int32_t> f, bool solid) {
     face_corners c;
     if (!merged_face(t, in, f.first(4), c)) return;
     if (!may_reach_raster(v, c.row, c.column)) return;
     if (solid && in.backplane_flag == 0 && !faces_viewer(c.row, c.column, in.orientation_sign)) return;
-    draw_view_face(rs, v, c.row, c.column, c.depth, c.merged[2] == c.merged[3] ? 1 : 0, face_style(grid_lines));
+    draw_view_face(rs, v, c.row, c.column, c.depth, c.merged[2] == c.merged[3] ? 1 : 0, face_style(grid_lines),
+                   &normal_colours);
   });
 
   if (in.interface_count > 0) {
@@ -68,7 +70,8 @@ void draw_element_faces(render_state& rs, const view_raster& v, const mesh_line_
       face_corners c;
       if (!merged_face(t, in, in.interface_quads.subspan(static_cast<std::size_t>(q) * 4, 4), c)) continue;
       if (!may_reach_raster(v, c.row, c.column)) continue;
-      draw_view_face(rs, v, c.row, c.column, c.depth, c.merged[2] == c.merged[3] ? 1 : 0, face_style(grid_lines));
+      draw_view_face(rs, v, c.row, c.column, c.depth, c.merged[2] == c.merged[3] ? 1 : 0, face_style(grid_lines),
+                     &normal_colours);
     }
   }
 
@@ -161,7 +164,7 @@ bool faces_viewer(const std::array<float, 4>& rows, const std::array<float, 4>& 
 
 void draw_view_face(const render_state& rs, const view_raster& v, const std::array<float, 4>& rows,
                     const std::array<float, 4>& columns, const std::array<float, 4>& depths, int32_t triangle_flag,
-                    view_face_style style) {
+                    view_face_style style, lit_normal_cache* normal_colours) {
   const auto [first, last] = std::minmax_element(columns.begin(), columns.end());
   if (style == view_face_style::smooth) {
     lit_corners face;
@@ -178,6 +181,7 @@ void draw_view_face(const render_state& rs, const view_raster& v, const std::arr
   f.smallest_column = *first;
   f.largest_column = *last;
   f.triangle_flag = triangle_flag;
+  f.normal_colours = normal_colours;
   rasterise_shaded_face(rs, v, f);
   if (style != view_face_style::shaded_with_edges) return;
   for (std::size_t k = 0; k < 4; ++k) {

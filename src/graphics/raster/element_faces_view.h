@@ -85,9 +85,11 @@ bool faces_viewer(const std::array<float, 4>& rows, const std::array<float, 4>& 
 // rasterise_shaded_face, or shaded and then its four edges in
 // line_pixel_values.
 enum class view_face_style : int32_t { smooth = 0, shaded = 1, shaded_with_edges = 2 };
+// A pass of many faces may hand over a cache of lit normals for the shaded
+// styles.
 void draw_view_face(const render_state& rs, const view_raster& v, const std::array<float, 4>& rows,
                     const std::array<float, 4>& columns, const std::array<float, 4>& depths, int32_t triangle_flag,
-                    view_face_style style);
+                    view_face_style style, lit_normal_cache* normal_colours = nullptr);
 inline view_face_style face_style(bool grid_lines) {
   return grid_lines ? view_face_style::shaded_with_edges : view_face_style::smooth;
 }

@@ -147,14 +147,17 @@ struct face_colour {
   float red = 0, green = 0, blue = 0, grey = 0;
 };
 
-// Each corner lit by light_corner; a corner whose normal has the bits of
-// the one before takes its colour.
+// Each corner lit by light_corner (through the cache when one is given); a
+// corner whose normal has the bits of the one before takes its colour.
 template <std::size_t N>
-std::array<face_colour, N> light_face_corners(const render_state& rs, const std::array<colour_triple, N>& n) {
+std::array<face_colour, N> light_face_corners(const render_state& rs, const std::array<colour_triple, N>& n,
+                                              lit_normal_cache* cache = nullptr) {
+  if (cache != nullptr) cache->follow(rs);
   std::array<face_colour, N> out{};
   colour_triple c{};
   for (std::size_t i = 0; i < N; ++i) {
-    if (i == 0 || !same_normal_bits(n[i], n[i - 1])) c = light_corner(rs, n[i]);
+    if (i == 0 || !same_normal_bits(n[i], n[i - 1]))
+      c = cache != nullptr ? cache->light(rs, n[i]) : light_corner(rs, n[i]);
     out[i] = {c[0], c[1], c[2], 0.30f * c[0] + 0.59f * c[1] + 0.11f * c[2]};
   }
   return out;
@@ -215,7 +218,7 @@ class face_pixel_writer {
   };
   placement placement_of(int32_t c) const {
     const render_image_state& im = rs_.image;
-    const auto p = static_cast<std::size_t>(c % v_.pixels_per_word());
+    const auto p = static_cast<std::size_t>(v_.place_in_word(c));
     if (im.colour_model == 4) return {0, -1, 0};
     if (v_.bits != 32 && im.colour_model == 3) return {im.pixel_keep_masks[p], 0xFF, 8 * static_cast<int32_t>(p)};
     return {im.pixel_keep_masks[p], im.pixel_position_masks[p], 0};
@@ -224,7 +227,7 @@ class face_pixel_writer {
   bool holds(int32_t c, int32_t first, int32_t last) const {
     if (first < 0 || last >= v_.height || c < 0 || c >= v_.width) return false;
     const int64_t code = static_cast<int64_t>(c) * v_.height + last;
-    const int64_t word = static_cast<int64_t>(last) * v_.row_words() + c / v_.pixels_per_word();
+    const int64_t word = static_cast<int64_t>(last) * v_.row_words() + v_.column_word(c);
     return static_cast<uint64_t>(code) < v_.depth.size() && static_cast<uint64_t>(word) < v_.image.size();
   }
 
@@ -232,7 +235,7 @@ class face_pixel_writer {
   void write_as(placement p, int32_t c, int32_t first, int32_t last, Span& span) const {
     const float limit = static_cast<float>(v_.depth_limit);
     int16_t* const codes = v_.depth.data() + static_cast<std::ptrdiff_t>(c) * v_.height;
-    int32_t* const words = v_.image.data() + c / v_.pixels_per_word();
+    int32_t* const words = v_.image.data() + v_.column_word(c);
     const int32_t row_words = v_.row_words();
     for (int32_t r = first; r <= last; ++r, span.next()) {
       const float z = span.depth(r);

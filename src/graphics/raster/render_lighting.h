@@ -5,9 +5,12 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <vector>
 
 namespace hf::graphics {
 
@@ -156,5 +159,53 @@ inline bool same_normal_bits(const colour_triple& a, const colour_triple& b) {
 void shade_vertices(const render_state& rs, std::span<const float> nx, std::span<const float> ny,
                     std::span<const float> nz, int32_t count, std::span<float> red, std::span<float> green,
                     std::span<float> blue);
+
+// Lit colours of the corner normals met in one face pass, kept by the
+// normal's bits: neighbouring faces of a mesh share most of their corner
+// normals to the bit (a flat stretch gives the same few over and over), and
+// light_corner gives the same colour to the same bits under the same
+// lighting, so a normal met again is not lit again.
+class lit_normal_cache {
+ public:
+  static constexpr std::size_t slot_bits = 9;
+
+  lit_normal_cache();
+  // Forgets every colour unless rs lights as it did when they were lit
+  // (its lighting words, levels and colour model, compared to the bit); a
+  // face calls it before it lights its corners.
+  void follow(const render_state& rs);
+  // light_corner(rs, n), from the cache when n was lit before (rs as the
+  // last follow saw it).
+  colour_triple light(const render_state& rs, const colour_triple& n) {
+    const std::array<uint32_t, 3> key{std::bit_cast<uint32_t>(n[0]), std::bit_cast<uint32_t>(n[1]),
+                                      std::bit_cast<uint32_t>(n[2])};
+    const uint32_t h = key[0] * 0x9e3779b1u ^ key[1] * 0x85ebca77u ^ key[2] * 0xc2b2ae3du;
+    slot& s = slots_[h >> (32 - slot_bits)];
+    if (s.generation == generation_ && s.key[0] == key[0] && s.key[1] == key[1] && s.key[2] == key[2])
+      return s.colour;
+    s.colour = light_corner(rs, n);
+    s.key = key;
+    s.generation = generation_;
+    return s.colour;
+  }
+
+ private:
+  struct slot {
+    std::array<uint32_t, 3> key{};
+    uint32_t generation = 0;  // 0: never filled
+    colour_triple colour{};
+  };
+  // What light_corner reads besides the normal, kept whole: a difference
+  // anywhere (padding included) only forgets the colours.
+  struct lighting_terms {
+    lighting_parameters lighting;
+    std::array<int32_t, 3> levels{};
+    int32_t colour_model = 0;
+  };
+
+  std::vector<slot> slots_;
+  uint32_t generation_ = 0;  // 0 until the first follow
+  lighting_terms lit_with_{};
+};
 
 }  // namespace hf::graphics

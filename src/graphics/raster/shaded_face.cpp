@@ -171,7 +171,8 @@ struct quad_walk {
     coloured = true;
     if (rs.lighting.lighting_switch == 0) return;
     std::array<face_colour, 4> c = light_face_corners<4>(
-        rs, face_normals<4>(rs.lighting, given_row, given_column, given_depth, missing_normal::whole_face));
+        rs, face_normals<4>(rs.lighting, given_row, given_column, given_depth, missing_normal::whole_face),
+        f.normal_colours);
     put_in_scan_order(c, from);
     flat = c[0];
     if (triangle) return;

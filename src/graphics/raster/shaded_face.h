@@ -22,6 +22,7 @@ struct shaded_face {
   float smallest_column = 0, largest_column = 0;
   int32_t triangle_flag = 0;
   std::array<view_edge, 4> edges{};
+  lit_normal_cache* normal_colours = nullptr;  // the pass's colours of normals lit before, if it keeps them
 };
 void rasterise_shaded_face(const render_state& rs, const view_raster& v, shaded_face& f);
 

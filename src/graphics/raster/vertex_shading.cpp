@@ -1,8 +1,9 @@
 // The lighting of vertex normals: ambient, diffuse and specular light of the
 // two sources, from the derived terms of the render state, limited to the
-// levels of each channel.
+// levels of each channel; and the cache of normals a face pass lit before.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "graphics/raster/render_lighting.h"
 
@@ -54,6 +55,23 @@ void shade_vertices(const render_state& rs, std::span<const float> nx, std::span
     red[i] = c[0];
     green[i] = c[1];
     blue[i] = c[2];
+  }
+}
+
+lit_normal_cache::lit_normal_cache() : slots_(std::size_t{1} << slot_bits) {}
+
+void lit_normal_cache::follow(const render_state& rs) {
+  const bool same = generation_ != 0 &&
+                    std::memcmp(&rs.lighting, &lit_with_.lighting, sizeof(lighting_parameters)) == 0 &&
+                    rs.image.levels == lit_with_.levels && rs.image.colour_model == lit_with_.colour_model;
+  if (same) return;
+  lit_with_.lighting = rs.lighting;
+  lit_with_.levels = rs.image.levels;
+  lit_with_.colour_model = rs.image.colour_model;
+  if (++generation_ == 0) {
+    // After 2^32 changes of lighting the old generations could come back.
+    for (slot& s : slots_) s.generation = 0;
+    generation_ = 1;
   }
 }
 

@@ -34,6 +34,11 @@ struct view_raster {
   int32_t end_row = INT32_MAX;
 
   int32_t pixels_per_word() const { return bits == 8 ? 4 : 1; }
+  // The word of column c within its row and the pixel's place in that word:
+  // c / pixels_per_word() and c % pixels_per_word(), by constants (the
+  // segment and span writes run them for every pixel).
+  int32_t column_word(int32_t c) const { return bits == 8 ? c / 4 : c; }
+  int32_t place_in_word(int32_t c) const { return bits == 8 ? c % 4 : 0; }
   int32_t row_words() const { return width * bits / 32; }
   bool in_band(int32_t row) const { return row >= first_row && row < end_row; }
   bool inside(int32_t row, int32_t column) const {
@@ -43,7 +48,7 @@ struct view_raster {
   // hold it.
   int32_t* word(int32_t row, int32_t column) const {
     if (!in_band(row)) return nullptr;
-    const int64_t i = static_cast<int64_t>(row) * row_words() + column / pixels_per_word();
+    const int64_t i = static_cast<int64_t>(row) * row_words() + column_word(column);
     return i >= 0 && static_cast<std::size_t>(i) < image.size() ? &image[static_cast<std::size_t>(i)] : nullptr;
   }
   int16_t* depth_at(int32_t row, int32_t column) const {
@@ -69,7 +74,7 @@ inline void put_placed_pixel(const view_raster& v, const render_image_state& im,
                              int32_t row, int32_t column) {
   int32_t* w = v.word(row, column);
   if (w == nullptr) return;
-  const auto p = static_cast<std::size_t>(column % v.pixels_per_word());
+  const auto p = static_cast<std::size_t>(v.place_in_word(column));
   *w = v.bits == 8 ? (*w & im.pixel_keep_masks[p]) | placed[p] : placed[0];
 }
 
@@ -79,7 +84,7 @@ inline void put_lit_pixel(const view_raster& v, const render_image_state& im, in
                           int32_t column) {
   int32_t* w = v.word(row, column);
   if (w == nullptr) return;
-  const auto p = static_cast<std::size_t>(column % v.pixels_per_word());
+  const auto p = static_cast<std::size_t>(v.place_in_word(column));
   if (im.colour_model == 4 || v.bits == 32) {
     *w = im.colour_model == 4 ? value : (*w & im.pixel_keep_masks[p]) | (value & im.pixel_position_masks[p]);
   } else if (im.colour_model == 3) {

@@ -44,84 +44,47 @@ namespace ev = platform::window::event;
 constexpr int32_t mask_shown_microseconds = 800'000;
 constexpr int32_t drag_threshold_pixels = 2;
 
-// One bit a merged number 0..N (a tenth of the memory of a byte each, so
-// that a lasso over a million nodes touches little fresh memory).
-class merged_bits {
- public:
-  explicit merged_bits(size_t size) : words_((size + 63) / 64, 0) {}
-  bool test(size_t m) const { return ((words_[m >> 6] >> (m & 63)) & 1u) != 0; }
-  void set(size_t m) { words_[m >> 6] |= uint64_t{1} << (m & 63); }
-  void clear(size_t m) { words_[m >> 6] &= ~(uint64_t{1} << (m & 63)); }
-
- private:
-  std::vector<uint64_t> words_;
-};
-
-// Where each merged number lies: its window pixel (from the first node
-// carrying it; kept for the merged numbers inside only, the others are
-// never read) and whether that pixel is inside the mask on the visible
-// surface. Index m, 1..N.
-struct merged_positions {
+// What the lasso knows of each merged number 0..N, a byte each (one array
+// read and written once a node, where bits in four arrays cost a word
+// each): whether a node carrying it was met, whether the first such node
+// lies inside the mask on the visible surface, whether its marker is drawn,
+// and whether it was in the set before the lasso. Beside it the window
+// pixel of the merged numbers inside whose marker is not drawn by the node
+// that finds them (the others are never read); those stay unset, so pages
+// never written cost nothing.
+namespace merged_flag {
+constexpr uint8_t seen = 1, inside = 2, marked = 4, old = 8;
+}
+struct merged_places {
+  std::vector<uint8_t> flags;
   std::unique_ptr<float[]> xy;  // x, y of m at 2 m, 2 m + 1
-  merged_bits inside;
-  explicit merged_positions(size_t size) : xy(std::make_unique_for_overwrite<float[]>(2 * size)), inside(size) {}
+  explicit merged_places(size_t size) : flags(size, 0), xy(std::make_unique_for_overwrite<float[]>(2 * size)) {}
+  bool has(int32_t m, uint8_t flag) const { return (flags[static_cast<size_t>(m)] & flag) != 0; }
   float x(int32_t m) const { return xy[2 * static_cast<size_t>(m)]; }
   float y(int32_t m) const { return xy[2 * static_cast<size_t>(m) + 1]; }
 };
 
-merged_positions locate_merged_nodes(pick_context& pc, const merged_node_table& t, const pixel_mask& mask,
-                                     const lasso_pixel_mapping& map) {
-  const size_t size = static_cast<size_t>(t.node_count) + 1;
-  merged_positions p(size);
-  merged_bits seen(size);
-  const graphics::screen_projector project(pc.g.view, pc.g.matrix, pc.g.view.perspective_angle,
-                                           pc.g.view.zoom_factor);
-  // Cylindrical and spherical parts are tested in their own coordinates;
-  // otherwise the projection above is the one the raster test needs.
-  const int32_t kind = part_coordinate_kind(pc);
-  const bool cartesian = kind != 2 && kind != 3;
-  const depth_raster_map& raster = pc.picks.core.raster;
-  // Without a raster every point passes the visibility test, and without
-  // the view's screen shift the projection is the shifted one.
-  const bool every_point_visible = raster.present == 0;
-  const bool shifted = pc.g.view.shift_mode == 1;
-  for (int32_t n = 1; n <= t.node_count; ++n) {
-    const size_t i = static_cast<size_t>(n - 1);
-    const int32_t m = t.merged[i];
-    if (m < 1 || m > t.node_count || seen.test(static_cast<size_t>(m))) continue;
-    seen.set(static_cast<size_t>(m));
-    const graphics::screen_point projected = project(t.x[i], t.y[i], t.z[i]);
-    const graphics::screen_point s = shifted ? graphics::with_screen_shift(pc.g.view, projected) : projected;
-    if (s.depth >= graphics::far_depth) continue;
-    const float u = s.u, v = s.v;
-    const float fx = map.a * u + map.b, fy = map.c * v + map.d;
-    if (!(std::fabs(fx) < 1.0e9f) || !(std::fabs(fy) < 1.0e9f)) continue;
-    const int32_t px = static_cast<int32_t>(fx), py = static_cast<int32_t>(fy);
-    if (!mask.test(px, py)) continue;
-    if (!every_point_visible) {
-      const int32_t visible = cartesian ? screen_point_visible_in_raster({u, v, s.depth}, raster)
-                                        : point_visible_in_raster(pc, t.x[i], t.y[i], t.z[i], raster);
-      if (visible == 0) continue;
-    }
-    p.inside.set(static_cast<size_t>(m));
-    p.xy[2 * static_cast<size_t>(m)] = fx;
-    p.xy[2 * static_cast<size_t>(m) + 1] = fy;
+// The packed sets of the work space (bit numbering of get_packed_bit) as
+// read by the lasso's pass: the shown nodes (bit n - 1 for node n) and the
+// members (bit n). Nodes past either set's words are not shown and cannot
+// join.
+struct packed_node_bits {
+  const uint32_t* shown = nullptr;
+  uint32_t* members = nullptr;
+  uint32_t shown_bits = 0, member_bits = 0;
+  packed_node_bits(std::span<const int32_t> shown_words, std::span<int32_t> member_words)
+      : shown(reinterpret_cast<const uint32_t*>(shown_words.data())),
+        members(reinterpret_cast<uint32_t*>(member_words.data())),
+        shown_bits(static_cast<uint32_t>(std::min<size_t>(shown_words.size(), 1u << 26) * 32)),
+        member_bits(static_cast<uint32_t>(std::min<size_t>(member_words.size(), 1u << 26) * 32)) {}
+  bool is_shown(uint32_t n) const { return n - 1 < shown_bits && ((shown[(n - 1) >> 5] << ((n - 1) & 31)) >> 31) != 0; }
+  void join(uint32_t n) {
+    if (n < member_bits) members[n >> 5] |= 0x80000000u >> (n & 31);
   }
-  return p;
-}
-
-// Member bit n of the set (bit numbering of get_packed_bit), n >= 1.
-bool member_bit(std::span<const int32_t> bits, int32_t n) {
-  const auto k = static_cast<size_t>(n / 32);
-  return k < bits.size() && ((static_cast<uint32_t>(bits[k]) >> (31 - n % 32)) & 1u) != 0;
-}
-void set_member_bit(std::span<int32_t> bits, int32_t n, bool on) {
-  const auto k = static_cast<size_t>(n / 32);
-  if (k >= bits.size()) return;
-  const uint32_t mask = 1u << (31 - n % 32);
-  const auto w = static_cast<uint32_t>(bits[k]);
-  bits[k] = static_cast<int32_t>(on ? w | mask : w & ~mask);
-}
+  void leave(uint32_t n) {
+    if (n < member_bits) members[n >> 5] &= ~(0x80000000u >> (n & 31));
+  }
+};
 
 // Calls f(n) for every n = 1..N whose bit is set (bit numbering of
 // get_packed_bit, bit n - offset for n), in rising order, a word of
@@ -164,21 +127,26 @@ class marker_thinning {
     height_ = std::max(height, 0) + 1;
     plane_.assign((static_cast<size_t>(width_) * static_cast<size_t>(height_) + 63) / 64, 0);
   }
-  void add(float x, float y) {
+  // The common marker, well inside the plane with no corner near a pixel's
+  // edge, is kept without a call, so that the pass calling this keeps its
+  // values in registers; the others take add_elsewhere.
+  [[gnu::always_inline]] void add(float x, float y) {
+    if (x >= 2.5f && x < 4096.0f && y >= 2.5f && y < 4096.0f) {
+      const int32_t cx = static_cast<int32_t>(x + 0.5f), cy = static_cast<int32_t>(y + 0.5f);
+      if (is_clear_of_edges(x, cx) && is_clear_of_edges(y, cy) && cx < width_ && cy < height_) {
+        keep(static_cast<size_t>(cy) * static_cast<size_t>(width_) + static_cast<size_t>(cx), x, y);
+        return;
+      }
+    }
+    add_elsewhere(x, y);
+  }
+  [[gnu::noinline]] void add_elsewhere(float x, float y) {
     int32_t cx = 0, cy = 0;
     if (plane_.empty() || !whole_corners(x, cx) || !whole_corners(y, cy) || cx >= width_ || cy >= height_) {
       batch_.add(x, y);
       return;
     }
-    const size_t at = static_cast<size_t>(cy) * static_cast<size_t>(width_) + static_cast<size_t>(cx);
-    uint64_t& word = plane_[at >> 6];
-    const uint64_t bit = uint64_t{1} << (at & 63);
-    if (parity_) {
-      word ^= bit;
-    } else if ((word & bit) == 0) {
-      word |= bit;
-      batch_.add(x, y);
-    }
+    keep(static_cast<size_t>(cy) * static_cast<size_t>(width_) + static_cast<size_t>(cx), x, y);
   }
   // Draws the markers kept and forgets them.
   void draw() {
@@ -196,6 +164,24 @@ class marker_thinning {
   }
 
  private:
+  // Whether a centre v from 2.5 to 4096 whose v + 0.5 truncates to c has
+  // its corners at c - 2, c - 1, c + 1 and c + 2 without computing them.
+  static bool is_clear_of_edges(float v, int32_t c) {
+    const float f = (v + 0.5f) - static_cast<float>(c);
+    return f >= 1.0f / 256 && f <= 255.0f / 256;
+  }
+  // Keeps a marker at bit at of the plane: its parity, or itself the first
+  // time.
+  [[gnu::always_inline]] void keep(size_t at, float x, float y) {
+    uint64_t& word = plane_[at >> 6];
+    const uint64_t bit = uint64_t{1} << (at & 63);
+    if (parity_) {
+      word ^= bit;
+    } else if ((word & bit) == 0) {
+      word |= bit;
+      batch_.add(x, y);
+    }
+  }
   // The whole pixel c of a coordinate whose corners at half sizes 1 and 2
   // fall on c - 2, c - 1, c + 1 and c + 2, not below 0; false for another.
   // Below 4096 each corner is computed within 2^-11 of its exact value, so
@@ -205,8 +191,7 @@ class marker_thinning {
     if (!(v >= 1.5f && v < 1.0e6f)) return false;
     const auto pixel = [](float a) { return static_cast<int32_t>(a + 0.5f); };
     c = pixel(v);
-    const float f = (v + 0.5f) - static_cast<float>(c);
-    if (v >= 2.5f && v < 4096.0f && f >= 1.0f / 256 && f <= 255.0f / 256) return true;
+    if (v >= 2.5f && v < 4096.0f && is_clear_of_edges(v, c)) return true;
     return (pixel(v - 2.0f) == c - 2) & (pixel(v - 1.0f) == c - 1) & (pixel(v + 1.0f) == c + 1) &
            (pixel(v + 2.0f) == c + 2);
   }
@@ -215,6 +200,103 @@ class marker_thinning {
   int32_t width_ = 0, height_ = 0;
   bool parity_ = false;
 };
+
+// The window places of a run of consecutive nodes, worked out ahead of the
+// pass that reads them: a loop of projections alone, with nothing between
+// them but the mask test, overlaps one node's division and loads with the
+// next ones'.
+struct projected_run {
+  static constexpr uint32_t capacity = 256;
+  float u[capacity], v[capacity], depth[capacity], x[capacity], y[capacity];
+  bool in_mask[capacity];  // in front of the eye, on the window and in the mask
+};
+
+void project_run(const graphics::screen_projector& project, const graphics::physical_view_state* shift,
+                 const merged_node_table& t, const pixel_mask& mask, const lasso_pixel_mapping& map,
+                 size_t first, uint32_t count, projected_run& r) {
+  for (uint32_t j = 0; j < count; ++j) {
+    const size_t i = first + j;
+    graphics::screen_point s = project(t.x[i], t.y[i], t.z[i]);
+    if (shift != nullptr) s = graphics::with_screen_shift(*shift, s);
+    const float fx = map.a * s.u + map.b, fy = map.c * s.v + map.d;
+    r.u[j] = s.u;
+    r.v[j] = s.v;
+    r.depth[j] = s.depth;
+    r.x[j] = fx;
+    r.y[j] = fy;
+    r.in_mask[j] = s.depth < graphics::far_depth && std::fabs(fx) < 1.0e9f && std::fabs(fy) < 1.0e9f &&
+                   mask.test(static_cast<int32_t>(fx), static_cast<int32_t>(fy));
+  }
+}
+
+// One pass over the nodes: each merged number is located from the first
+// node carrying it (its projection, the mask and the visibility test).
+// With joining (Add and Toggle) each shown node joins as it comes when its
+// merged number is inside and was not in the set before, and the first
+// node joining for a merged number draws its one marker; the position of a
+// merged number found and marked by one node is then never stored. The
+// nodes are projected a run at a time, every node of the run (a later node
+// of a merged number is projected too, and its place not read).
+template <bool joining>
+void locate_merged_nodes(pick_context& pc, const merged_node_table& t, const pixel_mask& mask,
+                         const lasso_pixel_mapping& map, packed_node_bits& bits, marker_thinning& markers,
+                         merged_places& p) {
+  namespace f = merged_flag;
+  const graphics::screen_projector project(pc.g.view, pc.g.matrix, pc.g.view.perspective_angle,
+                                           pc.g.view.zoom_factor);
+  // Cylindrical and spherical parts are tested in their own coordinates;
+  // otherwise the projection above is the one the raster test needs.
+  const int32_t kind = part_coordinate_kind(pc);
+  const bool cartesian = kind != 2 && kind != 3;
+  const depth_raster_map& raster = pc.picks.core.raster;
+  // Without a raster every point passes the visibility test, and without
+  // the view's screen shift the projection is the shifted one.
+  const bool every_point_visible = raster.present == 0;
+  const graphics::physical_view_state* shift = pc.g.view.shift_mode == 1 ? &pc.g.view : nullptr;
+  const auto count = static_cast<uint32_t>(t.node_count);
+  const int32_t* merged = t.merged.data();
+  uint8_t* flags = p.flags.data();
+  auto run = std::make_unique_for_overwrite<projected_run>();
+  projected_run& r = *run;
+  for (uint32_t first = 1; first <= count; first += projected_run::capacity) {
+    const uint32_t length = std::min(projected_run::capacity, count - first + 1);
+    project_run(project, shift, t, mask, map, first - 1, length, r);
+    for (uint32_t j = 0; j < length; ++j) {
+      const uint32_t n = first + j;
+      const size_t i = n - 1;
+      const auto m = static_cast<uint32_t>(merged[i]);
+      if (m - 1 >= count) continue;
+      uint8_t state = flags[m];
+      if ((state & f::seen) != 0) {
+        // A later node of a merged number: it joins by the first node's place.
+        if (!joining || (state & (f::inside | f::old)) != f::inside || !bits.is_shown(n)) continue;
+        bits.join(n);
+        if ((state & f::marked) != 0) continue;
+        flags[m] = state | f::marked;
+        markers.add(p.xy[2 * size_t{m}], p.xy[2 * size_t{m} + 1]);
+        continue;
+      }
+      flags[m] = state |= f::seen;
+      if (!r.in_mask[j]) continue;
+      if (!every_point_visible) {
+        const int32_t visible = cartesian ? screen_point_visible_in_raster({r.u[j], r.v[j], r.depth[j]}, raster)
+                                          : point_visible_in_raster(pc, t.x[i], t.y[i], t.z[i], raster);
+        if (visible == 0) continue;
+      }
+      state |= f::inside;
+      const float fx = r.x[j], fy = r.y[j];
+      if (joining && (state & f::old) == 0 && bits.is_shown(n)) {
+        bits.join(n);
+        flags[m] = state | f::marked;
+        markers.add(fx, fy);
+        continue;
+      }
+      flags[m] = state;
+      p.xy[2 * size_t{m}] = fx;
+      p.xy[2 * size_t{m} + 1] = fy;
+    }
+  }
+}
 
 // The corners of the quadrilateral faces of the last merged picture (the
 // interface and element-selection pictures leave them in picture_items),
@@ -230,61 +312,57 @@ std::span<const int32_t> picture_face_corners(pick_context& pc) {
 // Changes the member bits of the nodes (selection type 1). Nothing here
 // resizes the work space, so the spans stay valid throughout.
 void apply_lasso_to_nodes(pick_context& pc, const pixel_mask& mask, const lasso_pixel_mapping& map) {
+  namespace f = merged_flag;
   const merged_node_table t = read_merged_node_table(pc);
   if (t.node_count <= 0) return;
   (void)setup_depth_raster_map(pc);
-  const merged_positions pos = locate_merged_nodes(pc, t, mask, map);
-  const std::span<const int32_t> pickable = pc.run.ws.array(run::ws_slot::node_display_bits);
-  const std::span<int32_t> bits = set_member_bits(pc);
-  const size_t size = static_cast<size_t>(t.node_count) + 1;
+  const std::span<int32_t> member_words = set_member_bits(pc);
+  packed_node_bits bits(pc.run.ws.array(run::ws_slot::node_display_bits), member_words);
+  merged_places places(static_cast<size_t>(t.node_count) + 1);
   const auto merged_of = [&](int32_t n) {
     const int32_t m = t.merged[static_cast<size_t>(n - 1)];
     return m >= 1 && m <= t.node_count ? m : 0;
   };
   // The merged numbers of the members before the lasso.
-  merged_bits old(size);
-  for_each_set_bit(bits, 0, t.node_count, [&](int32_t n) {
-    if (const int32_t m = merged_of(n); m != 0) old.set(static_cast<size_t>(m));
+  for_each_set_bit(member_words, 0, t.node_count, [&](int32_t n) {
+    if (const int32_t m = merged_of(n); m != 0) places.flags[static_cast<size_t>(m)] |= f::old;
   });
   marker_thinning markers(mask.width, mask.height);
   const auto op = static_cast<set_operation>(set_editing_record_word(pc, set_editing_word::set_operation));
-  // The corner nodes of the faces the last picture drew (node numbers, four
-  // a face), which count whether or not their own bit marks them shown.
-  const std::span<const int32_t> faces = picture_face_corners(pc);
   if (op == set_operation::add || op == set_operation::toggle) {
-    // A node joins when its merged number is inside and not yet in the set;
-    // the first node joining for a merged number draws its one marker.
-    merged_bits marked(size);
-    const auto add_if_inside = [&](int32_t n) {
+    locate_merged_nodes<true>(pc, t, mask, map, bits, markers, places);
+    // The corner nodes of the faces the last picture drew (node numbers,
+    // four a face) count whether or not their own bit marks them shown.
+    for (const int32_t n : picture_face_corners(pc)) {
+      if (n < 1 || n > t.node_count) continue;
       const int32_t m = merged_of(n);
-      const auto k = static_cast<size_t>(m);
-      if (m == 0 || old.test(k) || !pos.inside.test(k)) return;
-      set_member_bit(bits, n, true);
-      if (marked.test(k)) return;
-      marked.set(k);
-      markers.add(pos.x(m), pos.y(m));
-    };
-    for_each_set_bit(pickable, 1, t.node_count, add_if_inside);
-    for (const int32_t n : faces) {
-      if (n >= 1 && n <= t.node_count) add_if_inside(n);
+      if (m == 0) continue;
+      uint8_t& state = places.flags[static_cast<size_t>(m)];
+      if ((state & (f::inside | f::old)) != f::inside) continue;
+      bits.join(static_cast<uint32_t>(n));
+      if ((state & f::marked) != 0) continue;
+      state |= f::marked;
+      markers.add(places.x(m), places.y(m));
     }
     markers.draw();
+  } else {
+    locate_merged_nodes<false>(pc, t, mask, map, bits, markers, places);
   }
   if (op == set_operation::remove || op == set_operation::toggle) {
-    for_each_set_bit(bits, 0, t.node_count, [&](int32_t n) {
-      const auto m = static_cast<size_t>(merged_of(n));
-      if (m != 0 && old.test(m) && pos.inside.test(m)) set_member_bit(bits, n, false);
+    const auto was_inside = [&](int32_t m) { return m != 0 && places.has(m, f::old) && places.has(m, f::inside); };
+    for_each_set_bit(member_words, 0, t.node_count, [&](int32_t n) {
+      if (was_inside(merged_of(n))) bits.leave(static_cast<uint32_t>(n));
     });
-    // What stays in old: the merged numbers whose nodes all left the set.
-    for_each_set_bit(bits, 0, t.node_count, [&](int32_t n) {
-      if (const int32_t m = merged_of(n); m != 0) old.clear(static_cast<size_t>(m));
+    // What stays old: the merged numbers whose nodes all left the set.
+    for_each_set_bit(member_words, 0, t.node_count, [&](int32_t n) {
+      if (const int32_t m = merged_of(n); m != 0) places.flags[static_cast<size_t>(m)] &= ~f::old;
     });
     int32_t highest = 0;
     for (int32_t n = 1; n <= t.node_count; ++n) {
       const int32_t m = merged_of(n);
       if (m <= highest) continue;
       highest = m;
-      if (old.test(static_cast<size_t>(m))) markers.add(pos.x(m), pos.y(m));
+      if (was_inside(m)) markers.add(places.x(m), places.y(m));
     }
     markers.draw();
   }

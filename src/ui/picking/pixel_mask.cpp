@@ -24,12 +24,6 @@ int32_t int_part(double v) {
 
 }  // namespace pixel_mask_detail
 
-bool pixel_mask::test(int32_t x, int32_t y) const {
-  if (x < 0 || y < 0 || x >= width || y >= height) return false;
-  const size_t at = static_cast<size_t>(y) * static_cast<size_t>(row_words) + static_cast<size_t>(x / 32);
-  return ((words[at] >> (x % 32)) & 1u) != 0;
-}
-
 int64_t lasso_work_size(int32_t w, int32_t h, int32_t n) {
   const int64_t r = (int64_t{std::max(w, 0)} + 31) / 32;
   return r * std::max(h, 0) + 5 * int64_t{std::max(n, 0)};

@@ -4,6 +4,7 @@
 // Pixels are counted from the window origin.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -17,8 +18,13 @@ struct pixel_mask {
   int32_t row_words = 0;
   std::vector<uint32_t> words;
 
-  // False outside the window.
-  [[nodiscard]] bool test(int32_t x, int32_t y) const;
+  // False outside the window. Inline, as the lasso's pass over every node
+  // calls it once a node.
+  [[nodiscard]] bool test(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(row_words) + static_cast<size_t>(x / 32);
+    return ((words[at] >> (x % 32)) & 1u) != 0;
+  }
 };
 
 // R * h + 5 n: the words of the fill work area for an outline of n points.

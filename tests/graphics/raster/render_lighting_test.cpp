@@ -1,10 +1,13 @@
-// The lighting store: its defaults, the refusals of the setters and the
-// derived terms in colour and in grey scale.
+// The lighting store: its defaults, the refusals of the setters, the
+// derived terms in colour and in grey scale, and the cache of lit normals.
 #include "graphics/raster/render_lighting.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace hf::graphics::render_lighting_test {
 
@@ -92,6 +95,45 @@ TEST(RenderLighting, DefaultsAreNotSetWithoutAColourModel) {
   rs.image.colour_model = 1;
   init_lighting_defaults(rs, 0);
   EXPECT_EQ(rs.lighting.specular_power, 8);
+}
+
+// The cached colour of every normal has light_corner's bits while the
+// lighting changes between passes over the same normals: far more normals
+// than slots (so that they push each other out), normals repeated, a
+// normal and its copy with -0 (other bits, the same colour), and normals
+// turned away, which two-sided lighting lights otherwise.
+TEST(LitNormalCache, GivesTheBitsOfLightCornerWhileTheLightingChanges) {
+  render_state rs = palette_state();
+  init_lighting_defaults(rs, 0);
+  set_surface_colour(rs, 0.9f, 0.6f, 0.3f);
+  std::vector<colour_triple> normals{{0.0f, 0.0f, 1.0f}, {-0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, -1.0f}};
+  for (int k = 0; k < 1500; ++k) {
+    const float a = 0.0041f * static_cast<float>(k), b = 0.0023f * static_cast<float>(k % 97);
+    const colour_triple n{std::sin(a) * std::cos(b), std::sin(a) * std::sin(b), std::cos(a)};
+    normals.push_back(n);
+    if (k % 3 == 0) normals.push_back(n);
+  }
+  const std::function<void(render_state&)> changes[] = {
+      [](render_state&) {},
+      [](render_state& r) { set_surface_colour(r, 0.2f, 0.4f, 1.0f); },
+      [](render_state& r) { set_two_sided_lighting(r, 1); },
+      [](render_state& r) { set_light_direction(r, 0.3f, -0.5f, 0.8f, 2); },
+      [](render_state& r) { set_specular_power(r, 3); },
+      [](render_state& r) { r.image.levels = {16, 16, 8}; },
+      [](render_state& r) { set_two_sided_lighting(r, 0); },
+  };
+  lit_normal_cache cache;
+  for (const auto& change : changes) {
+    change(rs);
+    for (int pass = 0; pass < 2; ++pass) {
+      cache.follow(rs);
+      for (const colour_triple& n : normals) {
+        const colour_triple lit = cache.light(rs, n), plain = light_corner(rs, n);
+        for (std::size_t c = 0; c < 3; ++c)
+          ASSERT_EQ(std::bit_cast<uint32_t>(lit[c]), std::bit_cast<uint32_t>(plain[c])) << n[0] << " " << n[2];
+      }
+    }
+  }
 }
 
 }  // namespace hf::graphics::render_lighting_test

@@ -62,6 +62,13 @@ class SetEditingWindowTest : public test_support::SetEditingTest {
     set_set_editing_record_word(pc_, set_editing_word::set_operation, static_cast<int32_t>(op));
     apply_lasso_to_set(pc_, m, current_lasso_mapping(pc_));
   }
+  // The physical window's pixels as they stand.
+  platform::display::raster raster_now() {
+    (void)get_window_handle(wi_.registry, -kind_number(window_kind::physical));
+    const platform::display::raster* r =
+        platform::display::window_raster(platform::window::get_current_window_record()->handle);
+    return r != nullptr ? *r : platform::display::raster{};
+  }
   // Scripted pointer input at pixels of the physical window.
   void point_at(int x, int y) {
     int ox = 0, oy = 0;
@@ -264,12 +271,6 @@ TEST_F(SetEditingWindowTest, LassoMarkersPaintWhatOneMarkerAMemberPaints) {
   pc_.g.device.x_offset = 0.5f;
   pc_.g.device.y_offset = 0.5f;
   const pixel_mask whole = box_mask(0, 0, 511, 511);
-  const auto raster_now = [&] {
-    (void)get_window_handle(wi_.registry, -kind_number(window_kind::physical));
-    const platform::display::raster* r =
-        platform::display::window_raster(platform::window::get_current_window_record()->handle);
-    return r != nullptr ? *r : platform::display::raster{};
-  };
   // A picture to start from, so that exclusive-or and copy leave different
   // traces: the window's background and a stripe.
   const auto start_picture = [&] {
@@ -303,6 +304,88 @@ TEST_F(SetEditingWindowTest, LassoMarkersPaintWhatOneMarkerAMemberPaints) {
     EXPECT_FALSE(lassoed == before);
     graphics::set_xor_drawing(pc_.g, 0);
   }
+}
+
+// A model of more nodes than the lasso projects at a time, whose merged
+// numbers reach across those runs: nodes 601-799 far outside the lasso
+// carry merged numbers of nodes 1-595 and join by their first node's place
+// (also where that node is not shown, its marker then drawn at that place);
+// nodes 7 and 800 carry none. The members and the window's pixels are
+// those worked out node by node, also with a merged number in the set
+// before the lasso.
+TEST_F(SetEditingWindowTest, MergedNumbersAcrossProjectedRunsJoinByTheirFirstNode) {
+  open_panel();
+  constexpr int32_t grid = 600, count = 800;
+  std::vector<std::array<float, 3>> points;
+  std::vector<int32_t> merged;
+  for (int32_t n = 1; n <= count; ++n) {
+    const int32_t k = n - 1;
+    // Pixel 100 x + 50, 100 y + 50: the grid's nodes lie 4 pixels or more
+    // from the lasso's box 100..400.
+    if (n <= grid)
+      points.push_back({0.1f + 0.15f * static_cast<float>(k % 30) + 0.003f * static_cast<float>(k / 30),
+                        0.2f + 0.2f * static_cast<float>(k / 30), 0});
+    else
+      points.push_back({4.5f, 4.5f + 0.001f * static_cast<float>(k), 0});
+    merged.push_back(n <= grid ? n : 3 * (n - grid - 1) + 1);
+  }
+  merged[6] = 0;
+  merged[count - 1] = count + 1;
+  make_nodes(points, merged);
+  std::span<int32_t> shown = cc_->run.ws.array(run::ws_slot::node_display_bits);
+  for (int32_t n = 5; n <= grid; n += 5) run::set_packed_bit(shown, n - 1, 0);
+  const pixel_mask m = box_mask(100, 100, 400, 400);
+  const auto expected_members = [&](const std::vector<int32_t>& before) {
+    std::vector<int32_t> first(count + 1, 0), out;
+    for (int32_t n = count; n >= 1; --n) {
+      const int32_t k = merged[static_cast<size_t>(n - 1)];
+      if (k >= 1 && k <= count) first[static_cast<size_t>(k)] = n;
+    }
+    const auto inside = [&](int32_t n) {
+      const std::array<float, 3>& p = points[static_cast<size_t>(n - 1)];
+      return n <= grid && 100 * p[0] + 50 > 100 && 100 * p[0] + 50 < 400 && 100 * p[1] + 50 > 100 &&
+             100 * p[1] + 50 < 400;
+    };
+    std::vector<bool> old(count + 1, false);
+    for (const int32_t n : before) old[static_cast<size_t>(merged[static_cast<size_t>(n - 1)])] = true;
+    for (int32_t n = 1; n <= count; ++n) {
+      const int32_t k = merged[static_cast<size_t>(n - 1)];
+      const bool valid = k >= 1 && k <= count;
+      const bool joins = valid && !old[static_cast<size_t>(k)] && inside(first[static_cast<size_t>(k)]) &&
+                         (n > grid || n % 5 != 0);
+      if (joins || std::ranges::find(before, n) != before.end()) out.push_back(n);
+    }
+    return out;
+  };
+  const auto start_picture = [&] {
+    (void)get_window_handle(wi_.registry, -kind_number(window_kind::physical));
+    graphics::set_xor_drawing(pc_.g, 0);
+    platform::draw::clear_window();
+    ASSERT_TRUE(reset_set_editing_record(pc_));
+  };
+  start_picture();
+  lasso_feedback_on(pc_);
+  lasso(set_operation::add, m);
+  const std::vector<int32_t> joined = expected_members({});
+  EXPECT_EQ(members(), joined);
+  EXPECT_GT(joined.size(), 300u);
+  const platform::display::raster lassoed = raster_now();
+  const std::vector<set_marker_position> markers = set_marker_positions(pc_);
+  start_picture();
+  lasso_feedback_on(pc_);
+  for (const set_marker_position& p : markers) draw_square_marker(p.x, p.y);
+  EXPECT_TRUE(raster_now() == lassoed);
+  // Node 601 (merged number 1) in the set: node 1 stays out, and node 70
+  // (not shown) stays out while node 624 joins at its place.
+  start_picture();
+  set_node_membership(pc_, 601, true);
+  lasso(set_operation::add, m);
+  const std::vector<int32_t> with_old = expected_members({601});
+  EXPECT_EQ(members(), with_old);
+  EXPECT_EQ(std::ranges::count(with_old, 1), 0);
+  EXPECT_EQ(std::ranges::count(with_old, 70), 0);
+  EXPECT_EQ(std::ranges::count(with_old, 624), 1);
+  graphics::set_xor_drawing(pc_.g, 0);
 }
 
 TEST_F(SetEditingWindowTest, RecordedOutlineAddsTheNodesInsideIt) {
