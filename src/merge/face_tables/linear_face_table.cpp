@@ -3,10 +3,15 @@
 // shells and the beams, with the faces two bricks of one part and material
 // share removed so that the skin of each part and material remains.
 #include <algorithm>
+#include <array>
+#include <span>
 
+#include "merge/face_tables/brick_face_walk.h"
+#include "merge/face_tables/brick_faces.h"
 #include "merge/face_tables/face_build_support.h"
 #include "merge/face_tables/face_tables.h"
 #include "run/scratch/scratch_record_files.h"
+#include "run/utilities/parallel_rows.h"
 #include "run/work_space/part_records.h"
 
 namespace hf::merge {
@@ -15,28 +20,6 @@ namespace {
 using face_support::element_range;
 using face_support::part_element_range;
 using face_support::record_store;
-
-// Brick corner numbering (1-4 the bottom face, 5-8 above them):
-//        8-------7
-//       /|      /|
-//      5-------6 |
-//      | 4-----|-3
-//      |/      |/
-//      1-------2
-// The corners of each face in order, and the face across each of its edges
-// (edge c from corner c to corner c + 1, cyclically).
-struct brick_face_row {
-  std::array<int, 4> corners;
-  std::array<int, 4> across;
-};
-constexpr std::array<brick_face_row, 6> brick_faces{{
-    {{2, 3, 7, 6}, {6, 3, 5, 4}},
-    {{4, 1, 5, 8}, {6, 4, 5, 3}},
-    {{3, 4, 8, 7}, {6, 2, 5, 1}},
-    {{1, 2, 6, 5}, {6, 1, 5, 2}},
-    {{5, 6, 7, 8}, {4, 1, 3, 2}},
-    {{4, 3, 2, 1}, {3, 1, 4, 2}},
-}};
 
 using face_support::face_flag_bits;
 
@@ -62,26 +45,18 @@ struct table_builder {
 };
 
 // The faces of one brick whose face flags are given.
-bool add_brick_faces(table_builder& b, const run::element_record& e, std::array<int32_t, 6> flags, int32_t part,
-                     int32_t ordinal) {
-  for (std::size_t k = 0; k < 6; ++k) {
-    if (flags[k] != 1) continue;
-    const brick_face_row& row = brick_faces[k];
-    std::array<int32_t, 4> c{};
-    for (std::size_t t = 0; t < 4; ++t) c[t] = e[static_cast<std::size_t>(row.corners[t] - 1)];
-    std::size_t j = 0;  // the last position of the smallest node
-    for (std::size_t t = 1; t < 4; ++t) {
-      if (c[t] <= c[j]) j = t;
+bool add_brick_faces(table_builder& b, const run::element_record& e, const std::array<int32_t, 6>& flags,
+                     int32_t part, int32_t ordinal) {
+  std::array<int32_t, 6 * face_record_words> words{};
+  const int32_t formed = form_brick_face_records(e, flags, part, ordinal, words.data());
+  for (int32_t f = 0; f < formed; ++f) {
+    if (!b.store.reserve(int64_t{b.count} + 1)) {
+      b.status = face_table_status::work_space_full;
+      return false;
     }
-    face_record_fields f{.part = part, .material = e[8], .corners = {}, .ordinal = ordinal};
-    std::array<int32_t, 4> edges{};
-    for (std::size_t t = 0; t < 4; ++t) {
-      f.corners[t] = c[(j + t) % 4];
-      edges[t] = flags[static_cast<std::size_t>(row.across[(j + t) % 4] - 1)];
-    }
-    const int32_t m = static_cast<int32_t>(k / 2) + 1;
-    const int32_t code = (j % 2 == 0) ? 2 * m - 1 : 2 * m;
-    if (!b.add(f, code, edges)) return false;
+    const std::span<int32_t> to = b.store.table().subspan(static_cast<std::size_t>(b.count) * face_record_words);
+    std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(f) * face_record_words, face_record_words, to.begin());
+    ++b.count;
   }
   return true;
 }
@@ -103,6 +78,8 @@ bool read_live_brick(table_builder& b, const face_support::node_coordinate_spans
 
 bool add_bricks(table_builder& b, int32_t part_count, int32_t node_count) {
   if (b.rc.counts.brick_count == 0) return true;
+  const int32_t threads = run::resolve_thread_count(b.rc.thread_count);
+  if (walk_brick_faces_on_workers(b.rc, b.store, b.count, part_count, node_count, threads)) return true;
   face_support::node_coordinates spare;
   face_support::node_coordinate_spans xyz = face_support::node_coordinates_in_place(b.rc.ws, node_count, spare);
   b.rc.scratch.bricks.rewind();
@@ -157,7 +134,7 @@ bool add_shell(table_builder& b, const run::shell_record& s, int32_t part, int32
   side[pair] = 0;
   side[pair + 1] = 0;
   std::array<int32_t, 4> edges{};
-  for (std::size_t t = 0; t < 4; ++t) edges[t] = side[static_cast<std::size_t>(brick_faces[row].across[t] - 1)];
+  for (std::size_t t = 0; t < 4; ++t) edges[t] = side[static_cast<std::size_t>(brick_face_rows[row].across[t] - 1)];
   const face_record_fields f{.part = part, .material = s[4], .corners = {s[0], s[1], s[2], s[3]}, .ordinal = ordinal};
   return b.add(f, code, edges);
 }

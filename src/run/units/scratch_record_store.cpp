@@ -246,6 +246,39 @@ int scratch_record_store::write_run(int64_t first, std::span<const std::byte> da
     return io_ok;
 }
 
+int scratch_record_store::read_run_after_flush(int64_t first, std::span<std::byte> data) const {
+    const auto length = static_cast<std::size_t>(record_length_);
+    if (data.size() % length != 0) return io_bad_record;
+    const auto records = static_cast<int64_t>(data.size() / length);
+    if (records == 0) return io_ok;
+    int64_t offset = 0;
+    int64_t last_offset = 0;
+    if (!record_offset(first, offset) || first > std::numeric_limits<int64_t>::max() - records ||
+        !record_offset(first + records - 1, last_offset)) {
+        return io_bad_record;
+    }
+    std::size_t done = 0;
+    // The blocks held in memory first; whatever follows them is on the file.
+    const int64_t held_end = static_cast<int64_t>(held_.size()) * block_bytes_;
+    while (done < data.size() && offset < held_end) {
+        const int64_t index = offset / block_bytes_;
+        const int64_t within = offset - index * block_bytes_;
+        const std::size_t n = std::min(data.size() - done, static_cast<std::size_t>(block_bytes_ - within));
+        std::memcpy(data.data() + done, held_[static_cast<std::size_t>(index)].get() + within, n);
+        done += n;
+        offset += static_cast<int64_t>(n);
+    }
+    if (done == data.size()) return io_ok;
+    std::size_t got = 0;
+    const std::size_t rest = data.size() - done;
+    if (offset < disk_end_) {
+        const std::size_t on_disk = std::min(rest, static_cast<std::size_t>(disk_end_ - offset));
+        if (const int s = read_all_at(fd_, data.data() + done, on_disk, offset, got); s != io_ok) return s;
+    }
+    std::memset(data.data() + done + got, 0, rest - got);
+    return io_ok;
+}
+
 int scratch_record_store::flush() {
     if (const int s = write_window_back(); s != io_ok) return s;
     return finish_write_behind();

@@ -45,6 +45,12 @@ public:
     [[nodiscard]] int write_run(int64_t first, std::span<const std::byte> data);
     // Puts the window's changes on the file.
     [[nodiscard]] int flush();
+    // The bytes of records first, first + 1, ... into data (a multiple of the
+    // record length; what lies beyond the last record reads as zero bytes),
+    // from the blocks held in memory and with pread from the file, without
+    // the window. After a flush and until the next write, several threads may
+    // read side by side: nothing of the store changes.
+    [[nodiscard]] int read_run_after_flush(int64_t first, std::span<std::byte> data) const;
 
     // The bytes the file holds: the end of its last record.
     int64_t size_bytes() const { return size_; }
