@@ -4,7 +4,9 @@
 // share removed so that the skin of each part and material remains.
 #include <algorithm>
 #include <array>
+#include <compare>
 #include <span>
+#include <vector>
 
 #include "merge/face_tables/brick_face_walk.h"
 #include "merge/face_tables/brick_faces.h"
@@ -182,12 +184,78 @@ bool add_beams(table_builder& b, const beam_record_reader& beams, int32_t part_c
   return true;
 }
 
+// Corner 3 and the material and part word: the key that pairs two faces of
+// one smallest corner.
+constexpr int32_t material_and_part = 0xFFFFFF;
+// The fewest solid faces whose pairing goes to the workers.
+constexpr int32_t min_faces_paired_on_workers = 32768;
+
+// A face's pairing keys by value: the smallest corner, corner 3, material and
+// part, and the record, so that a sort needs no look-up in the table.
+struct face_pair_key {
+  int32_t corner1 = 0;
+  int32_t corner3 = 0;
+  int32_t material_part = 0;
+  int32_t record = 0;
+  auto operator<=>(const face_pair_key&) const = default;
+  bool pairs_with(const face_pair_key& o) const {
+    return corner1 == o.corner1 && corner3 == o.corner3 && material_part == o.material_part;
+  }
+};
+
+// The pairing of remove_paired_faces for the skin of a block (few faces beside
+// the nodes) on the workers: the keys dealt to the workers by ranges of the
+// smallest corner, each range sorted and paired on its own. A pair never
+// spans two ranges, so the pairs are those of one sort of all the keys.
+int32_t remove_skin_pairs_on_workers(std::span<int32_t> table, int32_t count, int32_t node_count,
+                                     int32_t thread_count) {
+  const auto range_of = [&](int32_t corner1) {
+    return static_cast<std::size_t>(int64_t{corner1 - 1} * thread_count / node_count);
+  };
+  const auto ranges = static_cast<std::size_t>(thread_count);
+  std::vector<int64_t> start(ranges + 1, 0);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t c = table[static_cast<std::size_t>(i) * face_record_words];
+    if (c >= 1 && c <= node_count) ++start[range_of(c) + 1];
+  }
+  for (std::size_t r = 1; r <= ranges; ++r) start[r] += start[r - 1];
+  std::vector<face_pair_key> keys(static_cast<std::size_t>(start.back()));
+  std::vector<int64_t> next(start.begin(), start.end() - 1);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t* f = table.data() + static_cast<std::size_t>(i) * face_record_words;
+    if (f[0] < 1 || f[0] > node_count) continue;
+    keys[static_cast<std::size_t>(next[range_of(f[0])]++)] = {f[0], f[2], f[4] & material_and_part, i + 1};
+  }
+  std::vector<int32_t> removed(ranges, 0);
+  run::for_each_row_chunk(thread_count, thread_count, 1, [&](int32_t first, int32_t last) {
+    for (auto r = static_cast<std::size_t>(first); r < static_cast<std::size_t>(last); ++r) {
+      const auto from = keys.begin() + start[r];
+      const auto to = keys.begin() + start[r + 1];
+      std::sort(from, to);
+      for (auto a = from; a != to && a + 1 != to;) {
+        if (!a->pairs_with(*(a + 1))) {
+          ++a;
+          continue;
+        }
+        table[static_cast<std::size_t>(a->record - 1) * face_record_words] = 0;
+        table[static_cast<std::size_t>((a + 1)->record - 1) * face_record_words] = 0;
+        removed[r] += 2;
+        a += 2;
+      }
+    }
+  });
+  int32_t total = 0;
+  for (const int32_t n : removed) total += n;
+  return total;
+}
+
 // Removes the shared brick faces and closes the gaps, keeping the order of
 // the records whose corner 1 is not 0; each run's count drops by what left it.
 void remove_shared_faces(table_builder& b, merge_face_tables& faces, int32_t node_count) {
   std::span<int32_t> table = b.store.records(b.count);
   if (faces.solid_face_count == 0) return;
-  (void)remove_shared_solid_faces(table, faces.solid_face_count, node_count);
+  (void)remove_shared_solid_faces(table, faces.solid_face_count, node_count,
+                                  run::resolve_thread_count(b.rc.thread_count));
   int32_t kept = 0;
   int32_t solid = 0;
   int32_t shell = 0;
@@ -239,13 +307,16 @@ face_table_status append_beam_face(run::run_context& rc, merge_face_tables& face
   return face_table_status::built;
 }
 
-int32_t remove_shared_solid_faces(std::span<int32_t> table, int32_t solid_face_count, int32_t node_count) {
+int32_t remove_shared_solid_faces(std::span<int32_t> table, int32_t solid_face_count, int32_t node_count,
+                                  int32_t thread_count) {
   const int64_t held = static_cast<int64_t>(table.size()) / face_record_words;
   const int32_t count = static_cast<int32_t>(std::clamp<int64_t>(solid_face_count, 0, held));
   const auto word = [&table](int32_t record, int w) -> int32_t& {
     return table[static_cast<std::size_t>(record - 1) * face_record_words + static_cast<std::size_t>(w - 1)];
   };
-  constexpr int32_t material_and_part = 0xFFFFFF;
+  if (thread_count > 1 && count >= min_faces_paired_on_workers && int64_t{count} * 4 <= node_count) {
+    return remove_skin_pairs_on_workers(table, count, node_count, thread_count);
+  }
   const auto key = [&](int32_t i) { return std::pair{word(i, 3), word(i, 5) & material_and_part}; };
   return face_support::remove_paired_faces(
       count, node_count, [&](int32_t i) { return word(i, 1); },
