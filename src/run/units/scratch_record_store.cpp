@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <system_error>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -62,8 +61,10 @@ scratch_record_store::~scratch_record_store() {
 }
 
 int scratch_record_store::finish_write_behind() {
-    if (!pending_.valid()) return io_ok;
-    return pending_.get();
+    if (!pending_) return io_ok;
+    writer_.wait();
+    pending_ = false;
+    return pending_status_;
 }
 
 bool scratch_record_store::record_offset(int64_t record, int64_t& offset) const {
@@ -110,16 +111,16 @@ int scratch_record_store::write_window_back() {
         if (behind_ == nullptr) behind_.reset(static_cast<std::byte*>(std::malloc(static_cast<std::size_t>(block_bytes_))));
         if (behind_ != nullptr) {
             std::swap(window_, behind_);
-            try {
-                pending_ = std::async(std::launch::async, write_all_at, fd_, behind_.get(), static_cast<std::size_t>(n),
-                                      start);
+            const std::byte* data = behind_.get();
+            const auto bytes = static_cast<std::size_t>(n);
+            if (writer_.start([this, data, bytes, start] { pending_status_ = write_all_at(fd_, data, bytes, start); })) {
+                pending_ = true;
                 window_index_ = -1;
                 window_dirty_ = false;
                 disk_end_ = std::max(disk_end_, start + n);
                 return io_ok;
-            } catch (const std::system_error&) {
-                std::swap(window_, behind_);  // no thread: written here
             }
+            std::swap(window_, behind_);  // no worker: written here
         }
     }
     if (const int s = write_all_at(fd_, window_.get(), static_cast<std::size_t>(n), start); s != io_ok) return s;
