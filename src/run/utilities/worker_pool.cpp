@@ -62,6 +62,8 @@ private:
     void run_chunk(pool_call& call, int32_t chunk);
     void claim_chunks(pool_call& call);
     void unqueue(pool_call& call);  // under mutex_
+    // Takes the first task behind and runs it with the mutex released.
+    void run_first_behind(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable work_;
@@ -101,15 +103,17 @@ worker_pool::~worker_pool() {
     }
     // Tasks no worker took run here, so that no one waits for them in vain.
     std::unique_lock lock(mutex_);
-    while (!behind_.empty()) {
-        background_task& task = *behind_.front();
-        behind_.pop_front();
-        lock.unlock();
-        background_task_access::run(task);
-        lock.lock();
-        background_task_access::queued(task) = false;
-        background_task_access::ran(task).notify_all();
-    }
+    while (!behind_.empty()) run_first_behind(lock);
+}
+
+void worker_pool::run_first_behind(std::unique_lock<std::mutex>& lock) {
+    background_task& task = *behind_.front();
+    behind_.pop_front();
+    lock.unlock();
+    background_task_access::run(task);
+    lock.lock();
+    background_task_access::queued(task) = false;
+    background_task_access::ran(task).notify_all();
 }
 
 void worker_pool::start_workers(int32_t wanted) {
@@ -155,13 +159,7 @@ void worker_pool::serve() {
         work_.wait(lock, [this] { return stopping_ || !queue_.empty() || !behind_.empty(); });
         if (stopping_) return;
         if (queue_.empty()) {
-            background_task& task = *behind_.front();
-            behind_.pop_front();
-            lock.unlock();
-            background_task_access::run(task);
-            lock.lock();
-            background_task_access::queued(task) = false;
-            background_task_access::ran(task).notify_all();
+            run_first_behind(lock);
             continue;
         }
         pool_call& call = *queue_.front();
