@@ -118,8 +118,11 @@ struct face_record_fields {
 // solid_face_count of table that share corner 1, corner 3, material and part,
 // pairing them in table order (a third equal record keeps its place). Records
 // whose corner 1 lies outside 1..node_count are not compared. Returns the
-// number of records removed. Linear for bounded node valence.
-int32_t remove_shared_solid_faces(std::span<int32_t> table, int32_t solid_face_count, int32_t node_count);
+// number of records removed. Linear for bounded node valence. With more than
+// one thread, the skin of a large block (few faces beside the nodes) is
+// paired on the workers, with the same pairs.
+int32_t remove_shared_solid_faces(std::span<int32_t> table, int32_t solid_face_count, int32_t node_count,
+                                  int32_t thread_count = 1);
 
 // build_merge_quadratic_face_table
 //

@@ -3,10 +3,17 @@
 // shells and the beams, with the faces two bricks of one part and material
 // share removed so that the skin of each part and material remains.
 #include <algorithm>
+#include <array>
+#include <compare>
+#include <span>
+#include <vector>
 
+#include "merge/face_tables/brick_face_walk.h"
+#include "merge/face_tables/brick_faces.h"
 #include "merge/face_tables/face_build_support.h"
 #include "merge/face_tables/face_tables.h"
 #include "run/scratch/scratch_record_files.h"
+#include "run/utilities/parallel_rows.h"
 #include "run/work_space/part_records.h"
 
 namespace hf::merge {
@@ -15,28 +22,6 @@ namespace {
 using face_support::element_range;
 using face_support::part_element_range;
 using face_support::record_store;
-
-// Brick corner numbering (1-4 the bottom face, 5-8 above them):
-//        8-------7
-//       /|      /|
-//      5-------6 |
-//      | 4-----|-3
-//      |/      |/
-//      1-------2
-// The corners of each face in order, and the face across each of its edges
-// (edge c from corner c to corner c + 1, cyclically).
-struct brick_face_row {
-  std::array<int, 4> corners;
-  std::array<int, 4> across;
-};
-constexpr std::array<brick_face_row, 6> brick_faces{{
-    {{2, 3, 7, 6}, {6, 3, 5, 4}},
-    {{4, 1, 5, 8}, {6, 4, 5, 3}},
-    {{3, 4, 8, 7}, {6, 2, 5, 1}},
-    {{1, 2, 6, 5}, {6, 1, 5, 2}},
-    {{5, 6, 7, 8}, {4, 1, 3, 2}},
-    {{4, 3, 2, 1}, {3, 1, 4, 2}},
-}};
 
 using face_support::face_flag_bits;
 
@@ -62,26 +47,18 @@ struct table_builder {
 };
 
 // The faces of one brick whose face flags are given.
-bool add_brick_faces(table_builder& b, const run::element_record& e, std::array<int32_t, 6> flags, int32_t part,
-                     int32_t ordinal) {
-  for (std::size_t k = 0; k < 6; ++k) {
-    if (flags[k] != 1) continue;
-    const brick_face_row& row = brick_faces[k];
-    std::array<int32_t, 4> c{};
-    for (std::size_t t = 0; t < 4; ++t) c[t] = e[static_cast<std::size_t>(row.corners[t] - 1)];
-    std::size_t j = 0;  // the last position of the smallest node
-    for (std::size_t t = 1; t < 4; ++t) {
-      if (c[t] <= c[j]) j = t;
+bool add_brick_faces(table_builder& b, const run::element_record& e, const std::array<int32_t, 6>& flags,
+                     int32_t part, int32_t ordinal) {
+  std::array<int32_t, 6 * face_record_words> words{};
+  const int32_t formed = form_brick_face_records(e, flags, part, ordinal, words.data());
+  for (int32_t f = 0; f < formed; ++f) {
+    if (!b.store.reserve(int64_t{b.count} + 1)) {
+      b.status = face_table_status::work_space_full;
+      return false;
     }
-    face_record_fields f{.part = part, .material = e[8], .corners = {}, .ordinal = ordinal};
-    std::array<int32_t, 4> edges{};
-    for (std::size_t t = 0; t < 4; ++t) {
-      f.corners[t] = c[(j + t) % 4];
-      edges[t] = flags[static_cast<std::size_t>(row.across[(j + t) % 4] - 1)];
-    }
-    const int32_t m = static_cast<int32_t>(k / 2) + 1;
-    const int32_t code = (j % 2 == 0) ? 2 * m - 1 : 2 * m;
-    if (!b.add(f, code, edges)) return false;
+    const std::span<int32_t> to = b.store.table().subspan(static_cast<std::size_t>(b.count) * face_record_words);
+    std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(f) * face_record_words, face_record_words, to.begin());
+    ++b.count;
   }
   return true;
 }
@@ -103,6 +80,8 @@ bool read_live_brick(table_builder& b, const face_support::node_coordinate_spans
 
 bool add_bricks(table_builder& b, int32_t part_count, int32_t node_count) {
   if (b.rc.counts.brick_count == 0) return true;
+  const int32_t threads = run::resolve_thread_count(b.rc.thread_count);
+  if (walk_brick_faces_on_workers(b.rc, b.store, b.count, part_count, node_count, threads)) return true;
   face_support::node_coordinates spare;
   face_support::node_coordinate_spans xyz = face_support::node_coordinates_in_place(b.rc.ws, node_count, spare);
   b.rc.scratch.bricks.rewind();
@@ -157,7 +136,7 @@ bool add_shell(table_builder& b, const run::shell_record& s, int32_t part, int32
   side[pair] = 0;
   side[pair + 1] = 0;
   std::array<int32_t, 4> edges{};
-  for (std::size_t t = 0; t < 4; ++t) edges[t] = side[static_cast<std::size_t>(brick_faces[row].across[t] - 1)];
+  for (std::size_t t = 0; t < 4; ++t) edges[t] = side[static_cast<std::size_t>(brick_face_rows[row].across[t] - 1)];
   const face_record_fields f{.part = part, .material = s[4], .corners = {s[0], s[1], s[2], s[3]}, .ordinal = ordinal};
   return b.add(f, code, edges);
 }
@@ -205,12 +184,78 @@ bool add_beams(table_builder& b, const beam_record_reader& beams, int32_t part_c
   return true;
 }
 
+// Corner 3 and the material and part word: the key that pairs two faces of
+// one smallest corner.
+constexpr int32_t material_and_part = 0xFFFFFF;
+// The fewest solid faces whose pairing goes to the workers.
+constexpr int32_t min_faces_paired_on_workers = 32768;
+
+// A face's pairing keys by value: the smallest corner, corner 3, material and
+// part, and the record, so that a sort needs no look-up in the table.
+struct face_pair_key {
+  int32_t corner1 = 0;
+  int32_t corner3 = 0;
+  int32_t material_part = 0;
+  int32_t record = 0;
+  auto operator<=>(const face_pair_key&) const = default;
+  bool pairs_with(const face_pair_key& o) const {
+    return corner1 == o.corner1 && corner3 == o.corner3 && material_part == o.material_part;
+  }
+};
+
+// The pairing of remove_paired_faces for the skin of a block (few faces beside
+// the nodes) on the workers: the keys dealt to the workers by ranges of the
+// smallest corner, each range sorted and paired on its own. A pair never
+// spans two ranges, so the pairs are those of one sort of all the keys.
+int32_t remove_skin_pairs_on_workers(std::span<int32_t> table, int32_t count, int32_t node_count,
+                                     int32_t thread_count) {
+  const auto range_of = [&](int32_t corner1) {
+    return static_cast<std::size_t>(int64_t{corner1 - 1} * thread_count / node_count);
+  };
+  const auto ranges = static_cast<std::size_t>(thread_count);
+  std::vector<int64_t> start(ranges + 1, 0);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t c = table[static_cast<std::size_t>(i) * face_record_words];
+    if (c >= 1 && c <= node_count) ++start[range_of(c) + 1];
+  }
+  for (std::size_t r = 1; r <= ranges; ++r) start[r] += start[r - 1];
+  std::vector<face_pair_key> keys(static_cast<std::size_t>(start.back()));
+  std::vector<int64_t> next(start.begin(), start.end() - 1);
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t* f = table.data() + static_cast<std::size_t>(i) * face_record_words;
+    if (f[0] < 1 || f[0] > node_count) continue;
+    keys[static_cast<std::size_t>(next[range_of(f[0])]++)] = {f[0], f[2], f[4] & material_and_part, i + 1};
+  }
+  std::vector<int32_t> removed(ranges, 0);
+  run::for_each_row_chunk(thread_count, thread_count, 1, [&](int32_t first, int32_t last) {
+    for (auto r = static_cast<std::size_t>(first); r < static_cast<std::size_t>(last); ++r) {
+      const auto from = keys.begin() + start[r];
+      const auto to = keys.begin() + start[r + 1];
+      std::sort(from, to);
+      for (auto a = from; a != to && a + 1 != to;) {
+        if (!a->pairs_with(*(a + 1))) {
+          ++a;
+          continue;
+        }
+        table[static_cast<std::size_t>(a->record - 1) * face_record_words] = 0;
+        table[static_cast<std::size_t>((a + 1)->record - 1) * face_record_words] = 0;
+        removed[r] += 2;
+        a += 2;
+      }
+    }
+  });
+  int32_t total = 0;
+  for (const int32_t n : removed) total += n;
+  return total;
+}
+
 // Removes the shared brick faces and closes the gaps, keeping the order of
 // the records whose corner 1 is not 0; each run's count drops by what left it.
 void remove_shared_faces(table_builder& b, merge_face_tables& faces, int32_t node_count) {
   std::span<int32_t> table = b.store.records(b.count);
   if (faces.solid_face_count == 0) return;
-  (void)remove_shared_solid_faces(table, faces.solid_face_count, node_count);
+  (void)remove_shared_solid_faces(table, faces.solid_face_count, node_count,
+                                  run::resolve_thread_count(b.rc.thread_count));
   int32_t kept = 0;
   int32_t solid = 0;
   int32_t shell = 0;
@@ -262,13 +307,16 @@ face_table_status append_beam_face(run::run_context& rc, merge_face_tables& face
   return face_table_status::built;
 }
 
-int32_t remove_shared_solid_faces(std::span<int32_t> table, int32_t solid_face_count, int32_t node_count) {
+int32_t remove_shared_solid_faces(std::span<int32_t> table, int32_t solid_face_count, int32_t node_count,
+                                  int32_t thread_count) {
   const int64_t held = static_cast<int64_t>(table.size()) / face_record_words;
   const int32_t count = static_cast<int32_t>(std::clamp<int64_t>(solid_face_count, 0, held));
   const auto word = [&table](int32_t record, int w) -> int32_t& {
     return table[static_cast<std::size_t>(record - 1) * face_record_words + static_cast<std::size_t>(w - 1)];
   };
-  constexpr int32_t material_and_part = 0xFFFFFF;
+  if (thread_count > 1 && count >= min_faces_paired_on_workers && int64_t{count} * 4 <= node_count) {
+    return remove_skin_pairs_on_workers(table, count, node_count, thread_count);
+  }
   const auto key = [&](int32_t i) { return std::pair{word(i, 3), word(i, 5) & material_and_part}; };
   return face_support::remove_paired_faces(
       count, node_count, [&](int32_t i) { return word(i, 1); },

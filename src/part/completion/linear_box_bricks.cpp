@@ -4,7 +4,6 @@
 #include "part/completion/linear_box_bricks.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -23,6 +22,14 @@ constexpr int32_t brick_corners = 8;
 constexpr std::size_t serial_stretch_bricks = std::size_t{1} << 13;
 constexpr std::size_t parallel_stretch_bricks = std::size_t{1} << 17;
 constexpr std::size_t least_bricks_per_worker = std::size_t{1} << 13;
+
+// The bits set in v. std::popcount is a library call on a target without
+// the population-count instruction.
+int32_t count_bits(uint32_t v) {
+    v = v - ((v >> 1) & 0x55555555u);
+    v = (v & 0x33333333u) + ((v >> 2) & 0x33333333u);
+    return static_cast<int32_t>((((v + (v >> 4)) & 0x0F0F0F0Fu) * 0x01010101u) >> 24);
+}
 
 // An element position of one index direction and the element flag bits of
 // its faces in that direction (already turned onto the local axes).
@@ -126,7 +133,7 @@ bool append_brick_rows(element_output_context& ctx, element_writer_state& state,
             const std::size_t base = start + static_cast<std::size_t>(p.at - 1);
             rc.counts.brick_count += 1;
             if (base < ctx.scratch_a.size()) ctx.scratch_a[base] = rc.counts.brick_count;
-            rc.counts.face_count += std::popcount(static_cast<uint32_t>(rec[9]));
+            rc.counts.face_count += count_bits(static_cast<uint32_t>(rec[9]));
             if (state.block_start_flag != 0) rec[9] |= 64;
             state.block_start_flag = 0;
             if (kept != &rec) *kept = rec;

@@ -39,6 +39,12 @@ int record_file_words::append_run(std::span<const int32_t> words, int32_t count)
   return status;
 }
 
+int record_file_words::flush_for_shared_reads() { return io_->units.flush(unit_number(unit_)); }
+
+int record_file_words::read_run_after_flush(int32_t first, std::span<int32_t> words) const {
+  return io_->units.read_records_after_flush(unit_number(unit_), first, std::as_writable_bytes(words));
+}
+
 int record_file_words::rewrite_words(int32_t n, std::span<const int32_t> words) {
   if (n < 1 || n > record_count_) return io_ok;
   return write_words(n, words);

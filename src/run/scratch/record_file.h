@@ -4,6 +4,7 @@
 // and a failed transfer is reported with the unit number and ends the run.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,16 @@ protected:
   [[nodiscard]] int view_next_words(std::span<const int32_t>& words);
   // Appends count records of record_words words each, in order.
   [[nodiscard]] int append_run(std::span<const int32_t> words, int32_t count);
+  // Puts every record on the unit's store so that read_run_after_flush may
+  // run on several threads. Reports nothing: a caller that meets a failure
+  // goes on record by record, whose transfers report it.
+  [[nodiscard]] int flush_for_shared_reads();
+  // Records first, first + 1, ... into words (whole records), safe on several
+  // threads at once after flush_for_shared_reads while nothing writes the
+  // file. Reports nothing either.
+  [[nodiscard]] int read_run_after_flush(int32_t first, std::span<int32_t> words) const;
+  // The cursor after a walk that read records 1 to n by other means.
+  void set_position(int32_t n) { read_cursor_ = std::clamp(n, 0, record_count_); }
 
 private:
   command_io* io_;

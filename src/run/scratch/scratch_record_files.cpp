@@ -16,23 +16,6 @@ namespace {
 
 bool is_marked(const element_record& r) { return (r[9] & group_orientation_mark) != 0; }
 
-// Signed volume of the element over the coordinate arrays; false when a node
-// number is outside them.
-bool element_signed_volume(const element_record& r, std::span<const float> x, std::span<const float> y,
-                           std::span<const float> z, float& volume) {
-  std::array<float, 8> cx{}, cy{}, cz{};
-  for (std::size_t i = 0; i < 8; ++i) {
-    const int64_t node = r[i];
-    if (node < 1 || static_cast<std::size_t>(node) > std::min({x.size(), y.size(), z.size()})) return false;
-    const auto k = static_cast<std::size_t>(node - 1);
-    cx[i] = x[k];
-    cy[i] = y[k];
-    cz[i] = z[k];
-  }
-  volume = hexahedron_centre_signed_volume(cx, cy, cz);
-  return true;
-}
-
 // Part snapshots: the arrays of the first group hold n words, those of the
 // second m words.
 int save_snapshot(run_context& rc, std::initializer_list<std::span<const int32_t>> first, int32_t n,
@@ -93,6 +76,21 @@ int restore_snapshot(run_context& rc, std::initializer_list<std::span<int32_t>> 
 }
 
 }  // namespace
+
+bool element_signed_volume(const element_record& r, std::span<const float> x, std::span<const float> y,
+                           std::span<const float> z, float& volume) {
+  std::array<float, 8> cx{}, cy{}, cz{};
+  for (std::size_t i = 0; i < 8; ++i) {
+    const int64_t node = r[i];
+    if (node < 1 || static_cast<std::size_t>(node) > std::min({x.size(), y.size(), z.size()})) return false;
+    const auto k = static_cast<std::size_t>(node - 1);
+    cx[i] = x[k];
+    cy[i] = y[k];
+    cz[i] = z[k];
+  }
+  volume = hexahedron_centre_signed_volume(cx, cy, cz);
+  return true;
+}
 
 scratch_record_files::scratch_record_files(command_io& io)
     : shells(io, run_unit::shell_records),

@@ -83,6 +83,18 @@ public:
   using record_file::unit;
   // Reads the next record as stored.
   using record_file::read_next;
+  // Walks of the records on several threads (see record_file_words).
+  using record_file::flush_for_shared_reads;
+  using record_file::set_position;
+  // Records first, first + 1, ... as stored into records (no turning).
+  [[nodiscard]] int read_records_after_flush(int32_t first, std::span<element_record> records) const {
+    static_assert(sizeof(element_record) == element_record_words * sizeof(int32_t));
+    return read_run_after_flush(
+        first, {records.empty() ? nullptr : records.front().data(), records.size() * element_record_words});
+  }
+  // The decision a walk by other means left: the signed volume of the last
+  // marked element it read.
+  void set_orientation_decision(float volume) { orientation_decision_ = volume; }
 
   // A pending mark is set on the written copy; the caller's record is unchanged.
   [[nodiscard]] int append(const element_record& record);
@@ -186,6 +198,12 @@ void reset_scratch_record_files(scratch_record_files& files);
 // numbering: 1-4 the bottom face, 5-8 the top face above them.
 float hexahedron_centre_signed_volume(const std::array<float, 8>& x, const std::array<float, 8>& y,
                                       const std::array<float, 8>& z);
+
+// The centre signed volume of a brick record over the coordinate arrays (node
+// n at index n-1), as the orientation of a marked brick is decided; false,
+// volume unchanged, when a node number is outside them.
+bool element_signed_volume(const element_record& r, std::span<const float> x, std::span<const float> y,
+                           std::span<const float> z, float& volume);
 
 // Part snapshots, on their sequential unit. Each array is written from the start of the file as
 // ceil(L/512) records of 512 words (one record for a length of 0 or less); n 0

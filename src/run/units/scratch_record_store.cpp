@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
-#include <system_error>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -62,8 +61,10 @@ scratch_record_store::~scratch_record_store() {
 }
 
 int scratch_record_store::finish_write_behind() {
-    if (!pending_.valid()) return io_ok;
-    return pending_.get();
+    if (!pending_) return io_ok;
+    writer_.wait();
+    pending_ = false;
+    return pending_status_;
 }
 
 bool scratch_record_store::record_offset(int64_t record, int64_t& offset) const {
@@ -110,16 +111,16 @@ int scratch_record_store::write_window_back() {
         if (behind_ == nullptr) behind_.reset(static_cast<std::byte*>(std::malloc(static_cast<std::size_t>(block_bytes_))));
         if (behind_ != nullptr) {
             std::swap(window_, behind_);
-            try {
-                pending_ = std::async(std::launch::async, write_all_at, fd_, behind_.get(), static_cast<std::size_t>(n),
-                                      start);
+            const std::byte* data = behind_.get();
+            const auto bytes = static_cast<std::size_t>(n);
+            if (writer_.start([this, data, bytes, start] { pending_status_ = write_all_at(fd_, data, bytes, start); })) {
+                pending_ = true;
                 window_index_ = -1;
                 window_dirty_ = false;
                 disk_end_ = std::max(disk_end_, start + n);
                 return io_ok;
-            } catch (const std::system_error&) {
-                std::swap(window_, behind_);  // no thread: written here
             }
+            std::swap(window_, behind_);  // no worker: written here
         }
     }
     if (const int s = write_all_at(fd_, window_.get(), static_cast<std::size_t>(n), start); s != io_ok) return s;
@@ -243,6 +244,39 @@ int scratch_record_store::write_run(int64_t first, std::span<const std::byte> da
         offset += static_cast<int64_t>(n);
         size_ = std::max(size_, offset);
     }
+    return io_ok;
+}
+
+int scratch_record_store::read_run_after_flush(int64_t first, std::span<std::byte> data) const {
+    const auto length = static_cast<std::size_t>(record_length_);
+    if (data.size() % length != 0) return io_bad_record;
+    const auto records = static_cast<int64_t>(data.size() / length);
+    if (records == 0) return io_ok;
+    int64_t offset = 0;
+    int64_t last_offset = 0;
+    if (!record_offset(first, offset) || first > std::numeric_limits<int64_t>::max() - records ||
+        !record_offset(first + records - 1, last_offset)) {
+        return io_bad_record;
+    }
+    std::size_t done = 0;
+    // The blocks held in memory first; whatever follows them is on the file.
+    const int64_t held_end = static_cast<int64_t>(held_.size()) * block_bytes_;
+    while (done < data.size() && offset < held_end) {
+        const int64_t index = offset / block_bytes_;
+        const int64_t within = offset - index * block_bytes_;
+        const std::size_t n = std::min(data.size() - done, static_cast<std::size_t>(block_bytes_ - within));
+        std::memcpy(data.data() + done, held_[static_cast<std::size_t>(index)].get() + within, n);
+        done += n;
+        offset += static_cast<int64_t>(n);
+    }
+    if (done == data.size()) return io_ok;
+    std::size_t got = 0;
+    const std::size_t rest = data.size() - done;
+    if (offset < disk_end_) {
+        const std::size_t on_disk = std::min(rest, static_cast<std::size_t>(disk_end_ - offset));
+        if (const int s = read_all_at(fd_, data.data() + done, on_disk, offset, got); s != io_ok) return s;
+    }
+    std::memset(data.data() + done + got, 0, rest - got);
     return io_ok;
 }
 

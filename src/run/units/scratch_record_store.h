@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <future>
 #include <memory>
 #include <span>
 #include <vector>
 
 #include "run/units/unit_files.h"
+#include "run/utilities/worker_pool.h"
 
 namespace hf::run {
 
@@ -45,6 +45,12 @@ public:
     [[nodiscard]] int write_run(int64_t first, std::span<const std::byte> data);
     // Puts the window's changes on the file.
     [[nodiscard]] int flush();
+    // The bytes of records first, first + 1, ... into data (a multiple of the
+    // record length; what lies beyond the last record reads as zero bytes),
+    // from the blocks held in memory and with pread from the file, without
+    // the window. After a flush and until the next write, several threads may
+    // read side by side: nothing of the store changes.
+    [[nodiscard]] int read_run_after_flush(int64_t first, std::span<std::byte> data) const;
 
     // The bytes the file holds: the end of its last record.
     int64_t size_bytes() const { return size_; }
@@ -78,7 +84,9 @@ private:
     bool memory_closed_ = false;      // a block went to the file: no more are held
     block_memory window_;             // one block beyond those held
     block_memory behind_;             // a block being written behind (or free for it)
-    std::future<int> pending_;        // the write of behind_, while it runs
+    background_task writer_;          // the write of behind_ on a worker of the pool
+    bool pending_ = false;            // writer_ was started and not waited for
+    int pending_status_ = io_ok;      // the status of that write, once it has run
     int64_t window_index_ = -1;
     int64_t window_filled_ = 0;  // the window's first bytes that hold the file's (the rest is unset)
     bool window_dirty_ = false;

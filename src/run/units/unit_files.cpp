@@ -496,6 +496,14 @@ int unit_files::view_record_words(int32_t unit, int64_t record, std::span<const 
     return s;
 }
 
+int unit_files::read_records_after_flush(int32_t unit, int64_t first, std::span<std::byte> data) const {
+    const open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (u->access != unit_access::direct || u->store == nullptr) return io_wrong_mode;
+    return u->store->read_run_after_flush(first, data);
+}
+
 int unit_files::write_records(int32_t unit, int64_t first, std::span<const std::byte> data) {
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;

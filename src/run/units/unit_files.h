@@ -230,6 +230,11 @@ public:
     // kept by the unit; words covers the whole record. Valid until the next
     // operation on the unit.
     [[nodiscard]] int view_record_words(int32_t unit, int64_t record, std::span<const int32_t>& words);
+    // Whole records first, first + 1, ... of a direct scratch unit into data
+    // (a multiple of the record length), for readers on several threads at
+    // once: call flush(unit) first, and nothing may write the unit until they
+    // are done. io_wrong_mode for a unit that keeps no record store.
+    [[nodiscard]] int read_records_after_flush(int32_t unit, int64_t first, std::span<std::byte> data) const;
     // Whole records first, first + 1, ... of a direct unit from data, whose
     // length is a multiple of the record length (else io_bad_record).
     [[nodiscard]] int write_records(int32_t unit, int64_t first, std::span<const std::byte> data);

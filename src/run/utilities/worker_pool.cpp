@@ -1,6 +1,7 @@
 // Worker pool: one process-wide set of threads waiting on a queue of calls;
 // a call's chunks are claimed one at a time from a shared counter by the
-// calling thread and by the workers that take the call from the queue.
+// calling thread and by the workers that take the call from the queue. A
+// second queue holds the tasks run behind their threads.
 #include "run/utilities/worker_pool.h"
 
 #include <algorithm>
@@ -15,6 +16,14 @@
 #include <vector>
 
 namespace hf::run {
+
+// The pool's hold on a background task's fields.
+struct background_task_access {
+    static void run(background_task& t) { t.task_(); }
+    static bool& queued(background_task& t) { return t.queued_; }
+    static std::condition_variable& ran(background_task& t) { return t.ran_; }
+};
+
 namespace {
 
 // Set on the pool's threads for their life and on a calling thread while it
@@ -40,6 +49,8 @@ public:
     worker_pool();
     ~worker_pool();
     void run(int32_t chunk_count, const std::function<void(int32_t)>& task);
+    bool start_behind(background_task& task);
+    void wait_behind(background_task& task);
     int32_t size() {
         std::lock_guard lock(mutex_);
         return static_cast<int32_t>(threads_.size());
@@ -51,10 +62,13 @@ private:
     void run_chunk(pool_call& call, int32_t chunk);
     void claim_chunks(pool_call& call);
     void unqueue(pool_call& call);  // under mutex_
+    // Takes the first task behind and runs it with the mutex released.
+    void run_first_behind(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable work_;
     std::deque<pool_call*> queue_;
+    std::deque<background_task*> behind_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
 };
@@ -87,6 +101,19 @@ worker_pool::~worker_pool() {
         else
             t.join();
     }
+    // Tasks no worker took run here, so that no one waits for them in vain.
+    std::unique_lock lock(mutex_);
+    while (!behind_.empty()) run_first_behind(lock);
+}
+
+void worker_pool::run_first_behind(std::unique_lock<std::mutex>& lock) {
+    background_task& task = *behind_.front();
+    behind_.pop_front();
+    lock.unlock();
+    background_task_access::run(task);
+    lock.lock();
+    background_task_access::queued(task) = false;
+    background_task_access::ran(task).notify_all();
 }
 
 void worker_pool::start_workers(int32_t wanted) {
@@ -129,8 +156,12 @@ void worker_pool::serve() {
     inside_chunk = true;
     std::unique_lock lock(mutex_);
     for (;;) {
-        work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        work_.wait(lock, [this] { return stopping_ || !queue_.empty() || !behind_.empty(); });
         if (stopping_) return;
+        if (queue_.empty()) {
+            run_first_behind(lock);
+            continue;
+        }
         pool_call& call = *queue_.front();
         ++call.holders;
         lock.unlock();
@@ -166,6 +197,24 @@ void worker_pool::run(int32_t chunk_count, const std::function<void(int32_t)>& t
     unqueue(call);
     call.released.wait(lock, [&call] { return call.holders == 0; });
     if (call.failure) std::rethrow_exception(call.failure);
+}
+
+bool worker_pool::start_behind(background_task& task) {
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) return false;
+        start_workers(1);
+        if (threads_.empty()) return false;
+        background_task_access::queued(task) = true;
+        behind_.push_back(&task);
+    }
+    work_.notify_one();
+    return true;
+}
+
+void worker_pool::wait_behind(background_task& task) {
+    std::unique_lock lock(mutex_);
+    background_task_access::ran(task).wait(lock, [&task] { return !background_task_access::queued(task); });
 }
 
 // The chunks in order on the calling thread, each run even when an earlier
@@ -205,6 +254,21 @@ void run_on_workers(int32_t chunk_count, const std::function<void(int32_t chunk)
 int32_t pool_worker_count() {
     worker_pool& pool = the_pool();
     return pool_alive ? pool.size() : 0;
+}
+
+bool background_task::start(std::function<void()> task) {
+    wait();
+    // A worker waiting for its own task might wait for itself.
+    if (inside_chunk) return false;
+    worker_pool& pool = the_pool();
+    if (!pool_alive) return false;
+    task_ = std::move(task);
+    return pool.start_behind(*this);
+}
+
+void background_task::wait() {
+    // A task is queued only while the pool lives: its destructor runs what is left.
+    if (pool_alive) the_pool().wait_behind(*this);
 }
 
 }  // namespace hf::run

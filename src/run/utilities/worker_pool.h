@@ -3,6 +3,7 @@
 // a run of many short parallel passes pays for thread starts only once.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 
@@ -23,5 +24,31 @@ void run_on_workers(int32_t chunk_count, const std::function<void(int32_t chunk)
 
 // The threads the pool has started so far.
 [[nodiscard]] int32_t pool_worker_count();
+
+// One task at a time run behind the calling thread by a worker of the pool
+// (started when there is none), so that a writer of many blocks pays no
+// thread start a block. The pool's workers take the parallel calls first.
+// The task must not throw. Not for use by several threads at once.
+class background_task {
+public:
+    background_task() = default;
+    background_task(const background_task&) = delete;
+    background_task& operator=(const background_task&) = delete;
+    // Waits for the task started last.
+    ~background_task() { wait(); }
+
+    // Waits for the task started last, then hands task to a worker; false
+    // (nothing started) when the pool has no thread and can start none, or
+    // when called inside a chunk of a parallel call.
+    [[nodiscard]] bool start(std::function<void()> task);
+    // Returns once the task started last has run; at once when none was.
+    void wait();
+
+private:
+    friend struct background_task_access;
+    std::function<void()> task_;
+    bool queued_ = false;  // under the pool's mutex: started and not yet run
+    std::condition_variable ran_;
+};
 
 }  // namespace hf::run

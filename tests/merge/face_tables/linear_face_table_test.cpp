@@ -275,6 +275,31 @@ TEST(MergeFaceTable, RemovalPairsEqualFacesInOrderAndLeavesAThird) {
   EXPECT_TRUE(by_sort == by_buckets);
 }
 
+TEST(MergeFaceTable, SkinPairsAreTheSameOnAnyCountOfWorkers) {
+  // 60,000 faces on 400,000 nodes (the skin of a block: paired by one sort,
+  // or by the workers over ranges of corner 1), with pairs, threes, other
+  // materials and parts, negative corners 3 and corners beyond the nodes.
+  constexpr int32_t faces = 60'000, nodes = 400'000;
+  std::vector<int32_t> table;
+  for (int32_t r = 0; r < faces; ++r) {
+    const int32_t g = r / 3;  // three records a group, scattered over the nodes
+    const int32_t c1 = r % 997 == 0 ? nodes + 1 + r : 1 + ((g * 7919) % 20'011) * 19;
+    const int32_t c3 = (g % 5) - 2;
+    const int32_t material = 1 + (g % 3) + (r % 3 == 2 && g % 4 == 0 ? 1 : 0);
+    const int32_t edges = r % 11 == 0 ? 1 << 26 : 0;  // not a key
+    table.insert(table.end(), {c1, 2, c3, 4, material + 4096 * (1 + (g / 7) % 2) + edges, r + 1});
+  }
+  std::vector<int32_t> expected = table;
+  const int32_t removed = remove_shared_solid_faces(expected, faces, nodes, 1);
+  EXPECT_GT(removed, 20'000);
+  for (const int32_t threads : {3, 8}) {
+    SCOPED_TRACE(threads);
+    std::vector<int32_t> t = table;
+    EXPECT_EQ(remove_shared_solid_faces(t, faces, nodes, threads), removed);
+    EXPECT_TRUE(t == expected);
+  }
+}
+
 TEST(MergeFaceTable, LargeBlockKeepsOnlyItsSkin) {
   constexpr int32_t n = 30;
   merged_model m;

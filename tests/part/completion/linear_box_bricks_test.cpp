@@ -1,6 +1,6 @@
 // Linear bricks of a solid box: the records, numbers and counters of the
 // stretched, threaded box loop against one write_solid_element call per
-// element position, for one and three workers; and the boxes it declines.
+// element position, for one, three and seven workers; and the boxes it declines.
 #include "part/completion/linear_box_bricks.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +108,7 @@ TEST_F(LinearBoxBricks, RecordsNumbersAndCountsMatchTheElementByElementLoop) {
         const box_result expected = one_by_one(c, 4);
         ASSERT_TRUE(expected.ok);
         ASSERT_GT(expected.records.size(), 100u);
-        for (const int32_t threads : {1, 3}) {
+        for (const int32_t threads : {1, 3, 7}) {
             SCOPED_TRACE(threads);
             const box_result got = stretched(c, 4, threads);
             ASSERT_TRUE(got.ok);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <mutex>
@@ -162,6 +163,49 @@ TEST(WorkerPool, ExceptionOfTheLowestFailingChunkAfterEveryChunkRan) {
     }
     // The pool still serves calls after them.
     EXPECT_EQ(chunks_of(5, 50, 1).size(), 5u);
+}
+
+}  // namespace
+}  // namespace hf::run
+
+namespace hf::run {
+namespace {
+
+// Tasks behind the calling thread: each runs off it, after the one before,
+// beside parallel calls, with no thread started a task; inside a chunk the
+// pool refuses one (the caller does the work itself).
+TEST(BackgroundTask, RunsEachTaskOffTheCallerOneAfterAnother) {
+    for_each_row_chunk(3, 30, 1, [](int32_t, int32_t) {});
+    background_task task;
+    std::vector<int32_t> order;
+    std::atomic<int32_t> on_caller{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    ASSERT_TRUE(task.start([&] {}));
+    task.wait();
+    const int32_t started = pool_worker_count();
+    std::atomic<int64_t> rows{0};
+    for (int32_t n = 0; n < 300; ++n) {
+        // start waits for the task before; order is written by one task at a time.
+        ASSERT_TRUE(task.start([&order, &on_caller, caller, n] {
+            if (std::this_thread::get_id() == caller) ++on_caller;
+            std::this_thread::sleep_for(std::chrono::microseconds(n % 7 == 0 ? 200 : 0));
+            order.push_back(n);
+        }));
+        if (n % 3 == 0) for_each_row_chunk(4, 40, 1, [&](int32_t first, int32_t last) { rows += last - first; });
+    }
+    task.wait();
+    EXPECT_EQ(rows.load(), 100 * 40);
+    EXPECT_EQ(on_caller.load(), 0);
+    ASSERT_EQ(order.size(), 300u);
+    for (int32_t n = 0; n < 300; ++n) EXPECT_EQ(order[static_cast<std::size_t>(n)], n);
+    EXPECT_EQ(pool_worker_count(), std::max(started, 3));
+
+    std::atomic<int32_t> refused{0};
+    for_each_row_chunk(3, 3, 1, [&](int32_t, int32_t) {
+        background_task inner;
+        if (!inner.start([] {})) ++refused;
+    });
+    EXPECT_EQ(refused.load(), 3);
 }
 
 }  // namespace
