@@ -35,14 +35,25 @@ struct table_builder {
   int32_t count = 0;
   face_table_status status = face_table_status::built;
 
+  // Room for one record more; false, the table full, when the work space has none.
+  bool reserve_one() {
+    if (store.reserve(int64_t{count} + 1)) return true;
+    status = face_table_status::work_space_full;
+    return false;
+  }
   bool add(const face_record_fields& f, int32_t code, const std::array<int32_t, 4>& edges) {
-    if (!store.reserve(int64_t{count} + 1)) {
-      status = face_table_status::work_space_full;
-      return false;
-    }
+    if (!reserve_one()) return false;
     const bool stored = append_face_record(store.table(), count, f, code, edges);
     if (!stored) status = face_table_status::work_space_full;
     return stored;
+  }
+  // A record formed whole (face_record_words words).
+  bool add_formed(const int32_t* record) {
+    if (!reserve_one()) return false;
+    const auto at = static_cast<std::ptrdiff_t>(count) * face_record_words;
+    std::copy_n(record, face_record_words, store.table().begin() + at);
+    ++count;
+    return true;
   }
 };
 
@@ -52,13 +63,7 @@ bool add_brick_faces(table_builder& b, const run::element_record& e, const std::
   std::array<int32_t, 6 * face_record_words> words{};
   const int32_t formed = form_brick_face_records(e, flags, part, ordinal, words.data());
   for (int32_t f = 0; f < formed; ++f) {
-    if (!b.store.reserve(int64_t{b.count} + 1)) {
-      b.status = face_table_status::work_space_full;
-      return false;
-    }
-    const std::span<int32_t> to = b.store.table().subspan(static_cast<std::size_t>(b.count) * face_record_words);
-    std::copy_n(words.begin() + static_cast<std::ptrdiff_t>(f) * face_record_words, face_record_words, to.begin());
-    ++b.count;
+    if (!b.add_formed(words.data() + static_cast<std::ptrdiff_t>(f) * face_record_words)) return false;
   }
   return true;
 }
