@@ -103,7 +103,9 @@ bool write_file(run::command_io& io, const std::string& name, int64_t count, Lin
     return false;
   }
   if (opened != run::io_ok) {
-    run::report_input_error(io, " error - cannot open file");
+    run::write_message(io, " error - cannot open file");
+    run::write_open_failure_reason(io, opened);
+    run::report_input_error(io);
     return false;
   }
   // The buffered end of the file is written (and may fail) before the close.

@@ -193,7 +193,9 @@ int create_iges_cache_file(run::command_io& io, iges_cache_state& c, std::string
     return 1;
   }
   if (status != run::io_ok) {
-    run::report_input_error(io, " error - cannot create IGES binary file");
+    run::write_message(io, " error - cannot create IGES binary file");
+    run::write_open_failure_reason(io, status);
+    run::report_input_error(io);
     return 1;
   }
   c.writing = true;

@@ -2,6 +2,7 @@
 // only in the beginning of their unit line and their bad-unit line.
 #include "run/messages/file_error_reports.h"
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
+#include "run/units/unit_files.h"
 
 namespace hf::run {
 
@@ -70,6 +72,14 @@ void report_rewind_error(command_io& io, int32_t unit, int32_t status, int stop)
 void report_close_error(command_io& io, int32_t unit, int32_t status, int stop) {
     report_file_error(io, unit, status, stop, " Error : Close error on unit number ",
                       " Error : Close error : bad unit number (");
+}
+
+void write_open_failure_reason(command_io& io, int status) {
+    if (status <= 0 || status >= io_bad_unit) return;
+    errno = status;
+    std::string error_text;
+    get_last_error_text(error_text);
+    if (trimmed_length(error_text) > 0) write_message(io, "   " + error_text.substr(0, 77));
 }
 
 void report_file_in_use(command_io& io, std::string_view name) {

@@ -23,6 +23,12 @@ void report_read_error(command_io& io, int32_t unit, int32_t status, int stop);
 void report_rewind_error(command_io& io, int32_t unit, int32_t status, int stop);
 void report_close_error(command_io& io, int32_t unit, int32_t status, int stop);
 
+// The reason an output file could not be opened, indented as the reports
+// above give it: the system's description of status when it is an error
+// number (a file the user may not write: "Permission denied"); nothing for
+// the unit table's own codes.
+void write_open_failure_reason(command_io& io, int status);
+
 // The refusal of an output file that would take the place of a file the run
 // reads (io_file_in_use: the command file, an INCLUDE file, the IGES file of
 // the model): the message, the name, and an input-error report.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,11 +49,31 @@ void split_path(const std::string& path, std::string& folder, std::string& base)
     }
 }
 
+// The hidden name's characters beyond NAME: ".", ".hf" and 8 hex digits.
+constexpr std::size_t replacement_name_extra = 12;
+
+// The longest name the folder takes (NAME_MAX when the system does not say).
+std::size_t folder_name_max(const std::string& folder) {
+    const long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return most > 0 ? static_cast<std::size_t>(most) : static_cast<std::size_t>(NAME_MAX);
+}
+
+// NAME as the hidden name holds it: cut, at the start of a UTF-8 character,
+// where the whole name would pass the longest name the folder takes.
+std::string hidden_base(const std::string& base, std::size_t name_max) {
+    if (base.size() + replacement_name_extra <= name_max) return base;
+    std::size_t keep = name_max > replacement_name_extra ? name_max - replacement_name_extra : 0;
+    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
+    return base.substr(0, keep);
+}
+
 // Creates the new file of a replacement beside its target, under a name
-// that no other file has: ".NAME.hfXXXXXXXX" in the target's folder.
+// that no other file has: ".NAME.hfXXXXXXXX" in the target's folder, NAME
+// cut so that the hidden name is no longer than the folder takes.
 int create_replacement_file(const std::string& target, std::string& created, int& fd) {
     std::string folder, base;
     split_path(target, folder, base);
+    base = hidden_base(base, folder_name_max(folder));
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     uint64_t seed = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(::getpid()) << 32);
@@ -111,6 +132,10 @@ int unit_files::open_replacement(int32_t unit, std::string_view path, unit_form 
                 target = resolved;
                 std::free(resolved);
             }
+            // The rename asks only for the folder's leave: a file the user
+            // may not write is refused here, as the shell's ">" refuses it.
+            errno = 0;
+            if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return last_os_error();
         }
         int fd = -1;
         if (const int status = create_replacement_file(target, created, fd); status != io_ok) return status;

@@ -173,7 +173,11 @@ public:
     // program while the unit is open removes the new file (see
     // platform::register_signal_removal). A FIFO or a device is
     // written in place. Refused with io_file_in_use when path names a file
-    // the run reads or has read (is_read_by_run), EISDIR for a directory.
+    // the run reads or has read (is_read_by_run), EISDIR for a directory,
+    // and with the error of the test (EACCES, EROFS) for a file the user may
+    // not write, before anything is made. The new file's hidden name,
+    // ".NAME.hf" and 8 hex digits, holds NAME cut where it would pass the
+    // longest name the folder takes.
     [[nodiscard]] int open_replacement(int32_t unit, std::string_view path, unit_form form,
                                        std::string_view display_name = {});
 

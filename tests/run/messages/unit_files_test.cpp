@@ -5,16 +5,19 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "../input/command_text_fixture.h"
 
@@ -438,6 +441,104 @@ TEST(UnitFiles, AFileReadStaysTheRunsAfterItsUnitCloses) {
     ASSERT_EQ(units.write_line(33, "new"), io_ok);
     EXPECT_EQ(units.close(33, close_disposition::keep), io_ok);
     EXPECT_EQ(contents(include), "new\n");
+}
+
+// The user of a test run that may take no other user's files: root drops
+// to nobody in a child, where a refusal is what an ordinary user meets.
+constexpr uid_t ordinary_uid = 65534;
+constexpr gid_t ordinary_gid = 65534;
+
+bool become_ordinary_user() {
+    if (::geteuid() != 0) return true;
+    return ::setgroups(0, nullptr) == 0 && ::setresgid(ordinary_gid, ordinary_gid, ordinary_gid) == 0 &&
+           ::setresuid(ordinary_uid, ordinary_uid, ordinary_uid) == 0;
+}
+
+TEST(UnitFiles, AReplacementRefusesAFileTheUserMayNotWrite) {
+    scratch_folder folder;
+    const std::string own = folder.file("own.geo"), others = folder.file("others.geo");
+    const std::string open_file = folder.file("open.geo");
+    std::ofstream(own) << "old\n";
+    std::ofstream(open_file) << "old\n";
+    ASSERT_EQ(::chmod(own.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(open_file.c_str(), 0644), 0);
+    const bool root = ::geteuid() == 0;
+    const std::string place = own.substr(0, own.rfind('/'));
+    if (root) {
+        // The folder and two files become the ordinary user's; the third
+        // stays root's, protected from the ordinary user.
+        std::ofstream(others) << "old\n";
+        ASSERT_EQ(::chmod(others.c_str(), 0444), 0);
+        for (const std::string& name : {place, own, open_file}) {
+            ASSERT_EQ(::chown(name.c_str(), ordinary_uid, ordinary_gid), 0) << name;
+        }
+    }
+    const std::size_t before = folder.entries();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!become_ordinary_user()) ::_exit(10);
+        if (::access(place.c_str(), W_OK | X_OK) != 0) ::_exit(13);
+        unit_files units;
+        int code = 0;
+        for (const std::string& name : root ? std::vector<std::string>{own, others} : std::vector<std::string>{own}) {
+            errno = 0;
+            if (units.open_replacement(33, name, unit_form::formatted) != EACCES || units.is_open(33)) code = 11;
+        }
+        // A file the user may write is replaced as before.
+        if (units.open_replacement(33, open_file, unit_form::formatted) != io_ok ||
+            units.write_line(33, "new") != io_ok || units.close(33, close_disposition::keep) != io_ok) {
+            code = 12;
+        }
+        ::_exit(code);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: no ordinary user, 11: not refused, 12: not replaced, 13: the folder out of reach";
+    EXPECT_EQ(contents(own), "old\n");
+    if (root) {
+        EXPECT_EQ(contents(others), "old\n");
+    }
+    EXPECT_EQ(contents(open_file), "new\n");
+    EXPECT_EQ(folder.entries(), before);  // nothing hidden left beside them
+    struct stat st {};
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+// Names up to the longest a folder takes: the hidden name cuts NAME, never
+// inside a UTF-8 character.
+TEST(UnitFiles, AReplacementOfTheLongestNamesIsWritten) {
+    scratch_folder folder;
+    const std::string e_acute = "\xc3\xa9";
+    std::string accented;
+    for (int k = 0; k < 125; ++k) accented += e_acute;
+    for (const std::string& base : {std::string(244, 'g'), std::string(NAME_MAX, 'g'), accented + "x",
+                                    std::string(NAME_MAX - 12, 'h')}) {
+        SCOPED_TRACE(base.size());
+        const std::string target = folder.file(base);
+        std::ofstream(target) << "old\n";
+        unit_files units;
+        ASSERT_EQ(units.open_replacement(33, target, unit_form::formatted), io_ok);
+        ASSERT_EQ(units.write_line(33, "new"), io_ok);
+        for (const auto& entry : std::filesystem::directory_iterator(folder.file(""))) {
+            const std::string name = entry.path().filename().string();
+            if (name == base) continue;
+            EXPECT_LE(name.size(), static_cast<std::size_t>(NAME_MAX));
+            EXPECT_EQ(name.substr(0, 1), ".");
+            // The cut falls between characters: every two-byte character is whole.
+            const std::size_t kept = name.size() - 12;
+            EXPECT_EQ(name.substr(1, kept), base.substr(0, kept));
+            if (base[0] != 'g' && base[0] != 'h') {
+                EXPECT_EQ(kept % 2, 0u);
+            }
+        }
+        ASSERT_EQ(units.close(33, close_disposition::keep), io_ok);
+        EXPECT_EQ(contents(target), "new\n");
+        EXPECT_EQ(folder.entries(), 1u);
+        std::filesystem::remove(target);
+    }
 }
 
 TEST(UnitFiles, AFailedWriteLeavesTheOldFileWhole) {

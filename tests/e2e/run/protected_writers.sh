@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Writers against files the user may not write and names as long as a folder
+# takes: a grid file, the binary IGES cache and a Viewpoint pair refuse a
+# write-protected target with their message and the reason and leave it
+# whole; grid files of the longest names are written. Nothing hidden or cut
+# is left beside the targets.
+#
+#   protected_writers.sh HEXFORGE
+#
+# The user runs are an ordinary user's: as root (where every file may be
+# written) they drop to nobody with setpriv, in a folder of nobody's, and a
+# file of root's stands for another user's. As an ordinary user that case is
+# left out (there is no other user to own the file).
+set -uo pipefail
+hexforge=$(readlink -f "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+
+# shellcheck source=check_lib.sh
+source "$here/check_lib.sh"
+
+ordinary=65534
+as_user=()
+other_user=0
+mkdir user
+if [ "$(id -u)" = 0 ]; then
+  if ! command -v setpriv > /dev/null; then
+    echo "not ok - setpriv (util-linux) is needed to run as an ordinary user"
+    exit 1
+  fi
+  as_user=(setpriv "--reuid=$ordinary" "--regid=$ordinary" --clear-groups --)
+  other_user=1
+  chmod 711 "$work"
+  chown "$ordinary:$ordinary" user home tmp
+fi
+# user_run CMDFILE ARGS...: runs the command file in the user's folder as the user.
+user_run() {
+  local file=$1
+  shift
+  (cd user && timeout 30 "${as_user[@]}" "$hexforge" -nogui "i=$file" "$@" < /dev/null) > out.txt 2>&1
+}
+# leaves FILES...: the user's folder holds exactly these files.
+leaves() {
+  local what=$1
+  shift
+  local want have
+  want=$(printf '%s\n' "$@" | sort)
+  have=$(cd user && ls -A | sort)
+  [ "$want" = "$have" ] || fail "$what left: $(echo "$have" | tr '\n' ' ')"
+}
+# protect FILE: an old file of the user's, mode 444, and a copy to compare.
+protect() {
+  printf 'old %s\n' "$1" > "user/$1"
+  cp "user/$1" "$1.copy"
+  [ ${#as_user[@]} -gt 0 ] && chown "$ordinary:$ordinary" "user/$1"
+  chmod 444 "user/$1"
+}
+
+block='block 1 3 ; 1 3 ; 1 3 ; 0 1 ; 0 1 ; 0 1 ;'
+printf 'cfx4\n%s\nendpart\nmerge\nwrite\n' "$block" > user/c.hf
+[ ${#as_user[@]} -gt 0 ] && chown "$ordinary:$ordinary" user/c.hf
+
+# A write-protected grid file: refused with the reason, the old file whole,
+# mode 444.
+protect g
+user_run c.hf o=g
+check "a grid file over a protected file is refused" out.txt $? 1 \
+  '^ error - cannot write grid file g$' '^   Permission denied$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
+unchanged user/g g.copy "a grid file over a protected file"
+[ "$(stat -c %a user/g)" = 444 ] || fail "a grid file over a protected file: mode $(stat -c %a user/g)"
+leaves "a grid file over a protected file" c.hf g
+
+# Another user's protected file in the user's folder: refused the same, and
+# it keeps its owner.
+if [ "$other_user" = 1 ]; then
+  printf 'root grid\n' > user/r
+  cp user/r r.copy
+  chmod 444 user/r
+  user_run c.hf o=r
+  check "a grid file over another user's protected file is refused" out.txt $? 1 \
+    '^ error - cannot write grid file r$' '^   Permission denied$'
+  unchanged user/r r.copy "a grid file over another user's protected file"
+  [ "$(stat -c %u user/r)" = 0 ] || fail "another user's protected file changed owner"
+  leaves "a grid file over another user's protected file" c.hf g r
+fi
+
+# The binary IGES cache and a Viewpoint pair over protected files: the input
+# error of their open, with the reason; the old files whole.
+cp "$here/../iges_files/118-000.igs" user/model.igs
+cp "$here/../facets/Plate.stl" user/plate.stl
+protect cb
+protect v.nod
+protect v.ele
+printf 'igesfile model.igs\nsaveiges cb\nmerge\nend\n' > user/save.hf
+printf 'sd 1 stl plate.stl ;\nwrvpsd 1 donut v.nod v.ele\nmerge\nend\n' > user/vp.hf
+chmod 644 user/*.hf user/model.igs user/plate.stl
+user_run save.hf
+check "saveiges over a protected cache is refused" out.txt $? 1 \
+  '^ error - cannot create IGES binary file$' '^   Permission denied$' '^  ERROR TERMINATION$'
+unchanged user/cb cb.copy "saveiges over a protected cache"
+user_run vp.hf
+check "wrvpsd over protected files is refused" out.txt $? 1 \
+  '^ error - cannot open file$' '^   Permission denied$' '^  ERROR TERMINATION$'
+unchanged user/v.nod v.nod.copy "wrvpsd over a protected node file"
+unchanged user/v.ele v.ele.copy "wrvpsd over a protected element file"
+others=(c.hf g save.hf vp.hf model.igs plate.stl cb v.nod v.ele)
+[ "$other_user" = 1 ] && others+=(r)
+leaves "saveiges and wrvpsd over protected files" "${others[@]}"
+
+# Names of 244 and 255 characters (the longest a folder takes), over old
+# files: written, and nothing hidden is left. Under tascflow the base makes
+# NAME.grd and NAME.bcf of 255.
+for length in 244 255; do
+  name=$(printf "%${length}s" '' | tr ' ' n)
+  printf 'old\n' > "user/$name"
+  [ ${#as_user[@]} -gt 0 ] && chown "$ordinary:$ordinary" "user/$name"
+  user_run c.hf "o=$name"
+  check "a grid file of a $length-character name is written" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+  [ -s "user/$name" ] || fail "the $length-character grid file is empty"
+  [ "$(cat "user/$name")" = old ] && fail "the $length-character grid file is the old one"
+  leaves "a grid file of a $length-character name" "${others[@]}" "$name"
+  rm -f "user/$name"
+done
+base=$(printf '%251s' '' | tr ' ' t)
+printf 'tascflow\n%s\nendpart\nmerge\nwrite\n' "$block" > user/t.hf
+chmod 644 user/t.hf
+user_run t.hf "o=$base"
+check "TASCflow files of 255-character names are written" out.txt $? 0 '^       2 OUTPUT FILE\(S\) WRITTEN$'
+leaves "TASCflow files of 255-character names" "${others[@]}" t.hf "$base.grd" "$base.bcf"
+
+[ -n "$(ls -A "$TMPDIR")" ] && fail "left in TMPDIR: $(ls -A "$TMPDIR")"
+[ "$failures" -eq 0 ]
