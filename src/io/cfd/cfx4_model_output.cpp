@@ -54,8 +54,9 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
                               merged_count != nodes.count()};
 
   const int32_t unit = run::find_free_unit(io, preferred_grid_file_unit);
-  if (const int opened = unit == 0 ? run::io_bad_unit : io.units.open_replacement(unit, file_name, run::unit_form::formatted);
-      opened != run::io_ok) {
+  const int opened =
+      unit == 0 ? run::io_bad_unit : io.units.open_replacement(unit, file_name, run::unit_form::formatted);
+  if (opened != run::io_ok) {
     report_grid_file_not_written(io, file_name);
     run::write_open_failure_reason(io, opened);
     return 0;
