@@ -166,5 +166,22 @@ TEST(PhaseMenuFiles, EntriesAreDescribedOnceEach) {
   }
 }
 
+// "help" shows an entry line by line, so a prompt or a quoted message broken
+// over two lines reads as two halves: every line closes each quote it opens.
+TEST(PhaseMenuFiles, QuotedTextsStayOnOneLine) {
+  for (const phase_menu& m : phase_menus) {
+    const std::string path = std::string(HF_MENU_DIR) + "/" + m.file;
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+      ++number;
+      EXPECT_EQ(std::count(line.begin(), line.end(), '"') % 2, 0)
+          << path << ":" << number << ": a quoted text runs on to the next line: " << line;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace hf::commands
