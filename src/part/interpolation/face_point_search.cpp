@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
 
 #include "part/interpolation/bilinear_inversion.h"
 #include "run/utilities/word_arrays.h"
@@ -78,7 +81,14 @@ class face_search {
     face_point_status find(double p, double q, tf_face_point& point) const {
         int32_t a0 = lo_[ax()];
         int32_t b0 = lo_[bx()];
-        nearest_grid_node(p, q, a0, b0);
+        // Far targets could meet distances at the not-found mark, where the
+        // ring scan's rules need every entry: they take the scan.
+        constexpr double indexed_target_limit = 1.0e6;
+        if (face_.index != nullptr && std::fabs(p) < indexed_target_limit && std::fabs(q) < indexed_target_limit) {
+            nearest_indexed_node(*face_.index, p, q, a0, b0);
+        } else {
+            nearest_grid_node(p, q, a0, b0);
+        }
         cell_choice cell;
         walk_cells(p, q, a0, b0, cell);
         if (!cell.found) {
@@ -101,7 +111,137 @@ class face_search {
         return face_point_status::found_in_cell;
     }
 
+    // Every usable bucket entry with its parameters and cell; false when a
+    // parameter is not finite (the tree's order needs finite keys).
+    bool build_index(tf_face_point_index& index) const {
+        index.entries.clear();
+        const int32_t na = face_.na;
+        const int64_t cells = int64_t{na} * face_.nb;
+        index.cell_counts.assign(static_cast<std::size_t>(cells), 0);
+        const std::span<const int32_t> heads = face_.buckets.heads;
+        const std::span<const int32_t> points = face_.buckets.points;
+        for (int64_t cell = 0; cell < cells; ++cell) {
+            const auto c = static_cast<std::size_t>(cell);
+            const int64_t first = std::max<int64_t>(heads[c], 1);
+            const int64_t last = std::min<int64_t>(int64_t{heads[c + 1]} - 1, static_cast<int64_t>(points.size()));
+            for (int64_t e = first; e <= last; ++e) {
+                int32_t a = 0, b = 0;
+                if (!entry_node(points[static_cast<std::size_t>(e - 1)], a, b)) continue;
+                const std::size_t w = parameter_at(a, b);
+                if (!std::isfinite(pp_[w]) || !std::isfinite(qq_[w])) {
+                    index.entries.clear();
+                    index.cell_counts.clear();
+                    return false;
+                }
+                index.entries.push_back({pp_[w], qq_[w], static_cast<int32_t>(e), a, b, static_cast<int32_t>(cell % na),
+                                         static_cast<int32_t>(cell / na), 0});
+                ++index.cell_counts[c];
+            }
+        }
+        split_subtree(index.entries);
+        return true;
+    }
+
  private:
+    using index_entry = tf_face_point_index::entry;
+    static constexpr std::size_t leaf_entries = 6;
+
+    static double key_of(const index_entry& e, int32_t axis) { return axis == 0 ? e.p : e.q; }
+
+    // Median splits along the wider spread, the median entry heading the
+    // subtree: those before it lie at or below it on its axis, those after
+    // at or above.
+    static void split_subtree(std::span<index_entry> v) {
+        if (v.size() <= leaf_entries) return;
+        double p_lo = v[0].p, p_hi = v[0].p, q_lo = v[0].q, q_hi = v[0].q;
+        for (const index_entry& e : v) {
+            p_lo = std::min(p_lo, e.p);
+            p_hi = std::max(p_hi, e.p);
+            q_lo = std::min(q_lo, e.q);
+            q_hi = std::max(q_hi, e.q);
+        }
+        const int32_t axis = q_hi - q_lo > p_hi - p_lo ? 1 : 0;
+        const std::size_t mid = v.size() / 2;
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid), v.end(),
+                         [axis](const index_entry& x, const index_entry& y) { return key_of(x, axis) < key_of(y, axis); });
+        v[mid].axis = axis;
+        split_subtree(v.first(mid));
+        split_subtree(v.subspan(mid + 1));
+    }
+
+    // The nearest entry of the cells the ring scan would reach, as it would
+    // choose it.
+    struct indexed_best {
+        double d = tf_search_not_found;
+        bool found = false;
+        std::array<int32_t, 4> rank{};  // ring, cell row, cell column, bucket entry
+        int32_t a = 0, b = 0;
+    };
+
+    // The ring scan's answer without its scan: the cells of the first ring
+    // that holds an entry and of the ring after it are its candidates, met
+    // ring by ring, each ring's cells row by row, each cell's entries in
+    // order; the nearest wins, the first met among equally near ones.
+    void nearest_indexed_node(const tf_face_point_index& index, double p, double q, int32_t& a0, int32_t& b0) const {
+        const int32_t na = face_.na;
+        const int32_t nb = face_.nb;
+        const int32_t ca = bucket_of(p, na);
+        const int32_t cb = bucket_of(q, nb);
+        int32_t reach = -1;
+        for (int32_t r = 0; reach < 0; ++r) {
+            const int32_t ea_lo = std::max(ca - r, 0);
+            const int32_t ea_hi = std::min(ca + r, na - 1);
+            const int32_t eb_lo = std::max(cb - r, 0);
+            const int32_t eb_hi = std::min(cb + r, nb - 1);
+            for (int32_t eb = eb_lo; eb <= eb_hi && reach < 0; ++eb) {
+                for (int32_t ea = ea_lo; ea <= ea_hi; ++ea) {
+                    if (ea != ea_lo && ea != ea_hi && eb != eb_lo && eb != eb_hi) continue;
+                    if (index.cell_counts[static_cast<std::size_t>(ea + na * eb)] > 0) {
+                        reach = r + 1;
+                        break;
+                    }
+                }
+            }
+            if (reach < 0 && ea_lo == 0 && eb_lo == 0 && ea_hi == na - 1 && eb_hi == nb - 1) return;
+        }
+        indexed_best best;
+        search_subtree(index.entries, p, q, ca, cb, reach, best);
+        if (!best.found) return;
+        a0 = best.a;
+        b0 = best.b;
+    }
+
+    static void consider(const index_entry& e, double p, double q, int32_t ca, int32_t cb, int32_t reach,
+                         indexed_best& best) {
+        const int32_t ring = std::max(std::abs(e.ca - ca), std::abs(e.cb - cb));
+        if (ring > reach) return;
+        const double dp = p - e.p;
+        const double dq = q - e.q;
+        const double d = dp * dp + dq * dq;
+        const std::array<int32_t, 4> rank{ring, e.cb, e.ca, e.position};
+        if (d < best.d || (best.found && d == best.d && rank < best.rank)) {
+            best = {d, true, rank, e.a, e.b};
+        }
+    }
+
+    static void search_subtree(std::span<const index_entry> v, double p, double q, int32_t ca, int32_t cb,
+                               int32_t reach, indexed_best& best) {
+        if (v.size() <= leaf_entries) {
+            for (const index_entry& e : v) consider(e, p, q, ca, cb, reach, best);
+            return;
+        }
+        const std::size_t mid = v.size() / 2;
+        const index_entry& head = v[mid];
+        consider(head, p, q, ca, cb, reach, best);
+        const double gap = (head.axis == 0 ? p : q) - key_of(head, head.axis);
+        const std::span<const index_entry> below = v.first(mid);
+        const std::span<const index_entry> above = v.subspan(mid + 1);
+        search_subtree(gap < 0.0 ? below : above, p, q, ca, cb, reach, best);
+        // Every entry across the split is at least |gap| away along the axis,
+        // and the rounded square of a larger difference is no smaller.
+        if (!(gap * gap > best.d)) search_subtree(gap < 0.0 ? above : below, p, q, ca, cb, reach, best);
+    }
+
     struct cell_choice {
         bool found = false;
         int32_t low_a = 0, low_b = 0;
@@ -194,23 +334,102 @@ class face_search {
         }
     }
 
-    // Inverts the cell with low corner (la, lb); a degenerate cell is no
-    // candidate.
-    void try_cell(int32_t la, int32_t lb, double p, double q, double& bestd, cell_choice& cell, bool& lowered) const {
+    // The local coordinates of (p, q) in the cell with low corner (la, lb)
+    // and the squared distance of the cell's answer; false for a cell
+    // degenerate in parameter space.
+    bool invert_cell(int32_t la, int32_t lb, double p, double q, double& a, double& b, double& d) const {
         const int32_t s = step_;
         const std::size_t c1 = parameter_at(la, lb);
         const std::size_t c2 = parameter_at(la + s, lb);
         const std::size_t c3 = parameter_at(la + s, lb + s);
         const std::size_t c4 = parameter_at(la, lb + s);
-        double a = 0.0, b = 0.0, pm = 0.0, qm = 0.0;
+        double pm = 0.0, qm = 0.0;
         const bilinear_inversion_status status = invert_bilinear_map(
             p, q, pp_[c1], qq_[c1], pp_[c2], qq_[c2], pp_[c3], qq_[c3], pp_[c4], qq_[c4], a, b, pm, qm);
-        if (status == bilinear_inversion_status::degenerate) return;
-        const double d = (p - pm) * (p - pm) + (q - qm) * (q - qm);
+        if (status == bilinear_inversion_status::degenerate) return false;
+        d = (p - pm) * (p - pm) + (q - qm) * (q - qm);
+        return true;
+    }
+
+    // Inverts the cell with low corner (la, lb); a degenerate cell is no
+    // candidate.
+    void try_cell(int32_t la, int32_t lb, double p, double q, double& bestd, cell_choice& cell, bool& lowered) const {
+        double a = 0.0, b = 0.0, d = 0.0;
+        if (!invert_cell(la, lb, p, q, a, b, d)) return;
         if (!(d < bestd)) return;
         bestd = d;
         cell = {true, la, lb, a, b};
         lowered = true;
+    }
+
+    // The cells around grid node (a, b) as the four try_cell calls in their
+    // order leave the choice: the nearest inversion below bestd, the first in
+    // that order among equally near ones. A cell's answer lies in the box of
+    // its corners' parameters, so the cells are inverted nearest box first
+    // and a cell whose box is farther than the best answer is passed over:
+    // usually the cell that holds the target is the only one inverted.
+    void try_cells_nearest_first(int32_t a, int32_t b, double p, double q, double& bestd, cell_choice& cell,
+                                 bool& lowered) const {
+        const int32_t s = step_;
+        const int32_t a1 = lo_[ax()], a2 = hi_[ax()];
+        const int32_t b1 = lo_[bx()], b2 = hi_[bx()];
+        struct candidate {
+            int32_t la = 0, lb = 0;
+            double bound = 0.0;
+        };
+        std::array<candidate, 4> cells{};
+        std::size_t count = 0;
+        const auto add = [&](int32_t la, int32_t lb) { cells[count++] = {la, lb, cell_box_bound(la, lb, p, q)}; };
+        if (a > a1 && b > b1) add(a - s, b - s);
+        if (a < a2 && b > b1) add(a, b - s);
+        if (a > a1 && b < b2) add(a - s, b);
+        if (a < a2 && b < b2) add(a, b);
+        // Nearest box first, equal boxes in call order.
+        std::array<std::size_t, 4> order{0, 1, 2, 3};
+        for (std::size_t n = 1; n < count; ++n) {
+            for (std::size_t m = n; m > 0 && cells[order[m]].bound < cells[order[m - 1]].bound; --m) {
+                std::swap(order[m], order[m - 1]);
+            }
+        }
+        std::size_t chosen = count;
+        for (std::size_t n = 0; n < count; ++n) {
+            const candidate& c = cells[order[n]];
+            if (c.bound > bestd) continue;
+            double ca = 0.0, cb = 0.0, d = 0.0;
+            if (!invert_cell(c.la, c.lb, p, q, ca, cb, d)) continue;
+            if (d < bestd || (lowered && d == bestd && order[n] < chosen)) {
+                bestd = d;
+                cell = {true, c.la, c.lb, ca, cb};
+                lowered = true;
+                chosen = order[n];
+            }
+        }
+    }
+
+    // A lower bound of the distance that the inversion of the cell with low
+    // corner (la, lb) can give: the squared distance of (p, q) to the box of
+    // its corners' parameters, shrunk well beyond the rounding of an answer
+    // inside the box. 0 where a corner is not finite.
+    double cell_box_bound(int32_t la, int32_t lb, double p, double q) const {
+        const int32_t s = step_;
+        const std::array<std::size_t, 4> c{parameter_at(la, lb), parameter_at(la + s, lb),
+                                           parameter_at(la + s, lb + s), parameter_at(la, lb + s)};
+        double p_lo = pp_[c[0]], p_hi = p_lo, q_lo = qq_[c[0]], q_hi = q_lo;
+        for (const std::size_t w : c) {
+            p_lo = std::min(p_lo, pp_[w]);
+            p_hi = std::max(p_hi, pp_[w]);
+            q_lo = std::min(q_lo, qq_[w]);
+            q_hi = std::max(q_hi, qq_[w]);
+        }
+        if (!std::isfinite(p_lo) || !std::isfinite(p_hi) || !std::isfinite(q_lo) || !std::isfinite(q_hi)) return 0.0;
+        const auto gap = [](double v, double lo, double hi) {
+            const double margin = 1.0e-12 + 1.0e-9 * std::max(std::fabs(lo), std::fabs(hi));
+            const double g = std::max(lo - v, v - hi) - margin;
+            return g > 0.0 ? g : 0.0;
+        };
+        const double gp = gap(p, p_lo, p_hi);
+        const double gq = gap(q, q_lo, q_hi);
+        return (gp * gp + gq * gq) * (1.0 - 1.0e-9);
     }
 
     // Walks from grid node (a, b) toward the cell whose inversion comes
@@ -220,12 +439,17 @@ class face_search {
         const int32_t a1 = lo_[ax()], a2 = hi_[ax()];
         const int32_t b1 = lo_[bx()], b2 = hi_[bx()];
         double bestd = tf_search_not_found;
+        const bool ordered = std::isfinite(p) && std::isfinite(q);
         for (;;) {
             bool lowered = false;
-            if (a > a1 && b > b1) try_cell(a - s, b - s, p, q, bestd, cell, lowered);
-            if (a < a2 && b > b1) try_cell(a, b - s, p, q, bestd, cell, lowered);
-            if (a > a1 && b < b2) try_cell(a - s, b, p, q, bestd, cell, lowered);
-            if (a < a2 && b < b2) try_cell(a, b, p, q, bestd, cell, lowered);
+            if (ordered) {
+                try_cells_nearest_first(a, b, p, q, bestd, cell, lowered);
+            } else {
+                if (a > a1 && b > b1) try_cell(a - s, b - s, p, q, bestd, cell, lowered);
+                if (a < a2 && b > b1) try_cell(a, b - s, p, q, bestd, cell, lowered);
+                if (a > a1 && b < b2) try_cell(a - s, b, p, q, bestd, cell, lowered);
+                if (a < a2 && b < b2) try_cell(a, b, p, q, bestd, cell, lowered);
+            }
             if (!lowered) return;
             const int32_t move_a = step_toward(cell.a, cell.low_a, a, a1, a2);
             const int32_t move_b = step_toward(cell.b, cell.low_b, b, b1, b2);
@@ -260,7 +484,37 @@ face_point_status search_face(const part_node_arrays& nodes, double p, std::span
     return search.find(p, q, point);
 }
 
+bool build_index_of(const part_node_arrays& nodes, std::span<const double> pp, std::span<const double> qq,
+                    const tf_face_query_face& face, int32_t step, const face_directions& dirs,
+                    tf_face_point_index& index) {
+    tf_face_query_face plain = face;
+    plain.index = nullptr;
+    const face_search search(nodes, pp, qq, plain, step, dirs);
+    if (search.usable() && search.build_index(index)) return true;
+    index.entries.clear();
+    index.cell_counts.clear();
+    return false;
+}
+
 }  // namespace
+
+bool build_tf_face_point_index_i(const part_node_arrays& nodes, std::span<const double> pp,
+                                 std::span<const double> qq, const tf_face_query_face& face, int32_t step,
+                                 tf_face_point_index& index) {
+    return build_index_of(nodes, pp, qq, face, step, i_face, index);
+}
+
+bool build_tf_face_point_index_j(const part_node_arrays& nodes, std::span<const double> pp,
+                                 std::span<const double> qq, const tf_face_query_face& face, int32_t step,
+                                 tf_face_point_index& index) {
+    return build_index_of(nodes, pp, qq, face, step, j_face, index);
+}
+
+bool build_tf_face_point_index_k(const part_node_arrays& nodes, std::span<const double> pp,
+                                 std::span<const double> qq, const tf_face_query_face& face, int32_t step,
+                                 tf_face_point_index& index) {
+    return build_index_of(nodes, pp, qq, face, step, k_face, index);
+}
 
 bool bin_tf_grid_points(std::span<const double> p, std::span<const double> q, const tf_parameter_box& box,
                         int32_t step, int32_t na, int32_t nb, tf_face_buckets buckets) {

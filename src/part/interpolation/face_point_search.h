@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "part/node_arrays/part_node_arrays.h"
 
@@ -54,16 +55,40 @@ struct tf_parameter_box {
                                       const tf_parameter_box& box, int32_t step, int32_t na, int32_t nb,
                                       tf_face_buckets buckets);
 
+struct tf_face_point_index;
+
 // The face of a query: its grid counts and buckets, its index box in the
 // part's full indices (low and high corner; for the face i = g: (g, j1, k1)
 // and (g, j2, k2)) and m, which selects the face's half of the parameter
-// arrays.
+// arrays. `index`, when set, is the face's point index made from the same
+// buckets and arrays (build_tf_face_point_index_*).
 struct tf_face_query_face {
     int32_t m = 1;
     int32_t na = 1, nb = 1;
     tf_face_buckets buckets;
     int32_t lo_i = 1, lo_j = 1, lo_k = 1;
     int32_t hi_i = 1, hi_j = 1, hi_k = 1;
+    const tf_face_point_index* index = nullptr;
+};
+
+// A two-dimensional tree over a face's grid nodes by their parameter pair,
+// each node with its bucket cell and position in the bucket table. The ring
+// search over the buckets scans every entry of the cells it reaches, which
+// on a face graded along one direction grows with the nodes that crowd into
+// one cell; the tree finds the same nearest node (the same distance, and
+// among equal distances the entry the ring scan meets first) in a time that
+// grows with the logarithm of the face's nodes. Valid while the parameter
+// arrays and buckets it was made from are unchanged.
+struct tf_face_point_index {
+    struct entry {
+        double p = 0.0, q = 0.0;  // the node's parameters, as the arrays hold them
+        int32_t position = 0;     // its word (from 1) in the parameter arrays
+        int32_t a = 0, b = 0;     // its grid indices along the face's two directions
+        int32_t ca = 0, cb = 0;   // its bucket cell
+        int32_t axis = 0;         // the split axis (0 p, 1 q) of the subtree it heads
+    };
+    std::vector<entry> entries;         // in tree order
+    std::vector<int32_t> cell_counts;   // usable entries of each bucket cell, NA*NB
 };
 
 // A face point in double precision.
@@ -104,5 +129,21 @@ enum class face_point_status : int32_t {
                                                            std::span<const double> pp, double q,
                                                            std::span<const double> qq, const tf_face_query_face& face,
                                                            int32_t step, tf_face_point& point);
+
+// build_tf_face_point_index_i  arrays P, Q  face  step  ->  index
+//
+// The point index of a face for the queries of the member of the same
+// letter above: every bucket entry that names a node of the face, with the
+// arrays' parameters. False (index emptied) when the arguments do not
+// describe a face inside the arrays, as the queries refuse them.
+[[nodiscard]] bool build_tf_face_point_index_i(const part_node_arrays& nodes, std::span<const double> pp,
+                                               std::span<const double> qq, const tf_face_query_face& face,
+                                               int32_t step, tf_face_point_index& index);
+[[nodiscard]] bool build_tf_face_point_index_j(const part_node_arrays& nodes, std::span<const double> pp,
+                                               std::span<const double> qq, const tf_face_query_face& face,
+                                               int32_t step, tf_face_point_index& index);
+[[nodiscard]] bool build_tf_face_point_index_k(const part_node_arrays& nodes, std::span<const double> pp,
+                                               std::span<const double> qq, const tf_face_query_face& face,
+                                               int32_t step, tf_face_point_index& index);
 
 }  // namespace hf::part

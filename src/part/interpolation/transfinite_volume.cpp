@@ -2,9 +2,12 @@
 // parameters, edge and face points, and the three-dimensional Coons formula.
 #include "part/interpolation/transfinite_volume.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cmath>
+
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::part {
 namespace {
@@ -159,8 +162,20 @@ bool edge_point(const part_node_arrays& nodes, double t, std::span<const double>
         point = at(line.lo);
         return true;
     }
-    int32_t c = line.hi;
-    while (c > line.lo && parameter(c) > t) c -= step;
+    // The last grid node whose parameter is at most t: the parameters rise
+    // along the line up to its end, so a bisection over the nodes before the
+    // end finds the node a walk down from the end would stop at.
+    int32_t below = 0;                           // steps from lo: parameter <= t
+    int32_t above = (line.hi - line.lo) / step;  // parameter > t (t is below the end's)
+    while (above - below > 1) {
+        const int32_t mid = below + (above - below) / 2;
+        if (parameter(line.lo + mid * step) > t) {
+            above = mid;
+        } else {
+            below = mid;
+        }
+    }
+    const int32_t c = line.lo + below * step;
     const int32_t next = c + step;
     const double sn = parameter(next);
     const double wc = (sn - t) / (sn - parameter(c));
@@ -272,7 +287,7 @@ bool volume_usable(const part_node_arrays& nodes, const tf_volume_parameters& pa
 
 tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_arrays& nodes,
                                        const tf_volume_parameters& params, const tf_region_bounds& region,
-                                       const tf_volume_buckets& buckets, int32_t step) {
+                                       const tf_volume_buckets& buckets, int32_t step, int32_t threads) {
     if (!volume_usable(nodes, params, region, buckets, step)) return tf_volume_status::refused;
     const int32_t s = step;
     const int32_t i1 = region.i1, j1 = region.j1, k1 = region.k1;
@@ -320,7 +335,7 @@ tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_
     const auto Uk = [&](int32_t i, int32_t j, int32_t m) { return params.uk[array_position(k_dims, {i, j, m})]; };
     const auto Vk = [&](int32_t i, int32_t j, int32_t m) { return params.vk[array_position(k_dims, {i, j, m})]; };
 
-    const std::array<tf_face_query_face, 6> faces{{
+    std::array<tf_face_query_face, 6> faces{{
         {1, cj, ck, fb[0], i1, j1, k1, i1, j2, k2},
         {1, ci, ck, fb[1], i1, j1, k1, i2, j1, k2},
         {1, ci, cj, fb[2], i1, j1, k1, i2, j2, k1},
@@ -328,8 +343,25 @@ tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_
         {2, ci, ck, fb[4], i1, j2, k1, i2, j2, k2},
         {2, ci, cj, fb[5], i1, j1, k2, i2, j2, k2},
     }};
+    // The point index of each face, so that a query costs the same on a face
+    // whose nodes crowd into a few buckets (a graded edge) as on an even one.
+    std::array<tf_face_point_index, 6> face_index;
+    for (std::size_t f = 0; f < 6; ++f) {
+        bool indexed = false;
+        if (f % 3 == 0) {
+            indexed = build_tf_face_point_index_i(nodes, params.vi, params.wi, faces[f], s, face_index[f]);
+        } else if (f % 3 == 1) {
+            indexed = build_tf_face_point_index_j(nodes, params.uj, params.wj, faces[f], s, face_index[f]);
+        } else {
+            indexed = build_tf_face_point_index_k(nodes, params.uk, params.vk, faces[f], s, face_index[f]);
+        }
+        if (indexed) faces[f].index = &face_index[f];
+    }
 
-    for (int32_t k = k1 + s; k < k2; k += s) {
+    // One k plane of the interior, the node's edge and face points found
+    // from boundary nodes only.
+    const auto fill_plane = [&](int32_t k) {
+        bool found = true;
         const double zeta = static_cast<double>(k - k1) / static_cast<double>(k2 - k1);
         for (int32_t j = j1 + s; j < j2; j += s) {
             const double eta = static_cast<double>(j - j1) / static_cast<double>(j2 - j1);
@@ -352,11 +384,11 @@ tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_
                     for (int b = 0; b < 2; ++b) {
                         const auto e = static_cast<std::size_t>(b + 2 * c);
                         const int32_t m = b + 1;
-                        ok &= edge_point_at_parameter_i(nodes, u, params.uj,
+                        found &= edge_point_at_parameter_i(nodes, u, params.uj,
                                                         {m, i1, i2, b == 0 ? j1 : j2, c == 0 ? k1 : k2}, s, ei[e]);
-                        ok &= edge_point_at_parameter_j(nodes, v, params.vi,
+                        found &= edge_point_at_parameter_j(nodes, v, params.vi,
                                                         {m, j1, j2, b == 0 ? i1 : i2, c == 0 ? k1 : k2}, s, ej[e]);
-                        ok &= edge_point_at_parameter_k(nodes, w, params.wi,
+                        found &= edge_point_at_parameter_k(nodes, w, params.wi,
                                                         {m, k1, k2, b == 0 ? i1 : i2, c == 0 ? j1 : j2}, s, ek[e]);
                     }
                 }
@@ -372,9 +404,9 @@ tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_
                     } else {
                         status = face_point_at_parameters_k(nodes, u, params.uk, v, params.vk, faces[f], s, fp[f]);
                     }
-                    ok &= status != face_point_status::refused;
+                    found &= status != face_point_status::refused;
                 }
-                assert(ok && "checked arguments refused by a node step");
+                assert(found && "checked arguments refused by a node step");
 
                 const std::array<double, 3> t{u, v, w};
                 const auto component = [&](double tf_face_point::*axis) {
@@ -402,6 +434,16 @@ tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_
                 nodes.z.set(n, component(&tf_face_point::z));
             }
         }
+        static_cast<void>(found);
+    };
+    const int32_t planes = (k2 - k1) / s - 1;
+    if (planes > 0) {
+        // Enough nodes a chunk that a worker's start costs little beside them.
+        const int64_t plane_nodes = int64_t{(i2 - i1) / s} * ((j2 - j1) / s);
+        const auto min_planes = static_cast<int32_t>(std::clamp<int64_t>(4096 / std::max<int64_t>(plane_nodes, 1), 1, planes));
+        run::for_each_row_chunk(std::max(threads, 1), planes, min_planes, [&](int32_t first, int32_t last) {
+            for (int32_t p = first; p < last; ++p) fill_plane(k1 + (p + 1) * s);
+        });
     }
     static_cast<void>(ok);
     return tf_volume_status::placed;

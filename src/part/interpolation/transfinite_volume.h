@@ -74,11 +74,14 @@ enum class tf_volume_status : int32_t {
 // nodes before, and marks the interior nodes -11 after. Refused when the
 // region is not i1 < i2, j1 < j2, k1 < k2 inside the part with extents that
 // are whole numbers of steps, when step is below 1, or when an array is
-// shorter than given above.
+// shorter than given above. The k planes of the interior are shared among
+// `threads` workers; each node reads only boundary nodes, so any count
+// places the same bits.
 [[nodiscard]] tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_arrays& nodes,
                                                      const tf_volume_parameters& params,
                                                      const tf_region_bounds& region, const tf_volume_buckets& buckets,
-                                                     int32_t step);
+                                                     int32_t step,
+                                                     int32_t threads = 1);
 
 // A face of the region: m 1 for the low, 2 for the high bound; `fixed` its
 // full index; the two in-plane ranges in i, j, k order (for an i face j then

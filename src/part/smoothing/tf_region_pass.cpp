@@ -10,6 +10,7 @@
 #include "part/smoothing/smoothing_passes.h"
 #include "part/spacing/edge_distribution.h"
 #include "run/messages/messages.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::part {
 namespace {
@@ -64,7 +65,7 @@ void fill_face(const end_of_part_pass_context& ctx, const smoothing_settings& se
     mark_box(nodes, interior_of(b, s), s, node_status::face_corner_projected, mark_scope::all);
 }
 
-void fill_block(const smoothing_settings& set, part_node_arrays& nodes, const region_bound_block& b) {
+void fill_block(const smoothing_settings& set, part_node_arrays& nodes, const region_bound_block& b, int32_t threads) {
     const tf_parameter_store_sizes sizes = tf_parameter_store_sizes_for(nodes.ni, nodes.nj, nodes.nk);
     std::vector<double> u(static_cast<std::size_t>(sizes.u)), v(static_cast<std::size_t>(sizes.v)),
         w(static_cast<std::size_t>(sizes.w));
@@ -82,7 +83,9 @@ void fill_block(const smoothing_settings& set, part_node_arrays& nodes, const re
         buckets.faces[face] = tf_face_buckets{points[face], heads[face]};
     }
     const tf_region_bounds region{b[0], b[1], b[2], b[3], b[4], b[5]};
-    if (tf_interpolate_volume(set.frame, nodes, params, region, buckets, set.step) != tf_volume_status::placed) return;
+    if (tf_interpolate_volume(set.frame, nodes, params, region, buckets, set.step, threads) != tf_volume_status::placed) {
+        return;
+    }
     mark_box(nodes, interior_of(b, set.step), set.step, node_status::relaxed, mark_scope::all);
 }
 
@@ -119,7 +122,7 @@ void tf_interpolate_regions(const end_of_part_pass_context& ctx, int32_t stage, 
                 }
                 fill_face(ctx, set, ratios, nodes, rec, flat_direction(b));
             } else {
-                fill_block(set, nodes, b);
+                fill_block(set, nodes, b, run::resolve_thread_count(ctx.rc.thread_count));
             }
         }
         if (second_cycle) mark_samples(ctx.st.space, nodes, r, set.step, node_status::interpolated);

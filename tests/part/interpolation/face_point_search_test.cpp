@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -234,4 +236,68 @@ TEST(FacePointSearch, IAndJFacesReadTheirOwnArrays) {
 }
 
 }  // namespace
+// The point index gives every query the answer of the ring scan, bit for
+// bit: on a face graded hard along one direction and skewed, so that many
+// nodes crowd into one bucket and the nearest node is not the one of the
+// target's row, and on an even face, where targets half way between nodes
+// meet equal distances and the order of the scan decides.
+TEST(FacePointSearch, PointIndexAnswersAsTheRingScan) {
+    struct grid_case {
+        const char* name;
+        int32_t ni, nj;
+        bool graded;
+    };
+    const grid_case cases[] = {{"graded and skewed", 9, 40, true}, {"even", 6, 5, false}};
+    for (const grid_case& g : cases) {
+        SCOPED_TRACE(g.name);
+        k_face f(g.ni, g.nj);
+        for (int32_t j = 1; j <= g.nj; ++j) {
+            for (int32_t i = 1; i <= g.ni; ++i) {
+                const double a = double(i - 1) / (g.ni - 1);
+                const double b = g.graded ? (std::pow(1.15, j - 1) - 1.0) / (std::pow(1.15, g.nj - 1) - 1.0)
+                                          : double(j - 1) / (g.nj - 1);
+                const double p = g.graded ? a * (1.0 - 0.3 * b * (1.0 - a)) : a;
+                f.uk[f.at(i, j)] = p;
+                f.vk[f.at(i, j)] = b;
+                f.nodes.set(i, j, 1, {float(p + 0.2 * b), float(b * b), float(0.05 * i * j)});
+            }
+        }
+        ASSERT_TRUE(f.bin());
+        tf_face_point_index index;
+        tf_face_query_face indexed = f.face();
+        ASSERT_TRUE(build_tf_face_point_index_k(f.nodes.nodes, f.uk, f.vk, indexed, 1, index));
+        indexed.index = &index;
+        int32_t queries = 0;
+        for (int32_t m = -3; m <= 63; ++m) {
+            for (int32_t n = -3; n <= 123; ++n) {
+                const double p = m / 60.0, q = g.graded ? std::pow(n / 120.0, 3.0) : n / 120.0;
+                tf_face_point scanned{-1, -1, -1}, found{-1, -1, -1};
+                const face_point_status s1 = f.find(p, q, scanned);
+                const face_point_status s2 =
+                    face_point_at_parameters_k(f.nodes.nodes, p, f.uk, q, f.vk, indexed, 1, found);
+                ++queries;
+                if (s1 != s2 || std::bit_cast<uint64_t>(scanned.x) != std::bit_cast<uint64_t>(found.x) ||
+                    std::bit_cast<uint64_t>(scanned.y) != std::bit_cast<uint64_t>(found.y) ||
+                    std::bit_cast<uint64_t>(scanned.z) != std::bit_cast<uint64_t>(found.z)) {
+                    ADD_FAILURE() << "target " << p << ", " << q;
+                    return;
+                }
+            }
+        }
+        EXPECT_GT(queries, 8000);
+    }
+}
+
+// A parameter that is not finite leaves the face without an index (its
+// queries keep the ring scan).
+TEST(FacePointSearch, PointIndexRefusesParametersThatAreNotFinite) {
+    k_face f(3, 3);
+    fill_tensor_face(f, {0.0, 1.0, 2.0}, {0.0, 1.0, 2.0});
+    f.uk[f.at(2, 2)] = std::numeric_limits<double>::infinity();
+    ASSERT_TRUE(f.bin());
+    tf_face_point_index index;
+    EXPECT_FALSE(build_tf_face_point_index_k(f.nodes.nodes, f.uk, f.vk, f.face(), 1, index));
+    EXPECT_TRUE(index.entries.empty());
+}
+
 }  // namespace hf::part
