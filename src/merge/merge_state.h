@@ -138,6 +138,8 @@ struct merge_phase_state {
   int32_t return_to_control_flag = 0;
   // "write" under a format without a writer has said so; kept for the run.
   bool no_writer_warned = false;
+  // A view picture has said that it writes no file of the PostScript family.
+  bool view_family_warned = false;
 
   // Reset at every entry.
   int32_t rerun_merge_flag = 0;     // 1: the tolerance merge runs without its prompt

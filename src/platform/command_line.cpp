@@ -123,8 +123,28 @@ int option_value_count(std::string_view option) {
   return 0;
 }
 
-std::vector<std::string> command_file_arguments() {
-  std::vector<std::string> names;
+namespace {
+
+// The options of the program written as "name=value"; "len" is read by its
+// first three characters and so is no entry here.
+constexpr std::string_view named_options[] = {"i=", "o=", "s=", "threads="};
+
+bool is_named_option(std::string_view arg) {
+  for (std::string_view name : named_options) {
+    if (arg.starts_with(name)) return true;
+  }
+  return false;
+}
+
+// The arguments after the program path sorted by what they are: the command
+// files they name, and the words with "=" that are no option of the program.
+struct argument_walk {
+  std::vector<std::string> command_files;
+  std::vector<std::string> unknown_options;
+};
+
+argument_walk walk_arguments() {
+  argument_walk walk;
   const int count = count_arguments();
   bool len_seen = false;
   for (int n = 1; n <= count; ++n) {
@@ -136,18 +156,26 @@ std::vector<std::string> command_file_arguments() {
       n += len_specifier_extent(n, count);
     } else if (arg.starts_with("i=")) {
       if (arg.size() > 2) {
-        names.push_back(arg.substr(2));
+        walk.command_files.push_back(arg.substr(2));
       } else if (n < count) {
-        names.push_back(get_argument(++n));
+        walk.command_files.push_back(get_argument(++n));
       }
-    } else if (arg.ends_with("=")) {
-      ++n;  // "o=", "s=" and the like with their value as the next argument
-    } else if (arg.find('=') == std::string::npos) {
-      names.push_back(arg);
+    } else if (arg.find('=') != std::string::npos) {
+      // A later "len" specifier is not read, but it is an option still.
+      if (!is_named_option(arg) && !arg.starts_with("len")) walk.unknown_options.push_back(arg);
+      if (arg.ends_with("=")) ++n;  // "o=", "s=" and the like with their value as the next argument
+    } else {
+      walk.command_files.push_back(arg);
     }
   }
-  return names;
+  return walk;
 }
+
+}  // namespace
+
+std::vector<std::string> command_file_arguments() { return walk_arguments().command_files; }
+
+std::vector<std::string> unknown_option_arguments() { return walk_arguments().unknown_options; }
 
 std::string output_file_argument() {
   const int count = count_arguments();

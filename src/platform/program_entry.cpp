@@ -127,8 +127,9 @@ background_rgb read_background_option() {
   return colour.red == 0 ? default_background : colour;
 }
 
-void fatal_exit(int code) {
+void fatal_exit(int code, std::string_view reason) {
   std::fflush(stdout);
+  const bool batch = !display::display_is_open() || display::current_backend() != display::backend_kind::x11;
   if (display::display_is_open()) {
     window::destroy_window(0);
     // The box is modal on a real display; headless it answers at once.
@@ -138,6 +139,9 @@ void fatal_exit(int code) {
   }
   if (code != 0) {
     std::fputs("Hexforge Error: Consult the Console Window\nAnd/Or the Session File\n", stderr);
+    // A run without windows has neither: its console is standard output.
+    if (batch) std::fputs("(without windows the console is standard output)\n", stderr);
+    if (!reason.empty()) std::fprintf(stderr, "%.*s\n", static_cast<int>(reason.size()), reason.data());
     std::fflush(stderr);
   }
   std::exit(code);

@@ -2,6 +2,8 @@
 // the program, and the fatal end of a failed run.
 #pragma once
 
+#include <string_view>
+
 namespace hf::platform {
 
 // Exit status of a program ended by a signal: 128 + the signal number, as a
@@ -60,8 +62,10 @@ void release_signal_removal(int entry);
 const char* signal_message(int signal_number);
 
 // Flushes standard output; a non-zero code then writes "Hexforge Error:
-// Consult the Console Window And/Or the Session File" on standard error; the
-// process ends with the code (0: silently).
-[[noreturn]] void fatal_exit(int code);
+// Consult the Console Window And/Or the Session File" on standard error,
+// followed without windows by a line that names standard output as the
+// console, and by the reason when one is given (a line naming what failed);
+// the process ends with the code (0: silently).
+[[noreturn]] void fatal_exit(int code, std::string_view reason = {});
 
 }  // namespace hf::platform

@@ -76,6 +76,33 @@ TEST(CommandLine, OptionValuesAreNoCommandFiles) {
   }
 }
 
+struct unknown_option_case {
+  const char* what;
+  std::vector<std::string> argv;     // after the program name
+  std::vector<std::string> unknown;  // the words with "=" that are no option
+};
+
+TEST(CommandLine, WordsWithEqualsThatAreNoOption) {
+  const unknown_option_case cases[] = {
+      {"the file options and threads", {"i=a.hf", "o=out", "s=save", "threads=4", "-nogui"}, {}},
+      {"the file options with their values apart", {"o=", "x=y", "s=", "v=w", "i=", "a.hf"}, {}},
+      {"len in one word and in three, and a second len", {"len", "=", "64", "len=8", "a.hf"}, {}},
+      {"an invalid threads= value is an option still", {"threads=abc", "a.hf"}, {}},
+      {"colour values and a font name hold no option", {"-bg", "1", "0", "0", "-font", "a=b", "a.hf"}, {}},
+      {"a typo of threads and an unknown word", {"thread=4", "a.hf", "HEXFORGE_THREADS=2"},
+       {"thread=4", "HEXFORGE_THREADS=2"}},
+      {"an unknown word ending in = takes its value", {"out=", "b.hf", "a.hf"}, {"out="}},
+  };
+  for (const unknown_option_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> words{"hexforge"};
+    words.insert(words.end(), c.argv.begin(), c.argv.end());
+    split(words);
+    EXPECT_EQ(unknown_option_arguments(), c.unknown);
+    EXPECT_EQ(command_file_arguments(), std::vector<std::string>{"a.hf"});
+  }
+}
+
 TEST(CommandLine, OwnPathIsTheRunningExecutable) {
   const std::string own = find_own_executable();
   ASSERT_FALSE(own.empty());

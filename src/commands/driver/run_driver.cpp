@@ -89,8 +89,12 @@ void refuse_second_command_file() {
   const std::vector<std::string> names = platform::command_file_arguments();
   if (names.size() < 2) return;
   print_line(" Hexforge : Error : More than one command file named:");
-  for (const std::string& name : names) print_line(std::string(20, ' ') + name);
-  platform::fatal_exit(1);
+  std::string named = "More than one command file named:";
+  for (const std::string& name : names) {
+    print_line(std::string(20, ' ') + name);
+    named += " " + name;
+  }
+  platform::fatal_exit(1, named);
 }
 
 // The count of "threads=N" (or of HEXFORGE_THREADS), 0 when absent or not
@@ -103,6 +107,21 @@ int32_t parse_thread_count(std::string_view text) {
     n = n * 10 + (c - '0');
   }
   return n <= max_thread_count ? n : 0;
+}
+
+// The warnings of thread counts that are no whole number from 1 to
+// max_thread_count, each with the count the run uses instead.
+void report_invalid_thread_counts(const std::vector<std::string>& arguments, bool environment, int32_t used) {
+  const std::string using_line = "            Using Thread Count : " + std::to_string(used);
+  for (const std::string& arg : arguments) {
+    print_line(" Hexforge : Warning : Invalid \"" + arg + "\" specifier (1 to " + std::to_string(max_thread_count) +
+               ")");
+    print_line(using_line);
+  }
+  if (environment) {
+    print_line(" Hexforge : Warning : Invalid HEXFORGE_THREADS value (1 to " + std::to_string(max_thread_count) + ")");
+    print_line(using_line);
+  }
 }
 
 }  // namespace
@@ -132,16 +151,30 @@ int64_t get_work_space_size() {
 void read_command_line_options(run::run_context& rc) {
   rc.io.windows_enabled = 1;
   bool version = false;
+  // The "threads=" values that are no count, each said once the count in use is known.
+  std::vector<std::string> invalid_threads;
   const int count = platform::count_arguments();
   for (int n = 1; n <= count; ++n) {
     const std::string arg = platform::get_argument(n);
     if (arg == "-nogui") rc.io.windows_enabled = 0;
     if (arg == "-v") version = true;
-    if (arg.rfind("threads=", 0) == 0) rc.thread_count = parse_thread_count(std::string_view(arg).substr(8));
+    if (arg.rfind("threads=", 0) == 0) {
+      rc.thread_count = parse_thread_count(std::string_view(arg).substr(8));
+      if (rc.thread_count == 0) invalid_threads.push_back(arg);
+    }
   }
+  bool invalid_environment = false;
   if (rc.thread_count == 0) {
     const char* threads = std::getenv("HEXFORGE_THREADS");
-    if (threads != nullptr) rc.thread_count = parse_thread_count(threads);
+    if (threads != nullptr && *threads != '\0') {
+      rc.thread_count = parse_thread_count(threads);
+      invalid_environment = rc.thread_count == 0;
+    }
+  }
+  report_invalid_thread_counts(invalid_threads, invalid_environment, run::resolve_thread_count(rc.thread_count));
+  for (const std::string& arg : platform::unknown_option_arguments()) {
+    print_line(" Hexforge : Warning : Unknown option " + arg + " ignored");
+    print_line("            Options : i= o= s= len= threads= -nogui -v -bg");
   }
   // With worker threads the scratch files are written behind the run as well.
   rc.io.units.set_scratch_write_behind(run::resolve_thread_count(rc.thread_count) > 1);

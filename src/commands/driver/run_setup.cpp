@@ -106,6 +106,7 @@ void open_run_files(run::run_context& rc, std::string_view command_file) {
     }
     if (!opened) {
       print_line(" Hexforge : Error : Cannot open specified input file");
+      print_line("                    (file = " + name + ")");
       print_error_text();
       run::end_run(io, 2);
       return;

@@ -33,6 +33,7 @@
 #include "merge/merge_state.h"
 #include "platform/draw/image_buffer.h"
 #include "run/messages/messages.h"
+#include "run/settings/common_settings.h"
 #include "run/utilities/parallel_rows.h"
 
 namespace hf::graphics {
@@ -237,6 +238,16 @@ void view_physical_picture(picture_context& pc, merge::merge_context& mc, const 
   }
   int32_t image_mode = platform::draw::image_mode_query;
   platform::draw::set_image_mode(image_mode);
+  // The view opens no file of the PostScript family: its picture file is the
+  // raster one, which only image modes 1 and 2 write. Said once a run.
+  if (mode != 1 && image_mode == 0 && !mc.phase.view_family_warned &&
+      pc.settings.postscript.family_name != run::no_postscript_family()) {
+    mc.phase.view_family_warned = true;
+    run::write_message(rc.io, " warning - view writes no file of the PostScript family in image mode 0");
+    run::write_message(rc.io, "   (the screen); its raster picture hfimage.ps is written in image mode 1 or");
+    run::write_message(rc.io, "   2: Control-click the physical window, choose a resolution under Output;");
+    run::write_message(rc.io, "   draw, disp and poor write their pictures into the family");
+  }
   // The window's size: the service's, else the physical pane's.
   const std::array<int32_t, 2> window =
       services.window_size ? services.window_size()

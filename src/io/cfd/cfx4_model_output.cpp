@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "io/cfd/cfd_output.h"
+#include "io/cfd/collapsed_corner_edges.h"
 #include "io/cfd/cfx4_grid_writer.h"
 #include "io/cfd/super_block_records.h"
 #include "run/messages/file_error_reports.h"
@@ -49,6 +50,7 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
   if (read_patch_records(rc, records) != run::io_ok) return 0;
   std::vector<float> x = coordinates_of(nodes.x_words), y = coordinates_of(nodes.y_words),
                      z = coordinates_of(nodes.z_words);
+  warn_of_collapsed_corner_edges(rc, blocks, x, y, z);
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
   const cfx4_grid_input input{blocks, records, x, y, z, nodes.merged_numbers, merged_count,
                               merged_count != nodes.count()};

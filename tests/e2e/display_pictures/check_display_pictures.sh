@@ -112,6 +112,19 @@ render "$labelled"
 run_file view_family "$here/../view_pictures/view_with_family.hf" vf
 left=$(cd "$work/view_family" && ls | grep -v -x -e case.hf -e out | tr '\n' ' ')
 [ -z "$left" ] || fail "view_with_family wrote $left"
+# view_family_warned_once: two view pictures, no file and one warning.
+run_file view_once "$here/../view_pictures/view_family_warned_once.hf" vo
+left=$(cd "$work/view_once" && ls | grep -v -x -e case.hf -e out | tr '\n' ' ')
+[ -z "$left" ] || fail "view_family_warned_once wrote $left"
+[ "$(grep -c 'warning - view writes no file' "$work/view_once/out")" = 1 ] ||
+  fail "view_family_warned_once: not one warning"
+# The redraw of a rotation writes the family's one file; the view after it
+# adds none and says so.
+run_case view_after_rotation "block 1 5;1 4;1 3;0 2;0 1;0 1;" endpart merge "postscri vw" "rx -30 ry 20" view end
+left=$(cd "$work/view_after_rotation" && ls | grep -v -x -e case.hf -e out | tr '\n' ' ')
+[ "$left" = "vw001 " ] || fail "view_after_rotation wrote '$left', not vw001 alone"
+has_line "$work/view_after_rotation/out" " warning - view writes no file of the PostScript family in image mode 0"
+has_line "$work/view_after_rotation/out" "       1 WARNING(S)"
 
 [ "$failures" = 0 ] || { echo "$failures check(s) failed" >&2; exit 1; }
 echo "all display picture checks passed"

@@ -4,8 +4,8 @@
 # one, and the files they write are read by independent readers. The CFD
 # channel's CFX4 grid goes through OpenFOAM's cfx4ToFoam and checkMesh
 # ("Mesh OK.", the patches as flowint names them, no "defaultFaces"), its
-# TASCflow grid through grd_reader.py; the NASTRAN bracket's picture through
-# Ghostscript.
+# TASCflow grid through grd_reader.py (the regions as namreg names them);
+# the NASTRAN bracket's picture through Ghostscript.
 #
 #   check_example_jobs.sh HEXFORGE [--update]
 set -uo pipefail
@@ -67,6 +67,17 @@ assert min(xs) == 0 and max(xs) == 4 and min(ys) == 0 and max(ys) == 1
 # The floor is no lower than the STL's flat part, the bump reaches up to
 # 0.15, and the roof rises over the middle to about 1.33.
 assert -1e-6 <= min(zs) and 1.3 < max(zs) < 1.34, (min(zs), max(zs))
+# The regions namreg names, in capitals (flowint's patches are the CFX4
+# grid's only): one subregion each, the sides two, every one a face of the
+# 17 x 5 x 9 nodes of the block.
+regions = {r["label"]: sorted(s["limits"] for s in r["subregions"]) for r in grd["regions"]}
+assert regions == {
+    "IN": [[1, 1, 1, 5, 1, 9]],
+    "OUT": [[17, 17, 1, 5, 1, 9]],
+    "FLOOR": [[1, 17, 1, 5, 1, 1]],
+    "ROOF": [[1, 17, 1, 5, 9, 9]],
+    "SIDE": [[1, 17, 1, 1, 1, 9], [1, 17, 5, 5, 1, 9]],
+}, regions
 PY
 
 run_example bracket bracket.bdf

@@ -19,6 +19,16 @@ source "$here/check_lib.sh"
 
 printf 'dc 6*7\nmerge\nend\n' > model.hf
 
+# A HEXFORGE_THREADS value that is no count warns with the count used (every
+# core, so the number depends on the machine); a valid threads= wins over it.
+HEXFORGE_THREADS=x timeout 30 "$hexforge" -nogui i=model.hf < /dev/null > out.txt 2>&1
+check "an invalid HEXFORGE_THREADS warns" out.txt $? 0 \
+  '^ Hexforge : Warning : Invalid HEXFORGE_THREADS value \(1 to 1024\)$' \
+  '^            Using Thread Count : [1-9][0-9]*$' '^  NORMAL TERMINATION$'
+HEXFORGE_THREADS=x timeout 30 "$hexforge" -nogui threads=3 i=model.hf < /dev/null > out.txt 2>&1
+check "threads= is read before HEXFORGE_THREADS" out.txt $? 0 '^  NORMAL TERMINATION$'
+grep -q 'Warning' out.txt && fail "threads=3 with HEXFORGE_THREADS=x warns"
+
 # A FIFO as the command file, written by another process.
 mkfifo commands.fifo
 (printf 'dc 2+3\nmerge\nend\n' > commands.fifo) &

@@ -1,0 +1,111 @@
+// Collapsed corner edges of super blocks: finds the blocks whose corner
+// edges have no length and warns of each at the CFX4 write, with the part
+// that made it and what to do about it.
+#include "io/cfd/collapsed_corner_edges.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
+#include "run/messages/messages.h"
+#include "run/text/number_text.h"
+#include "run/work_space/part_records.h"
+
+namespace hf::io {
+namespace {
+
+// Corners closer than this share of the block's corner box are one point.
+constexpr double corner_distance_share = 1e-6;
+
+struct point3 {
+  double x = 0, y = 0, z = 0;
+};
+
+double distance(const point3& a, const point3& b) {
+  return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// The part whose node range holds node number `node` (from 1), 0 when none does.
+int32_t part_of_node(const run::run_context& rc, int64_t node) {
+  const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
+  for (int32_t p = 1; p <= parts; ++p) {
+    const std::span<const int32_t> record = run::part_range_record(rc.ws, p);
+    if (record.empty()) break;
+    if (node >= record[0] && node <= record[1]) return p;
+  }
+  return 0;
+}
+
+}  // namespace
+
+collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_vertex, std::span<const float> x,
+                                          std::span<const float> y, std::span<const float> z) {
+  const std::array<int64_t, 3> n{b.ni, b.nj, b.nk};
+  if (first_vertex < 0 || b.ni < 1 || b.nj < 1 || b.nk < 1) return collapsed_edge_kind::none;
+  const int64_t end = first_vertex + b.vertices();
+  if (end > static_cast<int64_t>(x.size()) || end > static_cast<int64_t>(y.size()) ||
+      end > static_cast<int64_t>(z.size())) {
+    return collapsed_edge_kind::none;
+  }
+  const auto at = [&](std::array<int64_t, 3> ijk) {
+    const auto v = static_cast<std::size_t>(first_vertex + ijk[0] + n[0] * (ijk[1] + n[1] * ijk[2]));
+    return point3{x[v], y[v], z[v]};
+  };
+  // The size of the block: the diagonal of its corners' box.
+  point3 low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (int c = 0; c < 8; ++c) {
+    const point3 p = at({(c & 1) ? n[0] - 1 : 0, (c & 2) ? n[1] - 1 : 0, (c & 4) ? n[2] - 1 : 0});
+    low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+    high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+  }
+  const double limit = corner_distance_share * distance(low, high);
+
+  collapsed_edge_kind kind = collapsed_edge_kind::none;
+  for (std::size_t d = 0; d < 3; ++d) {
+    if (n[d] < 2) continue;  // a flat direction has no edges
+    const std::size_t u = (d + 1) % 3, w = (d + 2) % 3;
+    for (int c = 0; c < 4; ++c) {
+      std::array<int64_t, 3> ijk{};
+      ijk[u] = (c & 1) ? n[u] - 1 : 0;
+      ijk[w] = (c & 2) ? n[w] - 1 : 0;
+      const point3 start = at(ijk);
+      ijk[d] = n[d] - 1;
+      if (distance(start, at(ijk)) > limit) continue;
+      // A collapsed edge: does its grid line leave the corner?
+      bool leaves = false;
+      for (int64_t s = 1; s + 1 < n[d] && !leaves; ++s) {
+        ijk[d] = s;
+        leaves = distance(start, at(ijk)) > limit;
+      }
+      if (leaves) return collapsed_edge_kind::closed_loop;
+      kind = collapsed_edge_kind::collapsed_line;
+    }
+  }
+  return kind;
+}
+
+void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
+                                    std::span<const float> x, std::span<const float> y, std::span<const float> z) {
+  int64_t first_vertex = 0;
+  for (std::size_t s = 0; s < blocks.size(); ++s) {
+    if (!blocks[s]) continue;
+    const block_size& b = *blocks[s];
+    const collapsed_edge_kind kind = classify_corner_edges(b, first_vertex, x, y, z);
+    if (kind != collapsed_edge_kind::none) {
+      run::write_message(rc.io, " warning - super block " + run::format_integer(static_cast<int64_t>(s) + 1, 5) +
+                                    " of part " + run::format_integer(part_of_node(rc, first_vertex + 1), 5) +
+                                    " has a corner edge of no length");
+      if (kind == collapsed_edge_kind::closed_loop) {
+        run::write_message(rc.io, "   cfx4ToFoam may read it inverted: cut the part with supblk so that no");
+        run::write_message(rc.io, "   block closes on itself (a full turn in quarters, the seam joined by tp)");
+      } else {
+        run::write_message(rc.io, "   its faces there have no area, which no supblk cut mends: mesh that");
+        run::write_message(rc.io, "   region (a core on the axis) as a block part");
+      }
+    }
+    first_vertex += b.vertices();
+  }
+}
+
+}  // namespace hf::io

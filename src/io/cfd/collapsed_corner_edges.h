@@ -1,0 +1,41 @@
+// Collapsed corner edges of super blocks: a block whose two corners at the
+// ends of one edge of its index box lie at the same point (a full turn of a
+// cylinder, whose seam meets its start) has a corner edge of no length, and
+// cfx4ToFoam, which judges a block's handedness from its corner edges, may
+// read such a block inverted. The CFX4 write warns of every such block.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "io/cfd/shared_node_glue.h"
+#include "run/run_context.h"
+
+namespace hf::io {
+
+// What collapses a block's corner edge: the grid line between the two
+// corners runs away from them and back (a closed loop, as round a full
+// turn: a cut of the block with supblk parts the corners), or every node of
+// the line lies at the corner (an edge collapsed onto an axis, which no cut
+// mends).
+enum class collapsed_edge_kind { none, closed_loop, collapsed_line };
+
+// The kind of block b's collapsed corner edges: closed_loop when one of its
+// collapsed edges is a loop, else collapsed_line when it has any, else none.
+// Corners closer than a millionth of the block's corner box count as one
+// point. The coordinates hold every block vertex, blocks in order, i fastest,
+// from first_vertex (from 0) on for this block; a block whose vertices the
+// coordinates lack is none.
+[[nodiscard]] collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_vertex,
+                                                        std::span<const float> x, std::span<const float> y,
+                                                        std::span<const float> z);
+
+// Writes a counted warning for each super block (from 1) with collapsed
+// corner edges, naming the block, the part that made it and the remedy. The
+// parts are found by the node ranges of the part records.
+void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
+                                    std::span<const float> x, std::span<const float> y, std::span<const float> z);
+
+}  // namespace hf::io

@@ -1,0 +1,73 @@
+#include "io/cfd/collapsed_corner_edges.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace hf::io {
+namespace {
+
+// The vertices of an ni x nj x nk block of a cylinder shell, i radial from
+// r0 to r1, j round from t0 to t1 degrees, k along z from 0 to 1; written
+// after `lead` vertices of an earlier block, as a model holds them.
+struct cylinder_block {
+  std::vector<float> x, y, z;
+};
+
+cylinder_block cylinder(block_size b, float r0, float r1, float t0, float t1, int lead = 0) {
+  cylinder_block c;
+  for (int n = 0; n < lead; ++n) {
+    c.x.push_back(9.0f);
+    c.y.push_back(9.0f);
+    c.z.push_back(9.0f);
+  }
+  const float degree = std::atan(1.0f) / 45.0f;
+  for (int k = 0; k < b.nk; ++k)
+    for (int j = 0; j < b.nj; ++j)
+      for (int i = 0; i < b.ni; ++i) {
+        const float r = r0 + (r1 - r0) * static_cast<float>(i) / static_cast<float>(b.ni - 1);
+        const float t = (t0 + (t1 - t0) * static_cast<float>(j) / static_cast<float>(b.nj - 1)) * degree;
+        c.x.push_back(r * std::cos(t));
+        c.y.push_back(r * std::sin(t));
+        c.z.push_back(b.nk > 1 ? static_cast<float>(k) / static_cast<float>(b.nk - 1) : 0.0f);
+      }
+  return c;
+}
+
+struct corner_case {
+  const char* what;
+  block_size size;
+  float r0, r1, t0, t1;
+  collapsed_edge_kind kind;
+};
+
+TEST(CollapsedCornerEdges, TellsLoopsFromLinesOnTheAxis) {
+  const corner_case cases[] = {
+      {"a full turn closes on itself", {3, 13, 3}, 0.5f, 1.0f, 30.0f, 390.0f, collapsed_edge_kind::closed_loop},
+      {"a quarter turn spans its corners", {3, 4, 3}, 0.5f, 1.0f, 30.0f, 120.0f, collapsed_edge_kind::none},
+      {"a half turn's corners lie apart", {3, 7, 3}, 0.5f, 1.0f, 30.0f, 210.0f, collapsed_edge_kind::none},
+      {"a quarter of a core meets on the axis", {3, 4, 3}, 0.0f, 1.0f, 30.0f, 120.0f,
+       collapsed_edge_kind::collapsed_line},
+      {"a full turn of a core is still a loop", {3, 13, 3}, 0.0f, 1.0f, 30.0f, 390.0f,
+       collapsed_edge_kind::closed_loop},
+      {"a flat full turn (shells) closes too", {3, 13, 1}, 0.5f, 1.0f, 0.0f, 360.0f,
+       collapsed_edge_kind::closed_loop},
+  };
+  for (const corner_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const cylinder_block v = cylinder(c.size, c.r0, c.r1, c.t0, c.t1, 5);
+    EXPECT_EQ(classify_corner_edges(c.size, 5, v.x, v.y, v.z), c.kind);
+  }
+}
+
+TEST(CollapsedCornerEdges, ABlockBeyondTheCoordinatesIsNone) {
+  const block_size b{3, 13, 3};
+  const cylinder_block v = cylinder(b, 0.5f, 1.0f, 30.0f, 390.0f);
+  EXPECT_EQ(classify_corner_edges(b, 0, v.x, v.y, v.z), collapsed_edge_kind::closed_loop);
+  EXPECT_EQ(classify_corner_edges(b, 1, v.x, v.y, v.z), collapsed_edge_kind::none);
+  EXPECT_EQ(classify_corner_edges(b, -1, v.x, v.y, v.z), collapsed_edge_kind::none);
+}
+
+}  // namespace
+}  // namespace hf::io
