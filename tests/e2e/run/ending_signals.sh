@@ -2,7 +2,8 @@
 # The signals a run meets outside a terminal's Control+C: a closed session
 # (SIGHUP) ends it as a termination request; a standard output without a
 # reader and a file size limit are write errors, and the run goes on to
-# write (or refuse) its files. Old files stay whole in every case.
+# write (or refuse) its files. A signal during a PostScript picture leaves no
+# cut file under the family's name. Old files stay whole in every case.
 #
 #   ending_signals.sh HEXFORGE
 #
@@ -85,6 +86,48 @@ check "a grid past the file size limit is a write error" out.txt $? 1 \
   '^  NORMAL TERMINATION$'
 no_hidden_left "a grid past the file size limit"
 unchanged g.hf g.copy "a grid past the file size limit"
+
+# SIGTERM during a picture of a PostScript family: the pictures drawn before
+# are whole, the one being drawn is removed (its number free for the next
+# run), and a file of the family's name the run did not write is kept.
+# whole_picture FILE: the picture ends with its trailer.
+whole_picture() { grep -q '^showpage' "$1" && [ "$(tail -c 6 "$1")" = '%%EOF' ]; }
+mkdir pictures
+cd pictures || exit 1
+printf 'old picture\n' > pic002
+cp pic002 ../pic002.copy
+{
+  printf 'block 1 40 ; 1 40 ; 1 40 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\npostscri pic\n'
+  for _ in 1 2 3 4 5 6; do printf 'disp\n'; done
+  printf 'end\n'
+} > many.hf
+printf 'block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\npostscri pic\ndisp\nend\n' > one.hf
+"$hexforge" -nogui i=many.hf < /dev/null > ../out.txt 2>&1 &
+pid=$!
+seen=$(await_file "$pid" 'pic003')
+if [ -n "$seen" ]; then kill -s TERM "$pid"; else kill -s KILL "$pid" 2>/dev/null; fi
+wait "$pid"
+status=$?
+if [ -z "$seen" ]; then
+  fail "SIGTERM during a picture: pic003 was never seen (exit $status)"
+else
+  check "SIGTERM during a picture ends the run" ../out.txt $status 143 '^Termination request received$'
+fi
+unchanged pic002 ../pic002.copy "SIGTERM during a picture"
+whole_picture pic001 || fail "SIGTERM during a picture: pic001, drawn before, is not whole"
+for f in pic*; do
+  [ "$f" = pic002 ] || whole_picture "$f" || fail "SIGTERM during a picture left $f cut ($(wc -c < "$f") bytes)"
+done
+# The next run draws the first free number: the family has no gap.
+timeout 30 "$hexforge" -nogui i=one.hf < /dev/null > ../out.txt 2>&1
+check "the next run of the family" ../out.txt $? 0 '^  NORMAL TERMINATION$'
+count=$(compgen -G 'pic[0-9][0-9][0-9]' | wc -l)
+for ((n = 1; n <= count; ++n)); do
+  f=$(printf 'pic%03d' "$n")
+  [ "$f" = pic002 ] || whole_picture "$f" || fail "after the next run of the family $f is not a whole picture"
+done
+unchanged pic002 ../pic002.copy "the next run of the family"
+cd .. || exit 1
 
 [ -n "$(ls -A "$TMPDIR")" ] && fail "left in TMPDIR: $(ls -A "$TMPDIR")"
 [ "$failures" -eq 0 ]
