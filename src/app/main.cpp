@@ -2,6 +2,7 @@
 // layers their implementations (commands/process_hooks.h), and runs the
 // driver inside the window system's entry (display, main window, signal
 // handlers).
+#include <cerrno>
 #include <cstdio>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -28,6 +29,7 @@
 #include "app/terminal_help_hooks.h"
 #include "app/window_interface_hooks.h"
 #include "platform/command_line.h"
+#include "platform/program_entry.h"
 #include "platform/window/win_main.h"
 #include "platform/window/window_table.h"
 
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
   hf::platform::window::entry_options options;
   options.windows_wanted = run.windows_wanted;
   const int quit_code = hf::platform::window::win_main(options, run_main, &run);
-  std::fflush(stdout);
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) hf::platform::note_transcript_stopped(errno);
   return run.status != 0 ? run.status : quit_code;
 }

@@ -187,6 +187,9 @@ struct eps_settings {
 struct postscript_file_state {
   std::FILE* file = nullptr;
   std::string file_name;
+  // The open file's entry among the files a signal removes, kept until the
+  // file is whole, so that no cut picture stays under a family name.
+  int signal_removal = -1;
   bool write_failed = false;  // reported once; the picture goes on
   bool has_current_point = false;
   float current_x = 0, current_y = 0;

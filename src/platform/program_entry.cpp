@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -53,7 +54,12 @@ extern "C" void report_signal(int signal_number) {
 }
 
 constexpr int fault_signals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV};
-constexpr int request_signals[] = {SIGINT, SIGTERM, SIGQUIT};
+constexpr int request_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
+// Ignored: a write to a closed pipe fails with EPIPE, one past the file size
+// limit with EFBIG, and the writer reports it as any failed write.
+constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
+
+std::atomic<bool> transcript_stop_said{false};
 
 }  // namespace
 
@@ -87,6 +93,7 @@ const char* signal_message(int signal_number) {
     case SIGSEGV:
       return "Error: Memory access violation\n";
     case SIGTERM:
+    case SIGHUP:  // the terminal or session closed: a request to end
       return "Termination request received\n";
     case SIGQUIT:
       return "Control+Break received\n";
@@ -110,6 +117,19 @@ void install_signal_handlers() {
   }
   for (int s : request_signals)
     ::sigaction(s, &action, nullptr);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (int s : ignored_signals)
+    ::sigaction(s, &ignore, nullptr);
+}
+
+void note_transcript_stopped(int error) {
+  if (transcript_stop_said.exchange(true)) return;
+  std::string text = "Hexforge: standard output cannot be written (";
+  text += std::strerror(error != 0 ? error : EIO);
+  text += "): the transcript stops here, the run goes on\n";
+  write_text(STDERR_FILENO, text.c_str());
 }
 
 background_rgb read_background_option() {

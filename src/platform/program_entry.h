@@ -37,12 +37,22 @@ inline constexpr bool reports_fault_signals = true;
 inline constexpr bool reports_fault_signals = true;
 #endif
 
-// Installs the reporting handler for SIGINT, SIGTERM and SIGQUIT (the
-// Control+Break of a terminal) and, when reports_fault_signals, for SIGABRT,
-// SIGFPE, SIGILL and SIGSEGV. The handler writes the signal's message to
-// standard output with write(2) and ends with _exit(128 + signal).
+// Installs the reporting handler for SIGINT, SIGTERM, SIGQUIT (the
+// Control+Break of a terminal) and SIGHUP (its terminal or session closed,
+// reported as SIGTERM) and, when reports_fault_signals, for SIGABRT,
+// SIGFPE, SIGILL and SIGSEGV. The handler removes the registered files,
+// writes the signal's message to standard output with write(2) and ends
+// with _exit(128 + signal). SIGPIPE and SIGXFSZ are ignored: a write to a
+// closed pipe or past the file size limit fails (EPIPE, EFBIG) and the
+// writer reports it as it does a full disk; the run goes on.
 // Floating-point traps stay off: division by zero gives infinity.
 void install_signal_handlers();
+
+// A write to standard output that failed with error (its reader gone, the
+// file size limit, a full disk): the run goes on without its transcript. The
+// first call says so on standard error with the error's text; later calls
+// say nothing.
+void note_transcript_stopped(int error);
 
 // Files that a signal removes: the replacement files being written beside
 // the files they replace, which the end by a signal would otherwise leave

@@ -3,12 +3,15 @@
 #include "platform/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,7 @@ TEST(ProgramEntry, SignalsReportAndEndWithNonZeroStatus) {
       {"memory access", raise_after_install<SIGSEGV>, SIGSEGV, "Error: Memory access violation\n", true},
       {"termination", raise_after_install<SIGTERM>, SIGTERM, "Termination request received\n", false},
       {"Control+Break", raise_after_install<SIGQUIT>, SIGQUIT, "Control+Break received\n", false},
+      {"hangup", raise_after_install<SIGHUP>, SIGHUP, "Termination request received\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,6 +140,49 @@ TEST(ProgramEntry, ASignalRemovesTheFilesRegisteredAndNoOthers) {
   EXPECT_EQ(::access(removal_file("released").c_str(), F_OK), 0);
   ::unlink(removal_file("released").c_str());
   ::rmdir(folder.c_str());
+}
+
+// A write to a pipe without a reader and one past the file size limit: each
+// fails with its error and the program goes on.
+void write_where_no_write_goes() {
+  install_signal_handlers();
+  int fds[2];
+  if (::pipe(fds) != 0) ::_exit(98);
+  ::close(fds[0]);
+  errno = 0;
+  const ssize_t to_pipe = ::write(fds[1], "x", 1);
+  std::printf("pipe %zd %s\n", to_pipe, errno == EPIPE ? "EPIPE" : std::strerror(errno));
+  std::FILE* file = std::tmpfile();
+  const struct rlimit limit {1024, 1024};
+  if (file == nullptr || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(98);
+  const std::string block(4096, 'x');
+  const ssize_t first = ::write(::fileno(file), block.data(), block.size());
+  errno = 0;
+  const ssize_t past = ::write(::fileno(file), block.data(), block.size());
+  std::printf("file %zd %zd %s\n", first, past, errno == EFBIG ? "EFBIG" : std::strerror(errno));
+  std::fflush(stdout);
+  ::_exit(0);
+}
+
+TEST(ProgramEntry, ClosedPipeAndFileSizeLimitAreWriteErrors) {
+  int status = 0;
+  EXPECT_EQ(run_in_child(write_where_no_write_goes, status), "pipe -1 EPIPE\nfile 1024 -1 EFBIG\n");
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+void say_transcript_stopped_twice() {
+  ::dup2(STDOUT_FILENO, STDERR_FILENO);
+  note_transcript_stopped(EPIPE);
+  note_transcript_stopped(EFBIG);
+  ::_exit(0);
+}
+
+TEST(ProgramEntry, TheStoppedTranscriptIsSaidOnce) {
+  int status = 0;
+  EXPECT_EQ(run_in_child(say_transcript_stopped_twice, status),
+            std::string("Hexforge: standard output cannot be written (") + std::strerror(EPIPE) +
+                "): the transcript stops here, the run goes on\n");
 }
 
 void divide_by_zero() {

@@ -61,6 +61,7 @@
 //   cc.presentation            show_iges_groups
 #include "commands/wiring/process_hooks.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -73,6 +74,7 @@
 #include "merge/interfaces/sliding_interfaces.h"
 #include "merge/node_sets/node_set_store.h"
 #include "merge/queries/point_readers.h"
+#include "platform/program_entry.h"
 #include "part/records/material_by_volume.h"
 #include "part/region_commands/interface_commands.h"
 #include "part/transformations/coordinate_transformations.h"
@@ -94,7 +96,8 @@ namespace {
 // Without windows the end of a run ends the process, with status 0 after a
 // normal and 1 after an error termination.
 void end_process(int status) {
-  std::fflush(stdout);
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) platform::note_transcript_stopped(errno);
   std::exit(status);
 }
 

@@ -12,6 +12,7 @@
 #include "graphics/postscript/postscript_writer.h"
 #include "platform/draw/colours.h"
 #include "platform/draw/drawing.h"
+#include "platform/program_entry.h"
 #include "platform/system_services.h"
 #include "run/messages/messages.h"
 
@@ -123,6 +124,8 @@ void open_postscript_family_file(picture_context& pc) {
     if (file == nullptr) continue;
     ps.file = file;
     ps.file_name = name;
+    // A signal that ends the run before the picture is whole removes the file.
+    ps.signal_removal = platform::register_signal_removal(name.c_str());
     ps.on_write_failure = [&io = pc.io](const std::string& file_name) {
       run::write_message(io, " error - cannot write PostScript file " + file_name);
     };
@@ -144,8 +147,12 @@ void end_picture(picture_context& pc) {
     write_postscript_trailer(ps);
     if (ps.file != nullptr) {
       std::FILE* file = std::exchange(ps.file, nullptr);
-      if (std::fclose(file) != 0) {
+      // Once the whole picture is in the file, a signal may leave it.
+      const bool flushed = std::fflush(file) == 0;
+      if (flushed) platform::release_signal_removal(std::exchange(ps.signal_removal, -1));
+      if (std::fclose(file) != 0 || !flushed) {
         discard_postscript_file(ps);
+        platform::release_signal_removal(std::exchange(ps.signal_removal, -1));
         ps.write_failed = true;
         if (ps.on_write_failure) ps.on_write_failure(ps.file_name);
       }

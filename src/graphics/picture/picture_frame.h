@@ -42,7 +42,8 @@ int32_t select_viewport(graphics_state& g, int32_t viewport);
 // Starts a picture: black pen, cleared pane, and, while a family is chosen
 // (and the mode is not 6), the next free file NAME001 .. NAME999 opened and
 // its prologue written. A family without a free file gives two messages
-// and is switched off.
+// and is switched off. A signal that ends the run before end_picture has
+// written the file whole removes it, so its number stays free.
 void open_postscript_family_file(picture_context& pc);
 
 // Ends a picture: white pen, the open file's trailer written and the file

@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "graphics/postscript/eps_preview.h"
 #include "graphics/postscript/tiff_preview.h"
+#include "platform/program_entry.h"
 
 namespace hf::graphics {
 namespace {
@@ -31,6 +33,7 @@ void fail(postscript_file_state& ps) {
   std::fclose(ps.file);
   ps.file = nullptr;
   discard_postscript_file(ps);
+  platform::release_signal_removal(std::exchange(ps.signal_removal, -1));
   ps.write_failed = true;
   if (ps.on_write_failure) ps.on_write_failure(ps.file_name);
 }

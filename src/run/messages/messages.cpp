@@ -4,9 +4,11 @@
 #include "run/messages/messages.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
+#include "platform/program_entry.h"
 #include "run/input/input_line.h"
 #include "run/messages/end_of_run.h"
 #include "run/text/number_text.h"
@@ -23,12 +25,15 @@ bool buffer_begins_with(const message_state& m, std::string_view word) {
 void print_on_standard_output(std::string_view text) {
     // No trailing blanks; an all-blank text prints one blank.
     const int n = trimmed_length(text);
-    if (n == 0) {
-        std::fputs(" \n", stdout);
-        return;
-    }
-    std::fwrite(text.data(), 1, static_cast<std::size_t>(n), stdout);
-    std::fputc('\n', stdout);
+    const int saved_errno = errno;  // a caller may still report the error it holds
+    errno = 0;
+    const bool written = n == 0 ? std::fputs(" \n", stdout) != EOF
+                                : std::fwrite(text.data(), 1, static_cast<std::size_t>(n), stdout) ==
+                                          static_cast<std::size_t>(n) &&
+                                      std::fputc('\n', stdout) != EOF;
+    // A closed pipe or a full file: the run goes on without its transcript.
+    if (!written) platform::note_transcript_stopped(errno);
+    errno = saved_errno;
 }
 
 }  // namespace

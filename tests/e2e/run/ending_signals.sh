@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The signals a run meets outside a terminal's Control+C: a closed session
+# (SIGHUP) ends it as a termination request; a standard output without a
+# reader and a file size limit are write errors, and the run goes on to
+# write (or refuse) its files. A signal during a PostScript picture leaves no
+# cut file under the family's name. Old files stay whole in every case.
+#
+#   ending_signals.sh HEXFORGE
+#
+# Each check prints "ok - what" or "not ok - what" with the transcript; the
+# script fails when one check did. Every run has a time limit, and every wait
+# for a run is for a file it makes, never a fixed time.
+set -uo pipefail
+hexforge=$(readlink -f "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+
+# shellcheck source=check_lib.sh
+source "$here/check_lib.sh"
+
+# await_file PID GLOB: waits until a file matching GLOB exists while PID runs
+# (30 s at most); prints the first name found, nothing when none came.
+await_file() {
+  local pid=$1 glob=$2 found="" deadline=$((SECONDS + 30))
+  while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null; do
+    found=$(compgen -G "$glob" | head -n 1) && break
+  done
+  printf '%s' "$found"
+}
+
+# no_hidden_left WHAT: no hidden replacement beside the grid file.
+no_hidden_left() {
+  local left
+  left=$(compgen -G '.g.hf*') && fail "$1 left $left" && rm -f .g.hf*
+}
+
+printf 'old grid\n' > g.hf
+cp g.hf g.copy
+
+# SIGHUP while the grid file is written (a 72^3 block, about 17 MB): the
+# termination request's message, exit 128 + 1, the old grid file whole.
+printf 'cfx4\nblock 1 72 ; 1 72 ; 1 72 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > big.hf
+"$hexforge" -nogui i=big.hf o=g.hf < /dev/null > out.txt 2>&1 &
+pid=$!
+seen=$(await_file "$pid" '.g.hf*')
+if [ -n "$seen" ]; then kill -s HUP "$pid"; else kill -s KILL "$pid" 2>/dev/null; fi
+wait "$pid"
+status=$?
+if [ -z "$seen" ]; then
+  fail "SIGHUP during a write: the write was never seen in progress (exit $status)"
+else
+  check "SIGHUP during a write ends the run as a termination request" out.txt $status 129 \
+    '^Termination request received$'
+fi
+no_hidden_left "SIGHUP during a write"
+unchanged g.hf g.copy "SIGHUP during a write"
+
+# Standard output a pipe whose reader is gone before the run starts (a run
+# piped into head): the run writes its grid as with a transcript, says once on
+# standard error that the transcript stopped, and ends as it would.
+printf 'cfx4\nblock 1 9 ; 1 8 ; 1 7 ; 0 1 ; 0 1.5 ; 0 2 ;\nendpart\nmerge\nwrite\n' > small.hf
+timeout 30 "$hexforge" -nogui i=small.hf o=ref.hf < /dev/null > ref.txt 2>&1
+check "a grid written with its transcript" ref.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+mkfifo out.fifo
+exec 3<> out.fifo 4> out.fifo
+exec 3<&-
+timeout 30 "$hexforge" -nogui i=small.hf o=g.hf < /dev/null >&4 2> err.txt
+status=$?
+exec 4>&-
+rm out.fifo
+check "a run without a reader of its transcript goes on" err.txt $status 0 \
+  '^Hexforge: standard output cannot be written \(Broken pipe\): the transcript stops here, the run goes on$'
+[ "$(wc -l < err.txt)" -eq 1 ] || fail "the stopped transcript is said once: $(cat err.txt)"
+cmp -s g.hf ref.hf || fail "a run without a reader of its transcript: g.hf is not the grid written with it"
+no_hidden_left "a run without a reader of its transcript"
+cp g.copy g.hf
+
+# A file size limit (as batch queues set) below the grid's size: the write
+# fails as on a full disk, is reported and counted, and the old grid file
+# stays; the transcript, smaller than the limit, is whole.
+# The grid (a 150 x 150 x 2 block, about 2 MB) is twice the limit, its
+# scratch records less than it.
+printf 'cfx4\nblock 1 150 ; 1 150 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > over_limit.hf
+(ulimit -f 1000 && exec timeout 30 "$hexforge" -nogui i=over_limit.hf o=g.hf < /dev/null) > out.txt 2>&1
+check "a grid past the file size limit is a write error" out.txt $? 1 \
+  '^ error - cannot write grid file g\.hf' '^       0 OUTPUT FILE\(S\) WRITTEN$' '^       1 ERROR\(S\)$' \
+  '^  NORMAL TERMINATION$'
+no_hidden_left "a grid past the file size limit"
+unchanged g.hf g.copy "a grid past the file size limit"
+
+# SIGTERM during a picture of a PostScript family: the pictures drawn before
+# are whole, the one being drawn is removed (its number free for the next
+# run), and a file of the family's name the run did not write is kept.
+# whole_picture FILE: the picture ends with its trailer.
+whole_picture() { grep -q '^showpage' "$1" && [ "$(tail -c 6 "$1")" = '%%EOF' ]; }
+mkdir pictures
+cd pictures || exit 1
+printf 'old picture\n' > pic002
+cp pic002 ../pic002.copy
+{
+  printf 'block 1 40 ; 1 40 ; 1 40 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\npostscri pic\n'
+  for _ in 1 2 3 4 5 6; do printf 'disp\n'; done
+  printf 'end\n'
+} > many.hf
+printf 'block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\npostscri pic\ndisp\nend\n' > one.hf
+"$hexforge" -nogui i=many.hf < /dev/null > ../out.txt 2>&1 &
+pid=$!
+seen=$(await_file "$pid" 'pic003')
+if [ -n "$seen" ]; then kill -s TERM "$pid"; else kill -s KILL "$pid" 2>/dev/null; fi
+wait "$pid"
+status=$?
+if [ -z "$seen" ]; then
+  fail "SIGTERM during a picture: pic003 was never seen (exit $status)"
+else
+  check "SIGTERM during a picture ends the run" ../out.txt $status 143 '^Termination request received$'
+fi
+unchanged pic002 ../pic002.copy "SIGTERM during a picture"
+whole_picture pic001 || fail "SIGTERM during a picture: pic001, drawn before, is not whole"
+for f in pic*; do
+  [ "$f" = pic002 ] || whole_picture "$f" || fail "SIGTERM during a picture left $f cut ($(wc -c < "$f") bytes)"
+done
+# The next run draws the first free number: the family has no gap.
+timeout 30 "$hexforge" -nogui i=one.hf < /dev/null > ../out.txt 2>&1
+check "the next run of the family" ../out.txt $? 0 '^  NORMAL TERMINATION$'
+count=$(compgen -G 'pic[0-9][0-9][0-9]' | wc -l)
+for ((n = 1; n <= count; ++n)); do
+  f=$(printf 'pic%03d' "$n")
+  [ "$f" = pic002 ] || whole_picture "$f" || fail "after the next run of the family $f is not a whole picture"
+done
+unchanged pic002 ../pic002.copy "the next run of the family"
+cd .. || exit 1
+
+[ -n "$(ls -A "$TMPDIR")" ] && fail "left in TMPDIR: $(ls -A "$TMPDIR")"
+[ "$failures" -eq 0 ]
