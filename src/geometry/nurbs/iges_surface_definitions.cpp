@@ -115,7 +115,8 @@ int32_t read_sd_nurbs_entity(surface_reader_context& ctx, surface_reader_call& c
   int32_t position = 0, dir = 0;
   select_nurbs_surface(ic, n, iges_tables::list_entry(ic.tables.nurbs_list, n));
   if (!find_nurbs_surface_entity(ic, n, position, dir)) return 1;
-  if (!entity_is_free(ic, dir, mode) || !take_transformation(ctx, mode, buffer)) return 1;
+  if (!entity_is_free(ic, dir, mode)) return entity_in_use;
+  if (!take_transformation(ctx, mode, buffer)) return 1;
   const int32_t k = dir / iges_directory_words + 1;
   word_12 = ic.tables.directory_word(k, 12);
   switch (take_cached_grid(ctx, call, ic, ic.tables.directory_word(k, 11), surface_type::nurbs)) {
@@ -155,7 +156,8 @@ int32_t read_sd_igess_entity(surface_reader_context& ctx, surface_reader_call& c
   int32_t position = 0, type = 0, dir = 0;
   select_iges_surface(ic, n, iges_tables::list_entry(ic.tables.surface_list, n));
   if (!find_iges_surface_entity(ic, n, position, type, dir)) return 1;
-  if (!entity_is_free(ic, dir, mode) || !take_transformation(ctx, mode, buffer)) return 1;
+  if (!entity_is_free(ic, dir, mode)) return entity_in_use;
+  if (!take_transformation(ctx, mode, buffer)) return 1;
   word_12 = ic.tables.directory_word(dir / iges_directory_words + 1, 12);
   switch (take_cached_grid(ctx, call, ic, ic.tables.directory_word(dir / iges_directory_words + 1, 11),
                            surface_type::iges)) {
@@ -320,6 +322,7 @@ void create_iges_surface_definitions(surface_reader_context& ctx, surface_defini
   }
   if (typed) run::write_message(io, " Creating Surface Number      ");
   int32_t n = first_surface;
+  int32_t in_use = 0;
   for (int32_t k = first; k <= last; ++k, ++n) {
     if (io.run_ended) return;
     ctx.current = current_surface_record{};
@@ -364,6 +367,7 @@ void create_iges_surface_definitions(surface_reader_context& ctx, surface_defini
       }
     }
     if (n == state.projection_cache_surface) state.projection_cache_surface = 0;
+    if (status == entity_in_use) ++in_use;
     if (status != 0) continue;
     if (kind != iges_surface_kind::plane) ctx.current.word(grid_word::own_number) = static_cast<float>(n);
     surface_header_view header;
@@ -382,6 +386,14 @@ void create_iges_surface_definitions(surface_reader_context& ctx, surface_defini
     header.words[2] = call.position;
     header.words[3] = k;
     header.words[4] = word_12;
+  }
+  // An entity that another uses (the base of a trimmed or offset surface, the
+  // surface of a curve on it) is passed over, the user standing for it; its
+  // surface number stays as it was.
+  if (in_use > 0) {
+    run::write_message(io, run::format_integer(in_use, 8) +
+                               (kind == iges_surface_kind::nurbs ? " NURBS surfaces" : " IGES surfaces") +
+                               " skipped: bases of trimmed surfaces or parts of others");
   }
   if (display_flag == 2 && state.services.show_new_surface) state.services.show_new_surface();
 }

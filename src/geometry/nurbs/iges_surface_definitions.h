@@ -19,8 +19,12 @@ iges_evaluation_context iges_context_of(surface_reader_context& ctx);
 // The entity handlers: mode 0 reads the transformation sequence; modes 1 and
 // 2 (bulk creation; 2 after a trimmed surface could not be resolved) take the
 // 20 words of buffer. word_12 receives the entity's level word. Status: 0
-// defined; 1 (nurbs, igess) or 2 (igesp) when nothing was defined.
+// defined; 1 (nurbs, igess) or 2 (igesp) when nothing was defined;
+// entity_in_use (nurbs, igess, bulk mode) when nothing was defined because
+// another entity uses it (directory word 13: the base of a trimmed or offset
+// surface, the surface of a curve on it), which is defined in its place.
 enum class iges_definition_mode : int32_t { typed = 0, bulk = 1, substitute = 2 };
+inline constexpr int32_t entity_in_use = 3;
 int32_t read_sd_nurbs_entity(surface_reader_context& ctx, surface_reader_call& call, int32_t n,
                              iges_definition_mode mode, const std::array<float, 20>& buffer, int32_t& word_12);
 int32_t read_sd_igess_entity(surface_reader_context& ctx, surface_reader_call& call, int32_t n,
@@ -35,7 +39,8 @@ void read_sd_igesp(surface_reader_context& ctx, surface_reader_call& call);
 
 // One definition per entity first..last from surface number first_surface
 // on, each replacing its surface without asking; the transformation of
-// buffer applies to all. A failing entity leaves its surface unchanged.
+// buffer applies to all. A failing entity leaves its surface unchanged; the
+// entities passed over as parts of others are counted in one line after.
 enum class iges_surface_kind : int32_t { nurbs, surface, plane };
 void create_iges_surface_definitions(surface_reader_context& ctx, surface_definition_state& state,
                                      iges_surface_kind kind, const std::array<float, 20>& buffer,

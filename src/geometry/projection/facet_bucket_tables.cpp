@@ -35,10 +35,12 @@ bool same_box(const bucket_box& a, const bucket_box& b) {
 
 // Calls visit(cell, entry) for every point, then for every cell of every
 // facet, in the order both passes share. A kept list of the same box gives
-// the facet cells without listing them again.
+// the facet cells without listing them again. The facets stop being listed
+// once *stop is true (null: never).
 template <class Visit>
 void visit_stl_entries(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
-                       std::vector<int32_t>& scratch, const stl_facet_cells* kept, Visit visit) {
+                       std::vector<int32_t>& scratch, const stl_facet_cells* kept, Visit visit,
+                       const bool* stop = nullptr) {
   const auto np = static_cast<int32_t>(pts.x.size());
   for (int32_t k = 1; k <= np; ++k) visit(box.cell_of(pts.point(k)), k);
   if (kept != nullptr && kept->kept && same_box(kept->box, box)) {
@@ -48,6 +50,7 @@ void visit_stl_entries(const facet_points& pts, const std::vector<facet_record>&
   if (scratch.size() < 64) scratch.resize(64);
   cell_set listed;
   for (std::size_t j = 0; j < facets.size(); ++j) {
+    if (stop != nullptr && *stop) return;
     const facet_record& f = facets[j];
     int32_t count = 0;
     for (;;) {
@@ -108,7 +111,7 @@ bucket_status list_triangle_cells(const std::array<corner3, 3>& p, const bucket_
 
 void count_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
                              std::vector<int32_t>& table, std::vector<int32_t>& scratch, int64_t& total,
-                             float& fraction, stl_facet_cells* kept) {
+                             float& fraction, stl_facet_cells* kept, int64_t entry_limit) {
   const int64_t cells = box.cell_count();
   table.assign(static_cast<std::size_t>(cells + 2), 0);
   table[0] = table[1] = 1;
@@ -117,13 +120,29 @@ void count_stl_facet_buckets(const facet_points& pts, const std::vector<facet_re
     kept->cell.clear();
     kept->facet.clear();
   }
-  visit_stl_entries(pts, facets, box, scratch, nullptr, [&table, kept](int64_t c, int32_t entry) {
-    ++table[static_cast<std::size_t>(c + 2)];
-    if (kept != nullptr && entry < 0) {
-      kept->cell.push_back(static_cast<int32_t>(c + 1));
-      kept->facet.push_back(-entry);
+  int64_t entries = 0;
+  bool over = false;
+  visit_stl_entries(
+      pts, facets, box, scratch, nullptr,
+      [&](int64_t c, int32_t entry) {
+        ++table[static_cast<std::size_t>(c + 2)];
+        over = ++entries > entry_limit;
+        if (kept != nullptr && entry < 0) {
+          kept->cell.push_back(static_cast<int32_t>(c + 1));
+          kept->facet.push_back(-entry);
+        }
+      },
+      &over);
+  if (over) {
+    // The table is not complete: only the count above the limit is told.
+    total = entries + 1;
+    fraction = 0.0f;
+    if (kept != nullptr) {
+      kept->cell = {};
+      kept->facet = {};
     }
-  });
+    return;
+  }
   if (kept != nullptr) {
     kept->box = box;
     kept->kept = true;

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -50,10 +51,13 @@ struct stl_facet_cells {
 // in total and the fraction of non-empty cells. The scratch list grows (and
 // the facet is listed again) whenever a facet crosses more cells than it
 // holds, so the pass always completes. With kept, the facet entries are
-// kept there for the filling pass.
+// kept there for the filling pass. The pass stops once the entries exceed
+// entry_limit: total is then above the limit + 1, and neither the table nor
+// kept may be used.
 void count_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets,
                              const bucket_box& box, std::vector<int32_t>& table, std::vector<int32_t>& scratch,
-                             int64_t& total, float& fraction, stl_facet_cells* kept = nullptr);
+                             int64_t& total, float& fraction, stl_facet_cells* kept = nullptr,
+                             int64_t entry_limit = std::numeric_limits<int64_t>::max());
 
 // Filling pass on the counted table: entries gets total - 1 words and the
 // table its final layout. Entries kept by the counting pass of the same box

@@ -21,6 +21,11 @@ constexpr int max_refinements = 2;
 constexpr float refine_fraction = 0.2f;
 constexpr float refine_target = 0.15f;
 constexpr int64_t cells_per_item = 8;
+// The entry list is bounded by the points and facets too: a facet crosses as
+// many cells as fit along it, so large facets over small cells (one facet
+// repeated many times) would otherwise fill it far beyond what they index.
+constexpr int64_t entries_per_item = 16;
+constexpr int64_t free_entries = 4096;
 
 int32_t put(float v) { return std::bit_cast<int32_t>(v); }
 
@@ -82,12 +87,29 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
   int64_t total = 0;
   float fraction = 0.0f;
   const int64_t cell_limit = cells_per_item * (int64_t{np} + nf) + 8;
+  const int64_t entry_limit = entries_per_item * (int64_t{np} + nf) + free_entries;
   stl_facet_cells kept;
-  for (int refinements = 0;; ++refinements) {
+  // The last cell edge whose entries fitted; a refinement that overfills the
+  // list goes back to it, and a first count that overfills it doubles the
+  // edge (a single cell holds no facet entries, so that ends).
+  float fitted = 0.0f;
+  bool reverted = false;
+  for (int refinements = 0;;) {
     box.cells = cell_counts(extent, h);
     box.scale = 1.0f / h;
     if (product(box.cells) > max_block_words) return facet_build_status::too_large;
-    count_stl_facet_buckets(pts, mesh.facets, box, table, scratch, total, fraction, &kept);
+    count_stl_facet_buckets(pts, mesh.facets, box, table, scratch, total, fraction, &kept, entry_limit);
+    if (total - 1 > entry_limit && !reverted) {
+      if (fitted > 0.0f) {
+        h = fitted;
+        reverted = true;
+      } else {
+        h *= 2.0f;
+      }
+      continue;
+    }
+    if (reverted) break;
+    fitted = h;
     const int32_t smallest = std::min({box.cells[0], box.cells[1], box.cells[2]});
     if (smallest <= 1 || !(fraction > refine_fraction) || refinements >= max_refinements) break;
     // A refinement may multiply the cells many times over: it stops before
@@ -95,6 +117,7 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
     const float finer = h * refine_target / fraction;
     if (product(cell_counts(extent, finer)) > cell_limit) break;
     h = finer;
+    ++refinements;
   }
   fill_stl_facet_buckets(pts, mesh.facets, box, table, entries, scratch, &kept);
 

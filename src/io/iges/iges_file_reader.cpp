@@ -220,10 +220,13 @@ void set_up_first_use(run::run_context& run, iges_reader_state& st) {
   st.model.positions.parameter_capacity = run.ws.get_ws_array_length(run::ws_slot::iges_parameters) - 1;
 }
 
-void report_kind(run::command_io& io, std::string_view what, int32_t before, int32_t after) {
+// The census line of one kind; trimmed, when above 0, adds how many of them
+// are trimmed surfaces, the count under the kind's.
+void report_kind(run::command_io& io, std::string_view what, int32_t before, int32_t after, int32_t trimmed = 0) {
   if (after <= before) return;
   run::write_message(io, " IGES file contained " + run::format_integer(after - before, 5) + std::string(what) +
                              run::format_integer(before + 1, 5) + " to " + run::format_integer(after, 5));
+  if (trimmed > 0) run::write_message(io, std::string(21, ' ') + run::format_integer(trimmed, 5) + " of them trimmed");
 }
 
 }  // namespace
@@ -272,6 +275,8 @@ int read_iges_file(run::run_context& run, iges_reader_state& st, std::string_vie
   }
   st.file_key = iges_file_key(trimmed);
   st.running_number = 0;
+  st.trimmed_nurbs_surfaces = 0;
+  st.trimmed_surfaces = 0;
   auto& p = st.model.positions;
   const int32_t saved_directory = p.used_directory_words;
   const int32_t saved_parameters = p.used_parameter_words;
@@ -300,8 +305,8 @@ int read_iges_file(run::run_context& run, iges_reader_state& st, std::string_vie
   // The model's file is the run's to read: no cache written later replaces it.
   if (!units.is_temporary_copy(iges_unit)) units.hold_as_read(iges_unit);
   (void)units.close(iges_unit);
-  report_kind(run.io, " NURBS surfaces from ", saved.nurbs_surfaces, s.nurbs_surfaces);
-  report_kind(run.io, " surfaces from ", saved.surfaces, s.surfaces);
+  report_kind(run.io, " NURBS surfaces from ", saved.nurbs_surfaces, s.nurbs_surfaces, st.trimmed_nurbs_surfaces);
+  report_kind(run.io, " surfaces from ", saved.surfaces, s.surfaces, st.trimmed_surfaces);
   report_kind(run.io, " planes from ", saved.planes, s.planes);
   report_kind(run.io, " curves from ", saved.curves, s.curves);
   report_kind(run.io, " groups from ", saved.groups, s.groups);

@@ -55,6 +55,10 @@ struct iges_reader_state {
   int32_t highest_level = 0;
   int32_t running_number = 0;             // geometry entities of the file so far
   int32_t file_key = 0;
+  // Trimmed surfaces of the file being read numbered as NURBS surfaces and as
+  // surfaces, for the census after the read.
+  int32_t trimmed_nurbs_surfaces = 0;
+  int32_t trimmed_surfaces = 0;
 };
 
 // The number ranges a read added (first = count before + 1, last = count

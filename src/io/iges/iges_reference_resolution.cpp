@@ -337,6 +337,8 @@ void resolve_iges_references(run::run_context& run, iges_reader_state& st, iges_
       base = f.block(base, 36);
     }
     number_by_base(run, st, f, e, base, base_type, 32);
+    if (base_type == geometry::iges_bspline_surface) ++st.trimmed_nurbs_surfaces;
+    else if (base_type != geometry::iges_plane) ++st.trimmed_surfaces;
   }
 }
 

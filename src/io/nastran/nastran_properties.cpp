@@ -150,7 +150,7 @@ constexpr beam_property_row beam_property_rows[] = {
     {"PBAR", beam_card::pbar, element_kind::cbar, 0, 0, 8},
     {"PBEND", beam_card::pbend, element_kind::cbend, 5, 7, 9},  // f4 real or integer
     {"PROD", beam_card::prod, element_kind::crod, 4, 4, 7},
-    {"PTUBE", beam_card::ptube, element_kind::ctube, 4, 5, 7},
+    {"PTUBE", beam_card::ptube, element_kind::ctube, 4, 4, 7},  // T blank: a solid rod
 };
 
 // Main-line maps.
@@ -274,6 +274,8 @@ void fill_beam_section(second_pass_state& pass, const beam_property_row& row, se
     case beam_card::ptube:
       t.set(sw::type_code, static_cast<float>(section_type_code::nastran_tube));
       t.apply(ptube_main);
+      // A blank thickness makes the tube a solid rod, as in NASTRAN.
+      if (!c.is_real(5)) t.set(sw::wall_thickness, 0.5f * c.real(4));
       return;
   }
 }

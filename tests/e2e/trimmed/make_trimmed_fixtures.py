@@ -203,6 +203,16 @@ write_iges("flat_patch_holes.igs", [
 # the square [0,4]^2 of its own coordinates; two whose bounding curves are
 # degenerate: a single line (two points) and a polyline of one repeated point.
 C, S = 0.6, 0.8
+write_iges("one_trimmed_patch.igs", [
+    "Flat B-spline patch z = 0 over [0,10]x[0,10], trimmed by its parameter",
+    "square: one base surface under one trimmed surface.",
+], [
+    bilinear_patch("patch", FLAT),
+    *square_lines("edge", UNIT, PARAMETRIC),
+    curve_on_surface("outer", "patch", "edgec", None),
+    trimmed("trimmed", "patch", "outer", []),
+])
+
 write_iges("bounded_planes.igs", [
     "Bounded planes: a square in z = 0, a tilted square moved by a 124, a",
     "plane bounded by one line and one bounded by a polyline of one point.",

@@ -263,6 +263,43 @@ TEST(FacetSurfaceBlock, CubeAndHalfDonutFiles) {
   }
 }
 
+// One facet of a closed cube repeated many times: the facet count lets the
+// cells be refined, but the repeated facet crosses every cell along it, so
+// the entry list (and the block) must be held to a few words a facet. The
+// surface still projects as the cube.
+TEST(FacetSurfaceBlock, RepeatedFacetKeepsTheBlockLinear) {
+  facet_mesh mesh;
+  mesh.x = {0, 2, 2, 0, 0, 2, 2, 0};
+  mesh.y = {0, 0, 2, 2, 0, 0, 2, 2};
+  mesh.z = {0, 0, 0, 0, 2, 2, 2, 2};
+  mesh.facets = {{1, 3, 2, 2}, {1, 4, 3, 3}, {5, 6, 7, 7}, {5, 7, 8, 8}, {1, 2, 6, 6}, {1, 6, 5, 5},
+                 {4, 8, 7, 7}, {4, 7, 3, 3}, {1, 5, 8, 8}, {1, 8, 4, 4}, {2, 3, 7, 7}, {2, 7, 6, 6}};
+  mesh.facets.insert(mesh.facets.end(), 20'000, facet_record{1, 6, 5, 5});
+  const int64_t items = static_cast<int64_t>(mesh.x.size() + mesh.facets.size());
+  run::work_space ws;
+  ASSERT_TRUE(ws.allocate(8'000'000));
+  ASSERT_TRUE(ws.resize_ws_array(run::ws_slot::surface_table, 5));
+  // About one cell a point, as the run's sizer gives.
+  const bucket_cell_sizer sizer = [](int64_t n, float dx, float dy, float dz) {
+    return std::cbrt(dx * dy * dz / static_cast<float>(n));
+  };
+  int32_t largest = 0;
+  facet_block_summary s;
+  ASSERT_EQ(append_facet_surface_block(ws, largest, sizer, mesh, -2.0f, s), facet_build_status::done);
+  EXPECT_EQ(s.edges, 18);
+  // Cells and entries are held to 8 and 16 a point or facet; the facets, the
+  // point-to-facet index and the rest take about 7 a facet.
+  EXPECT_LT(ws.get_ws_array_length(run::ws_slot::surface_index), 32 * items);
+  ws.array(run::ws_slot::surface_table)[2] = s.block_start;
+  run::command_io io;
+  const projection_context ctx{ws, io};
+  point3 p{0.5f, 1.2f, 5.0f}, n{};
+  EXPECT_EQ(pjptply(ctx, p, n, 1, 3.16e18f, 30), 0);
+  EXPECT_NEAR(p[0], 0.5f, 1e-5f);
+  EXPECT_NEAR(p[1], 1.2f, 1e-5f);
+  EXPECT_NEAR(p[2], 2.0f, 1e-5f);
+}
+
 }  // namespace
 }  // namespace hf::geometry
 

@@ -132,7 +132,8 @@ TEST(NastranFirstPass, CardErrorsNameTheCardAndTheLine) {
       {"CHEXA,1,1,1,2,3,4,5,6\n,7", " error - illegal field in CHEXA  card at line        3", {}},
       {"PBAR,1,1,.1,.2,.3,.4,A,.6", " error - illegal field in  PBAR  card at line        2", {}},
       {"PROD,1,1", " error - illegal field in  PROD  card at line        2", {}},
-      {"PTUBE,10,1,.1", " error - illegal field in PTUBE  card at line        2", {}},
+      {"PTUBE,10,1", " error - illegal field in PTUBE  card at line        2", {}},
+      {"PTUBE,10,1,.1", "", {0, 0, 0, 0, 0, 0, 1, 0}},  // T blank: a solid rod
       {"PBEAM,1,2\n,.1\n,YES\n", " error - illegal field in PBEAM  card at line        4", {}},
       {"PSOLID,1,1,,TWO,GAUSS,FULL,SMECH", "", {}},
       {"PSOLID,1,1,,1", " error - illegal field in PSOLID card at line        2", {}},
@@ -305,10 +306,9 @@ TEST(NastranFirstPass, RealDecks) {
       // Gmsh: 279 GRID, 68 CQUAD4 of properties 6 to 8, 120 eight-node CHEXA of property 9.
       {"gmsh_MeshHexaLin.bdf", {279, 0, 68, 0, 120, 0, 0, 0}, 4, ""},
       // The element zoo: one of nearly every kind, properties, materials and
-      // many cards the import does not know; its PTUBE lacks the outer
-      // diameter's partner field (f5), which is an error.
-      {"pynastran_thermal_elements2.bdf", {40, 5, 7, 2, 5, 0, 4, 11}, 9,
-       " error - illegal field in PTUBE  card at line      179\n"},
+      // many cards the import does not know; its PTUBE leaves the thickness
+      // blank, a solid rod.
+      {"pynastran_thermal_elements2.bdf", {40, 5, 7, 2, 5, 0, 5, 11}, 9, ""},
       // Free-field cards with replication. PSHELL names MAT 100 as MID1 and
       // MID2: the second becomes a material row of its own.
       {"nastran95_t01301a.inp", {6, 0, 2, 0, 0, 0, 0, 0}, 2, ""},
@@ -327,6 +327,26 @@ TEST(NastranFirstPass, RealDecks) {
     EXPECT_EQ(counts_of(r.import.counts), c.counts);
     EXPECT_EQ(r.import.properties.row_count(), c.property_rows);
   }
+}
+
+// Every deck of the test data, whatever its name: the first pass finds no
+// card error in any of them.
+TEST(NastranFirstPass, EveryTestDeckReadsWithoutError) {
+  int decks = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(HF_NASTRAN_TESTDATA)) {
+    const std::string extension = entry.path().extension().string();
+    if (extension != ".bdf" && extension != ".inp" && extension != ".dat" && extension != ".nas") continue;
+    SCOPED_TRACE(entry.path().string());
+    ++decks;
+    const run::testing_support::short_file_link link(entry.path());
+    first_pass_run r;
+    const std::string typed = link.name() + " endpart\n";
+    hf::testing_support::command_text_source input(r.rc->io, typed, hf::testing_support::text_input::typed, ";");
+    captured_output out;
+    EXPECT_EQ(nastran_import_first_pass(*r.rc, r.import), nastran_first_pass_done);
+    EXPECT_EQ(out.text().find(" error"), std::string::npos) << out.text();
+  }
+  EXPECT_GE(decks, 3);
 }
 
 }  // namespace

@@ -144,6 +144,22 @@ TEST_F(NastranSecondPass, BeamStationsBeyondTenAreCut) {
   EXPECT_NE(transcript_.find(" There were        1 warning conditions"), std::string::npos);
 }
 
+// PTUBE: a blank thickness is a solid rod, T = OD/2; a given one is kept.
+TEST_F(NastranSecondPass, TubeWithoutThicknessIsASolidRod) {
+  const std::string deck = unit_square + card({"PTUBE", "10", "7", ".1"}) + card({"PTUBE", "11", "7", ".3", ".02"}) +
+                           card({"CTUBE", "1", "10", "1", "2"}) + card({"CTUBE", "2", "11", "2", "3"});
+  ASSERT_EQ(import(deck), nastran_part_made);
+  EXPECT_EQ(transcript_.find("error"), std::string::npos) << transcript_;
+  EXPECT_EQ(transcript_.find("has no properties"), std::string::npos) << transcript_;
+  run::work_space& ws = run_.rc().ws;
+  namespace sw = solver::section_words;
+  EXPECT_FLOAT_EQ(solver::section_real(ws, 1, sw::type_code), 17.0f);
+  EXPECT_FLOAT_EQ(solver::section_real(ws, 1, sw::outside_diameter), 0.1f);
+  EXPECT_FLOAT_EQ(solver::section_real(ws, 1, sw::wall_thickness), 0.05f);
+  EXPECT_FLOAT_EQ(solver::section_real(ws, 2, sw::outside_diameter), 0.3f);
+  EXPECT_FLOAT_EQ(solver::section_real(ws, 2, sw::wall_thickness), 0.02f);
+}
+
 // One MAT1 fills every material naming its id: two shell properties and the
 // material of a beam property; the CBEAM gets that material and its section.
 TEST_F(NastranSecondPass, MaterialCardFillsEveryMaterialNamingIt) {
