@@ -120,21 +120,28 @@ class face_search {
         index.cell_counts.assign(static_cast<std::size_t>(cells), 0);
         const std::span<const int32_t> heads = face_.buckets.heads;
         const std::span<const int32_t> points = face_.buckets.points;
+        const auto refuse = [&index] {
+            index.entries.clear();
+            index.cell_counts.clear();
+            return false;
+        };
         for (int64_t cell = 0; cell < cells; ++cell) {
             const auto c = static_cast<std::size_t>(cell);
             const int64_t first = std::max<int64_t>(heads[c], 1);
             const int64_t last = std::min<int64_t>(int64_t{heads[c + 1]} - 1, static_cast<int64_t>(points.size()));
+            int32_t previous = 0;
             for (int64_t e = first; e <= last; ++e) {
+                const int32_t word = points[static_cast<std::size_t>(e - 1)];
                 int32_t a = 0, b = 0;
-                if (!entry_node(points[static_cast<std::size_t>(e - 1)], a, b)) continue;
+                if (!entry_node(word, a, b)) continue;
                 const std::size_t w = parameter_at(a, b);
-                if (!std::isfinite(pp_[w]) || !std::isfinite(qq_[w])) {
-                    index.entries.clear();
-                    index.cell_counts.clear();
-                    return false;
-                }
-                index.entries.push_back({pp_[w], qq_[w], static_cast<int32_t>(e), a, b, static_cast<int32_t>(cell % na),
-                                         static_cast<int32_t>(cell / na), 0});
+                // The entry's word stands for its place in the cell's scan,
+                // and the tree's order needs finite keys.
+                if (word <= previous || !std::isfinite(pp_[w]) || !std::isfinite(qq_[w])) return refuse();
+                previous = word;
+                // A cell of its own parameters, as the scan finds it there.
+                if (bucket_of(pp_[w], na) + int64_t{na} * bucket_of(qq_[w], face_.nb) != cell) return refuse();
+                index.entries.push_back({pp_[w], qq_[w], word, 0});
                 ++index.cell_counts[c];
             }
         }
@@ -175,7 +182,6 @@ class face_search {
         double d = tf_search_not_found;
         bool found = false;
         std::array<int32_t, 4> rank{};  // ring, cell row, cell column, bucket entry
-        int32_t a = 0, b = 0;
     };
 
     // The ring scan's answer without its scan: the cells of the first ring
@@ -207,25 +213,28 @@ class face_search {
         indexed_best best;
         search_subtree(index.entries, p, q, ca, cb, reach, best);
         if (!best.found) return;
-        a0 = best.a;
-        b0 = best.b;
+        int32_t a = 0, b = 0;
+        if (!entry_node(best.rank[3], a, b)) return;
+        a0 = a;
+        b0 = b;
     }
 
-    static void consider(const index_entry& e, double p, double q, int32_t ca, int32_t cb, int32_t reach,
-                         indexed_best& best) {
-        const int32_t ring = std::max(std::abs(e.ca - ca), std::abs(e.cb - cb));
-        if (ring > reach) return;
+    void consider(const index_entry& e, double p, double q, int32_t ca, int32_t cb, int32_t reach,
+                  indexed_best& best) const {
         const double dp = p - e.p;
         const double dq = q - e.q;
         const double d = dp * dp + dq * dq;
-        const std::array<int32_t, 4> rank{ring, e.cb, e.ca, e.position};
-        if (d < best.d || (best.found && d == best.d && rank < best.rank)) {
-            best = {d, true, rank, e.a, e.b};
-        }
+        if (!(d < best.d || (best.found && d == best.d))) return;
+        const int32_t ea = bucket_of(e.p, face_.na);
+        const int32_t eb = bucket_of(e.q, face_.nb);
+        const int32_t ring = std::max(std::abs(ea - ca), std::abs(eb - cb));
+        if (ring > reach) return;
+        const std::array<int32_t, 4> rank{ring, eb, ea, e.word};
+        if (d < best.d || rank < best.rank) best = {d, true, rank};
     }
 
-    static void search_subtree(std::span<const index_entry> v, double p, double q, int32_t ca, int32_t cb,
-                               int32_t reach, indexed_best& best) {
+    void search_subtree(std::span<const index_entry> v, double p, double q, int32_t ca, int32_t cb, int32_t reach,
+                        indexed_best& best) const {
         if (v.size() <= leaf_entries) {
             for (const index_entry& e : v) consider(e, p, q, ca, cb, reach, best);
             return;

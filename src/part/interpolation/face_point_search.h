@@ -72,7 +72,7 @@ struct tf_face_query_face {
 };
 
 // A two-dimensional tree over a face's grid nodes by their parameter pair,
-// each node with its bucket cell and position in the bucket table. The ring
+// each node with its bucket entry. The ring
 // search over the buckets scans every entry of the cells it reaches, which
 // on a face graded along one direction grows with the nodes that crowd into
 // one cell; the tree finds the same nearest node (the same distance, and
@@ -82,9 +82,7 @@ struct tf_face_query_face {
 struct tf_face_point_index {
     struct entry {
         double p = 0.0, q = 0.0;  // the node's parameters, as the arrays hold them
-        int32_t position = 0;     // its word (from 1) in the parameter arrays
-        int32_t a = 0, b = 0;     // its grid indices along the face's two directions
-        int32_t ca = 0, cb = 0;   // its bucket cell
+        int32_t word = 0;         // its bucket entry: its word (from 1) in the parameter arrays
         int32_t axis = 0;         // the split axis (0 p, 1 q) of the subtree it heads
     };
     std::vector<entry> entries;         // in tree order
