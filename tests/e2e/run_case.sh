@@ -10,7 +10,8 @@
 # script(1)): the program then keeps its console, and its prompts are part of
 # the transcript.  HOME and TMPDIR point at fresh folders (CASE.options becomes the
 # preferences file), so the user's settings never leak in and every scratch
-# file left behind is caught.  The transcript is standard output followed by
+# file left behind is caught; CASE.env holds VAR=value lines that are set after
+# them (a TMPDIR of the case's own).  The transcript is standard output followed by
 # "[exit N]"; the line after the version line of the banner is masked.
 set -uo pipefail
 hexforge=$1
@@ -33,6 +34,10 @@ stdin=/dev/null
 [ -f "$case_dir/$base.stdin" ] && stdin="$case_dir/$base.stdin"
 typed=""
 [ -f "$case_dir/$base.typed" ] && typed="$case_dir/$base.typed"
+case_env=()
+if [ -f "$case_dir/$base.env" ]; then
+  mapfile -t case_env < "$case_dir/$base.env"
+fi
 
 # HEXFORGE_E2E_KEEP_DISPLAY=1 (the runs under Xvfb) keeps the X display, so
 # the program opens real windows; otherwise it always runs headless.
@@ -45,13 +50,13 @@ if [ -n "$typed" ]; then
   printf -v command '%q ' "$hexforge" "${args[@]}"
   (
     cd "$case_dir" &&
-    env -u HEXFORGE_STORE "${display_env[@]}" HOME="$work/home" TMPDIR="$work/tmp" \
+    env -u HEXFORGE_STORE "${display_env[@]}" HOME="$work/home" TMPDIR="$work/tmp" "${case_env[@]}" \
       timeout 60 script -qec "$command > '$work/stdout' 2> '$work/stderr'" /dev/null < "$typed" > /dev/null
   )
 else
   (
     cd "$case_dir" &&
-    env -u HEXFORGE_STORE "${display_env[@]}" HOME="$work/home" TMPDIR="$work/tmp" \
+    env -u HEXFORGE_STORE "${display_env[@]}" HOME="$work/home" TMPDIR="$work/tmp" "${case_env[@]}" \
       timeout 60 "$hexforge" "${args[@]}" < "$stdin"
   ) > "$work/stdout" 2> "$work/stderr"
 fi

@@ -31,6 +31,12 @@ void print_error_text() {
   }
 }
 
+// After a scratch file could not be created: the folder and why, indented
+// as the error text.
+void print_scratch_failure(int status) {
+  print_line(std::string(20, ' ') + run::name_and_reason(run::scratch_folder(), status));
+}
+
 // The scratch files of a run, opened in this order.
 struct scratch_unit {
   int unit;
@@ -84,10 +90,11 @@ void open_run_files(run::run_context& rc, std::string_view command_file) {
   print_line(notice_line());
 
   for (int unit : {87, 88, 89}) {
-    if (io.units.open_scratch(unit, run::unit_form::unformatted, run::unit_access::sequential) != run::io_ok) {
+    if (const int status = io.units.open_scratch(unit, run::unit_form::unformatted, run::unit_access::sequential);
+        status != run::io_ok) {
       print_line(" Hexforge : Error : Cannot create temporary file");
       print_line("                    (unit = " + std::to_string(unit) + ")");
-      print_error_text();
+      print_scratch_failure(status);
       run::end_run(io, 2);
       return;
     }
@@ -130,10 +137,11 @@ void open_run_files(run::run_context& rc, std::string_view command_file) {
 bool open_scratch_units(run::run_context& rc) {
   run::command_io& io = rc.io;
   for (const scratch_unit& s : run_scratch_units) {
-    if (io.units.open_scratch(s.unit, run::unit_form::unformatted, s.access, s.record_length) != run::io_ok) {
+    if (const int status = io.units.open_scratch(s.unit, run::unit_form::unformatted, s.access, s.record_length);
+        status != run::io_ok) {
       print_line(" Hexforge : Error : Cannot create temporary file");
       print_line("                    (unit = " + run::format_integer(s.unit, 2) + ")");
-      print_error_text();
+      print_scratch_failure(status);
       run::end_run(io, 2);
       return false;
     }

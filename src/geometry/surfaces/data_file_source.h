@@ -32,6 +32,8 @@ class data_file_source {
   data_file_source& operator=(const data_file_source&) = delete;
 
   bool is_open() const { return status_ == run::io_ok; }
+  // The status of the open: io_ok, or why the file could not be opened.
+  int status() const { return status_; }
   static constexpr int32_t unit = run::unit_number(run::run_unit::data_file);
 
  private:

@@ -13,6 +13,7 @@
 #include "geometry/surfaces/data_file_source.h"
 #include "geometry/surfaces/surface_definition.h"
 #include "run/input/number_readers.h"
+#include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/text/text_numbers.h"
@@ -76,12 +77,17 @@ float read_le_real(const unsigned char* b) {
   return std::bit_cast<float>(u);
 }
 
+stl_read_status cannot_open(const data_file_source& file, int* open_status) {
+  if (open_status != nullptr) *open_status = file.status();
+  return stl_read_status::cannot_open;
+}
+
 }  // namespace
 
 stl_read_status read_stl_text(run::unit_files& units, const std::string& name, stl_vertices& v,
-                              int64_t& line_number) {
+                              int64_t& line_number, int* open_status) {
   const data_file_source file(units, name);
-  if (!file.is_open()) return stl_read_status::cannot_open;
+  if (!file.is_open()) return cannot_open(file, open_status);
   run::unit_lines source(units, data_file_source::unit, stl_line_columns);
   numbered_lines lines(source);
   std::string line;
@@ -119,9 +125,10 @@ stl_read_status read_stl_text(run::unit_files& units, const std::string& name, s
   return got == next_line::end ? stl_read_status::no_endsolid : fail();
 }
 
-stl_read_status read_stl_binary(run::unit_files& units, const std::string& name, stl_vertices& v) {
+stl_read_status read_stl_binary(run::unit_files& units, const std::string& name, stl_vertices& v,
+                                int* open_status) {
   const data_file_source file(units, name);
-  if (!file.is_open()) return stl_read_status::cannot_open;
+  if (!file.is_open()) return cannot_open(file, open_status);
   constexpr int32_t unit = data_file_source::unit;
   unsigned char head[binary_header_bytes];
   std::size_t got = 0;
@@ -185,8 +192,9 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
   name = name.substr(0, static_cast<std::size_t>(run::trimmed_length(name)));
   stl_vertices vertices;
   int64_t line = 0;
-  const stl_read_status status = call.kind == 2 ? read_stl_binary(ctx.io.units, name, vertices)
-                                                 : read_stl_text(ctx.io.units, name, vertices, line);
+  int open_status = run::io_ok;
+  const stl_read_status status = call.kind == 2 ? read_stl_binary(ctx.io.units, name, vertices, &open_status)
+                                                 : read_stl_text(ctx.io.units, name, vertices, line, &open_status);
   switch (status) {
     case stl_read_status::done: break;
     case stl_read_status::no_endsolid:
@@ -195,7 +203,10 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
                                      run::format_integer(static_cast<int64_t>(vertices.x.size() / 3), 8) + " facets");
       break;
     case stl_read_status::cannot_open:
-      refuse_surface(ctx, call, " error - cannot open STL data file", reader_status::invalid_input);
+      run::write_message(ctx.io, " error - cannot open STL data file");
+      run::write_open_failure(ctx.io, name, open_status);
+      run::report_input_error(ctx.io);
+      call.status = reader_status::invalid_input;
       return;
     case stl_read_status::text_format:
       refuse_surface(ctx, call, " error - illegal format in STL file - line " + run::format_integer(line, 8),

@@ -27,6 +27,7 @@ enum class stl_read_status {
 
 // Both forms read the file of that name, the file store's copy first,
 // through the opener of command files: a device is never read, a FIFO is.
+// When the file cannot be opened, open_status (when given) receives why.
 
 // Reads the text form (line 1 ignored; per facet a "facet" line, a line not
 // examined, three vertex lines, two lines not examined; "endsolid" or the
@@ -34,13 +35,14 @@ enum class stl_read_status {
 // columns a line are read, and a line of more than max_formatted_line_bytes
 // is a format error.
 [[nodiscard]] stl_read_status read_stl_text(run::unit_files& units, const std::string& name, stl_vertices& v,
-                                            int64_t& line);
+                                            int64_t& line, int* open_status = nullptr);
 
 // Reads the binary form: 80 header bytes, the 32-bit triangle count, then
 // 50 bytes a triangle. The count must match the records the file holds
 // (fewer than 50 bytes after them are ignored); the vertices grow as the
 // records are read, so a count alone claims nothing.
-[[nodiscard]] stl_read_status read_stl_binary(run::unit_files& units, const std::string& name, stl_vertices& v);
+[[nodiscard]] stl_read_status read_stl_binary(run::unit_files& units, const std::string& name, stl_vertices& v,
+                                              int* open_status = nullptr);
 
 // Joins each vertex to the nearest earlier point within tolerance times the
 // diagonal of the vertices' box (extents enlarged by 0.2 %), measured to the

@@ -16,6 +16,7 @@
 #include "geometry/surfaces/stl_reader.h"
 #include "run/input/number_readers.h"
 #include "run/input/prompted_readers.h"
+#include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/text/text_numbers.h"
@@ -282,7 +283,9 @@ void read_viewpoint_polygon_surfaces(surface_reader_context& ctx, surface_defini
   {
     const data_file_source file(io.units, name);
     if (!file.is_open()) {
-      run::report_input_error(io, " error - cannot open Viewpoint data file");
+      run::write_message(io, " error - cannot open Viewpoint data file");
+      run::write_open_failure(io, name, file.status());
+      run::report_input_error(io);
       status = -2;
       return;
     }
@@ -326,7 +329,9 @@ void read_viewpoint_polygon_surfaces(surface_reader_context& ctx, surface_defini
   {
     const data_file_source file(io.units, name);
     if (!file.is_open()) {
-      run::report_input_error(io, " error - cannot open Viewpoint data file");
+      run::write_message(io, " error - cannot open Viewpoint data file");
+      run::write_open_failure(io, name, file.status());
+      run::report_input_error(io);
       status = -2;
       return;
     }

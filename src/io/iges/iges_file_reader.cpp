@@ -9,6 +9,7 @@
 #include "io/iges/iges_record_reader.h"
 #include "io/iges/iges_table_room.h"
 #include "platform/demo_file_store.h"
+#include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 
@@ -270,6 +271,7 @@ int read_iges_file(run::run_context& run, iges_reader_state& st, std::string_vie
   }
   if (status != run::io_ok) {
     run::write_message(run.io, " error - cannot open IGES file");
+    run::write_open_failure(run.io, trimmed, status);
     run::report_input_error(run.io);
     return 1;
   }

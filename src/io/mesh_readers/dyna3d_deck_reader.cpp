@@ -248,8 +248,15 @@ bool deck_reader::control_cards() {
   };
   for (const control_card& c : control_layouts) {
     if (!need(c.layout)) return false;
-    if (c.first_word == 2) counts_card_ = cards_.line();
     store_words(c.first_word);
+    if (c.first_word == 2) {
+      counts_card_ = cards_.line();
+      // Materials, nodes, bricks, beams, shells and second bricks: a count
+      // below 0 is no count, and would leave the cards it counts unread.
+      for (int n = 2; n <= 7; ++n) {
+        if (word(n) < 0) return refuse_at(counts_card_);
+      }
+    }
   }
   if (word(54) == 1) {
     if (!need("I5 G10 I5 G10 I10")) return false;
@@ -493,7 +500,9 @@ int read_dyna3d_part(run::run_context& rc) {
   const auto unit = static_cast<int32_t>(dyna3d_unit::deck_file);
   const int opened = name.empty() ? run::io_file_missing : io.units.open_input(unit, name);
   if (opened != run::io_ok) {
-    run::report_input_error(io, " error - cannot open DYNA3D file");
+    run::write_message(io, " error - cannot open DYNA3D file");
+    run::write_open_failure(io, name, opened);
+    run::report_input_error(io);
     return dyna3d_dropped;
   }
   const int32_t material_offset = dyna3d_material_offset(rc);

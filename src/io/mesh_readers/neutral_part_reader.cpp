@@ -187,6 +187,7 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
   std::vector<pending_node> nodes;
   std::vector<pending_element> elements;
   int64_t outside_nodes = 0;
+  int64_t unsupported_elements = 0;
 
   for (;;) {
     int status = cards.next(card);
@@ -212,7 +213,11 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
         read = 1;
         if (summary_read) break;
         summary_read = true;
-        n = std::max(n1, 0);
+        if (n1 < 0) {
+          return refuse(rc, " error - NEUTRAL summary node count is negative:" + run::format_integer(n1, 10),
+                        neutral_refused);
+        }
+        n = n1;
         // Four words a node; the part's node numbers must stay 32-bit.
         if (!rc.ws.has_room_for(4 * int64_t{n}) ||
             int64_t{rc.counts.node_count} + n > std::numeric_limits<int32_t>::max()) {
@@ -221,7 +226,8 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
         summary_line = cards.line();
         break;
       case packet_type::node: {
-        if (n <= 0) return refuse(rc, " error - NEUTRAL node packet before the summary packet", neutral_refused);
+        if (!summary_read) return refuse(rc, " error - NEUTRAL node packet before the summary packet", neutral_refused);
+        if (n == 0) return refuse(rc, " error - NEUTRAL node packet after a summary of no nodes", neutral_refused);
         float x = 0.0f, y = 0.0f, z = 0.0f;
         if ((status = cards.need(card)) != run::io_ok || !real_field(card, 1, x) || !real_field(card, 17, y) ||
             !real_field(card, 33, z)) {
@@ -268,6 +274,8 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
             e.ids[c] = ids[static_cast<std::size_t>(row->order[c] - 1)];
           }
           elements.push_back(e);
+        } else {
+          ++unsupported_elements;  // a bar, a quadratic element, or a count the shape does not have
         }
         break;
       }
@@ -331,6 +339,7 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
     highest_local = std::max(highest_local, e.local_material);
   }
   rc.counts.highest_material = first_material + highest_local;
+  warn_count(rc, unsupported_elements, "NEUTRAL elements of an unsupported shape skipped:");
   warn_count(rc, undefined_nodes, "NEUTRAL nodes declared and not defined, at the origin:");
   warn_count(rc, outside_nodes, "NEUTRAL nodes outside 1 to the node count skipped:");
   warn_count(rc, undefined_elements, "NEUTRAL elements on undefined nodes skipped:");
@@ -344,7 +353,12 @@ int read_neutral_part(run::run_context& rc) {
   if (!read_mesh_part_file(io, " NEUTRAL file name:", " NEUTRAL part:", " error - illegal NEUTRAL part command", name)) return neutral_refused;
   const auto unit = static_cast<int32_t>(neutral_unit::neutral_file);
   const int opened = name.empty() ? run::io_file_missing : io.units.open_input(unit, name);
-  if (opened != run::io_ok) return refuse(rc, " error - cannot open NEUTRAL file", opened);
+  if (opened != run::io_ok) {
+    run::write_message(io, " error - cannot open NEUTRAL file");
+    run::write_open_failure(io, name, opened);
+    run::report_input_error(io);
+    return opened;
+  }
   run::unit_lines in(io.units, unit, card_columns);
   const int status = read_neutral_packets(rc, in);
   if (const int closed = io.units.close(unit); closed != run::io_ok) run::report_close_error(io, unit, closed, 0);

@@ -235,7 +235,9 @@ viewpoint_read_status read_viewpoint_part(run::run_context& rc, const std::strin
   {
     const geometry::data_file_source file(io.units, node_file);
     if (!file.is_open()) {
-      run::report_input_error(io, " error - cannot open Viewpoint data file");
+      run::write_message(io, " error - cannot open Viewpoint data file");
+      run::write_open_failure(io, node_file, file.status());
+      run::report_input_error(io);
       return viewpoint_read_status::node_file_missing;
     }
     run::unit_lines in(io.units, geometry::data_file_source::unit, viewpoint_line_columns);
@@ -245,7 +247,9 @@ viewpoint_read_status read_viewpoint_part(run::run_context& rc, const std::strin
   {
     const geometry::data_file_source file(io.units, element_file);
     if (!file.is_open()) {
-      run::report_input_error(io, " error - cannot open Viewpoint data file");
+      run::write_message(io, " error - cannot open Viewpoint data file");
+      run::write_open_failure(io, element_file, file.status());
+      run::report_input_error(io);
       return viewpoint_read_status::element_file_missing;
     }
     run::unit_lines in(io.units, geometry::data_file_source::unit, viewpoint_line_columns);

@@ -785,8 +785,10 @@ int nastran_import_first_pass(run::run_context& rc, nastran_import& import) {
                                     run::format_integer(run::get_input_line_number(io), 8));
   }
   const auto unit = static_cast<int32_t>(nastran_unit::bulk_data_file);
-  if (name.empty() || io.units.open_input(unit, name) != run::io_ok) {
-    run::report_input_error(io, " error - cannot open NASTRAN file");
+  if (const int opened = name.empty() ? run::io_file_missing : io.units.open_input(unit, name); opened != run::io_ok) {
+    run::write_message(io, " error - cannot open NASTRAN file");
+    run::write_open_failure(io, name, opened);
+    run::report_input_error(io);
     return give_up(import, nastran_nothing_imported);
   }
   const int filled = fill_card_store(rc, import, [&](card_record_store& store) {

@@ -278,8 +278,19 @@ int read_next_line(command_io& io, std::string_view prompt, line_context context
     std::string text;
 
     while (io.reads_from_file()) {
-        bool text_cut = false;
-        int status = io.units.read_line(io.input_unit, text, text_cut);
+        line_read_flags flags;
+        int status = io.units.read_line(io.input_unit, text, flags);
+        const bool text_cut = flags.text_cut;
+        if ((status == io_ok || status == io_line_too_long) && flags.bare_carriage_return) {
+            // Lines that end in CR alone read as one: refused, showing the
+            // first of them, before any of its commands can be taken.
+            load_line(in, std::string_view(text).substr(0, text.find('\r')));
+            finish_line(io);
+            in.item_first = 0;
+            write_message(io, " error - the lines of this file end in CR alone, not in LF or CR LF");
+            report_input_error(io);
+            return 1;
+        }
         if (status == io_ok) {
             in.read_error_count = 0;
             load_line(in, text);

@@ -17,10 +17,30 @@ namespace hf::run {
 
 namespace {
 
+// Statuses below the unit table's own codes are the system's error numbers.
+bool is_system_error(int32_t status) { return status > 0 && status < io_bad_unit; }
+
+// The texts of the faults the unit table finds itself.
+struct unit_fault_text {
+    int status;
+    std::string_view text;
+};
+constexpr unit_fault_text unit_fault_texts[] = {
+    {io_bad_unit, "Bad unit number"},
+    {io_not_open, "No file open on the unit"},
+    {io_already_open, "A file is already open on the unit"},
+    {io_wrong_mode, "Form or access does not allow this"},
+    {io_no_such_record, "No such record"},
+    {io_bad_record, "Bad record number or length"},
+    {io_short_record, "Record shorter than asked for"},
+    {io_not_a_file, "Not a regular file"},
+    {io_line_too_long, "Line too long for a text file"},
+    {io_file_in_use, "File read by this run"},
+};
+
 void report_file_error(command_io& io, int32_t unit, int32_t status, int stop,
                        std::string_view unit_line, std::string_view bad_unit_line) {
-    std::string error_text;
-    get_last_error_text(error_text);
+    const std::string error_text = system_error_text(status);
 
     const unit_inquiry q = io.units.inquire(unit);
     if (q.exists) {
@@ -42,7 +62,7 @@ void report_file_error(command_io& io, int32_t unit, int32_t status, int stop,
         write_message(io, std::string(bad_unit_line) + format_integer(unit, 8) + ") (iostat=" +
                               format_integer(status, 8) + ")");
     }
-    if (trimmed_length(error_text) > 0) write_message(io, "   " + error_text.substr(0, 77));
+    if (!error_text.empty()) write_message(io, "   " + error_text.substr(0, 77));
     if (stop != 0) end_run(io, end_error);
 }
 
@@ -52,6 +72,51 @@ void get_last_error_text(std::string& text) {
     std::string raw;
     platform::get_error_text(raw);
     text = pad_right(raw, 80);
+}
+
+std::string system_error_text(int32_t status) {
+    if (is_system_error(status)) errno = status;
+    std::string text;
+    get_last_error_text(text);
+    return text.substr(0, static_cast<std::size_t>(trimmed_length(text)));
+}
+
+std::string status_reason(int32_t status) {
+    // No such file and an existing file are the system's own errors.
+    if (status == io_file_missing) return system_error_text(ENOENT);
+    if (status == io_file_exists) return system_error_text(EEXIST);
+    for (const unit_fault_text& f : unit_fault_texts) {
+        if (f.status == status) {
+            errno = 0;
+            return std::string(f.text);
+        }
+    }
+    return system_error_text(status);
+}
+
+std::string name_and_reason(std::string_view name, int32_t status) {
+    const std::string reason = status_reason(status);
+    if (name.empty()) return reason;
+    return reason.empty() ? std::string(name) : std::string(name) + ": " + reason;
+}
+
+std::string open_failure_line(std::string_view name, int32_t status) {
+    constexpr std::size_t line_columns = 80;
+    constexpr std::string_view indent = "   ";
+    const std::string reason = status_reason(status);
+    if (name.empty()) return std::string(indent) + reason;
+    const std::string tail = reason.empty() ? std::string{} : ": " + reason;
+    const std::size_t room = line_columns > indent.size() + tail.size() ? line_columns - indent.size() - tail.size() : 0;
+    std::string shown(name);
+    if (shown.size() > room) {
+        constexpr std::string_view cut = "...";
+        shown = room > cut.size() ? std::string(cut) + shown.substr(shown.size() - (room - cut.size())) : std::string{};
+    }
+    return std::string(indent) + shown + tail;
+}
+
+void write_open_failure(command_io& io, std::string_view name, int32_t status) {
+    write_message(io, open_failure_line(name, status));
 }
 
 void report_write_error(command_io& io, int32_t unit, int32_t status, int stop) {

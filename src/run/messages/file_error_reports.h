@@ -16,6 +16,23 @@ namespace hf::run {
 // the last error, which is then cleared.
 void get_last_error_text(std::string& text);
 
+// Why an operation on a unit failed, from its status: the system's text of
+// the status when it is an error number, else of the last error (which is
+// then cleared); empty when there is none.
+std::string system_error_text(int32_t status);
+// The same, and for the faults that the unit table itself finds (no such
+// file, not a regular file, ...) their text.
+std::string status_reason(int32_t status);
+
+// "name: reason", the reason from status_reason; the name alone when no
+// reason is known.
+std::string name_and_reason(std::string_view name, int32_t status);
+// The line that follows a data reader's " error - cannot open ... file": the
+// file's name and why it could not be opened ("   deck.bdf: Is a directory"),
+// 80 characters at most (a longer name keeps its end). The same line written.
+std::string open_failure_line(std::string_view name, int32_t status);
+void write_open_failure(command_io& io, std::string_view name, int32_t status);
+
 // stop != 0: end_run(2) after the report.
 inline constexpr int end_run_after_report = 1;
 void report_write_error(command_io& io, int32_t unit, int32_t status, int stop);

@@ -32,12 +32,6 @@ bool is_directory(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-std::string temp_folder() {
-    const char* dir = std::getenv("TMPDIR");
-    if (dir == nullptr || *dir == '\0') return "/tmp";
-    return dir;
-}
-
 // Blanks for the columns past 80: what they may hold without being text.
 bool is_blank_column(int c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -61,6 +55,12 @@ bool is_console(int32_t unit) {
 }
 
 }  // namespace
+
+std::string scratch_folder() {
+    const char* dir = std::getenv("TMPDIR");
+    if (dir == nullptr || *dir == '\0') return "/tmp";
+    return dir;
+}
 
 unit_files::~unit_files() { close_all(); }
 
@@ -114,7 +114,7 @@ int unit_files::open_scratch(int32_t unit, unit_form form, unit_access access,
     if (u->file != nullptr) return io_already_open;
     if (access == unit_access::direct && record_length <= 0) return io_bad_record;
 
-    std::string name = temp_folder() + "/hexforgeXXXXXX";
+    std::string name = scratch_folder() + "/hexforgeXXXXXX";
     errno = 0;
     const int fd = ::mkstemp(name.data());  // mode 0600, unguessable name
     if (fd < 0) return os_error();
@@ -284,8 +284,16 @@ int unit_files::read_line(int32_t unit, std::string& line, bool& text_cut) {
 }
 
 int unit_files::read_line(int32_t unit, std::string& line, bool& text_cut, std::size_t columns) {
+    line_read_flags flags;
+    const int status = read_line(unit, line, flags, columns);
+    text_cut = flags.text_cut;
+    return status;
+}
+
+int unit_files::read_line(int32_t unit, std::string& line, line_read_flags& flags, std::size_t columns) {
     line.clear();
-    text_cut = false;
+    flags = line_read_flags{};
+    bool& text_cut = flags.text_cut;
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
@@ -306,6 +314,7 @@ int unit_files::read_line(int32_t unit, std::string& line, bool& text_cut, std::
     std::size_t held = 0;
     ::flockfile(f);
     while ((c = ::getc_unlocked(f)) != EOF && c != '\n') {
+        if (last == '\r' && c != '\r') flags.bare_carriage_return = true;
         if (total == max_formatted_line_bytes) {
             too_long = true;
             break;

@@ -103,6 +103,16 @@ enum class unit_form : int { formatted, unformatted };
 enum class open_status : int { old_file, new_file, unknown };
 enum class close_disposition : int { keep, remove, by_kind };
 
+// What read_line tells of a line beside its text.
+struct line_read_flags {
+    bool text_cut = false;               // text past the columns kept was skipped
+    bool bare_carriage_return = false;   // a carriage return followed by text
+};
+
+// The folder that scratch files are created in: TMPDIR, or /tmp when it is
+// not set or empty.
+std::string scratch_folder();
+
 struct open_request {
     std::string_view path;
     open_status status = open_status::unknown;
@@ -209,6 +219,10 @@ public:
     // The same with `columns` characters kept instead of 80, for data files
     // whose lines are wider; the bound of max_formatted_line_bytes stays.
     [[nodiscard]] int read_line(int32_t unit, std::string& line, bool& text_cut, std::size_t columns);
+    // The same, telling also whether a carriage return in the line is followed
+    // by text: the lines of a file that end in CR alone read as one line.
+    [[nodiscard]] int read_line(int32_t unit, std::string& line, line_read_flags& flags,
+                                std::size_t columns = formatted_line_columns);
     [[nodiscard]] int write_line(int32_t unit, std::string_view text);
 
     // Raw bytes of a sequential unit (a binary data file, a cache): a read

@@ -340,6 +340,13 @@ std::string with_elements(const std::string& elements) {
   d.element_cards = elements;
   return d.text();
 }
+// The one-brick deck with one count of control card 1 at -1.
+template <int deck_text::*count>
+std::string with_negative_count() {
+  deck_text d = one_brick_deck();
+  d.*count = -1;
+  return d.text();
+}
 const deck_refusal_case deck_refusal_cases[] = {
     // Lines: 1 comment, 2 title, 3-10 control cards, 11-14 nodes, 15 comment, 16-19 nodes, 20 brick.
     {"end of the file among the nodes", [] { return first_lines(one_brick_deck().text(), 12); }, 13},
@@ -363,6 +370,20 @@ const deck_refusal_case deck_refusal_cases[] = {
        return d.text();
      },
      25},
+    // A count below 0 on control card 1 is refused there; read as none, it
+    // would leave the cards it counts unread.
+    {"a negative node count, no elements",
+     [] {
+       deck_text d;
+       d.nodes = -1;
+       return d.text();
+     },
+     3},
+    {"a negative brick count", with_negative_count<&deck_text::bricks>, 3},
+    {"a negative beam count", with_negative_count<&deck_text::beams>, 3},
+    {"a negative shell count", with_negative_count<&deck_text::shells>, 3},
+    {"a negative second brick count", with_negative_count<&deck_text::second_bricks>, 3},
+    {"a negative material count", with_negative_count<&deck_text::materials>, 3},
     {"a node count the work space cannot hold",
      [] {
        deck_text d = one_brick_deck();

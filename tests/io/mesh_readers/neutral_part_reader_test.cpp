@@ -118,8 +118,12 @@ TEST_F(NeutralReader, WritesEachShapeByItsNodeTable) {
     SCOPED_TRACE(c.name);
     mesh_reader_run fresh;
     string_lines in(summary(8) + hexahedron_nodes() + element(c.shape, c.pid, c.ids) + end_packet);
+    ::testing::internal::CaptureStdout();
     ASSERT_EQ(read_neutral_packets(fresh.rc(), in), neutral_read);
+    const std::string out = ::testing::internal::GetCapturedStdout();
     const bool skipped = c.nodes[0] == 0;
+    // A skipped element is counted, never dropped unsaid.
+    EXPECT_EQ(out, skipped ? " warning - NEUTRAL elements of an unsupported shape skipped:       1\n" : "");
     const std::vector<run::shell_record> shells = fresh.shells();
     const std::vector<run::element_record> bricks = fresh.bricks();
     EXPECT_EQ(shells.size(), !skipped && !c.brick ? 1u : 0u);
@@ -231,6 +235,10 @@ TEST_F(NeutralReader, GivesUpAFaultyFileWithoutWritingAnything) {
   const refusal_case cases[] = {
       {"node before summary", node(1, 0, 0, 0) + summary(1) + end_packet, neutral_refused,
        " error - NEUTRAL node packet before the summary packet"},
+      {"negative node count", summary(-5) + node(1, 0, 0, 0) + end_packet, neutral_refused,
+       " error - NEUTRAL summary node count is negative:        -5"},
+      {"node after a summary of no nodes", summary(0) + node(1, 0, 0, 0) + end_packet, neutral_refused,
+       " error - NEUTRAL node packet after a summary of no nodes"},
       {"letter in a field", summary(2) + node(1, 0, 0, 0) + header(1, 2, 0, 2, 0) + " 1.0 x\n0\n" + end_packet,
        neutral_card_unreadable, " error - NEUTRAL file cannot be read at line       7"},
       {"truncated node packet", summary(1) + header(1, 1, 0, 2, 0), neutral_card_unreadable,
@@ -279,7 +287,10 @@ TEST(NeutralDialogue, AsksForTheClosingKeywordUntilEndpartOrAbort) {
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(run.rc().scratch.shells.size(), c.shells);
     EXPECT_EQ(out.find(" error - illegal NEUTRAL part command") != std::string::npos, c.typed.find("bogus") != std::string::npos);
-    EXPECT_EQ(out.find(" error - cannot open NEUTRAL file") != std::string::npos, c.status == run::io_file_missing);
+    EXPECT_EQ(out.find(" error - cannot open NEUTRAL file\n   /nonexistent/part.neu: No such file or directory\n") !=
+                  std::string::npos,
+              c.status == run::io_file_missing)
+        << out;
     EXPECT_FALSE(run.rc().io.units.is_open(13));
   }
 }

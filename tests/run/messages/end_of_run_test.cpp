@@ -12,6 +12,7 @@
 #include "../input/command_text_fixture.h"
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
+#include "run/units/unit_files.h"
 
 namespace hf::run {
 namespace {
@@ -145,28 +146,36 @@ TEST(FileErrorReports, DescribeWhatIsKnownOfTheUnit) {
     const std::array<int32_t, 17> words{};
     ASSERT_EQ(io.units.write_record_words(22, 3, words), io_ok);
 
+    // A status that is an error number is described by itself; any other
+    // by the last error, when there is one.
     errno = 0;
     captured_output out;
-    report_write_error(io, 30, 29, 0);    // never opened
-    report_read_error(io, 200, -1, 0);    // outside the units
-    report_rewind_error(io, 21, 5, 0);    // sequential
-    report_close_error(io, 22, 7, 0);     // direct
-    errno = ENOSPC;
-    report_write_error(io, 22, 28, 0);    // with the system's error text
+    report_write_error(io, 30, io_not_open, 0);  // never opened
+    report_read_error(io, 200, -1, 0);           // outside the units
+    report_rewind_error(io, 21, EIO, 0);         // sequential
+    report_close_error(io, 22, io_bad_record, 0);  // direct
+    report_write_error(io, 22, ENOSPC, 0);       // a full disk, errno long since cleared
+    errno = EACCES;
+    report_read_error(io, 21, -1, 0);            // the last error
     EXPECT_EQ(out.text(),
-              " Error : Write error on unit number  30 (iostat=      29)\n"
+              " Error : Write error on unit number  30 (iostat=   10002)\n"
               "   Unopened file\n"
               " Error : Read error : bad unit number (     200) (iostat=      -1)\n"
               " Error : Rewind error on unit number  21 (iostat=       5)\n"
               "   file=data.txt\n"
               "   access=SEQUENTIAL, form=FORMATTED\n"
-              " Error : Close error on unit number  22 (iostat=       7)\n"
+              "   Input/output error\n"
+              " Error : Close error on unit number  22 (iostat=   10006)\n"
               "   file=\n"
               "   access=DIRECT    , form=UNFORMATTED, recl=  68, nextrec=       4\n"
               " Error : Write error on unit number  22 (iostat=      28)\n"
               "   file=\n"
               "   access=DIRECT    , form=UNFORMATTED, recl=  68, nextrec=       4\n"
-              "   No space left on device\n");
+              "   No space left on device\n"
+              " Error : Read error on unit number  21 (iostat=      -1)\n"
+              "   file=data.txt\n"
+              "   access=SEQUENTIAL, form=FORMATTED\n"
+              "   Permission denied\n");
     EXPECT_EQ(io.messages.error_count, 0);
     EXPECT_FALSE(io.run_ended);
 }
@@ -177,19 +186,43 @@ TEST(FileErrorReports, BadUnitLineNamesTheOperation) {
         report call;
         std::string_view line;
     } cases[] = {
-        {report_write_error, " Error : Write error : bad unit number (     101) (iostat=       3)\n"},
-        {report_read_error, " Error : Read error : bad unit number (     101) (iostat=       3)\n"},
-        {report_rewind_error, " Error : Rewind error : bad unit number (     101) (iostat=       3)\n"},
-        {report_close_error, " Error : Close error : bad unit number (     101) (iostat=       3)\n"},
+        {report_write_error, " Error : Write error : bad unit number (     101) (iostat=   10001)\n"},
+        {report_read_error, " Error : Read error : bad unit number (     101) (iostat=   10001)\n"},
+        {report_rewind_error, " Error : Rewind error : bad unit number (     101) (iostat=   10001)\n"},
+        {report_close_error, " Error : Close error : bad unit number (     101) (iostat=   10001)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         command_io io;
         errno = 0;
         captured_output out;
-        c.call(io, 101, 3, 0);
+        c.call(io, 101, io_bad_unit, 0);
         EXPECT_EQ(out.text(), c.line);
     }
+}
+
+TEST(FileErrorReports, AnOpenFailureNamesTheFileAndTheReason) {
+    struct open_case {
+        std::string name;
+        int status;
+        std::string line;
+    };
+    const std::string long_name = "/data/" + std::string(60, 'd') + "/deck.bdf";
+    const open_case cases[] = {
+        {"deck.bdf", io_file_missing, "   deck.bdf: No such file or directory"},
+        {"home", EISDIR, "   home: Is a directory"},
+        {"/dev/null", io_not_a_file, "   /dev/null: Not a regular file"},
+        {"locked.neu", EACCES, "   locked.neu: Permission denied"},
+        // A long name keeps its end and the whole reason, in 80 columns.
+        {long_name, EACCES, "   ..." + std::string(46, 'd') + "/deck.bdf: Permission denied"},
+    };
+    for (const open_case& c : cases) {
+        SCOPED_TRACE(c.line);
+        errno = ENOSPC;  // the reason is the status's, whatever the last error
+        EXPECT_EQ(open_failure_line(c.name, c.status), c.line);
+        EXPECT_LE(open_failure_line(c.name, c.status).size(), 80u);
+    }
+    EXPECT_EQ(name_and_reason("/no/such/folder", ENOENT), "/no/such/folder: No such file or directory");
 }
 
 TEST(FileErrorReports, StopEndsTheRun) {

@@ -70,6 +70,31 @@ TEST(UnitFiles, TextPastColumnEightyIsToldApart) {
     }
 }
 
+TEST(UnitFiles, ACarriageReturnBeforeTextIsTold) {
+    const struct {
+        const char* what;
+        std::string text;
+        bool bare;
+    } cases[] = {
+        {"CR LF", "a b\r\n", false},
+        {"CR at the end of the file", "a b\r", false},
+        {"CR CR LF", "a b\r\r\n", false},
+        {"CR alone", "a b\rc d\r", true},
+        {"CR alone past column 80", std::string(90, 'x') + "\ry\r", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        temp_text_file file(c.text);
+        unit_files units;
+        ASSERT_EQ(units.open_input(20, file.path()), io_ok);
+        std::string line;
+        line_read_flags flags;
+        flags.bare_carriage_return = !c.bare;
+        ASSERT_EQ(units.read_line(20, line, flags), io_ok);
+        EXPECT_EQ(flags.bare_carriage_return, c.bare);
+    }
+}
+
 TEST(UnitFiles, ALineWithoutEndIsGivenUp) {
     const std::string endless(max_formatted_line_bytes + 1, 'z');
     temp_text_file file("first\n" + endless + "\n");
