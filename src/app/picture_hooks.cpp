@@ -226,28 +226,29 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   popup.append_history_text = [&wi](std::string_view text, int reset, int line_feed, int group) {
     ui::append_history_text(wi, text, reset, line_feed, group);
   };
+  // What a picture window keeps of the live view and lighting.
+  const auto live_snapshot = [&g]() -> picture_layer::window_view {
+    return {true, g.view, g.matrix, g.render.lighting, g.render.software_graphics_switch, g.render.initialised != 0};
+  };
   // A switch of picture windows keeps the view and lighting of the window
   // left and takes up those of the window made current; the render state is
   // then fitted to that window.
-  wi.switch_live_view = [&g, &layer](int32_t from, int32_t to) {
+  wi.switch_live_view = [&g, &layer, live_snapshot](int32_t from, int32_t to) {
     const auto valid = [](int32_t n) { return n >= 1 && n <= 8; };
-    if (valid(from)) {
-      layer.window_views[static_cast<std::size_t>(from)] = {true, g.view, g.matrix, g.render.lighting,
-                                                            g.render.software_graphics_switch};
-    }
+    if (valid(from)) layer.window_views[static_cast<std::size_t>(from)] = live_snapshot();
     if (valid(to) && layer.window_views[static_cast<std::size_t>(to)].saved) {
       const picture_layer::window_view& w = layer.window_views[static_cast<std::size_t>(to)];
       g.view = w.view;
       g.matrix = w.matrix;
-      g.render.lighting = w.lighting;
+      if (w.lighting_fitted) g.render.lighting = w.lighting;
       g.render.software_graphics_switch = w.software_graphics_switch;
     }
     graphics::init_render_state(g.render, 0);
   };
-  wi.save_live_view_into = [&g, &layer](int32_t n, const ui::view_rotation* keep) {
+  wi.save_live_view_into = [&layer, live_snapshot](int32_t n, const ui::view_rotation* keep) {
     if (n < 1 || n > 8) return;
     picture_layer::window_view& w = layer.window_views[static_cast<std::size_t>(n)];
-    w = {true, g.view, g.matrix, g.render.lighting, g.render.software_graphics_switch};
+    w = live_snapshot();
     // The stored words of a rotation are the view rotation's, row by row.
     if (keep != nullptr) {
       for (std::size_t k = 0; k < 9; ++k) w.view.view_rotation[k] = static_cast<float>((*keep)[k]);
@@ -260,11 +261,11 @@ void install_picture_hooks(commands::command_context& cc, picture_layer& layer, 
   };
   // The extent words of a window's view: the live view's, or the snapshot of
   // window n, which a window never left takes from the live view.
-  wi.window_view_extent = [&g, &layer](int32_t n) -> ui::view_extent_words {
+  wi.window_view_extent = [&g, &layer, live_snapshot](int32_t n) -> ui::view_extent_words {
     if (n == 0) return {&g.view.model_extent, &g.view.model_to_view_scale};
     if (n < 1 || n > 8) return {};
     picture_layer::window_view& w = layer.window_views[static_cast<std::size_t>(n)];
-    if (!w.saved) w = {true, g.view, g.matrix, g.render.lighting, g.render.software_graphics_switch};
+    if (!w.saved) w = live_snapshot();
     return {&w.view.model_extent, &w.view.model_to_view_scale};
   };
   // An exposed physical window shows the merge phase's picture again: at its

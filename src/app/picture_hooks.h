@@ -28,12 +28,16 @@ struct picture_layer {
   // a window never left keeps the live view when it becomes current.
   // What each picture window keeps of its own: the view, and the lighting
   // with its grey-scale flag and the Grid Lines switch of the render popup.
+  // Lighting kept before the render state was first fitted to a window (a
+  // clone made in the part phase before any shaded picture) is off, with no
+  // terms: it is not the window's own and is never taken back.
   struct window_view {
     bool saved = false;
     graphics::physical_view_state view;
     graphics::physical_view_matrix matrix;
     graphics::lighting_parameters lighting;
     int32_t software_graphics_switch = 1;
+    bool lighting_fitted = false;
   };
   std::array<window_view, 9> window_views{};
   // The picture settings of the plate and disk parts, kept for the run.

@@ -40,6 +40,10 @@ struct message_state {
     std::array<char, message_columns> message_buffer = blank_text<message_columns>();
     int32_t error_count = 0;
     int32_t warning_count = 0;
+    // Every error message issued, those of typed lines included (which
+    // error_count leaves out): a dialogue tells from it that its command
+    // was refused.
+    int32_t errors_issued = 0;
     int32_t quiet_flag = 0;  // 1: write_message shows and counts nothing
 };
 

@@ -49,6 +49,7 @@ void write_message(command_io& io, std::string_view text) {
 void issue_message_buffer(command_io& io, int n) {
     message_state& m = io.messages;
     if (m.quiet_flag == 1) return;
+    if (buffer_begins_with(m, " error")) ++m.errors_issued;
     if (io.reads_from_file()) {
         if (buffer_begins_with(m, " error")) {
             ++m.error_count;

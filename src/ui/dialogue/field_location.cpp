@@ -45,6 +45,18 @@ struct press_finder : layout_only {
   int32_t value_cell = 0;  // whole-text cell of the field's first character
   int32_t position = 0;
   bool decided = false;
+  // The field whose value the line placed last, and the cell after it.
+  int32_t last_field = 0;
+  int32_t last_field_end = 0;
+
+  void hit_value(int32_t e, int32_t end) {
+    const int32_t length = std::max(t->value_length[static_cast<std::size_t>(e)], 0);
+    decided = true;
+    hit_entry = e;
+    answer = 3;
+    value_cell = end - length;
+    position = length - (end - target) + 1;
+  }
 
   bool decide_entry(int32_t e, int32_t c) {
     decided = true;
@@ -65,17 +77,23 @@ struct press_finder : layout_only {
     return true;
   }
   bool after_text(int32_t e, int32_t c) {
-    if (target < c) return decide_entry(e, c);
-    return true;
+    if (target >= c) return true;
+    // A press on a prompt that follows another field's value on its row
+    // goes to the nearer of the two values: an empty field is one cell.
+    if (last_field > 0 && last_field == e - 1 && entry_is_field(*t, e) && last_field_end / cols == target / cols &&
+        target - last_field_end < c - target) {
+      hit_value(last_field, last_field_end);
+      return false;
+    }
+    return decide_entry(e, c);
   }
   bool after_field(int32_t e, int32_t c) {
-    if (target > c) return true;
-    const int32_t length = std::max(t->value_length[static_cast<std::size_t>(e)], 0);
-    decided = true;
-    hit_entry = e;
-    answer = 3;
-    value_cell = c - length;
-    position = length - (c - target) + 1;
+    if (target > c) {
+      last_field = e;
+      last_field_end = c;
+      return true;
+    }
+    hit_value(e, c);
     return false;
   }
 };
@@ -208,6 +226,7 @@ void pick_in_dialogue_text(window_interface& wi, int32_t /*mode*/, int32_t x, in
     if (!span.visible()) continue;
     c += span.indent;
     bool ended_with_field = false;
+    finder.last_field = 0;
     walk_line_entries(t, s.window.bracket_display, cols, span.first, span.last, c, ended_with_field, finder);
     if (finder.decided) {
       hit_line = l;
@@ -230,6 +249,12 @@ void pick_in_dialogue_text(window_interface& wi, int32_t /*mode*/, int32_t x, in
     while (last < std::min(t.entry_count, max_dialogue_entries) &&
            t.entry_text_end(last + 1) / choice_list_factor == list && entry_is_choice(t, last + 1))
       ++last;
+    // A field still open for typing is finished first, as Return would.
+    if (t.edit.typing_closed == 0 && t.edit.current_field > 0 && t.edit.current_field <= max_dialogue_entries &&
+        t.field_value_length(t.edit.current_field) > 0) {
+      int32_t target_line = 0, field = 0, position = 0, cell = 0;
+      finish_field_entry(wi, target_line, field, position, cell);
+    }
     const int32_t kind = t.entry_text_end(e) / choice_kind_factor;
     const int32_t selected = t.field_value_length(e) == 1 ? 1 : 0;
     int32_t action = kind % 2 + 2 * selected;

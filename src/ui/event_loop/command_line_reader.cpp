@@ -14,6 +14,7 @@
 #include "platform/window/clipboard.h"
 #include "platform/window/event_ring.h"
 #include "platform/window/window_table.h"
+#include "run/command_io.h"
 #include "ui/command_window/command_text_queue.h"
 #include "ui/command_window/command_window_layout.h"
 #include "ui/command_window/command_window_mouse.h"
@@ -126,8 +127,14 @@ bool type_next_dialogue_line(window_interface& wi) {
   return false;
 }
 
+// The error messages the run has issued so far.
+int32_t dialogue_error_count(const window_interface& wi) {
+  return wi.dialogue_box.io != nullptr ? wi.dialogue_box.io->messages.errors_issued : 0;
+}
+
 // A result of run_dialogue: 1 runs the command line it built, 2 runs it and
-// closes the box once it is taken, 3 closes the box.
+// closes the box once it is taken (unless the command was refused), 3 closes
+// the box.
 int take_dialogue_result(window_interface& wi, int32_t result, command_line_text& line, int32_t& length) {
   if (result == dialogue_close) {
     close_dialogue_box(wi);
@@ -135,6 +142,7 @@ int take_dialogue_result(window_interface& wi, int32_t result, command_line_text
   }
   if (result != dialogue_command_ready && result != dialogue_command_then_close) return 0;
   wi.command.source = result == dialogue_command_then_close ? line_source::dialogue_command : line_source::pending_input;
+  wi.command.errors_before_dialogue_command = dialogue_error_count(wi);
   if (!type_next_dialogue_line(wi)) return 0;
   command_line_text next = line;
   const int32_t n = next_pending_line(wi.console, wi.command, next);
@@ -277,7 +285,11 @@ int serve_line_source(window_interface& wi, command_line_text& line, int32_t& le
         const int32_t m = next_pending_line(wi.console, st, next);
         if (m > 0) return deliver(next, m, line, length);
       }
-      if (st.source == line_source::dialogue_command) close_dialogue_box(wi);
+      // EXEC/QUIT's command refused: the box stays open with its entries,
+      // as when the box itself refuses.
+      if (st.source == line_source::dialogue_command &&
+          dialogue_error_count(wi) <= st.errors_before_dialogue_command)
+        close_dialogue_box(wi);
       st.source = line_source::none;
       return 0;
     }

@@ -66,6 +66,10 @@ struct command_line_state {
   bool selecting_in_view = false;  // the press was on the scroll-back view
   bool selection_started = false;  // the pointer moved since the press
   int32_t press_line = 0, press_position = 0;
+
+  // The error messages issued when EXEC/QUIT handed over its command: a
+  // command that issues more leaves the box open with its entries.
+  int32_t errors_before_dialogue_command = 0;
 };
 
 }  // namespace hf::ui

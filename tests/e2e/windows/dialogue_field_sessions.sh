@@ -25,6 +25,20 @@
 #                 Backspace takes it away; F11, F12, Home, End and Insert,
 #                 which no part of the command line takes, change nothing;
 #                 in a part Ctrl+D and F2 draw the part and type nothing
+#   choice_typing SD in a block part: "3" typed in "number" without Return,
+#                 then a click on "Interpolated between two surfaces": the
+#                 number is finished as by Return and the next keys go to
+#                 "parent" ("SD 3 intp 1 2 0.5"); the same after a refused
+#                 Ctrl+E ("* CHOICE MISSING - Surface type")
+#   near_field    BLOCK: a click just right of the empty "i indices" box (on
+#                 the "j" of the next prompt) keeps "i" current, and the six
+#                 lists typed with Return go out in order; a command that
+#                 EXEC/QUIT hands over and BLOCK refuses leaves the box open
+#                 with its entries, and the list mended there runs
+#   pointer_keys  STP: with the pointer left over the command window the
+#                 keys go to the command line; once the pointer has been in
+#                 the box, the box keeps them off every window: Tab does
+#                 nothing there and Ctrl+E runs EXEC ("STP 0.0045")
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -71,6 +85,23 @@ open_sfi() {
   type_line 'sd 1 sphe 0 0 0 1'
   type_line 'block 1 2;1 2;1 2;0 1;0 1;0 1;'
   open_dialogue sfi 'SFI Dialogue'
+}
+
+# A screen corner that lies in no window of the program: the pointer there
+# is over the root window.
+corner_outside_windows() {
+  local x y id l t w h inside
+  for x in 2 1021; do
+    for y in 2 765; do
+      inside=0
+      for id in "$command_window" "$dialogue"; do
+        read -r l t w h < <(geometry "$id")
+        [ "$x" -ge "$l" ] && [ "$x" -lt $((l + w)) ] && [ "$y" -ge "$t" ] && [ "$y" -lt $((t + h)) ] && inside=1
+      done
+      [ "$inside" -eq 0 ] && { echo "$x $y"; return 0; }
+    done
+  done
+  fail "every screen corner lies in a window"
 }
 
 start_program "$binary"
@@ -203,6 +234,81 @@ case $session in
     type_line 'dc 7'
     grep -qx ' block>dc 7' "$work/out" || fail "Ctrl+D or F2 went into the line"
     type_line 'endpart'
+    type_line 'merge'
+    ;;
+  choice_typing)
+    type_line 'sd 1 sphe 0 0 0 1'
+    type_line 'sd 2 sphe 0 0 0 2'
+    type_line 'block 1 2;1 2;1 2;0 1;0 1;0 1;'
+    open_dialogue sd 'SD Dialogue'
+    dialogue_keys 3
+    click_cell 8 4   # "Interpolated between two surfaces"
+    dialogue_keys 1 Return 2 Return 0.5 Return
+    shoot "$dialogue"
+    keep_shot choice_typing_filled
+    dialogue_keys ctrl+e
+    wait_for_text ' block>SD'
+    grep -qx ' block>SD 3 intp 1 2 0.5' "$work/out" ||
+      fail "the keys after the choice did not go to \"parent\": $(grep '^ block>SD' "$work/out")"
+    dialogue_keys ctrl+q
+    wait_window_gone 'SD Dialogue' || fail "Ctrl+Q left the box open"
+    # A refused Ctrl+E leaves the number open for typing, as before the click.
+    open_dialogue sd 'SD Dialogue'
+    dialogue_keys 4 ctrl+e
+    wait_for_text '* CHOICE MISSING - Surface type'
+    click_cell 8 4
+    dialogue_keys 1 Return 2 Return 0.25 Return ctrl+e
+    wait_for_lines ' block>SD 4 intp 1 2 0.25' 1
+    dialogue_keys ctrl+q
+    wait_window_gone 'SD Dialogue' || fail "Ctrl+Q left the box open"
+    type_line 'endpart'
+    type_line 'merge'
+    ;;
+  near_field)
+    open_dialogue block 'BLOCK Dialogue'
+    click_cell 2 12   # the "j" right after the empty box of "i indices"
+    dialogue_keys '1 5' Return '1 5' Return '1 3' Return '0 2' Return '0 2' Return '0 1 2' Return
+    shoot "$dialogue"
+    keep_shot near_field_filled
+    press_exec_quit
+    wait_for_text ' control>BLOCK'
+    grep -qx ' control>BLOCK 1 5;1 5;1 3;0 2;0 2;0 1 2;' "$work/out" ||
+      fail "the lists went out out of order: $(grep '^ control>BLOCK' "$work/out")"
+    wait_for_text 'error - number of k coordinates must equal the number of k indices'
+    sleep 0.5
+    xdotool search --onlyvisible --name '^BLOCK Dialogue$' >/dev/null || fail "the refused EXEC/QUIT closed the box"
+    # The entries are kept: the last list mended in place runs.
+    click_cell 4 41   # the cell after "0 1 2" of "z values"
+    dialogue_keys BackSpace BackSpace Return
+    press_exec_quit
+    wait_window_gone 'BLOCK Dialogue' || fail "the accepted EXEC/QUIT left the box open"
+    wait_for_lines ' control>BLOCK 1 5;1 5;1 3;0 2;0 2;0 1;' 1
+    type_line 'endpart'
+    type_line 'merge'
+    ;;
+  pointer_keys)
+    open_dialogue stp 'STP Dialogue'
+    # The keyboard stays with the command window until the pointer enters
+    # the box: the keys and Ctrl+E are typed at the prompt.
+    focus_command_window
+    xdotool type --delay 20 0.0045
+    xdotool key ctrl+e Return
+    wait_for_text 'is not a recognized command'
+    grep -q $'^ control>0.0045\x05$' "$work/out" || fail "the keys did not go to the command line"
+    grep -q '^ control>STP' "$work/out" && fail "Ctrl+E over the command window ran the box"
+    # Into the box and out to a corner of the screen that is no window: the
+    # box keeps the keyboard.
+    dialogue_keys 0.0045
+    read -r cx cy < <(corner_outside_windows)
+    xdotool mousemove "$cx" "$cy"
+    sleep 0.3
+    xdotool key Tab
+    sleep 0.2
+    xdotool key ctrl+e
+    wait_for_text ' control>STP'
+    grep -qx ' control>STP 0.0045' "$work/out" || fail "Tab or Ctrl+E changed the field: $(grep '^ control>STP' "$work/out")"
+    dialogue_keys ctrl+q
+    wait_window_gone 'STP Dialogue' || fail "Ctrl+Q left the box open"
     type_line 'merge'
     ;;
   *) fail "unknown session $session" ;;

@@ -6,6 +6,10 @@
 # the hexforge binary, argument 2 the session:
 #   two_lights  the front face, white (its part's own colour), lit by two
 #               lights of different colours from different sides
+#   part_clone  a clone of the physical window made in the part phase (right
+#               click, Window Control, Clone Window, a frame dragged) before
+#               any shaded picture: the merge phase's "view" still lights the
+#               top, front and side faces in three shades
 # HEXFORGE_VIEW_SHOTS names a folder that gets one PNG of each session
 # (default /tmp/hexforge-view-shots).
 set -u
@@ -31,7 +35,64 @@ start_session() {
   wait_for_mark "the command file"
 }
 
+# clone_window X0 Y0 X1 Y1: a right click in the middle of $graphics_window,
+# its menu entry "Window Control", the submenu's first item "Clone Window";
+# the frame that follows the pointer is pressed at screen point (X0, Y0) and
+# dragged to (X1, Y1). The platform's menu rows are 18 pixels high.
+clone_window() {
+  local l t w h step
+  read -r l t w h < <(geometry "$graphics_window")
+  click_point 3 $((l + w / 2)) $((t + h / 2)) 0.3
+  wait_window menu Menu --onlyvisible
+  for step in entry item; do
+    read -r l t w h < <(geometry "$menu")
+    click_point 1 $((l + w / 2)) $((t + 10))
+    sleep 0.5
+  done
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1
+  for step in $(seq 1 10); do
+    xdotool mousemove --sync $(($1 + ($3 - $1) * step / 10)) $(($2 + ($4 - $2) * step / 10))
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  wait_window clone 'Physical 2' --onlyvisible
+  sleep 0.5
+}
+
 case "$session" in
+  part_clone)
+    # The default lights on the default blue of part 1, seen turned by
+    # rx -50 ry 30: the top (114, 142, 239), the front (58, 74, 131) and the
+    # side (54, 69, 122); unlit, every face would be (90, 116, 195).
+    printf '%s\n' 'block 1 5;1 5;1 3;0 2;0 2;0 1;' >"$work/session.hf"
+    start_program "$binary" i=session.hf
+    wait_window command_window Hexforge --onlyvisible
+    type_line draw
+    wait_window graphics_window Physical --onlyvisible
+    clone_window 700 100 950 350
+    type_line endpart
+    type_line merge
+    type_line 'rx -50 ry 30'
+    type_line view
+    graphics_window=$(xdotool search --onlyvisible --name '^Physical$' | head -n 1)
+    [ -n "$graphics_window" ] || fail "no Physical window in the merge phase"
+    shoot "$graphics_window"
+    keep_png "$work/shot.xwd" "$shots/light_$session.png"
+    read -r width height < <(pixels "$work/shot.xwd" size)
+    colours=$(pixels "$work/shot.xwd" colours 0 0 "$width" "$height" 12 | tr '\n' ' ')
+    unlit=$(pixels "$work/shot.xwd" count 0 0 "$width" "$height" 90,116,195)
+    [ "$unlit" -lt 100 ] || fail "$unlit pixels of the unlit face colour (90, 116, 195); commonest: $colours"
+    for shade in 114,142,239 58,74,131 54,69,122; do
+      n=$(pixels "$work/shot.xwd" count 0 0 "$width" "$height" "$shade")
+      [ "$n" -gt 5000 ] || fail "$n pixels of the face shade ($shade); commonest: $colours"
+    done
+    focus_window "$command_window"
+    enter_line end 15
+    end_normally '"end"'
+    ;;
   two_lights)
     # The front face's normal points at the eye, (0, 0, 1) on the screen.
     # With no specular light, each channel c of its colour is
