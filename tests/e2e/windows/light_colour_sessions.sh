@@ -49,16 +49,7 @@ clone_window() {
     click_point 1 $((l + w / 2)) $((t + 10))
     sleep 0.5
   done
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.3
-  xdotool mousedown 1
-  for step in $(seq 1 10); do
-    xdotool mousemove --sync $(($1 + ($3 - $1) * step / 10)) $(($2 + ($4 - $2) * step / 10))
-    sleep 0.05
-  done
-  sleep 0.3
-  xdotool mouseup 1
-  wait_window clone 'Physical 2' --onlyvisible
+  drag_clone_frame "$@"
   sleep 0.5
 }
 

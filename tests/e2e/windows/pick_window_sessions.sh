@@ -99,7 +99,7 @@ check_readout() {  # PANEL_BEFORE PANEL_AFTER PHYSICAL_BEFORE PHYSICAL_AFTER
 # (X0, Y0) and dragged to (X1, Y1). Sets clone to "Physical 2".
 row_pixels=18
 clone_window() {
-  local pl pt pw ph ml mt mw mh step
+  local pl pt pw ph ml mt mw mh
   read -r pl pt pw ph < <(geometry "$physical")
   click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
   wait_window menu Menu --onlyvisible
@@ -109,16 +109,7 @@ clone_window() {
   read -r ml mt mw mh < <(geometry "$menu")
   click_point 1 $((ml + mw / 2)) $((mt + 1 + row_pixels / 2))
   sleep 0.5
-  xdotool mousemove --sync "$1" "$2"
-  sleep 0.3
-  xdotool mousedown 1
-  for step in $(seq 1 10); do
-    xdotool mousemove --sync $(($1 + ($3 - $1) * step / 10)) $(($2 + ($4 - $2) * step / 10))
-    sleep 0.05
-  done
-  sleep 0.3
-  xdotool mouseup 1
-  wait_window clone 'Physical 2' --onlyvisible
+  drag_clone_frame "$@"
   sleep 1
 }
 # The part of the last part-phase session: 4 x 2 x 2 cells drawn by "poor".

@@ -272,6 +272,23 @@ middle_drag_right() {
   shoot "$physical" "$work/preview.xwd"
 }
 
+# drag_clone_frame X0 Y0 X1 Y1: presses the first button at screen point
+# (X0, Y0), drags the frame of a clone window to (X1, Y1) in ten steps and
+# releases it; sets clone to the new window "Physical 2".
+drag_clone_frame() {
+  local step
+  xdotool mousemove --sync "$1" "$2"
+  sleep 0.3
+  xdotool mousedown 1
+  for step in $(seq 1 10); do
+    xdotool mousemove --sync $(($1 + ($3 - $1) * step / 10)) $(($2 + ($4 - $2) * step / 10))
+    sleep 0.05
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  wait_window clone 'Physical 2' --onlyvisible
+}
+
 # The preview shot shows a picture, and another one than $work/before.xwd.
 check_drag_preview() {
   local at_preview
