@@ -40,8 +40,8 @@ main_window() {
   xdotool search --name '^Hexforge by Quorvel' 2>/dev/null | head -n 1
 }
 # check_children_inside: every visible child window of the main window
-# (their frames hold the caption and the close box) lies inside its client
-# area; fails with the one that does not.
+# lies inside its client area, caption and close box included (only the
+# frame's top border may stand above it); fails with the one that does not.
 check_children_inside() {
   local main
   main=$(main_window)
@@ -55,12 +55,16 @@ width = int(re.search(r"Width: (\d+)", main).group(1))
 height = int(re.search(r"Height: (\d+)", main).group(1))
 bad, seen = [], []
 for line in open(sys.argv[1]):
-    m = re.match(r'\s+0x[0-9a-f]+ "([^"]*)".*?\s(\d+)x(\d+)([+-]\d+)([+-]\d+)\s', line)
+    # xwininfo writes a negative offset as "+-18" (or "-18").
+    m = re.match(r'\s+0x[0-9a-f]+ "([^"]*)".*?\s(\d+)x(\d+)([+-]-?\d+)([+-]-?\d+)\s', line)
     if not m:
         continue
-    name, w, h, x, y = m.group(1), *map(int, m.groups()[1:])
+    name, w, h = m.group(1), int(m.group(2)), int(m.group(3))
+    x, y = (int(v[1:]) if v[0] == "+" else -int(v[1:].lstrip("-")) for v in (m.group(4), m.group(5)))
     seen.append(name)
-    if x < 0 or y < 0 or x + w > width or y + h > height:
+    # The caption starts below a frame border of 4 pixels, which may stand
+    # above the area (the slice window's default top sits that high).
+    if x < 0 or y + 4 < 0 or x + w > width or y + h > height:
         bad.append(f'"{name}" {w}x{h}{x:+d}{y:+d} in {width}x{height}')
 open(sys.argv[1].replace("tree", "outside"), "w").write("; ".join(bad))
 print("|".join(sorted(seen)))
