@@ -102,8 +102,9 @@ case $session in
       ! cmp -s "$work/before.xwd" "$work/shot.xwd" && [ "$lit_after" -gt 2000 ] && break
     done
     keep_shot lattice
-    ! cmp -s "$work/before.xwd" "$work/shot.xwd" && [ "$lit_after" -gt 2000 ] ||
+    if cmp -s "$work/before.xwd" "$work/shot.xwd" || [ "$lit_after" -le 2000 ]; then
       fail "Draw drew no lattice in the computational window ($lit_before lit pixels before, $lit_after after)"
+    fi
 
     focus_command_window
     xdotool key ctrl+r

@@ -26,7 +26,7 @@ session=$2
 # shellcheck source=session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
 session_begin "window_frame_sessions.sh $session" xdotool xwininfo xwd python3
-command_window="" physical="" panel="" slice="" manager=""
+command_window="" computational="" physical="" panel="" slice="" manager=""
 
 keep_shot() { keep_session_shot "$1" "frames_${session}"; }
 session_cleanup_frames() {
