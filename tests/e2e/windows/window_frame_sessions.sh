@@ -19,6 +19,8 @@
 #   panel_lines   the panel's Draw, Cent, Rest and Labels > Node write their
 #                 command lines at the prompt of the merge phase, where the
 #                 transcript shows them
+#   pick_readout  a node pick at (0, 1, 1.2) shows its coordinates centred
+#                 in the panel's readout, clear of the frame
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -228,6 +230,47 @@ case $session in
     for line in 'POOR' 'CENTER POOR' 'REST POOR' 'LABELS NODES POOR'; do
       [ "$(grep -cx " merge> $line *" "$work/out")" -eq 1 ] || fail "not one line \" merge> $line\" in the transcript"
     done
+    ;;
+  pick_readout)
+    cat >"$work/session.hf" <<'EOD'
+block 1 2;1 2;1 2;0 1;0 1;0 1.2;
+merge
+draw
+interrupt
+EOD
+    start_program "$binary" i=session.hf
+    wait_window command_window 'Merge Phase' --onlyvisible
+    wait_window physical Physical --onlyvisible
+    wait_window panel Environment --onlyvisible
+    sleep 1
+    click_in "$panel" 35 105
+    click_in "$panel" 208 155
+    sleep 0.5
+    shoot "$physical" "$work/before.xwd"
+    shoot "$panel" "$work/panel_before.xwd"
+    # The node at x 0, y 1 (the top left corner of the picture): its readout
+    # "0.0 ,1.000000000,1.200000000" is centred on the Pick page, clear of
+    # the frame on its right (the page ends 12 pixels inside the panel's
+    # right edge); written from column 1 it would run to the page's edge.
+    read -r c_left c_top _ _ < <(corners "$work/before.xwd") || fail "no model lines in the physical window"
+    click_in "$physical" "$c_left" "$c_top"
+    sleep 1
+    shoot "$panel" "$work/panel_after.xwd"
+    keep_shot panel_after
+    read -r pw _ < <(pixels "$work/panel_after.xwd" size)
+    read -r first last < <(python3 - "$session_pixels_py" "$work/panel_before.xwd" "$work/panel_after.xwd" <<'EOD'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+a, b = xp.read_xwd(sys.argv[2]), xp.read_xwd(sys.argv[3])
+xs = [x for y in range(196, 224) for x in range(len(a[0])) if a[y][x] != b[y][x]]
+print(min(xs), max(xs)) if xs else print(0, 0)
+EOD
+)
+    [ "$last" -gt 0 ] || fail "the pick left the readout as it was"
+    [ "$last" -lt $((pw - 12 - 16)) ] && [ $((first + last)) -gt $((pw - 60)) ] ||
+      fail "the readout spans columns $first to $last of a panel $pw pixels wide, not centred clear of the frame"
     ;;
   *)
     fail "no session \"$session\""
