@@ -201,6 +201,7 @@ part_loop_result run_part_commands(part_loop_context& ctx, void (*lay_out)(part_
 part_loop_result run_3d_part_loop(part_loop_context& ctx) {
     ctx.dimensions = 3;
     const bool after_insertion = ctx.part_loop_status != 0 && ctx.insertion_direction != 0;
+    const bool typed_opening = ctx.part_loop_status == 0 && !ctx.rc.io.reads_from_file();
     enter_part_loop(ctx);
     if (after_insertion && ctx.block_picture_command) {
         // Both windows show the grown part: from a file the picture keyword
@@ -208,6 +209,12 @@ part_loop_result run_3d_part_loop(part_loop_context& ctx) {
         ctx.picture_count = 1;
         ctx.rc.pictures.picture_update_word = 6;
         (void)block_commands::picture_command(ctx, ctx.rc.io.reads_from_file() ? ".       " : "        ", 0);
+    } else if (typed_opening && ctx.block_picture_command && !ctx.rc.io.run_ended) {
+        // A part opened at the console shows at once in both windows: the
+        // blank keyword runs the automatic redraw with the default picture
+        // command, unless more commands follow on the line.
+        ctx.rc.pictures.picture_update_word = 6;
+        (void)block_commands::picture_command(ctx, "        ", 0);
     }
     ctx.insertion_direction = 0;
     return run_part_commands(ctx, lay_out_node_arrays);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,27 @@ decimal_digits exact_digits(double magnitude) {
     out.exponent = std::atoi(buffer + e + 1);
     while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
     return out;
+}
+
+// The shortest decimal expansion that reads back as the same 32-bit real
+// (1.2 for the real nearest 1.2, whose exact expansion is 1.20000004768...).
+decimal_digits shortest_digits(float magnitude) {
+    char buffer[64];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    const std::string_view text(buffer, static_cast<std::size_t>(r.ptr - buffer));
+    const std::size_t e = text.find('e');
+    decimal_digits out;
+    out.digits.push_back(text[0]);
+    if (e > 2) out.digits.append(text.substr(2, e - 2));
+    out.exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    while (out.digits.size() > 1 && out.digits.back() == '0') out.digits.pop_back();
+    return out;
+}
+
+decimal_digits digits_of(float x, real_digits source) {
+    const float magnitude = std::fabs(x);
+    return source == real_digits::shortest ? shortest_digits(magnitude) : exact_digits(magnitude);
 }
 
 // Adds one to a string of decimal digits; "999" becomes "1000".
@@ -76,11 +98,11 @@ std::string non_finite_text(float x) {
 }
 
 // Fixed form with the given decimals, right-justified in width columns.
-std::string fixed_form(float x, int decimals, int width) {
+std::string fixed_form(float x, int decimals, int width, real_digits source = real_digits::exact) {
     if (!std::isfinite(x)) return right_in(non_finite_text(x), width);
     std::string units = "0";  // |x| x 10^decimals, rounded
     if (x != 0.0F) {
-        const decimal_digits d = exact_digits(std::fabs(static_cast<double>(x)));
+        const decimal_digits d = digits_of(x, source);
         units = rounded_leading_digits(d, d.exponent + 1 + decimals);
         const std::size_t first = units.find_first_not_of('0');
         units = first == std::string::npos ? "0" : units.substr(first);
@@ -103,12 +125,12 @@ std::string fixed_form(float x, int decimals, int width) {
 }
 
 // Exponent form with the given decimals, right-justified in width columns.
-std::string exponent_form(float x, int decimals, int width) {
+std::string exponent_form(float x, int decimals, int width, real_digits source = real_digits::exact) {
     if (!std::isfinite(x)) return right_in(non_finite_text(x), width);
     std::string digits(decimals + 1, '0');
     int exponent = 0;
     if (x != 0.0F) {
-        const decimal_digits d = exact_digits(std::fabs(static_cast<double>(x)));
+        const decimal_digits d = digits_of(x, source);
         digits = rounded_leading_digits(d, decimals + 1);
         exponent = d.exponent;
         if (static_cast<int>(digits.size()) > decimals + 1) {  // 9.99 rounded up to 10.0
@@ -209,7 +231,7 @@ std::string format_real_text(float x) {
     return exponent_form(x, 3, width);
 }
 
-std::string format_real_field_c(float x) {
+std::string format_real_field_c(float x, real_digits source) {
     constexpr int width = 11;
     if (is_zero(x)) return "       0.0 ";
     // Negative values give one decimal less, keeping a column for the sign.
@@ -217,15 +239,15 @@ std::string format_real_field_c(float x) {
     const int exponent_decimals = negative ? 4 : 5;
     constexpr float limits[] = {1.0F, 10.0F, 100.0F, 1000.0F, 1e4F, 1e5F, 1e6F, 1e7F, 1e8F, 1e9F, 1e10F};
     const float magnitude = std::fabs(x);
-    if (magnitude < 1e-4F) return exponent_form(x, exponent_decimals, width);
+    if (magnitude < 1e-4F) return exponent_form(x, exponent_decimals, width, source);
     for (int row = 0; row < static_cast<int>(std::size(limits)); ++row) {
         if (magnitude < limits[row]) {
             const int decimals = 10 - row - (negative ? 1 : 0);
             if (decimals < 0) break;  // negative below 1e10: exponent form
-            return fixed_form(x, decimals, width);
+            return fixed_form(x, decimals, width, source);
         }
     }
-    return exponent_form(x, exponent_decimals, width);
+    return exponent_form(x, exponent_decimals, width, source);
 }
 
 std::string format_real_field(float x) {

@@ -40,7 +40,12 @@ inline constexpr float undefined_real_marker = -3.16e18F;
 // fits.
 [[nodiscard]] std::string format_real_field_b(float x);  // 8 columns
 [[nodiscard]] std::string format_real_text(float x);     // 10 columns
-[[nodiscard]] std::string format_real_field_c(float x);  // 11 columns
+// The digits a formatter rounds: those of the exact value of the 32-bit real
+// (the listings), or of the shortest decimal that reads back as it, so that
+// 1.2 shows as 1.200000000 rather than 1.200000048 (the pick readout).
+enum class real_digits { exact, shortest };
+
+[[nodiscard]] std::string format_real_field_c(float x, real_digits source = real_digits::exact);  // 11 columns
 [[nodiscard]] std::string format_real_field(float x);    // 12 columns
 void format_real_field_b(std::span<char> text, float x);
 void format_real_text(std::span<char> text, float x);

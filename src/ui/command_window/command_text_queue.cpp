@@ -28,8 +28,11 @@ bool next_queued_segment(command_text_queue& q) {
     int32_t lf = q.read_position;
     while (lf <= q.text_end && at(q, lf) != '\n') ++lf;
     int32_t first = q.read_position;
-    q.segment_group = at(q, first) == queue_group_start ? 1 : 0;
-    first += q.segment_group;
+    const char start = at(q, first);
+    q.segment_group = start == queue_group_start         ? queue_group_text
+                      : start == queue_shown_group_start ? queue_shown_group_text
+                                                         : queue_plain_text;
+    if (q.segment_group != queue_plain_text) ++first;
     q.segment_first = first;
     q.segment_last = lf - 1;
     q.read_position = lf + 1;
@@ -89,12 +92,12 @@ bool take_queued_line_piece(window_interface& wi, command_line_text& line, int32
 }
 
 // The segment as typed in the command window; a group segment is the text
-// of a window action and is not echoed. A marker and its two characters
-// show as the three blanks that the reader gets for them, so the window
-// shows the line that runs.
+// of a window action and is not echoed, unless it is a shown group. A
+// marker and its two characters show as the three blanks that the reader
+// gets for them, so the window shows the line that runs.
 void echo_segment(window_interface& wi) {
   command_text_queue& q = wi.queue;
-  if (q.segment_group != 0) {
+  if (q.segment_group == queue_group_text) {
     if (q.group_hooks.echo_group) q.group_hooks.echo_group(1, 0);
     return;
   }
@@ -133,7 +136,7 @@ void align_targets_with_panel(window_interface& wi) {
 void finish_queued_segment(window_interface& wi, std::string_view prompt, int prompt_mode) {
   const bool prompted = prompt_mode == 1 || prompt_mode == -1;
   const queue_group_hooks& h = wi.queue.group_hooks;
-  if (wi.queue.segment_group != 0) {
+  if (wi.queue.segment_group == queue_group_text) {
     // A window action's text: its prompt goes to the computational window
     // when the command window's output goes there.
     constexpr int32_t computational_kind = 8;

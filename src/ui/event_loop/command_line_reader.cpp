@@ -39,6 +39,7 @@
 #include "ui/windows/pending_refresh.h"
 #include "ui/windows/picture_window_switching.h"
 #include "ui/windows/pointer_services.h"
+#include "ui/windows/queued_command_text.h"
 #include "ui/windows/window_control_menu.h"
 
 namespace hf::ui {
@@ -295,7 +296,7 @@ int serve_line_source(window_interface& wi, command_line_text& line, int32_t& le
     }
     case line_source::history_text:
       if (feed_queued_line(wi, prompt, prompt_mode, line, length) == 1) {
-        st.window_action_line = wi.queue.segment_group != 0;
+        st.window_action_line = wi.queue.segment_group == queue_group_text;
         // The markers of the queued text may have switched the picture targets.
         if (wi.picture_targets.apply) wi.picture_targets.apply(wi.computational_window_on, wi.physical_window_on);
         return 1;

@@ -70,7 +70,10 @@ int32_t dispatch_dynamic_window_event(window_interface& wi, int32_t kind_or_id, 
   }
   if (const int32_t n = find_picture_window(wi, id); n > 0) return handle_child_window_event(wi, type, value, n);
   if (dynamic_window_events_detail::owner_holds(owners.slice_window_kind, kind)) {
-    return owners.handle_slice_window_event ? owners.handle_slice_window_event(type, value, x, y) : 0;
+    const int32_t taken = owners.handle_slice_window_event ? owners.handle_slice_window_event(type, value, x, y) : 0;
+    // A key or button over the slice window that it has no use for does
+    // nothing: it is not typed into the command line.
+    return dynamic_window_events_detail::is_window_event(type) ? taken : 1;
   }
   // The step panel answers for itself: what it leaves (a key typed over it)
   // goes on to the command line.

@@ -12,6 +12,7 @@
 #include "ui/command_window/line_editor.h"
 #include "ui/graphics_panel/graphics_panel_layout.h"
 #include "ui/pick_services/index_rulers.h"
+#include "ui/windows/queued_command_text.h"
 #include "ui/windows/window_interface.h"
 
 namespace hf::ui {
@@ -48,29 +49,32 @@ std::string_view display_keyword_of(int32_t mode) {
 char prefix_char(int32_t b) { return static_cast<char>(49 - b); }
 
 // The one generated line of an action: the first append starts the queue
-// afresh with the group byte, the display keyword ends the line.
+// afresh with the group byte of a line that the command window echoes as
+// typed (the button's command stands at the prompt and in the transcript),
+// the display keyword ends the line.
 class action_line {
  public:
   explicit action_line(window_interface& wi) : wi_(wi) {}
   void text(std::string_view t) {
-    append_history_text(wi_, t, first(), 0, first());
+    append_history_text(wi_, t, first(), 0, group());
     started_ = true;
   }
   void prefix(int32_t a, int32_t b) {
-    append_window_prefix(wi_, a, b, first(), 0, first());
+    append_window_prefix(wi_, a, b, first(), 0, group());
     started_ = true;
   }
   void region() {
-    append_history_item(wi_, first(), 0, first());
+    append_history_item(wi_, first(), 0, group());
     started_ = true;
   }
   void keyword() {
-    append_display_keyword(wi_, first(), 1, first());
+    append_display_keyword(wi_, first(), 1, group());
     started_ = true;
   }
 
  private:
   int first() const { return started_ ? 0 : 1; }
+  int group() const { return started_ ? queue_plain_text : queue_shown_group_text; }
   window_interface& wi_;
   bool started_ = false;
 };
@@ -397,11 +401,11 @@ void panel_action_to_command(window_interface& wi, int32_t code) {
       return;
     case panel_code::undo:
       if (!producing()) return;
-      append_history_text(wi, "UNDO ", 1, 1, 1);
+      append_history_text(wi, "UNDO ", 1, 1, queue_shown_group_text);
       redraw_both_line(wi);
       return;
     case panel_code::history:
-      if (producing()) append_history_text(wi, "HISTORY ", 1, 1, 1);
+      if (producing()) append_history_text(wi, "HISTORY ", 1, 1, queue_shown_group_text);
       return;
     case panel_code::resume:
       if (producing()) append_history_text(wi, "RESUME ", 1, 1, 0);

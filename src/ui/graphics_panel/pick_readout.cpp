@@ -61,8 +61,10 @@ void show_point_coordinates(window_interface& wi, float& x, float& y, float& z, 
     r.x = x;
     r.y = y;
     r.z = z;
-    const std::string text = run::format_real_field_c(x) + "," + run::format_real_field_c(y) + "," +
-                             run::format_real_field_c(z);
+    // The shortest digits of each real: a picked 1.2 reads 1.200000000.
+    constexpr run::real_digits digits = run::real_digits::shortest;
+    const std::string text = run::format_real_field_c(x, digits) + "," + run::format_real_field_c(y, digits) + "," +
+                             run::format_real_field_c(z, digits);
     show_pick_readout(wi, text, point_readout_chars);
   } else if (mode == 0) {
     r.point_kind = 0;
@@ -111,8 +113,13 @@ void show_pick_readout(window_interface& wi, std::string_view text, int32_t leng
   // Picks report from a picture window: the readout is drawn in the panel's.
   const panel_drawing_scope scope(wi);
   set_brush_colour(readout_colour);
-  const std::string line = pick_readout_line(r.length == 0 ? std::string_view{} : std::string_view(r.text),
-                                             readout_width(wi));
+  // The text is centred without its outer blanks, so that a point whose
+  // first field is 0.0 (seven blanks before it) stands clear of the frame.
+  std::string_view shown = r.length == 0 ? std::string_view{} : std::string_view(r.text);
+  const std::size_t first = shown.find_first_not_of(' ');
+  shown = first == std::string_view::npos ? std::string_view{} : shown.substr(first);
+  shown = shown.substr(0, shown.find_last_not_of(' ') + 1);
+  const std::string line = pick_readout_line(shown, readout_width(wi));
   put_field_text(wi, panel_code::pick_readout, line);
 }
 

@@ -21,10 +21,14 @@ namespace pw = platform::window;
 
 void measure_screen(window_interface& wi) {
   screen_metrics& m = wi.screen;
-  m.screen_width = pw::get_screen_width();
-  m.screen_height = pw::get_screen_height();
-  m.panel_margin = wi.panel_margin;
   const pw::window_record& main = pw::windows().table[0];
+  // The other windows live in the main window's client area, which lies
+  // below its own caption (and within any frame a window manager adds):
+  // that area is the screen they are laid out on, so that their captions
+  // stay inside it.
+  m.screen_width = main.width > 0 ? main.width : pw::get_screen_width();
+  m.screen_height = main.height > 0 ? main.height : pw::get_screen_height();
+  m.panel_margin = wi.panel_margin;
   const int32_t blank = main.char_widths[static_cast<std::size_t>(' ')];
   m.char_width = blank > 0 ? blank : 8;
   const int32_t height = main.char_height > 0 ? main.char_height : platform::draw::get_char_height();

@@ -27,7 +27,8 @@ void append_history_text(window_interface& wi, std::string_view text, int reset,
     q.segment_last = 0;
   }
   int32_t point = q.text_end;
-  if (group != 0 && (point == 0 || queued_char(q, point) == '\n')) write_char(q, point, queue_group_start);
+  if (group != queue_plain_text && (point == 0 || queued_char(q, point) == '\n'))
+    write_char(q, point, group == queue_shown_group_text ? queue_shown_group_start : queue_group_start);
   for (char c : text) write_char(q, point, c);
   if (line_feed != 0) write_char(q, point, '\n');
   q.text_end = point;

@@ -45,12 +45,14 @@ for name in physical computational; do
   green=$(colour_of "$id" "$name-mapped" 0,255,0)
   [ "${green:-0}" -ge "$wanted" ] || fail "$name window: green mesh pixels after it was mapped again: ${green:-0}"
 done
-# A drag of the right edge 80 pixels inwards, 300 pixels below the top.
+# A drag of the right edge 80 pixels inwards, half-way down (the frames of
+# the computational window and the panel cover the physical window's right
+# border above and below that).
 for name in physical computational; do
-  read -r x y width _ < <(geometry "${!name}")
-  edge=$((x + width - 2))
-  xdotool mousemove "$edge" $((y + 300)) sleep 0.2 mousedown 1 sleep 0.2 mousemove $((edge - 40)) $((y + 300)) \
-    sleep 0.2 mousemove $((edge - 80)) $((y + 300)) sleep 0.2 mouseup 1 || fail "could not drag the $name window's edge"
+  read -r x y width height < <(geometry "${!name}")
+  edge=$((x + width - 2)) row=$((y + height / 2))
+  xdotool mousemove "$edge" "$row" sleep 0.2 mousedown 1 sleep 0.2 mousemove $((edge - 40)) "$row" \
+    sleep 0.2 mousemove $((edge - 80)) "$row" sleep 0.2 mouseup 1 || fail "could not drag the $name window's edge"
   sleep 0.3
   read -r _ _ now _ < <(geometry "${!name}")
   [ "${now:-0}" -lt "$width" ] || fail "$name window: the drag did not resize it (width ${now:-0})"

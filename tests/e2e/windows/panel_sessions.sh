@@ -10,7 +10,8 @@
 #             keeps its size when asked to resize, shows grey pages and
 #             raised (white-edged) buttons; a click on Comp (top right) draws
 #             it pressed, a click on Draw (top left) then draws the lattice
-#             into the computational window; Ctrl+R and Ctrl+S in the command
+#             into the computational window (zoomed by a typed "zf 2" that
+#             drew nothing after "set tv none"); Ctrl+R and Ctrl+S in the command
 #             window report that nothing is highlighted; "merge" (ending the
 #             part) titles it "Merge Phase", closes "Computational" and keeps
 #             "Environment"
@@ -85,7 +86,12 @@ case $session in
     after=$(count_colour "$work/shot.xwd" "$comp_left" $((button_row_y - 10)) "$pw" $((button_row_y + 10)) 255,255,255)
     [ "$after" != "$before" ] || fail "Comp is not drawn pressed ($before white pixels before and after)"
 
-    # Draw: the lattice goes to the computational window.
+    # Draw: the lattice goes to the computational window. The typed part
+    # drew it already; a zoom that draws nothing ("set tv none") comes first,
+    # so that Draw's picture is a larger lattice.
+    type_line 'set tv none'
+    type_line 'comp'
+    type_line 'zf 2'
     shoot "$computational" "$work/before.xwd"
     lit_before=$(count_in_shot "$work/before.xwd" lit 8)
     click_in "$panel" 20 "$button_row_y"
@@ -93,11 +99,12 @@ case $session in
       sleep 0.2
       shoot "$computational"
       lit_after=$(count_in_shot "$work/shot.xwd" lit 8)
-      [ "$lit_after" -gt $((lit_before + 200)) ] && break
+      ! cmp -s "$work/before.xwd" "$work/shot.xwd" && [ "$lit_after" -gt 2000 ] && break
     done
     keep_shot lattice
-    [ "$lit_after" -gt $((lit_before + 200)) ] ||
+    if cmp -s "$work/before.xwd" "$work/shot.xwd" || [ "$lit_after" -le 2000 ]; then
       fail "Draw drew no lattice in the computational window ($lit_before lit pixels before, $lit_after after)"
+    fi
 
     focus_command_window
     xdotool key ctrl+r

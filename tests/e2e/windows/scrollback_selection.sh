@@ -16,15 +16,15 @@ session_fail_shot=$shots/scrollback-failed.png
 source "$(dirname "$0")/session_lib.sh"
 session_begin scrollback_selection.sh xdotool xwininfo xwd python3
 
-start_program "$binary"
-wait_window window Hexforge
-
-# The command window at its default corners: a client area of 620 x 116
+# The command window placed by the layout file: a client area of 620 x 116
 # pixels inside a frame of 4 pixels and a caption of 19. Points below are in
 # client pixels from the top left (window units run up from the bottom: row
 # = 115 - y). With the built-in 8 x 13 font the scroll-back strip has its
 # arrow cells above y 97.5 (page back centred at x 597, page forward at 611),
 # the slider below from its foot at y 3, and a view of 7 rows from y 112 down.
+printf 'Command       =     4   623   609   724   578   108\n' >"$work/.hfwindowsizes"
+start_program "$binary"
+wait_window window Hexforge
 read -r left top width height < <(geometry "$window")
 left=$((left + 4)) top=$((top + 23))
 [ "${width}x$height" = "628x143" ] || fail "command window of ${width}x$height"

@@ -159,8 +159,12 @@ key_in_slice() {
   xdotool key "$1"
   sleep 1
 }
-# The picks leave nothing at the prompt: the next typed line runs as typed.
+# The picks and keys leave nothing at the prompt: the next line typed over
+# the command window runs as typed (keys over the slice window stay there).
 check_no_command_text() {
+  local x y
+  read -r x y < <(to_screen "$command_window" 300 60)
+  xdotool mousemove --sync "$x" "$y"
   type_line 'dc 5'
   grep -qxF ' =  5.000000E+00' "$work/out" || fail "the line typed after the picks did not run as typed"
 }
@@ -221,6 +225,10 @@ case $session in
     check_no_command_text
     ;;
   view_pick)
+    # The physical window of 620 x 620 pixels: the restored pixels are those
+    # of the rendered image, and at this size the column at 0 degrees does
+    # not lie on the white outline drawn over it.
+    printf 'Physical      =     4   623     4   623   180   180 00000010110\n' >"$work/.hfwindowsizes"
     start_session view
     click_dome 0 -2
     wait_window slice '2D Slice' --onlyvisible

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The command window on a real display: the program started without a
 # command file opens its command window at the default corners of a 1024 x 768
-# screen, takes commands typed into it (xdotool), saves the window layout on
+# screen (laid out in the main window's client area, 1024 x 749 below its
+# caption), takes commands typed into it (xdotool), saves the window layout on
 # F4 (the slice window at its default placement) and ends normally on "end".
 # Run under run_under_xvfb.sh with HEXFORGE_XVFB_SCREEN=1024x768x24;
 # argument 1 is the hexforge binary.
@@ -15,11 +16,12 @@ start_program "$binary"
 wait_window window Hexforge
 
 # The frame adds 4 pixels at each side and a title of 19 above the client
-# area; corners are counted from the bottom of the screen.
+# area; corners are counted from the bottom of the main window's client
+# area, which is the bottom of the screen.
 read -r left top width height < <(geometry "$window")
 x1=$((left + 4)); x2=$((left + width - 5))
 y2=$((768 - (top + 23) - 1)); y1=$((768 - (top + height - 4)))
-[ "$x1 $x2 $y1 $y2" = "4 623 628 743" ] || fail "command window corners $x1 $x2 $y1 $y2"
+[ "$x1 $x2 $y1 $y2" = "4 642 617 724" ] || fail "command window corners $x1 $x2 $y1 $y2"
 
 focus_window "$window"
 xdotool key F4
@@ -31,9 +33,9 @@ enter_line 'end' 15 0.5
 end_normally '"end"'
 grep -qx 'Saving window configuration' "$work/out" || fail "F4 did not save the layout"
 grep -qx ' control>block 1 3;1 3;1 3;0 1;0 1;0 1;' "$work/out" || fail "the typed block line was not run"
-grep -qx 'Command       =     4   623   628   743   578   108' "$work/.hfwindowsizes" ||
+grep -qx 'Command       =     4   642   617   724   578   108' "$work/.hfwindowsizes" ||
   fail "layout file without the command window's corners"
 # The slice window was never opened: its default, 400 x 400 at the top right.
-grep -qx '2D Slice      =   620  1019   349   748     0     0' "$work/.hfwindowsizes" ||
+grep -qx '2D Slice      =   620  1019   330   729     0     0' "$work/.hfwindowsizes" ||
   fail "layout file without the slice window's default placement"
 echo "typed_commands.sh: passed"

@@ -84,6 +84,20 @@ TEST(NumberText, FormatRealFieldC) {
     }
 }
 
+TEST(NumberText, FormatRealFieldCFromTheShortestDigits) {
+    // The exact digits of the real nearest 1.2 show its single-precision
+    // tail; the shortest digits that read back as it do not.
+    constexpr format_case cases[] = {
+        {1.2F, "1.200000000"},  {-1.2F, "-1.20000000"}, {0.1F, ".1000000000"},  {0.0F, "       0.0 "},
+        {123.45F, "123.4500000"}, {1234567890.0F, "1234568000."}, {3e-5F, "3.00000E-05"}, {9.9999999F, "10.00000000"},
+    };
+    EXPECT_EQ(format_real_field_c(1.2F), "1.200000048");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(format_real_field_c(c.x, real_digits::shortest), c.field);
+    }
+}
+
 TEST(NumberText, FormatRealFieldBlanksTrailingZerosInPlace) {
     constexpr format_case cases[] = {
         {0.0F, "         0.0"},    {2.0F, "   2.0      "},    {1.5F, "   1.5      "},

@@ -45,16 +45,16 @@ TEST_F(PanelActions, ButtonsGenerateOneLineEach) {
   // The merge phase (Comp disabled, Fill enabled) comes last: the cases
   // share the panel.
   const line_case cases[] = {
-      {"part Draw, Phys, Wire", false, pc::phys, pc::wire, pc::draw, "\0\x01"s "01POOR \n"},
-      {"Rest, Both, Hide", false, pc::both, pc::hide, pc::rest, "\0\x01"s "11REST DISP \n"},
-      {"Draw, Comp", false, pc::comp, pc::wire, pc::draw, "\0\x01"s "10POOR \n"},
-      {"Labels Off", false, pc::phys, pc::wire, pc::labels_off, "\0\x01"s "01LABELS OFF POOR \n"},
-      {"Undo", false, pc::phys, pc::wire, pc::undo, "\0UNDO \n\0\x01"s "11POOR \n"},
-      {"History", false, pc::phys, pc::wire, pc::history, "\0HISTORY \n"s},
+      {"part Draw, Phys, Wire", false, pc::phys, pc::wire, pc::draw, "\2\x01"s "01POOR \n"},
+      {"Rest, Both, Hide", false, pc::both, pc::hide, pc::rest, "\2\x01"s "11REST DISP \n"},
+      {"Draw, Comp", false, pc::comp, pc::wire, pc::draw, "\2\x01"s "10POOR \n"},
+      {"Labels Off", false, pc::phys, pc::wire, pc::labels_off, "\2\x01"s "01LABELS OFF POOR \n"},
+      {"Undo", false, pc::phys, pc::wire, pc::undo, "\2UNDO \n\0\x01"s "11POOR \n"},
+      {"History", false, pc::phys, pc::wire, pc::history, "\2HISTORY \n"s},
       {"Labels Material", false, pc::phys, pc::wire, pc::labels_material, ""},
-      {"merge Draw, Fill", true, pc::phys, pc::fill, pc::draw, "\0 TVV \n"s},
-      {"merge Cent, Fill", true, pc::phys, pc::fill, pc::cent, "\0 CENTER TVV \n"s},
-      {"merge Labels 3Q", true, pc::phys, pc::fill, pc::labels_q_bricks, "\0 LABELS 3Q TVV \n"s},
+      {"merge Draw, Fill", true, pc::phys, pc::fill, pc::draw, "\2 TVV \n"s},
+      {"merge Cent, Fill", true, pc::phys, pc::fill, pc::cent, "\2 CENTER TVV \n"s},
+      {"merge Labels 3Q", true, pc::phys, pc::fill, pc::labels_q_bricks, "\2 LABELS 3Q TVV \n"s},
   };
   for (const line_case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,7 +70,7 @@ TEST_F(PanelActions, ButtonsGenerateOneLineEach) {
 TEST_F(PanelActions, EachActionReplacesUnreadText) {
   panel_action_to_command(wi_, pc::draw);
   panel_action_to_command(wi_, pc::rest);
-  EXPECT_EQ(queued(), "\0\x01"s "01REST POOR \n");
+  EXPECT_EQ(queued(), "\2\x01"s "01REST POOR \n");
   EXPECT_EQ(wi_.command.source, line_source::history_text);
 }
 
@@ -83,15 +83,15 @@ struct label_case {
 
 TEST_F(PanelActions, RemoveAndShowOnlyOfAHighlightedLabel) {
   const label_case cases[] = {
-      {1, "12", pc::remove, "\0RSD 12\x01"s "01POOR \n"},
-      {1, "12", pc::show_only, "\0DSD 12\x01"s "01POOR \n"},
-      {3, "12.3", pc::remove, "\0RSD 12\x01"s "01POOR \n"},      // the edge's surface only
-      {3, "12.3", pc::show_only, "\0DSD 12 \x01"s "01POOR \n"},  // the dot becomes a blank
-      {4, "7", pc::remove, "\0RCD 7\x01"s "01POOR \n"},
-      {4, "7", pc::show_only, "\0DCD 7\x01"s "01POOR \n"},
-      {7, "5", pc::remove, "\0RPD 5\x01"s "01POOR \n"},
-      {9, "2", pc::remove, "\0RP 2\x01"s "01POOR \n"},
-      {9, "2", pc::show_only, "\0P 2\x01"s "01POOR \n"},
+      {1, "12", pc::remove, "\2RSD 12\x01"s "01POOR \n"},
+      {1, "12", pc::show_only, "\2DSD 12\x01"s "01POOR \n"},
+      {3, "12.3", pc::remove, "\2RSD 12\x01"s "01POOR \n"},      // the edge's surface only
+      {3, "12.3", pc::show_only, "\2DSD 12 \x01"s "01POOR \n"},  // the dot becomes a blank
+      {4, "7", pc::remove, "\2RCD 7\x01"s "01POOR \n"},
+      {4, "7", pc::show_only, "\2DCD 7\x01"s "01POOR \n"},
+      {7, "5", pc::remove, "\2RPD 5\x01"s "01POOR \n"},
+      {9, "2", pc::remove, "\2RP 2\x01"s "01POOR \n"},
+      {9, "2", pc::show_only, "\2P 2\x01"s "01POOR \n"},
       {1, "", pc::remove, ""},  // no label text: nothing
   };
   for (const label_case& c : cases) {
@@ -106,10 +106,10 @@ TEST_F(PanelActions, RemoveAndShowOnlyOfAHighlightedLabel) {
 TEST_F(PanelActions, RemoveAndShowOnlyOfTheComputationalSelection) {
   select(selected_surface_edges);
   panel_action_to_command(wi_, pc::remove);
-  EXPECT_EQ(queued(), "\0 \x01"s "01POOR \n");
+  EXPECT_EQ(queued(), "\2 \x01"s "01POOR \n");
   select(selected_parts);
   panel_action_to_command(wi_, pc::show_only);
-  EXPECT_EQ(queued(), "\0 \x01"s "01POOR \n");
+  EXPECT_EQ(queued(), "\2 \x01"s "01POOR \n");
   EXPECT_EQ(marked_, (std::vector<int32_t>{0, 1}));  // hidden, then shown alone
 }
 
@@ -146,11 +146,11 @@ TEST_F(PanelActions, TheDisplayListRegionWinsOverAHighlightedLabel) {
   choose(pc::display_list_tab);
   choose(pc::object_region);
   panel_action_to_command(wi_, pc::remove);
-  EXPECT_EQ(queued(), "\0RRGI  ;;;\x01"s "11POOR \n");
+  EXPECT_EQ(queued(), "\2RRGI  ;;;\x01"s "11POOR \n");
   panel_action_to_command(wi_, pc::show_all);
-  EXPECT_EQ(queued(), "\0DARG \x01"s "11POOR \n");
+  EXPECT_EQ(queued(), "\2DARG \x01"s "11POOR \n");
   panel_action_to_command(wi_, pc::show_none);
-  EXPECT_EQ(queued(), "\0RRGI ;;; POOR \n"s);
+  EXPECT_EQ(queued(), "\2RRGI ;;; POOR \n"s);
   wi_.index_highlight.current_part_flags = {};
 }
 

@@ -62,6 +62,15 @@ TEST_F(PickReadout, TheReadoutCentresCutsAndClearsItsText) {
   ASSERT_EQ(static_cast<int32_t>(shown.size()), width());
   EXPECT_EQ(shown.find(point), static_cast<std::size_t>((width() - 35 + 1) / 2));
 
+  // A point with a zero is centred without the blanks before its 0.0, and
+  // a 1.2 shows no single-precision tail.
+  x = 0;
+  y = 1.2F;
+  show_point_coordinates(wi_, x, y, z, 1, 0);
+  const std::string trimmed = "0.0 ,1.200000000,3.000000000";
+  EXPECT_EQ(widget_text(pc::pick_readout).find(trimmed),
+            static_cast<std::size_t>((width() - static_cast<int32_t>(trimmed.size()) + 1) / 2));
+
   const std::string long_text(60, 'q');
   show_pick_readout(wi_, long_text, 60);
   EXPECT_EQ(wi_.panel_actions.readout.length, pick_readout_chars);  // stored cut to 48

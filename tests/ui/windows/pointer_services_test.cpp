@@ -154,12 +154,16 @@ TEST_F(DynamicDispatch, EachOwnerTakesTheEventsOfItsKind) {
     EXPECT_EQ(dispatch_dynamic_window_event(wi_, c.kind_or_id, c.type, 1, 5, 6), c.result);
     EXPECT_EQ(log_.empty() ? std::string() : log_[0], c.served);
   }
-  // A closed slice window takes no cursor keys; its handler's answer is passed on.
+  // A closed slice window takes no cursor keys. A key or button that its
+  // handler has no use for is still taken: it does nothing, rather than
+  // going on to the command line; for window events its answer is passed on.
   slice_kind_ = 0;
   EXPECT_EQ(dispatch_dynamic_window_event(wi_, 9, ev::up, 1, 0, 0), 0);
   slice_kind_ = 17;
   slice_answer_ = 0;
-  EXPECT_EQ(dispatch_dynamic_window_event(wi_, 17, ev::character, 'a', 0, 0), 0);
+  EXPECT_EQ(dispatch_dynamic_window_event(wi_, 17, ev::character, 27, 0, 0), 1);
+  EXPECT_EQ(dispatch_dynamic_window_event(wi_, 17, ev::middle_button, 1, 0, 0), 1);
+  EXPECT_EQ(dispatch_dynamic_window_event(wi_, 24, ev::selection_lost, 0, 0, 0), 0);
 }
 
 TEST_F(DynamicDispatch, ReaderOffersPressesKeysAndWindowEvents) {

@@ -1,0 +1,282 @@
+#!/usr/bin/env bash
+# The frames of the program's windows as a person meets them on a real
+# display: where their captions and close boxes lie, what the keys and the
+# close box of the 2D slice window do, the first picture of a typed part,
+# and the command lines that the panel's buttons write. Run under run_under_xvfb.sh with HEXFORGE_XVFB_SCREEN=1024x768x24;
+# argument 1 is the hexforge binary, argument 2 the session:
+#   captions      no window manager: a typed block part opens the command
+#                 window, "Computational", "Physical" and the panel; every
+#                 one of them, caption and close box included, lies inside
+#                 the main window's client area
+#   captions_wm   the same under twm, which frames the main window itself
+#   slice_keys    the 2D slice window opened by a pick on a radius-grid
+#                 dome: Escape and Control+Q over it do nothing (the next
+#                 typed line runs as typed), and a click on its close box
+#                 closes it
+#   part_picture  a block part typed at the prompt shows its mesh in the
+#                 physical window and its index grid in the computational
+#                 window without a picture command
+#   panel_lines   the panel's Draw, Cent, Rest and Labels > Node write their
+#                 command lines at the prompt of the merge phase, where the
+#                 transcript shows them
+#   pick_readout  a node pick at (0, 1, 1.2) shows its coordinates centred
+#                 in the panel's readout, clear of the frame
+# HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
+set -u
+binary=$1
+session=$2
+# shellcheck source=session_lib.sh
+source "$(dirname "$0")/session_lib.sh"
+session_begin "window_frame_sessions.sh $session" xdotool xwininfo xwd python3
+command_window="" computational="" physical="" panel="" slice="" manager=""
+
+keep_shot() { keep_session_shot "$1" "frames_${session}"; }
+session_cleanup_frames() {
+  [ -n "$manager" ] && kill "$manager" 2>/dev/null
+  session_cleanup
+}
+trap session_cleanup_frames EXIT
+
+# main_window: the id of the program's main window.
+main_window() {
+  xdotool search --name '^Hexforge by Quorvel' 2>/dev/null | head -n 1
+}
+# check_children_inside: every visible child window of the main window
+# lies inside its client area, caption and close box included (only the
+# frame's top border may stand above it); fails with the one that does not.
+check_children_inside() {
+  local main
+  main=$(main_window)
+  [ -n "$main" ] || fail "no main window"
+  xwininfo -tree -id "$main" >"$work/tree" || fail "xwininfo could not read the main window"
+  xwininfo -id "$main" >"$work/main"
+  python3 - "$work/tree" "$work/main" <<'EOF' || fail "a window's frame lies outside the main window: $(cat "$work/outside")"
+import re, sys
+main = open(sys.argv[2]).read()
+width = int(re.search(r"Width: (\d+)", main).group(1))
+height = int(re.search(r"Height: (\d+)", main).group(1))
+bad, seen = [], []
+for line in open(sys.argv[1]):
+    # xwininfo writes a negative offset as "+-18" (or "-18").
+    m = re.match(r'\s+0x[0-9a-f]+ "([^"]*)".*?\s(\d+)x(\d+)([+-]-?\d+)([+-]-?\d+)\s', line)
+    if not m:
+        continue
+    name, w, h = m.group(1), int(m.group(2)), int(m.group(3))
+    x, y = (int(v[1:]) if v[0] == "+" else -int(v[1:].lstrip("-")) for v in (m.group(4), m.group(5)))
+    seen.append(name)
+    # The caption starts below a frame border of 4 pixels, which may stand
+    # above the area (the slice window's default top sits that high).
+    if x < 0 or y + 4 < 0 or x + w > width or y + h > height:
+        bad.append(f'"{name}" {w}x{h}{x:+d}{y:+d} in {width}x{height}')
+open(sys.argv[1].replace("tree", "outside"), "w").write("; ".join(bad))
+print("|".join(sorted(seen)))
+sys.exit(1 if bad else 0)
+EOF
+}
+# A typed block part: its windows open.
+start_typed_part() {
+  start_program "$binary"
+  wait_window command_window Hexforge --onlyvisible
+  type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
+  wait_window physical Physical --onlyvisible
+  wait_window panel Environment --onlyvisible
+  sleep 0.5
+}
+# lit_pixels ID NAME: green mesh pixels in a shot of the window.
+lit_pixels() {
+  shoot "$1" "$work/$2.xwd"
+  keep_shot "$2"
+  python3 - "$session_pixels_py" "$work/$2.xwd" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+rows = xp.read_xwd(sys.argv[2])
+print(sum(1 for row in rows[40:] for (r, g, b) in row if g > 120 and r < 100 and b < 100))
+EOF
+}
+
+# The dome of the slice window sessions over a cube, merged and drawn; the
+# program waits at "interrupt" with Pick "Label" chosen in the panel.
+start_dome() {
+  cat >"$work/dome.vaz" <<'EOD'
+A dome of heights 1.15 to 1.55 over four radii, rows every 30 degrees round the full turn
+RADIAL GRAPH
+RGB FALSE
+13 4
+0.1 0.2 0.3 0.4
+0 1.250 1.350 1.450 1.550
+30 1.243 1.343 1.443 1.543
+60 1.225 1.325 1.425 1.525
+90 1.200 1.300 1.400 1.500
+120 1.175 1.275 1.375 1.475
+150 1.157 1.257 1.357 1.457
+180 1.150 1.250 1.350 1.450
+210 1.157 1.257 1.357 1.457
+240 1.175 1.275 1.375 1.475
+270 1.200 1.300 1.400 1.500
+300 1.225 1.325 1.425 1.525
+330 1.243 1.343 1.443 1.543
+360 1.250 1.350 1.450 1.550
+EOD
+  cat >"$work/session.hf" <<'EOD'
+sd 1 vaz dome.vaz
+block 1 2;1 2;1 2;-0.5 0.5;-0.5 0.5;0 1;
+merge
+dsd 1
+draw
+interrupt
+EOD
+  start_program "$binary" i=session.hf
+  wait_window command_window 'Merge Phase' --onlyvisible
+  wait_window physical Physical --onlyvisible
+  wait_window panel Environment --onlyvisible
+  sleep 1
+  click_in "$panel" 35 105
+  click_in "$panel" 35 137
+  sleep 0.5
+}
+# The red lines of the dome: "centre_x centre_y radius" in the physical window.
+dome_circle() {
+  shoot "$physical" "$work/drawn.xwd"
+  python3 - "$session_pixels_py" "$work/drawn.xwd" <<'EOD'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+rows = xp.read_xwd(sys.argv[2])
+pts = [(x, y) for y, row in enumerate(rows) for x, (r, g, b) in enumerate(row) if r > 150 and g < 80 and b < 80]
+if not pts:
+    sys.exit(1)
+xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+print((min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2, (max(xs) - min(xs)) // 2)
+EOD
+}
+
+case $session in
+  captions | captions_wm)
+    if [ "$session" = captions_wm ]; then
+      command -v twm >/dev/null 2>&1 || fail "twm is not installed"
+      twm >/dev/null 2>&1 &
+      manager=$!
+      sleep 1
+    fi
+    start_typed_part
+    wait_window computational Computational --onlyvisible
+    names=$(check_children_inside)
+    for name in 'Part Phase' Computational Physical Environment; do
+      grep -qF "$name" <<<"$names" || fail "no child window \"$name\" in the main window ($names)"
+    done
+    main=$(main_window)
+    shoot "$main" "$work/main.xwd"
+    keep_shot main
+    ;;
+  slice_keys)
+    start_dome
+    read -r cx cy r < <(dome_circle) || fail "no dome in the physical window"
+    click_in "$physical" $((cx + 5 * r / 8)) $((cy - 2))
+    wait_window slice '2D Slice' --onlyvisible
+    sleep 0.5
+    check_children_inside >/dev/null
+    read -r x y < <(to_screen "$slice" 200 200)
+    xdotool mousemove --sync "$x" "$y"
+    focus_window "$slice"
+    sleep 0.3
+    xdotool key Escape
+    xdotool key ctrl+q
+    sleep 0.5
+    xdotool search --onlyvisible --name '^2D Slice$' >/dev/null || fail "a key closed the slice window"
+    # The keys left nothing at the prompt: the next line typed over the
+    # command window runs as typed.
+    read -r x y < <(to_screen "$command_window" 300 60)
+    xdotool mousemove --sync "$x" "$y"
+    type_line 'dc 5'
+    grep -qxF ' =  5.000000E+00' "$work/out" || fail "the line typed after the keys did not run as typed"
+    # The close box at the right end of the caption (a frame of 4 pixels, a
+    # caption of 19).
+    read -r _ _ sw _ < <(geometry "$slice")
+    shoot "$slice" "$work/slice.xwd"
+    keep_shot slice
+    click_in "$slice" $((sw - 13)) 13
+    wait_window_gone '2D Slice' || fail "a click on the close box left \"2D Slice\" open"
+    ;;
+  part_picture)
+    start_typed_part
+    wait_window computational Computational --onlyvisible
+    sleep 0.5
+    n=$(lit_pixels "$physical" physical)
+    [ "$n" -gt 500 ] || fail "the physical window shows no mesh after the typed part ($n green pixels)"
+    n=$(lit_pixels "$computational" computational)
+    [ "$n" -gt 500 ] || fail "the computational window shows no index grid after the typed part ($n green pixels)"
+    ;;
+  panel_lines)
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    sleep 0.5
+    # Draw, Cent and Rest in the top row; Labels > Node.
+    click_in "$panel" 20 36
+    wait_for_text ' merge> POOR'
+    click_in "$panel" 72 36
+    wait_for_text ' merge> CENTER POOR'
+    click_in "$panel" 116 36
+    wait_for_text ' merge> REST POOR'
+    click_in "$panel" 253 105
+    sleep 0.5
+    shoot "$panel" "$work/labels.xwd"
+    keep_shot labels
+    click_in "$panel" 152 154
+    wait_for_text ' merge> LABELS NODES POOR'
+    # Each line once, at its prompt.
+    for line in 'POOR' 'CENTER POOR' 'REST POOR' 'LABELS NODES POOR'; do
+      [ "$(grep -cx " merge> $line *" "$work/out")" -eq 1 ] || fail "not one line \" merge> $line\" in the transcript"
+    done
+    ;;
+  pick_readout)
+    cat >"$work/session.hf" <<'EOD'
+block 1 2;1 2;1 2;0 1;0 1;0 1.2;
+merge
+draw
+interrupt
+EOD
+    start_program "$binary" i=session.hf
+    wait_window command_window 'Merge Phase' --onlyvisible
+    wait_window physical Physical --onlyvisible
+    wait_window panel Environment --onlyvisible
+    sleep 1
+    click_in "$panel" 35 105
+    click_in "$panel" 208 155
+    sleep 0.5
+    shoot "$physical" "$work/before.xwd"
+    shoot "$panel" "$work/panel_before.xwd"
+    # The node at x 0, y 1 (the top left corner of the picture): its readout
+    # "0.0 ,1.000000000,1.200000000" is centred on the Pick page, clear of
+    # the frame on its right (the page ends 12 pixels inside the panel's
+    # right edge); written from column 1 it would run to the page's edge.
+    read -r c_left c_top _ _ < <(corners "$work/before.xwd") || fail "no model lines in the physical window"
+    click_in "$physical" "$c_left" "$c_top"
+    sleep 1
+    shoot "$panel" "$work/panel_after.xwd"
+    keep_shot panel_after
+    read -r pw _ < <(pixels "$work/panel_after.xwd" size)
+    read -r first last < <(python3 - "$session_pixels_py" "$work/panel_before.xwd" "$work/panel_after.xwd" <<'EOD'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+a, b = xp.read_xwd(sys.argv[2]), xp.read_xwd(sys.argv[3])
+xs = [x for y in range(196, 224) for x in range(len(a[0])) if a[y][x] != b[y][x]]
+print(min(xs), max(xs)) if xs else print(0, 0)
+EOD
+)
+    [ "$last" -gt 0 ] || fail "the pick left the readout as it was"
+    [ "$last" -lt $((pw - 12 - 16)) ] && [ $((first + last)) -gt $((pw - 60)) ] ||
+      fail "the readout spans columns $first to $last of a panel $pw pixels wide, not centred clear of the frame"
+    ;;
+  *)
+    fail "no session \"$session\""
+    ;;
+esac
+focus_command_window
+enter_line 'end' 15 0.5
+end_normally '"end"'
+echo "window_frame_sessions.sh $session: passed"
