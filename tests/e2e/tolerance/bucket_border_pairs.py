@@ -1,22 +1,24 @@
 #!/usr/bin/env python3
 """Checks the tolerance merge on node pairs that straddle bucket-cell borders.
 
-Two flat models, one in the x-y plane and one in the x-z plane, are made of
-one-element shell parts. The bucket grid of a flat box has a cell edge worked
-out here from the rule of the merge (the square root of the area per node,
-grown until the cells fit, never below the largest tolerance, widened while
-the cells are not fewer than the nodes); a corner of one shell and a corner of
-another are placed across a cell border along each axis of the plane and
-across a cell corner both ways, at 0.98 and 1.02 times the tolerance, with
-the earlier node on either side. The transcript of "tp" (the per-part lines
-and the summary) and of "t", and the positions of the merged nodes ("la
-locnd" of every merged number) must agree with a reference that
-tries every earlier class (the representative is the lowest node of its
-class, the test strictly less than the tolerance); scipy's KD-tree confirms
-which pairs lie within the tolerance.
+Three models of one-element parts: bricks filling a solid box, and shells in
+the x-y and in the x-z plane (flat boxes). The cell edge of the merge's
+bucket grid is worked out here from the rule of the merge (the edge that
+keeps the cells at or below the node count, for a solid or a flat box, never
+below the largest tolerance, widened while the cells are not fewer than the
+nodes). A corner of one element and a corner of another are then placed
+across a cell face along each axis and across a cell corner along each
+diagonal, at 0.98 and 1.02 times the tolerance, with the earlier node on
+either side. The transcript of "tp" (the per-part lines and the summary) and
+of "t", and the positions of the merged nodes ("la locnd" of every merged
+number) must agree with a reference that tries every earlier class (the
+representative is the lowest node of its class, the test strictly less than
+the tolerance); scipy's KD-tree confirms which pairs lie within the
+tolerance.
 
     bucket_border_pairs.py HEXFORGE
 """
+import itertools
 import os
 import re
 import subprocess
@@ -27,8 +29,8 @@ import numpy as np
 from scipy.spatial import cKDTree
 
 TOL = np.float32(0.1)
-SIZE = 0.4          # edge of a pair shell
-SPAN = 12.0         # the frame shells fix the box to SPAN x SPAN
+SIZE = 0.25         # edge of a pair element
+SPAN = 12.0         # the frame elements fix the box to SPAN along each axis
 F = np.float32
 
 PART_LINE = re.compile(r"^\s*(\d+) nodes merged between parts\s+(\d+) and\s+(\d+)$", re.M)
@@ -36,13 +38,73 @@ SUMMARY = re.compile(r"^\s*(\d+) nodes were deleted by tolerancing$", re.M)
 NODE = re.compile(r"node\s+(\d+) at \(\s*(\S+),\s*(\S+),\s*(\S+)\)")
 
 
-def flat_cell_edge(n, extents, largest):
+def flat_cell_edge(n, extents):
     """The merge's cell edge for a flat box: extents e1 = 0 <= e2 <= e3."""
     e1, e2, e3 = sorted(F(e) for e in extents)
     assert e1 == 0
     h = F(np.sqrt(F(e2 * e3 / F(n))))
     while int(e2 / h + F(1)) * int(e3 / h + F(1)) > n:
         h = F(h * F(1.0001))
+    return h
+
+
+def solid_cell_edge(n, extents):
+    """The merge's cell edge for a solid box, as the rule chooses it."""
+    e1, e2, e3 = sorted(F(e) for e in extents)
+    one = F(1)
+
+    def cells(u):  # cells when u cells lie along e1
+        return int(u * e2 / e1 + one) * int(one + u) * int(u * e3 / e1 + one)
+
+    k = 0
+    while (k + 1) * int(F(k) * e2 / e1 + one) * int(F(k) * e3 / e1 + one) <= n:
+        k += 1
+    k -= 1
+    nf = F(n)
+    if k >= 1:
+        s = one / e2 + one / e3
+        f = F(k + 1)
+        r = F(0.5) * e1 * (F(np.sqrt(F(4) * (nf / f - one) / (e2 * e3) + s * s)) - s)
+        u = F(np.trunc(e3 * r / e1) * e1 / e3)
+        if u >= f:
+            u = F(np.trunc(e3 * f / e1) * e1 / e3)
+        j = -1
+        while True:
+            t = F(u + F(j) * e1 / e3)
+            if t > f:
+                v = F(np.trunc(e3 * f / e1) * e1 / e3)
+                break
+            if cells(t) > n:
+                v = F(u + F(j - 1) * e1 / e3)
+                break
+            j += 1
+        w = F(v + e1 / e3)
+        z = F(np.trunc(e2 * w / e1) * e1 / e2)
+        if not v > z:
+            u = z if cells(z) > n else min(w, f)
+        h = F(e1 / u)
+    else:
+        s = e2 / e3 + one
+        r = F(0.5) * (F(np.sqrt(F(4) * (nf - one) * e2 / e3 + s * s)) - s)
+        u = min(F(np.trunc(e3 * r / e2) * e2 / e3), F(np.trunc(e3 / e1) * e2 / e3))
+        j = -1
+        while True:
+            t = F(u + F(j) * e2 / e3)
+            tp = F(t + F(0.001))
+            if int(e1 * tp / e2 + one) * int(one + tp) * int(e3 * tp / e2 + one) >= n:
+                u = t
+                break
+            j += 1
+        if e1 != 0 and u > e2 / e1:
+            u = F(e2 / e1)
+        h = F(e2 / u)
+    while int(e1 / h + one) * int(e2 / h + one) * int(e3 / h + one) > n:
+        h = F(h * F(1.0001))
+    return h
+
+
+def fitted_cell_edge(h, n, extents, largest):
+    """The edge raised to the largest tolerance, widened while the cells are not fewer than the nodes."""
     h = max(h, F(F(1.0001) * largest))
     d = max(extents)
     while np.prod([int(F(e) / h) + 1 for e in extents]) >= n:
@@ -50,61 +112,87 @@ def flat_cell_edge(n, extents, largest):
     return h
 
 
-def square(lo, hi):
-    """Corner positions of a shell in the plane, node order i fastest."""
-    return [(lo[0], lo[1]), (hi[0], lo[1]), (lo[0], hi[1]), (hi[0], hi[1])]
+# The straddles: (name, direction from the first node to the second in the
+# model's axes, the axes whose cell border lies between the two nodes).
+FLAT_KINDS = [("first axis", (1.0, 0.15), (True, False)),
+              ("second axis", (-0.2, 1.0), (False, True)),
+              ("corner ++", (1.0, 0.9), (True, True)),
+              ("corner +-", (1.1, -1.0), (True, True))]
+SOLID_KINDS = [("x face", (1.0, 0.15, -0.1), (True, False, False)),
+               ("y face", (-0.1, 1.0, 0.2), (False, True, False)),
+               ("z face", (0.2, 0.1, 1.0), (False, False, True)),
+               ("corner +++", (1.0, 0.9, 1.1), (True, True, True)),
+               ("corner -++", (-1.0, 1.1, 0.9), (True, True, True)),
+               ("corner +-+", (0.9, -1.0, 1.1), (True, True, True)),
+               ("corner ++-", (1.1, 0.9, -1.0), (True, True, True))]
 
 
-def build_model():
-    """Shells (4 corners each, in plane coordinates) and the straddle of each pair."""
-    frame = [square((0.0, 0.0), (0.3, 0.3)), square((SPAN - 0.3, SPAN - 0.3), (SPAN, SPAN))]
-    kinds = [("first axis", (1.0, 0.15), (True, False)),
-             ("second axis", (-0.2, 1.0), (False, True)),
-             ("corner ++", (1.0, 0.9), (True, True)),
-             ("corner +-", (1.1, -1.0), (True, True))]
+def element(lo, hi):
+    """The box of an element: its corners, lowest first."""
+    return [tuple(min(a, b) for a, b in zip(lo, hi)), tuple(max(a, b) for a, b in zip(lo, hi))]
+
+
+def build_model(kinds):
+    """Elements (as boxes in the model's axes) and the name of each pair."""
+    dims = len(kinds[0][1])
+    frame = [element((0.0,) * dims, (0.3,) * dims), element((SPAN - 0.3,) * dims, (SPAN,) * dims)]
     cases = [(k, f, below) for k in kinds for f in (0.98, 1.02) for below in (True, False)]
-    n = 8 + 8 * len(cases)
-    lo = np.array([-0.001 * SPAN, -0.001 * SPAN], dtype=F)
-    h = flat_cell_edge(n, [F(1.002 * SPAN), F(0.0), F(1.002 * SPAN)], TOL)
-    shells = list(frame)
+    n = 2 ** dims * (2 + 2 * len(cases))
+    lo = [F(-0.001 * SPAN)] * dims
+    extents = [F(1.002 * SPAN)] * dims + [F(0.0)] * (3 - dims)
+    edge = flat_cell_edge(n, extents) if dims == 2 else solid_cell_edge(n, extents)
+    h = fitted_cell_edge(edge, n, extents, TOL)
+    cells = int(extents[0] / h) + 1
+    # Pairs at every other interior corner of a flat grid, at every one of a solid grid.
+    per_axis, spacing = (5, 2) if dims == 2 else (4, 1)
+    if cells <= spacing * per_axis:
+        raise RuntimeError(f"{cells} cells along an axis: too few for the pairs")
+    elements = list(frame)
     pairs = []
     for c, ((name, d, across), f, below) in enumerate(cases):
-        corner = (2 + 2 * (c % 4), 2 + 2 * (c // 4))
-        centre = [lo[a] + h * (corner[a] + (0.0 if across[a] else 0.5)) for a in (0, 1)]
-        length = np.hypot(*d)
+        corner = [spacing * (1 + (c // per_axis ** a) % per_axis) for a in range(dims)]
+        centre = [lo[a] + h * (corner[a] + (0.0 if across[a] else 0.5)) for a in range(dims)]
+        length = float(np.sqrt(sum(v * v for v in d)))
         sign = 1.0 if below else -1.0
-        step = [0.5 * f * TOL * d[a] / length * sign for a in (0, 1)]
-        a = [F(centre[k] - step[k]) for k in (0, 1)]
-        b = [F(centre[k] + step[k]) for k in (0, 1)]
-        # Each shell lies on the side of its pair node away from the other.
-        out_a = [-SIZE if step[k] > 0 else SIZE for k in (0, 1)]
-        shells.append(square(*[tuple(min(a[k], a[k] + out_a[k]) if s == 0 else max(a[k], a[k] + out_a[k])
-                                     for k in (0, 1)) for s in (0, 1)]))
-        shells.append(square(*[tuple(min(b[k], b[k] - out_a[k]) if s == 0 else max(b[k], b[k] - out_a[k])
-                                     for k in (0, 1)) for s in (0, 1)]))
-        cells_a = [int((a[k] - lo[k]) / h) for k in (0, 1)]
-        cells_b = [int((b[k] - lo[k]) / h) for k in (0, 1)]
+        step = [0.5 * f * float(TOL) * d[a] / length * sign for a in range(dims)]
+        a = [float(F(centre[k] - step[k])) for k in range(dims)]
+        b = [float(F(centre[k] + step[k])) for k in range(dims)]
+        # Each element lies on the side of its pair node away from the other.
+        away = [-SIZE if step[k] > 0 else SIZE for k in range(dims)]
+        elements.append(element(a, [a[k] + away[k] for k in range(dims)]))
+        elements.append(element(b, [b[k] - away[k] for k in range(dims)]))
+        cells_a = [int((F(a[k]) - lo[k]) / h) for k in range(dims)]
+        cells_b = [int((F(b[k]) - lo[k]) / h) for k in range(dims)]
         if [ca != cb for ca, cb in zip(cells_a, cells_b)] != list(across):
             raise RuntimeError(f"{name} at {f}: the pair does not straddle as meant")
         pairs.append((name, f))
-    return shells, pairs
+    return elements, pairs
 
 
-def to_space(p, plane):
-    return (p[0], p[1], 0.0) if plane == "xy" else (p[0], 0.0, p[1])
+def in_space(p, model):
+    """A point of the model's axes in x, y, z."""
+    if model == "xy":
+        return (p[0], p[1], 0.0)
+    if model == "xz":
+        return (p[0], 0.0, p[1])
+    return tuple(p)
 
 
-def command_file(shells, plane):
-    lines = []
-    for s in shells:
-        lo, hi = s[0], s[3]
-        if plane == "xy":
-            lines.append(f"block 1 2;1 2;-1;{lo[0]:.9g} {hi[0]:.9g};{lo[1]:.9g} {hi[1]:.9g};0;")
-        else:
-            lines.append(f"block 1 2;-1;1 2;{lo[0]:.9g} {hi[0]:.9g};0;{lo[1]:.9g} {hi[1]:.9g};")
-        lines.append("endpart")
-    lines += ["merge", "tp 0.1"]
-    return lines
+def element_nodes(box, model):
+    """The nodes of an element, every combination of the ends of its box."""
+    lo, hi = box
+    ends = [(l, h) for l, h in zip(lo, hi)]
+    return [in_space(p, model) for p in itertools.product(*ends)]
+
+
+def block_command(box, model):
+    """A one-element block part over the box; a shell has one index along its normal."""
+    lo, hi = [in_space(p, model) for p in box]
+    flat_axis = {"xy": 2, "xz": 1}.get(model)
+    ranges = ["-1" if a == flat_axis else "1 2" for a in range(3)]
+    coords = [f"{lo[a]:.9g}" if a == flat_axis else f"{lo[a]:.9g} {hi[a]:.9g}" for a in range(3)]
+    # The coordinates on a line of their own: a line holds 80 columns.
+    return [f"block {';'.join(ranges)};", f"{';'.join(coords)};"]
 
 
 def reference(points, part_of):
@@ -146,37 +234,39 @@ def run(hexforge, lines):
     return out.stdout
 
 
-def check_plane(hexforge, plane):
-    shells, pairs = build_model()
-    points = np.array([to_space(p, plane) for s in shells for p in s], dtype=F)
-    part_of = [1 + k // 4 for k in range(len(points))]
+def check_model(hexforge, model):
+    elements, pairs = build_model(SOLID_KINDS if model == "xyz" else FLAT_KINDS)
+    points = np.array([p for e in elements for p in element_nodes(e, model)], dtype=F)
+    per_element = len(points) // len(elements)
+    part_of = [1 + k // per_element for k in range(len(points))]
     number, reps, part_lines = reference(points, part_of)
     deleted = len(points) - len(reps)
     faults = []
     # The pairs meant to merge, and only they, lie within the tolerance.
     close = cKDTree(points.astype(float)).query_pairs(float(TOL) * 0.999)
     if len(close) != sum(f < 1 for _, f in pairs) or deleted != len(close):
-        faults.append(f"{plane}: the model has {len(close)} close pairs, {deleted} merges")
+        faults.append(f"{model}: the model has {len(close)} close pairs, {deleted} merges")
 
-    lines = command_file(shells, plane)
-    lines += [f"la locnd {k}" for k in range(1, len(reps) + 1)]
-    lines += ["t 0.1", "end"]
+    lines = []
+    for e in elements:
+        lines += block_command(e, model) + ["endpart"]
+    lines += ["merge", "tp 0.1"] + [f"la locnd {k}" for k in range(1, len(reps) + 1)] + ["t 0.1", "end"]
     out = run(hexforge, lines)
     got_lines = [tuple(int(v) for v in m) for m in PART_LINE.findall(out)]
     if got_lines != part_lines:
-        faults.append(f"{plane}: tp lines {got_lines}, reference {part_lines}")
+        faults.append(f"{model}: tp lines {got_lines}, reference {part_lines}")
     summaries = [int(v) for v in SUMMARY.findall(out)]
     if summaries != [deleted, deleted]:
-        faults.append(f"{plane}: summaries {summaries} of tp and t, reference {deleted} each")
+        faults.append(f"{model}: summaries {summaries} of tp and t, reference {deleted} each")
     # The merged nodes stand where their representatives do (the order of
-    # the nodes within a shell is not the reference's concern).
+    # the nodes within an element is not the reference's concern).
     listed = np.array([[float(m.group(k)) for k in (2, 3, 4)] for m in NODE.finditer(out)])
     want = points[reps].astype(float)
     found = cKDTree(listed).query(want, distance_upper_bound=1e-4)[0] if len(listed) else [np.inf]
     if len(listed) != len(want) or not np.all(np.isfinite(found)):
         missing = [list(w) for w, d in zip(want, found) if not np.isfinite(d)][:3]
-        faults.append(f"{plane}: {len(listed)} merged nodes listed, reference {len(want)}; none at {missing}")
-    print(f"{plane}: {len(points)} nodes, {len(pairs)} pairs across cell borders, {deleted} merged")
+        faults.append(f"{model}: {len(listed)} merged nodes listed, reference {len(want)}; none at {missing}")
+    print(f"{model}: {len(points)} nodes, {len(pairs)} pairs across cell borders, {deleted} merged")
     return faults
 
 
@@ -185,7 +275,9 @@ def main():
         print(__doc__)
         return 2
     hexforge = os.path.abspath(sys.argv[1])
-    faults = check_plane(hexforge, "xy") + check_plane(hexforge, "xz")
+    faults = []
+    for model in ("xyz", "xy", "xz"):
+        faults += check_model(hexforge, model)
     for f in faults:
         print("FAIL", f)
     return 1 if faults else 0
