@@ -29,8 +29,10 @@ import numpy as np
 from scipy.spatial import cKDTree
 
 TOL = np.float32(0.1)
-SIZE = 0.25         # edge of a pair element
-SPAN = 12.0         # the frame elements fix the box to SPAN along each axis
+SIZE = 0.15         # edge of a pair element
+# The frame elements fix the box: a span of its own along each axis, so that
+# the grid has a different number of cells along each.
+SPANS = (12.0, 9.0, 7.5)
 F = np.float32
 
 PART_LINE = re.compile(r"^\s*(\d+) nodes merged between parts\s+(\d+) and\s+(\d+)$", re.M)
@@ -135,16 +137,17 @@ def element(lo, hi):
 def build_model(kinds):
     """Elements (as boxes in the model's axes) and the name of each pair."""
     dims = len(kinds[0][1])
-    frame = [element((0.0,) * dims, (0.3,) * dims), element((SPAN - 0.3,) * dims, (SPAN,) * dims)]
+    span = SPANS[:dims]
+    frame = [element((0.0,) * dims, (0.3,) * dims), element([v - 0.3 for v in span], span)]
     cases = [(k, f, below) for k in kinds for f in (0.98, 1.02) for below in (True, False)]
     n = 2 ** dims * (2 + 2 * len(cases))
-    lo = [F(-0.001 * SPAN)] * dims
-    extents = [F(1.002 * SPAN)] * dims + [F(0.0)] * (3 - dims)
+    lo = [F(F(0) - F(0.001) * F(v)) for v in span]
+    extents = [F(F(v) * F(1.002)) for v in span] + [F(0.0)] * (3 - dims)
     edge = flat_cell_edge(n, extents) if dims == 2 else solid_cell_edge(n, extents)
     h = fitted_cell_edge(edge, n, extents, TOL)
-    cells = int(extents[0] / h) + 1
+    cells = min(int(extents[a] / h) + 1 for a in range(dims))
     # Pairs at every other interior corner of a flat grid, at every one of a solid grid.
-    per_axis, spacing = (5, 2) if dims == 2 else (4, 1)
+    per_axis, spacing = (4, 2) if dims == 2 else (4, 1)
     if cells <= spacing * per_axis:
         raise RuntimeError(f"{cells} cells along an axis: too few for the pairs")
     elements = list(frame)

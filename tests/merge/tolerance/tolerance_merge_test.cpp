@@ -428,11 +428,12 @@ TEST(ToleranceMerge, CrowdedClassesAgreeWithTryingEveryEarlierClass) {
 // of the four diagonals of a cell corner, at 0.98 and 1.02 times the
 // tolerance, with the earlier node (part 2) on the lower and on the upper
 // side. A filler lattice of nodes farther apart than the tolerance fixes the
-// box and the node count, and so the grid, before the pairs are placed.
+// box (10 x 8 x 10, so that the cells along x and y differ in number) and the
+// node count, and so the grid, before the pairs are placed.
 TEST(ToleranceMerge, PairsAcrossBucketCellBordersAgreeWithTryingEveryEarlierClass) {
   const float tolerance = 0.25f;
   std::vector<point3> filler;
-  for (int j = 0; j <= 15; ++j) {
+  for (int j = 0; j <= 12; ++j) {
     for (int i = 0; i <= 15; ++i) {
       for (float z : {8.5f, 10.0f}) filler.push_back({0.66667f * static_cast<float>(i), 0.66667f * static_cast<float>(j), z});
     }
@@ -473,6 +474,7 @@ TEST(ToleranceMerge, PairsAcrossBucketCellBordersAgreeWithTryingEveryEarlierClas
   const bucket_grid grid = fit_bucket_grid(origin, extents, node_count, tolerance);
   ASSERT_GE(grid.cells[0], 6);
   ASSERT_GE(grid.cells[1], 6);
+  ASSERT_NE(grid.cells[0], grid.cells[1]);
   ASSERT_LT(origin[2] + 4.0f * grid.edge, 8.0f);  // the pairs stay clear of the filler
 
   // Each pair around its own cell corner (cells 1..4 along x, y and z), the
