@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <random>
 #include <string>
 #include <utility>
@@ -419,6 +420,107 @@ TEST(ToleranceMerge, CrowdedClassesAgreeWithTryingEveryEarlierClass) {
     const int32_t merged = *std::max_element(numbers.begin(), numbers.end());
     EXPECT_LT(merged, 1000);  // classes of many nodes
     EXPECT_GT(merged, 40);
+  }
+}
+
+// Pairs of nodes placed across the borders of the merge's bucket cells:
+// across a face of a cell along x, y and z, across an edge and across each
+// of the four diagonals of a cell corner, at 0.98 and 1.02 times the
+// tolerance, with the earlier node (part 2) on the lower and on the upper
+// side. A filler lattice of nodes farther apart than the tolerance fixes the
+// box (10 x 8 x 10, so that the cells along x and y differ in number) and the
+// node count, and so the grid, before the pairs are placed.
+TEST(ToleranceMerge, PairsAcrossBucketCellBordersAgreeWithTryingEveryEarlierClass) {
+  const float tolerance = 0.25f;
+  std::vector<point3> filler;
+  for (int j = 0; j <= 12; ++j) {
+    for (int i = 0; i <= 15; ++i) {
+      for (float z : {8.5f, 10.0f}) filler.push_back({0.66667f * static_cast<float>(i), 0.66667f * static_cast<float>(j), z});
+    }
+  }
+  filler.push_back({0, 0, 0});
+  struct straddle {
+    const char* name;
+    point3 direction;       // from the first node of the pair to the second
+    std::array<bool, 3> across;  // the axes whose cell border lies between them
+  };
+  const straddle kinds[] = {
+      {"x face", {1.0f, 0.15f, -0.1f}, {true, false, false}},
+      {"y face", {-0.1f, 1.0f, 0.2f}, {false, true, false}},
+      {"z face", {0.2f, 0.1f, 1.0f}, {false, false, true}},
+      {"xz edge", {1.0f, 0.1f, -0.8f}, {true, false, true}},
+      {"corner +++", {1.0f, 0.9f, 1.1f}, {true, true, true}},
+      {"corner -++", {-1.0f, 1.1f, 0.9f}, {true, true, true}},
+      {"corner +-+", {0.9f, -1.0f, 1.1f}, {true, true, true}},
+      {"corner ++-", {1.1f, 0.9f, -1.0f}, {true, true, true}},
+  };
+  struct pair_case {
+    const straddle* kind;
+    float distance;  // in tolerances
+    bool first_below;
+  };
+  std::vector<pair_case> cases;
+  for (const straddle& k : kinds) {
+    for (float distance : {0.98f, 1.02f}) {
+      for (bool first_below : {true, false}) cases.push_back({&k, distance, first_below});
+    }
+  }
+  const auto node_count = static_cast<int64_t>(filler.size() + 2 * cases.size());
+  // The grid the merge fits to the part boxes: they span the filler.
+  bucket_box box;
+  for (const point3& q : filler) box.add(q[0], q[1], q[2]);
+  std::array<float, 3> origin{}, extents{};
+  box.enlarged(origin, extents);
+  const bucket_grid grid = fit_bucket_grid(origin, extents, node_count, tolerance);
+  ASSERT_GE(grid.cells[0], 6);
+  ASSERT_GE(grid.cells[1], 6);
+  ASSERT_NE(grid.cells[0], grid.cells[1]);
+  ASSERT_LT(origin[2] + 4.0f * grid.edge, 8.0f);  // the pairs stay clear of the filler
+
+  // Each pair around its own cell corner (cells 1..4 along x, y and z), the
+  // borders not crossed taken at the cell middle.
+  std::vector<point3> first, second;
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const pair_case& pc = cases[c];
+    const std::array<int32_t, 3> corner{static_cast<int32_t>(1 + c % 4), static_cast<int32_t>(1 + (c / 4) % 4),
+                                        static_cast<int32_t>(1 + c / 16)};
+    point3 centre{}, step{};
+    float length = 0.0f;
+    for (std::size_t a = 0; a < 3; ++a) length += pc.kind->direction[a] * pc.kind->direction[a];
+    length = std::sqrt(length);
+    for (std::size_t a = 0; a < 3; ++a) {
+      centre[a] = origin[a] + grid.edge * (static_cast<float>(corner[a]) + (pc.kind->across[a] ? 0.0f : 0.5f));
+      step[a] = 0.5f * pc.distance * tolerance * pc.kind->direction[a] / length * (pc.first_below ? 1.0f : -1.0f);
+    }
+    first.push_back({centre[0] - step[0], centre[1] - step[1], centre[2] - step[2]});
+    second.push_back({centre[0] + step[0], centre[1] + step[1], centre[2] + step[2]});
+    SCOPED_TRACE(testing::Message() << pc.kind->name << " at " << pc.distance);
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_EQ(grid.cell_index(a, first.back()[static_cast<std::size_t>(a)]) !=
+                    grid.cell_index(a, second.back()[static_cast<std::size_t>(a)]),
+                pc.kind->across[static_cast<std::size_t>(a)])
+          << "axis " << a;
+    }
+  }
+  for (const std::string keyword : {"t", "tp"}) {
+    SCOPED_TRACE(keyword);
+    tolerance_model m;
+    m.add_part(filler);
+    m.add_part(first);
+    m.add_part(second);
+    m.build();
+    const std::vector<std::string> lines = output_lines(m.merge(keyword, tolerance));
+    std::vector<point3> all = filler;
+    all.insert(all.end(), first.begin(), first.end());
+    all.insert(all.end(), second.begin(), second.end());
+    std::vector<int32_t> part_of(filler.size(), 1);
+    part_of.insert(part_of.end(), first.size(), 2);
+    part_of.insert(part_of.end(), second.size(), 3);
+    EXPECT_EQ(m.merged_numbers(), reference_merge(all, part_of, 3, tolerance, {0, 0, 0, 0}, {}));
+    const std::string summary = "   16 nodes were deleted by tolerancing";
+    std::vector<std::string> want{summary};
+    if (keyword == "tp") want.insert(want.begin(), "   16 nodes merged between parts   2 and   3");
+    EXPECT_EQ(lines, want);
   }
 }
 

@@ -175,6 +175,64 @@ TEST(DoubleRatioSpacing, PositionsFromBothEnds) {
     EXPECT_EQ(three, (std::vector<float>{0.0F, 0.5F, 1.0F}));
 }
 
+// Positions of element lengths, scaled onto the unit line.
+std::vector<float> positions_of(const std::vector<double>& lengths) {
+    double total = 0.0;
+    for (double e : lengths) total += e;
+    std::vector<float> p{0.0F};
+    double at = 0.0;
+    for (double e : lengths) {
+        at += e;
+        p.push_back(static_cast<float>(at / total));
+    }
+    return p;
+}
+
+TEST(ProgressionPosition, RatiosBelowAndAboveOneOverShortAndLongLines) {
+    // Element k+1 is r times element k; a ratio below 1 comes back as the
+    // positions of 1/r, to be taken from the last node.
+    for (int32_t n : {3, 6, 9}) {
+        for (float r : {0.6F, 1.5F, 0.93F}) {
+            SCOPED_TRACE(testing::Message() << n << " nodes, ratio " << r);
+            std::vector<double> lengths;
+            for (int32_t k = 0; k < n - 1; ++k) lengths.push_back(std::pow(double{r}, k));
+            const std::vector<float> want = positions_of(lengths);
+            std::vector<float> p(static_cast<std::size_t>(n), -9.0F);
+            int32_t direction = 0;
+            progression_position(p, 1, n, r, direction);
+            EXPECT_EQ(direction, r > 1.0F ? 1 : -1);
+            std::vector<float> along(p.size());
+            for (std::size_t k = 0; k < p.size(); ++k) along[k] = direction == 1 ? p[k] : 1.0F - p[p.size() - 1 - k];
+            expect_near_all(along, want, 2e-6F);
+        }
+    }
+}
+
+TEST(DoubleRatioSpacing, RatiosBelowAndAboveOneAtEachEnd) {
+    // Elements grow by r1 from the first node and by r2 from the last one
+    // towards the middle: two equal middle elements for odd n, one for even n.
+    struct drs_case {
+        int32_t n;
+        float r1, r2;
+    };
+    const drs_case cases[] = {{7, 0.5F, 0.8F}, {8, 0.7F, 1.3F}, {9, 1.25F, 0.6F}, {4, 0.5F, 3.0F}, {5, 2.0F, 0.5F},
+                              {10, 1.1F, 1.6F}};
+    for (const drs_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.n << " nodes, ratios " << c.r1 << " " << c.r2);
+        const int32_t h = c.n % 2 == 1 ? (c.n - 1) / 2 : (c.n - 2) / 2;
+        const int32_t first_half = c.n % 2 == 1 ? h : h + 1;  // elements up to and with the middle one
+        std::vector<double> lengths;
+        for (int32_t k = first_half - 1; k >= 0; --k) lengths.push_back(std::pow(double{c.r1}, -k));
+        for (int32_t k = c.n % 2 == 1 ? 0 : 1; k <= h - (c.n % 2 == 1 ? 1 : 0); ++k) {
+            lengths.push_back(std::pow(double{c.r2}, -k));
+        }
+        ASSERT_EQ(lengths.size(), static_cast<std::size_t>(c.n - 1));
+        std::vector<float> p(static_cast<std::size_t>(c.n), -9.0F);
+        ASSERT_EQ(double_ratio_spacing(p, c.n, c.r1, c.r2), double_ratio_status::done);
+        expect_near_all(p, positions_of(lengths), 2e-6F);
+    }
+}
+
 TEST(DoubleRatioSpacing, RefusesWithoutWriting) {
     std::vector<float> p(40, -1.0F);
     EXPECT_EQ(double_ratio_spacing(p, 40, 1e3F, 2.0F), double_ratio_status::refused);  // 19 log10(1000) > 38
