@@ -132,6 +132,9 @@ struct unit_inquiry {
     std::string form;          // "FORMATTED" or "UNFORMATTED"
     int32_t record_length = 0; // bytes, direct access
     int64_t next_record = 0;   // direct access: the record after the last one read or written
+    // The last read or rewind failed putting written bytes on the file (a
+    // full disk, the file size limit): it is a write failure.
+    bool last_failure_wrote = false;
 };
 
 class unit_files {
@@ -311,6 +314,7 @@ private:
         std::string replaces;   // a replacement: the path it is renamed to; path is the new file
         int signal_removal = -1;  // a replacement: its entry among the files a signal removes
         int write_error = 0;    // the first failed write: a replacement is then never put in place
+        bool last_failure_wrote = false;  // unit_inquiry::last_failure_wrote
         last_operation last = last_operation::none;
         std::unique_ptr<char[]> buffer;  // the stream's buffer (scratch files), freed after the close
         std::unique_ptr<scratch_record_store, drop_store> store;  // the records of a direct scratch unit
