@@ -15,6 +15,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace hf::run {
 
@@ -650,7 +651,8 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
         return unit == unit_number(run_unit::console_output) && std::fflush(stdout) != 0 ? os_error() : io_ok;
     }
     if (!u->replaces.empty()) {
-        const int status = close_replacement(*u, disposition != close_disposition::remove);
+        replacement_stream r{u->file, std::move(u->path), std::move(u->replaces), u->signal_removal};
+        const int status = close_replacement_stream(r, disposition != close_disposition::remove, u->write_error);
         *u = open_unit{};
         return status;
     }

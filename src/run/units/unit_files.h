@@ -137,6 +137,15 @@ struct unit_inquiry {
     bool last_failure_wrote = false;
 };
 
+// A replacement's open stream: path is the new file, renamed over replaces
+// when complete; both are empty for a FIFO or a device written in place.
+struct replacement_stream {
+    std::FILE* file = nullptr;
+    std::string path;
+    std::string replaces;
+    int signal_removal = -1;  // the new file's entry among the files a signal removes
+};
+
 class unit_files {
 public:
     unit_files();  // units 5 and 6 are open on the console
@@ -193,6 +202,14 @@ public:
     // longest name the folder takes.
     [[nodiscard]] int open_replacement(int32_t unit, std::string_view path, unit_form form,
                                        std::string_view display_name = {});
+    // The same file without a unit, for a writer that keeps its own stream
+    // (the raster picture): the stream, the new file's name and its entry
+    // among the files a signal removes, as open_replacement makes them.
+    // close_replacement_stream ends it as the close of such a unit does:
+    // complete (and write_error, the first failed write, 0) puts it in place,
+    // else it is deleted; its status. r is empty after either.
+    [[nodiscard]] int open_replacement_stream(std::string_view path, replacement_stream& r);
+    [[nodiscard]] static int close_replacement_stream(replacement_stream& r, bool complete, int write_error);
 
     // Keeps the file open on an input unit counted as read by the run after
     // the unit is closed (the IGES file of the model), until
@@ -323,7 +340,6 @@ private:
     open_unit* find(int32_t unit);
     const open_unit* find(int32_t unit) const;
     int seek_record(open_unit& u, int64_t record, last_operation next);
-    static int close_replacement(open_unit& u, bool complete);
     static int failed_write(open_unit& u);
     int prepare(open_unit& u, last_operation next);
     void note_identity_read(const file_identity& id);
