@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
 
 #include "geometry/projection/candidate_search.h"
 #include "geometry/projection/patch_projection.h"
@@ -57,19 +59,50 @@ bool read_block(const run::work_space& ws, int32_t surface, facet_block& blk) {
   return blk.nf > 0 && blk.np > 0 && blk.l >= 0;
 }
 
-void add_vertex_facets(const facet_block& blk, candidate_set& set, int32_t v) {
+// The corners and edges whose facets have joined the candidates. A second
+// walk over the facets of one adds none, and a corner or edge that many
+// facets share (a facet repeated many times) would otherwise be walked once
+// for each of them, which grows with the square of their count.
+class walked_places {
+ public:
+  // True the first time a corner (a == b) or an edge (either order) is met.
+  bool first_walk(int32_t a, int32_t b) {
+    const auto low = static_cast<uint32_t>(std::min(a, b)), high = static_cast<uint32_t>(std::max(a, b));
+    const uint64_t key = (uint64_t{low} << 32) | high;
+    if (hashed_.empty()) {
+      if (std::find(few_.begin(), few_.begin() + static_cast<std::ptrdiff_t>(held_), key) !=
+          few_.begin() + static_cast<std::ptrdiff_t>(held_)) {
+        return false;
+      }
+      if (held_ < few_.size()) {
+        few_[held_++] = key;
+        return true;
+      }
+      hashed_.insert(few_.begin(), few_.end());
+    }
+    return hashed_.insert(key).second;
+  }
+
+ private:
+  std::array<uint64_t, 16> few_{};
+  std::size_t held_ = 0;
+  std::unordered_set<uint64_t> hashed_;  // all of them, once few_ is full
+};
+
+void add_vertex_facets(const facet_block& blk, candidate_set& set, walked_places& walked, int32_t v) {
+  if (!walked.first_walk(v, v)) return;
   for (int32_t pos = blk.index_start(v - 1); pos < blk.index_start(v); ++pos) set.add(blk.index_entry(pos));
 }
 
-void add_edge_facets(const facet_block& blk, candidate_set& set, int32_t a, int32_t b) {
+// The facets of corner b that have corner a too, in the order b's index
+// lists them.
+void add_edge_facets(const facet_block& blk, candidate_set& set, walked_places& walked, int32_t a, int32_t b) {
+  if (!walked.first_walk(a, b)) return;
   for (int32_t pos = blk.index_start(b - 1); pos < blk.index_start(b); ++pos) {
     const int32_t f = blk.index_entry(pos);
-    for (int32_t q = blk.index_start(a - 1); q < blk.index_start(a); ++q) {
-      if (blk.index_entry(q) == f) {
-        set.add(f);
-        break;
-      }
-    }
+    const facet_record r = blk.facet(f);
+    const int corners = r[2] == r[3] ? 3 : 4;
+    if (std::find(r.begin(), r.begin() + corners, a) != r.begin() + corners) set.add(f);
   }
 }
 
@@ -153,8 +186,9 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
     if (!ctx.io.run_ended) run::end_run(ctx.io, run::end_error);
     return 1;
   }
+  walked_places walked;
   for (const int32_t v : best.points()) {
-    if (v > 0) add_vertex_facets(blk, set, v);
+    if (v > 0) add_vertex_facets(blk, set, walked, v);
   }
 
   double best_d2 = static_cast<double>(reach) * reach;
@@ -204,24 +238,24 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
     // lands on become candidates too.
     if (triangle) {
       const auto small = [&wgt](int k) { return wgt[static_cast<std::size_t>(k)] < edge_band; };
-      if (small(0) && small(1)) add_vertex_facets(blk, set, f[1]);
-      else if (small(2) && small(1)) add_vertex_facets(blk, set, f[2]);
-      else if (small(2) && small(0)) add_vertex_facets(blk, set, f[0]);
-      else if (small(0)) add_edge_facets(blk, set, f[0], f[1]);
-      else if (small(1)) add_edge_facets(blk, set, f[1], f[2]);
-      else if (small(2)) add_edge_facets(blk, set, f[2], f[0]);
+      if (small(0) && small(1)) add_vertex_facets(blk, set, walked, f[1]);
+      else if (small(2) && small(1)) add_vertex_facets(blk, set, walked, f[2]);
+      else if (small(2) && small(0)) add_vertex_facets(blk, set, walked, f[0]);
+      else if (small(0)) add_edge_facets(blk, set, walked, f[0], f[1]);
+      else if (small(1)) add_edge_facets(blk, set, walked, f[1], f[2]);
+      else if (small(2)) add_edge_facets(blk, set, walked, f[2], f[0]);
     } else if (u <= edge_band) {
-      if (v <= edge_band) add_vertex_facets(blk, set, f[0]);
-      else if (v >= 1.0f - edge_band) add_vertex_facets(blk, set, f[3]);
-      else add_edge_facets(blk, set, f[0], f[3]);
+      if (v <= edge_band) add_vertex_facets(blk, set, walked, f[0]);
+      else if (v >= 1.0f - edge_band) add_vertex_facets(blk, set, walked, f[3]);
+      else add_edge_facets(blk, set, walked, f[0], f[3]);
     } else if (u >= 1.0f - edge_band) {
-      if (v <= edge_band) add_vertex_facets(blk, set, f[1]);
-      else if (v >= 1.0f - edge_band) add_vertex_facets(blk, set, f[2]);
-      else add_edge_facets(blk, set, f[1], f[2]);
+      if (v <= edge_band) add_vertex_facets(blk, set, walked, f[1]);
+      else if (v >= 1.0f - edge_band) add_vertex_facets(blk, set, walked, f[2]);
+      else add_edge_facets(blk, set, walked, f[1], f[2]);
     } else if (v <= edge_band) {
-      add_edge_facets(blk, set, f[0], f[1]);
+      add_edge_facets(blk, set, walked, f[0], f[1]);
     } else if (v >= 1.0f - edge_band) {
-      add_edge_facets(blk, set, f[3], f[2]);
+      add_edge_facets(blk, set, walked, f[3], f[2]);
     }
     const float len = std::sqrt(dot3(normal, normal));
     if (len > 0.0f) {

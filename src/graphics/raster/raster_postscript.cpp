@@ -1,22 +1,16 @@
 // Raster EPS writer: the head with the image procedure of the mode, the hex
 // lines of the image and the texts of the view picture. The picture is built
-// in a temporary file beside the picture file; at the first failure that file
-// is removed and the failure reported once, so an old picture survives.
+// in a replacement beside the picture file; at the first failure that file is
+// removed and the failure reported once, so an old picture survives.
 #include "graphics/raster/raster_postscript.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <utility>
+#include <cstdio>
 
 #include "graphics/postscript/postscript_writer.h"
 #include "platform/draw/fonts.h"
 #include "platform/draw/image_buffer.h"
-#include "platform/program_entry.h"
 #include "platform/system_services.h"
 #include "platform/window/window_table.h"
 #include "run/input/prompted_readers.h"
@@ -34,7 +28,6 @@ constexpr float default_font_size = picture_side_points / (courier_width_fractio
 constexpr int name_query_characters = 40;
 constexpr int grey_line_digits = 64;
 constexpr int colour_line_digits = 48;
-constexpr int temp_name_attempts = 100;
 constexpr std::size_t file_buffer_bytes = 1 << 16;
 
 // Fixed-width fields; a number too wide for its field is written whole.
@@ -122,49 +115,16 @@ void add_image_procedure(std::vector<std::string>& out, const raster_picture_set
 
 void report_raster(run::command_io& io, std::string_view text) { run::write_message_checked(io, text, false); }
 
-// Closes and removes the temporary file; the picture file is left as it was.
+// Closes and removes the new file; the picture file is left as it was.
 void discard_file(raster_postscript_state& state) {
-  if (state.file != nullptr) std::fclose(state.file);
-  state.file = nullptr;
-  if (!state.temp_name.empty()) ::unlink(state.temp_name.c_str());
-  state.temp_name.clear();
-  platform::release_signal_removal(std::exchange(state.signal_removal, -1));
-}
-
-// A new file beside the picture file. O_EXCL creates it or fails, so a link
-// or file already of that name is never opened. A picture file that is a
-// folder, or a file the user may not write, is not replaced.
-std::FILE* create_temp_file(const std::string& file_name, std::string& temp_name) {
-  struct stat old {};
-  if (::lstat(file_name.c_str(), &old) == 0) {
-    if (S_ISDIR(old.st_mode)) return nullptr;
-    if (S_ISREG(old.st_mode) && ::access(file_name.c_str(), W_OK) != 0) return nullptr;
-  }
-  for (int attempt = 0; attempt < temp_name_attempts; ++attempt) {
-    const std::string candidate =
-        file_name + ".~" + std::to_string(static_cast<long>(::getpid())) + "." + std::to_string(attempt);
-    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return nullptr;
-    }
-    std::FILE* file = ::fdopen(fd, "w");
-    if (file == nullptr) {
-      ::close(fd);
-      ::unlink(candidate.c_str());
-      return nullptr;
-    }
-    std::setvbuf(file, nullptr, _IOFBF, file_buffer_bytes);
-    temp_name = candidate;
-    return file;
-  }
-  return nullptr;
+  (void)run::unit_files::close_replacement_stream(state.out, false, 0);
 }
 
 bool put_raster_line(raster_postscript_state& state, std::string_view line) {
-  if (state.file == nullptr) return false;
-  if (std::fwrite(line.data(), 1, line.size(), state.file) != line.size()) return false;
-  return std::fputc('\n', state.file) != EOF;
+  std::FILE* file = state.out.file;
+  if (file == nullptr) return false;
+  if (std::fwrite(line.data(), 1, line.size(), file) != line.size()) return false;
+  return std::fputc('\n', file) != EOF;
 }
 
 void fail_image_write(raster_postscript_state& state, run::command_io& io) {
@@ -309,12 +269,11 @@ void write_raster_postscript_file(raster_postscript_state& state, run::command_i
     report_raster(io, " error - the raster image is smaller than its picture; no picture file written");
     return;
   }
-  // A file the run reads is never replaced.
-  if (!state.file_name.empty() && !io.units.is_read_by_run(state.file_name)) {
-    state.file = create_temp_file(state.file_name, state.temp_name);
-    if (state.file != nullptr) state.signal_removal = platform::register_signal_removal(state.temp_name.c_str());
+  // A folder, a file the user may not write or the run reads is refused.
+  if (io.units.open_replacement_stream(state.file_name, state.out) == run::io_ok) {
+    std::setvbuf(state.out.file, nullptr, _IOFBF, file_buffer_bytes);
   }
-  if (state.file == nullptr) {
+  if (state.out.file == nullptr) {
     report_raster(io, "I/O Error - Cannot open postscript file :");
     report_raster(io, state.file_name);
     return;
@@ -323,12 +282,12 @@ void write_raster_postscript_file(raster_postscript_state& state, run::command_i
   for (const std::string& line : raster_postscript_head(setup)) ok = ok && put_raster_line(state, line);
   if (ok) encode_raster_hex(image, setup, [&](std::string_view line) { ok = ok && put_raster_line(state, line); });
   ok = ok && put_raster_line(state, "%%EndData");
-  if (ok) ok = std::ferror(state.file) == 0;
+  if (ok) ok = std::ferror(state.out.file) == 0;
   if (!ok) fail_image_write(state, io);
 }
 
 void write_raster_picture_text(raster_postscript_state& state, std::string_view text, int length, float x, float y) {
-  if (length <= 0 || state.file == nullptr || !std::isfinite(x) || !std::isfinite(y)) return;
+  if (length <= 0 || state.out.file == nullptr || !std::isfinite(x) || !std::isfinite(y)) return;
   const auto n = std::min({static_cast<std::size_t>(length), text.size(),
                            static_cast<std::size_t>(raster_text_max_characters)});
   if (!put_raster_line(state, raster_text_line(text.substr(0, n), x, y))) {
@@ -343,22 +302,16 @@ void close_raster_postscript(raster_postscript_state& state, run::command_io& io
     fail_close_write(state, io);
     return;
   }
-  if (state.file == nullptr) return;
+  if (state.out.file == nullptr) return;
   bool ok = true;
   for (const char* line : {"  grestore", "  showpage", "%%Trailer", "end", "%%EOF"}) {
     ok = ok && put_raster_line(state, line);
   }
-  if (!ok || std::fflush(state.file) != 0 || std::ferror(state.file) != 0) {
+  if (!ok || std::fflush(state.out.file) != 0 || std::ferror(state.out.file) != 0) {
     fail_close_write(state, io);
     return;
   }
-  std::FILE* file = std::exchange(state.file, nullptr);
-  if (std::fclose(file) != 0 || std::rename(state.temp_name.c_str(), state.file_name.c_str()) != 0) {
-    fail_close(state, io);
-    return;
-  }
-  state.temp_name.clear();
-  platform::release_signal_removal(std::exchange(state.signal_removal, -1));
+  if (run::unit_files::close_replacement_stream(state.out, true, 0) != run::io_ok) fail_close(state, io);
 }
 
 }  // namespace hf::graphics

@@ -1,6 +1,6 @@
 // The raster EPS picture file of the view picture: the rendered image (grey
-// or colour) as hex data, then the picture's texts, written under a temporary
-// name and renamed over the picture file only when complete.
+// or colour) as hex data, then the picture's texts, written to a new file
+// beside the picture file and renamed over it only when complete.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run/command_io.h"
+#include "run/units/unit_files.h"
 
 namespace hf::graphics {
 
@@ -27,13 +28,12 @@ struct raster_picture_setup {
   std::string user, host, date;  // empty: left out of the header
 };
 
-// The open picture between the image and the closing lines. The file is
-// temp_name until close_raster_postscript renames it to file_name.
+// The open picture between the image and the closing lines: a replacement
+// of file_name (run::unit_files::open_replacement_stream), put in its place
+// by close_raster_postscript.
 struct raster_postscript_state {
-  std::FILE* file = nullptr;
+  run::replacement_stream out;
   std::string file_name;
-  std::string temp_name;
-  int signal_removal = -1;  // the temporary file's entry among the files a signal removes
   // A text line failed (texts report nothing): the file is gone and the
   // close reports the failure.
   bool text_failed = false;

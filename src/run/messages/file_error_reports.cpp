@@ -63,7 +63,10 @@ void report_file_error(command_io& io, int32_t unit, int32_t status, int stop,
                               format_integer(status, 8) + ")");
     }
     if (!error_text.empty()) write_message(io, "   " + error_text.substr(0, 77));
-    if (stop != 0) end_run(io, end_error);
+    if (stop == 0) return;
+    // The run ends on the error: it counts as a message " error ..." does.
+    if (!io.run_ended && io.reads_from_file() && io.messages.quiet_flag != 1) ++io.messages.error_count;
+    end_run(io, end_error);
 }
 
 }  // namespace
@@ -124,12 +127,26 @@ void report_write_error(command_io& io, int32_t unit, int32_t status, int stop) 
                       " Error : Write error : bad unit number (");
 }
 
+// A read or rewind that failed putting written bytes on the file (a full
+// disk, the file size limit) is reported as the write failure it is.
+namespace {
+bool failed_writing(const command_io& io, int32_t unit) { return io.units.inquire(unit).last_failure_wrote; }
+}  // namespace
+
 void report_read_error(command_io& io, int32_t unit, int32_t status, int stop) {
+    if (failed_writing(io, unit)) {
+        report_write_error(io, unit, status, stop);
+        return;
+    }
     report_file_error(io, unit, status, stop, " Error : Read error on unit number ",
                       " Error : Read error : bad unit number (");
 }
 
 void report_rewind_error(command_io& io, int32_t unit, int32_t status, int stop) {
+    if (failed_writing(io, unit)) {
+        report_write_error(io, unit, status, stop);
+        return;
+    }
     report_file_error(io, unit, status, stop, " Error : Rewind error on unit number ",
                       " Error : Rewind error : bad unit number (");
 }

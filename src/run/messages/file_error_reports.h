@@ -33,9 +33,12 @@ std::string name_and_reason(std::string_view name, int32_t status);
 std::string open_failure_line(std::string_view name, int32_t status);
 void write_open_failure(command_io& io, std::string_view name, int32_t status);
 
-// stop != 0: end_run(2) after the report.
+// stop != 0: the error is counted (as a message " error ..." is) and the run
+// ends with end_run(2) after the report.
 inline constexpr int end_run_after_report = 1;
 void report_write_error(command_io& io, int32_t unit, int32_t status, int stop);
+// A read or rewind that failed putting the unit's written bytes on the file
+// (unit_inquiry::last_failure_wrote) is reported as a write error.
 void report_read_error(command_io& io, int32_t unit, int32_t status, int stop);
 void report_rewind_error(command_io& io, int32_t unit, int32_t status, int stop);
 void report_close_error(command_io& io, int32_t unit, int32_t status, int stop);

@@ -13,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <time.h>
+#include <utility>
 #include <unistd.h>
 
 #include "platform/program_entry.h"
@@ -97,6 +98,21 @@ int unit_files::open_replacement(int32_t unit, std::string_view path, unit_form 
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file != nullptr) return io_already_open;
+    replacement_stream r;
+    if (const int status = open_replacement_stream(path, r); status != io_ok) return status;
+    *u = open_unit{};
+    u->file = r.file;
+    u->display_name = display_name.empty() ? std::string(path) : std::string(display_name);
+    u->path = std::move(r.path);
+    u->replaces = std::move(r.replaces);
+    u->signal_removal = r.signal_removal;
+    u->form = form;
+    u->access = unit_access::sequential;
+    return io_ok;
+}
+
+int unit_files::open_replacement_stream(std::string_view path, replacement_stream& r) {
+    r = replacement_stream{};
     std::string target(path);
     if (target.empty()) return io_file_missing;
     struct stat st {};
@@ -151,17 +167,13 @@ int unit_files::open_replacement(int32_t unit, std::string_view path, unit_form 
             return e;
         }
     }
-    *u = open_unit{};
-    u->file = f;
-    u->display_name = display_name.empty() ? std::string(path) : std::string(display_name);
+    r.file = f;
     if (!created.empty()) {
-        u->path = created;
-        u->replaces = target;
         // A signal that ends the run before the close removes the new file.
-        u->signal_removal = platform::register_signal_removal(created.c_str());
+        r.signal_removal = platform::register_signal_removal(created.c_str());
+        r.path = std::move(created);
+        r.replaces = std::move(target);
     }
-    u->form = form;
-    u->access = unit_access::sequential;
     return io_ok;
 }
 
@@ -213,25 +225,31 @@ bool unit_files::is_read_by_run(std::string_view path) const {
     return std::find(files_read_.begin(), files_read_.end(), id) != files_read_.end();
 }
 
-int unit_files::close_replacement(open_unit& u, bool complete) {
+int unit_files::close_replacement_stream(replacement_stream& r, bool complete, int write_error) {
+    if (r.file == nullptr) return io_ok;
     errno = 0;
-    int status = complete ? u.write_error : io_ok;
+    int status = complete ? write_error : io_ok;
+    const bool in_place = r.path.empty();
     if (complete && status == io_ok) {
         // On the disk before the rename, so that no crash leaves a cut file
         // under the target's name. A file system that cannot sync (EINVAL)
         // is taken as it is.
-        if (std::fflush(u.file) != 0 || (::fsync(::fileno(u.file)) != 0 && errno != EINVAL)) status = last_os_error();
+        if (std::fflush(r.file) != 0 || (!in_place && ::fsync(::fileno(r.file)) != 0 && errno != EINVAL)) {
+            status = last_os_error();
+        }
     }
     // A file dropped may fail to flush its rest: that matters to no one.
-    if (std::fclose(u.file) != 0 && complete && status == io_ok) status = last_os_error();
-    if (complete && status == io_ok && ::rename(u.path.c_str(), u.replaces.c_str()) != 0) status = last_os_error();
-    if (!complete || status != io_ok) {
-        const int saved = errno;
-        ::unlink(u.path.c_str());
-        errno = saved;
+    if (std::fclose(r.file) != 0 && complete && status == io_ok) status = last_os_error();
+    if (!in_place) {
+        if (complete && status == io_ok && ::rename(r.path.c_str(), r.replaces.c_str()) != 0) status = last_os_error();
+        if (!complete || status != io_ok) {
+            const int saved = errno;
+            ::unlink(r.path.c_str());
+            errno = saved;
+        }
+        platform::release_signal_removal(r.signal_removal);
     }
-    platform::release_signal_removal(u.signal_removal);
-    u.signal_removal = -1;
+    r = replacement_stream{};
     return status;
 }
 

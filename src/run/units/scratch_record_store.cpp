@@ -106,7 +106,7 @@ int scratch_record_store::write_window_back() {
         window_filled_ = n;
     }
     // One write behind at a time: its failure is told by the next write back.
-    if (const int s = finish_write_behind(); s != io_ok) return s;
+    if (const int s = finish_write_behind(); s != io_ok) return failed_writing(s);
     if (budget_->write_behind) {
         if (behind_ == nullptr) behind_.reset(static_cast<std::byte*>(std::malloc(static_cast<std::size_t>(block_bytes_))));
         if (behind_ != nullptr) {
@@ -123,7 +123,9 @@ int scratch_record_store::write_window_back() {
             std::swap(window_, behind_);  // no worker: written here
         }
     }
-    if (const int s = write_all_at(fd_, window_.get(), static_cast<std::size_t>(n), start); s != io_ok) return s;
+    if (const int s = write_all_at(fd_, window_.get(), static_cast<std::size_t>(n), start); s != io_ok) {
+        return failed_writing(s);
+    }
     disk_end_ = std::max(disk_end_, start + n);
     window_dirty_ = false;
     return io_ok;
@@ -160,9 +162,13 @@ std::byte* scratch_record_store::block(int64_t index, int64_t from, int64_t to, 
         std::size_t got = 0;
         if (start < disk_end_) {
             // The block may be the one being written.
-            if (status = finish_write_behind(); status != io_ok) return nullptr;
+            if (status = finish_write_behind(); status != io_ok) {
+                status = failed_writing(status);
+                return nullptr;
+            }
             status = read_all_at(fd_, window_.get(), static_cast<std::size_t>(block_bytes_), start, got);
             if (status != io_ok) {
+                last_failure_wrote_ = false;
                 window_index_ = -1;
                 return nullptr;
             }
@@ -282,7 +288,13 @@ int scratch_record_store::read_run_after_flush(int64_t first, std::span<std::byt
 
 int scratch_record_store::flush() {
     if (const int s = write_window_back(); s != io_ok) return s;
-    return finish_write_behind();
+    const int s = finish_write_behind();
+    return s == io_ok ? s : failed_writing(s);
+}
+
+int scratch_record_store::failed_writing(int status) {
+    last_failure_wrote_ = true;
+    return status;
 }
 
 }  // namespace hf::run

@@ -52,6 +52,11 @@ public:
     // read side by side: nothing of the store changes.
     [[nodiscard]] int read_run_after_flush(int64_t first, std::span<std::byte> data) const;
 
+    // Whether the last operation that failed did so writing the file: a read
+    // puts the records written before it on the file when it moves the
+    // window, and a flush writes them, so their failures are write failures.
+    bool last_failure_wrote() const { return last_failure_wrote_; }
+
     // The bytes the file holds: the end of its last record.
     int64_t size_bytes() const { return size_; }
     // Blocks held in memory (for the tests of the budget).
@@ -75,6 +80,8 @@ private:
     [[nodiscard]] int write_window_back();
     // Waits for the block being written behind; its status.
     [[nodiscard]] int finish_write_behind();
+    // Notes that an operation failed writing the file; status.
+    [[nodiscard]] int failed_writing(int status);
 
     int fd_;
     int64_t record_length_;
@@ -95,6 +102,7 @@ private:
     int64_t located_start_ = 0;
     int64_t size_ = 0;      // bytes of the file: the end of its last record
     int64_t disk_end_ = 0;  // bytes of the disk file written so far
+    bool last_failure_wrote_ = false;
 };
 
 }  // namespace hf::run

@@ -15,6 +15,7 @@
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace hf::run {
 
@@ -268,7 +269,12 @@ int unit_files::open_standard_input(int32_t unit, std::string_view display_name)
 int unit_files::prepare(open_unit& u, last_operation next) {
     // Between reading and writing a stdio stream must be repositioned.
     if (u.last != last_operation::none && u.last != next) {
-        if (std::fseek(u.file, 0, SEEK_CUR) != 0) return os_error();
+        // The seek puts the written bytes still buffered on the file.
+        errno = 0;
+        if (std::fseek(u.file, 0, SEEK_CUR) != 0) {
+            if (u.last == last_operation::write) return failed_write(u);
+            return os_error();
+        }
     }
     u.last = next;
     return io_ok;
@@ -297,6 +303,7 @@ int unit_files::read_line(int32_t unit, std::string& line, line_read_flags& flag
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
+    u->last_failure_wrote = false;
     if (u->form != unit_form::formatted || u->access != unit_access::sequential) return io_wrong_mode;
     if (const int s = prepare(*u, last_operation::read); s != io_ok) return s;
 
@@ -361,6 +368,7 @@ int unit_files::read_bytes(int32_t unit, std::span<std::byte> data, std::size_t&
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
+    u->last_failure_wrote = false;
     if (u->access != unit_access::sequential) return io_wrong_mode;
     if (const int s = prepare(*u, last_operation::read); s != io_ok) return s;
     errno = 0;
@@ -413,7 +421,11 @@ int unit_files::seek_record(open_unit& u, int64_t record, last_operation next) {
     if (record == u.next_record && u.last == next) return io_ok;
     const int64_t offset = (record - 1) * static_cast<int64_t>(u.record_length);
     errno = 0;
-    if (::fseeko(u.file, static_cast<off_t>(offset), SEEK_SET) != 0) return os_error();
+    if (::fseeko(u.file, static_cast<off_t>(offset), SEEK_SET) != 0) {
+        // The seek puts the written bytes still buffered on the file.
+        if (u.last == last_operation::write) return failed_write(u);
+        return os_error();
+    }
     u.last = next;
     return io_ok;
 }
@@ -422,11 +434,13 @@ int unit_files::read_record(int32_t unit, int64_t record, std::span<std::byte> d
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
+    u->last_failure_wrote = false;
     if (u->access != unit_access::direct) return io_wrong_mode;
     if (data.size() > static_cast<std::size_t>(u->record_length)) return io_bad_record;
     if (u->store != nullptr) {
         const int s = u->store->read(record, data);
         if (s == io_ok) u->next_record = record + 1;
+        else u->last_failure_wrote = u->store->last_failure_wrote();
         return s;
     }
     if (const int s = seek_record(*u, record, last_operation::read); s != io_ok) return s;
@@ -487,12 +501,16 @@ int unit_files::view_record_words(int32_t unit, int64_t record, std::span<const 
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
+    u->last_failure_wrote = false;
     if (u->access != unit_access::direct) return io_wrong_mode;
     const auto length = static_cast<std::size_t>(u->record_length);
     if (u->store != nullptr && length % sizeof(int32_t) == 0) {
         std::span<const std::byte> bytes;
         const int s = u->store->view(record, bytes);
-        if (s != io_ok) return s;
+        if (s != io_ok) {
+            u->last_failure_wrote = u->store->last_failure_wrote();
+            return s;
+        }
         // The store's blocks come from the allocator and hold whole records,
         // so a record of whole words starts on a word boundary.
         words = {reinterpret_cast<const int32_t*>(bytes.data()), length / sizeof(int32_t)};
@@ -542,6 +560,7 @@ int unit_files::read_sequential_record(int32_t unit, std::span<std::byte> data, 
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
+    u->last_failure_wrote = false;
     if (u->access != unit_access::sequential || u->form != unit_form::unformatted) return io_wrong_mode;
     if (const int s = prepare(*u, last_operation::read); s != io_ok) return s;
     int32_t head = 0;
@@ -600,13 +619,15 @@ int unit_files::rewind(int32_t unit) {
     open_unit* u = find(unit);
     if (u == nullptr) return io_bad_unit;
     if (u->file == nullptr) return io_not_open;
+    u->last_failure_wrote = false;
     if (is_console(unit)) return io_ok;
     if (u->store != nullptr) {
         u->next_record = 1;
         return io_ok;
     }
     errno = 0;
-    if (std::fflush(u->file) != 0 || std::fseek(u->file, 0, SEEK_SET) != 0) return os_error();
+    if (std::fflush(u->file) != 0) return failed_write(*u);
+    if (std::fseek(u->file, 0, SEEK_SET) != 0) return os_error();
     u->next_record = 1;
     u->last = last_operation::none;
     return io_ok;
@@ -630,7 +651,8 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
         return unit == unit_number(run_unit::console_output) && std::fflush(stdout) != 0 ? os_error() : io_ok;
     }
     if (!u->replaces.empty()) {
-        const int status = close_replacement(*u, disposition != close_disposition::remove);
+        replacement_stream r{u->file, std::move(u->path), std::move(u->replaces), u->signal_removal};
+        const int status = close_replacement_stream(r, disposition != close_disposition::remove, u->write_error);
         *u = open_unit{};
         return status;
     }
@@ -649,6 +671,7 @@ int unit_files::close(int32_t unit, close_disposition disposition) {
 int unit_files::failed_write(open_unit& u) {
     const int e = os_error();
     if (u.write_error == 0) u.write_error = e;
+    u.last_failure_wrote = true;
     return e;
 }
 
@@ -673,6 +696,7 @@ unit_inquiry unit_files::inquire(int32_t unit) const {
     q.form = u->form == unit_form::formatted ? "FORMATTED" : "UNFORMATTED";
     q.record_length = u->record_length;
     q.next_record = u->access == unit_access::direct ? u->next_record : 0;
+    q.last_failure_wrote = u->last_failure_wrote;
     return q;
 }
 

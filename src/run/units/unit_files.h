@@ -132,6 +132,18 @@ struct unit_inquiry {
     std::string form;          // "FORMATTED" or "UNFORMATTED"
     int32_t record_length = 0; // bytes, direct access
     int64_t next_record = 0;   // direct access: the record after the last one read or written
+    // The last read or rewind failed putting written bytes on the file (a
+    // full disk, the file size limit): it is a write failure.
+    bool last_failure_wrote = false;
+};
+
+// A replacement's open stream: path is the new file, renamed over replaces
+// when complete; both are empty for a FIFO or a device written in place.
+struct replacement_stream {
+    std::FILE* file = nullptr;
+    std::string path;
+    std::string replaces;
+    int signal_removal = -1;  // the new file's entry among the files a signal removes
 };
 
 class unit_files {
@@ -190,6 +202,14 @@ public:
     // longest name the folder takes.
     [[nodiscard]] int open_replacement(int32_t unit, std::string_view path, unit_form form,
                                        std::string_view display_name = {});
+    // The same file without a unit, for a writer that keeps its own stream
+    // (the raster picture): the stream, the new file's name and its entry
+    // among the files a signal removes, as open_replacement makes them.
+    // close_replacement_stream ends it as the close of such a unit does:
+    // complete (and write_error, the first failed write, 0) puts it in place,
+    // else it is deleted; its status. r is empty after either.
+    [[nodiscard]] int open_replacement_stream(std::string_view path, replacement_stream& r);
+    [[nodiscard]] static int close_replacement_stream(replacement_stream& r, bool complete, int write_error);
 
     // Keeps the file open on an input unit counted as read by the run after
     // the unit is closed (the IGES file of the model), until
@@ -311,6 +331,7 @@ private:
         std::string replaces;   // a replacement: the path it is renamed to; path is the new file
         int signal_removal = -1;  // a replacement: its entry among the files a signal removes
         int write_error = 0;    // the first failed write: a replacement is then never put in place
+        bool last_failure_wrote = false;  // unit_inquiry::last_failure_wrote
         last_operation last = last_operation::none;
         std::unique_ptr<char[]> buffer;  // the stream's buffer (scratch files), freed after the close
         std::unique_ptr<scratch_record_store, drop_store> store;  // the records of a direct scratch unit
@@ -319,7 +340,6 @@ private:
     open_unit* find(int32_t unit);
     const open_unit* find(int32_t unit) const;
     int seek_record(open_unit& u, int64_t record, last_operation next);
-    static int close_replacement(open_unit& u, bool complete);
     static int failed_write(open_unit& u);
     int prepare(open_unit& u, last_operation next);
     void note_identity_read(const file_identity& id);

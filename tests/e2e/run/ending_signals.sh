@@ -2,7 +2,8 @@
 # The signals a run meets outside a terminal's Control+C: a closed session
 # (SIGHUP) ends it as a termination request; a standard output without a
 # reader and a file size limit are write errors, and the run goes on to
-# write (or refuse) its files. A signal during a PostScript picture leaves no
+# write (or refuse) its files; a scratch file past the limit is a write error
+# that ends the run. A signal during a PostScript picture leaves no
 # cut file under the family's name. Old files stay whole in every case.
 #
 #   ending_signals.sh HEXFORGE
@@ -86,6 +87,20 @@ check "a grid past the file size limit is a write error" out.txt $? 1 \
   '^  NORMAL TERMINATION$'
 no_hidden_left "a grid past the file size limit"
 unchanged g.hf g.copy "a grid past the file size limit"
+
+# A file size limit below what a scratch file needs (the element records of
+# a 40^3 block): the failed write, met when a read first puts the records
+# written before it on the file, is said as a write error with its reason,
+# counted, and the run ends with error termination, leaving no file.
+printf 'cfx4\nblock 1 40 ; 1 40 ; 1 40 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > scratch_limit.hf
+(ulimit -f 1000 && exec timeout 60 "$hexforge" -nogui i=scratch_limit.hf o=g.hf < /dev/null) > out.txt 2>&1
+check "a scratch file past the file size limit is a write error" out.txt $? 1 \
+  '^ Error : Write error on unit number +[0-9]+ \(iostat= +27\)$' '^   File too large$' '^       1 ERROR\(S\)$' \
+  '^  ERROR TERMINATION$'
+grep -q 'Read error' out.txt && fail "a scratch file past the file size limit is reported as a read error"
+no_hidden_left "a scratch file past the file size limit"
+unchanged g.hf g.copy "a scratch file past the file size limit"
+[ -n "$(ls -A "$TMPDIR")" ] && fail "a scratch file past the file size limit left in TMPDIR: $(ls -A "$TMPDIR")"
 
 # SIGTERM during a picture of a PostScript family: the pictures drawn before
 # are whole, the one being drawn is removed (its number free for the next

@@ -1,11 +1,13 @@
-// Projection onto facets where two facets are equally near: a point on the
+// Projection onto facets where facets are equally near: a point on the
 // plane of symmetry of a valley has a foot on either wing, and the points a
 // few units in the last place to either side of that plane (the coincident
-// nodes of two parts meeting there) must keep one foot.
+// nodes of two parts meeting there) must keep one foot; a facet repeated
+// thousands of times projects as the surface without the copies, as fast.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -105,6 +107,64 @@ TEST(FacetProjection, PointsAcrossAPlaneOfSymmetryKeepOneFoot) {
     }
   }
   EXPECT_EQ(cases, 81);
+}
+
+// The cube of the STL test file, its points numbered as the reader meets
+// them; copies of its second facet follow it.
+facet_mesh cube_with_copies(int copies) {
+  facet_mesh m;
+  m.x = {0, 0, 0, 0, 2, 2, 2, 2};
+  m.y = {2, 2, 0, 0, 2, 2, 0, 0};
+  m.z = {2, 0, 0, 2, 2, 0, 2, 0};
+  m.facets = {{1, 2, 3, 3}, {3, 4, 1, 1}};
+  m.facets.insert(m.facets.end(), static_cast<std::size_t>(copies), facet_record{3, 4, 1, 1});
+  m.facets.insert(m.facets.end(), {{5, 6, 2, 2}, {2, 1, 5, 5}, {7, 8, 6, 6}, {6, 5, 7, 7}, {4, 3, 8, 8},
+                                   {8, 7, 4, 4}, {5, 1, 4, 4}, {4, 7, 5, 5}, {8, 3, 2, 2}, {2, 6, 8, 8}});
+  return m;
+}
+
+// A facet repeated thousands of times shares its edges and corners with
+// every copy: each copy whose foot lands on one must not walk the facets
+// there again, or the search grows with the square of the copies. The feet
+// are those of the cube alone: above the top face, inside the repeated
+// facet, on its diagonal edge and at its corner.
+TEST(FacetProjection, AFacetRepeatedThousandsOfTimesProjectsAsItsSurface) {
+  const std::array<point3, 4> points{{{0.5f, 1.2f, 5.0f}, {-3.0f, 0.4f, 1.3f}, {-1.0f, 1.0f, 1.0f}, {-1.0f, -1.0f, 3.0f}}};
+  std::array<std::array<point3, 2>, 4> feet{};
+  for (const int copies : {0, 3000}) {
+    SCOPED_TRACE(copies);
+    run::work_space ws;
+    ASSERT_TRUE(ws.allocate(2'000'000) && ws.resize_ws_array(run::ws_slot::surface_table, 5));
+    const facet_mesh m = cube_with_copies(copies);
+    const auto items = static_cast<int64_t>(m.x.size() + m.facets.size());
+    // About one cell a point, as the run's sizer gives.
+    const bucket_cell_sizer sizer = [](int64_t n, float dx, float dy, float dz) {
+      return std::cbrt(dx * dy * dz / static_cast<float>(n));
+    };
+    int32_t largest = 0;
+    facet_block_summary s;
+    ASSERT_EQ(append_facet_surface_block(ws, largest, sizer, m, -2.0f, s), facet_build_status::done);
+    ASSERT_LT(ws.get_ws_array_length(run::ws_slot::surface_index), 32 * items);
+    ws.array(run::ws_slot::surface_table)[2] = s.block_start;
+    run::command_io io;
+    const projection_context ctx{ws, io};
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t k = 0; k < points.size(); ++k) {
+      point3 p = points[k], n{};
+      // The copies make the edges of the repeated facet edges of more than
+      // two facets, which the status of a foot there tells (-2).
+      const int32_t status = pjptply(ctx, p, n, 1, 3.16e18f, 30);
+      EXPECT_EQ(status, copies > 0 && k >= 2 ? -2 : 0) << k;
+      feet[k][copies == 0 ? 0 : 1] = p;
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  const std::array<point3, 4> expected{{{0.5f, 1.2f, 2.0f}, {0.0f, 0.4f, 1.3f}, {0.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 2.0f}}};
+  for (std::size_t k = 0; k < points.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(feet[k][1], feet[k][0]);
+    EXPECT_LT(gap(feet[k][0], expected[k]), 1e-5f);
+  }
 }
 
 }  // namespace

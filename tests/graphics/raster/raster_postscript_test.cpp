@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <sstream>
 
 #include "platform/draw/image_buffer.h"
+#include "platform/program_entry.h"
 #include "run/units/unit_files.h"
 
 namespace hf::graphics::raster_postscript_test {
@@ -70,11 +72,13 @@ protected:
     platform::draw::reset_image_state();
   }
   std::string name() const { return "hfimage.ps"; }
-  // Temporary picture files left in the folder: there must be none.
+  // New picture files left in the folder ("NAME.~..." or hidden ".NAME..."):
+  // there must be none.
   int stray_files() const {
     int n = 0;
     for (const auto& e : fs::directory_iterator(dir_)) {
-      n += e.path().filename().string().find(".~") != std::string::npos;
+      const std::string file = e.path().filename().string();
+      n += file.starts_with(".") || file.find(".~") != std::string::npos;
     }
     return n;
   }
@@ -219,7 +223,7 @@ TEST_F(RasterPostscriptFiles, WholeFileReplacesTheOldPicture) {
             std::string::npos);
   EXPECT_EQ(text.find("none"), std::string::npos);
   EXPECT_EQ(stray_files(), 0);
-  EXPECT_EQ(state.file, nullptr);
+  EXPECT_EQ(state.out.file, nullptr);
 }
 
 TEST_F(RasterPostscriptFiles, ImageModeZeroWritesNothing) {
@@ -238,17 +242,20 @@ TEST_F(RasterPostscriptFiles, ImageModeZeroWritesNothing) {
   EXPECT_TRUE(read_file(name()).find("%%BeginData:      3 Hex Lines") != std::string::npos);
 }
 
-TEST_F(RasterPostscriptFiles, LinkOfThePictureNameIsReplacedNotFollowed) {
-  const fs::path victim = dir_ / "victim";
-  std::ofstream(victim) << "keep\n";
-  fs::create_symlink(victim, name());
+// As every replaced output file: the link stays, the file it names is the
+// one replaced, and only when the picture is whole.
+TEST_F(RasterPostscriptFiles, LinkOfThePictureNameIsFollowed) {
+  const fs::path target = dir_ / "target";
+  std::ofstream(target) << "old picture\n";
+  fs::create_symlink(target, name());
   raster_postscript_state state;
   const std::vector<int32_t> image(1, 0);
   write_raster_postscript_file(state, io_, image, name(), picture(2, 1, 1));
+  EXPECT_EQ(read_file(target), "old picture\n");
   close_raster_postscript(state, io_);
-  EXPECT_EQ(read_file(victim), "keep\n");
-  EXPECT_FALSE(fs::is_symlink(name()));
-  EXPECT_TRUE(read_file(name()).starts_with("%!PS-Adobe-2.0"));
+  EXPECT_TRUE(fs::is_symlink(name()));
+  EXPECT_TRUE(read_file(target).starts_with("%!PS-Adobe-2.0"));
+  EXPECT_EQ(stray_files(), 0);
 }
 
 TEST_F(RasterPostscriptFiles, AFileTheRunHasReadIsNotReplaced) {
@@ -343,6 +350,80 @@ TEST_F(RasterPostscriptFiles, FailedCloseKeepsTheOldPicture) {
   const std::string out = ::testing::internal::GetCapturedStdout();
   // The message output drops the trailing blank of the first message.
   EXPECT_EQ(out, "I/O Error - Unable to write postscript file\n(File is probably write-protected)\n");
+  EXPECT_EQ(read_file(name()), "old picture\n");
+  EXPECT_EQ(stray_files(), 0);
+}
+
+// Runs body in a child process with its standard output in child.out; the
+// child's wait status.
+template <class Body>
+int run_in_child(Body body) {
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (std::freopen("child.out", "w", stdout) == nullptr) ::_exit(97);
+    body();
+    std::fflush(stdout);
+    ::_exit(0);
+  }
+  int status = -1;
+  ::waitpid(child, &status, 0);
+  return status;
+}
+
+// A picture file the user may not write is refused before anything is made,
+// by the effective user's leave (a set-user-id run acts as its effective
+// user): the old picture and the folder stay as they were.
+TEST_F(RasterPostscriptFiles, AFileTheUserMayNotWriteIsNotReplaced) {
+  write_old_picture();
+  fs::permissions(name(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::all);  // the folder takes the other user's files
+  const int status = run_in_child([this] {
+    // As root, the real user keeps root's leave and the effective user is
+    // nobody's; otherwise the file is read-only to its owner.
+    if (::geteuid() == 0 && ::setresgid(0, 65534, 0) != 0) ::_exit(96);
+    if (::geteuid() == 0 && ::setresuid(0, 65534, 0) != 0) ::_exit(96);
+    raster_postscript_state state;
+    const std::vector<int32_t> image(1, 0);
+    write_raster_postscript_file(state, io_, image, name(), picture(2, 1, 1));
+    close_raster_postscript(state, io_);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(read_file("child.out"), "I/O Error - Cannot open postscript file :\n" + name() + "\n");
+  EXPECT_EQ(read_file(name()), "old picture\n");
+  EXPECT_EQ(stray_files(), 0);
+}
+
+// A name as long as the folder takes: the new file's hidden name is cut to
+// fit, and the picture still takes its place.
+TEST_F(RasterPostscriptFiles, ANameOfTheLongestLengthIsReplaced) {
+  const std::string longest(255, 'p');
+  std::ofstream(longest) << "old picture\n";
+  raster_postscript_state state;
+  const std::vector<int32_t> image(1, 0);
+  ::testing::internal::CaptureStdout();
+  write_raster_postscript_file(state, io_, image, longest, picture(2, 1, 1));
+  close_raster_postscript(state, io_);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_TRUE(read_file(longest).starts_with("%!PS-Adobe-2.0"));
+  EXPECT_EQ(stray_files(), 0);
+}
+
+// A signal while the picture is written removes the new file; the old
+// picture stays.
+TEST_F(RasterPostscriptFiles, ASignalDuringThePictureRemovesItsNewFile) {
+  write_old_picture();
+  const int status = run_in_child([this] {
+    platform::install_signal_handlers();
+    raster_postscript_state state;
+    const std::vector<int32_t> image(1, 0);
+    write_raster_postscript_file(state, io_, image, name(), picture(2, 1, 1));
+    if (stray_files() != 1) ::_exit(95);  // the new file is there until the signal
+    std::raise(SIGTERM);
+  });
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), platform::signal_exit_base + SIGTERM);
   EXPECT_EQ(read_file(name()), "old picture\n");
   EXPECT_EQ(stray_files(), 0);
 }

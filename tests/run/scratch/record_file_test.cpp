@@ -1,15 +1,20 @@
 // Record files over a real scratch unit: a script of appends, reads, rewinds
 // and rewrites against the count, the cursor, the caller's record and the
-// words left on the unit; a failed write; two files kept apart.
+// words left on the unit; a failed write, and a read that fails writing;
+// two files kept apart.
 #include "run/scratch/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cerrno>
+#include <csignal>
 #include <map>
 #include <memory>
 
 #include "../input/command_text_fixture.h"
 #include "run/command_io.h"
+#include "run/units/scratch_record_store.h"
 
 namespace hf::run {
 namespace {
@@ -127,6 +132,39 @@ TEST(RecordFile, FailedWriteIsReportedWithItsUnitAndEndsTheRun) {
   EXPECT_NE(file.append(record_of(1)), io_ok);
   EXPECT_NE(out.text().find("Write error on unit number  30"), std::string::npos) << out.text();
   EXPECT_TRUE(io->run_ended);
+}
+
+// A read that moves a scratch unit's window first puts the records written
+// in the window on the file. When that write fails (past the file size
+// limit here, as on a full disk) the report says it is the write error it
+// is, with its reason, and the run ends.
+TEST(RecordFile, AReadThatFailsWritingTheRecordsBeforeItIsAWriteError) {
+  command_io io;
+  io.units.set_scratch_memory_budget(0);
+  io.units.set_scratch_write_behind(false);
+  ASSERT_EQ(io.units.open_scratch(unit_number(first_unit), unit_form::unformatted, unit_access::direct, 12), io_ok);
+  record_file<three_words> file(io, first_unit);
+  // A block of records on the file, and the first of the next in the window.
+  const int32_t per_block = static_cast<int32_t>(scratch_block_target_bytes / sizeof(three_words));
+  for (int32_t n = 1; n <= per_block + 1; ++n) ASSERT_EQ(file.append(record_of(n)), io_ok);
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit full = saved;
+  full.rlim_cur = static_cast<rlim_t>(per_block) * sizeof(three_words);  // the file as it is
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+  captured_output out;
+  three_words r{};
+  const int status = file.read_next(r);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_EQ(status, EFBIG);
+  EXPECT_TRUE(out.text().starts_with(" Error : Write error on unit number  30 (iostat=      27)\n"
+                                     "   file=\n"
+                                     "   access=DIRECT    , form=UNFORMATTED, recl=  12, nextrec=   87383\n"
+                                     "   File too large\n"))
+      << out.text();
+  EXPECT_TRUE(io.run_ended);
 }
 
 }  // namespace
