@@ -11,7 +11,7 @@
 #                  meet inside the outline; the node (0, 1, 0.5) halfway from
 #                  it to the top corner; the top corner (0, 1, 0) itself
 #   zoomed_corners the same three nodes with the turned view zoomed in
-#                  ("zf 1.6"), so the ray must also undo the zoom
+#                  ("zf 1.2 r 0.06"), off the window's middle
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -115,7 +115,7 @@ case $session in
     corner_picks "rx 30 ry 40"
     ;;
   zoomed_corners)
-    corner_picks "rx 30 ry 40 zf 1.6"
+    corner_picks "rx 30 ry 40 zf 1.2 r 0.06"
     ;;
   *)
     fail "no session \"$session\""
