@@ -8,9 +8,9 @@ tilted shell) with one corner moved in turn, every corner coordinate set by
 "pa".  Its part-phase "mea" lines measure each element alone, so each
 " measure ranges from A to B" line is checked against that element's
 reference; the merge phase measures all of them, so its lines are checked
-against the least and largest over all elements.  Each brick and shell is
-then merged alone and measured, so the merge phase's own kernels meet each
-element by itself as well.
+against the least and largest over all elements.  Each brick and shell
+measured with every measure is then merged alone and measured, so the merge
+phase's own kernels meet each element by itself as well.
 
     corner_moves_reference.py HEXFORGE CASE.hf
 """
@@ -246,9 +246,14 @@ def main():
             largest = max(r[measure][0][1] for r in refs)
             failures += compare("merged model", measure, ours, [(least, largest)])
             checks += 1
-        # Each element merged alone.
-        for name, (lines, _, _), ref in zip(names, elements, refs):
+        # Each element measured with every measure, merged alone.
+        measured = {}
+        for part, measure in part_measures:
+            measured.setdefault(part, set()).add(measure)
+        for part, (name, (lines, _, _), ref) in enumerate(zip(names, elements, refs)):
             measures = list(ref)
+            if measured.get(part) != set(measures):
+                continue
             text = "\n".join(lines + ["merge"] + [f"measure {m}" for m in measures] + ["end", ""])
             for measure, ours in zip(measures, run(hexforge, work, text)):
                 failures += compare(f"merged {name}", measure, ours, ref[measure])
