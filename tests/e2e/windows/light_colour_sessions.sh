@@ -10,6 +10,9 @@
 #               click, Window Control, Clone Window, a frame dragged) before
 #               any shaded picture: the merge phase's "view" still lights the
 #               top, front and side faces in three shades
+#   turned_faces the three faces of a turned cube, lit by one light from the
+#               side, in the raster PostScript picture hfimage.ps that the
+#               renderer's menu chooses, read back by Ghostscript
 # HEXFORGE_VIEW_SHOTS names a folder that gets one PNG of each session
 # (default /tmp/hexforge-view-shots).
 set -u
@@ -19,8 +22,8 @@ shots=${HEXFORGE_VIEW_SHOTS:-/tmp/hexforge-view-shots}
 session_fail_shot=$shots/light_$session-failed.png
 # shellcheck source=session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
-session_begin "light_colour_sessions.sh $session" xdotool xwininfo xwd python3
-command_window="" graphics_window=""
+session_begin "light_colour_sessions.sh $session" xdotool xwininfo xwd python3 gs
+command_window="" graphics_window="" panel=""
 
 # Starts the program on the command file of its arguments (lines) and waits
 # for its windows and the file's last picture (the file ends with a mark).
@@ -108,6 +111,95 @@ case "$session" in
     [ $((lit + lines)) -ge $((total * 98 / 100)) ] ||
       fail "face pixels of the colour (133, 122, 143): $lit and $lines of the grid lines of $total; commonest" \
         "$(pixels "$work/shot.xwd" colours "$fx0" "$fy0" "$fx1" "$fy1" 2 | tr '\n' ' ')"
+    ;;
+  turned_faces)
+    # The cube turned by "rx 30 ry 40": the screen axes are the rows of the
+    # view matrix, x = (0.766, 0.321, 0.557), y = (0, 0.866, -0.5),
+    # z = (-0.643, 0.383, 0.663) in model terms (rx first, then ry), so the
+    # visible faces' normals on the screen are
+    #   top (+y)   (0.321, 0.866, 0.383)
+    #   right (+z) (0.557, -0.5, 0.663)
+    #   left (-x)  (-0.766, 0, 0.643).
+    # One white light towards (0.5, -0.2, 0.84), normalised, on the white
+    # part, ambient 0.2, diffuse 0.6, no specular light: each face is grey
+    # 255 (0.2 + 0.6 n.l), n.l = 0.309, 0.936 and 0.157, so
+    #   top 98, right 194, left 75
+    # (a light with x turned over gives the left face 192, a normal turned
+    # over the ambient 51, normals that miss their depth term 51, 129, 51).
+    # The picture goes to hfimage.ps: the physical window's Control-click
+    # menu (the renderer's own once the panel's Picture is "Fill") chooses
+    # "Output To", "Postscript File", "512 x 512", and "view" draws again.
+    start_session 'block 1 3;1 3;1 3;0 1;0 1;0 1;' merge 'set pcolor 1 1 1 1' 'set acon 0.2' 'set scon 0' \
+      'set dcon 0.6' 'set ldir 0.5 -0.2 0.84 1' 'set lcol 1 1 1 1' 'set lcol 0 0 0 2' 'rx 30 ry 40' view
+    wait_window panel Environment --onlyvisible
+    click_in "$panel" 205 58  # Picture: Fill
+    sleep 0.5
+    read -r gl gt gw gh < <(geometry "$graphics_window")
+    click_point 3 $((gl + gw / 2)) $((gt + gh / 2)) 0.3
+    wait_window menu Menu --onlyvisible
+    # menu_row ROW ROWS: a click on row ROW (from 0, the title row 0) of the
+    # menu once it has ROWS rows of 18 pixels (a pixel above and below).
+    menu_row() {
+      local ml mt mw mh
+      for _ in $(seq 1 50); do
+        read -r ml mt mw mh < <(geometry "$menu")
+        [ "${mh:-0}" -eq $(($2 * 18 + 2)) ] && break
+        sleep 0.1
+      done
+      [ "${mh:-0}" -eq $(($2 * 18 + 2)) ] || fail "a menu of ${mh:-no} pixels, not $2 rows"
+      click_point 1 $((ml + mw / 2)) $((mt + 1 + 18 * $1 + 9))
+    }
+    menu_row 4 6  # Software Graphics: Lighting, Grey Scale, Grid Lines, Output To, Window Control
+    menu_row 1 2  # Screen, Postscript File
+    menu_row 1 4  # Resolution: 512 x 512, 1024 x 1024, 2048 x 2048
+    focus_command_window
+    mark=$((mark + 1))
+    enter_line view
+    enter_line "dc $mark"
+    wait_for_mark "the picture file"
+    [ -s "$work/hfimage.ps" ] || fail "no hfimage.ps"
+    gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ppmraw -r50 -dEPSCrop -o "$work/hfimage.ppm" "$work/hfimage.ps" ||
+      fail "gs could not read hfimage.ps"
+    python3 - "$work/hfimage.ppm" <<'PY' || fail "the faces of hfimage.ps are not lit as worked out"
+import sys
+from collections import Counter
+data = open(sys.argv[1], "rb").read()
+fields, pos = [], 0
+while len(fields) < 4:  # magic, width, height, largest value
+    while data[pos:pos + 1].isspace():
+        pos += 1
+    if data[pos:pos + 1] == b"#":
+        pos = data.index(b"\n", pos)
+        continue
+    end = pos
+    while not data[end:end + 1].isspace():
+        end += 1
+    fields.append(data[pos:end])
+    pos = end
+w, h = int(fields[1]), int(fields[2])
+px = data[pos + 1:]
+grey = Counter()
+places = {}
+for y in range(h):
+    for x in range(w):
+        r, g, b = px[3 * (y * w + x):3 * (y * w + x) + 3]
+        if r == g == b and 0 < r < 255 and r != 80:  # not the page, the grid lines or the title
+            grey[r] += 1
+            sx, sy, n = places.get(r, (0, 0, 0))
+            places[r] = (sx + x, sy + y, n + 1)
+faces = [v for v, n in grey.most_common(3) if n > w * h // 100]
+if len(faces) != 3:
+    sys.exit(f"three shaded faces expected, found the greys {grey.most_common(5)}")
+centre = {v: (places[v][0] / places[v][2], places[v][1] / places[v][2]) for v in faces}
+top = min(faces, key=lambda v: centre[v][1])
+left, right = sorted((v for v in faces if v != top), key=lambda v: centre[v][0])
+failed = False
+for name, got, want in (("top", top, 98), ("right", right, 194), ("left", left, 75)):
+    ok = abs(got - want) <= 10  # the perspective of the view moves them a few levels
+    failed |= not ok
+    print(f"{'ok  ' if ok else 'FAIL'} {name} face grey {got}, worked out {want}")
+sys.exit(1 if failed else 0)
+PY
     ;;
   *)
     fail "no session \"$session\""

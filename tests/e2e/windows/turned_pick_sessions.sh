@@ -10,6 +10,11 @@
 #   merge_corners  the corner nearest the eye, (0, 1, 1), where three faces
 #                  meet inside the outline; the node (0, 1, 0.5) halfway from
 #                  it to the top corner; the top corner (0, 1, 0) itself
+#   zoomed_corners the same view zoomed in ("zf 1.6"): the corner nearest the
+#                  eye, picks a fifth and seven tenths of the way to the top
+#                  corner (the nearer node: that corner, the node halfway),
+#                  and the top corner; a ray or a projection that missed the
+#                  zoom would find the other node of each pair
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -90,27 +95,37 @@ print(top[0], top[1], near[0], near[1])
 EOF
 }
 
+# corner_picks VIEW PICKS: the cube merged and drawn after the view
+# commands VIEW, then picks on its edge from the corner nearest the eye
+# (0, 1, 1) to the top corner (0, 1, 0): each of PICKS is TENTHS:Z, a pick
+# at the screen point TENTHS tenths of the way (a parallel view keeps the
+# ratios along a line) that must find the node (0, 1, Z).
+corner_picks() {
+  local pick tenths x y z
+  printf '%s\n' 'block 1 3;1 3;1 3;0 1;0 1;0 1;' merge "$1" draw interrupt >"$work/session.hf"
+  start_program "$binary" i=session.hf
+  wait_window command_window 'Merge Phase' --onlyvisible
+  wait_window physical Physical --onlyvisible
+  sleep 1
+  shoot "$physical" "$work/turned.xwd"
+  keep_shot turned
+  read -r top_x top_y near_x near_y < <(cube_places "$work/turned.xwd") ||
+    fail "no turned cube in the physical window"
+  for pick in $2; do
+    tenths=${pick%%:*}
+    x=$(((near_x * (10 - tenths) + top_x * tenths + 5) / 10))
+    y=$(((near_y * (10 - tenths) + top_y * tenths + 5) / 10))
+    z=$(python3 -c "print(f'{${pick#*:}:.7E}')")
+    expect_pick "$x" "$y" "0.0000000E+00 1.0000000E+00 $z" "the edge $tenths tenths of the way to the top corner"
+  done
+}
+
 case $session in
   merge_corners)
-    cat >"$work/session.hf" <<'EOF'
-block 1 3;1 3;1 3;0 1;0 1;0 1;
-merge
-rx 30 ry 40
-draw
-interrupt
-EOF
-    start_program "$binary" i=session.hf
-    wait_window command_window 'Merge Phase' --onlyvisible
-    wait_window physical Physical --onlyvisible
-    sleep 1
-    shoot "$physical" "$work/turned.xwd"
-    keep_shot turned
-    read -r top_x top_y near_x near_y < <(cube_places "$work/turned.xwd") ||
-      fail "no turned cube in the physical window"
-    expect_pick "$near_x" "$near_y" '0.0000000E+00 1.0000000E+00 1.0000000E+00' "the corner nearest the eye"
-    expect_pick $(((near_x + top_x) / 2)) $(((near_y + top_y) / 2)) \
-      '0.0000000E+00 1.0000000E+00 5.0000000E-01' "the edge from it to the top corner"
-    expect_pick "$top_x" "$top_y" '0.0000000E+00 1.0000000E+00 0.0000000E+00' "the top corner"
+    corner_picks "rx 30 ry 40" "0:1 5:0.5 10:0"
+    ;;
+  zoomed_corners)
+    corner_picks "rx 30 ry 40 zf 1.6" "0:1 2:1 7:0.5 10:0"
     ;;
   *)
     fail "no session \"$session\""
