@@ -32,8 +32,8 @@ import interior_reference as ref  # noqa: E402
 TOLERANCE = 5e-6
 
 # A block of 6 x 5 x 6 elements, three reduced nodes a direction; the moved
-# boundary nodes curve and skew five of its faces, and the res record grades
-# one i edge while its three parallel edges stay uniform.
+# boundary nodes curve and skew its faces and edges, and the res records
+# grade one edge in each direction while their parallel edges stay uniform.
 BLOCK = [
     "block 1 4 7 ; 1 3 6 ; 1 4 7 ; 0 1 2 ; 0 0.8 2 ; 0 1 2 ;",
     "pa 2 1 2 xyz 1.1 -0.3 0.9",
@@ -43,7 +43,11 @@ BLOCK = [
     "pa 3 2 2 xyz 2.3 1.2 1.1",
     "pa 3 3 3 xyz 2.4 2.2 2.6",
     "pa 2 1 1 xyz 1.3 0.1 -0.1",
+    "pa 1 2 3 xyz -0.2 1.1 2.1",
+    "pa 3 3 2 xyz 2.1 2.2 0.9",
     "res 1 1 1 2 1 1 i 1.4",
+    "res 3 1 1 3 2 1 j 1.3",
+    "res 1 3 1 1 3 2 k 0.7",
 ]
 # One face of a block one element thick: curved out of its plane, skewed,
 # one graded edge.
@@ -55,6 +59,7 @@ FACE = [
     "pa 2 3 1 xyz 0.9 2.3 -0.2",
     "pa 3 3 1 xyz 2.5 2.2 0.1",
     "res 1 1 1 2 1 1 i 1.5",
+    "res 3 2 1 3 3 1 j 0.75",
 ]
 # The same shapes in a cylinder part: radius, angle in degrees, z.
 CYLINDER_BLOCK = [
@@ -62,7 +67,10 @@ CYLINDER_BLOCK = [
     "pa 2 1 2 xyz 1.6 -6 0.8",
     "pa 2 2 3 xyz 1.4 35 2.3",
     "pa 3 2 2 xyz 2.2 28 1.2",
+    "pa 1 3 2 xyz 1.1 82 0.9",
     "res 1 1 1 2 1 1 i 1.4",
+    "res 3 1 1 3 2 1 j 1.3",
+    "res 1 3 1 1 3 2 k 0.7",
 ]
 CYLINDER_FACE = [
     "cylinder 1 4 7 ; 1 3 6 ; 1 2 ; 1 1.5 2 ; 0 30 80 ; 0 1 ;",
@@ -70,6 +78,7 @@ CYLINDER_FACE = [
     "pa 3 2 1 xyz 2.2 28 -0.2",
     "pa 2 3 1 xyz 1.4 85 0.2",
     "res 1 1 1 2 1 1 i 1.5",
+    "res 1 1 1 1 2 1 j 1.3",
 ]
 
 
