@@ -5,7 +5,9 @@ Each case runs a command file through `hexforge -nogui` in a fresh folder,
 checks its transcript, reads the TASCflow grid file it writes with the
 independent reader of tests/io/tasclib, and compares the region's nodes with
 interior_reference.py, recomputed from the boundary nodes of the same file
-(relax: from the nodes of the same command file without the relax record).
+(relax and tme: from the nodes of the same command file without the record).
+The face-region cases smooth a face between two layers of blocks and check
+that the edges and face cells standing on it follow the smoothed face.
 The fixtures are irregular on purpose: one graded edge whose parallel edges
 are uniform, curved and skewed faces, a cylinder part, so that no term of the
 formulas vanishes.
@@ -81,6 +83,17 @@ CYLINDER_FACE = [
     "res 1 1 1 1 2 1 j 1.3",
 ]
 
+# Two layers of blocks under and over a curved, skewed middle face.
+LAYERS = [
+    "block 1 4 7 ; 1 3 6 ; 1 3 5 ; 0 1 2 ; 0 0.8 2 ; 0 0.5 1 ;",
+    "pa 2 1 2 xyz 1.3 -0.2 0.8",
+    "pa 1 2 2 xyz -0.1 1.1 0.2",
+    "pa 3 2 2 xyz 2.2 0.9 0.9",
+    "pa 2 3 2 xyz 0.9 2.3 0.3",
+    "pa 3 3 2 xyz 2.5 2.2 0.6",
+    "res 1 1 2 2 1 2 i 1.5",
+]
+
 
 def run(work, name, lines):
     """Runs the command file of the lines with the grid written; returns the
@@ -113,14 +126,15 @@ def stored(nodes, kind):
     return np.stack([np.hypot(x, y), np.degrees(np.arctan2(y, x)), z], axis=-1)
 
 
-def compare(name, got, want, scale):
+def compare(name, got, want, scale, quiet=False):
     error = np.abs(got - want) / scale
     worst = np.unravel_index(np.argmax(error), error.shape)
     if error[worst] > TOLERANCE:
         raise AssertionError("%s: node %s is %s, the reference %s (relative error %.2e)"
                              % (name, tuple(int(v) + 1 for v in worst[:-1]), got[worst[:-1]],
                                 want[worst[:-1]], error[worst]))
-    print("%s: %d nodes agree within %.1e" % (name, got[..., 0].size, error.max()))
+    if not quiet:
+        print("%s: %d nodes agree within %.1e" % (name, got[..., 0].size, error.max()))
 
 
 def check_tf_block(work, name, lines, kind):
@@ -147,6 +161,31 @@ def check_relax_block(work, name, lines, sweeps, weight):
     compare(name, got, ref.relax_block(start, sweeps, weight), np.abs(start).max(axis=(0, 1, 2)))
 
 
+def check_face_region(work, name, lines, command):
+    """A face relaxed between two layers of blocks: the face-region pass reopens
+    the k edges and the face cells that stand on its inner grid lines, and
+    the second face cycle places them anew from the smoothed face."""
+    start = run(work, name + "_start", lines)
+    got = run(work, name, lines + [command])
+    scale = np.abs(start).max(axis=(0, 1, 2))
+    smooth = ref.relax_face if command.startswith("relax") else ref.elliptic_face
+    face = smooth(start[:, :, 2], 3, 1.0)
+    compare(name + " face", got[:, :, 2], face, scale, True)
+    moved = np.abs(got[:, :, 2] - start[:, :, 2]).max()
+    assert moved > 0.02, "%s: the face moved by %g only" % (name, moved)
+    # The inner reduced corner (4, 3) of the face and the face cells on its
+    # inner lines i = 4 and j = 3, below and over the face.
+    for k1, k2 in ((0, 2), (2, 4)):
+        compare(name + " k edge", got[3, 2, k1 + 1], (got[3, 2, k1] + got[3, 2, k2]) / 2, scale, True)
+        for a1, a2 in ((0, 2), (2, 5)):
+            cell = got[3, a1:a2 + 1, k1:k2 + 1]
+            compare(name + " i cell", cell, ref.face_pass(cell), scale, True)
+        for a1, a2 in ((0, 3), (3, 6)):
+            cell = got[a1:a2 + 1, 2, k1:k2 + 1]
+            compare(name + " j cell", cell, ref.face_pass(cell), scale, True)
+    print("%s: the face, the k edges and the face cells standing on it agree" % name)
+
+
 def check_tme_face(work, name, lines, sweeps, weight):
     start = run(work, name + "_start", lines)[:, :, 0]
     got = run(work, name, lines + ["tme 1 1 1 3 3 1 %d 0 %g" % (sweeps, weight)])[:, :, 0]
@@ -163,6 +202,8 @@ CASES = [
     ("relax_face_five_sweeps", check_relax_face, (FACE, 5, 0.8)),
     ("relax_block_one_sweep", check_relax_block, (BLOCK, 1, 1.0)),
     ("relax_block_three_sweeps", check_relax_block, (BLOCK, 3, 0.7)),
+    ("face_region_relax", check_face_region, (LAYERS, "relax 1 1 2 3 3 2 3 0 1")),
+    ("face_region_tme", check_face_region, (LAYERS, "tme 1 1 2 3 3 2 3 0 1")),
     ("tme_face_one_sweep", check_tme_face, (FACE, 1, 1.0)),
     ("tme_face_four_sweeps", check_tme_face, (FACE, 4, 0.9)),
     ("tme_face_cylinder", check_tme_face, (CYLINDER_FACE, 3, 1.0)),

@@ -324,3 +324,34 @@ def relax_block(X, sweeps, w):
     for _ in range(sweeps):
         X = relax_block_sweep(X, w)
     return X
+
+
+def face_pass(Q):
+    """Inner nodes of a face cell Q[a, b, 3] placed from its four edges by the
+    index-weighted Coons patch whose edge bulges are scaled down to the
+    cross-section through the node where that is the shorter."""
+    out = Q.copy()
+    na, nb = Q.shape[0] - 1, Q.shape[1] - 1
+    dist = lambda p, q: float(np.linalg.norm(p - q))
+    la1, la2 = dist(Q[0, 0], Q[-1, 0]), dist(Q[0, -1], Q[-1, -1])
+    lb1, lb2 = dist(Q[0, 0], Q[0, -1]), dist(Q[-1, 0], Q[-1, -1])
+    for a in range(1, na):
+        alpha = (na - a) / na
+        ca = dist(Q[a, 0], Q[a, -1])
+        for b in range(1, nb):
+            beta = (nb - b) / nb
+            cb = dist(Q[0, b], Q[-1, b])
+
+            def deflated(node, length, section, c0, c1, weight):
+                if length <= section:
+                    return node
+                f = section / length
+                return f * node + (1 - f) * (weight * c0 + (1 - weight) * c1)
+            e1 = deflated(Q[0, b], lb1, ca, Q[0, 0], Q[0, -1], beta)
+            e2 = deflated(Q[-1, b], lb2, ca, Q[-1, 0], Q[-1, -1], beta)
+            f1 = deflated(Q[a, 0], la1, cb, Q[0, 0], Q[-1, 0], alpha)
+            f2 = deflated(Q[a, -1], la2, cb, Q[0, -1], Q[-1, -1], alpha)
+            out[a, b] = (alpha * e1 + (1 - alpha) * e2
+                         - beta * (alpha * Q[0, 0] + (1 - alpha) * Q[-1, 0] - f1)
+                         - (1 - beta) * (alpha * Q[0, -1] + (1 - alpha) * Q[-1, -1] - f2))
+    return out
