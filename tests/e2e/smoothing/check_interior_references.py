@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The interiors that tf and relax place, end to end, against numpy.
+"""The interiors that tf, relax and tme place, end to end, against numpy.
 
 Each case runs a command file through `hexforge -nogui` in a fresh folder,
 checks its transcript, reads the TASCflow grid file it writes with the
@@ -213,13 +213,18 @@ if __name__ == "__main__":
     hexforge = os.path.abspath(sys.argv[1])
     prefix = sys.argv[2] if len(sys.argv) > 2 else ""
     failures = 0
+    ran = 0
     with tempfile.TemporaryDirectory() as work:
         for name, check, args in CASES:
             if not name.startswith(prefix):
                 continue
+            ran += 1
             try:
                 check(work, name, *args)
             except AssertionError as e:
                 print("FAIL: %s" % e)
                 failures += 1
+    if ran == 0:
+        print("FAIL: no case is named %s..." % prefix)
+        failures = 1
     sys.exit(1 if failures else 0)
