@@ -197,15 +197,17 @@ TEST(TransfiniteVolume, IrregularBlockCommutesWithReversalsAndSwaps) {
     constexpr int32_t ni = 6, nj = 5, nk = 7;
     const auto block = [](int32_t i, int32_t j, int32_t k) {
         const double a = (i - 1) / double(ni - 1), b = (j - 1) / double(nj - 1), c = (k - 1) / double(nk - 1);
+        const double pi = std::numbers::pi;
         return point{float(2.0 * std::pow(a, 1.0 + 0.6 * b + 0.5 * c) + 0.2 * b * c),
-                     float(1.5 * std::pow(b, 1.0 + 0.5 * c + 0.4 * a) + 0.15 * std::sin(std::numbers::pi * a)),
-                     float(std::pow(c, 1.0 + 0.4 * a + 0.3 * b) + 0.1 * a * b + 0.2 * std::sin(std::numbers::pi * b) * (1 - a))};
+                     float(1.5 * std::pow(b, 1.0 + 0.5 * c + 0.4 * a) + 0.15 * std::sin(pi * a)),
+                     float(std::pow(c, 1.0 + 0.4 * a + 0.3 * b) + 0.1 * a * b + 0.2 * std::sin(pi * b) * (1 - a))};
     };
     using index3 = std::array<int32_t, 3>;
     struct relabel {
         const char* name;
-        index3 dims;                                // of the relabelled block
-        std::function<index3(int32_t, int32_t, int32_t)> source;  // its node (i, j, k) is the block's node source(i, j, k)
+        index3 dims;  // of the relabelled block
+        // The relabelled block's node (i, j, k) is the block's node source(i, j, k).
+        std::function<index3(int32_t, int32_t, int32_t)> source;
     };
     const relabel cases[] = {
         {"i reversed", {ni, nj, nk}, [](int32_t i, int32_t j, int32_t k) { return index3{ni + 1 - i, j, k}; }},
