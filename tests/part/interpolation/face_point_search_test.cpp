@@ -1,11 +1,12 @@
 // Face point search: the bucket table against a brute-force sort, the face
-// point of uniform and stretched parameter grids against the bilinear
-// combination of the cell that holds the target, the border answers, the
+// point of uniform, stretched and sheared parameter grids against the
+// bilinear combination of the cell that holds the target, the border answers, the
 // refusal of short arrays, and the degenerate cell that is not used.
 #include "part/interpolation/face_point_search.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -111,6 +112,77 @@ TEST(FacePointSearch, FacePointIsTheBilinearPointOfTheHoldingCell) {
             const double want = (1 - a) * (1 - b) * node(0, 0)[c] + a * (1 - b) * node(1, 0)[c] +
                                 a * b * node(1, 1)[c] + (1 - a) * b * node(0, 1)[c];
             EXPECT_NEAR((c == 0 ? fp.x : c == 1 ? fp.y : fp.z), want, 1e-6);
+        }
+    }
+}
+
+// Parameter lines sheared against each other, as on a face whose opposite
+// edges are spaced differently: the grid node nearest to a target in
+// parameter space is often not a corner of the cell that holds it, so the
+// walk has to move, also into the last column. Every target of a lattice
+// gets the bilinear point of its holding cell, found here by inverting every
+// cell with Newton's method.
+TEST(FacePointSearch, ShearedParametersGiveThePointOfTheHoldingCell) {
+    const std::vector<std::vector<double>> u_rows{{0, 0.1, 0.2, 0.3, 0.4, 0.5, 1},
+                                                  {0, 0.3, 0.45, 0.6, 0.7, 0.8, 1},
+                                                  {0, 0.55, 0.65, 0.75, 0.85, 0.92, 1}};
+    k_face f(7, 3);
+    for (int32_t j = 1; j <= 3; ++j) {
+        for (int32_t i = 1; i <= 7; ++i) {
+            f.nodes.set(i, j, 1, {float(i + 0.3 * j), float(1.1 * j - 0.05 * i), float(0.1 * i * j)});
+            f.uk[f.at(i, j)] = u_rows[std::size_t(j - 1)][std::size_t(i - 1)];
+            f.vk[f.at(i, j)] = 0.5 * (j - 1) + (j == 2 ? 0.02 * (i - 4) : 0.0);
+        }
+    }
+    ASSERT_TRUE(f.bin());
+    // Local coordinates of (p, q) in the cell with low corner (i, j); false
+    // when Newton does not land inside the cell.
+    const auto invert = [&](int32_t i, int32_t j, double p, double q, double& a, double& b) {
+        const auto par = [&](int32_t di, int32_t dj) {
+            return std::array<double, 2>{f.uk[f.at(i + di, j + dj)], f.vk[f.at(i + di, j + dj)]};
+        };
+        const auto p00 = par(0, 0), p10 = par(1, 0), p11 = par(1, 1), p01 = par(0, 1);
+        a = 0.5;
+        b = 0.5;
+        for (int n = 0; n < 30; ++n) {
+            double r[2], da[2], db[2];
+            for (std::size_t c = 0; c < 2; ++c) {
+                r[c] = (1 - a) * (1 - b) * p00[c] + a * (1 - b) * p10[c] + a * b * p11[c] + (1 - a) * b * p01[c] -
+                       (c == 0 ? p : q);
+                da[c] = (1 - b) * (p10[c] - p00[c]) + b * (p11[c] - p01[c]);
+                db[c] = (1 - a) * (p01[c] - p00[c]) + a * (p11[c] - p10[c]);
+            }
+            const double det = da[0] * db[1] - da[1] * db[0];
+            a -= (r[0] * db[1] - r[1] * db[0]) / det;
+            b -= (da[0] * r[1] - da[1] * r[0]) / det;
+        }
+        return a > -1e-9 && a < 1 + 1e-9 && b > -1e-9 && b < 1 + 1e-9;
+    };
+    for (int tq = 1; tq < 20; ++tq) {
+        for (int tp = 1; tp < 20; ++tp) {
+            const double p = 0.05 * tp, q = 0.05 * tq;
+            SCOPED_TRACE(std::to_string(p) + ", " + std::to_string(q));
+            std::array<double, 3> want{};
+            int holding = 0;
+            for (int32_t j = 1; j < 3 && holding == 0; ++j) {
+                for (int32_t i = 1; i < 7 && holding == 0; ++i) {
+                    double a = 0, b = 0;
+                    if (!invert(i, j, p, q, a, b)) continue;
+                    ++holding;
+                    const point n00 = f.nodes.get(i, j, 1), n10 = f.nodes.get(i + 1, j, 1);
+                    const point n11 = f.nodes.get(i + 1, j + 1, 1), n01 = f.nodes.get(i, j + 1, 1);
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        want[c] = (1 - a) * (1 - b) * n00[c] + a * (1 - b) * n10[c] + a * b * n11[c] +
+                                  (1 - a) * b * n01[c];
+                    }
+                }
+            }
+            ASSERT_EQ(holding, 1);
+            tf_face_point fp;
+            ASSERT_EQ(f.find(p, q, fp), face_point_status::found_in_cell);
+            EXPECT_NEAR(fp.x, want[0], 1e-6);
+            EXPECT_NEAR(fp.y, want[1], 1e-6);
+            EXPECT_NEAR(fp.z, want[2], 1e-6);
         }
     }
 }

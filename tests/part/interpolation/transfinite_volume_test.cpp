@@ -1,12 +1,13 @@
 // Transfinite volume kernel: the face arc-length parameters (chords, index
 // fallback, cylindrical and spherical chords), the edge points, and whole
 // regions: uniform, sheared and stretched grids reproduced, a moved face
-// node against a hand-worked Coons sum, the quadratic step, thin regions
-// and refused arguments.
+// node against a hand-worked Coons sum, an irregular block relabelled, the
+// quadratic step, thin regions and refused arguments.
 #include "part/interpolation/transfinite_volume.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -184,6 +185,61 @@ TEST(TransfiniteVolume, MovedFaceNodeGivesTheHandWorkedCoonsPoint) {
     EXPECT_NEAR(p[0], 0.4F, 1e-6F);
     EXPECT_NEAR(p[1], 0.5F, 1e-6F);
     EXPECT_NEAR(p[2], 0.5F, 1e-6F);
+}
+
+// A block whose every face grid line has its own spacing and whose faces
+// are curved, so that no term of the blended parameters or of the Coons
+// sum vanishes. Relabelling the nodes (an index reversed, two indices
+// swapped) relabels the interior the same way: each reversal or swap moves
+// the work onto the other end or the other direction's formula, so a term
+// taken at the wrong end or from the wrong direction shows as a difference.
+TEST(TransfiniteVolume, IrregularBlockCommutesWithReversalsAndSwaps) {
+    constexpr int32_t ni = 6, nj = 5, nk = 7;
+    const auto block = [](int32_t i, int32_t j, int32_t k) {
+        const double a = (i - 1) / double(ni - 1), b = (j - 1) / double(nj - 1), c = (k - 1) / double(nk - 1);
+        const double pi = std::numbers::pi;
+        return point{float(2.0 * std::pow(a, 1.0 + 0.6 * b + 0.5 * c) + 0.2 * b * c),
+                     float(1.5 * std::pow(b, 1.0 + 0.5 * c + 0.4 * a) + 0.15 * std::sin(pi * a)),
+                     float(std::pow(c, 1.0 + 0.4 * a + 0.3 * b) + 0.1 * a * b + 0.2 * std::sin(pi * b) * (1 - a))};
+    };
+    using index3 = std::array<int32_t, 3>;
+    struct relabel {
+        const char* name;
+        index3 dims;  // of the relabelled block
+        // The relabelled block's node (i, j, k) is the block's node source(i, j, k).
+        std::function<index3(int32_t, int32_t, int32_t)> source;
+    };
+    const relabel cases[] = {
+        {"i reversed", {ni, nj, nk}, [](int32_t i, int32_t j, int32_t k) { return index3{ni + 1 - i, j, k}; }},
+        {"j reversed", {ni, nj, nk}, [](int32_t i, int32_t j, int32_t k) { return index3{i, nj + 1 - j, k}; }},
+        {"k reversed", {ni, nj, nk}, [](int32_t i, int32_t j, int32_t k) { return index3{i, j, nk + 1 - k}; }},
+        {"i and j swapped", {nj, ni, nk}, [](int32_t i, int32_t j, int32_t k) { return index3{j, i, k}; }},
+        {"j and k swapped", {ni, nk, nj}, [](int32_t i, int32_t j, int32_t k) { return index3{i, k, j}; }},
+        {"i and k swapped", {nk, nj, ni}, [](int32_t i, int32_t j, int32_t k) { return index3{k, j, i}; }},
+    };
+    test_nodes base(ni, nj, nk);
+    const tf_region_bounds whole{1, 1, 1, ni, nj, nk};
+    set_region_faces(base, whole, block);
+    volume_work work(ni, nj, nk);
+    ASSERT_EQ(tf_interpolate_volume(cartesian_frame, base.nodes, work.params, whole, work.buckets, 1),
+              tf_volume_status::placed);
+    for (const relabel& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [di, dj, dk] = c.dims;
+        test_nodes n(di, dj, dk);
+        const tf_region_bounds r{1, 1, 1, di, dj, dk};
+        set_region_faces(n, r, [&](int32_t i, int32_t j, int32_t k) {
+            const index3 s = c.source(i, j, k);
+            return block(s[0], s[1], s[2]);
+        });
+        volume_work relabelled(di, dj, dk);
+        ASSERT_EQ(tf_interpolate_volume(cartesian_frame, n.nodes, relabelled.params, r, relabelled.buckets, 1),
+                  tf_volume_status::placed);
+        expect_interior(n, r, 1, [&](int32_t i, int32_t j, int32_t k) {
+            const index3 s = c.source(i, j, k);
+            return base.get(s[0], s[1], s[2]);
+        }, 1e-5F);
+    }
 }
 
 // Quadratic elements: a region on odd indices, step 2. Only the corner
