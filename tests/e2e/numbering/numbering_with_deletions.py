@@ -18,9 +18,10 @@ reduced indices.
 import itertools
 import os
 import re
-import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from batch_run import run_batch as run  # noqa: E402
 
 NODE = re.compile(r"node\s+(\d+) at \(\s*(\S+),\s*(\S+),\s*(\S+)\)")
 TOL = 1e-5
@@ -78,19 +79,6 @@ def command_lines(quadratic, indices, coords, deleted):
     lines.append(";".join(" ".join(f"{x:g}" for x in c) for c in coords) + ";")
     lines += [f"de {i} {j} {k} {i + 1} {j + 1} {k + 1}" for i, j, k in deleted]
     return lines + ["endpart"]
-
-
-def run(hexforge, lines):
-    with tempfile.TemporaryDirectory() as work:
-        with open(os.path.join(work, "case.hf"), "w") as f:
-            f.write("\n".join(lines) + "\n")
-        env = dict(os.environ, HOME=work, TMPDIR=work)
-        env.pop("DISPLAY", None)
-        out = subprocess.run([hexforge, "-nogui", "i=case.hf"], cwd=work, env=env, stdin=subprocess.DEVNULL,
-                             capture_output=True, text=True, timeout=120)
-    if out.returncode != 0:
-        raise RuntimeError(f"hexforge failed (exit {out.returncode}):\n{out.stdout}{out.stderr}")
-    return out.stdout
 
 
 def count(out, label):

@@ -17,12 +17,15 @@ phase's own kernels meet each element by itself as well.
 import math
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
 import numpy as np
 import vtk
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from batch_run import run_batch  # noqa: E402
+from vtk_mesh_quality import vtk_cell  # noqa: E402
 
 RANGE = re.compile(r"measure ranges from\s+(\S+)\s+to\s+(\S+)")
 PA = re.compile(r"pa (\d) (\d) (\d) ([xyz]) (\S+)$")
@@ -88,14 +91,6 @@ def folds(q):
     n1, n2 = unit(np.cross(p2 - p1, p4 - p1)), unit(np.cross(p4 - p3, p2 - p3))
     n3, n4 = unit(np.cross(p1 - p2, p3 - p2)), unit(np.cross(p3 - p4, p1 - p4))
     return [math.degrees(math.acos(np.clip(n1 @ n2, -1, 1))), math.degrees(math.acos(np.clip(n3 @ n4, -1, 1)))]
-
-
-def vtk_cell(kind, corners):
-    cell = kind()
-    for n, p in enumerate(corners):
-        cell.GetPointIds().SetId(n, n)
-        cell.GetPoints().SetPoint(n, *p)
-    return cell
 
 
 def quad_angles_vtk(q):
@@ -196,15 +191,7 @@ def read_case(path):
 
 
 def run(hexforge, work, text):
-    with open(os.path.join(work, "case.hf"), "w") as f:
-        f.write(text)
-    env = dict(os.environ, HOME=work, TMPDIR=work)
-    env.pop("DISPLAY", None)
-    out = subprocess.run([hexforge, "-nogui", "i=case.hf"], cwd=work, env=env, stdin=subprocess.DEVNULL,
-                         capture_output=True, text=True, timeout=120)
-    if out.returncode != 0:
-        raise RuntimeError(f"hexforge failed (exit {out.returncode}):\n{out.stdout}{out.stderr}")
-    return [(float(a), float(b)) for a, b in RANGE.findall(out.stdout)]
+    return [(float(a), float(b)) for a, b in RANGE.findall(run_batch(hexforge, text, work))]
 
 
 def close(ours, theirs):

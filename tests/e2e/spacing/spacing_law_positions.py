@@ -17,9 +17,10 @@ out here from the element lengths the laws define:
 """
 import os
 import re
-import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from batch_run import run_batch as run  # noqa: E402
 
 LENGTH = 6.0
 NODE = re.compile(r"node\s+(\d+) at \(\s*(\S+),\s*(\S+),\s*(\S+)\)")
@@ -73,19 +74,6 @@ CASES = [
     ("das 0.2 0.9", 8, "das 1 1 1 2 2 2 i 0.2 0.9", None, [(first_element, 0.2), (last_element, 0.9)]),
     ("das 1.1 0.3", 9, "das 1 1 1 2 2 2 i 1.1 0.3", None, [(first_element, 1.1), (last_element, 0.3)]),
 ]
-
-
-def run(hexforge, lines):
-    with tempfile.TemporaryDirectory() as work:
-        with open(os.path.join(work, "case.hf"), "w") as f:
-            f.write("\n".join(lines) + "\n")
-        env = dict(os.environ, HOME=work, TMPDIR=work)
-        env.pop("DISPLAY", None)
-        out = subprocess.run([hexforge, "-nogui", "i=case.hf"], cwd=work, env=env, stdin=subprocess.DEVNULL,
-                             capture_output=True, text=True, timeout=120)
-    if out.returncode != 0:
-        raise RuntimeError(f"hexforge failed (exit {out.returncode}):\n{out.stdout}{out.stderr}")
-    return out.stdout
 
 
 def main():

@@ -21,12 +21,13 @@ tolerance.
 import itertools
 import os
 import re
-import subprocess
 import sys
-import tempfile
 
 import numpy as np
 from scipy.spatial import cKDTree
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from batch_run import run_batch as run  # noqa: E402
 
 TOL = np.float32(0.1)
 SIZE = 0.15         # edge of a pair element
@@ -222,19 +223,6 @@ def reference(points, part_of):
                 lines.append((counts[q], q, part_of[n]))
             counts = {}
     return number, reps, lines
-
-
-def run(hexforge, lines):
-    with tempfile.TemporaryDirectory() as work:
-        with open(os.path.join(work, "case.hf"), "w") as f:
-            f.write("\n".join(lines) + "\n")
-        env = dict(os.environ, HOME=work, TMPDIR=work)
-        env.pop("DISPLAY", None)
-        out = subprocess.run([hexforge, "-nogui", "i=case.hf"], cwd=work, env=env, stdin=subprocess.DEVNULL,
-                             capture_output=True, text=True, timeout=120)
-    if out.returncode != 0:
-        raise RuntimeError(f"hexforge failed (exit {out.returncode}):\n{out.stdout}{out.stderr}")
-    return out.stdout
 
 
 def check_model(hexforge, model):
