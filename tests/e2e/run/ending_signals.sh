@@ -28,6 +28,21 @@ await_file() {
   printf '%s' "$found"
 }
 
+# signal_when_seen SIGNAL GLOB OUT CMDFILE [ARGS...]: runs the command file
+# in the background into OUT, sends SIGNAL once a file matching GLOB appears
+# (the run killed when none came) and sets seen (the file, or nothing) and
+# status (the run's exit status).
+signal_when_seen() {
+  local signal=$1 glob=$2 out=$3 file=$4 pid
+  shift 4
+  "$hexforge" -nogui "i=$file" "$@" < /dev/null > "$out" 2>&1 &
+  pid=$!
+  seen=$(await_file "$pid" "$glob")
+  if [ -n "$seen" ]; then kill -s "$signal" "$pid"; else kill -s KILL "$pid" 2>/dev/null; fi
+  wait "$pid"
+  status=$?
+}
+
 # no_hidden_left WHAT: no hidden replacement beside the grid file.
 no_hidden_left() {
   local left
@@ -40,12 +55,7 @@ cp g.hf g.copy
 # SIGHUP while the grid file is written (a 72^3 block, about 17 MB): the
 # termination request's message, exit 128 + 1, the old grid file whole.
 printf 'cfx4\nblock 1 72 ; 1 72 ; 1 72 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > big.hf
-"$hexforge" -nogui i=big.hf o=g.hf < /dev/null > out.txt 2>&1 &
-pid=$!
-seen=$(await_file "$pid" '.g.hf*')
-if [ -n "$seen" ]; then kill -s HUP "$pid"; else kill -s KILL "$pid" 2>/dev/null; fi
-wait "$pid"
-status=$?
+signal_when_seen HUP '.g.hf*' out.txt big.hf o=g.hf
 if [ -z "$seen" ]; then
   fail "SIGHUP during a write: the write was never seen in progress (exit $status)"
 else
@@ -117,12 +127,7 @@ cp pic002 ../pic002.copy
   printf 'end\n'
 } > many.hf
 printf 'block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\npostscri pic\ndisp\nend\n' > one.hf
-"$hexforge" -nogui i=many.hf < /dev/null > ../out.txt 2>&1 &
-pid=$!
-seen=$(await_file "$pid" 'pic003')
-if [ -n "$seen" ]; then kill -s TERM "$pid"; else kill -s KILL "$pid" 2>/dev/null; fi
-wait "$pid"
-status=$?
+signal_when_seen TERM 'pic003' ../out.txt many.hf
 if [ -z "$seen" ]; then
   fail "SIGTERM during a picture: pic003 was never seen (exit $status)"
 else
