@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../merge/face_tables/merged_model_fixture.h"
@@ -69,13 +71,16 @@ std::vector<std::array<int32_t, 3>> picture_pixels(const fs::path& p) {
   std::string line, hex;
   bool data = false;
   while (std::getline(in, line)) {
+    const bool pixels = line.size() % 6 == 0 && line.find_first_not_of("0123456789abcdef") == std::string::npos;
     if (line == "image_raster") data = true;
-    else if (data && line.size() % 6 == 0 && line.find_first_not_of("0123456789abcdef") == std::string::npos) hex += line;
+    else if (data && pixels) hex += line;
     else if (data && !hex.empty()) break;
   }
   std::vector<std::array<int32_t, 3>> px;
   for (std::size_t k = 0; k + 6 <= hex.size(); k += 6) {
-    const auto byte = [&](std::size_t at) { return static_cast<int32_t>(std::strtol(hex.substr(at, 2).c_str(), nullptr, 16)); };
+    const auto byte = [&](std::size_t at) {
+      return static_cast<int32_t>(std::strtol(hex.substr(at, 2).c_str(), nullptr, 16));
+    };
     px.push_back({byte(k), byte(k + 2), byte(k + 4)});
   }
   return px;
@@ -104,7 +109,9 @@ std::vector<int32_t> face_greys_left_to_right(int32_t grid_lines, float perspect
     }
   };
   ps.software_graphics_flag = [&g](int32_t request) { return software_graphics_flag(g.render, request); };
-  ps.query_graphics_option = [](int32_t code) { return code == 7 ? fill_picture_choice : first_graphics_option_state(code); };
+  ps.query_graphics_option = [](int32_t code) {
+    return code == 7 ? fill_picture_choice : first_graphics_option_state(code);
+  };
   int32_t answers = 0;
   ps.show_popup_menu = [&answers](int32_t) { return answers++ == 0 ? colour_image_512 : 0; };
   window_control_popup(popup, g.render, ps);
