@@ -4,6 +4,7 @@
 #include "graphics/display/view_driver.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -29,6 +30,7 @@
 #include "graphics/raster/view_raster.h"
 #include "graphics/view/depth_ranges.h"
 #include "graphics/view/reference_grid.h"
+#include "graphics/view/view_projection.h"
 #include "merge/commands/display_state.h"
 #include "merge/merge_state.h"
 #include "platform/draw/image_buffer.h"
@@ -363,15 +365,23 @@ void view_physical_picture(picture_context& pc, merge::merge_context& mc, const 
 
   view_raster v{image, depth, f.width, f.height, f.bits, std::max(clip_code, 0)};
   const view_raster_mapping m{0.0f, 0.0f, lowest, f.x_extent, f.y_extent, scale};
-  const std::size_t merged_count = g.picture.u.size();
-  std::vector<float> rows(merged_count), columns(merged_count), depths(merged_count);
-  for (std::size_t k = 0; k < merged_count && k < g.picture.v.size() && k < g.picture.w.size(); ++k) {
-    const overlay_point p = to_raster(m, {g.picture.u[k], g.picture.v[k], g.picture.w[k]});
-    rows[k] = p.row;
-    columns[k] = p.column;
-    depths[k] = g.picture.w[k] >= far_depth ? undefined_depth : p.depth;
-  }
-  g.render.lighting.depth_scale = scale;
+  // The merged nodes in pixels and depth codes. The mapping also gives the
+  // lighting its depth scale: pixels per depth code, so that the lit faces'
+  // normals weigh a depth difference as much as the same distance across
+  // the screen.
+  const std::size_t merged_count = std::min({g.picture.u.size(), g.picture.v.size(), g.picture.w.size()});
+  const auto mapped_copy = [&](const std::vector<float>& screen) {
+    std::vector<float> c(screen.begin(), screen.begin() + static_cast<std::ptrdiff_t>(merged_count));
+    c.resize(g.picture.u.size());
+    return c;
+  };
+  std::vector<float> rows = mapped_copy(g.picture.v), columns = mapped_copy(g.picture.u),
+                     depths = mapped_copy(g.picture.w);
+  g.render.lighting.depth_scale =
+      normalise_point_list(g.view, rows, columns, depths, m.column_origin, m.row_origin, m.depth_origin, m.column_scale,
+                           m.row_scale, m.depth_scale, static_cast<int32_t>(merged_count));
+  for (std::size_t k = 0; k < merged_count; ++k)
+    if (g.picture.w[k] >= far_depth) depths[k] = undefined_depth;
   const int32_t orientation = f.x_extent * f.y_extent > 0.0f ? 1 : -1;
   g.render.lighting.orientation_sign = static_cast<float>(orientation);
 

@@ -59,8 +59,13 @@ clone_window() {
 case "$session" in
   part_clone)
     # The default lights on the default blue of part 1, seen turned by
-    # rx -50 ry 30: the top (114, 142, 239), the front (58, 74, 131) and the
-    # side (54, 69, 122); unlit, every face would be (90, 116, 195).
+    # rx -50 ry 30 in the default perspective: the faces' normals in the
+    # lighting frame (column, row, depth weighed like the screen axes) are
+    # top (0.328, 0.781, 0.532), front (0.401, -0.673, 0.622) and side
+    # (-0.895, 0, 0.445), which light them (134, 162, 255) with the
+    # highlight, (82, 106, 187) and (74, 95, 168); unlit, every face would be
+    # (90, 116, 195), and normals that miss their depth term give
+    # (114, 142, 239), (58, 74, 131) and (54, 69, 122).
     printf '%s\n' 'block 1 5;1 5;1 3;0 2;0 2;0 1;' >"$work/session.hf"
     start_program "$binary" i=session.hf
     wait_window command_window Hexforge --onlyvisible
@@ -79,7 +84,7 @@ case "$session" in
     colours=$(pixels "$work/shot.xwd" colours 0 0 "$width" "$height" 12 | tr '\n' ' ')
     unlit=$(pixels "$work/shot.xwd" count 0 0 "$width" "$height" 90,116,195)
     [ "$unlit" -lt 100 ] || fail "$unlit pixels of the unlit face colour (90, 116, 195); commonest: $colours"
-    for shade in 114,142,239 58,74,131 54,69,122; do
+    for shade in 134,162,255 82,106,187 74,95,168; do
       n=$(pixels "$work/shot.xwd" count 0 0 "$width" "$height" "$shade")
       [ "$n" -gt 5000 ] || fail "$n pixels of the face shade ($shade); commonest: $colours"
     done
