@@ -144,8 +144,7 @@ void x11_backend::window_created(const backend_window& bw) {
   attributes.background_pixel = 0;
   attributes.cursor = current_cursor_;
   attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                          ButtonReleaseMask | PointerMotionMask |
-                          (w.top_level() ? StructureNotifyMask : 0);
+                          ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
   w.xid = XCreateWindow(dpy_, x_parent, x, y, rect_width(r), rect_height(r), 0, depth_,
                         InputOutput, visual_,
                         CWColormap | CWBorderPixel | CWBackPixel | CWCursor | CWEventMask,
@@ -185,9 +184,9 @@ void x11_backend::window_changed(const backend_window& bw) {
       y -= pr.top;
     } else {
       place_hints(w);
-      w.requested.push_back(w.client);
-      if (w.requested.size() > requested_geometries_kept) w.requested.pop_front();
     }
+    w.requested.push_back({x, y, x + rect_width(r), y + rect_height(r)});
+    if (w.requested.size() > requested_geometries_kept) w.requested.pop_front();
     XMoveResizeWindow(dpy_, w.xid, x, y, rect_width(r), rect_height(r));
     if (rect_width(r) != rect_width(old_x) || rect_height(r) != rect_height(old_x))
       renew_pixmap(w);
