@@ -8,7 +8,8 @@
 // a subwindow of its parent's X window covering the child's outer rectangle;
 // the backend paints a frame and a caption with the title around the client
 // pixels, and a drag on that frame or caption with the left button is reported
-// as a frame or caption drag when the button is released. A window with a
+// as a frame or caption drag when the button is released, as is a size or move
+// of the subwindow by another client (xdotool, say). A window with a
 // system menu shows a close box at the caption's right end; a click on it
 // asks the program to close the window, as a window manager's close does.
 //
