@@ -8,7 +8,8 @@
 // a subwindow of its parent's X window covering the child's outer rectangle;
 // the backend paints a frame and a caption with the title around the client
 // pixels, and a drag on that frame or caption with the left button is reported
-// as a frame or caption drag when the button is released. A window with a
+// as a frame or caption drag when the button is released, as is a size or move
+// of the subwindow by another client (xdotool, say). A window with a
 // system menu shows a close box at the caption's right end; a click on it
 // asks the program to close the window, as a window manager's close does.
 //
@@ -144,8 +145,7 @@ void x11_backend::window_created(const backend_window& bw) {
   attributes.background_pixel = 0;
   attributes.cursor = current_cursor_;
   attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                          ButtonReleaseMask | PointerMotionMask |
-                          (w.top_level() ? StructureNotifyMask : 0);
+                          ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
   w.xid = XCreateWindow(dpy_, x_parent, x, y, rect_width(r), rect_height(r), 0, depth_,
                         InputOutput, visual_,
                         CWColormap | CWBorderPixel | CWBackPixel | CWCursor | CWEventMask,
@@ -185,9 +185,9 @@ void x11_backend::window_changed(const backend_window& bw) {
       y -= pr.top;
     } else {
       place_hints(w);
-      w.requested.push_back(w.client);
-      if (w.requested.size() > requested_geometries_kept) w.requested.pop_front();
     }
+    w.requested.push_back({x, y, x + rect_width(r), y + rect_height(r)});
+    if (w.requested.size() > requested_geometries_kept) w.requested.pop_front();
     XMoveResizeWindow(dpy_, w.xid, x, y, rect_width(r), rect_height(r));
     if (rect_width(r) != rect_width(old_x) || rect_height(r) != rect_height(old_x))
       renew_pixmap(w);

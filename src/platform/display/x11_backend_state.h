@@ -55,8 +55,9 @@ struct shown_window {
   bool visible = false;
   bool close_box = false;
   bool presented = false;
-  // Top-level only: client rectangles asked of the server whose configure
-  // notices have not come back yet, so that they are not taken for the user's.
+  // The X window's rectangles asked of the server (a child's relative to its
+  // parent's X window) whose configure notices have not come back yet, so
+  // that they are not taken for the user's.
   std::deque<rect> requested;
 
   bool top_level() const { return parent == 0; }
@@ -137,7 +138,8 @@ class x11_backend final : public display_backend {
   void start_drag(const shown_window& w, const XButtonEvent& b);
   std::optional<backend_event> end_drag(const XButtonEvent& b);
   std::optional<backend_event> key(XKeyEvent& k);
-  // The window manager moved or sized a top-level window.
+  // The window manager (a top-level window) or another client (a child
+  // window, as xdotool does) moved or sized an X window.
   std::optional<backend_event> configured(const XConfigureEvent& c);
 
   // x11_clipboard.cpp

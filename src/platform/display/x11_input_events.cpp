@@ -1,7 +1,7 @@
 // The X11 backend's input: X events turned into display events. Pointer
 // motion, buttons (with the double click and the drags and close box of a
 // child window's frame), keys as virtual keys and characters, exposure, the
-// window manager's close and its moves and sizes of top-level windows.
+// window manager's close, and the moves and sizes of our X windows by others.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
@@ -251,32 +251,44 @@ std::optional<backend_event> x11_backend::key(XKeyEvent& k) {
   return e;
 }
 
-// The window manager moved or sized a top-level window.
+// The window manager moved or sized a top-level window, or another client
+// (xdotool, say) an X subwindow that shows a child window: the display
+// hears of it as of a drag of the frame or caption.
 std::optional<backend_event> x11_backend::configured(const XConfigureEvent& c) {
   shown_window* w = window_of(c.window);
-  if (w == nullptr || !w->top_level() || c.window != c.event) return std::nullopt;
+  if (w == nullptr || c.window != c.event) return std::nullopt;
   int x = c.x, y = c.y;
-  if (!c.send_event) {
+  if (!w->top_level()) {
+    const rect pr = windows_.at(w->parent).x_rect();
+    x += pr.left;
+    y += pr.top;
+  } else if (!c.send_event) {
     Window child = 0;
     XTranslateCoordinates(dpy_, w->xid, root_, 0, 0, &x, &y, &child);
   }
   const rect now{x, y, x + c.width, y + c.height};
   // Our own requests come back first; the ones before a match are stale.
+  // A child's were asked relative to its parent's X window.
+  const rect answered = w->top_level() ? now : rect{c.x, c.y, c.x + c.width, c.y + c.height};
   auto asked = std::find_if(w->requested.begin(), w->requested.end(),
-                            [&](const rect& r) { return same_rect(r, now); });
+                            [&](const rect& r) { return same_rect(r, answered); });
   if (asked != w->requested.end()) {
     w->requested.erase(w->requested.begin(), asked + 1);
     return std::nullopt;
   }
-  if (same_rect(now, w->client)) return std::nullopt;
-  const rect was = w->client;
+  const rect was = w->x_rect();
+  if (same_rect(now, was)) return std::nullopt;
   backend_event e;
   e.window = w->handle;
-  e.outer = {w->outer.left + now.left - was.left, w->outer.top + now.top - was.top,
-             w->outer.right + now.right - was.right, w->outer.bottom + now.bottom - was.bottom};
-  const bool sized = c.width != rect_width(was) || c.height != rect_height(was);
-  w->client = now;
+  // The frame keeps its widths round the client area.
+  const auto moved_by = [&](const rect& r) {
+    return rect{r.left + now.left - was.left, r.top + now.top - was.top,
+                r.right + now.right - was.right, r.bottom + now.bottom - was.bottom};
+  };
+  e.outer = moved_by(w->outer);
+  w->client = moved_by(w->client);
   w->outer = e.outer;
+  const bool sized = c.width != rect_width(was) || c.height != rect_height(was);
   shift_descendants(w->handle, now.left - was.left, now.top - was.top);
   if (!sized) {
     e.type = backend_event::kind::caption_dragged;

@@ -1,7 +1,8 @@
 // The window procedure of the program's window class. It keeps each window's
 // record in step with the window (position, size, minimised flag), holds the
 // size limits and aspect while the user moves, sizes or maximises a window,
-// keeps palettes realised, and turns input and redraw needs into events; the
+// keeps the child windows inside a main window that shrinks, keeps palettes
+// realised, and turns input and redraw needs into events; the
 // program acts on them when it reads the event ring.
 
 #include "platform/window/window_procedure.h"
@@ -88,6 +89,36 @@ void limit_window_pos(const window_record& r, display::window_pos& pos) {
   }
   pos.cx = w + fx;
   pos.cy = h + fy;
+}
+
+// After the main window was sized: each visible child window that now passes
+// its client area's right or bottom edge moves back inside, and shrinks
+// (keeping its aspect) when it is larger than the area, so that its caption
+// and close box stay within reach.
+void keep_children_inside(display::window_handle main, int width, int height) {
+  display::point origin{0, 0};
+  if (width <= 0 || height <= 0 || !display::client_to_screen(main, origin)) return;
+  for (const display::window_handle child : display::child_windows_top_first(main)) {
+    display::rect outer, client;
+    if (!display::is_window_visible(child) || !display::get_window_rect(child, outer) ||
+        !display::get_client_rect(child, client))
+      continue;
+    const int left = outer.left - origin.x, top = outer.top - origin.y;
+    const int ow = outer.right - outer.left, oh = outer.bottom - outer.top;
+    int w = std::min(ow, width), h = std::min(oh, height);
+    const window_record* r = find_window_by_handle(child);
+    if (r != nullptr && has_aspect(*r) && (w != ow || h != oh)) {
+      const int fx = ow - (client.right - client.left), fy = oh - (client.bottom - client.top);
+      const int cw = std::max(1, std::min(w - fx, (h - fy) * r->aspect_x / r->aspect_y));
+      w = cw + fx;
+      h = cw * r->aspect_y / r->aspect_x + fy;
+    }
+    const int x = std::max(0, std::min(left, width - w));
+    const int y = std::max(0, std::min(top, height - h));
+    if (x == left && y == top && w == ow && h == oh) continue;
+    display::set_window_pos(child, display::hwnd_top, x, y, w, h,
+                            display::swp::no_zorder | display::swp::no_activate);
+  }
 }
 
 // The frame rectangle the user drags (screen coordinates), kept to the
@@ -355,6 +386,7 @@ std::intptr_t window_procedure(display::window_handle handle, std::uint32_t mess
         if (r->y_bottom != old_bottom)
           post_event(*r, event::window_moved, r->number, r->x, r->y_bottom);
         post_event(*r, event::geometry_changed, r->number, r->width, r->height);
+        if (is_main(*r)) keep_children_inside(handle, r->width, r->height);
       }
       return pass_on();
 

@@ -556,9 +556,10 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
   const int32_t type = pw::read_event(value16, x, y);
   const int32_t value = value16;
   if (handle_demo_panel_event(wi, type, value, x, y)) return 0;
-  // Every event of the Graphics Environment panel goes to it first.
+  // Every event of the Graphics Environment panel goes to it first, but its
+  // close box: that asks to end the program, as the command window's does.
   if (const int32_t panel = get_window_handle(wi.registry, graphics_panel_kind);
-      panel != 0 && event_of_window(wi, type, value, panel) &&
+      panel != 0 && type != ev::close_requested && event_of_window(wi, type, value, panel) &&
       handle_graphics_panel_event(wi, type, value, x, y) != 0)
     return 0;
   // The panels and windows of dynamic kinds take their presses, keys and

@@ -445,7 +445,6 @@ void panel_builder::lay_out_pick() {
   const int32_t c_y = 3 * hb - m_.hf + 4;
   const int32_t field_width = text_field_width(wi_, handle(pc::surface_field));
   for (int32_t code = pc::label_field; code <= pc::point_field; code += 2) place(code, 4, c_y);
-  place(pc::show, 4 + field_width, c_y);
   int32_t box_width = 0, box_height = 0;
   get_widget_size(wi_, handle(pc::check_x), box_width, box_height);
   const int32_t box_y = c_y + (m_.hf - m_.hx) / 2;
@@ -458,16 +457,30 @@ void panel_builder::lay_out_pick() {
   place(pc::f9_label, boxes_x - wl(pc::f9_label), box_y + (m_.hx - m_.hl) / 2);
   // Rows D and E. Text fields much taller than the buttons would put the
   // readout below the page, over the Mesh and Edit rows: then the readout
-  // stands at the page's bottom and row D just above it.
+  // stands at the page's bottom and row D just above it, both below the
+  // field's row.
   int32_t d_y = 3 * hb - 2 * m_.hf;
   int32_t e_y = 3 * hb - 3 * m_.hf;
   if (e_y < 1) {
     e_y = 1;
     d_y = std::max(d_y, e_y + m_.hl + 1);
+    if (d_y + hb > c_y) {
+      d_y = c_y - hb;
+      e_y = std::max(0, std::min(e_y, d_y - m_.hl));
+    }
   }
-  // Row D: "Point by ", Projection, Z-Buffer, centred in the page.
+  // Show stands right after the field unless, with the font's cells, it
+  // would reach the check boxes (the F9 label hides while a field shows, the
+  // boxes stay): then it starts row D below the field, and the field keeps
+  // its nine visible characters.
+  const int32_t show_x = 4 + field_width;
+  const bool show_below = show_x + wb(pc::show) + m_.cw > boxes_x;
+  place(pc::show, show_below ? 4 : show_x, show_below ? d_y : c_y);
+  // Row D: "Point by ", Projection, Z-Buffer, centred in the page (clear of
+  // Show when it stands there).
   const int32_t point_by_width = wl(106) + wb(pc::pick_projection) + wb(pc::pick_z_buffer);
-  const int32_t d_x = (page_width - point_by_width) / 2;
+  int32_t d_x = (page_width - point_by_width) / 2;
+  if (show_below) d_x = std::min(std::max(d_x, 4 + wb(pc::show) + m_.cw), right - point_by_width);
   place_row_label(106, d_x, d_y);
   place_run({pc::pick_projection, pc::pick_z_buffer}, d_x + wl(106), d_y);
   // Row E: the readout, centred.

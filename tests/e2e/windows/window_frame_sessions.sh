@@ -21,6 +21,17 @@
 #                 transcript shows them
 #   pick_readout  a node pick at (0, 1, 1.2) shows its coordinates centred
 #                 in the panel's readout, clear of the frame
+#   pick_show     the Node pick mode shows its ID field and Show on the Pick
+#                 page: Show stands below the field, the X, Y and Z check
+#                 boxes beside the field stay as they were
+#   child_resize  "Physical" sized to 500 x 400 by xdotool in the merge
+#                 phase: square as the picture windows stay, it draws its
+#                 frame round the new size and the next "view" centred in it
+#   panel_close   a click on the close box of the panel "Environment" asks
+#                 to end the program, as the command window's does (with no
+#                 terminal to ask, the program ends normally)
+#   main_shrink   the main window sized down to 900 x 560: every child
+#                 window, the panel included, still lies inside it
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -96,6 +107,27 @@ print(sum(1 for row in rows[40:] for (r, g, b) in row if g > 120 and r < 100 and
 EOF
 }
 
+# model_box XWD: "left top right bottom" of the model's lines and faces (lit
+# pixels of a colour, not grey or white) in a framed picture window's shot,
+# the caption, the title and the triad's corner left out.
+model_box() {
+  python3 - "$session_pixels_py" "$1" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+rows = xp.read_xwd(sys.argv[2])
+h, w = len(rows), len(rows[0])
+pts = [(x, y) for y in range(30, h) for x in range(w)
+       if not (x > w - 100 and y > h - 100)
+       and max(rows[y][x]) > 80 and max(rows[y][x]) - min(rows[y][x]) > 60]
+if not pts:
+    sys.exit(1)
+xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+print(min(xs), min(ys), max(xs), max(ys))
+EOF
+}
+
 # The dome of the slice window sessions over a cube, merged and drawn; the
 # program waits at "interrupt" with Pick "Label" chosen in the panel.
 start_dome() {
@@ -163,7 +195,7 @@ case $session in
     fi
     start_typed_part
     wait_window computational Computational --onlyvisible
-    names=$(check_children_inside)
+    names=$(check_children_inside) || exit 1
     for name in 'Part Phase' Computational Physical Environment; do
       grep -qF "$name" <<<"$names" || fail "no child window \"$name\" in the main window ($names)"
     done
@@ -231,7 +263,7 @@ case $session in
       [ "$(grep -cx " merge> $line *" "$work/out")" -eq 1 ] || fail "not one line \" merge> $line\" in the transcript"
     done
     ;;
-  pick_readout)
+  pick_readout | pick_show)
     cat >"$work/session.hf" <<'EOD'
 block 1 2;1 2;1 2;0 1;0 1;0 1.2;
 merge
@@ -244,21 +276,44 @@ EOD
     wait_window panel Environment --onlyvisible
     sleep 1
     click_in "$panel" 35 105
-    click_in "$panel" 208 155
-    sleep 0.5
-    shoot "$physical" "$work/before.xwd"
-    shoot "$panel" "$work/panel_before.xwd"
-    # The node at x 0, y 1 (the top left corner of the picture): its readout
-    # "0.0 ,1.000000000,1.200000000" is centred on the Pick page, clear of
-    # the frame on its right (the page ends 12 pixels inside the panel's
-    # right edge); written from column 1 it would run to the page's edge.
-    read -r c_left c_top _ _ < <(corners "$work/before.xwd") || fail "no model lines in the physical window"
-    click_in "$physical" "$c_left" "$c_top"
-    sleep 1
-    shoot "$panel" "$work/panel_after.xwd"
-    keep_shot panel_after
-    read -r pw _ < <(pixels "$work/panel_after.xwd" size)
-    read -r first last < <(python3 - "$session_pixels_py" "$work/panel_before.xwd" "$work/panel_after.xwd" <<'EOD'
+    if [ "$session" = pick_show ]; then
+      shoot "$panel" "$work/panel_label.xwd"
+      click_in "$panel" 208 155
+      sleep 0.5
+      shoot "$panel" "$work/panel_node.xwd"
+      keep_shot panel_node
+      # In the panel's pixels (a frame of 4 and a caption of 19 above a client
+      # area 249 high): the check boxes at x 164 to 288, y 170 to 190; Show
+      # below the field at x 16 to 52, y 192 to 209.
+      read -r boxes show < <(python3 - "$session_pixels_py" "$work/panel_label.xwd" "$work/panel_node.xwd" <<'EOD'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+a, b = xp.read_xwd(sys.argv[2]), xp.read_xwd(sys.argv[3])
+def changed(x0, y0, x1, y1):
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if a[y][x] != b[y][x])
+print(changed(164, 170, 288, 190), changed(16, 192, 52, 209))
+EOD
+)
+      [ "$boxes" -eq 0 ] || fail "the Node pick mode drew over the X, Y, Z check boxes ($boxes pixels changed)"
+      [ "$show" -gt 50 ] || fail "no Show button below the Node field ($show pixels changed)"
+    else
+      click_in "$panel" 208 155
+      sleep 0.5
+      shoot "$physical" "$work/before.xwd"
+      shoot "$panel" "$work/panel_before.xwd"
+      # The node at x 0, y 1 (the top left corner of the picture): its readout
+      # "0.0 ,1.000000000,1.200000000" is centred on the Pick page, clear of
+      # the frame on its right (the page ends 12 pixels inside the panel's
+      # right edge); written from column 1 it would run to the page's edge.
+      read -r c_left c_top _ _ < <(corners "$work/before.xwd") || fail "no model lines in the physical window"
+      click_in "$physical" "$c_left" "$c_top"
+      sleep 1
+      shoot "$panel" "$work/panel_after.xwd"
+      keep_shot panel_after
+      read -r pw _ < <(pixels "$work/panel_after.xwd" size)
+      read -r first last < <(python3 - "$session_pixels_py" "$work/panel_before.xwd" "$work/panel_after.xwd" <<'EOD'
 import importlib.util, sys
 spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
 xp = importlib.util.module_from_spec(spec)
@@ -267,10 +322,63 @@ a, b = xp.read_xwd(sys.argv[2]), xp.read_xwd(sys.argv[3])
 xs = [x for y in range(196, 224) for x in range(len(a[0])) if a[y][x] != b[y][x]]
 print(min(xs), max(xs)) if xs else print(0, 0)
 EOD
-)
-    [ "$last" -gt 0 ] || fail "the pick left the readout as it was"
-    [ "$last" -lt $((pw - 12 - 16)) ] && [ $((first + last)) -gt $((pw - 60)) ] ||
-      fail "the readout spans columns $first to $last of a panel $pw pixels wide, not centred clear of the frame"
+  )
+      [ "$last" -gt 0 ] || fail "the pick left the readout as it was"
+      [ "$last" -lt $((pw - 12 - 16)) ] && [ $((first + last)) -gt $((pw - 60)) ] ||
+        fail "the readout spans columns $first to $last of a panel $pw pixels wide, not centred clear of the frame"
+    fi
+    ;;
+  child_resize)
+    start_with_drawn_cube "$binary"
+    sleep 0.5
+    xdotool windowsize "$physical" 500 400
+    sleep 1
+    type_line 'view'
+    read -r _ _ pw ph < <(geometry "$physical")
+    shoot "$physical" "$work/sized.xwd"
+    keep_shot sized
+    # The picture windows keep a square client area: one side of the frame
+    # is 500 pixels, the client area square within the frame's widths.
+    [ "$pw" -eq 500 ] || [ "$ph" -eq 500 ] || fail "\"Physical\" is ${pw}x$ph after the resize to 500x400"
+    [ $((pw - ph)) -le 30 ] && [ $((ph - pw)) -le 30 ] || fail "\"Physical\" is ${pw}x$ph, not square"
+    # The frame (grey) is drawn again along the new right and bottom edges.
+    n=$(pixels "$work/sized.xwd" count $((pw - 3)) 0 $((pw - 1)) "$ph" 192,192,192)
+    [ "$n" -gt "$ph" ] || fail "the resized window has no frame at its right edge ($n frame pixels)"
+    n=$(pixels "$work/sized.xwd" count 0 $((ph - 3)) "$pw" $((ph - 1)) 192,192,192)
+    [ "$n" -gt "$pw" ] || fail "the resized window has no frame at its bottom edge ($n frame pixels)"
+    # The cube's faces are centred in the window, none cut at its right or
+    # bottom.
+    read -r left top right bottom < <(model_box "$work/sized.xwd") || fail "no model after the resize"
+    middle_x=$(((left + right) / 2)) middle_y=$(((top + bottom) / 2))
+    [ $((2 * middle_x - pw)) -le 40 ] && [ $((pw - 2 * middle_x)) -le 40 ] &&
+      [ $((2 * middle_y - ph)) -le 40 ] && [ $((ph - 2 * middle_y)) -le 40 ] ||
+      fail "the picture spans $left,$top to $right,$bottom of a window ${pw}x$ph: not laid out for its size"
+    ;;
+  panel_close)
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    sleep 0.5
+    read -r _ _ pw _ < <(geometry "$panel")
+    shoot "$panel" "$work/panel.xwd"
+    keep_shot panel
+    click_in "$panel" $((pw - 13)) 13
+    end_normally "a click on the panel's close box"
+    echo "window_frame_sessions.sh $session: passed"
+    exit 0
+    ;;
+  main_shrink)
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    sleep 0.5
+    main=$(main_window)
+    xdotool windowsize "$main" 900 560
+    sleep 1
+    read -r _ _ mw mh < <(geometry "$main")
+    [ "$mw" -eq 900 ] && [ "$mh" -eq 560 ] || fail "the main window is ${mw}x$mh, not 900x560"
+    names=$(check_children_inside) || exit 1
+    grep -qF Environment <<<"$names" || fail "no panel in the main window ($names)"
+    shoot "$main" "$work/main.xwd"
+    keep_shot main
     ;;
   *)
     fail "no session \"$session\""

@@ -468,6 +468,39 @@ TEST_F(X11BackendWithPeer, WindowManagerMovesAndSizesComeAsDrags) {
     EXPECT_TRUE(e.type != kind::caption_dragged && e.type != kind::frame_dragged);
 }
 
+// Another client (xdotool windowsize, windowmove) sizing or moving the X
+// window of a framed child: reported as the frame's or caption's drag, the
+// frame keeping its widths; the layer's own answer is not reported again.
+TEST_F(X11BackendWithPeer, OtherClientsSizingAChildComesAsDrags) {
+  show_windows();
+  using kind = backend_event::kind;
+  const Window child = x11_window_id(framed_child);
+  // The child's X window stands at (60, 50) of the top-level's.
+  XResizeWindow(peer, child, 250, 180);
+  XFlush(peer);
+  auto e = wait_for([](const backend_event& e) { return e.type != kind::pointer_moved; });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->type, kind::frame_dragged);
+  EXPECT_EQ(e->window, framed_child);
+  EXPECT_EQ(e->edge, wmsz_bottom_right);
+  EXPECT_EQ(e->outer.left, 260);
+  EXPECT_EQ(e->outer.top, 200);
+  EXPECT_EQ(e->outer.right, 510);
+  EXPECT_EQ(e->outer.bottom, 380);
+  XMoveWindow(peer, child, 40, 50);
+  XFlush(peer);
+  e = wait_for([](const backend_event& e) { return e.type != kind::pointer_moved; });
+  ASSERT_TRUE(e);
+  EXPECT_EQ(e->type, kind::caption_dragged);
+  EXPECT_EQ(e->x, 240);
+  EXPECT_EQ(e->y, 200);
+  // The layer above keeps the child square: its own request is no drag.
+  backend->window_changed({framed_child, top, {240, 200, 490, 450}, {244, 227, 486, 446}, "Child", true,
+                           &child_pixels});
+  for (const backend_event& d : drain())
+    EXPECT_TRUE(d.type != kind::caption_dragged && d.type != kind::frame_dragged);
+}
+
 TEST_F(X11BackendWithPeer, ClipboardTextGoesBothWays) {
   const Atom clipboard = XInternAtom(peer, "CLIPBOARD", False);
   const Atom utf8 = XInternAtom(peer, "UTF8_STRING", False);

@@ -253,6 +253,47 @@ TEST_F(WindowProcedure, SystemMoveCannotPassMaximum) {
   EXPECT_EQ(r.height, 80);
 }
 
+// A main window sized down moves each shown child back inside it, and
+// shrinks one that is larger than it, keeping that one's aspect; hidden
+// children stay where they are.
+TEST_F(WindowProcedure, ShrinkingTheMainWindowKeepsChildrenInside) {
+  windows().table[0].handle = main_handle_;
+  // Outer sizes: the frame adds 8 across and 27 down.
+  window_record& beyond = open_graphics(3, 900, 700, 200, 100);
+  window_record& square = open_graphics(4, 10, 100, 600, 600);
+  square.aspect_x = square.aspect_y = 1;
+  window_record& hidden = open_graphics(5, 1000, 900, 100, 100);
+  window_record& inside = open_graphics(6, 50, 60, 100, 100);
+  for (display::window_handle w : {main_handle_, beyond.handle, square.handle, inside.handle})
+    display::show_window(w, display::sw::show_normal);
+  display::rect hidden_before, inside_before;
+  ASSERT_TRUE(display::get_window_rect(hidden.handle, hidden_before));
+  ASSERT_TRUE(display::get_window_rect(inside.handle, inside_before));
+  ASSERT_TRUE(display::set_window_pos(main_handle_, display::hwnd_top, 0, 0, 800, 500,
+                                      display::swp::no_move | display::swp::no_zorder));
+  const struct {
+    const char* what;
+    const window_record& r;
+    display::rect outer;
+  } cases[] = {
+      {"moved back inside", beyond, {800 - 208, 500 - 127, 800, 500}},
+      {"shrunk square to the height", square, {6, 0, 6 + 473 + 8, 500}},
+      {"hidden stays", hidden, hidden_before},
+      {"inside stays", inside, inside_before},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    display::rect outer;
+    ASSERT_TRUE(display::get_window_rect(c.r.handle, outer));
+    EXPECT_EQ(outer.left, c.outer.left);
+    EXPECT_EQ(outer.top, c.outer.top);
+    EXPECT_EQ(outer.right, c.outer.right);
+    EXPECT_EQ(outer.bottom, c.outer.bottom);
+  }
+  EXPECT_EQ(square.width, 473);
+  EXPECT_EQ(square.height, 473);
+}
+
 TEST_F(WindowProcedure, MaximisedSizeKeepsLimits) {
   window_record& r = open_graphics(3, 100, 200, 60, 50);
   // The frame allowances here are 9 across and 28 down.

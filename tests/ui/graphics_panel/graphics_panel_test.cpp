@@ -16,6 +16,7 @@
 #include "ui/graphics_panel/graphics_panel_layout.h"
 #include "ui/graphics_panel/panel_actions.h"
 #include "ui/widgets/text_field.h"
+#include "ui/widgets/widget_pool.h"
 #include "ui/widgets/widget_state.h"
 #include "ui/windows/window_interface.h"
 
@@ -97,6 +98,39 @@ class GraphicsPanel : public test_support::HeadlessWindowTest {
     return answers;
   }
 
+  struct box {
+    int32_t code, x0, y0, x1, y1;  // x1, y1 exclusive
+  };
+  box box_of(int32_t code) {
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    widget_box(code, x, y, width, height);
+    return box{code, x, y, x + width, y + height};
+  }
+  // Every shown element of the panel lies inside it, no two overlapping.
+  void expect_shown_apart_inside(int32_t panel) {
+    SCOPED_TRACE(panel);
+    const box outer = box_of(panel);
+    std::vector<box> shown;
+    for (int32_t w = wi_.widgets.word(option_widget(wi_, panel) + 1); w != 0; w = wi_.widgets.word(w)) {
+      const widget_type t = widget_type_of(wi_.widgets, w);
+      if (t == widget_type::separator || !is_widget_visible(wi_.widgets, w)) continue;
+      int32_t code = 0;
+      for (int32_t c = 1; c <= graphics_option_count && code == 0; ++c)
+        if (option_widget(wi_, c) == w) code = c;
+      ASSERT_NE(code, 0);
+      shown.push_back(box_of(code));
+    }
+    EXPECT_GT(shown.size(), 3u);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const box& a = shown[i];
+      SCOPED_TRACE(a.code);
+      EXPECT_TRUE(a.x0 >= outer.x0 && a.y0 >= outer.y0 && a.x1 <= outer.x1 && a.y1 <= outer.y1);
+      for (std::size_t j = i + 1; j < shown.size(); ++j) {
+        const box& b = shown[j];
+        EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) << "overlaps " << b.code;
+      }
+    }
+  }
   bool visible(int32_t code) const { return is_widget_visible(wi_.widgets, option_widget(wi_, code)); }
   bool disabled(int32_t code) const { return is_widget_disabled(wi_.widgets, option_widget(wi_, code)); }
 
@@ -196,42 +230,18 @@ TEST_F(GraphicsPanel, ReopensWhereItWasLeftWithoutBuildingAgain) {
 }
 
 // Every element the panel first shows lies inside its panel, and no two of
-// one panel overlap; the rows stand where the layout puts them.
+// one panel overlap, nor on the Pick page once a pick mode shows its ID field
+// and Show; the rows stand where the layout puts them.
 TEST_F(GraphicsPanel, LayoutKeepsEveryShownElementInsideItsPanelWithoutOverlaps) {
   open();
-  struct box {
-    int32_t code, x0, y0, x1, y1;  // x1, y1 exclusive
-  };
-  const auto box_of = [this](int32_t code) {
-    int32_t x = 0, y = 0, width = 0, height = 0;
-    widget_box(code, x, y, width, height);
-    return box{code, x, y, x + width, y + height};
-  };
   for (int32_t panel : {pc::root_panel, pc::tab_panel, pc::move_points_page, pc::display_list_page,
-                        pc::labels_page, pc::pick_page}) {
-    SCOPED_TRACE(panel);
-    const box outer = box_of(panel);
-    std::vector<box> shown;
-    for (int32_t w = wi_.widgets.word(option_widget(wi_, panel) + 1); w != 0; w = wi_.widgets.word(w)) {
-      const widget_type t = widget_type_of(wi_.widgets, w);
-      if (t == widget_type::separator || !is_widget_visible(wi_.widgets, w)) continue;
-      int32_t code = 0;
-      for (int32_t c = 1; c <= graphics_option_count && code == 0; ++c)
-        if (option_widget(wi_, c) == w) code = c;
-      ASSERT_NE(code, 0);
-      shown.push_back(box_of(code));
-    }
-    EXPECT_GT(shown.size(), 3u);
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-      const box& a = shown[i];
-      SCOPED_TRACE(a.code);
-      EXPECT_TRUE(a.x0 >= outer.x0 && a.y0 >= outer.y0 && a.x1 <= outer.x1 && a.y1 <= outer.y1);
-      for (std::size_t j = i + 1; j < shown.size(); ++j) {
-        const box& b = shown[j];
-        EXPECT_FALSE(a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1) << "overlaps " << b.code;
-      }
-    }
-  }
+                        pc::labels_page, pc::pick_page})
+    expect_shown_apart_inside(panel);
+  click(pc::pick_tab);
+  click(pc::pick_node);
+  ASSERT_TRUE(visible(pc::node_field));
+  ASSERT_TRUE(visible(pc::show));
+  expect_shown_apart_inside(pc::pick_page);
   const int32_t h = button_height(wi_.widgets), width = graphics_panel_width(wi_);
   const int32_t w5 = button_width(wi_.widgets, 5);
   struct place {
@@ -249,6 +259,23 @@ TEST_F(GraphicsPanel, LayoutKeepsEveryShownElementInsideItsPanelWithoutOverlaps)
     }
     EXPECT_EQ(b.y0, p.y);
   }
+}
+
+// With the program's own buttons (no scaling steps) and font (cells of 8 x
+// 13) a node pick's field and Show leave no room for the check boxes on
+// their row: Show goes below the field, clear of the boxes and of the row it
+// joins; the field keeps its nine visible characters.
+TEST_F(GraphicsPanel, ShowStaysClearOfTheCheckBoxesWithNarrowButtons) {
+  set_panel_scale_steps(wi_.widgets, 0, 0);
+  wi_.screen.char_height = 13;
+  open();
+  click(pc::pick_tab);
+  click(pc::pick_node);
+  ASSERT_TRUE(visible(pc::show));
+  expect_shown_apart_inside(pc::pick_page);
+  EXPECT_EQ(box_of(pc::node_field).x1 - box_of(pc::node_field).x0,
+            (6 + 9) * wi_.screen.char_width + 3 * 5 + 4);
+  EXPECT_LE(box_of(pc::show).y1, box_of(pc::node_field).y0);
 }
 
 TEST_F(GraphicsPanel, FirstDrawingShowsGreyPagesAndRaisedFaces) {
