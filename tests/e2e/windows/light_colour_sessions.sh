@@ -165,24 +165,11 @@ case "$session" in
     [ -s "$work/hfimage.ps" ] || fail "no hfimage.ps"
     gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ppmraw -r50 -dEPSCrop -o "$work/hfimage.ppm" "$work/hfimage.ps" ||
       fail "gs could not read hfimage.ps"
-    python3 - "$work/hfimage.ppm" <<'PY' || fail "the faces of hfimage.ps are not lit as worked out"
+    PYTHONPATH="$(dirname "$0")/.." python3 - "$work/hfimage.ppm" <<'PY' || fail "the faces of hfimage.ps are not lit as worked out"
 import sys
 from collections import Counter
-data = open(sys.argv[1], "rb").read()
-fields, pos = [], 0
-while len(fields) < 4:  # magic, width, height, largest value
-    while data[pos:pos + 1].isspace():
-        pos += 1
-    if data[pos:pos + 1] == b"#":
-        pos = data.index(b"\n", pos)
-        continue
-    end = pos
-    while not data[end:end + 1].isspace():
-        end += 1
-    fields.append(data[pos:end])
-    pos = end
-w, h = int(fields[1]), int(fields[2])
-px = data[pos + 1:]
+from ppm_pixels import read_ppm
+w, h, px = read_ppm(sys.argv[1])
 grey = Counter()
 places = {}
 for y in range(h):

@@ -26,28 +26,13 @@ fi
 [ -f "$work/pic.eps001" ] || { echo "polygon picture: no pic.eps001" >&2; exit 1; }
 gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=ppmraw -r100 -dEPSCrop -o "$work/pic.ppm" "$work/pic.eps001" ||
   { echo "polygon picture: gs could not read pic.eps001" >&2; exit 1; }
-python3 - "$work/pic.ppm" "$here/polygons.nod" "$here/polygons.ele" <<'PY'
+PYTHONPATH="$here/../.." python3 - "$work/pic.ppm" "$here/polygons.nod" "$here/polygons.ele" <<'PY'
 import sys
+from ppm_pixels import read_ppm
 
-def read_ppm(path):
-    data = open(path, "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:  # magic, width, height, largest value
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos)
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    w, h = int(fields[1]), int(fields[2])
-    pixels = data[pos + 1:]
-    return w, h, lambda x, y: min(pixels[3 * (y * w + x):3 * (y * w + x) + 3]) < 128
-
-w, h, inked = read_ppm(sys.argv[1])
+w, h, pixels = read_ppm(sys.argv[1])
+def inked(x, y):
+    return min(pixels[3 * (y * w + x):3 * (y * w + x) + 3]) < 128
 nodes = {}
 for line in open(sys.argv[2]):
     n, x, y, _ = line.split()
