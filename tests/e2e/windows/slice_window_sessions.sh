@@ -81,26 +81,7 @@ EOF
 # and its "Label" choice.
 pick_tab=(35 105) label_button=(35 137)
 
-cat >"$work/dome.vaz" <<'EOF'
-A dome of heights 1.15 to 1.55 over four radii, rows every 30 degrees round the full turn
-RADIAL GRAPH
-RGB FALSE
-13 4
-0.1 0.2 0.3 0.4
-0 1.250 1.350 1.450 1.550
-30 1.243 1.343 1.443 1.543
-60 1.225 1.325 1.425 1.525
-90 1.200 1.300 1.400 1.500
-120 1.175 1.275 1.375 1.475
-150 1.157 1.257 1.357 1.457
-180 1.150 1.250 1.350 1.450
-210 1.157 1.257 1.357 1.457
-240 1.175 1.275 1.375 1.475
-270 1.200 1.300 1.400 1.500
-300 1.225 1.325 1.425 1.525
-330 1.243 1.343 1.443 1.543
-360 1.250 1.350 1.450 1.550
-EOF
+cp "$(dirname "$0")/dome.vaz" "$work/dome.vaz"
 
 # start_session PICTURE: the dome over a cube merged and drawn, the windows
 # found, Pick "Label" chosen and the picture command PICTURE typed; sets the

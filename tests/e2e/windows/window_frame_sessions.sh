@@ -131,26 +131,7 @@ EOF
 # The dome of the slice window sessions over a cube, merged and drawn; the
 # program waits at "interrupt" with Pick "Label" chosen in the panel.
 start_dome() {
-  cat >"$work/dome.vaz" <<'EOD'
-A dome of heights 1.15 to 1.55 over four radii, rows every 30 degrees round the full turn
-RADIAL GRAPH
-RGB FALSE
-13 4
-0.1 0.2 0.3 0.4
-0 1.250 1.350 1.450 1.550
-30 1.243 1.343 1.443 1.543
-60 1.225 1.325 1.425 1.525
-90 1.200 1.300 1.400 1.500
-120 1.175 1.275 1.375 1.475
-150 1.157 1.257 1.357 1.457
-180 1.150 1.250 1.350 1.450
-210 1.157 1.257 1.357 1.457
-240 1.175 1.275 1.375 1.475
-270 1.200 1.300 1.400 1.500
-300 1.225 1.325 1.425 1.525
-330 1.243 1.343 1.443 1.543
-360 1.250 1.350 1.450 1.550
-EOD
+  cp "$(dirname "$0")/dome.vaz" "$work/dome.vaz"
   cat >"$work/session.hf" <<'EOD'
 sd 1 vaz dome.vaz
 block 1 2;1 2;1 2;-0.5 0.5;-0.5 0.5;0 1;
