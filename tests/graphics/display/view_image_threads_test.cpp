@@ -23,37 +23,15 @@
 #include "merge/merge_state.h"
 #include "platform/draw/image_buffer.h"
 #include "platform/window/popup_menu_definitions.h"
+#include "view_image_fixture.h"
 
 namespace hf::graphics::view_image_threads_test {
 
 namespace fs = std::filesystem;
-using merge::testing_support::lattice;
-using merge::testing_support::merged_model;
 
-constexpr int32_t colour_image_512 = 61;  // the popup's colour raster image, 512 x 512
-constexpr int32_t fill_picture_choice = 9;
-
-// Two by two by two bricks, one of another material, merged and seen skewed.
-struct small_model {
-  merged_model m;
-  lattice g{3, 3, 3};
-  merge::merge_phase_state phase;
-  merge::merge_face_tables faces;
-  merge::merge_display_state display;
-  merge::merge_hooks hooks;
-  small_model() {
-    m.set_nodes(g.points());
-    m.set_parts(1);
-    m.set_part_range(1, 7, 1, 8);
-    m.set_materials(2);
-    for (int32_t k = 0; k < 2; ++k)
-      for (int32_t j = 0; j < 2; ++j)
-        for (int32_t i = 0; i < 2; ++i) m.add_brick(g.cell(i, j, k), i + j + k == 1 ? 2 : 1, 63);
-    merge::node_table_view nodes = merge::global_node_table(m.rc());
-    for (int32_t n = 1; n <= nodes.node_count; ++n) nodes.merged_number(n) = n;
-    EXPECT_EQ(merge::build_merge_face_table(m.rc(), faces, m.node_count()), merge::face_table_status::built);
-  }
-  merge::merge_context context() { return merge::merge_context{m.rc(), phase, faces, display, hooks}; }
+// Two by two by two bricks, one of another material.
+struct small_model : testing::merged_cube {
+  small_model() : merged_cube(2, [](int32_t i, int32_t j, int32_t k) { return i + j + k == 1 ? 2 : 1; }) {}
 };
 
 // The file without its creation date line; empty when it cannot be read.
@@ -77,34 +55,9 @@ std::string view_image_file(int32_t threads, const fs::path& dir) {
   rotate_view_about_axis(g.view.view_rotation, 3, 25.0f);
   set_view_extent(g.view, {0, 0, 0}, {2, 2, 2});
 
-  // The Control-click popup: the screen's colour model, the fill picture,
-  // and the item of the 512 x 512 colour image.
-  platform::window::mark_popup_menus_uninitialised();
-  render_popup_state popup;
-  render_popup_services ps;
-  ps.init_render_state = [&g](int32_t mode) {
-    init_render_state(g.render, mode);
-    if (g.render.image.colour_model == 0 && mode >= 0) {
-      // Without a screen window the set-up knows no colour model; the popup
-      // is the physical window's, whose screen shows true colour.
-      g.render.image.colour_model = 4;
-      g.render.lighting.lighting_switch = 2;
-    }
-  };
-  ps.software_graphics_flag = [&g](int32_t request) { return software_graphics_flag(g.render, request); };
-  ps.query_graphics_option = [](int32_t code) { return code == 7 ? fill_picture_choice : first_graphics_option_state(code); };
-  int32_t answers = 0;
-  ps.show_popup_menu = [&answers](int32_t) { return answers++ == 0 ? colour_image_512 : 0; };
-  window_control_popup(popup, g.render, ps);
-  EXPECT_EQ(popup.output_state, 2);
+  testing::choose_colour_image(g);
 
-  fs::create_directories(dir);
-  const fs::path here = fs::current_path();
-  fs::current_path(dir);
-  picture_context pc{g, s.m.rc().io, s.m.rc().settings, {}, 6};
-  merge::merge_context mc = s.context();
-  view_physical_picture(pc, mc, view_picture_services{}, 0, 0);
-  fs::current_path(here);
+  testing::render_view_in(dir, g, s);
   return picture_file_text(dir / "hfimage.ps");
 }
 
@@ -112,9 +65,7 @@ TEST(ViewImageThreads, OneAndEightThreadsWriteTheSameRasterPictureFile) {
   const fs::path dir = fs::temp_directory_path() / ("hf_view_threads_" + std::to_string(::getpid()));
   const std::string one = view_image_file(1, dir / "t1");
   const std::string eight = view_image_file(8, dir / "t8");
-  int32_t mode = 0, width = 0, height = 0;
-  platform::draw::set_image_mode(mode);
-  platform::draw::set_image_size(width, height);
+  testing::reset_image_mode();
   fs::remove_all(dir);
   // A 512 x 512 colour image: 8 pixels (48 hex digits) a line, so tens of
   // thousands of lines.

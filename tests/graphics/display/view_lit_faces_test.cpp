@@ -19,49 +19,21 @@
 #include <utility>
 #include <vector>
 
-#include "../../merge/face_tables/merged_model_fixture.h"
-#include "graphics/display/view_driver.h"
 #include "graphics/raster/render_lighting.h"
-#include "graphics/raster/render_popup.h"
 #include "graphics/view/view_projection.h"
-#include "merge/commands/display_state.h"
-#include "merge/face_tables/face_tables.h"
-#include "merge/merge_state.h"
-#include "platform/draw/image_buffer.h"
-#include "platform/window/popup_menu_definitions.h"
+#include "view_image_fixture.h"
 
 namespace hf::graphics::view_lit_faces_test {
 
 namespace fs = std::filesystem;
-using merge::testing_support::lattice;
-using merge::testing_support::merged_model;
 
-constexpr int32_t colour_image_512 = 61;  // the popup's colour raster image, 512 x 512
-constexpr int32_t fill_picture_choice = 9;   // the panel's Picture "Fill"
 constexpr int32_t image_side = 512;
 
-// A cube of two by two by two bricks of one part and material, merged.
-struct cube_model {
-  merged_model m;
-  lattice g{3, 3, 3};
-  merge::merge_phase_state phase;
-  merge::merge_face_tables faces;
-  merge::merge_display_state display;
-  merge::merge_hooks hooks;
-  cube_model() {
-    m.set_nodes(g.points());
-    m.set_parts(1);
-    m.set_part_range(1, 7, 1, 8);
-    m.set_materials(1);
-    for (int32_t k = 0; k < 2; ++k)
-      for (int32_t j = 0; j < 2; ++j)
-        for (int32_t i = 0; i < 2; ++i) m.add_brick(g.cell(i, j, k), 1, 63);
-    merge::node_table_view nodes = merge::global_node_table(m.rc());
-    for (int32_t n = 1; n <= nodes.node_count; ++n) nodes.merged_number(n) = n;
-    EXPECT_EQ(merge::build_merge_face_table(m.rc(), faces, m.node_count()), merge::face_table_status::built);
+// A white cube of two by two by two bricks of one part and material.
+struct cube_model : testing::merged_cube {
+  cube_model() : merged_cube(1, [](int32_t, int32_t, int32_t) { return 1; }) {
     phase.picture_settings.part_colours[0] = {1.0f, 1.0f, 1.0f};
   }
-  merge::merge_context context() { return merge::merge_context{m.rc(), phase, faces, display, hooks}; }
 };
 
 // The pixels (red, green, blue) of the colour image in hfimage.ps, row by
@@ -96,26 +68,7 @@ std::vector<int32_t> face_greys_left_to_right(int32_t grid_lines, float perspect
   rotate_view_about_axis(g.view.view_rotation, 2, 40.0f);
   set_view_extent(g.view, {0, 0, 0}, {2, 2, 2});
 
-  platform::window::mark_popup_menus_uninitialised();
-  render_popup_state popup;
-  render_popup_services ps;
-  ps.init_render_state = [&g](int32_t mode) {
-    init_render_state(g.render, mode);
-    if (g.render.image.colour_model == 0 && mode >= 0) {
-      // Without a screen window the set-up knows no colour model; the
-      // physical window's screen shows true colour.
-      g.render.image.colour_model = 4;
-      g.render.lighting.lighting_switch = 2;
-    }
-  };
-  ps.software_graphics_flag = [&g](int32_t request) { return software_graphics_flag(g.render, request); };
-  ps.query_graphics_option = [](int32_t code) {
-    return code == 7 ? fill_picture_choice : first_graphics_option_state(code);
-  };
-  int32_t answers = 0;
-  ps.show_popup_menu = [&answers](int32_t) { return answers++ == 0 ? colour_image_512 : 0; };
-  window_control_popup(popup, g.render, ps);
-  EXPECT_EQ(popup.output_state, 2);
+  testing::choose_colour_image(g);
   software_graphics_flag(g.render, grid_lines);
   render_state& rs = g.render;
   set_ambient_constant(rs, 0.2f);
@@ -126,18 +79,10 @@ std::vector<int32_t> face_greys_left_to_right(int32_t grid_lines, float perspect
   set_light_colour(rs, 0.0f, 0.0f, 0.0f, 2);
 
   const fs::path dir = fs::temp_directory_path() / ("hf_view_lit_faces_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  const fs::path here = fs::current_path();
-  fs::current_path(dir);
-  picture_context pc{g, s.m.rc().io, s.m.rc().settings, {}, 6};
-  merge::merge_context mc = s.context();
-  view_physical_picture(pc, mc, view_picture_services{}, 0, 0);
-  fs::current_path(here);
+  testing::render_view_in(dir, g, s);
   const std::vector<std::array<int32_t, 3>> px = picture_pixels(dir / "hfimage.ps");
   fs::remove_all(dir);
-  int32_t mode = 0, width = 0, height = 0;
-  platform::draw::set_image_mode(mode);
-  platform::draw::set_image_size(width, height);
+  testing::reset_image_mode();
 
   EXPECT_EQ(px.size(), static_cast<std::size_t>(image_side) * image_side);
   struct region {
