@@ -98,13 +98,22 @@ EOF
       click_in "$physical" "$c_right" "$c_top"
       click_in "$physical" "$c_right" "$c_bottom"
     done
-    shoot_into "$point_list" list_filled
-    # Eleven rows: the list shows rows 2 to 11.
+    # Eleven rows: the list shows rows 2 to 11 (once the clicks are taken:
+    # a loaded machine may still be working through them).
+    for _ in $(seq 1 20); do
+      shoot_into "$point_list" list_filled
+      same_box "$work/list_opened.xwd" "$work/list_filled.xwd" "${first_row_number[@]}" || break
+      sleep 0.5
+    done
     same_box "$work/list_opened.xwd" "$work/list_filled.xwd" "${first_row_number[@]}" &&
       fail "the list still shows row 1 at its top after eleven rows"
     click_in "$panel" "${pick_list_point[@]}"
     click_in "$physical" "$c_left" "$c_top"
-    shoot_into "$point_list" list_picked
+    for _ in $(seq 1 20); do
+      shoot_into "$point_list" list_picked
+      same_box "$work/list_opened.xwd" "$work/list_picked.xwd" "${first_row_number[@]}" && break
+      sleep 0.5
+    done
     same_box "$work/list_opened.xwd" "$work/list_picked.xwd" "${first_row_number[@]}" ||
       fail "the picked row 1 was not brought into view"
     click_in "$panel" "${pick_node[@]}"
