@@ -189,7 +189,7 @@ void BlockRelax(benchmark::State& state) {
     const region_bound_block b{1, 1, 1, size, size, size};
     for (auto _ : state) {
         part.run(sweeps, [&](const coordinate_copy& s, const coordinate_copy& d) {
-            hf::part::relax_block_equipotential(part.nodes, b, s, d, 1.0F, 1);
+            hf::part::relax_block_equipotential(part.nodes, b, s, d, 1.0F, 1, 1);
         });
         benchmark::DoNotOptimize(part.x.data());
     }
@@ -206,7 +206,7 @@ void BlockElliptic(benchmark::State& state) {
     for (auto _ : state) {
         hf::part::elliptic_block_controls({}, part.nodes, b, controls, 0.01F, 1);
         part.run(sweeps, [&](const coordinate_copy& s, const coordinate_copy& d) {
-            hf::part::elliptic_block_sweep({}, part.nodes, b, controls, s, d, 1.0F, 1);
+            hf::part::elliptic_block_sweep({}, part.nodes, b, controls, s, d, 1.0F, 1, 1);
         });
         benchmark::DoNotOptimize(part.x.data());
     }

@@ -38,10 +38,11 @@ void elliptic_block_controls(const coordinate_frame& frame, const part_node_arra
 // elliptic_update.h) and its control values.
 [[nodiscard]] point3 elliptic_block_stencil(const std::array<point3, 18>& p, float P, float Q, float R);
 
-// One sweep of the interior nodes from src into dst; a node at -5 keeps its
-// destination entry.
+// One sweep of the interior nodes from src into dst, its k planes on up to
+// `threads` workers (the result does not depend on their number); a node at
+// -5 keeps its destination entry.
 void elliptic_block_sweep(const coordinate_frame& frame, const part_node_arrays& nodes, const region_bound_block& b,
                           block_controls& controls, const coordinate_copy& src, const coordinate_copy& dst, float w,
-                          int32_t step);
+                          int32_t step, int32_t threads);
 
 }  // namespace hf::part

@@ -7,6 +7,7 @@
 #include "part/smoothing/relaxation_kernels.h"
 #include "part/smoothing/smoothing_passes.h"
 #include "run/messages/messages.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::part {
 
@@ -16,6 +17,7 @@ void elliptic_relax_regions(const end_of_part_pass_context& ctx, int32_t stage, 
     const int32_t s = set.step;
     const float h = ctx.mean_element_size;
     const bool second_cycle = stage == 2 && iteration == 2;
+    const int32_t threads = run::resolve_thread_count(ctx.rc.thread_count);
     std::vector<float> p_values, q_values;
     block_controls block;
     for_each_relaxation_record(ctx, [&](const relaxation_record& rec) {
@@ -63,7 +65,7 @@ void elliptic_relax_regions(const end_of_part_pass_context& ctx, int32_t stage, 
                 elliptic_face_sweep(set.frame, nodes, face, src, dst, controls, rec.weight, h, s);
                 reproject_face(ctx, rec.reduced, b, 0, dst);
             } else {
-                elliptic_block_sweep(set.frame, nodes, b, block, src, dst, rec.weight, s);
+                elliptic_block_sweep(set.frame, nodes, b, block, src, dst, rec.weight, s, threads);
             }
             if (relax_max_displacement(nodes, b, own, copy) <= rec.tolerance) break;
             p = 1 - p;

@@ -9,6 +9,7 @@
 #include "part/smoothing/relaxation_kernels.h"
 #include "part/smoothing/smoothing_passes.h"
 #include "run/messages/messages.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::part {
 namespace {
@@ -103,6 +104,7 @@ void relax_regions(const end_of_part_pass_context& ctx, int32_t stage, int32_t i
     const attribute_reader attributes(ctx.rc.ws, ctx.st.space, ctx.st.sizes.attribute_sections);
     const int32_t s = set.step;
     const bool second_cycle = stage == 2 && iteration == 2;
+    const int32_t threads = run::resolve_thread_count(ctx.rc.thread_count);
     for_each_relaxation_record(ctx, [&](const relaxation_record& rec) {
         if (rec.kind != relaxation_kind::relax) return;
         part_node_arrays nodes = ctx.nodes;
@@ -128,7 +130,7 @@ void relax_regions(const end_of_part_pass_context& ctx, int32_t stage, int32_t i
                 relax_face_equipotential(nodes, b, src, dst, rec.weight, s);
                 reproject_face(ctx, rec.reduced, b, 0, dst);
             } else {
-                relax_block_equipotential(nodes, b, src, dst, rec.weight, s);
+                relax_block_equipotential(nodes, b, src, dst, rec.weight, s, threads);
             }
             if (relax_max_displacement(nodes, b, own, copy) <= rec.tolerance) break;
             p = 1 - p;

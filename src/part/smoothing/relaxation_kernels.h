@@ -42,9 +42,10 @@ void relax_face_equipotential(const part_node_arrays& nodes, const region_bound_
 // One sweep of a face of a two-dimensional part (x and y only).
 void relax_face_laplace_2d(const part_node_arrays& nodes, const region_bound_block& b, const coordinate_copy& src,
                            const coordinate_copy& dst, float w, int32_t step);
-// One sweep of a block region.
+// One sweep of a block region, its k planes on up to `threads` workers (the
+// result does not depend on their number).
 void relax_block_equipotential(const part_node_arrays& nodes, const region_bound_block& b, const coordinate_copy& src,
-                               const coordinate_copy& dst, float w, int32_t step);
+                               const coordinate_copy& dst, float w, int32_t step, int32_t threads);
 
 // A node the kernels may move: placed (-99 .. -1) and not fixed.
 [[nodiscard]] inline bool is_movable_code(int32_t code) { return is_placed_code(code) && code != node_status::fixed; }

@@ -15,5 +15,7 @@ inline constexpr float weight_reduction = 0.75F;
 inline constexpr int max_reductions = 6;
 // The weight of a neighbour in the averaged position.
 inline constexpr float neighbour_weight = 0.125F;
+// The fewest k planes of a block sweep that one worker takes.
+inline constexpr int min_planes_per_chunk = 2;
 
 }  // namespace hf::part

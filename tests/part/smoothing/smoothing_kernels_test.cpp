@@ -1,11 +1,13 @@
 // The smoothing kernels: the spacing ratio and its clamp, the marker-run
 // fill, the angle continuity of cylinder parts, the region check, the
 // displacement measure, the eligibility rule of the relax face sweep, and
-// the cross terms of every Winslow kernel on skewed grids.
+// the cross terms of every Winslow kernel on skewed grids, and the block
+// sweeps on several workers.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "part/smoothing/elliptic_block_kernels.h"
 #include "part/smoothing/elliptic_face_kernels.h"
@@ -225,13 +227,13 @@ TEST(WinslowKernels, SkewedGridsPutTheMiddleNodeAtTheirWinslowPoint) {
          }},
         {"relax block", 3, block_at, rotated_skewed_block().winslow_middle(),
          [&](node_grid& g, const coordinate_copy& src, const coordinate_copy& dst) {
-             relax_block_equipotential(g.arrays(), block, src, dst, 1.0F, 1);
+             relax_block_equipotential(g.arrays(), block, src, dst, 1.0F, 1, 1);
          }},
         {"elliptic block", 3, block_at, rotated_skewed_block().winslow_middle(),
          [&](node_grid& g, const coordinate_copy& src, const coordinate_copy& dst) {
              block_controls controls;
              elliptic_block_controls(cartesian, g.arrays(), block, controls, 1.0F, 1);
-             elliptic_block_sweep(cartesian, g.arrays(), block, controls, src, dst, 1.0F, 1);
+             elliptic_block_sweep(cartesian, g.arrays(), block, controls, src, dst, 1.0F, 1, 1);
          }},
     };
     for (const winslow_case& c : cases) {
@@ -249,6 +251,63 @@ TEST(WinslowKernels, SkewedGridsPutTheMiddleNodeAtTheirWinslowPoint) {
         EXPECT_NEAR(out.fx(2, 2, mid), c.expected[0], 2e-6);
         EXPECT_NEAR(out.fy(2, 2, mid), c.expected[1], 2e-6);
         EXPECT_NEAR(out.fz(2, 2, mid), c.expected[2], 2e-6);
+    }
+}
+
+// The block sweeps split their k planes among workers: on a rotated, graded
+// and bent block with a fixed node and a node whose neighbour is unplaced,
+// every worker count gives the sweep of one thread, word for word, for
+// linear (step 1) and quadratic (step 2) regions and a region that does not
+// start at the part's first node.
+TEST(BlockSweeps, WorkerCountsGiveTheSweepOfOneThread) {
+    const int32_t ni = 9, nj = 7, nk = 15;
+    const auto place = [](int32_t i, int32_t j, int32_t k) {
+        const double a = i + 0.15 * j * j, b = j + 0.3 * std::sin(0.7 * i), c = std::pow(1.12, k) + 0.05 * i * j;
+        const vec3d p = testing::rotated({a, 0.8 * b + 0.2 * a, 1.3 * c});
+        return std::array<float, 3>{float(p[0]), float(p[1]), float(p[2])};
+    };
+    struct sweep_case {
+        const char* name;
+        region_bound_block b;
+        int32_t step;
+    };
+    const sweep_case cases[] = {
+        {"whole part", {1, 1, 1, ni, nj, nk}, 1},
+        {"inner block", {2, 1, 3, 8, 6, 14}, 1},
+        {"quadratic", {1, 1, 1, ni, nj, nk}, 2},
+    };
+    const coordinate_frame cartesian{};
+    for (const sweep_case& c : cases) {
+        for (const char* kernel : {"relax", "elliptic"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + kernel);
+            const auto sweep = [&](int32_t threads) {
+                node_grid g(ni, nj, nk), out(ni, nj, nk);
+                g.place(place);
+                g.status[g.at(5, 4, 7)] = node_status::fixed;
+                g.status[g.at(3, 3, 9)] = 0;
+                const coordinate_copy src{real_words(g.x), real_words(g.y), real_words(g.z)};
+                const coordinate_copy dst{real_words(out.x), real_words(out.y), real_words(out.z)};
+                if (std::string(kernel) == "relax") {
+                    relax_block_equipotential(g.arrays(), c.b, src, dst, 0.8F, c.step, threads);
+                } else {
+                    block_controls controls;
+                    elliptic_block_controls(cartesian, g.arrays(), c.b, controls, 1.0F, c.step);
+                    elliptic_block_sweep(cartesian, g.arrays(), c.b, controls, src, dst, 0.8F, c.step, threads);
+                }
+                return out;
+            };
+            const node_grid one = sweep(1);
+            int32_t moved = 0;
+            for (std::size_t n = 0; n < one.size(); ++n) moved += one.x[n] != 0 ? 1 : 0;
+            EXPECT_GT(moved, 20);
+            for (const int32_t threads : {2, 3, 5}) {
+                SCOPED_TRACE(threads);
+                const node_grid many = sweep(threads);
+                EXPECT_EQ(many.x, one.x);
+                EXPECT_EQ(many.y, one.y);
+                EXPECT_EQ(many.z, one.z);
+            }
+        }
     }
 }
 
