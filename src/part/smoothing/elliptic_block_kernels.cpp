@@ -117,22 +117,26 @@ point3 elliptic_block_stencil(const std::array<point3, 18>& p, float P, float Q,
     return out;
 }
 
-void elliptic_block_sweep(const coordinate_frame& frame, const part_node_arrays& nodes, const region_bound_block& b,
-                          block_controls& c, const coordinate_copy& src, const coordinate_copy& dst, float w,
-                          int32_t s, int32_t threads) {
+namespace {
+
+// The sweep over interior k planes first .. last - 1 (0 the first inner
+// plane). Scalars by value, so that the stores into dst cannot alias them.
+void sweep_planes(const coordinate_frame& frame, const part_node_arrays& nodes, const region_bound_block& b,
+                  block_controls& c, const coordinate_copy& src, const coordinate_copy& dst, float w, int32_t s,
+                  int32_t first, int32_t last) {
     const auto fraction = [&](std::size_t d, int32_t v) {
         return static_cast<float>(v - b[d]) / static_cast<float>(b[d + 3] - b[d]);
     };
     // The Boolean sum of array pair (first, second) at node n: the first
     // blended across its faces, corrected by the second's deviation.
-    const auto blend = [&](std::size_t first, std::size_t second, const std::array<int32_t, 3>& n) {
-        const std::size_t fa = layouts[first].normal, fb = layouts[second].normal;
+    const auto blend = [&](std::size_t first_array, std::size_t second, const std::array<int32_t, 3>& n) {
+        const std::size_t fa = layouts[first_array].normal, fb = layouts[second].normal;
         const float ta = fraction(fa, n[fa]), tb = fraction(fb, n[fb]);
         std::array<int32_t, 3> at = n;
         at[fa] = 1;
-        const float low = c.w[first].at(at);
+        const float low = c.w[first_array].at(at);
         at[fa] = 2;
-        const float high = c.w[first].at(at);
+        const float high = c.w[first_array].at(at);
         float value = (1 - ta) * low + ta * high;
         for (int32_t f = 1; f <= 2; ++f) {
             std::array<int32_t, 3> q = n;
@@ -146,32 +150,39 @@ void elliptic_block_sweep(const coordinate_frame& frame, const part_node_arrays&
         }
         return value;
     };
+    std::array<point3, 18> p{};
+    for (int32_t k = b[2] + s * (first + 1); k <= b[2] + s * last; k += s) {
+        for (int32_t j = b[1] + s; j <= b[4] - s; j += s) {
+            for (int32_t i = b[0] + s; i <= b[3] - s; i += s) {
+                const std::size_t n0 = nodes.node_position(i, j, k);
+                if (nodes.status[n0] == node_status::fixed) continue;
+                const std::array<int32_t, 3> n{i, j, k};
+                const float P = blend(0, 1, n), Q = blend(2, 3, n), R = blend(4, 5, n);
+                for (std::size_t m = 0; m < 18; ++m) {
+                    const auto& o = stencil_offsets[m];
+                    const std::size_t at = nodes.node_position(i + o[0] * s, j + o[1] * s, k + o[2] * s);
+                    p[m] = to_cartesian(frame, {src.x[at], src.y[at], src.z[at]});
+                }
+                const point3 source{src.x[n0], src.y[n0], src.z[n0]};
+                const point3 moved = to_part_coordinates(frame, elliptic_block_stencil(p, P, Q, R), source);
+                dst.x.set(n0, (1 - w) * source[0] + w * moved[0]);
+                dst.y.set(n0, (1 - w) * source[1] + w * moved[1]);
+                dst.z.set(n0, (1 - w) * source[2] + w * moved[2]);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void elliptic_block_sweep(const coordinate_frame& frame, const part_node_arrays& nodes, const region_bound_block& b,
+                          block_controls& c, const coordinate_copy& src, const coordinate_copy& dst, float w,
+                          int32_t s, int32_t threads) {
     // Each k plane of the interior reads src and writes only its own nodes of
     // dst, so the planes run on the workers and the sweep is the same.
     const int32_t planes = b[5] - b[2] >= 2 * s ? (b[5] - b[2] - 2 * s) / s + 1 : 0;
     run::for_each_row_chunk(threads, planes, min_planes_per_chunk, [&](int32_t first, int32_t last) {
-        std::array<point3, 18> p{};
-        for (int32_t plane = first; plane < last; ++plane) {
-            const int32_t k = b[2] + s * (plane + 1);
-            for (int32_t j = b[1] + s; j <= b[4] - s; j += s) {
-                for (int32_t i = b[0] + s; i <= b[3] - s; i += s) {
-                    const std::size_t n0 = nodes.node_position(i, j, k);
-                    if (nodes.status[n0] == node_status::fixed) continue;
-                    const std::array<int32_t, 3> n{i, j, k};
-                    const float P = blend(0, 1, n), Q = blend(2, 3, n), R = blend(4, 5, n);
-                    for (std::size_t m = 0; m < 18; ++m) {
-                        const auto& o = stencil_offsets[m];
-                        const std::size_t at = nodes.node_position(i + o[0] * s, j + o[1] * s, k + o[2] * s);
-                        p[m] = to_cartesian(frame, {src.x[at], src.y[at], src.z[at]});
-                    }
-                    const point3 source{src.x[n0], src.y[n0], src.z[n0]};
-                    const point3 moved = to_part_coordinates(frame, elliptic_block_stencil(p, P, Q, R), source);
-                    dst.x.set(n0, (1 - w) * source[0] + w * moved[0]);
-                    dst.y.set(n0, (1 - w) * source[1] + w * moved[1]);
-                    dst.z.set(n0, (1 - w) * source[2] + w * moved[2]);
-                }
-            }
-        }
+        sweep_planes(frame, nodes, b, c, src, dst, w, s, first, last);
     });
 }
 

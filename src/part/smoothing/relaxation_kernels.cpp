@@ -230,46 +230,56 @@ void relax_face_laplace_2d(const part_node_arrays& nodes, const region_bound_blo
     }
 }
 
+namespace {
+
+// The sweep over interior k planes first .. last - 1 (0 the first inner
+// plane). Scalars by value, so that the stores into dst cannot alias them.
+void relax_block_planes(const part_node_arrays& nodes, const region_bound_block& b, const coordinate_copy& src,
+                        const coordinate_copy& dst, float w, int32_t step, int32_t first, int32_t last) {
+    std::array<float, elliptic_stencil_size> xs{}, ys{}, zs{};
+    for (int32_t k = b[2] + step * (first + 1); k <= b[2] + step * last; k += step) {
+        for (int32_t j = b[1] + step; j <= b[4] - step; j += step) {
+            for (int32_t i = b[0] + step; i <= b[3] - step; i += step) {
+                const std::size_t n0 = nodes.node_position(i, j, k);
+                if (!is_movable_code(nodes.status[n0])) continue;
+                bool ready = true;
+                for (int32_t di = 1; di >= -1 && ready; --di) {
+                    for (int32_t dj = 1; dj >= -1 && ready; --dj) {
+                        for (int32_t dk = 1; dk >= -1 && ready; --dk) {
+                            if (di == 0 && dj == 0 && dk == 0) continue;
+                            const std::size_t n = nodes.node_position(i + di * step, j + dj * step, k + dk * step);
+                            ready = is_neighbour_code(nodes.status[n]);
+                        }
+                    }
+                }
+                if (!ready) continue;
+                for (std::size_t m = 0; m < block_stencil_order.size(); ++m) {
+                    const auto& o = block_stencil_order[m];
+                    const std::size_t n = nodes.node_position(i + o[0] * step, j + o[1] * step, k + o[2] * step);
+                    xs[m] = src.x[n];
+                    ys[m] = src.y[n];
+                    zs[m] = src.z[n];
+                }
+                float xn = 0.0F, yn = 0.0F, zn = 0.0F;
+                (void)elliptic_node_position(xs, ys, zs, xn, yn, zn);
+                dst.x.set(n0, (1 - w) * src.x[n0] + w * xn);
+                dst.y.set(n0, (1 - w) * src.y[n0] + w * yn);
+                dst.z.set(n0, (1 - w) * src.z[n0] + w * zn);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void relax_block_equipotential(const part_node_arrays& nodes, const region_bound_block& b, const coordinate_copy& src,
                                const coordinate_copy& dst, float w, int32_t step, int32_t threads) {
     if (!inside(nodes, b)) return;
-    const int32_t planes = b[5] - b[2] >= 2 * step ? (b[5] - b[2] - 2 * step) / step + 1 : 0;
     // Each k plane of the interior reads src and writes only its own nodes of
     // dst, so the planes run on the workers and the sweep is the same.
+    const int32_t planes = b[5] - b[2] >= 2 * step ? (b[5] - b[2] - 2 * step) / step + 1 : 0;
     run::for_each_row_chunk(threads, planes, min_planes_per_chunk, [&](int32_t first, int32_t last) {
-        std::array<float, elliptic_stencil_size> xs{}, ys{}, zs{};
-        for (int32_t plane = first; plane < last; ++plane) {
-            const int32_t k = b[2] + step * (plane + 1);
-            for (int32_t j = b[1] + step; j <= b[4] - step; j += step) {
-                for (int32_t i = b[0] + step; i <= b[3] - step; i += step) {
-                    const std::size_t n0 = nodes.node_position(i, j, k);
-                    if (!is_movable_code(nodes.status[n0])) continue;
-                    bool ready = true;
-                    for (int32_t di = 1; di >= -1 && ready; --di) {
-                        for (int32_t dj = 1; dj >= -1 && ready; --dj) {
-                            for (int32_t dk = 1; dk >= -1 && ready; --dk) {
-                                if (di == 0 && dj == 0 && dk == 0) continue;
-                                const std::size_t n = nodes.node_position(i + di * step, j + dj * step, k + dk * step);
-                                ready = is_neighbour_code(nodes.status[n]);
-                            }
-                        }
-                    }
-                    if (!ready) continue;
-                    for (std::size_t m = 0; m < block_stencil_order.size(); ++m) {
-                        const auto& o = block_stencil_order[m];
-                        const std::size_t n = nodes.node_position(i + o[0] * step, j + o[1] * step, k + o[2] * step);
-                        xs[m] = src.x[n];
-                        ys[m] = src.y[n];
-                        zs[m] = src.z[n];
-                    }
-                    float xn = 0.0F, yn = 0.0F, zn = 0.0F;
-                    (void)elliptic_node_position(xs, ys, zs, xn, yn, zn);
-                    dst.x.set(n0, (1 - w) * src.x[n0] + w * xn);
-                    dst.y.set(n0, (1 - w) * src.y[n0] + w * yn);
-                    dst.z.set(n0, (1 - w) * src.z[n0] + w * zn);
-                }
-            }
-        }
+        relax_block_planes(nodes, b, src, dst, w, step, first, last);
     });
 }
 
