@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "part/index_space/region_readers.h"
 #include "part/interpolation/line_nodes.h"
@@ -255,18 +256,28 @@ void fill_block(const lin_kernel_context& ctx, node_grid& grid, const index3& lo
         }
     }
 
-    for (int32_t mi = 1; mi <= interior_count(imin, imax, s); ++mi) {
+    // Each node reads only nodes of the block's faces, so the nodes go in the
+    // order of memory (i fastest); the i stations' weights and measures are
+    // formed once.
+    const int32_t ni = interior_count(imin, imax, s);
+    std::vector<float> u_at(static_cast<std::size_t>(ni)), a_i_at(static_cast<std::size_t>(ni));
+    for (int32_t mi = 1; mi <= ni; ++mi) {
         const int32_t i = imin + mi * s;
-        const float u = weight_at(weights, 0, i);
-        const float a_i = section_measure(grid, 0, i, lo, hi);
+        u_at[static_cast<std::size_t>(mi - 1)] = weight_at(weights, 0, i);
+        a_i_at[static_cast<std::size_t>(mi - 1)] = section_measure(grid, 0, i, lo, hi);
+    }
+    for (int32_t mk = 1; mk <= interior_count(kmin, kmax, s); ++mk) {
+        const int32_t k = kmin + mk * s;
+        const float w = weight_at(weights, 2, k);
+        const float a_k = section_measure(grid, 2, k, lo, hi);
         for (int32_t mj = 1; mj <= interior_count(jmin, jmax, s); ++mj) {
             const int32_t j = jmin + mj * s;
             const float v = weight_at(weights, 1, j);
             const float a_j = section_measure(grid, 1, j, lo, hi);
-            for (int32_t mk = 1; mk <= interior_count(kmin, kmax, s); ++mk) {
-                const int32_t k = kmin + mk * s;
-                const float w = weight_at(weights, 2, k);
-                const float a_k = section_measure(grid, 2, k, lo, hi);
+            for (int32_t mi = 1; mi <= ni; ++mi) {
+                const int32_t i = imin + mi * s;
+                const float u = u_at[static_cast<std::size_t>(mi - 1)];
+                const float a_i = a_i_at[static_cast<std::size_t>(mi - 1)];
                 const index3 p{i, j, k};
                 const point3 fi0 = block_face_point(grid, weights, 0, imin, p, lo, hi, face[0][0], a_i);
                 const point3 fi1 = block_face_point(grid, weights, 0, imax, p, lo, hi, face[0][1], a_i);
