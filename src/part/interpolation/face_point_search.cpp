@@ -59,12 +59,45 @@ constexpr double indexed_target_limit = 1.0e6;
 // Entries of a point index's leaves.
 constexpr std::size_t tf_index_leaf_entries = 6;
 
-// The extent of a cell's parameter box: the margins shrink the distance
-// bound well beyond the rounding of an answer inside the box.
-tf_face_point_index::cell_extent extent_of(const tf_face_point_index::box& b) {
+// The extent of a cell with corners (cp, cq) in the walk's order and box
+// b of their parameters: the margins shrink the distance bound well beyond
+// the rounding of an answer inside the box; the sides of a strictly convex
+// cell bound it by the half planes they border.
+tf_face_point_index::cell_extent extent_of(const tf_face_point_index::box& b, const std::array<double, 4>& cp,
+                                           const std::array<double, 4>& cq) {
     const auto margin = [](double lo, double hi) { return 1.0e-12 + 1.0e-9 * std::max(std::fabs(lo), std::fabs(hi)); };
-    const bool finite = std::isfinite(b.p_lo) && std::isfinite(b.p_hi) && std::isfinite(b.q_lo) && std::isfinite(b.q_hi);
-    return {b, margin(b.p_lo, b.p_hi), margin(b.q_lo, b.q_hi), finite};
+    tf_face_point_index::cell_extent e;
+    e.bounds = b;
+    e.margin_p = margin(b.p_lo, b.p_hi);
+    e.margin_q = margin(b.q_lo, b.q_hi);
+    e.finite = std::isfinite(b.p_lo) && std::isfinite(b.p_hi) && std::isfinite(b.q_lo) && std::isfinite(b.q_hi);
+    if (!e.finite) return e;
+    std::array<double, 4> dp{}, dq{}, length{};
+    for (std::size_t n = 0; n < 4; ++n) {
+        dp[n] = cp[(n + 1) % 4] - cp[n];
+        dq[n] = cq[(n + 1) % 4] - cq[n];
+        length[n] = std::sqrt(dp[n] * dp[n] + dq[n] * dq[n]);
+        if (!(length[n] > 0.0)) return e;
+    }
+    // Every turn the same way, none nearer straight than a millionth of a
+    // radian.
+    double turn_sign = 0.0;
+    for (std::size_t n = 0; n < 4; ++n) {
+        const std::size_t m = (n + 1) % 4;
+        const double turn = (dp[n] * dq[m] - dq[n] * dp[m]) / (length[n] * length[m]);
+        if (!(std::fabs(turn) > 1.0e-6)) return e;
+        const double sign = turn > 0.0 ? 1.0 : -1.0;
+        if (turn_sign != 0.0 && sign != turn_sign) return e;
+        turn_sign = sign;
+    }
+    for (std::size_t n = 0; n < 4; ++n) {
+        e.side_p[n] = cp[n];
+        e.side_q[n] = cq[n];
+        e.unit_p[n] = turn_sign * dp[n] / length[n];
+        e.unit_q[n] = turn_sign * dq[n] / length[n];
+    }
+    e.convex = true;
+    return e;
 }
 
 tf_face_point blend_cell(const tf_face_point& n00, const tf_face_point& n10, const tf_face_point& n11,
@@ -186,7 +219,16 @@ class cell_walk {
         };
         const double gp = gap(p_, e.bounds.p_lo, e.bounds.p_hi, e.margin_p);
         const double gq = gap(q_, e.bounds.q_lo, e.bounds.q_hi, e.margin_q);
-        return (gp * gp + gq * gq) * (1.0 - 1.0e-9);
+        const double box_bound = (gp * gp + gq * gq) * (1.0 - 1.0e-9);
+        if (!e.convex) return box_bound;
+        // Every answer lies in the cell (a bilinear point of it, or a point
+        // of a side), so no nearer than the farthest side's half plane.
+        double outside = 0.0;
+        for (std::size_t n = 0; n < 4; ++n) {
+            outside = std::max(outside, e.unit_q[n] * (p_ - e.side_p[n]) - e.unit_p[n] * (q_ - e.side_q[n]));
+        }
+        const double g = outside - std::max(e.margin_p, e.margin_q);
+        return g > 0.0 ? std::max(box_bound, g * g * (1.0 - 1.0e-9)) : box_bound;
     }
 
     // Walks from grid node (a, b) toward the cell whose inversion comes
@@ -282,7 +324,7 @@ class index_search {
         }
         const std::span<const entry> all = ix_.entries;
         if (hint >= 0 && static_cast<std::size_t>(hint) < all.size()) consider(static_cast<std::size_t>(hint));
-        search_tree();
+        search_subtree(0, ix_.entries.size());
         return best_entry_;
     }
 
@@ -315,42 +357,35 @@ class index_search {
         return gp * gp + gq * gq;
     }
 
-    // Every subtree not passed over, the nearer side of a split first; the
-    // farther side waits on the stack with the least distance any of its
-    // entries can have along the split's axis.
-    void search_tree() {
-        struct pending {
-            std::size_t first = 0, size = 0;
-            double least = 0.0;
-        };
-        // Each level leaves at most one side waiting: the depth of a tree of
-        // 2^64 entries.
-        std::array<pending, 130> stack{};
-        std::size_t top = 0;
-        stack[top++] = {0, ix_.entries.size(), 0.0};
-        while (top > 0) {
-            const pending span = stack[--top];
-            if (span.size == 0 || span.least > best_d_) continue;
-            if (span.size <= tf_index_leaf_entries) {
-                if (box_bound(ix_.entries[span.first].bounds) > best_d_) continue;
-                for (std::size_t n = span.first; n < span.first + span.size; ++n) consider(n);
-                continue;
+    // The subtree of the `size` entries from `first`, the nearer side of
+    // each split first, the farther one in the same call.
+    void search_subtree(std::size_t first, std::size_t size) {
+        for (;;) {
+            if (size == 0) return;
+            if (size <= tf_index_leaf_entries) {
+                if (box_bound(ix_.entries[first].bounds) > best_d_) return;
+                for (std::size_t n = first; n < first + size; ++n) consider(n);
+                return;
             }
-            const std::size_t below_size = span.size / 2;
-            const std::size_t mid = span.first + below_size;
+            const std::size_t below_size = size / 2;
+            const std::size_t mid = first + below_size;
             const entry& head = ix_.entries[mid];
-            if (box_bound(head.bounds) > best_d_) continue;
+            if (box_bound(head.bounds) > best_d_) return;
             consider(mid);
             const double gap = head.axis == 0 ? p_ - head.p : q_ - head.q;
-            const pending below{span.first, below_size, 0.0};
-            const pending above{mid + 1, span.size - below_size - 1, 0.0};
+            const std::size_t above_size = size - below_size - 1;
+            if (gap < 0.0) {
+                search_subtree(first, below_size);
+                first = mid + 1;
+                size = above_size;
+            } else {
+                search_subtree(mid + 1, above_size);
+                size = below_size;
+            }
             // Every entry across the split is at least |gap| away along the
             // axis, and the rounded square of a larger difference is no
             // smaller.
-            pending far = gap < 0.0 ? above : below;
-            far.least = gap * gap;
-            stack[top++] = far;
-            stack[top++] = gap < 0.0 ? below : above;
+            if (gap * gap > best_d_) return;
         }
     }
 
@@ -489,7 +524,7 @@ class face_search {
                 box.q_lo = std::min(box.q_lo, cq[n]);
                 box.q_hi = std::max(box.q_hi, cq[n]);
             }
-            return extent_of(box);
+            return extent_of(box, cp, cq);
         }
         double low_threshold() const { return s_.dirs_.low_threshold; }
         double high_threshold() const { return s_.dirs_.high_threshold; }

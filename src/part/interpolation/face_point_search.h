@@ -8,6 +8,7 @@
 // closest. Parameter arithmetic is double precision.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -110,10 +111,14 @@ struct tf_face_point_index {
     // The parameter box of a grid cell's corners, with the rounding margin
     // of the cell walk's distance bound along each direction, and whether
     // the four bounds are finite.
+    // A strictly convex cell also keeps its sides, each as a corner and
+    // the unit vector to the next corner, turning counter-clockwise.
     struct cell_extent {
         box bounds;
         double margin_p = 0.0, margin_q = 0.0;
         bool finite = false;
+        bool convex = false;
+        std::array<double, 4> side_p{}, side_q{}, unit_p{}, unit_q{};
     };
     // Grid node (a, b), a from 0 along A and b along B, at a + grid_a b:
     // its parameters, its node's coordinates and the extent of the grid

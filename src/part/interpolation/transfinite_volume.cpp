@@ -509,33 +509,21 @@ tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_
         nodes.z.set(n, component(&tf_face_point::z));
         static_cast<void>(found);
     };
-    // The interior in columns of tile x tile nodes across every k plane: the
-    // queries of a column meet a strip of the i and j faces and a patch of
-    // the k faces, so the part of each face's index in use stays in the
-    // cache, where a whole plane would sweep the k faces' indexes each time.
-    constexpr int32_t tile = 8;
     const int32_t inner_i = (i2 - i1) / s - 1;
     const int32_t inner_j = (j2 - j1) / s - 1;
     const int32_t inner_k = (k2 - k1) / s - 1;
     if (inner_i > 0 && inner_j > 0 && inner_k > 0) {
-        const int32_t tiles_i = (inner_i + tile - 1) / tile;
-        const int32_t tiles_j = (inner_j + tile - 1) / tile;
-        const auto fill_column = [&](int32_t t) {
-            const int32_t first_i = t % tiles_i * tile, first_j = t / tiles_i * tile;
-            const int32_t last_i = std::min(first_i + tile, inner_i), last_j = std::min(first_j + tile, inner_j);
-            std::array<tf_face_search_hint, 6> hints{};
-            for (int32_t c = 1; c <= inner_k; ++c) {
-                for (int32_t b = first_j + 1; b <= last_j; ++b) {
-                    for (int32_t a = first_i + 1; a <= last_i; ++a) fill_node(i1 + a * s, j1 + b * s, k1 + c * s, hints);
+        // Enough nodes a chunk that a worker's start costs little beside them.
+        const int64_t plane_nodes = int64_t{inner_i} * inner_j;
+        const auto min_planes =
+            static_cast<int32_t>(std::clamp<int64_t>(4096 / std::max<int64_t>(plane_nodes, 1), 1, inner_k));
+        run::for_each_row_chunk(std::max(threads, 1), inner_k, min_planes, [&](int32_t first, int32_t last) {
+            for (int32_t c = first + 1; c <= last; ++c) {
+                std::array<tf_face_search_hint, 6> hints{};
+                for (int32_t b = 1; b <= inner_j; ++b) {
+                    for (int32_t a = 1; a <= inner_i; ++a) fill_node(i1 + a * s, j1 + b * s, k1 + c * s, hints);
                 }
             }
-        };
-        // Enough nodes a chunk that a worker's start costs little beside them.
-        const int64_t column_nodes = int64_t{tile} * tile * inner_k;
-        const auto min_columns =
-            static_cast<int32_t>(std::clamp<int64_t>(4096 / std::max<int64_t>(column_nodes, 1), 1, tiles_i * tiles_j));
-        run::for_each_row_chunk(std::max(threads, 1), tiles_i * tiles_j, min_columns, [&](int32_t first, int32_t last) {
-            for (int32_t t = first; t < last; ++t) fill_column(t);
         });
     }
     static_cast<void>(ok);
