@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <vector>
@@ -191,6 +192,7 @@ bool edge_point(const part_node_arrays& nodes, double t, std::span<const double>
 struct edge_samples {
     std::vector<double> s;
     std::vector<tf_face_point> points;
+    bool rising = false;  // no parameter below the one before it
 };
 
 // The samples of the grid line that edge_point reads for `line`; false
@@ -221,24 +223,37 @@ bool sample_edge(const part_node_arrays& nodes, std::span<const double> values, 
         out.s.push_back(values[array_position(dims, slot)]);
         out.points.push_back(node_point(nodes, node));
     }
+    out.rising = true;
+    for (std::size_t e = 1; e < out.s.size(); ++e) out.rising = out.rising && out.s[e] >= out.s[e - 1];
     return true;
 }
 
-// edge_point on the samples of its line, with the same arithmetic.
-tf_face_point sampled_edge_point(const edge_samples& edge, double t) {
+// edge_point on the samples of its line, with the same arithmetic. On a
+// rising line only one node c has S(c) <= t < S(c + 1), the node the
+// bisection finds: there it is sought from `near`, the node of the point
+// before on the line, and `near` is set to it.
+tf_face_point sampled_edge_point(const edge_samples& edge, double t, std::size_t& near) {
     const std::size_t last = edge.s.size() - 1;
     if (t >= edge.s[last]) return edge.points[last];
     if (!(t > edge.s[0])) return edge.points[0];
-    std::size_t below = 0;     // parameter <= t
-    std::size_t above = last;  // parameter > t
-    // The bisection of edge_point, its steps taken without branches: which
-    // half a step keeps follows no pattern the processor could learn.
-    while (above - below > 1) {
-        const std::size_t mid = below + (above - below) / 2;
-        const std::size_t high = std::size_t{0} - static_cast<std::size_t>(edge.s[mid] > t);  // all ones: mid is above
-        above = (mid & high) | (above & ~high);
-        below = (below & high) | (mid & ~high);
+    std::size_t below = 0;  // parameter <= t
+    if (edge.rising && near < last) {
+        below = near;
+        while (below > 0 && edge.s[below] > t) --below;
+        while (below + 1 < last && edge.s[below + 1] <= t) ++below;
+    } else {
+        // The bisection of edge_point, its steps taken without branches:
+        // which half a step keeps follows no pattern the processor could
+        // learn.
+        std::size_t above = last;  // parameter > t
+        while (above - below > 1) {
+            const std::size_t mid = below + (above - below) / 2;
+            const std::size_t high = std::size_t{0} - static_cast<std::size_t>(edge.s[mid] > t);  // all ones: mid is above
+            above = (mid & high) | (above & ~high);
+            below = (below & high) | (mid & ~high);
+        }
     }
+    near = below;
     const double sn = edge.s[below + 1];
     const double wc = (sn - t) / (sn - edge.s[below]);
     const tf_face_point& pc = edge.points[below];
@@ -433,9 +448,15 @@ tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_
     }
     assert(ok && "checked arguments refused by an edge");
 
+    // Where the searches of the node before on the same grid line ended, on
+    // the six faces and on the twelve edges (the i, j, then k edges).
+    struct line_hints {
+        std::array<tf_face_search_hint, 6> faces{};
+        std::array<std::size_t, 12> edges{};
+    };
     // One interior node, its edge and face points found from boundary nodes
-    // only; `hints` holds the answers of the node before on each face.
-    const auto fill_node = [&](int32_t i, int32_t j, int32_t k, std::array<tf_face_search_hint, 6>& hints) {
+    // only.
+    const auto fill_node = [&](int32_t i, int32_t j, int32_t k, line_hints& hints) {
         bool found = true;
         const double zeta = static_cast<double>(k - k1) / static_cast<double>(k2 - k1);
         const double eta = static_cast<double>(j - j1) / static_cast<double>(j2 - j1);
@@ -452,9 +473,9 @@ tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_
 
         std::array<tf_face_point, 4> ei{}, ej{}, ek{};
         for (std::size_t e = 0; e < 4; ++e) {
-            ei[e] = sampled_edge_point(edge_i[e], u);
-            ej[e] = sampled_edge_point(edge_j[e], v);
-            ek[e] = sampled_edge_point(edge_k[e], w);
+            ei[e] = sampled_edge_point(edge_i[e], u, hints.edges[e]);
+            ej[e] = sampled_edge_point(edge_j[e], v, hints.edges[4 + e]);
+            ek[e] = sampled_edge_point(edge_k[e], w, hints.edges[8 + e]);
         }
 
         // Face points, in the order i1, j1, k1, i2, j2, k2.
@@ -463,7 +484,7 @@ tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_
             const double a = f % 3 == 0 ? v : u;
             const double b = f % 3 == 2 ? v : w;
             face_point_status status = face_point_status::refused;
-            if (faces[f].index != nullptr) status = face_point_from_index(*faces[f].index, a, b, hints[f], fp[f]);
+            if (faces[f].index != nullptr) status = face_point_from_index(*faces[f].index, a, b, hints.faces[f], fp[f]);
             if (status != face_point_status::refused) continue;
             if (f % 3 == 0) {
                 status = face_point_at_parameters_i(nodes, a, params.vi, b, params.wi, faces[f], s, fp[f]);
@@ -513,13 +534,20 @@ tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_
     const int32_t inner_j = (j2 - j1) / s - 1;
     const int32_t inner_k = (k2 - k1) / s - 1;
     if (inner_i > 0 && inner_j > 0 && inner_k > 0) {
-        // Enough nodes a chunk that a worker's start costs little beside them.
+        // Each worker takes the next plane not yet taken, so that one held
+        // back by the machine's other work leaves its planes to the others;
+        // a plane's nodes do not depend on who fills it. Enough nodes a
+        // worker that its start costs little beside them.
         const int64_t plane_nodes = int64_t{inner_i} * inner_j;
         const auto min_planes =
             static_cast<int32_t>(std::clamp<int64_t>(4096 / std::max<int64_t>(plane_nodes, 1), 1, inner_k));
-        run::for_each_row_chunk(std::max(threads, 1), inner_k, min_planes, [&](int32_t first, int32_t last) {
-            for (int32_t c = first + 1; c <= last; ++c) {
-                std::array<tf_face_search_hint, 6> hints{};
+        const int32_t workers = std::clamp((inner_k + min_planes - 1) / min_planes, 1, std::max(threads, 1));
+        std::atomic<int32_t> next_plane{0};
+        run::for_each_row_chunk(workers, workers, 1, [&](int32_t, int32_t) {
+            for (;;) {
+                const int32_t c = next_plane.fetch_add(1, std::memory_order_relaxed) + 1;
+                if (c > inner_k) return;
+                line_hints hints;
                 for (int32_t b = 1; b <= inner_j; ++b) {
                     for (int32_t a = 1; a <= inner_i; ++a) fill_node(i1 + a * s, j1 + b * s, k1 + c * s, hints);
                 }
