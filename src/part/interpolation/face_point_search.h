@@ -2,7 +2,8 @@
 // of a tf region that carries a given pair of arc-length parameters. A
 // bucket table sorts the face's grid nodes by their parameter pair once per
 // region (bin_tf_grid_points); a query finds the grid node nearest to the
-// pair by a ring search in the buckets, then walks the grid cells around it,
+// pair by a ring search in the buckets, or the same node from the face's
+// point index (build_tf_face_point_index_*), then walks the grid cells around it,
 // inverting each cell's bilinear map in parameter space, and returns the
 // bilinear combination of the node coordinates of the cell that came
 // closest. Parameter arithmetic is double precision.
@@ -110,9 +111,9 @@ struct tf_face_point_index {
     double low_threshold = 0.0, high_threshold = 1.0;  // of the cell walk
     // The parameter box of a grid cell's corners, with the rounding margin
     // of the cell walk's distance bound along each direction, and whether
-    // the four bounds are finite.
-    // A strictly convex cell also keeps its sides, each as a corner and
-    // the unit vector to the next corner, turning counter-clockwise.
+    // the four bounds are finite. A strictly convex cell also keeps its
+    // sides, each as a corner and the unit vector toward the next corner,
+    // reversed where needed so that the cell lies on the left of each.
     struct cell_extent {
         box bounds;
         double margin_p = 0.0, margin_q = 0.0;
