@@ -493,7 +493,9 @@ class face_search {
         index.cell_extents.resize(grid_nodes);
         const array_grid grid(*this);
         for (int32_t b = 0; b + 1 < grid_b; ++b) {
-            for (int32_t a = 0; a + 1 < grid_a; ++a) index.cell_extents[static_cast<std::size_t>(a + int64_t{grid_a} * b)] = grid.cell_extent(a, b);
+            for (int32_t a = 0; a + 1 < grid_a; ++a) {
+                index.cell_extents[static_cast<std::size_t>(a + int64_t{grid_a} * b)] = grid.cell_extent(a, b);
+            }
         }
         split_subtree(index.entries);
         return true;

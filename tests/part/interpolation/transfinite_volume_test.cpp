@@ -312,9 +312,11 @@ TEST(TransfiniteVolume, KernelAnswersAsItsStepsOneByOne) {
                     for (int c = 0; c < 2; ++c) {
                         for (int b = 0; b < 2; ++b) {
                             const auto e = std::size_t(b + 2 * c);
-                            ASSERT_TRUE(edge_point_at_parameter_i(n.nodes, u, pr.uj, {b + 1, 1, ni, b == 0 ? 1 : nj, c == 0 ? 1 : nk}, 1, ei[e]));
-                            ASSERT_TRUE(edge_point_at_parameter_j(n.nodes, v, pr.vi, {b + 1, 1, nj, b == 0 ? 1 : ni, c == 0 ? 1 : nk}, 1, ej[e]));
-                            ASSERT_TRUE(edge_point_at_parameter_k(n.nodes, w, pr.wi, {b + 1, 1, nk, b == 0 ? 1 : ni, c == 0 ? 1 : nj}, 1, ek[e]));
+                            const int32_t jb = b == 0 ? 1 : nj, ib = b == 0 ? 1 : ni;
+                            const int32_t kc = c == 0 ? 1 : nk, jc = c == 0 ? 1 : nj;
+                            ASSERT_TRUE(edge_point_at_parameter_i(n.nodes, u, pr.uj, {b + 1, 1, ni, jb, kc}, 1, ei[e]));
+                            ASSERT_TRUE(edge_point_at_parameter_j(n.nodes, v, pr.vi, {b + 1, 1, nj, ib, kc}, 1, ej[e]));
+                            ASSERT_TRUE(edge_point_at_parameter_k(n.nodes, w, pr.wi, {b + 1, 1, nk, ib, jc}, 1, ek[e]));
                         }
                     }
                     std::array<tf_face_point, 6> fp{};
