@@ -7,10 +7,12 @@
 # 3); the table shows the medians, the cost of `tf` (the job with it less the
 # job without) per node, and that cost over the rest of the job. The last
 # column checks that the grid file of one thread and of every core are the
-# same, byte for byte.
+# same, byte for byte; with BEFORE set, the one after it that they are the
+# grid file of that binary too (run once, on every core).
 #
 # Usage: bench/run_fitted_cylinder.sh [path/to/hexforge]
-#   SIZES="20 40 60 80" (N), RUNS=3, THREADS (default every core)
+#   SIZES="20 40 60 80" (N), RUNS=3, THREADS (default every core),
+#   BEFORE=path/to/an/earlier/hexforge
 set -euo pipefail
 export LC_ALL=C
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -19,6 +21,7 @@ hexforge="$(realpath "${1:-$here/../build/hexforge}")"
 runs="${RUNS:-3}"
 sizes="${SIZES:-20 40 60 80}"
 cores=${THREADS:-$(nproc)}
+before="${BEFORE:+$(realpath "$BEFORE")}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -44,9 +47,9 @@ median_of() { sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)
 
 echo "cores: $(nproc), threaded runs: $cores threads; load average: $(cut -d ' ' -f 1-3 /proc/loadavg);" \
   "system THP: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown); medians of $runs rounds"
-printf '| %-9s | %-7s | %-14s | %-14s | %-13s | %-13s | %-14s | %-14s | %-9s |\n' nodes threads "job without tf" "job with tf" \
-  "tf" "tf per node" "tf / the rest" "per node / 40's" "same grid"
-echo "|---|---|---|---|---|---|---|---|---|"
+printf '| %-9s | %-7s | %-14s | %-14s | %-13s | %-13s | %-14s | %-14s | %-9s | %-11s |\n' nodes threads "job without tf" \
+  "job with tf" "tf" "tf per node" "tf / the rest" "per node / 40's" "same grid" "as before"
+echo "|---|---|---|---|---|---|---|---|---|---|"
 declare -A per_node_40
 for n in $sizes; do
   case_file "$n" "" > "$work/plain.hf"
@@ -60,6 +63,11 @@ for n in $sizes; do
     done
   done
   same=$(cmp -s "$work/tf.1.geo" "$work/tf.$cores.geo" && echo yes || echo NO)
+  as_before=-
+  if [ -n "$before" ]; then
+    (cd "$work" && "$before" -nogui "threads=$cores" i=tf.hf o=before.geo > "$work/out" 2>&1) || { cat "$work/out" >&2; exit 1; }
+    as_before=$(cmp -s "$work/tf.1.geo" "$work/before.geo" && echo yes || echo NO)
+  fi
   for t in 1 "$cores"; do
     plain=$(median_of "$work/plain.$t")
     with=$(median_of "$work/tf.$t")
@@ -67,7 +75,7 @@ for n in $sizes; do
       'BEGIN { d = w - p; if (d < 0) d = 0; printf "%.3f %.2f %.2f\n", d, 1e6 * d / n, d / p }')
     [ "$n" = 40 ] && per_node_40[$t]=$per
     growth=$(awk -v a="$per" -v b="${per_node_40[$t]:-}" 'BEGIN { if (b == "" || b <= 0) print "-"; else printf "%.2f", a / b }')
-    printf '| %-9s | %-7s | %-14s | %-14s | %-13s | %-13s | %-14s | %-14s | %-9s |\n' "$nodes" "$t" "$plain s" "$with s" \
-      "$tf_s s" "$per us" "$ratio" "$growth" "$same"
+    printf '| %-9s | %-7s | %-14s | %-14s | %-13s | %-13s | %-14s | %-14s | %-9s | %-11s |\n' "$nodes" "$t" "$plain s" \
+      "$with s" "$tf_s s" "$per us" "$ratio" "$growth" "$same" "$as_before"
   done
 done

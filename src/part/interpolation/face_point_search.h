@@ -2,12 +2,14 @@
 // of a tf region that carries a given pair of arc-length parameters. A
 // bucket table sorts the face's grid nodes by their parameter pair once per
 // region (bin_tf_grid_points); a query finds the grid node nearest to the
-// pair by a ring search in the buckets, then walks the grid cells around it,
+// pair by a ring search in the buckets, or the same node from the face's
+// point index (build_tf_face_point_index_*), then walks the grid cells around it,
 // inverting each cell's bilinear map in parameter space, and returns the
 // bilinear combination of the node coordinates of the cell that came
 // closest. Parameter arithmetic is double precision.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -71,27 +73,66 @@ struct tf_face_query_face {
     const tf_face_point_index* index = nullptr;
 };
 
+// A face point in double precision.
+struct tf_face_point {
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+
 // A two-dimensional tree over a face's grid nodes by their parameter pair,
-// each node with its bucket entry. The ring
-// search over the buckets scans every entry of the cells it reaches, which
-// on a face graded along one direction grows with the nodes that crowd into
-// one cell; the tree finds the same nearest node (the same distance, and
-// among equal distances the entry the ring scan meets first) in a time that
-// grows with the logarithm of the face's nodes. Valid while the parameter
-// arrays and buckets it was made from are unchanged.
+// each node with its bucket entry, and the face's grid in arrays of its
+// own. The ring search over the buckets scans every entry of the cells it
+// reaches, which on a face graded along one direction grows with the nodes
+// that crowd into one cell; the tree finds the same nearest node (the same
+// distance, and among equal distances the entry the ring scan meets first)
+// in a time that grows with the logarithm of the face's nodes. Each subtree
+// keeps the box of its nodes' parameters: a subtree whose box lies farther
+// than the best node so far is passed over, also across the fine rows of a
+// graded face, where the split planes alone prune nothing. The cell walk
+// then reads the face's parameters and coordinates from the grid arrays,
+// not from the part's arrays, where the nodes of an i or j face lie far
+// apart. Valid while the parameter arrays, buckets and face nodes it was
+// made from are unchanged.
 struct tf_face_point_index {
-    struct entry {
+    // A box of parameters.
+    struct box {
+        double p_lo = 0.0, p_hi = 0.0, q_lo = 0.0, q_hi = 0.0;
+    };
+    struct alignas(64) entry {
         double p = 0.0, q = 0.0;  // the node's parameters, as the arrays hold them
-        int32_t word = 0;         // its bucket entry: its word (from 1) in the parameter arrays
+        box bounds;               // of the subtree it heads, or of the leaf it starts
+        int32_t node = 0;         // its grid node a + grid_a b (from 0), which orders the entries of a cell as
+                                  // their words in the parameter arrays do
         int32_t axis = 0;         // the split axis (0 p, 1 q) of the subtree it heads
     };
     std::vector<entry> entries;         // in tree order
     std::vector<int32_t> cell_counts;   // usable entries of each bucket cell, NA*NB
+    int32_t na = 1, nb = 1;             // the bucket grid
+    int32_t grid_a = 0, grid_b = 0;     // the face's grid nodes along A and B
+    double low_threshold = 0.0, high_threshold = 1.0;  // of the cell walk
+    // The parameter box of a grid cell's corners, with the rounding margin
+    // of the cell walk's distance bound along each direction, and whether
+    // the four bounds are finite. A strictly convex cell also keeps its
+    // sides, each as a corner and the unit vector toward the next corner,
+    // reversed where needed so that the cell lies on the left of each.
+    struct cell_extent {
+        box bounds;
+        double margin_p = 0.0, margin_q = 0.0;
+        bool finite = false;
+        bool convex = false;
+        std::array<double, 4> side_p{}, side_q{}, unit_p{}, unit_q{};
+    };
+    // Grid node (a, b), a from 0 along A and b along B, at a + grid_a b:
+    // its parameters, its node's coordinates and the extent of the grid
+    // cell whose low corner it is.
+    std::vector<double> grid_p, grid_q;
+    std::vector<tf_face_point> grid_points;
+    std::vector<cell_extent> cell_extents;
 };
 
-// A face point in double precision.
-struct tf_face_point {
-    double x = 0.0, y = 0.0, z = 0.0;
+// The entry of the previous answer on the same face: a query that starts
+// from it prunes the tree at once. The answer does not depend on it.
+struct tf_face_search_hint {
+    int32_t entry = -1;
 };
 
 enum class face_point_status : int32_t {
@@ -143,5 +184,14 @@ enum class face_point_status : int32_t {
 [[nodiscard]] bool build_tf_face_point_index_k(const part_node_arrays& nodes, std::span<const double> pp,
                                                std::span<const double> qq, const tf_face_query_face& face,
                                                int32_t step, tf_face_point_index& index);
+
+// face_point_from_index  index  target (p, q)  hint  ->  point
+//
+// The face point that the member of the index's letter gives for (p, q),
+// bit for bit, from the index alone; the hint is read and set to the
+// answer's entry. Refused (point and hint unchanged) for a target at or
+// beyond 1e6 in either parameter, or not finite: those take the member.
+[[nodiscard]] face_point_status face_point_from_index(const tf_face_point_index& index, double p, double q,
+                                                      tf_face_search_hint& hint, tf_face_point& point);
 
 }  // namespace hf::part

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <vector>
 
 #include "run/utilities/parallel_rows.h"
 
@@ -185,6 +187,80 @@ bool edge_point(const part_node_arrays& nodes, double t, std::span<const double>
     return true;
 }
 
+// One edge of a region in arrays of its own: the parameters and the node
+// coordinates of its grid nodes, read once a region.
+struct edge_samples {
+    std::vector<double> s;
+    std::vector<tf_face_point> points;
+    bool rising = false;  // no parameter below the one before it
+};
+
+// The samples of the grid line that edge_point reads for `line`; false
+// where edge_point refuses the line.
+bool sample_edge(const part_node_arrays& nodes, std::span<const double> values, int direction, int collapsed,
+                 const tf_edge_line& line, int32_t step, edge_samples& out) {
+    if (step < 1 || !nodes_usable(nodes) || line.m < 1 || line.m > 2) return false;
+    const index3 n = part_counts(nodes);
+    const auto dx = static_cast<std::size_t>(direction);
+    if (!range_usable(line.lo, line.hi, n[dx], step)) return false;
+    index3 node{};
+    std::size_t f = 0;
+    for (std::size_t d = 0; d < 3; ++d) {
+        if (d == dx) continue;
+        node[d] = f == 0 ? line.fixed1 : line.fixed2;
+        ++f;
+        if (node[d] < 1 || node[d] > n[d]) return false;
+    }
+    const index3 dims = parameter_dims(nodes, collapsed);
+    if (!holds(values, product(dims))) return false;
+    index3 slot = node;
+    slot[static_cast<std::size_t>(collapsed)] = line.m;
+    out.s.clear();
+    out.points.clear();
+    for (int32_t e = line.lo; e <= line.hi; e += step) {
+        slot[dx] = e;
+        node[dx] = e;
+        out.s.push_back(values[array_position(dims, slot)]);
+        out.points.push_back(node_point(nodes, node));
+    }
+    out.rising = true;
+    for (std::size_t e = 1; e < out.s.size(); ++e) out.rising = out.rising && out.s[e] >= out.s[e - 1];
+    return true;
+}
+
+// edge_point on the samples of its line, with the same arithmetic. On a
+// rising line only one node c has S(c) <= t < S(c + 1), the node the
+// bisection finds: there it is sought from `near`, the node of the point
+// before on the line, and `near` is set to it.
+tf_face_point sampled_edge_point(const edge_samples& edge, double t, std::size_t& near) {
+    const std::size_t last = edge.s.size() - 1;
+    if (t >= edge.s[last]) return edge.points[last];
+    if (!(t > edge.s[0])) return edge.points[0];
+    std::size_t below = 0;  // parameter <= t
+    if (edge.rising && near < last) {
+        below = near;
+        while (below > 0 && edge.s[below] > t) --below;
+        while (below + 1 < last && edge.s[below + 1] <= t) ++below;
+    } else {
+        // The bisection of edge_point, its steps taken without branches:
+        // which half a step keeps follows no pattern the processor could
+        // learn.
+        std::size_t above = last;  // parameter > t
+        while (above - below > 1) {
+            const std::size_t mid = below + (above - below) / 2;
+            const std::size_t high = std::size_t{0} - static_cast<std::size_t>(edge.s[mid] > t);  // all ones: mid is above
+            above = (mid & high) | (above & ~high);
+            below = (below & high) | (mid & ~high);
+        }
+    }
+    near = below;
+    const double sn = edge.s[below + 1];
+    const double wc = (sn - t) / (sn - edge.s[below]);
+    const tf_face_point& pc = edge.points[below];
+    const tf_face_point& pn = edge.points[below + 1];
+    return {wc * pc.x + (1.0 - wc) * pn.x, wc * pc.y + (1.0 - wc) * pn.y, wc * pc.z + (1.0 - wc) * pn.z};
+}
+
 }  // namespace
 
 tf_parameter_store_sizes tf_parameter_store_sizes_for(int32_t ni, int32_t nj, int32_t nk) {
@@ -358,91 +434,124 @@ tf_volume_status tf_interpolate_volume(const coordinate_frame& frame, part_node_
         if (indexed) faces[f].index = &face_index[f];
     }
 
-    // One k plane of the interior, the node's edge and face points found
-    // from boundary nodes only.
-    const auto fill_plane = [&](int32_t k) {
+    // The twelve edges, [b + 2c] of the i edges at (jb, kc), of the j edges
+    // at (ib, kc), of the k edges at (ib, jc).
+    std::array<edge_samples, 4> edge_i, edge_j, edge_k;
+    for (int c = 0; c < 2; ++c) {
+        for (int b = 0; b < 2; ++b) {
+            const auto e = static_cast<std::size_t>(b + 2 * c);
+            const int32_t m = b + 1;
+            ok &= sample_edge(nodes, params.uj, 0, 1, {m, i1, i2, b == 0 ? j1 : j2, c == 0 ? k1 : k2}, s, edge_i[e]);
+            ok &= sample_edge(nodes, params.vi, 1, 0, {m, j1, j2, b == 0 ? i1 : i2, c == 0 ? k1 : k2}, s, edge_j[e]);
+            ok &= sample_edge(nodes, params.wi, 2, 0, {m, k1, k2, b == 0 ? i1 : i2, c == 0 ? j1 : j2}, s, edge_k[e]);
+        }
+    }
+    assert(ok && "checked arguments refused by an edge");
+
+    // Where the searches of the node before on the same grid line ended, on
+    // the six faces and on the twelve edges (the i, j, then k edges).
+    struct line_hints {
+        std::array<tf_face_search_hint, 6> faces{};
+        std::array<std::size_t, 12> edges{};
+    };
+    // One interior node, its edge and face points found from boundary nodes
+    // only.
+    const auto fill_node = [&](int32_t i, int32_t j, int32_t k, line_hints& hints) {
         bool found = true;
         const double zeta = static_cast<double>(k - k1) / static_cast<double>(k2 - k1);
-        for (int32_t j = j1 + s; j < j2; j += s) {
-            const double eta = static_cast<double>(j - j1) / static_cast<double>(j2 - j1);
-            for (int32_t i = i1 + s; i < i2; i += s) {
-                const double xi = static_cast<double>(i - i1) / static_cast<double>(i2 - i1);
-                const double u = (1.0 - eta) * Uj(i, 1, k) + eta * Uj(i, 2, k) + (1.0 - zeta) * Uk(i, j, 1) +
-                                 zeta * Uk(i, j, 2) - (1.0 - zeta) * ((1.0 - eta) * Uj(i, 1, k1) + eta * Uj(i, 2, k1)) -
-                                 zeta * ((1.0 - eta) * Uj(i, 1, k2) + eta * Uj(i, 2, k2));
-                const double v = (1.0 - xi) * Vi(1, j, k) + xi * Vi(2, j, k) + (1.0 - zeta) * Vk(i, j, 1) +
-                                 zeta * Vk(i, j, 2) - (1.0 - zeta) * ((1.0 - xi) * Vi(1, j, k1) + xi * Vi(2, j, k1)) -
-                                 zeta * ((1.0 - xi) * Vi(1, j, k2) + xi * Vi(2, j, k2));
-                const double w = (1.0 - xi) * Wi(1, j, k) + xi * Wi(2, j, k) + (1.0 - eta) * Wj(i, 1, k) +
-                                 eta * Wj(i, 2, k) - (1.0 - eta) * ((1.0 - xi) * Wi(1, j1, k) + xi * Wi(2, j1, k)) -
-                                 eta * ((1.0 - xi) * Wi(1, j2, k) + xi * Wi(2, j2, k));
+        const double eta = static_cast<double>(j - j1) / static_cast<double>(j2 - j1);
+        const double xi = static_cast<double>(i - i1) / static_cast<double>(i2 - i1);
+        const double u = (1.0 - eta) * Uj(i, 1, k) + eta * Uj(i, 2, k) + (1.0 - zeta) * Uk(i, j, 1) +
+                         zeta * Uk(i, j, 2) - (1.0 - zeta) * ((1.0 - eta) * Uj(i, 1, k1) + eta * Uj(i, 2, k1)) -
+                         zeta * ((1.0 - eta) * Uj(i, 1, k2) + eta * Uj(i, 2, k2));
+        const double v = (1.0 - xi) * Vi(1, j, k) + xi * Vi(2, j, k) + (1.0 - zeta) * Vk(i, j, 1) +
+                         zeta * Vk(i, j, 2) - (1.0 - zeta) * ((1.0 - xi) * Vi(1, j, k1) + xi * Vi(2, j, k1)) -
+                         zeta * ((1.0 - xi) * Vi(1, j, k2) + xi * Vi(2, j, k2));
+        const double w = (1.0 - xi) * Wi(1, j, k) + xi * Wi(2, j, k) + (1.0 - eta) * Wj(i, 1, k) +
+                         eta * Wj(i, 2, k) - (1.0 - eta) * ((1.0 - xi) * Wi(1, j1, k) + xi * Wi(2, j1, k)) -
+                         eta * ((1.0 - xi) * Wi(1, j2, k) + xi * Wi(2, j2, k));
 
-                // Edge points: [b + 2c] of the i edges at (jb, kc), of the j
-                // edges at (ib, kc), of the k edges at (ib, jc).
-                std::array<tf_face_point, 4> ei{}, ej{}, ek{};
-                for (int c = 0; c < 2; ++c) {
-                    for (int b = 0; b < 2; ++b) {
-                        const auto e = static_cast<std::size_t>(b + 2 * c);
-                        const int32_t m = b + 1;
-                        found &= edge_point_at_parameter_i(nodes, u, params.uj,
-                                                        {m, i1, i2, b == 0 ? j1 : j2, c == 0 ? k1 : k2}, s, ei[e]);
-                        found &= edge_point_at_parameter_j(nodes, v, params.vi,
-                                                        {m, j1, j2, b == 0 ? i1 : i2, c == 0 ? k1 : k2}, s, ej[e]);
-                        found &= edge_point_at_parameter_k(nodes, w, params.wi,
-                                                        {m, k1, k2, b == 0 ? i1 : i2, c == 0 ? j1 : j2}, s, ek[e]);
-                    }
+        std::array<tf_face_point, 4> ei{}, ej{}, ek{};
+        for (std::size_t e = 0; e < 4; ++e) {
+            ei[e] = sampled_edge_point(edge_i[e], u, hints.edges[e]);
+            ej[e] = sampled_edge_point(edge_j[e], v, hints.edges[4 + e]);
+            ek[e] = sampled_edge_point(edge_k[e], w, hints.edges[8 + e]);
+        }
+
+        // Face points, in the order i1, j1, k1, i2, j2, k2.
+        std::array<tf_face_point, 6> fp{};
+        for (std::size_t f = 0; f < 6; ++f) {
+            const double a = f % 3 == 0 ? v : u;
+            const double b = f % 3 == 2 ? v : w;
+            face_point_status status = face_point_status::refused;
+            if (faces[f].index != nullptr) status = face_point_from_index(*faces[f].index, a, b, hints.faces[f], fp[f]);
+            if (status != face_point_status::refused) continue;
+            if (f % 3 == 0) {
+                status = face_point_at_parameters_i(nodes, a, params.vi, b, params.wi, faces[f], s, fp[f]);
+            } else if (f % 3 == 1) {
+                status = face_point_at_parameters_j(nodes, a, params.uj, b, params.wj, faces[f], s, fp[f]);
+            } else {
+                status = face_point_at_parameters_k(nodes, a, params.uk, b, params.vk, faces[f], s, fp[f]);
+            }
+            found &= status != face_point_status::refused;
+        }
+        assert(found && "checked arguments refused by a node step");
+
+        // The weights of the terms, each formed as the formula forms it.
+        const std::array<double, 6> face_w{1.0 - u, u, 1.0 - v, v, 1.0 - w, w};
+        const std::array<double, 4> edge_wi{(1.0 - v) * (1.0 - w), v * (1.0 - w), (1.0 - v) * w, v * w};
+        const std::array<double, 4> edge_wj{(1.0 - u) * (1.0 - w), u * (1.0 - w), (1.0 - u) * w, u * w};
+        const std::array<double, 4> edge_wk{(1.0 - u) * (1.0 - v), u * (1.0 - v), (1.0 - u) * v, u * v};
+        const std::array<double, 3> t{u, v, w};
+        std::array<double, 8> corner_w{};
+        for (int c = 0; c < 2; ++c) {
+            for (int b = 0; b < 2; ++b) {
+                for (int a = 0; a < 2; ++a) {
+                    corner_w[static_cast<std::size_t>(a + 2 * b + 4 * c)] =
+                        blend(t[0], a) * blend(t[1], b) * blend(t[2], c);
                 }
-
-                // Face points, in the order i1, j1, k1, i2, j2, k2.
-                std::array<tf_face_point, 6> fp{};
-                for (std::size_t f = 0; f < 6; ++f) {
-                    face_point_status status = face_point_status::refused;
-                    if (f % 3 == 0) {
-                        status = face_point_at_parameters_i(nodes, v, params.vi, w, params.wi, faces[f], s, fp[f]);
-                    } else if (f % 3 == 1) {
-                        status = face_point_at_parameters_j(nodes, u, params.uj, w, params.wj, faces[f], s, fp[f]);
-                    } else {
-                        status = face_point_at_parameters_k(nodes, u, params.uk, v, params.vk, faces[f], s, fp[f]);
-                    }
-                    found &= status != face_point_status::refused;
-                }
-                assert(found && "checked arguments refused by a node step");
-
-                const std::array<double, 3> t{u, v, w};
-                const auto component = [&](double tf_face_point::*axis) {
-                    double p = (1.0 - u) * (fp[0].*axis) + u * (fp[3].*axis) + (1.0 - v) * (fp[1].*axis) +
-                               v * (fp[4].*axis) + (1.0 - w) * (fp[2].*axis) + w * (fp[5].*axis);
-                    p -= (1.0 - v) * (1.0 - w) * (ei[0].*axis) + v * (1.0 - w) * (ei[1].*axis) +
-                         (1.0 - v) * w * (ei[2].*axis) + v * w * (ei[3].*axis);
-                    p -= (1.0 - u) * (1.0 - w) * (ej[0].*axis) + u * (1.0 - w) * (ej[1].*axis) +
-                         (1.0 - u) * w * (ej[2].*axis) + u * w * (ej[3].*axis);
-                    p -= (1.0 - u) * (1.0 - v) * (ek[0].*axis) + u * (1.0 - v) * (ek[1].*axis) +
-                         (1.0 - u) * v * (ek[2].*axis) + u * v * (ek[3].*axis);
-                    for (int c = 0; c < 2; ++c) {
-                        for (int b = 0; b < 2; ++b) {
-                            for (int a = 0; a < 2; ++a) {
-                                p += blend(t[0], a) * blend(t[1], b) * blend(t[2], c) *
-                                     (corner[static_cast<std::size_t>(a + 2 * b + 4 * c)].*axis);
-                            }
-                        }
-                    }
-                    return static_cast<float>(p);
-                };
-                const std::size_t n = nodes.node_position(i, j, k);
-                nodes.x.set(n, component(&tf_face_point::x));
-                nodes.y.set(n, component(&tf_face_point::y));
-                nodes.z.set(n, component(&tf_face_point::z));
             }
         }
+        const auto component = [&](double tf_face_point::*axis) {
+            double p = face_w[0] * (fp[0].*axis) + face_w[1] * (fp[3].*axis) + face_w[2] * (fp[1].*axis) +
+                       face_w[3] * (fp[4].*axis) + face_w[4] * (fp[2].*axis) + face_w[5] * (fp[5].*axis);
+            p -= edge_wi[0] * (ei[0].*axis) + edge_wi[1] * (ei[1].*axis) + edge_wi[2] * (ei[2].*axis) +
+                 edge_wi[3] * (ei[3].*axis);
+            p -= edge_wj[0] * (ej[0].*axis) + edge_wj[1] * (ej[1].*axis) + edge_wj[2] * (ej[2].*axis) +
+                 edge_wj[3] * (ej[3].*axis);
+            p -= edge_wk[0] * (ek[0].*axis) + edge_wk[1] * (ek[1].*axis) + edge_wk[2] * (ek[2].*axis) +
+                 edge_wk[3] * (ek[3].*axis);
+            for (std::size_t n = 0; n < 8; ++n) p += corner_w[n] * (corner[n].*axis);
+            return static_cast<float>(p);
+        };
+        const std::size_t n = nodes.node_position(i, j, k);
+        nodes.x.set(n, component(&tf_face_point::x));
+        nodes.y.set(n, component(&tf_face_point::y));
+        nodes.z.set(n, component(&tf_face_point::z));
         static_cast<void>(found);
     };
-    const int32_t planes = (k2 - k1) / s - 1;
-    if (planes > 0) {
-        // Enough nodes a chunk that a worker's start costs little beside them.
-        const int64_t plane_nodes = int64_t{(i2 - i1) / s} * ((j2 - j1) / s);
-        const auto min_planes = static_cast<int32_t>(std::clamp<int64_t>(4096 / std::max<int64_t>(plane_nodes, 1), 1, planes));
-        run::for_each_row_chunk(std::max(threads, 1), planes, min_planes, [&](int32_t first, int32_t last) {
-            for (int32_t p = first; p < last; ++p) fill_plane(k1 + (p + 1) * s);
+    const int32_t inner_i = (i2 - i1) / s - 1;
+    const int32_t inner_j = (j2 - j1) / s - 1;
+    const int32_t inner_k = (k2 - k1) / s - 1;
+    if (inner_i > 0 && inner_j > 0 && inner_k > 0) {
+        // Each worker takes the next plane not yet taken, so that one held
+        // back by the machine's other work leaves its planes to the others;
+        // a plane's nodes do not depend on who fills it. Enough nodes a
+        // worker that its start costs little beside them.
+        const int64_t plane_nodes = int64_t{inner_i} * inner_j;
+        const auto min_planes =
+            static_cast<int32_t>(std::clamp<int64_t>(4096 / std::max<int64_t>(plane_nodes, 1), 1, inner_k));
+        const int32_t workers = std::clamp((inner_k + min_planes - 1) / min_planes, 1, std::max(threads, 1));
+        std::atomic<int32_t> next_plane{0};
+        run::for_each_row_chunk(workers, workers, 1, [&](int32_t, int32_t) {
+            for (;;) {
+                const int32_t c = next_plane.fetch_add(1, std::memory_order_relaxed) + 1;
+                if (c > inner_k) return;
+                line_hints hints;
+                for (int32_t b = 1; b <= inner_j; ++b) {
+                    for (int32_t a = 1; a <= inner_i; ++a) fill_node(i1 + a * s, j1 + b * s, k1 + c * s, hints);
+                }
+            }
         });
     }
     static_cast<void>(ok);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -22,26 +23,31 @@ using testing::point;
 using testing::test_nodes;
 
 // The k face k = 1 of a part of ni x nj x 2 nodes, with its parameter
-// arrays Uk, Vk (ni x nj x 2) and buckets. Grid step 1.
+// arrays Uk, Vk (ni x nj x 2) and buckets, its grid nodes every step-th
+// index.
 struct k_face {
-    k_face(int32_t ni, int32_t nj) : nodes(ni, nj, 2), uk(std::size_t(ni * nj * 2), -9.0),
-          vk(std::size_t(ni * nj * 2), -9.0), points(std::size_t(ni * nj)), heads(std::size_t(ni * nj + 2)) {}
+    k_face(int32_t ni, int32_t nj, int32_t grid_step = 1)
+        : nodes(ni, nj, 2), uk(std::size_t(ni * nj * 2), -9.0), vk(std::size_t(ni * nj * 2), -9.0),
+          points(std::size_t(ni * nj)), heads(std::size_t(ni * nj + 2)), step(grid_step) {}
 
     std::size_t at(int32_t i, int32_t j) const { return std::size_t((i - 1) + nodes.nodes.ni * (j - 1)); }
     int32_t ni() const { return nodes.nodes.ni; }
     int32_t nj() const { return nodes.nodes.nj; }
+    int32_t na() const { return (ni() - 1) / step + 1; }
+    int32_t nb() const { return (nj() - 1) / step + 1; }
 
     bool bin() {
-        return bin_tf_grid_points(uk, vk, {ni(), nj(), 2, 1, 1, 1, ni(), nj(), 1}, 1, ni(), nj(), {points, heads});
+        return bin_tf_grid_points(uk, vk, {ni(), nj(), 2, 1, 1, 1, ni(), nj(), 1}, step, na(), nb(), {points, heads});
     }
-    tf_face_query_face face() { return {1, ni(), nj(), {points, heads}, 1, 1, 1, ni(), nj(), 1}; }
+    tf_face_query_face face() { return {1, na(), nb(), {points, heads}, 1, 1, 1, ni(), nj(), 1}; }
     face_point_status find(double p, double q, tf_face_point& fp) {
-        return face_point_at_parameters_k(nodes.nodes, p, uk, q, vk, face(), 1, fp);
+        return face_point_at_parameters_k(nodes.nodes, p, uk, q, vk, face(), step, fp);
     }
 
     test_nodes nodes;
     std::vector<double> uk, vk;
     std::vector<int32_t> points, heads;
+    int32_t step = 1;
 };
 
 // Parameters along i from the x of the nodes, along j from the y: the
@@ -311,52 +317,127 @@ TEST(FacePointSearch, IAndJFacesReadTheirOwnArrays) {
 // The point index gives every query the answer of the ring scan, bit for
 // bit: on a face graded hard along one direction and skewed, so that many
 // nodes crowd into one bucket and the nearest node is not the one of the
-// target's row, and on an even face, where targets half way between nodes
-// meet equal distances and the order of the scan decides.
+// target's row, on the same face with its grid on every second index, on
+// a face whose nodes are shaken in parameter space (twisted cells, where
+// the walk ends in a cell of the node it starts from), and on an even face, where targets half way between nodes meet equal
+// distances and the order of the scan decides. So does a query from the
+// index alone, whether it starts from the answer of the target before it
+// in the lattice, as the volume kernel's queries along a grid line do, or
+// from an entry far away.
 TEST(FacePointSearch, PointIndexAnswersAsTheRingScan) {
     struct grid_case {
         const char* name;
-        int32_t ni, nj;
+        int32_t na, nb;
         bool graded;
+        int32_t step;
+        double shake;  // of the parameters, in cells
     };
-    const grid_case cases[] = {{"graded and skewed", 9, 40, true}, {"even", 6, 5, false}};
+    const grid_case cases[] = {{"graded and skewed", 9, 40, true, 1, 0.0},
+                               {"graded and skewed, every second index", 9, 40, true, 2, 0.0},
+                               {"shaken", 12, 12, false, 1, 0.45},
+                               {"even", 6, 5, false, 1, 0.0}};
+    const auto same = [](face_point_status s1, const tf_face_point& a, face_point_status s2, const tf_face_point& b) {
+        return s1 == s2 && std::bit_cast<uint64_t>(a.x) == std::bit_cast<uint64_t>(b.x) &&
+               std::bit_cast<uint64_t>(a.y) == std::bit_cast<uint64_t>(b.y) &&
+               std::bit_cast<uint64_t>(a.z) == std::bit_cast<uint64_t>(b.z);
+    };
     for (const grid_case& g : cases) {
         SCOPED_TRACE(g.name);
-        k_face f(g.ni, g.nj);
-        for (int32_t j = 1; j <= g.nj; ++j) {
-            for (int32_t i = 1; i <= g.ni; ++i) {
-                const double a = double(i - 1) / (g.ni - 1);
-                const double b = g.graded ? (std::pow(1.15, j - 1) - 1.0) / (std::pow(1.15, g.nj - 1) - 1.0)
-                                          : double(j - 1) / (g.nj - 1);
-                const double p = g.graded ? a * (1.0 - 0.3 * b * (1.0 - a)) : a;
+        k_face f(g.step * (g.na - 1) + 1, g.step * (g.nb - 1) + 1, g.step);
+        uint32_t seed = 12345;
+        const auto shake = [&seed, &g](int32_t cells) {
+            seed = seed * 1664525U + 1013904223U;
+            return g.shake / (cells - 1) * (double(seed >> 8) / double(1U << 24) * 2.0 - 1.0);
+        };
+        for (int32_t gb = 0; gb < g.nb; ++gb) {
+            for (int32_t ga = 0; ga < g.na; ++ga) {
+                const double a = double(ga) / (g.na - 1);
+                const double b = g.graded ? (std::pow(1.15, gb) - 1.0) / (std::pow(1.15, g.nb - 1) - 1.0)
+                                          : double(gb) / (g.nb - 1);
+                const bool inner = ga > 0 && gb > 0 && ga + 1 < g.na && gb + 1 < g.nb;
+                const double p = (g.graded ? a * (1.0 - 0.3 * b * (1.0 - a)) : a) + (inner ? shake(g.na) : 0.0);
+                const double q = b + (inner ? shake(g.nb) : 0.0);
+                const int32_t i = 1 + g.step * ga, j = 1 + g.step * gb;
                 f.uk[f.at(i, j)] = p;
-                f.vk[f.at(i, j)] = b;
-                f.nodes.set(i, j, 1, {float(p + 0.2 * b), float(b * b), float(0.05 * i * j)});
+                f.vk[f.at(i, j)] = q;
+                f.nodes.set(i, j, 1, {float(a + 0.2 * b), float(b * b), float(0.05 * (ga + 1) * (gb + 1))});
             }
         }
         ASSERT_TRUE(f.bin());
         tf_face_point_index index;
         tf_face_query_face indexed = f.face();
-        ASSERT_TRUE(build_tf_face_point_index_k(f.nodes.nodes, f.uk, f.vk, indexed, 1, index));
+        ASSERT_TRUE(build_tf_face_point_index_k(f.nodes.nodes, f.uk, f.vk, indexed, g.step, index));
         indexed.index = &index;
+        tf_face_search_hint along;
         int32_t queries = 0;
         for (int32_t m = -3; m <= 63; ++m) {
             for (int32_t n = -3; n <= 123; ++n) {
                 const double p = m / 60.0, q = g.graded ? std::pow(n / 120.0, 3.0) : n / 120.0;
-                tf_face_point scanned{-1, -1, -1}, found{-1, -1, -1};
+                tf_face_point scanned{-1, -1, -1}, found{-1, -1, -1}, seeded{-1, -1, -1}, far_seeded{-1, -1, -1};
                 const face_point_status s1 = f.find(p, q, scanned);
                 const face_point_status s2 =
-                    face_point_at_parameters_k(f.nodes.nodes, p, f.uk, q, f.vk, indexed, 1, found);
+                    face_point_at_parameters_k(f.nodes.nodes, p, f.uk, q, f.vk, indexed, g.step, found);
+                const face_point_status s3 = face_point_from_index(index, p, q, along, seeded);
+                tf_face_search_hint far{int32_t(index.entries.size()) - 1 - (m + n) % 7};
+                const face_point_status s4 = face_point_from_index(index, p, q, far, far_seeded);
                 ++queries;
-                if (s1 != s2 || std::bit_cast<uint64_t>(scanned.x) != std::bit_cast<uint64_t>(found.x) ||
-                    std::bit_cast<uint64_t>(scanned.y) != std::bit_cast<uint64_t>(found.y) ||
-                    std::bit_cast<uint64_t>(scanned.z) != std::bit_cast<uint64_t>(found.z)) {
+                // The nearest node itself, which the walk often hides: the
+                // ring scan's rule by brute force.
+                const auto cell = [](double v, int32_t n) {
+                    const double c = (n - 1) * v;
+                    return !(c > 0.0) ? 0 : c >= n - 1 ? n - 1 : int32_t(c);
+                };
+                std::array<double, 5> want{1e300, 0, 0, 0, 0};  // d, ring, cell row, cell column, node
+                int32_t first_ring = 1 << 30;
+                for (int32_t pass = 0; pass < 2; ++pass) {
+                    for (int32_t gb = 0; gb < g.nb; ++gb) {
+                        for (int32_t ga = 0; ga < g.na; ++ga) {
+                            const std::size_t w = f.at(1 + g.step * ga, 1 + g.step * gb);
+                            const int32_t ea = cell(f.uk[w], g.na), eb = cell(f.vk[w], g.nb);
+                            const int32_t ring = std::max(std::abs(ea - cell(p, g.na)), std::abs(eb - cell(q, g.nb)));
+                            if (pass == 0) {
+                                first_ring = std::min(first_ring, ring);
+                                continue;
+                            }
+                            const double dp = p - f.uk[w], dq = q - f.vk[w];
+                            const std::array<double, 5> rank{dp * dp + dq * dq, double(ring), double(eb), double(ea),
+                                                             double(ga + g.na * gb)};
+                            if (ring <= first_ring + 1 && rank < want) want = rank;
+                        }
+                    }
+                }
+                const auto node_of = [&index](const tf_face_search_hint& h) {
+                    return h.entry < 0 ? -1.0 : double(index.entries[std::size_t(h.entry)].node);
+                };
+                EXPECT_EQ(node_of(along), want[4]);
+                EXPECT_EQ(node_of(far), want[4]);
+                if (!same(s1, scanned, s2, found) || !same(s1, scanned, s3, seeded) ||
+                    !same(s1, scanned, s4, far_seeded) || node_of(along) != want[4] || node_of(far) != want[4]) {
                     ADD_FAILURE() << "target " << p << ", " << q;
                     return;
                 }
             }
         }
         EXPECT_GT(queries, 8000);
+    }
+}
+
+// Targets the index does not take (far away or not finite) are refused by
+// the query from the index alone, which leaves point and hint alone; the
+// face query takes the ring scan for them.
+TEST(FacePointSearch, PointIndexRefusesFarTargets) {
+    k_face f(3, 3);
+    fill_tensor_face(f, {0.0, 1.0, 2.0}, {0.0, 1.0, 2.0});
+    ASSERT_TRUE(f.bin());
+    tf_face_point_index index;
+    ASSERT_TRUE(build_tf_face_point_index_k(f.nodes.nodes, f.uk, f.vk, f.face(), 1, index));
+    for (const double p : {2.0e6, -1.0e6, std::nan("")}) {
+        SCOPED_TRACE(p);
+        tf_face_search_hint hint{2};
+        tf_face_point fp{7.0, 8.0, 9.0};
+        EXPECT_EQ(face_point_from_index(index, p, 0.5, hint, fp), face_point_status::refused);
+        EXPECT_EQ(hint.entry, 2);
+        EXPECT_EQ(fp.x, 7.0);
     }
 }
 
@@ -370,6 +451,9 @@ TEST(FacePointSearch, PointIndexRefusesParametersThatAreNotFinite) {
     tf_face_point_index index;
     EXPECT_FALSE(build_tf_face_point_index_k(f.nodes.nodes, f.uk, f.vk, f.face(), 1, index));
     EXPECT_TRUE(index.entries.empty());
+    tf_face_search_hint hint;
+    tf_face_point fp;
+    EXPECT_EQ(face_point_from_index(index, 0.5, 0.5, hint, fp), face_point_status::refused);
 }
 
 }  // namespace hf::part

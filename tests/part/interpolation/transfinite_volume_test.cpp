@@ -2,12 +2,14 @@
 // fallback, cylindrical and spherical chords), the edge points, and whole
 // regions: uniform, sheared and stretched grids reproduced, a moved face
 // node against a hand-worked Coons sum, an irregular block relabelled, the
-// quadratic step, thin regions and refused arguments.
+// kernel against its steps one by one, the quadratic step, thin regions and
+// refused arguments.
 #include "part/interpolation/transfinite_volume.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -239,6 +241,120 @@ TEST(TransfiniteVolume, IrregularBlockCommutesWithReversalsAndSwaps) {
             const index3 s = c.source(i, j, k);
             return base.get(s[0], s[1], s[2]);
         }, 1e-5F);
+    }
+}
+
+// The kernel's answer, bit for bit, against its steps taken one by one
+// through the public searches: the blended parameters, the twelve edge
+// points by bisection, the six face points by the ring scan over the
+// buckets, and the Coons sum in the formula's order. The block is curved,
+// graded hard along k and sheared, so that the face queries along a grid
+// line start from answers that move, and it runs on one worker and on
+// three.
+TEST(TransfiniteVolume, KernelAnswersAsItsStepsOneByOne) {
+    constexpr int32_t ni = 7, nj = 6, nk = 12;
+    const auto block = [](int32_t i, int32_t j, int32_t k) {
+        const double a = (i - 1) / double(ni - 1), b = (j - 1) / double(nj - 1);
+        const double c = (std::pow(1.3, k - 1) - 1.0) / (std::pow(1.3, nk - 1) - 1.0);
+        const double pi = std::numbers::pi;
+        return point{float(2.0 * std::pow(a, 1.0 + 0.6 * b + 0.5 * c) + 0.3 * b * c + 0.1 * c),
+                     float(1.5 * std::pow(b, 1.0 + 0.5 * c + 0.4 * a) + 0.15 * std::sin(pi * a)),
+                     float(c + 0.1 * a * b + 0.2 * std::sin(pi * b) * (1 - a))};
+    };
+    const tf_region_bounds r{1, 1, 1, ni, nj, nk};
+    for (const int32_t threads : {1, 3}) {
+        SCOPED_TRACE(threads);
+        test_nodes n(ni, nj, nk);
+        set_region_faces(n, r, block);
+        volume_work work(ni, nj, nk);
+        ASSERT_EQ(tf_interpolate_volume(cartesian_frame, n.nodes, work.params, r, work.buckets, 1, threads),
+                  tf_volume_status::placed);
+        const tf_volume_parameters& pr = work.params;
+        const auto at = [](int32_t d1, int32_t d2, int32_t a, int32_t b, int32_t c) {
+            return std::size_t((a - 1) + d1 * ((b - 1) + d2 * (c - 1)));
+        };
+        const auto Vi = [&](int32_t m, int32_t j, int32_t k) { return pr.vi[at(2, nj, m, j, k)]; };
+        const auto Wi = [&](int32_t m, int32_t j, int32_t k) { return pr.wi[at(2, nj, m, j, k)]; };
+        const auto Uj = [&](int32_t i, int32_t m, int32_t k) { return pr.uj[at(ni, 2, i, m, k)]; };
+        const auto Wj = [&](int32_t i, int32_t m, int32_t k) { return pr.wj[at(ni, 2, i, m, k)]; };
+        const auto Uk = [&](int32_t i, int32_t j, int32_t m) { return pr.uk[at(ni, nj, i, j, m)]; };
+        const auto Vk = [&](int32_t i, int32_t j, int32_t m) { return pr.vk[at(ni, nj, i, j, m)]; };
+        const tf_face_buckets* fb = work.buckets.faces.data();
+        const std::array<tf_face_query_face, 6> faces{{
+            {1, nj, nk, fb[0], 1, 1, 1, 1, nj, nk},
+            {1, ni, nk, fb[1], 1, 1, 1, ni, 1, nk},
+            {1, ni, nj, fb[2], 1, 1, 1, ni, nj, 1},
+            {2, nj, nk, fb[3], ni, 1, 1, ni, nj, nk},
+            {2, ni, nk, fb[4], 1, nj, 1, ni, nj, nk},
+            {2, ni, nj, fb[5], 1, 1, nk, ni, nj, nk},
+        }};
+        std::array<tf_face_point, 8> corner{};
+        for (int c = 0; c < 8; ++c) {
+            const point p = n.get(c % 2 == 0 ? 1 : ni, c / 2 % 2 == 0 ? 1 : nj, c / 4 == 0 ? 1 : nk);
+            corner[std::size_t(c)] = {double{p[0]}, double{p[1]}, double{p[2]}};
+        }
+        int32_t differing = 0;
+        for (int32_t k = 2; k < nk; ++k) {
+            for (int32_t j = 2; j < nj; ++j) {
+                for (int32_t i = 2; i < ni; ++i) {
+                    const double xi = (i - 1) / double(ni - 1), eta = (j - 1) / double(nj - 1);
+                    const double zeta = (k - 1) / double(nk - 1);
+                    const double u = (1.0 - eta) * Uj(i, 1, k) + eta * Uj(i, 2, k) + (1.0 - zeta) * Uk(i, j, 1) +
+                                     zeta * Uk(i, j, 2) - (1.0 - zeta) * ((1.0 - eta) * Uj(i, 1, 1) + eta * Uj(i, 2, 1)) -
+                                     zeta * ((1.0 - eta) * Uj(i, 1, nk) + eta * Uj(i, 2, nk));
+                    const double v = (1.0 - xi) * Vi(1, j, k) + xi * Vi(2, j, k) + (1.0 - zeta) * Vk(i, j, 1) +
+                                     zeta * Vk(i, j, 2) - (1.0 - zeta) * ((1.0 - xi) * Vi(1, j, 1) + xi * Vi(2, j, 1)) -
+                                     zeta * ((1.0 - xi) * Vi(1, j, nk) + xi * Vi(2, j, nk));
+                    const double w = (1.0 - xi) * Wi(1, j, k) + xi * Wi(2, j, k) + (1.0 - eta) * Wj(i, 1, k) +
+                                     eta * Wj(i, 2, k) - (1.0 - eta) * ((1.0 - xi) * Wi(1, 1, k) + xi * Wi(2, 1, k)) -
+                                     eta * ((1.0 - xi) * Wi(1, nj, k) + xi * Wi(2, nj, k));
+                    std::array<tf_face_point, 4> ei{}, ej{}, ek{};
+                    for (int c = 0; c < 2; ++c) {
+                        for (int b = 0; b < 2; ++b) {
+                            const auto e = std::size_t(b + 2 * c);
+                            const int32_t jb = b == 0 ? 1 : nj, ib = b == 0 ? 1 : ni;
+                            const int32_t kc = c == 0 ? 1 : nk, jc = c == 0 ? 1 : nj;
+                            ASSERT_TRUE(edge_point_at_parameter_i(n.nodes, u, pr.uj, {b + 1, 1, ni, jb, kc}, 1, ei[e]));
+                            ASSERT_TRUE(edge_point_at_parameter_j(n.nodes, v, pr.vi, {b + 1, 1, nj, ib, kc}, 1, ej[e]));
+                            ASSERT_TRUE(edge_point_at_parameter_k(n.nodes, w, pr.wi, {b + 1, 1, nk, ib, jc}, 1, ek[e]));
+                        }
+                    }
+                    std::array<tf_face_point, 6> fp{};
+                    for (std::size_t f = 0; f < 6; ++f) {
+                        face_point_status st = face_point_status::refused;
+                        if (f % 3 == 0) st = face_point_at_parameters_i(n.nodes, v, pr.vi, w, pr.wi, faces[f], 1, fp[f]);
+                        if (f % 3 == 1) st = face_point_at_parameters_j(n.nodes, u, pr.uj, w, pr.wj, faces[f], 1, fp[f]);
+                        if (f % 3 == 2) st = face_point_at_parameters_k(n.nodes, u, pr.uk, v, pr.vk, faces[f], 1, fp[f]);
+                        ASSERT_NE(st, face_point_status::refused);
+                    }
+                    const std::array<double, 3> t{u, v, w};
+                    const auto component = [&](double tf_face_point::*axis) {
+                        double p = (1.0 - u) * (fp[0].*axis) + u * (fp[3].*axis) + (1.0 - v) * (fp[1].*axis) +
+                                   v * (fp[4].*axis) + (1.0 - w) * (fp[2].*axis) + w * (fp[5].*axis);
+                        p -= (1.0 - v) * (1.0 - w) * (ei[0].*axis) + v * (1.0 - w) * (ei[1].*axis) +
+                             (1.0 - v) * w * (ei[2].*axis) + v * w * (ei[3].*axis);
+                        p -= (1.0 - u) * (1.0 - w) * (ej[0].*axis) + u * (1.0 - w) * (ej[1].*axis) +
+                             (1.0 - u) * w * (ej[2].*axis) + u * w * (ej[3].*axis);
+                        p -= (1.0 - u) * (1.0 - v) * (ek[0].*axis) + u * (1.0 - v) * (ek[1].*axis) +
+                             (1.0 - u) * v * (ek[2].*axis) + u * v * (ek[3].*axis);
+                        for (int c = 0; c < 8; ++c) {
+                            const double l0 = c % 2 == 0 ? 1.0 - t[0] : t[0];
+                            const double l1 = c / 2 % 2 == 0 ? 1.0 - t[1] : t[1];
+                            const double l2 = c / 4 == 0 ? 1.0 - t[2] : t[2];
+                            p += l0 * l1 * l2 * (corner[std::size_t(c)].*axis);
+                        }
+                        return static_cast<float>(p);
+                    };
+                    const point got = n.get(i, j, k);
+                    const point want{component(&tf_face_point::x), component(&tf_face_point::y),
+                                     component(&tf_face_point::z)};
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        if (std::bit_cast<uint32_t>(got[c]) != std::bit_cast<uint32_t>(want[c])) ++differing;
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0);
     }
 }
 
