@@ -28,7 +28,8 @@
 # every one with a vtkMeshQuality counterpart: volume and avolume against
 # Volume, jacobian against ScaledJacobian, pointvol against Jacobian,
 # smallest against Dimension, aspect against Diagonal, orthogon against
-# Skew) runs on one thread and on THREADS workers, RUNS interleaved rounds
+# Skew; all but jacobian CURVED_REPEAT times a run, default 5, the figures
+# per measure) runs on one thread and on THREADS workers, RUNS interleaved rounds
 # (each round every file of both counts, then VTK on the hexes of the grid
 # file the same job writes); CPU and wall medians of the differences to the
 # job without the measure, and the ratios to VTK's medians.
@@ -104,6 +105,10 @@ curved_section() {
           (j - 1) * 0.25 + a * (2 * rand() - 1), (k - 1) * 0.25 + a * (2 * rand() - 1) }'
     echo merge
   }
+  # The cylinder job alone takes seconds, more than its noise lets a short
+  # measure show: every measure but jacobian runs CURVED_REPEAT times
+  # (default 5) in its file, and its figures are the difference over that.
+  repeats() { if [ "$1" = jacobian ]; then echo 1; else echo "${CURVED_REPEAT:-5}"; fi; }
   vtk_name() {
     case $1 in
       volume | avolume) echo Volume ;; jacobian) echo ScaledJacobian ;; pointvol) echo Jacobian ;;
@@ -114,7 +119,9 @@ curved_section() {
   for m in $measures; do vtk_list="$vtk_list $(vtk_name "$m")"; done
   for shape in $shapes; do
     { $shape; echo end; } > "c_${shape}_base.hf"
-    for m in $measures; do { $shape; echo "measure $m"; echo end; } > "c_${shape}_$m.hf"; done
+    for m in $measures; do
+      { $shape; for _ in $(seq "$(repeats "$m")"); do echo "measure $m"; done; echo end; } > "c_${shape}_$m.hf"
+    done
     { $shape; echo write; } > "c_${shape}_write.hf"
     env -u DISPLAY HOME="$work" TMPDIR="$work" "$hexforge" -nogui "i=c_${shape}_write.hf" "o=c_$shape.geo" \
       < /dev/null > "c_${shape}_write.out"
@@ -130,7 +137,7 @@ curved_section() {
         read -r bc bw <<< "$(timed "c_${shape}_base.hf" threads="$t")"
         for m in $measures; do
           read -r mc mw <<< "$(timed "c_${shape}_$m.hf" threads="$t")"
-          line="$line $(echo "$mc $bc $mw $bw" | awk '{ printf "%.4f %.4f", $1 - $2, $3 - $4 }')"
+          line="$line $(echo "$mc $bc $mw $bw $(repeats "$m")" | awk '{ printf "%.4f %.4f", ($1 - $2) / $5, ($3 - $4) / $5 }')"
         done
       done
       # shellcheck disable=SC2086
