@@ -215,6 +215,7 @@ done
 echo "medians of $runs interleaved rounds; hexforge on 1 and $threads workers; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ "${MEASURES_ONLY:-0}" = 1 ]; then
   grep -h 'measure ranges' volume_1m.hf.out jacobian_1m.hf.out turned_jacobian_1m.hf.out
+  if [ "${CURVED:-0}" = 1 ]; then curved_section; fi
   exit 0
 fi
 : > delem_rounds
@@ -232,5 +233,4 @@ printf 'delem 1 M over 125 k           %8.2f     (ratio of medians; rounds %s)\n
   "$(echo "$large / $small" | bc -l)" "$(cut -d' ' -f3 delem_rounds | spread)"
 echo "runs $runs, threads $(nproc), transparent huge pages: $(cat /sys/kernel/mm/transparent_hugepage/enabled)"
 grep -h 'measure ranges' volume_1m.hf.out jacobian_1m.hf.out turned_jacobian_1m.hf.out
-[ "${CURVED:-0}" = 1 ] && curved_section
-exit 0
+if [ "${CURVED:-0}" = 1 ]; then curved_section; fi
