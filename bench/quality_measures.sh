@@ -18,7 +18,23 @@
 #
 # MEASURES_ONLY=1 leaves the delem runs out.
 #
-#   [RUNS=n] [THREADS=t] [MEASURES_ONLY=1] bench/quality_measures.sh HEXFORGE
+# CURVED=1 adds, and CURVED=only runs alone, the measures on curved bricks:
+# the fitted-cylinder job (N = 80: 80 x 80 x 160 bricks, the side faces
+# fitted to a unit cylinder, graded along its axis, the interior filled by
+# tf) and a 100 x 100 x 100-brick block over [0, 1]^3 whose 5 x 5 x 5 index
+# vertices are moved by a random field (seeded; up to 0.15 of their spacing
+# in each coordinate), the nodes between them interpolated, so every brick
+# is a different trilinear shape. Each measure of CURVED_MEASURES (default
+# every one with a vtkMeshQuality counterpart: volume and avolume against
+# Volume, jacobian against ScaledJacobian, pointvol against Jacobian,
+# smallest against Dimension, aspect against Diagonal, orthogon against
+# Skew; all but jacobian CURVED_REPEAT times a run, default 5, the figures
+# per measure) runs on one thread and on THREADS workers, RUNS interleaved rounds
+# (each round every file of both counts, then VTK on the hexes of the grid
+# file the same job writes); CPU and wall medians of the differences to the
+# job without the measure, and the ratios to VTK's medians.
+#
+#   [RUNS=n] [THREADS=t] [MEASURES_ONLY=1] [CURVED=1|only] bench/quality_measures.sh HEXFORGE
 set -euo pipefail
 hexforge=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -72,6 +88,89 @@ every_tenth() {  # the delem list of every tenth of n bricks, ten numbers a line
   echo ";"
 }
 
+curved_section() {
+  local measures=${CURVED_MEASURES:-volume avolume jacobian pointvol smallest aspect orthogon}
+  cylinder() {
+    printf '%s\n' "cfx4" "sd 1 cy 0 0 0 0 0 1 1" "block 1 81; 1 81; 1 161; -0.7 0.7; -0.7 0.7; 0 2;" \
+      "sfi -1; 1 2; 1 2; sd 1" "sfi -2; 1 2; 1 2; sd 1" "sfi 1 2; -1; 1 2; sd 1" "sfi 1 2; -2; 1 2; sd 1" \
+      "res 1 1 1 2 2 2 k 1.05" "tf 1 1 1 2 2 2" "endpart" "merge"
+  }
+  field() {
+    echo cfx4
+    printf 'block 1 26 51 76 101;\n1 26 51 76 101;\n1 26 51 76 101;\n'
+    printf '0 0.25 0.5 0.75 1;\n0 0.25 0.5 0.75 1;\n0 0.25 0.5 0.75 1;\n'
+    awk 'BEGIN { srand(20261219); a = 0.15 * 0.25
+      for (k = 1; k <= 5; ++k) for (j = 1; j <= 5; ++j) for (i = 1; i <= 5; ++i)
+        printf "pa %d %d %d xyz %.6f %.6f %.6f\n", i, j, k, (i - 1) * 0.25 + a * (2 * rand() - 1),
+          (j - 1) * 0.25 + a * (2 * rand() - 1), (k - 1) * 0.25 + a * (2 * rand() - 1) }'
+    echo merge
+  }
+  # The cylinder job alone takes seconds, more than its noise lets a short
+  # measure show: every measure but jacobian runs CURVED_REPEAT times
+  # (default 5) in its file, and its figures are the difference over that.
+  repeats() { if [ "$1" = jacobian ]; then echo 1; else echo "${CURVED_REPEAT:-5}"; fi; }
+  vtk_name() {
+    case $1 in
+      volume | avolume) echo Volume ;; jacobian) echo ScaledJacobian ;; pointvol) echo Jacobian ;;
+      smallest) echo Dimension ;; aspect) echo Diagonal ;; orthogon) echo Skew ;; *) echo none ;;
+    esac
+  }
+  local shapes="cylinder field" vtk_list="" m
+  for m in $measures; do vtk_list="$vtk_list $(vtk_name "$m")"; done
+  for shape in $shapes; do
+    { $shape; echo end; } > "c_${shape}_base.hf"
+    for m in $measures; do
+      { $shape; for _ in $(seq "$(repeats "$m")"); do echo "measure $m"; done; echo end; } > "c_${shape}_$m.hf"
+    done
+    { $shape; echo write; } > "c_${shape}_write.hf"
+    env -u DISPLAY HOME="$work" TMPDIR="$work" "$hexforge" -nogui "i=c_${shape}_write.hf" "o=c_$shape.geo" \
+      < /dev/null > "c_${shape}_write.out"
+  done
+  # A line of the rounds file per shape and round: the shape, then for each
+  # worker count and measure the CPU and wall differences, then VTK's CPU
+  # and wall of each measure.
+  : > curved_rounds
+  for _ in $(seq "$runs"); do
+    for shape in $shapes; do
+      line=$shape
+      for t in 1 "$threads"; do
+        read -r bc bw <<< "$(timed "c_${shape}_base.hf" threads="$t")"
+        for m in $measures; do
+          read -r mc mw <<< "$(timed "c_${shape}_$m.hf" threads="$t")"
+          line="$line $(echo "$mc $bc $mw $bw $(repeats "$m")" | awk '{ printf "%.4f %.4f", ($1 - $2) / $5, ($3 - $4) / $5 }')"
+        done
+      done
+      # shellcheck disable=SC2086
+      line="$line $(/usr/bin/python3 "$here/quality_vtk_reference.py" --geo "c_$shape.geo" $vtk_list | tr '\n' ' ')"
+      echo "$line" >> curved_rounds
+    done
+  done
+  local count
+  count=$(echo "$measures" | wc -w)
+  for shape in $shapes; do
+    shape_column() { grep "^$shape " curved_rounds | awk -v c="$1" '{ print $c }' | median; }
+    echo "curved bricks: $shape; medians of $runs interleaved rounds; hexforge on 1 and $threads workers"
+    printf '%-20s %9s %9s %9s %9s %9s %9s   %s\n' measure "CPU, 1" "wall, 1" "CPU, $threads" "wall, $threads" \
+      "vtk CPU" "vtk wall" "ratios CPU 1, wall 1, wall $threads to vtk"
+    local i=0
+    for m in $measures; do
+      c1=$(shape_column $((2 + 2 * i))); w1=$(shape_column $((3 + 2 * i)))
+      ct=$(shape_column $((2 + 2 * count + 2 * i))); wt=$(shape_column $((3 + 2 * count + 2 * i)))
+      vc=$(shape_column $((2 + 4 * count + 2 * i))); vw=$(shape_column $((3 + 4 * count + 2 * i)))
+      printf '%-20s %9.3f %9.3f %9.3f %9.3f %9.3f %9.3f   %s\n' "$m ($(vtk_name "$m"))" "$c1" "$w1" "$ct" "$wt" \
+        "$vc" "$vw" "$(awk -v a="$c1" -v b="$w1" -v c="$wt" -v v="$vc" -v w="$vw" \
+          'BEGIN { printf "%.2f %.2f %.2f", a / v, b / w, c / w }')"
+      i=$((i + 1))
+    done
+    grep -h 'measure ranges' "c_${shape}_jacobian.hf.out" 2> /dev/null | sed 's/^/  jacobian:/' || true
+  done
+  echo "load: $(cut -d' ' -f1-3 /proc/loadavg); transparent huge pages: $(cat /sys/kernel/mm/transparent_hugepage/enabled)"
+}
+if [ "${CURVED:-0}" = only ]; then
+  curved_section
+  exit 0
+fi
+
 { block 100; echo end; } > base_1m.hf
 { block 100; echo "measure volume"; echo end; } > volume_1m.hf
 { block 100; echo "measure jacobian"; echo end; } > jacobian_1m.hf
@@ -116,6 +215,7 @@ done
 echo "medians of $runs interleaved rounds; hexforge on 1 and $threads workers; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ "${MEASURES_ONLY:-0}" = 1 ]; then
   grep -h 'measure ranges' volume_1m.hf.out jacobian_1m.hf.out turned_jacobian_1m.hf.out
+  if [ "${CURVED:-0}" = 1 ]; then curved_section; fi
   exit 0
 fi
 : > delem_rounds
@@ -133,3 +233,4 @@ printf 'delem 1 M over 125 k           %8.2f     (ratio of medians; rounds %s)\n
   "$(echo "$large / $small" | bc -l)" "$(cut -d' ' -f3 delem_rounds | spread)"
 echo "runs $runs, threads $(nproc), transparent huge pages: $(cat /sys/kernel/mm/transparent_hugepage/enabled)"
 grep -h 'measure ranges' volume_1m.hf.out jacobian_1m.hf.out turned_jacobian_1m.hf.out
+if [ "${CURVED:-0}" = 1 ]; then curved_section; fi

@@ -5,7 +5,10 @@
 #include "run/utilities/cubic_equation.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 
 namespace hf::run {
 namespace {
@@ -247,12 +250,27 @@ int32_t solve_cubic(float a, float b, float c, float d, std::span<float, 3> root
 float polish_cubic_root(float a, float b, float c, float d, float start) {
   if (!std::isfinite(start)) return start;
   const cubic k{a, b, c, d};
+  // Each step is a function of x alone (the residual, the slope, the
+  // fallback step and the overflow stop all follow from x), and the end test
+  // after step n compares the residuals of x after n + 1 and n - 1 steps.
+  // Near a simple root the tiny fallback steps keep sending x out by a 32-bit
+  // ulp and Newton brings it back, round a cycle of a few points, which the
+  // end test rarely sees: most refinements would run all the steps. Once x
+  // after m steps is x after j steps, the points repeat with period m - j
+  // from step j on, and so do the end tests from step j + 1 on; the tests of
+  // steps j + 1 .. m - 1 have failed, so when the test of step m fails too,
+  // none ever passes, and the result is the point of the cycle that the last
+  // step lands on. visited[n] is x after n steps.
+  std::array<double, max_newton_steps + 1> visited;
   double x = start;
   double p = k.value(x);
   double slope = k.slope(x);
   double prev = p;
   double prevprev = 2.0 * p;
   double x_old = x;
+  visited[0] = x;
+  int cycle_start = -1;
+  int cycle_length = 0;
   for (int step_count = 0; step_count < max_newton_steps && p != 0.0; ++step_count) {
     double step = 0.0;
     if (std::fabs(slope) > negligible_ratio * std::fabs(p)) {
@@ -281,6 +299,21 @@ float polish_cubic_root(float a, float b, float c, float d, float start) {
       if (std::fabs(p) > std::fabs(prev)) x = x_old;
       break;
     }
+    if (cycle_length > 0) {  // the test of step m failed too: jump to the end
+      const int last = cycle_start + (max_newton_steps - cycle_start) % cycle_length;
+      return static_cast<float>(visited[static_cast<std::size_t>(last)]);
+    }
+    // Bit for bit, so that -0 and +0 stay apart.
+    const int n = step_count + 1;
+    const uint64_t bits = std::bit_cast<uint64_t>(x);
+    for (int j = n - 1; j >= 0; --j) {
+      if (std::bit_cast<uint64_t>(visited[static_cast<std::size_t>(j)]) == bits) {
+        cycle_start = j;
+        cycle_length = n - j;
+        break;
+      }
+    }
+    visited[static_cast<std::size_t>(n)] = x;
   }
   return static_cast<float>(x);
 }

@@ -19,6 +19,8 @@ namespace hf::run {
 // Refines the root x of a x^3 + b x^2 + c x + d by Newton's method in 64-bit
 // reals (at most 75 steps; a step that does not reduce the residual is
 // replaced by one of relative size 1.193e-7) and returns it as a 32-bit real.
+// Points that go round a cycle end the work at once with the point the last
+// step would reach, so the result is that of all the steps.
 [[nodiscard]] float polish_cubic_root(float a, float b, float c, float d, float x);
 
 }  // namespace hf::run

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
 #include <vector>
@@ -91,6 +92,42 @@ TEST(SingularValueMemo, UnitCubeRelativeJacobianThroughTheMemo) {
   for (std::size_t p = 0; p < 8; ++p) {
     EXPECT_EQ(with[p], without[p]);
     EXPECT_FLOAT_EQ(with[p], 2.0f);  // det 2 over the middle singular value 1 cubed
+  }
+}
+
+}  // namespace
+}  // namespace hf::part
+
+namespace hf::part {
+namespace {
+
+// Characteristic cubics of the Gram matrices of curved bricks (a block whose
+// sides are fitted to a cylinder), whose roots the refinement reaches through
+// cycles of its points, some first seen late, or through all its steps: the
+// middle singular values the program has always given, bit for bit.
+TEST(SingularValueFromCubic, CurvedBrickCubicsKeepTheirValues) {
+  struct curved_case {
+    float q2, q1, q0, sigma;
+  };
+  const curved_case cases[] = {
+      {-0x1.f72abap-11f, 0x1.da76cap-23f, -0x1.1b1cap-51f, 0x1.40c374p-6f},
+      {-0x1.783b74p-10f, 0x1.146f68p-21f, -0x1.ba17fap-50f, 0x1.b485eep-6f},
+      {-0x1.0bad96p-10f, 0x1.b4a15p-23f, -0x1.52b3bcp-48f, 0x1.0dbd7p-6f},
+      {-0x1.26e606p-10f, 0x1.2f9b28p-22f, -0x1.12822p-43f, 0x1.3ea3d6p-6f},
+      {-0x1.f87edp-11f, 0x1.862666p-23f, -0x1.d1f2e8p-43f, 0x1.063956p-6f},
+      {-0x1.76df78p-10f, 0x1.19152cp-21f, -0x1.34f9a8p-37f, 0x1.b3635cp-6f},
+      {-0x1.0d759p-10f, 0x1.ed9fd8p-23f, -0x1.187794p-37f, 0x1.07983ap-6f},
+      {-0x1.bc604p-10f, 0x1.f59fa8p-21f, -0x1.6c795p-33f, 0x1.a2dacp-6f},
+      {-0x1.0f8ba4p-7f, 0x1.9d23fp-18f, -0x1.59df2p-32f, 0x1.c4b8a2p-6f},
+      {-0x1.6ac336p-10f, 0x1.006516p-21f, -0x1.31fb52p-50f, 0x1.a428b4p-6f},
+      {-0x1.73ce0ap-10f, 0x1.0dccfcp-21f, -0x1.41faf4p-50f, 0x1.ae5c64p-6f},
+      {-0x1.718762p-10f, 0x1.0aad12p-21f, -0x1.37e41p-48f, 0x1.b0acb4p-6f},
+  };
+  singular_value_memo memo;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hexfloat << k.q2 << " " << k.q1 << " " << k.q0);
+    EXPECT_EQ(std::bit_cast<uint32_t>(singular_value_from_cubic(k.q2, k.q1, k.q0)), std::bit_cast<uint32_t>(k.sigma));
+    EXPECT_EQ(std::bit_cast<uint32_t>(memo.value(k.q2, k.q1, k.q0)), std::bit_cast<uint32_t>(k.sigma));
   }
 }
 

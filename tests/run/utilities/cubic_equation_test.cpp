@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace hf::run {
@@ -120,6 +123,133 @@ TEST(CubicEquation, TrigonometricRootsAreDeflatedWhenImprecise) {
   const double expected[] = {1037616.4196144141, -2.66959435662202, -2.0057424078779405e-05};
   for (int i = 0; i < 3; ++i) {
     EXPECT_NEAR(roots[i], expected[i], 2e-7 * std::fabs(expected[i])) << i;
+  }
+}
+
+// The refinement as its steps read, with no shortcut: the reference the
+// refinement must match bit for bit.
+float plain_polish(float fa, float fb, float fc, float fd, float start) {
+  if (!std::isfinite(start)) return start;
+  const double a = fa, b = fb, c = fc, d = fd;
+  const auto value = [&](double x) { return ((a * x + b) * x + c) * x + d; };
+  const auto slope = [&](double x) { return (3.0 * a * x + 2.0 * b) * x + c; };
+  double x = start, p = value(x), s = slope(x), prev = p, prevprev = 2.0 * p, x_old = x;
+  for (int n = 0; n < 75 && p != 0.0; ++n) {
+    double step = 0.0;
+    if (std::fabs(s) > 3.16e-18 * std::fabs(p)) {
+      step = p / s;
+    } else {
+      const double h = 1.193e-7 * x;
+      step = std::fabs(value(x - h)) > std::fabs(value(x + h)) ? -h : h;
+    }
+    x_old = x;
+    prevprev = prev;
+    prev = p;
+    x -= step;
+    p = value(x);
+    if (!(std::fabs(p) < std::fabs(prev))) {
+      const double tiny = std::fabs(1.193e-7 * x);
+      if (!std::isfinite(tiny)) {
+        x = x_old;
+        break;
+      }
+      x = x_old - std::copysign(tiny, step);
+      p = value(x);
+    }
+    s = slope(x);
+    if (p == prevprev) {
+      if (std::fabs(p) > std::fabs(prev)) x = x_old;
+      break;
+    }
+  }
+  return static_cast<float>(x);
+}
+
+void expect_same_polish(float a, float b, float c, float d, float start) {
+  const float got = polish_cubic_root(a, b, c, d, start);
+  const float want = plain_polish(a, b, c, d, start);
+  EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want))
+      << std::hexfloat << a << " " << b << " " << c << " " << d << " from " << start << ": " << got << " not " << want;
+}
+
+// Characteristic cubics x^3 + b x^2 + c x + d of Gram matrices met on curved
+// bricks, and the starts whose refinement goes round a cycle of points (of
+// the length given) that its end test never sees, runs to the end without
+// one, or ends on its own.
+TEST(CubicRootPolish, CyclingRefinementGivesThePlainIterationsResult) {
+  struct polish_case {
+    const char* name;
+    float b, c, d, start, result;
+  };
+  const polish_case cases[] = {
+      {"cycle of 3 from step 2", -0x1.f72abap-11f, 0x1.da76cap-23f, -0x1.1b1cap-51f, 0x1.2e35d6p-11f, 0x1.2e35d4p-11f},
+      {"cycle of 3 from step 3", -0x1.fb0c6cp-11f, 0x1.e2aefcp-23f, -0x1.200434p-51f, 0x1.2f6feep-11f, 0x1.2f6fe8p-11f},
+      {"cycle of 6", -0x1.fb0c64p-11f, 0x1.e2aed8p-23f, -0x1.20042p-51f, 0x1.973834p-12f, 0x1.973832p-12f},
+      {"cycle of 9", -0x1.f72abap-11f, 0x1.da76cap-23f, -0x1.1b1cap-51f, 0x1.91e938p-12f, 0x1.91e934p-12f},
+      {"cycle of 42", -0x1.6ac336p-10f, 0x1.006516p-21f, -0x1.31fb52p-50f, 0x1.7cbb58p-11f, 0x1.7cbb54p-11f},
+      {"cycle of 45", -0x1.6ca3a4p-10f, 0x1.032056p-21f, -0x1.353dccp-50f, 0x1.5b9fap-11f, 0x1.5b9f9cp-11f},
+      {"cycle of 11 from step 62", -0x1.718762p-10f, 0x1.0aad12p-21f, -0x1.37e41p-48f, 0x1.6da3acp-11f,
+       0x1.6da3aap-11f},
+      {"cycle of 11 from step 63", -0x1.7794c2p-10f, 0x1.13826ap-21f, -0x1.457ddcp-49f, 0x1.78abbep-11f,
+       0x1.78abbcp-11f},
+      {"all steps without a cycle", -0x1.73ce0ap-10f, 0x1.0dccfcp-21f, -0x1.41faf4p-50f, 0x1.7dde88p-11f,
+       0x1.7dde88p-11f},
+      {"all steps without a cycle, moved", -0x1.75de6ep-10f, 0x1.10e566p-21f, -0x1.45ac9ep-50f, 0x1.6e69f4p-11f,
+       0x1.6e69f6p-11f},
+      {"ends on a repeated residual", -0x1.24807cp-10f, 0x1.46c3fp-22f, -0x1.85f60ep-51f, 0x1.31832ep-29f,
+       0x1.31832cp-29f},
+      {"ends on a zero residual", -0x1.fb0c6cp-11f, 0x1.e2aefcp-23f, -0x1.200434p-51f, 0x1.31833p-29f,
+       0x1.31832ep-29f},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(polish_cubic_root(1, k.b, k.c, k.d, k.start), k.result);
+    expect_same_polish(1, k.b, k.c, k.d, k.start);
+  }
+}
+
+// Gram matrices of the tangents of skewed and curved bricks (eigenvalues
+// nearly repeated, as on a brick close to a cube, or spread), turned by
+// random rotations so that no term vanishes, and general cubics: every root
+// the solver reports, and starts a few ulps beside it, refine to the plain
+// iteration's value.
+TEST(CubicRootPolish, RandomCubicsMatchThePlainIteration) {
+  std::mt19937 random(20261219);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (int trial = 0; trial < 4000; ++trial) {
+    // Tangents: a rotated, sheared and stretched frame of size h.
+    const float h = std::ldexp(1.0f, -static_cast<int>(random() % 12));
+    const float spread = trial % 3 == 0 ? 1e-6f : trial % 3 == 1 ? 1e-3f : 0.3f;
+    std::array<std::array<float, 3>, 3> t{};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) t[i][j] = h * ((i == j ? 1.0f : 0.0f) + spread * unit(random));
+    }
+    const float angle = 3.14159f * unit(random), cs = std::cos(angle), sn = std::sin(angle);
+    for (auto& v : t) v = {cs * v[0] - sn * v[1], sn * v[0] + cs * v[1], v[2]};
+    std::array<std::array<float, 3>, 3> g{};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) g[i][j] = t[i][0] * t[j][0] + t[i][1] * t[j][1] + t[i][2] * t[j][2];
+    }
+    const float b = -(g[0][0] + g[1][1] + g[2][2]);
+    const float c = g[0][0] * g[1][1] - g[0][1] * g[1][0] + g[0][0] * g[2][2] - g[0][2] * g[2][0] +
+                    g[1][1] * g[2][2] - g[1][2] * g[2][1];
+    const float d = -(g[0][0] * (g[1][1] * g[2][2] - g[1][2] * g[2][1]) -
+                      g[0][1] * (g[1][0] * g[2][2] - g[1][2] * g[2][0]) +
+                      g[0][2] * (g[1][0] * g[2][1] - g[1][1] * g[2][0]));
+    const std::array<float, 4> general{unit(random), 4 * unit(random), 4 * unit(random), 4 * unit(random)};
+    for (const auto& k : {std::array<float, 4>{1.0f, b, c, d}, general}) {
+      std::array<float, 3> roots{};
+      const int32_t n = solve_cubic(k[0], k[1], k[2], k[3], roots);
+      for (int32_t i = 0; i < n; ++i) {
+        float start = roots[static_cast<std::size_t>(i)];
+        for (int moved = 0; moved < 3; ++moved) {
+          expect_same_polish(k[0], k[1], k[2], k[3], start);
+          start = std::nextafter(start, 1.0f);
+        }
+      }
+      expect_same_polish(k[0], k[1], k[2], k[3], 2 * unit(random));
+    }
+    if (::testing::Test::HasFailure()) return;
   }
 }
 
