@@ -127,66 +127,6 @@ bool arc_parameters(const coordinate_frame& frame, const part_node_arrays& nodes
     return true;
 }
 
-// The point at parameter t of the grid line along `direction` whose
-// parameters lie in the array of the faces normal to `collapsed`.
-bool edge_point(const part_node_arrays& nodes, double t, std::span<const double> values, int direction, int collapsed,
-                const tf_edge_line& line, int32_t step, tf_face_point& point) {
-    if (step < 1 || !nodes_usable(nodes) || line.m < 1 || line.m > 2) return false;
-    const index3 n = part_counts(nodes);
-    const auto dx = static_cast<std::size_t>(direction);
-    if (!range_usable(line.lo, line.hi, n[dx], step)) return false;
-    index3 node{};
-    std::size_t f = 0;
-    for (std::size_t d = 0; d < 3; ++d) {
-        if (d == dx) continue;
-        node[d] = f == 0 ? line.fixed1 : line.fixed2;
-        ++f;
-        if (node[d] < 1 || node[d] > n[d]) return false;
-    }
-    const index3 dims = parameter_dims(nodes, collapsed);
-    if (!holds(values, product(dims))) return false;
-    index3 slot = node;
-    slot[static_cast<std::size_t>(collapsed)] = line.m;
-    const auto parameter = [&](int32_t e) {
-        slot[dx] = e;
-        return values[array_position(dims, slot)];
-    };
-    const auto at = [&](int32_t e) {
-        node[dx] = e;
-        return node_point(nodes, node);
-    };
-
-    if (t >= parameter(line.hi)) {
-        point = at(line.hi);
-        return true;
-    }
-    if (!(t > parameter(line.lo))) {
-        point = at(line.lo);
-        return true;
-    }
-    // The last grid node whose parameter is at most t: the parameters rise
-    // along the line up to its end, so a bisection over the nodes before the
-    // end finds the node a walk down from the end would stop at.
-    int32_t below = 0;                           // steps from lo: parameter <= t
-    int32_t above = (line.hi - line.lo) / step;  // parameter > t (t is below the end's)
-    while (above - below > 1) {
-        const int32_t mid = below + (above - below) / 2;
-        if (parameter(line.lo + mid * step) > t) {
-            above = mid;
-        } else {
-            below = mid;
-        }
-    }
-    const int32_t c = line.lo + below * step;
-    const int32_t next = c + step;
-    const double sn = parameter(next);
-    const double wc = (sn - t) / (sn - parameter(c));
-    const tf_face_point pc = at(c);
-    const tf_face_point pn = at(next);
-    point = {wc * pc.x + (1.0 - wc) * pn.x, wc * pc.y + (1.0 - wc) * pn.y, wc * pc.z + (1.0 - wc) * pn.z};
-    return true;
-}
-
 // One edge of a region in arrays of its own: the parameters and the node
 // coordinates of its grid nodes, read once a region.
 struct edge_samples {
@@ -259,6 +199,18 @@ tf_face_point sampled_edge_point(const edge_samples& edge, double t, std::size_t
     const tf_face_point& pc = edge.points[below];
     const tf_face_point& pn = edge.points[below + 1];
     return {wc * pc.x + (1.0 - wc) * pn.x, wc * pc.y + (1.0 - wc) * pn.y, wc * pc.z + (1.0 - wc) * pn.z};
+}
+
+// The point at parameter t of the grid line along `direction` whose
+// parameters lie in the array of the faces normal to `collapsed`: the line
+// sampled, and its point found by bisection.
+bool edge_point(const part_node_arrays& nodes, double t, std::span<const double> values, int direction, int collapsed,
+                const tf_edge_line& line, int32_t step, tf_face_point& point) {
+    edge_samples edge;
+    if (!sample_edge(nodes, values, direction, collapsed, line, step, edge)) return false;
+    std::size_t near = edge.s.size();  // no node before: the bisection
+    point = sampled_edge_point(edge, t, near);
+    return true;
 }
 
 }  // namespace
