@@ -46,8 +46,6 @@ rows=(
   "view + ps||postscri pict|view"
   "write cfx4|cfx4||write"
   "write tascflow|tascflow||write"
-  "write nastran|nastran||write"
-  "write abaqus|abaqus||write"
 )
 if [ -n "${ROWS:-}" ]; then
   kept=()
