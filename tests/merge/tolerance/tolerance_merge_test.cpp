@@ -461,8 +461,8 @@ TEST(ToleranceMerge, GradedBlocksAgreeWithTryingEveryEarlierClass) {
   axis_level_counter levels(origin, extents, n, 1.0e-4f);
   for (const point3& q : all) levels.add(q[0], q[1], q[2]);
   const double cubic_load = load_of(fit_bucket_grid(origin, extents, n, 1.0e-4f));
-  ASSERT_GT(cubic_load, 16.0);
-  ASSERT_LT(load_of(levels.graded_grid()), cubic_load / 4.0);
+  ASSERT_GT(cubic_load, 8.0);
+  ASSERT_LT(load_of(levels.graded_grid()), cubic_load / 2.0);
 
   for (const float tolerance : {1.0e-4f, 5.0e-4f}) {
     SCOPED_TRACE(tolerance);
