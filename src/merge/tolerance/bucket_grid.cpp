@@ -301,6 +301,10 @@ bucket_grid axis_level_counter::graded_grid() const {
     g.cells[a] = static_cast<int32_t>(std::clamp<double>(std::min(share, static_cast<double>(levels[a])), 1.0, 1e9));
     room = std::max(room / g.cells[a], 1.0);
   }
+  while (g.cell_count() >= point_count_ && g.cell_count() > 1) {
+    const auto widest = static_cast<std::size_t>(std::max_element(g.cells.begin(), g.cells.end()) - g.cells.begin());
+    --g.cells[widest];
+  }
   // Slab s opens cell floor(points before s x cells / points), held to one
   // more than the slab before it so that no cell is skipped.
   for (std::size_t a = 0; a < 3; ++a) {
