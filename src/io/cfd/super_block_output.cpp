@@ -21,6 +21,7 @@
 #include "run/messages/messages.h"
 #include "run/scratch/point_buffer.h"
 #include "run/utilities/numeric_geometry.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::io {
 namespace {
@@ -28,6 +29,8 @@ namespace {
 constexpr int32_t autodyn_format = 2;
 constexpr int32_t block_start_mark = 64;  // the block's first element decides the orientation of its run
 constexpr int32_t shell_vhg_kind = 2;
+// The brick records built a stretch before they are appended.
+constexpr int64_t records_per_stretch = int64_t{1} << 16;
 
 part::part_coordinate_kind coordinate_kind_of(int32_t word) {
   if (word == 2) return part::part_coordinate_kind::cylindrical;
@@ -59,6 +62,25 @@ class super_block_writer {
     return s != 0 && !part::status_is_dead(s);
   }
   int32_t cell_material(const reduced_box& cell, const std::array<std::size_t, 8>& corners);
+  // A material record of the property list: its box in full indices.
+  struct material_box {
+    reduced_box box;
+    int32_t material;
+  };
+  // The material records of the property list in list order, read as one
+  // look-up reads them (so the list and the current region are left as a
+  // look-up leaves them); false when the list also sets a thickness or a
+  // third property, which carry from cell to cell.
+  bool read_material_boxes(std::vector<material_box>& boxes);
+  // The record's box holds cell (i, j, k) .. (i + 1, j + 1, k + 1), as
+  // the look-up decides it.
+  static bool holds_cell(const reduced_box& box, int32_t i, int32_t j, int32_t k) {
+    const std::array<int32_t, 3> low{i, j, k};
+    for (std::size_t d = 0; d < 3; ++d) {
+      if (std::abs(box[d]) > low[d] || std::abs(box[d + 3]) < low[d] + 1) return false;
+    }
+    return true;
+  }
   [[nodiscard]] int write_solid_block(const reduced_box& b, bool flagged);
   [[nodiscard]] int write_flat_block(const reduced_box& b);
   [[nodiscard]] int append_nodes(const reduced_box& b, int32_t j_first, int32_t j_last, int32_t step,
@@ -97,34 +119,61 @@ int32_t super_block_writer::cell_material(const reduced_box& cell, const std::ar
   return material;
 }
 
+bool super_block_writer::read_material_boxes(std::vector<material_box>& boxes) {
+  const auto& f = st_.space.current_region;
+  bool carried = false;
+  part::rewind_region_list(st_.lists, part::region_list::properties);
+  while (part::next_full_region(lists(), part::region_list::properties)) {
+    switch (static_cast<part::property_record_kind>(f[6])) {
+      case part::property_record_kind::material:
+        boxes.push_back({{f[0], f[1], f[2], f[3], f[4], f[5]}, f[7]});
+        break;
+      case part::property_record_kind::thickness:
+      case part::property_record_kind::third_property:
+        carried = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return !carried;
+}
+
 void super_block_writer::orient_blocks() {
   const float factor = run::global_volume_factor(rc_);
+  const int32_t threads = run::resolve_thread_count(rc_.thread_count);
   for (std::size_t n = 0; n < table_.boxes.size(); ++n) {
     const reduced_box b = full_box_of(st_.space, table_.boxes[n]);
     if (box_dimension(b) != 3) continue;
-    int64_t positive = 0, other = 0;
-    for (int32_t k = b[2]; k < b[5]; ++k) {
-      for (int32_t j = b[1]; j < b[4]; ++j) {
-        for (int32_t i = b[0]; i < b[3]; ++i) {
-          const std::array<std::size_t, 8> at{
-              nodes_.node_position(i, j, k),         nodes_.node_position(i + 1, j, k),
-              nodes_.node_position(i + 1, j + 1, k), nodes_.node_position(i, j + 1, k),
-              nodes_.node_position(i, j, k + 1),     nodes_.node_position(i + 1, j, k + 1),
-              nodes_.node_position(i + 1, j + 1, k + 1), nodes_.node_position(i, j + 1, k + 1)};
-          std::array<float, 8> x{}, y{}, z{};
-          for (std::size_t c = 0; c < 8; ++c) {
-            x[c] = nodes_.x[at[c]];
-            y[c] = nodes_.y[at[c]];
-            z[c] = nodes_.z[at[c]];
-          }
-          if (run::hexahedron_centre_signed_volume(x, y, z) > 0.0f) {
-            ++positive;
-          } else {
-            ++other;
+    // The cells of positive volume, counted k plane by k plane on the workers.
+    const int32_t planes = b[5] - b[2];
+    std::vector<int64_t> positive_in_plane(static_cast<std::size_t>(std::max(planes, 0)), 0);
+    run::for_each_row_chunk(threads, planes, 4, [&](int32_t first, int32_t last) {
+      for (int32_t p = first; p < last; ++p) {
+        const int32_t k = b[2] + p;
+        int64_t positive = 0;
+        for (int32_t j = b[1]; j < b[4]; ++j) {
+          for (int32_t i = b[0]; i < b[3]; ++i) {
+            const std::size_t at0 = nodes_.node_position(i, j, k);
+            const std::size_t row = static_cast<std::size_t>(nodes_.ni);
+            const std::size_t plane = row * static_cast<std::size_t>(nodes_.nj);
+            const std::array<std::size_t, 8> at{at0,         at0 + 1,         at0 + row + 1,         at0 + row,
+                                                at0 + plane, at0 + plane + 1, at0 + plane + row + 1, at0 + plane + row};
+            std::array<float, 8> x{}, y{}, z{};
+            for (std::size_t c = 0; c < 8; ++c) {
+              x[c] = nodes_.x[at[c]];
+              y[c] = nodes_.y[at[c]];
+              z[c] = nodes_.z[at[c]];
+            }
+            if (run::hexahedron_centre_signed_volume(x, y, z) > 0.0f) ++positive;
           }
         }
+        positive_in_plane[static_cast<std::size_t>(p)] = positive;
       }
-    }
+    });
+    int64_t positive = 0;
+    for (const int64_t c : positive_in_plane) positive += c;
+    const int64_t other = int64_t{b[3] - b[0]} * (b[4] - b[1]) * planes - positive;
     table_.flagged[n] = (positive > other && factor < 0.0f) || (positive <= other && factor >= 0.0f);
   }
 }
@@ -218,51 +267,99 @@ int super_block_writer::write_solid_block(const reduced_box& b, bool flagged) {
     return at;
   };
   std::vector<int32_t> materials(static_cast<std::size_t>(ci) * cj * ck);
-  for (int32_t k = b[2]; k < b[5]; ++k) {
-    for (int32_t jj = 0; jj < cj; ++jj) {
-      const int32_t j = j_first + step * jj;
-      const int32_t jlow = std::min(j, j + step);
-      for (int32_t i = b[0]; i < b[3]; ++i) {
-        materials[cell_index(i, jlow, k)] = cell_material({i, jlow, k, i + 1, jlow + 1, k + 1}, corner_positions(i, j, k));
+  std::vector<material_box> boxes;
+  if (st_.options.mtv_defined_flag != 1 && read_material_boxes(boxes)) {
+    // Only material records: each cell's material is the last that holds it,
+    // found on the workers plane by plane.
+    run::for_each_row_chunk(run::resolve_thread_count(rc_.thread_count), ck, 1, [&](int32_t first, int32_t last) {
+      for (int32_t k = b[2] + first; k < b[2] + last; ++k) {
+        for (int32_t jlow = b[1]; jlow < b[4]; ++jlow) {
+          for (int32_t i = b[0]; i < b[3]; ++i) {
+            int32_t m = st_.options.part_material_number;
+            for (const material_box& r : boxes) {
+              if (holds_cell(r.box, i, jlow, k)) m = r.material;
+            }
+            materials[cell_index(i, jlow, k)] = m;
+          }
+        }
+      }
+    });
+  } else {
+    for (int32_t k = b[2]; k < b[5]; ++k) {
+      for (int32_t jj = 0; jj < cj; ++jj) {
+        const int32_t j = j_first + step * jj;
+        const int32_t jlow = std::min(j, j + step);
+        for (int32_t i = b[0]; i < b[3]; ++i) {
+          materials[cell_index(i, jlow, k)] = cell_material({i, jlow, k, i + 1, jlow + 1, k + 1}, corner_positions(i, j, k));
+        }
       }
     }
   }
   if (const int s = append_nodes(b, j_first, j_last, step, &materials); s != 0) return s;
   record_boundary_faces(b, table_reduced_, blocked_nodes_);
 
+  // The records of a stretch of k planes are built on the workers (a record
+  // reads only the materials and the node numbers), then counted and appended
+  // in order.
   const int32_t mtv = st_.options.mtv_defined_flag != 0 ? 1 : 0;
-  bool first = true;
-  for (int32_t k = b[2]; k < b[5]; ++k) {
-    for (int32_t jj = 0; jj < cj; ++jj) {
-      const int32_t j = j_first + step * jj;
-      for (int32_t i = b[0]; i < b[3]; ++i) {
-        const int32_t jlow = std::min(j, j + step);
-        const int32_t m = materials[cell_index(i, jlow, k)];
-        // dj counts along the written order.
-        const auto differs = [&](int32_t di, int32_t dj, int32_t dk) {
-          return materials[cell_index(i + di, jlow + step * dj, k + dk)] != m ? 1 : 0;
-        };
-        const int32_t k_low = (k == b[2] ? 1 : differs(0, 0, -1)) | mtv;
-        const int32_t k_high = (k == b[5] - 1 ? 1 : differs(0, 0, 1)) | mtv;
-        const int32_t j_low = (jj == 0 ? 1 : differs(0, -1, 0)) | mtv;
-        const int32_t j_high = (jj == cj - 1 ? 1 : differs(0, 1, 0)) | mtv;
-        const int32_t i_low = (i == b[0] ? 1 : differs(-1, 0, 0)) | mtv;
-        const int32_t i_high = (i == b[3] - 1 ? 1 : differs(1, 0, 0)) | mtv;
-        const int32_t code = 32 * k_low + 16 * k_high + 8 * j_low + 4 * j_high + 2 * i_low + i_high;
-        run::element_record record{};
-        const std::array<std::size_t, 8> at = corner_positions(i, j, k);
-        for (std::size_t c = 0; c < 8; ++c) record[c] = nodes_.status[at[c]];
-        record[8] = m;
-        record[9] = code + (first ? block_start_mark : 0);
-        first = false;
-        rc_.counts.brick_count += 1;
-        rc_.counts.face_count += k_low + k_high + j_low + j_high + i_low + i_high;
-        rc_.counts.highest_material = std::max(rc_.counts.highest_material, m);
-        const std::size_t lowest = nodes_.node_position(i, jlow, k);
-        if (lowest < ctx_.scratch_a.size()) ctx_.scratch_a[lowest] = rc_.counts.brick_count;
-        if (const int s = rc_.scratch.bricks.append(record); s != 0) return s;
+  const int32_t threads = run::resolve_thread_count(rc_.thread_count);
+  const int64_t plane_cells = int64_t{ci} * cj;
+  const auto stretch_planes = static_cast<int32_t>(std::max<int64_t>(1, records_per_stretch / std::max<int64_t>(plane_cells, 1)));
+  std::vector<run::element_record> records;
+  for (int32_t k0 = b[2]; k0 < b[5]; k0 += stretch_planes) {
+    const int32_t planes = std::min(stretch_planes, b[5] - k0);
+    records.resize(static_cast<std::size_t>(planes * plane_cells));
+    std::vector<int64_t> plane_faces(static_cast<std::size_t>(planes), 0);
+    std::vector<int32_t> plane_highest(static_cast<std::size_t>(planes), rc_.counts.highest_material);
+    const int32_t first_brick = rc_.counts.brick_count;
+    run::for_each_row_chunk(threads, planes, 1, [&](int32_t first_plane, int32_t last_plane) {
+      for (int32_t p = first_plane; p < last_plane; ++p) {
+        const int32_t k = k0 + p;
+        int64_t faces = 0;
+        int32_t highest = plane_highest[static_cast<std::size_t>(p)];
+        std::size_t e = static_cast<std::size_t>(p * plane_cells);
+        // Neighbouring cells in the materials, one step along i, the written j and k.
+        const int64_t along_j = int64_t{step} * ci, along_k = int64_t{ci} * cj;
+        for (int32_t jj = 0; jj < cj; ++jj) {
+          const int32_t j = j_first + step * jj;
+          const int32_t jlow = std::min(j, j + step);
+          const std::array<std::size_t, 8> row_corners = corner_positions(b[0], j, k);
+          auto cell = static_cast<int64_t>(cell_index(b[0], jlow, k));
+          const std::size_t row_lowest = nodes_.node_position(b[0], jlow, k);
+          for (int32_t i = b[0]; i < b[3]; ++i, ++e, ++cell) {
+            const int32_t m = materials[static_cast<std::size_t>(cell)];
+            const auto differs = [&](int64_t offset) {
+              return materials[static_cast<std::size_t>(cell + offset)] != m ? 1 : 0;
+            };
+            const int32_t k_low = (k == b[2] ? 1 : differs(-along_k)) | mtv;
+            const int32_t k_high = (k == b[5] - 1 ? 1 : differs(along_k)) | mtv;
+            const int32_t j_low = (jj == 0 ? 1 : differs(-along_j)) | mtv;
+            const int32_t j_high = (jj == cj - 1 ? 1 : differs(along_j)) | mtv;
+            const int32_t i_low = (i == b[0] ? 1 : differs(-1)) | mtv;
+            const int32_t i_high = (i == b[3] - 1 ? 1 : differs(1)) | mtv;
+            const int32_t code = 32 * k_low + 16 * k_high + 8 * j_low + 4 * j_high + 2 * i_low + i_high;
+            const bool opens_block = k == b[2] && jj == 0 && i == b[0];
+            run::element_record& record = records[e];
+            const auto di = static_cast<std::size_t>(i - b[0]);
+            for (std::size_t c = 0; c < 8; ++c) record[c] = nodes_.status[row_corners[c] + di];
+            record[8] = m;
+            record[9] = code + (opens_block ? block_start_mark : 0);
+            faces += k_low + k_high + j_low + j_high + i_low + i_high;
+            highest = std::max(highest, m);
+            const std::size_t lowest = row_lowest + di;
+            if (lowest < ctx_.scratch_a.size()) ctx_.scratch_a[lowest] = first_brick + static_cast<int32_t>(e) + 1;
+          }
+        }
+        plane_faces[static_cast<std::size_t>(p)] = faces;
+        plane_highest[static_cast<std::size_t>(p)] = highest;
       }
+    });
+    rc_.counts.brick_count += static_cast<int32_t>(records.size());
+    for (std::size_t p = 0; p < plane_faces.size(); ++p) {
+      rc_.counts.face_count += static_cast<int32_t>(plane_faces[p]);
+      rc_.counts.highest_material = std::max(rc_.counts.highest_material, plane_highest[p]);
     }
+    if (const int s = rc_.scratch.bricks.append_all(records); s != 0) return s;
   }
   return 0;
 }

@@ -174,6 +174,12 @@ float size_bucket_grid_cell(int64_t max_cells, float a, float b, float c) {
 
 int32_t bucket_grid::cell_index(int axis, float coordinate) const {
   const auto a = static_cast<std::size_t>(axis);
+  if (!slab_cells[a].empty()) {
+    const float t = (coordinate - origin[a]) * inverse_slab[a];
+    const auto last = static_cast<int32_t>(slab_cells[a].size()) - 1;
+    const int32_t s = !(t >= 0.0f) ? 0 : t >= static_cast<float>(last) ? last : static_cast<int32_t>(t);
+    return slab_cells[a][static_cast<std::size_t>(s)];
+  }
   const float t = (coordinate - origin[a]) * inverse_edge[a];
   const int32_t last = cells[a] - 1;
   if (!(t >= 0.0f)) return 0;  // below the box, or not a number
@@ -226,7 +232,7 @@ axis_level_counter::axis_level_counter(const std::array<float, 3>& origin, const
       slabs = std::max<int64_t>(slabs, 1);
     }
     inverse_slab_[a] = slabs > 1 ? static_cast<float>(slabs) / extents[a] : 0.0f;
-    occupied_[a].assign(static_cast<std::size_t>(slabs), false);
+    slab_points_[a].assign(static_cast<std::size_t>(slabs), 0);
   }
 }
 
@@ -234,16 +240,17 @@ void axis_level_counter::add(float x, float y, float z) {
   const std::array<float, 3> p{x, y, z};
   for (std::size_t a = 0; a < 3; ++a) {
     const float t = (p[a] - origin_[a]) * inverse_slab_[a];
-    const auto last = static_cast<int64_t>(occupied_[a].size()) - 1;
+    const auto last = static_cast<int64_t>(slab_points_[a].size()) - 1;
     const int64_t s = !(t >= 0.0f) ? 0 : t >= static_cast<float>(last) ? last : static_cast<int64_t>(t);
-    occupied_[a][static_cast<std::size_t>(s)] = true;
+    ++slab_points_[a][static_cast<std::size_t>(s)];
   }
 }
 
 bucket_grid axis_level_counter::grid() const {
   std::array<double, 3> levels{};
   for (std::size_t a = 0; a < 3; ++a) {
-    levels[a] = static_cast<double>(std::count(occupied_[a].begin(), occupied_[a].end(), true));
+    levels[a] = static_cast<double>(
+        std::count_if(slab_points_[a].begin(), slab_points_[a].end(), [](int32_t c) { return c > 0; }));
     levels[a] = std::max(levels[a], 1.0);
   }
   // Scaled down alike on every axis until there are fewer cells than points.
@@ -253,7 +260,7 @@ bucket_grid axis_level_counter::grid() const {
   bucket_grid g;
   g.origin = origin_;
   for (std::size_t a = 0; a < 3; ++a) {
-    const auto most = static_cast<int64_t>(occupied_[a].size());
+    const auto most = static_cast<int64_t>(slab_points_[a].size());
     const auto scaled = static_cast<int64_t>(std::ceil(levels[a] * scale));
     g.cells[a] = static_cast<int32_t>(std::clamp<int64_t>(scaled, 1, std::min(most, static_cast<int64_t>(levels[a]))));
   }
@@ -261,6 +268,60 @@ bucket_grid axis_level_counter::grid() const {
   while (g.cell_count() >= point_count_ && g.cell_count() > 1) {
     const auto widest = static_cast<std::size_t>(std::max_element(g.cells.begin(), g.cells.end()) - g.cells.begin());
     --g.cells[widest];
+  }
+  g.edge = 0.0f;
+  for (std::size_t a = 0; a < 3; ++a) {
+    const float edge = extents_[a] > 0.0f ? extents_[a] / static_cast<float>(g.cells[a]) : 1.0f;
+    g.inverse_edge[a] = 1.0f / edge;
+    g.edge = g.edge == 0.0f ? edge : std::min(g.edge, edge);
+  }
+  return g;
+}
+
+bucket_grid axis_level_counter::graded_grid() const {
+  std::array<int64_t, 3> levels{};
+  std::array<int64_t, 3> points{};
+  for (std::size_t a = 0; a < 3; ++a) {
+    for (const int32_t c : slab_points_[a]) {
+      levels[a] += c > 0 ? 1 : 0;
+      points[a] += c;
+    }
+    levels[a] = std::max<int64_t>(levels[a], 1);
+  }
+  // The cells along each axis: fewest levels first, each axis an equal share
+  // of what the axes before it left, at most its levels.
+  std::array<std::size_t, 3> order{0, 1, 2};
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t p, std::size_t q) { return levels[p] < levels[q]; });
+  bucket_grid g;
+  g.origin = origin_;
+  double room = static_cast<double>(std::max<int64_t>(point_count_ - 1, 1));
+  for (std::size_t n = 0; n < 3; ++n) {
+    const std::size_t a = order[n];
+    const double share = std::floor(std::pow(room, 1.0 / static_cast<double>(3 - n)) * (1.0 + 1e-9));
+    g.cells[a] = static_cast<int32_t>(std::clamp<double>(std::min(share, static_cast<double>(levels[a])), 1.0, 1e9));
+    room = std::max(room / g.cells[a], 1.0);
+  }
+  while (g.cell_count() >= point_count_ && g.cell_count() > 1) {
+    const auto widest = static_cast<std::size_t>(std::max_element(g.cells.begin(), g.cells.end()) - g.cells.begin());
+    --g.cells[widest];
+  }
+  // Slab s opens cell floor(points before s x cells / points), held to one
+  // more than the slab before it so that no cell is skipped.
+  for (std::size_t a = 0; a < 3; ++a) {
+    const std::vector<int32_t>& slabs = slab_points_[a];
+    std::vector<int32_t>& cell_of_slab = g.slab_cells[a];
+    cell_of_slab.resize(slabs.size());
+    const int64_t wanted = g.cells[a], total = std::max<int64_t>(points[a], 1);
+    int64_t before = 0;
+    int32_t cell = 0;
+    for (std::size_t s = 0; s < slabs.size(); ++s) {
+      const auto target = static_cast<int32_t>(std::min<int64_t>(before * wanted / total, wanted - 1));
+      if (s > 0) cell = std::min(cell + 1, std::max(cell, target));
+      cell_of_slab[s] = cell;
+      before += slabs[s];
+    }
+    g.cells[a] = cell + 1;
+    g.inverse_slab[a] = inverse_slab_[a];
   }
   g.edge = 0.0f;
   for (std::size_t a = 0; a < 3; ++a) {

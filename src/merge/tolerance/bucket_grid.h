@@ -1,5 +1,6 @@
 // Spatial bucket grid: a uniform grid of cubic cells over a box (or of cells
-// shaped by the spread of the points along each axis), with the points of each
+// shaped by the spread of the points along each axis, or graded along each
+// axis by where the points lie), with the points of each
 // cell listed together by one counting sort, so that a neighbour search visits
 // the 27 cells around a point instead of every point.
 // The node merge, the surface readers and the point-set fitting share it.
@@ -32,6 +33,11 @@ struct bucket_grid {
   float edge = 1.0f;                   // h
   std::array<float, 3> inverse_edge{1.0f, 1.0f, 1.0f};
   std::array<int32_t, 3> cells{1, 1, 1};  // nx, ny, nz
+  // Cells graded along an axis (empty: uniform cells): the cell coordinate of
+  // each slab of width 1 / inverse_slab from the origin, rising by at most
+  // one from slab to slab.
+  std::array<std::vector<int32_t>, 3> slab_cells;
+  std::array<float, 3> inverse_slab{};
   int64_t cell_count() const { return int64_t{cells[0]} * cells[1] * cells[2]; }
   // Cell coordinate along an axis, clamped into 0..cells-1 (a coordinate
   // outside the box, or not a number, lands in the nearest edge cell).
@@ -67,12 +73,18 @@ class axis_level_counter {
   // occupied slabs along each axis), each edge at least min_edge, so that
   // each axis gets cells in proportion to its levels.
   [[nodiscard]] bucket_grid grid() const;
+  // A grid of fewer cells than the points whose cells are whole slabs (so at
+  // least min_edge wide), graded along each axis so that each holds about as
+  // many points as the others: for a block graded along an axis, whose
+  // nodes crowd at its fine end. The axes share the cells alike, an axis of
+  // few levels taking no more cells than its levels.
+  [[nodiscard]] bucket_grid graded_grid() const;
 
  private:
   std::array<float, 3> origin_{};
   std::array<float, 3> extents_{};
   std::array<float, 3> inverse_slab_{};
-  std::array<std::vector<bool>, 3> occupied_;
+  std::array<std::vector<int32_t>, 3> slab_points_;  // the points added in each slab
   int64_t point_count_ = 0;
 };
 

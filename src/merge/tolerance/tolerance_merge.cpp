@@ -298,6 +298,10 @@ search_result search_buckets(const numbering_context& c, int32_t n, int32_t p) {
 // one must bring to be kept: balanced models keep the cubic grid.
 constexpr double crowded_cell_load = 64.0;
 constexpr double crowded_cell_gain = 4.0;
+// The load above which cells graded along each axis are tried, and the gain
+// they must bring to be kept.
+constexpr double graded_cell_load = 8.0;
+constexpr double graded_cell_gain = 2.0;
 
 // ends[c] = the bucketed points of cell c (ends[0] = 0, ends must hold the
 // cell count + 1 words); returns the points counted.
@@ -443,6 +447,24 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
     if (!(mean_cell_load(work.ends.first(static_cast<std::size_t>(grid.cell_count()) + 1), bucketed_count) <
           cubic_load / crowded_cell_gain)) {
       grid = cubic;
+      (void)count_bucket_points(work.ends, grid, nodes, is_bucketed);
+    }
+  }
+  // Cells that still crowd the points (a block graded along an axis packs
+  // its nodes at the fine end) give way to cells graded along each axis.
+  if (const double load =
+          mean_cell_load(work.ends.first(static_cast<std::size_t>(grid.cell_count()) + 1), bucketed_count);
+      load > graded_cell_load) {
+    axis_level_counter levels(origin, extents, n_count, largest);
+    for (int32_t m = 1; m <= nodes.node_count; ++m) {
+      if (is_bucketed(m)) levels.add(nodes.x(m), nodes.y(m), nodes.z(m));
+    }
+    const bucket_grid kept = grid;
+    grid = levels.graded_grid();
+    (void)count_bucket_points(work.ends, grid, nodes, is_bucketed);
+    if (!(mean_cell_load(work.ends.first(static_cast<std::size_t>(grid.cell_count()) + 1), bucketed_count) <
+          load / graded_cell_gain)) {
+      grid = kept;
       (void)count_bucket_points(work.ends, grid, nodes, is_bucketed);
     }
   }

@@ -280,6 +280,58 @@ TEST(AxisLevelGrid, FollowsThePointLevelsOfEachAxis) {
   EXPECT_GE(1.0f / g.inverse_edge[0], 0.01f);
 }
 
+// Points crowded at one end of an axis (layers growing 1.08 times, 80 of
+// them, on a 30 x 20 lattice): cells graded along each axis follow the
+// crowding (at a tolerance below the finest layer), no two points closer than the tolerance along an axis lie more
+// than one cell apart, no cell coordinate is skipped and the cells are
+// fewer than the points.
+TEST(AxisLevelGrid, GradedCellsFollowPointsCrowdedAlongAnAxis) {
+  std::vector<std::array<float, 3>> points;
+  float z = 0.0f;
+  for (int k = 0; k < 80; ++k) {
+    for (int j = 0; j < 20; ++j) {
+      for (int i = 0; i < 30; ++i) points.push_back({0.03f * static_cast<float>(i), 0.05f * static_cast<float>(j), z});
+    }
+    z += 1.0e-4f * std::pow(1.08f, static_cast<float>(k));
+  }
+  const auto n = static_cast<int64_t>(points.size());
+  bucket_box box;
+  for (const auto& p : points) box.add(p[0], p[1], p[2]);
+  std::array<float, 3> origin{}, extents{};
+  box.enlarged(origin, extents);
+  const auto load_of = [&](const bucket_grid& g) {
+    std::vector<int32_t> counts(static_cast<std::size_t>(g.cell_count()) + 1, 0);
+    for (const auto& p : points) ++counts[static_cast<std::size_t>(g.cell_of(p[0], p[1], p[2]))];
+    return mean_cell_load(counts, n);
+  };
+  const std::array<float, 2> tolerances{1.0e-5f, 2.0e-3f};
+  for (const float tolerance : tolerances) {
+    SCOPED_TRACE(tolerance);
+    axis_level_counter levels(origin, extents, n, tolerance);
+    for (const auto& p : points) levels.add(p[0], p[1], p[2]);
+    const bucket_grid graded = levels.graded_grid();
+    EXPECT_LT(graded.cell_count(), n);
+    if (tolerance == tolerances[0]) {
+      EXPECT_LT(load_of(graded), load_of(fit_bucket_grid(origin, extents, n, tolerance)) / 4.0);
+      EXPECT_LT(load_of(graded), load_of(levels.grid()) / 4.0);
+    }
+    for (std::size_t a = 0; a < 3; ++a) {
+      // Along each axis: coordinates a step below the tolerance apart, over
+      // the box and beyond it, land in the same or the next cell, and the
+      // cells rise from 0 to the last without a gap.
+      const float step = 0.999f * tolerance;
+      int32_t previous = graded.cell_index(static_cast<int>(a), origin[a] - 2.0f * step);
+      EXPECT_EQ(previous, 0);
+      for (float c = origin[a] - step; c < origin[a] + extents[a] + 2.0f * step; c += step) {
+        const int32_t cell = graded.cell_index(static_cast<int>(a), c);
+        ASSERT_TRUE(cell == previous || cell == previous + 1) << "axis " << a << " at " << c;
+        previous = cell;
+      }
+      EXPECT_EQ(previous, graded.cells[a] - 1);
+    }
+  }
+}
+
 // Cubic cells carry one inverse edge on every axis.
 TEST(AxisLevelGrid, CubicGridHasOneInverseEdge) {
   const bucket_grid g = fit_bucket_grid({0.0f, 0.0f, 0.0f}, {1.0f, 2.0f, 3.0f}, 1000, 0.0f);

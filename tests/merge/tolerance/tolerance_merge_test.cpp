@@ -423,6 +423,63 @@ TEST(ToleranceMerge, CrowdedClassesAgreeWithTryingEveryEarlierClass) {
   }
 }
 
+// Two blocks of 6 x 6 nodes a layer graded along z (each layer 1.1 times
+// as thick as the one below, 90 layers), touching at the coarse end of one and jittered, so
+// that cubic cells pack the fine layers of many rows together: the merge
+// takes cells graded along the axes and must still find every class near a
+// node, at a tolerance below the finest layer and at one above it (the fine
+// layers then merge among themselves).
+TEST(ToleranceMerge, GradedBlocksAgreeWithTryingEveryEarlierClass) {
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> jitter(-1.0f, 1.0f);
+  std::vector<float> z{0.0f};
+  for (int k = 0; k < 90; ++k) z.push_back(z.back() + 2.0e-4f * std::pow(1.1f, static_cast<float>(k)));
+  const float top = z.back();
+  std::vector<point3> lower, upper;
+  for (std::size_t k = 0; k < z.size(); ++k) {
+    for (int j = 0; j <= 5; ++j) {
+      for (int i = 0; i <= 5; ++i) {
+        lower.push_back({0.2f * static_cast<float>(i) + 1.0e-6f * jitter(random),
+                         0.2f * static_cast<float>(j) + 1.0e-6f * jitter(random), z[k]});
+        upper.push_back({0.2f * static_cast<float>(i), 0.2f * static_cast<float>(j), 2.0f * top - z[k]});
+      }
+    }
+  }
+  std::vector<point3> all = lower;
+  all.insert(all.end(), upper.begin(), upper.end());
+  // The fixture crowds cubic cells, and graded ones relieve them.
+  bucket_box box;
+  for (const point3& q : all) box.add(q[0], q[1], q[2]);
+  std::array<float, 3> origin{}, extents{};
+  box.enlarged(origin, extents);
+  const auto n = static_cast<int64_t>(all.size());
+  const auto load_of = [&](const bucket_grid& g) {
+    std::vector<int32_t> counts(static_cast<std::size_t>(g.cell_count()) + 1, 0);
+    for (const point3& q : all) ++counts[static_cast<std::size_t>(g.cell_of(q[0], q[1], q[2]))];
+    return mean_cell_load(counts, n);
+  };
+  axis_level_counter levels(origin, extents, n, 1.0e-4f);
+  for (const point3& q : all) levels.add(q[0], q[1], q[2]);
+  const double cubic_load = load_of(fit_bucket_grid(origin, extents, n, 1.0e-4f));
+  ASSERT_GT(cubic_load, 8.0);
+  ASSERT_LT(load_of(levels.graded_grid()), cubic_load / 2.0);
+
+  for (const float tolerance : {1.0e-4f, 5.0e-4f}) {
+    SCOPED_TRACE(tolerance);
+    tolerance_model m;
+    m.add_part(lower);
+    m.add_part(upper);
+    m.build();
+    (void)m.merge("t", tolerance);
+    std::vector<int32_t> part_of(lower.size(), 1);
+    part_of.insert(part_of.end(), upper.size(), 2);
+    const std::vector<int32_t> numbers = m.merged_numbers();
+    EXPECT_EQ(numbers, reference_merge(all, part_of, 2, tolerance, {0.0f, 0.0f, 0.0f}, {}));
+    const int32_t merged = *std::max_element(numbers.begin(), numbers.end());
+    EXPECT_LE(merged, static_cast<int32_t>(all.size()) - 36);  // the touching layer at least
+  }
+}
+
 // Pairs of nodes placed across the borders of the merge's bucket cells:
 // across a face of a cell along x, y and z, across an edge and across each
 // of the four diagonals of a cell corner, at 0.98 and 1.02 times the
