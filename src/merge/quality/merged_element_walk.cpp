@@ -93,6 +93,9 @@ bool gather_hex(const walk_context& w, std::span<const int32_t> nodes, part::hex
 // the workers start anew for each, and on a loaded machine a start costs
 // as much as measuring some thousand bricks.
 constexpr std::size_t measured_block_bricks = 131072;
+// The bricks a worker's share of a block holds at most, so that the values
+// measured stay in its cache until they are visited.
+constexpr std::size_t cached_block_bricks = 8192;
 // Fewer bricks than this a worker are measured on fewer workers.
 constexpr std::size_t least_bricks_per_worker = 4096;
 // How many bricks ahead of the one measured its corners are fetched.
@@ -160,8 +163,9 @@ void measure_and_visit_block(walk_context& w, std::span<const std::array<int32_t
 bool walk_brick_records(walk_context& w) {
   run::run_context& rc = w.mc.rc;
   run::work_space& ws = rc.ws;
+  const std::size_t most = std::min(measured_block_bricks, cached_block_bricks * static_cast<std::size_t>(std::max(w.thread_count, 1)));
   const std::size_t block =
-      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(rc.counts.brick_count, 1)), 1, measured_block_bricks);
+      std::clamp<std::size_t>(static_cast<std::size_t>(std::max(rc.counts.brick_count, 1)), 1, most);
   std::vector<std::array<int32_t, 8>> nodes;
   nodes.reserve(block);
   std::vector<part::element_values> values(block);
