@@ -13,24 +13,16 @@
 # Usage: bench/run_fitted_cylinder.sh [path/to/hexforge]
 #   SIZES="20 40 60 80" (N), RUNS=3, THREADS (default every core),
 #   BEFORE=path/to/an/earlier/hexforge
-set -euo pipefail
-export LC_ALL=C
-here="$(cd "$(dirname "$0")" && pwd)"
-hexforge="$(realpath "${1:-$here/../build/hexforge}")"
-[ -x "$hexforge" ] || { echo "no hexforge at $hexforge" >&2; exit 1; }
+source "$(dirname "$0")/fitted_cylinder_common.sh"
 runs="${RUNS:-3}"
 sizes="${SIZES:-20 40 60 80}"
 cores=${THREADS:-$(nproc)}
 before="${BEFORE:+$(realpath "$BEFORE")}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 case_file() {  # $1 = N, $2 = "tf" or ""
   local n=$1
-  printf '%s\n' "cfx4" "sd 1 cy 0 0 0 0 0 1 1" \
-    "block 1 $((n + 1)); 1 $((n + 1)); 1 $((2 * n + 1)); -0.7 0.7; -0.7 0.7; 0 2;" \
-    "sfi -1; 1 2; 1 2; sd 1" "sfi -2; 1 2; 1 2; sd 1" "sfi 1 2; -1; 1 2; sd 1" "sfi 1 2; -2; 1 2; sd 1" \
-    "res 1 1 1 2 2 2 k 1.05"
+  echo "cfx4"
+  fitted_cylinder_lines "$n"
   [ "$2" = tf ] && echo "tf 1 1 1 2 2 2"
   printf '%s\n' "endpart" "merge" "write"
 }
@@ -43,7 +35,6 @@ time_once() {  # appends the wall time of the run to $1
   end=$EPOCHREALTIME
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }' >> "$into"
 }
-median_of() { sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 
 echo "cores: $(nproc), threaded runs: $cores threads; load average: $(cut -d ' ' -f 1-3 /proc/loadavg);" \
   "system THP: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown); medians of $runs rounds"

@@ -19,16 +19,10 @@
 #
 # Usage: bench/run_merge_pass_costs.sh [path/to/hexforge]
 #   SIZES="20 40 60 80" (N), RUNS=3, REPEAT=2, ROWS (a grep -E pattern of row names)
-set -euo pipefail
-export LC_ALL=C
-here="$(cd "$(dirname "$0")" && pwd)"
-hexforge="$(realpath "${1:-$here/../build/hexforge}")"
-[ -x "$hexforge" ] || { echo "no hexforge at $hexforge" >&2; exit 1; }
+source "$(dirname "$0")/fitted_cylinder_common.sh"
 runs="${RUNS:-3}"
 sizes="${SIZES:-20 40 60 80}"
 repeat="${REPEAT:-2}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 rows=(
   "tp||tp 1e-6|tp 1e-6"
@@ -56,10 +50,8 @@ fi
 case_file() {  # $1 = N, $2 = format, $3 = setup, $4 = command ("" for none), $5 = repeats
   local n=$1
   [ -n "$2" ] && echo "$2"
-  printf '%s\n' "sd 1 cy 0 0 0 0 0 1 1" \
-    "block 1 $((n + 1)); 1 $((n + 1)); 1 $((2 * n + 1)); -0.7 0.7; -0.7 0.7; 0 2;" \
-    "sfi -1; 1 2; 1 2; sd 1" "sfi -2; 1 2; 1 2; sd 1" "sfi 1 2; -1; 1 2; sd 1" "sfi 1 2; -2; 1 2; sd 1" \
-    "res 1 1 1 2 2 2 k 1.05" "endpart" "merge"
+  fitted_cylinder_lines "$n"
+  printf '%s\n' "endpart" "merge"
   [ -n "$3" ] && echo "$3"
   if [ -n "$4" ]; then
     for _ in $(seq "$5"); do echo "$4"; done
@@ -80,7 +72,6 @@ print("%.6f" % (u.ru_utime + u.ru_stime))
 PY
   grep -q "NORMAL TERMINATION" "$dir/out" || { echo "the run in $dir did not end normally:" >&2; tail "$dir/out" >&2; exit 1; }
 }
-median_of() { sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 
 echo "cores: $(nproc), one thread; load average: $(cut -d ' ' -f 1-3 /proc/loadavg);" \
   "system THP: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown);" \

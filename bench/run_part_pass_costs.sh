@@ -12,30 +12,22 @@
 #
 # Usage: bench/run_part_pass_costs.sh [path/to/hexforge]
 #   SIZES="20 40 60 80" (N), RUNS=3, THREADS=6, PASSES="sf tme ..." (default all)
-set -euo pipefail
-export LC_ALL=C
-here="$(cd "$(dirname "$0")" && pwd)"
-hexforge="$(realpath "${1:-$here/../build/hexforge}")"
-[ -x "$hexforge" ] || { echo "no hexforge at $hexforge" >&2; exit 1; }
+source "$(dirname "$0")/fitted_cylinder_common.sh"
 runs="${RUNS:-3}"
 sizes="${SIZES:-20 40 60 80}"
 cores=${THREADS:-6}
 all_passes="sf sfi ssf ms tf-face tf-block tfi relax tme lin res cur patch face-region"
 passes="${PASSES:-$all_passes}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 # The surfaces and the curve every case may use: 1 the unit cylinder, 2 a
 # sphere under the bottom face, 3 a function surface over the top face, 4 an
 # interpolated surface between 3 and a sphere (type 21, for ssf), and a 3D
 # curve on the cylinder along the edge at i = N + 1, j = 1.
 surfaces() {
-  printf '%s\n' "sd 1 cy 0 0 0 0 0 1 1" "sd 2 sp 0 0 3 3.1" \
+  cylinder_surface
+  printf '%s\n' "sd 2 sp 0 0 3 3.1" \
     "sd 3 function -0.8 0.8 -0.8 0.8 u ; v ; 2 + 0.1*u*v ; ;" "sd 5 sp 0 0 -1 3.2" "sd 4 intp 3 5 0.5" \
     "curd 1 lp3 0.7071 -0.7071 0 0.766 -0.6428 1 0.7071 -0.7071 2 ; ;"
-}
-fitted_sides() {
-  printf '%s\n' "sfi -1; 1 2; 1 2; sd 1" "sfi -2; 1 2; 1 2; sd 1" "sfi 1 2; -1; 1 2; sd 1" "sfi 1 2; -2; 1 2; sd 1"
 }
 
 # The lines of pass $1, and the keys of the base it is added to: "sides"
@@ -52,7 +44,7 @@ pass_lines() {
     relax) echo "relax 1 1 1 2 2 2 5 0 1" ;;
     tme) echo "tme 1 1 1 2 2 2 5 0 1" ;;
     lin) echo "lin 1 1 1 2 2 2" ;;
-    res) echo "res 1 1 1 2 2 2 k 1.05" ;;
+    res) axis_grading ;;
     cur) echo "cur 2 1 1 2 1 2 1" ;;
     patch) echo "patch 1 1 2 2 2 2 3" ;;
     face-region) echo "lin 1 1 1 2 2 1" ;;
@@ -69,9 +61,9 @@ case_file() {  # $1 = N, $2 = pass, $3 = "with" or "without"
   local n=$1 pass=$2
   echo "cfx4"
   surfaces
-  echo "block 1 $((n + 1)); 1 $((n + 1)); 1 $((2 * n + 1)); -0.7 0.7; -0.7 0.7; 0 2;"
+  cylinder_block "$n"
   [ "$pass" = sfi ] || fitted_sides
-  [ "$pass" = res ] || echo "res 1 1 1 2 2 2 k 1.05"
+  [ "$pass" = res ] || axis_grading
   pass_setup "$pass"
   [ "$3" = with ] && pass_lines "$pass"
   printf '%s\n' "endpart" "merge" "write"
