@@ -31,5 +31,15 @@ fitted_cylinder_lines() {
   axis_grading
 }
 
+# Runs the rest of the arguments, its output in $work/out, and appends its
+# wall seconds to file $1; a failed run stops the script.
+time_once() {
+  local into=$1 start end
+  shift
+  start=$EPOCHREALTIME
+  "$@" > "$work/out" 2>&1 || { cat "$work/out" >&2; exit 1; }
+  end=$EPOCHREALTIME
+  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }' >> "$into"
+}
 # The median of the numbers of file $1, one a line.
 median_of() { sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }

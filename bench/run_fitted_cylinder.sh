@@ -27,14 +27,6 @@ case_file() {  # $1 = N, $2 = "tf" or ""
   printf '%s\n' "endpart" "merge" "write"
 }
 
-time_once() {  # appends the wall time of the run to $1
-  local into=$1 start end
-  shift
-  start=$EPOCHREALTIME
-  "$@" > "$work/out" 2>&1 || { cat "$work/out" >&2; exit 1; }
-  end=$EPOCHREALTIME
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }' >> "$into"
-}
 
 echo "cores: $(nproc), threaded runs: $cores threads; load average: $(cut -d ' ' -f 1-3 /proc/loadavg);" \
   "system THP: $(cat /sys/kernel/mm/transparent_hugepage/enabled 2>/dev/null || echo unknown); medians of $runs rounds"

@@ -23,24 +23,17 @@
 #
 # Usage: bench/run_fitted_cylinder_gmsh.sh [path/to/hexforge]
 #   SIZES="40 80" (N; 40 is 136 k hexes, 80 is 1 M), RUNS=5, THREADS=4
-set -euo pipefail
-export LC_ALL=C
-here="$(cd "$(dirname "$0")" && pwd)"
-hexforge="$(realpath "${1:-$here/../build/hexforge}")"
-[ -x "$hexforge" ] || { echo "no hexforge at $hexforge" >&2; exit 1; }
+source "$(dirname "$0")/fitted_cylinder_common.sh"
 command -v gmsh > /dev/null || { echo "no gmsh on the PATH" >&2; exit 1; }
 runs="${RUNS:-5}"
 sizes="${SIZES:-40 80}"
 threads="${THREADS:-4}"
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 
 case_file() {  # $1 = N
   local n=$1
-  printf '%s\n' "cfx4" "sd 1 cy 0 0 0 0 0 1 1" \
-    "block 1 $((n + 1)); 1 $((n + 1)); 1 $((2 * n + 1)); -0.7 0.7; -0.7 0.7; 0 2;" \
-    "sfi -1; 1 2; 1 2; sd 1" "sfi -2; 1 2; 1 2; sd 1" "sfi 1 2; -1; 1 2; sd 1" "sfi 1 2; -2; 1 2; sd 1" \
-    "res 1 1 1 2 2 2 k 1.05" "tf 1 1 1 2 2 2" "endpart" "merge" "measure jacobian" "write"
+  echo "cfx4"
+  fitted_cylinder_lines "$n"
+  printf '%s\n' "tf 1 1 1 2 2 2" "endpart" "merge" "measure jacobian" "write"
 }
 
 gmsh_geo() {  # $1 = N, $2 = "quality" to add the Jacobian plugin, $3 = the msh format option line
@@ -146,15 +139,6 @@ check_size() {  # $1 = N, $2 = "full" or "counts"
   rm -rf "$dir"
 }
 
-time_once() {  # appends the wall time of the run to $1
-  local into=$1 start end
-  shift
-  start=$EPOCHREALTIME
-  "$@" > "$work/out" 2>&1 || { cat "$work/out" >&2; exit 1; }
-  end=$EPOCHREALTIME
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f\n", b - a }' >> "$into"
-}
-median_of() { sort -n "$1" | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
 echo "cores: $(nproc), $threads threads each; load average: $(cut -d ' ' -f 1-3 /proc/loadavg);" \
