@@ -14,6 +14,7 @@
 #include "part/elements/element_orientation.h"
 #include "part/elements/face_condition_records.h"
 #include "part/elements/region_properties.h"
+#include "part/node_arrays/region_containment.h"
 #include "part/node_arrays/part_node_arrays.h"
 #include "part/projection/ssf_face_surfaces.h"
 #include "part/records/material_by_volume.h"
@@ -72,15 +73,6 @@ class super_block_writer {
   // look-up leaves them); false when the list also sets a thickness or a
   // third property, which carry from cell to cell.
   bool read_material_boxes(std::vector<material_box>& boxes);
-  // The record's box holds cell (i, j, k) .. (i + 1, j + 1, k + 1), as
-  // the look-up decides it.
-  static bool holds_cell(const reduced_box& box, int32_t i, int32_t j, int32_t k) {
-    const std::array<int32_t, 3> low{i, j, k};
-    for (std::size_t d = 0; d < 3; ++d) {
-      if (std::abs(box[d]) > low[d] || std::abs(box[d + 3]) < low[d] + 1) return false;
-    }
-    return true;
-  }
   [[nodiscard]] int write_solid_block(const reduced_box& b, bool flagged);
   [[nodiscard]] int write_flat_block(const reduced_box& b);
   [[nodiscard]] int append_nodes(const reduced_box& b, int32_t j_first, int32_t j_last, int32_t step,
@@ -148,6 +140,8 @@ void super_block_writer::orient_blocks() {
     // The cells of positive volume, counted k plane by k plane on the workers.
     const int32_t planes = b[5] - b[2];
     std::vector<int64_t> positive_in_plane(static_cast<std::size_t>(std::max(planes, 0)), 0);
+    const auto row = static_cast<std::size_t>(nodes_.ni);
+    const std::size_t plane = row * static_cast<std::size_t>(nodes_.nj);
     run::for_each_row_chunk(threads, planes, 4, [&](int32_t first, int32_t last) {
       for (int32_t p = first; p < last; ++p) {
         const int32_t k = b[2] + p;
@@ -155,8 +149,6 @@ void super_block_writer::orient_blocks() {
         for (int32_t j = b[1]; j < b[4]; ++j) {
           for (int32_t i = b[0]; i < b[3]; ++i) {
             const std::size_t at0 = nodes_.node_position(i, j, k);
-            const std::size_t row = static_cast<std::size_t>(nodes_.ni);
-            const std::size_t plane = row * static_cast<std::size_t>(nodes_.nj);
             const std::array<std::size_t, 8> at{at0,         at0 + 1,         at0 + row + 1,         at0 + row,
                                                 at0 + plane, at0 + plane + 1, at0 + plane + row + 1, at0 + plane + row};
             std::array<float, 8> x{}, y{}, z{};
@@ -276,8 +268,9 @@ int super_block_writer::write_solid_block(const reduced_box& b, bool flagged) {
         for (int32_t jlow = b[1]; jlow < b[4]; ++jlow) {
           for (int32_t i = b[0]; i < b[3]; ++i) {
             int32_t m = st_.options.part_material_number;
+            const reduced_box cell{i, jlow, k, i + 1, jlow + 1, k + 1};
             for (const material_box& r : boxes) {
-              if (holds_cell(r.box, i, jlow, k)) m = r.material;
+              if (part::region_contains_box(r.box, cell)) m = r.material;
             }
             materials[cell_index(i, jlow, k)] = m;
           }

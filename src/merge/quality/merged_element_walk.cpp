@@ -163,7 +163,8 @@ void measure_and_visit_block(walk_context& w, std::span<const std::array<int32_t
 bool walk_brick_records(walk_context& w) {
   run::run_context& rc = w.mc.rc;
   run::work_space& ws = rc.ws;
-  const std::size_t most = std::min(measured_block_bricks, cached_block_bricks * static_cast<std::size_t>(std::max(w.thread_count, 1)));
+  const std::size_t most =
+      std::min(measured_block_bricks, cached_block_bricks * static_cast<std::size_t>(std::max(w.thread_count, 1)));
   const std::size_t block =
       std::clamp<std::size_t>(static_cast<std::size_t>(std::max(rc.counts.brick_count, 1)), 1, most);
   std::vector<std::array<int32_t, 8>> nodes;

@@ -211,7 +211,9 @@ class cell_walk {
     // corners' parameters, shrunk well beyond the rounding of an answer
     // inside the box. 0 where a corner is not finite.
     double cell_box_bound(int32_t la, int32_t lb) const {
-        const tf_face_point_index::cell_extent e = g_.cell_extent(la, lb);
+        // A reference to the index's own extent, or to the array grid's
+        // fresh one.
+        const tf_face_point_index::cell_extent& e = g_.cell_extent(la, lb);
         if (!e.finite) return 0.0;
         const auto gap = [](double v, double lo, double hi, double margin) {
             const double g = std::max(lo - v, v - hi) - margin;
@@ -277,7 +279,9 @@ class index_grid {
     double p(int32_t a, int32_t b) const { return ix_.grid_p[at(a, b)]; }
     double q(int32_t a, int32_t b) const { return ix_.grid_q[at(a, b)]; }
     tf_face_point point(int32_t a, int32_t b) const { return ix_.grid_points[at(a, b)]; }
-    tf_face_point_index::cell_extent cell_extent(int32_t a, int32_t b) const { return ix_.cell_extents[at(a, b)]; }
+    const tf_face_point_index::cell_extent& cell_extent(int32_t a, int32_t b) const {
+        return ix_.cell_extents[at(a, b)];
+    }
     double low_threshold() const { return ix_.low_threshold; }
     double high_threshold() const { return ix_.high_threshold; }
 

@@ -187,10 +187,12 @@ enum class face_point_status : int32_t {
 
 // face_point_from_index  index  target (p, q)  hint  ->  point
 //
-// The face point that the member of the index's letter gives for (p, q),
-// bit for bit, from the index alone; the hint is read and set to the
+// The face point that face_point_at_parameters_i, _j or _k (the one whose
+// face the index was built for) gives for (p, q), bit for bit, from the
+// index alone; the hint is read and set to the
 // answer's entry. Refused (point and hint unchanged) for a target at or
-// beyond 1e6 in either parameter, or not finite: those take the member.
+// beyond 1e6 in either parameter, or not finite: those take the
+// face_point_at_parameters_* search.
 [[nodiscard]] face_point_status face_point_from_index(const tf_face_point_index& index, double p, double q,
                                                       tf_face_search_hint& hint, tf_face_point& point);
 

@@ -10,13 +10,18 @@ namespace hf::part {
 
 // Full indices keep the sign a map entry carries; containment compares node
 // positions, so by magnitude.
-bool current_region_contains_box(const part_index_space& space, const region_bound_block& box) {
+bool region_contains_box(const region_bound_block& region, const region_bound_block& box) {
     for (std::size_t d = 0; d < 3; ++d) {
-        const int32_t lo = std::abs(space.current_region[d]);
-        const int32_t hi = std::abs(space.current_region[d + 3]);
+        const int32_t lo = std::abs(region[d]);
+        const int32_t hi = std::abs(region[d + 3]);
         if (lo > std::abs(box[d]) || hi < std::abs(box[d + 3])) return false;
     }
     return true;
+}
+
+bool current_region_contains_box(const part_index_space& space, const region_bound_block& box) {
+    const auto& f = space.current_region;
+    return region_contains_box({f[0], f[1], f[2], f[3], f[4], f[5]}, box);
 }
 
 // Fetches the next record of the list in full indices; false at the end of the

@@ -32,6 +32,9 @@ inline constexpr int32_t second_material_number = 2;
 // direction. Full indices are compared by magnitude (a map entry may carry
 // the sign the user gave).
 [[nodiscard]] bool current_region_contains_box(const part_index_space& space, const region_bound_block& box);
+// The same test for a record's bounds (full indices) kept apart from
+// current_region.
+[[nodiscard]] bool region_contains_box(const region_bound_block& region, const region_bound_block& box);
 
 // Fetches the next record of the list into current_region in full indices;
 // false at the end of the walk or when the store refuses it.

@@ -1,6 +1,5 @@
 // The control functions, stencil and sweep of an elliptic block.
 #include "part/smoothing/elliptic_block_kernels.h"
-#include "run/utilities/parallel_rows.h"
 #include "run/utilities/vector_arithmetic.h"
 #include "part/smoothing/smoothing_kernel_constants.h"
 
@@ -180,8 +179,7 @@ void elliptic_block_sweep(const coordinate_frame& frame, const part_node_arrays&
                           int32_t s, int32_t threads) {
     // Each k plane of the interior reads src and writes only its own nodes of
     // dst, so the planes run on the workers and the sweep is the same.
-    const int32_t planes = b[5] - b[2] >= 2 * s ? (b[5] - b[2] - 2 * s) / s + 1 : 0;
-    run::for_each_row_chunk(threads, planes, min_planes_per_chunk, [&](int32_t first, int32_t last) {
+    for_each_interior_plane_chunk(b, s, threads, [&](int32_t first, int32_t last) {
         sweep_planes(frame, nodes, b, c, src, dst, w, s, first, last);
     });
 }

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "part/interpolation/elliptic_update.h"
-#include "run/utilities/parallel_rows.h"
 #include "run/utilities/vector_arithmetic.h"
 #include "part/smoothing/smoothing_kernel_constants.h"
 
@@ -277,8 +276,7 @@ void relax_block_equipotential(const part_node_arrays& nodes, const region_bound
     if (!inside(nodes, b)) return;
     // Each k plane of the interior reads src and writes only its own nodes of
     // dst, so the planes run on the workers and the sweep is the same.
-    const int32_t planes = b[5] - b[2] >= 2 * step ? (b[5] - b[2] - 2 * step) / step + 1 : 0;
-    run::for_each_row_chunk(threads, planes, min_planes_per_chunk, [&](int32_t first, int32_t last) {
+    for_each_interior_plane_chunk(b, step, threads, [&](int32_t first, int32_t last) {
         relax_block_planes(nodes, b, src, dst, w, step, first, last);
     });
 }

@@ -8,7 +8,9 @@
 #include "part/index_space/region_readers.h"
 #include "part/projection/corner_intersection_pass.h"
 #include "part/projection/edge_surface_placement.h"
+#include "part/smoothing/smoothing_kernel_constants.h"
 #include "run/text/number_text.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::part {
 namespace {
@@ -164,6 +166,12 @@ void reproject_face(const end_of_part_pass_context& ctx, const region_bound_bloc
     }
     int32_t work_word = 0;
     project_edge_regions(on_destination, full, flag, work_word);
+}
+
+void for_each_interior_plane_chunk(const region_bound_block& b, int32_t step, int32_t threads,
+                                   const std::function<void(int32_t first, int32_t last)>& body) {
+    const int32_t planes = b[5] - b[2] >= 2 * step ? (b[5] - b[2] - 2 * step) / step + 1 : 0;
+    run::for_each_row_chunk(threads, planes, min_planes_per_chunk, body);
 }
 
 }  // namespace hf::part

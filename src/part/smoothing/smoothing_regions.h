@@ -75,6 +75,13 @@ void mark_samples(const part_index_space& space, part_node_arrays& nodes, const 
 void copy_box(const coordinate_copy& from, const coordinate_copy& to, const part_node_arrays& nodes,
               const region_bound_block& box, int32_t step);
 
+// Runs body(first, last) over the interior k planes of the block (step
+// `step`; plane 0 the first inner one, last excluded) on up to `threads`
+// workers. For a sweep that reads one coordinate copy and writes only its
+// plane's nodes of the other, so that the sweep is the same for any count.
+void for_each_interior_plane_chunk(const region_bound_block& b, int32_t step, int32_t threads,
+                                   const std::function<void(int32_t first, int32_t last)>& body);
+
 // True for a code in -99 .. -1 (a placed node the passes may move or measure).
 [[nodiscard]] inline bool is_placed_code(int32_t code) { return code <= -1 && code >= -99; }
 
