@@ -50,13 +50,18 @@ void brick_relative_jacobians(const part::hex_corners& e, jacobian_scratch& scra
   std::array<gauss_point_values, 3> a, b, c;
   part::two_point_tangents(e, a, b, c);
   // The determinant and the coefficients of the characteristic cubic of the
-  // Gram matrix (symmetric, so g10 is g01 and so on) at every point.
+  // Gram matrix (symmetric, so g10 is g01 and so on) at every point, of the
+  // tangents brought to unit size.
   gauss_point_values det, q2, q1, q0;
+  bool negative = false;
   for (std::size_t p = 0; p < 8; ++p) {
-    const float xa = a[0][p], ya = a[1][p], za = a[2][p];
-    const float xb = b[0][p], yb = b[1][p], zb = b[2][p];
-    const float xc = c[0][p], yc = c[1][p], zc = c[2][p];
+    std::array<float, 9> j{a[0][p], a[1][p], a[2][p], b[0][p], b[1][p], b[2][p], c[0][p], c[1][p], c[2][p]};
+    part::scale_tangents(j, part::tangent_scale(j));
+    const float xa = j[0], ya = j[1], za = j[2];
+    const float xb = j[3], yb = j[4], zb = j[5];
+    const float xc = j[6], yc = j[7], zc = j[8];
     det[p] = xa * (yb * zc - zb * yc) - xb * (ya * zc - za * yc) + xc * (ya * zb - za * yb);
+    negative = negative || !(det[p] >= 0.0f);
     const float g00 = xa * xa + ya * ya + za * za, g01 = xa * xb + ya * yb + za * zb;
     const float g02 = xa * xc + ya * yc + za * zc, g11 = xb * xb + yb * yb + zb * zb;
     const float g12 = xb * xc + yb * yc + zb * zc, g22 = xc * xc + yc * yc + zc * zc;
@@ -74,12 +79,10 @@ void brick_relative_jacobians(const part::hex_corners& e, jacobian_scratch& scra
     scratch.last_keys[p] = k;
     scratch.last_values[p] = scratch.memo.value(k, q2[p], q1[p], q0[p]);
   }
-  bool negative = false;
   for (std::size_t p = 0; p < 8; ++p) {
     const float sigma = scratch.last_values[p];
     const float cube = sigma * sigma * sigma;
     out.values[p] = std::fabs(det[p]) * part::tiny_ratio < cube ? det[p] / cube : part::unformed_jacobian;
-    negative = negative || !(det[p] >= 0.0f);
   }
   out.count = 8;
   out.bad = negative;

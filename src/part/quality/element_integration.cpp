@@ -54,7 +54,7 @@ std::array<run::vector3, 4> corner_normals(const quad_corners& q, std::array<flo
     const int prev = (i + 3) % 4;
     const run::vector3 to_next{q.x[next] - q.x[i], q.y[next] - q.y[i], q.z[next] - q.z[i]};
     const run::vector3 to_prev{q.x[prev] - q.x[i], q.y[prev] - q.y[i], q.z[prev] - q.z[i]};
-    u[i] = run::unit_normal(to_next, to_prev);
+    u[i] = unit_size_normal(to_next, to_prev);
     edge_squares[i] = to_next[0] * to_next[0] + to_next[1] * to_next[1] + to_next[2] * to_next[2];
   }
   return u;
@@ -90,7 +90,61 @@ void two_point_determinants(const hex_corners& e, determinant_array& dj) {
   }
 }
 
+// The sizes of a tangent's largest entry at which a brick is measured as it
+// is: the range around a unit brick in which the relative Jacobians of
+// bricks of every shape keep their values.
+constexpr float lowest_unscaled_tangent = 0.0625f;
+constexpr float highest_unscaled_tangent = 4.0f;
+
+// The tangents g brought to unit size (tangent_scale), with their
+// determinant and middle singular value: det / sigma^3 at the point.
+struct unit_size_point {
+  float det, sigma;
+};
+
+unit_size_point unit_size_point_of(const tangents& g, singular_value_memo* memo) {
+  std::array<float, 9> j = tangent_matrix(g);
+  scale_tangents(j, tangent_scale(j));
+  const float det = determinant({{j[0], j[1], j[2]}, {j[3], j[4], j[5]}, {j[6], j[7], j[8]}});
+  return {det, middle_singular_value(j, memo)};
+}
+
 }  // namespace
+
+double unit_size_scale(float largest, float lowest, float highest) {
+  if (!(largest > 0.0f) || !std::isfinite(largest) || (largest >= lowest && largest < highest)) return 1.0;
+  // largest lies in [2^e, 2^(e + 1)); the even exponent at or below e.
+  const int e = std::ilogb(largest);
+  const int even = e >= 0 ? e - e % 2 : e - (-e) % 2;
+  return std::ldexp(1.0, -even);
+}
+
+run::vector3 unit_size_normal(const run::vector3& a, const run::vector3& b) {
+  // The squares of the product's components, of the size of the fourth power
+  // of the largest component, stay normal 32-bit reals in this range.
+  constexpr float lowest_unscaled = 0x1p-20f;
+  constexpr float highest_unscaled = 0x1p20f;
+  float largest = 0.0f;
+  for (std::size_t i = 0; i < 3; ++i) largest = std::max({largest, std::fabs(a[i]), std::fabs(b[i])});
+  const double scale = unit_size_scale(largest, lowest_unscaled, highest_unscaled);
+  if (scale == 1.0) return run::unit_normal(a, b);
+  const auto scaled = [scale](const run::vector3& v) {
+    return run::vector3{static_cast<float>(v[0] * scale), static_cast<float>(v[1] * scale),
+                        static_cast<float>(v[2] * scale)};
+  };
+  return run::unit_normal(scaled(a), scaled(b));
+}
+
+double tangent_scale(const std::array<float, 9>& j) {
+  float largest = 0.0f;
+  for (const float v : j) largest = std::max(largest, std::fabs(v));
+  return unit_size_scale(largest, lowest_unscaled_tangent, highest_unscaled_tangent);
+}
+
+void scale_tangents(std::array<float, 9>& j, double scale) {
+  if (scale == 1.0) return;
+  for (float& v : j) v = static_cast<float>(v * scale);
+}
 
 void trilinear_derivatives(float r, float s, float t, const std::array<float, 8>& c, float& dr, float& ds,
                            float& dt) {
@@ -137,6 +191,14 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
       for (int k = 0; k < points; ++k) {
         const float r = abscissa(k);
         const tangents g = tangents_at(e, r, s, t);
+        if (mode == integration_mode::relative_jacobian) {
+          const auto [det, sigma] = unit_size_point_of(g, memo);
+          const float cube = sigma * sigma * sigma;
+          dj[static_cast<std::size_t>(k + 2 * j + 4 * i)] =
+              std::fabs(det) * tiny_ratio < cube ? det / cube : unformed_jacobian;
+          result.sign_count += det >= 0.0f ? 1.0f : -1.0f;
+          continue;
+        }
         const float det = determinant(g);
         float& entry = dj[static_cast<std::size_t>(k + 2 * j + 4 * i)];
         entry = det;
@@ -148,12 +210,8 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
           case integration_mode::absolute_volume:
             result.absolute_volume += weight * std::fabs(det);
             break;
-          case integration_mode::relative_jacobian: {
-            const float sigma = middle_singular_value(tangent_matrix(g), memo);
-            const float cube = sigma * sigma * sigma;
-            entry = std::fabs(det) * tiny_ratio < cube ? det / cube : unformed_jacobian;
+          case integration_mode::relative_jacobian:  // above
             break;
-          }
           case integration_mode::volume_and_moments:
             result.volume += weight * det;
             result.moments[0] += interpolate(e.x, r, s, t) * det * weight;
@@ -201,9 +259,8 @@ void integrate_shell(const quad_corners& q, float h, determinant_array& dj, inte
   for (int j = 0; j < 2; ++j) {
     for (int k = 0; k < 2; ++k) {
       const tangents g = tangents_at(e, two_point_abscissae[k], two_point_abscissae[j], 0.5f);
-      const float det = determinant(g);
+      const auto [det, sigma] = unit_size_point_of(g, memo);
       result.sign_count += det >= 0.0f ? 1.0f : -1.0f;
-      const float sigma = middle_singular_value(tangent_matrix(g), memo);
       dj[static_cast<std::size_t>(k + 2 * j)] = sigma == 0.0f ? unformed_jacobian : det / (sigma * sigma * sigma);
     }
   }

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "run/utilities/numeric_geometry.h"
+
 namespace hf::part {
 
 // Running minima start at huge_value and maxima at -huge_value; a ratio a / b
@@ -55,6 +57,21 @@ struct integration_result {
   float sign_count = 0.0f;
   std::array<float, 3> moments{};
 };
+
+// The exact power of two by which the vectors of one measure are multiplied
+// so that their largest magnitude, largest, comes to about unit size, where
+// the measure's 32-bit arithmetic neither overflows nor underflows: a power
+// of four bringing largest into [1, 4). Vectors whose largest magnitude lies
+// in [lowest, highest) already are of that size and keep the scale 1, and so
+// do null vectors and those holding an infinity or a NaN. A double, since
+// the scale of a subnormal largest exceeds the 32-bit range; a value times
+// it rounds to the 32-bit value of the same digits.
+double unit_size_scale(float largest, float lowest, float highest);
+
+// run::unit_normal of a and b brought to unit size (unit_size_scale) when
+// their cross product's squares would leave the 32-bit range, beyond about
+// 1e-6 and 1e6: the normal of the same digits. Other vectors go as they are.
+run::vector3 unit_size_normal(const run::vector3& a, const run::vector3& b);
 
 // The three partial derivatives of one coordinate c1..c8 of the trilinear map.
 void trilinear_derivatives(float r, float s, float t, const std::array<float, 8>& c, float& dr, float& ds,
@@ -98,6 +115,16 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
 // h). Volume, absolute volume and sign count start at 0.
 void integrate_shell(const quad_corners& q, float h, determinant_array& dj, integration_result& result,
                      integration_mode mode, singular_value_memo* memo = nullptr);
+
+// The scale of unit_size_scale for the nine tangents of one point of the
+// relative Jacobian, and the tangents times it. det / sigma^3 is free of the
+// scale, while the characteristic cubic's coefficients grow as the 2nd, 4th
+// and 6th power of the element's size, beyond the solver's range for bricks
+// of more than about a hundred units or less than about 1e-7: such tangents
+// are brought to the size of a unit brick, whose value they then give. Bricks
+// of sizes from 1/16 to 4 are measured as they are.
+double tangent_scale(const std::array<float, 9>& j);
+void scale_tangents(std::array<float, 9>& j, double scale);
 
 // The middle singular value of the 3 x 3 matrix of tangent vectors a, b, c
 // (nine numbers, a first): the square root of the middle eigenvalue of the

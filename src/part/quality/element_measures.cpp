@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -55,9 +56,13 @@ float squared_distance(const Corners& e, int a, int b) {
   return dx * dx + dy * dy + dz * dz;
 }
 
+// Running minima of squared lengths start above every 32-bit real: squared
+// lengths beyond huge_value (elements of more than about 1.8e9) are real.
+constexpr float above_every_length = std::numeric_limits<float>::infinity();
+
 template <typename Corners, std::size_t N>
 float smallest_over(const Corners& e, const std::array<corner_pair, N>& pairs) {
-  float least = huge_value;
+  float least = above_every_length;
   for (const auto& [a, b] : pairs) least = std::min(least, squared_distance(e, a, b));
   return least > 0.0f ? std::sqrt(least) : least;
 }
@@ -139,7 +144,7 @@ float one_point_volume(const hex_corners& e) {
 }
 
 float aspect_ratio_hexahedron(const hex_corners& e) {
-  float dmin = huge_value, dmax = -huge_value;
+  float dmin = above_every_length, dmax = -huge_value;
   for (const auto& [a, b] : brick_diagonals) {
     const float d = squared_distance(e, a, b);
     dmin = std::min(dmin, d);
@@ -151,17 +156,17 @@ float aspect_ratio_hexahedron(const hex_corners& e) {
 float aspect_ratio_quad(const quad_corners& q) {
   const float d13 = squared_distance(q, 1, 3);
   const float d24 = squared_distance(q, 4, 2);
-  return aspect_from(std::min({huge_value, d13, d24}), std::max({-huge_value, d13, d24}));
+  return aspect_from(std::min({above_every_length, d13, d24}), std::max({-huge_value, d13, d24}));
 }
 
 std::array<float, 2> warpage_quad(const quad_corners& q) {
   const auto& n = q.nodes;
   if (n[0] == n[1] || n[0] == n[2] || n[0] == n[3] || n[1] == n[2] || n[1] == n[3] || n[2] == n[3]) return {0, 0};
   const run::vector3 p1 = point_of(q, 1), p2 = point_of(q, 2), p3 = point_of(q, 3), p4 = point_of(q, 4);
-  const run::vector3 n1 = run::unit_normal(minus(p2, p1), minus(p4, p1));
-  const run::vector3 n2 = run::unit_normal(minus(p4, p3), minus(p2, p3));
-  const run::vector3 n3 = run::unit_normal(minus(p1, p2), minus(p3, p2));
-  const run::vector3 n4 = run::unit_normal(minus(p3, p4), minus(p1, p4));
+  const run::vector3 n1 = unit_size_normal(minus(p2, p1), minus(p4, p1));
+  const run::vector3 n2 = unit_size_normal(minus(p4, p3), minus(p2, p3));
+  const run::vector3 n3 = unit_size_normal(minus(p1, p2), minus(p3, p2));
+  const run::vector3 n4 = unit_size_normal(minus(p3, p4), minus(p1, p4));
   return {angle_of_normals(n1, n2), angle_of_normals(n3, n4)};
 }
 

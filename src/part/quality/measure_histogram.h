@@ -49,12 +49,20 @@ struct measure_graph_state {
 };
 
 // The running range of the values of one measure command. A NaN value
-// enters neither the range nor the bins.
+// enters neither the range nor the bins. The first value sets both ends, so
+// that values beyond huge_value (the volumes of elements of more than about
+// 1.5e6) give their own range; the empty range keeps its start.
 struct measure_range {
   float low = huge_value;
   float high = -huge_value;
+  bool has_values = false;
   void take(float v) {
     if (v != v) return;
+    if (!has_values) {
+      low = high = v;
+      has_values = true;
+      return;
+    }
     if (v < low) low = v;
     if (v > high) high = v;
   }
