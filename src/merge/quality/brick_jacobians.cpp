@@ -4,6 +4,7 @@
 // product and sum is the one the general integration loop forms, in its order.
 #include "merge/quality/brick_jacobians.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -23,6 +24,33 @@ bool same_key(const cubic_value_memo::key& a, const cubic_value_memo::key& b) {
 constexpr std::size_t memo_sets = std::size_t{1} << 13;  // a power of two: 512 KB
 
 std::size_t memo_set(const cubic_value_memo::key& k) { return part::cubic_key_hash(k) & (memo_sets - 1); }
+
+// The tangents of the points whose largest entry lies outside the sizes
+// measured as they are, times part::tangent_scale, as the general loop
+// scales them; the test of the sizes runs on the eight points side by side.
+void bring_to_unit_size(std::array<gauss_point_values, 3>& a, std::array<gauss_point_values, 3>& b,
+                        std::array<gauss_point_values, 3>& c) {
+  gauss_point_values largest{};
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    for (std::size_t p = 0; p < 8; ++p) {
+      largest[p] = std::max({largest[p], std::fabs(a[axis][p]), std::fabs(b[axis][p]), std::fabs(c[axis][p])});
+    }
+  }
+  bool all_unscaled = true;
+  for (std::size_t p = 0; p < 8; ++p) {
+    all_unscaled &= largest[p] >= part::lowest_unscaled_tangent && largest[p] < part::highest_unscaled_tangent;
+  }
+  if (all_unscaled) return;
+  for (std::size_t p = 0; p < 8; ++p) {
+    const double scale = part::tangent_scale(largest[p]);
+    if (scale == 1.0) continue;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      a[axis][p] = static_cast<float>(a[axis][p] * scale);
+      b[axis][p] = static_cast<float>(b[axis][p] * scale);
+      c[axis][p] = static_cast<float>(c[axis][p] * scale);
+    }
+  }
+}
 
 }  // namespace
 
@@ -49,19 +77,15 @@ void brick_relative_jacobians(const part::hex_corners& e, jacobian_scratch& scra
   // [axis]: the derivatives of x, y and z along r (a), s (b) and t (c).
   std::array<gauss_point_values, 3> a, b, c;
   part::two_point_tangents(e, a, b, c);
+  bring_to_unit_size(a, b, c);
   // The determinant and the coefficients of the characteristic cubic of the
-  // Gram matrix (symmetric, so g10 is g01 and so on) at every point, of the
-  // tangents brought to unit size.
+  // Gram matrix (symmetric, so g10 is g01 and so on) at every point.
   gauss_point_values det, q2, q1, q0;
-  bool negative = false;
   for (std::size_t p = 0; p < 8; ++p) {
-    std::array<float, 9> j{a[0][p], a[1][p], a[2][p], b[0][p], b[1][p], b[2][p], c[0][p], c[1][p], c[2][p]};
-    part::scale_tangents(j, part::tangent_scale(j));
-    const float xa = j[0], ya = j[1], za = j[2];
-    const float xb = j[3], yb = j[4], zb = j[5];
-    const float xc = j[6], yc = j[7], zc = j[8];
+    const float xa = a[0][p], ya = a[1][p], za = a[2][p];
+    const float xb = b[0][p], yb = b[1][p], zb = b[2][p];
+    const float xc = c[0][p], yc = c[1][p], zc = c[2][p];
     det[p] = xa * (yb * zc - zb * yc) - xb * (ya * zc - za * yc) + xc * (ya * zb - za * yb);
-    negative = negative || !(det[p] >= 0.0f);
     const float g00 = xa * xa + ya * ya + za * za, g01 = xa * xb + ya * yb + za * zb;
     const float g02 = xa * xc + ya * yc + za * zc, g11 = xb * xb + yb * yb + zb * zb;
     const float g12 = xb * xc + yb * yc + zb * zc, g22 = xc * xc + yc * yc + zc * zc;
@@ -79,10 +103,12 @@ void brick_relative_jacobians(const part::hex_corners& e, jacobian_scratch& scra
     scratch.last_keys[p] = k;
     scratch.last_values[p] = scratch.memo.value(k, q2[p], q1[p], q0[p]);
   }
+  bool negative = false;
   for (std::size_t p = 0; p < 8; ++p) {
     const float sigma = scratch.last_values[p];
     const float cube = sigma * sigma * sigma;
     out.values[p] = std::fabs(det[p]) * part::tiny_ratio < cube ? det[p] / cube : part::unformed_jacobian;
+    negative = negative || !(det[p] >= 0.0f);
   }
   out.count = 8;
   out.bad = negative;

@@ -90,12 +90,6 @@ void two_point_determinants(const hex_corners& e, determinant_array& dj) {
   }
 }
 
-// The sizes of a tangent's largest entry at which a brick is measured as it
-// is: the range around a unit brick in which the relative Jacobians of
-// bricks of every shape keep their values.
-constexpr float lowest_unscaled_tangent = 0.0625f;
-constexpr float highest_unscaled_tangent = 4.0f;
-
 // The tangents g brought to unit size (tangent_scale), with their
 // determinant and middle singular value: det / sigma^3 at the point.
 struct unit_size_point {
@@ -104,7 +98,11 @@ struct unit_size_point {
 
 unit_size_point unit_size_point_of(const tangents& g, singular_value_memo* memo) {
   std::array<float, 9> j = tangent_matrix(g);
-  scale_tangents(j, tangent_scale(j));
+  float largest = 0.0f;
+  for (const float v : j) largest = std::max(largest, std::fabs(v));
+  if (const double scale = tangent_scale(largest); scale != 1.0) {
+    for (float& v : j) v = static_cast<float>(v * scale);
+  }
   const float det = determinant({{j[0], j[1], j[2]}, {j[3], j[4], j[5]}, {j[6], j[7], j[8]}});
   return {det, middle_singular_value(j, memo)};
 }
@@ -135,15 +133,8 @@ run::vector3 unit_size_normal(const run::vector3& a, const run::vector3& b) {
   return run::unit_normal(scaled(a), scaled(b));
 }
 
-double tangent_scale(const std::array<float, 9>& j) {
-  float largest = 0.0f;
-  for (const float v : j) largest = std::max(largest, std::fabs(v));
+double tangent_scale(float largest) {
   return unit_size_scale(largest, lowest_unscaled_tangent, highest_unscaled_tangent);
-}
-
-void scale_tangents(std::array<float, 9>& j, double scale) {
-  if (scale == 1.0) return;
-  for (float& v : j) v = static_cast<float>(v * scale);
 }
 
 void trilinear_derivatives(float r, float s, float t, const std::array<float, 8>& c, float& dr, float& ds,
@@ -210,7 +201,7 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
           case integration_mode::absolute_volume:
             result.absolute_volume += weight * std::fabs(det);
             break;
-          case integration_mode::relative_jacobian:  // above
+          case integration_mode::relative_jacobian:  // formed above
             break;
           case integration_mode::volume_and_moments:
             result.volume += weight * det;

@@ -116,15 +116,18 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
 void integrate_shell(const quad_corners& q, float h, determinant_array& dj, integration_result& result,
                      integration_mode mode, singular_value_memo* memo = nullptr);
 
-// The scale of unit_size_scale for the nine tangents of one point of the
-// relative Jacobian, and the tangents times it. det / sigma^3 is free of the
-// scale, while the characteristic cubic's coefficients grow as the 2nd, 4th
-// and 6th power of the element's size, beyond the solver's range for bricks
-// of more than about a hundred units or less than about 1e-7: such tangents
-// are brought to the size of a unit brick, whose value they then give. Bricks
-// of sizes from 1/16 to 4 are measured as they are.
-double tangent_scale(const std::array<float, 9>& j);
-void scale_tangents(std::array<float, 9>& j, double scale);
+// The scale of unit_size_scale for the tangents of one point of the
+// relative Jacobian, of largest magnitude largest. det / sigma^3 is free of
+// the scale, while the characteristic cubic's coefficients grow as the 2nd,
+// 4th and 6th power of the element's size, past the solver's limits for
+// bricks of more than about 140 units or less than about 1e-3: such tangents
+// are brought to the size of a unit brick, whose value they then give.
+// Tangents from about 0.002 to 64 (below 2^41 for the coefficients, clear of
+// the limits, and cubes as accurate as at unit size) are measured as they
+// are, so that models of ordinary sizes keep their values bit for bit.
+inline constexpr float lowest_unscaled_tangent = 0x1p-9f;
+inline constexpr float highest_unscaled_tangent = 0x1p6f;
+double tangent_scale(float largest);
 
 // The middle singular value of the 3 x 3 matrix of tangent vectors a, b, c
 // (nine numbers, a first): the square root of the middle eigenvalue of the

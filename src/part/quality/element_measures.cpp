@@ -56,8 +56,8 @@ float squared_distance(const Corners& e, int a, int b) {
   return dx * dx + dy * dy + dz * dz;
 }
 
-// Running minima of squared lengths start above every 32-bit real: squared
-// lengths beyond huge_value (elements of more than about 1.8e9) are real.
+// Running minima of squared lengths start above every one of them, so that
+// those beyond huge_value, of elements larger than about 1.8e9, count too.
 constexpr float above_every_length = std::numeric_limits<float>::infinity();
 
 template <typename Corners, std::size_t N>

@@ -70,6 +70,8 @@ std::vector<named_brick> awkward_bricks() {
   wedge.z[6] = wedge.z[5];
   b.push_back({"collapsed edge", wedge});
   b.push_back({"a point", moved(unit_cube(), 0.0f, 2.0f, 3.0f, 4.0f)});
+  b.push_back({"large: brought to unit size", moved(sheared, 150.0f, 2e4f, -3e4f, 10.0f)});
+  b.push_back({"tiny: brought to unit size", moved(turned(unit_cube(), 0.7f, 0.2f), 1e-9f, 0.0f, 0.0f, 0.0f)});
   return b;
 }
 

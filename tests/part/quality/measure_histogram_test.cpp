@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace hf::part {
@@ -29,6 +30,22 @@ TEST(MeasureHistogram, NarrowRangesWidenByCode) {
     EXPECT_NEAR(w.low, t.low, 1e-5);
     EXPECT_NEAR(w.high, t.high, 1e-5);
   }
+}
+
+// The range starts at the first value: values beyond the running start
+// 3.16e18, the volumes of huge elements, give their own range.
+TEST(MeasureHistogram, RangeOfValuesBeyondTheStart) {
+  struct row {
+    float a, b;
+  };
+  for (const row& t : {row{1e30f, 2e30f}, row{-1e30f, -2e30f}, row{3.16e18f, 3.16e18f}, row{-1.0f, 4e20f}}) {
+    SCOPED_TRACE(::testing::Message() << t.a << ", " << t.b);
+    const measure_range r = range_of(t.a, t.b);
+    EXPECT_EQ(r.low, std::min(t.a, t.b));
+    EXPECT_EQ(r.high, std::max(t.a, t.b));
+    EXPECT_FALSE(r.is_empty());
+  }
+  EXPECT_TRUE(measure_range{}.is_empty());
 }
 
 TEST(MeasureHistogram, BinsStayInsideTheTable) {
