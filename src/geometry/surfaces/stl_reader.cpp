@@ -109,9 +109,7 @@ stl_file_form guess_stl_form(run::unit_files& units, const std::string& name) {
   unsigned char head[binary_header_bytes];
   std::size_t got = 0;
   if (units.read_bytes(unit, std::as_writable_bytes(std::span(head)), got) != run::io_ok) return stl_file_form::other;
-  if (got == sizeof head) {
-    if (holds_counted_triangles(size, head)) return stl_file_form::binary;
-  }
+  if (got == sizeof head && holds_counted_triangles(size, head)) return stl_file_form::binary;
   std::size_t first = 0;
   while (first < got && (head[first] == ' ' || head[first] == '\t' || head[first] == '\r' || head[first] == '\n')) {
     ++first;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
-#include "run/comments/saved_comments.h"
 
 namespace hf::io {
 namespace {

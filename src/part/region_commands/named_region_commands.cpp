@@ -108,8 +108,10 @@ int32_t parse_namreg_command(region_list_context ctx, run::command_io& io, std::
                                kind)) {
         return 1;
     }
-    if (!kind.face && !kind.block) return refuse_named_region(io, " error - selection contains no solids or faces",
+    if (!kind.face && !kind.block) {
+        return refuse_named_region(io, " error - selection contains no solids or faces",
                                    "         a named region is a face (one index constant) or a block");
+    }
     if (kind.point || kind.edge) run::write_message(io, " warning - points and edges ignored in named regions");
     std::string word;
     if (run::read_word(io, " Enter Name of Region:", word) != 0) return 1;
@@ -141,14 +143,20 @@ int32_t parse_flowint_command(region_list_context ctx, run::command_io& io, std:
     }
     const std::string type_name(type->keyword);
     if (!type->block) {
-        if (!kind.face) return refuse_named_region(io, " error - selection must be a face",
-                                   "         type " + type_name + " names a face: one index of the region constant");
+        if (!kind.face) {
+            return refuse_named_region(
+                io, " error - selection must be a face",
+                "         type " + type_name + " names a face: one index of the region constant");
+        }
         if (kind.point || kind.edge || kind.block) {
             run::write_message(io, " warning - points, edges, solids ignored in command");
         }
     } else {
-        if (!kind.block) return refuse_named_region(io, " error - selection must be a solid",
-                                   "         type " + type_name + " names a block: no index of the region constant");
+        if (!kind.block) {
+            return refuse_named_region(
+                io, " error - selection must be a solid",
+                "         type " + type_name + " names a block: no index of the region constant");
+        }
         if (kind.point || kind.edge || kind.face) {
             run::write_message(io, " warning - points, edges, faces ignored in command");
         }
@@ -158,8 +166,10 @@ int32_t parse_flowint_command(region_list_context ctx, run::command_io& io, std:
     std::string name = trimmed(word);
     const char side = side_code_of(name);
     if (side != 0) {
-        if (type->block) return refuse_named_region(io, " error - orientation not allowed for solids",
-                                   "         a side (-, + or +-) is given for the face types only");
+        if (type->block) {
+            return refuse_named_region(io, " error - orientation not allowed for solids",
+                                       "         a side (-, + or +-) is given for the face types only");
+        }
         if (run::read_word(io, " Enter Name of Region:", word) != 0) return 1;
         name = trimmed(word);
     }
