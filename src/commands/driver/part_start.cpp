@@ -117,9 +117,11 @@ void fill_part_range_ends(run::run_context& rc, int32_t p) {
 // own: its node and brick ranges follow from its block record (the blocks'
 // nodes and bricks were written block after block), its other ranges are
 // empty, and its extent is left to be found again. The part count becomes
-// the sub-grid count.
+// the sub-grid count; the part's first sub-grid is kept, so that messages
+// name the part the user made.
 void split_part_into_grids(run::run_context& rc, int32_t p) {
   const int32_t grids = io::super_block_count(rc.comments);
+  rc.comments.part_first_sub_grids.push_back(p);
   for (auto [slot, words] : {std::pair{run::ws_slot::part_ranges, run::part_range_words},
                              std::pair{run::ws_slot::part_values, run::part_value_words}}) {
     const int64_t needed = int64_t{words} * grids;

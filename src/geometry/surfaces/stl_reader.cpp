@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <string_view>
 
 #include "geometry/surfaces/data_file_source.h"
 #include "geometry/surfaces/surface_definition.h"
@@ -82,6 +84,61 @@ stl_read_status cannot_open(const data_file_source& file, int* open_status) {
   return stl_read_status::cannot_open;
 }
 
+// The triangle count of a binary file's header.
+uint32_t triangle_count(const unsigned char (&head)[binary_header_bytes]) {
+  return uint32_t{head[80]} | uint32_t{head[81]} << 8 | uint32_t{head[82]} << 16 | uint32_t{head[83]} << 24;
+}
+
+// Whether a regular file of this size holds the triangles its header counts
+// (fewer than 50 bytes after them are ignored).
+bool holds_counted_triangles(int64_t size, const unsigned char (&head)[binary_header_bytes]) {
+  return (size - binary_header_bytes) / binary_record_bytes == int64_t{triangle_count(head)};
+}
+
+// What a file that one form refused holds, told by its start and size.
+enum class stl_file_form { binary, text, other };
+
+// A regular file whose size is that of the triangles its header counts is
+// binary; one that begins with "solid" is text. A FIFO is not read again.
+stl_file_form guess_stl_form(run::unit_files& units, const std::string& name) {
+  const data_file_source file(units, name);
+  if (!file.is_open()) return stl_file_form::other;
+  constexpr int32_t unit = data_file_source::unit;
+  const int64_t size = units.regular_file_size(unit);
+  if (size < 0) return stl_file_form::other;
+  unsigned char head[binary_header_bytes];
+  std::size_t got = 0;
+  if (units.read_bytes(unit, std::as_writable_bytes(std::span(head)), got) != run::io_ok) return stl_file_form::other;
+  if (got == sizeof head && holds_counted_triangles(size, head)) return stl_file_form::binary;
+  std::size_t first = 0;
+  while (first < got && (head[first] == ' ' || head[first] == '\t' || head[first] == '\r' || head[first] == '\n')) {
+    ++first;
+  }
+  constexpr std::string_view solid = "solid";
+  if (got - first < solid.size()) return stl_file_form::other;
+  for (std::size_t i = 0; i < solid.size(); ++i) {
+    if (std::tolower(head[first + i]) != solid[i]) return stl_file_form::other;
+  }
+  return stl_file_form::text;
+}
+
+// A refusal of the file's facets, with the line that says what the file
+// holds when the other sd type reads it.
+void refuse_stl_file(surface_reader_context& ctx, surface_reader_call& call, std::string_view message,
+                     const std::string& name) {
+  run::write_message(ctx.io, message);
+  const stl_file_form form = guess_stl_form(ctx.io.units, name);
+  if (call.kind == 2 && form == stl_file_form::text) {
+    run::write_message(ctx.io, "   the file is an ASCII STL file, which the sd type stl reads");
+  } else if (call.kind != 2 && form == stl_file_form::binary) {
+    run::write_message(ctx.io, "   the file is a binary STL file, which the sd type bstl reads");
+  } else if (call.kind == 2 && form != stl_file_form::binary) {
+    run::write_message(ctx.io, "   a binary STL file holds 84 bytes, then 50 for each triangle its header counts");
+  }
+  run::report_input_error(ctx.io);
+  call.status = reader_status::invalid_input;
+}
+
 }  // namespace
 
 stl_read_status read_stl_text(run::unit_files& units, const std::string& name, stl_vertices& v,
@@ -136,15 +193,12 @@ stl_read_status read_stl_binary(run::unit_files& units, const std::string& name,
       got != sizeof head) {
     return stl_read_status::binary_format;
   }
-  const uint32_t count = uint32_t{head[80]} | uint32_t{head[81]} << 8 | uint32_t{head[82]} << 16 |
-                         uint32_t{head[83]} << 24;
+  const uint32_t count = triangle_count(head);
   // A regular file's size tells at once whether it holds the count; any
   // other input is checked as its records arrive. Either way the vertices
   // grow only with records read.
   const int64_t size = units.regular_file_size(unit);
-  if (size >= 0 && (size - binary_header_bytes) / binary_record_bytes != int64_t{count}) {
-    return stl_read_status::binary_format;
-  }
+  if (size >= 0 && !holds_counted_triangles(size, head)) return stl_read_status::binary_format;
   v.x.clear();
   v.y.clear();
   v.z.clear();
@@ -209,11 +263,10 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
       call.status = reader_status::invalid_input;
       return;
     case stl_read_status::text_format:
-      refuse_surface(ctx, call, " error - illegal format in STL file - line " + run::format_integer(line, 8),
-                     reader_status::invalid_input);
+      refuse_stl_file(ctx, call, " error - illegal format in STL file - line " + run::format_integer(line, 8), name);
       return;
     case stl_read_status::binary_format:
-      refuse_surface(ctx, call, " error - in binary STL file", reader_status::invalid_input);
+      refuse_stl_file(ctx, call, " error - in binary STL file", name);
       return;
   }
   const float tolerance = ctx.services.small_gap_tolerance ? ctx.services.small_gap_tolerance() : 1.0e-6f;
@@ -233,7 +286,7 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
     if (a != b && a != c && b != c) mesh.facets.push_back({a, b, c, c});
   }
   if (mesh.facets.empty()) {
-    refuse_surface(ctx, call, " error - no valid facets in STL file", reader_status::invalid_input);
+    refuse_stl_file(ctx, call, " error - no valid facets in STL file", name);
     return;
   }
   const float feature = ctx.services.feature_angle_value ? ctx.services.feature_angle_value() : -2.0f;

@@ -7,10 +7,11 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
-#include "run/work_space/part_records.h"
 
 namespace hf::io {
 namespace {
@@ -26,15 +27,18 @@ double distance(const point3& a, const point3& b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
-// The part whose node range holds node number `node` (from 1), 0 when none does.
-int32_t part_of_node(const run::run_context& rc, int64_t node) {
-  const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
-  for (int32_t p = 1; p <= parts; ++p) {
-    const std::span<const int32_t> record = run::part_range_record(rc.ws, p);
-    if (record.empty()) break;
-    if (node >= record[0] && node <= record[1]) return p;
-  }
-  return 0;
+// The part (from 1) that made super block s (from 1), and the block's place
+// among that part's super blocks; part 0 when no part is known to have made it.
+struct super_block_origin {
+  int64_t part = 0;
+  int64_t block_in_part = 0;
+};
+
+super_block_origin origin_of(const run::saved_comments& store, int64_t s) {
+  const std::vector<int32_t>& firsts = store.part_first_sub_grids;
+  const auto after = std::upper_bound(firsts.begin(), firsts.end(), s);
+  if (after == firsts.begin()) return {0, s};
+  return {after - firsts.begin(), s - *(after - 1) + 1};
 }
 
 }  // namespace
@@ -93,8 +97,9 @@ void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::o
     const block_size& b = *blocks[s];
     const collapsed_edge_kind kind = classify_corner_edges(b, first_vertex, x, y, z);
     if (kind != collapsed_edge_kind::none) {
-      run::write_message(rc.io, " warning - super block " + run::format_integer(static_cast<int64_t>(s) + 1, 5) +
-                                    " of part " + run::format_integer(part_of_node(rc, first_vertex + 1), 5) +
+      const super_block_origin origin = origin_of(rc.comments, static_cast<int64_t>(s) + 1);
+      run::write_message(rc.io, " warning - super block " + run::format_integer(origin.block_in_part, 5) +
+                                    " of part " + run::format_integer(origin.part, 5) +
                                     " has a corner edge of no length");
       if (kind == collapsed_edge_kind::closed_loop) {
         run::write_message(rc.io, "   cfx4ToFoam may read it inverted: cut the part with supblk so that no");

@@ -32,9 +32,10 @@ enum class collapsed_edge_kind { none, closed_loop, collapsed_line };
                                                         std::span<const float> x, std::span<const float> y,
                                                         std::span<const float> z);
 
-// Writes a counted warning for each super block (from 1) with collapsed
-// corner edges, naming the block, the part that made it and the remedy. The
-// parts are found by the node ranges of the part records.
+// Writes a counted warning for each super block with collapsed corner edges,
+// naming the part that made it (the parts counted as the user made them, not
+// the part records of the super blocks), the block's place in that part
+// (from 1), and the remedy.
 void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
                                     std::span<const float> x, std::span<const float> y, std::span<const float> z);
 

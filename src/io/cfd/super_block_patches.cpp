@@ -53,6 +53,22 @@ std::string broken_interface_line(const reduced_box& face) {
   return text;
 }
 
+// A flowint face given one side that no block of the part lies on: said
+// with the face as typed (reduced indices) and the side rule.
+void warn_of_sideless_patch(run::command_io& io, std::string_view name, const reduced_box& region) {
+  const char sign = name[2] == 1 ? '-' : '+';
+  std::string text = std::string(" warning - side ") + sign + " of flowint face";
+  char field[16];
+  for (int32_t index : region) {
+    std::snprintf(field, sizeof field, " %3d", static_cast<int>(index));
+    text += field;
+  }
+  run::write_message(io, text + " is on no block");
+  run::write_message(io, "   the patch " + std::string(name.substr(3)) + " is not written:");
+  run::write_message(io, "   + puts a face on the block on its higher-index side, - on the lower one;");
+  run::write_message(io, "   a face on the outside of the part has one side: name it without + or -");
+}
+
 }  // namespace
 
 int write_super_block_glues(const super_block_patch_context& ctx, const std::vector<super_block_glue>& glues) {
@@ -122,6 +138,7 @@ int write_named_patch(const super_block_patch_context& ctx, std::string_view nam
   const int32_t d = box_dimension(region);
   if (d < 2) return 0;
   const bool has_side = name.size() >= 3 && name[0] == typed_patch_escape && name[2] >= 1 && name[2] <= 3;
+  bool met = false, written = false;
   for (std::size_t n = 0; n < ctx.table.boxes.size(); ++n) {
     const reduced_box& b = ctx.table.boxes[n];
     reduced_box piece{};
@@ -132,6 +149,7 @@ int write_named_patch(const super_block_patch_context& ctx, std::string_view nam
       apart = apart || piece[a + 3] < piece[a];
     }
     if (apart || box_dimension(piece) != d) continue;
+    met = true;
     const local_range range = local_range_of(ctx, n, piece);
     bool at_low = false, at_high = false;
     for (std::size_t a = 0; a < 3; ++a) {
@@ -142,6 +160,7 @@ int write_named_patch(const super_block_patch_context& ctx, std::string_view nam
     int32_t side = has_side ? name[2] : 0;
     if (side == 1 && at_low) continue;
     if (side == 2 && at_high) continue;
+    written = true;
     if (side == 3) side = at_low ? 2 : (at_high ? 1 : 3);
     if (ctx.table.flagged[n] && range[2] == range[3] && (side == 1 || side == 2)) side = 3 - side;
     const int32_t sub_grid = ctx.first_sub_grid + static_cast<int32_t>(n);
@@ -154,6 +173,7 @@ int write_named_patch(const super_block_patch_context& ctx, std::string_view nam
       }
     }
   }
+  if (has_side && met && !written) warn_of_sideless_patch(ctx.rc.io, name, region);
   return 0;
 }
 

@@ -36,7 +36,7 @@ int32_t compile_region_formula(const expression_command_context& ctx, std::span<
     if (status != 0) {
         const std::string_view message = expr::compile_status_message(status);
         run::write_message(io, message.empty() ? std::string_view{" error - illegal expression"} : message);
-        run::show_input_caret(io, position);
+        run::locate_input_error(io, position);
         return status;
     }
     run::work_space& ws = ctx.rc.ws;

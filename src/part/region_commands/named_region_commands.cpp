@@ -46,13 +46,30 @@ char side_code_of(std::string_view word) {
     return 0;
 }
 
-// A refused selection or type: the message, and the rest of the command's
-// line is dropped so that its words are not read as commands. No input error
-// is counted.
-int32_t refuse_named_region(run::command_io& io, std::string_view message) {
-    run::write_message(io, message);
+// After the message of a refused selection or type: the file, line and
+// column, and the rest of the command's line is dropped so that its words are
+// not read as commands. The error is counted and the run goes on without the
+// record.
+int32_t drop_refused_command(run::command_io& io) {
+    run::locate_input_error(io);
     run::discard_rest_of_line(io);
     return refused_status;
+}
+
+// The refusal's message and the line that says what is accepted.
+int32_t refuse_named_region(run::command_io& io, std::string_view message, std::string_view accepted) {
+    run::write_message(io, message);
+    run::write_message(io, accepted);
+    return drop_refused_command(io);
+}
+
+// The accepted interface types, as the refusal of another word lists them.
+void write_flow_types(run::command_io& io) {
+    std::string faces = "         face types:";
+    std::string blocks = "         block types:";
+    for (const flow_type_row& row : flow_types) (row.block ? blocks : faces).append(" ").append(row.keyword);
+    run::write_message(io, faces);
+    run::write_message(io, blocks);
 }
 
 std::string trimmed(std::string word) {
@@ -91,7 +108,10 @@ int32_t parse_namreg_command(region_list_context ctx, run::command_io& io, std::
                                kind)) {
         return 1;
     }
-    if (!kind.face && !kind.block) return refuse_named_region(io, " error - selection contains no solids or faces");
+    if (!kind.face && !kind.block) {
+        return refuse_named_region(io, " error - selection contains no solids or faces",
+                                   "         a named region is a face (one index constant) or a block");
+    }
     if (kind.point || kind.edge) run::write_message(io, " warning - points and edges ignored in named regions");
     std::string word;
     if (run::read_word(io, " Enter Name of Region:", word) != 0) return 1;
@@ -116,14 +136,27 @@ int32_t parse_flowint_command(region_list_context ctx, run::command_io& io, std:
     for (const flow_type_row& row : flow_types) {
         if (run::keyword_is(type_word, row.keyword)) type = &row;
     }
-    if (type == nullptr) return refuse_named_region(io, " error - illegal interface type");
+    if (type == nullptr) {
+        run::write_message(io, " error - illegal interface type");
+        write_flow_types(io);
+        return drop_refused_command(io);
+    }
+    const std::string type_name(type->keyword);
     if (!type->block) {
-        if (!kind.face) return refuse_named_region(io, " error - selection must be a face");
+        if (!kind.face) {
+            return refuse_named_region(
+                io, " error - selection must be a face",
+                "         type " + type_name + " names a face: one index of the region constant");
+        }
         if (kind.point || kind.edge || kind.block) {
             run::write_message(io, " warning - points, edges, solids ignored in command");
         }
     } else {
-        if (!kind.block) return refuse_named_region(io, " error - selection must be a solid");
+        if (!kind.block) {
+            return refuse_named_region(
+                io, " error - selection must be a solid",
+                "         type " + type_name + " names a block: no index of the region constant");
+        }
         if (kind.point || kind.edge || kind.face) {
             run::write_message(io, " warning - points, edges, faces ignored in command");
         }
@@ -133,7 +166,10 @@ int32_t parse_flowint_command(region_list_context ctx, run::command_io& io, std:
     std::string name = trimmed(word);
     const char side = side_code_of(name);
     if (side != 0) {
-        if (type->block) return refuse_named_region(io, " error - orientation not allowed for solids");
+        if (type->block) {
+            return refuse_named_region(io, " error - orientation not allowed for solids",
+                                       "         a side (-, + or +-) is given for the face types only");
+        }
         if (run::read_word(io, " Enter Name of Region:", word) != 0) return 1;
         name = trimmed(word);
     }

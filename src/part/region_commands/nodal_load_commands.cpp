@@ -330,6 +330,7 @@ int32_t parse_spdp_command(nodal_load_command_context& ctx) {
     const int32_t spring = field(space, 7);
     if (spring < 1) {
         run::write_message(io, " error - spring and damper number must be positive");
+        run::locate_input_error(io);
     } else {
         constexpr int spring_words = 25;
         const std::span<const int32_t> springs = ctx.lists.ws.array(run::ws_slot::spring_definitions);

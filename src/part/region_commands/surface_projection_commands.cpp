@@ -108,7 +108,11 @@ void set_bounds(part_index_space& space, const region_bound_block& b) {
 
 int32_t refuse_selection(run::command_io& io, bool report) {
     run::write_message(io, " error - selection cannot be projected to a surface");
-    if (report) run::report_input_error(io);
+    if (report) {
+        run::report_input_error(io);
+    } else {
+        run::locate_input_error(io);
+    }
     return 1;
 }
 

@@ -47,6 +47,9 @@ struct saved_comments {
     // given to a face shared by two super blocks.
     std::vector<int32_t> sub_grid_entries;
     int32_t super_block_glue_count = 0;
+    // The first sub-grid of each part cut into super blocks, in part order:
+    // the part that made sub-grid s, and its place in that part, follow.
+    std::vector<int32_t> part_first_sub_grids;
 
     int32_t comment_count() const { return static_cast<int32_t>(entries.size()); }
     void reset_for_run() {
@@ -54,6 +57,7 @@ struct saved_comments {
         block_comment_number = 0;
         sub_grid_entries.clear();
         super_block_glue_count = 0;
+        part_first_sub_grids.clear();
     }
 };
 

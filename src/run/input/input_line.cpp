@@ -281,9 +281,12 @@ int read_next_line(command_io& io, std::string_view prompt, line_context context
         line_read_flags flags;
         int status = io.units.read_line(io.input_unit, text, flags);
         const bool text_cut = flags.text_cut;
-        if ((status == io_ok || status == io_line_too_long) && flags.bare_carriage_return) {
-            // Lines that end in CR alone read as one: refused, showing the
-            // first of them, before any of its commands can be taken.
+        // A file whose lines end in CR alone reads as one line: its first line
+        // then holds a CR followed by text and no LF ends it. Refused there,
+        // showing the first of its lines, before any of its commands can be
+        // taken. A CR inside a line of an LF file is a character of its line.
+        const bool cr_line_ends = in.line_number == 0 && flags.bare_carriage_return && !flags.ended_by_line_feed;
+        if ((status == io_ok || status == io_line_too_long) && cr_line_ends) {
             load_line(in, std::string_view(text).substr(0, text.find('\r')));
             finish_line(io);
             in.item_first = 0;

@@ -126,9 +126,10 @@ void report_input_error(command_io& io, std::string_view text) {
     report_input_error(io);
 }
 
-void report_input_error(command_io& io) {
+void locate_input_error(command_io& io) { locate_input_error(io, io.input.item_first); }
+
+void locate_input_error(command_io& io, int column) {
     if (io.run_ended) return;
-    io.strip.owed = 0;
     if (io.reads_from_file()) {
         const std::string stars(40, '*');
         write_message(io, stars);
@@ -139,7 +140,13 @@ void report_input_error(command_io& io) {
         write_message(io, " This error was found on line number " +
                               format_integer(io.input.line_number, 8) + " near the carot.");
     }
-    show_input_caret(io, io.input.item_first);
+    show_input_caret(io, column);
+}
+
+void report_input_error(command_io& io) {
+    if (io.run_ended) return;
+    io.strip.owed = 0;
+    locate_input_error(io);
     if (io.reads_from_file()) {
         end_run(io, end_error);
     } else {

@@ -37,7 +37,12 @@ void show_input_caret(command_io& io, int column);
 // number and the column and ends the run with error termination; for typed
 // input shows the column and drops the rest of the line.
 void report_input_error(command_io& io);
-// write_message(text), then the report above: the refusal of a command.
+// The file, the line number and the column of an error as above, for an
+// error the run passes by: nothing ends and no input is dropped. The column
+// is that of the last item read, or the one given.
+void locate_input_error(command_io& io);
+void locate_input_error(command_io& io, int column);
+// write_message(text), then report_input_error: the refusal of a command.
 void report_input_error(command_io& io, std::string_view text);
 
 // " error - command <keyword> is not available in this version", the keyword

@@ -339,6 +339,7 @@ int unit_files::read_line(int32_t unit, std::string& line, line_read_flags& flag
         ++total;
     }
     ::funlockfile(f);
+    flags.ended_by_line_feed = c == '\n';
     line.append(kept, held);
     if (too_long) {
         line.resize(std::min<std::size_t>(line.size(), columns));

@@ -107,6 +107,7 @@ enum class close_disposition : int { keep, remove, by_kind };
 struct line_read_flags {
     bool text_cut = false;               // text past the columns kept was skipped
     bool bare_carriage_return = false;   // a carriage return followed by text
+    bool ended_by_line_feed = false;     // the line ends in LF, not at the end of the file
 };
 
 // The folder that scratch files are created in: TMPDIR, or /tmp when it is

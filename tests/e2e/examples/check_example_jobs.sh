@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# The example jobs of examples/ run as a new user runs them, each in a
-# fresh folder with its data files: the transcript must equal the expected
-# one, and the files they write are read by independent readers. The CFD
+# The example jobs of examples/ run as the README runs them: the transcript
+# must equal the expected one, and the files they write are read by independent readers. The CFD
 # channel's CFX4 grid goes through OpenFOAM's cfx4ToFoam and checkMesh
 # ("Mesh OK.", the patches as flowint names them, no "defaultFaces"), its
 # TASCflow grid through grd_reader.py (the regions as namreg names them);
@@ -24,32 +23,54 @@ for tool in gs; do
 done
 foam_installed || { echo "OpenFOAM (cfx4ToFoam, checkMesh) is not installed" >&2; exit 77; }
 
-# run_example NAME FILE...: runs examples/NAME.hf with the data files beside
-# it, as "hexforge -nogui i=NAME.hf", and compares the transcript (the line
-# after the version masked, "[exit N]" appended) with NAME.transcript.
-run_example() {
-  local name=$1
-  shift
-  mkdir -p "$work/$name/home"
-  cp "$examples/$name.hf" "$work/$name/"
-  local f
-  for f in "$@"; do cp "$examples/$f" "$work/$name/"; done
-  (cd "$work/$name" && env -u DISPLAY HOME="$work/$name/home" timeout 120 "$hexforge" -nogui "i=$name.hf" \
-     < /dev/null > stdout 2>&1)
+# The jobs run as the README writes them, in a copy of the repository's
+# layout: examples/ beside build/hexforge (a link to the program under test).
+# Their data files are opened from the current folder, so the README runs
+# them from examples/ ("cd examples && ../build/hexforge -nogui i=NAME.hf");
+# first_run.hf reads none and runs from the root ("build/hexforge -nogui
+# i=examples/first_run.hf").
+repo=$work/repo
+mkdir -p "$repo/build" "$repo/home"
+cp -r "$examples" "$repo/examples"
+ln -s "$hexforge" "$repo/build/hexforge"
+
+# run_job FOLDER NAME EXPECTED ARGS...: runs "ARGS..." in $repo/FOLDER and
+# compares the transcript (the line after the version masked, "[exit N]"
+# appended) with EXPECTED.
+run_job() {
+  local folder=$1 name=$2 expected=$3
+  shift 3
+  (cd "$repo/$folder" && env -u DISPLAY HOME="$repo/home" timeout 120 "$@" < /dev/null > "$work/$name.stdout" 2>&1)
   local status=$?
   awk 'masked == 1 { print "<notice>"; masked = 0; next }
        /^ HEXFORGE VERSION/ { masked = 1 }
-       { print }' "$work/$name/stdout" > "$work/$name/transcript"
-  echo "[exit $status]" >> "$work/$name/transcript"
-  if [ "$update" = --update ]; then
-    cp "$work/$name/transcript" "$here/$name.transcript"
-  elif ! diff -u "$here/$name.transcript" "$work/$name/transcript" >&2; then
+       { print }' "$work/$name.stdout" > "$work/$name.transcript"
+  echo "[exit $status]" >> "$work/$name.transcript"
+  if [ "$update" = --update ] && [ "$expected" = "$here/$name.transcript" ]; then
+    cp "$work/$name.transcript" "$expected"
+  elif ! diff -u "$expected" "$work/$name.transcript" >&2; then
     fail "$name: the transcript differs"
   fi
 }
 
-run_example channel_cfd channel_roof.igs channel_floor.stl
-grid=$work/channel_cfd/channel_cfd.geo
+# readme_shows LINE: the README's "Example jobs" show LINE as a command.
+readme=$here/../../../README.md
+readme_shows() {
+  grep -qxF "    $1" "$readme" || fail "the README does not show the command \"$1\""
+}
+
+# run_example NAME: examples/NAME.hf run from examples/, as the README shows
+# it, its transcript compared with NAME.transcript.
+run_example() {
+  readme_shows "cd examples && ../build/hexforge -nogui i=$1.hf"
+  run_job examples "$1" "$here/$1.transcript" ../build/hexforge -nogui "i=$1.hf"
+}
+
+readme_shows "build/hexforge -nogui i=examples/first_run.hf"
+run_job . first_run "$here/first_run.expected" build/hexforge -nogui i=examples/first_run.hf
+
+run_example channel_cfd
+grid=$repo/examples/channel_cfd.geo
 [ -f "$grid" ] || fail "channel_cfd: no channel_cfd.geo"
 # 16 x 4 x 8 cells; inlet and outlet 4 x 8 faces, floor and roof 16 x 4,
 # the two sides 16 x 8 each.
@@ -57,7 +78,7 @@ grid=$work/channel_cfd/channel_cfd.geo
 for log in "$work"/foam.*/check.log; do
   grep -q defaultFaces "$log" && fail "channel_cfd: checkMesh finds faces without a patch (defaultFaces)"
 done
-(cd "$work/channel_cfd" && PYTHONPATH="$reader_dir" /usr/bin/python3 - <<'PY') || fail "channel_cfd: the TASCflow grid does not read back"
+(cd "$repo/examples" && PYTHONPATH="$reader_dir" /usr/bin/python3 - <<'PY') || fail "channel_cfd: the TASCflow grid does not read back"
 import grd_reader
 grd = grd_reader.read_grd("channel_cfd.grd")
 xs, ys, zs = (a["values"] for a in grd["arrays"])
@@ -80,8 +101,8 @@ assert regions == {
 }, regions
 PY
 
-run_example bracket bracket.bdf
-picture=$work/bracket/bracket001
+run_example bracket
+picture=$repo/examples/bracket001
 if [ ! -f "$picture" ]; then
   fail "bracket: no picture file bracket001"
 else

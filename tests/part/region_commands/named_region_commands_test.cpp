@@ -83,20 +83,38 @@ TEST_F(NamedRegionCommands, NamesArePackedCutAndTyped) {
     EXPECT_EQ(names(), want);
 }
 
-TEST_F(NamedRegionCommands, RefusalsStoreNothing) {
+TEST_F(NamedRegionCommands, RefusalsSayWhatIsAcceptedAndStoreNothing) {
     struct refusal_case {
         const char* keyword;
         const char* typed;
-        const char* message;
+        const char* message;  // the message and the lines that say what is accepted
+        int caret_column;
     };
     const refusal_case cases[] = {
-        {"namreg  ", "1 1 1 1 1 3 line", " error - selection contains no solids or faces\n"},
-        {"flowint ", "1 1 1 2 2 2 wall side", " error - selection must be a face\n"},
-        {"flowint ", "1 1 1 2 2 1 solid core", " error - selection must be a solid\n"},
-        {"flowint ", "1 1 1 2 2 2 solid - core", " error - orientation not allowed for solids\n"},
-        {"flowint ", "1 1 1 2 2 1 slab core", " error - illegal interface type\n"},
+        {"namreg  ", "1 1 1 1 1 3 line",
+         " error - selection contains no solids or faces\n"
+         "         a named region is a face (one index constant) or a block\n",
+         11},
+        {"flowint ", "1 1 1 2 2 2 wall side",
+         " error - selection must be a face\n"
+         "         type wall names a face: one index of the region constant\n",
+         13},
+        {"flowint ", "1 1 1 2 2 1 solid core",
+         " error - selection must be a solid\n"
+         "         type solid names a block: no index of the region constant\n",
+         13},
+        {"flowint ", "1 1 1 2 2 2 solid - core",
+         " error - orientation not allowed for solids\n"
+         "         a side (-, + or +-) is given for the face types only\n",
+         19},
+        {"flowint ", "1 1 1 2 2 1 slab core",
+         " error - illegal interface type\n"
+         "         face types: press symmet wall cndbdy user2d outlet inlet\n"
+         "         block types: solid solcon porous user3d\n",
+         13},
     };
-    // Each refusal drops the rest of its line: the next case reads a new one.
+    // Each refusal shows its line with a caret under the word refused and
+    // drops the rest of its line: the next case reads a new one.
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.typed);
         typed = {c.typed};
@@ -105,7 +123,8 @@ TEST_F(NamedRegionCommands, RefusalsStoreNothing) {
         const int32_t status = keyword.starts_with("namreg") ? parse_namreg_command(ctx(), rc->io, keyword)
                                                              : parse_flowint_command(ctx(), rc->io, keyword);
         EXPECT_EQ(status, 2);
-        EXPECT_EQ(out.text(), c.message);
+        const std::string caret = std::string(static_cast<std::size_t>(c.caret_column - 1), ' ') + "^\n";
+        EXPECT_EQ(out.text(), std::string(c.message) + c.typed + "\n" + caret);
     }
     EXPECT_TRUE(names().empty());
 }

@@ -75,12 +75,14 @@ TEST(UnitFiles, ACarriageReturnBeforeTextIsTold) {
         const char* what;
         std::string text;
         bool bare;
+        bool line_feed;
     } cases[] = {
-        {"CR LF", "a b\r\n", false},
-        {"CR at the end of the file", "a b\r", false},
-        {"CR CR LF", "a b\r\r\n", false},
-        {"CR alone", "a b\rc d\r", true},
-        {"CR alone past column 80", std::string(90, 'x') + "\ry\r", true},
+        {"CR LF", "a b\r\n", false, true},
+        {"CR at the end of the file", "a b\r", false, false},
+        {"CR CR LF", "a b\r\r\n", false, true},
+        {"CR alone", "a b\rc d\r", true, false},
+        {"CR alone past column 80", std::string(90, 'x') + "\ry\r", true, false},
+        {"stray CR in an LF line", "c note\rmore\ninfo\n", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -90,8 +92,10 @@ TEST(UnitFiles, ACarriageReturnBeforeTextIsTold) {
         std::string line;
         line_read_flags flags;
         flags.bare_carriage_return = !c.bare;
+        flags.ended_by_line_feed = !c.line_feed;
         ASSERT_EQ(units.read_line(20, line, flags), io_ok);
         EXPECT_EQ(flags.bare_carriage_return, c.bare);
+        EXPECT_EQ(flags.ended_by_line_feed, c.line_feed);
     }
 }
 
