@@ -774,6 +774,8 @@ int nastran_import_first_pass(run::run_context& rc, nastran_import& import) {
   import.clear_tables();
   std::string name;
   if (run::read_word(io, " NASTRAN file name:", name) != 0) return nastran_nothing_imported;
+  // A file that cannot be opened is reported where its name was given.
+  const run::input_line name_line = io.input;
   while (!name.empty() && name.back() == ' ') name.pop_back();
   for (;;) {
     if (io.run_ended) return nastran_nothing_imported;
@@ -788,7 +790,7 @@ int nastran_import_first_pass(run::run_context& rc, nastran_import& import) {
   if (const int opened = name.empty() ? run::io_file_missing : io.units.open_input(unit, name); opened != run::io_ok) {
     run::write_message(io, " error - cannot open NASTRAN file");
     run::write_open_failure(io, name, opened);
-    run::report_input_error(io);
+    run::report_input_error_at(io, name_line);
     return give_up(import, nastran_nothing_imported);
   }
   const int filled = fill_card_store(rc, import, [&](card_record_store& store) {
