@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/cfd/cfd_output.h"
 #include "io/cfd/super_block_records.h"
@@ -14,6 +15,7 @@
 #include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
 #include "run/text/text_utilities.h"
+#include "solver/output_format.h"
 
 namespace hf::merge {
 namespace {
@@ -44,6 +46,27 @@ const grid_file_writer* find_grid_file_writer(int32_t format) {
   return row == std::end(grid_file_writers) ? nullptr : row;
 }
 
+// The names that choose a format with a grid-file writer, in the order the
+// format names are compared: "tascflow, cfx4 and flow3d".
+std::string grid_file_format_names() {
+  std::vector<std::string_view> names;
+  for (const solver::output_format_name& f : solver::output_format_names()) {
+    if (find_grid_file_writer(static_cast<int32_t>(f.code))) names.push_back(f.name);
+  }
+  std::string text;
+  for (std::size_t n = 0; n < names.size(); ++n) {
+    if (n > 0) text += n + 1 == names.size() ? " and " : ", ";
+    text += names[n];
+  }
+  return text;
+}
+
+// The output format as the messages name it: its name, else its code.
+std::string format_in_words(int32_t format) {
+  const std::string_view name = solver::name_of_output_format(format);
+  return name.empty() ? "code " + std::to_string(format) : std::string(name);
+}
+
 // The file "o=" names; else the command file's name less its extension
 // ("hexforge" when the commands come from standard input) and the suffix.
 std::string grid_file_name(const run::run_context& rc, std::string_view suffix) {
@@ -63,6 +86,11 @@ void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
   run::run_context& rc = mc.rc;
   if (!io::model_is_cut_into_super_blocks(rc)) {
     run::write_message(rc.io, " error - cannot write grid files: not every part is cut into super blocks");
+    const int32_t part = io::first_part_outside_super_blocks(rc);
+    const std::string format = format_in_words(writer.format);
+    run::write_message(rc.io, (part > 0 ? "   part " + std::to_string(part) + " is not: only" : "   only") +
+                                  " block and cylinder parts made under " + format + " are cut;");
+    run::write_message(rc.io, "   give " + format + " as a command before the first part");
     return;
   }
   const node_table_view table = global_node_table(rc);
@@ -113,6 +141,10 @@ void write_from_merge_phase(merge_context& mc) {
   // Asked for and not given: said once a run, and counted.
   if (!mc.phase.no_writer_warned) {
     run::write_message(rc.io, " warning - no output file is written for this output format");
+    run::write_message(rc.io, (format == 0 ? "   no output format is chosen; "
+                                           : "   the output format is " + format_in_words(format) + "; ") +
+                                  grid_file_format_names() + " write grid files");
+    run::write_message(rc.io, "   when given as a command before the first part");
     mc.phase.no_writer_warned = true;
   }
   mc.phase.return_to_control_flag = 1;

@@ -123,7 +123,26 @@ int option_value_count(std::string_view option) {
   return 0;
 }
 
+bool is_help_option(std::string_view arg) { return arg == "-h" || arg == "-help" || arg == "--help"; }
+
 namespace {
+
+// The options of the program that begin with "-": the flags, and the window
+// options with their values (option_value_count), the window options known by
+// their first characters.
+constexpr std::string_view dash_options[] = {"-nogui", "-v", "-bg"};
+constexpr std::string_view dash_option_prefixes[] = {"-font", "-display", "-backing"};
+
+bool is_dash_option(std::string_view arg) {
+  if (is_help_option(arg)) return true;
+  for (std::string_view name : dash_options) {
+    if (arg == name) return true;
+  }
+  for (std::string_view prefix : dash_option_prefixes) {
+    if (arg.starts_with(prefix)) return true;
+  }
+  return false;
+}
 
 // The options of the program written as "name=value"; "len" is read by its
 // first three characters and so is no entry here.
@@ -137,7 +156,7 @@ bool is_named_option(std::string_view arg) {
 }
 
 // The arguments after the program path sorted by what they are: the command
-// files they name, and the words with "=" that are no option of the program.
+// files they name, and the words that are no option of the program.
 struct argument_walk {
   std::vector<std::string> command_files;
   std::vector<std::string> unknown_options;
@@ -150,6 +169,7 @@ argument_walk walk_arguments() {
   for (int n = 1; n <= count; ++n) {
     const std::string arg = get_argument(n);
     if (arg.starts_with("-")) {
+      if (!is_dash_option(arg)) walk.unknown_options.push_back(arg);
       n += option_value_count(arg);
     } else if (arg.starts_with("len") && !len_seen) {
       len_seen = true;

@@ -47,12 +47,16 @@ int option_value_count(std::string_view option);
 // name is a fault of the command line.
 std::vector<std::string> command_file_arguments();
 
-// The words with "=" that are no option of the program, in order: every one
+// The words that are no option of the program, in order: every word with "="
 // but "i=", "o=", "s=", "threads=" and the "len" specifier (a later word
-// beginning with "len" is taken for one too), and but the option values the
-// walk of command_file_arguments passes over. A word ending in "=" still
-// takes the next argument as its value.
+// beginning with "len" is taken for one too), and every word beginning with
+// "-" but "-nogui", "-v", "-bg", the window options and the help requests;
+// the option values the walk of command_file_arguments passes over are none.
+// A word ending in "=" still takes the next argument as its value.
 std::vector<std::string> unknown_option_arguments();
+
+// "-h", "-help" and "--help": a request for the program's usage line.
+[[nodiscard]] bool is_help_option(std::string_view arg);
 
 // The output file the arguments name: the value of the first "o=" (one
 // argument "o=name", or "o=" and the name as two); "" when there is none.

@@ -67,6 +67,14 @@ std::optional<output_format> read_lsdyna3d_form(run::command_io& io) {
 
 std::span<const output_format_name> output_format_names() { return format_names; }
 
+std::string_view name_of_output_format(int32_t code) {
+  if (code == static_cast<int32_t>(output_format::lsdyna3d_keyword)) code = static_cast<int32_t>(output_format::lsdyna3d_fixed);
+  for (const output_format_name& f : format_names) {
+    if (static_cast<int32_t>(f.code) == code) return f.name;
+  }
+  return {};
+}
+
 std::optional<output_format> find_output_format(std::string_view keyword) {
   const std::string_view word = keyword.substr(0, run::keyword_length);
   const std::string_view used = word.substr(0, static_cast<std::size_t>(run::trimmed_length(word)));

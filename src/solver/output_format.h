@@ -62,6 +62,10 @@ struct output_format_name {
 // The format names in the order they are compared.
 std::span<const output_format_name> output_format_names();
 
+// The name that chooses a format code: the first of its names ("lsdyna3d" for
+// both of its codes); empty for a code that no name gives.
+[[nodiscard]] std::string_view name_of_output_format(int32_t code);
+
 // The code of a format name (the first 8 characters of keyword, trailing
 // blanks ignored); nothing for a word that is no format name.
 std::optional<output_format> find_output_format(std::string_view keyword);

@@ -79,10 +79,10 @@ TEST(CommandLine, OptionValuesAreNoCommandFiles) {
 struct unknown_option_case {
   const char* what;
   std::vector<std::string> argv;     // after the program name
-  std::vector<std::string> unknown;  // the words with "=" that are no option
+  std::vector<std::string> unknown;  // the words that are no option
 };
 
-TEST(CommandLine, WordsWithEqualsThatAreNoOption) {
+TEST(CommandLine, WordsThatAreNoOption) {
   const unknown_option_case cases[] = {
       {"the file options and threads", {"i=a.hf", "o=out", "s=save", "threads=4", "-nogui"}, {}},
       {"the file options with their values apart", {"o=", "x=y", "s=", "v=w", "i=", "a.hf"}, {}},
@@ -92,6 +92,9 @@ TEST(CommandLine, WordsWithEqualsThatAreNoOption) {
       {"a typo of threads and an unknown word", {"thread=4", "a.hf", "HEXFORGE_THREADS=2"},
        {"thread=4", "HEXFORGE_THREADS=2"}},
       {"an unknown word ending in = takes its value", {"out=", "b.hf", "a.hf"}, {"out="}},
+      {"the flags, the window options and the help requests", {"-nogui", "-v", "-display", "x", "-fontname", "f",
+       "-backing", "b", "-h", "-help", "--help", "a.hf"}, {}},
+      {"words with - that are no option", {"-q", "-nogu", "--nogui", "a.hf", "-V"}, {"-q", "-nogu", "--nogui", "-V"}},
   };
   for (const unknown_option_case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -35,6 +35,8 @@ namespace {
 constexpr int64_t default_work_space_words = 5'000'000;
 constexpr int64_t max_work_space_megabytes = 2000;
 constexpr int32_t max_thread_count = 1024;
+// The options of the program, as the unknown-option warning and the usage list them.
+constexpr std::string_view options_line = "            Options : i= o= s= len= threads= -nogui -v -bg";
 
 std::string non_blank_characters(std::string_view text) {
   std::string out;
@@ -151,6 +153,7 @@ int64_t get_work_space_size() {
 void read_command_line_options(run::run_context& rc) {
   rc.io.windows_enabled = 1;
   bool version = false;
+  bool help = false;
   // The "threads=" values that are no count, each said once the count in use is known.
   std::vector<std::string> invalid_threads;
   const int count = platform::count_arguments();
@@ -158,6 +161,7 @@ void read_command_line_options(run::run_context& rc) {
     const std::string arg = platform::get_argument(n);
     if (arg == "-nogui") rc.io.windows_enabled = 0;
     if (arg == "-v") version = true;
+    if (platform::is_help_option(arg)) help = true;
     if (arg.rfind("threads=", 0) == 0) {
       rc.thread_count = parse_thread_count(std::string_view(arg).substr(8));
       if (rc.thread_count == 0) invalid_threads.push_back(arg);
@@ -174,7 +178,13 @@ void read_command_line_options(run::run_context& rc) {
   report_invalid_thread_counts(invalid_threads, invalid_environment, run::resolve_thread_count(rc.thread_count));
   for (const std::string& arg : platform::unknown_option_arguments()) {
     print_line(" Hexforge : Warning : Unknown option " + arg + " ignored");
-    print_line("            Options : i= o= s= len= threads= -nogui -v -bg");
+    print_line(options_line);
+  }
+  // A request for the usage is answered and nothing is run, as "-v" is.
+  if (help) {
+    print_line(" Usage : hexforge [-nogui] [-v] [len=M] [threads=N] [i=]COMMANDS");
+    print_line(options_line);
+    platform::fatal_exit(0);
   }
   // With worker threads the scratch files are written behind the run as well.
   rc.io.units.set_scratch_write_behind(run::resolve_thread_count(rc.thread_count) > 1);

@@ -2,7 +2,9 @@
 // before the decimal point (d.dddddE+xx), right-aligned in its columns.
 #include "commands/queries/point_query_commands.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <span>
 #include <string_view>
@@ -35,6 +37,19 @@ std::string point_fields(const std::array<float, 3>& p, int width, int decimals)
 bool read_point(run::command_io& io, std::array<float, 3>& p) {
   return run::read_real_value(io, " x-coordinate:", p[0]) && run::read_real_value(io, " y-coordinate:", p[1]) &&
          run::read_real_value(io, " z-coordinate:", p[2]);
+}
+
+// Whether the point lies on every surface it reached: each distance below
+// unreachable_surface_distance is within the solvers' scale of the point,
+// 1e-4 of its |x| + |y| + |z| (of the start when that is larger), and never
+// under the small-gap tolerance, so that a point near the origin is not held
+// to the rounding of the surfaces' own coordinates.
+bool is_on_reached_surfaces(const std::array<float, 3>& start, const std::array<float, 3>& p,
+                            std::span<const float> distances, float small_gap) {
+  const auto size = [](const std::array<float, 3>& q) { return std::fabs(q[0]) + std::fabs(q[1]) + std::fabs(q[2]); };
+  const float tolerance = std::max(1.0e-4f * std::max(size(start), size(p)), small_gap);
+  return std::all_of(distances.begin(), distances.end(),
+                     [tolerance](float d) { return d >= unreachable_surface_distance || d <= tolerance; });
 }
 
 merge::point_source_tables point_tables(const surface_services& s) {
@@ -74,6 +89,7 @@ handled_code project_command(command_context& cc, const surface_services& servic
   const auto n = static_cast<std::size_t>(count);
   std::array<float, max_projection_surfaces> distances{};
   distances.fill(unreachable_surface_distance);
+  const std::array<float, 3> start = p;
   if (!services.project_to_surface_intersection(p, std::span<const int32_t>(surfaces.data(), n),
                                                 std::span<float>(distances.data(), n))) {
     return handled_code::taken;
@@ -91,6 +107,12 @@ handled_code project_command(command_context& cc, const surface_services& servic
     } else {
       run::write_message(io, " cannot project to surface " + position);
     }
+  }
+  // Surfaces that never meet leave the point where the search stopped.
+  if (!is_on_reached_surfaces(start, p, std::span<const float>(distances.data(), n),
+                              cc.model_settings.small_gap_tolerance)) {
+    run::write_message(io, " warning - no common point of the listed surfaces was found");
+    run::write_message(io, "   (x,y,z) is where the search stopped: the surfaces may not meet");
   }
   return handled_code::taken;
 }

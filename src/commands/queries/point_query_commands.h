@@ -31,7 +31,8 @@ handled_code locate_command(command_context& cc, const surface_services& service
 // project to" and an input error). Moves the point onto their
 // intersection, stores it in state words 26 to 28 and writes it, then
 // " Table Of Distances To Surfaces" with a line for each surface, numbered by
-// its position in the list.
+// its position in the list. A point that is off a surface it reached (the
+// surfaces have no common point near it) is warned of after the table.
 handled_code project_command(command_context& cc, const surface_services& services, const std::string& keyword);
 
 // pjdir  x y z  surface

@@ -9,6 +9,7 @@
 
 #include "io/cfd/cfx4_grid_lines.h"
 #include "io/cfd/face_corner_glue.h"
+#include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/utilities/parallel_rows.h"
 
@@ -423,6 +424,7 @@ struct grid_writer {
   cfx4_write_status write() {
     io_status = run::io_ok;
     run::write_message(io, " creating CFX4 output file");
+    if (!in.file_name.empty()) run::write_message(io, run::file_name_line(in.file_name));
     if (!place_blocks()) {
       run::write_message(io, " internal error - bad grid count");
       return cfx4_write_status::bad_grid_count;

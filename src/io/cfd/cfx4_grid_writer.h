@@ -28,6 +28,8 @@ struct cfx4_grid_input {
   // Nodes were merged: glues come from the shared merged nodes, otherwise
   // from the pairs of glue records.
   bool nodes_merged = false;
+  // Named on the line after " creating CFX4 output file" when not empty.
+  std::string_view file_name{};
 };
 
 enum class cfx4_write_status : int32_t {
@@ -48,7 +50,7 @@ struct cfx4_grid_sink {
 };
 
 // Writes the file through the sink, stopping at the first call that fails.
-// Shows " creating CFX4 output file".
+// Shows " creating CFX4 output file" and the input's file name.
 [[nodiscard]] cfx4_write_status write_cfx4_grid_file(run::command_io& io, const cfx4_grid_input& input,
                                                      const cfx4_grid_sink& sink, int& io_status);
 // The same, every line through put_line.

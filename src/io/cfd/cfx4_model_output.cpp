@@ -53,7 +53,7 @@ int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const s
   warn_of_collapsed_corner_edges(rc, blocks, x, y, z);
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
   const cfx4_grid_input input{blocks, records, x, y, z, nodes.merged_numbers, merged_count,
-                              merged_count != nodes.count()};
+                              merged_count != nodes.count(), file_name};
 
   const int32_t unit = run::find_free_unit(io, preferred_grid_file_unit);
   const int opened =

@@ -7,6 +7,7 @@
 #include "part/completion/node_numbering.h"
 #include "part/region_commands/region_name_words.h"
 #include "run/messages/messages.h"
+#include "run/work_space/part_records.h"
 
 namespace hf::io {
 namespace {
@@ -165,6 +166,31 @@ super_block_coverage count_super_block_coverage(const run::saved_comments& store
     c.shells += b.shell_count();
   }
   return c;
+}
+
+int32_t first_part_outside_super_blocks(const run::run_context& rc) {
+  const std::vector<super_block_bounds> blocks = read_sub_grid_records(rc.comments);
+  const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
+  // From the last part back: parts made before the format was chosen come
+  // first, so two parts of one size are told apart the way they are made.
+  std::size_t left = blocks.size();  // the blocks no later part has taken
+  int32_t outside = 0;
+  for (int32_t p = parts; p >= 1; --p) {
+    const std::span<const int32_t> record = run::part_range_record(rc.ws, p);
+    if (record.empty()) continue;
+    const auto word = [&record](int w) { return int64_t{record[static_cast<std::size_t>(w - 1)]}; };
+    const int64_t nodes = word(run::last_word(run::part_range::nodes)) - word(run::first_word(run::part_range::nodes)) + 1;
+    if (nodes <= 0) continue;
+    int64_t covered = 0;
+    std::size_t taken = left;
+    while (covered < nodes && taken > 0) covered += blocks[--taken].node_count();
+    if (covered == nodes) {
+      left = taken;
+    } else {
+      outside = p;
+    }
+  }
+  return outside;
 }
 
 bool model_is_cut_into_super_blocks(const run::run_context& rc) {

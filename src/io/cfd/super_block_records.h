@@ -131,5 +131,9 @@ struct super_block_coverage {
 // was chosen), and there is at least one block. The grid writers refuse any
 // other model.
 [[nodiscard]] bool model_is_cut_into_super_blocks(const run::run_context& rc);
+// The first part (from 1) whose nodes no run of the super blocks accounts for,
+// the parts taking the blocks in order from the last part back, each exactly
+// its own node count; 0 when every part with nodes has its blocks.
+[[nodiscard]] int32_t first_part_outside_super_blocks(const run::run_context& rc);
 
 }  // namespace hf::io

@@ -56,8 +56,8 @@ inline constexpr int nastran_store_unreadable = 2;       // the store could not 
                                              const bulk_data_line_source& next_line);
 
 // The scan alone over a filled store (from its first card), with the
-// material reservation at the end. Returns the pass status (0 or 2) and the
-// number of card errors in error_count.
+// material reservation at the end (nastran_card_scan.cpp). Returns the pass
+// status (0 or 2) and the number of card errors in error_count.
 [[nodiscard]] int scan_nastran_cards(run::run_context& rc, nastran_import& import, int32_t& error_count);
 
 }  // namespace hf::io

@@ -103,12 +103,12 @@ std::string name_and_reason(std::string_view name, int32_t status) {
     return reason.empty() ? std::string(name) : std::string(name) + ": " + reason;
 }
 
-std::string open_failure_line(std::string_view name, int32_t status) {
+namespace {
+
+// "   name" and the tail, 80 characters at most: a longer name keeps its end.
+std::string indented_name_line(std::string_view name, const std::string& tail) {
     constexpr std::size_t line_columns = 80;
     constexpr std::string_view indent = "   ";
-    const std::string reason = status_reason(status);
-    if (name.empty()) return std::string(indent) + reason;
-    const std::string tail = reason.empty() ? std::string{} : ": " + reason;
     const std::size_t room = line_columns > indent.size() + tail.size() ? line_columns - indent.size() - tail.size() : 0;
     std::string shown(name);
     if (shown.size() > room) {
@@ -117,6 +117,16 @@ std::string open_failure_line(std::string_view name, int32_t status) {
     }
     return std::string(indent) + shown + tail;
 }
+
+}  // namespace
+
+std::string open_failure_line(std::string_view name, int32_t status) {
+    const std::string reason = status_reason(status);
+    if (name.empty()) return "   " + reason;
+    return indented_name_line(name, reason.empty() ? std::string{} : ": " + reason);
+}
+
+std::string file_name_line(std::string_view name) { return indented_name_line(name, {}); }
 
 void write_open_failure(command_io& io, std::string_view name, int32_t status) {
     write_message(io, open_failure_line(name, status));

@@ -31,6 +31,9 @@ std::string name_and_reason(std::string_view name, int32_t status);
 // file's name and why it could not be opened ("   deck.bdf: Is a directory"),
 // 80 characters at most (a longer name keeps its end). The same line written.
 std::string open_failure_line(std::string_view name, int32_t status);
+// The line that names the file a message is about ("   out.geo"), cut as
+// open_failure_line cuts it.
+std::string file_name_line(std::string_view name);
 void write_open_failure(command_io& io, std::string_view name, int32_t status);
 
 // stop != 0: the error is counted (as a message " error ..." is) and the run

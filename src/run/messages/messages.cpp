@@ -154,6 +154,23 @@ void report_input_error(command_io& io) {
     }
 }
 
+void report_input_error_at(command_io& io, const input_line& where) {
+    if (!io.reads_from_file()) {
+        report_input_error(io);
+        return;
+    }
+    const input_line current = io.input;
+    io.input.line = where.line;
+    io.input.shadow_line = where.shadow_line;
+    io.input.line_number = where.line_number;
+    io.input.item_first = where.item_first;
+    report_input_error(io);
+    io.input.line = current.line;
+    io.input.shadow_line = current.shadow_line;
+    io.input.line_number = current.line_number;
+    io.input.item_first = current.item_first;
+}
+
 int unit_table_operation(command_io& io, int32_t unit, int operation) {
     return unit_table_operation(io.units_in_use, unit, operation);
 }

@@ -44,6 +44,11 @@ void locate_input_error(command_io& io);
 void locate_input_error(command_io& io, int column);
 // write_message(text), then report_input_error: the refusal of a command.
 void report_input_error(command_io& io, std::string_view text);
+// The report above for an item read earlier, `where` a copy of the input line
+// taken when it was read: a command file names that line, its number and the
+// item's column; typed input is reported as above. The input line is left
+// as it was.
+void report_input_error_at(command_io& io, const input_line& where);
 
 // " error - command <keyword> is not available in this version", the keyword
 // in 8 columns; `what` names the kind of word refused ("part keyword", "label

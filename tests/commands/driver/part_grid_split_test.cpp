@@ -59,6 +59,7 @@ TEST(PartGridSplit, EverySuperBlockBecomesAPart) {
     EXPECT_EQ(run.range_word(c.part, 8), c.last_brick);
   }
   EXPECT_TRUE(io::model_is_cut_into_super_blocks(run.r.rc()));
+  EXPECT_EQ(io::first_part_outside_super_blocks(run.r.rc()), 0);
 }
 
 TEST(PartGridSplit, PartMadeBeforeTheFormatKeepsItsNumber) {
@@ -74,6 +75,7 @@ TEST(PartGridSplit, PartMadeBeforeTheFormatKeepsItsNumber) {
   // outside every super block, so the model is refused as a grid model.
   EXPECT_EQ(io::find_sub_grid_record(run.r.rc().comments, 1), (io::super_block_bounds{1, 3, 1, 3, 1, 3}));
   EXPECT_FALSE(io::model_is_cut_into_super_blocks(run.r.rc()));
+  EXPECT_EQ(io::first_part_outside_super_blocks(run.r.rc()), 1);
 }
 
 }  // namespace

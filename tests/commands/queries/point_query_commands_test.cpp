@@ -4,7 +4,10 @@
 // played by stand-ins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,11 +82,53 @@ TEST(PointQueries, ProjectPrintsThePointAndTheDistancesByListPosition) {
             " Table Of Distances To Surfaces\n"
             " distance to surface 1 is   7.00000E-01\n"
             " cannot project to surface 2\n"
-            " distance to surface 3 is   3.00000E-01\n");
+            " distance to surface 3 is   3.00000E-01\n"
+            " warning - no common point of the listed surfaces was found\n"
+            "   (x,y,z) is where the search stopped: the surfaces may not meet\n");
   // The expressions see the point even though a surface was not reached.
   EXPECT_EQ(r.rc().state.get_state_real(run::state_word::projected_x), 1.0f);
   EXPECT_EQ(r.rc().state.get_state_real(run::state_word::projected_y), -2.0f);
   EXPECT_EQ(r.rc().state.get_state_real(run::state_word::projected_z), 0.5f);
+}
+
+struct off_surface_case {
+  const char* what;
+  std::string line;
+  std::array<float, 3> found;
+  std::vector<float> distances;  // of the listed surfaces, in order
+  bool warned;
+};
+
+// A point off a surface it reached by more than 1e-4 of the point's size
+// (the start's when larger), and by more than the small-gap tolerance, is
+// warned of after the table.
+TEST(PointQueries, ProjectWarnsOfAPointOffAReachedSurface) {
+  const off_surface_case cases[] = {
+      {"on both surfaces", "project 0 0 0 1 2 ;", {1.0f, -2.0f, 0.5f}, {0.0f, 3.0e-4f}, false},
+      {"off one by more than the point's scale", "project 0 0 0 1 2 ;", {1.0f, -2.0f, 0.5f}, {0.0f, 4.0e-4f}, true},
+      {"the start's scale when larger", "project 100 0 0 1 2 ;", {1.0f, -2.0f, 0.5f}, {9.0e-3f, 0.0f}, false},
+      {"near the origin, within the small gap", "project 0 0 0 1 2 ;", {0.0f, 0.0f, 0.0f}, {9.0e-7f, 0.0f}, false},
+      {"near the origin, past the small gap", "project 0 0 0 1 2 ;", {0.0f, 0.0f, 0.0f}, {2.0e-6f, 0.0f}, true},
+      {"a surface not reached is no miss", "project 0 0 0 1 2 ;", {1.0f, -2.0f, 0.5f}, {3.16e18f, 0.0f}, false},
+      {"one surface, off it", "project 0 0 0 1 ;", {1.0f, -2.0f, 0.5f}, {0.5f}, true},
+  };
+  for (const off_surface_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    command_text_run r(c.line + "\n", text_input::typed);
+    surface_services services;
+    services.project_to_surface_intersection = [&c](std::array<float, 3>& p, std::span<const int32_t>,
+                                                    std::span<float> distances) {
+      p = c.found;
+      std::copy(c.distances.begin(), c.distances.end(), distances.begin());
+      return true;
+    };
+    captured_output out;
+    EXPECT_EQ(project_command(r.cc(), services, r.next_keyword()), handled_code::taken);
+    EXPECT_EQ(out.text().find(" warning - no common point of the listed surfaces was found") != std::string::npos,
+              c.warned)
+        << out.text();
+    EXPECT_EQ(r.rc().state.get_state_real(run::state_word::projected_x), c.found[0]);
+  }
 }
 
 struct refused_projection_case {

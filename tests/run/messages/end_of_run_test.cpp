@@ -223,6 +223,10 @@ TEST(FileErrorReports, AnOpenFailureNamesTheFileAndTheReason) {
         EXPECT_LE(open_failure_line(c.name, c.status).size(), 80u);
     }
     EXPECT_EQ(name_and_reason("/no/such/folder", ENOENT), "/no/such/folder: No such file or directory");
+    // The name alone, cut the same way.
+    EXPECT_EQ(file_name_line("out.geo"), "   out.geo");
+    EXPECT_EQ(file_name_line("/grids/" + std::string(80, 'g') + "/out.geo"),
+              "   ..." + std::string(66, 'g') + "/out.geo");
 }
 
 TEST(FileErrorReports, StopEndsTheRun) {
