@@ -63,11 +63,15 @@ void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
   run::run_context& rc = mc.rc;
   if (!io::model_is_cut_into_super_blocks(rc)) {
     run::write_message(rc.io, " error - cannot write grid files: not every part is cut into super blocks");
+    rc.io.output_write_failed = true;
     return;
   }
   const node_table_view table = global_node_table(rc);
   const io::cfd_model_nodes nodes{table.block(0), table.block(1), table.block(2), table.block(3)};
-  rc.io.output_files_written += writer.write(rc, nodes, grid_file_name(rc, writer.default_suffix));
+  const int written = writer.write(rc, nodes, grid_file_name(rc, writer.default_suffix));
+  // A writer that completed no file has reported why.
+  if (written == 0) rc.io.output_write_failed = true;
+  rc.io.output_files_written += written;
 }
 
 void record_group_boundary_nodes(merge_context& mc) {

@@ -49,18 +49,14 @@ check "a grid file beside the files read is written" out.txt $? 0 '^       1 OUT
 # A signal while the grid file is written: the run ends with the signal's
 # message, the old grid file is whole and no hidden partial file is left. The
 # grid (a 72^3 block, about 17 MB) takes long enough to write that the
-# partial file is seen before the write ends.
+# new file is seen open before the write ends.
 printf 'cfx4\nblock 1 72 ; 1 72 ; 1 72 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > big.hf
 printf 'old grid\n' > g.hf
 cp g.hf g.copy
 for signal in TERM INT; do
   "$hexforge" -nogui i=big.hf o=g.hf < /dev/null > out.txt 2>&1 &
   pid=$!
-  seen=""
-  deadline=$((SECONDS + 30))
-  while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null; do
-    seen=$(compgen -G '.g.hf*') && break
-  done
+  seen=$(await_new_file "$pid" .)
   if [ -n "$seen" ]; then kill -s "$signal" "$pid"; else kill -s KILL "$pid" 2>/dev/null; fi
   wait "$pid"
   status=$?
