@@ -86,16 +86,26 @@ for signal in USR1 USR2 ALRM; do
   unchanged g.hf g.copy "SIG$signal during a write"
 done
 
-# SIGKILL during a write: where the folder makes unnamed files the new file
-# has no name until it is whole, so nothing is left beside the old one.
+# SIGKILL during a write: where the folder makes unnamed files (O_TMPFILE,
+# linked through /proc) the new file has no name until it is whole, so
+# nothing is left beside the old one.
+makes_unnamed=$(python3 -c '
+import os
+try:
+    fd = os.open(".", os.O_TMPFILE | os.O_WRONLY, 0o600)
+    print(1 if os.path.exists("/proc/self/fd/%d" % fd) else 0)
+except (OSError, AttributeError):
+    print(0)' 2>/dev/null)
 signal_when_seen KILL +1000000 out.txt bigger.hf o=g.hf
-case $seen in
-  "") fail "SIGKILL during a write: the write was never seen in progress (exit $status)" ;;
-  *"#"*" (deleted)")
-    no_hidden_left "SIGKILL during a write"
-    if [ "$(ls -A | grep -c '^#')" = 0 ]; then echo "ok - SIGKILL during a write leaves nothing"; fi ;;
-  *) echo "ok - SIGKILL during a write (skipped: this folder makes no unnamed files)"; rm -f .g.hf* ;;
-esac
+if [ -z "$seen" ]; then
+  fail "SIGKILL during a write: the write was never seen in progress (exit $status)"
+elif [ "$makes_unnamed" = 1 ]; then
+  no_hidden_left "SIGKILL during a write"
+  echo "ok - SIGKILL during a write leaves no new file"
+else
+  echo "ok - SIGKILL during a write (skipped: this folder makes no unnamed files)"
+  rm -f .g.hf*
+fi
 unchanged g.hf g.copy "SIGKILL during a write"
 
 # A signal as the TASCflow pair is put in place (a 101^3 block over an old
@@ -207,10 +217,12 @@ fi
 unchanged pic002 ../pic002.copy "SIGTERM during a picture"
 whole_picture pic001 || fail "SIGTERM during a picture: pic001, drawn before, is not whole"
 # A name of the family is seen only when its picture is whole: the signal
-# goes at the moment the first new name is seen, which must then be whole
-# (a picture written under its name is seen cut or empty first).
+# goes at the moment the first new name is seen, which must then be whole.
+# The pictures (of a 150^3 block, about 10 MB) take long enough to write
+# that one written under its name is seen cut first.
 rm -f pic001 pic003 pic00[4-9]
-"$hexforge" -nogui i=many.hf < /dev/null > ../out.txt 2>&1 &
+printf 'block 1 150 ; 1 150 ; 1 150 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\npostscri pic\ndisp\ndisp\nend\n' > large.hf
+"$hexforge" -nogui i=large.hf < /dev/null > ../out.txt 2>&1 &
 pid=$!
 seen=$(await_file "$pid" 'pic00[13-9]')
 whole=0
