@@ -143,6 +143,7 @@ check "a grid file in a folder the user may not write is refused" out.txt $? 1 \
   '^       1 ERROR\(S\)$'
 unchanged ro/f f.copy "a grid file in a folder the user may not write"
 [ "$(ls -A ro)" = f ] || fail "a grid file in a folder the user may not write left: $(ls -A ro)"
+chmod 755 ro
 # Another user's file of mode 666 in a sticky folder: the rename over it is
 # not permitted, and that is said.
 if [ "$other_user" = 1 ]; then
