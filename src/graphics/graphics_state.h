@@ -19,6 +19,7 @@
 #include "graphics/raster/render_popup.h"
 #include "graphics/selection/object_selection_set.h"
 #include "platform/draw/colours.h"
+#include "run/units/unit_files.h"
 
 namespace hf::graphics {
 
@@ -187,9 +188,9 @@ struct eps_settings {
 struct postscript_file_state {
   std::FILE* file = nullptr;
   std::string file_name;
-  // The open file's entry among the files a signal removes, kept until the
-  // file is whole, so that no cut picture stays under a family name.
-  int signal_removal = -1;
+  // The open file: named file_name only when the picture is whole, so that
+  // no end of the run leaves a cut or empty picture under a family name.
+  run::pending_file pending;
   bool write_failed = false;  // reported once; the picture goes on
   bool has_current_point = false;
   float current_x = 0, current_y = 0;

@@ -91,11 +91,15 @@ void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
     run::write_message(rc.io, (part > 0 ? "   part " + std::to_string(part) + " is not: only" : "   only") +
                                   " block and cylinder parts made under " + format + " are cut;");
     run::write_message(rc.io, "   give " + format + " as a command before the first part");
+    rc.io.output_write_failed = true;
     return;
   }
   const node_table_view table = global_node_table(rc);
   const io::cfd_model_nodes nodes{table.block(0), table.block(1), table.block(2), table.block(3)};
-  rc.io.output_files_written += writer.write(rc, nodes, grid_file_name(rc, writer.default_suffix));
+  const int written = writer.write(rc, nodes, grid_file_name(rc, writer.default_suffix));
+  // A writer that completed no file has reported why.
+  if (written == 0) rc.io.output_write_failed = true;
+  rc.io.output_files_written += written;
 }
 
 void record_group_boundary_nodes(merge_context& mc) {

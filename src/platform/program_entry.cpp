@@ -54,7 +54,9 @@ extern "C" void report_signal(int signal_number) {
 }
 
 constexpr int fault_signals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV};
-constexpr int request_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP};
+// SIGUSR1, SIGUSR2 (sent by batch queues before they end a job) and SIGALRM
+// (a wrapper's time limit) end the run as SIGHUP does.
+constexpr int request_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM};
 // Ignored: a write to a closed pipe fails with EPIPE, one past the file size
 // limit with EFBIG, and the writer reports it as any failed write.
 constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
@@ -94,6 +96,9 @@ const char* signal_message(int signal_number) {
       return "Error: Memory access violation\n";
     case SIGTERM:
     case SIGHUP:  // the terminal or session closed: a request to end
+    case SIGUSR1:
+    case SIGUSR2:
+    case SIGALRM:
       return "Termination request received\n";
     case SIGQUIT:
       return "Control+Break received\n";

@@ -38,8 +38,9 @@ inline constexpr bool reports_fault_signals = true;
 #endif
 
 // Installs the reporting handler for SIGINT, SIGTERM, SIGQUIT (the
-// Control+Break of a terminal) and SIGHUP (its terminal or session closed,
-// reported as SIGTERM) and, when reports_fault_signals, for SIGABRT,
+// Control+Break of a terminal), SIGHUP (its terminal or session closed),
+// SIGUSR1 and SIGUSR2 (a batch queue's notice before it ends a job) and
+// SIGALRM (a time limit), the last four reported as SIGTERM, and, when reports_fault_signals, for SIGABRT,
 // SIGFPE, SIGILL and SIGSEGV. The handler removes the registered files,
 // writes the signal's message to standard output with write(2) and ends
 // with _exit(128 + signal). SIGPIPE and SIGXFSZ are ignored: a write to a

@@ -170,6 +170,9 @@ struct command_io {
     // The output file named on the command line ("o="), or "": end_run warns
     // when the run wrote no output file.
     std::string output_file_name;
+    // A write of the grid files failed and said so with its error: end_run
+    // then adds no warning of its own for the file not written.
+    bool output_write_failed = false;
     bool run_ended = false;            // set by end_run: nothing is read afterwards
     int exit_status = 0;
 

@@ -90,6 +90,10 @@ TEST(ProgramEntry, SignalsReportAndEndWithNonZeroStatus) {
       {"termination", raise_after_install<SIGTERM>, SIGTERM, "Termination request received\n", false},
       {"Control+Break", raise_after_install<SIGQUIT>, SIGQUIT, "Control+Break received\n", false},
       {"hangup", raise_after_install<SIGHUP>, SIGHUP, "Termination request received\n", false},
+      // A batch queue's notices and a wrapper's time limit end the run as requests.
+      {"user signal 1", raise_after_install<SIGUSR1>, SIGUSR1, "Termination request received\n", false},
+      {"user signal 2", raise_after_install<SIGUSR2>, SIGUSR2, "Termination request received\n", false},
+      {"alarm", raise_after_install<SIGALRM>, SIGALRM, "Termination request received\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,7 +108,7 @@ TEST(ProgramEntry, SignalsReportAndEndWithNonZeroStatus) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), signal_exit_base + c.signal_number);
   }
-  EXPECT_STREQ(signal_message(SIGUSR1), "Error: Unknown signal\n");
+  EXPECT_STREQ(signal_message(SIGWINCH), "Error: Unknown signal\n");
 }
 
 // The folder of the files that the signal test registers (set before the fork).

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "graphics/picture/window_text.h"
 #include "graphics/postscript/postscript_writer.h"
@@ -15,6 +18,7 @@
 #include "platform/program_entry.h"
 #include "platform/system_services.h"
 #include "run/messages/messages.h"
+#include "run/units/unit_files.h"
 
 namespace hf::graphics {
 namespace {
@@ -103,6 +107,18 @@ int32_t select_viewport(graphics_state& g, int32_t viewport) {
   return 1;
 }
 
+namespace {
+
+// The family's next name: the stem and the next number of three digits.
+std::string next_family_name(run::postscript_picture_state& family) {
+  ++family.family_counter;
+  char number[16];
+  std::snprintf(number, sizeof number, "%03d", family.family_counter);
+  return std::string(family.family_name.data(), static_cast<std::size_t>(family.name_length)) + number;
+}
+
+}  // namespace
+
 void open_postscript_family_file(picture_context& pc) {
   graphics_state& g = pc.g;
   set_pen_colour(g, 8);
@@ -112,20 +128,22 @@ void open_postscript_family_file(picture_context& pc) {
   }
   run::postscript_picture_state& family = pc.settings.postscript;
   if (is_no_family(family.family_name) || pc.display_mode == view_mode) return;
-  const std::string stem(family.family_name.data(), static_cast<std::size_t>(family.name_length));
   postscript_file_state& ps = g.postscript;
   while (family.family_counter < last_family_number) {
-    ++family.family_counter;
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", family.family_counter);
-    const std::string name = stem + number;
-    // "x": the open fails when the file exists, so existing numbers are skipped.
-    std::FILE* file = std::fopen(name.c_str(), "w+xb");
-    if (file == nullptr) continue;
+    const std::string name = next_family_name(family);
+    // An existing name is skipped (the link at the end refuses one as well).
+    if (struct stat st {}; ::lstat(name.c_str(), &st) == 0) continue;
+    run::pending_file pending;
+    if (run::create_named_when_whole(name, pending) != run::io_ok) continue;
+    std::FILE* file = ::fdopen(pending.fd, "w+b");
+    if (file == nullptr) {
+      ::close(pending.fd);
+      run::drop_pending_file(pending);
+      continue;
+    }
     ps.file = file;
     ps.file_name = name;
-    // A signal that ends the run before the picture is whole removes the file.
-    ps.signal_removal = platform::register_signal_removal(name.c_str());
+    ps.pending = std::move(pending);
     ps.on_write_failure = [&io = pc.io](const std::string& file_name) {
       run::write_message(io, " error - cannot write PostScript file " + file_name);
     };
@@ -147,12 +165,22 @@ void end_picture(picture_context& pc) {
     write_postscript_trailer(ps);
     if (ps.file != nullptr) {
       std::FILE* file = std::exchange(ps.file, nullptr);
-      // Once the whole picture is in the file, a signal may leave it.
-      const bool flushed = std::fflush(file) == 0;
-      if (flushed) platform::release_signal_removal(std::exchange(ps.signal_removal, -1));
-      if (std::fclose(file) != 0 || !flushed) {
-        discard_postscript_file(ps);
-        platform::release_signal_removal(std::exchange(ps.signal_removal, -1));
+      // The whole picture takes its name, or the next free one of the family
+      // when a file of its name was made while it was drawn.
+      bool named = std::fflush(file) == 0;
+      if (named) {
+        run::postscript_picture_state& family = pc.settings.postscript;
+        int status = run::give_name(ps.pending, ps.file_name);
+        while (status == EEXIST && family.family_counter < last_family_number) {
+          ps.file_name = next_family_name(family);
+          status = run::give_name(ps.pending, ps.file_name);
+        }
+        named = status == run::io_ok;
+      }
+      const bool closed = std::fclose(file) == 0;
+      if (named && !closed) (void)std::remove(ps.file_name.c_str());
+      discard_postscript_file(ps);
+      if (!named || !closed) {
         ps.write_failed = true;
         if (ps.on_write_failure) ps.on_write_failure(ps.file_name);
       }

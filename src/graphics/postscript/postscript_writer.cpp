@@ -15,7 +15,6 @@
 
 #include "graphics/postscript/eps_preview.h"
 #include "graphics/postscript/tiff_preview.h"
-#include "platform/program_entry.h"
 
 namespace hf::graphics {
 namespace {
@@ -33,7 +32,6 @@ void fail(postscript_file_state& ps) {
   std::fclose(ps.file);
   ps.file = nullptr;
   discard_postscript_file(ps);
-  platform::release_signal_removal(std::exchange(ps.signal_removal, -1));
   ps.write_failed = true;
   if (ps.on_write_failure) ps.on_write_failure(ps.file_name);
 }
@@ -228,9 +226,7 @@ float page_y(float y) { return y * page_scale + page_y0; }
 
 }  // namespace
 
-void discard_postscript_file(const postscript_file_state& ps) {
-  if (!ps.file_name.empty()) std::remove(ps.file_name.c_str());
-}
+void discard_postscript_file(postscript_file_state& ps) { run::drop_pending_file(ps.pending); }
 
 std::string format_creation_date(int year, int month, int day, int hour, int minute, int second) {
   static constexpr const char* months[] = {"January", "February", "March",     "April",   "May",      "June",

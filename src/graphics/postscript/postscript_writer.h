@@ -46,10 +46,10 @@ void write_postscript_text(postscript_file_state& ps, std::string_view text, flo
 // file, the header. Does not close the file.
 void write_postscript_trailer(postscript_file_state& ps);
 
-// Removes the picture file of a picture that could not be written whole
-// (its stream already closed): a cut picture is never left under its name.
-// The picture files are new files of a family, so none held anything else.
-void discard_postscript_file(const postscript_file_state& ps);
+// Removes the new file of a picture that could not be written whole (its
+// stream already closed): it was never given its name, which no cut picture
+// takes.
+void discard_postscript_file(postscript_file_state& ps);
 
 // "January 5, 2026 00:05:03"; empty for a month outside 1 to 12.
 std::string format_creation_date(int year, int month, int day, int hour, int minute, int second);

@@ -18,10 +18,12 @@
 #include "io/cfd/super_block_records.h"
 #include "io/tasclib/tasclib.h"
 #include "run/comments/saved_comments.h"
+#include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/settings/interface_generation_switch.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
+#include "run/units/unit_files.h"
 
 namespace hf::io {
 
@@ -354,10 +356,11 @@ bool write_model(run::run_context& rc, tl::tasclib& t, const cfd_model_nodes& no
   return true;
 }
 
-// The final step: on success the files are closed into place (the BCF
-// file first); on a failure every file of the pass is removed. A failure
-// the library has not reported yet (the driver's own) is reported here.
-int finish(run::run_context& rc, tl::tasclib& t, const std::string& base, int32_t& ierr, bool reported) {
+// The final step: on success the files are closed into place together
+// (tl::close_grid_pair); on a failure every file of the pass is removed. A
+// failure the library has not reported yet (the driver's own) is reported
+// here.
+int finish(tl::tasclib& t, int32_t& ierr, bool reported) {
   if (ierr != 0) {
     if (!reported) tl::TGPERR(t, 0, ierr);
     tl::discard_tasclib_files(t);
@@ -365,23 +368,16 @@ int finish(run::run_context& rc, tl::tasclib& t, const std::string& base, int32_
     tl::TGCLOS(t, ignored);
     return 0;
   }
-  const bool bcf_written = t.bcf_open;
-  if (!tl::close_bcf_file(t)) {
+  const int files = (t.bcf_open ? 1 : 0) + (t.grd.open ? 1 : 0);
+  if (!tl::close_grid_pair(t)) {
     ierr = 10502;
     tl::discard_tasclib_files(t);
     int32_t ignored = 0;
     tl::TGCLOS(t, ignored);
     return 0;
   }
-  const bool grd_written = t.grd.open;
   tl::TGCLOS(t, ierr);
-  if (ierr != 0) {
-    // The BCF file already in place is this command's: it goes too.
-    if (bcf_written) (void)std::remove((base + ".bcf").c_str());
-    return 0;
-  }
-  (void)rc;
-  return (bcf_written ? 1 : 0) + (grd_written ? 1 : 0);
+  return ierr != 0 ? 0 : files;
 }
 
 }  // namespace
@@ -424,7 +420,7 @@ void write_tascflow_grid_files(run::run_context& rc, const cfd_model_nodes& node
     tl::discard_tasclib_files(t);
     return;
   }
-  files = finish(rc, t, base, ierr, reported);
+  files = finish(t, ierr, reported);
 }
 
 void estimate_tasclib_workspace(run::run_context& rc, const std::string& base_name, int64_t& integer_words,
@@ -465,6 +461,16 @@ void estimate_tasclib_workspace(run::run_context& rc, const std::string& base_na
 
 int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name,
                          int interface_switch) {
+  // Names the system would refuse are refused before anything is written.
+  const std::string base = base_name.substr(0, static_cast<std::size_t>(run::trimmed_length(base_name)));
+  for (const char* suffix : {".grd", ".bcf"}) {
+    const std::string name = base + suffix;
+    if (const int status = base.empty() ? run::io_ok : run::check_output_name(name); status != run::io_ok) {
+      run::write_message(rc.io, " error - cannot write grid file " + name);
+      run::write_open_failure_reason(rc.io, status);
+      return 0;
+    }
+  }
   int64_t integer_words = 0, real_words = 0;
   int32_t ierr = 0;
   {

@@ -7,6 +7,7 @@
 
 #include "io/tasclib/library_internals.h"
 #include "io/tasclib/tasclib.h"
+#include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
 #include "run/text/text_utilities.h"
@@ -127,7 +128,11 @@ int open_library_file(tasclib& t, std::string_view ftype, int32_t& unit, int32_t
   file_format_code(t.parameters, form, ftype);
   if (t.io->units.is_open(unit)) (void)t.io->units.close(unit, run::close_disposition::remove);
   const run::unit_form uf = form == 1 ? run::unit_form::formatted : run::unit_form::unformatted;
-  return t.io->units.open_replacement(unit, name, uf) == run::io_ok ? 0 : 2;
+  const int status = t.io->units.open_replacement(unit, name, uf);
+  if (status == run::io_ok) return 0;
+  // The caller's "Could not open file: NAME" says why.
+  name = run::name_and_reason(name, status);
+  return 2;
 }
 
 int32_t grd_file_unit(tasclib& t, int32_t value) {
@@ -220,11 +225,28 @@ void discard_tasclib_files(tasclib& t) {
   t.grd.open = t.rso.open = t.bcf_open = false;
 }
 
-bool close_bcf_file(tasclib& t) {
-  if (!t.bcf_open) return true;
+bool close_grid_pair(tasclib& t) {
+  run::unit_files& units = t.io->units;
+  run::replacement_stream grd, bcf;
+  std::string failed;
+  int status = run::io_ok;
+  // fail_with(name, s): the first failure is the one said.
+  const auto fail_with = [&](const std::string& name, int s) {
+    if (s == run::io_ok || !failed.empty()) return;
+    failed = name;
+    status = s;
+  };
+  if (t.bcf_open) fail_with(t.bcf_name, units.close_unit_before_rename(t.bcf_unit_kept, bcf));
+  if (t.grd.open) fail_with(t.grd_name, units.close_unit_before_rename(t.grd.unit, grd));
   t.bcf_open = false;
-  if (close_tasclib_unit(t, t.bcf_unit_kept, true) == 0) return true;
-  TGPERR(t, 0, set_failure(t, 10502, {"Could not close file: " + trimmed(t.bcf_name)}));
+  t.grd.open = false;
+  if (failed.empty()) fail_with(t.grd_name, run::unit_files::rename_into_place(grd));
+  if (failed.empty()) fail_with(t.bcf_name, run::unit_files::rename_into_place(bcf));
+  run::unit_files::discard_closed_replacement(grd);
+  run::unit_files::discard_closed_replacement(bcf);
+  if (failed.empty()) return true;
+  report_tasclib_io_error(t, close_failed);
+  TGPERR(t, 0, set_failure(t, 10502, {"Could not close file: " + run::name_and_reason(trimmed(failed), status)}));
   return false;
 }
 

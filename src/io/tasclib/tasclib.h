@@ -98,9 +98,13 @@ void TGPERR(tasclib& t, int32_t icode, int32_t ierr);
 // Closes the open GRD, RSO and BCF units removing their new files; the
 // targets keep what they held.
 void discard_tasclib_files(tasclib& t);
-// Closes the BCF unit, putting the file in place; false when that failed
-// (reported, the new file removed).
-[[nodiscard]] bool close_bcf_file(tasclib& t);
+// Closes the GRD and BCF units of a writing pass and puts the two files in
+// place together: both whole before either is renamed, the GRD first, the
+// BCF's new file removed by a signal until it is in place, so that an end
+// of the run leaves both old, both new, or at worst the new GRD with the old
+// BCF. False when either could not be (reported with its reason, the new
+// files not in place removed).
+[[nodiscard]] bool close_grid_pair(tasclib& t);
 
 // The unit kept for the file type; value >= 0 stores it first.
 int32_t grd_file_unit(tasclib& t, int32_t value);

@@ -246,6 +246,7 @@ void reset_command_io_for_run(command_io& io) {
     io.last_picture_mode = 0;
     io.default_picture_word = {'p', 'o', 'o', 'r', ' ', ' ', ' ', ' '};
     io.output_files_written = 0;
+    io.output_write_failed = false;
     io.run_ended = false;
     io.exit_status = 0;
 }

@@ -49,8 +49,9 @@ void print_summary_line(command_io& io, const std::string& text) {
 void end_run(command_io& io, int code) {
     // A named output file that nothing wrote is said before the counts. It
     // is the run's warning, not a typed command's: counted also when the
-    // command file has already handed input to the console.
-    if (!io.output_file_name.empty() && io.output_files_written == 0) {
+    // command file has already handed input to the console. A failed write
+    // has been said by its error.
+    if (!io.output_file_name.empty() && io.output_files_written == 0 && !io.output_write_failed) {
         const bool counted = io.reads_from_file();
         write_message(io, " warning - output file " + io.output_file_name + " was not written");
         if (!counted && io.messages.quiet_flag != 1) ++io.messages.warning_count;

@@ -36,7 +36,16 @@ constexpr unit_fault_text unit_fault_texts[] = {
     {io_not_a_file, "Not a regular file"},
     {io_line_too_long, "Line too long for a text file"},
     {io_file_in_use, "File read by this run"},
+    {io_folder_not_writable, "Permission denied: the file's folder may not be written"},
+    {io_folder_missing, "No such file or directory: the file's folder does not exist"},
+    {io_sticky_folder, "Operation not permitted: another user's file in a sticky folder"},
 };
+
+// The unit table's refusals of an output file that carry the system's
+// reason and its cause.
+bool is_output_refusal(int status) {
+    return status == io_folder_not_writable || status == io_folder_missing || status == io_sticky_folder;
+}
 
 void report_file_error(command_io& io, int32_t unit, int32_t status, int stop,
                        std::string_view unit_line, std::string_view bad_unit_line) {
@@ -49,7 +58,7 @@ void report_file_error(command_io& io, int32_t unit, int32_t status, int stop,
         if (!q.opened) {
             write_message(io, "   Unopened file");
         } else {
-            write_message(io, "   file=" + q.name.substr(0, 72));
+            write_message(io, "   file=" + std::string(utf8_prefix(q.name, 72)));
             if (q.access == "DIRECT") {
                 write_message(io, "   access=" + pad_right(q.access, 10) + ", form=" + pad_right(q.form, 11) +
                                       ", recl=" + format_integer(q.record_length, 4) +
@@ -167,6 +176,10 @@ void report_close_error(command_io& io, int32_t unit, int32_t status, int stop) 
 }
 
 void write_open_failure_reason(command_io& io, int status) {
+    if (is_output_refusal(status)) {
+        write_message(io, "   " + status_reason(status));
+        return;
+    }
     if (status <= 0 || status >= io_bad_unit) return;
     errno = status;
     std::string error_text;
@@ -176,7 +189,7 @@ void write_open_failure_reason(command_io& io, int status) {
 
 void report_file_in_use(command_io& io, std::string_view name) {
     write_message(io, " error - cannot write over a file that this run reads");
-    write_message(io, "   file=" + std::string(name.substr(0, 72)));
+    write_message(io, "   file=" + std::string(utf8_prefix(name, 72)));
     report_input_error(io);
 }
 

@@ -41,7 +41,7 @@ void print_on_standard_output(std::string_view text) {
 void write_message(command_io& io, std::string_view text) {
     auto& buffer = io.messages.message_buffer;
     buffer.fill(' ');
-    const std::size_t n = std::min(text.size(), buffer.size());
+    const std::size_t n = utf8_prefix(text, buffer.size()).size();
     std::copy_n(text.begin(), n, buffer.begin());
     issue_message_buffer(io, std::max<int>(1, static_cast<int>(n)));
 }

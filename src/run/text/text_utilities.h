@@ -31,6 +31,16 @@ namespace hf::run {
 // as the end of a substring.
 [[nodiscard]] int trimmed_length_min1(std::string_view text);
 
+// The first `most` bytes of text or fewer: never cut inside a UTF-8
+// character (a cut before a continuation byte moves back to the start of
+// its character).
+[[nodiscard]] inline std::string_view utf8_prefix(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return text;
+    std::size_t keep = most;
+    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+    return text.substr(0, keep);
+}
+
 // text blank-padded (or cut) to width characters.
 [[nodiscard]] std::string pad_right(std::string_view text, std::size_t width);
 

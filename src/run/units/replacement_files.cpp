@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/program_entry.h"
+#include "run/text/text_utilities.h"
 
 namespace hf::run {
 
@@ -63,35 +64,187 @@ std::size_t folder_name_max(const std::string& folder) {
 // where the whole name would pass the longest name the folder takes.
 std::string hidden_base(const std::string& base, std::size_t name_max) {
     if (base.size() + replacement_name_extra <= name_max) return base;
-    std::size_t keep = name_max > replacement_name_extra ? name_max - replacement_name_extra : 0;
-    while (keep > 0 && (static_cast<unsigned char>(base[keep]) & 0xC0) == 0x80) --keep;
-    return base.substr(0, keep);
+    return std::string(utf8_prefix(base, name_max > replacement_name_extra ? name_max - replacement_name_extra : 0));
 }
 
-// Creates the new file of a replacement beside its target, under a name
-// that no other file has: ".NAME.hfXXXXXXXX" in the target's folder, NAME
-// cut so that the hidden name is no longer than the folder takes.
-int create_replacement_file(const std::string& target, std::string& created, int& fd) {
+// The names ".NAME.hfXXXXXXXX" beside a target, in turn, until try_name
+// takes one (io_ok) or fails otherwise than with EEXIST; its status.
+template <class Try>
+int try_hidden_names(const std::string& target, std::string& hidden, Try try_name) {
     std::string folder, base;
     split_path(target, folder, base);
     base = hidden_base(base, folder_name_max(folder));
     struct timespec now {};
     ::clock_gettime(CLOCK_REALTIME, &now);
     uint64_t seed = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(::getpid()) << 32);
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    int status = EEXIST;
+    for (int attempt = 0; attempt < 100 && status == EEXIST; ++attempt) {
         seed = seed * 6364136223846793005ull + 1442695040888963407ull;
         char tag[17];
         std::snprintf(tag, sizeof tag, "%08llx", static_cast<unsigned long long>(seed >> 32));
-        created = (folder == "/" ? "/" : folder + "/") + "." + base + ".hf" + tag;
-        errno = 0;
-        fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (fd >= 0) return io_ok;
-        if (errno != EEXIST) return last_os_error();
+        hidden = (folder == "/" ? "/" : folder + "/") + "." + base + ".hf" + tag;
+        status = try_name(hidden);
     }
-    return last_os_error();
+    if (status != io_ok) hidden.clear();
+    return status;
+}
+
+std::string descriptor_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// An unnamed file in the folder (O_TMPFILE), where the file system makes
+// one and it can be linked later through /proc/self/fd: nothing of it is
+// left when the process ends before it is named, even by SIGKILL.
+int create_unnamed(const std::string& folder, int flags, int& fd) {
+    fd = -1;
+#if defined(O_TMPFILE)
+    errno = 0;
+    fd = ::open(folder.c_str(), O_TMPFILE | flags | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return last_os_error();
+    if (::access(descriptor_path(fd).c_str(), F_OK) == 0) return io_ok;
+    ::close(fd);
+    fd = -1;
+    return ENOENT;
+#else
+    (void)folder;
+    (void)flags;
+    return EOPNOTSUPP;
+#endif
+}
+
+// Links the unnamed file open on fd as name, never over an existing file
+// (EEXIST). Through /proc/self/fd, else by the descriptor itself
+// (AT_EMPTY_PATH, which needs CAP_DAC_READ_SEARCH).
+int link_unnamed(int fd, const std::string& name) {
+    errno = 0;
+    if (::linkat(AT_FDCWD, descriptor_path(fd).c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return io_ok;
+    const int first = last_os_error();
+    if (first == EEXIST) return first;
+#if defined(AT_EMPTY_PATH)
+    errno = 0;
+    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return io_ok;
+    if (errno == EEXIST) return EEXIST;
+#endif
+    return first;
+}
+
+// The new file of a file that a name is given only when whole: unnamed in
+// the folder of target where the system allows it (hidden empty), else under
+// a hidden name beside it that a signal removes (hidden and entry set).
+int create_pending(const std::string& target, int flags, int& fd, std::string& hidden, int& entry) {
+    std::string folder, base;
+    split_path(target, folder, base);
+    hidden.clear();
+    entry = -1;
+    if (create_unnamed(folder, flags, fd) == io_ok) return io_ok;
+    return try_hidden_names(target, hidden, [&](const std::string& name) {
+        // Armed before the file exists, so that no moment leaves it unguarded.
+        entry = platform::register_signal_removal(name.c_str());
+        errno = 0;
+        fd = ::open(name.c_str(), flags | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+        if (fd >= 0) return io_ok;
+        const int e = last_os_error();
+        platform::release_signal_removal(std::exchange(entry, -1));
+        return e;
+    });
+}
+
+// Gives a whole unnamed file its hidden name beside target, armed for a
+// signal's removal; a named one keeps its name.
+int name_pending(int fd, const std::string& target, std::string& hidden, int& entry) {
+    if (!hidden.empty()) return io_ok;
+    return try_hidden_names(target, hidden, [&](const std::string& name) {
+        entry = platform::register_signal_removal(name.c_str());
+        const int status = link_unnamed(fd, name);
+        if (status != io_ok) platform::release_signal_removal(std::exchange(entry, -1));
+        return status;
+    });
+}
+
+// Folds the failure to make a file in a folder into its cause.
+int creation_refusal(int status) { return status == EACCES ? io_folder_not_writable : status; }
+
+// The longest path the system takes (PATH_MAX when it does not say).
+std::size_t path_max() {
+    const long most = ::pathconf("/", _PC_PATH_MAX);
+    return most > 0 ? static_cast<std::size_t>(most) : static_cast<std::size_t>(PATH_MAX);
+}
+
+// Follows the symbolic links from path as the shell's ">" does: the first
+// name that is not a link (which may not exist yet). ELOOP for a loop or a
+// chain longer than the system follows.
+int follow_links(std::string& path) {
+    constexpr int most_links = 40;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return io_ok;
+        if (hops == most_links) return ELOOP;
+        std::string text(static_cast<std::size_t>(PATH_MAX), '\0');
+        errno = 0;
+        const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+        if (n < 0) return last_os_error();
+        if (static_cast<std::size_t>(n) >= text.size()) return ENAMETOOLONG;
+        text.resize(static_cast<std::size_t>(n));
+        if (text.empty()) return ENOENT;
+        if (text[0] != '/') {
+            std::string folder, base;
+            split_path(path, folder, base);
+            text = (folder == "/" ? "/" : folder + "/") + text;
+        }
+        path = std::move(text);
+        if (path.size() >= path_max()) return ENAMETOOLONG;
+    }
+}
+
+// Another user's file in a sticky folder of another user's: the rename over
+// it is not permitted (unless the process may act as any owner).
+bool is_sticky_refusal(const struct stat& file, const std::string& folder) {
+    struct stat dir {};
+    const uid_t me = ::geteuid();
+    return me != 0 && ::stat(folder.c_str(), &dir) == 0 && (dir.st_mode & S_ISVTX) != 0 && file.st_uid != me &&
+           dir.st_uid != me;
 }
 
 }  // namespace
+
+int check_output_name(std::string_view path) {
+    if (path.size() >= path_max()) return ENAMETOOLONG;
+    std::string folder, base;
+    split_path(std::string(path), folder, base);
+    if (base.size() > folder_name_max(folder)) return ENAMETOOLONG;
+    std::size_t from = 0;
+    while (from < path.size()) {
+        std::size_t to = path.find('/', from);
+        if (to == std::string_view::npos) to = path.size();
+        if (to - from > static_cast<std::size_t>(NAME_MAX)) return ENAMETOOLONG;
+        from = to + 1;
+    }
+    return io_ok;
+}
+
+int create_named_when_whole(std::string_view name, pending_file& p) {
+    p = pending_file{};
+    if (const int status = check_output_name(name); status != io_ok) return status;
+    const int status = create_pending(std::string(name), O_RDWR, p.fd, p.hidden, p.signal_removal);
+    return status == io_ok ? io_ok : creation_refusal(status);
+}
+
+int give_name(pending_file& p, std::string_view name) {
+    const std::string target(name);
+    errno = 0;
+    if (p.hidden.empty()) return link_unnamed(p.fd, target);
+    if (::link(p.hidden.c_str(), target.c_str()) != 0) return last_os_error();
+    // Named twice for a moment: a signal now removes the hidden name only.
+    ::unlink(p.hidden.c_str());
+    platform::release_signal_removal(std::exchange(p.signal_removal, -1));
+    p.hidden.clear();
+    return io_ok;
+}
+
+void drop_pending_file(pending_file& p) {
+    if (!p.hidden.empty()) ::unlink(p.hidden.c_str());
+    platform::release_signal_removal(p.signal_removal);
+    p = pending_file{};
+}
 
 int unit_files::open_replacement(int32_t unit, std::string_view path, unit_form form,
                                  std::string_view display_name) {
@@ -115,6 +268,13 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
     r = replacement_stream{};
     std::string target(path);
     if (target.empty()) return io_file_missing;
+    if (const int status = check_output_name(target); status != io_ok) return status;
+    // A symbolic link stays: the file it names is written, made where it
+    // does not exist yet.
+    if (const int status = follow_links(target); status != io_ok) return status;
+    if (const int status = check_output_name(target); status != io_ok) return status;
+    std::string folder, base;
+    split_path(target, folder, base);
     struct stat st {};
     const bool present = ::stat(target.c_str(), &st) == 0;
     if (present && S_ISDIR(st.st_mode)) {
@@ -125,8 +285,12 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
         errno = EBUSY;
         return io_file_in_use;
     }
+    if (!present) {
+        struct stat dir {};
+        if (::stat(folder.c_str(), &dir) != 0) return errno == ENOENT ? io_folder_missing : last_os_error();
+        if (!S_ISDIR(dir.st_mode)) return ENOTDIR;
+    }
     std::FILE* f = nullptr;
-    std::string created;
     if (present && !S_ISREG(st.st_mode)) {
         // A FIFO or a device: written where it is, never renamed over.
         int fd = -1;
@@ -141,39 +305,38 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
             ::close(fd);
             return e;
         }
-    } else {
-        if (present) {
-            // The file a symbolic link names is the one replaced.
-            if (char* resolved = ::realpath(target.c_str(), nullptr); resolved != nullptr) {
-                target = resolved;
-                std::free(resolved);
-            }
-            // The rename asks only for the folder's leave: a file the user
-            // may not write is refused here, as the shell's ">" refuses it.
-            errno = 0;
-            if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return last_os_error();
-        }
-        int fd = -1;
-        if (const int status = create_replacement_file(target, created, fd); status != io_ok) return status;
-        if (present) (void)::fchmod(fd, st.st_mode & 07777);
-        // A file read whose inode the new file has is gone: its identity
-        // must not refuse a later write over the new file.
-        if (file_identity made; open_file_identity(fd, made)) std::erase(files_read_, made);
-        f = ::fdopen(fd, "wb");
-        if (f == nullptr) {
-            const int e = last_os_error();
-            ::close(fd);
-            ::unlink(created.c_str());
-            return e;
-        }
+        r.file = f;
+        return io_ok;
+    }
+    if (present) {
+        // The rename asks only for the folder's leave: a file the user
+        // may not write is refused here, as the shell's ">" refuses it.
+        errno = 0;
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return last_os_error();
+        if (is_sticky_refusal(st, folder)) return io_sticky_folder;
+    }
+    int fd = -1;
+    std::string hidden;
+    int entry = -1;
+    if (const int status = create_pending(target, O_WRONLY, fd, hidden, entry); status != io_ok) {
+        return creation_refusal(status);
+    }
+    if (present) (void)::fchmod(fd, st.st_mode & 07777);
+    // A file read whose inode the new file has is gone: its identity
+    // must not refuse a later write over the new file.
+    if (file_identity made; open_file_identity(fd, made)) std::erase(files_read_, made);
+    f = ::fdopen(fd, "wb");
+    if (f == nullptr) {
+        const int e = last_os_error();
+        ::close(fd);
+        if (!hidden.empty()) ::unlink(hidden.c_str());
+        platform::release_signal_removal(entry);
+        return e;
     }
     r.file = f;
-    if (!created.empty()) {
-        // A signal that ends the run before the close removes the new file.
-        r.signal_removal = platform::register_signal_removal(created.c_str());
-        r.path = std::move(created);
-        r.replaces = std::move(target);
-    }
+    r.path = std::move(hidden);
+    r.replaces = std::move(target);
+    r.signal_removal = entry;
     return io_ok;
 }
 
@@ -225,11 +388,11 @@ bool unit_files::is_read_by_run(std::string_view path) const {
     return std::find(files_read_.begin(), files_read_.end(), id) != files_read_.end();
 }
 
-int unit_files::close_replacement_stream(replacement_stream& r, bool complete, int write_error) {
+int unit_files::close_before_rename(replacement_stream& r, bool complete, int write_error) {
     if (r.file == nullptr) return io_ok;
     errno = 0;
     int status = complete ? write_error : io_ok;
-    const bool in_place = r.path.empty();
+    const bool in_place = r.replaces.empty();
     if (complete && status == io_ok) {
         // On the disk before the rename, so that no crash leaves a cut file
         // under the target's name. A file system that cannot sync (EINVAL)
@@ -237,19 +400,54 @@ int unit_files::close_replacement_stream(replacement_stream& r, bool complete, i
         if (std::fflush(r.file) != 0 || (!in_place && ::fsync(::fileno(r.file)) != 0 && errno != EINVAL)) {
             status = last_os_error();
         }
+        if (status == io_ok && !in_place) status = name_pending(::fileno(r.file), r.replaces, r.path, r.signal_removal);
     }
     // A file dropped may fail to flush its rest: that matters to no one.
     if (std::fclose(r.file) != 0 && complete && status == io_ok) status = last_os_error();
-    if (!in_place) {
-        if (complete && status == io_ok && ::rename(r.path.c_str(), r.replaces.c_str()) != 0) status = last_os_error();
-        if (!complete || status != io_ok) {
-            const int saved = errno;
-            ::unlink(r.path.c_str());
-            errno = saved;
-        }
-        platform::release_signal_removal(r.signal_removal);
+    r.file = nullptr;
+    if (!complete || status != io_ok) {
+        const int saved = errno;
+        discard_closed_replacement(r);
+        errno = saved;
     }
+    return status;
+}
+
+int unit_files::rename_into_place(replacement_stream& r) {
+    errno = 0;
+    int status = io_ok;
+    if (!r.replaces.empty() && ::rename(r.path.c_str(), r.replaces.c_str()) != 0) {
+        status = last_os_error();
+        ::unlink(r.path.c_str());
+        errno = status;
+    }
+    platform::release_signal_removal(r.signal_removal);
     r = replacement_stream{};
+    return status;
+}
+
+void unit_files::discard_closed_replacement(replacement_stream& r) {
+    if (!r.path.empty()) ::unlink(r.path.c_str());
+    platform::release_signal_removal(r.signal_removal);
+    r = replacement_stream{};
+}
+
+int unit_files::close_replacement_stream(replacement_stream& r, bool complete, int write_error) {
+    if (r.file == nullptr) return io_ok;
+    const int status = close_before_rename(r, complete, write_error);
+    if (!complete || status != io_ok) return status;
+    return rename_into_place(r);
+}
+
+int unit_files::close_unit_before_rename(int32_t unit, replacement_stream& r) {
+    r = replacement_stream{};
+    open_unit* u = find(unit);
+    if (u == nullptr) return io_bad_unit;
+    if (u->file == nullptr) return io_not_open;
+    if (u->replaces.empty()) return close(unit, close_disposition::keep);
+    r = replacement_stream{u->file, std::move(u->path), std::move(u->replaces), u->signal_removal};
+    const int status = close_before_rename(r, true, u->write_error);
+    *u = open_unit{};
     return status;
 }
 

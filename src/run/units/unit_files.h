@@ -82,6 +82,9 @@ inline constexpr int io_short_record = 10009;     // sequential record shorter t
 inline constexpr int io_not_a_file = 10010;       // input that is neither a regular file nor a FIFO
 inline constexpr int io_line_too_long = 10011;    // no line end within max_formatted_line_bytes
 inline constexpr int io_file_in_use = 10012;      // a replacement would write over a file the run reads
+inline constexpr int io_folder_not_writable = 10013;  // a new file cannot be made in the target's folder
+inline constexpr int io_folder_missing = 10014;   // the folder of a new file (or of a link's file) does not exist
+inline constexpr int io_sticky_folder = 10015;    // another user's file in another user's sticky folder
 
 // A formatted line longer than this is not text: read_line gives up on it
 // rather than skip characters without end (a device such as /dev/zero).
@@ -140,6 +143,28 @@ struct unit_inquiry {
 
 // A replacement's open stream: path is the new file, renamed over replaces
 // when complete; both are empty for a FIFO or a device written in place.
+// The longest names the system takes: ENAMETOOLONG for a path of PATH_MAX
+// bytes or more or a component past NAME_MAX (the last one past the longest
+// name its folder takes), else io_ok. A writer asks before anything is made.
+[[nodiscard]] int check_output_name(std::string_view path);
+
+// A new file that is named only when whole, never over an existing file (a
+// picture of a family): unnamed in the folder where the system allows it
+// (O_TMPFILE, linked through /proc/self/fd), so that no end of the process,
+// SIGKILL included, leaves it; else under a hidden name beside its name that
+// a signal removes. create_named_when_whole makes it (read and write) in the
+// folder of name; give_name links it as name, EEXIST when the name is
+// taken (p then stays for another name); drop_pending_file removes it, the
+// descriptor closed by its owner first.
+struct pending_file {
+    int fd = -1;
+    std::string hidden;       // "" while unnamed
+    int signal_removal = -1;  // the hidden name's entry among the files a signal removes
+};
+[[nodiscard]] int create_named_when_whole(std::string_view name, pending_file& p);
+[[nodiscard]] int give_name(pending_file& p, std::string_view name);
+void drop_pending_file(pending_file& p);
+
 struct replacement_stream {
     std::FILE* file = nullptr;
     std::string path;
@@ -191,14 +216,19 @@ public:
     // it is complete: the unit writes to a new file beside it (same folder,
     // the mode of the file it replaces, or 0666 less umask), which close with
     // keep or by_kind renames over path; close with remove, close_all and a
-    // failed rename delete it, leaving the old file whole. A symbolic link
-    // is followed, so the file it names is replaced. A signal that ends the
+    // failed rename delete it, leaving the old file whole. The new file is
+    // unnamed until the close where the file system allows it (see
+    // pending_file). A symbolic link is followed as the shell follows it: the
+    // file it names is replaced or made, the link stays; a loop is ELOOP, a
+    // missing folder io_folder_missing. A signal that ends the
     // program while the unit is open removes the new file (see
     // platform::register_signal_removal). A FIFO or a device is
     // written in place. Refused with io_file_in_use when path names a file
     // the run reads or has read (is_read_by_run), EISDIR for a directory,
     // and with the error of the test (EACCES, EROFS) for a file the user may
-    // not write, before anything is made. The new file's hidden name,
+    // not write, io_sticky_folder for a file the rename may not replace,
+    // ENAMETOOLONG (check_output_name) and io_folder_not_writable, before
+    // anything is made. The new file's hidden name,
     // ".NAME.hf" and 8 hex digits, holds NAME cut where it would pass the
     // longest name the folder takes.
     [[nodiscard]] int open_replacement(int32_t unit, std::string_view path, unit_form form,
@@ -211,6 +241,16 @@ public:
     // else it is deleted; its status. r is empty after either.
     [[nodiscard]] int open_replacement_stream(std::string_view path, replacement_stream& r);
     [[nodiscard]] static int close_replacement_stream(replacement_stream& r, bool complete, int write_error);
+    // The close in two steps, for files put in place together (a pair that
+    // must match): close_before_rename leaves the whole new file under its
+    // hidden name, still removed by a signal (incomplete or failed: deleted,
+    // r empty); rename_into_place then puts it in place (a failure deletes
+    // it), discard_closed_replacement deletes it. close_unit_before_rename
+    // is the first step for a unit, the unit closed after it.
+    [[nodiscard]] static int close_before_rename(replacement_stream& r, bool complete, int write_error);
+    [[nodiscard]] static int rename_into_place(replacement_stream& r);
+    static void discard_closed_replacement(replacement_stream& r);
+    [[nodiscard]] int close_unit_before_rename(int32_t unit, replacement_stream& r);
 
     // Keeps the file open on an input unit counted as read by the run after
     // the unit is closed (the IGES file of the model), until

@@ -45,3 +45,26 @@ fail() {
 unchanged() {
   cmp -s "$1" "$2" || fail "$3: $1 was changed"
 }
+
+# await_new_file PID FOLDER [BYTES]: waits while PID runs (30 s at most)
+# until it holds open a new file of FOLDER of BYTES or more (1 when not
+# given): a hidden replacement (".NAME.hf...") or, where the folder makes
+# them, an unnamed file ("#INODE (deleted)"); prints the name found,
+# nothing when none came.
+await_new_file() {
+  local pid=$1 folder bytes=${3:-1} deadline=$((SECONDS + 30)) fd name
+  folder=$(readlink -f "$2")
+  while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null; do
+    # One listing a round: "FD -> NAME" for each open file.
+    while read -r fd name; do
+      case $name in
+        "$folder"/.*.hf*|"$folder/#"*" (deleted)")
+          if [ "$(stat -L -c %s "/proc/$pid/fd/$fd" 2>/dev/null || echo 0)" -ge "$bytes" ]; then
+            printf '%s' "$name"
+            return
+          fi
+          ;;
+      esac
+    done < <(find "/proc/$pid/fd" -mindepth 1 -printf '%f %l\n' 2>/dev/null)
+  done
+}

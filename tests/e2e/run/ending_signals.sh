@@ -28,16 +28,20 @@ await_file() {
   printf '%s' "$found"
 }
 
-# signal_when_seen SIGNAL GLOB OUT CMDFILE [ARGS...]: runs the command file
-# in the background into OUT, sends SIGNAL once a file matching GLOB appears
-# (the run killed when none came) and sets seen (the file, or nothing) and
-# status (the run's exit status).
+# signal_when_seen SIGNAL WAIT OUT CMDFILE [ARGS...]: runs the command file
+# in the background into OUT, sends SIGNAL once a file matching the glob
+# WAIT appears, or for WAIT "+BYTES" once the run writes a new file of that
+# size in the current folder (await_new_file); the run is killed when none
+# came. Sets seen (the file, or nothing) and status (the run's exit status).
 signal_when_seen() {
-  local signal=$1 glob=$2 out=$3 file=$4 pid
+  local signal=$1 wait=$2 out=$3 file=$4 pid
   shift 4
   "$hexforge" -nogui "i=$file" "$@" < /dev/null > "$out" 2>&1 &
   pid=$!
-  seen=$(await_file "$pid" "$glob")
+  case $wait in
+    +*) seen=$(await_new_file "$pid" . "${wait#+}") ;;
+    *) seen=$(await_file "$pid" "$wait") ;;
+  esac
   if [ -n "$seen" ]; then kill -s "$signal" "$pid"; else kill -s KILL "$pid" 2>/dev/null; fi
   wait "$pid"
   status=$?
@@ -55,7 +59,7 @@ cp g.hf g.copy
 # SIGHUP while the grid file is written (a 72^3 block, about 17 MB): the
 # termination request's message, exit 128 + 1, the old grid file whole.
 printf 'cfx4\nblock 1 72 ; 1 72 ; 1 72 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > big.hf
-signal_when_seen HUP '.g.hf*' out.txt big.hf o=g.hf
+signal_when_seen HUP +1 out.txt big.hf o=g.hf
 if [ -z "$seen" ]; then
   fail "SIGHUP during a write: the write was never seen in progress (exit $status)"
 else
@@ -64,6 +68,83 @@ else
 fi
 no_hidden_left "SIGHUP during a write"
 unchanged g.hf g.copy "SIGHUP during a write"
+
+# A batch queue's SIGUSR1 or SIGUSR2 before it ends a job, and a wrapper's
+# alarm, once the new grid file passes 1 MB: termination requests, exit
+# 128 + the signal, the old grid file whole and nothing hidden left.
+# The grid (a 110^3 block, about 60 MB) takes long enough to write.
+printf 'cfx4\nblock 1 110 ; 1 110 ; 1 110 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > bigger.hf
+for signal in USR1 USR2 ALRM; do
+  signal_when_seen "$signal" +1000000 out.txt bigger.hf o=g.hf
+  if [ -z "$seen" ]; then
+    fail "SIG$signal during a write: the write was never seen in progress (exit $status)"
+  else
+    check "SIG$signal during a write ends the run as a termination request" out.txt $status \
+      $((128 + $(kill -l "$signal"))) '^Termination request received$'
+  fi
+  no_hidden_left "SIG$signal during a write"
+  unchanged g.hf g.copy "SIG$signal during a write"
+done
+
+# SIGKILL during a write: where the folder makes unnamed files (O_TMPFILE,
+# linked through /proc) the new file has no name until it is whole, so
+# nothing is left beside the old one.
+makes_unnamed=$(python3 -c '
+import os
+try:
+    fd = os.open(".", os.O_TMPFILE | os.O_WRONLY, 0o600)
+    print(1 if os.path.exists("/proc/self/fd/%d" % fd) else 0)
+except (OSError, AttributeError):
+    print(0)' 2>/dev/null)
+signal_when_seen KILL +1000000 out.txt bigger.hf o=g.hf
+if [ -z "$seen" ]; then
+  fail "SIGKILL during a write: the write was never seen in progress (exit $status)"
+elif [ "$makes_unnamed" = 1 ]; then
+  no_hidden_left "SIGKILL during a write"
+  echo "ok - SIGKILL during a write leaves no new file"
+else
+  echo "ok - SIGKILL during a write (skipped: this folder makes no unnamed files)"
+  rm -f .g.hf*
+fi
+unchanged g.hf g.copy "SIGKILL during a write"
+
+# A signal as the TASCflow pair is put in place (a 101^3 block over an old
+# pair): the signal sent as soon as either file is replaced leaves both
+# old, both new, or the new .grd with its old .bcf, never a new .bcf beside
+# the old .grd, and no hidden file.
+printf 'old grd\n' > t.grd
+printf 'old bcf\n' > t.bcf
+cp t.grd t.grd.copy
+cp t.bcf t.bcf.copy
+printf 'tascflow\nblock 1 101 ; 1 101 ; 1 101 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > pair.hf
+grd_inode=$(stat -c %i t.grd)
+bcf_inode=$(stat -c %i t.bcf)
+"$hexforge" -nogui i=pair.hf o=t < /dev/null > out.txt 2>&1 &
+pid=$!
+replaced=""
+deadline=$((SECONDS + 60))
+while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null; do
+  if [ "$(stat -c %i t.grd)" != "$grd_inode" ] || [ "$(stat -c %i t.bcf)" != "$bcf_inode" ]; then
+    kill -s TERM "$pid"
+    replaced=1
+    break
+  fi
+done
+wait "$pid"
+status=$?
+if [ -z "$replaced" ]; then
+  fail "SIGTERM as the TASCflow pair is put in place: no file of the pair was seen replaced (exit $status)"
+else
+  grd_old=0 bcf_old=0
+  cmp -s t.grd t.grd.copy && grd_old=1
+  cmp -s t.bcf t.bcf.copy && bcf_old=1
+  if [ "$grd_old" = 1 ] && [ "$bcf_old" = 0 ]; then
+    fail "SIGTERM as the TASCflow pair is put in place left a new t.bcf beside the old t.grd"
+  else
+    echo "ok - SIGTERM as the TASCflow pair is put in place (exit $status)"
+  fi
+fi
+left=$(compgen -G '.t.*.hf*') && fail "SIGTERM as the TASCflow pair is put in place left $left"
 
 # Standard output a pipe whose reader is gone before the run starts (a run
 # piped into head): the run writes its grid as with a transcript, says once on
@@ -135,6 +216,29 @@ else
 fi
 unchanged pic002 ../pic002.copy "SIGTERM during a picture"
 whole_picture pic001 || fail "SIGTERM during a picture: pic001, drawn before, is not whole"
+# A name of the family is seen only when its picture is whole: the signal
+# goes at the moment the first new name is seen, which must then be whole.
+# The pictures (of a 150^3 block, about 10 MB) take long enough to write
+# that one written under its name is seen cut first.
+rm -f pic001 pic003 pic00[4-9]
+printf 'block 1 150 ; 1 150 ; 1 150 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\npostscri pic\ndisp\ndisp\nend\n' > large.hf
+"$hexforge" -nogui i=large.hf < /dev/null > ../out.txt 2>&1 &
+pid=$!
+seen=$(await_file "$pid" 'pic00[13-9]')
+whole=0
+[ -n "$seen" ] && whole_picture "$seen" && whole=1
+kill -s TERM "$pid" 2>/dev/null
+wait "$pid"
+if [ -z "$seen" ]; then
+  fail "a picture seen under its name: none was seen"
+elif [ "$whole" = 1 ]; then
+  echo "ok - a picture is seen under its name only when whole"
+else
+  fail "a picture seen under its name: $seen was not whole when seen"
+fi
+for f in pic*; do
+  [ "$f" = pic002 ] || whole_picture "$f" || fail "SIGTERM as a picture is named left $f cut ($(wc -c < "$f") bytes)"
+done
 for f in pic*; do
   [ "$f" = pic002 ] || whole_picture "$f" || fail "SIGTERM during a picture left $f cut ($(wc -c < "$f") bytes)"
 done

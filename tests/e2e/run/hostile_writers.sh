@@ -49,18 +49,14 @@ check "a grid file beside the files read is written" out.txt $? 0 '^       1 OUT
 # A signal while the grid file is written: the run ends with the signal's
 # message, the old grid file is whole and no hidden partial file is left. The
 # grid (a 72^3 block, about 17 MB) takes long enough to write that the
-# partial file is seen before the write ends.
+# new file is seen open before the write ends.
 printf 'cfx4\nblock 1 72 ; 1 72 ; 1 72 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > big.hf
 printf 'old grid\n' > g.hf
 cp g.hf g.copy
 for signal in TERM INT; do
   "$hexforge" -nogui i=big.hf o=g.hf < /dev/null > out.txt 2>&1 &
   pid=$!
-  seen=""
-  deadline=$((SECONDS + 30))
-  while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null; do
-    seen=$(compgen -G '.g.hf*') && break
-  done
+  seen=$(await_new_file "$pid" .)
   if [ -n "$seen" ]; then kill -s "$signal" "$pid"; else kill -s KILL "$pid" 2>/dev/null; fi
   wait "$pid"
   status=$?
@@ -76,6 +72,28 @@ for signal in TERM INT; do
   unchanged g.hf g.copy "SIG$signal during a write"
   cp g.copy g.hf
 done
+
+# o= a symbolic link, as the shell's ">" takes it: a link to a file not made
+# yet writes the file in its folder and stays a link; a link into a missing
+# folder and a loop of links are refused with the reason, the links kept.
+mkdir results
+ln -s results/grid.g to-new
+ln -s nowhere/grid.g to-missing
+ln -s loop-b loop-a
+ln -s loop-a loop-b
+printf 'cfx4\n%s\nendpart\nmerge\nwrite\n' "$block" > small.hf
+timeout 30 "$hexforge" -nogui i=small.hf o=to-new < /dev/null > out.txt 2>&1
+check "a grid file through a link to a file not made yet" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+[ -L to-new ] || fail "a grid file through a link to a file not made yet: the link was replaced"
+[ -s results/grid.g ] || fail "a grid file through a link to a file not made yet: results/grid.g was not written"
+timeout 30 "$hexforge" -nogui i=small.hf o=to-missing < /dev/null > out.txt 2>&1
+check "a grid file through a link into a missing folder is refused" out.txt $? 1 \
+  '^ error - cannot write grid file to-missing$' "^   No such file or directory: the file's folder does not exist$"
+timeout 30 "$hexforge" -nogui i=small.hf o=loop-a < /dev/null > out.txt 2>&1
+check "a grid file through a loop of links is refused" out.txt $? 1 \
+  '^ error - cannot write grid file loop-a$' '^   Too many levels of symbolic links$'
+for l in to-new to-missing loop-a loop-b; do [ -L "$l" ] || fail "the link $l is no longer a link"; done
+left=$(compgen -G '.*.hf*') && fail "the links left $left"
 
 # Pictures onto a full disk (a file size limit stands for it): every picture
 # fails and is counted, and no cut or empty picture file stays.

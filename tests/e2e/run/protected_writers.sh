@@ -127,5 +127,56 @@ user_run t.hf "o=$base"
 check "TASCflow files of 255-character names are written" out.txt $? 0 '^       2 OUTPUT FILE\(S\) WRITTEN$'
 leaves "TASCflow files of 255-character names" "${others[@]}" t.hf "$base.grd" "$base.bcf"
 
+rm -f "user/$base.grd" "user/$base.bcf"
+
+# Refusals say their reason, before anything is written. A folder the user
+# may not write, holding a file the user may write: the folder is the cause.
+mkdir ro
+printf 'old f\n' > ro/f
+cp ro/f f.copy
+[ ${#as_user[@]} -gt 0 ] && chown "$ordinary:$ordinary" ro/f
+chmod 666 ro/f
+chmod 555 ro
+user_run c.hf o=../ro/f
+check "a grid file in a folder the user may not write is refused" out.txt $? 1 \
+  '^ error - cannot write grid file \.\./ro/f$' "^   Permission denied: the file's folder may not be written$" \
+  '^       1 ERROR\(S\)$'
+unchanged ro/f f.copy "a grid file in a folder the user may not write"
+[ "$(ls -A ro)" = f ] || fail "a grid file in a folder the user may not write left: $(ls -A ro)"
+chmod 755 ro
+# Another user's file of mode 666 in a sticky folder: the rename over it is
+# not permitted, and that is said.
+if [ "$other_user" = 1 ]; then
+  mkdir st
+  chmod 1777 st
+  printf 'root r\n' > st/r
+  chmod 666 st/r
+  cp st/r st.copy
+  user_run c.hf o=../st/r
+  check "a grid file over another user's file in a sticky folder is refused" out.txt $? 1 \
+    '^ error - cannot write grid file \.\./st/r$' \
+    "^   Operation not permitted: another user's file in a sticky folder$" '^       1 ERROR\(S\)$'
+  grep -q 'Close error' out.txt && fail "the sticky folder's refusal is a close error"
+  unchanged st/r st.copy "a grid file over another user's file in a sticky folder"
+  [ "$(ls -A st)" = r ] || fail "a grid file in a sticky folder left: $(ls -A st)"
+fi
+# Names longer than the folder takes: a name of 258 bytes, two-byte
+# characters between two letters (so that the message's 80 columns end
+# inside one), and a TASCflow base whose .grd and .bcf pass 255. Refused
+# with the reason before anything is written; the message never cuts a
+# character.
+long=n$(printf '\xc3\xa9%.0s' $(seq 128))n
+user_run c.hf "o=$long"
+check "a grid file of a 258-byte name is refused" out.txt $? 1 '^ error - cannot write grid file ' \
+  '^   File name too long$' '^       1 ERROR\(S\)$'
+iconv -f UTF-8 -t UTF-8 out.txt > /dev/null 2>&1 || fail "the refusal of a 258-byte name cuts a character"
+leaves "a grid file of a 258-byte name" "${others[@]}" t.hf
+base=$(printf '%252s' '' | tr ' ' t)
+user_run t.hf "o=$base"
+check "TASCflow files of a 252-byte base are refused" out.txt $? 1 \
+  '^ error - cannot write grid file t+$' '^   File name too long$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
+grep -q 'TASCflow Database Interface' out.txt && fail "the over-long TASCflow name is a library error"
+leaves "TASCflow files of a 252-byte base" "${others[@]}" t.hf
+
 [ -n "$(ls -A "$TMPDIR")" ] && fail "left in TMPDIR: $(ls -A "$TMPDIR")"
 [ "$failures" -eq 0 ]

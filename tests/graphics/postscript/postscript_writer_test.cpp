@@ -16,6 +16,7 @@
 #include "graphics/picture/picture_frame.h"
 #include "run/command_io.h"
 #include "run/settings/common_settings.h"
+#include "run/units/unit_files.h"
 
 namespace hf::graphics {
 namespace {
@@ -108,8 +109,8 @@ TEST(PostscriptWriter, FirstFailedWriteClosesAndReportsOnce) {
 }
 
 // A picture whose file fails, at a write or at the close, leaves no file
-// under its name (a full disk would leave it cut or empty); the failure is
-// reported once.
+// under its name (a full disk would leave it cut or empty) nor a hidden one;
+// the failure is reported once.
 TEST(PostscriptWriter, APictureThatCannotBeWrittenLeavesNoFile) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("hf_ps_failed_" + std::to_string(::getpid()));
@@ -117,13 +118,12 @@ TEST(PostscriptWriter, APictureThatCannotBeWrittenLeavesNoFile) {
   for (const bool at_close : {false, true}) {
     SCOPED_TRACE(at_close ? "the close fails" : "a write fails");
     const std::string name = (dir / "pic001").string();
-    std::FILE* made = std::fopen(name.c_str(), "w");
-    ASSERT_NE(made, nullptr);
-    std::fclose(made);
     graphics_state g;
+    ASSERT_EQ(run::create_named_when_whole(name, g.postscript.pending), run::io_ok);
+    const int fd = g.postscript.pending.fd;
     // Read-only, a stream refuses the first write; on /dev/full a buffered
     // stream takes the writes and fails when it is flushed at the close.
-    g.postscript.file = at_close ? std::fopen("/dev/full", "w") : std::fopen(name.c_str(), "r");
+    g.postscript.file = at_close ? std::fopen("/dev/full", "w") : ::fdopen(fd, "r");
     ASSERT_NE(g.postscript.file, nullptr);
     if (!at_close) std::setvbuf(g.postscript.file, nullptr, _IONBF, 0);
     g.postscript.file_name = name;
@@ -138,7 +138,8 @@ TEST(PostscriptWriter, APictureThatCannotBeWrittenLeavesNoFile) {
     EXPECT_EQ(g.postscript.file, nullptr);
     EXPECT_TRUE(g.postscript.write_failed);
     EXPECT_EQ(reports, std::vector<std::string>{name});
-    EXPECT_FALSE(std::filesystem::exists(name));
+    if (at_close) ::close(fd);
+    EXPECT_TRUE(std::filesystem::is_empty(dir));
   }
   std::filesystem::remove_all(dir);
 }

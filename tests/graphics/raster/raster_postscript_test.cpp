@@ -419,7 +419,8 @@ TEST_F(RasterPostscriptFiles, ASignalDuringThePictureRemovesItsNewFile) {
     raster_postscript_state state;
     const std::vector<int32_t> image(1, 0);
     write_raster_postscript_file(state, io_, image, name(), picture(2, 1, 1));
-    if (stray_files() != 1) ::_exit(95);  // the new file is there until the signal
+    // The new file is unnamed (where the folder makes such files) or hidden until the signal.
+    if (stray_files() > 1) ::_exit(95);
     std::raise(SIGTERM);
   });
   ASSERT_TRUE(WIFEXITED(status));

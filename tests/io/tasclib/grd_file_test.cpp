@@ -233,7 +233,7 @@ TEST_F(GrdFile, TwoBlocksWriteTableAndPaddingBeforeTheCoordinates) {
   TWBLOF(t, flags, 2, ierr);
   ASSERT_EQ(ierr, 0);
   close();
-  ASSERT_TRUE(close_bcf_file(t));
+  ASSERT_TRUE(close_grid_pair(t));
   const std::vector<std::string> l = split_lines(read_file(path("b.grd")));
   const std::vector<std::string> head(l.begin() + 2, l.begin() + 19);
   EXPECT_EQ(head, (std::vector<std::string>{" 107 0 1", " 2 0 8", " 4 MAIN", "     3     0     1     0     0",
@@ -342,7 +342,7 @@ TEST_F(GrdFile, BlockOffMergesRunsIntoBoxes) {
       for (int i = 2; i <= 3; ++i) flags[static_cast<std::size_t>(i - 1 + 4 * (j - 1) + 16 * (k - 1))] = 1;
   TWBLOF(t, flags, 1, ierr);
   ASSERT_EQ(ierr, 0);
-  ASSERT_TRUE(close_bcf_file(t));
+  ASSERT_TRUE(close_grid_pair(t));
   EXPECT_EQ(split_lines(read_file(path("b.bcf"))),
             (std::vector<std::string>{"BOB3D_BCF", "0", "$$$BRS", "$$$BOY", "    1",
                                       "BLOCK_OFF                                    1",
@@ -365,7 +365,7 @@ TEST_F(GrdFile, BlockOffRefusesBadFlagsAndFlatGrids) {
   flags[21] = 0;
   TWBLOF(t, flags, 1, ierr);
   ASSERT_EQ(ierr, 0);
-  ASSERT_TRUE(close_bcf_file(t));
+  ASSERT_TRUE(close_grid_pair(t));
   const std::vector<std::string> l = split_lines(read_file(path("b.bcf")));
   EXPECT_EQ(std::vector<std::string>(l.begin() + 7, l.begin() + 10),
             (std::vector<std::string>{"    2", " [2:3,1:2,1:2]", " [4:5,1:2,1:2]"}));

@@ -343,6 +343,7 @@ public:
         std::filesystem::remove_all(path_, e);
     }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return path_; }
     std::size_t entries() const {
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path_),
                                                       std::filesystem::directory_iterator()));
@@ -351,6 +352,20 @@ public:
 private:
     std::string path_;
 };
+
+// Whether the folder makes unnamed files that can be linked later.
+bool makes_unnamed_files(const std::string& folder) {
+#if defined(O_TMPFILE)
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (fd < 0) return false;
+    const bool linkable = ::access(("/proc/self/fd/" + std::to_string(fd)).c_str(), F_OK) == 0;
+    ::close(fd);
+    return linkable;
+#else
+    (void)folder;
+    return false;
+#endif
+}
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -387,7 +402,9 @@ TEST(UnitFiles, AReplacementTakesThePlaceOfItsFileOnlyWhenComplete) {
         ASSERT_EQ(units.write_line(33, "new"), io_ok);
         ASSERT_EQ(units.flush(33), io_ok);
         EXPECT_EQ(contents(target), "old\n");  // untouched while it is written
-        EXPECT_EQ(folder.entries(), 3u);
+        // The new file has no name while it is written where the folder
+        // makes unnamed files, else a hidden one.
+        EXPECT_EQ(folder.entries(), makes_unnamed_files(folder.path()) ? 2u : 3u);
         EXPECT_EQ(units.close(33, how), io_ok);
         EXPECT_EQ(folder.entries(), 2u);
         EXPECT_TRUE(std::filesystem::is_symlink(link));  // the file it names was replaced
@@ -590,6 +607,97 @@ TEST(UnitFiles, AFailedWriteLeavesTheOldFileWhole) {
     EXPECT_TRUE(status != io_ok || closed != io_ok);
     EXPECT_EQ(contents(target), "old\n");
     EXPECT_EQ(folder.entries(), 1u);
+}
+
+
+// A symbolic link is followed as the shell's ">" follows it: the file it
+// names is made or replaced and the link stays; a loop, a missing folder and
+// names the system refuses are refused before anything is made.
+TEST(UnitFiles, AReplacementFollowsLinksAndRefusesWhatTheShellRefuses) {
+    scratch_folder folder;
+    ASSERT_EQ(::mkdir(folder.file("results").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("results/grid.g", folder.file("to-new").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere/grid.g", folder.file("to-missing").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-b", folder.file("loop-a").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a", folder.file("loop-b").c_str()), 0);
+    unit_files units;
+    ASSERT_EQ(units.open_replacement(33, folder.file("to-new"), unit_form::formatted), io_ok);
+    ASSERT_EQ(units.write_line(33, "new"), io_ok);
+    ASSERT_EQ(units.close(33, close_disposition::keep), io_ok);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("to-new")));
+    EXPECT_EQ(contents(folder.file("results/grid.g")), "new\n");
+
+    struct refusal_case {
+        const char* what;
+        std::string name;
+        int status;
+    };
+    const std::string long_base(NAME_MAX + 1, 'n');
+    const refusal_case cases[] = {
+        {"a link into a missing folder", "to-missing", io_folder_missing},
+        {"a loop of two links", "loop-a", ELOOP},
+        {"a missing folder", "nowhere/grid.g", io_folder_missing},
+        {"a name past the longest", long_base, ENAMETOOLONG},
+        {"a folder name past the longest", long_base + "/g", ENAMETOOLONG},
+        {"a path past the longest", std::string(PATH_MAX, '/') + "g", ENAMETOOLONG},
+    };
+    const std::size_t before = folder.entries();
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(units.open_replacement(33, c.name.front() == '/' ? c.name : folder.file(c.name),
+                                         unit_form::formatted),
+                  c.status);
+        EXPECT_FALSE(units.is_open(33));
+        EXPECT_EQ(folder.entries(), before);
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.file("to-missing")));
+}
+
+// Closed in two steps (a pair put in place together): the whole file waits
+// under its hidden name until the rename, and the discarded one is gone.
+TEST(UnitFiles, AReplacementClosedBeforeItsRenameWaitsUnderAHiddenName) {
+    scratch_folder folder;
+    const std::string grd = folder.file("g.grd"), bcf = folder.file("g.bcf");
+    std::ofstream(grd) << "old grd\n";
+    std::ofstream(bcf) << "old bcf\n";
+    unit_files units;
+    ASSERT_EQ(units.open_replacement(33, grd, unit_form::formatted), io_ok);
+    ASSERT_EQ(units.open_replacement(34, bcf, unit_form::formatted), io_ok);
+    ASSERT_EQ(units.write_line(33, "new grd"), io_ok);
+    ASSERT_EQ(units.write_line(34, "new bcf"), io_ok);
+    replacement_stream first, second;
+    ASSERT_EQ(units.close_unit_before_rename(33, first), io_ok);
+    ASSERT_EQ(units.close_unit_before_rename(34, second), io_ok);
+    EXPECT_FALSE(units.is_open(33));
+    EXPECT_EQ(folder.entries(), 4u);  // both old files and both hidden ones
+    EXPECT_EQ(contents(grd), "old grd\n");
+    EXPECT_EQ(unit_files::rename_into_place(first), io_ok);
+    EXPECT_EQ(contents(grd), "new grd\n");
+    unit_files::discard_closed_replacement(second);
+    EXPECT_EQ(contents(bcf), "old bcf\n");
+    EXPECT_EQ(folder.entries(), 2u);
+}
+
+// A file named only when whole never takes an existing name, and one
+// dropped leaves nothing.
+TEST(UnitFiles, AFileNamedWhenWholeNeverTakesAnExistingName) {
+    scratch_folder folder;
+    const std::string taken = folder.file("p001"), free_name = folder.file("p002");
+    std::ofstream(taken) << "old\n";
+    pending_file p;
+    ASSERT_EQ(create_named_when_whole(taken, p), io_ok);
+    ASSERT_EQ(::write(p.fd, "new\n", 4), 4);
+    EXPECT_EQ(give_name(p, taken), EEXIST);
+    EXPECT_EQ(give_name(p, free_name), io_ok);
+    ::close(p.fd);
+    drop_pending_file(p);
+    EXPECT_EQ(contents(taken), "old\n");
+    EXPECT_EQ(contents(free_name), "new\n");
+    EXPECT_EQ(folder.entries(), 2u);
+    ASSERT_EQ(create_named_when_whole(folder.file("p003"), p), io_ok);
+    ::close(p.fd);
+    drop_pending_file(p);
+    EXPECT_EQ(folder.entries(), 2u);
 }
 
 }  // namespace

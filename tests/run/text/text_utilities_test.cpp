@@ -31,6 +31,27 @@ TEST(TextUtilities, PadRightPadsOrCuts) {
     EXPECT_EQ(pad_right("", 0), "");
 }
 
+// A cut moves back to the start of the character it would split.
+TEST(TextUtilities, Utf8PrefixNeverCutsACharacter) {
+    struct prefix_case {
+        std::string_view text;
+        std::size_t most;
+        std::string_view kept;
+    };
+    constexpr prefix_case cases[] = {
+        {"abc", 5, "abc"},                       // shorter: whole
+        {"abcdef", 3, "abc"},                    // ASCII: as asked
+        {"a\xc3\xa9z", 2, "a"},                 // inside a two-byte character
+        {"a\xc3\xa9z", 3, "a\xc3\xa9"},         // just after it
+        {"\xe2\x82\xac\xe2\x82\xac", 5, "\xe2\x82\xac"},  // inside a three-byte one
+        {"\xc3\xa9", 0, ""},
+    };
+    for (const prefix_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(utf8_prefix(c.text, c.most), c.kept);
+    }
+}
+
 TEST(TextUtilities, CaseFolding) {
     EXPECT_EQ(lowercase_char('Q'), 'q');
     for (const char c : std::string_view("az09_ ;")) EXPECT_EQ(lowercase_char(c), c);
