@@ -122,6 +122,7 @@ void fill_part_range_ends(run::run_context& rc, int32_t p) {
 void split_part_into_grids(run::run_context& rc, int32_t p) {
   const int32_t grids = io::super_block_count(rc.comments);
   rc.comments.part_first_sub_grids.push_back(p);
+  rc.comments.part_last_sub_grids.push_back(std::max(p, grids));
   for (auto [slot, words] : {std::pair{run::ws_slot::part_ranges, run::part_range_words},
                              std::pair{run::ws_slot::part_values, run::part_value_words}}) {
     const int64_t needed = int64_t{words} * grids;

@@ -27,20 +27,6 @@ double distance(const point3& a, const point3& b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
-// The part (from 1) that made super block s (from 1), and the block's place
-// among that part's super blocks; part 0 when no part is known to have made it.
-struct super_block_origin {
-  int64_t part = 0;
-  int64_t block_in_part = 0;
-};
-
-super_block_origin origin_of(const run::saved_comments& store, int64_t s) {
-  const std::vector<int32_t>& firsts = store.part_first_sub_grids;
-  const auto after = std::upper_bound(firsts.begin(), firsts.end(), s);
-  if (after == firsts.begin()) return {0, s};
-  return {after - firsts.begin(), s - *(after - 1) + 1};
-}
-
 }  // namespace
 
 collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_vertex, std::span<const float> x,
@@ -97,8 +83,9 @@ void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::o
     const block_size& b = *blocks[s];
     const collapsed_edge_kind kind = classify_corner_edges(b, first_vertex, x, y, z);
     if (kind != collapsed_edge_kind::none) {
-      const super_block_origin origin = origin_of(rc.comments, static_cast<int64_t>(s) + 1);
-      run::write_message(rc.io, " warning - super block " + run::format_integer(origin.block_in_part, 5) +
+      const run::saved_comments::user_part_place origin =
+          rc.comments.user_part_of_record(static_cast<int32_t>(s) + 1);
+      run::write_message(rc.io, " warning - super block " + run::format_integer(origin.place, 5) +
                                     " of part " + run::format_integer(origin.part, 5) +
                                     " has a corner edge of no length");
       if (kind == collapsed_edge_kind::closed_loop) {

@@ -190,7 +190,7 @@ int32_t first_part_outside_super_blocks(const run::run_context& rc) {
       outside = p;
     }
   }
-  return outside;
+  return outside > 0 ? rc.comments.user_part_of_record(outside).part : 0;
 }
 
 bool model_is_cut_into_super_blocks(const run::run_context& rc) {

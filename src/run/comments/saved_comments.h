@@ -15,6 +15,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -47,9 +48,10 @@ struct saved_comments {
     // given to a face shared by two super blocks.
     std::vector<int32_t> sub_grid_entries;
     int32_t super_block_glue_count = 0;
-    // The first sub-grid of each part cut into super blocks, in part order:
-    // the part that made sub-grid s, and its place in that part, follow.
+    // The first and last sub-grid of each part cut into super blocks, in part
+    // order: the part that made sub-grid s, and its place in that part, follow.
     std::vector<int32_t> part_first_sub_grids;
+    std::vector<int32_t> part_last_sub_grids;
 
     int32_t comment_count() const { return static_cast<int32_t>(entries.size()); }
     void reset_for_run() {
@@ -58,6 +60,27 @@ struct saved_comments {
         sub_grid_entries.clear();
         super_block_glue_count = 0;
         part_first_sub_grids.clear();
+        part_last_sub_grids.clear();
+    }
+
+    // The part the user made (from 1) that part record r (from 1) belongs to,
+    // and r's place (from 1) among that part's records: a part cut into super
+    // blocks holds the records from its first sub-grid to its last, every other
+    // part one record of its own.
+    struct user_part_place {
+        int32_t part = 0;
+        int32_t place = 0;
+    };
+    user_part_place user_part_of_record(int32_t r) const {
+        int32_t folded = 0;  // records that belong to an earlier record's part
+        for (std::size_t j = 0; j < part_first_sub_grids.size() && j < part_last_sub_grids.size(); ++j) {
+            const int32_t first = part_first_sub_grids[j];
+            const int32_t last = part_last_sub_grids[j];
+            if (r < first) break;
+            if (r <= last) return {first - folded, r - first + 1};
+            folded += last - first;
+        }
+        return {r - folded, 1};
     }
 };
 

@@ -89,6 +89,27 @@ TEST(SavedComments, DeliversAtMost78CharactersAndLeavesAnEmptyFieldAlone) {
     EXPECT_EQ(copy_saved_comment(store, 50, 1, empty), 1);
 }
 
+// Parts cut into super blocks hold a record a block: a record is named by
+// the part the user made and its place in it.
+TEST(SavedComments, NamesTheUserPartOfAPartRecord) {
+    saved_comments store;
+    // Part 1 made before the cut (record 1), part 2 cut into records 2-4,
+    // part 3 into records 5-6, part 4 not cut (record 7).
+    store.part_first_sub_grids = {2, 5};
+    store.part_last_sub_grids = {4, 6};
+    const struct {
+        int32_t record, part, place;
+    } cases[] = {{1, 1, 1}, {2, 2, 1}, {4, 2, 3}, {5, 3, 1}, {6, 3, 2}, {7, 4, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        const saved_comments::user_part_place at = store.user_part_of_record(c.record);
+        EXPECT_EQ(at.part, c.part);
+        EXPECT_EQ(at.place, c.place);
+    }
+    store.reset_for_run();
+    EXPECT_EQ(store.user_part_of_record(3).part, 3);
+}
+
 TEST(CommentCommand, KnowsTheTypeWordsByPosition) {
     EXPECT_EQ(comment_type_code("mt"), 1);
     EXPECT_EQ(comment_type_code("lc      "), 14);
