@@ -12,6 +12,9 @@
 #   control_start  at start (control phase, the command window titled
 #                  "Control Phase"): its close box and Escape keep the program,
 #                  its close box and a click on Yes end it normally
+#   part_phase     a typed block part: the close box of "Computational" and
+#                  No keep the part, its close box and Yes end the program
+#                  normally at the part's prompt
 #   after_write    a part merged and written, back in the control phase: the
 #                  window manager's close message to the main window and Yes
 #                  end the program normally
@@ -26,7 +29,7 @@ session=$2
 # shellcheck source=session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
 session_begin "close_box_sessions.sh $session" xdotool xwininfo xwd python3
-command_window="" panel="" box="" manager=""
+command_window="" computational="" panel="" box="" manager=""
 wm_close="python3 $(dirname "$0")/wm_close.py"
 
 keep_shot() { keep_session_shot "$1" "close_box_${session}"; }
@@ -89,7 +92,8 @@ box_gone_program_runs() {
   kill -0 "$program" 2>/dev/null || fail "the program ended after $1"
   grep -q 'NORMAL TERMINATION' "$work/out" && fail "the run ended after $1"
   type_line 'dc 5'
-  grep -qxF ' =  5.000000E+00' "$work/out" || fail "the line typed after $1 did not run"
+  # A part writes the answer in its own form.
+  grep -qxF -e ' =  5.000000E+00' -e ' =  0.500000E+01' "$work/out" || fail "the line typed after $1 did not run"
 }
 # ended_by_close WHAT: the program ended normally after WHAT, the close
 # refused nowhere on the way.
@@ -129,6 +133,23 @@ case $session in
     wait_box
     box_button Yes
     ended_by_close 'Yes in the box'
+    ;;
+  part_phase)
+    start_program "$binary"
+    wait_window command_window 'Control Phase' --onlyvisible
+    type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
+    wait_window computational Computational --onlyvisible
+    sleep 0.5
+    close_box "$computational"
+    wait_box
+    box_button No
+    box_gone_program_runs 'No in the box'
+    xdotool search --onlyvisible --name '^Computational$' >/dev/null || fail "No closed \"Computational\""
+    close_box "$computational"
+    wait_box
+    box_button Yes
+    ended_by_close 'Yes in the box'
+    grep -qx $' block>\e end' "$work/out" || fail "no quit line at the part's prompt"
     ;;
   after_write)
     start_program "$binary"
