@@ -13,6 +13,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "platform/display/display.h"
+
 namespace hf::platform {
 
 namespace {
@@ -143,8 +145,15 @@ bool confirm_exit() {
   }
   if (confirmation == 0) return true;
 
-  // The console stands in for the question box of the window system; without
-  // a terminal to ask, the program may end.
+  // With windows the question is a box on the screen, whatever standard
+  // input is: the windows keep being drawn while it waits for its answer.
+  if (display::display_is_open()) {
+    return display::message_box(0, "This will end your Hexforge Session.\rDo you Really Want to Quit?",
+                                "Confirm Program Exit", display::mb::yes_no | display::mb::icon_question) ==
+           display::id::yes;
+  }
+  // Without windows the console asks; without a terminal to ask, the
+  // program may end.
   if (::isatty(STDIN_FILENO) == 0) return true;
   std::fputs(
       "Confirm Program Exit: This will end your Hexforge Session.\n"

@@ -42,8 +42,9 @@ int64_t memory_ceiling_bytes();
 // run (read at the first call only).
 bool exit_confirmation_is_off(std::string_view value);
 // True when the program may end: the confirmation is off, or the user answers
-// yes to "Do you Really Want to Quit?" on the console. Without a terminal on
-// standard input the answer cannot be asked and the program may end.
+// Yes to "Do you Really Want to Quit?": in the box "Confirm Program Exit" while
+// the windows are open, else on the console. Without windows and without a
+// terminal on standard input the answer cannot be asked and the program may end.
 bool confirm_exit();
 
 }  // namespace hf::platform

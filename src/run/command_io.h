@@ -164,6 +164,9 @@ struct command_io {
     int32_t last_picture_mode = 0;  // positive once a picture was shown in part or merge phase
     std::array<char, keyword_length> default_picture_word = {'p', 'o', 'o', 'r', ' ', ' ', ' ', ' '};
     char escape_character = '\x1b';
+    // The line read began with the escape character and "end": the quit line
+    // of a confirmed close of the windows, which ends the run in every phase.
+    bool quit_line_read = false;
     char tab_character = '\t';
 
     int32_t output_files_written = 0;  // printed by end_run; nothing raises it

@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "commands/command_context.h"
 #include "commands/command_sets/common_commands.h"
@@ -11,6 +12,7 @@
 #include "part/partitions/grid_highlight.h"
 #include "run/input/keyword_reader.h"
 #include "run/input/picture_command_filter.h"
+#include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
 #include "run/text/text_utilities.h"
 #include "run/work_space/part_records.h"
@@ -91,6 +93,14 @@ void run_control_phase(command_context& cc, std::string& keyword, int& leave) {
     }
     if (pending.empty()) {
       if (run::read_keyword(io, " control>", keyword) != 0) continue;
+      // A confirmed close of the windows: the run ends here as in the other
+      // phases, though "end" is no command of this one.
+      const bool quit_line = std::exchange(io.quit_line_read, false);
+      if (quit_line && run::keyword_is(keyword, "end")) {
+        run::end_run(io, run::end_normal);
+        leave = 1;
+        return;
+      }
       if (run_common_commands_a(cc, keyword) != handled_code::not_taken) continue;
       if (run_common_commands_b(cc, keyword) != handled_code::not_taken) continue;
     } else {

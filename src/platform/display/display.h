@@ -573,7 +573,9 @@ namespace id {
 inline constexpr int ok = 1, cancel = 2, yes = 6, no = 7;
 }
 // Modal: shows text and caption, returns the button chosen (headless: the next
-// scripted answer, else the first button of the box).
+// scripted answer, else the first button of the box). On a screen Enter
+// chooses the first button; Escape or closing the box answers Cancel, else
+// No, else its only button; a click outside the box does nothing.
 int message_box(window_handle owner, std::string_view text, std::string_view caption,
                 std::uint32_t type);
 

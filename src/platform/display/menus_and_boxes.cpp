@@ -29,6 +29,10 @@ constexpr std::uint32_t panel_grey_rgb = 0x808080;
 constexpr std::uint32_t panel_hover_rgb = 0x000080;
 constexpr std::uint32_t panel_hover_text_rgb = 0xFFFFFF;
 constexpr std::uint32_t panel_selected_rgb = 0xB0C4DE;
+constexpr std::uint32_t panel_caption_rgb = 0x000080;
+constexpr std::uint32_t panel_caption_text_rgb = 0xFFFFFF;
+constexpr std::uint32_t panel_icon_rgb = 0x0000C0;
+constexpr int box_icon_pixels = 32;
 
 struct panel_entry {
   rect area;  // panel coordinates
@@ -44,26 +48,66 @@ struct panel {
   std::vector<std::string> lines;  // text above the entries
   std::vector<panel_entry> entries;
   int hover = -1;
+  // A message box: its first line is a caption band, its entries are framed
+  // buttons, the first the default; icon, when set, is the mark drawn in a
+  // disc left of the text. A click outside a box does nothing.
+  bool box = false;
+  char icon = 0;
   raster pixels;
 };
+
+int panel_text_width(std::string_view text) {
+  return internal::builtin_text_width(text, panel_text_pixels);
+}
 
 void fill(raster& r, const rect& a, std::uint32_t rgb) {
   for (int y = a.top; y < a.bottom; ++y)
     for (int x = a.left; x < a.right; ++x) r.set_pixel(x, y, rgb);
 }
 
+void outline(raster& r, const rect& a, int thickness, std::uint32_t rgb) {
+  fill(r, {a.left, a.top, a.right, a.top + thickness}, rgb);
+  fill(r, {a.left, a.bottom - thickness, a.right, a.bottom}, rgb);
+  fill(r, {a.left, a.top, a.left + thickness, a.bottom}, rgb);
+  fill(r, {a.right - thickness, a.top, a.right, a.bottom}, rgb);
+}
+
+// The box's mark: a disc with the character in white, its top left at (x, y).
+void draw_box_icon(raster& r, int x, int y, char mark) {
+  const int radius = box_icon_pixels / 2;
+  for (int dy = -radius; dy < radius; ++dy)
+    for (int dx = -radius; dx < radius; ++dx)
+      if ((2 * dx + 1) * (2 * dx + 1) + (2 * dy + 1) * (2 * dy + 1) <= 4 * radius * radius)
+        r.set_pixel(x + radius + dx, y + radius + dy, panel_icon_rgb);
+  const std::string text(1, mark);
+  const int size = 2 * panel_text_pixels;
+  internal::draw_builtin_text(r, x + radius - internal::builtin_text_width(text, size) / 2,
+                              y + radius + size / 2 - 3, text, panel_caption_text_rgb, size);
+}
+
+// The text left of a box's icon starts this far in.
+int box_text_left(const panel& p) {
+  return p.icon != 0 ? 2 * panel_margin_pixels + box_icon_pixels : panel_margin_pixels;
+}
+
 void draw_panel(panel& p) {
   const int width = p.outer.right - p.outer.left;
   const int height = p.outer.bottom - p.outer.top;
   p.pixels = raster(width, height, panel_rgb);
-  fill(p.pixels, {0, 0, width, 1}, panel_edge_rgb);
-  fill(p.pixels, {0, height - 1, width, height}, panel_edge_rgb);
-  fill(p.pixels, {0, 0, 1, height}, panel_edge_rgb);
-  fill(p.pixels, {width - 1, 0, width, height}, panel_edge_rgb);
+  outline(p.pixels, {0, 0, width, height}, 1, panel_edge_rgb);
   int y = panel_margin_pixels;
-  for (const std::string& line : p.lines) {
-    internal::draw_builtin_text(p.pixels, panel_margin_pixels, y + panel_text_pixels - 2, line,
-                                panel_text_rgb, panel_text_pixels);
+  for (std::size_t i = 0; i < p.lines.size(); ++i) {
+    int x = panel_margin_pixels;
+    std::uint32_t text = panel_text_rgb;
+    if (p.box && i == 0) {
+      fill(p.pixels, {1, 1, width - 1, panel_margin_pixels + panel_row_pixels - 1}, panel_caption_rgb);
+      text = panel_caption_text_rgb;
+    } else if (p.box) {
+      x = box_text_left(p);
+      if (i == 1 && p.icon != 0) draw_box_icon(p.pixels, panel_margin_pixels, y, p.icon);
+    }
+    internal::draw_builtin_text(p.pixels, x, y + panel_text_pixels - 2, p.lines[i], text,
+                                panel_text_pixels);
     y += panel_row_pixels;
   }
   for (std::size_t i = 0; i < p.entries.size(); ++i) {
@@ -76,6 +120,14 @@ void draw_panel(panel& p) {
     }
     const std::uint32_t text = hover ? panel_hover_text_rgb : e.enabled ? panel_text_rgb
                                                                         : panel_grey_rgb;
+    if (p.box) {
+      // Framed buttons, the default (the first) with a thicker frame; the
+      // label centred.
+      outline(p.pixels, e.area, i == 0 ? 2 : 1, panel_edge_rgb);
+      const int left = (e.area.left + e.area.right - panel_text_width(e.label)) / 2;
+      internal::draw_builtin_text(p.pixels, left, e.area.bottom - 7, e.label, text, panel_text_pixels);
+      continue;
+    }
     internal::draw_builtin_text(p.pixels, e.area.left + 4, e.area.bottom - 5, e.label, text,
                                 panel_text_pixels);
   }
@@ -113,7 +165,8 @@ int entry_at(const panel& p, int sx, int sy) {
 }
 
 // Runs the panel until the user clicks an enabled entry (its index), presses
-// Enter (enter_entry), or cancels (-1): Escape, a click outside, closing it.
+// Enter (enter_entry), or cancels (-1): Escape, a click outside (not for a
+// box), closing it.
 int run_panel(panel& p, int enter_entry) {
   display_backend& backend = *core().backend;
   if (p.handle == 0) {
@@ -145,7 +198,10 @@ int run_panel(panel& p, int enter_entry) {
         const int at = entry_at(p, e->x, e->y);
         const bool inside = e->x >= p.outer.left && e->x < p.outer.right &&
                             e->y >= p.outer.top && e->y < p.outer.bottom;
-        if (!inside) return -1;
+        if (!inside) {
+          if (p.box) break;  // a box waits for its answer
+          return -1;
+        }
         if (at >= 0 && p.entries[static_cast<std::size_t>(at)].enabled) return at;
         break;
       }
@@ -172,10 +228,6 @@ int run_panel(panel& p, int enter_entry) {
 void close_panel(panel& p) {
   if (p.handle != 0) core().backend->window_destroyed(p.handle);
   p.handle = 0;
-}
-
-int panel_text_width(std::string_view text) {
-  return internal::builtin_text_width(text, panel_text_pixels);
 }
 
 // ---------------------------------------------------------------------------
@@ -323,30 +375,50 @@ void add_button_row(panel& p, const std::vector<std::string_view>& labels, int t
   }
 }
 
-int box_on_screen(std::string_view text, std::string_view caption,
+// The mark of a box's icon type, 0 for none.
+char box_icon_mark(std::uint32_t type) {
+  switch (type & 0xF0) {
+    case mb::icon_hand: return 'X';
+    case mb::icon_question: return '?';
+    case mb::icon_exclamation: return '!';
+    case mb::icon_asterisk: return 'i';
+    default: return 0;
+  }
+}
+
+// The answer of a box closed without a button (Escape, its close box): Cancel
+// where it has one, No where it asks yes or no, else its only button.
+int box_cancel_answer(const std::vector<int>& buttons) {
+  for (const int answer : {id::cancel, id::no})
+    if (std::find(buttons.begin(), buttons.end(), answer) != buttons.end()) return answer;
+  return buttons.front();
+}
+
+int box_on_screen(std::string_view text, std::string_view caption, std::uint32_t type,
                   const std::vector<int>& buttons) {
   panel p;
+  p.box = true;
+  p.icon = box_icon_mark(type);
   p.title = std::string(caption);
   p.lines.push_back(std::string(caption));
   for (std::string& line : split_lines(text)) p.lines.push_back(std::move(line));
   int width = 240;
-  for (const std::string& line : p.lines)
-    width = std::max(width, panel_text_width(line) + 2 * panel_margin_pixels);
+  for (std::size_t i = 0; i < p.lines.size(); ++i) {
+    const int left = i == 0 ? panel_margin_pixels : box_text_left(p);
+    width = std::max(width, left + panel_text_width(p.lines[i]) + 2 * panel_margin_pixels);
+  }
   std::vector<std::string_view> labels;
   for (const int b : buttons) labels.push_back(button_label(b));
-  add_button_row(p, labels, static_cast<int>(p.lines.size()), width);
+  // The icon is taller than one line of text: the buttons stand below both.
+  const int text_rows = static_cast<int>(p.lines.size());
+  const int icon_rows = p.icon != 0 ? 1 + (box_icon_pixels + panel_row_pixels - 1) / panel_row_pixels : 0;
+  add_button_row(p, labels, std::max(text_rows, icon_rows) + (p.icon != 0 ? 1 : 0), width);
   const int height = p.entries.back().area.bottom + panel_margin_pixels;
   p.outer = panel_rect((get_system_metric(metric::screen_width) - width) / 2,
                        (get_system_metric(metric::screen_height) - height) / 2, width, height);
   const int pick = run_panel(p, 0);
   close_panel(p);
-  if (pick < 0) {
-    // Closing the box answers Cancel where it has one, else its first button.
-    return std::find(buttons.begin(), buttons.end(), id::cancel) != buttons.end()
-               ? id::cancel
-               : buttons.front();
-  }
-  return buttons[static_cast<std::size_t>(pick)];
+  return pick < 0 ? box_cancel_answer(buttons) : buttons[static_cast<std::size_t>(pick)];
 }
 
 // ---------------------------------------------------------------------------
@@ -466,7 +538,7 @@ int message_box(window_handle /*owner*/, std::string_view text, std::string_view
                 std::uint32_t type) {
   const std::vector<int> buttons = box_buttons(type);
   if (!core().open) return buttons.front();
-  if (core().kind == backend_kind::x11) return box_on_screen(text, caption, buttons);
+  if (core().kind == backend_kind::x11) return box_on_screen(text, caption, type, buttons);
   if (const std::optional<script_step> answer =
           take_answer(script_step::kind::message_box_answer)) {
     // An answer the box does not offer counts as its first button.

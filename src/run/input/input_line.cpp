@@ -450,6 +450,7 @@ int check_escape_item(command_io& io, int32_t first, [[maybe_unused]] int32_t la
         if (first == 1 && std::string_view(&in.col(3), 3) == "end") {
             in.col(1) = ' ';
             in.next_column = 1;
+            io.quit_line_read = true;
         } else {
             in.col(first) = ' ';
             const int from = first > 74 ? 1 : first + 1;

@@ -108,6 +108,7 @@ void open_dialogue_window(window_interface& wi, float x0, float x1, float y0, fl
 void show_opened_dialogue(window_interface& wi, int32_t focus) {
   wi.dialogue_open = 1;
   wi.dialogue_has_focus = focus;
+  wi.dialogue_took_keys = 0;
   draw_dialogue_frame(wi);
   draw_dialogue_text(wi, 0, 1);
   int32_t hit = 0;

@@ -102,6 +102,14 @@ bool dialogue_takes_keys(window_interface& wi) {
   return wi.dialogue_open == 1 && wi.dialogue_has_focus == 1 && dialogue_window_id(wi) != 0;
 }
 
+// Control+E goes to an open dialogue that has taken keys or a click, wherever
+// the pointer is: the command it built runs though the pointer went back
+// over the command window to read it.
+bool dialogue_takes_exec_key(window_interface& wi, int32_t value) {
+  constexpr int32_t control_e = 5;
+  return value == control_e && wi.dialogue_open == 1 && wi.dialogue_took_keys == 1 && dialogue_window_id(wi) != 0;
+}
+
 // The dialogue window closed, the keyboard back to the command line.
 void close_dialogue_box(window_interface& wi) {
   if (const int32_t id = dialogue_window_id(wi); id != 0) close_window_of_kind(wi.registry, id);
@@ -446,7 +454,8 @@ int dispatch_character(window_interface& wi, int32_t value, command_line_text& l
     }
     return 0;
   }
-  if (dialogue_takes_keys(wi)) {
+  if (dialogue_takes_keys(wi) || dialogue_takes_exec_key(wi, value)) {
+    wi.dialogue_took_keys = 1;
     const int32_t action = wi.dialogue_box.window.quit_state;
     if (action == 2) {
       take_label_key(wi, value);
@@ -573,6 +582,7 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
     case ev::character:
       return dispatch_character(wi, value, line, length);
     case ev::left_button:
+      if (in_dialogue && value == 1) wi.dialogue_took_keys = 1;
       if (in_dialogue) return value == 1 ? pass_to_dialogue(wi, type, value, x, y, line, length) : 0;
       if (const int32_t n = find_picture_window(wi, wi.registry.pointer_window_id);
           n > 0 && find_window_kind(wi.registry, wi.registry.pointer_window_id) >= first_dynamic_kind) {

@@ -9,6 +9,7 @@
 #include "platform/window/window_table.h"
 #include "ui/command_window/command_window_layout.h"
 #include "ui/command_window/demo_step_panel.h"
+#include "ui/phase/phase_interface.h"
 #include "ui/pick_services/computational_window_layout.h"
 #include "ui/windows/picture_window_layout.h"
 #include "ui/windows/pointer_services.h"
@@ -40,9 +41,11 @@ void measure_screen(window_interface& wi) {
 }
 
 // Kinds 1 and 2 share one window: the main window covers the screen, so the
-// command window is a window of its own at the kind-1 corners.
+// command window is a window of its own at the kind-1 corners. The run starts
+// in the control phase, and the window carries that phase's title.
 void open_command_window(window_interface& wi) {
-  const int32_t id = open_standard_window(wi.registry, wi.registry.geometry[1], "Hexforge", 2);
+  const int32_t id =
+      open_standard_window(wi.registry, wi.registry.geometry[1], phase_window_title(wi.interface_phase_word), 2);
   if (id == 0) return;
   int32_t kind = 1;
   assign_window_kind(wi.registry, kind, id);

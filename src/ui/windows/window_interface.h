@@ -88,6 +88,9 @@ struct window_interface : widget_host {
   int32_t backing_store_mode = -1;
   int32_t dialogue_open = 0;
   int32_t dialogue_has_focus = 0;
+  // 1 once the open dialogue has taken a typed key or a click: Control+E then
+  // runs its EXEC wherever the pointer is.
+  int32_t dialogue_took_keys = 0;
   int32_t view_motion_lock = 0;
   // 0: the index position under the pointer in the computational window is
   // marked in the physical picture (Control+P toggles it).

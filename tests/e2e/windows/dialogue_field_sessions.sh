@@ -39,6 +39,10 @@
 #                 keys go to the command line; once the pointer has been in
 #                 the box, the box keeps them off every window: Tab does
 #                 nothing there and Ctrl+E runs EXEC ("STP 0.0045")
+#   pointer_back  STP: a click into the tolerance field, "0.0045" typed
+#                 there, the pointer back over the command window to read
+#                 it: Ctrl+E runs EXEC ("STP 0.0045"), nothing is typed at
+#                 the prompt; pointer_back_wm the same under twm
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -46,7 +50,15 @@ session=$2
 # shellcheck source=session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
 session_begin "dialogue_field_sessions.sh $session" xdotool xwininfo xwd python3
-command_window="" dialogue=""
+command_window="" dialogue="" manager=""
+if [ "${session%_wm}" != "$session" ]; then
+  command -v twm >/dev/null 2>&1 || fail "twm is not installed"
+  twm >/dev/null 2>&1 &
+  manager=$!
+  trap '[ -n "$manager" ] && kill "$manager" 2>/dev/null; session_cleanup' EXIT
+  sleep 1
+  session=${session%_wm}
+fi
 
 shot_prefix=dialogue_field
 # shellcheck source=dialogue_session_lib.sh
@@ -105,7 +117,7 @@ corner_outside_windows() {
 }
 
 start_program "$binary"
-wait_window command_window Hexforge --onlyvisible
+wait_window command_window 'Control Phase' --onlyvisible
 
 case $session in
   enter_last)
@@ -307,6 +319,22 @@ case $session in
     xdotool key ctrl+e
     wait_for_text ' control>STP'
     grep -qx ' control>STP 0.0045' "$work/out" || fail "Tab or Ctrl+E changed the field: $(grep '^ control>STP' "$work/out")"
+    dialogue_keys ctrl+q
+    wait_window_gone 'STP Dialogue' || fail "Ctrl+Q left the box open"
+    type_line 'merge'
+    ;;
+  pointer_back)
+    open_dialogue stp 'STP Dialogue'
+    # The tolerance field: row 2 of the page, after "tolerance ".
+    click_cell 2 11
+    xdotool type --delay 20 0.0045
+    sleep 0.3
+    focus_command_window
+    xdotool key ctrl+e
+    wait_for_text ' control>STP'
+    grep -qx ' control>STP 0.0045' "$work/out" || fail "Ctrl+E ran $(grep '^ control>STP' "$work/out")"
+    type_line 'dc 5'
+    grep -qx ' control>dc 5' "$work/out" || fail "Ctrl+E left a key at the prompt: $(grep 'dc 5' "$work/out")"
     dialogue_keys ctrl+q
     wait_window_gone 'STP Dialogue' || fail "Ctrl+Q left the box open"
     type_line 'merge'

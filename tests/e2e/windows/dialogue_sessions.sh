@@ -44,7 +44,7 @@ press_exec_quit() {
 }
 
 start_program "$binary"
-wait_window command_window Hexforge --onlyvisible
+wait_window command_window 'Control Phase' --onlyvisible
 
 case $session in
   block)

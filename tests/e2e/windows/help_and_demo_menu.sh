@@ -21,7 +21,7 @@ keep_shot() {
 
 # 1. The help lookup in the command window.
 start_program "$hexforge"
-wait_window window Hexforge
+wait_window window 'Control Phase'
 focus_window "$window"
 enter_line 'help merg' 15 0.5
 enter_line 'help frobnic' 15 0.5

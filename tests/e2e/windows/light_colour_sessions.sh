@@ -31,8 +31,8 @@ start_session() {
   mark=$((mark + 1))
   printf '%s\n' "$@" "dc $mark" >"$work/session.hf"
   start_program "$binary" i=session.hf
-  # The command window is titled "Hexforge" only until the file reaches the
-  # merge phase; a script slowed by the load may first look after that.
+  # The command window is titled "Control Phase" only until the file reaches
+  # the merge phase; a script slowed by the load may first look after that.
   wait_window command_window 'Merge Phase'
   wait_window graphics_window Physical
   wait_for_mark "the command file"
@@ -68,7 +68,7 @@ case "$session" in
     # (114, 142, 239), (58, 74, 131) and (54, 69, 122).
     printf '%s\n' 'block 1 5;1 5;1 3;0 2;0 2;0 1;' >"$work/session.hf"
     start_program "$binary" i=session.hf
-    wait_window command_window Hexforge --onlyvisible
+    wait_window command_window 'Control Phase' --onlyvisible
     type_line draw
     wait_window graphics_window Physical --onlyvisible
     clone_window 700 100 950 350

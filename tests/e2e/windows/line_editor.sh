@@ -34,7 +34,7 @@ click_at() {  # button, x and y in the editor window's pixels (y from its top)
 }
 
 start_program "$binary"
-wait_window command_window Hexforge --onlyvisible
+wait_window command_window 'Control Phase' --onlyvisible
 type_line 'ld 0'
 type_line 'lp 0 0 1 0 2 0 3 0 4 0 ;'
 to_command_window

@@ -46,7 +46,7 @@ count_grey() {
 button_row_y=36
 
 start_program "$binary"
-wait_window command_window Hexforge --onlyvisible
+wait_window command_window 'Control Phase' --onlyvisible
 type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
 wait_window command_window 'Part Phase' --onlyvisible
 wait_window computational Computational --onlyvisible

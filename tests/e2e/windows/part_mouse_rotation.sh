@@ -23,7 +23,7 @@ lit() { count_in_shot "$work/$1.xwd" lit; }
 title_lit() { pixels "$work/$1.xwd" count 8 30 200 60 lit; }
 
 start_program "$binary"
-wait_window command_window Hexforge --onlyvisible
+wait_window command_window 'Control Phase' --onlyvisible
 type_line 'block 1 3 5;1 3;1 3;0 1 2;0 1;0 1;'
 type_line 'poor'
 wait_window physical Physical --onlyvisible

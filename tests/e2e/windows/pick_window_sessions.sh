@@ -115,7 +115,7 @@ clone_window() {
 # The part of the last part-phase session: 4 x 2 x 2 cells drawn by "poor".
 start_with_poor_part() {
   start_program "$binary"
-  wait_window command_window Hexforge --onlyvisible
+  wait_window command_window 'Control Phase' --onlyvisible
   type_line 'block 1 3 5;1 3;1 3;0 1 2;0 1;0 1;'
   type_line 'poor'
   wait_window physical Physical --onlyvisible
@@ -174,7 +174,7 @@ EOF
     ;;
   rotation_echo)
     start_program "$binary"
-    wait_window command_window Hexforge --onlyvisible
+    wait_window command_window 'Control Phase' --onlyvisible
     type_line 'block 1 3 5;1 3;1 3;0 1 2;0 1;0 1;'
     type_line 'poor'
     wait_window physical Physical --onlyvisible

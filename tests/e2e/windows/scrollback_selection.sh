@@ -24,7 +24,7 @@ session_begin scrollback_selection.sh xdotool xwininfo xwd python3
 # the slider below from its foot at y 3, and a view of 7 rows from y 112 down.
 printf 'Command       =     4   623   609   724   578   108\n' >"$work/.hfwindowsizes"
 start_program "$binary"
-wait_window window Hexforge
+wait_window window 'Control Phase'
 read -r left top width height < <(geometry "$window")
 left=$((left + 4)) top=$((top + 23))
 [ "${width}x$height" = "628x143" ] || fail "command window of ${width}x$height"

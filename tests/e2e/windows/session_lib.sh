@@ -221,7 +221,7 @@ type_line() {
 # sets command_window and physical.
 start_with_drawn_cube() {
   start_program "$1"
-  wait_window command_window Hexforge --onlyvisible
+  wait_window command_window 'Control Phase' --onlyvisible
   type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
   type_line 'merge'
   type_line 'draw'

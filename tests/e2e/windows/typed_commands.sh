@@ -13,7 +13,7 @@ source "$(dirname "$0")/session_lib.sh"
 session_begin typed_commands.sh xdotool xwininfo
 
 start_program "$binary"
-wait_window window Hexforge
+wait_window window 'Control Phase'
 
 # The frame adds 4 pixels at each side and a title of 19 above the client
 # area; corners are counted from the bottom of the main window's client

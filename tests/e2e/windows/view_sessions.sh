@@ -29,8 +29,8 @@ start_session() {
   mark=$((mark + 1))
   printf '%s\n' "$@" "dc $mark" >"$work/session.hf"
   start_program "$binary" i=session.hf
-  # The command window is titled "Hexforge" only until the file reaches the
-  # merge phase; a script slowed by the load may first look after that.
+  # The command window is titled "Control Phase" only until the file reaches
+  # the merge phase; a script slowed by the load may first look after that.
   wait_window command_window 'Merge Phase'
   wait_window graphics_window Physical
   wait_for_mark "the command file"

@@ -28,8 +28,8 @@
 #                 phase: square as the picture windows stay, it draws its
 #                 frame round the new size and the next "view" centred in it
 #   panel_close   a click on the close box of the panel "Environment" asks
-#                 to end the program, as the command window's does (with no
-#                 terminal to ask, the program ends normally)
+#                 to end the program, as the command window's does: Return
+#                 in the box "Confirm Program Exit" ends it normally
 #   main_shrink   the main window sized down to 900 x 560: every child
 #                 window, the panel included, still lies inside it
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
@@ -87,7 +87,7 @@ EOF
 # A typed block part: its windows open.
 start_typed_part() {
   start_program "$binary"
-  wait_window command_window Hexforge --onlyvisible
+  wait_window command_window 'Control Phase' --onlyvisible
   type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
   wait_window physical Physical --onlyvisible
   wait_window panel Environment --onlyvisible
@@ -343,7 +343,10 @@ EOD
     shoot "$panel" "$work/panel.xwd"
     keep_shot panel
     click_in "$panel" $((pw - 13)) 13
-    end_normally "a click on the panel's close box"
+    wait_window box 'Confirm Program Exit' --onlyvisible
+    sleep 0.3
+    xdotool key Return
+    end_normally "a click on the panel's close box and Return in the box"
     echo "window_frame_sessions.sh $session: passed"
     exit 0
     ;;

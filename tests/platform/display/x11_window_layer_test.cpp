@@ -115,7 +115,7 @@ namespace hf::platform::display {
 namespace {
 
 // The modal forms on a real display answer the keyboard: Enter takes the
-// default button, Escape cancels.
+// default button, Escape cancels, or answers No where the box has no Cancel.
 TEST(X11ModalForms, MessageBoxAnswersEnterWithItsFirstButtonAndEscapeWithCancel) {
   display_options options;
   options.backend = backend_kind::x11;
@@ -125,7 +125,9 @@ TEST(X11ModalForms, MessageBoxAnswersEnterWithItsFirstButtonAndEscapeWithCancel)
     std::uint32_t type;
     int answer;
   };
-  const typed_case cases[] = {{"Return", mb::yes_no, id::yes}, {"Escape", mb::ok_cancel, id::cancel}};
+  const typed_case cases[] = {{"Return", mb::yes_no, id::yes},
+                              {"Escape", mb::ok_cancel, id::cancel},
+                              {"Escape", mb::yes_no, id::no}};
   for (const typed_case& c : cases) {
     SCOPED_TRACE(c.key);
     // The key is typed into the box once it is on the screen.

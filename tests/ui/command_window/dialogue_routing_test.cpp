@@ -122,6 +122,19 @@ TEST_F(DialogueRouting, WithoutTheKeyboardTheDialogueGetsNoKeys) {
   EXPECT_EQ(wi_.dialogue_open, 1);
 }
 
+TEST_F(DialogueRouting, CtrlEReachesABoxThatTookKeysWhereverTheKeyboardWent) {
+  open_tp();
+  script::type_text("x");  // a key into the box, which its number field refuses
+  EXPECT_EQ(next_line(" merge>"), "<none>");
+  wi_.dialogue_has_focus = 0;  // as when the pointer went back over the command window
+  script::type_text("\x05");
+  EXPECT_EQ(next_line(" merge>"), "TP 2");
+  EXPECT_EQ(last_line(), " merge>TP 2");
+  // Other keys follow the keyboard to the command line.
+  script::type_text("dc 1\r");
+  EXPECT_EQ(next_line(" merge>"), "dc 1");
+}
+
 TEST_F(DialogueRouting, CtrlTStowsUnderALabelAndDialRestoresIt) {
   open_tp();
   script::type_text("\x14");  // Ctrl+T: the label prompt

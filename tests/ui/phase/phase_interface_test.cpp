@@ -39,6 +39,11 @@ class PhaseSwitch : public test_support::CommandWindow {
   int labels_cleared_ = 0;
 };
 
+TEST_F(PhaseSwitch, TheRunStartsWithTheControlPhaseTitle) {
+  EXPECT_EQ(wi_.interface_phase_word, 2);
+  EXPECT_EQ(command_window_title(), "Control Phase");
+}
+
 TEST_F(PhaseSwitch, WindowsFollowThePhase) {
   enter(3);
   EXPECT_EQ(wi_.interface_phase_word, 3);
