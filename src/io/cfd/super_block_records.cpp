@@ -173,9 +173,13 @@ int32_t first_part_outside_super_blocks(const run::run_context& rc) {
   const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
   // From the last part back: parts made before the format was chosen come
   // first, so two parts of one size are told apart the way they are made.
+  // The parts split into a record a super block are the first records, each
+  // its own sub-grid: they and their blocks are accounted for.
+  const std::vector<int32_t>& split_ends = rc.comments.part_last_sub_grids;
+  const int32_t split = split_ends.empty() ? 0 : std::min(split_ends.back(), static_cast<int32_t>(blocks.size()));
   std::size_t left = blocks.size();  // the blocks no later part has taken
   int32_t outside = 0;
-  for (int32_t p = parts; p >= 1; --p) {
+  for (int32_t p = parts; p > split; --p) {
     const std::span<const int32_t> record = run::part_range_record(rc.ws, p);
     if (record.empty()) continue;
     const auto word = [&record](int w) { return int64_t{record[static_cast<std::size_t>(w - 1)]}; };
@@ -183,7 +187,7 @@ int32_t first_part_outside_super_blocks(const run::run_context& rc) {
     if (nodes <= 0) continue;
     int64_t covered = 0;
     std::size_t taken = left;
-    while (covered < nodes && taken > 0) covered += blocks[--taken].node_count();
+    while (covered < nodes && taken > static_cast<std::size_t>(split)) covered += blocks[--taken].node_count();
     if (covered == nodes) {
       left = taken;
     } else {
