@@ -23,6 +23,7 @@
 #include "run/work_space/work_space.h"
 
 #include "facet_sphere_fixture.h"
+#include "interleaved_rounds.h"
 #include "projection_batch_timing.h"
 #include "merge_cell_sizer.h"
 
@@ -36,9 +37,10 @@ facet_mesh sphere(int32_t nlat, int32_t nlon) {
 }
 
 // Writes the mesh as binary STL; soup moves every facet apart so no point
-// is shared.
-std::string write_binary(const facet_mesh& m, bool soup) {
-  const std::string path = "/tmp/hf_facets_bench_" + std::to_string(m.facets.size()) + (soup ? "_soup" : "") + ".stl";
+// is shared. The tag tells files of the same size apart.
+std::string write_binary(const facet_mesh& m, bool soup, const std::string& tag = "") {
+  const std::string path =
+      "/tmp/hf_facets_bench_" + std::to_string(m.facets.size()) + (soup ? "_soup" : "") + tag + ".stl";
   std::ofstream out(path, std::ios::binary);
   std::string header(80, ' ');
   out.write(header.data(), 80);
@@ -326,6 +328,77 @@ void MergeSphereVertices(benchmark::State& state) {
   state.counters["least_ns_per_vertex"] = least * 1.0e9 / static_cast<double>(v.x.size());
 }
 
+
+// n facets about one shared vertex: a fan over 300 degrees of a circle (its
+// rim open, so that the rim is one chain from end to end), or a strip of the
+// same n facets, whose points have six facets at most: the floor that a read
+// linear in the facets keeps to.
+facet_mesh fan_or_strip(int32_t n, bool fan) {
+  facet_mesh m;
+  if (fan) {
+    m.x.push_back(0.0f);
+    m.y.push_back(0.0f);
+    m.z.push_back(0.0f);
+    for (int32_t k = 0; k <= n; ++k) {
+      const double a = 5.0 * M_PI / 3.0 * k / n;
+      m.x.push_back(static_cast<float>(std::cos(a)));
+      m.y.push_back(static_cast<float>(std::sin(a)));
+      m.z.push_back(0.0f);
+      if (k > 0) m.facets.push_back({1, k + 1, k + 2, k + 2});
+    }
+    return m;
+  }
+  for (int32_t k = 0; k <= n / 2; ++k) {
+    for (int32_t side = 0; side < 2; ++side) {
+      m.x.push_back(static_cast<float>(k) / static_cast<float>(n));
+      m.y.push_back(static_cast<float>(side));
+      m.z.push_back(0.0f);
+    }
+    if (k == 0) continue;
+    const int32_t a = 2 * k - 1;  // the lower point of column k - 1
+    m.facets.push_back({a, a + 2, a + 3, a + 3});
+    m.facets.push_back({a, a + 3, a + 1, a + 1});
+  }
+  return m;
+}
+
+// The read of a binary STL fan of n facets into its facet block (read,
+// merge, bucket table, index, chains and edges) against the strip of the
+// same facets, rounds of each in turn; the medians of the CPU times and their
+// ratio, which stays near 1 when the fan's read grows as the strip's does.
+void BinaryStlFan(benchmark::State& state) {
+  const auto n = static_cast<int32_t>(state.range(0));
+  const std::string fan = write_binary(fan_or_strip(n, true), false, "_fan");
+  const std::string strip = write_binary(fan_or_strip(n, false), false, "_strip");
+  std::vector<double> fan_ms, strip_ms;
+  const auto read = [n](const std::string& path) {
+    hf::run::work_space ws;
+    if (!ws.allocate(int64_t{n} * 60 + 1'000'000)) return false;
+    hf::geometry::facet_block_summary s;
+    return read_into_block(path, ws, s);
+  };
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      double start = hf::bench_support::thread_cpu_ms();
+      const bool fan_read = read(fan);
+      fan_ms.push_back(hf::bench_support::thread_cpu_ms() - start);
+      start = hf::bench_support::thread_cpu_ms();
+      const bool strip_read = read(strip);
+      strip_ms.push_back(hf::bench_support::thread_cpu_ms() - start);
+      if (!fan_read || !strip_read) state.SkipWithError("read");
+    }
+  }
+  std::remove(fan.c_str());
+  std::remove(strip.c_str());
+  const double f = hf::bench_support::median_of(fan_ms), s = hf::bench_support::median_of(strip_ms);
+  state.counters["facets"] = n;
+  state.counters["fan_ms"] = f;
+  state.counters["strip_ms"] = s;
+  state.counters["ratio"] = s > 0.0 ? f / s : 0.0;
+  state.counters["threads"] = 1;
+  state.counters["thp_always"] = hf::bench_support::transparent_huge_pages_always();
+}
+
 }  // namespace
 
 // 2 nlon (nlon / 4) facets: nlon 200 gives 20,000, 632 gives 199,712 and 2000 gives 2,000,000.
@@ -340,3 +413,5 @@ BENCHMARK(ProjectNearSphere)->ArgsProduct({{200, 632, 2000}, {1'000'000}, {100, 
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ProjectNearSphereBatch)->ArgsProduct({{200, 632, 2000}, {1'000'000}, {10}, {0, 1}, {1, 8}})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BinaryStlFan)->Arg(12'500)->Arg(50'000)->Arg(200'000)->Arg(800'000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);

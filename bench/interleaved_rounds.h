@@ -1,11 +1,14 @@
 // Timing of benchmarks that interleave a routine with its floor in rounds:
-// the CPU time of the calling thread, and the median of the rounds.
+// the CPU time of the calling thread, the median of the rounds, and the
+// machine's transparent huge pages setting that their figures depend on.
 #pragma once
 
 #include <time.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace hf::bench_support {
@@ -23,6 +26,15 @@ inline double median_of(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   const std::size_t h = v.size() / 2;
   return v.size() % 2 == 1 ? v[h] : 0.5 * (v[h - 1] + v[h]);
+}
+
+// 1 when transparent huge pages are set to "always", 0 for "madvise" or
+// "never", -1 when the setting cannot be read.
+inline double transparent_huge_pages_always() {
+  std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
+  std::string line;
+  if (!std::getline(in, line)) return -1;
+  return line.find("[always]") != std::string::npos ? 1 : 0;
 }
 
 }  // namespace hf::bench_support

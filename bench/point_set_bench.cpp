@@ -42,6 +42,7 @@
 #include "graphics/view/view_projection.h"
 #include "headless_physical_window.h"
 #include "headless_screen.h"
+#include "interleaved_rounds.h"
 #include "merge/tolerance/bucket_grid.h"
 #include "platform/window/window_procedure.h"
 #include "run/work_space/work_space.h"
@@ -85,19 +86,10 @@ double best_of(int repeats, F&& f) {
   return best;
 }
 
-// 1 when transparent huge pages are set to "always", 0 for "madvise" or
-// "never", -1 when the setting cannot be read.
-double transparent_huge_pages_always() {
-  std::ifstream in("/sys/kernel/mm/transparent_hugepage/enabled");
-  std::string line;
-  if (!std::getline(in, line)) return -1;
-  return line.find("[always]") != std::string::npos ? 1 : 0;
-}
-
 void note_machine(benchmark::State& state) {
   state.counters["threads"] = 1;  // the fits, the load and the lasso run on one thread
   state.counters["cores"] = std::thread::hardware_concurrency();
-  state.counters["thp_always"] = transparent_huge_pages_always();
+  state.counters["thp_always"] = hf::bench_support::transparent_huge_pages_always();
 }
 
 struct sphere_point {

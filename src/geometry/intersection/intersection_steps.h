@@ -3,6 +3,7 @@
 // and the warning of a large remaining error.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -23,6 +24,23 @@ inline point3 midpoint(const point3& a, const point3& b) { return scale(add(a, b
 inline point3 normalised(const point3& a) {
   const float l = norm(a);
   return l > 0.0f ? scale(a, 1.0f / l) : a;
+}
+
+// Runs body(q, entries) with q = p and the entries in the local coordinates
+// of origin, then puts the moved q back into p.
+template <std::size_t N, class Body>
+void in_local_coordinates(const local_origin& origin, point3& p, const std::array<const surface_entry*, N>& in,
+                          Body body) {
+  std::array<surface_entry, N> entries{};
+  for (std::size_t s = 0; s < N; ++s) {
+    entries[s] = *in[s];
+    if (!origin.moved()) continue;
+    const point3 ref = origin.local({entries[s].params[0], entries[s].params[1], entries[s].params[2]});
+    for (std::size_t k = 0; k < 3; ++k) entries[s].params[k] = ref[k];
+  }
+  point3 q = origin.local(p);
+  body(q, entries);
+  p = origin.global(q);
 }
 
 // |a - b|, a coordinate difference at most eps times the larger magnitude

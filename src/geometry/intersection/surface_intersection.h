@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 
+#include "geometry/projection/local_origin.h"
 #include "geometry/projection/surface_entries.h"
 
 namespace hf::geometry {
@@ -27,16 +28,20 @@ struct intersection_context {
 // at or below 0 suppresses the routine's own warning (at most ten per
 // warnings count). at_edge is 1 when a last foot lay on a surface's edge;
 // left unchanged when a projection failed (the point then keeps its last
-// value).
+// value). The iteration works about origin (the surfaces' reference points
+// moved with it), so that its tolerances relative to the coordinates' size
+// follow the geometry's size far from 0; at 0 it works in absolute
+// coordinates.
 void project_to_two_surfaces(const intersection_context& ctx, point3& p, const surface_entry& first,
                              const surface_entry& second, int32_t budget, float length, const projection_node& node,
-                             int32_t& warnings, int32_t& at_edge);
+                             int32_t& warnings, int32_t& at_edge, const local_origin& origin = {});
 
 // Moves p onto the common point of three surfaces; cap max(10, trunc(4 *
-// budget * accuracy)). Its warning is written whatever node.i is.
+// budget * accuracy)). Its warning is written whatever node.i is. The
+// origin as above.
 void project_to_three_surfaces(const intersection_context& ctx, point3& p, const surface_entry& first,
                                const surface_entry& second, const surface_entry& third, int32_t budget, float length,
-                               const projection_node& node, int32_t& warnings);
+                               const projection_node& node, int32_t& warnings, const local_origin& origin = {});
 
 // A plane through a point with a normal.
 struct plane3 {

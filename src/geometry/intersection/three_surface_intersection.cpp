@@ -59,9 +59,12 @@ point3 parallel_pair_target(const std::array<projection_foot, 3>& feet, const st
 
 }  // namespace
 
-void project_to_three_surfaces(const intersection_context& ctx, point3& p, const surface_entry& first,
-                               const surface_entry& second, const surface_entry& third, int32_t budget, float length,
-                               const projection_node& node, int32_t& warnings) {
+namespace {
+
+// The iteration in the coordinates the caller's origin gives.
+void three_surfaces_about_origin(const intersection_context& ctx, point3& p, const surface_entry& first,
+                                 const surface_entry& second, const surface_entry& third, int32_t budget, float length,
+                                 const projection_node& node, int32_t& warnings) {
   const float a = ctx.accuracy_level;
   const call_tolerances tol = tolerances_of(a, length);
   const int32_t cap = iteration_cap(budget, 4.0f, a);
@@ -152,6 +155,16 @@ void project_to_three_surfaces(const intersection_context& ctx, point3& p, const
     ++warnings;
     write_intersection_warning(ctx, "3", node, error, false);
   }
+}
+
+}  // namespace
+
+void project_to_three_surfaces(const intersection_context& ctx, point3& p, const surface_entry& first,
+                               const surface_entry& second, const surface_entry& third, int32_t budget, float length,
+                               const projection_node& node, int32_t& warnings, const local_origin& origin) {
+  in_local_coordinates<3>(origin, p, {&first, &second, &third}, [&](point3& q, const std::array<surface_entry, 3>& e) {
+    three_surfaces_about_origin(ctx, q, e[0], e[1], e[2], budget, length, node, warnings);
+  });
 }
 
 }  // namespace hf::geometry

@@ -93,9 +93,12 @@ float refine_by_alternating_projection(const intersection_context& ctx, point3& 
   return error;
 }
 
-void project_to_two_surfaces(const intersection_context& ctx, point3& p, const surface_entry& first,
-                             const surface_entry& second, int32_t budget, float length, const projection_node& node,
-                             int32_t& warnings, int32_t& at_edge) {
+namespace {
+
+// The iteration in the coordinates the caller's origin gives.
+void two_surfaces_about_origin(const intersection_context& ctx, point3& p, const surface_entry& first,
+                               const surface_entry& second, int32_t budget, float length, const projection_node& node,
+                               int32_t& warnings, int32_t& at_edge) {
   const float a = ctx.accuracy_level;
   const call_tolerances tol = tolerances_of(a, length);
   const int32_t cap = iteration_cap(budget, 1.0f, a);
@@ -212,6 +215,16 @@ void project_to_two_surfaces(const intersection_context& ctx, point3& p, const s
     write_intersection_warning(ctx, "2", node, error, c > 0.95f);
   }
   at_edge = edge ? 1 : 0;
+}
+
+}  // namespace
+
+void project_to_two_surfaces(const intersection_context& ctx, point3& p, const surface_entry& first,
+                             const surface_entry& second, int32_t budget, float length, const projection_node& node,
+                             int32_t& warnings, int32_t& at_edge, const local_origin& origin) {
+  in_local_coordinates<2>(origin, p, {&first, &second}, [&](point3& q, const std::array<surface_entry, 2>& e) {
+    two_surfaces_about_origin(ctx, q, e[0], e[1], budget, length, node, warnings, at_edge);
+  });
 }
 
 }  // namespace hf::geometry

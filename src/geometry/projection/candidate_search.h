@@ -12,6 +12,8 @@
 #include <span>
 #include <vector>
 
+#include "geometry/projection/local_origin.h"
+
 namespace hf::geometry {
 
 // Members are walked in insertion order; the set never drops a member and
@@ -134,6 +136,12 @@ struct search_table {
   std::span<const int32_t> table;
   std::span<const int32_t> entries;
 };
+
+// The table's box in the local coordinates of origin.
+inline void localise(search_table& t, const local_origin& origin) {
+  t.low = origin.local(t.low);
+  t.high = origin.local(t.high);
+}
 
 struct ring_parameters {
   float w = 0.0f;         // tolerance base: tol = 0.05001 w

@@ -156,6 +156,9 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
     t.cells[k] = std::max(1, whole_number(blk.real(facet_header_word::cell_counts + static_cast<int64_t>(k))));
   }
   t.h = blk.real(facet_header_word::cell_edge);
+  const local_origin origin(t.low, t.high);
+  localise(t, origin);
+  const auto corner = [&blk, &origin](int32_t k) { return origin.local(blk.point(k)); };
   const int64_t cells = int64_t{t.cells[0]} * t.cells[1] * t.cells[2];
   const auto table_at = static_cast<std::size_t>(blk.l + 3 * blk.np);
   t.table = blk.slot.subspan(table_at, static_cast<std::size_t>(cells + 2));
@@ -166,11 +169,11 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
                            .extra_inc_is_max = false, .reach = reach};
   best_points best(8);
   candidate_set set(linear_limit);
-  const patch_point q{p[0], p[1], p[2]};
+  const patch_point q = origin.local({p[0], p[1], p[2]});
   const ring_result found = ring_search(
       q, t, rp,
       [&](int32_t k) {
-        const patch_point x = blk.point(k);
+        const patch_point x = corner(k);
         const float dx = x[0] - q[0], dy = x[1] - q[1], dz = x[2] - q[2];
         return best.offer(dx * dx + dy * dy + dz * dz, k);
       },
@@ -207,7 +210,7 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
     float u = 0.0f, v = 0.0f;
     const bool triangle = f[2] == f[3];
     if (triangle) {
-      const std::array<patch_point, 3> c{blk.point(f[0]), blk.point(f[1]), blk.point(f[2])};
+      const std::array<patch_point, 3> c{corner(f[0]), corner(f[1]), corner(f[2])};
       // The foot lies in the corners' box up to rounding, so d2 >= lb^2,
       // which fails the nearness test below.
       if (prune) {
@@ -220,7 +223,7 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
       normal = foot.normal;
       wgt = foot.weight;
     } else {
-      const std::array<patch_point, 4> c{blk.point(f[0]), blk.point(f[1]), blk.point(f[2]), blk.point(f[3])};
+      const std::array<patch_point, 4> c{corner(f[0]), corner(f[1]), corner(f[2]), corner(f[3])};
       const quad_foot foot = project_to_bilinear_quad(c, q);
       u = foot.u;
       v = foot.v;
@@ -356,7 +359,7 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
   }
   const float len = std::sqrt(dot3(sum, sum));
   if (len > 0.0f) n = {sum[0] / len, sum[1] / len, sum[2] / len};
-  const patch_point& foot = feet.point();
+  const patch_point foot = origin.global(feet.point());
   p = {foot[0], foot[1], foot[2]};
   return status;
 }

@@ -51,6 +51,9 @@ int32_t pjptap(const projection_context& ctx, point3& p, point3& n, int32_t surf
   // Display records carry no table; grids of one row have no quads.
   if (g.n1 < 2 || g.n2 < 2 || std::min({t.cells[0], t.cells[1], t.cells[2]}) < 1) return 1;
   t.h = g.real(grid_record_word::cell_edge);
+  const local_origin origin(t.low, t.high);
+  localise(t, origin);
+  const auto corner = [&g, &origin](int64_t k) { return origin.local(g.point(k)); };
   const int64_t points = int64_t{g.n1} * g.n2;
   const int64_t cells = int64_t{t.cells[0]} * t.cells[1] * t.cells[2];
   const auto table_at = static_cast<std::size_t>(g.base + grid_cell_start_word(points) - 1);
@@ -64,11 +67,11 @@ int32_t pjptap(const projection_context& ctx, point3& p, point3& n, int32_t surf
   best_points best(6);
   candidate_set set(linear_limit);
   const int32_t cap = std::max(0, linear_limit);
-  const patch_point q{p[0], p[1], p[2]};
+  const patch_point q = origin.local({p[0], p[1], p[2]});
   const ring_result found = ring_search(
       q, t, rp,
       [&](int32_t k) {
-        const patch_point x = g.point(k);
+        const patch_point x = corner(k);
         const float dx = x[0] - q[0], dy = x[1] - q[1], dz = x[2] - q[2];
         return best.offer(dx * dx + dy * dy + dz * dz, k);
       },
@@ -88,8 +91,8 @@ int32_t pjptap(const projection_context& ctx, point3& p, point3& n, int32_t surf
   const auto add = [&](int32_t a, int32_t b) { set.add(g.quad(a, b)); };
   grid_pass::add_quads_around(best.points(), g.n1, g.n2, add);
   const grid_pass::pass_result r = grid_pass::project_to_quads<false>(
-      set, g.n1, g.n2, q, reach, grid_pass::foot_bound(best), [&g](int64_t k) { return g.point(k); }, add);
-  return grid_pass::finish_pass(r.best_d2, reach, r.result, r.sum, r.state, p, n);
+      set, g.n1, g.n2, q, reach, grid_pass::foot_bound(best), corner, add);
+  return grid_pass::finish_pass(r.best_d2, reach, origin.global(r.result), r.sum, r.state, p, n);
 }
 
 }  // namespace hf::geometry

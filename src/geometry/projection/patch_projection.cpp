@@ -19,8 +19,15 @@ using run::sub;
 using vec = patch_point;
 
 bool normalise(vec& a) {
-  const float s = dot(a, a);
-  if (!(s > 0.0f)) return false;
+  float s = dot(a, a);
+  if (!(s > 0.0f) || !std::isfinite(s)) {
+    // The squares overflow (the cross product of edges beyond about 1e9) or
+    // vanish: the vector is first brought to unit size by a power of two.
+    const float m = std::max({std::fabs(a[0]), std::fabs(a[1]), std::fabs(a[2])});
+    if (!(m > 0.0f) || !std::isfinite(m)) return false;
+    a = scale(a, std::ldexp(1.0f, -std::ilogb(m)));
+    s = dot(a, a);
+  }
   a = scale(a, 1.0f / std::sqrt(s));
   return true;
 }

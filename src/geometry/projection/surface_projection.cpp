@@ -129,9 +129,17 @@ bool is_stored_surface_type(int32_t type) {
       project_to_extruded_curve(p, frame, pts, n);
       return 0;
     }
-    case surface_type::polygon: case surface_type::polygon_interpolated:
-      return pjptply(ctx, p, n, whole_number(value_at(q, grid_word::own_number)), undefined_value,
-                     ctx.polygon_list_limit);
+    case surface_type::polygon: case surface_type::polygon_interpolated: {
+      const int32_t fail = pjptply(ctx, p, n, whole_number(value_at(q, grid_word::own_number)), undefined_value,
+                                   ctx.polygon_list_limit);
+      // No facet near the point gave a foot (every one degenerate): the
+      // point stays, and says so.
+      if (fail > 0) [[unlikely]] {
+        warn_node(ctx, warnings, node, " warning - point not projected onto polygon surface",
+                  " not projected onto polygon surface");
+      }
+      return fail;
+    }
     case surface_type::function: case surface_type::mesh: case surface_type::ruled_2d: case surface_type::nurbs:
     case surface_type::swept: case surface_type::iges: case surface_type::interpolated: case surface_type::ruled_3d:
     case surface_type::pipe: case surface_type::blend: case surface_type::bspline: case surface_type::radius_data:

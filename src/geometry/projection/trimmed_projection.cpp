@@ -33,8 +33,18 @@ struct record_view {
   int32_t at(int64_t w) const { return r[static_cast<std::size_t>(w - 1)]; }
   float real(int64_t w) const { return std::bit_cast<float>(at(w)); }
   // Vertex k (from 1): grid points 1 .. NP, then the extra vertices.
+  // The searches work about the origin of the record's box (local_origin).
+  local_origin origin;
   patch_point vertex(int64_t k) const {
-    return {real(l.x + k - 1), real(l.y + k - 1), real(l.z + k - 1)};
+    return origin.local({real(l.x + k - 1), real(l.y + k - 1), real(l.z + k - 1)});
+  }
+  void set_origin() {
+    patch_point low{}, high{};
+    for (std::size_t k = 0; k < 3; ++k) {
+      low[k] = real(word::box + 2 * static_cast<int64_t>(k));
+      high[k] = real(word::box + 1 + 2 * static_cast<int64_t>(k));
+    }
+    origin = local_origin(low, high);
   }
   // Quad (a, b), 0-based, numbered by its lowest corner as the grid search does.
   int32_t quad(int32_t a, int32_t b) const { return b * l.n1 + a + 1; }
@@ -51,6 +61,7 @@ struct record_view {
       t.low[k] = real(word::box + 2 * static_cast<int64_t>(k));
       t.high[k] = real(word::box + 1 + 2 * static_cast<int64_t>(k));
     }
+    localise(t, origin);
     t.cells = counts;
     t.h = h;
     t.table = r.subspan(static_cast<std::size_t>(table_word - 1), static_cast<std::size_t>(cells + 2));
@@ -78,7 +89,7 @@ int32_t project_to_masked_grid(const record_view& g, point3& p, point3& n, float
                            .extra_inc_factor = 0.0f, .extra_inc_is_max = true, .reach = reach};
   best_points best(6);
   candidate_set set(1 << 30);
-  const patch_point q{p[0], p[1], p[2]};
+  const patch_point q = g.origin.local({p[0], p[1], p[2]});
   const auto around_masked = [&](int32_t a, int32_t b) {
     return (a <= n1 - 2 && b <= n2 - 2 && g.masked(a, b)) || (a <= n1 - 2 && b >= 1 && g.masked(a, b - 1)) ||
            (a >= 1 && b <= n2 - 2 && g.masked(a - 1, b)) || (a >= 1 && b >= 1 && g.masked(a - 1, b - 1));
@@ -103,7 +114,7 @@ int32_t project_to_masked_grid(const record_view& g, point3& p, point3& n, float
   grid_pass::add_quads_around(best.points(), n1, n2, add);
   const grid_pass::pass_result r = grid_pass::project_to_quads<true>(
       set, n1, n2, q, reach, grid_pass::foot_bound(best), [&g](int64_t k) { return g.vertex(k); }, add);
-  return finish_pass(r.best_d2, reach, r.result, r.sum, r.state, p, n);
+  return finish_pass(r.best_d2, reach, g.origin.global(r.result), r.sum, r.state, p, n);
 }
 
 // The triangle search: the fans of the nearest extra vertices, widened to
@@ -120,7 +131,7 @@ int32_t pjpttts(const projection_context& ctx, const record_view& g, point3& p, 
                            .reach = reach};
   best_points best(6);
   candidate_set set(30);
-  const patch_point q{p[0], p[1], p[2]};
+  const patch_point q = g.origin.local({p[0], p[1], p[2]});
   const ring_result found = ring_search(
       q, t, rp,
       [&](int32_t k) {
@@ -199,7 +210,7 @@ int32_t pjpttts(const projection_context& ctx, const record_view& g, point3& p, 
     else if (m < edge_band) state = -1;
     else state = 0;
   }
-  return finish_pass(best_d2, reach, feet.found() ? feet.point() : q, sum, state, p, n);
+  return finish_pass(best_d2, reach, feet.found() ? g.origin.global(feet.point()) : p, sum, state, p, n);
 }
 
 }  // namespace
@@ -214,6 +225,7 @@ int32_t project_to_trimmed_surface(const projection_context& ctx, point3& p, poi
   record_view g;
   g.r = slot.subspan(static_cast<std::size_t>(start));
   if (!trimmed::read_trimmed_record_layout(g.r, g.l)) return 1;
+  g.set_origin();
   if (!(g.real(word::longest_diagonal) > 0.0f)) return pjpttts(ctx, g, p, n, reach);
 
   point3 pa = p, na = n, pb = p, nb = n;

@@ -37,16 +37,23 @@ bool corners_around(const facet_record& f, int32_t i, int32_t& previous, int32_t
   return false;
 }
 
+// The neighbours of point i in the order first met, each with its use
+// count. at[n] holds the place + 1 of neighbour n in table (0 when it is not
+// there); it is all 0 before and after the call, so that each note costs
+// the same whatever the number of neighbours (a fan's centre has one per
+// facet).
 void gather_neighbours(const std::vector<facet_record>& facets, const point_facet_index& index, int32_t i,
-                       std::vector<neighbour>& table) {
+                       std::vector<neighbour>& table, std::vector<int32_t>& at) {
   table.clear();
-  const auto note = [&table](int32_t n, int32_t other) {
-    for (neighbour& e : table) {
-      if (e.point != n) continue;
+  const auto note = [&table, &at](int32_t n, int32_t other) {
+    int32_t& place = at[static_cast<std::size_t>(n)];
+    if (place != 0) {
+      neighbour& e = table[static_cast<std::size_t>(place - 1)];
       if (++e.count == 2) e.second_other = other;
       return;
     }
     table.push_back({n, 1, other, 0});
+    place = static_cast<int32_t>(table.size());
   };
   for (int32_t p = index.start[static_cast<std::size_t>(i - 1)]; p < index.start[static_cast<std::size_t>(i)]; ++p) {
     const facet_record& f = facets[static_cast<std::size_t>(index.list[static_cast<std::size_t>(p - 1)] - 1)];
@@ -55,6 +62,7 @@ void gather_neighbours(const std::vector<facet_record>& facets, const point_face
     note(previous, next);
     note(next, previous);
   }
+  for (const neighbour& e : table) at[static_cast<std::size_t>(e.point)] = 0;
 }
 
 using vec3 = std::array<float, 3>;
@@ -78,8 +86,9 @@ neighbour_table build_table(const std::vector<facet_record>& facets, const point
   neighbour_table t;
   t.first.assign(static_cast<std::size_t>(np) + 1, 1);
   std::vector<neighbour> table;
+  std::vector<int32_t> at(static_cast<std::size_t>(np) + 1, 0);
   for (int32_t i = 1; i <= np; ++i) {
-    gather_neighbours(facets, index, i, table);
+    gather_neighbours(facets, index, i, table, at);
     const int32_t sign = select.sign(table);
     for (const neighbour& e : table) {
       if (select.keeps(i, e)) t.entries.push_back(sign * e.point);
@@ -254,17 +263,17 @@ std::vector<std::pair<int32_t, int32_t>> list_unique_edges(const std::vector<fac
                                                            const point_facet_index& index) {
   std::vector<std::pair<int32_t, int32_t>> pairs;
   const int32_t np = static_cast<int32_t>(index.start.size()) - 1;
+  // listed_by[n] == i once the edge (i, n) is listed.
+  std::vector<int32_t> listed_by(static_cast<std::size_t>(np) + 1, 0);
   for (int32_t i = 1; i <= np; ++i) {
-    const std::size_t first = pairs.size();
     for (int32_t p = index.start[static_cast<std::size_t>(i - 1)]; p < index.start[static_cast<std::size_t>(i)]; ++p) {
       const facet_record& f = facets[static_cast<std::size_t>(index.list[static_cast<std::size_t>(p - 1)] - 1)];
       int32_t previous = 0, next = 0;
       if (!corners_around(f, i, previous, next)) continue;
       for (const int32_t n : {previous, next}) {
-        if (n <= i) continue;
-        const bool known = std::any_of(pairs.begin() + static_cast<std::ptrdiff_t>(first), pairs.end(),
-                                       [n](const auto& pr) { return pr.second == n; });
-        if (!known) pairs.emplace_back(i, n);
+        if (n <= i || listed_by[static_cast<std::size_t>(n)] == i) continue;
+        listed_by[static_cast<std::size_t>(n)] = i;
+        pairs.emplace_back(i, n);
       }
     }
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,20 @@ enum class stl_read_status {
                                               int* open_status = nullptr);
 
 // Joins each vertex to the nearest earlier point within tolerance times the
-// diagonal of the vertices' box (extents enlarged by 0.2 %), measured to the
-// point's first vertex; points are numbered in order of first appearance.
-// Returns map (vertex -> point, from 1) and fills the point columns.
-[[nodiscard]] std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, facet_mesh& mesh);
+// diagonal of the vertices' box (extents enlarged by 0.2 %), but never
+// beyond largest_reach, measured to the point's first vertex; points are
+// numbered in order of first appearance. Returns map (vertex -> point, from
+// 1) and fills the point columns.
+[[nodiscard]] std::vector<int32_t> merge_stl_vertices(
+    const stl_vertices& v, float tolerance, facet_mesh& mesh,
+    double largest_reach = std::numeric_limits<double>::infinity());
+
+// The largest merge distance of the facets' vertices (three a facet): a
+// hundredth of their median edge. One stray facet far away widens the box,
+// and with it the merge distance, until whole parts of the surface would
+// collapse into single points; the median edge keeps the size of the
+// surface's own facets.
+[[nodiscard]] double stl_merge_reach_cap(const stl_vertices& v);
 
 // sd n stl|bstl  file  transformation
 void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call);

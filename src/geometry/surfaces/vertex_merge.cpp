@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "geometry/surfaces/stl_reader.h"
@@ -90,7 +91,28 @@ class cell_table {
 
 }  // namespace
 
-std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, facet_mesh& mesh) {
+double stl_merge_reach_cap(const stl_vertices& v) {
+  const std::size_t facets = v.x.size() / 3;
+  std::vector<double> edges;
+  edges.reserve(3 * facets);
+  for (std::size_t j = 0; j < facets; ++j) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      const std::size_t a = 3 * j + c, b = 3 * j + (c + 1) % 3;
+      const double dx = static_cast<double>(v.x[a]) - v.x[b], dy = static_cast<double>(v.y[a]) - v.y[b],
+                   dz = static_cast<double>(v.z[a]) - v.z[b];
+      const double d2 = dx * dx + dy * dy + dz * dz;
+      // Edges of zero length (collapsed facets) do not tell the mesh's size.
+      if (d2 > 0.0 && std::isfinite(d2)) edges.push_back(d2);
+    }
+  }
+  if (edges.empty()) return std::numeric_limits<double>::infinity();
+  const auto middle = edges.begin() + static_cast<std::ptrdiff_t>(edges.size() / 2);
+  std::nth_element(edges.begin(), middle, edges.end());
+  return 0.01 * std::sqrt(*middle);
+}
+
+std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, facet_mesh& mesh,
+                                        double largest_reach) {
   const std::size_t n = v.x.size();
   std::vector<int32_t> map;
   map.reserve(n);
@@ -112,7 +134,7 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
     diagonal2 += e * e;
     widest = std::max(widest, e);
   }
-  const double reach = static_cast<double>(tolerance) * std::sqrt(diagonal2);
+  const double reach = std::min(static_cast<double>(tolerance) * std::sqrt(diagonal2), largest_reach);
   const double reach2 = reach * reach;
   // A zero distance joins only equal vertices: they share a cell of any size.
   const bool exact = !(reach > 0.0);

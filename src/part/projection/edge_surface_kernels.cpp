@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "geometry/projection/local_origin.h"
 #include "part/projection/nearest_chain_order.h"
 #include "run/utilities/vector_arithmetic.h"
 
@@ -25,6 +26,13 @@ using geometry::point3;
 
 float largest_coordinate(const point3& p) {
     return std::fmax(std::fabs(p[0]), std::fmax(std::fabs(p[1]), std::fabs(p[2])));
+}
+
+// The origin an edge's iterations work about: that of the box of its end
+// nodes (0 for an edge near the origin, local_origin).
+geometry::local_origin edge_origin(const point3& a, const point3& b) {
+    return geometry::local_origin({std::fmin(a[0], b[0]), std::fmin(a[1], b[1]), std::fmin(a[2], b[2])},
+                                  {std::fmax(a[0], b[0]), std::fmax(a[1], b[1]), std::fmax(a[2], b[2])});
 }
 
 enum class correction_move { tangent, tangent_plane };
@@ -311,7 +319,7 @@ bool run_engine(projection_pass& pass, edge_chain& c, float ratio, const kernel_
 using section_projector = std::function<bool(point3& p, float length_scale)>;
 
 bool run_section_steps(edge_chain& c, float ratio, const kernel_options& opt, float ratio_tolerance,
-                       const section_projector& project) {
+                       const geometry::local_origin& origin, const section_projector& project) {
     const bool uniform = ratio == 0.0f || ratio == 1.0f;
     const float r = ratio == 0.0f ? 1.0f : ratio;
     const int32_t o = c.o(), N = c.N();
@@ -324,7 +332,7 @@ bool run_section_steps(edge_chain& c, float ratio, const kernel_options& opt, fl
         if (!(L > 1e-10f)) return true;
         for (int32_t m = 1 + o; m <= N - o; m += o) {
             point3 p = c.get(m);
-            if (!project(p, largest_coordinate(p))) return false;
+            if (!project(p, largest_coordinate(origin.local(p)))) return false;
             c.put(m, p);
             mark_placed(c, m, opt);
             c.C(m) = p;
@@ -342,7 +350,7 @@ bool run_section_steps(edge_chain& c, float ratio, const kernel_options& opt, fl
         (void)correct_spacing(c, r, opt);
         for (int32_t m = 1 + o; m <= N - o; m += o) {
             point3 p = c.get(m);
-            (void)project(p, 0.1f * largest_coordinate(p));
+            (void)project(p, 0.1f * largest_coordinate(origin.local(p)));
             c.put(m, p);
         }
         std::vector<float> lengths;
@@ -390,13 +398,16 @@ void place_edge_on_surface_intersection(projection_pass& pass, const edge_bounds
     std::array<geometry::surface_entry, surface_candidate_capacity> e{};
     for (int32_t s = 0; s < n && s < surface_candidate_capacity; ++s) e[static_cast<std::size_t>(s)] = entry_of(table.entry(s + 1));
     const float h = pass.characteristic_length();
+    geometry::local_origin origin;  // the edge's, set below
     const node_projector project = [&](edge_chain& c, int32_t m, point3& p, bool) {
         const geometry::projection_node node = c.vertex_node(m);
         if (n == 2) {
             int32_t at_edge = 0;
-            geometry::project_to_two_surfaces(pass.intersection(), p, e[0], e[1], 15, h, node, warnings, at_edge);
+            geometry::project_to_two_surfaces(pass.intersection(), p, e[0], e[1], 15, h, node, warnings, at_edge,
+                                              origin);
         } else if (n == 3) {
-            geometry::project_to_three_surfaces(pass.intersection(), p, e[0], e[1], e[2], 15, h, node, warnings);
+            geometry::project_to_three_surfaces(pass.intersection(), p, e[0], e[1], e[2], 15, h, node, warnings,
+                                                origin);
         } else {
             const int32_t speaking = io.messages.quiet_flag;
             for (int32_t a = 0; a < n - 2; ++a) {
@@ -405,7 +416,8 @@ void place_edge_on_surface_intersection(projection_pass& pass, const edge_bounds
                     for (int32_t cc = b + 1; cc < n; ++cc) {
                         geometry::project_to_three_surfaces(pass.intersection(), p, e[static_cast<std::size_t>(a)],
                                                             e[static_cast<std::size_t>(b)],
-                                                            e[static_cast<std::size_t>(cc)], 15, h, node, warnings);
+                                                            e[static_cast<std::size_t>(cc)], 15, h, node, warnings,
+                                                            origin);
                     }
                 }
             }
@@ -413,7 +425,10 @@ void place_edge_on_surface_intersection(projection_pass& pass, const edge_bounds
         }
         return true;
     };
-    (void)with_edge(pass, edge, [&](edge_chain& c) { return run_engine(pass, c, ratio, opt, project, 1, c.N()); });
+    (void)with_edge(pass, edge, [&](edge_chain& c) {
+        origin = edge_origin(c.get(1), c.get(c.N()));
+        return run_engine(pass, c, ratio, opt, project, 1, c.N());
+    });
     io.messages.quiet_flag = quiet == 1 ? 1 : 0;
 }
 
@@ -425,6 +440,7 @@ bool place_edge_on_surface_section(projection_pass& pass, const edge_bounds& edg
     plane.type = 9;
     int32_t warnings = 0;
     return with_edge(pass, edge, [&](edge_chain& c) {
+        const geometry::local_origin origin = edge_origin(c.get(1), c.get(c.N()));
         const auto onto_surface = [&](point3& p, point3& n, const geometry::projection_node& node) {
             point3 q = sub(p, {surface.params[0], surface.params[1], surface.params[2]});
             const int32_t st = geometry::project_point_to_surface(pass.projection(), q, n, surface.type, node,
@@ -439,8 +455,10 @@ bool place_edge_on_surface_section(projection_pass& pass, const edge_bounds& edg
         c.put(1, ps);
         c.put(c.N(), pe);
         bool closed = true;
+        const point3 local_start = origin.local(c.get(1)), local_end = origin.local(c.get(c.N()));
         for (std::size_t k = 0; k < 3; ++k) {
-            if (std::fabs(chord[k]) > 5e-7f * std::fmax(std::fabs(c.get(1)[k]), std::fabs(c.get(c.N())[k]))) closed = false;
+            const float size = std::fmax(std::fabs(local_start[k]), std::fabs(local_end[k]));
+            if (std::fabs(chord[k]) > 5e-7f * size) closed = false;
         }
         if (closed) return false;
         const point3 u = scale(chord, 1.0f / norm(chord));
@@ -465,10 +483,10 @@ bool place_edge_on_surface_section(projection_pass& pass, const edge_bounds& edg
         const section_projector project = [&](point3& p, float length_scale) {
             int32_t at_edge = 0;
             geometry::project_to_two_surfaces(pass.intersection(), p, surface, plane, 15, length_scale,
-                                              geometry::point_projection, warnings, at_edge);
+                                              geometry::point_projection, warnings, at_edge, origin);
             return true;
         };
-        if (!run_section_steps(c, ratio, opt, 1e-4f / acc, project)) return false;
+        if (!run_section_steps(c, ratio, opt, 1e-4f / acc, origin, project)) return false;
         // Beyond the surface's edge the solver follows its tangent plane, so
         // a section that leaves the surface ends off it: the nodes must be
         // where a projection puts them, or the direct kernel takes over.
@@ -476,7 +494,7 @@ bool place_edge_on_surface_section(projection_pass& pass, const edge_bounds& edg
             const point3 node = c.get(m);
             point3 foot = node, normal{};
             if (!onto_surface(foot, normal, geometry::silent_projection)) return false;
-            if (norm(sub(foot, node)) > 5e-5f * largest_coordinate(node) / acc) return false;
+            if (norm(sub(foot, node)) > 5e-5f * largest_coordinate(origin.local(node)) / acc) return false;
         }
         return true;
     });

@@ -52,6 +52,24 @@ TEST(PatchProjection, Triangle) {
   EXPECT_EQ(project_to_triangle(flat, {0, 1, 0}).status, 1);
 }
 
+// A triangle across the axes from unit size to far beyond: edges beyond
+// about 1e9 (a stray facet of a faulty export) square past the float range
+// in the normal; the normal and the foot stay those of the plane
+// x + y + z = s.
+TEST(PatchProjection, TriangleNormalOfHugeFacets) {
+  for (const float s : {1.0f, 1e9f, 1e10f, 1e18f}) {
+    SCOPED_TRACE(s);
+    const std::array<patch_point, 3> t{{{s, 0, 0}, {0, s, 0}, {0, 0, s}}};
+    const float third = s / 3.0f;
+    const triangle_foot f = project_to_triangle(t, {0.5f * third, 0.5f * third, 0.5f * third});
+    ASSERT_EQ(f.status, 0);
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_NEAR(std::fabs(f.normal[k]), 0.57735027f, 1e-6f);
+      EXPECT_NEAR(f.point[k], third, 1e-5f * third);
+    }
+  }
+}
+
 // The frame bound of random quads never passes the kernel's foot, and it is
 // near the foot for a point off a tilted quad, where the axis box is loose.
 TEST(PatchProjection, FrameBoundStaysBelowTheFoot) {

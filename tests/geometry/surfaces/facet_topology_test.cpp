@@ -2,7 +2,9 @@
 // chains of small meshes, and the distinct edge list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "geometry/surfaces/facet_topology.h"
@@ -117,6 +119,136 @@ TEST(FacetTopology, ManyNeighboursFit) {
   ASSERT_EQ(c.size(), 1u);
   EXPECT_EQ(c[0].size(), 151u);  // the rim, closed
   EXPECT_EQ(c[0].front(), c[0].back());
+}
+
+// The neighbour gathering as it was first written, a scan of the neighbours
+// met so far for each new one: the tables must list the neighbours in the
+// same order whatever the gathering costs.
+struct reference_neighbour {
+  int32_t point, count, first_other, second_other;
+};
+
+std::vector<reference_neighbour> reference_gather(const std::vector<facet_record>& f, const point_facet_index& index,
+                                                  int32_t i) {
+  std::vector<reference_neighbour> t;
+  const auto note = [&t](int32_t n, int32_t other) {
+    for (reference_neighbour& e : t) {
+      if (e.point != n) continue;
+      if (++e.count == 2) e.second_other = other;
+      return;
+    }
+    t.push_back({n, 1, other, 0});
+  };
+  for (int32_t p = index.start[static_cast<std::size_t>(i - 1)]; p < index.start[static_cast<std::size_t>(i)]; ++p) {
+    const facet_record& r = f[static_cast<std::size_t>(index.list[static_cast<std::size_t>(p - 1)] - 1)];
+    const int n = r[2] == r[3] ? 3 : 4;
+    for (int k = 0; k < n; ++k) {
+      if (r[static_cast<std::size_t>(k)] != i) continue;
+      const int32_t previous = r[static_cast<std::size_t>((k + n - 1) % n)];
+      const int32_t next = r[static_cast<std::size_t>((k + 1) % n)];
+      note(previous, next);
+      note(next, previous);
+      break;
+    }
+  }
+  return t;
+}
+
+// The boundary entries of every point (as list_boundary_neighbours makes
+// them), then the feature entries at a fold of 90 degrees, then the edges.
+struct topology_lists {
+  std::vector<int32_t> boundary, boundary_first, feature, feature_first;
+  std::vector<std::pair<int32_t, int32_t>> edges;
+  bool operator==(const topology_lists&) const = default;
+};
+
+topology_lists reference_lists(const std::vector<facet_record>& f, const point_columns& pts) {
+  const auto np = static_cast<int32_t>(pts.x.size());
+  const point_facet_index index = build_point_facet_index(f, np);
+  topology_lists out;
+  out.boundary_first.push_back(1);
+  out.feature_first.push_back(1);
+  const auto along = [&pts](int32_t a, int32_t b) {
+    std::array<float, 3> v{pts.x[static_cast<std::size_t>(a - 1)] - pts.x[static_cast<std::size_t>(b - 1)],
+                           pts.y[static_cast<std::size_t>(a - 1)] - pts.y[static_cast<std::size_t>(b - 1)],
+                           pts.z[static_cast<std::size_t>(a - 1)] - pts.z[static_cast<std::size_t>(b - 1)]};
+    const float l = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (float& c : v) c /= l;
+    return v;
+  };
+  const auto unit_cross = [](const std::array<float, 3>& a, const std::array<float, 3>& b) {
+    std::array<float, 3> c{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    const float l = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+    for (float& v : c) v /= l;
+    return c;
+  };
+  for (int32_t i = 1; i <= np; ++i) {
+    const std::vector<reference_neighbour> t = reference_gather(f, index, i);
+    const int32_t sign = t.size() == 2 && t[0].count == 1 && t[1].count == 1 ? -1 : 1;
+    for (const reference_neighbour& e : t) {
+      if (e.count != 2) {
+        out.boundary.push_back(sign * e.point);
+        continue;
+      }
+      const std::array<float, 3> e1 = along(e.point, i);
+      const std::array<float, 3> n1 = unit_cross(e1, along(e.first_other, i));
+      const std::array<float, 3> n2 = unit_cross(along(e.second_other, i), e1);
+      if (n1[0] * n2[0] + n1[1] * n2[1] + n1[2] * n2[2] < 0.0f) out.feature.push_back(e.point);
+    }
+    out.boundary_first.push_back(static_cast<int32_t>(out.boundary.size()) + 1);
+    out.feature_first.push_back(static_cast<int32_t>(out.feature.size()) + 1);
+    for (const reference_neighbour& e : t) {
+      if (e.point > i) out.edges.emplace_back(i, e.point);
+    }
+  }
+  return out;
+}
+
+topology_lists lists_of(const std::vector<facet_record>& f, const point_columns& pts) {
+  const auto np = static_cast<int32_t>(pts.x.size());
+  const point_facet_index index = build_point_facet_index(f, np);
+  const neighbour_table b = list_boundary_neighbours(f, index, np);
+  const neighbour_table c = list_feature_neighbours(pts, f, index, 0.0f);
+  return {b.entries, b.first, c.entries, c.first, list_unique_edges(f, index)};
+}
+
+TEST(FacetTopology, NeighbourOrderIsThatOfTheScanningGather) {
+  struct row {
+    const char* name;
+    std::vector<facet_record> facets;
+    int32_t np;
+  };
+  // A fan of 40 triangles about point 17, its rim numbered out of order and
+  // its facets listed out of turn.
+  std::vector<facet_record> fan;
+  const auto rim = [](int32_t k) { return k < 16 ? 1 + k : 18 + (k - 16); };
+  for (int32_t k = 0; k < 40; ++k) fan.push_back(tri(17, rim((7 * k) % 41), rim((7 * k + 1) % 41)));
+  // A grid of quads with a hole, triangles over two of its cells, a repeated
+  // facet and an edge of three facets.
+  std::vector<facet_record> mixed = quad_grid(4, 2, 3);
+  mixed[5] = tri(mixed[5][0], mixed[5][1], mixed[5][2]);
+  mixed.push_back(tri(7, 8, 12));
+  mixed.push_back(mixed[3]);
+  mixed.push_back(tri(1, 2, 25));
+  const row rows[] = {{"fan", fan, 58}, {"mixed grid", mixed, 25}, {"square of quads", quad_grid(3), 16}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    // A wavy sheet, so that some shared edges are folds and some are not.
+    std::vector<float> x, y, z;
+    for (int32_t k = 0; k < r.np; ++k) {
+      x.push_back(static_cast<float>(k % 7) + 0.1f * static_cast<float>(k));
+      y.push_back(static_cast<float>(k / 7) - 0.03f * static_cast<float>(k % 5));
+      z.push_back(std::sin(1.7f * static_cast<float>(k)));
+    }
+    const point_columns pts{x, y, z};
+    const topology_lists want = reference_lists(r.facets, pts), got = lists_of(r.facets, pts);
+    EXPECT_EQ(got.boundary, want.boundary);
+    EXPECT_EQ(got.boundary_first, want.boundary_first);
+    EXPECT_EQ(got.feature, want.feature);
+    EXPECT_EQ(got.feature_first, want.feature_first);
+    EXPECT_EQ(got.edges, want.edges);
+    EXPECT_FALSE(want.feature.empty());
+  }
 }
 
 }  // namespace
