@@ -7,7 +7,8 @@
 #   captions      no window manager: a typed block part opens the command
 #                 window, "Computational", "Physical" and the panel; every
 #                 one of them, caption and close box included, lies inside
-#                 the main window's client area
+#                 the main window's client area, its caption covered by no
+#                 other window; so too after "merge"
 #   captions_wm   the same under twm, which frames the main window itself
 #   slice_keys    the 2D slice window opened by a pick on a radius-grid
 #                 dome: Escape and Control+Q over it do nothing (the next
@@ -53,34 +54,43 @@ main_window() {
   xdotool search --name '^Hexforge by Quorvel' 2>/dev/null | head -n 1
 }
 # check_children_inside: every visible child window of the main window
-# lies inside its client area, caption and close box included (only the
-# frame's top border may stand above it); fails with the one that does not.
+# lies inside its client area, caption and close box included, its frame's
+# top border too; and no window's caption (the 19 rows below the frame's top
+# border of 4, between its side borders) is covered by a window above it.
+# Fails with the windows that do not; prints the names of the windows seen.
 check_children_inside() {
   local main
   main=$(main_window)
   [ -n "$main" ] || fail "no main window"
   xwininfo -tree -id "$main" >"$work/tree" || fail "xwininfo could not read the main window"
   xwininfo -id "$main" >"$work/main"
-  python3 - "$work/tree" "$work/main" <<'EOF' || fail "a window's frame lies outside the main window: $(cat "$work/outside")"
+  python3 - "$work/tree" "$work/main" <<'EOF' || fail "a window's frame lies outside the main window or covers a caption: $(cat "$work/outside")"
 import re, sys
 main = open(sys.argv[2]).read()
 width = int(re.search(r"Width: (\d+)", main).group(1))
 height = int(re.search(r"Height: (\d+)", main).group(1))
-bad, seen = [], []
+bad, windows = [], []
+border, caption = 4, 19
 for line in open(sys.argv[1]):
-    # xwininfo writes a negative offset as "+-18" (or "-18").
-    m = re.match(r'\s+0x[0-9a-f]+ "([^"]*)".*?\s(\d+)x(\d+)([+-]-?\d+)([+-]-?\d+)\s', line)
+    # xwininfo writes a negative offset as "+-18" (or "-18"); it lists the
+    # children from the top of the stacking order down.
+    m = re.match(r'(\s+)0x[0-9a-f]+ "([^"]*)".*?\s(\d+)x(\d+)([+-]-?\d+)([+-]-?\d+)\s', line)
     if not m:
         continue
-    name, w, h = m.group(1), int(m.group(2)), int(m.group(3))
-    x, y = (int(v[1:]) if v[0] == "+" else -int(v[1:].lstrip("-")) for v in (m.group(4), m.group(5)))
-    seen.append(name)
-    # The caption starts below a frame border of 4 pixels, which may stand
-    # above the area (the slice window's default top sits that high).
-    if x < 0 or y + 4 < 0 or x + w > width or y + h > height:
+    depth, name, w, h = len(m.group(1)), m.group(2), int(m.group(3)), int(m.group(4))
+    x, y = (int(v[1:]) if v[0] == "+" else -int(v[1:].lstrip("-")) for v in (m.group(5), m.group(6)))
+    windows.append((depth, name, x, y, w, h))
+top = min((d for d, *_ in windows), default=0)
+windows = [wnd for wnd in windows if wnd[0] == top]
+for i, (_, name, x, y, w, h) in enumerate(windows):
+    if x < 0 or y < 0 or x + w > width or y + h > height:
         bad.append(f'"{name}" {w}x{h}{x:+d}{y:+d} in {width}x{height}')
+    for _, over, ox, oy, ow, oh in windows[:i]:
+        cx0, cx1, cy0, cy1 = x + border, x + w - border, y + border, y + border + caption
+        if ox < cx1 and cx0 < ox + ow and oy < cy1 and cy0 < oy + oh:
+            bad.append(f'"{over}" {ow}x{oh}{ox:+d}{oy:+d} covers the caption of "{name}" {w}x{h}{x:+d}{y:+d}')
 open(sys.argv[1].replace("tree", "outside"), "w").write("; ".join(bad))
-print("|".join(sorted(seen)))
+print("|".join(sorted(name for _, name, *_ in windows)))
 sys.exit(1 if bad else 0)
 EOF
 }
@@ -183,6 +193,15 @@ case $session in
     main=$(main_window)
     shoot "$main" "$work/main.xwd"
     keep_shot main
+    type_line 'merge'
+    wait_window command_window 'Merge Phase' --onlyvisible
+    sleep 0.5
+    names=$(check_children_inside) || exit 1
+    for name in 'Merge Phase' Physical Environment; do
+      grep -qF "$name" <<<"$names" || fail "no child window \"$name\" in the main window ($names)"
+    done
+    shoot "$main" "$work/merge.xwd"
+    keep_shot merge
     ;;
   slice_keys)
     start_dome
