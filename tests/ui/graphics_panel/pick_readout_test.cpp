@@ -8,6 +8,7 @@
 #include <string>
 
 #include "open_panel_fixture.h"
+#include "ui/graphics_panel/graphics_panel_events.h"
 
 namespace hf::ui {
 namespace {
@@ -48,6 +49,24 @@ TEST_F(PickReadout, IdFieldsShowThePickedIdentifiers) {
   EXPECT_EQ(widget_text(pc::node_field), "Many");
   show_id_field_text(wi_, pc::pick_readout, "None");  // not an ID field
   EXPECT_NE(widget_text(pc::pick_readout), "None");
+}
+
+// The node and region picks of one phase are index triples or node numbers
+// that mean nothing in the next: the phase change empties their ID fields,
+// and leaves the geometry picks.
+TEST_F(PickReadout, PhaseChangeEmptiesTheNodeAndRegionFields) {
+  show_picked_id(wi_, pc::node_field, 5, 5, 5);
+  show_picked_id(wi_, pc::vertex_field, 1, 2, 3);
+  show_picked_id(wi_, pc::curve_field, 42, 0, 0);
+  ASSERT_EQ(widget_text(pc::node_field), "5 5 5");
+  enter_merge_phase();
+  EXPECT_EQ(widget_text(pc::node_field), "");
+  EXPECT_EQ(widget_text(pc::vertex_field), "");
+  EXPECT_EQ(widget_text(pc::curve_field), "42");
+  show_picked_id(wi_, pc::node_field, 17, 0, 0);
+  wi_.interface_phase_word = 3;
+  set_panel_phase_states(wi_, 3);
+  EXPECT_EQ(widget_text(pc::node_field), "");
 }
 
 TEST_F(PickReadout, TheReadoutCentresCutsAndClearsItsText) {
