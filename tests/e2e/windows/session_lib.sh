@@ -36,7 +36,16 @@ session_begin() {
 }
 session_cleanup() {
   [ -n "$program" ] && kill "$program" 2>/dev/null
+  [ -n "${session_manager:-}" ] && kill "$session_manager" 2>/dev/null
   rm -rf "$work"
+}
+# start_twm: the window manager twm runs on the display for the rest of the
+# session, which ends it.
+start_twm() {
+  command -v twm >/dev/null 2>&1 || fail "twm is not installed"
+  twm >/dev/null 2>&1 &
+  session_manager=$!
+  sleep 1
 }
 fail() {
   echo "$session_name: $*" >&2

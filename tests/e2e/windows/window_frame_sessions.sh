@@ -40,14 +40,9 @@ session=$2
 # shellcheck source=session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
 session_begin "window_frame_sessions.sh $session" xdotool xwininfo xwd python3
-command_window="" computational="" physical="" panel="" slice="" manager=""
+command_window="" computational="" physical="" panel="" slice=""
 
 keep_shot() { keep_session_shot "$1" "frames_${session}"; }
-session_cleanup_frames() {
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null
-  session_cleanup
-}
-trap session_cleanup_frames EXIT
 
 # A typed block part: its windows open.
 start_typed_part() {
@@ -133,12 +128,7 @@ EOD
 
 case $session in
   captions | captions_wm)
-    if [ "$session" = captions_wm ]; then
-      command -v twm >/dev/null 2>&1 || fail "twm is not installed"
-      twm >/dev/null 2>&1 &
-      manager=$!
-      sleep 1
-    fi
+    [ "$session" = captions_wm ] && start_twm
     start_typed_part
     wait_window computational Computational --onlyvisible
     names=$(check_children_inside) || exit 1

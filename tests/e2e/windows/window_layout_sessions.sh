@@ -26,19 +26,10 @@ session=$2
 # shellcheck source=session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
 session_begin "window_layout_sessions.sh $session" xdotool xwininfo xwd python3
-command_window="" physical="" panel="" clone="" box="" manager=""
-
-session_cleanup_layout() {
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null
-  session_cleanup
-}
-trap session_cleanup_layout EXIT
+command_window="" physical="" panel="" clone="" box=""
 if [ "${session%_wm}" != "$session" ]; then
   session=${session%_wm}
-  command -v twm >/dev/null 2>&1 || fail "twm is not installed"
-  twm >/dev/null 2>&1 &
-  manager=$!
-  sleep 1
+  start_twm
 fi
 keep_shot() { keep_session_shot "$1" "layout_${session}"; }
 
