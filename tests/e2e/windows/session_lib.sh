@@ -316,13 +316,16 @@ main_window() {
 # top border too; and no window's caption (the 19 rows below the frame's top
 # border of 4, between its side borders) is covered by a window above it.
 # Fails with the windows that do not; prints the names of the windows seen.
+# With the argument "moved" only the first holds (windows that the program
+# moved back inside a smaller main window may overlap).
 check_children_inside() {
-  local main
+  local main covering=1
+  [ "${1:-}" = moved ] && covering=0
   main=$(main_window)
   [ -n "$main" ] || fail "no main window"
   xwininfo -tree -id "$main" >"$work/tree" || fail "xwininfo could not read the main window"
   xwininfo -id "$main" >"$work/main"
-  python3 - "$work/tree" "$work/main" <<'EOF' || fail "a window's frame lies outside the main window or covers a caption: $(cat "$work/outside")"
+  python3 - "$work/tree" "$work/main" "$covering" <<'EOF' || fail "a window's frame lies outside the main window or covers a caption: $(cat "$work/outside")"
 import re, sys
 main = open(sys.argv[2]).read()
 width = int(re.search(r"Width: (\d+)", main).group(1))
@@ -343,7 +346,7 @@ windows = [wnd for wnd in windows if wnd[0] == top]
 for i, (_, name, x, y, w, h) in enumerate(windows):
     if x < 0 or y < 0 or x + w > width or y + h > height:
         bad.append(f'"{name}" {w}x{h}{x:+d}{y:+d} in {width}x{height}')
-    for _, over, ox, oy, ow, oh in windows[:i]:
+    for _, over, ox, oy, ow, oh in windows[:i] if sys.argv[3] == "1" else []:
         cx0, cx1, cy0, cy1 = x + border, x + w - border, y + border, y + border + caption
         if ox < cx1 and cx0 < ox + ow and oy < cy1 and cy0 < oy + oh:
             bad.append(f'"{over}" {ow}x{oh}{ox:+d}{oy:+d} covers the caption of "{name}" {w}x{h}{x:+d}{y:+d}')

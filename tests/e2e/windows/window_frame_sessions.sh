@@ -320,7 +320,7 @@ EOD
     sleep 1
     read -r _ _ mw mh < <(geometry "$main")
     [ "$mw" -eq 900 ] && [ "$mh" -eq 560 ] || fail "the main window is ${mw}x$mh, not 900x560"
-    names=$(check_children_inside) || exit 1
+    names=$(check_children_inside moved) || exit 1
     grep -qF Environment <<<"$names" || fail "no panel in the main window ($names)"
     shoot "$main" "$work/main.xwd"
     keep_shot main
