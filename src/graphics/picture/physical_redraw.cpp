@@ -1,6 +1,7 @@
 // Physical-window redraws of the merge phase and the expose bracket.
 #include "graphics/picture/physical_redraw.h"
 
+#include "graphics/display/display_driver.h"
 #include "graphics/display/view_driver.h"
 #include "graphics/picture/draw_driver.h"
 #include "graphics/picture/window_text.h"
@@ -13,6 +14,7 @@ void redraw_physical_picture(picture_context& pc, merge::merge_context& mc, int3
   const int32_t mode = mc.phase.display_mode_word;
   if (mode == 1) draw_merged_model_picture(pc, mc, 1, backplane_switch);
   if (mode == 5) draw_merged_model_picture(pc, mc, 5, 1);
+  if (mode == 4) display_physical_picture(pc, mc, backplane_switch);
   // The view picture shows the image kept in the window's record.
   if (mode == 6) view_physical_picture(pc, mc, view_services, 1, backplane_switch);
 }

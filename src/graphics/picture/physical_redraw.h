@@ -14,9 +14,9 @@
 namespace hf::graphics {
 
 // By the merge phase's display mode: 1 the draw picture with the back-plane
-// switch, 5 the draw picture with all faces, 6 the view image kept in the
-// window's record (nothing without one); the display picture (4) and any
-// other mode draw nothing.
+// switch, 5 the draw picture with all faces, 4 the hidden-line display
+// picture, laid out for the window's size of now, 6 the view image kept in
+// the window's record (nothing without one); any other mode draws nothing.
 void redraw_physical_picture(picture_context& pc, merge::merge_context& mc, int32_t backplane_switch,
                              const view_picture_services& view_services = {});
 

@@ -103,20 +103,14 @@ void keep_children_inside(display::window_handle main, int width, int height) {
     if (!display::is_window_visible(child) || !display::get_window_rect(child, outer) ||
         !display::get_client_rect(child, client))
       continue;
-    const int left = outer.left - origin.x, top = outer.top - origin.y;
-    const int ow = outer.right - outer.left, oh = outer.bottom - outer.top;
-    int w = std::min(ow, width), h = std::min(oh, height);
+    const frame_box was{outer.left - origin.x, outer.top - origin.y, outer.right - outer.left,
+                        outer.bottom - outer.top};
     const window_record* r = find_window_by_handle(child);
-    if (r != nullptr && has_aspect(*r) && (w != ow || h != oh)) {
-      const int fx = ow - (client.right - client.left), fy = oh - (client.bottom - client.top);
-      const int cw = std::max(1, std::min(w - fx, (h - fy) * r->aspect_x / r->aspect_y));
-      w = cw + fx;
-      h = cw * r->aspect_y / r->aspect_x + fy;
-    }
-    const int x = std::max(0, std::min(left, width - w));
-    const int y = std::max(0, std::min(top, height - h));
-    if (x == left && y == top && w == ow && h == oh) continue;
-    display::set_window_pos(child, display::hwnd_top, x, y, w, h,
+    const frame_box f = fit_frame_inside(r != nullptr ? *r : window_record{}, was,
+                                         was.width - (client.right - client.left),
+                                         was.height - (client.bottom - client.top), width, height);
+    if (f.left == was.left && f.top == was.top && f.width == was.width && f.height == was.height) continue;
+    display::set_window_pos(child, display::hwnd_top, f.left, f.top, f.width, f.height,
                             display::swp::no_zorder | display::swp::no_activate);
   }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/window/window_record.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace hf::platform::window {
@@ -69,6 +70,17 @@ void set_top_from_bottom(window_record& record) {
 
 void set_bottom_from_top(window_record& record) {
   record.y_bottom = (main_client_height() - 1) - (record.y_top + record.height - 1);
+}
+
+frame_box fit_frame_inside(const window_record& r, const frame_box& f, int frame_x, int frame_y, int width,
+                           int height) {
+  int w = std::min(f.width, width), h = std::min(f.height, height);
+  if (r.aspect_x != 0 && r.aspect_y != 0 && (w != f.width || h != f.height)) {
+    const int cw = std::max(1, std::min(w - frame_x, (h - frame_y) * r.aspect_x / r.aspect_y));
+    w = cw + frame_x;
+    h = cw * r.aspect_y / r.aspect_x + frame_y;
+  }
+  return {std::max(0, std::min(f.left, width - w)), std::max(0, std::min(f.top, height - h)), w, h};
 }
 
 int get_screen_width() { return display::get_system_metric(display::metric::screen_width); }

@@ -82,6 +82,17 @@ void set_top_from_bottom(window_record& record);
 void set_bottom_from_top(window_record& record);
 int get_screen_width();
 int get_screen_height();
+
+// A window's frame in the main window's client area (pixels from its top
+// left corner).
+struct frame_box {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+// The frame moved back inside an area of width by height from its top left
+// corner, and shrunk to it when larger: a window with an aspect keeps it for
+// its client area, which the frame widens by frame_x and frame_y.
+frame_box fit_frame_inside(const window_record& r, const frame_box& f, int frame_x, int frame_y, int width,
+                           int height);
 // Client area of the current window as placed; 0 normal, 1 maximised, -1
 // minimised, -2 on failure (with its message).
 int get_window_placement(int& x, int& y, int& width, int& height);

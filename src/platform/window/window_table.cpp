@@ -241,6 +241,19 @@ void create_graphics_window() {
   record.frame_top = outer.top - record.y_top;
   record.frame_width = (outer.right - outer.left + 1) - record.width;
   record.frame_height = (outer.bottom - outer.top + 1) - record.height;
+  // A window opens inside the main window's client area as it is now, which
+  // may have shrunk since its place was chosen.
+  if (const window_record& area = s.table[0]; &record != &area && area.width > 0 && area.height > 0) {
+    const frame_box was{outer.left, outer.top, outer.right - outer.left + 1, outer.bottom - outer.top + 1};
+    const frame_box f =
+        fit_frame_inside(record, was, record.frame_width, record.frame_height, area.width, area.height);
+    record.x = f.left - record.frame_left;
+    record.y_top = f.top - record.frame_top;
+    record.width = f.width - record.frame_width;
+    record.height = f.height - record.frame_height;
+    set_bottom_from_top(record);
+    outer = {f.left, f.top, f.left + f.width - 1, f.top + f.height - 1};
+  }
 
   const std::uintptr_t child_id =
       (record.style & display::ws::border) != 0 ? 0 : static_cast<std::uintptr_t>(record.number);

@@ -45,9 +45,13 @@ struct press_finder : layout_only {
   int32_t value_cell = 0;  // whole-text cell of the field's first character
   int32_t position = 0;
   bool decided = false;
-  // The field whose value the line placed last, and the cell after it.
+  // The field whose value the line placed last, the cell after it, and
+  // whether the press lies on that cell: it belongs to the value unless a
+  // letter of the next field's prompt stands there, as a press on a
+  // prompt's words goes to that prompt's field.
   int32_t last_field = 0;
   int32_t last_field_end = 0;
+  bool value_pending = false;
 
   void hit_value(int32_t e, int32_t end) {
     const int32_t length = std::max(t->value_length[static_cast<std::size_t>(e)], 0);
@@ -56,6 +60,10 @@ struct press_finder : layout_only {
     answer = 3;
     value_cell = end - length;
     position = length - (end - target) + 1;
+  }
+  bool hit_pending_value() {
+    hit_value(last_field, last_field_end);
+    return false;
   }
 
   bool decide_entry(int32_t e, int32_t c) {
@@ -72,29 +80,33 @@ struct press_finder : layout_only {
     }
     return false;
   }
-  bool text(int32_t e, int32_t c, int32_t, int32_t, bool cut) {
-    if (cut && !entry_is_field(*t, e) && target < (c / cols + 1) * cols) return decide_entry(e, c);
+  bool text(int32_t e, int32_t c, int32_t pos, int32_t n, bool cut) {
+    if (value_pending && c == last_field_end && n > 0 && entry_is_field(*t, e) && t->at(pos) != ' ')
+      value_pending = false;
+    if (cut && !entry_is_field(*t, e) && target < (c / cols + 1) * cols)
+      return value_pending ? hit_pending_value() : decide_entry(e, c);
     return true;
   }
   bool after_text(int32_t e, int32_t c) {
+    if (value_pending) return hit_pending_value();
     if (target >= c) return true;
-    // A press on a prompt that follows another field's value on its row
-    // goes to the nearer of the two values: an empty field is one cell.
-    if (last_field > 0 && last_field == e - 1 && entry_is_field(*t, e) && last_field_end / cols == target / cols &&
-        target - last_field_end < c - target) {
-      hit_value(last_field, last_field_end);
-      return false;
-    }
     return decide_entry(e, c);
   }
   bool after_field(int32_t e, int32_t c) {
-    if (target > c) {
+    if (target > c) return true;
+    if (target == c) {
       last_field = e;
       last_field_end = c;
+      value_pending = true;
       return true;
     }
     hit_value(e, c);
     return false;
+  }
+  // The line ended with the press on the cell after its last value.
+  void end_line() {
+    if (!decided && value_pending) (void)hit_pending_value();
+    value_pending = false;
   }
 };
 
@@ -226,8 +238,8 @@ void pick_in_dialogue_text(window_interface& wi, int32_t /*mode*/, int32_t x, in
     if (!span.visible()) continue;
     c += span.indent;
     bool ended_with_field = false;
-    finder.last_field = 0;
     walk_line_entries(t, s.window.bracket_display, cols, span.first, span.last, c, ended_with_field, finder);
+    finder.end_line();
     if (finder.decided) {
       hit_line = l;
       break;

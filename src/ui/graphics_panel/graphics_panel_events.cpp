@@ -12,6 +12,7 @@
 #include "ui/graphics_panel/graphics_panel_layout.h"
 #include "ui/graphics_panel/panel_actions.h"
 #include "ui/graphics_panel/panel_drawing_scope.h"
+#include "ui/graphics_panel/pick_readout.h"
 #include "ui/widgets/panel_events.h"
 #include "ui/widgets/widget_drawing.h"
 #include "ui/widgets/widget_state.h"
@@ -257,6 +258,9 @@ void set_panel_phase_states(window_interface& wi, int32_t phase) {
   using gpe::is_on;
   using gpe::turn_on;
   const panel_drawing_scope scope(wi);
+  // A node or region picked in the phase left means nothing in this one (an
+  // index triple where node numbers go): its ID fields start empty.
+  for (int32_t code : {pc::node_field, pc::vertex_field}) show_id_field_text(wi, code, "");
   bool sets_was_on = false;
   if (phase == gpe::part_phase) {
     for (int32_t code : {pc::mesh_delete, pc::project, pc::undo, pc::history, pc::both, pc::comp})

@@ -3,6 +3,8 @@
 #include "ui/graphics_panel/pick_readout.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <span>
 
@@ -52,6 +54,14 @@ std::string without_blanks(std::string text) {
   return text;
 }
 
+// The shortest decimal that reads back as x (0 for either zero).
+std::string shortest_text(float x) {
+  if (x == 0) return "0";
+  std::array<char, 32> buffer{};
+  const std::to_chars_result r = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x);
+  return std::string(buffer.data(), r.ptr);
+}
+
 }  // namespace pick_readout_detail
 
 void show_point_coordinates(window_interface& wi, float& x, float& y, float& z, int32_t mode, int32_t kind) {
@@ -61,11 +71,10 @@ void show_point_coordinates(window_interface& wi, float& x, float& y, float& z, 
     r.x = x;
     r.y = y;
     r.z = z;
-    // The shortest digits of each real: a picked 1.2 reads 1.200000000.
-    constexpr run::real_digits digits = run::real_digits::shortest;
-    const std::string text = run::format_real_field_c(x, digits) + "," + run::format_real_field_c(y, digits) + "," +
-                             run::format_real_field_c(z, digits);
-    show_pick_readout(wi, text, point_readout_chars);
+    // Fixed fields would fill the readout and drop digits of a large value.
+    using pick_readout_detail::shortest_text;
+    const std::string text = shortest_text(x) + "," + shortest_text(y) + "," + shortest_text(z);
+    show_pick_readout(wi, text, static_cast<int32_t>(text.size()));
   } else if (mode == 0) {
     r.point_kind = 0;
     r.x = r.y = r.z = 0;
@@ -88,8 +97,13 @@ void show_point_coordinates(window_interface& wi, float& x, float& y, float& z, 
 std::string pick_readout_line(std::string_view text, int32_t width) {
   if (width <= 0) return {};
   const auto w = static_cast<std::size_t>(width);
-  if (text.size() > w) return std::string(text.substr(0, w));
   std::string line(w, ' ');
+  // A blank of margin at either end, so that no text meets the frame.
+  if (w > 2 && text.size() > w - 2) {
+    line.replace(1, w - 2, text.substr(0, w - 2));
+    return line;
+  }
+  if (text.size() > w) return std::string(text.substr(0, w));
   const std::size_t first = (w - text.size() + 1) / 2;  // 0-based: (w - n + 1) / 2 + 1 from 1
   line.replace(first, text.size(), text);
   return line.substr(0, w);

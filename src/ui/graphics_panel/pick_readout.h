@@ -16,14 +16,14 @@ namespace hf::ui {
 struct window_interface;
 
 inline constexpr int32_t pick_readout_chars = 48;
-inline constexpr int32_t point_readout_chars = 35;  // three 11-character numbers and two commas
 inline constexpr int32_t polar_point_kind = 1;      // r, theta in degrees, z
 
 // Kinds of the projection target.
 inline constexpr int32_t target_surface = 1, target_surface_edge = 3, target_curve = 4;
 
-// mode 1 stores kind and the point and shows it as x, y and z in 11-column
-// fields separated by commas; mode 0 clears the point and the readout text;
+// mode 1 stores kind and the point and shows it as x, y and z separated by
+// commas, each the shortest decimal that reads back as it (-12.5,-1.125,
+// 100.75); mode 0 clears the point and the readout text;
 // mode -1 gives the stored point back: as stored for kind 1, in Cartesian
 // form for kind 0 (a polar point turned with its angle in degrees), nothing
 // for another kind. Any other mode does nothing.
@@ -31,11 +31,12 @@ void show_point_coordinates(window_interface& wi, float& x, float& y, float& z, 
 
 // length > 0 stores the first length characters of text (at most 48) and
 // shows them; 0 clears the stored text and redraws the readout blank; < 0
-// shows the stored text again. The readout centres a text no wider than it
-// and cuts a longer one. Without the panel window only the text is stored.
+// shows the stored text again. The readout centres a text and keeps a blank
+// of margin at either end inside its frame, cutting a longer text. Without
+// the panel window only the text is stored.
 void show_pick_readout(window_interface& wi, std::string_view text, int32_t length);
 // The readout line for a stored text: width characters, the text centred
-// (the half truncated) or cut to the width.
+// (the half truncated), or cut to leave one blank at either end.
 std::string pick_readout_line(std::string_view text, int32_t width);
 
 // Writes the identifier of a picked object into the ID field of that option

@@ -101,7 +101,11 @@ int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int3
   const int32_t L = std::max(15 * pm + 17 * ch, 4 * cw + 7 * pm + 100);
   reg.min_size[10] = {L - 4 * ch - 4 * pm + 21 * cw, L};
 
-  const int32_t S = std::max(150, std::min({proposed_size, W - 3 * b - 342, H - 3 * b - t - 110}));
+  // Neighbouring frames share a border's width (the next client area starts
+  // b + 1 past the last one), but the command window, raised over Physical,
+  // also leaves Physical's caption of t free.
+  const int32_t caption_gap = t + b + 1;
+  const int32_t S = std::max(150, std::min({proposed_size, W - 3 * b - 342, H - 2 * b - t - 109 - caption_gap}));
   window_corners& e1 = corners_of(layout, 1);
   window_corners& e5 = corners_of(layout, 5);
   window_corners& e8 = corners_of(layout, 8);
@@ -111,7 +115,7 @@ int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int3
   e1.x1 = b;
   e1.x2 = std::max(b + 577, e9.x2);
   e1.y2 = H - b - t - 2;
-  e1.y1 = std::min(b + e9.y2 + 1, e1.y2 - 107);
+  e1.y1 = std::min(e9.y2 + caption_gap, e1.y2 - 107);
   e8.x1 = b + e1.x2 + 1;
   e8.x2 = W - b - 2;
   e8.y2 = H - b - t - 2;
@@ -125,10 +129,10 @@ int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int3
     e8.y1 = e5.y2 + t + b + 1;
     e8.x1 = e8.x2 - (e8.y2 - e8.y1);
     e1.x2 = e8.x1 - b - 1;
-    const int32_t d = std::min(std::min(e5.x2 - 339, e8.x1) - b - 1 - e9.x1, e1.y2 - 107 - b - 1 - e9.y1);
+    const int32_t d = std::min(std::min(e5.x2 - 339, e8.x1) - b - 1 - e9.x1, e1.y2 - 107 - caption_gap - e9.y1);
     e9.x2 = e9.x1 + d;
     e9.y2 = e9.y1 + d;
-    e1.y1 = b + e9.y2 + 1;
+    e1.y1 = e9.y2 + caption_gap;
     e5.x1 = b + e9.x2 + 1;
   }
   corners_of(layout, 2) = e1;
@@ -138,8 +142,12 @@ int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int3
   corners_of(layout, 3) = {e5.x1, e5.x2 - b - 1, b + e5.y1 + 1, e5.y2};
   corners_of(layout, 11) = {e8.x1, e8.x2 - b, e8.y1, e8.y2 - b};
 
+  // The slice window in the top right corner, its frame's top border inside
+  // the area; where it reaches over the command window it stands below that
+  // window's caption.
   layout.slice.default_x = W - b - slice_window_side;
-  layout.slice.default_y = H - t - slice_window_side;
+  layout.slice.default_y = H - t - b - slice_window_side;
+  if (layout.slice.default_x - b <= e1.x2 + b) layout.slice.default_y = e1.y2 - t - b - slice_window_side + 1;
 
   picture_settings settings{};
   settings[6] = settings[8] = settings[9] = 1;  // software graphics, caption, axis triad

@@ -30,9 +30,10 @@
 #                 number is finished as by Return and the next keys go to
 #                 "parent" ("SD 3 intp 1 2 0.5"); the same after a refused
 #                 Ctrl+E ("* CHOICE MISSING - Surface type")
-#   near_field    BLOCK: a click just right of the empty "i indices" box (on
-#                 the "j" of the next prompt) keeps "i" current, and the six
-#                 lists typed with Return go out in order; a command that
+#   near_field    BLOCK: a click on the "j" of the prompt "j indices", just
+#                 right of the empty "i indices" box, makes "j" current: the
+#                 six lists typed with Return fill "j" to "z" and then "i",
+#                 and go out in the fields' order; a command that
 #                 EXEC/QUIT hands over and BLOCK refuses leaves the box open
 #                 with its entries, and the list mended there runs
 #   pointer_keys  STP: with the pointer left over the command window the
@@ -279,13 +280,13 @@ case $session in
   near_field)
     open_dialogue block 'BLOCK Dialogue'
     click_cell 2 12   # the "j" right after the empty box of "i indices"
-    dialogue_keys '1 5' Return '1 5' Return '1 3' Return '0 2' Return '0 2' Return '0 1 2' Return
+    dialogue_keys '1 7' Return '1 3' Return '0 2' Return '0 2' Return '0 1 2' Return '1 5' Return
     shoot "$dialogue"
     keep_shot near_field_filled
     press_exec_quit
     wait_for_text ' control>BLOCK'
-    grep -qx ' control>BLOCK 1 5;1 5;1 3;0 2;0 2;0 1 2;' "$work/out" ||
-      fail "the lists went out out of order: $(grep '^ control>BLOCK' "$work/out")"
+    grep -qx ' control>BLOCK 1 5;1 7;1 3;0 2;0 2;0 1 2;' "$work/out" ||
+      fail "the click on \"j indices\" did not make \"j\" current: $(grep '^ control>BLOCK' "$work/out")"
     wait_for_text 'error - number of k coordinates must equal the number of k indices'
     sleep 0.5
     xdotool search --onlyvisible --name '^BLOCK Dialogue$' >/dev/null || fail "the refused EXEC/QUIT closed the box"
@@ -294,7 +295,7 @@ case $session in
     dialogue_keys BackSpace BackSpace Return
     press_exec_quit
     wait_window_gone 'BLOCK Dialogue' || fail "the accepted EXEC/QUIT left the box open"
-    wait_for_lines ' control>BLOCK 1 5;1 5;1 3;0 2;0 2;0 1;' 1
+    wait_for_lines ' control>BLOCK 1 5;1 7;1 3;0 2;0 2;0 1;' 1
     type_line 'endpart'
     type_line 'merge'
     ;;

@@ -4,8 +4,9 @@
 # into its command window; the middle button is pressed in the physical
 # window and dragged 200 pixels to the right. While it is held the window
 # shows the quick preview; after the release the turned picture is drawn,
-# and "dpic" shows the view turned about the screen's y axis by 200 / 600 of
-# half a turn (the pane is 600 pixels wide): its first rotation row starts
+# and "dpic" shows the view turned about the screen's y axis by 200 pixels
+# over the pane's width of half a turn (the pane lies 17 pixels inside the
+# window's frame, 581 pixels wide by default): its first rotation row starts
 # with the cosine of that angle, the second stays (0, 1, 0). "end" ends the
 # run normally. Run under run_under_xvfb.sh with
 # HEXFORGE_XVFB_SCREEN=1024x768x24; argument 1 is the hexforge binary.
@@ -43,8 +44,9 @@ shoot_physical after
 keep_shot after
 [ "$(lit after)" -gt 50 ] || fail "no turned picture after the release"
 
-# cos(200 x 180 / 600 degrees), and the second row left as it was.
-expected=$(python3 -c 'import math; print("%.6E" % math.cos(math.radians(200 * 180 / 600)))')
+# cos(200 x 180 / pane degrees), and the second row left as it was.
+read -r _ _ frame_width _ < <(geometry "$physical")
+expected=$(python3 -c 'import math, sys; print("%.6E" % math.cos(math.radians(200 * 180 / (int(sys.argv[1]) - 17))))' "$frame_width")
 first=$(dpic_row 1)
 second=$(dpic_row 2)
 python3 - "$first" "$expected" <<'EOF' || fail "first rotation row \"$first\", expected cos a = $expected"

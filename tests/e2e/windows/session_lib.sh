@@ -36,7 +36,16 @@ session_begin() {
 }
 session_cleanup() {
   [ -n "$program" ] && kill "$program" 2>/dev/null
+  [ -n "${session_manager:-}" ] && kill "$session_manager" 2>/dev/null
   rm -rf "$work"
+}
+# start_twm: the window manager twm runs on the display for the rest of the
+# session, which ends it.
+start_twm() {
+  command -v twm >/dev/null 2>&1 || fail "twm is not installed"
+  twm >/dev/null 2>&1 &
+  session_manager=$!
+  sleep 1
 }
 fail() {
   echo "$session_name: $*" >&2
@@ -296,4 +305,53 @@ check_drag_preview() {
   [ "$at_preview" -gt 50 ] || fail "the preview shows $at_preview lit pixels while the button is held"
   cmp -s "$work/before.xwd" "$work/preview.xwd" && fail "the picture did not change while the button was held"
   return 0
+}
+
+# main_window: the id of the program's main window.
+main_window() {
+  xdotool search --name '^Hexforge by Quorvel' 2>/dev/null | head -n 1
+}
+# check_children_inside: every visible child window of the main window
+# lies inside its client area, caption and close box included, its frame's
+# top border too; and no window's caption (the 19 rows below the frame's top
+# border of 4, between its side borders) is covered by a window above it.
+# Fails with the windows that do not; prints the names of the windows seen.
+# With the argument "moved" only the first holds (windows that the program
+# moved back inside a smaller main window may overlap).
+check_children_inside() {
+  local main covering=1
+  [ "${1:-}" = moved ] && covering=0
+  main=$(main_window)
+  [ -n "$main" ] || fail "no main window"
+  xwininfo -tree -id "$main" >"$work/tree" || fail "xwininfo could not read the main window"
+  xwininfo -id "$main" >"$work/main"
+  python3 - "$work/tree" "$work/main" "$covering" <<'EOF' || fail "a window's frame lies outside the main window or covers a caption: $(cat "$work/outside")"
+import re, sys
+main = open(sys.argv[2]).read()
+width = int(re.search(r"Width: (\d+)", main).group(1))
+height = int(re.search(r"Height: (\d+)", main).group(1))
+bad, windows = [], []
+border, caption = 4, 19
+for line in open(sys.argv[1]):
+    # xwininfo writes a negative offset as "+-18" (or "-18"); it lists the
+    # children from the top of the stacking order down.
+    m = re.match(r'(\s+)0x[0-9a-f]+ "([^"]*)".*?\s(\d+)x(\d+)([+-]-?\d+)([+-]-?\d+)\s', line)
+    if not m:
+        continue
+    depth, name, w, h = len(m.group(1)), m.group(2), int(m.group(3)), int(m.group(4))
+    x, y = (int(v[1:]) if v[0] == "+" else -int(v[1:].lstrip("-")) for v in (m.group(5), m.group(6)))
+    windows.append((depth, name, x, y, w, h))
+top = min((d for d, *_ in windows), default=0)
+windows = [wnd for wnd in windows if wnd[0] == top]
+for i, (_, name, x, y, w, h) in enumerate(windows):
+    if x < 0 or y < 0 or x + w > width or y + h > height:
+        bad.append(f'"{name}" {w}x{h}{x:+d}{y:+d} in {width}x{height}')
+    for _, over, ox, oy, ow, oh in windows[:i] if sys.argv[3] == "1" else []:
+        cx0, cx1, cy0, cy1 = x + border, x + w - border, y + border, y + border + caption
+        if ox < cx1 and cx0 < ox + ow and oy < cy1 and cy0 < oy + oh:
+            bad.append(f'"{over}" {ow}x{oh}{ox:+d}{oy:+d} covers the caption of "{name}" {w}x{h}{x:+d}{y:+d}')
+open(sys.argv[1].replace("tree", "outside"), "w").write("; ".join(bad))
+print("|".join(sorted(name for _, name, *_ in windows)))
+sys.exit(1 if bad else 0)
+EOF
 }

@@ -35,7 +35,8 @@ grep -qx 'Saving window configuration' "$work/out" || fail "F4 did not save the 
 grep -qx ' control>block 1 3;1 3;1 3;0 1;0 1;0 1;' "$work/out" || fail "the typed block line was not run"
 grep -qx 'Command       =     4   642   617   724   578   108' "$work/.hfwindowsizes" ||
   fail "layout file without the command window's corners"
-# The slice window was never opened: its default, 400 x 400 at the top right.
-grep -qx '2D Slice      =   620  1019   330   729     0     0' "$work/.hfwindowsizes" ||
+# The slice window was never opened: its default, 400 x 400 at the top right
+# and below the caption of the command window, which it reaches over.
+grep -qx '2D Slice      =   620  1019   302   701     0     0' "$work/.hfwindowsizes" ||
   fail "layout file without the slice window's default placement"
 echo "typed_commands.sh: passed"

@@ -7,7 +7,8 @@
 #   captions      no window manager: a typed block part opens the command
 #                 window, "Computational", "Physical" and the panel; every
 #                 one of them, caption and close box included, lies inside
-#                 the main window's client area
+#                 the main window's client area, its caption covered by no
+#                 other window; so too after "merge"
 #   captions_wm   the same under twm, which frames the main window itself
 #   slice_keys    the 2D slice window opened by a pick on a radius-grid
 #                 dome: Escape and Control+Q over it do nothing (the next
@@ -39,51 +40,10 @@ session=$2
 # shellcheck source=session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
 session_begin "window_frame_sessions.sh $session" xdotool xwininfo xwd python3
-command_window="" computational="" physical="" panel="" slice="" manager=""
+command_window="" computational="" physical="" panel="" slice=""
 
 keep_shot() { keep_session_shot "$1" "frames_${session}"; }
-session_cleanup_frames() {
-  [ -n "$manager" ] && kill "$manager" 2>/dev/null
-  session_cleanup
-}
-trap session_cleanup_frames EXIT
 
-# main_window: the id of the program's main window.
-main_window() {
-  xdotool search --name '^Hexforge by Quorvel' 2>/dev/null | head -n 1
-}
-# check_children_inside: every visible child window of the main window
-# lies inside its client area, caption and close box included (only the
-# frame's top border may stand above it); fails with the one that does not.
-check_children_inside() {
-  local main
-  main=$(main_window)
-  [ -n "$main" ] || fail "no main window"
-  xwininfo -tree -id "$main" >"$work/tree" || fail "xwininfo could not read the main window"
-  xwininfo -id "$main" >"$work/main"
-  python3 - "$work/tree" "$work/main" <<'EOF' || fail "a window's frame lies outside the main window: $(cat "$work/outside")"
-import re, sys
-main = open(sys.argv[2]).read()
-width = int(re.search(r"Width: (\d+)", main).group(1))
-height = int(re.search(r"Height: (\d+)", main).group(1))
-bad, seen = [], []
-for line in open(sys.argv[1]):
-    # xwininfo writes a negative offset as "+-18" (or "-18").
-    m = re.match(r'\s+0x[0-9a-f]+ "([^"]*)".*?\s(\d+)x(\d+)([+-]-?\d+)([+-]-?\d+)\s', line)
-    if not m:
-        continue
-    name, w, h = m.group(1), int(m.group(2)), int(m.group(3))
-    x, y = (int(v[1:]) if v[0] == "+" else -int(v[1:].lstrip("-")) for v in (m.group(4), m.group(5)))
-    seen.append(name)
-    # The caption starts below a frame border of 4 pixels, which may stand
-    # above the area (the slice window's default top sits that high).
-    if x < 0 or y + 4 < 0 or x + w > width or y + h > height:
-        bad.append(f'"{name}" {w}x{h}{x:+d}{y:+d} in {width}x{height}')
-open(sys.argv[1].replace("tree", "outside"), "w").write("; ".join(bad))
-print("|".join(sorted(seen)))
-sys.exit(1 if bad else 0)
-EOF
-}
 # A typed block part: its windows open.
 start_typed_part() {
   start_program "$binary"
@@ -168,12 +128,7 @@ EOD
 
 case $session in
   captions | captions_wm)
-    if [ "$session" = captions_wm ]; then
-      command -v twm >/dev/null 2>&1 || fail "twm is not installed"
-      twm >/dev/null 2>&1 &
-      manager=$!
-      sleep 1
-    fi
+    [ "$session" = captions_wm ] && start_twm
     start_typed_part
     wait_window computational Computational --onlyvisible
     names=$(check_children_inside) || exit 1
@@ -183,6 +138,15 @@ case $session in
     main=$(main_window)
     shoot "$main" "$work/main.xwd"
     keep_shot main
+    type_line 'merge'
+    wait_window command_window 'Merge Phase' --onlyvisible
+    sleep 0.5
+    names=$(check_children_inside) || exit 1
+    for name in 'Merge Phase' Physical Environment; do
+      grep -qF "$name" <<<"$names" || fail "no child window \"$name\" in the main window ($names)"
+    done
+    shoot "$main" "$work/merge.xwd"
+    keep_shot merge
     ;;
   slice_keys)
     start_dome
@@ -359,7 +323,7 @@ EOD
     sleep 1
     read -r _ _ mw mh < <(geometry "$main")
     [ "$mw" -eq 900 ] && [ "$mh" -eq 560 ] || fail "the main window is ${mw}x$mh, not 900x560"
-    names=$(check_children_inside) || exit 1
+    names=$(check_children_inside moved) || exit 1
     grep -qF Environment <<<"$names" || fail "no panel in the main window ($names)"
     shoot "$main" "$work/main.xwd"
     keep_shot main

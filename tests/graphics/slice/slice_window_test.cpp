@@ -26,7 +26,7 @@ TEST_F(SliceWindowTest, OpensAtTheDefaultPlacementInTheTopRight) {
   EXPECT_EQ(w_->state.width, 400);
   EXPECT_EQ(w_->state.height, 400);
   EXPECT_EQ(w_->state.x, 620);
-  EXPECT_EQ(w_->state.y, 349);
+  EXPECT_EQ(w_->state.y, 345);  // moved down: its frame opens inside the main window
   EXPECT_EQ(w_->state.pointer_origin_x, 620);
   EXPECT_GT(w_->state.char_width, 0);
   EXPECT_FLOAT_EQ(w_->state.text_offset, -(w_->state.char_height - w_->state.descent) / 2);

@@ -167,9 +167,9 @@ TEST_F(CommandWindow, F4SavesTheLayoutAndTheFileIsReadBack) {
   std::getline(in, first);
   std::getline(in, second);
   std::getline(in, third);
-  EXPECT_EQ(first, "Physical      =     4   623     4   623   180   180 00000010110");
+  EXPECT_EQ(first, "Physical      =     4   612     4   612   180   180 00000010110");
   EXPECT_EQ(second, "Computational =   628  1018   353   743   180   180");
-  EXPECT_EQ(third, "Command       =     4   623   628   743   578   108");
+  EXPECT_EQ(third, "Command       =     4   623   636   743   578   108");
 }
 
 TEST_F(CommandWindow, AnExposedPictureWindowIsDrawnAgain) {

@@ -104,6 +104,39 @@ TEST_F(FieldLocationTest, PressesOnTheTextHitPromptsValuesAndNothing) {
   }
 }
 
+// Fields on one row as a definition lays them out: an empty field's box is
+// drawn on the blank that starts the next prompt. A press on any letter of a
+// prompt goes to that prompt's field, one on the box or on the cell just
+// after a value to that value, unless a prompt's letter stands there.
+TEST_F(FieldLocationTest, PressOnAPromptsWordsGoesToItsField) {
+  add_field("i indices ", fk::slot_number);
+  append_field(" j indices ", fk::slot_number);
+  append_field(" k ", fk::slot_number, "7");
+  append_field("z ", fk::slot_number);
+  open_fields();
+  const int32_t i_end = where(1)[1], k_end = where(3)[1];
+  ASSERT_EQ(where(1)[2], where(4)[2]);
+  ASSERT_EQ(where(2)[0], i_end);  // " j indices" starts on the box's cell
+  struct press_case {
+    const char* name;
+    int32_t cell;
+    int32_t answer, field;
+  };
+  const press_case cases[] = {
+      {"the \"j\" of \"j indices\"", i_end + 1, 2, 2},
+      {"its \"ind\"", i_end + 3, 2, 2},
+      {"the empty box of \"i indices\"", i_end, 3, 1},
+      {"the value of \"k\"", k_end - 1, 3, 3},
+      {"the \"z\" just after that value", k_end, 2, 4},
+  };
+  for (const press_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    wi_.dialogue_box.selection = {};
+    EXPECT_EQ(press(static_cast<float>(c.cell), 1), c.answer);
+    EXPECT_EQ(edit().current_field, c.field);
+  }
+}
+
 TEST_F(FieldLocationTest, ScrolledPageRowOneAddressesALaterRow) {
   for (const char* p : {"A", "B", "C", "D"}) add_field(p, fk::slot_number, "5");
   open_fields();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "open_panel_fixture.h"
+#include "ui/graphics_panel/graphics_panel_events.h"
 
 namespace hf::ui {
 namespace {
@@ -50,31 +51,57 @@ TEST_F(PickReadout, IdFieldsShowThePickedIdentifiers) {
   EXPECT_NE(widget_text(pc::pick_readout), "None");
 }
 
+// The node and region picks of one phase are index triples or node numbers
+// that mean nothing in the next: the phase change empties their ID fields,
+// and leaves the geometry picks.
+TEST_F(PickReadout, PhaseChangeEmptiesTheNodeAndRegionFields) {
+  show_picked_id(wi_, pc::node_field, 5, 5, 5);
+  show_picked_id(wi_, pc::vertex_field, 1, 2, 3);
+  show_picked_id(wi_, pc::curve_field, 42, 0, 0);
+  ASSERT_EQ(widget_text(pc::node_field), "5 5 5");
+  enter_merge_phase();
+  EXPECT_EQ(widget_text(pc::node_field), "");
+  EXPECT_EQ(widget_text(pc::vertex_field), "");
+  EXPECT_EQ(widget_text(pc::curve_field), "42");
+  show_picked_id(wi_, pc::node_field, 17, 0, 0);
+  wi_.interface_phase_word = 3;
+  set_panel_phase_states(wi_, 3);
+  EXPECT_EQ(widget_text(pc::node_field), "");
+}
+
 TEST_F(PickReadout, TheReadoutCentresCutsAndClearsItsText) {
   ASSERT_GT(width(), 35);
+  // Each coordinate in its shortest decimal that reads back: nothing of a
+  // large value is dropped, and a 1.2 shows no single-precision tail.
+  const struct {
+    float x, y, z;
+    std::string text;
+  } points[] = {{-12.5F, -1.125F, 100.75F, "-12.5,-1.125,100.75"},
+                {0.0F, 1.2F, 3.0F, "0,1.2,3"},
+                {-0.0F, 123456.79F, 1.0e-7F, "0,123456.79,1e-07"},
+                {-1234567.9F, 0.1F, 98765.43F, "-1234567.9,0.1,98765.43"}};
+  for (const auto& p : points) {
+    SCOPED_TRACE(p.text);
+    float x = p.x, y = p.y, z = p.z;
+    show_point_coordinates(wi_, x, y, z, 1, 0);
+    EXPECT_EQ(wi_.panel_actions.readout.text, p.text);
+    const std::string shown = widget_text(pc::pick_readout);
+    ASSERT_EQ(static_cast<int32_t>(shown.size()), width());
+    EXPECT_EQ(shown.find(p.text), static_cast<std::size_t>((width() - static_cast<int32_t>(p.text.size()) + 1) / 2));
+    // The three read back as the point.
+    const std::size_t a = p.text.find(','), b = p.text.find(',', a + 1);
+    EXPECT_EQ(std::stof(p.text.substr(0, a)), p.x);
+    EXPECT_EQ(std::stof(p.text.substr(a + 1, b - a - 1)), p.y);
+    EXPECT_EQ(std::stof(p.text.substr(b + 1)), p.z);
+  }
   float x = 1, y = 2, z = 3;
-  show_point_coordinates(wi_, x, y, z, 1, 0);
-  const std::string point = wi_.panel_actions.readout.text;
-  ASSERT_EQ(point.size(), 35U);
-  EXPECT_EQ(point[11], ',');
-  EXPECT_EQ(point[23], ',');
-  const std::string shown = widget_text(pc::pick_readout);
-  ASSERT_EQ(static_cast<int32_t>(shown.size()), width());
-  EXPECT_EQ(shown.find(point), static_cast<std::size_t>((width() - 35 + 1) / 2));
-
-  // A point with a zero is centred without the blanks before its 0.0, and
-  // a 1.2 shows no single-precision tail.
-  x = 0;
-  y = 1.2F;
-  show_point_coordinates(wi_, x, y, z, 1, 0);
-  const std::string trimmed = "0.0 ,1.200000000,3.000000000";
-  EXPECT_EQ(widget_text(pc::pick_readout).find(trimmed),
-            static_cast<std::size_t>((width() - static_cast<int32_t>(trimmed.size()) + 1) / 2));
 
   const std::string long_text(60, 'q');
   show_pick_readout(wi_, long_text, 60);
   EXPECT_EQ(wi_.panel_actions.readout.length, pick_readout_chars);  // stored cut to 48
-  EXPECT_EQ(widget_text(pc::pick_readout), std::string(static_cast<std::size_t>(std::min(width(), 48)), 'q'));
+  // Cut to leave a blank of margin at either end of the readout.
+  ASSERT_LT(width(), 50);
+  EXPECT_EQ(widget_text(pc::pick_readout), " " + std::string(static_cast<std::size_t>(width() - 2), 'q') + " ");
 
   // A clear is drawn blank at once; showing the stored text again then
   // draws nothing.
@@ -85,11 +112,12 @@ TEST_F(PickReadout, TheReadoutCentresCutsAndClearsItsText) {
   EXPECT_EQ(wi_.panel_actions.readout.length, 0);
 }
 
-TEST(PickReadoutLine, CentresTruncatingTheHalf) {
+TEST(PickReadoutLine, CentresTruncatingTheHalfWithAMargin) {
   EXPECT_EQ(pick_readout_line("ab", 7), "   ab  ");
   EXPECT_EQ(pick_readout_line("abc", 7), "  abc  ");
-  EXPECT_EQ(pick_readout_line("abcdefgh", 5), "abcde");
-  EXPECT_EQ(pick_readout_line("abcde", 5), "abcde");
+  EXPECT_EQ(pick_readout_line("abc", 5), " abc ");
+  EXPECT_EQ(pick_readout_line("abcdefgh", 5), " abc ");
+  EXPECT_EQ(pick_readout_line("abcde", 5), " abc ");
 }
 
 TEST(PickReadoutWithoutPanel, StoresThePointTargetAndAutodraw) {

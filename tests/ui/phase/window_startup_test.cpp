@@ -38,7 +38,7 @@ TEST_F(HeadlessStartup, WithoutAConsoleWindowThePictureWindowsStillOpen) {
   start_window_interface(wi, {{"/x/hexforge"}, "/nonexistent"});
   EXPECT_EQ(wi.registry.kind_window_id[1], 0);
   EXPECT_FALSE(wi.console.has_command_window);
-  EXPECT_EQ(wi.registry.geometry[9], (window_corners{4, 623, 4, 623}));
+  EXPECT_EQ(wi.registry.geometry[9], (window_corners{4, 612, 4, 612}));
   EXPECT_EQ(wi.pictures.records[1].defined, 1);
   EXPECT_EQ(activate_window_kind(wi, 9), 1);
   const int32_t id = wi.registry.kind_window_id[9];

@@ -37,13 +37,13 @@ void read_text(window_layout& layout, const std::string& text) {
 TEST(WindowLayout, DefaultPlacementOnA1024By768Screen) {
   layout_fixture f;
   EXPECT_EQ(init_default_layout(f.layout, screen_1024(), 585), 585);
-  EXPECT_EQ(f.reg.geometry[9], (window_corners{4, 623, 4, 623}));
+  EXPECT_EQ(f.reg.geometry[9], (window_corners{4, 612, 4, 612}));
   EXPECT_EQ(f.reg.geometry[8], (window_corners{628, 1018, 353, 743}));
-  EXPECT_EQ(f.reg.geometry[1], (window_corners{4, 623, 628, 743}));
+  EXPECT_EQ(f.reg.geometry[1], (window_corners{4, 623, 636, 743}));
   EXPECT_EQ(f.reg.geometry[2], f.reg.geometry[1]);
-  EXPECT_EQ(f.reg.geometry[5], (window_corners{628, 1018, 4, 329}));
-  EXPECT_EQ(f.reg.geometry[4], (window_corners{631, 1018, 4, 324}));
-  EXPECT_EQ(f.reg.geometry[3], (window_corners{628, 1013, 9, 329}));
+  EXPECT_EQ(f.reg.geometry[5], (window_corners{617, 1018, 4, 329}));
+  EXPECT_EQ(f.reg.geometry[4], (window_corners{620, 1018, 4, 324}));
+  EXPECT_EQ(f.reg.geometry[3], (window_corners{617, 1013, 9, 329}));
   EXPECT_EQ(f.reg.geometry[11], (window_corners{628, 1014, 353, 739}));
   EXPECT_EQ(f.pics.records[1].corners, f.reg.geometry[9]);
   EXPECT_EQ(stored_picture_settings(f.pics.records[1]), (picture_settings{0, 0, 0, 0, 0, 0, 1, 0, 1, 1, 0}));
@@ -54,15 +54,47 @@ TEST(WindowLayout, WrittenLinesHoldTheDefaultCorners) {
   (void)init_default_layout(f.layout, screen_1024(), 585);
   const std::vector<std::string> lines = window_layout_lines(f.layout);
   ASSERT_EQ(lines.size(), 9u);
-  EXPECT_EQ(lines[0], "Physical      =     4   623     4   623   180   180 00000010110");
+  EXPECT_EQ(lines[0], "Physical      =     4   612     4   612   180   180 00000010110");
   EXPECT_EQ(lines[1], "Computational =   628  1018   353   743   180   180");
-  EXPECT_EQ(lines[2], "Command       =     4   623   628   743   578   108");
-  EXPECT_EQ(lines[3], "Graphics      =   628  1018     4   329   340   326");
-  EXPECT_EQ(lines[4], "Dialogue      =   631  1018     4   324   335   321");
-  EXPECT_EQ(lines[5], "Help          =   628  1013     9   329   335   321");
+  EXPECT_EQ(lines[2], "Command       =     4   623   636   743   578   108");
+  EXPECT_EQ(lines[3], "Graphics      =   617  1018     4   329   340   326");
+  EXPECT_EQ(lines[4], "Dialogue      =   620  1018     4   324   335   321");
+  EXPECT_EQ(lines[5], "Help          =   617  1013     9   329   335   321");
   EXPECT_EQ(lines[7], "2D Curves     =   628  1014   353   739   180   180");
-  // Never opened nor read: the default 400 x 400 at the top right.
-  EXPECT_EQ(lines[8], "2D Slice      =   620  1019   349   748     0     0");
+  // Never opened nor read: the default 400 x 400 at the top right, below
+  // the caption of the command window that it reaches over.
+  EXPECT_EQ(lines[8], "2D Slice      =   620  1019   321   720     0     0");
+}
+
+// On every screen the command window, raised over Physical, leaves
+// Physical's caption free (the frames may share a border), and the slice
+// window's frame starts inside the area, below the command window's caption
+// where it reaches over that window. Corners count upward from the bottom.
+TEST(WindowLayout, DefaultPlacementCoversNoCaption) {
+  const struct {
+    int32_t width, height, side, title;
+  } screens[] = {{1024, 768, 4, 19}, {1024, 749, 4, 19}, {1280, 1005, 4, 19}, {800, 600, 4, 19},
+                 {1920, 1080, 4, 19}, {1024, 768, 0, 0}};
+  for (const auto& c : screens) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " frame " + std::to_string(c.side));
+    layout_fixture f;
+    screen_metrics m = screen_1024();
+    m.screen_width = c.width;
+    m.screen_height = c.height;
+    m.frame_side = c.side;
+    m.title_height = c.title;
+    (void)init_default_layout(f.layout, m, 750);
+    const window_corners& command = f.reg.geometry[1];
+    const window_corners& physical = f.reg.geometry[9];
+    // The command window's lowest frame row lies above Physical's caption.
+    EXPECT_GT(command.y1 - c.side, physical.y2 + c.title);
+    EXPECT_GE(command.y2 - command.y1 + 1, 108);
+    const int32_t top = f.slice.default_y + slice_window_side - 1 + c.title + c.side;
+    EXPECT_LE(top, c.height - 1);
+    if (f.slice.default_x - c.side <= command.x2 + c.side) {
+      EXPECT_LE(top, command.y2);
+    }
+  }
 }
 
 TEST(WindowLayout, SliceLineKeepsWhatWasStoredLast) {

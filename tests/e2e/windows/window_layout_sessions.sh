@@ -1,0 +1,214 @@
+#!/usr/bin/env bash
+# The program's windows laid out as a person sizes them and opens others:
+# a hidden-line picture drawn again for its window's new size, a dialogue
+# opened after the main window shrank, the pick readout and the Node field
+# of the Pick page. Run under run_under_xvfb.sh with
+# HEXFORGE_XVFB_SCREEN=1024x768x24; argument 1 is the hexforge binary,
+# argument 2 the session (a name ending in "_wm" runs the same under twm):
+#   disp_resize      merge phase, "rx -30 ry 30", "disp"; "Physical" sized to
+#                    300 x 300 by another program: the picture is laid out
+#                    again inside the window with its axis triad; a clone
+#                    showing "disp", its frame dragged smaller by its
+#                    corner, does the same
+#   dialogue_shrunk  the main window sized to 900 x 650, then "dial stp":
+#                    the STP Dialogue, caption, close box and buttons, lies
+#                    inside the main window, and its EXEC/QUIT runs
+#   readout          a node pick at (-12.5, -1.125, 100.75): the readout
+#                    shows its shortest decimals, centred with a margin
+#                    from the page's edges
+#   node_field       a part-phase node pick fills the Node field with an
+#                    index triple; after "endpart" and "merge" the field is
+#                    empty again
+# HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
+set -u
+binary=$1
+session=$2
+# shellcheck source=session_lib.sh
+source "$(dirname "$0")/session_lib.sh"
+session_begin "window_layout_sessions.sh $session" xdotool xwininfo xwd python3
+command_window="" physical="" panel="" clone="" box=""
+if [ "${session%_wm}" != "$session" ]; then
+  session=${session%_wm}
+  start_twm
+fi
+keep_shot() { keep_session_shot "$1" "layout_${session}"; }
+
+# laid_out ID NAME: the window's shot NAME shows the model's green lines
+# inside the window, clear of its edges and centred, and the axis triad's
+# pure green and blue in its lower right corner.
+laid_out() {
+  shoot "$1" "$work/$2.xwd"
+  keep_shot "$2"
+  read -r result < <(python3 - "$session_pixels_py" "$work/$2.xwd" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+rows = xp.read_xwd(sys.argv[2])
+h, w = len(rows), len(rows[0])
+pts = [(x, y) for y in range(30, h) for x in range(w)
+       if not (x > w - 70 and y > h - 70) and rows[y][x][1] > 120 and rows[y][x][0] < 100 and rows[y][x][2] < 100]
+triad = sum(1 for y in range(h - 70, h) for x in range(w - 70, w) if rows[y][x] in ((0, 255, 0), (0, 0, 255)))
+if not pts:
+    print("no model lines")
+    sys.exit()
+xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+box = f"{min(xs)},{min(ys)} to {max(xs)},{max(ys)} in {w}x{h}"
+mx, my = (min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2
+if min(xs) < 10 or max(xs) > w - 10 or max(ys) > h - 10:
+    print(f"the model's lines reach the edge: {box}")
+elif abs(mx - w / 2) > 30 or abs(my - (h + 20) / 2) > 40:
+    print(f"the model is not centred: {box}")
+elif triad < 10:
+    print(f"no axis triad in the lower right corner ({triad} pixels)")
+else:
+    print("ok")
+EOF
+)
+  [ "$result" = ok ] || fail "\"$2\": $result"
+}
+
+case $session in
+  disp_resize)
+    start_with_drawn_cube "$binary"
+    type_line 'rx -30 ry 30'
+    type_line 'disp'
+    xdotool windowsize "$physical" 300 300
+    sleep 1.5
+    laid_out "$physical" physical_sized
+    # A clone of the picture: Window Control > Clone Window, its frame
+    # dragged into place; a click makes it current and "disp" draws there.
+    read -r pl pt pw ph < <(geometry "$physical")
+    click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
+    wait_window menu Menu --onlyvisible
+    for _ in 1 2; do
+      read -r ml mt mw _ < <(geometry "$menu")
+      click_point 1 $((ml + mw / 2)) $((mt + 10))
+      sleep 0.5
+    done
+    drag_clone_frame 620 150 940 470
+    sleep 1
+    click_in "$clone" 150 150
+    type_line 'disp'
+    # Its lower right corner dragged 80 pixels up and left.
+    read -r cl ct cw ch < <(geometry "$clone")
+    xdotool mousemove --sync $((cl + cw - 2)) $((ct + ch - 2))
+    sleep 0.3
+    xdotool mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+      xdotool mousemove --sync $((cl + cw - 2 - 10 * step)) $((ct + ch - 2 - 10 * step))
+      sleep 0.05
+    done
+    xdotool mouseup 1
+    sleep 1.5
+    read -r _ _ nw nh < <(geometry "$clone")
+    [ "$nw" -lt "$cw" ] && [ "$nh" -lt "$ch" ] || fail "the drag left the clone ${nw}x$nh (was ${cw}x$ch)"
+    laid_out "$clone" clone_sized
+    ;;
+  dialogue_shrunk)
+    start_program "$binary"
+    wait_window command_window Hexforge --onlyvisible
+    main=$(main_window)
+    xdotool windowsize "$main" 900 650
+    sleep 1
+    read -r _ _ mw mh < <(geometry "$main")
+    [ "$mw" -eq 900 ] && [ "$mh" -eq 650 ] || fail "the main window is ${mw}x$mh, not 900x650"
+    type_line 'dial stp'
+    wait_window box 'STP Dialogue' --onlyvisible
+    sleep 0.5
+    names=$(check_children_inside) || exit 1
+    grep -qF 'STP Dialogue' <<<"$names" || fail "no STP Dialogue in the main window ($names)"
+    shoot "$main" "$work/main.xwd"
+    keep_shot main
+    # Its tolerance typed into the box and its EXEC/QUIT pressed.
+    read -r x y < <(to_screen "$box" 200 100)
+    xdotool mousemove --sync "$x" "$y"
+    focus_window "$box"
+    sleep 0.3
+    xdotool type --delay 20 0.0045
+    read -r bl bt bw bh < <(geometry "$box")
+    click_point 1 $((bl + bw * 4 / 5 - 4)) $((bt + bh - 30))
+    wait_for_text ' control>STP 0.0045'
+    wait_window_gone 'STP Dialogue' || fail "EXEC/QUIT left the box open"
+    # "end" is a command of the part and merge phases.
+    type_line 'block 1 2;1 2;1 2;0 1;0 1;0 1;'
+    type_line 'merge'
+    ;;
+  readout | node_field)
+    if [ "$session" = readout ]; then
+      printf '%s\n' 'block 1 2;1 2;1 2;-12.5 -10;-1.125 1;99 100.75;' merge draw interrupt >"$work/session.hf"
+      title='Merge Phase'
+    else
+      printf '%s\n' 'block 1 2;1 2;1 2;0 1;0 1;0 1;' poor interrupt >"$work/session.hf"
+      title='Part Phase'
+    fi
+    start_program "$binary" i=session.hf
+    wait_window command_window "$title" --onlyvisible
+    wait_window physical Physical --onlyvisible
+    wait_window panel Environment --onlyvisible
+    sleep 1
+    # The Pick page and its Node mode.
+    click_in "$panel" 35 105
+    click_in "$panel" 208 155
+    sleep 0.5
+    shoot "$panel" "$work/panel_before.xwd"
+    shoot "$physical" "$work/before.xwd"
+    # The node at the picture's lower left corner.
+    read -r c_left _ _ c_bottom < <(corners "$work/before.xwd") || fail "no model lines in the physical window"
+    click_in "$physical" "$c_left" "$c_bottom"
+    sleep 1
+    shoot "$panel" "$work/panel_after.xwd"
+    keep_shot panel_after
+    # Columns of the readout's row (y 196 to 224) and of the Node field's
+    # (x 4 to 160, y 168 to 190) that the pick changed.
+    changed() {
+      python3 - "$session_pixels_py" "$work/panel_before.xwd" "$work/$1.xwd" "${@:2}" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+a, b = xp.read_xwd(sys.argv[2]), xp.read_xwd(sys.argv[3])
+x0, y0, x1, y1 = (int(v) for v in sys.argv[4:8])
+xs = [x for y in range(y0, y1) for x in range(x0, x1) if a[y][x] != b[y][x]]
+print(len(xs), min(xs) if xs else 0, max(xs) if xs else 0)
+EOF
+    }
+    if [ "$session" = readout ]; then
+      read -r pw _ < <(pixels "$work/panel_after.xwd" size)
+      read -r n first last < <(changed panel_after 0 196 "$pw" 224)
+      [ "$n" -gt 50 ] || fail "the pick left the readout as it was"
+      # "-12.5,-1.125,100.75": 19 characters of 8 pixels, centred, at least
+      # a character clear of the page's edges (12 pixels inside the panel's).
+      [ $((last - first)) -le $((8 * 19)) ] ||
+        fail "the readout spans columns $first to $last: more than the 19 characters of -12.5,-1.125,100.75"
+      [ "$first" -ge $((12 + 8)) ] && [ "$last" -le $((pw - 12 - 8)) ] &&
+        [ $((first + last - pw)) -le 16 ] && [ $((pw - first - last)) -le 16 ] ||
+        fail "the readout spans columns $first to $last of a panel $pw wide: not centred with a margin"
+    else
+      read -r n _ _ < <(changed panel_after 4 168 160 190)
+      [ "$n" -gt 20 ] || fail "the part-phase pick wrote nothing into the Node field ($n pixels changed)"
+      type_line 'endpart'
+      type_line 'merge'
+      # The panel closes with the part and opens again in the merge phase.
+      wait_window command_window 'Merge Phase' --onlyvisible
+      wait_window panel Environment --onlyvisible
+      sleep 0.5
+      click_in "$panel" 35 105
+      click_in "$panel" 208 155
+      sleep 0.5
+      shoot "$panel" "$work/panel_merge.xwd"
+      keep_shot panel_merge
+      read -r n _ _ < <(changed panel_merge 4 168 160 190)
+      [ "$n" -eq 0 ] || fail "the merge phase's Node field still shows the part-phase pick ($n pixels differ)"
+    fi
+    ;;
+  *)
+    fail "no session \"$session\""
+    ;;
+esac
+read -r x y < <(to_screen "$command_window" 300 60)
+xdotool mousemove --sync "$x" "$y"
+focus_command_window
+enter_line "end" 15 0.5
+end_normally '"end"'
+echo "window_layout_sessions.sh $session: passed"
