@@ -107,7 +107,7 @@ case $session in
     ;;
   dialogue_shrunk)
     start_program "$binary"
-    wait_window command_window Hexforge --onlyvisible
+    wait_window command_window 'Control Phase' --onlyvisible
     main=$(main_window)
     xdotool windowsize "$main" 900 650
     sleep 1
