@@ -376,6 +376,12 @@ std::int32_t test_event() {
   return type == 0 ? event::cancelled_head : type;
 }
 
+void skip_cancelled_events() {
+  ensure_ring();
+  ring_state& s = ring();
+  while (!ring_empty() && s.nodes[s.read].type == 0) s.read = s.nodes[s.read].next;
+}
+
 bool pump_waiting_messages() {
   ensure_ring();
   if (ring().quit) return false;

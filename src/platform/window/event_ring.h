@@ -34,6 +34,9 @@ void post_event(window_record& record, std::int32_t type, std::int32_t value, st
                 std::int32_t y);
 std::int32_t read_event(std::int16_t& value, std::int32_t& x, std::int32_t& y);
 std::int32_t test_event();
+// Takes the cancelled events at the head of the ring out without waiting, so
+// that a poller that saw a cancelled head need not block in read_event.
+void skip_cancelled_events();
 // Runs the window messages already waiting, whatever the ring holds, so that
 // the button and key states are current (auto-repeat loops); false when the
 // quit message came.

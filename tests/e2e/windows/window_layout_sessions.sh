@@ -10,6 +10,11 @@
 #                    again inside the window with its axis triad; a clone
 #                    showing "disp", its frame dragged smaller by its
 #                    corner, does the same
+#   file_resize_draw, file_resize_view, file_resize_disp
+#                    a command file ends without "interrupt" after that
+#                    picture command and the command window reads typed lines; "Physical" sized to
+#                    300 x 300 by another program, with no pointer motion
+#                    or key afterwards: the picture is laid out again at once
 #   dialogue_shrunk  the main window sized to 900 x 650, then "dial stp":
 #                    the STP Dialogue, caption, close box and buttons, lies
 #                    inside the main window, and its EXEC/QUIT runs
@@ -33,21 +38,27 @@ if [ "${session%_wm}" != "$session" ]; then
 fi
 keep_shot() { keep_session_shot "$1" "layout_${session}"; }
 
-# laid_out ID NAME: the window's shot NAME shows the model's green lines
-# inside the window, clear of its edges and centred, and the axis triad's
-# pure green and blue in its lower right corner.
+# laid_out ID NAME [shaded]: the window's shot NAME shows the model's green
+# lines (with "shaded", the lit faces of "view", below its title) inside the
+# window, clear of its edges and centred, and the axis triad's pure green and
+# blue in its lower right corner.
 laid_out() {
   shoot "$1" "$work/$2.xwd"
   keep_shot "$2"
-  read -r result < <(python3 - "$session_pixels_py" "$work/$2.xwd" <<'EOF'
+  read -r result < <(python3 - "$session_pixels_py" "$work/$2.xwd" "${3:-lines}" <<'EOF'
 import importlib.util, sys
 spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
 xp = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(xp)
 rows = xp.read_xwd(sys.argv[2])
 h, w = len(rows), len(rows[0])
-pts = [(x, y) for y in range(30, h) for x in range(w)
-       if not (x > w - 70 and y > h - 70) and rows[y][x][1] > 120 and rows[y][x][0] < 100 and rows[y][x][2] < 100]
+if sys.argv[3] == "shaded":
+    pts = [(x, y) for y in range(60, h) for x in range(w)
+           if not (x > w - 70 and y > h - 70) and rows[y][x][2] > 150 and
+           (rows[y][x][2] - rows[y][x][0] > 40 or rows[y][x][0] > 230)]
+else:
+    pts = [(x, y) for y in range(30, h) for x in range(w)
+           if not (x > w - 70 and y > h - 70) and rows[y][x][1] > 120 and rows[y][x][0] < 100 and rows[y][x][2] < 100]
 triad = sum(1 for y in range(h - 70, h) for x in range(w - 70, w) if rows[y][x] in ((0, 255, 0), (0, 0, 255)))
 if not pts:
     print("no model lines")
@@ -104,6 +115,19 @@ case $session in
     read -r _ _ nw nh < <(geometry "$clone")
     [ "$nw" -lt "$cw" ] && [ "$nh" -lt "$ch" ] || fail "the drag left the clone ${nw}x$nh (was ${cw}x$ch)"
     laid_out "$clone" clone_sized
+    ;;
+  file_resize_draw | file_resize_view | file_resize_disp)
+    picture=${session#file_resize_}
+    printf '%s\n' 'block 1 3;1 3;1 3;0 1;0 1;0 1;' merge 'rx -30 ry 30' "$picture" >"$work/session.hf"
+    # The pointer rests on the screen's corner, outside every window.
+    xdotool mousemove --sync 1023 767
+    start_program "$binary" i=session.hf
+    wait_window command_window 'Merge Phase' --onlyvisible
+    wait_window physical Physical --onlyvisible
+    sleep 2
+    xdotool windowsize "$physical" 300 300
+    sleep 1.5
+    laid_out "$physical" "physical_sized_$picture" "$([ "$picture" = view ] && echo shaded)"
     ;;
   dialogue_shrunk)
     start_program "$binary"
