@@ -44,6 +44,10 @@
 #                 there, the pointer back over the command window to read
 #                 it: Ctrl+E runs EXEC ("STP 0.0045"), nothing is typed at
 #                 the prompt; pointer_back_wm the same under twm
+#   ctrl_f        STP: Ctrl+F, a key that means nothing in a box, pressed
+#                 in the tolerance field between "0.004" and "5", and with
+#                 the pointer over the command window: the session and the
+#                 box stay, nothing is typed, and Ctrl+E runs "STP 0.0045"
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -336,6 +340,25 @@ case $session in
     grep -qx ' control>STP 0.0045' "$work/out" || fail "Ctrl+E ran $(grep '^ control>STP' "$work/out")"
     type_line 'dc 5'
     grep -qx ' control>dc 5' "$work/out" || fail "Ctrl+E left a key at the prompt: $(grep 'dc 5' "$work/out")"
+    dialogue_keys ctrl+q
+    wait_window_gone 'STP Dialogue' || fail "Ctrl+Q left the box open"
+    type_line 'merge'
+    ;;
+  ctrl_f)
+    open_dialogue stp 'STP Dialogue'
+    click_cell 2 11
+    dialogue_keys 0.004 ctrl+f 5
+    focus_command_window
+    xdotool key ctrl+f
+    sleep 1
+    kill -0 "$program" 2>/dev/null || fail "Ctrl+F ended the program"
+    grep -q 'end' "$work/out" && fail "Ctrl+F gave a line: $(grep 'end' "$work/out")"
+    xdotool search --onlyvisible --name '^STP Dialogue$' >/dev/null || fail "Ctrl+F closed the box"
+    dialogue_keys ctrl+e
+    wait_for_text ' control>STP'
+    grep -qx ' control>STP 0.0045' "$work/out" || fail "Ctrl+E ran $(grep '^ control>STP' "$work/out")"
+    type_line 'dc 5'
+    grep -qx ' control>dc 5' "$work/out" || fail "Ctrl+F left a key at the prompt: $(grep 'dc 5' "$work/out")"
     dialogue_keys ctrl+q
     wait_window_gone 'STP Dialogue' || fail "Ctrl+Q left the box open"
     type_line 'merge'

@@ -188,6 +188,33 @@ TEST_F(InstalledDialogueRouting, DialAndHelpOpenTheDialogueAndTypedValuesRunOnEx
   EXPECT_EQ(last_line(), " control>TP 2");
 }
 
+// Ctrl+F has no meaning in a box nor at the prompt: it types nothing, ends
+// nothing, and the keys after it go on where they went.
+TEST_F(InstalledDialogueRouting, CtrlFDoesNothingInTheBoxOrAtThePrompt) {
+  const auto control_f = [] {
+    script::hold_key(platform::display::vk::control);
+    script::press_key('F');
+    script::release_key(platform::display::vk::control);
+  };
+  script::type_text("dial tp\r");
+  EXPECT_EQ(next_line(" control>"), "<none>");
+  ASSERT_EQ(wi_.dialogue_open, 1);
+  wi_.dialogue_has_focus = 1;
+  for (const bool box : {true, false}) {
+    SCOPED_TRACE(box ? "in the box" : "at the prompt");
+    wi_.dialogue_has_focus = box ? 1 : 0;
+    control_f();
+    EXPECT_EQ(next_line(" control>"), "<none>");
+    EXPECT_EQ(wi_.dialogue_open, 1);
+    EXPECT_EQ(open_line(), " control>");
+  }
+  wi_.dialogue_has_focus = 1;
+  script::type_text("2");
+  control_f();
+  script::type_text("5\x05");
+  EXPECT_EQ(next_line(" control>"), "TP 25");
+}
+
 TEST_F(DialogueRouting, HistoryListingLinesTypeTheirCommandOrReopenIt) {
   int beeps = 0;
   wi_.services.beep = [&beeps] { ++beeps; };
