@@ -554,15 +554,15 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
     serve_exposes(wi, exposed);
     return 0;
   }
-  const int32_t head = pw::test_event();
-  if (head == 0) return 0;
-  // A cancelled head is dropped here: read_event would skip it and, with the
-  // ring then empty, wait for the next window input, leaving a resize or an
-  // expose that arrives meanwhile unserved until a key or pointer move.
-  if (head == ev::cancelled_head) {
+  // Cancelled heads are dropped here: read_event would skip them and, with
+  // the ring then empty, wait for the next window input, leaving a resize or
+  // an expose that arrives meanwhile unserved until a key or pointer move.
+  int32_t head = pw::test_event();
+  while (head == ev::cancelled_head) {
     pw::skip_cancelled_events();
-    return 0;
+    head = pw::test_event();
   }
+  if (head == 0) return 0;
   if (head == ev::quit_seen) {
     wi.command.source = line_source::reprompt;
     return deliver_text(quit_line, line, length);

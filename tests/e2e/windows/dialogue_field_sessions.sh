@@ -121,6 +121,18 @@ corner_outside_windows() {
   fail "every screen corner lies in a window"
 }
 
+# stp_ran_clean KEY: Ctrl+E ran "STP 0.0045", KEY left nothing at the
+# prompt; Ctrl+Q closes the box and the session goes on to the merge phase.
+stp_ran_clean() {
+  wait_for_text ' control>STP'
+  grep -qx ' control>STP 0.0045' "$work/out" || fail "Ctrl+E ran $(grep '^ control>STP' "$work/out")"
+  type_line 'dc 5'
+  grep -qx ' control>dc 5' "$work/out" || fail "$1 left a key at the prompt: $(grep 'dc 5' "$work/out")"
+  dialogue_keys ctrl+q
+  wait_window_gone 'STP Dialogue' || fail "Ctrl+Q left the box open"
+  type_line 'merge'
+}
+
 start_program "$binary"
 wait_window command_window 'Control Phase' --onlyvisible
 
@@ -336,13 +348,7 @@ case $session in
     sleep 0.3
     focus_command_window
     xdotool key ctrl+e
-    wait_for_text ' control>STP'
-    grep -qx ' control>STP 0.0045' "$work/out" || fail "Ctrl+E ran $(grep '^ control>STP' "$work/out")"
-    type_line 'dc 5'
-    grep -qx ' control>dc 5' "$work/out" || fail "Ctrl+E left a key at the prompt: $(grep 'dc 5' "$work/out")"
-    dialogue_keys ctrl+q
-    wait_window_gone 'STP Dialogue' || fail "Ctrl+Q left the box open"
-    type_line 'merge'
+    stp_ran_clean Ctrl+E
     ;;
   ctrl_f)
     open_dialogue stp 'STP Dialogue'
@@ -355,13 +361,7 @@ case $session in
     grep -q 'end' "$work/out" && fail "Ctrl+F gave a line: $(grep 'end' "$work/out")"
     xdotool search --onlyvisible --name '^STP Dialogue$' >/dev/null || fail "Ctrl+F closed the box"
     dialogue_keys ctrl+e
-    wait_for_text ' control>STP'
-    grep -qx ' control>STP 0.0045' "$work/out" || fail "Ctrl+E ran $(grep '^ control>STP' "$work/out")"
-    type_line 'dc 5'
-    grep -qx ' control>dc 5' "$work/out" || fail "Ctrl+F left a key at the prompt: $(grep 'dc 5' "$work/out")"
-    dialogue_keys ctrl+q
-    wait_window_gone 'STP Dialogue' || fail "Ctrl+Q left the box open"
-    type_line 'merge'
+    stp_ran_clean Ctrl+F
     ;;
   *) fail "unknown session $session" ;;
 esac
