@@ -168,10 +168,21 @@ struct sphere_points {
       : sphere_points(static_cast<int32_t>(state.range(0)), state.range(1), static_cast<float>(state.range(2)),
                       state.range(3) == 1) {}
 
-  sphere_points(int32_t nlon, int64_t points, float band, bool node_order) {
-    const facet_mesh m = sphere(nlon / 4 + 1, nlon);
+  // stray adds one facet with corners 1e10 out on the axes, as a faulty
+  // export leaves them.
+  sphere_points(int32_t nlon, int64_t points, float band, bool node_order, bool stray = false) {
+    facet_mesh m = sphere(nlon / 4 + 1, nlon);
+    if (stray) {
+      const auto first = static_cast<int32_t>(m.x.size()) + 1;
+      for (int k = 0; k < 3; ++k) {
+        m.x.push_back(k == 0 ? 1.0e10f : 0.0f);
+        m.y.push_back(k == 1 ? 1.0e10f : 0.0f);
+        m.z.push_back(k == 2 ? 1.0e10f : 0.0f);
+      }
+      m.facets.push_back({first, first + 1, first + 2, first + 2});
+    }
     facets = static_cast<int64_t>(m.facets.size());
-    const std::string path = write_binary(m, false);
+    const std::string path = write_binary(m, false, stray ? "_stray" : "");
     hf::geometry::facet_block_summary s;
     if (!ws.allocate(static_cast<int64_t>(m.facets.size()) * 60 + 1'000'000) ||
         !ws.resize_ws_array(hf::run::ws_slot::surface_table, 5) || !read_into_block(path, ws, s)) {
@@ -303,6 +314,62 @@ void ProjectNearSphereBatch(benchmark::State& state) {
   state.counters["huge_mb"] = huge_page_megabytes();
 }
 
+// The sphere points (nlon, count, d) projected one at a time onto the sphere
+// with one stray facet far out (sphere_points) against the same points onto
+// the sphere without it, rounds of each in turn on one thread; the medians
+// of the CPU times and their ratio, near 1 when the stray facet costs little.
+// "differ" counts the points whose foot, normal or result is not the same
+// bit for bit on the two surfaces.
+void ProjectNearSphereStray(benchmark::State& state) {
+  const auto nlon = static_cast<int32_t>(state.range(0));
+  const int64_t count = state.range(1);
+  const auto band = static_cast<float>(state.range(2));
+  sphere_points plain(nlon, count, band, false), stray(nlon, count, band, false, true);
+  if (!plain.ready || !stray.ready) {
+    state.SkipWithError("setup");
+    return;
+  }
+  const auto project = [](sphere_points& s, std::vector<int32_t>& out) {
+    const hf::geometry::projection_context ctx{s.ws, s.io};
+    out.clear();
+    const double start = hf::bench_support::thread_cpu_ms();
+    for (const auto& q : s.pts) {
+      hf::geometry::point3 p = q, n{};
+      out.push_back(hf::geometry::pjptply(ctx, p, n, 1, 3.16e18f, 30));
+      for (std::size_t k = 0; k < 3; ++k) {
+        out.push_back(std::bit_cast<int32_t>(p[k]));
+        out.push_back(std::bit_cast<int32_t>(n[k]));
+      }
+    }
+    return hf::bench_support::thread_cpu_ms() - start;
+  };
+  std::vector<double> plain_ms, stray_ms;
+  std::vector<int32_t> plain_out, stray_out;
+  for (auto _ : state) {
+    for (int round = 0; round < 3; ++round) {
+      plain_ms.push_back(project(plain, plain_out));
+      stray_ms.push_back(project(stray, stray_out));
+    }
+  }
+  int64_t differ = 0;
+  for (std::size_t i = 0; i + 7 <= plain_out.size() && i + 7 <= stray_out.size(); i += 7) {
+    if (!std::equal(plain_out.begin() + static_cast<std::ptrdiff_t>(i),
+                    plain_out.begin() + static_cast<std::ptrdiff_t>(i + 7),
+                    stray_out.begin() + static_cast<std::ptrdiff_t>(i))) {
+      ++differ;
+    }
+  }
+  const double p = hf::bench_support::median_of(plain_ms), s = hf::bench_support::median_of(stray_ms);
+  state.counters["facets"] = static_cast<double>(stray.facets);
+  state.counters["plain_ms"] = p;
+  state.counters["stray_ms"] = s;
+  state.counters["ratio"] = p > 0.0 ? s / p : 0.0;
+  state.counters["differ"] = static_cast<double>(differ);
+  state.counters["worst_excess"] = stray.worst;
+  state.counters["threads"] = 1;
+  state.counters["thp_always"] = hf::bench_support::transparent_huge_pages_always();
+}
+
 // The vertex merge alone, on the vertex list of the sphere's facets in their
 // order (each point met six times, the repeats a band of facets apart); the
 // least time of the iterations, per vertex.
@@ -413,5 +480,7 @@ BENCHMARK(ProjectNearSphere)->ArgsProduct({{200, 632, 2000}, {1'000'000}, {100, 
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(ProjectNearSphereBatch)->ArgsProduct({{200, 632, 2000}, {1'000'000}, {10}, {0, 1}, {1, 8}})
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// nlon 452 gives 102,152 facets.
+BENCHMARK(ProjectNearSphereStray)->Args({452, 100'000, 10})->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BinaryStlFan)->Arg(12'500)->Arg(50'000)->Arg(200'000)->Arg(800'000)->Unit(benchmark::kMillisecond)
     ->Iterations(1);

@@ -36,13 +36,17 @@ bool same_box(const bucket_box& a, const bucket_box& b) {
 // Calls visit(cell, entry) for every point, then for every cell of every
 // facet, in the order both passes share. A kept list of the same box gives
 // the facet cells without listing them again. The facets stop being listed
-// once *stop is true (null: never).
+// once *stop is true (null: never); those left out are not listed.
 template <class Visit>
 void visit_stl_entries(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
-                       std::vector<int32_t>& scratch, const stl_facet_cells* kept, Visit visit,
-                       const bool* stop = nullptr) {
+                       std::vector<int32_t>& scratch, const stl_facet_cells* kept, const facet_left_out& left_out,
+                       Visit visit, const bool* stop = nullptr) {
   const auto np = static_cast<int32_t>(pts.x.size());
-  for (int32_t k = 1; k <= np; ++k) visit(box.cell_of(pts.point(k)), k);
+  for (int32_t k = 1; k <= np; ++k) {
+    if (left_out.points.empty() || left_out.points[static_cast<std::size_t>(k - 1)] == 0) {
+      visit(box.cell_of(pts.point(k)), k);
+    }
+  }
   if (kept != nullptr && kept->kept && same_box(kept->box, box)) {
     for (std::size_t i = 0; i < kept->cell.size(); ++i) visit(int64_t{kept->cell[i]} - 1, -kept->facet[i]);
     return;
@@ -51,6 +55,7 @@ void visit_stl_entries(const facet_points& pts, const std::vector<facet_record>&
   cell_set listed;
   for (std::size_t j = 0; j < facets.size(); ++j) {
     if (stop != nullptr && *stop) return;
+    if (!left_out.facets.empty() && left_out.facets[j] != 0) continue;
     const facet_record& f = facets[j];
     int32_t count = 0;
     for (;;) {
@@ -111,7 +116,8 @@ bucket_status list_triangle_cells(const std::array<corner3, 3>& p, const bucket_
 
 void count_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
                              std::vector<int32_t>& table, std::vector<int32_t>& scratch, int64_t& total,
-                             float& fraction, stl_facet_cells* kept, int64_t entry_limit) {
+                             float& fraction, stl_facet_cells* kept, int64_t entry_limit,
+                             const facet_left_out& left_out) {
   const int64_t cells = box.cell_count();
   table.assign(static_cast<std::size_t>(cells + 2), 0);
   table[0] = table[1] = 1;
@@ -123,7 +129,7 @@ void count_stl_facet_buckets(const facet_points& pts, const std::vector<facet_re
   int64_t entries = 0;
   bool over = false;
   visit_stl_entries(
-      pts, facets, box, scratch, nullptr,
+      pts, facets, box, scratch, nullptr, left_out,
       [&](int64_t c, int32_t entry) {
         ++table[static_cast<std::size_t>(c + 2)];
         over = ++entries > entry_limit;
@@ -156,9 +162,10 @@ void count_stl_facet_buckets(const facet_points& pts, const std::vector<facet_re
 
 void fill_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
                             std::vector<int32_t>& table, std::vector<int32_t>& entries,
-                            std::vector<int32_t>& scratch, const stl_facet_cells* kept) {
+                            std::vector<int32_t>& scratch, const stl_facet_cells* kept,
+                            const facet_left_out& left_out) {
   entries.assign(static_cast<std::size_t>(std::max(0, table.back() - 1)), 0);
-  visit_stl_entries(pts, facets, box, scratch, kept, [&](int64_t c, int32_t entry) {
+  visit_stl_entries(pts, facets, box, scratch, kept, left_out, [&](int64_t c, int32_t entry) {
     int32_t& at = table[static_cast<std::size_t>(c + 1)];
     entries[static_cast<std::size_t>(at - 1)] = entry;
     ++at;

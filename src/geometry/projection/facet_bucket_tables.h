@@ -47,23 +47,32 @@ struct stl_facet_cells {
   std::vector<int32_t> facet;  // from 1
 };
 
+// Facets and points kept out of a table: a nonzero byte for each, from 0;
+// an empty list leaves none out.
+struct facet_left_out {
+  std::span<const uint8_t> facets, points;
+};
+
 // Counting pass: table gets C + 2 words of cell starts; returns entries + 1
 // in total and the fraction of non-empty cells. The scratch list grows (and
 // the facet is listed again) whenever a facet crosses more cells than it
 // holds, so the pass always completes. With kept, the facet entries are
 // kept there for the filling pass. The pass stops once the entries exceed
 // entry_limit: total is then above the limit + 1, and neither the table nor
-// kept may be used.
+// kept may be used. The facets and points left out (a nonzero word for
+// each, from 0, when the list is not empty) are not entered.
 void count_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets,
                              const bucket_box& box, std::vector<int32_t>& table, std::vector<int32_t>& scratch,
                              int64_t& total, float& fraction, stl_facet_cells* kept = nullptr,
-                             int64_t entry_limit = std::numeric_limits<int64_t>::max());
+                             int64_t entry_limit = std::numeric_limits<int64_t>::max(),
+                             const facet_left_out& left_out = {});
 
 // Filling pass on the counted table: entries gets total - 1 words and the
 // table its final layout. Entries kept by the counting pass of the same box
-// are placed from there; otherwise the facets are listed again.
+// are placed from there; otherwise the facets are listed again, less those
+// left out as in the counting pass.
 void fill_stl_facet_buckets(const facet_points& pts, const std::vector<facet_record>& facets, const bucket_box& box,
                             std::vector<int32_t>& table, std::vector<int32_t>& entries, std::vector<int32_t>& scratch,
-                            const stl_facet_cells* kept = nullptr);
+                            const stl_facet_cells* kept = nullptr, const facet_left_out& left_out = {});
 
 }  // namespace hf::geometry

@@ -38,6 +38,15 @@ struct facet_block {
   }
   int32_t index_start(int32_t v) const { return slot[static_cast<std::size_t>(b + 26 + 4 * nf + v)]; }  // P(v)
   int32_t index_entry(int32_t pos) const { return slot[static_cast<std::size_t>(b + 27 + 4 * nf + np + pos)]; }
+  // The far facets kept out of the bucket table (the word after the index
+  // holds their count, the next the word of their list).
+  std::span<const int32_t> far_facets() const {
+    const auto at = static_cast<std::size_t>(b + 27 + 4 * nf + np + index_start(static_cast<int32_t>(np)));
+    if (at + 1 >= slot.size()) return {};
+    const int64_t count = slot[at], from = slot[at + 1];
+    if (count <= 0 || from <= 0 || b + from - 1 + count > static_cast<int64_t>(slot.size())) return {};
+    return slot.subspan(static_cast<std::size_t>(b + from - 1), static_cast<std::size_t>(count));
+  }
   std::span<const int32_t> chains() const {
     const auto at = static_cast<std::size_t>(b + 31 + 4 * nf + np + index_start(static_cast<int32_t>(np)) - 1);
     return slot.subspan(at);
@@ -182,7 +191,10 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
         return true;
       },
       [&best] { return best.worst(); });
-  if (found == ring_result::out_of_reach) return 1;
+  // The far facets may lie within reach of a point beyond reach of the
+  // table's box: they are candidates of every point.
+  const std::span<const int32_t> far = blk.far_facets();
+  if (found == ring_result::out_of_reach && far.empty()) return 1;
   if (found == ring_result::exhausted) {
     run::write_message(ctx.io, " internal error in routine pjptply");
     run::report_input_error(ctx.io);
@@ -190,9 +202,12 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
     return 1;
   }
   walked_places walked;
-  for (const int32_t v : best.points()) {
-    if (v > 0) add_vertex_facets(blk, set, walked, v);
+  if (found == ring_result::found) {
+    for (const int32_t v : best.points()) {
+      if (v > 0) add_vertex_facets(blk, set, walked, v);
+    }
   }
+  for (const int32_t facet : far) set.add(facet);
 
   double best_d2 = static_cast<double>(reach) * reach;
   tied_feet feet(best_d2, std::max({std::fabs(q[0]), std::fabs(q[1]), std::fabs(q[2])}));

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "run/utilities/numeric_geometry.h"
 #include "run/utilities/vector_arithmetic.h"
@@ -20,9 +21,10 @@ using vec = patch_point;
 
 bool normalise(vec& a) {
   float s = dot(a, a);
-  if (!(s > 0.0f) || !std::isfinite(s)) {
-    // The squares overflow (the cross product of edges beyond about 1e9) or
-    // vanish: the vector is first brought to unit size by a power of two.
+  if (!(s >= std::numeric_limits<float>::min()) || !std::isfinite(s)) {
+    // The squares overflow (the cross product of edges beyond about 1e9),
+    // vanish or lose bits below the normal range: the vector is first
+    // brought to unit size by a power of two.
     const float m = std::max({std::fabs(a[0]), std::fabs(a[1]), std::fabs(a[2])});
     if (!(m > 0.0f) || !std::isfinite(m)) return false;
     a = scale(a, std::ldexp(1.0f, -std::ilogb(m)));
@@ -165,18 +167,33 @@ triangle_foot project_to_triangle(const std::array<patch_point, 3>& v, const pat
     const float t = std::clamp(dot(sub(p, v[k]), e[k]) / l[k], 0.0f, 1.0f);
     nearest[k] = add(v[k], scale(e[k], t));
   }
+  // The inside test and the weights take fourth and second powers of the
+  // edges, which vanish below edges of about 1e-10: they are formed from the
+  // differences brought to unit size by a power of two, which changes no bit
+  // of a sign or a ratio where nothing vanished or overflowed.
+  const float m = std::max({std::fabs(e1[0]), std::fabs(e1[1]), std::fabs(e1[2]), std::fabs(e2[0]), std::fabs(e2[1]),
+                            std::fabs(e2[2]), std::fabs(e3[0]), std::fabs(e3[1]), std::fabs(e3[2])});
+  const float unit = std::isfinite(m) ? std::ldexp(1.0f, -std::ilogb(m)) : 1.0f;
+  const std::array<vec, 3> es{scale(e1, unit), scale(e2, unit), scale(e3, unit)};
   const auto positive = [&](const vec& a, const vec& b, const vec& corner) {
-    return dot(cross(a, sub(f, corner)), cross(b, sub(f, corner))) > 0.0f;
+    const vec d = scale(sub(f, corner), unit);
+    return dot(cross(a, d), cross(b, d)) > 0.0f;
   };
-  const bool inside = positive(e1, e3, v[0]) && positive(e2, e1, v[1]) && positive(e3, e2, v[2]);
+  const bool inside =
+      positive(es[0], es[2], v[0]) && positive(es[1], es[0], v[1]) && positive(es[2], es[1], v[2]);
   if (inside) {
     out.point = f;
     const auto height = [](float l_side, float proj, float l_base) {
       const float r = l_side - proj * proj / l_base;
       return r > 0.0f ? std::sqrt(r) : r;
     };
-    const float h3 = height(l3, dot(e1, e3), l1), h1 = height(l1, dot(e1, e2), l2), h2 = height(l2, dot(e2, e3), l3);
-    const auto length = [](const vec& a) { return std::sqrt(dot(a, a)); };
+    const float s1 = dot(es[0], es[0]), s2 = dot(es[1], es[1]), s3 = dot(es[2], es[2]);
+    const float h3 = height(s3, dot(es[0], es[2]), s1), h1 = height(s1, dot(es[0], es[1]), s2),
+                h2 = height(s2, dot(es[1], es[2]), s3);
+    const auto length = [unit](const vec& a) {
+      const vec b = scale(a, unit);
+      return std::sqrt(dot(b, b));
+    };
     out.weight = {length(sub(nearest[0], f)) / h3, length(sub(nearest[1], f)) / h1, length(sub(nearest[2], f)) / h2};
   } else {
     std::array<float, 3> dist{};

@@ -27,6 +27,97 @@ constexpr int64_t cells_per_item = 8;
 constexpr int64_t entries_per_item = 16;
 constexpr int64_t free_entries = 4096;
 
+// Far facets: a faulty export may leave a few facets far out from the
+// rest. Cells sized from the box of them all would put the whole surface in
+// one cell and the search's rings would start at their longest edge, so such
+// facets are kept out of the table and listed apart, for every search to try.
+// A facet is far when a corner lies beyond the box of the central points
+// (the 1st to the 9th tenth along each axis) widened by their largest
+// extent; the split is made only for a few far facets that widen the box
+// many times over, and otherwise the table is that of the whole box.
+constexpr int64_t central_divisor = 10;
+constexpr int64_t few_far_facets = 64;
+constexpr int64_t far_facet_divisor = 64;
+constexpr float far_box_ratio = 16.0f;
+
+float largest_extent(const std::array<float, 3>& low, const std::array<float, 3>& high) {
+  return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+}
+
+// The far facets and the points of no other facet, kept out of the table.
+struct far_items {
+  std::vector<uint8_t> facets, points;  // empty when none is far
+  std::vector<int32_t> list;            // the far facets, from 1
+  int32_t near_points = 0;
+};
+
+// Marks and lists the far facets and the points of far facets alone and
+// narrows low and high to the box of the other facets' corners; false (and
+// nothing changed) when the surface is kept whole.
+bool split_far_facets(const facet_mesh& mesh, std::array<float, 3>& low, std::array<float, 3>& high,
+                      far_items& far) {
+  const std::array<const std::vector<float>*, 3> columns{&mesh.x, &mesh.y, &mesh.z};
+  const auto np = static_cast<int64_t>(mesh.x.size());
+  const int64_t nf = static_cast<int64_t>(mesh.facets.size());
+  if (np < 2 || nf < 2) return false;
+  const auto first = static_cast<std::size_t>(np / central_divisor);
+  const auto last = static_cast<std::size_t>(np - 1 - np / central_divisor);
+  std::array<float, 3> a{}, b{};
+  std::vector<float> v;
+  for (std::size_t k = 0; k < 3; ++k) {
+    v = *columns[k];
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(first), v.end());
+    a[k] = v[first];
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(last), v.end());
+    b[k] = v[last];
+  }
+  const float e = largest_extent(a, b);
+  if (!(e > 0.0f) || !std::isfinite(e)) return false;
+  const auto is_far = [&](const facet_record& f) {
+    for (const int32_t p : f) {
+      const auto i = static_cast<std::size_t>(p - 1);
+      for (std::size_t k = 0; k < 3; ++k) {
+        const float c = (*columns[k])[i];
+        if (!(c >= a[k] - e && c <= b[k] + e)) return true;
+      }
+    }
+    return false;
+  };
+  std::vector<uint8_t> marks(static_cast<std::size_t>(nf), 0);
+  std::vector<int32_t> listed;
+  std::array<float, 3> near_low{undefined_value, undefined_value, undefined_value};
+  std::array<float, 3> near_high{-undefined_value, -undefined_value, -undefined_value};
+  std::vector<uint8_t> near(static_cast<std::size_t>(np), 0);
+  for (std::size_t j = 0; j < mesh.facets.size(); ++j) {
+    const facet_record& f = mesh.facets[j];
+    if (is_far(f)) {
+      if (static_cast<int64_t>(listed.size()) >= std::max(few_far_facets, nf / far_facet_divisor)) return false;
+      marks[j] = 1;
+      listed.push_back(static_cast<int32_t>(j + 1));
+      continue;
+    }
+    for (const int32_t p : f) {
+      const auto i = static_cast<std::size_t>(p - 1);
+      near[i] = 1;
+      for (std::size_t k = 0; k < 3; ++k) {
+        near_low[k] = std::min(near_low[k], (*columns[k])[i]);
+        near_high[k] = std::max(near_high[k], (*columns[k])[i]);
+      }
+    }
+  }
+  if (listed.empty() || !(far_box_ratio * largest_extent(near_low, near_high) < largest_extent(low, high))) {
+    return false;
+  }
+  low = near_low;
+  high = near_high;
+  far.near_points = static_cast<int32_t>(std::count(near.begin(), near.end(), uint8_t{1}));
+  for (uint8_t& m : near) m = m == 0 ? 1 : 0;
+  far.points = std::move(near);
+  far.facets = std::move(marks);
+  far.list = std::move(listed);
+  return true;
+}
+
 int32_t put(float v) { return std::bit_cast<int32_t>(v); }
 
 std::array<int32_t, 3> cell_counts(const std::array<float, 3>& extent, float h) {
@@ -70,6 +161,11 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
       high[k] = std::max(high[k], v);
     }
   }
+  far_items far;
+  far.near_points = np;
+  (void)split_far_facets(mesh, low, high, far);
+  const std::vector<int32_t>& far_list = far.list;
+  const facet_left_out left_out{far.facets, far.points};
   std::array<float, 3> extent{};
   for (std::size_t k = 0; k < 3; ++k) {
     const float e = high[k] - low[k];
@@ -77,7 +173,7 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
     high[k] += 0.005f * e;
     extent[k] = high[k] - low[k];
   }
-  float h = sizer ? sizer(np, extent[0], extent[1], extent[2]) : 0.0f;
+  float h = sizer ? sizer(far.near_points, extent[0], extent[1], extent[2]) : 0.0f;
   if (!(h > 0.0f) || !std::isfinite(h)) h = std::max({extent[0], extent[1], extent[2], 1.0f});
 
   const facet_points pts{mesh.x, mesh.y, mesh.z};
@@ -98,7 +194,7 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
     box.cells = cell_counts(extent, h);
     box.scale = 1.0f / h;
     if (product(box.cells) > max_block_words) return facet_build_status::too_large;
-    count_stl_facet_buckets(pts, mesh.facets, box, table, scratch, total, fraction, &kept, entry_limit);
+    count_stl_facet_buckets(pts, mesh.facets, box, table, scratch, total, fraction, &kept, entry_limit, left_out);
     if (total - 1 > entry_limit && !reverted) {
       if (fitted > 0.0f) {
         h = fitted;
@@ -119,7 +215,7 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
     h = finer;
     ++refinements;
   }
-  fill_stl_facet_buckets(pts, mesh.facets, box, table, entries, scratch, &kept);
+  fill_stl_facet_buckets(pts, mesh.facets, box, table, entries, scratch, &kept, left_out);
 
   const point_facet_index index = build_point_facet_index(mesh.facets, np);
   std::vector<int32_t> chains;
@@ -139,12 +235,14 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
   const int64_t before_header = 3 * int64_t{np} + static_cast<int64_t>(table.size() + entries.size());
   const int64_t words = before_header + facet_header_word::header_words + 4 * nf + (np + 2) +
                         static_cast<int64_t>(index.list.size()) + 3 + static_cast<int64_t>(chains.size()) + 1 +
-                        2 * summary.edges;
+                        2 * summary.edges + static_cast<int64_t>(far_list.size());
   if (L + words > max_block_words) {
     return facet_build_status::too_large;
   }
   float longest = 0.0f;
-  for (const facet_record& f : mesh.facets) {
+  for (std::size_t j = 0; j < mesh.facets.size(); ++j) {
+    if (!far.facets.empty() && far.facets[j] != 0) continue;
+    const facet_record& f = mesh.facets[j];
     const corner3 a = pts.point(f[0]), b = pts.point(f[1]), c = pts.point(f[2]);
     const auto d2 = [](const corner3& p, const corner3& q) {
       const float dx = p[0] - q[0], dy = p[1] - q[1], dz = p[2] - q[2];
@@ -178,13 +276,18 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
   out = std::copy(index.start.begin(), index.start.end(), out);
   *out++ = index.start.back();
   out = std::copy(index.list.begin(), index.list.end(), out);
-  out = std::fill_n(out, 3, 0);
+  // The far facets' count and the word (from B + 1) where their list starts.
+  *out++ = static_cast<int32_t>(far_list.size());
+  const auto nfar = static_cast<int64_t>(far_list.size());
+  *out++ = nfar == 0 ? 0 : static_cast<int32_t>(words - before_header - nfar + 1);
+  *out++ = 0;
   out = std::copy(chains.begin(), chains.end(), out);
   *out++ = static_cast<int32_t>(summary.edges);
   for (const auto& [a, b] : edges) {
     *out++ = a;
     *out++ = b;
   }
+  out = std::copy(far_list.begin(), far_list.end(), out);
   summary.block_start = static_cast<int32_t>(L + before_header);
   max_surface_grid_points = std::max(max_surface_grid_points, np);
   return facet_build_status::done;

@@ -11,10 +11,14 @@
 //   B+27 ..             facet records, four integers each
 //   B+27+4nf ..         P(0 .. np), P(0) = 1; then a copy of P(np)
 //   B+28+4nf+np+p       facet of list position p (p = 1 .. P(np) - 1)
-//   + 3 words           unused
+//   + 3 words           far facets' count nfar, the word (from B + 1) of
+//                       their list (0 when none), and an unused word
 //   then                chain list: (m, p1 .. pm) records, boundary chains
 //                       first, then feature chains, ended by a zero word
 //   then                edge count ne and ne pairs (lower, higher point)
+//   then                the nfar far facets, kept out of the bucket table;
+//                       the box, cell edge and longest edge of the header
+//                       are then those of the other facets
 #pragma once
 
 #include <cstdint>

@@ -18,7 +18,7 @@
 namespace hf::geometry {
 namespace {
 
-using cell_key = std::array<int32_t, 3>;
+using cell_key = std::array<int64_t, 3>;
 
 // Open addressing over cell keys; each slot holds the last point of its
 // cell, the others chained behind it.
@@ -58,9 +58,8 @@ class cell_table {
     int32_t head = 0;
   };
   std::size_t slot_of(const cell_key& k) const {
-    uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(k[0])) * 0x9E3779B97F4A7C15ull ^
-                 static_cast<uint64_t>(static_cast<uint32_t>(k[1])) * 0xC2B2AE3D27D4EB4Full ^
-                 static_cast<uint64_t>(static_cast<uint32_t>(k[2])) * 0x165667B19E3779F9ull;
+    uint64_t h = static_cast<uint64_t>(k[0]) * 0x9E3779B97F4A7C15ull ^
+                 static_cast<uint64_t>(k[1]) * 0xC2B2AE3D27D4EB4Full ^ static_cast<uint64_t>(k[2]) * 0x165667B19E3779F9ull;
     h ^= h >> 31;
     return static_cast<std::size_t>(h) & mask_;
   }
@@ -138,8 +137,11 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
   const double reach2 = reach * reach;
   // A zero distance joins only equal vertices: they share a cell of any size.
   const bool exact = !(reach > 0.0);
-  // Cells are never so small that the keys of the box leave 2^30.
-  const double cell = std::max({exact ? 1.0 : 4.0 * reach, widest * 0x1p-30, 1.0e-30});
+  // Cells are never so small that the keys of the box leave 2^40, where the
+  // rounding of t is still far below a cell. The keys are 64-bit, so that a
+  // few vertices far out (a stray facet) do not widen the cells of all the
+  // others until most of them share one cell.
+  const double cell = std::max({exact ? 1.0 : 4.0 * reach, widest * 0x1p-40, 1.0e-30});
   const double half_width = exact ? 0.0 : reach / cell;
   std::vector<int32_t> next;  // next[p]: the point before p in its cell, 0 none
   // A closed mesh has about a sixth as many points as vertices.
@@ -174,7 +176,7 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
     const double x = v.x[i], y = v.y[i], z = v.z[i];
     const std::array<double, 3> t{(x - low[0]) / cell, (y - low[1]) / cell, (z - low[2]) / cell};
     cell_key own{};
-    for (std::size_t k = 0; k < 3; ++k) own[k] = static_cast<int32_t>(std::floor(t[k]));
+    for (std::size_t k = 0; k < 3; ++k) own[k] = static_cast<int64_t>(std::floor(t[k]));
     // Points lie farther apart than the merge distance, so a point equal to
     // the vertex (in its own cell, whose key the same reals gave) is the
     // nearest.
@@ -194,14 +196,14 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
       // A margin of some units of rounding of t keeps every point within
       // the distance inside the cells walked.
       const double margin = exact ? 0.0 : 1.0e-9 + 8.0 * 2.3e-16 * std::fabs(t[k]);
-      first[k] = exact ? own[k] : static_cast<int32_t>(std::floor(t[k] - half_width - margin));
-      last[k] = exact ? own[k] : static_cast<int32_t>(std::floor(t[k] + half_width + margin));
+      first[k] = exact ? own[k] : static_cast<int64_t>(std::floor(t[k] - half_width - margin));
+      last[k] = exact ? own[k] : static_cast<int64_t>(std::floor(t[k] + half_width + margin));
     }
     int32_t best = 0;
     double best_d2 = 0.0;
-    for (int32_t cz = first[2]; cz <= last[2]; ++cz) {
-      for (int32_t cy = first[1]; cy <= last[1]; ++cy) {
-        for (int32_t cx = first[0]; cx <= last[0]; ++cx) {
+    for (int64_t cz = first[2]; cz <= last[2]; ++cz) {
+      for (int64_t cy = first[1]; cy <= last[1]; ++cy) {
+        for (int64_t cx = first[0]; cx <= last[0]; ++cx) {
           for (int32_t p = cells.find({cx, cy, cz}); p != 0; p = next[static_cast<std::size_t>(p)]) {
             const auto q = static_cast<std::size_t>(p - 1);
             const double ex = mesh.x[q] - x, ey = mesh.y[q] - y, ez = mesh.z[q] - z;

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "geometry/projection/facet_projection.h"
+#include "geometry/projection/patch_projection.h"
 #include "geometry/surfaces/facet_surface_block.h"
 #include "run/work_space/work_space.h"
+
+#include "facet_sphere_fixture.h"
 
 namespace hf::geometry {
 namespace {
@@ -164,6 +167,118 @@ TEST(FacetProjection, AFacetRepeatedThousandsOfTimesProjectsAsItsSurface) {
     SCOPED_TRACE(k);
     EXPECT_EQ(feet[k][1], feet[k][0]);
     EXPECT_LT(gap(feet[k][0], expected[k]), 1e-5f);
+  }
+}
+
+// A bumpy sphere seen off the origin, with far facets added as faulty
+// exports leave them: one 1e10 out on the axes, one reaching from a corner
+// of the sphere 1e6 out, one small one 1e7 away.
+facet_mesh bumpy_sphere(bool far) {
+  int32_t k = 0;
+  facet_mesh m = ::hf::geometry::fixture::uv_sphere(13, 22, [&k] { return 1.0 + 0.05 * std::sin(1.7 * ++k); }, false);
+  for (std::size_t i = 0; i < m.x.size(); ++i) {
+    m.x[i] += 3.25f;
+    m.y[i] -= 1.5f;
+    m.z[i] += 0.75f;
+  }
+  if (!far) return m;
+  const auto add = [&m](float x, float y, float z) {
+    m.x.push_back(x);
+    m.y.push_back(y);
+    m.z.push_back(z);
+    return static_cast<int32_t>(m.x.size());
+  };
+  const int32_t a = add(1e10f, 0, 0), b = add(0, 1e10f, 0), c = add(0, 0, 1e10f);
+  m.facets.push_back({a, b, c, c});
+  const int32_t d = add(1e6f, 2e6f, 0.5f);
+  m.facets.push_back({1, 2, d, d});
+  const int32_t e = add(1e7f, 0, 0), f = add(1e7f, 1, 0), g = add(1e7f, 0, 1);
+  m.facets.push_back({e, f, g, g});
+  return m;
+}
+
+struct stored_surface {
+  run::work_space ws;
+  run::command_io io;
+  int32_t block = -1;
+  explicit stored_surface(const facet_mesh& m) {
+    if (!ws.allocate(2'000'000) || !ws.resize_ws_array(run::ws_slot::surface_table, 5)) return;
+    const bucket_cell_sizer sizer = [](int64_t n, float dx, float dy, float dz) {
+      return std::cbrt(dx * dy * dz / static_cast<float>(n));
+    };
+    int32_t largest = 0;
+    facet_block_summary s;
+    if (append_facet_surface_block(ws, largest, sizer, m, -2.0f, s) != facet_build_status::done) return;
+    block = s.block_start;
+    ws.array(run::ws_slot::surface_table)[2] = block;
+  }
+  // The header words of the bucket table's box, cells and cell edge.
+  std::vector<int32_t> table_words() const {
+    const auto slot = ws.array(run::ws_slot::surface_index);
+    const auto word = [&](int k) { return slot[static_cast<std::size_t>(block + k - 1)]; };
+    std::vector<int32_t> words;
+    for (int k = 0; k < 6; ++k) words.push_back(word(facet_header_word::box + k));
+    for (int k = 0; k < 3; ++k) words.push_back(word(facet_header_word::cell_counts + k));
+    words.push_back(word(facet_header_word::cell_edge));
+    return words;
+  }
+};
+
+// The nearest foot of any facet, tried one by one.
+double nearest_facet_distance(const facet_mesh& m, const point3& q) {
+  double best = 1e300;
+  for (const facet_record& f : m.facets) {
+    const auto corner = [&m](int32_t v) {
+      const auto i = static_cast<std::size_t>(v - 1);
+      return patch_point{m.x[i], m.y[i], m.z[i]};
+    };
+    const triangle_foot t = project_to_triangle({corner(f[0]), corner(f[1]), corner(f[2])}, q);
+    if (t.status != 0) continue;
+    best = std::min(best, std::hypot(double{t.point[0]} - q[0], double{t.point[1]} - q[1], double{t.point[2]} - q[2]));
+  }
+  return best;
+}
+
+// A few far facets are kept out of the bucket table, which is that of the
+// other facets, and every search also tries them: each foot is as near as
+// the nearest of all the facets, on the sphere and near each far facet, and
+// the feet on the sphere are those of the sphere without the far facets.
+TEST(FacetProjection, FarFacetsLeaveTheTableOfTheRestAndAreStillFound) {
+  const facet_mesh whole = bumpy_sphere(true), sphere = bumpy_sphere(false);
+  stored_surface plain(sphere), with_far(whole);
+  ASSERT_GE(plain.block, 0);
+  ASSERT_GE(with_far.block, 0);
+  EXPECT_EQ(with_far.table_words(), plain.table_words());
+  std::vector<point3> points;
+  for (int i = 0; i < 60; ++i) {
+    const double t = 0.3 + 0.043 * i, ph = 1.1 * i, r = 0.7 + 0.011 * i;
+    points.push_back({static_cast<float>(3.25 + r * std::sin(t) * std::cos(ph)),
+                      static_cast<float>(-1.5 + r * std::sin(t) * std::sin(ph)),
+                      static_cast<float>(0.75 + r * std::cos(t))});
+  }
+  const std::size_t on_sphere = points.size();
+  points.push_back({3.4e9f, 3.3e9f, 3.2e9f});
+  points.push_back({5e5f, 1e6f, 40.0f});
+  points.push_back({1e7f + 5.0f, 0.2f, 0.3f});
+  points.push_back({1e7f - 3.0f, 0.3f, 0.2f});
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    SCOPED_TRACE(i);
+    point3 p = points[i], n{};
+    const point3 q = points[i];
+    // 0, or -1 for a foot near an edge.
+    const int32_t status = pjptply(projection_context{with_far.ws, with_far.io}, p, n, 1, 3.16e18f, 30);
+    ASSERT_LE(status, 0);
+    const double got = std::hypot(double{p[0]} - q[0], double{p[1]} - q[1], double{p[2]} - q[2]);
+    const double size = std::max({std::fabs(q[0]), std::fabs(q[1]), std::fabs(q[2])});
+    const double nearest = nearest_facet_distance(whole, q);
+    EXPECT_NEAR(got, nearest, 1e-6 * size);
+    // Unless the sliver from the pole is the nearer.
+    if (i < on_sphere && nearest_facet_distance(sphere, q) == nearest) {
+      point3 alone = q, n_alone{};
+      EXPECT_EQ(pjptply(projection_context{plain.ws, plain.io}, alone, n_alone, 1, 3.16e18f, 30), status);
+      EXPECT_EQ(p, alone);
+      EXPECT_EQ(n, n_alone);
+    }
   }
 }
 

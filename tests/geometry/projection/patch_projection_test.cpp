@@ -70,6 +70,35 @@ TEST(PatchProjection, TriangleNormalOfHugeFacets) {
   }
 }
 
+// A skewed triangle and a point above its inside, scaled by powers of two
+// from about 1e-14 to 1e12: every size gives the foot of unit size times
+// the scale, bit for bit, with the same weights and normal. Below edges of
+// about 1e-10 the fourth powers of the inside test would vanish and put the
+// foot on an edge.
+TEST(PatchProjection, TriangleOfAnySizeScalesBitForBit) {
+  const std::array<patch_point, 3> unit{{{0.3f, -0.2f, 0.1f}, {1.1f, 0.4f, -0.3f}, {0.2f, 0.9f, 0.5f}}};
+  const patch_point above{0.61f, 0.43f, 0.52f};
+  const triangle_foot reference = project_to_triangle(unit, above);
+  ASSERT_EQ(reference.status, 0);
+  for (const float w : reference.weight) EXPECT_GT(w, 0.1f);
+  for (const int power : {-46, -40, -36, -30, -10, 10, 33, 40}) {
+    SCOPED_TRACE(power);
+    const float s = std::ldexp(1.0f, power);
+    std::array<patch_point, 3> t{};
+    patch_point p{}, expected{};
+    for (std::size_t k = 0; k < 3; ++k) {
+      for (std::size_t c = 0; c < 3; ++c) t[c][k] = unit[c][k] * s;
+      p[k] = above[k] * s;
+      expected[k] = reference.point[k] * s;
+    }
+    const triangle_foot f = project_to_triangle(t, p);
+    ASSERT_EQ(f.status, 0);
+    EXPECT_EQ(f.point, expected);
+    EXPECT_EQ(f.weight, reference.weight);
+    EXPECT_EQ(f.normal, reference.normal);
+  }
+}
+
 // The frame bound of random quads never passes the kernel's foot, and it is
 // near the foot for a point off a tilted quad, where the axis box is loose.
 TEST(PatchProjection, FrameBoundStaysBelowTheFoot) {
