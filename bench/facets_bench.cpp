@@ -109,7 +109,10 @@ bool read_into_block(const std::string& path, hf::run::work_space& ws, hf::geome
       text ? hf::geometry::read_stl_text(units, path, v, line) : hf::geometry::read_stl_binary(units, path, v);
   if (read != hf::geometry::stl_read_status::done) return false;
   facet_mesh mesh;
-  const std::vector<int32_t> map = hf::geometry::merge_stl_vertices(v, 1.0e-6f, mesh);
+  // The reader caps the merge distance by the facets' size, as a far facet
+  // would otherwise widen it past the facets.
+  const std::vector<int32_t> map =
+      hf::geometry::merge_stl_vertices(v, 1.0e-6f, mesh, hf::geometry::stl_merge_reach_cap(v));
   mesh.facets.reserve(map.size() / 3);
   for (std::size_t j = 0; j + 3 <= map.size(); j += 3) {
     if (map[j] != map[j + 1] && map[j] != map[j + 2] && map[j + 1] != map[j + 2]) {
@@ -329,13 +332,15 @@ void ProjectNearSphereStray(benchmark::State& state) {
     state.SkipWithError("setup");
     return;
   }
-  const auto project = [](sphere_points& s, std::vector<int32_t>& out) {
+  int64_t failed = 0;
+  const auto project = [&failed](sphere_points& s, std::vector<int32_t>& out) {
     const hf::geometry::projection_context ctx{s.ws, s.io};
     out.clear();
     const double start = hf::bench_support::thread_cpu_ms();
     for (const auto& q : s.pts) {
       hf::geometry::point3 p = q, n{};
       out.push_back(hf::geometry::pjptply(ctx, p, n, 1, 3.16e18f, 30));
+      if (out.back() > 0) ++failed;
       for (std::size_t k = 0; k < 3; ++k) {
         out.push_back(std::bit_cast<int32_t>(p[k]));
         out.push_back(std::bit_cast<int32_t>(n[k]));
@@ -365,7 +370,7 @@ void ProjectNearSphereStray(benchmark::State& state) {
   state.counters["stray_ms"] = s;
   state.counters["ratio"] = p > 0.0 ? s / p : 0.0;
   state.counters["differ"] = static_cast<double>(differ);
-  state.counters["worst_excess"] = stray.worst;
+  state.counters["failed"] = static_cast<double>(failed);
   state.counters["threads"] = 1;
   state.counters["thp_always"] = hf::bench_support::transparent_huge_pages_always();
 }
