@@ -2,7 +2,8 @@
 // plane of symmetry of a valley has a foot on either wing, and the points a
 // few units in the last place to either side of that plane (the coincident
 // nodes of two parts meeting there) must keep one foot; a facet repeated
-// thousands of times projects as the surface without the copies, as fast.
+// thousands of times projects as the surface without the copies, as fast;
+// a few far facets are listed apart from the bucket table and still found.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -242,7 +243,8 @@ double nearest_facet_distance(const facet_mesh& m, const point3& q) {
 // A few far facets are kept out of the bucket table, which is that of the
 // other facets, and every search also tries them: each foot is as near as
 // the nearest of all the facets, on the sphere and near each far facet, and
-// the feet on the sphere are those of the sphere without the far facets.
+// the feet on the sphere are those of the sphere without the far facets;
+// a point within reach of a far facet alone finds it.
 TEST(FacetProjection, FarFacetsLeaveTheTableOfTheRestAndAreStillFound) {
   const facet_mesh whole = bumpy_sphere(true), sphere = bumpy_sphere(false);
   stored_surface plain(sphere), with_far(whole);
@@ -280,6 +282,12 @@ TEST(FacetProjection, FarFacetsLeaveTheTableOfTheRestAndAreStillFound) {
       EXPECT_EQ(n, n_alone);
     }
   }
+  // Within a short reach of a far facet alone, beyond it of every facet.
+  point3 near_far{1e7f + 5.0f, 0.2f, 0.3f}, n{};
+  EXPECT_LE(pjptply(projection_context{with_far.ws, with_far.io}, near_far, n, 1, 10.0f, 30), 0);
+  EXPECT_EQ(near_far, (point3{1e7f, 0.2f, 0.3f}));
+  point3 beyond{1e7f + 50.0f, 0.2f, 0.3f};
+  EXPECT_EQ(pjptply(projection_context{with_far.ws, with_far.io}, beyond, n, 1, 10.0f, 30), 1);
 }
 
 }  // namespace
