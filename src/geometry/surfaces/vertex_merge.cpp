@@ -59,7 +59,8 @@ class cell_table {
   };
   std::size_t slot_of(const cell_key& k) const {
     uint64_t h = static_cast<uint64_t>(k[0]) * 0x9E3779B97F4A7C15ull ^
-                 static_cast<uint64_t>(k[1]) * 0xC2B2AE3D27D4EB4Full ^ static_cast<uint64_t>(k[2]) * 0x165667B19E3779F9ull;
+                 static_cast<uint64_t>(k[1]) * 0xC2B2AE3D27D4EB4Full ^
+                 static_cast<uint64_t>(k[2]) * 0x165667B19E3779F9ull;
     h ^= h >> 31;
     return static_cast<std::size_t>(h) & mask_;
   }

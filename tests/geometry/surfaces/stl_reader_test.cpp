@@ -365,6 +365,18 @@ TEST(StlReader, MergeMatchesEveryPointSearch) {
     facet_mesh mesh;
     EXPECT_EQ(merge_stl_vertices(v, tolerance, mesh), merge_by_every_point(v, tolerance)) << tolerance;
   }
+  // With a stray vertex 1e10 out the cells stay a few reaches wide, their
+  // keys far beyond 32 bits, and the points the same.
+  stl_vertices stray = v;
+  for (const float x : {1.0e10f, 1.0e10f + 1024.0f, 1.0e10f}) {
+    stray.x.push_back(x);
+    stray.y.push_back(0.0f);
+    stray.z.push_back(0.0f);
+  }
+  for (const float tolerance : {1.0e-13f, 3.0e-13f}) {
+    facet_mesh mesh;
+    EXPECT_EQ(merge_stl_vertices(stray, tolerance, mesh), merge_by_every_point(stray, tolerance)) << tolerance;
+  }
   // A vertex joined to a point near it, then met again once a nearer point
   // has come: it joins the nearer one (reach about 0.1 over a box of 2).
   const stl_vertices line{{-1.0f, 1.0f, -0.09f, 0.0f, 0.05f, 0.0f}, std::vector<float>(6, 0.0f),
