@@ -170,10 +170,13 @@ triangle_foot project_to_triangle(const std::array<patch_point, 3>& v, const pat
   // The inside test and the weights take fourth and second powers of the
   // edges, which vanish below edges of about 1e-10: they are formed from the
   // differences brought to unit size by a power of two, which changes no bit
-  // of a sign or a ratio where nothing vanished or overflowed.
+  // of a sign or a ratio where nothing vanished or overflowed. Edges from
+  // 2^-30 to 2^30, whose fourth powers stay normal, keep the scale 1, so the
+  // common triangle needs no exponent taken.
   const float m = std::max({std::fabs(e1[0]), std::fabs(e1[1]), std::fabs(e1[2]), std::fabs(e2[0]), std::fabs(e2[1]),
                             std::fabs(e2[2]), std::fabs(e3[0]), std::fabs(e3[1]), std::fabs(e3[2])});
-  const float unit = std::isfinite(m) ? std::ldexp(1.0f, -std::ilogb(m)) : 1.0f;
+  const bool unit_sized = m >= 0x1p-30f && m < 0x1p30f;
+  const float unit = unit_sized || !(m > 0.0f) || !std::isfinite(m) ? 1.0f : std::ldexp(1.0f, -std::ilogb(m));
   const std::array<vec, 3> es{scale(e1, unit), scale(e2, unit), scale(e3, unit)};
   const auto positive = [&](const vec& a, const vec& b, const vec& corner) {
     const vec d = scale(sub(f, corner), unit);
