@@ -208,8 +208,13 @@ int32_t show_demo_menu_window(window_interface& wi, demo_menu_state& s, const de
     const int32_t value = value16;
     switch (type) {
       case ev::quit_seen:
-      case ev::close_requested:
         return -1;
+      case ev::close_requested:
+        // The menu's close ends the demonstration as "Quit" does (the main
+        // window's close comes as the first window's, the menu's); the close
+        // of any other window is not the menu's.
+        if (value == s.window) return -1;
+        break;
       case ev::window_moved:
         if (value == s.window && dmw::select_menu_window(s)) pw::get_window_origin(s.origin_x, s.origin_y);
         break;

@@ -102,12 +102,14 @@ bool dialogue_takes_keys(window_interface& wi) {
   return wi.dialogue_open == 1 && wi.dialogue_has_focus == 1 && dialogue_window_id(wi) != 0;
 }
 
-// Control+E goes to an open dialogue that has taken keys or a click, wherever
-// the pointer is: the command it built runs though the pointer went back
+// Control+E (run the command) and Control+Q (quit the box) go to an open
+// dialogue that has taken keys or a click, wherever the pointer is: the
+// command it built runs, or the box closes, though the pointer went back
 // over the command window to read it.
-bool dialogue_takes_exec_key(window_interface& wi, int32_t value) {
-  constexpr int32_t control_e = 5;
-  return value == control_e && wi.dialogue_open == 1 && wi.dialogue_took_keys == 1 && dialogue_window_id(wi) != 0;
+bool dialogue_takes_key_anywhere(window_interface& wi, int32_t value) {
+  constexpr int32_t control_e = 5, control_q = 17;
+  return (value == control_e || value == control_q) && wi.dialogue_open == 1 && wi.dialogue_took_keys == 1 &&
+         dialogue_window_id(wi) != 0;
 }
 
 // The dialogue window closed, the keyboard back to the command line.
@@ -454,7 +456,7 @@ int dispatch_character(window_interface& wi, int32_t value, command_line_text& l
     }
     return 0;
   }
-  if (dialogue_takes_keys(wi) || dialogue_takes_exec_key(wi, value)) {
+  if (dialogue_takes_keys(wi) || dialogue_takes_key_anywhere(wi, value)) {
     wi.dialogue_took_keys = 1;
     const int32_t action = wi.dialogue_box.window.quit_state;
     if (action == 2) {

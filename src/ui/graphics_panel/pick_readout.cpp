@@ -54,6 +54,10 @@ std::string without_blanks(std::string text) {
   return text;
 }
 
+// Stores and shows a readout text as show_pick_readout does; point says
+// whether it is a point's coordinates, which keep a margin.
+void show_readout_text(window_interface& wi, std::string_view text, int32_t length, bool point);
+
 // The shortest decimal that reads back as x (0 for either zero).
 std::string shortest_text(float x) {
   if (x == 0) return "0";
@@ -74,7 +78,7 @@ void show_point_coordinates(window_interface& wi, float& x, float& y, float& z, 
     // Fixed fields would fill the readout and drop digits of a large value.
     using pick_readout_detail::shortest_text;
     const std::string text = shortest_text(x) + "," + shortest_text(y) + "," + shortest_text(z);
-    show_pick_readout(wi, text, static_cast<int32_t>(text.size()));
+    pick_readout_detail::show_readout_text(wi, text, static_cast<int32_t>(text.size()), true);
   } else if (mode == 0) {
     r.point_kind = 0;
     r.x = r.y = r.z = 0;
@@ -94,12 +98,12 @@ void show_point_coordinates(window_interface& wi, float& x, float& y, float& z, 
   }
 }
 
-std::string pick_readout_line(std::string_view text, int32_t width) {
+std::string pick_readout_line(std::string_view text, int32_t width, bool margin) {
   if (width <= 0) return {};
   const auto w = static_cast<std::size_t>(width);
   std::string line(w, ' ');
-  // A blank of margin at either end, so that no text meets the frame.
-  if (w > 2 && text.size() > w - 2) {
+  // A blank of margin at either end, so that no coordinate meets the frame.
+  if (margin && w > 2 && text.size() > w - 2) {
     line.replace(1, w - 2, text.substr(0, w - 2));
     return line;
   }
@@ -110,16 +114,22 @@ std::string pick_readout_line(std::string_view text, int32_t width) {
 }
 
 void show_pick_readout(window_interface& wi, std::string_view text, int32_t length) {
-  using namespace pick_readout_detail;
+  pick_readout_detail::show_readout_text(wi, text, length, false);
+}
+
+void pick_readout_detail::show_readout_text(window_interface& wi, std::string_view text, int32_t length,
+                                            bool point) {
   pick_readout_state& r = wi.panel_actions.readout;
   if (length == 0) {
     r.text = " ";
     r.length = 0;
+    r.text_is_point = false;
   } else if (length > 0) {
     const auto n = std::min<std::size_t>({static_cast<std::size_t>(length), text.size(),
                                           static_cast<std::size_t>(pick_readout_chars)});
     r.text.assign(text.substr(0, n));
     r.length = static_cast<int32_t>(n);
+    r.text_is_point = point;
   }
   if (!panel_window_open(wi)) return;
   // A cleared readout is drawn blank so that the old text does not stay.
@@ -133,7 +143,7 @@ void show_pick_readout(window_interface& wi, std::string_view text, int32_t leng
   const std::size_t first = shown.find_first_not_of(' ');
   shown = first == std::string_view::npos ? std::string_view{} : shown.substr(first);
   shown = shown.substr(0, shown.find_last_not_of(' ') + 1);
-  const std::string line = pick_readout_line(shown, readout_width(wi));
+  const std::string line = pick_readout_line(shown, readout_width(wi), r.text_is_point);
   put_field_text(wi, panel_code::pick_readout, line);
 }
 

@@ -31,13 +31,15 @@ void show_point_coordinates(window_interface& wi, float& x, float& y, float& z, 
 
 // length > 0 stores the first length characters of text (at most 48) and
 // shows them; 0 clears the stored text and redraws the readout blank; < 0
-// shows the stored text again. The readout centres a text and keeps a blank
-// of margin at either end inside its frame, cutting a longer text. Without
-// the panel window only the text is stored.
+// shows the stored text again. The readout centres a text, cutting one
+// longer than the readout; a point's coordinates keep a blank of margin at
+// either end inside its frame. Without the panel window only the text is
+// stored.
 void show_pick_readout(window_interface& wi, std::string_view text, int32_t length);
 // The readout line for a stored text: width characters, the text centred
-// (the half truncated), or cut to leave one blank at either end.
-std::string pick_readout_line(std::string_view text, int32_t width);
+// (the half truncated), or cut to the width; with a margin, cut to leave one
+// blank at either end.
+std::string pick_readout_line(std::string_view text, int32_t width, bool margin);
 
 // Writes the identifier of a picked object into the ID field of that option
 // code (69 surface, 71 curve, 73 edge, 75 vertex, 77 node, 79 point; 67 and

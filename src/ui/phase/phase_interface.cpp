@@ -231,6 +231,19 @@ void switch_phase_interface(window_interface& wi) {
   if (wi.windows_exist) flush_drawing(wi.registry, 1);
 }
 
+void close_run_windows(window_interface& wi) {
+  if (!wi.windows_exist) return;
+  enter_control_phase(wi);
+  // Kinds 1 and 2 share the command window.
+  const int32_t id = get_window_handle(wi.registry, command_kind);
+  if (id == 0) return;
+  platform::window::destroy_window(id);
+  for (int32_t kind : {1, 2}) assign_window_kind(wi.registry, kind, 0);
+  if (wi.registry.pointer_window_id == id) wi.registry.pointer_window_id = 0;
+  wi.console.has_command_window = false;
+  flush_drawing(wi.registry, 1);
+}
+
 void query_panel_arrangement(int32_t& arrangement) {
   if (arrangement == -1) arrangement = panel_arrangement;
 }

@@ -30,6 +30,10 @@ inline constexpr int32_t panel_arrangement = 3;
 // switch is closed and the keyboard returns to the command line.
 void switch_phase_interface(window_interface& wi);
 
+// The windows of a run that has ended closed, its command window too, so
+// that the next run of a demonstration shows only its own.
+void close_run_windows(window_interface& wi);
+
 // Given -1, arrangement receives panel_arrangement; other values are kept.
 void query_panel_arrangement(int32_t& arrangement);
 

@@ -35,6 +35,7 @@ struct pick_readout_state {
   // The stored readout text (at most 48 characters); length 0: empty.
   std::string text = " ";
   int32_t length = 0;
+  bool text_is_point = false;  // the text is a point's coordinates
   // The projection target: a number, a second number and a kind.
   int32_t target_number = 0, target_second = 0, target_kind = 0;
   // The autodraw flag is the run's autodraw setting when the start-up points

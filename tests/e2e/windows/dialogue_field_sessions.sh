@@ -44,6 +44,9 @@
 #                 there, the pointer back over the command window to read
 #                 it: Ctrl+E runs EXEC ("STP 0.0045"), nothing is typed at
 #                 the prompt; pointer_back_wm the same under twm
+#   quit_back     STP: the same click and "0.0045", the pointer back over
+#                 the command window: Ctrl+Q closes the box, nothing runs and
+#                 nothing is typed at the prompt; quit_back_wm under twm
 #   ctrl_f        STP: Ctrl+F, a key that means nothing in a box, pressed
 #                 in the tolerance field between "0.004" and "5", and with
 #                 the pointer over the command window: the session and the
@@ -349,6 +352,19 @@ case $session in
     focus_command_window
     xdotool key ctrl+e
     stp_ran_clean Ctrl+E
+    ;;
+  quit_back)
+    open_dialogue stp 'STP Dialogue'
+    click_cell 2 11
+    xdotool type --delay 20 0.0045
+    sleep 0.3
+    focus_command_window
+    xdotool key ctrl+q
+    wait_window_gone 'STP Dialogue' || fail "Ctrl+Q over the command window left the box open"
+    type_line 'dc 5'
+    grep -qx ' control>dc 5' "$work/out" || fail "Ctrl+Q was typed at the prompt: $(grep 'dc 5' "$work/out" | cat -v)"
+    grep -q '^ control>STP' "$work/out" && fail "Ctrl+Q ran the box's command"
+    type_line 'merge'
     ;;
   ctrl_f)
     open_dialogue stp 'STP Dialogue'

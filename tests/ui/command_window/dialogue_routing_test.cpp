@@ -135,6 +135,27 @@ TEST_F(DialogueRouting, CtrlEReachesABoxThatTookKeysWhereverTheKeyboardWent) {
   EXPECT_EQ(next_line(" merge>"), "dc 1");
 }
 
+TEST_F(DialogueRouting, CtrlQClosesABoxThatTookKeysWhereverTheKeyboardWent) {
+  open_tp();
+  wi_.dialogue_has_focus = 0;
+  // Before the box has taken a key, Ctrl+Q is typed at the prompt like a
+  // letter; Backspace takes it away again.
+  script::type_text("\x11\b");
+  EXPECT_EQ(next_line(" merge>"), "<none>");
+  EXPECT_EQ(wi_.dialogue_open, 1);
+  wi_.dialogue_has_focus = 1;
+  script::type_text("x");
+  EXPECT_EQ(next_line(" merge>"), "<none>");
+  wi_.dialogue_has_focus = 0;  // as when the pointer went back over the command window
+  script::type_text("\x11");
+  EXPECT_EQ(next_line(" merge>"), "<none>");
+  EXPECT_EQ(wi_.dialogue_open, 0);
+  EXPECT_EQ(dialogue_id(), 0);
+  // Nothing of it stands in the command line: the next command runs as typed.
+  script::type_text("dc 1\r");
+  EXPECT_EQ(next_line(" merge>"), "dc 1");
+}
+
 TEST_F(DialogueRouting, CtrlTStowsUnderALabelAndDialRestoresIt) {
   open_tp();
   script::type_text("\x14");  // Ctrl+T: the label prompt

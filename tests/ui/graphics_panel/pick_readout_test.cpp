@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "open_panel_fixture.h"
 #include "ui/graphics_panel/graphics_panel_events.h"
@@ -99,9 +100,27 @@ TEST_F(PickReadout, TheReadoutCentresCutsAndClearsItsText) {
   const std::string long_text(60, 'q');
   show_pick_readout(wi_, long_text, 60);
   EXPECT_EQ(wi_.panel_actions.readout.length, pick_readout_chars);  // stored cut to 48
-  // Cut to leave a blank of margin at either end of the readout.
+  // A message is cut to the readout's width, without the coordinates' margin.
   ASSERT_LT(width(), 50);
-  EXPECT_EQ(widget_text(pc::pick_readout), " " + std::string(static_cast<std::size_t>(width() - 2), 'q') + " ");
+  const auto w = static_cast<std::size_t>(width());
+  EXPECT_EQ(widget_text(pc::pick_readout), std::string(w, 'q'));
+  // One as wide as the readout shows whole, also when shown again.
+  const std::string message = "Choose A Surface, Curve, or Edge" + std::string(w - 32, '!');
+  show_pick_readout(wi_, message, static_cast<int32_t>(w));
+  EXPECT_EQ(widget_text(pc::pick_readout), message);
+  show_pick_readout(wi_, "", -1);
+  EXPECT_EQ(widget_text(pc::pick_readout), message);
+  // A point wider than the readout keeps a blank at either end, shown again
+  // too; the next message has none.
+  x = -1.2345679e-38F, y = -9.8765432e+37F, z = -1.1111111e-37F;
+  show_point_coordinates(wi_, x, y, z, 1, 0);
+  const std::string point = wi_.panel_actions.readout.text;
+  ASSERT_GT(point.size(), w);
+  EXPECT_EQ(widget_text(pc::pick_readout), " " + point.substr(0, w - 2) + " ");
+  show_pick_readout(wi_, "", -1);
+  EXPECT_EQ(widget_text(pc::pick_readout), " " + point.substr(0, w - 2) + " ");
+  show_pick_readout(wi_, message, static_cast<int32_t>(w));
+  EXPECT_EQ(widget_text(pc::pick_readout), message);
 
   // A clear is drawn blank at once; showing the stored text again then
   // draws nothing.
@@ -112,12 +131,22 @@ TEST_F(PickReadout, TheReadoutCentresCutsAndClearsItsText) {
   EXPECT_EQ(wi_.panel_actions.readout.length, 0);
 }
 
-TEST(PickReadoutLine, CentresTruncatingTheHalfWithAMargin) {
-  EXPECT_EQ(pick_readout_line("ab", 7), "   ab  ");
-  EXPECT_EQ(pick_readout_line("abc", 7), "  abc  ");
-  EXPECT_EQ(pick_readout_line("abc", 5), " abc ");
-  EXPECT_EQ(pick_readout_line("abcdefgh", 5), " abc ");
-  EXPECT_EQ(pick_readout_line("abcde", 5), " abc ");
+TEST(PickReadoutLine, CentresTruncatingTheHalfAMarginForCoordinatesOnly) {
+  const struct {
+    std::string_view text;
+    int32_t width;
+    bool margin;
+    std::string line;
+  } cases[] = {
+      {"ab", 7, true, "   ab  "},    {"abc", 7, true, "  abc  "},   {"abc", 5, true, " abc "},
+      {"abcdefgh", 5, true, " abc "}, {"abcde", 5, true, " abc "},   {"ab", 7, false, "   ab  "},
+      {"abc", 5, false, " abc "},    {"abcd", 5, false, " abcd"},   {"abcde", 5, false, "abcde"},
+      {"abcdefgh", 5, false, "abcde"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.margin ? " with a margin" : ""));
+    EXPECT_EQ(pick_readout_line(c.text, c.width, c.margin), c.line);
+  }
 }
 
 TEST(PickReadoutWithoutPanel, StoresThePointTargetAndAutodraw) {
