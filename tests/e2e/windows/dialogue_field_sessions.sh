@@ -362,6 +362,8 @@ case $session in
     xdotool key ctrl+q
     wait_window_gone 'STP Dialogue' || fail "Ctrl+Q over the command window left the box open"
     type_line 'dc 5'
+    shoot "$command_window"
+    keep_shot quit_back
     grep -qx ' control>dc 5' "$work/out" || fail "Ctrl+Q was typed at the prompt: $(grep 'dc 5' "$work/out" | cat -v)"
     grep -q '^ control>STP' "$work/out" && fail "Ctrl+Q ran the box's command"
     type_line 'merge'
