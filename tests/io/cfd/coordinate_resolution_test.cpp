@@ -100,8 +100,8 @@ TEST(GridCoordinateResolution, CountsTheEdgesTheFileDoesNotResolve) {
 
 TEST(GridCoordinateResolution, ABlockBeyondTheNodesIsLeftOut) {
   model_words m = build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}});
-  m.blocks.insert(m.blocks.begin(), super_block_bounds{1, 2, 1, 2, 1, 2});
-  EXPECT_EQ(find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits).count, 0);
+  m.blocks.push_back(super_block_bounds{1, 2, 1, 2, 1, 2});
+  EXPECT_EQ(find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits).count, k_edges);
 }
 
 struct spacing_case {
