@@ -16,6 +16,28 @@
 namespace hf::io {
 namespace {
 
+// Powers of ten over the 32-bit range and the digits below it: positive ones
+// exact up to 1e22, the others within a rounding, which moves a decade's
+// edge by no more than that.
+constexpr int lowest_power = -64, highest_power = 40;
+constexpr std::array<double, highest_power - lowest_power + 1> make_powers_of_ten() {
+  std::array<double, highest_power - lowest_power + 1> p{};
+  double up = 1;
+  for (int k = 0; k <= highest_power; ++k, up *= 10) p[static_cast<std::size_t>(k - lowest_power)] = up;
+  double down = 1;
+  for (int k = 1; k <= -lowest_power; ++k) {
+    down *= 10;
+    p[static_cast<std::size_t>(-k - lowest_power)] = 1 / down;
+  }
+  return p;
+}
+constexpr std::array<double, highest_power - lowest_power + 1> powers_of_ten = make_powers_of_ten();
+constexpr double log10_of_2 = 0.30102999566398120;
+
+double power_of_ten(int k) {
+  return powers_of_ten[static_cast<std::size_t>(std::clamp(k, lowest_power, highest_power) - lowest_power)];
+}
+
 // The resolution in two significant digits, as 5.0E-01.
 std::string format_resolution(double r) {
   char text[32];
@@ -39,10 +61,12 @@ double coordinate_resolution(float c, int significant_digits) {
   const double real_spacing = std::ldexp(1.0, std::max(e, -125) - 24);
   if (significant_digits <= 0) return real_spacing;
   // A unit in the last written digit: d.ddd...E+xx rounds to the decade's
-  // 10^(xx - digits + 1), half of it at most either way.
-  const int decade = static_cast<int>(std::floor(std::log10(a)));
-  const double digit_spacing = std::pow(10.0, decade - significant_digits + 1);
-  return std::max(real_spacing, digit_spacing);
+  // 10^(xx - digits + 1), half of it at most either way. The decade is
+  // that of 2^(e - 1) or the next.
+  int decade = static_cast<int>(std::floor((e - 1) * log10_of_2));
+  while (decade < highest_power && a >= power_of_ten(decade + 1)) ++decade;
+  while (decade > lowest_power && a < power_of_ten(decade)) --decade;
+  return std::max(real_spacing, power_of_ten(decade - significant_digits + 1));
 }
 
 unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> blocks, const cfd_model_nodes& nodes,
@@ -75,8 +99,9 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
     double resolution = 0;
     for (std::size_t a = 0; a < 3; ++a) {
       if (p[a] == q[a]) continue;  // written alike at both ends
-      resolution = std::max({resolution, coordinate_resolution(p[a], significant_digits),
-                             coordinate_resolution(q[a], significant_digits)});
+      // The end farther from 0 has the coarser resolution.
+      resolution = std::max(resolution,
+                            coordinate_resolution(std::max(std::fabs(p[a]), std::fabs(q[a])), significant_digits));
     }
     if (resolution * resolution <= reach_squared) return;
     ++found.count;
