@@ -2,9 +2,9 @@
 // coordinate with a fixed count of significant digits holds a coordinate c
 // only to the spacing of those digits at c (E13.6, seven digits, keeps 1 at
 // 4.8e6), and the 32-bit node coordinates hold it only to their own spacing
-// (0.5 at 4.8e6). An edge much shorter than that spacing is no longer the
-// same edge in the file: far from the origin a fine grid reaches the reader
-// with faces of no area. The check walks the super blocks' edges once before
+// (0.5 at 4.8e6). An edge not much longer than that spacing is no longer
+// the same edge in the file: far from the origin a fine grid reaches the
+// reader with faces of no area. The check walks the super blocks' edges once before
 // a grid file is written and warns of those the file does not resolve.
 #pragma once
 
