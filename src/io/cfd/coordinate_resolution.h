@@ -40,8 +40,9 @@ struct unresolved_edges {
 // coordinate_resolution of the coordinates it changes: where its two ends
 // share a coordinate the file writes them alike, so an edge along a grid
 // line of an axis-aligned block keeps its direction wherever it lies. An
-// edge of no length is left to the collapsed-edge check; blocks beyond the
-// nodes are left out. Linear in the vertex count.
+// edge of a face two blocks share counts in each, as the file writes it in
+// each. An edge of no length is left to the collapsed-edge check; blocks
+// beyond the nodes are left out. Linear in the vertex count.
 [[nodiscard]] unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> blocks,
                                                      const cfd_model_nodes& nodes, int significant_digits);
 
