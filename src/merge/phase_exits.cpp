@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "io/cfd/cfd_output.h"
+#include "io/cfd/cfx4_grid_lines.h"
+#include "io/cfd/coordinate_resolution.h"
 #include "io/cfd/super_block_records.h"
+#include "io/tasclib/grd_records.h"
 #include "merge/face_tables/face_tables.h"
 #include "merge/merge_state.h"
 #include "merge/picture_modes.h"
@@ -33,11 +36,13 @@ struct grid_file_writer {
   // Added to the command file's name less its extension when "o=" names no file.
   std::string_view default_suffix;
   int (*write)(run::run_context& rc, const io::cfd_model_nodes& nodes, const std::string& name);
+  // The significant digits of the coordinates the file writes.
+  int coordinate_digits;
 };
 constexpr grid_file_writer grid_file_writers[] = {
-    // format  default suffix  writer
-    {29,       ".geo",         io::write_cfx4_model},  // cfx4, flow3d: the file itself
-    {24,       "",             io::write_tascflow_model},  // tascflow: the base of NAME.grd and NAME.bcf
+    // format  default suffix  writer                    coordinate digits
+    {29,       ".geo",         io::write_cfx4_model,     io::cfx4_vertex_digits},  // cfx4, flow3d: the file itself
+    {24,       "",             io::write_tascflow_model, io::tasclib::grd_real_digits},  // tascflow: NAME.grd, NAME.bcf
 };
 
 const grid_file_writer* find_grid_file_writer(int32_t format) {
@@ -96,6 +101,9 @@ void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
   }
   const node_table_view table = global_node_table(rc);
   const io::cfd_model_nodes nodes{table.block(0), table.block(1), table.block(2), table.block(3)};
+  // Said before the file is written: its coordinates are those of the nodes.
+  io::warn_of_unresolved_edges(
+      rc.io, io::find_unresolved_edges(io::read_sub_grid_records(rc.comments), nodes, writer.coordinate_digits));
   const int written = writer.write(rc, nodes, grid_file_name(rc, writer.default_suffix));
   // A writer that completed no file has reported why.
   if (written == 0) rc.io.output_write_failed = true;

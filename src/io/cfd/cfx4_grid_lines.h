@@ -67,8 +67,10 @@ struct cfx4_counts {
 [[nodiscard]] std::string cfx4_glue_line(int64_t first, int64_t second, const std::array<int32_t, 3>& axes,
                                          int64_t glue);
 [[nodiscard]] std::string cfx4_vertex_heading(int64_t block);
-// A vertex line holds three fields of 13 columns, each after two blanks.
+// A vertex line holds three fields of 13 columns, each after two blanks,
+// in 1PE13.6: seven significant digits.
 inline constexpr std::size_t cfx4_vertex_line_columns = 45;
+inline constexpr int cfx4_vertex_digits = 7;
 // Writes the vertex line of (x, y, z) and its line end, '\n', at out
 // (cfx4_vertex_line_columns + 1 characters); returns the end.
 char* put_cfx4_vertex_line(char* out, float x, float y, float z);

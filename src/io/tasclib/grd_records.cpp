@@ -360,7 +360,7 @@ int RFOUT(tasclib& t, record_writer& w, std::span<const float> a, std::string_vi
     for (std::size_t p = 0; p < values.size() && w.status() == 0; p += 5) {
       text.clear();
       for (std::size_t q = p; q < std::min(values.size(), p + 5); ++q) {
-        append_scientific(text, values[q], 14, 7);
+        append_scientific(text, values[q], 14, grd_real_digits - 1);
         text += ' ';
       }
       w.line(text);

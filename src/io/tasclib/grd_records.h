@@ -22,6 +22,8 @@ inline constexpr int32_t subgrid_topology_code = 107;
 inline constexpr int32_t interface_topology_code = 108;
 inline constexpr int32_t unnamed_field_code = 50;
 inline constexpr int32_t coordinate_record_length = 100000;
+// The significant digits of a real of a formatted record (1PE14.7).
+inline constexpr int grd_real_digits = 8;
 
 // Writes the records of one library file. Formatted: one line a record.
 // Unformatted: a 4-byte little-endian byte count, the bytes, the count

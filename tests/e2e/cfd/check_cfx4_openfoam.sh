@@ -2,8 +2,9 @@
 # CFX4 grid files read by OpenFOAM: a hand-made file in the grid file's
 # columns, then the files that the cfx4_*.hf cases of this folder write, go
 # through cfx4ToFoam and checkMesh, which must say "Mesh OK." with the
-# expected cell, point and patch-face counts. Exit 77 (skipped) when
-# OpenFOAM is not installed.
+# expected cell, point and patch-face counts (the far-off block that write
+# warns of must fail instead). Exit 77 (skipped) when OpenFOAM is not
+# installed.
 #
 #   check_cfx4_openfoam.sh HEXFORGE
 set -uo pipefail
@@ -84,6 +85,19 @@ run_case cfx4_cylinder_quarters o=quarters.geo
 grid=$work/cfx4_cylinder_quarters/quarters.geo
 has_line "$grid" "    4      8      4     48    144"
 check_mesh "$grid" 48 108
+
+# A block far from the origin with edges shorter than the vertex lines'
+# seven digits resolve there: write warns, and the file fails checkMesh; the
+# same block moved near the origin writes without the warning and passes.
+run_case cfx4_far_from_origin o=far.geo
+has_line "$work/cfx4_far_from_origin/out" " warning - 36 edges under 10 x resolution 1.0E+00: move model near origin"
+check_mesh_fails "$work/cfx4_far_from_origin/far.geo"
+mkdir -p "$work/near"
+sed 's/581400 581410 ; 4785400 4785402 ; 1000 1010 ;/0 10 ; 0 2 ; 0 10 ;/' "$here/cfx4_far_from_origin.hf" > "$work/near/near.hf"
+grep -qF "0 10 ; 0 2 ; 0 10 ;" "$work/near/near.hf" || fail "the block was not moved near the origin"
+(cd "$work/near" && env -u DISPLAY HOME="$work/near" timeout 60 "$hexforge" -nogui i=near.hf o=near.geo > out 2>&1)
+! grep -q "^ warning" "$work/near/out" || fail "the block near the origin is warned of"
+check_mesh "$work/near/near.geo" 16 45
 
 # Without o= the file is the command file's name less its extension, .geo.
 mkdir -p "$work/default"

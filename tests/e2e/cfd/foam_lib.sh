@@ -48,3 +48,19 @@ check_mesh() {
   done
 }
 
+
+# check_mesh_fails GRID: the grid converts and checkMesh fails it, with no
+# "Mesh OK." and its count of failed checks.
+check_mesh_fails() {
+  local grid=$1 dir
+  dir=$(mktemp -d "$work/foam.XXXX")
+  foam_case "$dir"
+  (cd "$dir" && set +u && . "$foam_rc" >/dev/null 2>&1 && cfx4ToFoam "$grid" > convert.log 2>&1 && checkMesh > check.log 2>&1)
+  if [ ! -f "$dir/check.log" ]; then
+    fail "cfx4ToFoam did not read $grid"
+    tail -5 "$dir/convert.log" >&2
+    return
+  fi
+  ! grep -qx "Mesh OK." "$dir/check.log" || fail "$grid: checkMesh says Mesh OK."
+  grep -Eq "^Failed [0-9]+ mesh checks\.\$" "$dir/check.log" || fail "$grid: checkMesh reports no failed checks"
+}

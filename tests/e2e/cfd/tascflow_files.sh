@@ -130,6 +130,16 @@ assert [s["label"] for s in grd["subgrids"]] == ["MAIN", "GRID2", "GRID3"], grd[
 assert check_positions(grd, [(1, 2, 1, 4, 1, 3), (2, 5, 1, 2, 1, 3), (2, 5, 2, 4, 1, 3)]) == 24 + 24 + 36
 '
 
+# Half-metre cells at 4.8e6: the GRD file's eight digits keep 0.1 m there,
+# but the 32-bit coordinates only 0.5 m, so write warns of the 36 y edges
+# with that resolution; the same block near the origin writes no warning.
+run far tascflow "block 1 3 ; 1 5 ; 1 3 ; 581400 581410 ; 4785400 4785402 ; 1000 1010 ;" endpart merge write
+has_line "$work/far/out" " warning - 36 edges under 10 x resolution 5.0E-01: move model near origin"
+has_line "$work/far/out" "       2 OUTPUT FILE(S) WRITTEN"
+run near tascflow "block 1 3 ; 1 5 ; 1 3 ; 0 10 ; 0 2 ; 0 10 ;" endpart merge write
+has_line "$work/near/out" "       2 OUTPUT FILE(S) WRITTEN"
+! grep -q "^ warning" "$work/near/out" || fail "near: the block near the origin is warned of"
+
 run flat tascflow "block 1 3 5 ; 1 2 ; 1 ; 0 1 2 ; 0 1 ; 0 ;" "supblk 1 1 1 2 2 1" "supblk 2 1 1 3 2 1" endpart merge write
 out=$work/flat/out
 has_line "$out" " TASCflow Database Interface Error  3 in routine TWGDIM."

@@ -1,0 +1,128 @@
+#include "io/cfd/coordinate_resolution.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <vector>
+
+#include "io/cfd/cfx4_grid_lines.h"
+
+namespace hf::io {
+namespace {
+
+using vec3 = std::array<double, 3>;
+
+// The node words of a model of skewed blocks: block b's vertex (i, j, k) at
+// origin + i a + j b + k c, rounded to 32 bits, blocks one after another.
+struct skewed_block {
+  super_block_bounds size;
+  vec3 origin, a, b, c;
+};
+
+struct model_words {
+  std::vector<super_block_bounds> blocks;
+  std::vector<int32_t> x, y, z, merged;
+  cfd_model_nodes nodes() const { return {x, y, z, merged}; }
+};
+
+model_words build(std::initializer_list<skewed_block> blocks) {
+  model_words m;
+  for (const skewed_block& s : blocks) {
+    m.blocks.push_back(s.size);
+    for (int64_t k = 0; k < s.size.nk(); ++k)
+      for (int64_t j = 0; j < s.size.nj(); ++j)
+        for (int64_t i = 0; i < s.size.ni(); ++i) {
+          std::array<float, 3> p{};
+          for (std::size_t d = 0; d < 3; ++d) {
+            p[d] = static_cast<float>(s.origin[d] + static_cast<double>(i) * s.a[d] +
+                                      static_cast<double>(j) * s.b[d] + static_cast<double>(k) * s.c[d]);
+          }
+          m.x.push_back(std::bit_cast<int32_t>(p[0]));
+          m.y.push_back(std::bit_cast<int32_t>(p[1]));
+          m.z.push_back(std::bit_cast<int32_t>(p[2]));
+          m.merged.push_back(static_cast<int32_t>(m.merged.size()) + 1);
+        }
+  }
+  return m;
+}
+
+constexpr super_block_bounds five_by_four_by_three{1, 5, 1, 4, 1, 3};
+constexpr int64_t k_edges = 5 * 4 * 2;  // of five_by_four_by_three
+// A UTM-like place (metres) and a block there with floor edges of 20 m and
+// k edges of 2 m that climb by 0.5 in y: a unit of the seventh digit at
+// 4.8e6 is 1 m, and 32-bit reals hold 0.5 m there.
+constexpr vec3 utm{581400, 4785400, 1000};
+constexpr vec3 floor_i{20, 1, 0.5}, floor_j{-1, 20, 0.25}, short_k{0.25, 0.5, 2};
+
+struct resolution_case {
+  const char* what;
+  model_words model;
+  int digits;
+  int64_t count;
+  double resolution;
+};
+
+TEST(GridCoordinateResolution, CountsTheEdgesTheFileDoesNotResolve) {
+  const resolution_case cases[] = {
+      {"an ordinary model near the origin",
+       build({{five_by_four_by_three, {0.3, -0.2, 0.1}, {0.2, 0.01, 0.005}, {-0.01, 0.2, 0.003}, {0.0025, 0.005, 0.02}}}),
+       cfx4_vertex_digits, 0, 0},
+      {"far off, seven digits: the k edges", build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}}),
+       cfx4_vertex_digits, k_edges, 1.0},
+      {"far off, eight digits: the 32-bit reals' 0.5 still fails the k edges",
+       build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}}), 8, k_edges, 0.5},
+      {"far off in a binary file: the 32-bit reals alone",
+       build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}}), 0, k_edges, 0.5},
+      {"the same block moved to the origin", build({{five_by_four_by_three, {0, 0, 0}, floor_i, floor_j, short_k}}),
+       cfx4_vertex_digits, 0, 0},
+      {"at 1e5 seven digits (0.1) fail 0.2 m edges",
+       build({{five_by_four_by_three, {1.2e5, 1.3e5, 50}, floor_i, floor_j, {0.025, 0.05, 0.2}}}),
+       cfx4_vertex_digits, k_edges, 0.1},
+      {"and eight digits (0.01) hold them",
+       build({{five_by_four_by_three, {1.2e5, 1.3e5, 50}, floor_i, floor_j, {0.025, 0.05, 0.2}}}), 8, 0, 0},
+      {"an axis-aligned block far off keeps its grid lines' shared coordinates",
+       build({{five_by_four_by_three, utm, {20, 0, 0}, {0, 20, 0}, {0, 0, 2}}}), cfx4_vertex_digits, 0, 0},
+      {"edges of no length are not the digits' doing",
+       build({{five_by_four_by_three, utm, floor_i, floor_j, {0, 0, 0}}}), cfx4_vertex_digits, 0, 0},
+      {"a far block after a near one: counted from its own first vertex",
+       build({{{1, 3, 1, 2, 1, 2}, {0, 0, 0}, {1, 0.1, 0}, {0, 1, 0.1}, {0.1, 0, 1}},
+              {five_by_four_by_three, utm, floor_i, floor_j, short_k}}),
+       cfx4_vertex_digits, k_edges, 1.0},
+  };
+  for (const resolution_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unresolved_edges found = find_unresolved_edges(c.model.blocks, c.model.nodes(), c.digits);
+    EXPECT_EQ(found.count, c.count);
+    EXPECT_DOUBLE_EQ(found.resolution, c.resolution);
+  }
+}
+
+TEST(GridCoordinateResolution, ABlockBeyondTheNodesIsLeftOut) {
+  model_words m = build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}});
+  m.blocks.push_back(super_block_bounds{1, 2, 1, 2, 1, 2});
+  EXPECT_EQ(find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits).count, k_edges);
+}
+
+struct spacing_case {
+  float c;
+  int digits;
+  double spacing;
+};
+
+TEST(GridCoordinateResolution, IsTheCoarserOfTheDigitsAndTheReal) {
+  const spacing_case cases[] = {
+      {4.8e6f, 7, 1.0},   {-4.8e6f, 7, 1.0},  // a unit of the seventh digit
+      {4.8e6f, 8, 0.5},   {4.8e6f, 9, 0.5},   // the 32-bit real between 2^22 and 2^23
+      {3.0e6f, 0, 0.25},  {5.8e5f, 7, 0.1},   // the real below 2^22; the digits of x at UTM
+      {1.0f, 7, 1e-6},    {9.5f, 7, 1e-6},    {0.001f, 7, 1e-9},
+      {0.0f, 7, 0},
+  };
+  for (const spacing_case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.c << " with " << c.digits << " digits");
+    EXPECT_DOUBLE_EQ(coordinate_resolution(c.c, c.digits), c.spacing);
+  }
+}
+
+}  // namespace
+}  // namespace hf::io
