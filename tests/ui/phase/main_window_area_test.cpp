@@ -112,6 +112,13 @@ TEST_F(MainWindowArea, WindowsFollowASmallerMainWindowCoveringNoCaption) {
   EXPECT_EQ(wi_.screen.screen_width, 1024);
   EXPECT_EQ(from_top(wi_.registry.kind_window_id[1]), command);
   EXPECT_EQ(from_top(wi_.registry.kind_window_id[9]), physical);
+  // An area too small for the windows at their least sizes keeps the
+  // placement as it was: no kind's corners turn inside out.
+  size_main_window(500, 400);
+  for (int32_t kind = 1; kind <= standard_window_kinds; ++kind) {
+    const window_corners& c = wi_.registry.geometry[static_cast<std::size_t>(kind)];
+    EXPECT_TRUE(c.x1 <= c.x2 && c.y1 <= c.y2) << "kind " << kind;
+  }
 }
 
 }  // namespace
