@@ -34,6 +34,7 @@
 #include "ui/graphics_panel/panel_actions.h"
 #include "ui/mouse/graphics_window_events.h"
 #include "ui/phase/phase_interface.h"
+#include "ui/phase/window_startup.h"
 #include "ui/pick_services/index_rulers.h"
 #include "ui/picking/last_pick_keys.h"
 #include "ui/windows/pending_refresh.h"
@@ -534,6 +535,9 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
     return deliver_text(text, line, length);
   }
 
+  // A main window sized since the last step: the windows follow its area
+  // before anything else opens or draws.
+  (void)follow_main_window_area(wi);
   if (wi.command.source != line_source::none) {
     if (serve_line_source(wi, line, length, prompt_mode, prompt) == 1) return 1;
     if (wi.command.source != line_source::none) return 0;
@@ -564,6 +568,9 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
     pw::skip_cancelled_events();
     head = pw::test_event();
   }
+  // The events just taken from the display may have sized the main window:
+  // the windows follow it before their own moves are read.
+  if (follow_main_window_area(wi)) return 0;
   if (head == 0) return 0;
   if (head == ev::quit_seen) {
     wi.command.source = line_source::reprompt;
@@ -708,6 +715,7 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
       return 0;
     case f4_key:
       if (value == 1) {
+        store_current_picture_window(wi);
         const window_layout layout = wi.layout();
         save_window_layout(layout, wi.layout_file, [&wi](std::string_view text) { show_console_message(wi, text); });
       }

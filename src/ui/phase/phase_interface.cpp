@@ -97,16 +97,21 @@ int32_t keep_first_picture_window(window_interface& wi) {
 
 // Every picture window besides the kept one closed and its record freed, so
 // that no clone reopens in the next phase; the kept record loses its window
-// only and starts the next phase's physical window.
+// only, keeps the corners where it was closed, and starts the next phase's
+// physical window. A record that the layout file defined and that never had
+// a window stays: its window opens with the next physical window.
 void close_child_windows(window_interface& wi, int32_t kept) {
   for (int32_t n = 1; n <= picture_window_count; ++n) {
     picture_window_record& r = wi.pictures.records[static_cast<std::size_t>(n)];
-    if (r.window_id != 0 && is_registered_window(wi.registry, r.window_id))
+    const bool had_window = r.window_id != 0;
+    if (had_window && is_registered_window(wi.registry, r.window_id))
       close_window_of_kind(wi.registry, r.window_id);
-    if (n == kept)
+    if (n == kept) {
       r.window_id = 0;
-    else
+      r.corners = wi.registry.geometry[physical_kind];
+    } else if (had_window) {
       r = picture_window_record{};
+    }
   }
   wi.pictures.current_picture_window = 0;
   wi.pictures.drawing_picture_window = kept;

@@ -12,6 +12,7 @@
 #include "ui/phase/phase_interface.h"
 #include "ui/pick_services/computational_window_layout.h"
 #include "ui/windows/picture_window_layout.h"
+#include "ui/windows/picture_window_switching.h"
 #include "ui/windows/pointer_services.h"
 
 namespace hf::ui {
@@ -138,6 +139,84 @@ void start_window_interface(window_interface& wi, const startup_options& options
   reset_console_text_ring(wi.console);
 }
 
+namespace {
+
+// Moves window id to the client corners c (only its origin, keeping its
+// size, unless sized) and records where it now lies.
+void move_to_corners(window_registry& reg, int32_t id, const window_corners& c, bool sized) {
+  pw::select_window(id);
+  int width = c.x2 - c.x1 + 1, height = c.y2 - c.y1 + 1;
+  if (!sized) pw::get_window_size(width, height);
+  // A window keeping its size keeps its top edge where the corners have it,
+  // the panel (which opens upward from its corner) its bottom edge.
+  const bool panel = reg.kind_window_id[kind_number(window_kind::environment)] == id;
+  const int32_t y1 = sized || panel ? c.y1 : c.y2 - height + 1;
+  pw::move_resize_window(c.x1, y1, c.x1 + width, y1 + height);
+  record_window_resize(reg, id);
+}
+
+}  // namespace
+
+bool follow_main_window_area(window_interface& wi) {
+  if (!wi.windows_exist || wi.gui_flag == 0) return false;
+  const pw::window_record& main = pw::windows().table[0];
+  screen_metrics& m = wi.screen;
+  if (main.width <= 0 || main.height <= 0 || (main.width == m.screen_width && main.height == m.screen_height))
+    return false;
+  m.screen_width = main.width;
+  m.screen_height = main.height;
+  window_registry& reg = wi.registry;
+  picture_windows& pictures = wi.pictures;
+  store_current_picture_window(wi);
+  window_corners& physical_corners = pictures.records[1].corners;
+  bool fits = window_fits_area(physical_corners, m);
+  for (int32_t kind : {1, 3, 4, 5, 8, 9, 10, 11})
+    fits = fits && window_fits_area(reg.geometry[static_cast<std::size_t>(kind)], m);
+  if (fits) return false;
+
+  // The physical kind's corners stay those of the window that holds it;
+  // the default placement's physical corners are picture window 1's.
+  const window_corners held = reg.geometry[9];
+  const auto kept_geometry = reg.geometry;
+  const auto kept_min_size = reg.min_size;
+  const slice_window_geometry_store kept_slice = wi.slice;
+  window_layout layout = wi.layout();
+  const int32_t side = place_default_windows(layout, m, default_physical_size(m.screen_width, m.screen_height));
+  // An area too small for the windows of a phase at their least sizes keeps
+  // the placement as it was (the windows stay inside it, overlapping).
+  for (int32_t kind : {1, 5, 8, 9}) {
+    const window_corners& c = reg.geometry[static_cast<std::size_t>(kind)];
+    const window_min_size& least = reg.min_size[static_cast<std::size_t>(kind)];
+    if (c.x2 - c.x1 + 1 >= least.width && c.y2 - c.y1 + 1 >= least.height && window_fits_area(c, m)) continue;
+    reg.geometry = kept_geometry;
+    reg.min_size = kept_min_size;
+    wi.slice = kept_slice;
+    return false;
+  }
+  wi.default_physical_size = side;
+  physical_corners = reg.geometry[9];
+  const int32_t current = pictures.current_picture_window;
+  if (current > 1 && current <= picture_window_count) reg.geometry[9] = held;
+  slice_window_geometry_store& slice = wi.slice;
+  if (slice.stored && !window_fits_area({slice.x, slice.x + slice.width - 1, slice.y, slice.y + slice.height - 1}, m))
+    slice.stored = false;
+
+  // The open windows move to their new corners: the command and picture
+  // windows take their new sizes too, the panels and boxes keep theirs.
+  for (int32_t kind : {1, 8, 11, 5, 3, 4, 10}) {
+    const int32_t id = reg.kind_window_id[static_cast<std::size_t>(kind)];
+    if (id == 0) continue;
+    move_to_corners(reg, id, reg.geometry[static_cast<std::size_t>(kind)], kind == 1 || kind == 8 || kind == 11);
+  }
+  if (const int32_t id = pictures.records[1].window_id; id != 0 && is_registered_window(reg, id)) {
+    const window_corners target = physical_corners;
+    move_to_corners(reg, id, target, true);
+    physical_corners = target;
+  }
+  if (reg.kind_window_id[1] != 0) layout_command_window(wi);
+  return true;
+}
+
 int activate_window_kind(window_interface& wi, int32_t kind) {
   if (!wi.windows_exist || kind < 1 || kind > max_window_kind) return 0;
   flush_drawing(wi.registry, 0);
@@ -162,6 +241,7 @@ int activate_window_kind(window_interface& wi, int32_t kind) {
                                                 o.name, kind);
     if (opened == 0) return 0;
     if (kind == 9) {
+      wi.window_control.reopen_children_pending = 1;  // the stored child windows follow it
       wi.pictures.records[1].window_id = opened;
       if (wi.pictures.current_picture_window == 0) wi.pictures.current_picture_window = 1;
       if (get_window_handle(wi.registry, -1) != 0) pw::raise_window();

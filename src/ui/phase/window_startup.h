@@ -28,6 +28,14 @@ void start_window_interface(window_interface& wi, const startup_options& options
 // 1 when the window of kind is current afterwards (opening kinds 8 to 11 on
 // demand), 0 without windows.
 int activate_window_kind(window_interface& wi, int32_t kind);
+// After the main window's client area changed size: the screen the windows
+// are laid out on becomes that area, and when a standard window (open or
+// where it would open) no longer lies inside it, caption included, every
+// standard window is placed afresh by the default placement for the new
+// area and the open ones move there, so that no window covers another's
+// caption or buttons. The child picture windows keep their places. True
+// when the windows were placed afresh.
+bool follow_main_window_area(window_interface& wi);
 // -1 returns the mode in the argument; 0 sets it back to -1; 1 or 2 store it.
 void set_backing_store_mode(window_interface& wi, int32_t& mode);
 void read_display_options(window_interface& wi, const std::vector<std::string>& arguments);

@@ -82,6 +82,13 @@ int32_t is_linked_window(const window_interface& wi) {
   return 0;
 }
 
+void store_current_picture_window(window_interface& wi) {
+  const int32_t c = wi.pictures.current_picture_window;
+  if (!valid(c)) return;
+  save_panel_choices(wi, record(wi, c));
+  record(wi, c).corners = wi.registry.geometry[physical];
+}
+
 void update_window_view(window_interface& wi, int32_t n, int32_t& status) {
   picture_windows& p = wi.pictures;
   if (!valid(p.current_picture_window)) initialise(wi);
@@ -92,10 +99,12 @@ void update_window_view(window_interface& wi, int32_t n, int32_t& status) {
     return;
   }
   const int32_t from = p.current_picture_window;
-  save_panel_choices(wi, record(wi, from));
+  store_current_picture_window(wi);
   if (wi.switch_live_view) wi.switch_live_view(from, n);
   apply_panel_choices(wi, record(wi, n));
   swap_window_kinds(wi.registry, physical, find_window_kind(wi.registry, record(wi, n).window_id));
+  // The physical kind's corners are those of the window that holds it.
+  wi.registry.geometry[physical] = record(wi, n).corners;
   p.current_picture_window = n;
   // The picture data arrays of the open windows are evened out.
   if (wi.balance_window_data) wi.balance_window_data();

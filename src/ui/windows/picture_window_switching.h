@@ -25,8 +25,14 @@ int32_t is_window_current(const window_interface& wi);
 int32_t is_linked_window(const window_interface& wi);
 
 // Makes picture window n current: status 0 on success or when n is current
-// already, 1 when n is not 1 to 8 or has no window (nothing changes).
+// already, 1 when n is not 1 to 8 or has no window (nothing changes). The
+// window left keeps the physical kind's corners in its record, and the
+// kind takes those of window n.
 void update_window_view(window_interface& wi, int32_t n, int32_t& status);
+// What the layout file keeps of the current picture window's live state,
+// stored into its record: its corners (the physical kind's, where it lies
+// now) and the panel's choices. Nothing when no window is current.
+void store_current_picture_window(window_interface& wi);
 void set_drawing_window(window_interface& wi, int32_t n);
 
 // Opens a child picture window of width by height pixels at (x, y) (the

@@ -177,7 +177,12 @@ void open_defined_child_windows(window_interface& wi) {
     if (live_extent_valid(wi)) append_history_text(wi, "r 0 center", 0, 1, 0);
   }
   int32_t status = 0;
-  if (valid_window(c)) update_window_view(wi, c, status);
+  if (!valid_window(c)) return;
+  update_window_view(wi, c, status);
+  // The physical layout was last made for a reopened window: it is made
+  // again for the window current now, so its pictures fit it.
+  if (get_window_handle(wi.registry, -physical_kind) != 0)
+    layout_physical_window(wi, wi.registry.geometry[physical_kind], 0);
 }
 
 int32_t serve_child_window_reopening(window_interface& wi) {

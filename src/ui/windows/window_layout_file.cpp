@@ -89,7 +89,7 @@ std::string layout_file_name(std::string_view home) {
   return std::string(home) + "/.hfwindowsizes";
 }
 
-int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int32_t proposed_size) {
+int32_t place_default_windows(window_layout& layout, const screen_metrics& m, int32_t proposed_size) {
   window_registry& reg = layout.registry;
   const int32_t W = m.screen_width, H = m.screen_height, b = m.frame_side, t = m.title_height;
   const int32_t pm = m.panel_margin, cw = m.char_width, ch = m.char_height;
@@ -148,11 +148,20 @@ int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int3
   layout.slice.default_x = W - b - slice_window_side;
   layout.slice.default_y = H - t - b - slice_window_side;
   if (layout.slice.default_x - b <= e1.x2 + b) layout.slice.default_y = e1.y2 - t - b - slice_window_side + 1;
+  return S;
+}
 
+int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int32_t proposed_size) {
+  const int32_t S = place_default_windows(layout, m, proposed_size);
   picture_settings settings{};
   settings[6] = settings[8] = settings[9] = 1;  // software graphics, caption, axis triad
-  define_picture_window(layout.pictures, 1, e9, settings);
+  define_picture_window(layout.pictures, 1, layout.registry.geometry[9], settings);
   return S;
+}
+
+bool window_fits_area(const window_corners& c, const screen_metrics& m) {
+  return c.x1 - m.frame_side >= 0 && c.y1 - m.frame_side >= 0 && c.x2 + m.frame_side < m.screen_width &&
+         c.y2 + m.frame_side + m.title_height < m.screen_height;
 }
 
 int normalise_layout_line(std::string& line) {

@@ -64,10 +64,16 @@ struct window_layout {
 std::string layout_file_name(std::string_view home);
 
 // Fills the corners and minimum sizes of kinds 1 to 11 and the default slice
-// placement from the screen, and defines picture window 1 at the physical
-// corners. proposed_size is the side proposed for the physical window; the
-// side used is returned.
+// placement from the screen (the area the windows lie in), and defines
+// picture window 1 at the physical corners. proposed_size is the side
+// proposed for the physical window; the side used is returned.
 int32_t init_default_layout(window_layout& layout, const screen_metrics& m, int32_t proposed_size);
+// The same placement without touching the picture window records: the
+// corners and minimum sizes of kinds 1 to 11 and the default slice placement.
+int32_t place_default_windows(window_layout& layout, const screen_metrics& m, int32_t proposed_size);
+// True when a window with these client corners lies, frame and caption
+// included, inside the screen of m.
+bool window_fits_area(const window_corners& c, const screen_metrics& m);
 
 // Replaces line by the keyword in small letters without blanks, one blank
 // and the value text. Returns the keyword length, its negative when no value

@@ -317,10 +317,13 @@ main_window() {
 # border of 4, between its side borders) is covered by a window above it.
 # Fails with the windows that do not; prints the names of the windows seen.
 # With the argument "moved" only the first holds (windows that the program
-# moved back inside a smaller main window may overlap).
+# moved back inside a smaller main window may overlap); with "whole" no
+# window covers another's client area either, its buttons and picture (two
+# neighbouring frames may share a border).
 check_children_inside() {
   local main covering=1
   [ "${1:-}" = moved ] && covering=0
+  [ "${1:-}" = whole ] && covering=2
   main=$(main_window)
   [ -n "$main" ] || fail "no main window"
   xwininfo -tree -id "$main" >"$work/tree" || fail "xwininfo could not read the main window"
@@ -346,10 +349,12 @@ windows = [wnd for wnd in windows if wnd[0] == top]
 for i, (_, name, x, y, w, h) in enumerate(windows):
     if x < 0 or y < 0 or x + w > width or y + h > height:
         bad.append(f'"{name}" {w}x{h}{x:+d}{y:+d} in {width}x{height}')
-    for _, over, ox, oy, ow, oh in windows[:i] if sys.argv[3] == "1" else []:
+    for _, over, ox, oy, ow, oh in windows[:i] if sys.argv[3] != "0" else []:
         cx0, cx1, cy0, cy1 = x + border, x + w - border, y + border, y + border + caption
         if ox < cx1 and cx0 < ox + ow and oy < cy1 and cy0 < oy + oh:
             bad.append(f'"{over}" {ow}x{oh}{ox:+d}{oy:+d} covers the caption of "{name}" {w}x{h}{x:+d}{y:+d}')
+        elif sys.argv[3] == "2" and ox < cx1 and cx0 < ox + ow and oy < y + h - border and cy1 < oy + oh:
+            bad.append(f'"{over}" {ow}x{oh}{ox:+d}{oy:+d} covers the client area of "{name}" {w}x{h}{x:+d}{y:+d}')
 open(sys.argv[1].replace("tree", "outside"), "w").write("; ".join(bad))
 print("|".join(sorted(name for _, name, *_ in windows)))
 sys.exit(1 if bad else 0)

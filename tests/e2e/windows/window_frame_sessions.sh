@@ -31,8 +31,15 @@
 #   panel_close   a click on the close box of the panel "Environment" asks
 #                 to end the program, as the command window's does: Return
 #                 in the box "Confirm Program Exit" ends it normally
-#   main_shrink   the main window sized down to 900 x 560: every child
-#                 window, the panel included, still lies inside it
+#   main_shrink   the main window sized down to 900 x 560 in the merge
+#                 phase: every child window, the panel included, lies
+#                 inside it, laid out again so that none covers another's
+#                 caption, close box or buttons
+#   main_shrink_wm  the same under twm, the main window sized to 900 x 700
+#   shrunk_part   the main window sized to 900 x 650 in the control phase,
+#                 then a block part typed: its windows open laid out for
+#                 the smaller area, none over another's caption or buttons
+#   shrunk_part_wm  the same under twm
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -314,19 +321,52 @@ EOD
     echo "window_frame_sessions.sh $session: passed"
     exit 0
     ;;
-  main_shrink)
+  main_shrink | main_shrink_wm)
+    width=900 height=560
+    if [ "$session" = main_shrink_wm ]; then
+      start_twm
+      height=700
+    fi
     start_with_drawn_cube "$binary"
     wait_window panel Environment --onlyvisible
     sleep 0.5
     main=$(main_window)
-    xdotool windowsize "$main" 900 560
-    sleep 1
+    xdotool windowsize "$main" "$width" "$height"
+    sleep 1.5
     read -r _ _ mw mh < <(geometry "$main")
-    [ "$mw" -eq 900 ] && [ "$mh" -eq 560 ] || fail "the main window is ${mw}x$mh, not 900x560"
-    names=$(check_children_inside moved) || exit 1
-    grep -qF Environment <<<"$names" || fail "no panel in the main window ($names)"
+    [ "$mw" -eq "$width" ] && [ "$mh" -eq "$height" ] || fail "the main window is ${mw}x$mh, not ${width}x$height"
+    names=$(check_children_inside whole) || exit 1
+    for name in 'Merge Phase' Physical Environment; do
+      grep -qF "$name" <<<"$names" || fail "no child window \"$name\" in the main window ($names)"
+    done
     shoot "$main" "$work/main.xwd"
     keep_shot main
+    # The picture is drawn again in the physical window at its new place.
+    n=$(lit_pixels "$physical" physical)
+    [ "$n" -gt 200 ] || fail "the physical window shows no cube after the main window shrank ($n green pixels)"
+    ;;
+  shrunk_part | shrunk_part_wm)
+    [ "$session" = shrunk_part_wm ] && start_twm
+    start_program "$binary"
+    wait_window command_window 'Control Phase' --onlyvisible
+    main=$(main_window)
+    xdotool windowsize "$main" 900 650
+    sleep 1
+    read -r _ _ mw mh < <(geometry "$main")
+    [ "$mw" -eq 900 ] && [ "$mh" -eq 650 ] || fail "the main window is ${mw}x$mh, not 900x650"
+    type_line 'block 1 5;1 5;1 3;0 2;0 2;0 1;'
+    wait_window physical Physical --onlyvisible
+    wait_window computational Computational --onlyvisible
+    wait_window panel Environment --onlyvisible
+    sleep 1
+    names=$(check_children_inside whole) || exit 1
+    for name in 'Part Phase' Computational Physical Environment; do
+      grep -qF "$name" <<<"$names" || fail "no child window \"$name\" in the main window ($names)"
+    done
+    shoot "$main" "$work/main.xwd"
+    keep_shot main
+    n=$(lit_pixels "$physical" physical)
+    [ "$n" -gt 500 ] || fail "the physical window shows no mesh ($n green pixels)"
     ;;
   *)
     fail "no session \"$session\""

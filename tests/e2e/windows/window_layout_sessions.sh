@@ -24,6 +24,10 @@
 #   node_field       a part-phase node pick fills the Node field with an
 #                    index triple; after "endpart" and "merge" the field is
 #                    empty again
+#   f4_layout        merge phase: "Physical" moved and sized by another
+#                    program and a clone moved, then F4 over the command
+#                    window: .hfwindowsizes holds both where they lie; the
+#                    program started again opens them there
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -79,7 +83,81 @@ EOF
   [ "$result" = ok ] || fail "\"$2\": $result"
 }
 
+# client_corners ID: "x1 x2 y1 y2" of a window's client area as the layout
+# file counts it (y upward from the bottom of the main window's client
+# area), from its frame of 4 pixels and caption of 19.
+client_corners() {
+  local ml mt mh l t w h x1 y2
+  read -r ml mt _ mh < <(geometry "$(main_window)")
+  read -r l t w h < <(geometry "$1")
+  x1=$((l - ml + 4)) y2=$((mh - 1 - (t - mt + 23)))
+  echo "$x1 $((x1 + w - 9)) $((y2 - (h - 27) + 1)) $y2"
+}
+# saved_line LABEL: the numbers of the line LABEL of the layout file.
+saved_line() { sed -n "s/^$1 *= *//p" "$work/.hfwindowsizes" | awk '{print $1, $2, $3, $4}'; }
+# save_layout: F4 over the command window, and its answer.
+save_layout() {
+  local saves
+  saves=$(grep -cx 'Saving window configuration' "$work/out")
+  read -r x y < <(to_screen "$command_window" 300 60)
+  xdotool mousemove --sync "$x" "$y"
+  focus_command_window
+  xdotool key F4
+  wait_for_lines 'Saving window configuration' $((saves + 1))
+  sleep 0.3
+  # The pointer off the command window, so the next move to it moves it.
+  xdotool mousemove 1010 10
+}
+
 case $session in
+  f4_layout)
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    sleep 0.5
+    xdotool windowmove "$physical" 40 150
+    xdotool windowsize "$physical" 450 450
+    sleep 1
+    physical_at=$(client_corners "$physical")
+    save_layout
+    [ "$(saved_line Physical)" = "$physical_at" ] ||
+      fail "F4 saved Physical at $(saved_line Physical), not where it lies ($physical_at)"
+    # A clone: Window Control > Clone Window, its frame dragged into place,
+    # then moved by another program.
+    read -r pl pt pw ph < <(geometry "$physical")
+    click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
+    wait_window menu Menu --onlyvisible
+    for _ in 1 2; do
+      read -r ml mt mw _ < <(geometry "$menu")
+      click_point 1 $((ml + mw / 2)) $((mt + 10))
+      sleep 0.5
+    done
+    drag_clone_frame 620 150 900 430
+    sleep 1
+    xdotool windowmove "$clone" 560 60
+    sleep 1
+    clone_at=$(client_corners "$clone")
+    save_layout
+    [ "$(saved_line Physical)" = "$physical_at" ] || fail "F4 saved Physical at $(saved_line Physical), not $physical_at"
+    [ "$(saved_line Physical2)" = "$clone_at" ] ||
+      fail "F4 saved the clone at \"$(saved_line Physical2)\", not where it lies ($clone_at)"
+    read -r x y < <(to_screen "$command_window" 300 60)
+    xdotool mousemove --sync "$x" "$y"
+    focus_command_window
+    enter_line "end" 15 0.5
+    end_normally '"end"'
+    # Started again: both windows open where they were saved.
+    start_with_drawn_cube "$binary"
+    wait_window clone 'Physical 2' --onlyvisible
+    sleep 1
+    [ "$(client_corners "$physical")" = "$physical_at" ] ||
+      fail "Physical opened at $(client_corners "$physical"), not at $physical_at as saved"
+    [ "$(client_corners "$clone")" = "$clone_at" ] ||
+      fail "the clone opened at $(client_corners "$clone"), not at $clone_at as saved"
+    main=$(main_window)
+    shoot "$main" "$work/main.xwd"
+    keep_shot main
+    xdotool mousemove 1010 10
+    ;;
   disp_resize)
     start_with_drawn_cube "$binary"
     type_line 'rx -30 ry 30'

@@ -1,0 +1,125 @@
+// The windows follow the main window's client area when another program
+// sizes it: the command, physical and computational windows open, the main
+// window made smaller step by step, the reader's steps run; at every size
+// the open windows lie at the default placement of that area and no frame
+// covers another window's caption, close box or client area.
+#include "ui/phase/window_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_window/command_window_fixture.h"
+#include "platform/display/display.h"
+#include "platform/window/window_record.h"
+
+namespace hf::ui {
+namespace {
+
+namespace pw = platform::window;
+namespace display = platform::display;
+
+// A rectangle in screen pixels, both ends counted, y upward.
+struct box {
+  int32_t left, right, bottom, top;
+};
+bool overlap(const box& a, const box& b) {
+  return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+std::string text_of(const box& b) {
+  return std::to_string(b.left) + ".." + std::to_string(b.right) + " x " + std::to_string(b.bottom) + ".." +
+         std::to_string(b.top);
+}
+
+class MainWindowArea : public test_support::CommandWindow {
+ protected:
+  // Another program sizes the main window's client area.
+  void size_main_window(int width, int height) {
+    (void)display::set_window_pos(main_, display::hwnd_top, 0, 0, width, height,
+                                  display::swp::no_move | display::swp::no_zorder);
+    // The reader's steps until nothing is left (at least one: a superseded
+    // event at the head of the ring keeps the new ones behind it).
+    int steps = 0;
+    do {
+      command_line_text line;
+      line.fill(' ');
+      int32_t length = 0;
+      ASSERT_NE(read_command_line(wi_, line, length, 1, " control>"), 1);
+    } while (++steps < 1000 && !reader_idle());
+  }
+  // The client corners where the platform has window id now.
+  static window_corners placed(int32_t id) {
+    const pw::window_record& r = pw::windows().table[static_cast<std::size_t>(id)];
+    return {r.x, r.x + r.width - 1, r.y_bottom, r.y_bottom + r.height - 1};
+  }
+};
+
+TEST_F(MainWindowArea, WindowsFollowASmallerMainWindowCoveringNoCaption) {
+  ASSERT_EQ(activate_window_kind(wi_, 8), 1);
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  const int32_t b = wi_.screen.frame_side, t = wi_.screen.title_height;
+  ASSERT_GT(t, 0);
+  const struct {
+    int width, height;
+  } sizes[] = {{1000, 740}, {900, 700}, {900, 650}, {860, 600}, {800, 560}};
+  for (const auto& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.width) + " x " + std::to_string(s.height));
+    size_main_window(s.width, s.height);
+    ASSERT_EQ(pw::windows().table[0].width, s.width);
+    ASSERT_EQ(pw::windows().table[0].height, s.height);
+    // The open windows lie where the corners of their kinds say, the
+    // physical window square.
+    for (int32_t kind : {1, 8, 9}) {
+      SCOPED_TRACE("kind " + std::to_string(kind));
+      EXPECT_EQ(placed(wi_.registry.kind_window_id[static_cast<std::size_t>(kind)]),
+                wi_.registry.geometry[static_cast<std::size_t>(kind)]);
+    }
+    const window_corners& e9 = wi_.registry.geometry[9];
+    EXPECT_EQ(e9.x2 - e9.x1, e9.y2 - e9.y1);
+    EXPECT_EQ(wi_.pictures.records[1].corners, e9);
+    // The windows of a phase, the panel where it opens: each frame inside
+    // the area, none over another's caption or client area (neighbouring
+    // frames may share a border).
+    std::vector<std::pair<int32_t, box>> frames, insides;
+    for (int32_t kind : {1, 5, 8, 9}) {
+      const window_corners& c = wi_.registry.geometry[static_cast<std::size_t>(kind)];
+      frames.push_back({kind, {c.x1 - b, c.x2 + b, c.y1 - b, c.y2 + t + b}});
+      insides.push_back({kind, {c.x1, c.x2, c.y1, c.y2 + t}});
+      const window_min_size& least = wi_.registry.min_size[static_cast<std::size_t>(kind)];
+      EXPECT_GE(c.x2 - c.x1 + 1, least.width) << "kind " << kind;
+      EXPECT_GE(c.y2 - c.y1 + 1, least.height) << "kind " << kind;
+    }
+    for (const auto& [kind, f] : frames) {
+      EXPECT_TRUE(f.left >= 0 && f.bottom >= 0 && f.right < s.width && f.top < s.height)
+          << "kind " << kind << " at " << text_of(f);
+      for (const auto& [other, inside] : insides) {
+        if (other == kind) continue;
+        EXPECT_FALSE(overlap(f, inside)) << "kind " << kind << " at " << text_of(f) << " covers kind " << other
+                                         << " at " << text_of(inside);
+      }
+    }
+  }
+  // Made larger again, the main window still holds every window where it
+  // lies: nothing moves (from the area's top left corner).
+  const auto from_top = [](int32_t id) {
+    const pw::window_record& r = pw::windows().table[static_cast<std::size_t>(id)];
+    return std::vector<int32_t>{r.x, r.y_top, r.width, r.height};
+  };
+  const std::vector<int32_t> command = from_top(wi_.registry.kind_window_id[1]);
+  const std::vector<int32_t> physical = from_top(wi_.registry.kind_window_id[9]);
+  size_main_window(1024, 768);
+  EXPECT_EQ(wi_.screen.screen_width, 1024);
+  EXPECT_EQ(from_top(wi_.registry.kind_window_id[1]), command);
+  EXPECT_EQ(from_top(wi_.registry.kind_window_id[9]), physical);
+  // An area too small for the windows at their least sizes keeps the
+  // placement as it was: no kind's corners turn inside out.
+  size_main_window(500, 400);
+  for (int32_t kind = 1; kind <= standard_window_kinds; ++kind) {
+    const window_corners& c = wi_.registry.geometry[static_cast<std::size_t>(kind)];
+    EXPECT_TRUE(c.x1 <= c.x2 && c.y1 <= c.y2) << "kind " << kind;
+  }
+}
+
+}  // namespace
+}  // namespace hf::ui
