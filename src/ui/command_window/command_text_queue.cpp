@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "run/text/text_utilities.h"
 #include "ui/command_window/line_editor.h"
 #include "ui/pick_services/index_rulers.h"
 #include "ui/windows/picture_window_switching.h"
@@ -94,7 +95,8 @@ bool take_queued_line_piece(window_interface& wi, command_line_text& line, int32
 // The segment as typed in the command window; a group segment is the text
 // of a window action and is not echoed, unless it is a shown group. A
 // marker and its two characters show as the three blanks that the reader
-// gets for them, so the window shows the line that runs.
+// gets for them, so the window shows the line that runs; other control
+// characters show in their visible form, as everywhere in the transcript.
 void echo_segment(window_interface& wi) {
   command_text_queue& q = wi.queue;
   if (q.segment_group == queue_group_text) {
@@ -110,6 +112,7 @@ void echo_segment(window_interface& wi) {
     std::fill(shown.begin() + static_cast<std::ptrdiff_t>(k), shown.begin() + static_cast<std::ptrdiff_t>(end), ' ');
     k = end - 1;
   }
+  shown = run::visible_text(shown);
   console_write(wi.console, shown, shown.size(), -1, 1);
 }
 
