@@ -173,7 +173,10 @@ int feed_queued_line(window_interface& wi, std::string_view prompt, int prompt_m
   }
   for (;;) {
     if (take_queued_line_piece(wi, line, length)) return 1;
-    finish_queued_segment(wi, prompt, prompt_mode);
+    // A segment is finished once: after the queue ran out there is none
+    // (first 1, last 0) until text appended without a reset brings the next
+    // one, and its prompt already stands at the open line.
+    if (q.segment_first != 1 || q.segment_last != 0) finish_queued_segment(wi, prompt, prompt_mode);
     if (!next_queued_segment(q)) return 0;
     echo_segment(wi);
   }
