@@ -19,23 +19,9 @@ session_called=$2
 source "$(dirname "$0")/session_lib.sh"
 session_begin "control_character_sessions.sh $session" xdotool xwininfo xwd python3
 command_window="" box=""
-font_source=$session_dir/../../../src/platform/display/builtin_font.cpp
 
 keep_shot() { keep_session_shot "$1" "control_characters_${session_called}"; }
-# window_rows ID NAME: the text rows of the window's screenshot NAME, one a
-# line, in $work/NAME.rows.
-window_rows() {
-  shoot "$1" "$work/$2.xwd"
-  keep_shot "$2"
-  python3 "$session_dir/console_text.py" "$work/$2.xwd" "$font_source" >"$work/$2.rows" ||
-    fail "the rows of $2 could not be read"
-}
-# shows NAME TEXT: a row of the screenshot NAME reads TEXT (a "q" reads
-# as "g" there).
-shows() {
-  grep -qxF -- "${2//q/g}" "$work/$1.rows" ||
-    fail "the command window does not show \"$2\": $(tr '\n' '|' <"$work/$1.rows")"
-}
+keep_rows() { window_text "$1" "$2"; keep_shot "$2"; }
 
 if [ "${session%_wm}" != "$session" ]; then
   start_twm
@@ -53,12 +39,12 @@ case $session in
     xdotool key Return
     wait_for_text 'is not a recognized command'
     sleep 0.5
-    window_rows "$command_window" refused
+    keep_rows "$command_window" refused
     # The typed line keeps the box it was typed with; what the program
     # writes about it shows the character as "^Q".
-    shows refused 'error - keyword ^Qblock   is not a recognized command'
-    shows refused '^Qblock 1 3;1 3;1 3;0 1;0 1;0 1;'
-    shows refused $'control>\u25a1block 1 3;1 3;1 3;0 1;0 1;0 1;'
+    window_shows refused 'error - keyword ^Qblock   is not a recognized command'
+    window_shows refused '^Qblock 1 3;1 3;1 3;0 1;0 1;0 1;'
+    window_shows refused $'control>\u25a1block 1 3;1 3;1 3;0 1;0 1;0 1;'
     grep -qxF ' control>^Qblock 1 3;1 3;1 3;0 1;0 1;0 1;' "$work/out" ||
       fail "standard output does not show the typed line with ^Q: $(grep -F 'block' "$work/out" | head -n 1)"
     grep -qxF ' error - keyword ^Qblock   is not a recognized command' "$work/out" ||
