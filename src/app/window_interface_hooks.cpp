@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "app/dialogue_hooks.h"
 #include "platform/command_line.h"
 #include "run/messages/end_of_run.h"
+#include "run/text/text_utilities.h"
 #include "ui/command_window/demo_step_panel.h"
 #include "ui/event_loop/command_line_reader.h"
 #include "ui/event_loop/demo_panel_wait.h"
@@ -77,11 +79,13 @@ void install_window_interface_hooks(commands::command_context& cc, ui::window_in
       return code <= 3 ? code : 3;
     }
     line.assign(ui::line_text(text, length));
-    // The typed line as the command window shows it, at its prompt; a
-    // window action's text is not echoed there, so not here either.
+    // The typed line at its prompt, its control characters made visible as
+    // in every line of the transcript; a window action's text is not echoed
+    // in the command window, so not here either.
     if (!run->wi->command.window_action_line) {
+      const std::string shown = run::visible_text(line);
       std::fwrite(prompt.data(), 1, prompt.size(), stdout);
-      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fwrite(shown.data(), 1, shown.size(), stdout);
       std::fputc('\n', stdout);
     }
     return 0;

@@ -36,6 +36,32 @@ void print_on_standard_output(std::string_view text) {
     errno = saved_errno;
 }
 
+// Counts the message that message_buffer holds and shows `shown`, the form
+// of it the transcript gets (control characters made visible, so it may
+// be longer than the buffer).
+void issue_text(command_io& io, std::string_view shown) {
+    message_state& m = io.messages;
+    if (m.quiet_flag == 1) return;
+    if (buffer_begins_with(m, " error")) ++m.errors_issued;
+    if (io.reads_from_file()) {
+        if (buffer_begins_with(m, " error")) {
+            ++m.error_count;
+        } else if (buffer_begins_with(m, " warning")) {
+            ++m.warning_count;
+        }
+    }
+    if (io.windows_enabled == 0) {
+        print_on_standard_output(shown);
+        return;
+    }
+    if (io.hooks.set_output_state) io.hooks.set_output_state(1);
+    if (io.hooks.append_console_text) {
+        io.hooks.append_console_text(io, shown);
+    } else {
+        print_on_standard_output(shown);
+    }
+}
+
 }  // namespace
 
 void write_message(command_io& io, std::string_view text) {
@@ -47,42 +73,28 @@ void write_message(command_io& io, std::string_view text) {
 }
 
 void issue_message_buffer(command_io& io, int n) {
-    message_state& m = io.messages;
-    if (m.quiet_flag == 1) return;
-    if (buffer_begins_with(m, " error")) ++m.errors_issued;
-    if (io.reads_from_file()) {
-        if (buffer_begins_with(m, " error")) {
-            ++m.error_count;
-        } else if (buffer_begins_with(m, " warning")) {
-            ++m.warning_count;
-        }
-    }
+    const message_state& m = io.messages;
     const std::string_view all(m.message_buffer.data(), m.message_buffer.size());
-    if (io.windows_enabled == 0) {
-        print_on_standard_output(all);
-        return;
-    }
-    const std::string_view shown = all.substr(0, static_cast<std::size_t>(std::clamp(n, 1, message_columns)));
-    if (io.hooks.set_output_state) io.hooks.set_output_state(1);
-    if (io.hooks.append_console_text) {
-        io.hooks.append_console_text(io, shown);
-    } else {
-        print_on_standard_output(shown);
-    }
+    // Without windows the whole buffer goes out (its trailing blanks cut).
+    const std::string_view issued =
+        io.windows_enabled == 0 ? all : all.substr(0, static_cast<std::size_t>(std::clamp(n, 1, message_columns)));
+    issue_text(io, visible_text(issued));
 }
 
-void write_console_line(command_io& io, std::string_view text) {
+void write_console_line(command_io& io, std::string_view raw) {
+    const std::string text = visible_text(raw);
     if (io.windows_enabled != 0 && io.hooks.append_console_text) {
         if (io.hooks.set_output_state) io.hooks.set_output_state(1);
         io.hooks.append_console_text(io, text);
         return;
     }
     constexpr std::size_t record_characters = 256;
+    std::string_view rest = text;
     do {
-        const std::string_view record = text.substr(0, record_characters);
+        const std::string_view record = rest.substr(0, record_characters);
         print_on_standard_output(record);
-        text.remove_prefix(record.size());
-    } while (!text.empty());
+        rest.remove_prefix(record.size());
+    } while (!rest.empty());
 }
 
 std::string_view expression_status_message(int status) {
@@ -99,16 +111,27 @@ std::string_view expression_status_message(int status) {
 }
 
 void show_input_caret(command_io& io, int column) {
-    std::copy_n(io.input.line.begin(), message_columns, io.messages.message_buffer.begin());
+    const std::string_view line(io.input.line.data(), message_columns);
+    std::copy_n(line.begin(), message_columns, io.messages.message_buffer.begin());
     issue_message_buffer(io, message_columns);
     if (column <= 1) {
         write_message(io, " ^");
         return;
     }
+    // The caret stands under the item as the line is shown, each control
+    // character before it two columns wide there.
     const int k = std::min(column, message_columns);
-    std::string caret(static_cast<std::size_t>(k - 1), ' ');
+    const int shown = k + visible_text_growth(line.substr(0, static_cast<std::size_t>(k - 1)));
+    std::string caret(static_cast<std::size_t>(shown - 1), ' ');
     caret.push_back('^');
-    write_message(io, caret);
+    if (shown <= message_columns) {
+        write_message(io, caret);
+        return;
+    }
+    // Past the buffer's 80 columns: the buffer holds its blanks, the
+    // transcript gets the whole line.
+    io.messages.message_buffer.fill(' ');
+    issue_text(io, caret);
 }
 
 std::string not_available_message(std::string_view keyword, std::string_view what) {

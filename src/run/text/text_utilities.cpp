@@ -17,6 +17,13 @@ int clamp_count(int n, std::size_t size) {
     return static_cast<std::size_t>(n) > size ? static_cast<int>(size) : n;
 }
 
+// The control characters that visible_text shows as a caret pair; the tab
+// is left, as the reader and a terminal take it for white space.
+bool is_shown_as_caret(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u < 0x20 && c != tab_character) || u == 0x7F;
+}
+
 }  // namespace
 
 int trimmed_length(std::string_view text) {
@@ -26,6 +33,26 @@ int trimmed_length(std::string_view text) {
 
 int trimmed_length_min1(std::string_view text) {
     return std::max(trimmed_length(text), 1);
+}
+
+std::string visible_text(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size() + static_cast<std::size_t>(visible_text_growth(text)));
+    for (const char c : text) {
+        if (!is_shown_as_caret(c)) {
+            shown.push_back(c);
+            continue;
+        }
+        shown.push_back('^');
+        shown.push_back(static_cast<char>(static_cast<unsigned char>(c) ^ 0x40U));
+    }
+    return shown;
+}
+
+int visible_text_growth(std::string_view text) {
+    int n = 0;
+    for (const char c : text) n += is_shown_as_caret(c) ? 1 : 0;
+    return n;
 }
 
 std::string pad_right(std::string_view text, std::size_t width) {

@@ -41,6 +41,16 @@ namespace hf::run {
     return text.substr(0, keep);
 }
 
+// The text as the transcript and the command window show it: each control
+// character (codes 0 to 31 but the tab, and 127) becomes a caret and the
+// character 64 places on, so a carriage return reads "^M", escape "^[" and
+// delete "^?"; every other byte, the tab and UTF-8 included, is kept. What
+// is stored and matched keeps its raw characters; only what is shown changes.
+[[nodiscard]] std::string visible_text(std::string_view text);
+// The number of characters that visible_text adds to text (one a control
+// character), so that a column under an echoed line can follow it.
+[[nodiscard]] int visible_text_growth(std::string_view text);
+
 // text blank-padded (or cut) to width characters.
 [[nodiscard]] std::string pad_right(std::string_view text, std::size_t width);
 

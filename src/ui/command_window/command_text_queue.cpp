@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "run/text/text_utilities.h"
 #include "ui/command_window/line_editor.h"
 #include "ui/pick_services/index_rulers.h"
 #include "ui/windows/picture_window_switching.h"
@@ -94,7 +95,8 @@ bool take_queued_line_piece(window_interface& wi, command_line_text& line, int32
 // The segment as typed in the command window; a group segment is the text
 // of a window action and is not echoed, unless it is a shown group. A
 // marker and its two characters show as the three blanks that the reader
-// gets for them, so the window shows the line that runs.
+// gets for them, so the window shows the line that runs; other control
+// characters show in their visible form, as everywhere in the transcript.
 void echo_segment(window_interface& wi) {
   command_text_queue& q = wi.queue;
   if (q.segment_group == queue_group_text) {
@@ -110,6 +112,7 @@ void echo_segment(window_interface& wi) {
     std::fill(shown.begin() + static_cast<std::ptrdiff_t>(k), shown.begin() + static_cast<std::ptrdiff_t>(end), ' ');
     k = end - 1;
   }
+  shown = run::visible_text(shown);
   console_write(wi.console, shown, shown.size(), -1, 1);
 }
 
@@ -170,7 +173,10 @@ int feed_queued_line(window_interface& wi, std::string_view prompt, int prompt_m
   }
   for (;;) {
     if (take_queued_line_piece(wi, line, length)) return 1;
-    finish_queued_segment(wi, prompt, prompt_mode);
+    // A segment is finished once: after the queue ran out there is none
+    // (first 1, last 0) until text appended without a reset brings the next
+    // one, and its prompt already stands at the open line.
+    if (q.segment_first != 1 || q.segment_last != 0) finish_queued_segment(wi, prompt, prompt_mode);
     if (!next_queued_segment(q)) return 0;
     echo_segment(wi);
   }

@@ -84,12 +84,14 @@ int32_t complete_rows(const curve_point_list& l, int32_t n) {
   return k;
 }
 
-// The lines of one pass: the first restarts the command input.
+// The lines of one pass: the first restarts the command input; each stands
+// at its prompt in the command window and the transcript, as a typed line
+// does.
 struct pass_writer {
   window_interface& wi;
   bool first = true;
   void line(std::string_view text) {
-    append_history_text(wi, text, first ? 1 : 0, 1, 1);
+    append_history_text(wi, text, first ? 1 : 0, 1, queue_shown_group_text);
     first = false;
   }
 };

@@ -46,9 +46,11 @@ bool is_command_name(std::string_view s) {
   });
 }
 
-// Text pieces go to the command input as one window action each.
+// Text pieces go to the command input as one window action each; each line
+// stands at its prompt in the command window and the transcript, as a typed
+// line does.
 void append_piece(window_interface& wi, std::string_view text, bool new_text, bool line_end) {
-  append_history_text(wi, text, new_text ? 1 : 0, line_end ? 1 : 0, 1);
+  append_history_text(wi, text, new_text ? 1 : 0, line_end ? 1 : 0, queue_shown_group_text);
 }
 
 // Writes the runs of the save in progress until a line is full (then the

@@ -24,9 +24,11 @@ std::span<const int32_t> point_set_slot(pick_context& pc) {
   return pc.run.ws.array(run::ws_slot::point_sets);
 }
 
+// Each line stands at its prompt in the command window and the transcript,
+// as a typed line does.
 geometry::fit_command_line_sink history_sink(window_interface& wi) {
   return [&wi](std::string_view line, bool first_of_pass, bool separator) {
-    append_history_text(wi, line, first_of_pass ? 1 : 0, 1, separator ? 1 : 0);
+    append_history_text(wi, line, first_of_pass ? 1 : 0, 1, separator ? queue_shown_group_text : queue_plain_text);
   };
 }
 

@@ -119,7 +119,7 @@ case $session in
     wait_box
     xdotool key Return
     ended_by_close 'Return in the box'
-    grep -qx $' merge>\e end' "$work/out" || fail "no quit line at the merge prompt"
+    grep -qxF ' merge>^[ end' "$work/out" || fail "no quit line at the merge prompt"
     ;;
   control_start)
     start_program "$binary"
@@ -149,7 +149,7 @@ case $session in
     wait_box
     box_button Yes
     ended_by_close 'Yes in the box'
-    grep -qx $' block>\e end' "$work/out" || fail "no quit line at the part's prompt"
+    grep -qxF ' block>^[ end' "$work/out" || fail "no quit line at the part's prompt"
     ;;
   after_write)
     start_program "$binary"

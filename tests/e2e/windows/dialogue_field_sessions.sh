@@ -234,7 +234,7 @@ case $session in
     [ "$lit_after" -gt "$lit_before" ] || fail "Ctrl+Q drew nothing at the prompt"
     # The stored character begins the next line, as typed.
     type_line 'dc 5'
-    grep -q $'^ control>\x11dc 5$' "$work/out" || fail "the line does not begin with the Ctrl+Q character"
+    grep -qxF ' control>^Qdc 5' "$work/out" || fail "the line does not begin with the Ctrl+Q character"
     grep -q 'is not a recognized command' "$work/out" || fail "the line with Ctrl+Q ran"
     # Backspace takes the character away again.
     focus_command_window
@@ -326,7 +326,7 @@ case $session in
     xdotool type --delay 20 0.0045
     xdotool key ctrl+e Return
     wait_for_text 'is not a recognized command'
-    grep -q $'^ control>0.0045\x05$' "$work/out" || fail "the keys did not go to the command line"
+    grep -qxF ' control>0.0045^E' "$work/out" || fail "the keys did not go to the command line"
     grep -q '^ control>STP' "$work/out" && fail "Ctrl+E over the command window ran the box"
     # Into the box and out to a corner of the screen that is no window: the
     # box keeps the keyboard.

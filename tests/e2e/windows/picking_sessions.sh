@@ -22,21 +22,27 @@
 #                 1.ddddd 1.00000 1.00000", and the merged node lies there
 #   set_editing   two bricks merged by "t 0.01": Pick "Sets" opens "Set
 #                 Editing"; a lasso round both marks their 12 nodes; Save
-#                 As "all" defines the set (nsetinfo: 12 nodes); Clear, Load
-#                 Set "all" and Save As "again" give 12 nodes again
+#                 As "all" defines the set (nsetinfo: 12 nodes), its command
+#                 at its prompts on standard output and in the command
+#                 window (" merge>NSET all = L ", " node number, ;, or :
+#                 1:12;"); Clear, Load Set "all" and Save As "again" give
+#                 12 nodes again
 #   curve_builder "dial spline", Pick "Node", three node clicks, Save and
 #                 "Save As Curve Number " 7: cdinfo lists curve 7 with one
-#                 segment
+#                 segment; the "curd 7" command stands line by line at its
+#                 prompts on standard output and in the command window
+# A session whose name ends in "_wm" runs under twm.
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
 session=$2
+session_called=$2
 # shellcheck source=session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
 session_begin "picking_sessions.sh $session" xdotool xwininfo xwd python3
 command_window="" physical="" panel="" set_panel="" point_list=""
 
-keep_shot() { keep_session_shot "$1" "picking_${session}"; }
+keep_shot() { keep_session_shot "$1" "picking_${session_called}"; }
 shoot_physical() { shoot "$physical" "$work/$1.xwd"; keep_shot "$1"; }
 
 # changed XWD1 XWD2 X Y: pixels that differ between two shots within 12
@@ -185,6 +191,11 @@ ajnp_last() {
   ajnp_node=$(last_line_with 'nearest node is' | awk '{ print $4 }')
 }
 
+if [ "${session%_wm}" != "$session" ]; then
+  start_twm
+  session=${session%_wm}
+fi
+
 case $session in
   merge_pick)
     cat >"$work/session.hf" <<'EOF'
@@ -287,6 +298,13 @@ EOF
     lasso_in "$physical" $((c_left - 30)) $((c_top - 30)) $((c_right + 30)) $((c_bottom + 30))
     shoot_physical lasso
     set_editing_save_as all
+    wait_for_text ' node number, ;, or : 1:12;'
+    sleep 0.5
+    window_text "$command_window" set_saved
+    keep_shot set_saved
+    window_shows set_saved 'merge>NSET all = L'
+    window_shows set_saved 'node number, ;, or : 1:12;'
+    grep -qxF ' merge>NSET all = L ' "$work/out" || fail "no \" merge>NSET all = L \" on standard output"
     type_line 'nsetinfo'
     grep -qxF ' Node Set all      Has       12 Nodes' "$work/out" || fail "the lasso's set: $(last_line_with 'Node Set')"
     set_editing_clear
@@ -312,6 +330,14 @@ EOF
       click_in "$physical" "$cx" "$cy"
     done
     point_list_save_as_curve 7
+    wait_for_text ' x-coordinate of next point or ; :;;;'
+    sleep 0.5
+    window_text "$command_window" curve_saved
+    keep_shot curve_saved
+    window_shows curve_saved 'x-coordinate of next point or ; :;;;'
+    grep -qxF ' merge>curd 7' "$work/out" || fail "no \" merge>curd 7\" on standard output"
+    [ "$(grep -cE '^ x-coordinate of next point or ; : +-?[0-9]' "$work/out")" = 3 ] ||
+      fail "not the three points of the curve on standard output"
     type_line 'cdinfo'
     line=$(last_line_with 'curve      7 has')
     [[ $line == *' and      1 segments' ]] || fail "cdinfo: \"$line\""

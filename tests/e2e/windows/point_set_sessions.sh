@@ -20,11 +20,18 @@
 #                "0.25 0.25 0.25 3.5" with 0
 #   no_flags     the sphere's points without flags: both fits are refused
 #                and both Saves write nothing
+#   fit_saves    the fits of sphere_fit saved: each line of the "curd 12"
+#                and "sd 7 bsps 3 3" commands stands at its prompt on
+#                standard output and in the command window (its rows read
+#                back glyph by glyph), as typed lines do, every prompt
+#                once; sdinfo lists surface 7. fit_saves_wm: the same
+#                under twm
 # The point files come from tests/e2e/point_sets/make_sphere_points.py.
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
 session=$2
+session_called=$2
 # shellcheck source=session_lib.sh
 source "$(dirname "$0")/session_lib.sh"
 session_begin "point_set_sessions.sh $session" xdotool xwininfo xwd python3
@@ -32,7 +39,7 @@ command_window="" physical="" point_panel=""
 make_points=$session_dir/../point_sets/make_sphere_points.py
 screen_w=1024
 
-keep_shot() { keep_session_shot "$1" "point_set_${session}"; }
+keep_shot() { keep_session_shot "$1" "point_set_${session_called}"; }
 shoot_window() { shoot "$1" "$work/$2.xwd"; keep_shot "$2"; }
 
 # lasso_round ID: a left-button outline round the picture, inside the
@@ -85,6 +92,20 @@ panel_button() {
   type_line "dc 1"
 }
 load_file() { panel_field "${load_field[@]}" "$1"; }
+# panel_entry FIELD_X FIELD_Y TEXT: as panel_field, but no line is typed
+# after it: the command window keeps what the entry wrote.
+panel_entry() {
+  click_in "$point_panel" "$1" "$2"
+  focus_window "$point_panel"
+  xdotool key ctrl+u
+  xdotool type --delay 20 "$3"
+  xdotool key Return
+  sleep 1
+}
+# The echoed lines of a saved command in $work/out: three numbers after a
+# prompt that ends in ":".
+point_line='^ [^:]+:(-?[0-9]\.[0-9]{6}E[-+][0-9]{2} ){2}-?[0-9]\.[0-9]{6}E[-+][0-9]{2}$'
+
 # save_file NAME: the name typed into "Save File " and its "Apply" pressed
 # (Return in the field would also take a fresh snapshot, which Undo then
 # goes back to).
@@ -118,6 +139,11 @@ start_block_session() {
   printf 'block 1 2;1 2;1 2;%s;\nmerge\ndraw\ninterrupt\n' "$1" >"$work/session.hf"
   start_session
 }
+
+if [ "${session%_wm}" != "$session" ]; then
+  start_twm
+  session=${session%_wm}
+fi
 
 case $session in
   sphere_fit)
@@ -218,6 +244,44 @@ EOF
     type_line 'cdinfo'
     type_line 'sdinfo'
     grep -qE 'curve +12 has|surface number +7 is' "$work/out" && fail "a curve or surface was defined"
+    ;;
+  fit_saves)
+    start_block_session '-0.5 0.5;-0.5 0.5;0 1'
+    load_file sphere.dat
+    lasso_round "$physical"
+    panel_field "${boundary_tolerance[@]}" 0.001
+    panel_entry "${curve_number[@]}" 12
+    wait_for_lines ' x-coordinate of next point or ; :;;;' 4
+    sleep 0.5
+    window_text "$command_window" curve_saved
+    keep_shot curve_saved
+    window_shows curve_saved 'x-coordinate of next point or ; :;;;'
+    grep -qxF ' merge>curd 12' "$work/out" || fail "no \" merge>curd 12\" on standard output"
+    [ "$(grep -cxF ' merge>bsp3' "$work/out")" = 4 ] || fail "not four \" merge>bsp3\" lines"
+    [ "$(grep -cE "$point_line" "$work/out")" -ge 16 ] ||
+      fail "the curves' control points are not echoed: $(grep -cE "$point_line" "$work/out") lines"
+    curve_lines=$(grep -cE "$point_line" "$work/out")
+    click_in "$command_window" 300 60
+    type_line 'dc 1'
+    panel_field "${surface_tolerance[@]}" 0.001
+    panel_entry "${surface_number[@]}" 7
+    wait_for_text ' ; required:;;'
+    sleep 0.5
+    window_text "$command_window" surface_saved
+    keep_shot surface_saved
+    window_shows surface_saved '; required:;;'
+    # The rows above it: control points at their prompt.
+    grep -B1 -xF '; reguired:;;' "$work/surface_saved.rows" | head -n 1 | sed 's/^/ /' | grep -qE "$point_line" ||
+      fail "the command window shows no control point above \";;\": $(tr '\n' '|' <"$work/surface_saved.rows")"
+    grep -qxF ' merge>sd 7 bsps 3 3' "$work/out" || fail "no \" merge>sd 7 bsps 3 3\" on standard output"
+    [ "$(grep -cE "$point_line" "$work/out")" -ge $((curve_lines + 16)) ] ||
+      fail "the surface's control points are not echoed"
+    [ "$(grep -cE '^ position of next [ij]-knot point or ; :;$' "$work/out")" = 2 ] ||
+      fail "the ends of the surface's knot lists are not echoed"
+    grep -q '^ merge> merge>' "$work/out" && fail "a prompt stands twice: $(grep '^ merge> merge>' "$work/out")"
+    click_in "$command_window" 300 60
+    type_line 'sdinfo'
+    grep -qE 'surface number +7 is' "$work/out" || fail "sdinfo does not list surface 7"
     ;;
   *) fail "unknown session $session" ;;
 esac

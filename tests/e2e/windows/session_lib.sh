@@ -360,3 +360,20 @@ print("|".join(sorted(name for _, name, *_ in windows)))
 sys.exit(1 if bad else 0)
 EOF
 }
+
+# window_text ID NAME: the rows of text of a window that draws with the
+# program's font (the command window), read back glyph by glyph
+# (console_text.py), one a line in $work/NAME.rows; the screenshot is
+# $work/NAME.xwd.
+window_text() {
+  shoot "$1" "$work/$2.xwd"
+  python3 "$session_dir/console_text.py" "$work/$2.xwd" \
+    "$session_dir/../../../src/platform/display/builtin_font.cpp" >"$work/$2.rows" ||
+    fail "the text of the window could not be read from $2.xwd"
+}
+# window_shows NAME TEXT: a row of window_text NAME reads TEXT, blanks at
+# its ends left out (the font's "q" reads as "g" there).
+window_shows() {
+  grep -qxF -- "${2//q/g}" "$work/$1.rows" ||
+    fail "the window does not show \"$2\": $(tr '\n' '|' <"$work/$1.rows")"
+}

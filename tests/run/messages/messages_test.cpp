@@ -136,6 +136,62 @@ TEST(Messages, CaretStandsUnderTheColumn) {
     }
 }
 
+// A control character in a quoted word or an echoed line reaches the
+// transcript in its visible form, with windows and without, while the
+// buffer and the counts see the raw text.
+TEST(Messages, ControlCharactersAreShownVisibly) {
+    command_io io;
+    io.input_unit = 12;
+    {
+        captured_output out;
+        write_message(io, " error - keyword \rendpart is not a recognized command");
+        write_console_line(io, "PRODUCT: a\x1b[2Jb");
+        EXPECT_EQ(out.text(), " error - keyword ^Mendpart is not a recognized command\n"
+                              "PRODUCT: a^[[2Jb\n");
+    }
+    EXPECT_EQ(io.messages.error_count, 1);
+    EXPECT_EQ(std::string_view(io.messages.message_buffer.data(), 17), " error - keyword ");
+    EXPECT_EQ(io.messages.message_buffer[17], '\r');
+    io.windows_enabled = 1;
+    std::string ring;
+    io.hooks.append_console_text = [&](command_io&, std::string_view t) { ring += std::string(t) + "|"; };
+    captured_output out;
+    write_message(io, " error - keyword \x11" "block is not a recognized command");
+    write_console_line(io, "\x7f");
+    EXPECT_EQ(out.text(), "");
+    EXPECT_EQ(ring, " error - keyword ^Qblock is not a recognized command|^?|");
+}
+
+// The echoed input line shows its control characters two columns wide, and
+// the caret follows them so that it stays under the item.
+TEST(Messages, CaretFollowsTheVisibleLine) {
+    struct caret_case { std::string_view line; int column; std::string echoed, caret; };
+    const caret_case cases[] = {
+        {"\rendpart", 1, "^Mendpart", " ^"},
+        {"\x11" "block 1 2", 8, "^Qblock 1 2", std::string(8, ' ') + "^"},
+        {"a\x01\x02 zz", 6, "a^A^B zz", std::string(7, ' ') + "^"},
+        {"ab \x1b", 3, "ab ^[", "  ^"},  // a control character after the column
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.echoed);
+        command_io io;
+        std::copy(c.line.begin(), c.line.end(), io.input.line.begin());
+        captured_output out;
+        show_input_caret(io, c.column);
+        EXPECT_EQ(out.text(), c.echoed + "\n" + c.caret + "\n");
+    }
+    // Past column 80 of the line as shown: the whole caret line still goes out.
+    command_io io;
+    std::fill_n(io.input.line.begin(), 40, '\x7f');
+    captured_output out;
+    show_input_caret(io, 45);
+    EXPECT_EQ(out.text(), [] {
+        std::string echoed;
+        for (int k = 0; k < 40; ++k) echoed += "^?";
+        return echoed + "\n" + std::string(84, ' ') + "^\n";
+    }());
+}
+
 TEST(Messages, InputErrorInAFileNamesFileAndLineAndEndsTheRun) {
     command_run run("c first line\n   xyz 1\n");
     std::string keyword;

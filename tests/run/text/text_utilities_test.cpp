@@ -52,6 +52,32 @@ TEST(TextUtilities, Utf8PrefixNeverCutsACharacter) {
     }
 }
 
+// Control characters read as a caret and a letter; the tab, the blank, the
+// printable characters and UTF-8 stay as they are.
+TEST(TextUtilities, VisibleTextShowsControlCharactersInCaretForm) {
+    struct visible_case {
+        std::string_view text, shown;
+        int growth;
+    };
+    constexpr visible_case cases[] = {
+        {"plain words ~}", "plain words ~}", 0},
+        {"\rendpart", "^Mendpart", 1},              // carriage return at the start
+        {"\x11" "block", "^Qblock", 1},               // Control+Q
+        {"\x1b end", "^[ end", 1},                   // escape
+        {"a\x7f" "b", "a^?b", 1},                     // delete
+        {std::string_view("\0\x01\x1f", 3), "^@^A^_", 3},  // the first and the last code
+        {"x\ny", "x^Jy", 1},                         // a line feed cannot split the line
+        {"a\tb", "a\tb", 0},                         // the tab is white space
+        {"\xc3\xa9t\xc3\xa9 \x80", "\xc3\xa9t\xc3\xa9 \x80", 0},  // bytes from 128 on
+        {"", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shown));
+        EXPECT_EQ(visible_text(c.text), c.shown);
+        EXPECT_EQ(visible_text_growth(c.text), c.growth);
+    }
+}
+
 TEST(TextUtilities, CaseFolding) {
     EXPECT_EQ(lowercase_char('Q'), 'q');
     for (const char c : std::string_view("az09_ ;")) EXPECT_EQ(lowercase_char(c), c);

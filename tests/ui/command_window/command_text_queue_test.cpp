@@ -36,6 +36,35 @@ TEST_F(CommandWindow, QueuedSegmentsAreDeliveredAsTyped) {
   EXPECT_EQ(next_line(" control>"), "kept");
 }
 
+// Line k (from 1) of the transcript.
+std::string transcript_line(const console_text_ring& r, int32_t k) {
+  std::string s;
+  for (int32_t p = r.console_line_end[ring_line_slot(k - 1)]; p < r.console_line_end[ring_line_slot(k)]; ++p)
+    s.push_back(r.console_text[ring_char_index(p)]);
+  return s;
+}
+
+// A segment that is echoed (plain or a shown group) stands at its prompt
+// with its control characters in caret form, while the reader gets them
+// as they are; each segment's prompt follows it once, also when a window
+// action's text is appended after the queue ran out.
+TEST_F(CommandWindow, EchoedSegmentsShowControlCharactersAndOnePrompt) {
+  (void)next_line(" merge>");
+  append_history_text(wi_, "NSET a\x11 = L ", 1, 1, queue_shown_group_text);
+  append_history_text(wi_, " 1:3;", 0, 1, queue_shown_group_text);
+  EXPECT_EQ(next_line(" merge>"), "NSET a\x11 = L ");
+  EXPECT_EQ(transcript_line(wi_.console, wi_.console.console_line_count - 1), " merge>NSET a^Q = L ");
+  EXPECT_EQ(next_line(" node number, ;, or :"), " 1:3;");
+  EXPECT_EQ(transcript_line(wi_.console, wi_.console.console_line_count - 1), " node number, ;, or : 1:3;");
+  EXPECT_EQ(next_line(" merge>"), "<none>");
+  EXPECT_EQ(open_line(), " merge>");
+  // A redraw request of a window action, not echoed, after the queue ran out.
+  append_history_text(wi_, "poor", 0, 1, queue_group_text);
+  EXPECT_EQ(next_line(" merge>"), "poor");
+  EXPECT_EQ(next_line(" merge>"), "<none>");
+  EXPECT_EQ(open_line(), " merge>");
+}
+
 TEST_F(CommandWindow, LongSegmentsAreCutAtTheirLastBlank) {
   (void)next_line(" control>");
   const std::string words = std::string(70, 'a') + " " + std::string(20, 'b');  // 91 characters

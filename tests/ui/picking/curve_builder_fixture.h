@@ -82,7 +82,7 @@ class CurveBuilderTest : public CorePickTest {
     std::string line;
     for (int32_t i = 0; i < wi_.queue.text_end; ++i) {
       const char c = wi_.queue.text[static_cast<std::size_t>(i)];
-      if (c == queue_group_start || c == queue_marker) continue;
+      if (c == queue_group_start || c == queue_shown_group_start || c == queue_marker) continue;
       if (c == '\n') {
         lines.push_back(line);
         line.clear();

@@ -65,8 +65,10 @@ class SetEditingTest : public PickTest {
   std::string queued_text() const {
     const command_text_queue& q = wi_.queue;
     std::string out;
-    for (int32_t p = 1; p <= q.text_end && p <= static_cast<int32_t>(q.text.size()); ++p)
-      if (q.text[static_cast<size_t>(p - 1)] != '\0') out += q.text[static_cast<size_t>(p - 1)];
+    for (int32_t p = 1; p <= q.text_end && p <= static_cast<int32_t>(q.text.size()); ++p) {
+      const char c = q.text[static_cast<size_t>(p - 1)];
+      if (c != queue_group_start && c != queue_shown_group_start) out += c;  // group starts dropped
+    }
     return out;
   }
 };
