@@ -306,9 +306,10 @@ facet_mesh scaled(const facet_mesh& m, double s, const vec& offset = {}) {
 // A surface far from unit size is searched as its unit-size copy is: the
 // bumpy sphere (triangles and a band of quads) and points about it, all
 // scaled by each factor, give the feet and normals of the unit copy scaled,
-// within the rounding of the scaled coordinates. Beyond 2e9 the squared
-// distances passed the no-limit value and the search ended the run; below
-// about 1e-19 the squares vanished.
+// within the rounding of the scaled coordinates. Far above unit size the
+// squared distances passed the no-limit value of the search's nearest
+// points, which lost them (an internal error ended the run, or the feet
+// were wrong).
 TEST(FacetProjection, SurfacesFarFromUnitSizeProjectAsTheirUnitCopy) {
   int32_t k = 0;
   facet_mesh unit = ::hf::geometry::fixture::uv_sphere(13, 22, [&k] { return 1.0 + 0.05 * std::sin(1.7 * ++k); }, true);

@@ -197,8 +197,9 @@ std::array<double, 3> tilted_wave(double x, double y, double z) {
 // A surface far from unit size is searched as its unit-size copy is: the
 // tilted wave and points about it, all scaled by each factor, give the feet
 // and normals of the unit copy scaled, within the rounding of the scaled
-// coordinates. Beyond about 1e9 the squared distances passed the no-limit
-// value and the search ended the run.
+// coordinates. Far above unit size the squared distances passed the
+// no-limit value of the search's nearest points, which lost them (an
+// internal error ended the run, or the feet were wrong).
 TEST(GridProjection, SurfacesFarFromUnitSizeProjectAsTheirUnitCopy) {
   std::vector<std::array<double, 3>> points;
   for (int i = 0; i < 40; ++i) points.push_back(tilted_wave(0.05 + 0.0227 * i, 0.95 - 0.021 * i, 0.1 * std::sin(1.9 * i)));
