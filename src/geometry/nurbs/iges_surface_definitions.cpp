@@ -65,6 +65,12 @@ bool store_iges_grid(surface_reader_context& ctx, surface_reader_call& call, con
     placed.x[k] = q[0], placed.y[k] = q[1], placed.z[k] = q[2];
   }
   const int32_t mask = snap_collapsed_grid_edges(placed, tolerance);
+  // Every edge collapsed: the grid is one point, onto which nothing projects
+  // (a patch whose side is within smgap of its coordinates' size).
+  constexpr int32_t every_edge = 15;
+  if (mask == every_edge) {
+    run::write_message(ctx.io, " warning - every grid edge lies within the small gaps tolerance (smgap)");
+  }
   std::vector<int32_t> tail;
   tail.push_back(std::bit_cast<int32_t>(static_cast<float>(n)));
   for (double u : g.u) tail.push_back(std::bit_cast<int32_t>(static_cast<float>(u)));

@@ -363,11 +363,28 @@ int32_t project_to_torus(point3& p, const point3& e, float major, float offset, 
   return take(lanes::torus(one_lane(p), one_lane(n), e, major, offset, minor), p, n);
 }
 
+plane_equation_terms plane_equation_terms_of(float a, float b, float c, float d) {
+  plane_equation_terms t;
+  t.abc = {a, b, c};
+  t.d = d;
+  const float m = std::max({std::fabs(a), std::fabs(b), std::fabs(c)});
+  if (!(m > 0.0f) || !std::isfinite(m)) return t;
+  if (m < 0x1p-40f || m >= 0x1p40f) {
+    const float unit = std::ldexp(1.0f, -std::ilogb(m));
+    t.abc = {a * unit, b * unit, c * unit};
+    t.d = d * unit;
+    if (!std::isfinite(t.d)) return t;
+  }
+  t.norm2 = t.abc[0] * t.abc[0] + t.abc[1] * t.abc[1] + t.abc[2] * t.abc[2];
+  const float length = std::sqrt(t.norm2);
+  t.unit = {t.abc[0] / length, t.abc[1] / length, t.abc[2] / length};
+  return t;
+}
+
 int32_t project_to_plane_equation(point3& p, float a, float b, float c, float d, point3& n) {
-  const float s = a * a + b * b + c * c;
-  if (!(s > 0)) return projection_failed;
-  const float length = std::sqrt(s);
-  return take(lanes::plane_equation(one_lane(p), {a, b, c}, d, s, {a / length, b / length, c / length}), p, n);
+  const plane_equation_terms t = plane_equation_terms_of(a, b, c, d);
+  if (!(t.norm2 > 0)) return projection_failed;
+  return take(lanes::plane_equation(one_lane(p), t.abc, t.d, t.norm2, t.unit), p, n);
 }
 
 bool decode_analytic_surface(int32_t type, const analytic_parameters& q, analytic_surface& s) {
@@ -412,11 +429,12 @@ bool decode_analytic_surface(int32_t type, const analytic_parameters& q, analyti
     case surface_type::coefficient_plane:
     case surface_type::iges_plane: {
       const point3 abc = vector_at(q, coefficient_plane_word::coefficients);
-      d.axis = abc;
-      d.constant = value_at(q, coefficient_plane_word::constant);
-      d.norm2 = abc[0] * abc[0] + abc[1] * abc[1] + abc[2] * abc[2];
-      const float length = std::sqrt(d.norm2);
-      d.unit = {abc[0] / length, abc[1] / length, abc[2] / length};
+      const plane_equation_terms t =
+          plane_equation_terms_of(abc[0], abc[1], abc[2], value_at(q, coefficient_plane_word::constant));
+      d.axis = t.abc;
+      d.constant = t.d;
+      d.norm2 = t.norm2;
+      d.unit = t.unit;
       break;
     }
     default:

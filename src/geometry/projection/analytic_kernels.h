@@ -69,8 +69,22 @@ inline point3 vector_at(const analytic_parameters& q, int word) {
                                                int32_t& fail);
 
 // Plane a x + b y + c z = d. Fails (point and normal unchanged) when a, b and
-// c are all 0.
+// c are all 0, or when the plane lies beyond the 32-bit range.
 [[nodiscard]] int32_t project_to_plane_equation(point3& p, float a, float b, float c, float d, point3& n);
+
+// The terms the projection onto the plane a x + b y + c z = d takes. A
+// largest coefficient outside 2^-40 to 2^40, whose sum of squares would
+// vanish or overflow (the planes 1e-25 x = 1e-25 and 1e20 x = 1e20), is
+// brought into [1, 2) by one power of two, with d: the same plane, as a
+// power of two changes no ratio. norm2 is 0 (no plane) for a zero normal or
+// a plane beyond the 32-bit range.
+struct plane_equation_terms {
+  point3 abc{};
+  float d = 0;
+  float norm2 = 0;  // a^2 + b^2 + c^2 of the terms
+  point3 unit{};    // (a, b, c) / sqrt(norm2)
+};
+[[nodiscard]] plane_equation_terms plane_equation_terms_of(float a, float b, float c, float d);
 
 // A paraboloid's terms in its vertex frame, s = t + shift: scale = 1 / 2a^2
 // and vertex, the profile's radius at s = 0 (unset when a is 0).

@@ -137,10 +137,11 @@ struct search_table {
   std::span<const int32_t> entries;
 };
 
-// The table's box in the local coordinates of origin.
-inline void localise(search_table& t, const local_origin& origin) {
-  t.low = origin.local(t.low);
-  t.high = origin.local(t.high);
+// The table's box and cell edge in the local coordinates of frame.
+inline void localise(search_table& t, const local_frame& frame) {
+  t.low = frame.local(t.low);
+  t.high = frame.local(t.high);
+  t.h = frame.length(t.h);
 }
 
 struct ring_parameters {

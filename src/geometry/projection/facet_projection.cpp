@@ -165,20 +165,23 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
     t.cells[k] = std::max(1, whole_number(blk.real(facet_header_word::cell_counts + static_cast<int64_t>(k))));
   }
   t.h = blk.real(facet_header_word::cell_edge);
-  const local_origin origin(t.low, t.high);
-  localise(t, origin);
-  const auto corner = [&blk, &origin](int32_t k) { return origin.local(blk.point(k)); };
+  // The search works in the local frame of the table's box (about its
+  // centre when it lies far out, scaled when it is far from unit size).
+  const local_frame frame(t.low, t.high);
+  localise(t, frame);
+  reach = frame.length(reach);
+  const auto corner = [&blk, &frame](int32_t k) { return frame.local(blk.point(k)); };
   const int64_t cells = int64_t{t.cells[0]} * t.cells[1] * t.cells[2];
   const auto table_at = static_cast<std::size_t>(blk.l + 3 * blk.np);
   t.table = blk.slot.subspan(table_at, static_cast<std::size_t>(cells + 2));
   t.entries = blk.slot.subspan(table_at + static_cast<std::size_t>(cells + 2),
                                static_cast<std::size_t>(t.table.back() - 1));
-  const float w = blk.real(facet_header_word::longest_edge);
+  const float w = frame.length(blk.real(facet_header_word::longest_edge));
   const ring_parameters rp{.w = w, .cap_tol_by_h = false, .growth = 1.1f, .extra_inc_factor = 0.75f,
                            .extra_inc_is_max = false, .reach = reach};
   best_points best(8);
   candidate_set set(linear_limit);
-  const patch_point q = origin.local({p[0], p[1], p[2]});
+  const patch_point q = frame.local({p[0], p[1], p[2]});
   const ring_result found = ring_search(
       q, t, rp,
       [&](int32_t k) {
@@ -359,7 +362,11 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
         sum = {0.0f, 0.0f, 0.0f};
         for (std::size_t k = 0; k < 2; ++k) {
           const int32_t other = other_neighbour(blk.facet(records[k].facet), a, b);
-          const patch_point pb = blk.point(b), pt = blk.point(other), pa = blk.point(a);
+          // The edges' cross product only orients: in absolute coordinates,
+          // unless the frame is scaled (edges beyond about 1e19 or below
+          // 1e-19 would overflow or vanish).
+          const auto at = [&](int32_t v) { return frame.scale() == 1.0f ? blk.point(v) : frame.local(blk.point(v)); };
+          const patch_point pb = at(b), pt = at(other), pa = at(a);
           const patch_point e1{pt[0] - pb[0], pt[1] - pb[1], pt[2] - pb[2]}, e2{pa[0] - pb[0], pa[1] - pb[1], pa[2] - pb[2]};
           const patch_point c{e1[1] * e2[2] - e1[2] * e2[1], e1[2] * e2[0] - e1[0] * e2[2], e1[0] * e2[1] - e1[1] * e2[0]};
           patch_point rn = records[k].normal;
@@ -374,7 +381,7 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
   }
   const float len = std::sqrt(dot3(sum, sum));
   if (len > 0.0f) n = {sum[0] / len, sum[1] / len, sum[2] / len};
-  const patch_point foot = origin.global(feet.point());
+  const patch_point foot = frame.global(feet.point());
   p = {foot[0], foot[1], foot[2]};
   return status;
 }

@@ -51,9 +51,12 @@ int32_t pjptap(const projection_context& ctx, point3& p, point3& n, int32_t surf
   // Display records carry no table; grids of one row have no quads.
   if (g.n1 < 2 || g.n2 < 2 || std::min({t.cells[0], t.cells[1], t.cells[2]}) < 1) return 1;
   t.h = g.real(grid_record_word::cell_edge);
-  const local_origin origin(t.low, t.high);
-  localise(t, origin);
-  const auto corner = [&g, &origin](int64_t k) { return origin.local(g.point(k)); };
+  // The search works in the local frame of the grid's box (about its centre
+  // when it lies far out, scaled when it is far from unit size).
+  const local_frame frame(t.low, t.high);
+  localise(t, frame);
+  reach = frame.length(reach);
+  const auto corner = [&g, &frame](int64_t k) { return frame.local(g.point(k)); };
   const int64_t points = int64_t{g.n1} * g.n2;
   const int64_t cells = int64_t{t.cells[0]} * t.cells[1] * t.cells[2];
   const auto table_at = static_cast<std::size_t>(g.base + grid_cell_start_word(points) - 1);
@@ -62,12 +65,12 @@ int32_t pjptap(const projection_context& ctx, point3& p, point3& n, int32_t surf
   const auto entries = static_cast<std::size_t>(std::max(0, t.table.back() - 1));
   if (table_at + static_cast<std::size_t>(cells + 2) + entries > g.slot.size()) return 1;
   t.entries = g.slot.subspan(table_at + static_cast<std::size_t>(cells + 2), entries);
-  const ring_parameters rp{.w = g.real(grid_record_word::longest_diagonal), .cap_tol_by_h = true, .growth = 1.2f,
+  const ring_parameters rp{.w = frame.length(g.real(grid_record_word::longest_diagonal)), .cap_tol_by_h = true, .growth = 1.2f,
                            .extra_inc_factor = 1.75f, .extra_inc_is_max = true, .reach = reach};
   best_points best(6);
   candidate_set set(linear_limit);
   const int32_t cap = std::max(0, linear_limit);
-  const patch_point q = origin.local({p[0], p[1], p[2]});
+  const patch_point q = frame.local({p[0], p[1], p[2]});
   const ring_result found = ring_search(
       q, t, rp,
       [&](int32_t k) {
@@ -92,7 +95,7 @@ int32_t pjptap(const projection_context& ctx, point3& p, point3& n, int32_t surf
   grid_pass::add_quads_around(best.points(), g.n1, g.n2, add);
   const grid_pass::pass_result r = grid_pass::project_to_quads<false>(
       set, g.n1, g.n2, q, reach, grid_pass::foot_bound(best), corner, add);
-  return grid_pass::finish_pass(r.best_d2, reach, origin.global(r.result), r.sum, r.state, p, n);
+  return grid_pass::finish_pass(r.best_d2, reach, frame.global(r.result), r.sum, r.state, p, n);
 }
 
 }  // namespace hf::geometry

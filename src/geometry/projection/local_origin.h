@@ -1,5 +1,6 @@
 // The local origin of a search or an iteration near a surface or an edge
-// that lies far from the origin of coordinates.
+// that lies far from the origin of coordinates, and the local frame of a
+// stored-surface search, also scaled for surfaces far from unit size.
 #pragma once
 
 #include <algorithm>
@@ -52,6 +53,50 @@ class local_origin {
  private:
   point o_{};
   bool moved_ = false;
+};
+
+// The coordinates a stored-surface search works in: about the local origin
+// of the surface's box, and, for a box whose extent lies outside 2^-20 to
+// 2^20, times the power of two that brings the extent into [1, 2). Squared
+// distances, the no-limit value's comparisons and the absolute floors of the
+// kernels then meet the sizes they have near unit size, so that a surface of
+// side 1e-9 or 1e10 is searched as its unit-size copy is. A power of two
+// changes no bit but the exponent, so lengths scale back exactly; boxes of
+// 2^-20 to 2^20 keep the factor 1 and every bit.
+class local_frame {
+ public:
+  using point = local_origin::point;
+  static constexpr float least_unit_extent = 0x1p-20f, beyond_unit_extent = 0x1p20f;
+  local_frame() = default;
+  local_frame(const point& low, const point& high) : origin_(low, high) {
+    float extent = 0.0f;
+    for (std::size_t k = 0; k < 3; ++k) extent = std::max(extent, high[k] - low[k]);
+    if (!(extent > 0.0f) || !std::isfinite(extent)) return;
+    if (extent >= least_unit_extent && extent < beyond_unit_extent) return;
+    const int e = std::ilogb(extent);
+    scale_ = std::ldexp(1.0f, -e);
+    unscale_ = std::ldexp(1.0f, e);
+  }
+  [[nodiscard]] const local_origin& origin() const { return origin_; }
+  [[nodiscard]] float scale() const { return scale_; }
+  [[nodiscard]] point local(const point& x) const {
+    point y = origin_.local(x);
+    if (scale_ != 1.0f) {
+      for (float& c : y) c *= scale_;
+    }
+    return y;
+  }
+  [[nodiscard]] point global(const point& x) const {
+    if (scale_ == 1.0f) return origin_.global(x);
+    return origin_.global({x[0] * unscale_, x[1] * unscale_, x[2] * unscale_});
+  }
+  // A length (a cell edge, a tolerance base, a reach) in local units.
+  [[nodiscard]] float length(float l) const { return scale_ == 1.0f ? l : l * scale_; }
+  [[nodiscard]] float global_length(float l) const { return scale_ == 1.0f ? l : l * unscale_; }
+
+ private:
+  local_origin origin_;
+  float scale_ = 1.0f, unscale_ = 1.0f;
 };
 
 }  // namespace hf::geometry

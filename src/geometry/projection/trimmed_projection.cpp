@@ -33,10 +33,11 @@ struct record_view {
   int32_t at(int64_t w) const { return r[static_cast<std::size_t>(w - 1)]; }
   float real(int64_t w) const { return std::bit_cast<float>(at(w)); }
   // Vertex k (from 1): grid points 1 .. NP, then the extra vertices.
-  // The searches work about the origin of the record's box (local_origin).
-  local_origin origin;
+  // The searches work in the local frame of the record's box (about its
+  // centre when it lies far out, scaled when it is far from unit size).
+  local_frame frame;
   patch_point vertex(int64_t k) const {
-    return origin.local({real(l.x + k - 1), real(l.y + k - 1), real(l.z + k - 1)});
+    return frame.local({real(l.x + k - 1), real(l.y + k - 1), real(l.z + k - 1)});
   }
   void set_origin() {
     patch_point low{}, high{};
@@ -44,7 +45,7 @@ struct record_view {
       low[k] = real(word::box + 2 * static_cast<int64_t>(k));
       high[k] = real(word::box + 1 + 2 * static_cast<int64_t>(k));
     }
-    origin = local_origin(low, high);
+    frame = local_frame(low, high);
   }
   // Quad (a, b), 0-based, numbered by its lowest corner as the grid search does.
   int32_t quad(int32_t a, int32_t b) const { return b * l.n1 + a + 1; }
@@ -61,9 +62,9 @@ struct record_view {
       t.low[k] = real(word::box + 2 * static_cast<int64_t>(k));
       t.high[k] = real(word::box + 1 + 2 * static_cast<int64_t>(k));
     }
-    localise(t, origin);
     t.cells = counts;
     t.h = h;
+    localise(t, frame);
     t.table = r.subspan(static_cast<std::size_t>(table_word - 1), static_cast<std::size_t>(cells + 2));
     t.entries = r.subspan(static_cast<std::size_t>(entries_word - 1), static_cast<std::size_t>(entries));
     return t;
@@ -85,11 +86,11 @@ int32_t project_to_masked_grid(const record_view& g, point3& p, point3& n, float
   if (n1 < 2 || n2 < 2) return 1;
   const search_table t =
       g.table(g.l.table1, g.l.c1, g.l.entries1, g.l.e1, g.l.cells1, g.real(word::edge1));
-  const ring_parameters rp{.w = g.real(word::longest_diagonal), .cap_tol_by_h = false, .growth = 1.1f,
+  const ring_parameters rp{.w = g.frame.length(g.real(word::longest_diagonal)), .cap_tol_by_h = false, .growth = 1.1f,
                            .extra_inc_factor = 0.0f, .extra_inc_is_max = true, .reach = reach};
   best_points best(6);
   candidate_set set(1 << 30);
-  const patch_point q = g.origin.local({p[0], p[1], p[2]});
+  const patch_point q = g.frame.local({p[0], p[1], p[2]});
   const auto around_masked = [&](int32_t a, int32_t b) {
     return (a <= n1 - 2 && b <= n2 - 2 && g.masked(a, b)) || (a <= n1 - 2 && b >= 1 && g.masked(a, b - 1)) ||
            (a >= 1 && b <= n2 - 2 && g.masked(a - 1, b)) || (a >= 1 && b >= 1 && g.masked(a - 1, b - 1));
@@ -114,7 +115,7 @@ int32_t project_to_masked_grid(const record_view& g, point3& p, point3& n, float
   grid_pass::add_quads_around(best.points(), n1, n2, add);
   const grid_pass::pass_result r = grid_pass::project_to_quads<true>(
       set, n1, n2, q, reach, grid_pass::foot_bound(best), [&g](int64_t k) { return g.vertex(k); }, add);
-  return finish_pass(r.best_d2, reach, g.origin.global(r.result), r.sum, r.state, p, n);
+  return finish_pass(r.best_d2, reach, g.frame.global(r.result), r.sum, r.state, p, n);
 }
 
 // The triangle search: the fans of the nearest extra vertices, widened to
@@ -126,12 +127,12 @@ int32_t pjpttts(const projection_context& ctx, const record_view& g, point3& p, 
   const float h2 = g.real(word::edge2);
   const float w = g.real(word::longest_triangle_edge);
   const search_table t = g.table(g.l.table2, g.l.c2, g.l.entries2, nx, g.l.cells2, h2);
-  const ring_parameters rp{.w = w, .cap_tol_by_h = false, .growth = 1.2f,
+  const ring_parameters rp{.w = g.frame.length(w), .cap_tol_by_h = false, .growth = 1.2f,
                            .extra_inc_factor = h2 > 0.0f ? std::max(1.74f, w / h2) : 1.74f, .extra_inc_is_max = true,
                            .reach = reach};
   best_points best(6);
   candidate_set set(30);
-  const patch_point q = g.origin.local({p[0], p[1], p[2]});
+  const patch_point q = g.frame.local({p[0], p[1], p[2]});
   const ring_result found = ring_search(
       q, t, rp,
       [&](int32_t k) {
@@ -210,7 +211,7 @@ int32_t pjpttts(const projection_context& ctx, const record_view& g, point3& p, 
     else if (m < edge_band) state = -1;
     else state = 0;
   }
-  return finish_pass(best_d2, reach, feet.found() ? g.origin.global(feet.point()) : p, sum, state, p, n);
+  return finish_pass(best_d2, reach, feet.found() ? g.frame.global(feet.point()) : p, sum, state, p, n);
 }
 
 }  // namespace
@@ -226,11 +227,19 @@ int32_t project_to_trimmed_surface(const projection_context& ctx, point3& p, poi
   g.r = slot.subspan(static_cast<std::size_t>(start));
   if (!trimmed::read_trimmed_record_layout(g.r, g.l)) return 1;
   g.set_origin();
-  if (!(g.real(word::longest_diagonal) > 0.0f)) return pjpttts(ctx, g, p, n, reach);
+  // The searches take and lower the reach in the frame's units.
+  float local_reach = g.frame.length(reach);
+  const auto give_reach = [&] { reach = g.frame.global_length(local_reach); };
+  if (!(g.real(word::longest_diagonal) > 0.0f)) {
+    const int32_t status = pjpttts(ctx, g, p, n, local_reach);
+    give_reach();
+    return status;
+  }
 
   point3 pa = p, na = n, pb = p, nb = n;
-  const int32_t sa = project_to_masked_grid(g, pa, na, reach);
-  const int32_t sb = pjpttts(ctx, g, pb, nb, reach);
+  const int32_t sa = project_to_masked_grid(g, pa, na, local_reach);
+  const int32_t sb = pjpttts(ctx, g, pb, nb, local_reach);
+  give_reach();
   if (sa == 1 && sb == 1) return 1;
   if (sa == 1 || sb == 1) {
     p = sa == 1 ? pb : pa;

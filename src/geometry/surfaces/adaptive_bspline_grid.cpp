@@ -371,6 +371,11 @@ surface_grid_points copy_double_grid_to_real(const bspline_point_grid& grid) {
 }
 
 int32_t snap_collapsed_grid_edges(surface_grid_points& g, float tolerance) {
+  float size = 0.0f;
+  for (const std::vector<float>* c : {&g.x, &g.y, &g.z}) {
+    for (const float v : *c) size = std::max(size, std::fabs(v));
+  }
+  if (size < 1.0f) tolerance *= size;
   const auto at = [&g](int32_t a, int32_t b) { return static_cast<std::size_t>(a - 1 + int64_t{g.n1} * (b - 1)); };
   const auto distance = [&g](std::size_t p, std::size_t q) {
     const double dx = double{g.x[p]} - g.x[q], dy = double{g.y[p]} - g.y[q], dz = double{g.z[p]} - g.z[q];

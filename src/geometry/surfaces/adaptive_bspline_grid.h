@@ -86,7 +86,10 @@ surface_grid_points copy_double_grid_to_real(const bspline_point_grid& grid);
 // its end points (an edge of two points: whose end points lie within
 // tolerance of each other) onto the midpoint of its end points. Returns the
 // flags of the snapped edges: 4 first index 1, 8 first index N1, 1 second
-// index 1, 2 second index N2.
+// index 1, 2 second index N2. The tolerance is a distance at unit size: for
+// a grid whose coordinates all lie within 1 of 0 it shrinks with their
+// size, so that a surface of side 1e-6 keeps its edges; from size 1 up it
+// is taken as given.
 int32_t snap_collapsed_grid_edges(surface_grid_points& grid, float tolerance);
 
 }  // namespace hf::geometry

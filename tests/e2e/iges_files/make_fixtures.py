@@ -115,3 +115,9 @@ write_iges("bad_delimiter.igs", [(110, "110,0.,0.,0.,1.,0.,0.;", 0, 0, 0)], glob
 patch = "128,1,1,1,1,0,0,1,0,0,{},0.,0.,1.,1.,1.,1.,1.,1.,0.,0.,0.,10.,0.,0.,0.,10.,0.,10.,10.,0.,0.,1.,0.,1.;"
 write_iges("decreasing_knots.igs", [(128, patch.format("0.,09,1.,1."), 0, 0, 0)])
 write_iges("flat_patch.igs", [(128, patch.format("0.,0.,1.,1."), 0, 0, 0)])
+
+# The flat patch of side 1e-6 and of side 1e10, x and y from 0 to the side.
+side_patch = ("128,1,1,1,1,0,0,1,0,0,0.,0.,1.,1.,0.,0.,1.,1.,1.,1.,1.,1.,"
+              "0.,0.,0.,{s},0.,0.,0.,{s},0.,{s},{s},0.,0.,1.,0.,1.;")
+write_iges("flat_patch_side_1e-6.igs", [(128, side_patch.format(s="1.E-6"), 0, 0, 0)])
+write_iges("flat_patch_side_1e10.igs", [(128, side_patch.format(s="1.E10"), 0, 0, 0)])

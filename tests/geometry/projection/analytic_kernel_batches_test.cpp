@@ -45,6 +45,8 @@ const surface_case cases[] = {
     {"straight profile", surface_type::parabola, {0, 0, 0, 0, 0, 1, 0, 0.5f, 1, 0}, true},
     {"closed paraboloid", surface_type::parabola, {0, 0, 0, 0, 0, 1, -0.5f, 0, 2, 2, -2, 2}, true},
     {"closed, tilted paraboloid", surface_type::parabola, {0, 0, 0, 0, 0.6f, 0.8f, -1, 0.5f, 3, 2, -1.5f, 2}, true},
+    {"plane by tiny coefficients", surface_type::coefficient_plane, {0, 0, 0, 1e-25f, 2e-25f, 0, 1e-25f}},
+    {"plane by huge coefficients", surface_type::coefficient_plane, {0, 0, 0, 0, 1e20f, 3e20f, 1e20f}},
 };
 
 // Random points in a box, then the awkward ones: on the axis, at the

@@ -261,6 +261,52 @@ TEST(AnalyticKernels, FailuresLeaveThePoint) {
   expect_near(n, {9, 9, 9});
 }
 
+// The plane 0.3 x + 0.5 y - 0.8 z = 0.4 given by its coefficients times a
+// factor is the same plane at every factor: the feet and normals of points
+// about it are those of the plain coefficients, within the rounding of the
+// scaled ones, by the one-point kernel and by the batch of a decoded
+// surface. Below about 1e-19 the sum of squares vanished (1e-25: no point
+// moved) or lost bits (1e-20: feet 3e-6 off), above about 1e19 it
+// overflowed (no point moved).
+TEST(AnalyticKernels, PlanesByCoefficientsOfAnySizeKeepTheirFeet) {
+  std::vector<point3> points;
+  for (int i = 0; i < 24; ++i) {
+    points.push_back({-2.0f + 0.19f * static_cast<float>(i), 1.5f - 0.13f * static_cast<float>(i),
+                      0.7f * std::sin(1.3f * static_cast<float>(i))});
+  }
+  const auto feet_of = [&points](double f, bool batch) {
+    const auto scaled = [f](double v) { return static_cast<float>(v * f); };
+    const float a = scaled(0.3), b = scaled(0.5), c = scaled(-0.8), d = scaled(0.4);
+    std::vector<point3> feet(points.size()), normals(points.size());
+    std::vector<int32_t> fails(points.size());
+    if (batch) {
+      analytic_surface s;
+      EXPECT_TRUE(decode_analytic_surface(static_cast<int32_t>(surface_type::coefficient_plane),
+                                          {0, 0, 0, a, b, c, d}, s));
+      project_points_to_analytic_surface(s, points, feet, normals, fails);
+    } else {
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        feet[i] = points[i];
+        fails[i] = project_to_plane_equation(feet[i], a, b, c, d, normals[i]);
+      }
+    }
+    for (const int32_t fail : fails) EXPECT_EQ(fail, 0);
+    return std::make_pair(feet, normals);
+  };
+  for (const bool batch : {false, true}) {
+    SCOPED_TRACE(batch ? "batch" : "one point");
+    const auto [unit_feet, unit_normals] = feet_of(1.0, batch);
+    for (const double f : {1e-30, 1e-25, 1e-20, 1e-13, 3e15, 1e20, 1e30}) {
+      SCOPED_TRACE(f);
+      const auto [feet, normals] = feet_of(f, batch);
+      for (std::size_t i = 0; i < points.size(); ++i) {
+        expect_near(feet[i], unit_feet[i], 1e-6f);
+        expect_near(normals[i], unit_normals[i], 1e-6f);
+      }
+    }
+  }
+}
+
 struct revolved_case {
   const char* name;
   std::vector<int32_t> curve;

@@ -290,5 +290,103 @@ TEST(FacetProjection, FarFacetsLeaveTheTableOfTheRestAndAreStillFound) {
   EXPECT_EQ(pjptply(projection_context{with_far.ws, with_far.io}, beyond, n, 1, 10.0f, 30), 1);
 }
 
+// The mesh with every coordinate times s and then moved by offset, rounded
+// to 32 bits once.
+facet_mesh scaled(const facet_mesh& m, double s, const vec& offset = {}) {
+  facet_mesh out = m;
+  const auto place = [s](std::vector<float>& c, double o) {
+    for (float& v : c) v = static_cast<float>(v * s + o);
+  };
+  place(out.x, offset[0]);
+  place(out.y, offset[1]);
+  place(out.z, offset[2]);
+  return out;
+}
+
+// A surface far from unit size is searched as its unit-size copy is: the
+// bumpy sphere (triangles and a band of quads) and points about it, all
+// scaled by each factor, give the feet and normals of the unit copy scaled,
+// within the rounding of the scaled coordinates. Far above unit size the
+// squared distances passed the no-limit value of the search's nearest
+// points, which lost them (an internal error ended the run, or the feet
+// were wrong).
+TEST(FacetProjection, SurfacesFarFromUnitSizeProjectAsTheirUnitCopy) {
+  int32_t k = 0;
+  facet_mesh unit = ::hf::geometry::fixture::uv_sphere(13, 22, [&k] { return 1.0 + 0.05 * std::sin(1.7 * ++k); }, true);
+  unit = scaled(unit, 1.0, {3.25, -1.5, 0.75});
+  std::vector<point3> points;
+  for (int i = 0; i < 40; ++i) {
+    const double t = 0.2 + 0.07 * i, ph = 1.3 * i, r = 0.8 + 0.015 * i;
+    points.push_back({static_cast<float>(3.25 + r * std::sin(t) * std::cos(ph)),
+                      static_cast<float>(-1.5 + r * std::sin(t) * std::sin(ph)),
+                      static_cast<float>(0.75 + r * std::cos(t))});
+  }
+  stored_surface base(unit);
+  ASSERT_GE(base.block, 0);
+  std::vector<point3> feet, normals;
+  for (const point3& q : points) {
+    point3 p = q, n{};
+    ASSERT_LE(pjptply(projection_context{base.ws, base.io}, p, n, 1, 3.16e18f, 30), 0);
+    feet.push_back(p);
+    normals.push_back(n);
+  }
+  for (const double s : {1e-30, 1e-20, 1e-12, 3e-7, 7e7, 2e9, 1e12, 1e17}) {
+    SCOPED_TRACE(s);
+    stored_surface copy(scaled(unit, s));
+    ASSERT_GE(copy.block, 0);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      SCOPED_TRACE(i);
+      point3 p{}, n{};
+      for (std::size_t c = 0; c < 3; ++c) p[c] = static_cast<float>(points[i][c] * s);
+      EXPECT_LE(pjptply(projection_context{copy.ws, copy.io}, p, n, 1, 3.16e18f, 30), 0);
+      // The facets are not oriented alike: a normal is known up to its sign.
+      const double along = double{n[0]} * normals[i][0] + double{n[1]} * normals[i][1] + double{n[2]} * normals[i][2];
+      EXPECT_NEAR(std::fabs(along), 1.0, 1e-6);
+      for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(p[c] / s, feet[i][c], 2e-6);
+    }
+    EXPECT_FALSE(copy.io.run_ended);
+  }
+}
+
+// A terrain at georeferenced coordinates (x near 5.8e5, y near 4.79e6, as
+// UTM metres are) is searched about a local origin: its feet are those of
+// the same terrain at the origin, moved, within the rounding of 32-bit
+// coordinates there (0.25 to 0.5). Searched about 0, the ties and margins
+// that scale with the coordinates' size span several of its facets.
+TEST(FacetProjection, ATerrainFarFromTheOriginProjectsAsItsCopyNearIt) {
+  constexpr int cells = 40;
+  constexpr double step = 10.0;
+  const auto height = [](double x, double y) { return 75.0 + 25.0 * std::sin(x / 63.0) * std::cos(y / 87.0) + 0.02 * x; };
+  facet_mesh near;
+  for (int j = 0; j <= cells; ++j) {
+    for (int i = 0; i <= cells; ++i) {
+      near.x.push_back(static_cast<float>(i * step));
+      near.y.push_back(static_cast<float>(j * step));
+      near.z.push_back(static_cast<float>(std::round(height(i * step, j * step) * 1000.0) / 1000.0));
+    }
+  }
+  const auto point = [](int i, int j) { return j * (cells + 1) + i + 1; };
+  for (int j = 0; j < cells; ++j) {
+    for (int i = 0; i < cells; ++i) {
+      const int32_t a = point(i, j), b = point(i + 1, j), c = point(i + 1, j + 1), d = point(i, j + 1);
+      near.facets.push_back({a, b, c, c});
+      near.facets.push_back({a, c, d, d});
+    }
+  }
+  const vec offset{581000.0, 4785000.0, 0.0};
+  stored_surface at_origin(near), far(scaled(near, 1.0, offset));
+  ASSERT_GE(at_origin.block, 0);
+  ASSERT_GE(far.block, 0);
+  for (int m = 0; m < 60; ++m) {
+    SCOPED_TRACE(m);
+    const double x = 30.0 + 5.7 * m, y = 370.0 - 5.3 * m, z = height(x, y) + 20.0 * std::sin(0.9 * m);
+    point3 p{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)}, n{};
+    point3 q{static_cast<float>(x + offset[0]), static_cast<float>(y + offset[1]), static_cast<float>(z)}, nq{};
+    ASSERT_LE(pjptply(projection_context{at_origin.ws, at_origin.io}, p, n, 1, 3.16e18f, 30), 0);
+    ASSERT_LE(pjptply(projection_context{far.ws, far.io}, q, nq, 1, 3.16e18f, 30), 0);
+    for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(q[c] - offset[c], p[c], 1.0) << c;
+  }
+}
+
 }  // namespace
 }  // namespace hf::geometry

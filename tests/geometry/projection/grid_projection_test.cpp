@@ -37,18 +37,19 @@ float volume_sizer(int64_t cells, float dx, float dy, float dz) {
   return std::cbrt(volume / static_cast<float>(cells));
 }
 
-// An n x n grid over [0, 1]^2 (x along the first index) at height
-// z(x, y), stored as surface 1.
-template <class Height>
-void build(grid_surface& s, int32_t n, Height z) {
+// An n x n grid of the points at(x, y) over [0, 1]^2 (x along the first
+// index), stored as surface 1.
+template <class Point>
+void build_points(grid_surface& s, int32_t n, Point at, const hf::geometry::bucket_cell_sizer& sizer = volume_sizer) {
   s.grid.resize(n, n);
   for (int32_t b = 0; b < n; ++b) {
     for (int32_t a = 0; a < n; ++a) {
       const auto k = static_cast<std::size_t>(b * n + a);
       const float x = static_cast<float>(a) / static_cast<float>(n - 1), y = static_cast<float>(b) / static_cast<float>(n - 1);
-      s.grid.x[k] = x;
-      s.grid.y[k] = y;
-      s.grid.z[k] = z(x, y);
+      const point3 p = at(x, y);
+      s.grid.x[k] = p[0];
+      s.grid.y[k] = p[1];
+      s.grid.z[k] = p[2];
     }
   }
   ASSERT_TRUE(s.ws.allocate(int64_t{20} * n * n + 100'000));
@@ -56,9 +57,15 @@ void build(grid_surface& s, int32_t n, Height z) {
   hf::geometry::bucketed_grid_request request;
   request.grid = &s.grid;
   int32_t position = 0, max_points = 0;
-  ASSERT_EQ(hf::geometry::append_bucketed_grid(s.ws, max_points, volume_sizer, request, position),
+  ASSERT_EQ(hf::geometry::append_bucketed_grid(s.ws, max_points, sizer, request, position),
             hf::geometry::grid_build_status::done);
   s.ws.array(hf::run::ws_slot::surface_table)[2] = position;
+}
+
+// The grid over [0, 1]^2 at height z(x, y).
+template <class Height>
+void build(grid_surface& s, int32_t n, Height z) {
+  build_points(s, n, [&z](float x, float y) { return point3{x, y, z(x, y)}; });
 }
 
 // The nearest foot over every quad, by the same quad kernel.
@@ -176,6 +183,58 @@ TEST(GridProjection, BatchOnWorkersMatchesTheOneByOneLoop) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const std::size_t m : {std::size_t{3}, std::size_t{700}, count - 1}) start[m] = {nan, 0.5f, 0.0f};
     EXPECT_GT(hf::geometry::testing_support::expect_batches_match_loop(s.ws, type, params, start, {1, 2, 7}, 64), 0);
+  }
+}
+
+// A wavy grid seen in a tilted frame, moved off the origin, as doubles:
+// local (x, y, z) goes to origin + x e1 + y e2 + z e3.
+std::array<double, 3> tilted_wave(double x, double y, double z) {
+  const double c = std::cos(0.7), s = std::sin(0.7);
+  const double h = 0.15 * std::sin(5.0 * x) * std::cos(3.0 * y) + z;
+  return {0.37 + c * x - s * h, -1.2 + y + 0.3 * x, 2.05 + s * x + c * h};
+}
+
+// A surface far from unit size is searched as its unit-size copy is: the
+// tilted wave and points about it, all scaled by each factor, give the feet
+// and normals of the unit copy scaled, within the rounding of the scaled
+// coordinates. Far above unit size the squared distances passed the
+// no-limit value of the search's nearest points, which lost them (an
+// internal error ended the run, or the feet were wrong).
+TEST(GridProjection, SurfacesFarFromUnitSizeProjectAsTheirUnitCopy) {
+  std::vector<std::array<double, 3>> points;
+  for (int i = 0; i < 40; ++i) points.push_back(tilted_wave(0.05 + 0.0227 * i, 0.95 - 0.021 * i, 0.1 * std::sin(1.9 * i)));
+  const auto rounded = [](const std::array<double, 3>& p, double s) {
+    return point3{static_cast<float>(p[0] * s), static_cast<float>(p[1] * s), static_cast<float>(p[2] * s)};
+  };
+  // About 8 cells along the longest extent at every size.
+  const hf::geometry::bucket_cell_sizer sizer = [](int64_t, float dx, float dy, float dz) {
+    return std::max({dx, dy, dz}) / 8.0f;
+  };
+  std::vector<point3> feet, normals;
+  grid_surface unit;
+  build_points(unit, 25, [&](float x, float y) { return rounded(tilted_wave(x, y, 0.0), 1.0); }, sizer);
+  for (const auto& q : points) {
+    point3 p = rounded(q, 1.0), n{};
+    ASSERT_LE(hf::geometry::pjptap(hf::geometry::projection_context{unit.ws, unit.io}, p, n, 1, 3.16e18f, 30), 0);
+    feet.push_back(p);
+    normals.push_back(n);
+  }
+  for (const double s : {1e-30, 1e-20, 1e-12, 3e-7, 7e7, 2e9, 1e12, 1e17}) {
+    SCOPED_TRACE(s);
+    grid_surface copy;
+    build_points(copy, 25, [&](float x, float y) { return rounded(tilted_wave(x, y, 0.0), s); }, sizer);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      SCOPED_TRACE(i);
+      point3 p = rounded(points[i], s), n{};
+      EXPECT_LE(hf::geometry::pjptap(hf::geometry::projection_context{copy.ws, copy.io}, p, n, 1, 3.16e18f, 30), 0);
+      // The normals of equally near quads are blended, and rounding may tip
+      // which of them count as equally near.
+      for (std::size_t c = 0; c < 3; ++c) {
+        EXPECT_NEAR(p[c] / s, feet[i][c], 2e-6);
+        EXPECT_NEAR(n[c], normals[i][c], 0.05);
+      }
+    }
+    EXPECT_FALSE(copy.io.run_ended);
   }
 }
 

@@ -243,5 +243,31 @@ TEST(AdaptiveBsplineGrid, CollapsedEdgesSnapToTheirMidpoint) {
   EXPECT_EQ(snap_collapsed_grid_edges(open, 1.0e-6f), 0);
 }
 
+// A small surface is snapped as its unit-size copy is: a skewed 3 x 3 patch
+// of each side, its first edge a pole whose middle point lies 1e-7 of the
+// side off (a pole's rounding at unit size), keeps its other edges and
+// snaps the pole at the default tolerance. At an absolute 1e-6 every edge of
+// a patch of side 1e-6 or below collapsed.
+TEST(AdaptiveBsplineGrid, SmallSurfacesKeepTheirEdgesAndSnapTheirPoles) {
+  for (const double side : {1e-12, 1e-9, 1e-6, 3e-6, 0.01, 1.0}) {
+    SCOPED_TRACE(side);
+    surface_grid_points g;
+    g.resize(3, 3);
+    for (int b = 0; b < 3; ++b) {
+      for (int a = 0; a < 3; ++a) {
+        // Along the pole (a = 0) every point is the corner, but the middle one.
+        const double u = 0.5 * a, v = a == 0 ? (b == 1 ? 1e-7 : 0.0) : 0.5 * b;
+        const auto k = static_cast<std::size_t>(3 * b + a);
+        g.x[k] = static_cast<float>(side * (0.3 + u + 0.2 * v));
+        g.y[k] = static_cast<float>(side * (-0.1 + 0.1 * u + v));
+        g.z[k] = static_cast<float>(side * (0.4 + 0.3 * u * v));
+      }
+    }
+    EXPECT_EQ(snap_collapsed_grid_edges(g, 1.0e-6f), 4);
+    EXPECT_EQ(g.x[0], g.x[3]);
+    EXPECT_EQ(g.y[3], g.y[6]);
+  }
+}
+
 }  // namespace
 }  // namespace hf::geometry
