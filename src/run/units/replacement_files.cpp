@@ -502,9 +502,10 @@ int unit_files::rename_pair_into_place(replacement_stream& first, replacement_st
     if (status != io_ok) failed = 1;
     if (status == io_ok && (status = name_and_close(second)) != io_ok) failed = 2;
     if (status == io_ok && !first.replaces.empty()) {
-        bool exchanged = !second.replaces.empty();
+        // Only an old regular file is kept by the swap to be put back.
         struct stat st {};
         const bool first_was_absent = ::lstat(first.replaces.c_str(), &st) != 0 && errno == ENOENT;
+        bool exchanged = !second.replaces.empty() && !first_was_absent && S_ISREG(st.st_mode);
         if ((status = rename_over_target(first, exchanged)) != io_ok) {
             failed = 1;
         } else if (!second.replaces.empty() && (status = rename_into_place(second)) != io_ok) {
