@@ -108,43 +108,83 @@ else
 fi
 unchanged g.hf g.copy "SIGKILL during a write"
 
-# A signal as the TASCflow pair is put in place (a 101^3 block over an old
-# pair): the signal sent as soon as either file is replaced leaves both
-# old, both new, or the new .grd with its old .bcf, never a new .bcf beside
-# the old .grd, and no hidden file.
+# An ending signal as the TASCflow pair is put in place (an 81^3 block over
+# an old pair), sent the moment t.grd is replaced (a watcher that polls its
+# inode, fast enough to come between the two renames): the signals are held
+# across both renames, so both files are new (or both old), and nothing
+# hidden is left.
+printf 'tascflow\nblock 1 81 ; 1 81 ; 1 81 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > pair.hf
+# watch_pair PID SIGNAL MODE: MODE "renamed" sends SIGNAL as soon as t.grd's
+# inode changes and prints "sent"; MODE "bcf-named" sends it as soon as the
+# .bcf's hidden name is seen and prints "named after the grd" when the
+# .grd was by then whole and named (its hidden name, or in place), else
+# "named before the grd". Prints nothing when the run ended first.
+watch_pair() {
+  python3 - "$@" <<'EOF'
+import glob, os, signal, sys
+pid, sig, mode = int(sys.argv[1]), getattr(signal, "SIG" + sys.argv[2]), sys.argv[3]
+grd = os.stat("t.grd").st_ino
+def grd_replaced():
+    try:
+        return os.stat("t.grd").st_ino != grd
+    except FileNotFoundError:
+        return False
+while True:
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        break
+    if mode == "renamed" and grd_replaced():
+        os.kill(pid, sig)
+        print("sent")
+        break
+    if mode == "bcf-named" and glob.glob(".t.bcf.hf*"):
+        ready = bool(glob.glob(".t.grd.hf*")) or grd_replaced()
+        os.kill(pid, sig)
+        print("named after the grd" if ready else "named before the grd")
+        break
+EOF
+}
+for signal in TERM HUP INT QUIT USR1 USR2 ALRM; do
+  printf 'old grd\n' > t.grd
+  printf 'old bcf\n' > t.bcf
+  "$hexforge" -nogui i=pair.hf o=t < /dev/null > out.txt 2>&1 &
+  pid=$!
+  seen=$(watch_pair "$pid" "$signal" renamed)
+  wait "$pid"
+  status=$?
+  what="SIG$signal as the TASCflow pair is put in place"
+  if [ -z "$seen" ]; then
+    fail "$what: t.grd was never seen replaced (exit $status)"
+    continue
+  fi
+  grd=new bcf=new
+  [ "$(cat t.grd)" = 'old grd' ] && grd=old
+  [ "$(cat t.bcf)" = 'old bcf' ] && bcf=old
+  if [ "$grd" != "$bcf" ]; then
+    fail "$what left the $grd t.grd beside the $bcf t.bcf"
+  else
+    check "$what leaves both files $grd" out.txt $status $((128 + $(kill -l "$signal"))) \
+      '^(Termination request|Control\+C|Control\+Break) received$'
+  fi
+  left=$(compgen -G '.t.*') && fail "$what left $left" && rm -f .t.*
+done
+# SIGKILL the moment the .bcf's new file is named: both new files are synced
+# while unnamed and then named one right after the other, so the .grd's is
+# named (or in place) by then; the .bcf's hidden name no longer waits out
+# the .grd's sync.
 printf 'old grd\n' > t.grd
 printf 'old bcf\n' > t.bcf
-cp t.grd t.grd.copy
-cp t.bcf t.bcf.copy
-printf 'tascflow\nblock 1 101 ; 1 101 ; 1 101 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > pair.hf
-grd_inode=$(stat -c %i t.grd)
-bcf_inode=$(stat -c %i t.bcf)
 "$hexforge" -nogui i=pair.hf o=t < /dev/null > out.txt 2>&1 &
 pid=$!
-replaced=""
-deadline=$((SECONDS + 60))
-while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null; do
-  if [ "$(stat -c %i t.grd)" != "$grd_inode" ] || [ "$(stat -c %i t.bcf)" != "$bcf_inode" ]; then
-    kill -s TERM "$pid"
-    replaced=1
-    break
-  fi
-done
+seen=$(watch_pair "$pid" KILL bcf-named)
 wait "$pid"
-status=$?
-if [ -z "$replaced" ]; then
-  fail "SIGTERM as the TASCflow pair is put in place: no file of the pair was seen replaced (exit $status)"
-else
-  grd_old=0 bcf_old=0
-  cmp -s t.grd t.grd.copy && grd_old=1
-  cmp -s t.bcf t.bcf.copy && bcf_old=1
-  if [ "$grd_old" = 1 ] && [ "$bcf_old" = 0 ]; then
-    fail "SIGTERM as the TASCflow pair is put in place left a new t.bcf beside the old t.grd"
-  else
-    echo "ok - SIGTERM as the TASCflow pair is put in place (exit $status)"
-  fi
-fi
-left=$(compgen -G '.t.*.hf*') && fail "SIGTERM as the TASCflow pair is put in place left $left"
+case $seen in
+  "named after the grd") echo "ok - the .bcf's new file is named only once the .grd's is whole and named" ;;
+  "") fail "SIGKILL as the pair is named: the .bcf's new file was never seen named" ;;
+  *) fail "SIGKILL as the pair is named: the .bcf's new file was $seen" ;;
+esac
+rm -f .t.*
 
 # Standard output a pipe whose reader is gone before the run starts (a run
 # piped into head): the run writes its grid as with a transcript, says once on
