@@ -4,7 +4,8 @@
 # reader and a file size limit are write errors, and the run goes on to
 # write (or refuse) its files; a scratch file past the limit is a write error
 # that ends the run. A signal during a PostScript picture leaves no
-# cut file under the family's name. Old files stay whole in every case.
+# cut file under the family's name; one between the renames of the TASCflow
+# pair leaves both files new. Old files stay whole in every case.
 #
 #   ending_signals.sh HEXFORGE
 #
@@ -114,15 +115,12 @@ unchanged g.hf g.copy "SIGKILL during a write"
 # across both renames, so both files are new (or both old), and nothing
 # hidden is left.
 printf 'tascflow\nblock 1 81 ; 1 81 ; 1 81 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > pair.hf
-# watch_pair PID SIGNAL MODE: MODE "renamed" sends SIGNAL as soon as t.grd's
-# inode changes and prints "sent"; MODE "bcf-named" sends it as soon as the
-# .bcf's hidden name is seen and prints "named after the grd" when the
-# .grd was by then whole and named (its hidden name, or in place), else
-# "named before the grd". Prints nothing when the run ended first.
+# watch_pair PID SIGNAL: sends SIGNAL as soon as t.grd's inode changes and
+# prints "sent"; nothing when the run ended first.
 watch_pair() {
   python3 - "$@" <<'EOF'
-import glob, os, signal, sys
-pid, sig, mode = int(sys.argv[1]), getattr(signal, "SIG" + sys.argv[2]), sys.argv[3]
+import os, signal, sys
+pid, sig = int(sys.argv[1]), getattr(signal, "SIG" + sys.argv[2])
 grd = os.stat("t.grd").st_ino
 def grd_replaced():
     try:
@@ -134,14 +132,9 @@ while True:
         os.kill(pid, 0)
     except ProcessLookupError:
         break
-    if mode == "renamed" and grd_replaced():
+    if grd_replaced():
         os.kill(pid, sig)
         print("sent")
-        break
-    if mode == "bcf-named" and glob.glob(".t.bcf.hf*"):
-        ready = bool(glob.glob(".t.grd.hf*")) or grd_replaced()
-        os.kill(pid, sig)
-        print("named after the grd" if ready else "named before the grd")
         break
 EOF
 }
@@ -150,7 +143,7 @@ for signal in TERM HUP INT QUIT USR1 USR2 ALRM; do
   printf 'old bcf\n' > t.bcf
   "$hexforge" -nogui i=pair.hf o=t < /dev/null > out.txt 2>&1 &
   pid=$!
-  seen=$(watch_pair "$pid" "$signal" renamed)
+  seen=$(watch_pair "$pid" "$signal")
   wait "$pid"
   status=$?
   what="SIG$signal as the TASCflow pair is put in place"
@@ -169,20 +162,48 @@ for signal in TERM HUP INT QUIT USR1 USR2 ALRM; do
   fi
   left=$(compgen -G '.t.*') && fail "$what left $left" && rm -f .t.*
 done
-# SIGKILL the moment the .bcf's new file is named: both new files are synced
-# while unnamed and then named one right after the other, so the .grd's is
-# named (or in place) by then; the .bcf's hidden name no longer waits out
-# the .grd's sync.
+# Both new files are synced while unnamed and then named one right after the
+# other: the .bcf's new file gets its name only after the .grd's has one, so
+# its hidden name no longer waits out the .grd's sync, when a SIGKILL would
+# leave it. The names' order as the folder's events (inotify) give it.
 printf 'old grd\n' > t.grd
 printf 'old bcf\n' > t.bcf
 "$hexforge" -nogui i=pair.hf o=t < /dev/null > out.txt 2>&1 &
 pid=$!
-seen=$(watch_pair "$pid" KILL bcf-named)
+order=$(python3 - "$pid" <<'EOF'
+import ctypes, os, select, struct, sys, time
+libc = ctypes.CDLL(None, use_errno=True)
+IN_CREATE, IN_MOVED_TO = 0x100, 0x80
+fd = libc.inotify_init1(os.O_NONBLOCK)
+libc.inotify_add_watch(fd, b".", IN_CREATE | IN_MOVED_TO)
+pid, named, deadline = int(sys.argv[1]), [], time.monotonic() + 60
+def running():  # the run is not this script's child: a zombie has ended
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+while time.monotonic() < deadline:
+    alive = running()
+    if select.select([fd], [], [], 0.1)[0]:
+        data = os.read(fd, 65536)
+        at = 0
+        while at < len(data):
+            _, mask, _, length = struct.unpack_from("iIII", data, at)
+            name = data[at + 16:at + 16 + length].rstrip(b"\0").decode()
+            at += 16 + length
+            if mask & IN_CREATE and name.startswith((".t.grd.hf", ".t.bcf.hf")):
+                named.append(name[3:6])
+    elif not alive:
+        break
+print(" ".join(dict.fromkeys(named)))
+EOF
+)
 wait "$pid"
-case $seen in
-  "named after the grd") echo "ok - the .bcf's new file is named only once the .grd's is whole and named" ;;
-  "") fail "SIGKILL as the pair is named: the .bcf's new file was never seen named" ;;
-  *) fail "SIGKILL as the pair is named: the .bcf's new file was $seen" ;;
+check "the TASCflow pair written for the order of its names" out.txt $? 0 '^       2 OUTPUT FILE\(S\) WRITTEN$'
+case $order in
+  "grd bcf") echo "ok - the .bcf's new file is named only once the .grd's is whole and named" ;;
+  *) fail "the new files of the TASCflow pair were named in the order: ${order:-none seen}" ;;
 esac
 rm -f .t.*
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writers against the files around them: a grid file never replaces a file
 # the run has read, a signal during a write leaves no partial file beside the
-# target, and a picture that cannot be written leaves no cut or empty file.
+# target, a grid file named as standard output goes into its pipe or socket,
+# and a picture that cannot be written leaves no cut or empty file.
 #
 #   hostile_writers.sh HEXFORGE
 #
