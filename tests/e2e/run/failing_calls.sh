@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Writers whose close or rename fails, as on a network file system or a
-# failing disk: a library preloaded into the run (failing_calls.cpp) makes
+# Writers whose sync, close or rename fails, as on a network file system or
+# a failing disk: a library preloaded into the run (failing_calls.cpp) makes
 # the call fail for the file named. The write is a failure said with the
 # file and the reason, the old files stay whole (both of the TASCflow pair),
 # and no new file, hidden or in place, is left.
@@ -57,9 +57,12 @@ check "a run with the library preloaded writes its grid" out.txt $? 0 '^       1
 [ -s new.g ] || fail "a run with the library preloaded wrote no grid"
 rm -f new.g
 
-# The CFX4 grid file: a close or a rename that fails.
-for call in fclose rename; do
-  failing_run "$call" g.hf cfx4.hf o=g.hf
+# The CFX4 grid file: a sync (of any file: "/" is in every name), a close
+# or a rename that fails.
+for call in fsync fclose rename; do
+  name=g.hf
+  [ "$call" = fsync ] && name=/
+  failing_run "$call" "$name" cfx4.hf o=g.hf
   check "a failed $call of the grid file is a failed write" out.txt $? 1 \
     '^ error - cannot write grid file g\.hf$' '^   Input/output error$' '^       0 OUTPUT FILE\(S\) WRITTEN$' \
     '^       1 ERROR\(S\)$'
@@ -67,16 +70,17 @@ for call in fclose rename; do
   leaves "a failed $call of the grid file" "${all[@]}"
 done
 
-# The TASCflow pair: the close of either file, or the rename of the .bcf
-# (after the .grd's), failing. Neither new file is put in place.
-for failure in 'fclose t.bcf' 'fclose t.grd' 'rename t.bcf'; do
-  read -r call name <<< "$failure"
+# The TASCflow pair: the sync of the first file synced (the .bcf), the close
+# of either file, or the rename of the .bcf (after the .grd's), failing.
+# Neither new file is put in place.
+for failure in 'fsync / t.bcf' 'fclose t.bcf t.bcf' 'fclose t.grd t.grd' 'rename t.bcf t.bcf'; do
+  read -r call name file <<< "$failure"
   failing_run "$call" "$name" pair.hf o=t
-  check "a failed $call of $name leaves the old pair" out.txt $? 1 \
-    "^ Could not close file: $name: Input/output error\$" '^       0 OUTPUT FILE\(S\) WRITTEN$' '^       1 ERROR\(S\)$'
-  unchanged t.grd t.grd.copy "a failed $call of $name"
-  unchanged t.bcf t.bcf.copy "a failed $call of $name"
-  leaves "a failed $call of $name" "${all[@]}"
+  check "a failed $call of $file leaves the old pair" out.txt $? 1 \
+    "^ Could not close file: $file: Input/output error\$" '^       0 OUTPUT FILE\(S\) WRITTEN$' '^       1 ERROR\(S\)$'
+  unchanged t.grd t.grd.copy "a failed $call of $file"
+  unchanged t.bcf t.bcf.copy "a failed $call of $file"
+  leaves "a failed $call of $file" "${all[@]}"
 done
 
 [ -n "$(ls -A "$TMPDIR")" ] && fail "left in TMPDIR: $(ls -A "$TMPDIR")"
