@@ -1,6 +1,6 @@
 // Program entry services: reporting run-time signals and ending a failed run.
-// The handler uses only async-signal-safe calls (unlink(2), write(2) and
-// _exit) and lock-free atomics.
+// The handler uses only async-signal-safe calls (unlink(2), write(2),
+// pause(2) and _exit) and lock-free atomics.
 
 #include "platform/program_entry.h"
 
@@ -16,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <pthread.h>
 #include <string>
 #include <unistd.h>
 
@@ -47,16 +49,52 @@ void remove_registered_files() {
   }
 }
 
-extern "C" void report_signal(int signal_number) {
+constexpr int fault_signals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV};
+// SIGUSR1, SIGUSR2 (sent by batch queues before they end a job) and SIGALRM
+// (a wrapper's time limit) end the run as SIGHUP does.
+constexpr int request_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM};
+
+bool is_request_signal(int signal_number) {
+  return std::find(std::begin(request_signals), std::end(request_signals), signal_number) != std::end(request_signals);
+}
+
+// The holds of ending_signals_held now open, and the first request that came
+// during them (0: none).
+std::atomic<int> hold_depth{0};
+std::atomic<int> held_request{0};
+// Set by the first thread that ends the program; another that comes to end
+// it waits for the end instead.
+std::atomic<bool> ending{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+[[noreturn]] void end_by_signal(int signal_number) {
+  if (ending.exchange(true)) {
+    for (;;) ::pause();
+  }
   remove_registered_files();
   write_text(STDOUT_FILENO, signal_message(signal_number));
   ::_exit(signal_exit_base + signal_number);
 }
 
-constexpr int fault_signals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV};
-// SIGUSR1, SIGUSR2 (sent by batch queues before they end a job) and SIGALRM
-// (a wrapper's time limit) end the run as SIGHUP does.
-constexpr int request_signals[] = {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM};
+extern "C" void report_signal(int signal_number) {
+  if (is_request_signal(signal_number)) {
+    // Kept first, then the hold tested: a hold that ends in between finds
+    // the request and ends the program itself.
+    int none = 0;
+    held_request.compare_exchange_strong(none, signal_number);
+    if (hold_depth.load() > 0) return;
+    end_by_signal(held_request.load());
+  }
+  end_by_signal(signal_number);
+}
+
+sigset_t request_signal_set() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : request_signals)
+    sigaddset(&set, s);
+  return set;
+}
 // Ignored: a write to a closed pipe fails with EPIPE, one past the file size
 // limit with EFBIG, and the writer reports it as any failed write.
 constexpr int ignored_signals[] = {SIGPIPE, SIGXFSZ};
@@ -107,6 +145,19 @@ const char* signal_message(int signal_number) {
   }
 }
 
+ending_signals_held::ending_signals_held() {
+  const sigset_t requests = request_signal_set();
+  ::pthread_sigmask(SIG_BLOCK, &requests, &saved_mask_);
+  hold_depth.fetch_add(1);
+}
+
+ending_signals_held::~ending_signals_held() {
+  // A request kept during the hold ends the program here; one still pending
+  // on this thread is taken when the mask is restored.
+  if (hold_depth.fetch_sub(1) == 1 && held_request.load() != 0) end_by_signal(held_request.load());
+  ::pthread_sigmask(SIG_SETMASK, &saved_mask_, nullptr);
+}
+
 void install_signal_handlers() {
   struct sigaction action {};
   action.sa_handler = report_signal;
@@ -120,6 +171,10 @@ void install_signal_handlers() {
     for (int s : fault_signals)
       ::sigaction(s, &action, nullptr);
   }
+  // A request kept during a hold returns from the handler, which must then
+  // stay for the next one, and the calls it interrupted on other threads
+  // go on.
+  action.sa_flags = SA_RESTART;
   for (int s : request_signals)
     ::sigaction(s, &action, nullptr);
   struct sigaction ignore {};

@@ -2,6 +2,7 @@
 // the program, and the fatal end of a failed run.
 #pragma once
 
+#include <csignal>
 #include <string_view>
 
 namespace hf::platform {
@@ -68,6 +69,26 @@ inline constexpr int max_signal_removals = 16;
 inline constexpr int max_signal_removal_path = 4096;
 [[nodiscard]] int register_signal_removal(const char* path);
 void release_signal_removal(int entry);
+
+// Holds the ending requests (SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGUSR1,
+// SIGUSR2, SIGALRM) across steps that must not be parted, such as the
+// renames that put a pair of files in place: while a hold lasts, a request
+// that reaches the process, on any of its threads, is kept; the end of the
+// last hold then ends the program as the request would have (its files
+// removed, its message, 128 + the signal). The requests are blocked on the
+// holding thread meanwhile, so that none interrupts its calls. Holds nest
+// on one thread; only one thread holds at a time. The fault signals are
+// never held.
+class ending_signals_held {
+public:
+  ending_signals_held();
+  ~ending_signals_held();
+  ending_signals_held(const ending_signals_held&) = delete;
+  ending_signals_held& operator=(const ending_signals_held&) = delete;
+
+private:
+  sigset_t saved_mask_;  // the thread's signal mask before the hold
+};
 
 // The message a signal is reported with ("Error: Unknown signal\n" for others).
 const char* signal_message(int signal_number);

@@ -3,16 +3,19 @@
 #include "platform/command_line.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace hf::platform {
@@ -109,6 +112,59 @@ TEST(ProgramEntry, SignalsReportAndEndWithNonZeroStatus) {
     EXPECT_EQ(WEXITSTATUS(status), signal_exit_base + c.signal_number);
   }
   EXPECT_STREQ(signal_message(SIGWINCH), "Error: Unknown signal\n");
+}
+
+// Ending requests during a hold (nested once): kept until the hold ends,
+// then the program ends as the request would have. One is sent to the
+// holding thread, where it is blocked; one to another thread, whose handler
+// keeps it and returns.
+void request_to_the_holding_thread() {
+  install_signal_handlers();
+  const ending_signals_held held;
+  {
+    const ending_signals_held inner;
+    std::raise(SIGTERM);
+  }
+  std::printf("held\n");
+  std::fflush(stdout);
+}
+
+void request_to_another_thread() {
+  install_signal_handlers();
+  // Started before the hold, so that it does not block the requests.
+  std::atomic<bool> go{false};
+  std::thread other([&go] {
+    while (!go.load()) std::this_thread::yield();
+    ::pthread_kill(::pthread_self(), SIGINT);
+  });
+  {
+    const ending_signals_held held;
+    go.store(true);
+    other.join();
+    std::printf("held\n");
+    std::fflush(stdout);
+  }
+  std::printf("not ended\n");
+  std::fflush(stdout);
+}
+
+TEST(ProgramEntry, ARequestDuringAHoldEndsTheProgramAfterIt) {
+  const struct {
+    const char* what;
+    void (*body)();
+    int signal_number;
+    const char* printed;
+  } cases[] = {
+      {"to the holding thread", request_to_the_holding_thread, SIGTERM, "held\nTermination request received\n"},
+      {"to another thread", request_to_another_thread, SIGINT, "held\nControl+C received\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int status = 0;
+    EXPECT_EQ(run_in_child(c.body, status), c.printed);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), signal_exit_base + c.signal_number);
+  }
 }
 
 // The folder of the files that the signal test registers (set before the fork).

@@ -236,12 +236,16 @@ bool close_grid_pair(tasclib& t) {
     failed = name;
     status = s;
   };
+  // Both on the disk, unnamed, before either is named.
   if (t.bcf_open) fail_with(t.bcf_name, units.close_unit_before_rename(t.bcf_unit_kept, bcf));
   if (t.grd.open) fail_with(t.grd_name, units.close_unit_before_rename(t.grd.unit, grd));
   t.bcf_open = false;
   t.grd.open = false;
-  if (failed.empty()) fail_with(t.grd_name, run::unit_files::rename_into_place(grd));
-  if (failed.empty()) fail_with(t.bcf_name, run::unit_files::rename_into_place(bcf));
+  if (failed.empty()) {
+    int which = 0;
+    const int renamed = run::unit_files::rename_pair_into_place(grd, bcf, which);
+    fail_with(which == 2 ? t.bcf_name : t.grd_name, renamed);
+  }
   run::unit_files::discard_closed_replacement(grd);
   run::unit_files::discard_closed_replacement(bcf);
   if (failed.empty()) return true;

@@ -99,11 +99,11 @@ void TGPERR(tasclib& t, int32_t icode, int32_t ierr);
 // targets keep what they held.
 void discard_tasclib_files(tasclib& t);
 // Closes the GRD and BCF units of a writing pass and puts the two files in
-// place together: both whole before either is renamed, the GRD first, the
-// BCF's new file removed by a signal until it is in place, so that an end
-// of the run leaves both old, both new, or at worst the new GRD with the old
-// BCF. False when either could not be (reported with its reason, the new
-// files not in place removed).
+// place together (run::unit_files::rename_pair_into_place): both synced
+// while unnamed, then named, closed and renamed one right after the other,
+// the GRD first, with the ending signals held, so that a signal or a failed
+// close leaves both old or both new. False when either could not be
+// (reported with its reason, the new files not in place removed).
 [[nodiscard]] bool close_grid_pair(tasclib& t);
 
 // The unit kept for the file type; value >= 0 stores it first.

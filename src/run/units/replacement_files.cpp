@@ -170,13 +170,17 @@ std::size_t path_max() {
 }
 
 // Follows the symbolic links from path as the shell's ">" does: the first
-// name that is not a link (which may not exist yet). ELOOP for a loop or a
-// chain longer than the system follows.
+// name that is not a link (which may not exist yet). A link that leads to a
+// file other than a regular one (a FIFO, a socket, a device: /dev/stdout
+// into a pipe, whose last link reads "pipe:[N]") stays as it is, to be
+// opened where it leads. ELOOP for a loop or a chain longer than the
+// system follows.
 int follow_links(std::string& path) {
     constexpr int most_links = 40;
     for (int hops = 0;; ++hops) {
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return io_ok;
+        if (struct stat end {}; ::stat(path.c_str(), &end) == 0 && !S_ISREG(end.st_mode)) return io_ok;
         if (hops == most_links) return ELOOP;
         std::string text(static_cast<std::size_t>(PATH_MAX), '\0');
         errno = 0;
@@ -193,6 +197,39 @@ int follow_links(std::string& path) {
         path = std::move(text);
         if (path.size() >= path_max()) return ENAMETOOLONG;
     }
+}
+
+// A descriptor of this process open for writing on the socket st, copied
+// (close on exec); -1 when the process holds none.
+int own_socket_descriptor(const struct stat& st) {
+    constexpr int most_descriptors_searched = 1024;
+    for (int fd = 0; fd < most_descriptors_searched; ++fd) {
+        struct stat open {};
+        if (::fstat(fd, &open) != 0 || !S_ISSOCK(open.st_mode) || open.st_dev != st.st_dev ||
+            open.st_ino != st.st_ino) {
+            continue;
+        }
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) continue;
+        return ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    }
+    return -1;
+}
+
+// Opens the FIFO, socket or device st at target for writing where it is. A
+// socket has no open by name: one the process holds (its standard output,
+// named /dev/stdout) is written through a copy of its descriptor.
+int open_in_place(const std::string& target, const struct stat& st, int& fd) {
+    do {
+        errno = 0;
+        fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) return io_ok;
+    const int e = last_os_error();
+    if (e == ENXIO && S_ISSOCK(st.st_mode)) fd = own_socket_descriptor(st);
+    if (fd >= 0) return io_ok;
+    errno = e;
+    return e;
 }
 
 // Another user's file in a sticky folder of another user's: the rename over
@@ -292,13 +329,9 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
     }
     std::FILE* f = nullptr;
     if (present && !S_ISREG(st.st_mode)) {
-        // A FIFO or a device: written where it is, never renamed over.
+        // A FIFO, a socket or a device: written where it is, never renamed over.
         int fd = -1;
-        do {
-            errno = 0;
-            fd = ::open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        } while (fd < 0 && errno == EINTR);
-        if (fd < 0) return last_os_error();
+        if (const int status = open_in_place(target, st, fd); status != io_ok) return status;
         f = ::fdopen(fd, "wb");
         if (f == nullptr) {
             const int e = last_os_error();
@@ -400,33 +433,110 @@ int unit_files::close_before_rename(replacement_stream& r, bool complete, int wr
         if (std::fflush(r.file) != 0 || (!in_place && ::fsync(::fileno(r.file)) != 0 && errno != EINVAL)) {
             status = last_os_error();
         }
-        if (status == io_ok && !in_place) status = name_pending(::fileno(r.file), r.replaces, r.path, r.signal_removal);
     }
-    // A file dropped may fail to flush its rest: that matters to no one.
-    if (std::fclose(r.file) != 0 && complete && status == io_ok) status = last_os_error();
-    r.file = nullptr;
     if (!complete || status != io_ok) {
         const int saved = errno;
         discard_closed_replacement(r);
         errno = saved;
+        return status;
+    }
+    if (in_place) {
+        if (std::fclose(r.file) != 0) status = last_os_error();
+        r = replacement_stream{};
     }
     return status;
 }
 
-int unit_files::rename_into_place(replacement_stream& r) {
+namespace {
+
+// The last step before a rename: the whole file open on r is named beside
+// its target (where it was unnamed) and closed. A failure deletes it.
+int name_and_close(replacement_stream& r) {
+    if (r.file == nullptr) return io_ok;
     errno = 0;
-    int status = io_ok;
-    if (!r.replaces.empty() && ::rename(r.path.c_str(), r.replaces.c_str()) != 0) {
-        status = last_os_error();
-        ::unlink(r.path.c_str());
+    int status = name_pending(::fileno(r.file), r.replaces, r.path, r.signal_removal);
+    if (std::fclose(r.file) != 0 && status == io_ok) status = last_os_error();
+    r.file = nullptr;
+    if (status != io_ok) {
+        unit_files::discard_closed_replacement(r);
         errno = status;
     }
+    return status;
+}
+
+// Renames the closed new file of r over its target: io_ok, else the error
+// (the new file then deleted). With exchanged set, the old file is kept
+// under the new one's hidden name (the names swapped) where the file system
+// can swap them, so that the replacement can be undone; exchanged tells
+// whether it was.
+int rename_over_target(replacement_stream& r, bool& exchanged) {
+    errno = 0;
+    if (exchanged) {
+        exchanged = ::renameat2(AT_FDCWD, r.path.c_str(), AT_FDCWD, r.replaces.c_str(), RENAME_EXCHANGE) == 0;
+        if (exchanged) return io_ok;
+    }
+    errno = 0;
+    const int status = ::rename(r.path.c_str(), r.replaces.c_str()) == 0 ? io_ok : last_os_error();
+    if (status != io_ok) ::unlink(r.path.c_str());
+    r.path.clear();
+    errno = status;
+    return status;
+}
+
+}  // namespace
+
+int unit_files::rename_into_place(replacement_stream& r) {
+    int status = name_and_close(r);
+    bool exchanged = false;
+    if (status == io_ok && !r.replaces.empty()) status = rename_over_target(r, exchanged);
     platform::release_signal_removal(r.signal_removal);
     r = replacement_stream{};
     return status;
 }
 
+int unit_files::rename_pair_into_place(replacement_stream& first, replacement_stream& second, int& failed) {
+    failed = 0;
+    // Neither rename is parted from the other by a signal's end.
+    const platform::ending_signals_held held;
+    int status = name_and_close(first);
+    if (status != io_ok) failed = 1;
+    if (status == io_ok && (status = name_and_close(second)) != io_ok) failed = 2;
+    if (status == io_ok && !first.replaces.empty()) {
+        // Only an old regular file is kept by the swap to be put back.
+        struct stat st {};
+        const bool first_was_absent = ::lstat(first.replaces.c_str(), &st) != 0 && errno == ENOENT;
+        bool exchanged = !second.replaces.empty() && !first_was_absent && S_ISREG(st.st_mode);
+        if ((status = rename_over_target(first, exchanged)) != io_ok) {
+            failed = 1;
+        } else if (!second.replaces.empty() && (status = rename_into_place(second)) != io_ok) {
+            failed = 2;
+            // The first file back as it was: swapped back, or removed where
+            // there was none.
+            if (exchanged) {
+                (void)::renameat2(AT_FDCWD, first.path.c_str(), AT_FDCWD, first.replaces.c_str(), RENAME_EXCHANGE);
+            } else if (first_was_absent) {
+                ::unlink(first.replaces.c_str());
+            }
+            errno = status;
+        }
+        // What the swap left under the hidden name: the old file, or the
+        // new one put back.
+        if (exchanged) {
+            ::unlink(first.path.c_str());
+            first.path.clear();
+        }
+    } else if (status == io_ok && (status = rename_into_place(second)) != io_ok) {
+        failed = 2;
+    }
+    const int saved = errno;
+    discard_closed_replacement(first);
+    discard_closed_replacement(second);
+    errno = saved;
+    return status;
+}
+
 void unit_files::discard_closed_replacement(replacement_stream& r) {
+    if (r.file != nullptr) std::fclose(r.file);
     if (!r.path.empty()) ::unlink(r.path.c_str());
     platform::release_signal_removal(r.signal_removal);
     r = replacement_stream{};

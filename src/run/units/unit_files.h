@@ -142,7 +142,8 @@ struct unit_inquiry {
 };
 
 // A replacement's open stream: path is the new file, renamed over replaces
-// when complete; both are empty for a FIFO or a device written in place.
+// when complete; both are empty for a FIFO, a socket or a device written in
+// place.
 // The longest names the system takes: ENAMETOOLONG for a path of PATH_MAX
 // bytes or more or a component past NAME_MAX (the last one past the longest
 // name its folder takes), else io_ok. A writer asks before anything is made.
@@ -222,8 +223,9 @@ public:
     // file it names is replaced or made, the link stays; a loop is ELOOP, a
     // missing folder io_folder_missing. A signal that ends the
     // program while the unit is open removes the new file (see
-    // platform::register_signal_removal). A FIFO or a device is
-    // written in place. Refused with io_file_in_use when path names a file
+    // platform::register_signal_removal). A FIFO, a socket or a device
+    // (also through links, as /dev/stdout into a pipe) is written in place,
+    // a socket through the process's own descriptor of it. Refused with io_file_in_use when path names a file
     // the run reads or has read (is_read_by_run), EISDIR for a directory,
     // and with the error of the test (EACCES, EROFS) for a file the user may
     // not write, io_sticky_folder for a file the rename may not replace,
@@ -242,13 +244,25 @@ public:
     [[nodiscard]] int open_replacement_stream(std::string_view path, replacement_stream& r);
     [[nodiscard]] static int close_replacement_stream(replacement_stream& r, bool complete, int write_error);
     // The close in two steps, for files put in place together (a pair that
-    // must match): close_before_rename leaves the whole new file under its
-    // hidden name, still removed by a signal (incomplete or failed: deleted,
-    // r empty); rename_into_place then puts it in place (a failure deletes
-    // it), discard_closed_replacement deletes it. close_unit_before_rename
-    // is the first step for a unit, the unit closed after it.
+    // must match): close_before_rename puts the whole new file on the disk
+    // (flushed and synced) and leaves it open, unnamed where the folder
+    // allows it, still removed by a signal (incomplete or failed: deleted,
+    // r empty); rename_into_place then names it beside its target, closes
+    // it and renames it over the target (a failure deletes it), and
+    // discard_closed_replacement deletes it. rename_pair_into_place puts two
+    // such files in place one right after the other, the ending signals
+    // held (platform::ending_signals_held) from the first naming to the
+    // removal of what is left: both are named and closed before either is
+    // renamed, so that a failure there leaves both old; a failed rename of
+    // the second puts the first's old file back where the file system can
+    // swap two names (renameat2), else leaves the new first beside the old
+    // second. failed: 0, or which of the two (1, 2) failed. Both r are
+    // empty after it. close_unit_before_rename is the first step for a
+    // unit, the unit closed after it.
     [[nodiscard]] static int close_before_rename(replacement_stream& r, bool complete, int write_error);
     [[nodiscard]] static int rename_into_place(replacement_stream& r);
+    [[nodiscard]] static int rename_pair_into_place(replacement_stream& first, replacement_stream& second,
+                                                    int& failed);
     static void discard_closed_replacement(replacement_stream& r);
     [[nodiscard]] int close_unit_before_rename(int32_t unit, replacement_stream& r);
 

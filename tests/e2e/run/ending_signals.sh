@@ -4,7 +4,8 @@
 # reader and a file size limit are write errors, and the run goes on to
 # write (or refuse) its files; a scratch file past the limit is a write error
 # that ends the run. A signal during a PostScript picture leaves no
-# cut file under the family's name. Old files stay whole in every case.
+# cut file under the family's name; one between the renames of the TASCflow
+# pair leaves both files new. Old files stay whole in every case.
 #
 #   ending_signals.sh HEXFORGE
 #
@@ -108,43 +109,103 @@ else
 fi
 unchanged g.hf g.copy "SIGKILL during a write"
 
-# A signal as the TASCflow pair is put in place (a 101^3 block over an old
-# pair): the signal sent as soon as either file is replaced leaves both
-# old, both new, or the new .grd with its old .bcf, never a new .bcf beside
-# the old .grd, and no hidden file.
+# An ending signal as the TASCflow pair is put in place (an 81^3 block over
+# an old pair), sent the moment t.grd is replaced (a watcher that polls its
+# inode, fast enough to come between the two renames): the signals are held
+# across both renames, so both files are new (or both old), and nothing
+# hidden is left.
+printf 'tascflow\nblock 1 81 ; 1 81 ; 1 81 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > pair.hf
+# watch_pair PID SIGNAL: sends SIGNAL as soon as t.grd's inode changes and
+# prints "sent"; nothing when the run ended first.
+watch_pair() {
+  python3 - "$@" <<'EOF'
+import os, signal, sys
+pid, sig = int(sys.argv[1]), getattr(signal, "SIG" + sys.argv[2])
+grd = os.stat("t.grd").st_ino
+def grd_replaced():
+    try:
+        return os.stat("t.grd").st_ino != grd
+    except FileNotFoundError:
+        return False
+while True:
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        break
+    if grd_replaced():
+        os.kill(pid, sig)
+        print("sent")
+        break
+EOF
+}
+for signal in TERM HUP INT QUIT USR1 USR2 ALRM; do
+  printf 'old grd\n' > t.grd
+  printf 'old bcf\n' > t.bcf
+  "$hexforge" -nogui i=pair.hf o=t < /dev/null > out.txt 2>&1 &
+  pid=$!
+  seen=$(watch_pair "$pid" "$signal")
+  wait "$pid"
+  status=$?
+  what="SIG$signal as the TASCflow pair is put in place"
+  if [ -z "$seen" ]; then
+    fail "$what: t.grd was never seen replaced (exit $status)"
+    continue
+  fi
+  grd=new bcf=new
+  [ "$(cat t.grd)" = 'old grd' ] && grd=old
+  [ "$(cat t.bcf)" = 'old bcf' ] && bcf=old
+  if [ "$grd" != "$bcf" ]; then
+    fail "$what left the $grd t.grd beside the $bcf t.bcf"
+  else
+    check "$what leaves both files $grd" out.txt $status $((128 + $(kill -l "$signal"))) \
+      '^(Termination request|Control\+C|Control\+Break) received$'
+  fi
+  left=$(compgen -G '.t.*') && fail "$what left $left" && rm -f .t.*
+done
+# Both new files are synced while unnamed and then named one right after the
+# other: the .bcf's new file gets its name only after the .grd's has one, so
+# its hidden name no longer waits out the .grd's sync, when a SIGKILL would
+# leave it. The names' order as the folder's events (inotify) give it.
 printf 'old grd\n' > t.grd
 printf 'old bcf\n' > t.bcf
-cp t.grd t.grd.copy
-cp t.bcf t.bcf.copy
-printf 'tascflow\nblock 1 101 ; 1 101 ; 1 101 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > pair.hf
-grd_inode=$(stat -c %i t.grd)
-bcf_inode=$(stat -c %i t.bcf)
 "$hexforge" -nogui i=pair.hf o=t < /dev/null > out.txt 2>&1 &
 pid=$!
-replaced=""
-deadline=$((SECONDS + 60))
-while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null; do
-  if [ "$(stat -c %i t.grd)" != "$grd_inode" ] || [ "$(stat -c %i t.bcf)" != "$bcf_inode" ]; then
-    kill -s TERM "$pid"
-    replaced=1
-    break
-  fi
-done
+order=$(python3 - "$pid" <<'EOF'
+import ctypes, os, select, struct, sys, time
+libc = ctypes.CDLL(None, use_errno=True)
+IN_CREATE, IN_MOVED_TO = 0x100, 0x80
+fd = libc.inotify_init1(os.O_NONBLOCK)
+libc.inotify_add_watch(fd, b".", IN_CREATE | IN_MOVED_TO)
+pid, named, deadline = int(sys.argv[1]), [], time.monotonic() + 60
+def running():  # the run is not this script's child: a zombie has ended
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+while time.monotonic() < deadline:
+    alive = running()
+    if select.select([fd], [], [], 0.1)[0]:
+        data = os.read(fd, 65536)
+        at = 0
+        while at < len(data):
+            _, mask, _, length = struct.unpack_from("iIII", data, at)
+            name = data[at + 16:at + 16 + length].rstrip(b"\0").decode()
+            at += 16 + length
+            if mask & IN_CREATE and name.startswith((".t.grd.hf", ".t.bcf.hf")):
+                named.append(name[3:6])
+    elif not alive:
+        break
+print(" ".join(dict.fromkeys(named)))
+EOF
+)
 wait "$pid"
-status=$?
-if [ -z "$replaced" ]; then
-  fail "SIGTERM as the TASCflow pair is put in place: no file of the pair was seen replaced (exit $status)"
-else
-  grd_old=0 bcf_old=0
-  cmp -s t.grd t.grd.copy && grd_old=1
-  cmp -s t.bcf t.bcf.copy && bcf_old=1
-  if [ "$grd_old" = 1 ] && [ "$bcf_old" = 0 ]; then
-    fail "SIGTERM as the TASCflow pair is put in place left a new t.bcf beside the old t.grd"
-  else
-    echo "ok - SIGTERM as the TASCflow pair is put in place (exit $status)"
-  fi
-fi
-left=$(compgen -G '.t.*.hf*') && fail "SIGTERM as the TASCflow pair is put in place left $left"
+check "the TASCflow pair written for the order of its names" out.txt $? 0 '^       2 OUTPUT FILE\(S\) WRITTEN$'
+case $order in
+  "grd bcf") echo "ok - the .bcf's new file is named only once the .grd's is whole and named" ;;
+  *) fail "the new files of the TASCflow pair were named in the order: ${order:-none seen}" ;;
+esac
+rm -f .t.*
 
 # Standard output a pipe whose reader is gone before the run starts (a run
 # piped into head): the run writes its grid as with a transcript, says once on

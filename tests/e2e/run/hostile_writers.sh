@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writers against the files around them: a grid file never replaces a file
 # the run has read, a signal during a write leaves no partial file beside the
-# target, and a picture that cannot be written leaves no cut or empty file.
+# target, a grid file named as standard output goes into its pipe or socket,
+# and a picture that cannot be written leaves no cut or empty file.
 #
 #   hostile_writers.sh HEXFORGE
 #
@@ -24,14 +25,14 @@ cp inc.hf inc.copy
 printf 'cfx4\ninclude inc.hf\n%s\nendpart\nmerge\nwrite\n' "$block" > over_include.hf
 timeout 30 "$hexforge" -nogui i=over_include.hf o=inc.hf < /dev/null > out.txt 2>&1
 check "a grid file over an INCLUDE file read is refused" out.txt $? 1 \
-  '^ error - cannot write grid file inc\.hf$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
+  '^ error - cannot write grid file inc\.hf$' '^   File read by this run$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
 unchanged inc.hf inc.copy "a grid file over an INCLUDE file read"
 cp "$here/../facets/Plate.stl" plate.stl
 cp plate.stl plate.copy
 printf 'cfx4\nsd 1 stl plate.stl ;\n%s\nendpart\nmerge\nwrite\n' "$block" > over_data.hf
 timeout 30 "$hexforge" -nogui i=over_data.hf o=plate.stl < /dev/null > out.txt 2>&1
 check "a grid file over the STL data file read is refused" out.txt $? 1 \
-  '^ error - cannot write grid file plate\.stl$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
+  '^ error - cannot write grid file plate\.stl$' '^   File read by this run$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
 unchanged plate.stl plate.copy "a grid file over the STL data file read"
 # The binary IGES cache that useiges read is kept as well.
 cp "$here/../iges_files/118-000.igs" model.igs
@@ -42,6 +43,19 @@ printf 'cfx4\nuseiges model.bin\n%s\nendpart\nmerge\nwrite\n' "$block" > over_ca
 timeout 30 "$hexforge" -nogui i=over_cache.hf o=model.bin < /dev/null > out.txt 2>&1
 check "a grid file over the IGES cache read is refused" out.txt $? 1 '^ error - cannot write grid file model\.bin$'
 unchanged model.bin cache.copy "a grid file over the IGES cache read"
+# o= the command file itself, or a link to it: refused with the reason,
+# the command file kept.
+cp over_include.hf cmd.copy
+ln -s over_include.hf to-cmd
+for name in over_include.hf to-cmd; do
+  timeout 30 "$hexforge" -nogui i=over_include.hf "o=$name" < /dev/null > out.txt 2>&1
+  check "a grid file over the command file ($name) is refused with the reason" out.txt $? 1 \
+    "^ error - cannot write grid file $name\$" '^   File read by this run$' '^       1 ERROR\(S\)$'
+  unchanged over_include.hf cmd.copy "a grid file over the command file ($name)"
+done
+[ -L to-cmd ] || fail "the link to the command file is no longer a link"
+rm to-cmd
+
 # A grid file beside the files read is written.
 timeout 30 "$hexforge" -nogui i=over_data.hf o=grid.hf < /dev/null > out.txt 2>&1
 check "a grid file beside the files read is written" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
@@ -94,6 +108,36 @@ check "a grid file through a loop of links is refused" out.txt $? 1 \
   '^ error - cannot write grid file loop-a$' '^   Too many levels of symbolic links$'
 for l in to-new to-missing loop-a loop-b; do [ -L "$l" ] || fail "the link $l is no longer a link"; done
 left=$(compgen -G '.*.hf*') && fail "the links left $left"
+
+# o= standard output by its names (/dev/stdout, /dev/fd/1, /proc/self/fd/1,
+# whose last link reads "pipe:[N]" or "socket:[N]"), into a pipe and into a
+# socket: the grid is written into it as the shell's "> /dev/stdout" writes,
+# with no hidden file and no rename, the transcript around it.
+printf 'cfx4\n%s\nendpart\nmerge\nwrite\n' "$block" > to_stdout.hf
+timeout 30 "$hexforge" -nogui i=to_stdout.hf o=ref.g < /dev/null > /dev/null 2>&1 || fail "the reference grid: exit $?"
+# grid_in TRANSCRIPT: the grid file's lines as they stand in the transcript.
+grid_in() { sed -n '/^\/\* GRID FILE FOR/,/LAST LINE OF GRID FILE/p' "$1"; }
+for name in /dev/stdout /dev/fd/1 /proc/self/fd/1; do
+  timeout 30 "$hexforge" -nogui i=to_stdout.hf "o=$name" < /dev/null 2>&1 | cat > out.txt
+  check "a grid file into a pipe as o=$name" out.txt "${PIPESTATUS[0]}" 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+  cmp -s <(grid_in out.txt) ref.g || fail "a grid file into a pipe as o=$name: the grid is not the one written to a file"
+  python3 - "$hexforge" "$name" > out.txt <<'EOF'
+import socket, subprocess, sys
+ours, theirs = socket.socketpair()
+run = subprocess.Popen([sys.argv[1], "-nogui", "i=to_stdout.hf", "o=" + sys.argv[2]], stdin=subprocess.DEVNULL,
+                       stdout=theirs, stderr=subprocess.STDOUT)
+theirs.close()
+ours.settimeout(30)
+got = b""
+while chunk := ours.recv(65536):
+    got += chunk
+sys.stdout.write(got.decode(errors="replace"))
+sys.exit(run.wait(timeout=30))
+EOF
+  check "a grid file into a socket as o=$name" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+  cmp -s <(grid_in out.txt) ref.g || fail "a grid file into a socket as o=$name: the grid is not the one written to a file"
+done
+left=$(compgen -G '.*.hf*') && fail "the grids into standard output left $left"
 
 # Pictures onto a full disk (a file size limit stands for it): every picture
 # fails and is counted, and no cut or empty picture file stays.

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "io/cfd/super_block_records.h"
+#include "../../support/failing_calls_child.h"
 
 namespace hf::io {
 namespace {
@@ -143,6 +144,27 @@ TEST_F(TascflowWriter, FailedWriteLeavesTheTargetsAlone) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     EXPECT_EQ(entry.path().filename(), "b.grd");  // no new file left beside it
   }
+}
+
+// A close of the new .bcf that fails (as on a network file system): the
+// write is a failure, said once with the file and the reason, and both old
+// files stay, the new .grd not put in place beside the old .bcf.
+TEST_F(TascflowWriter, AFailedCloseOfTheBcfLeavesBothOldFiles) {
+  if (!failing_calls::in_child()) {
+    EXPECT_EQ(failing_calls::run_child("fclose", "b.bcf"), "");
+    return;
+  }
+  std::ofstream(base() + ".grd") << "old grd\n";
+  std::ofstream(base() + ".bcf") << "old bcf\n";
+  add_block(3, 2, 2, 0.0f);
+  EXPECT_EQ(write(), 0);
+  EXPECT_EQ(read_file(base() + ".grd"), "old grd\n");
+  EXPECT_EQ(read_file(base() + ".bcf"), "old bcf\n");
+  EXPECT_EQ(rc.io.messages.error_count, 1);
+  const std::string said = " Could not close file: " + base() + ".bcf: Input/output error";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), said.substr(0, 80)), 1)
+      << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
 }
 
 TEST_F(TascflowWriter, FlatBlocksAreRefusedOnce) {

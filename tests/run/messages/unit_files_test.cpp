@@ -14,12 +14,14 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "../input/command_text_fixture.h"
+#include "../../support/failing_calls_child.h"
 
 namespace hf::run {
 namespace {
@@ -654,8 +656,9 @@ TEST(UnitFiles, AReplacementFollowsLinksAndRefusesWhatTheShellRefuses) {
 }
 
 // Closed in two steps (a pair put in place together): the whole file waits
-// under its hidden name until the rename, and the discarded one is gone.
-TEST(UnitFiles, AReplacementClosedBeforeItsRenameWaitsUnderAHiddenName) {
+// unnamed (where the folder makes unnamed files) until the rename, and the
+// discarded one is gone.
+TEST(UnitFiles, AReplacementClosedBeforeItsRenameWaitsUnnamed) {
     scratch_folder folder;
     const std::string grd = folder.file("g.grd"), bcf = folder.file("g.bcf");
     std::ofstream(grd) << "old grd\n";
@@ -669,13 +672,166 @@ TEST(UnitFiles, AReplacementClosedBeforeItsRenameWaitsUnderAHiddenName) {
     ASSERT_EQ(units.close_unit_before_rename(33, first), io_ok);
     ASSERT_EQ(units.close_unit_before_rename(34, second), io_ok);
     EXPECT_FALSE(units.is_open(33));
-    EXPECT_EQ(folder.entries(), 4u);  // both old files and both hidden ones
+    // Both old files, and the hidden ones where no unnamed file is made.
+    EXPECT_EQ(folder.entries(), makes_unnamed_files(folder.path()) ? 2u : 4u);
     EXPECT_EQ(contents(grd), "old grd\n");
     EXPECT_EQ(unit_files::rename_into_place(first), io_ok);
     EXPECT_EQ(contents(grd), "new grd\n");
     unit_files::discard_closed_replacement(second);
     EXPECT_EQ(contents(bcf), "old bcf\n");
     EXPECT_EQ(folder.entries(), 2u);
+}
+
+// The pair's two new files, closed before their renames, for a test of
+// rename_pair_into_place: "g.grd" and "g.bcf" over old files.
+struct closed_pair {
+    scratch_folder folder;
+    unit_files units;
+    replacement_stream grd, bcf;
+    std::string grd_name = folder.file("g.grd"), bcf_name = folder.file("g.bcf");
+
+    closed_pair() {
+        std::ofstream(grd_name) << "old grd\n";
+        std::ofstream(bcf_name) << "old bcf\n";
+        EXPECT_EQ(units.open_replacement(33, grd_name, unit_form::formatted), io_ok);
+        EXPECT_EQ(units.open_replacement(34, bcf_name, unit_form::formatted), io_ok);
+        EXPECT_EQ(units.write_line(33, "new grd"), io_ok);
+        EXPECT_EQ(units.write_line(34, "new bcf"), io_ok);
+        EXPECT_EQ(units.close_unit_before_rename(33, grd), io_ok);
+        EXPECT_EQ(units.close_unit_before_rename(34, bcf), io_ok);
+    }
+    // Both files old or both new, and nothing else in the folder (the .bcf
+    // may have been made a folder).
+    void expect_both(const char* age) const {
+        const bool old = std::string(age) == "old";
+        EXPECT_EQ(contents(grd_name), old ? "old grd\n" : "new grd\n");
+        if (!std::filesystem::is_directory(bcf_name)) {
+            EXPECT_EQ(contents(bcf_name), old ? "old bcf\n" : "new bcf\n");
+        }
+        EXPECT_EQ(folder.entries(), 2u);
+    }
+};
+
+// Put in place together or not at all: a rename of the second that fails
+// (its target made a folder meanwhile) puts the first's old file back, and
+// nothing hidden is left.
+TEST(UnitFiles, APairIsPutInPlaceTogetherOrNotAtAll) {
+    {
+        closed_pair p;
+        int failed = -1;
+        EXPECT_EQ(unit_files::rename_pair_into_place(p.grd, p.bcf, failed), io_ok);
+        EXPECT_EQ(failed, 0);
+        p.expect_both("new");
+    }
+    {
+        closed_pair p;
+        ASSERT_EQ(::unlink(p.bcf_name.c_str()), 0);
+        ASSERT_EQ(::mkdir(p.bcf_name.c_str(), 0755), 0);
+        std::ofstream(p.bcf_name + "/kept") << "x\n";
+        int failed = -1;
+        EXPECT_NE(unit_files::rename_pair_into_place(p.grd, p.bcf, failed), io_ok);
+        EXPECT_EQ(failed, 2);
+        p.expect_both("old");
+        EXPECT_TRUE(std::filesystem::is_directory(p.bcf_name));
+    }
+    {
+        // Without an old first file, the new one is taken away again.
+        closed_pair p;
+        ASSERT_EQ(::unlink(p.grd_name.c_str()), 0);
+        ASSERT_EQ(::unlink(p.bcf_name.c_str()), 0);
+        ASSERT_EQ(::mkdir(p.bcf_name.c_str(), 0755), 0);
+        std::ofstream(p.bcf_name + "/kept") << "x\n";
+        int failed = -1;
+        EXPECT_NE(unit_files::rename_pair_into_place(p.grd, p.bcf, failed), io_ok);
+        EXPECT_EQ(failed, 2);
+        EXPECT_EQ(p.folder.entries(), 1u);
+    }
+}
+
+// A failed rename deletes the new file: the old one stays whole and no
+// hidden file is left beside it (the target made a folder meanwhile).
+TEST(UnitFiles, AFailedRenameLeavesNoHiddenFile) {
+    scratch_folder folder;
+    const std::string target = folder.file("g.hf");
+    std::ofstream(target) << "old\n";
+    unit_files units;
+    ASSERT_EQ(units.open_replacement(33, target, unit_form::formatted), io_ok);
+    ASSERT_EQ(units.write_line(33, "new"), io_ok);
+    ASSERT_EQ(::unlink(target.c_str()), 0);
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+    std::ofstream(target + "/kept") << "x\n";
+    EXPECT_NE(units.close(33, close_disposition::keep), io_ok);
+    EXPECT_FALSE(units.is_open(33));
+    EXPECT_EQ(folder.entries(), 1u);
+    EXPECT_EQ(contents(target + "/kept"), "x\n");
+}
+
+// A close that fails (as on a network file system) once the pair is whole:
+// neither file is put in place, both new files are gone, and the failure
+// names the second.
+TEST(UnitFiles, AFailedCloseOfThePairsSecondLeavesBothOld) {
+    if (!failing_calls::in_child()) {
+        EXPECT_EQ(failing_calls::run_child("fclose", "g.bcf"), "");
+        return;
+    }
+    closed_pair p;
+    int failed = -1;
+    EXPECT_EQ(unit_files::rename_pair_into_place(p.grd, p.bcf, failed), EIO);
+    EXPECT_EQ(failed, 2);
+    p.expect_both("old");
+}
+
+// A new file written in place: a FIFO, and standard output when it is a
+// pipe or a socket, named through its links (/dev/stdout, /proc/self/fd/1,
+// whose last link reads "pipe:[N]" or "socket:[N]").
+TEST(UnitFiles, AFifoOrASocketThroughItsLinksIsWrittenInPlace) {
+    scratch_folder folder;
+    const std::string fifo = folder.file("grid.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string link = folder.file("to-fifo");
+    ASSERT_EQ(::symlink(fifo.c_str(), link.c_str()), 0);
+    struct in_place_case {
+        const char* what;
+        int type;  // 0 a FIFO by a link, else the socket type of standard output
+        const char* name;
+    };
+    const in_place_case cases[] = {
+        {"a link to a FIFO", 0, ""},
+        {"/dev/stdout a pipe", -1, "/dev/stdout"},
+        {"/proc/self/fd/1 a pipe", -1, "/proc/self/fd/1"},
+        {"/dev/stdout a socket", SOCK_STREAM, "/dev/stdout"},
+        {"/dev/fd/1 a socket", SOCK_STREAM, "/dev/fd/1"},
+    };
+    for (const in_place_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ends[2];
+        if (c.type == 0) {
+            ends[0] = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            ends[1] = -1;
+        } else if (c.type < 0) {
+            ASSERT_EQ(::pipe(ends), 0);
+        } else {
+            ASSERT_EQ(::socketpair(AF_UNIX, c.type, 0, ends), 0);
+        }
+        ASSERT_GE(ends[0], 0);
+        const int saved_stdout = ::dup(STDOUT_FILENO);
+        if (ends[1] >= 0) ::dup2(ends[1], STDOUT_FILENO);
+        unit_files units;
+        const int opened = units.open_replacement(33, c.type == 0 ? link : std::string(c.name), unit_form::formatted);
+        int written = opened == io_ok ? units.write_line(33, "grid") : opened;
+        if (opened == io_ok && written == io_ok) written = units.close(33, close_disposition::keep);
+        ::dup2(saved_stdout, STDOUT_FILENO);
+        ::close(saved_stdout);
+        if (ends[1] >= 0) ::close(ends[1]);
+        EXPECT_EQ(opened, io_ok);
+        EXPECT_EQ(written, io_ok);
+        char got[16] = {};
+        EXPECT_EQ(::read(ends[0], got, sizeof got - 1), 5);
+        EXPECT_STREQ(got, "grid\n");
+        ::close(ends[0]);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(folder.entries(), 2u);  // nothing hidden beside the FIFO
+    }
 }
 
 // A file named only when whole never takes an existing name, and one

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Writers whose sync, close or rename fails, as on a network file system or
+# a failing disk: a library preloaded into the run (failing_calls.cpp) makes
+# the call fail for the file named. The write is a failure said with the
+# file and the reason, the old files stay whole (both of the TASCflow pair),
+# and no new file, hidden or in place, is left.
+#
+#   failing_calls.sh HEXFORGE FAILING_CALLS_LIBRARY
+#
+# Each check prints "ok - what" or "not ok - what" with the transcript; the
+# script fails when one check did. Every run has a time limit.
+set -uo pipefail
+hexforge=$(readlink -f "$1")
+library=$(readlink -f "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+
+# shellcheck source=check_lib.sh
+source "$here/check_lib.sh"
+
+# A sanitizer's runtime that the program links stays first among the
+# libraries preloaded, as it asks.
+runtime=$(ldd "$hexforge" | awk '/libasan\.so/ { print $3; exit }')
+preload=${runtime:+$runtime:}$library
+
+# failing_run CALL NAME CMDFILE ARGS...: runs the command file into out.txt
+# with CALL failing for files whose name holds NAME.
+failing_run() {
+  local call=$1 name=$2 file=$3
+  shift 3
+  HF_FAIL_CALL=$call HF_FAIL_NAME=$name LD_PRELOAD=$preload \
+    timeout 60 "$hexforge" -nogui "i=$file" "$@" < /dev/null > out.txt 2>&1
+}
+# leaves WHAT FILES...: the folder holds exactly these files.
+leaves() {
+  local what=$1
+  shift
+  local want have
+  want=$(printf '%s\n' "$@" | sort)
+  have=$(ls -A | sort)
+  [ "$want" = "$have" ] || fail "$what left: $(echo "$have" | tr '\n' ' ')"
+}
+
+mkdir run
+cd run || exit 1
+block='block 1 4 ; 1 3 ; 1 3 ; 0 1 ; 0 1.5 ; 0 2 ;'
+printf 'cfx4\n%s\nendpart\nmerge\nwrite\n' "$block" > cfx4.hf
+printf 'tascflow\n%s\nendpart\nmerge\nwrite\n' "$block" > pair.hf
+printf 'old grid\n' > g.hf
+printf 'old grd\n' > t.grd
+printf 'old bcf\n' > t.bcf
+for f in g.hf t.grd t.bcf; do cp "$f" "$f.copy"; done
+all=(cfx4.hf pair.hf g.hf t.grd t.bcf g.hf.copy t.grd.copy t.bcf.copy out.txt)
+
+# The library is in the run: without a failing call the files are written.
+failing_run fclose nothing cfx4.hf o=new.g
+check "a run with the library preloaded writes its grid" out.txt $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+[ -s new.g ] || fail "a run with the library preloaded wrote no grid"
+rm -f new.g
+
+# The CFX4 grid file: a sync (of any file: "/" is in every name), a close
+# or a rename that fails.
+for call in fsync fclose rename; do
+  name=g.hf
+  [ "$call" = fsync ] && name=/
+  failing_run "$call" "$name" cfx4.hf o=g.hf
+  check "a failed $call of the grid file is a failed write" out.txt $? 1 \
+    '^ error - cannot write grid file g\.hf$' '^   Input/output error$' '^       0 OUTPUT FILE\(S\) WRITTEN$' \
+    '^       1 ERROR\(S\)$'
+  unchanged g.hf g.hf.copy "a failed $call of the grid file"
+  leaves "a failed $call of the grid file" "${all[@]}"
+done
+
+# The TASCflow pair: the sync of the first file synced (the .bcf), the close
+# of either file, or the rename of the .bcf (after the .grd's), failing.
+# Neither new file is put in place.
+for failure in 'fsync / t.bcf' 'fclose t.bcf t.bcf' 'fclose t.grd t.grd' 'rename t.bcf t.bcf'; do
+  read -r call name file <<< "$failure"
+  failing_run "$call" "$name" pair.hf o=t
+  check "a failed $call of $file leaves the old pair" out.txt $? 1 \
+    "^ Could not close file: $file: Input/output error\$" '^       0 OUTPUT FILE\(S\) WRITTEN$' '^       1 ERROR\(S\)$'
+  unchanged t.grd t.grd.copy "a failed $call of $file"
+  unchanged t.bcf t.bcf.copy "a failed $call of $file"
+  leaves "a failed $call of $file" "${all[@]}"
+done
+
+[ -n "$(ls -A "$TMPDIR")" ] && fail "left in TMPDIR: $(ls -A "$TMPDIR")"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,131 @@
+// Failing calls: a library that a test preloads (LD_PRELOAD) to make one
+// call of the C library fail where no file system here fails it, for a file
+// whose name holds a given text. Without HF_FAIL_CALL it only passes the
+// calls on.
+//
+//   HF_FAIL_CALL   the call that fails: "fclose", "fsync" or "rename"
+//   HF_FAIL_NAME   the text the file's name must hold: the name the
+//                  descriptor reads in /proc/self/fd (fclose, fsync), or the
+//                  new name (rename)
+//   HF_FAIL_ERRNO  the error number given (EIO when not set)
+//
+// A file made unnamed (O_TMPFILE) is known by the name it is linked to
+// (linkat through /proc/self/fd) once it has one. The C library's own calls
+// and a sanitizer's interceptors reach the next definition of each call
+// through dlsym(RTLD_NEXT).
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int most_descriptors = 4096;
+constexpr int most_name = 4096;
+// The name each descriptor was linked to, "" when none.
+char linked_names[most_descriptors][most_name];
+
+template <class F>
+F next_definition(const char* name) {
+  return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+bool fails(const char* call) {
+  const char* which = std::getenv("HF_FAIL_CALL");
+  return which != nullptr && std::strcmp(which, call) == 0;
+}
+
+int failure_errno() {
+  const char* text = std::getenv("HF_FAIL_ERRNO");
+  return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : EIO;
+}
+
+bool name_matches(const char* name) {
+  const char* text = std::getenv("HF_FAIL_NAME");
+  return text != nullptr && name != nullptr && std::strstr(name, text) != nullptr;
+}
+
+// Whether the file open on fd is the one to fail: by its linked name, else
+// by the name /proc/self/fd gives it.
+bool descriptor_matches(int fd) {
+  if (fd >= 0 && fd < most_descriptors && linked_names[fd][0] != '\0' && name_matches(linked_names[fd])) return true;
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  char name[most_name];
+  const ssize_t n = ::readlink(path, name, sizeof name - 1);
+  if (n <= 0) return false;
+  name[n] = '\0';
+  return name_matches(name);
+}
+
+void forget(int fd) {
+  if (fd >= 0 && fd < most_descriptors) linked_names[fd][0] = '\0';
+}
+
+}  // namespace
+
+extern "C" {
+
+// Tells a test that the library is loaded.
+int hf_failing_calls_loaded() { return 1; }
+
+int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, int flags) {
+  static const auto next = next_definition<int (*)(int, const char*, int, const char*, int)>("linkat");
+  const int result = next(olddirfd, oldpath, newdirfd, newpath, flags);
+  int fd = -1;
+  if (result == 0 && std::sscanf(oldpath, "/proc/self/fd/%d", &fd) == 1 && fd >= 0 && fd < most_descriptors) {
+    std::snprintf(linked_names[fd], most_name, "%s", newpath);
+  }
+  return result;
+}
+
+int fsync(int fd) {
+  static const auto next = next_definition<int (*)(int)>("fsync");
+  if (fails("fsync") && descriptor_matches(fd)) {
+    errno = failure_errno();
+    return -1;
+  }
+  return next(fd);
+}
+
+int fclose(FILE* stream) {
+  static const auto next = next_definition<int (*)(FILE*)>("fclose");
+  const int fd = ::fileno(stream);
+  const bool fail = fails("fclose") && descriptor_matches(fd);
+  forget(fd);
+  const int result = next(stream);
+  if (!fail) return result;
+  // Closed all the same, as a close that fails still frees its descriptor.
+  errno = failure_errno();
+  return EOF;
+}
+
+int close(int fd) {
+  static const auto next = next_definition<int (*)(int)>("close");
+  forget(fd);
+  return next(fd);
+}
+
+int rename(const char* oldpath, const char* newpath) {
+  static const auto next = next_definition<int (*)(const char*, const char*)>("rename");
+  if (fails("rename") && name_matches(newpath)) {
+    errno = failure_errno();
+    return -1;
+  }
+  return next(oldpath, newpath);
+}
+
+int renameat2(int olddirfd, const char* oldpath, int newdirfd, const char* newpath, unsigned int flags) {
+  static const auto next = next_definition<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+  if (fails("rename") && name_matches(newpath)) {
+    errno = failure_errno();
+    return -1;
+  }
+  return next(olddirfd, oldpath, newdirfd, newpath, flags);
+}
+
+}  // extern "C"
