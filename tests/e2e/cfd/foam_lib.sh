@@ -23,21 +23,30 @@ foam_case() {
   printf '%s\n' 'FoamFile { version 2.0; format ascii; class dictionary; object fvSolution; }' > "$1/system/fvSolution"
 }
 
+# read_into_foam GRID: converts the grid in a fresh case and runs checkMesh
+# there; sets foam_log to checkMesh's log, or to "" (after fail) when
+# cfx4ToFoam did not read the grid.
+read_into_foam() {
+  local grid=$1 dir
+  dir=$(mktemp -d "$work/foam.XXXX")
+  foam_case "$dir"
+  (cd "$dir" && set +u && . "$foam_rc" >/dev/null 2>&1 && cfx4ToFoam "$grid" > convert.log 2>&1 && checkMesh > check.log 2>&1)
+  foam_log=$dir/check.log
+  if [ ! -f "$foam_log" ]; then
+    foam_log=""
+    fail "cfx4ToFoam did not read $grid"
+    tail -5 "$dir/convert.log" >&2
+  fi
+}
+
 # check_mesh GRID CELLS POINTS [PATCH FACES]...: the grid converts, the mesh
 # is OK, all its cells are hexahedra, and each named patch has its faces.
 check_mesh() {
   local grid=$1 cells=$2 points=$3
   shift 3
-  local dir
-  dir=$(mktemp -d "$work/foam.XXXX")
-  foam_case "$dir"
-  (cd "$dir" && set +u && . "$foam_rc" >/dev/null 2>&1 && cfx4ToFoam "$grid" > convert.log 2>&1 && checkMesh > check.log 2>&1)
-  if [ ! -f "$dir/check.log" ]; then
-    fail "cfx4ToFoam did not read $grid"
-    tail -5 "$dir/convert.log" >&2
-    return
-  fi
-  local log=$dir/check.log
+  read_into_foam "$grid"
+  [ -n "$foam_log" ] || return
+  local log=$foam_log
   grep -qx "Mesh OK." "$log" || fail "$grid: checkMesh does not say Mesh OK."
   grep -Eq "^ +cells: +$cells\$" "$log" || fail "$grid: not $cells cells"
   grep -Eq "^ +points: +$points\$" "$log" || fail "$grid: not $points points"
@@ -48,19 +57,12 @@ check_mesh() {
   done
 }
 
-
 # check_mesh_fails GRID: the grid converts and checkMesh fails it, with no
 # "Mesh OK." and its count of failed checks.
 check_mesh_fails() {
-  local grid=$1 dir
-  dir=$(mktemp -d "$work/foam.XXXX")
-  foam_case "$dir"
-  (cd "$dir" && set +u && . "$foam_rc" >/dev/null 2>&1 && cfx4ToFoam "$grid" > convert.log 2>&1 && checkMesh > check.log 2>&1)
-  if [ ! -f "$dir/check.log" ]; then
-    fail "cfx4ToFoam did not read $grid"
-    tail -5 "$dir/convert.log" >&2
-    return
-  fi
-  ! grep -qx "Mesh OK." "$dir/check.log" || fail "$grid: checkMesh says Mesh OK."
-  grep -Eq "^Failed [0-9]+ mesh checks\.\$" "$dir/check.log" || fail "$grid: checkMesh reports no failed checks"
+  local grid=$1
+  read_into_foam "$grid"
+  [ -n "$foam_log" ] || return
+  ! grep -qx "Mesh OK." "$foam_log" || fail "$grid: checkMesh says Mesh OK."
+  grep -Eq "^Failed [0-9]+ mesh checks\.\$" "$foam_log" || fail "$grid: checkMesh reports no failed checks"
 }
