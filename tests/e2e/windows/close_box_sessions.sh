@@ -48,17 +48,6 @@ if [ "${session%_wm}" != "$session" ]; then
 fi
 
 box_title='Confirm Program Exit'
-# close_box ID: a click on the close box at the right end of a child
-# window's caption (a frame of 4 pixels, a caption of 19). The pointer goes
-# to the window's middle first: a synced move to where it already stands
-# would wait for a motion that never comes.
-close_box() {
-  local l t w h
-  read -r l t w h < <(geometry "$1")
-  xdotool mousemove $((l + w / 2)) $((t + h / 2))
-  sleep 0.2
-  click_in "$1" $((w - 13)) 13
-}
 # wait_box: the question box is on the screen, drawn as the program's box:
 # its caption band, its text and two framed buttons; sets box.
 wait_box() {

@@ -55,15 +55,6 @@ EOF
   [ "$y" -gt 0 ] || fail "the menu shows no button $1"
   click_in "$menu" 30 "$y"
 }
-# close_box ID: a click on the close box at the right end of a child
-# window's caption (a frame of 4 pixels, a caption of 19).
-close_box() {
-  local l t w h
-  read -r l t w h < <(geometry "$1")
-  xdotool mousemove $((l + w / 2)) $((t + h / 2))
-  sleep 0.2
-  click_in "$1" $((w - 13)) 13
-}
 
 start_program "$binary"
 wait_window menu 'Hexforge Demonstration' --onlyvisible
