@@ -74,13 +74,7 @@ surface_tolerance=(274 311) surface_number=(246 340)
 # and Return (which applies it), then a mark in the command window so that
 # the commands the panel wrote have run.
 panel_field() {
-  click_in "$point_panel" "$1" "$2"
-  focus_window "$point_panel"
-  # Control+U empties the field (the click put the cursor inside the text).
-  xdotool key ctrl+u
-  xdotool type --delay 20 "$3"
-  xdotool key Return
-  sleep 1
+  panel_entry "$@"
   # A click in the command window gives the keyboard back to it.
   click_in "$command_window" 300 60
   type_line "dc 1"
@@ -97,6 +91,7 @@ load_file() { panel_field "${load_field[@]}" "$1"; }
 panel_entry() {
   click_in "$point_panel" "$1" "$2"
   focus_window "$point_panel"
+  # Control+U empties the field (the click put the cursor inside the text).
   xdotool key ctrl+u
   xdotool type --delay 20 "$3"
   xdotool key Return
