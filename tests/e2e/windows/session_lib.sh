@@ -388,3 +388,21 @@ close_box() {
   sleep 0.2
   click_in "$1" $((w - 13)) 13
 }
+# clone_window X0 Y0 X1 Y1: a right click in the middle of the physical
+# window, its menu entry "Window Control", the submenu's first item "Clone
+# Window"; the frame that follows the pointer is pressed at screen point
+# (X0, Y0) and dragged to (X1, Y1). Sets clone to "Physical 2".
+clone_window() {
+  local pl pt pw ph ml mt mw mh row_pixels=18
+  read -r pl pt pw ph < <(geometry "$physical")
+  click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
+  wait_window menu Menu --onlyvisible
+  read -r ml mt mw mh < <(geometry "$menu")
+  click_point 1 $((ml + mw / 2)) $((mt + 1 + row_pixels / 2))
+  sleep 0.5
+  read -r ml mt mw mh < <(geometry "$menu")
+  click_point 1 $((ml + mw / 2)) $((mt + 1 + row_pixels / 2))
+  sleep 0.5
+  drag_clone_frame "$@"
+  sleep 1
+}

@@ -123,16 +123,7 @@ case $session in
       fail "F4 saved Physical at $(saved_line Physical), not where it lies ($physical_at)"
     # A clone: Window Control > Clone Window, its frame dragged into place,
     # then moved by another program.
-    read -r pl pt pw ph < <(geometry "$physical")
-    click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
-    wait_window menu Menu --onlyvisible
-    for _ in 1 2; do
-      read -r ml mt mw _ < <(geometry "$menu")
-      click_point 1 $((ml + mw / 2)) $((mt + 10))
-      sleep 0.5
-    done
-    drag_clone_frame 620 150 900 430
-    sleep 1
+    clone_window 620 150 900 430
     xdotool windowmove "$clone" 560 60
     sleep 1
     clone_at=$(client_corners "$clone")
@@ -167,16 +158,7 @@ case $session in
     laid_out "$physical" physical_sized
     # A clone of the picture: Window Control > Clone Window, its frame
     # dragged into place; a click makes it current and "disp" draws there.
-    read -r pl pt pw ph < <(geometry "$physical")
-    click_point 3 $((pl + pw / 2)) $((pt + ph / 2)) 0.3
-    wait_window menu Menu --onlyvisible
-    for _ in 1 2; do
-      read -r ml mt mw _ < <(geometry "$menu")
-      click_point 1 $((ml + mw / 2)) $((mt + 10))
-      sleep 0.5
-    done
-    drag_clone_frame 620 150 940 470
-    sleep 1
+    clone_window 620 150 940 470
     click_in "$clone" 150 150
     type_line 'disp'
     # Its lower right corner dragged 80 pixels up and left.
