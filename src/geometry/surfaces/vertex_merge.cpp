@@ -3,7 +3,9 @@
 // a vertex meets at most two cells an axis, and a chain of the points of each
 // cell; a vertex equal to a point is found first in its own cell. The
 // nearest earlier point within the distance is taken (the lower number on a
-// tie), which no cell size or walk order changes.
+// tie), which no cell size or walk order changes. The merge distance is the
+// tolerance times the diagonal of a box: by default that of all vertices,
+// from the reader that of the facets not far out (stl_merge_diagonal).
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -90,10 +92,6 @@ class cell_table {
   std::size_t used_ = 0;
 };
 
-}  // namespace
-
-namespace {
-
 // The diagonal of a box whose extents are enlarged by 0.2 %.
 double merge_box_diagonal(const std::array<float, 3>& low, const std::array<float, 3>& high) {
   double d2 = 0.0;
@@ -130,34 +128,34 @@ bool reaches_across_many_facets(const stl_vertices& v, double reach) {
 // vertices form groups.
 bool split_read_facets(const stl_vertices& v, bool joined, far_facet_split& split) {
   const std::size_t n = v.x.size(), facets = n / 3;
-  std::vector<int32_t> point(n);
-  facet_mesh m;
+  std::vector<facet_record> f;
+  f.reserve(facets);
   if (!joined) {
-    for (std::size_t i = 0; i < n; ++i) point[i] = static_cast<int32_t>(i + 1);
-    m.facets.reserve(facets);
     for (std::size_t j = 0; j < facets; ++j) {
-      m.facets.push_back({point[3 * j], point[3 * j + 1], point[3 * j + 2], point[3 * j + 2]});
+      const auto p = static_cast<int32_t>(3 * j + 1);
+      f.push_back({p, p + 1, p + 2, p + 2});
     }
-    return find_far_facets({v.x, v.y, v.z}, m.facets, split);
+    return find_far_facets({v.x, v.y, v.z}, f, split);
   }
   std::vector<uint32_t> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
   const auto key = [&v](uint32_t i) { return std::array<float, 3>{v.x[i], v.y[i], v.z[i]}; };
   std::sort(order.begin(), order.end(), [&key](uint32_t a, uint32_t b) { return key(a) < key(b); });
+  std::vector<int32_t> point(n);
+  std::vector<float> x, y, z;
   for (std::size_t r = 0; r < n; ++r) {
     const uint32_t i = order[r];
     if (r == 0 || key(order[r - 1]) != key(i)) {
-      m.x.push_back(v.x[i]);
-      m.y.push_back(v.y[i]);
-      m.z.push_back(v.z[i]);
+      x.push_back(v.x[i]);
+      y.push_back(v.y[i]);
+      z.push_back(v.z[i]);
     }
-    point[i] = static_cast<int32_t>(m.x.size());
+    point[i] = static_cast<int32_t>(x.size());
   }
-  m.facets.reserve(facets);
   for (std::size_t j = 0; j < facets; ++j) {
-    m.facets.push_back({point[3 * j], point[3 * j + 1], point[3 * j + 2], point[3 * j + 2]});
+    f.push_back({point[3 * j], point[3 * j + 1], point[3 * j + 2], point[3 * j + 2]});
   }
-  return find_far_facets({m.x, m.y, m.z}, m.facets, split, true);
+  return find_far_facets({x, y, z}, f, split, true);
 }
 
 }  // namespace
