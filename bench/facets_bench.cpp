@@ -48,12 +48,17 @@ std::string write_binary(const facet_mesh& m, bool soup, const std::string& tag 
   out.write(reinterpret_cast<const char*>(&count), 4);
   for (std::size_t j = 0; j < m.facets.size(); ++j) {
     float w[12] = {};
-    const float shift = soup ? 3.0f * static_cast<float>(j) : 0.0f;
+    // The soup's facets lie 3 apart in a block of 100 x 100 x n / 10^4, whose
+    // diagonal keeps the merge distance far below their edges.
+    const auto at = [soup, j](std::size_t d) {
+      static constexpr std::size_t row[3] = {1, 100, 10'000};
+      return soup ? 3.0f * static_cast<float>(d < 2 ? j / row[d] % 100 : j / row[d]) : 0.0f;
+    };
     for (int c = 0; c < 3; ++c) {
       const auto v = static_cast<std::size_t>(m.facets[j][static_cast<std::size_t>(c)] - 1);
-      w[3 + 3 * c] = m.x[v] + shift;
-      w[4 + 3 * c] = m.y[v];
-      w[5 + 3 * c] = m.z[v];
+      w[3 + 3 * c] = m.x[v] + at(0);
+      w[4 + 3 * c] = m.y[v] + at(1);
+      w[5 + 3 * c] = m.z[v] + at(2);
     }
     out.write(reinterpret_cast<const char*>(w), sizeof w);
     out.write("\0\0", 2);

@@ -81,9 +81,11 @@ bool find_far_facets(const point_columns& points, const std::vector<facet_record
     } else {
       for (std::size_t i = 0; i < m; ++i) v[i] = c[static_cast<std::size_t>(central[i] - 1)];
     }
+    // The second search needs only what lies above the first tenth.
     std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(first), v.end());
     a[k] = v[first];
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(last), v.end());
+    std::nth_element(v.begin() + static_cast<std::ptrdiff_t>(first), v.begin() + static_cast<std::ptrdiff_t>(last),
+                     v.end());
     b[k] = v[last];
     const auto [lo, hi] = std::minmax_element(c.begin(), c.end());
     low[k] = *lo;
