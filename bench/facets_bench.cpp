@@ -48,12 +48,17 @@ std::string write_binary(const facet_mesh& m, bool soup, const std::string& tag 
   out.write(reinterpret_cast<const char*>(&count), 4);
   for (std::size_t j = 0; j < m.facets.size(); ++j) {
     float w[12] = {};
-    const float shift = soup ? 3.0f * static_cast<float>(j) : 0.0f;
+    // The soup's facets lie 3 apart in a block of 100 x 100 x n / 10^4, whose
+    // diagonal keeps the merge distance far below their edges.
+    const auto at = [soup, j](std::size_t d) {
+      static constexpr std::size_t row[3] = {1, 100, 10'000};
+      return soup ? 3.0f * static_cast<float>(d < 2 ? j / row[d] % 100 : j / row[d]) : 0.0f;
+    };
     for (int c = 0; c < 3; ++c) {
       const auto v = static_cast<std::size_t>(m.facets[j][static_cast<std::size_t>(c)] - 1);
-      w[3 + 3 * c] = m.x[v] + shift;
-      w[4 + 3 * c] = m.y[v];
-      w[5 + 3 * c] = m.z[v];
+      w[3 + 3 * c] = m.x[v] + at(0);
+      w[4 + 3 * c] = m.y[v] + at(1);
+      w[5 + 3 * c] = m.z[v] + at(2);
     }
     out.write(reinterpret_cast<const char*>(w), sizeof w);
     out.write("\0\0", 2);
@@ -109,10 +114,10 @@ bool read_into_block(const std::string& path, hf::run::work_space& ws, hf::geome
       text ? hf::geometry::read_stl_text(units, path, v, line) : hf::geometry::read_stl_binary(units, path, v);
   if (read != hf::geometry::stl_read_status::done) return false;
   facet_mesh mesh;
-  // The reader caps the merge distance by the facets' size, as a far facet
-  // would otherwise widen it past the facets.
+  // The reader takes the merge distance over the box of the facets that are
+  // not far, as a far facet would otherwise widen it past the facets.
   const std::vector<int32_t> map =
-      hf::geometry::merge_stl_vertices(v, 1.0e-6f, mesh, hf::geometry::stl_merge_reach_cap(v));
+      hf::geometry::merge_stl_vertices(v, 1.0e-6f, mesh, hf::geometry::stl_merge_diagonal(v, 1.0e-6f));
   mesh.facets.reserve(map.size() / 3);
   for (std::size_t j = 0; j + 3 <= map.size(); j += 3) {
     if (map[j] != map[j + 1] && map[j] != map[j + 2] && map[j + 1] != map[j + 2]) {
@@ -402,21 +407,30 @@ void MergeSphereVertices(benchmark::State& state) {
 
 
 // n facets about one shared vertex: a fan over 300 degrees of a circle (its
-// rim open, so that the rim is one chain from end to end), or a strip of the
-// same n facets, whose points have six facets at most: the floor that a read
-// linear in the facets keeps to.
-facet_mesh fan_or_strip(int32_t n, bool fan) {
+// rim open, so that the rim is one chain from end to end), or over the whole
+// circle (closed: the rim is one loop of n edges, which the tracer walks
+// round once to find that it has no open end), or a strip of the same n
+// facets, whose points have six facets at most: the floor that a read linear
+// in the facets keeps to.
+enum class fan_shape { open_fan, closed_fan, strip };
+
+facet_mesh fan_or_strip(int32_t n, fan_shape shape) {
   facet_mesh m;
-  if (fan) {
+  if (shape != fan_shape::strip) {
+    const bool closed = shape == fan_shape::closed_fan;
     m.x.push_back(0.0f);
     m.y.push_back(0.0f);
     m.z.push_back(0.0f);
-    for (int32_t k = 0; k <= n; ++k) {
-      const double a = 5.0 * M_PI / 3.0 * k / n;
+    const int32_t rim = closed ? n : n + 1;
+    for (int32_t k = 0; k < rim; ++k) {
+      const double a = (closed ? 2.0 : 5.0 / 3.0) * M_PI * k / n;
       m.x.push_back(static_cast<float>(std::cos(a)));
       m.y.push_back(static_cast<float>(std::sin(a)));
       m.z.push_back(0.0f);
-      if (k > 0) m.facets.push_back({1, k + 1, k + 2, k + 2});
+    }
+    for (int32_t k = 1; k <= n; ++k) {
+      const int32_t next = closed && k == n ? 2 : k + 2;
+      m.facets.push_back({1, k + 1, next, next});
     }
     return m;
   }
@@ -435,13 +449,16 @@ facet_mesh fan_or_strip(int32_t n, bool fan) {
 }
 
 // The read of a binary STL fan of n facets into its facet block (read,
-// merge, bucket table, index, chains and edges) against the strip of the
-// same facets, rounds of each in turn; the medians of the CPU times and their
-// ratio, which stays near 1 when the fan's read grows as the strip's does.
+// merge, bucket table, index, chains and edges), open or closed (the second
+// argument 1), against the strip of the same facets, rounds of each in turn;
+// the medians of the CPU times and their ratio, which stays near 1 when the
+// fan's read grows as the strip's does.
 void BinaryStlFan(benchmark::State& state) {
   const auto n = static_cast<int32_t>(state.range(0));
-  const std::string fan = write_binary(fan_or_strip(n, true), false, "_fan");
-  const std::string strip = write_binary(fan_or_strip(n, false), false, "_strip");
+  const bool closed = state.range(1) == 1;
+  const std::string fan = write_binary(fan_or_strip(n, closed ? fan_shape::closed_fan : fan_shape::open_fan), false,
+                                       closed ? "_closed_fan" : "_fan");
+  const std::string strip = write_binary(fan_or_strip(n, fan_shape::strip), false, "_strip");
   std::vector<double> fan_ms, strip_ms;
   const auto read = [n](const std::string& path) {
     hf::run::work_space ws;
@@ -487,5 +504,5 @@ BENCHMARK(ProjectNearSphereBatch)->ArgsProduct({{200, 632, 2000}, {1'000'000}, {
     ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 // nlon 452 gives 102,152 facets.
 BENCHMARK(ProjectNearSphereStray)->Args({452, 100'000, 10})->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BinaryStlFan)->Arg(12'500)->Arg(50'000)->Arg(200'000)->Arg(800'000)->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BinaryStlFan)->ArgsProduct({{12'500, 50'000, 200'000, 800'000}, {0}})
+    ->ArgsProduct({{20'000, 40'000, 80'000, 160'000}, {1}})->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "geometry/projection/facet_bucket_tables.h"
+#include "geometry/surfaces/far_facets.h"
 #include "geometry/surfaces/surface_records.h"
 
 namespace hf::geometry {
@@ -27,22 +28,12 @@ constexpr int64_t cells_per_item = 8;
 constexpr int64_t entries_per_item = 16;
 constexpr int64_t free_entries = 4096;
 
-// Far facets: a faulty export may leave a few facets far out from the
-// rest. Cells sized from the box of them all would put the whole surface in
-// one cell and the search's rings would start at their longest edge, so such
-// facets are kept out of the table and listed apart, for every search to try.
-// A facet is far when a corner lies beyond the box of the central points
-// (the 1st to the 9th tenth along each axis) widened by their largest
-// extent; the split is made only for a few far facets that widen the box
-// many times over, and otherwise the table is that of the whole box.
-constexpr int64_t central_divisor = 10;
+// The far facets are kept out of the table and listed apart, for every
+// search to try: cells sized from the box of them all would put the whole
+// surface in one cell, and the search's rings would start at their longest
+// edge. A search tries each listed facet, so the list is made only for a few.
 constexpr int64_t few_far_facets = 64;
 constexpr int64_t far_facet_divisor = 64;
-constexpr float far_box_ratio = 16.0f;
-
-float largest_extent(const std::array<float, 3>& low, const std::array<float, 3>& high) {
-  return std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
-}
 
 // The far facets and the points of no other facet, kept out of the table.
 struct far_items {
@@ -56,65 +47,25 @@ struct far_items {
 // nothing changed) when the surface is kept whole.
 bool split_far_facets(const facet_mesh& mesh, std::array<float, 3>& low, std::array<float, 3>& high,
                       far_items& far) {
-  const std::array<const std::vector<float>*, 3> columns{&mesh.x, &mesh.y, &mesh.z};
-  const auto np = static_cast<int64_t>(mesh.x.size());
-  const int64_t nf = static_cast<int64_t>(mesh.facets.size());
-  if (np < 2 || nf < 2) return false;
-  const auto first = static_cast<std::size_t>(np / central_divisor);
-  const auto last = static_cast<std::size_t>(np - 1 - np / central_divisor);
-  std::array<float, 3> a{}, b{};
-  std::vector<float> v;
-  for (std::size_t k = 0; k < 3; ++k) {
-    v = *columns[k];
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(first), v.end());
-    a[k] = v[first];
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(last), v.end());
-    b[k] = v[last];
-  }
-  const float e = largest_extent(a, b);
-  if (!(e > 0.0f) || !std::isfinite(e)) return false;
-  const auto is_far = [&](const facet_record& f) {
-    for (const int32_t p : f) {
-      const auto i = static_cast<std::size_t>(p - 1);
-      for (std::size_t k = 0; k < 3; ++k) {
-        const float c = (*columns[k])[i];
-        if (!(c >= a[k] - e && c <= b[k] + e)) return true;
-      }
-    }
-    return false;
-  };
-  std::vector<uint8_t> marks(static_cast<std::size_t>(nf), 0);
-  std::vector<int32_t> listed;
-  std::array<float, 3> near_low{undefined_value, undefined_value, undefined_value};
-  std::array<float, 3> near_high{-undefined_value, -undefined_value, -undefined_value};
-  std::vector<uint8_t> near(static_cast<std::size_t>(np), 0);
+  far_facet_split split;
+  if (!find_far_facets({mesh.x, mesh.y, mesh.z}, mesh.facets, split)) return false;
+  const auto nf = static_cast<int64_t>(mesh.facets.size());
+  if (split.far_count > std::max(few_far_facets, nf / far_facet_divisor)) return false;
+  std::vector<uint8_t> near(mesh.x.size(), 0);
   for (std::size_t j = 0; j < mesh.facets.size(); ++j) {
     const facet_record& f = mesh.facets[j];
-    if (is_far(f)) {
-      if (static_cast<int64_t>(listed.size()) >= std::max(few_far_facets, nf / far_facet_divisor)) return false;
-      marks[j] = 1;
-      listed.push_back(static_cast<int32_t>(j + 1));
+    if (split.is_far[j] != 0) {
+      far.list.push_back(static_cast<int32_t>(j + 1));
       continue;
     }
-    for (const int32_t p : f) {
-      const auto i = static_cast<std::size_t>(p - 1);
-      near[i] = 1;
-      for (std::size_t k = 0; k < 3; ++k) {
-        near_low[k] = std::min(near_low[k], (*columns[k])[i]);
-        near_high[k] = std::max(near_high[k], (*columns[k])[i]);
-      }
-    }
+    for (const int32_t p : f) near[static_cast<std::size_t>(p - 1)] = 1;
   }
-  if (listed.empty() || !(far_box_ratio * largest_extent(near_low, near_high) < largest_extent(low, high))) {
-    return false;
-  }
-  low = near_low;
-  high = near_high;
+  low = split.low;
+  high = split.high;
   far.near_points = static_cast<int32_t>(std::count(near.begin(), near.end(), uint8_t{1}));
   for (uint8_t& m : near) m = m == 0 ? 1 : 0;
   far.points = std::move(near);
-  far.facets = std::move(marks);
-  far.list = std::move(listed);
+  far.facets = std::move(split.is_far);
   return true;
 }
 

@@ -162,7 +162,7 @@ void trace_edge_chain(int32_t& start_at_single_points, neighbour_table& t, std::
   int32_t start = 0, previous = 0, current = 0;
   bool found = false;
   if (start_at_single_points == 1) {
-    for (int32_t i = 1; i <= np && !found; ++i) {
+    for (int32_t& i = t.negative_from; i <= np && !found; ++i) {
       const auto [b, end] = entry_range(t, i);
       for (std::size_t q = b; q < end; ++q) {
         if (e[q] >= 0) continue;
@@ -173,12 +173,13 @@ void trace_edge_chain(int32_t& start_at_single_points, neighbour_table& t, std::
         found = true;
         break;
       }
+      if (found) break;
     }
     if (!found) start_at_single_points = 0;
   }
   if (!found) {
     std::size_t seed = 0;
-    for (int32_t i = 1; i <= np && !found; ++i) {
+    for (int32_t& i = t.nonzero_from; i <= np && !found; ++i) {
       const auto [b, end] = entry_range(t, i);
       for (std::size_t q = b; q < end; ++q) {
         if (e[q] == 0) continue;
@@ -189,10 +190,17 @@ void trace_edge_chain(int32_t& start_at_single_points, neighbour_table& t, std::
         found = true;
         break;
       }
+      if (found) break;
     }
     if (!found) return;
     // Seek a start, consuming nothing: an open end, or a point met twice.
-    // Each point is passed at most once, so the walk ends.
+    // Each point is passed at most once, so the walk ends. The points of the
+    // walk are marked in met (the chain holds them, to clear the marks).
+    t.met.resize(static_cast<std::size_t>(np) + 1, 0);
+    const auto unmark = [&t, &chain] {
+      for (const int32_t p : chain) t.met[static_cast<std::size_t>(p)] = 0;
+    };
+    t.met[static_cast<std::size_t>(chain.front())] = 1;
     for (int32_t steps = 0;; ++steps) {
       const auto [b, end] = entry_range(t, current);
       int32_t nonzero = 0;
@@ -207,16 +215,20 @@ void trace_edge_chain(int32_t& start_at_single_points, neighbour_table& t, std::
       if (nonzero == 1 && last_previous != end) {
         take = last_previous;
       } else if (next_entry != end) {
+        // A point of the chain other than its last (previous, which v is
+        // not) closes a loop.
         const int32_t v = std::abs(e[next_entry]);
-        const bool loop = chain.size() >= 2 && std::find(chain.begin(), chain.end() - 1, v) != chain.end() - 1;
+        const bool loop = t.met[static_cast<std::size_t>(v)] != 0;
         if (!loop && steps <= np) {
           chain.push_back(current);
+          t.met[static_cast<std::size_t>(current)] = 1;
           previous = current;
           current = v;
           continue;
         }
         take = next_entry;
       }
+      unmark();
       if (take == end) {
         // A one-sided entry (the two points disagree): the seed edge alone.
         e[seed] = 0;

@@ -28,10 +28,19 @@ struct point_facet_index {
 
 // Neighbour table: the entries of point v are entries[first[v-1]-1 ..
 // first[v]-2], neighbouring point numbers, negated for a point that lies in
-// one facet only (boundary table). The tracer consumes entries (sets them 0).
+// one facet only (boundary table). The tracer consumes entries (sets them 0)
+// and keeps its own state in the last three members.
 struct neighbour_table {
   std::vector<int32_t> first;  // np + 1 words, first[0] = 1
   std::vector<int32_t> entries;
+  // Entries are only ever consumed, so the points before these have no
+  // negative entry, and no entry at all, left: each search for a chain's
+  // start goes on from where the last one stopped.
+  int32_t negative_from = 1;
+  int32_t nonzero_from = 1;
+  // A mark for each point (from 1) met by the walk that seeks a start; all 0
+  // between calls.
+  std::vector<uint8_t> met;
 };
 
 // Edges used by one facet or by three or more, listed under both points.

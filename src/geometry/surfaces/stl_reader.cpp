@@ -271,7 +271,7 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
   }
   const float tolerance = ctx.services.small_gap_tolerance ? ctx.services.small_gap_tolerance() : 1.0e-6f;
   facet_mesh mesh;
-  const std::vector<int32_t> map = merge_stl_vertices(vertices, tolerance, mesh, stl_merge_reach_cap(vertices));
+  const std::vector<int32_t> map = merge_stl_vertices(vertices, tolerance, mesh, stl_merge_diagonal(vertices, tolerance));
   surface_transformation t = identity_transformation;
   if (!ctx.services.read_transformation || !ctx.services.read_transformation(ctx.io, t)) return;
   for (std::size_t i = 0; i < mesh.x.size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,20 +47,21 @@ enum class stl_read_status {
                                               int* open_status = nullptr);
 
 // Joins each vertex to the nearest earlier point within tolerance times the
-// diagonal of the vertices' box (extents enlarged by 0.2 %), but never
-// beyond largest_reach, measured to the point's first vertex; points are
-// numbered in order of first appearance. Returns map (vertex -> point, from
-// 1) and fills the point columns.
-[[nodiscard]] std::vector<int32_t> merge_stl_vertices(
-    const stl_vertices& v, float tolerance, facet_mesh& mesh,
-    double largest_reach = std::numeric_limits<double>::infinity());
+// diagonal, measured to the point's first vertex; points are numbered in
+// order of first appearance. Without a diagonal, that of the vertices' box
+// (extents enlarged by 0.2 %). Returns map (vertex -> point, from 1) and
+// fills the point columns.
+[[nodiscard]] std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, facet_mesh& mesh,
+                                                      std::optional<double> diagonal = std::nullopt);
 
-// The largest merge distance of the facets' vertices (three a facet): a
-// hundredth of their median edge. One stray facet far away widens the box,
-// and with it the merge distance, until whole parts of the surface would
-// collapse into single points; the median edge keeps the size of the
-// surface's own facets.
-[[nodiscard]] double stl_merge_reach_cap(const stl_vertices& v);
+// The diagonal of the box of the vertices (three a facet) of the facets that
+// are not far (find_far_facets), extents enlarged by 0.2 %; with no far
+// facet, that of all vertices. When the merge distance, tolerance times the
+// diagonal, would reach across an edge of more than a 64th of the facets,
+// the far facets are sought again about the largest group of facets joined
+// through equal vertices, so that far facets that outnumber the surface's
+// own are found too.
+[[nodiscard]] double stl_merge_diagonal(const stl_vertices& v, float tolerance);
 
 // sd n stl|bstl  file  transformation
 void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call);

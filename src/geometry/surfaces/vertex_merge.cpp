@@ -3,7 +3,9 @@
 // a vertex meets at most two cells an axis, and a chain of the points of each
 // cell; a vertex equal to a point is found first in its own cell. The
 // nearest earlier point within the distance is taken (the lower number on a
-// tie), which no cell size or walk order changes.
+// tie), which no cell size or walk order changes. The merge distance is the
+// tolerance times the diagonal of a box: by default that of all vertices,
+// from the reader that of the facets not far out (stl_merge_diagonal).
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "geometry/surfaces/stl_reader.h"
+#include "geometry/surfaces/far_facets.h"
 #include "run/utilities/huge_pages.h"
 
 namespace hf::geometry {
@@ -89,30 +92,94 @@ class cell_table {
   std::size_t used_ = 0;
 };
 
-}  // namespace
+// The diagonal of a box whose extents are enlarged by 0.2 %.
+double merge_box_diagonal(const std::array<float, 3>& low, const std::array<float, 3>& high) {
+  double d2 = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double e = 1.002 * (static_cast<double>(high[k]) - low[k]);
+    d2 += e * e;
+  }
+  return std::sqrt(d2);
+}
 
-double stl_merge_reach_cap(const stl_vertices& v) {
+// Whether the merge distance reaches across an edge of more than a 64th of
+// the facets (edges of zero length aside: such facets are dropped anyway).
+bool reaches_across_many_facets(const stl_vertices& v, double reach) {
   const std::size_t facets = v.x.size() / 3;
-  std::vector<double> edges;
-  edges.reserve(3 * facets);
+  const double reach2 = reach * reach;
+  std::size_t reached = 0;
   for (std::size_t j = 0; j < facets; ++j) {
     for (std::size_t c = 0; c < 3; ++c) {
       const std::size_t a = 3 * j + c, b = 3 * j + (c + 1) % 3;
       const double dx = static_cast<double>(v.x[a]) - v.x[b], dy = static_cast<double>(v.y[a]) - v.y[b],
                    dz = static_cast<double>(v.z[a]) - v.z[b];
       const double d2 = dx * dx + dy * dy + dz * dz;
-      // Edges of zero length (collapsed facets) do not tell the mesh's size.
-      if (d2 > 0.0 && std::isfinite(d2)) edges.push_back(d2);
+      if (d2 > 0.0 && d2 <= reach2) {
+        ++reached;
+        break;
+      }
     }
   }
-  if (edges.empty()) return std::numeric_limits<double>::infinity();
-  const auto middle = edges.begin() + static_cast<std::ptrdiff_t>(edges.size() / 2);
-  std::nth_element(edges.begin(), middle, edges.end());
-  return 0.01 * std::sqrt(*middle);
+  return reached > facets / 64;
+}
+
+// The far split of the facets as read, each vertex a point of its own, or
+// (joined) with equal vertices made one point, so that facets sharing
+// vertices form groups.
+bool split_read_facets(const stl_vertices& v, bool joined, far_facet_split& split) {
+  const std::size_t n = v.x.size(), facets = n / 3;
+  std::vector<facet_record> f;
+  f.reserve(facets);
+  if (!joined) {
+    for (std::size_t j = 0; j < facets; ++j) {
+      const auto p = static_cast<int32_t>(3 * j + 1);
+      f.push_back({p, p + 1, p + 2, p + 2});
+    }
+    return find_far_facets({v.x, v.y, v.z}, f, split);
+  }
+  std::vector<uint32_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+  const auto key = [&v](uint32_t i) { return std::array<float, 3>{v.x[i], v.y[i], v.z[i]}; };
+  std::sort(order.begin(), order.end(), [&key](uint32_t a, uint32_t b) { return key(a) < key(b); });
+  std::vector<int32_t> point(n);
+  std::vector<float> x, y, z;
+  for (std::size_t r = 0; r < n; ++r) {
+    const uint32_t i = order[r];
+    if (r == 0 || key(order[r - 1]) != key(i)) {
+      x.push_back(v.x[i]);
+      y.push_back(v.y[i]);
+      z.push_back(v.z[i]);
+    }
+    point[i] = static_cast<int32_t>(x.size());
+  }
+  for (std::size_t j = 0; j < facets; ++j) {
+    f.push_back({point[3 * j], point[3 * j + 1], point[3 * j + 2], point[3 * j + 2]});
+  }
+  return find_far_facets({x, y, z}, f, split, true);
+}
+
+}  // namespace
+
+double stl_merge_diagonal(const stl_vertices& v, float tolerance) {
+  if (v.x.empty()) return 0.0;
+  std::array<float, 3> low{}, high{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::vector<float>& c = k == 0 ? v.x : k == 1 ? v.y : v.z;
+    const auto [lo, hi] = std::minmax_element(c.begin(), c.end());
+    low[k] = *lo;
+    high[k] = *hi;
+  }
+  far_facet_split split;
+  double diagonal = split_read_facets(v, false, split) ? merge_box_diagonal(split.low, split.high)
+                                                       : merge_box_diagonal(low, high);
+  if (reaches_across_many_facets(v, static_cast<double>(tolerance) * diagonal) && split_read_facets(v, true, split)) {
+    diagonal = merge_box_diagonal(split.low, split.high);
+  }
+  return diagonal;
 }
 
 std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, facet_mesh& mesh,
-                                        double largest_reach) {
+                                        std::optional<double> diagonal) {
   const std::size_t n = v.x.size();
   std::vector<int32_t> map;
   map.reserve(n);
@@ -128,13 +195,9 @@ std::vector<int32_t> merge_stl_vertices(const stl_vertices& v, float tolerance, 
       high[k] = std::max(high[k], p[k]);
     }
   }
-  double diagonal2 = 0.0, widest = 0.0;
-  for (std::size_t k = 0; k < 3; ++k) {
-    const double e = 1.002 * (static_cast<double>(high[k]) - low[k]);
-    diagonal2 += e * e;
-    widest = std::max(widest, e);
-  }
-  const double reach = std::min(static_cast<double>(tolerance) * std::sqrt(diagonal2), largest_reach);
+  double widest = 0.0;
+  for (std::size_t k = 0; k < 3; ++k) widest = std::max(widest, 1.002 * (static_cast<double>(high[k]) - low[k]));
+  const double reach = static_cast<double>(tolerance) * diagonal.value_or(merge_box_diagonal(low, high));
   const double reach2 = reach * reach;
   // A zero distance joins only equal vertices: they share a cell of any size.
   const bool exact = !(reach > 0.0);

@@ -253,3 +253,149 @@ TEST(FacetTopology, NeighbourOrderIsThatOfTheScanningGather) {
 
 }  // namespace
 }  // namespace hf::geometry
+
+namespace hf::geometry {
+namespace {
+
+// The tracer as it was first written: each start searched from point 1, and
+// the seeking walk's points looked up in the chain built so far. The tracer
+// must give the same chains in the same order.
+void reference_trace(int32_t& flag, neighbour_table& t, std::vector<int32_t>& chain) {
+  chain.clear();
+  const int32_t np = static_cast<int32_t>(t.first.size()) - 1;
+  std::vector<int32_t>& e = t.entries;
+  const auto range = [&t](int32_t v) {
+    return std::pair<std::size_t, std::size_t>{static_cast<std::size_t>(t.first[static_cast<std::size_t>(v - 1)] - 1),
+                                               static_cast<std::size_t>(t.first[static_cast<std::size_t>(v)] - 1)};
+  };
+  int32_t start = 0, previous = 0, current = 0;
+  bool found = false;
+  if (flag == 1) {
+    for (int32_t i = 1; i <= np && !found; ++i) {
+      const auto [b, end] = range(i);
+      for (std::size_t q = b; q < end && !found; ++q) {
+        if (e[q] >= 0) continue;
+        chain.push_back(i);
+        start = previous = i;
+        current = -e[q];
+        e[q] = 0;
+        found = true;
+      }
+    }
+    if (!found) flag = 0;
+  }
+  if (!found) {
+    std::size_t seed = 0;
+    for (int32_t i = 1; i <= np && !found; ++i) {
+      const auto [b, end] = range(i);
+      for (std::size_t q = b; q < end && !found; ++q) {
+        if (e[q] == 0) continue;
+        chain.push_back(i);
+        start = previous = i;
+        current = std::abs(e[q]);
+        seed = q;
+        found = true;
+      }
+    }
+    if (!found) return;
+    for (int32_t steps = 0;; ++steps) {
+      const auto [b, end] = range(current);
+      int32_t nonzero = 0;
+      std::size_t last_previous = end, next_entry = end;
+      for (std::size_t q = b; q < end; ++q) {
+        if (e[q] == 0) continue;
+        ++nonzero;
+        if (std::abs(e[q]) == previous) last_previous = q;
+        else if (next_entry == end) next_entry = q;
+      }
+      std::size_t take = end;
+      if (nonzero == 1 && last_previous != end) {
+        take = last_previous;
+      } else if (next_entry != end) {
+        const int32_t v = std::abs(e[next_entry]);
+        const bool loop = chain.size() >= 2 && std::find(chain.begin(), chain.end() - 1, v) != chain.end() - 1;
+        if (!loop && steps <= np) {
+          chain.push_back(current);
+          previous = current;
+          current = v;
+          continue;
+        }
+        take = next_entry;
+      }
+      if (take == end) {
+        e[seed] = 0;
+        chain.push_back(current);
+        return;
+      }
+      chain.assign(1, current);
+      start = previous = current;
+      current = std::abs(e[take]);
+      e[take] = 0;
+      break;
+    }
+  }
+  for (;;) {
+    chain.push_back(current);
+    const auto [b, end] = range(current);
+    bool finished = false;
+    for (std::size_t q = b; q < end; ++q) {
+      if (e[q] == previous || e[q] == -previous) {
+        finished = e[q] == -previous || current == start;
+        e[q] = 0;
+        break;
+      }
+    }
+    if (finished) return;
+    std::size_t q = b;
+    while (q < end && e[q] == 0) ++q;
+    if (q == end) return;
+    previous = current;
+    current = std::abs(e[q]);
+    e[q] = 0;
+  }
+}
+
+chains reference_trace_all(neighbour_table table, int32_t flag) {
+  chains out;
+  std::vector<int32_t> chain;
+  for (;;) {
+    reference_trace(flag, table, chain);
+    if (chain.empty()) return out;
+    out.push_back(chain);
+  }
+}
+
+TEST(FacetTopology, ChainsAreThoseOfTheFirstTracer) {
+  struct row {
+    const char* name;
+    std::vector<facet_record> facets;
+    int32_t np;
+  };
+  // A disc of 300 triangles about point 1 (its rim one loop, walked round
+  // to find no open end), the same disc open over one gap, a soup of
+  // triangles apart (a chain of each edge), a grid with a hole and two
+  // loose edges of three facets, and a strip folded back onto itself.
+  std::vector<facet_record> disc, open_disc, soup, folded;
+  for (int32_t k = 1; k <= 300; ++k) disc.push_back(tri(1, k + 1, k == 300 ? 2 : k + 2));
+  open_disc.assign(disc.begin(), disc.end() - 1);
+  for (int32_t k = 0; k < 50; ++k) soup.push_back(tri(3 * k + 1, 3 * k + 2, 3 * k + 3));
+  std::vector<facet_record> holed = quad_grid(5, 3, 3);
+  holed.push_back(tri(1, 2, 37));
+  holed.push_back(tri(8, 9, 38));
+  for (int32_t k = 0; k < 20; ++k) folded.push_back(tri(1 + k, 2 + k, 23 + k % 3));
+  const row rows[] = {{"disc", disc, 301},           {"open disc", open_disc, 301}, {"soup", soup, 150},
+                      {"holed grid", holed, 38},     {"folded strip", folded, 25}};
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const point_facet_index index = build_point_facet_index(r.facets, r.np);
+    const neighbour_table boundary = list_boundary_neighbours(r.facets, index, r.np);
+    const chains want = reference_trace_all(boundary, 1);
+    EXPECT_FALSE(want.empty());
+    EXPECT_EQ(trace_all(boundary, 1), want);
+    // Without single-facet starts, every chain is sought by the walk.
+    EXPECT_EQ(trace_all(boundary, 0), reference_trace_all(boundary, 0));
+  }
+}
+
+}  // namespace
+}  // namespace hf::geometry

@@ -17,6 +17,7 @@
 #include "geometry/projection/facet_projection.h"
 #include "geometry/surfaces/stl_reader.h"
 #include "../../run/input/command_text_fixture.h"
+#include "surface_session.h"
 
 namespace hf::geometry {
 namespace {
@@ -404,6 +405,98 @@ TEST(StlReader, RepeatedVerticesJoinTheirPoints) {
     const std::vector<int32_t> map = merge_stl_vertices(v, tolerance, mesh);
     EXPECT_EQ(map, merge_by_every_point(v, tolerance)) << tolerance;
     for (std::size_t i = 200, j = 199; i < map.size(); ++i, j -= 3) EXPECT_EQ(map[i], map[j]) << tolerance;
+  }
+}
+
+}  // namespace
+}  // namespace hf::geometry
+
+namespace hf::geometry {
+namespace {
+
+using corner = std::array<float, 3>;
+
+std::string binary_stl_of(const std::vector<std::array<corner, 3>>& facets) {
+  std::string b(80, ' ');
+  const auto count = static_cast<uint32_t>(facets.size());
+  b.append(reinterpret_cast<const char*>(&count), 4);
+  for (const auto& f : facets) {
+    float w[12] = {};
+    for (std::size_t c = 0; c < 3; ++c) std::copy(f[c].begin(), f[c].end(), w + 3 + 3 * c);
+    b.append(reinterpret_cast<const char*>(w), sizeof w);
+    b.append(2, '\0');
+  }
+  return b;
+}
+
+// A skewed, tilted plate of 50 x 50 cells of edge about 2, two facets a
+// cell, cracked along one grid line: the cells beyond it have their own
+// vertices there, 0.1 along x from the others. Its box's diagonal is about
+// 174, so smgap 1e-3 closes the crack and 1e-4 does not; a hundredth of the
+// facets' edges (0.02) would not either.
+std::vector<std::array<corner, 3>> cracked_plate() {
+  const auto at = [](int i, int j, bool beyond) {
+    const auto fi = static_cast<float>(i), fj = static_cast<float>(j);
+    return corner{2.0f * fi + 0.6f * fj + (beyond && i == 10 ? 0.1f : 0.0f), 2.0f * fj + 0.3f * fi,
+                  0.2f * fi + 0.1f * fj};
+  };
+  std::vector<std::array<corner, 3>> f;
+  for (int j = 0; j < 50; ++j) {
+    for (int i = 0; i < 50; ++i) {
+      const bool beyond = i >= 10;
+      const corner a = at(i, j, beyond), b = at(i + 1, j, beyond), c = at(i + 1, j + 1, beyond),
+                   d = at(i, j + 1, beyond);
+      f.push_back({a, b, c});
+      f.push_back({a, c, d});
+    }
+  }
+  return f;
+}
+
+// count facets of edge 1e5, up to 2e10 out, each with vertices of its own.
+std::vector<std::array<corner, 3>> far_facets(int count) {
+  std::vector<std::array<corner, 3>> f;
+  for (int k = 0; k < count; ++k) {
+    const corner o{1.0e9f * static_cast<float>(1 + k % 20), 1.0e9f * static_cast<float>((k / 20) % 20 - 10),
+                   1.0e9f * static_cast<float>(k / 400 - 7)};
+    f.push_back({o, corner{o[0] + 1.0e5f, o[1], o[2]}, corner{o[0], o[1] + 1.0e5f, o[2]}});
+  }
+  return f;
+}
+
+// The merge distance is smgap times the diagonal of the box of the facets
+// that are not far out: the crack closes as smgap says, with a stray facet
+// far out, and with far facets that outnumber the plate's (whose own edges
+// would otherwise be far shorter than the distance).
+TEST(StlReader, MergeDistanceIsSmgapTimesTheDiagonal) {
+  const std::vector<std::array<corner, 3>> plate = cracked_plate();
+  std::vector<std::array<corner, 3>> stray = plate, crowded = plate;
+  stray.push_back({corner{1.0e10f, 0, 0}, corner{0, 1.0e10f, 0}, corner{0, 0, 1.0e10f}});
+  const std::vector<std::array<corner, 3>> far = far_facets(6000);
+  crowded.insert(crowded.begin() + 1234, far.begin(), far.end());
+  struct row {
+    const char* name;
+    const std::vector<std::array<corner, 3>>& facets;
+    float smgap;
+    float points;
+  };
+  const row rows[] = {
+      {"plate, smgap 1e-3", plate, 1.0e-3f, 51 * 51},
+      {"plate, smgap 1e-4", plate, 1.0e-4f, 51 * 52},
+      {"plate and a stray facet", stray, 1.0e-3f, 51 * 51 + 3},
+      {"plate among far facets", crowded, 1.0e-3f, 51 * 51 + 18000},
+      {"plate among far facets, default smgap", crowded, 1.0e-6f, 51 * 52 + 18000},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const scratch_file file(binary_stl_of(r.facets));
+    surface_session s;
+    const float smgap = r.smgap;
+    s.state.services.small_gap_tolerance = [smgap] { return smgap; };
+    const surface_reader_call call = s.read(read_sd_stl, "bstl", {file.path()}, 2);
+    ASSERT_EQ(call.status, reader_status::complete);
+    EXPECT_EQ(s.grid_real(call.position, facet_header_word::point_count), r.points);
+    EXPECT_EQ(s.grid_real(call.position, facet_header_word::facet_count), static_cast<float>(r.facets.size()));
   }
 }
 
