@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -60,7 +61,9 @@ class best_points {
  public:
   static constexpr int max_points = 16;
   explicit best_points(int k) : k_(static_cast<std::size_t>(std::clamp(k, 1, max_points))) {
-    d2_.fill(3.16e18f);
+    // No bound at the start: a point farther than 1.8e9 from every stored
+    // point has a squared distance past the usual 3.16e18.
+    d2_.fill(std::numeric_limits<float>::infinity());
     point_.fill(0);
   }
   // True when p replaced the worst slot. Most offers are refused, so that
