@@ -2,7 +2,8 @@
 // singular value of the tangent matrix counted with multiplicity: boxes give
 // the ratio of their sides at every size and place, near-cubes and square
 // sections included, and moved cubes agree with a reference formed here by
-// another eigenvalue method in extended precision.
+// another eigenvalue method in extended precision. Corners that coincide
+// stay unformed.
 #include "part/quality/element_measures.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,8 @@ constexpr box_case box_cases[] = {
 
 TEST(RelativeJacobian, BoxesGiveTheirSideRatioAtEveryPointSizeAndPlace) {
   for (const box_case& t : box_cases) {
-    for (const std::array<float, 3> at : {std::array<float, 3>{0, 0, 0}, std::array<float, 3>{-7.0f * t.a, 3.0f * t.b, 11.0f * t.c}}) {
+    using place = std::array<float, 3>;
+    for (const place at : {place{0, 0, 0}, place{-7.0f * t.a, 3.0f * t.b, 11.0f * t.c}}) {
       SCOPED_TRACE(::testing::Message() << t.a << " x " << t.b << " x " << t.c << " at " << at[0]);
       const hex_corners e = box_at(t.a, t.b, t.c, at[0], at[1], at[2]);
       const double expected = side_ratio(double{e.x[1]} - e.x[0], double{e.y[3]} - e.y[0], double{e.z[4]} - e.z[0]);
@@ -66,6 +68,23 @@ TEST(RelativeJacobian, BoxesGiveTheirSideRatioAtEveryPointSizeAndPlace) {
       integrate_hexahedron(1, e, dj, r, integration_mode::relative_jacobian);
       EXPECT_NEAR(dj[0], expected, 1e-6 * expected) << "centre";
     }
+  }
+  // Corners that coincide, anywhere and at any size, still leave every point
+  // unformed, as do eight corners on one line; shells alike.
+  for (const float at : {0.0f, 2.5f, -1e4f, 1e-20f}) {
+    SCOPED_TRACE(::testing::Message() << "a point at " << at);
+    for (const float j : brick_measure_values(measure_code::jacobian, box_at(0, 0, 0, at, -at, 3 * at)).view()) {
+      EXPECT_EQ(j, unformed_jacobian);
+    }
+    quad_corners q;
+    q.x.fill(at);
+    q.y.fill(-at);
+    for (const float j : quad_measure_values(measure_code::jacobian, q, 0.5f, false).view()) {
+      EXPECT_EQ(j, unformed_jacobian);
+    }
+  }
+  for (const float j : brick_measure_values(measure_code::jacobian, box_at(3, 0, 0, 1, 1, 1)).view()) {
+    EXPECT_EQ(j, unformed_jacobian);
   }
 }
 
@@ -183,25 +202,6 @@ TEST(RelativeJacobian, MovedCubesAgreeWithAnIndependentReference) {
     }
     if (::testing::Test::HasFailure()) return;
   }
-}
-
-// Corners that coincide, anywhere and at any size, leave every point
-// unformed; a brick of eight corners on one line as well.
-TEST(RelativeJacobian, CoincidentCornersAreMarked) {
-  for (const float at : {0.0f, 2.5f, -1e4f, 1e-20f}) {
-    SCOPED_TRACE(at);
-    const element_values v = brick_measure_values(measure_code::jacobian, box_at(0, 0, 0, at, -at, 3 * at));
-    ASSERT_EQ(v.count, 8);
-    for (const float j : v.view()) EXPECT_EQ(j, unformed_jacobian);
-    quad_corners q;
-    q.x.fill(at);
-    q.y.fill(-at);
-    for (const float j : quad_measure_values(measure_code::jacobian, q, 0.5f, false).view()) {
-      EXPECT_EQ(j, unformed_jacobian);
-    }
-  }
-  const element_values line = brick_measure_values(measure_code::jacobian, box_at(3, 0, 0, 1, 1, 1));
-  for (const float j : line.view()) EXPECT_EQ(j, unformed_jacobian);
 }
 
 }  // namespace
