@@ -169,11 +169,11 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
     return;
   }
   if (mode == integration_mode::relative_jacobian) {
-    if (n == 2) {
+    if (n != 1) {
       two_point_relative_jacobians(e, dj, result);
       return;
     }
-    // The centre alone: DJ(1, 1, 1).
+    // The one-point rule: the centre, DJ(1, 1, 1), alone.
     point_tangents<1> a, b, c;
     place_point(tangents_at(e, 0.5f, 0.5f, 0.5f), 0, a, b, c);
     std::array<double, 1> det, sigma;
