@@ -265,11 +265,11 @@ void integrate_shell(const quad_corners& q, float h, determinant_array& dj, inte
 
 namespace {
 
-// An off-diagonal entry g_pq is negligible when g_pq^2 <= 2^-80 |g_pp g_qq|
-// (the eigenvalues it moves then move by far less than a 32-bit rounding,
-// relatively to each), or when |g_pq| is below the rounding of the Gram
-// matrix's own entries, 2^-52 of its trace.
-constexpr double negligible_relative_square = 0x1p-80;
+// An off-diagonal entry g_pq is negligible when g_pq^2 <= 2^-60 |g_pp g_qq|
+// (the eigenvalues it moves then move by less than 2^-30 of their size,
+// far below a 32-bit rounding), or when |g_pq| is below the rounding of the
+// Gram matrix's own entries, 2^-52 of its trace.
+constexpr double negligible_relative_square = 0x1p-60;
 constexpr double negligible_trace_fraction = 0x1p-52;
 // Jacobi's method converges quadratically: a 3 x 3 matrix needs three or
 // four sweeps at most; the cap ends the work on entries that are not finite.
