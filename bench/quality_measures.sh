@@ -34,6 +34,9 @@
 # file the same job writes); CPU and wall medians of the differences to the
 # job without the measure, and the ratios to VTK's medians.
 #
+# CURVED=only CURVED_MEASURES=jacobian times `measure jacobian` on the curved
+# bricks alone and prints its ratios to HexScaledJacobian of the same run.
+#
 #   [RUNS=n] [THREADS=t] [MEASURES_ONLY=1] [CURVED=1|only] bench/quality_measures.sh HEXFORGE
 set -euo pipefail
 hexforge=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")

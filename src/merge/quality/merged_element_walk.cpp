@@ -7,14 +7,12 @@
 
 #include <algorithm>
 #include <bit>
-#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "io/cfd/super_block_records.h"
 #include "merge/face_tables/face_build_support.h"
-#include "merge/quality/brick_jacobians.h"
 #include "part/surface_candidates/surface_curve_tables.h"
 #include "run/utilities/parallel_rows.h"
 #include "run/work_space/material_records.h"
@@ -36,10 +34,6 @@ struct walk_context {
   int32_t node_count = 0;
   int32_t part_count = 0;
   int32_t thread_count = 1;
-  // Relative Jacobians only: one scratch a worker of the bricks, one memo
-  // for the shells.
-  std::vector<std::unique_ptr<jacobian_scratch>> scratch;
-  std::unique_ptr<part::singular_value_memo> shell_memo;
 };
 
 bool part_is_shown(const run::work_space& ws, int32_t p) {
@@ -117,8 +111,7 @@ void prefetch_corners(const walk_context& w, const std::array<int32_t, 8>& nodes
 // The values of bricks [first, last) of a block; a brick with a corner
 // outside the node table gets none.
 void measure_bricks(const walk_context& w, std::span<const std::array<int32_t, 8>> nodes,
-                    std::span<part::element_values> values, std::size_t first, std::size_t last,
-                    jacobian_scratch* scratch) {
+                    std::span<part::element_values> values, std::size_t first, std::size_t last) {
   part::hex_corners corners;
   for (std::size_t b = first; b < last; ++b) {
     if (b + prefetch_bricks_ahead < last) prefetch_corners(w, nodes[b + prefetch_bricks_ahead]);
@@ -127,11 +120,7 @@ void measure_bricks(const walk_context& w, std::span<const std::array<int32_t, 8
       v.count = 0;
       continue;
     }
-    if (w.code == measure_code::jacobian) {
-      brick_relative_jacobians(corners, *scratch, v);
-    } else {
-      part::brick_measure_values(w.code, corners, v);
-    }
+    part::brick_measure_values(w.code, corners, v);
   }
 }
 
@@ -139,16 +128,13 @@ void measure_bricks(const walk_context& w, std::span<const std::array<int32_t, 8
 void measure_and_visit_block(walk_context& w, std::span<const std::array<int32_t, 8>> nodes,
                              std::span<part::element_values> values) {
   const std::size_t n = nodes.size();
-  std::size_t most = static_cast<std::size_t>(w.thread_count);
-  if (w.code == measure_code::jacobian) most = std::min(most, w.scratch.size());
+  const auto most = static_cast<std::size_t>(w.thread_count);
   const auto workers = static_cast<int32_t>(std::clamp<std::size_t>(n / least_bricks_per_worker, 1, most));
   run::for_each_row_chunk(workers, workers, 1, [&](int32_t first, int32_t last) {
     for (int32_t k = first; k < last; ++k) {
       const std::size_t from = n * static_cast<std::size_t>(k) / static_cast<std::size_t>(workers);
       const std::size_t to = n * static_cast<std::size_t>(k + 1) / static_cast<std::size_t>(workers);
-      jacobian_scratch* scratch =
-          static_cast<std::size_t>(k) < w.scratch.size() ? w.scratch[static_cast<std::size_t>(k)].get() : nullptr;
-      measure_bricks(w, nodes, values, from, to, scratch);
+      measure_bricks(w, nodes, values, from, to);
     }
   });
   merged_item item;
@@ -267,7 +253,7 @@ bool walk_shell_records(walk_context& w) {
         item.nodes[c] = m;
       }
       if (!inside) continue;
-      item.values = part::quad_measure_values(w.code, q, t / 2.0f, false, w.shell_memo.get());
+      item.values = part::quad_measure_values(w.code, q, t / 2.0f, false);
       if (item.values.count > 0) w.visit(item);
     }
   }
@@ -384,18 +370,10 @@ void walk_length_changes(walk_context& w) {
 
 bool walk_merged_items(merge_context& mc, measure_code code, change_values change, const merged_item_visitor& visit) {
   walk_context w{.mc = mc, .code = code, .change = change, .visit = visit,
-                 .spare = {}, .xyz = {}, .scratch = {}, .shell_memo = {}};
+                 .spare = {}, .xyz = {}};
   w.node_count = std::max(mc.rc.counts.node_count, 0);
   w.part_count = mc.rc.state.get_state_word(run::state_word::parts_started);
   w.thread_count = std::max(run::resolve_thread_count(mc.rc.thread_count), 1);
-  if (code == measure_code::jacobian) {
-    // As many as a block's bricks keep busy, and one for the shells.
-    const int64_t busy = std::min<int64_t>(std::max(mc.rc.counts.brick_count, 0), measured_block_bricks) /
-                         static_cast<int64_t>(least_bricks_per_worker);
-    const int64_t count = std::clamp<int64_t>(busy, 1, w.thread_count);
-    for (int64_t k = 0; k < count; ++k) w.scratch.push_back(std::make_unique<jacobian_scratch>());
-    if (mc.rc.counts.shell_count > 0) w.shell_memo = std::make_unique<part::singular_value_memo>();
-  }
   w.xyz = face_support::node_coordinates_in_place(mc.rc.ws, w.node_count, w.spare);
   if (mc.rc.counts.brick_count > 0) {
     if (part::is_volume_change(code)) {

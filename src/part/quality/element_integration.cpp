@@ -1,14 +1,12 @@
 // Gauss integration of hexahedra and offset shells, and the middle singular
-// value behind the relative Jacobian.
+// value behind the relative Jacobian (Jacobi rotations of the Gram matrix).
 #include "part/quality/element_integration.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <span>
+#include <cstddef>
 
 #include "part/quality/two_point_tangents.h"
-#include "run/utilities/cubic_equation.h"
 #include "run/utilities/numeric_geometry.h"
 
 namespace hf::part {
@@ -33,10 +31,6 @@ float determinant(const tangents& g) {
   const auto& [xb, yb, zb] = g.b;
   const auto& [xc, yc, zc] = g.c;
   return xa * (yb * zc - zb * yc) - xb * (ya * zc - za * yc) + xc * (ya * zb - za * yb);
-}
-
-std::array<float, 9> tangent_matrix(const tangents& g) {
-  return {g.a[0], g.a[1], g.a[2], g.b[0], g.b[1], g.b[2], g.c[0], g.c[1], g.c[2]};
 }
 
 // The trilinear interpolation of one coordinate at (r, s, t).
@@ -90,21 +84,28 @@ void two_point_determinants(const hex_corners& e, determinant_array& dj) {
   }
 }
 
-// The tangents g brought to unit size (tangent_scale), with their
-// determinant and middle singular value: det / sigma^3 at the point.
-struct unit_size_point {
-  float det, sigma;
-};
-
-unit_size_point unit_size_point_of(const tangents& g, singular_value_memo* memo) {
-  std::array<float, 9> j = tangent_matrix(g);
-  float largest = 0.0f;
-  for (const float v : j) largest = std::max(largest, std::fabs(v));
-  if (const double scale = tangent_scale(largest); scale != 1.0) {
-    for (float& v : j) v = static_cast<float>(v * scale);
+// The tangents of a brick's two-point rule in point order, with the
+// determinants and relative Jacobians at the eight points.
+void two_point_relative_jacobians(const hex_corners& e, determinant_array& dj, integration_result& result) {
+  point_tangents<8> a, b, c;
+  two_point_tangents(e, a, b, c);
+  std::array<double, 8> det, sigma;
+  jacobian_terms(a, b, c, det, sigma);
+  for (std::size_t p = 0; p < 8; ++p) {
+    dj[p] = relative_jacobian(det[p], sigma[p]);
+    result.sign_count += det[p] >= 0.0 ? 1.0f : -1.0f;
   }
-  const float det = determinant({{j[0], j[1], j[2]}, {j[3], j[4], j[5]}, {j[6], j[7], j[8]}});
-  return {det, middle_singular_value(j, memo)};
+}
+
+// The tangents g of one point as point p of a set of N.
+template <std::size_t N>
+void place_point(const tangents& g, std::size_t p, point_tangents<N>& a, point_tangents<N>& b,
+                 point_tangents<N>& c) {
+  for (std::size_t axis = 0; axis < 3; ++axis) {
+    a[axis][p] = g.a[axis];
+    b[axis][p] = g.b[axis];
+    c[axis][p] = g.c[axis];
+  }
 }
 
 }  // namespace
@@ -133,10 +134,6 @@ run::vector3 unit_size_normal(const run::vector3& a, const run::vector3& b) {
   return run::unit_normal(scaled(a), scaled(b));
 }
 
-double tangent_scale(float largest) {
-  return unit_size_scale(largest, lowest_unscaled_tangent, highest_unscaled_tangent);
-}
-
 void trilinear_derivatives(float r, float s, float t, const std::array<float, 8>& c, float& dr, float& ds,
                            float& dt) {
   dr = (1 - s) * (1 - t) * (c[1] - c[0]) + s * (1 - t) * (c[2] - c[3]) + (1 - s) * t * (c[5] - c[4]) +
@@ -148,7 +145,7 @@ void trilinear_derivatives(float r, float s, float t, const std::array<float, 8>
 }
 
 void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, integration_result& result,
-                          integration_mode mode, singular_value_memo* memo) {
+                          integration_mode mode) {
   if (mode == integration_mode::volume) result.volume = 0.0f;
   if (mode == integration_mode::absolute_volume) result.absolute_volume = 0.0f;
   if (mode == integration_mode::volume_and_moments) {
@@ -171,6 +168,20 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
     if (mode == integration_mode::volume && result.sign_count < 0.0f) result.volume = -result.volume;
     return;
   }
+  if (mode == integration_mode::relative_jacobian) {
+    if (n != 1) {
+      two_point_relative_jacobians(e, dj, result);
+      return;
+    }
+    // The one-point rule: the centre, DJ(1, 1, 1), alone.
+    point_tangents<1> a, b, c;
+    place_point(tangents_at(e, 0.5f, 0.5f, 0.5f), 0, a, b, c);
+    std::array<double, 1> det, sigma;
+    jacobian_terms(a, b, c, det, sigma);
+    dj[0] = relative_jacobian(det[0], sigma[0]);
+    result.sign_count += det[0] >= 0.0 ? 1.0f : -1.0f;
+    return;
+  }
   const bool one_point = n == 1;
   const int points = one_point ? 1 : 2;
   const float weight = one_point ? 1.0f : two_point_weight;
@@ -181,16 +192,7 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
       const float s = abscissa(j);
       for (int k = 0; k < points; ++k) {
         const float r = abscissa(k);
-        const tangents g = tangents_at(e, r, s, t);
-        if (mode == integration_mode::relative_jacobian) {
-          const auto [det, sigma] = unit_size_point_of(g, memo);
-          const float cube = sigma * sigma * sigma;
-          dj[static_cast<std::size_t>(k + 2 * j + 4 * i)] =
-              std::fabs(det) * tiny_ratio < cube ? det / cube : unformed_jacobian;
-          result.sign_count += det >= 0.0f ? 1.0f : -1.0f;
-          continue;
-        }
-        const float det = determinant(g);
+        const float det = determinant(tangents_at(e, r, s, t));
         float& entry = dj[static_cast<std::size_t>(k + 2 * j + 4 * i)];
         entry = det;
         result.sign_count += det >= 0.0f ? 1.0f : -1.0f;
@@ -201,7 +203,7 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
           case integration_mode::absolute_volume:
             result.absolute_volume += weight * std::fabs(det);
             break;
-          case integration_mode::relative_jacobian:  // formed above
+          case integration_mode::relative_jacobian:  // formed before the loop
             break;
           case integration_mode::volume_and_moments:
             result.volume += weight * det;
@@ -217,7 +219,7 @@ void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, in
 }
 
 void integrate_shell(const quad_corners& q, float h, determinant_array& dj, integration_result& result,
-                     integration_mode mode, singular_value_memo* memo) {
+                     integration_mode mode) {
   result.volume = 0.0f;
   result.absolute_volume = 0.0f;
   result.sign_count = 0.0f;
@@ -247,109 +249,121 @@ void integrate_shell(const quad_corners& q, float h, determinant_array& dj, inte
   float perimeter = 0.0f;
   for (const float d : edge_squares) perimeter += d > 0.0f ? std::sqrt(d) : 0.0f;
   const hex_corners e = offset_solid(q, u, perimeter / 8.0f);
-  for (int j = 0; j < 2; ++j) {
-    for (int k = 0; k < 2; ++k) {
-      const tangents g = tangents_at(e, two_point_abscissae[k], two_point_abscissae[j], 0.5f);
-      const auto [det, sigma] = unit_size_point_of(g, memo);
-      result.sign_count += det >= 0.0f ? 1.0f : -1.0f;
-      dj[static_cast<std::size_t>(k + 2 * j)] = sigma == 0.0f ? unformed_jacobian : det / (sigma * sigma * sigma);
+  point_tangents<4> a, b, c;
+  for (std::size_t j = 0; j < 2; ++j) {
+    for (std::size_t k = 0; k < 2; ++k) {
+      place_point(tangents_at(e, two_point_abscissae[k], two_point_abscissae[j], 0.5f), k + 2 * j, a, b, c);
     }
   }
-}
-
-float middle_singular_value(const std::array<float, 9>& j, singular_value_memo* memo) {
-  const auto dot = [&j](int p, int q) {
-    const auto a = static_cast<std::size_t>(3 * p), b = static_cast<std::size_t>(3 * q);
-    return j[a] * j[b] + j[a + 1] * j[b + 1] + j[a + 2] * j[b + 2];
-  };
-  // The Gram matrix is symmetric bit for bit: v_q . v_p sums the same
-  // products as v_p . v_q in the same order.
-  const float g00 = dot(0, 0), g01 = dot(0, 1), g02 = dot(0, 2);
-  const float g11 = dot(1, 1), g12 = dot(1, 2), g22 = dot(2, 2);
-  const float g10 = g01, g20 = g02, g21 = g12;
-  const float q2 = -(g00 + g11 + g22);
-  const float q1 = g00 * g11 - g01 * g10 + g00 * g22 - g02 * g20 + g11 * g22 - g12 * g21;
-  const float det_g = g00 * (g11 * g22 - g12 * g21) - g01 * (g10 * g22 - g12 * g20) + g02 * (g10 * g21 - g11 * g20);
-  const float q0 = -det_g;
-  return memo != nullptr ? memo->value(q2, q1, q0) : singular_value_from_cubic(q2, q1, q0);
-}
-
-float singular_value_from_cubic(float q2, float q1, float q0) {
-  std::array<float, 3> roots{};
-  int32_t nr = run::solve_cubic(1.0f, q2, q1, q0, roots);
-
-  if (nr == 1) {
-    // One root may stand for a double or triple one that rounding hid from
-    // the solver: score each hypothesis by how well it rebuilds the cubic.
-    const float lam = roots[0];
-    const float e1 = std::fabs(q1 - 3 * lam * lam) + std::fabs(q2 + 3 * lam) + std::fabs(lam * lam * lam + q0);
-    float emin = e1;
-    float e2 = huge_value, e3 = huge_value;
-    float mu = 0.0f, nu = 0.0f;
-    bool has_e2 = false, has_e3 = false;
-    if (lam != 0.0f) {
-      mu = -q0 / (lam * lam);
-      e2 = std::fabs(q1 - lam * lam - 2 * mu * lam) + std::fabs(2 * lam + q2 + mu);
-      nu = -q0 / lam;
-      if (nu > 0.0f) nu = std::sqrt(nu);
-      e3 = std::fabs(q1 - nu * nu - 2 * nu * lam) + std::fabs(q2 + lam + 2 * nu);
-      has_e2 = has_e3 = true;
-      emin = std::min({emin, e2, e3});
-    }
-    float om = -q0;
-    if (om > 0.0f) om = std::pow(om, 1.0f / 3.0f);
-    const float e4 = std::fabs(q1 - 3 * om * om) + std::fabs(q2 + 3 * om);
-    emin = std::min(emin, e4);
-    if (has_e2 && e2 == emin) {
-      nr = 2;
-      roots[1] = mu;
-    } else if (has_e3 && e3 == emin) {
-      nr = 2;
-      roots[1] = nu;
-    } else if (e4 == emin) {
-      roots[0] = om;
-    }
-  }
-  std::array<float, 3> s{};
-  for (int i = 0; i < nr; ++i) s[i] = roots[i] != 0.0f ? std::sqrt(std::fabs(roots[i])) : 0.0f;
-  switch (nr) {
-    case 1:
-      return s[0];
-    case 2:
-      return std::fabs(1 - s[0]) < std::fabs(1 - s[1]) ? s[0] : s[1];
-    case 3: {
-      const float lo = std::min({s[0], s[1], s[2]});
-      const float hi = std::max({s[0], s[1], s[2]});
-      if (s[0] != lo && s[0] != hi) return s[0];
-      if (s[1] != lo && s[1] != hi) return s[1];
-      return s[2];
-    }
-    default:
-      return 0.0f;
+  std::array<double, 4> det, sigma;
+  jacobian_terms(a, b, c, det, sigma);
+  for (std::size_t p = 0; p < 4; ++p) {
+    result.sign_count += det[p] >= 0.0 ? 1.0f : -1.0f;
+    dj[p] = sigma[p] == 0.0 ? unformed_jacobian : static_cast<float>(det[p] / (sigma[p] * sigma[p] * sigma[p]));
   }
 }
 
 namespace {
 
-constexpr std::size_t memo_size = std::size_t{1} << 15;  // a power of two: 512 KB
+// An off-diagonal entry g_pq is negligible when g_pq^2 <= 2^-60 |g_pp g_qq|
+// (the eigenvalues it moves then move by less than 2^-30 of their size,
+// far below a 32-bit rounding), or when |g_pq| is below the rounding of the
+// Gram matrix's own entries, 2^-52 of its trace.
+constexpr double negligible_relative_square = 0x1p-60;
+constexpr double negligible_trace_fraction = 0x1p-52;
+// Jacobi's method converges quadratically: a 3 x 3 matrix needs three or
+// four sweeps at most; the cap ends the work on entries that are not finite.
+constexpr int most_jacobi_sweeps = 8;
 
-std::size_t memo_slot(const std::array<uint32_t, 3>& key) { return cubic_key_hash(key) & (memo_size - 1); }
+template <std::size_t N>
+using point_values = std::array<double, N>;
+
+bool is_negligible(double pq, double pp, double qq, double floor_square) {
+  const double square = pq * pq;
+  return (square <= negligible_relative_square * std::fabs(pp * qq)) | (square <= floor_square);
+}
+
+// The rotation in the plane (p, q) that zeroes g_pq at every point where it
+// is not negligible, r the third index; elsewhere nothing changes. With
+// d = g_qq - g_pp, h = sqrt(d^2 + 4 g_pq^2) and w = |d| + h, the tangent of
+// the angle t = sgn(d) 2 g_pq / w is the smaller root of
+// t^2 + 2 (d / 2 g_pq) t - 1 = 0, formed without a quotient by g_pq, and its
+// cosine is sqrt(w / 2h): both through the one quotient 1 / (2 h w), as the
+// square roots and quotients are most of the cost. Free of branches, so that
+// the points go through it side by side.
+template <std::size_t N>
+inline void rotate(point_values<N>& pp, point_values<N>& qq, point_values<N>& pq, point_values<N>& rp,
+                   point_values<N>& rq, const point_values<N>& floor_square) {
+  for (std::size_t i = 0; i < N; ++i) {
+    const double apq = is_negligible(pq[i], pp[i], qq[i], floor_square[i]) ? 0.0 : pq[i];
+    const double d = qq[i] - pp[i];
+    const double h = std::sqrt(d * d + 4.0 * apq * apq);
+    const double w = std::fabs(d) + h;
+    // w is 0 only where d and apq are: no turn.
+    const bool turns = w > 0.0;
+    const double q = 1.0 / (turns ? 2.0 * h * w : 1.0);
+    const double t = std::copysign(1.0, d) * (2.0 * apq) * (2.0 * h) * q;
+    const double cos = std::sqrt(turns ? w * w * q : 1.0);
+    const double sin = t * cos;
+    pp[i] -= t * apq;
+    qq[i] += t * apq;
+    pq[i] -= apq;
+    const double r_p = rp[i], r_q = rq[i];
+    rp[i] = cos * r_p - sin * r_q;
+    rq[i] = sin * r_p + cos * r_q;
+  }
+}
 
 }  // namespace
 
-// Every slot starts as the true entry of the zero cubic, so no slot needs a
-// mark of being empty.
-singular_value_memo::singular_value_memo()
-    : entries_(memo_size, entry{{0u, 0u, 0u}, singular_value_from_cubic(0.0f, 0.0f, 0.0f)}) {}
-
-float singular_value_memo::value(float q2, float q1, float q0) {
-  const std::array<uint32_t, 3> key{std::bit_cast<uint32_t>(q2), std::bit_cast<uint32_t>(q1),
-                                    std::bit_cast<uint32_t>(q0)};
-  entry& slot = entries_[memo_slot(key)];
-  if (slot.key[0] != key[0] || slot.key[1] != key[1] || slot.key[2] != key[2]) {
-    slot = entry{key, singular_value_from_cubic(q2, q1, q0)};
+template <std::size_t N>
+void jacobian_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
+                    std::array<double, N>& det, std::array<double, N>& sigma) {
+  point_values<N> g00, g11, g22, g01, g02, g12, floor_square;
+  for (std::size_t i = 0; i < N; ++i) {
+    const double xa = a[0][i], ya = a[1][i], za = a[2][i];
+    const double xb = b[0][i], yb = b[1][i], zb = b[2][i];
+    const double xc = c[0][i], yc = c[1][i], zc = c[2][i];
+    det[i] = xa * (yb * zc - zb * yc) - xb * (ya * zc - za * yc) + xc * (ya * zb - za * yb);
+    g00[i] = xa * xa + ya * ya + za * za;
+    g11[i] = xb * xb + yb * yb + zb * zb;
+    g22[i] = xc * xc + yc * yc + zc * zc;
+    g01[i] = xa * xb + ya * yb + za * zb;
+    g02[i] = xa * xc + ya * yc + za * zc;
+    g12[i] = xb * xc + yb * yc + zb * zc;
+    const double floor = negligible_trace_fraction * (g00[i] + g11[i] + g22[i]);
+    floor_square[i] = floor * floor;
   }
-  return slot.value;
+  for (int sweep = 0; sweep < most_jacobi_sweeps; ++sweep) {
+    bool settled = true;
+    for (std::size_t i = 0; i < N; ++i) {
+      settled &= is_negligible(g01[i], g00[i], g11[i], floor_square[i]) &
+                 is_negligible(g02[i], g00[i], g22[i], floor_square[i]) &
+                 is_negligible(g12[i], g11[i], g22[i], floor_square[i]);
+    }
+    if (settled) break;
+    rotate<N>(g00, g11, g01, g02, g12, floor_square);  // (0, 1): g20 and g21 turn
+    rotate<N>(g00, g22, g02, g01, g12, floor_square);  // (0, 2): g10 and g12 turn
+    rotate<N>(g11, g22, g12, g01, g02, floor_square);  // (1, 2): g01 and g02 turn
+  }
+  for (std::size_t i = 0; i < N; ++i) {
+    const double middle = std::max(std::min(g00[i], g11[i]), std::min(std::max(g00[i], g11[i]), g22[i]));
+    sigma[i] = std::sqrt(std::max(middle, 0.0));
+  }
+}
+
+template void jacobian_terms<1>(const point_tangents<1>&, const point_tangents<1>&, const point_tangents<1>&,
+                                std::array<double, 1>&, std::array<double, 1>&);
+template void jacobian_terms<4>(const point_tangents<4>&, const point_tangents<4>&, const point_tangents<4>&,
+                                std::array<double, 4>&, std::array<double, 4>&);
+template void jacobian_terms<8>(const point_tangents<8>&, const point_tangents<8>&, const point_tangents<8>&,
+                                std::array<double, 8>&, std::array<double, 8>&);
+
+double middle_singular_value(const std::array<float, 9>& j) {
+  const point_tangents<1> a{{{j[0]}, {j[1]}, {j[2]}}}, b{{{j[3]}, {j[4]}, {j[5]}}}, c{{{j[6]}, {j[7]}, {j[8]}}};
+  std::array<double, 1> det, sigma;
+  jacobian_terms(a, b, c, det, sigma);
+  return sigma[0];
 }
 
 }  // namespace hf::part

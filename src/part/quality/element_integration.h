@@ -13,8 +13,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "run/utilities/numeric_geometry.h"
 
@@ -77,67 +78,54 @@ run::vector3 unit_size_normal(const run::vector3& a, const run::vector3& b);
 void trilinear_derivatives(float r, float s, float t, const std::array<float, 8>& c, float& dr, float& ds,
                            float& dt);
 
-// Remembers the middle singular values of recently seen characteristic
-// cubics, keyed by the bits of their coefficients. The elements of a regular
-// block repeat a few tangent matrices millions of times, and refining the
-// cubic's root (many Newton steps when the eigenvalue is nearly triple, as on
-// a cube) is most of the cost of a relative Jacobian. The value is a function
-// of the three coefficients alone, so a remembered one is the computed one bit
-// for bit. A table of fixed size, replaced in place on a collision; one per
-// walk over the elements.
-class singular_value_memo {
- public:
-  singular_value_memo();
-  // The value singular_value_from_cubic(q2, q1, q0) gives.
-  float value(float q2, float q1, float q0);
-
- private:
-  struct entry {
-    std::array<uint32_t, 3> key;
-    float value;
-  };
-  std::vector<entry> entries_;
-};
-
 // Integrates with n points a direction (1 or 2; anything else counts as 2).
 // Mode volume sets volume, absolute_volume sets absolute_volume,
 // volume_and_moments sets volume and moments; each clears the sign count.
 // The outputs a mode does not use keep the values passed in. In volume mode
 // the volume is negated when more points are negative than not, so a mirrored
 // element reports a positive volume.
-// Mode relative_jacobian takes its singular values through memo when given.
+// Mode relative_jacobian writes relative_jacobian(det, sigma) of each point's
+// jacobian_terms, its sign count counting those determinants.
 void integrate_hexahedron(int n, const hex_corners& e, determinant_array& dj, integration_result& result,
-                          integration_mode mode, singular_value_memo* memo = nullptr);
+                          integration_mode mode);
 
 // The shell of corners P1..P4 offset by h along the corner normals into a
 // solid of thickness 2h (modes volume and absolute_volume), or its relative
 // Jacobians at four mid-surface points (mode relative_jacobian, independent of
 // h). Volume, absolute volume and sign count start at 0.
 void integrate_shell(const quad_corners& q, float h, determinant_array& dj, integration_result& result,
-                     integration_mode mode, singular_value_memo* memo = nullptr);
+                     integration_mode mode);
 
-// The scale of unit_size_scale for the tangents of one point of the
-// relative Jacobian, of largest magnitude largest. det / sigma^3 is free of
-// the scale, while the characteristic cubic's coefficients grow as the 2nd,
-// 4th and 6th power of the element's size, past the solver's limits for
-// bricks of more than about 140 units or less than about 1e-3: such tangents
-// are brought to the size of a unit brick, whose value they then give.
-// Tangents from about 0.002 to 64 (below 2^41 for the coefficients, clear of
-// the limits, and cubes as accurate as at unit size) are measured as they
-// are, so that models of ordinary sizes keep their values bit for bit.
-inline constexpr float lowest_unscaled_tangent = 0x1p-9f;
-inline constexpr float highest_unscaled_tangent = 0x1p6f;
-double tangent_scale(float largest);
+// The tangent vectors of the trilinear map at N points: [axis][point], the
+// derivatives of x, y and z along one parameter.
+template <std::size_t N>
+using point_tangents = std::array<std::array<float, N>, 3>;
+
+// The determinant of the tangent matrix (a, b, c) at each of N points and its
+// middle singular value, the square root of the middle eigenvalue of the
+// Gram matrix counted with multiplicity, both in double. The Gram matrix
+// forms in double from the 32-bit tangents, whose products it holds exactly
+// and whose squares neither overflow nor underflow there at any 32-bit size,
+// so no scaling is needed. Its eigenvalues come from cyclic Jacobi rotations,
+// which stay accurate to the rounding of its entries for equal and
+// near-equal eigenvalues alike (a cube's triple one, a square section's
+// double one); each point rotates until its off-diagonal entries are
+// negligible, so its values do not depend on the other points. Defined for
+// N = 1, 4 and 8.
+template <std::size_t N>
+void jacobian_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
+                    std::array<double, N>& det, std::array<double, N>& sigma);
 
 // The middle singular value of the 3 x 3 matrix of tangent vectors a, b, c
-// (nine numbers, a first): the square root of the middle eigenvalue of the
-// Gram matrix, with multiple eigenvalues recovered that a cubic solver may
-// report as one root. Through memo when given.
-float middle_singular_value(const std::array<float, 9>& j, singular_value_memo* memo = nullptr);
+// (nine numbers, a first), as jacobian_terms forms it.
+double middle_singular_value(const std::array<float, 9>& j);
 
-// The middle singular value from the coefficients of the Gram matrix's
-// characteristic cubic x^3 + q2 x^2 + q1 x + q0: its roots, the repair of a
-// multiple root reported once, and the choice among the square roots.
-float singular_value_from_cubic(float q2, float q1, float q0);
+// The relative Jacobian det / sigma^3 of a brick's point, or unformed_jacobian
+// unless |det| x tiny_ratio < sigma^3 (so also where sigma is 0, or not a
+// number). The ratio is then below 1 / tiny_ratio and fits a 32-bit real.
+inline float relative_jacobian(double det, double sigma) {
+  const double cube = sigma * sigma * sigma;
+  return std::fabs(det) * tiny_ratio < cube ? static_cast<float>(det / cube) : unformed_jacobian;
+}
 
 }  // namespace hf::part

@@ -180,13 +180,13 @@ std::array<float, 12> warpage_hexahedron(const hex_corners& e) {
   return a;
 }
 
-element_values brick_measure_values(measure_code code, const hex_corners& e, singular_value_memo* memo) {
+element_values brick_measure_values(measure_code code, const hex_corners& e) {
   element_values out;
-  brick_measure_values(code, e, out, memo);
+  brick_measure_values(code, e, out);
   return out;
 }
 
-void brick_measure_values(measure_code code, const hex_corners& e, element_values& out, singular_value_memo* memo) {
+void brick_measure_values(measure_code code, const hex_corners& e, element_values& out) {
   out.count = 0;
   out.bad = false;
   determinant_array dj{};
@@ -203,7 +203,7 @@ void brick_measure_values(measure_code code, const hex_corners& e, element_value
       out.bad = r.sign_count < 8.0f;
       break;
     case measure_code::jacobian:
-      integrate_hexahedron(2, e, dj, r, integration_mode::relative_jacobian, memo);
+      integrate_hexahedron(2, e, dj, r, integration_mode::relative_jacobian);
       for (const float v : dj) out.add(v);
       out.bad = r.sign_count < 8.0f;
       break;
@@ -234,8 +234,7 @@ void brick_measure_values(measure_code code, const hex_corners& e, element_value
   }
 }
 
-element_values quad_measure_values(measure_code code, const quad_corners& q, float h, bool volume_scale,
-                                   singular_value_memo* memo) {
+element_values quad_measure_values(measure_code code, const quad_corners& q, float h, bool volume_scale) {
   element_values out;
   determinant_array dj{};
   integration_result r;
@@ -253,7 +252,7 @@ element_values quad_measure_values(measure_code code, const quad_corners& q, flo
       out.bad = r.sign_count < 8.0f;
       break;
     case measure_code::jacobian:
-      integrate_shell(q, h, dj, r, integration_mode::relative_jacobian, memo);
+      integrate_shell(q, h, dj, r, integration_mode::relative_jacobian);
       for (int k = 0; k < 4; ++k) out.add(dj[static_cast<std::size_t>(k)]);
       out.bad = r.sign_count < 4.0f;
       break;

@@ -65,16 +65,13 @@ struct element_values {
   void add(float v) { values[static_cast<std::size_t>(count++)] = v; }
   std::span<const float> view() const { return std::span<const float>(values).first(static_cast<std::size_t>(count)); }
 };
-// A walk over many elements passes one memo for their relative Jacobians.
-element_values brick_measure_values(measure_code code, const hex_corners& e, singular_value_memo* memo = nullptr);
+element_values brick_measure_values(measure_code code, const hex_corners& e);
 // The same values written over out (count and bad reset, the entries past
 // count left as they were), for walks that keep one element_values.
-void brick_measure_values(measure_code code, const hex_corners& e, element_values& out,
-                          singular_value_memo* memo = nullptr);
+void brick_measure_values(measure_code code, const hex_corners& e, element_values& out);
 // h is the offset of the shell's solid; with volume_scale the volumes are
 // divided by it (the face of a solid measured with its pseudo thickness).
-element_values quad_measure_values(measure_code code, const quad_corners& q, float h, bool volume_scale,
-                                   singular_value_memo* memo = nullptr);
+element_values quad_measure_values(measure_code code, const quad_corners& q, float h, bool volume_scale);
 
 // The volume of a brick by the two-point rule (volume mode).
 float brick_volume(const hex_corners& e);

@@ -4,7 +4,6 @@
 
 #include <bit>
 #include <cmath>
-#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -54,7 +53,6 @@ struct walker {
   int32_t ni = 1, nj = 1, nk = 1;
   bool cylindrical = false;
   float degrees_to_radians = 0.017453292f;
-  singular_value_memo* memo = nullptr;  // relative Jacobians only
 
   int32_t node(int32_t i, int32_t j, int32_t k) const { return i + ((k - 1) * nj + (j - 1)) * ni; }
   std::array<float, 3> point(int32_t n) const {
@@ -175,7 +173,7 @@ struct walker {
               return brick_volume(brick(a[0], a[1], a[2]));
             });
           } else {
-            item.values = brick_measure_values(code, e, memo);
+            item.values = brick_measure_values(code, e);
           }
           if (item.values.count > 0) visit(item);
         }
@@ -189,11 +187,11 @@ struct walker {
     const auto upper = [&](int a) { return a == d ? lo[a] : hi[a] - 1; };
     const auto face_values = [&](measure_code c, int32_t i, int32_t j, int32_t k) {
       const quad_corners q = quad(d, i, j, k);
-      if (shell) return quad_measure_values(c, q, shell_h, false, memo);
+      if (shell) return quad_measure_values(c, q, shell_h, false);
       // The face of a solid: a pseudo thickness from its perimeter.
       const float h = 0.04f * (length(q.nodes[0], q.nodes[1]) + length(q.nodes[1], q.nodes[2]) +
                                length(q.nodes[2], q.nodes[3]) + length(q.nodes[3], q.nodes[0]));
-      return quad_measure_values(c, q, h, true, memo);
+      return quad_measure_values(c, q, h, true);
     };
     for (int32_t k = lo[2]; k <= upper(2); ++k) {
       for (int32_t j = lo[1]; j <= upper(1); ++j) {
@@ -228,8 +226,6 @@ bool walk_part_items(part_loop_context& ctx, measure_code code, part_change_valu
   run::work_space& ws = ctx.rc.ws;
   part_phase_state& st = ctx.state;
   walker w{.ctx = ctx, .code = code, .change = change, .visit = visit, .x = {}, .y = {}, .z = {}, .status = {}};
-  std::optional<singular_value_memo> memo;
-  if (code == measure_code::jacobian) w.memo = &memo.emplace();
   w.ni = st.sizes.full_index_counts[0];
   w.nj = st.sizes.full_index_counts[1];
   w.nk = st.sizes.full_index_counts[2];

@@ -3,12 +3,11 @@
 // a brick, weighted by products of the abscissae made once a program, with
 // the arithmetic of trilinear_derivatives to the bit. Shared by the
 // integration of a part's bricks and the merge phase's measures, so both
-// give the same values. Also the mixing hash of the cubic memos.
+// give the same values.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 
 #include "part/quality/element_integration.h"
 
@@ -84,16 +83,6 @@ inline void two_point_tangents(const hex_corners& e, std::array<gauss_point_valu
     b[axis] = weighted_edge_sums(w.along_s, q[3] - q[0], q[2] - q[1], q[7] - q[4], q[6] - q[5]);
     c[axis] = weighted_edge_sums(w.along_t, q[4] - q[0], q[5] - q[1], q[6] - q[2], q[7] - q[3]);
   }
-}
-
-// The mixing hash of a cubic's three coefficient words, for the memos of
-// the middle singular value.
-inline uint32_t cubic_key_hash(const std::array<uint32_t, 3>& key) {
-  uint32_t h = key[0] * 0x9E3779B1u ^ key[1] * 0x85EBCA77u ^ key[2] * 0xC2B2AE3Du;
-  h ^= h >> 15;
-  h *= 0x2C1B3C6Du;
-  h ^= h >> 12;
-  return h;
 }
 
 }  // namespace hf::part

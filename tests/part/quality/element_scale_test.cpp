@@ -55,11 +55,9 @@ quad_corners square(float side) {
 
 uint32_t bits(float v) { return std::bit_cast<uint32_t>(v); }
 
-// Sides 1e-6 to 1e6 and the extremes, each with its unit-size copy (the side
-// times a power of four in [1, 4), or the side itself from about 0.002 to
-// 64), whose Jacobians it gives bit for bit. A cube's triple eigenvalue
-// leaves the Jacobian a few units of 1e-7 from 1, up to 9e-6 for the digits
-// of 1e-4, as at its unit-size copy 1.6384.
+// Sides 1e-6 to 1e6 and the extremes, each with a copy of unit size (the
+// side times a power of two), whose Jacobians it gives bit for bit: a power
+// of two scales every step of the measure exactly.
 struct side_row {
   float side, unit_copy, tolerance;
 };

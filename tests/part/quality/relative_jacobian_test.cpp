@@ -1,0 +1,208 @@
+// Tests of the relative Jacobian, det / sigma^3 with sigma the middle
+// singular value of the tangent matrix counted with multiplicity: boxes give
+// the ratio of their sides at every size and place, near-cubes and square
+// sections included, and moved cubes agree with a reference formed here by
+// another eigenvalue method in extended precision. Corners that coincide
+// stay unformed.
+#include "part/quality/element_measures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+namespace hf::part {
+namespace {
+
+constexpr std::array<float, 8> corner_r{0, 1, 1, 0, 0, 1, 1, 0};
+constexpr std::array<float, 8> corner_s{0, 0, 1, 1, 0, 0, 1, 1};
+constexpr std::array<float, 8> corner_t{0, 0, 0, 0, 1, 1, 1, 1};
+
+// Sides a, b, c along x, y, z from the corner (x0, y0, z0).
+hex_corners box_at(float a, float b, float c, float x0, float y0, float z0) {
+  hex_corners e;
+  for (std::size_t i = 0; i < 8; ++i) {
+    e.x[i] = corner_r[i] != 0 ? x0 + a : x0;
+    e.y[i] = corner_s[i] != 0 ? y0 + b : y0;
+    e.z[i] = corner_t[i] != 0 ? z0 + c : z0;
+  }
+  return e;
+}
+
+// s1 s3 / s2^2 of the sides sorted, for the sides the corners hold.
+double side_ratio(double a, double b, double c) {
+  std::array<double, 3> s{a, b, c};
+  std::sort(s.begin(), s.end());
+  return s[0] * s[2] / (s[1] * s[1]);
+}
+
+struct box_case {
+  float a, b, c;
+};
+// Near-equal, double and triple singular values, at sizes from 1e-3 to 1e5.
+constexpr box_case box_cases[] = {
+    {0.01f, 0.012f, 0.019f}, {1.0f, 1.2f, 1.9f},  {0.01f, 0.01f, 0.019f},  {10.0f, 10.0f, 19.0f},
+    {1000.0f, 1000.0f, 500.0f}, {2.0f, 2.0f, 1.0f}, {2.0f, 2.001f, 1.0f},  {1.0f, 1.0f, 2.0f},
+    {0.3f, 0.7f, 0.7f},      {1e-3f, 1e-3f, 1e-3f}, {0.01f, 0.01f, 0.01f}, {0.092f, 0.092f, 0.092f},
+    {1.78f, 1.78f, 1.78f},   {6.25f, 6.25f, 6.25f}, {50.0f, 50.0f, 50.0f}, {1e3f, 1e3f, 1e3f},
+    {1e5f, 1e5f, 1e5f},      {3e4f, 3e4f, 6e4f},
+};
+
+TEST(RelativeJacobian, BoxesGiveTheirSideRatioAtEveryPointSizeAndPlace) {
+  for (const box_case& t : box_cases) {
+    using place = std::array<float, 3>;
+    for (const place at : {place{0, 0, 0}, place{-7.0f * t.a, 3.0f * t.b, 11.0f * t.c}}) {
+      SCOPED_TRACE(::testing::Message() << t.a << " x " << t.b << " x " << t.c << " at " << at[0]);
+      const hex_corners e = box_at(t.a, t.b, t.c, at[0], at[1], at[2]);
+      const double expected = side_ratio(double{e.x[1]} - e.x[0], double{e.y[3]} - e.y[0], double{e.z[4]} - e.z[0]);
+      const element_values v = brick_measure_values(measure_code::jacobian, e);
+      ASSERT_EQ(v.count, 8);
+      EXPECT_FALSE(v.bad);
+      for (std::size_t p = 0; p < 8; ++p) EXPECT_NEAR(v.values[p], expected, 1e-6 * expected) << "point " << p;
+      // The centre alone (the one-point rule) gives the same.
+      determinant_array dj{};
+      integration_result r;
+      integrate_hexahedron(1, e, dj, r, integration_mode::relative_jacobian);
+      EXPECT_NEAR(dj[0], expected, 1e-6 * expected) << "centre";
+    }
+  }
+  // Corners that coincide, anywhere and at any size, still leave every point
+  // unformed, as do eight corners on one line; shells alike.
+  for (const float at : {0.0f, 2.5f, -1e4f, 1e-20f}) {
+    SCOPED_TRACE(::testing::Message() << "a point at " << at);
+    for (const float j : brick_measure_values(measure_code::jacobian, box_at(0, 0, 0, at, -at, 3 * at)).view()) {
+      EXPECT_EQ(j, unformed_jacobian);
+    }
+    quad_corners q;
+    q.x.fill(at);
+    q.y.fill(-at);
+    for (const float j : quad_measure_values(measure_code::jacobian, q, 0.5f, false).view()) {
+      EXPECT_EQ(j, unformed_jacobian);
+    }
+  }
+  for (const float j : brick_measure_values(measure_code::jacobian, box_at(3, 0, 0, 1, 1, 1)).view()) {
+    EXPECT_EQ(j, unformed_jacobian);
+  }
+}
+
+// A rectangle a x b is measured as the solid offset by a quarter of its
+// perimeter: sides a, b and (a + b) / 2.
+TEST(RelativeJacobian, ShellsGiveTheirOffsetSolidsSideRatio) {
+  for (const auto& [a, b] : {std::array<float, 2>{1e-3f, 1e-3f}, std::array<float, 2>{0.01f, 0.012f},
+                             std::array<float, 2>{2.0f, 1.0f}, std::array<float, 2>{6.25f, 6.25f},
+                             std::array<float, 2>{50.0f, 50.0f}, std::array<float, 2>{1e5f, 1e5f},
+                             std::array<float, 2>{0.3f, 0.7f}}) {
+    SCOPED_TRACE(::testing::Message() << a << " x " << b);
+    quad_corners q;
+    q.x = {5 * a, 6 * a, 6 * a, 5 * a};
+    q.y = {-b, -b, 0, 0};
+    const double sa = double{q.x[1]} - q.x[0], sb = double{q.y[2]} - q.y[1];
+    const double expected = side_ratio(sa, sb, (sa + sb) / 2);
+    const element_values v = quad_measure_values(measure_code::jacobian, q, 0.5f, false);
+    ASSERT_EQ(v.count, 4);
+    EXPECT_FALSE(v.bad);
+    for (const float j : v.view()) EXPECT_NEAR(j, expected, 1e-6 * expected);
+  }
+}
+
+// The reference: tangents in double from the 32-bit corners, the Gram
+// matrix's eigenvalues in long double by the trigonometric closed form of a
+// symmetric 3 x 3 matrix, applied to the matrix less its mean diagonal.
+using matrix = std::array<std::array<long double, 3>, 3>;
+
+long double middle_eigenvalue(const matrix& g) {
+  const long double m = (g[0][0] + g[1][1] + g[2][2]) / 3;
+  matrix d = g;
+  for (std::size_t i = 0; i < 3; ++i) d[i][i] -= m;
+  long double q = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    for (std::size_t k = 0; k < 3; ++k) q += d[i][k] * d[i][k];
+  }
+  const long double p = std::sqrt(q / 6);
+  if (p == 0) return m;
+  const auto c = [&](std::size_t i, std::size_t k) { return d[i][k] / p; };
+  const long double half_det = (c(0, 0) * (c(1, 1) * c(2, 2) - c(1, 2) * c(2, 1)) -
+                                c(0, 1) * (c(1, 0) * c(2, 2) - c(1, 2) * c(2, 0)) +
+                                c(0, 2) * (c(1, 0) * c(2, 1) - c(1, 1) * c(2, 0))) / 2;
+  const long double phi = std::acos(std::clamp(half_det, -1.0L, 1.0L)) / 3;
+  // The eigenvalues m + 2 p cos(phi + 2 pi k / 3); k = 2 gives the middle one.
+  return m + 2 * p * std::cos(phi + 4 * std::numbers::pi_v<long double> / 3);
+}
+
+// det / sigma^3 at the two-point Gauss points in the order of the measure.
+std::array<double, 8> reference_jacobians(const hex_corners& e) {
+  const double g0 = 0.5 - 0.5 / std::sqrt(3.0), g1 = 0.5 + 0.5 / std::sqrt(3.0);
+  const std::array<double, 2> at{g0, g1};
+  std::array<double, 8> out{};
+  for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t j = 0; j < 2; ++j) {
+      for (std::size_t k = 0; k < 2; ++k) {
+        const double r = at[k], s = at[j], t = at[i];
+        std::array<std::array<double, 3>, 3> v{};  // v[parameter][coordinate]
+        for (std::size_t n = 0; n < 8; ++n) {
+          // The derivatives of corner n's trilinear weight along r, s and t.
+          const double wr = corner_r[n] != 0 ? r : 1 - r, ws = corner_s[n] != 0 ? s : 1 - s;
+          const double wt = corner_t[n] != 0 ? t : 1 - t;
+          const double dr = (corner_r[n] != 0 ? 1 : -1) * ws * wt, ds = (corner_s[n] != 0 ? 1 : -1) * wr * wt;
+          const double dt = (corner_t[n] != 0 ? 1 : -1) * wr * ws;
+          const std::array<double, 3> x{e.x[n], e.y[n], e.z[n]};
+          for (std::size_t m = 0; m < 3; ++m) {
+            v[0][m] += dr * x[m];
+            v[1][m] += ds * x[m];
+            v[2][m] += dt * x[m];
+          }
+        }
+        matrix g{};
+        for (std::size_t p = 0; p < 3; ++p) {
+          for (std::size_t q = 0; q < 3; ++q) {
+            for (std::size_t m = 0; m < 3; ++m) g[p][q] += static_cast<long double>(v[p][m]) * v[q][m];
+          }
+        }
+        const double det = v[0][0] * (v[1][1] * v[2][2] - v[1][2] * v[2][1]) -
+                           v[1][0] * (v[0][1] * v[2][2] - v[0][2] * v[2][1]) +
+                           v[2][0] * (v[0][1] * v[1][2] - v[0][2] * v[1][1]);
+        const double sigma = static_cast<double>(std::sqrt(middle_eigenvalue(g)));
+        out[k + 2 * j + 4 * i] = det / (sigma * sigma * sigma);
+      }
+    }
+  }
+  return out;
+}
+
+// Cubes of sides from 1e-3 to 1e5, turned and placed off the origin, whose
+// corners are moved at random by up to a fifth of the side in each
+// coordinate: near-triple singular values at every size.
+TEST(RelativeJacobian, MovedCubesAgreeWithAnIndependentReference) {
+  std::mt19937 random(20261228);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0), exponent(-3.0, 5.0), turn(0.0, 2 * std::numbers::pi);
+  for (int n = 0; n < 200; ++n) {
+    const double side = std::pow(10.0, exponent(random));
+    const double about_z = turn(random), about_x = turn(random);
+    const std::array<double, 3> origin{side * 3 * unit(random), side * 3 * unit(random), side * 3 * unit(random)};
+    hex_corners e;
+    for (std::size_t i = 0; i < 8; ++i) {
+      const double x = side * (corner_r[i] + 0.2 * unit(random));
+      const double y0 = side * (corner_s[i] + 0.2 * unit(random));
+      const double z0 = side * (corner_t[i] + 0.2 * unit(random));
+      const double x1 = std::cos(about_z) * x - std::sin(about_z) * y0;
+      const double y1 = std::sin(about_z) * x + std::cos(about_z) * y0;
+      e.x[i] = static_cast<float>(origin[0] + x1);
+      e.y[i] = static_cast<float>(origin[1] + std::cos(about_x) * y1 - std::sin(about_x) * z0);
+      e.z[i] = static_cast<float>(origin[2] + std::sin(about_x) * y1 + std::cos(about_x) * z0);
+    }
+    SCOPED_TRACE(::testing::Message() << "cube " << n << " of side " << side);
+    const std::array<double, 8> expected = reference_jacobians(e);
+    const element_values v = brick_measure_values(measure_code::jacobian, e);
+    ASSERT_EQ(v.count, 8);
+    for (std::size_t p = 0; p < 8; ++p) {
+      EXPECT_NEAR(v.values[p], expected[p], 2e-6 * std::fabs(expected[p])) << "point " << p;
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace hf::part
