@@ -13,9 +13,10 @@ terrain must lie on its facets.
 import math
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
+
+from tascflow_job import run_tascflow_job
 
 OFFSET = (581000.0, 4785000.0, 0.0)
 # A float at 4.79e6 is good to 0.25 (a unit in the last place is 0.5), and
@@ -113,28 +114,8 @@ def cases(iges):
 
 
 def run_job(hexforge, work, text):
-    with open(os.path.join(work, "job.hf"), "w") as f:
-        f.write("tascflow\n" + text + "endpart\nmerge\nwrite\n")
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "HEXFORGE_STORE")}
-    env["HOME"] = work
-    run = subprocess.run([hexforge, "-nogui", "i=job.hf"], cwd=work, env=env, capture_output=True, text=True,
-                         timeout=120)
-    if run.returncode != 0 or "warning" in run.stdout or "error" in run.stdout:
-        sys.exit("job failed:\n" + text + run.stdout + run.stderr)
-    return read_grd(os.path.join(work, "job.grd"))
-
-
-def read_grd(path):
-    """The first block's nodes (i fastest) of a TASCflow GRD file."""
-    lines = open(path).read().split("\n")
-    dims = [int(v) for v in lines[3].split()]
-    n = dims[1] * dims[3] * dims[5]
-    values = []
-    for line in lines[4:]:
-        values += [float(v) for v in line.split() if "E" in v]
-        if len(values) >= 3 * n:
-            break
-    return [(values[i], values[n + i], values[2 * n + i]) for i in range(n)], dims[1] * dims[3]
+    grid, _ = run_tascflow_job(hexforge, work, text, timeout=120)
+    return grid
 
 
 def closest_on_triangle(p, a, b, c):

@@ -22,9 +22,10 @@ import os
 import random
 import shutil
 import struct
-import subprocess
 import sys
 import tempfile
+
+from tascflow_job import run_tascflow_job
 
 # The parts checked (the argument "all" takes every file of the folder).
 PARTS = ["motor.stl", "video_part.stl", "TR12J_OCC.stl"]
@@ -151,29 +152,8 @@ def block(corners, sizes=(9, 9, 9)):
 
 
 def run_job(hexforge, work, text):
-    with open(os.path.join(work, "job.hf"), "w") as f:
-        f.write("tascflow\n" + text + "endpart\nmerge\nwrite\n")
-    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "HEXFORGE_STORE")}
-    env["HOME"] = work
-    run = subprocess.run([hexforge, "-nogui", "i=job.hf"], cwd=work, env=env, capture_output=True, text=True,
-                         timeout=600)
-    if run.returncode != 0 or " error" in run.stdout:
-        sys.exit("job failed:\n" + text + run.stdout + run.stderr)
-    warnings = sum(1 for line in run.stdout.splitlines() if "warning" in line)
-    return read_grd(os.path.join(work, "job.grd")), warnings
-
-
-def read_grd(path):
-    """The first block's nodes of a TASCflow GRD file."""
-    lines = open(path).read().split("\n")
-    dims = [int(v) for v in lines[3].split()]
-    n = dims[1] * dims[3] * dims[5]
-    values = []
-    for line in lines[4:]:
-        values += [float(v) for v in line.split() if "E" in v]
-        if len(values) >= 3 * n:
-            break
-    return [(values[i], values[n + i], values[2 * n + i]) for i in range(n)]
+    (nodes, _), warnings = run_tascflow_job(hexforge, work, text, timeout=600, quiet=False)
+    return nodes, warnings
 
 
 def largest_difference(a, b):
