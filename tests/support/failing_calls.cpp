@@ -3,21 +3,30 @@
 // whose name holds a given text. Without HF_FAIL_CALL it only passes the
 // calls on.
 //
-//   HF_FAIL_CALL   the call that fails: "fclose", "fsync" or "rename"
+//   HF_FAIL_CALL   the call that fails: "fflush", "fclose", "fsync" or
+//                  "rename"
 //   HF_FAIL_NAME   the text the file's name must hold: the name the
-//                  descriptor reads in /proc/self/fd (fclose, fsync), or the
-//                  new name (rename)
+//                  descriptor reads in /proc/self/fd (fflush, fclose,
+//                  fsync), or the new name (rename)
 //   HF_FAIL_ERRNO  the error number given (EIO when not set)
+//   HF_NO_UNNAMED_FILES  when set, an open with O_TMPFILE fails with
+//                  EOPNOTSUPP, as on a file system without it: a new file
+//                  then has a name from the start, so that a flush or sync
+//                  before it is linked can be aimed at it
 //
 // A file made unnamed (O_TMPFILE) is known by the name it is linked to
 // (linkat through /proc/self/fd) once it has one. The C library's own calls
 // and a sanitizer's interceptors reach the next definition of each call
 // through dlsym(RTLD_NEXT).
+// open is defined here: the fortified inline wrapper of an optimized build
+// would stand in its way.
+#undef _FORTIFY_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +71,17 @@ bool descriptor_matches(int fd) {
   return name_matches(name);
 }
 
+// The open of a new file, refused for O_TMPFILE under HF_NO_UNNAMED_FILES.
+template <class Open>
+int open_file(Open next, const char* path, int flags, va_list more) {
+  const mode_t mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(more, mode_t) : 0;
+  if ((flags & O_TMPFILE) == O_TMPFILE && std::getenv("HF_NO_UNNAMED_FILES") != nullptr) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
+  return next(path, flags, mode);
+}
+
 void forget(int fd) {
   if (fd >= 0 && fd < most_descriptors) linked_names[fd][0] = '\0';
 }
@@ -81,6 +101,33 @@ int linkat(int olddirfd, const char* oldpath, int newdirfd, const char* newpath,
     std::snprintf(linked_names[fd], most_name, "%s", newpath);
   }
   return result;
+}
+
+int open(const char* path, int flags, ...) {
+  static const auto next = next_definition<int (*)(const char*, int, ...)>("open");
+  va_list more;
+  va_start(more, flags);
+  const int fd = open_file(next, path, flags, more);
+  va_end(more);
+  return fd;
+}
+
+int open64(const char* path, int flags, ...) {
+  static const auto next = next_definition<int (*)(const char*, int, ...)>("open64");
+  va_list more;
+  va_start(more, flags);
+  const int fd = open_file(next, path, flags, more);
+  va_end(more);
+  return fd;
+}
+
+int fflush(FILE* stream) {
+  static const auto next = next_definition<int (*)(FILE*)>("fflush");
+  if (stream != nullptr && fails("fflush") && descriptor_matches(::fileno(stream))) {
+    errno = failure_errno();
+    return EOF;
+  }
+  return next(stream);
 }
 
 int fsync(int fd) {

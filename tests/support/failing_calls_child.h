@@ -22,7 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hf::failing_calls {
@@ -47,8 +49,11 @@ inline std::string sanitizer_runtime() {
 }
 
 // Runs the current test in a child with `call` failing for files whose name
-// holds `name`; "" when it passed, else what it printed and how it ended.
-inline std::string run_child(const char* call, const char* name) {
+// holds `name`, the variables of `more` set too (HF_FAIL_ERRNO,
+// HF_NO_UNNAMED_FILES); "" when it passed, else what it printed and how it
+// ended.
+inline std::string run_child(const char* call, const char* name,
+                             std::initializer_list<std::pair<const char*, const char*>> more = {}) {
   const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::string filter = std::string("--gtest_filter=") + info->test_suite_name() + "." + info->name();
   std::string preload = sanitizer_runtime();
@@ -64,6 +69,7 @@ inline std::string run_child(const char* call, const char* name) {
     ::setenv("HF_FAIL_CALL", call, 1);
     ::setenv("HF_FAIL_NAME", name, 1);
     ::setenv("LD_PRELOAD", preload.c_str(), 1);
+    for (const auto& [variable, value] : more) ::setenv(variable, value, 1);
     ::unsetenv("GTEST_TOTAL_SHARDS");
     ::unsetenv("GTEST_SHARD_INDEX");
     std::vector<char*> argv{const_cast<char*>("test"), const_cast<char*>(filter.c_str()), nullptr};

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "io/cfd/face_corner_glue.h"
@@ -459,10 +461,29 @@ void estimate_tasclib_workspace(run::run_context& rc, const std::string& base_na
   tl::TGCLOS(t, ignored);
 }
 
+namespace {
+
+// A base name that names a folder ("sl/", "sl/.", "."): its files would be
+// hidden ones inside it (sl/.grd).
+bool names_a_folder(const std::string& base) {
+  const std::size_t slash = base.find_last_of('/');
+  const std::string last = slash == std::string::npos ? base : base.substr(slash + 1);
+  struct stat st {};
+  return (last.empty() || last == "." || last == "..") && ::stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
 int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name,
                          int interface_switch) {
-  // Names the system would refuse are refused before anything is written.
+  // Names the system would refuse are refused before anything is written,
+  // and so is a folder, as a grid file over a folder is.
   const std::string base = base_name.substr(0, static_cast<std::size_t>(run::trimmed_length(base_name)));
+  if (!base.empty() && names_a_folder(base)) {
+    run::write_message(rc.io, " error - cannot write grid file " + base);
+    run::write_open_failure_reason(rc.io, EISDIR);
+    return 0;
+  }
   for (const char* suffix : {".grd", ".bcf"}) {
     const std::string name = base + suffix;
     if (const int status = base.empty() ? run::io_ok : run::check_output_name(name); status != run::io_ok) {

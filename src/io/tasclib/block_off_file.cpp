@@ -54,7 +54,8 @@ int32_t write_bcf_file(tasclib& t, const std::vector<block_boxes>& blocks, bool 
   w.line("BOB3D_BCF");
   w.line("0");
   if (w.status() != 0) {
-    return set_failure(t, 30503, {"Unable to write block-off information to file.", "Error writing BCF file header."});
+    return set_failure(t, 30503, {"Unable to write block-off information to file.", "Error writing BCF file header.",
+                                  write_failure_line(t, "BCF")});
   }
   std::vector<const block_boxes*> with_boxes;
   for (const block_boxes& b : blocks) {
@@ -122,7 +123,9 @@ int32_t write_bcf_file(tasclib& t, const std::vector<block_boxes>& blocks, bool 
       }
     }
   }
-  if (w.status() != 0) return set_failure(t, 30503, {"Unable to write block-off information to file."});
+  if (w.status() != 0) {
+    return set_failure(t, 30503, {"Unable to write block-off information to file.", write_failure_line(t, "BCF")});
+  }
   return 0;
 }
 

@@ -87,12 +87,14 @@ int32_t open_field_file(tasclib& t, std::string_view type, int32_t n, int32_t ro
                        {"Unable to write " + std::string(type) + " file.",
                         routine == 302 ? std::string("Error writing file header.")
                                        : form == 1 ? std::string("ERROR writing header to formatted file.")
-                                                   : std::string("ERROR writing header to unformatted file.")});
+                                                   : std::string("ERROR writing header to unformatted file."),
+                        write_failure_line(t, type)});
   }
   if (type != "GRD" || n <= 1) return 0;
   if (write_subgrid_table(t, w, type) != 0) {
     return set_failure(t, 100 * routine + 3,
-                       {"Unable to write " + std::string(type) + " file.", "Error writing subgrid information to file."});
+                       {"Unable to write " + std::string(type) + " file.", "Error writing subgrid information to file.",
+                        write_failure_line(t, type)});
   }
   if (const int padding = build_padding_list(t); padding != 0) {
     return padding == 1 ? set_failure(t, 100 * routine + 6, {"Not enough INTEGER workspace."})
@@ -100,7 +102,7 @@ int32_t open_field_file(tasclib& t, std::string_view type, int32_t n, int32_t ro
   }
   for (const std::string_view a : interface_array_names) (void)free_work_array(t.arrays, a, 0);
   if (write_topology_section(t, w, type) != 0) {
-    return set_failure(t, 100 * routine + 2, {"Error writing f.e. padding to file."});
+    return set_failure(t, 100 * routine + 2, {"Error writing f.e. padding to file.", write_failure_line(t, type)});
   }
   return 0;
 }
@@ -156,7 +158,7 @@ int32_t twsscl(tasclib& t, std::string_view vname_in, std::span<const float> a, 
     if (static_cast<int64_t>(a.size()) < global_count) return set_failure(t, 30600, {"Bad workspace partition dimensions."});
     std::copy_n(a.begin(), global_count, field.begin());
     if (write_field_record(t, vname, code, field, g) != 0) {
-      return set_failure(t, 30603, {"Unable to write " + std::string(type) + " file."});
+      return set_failure(t, 30603, {"Unable to write " + std::string(type) + " file.", write_failure_line(t, type)});
     }
     return 0;
   }
@@ -200,7 +202,9 @@ int32_t twsscl(tasclib& t, std::string_view vname_in, std::span<const float> a, 
   const int written = write_field_record(t, vname, code, field, g);
   (void)free_work_array(t.arrays, ng_name, 0);
   if (!to_grd) (void)free_work_array(t.arrays, vname, 0);
-  if (written != 0) return set_failure(t, 30603, {"Unable to write " + std::string(type) + " file."});
+  if (written != 0) {
+    return set_failure(t, 30603, {"Unable to write " + std::string(type) + " file.", write_failure_line(t, type)});
+  }
   return 0;
 }
 
@@ -225,10 +229,10 @@ int32_t twscal(tasclib& t, std::string_view vname_in, std::span<const float> a) 
   }
   int32_t code = catalogue_code(vname);
   if (code == 0) code = unnamed_field_code;
-  if (static_cast<int64_t>(a.size()) < int64_t{g[0]} * g[5] * g[10] || write_field_record(t, vname, code, a, g) != 0) {
-    return set_failure(t, 30203, {"Error writing scalar \"" + vname + "\"" +
-                                  (f.form == 1 ? " to formatted " : " to unformatted ") + std::string(type) + " file."});
-  }
+  const std::string said = "Error writing scalar \"" + vname + "\"" +
+                           (f.form == 1 ? " to formatted " : " to unformatted ") + std::string(type) + " file.";
+  if (static_cast<int64_t>(a.size()) < int64_t{g[0]} * g[5] * g[10]) return set_failure(t, 30203, {said});
+  if (write_field_record(t, vname, code, a, g) != 0) return set_failure(t, 30203, {said, write_failure_line(t, type)});
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // table and the I/O error texts.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string>
 
 #include "io/tasclib/library_internals.h"
@@ -133,6 +134,14 @@ int open_library_file(tasclib& t, std::string_view ftype, int32_t& unit, int32_t
   // The caller's "Could not open file: NAME" says why.
   name = run::name_and_reason(name, status);
   return 2;
+}
+
+std::string write_failure_line(const tasclib& t, std::string_view ftype) {
+  const bool grd = ftype == "GRD", bcf = ftype == "BCF";
+  const int32_t unit = grd ? t.grd.unit : bcf ? t.bcf_unit_kept : t.rso.unit;
+  const std::string& name = grd ? t.grd_name : bcf ? t.bcf_name : t.rso_name;
+  const int error = t.io->units.inquire(unit).write_error;
+  return "Could not write file: " + run::name_and_reason(trimmed(name), error != 0 ? error : EIO);
 }
 
 int32_t grd_file_unit(tasclib& t, int32_t value) {

@@ -32,6 +32,10 @@ void report_grid_file_access(tasclib& t, char mode, std::string_view ftype, std:
 [[nodiscard]] int open_library_file(tasclib& t, std::string_view ftype, int32_t& unit, int32_t& form,
                                     std::string& name);
 
+// "Could not write file: NAME: REASON": why the last write to the open
+// library file of the type (GRD, BCF, RSO) failed, as its unit keeps it.
+[[nodiscard]] std::string write_failure_line(const tasclib& t, std::string_view ftype);
+
 // A line on the library's message units (shown once).
 void write_to_message_units(tasclib& t, std::string_view text);
 

@@ -104,7 +104,9 @@ int32_t twregn(tasclib& t, std::string_view label, std::span<const int32_t> lim,
     }
   }
   w.integers({0, 0, 0});
-  if (w.status() != 0) return set_failure(t, 31004, {"Unable to write region information to GRD file."});
+  if (w.status() != 0) {
+    return set_failure(t, 31004, {"Unable to write region information to GRD file.", write_failure_line(t, "GRD")});
+  }
   return 0;
 }
 

@@ -199,14 +199,15 @@ int follow_links(std::string& path) {
     }
 }
 
-// A descriptor of this process open for writing on the socket st, copied
-// (close on exec); -1 when the process holds none.
-int own_socket_descriptor(const struct stat& st) {
+// A descriptor of this process open for writing on the file st (of its
+// kind, device and inode), copied (close on exec); -1 when the process holds
+// none. The copy shares the descriptor's offset and O_APPEND.
+int own_write_descriptor(const struct stat& st) {
     constexpr int most_descriptors_searched = 1024;
     for (int fd = 0; fd < most_descriptors_searched; ++fd) {
         struct stat open {};
-        if (::fstat(fd, &open) != 0 || !S_ISSOCK(open.st_mode) || open.st_dev != st.st_dev ||
-            open.st_ino != st.st_ino) {
+        if (::fstat(fd, &open) != 0 || (open.st_mode & S_IFMT) != (st.st_mode & S_IFMT) ||
+            open.st_dev != st.st_dev || open.st_ino != st.st_ino) {
             continue;
         }
         const int flags = ::fcntl(fd, F_GETFL);
@@ -226,8 +227,22 @@ int open_in_place(const std::string& target, const struct stat& st, int& fd) {
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) return io_ok;
     const int e = last_os_error();
-    if (e == ENXIO && S_ISSOCK(st.st_mode)) fd = own_socket_descriptor(st);
+    if (e == ENXIO && S_ISSOCK(st.st_mode)) fd = own_write_descriptor(st);
     if (fd >= 0) return io_ok;
+    errno = e;
+    return e;
+}
+
+// The stream of a file written where it is, on descriptor fd (closed on a
+// failure). The transcript so far goes out first, so that it stands before
+// what the stream writes when both reach the same file.
+int in_place_stream(int fd, replacement_stream& r) {
+    std::fflush(stdout);
+    errno = 0;
+    r.file = ::fdopen(fd, "wb");
+    if (r.file != nullptr) return io_ok;
+    const int e = last_os_error();
+    ::close(fd);
     errno = e;
     return e;
 }
@@ -306,6 +321,19 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
     std::string target(path);
     if (target.empty()) return io_file_missing;
     if (const int status = check_output_name(target); status != io_ok) return status;
+    // A regular file this process holds open for writing (standard output
+    // or another descriptor redirected to it, also one since removed, which
+    // /dev/stdout then names "... (deleted)") is written through that
+    // descriptor where it stands, never replaced behind it; a file of the
+    // run's own units (a scratch file, another output) is refused.
+    if (struct stat held {}; ::stat(target.c_str(), &held) == 0 && S_ISREG(held.st_mode)) {
+        const file_identity id{static_cast<uint64_t>(held.st_dev), static_cast<uint64_t>(held.st_ino)};
+        if (is_read_by_run(target) || is_open_on_unit(id)) {
+            errno = EBUSY;
+            return io_file_in_use;
+        }
+        if (const int fd = own_write_descriptor(held); fd >= 0) return in_place_stream(fd, r);
+    }
     // A symbolic link stays: the file it names is written, made where it
     // does not exist yet.
     if (const int status = follow_links(target); status != io_ok) return status;
@@ -327,19 +355,11 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
         if (::stat(folder.c_str(), &dir) != 0) return errno == ENOENT ? io_folder_missing : last_os_error();
         if (!S_ISDIR(dir.st_mode)) return ENOTDIR;
     }
-    std::FILE* f = nullptr;
     if (present && !S_ISREG(st.st_mode)) {
         // A FIFO, a socket or a device: written where it is, never renamed over.
         int fd = -1;
         if (const int status = open_in_place(target, st, fd); status != io_ok) return status;
-        f = ::fdopen(fd, "wb");
-        if (f == nullptr) {
-            const int e = last_os_error();
-            ::close(fd);
-            return e;
-        }
-        r.file = f;
-        return io_ok;
+        return in_place_stream(fd, r);
     }
     if (present) {
         // The rename asks only for the folder's leave: a file the user
@@ -358,7 +378,7 @@ int unit_files::open_replacement_stream(std::string_view path, replacement_strea
     // A file read whose inode the new file has is gone: its identity
     // must not refuse a later write over the new file.
     if (file_identity made; open_file_identity(fd, made)) std::erase(files_read_, made);
-    f = ::fdopen(fd, "wb");
+    std::FILE* f = ::fdopen(fd, "wb");
     if (f == nullptr) {
         const int e = last_os_error();
         ::close(fd);
@@ -419,6 +439,19 @@ bool unit_files::is_read_by_run(std::string_view path) const {
         if (open_file_identity(fd, held) && held == id) return true;
     }
     return std::find(files_read_.begin(), files_read_.end(), id) != files_read_.end();
+}
+
+bool unit_files::is_open_on_unit(const file_identity& id) const {
+    for (int32_t unit = 1; unit <= max_unit_number; ++unit) {
+        const open_unit& u = units_[static_cast<std::size_t>(unit - 1)];
+        if (u.file == nullptr || unit == unit_number(run_unit::console_input) ||
+            unit == unit_number(run_unit::console_output)) {
+            continue;
+        }
+        file_identity open;
+        if (open_file_identity(::fileno(u.file), open) && open == id) return true;
+    }
+    return false;
 }
 
 int unit_files::close_before_rename(replacement_stream& r, bool complete, int write_error) {

@@ -698,6 +698,7 @@ unit_inquiry unit_files::inquire(int32_t unit) const {
     q.record_length = u->record_length;
     q.next_record = u->access == unit_access::direct ? u->next_record : 0;
     q.last_failure_wrote = u->last_failure_wrote;
+    q.write_error = u->write_error;
     return q;
 }
 

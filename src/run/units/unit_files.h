@@ -139,6 +139,7 @@ struct unit_inquiry {
     // The last read or rewind failed putting written bytes on the file (a
     // full disk, the file size limit): it is a write failure.
     bool last_failure_wrote = false;
+    int write_error = 0;  // the first failed write's error (ENOSPC for a full disk), 0 when none
 };
 
 // A replacement's open stream: path is the new file, renamed over replaces
@@ -225,8 +226,12 @@ public:
     // program while the unit is open removes the new file (see
     // platform::register_signal_removal). A FIFO, a socket or a device
     // (also through links, as /dev/stdout into a pipe) is written in place,
-    // a socket through the process's own descriptor of it. Refused with io_file_in_use when path names a file
-    // the run reads or has read (is_read_by_run), EISDIR for a directory,
+    // a socket through the process's own descriptor of it; so is a regular
+    // file that the process holds open for writing (standard output
+    // redirected to a file, by any name, removed or not), through a copy of
+    // that descriptor at its offset, O_APPEND kept. Refused with
+    // io_file_in_use when path names a file the run reads or has read
+    // (is_read_by_run) or one open on a unit (a scratch file), EISDIR for a directory,
     // and with the error of the test (EACCES, EROFS) for a file the user may
     // not write, io_sticky_folder for a file the rename may not replace,
     // ENAMETOOLONG (check_output_name) and io_folder_not_writable, before
@@ -398,6 +403,9 @@ private:
     static int failed_write(open_unit& u);
     int prepare(open_unit& u, last_operation next);
     void note_identity_read(const file_identity& id);
+    // Whether the file id is open on a unit other than the console (a
+    // scratch file, an input, another output's new file).
+    bool is_open_on_unit(const file_identity& id) const;
 
     // Declared before the units, whose stores give their memory back to it.
     scratch_memory_budget scratch_budget_{scratch_memory_bytes};

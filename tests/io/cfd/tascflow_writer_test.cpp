@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -146,12 +148,24 @@ TEST_F(TascflowWriter, FailedWriteLeavesTheTargetsAlone) {
   }
 }
 
-// A close of the new .bcf that fails (as on a network file system): the
-// write is a failure, said once with the file and the reason, and both old
-// files stay, the new .grd not put in place beside the old .bcf.
-TEST_F(TascflowWriter, AFailedCloseOfTheBcfLeavesBothOldFiles) {
+// A flush, sync or close of the new .bcf that fails (a full disk, a network
+// file system): the write is a failure, said once with the file and the
+// reason, and both old files stay, the new .grd not put in place beside the
+// old .bcf. The flush and the sync come while the file is unnamed, so their
+// runs give new files a name from the start to aim the failure at.
+TEST_F(TascflowWriter, AFailedFlushSyncOrCloseOfTheBcfLeavesBothOldFiles) {
   if (!failing_calls::in_child()) {
-    EXPECT_EQ(failing_calls::run_child("fclose", "b.bcf"), "");
+    const std::string full = std::to_string(ENOSPC);
+    const std::pair<const char*, bool> cases[] = {{"fflush", true}, {"fsync", true}, {"fclose", false}};
+    for (const auto& [call, named] : cases) {
+      SCOPED_TRACE(call);
+      if (named) {
+        EXPECT_EQ(failing_calls::run_child(call, "b.bcf", {{"HF_FAIL_ERRNO", full.c_str()}, {"HF_NO_UNNAMED_FILES", "1"}}),
+                  "");
+      } else {
+        EXPECT_EQ(failing_calls::run_child(call, "b.bcf"), "");
+      }
+    }
     return;
   }
   std::ofstream(base() + ".grd") << "old grd\n";
@@ -161,10 +175,54 @@ TEST_F(TascflowWriter, AFailedCloseOfTheBcfLeavesBothOldFiles) {
   EXPECT_EQ(read_file(base() + ".grd"), "old grd\n");
   EXPECT_EQ(read_file(base() + ".bcf"), "old bcf\n");
   EXPECT_EQ(rc.io.messages.error_count, 1);
-  const std::string said = " Could not close file: " + base() + ".bcf: Input/output error";
+  const char* given = std::getenv("HF_FAIL_ERRNO");
+  const std::string reason = given != nullptr ? "No space left on device" : "Input/output error";
+  const std::string said = " Could not close file: " + base() + ".bcf: " + reason;
   EXPECT_EQ(std::count(lines.begin(), lines.end(), said.substr(0, 80)), 1)
       << ::testing::PrintToString(lines);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+}
+
+// A write onto a full disk (a file that is /dev/full) says why it failed:
+// the .grd in the middle of its records, the short .bcf at its flush.
+TEST_F(TascflowWriter, AFullDiskSaysWhy) {
+  const std::pair<const char*, const char*> cases[] = {{".grd", " Could not write file: "},
+                                                       {".bcf", " Could not close file: "}};
+  add_block(12, 12, 12, 0.0f);
+  for (const auto& [suffix, said] : cases) {
+    SCOPED_TRACE(suffix);
+    lines.clear();
+    rc.io.messages.error_count = 0;
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink("/dev/full", base() + suffix);
+    EXPECT_EQ(write(), 0);
+    EXPECT_EQ(rc.io.messages.error_count, 1);
+    std::string line = (said + base() + suffix + ": No space left on device").substr(0, 80);
+    line.erase(line.find_last_not_of(' ') + 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(std::filesystem::is_symlink(base() + suffix));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  }
+}
+
+// A base name that is a folder ("sl/", "sl/.") is refused as a grid file
+// over a folder is, instead of writing the hidden files sl/.grd and sl/.bcf.
+TEST_F(TascflowWriter, AFolderAsTheBaseNameIsRefused) {
+  add_block(3, 2, 2, 0.0f);
+  const cfd_model_nodes nodes{xw, yw, zw, {}};
+  for (const char* suffix : {"/", "/."}) {
+    SCOPED_TRACE(suffix);
+    lines.clear();
+    rc.io.messages.error_count = 0;
+    const std::string base_name = folder.string() + suffix;
+    EXPECT_EQ(write_tascflow_files(rc, nodes, base_name, 0), 0);
+    std::string said = (" error - cannot write grid file " + base_name).substr(0, 80);
+    said.erase(said.find_last_not_of(' ') + 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{said, "   Is a directory"}));
+    EXPECT_EQ(rc.io.messages.error_count, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+  }
 }
 
 TEST_F(TascflowWriter, FlatBlocksAreRefusedOnce) {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -832,6 +834,88 @@ TEST(UnitFiles, AFifoOrASocketThroughItsLinksIsWrittenInPlace) {
         EXPECT_TRUE(std::filesystem::is_symlink(link));
         EXPECT_EQ(folder.entries(), 2u);  // nothing hidden beside the FIFO
     }
+}
+
+// A file the process holds open for writing (standard output or error
+// redirected to a log, "> log" or ">> log", by any of its names, also once
+// removed) is written through that descriptor where it stands: what the log
+// held stays, what is written after the grid follows it, and nothing is made
+// beside it (no replacement, no "log (deleted)").
+TEST(UnitFiles, AFileHeldOpenForWritingIsWrittenThroughItsDescriptor) {
+    scratch_folder folder;
+    const std::string log = folder.file("log");
+    struct held_case {
+        const char* what;
+        int fd;             // the descriptor redirected to the log
+        const char* name;   // o= ("" the log's own name)
+        int append;         // O_APPEND or 0
+        bool removed;       // the log's name removed before the write
+    };
+    const held_case cases[] = {
+        {"/dev/stdout, >> log", STDOUT_FILENO, "/dev/stdout", O_APPEND, false},
+        {"/dev/fd/1, > log", STDOUT_FILENO, "/dev/fd/1", 0, false},
+        {"/proc/self/fd/1, >> log", STDOUT_FILENO, "/proc/self/fd/1", O_APPEND, false},
+        {"/dev/stderr, 2>> log", STDERR_FILENO, "/dev/stderr", O_APPEND, false},
+        {"the log by its name, >> log", STDOUT_FILENO, "", O_APPEND, false},
+        {"/dev/stdout into a removed log", STDOUT_FILENO, "/dev/stdout", 0, true},
+    };
+    for (const held_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int fd = ::open(log.c_str(), O_RDWR | O_CREAT | O_TRUNC | c.append, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "before\n", 7), 7);
+        if (c.removed) ::unlink(log.c_str());
+        std::fflush(stdout);
+        const int saved = ::dup(c.fd);
+        ::dup2(fd, c.fd);
+        unit_files units;
+        const int opened = units.open_replacement(33, *c.name != '\0' ? std::string(c.name) : log, unit_form::formatted);
+        int written = opened == io_ok ? units.write_line(33, "grid") : opened;
+        if (opened == io_ok && written == io_ok) written = units.close(33, close_disposition::keep);
+        const bool after = ::write(c.fd, "after\n", 6) == 6;
+        ::dup2(saved, c.fd);
+        ::close(saved);
+        EXPECT_EQ(opened, io_ok);
+        EXPECT_EQ(written, io_ok);
+        EXPECT_TRUE(after);
+        char got[64] = {};
+        EXPECT_EQ(::pread(fd, got, sizeof got - 1, 0), 18);
+        EXPECT_STREQ(got, "before\ngrid\nafter\n");
+        ::close(fd);
+        EXPECT_EQ(folder.entries(), c.removed ? 0u : 1u);
+        ::unlink(log.c_str());
+    }
+}
+
+// A scratch file of the run, named by its descriptor, is refused as a file
+// the run reads, and nothing is made under its "(deleted)" name.
+TEST(UnitFiles, AScratchFileByItsDescriptorIsRefused) {
+    scratch_folder folder;
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string saved_tmpdir = tmpdir != nullptr ? tmpdir : "";
+    ::setenv("TMPDIR", folder.path().c_str(), 1);
+    unit_files units;
+    const int scratch = units.open_scratch(8, unit_form::unformatted, unit_access::direct, 40);
+    const int sequential = units.open_scratch(9, unit_form::unformatted, unit_access::sequential);
+    if (tmpdir != nullptr) {
+        ::setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+    } else {
+        ::unsetenv("TMPDIR");
+    }
+    ASSERT_EQ(scratch, io_ok);
+    ASSERT_EQ(sequential, io_ok);
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code e;
+        const std::string target = std::filesystem::read_symlink(entry.path(), e).string();
+        if (e || target.rfind(folder.file("hexforge"), 0) != 0) continue;
+        ++found;
+        SCOPED_TRACE(target);
+        EXPECT_EQ(units.open_replacement(33, entry.path().string(), unit_form::formatted), io_file_in_use);
+        EXPECT_FALSE(units.is_open(33));
+    }
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(folder.entries(), 0u);
 }
 
 // A file named only when whole never takes an existing name, and one
