@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Writers against the files around them: a grid file never replaces a file
 # the run has read, a signal during a write leaves no partial file beside the
-# target, a grid file named as standard output goes into its pipe or socket,
-# and a picture that cannot be written leaves no cut or empty file.
+# target, a grid file named as standard output goes into its pipe or socket
+# or through its descriptor into the file it is redirected to, TASCflow files
+# are refused a folder and say why a full disk failed them, and a picture
+# that cannot be written leaves no cut or empty file.
 #
 #   hostile_writers.sh HEXFORGE
 #
@@ -138,6 +140,72 @@ EOF
   cmp -s <(grid_in out.txt) ref.g || fail "a grid file into a socket as o=$name: the grid is not the one written to a file"
 done
 left=$(compgen -G '.*.hf*') && fail "the grids into standard output left $left"
+
+# o= standard output or error by its names with the output redirected to a
+# file (">> log", "> f" around other commands, "2>", a log since removed):
+# the grid is written through the run's own descriptor where it stands, so
+# the log keeps its earlier lines, the transcript and what the shell writes
+# after the run, in order; nothing is made beside it.
+# in_order FILE PATTERN...: each pattern matches a line after the last one's.
+in_order() {
+  local file=$1 at=0 n
+  shift
+  for pattern in "$@"; do
+    n=$(tail -n +$((at + 1)) "$file" | grep -n -m1 -E -- "$pattern" | cut -d: -f1)
+    [ -n "$n" ] || return 1
+    at=$((at + n))
+  done
+}
+for name in /dev/stdout /dev/fd/1 /proc/self/fd/1; do
+  printf 'earlier\n' > log
+  timeout 30 "$hexforge" -nogui i=to_stdout.hf "o=$name" < /dev/null >> log 2>&1
+  check "a grid file into a log (>> log) as o=$name" log $? 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+  cmp -s <(grid_in log) ref.g || fail "a grid file into a log as o=$name: the grid is not the one written to a file"
+  in_order log '^earlier$' '^ creating CFX4 output file$' '^/\* GRID FILE FOR' 'LAST LINE OF GRID FILE' \
+    '^  NORMAL TERMINATION$' || fail "a grid file into a log as o=$name: the log is not in order"
+done
+{ echo a; timeout 30 "$hexforge" -nogui i=to_stdout.hf o=/dev/stdout < /dev/null; echo "b $?"; } > log 2>&1
+check "a grid file into the shell's output between two commands" log 0 0 '^b 0$'
+cmp -s <(grid_in log) ref.g || fail "a grid file between two commands: the grid is not the one written to a file"
+in_order log '^a$' '^/\* GRID FILE FOR' 'LAST LINE OF GRID FILE' '^  NORMAL TERMINATION$' '^b 0$' ||
+  fail "a grid file between two commands: the output is not in order"
+{ echo e >&2; timeout 30 "$hexforge" -nogui i=to_stdout.hf o=/dev/stderr < /dev/null; echo "f $?" >&2; } > out.txt 2> err.txt
+check "a grid file into standard error (2> err) as o=/dev/stderr" out.txt 0 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+cmp -s err.txt <(echo e; cat ref.g; echo "f 0") || fail "a grid file into standard error: the file is not e, the grid, f 0"
+exec 4> removed.log
+rm removed.log
+timeout 30 "$hexforge" -nogui i=to_stdout.hf o=/dev/stdout < /dev/null >&4 2>&1
+status=$?
+cat /dev/fd/4 > out.txt
+exec 4>&-
+check "a grid file into a removed log as o=/dev/stdout" out.txt $status 0 '^       1 OUTPUT FILE\(S\) WRITTEN$'
+cmp -s <(grid_in out.txt) ref.g || fail "a grid file into a removed log: the grid is not the one written to a file"
+left=$(compgen -G '*deleted*') && fail "a grid file into a removed log made $left"
+# The run's own scratch file by its descriptor (the first the run opens) is
+# refused as a file the run reads: no file named "... (deleted)" is made.
+timeout 30 "$hexforge" -nogui i=to_stdout.hf o=/proc/self/fd/3 < /dev/null > out.txt 2>&1 3>&-
+check "a grid file over the run's scratch file is refused" out.txt $? 1 \
+  '^ error - cannot write grid file /proc/self/fd/3$' '^   File read by this run$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
+[ -n "$(ls -A "$TMPDIR")" ] && fail "a grid file over the run's scratch file left $(ls -A "$TMPDIR")"
+left=$(compgen -G '.*.hf*') && fail "the grids into held files left $left"
+
+# TASCflow files named after a folder ("sl/") are refused as a CFX4 grid
+# file over a folder is, instead of writing the hidden sl/.grd and sl/.bcf.
+mkdir sl
+printf 'tascflow\n%s\nendpart\nmerge\nwrite\n' "$block" > pair.hf
+timeout 30 "$hexforge" -nogui i=pair.hf o=sl/ < /dev/null > out.txt 2>&1
+check "TASCflow files named after a folder are refused" out.txt $? 1 '^ error - cannot write grid file sl/$' \
+  '^   Is a directory$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
+[ -z "$(ls -A sl)" ] || fail "TASCflow files named after a folder wrote $(ls -A sl)"
+# TASCflow files onto a full disk (a .grd that is /dev/full) say why.
+ln -s /dev/full full.grd
+printf 'tascflow\nblock 1 12 ; 1 12 ; 1 12 ; 0 1 ; 0 1 ; 0 1 ;\nendpart\nmerge\nwrite\n' > full_pair.hf
+timeout 30 "$hexforge" -nogui i=full_pair.hf o=full < /dev/null > out.txt 2>&1
+check "TASCflow files onto a full disk say why" out.txt $? 1 '^ Unable to write GRD file\.$' \
+  '^ Could not write file: full\.grd: No space left on device$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
+[ -L full.grd ] || fail "TASCflow files onto a full disk: full.grd is no longer a link"
+[ -e full.bcf ] && fail "TASCflow files onto a full disk left full.bcf"
+rm full.grd
 
 # Pictures onto a full disk (a file size limit stands for it): every picture
 # fails and is counted, and no cut or empty picture file stays.
