@@ -103,7 +103,7 @@ void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
   const io::cfd_model_nodes nodes{table.block(0), table.block(1), table.block(2), table.block(3)};
   // Said before the file is written: its coordinates are those of the nodes.
   io::warn_of_unresolved_edges(
-      rc.io, io::find_unresolved_edges(io::read_sub_grid_records(rc.comments), nodes, writer.coordinate_digits));
+      rc.io, rc.comments, io::find_unresolved_edges(io::read_sub_grid_records(rc.comments), nodes, writer.coordinate_digits));
   const int written = writer.write(rc, nodes, grid_file_name(rc, writer.default_suffix));
   // A writer that completed no file has reported why.
   if (written == 0) rc.io.output_write_failed = true;
