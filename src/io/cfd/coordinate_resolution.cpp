@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <climits>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "run/messages/messages.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::io {
 namespace {
@@ -73,7 +76,7 @@ double coordinate_resolution(float c, int significant_digits) {
 }
 
 unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> blocks, const cfd_model_nodes& nodes,
-                                       int significant_digits) {
+                                       int significant_digits, int32_t thread_count) {
   using vec3 = std::array<double, 3>;
   const int64_t node_count = std::min({nodes.count(), static_cast<int64_t>(nodes.y_words.size()),
                                        static_cast<int64_t>(nodes.z_words.size())});
@@ -100,28 +103,32 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
     if (high[a] >= low[a]) half_size = std::max(half_size, (high[a] - low[a]) / 2);
   }
 
-  unresolved_edges found;
-  found.shortest = HUGE_VAL;
-  std::size_t block = 0;
-  std::vector<uint8_t> counted;  // a bit for each direction of each vertex of the block
-  const auto count_edge = [&](int64_t local, const std::array<int64_t, 3>& ijk, int d, double extent,
-                              double resolution) {
-    uint8_t& bits = counted[static_cast<std::size_t>(local)];
-    const auto bit = static_cast<uint8_t>(1u << d);
-    if ((bits & bit) == 0) ++found.count;
-    bits = static_cast<uint8_t>(bits | bit);
-    found.resolution = std::max(found.resolution, resolution);
-    if (extent < found.shortest) {
-      found.shortest = extent;
-      found.block = static_cast<int64_t>(block);
-      found.vertex = ijk;
-      found.direction = d;
+  // The marks of one plane of vertices: the coarsest resolution and the
+  // shortest extent among them, the first found in the plane's order.
+  struct plane_marks {
+    double resolution = 0;
+    double shortest = HUGE_VAL;
+    std::array<int64_t, 3> vertex{};
+    int direction = 0;
+  };
+  // A bit for each direction of each vertex of the block: an edge shared by
+  // cells of two planes is counted once.
+  std::vector<std::atomic<uint8_t>> counted;
+  const auto count_edge = [&counted](plane_marks& f, int64_t local, const std::array<int64_t, 3>& ijk, int d,
+                                     double extent, double resolution) {
+    counted[static_cast<std::size_t>(local)].fetch_or(static_cast<uint8_t>(1u << d), std::memory_order_relaxed);
+    f.resolution = std::max(f.resolution, resolution);
+    if (extent < f.shortest) {
+      f.shortest = extent;
+      f.vertex = ijk;
+      f.direction = d;
     }
   };
 
   // The edge from vertex v (local in its block, at ijk) along d to w: counted
   // when the coordinates it changes are not resolved to a tenth of its length.
-  const auto check_edge = [&](int64_t v, int64_t w, int64_t local, const std::array<int64_t, 3>& ijk, int d) {
+  const auto check_edge = [&](plane_marks& f, int64_t v, int64_t w, int64_t local, const std::array<int64_t, 3>& ijk,
+                               int d) {
     const std::array<float, 3> p = point(v), q = point(w);
     double length_squared = 0;
     for (std::size_t a = 0; a < 3; ++a) {
@@ -139,7 +146,7 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
                             coordinate_resolution(std::max(std::fabs(p[a]), std::fabs(q[a])), significant_digits));
     }
     if (resolution * resolution <= reach_squared) return;
-    count_edge(local, ijk, d, std::sqrt(length_squared), resolution);
+    count_edge(f, local, ijk, d, std::sqrt(length_squared), resolution);
   };
 
   // The cell whose first corner is vertex v (local, at ijk): for each index
@@ -147,7 +154,7 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
   // the area the mean edges of the other directions span) against the
   // resolution along those faces' normal; the cell's four d edges are
   // counted when it falls short.
-  const auto check_cell = [&](int64_t v, int64_t local, const std::array<int64_t, 3>& ijk,
+  const auto check_cell = [&](plane_marks& f, int64_t v, int64_t local, const std::array<int64_t, 3>& ijk,
                               const std::array<int64_t, 3>& stride) {
     std::array<std::array<float, 3>, 8> corner{};
     for (std::size_t m = 0; m < 8; ++m) {
@@ -208,29 +215,49 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
             offset += stride[e];
           }
         }
-        count_edge(local + offset, at, static_cast<int>(d), height[d], across);
+        count_edge(f, local + offset, at, static_cast<int>(d), height[d], across);
       }
     }
   };
 
+  unresolved_edges found;
+  found.shortest = HUGE_VAL;
   int64_t first = 0;
-  for (; block < blocks.size(); ++block) {
+  for (std::size_t block = 0; block < blocks.size(); ++block) {
     const super_block_bounds& b = blocks[block];
     const std::array<int64_t, 3> n{b.ni(), b.nj(), b.nk()};
     if (n[0] < 1 || n[1] < 1 || n[2] < 1 || first + b.node_count() > node_count) break;
-    counted.assign(static_cast<std::size_t>(b.node_count()), 0);
+    counted = std::vector<std::atomic<uint8_t>>(static_cast<std::size_t>(b.node_count()));
     const std::array<int64_t, 3> stride{1, n[0], n[0] * n[1]};
-    for (int64_t k = 0; k < n[2]; ++k)
-      for (int64_t j = 0; j < n[1]; ++j)
-        for (int64_t i = 0; i < n[0]; ++i) {
-          const int64_t local = i + stride[1] * j + stride[2] * k;
-          const int64_t v = first + local;
-          const std::array<int64_t, 3> ijk{i, j, k};
-          if (i + 1 < n[0]) check_edge(v, v + stride[0], local, ijk, 0);
-          if (j + 1 < n[1]) check_edge(v, v + stride[1], local, ijk, 1);
-          if (k + 1 < n[2]) check_edge(v, v + stride[2], local, ijk, 2);
-          if (i + 1 < n[0] && j + 1 < n[1] && k + 1 < n[2]) check_cell(v, local, ijk, stride);
-        }
+    // The planes of vertices on the workers; their marks are taken in plane
+    // order, so the shortest is the one a walk in vertex order finds first.
+    const auto planes = static_cast<int32_t>(n[2]);
+    std::vector<plane_marks> marks(static_cast<std::size_t>(planes));
+    run::for_each_row_chunk(thread_count, planes, 4, [&](int32_t first_plane, int32_t last_plane) {
+      for (int64_t k = first_plane; k < last_plane; ++k) {
+        plane_marks& f = marks[static_cast<std::size_t>(k)];
+        for (int64_t j = 0; j < n[1]; ++j)
+          for (int64_t i = 0; i < n[0]; ++i) {
+            const int64_t local = i + stride[1] * j + stride[2] * k;
+            const int64_t v = first + local;
+            const std::array<int64_t, 3> ijk{i, j, k};
+            if (i + 1 < n[0]) check_edge(f, v, v + stride[0], local, ijk, 0);
+            if (j + 1 < n[1]) check_edge(f, v, v + stride[1], local, ijk, 1);
+            if (k + 1 < n[2]) check_edge(f, v, v + stride[2], local, ijk, 2);
+            if (i + 1 < n[0] && j + 1 < n[1] && k + 1 < n[2]) check_cell(f, v, local, ijk, stride);
+          }
+      }
+    });
+    for (const plane_marks& f : marks) {
+      found.resolution = std::max(found.resolution, f.resolution);
+      if (f.shortest < found.shortest) {
+        found.shortest = f.shortest;
+        found.block = static_cast<int64_t>(block);
+        found.vertex = f.vertex;
+        found.direction = f.direction;
+      }
+    }
+    for (const std::atomic<uint8_t>& bits : counted) found.count += std::popcount(bits.load(std::memory_order_relaxed));
     first += b.node_count();
   }
   if (found.count == 0) return unresolved_edges{};

@@ -63,9 +63,11 @@ struct unresolved_edges {
 // edge of a face two blocks share counts in each, as the file writes it in
 // each. Edges of no length and cells of no volume are left to the
 // collapsed-edge check; blocks beyond the nodes are left out. Linear in the
-// vertex count.
+// vertex count, a block's k planes shared among thread_count workers (the
+// result does not depend on their number).
 [[nodiscard]] unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> blocks,
-                                                     const cfd_model_nodes& nodes, int significant_digits);
+                                                     const cfd_model_nodes& nodes, int significant_digits,
+                                                     int32_t thread_count = 1);
 
 // One counted warning when some edges are unresolved, with the count and
 // the resolution; its remedy is to move the model near the origin where that

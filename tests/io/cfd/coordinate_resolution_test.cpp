@@ -154,6 +154,22 @@ TEST(GridCoordinateResolution, NamesTheShortestEdgeAndWhereItIs) {
   EXPECT_EQ(found.direction, 0);
 }
 
+TEST(GridCoordinateResolution, IsTheSameOnAnyNumberOfWorkers) {
+  // Thin sheared layers far off, 16 planes of cells to share out.
+  const model_words m = build({{{1, 4, 1, 5, 1, 17}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}}});
+  const unresolved_edges one = find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits, 1);
+  EXPECT_GT(one.count, 0);
+  for (int32_t workers : {2, 3, 8}) {
+    SCOPED_TRACE(testing::Message() << workers << " workers");
+    const unresolved_edges many = find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits, workers);
+    EXPECT_EQ(many.count, one.count);
+    EXPECT_EQ(many.resolution, one.resolution);
+    EXPECT_EQ(many.shortest, one.shortest);
+    EXPECT_EQ(many.vertex, one.vertex);
+    EXPECT_EQ(many.direction, one.direction);
+  }
+}
+
 struct spacing_case {
   float c;
   int digits;
