@@ -175,17 +175,24 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
     };
     std::array<vec3, 3> normal{};  // of the d faces, as long as their area
     std::array<double, 3> area{}, height{};
+    double largest_area_squared = 0;
     for (std::size_t d = 0; d < 3; ++d) {
       normal[d] = cross(edge[(d + 1) % 3], edge[(d + 2) % 3]);
-      area[d] = std::sqrt(normal[d][0] * normal[d][0] + normal[d][1] * normal[d][1] + normal[d][2] * normal[d][2]);
+      area[d] = normal[d][0] * normal[d][0] + normal[d][1] * normal[d][1] + normal[d][2] * normal[d][2];
+      largest_area_squared = std::max(largest_area_squared, area[d]);
     }
     const double volume =
         std::fabs(edge[0][0] * normal[0][0] + edge[0][1] * normal[0][1] + edge[0][2] * normal[0][2]);
     if (!(volume > 0) || !std::isfinite(volume)) return;
-    for (std::size_t d = 0; d < 3; ++d) height[d] = volume / area[d];
     // The resolution along a unit normal is at most the coarsest times the
-    // root of 3.
-    if (coarsest * std::sqrt(3.0) <= resolved_edge_share * std::min({height[0], height[1], height[2]})) return;
+    // root of 3, and the least height is the volume over the largest area:
+    // most cells end here, without a root.
+    const double reach = resolved_edge_share * volume;
+    if (3 * coarsest * coarsest * largest_area_squared <= reach * reach) return;
+    for (std::size_t d = 0; d < 3; ++d) {
+      area[d] = std::sqrt(area[d]);
+      height[d] = volume / area[d];
+    }
     std::array<double, 3> axis_resolution{};
     for (std::size_t a = 0; a < 3; ++a) {
       float farthest = 0;
