@@ -10,10 +10,10 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/messages/messages.h"
@@ -286,10 +286,12 @@ void warn_of_unresolved_edges(run::command_io& io, const run::saved_comments& co
   }
   const run::saved_comments::user_part_place origin =
       comments.user_part_of_record(static_cast<int32_t>(std::min<int64_t>(edges.block + 1, INT32_MAX)));
-  const std::array<char, 3> direction_names{'i', 'j', 'k'};
-  run::write_message(io, counted + ": shortest " + format_resolution(edges.shortest) + " along " +
-                             direction_names[static_cast<std::size_t>(edges.direction)]);
-  run::write_message(io, "   from vertex " + std::to_string(edges.vertex[0] + 1) + " " +
+  // Two lines within the 80 columns of a message: a block holds too few
+  // vertices for its three indices to run past a dozen digits together.
+  constexpr std::array<std::string_view, 3> direction_names{"i", "j", "k"};
+  run::write_message(io, counted + ": shortest " + format_resolution(edges.shortest));
+  run::write_message(io, "   along " + std::string(direction_names[static_cast<std::size_t>(edges.direction)]) +
+                             " from vertex " + std::to_string(edges.vertex[0] + 1) + " " +
                              std::to_string(edges.vertex[1] + 1) + " " + std::to_string(edges.vertex[2] + 1) +
                              " of super block " + std::to_string(origin.place) + " of part " +
                              std::to_string(origin.part));

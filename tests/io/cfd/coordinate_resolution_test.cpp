@@ -4,7 +4,10 @@
 
 #include <array>
 #include <bit>
+#include <string>
 #include <vector>
+
+#include "../../run/input/command_text_fixture.h"
 
 #include "io/cfd/cfx4_grid_lines.h"
 
@@ -167,6 +170,35 @@ TEST(GridCoordinateResolution, IsTheSameOnAnyNumberOfWorkers) {
     EXPECT_EQ(many.shortest, one.shortest);
     EXPECT_EQ(many.vertex, one.vertex);
     EXPECT_EQ(many.direction, one.direction);
+  }
+}
+
+struct warning_case {
+  const char* what;
+  unresolved_edges edges;
+  const char* text;
+};
+
+TEST(GridCoordinateResolution, WarnsWithTheRemedyOrWhatIsShortInEightyColumns) {
+  const warning_case cases[] = {
+      {"none: nothing", {}, ""},
+      {"moving helps", {.count = 36, .resolution = 1.0, .shortest = 0.5, .moving_helps = true},
+       " warning - 36 edges under 10 x resolution 1.0E+00: move model near origin\n"},
+      {"one edge near the origin", {.count = 1, .resolution = 1e-7, .shortest = 4.17e-7, .vertex = {1, 0, 0}},
+       " warning - 1 edge under 10 x resolution 1.0E-07: shortest 4.2E-07\n"
+       "   along i from vertex 2 1 1 of super block 1 of part 1\n"},
+      {"millions of edges along a long block, the last direction",
+       {.count = 37735648, .resolution = 1e-6, .shortest = 5.96e-8, .vertex = {9456690, 0, 12}, .direction = 2},
+       " warning - 37735648 edges under 10 x resolution 1.0E-06: shortest 6.0E-08\n"
+       "   along k from vertex 9456691 1 13 of super block 1 of part 1\n"},
+  };
+  for (const warning_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run::command_io io;
+    const run::saved_comments comments;
+    run::testing_support::captured_output out;
+    warn_of_unresolved_edges(io, comments, c.edges);
+    EXPECT_EQ(out.text(), c.text);
   }
 }
 
