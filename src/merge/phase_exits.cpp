@@ -18,6 +18,7 @@
 #include "run/messages/end_of_run.h"
 #include "run/messages/messages.h"
 #include "run/text/text_utilities.h"
+#include "run/utilities/parallel_rows.h"
 #include "solver/output_format.h"
 
 namespace hf::merge {
@@ -102,8 +103,10 @@ void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
   const node_table_view table = global_node_table(rc);
   const io::cfd_model_nodes nodes{table.block(0), table.block(1), table.block(2), table.block(3)};
   // Said before the file is written: its coordinates are those of the nodes.
-  io::warn_of_unresolved_edges(
-      rc.io, io::find_unresolved_edges(io::read_sub_grid_records(rc.comments), nodes, writer.coordinate_digits));
+  const io::unresolved_edges unresolved =
+      io::find_unresolved_edges(io::read_sub_grid_records(rc.comments), nodes, writer.coordinate_digits,
+                                run::resolve_thread_count(rc.thread_count));
+  io::warn_of_unresolved_edges(rc.io, rc.comments, unresolved);
   const int written = writer.write(rc, nodes, grid_file_name(rc, writer.default_suffix));
   // A writer that completed no file has reported why.
   if (written == 0) rc.io.output_write_failed = true;

@@ -1,7 +1,6 @@
 // CFX4 model output: the merge-phase "write" of the CFX4 grid file. Reads
 // the super blocks and their patch records, writes the file beside its
 // target and puts it in place only when it is complete.
-#include <bit>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -26,31 +25,17 @@ void report_grid_file_not_written(run::command_io& io, const std::string& name) 
   run::write_message(io, " error - cannot write grid file " + name);
 }
 
-std::vector<std::optional<block_size>> block_sizes(const run::saved_comments& store) {
-  std::vector<std::optional<block_size>> sizes;
-  for (const super_block_bounds& b : read_sub_grid_records(store)) {
-    sizes.push_back(block_size{static_cast<int32_t>(b.ni()), static_cast<int32_t>(b.nj()), static_cast<int32_t>(b.nk())});
-  }
-  return sizes;
-}
-
-std::vector<float> coordinates_of(std::span<const int32_t> words) {
-  std::vector<float> values(words.size());
-  for (std::size_t n = 0; n < words.size(); ++n) values[n] = std::bit_cast<float>(words[n]);
-  return values;
-}
-
 }  // namespace
 
 int write_cfx4_model(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& file_name) {
   run::command_io& io = rc.io;
-  const std::vector<std::optional<block_size>> blocks = block_sizes(rc.comments);
+  const std::vector<std::optional<block_size>> blocks = super_block_sizes(rc.comments);
   std::vector<patch_record> records;
   // A failed read has been reported and has ended the run.
   if (read_patch_records(rc, records) != run::io_ok) return 0;
-  std::vector<float> x = coordinates_of(nodes.x_words), y = coordinates_of(nodes.y_words),
-                     z = coordinates_of(nodes.z_words);
-  warn_of_collapsed_corner_edges(rc, blocks, x, y, z);
+  std::vector<float> x = coordinate_values(nodes.x_words), y = coordinate_values(nodes.y_words),
+                     z = coordinate_values(nodes.z_words);
+  warn_of_collapsed_corner_edges(rc, blocks, x, y, z, grid_file_reader::cfx4);
   const int32_t merged_count = rc.state.get_state_word(run::state_word::merged_node_count);
   const cfx4_grid_input input{blocks, records, x, y, z, nodes.merged_numbers, merged_count,
                               merged_count != nodes.count(), file_name};

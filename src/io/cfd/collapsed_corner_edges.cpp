@@ -1,14 +1,16 @@
 // Collapsed corner edges of super blocks: finds the blocks whose corner
-// edges have no length and warns of each at the CFX4 write, with the part
-// that made it and what to do about it.
+// edges have no length and warns of each at the CFX4 and TASCflow writes,
+// with the part that made it and what to do about it.
 #include "io/cfd/collapsed_corner_edges.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "io/cfd/super_block_records.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
@@ -29,14 +31,14 @@ double distance(const point3& a, const point3& b) {
 
 }  // namespace
 
-collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_vertex, std::span<const float> x,
-                                          std::span<const float> y, std::span<const float> z) {
+corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t first_vertex, std::span<const float> x,
+                                                 std::span<const float> y, std::span<const float> z) {
   const std::array<int64_t, 3> n{b.ni, b.nj, b.nk};
-  if (first_vertex < 0 || b.ni < 1 || b.nj < 1 || b.nk < 1) return collapsed_edge_kind::none;
+  if (first_vertex < 0 || b.ni < 1 || b.nj < 1 || b.nk < 1) return {};
   const int64_t end = first_vertex + b.vertices();
   if (end > static_cast<int64_t>(x.size()) || end > static_cast<int64_t>(y.size()) ||
       end > static_cast<int64_t>(z.size())) {
-    return collapsed_edge_kind::none;
+    return {};
   }
   const auto at = [&](std::array<int64_t, 3> ijk) {
     const auto v = static_cast<std::size_t>(first_vertex + ijk[0] + n[0] * (ijk[1] + n[1] * ijk[2]));
@@ -51,7 +53,7 @@ collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_ver
   }
   const double limit = corner_distance_share * distance(low, high);
 
-  collapsed_edge_kind kind = collapsed_edge_kind::none;
+  corner_edge_collapses found;
   for (std::size_t d = 0; d < 3; ++d) {
     if (n[d] < 2) continue;  // a flat direction has no edges
     const std::size_t u = (d + 1) % 3, w = (d + 2) % 3;
@@ -68,36 +70,60 @@ collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_ver
         ijk[d] = s;
         leaves = distance(start, at(ijk)) > limit;
       }
-      if (leaves) return collapsed_edge_kind::closed_loop;
-      kind = collapsed_edge_kind::collapsed_line;
+      (leaves ? found.closed_loop : found.collapsed_line) = true;
     }
   }
-  return kind;
+  return found;
+}
+
+collapsed_edge_kind classify_corner_edges(const block_size& b, int64_t first_vertex, std::span<const float> x,
+                                          std::span<const float> y, std::span<const float> z) {
+  const corner_edge_collapses found = find_corner_edge_collapses(b, first_vertex, x, y, z);
+  if (found.closed_loop) return collapsed_edge_kind::closed_loop;
+  return found.collapsed_line ? collapsed_edge_kind::collapsed_line : collapsed_edge_kind::none;
 }
 
 void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
-                                    std::span<const float> x, std::span<const float> y, std::span<const float> z) {
+                                    std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                                    grid_file_reader reader) {
   int64_t first_vertex = 0;
   for (std::size_t s = 0; s < blocks.size(); ++s) {
     if (!blocks[s]) continue;
     const block_size& b = *blocks[s];
-    const collapsed_edge_kind kind = classify_corner_edges(b, first_vertex, x, y, z);
-    if (kind != collapsed_edge_kind::none) {
-      const run::saved_comments::user_part_place origin =
-          rc.comments.user_part_of_record(static_cast<int32_t>(s) + 1);
-      run::write_message(rc.io, " warning - super block " + run::format_integer(origin.place, 5) +
-                                    " of part " + run::format_integer(origin.part, 5) +
-                                    " has a corner edge of no length");
-      if (kind == collapsed_edge_kind::closed_loop) {
-        run::write_message(rc.io, "   cfx4ToFoam may read it inverted: cut the part with supblk so that no");
-        run::write_message(rc.io, "   block closes on itself (a full turn in quarters, the seam joined by tp)");
-      } else {
-        run::write_message(rc.io, "   its faces there have no area, which no supblk cut mends: mesh that");
-        run::write_message(rc.io, "   region (a core on the axis) as a block part");
-      }
-    }
+    const corner_edge_collapses found = find_corner_edge_collapses(b, first_vertex, x, y, z);
     first_vertex += b.vertices();
+    const bool loop_warned = found.closed_loop && reader == grid_file_reader::cfx4;
+    if (!loop_warned && !found.collapsed_line) continue;
+    const run::saved_comments::user_part_place origin = rc.comments.user_part_of_record(static_cast<int32_t>(s) + 1);
+    run::write_message(rc.io, " warning - super block " + run::format_integer(origin.place, 5) + " of part " +
+                                  run::format_integer(origin.part, 5) + " has a corner edge of no length");
+    if (loop_warned) {
+      run::write_message(rc.io, "   cfx4ToFoam may read it inverted: cut the part with supblk so that no");
+      run::write_message(rc.io, "   block closes on itself (a full turn in quarters, the seam joined by tp)");
+    } else {
+      run::write_message(rc.io, "   its faces there have no area, which no supblk cut mends: mesh that");
+      run::write_message(rc.io, "   region (a core on the axis) as a block part");
+    }
   }
+}
+
+std::vector<std::optional<block_size>> super_block_sizes(const run::saved_comments& store) {
+  std::vector<std::optional<block_size>> sizes;
+  for (const super_block_bounds& b : read_sub_grid_records(store)) {
+    sizes.push_back(block_size{static_cast<int32_t>(b.ni()), static_cast<int32_t>(b.nj()), static_cast<int32_t>(b.nk())});
+  }
+  return sizes;
+}
+
+std::vector<float> coordinate_values(std::span<const int32_t> words) {
+  std::vector<float> values(words.size());
+  for (std::size_t n = 0; n < words.size(); ++n) values[n] = std::bit_cast<float>(words[n]);
+  return values;
+}
+
+void warn_of_collapsed_corner_edges(run::run_context& rc, const cfd_model_nodes& nodes, grid_file_reader reader) {
+  warn_of_collapsed_corner_edges(rc, super_block_sizes(rc.comments), coordinate_values(nodes.x_words),
+                                 coordinate_values(nodes.y_words), coordinate_values(nodes.z_words), reader);
 }
 
 }  // namespace hf::io

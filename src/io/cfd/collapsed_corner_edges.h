@@ -2,7 +2,9 @@
 // ends of one edge of its index box lie at the same point (a full turn of a
 // cylinder, whose seam meets its start) has a corner edge of no length, and
 // cfx4ToFoam, which judges a block's handedness from its corner edges, may
-// read such a block inverted. The CFX4 write warns of every such block.
+// read such a block inverted; a corner edge collapsed onto a line (an axis,
+// or coordinates the 32-bit reals cannot tell apart) leaves faces of no
+// area in any grid file. The CFX4 and TASCflow writes warn of such blocks.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "io/cfd/cfd_output.h"
 #include "io/cfd/shared_node_glue.h"
 #include "run/run_context.h"
 
@@ -32,11 +35,36 @@ enum class collapsed_edge_kind { none, closed_loop, collapsed_line };
                                                         std::span<const float> x, std::span<const float> y,
                                                         std::span<const float> z);
 
-// Writes a counted warning for each super block with collapsed corner edges,
-// naming the part that made it (the parts counted as the user made them, not
-// the part records of the super blocks), the block's place in that part
-// (from 1), and the remedy.
+// The collapses of block b's corner edges, as classify_corner_edges finds
+// them, both kinds told apart: a block may close on itself round an axis
+// that collapses its other edges.
+struct corner_edge_collapses {
+  bool closed_loop = false, collapsed_line = false;
+};
+[[nodiscard]] corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t first_vertex,
+                                                               std::span<const float> x, std::span<const float> y,
+                                                               std::span<const float> z);
+
+// The reader of the grid file: cfx4ToFoam judges a CFX4 block's handedness
+// from its corner edges, so a CFX4 block closed on itself is warned of;
+// TASCflow's subgrids are told of collapsed lines alone.
+enum class grid_file_reader { cfx4, tascflow };
+
+// Writes a counted warning for each super block with collapsed corner edges
+// the reader is told of, naming the part that made it (the parts counted as
+// the user made them, not the part records of the super blocks), the block's
+// place in that part (from 1), and the remedy.
 void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
-                                    std::span<const float> x, std::span<const float> y, std::span<const float> z);
+                                    std::span<const float> x, std::span<const float> y, std::span<const float> z,
+                                    grid_file_reader reader);
+
+// The sizes of the super blocks as their records list them, and the values
+// of coordinate words (IEEE singles in 32-bit words).
+[[nodiscard]] std::vector<std::optional<block_size>> super_block_sizes(const run::saved_comments& store);
+[[nodiscard]] std::vector<float> coordinate_values(std::span<const int32_t> words);
+
+// The warnings above for the merged model's nodes and its super blocks as
+// their records list them.
+void warn_of_collapsed_corner_edges(run::run_context& rc, const cfd_model_nodes& nodes, grid_file_reader reader);
 
 }  // namespace hf::io

@@ -1,17 +1,23 @@
 // Coordinate resolution of grid files: the spacing of the values a file's
 // digits and the 32-bit node coordinates hold, the walk over the super
-// blocks' edges that counts the edges this spacing does not resolve, and the
-// warning of the write.
+// blocks' edges and cells that counts the edges this spacing does not
+// resolve, and the warning of the write.
 #include "io/cfd/coordinate_resolution.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "run/messages/messages.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::io {
 namespace {
@@ -70,28 +76,64 @@ double coordinate_resolution(float c, int significant_digits) {
 }
 
 unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> blocks, const cfd_model_nodes& nodes,
-                                       int significant_digits) {
+                                       int significant_digits, int32_t thread_count) {
+  using vec3 = std::array<double, 3>;
   const int64_t node_count = std::min({nodes.count(), static_cast<int64_t>(nodes.y_words.size()),
                                        static_cast<int64_t>(nodes.z_words.size())});
   const auto point = [&nodes](int64_t v) { return std::array<float, 3>{nodes.x(v), nodes.y(v), nodes.z(v)}; };
   // The resolution grows with the size of the coordinate, so the model's
   // largest coordinate bounds every edge's: an edge long against that bound
-  // needs no closer look, and the walk stays a few operations an edge.
+  // needs no closer look, and the walk stays a few operations an edge. The
+  // box of the model tells what is left of the bound once the model is
+  // moved to the origin.
   float largest = 0;
+  vec3 low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   for (int64_t v = 0; v < node_count; ++v) {
-    for (float c : point(v)) {
-      if (std::isfinite(c)) largest = std::max(largest, std::fabs(c));
+    const std::array<float, 3> p = point(v);
+    for (std::size_t a = 0; a < 3; ++a) {
+      if (!std::isfinite(p[a])) continue;
+      largest = std::max(largest, std::fabs(p[a]));
+      low[a] = std::min(low[a], static_cast<double>(p[a]));
+      high[a] = std::max(high[a], static_cast<double>(p[a]));
     }
   }
   const double coarsest = coordinate_resolution(largest, significant_digits);
+  double half_size = 0;
+  for (std::size_t a = 0; a < 3; ++a) {
+    if (high[a] >= low[a]) half_size = std::max(half_size, (high[a] - low[a]) / 2);
+  }
 
-  unresolved_edges found;
-  const auto check_edge = [&](int64_t from, int64_t to) {
-    const std::array<float, 3> p = point(from), q = point(to);
+  // The marks of one plane of vertices: the coarsest resolution and the
+  // shortest extent among them, the first found in the plane's order.
+  struct plane_marks {
+    double resolution = 0;
+    double shortest = HUGE_VAL;
+    std::array<int64_t, 3> vertex{};
+    int direction = 0;
+  };
+  // A bit for each direction of each vertex of the block: an edge shared by
+  // cells of two planes is counted once.
+  std::vector<std::atomic<uint8_t>> counted;
+  const auto count_edge = [&counted](plane_marks& f, int64_t local, const std::array<int64_t, 3>& ijk, int d,
+                                     double extent, double resolution) {
+    counted[static_cast<std::size_t>(local)].fetch_or(static_cast<uint8_t>(1u << d), std::memory_order_relaxed);
+    f.resolution = std::max(f.resolution, resolution);
+    if (extent < f.shortest) {
+      f.shortest = extent;
+      f.vertex = ijk;
+      f.direction = d;
+    }
+  };
+
+  // The edge from vertex v (local in its block, at ijk) along d to w: counted
+  // when the coordinates it changes are not resolved to a tenth of its length.
+  const auto check_edge = [&](plane_marks& f, int64_t v, int64_t w, int64_t local, const std::array<int64_t, 3>& ijk,
+                               int d) {
+    const std::array<float, 3> p = point(v), q = point(w);
     double length_squared = 0;
     for (std::size_t a = 0; a < 3; ++a) {
-      const double d = static_cast<double>(q[a]) - static_cast<double>(p[a]);
-      length_squared += d * d;
+      const double e = static_cast<double>(q[a]) - static_cast<double>(p[a]);
+      length_squared += e * e;
     }
     if (!(length_squared > 0) || !std::isfinite(length_squared)) return;
     const double reach_squared = length_squared * resolved_edge_share * resolved_edge_share;
@@ -104,34 +146,155 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
                             coordinate_resolution(std::max(std::fabs(p[a]), std::fabs(q[a])), significant_digits));
     }
     if (resolution * resolution <= reach_squared) return;
-    ++found.count;
-    found.resolution = std::max(found.resolution, resolution);
+    count_edge(f, local, ijk, d, std::sqrt(length_squared), resolution);
   };
 
+  // The cell whose first corner is vertex v (local, at ijk): for each index
+  // direction d, the height between its two d faces (the cell's volume over
+  // the area the mean edges of the other directions span) against the
+  // resolution along those faces' normal; the cell's four d edges are
+  // counted when it falls short.
+  const auto check_cell = [&](plane_marks& f, int64_t v, int64_t local, const std::array<int64_t, 3>& ijk,
+                              const std::array<int64_t, 3>& stride) {
+    std::array<std::array<float, 3>, 8> corner{};
+    for (std::size_t m = 0; m < 8; ++m) {
+      corner[m] = point(v + ((m & 1) ? stride[0] : 0) + ((m & 2) ? stride[1] : 0) + ((m & 4) ? stride[2] : 0));
+    }
+    std::array<vec3, 3> edge{};  // the mean edge along each direction
+    for (std::size_t d = 0; d < 3; ++d) {
+      const std::size_t bit = std::size_t{1} << d;
+      for (std::size_t m = 0; m < 8; ++m) {
+        if (m & bit) continue;
+        for (std::size_t a = 0; a < 3; ++a) {
+          edge[d][a] += (static_cast<double>(corner[m | bit][a]) - static_cast<double>(corner[m][a])) / 4;
+        }
+      }
+    }
+    const auto cross = [](const vec3& p, const vec3& q) {
+      return vec3{p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
+    };
+    std::array<vec3, 3> normal{};  // of the d faces, as long as their area
+    std::array<double, 3> area{}, height{};
+    double largest_area_squared = 0;
+    for (std::size_t d = 0; d < 3; ++d) {
+      normal[d] = cross(edge[(d + 1) % 3], edge[(d + 2) % 3]);
+      area[d] = normal[d][0] * normal[d][0] + normal[d][1] * normal[d][1] + normal[d][2] * normal[d][2];
+      largest_area_squared = std::max(largest_area_squared, area[d]);
+    }
+    const double volume =
+        std::fabs(edge[0][0] * normal[0][0] + edge[0][1] * normal[0][1] + edge[0][2] * normal[0][2]);
+    if (!(volume > 0) || !std::isfinite(volume)) return;
+    // The resolution along a unit normal is at most the coarsest times the
+    // root of 3, and the least height is the volume over the largest area:
+    // most cells end here, without a root.
+    const double reach = resolved_edge_share * volume;
+    if (3 * coarsest * coarsest * largest_area_squared <= reach * reach) return;
+    for (std::size_t d = 0; d < 3; ++d) {
+      area[d] = std::sqrt(area[d]);
+      height[d] = volume / area[d];
+    }
+    std::array<double, 3> axis_resolution{};
+    for (std::size_t a = 0; a < 3; ++a) {
+      float farthest = 0;
+      bool shared = true;
+      for (std::size_t m = 0; m < 8; ++m) {
+        farthest = std::max(farthest, std::fabs(corner[m][a]));
+        shared = shared && corner[m][a] == corner[0][a];
+      }
+      if (!shared) axis_resolution[a] = coordinate_resolution(farthest, significant_digits);
+    }
+    const double coarsest_axis = std::max({axis_resolution[0], axis_resolution[1], axis_resolution[2]});
+    for (std::size_t d = 0; d < 3; ++d) {
+      double across = 0;
+      for (std::size_t a = 0; a < 3; ++a) across += axis_resolution[a] * std::fabs(normal[d][a]) / area[d];
+      if (across <= resolved_edge_share * height[d]) continue;
+      // Said as the spacing of the written values, which a slanted normal
+      // may add up past.
+      across = std::min(across, coarsest_axis);
+      const std::size_t bit = std::size_t{1} << d;
+      for (std::size_t m = 0; m < 8; ++m) {
+        if (m & bit) continue;
+        std::array<int64_t, 3> at = ijk;
+        int64_t offset = 0;
+        for (std::size_t e = 0; e < 3; ++e) {
+          if (m & (std::size_t{1} << e)) {
+            ++at[e];
+            offset += stride[e];
+          }
+        }
+        count_edge(f, local + offset, at, static_cast<int>(d), height[d], across);
+      }
+    }
+  };
+
+  unresolved_edges found;
+  found.shortest = HUGE_VAL;
   int64_t first = 0;
-  for (const super_block_bounds& b : blocks) {
+  for (std::size_t block = 0; block < blocks.size(); ++block) {
+    const super_block_bounds& b = blocks[block];
     const std::array<int64_t, 3> n{b.ni(), b.nj(), b.nk()};
     if (n[0] < 1 || n[1] < 1 || n[2] < 1 || first + b.node_count() > node_count) break;
+    counted = std::vector<std::atomic<uint8_t>>(static_cast<std::size_t>(b.node_count()));
     const std::array<int64_t, 3> stride{1, n[0], n[0] * n[1]};
-    for (int64_t k = 0; k < n[2]; ++k)
-      for (int64_t j = 0; j < n[1]; ++j)
-        for (int64_t i = 0; i < n[0]; ++i) {
-          const int64_t v = first + i + stride[1] * j + stride[2] * k;
-          if (i + 1 < n[0]) check_edge(v, v + stride[0]);
-          if (j + 1 < n[1]) check_edge(v, v + stride[1]);
-          if (k + 1 < n[2]) check_edge(v, v + stride[2]);
-        }
+    // The planes of vertices on the workers; their marks are taken in plane
+    // order, so the shortest is the one a walk in vertex order finds first.
+    const auto planes = static_cast<int32_t>(n[2]);
+    std::vector<plane_marks> marks(static_cast<std::size_t>(planes));
+    run::for_each_row_chunk(thread_count, planes, 4, [&](int32_t first_plane, int32_t last_plane) {
+      for (int64_t k = first_plane; k < last_plane; ++k) {
+        plane_marks& f = marks[static_cast<std::size_t>(k)];
+        for (int64_t j = 0; j < n[1]; ++j)
+          for (int64_t i = 0; i < n[0]; ++i) {
+            const int64_t local = i + stride[1] * j + stride[2] * k;
+            const int64_t v = first + local;
+            const std::array<int64_t, 3> ijk{i, j, k};
+            if (i + 1 < n[0]) check_edge(f, v, v + stride[0], local, ijk, 0);
+            if (j + 1 < n[1]) check_edge(f, v, v + stride[1], local, ijk, 1);
+            if (k + 1 < n[2]) check_edge(f, v, v + stride[2], local, ijk, 2);
+            if (i + 1 < n[0] && j + 1 < n[1] && k + 1 < n[2]) check_cell(f, v, local, ijk, stride);
+          }
+      }
+    });
+    for (const plane_marks& f : marks) {
+      found.resolution = std::max(found.resolution, f.resolution);
+      if (f.shortest < found.shortest) {
+        found.shortest = f.shortest;
+        found.block = static_cast<int64_t>(block);
+        found.vertex = f.vertex;
+        found.direction = f.direction;
+      }
+    }
+    for (const std::atomic<uint8_t>& bits : counted) found.count += std::popcount(bits.load(std::memory_order_relaxed));
     first += b.node_count();
   }
+  if (found.count == 0) return unresolved_edges{};
+  // Moved to the origin, the model's coordinates reach half its size.
+  found.moving_helps = coordinate_resolution(static_cast<float>(half_size), significant_digits) <=
+                       resolved_edge_share * found.shortest;
   return found;
 }
 
-void warn_of_unresolved_edges(run::command_io& io, const unresolved_edges& edges) {
+void warn_of_unresolved_edges(run::command_io& io, const run::saved_comments& comments,
+                              const unresolved_edges& edges) {
   static_assert(resolved_edge_share == 0.1, "the warning says 10 x");
   if (edges.count == 0) return;
-  run::write_message(io, " warning - " + std::to_string(edges.count) + (edges.count == 1 ? " edge" : " edges") +
-                             " under 10 x resolution " + format_resolution(edges.resolution) +
-                             ": move model near origin");
+  const std::string counted = " warning - " + std::to_string(edges.count) + (edges.count == 1 ? " edge" : " edges") +
+                              " under 10 x resolution " + format_resolution(edges.resolution);
+  if (edges.moving_helps) {
+    run::write_message(io, counted + ": move model near origin");
+    return;
+  }
+  const run::saved_comments::user_part_place origin =
+      comments.user_part_of_record(static_cast<int32_t>(std::min<int64_t>(edges.block + 1, INT32_MAX)));
+  // Two lines within the 80 columns of a message: a block holds too few
+  // vertices for its three indices to run past a dozen digits together.
+  constexpr std::array<std::string_view, 3> direction_names{"i", "j", "k"};
+  run::write_message(io, counted + ": shortest " + format_resolution(edges.shortest));
+  run::write_message(io, "   along " + std::string(direction_names[static_cast<std::size_t>(edges.direction)]) +
+                             " from vertex " + std::to_string(edges.vertex[0] + 1) + " " +
+                             std::to_string(edges.vertex[1] + 1) + " " + std::to_string(edges.vertex[2] + 1) +
+                             " of super block " + std::to_string(origin.place) + " of part " +
+                             std::to_string(origin.part));
 }
 
 }  // namespace hf::io

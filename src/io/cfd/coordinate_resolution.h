@@ -4,16 +4,19 @@
 // 4.8e6), and the 32-bit node coordinates hold it only to their own spacing
 // (0.5 at 4.8e6). An edge not much longer than that spacing is no longer
 // the same edge in the file: far from the origin a fine grid reaches the
-// reader with faces of no area. The check walks the super blocks' edges once before
-// a grid file is written and warns of those the file does not resolve.
+// reader with faces of no area. The check walks the super blocks' edges and
+// cells once before a grid file is written and warns of the edges the file
+// does not resolve.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
 #include "io/cfd/cfd_output.h"
 #include "io/cfd/super_block_records.h"
 #include "run/command_io.h"
+#include "run/comments/saved_comments.h"
 
 namespace hf::io {
 
@@ -32,22 +35,45 @@ struct unresolved_edges {
   int64_t count = 0;
   // The coarsest resolution among the counted edges (0 when none).
   double resolution = 0;
+  // The shortest counted extent: an edge's length, or the height across
+  // it of a cell it bounds. Where it is: the block (from 0), the edge's
+  // first vertex in the block (from 0, as the file orders the block's
+  // vertices) and the index direction it runs along (0 i, 1 j, 2 k).
+  double shortest = 0;
+  int64_t block = 0;
+  std::array<int64_t, 3> vertex{};
+  int direction = 0;
+  // Whether the model moved to the origin would resolve the shortest: its
+  // offset, not its size, costs the digits.
+  bool moving_helps = false;
 };
 
 // The edges between neighbouring vertices of the blocks (blocks in order,
 // their vertices from the first node on, i fastest) whose resolution exceeds
-// resolved_edge_share of their length. An edge's resolution is the coarsest
-// coordinate_resolution of the coordinates it changes: where its two ends
-// share a coordinate the file writes them alike, so an edge along a grid
-// line of an axis-aligned block keeps its direction wherever it lies. An
+// resolved_edge_share of their length, or of the height across them of a
+// cell they bound (a layer whose edges slant long across thin cells folds
+// in the file although every edge is long). An edge's resolution is the
+// coarsest coordinate_resolution of the coordinates it changes: where its
+// two ends share a coordinate the file writes them alike, so an edge along
+// a grid line of an axis-aligned block keeps its direction wherever it lies.
+// A cell's resolution across a pair of its faces sums each axis's
+// resolution (the coarsest of its corners, 0 where they share the
+// coordinate) weighted by that axis's share of the faces' normal, so that
+// an axis-aligned cell's heights meet their own axes' resolution alone. An
 // edge of a face two blocks share counts in each, as the file writes it in
-// each. An edge of no length is left to the collapsed-edge check; blocks
-// beyond the nodes are left out. Linear in the vertex count.
+// each. Edges of no length and cells of no volume are left to the
+// collapsed-edge check; blocks beyond the nodes are left out. Linear in the
+// vertex count, a block's k planes shared among thread_count workers (the
+// result does not depend on their number).
 [[nodiscard]] unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> blocks,
-                                                     const cfd_model_nodes& nodes, int significant_digits);
+                                                     const cfd_model_nodes& nodes, int significant_digits,
+                                                     int32_t thread_count = 1);
 
-// One counted warning, with the count, the resolution and the remedy, when
-// some edges are unresolved; nothing else.
-void warn_of_unresolved_edges(run::command_io& io, const unresolved_edges& edges);
+// One counted warning when some edges are unresolved, with the count and
+// the resolution; its remedy is to move the model near the origin where that
+// helps, else it says which extent is short, how short and where (the
+// super block by the part that made it). Nothing when all are resolved.
+void warn_of_unresolved_edges(run::command_io& io, const run::saved_comments& comments,
+                              const unresolved_edges& edges);
 
 }  // namespace hf::io

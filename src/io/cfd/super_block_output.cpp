@@ -137,15 +137,19 @@ void super_block_writer::orient_blocks() {
   for (std::size_t n = 0; n < table_.boxes.size(); ++n) {
     const reduced_box b = full_box_of(st_.space, table_.boxes[n]);
     if (box_dimension(b) != 3) continue;
-    // The cells of positive volume, counted k plane by k plane on the workers.
+    // The cells of positive and of negative volume, counted k plane by k
+    // plane on the workers. Cells of no volume have no handedness and do
+    // not vote: a block whose cells are right-handed or flat keeps its
+    // order, and so does a tie.
     const int32_t planes = b[5] - b[2];
-    std::vector<int64_t> positive_in_plane(static_cast<std::size_t>(std::max(planes, 0)), 0);
+    std::vector<std::array<int64_t, 2>> votes_in_plane(static_cast<std::size_t>(std::max(planes, 0)),
+                                                       std::array<int64_t, 2>{0, 0});
     const auto row = static_cast<std::size_t>(nodes_.ni);
     const std::size_t plane = row * static_cast<std::size_t>(nodes_.nj);
     run::for_each_row_chunk(threads, planes, 4, [&](int32_t first, int32_t last) {
       for (int32_t p = first; p < last; ++p) {
         const int32_t k = b[2] + p;
-        int64_t positive = 0;
+        std::array<int64_t, 2> votes{0, 0};
         for (int32_t j = b[1]; j < b[4]; ++j) {
           for (int32_t i = b[0]; i < b[3]; ++i) {
             const std::size_t at0 = nodes_.node_position(i, j, k);
@@ -157,16 +161,24 @@ void super_block_writer::orient_blocks() {
               y[c] = nodes_.y[at[c]];
               z[c] = nodes_.z[at[c]];
             }
-            if (run::hexahedron_centre_signed_volume(x, y, z) > 0.0f) ++positive;
+            const float volume = run::hexahedron_centre_signed_volume(x, y, z);
+            if (volume > 0.0f) ++votes[0];
+            if (volume < 0.0f) ++votes[1];
           }
         }
-        positive_in_plane[static_cast<std::size_t>(p)] = positive;
+        votes_in_plane[static_cast<std::size_t>(p)] = votes;
       }
     });
-    int64_t positive = 0;
-    for (const int64_t c : positive_in_plane) positive += c;
-    const int64_t other = int64_t{b[3] - b[0]} * (b[4] - b[1]) * planes - positive;
-    table_.flagged[n] = (positive > other && factor < 0.0f) || (positive <= other && factor >= 0.0f);
+    int64_t positive = 0, negative = 0;
+    for (const std::array<int64_t, 2>& v : votes_in_plane) {
+      positive += v[0];
+      negative += v[1];
+    }
+    // A negative volume factor mirrors the model: its right-handed cells
+    // have a negative volume here.
+    const int64_t right_handed = factor < 0.0f ? negative : positive;
+    const int64_t left_handed = factor < 0.0f ? positive : negative;
+    table_.flagged[n] = left_handed > right_handed;
   }
 }
 

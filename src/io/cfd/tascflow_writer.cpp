@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "io/cfd/collapsed_corner_edges.h"
 #include "io/cfd/face_corner_glue.h"
 #include "io/cfd/super_block_records.h"
 #include "io/tasclib/tasclib.h"
@@ -529,6 +530,7 @@ int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, con
 }
 
 int write_tascflow_model(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name) {
+  warn_of_collapsed_corner_edges(rc, nodes, grid_file_reader::tascflow);
   return write_tascflow_files(rc, nodes, base_name, run::tascint_switch(rc.settings, run::tascint_read_only));
 }
 

@@ -99,6 +99,20 @@ grep -qF "0 10 ; 0 2 ; 0 10 ;" "$work/near/near.hf" || fail "the block was not m
 ! grep -q "^ warning" "$work/near/out" || fail "the block near the origin is warned of"
 check_mesh "$work/near/near.geo" 16 45
 
+# A block at 1e6 whose k layers, 0.5 apart, lie under k edges that slant
+# 40 across: every edge is long, yet the seven digits fold the layers, so
+# write warns and the file fails checkMesh; moved near the origin, the block
+# writes without the warning and passes.
+run_case cfx4_thin_layers_far_off o=thin.geo
+has_line "$work/cfx4_thin_layers_far_off/out" " warning - 36 edges under 10 x resolution 1.0E+00: move model near origin"
+check_mesh_fails "$work/cfx4_thin_layers_far_off/thin.geo"
+mkdir -p "$work/thin_near"
+sed -E -e 's/\b10000([0-9]{2})\b/\1/g' -e 's/\b0([0-9])\b/\1/g' "$here/cfx4_thin_layers_far_off.hf" > "$work/thin_near/near.hf"
+grep -qxF "pa 2 2 2 xyz 80 40 1" "$work/thin_near/near.hf" || fail "the thin layers were not moved near the origin"
+(cd "$work/thin_near" && env -u DISPLAY HOME="$work/thin_near" timeout 60 "$hexforge" -nogui i=near.hf o=near.geo > out 2>&1)
+! grep -q "^ warning" "$work/thin_near/out" || fail "the thin layers near the origin are warned of"
+check_mesh "$work/thin_near/near.geo" 8 27
+
 # Without o= the file is the command file's name less its extension, .geo.
 mkdir -p "$work/default"
 printf '%s\n' cfx4 "block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;" endpart merge write > "$work/default/one.block.hf"

@@ -140,6 +140,23 @@ run near tascflow "block 1 3 ; 1 5 ; 1 3 ; 0 10 ; 0 2 ; 0 10 ;" endpart merge wr
 has_line "$work/near/out" "       2 OUTPUT FILE(S) WRITTEN"
 ! grep -q "^ warning" "$work/near/out" || fail "near: the block near the origin is warned of"
 
+# An i edge of 0.01 at 1e6, which the 32-bit coordinates hold as none: the
+# block's corner edges collapse in the GRD file as in a CFX4 one, and write
+# says so as the CFX4 write does. A full turn of a cylinder, whose seam
+# closes the block on itself, is a matter of cfx4ToFoam alone.
+run collapsed tascflow "block 1 2 ; 1 2 3 ; 1 2 ; 1000000 1000000.01 ; 0 1 2 ; 0 1 ;" endpart merge write
+out=$work/collapsed/out
+has_line "$out" " warning - super block     1 of part     1 has a corner edge of no length"
+has_line "$out" "   its faces there have no area, which no supblk cut mends: mesh that"
+has_line "$out" "       2 OUTPUT FILE(S) WRITTEN"
+check collapsed '
+x = grd["arrays"][0]["values"]
+assert len(x) == 12 and set(x) == {1000000.0}, x
+'
+run full_turn tascflow "cylinder 1 3 ; 1 4 7 10 13 ; 1 3 ; 0.5 1 ; 30 120 210 300 390 ; 0 1 ;" endpart merge write
+has_line "$work/full_turn/out" "       2 OUTPUT FILE(S) WRITTEN"
+! grep -q "^ warning" "$work/full_turn/out" || fail "full_turn: a TASCflow block closed on itself is warned of"
+
 run flat tascflow "block 1 3 5 ; 1 2 ; 1 ; 0 1 2 ; 0 1 ; 0 ;" "supblk 1 1 1 2 2 1" "supblk 2 1 1 3 2 1" endpart merge write
 out=$work/flat/out
 has_line "$out" " TASCflow Database Interface Error  3 in routine TWGDIM."

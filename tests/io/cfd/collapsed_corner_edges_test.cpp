@@ -61,6 +61,30 @@ TEST(CollapsedCornerEdges, TellsLoopsFromLinesOnTheAxis) {
   }
 }
 
+struct collapses_case {
+  const char* what;
+  block_size size;
+  float r0, r1, t0, t1;
+  bool closed_loop, collapsed_line;
+};
+
+// Both kinds told apart: the TASCflow write warns of the axis of a full
+// turn of a core, which the loop hides from classify_corner_edges.
+TEST(CollapsedCornerEdges, FindsLoopsAndLinesTogether) {
+  const collapses_case cases[] = {
+      {"a full turn of a shell: the loop alone", {3, 13, 3}, 0.5f, 1.0f, 30.0f, 390.0f, true, false},
+      {"a full turn of a core: the loop and the axis", {3, 13, 3}, 0.0f, 1.0f, 30.0f, 390.0f, true, true},
+      {"a quarter of a core: the axis alone", {3, 4, 3}, 0.0f, 1.0f, 30.0f, 120.0f, false, true},
+  };
+  for (const collapses_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const cylinder_block v = cylinder(c.size, c.r0, c.r1, c.t0, c.t1, 5);
+    const corner_edge_collapses found = find_corner_edge_collapses(c.size, 5, v.x, v.y, v.z);
+    EXPECT_EQ(found.closed_loop, c.closed_loop);
+    EXPECT_EQ(found.collapsed_line, c.collapsed_line);
+  }
+}
+
 TEST(CollapsedCornerEdges, ABlockBeyondTheCoordinatesIsNone) {
   const block_size b{3, 13, 3};
   const cylinder_block v = cylinder(b, 0.5f, 1.0f, 30.0f, 390.0f);

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <bit>
+#include <string>
 #include <vector>
+
+#include "../../run/input/command_text_fixture.h"
 
 #include "io/cfd/cfx4_grid_lines.h"
 
@@ -85,6 +88,14 @@ TEST(GridCoordinateResolution, CountsTheEdgesTheFileDoesNotResolve) {
        build({{five_by_four_by_three, utm, {20, 0, 0}, {0, 20, 0}, {0, 0, 2}}}), cfx4_vertex_digits, 0, 0},
       {"edges of no length are not the digits' doing",
        build({{five_by_four_by_three, utm, floor_i, floor_j, {0, 0, 0}}}), cfx4_vertex_digits, 0, 0},
+      // The cells are 0.5 high across their k faces and, sheared, across
+      // their i faces too; their j faces are 14 apart against 1.4 along
+      // their normal: every edge counts.
+      {"far off, layers thinner than the digits under k edges that slant long across them: the cells fold",
+       build({{{1, 3, 1, 3, 1, 3}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}}}), cfx4_vertex_digits,
+       54, 1.0},
+      {"the same layers near the origin", build({{{1, 3, 1, 3, 1, 3}, {0, 0, 0}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}}}),
+       cfx4_vertex_digits, 0, 0},
       {"a far block after a near one: counted from its own first vertex",
        build({{{1, 3, 1, 2, 1, 2}, {0, 0, 0}, {1, 0.1, 0}, {0, 1, 0.1}, {0.1, 0, 1}},
               {five_by_four_by_three, utm, floor_i, floor_j, short_k}}),
@@ -102,6 +113,93 @@ TEST(GridCoordinateResolution, ABlockBeyondTheNodesIsLeftOut) {
   model_words m = build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}});
   m.blocks.push_back(super_block_bounds{1, 2, 1, 2, 1, 2});
   EXPECT_EQ(find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits).count, k_edges);
+}
+
+struct remedy_case {
+  const char* what;
+  model_words model;
+  double shortest;
+  bool moving_helps;
+};
+
+// An ordinary block and after it a slab 4e-7 thick in x (as 32-bit reals
+// round it at x), its j edges slanting in x by steps the reals hold, so
+// that its i edges and its cells' heights across them (4.14e-7 at 0.5) are
+// alike along the slab.
+model_words slab_after_a_block(const vec3& at) {
+  return build({{{1, 3, 1, 2, 1, 2}, at, {0.25, 0, 0.01}, {0, 1, 0}, {0, 0, 1}},
+                {{1, 2, 1, 3, 1, 2}, {at[0] + 0.5, at[1], at[2]}, {4e-7, 0, 0}, {0.0625, 0.5, 0}, {0, 0, 1}}});
+}
+
+TEST(GridCoordinateResolution, MovingTheModelHelpsOnlyWhereItsOffsetCostsTheDigits) {
+  const remedy_case cases[] = {
+      {"far off, the short k edges", build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}}), 2.0766, true},
+      {"far off, the thin layers", build({{{1, 3, 1, 3, 1, 3}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}}}),
+       0.5, true},
+      {"near the origin, the slab", slab_after_a_block({0, 0, 0}), 4.140e-7, false},
+      {"the slab a little off the origin", slab_after_a_block({3, -2, 1}), 4.731e-7, false},
+  };
+  for (const remedy_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unresolved_edges found = find_unresolved_edges(c.model.blocks, c.model.nodes(), cfx4_vertex_digits);
+    EXPECT_GT(found.count, 0);
+    EXPECT_NEAR(found.shortest, c.shortest, c.shortest * 1e-3);
+    EXPECT_EQ(found.moving_helps, c.moving_helps);
+  }
+}
+
+TEST(GridCoordinateResolution, NamesTheShortestEdgeAndWhereItIs) {
+  const model_words m = slab_after_a_block({0, 0, 0});
+  const unresolved_edges found = find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits);
+  EXPECT_EQ(found.count, 6);  // the slab's i edges
+  EXPECT_EQ(found.block, 1);
+  EXPECT_EQ(found.vertex, (std::array<int64_t, 3>{0, 0, 0}));
+  EXPECT_EQ(found.direction, 0);
+}
+
+TEST(GridCoordinateResolution, IsTheSameOnAnyNumberOfWorkers) {
+  // Thin sheared layers far off, 16 planes of cells to share out.
+  const model_words m = build({{{1, 4, 1, 5, 1, 17}, {1e6, 1e6, 1e6}, {20, 0.5, 0}, {-0.5, 20, 0}, {20, 0, 0.5}}});
+  const unresolved_edges one = find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits, 1);
+  EXPECT_GT(one.count, 0);
+  for (int32_t workers : {2, 3, 8}) {
+    SCOPED_TRACE(testing::Message() << workers << " workers");
+    const unresolved_edges many = find_unresolved_edges(m.blocks, m.nodes(), cfx4_vertex_digits, workers);
+    EXPECT_EQ(many.count, one.count);
+    EXPECT_EQ(many.resolution, one.resolution);
+    EXPECT_EQ(many.shortest, one.shortest);
+    EXPECT_EQ(many.vertex, one.vertex);
+    EXPECT_EQ(many.direction, one.direction);
+  }
+}
+
+struct warning_case {
+  const char* what;
+  unresolved_edges edges;
+  const char* text;
+};
+
+TEST(GridCoordinateResolution, WarnsWithTheRemedyOrWhatIsShortInEightyColumns) {
+  const warning_case cases[] = {
+      {"none: nothing", {}, ""},
+      {"moving helps", {.count = 36, .resolution = 1.0, .shortest = 0.5, .moving_helps = true},
+       " warning - 36 edges under 10 x resolution 1.0E+00: move model near origin\n"},
+      {"one edge near the origin", {.count = 1, .resolution = 1e-7, .shortest = 4.17e-7, .vertex = {1, 0, 0}},
+       " warning - 1 edge under 10 x resolution 1.0E-07: shortest 4.2E-07\n"
+       "   along i from vertex 2 1 1 of super block 1 of part 1\n"},
+      {"millions of edges along a long block, the last direction",
+       {.count = 37735648, .resolution = 1e-6, .shortest = 5.96e-8, .vertex = {9456690, 0, 12}, .direction = 2},
+       " warning - 37735648 edges under 10 x resolution 1.0E-06: shortest 6.0E-08\n"
+       "   along k from vertex 9456691 1 13 of super block 1 of part 1\n"},
+  };
+  for (const warning_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run::command_io io;
+    const run::saved_comments comments;
+    run::testing_support::captured_output out;
+    warn_of_unresolved_edges(io, comments, c.edges);
+    EXPECT_EQ(out.text(), c.text);
+  }
 }
 
 struct spacing_case {
