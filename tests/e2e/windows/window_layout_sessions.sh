@@ -28,6 +28,11 @@
 #                    program and a clone moved, then F4 over the command
 #                    window: .hfwindowsizes holds both where they lie; the
 #                    program started again opens them there
+#   f4_clone_phases  merge phase: a clone saved by F4; started again, a typed
+#                    block and later "endpart" and "merge": the clone opens
+#                    with the Physical of the part phase and of the merge
+#                    phase, where it was saved, drawn, and the transcript
+#                    shows only the lines typed; "draw" then draws in Physical
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -93,6 +98,20 @@ client_corners() {
   x1=$((l - ml + 4)) y2=$((mh - 1 - (t - mt + 23)))
   echo "$x1 $((x1 + w - 9)) $((y2 - (h - 27) + 1)) $y2"
 }
+# model_pixels XWD: the model's green line pixels in a picture window's shot,
+# its caption and title (the top 50 rows) and the triad's corner left out.
+model_pixels() {
+  python3 - "$session_pixels_py" "$1" <<'EOF'
+import importlib.util, sys
+spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
+xp = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xp)
+rows = xp.read_xwd(sys.argv[2])
+h, w = len(rows), len(rows[0])
+print(sum(1 for y in range(50, h) for x in range(w) if not (x > w - 70 and y > h - 70)
+          and rows[y][x][1] > 120 and rows[y][x][0] < 100 and rows[y][x][2] < 100))
+EOF
+}
 # saved_line LABEL: the numbers of the line LABEL of the layout file.
 saved_line() { sed -n "s/^$1 *= *//p" "$work/.hfwindowsizes" | awk '{print $1, $2, $3, $4}'; }
 # save_layout: F4 over the command window, and its answer.
@@ -148,6 +167,50 @@ case $session in
     shoot "$main" "$work/main.xwd"
     keep_shot main
     xdotool mousemove 1010 10
+    ;;
+  f4_clone_phases)
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    sleep 0.5
+    clone_window 620 150 900 430
+    save_layout
+    clone_at=$(saved_line Physical2)
+    [ -n "$clone_at" ] || fail "F4 saved no clone: $(cat "$work/.hfwindowsizes")"
+    read -r x y < <(to_screen "$command_window" 300 60)
+    xdotool mousemove --sync "$x" "$y"
+    focus_command_window
+    enter_line "end" 15 0.5
+    end_normally '"end"'
+    start_program "$binary"
+    wait_window command_window 'Control Phase' --onlyvisible
+    for phase in part merge; do
+      if [ "$phase" = part ]; then
+        type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
+      else
+        type_line 'endpart'
+        wait_window_gone 'Physical 2' || fail "\"endpart\" left the clone open"
+        type_line 'merge'
+      fi
+      wait_window physical Physical --onlyvisible
+      wait_window clone 'Physical 2' --onlyvisible
+      sleep 1.5
+      [ "$(client_corners "$clone")" = "$clone_at" ] ||
+        fail "the $phase phase opened the clone at $(client_corners "$clone"), not at $clone_at as saved"
+      shoot "$clone" "$work/clone_$phase.xwd"
+      keep_shot "clone_$phase"
+      n=$(model_pixels "$work/clone_$phase.xwd")
+      [ "$n" -gt 100 ] || fail "the clone reopened in the $phase phase shows no picture ($n lit pixels)"
+    done
+    # Only typed lines and their answers: no command of the reopening.
+    grep -n 'center' "$work/out" && fail "the transcript shows a line nobody typed"
+    # The physical window is current again: "draw" draws there.
+    shoot "$physical" "$work/before.xwd"
+    type_line 'draw'
+    sleep 0.5
+    shoot "$physical" "$work/physical_drawn.xwd"
+    keep_shot physical_drawn
+    n=$(model_pixels "$work/physical_drawn.xwd")
+    [ "$n" -gt 200 ] || fail "\"draw\" after the reopening left Physical without the model ($n lit pixels)"
     ;;
   disp_resize)
     start_with_drawn_cube "$binary"
