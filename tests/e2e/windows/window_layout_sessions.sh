@@ -98,20 +98,6 @@ client_corners() {
   x1=$((l - ml + 4)) y2=$((mh - 1 - (t - mt + 23)))
   echo "$x1 $((x1 + w - 9)) $((y2 - (h - 27) + 1)) $y2"
 }
-# model_pixels XWD: the model's green line pixels in a picture window's shot,
-# its caption and title (the top 50 rows) and the triad's corner left out.
-model_pixels() {
-  python3 - "$session_pixels_py" "$1" <<'EOF'
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("xwd_pixels", sys.argv[1])
-xp = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(xp)
-rows = xp.read_xwd(sys.argv[2])
-h, w = len(rows), len(rows[0])
-print(sum(1 for y in range(50, h) for x in range(w) if not (x > w - 70 and y > h - 70)
-          and rows[y][x][1] > 120 and rows[y][x][0] < 100 and rows[y][x][2] < 100))
-EOF
-}
 # saved_line LABEL: the numbers of the line LABEL of the layout file.
 saved_line() { sed -n "s/^$1 *= *//p" "$work/.hfwindowsizes" | awk '{print $1, $2, $3, $4}'; }
 # save_layout: F4 over the command window, and its answer.
@@ -198,19 +184,16 @@ case $session in
         fail "the $phase phase opened the clone at $(client_corners "$clone"), not at $clone_at as saved"
       shoot "$clone" "$work/clone_$phase.xwd"
       keep_shot "clone_$phase"
-      n=$(model_pixels "$work/clone_$phase.xwd")
-      [ "$n" -gt 100 ] || fail "the clone reopened in the $phase phase shows no picture ($n lit pixels)"
+      corners "$work/clone_$phase.xwd" >/dev/null || fail "the clone reopened in the $phase phase shows no model"
     done
     # Only typed lines and their answers: no command of the reopening.
     grep -n 'center' "$work/out" && fail "the transcript shows a line nobody typed"
     # The physical window is current again: "draw" draws there.
-    shoot "$physical" "$work/before.xwd"
     type_line 'draw'
     sleep 0.5
     shoot "$physical" "$work/physical_drawn.xwd"
     keep_shot physical_drawn
-    n=$(model_pixels "$work/physical_drawn.xwd")
-    [ "$n" -gt 200 ] || fail "\"draw\" after the reopening left Physical without the model ($n lit pixels)"
+    corners "$work/physical_drawn.xwd" >/dev/null || fail "\"draw\" after the reopening left Physical without the model"
     ;;
   disp_resize)
     start_with_drawn_cube "$binary"

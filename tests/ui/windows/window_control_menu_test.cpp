@@ -206,24 +206,11 @@ TEST_F(WindowControlMenu, StoredChildWindowsReopenAndCentreWithAnExtent) {
   ASSERT_NE(rec(4).window_id, 0);
   EXPECT_NE(queued().find("r 0 center"), std::string::npos);
   EXPECT_EQ(open_windows(), 3);
-}
-
-// The reopened window's drawing command runs with that window current and is
-// not echoed, as nobody typed it; the window current before is current again
-// for the next typed line.
-TEST_F(WindowControlMenu, AReopenedWindowIsDrawnThereWithNoLineShown) {
-  std::array<float, 6> extent{0, 0, 0, 1, 1, 1};
-  float scale = 1;
-  wi_.window_view_extent = [&](int32_t) { return view_extent_words{&extent, &scale}; };
-  rec(3).defined = 1;
-  rec(3).corners = {600, 799, 100, 299};
-  wi_.window_control.reopen_children_pending = 1;
-  ASSERT_EQ(serve_child_window_reopening(wi_), 1);
-  ASSERT_NE(rec(3).window_id, 0);
-  ASSERT_EQ(wi_.pictures.current_picture_window, 1);
+  // The command runs with the reopened window current and is not echoed, as
+  // nobody typed it; the window current before is current again afterwards.
   const int32_t lines_before = wi_.console.console_line_count;
   EXPECT_EQ(next_line(" block>"), "   r 0 center");
-  EXPECT_EQ(wi_.pictures.current_picture_window, 3);
+  EXPECT_EQ(wi_.pictures.current_picture_window, 4);
   EXPECT_EQ(next_line(" block>").find_first_not_of(' '), std::string::npos);
   EXPECT_EQ(wi_.pictures.current_picture_window, 1);
   EXPECT_EQ(next_line(" block>"), "<none>");
