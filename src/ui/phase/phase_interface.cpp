@@ -95,20 +95,27 @@ int32_t keep_first_picture_window(window_interface& wi) {
   return 1;
 }
 
-// Every picture window besides the kept one closed and its record freed, so
-// that no clone reopens in the next phase; the kept record loses its window
-// only, keeps the corners where it was closed, and starts the next phase's
-// physical window. A record that the layout file defined and that never had
-// a window stays: its window opens with the next physical window.
+// Every picture window besides the kept one closed and, unless the layout
+// file stored it, its record freed, so that no clone made in this phase
+// reopens in the next; the kept record and a stored one lose their window
+// only, keep the corners where it was closed, and open again with the next
+// phase's physical window. A record that the layout file defined and that
+// never had a window stays too.
 void close_child_windows(window_interface& wi, int32_t kept) {
   for (int32_t n = 1; n <= picture_window_count; ++n) {
     picture_window_record& r = wi.pictures.records[static_cast<std::size_t>(n)];
     const bool had_window = r.window_id != 0;
-    if (had_window && is_registered_window(wi.registry, r.window_id))
+    if (had_window && is_registered_window(wi.registry, r.window_id)) {
+      // A child holds a dynamic kind, which its closing empties.
+      int32_t kind = find_window_kind(wi.registry, r.window_id);
       close_window_of_kind(wi.registry, r.window_id);
+      if (kind >= first_dynamic_kind) assign_window_kind(wi.registry, kind, 0);
+    }
     if (n == kept) {
       r.window_id = 0;
       r.corners = wi.registry.geometry[physical_kind];
+    } else if (had_window && r.is_stored_layout) {
+      r.window_id = 0;
     } else if (had_window) {
       r = picture_window_record{};
     }

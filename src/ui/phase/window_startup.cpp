@@ -153,6 +153,7 @@ void move_to_corners(window_registry& reg, int32_t id, const window_corners& c, 
   const int32_t y1 = sized || panel ? c.y1 : c.y2 - height + 1;
   pw::move_resize_window(c.x1, y1, c.x1 + width, y1 + height);
   record_window_resize(reg, id);
+  if (sized) record_window_laid_out(reg, id);
 }
 
 }  // namespace

@@ -264,6 +264,14 @@ void record_window_resize(window_registry& reg, int32_t id) {
   record_window_placement(reg);
 }
 
+void record_window_laid_out(window_registry& reg, int32_t id) {
+  const int32_t kind = find_window_kind(reg, id);
+  if (!is_standard(kind)) return;
+  window_placement& p = reg.placement[static_cast<std::size_t>(kind)];
+  p.laid_out_width = p.current_width;
+  p.laid_out_height = p.current_height;
+}
+
 void restore_output_state(int32_t, int32_t, int32_t, int32_t) {}
 
 }  // namespace hf::ui

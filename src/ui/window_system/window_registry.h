@@ -111,6 +111,10 @@ void record_window_placement(window_registry& reg);
 // A moved or resized window id: its origin (the pointer origin of its owner)
 // and its corners; an id that no kind holds changes nothing.
 void record_window_resize(window_registry& reg, int32_t id);
+// A window given new corners by the program and laid out at them: its
+// current size becomes its laid-out size, so that closing it keeps the
+// corners it has now for the next time its kind opens.
+void record_window_laid_out(window_registry& reg, int32_t id);
 // Waiting loops drop the events they do not use here.
 void restore_output_state(int32_t type, int32_t value, int32_t x, int32_t y);
 

@@ -36,6 +36,9 @@ struct picture_window_record {
   int32_t axis_triad = 0;
   int32_t reference_grid = 0;
   view_rotation rotation{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  // Read from the layout file: the window opens again with the physical
+  // window of every phase, where the user last left it.
+  bool is_stored_layout = false;
 };
 
 struct picture_windows {

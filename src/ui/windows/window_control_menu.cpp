@@ -72,6 +72,14 @@ bool live_extent_valid(window_interface& wi) {
   return e[0] < e[3] && e[1] < e[4] && e[2] < e[5];
 }
 
+// Queues a window action's command (not echoed, as no one typed it) that
+// first makes picture window w current, so that it runs there.
+void queue_window_switch(window_interface& wi, int32_t w, std::string_view command) {
+  std::string text{queue_marker, ' ', static_cast<char>('1' + w)};
+  text += command;
+  append_history_text(wi, text, 0, 1, queue_group_text);
+}
+
 // Opens record w's window from its stored corners under a dynamic kind.
 int32_t open_stored_window(window_interface& wi, int32_t w) {
   const window_corners& c = control_record(wi, w).corners;
@@ -159,6 +167,7 @@ void open_defined_child_windows(window_interface& wi) {
   using namespace window_control_detail;
   if (get_window_handle(wi.registry, physical_kind) == 0) return;
   const int32_t c = wi.pictures.current_picture_window;
+  bool any_queued = false;
   for (int32_t w = 1; w <= picture_window_count; ++w) {
     if (control_record(wi, w).defined == 0 || control_record(wi, w).window_id != 0) continue;
     // The window takes the live view but keeps its stored rotation.
@@ -174,10 +183,14 @@ void open_defined_child_windows(window_interface& wi) {
     layout_physical_window(wi, {g.origin_x, g.origin_x + g.extent_width - 1, g.origin_y,
                                 g.origin_y + g.extent_height - 1}, 0);
     if (wi.copy_window_data_from && valid_window(c)) wi.copy_window_data_from(c);
-    if (live_extent_valid(wi)) append_history_text(wi, "r 0 center", 0, 1, 0);
+    if (live_extent_valid(wi)) {
+      queue_window_switch(wi, w, "r 0 center");
+      any_queued = true;
+    }
   }
   int32_t status = 0;
   if (!valid_window(c)) return;
+  if (any_queued) queue_window_switch(wi, c, "");  // the next typed line runs in c
   update_window_view(wi, c, status);
   // The physical layout was last made for a reopened window: it is made
   // again for the window current now, so its pictures fit it.

@@ -48,7 +48,9 @@ void finish_create_by_frame(window_interface& wi);
 
 // Opens a window for every defined picture window record that has none, laid
 // out as the physical window, and asks the interpreter to draw and centre
-// each when the live view has an extent. Nothing without a physical window.
+// each when the live view has an extent: the commands run in that window, are
+// not echoed, and leave the window current before current again. Nothing
+// without a physical window.
 void open_defined_child_windows(window_interface& wi);
 
 // The reader's idle step: reopens the child windows once after the physical

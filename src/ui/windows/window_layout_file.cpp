@@ -276,6 +276,7 @@ void read_window_layout(window_layout& layout, std::FILE* file) {
     }
     if (picture == 0) continue;
     define_picture_window(layout.pictures, picture, c, settings);
+    layout.pictures.records[static_cast<std::size_t>(picture)].is_stored_layout = true;
     while (have && is_rotation_line(raw)) {
       double angle = 0;
       if (parse_angle(std::string_view(raw).substr(3), angle))

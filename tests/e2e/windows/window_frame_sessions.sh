@@ -40,6 +40,13 @@
 #                 then a block part typed: its windows open laid out for
 #                 the smaller area, none over another's caption or buttons
 #   shrunk_part_wm  the same under twm
+#   shrunk_phases a block part typed, the main window sized to 900 x 650
+#                 (the open windows move), "endpart" and a second block
+#                 part: its windows open laid out for the smaller area; the
+#                 main window grown back, "endpart" and "merge": the merge
+#                 phase's windows open laid out for the larger one; none
+#                 over another's caption or buttons
+#   shrunk_phases_wm  the same under twm
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -367,6 +374,51 @@ EOD
     keep_shot main
     n=$(lit_pixels "$physical" physical)
     [ "$n" -gt 500 ] || fail "the physical window shows no mesh ($n green pixels)"
+    ;;
+  shrunk_phases | shrunk_phases_wm)
+    [ "$session" = shrunk_phases_wm ] && start_twm
+    start_typed_part
+    wait_window computational Computational --onlyvisible
+    main=$(main_window)
+    read -r _ _ full_w full_h < <(geometry "$main")
+    xdotool windowsize "$main" 900 650
+    sleep 1.5
+    read -r _ _ mw mh < <(geometry "$main")
+    [ "$mw" -eq 900 ] && [ "$mh" -eq 650 ] || fail "the main window is ${mw}x$mh, not 900x650"
+    check_children_inside whole >/dev/null || fail "the open part's windows after the shrink: $(cat "$work/outside")"
+    type_line 'endpart'
+    wait_window_gone Computational || fail "\"endpart\" left the computational window open"
+    wait_window_gone Physical || fail "\"endpart\" left the physical window open"
+    # The second part's windows open laid out for the smaller area.
+    type_line 'block 1 5;1 5;1 3;0 2;0 2;0 1;'
+    wait_window physical Physical --onlyvisible
+    wait_window computational Computational --onlyvisible
+    wait_window panel Environment --onlyvisible
+    sleep 1
+    names=$(check_children_inside whole) || fail "the second part: $(cat "$work/outside")"
+    for name in 'Part Phase' Computational Physical Environment; do
+      grep -qF "$name" <<<"$names" || fail "the second part: no child window \"$name\" ($names)"
+    done
+    shoot "$main" "$work/main_second.xwd"
+    keep_shot main_second
+    # Grown back with the part's windows open, then the merge phase.
+    xdotool windowsize "$main" "$full_w" "$full_h"
+    sleep 1.5
+    check_children_inside whole >/dev/null || fail "grown back: $(cat "$work/outside")"
+    type_line 'endpart'
+    wait_window_gone Computational || fail "\"endpart\" left the computational window open"
+    wait_window_gone Physical || fail "\"endpart\" left the physical window open"
+    type_line 'merge'
+    wait_window command_window 'Merge Phase' --onlyvisible
+    wait_window physical Physical --onlyvisible
+    wait_window panel Environment --onlyvisible
+    sleep 1
+    names=$(check_children_inside whole) || fail "the merge phase after growing back: $(cat "$work/outside")"
+    for name in 'Merge Phase' Physical Environment; do
+      grep -qF "$name" <<<"$names" || fail "the merge phase: no child window \"$name\" ($names)"
+    done
+    shoot "$main" "$work/main_merge.xwd"
+    keep_shot main_merge
     ;;
   *)
     fail "no session \"$session\""

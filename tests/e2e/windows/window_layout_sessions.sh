@@ -28,6 +28,11 @@
 #                    program and a clone moved, then F4 over the command
 #                    window: .hfwindowsizes holds both where they lie; the
 #                    program started again opens them there
+#   f4_clone_phases  merge phase: a clone saved by F4; started again, a typed
+#                    block and later "endpart" and "merge": the clone opens
+#                    with the Physical of the part phase and of the merge
+#                    phase, where it was saved, drawn, and the transcript
+#                    shows only the lines typed; "draw" then draws in Physical
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -148,6 +153,47 @@ case $session in
     shoot "$main" "$work/main.xwd"
     keep_shot main
     xdotool mousemove 1010 10
+    ;;
+  f4_clone_phases)
+    start_with_drawn_cube "$binary"
+    wait_window panel Environment --onlyvisible
+    sleep 0.5
+    clone_window 620 150 900 430
+    save_layout
+    clone_at=$(saved_line Physical2)
+    [ -n "$clone_at" ] || fail "F4 saved no clone: $(cat "$work/.hfwindowsizes")"
+    read -r x y < <(to_screen "$command_window" 300 60)
+    xdotool mousemove --sync "$x" "$y"
+    focus_command_window
+    enter_line "end" 15 0.5
+    end_normally '"end"'
+    start_program "$binary"
+    wait_window command_window 'Control Phase' --onlyvisible
+    for phase in part merge; do
+      if [ "$phase" = part ]; then
+        type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
+      else
+        type_line 'endpart'
+        wait_window_gone 'Physical 2' || fail "\"endpart\" left the clone open"
+        type_line 'merge'
+      fi
+      wait_window physical Physical --onlyvisible
+      wait_window clone 'Physical 2' --onlyvisible
+      sleep 1.5
+      [ "$(client_corners "$clone")" = "$clone_at" ] ||
+        fail "the $phase phase opened the clone at $(client_corners "$clone"), not at $clone_at as saved"
+      shoot "$clone" "$work/clone_$phase.xwd"
+      keep_shot "clone_$phase"
+      corners "$work/clone_$phase.xwd" >/dev/null || fail "the clone reopened in the $phase phase shows no model"
+    done
+    # Only typed lines and their answers: no command of the reopening.
+    grep -n 'center' "$work/out" && fail "the transcript shows a line nobody typed"
+    # The physical window is current again: "draw" draws there.
+    type_line 'draw'
+    sleep 0.5
+    shoot "$physical" "$work/physical_drawn.xwd"
+    keep_shot physical_drawn
+    corners "$work/physical_drawn.xwd" >/dev/null || fail "\"draw\" after the reopening left Physical without the model"
     ;;
   disp_resize)
     start_with_drawn_cube "$binary"

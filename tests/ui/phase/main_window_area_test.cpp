@@ -121,5 +121,23 @@ TEST_F(MainWindowArea, WindowsFollowASmallerMainWindowCoveringNoCaption) {
   }
 }
 
+// The windows that followed a smaller main window, closed (as a part ends)
+// and opened again (the next part), open where they lay, laid out for that
+// area, not at their first size from their new corner.
+TEST_F(MainWindowArea, WindowsClosedAfterFollowingReopenWhereTheyLay) {
+  ASSERT_EQ(activate_window_kind(wi_, 8), 1);
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  size_main_window(900, 650);
+  for (int32_t kind : {8, 9}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    const auto k = static_cast<std::size_t>(kind);
+    const window_corners lay = placed(wi_.registry.kind_window_id[k]);
+    close_window_of_kind(wi_.registry, wi_.registry.kind_window_id[k]);
+    EXPECT_EQ(wi_.registry.geometry[k], lay);
+    ASSERT_EQ(activate_window_kind(wi_, kind), 1);
+    EXPECT_EQ(placed(wi_.registry.kind_window_id[k]), lay);
+  }
+}
+
 }  // namespace
 }  // namespace hf::ui

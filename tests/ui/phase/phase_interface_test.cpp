@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "command_window/command_window_fixture.h"
@@ -11,6 +12,9 @@
 #include "ui/widgets/text_field.h"
 #include "ui/widgets/widget_drawing.h"
 #include "ui/windows/notification_queue.h"
+#include "ui/windows/picture_window_switching.h"
+#include "ui/windows/window_control_menu.h"
+#include "ui/windows/window_layout_file.h"
 
 namespace hf::ui {
 namespace {
@@ -81,6 +85,48 @@ TEST_F(PhaseSwitch, WindowsFollowThePhase) {
   EXPECT_NE(window(8), 0);
   EXPECT_NE(window(9), 0);
   EXPECT_NE(window(5), 0);
+}
+
+// A child window that the layout file stored opens with the physical window
+// of every phase, where it was left; a clone made in a phase closes with it
+// for good. Closing them frees their dynamic kinds.
+TEST_F(PhaseSwitch, StoredChildWindowsOpenInEveryPhaseAndClonesCloseForGood) {
+  std::FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  std::fputs("Physical2     =   640   839   300   499   180   180 00000010110\n", file);
+  window_layout layout = wi_.layout();
+  read_window_layout(layout, file);
+  std::fclose(file);
+  picture_window_record& stored = wi_.pictures.records[2];
+  picture_window_record& clone = wi_.pictures.records[3];
+  const auto open_children = [this] {
+    int32_t n = 0;
+    for (int32_t kind = first_dynamic_kind; kind <= max_window_kind; ++kind)
+      n += wi_.registry.kind_window_id[static_cast<std::size_t>(kind)] != 0 ? 1 : 0;
+    return n;
+  };
+  enter(3);
+  (void)serve_child_window_reopening(wi_);
+  ASSERT_NE(stored.window_id, 0);
+  int32_t status = 0;
+  ASSERT_NE(create_child_window(wi_, 300, 300, 200, 200, 0, status), 0);
+  ASSERT_NE(clone.window_id, 0);
+  EXPECT_EQ(open_children(), 2);
+  enter(2);
+  EXPECT_EQ(stored.window_id, 0);
+  EXPECT_EQ(stored.defined, 1);
+  EXPECT_EQ(stored.corners, (window_corners{640, 839, 300, 499}));
+  EXPECT_EQ(clone.defined, 0);
+  EXPECT_EQ(open_children(), 0);
+  for (int32_t phase : {4, 2, 10}) {
+    SCOPED_TRACE(phase);
+    enter(phase);
+    (void)serve_child_window_reopening(wi_);  // the reader's next step
+    const bool with_physical = phase != 2;
+    EXPECT_EQ(stored.window_id != 0, with_physical);
+    EXPECT_EQ(clone.window_id, 0);
+    EXPECT_EQ(open_children(), with_physical ? 1 : 0);
+  }
 }
 
 TEST_F(PhaseSwitch, AnOpenDialogueClosesAndTheKeysReturnToTheCommandLine) {

@@ -84,6 +84,24 @@ TEST_F(WindowRegistry, ClosingSavesCornersExceptForThePanel) {
   EXPECT_EQ(reg_.geometry[5], (window_corners{1, 2, 3, 4}));
 }
 
+// A window the program moved, sized and laid out again (as the windows follow
+// a smaller main window) closes with the corners it has then, not its opening
+// size at its new origin; one sized without a new layout (by another
+// program) closes at the size it was laid out at.
+TEST_F(WindowRegistry, ClosingAfterTheProgramSizedAWindowSavesItsNewCorners) {
+  for (const bool laid_out : {true, false}) {
+    SCOPED_TRACE(laid_out);
+    const int32_t comp = open_standard_window(reg_, {600, 999, 300, 699}, "Computational", 8);
+    ASSERT_NE(comp, 0);
+    pw::select_window(comp);
+    pw::move_resize_window(520, 330, 820, 630);
+    record_window_resize(reg_, comp);
+    if (laid_out) record_window_laid_out(reg_, comp);
+    close_window_of_kind(reg_, comp);
+    EXPECT_EQ(reg_.geometry[8], laid_out ? (window_corners{520, 819, 330, 629}) : (window_corners{520, 919, 330, 729}));
+  }
+}
+
 TEST_F(WindowRegistry, ExposesCollapseToOneFlagAKindAndStopAtOtherEvents) {
   const int32_t phys = open_standard_window(reg_, {10, 509, 20, 419}, "Physical", 9);
   const int32_t comp = open_standard_window(reg_, {600, 799, 20, 219}, "Computational", 8);

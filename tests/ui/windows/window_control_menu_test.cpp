@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,16 @@ TEST_F(WindowControlMenu, StoredChildWindowsReopenAndCentreWithAnExtent) {
   ASSERT_NE(rec(4).window_id, 0);
   EXPECT_NE(queued().find("r 0 center"), std::string::npos);
   EXPECT_EQ(open_windows(), 3);
+  // The command runs with the reopened window current and is not echoed, as
+  // nobody typed it; the window current before is current again afterwards.
+  const int32_t lines_before = wi_.console.console_line_count;
+  EXPECT_EQ(next_line(" block>"), "   r 0 center");
+  EXPECT_EQ(wi_.pictures.current_picture_window, 4);
+  EXPECT_EQ(next_line(" block>").find_first_not_of(' '), std::string::npos);
+  EXPECT_EQ(wi_.pictures.current_picture_window, 1);
+  EXPECT_EQ(next_line(" block>"), "<none>");
+  EXPECT_EQ(wi_.console.console_line_count, lines_before);
+  EXPECT_EQ(open_line().find("center"), std::string::npos);
 }
 
 }  // namespace
