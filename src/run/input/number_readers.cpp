@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <limits>
 #include <string>
 
 #include "run/input/input_line.h"
@@ -46,9 +44,8 @@ void report_real_failure(command_io& io, std::string_view item) {
     if (names_not_finite_number(item)) {
         report_not_finite_number(io, item);
     } else if (is_real_beyond_range(item)) {
-        char limit[24];
-        std::snprintf(limit, sizeof limit, "%.5E", static_cast<double>(std::numeric_limits<float>::max()));
-        write_message(io, " error - number " + std::string(item) + " must be below " + limit + " in magnitude");
+        // The largest finite 32-bit real.
+        write_message(io, " error - number " + std::string(item) + " must be below 3.40282E+38 in magnitude");
         report_input_error(io);
     } else {
         report_decode_failure(io, decode_real);
