@@ -37,7 +37,11 @@ float bucket_cell_edge(const fit_context& ctx, int64_t max_cells, const std::arr
     if (!(largest > 0)) return 1.0f;
     h = largest / static_cast<float>(std::max<int64_t>(1, static_cast<int64_t>(std::cbrt(double(max_cells)))));
   }
-  while (cells(h) > static_cast<double>(max_cells)) h *= 1.1f;
+  // At least the next float: a subnormal edge of few bits times 1.1 may
+  // round back to itself.
+  while (cells(h) > static_cast<double>(max_cells)) {
+    h = std::max(h * 1.1f, std::nextafter(h, std::numeric_limits<float>::infinity()));
+  }
   return h;
 }
 

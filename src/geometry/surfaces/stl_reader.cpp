@@ -4,6 +4,7 @@
 #include "geometry/surfaces/stl_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cctype>
 #include <cmath>
@@ -79,6 +80,8 @@ float read_le_real(const unsigned char* b) {
   return std::bit_cast<float>(u);
 }
 
+float stl_coordinate(float v) { return std::fabs(v) < smallest_stl_coordinate ? 0.0f : v; }
+
 stl_read_status cannot_open(const data_file_source& file, int* open_status) {
   if (open_status != nullptr) *open_status = file.status();
   return stl_read_status::cannot_open;
@@ -96,11 +99,34 @@ bool holds_counted_triangles(int64_t size, const unsigned char (&head)[binary_he
 }
 
 // What a file that one form refused holds, told by its start and size.
-enum class stl_file_form { binary, text, other };
+enum class stl_file_form { binary, text, compressed, other };
+
+// The signatures of the compressed files met in place of an STL file.
+struct compression_signature {
+  std::string_view magic;
+  std::string_view name;
+};
+constexpr compression_signature compression_signatures[] = {
+    {"\x1f\x8b", "gzip"},
+    {"BZh", "bzip2"},
+    {std::string_view("\xfd" "7zXZ\0", 6), "xz"},
+    {"\x28\xb5\x2f\xfd", "zstd"},
+    {"PK\x03\x04", "zip"},
+};
+
+// The compression whose signature the bytes start with; empty for none.
+std::string_view compression_of(std::span<const unsigned char> head) {
+  for (const compression_signature& c : compression_signatures) {
+    if (head.size() >= c.magic.size() && std::memcmp(head.data(), c.magic.data(), c.magic.size()) == 0) return c.name;
+  }
+  return {};
+}
 
 // A regular file whose size is that of the triangles its header counts is
-// binary; one that begins with "solid" is text. A FIFO is not read again.
-stl_file_form guess_stl_form(run::unit_files& units, const std::string& name) {
+// binary; one that begins with a compression signature is compressed (its
+// name in compression); one that begins with "solid" is text. A FIFO is
+// not read again.
+stl_file_form guess_stl_form(run::unit_files& units, const std::string& name, std::string_view& compression) {
   const data_file_source file(units, name);
   if (!file.is_open()) return stl_file_form::other;
   constexpr int32_t unit = data_file_source::unit;
@@ -110,6 +136,8 @@ stl_file_form guess_stl_form(run::unit_files& units, const std::string& name) {
   std::size_t got = 0;
   if (units.read_bytes(unit, std::as_writable_bytes(std::span(head)), got) != run::io_ok) return stl_file_form::other;
   if (got == sizeof head && holds_counted_triangles(size, head)) return stl_file_form::binary;
+  compression = compression_of(std::span<const unsigned char>(head, got));
+  if (!compression.empty()) return stl_file_form::compressed;
   std::size_t first = 0;
   while (first < got && (head[first] == ' ' || head[first] == '\t' || head[first] == '\r' || head[first] == '\n')) {
     ++first;
@@ -122,13 +150,18 @@ stl_file_form guess_stl_form(run::unit_files& units, const std::string& name) {
   return stl_file_form::text;
 }
 
-// A refusal of the file's facets, with the line that says what the file
-// holds when the other sd type reads it.
+// A refusal of the file's facets: the message, the lines of its cause when
+// given, and the line that says what the file holds when the other sd type
+// reads it or it is compressed.
 void refuse_stl_file(surface_reader_context& ctx, surface_reader_call& call, std::string_view message,
-                     const std::string& name) {
+                     const std::string& name, std::initializer_list<std::string> cause = {}) {
   run::write_message(ctx.io, message);
-  const stl_file_form form = guess_stl_form(ctx.io.units, name);
-  if (call.kind == 2 && form == stl_file_form::text) {
+  for (const std::string& line : cause) run::write_message(ctx.io, line);
+  std::string_view compression;
+  const stl_file_form form = guess_stl_form(ctx.io.units, name, compression);
+  if (form == stl_file_form::compressed) {
+    run::write_message(ctx.io, "   the file is compressed (" + std::string(compression) + "): uncompress it first");
+  } else if (call.kind == 2 && form == stl_file_form::text) {
     run::write_message(ctx.io, "   the file is an ASCII STL file, which the sd type stl reads");
   } else if (call.kind != 2 && form == stl_file_form::binary) {
     run::write_message(ctx.io, "   the file is a binary STL file, which the sd type bstl reads");
@@ -137,6 +170,27 @@ void refuse_stl_file(surface_reader_context& ctx, surface_reader_call& call, std
   }
   run::report_input_error(ctx.io);
   call.status = reader_status::invalid_input;
+}
+
+// "NaN", "+Inf" or "-Inf".
+std::string not_finite_text(float v) {
+  if (std::isnan(v)) return "NaN";
+  return v > 0.0f ? "+Inf" : "-Inf";
+}
+
+std::string scientific(double v) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%.5E", v);
+  return text;
+}
+
+// Whether the corners of every facet as read are pairwise distinct.
+bool has_distinct_corners(const stl_vertices& v, std::size_t facet) {
+  const auto same = [&v](std::size_t a, std::size_t b) {
+    return v.x[a] == v.x[b] && v.y[a] == v.y[b] && v.z[a] == v.z[b];
+  };
+  const std::size_t a = 3 * facet;
+  return !same(a, a + 1) && !same(a, a + 2) && !same(a + 1, a + 2);
 }
 
 }  // namespace
@@ -171,6 +225,7 @@ stl_read_status read_stl_text(run::unit_files& units, const std::string& name, s
       if (!split_fields(line, fields) || fields.size() < 4) return fail();
       for (std::size_t k = 0; k < 3; ++k) {
         if (run::decode_text_real(fields[k + 1], p[k]) != 0 || !std::isfinite(p[k])) return fail();
+        p[k] = stl_coordinate(p[k]);
       }
       v.x.push_back(p[0]);
       v.y.push_back(p[1]);
@@ -183,7 +238,7 @@ stl_read_status read_stl_text(run::unit_files& units, const std::string& name, s
 }
 
 stl_read_status read_stl_binary(run::unit_files& units, const std::string& name, stl_vertices& v,
-                                int* open_status) {
+                                int* open_status, stl_bad_coordinate* bad) {
   const data_file_source file(units, name);
   if (!file.is_open()) return cannot_open(file, open_status);
   constexpr int32_t unit = data_file_source::unit;
@@ -220,11 +275,17 @@ stl_read_status read_stl_binary(run::unit_files& units, const std::string& name,
     for (std::size_t r = 0; r < records; ++r) {
       const unsigned char* b = chunk.data() + r * binary_record_bytes + 12;
       for (std::size_t c = 0; c < 3; ++c, b += 12) {
-        const float x = read_le_real(b), y = read_le_real(b + 4), z = read_le_real(b + 8);
-        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return stl_read_status::binary_format;
-        v.x.push_back(x);
-        v.y.push_back(y);
-        v.z.push_back(z);
+        const std::array<float, 3> p{read_le_real(b), read_le_real(b + 4), read_le_real(b + 8)};
+        for (std::size_t k = 0; k < 3; ++k) {
+          if (std::isfinite(p[k])) continue;
+          if (bad != nullptr) {
+            *bad = {static_cast<int64_t>(done + r + 1), static_cast<int>(c + 1), static_cast<int>(k), p[k]};
+          }
+          return stl_read_status::binary_not_finite;
+        }
+        v.x.push_back(stl_coordinate(p[0]));
+        v.y.push_back(stl_coordinate(p[1]));
+        v.z.push_back(stl_coordinate(p[2]));
       }
     }
     done += records;
@@ -247,7 +308,8 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
   stl_vertices vertices;
   int64_t line = 0;
   int open_status = run::io_ok;
-  const stl_read_status status = call.kind == 2 ? read_stl_binary(ctx.io.units, name, vertices, &open_status)
+  stl_bad_coordinate bad;
+  const stl_read_status status = call.kind == 2 ? read_stl_binary(ctx.io.units, name, vertices, &open_status, &bad)
                                                  : read_stl_text(ctx.io.units, name, vertices, line, &open_status);
   switch (status) {
     case stl_read_status::done: break;
@@ -268,10 +330,16 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
     case stl_read_status::binary_format:
       refuse_stl_file(ctx, call, " error - in binary STL file", name);
       return;
+    case stl_read_status::binary_not_finite:
+      refuse_stl_file(ctx, call, " error - in binary STL file", name,
+                      {"   vertex " + std::to_string(bad.corner) + " of facet " + std::to_string(bad.facet) + " has " +
+                       "xyz"[bad.axis] + " = " + not_finite_text(bad.value) + ", which is not a finite number"});
+      return;
   }
   const float tolerance = ctx.services.small_gap_tolerance ? ctx.services.small_gap_tolerance() : 1.0e-6f;
   facet_mesh mesh;
-  const std::vector<int32_t> map = merge_stl_vertices(vertices, tolerance, mesh, stl_merge_diagonal(vertices, tolerance));
+  const double diagonal = stl_merge_diagonal(vertices, tolerance);
+  const std::vector<int32_t> map = merge_stl_vertices(vertices, tolerance, mesh, diagonal);
   surface_transformation t = identity_transformation;
   if (!ctx.services.read_transformation || !ctx.services.read_transformation(ctx.io, t)) return;
   for (std::size_t i = 0; i < mesh.x.size(); ++i) {
@@ -286,7 +354,19 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
     if (a != b && a != c && b != c) mesh.facets.push_back({a, b, c, c});
   }
   if (mesh.facets.empty()) {
-    refuse_stl_file(ctx, call, " error - no valid facets in STL file", name);
+    // Facets whose corners were distinct as read lost them to the merge.
+    bool merged_away = false;
+    for (std::size_t j = 0; j < vertices.x.size() / 3 && !merged_away; ++j) {
+      merged_away = has_distinct_corners(vertices, j);
+    }
+    if (!merged_away) {
+      refuse_stl_file(ctx, call, " error - no valid facets in STL file", name);
+      return;
+    }
+    refuse_stl_file(ctx, call, " error - no valid facets in STL file", name,
+                    {"   the merge distance, smgap " + scientific(tolerance) + " times the diagonal " +
+                         scientific(diagonal) + ",",
+                     "   joins two corners of every facet: a smaller smgap keeps them"});
     return;
   }
   const float feature = ctx.services.feature_angle_value ? ctx.services.feature_angle_value() : -2.0f;

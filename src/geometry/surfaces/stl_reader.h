@@ -25,7 +25,21 @@ enum class stl_read_status {
   cannot_open,
   text_format,    // line holds the line number
   binary_format,
+  binary_not_finite,  // a binary vertex coordinate is not a finite number
 };
+
+// The first binary vertex coordinate that is not a finite number.
+struct stl_bad_coordinate {
+  int64_t facet = 0;  // from 1
+  int corner = 0;     // 1 to 3
+  int axis = 0;       // 0 x, 1 y, 2 z
+  float value = 0.0f;
+};
+
+// Both forms read a coordinate of magnitude below the smallest normal float
+// (1.17549E-38) as 0: the text form reads every exponent below -38 so, and
+// a facet a few units of the last subnormal place across is no surface.
+inline constexpr float smallest_stl_coordinate = std::numeric_limits<float>::min();
 
 // Both forms read the file of that name, the file store's copy first,
 // through the opener of command files: a device is never read, a FIFO is.
@@ -42,9 +56,11 @@ enum class stl_read_status {
 // Reads the binary form: 80 header bytes, the 32-bit triangle count, then
 // 50 bytes a triangle. The count must match the records the file holds
 // (fewer than 50 bytes after them are ignored); the vertices grow as the
-// records are read, so a count alone claims nothing.
+// records are read, so a count alone claims nothing. A coordinate that is
+// not a finite number ends the read (binary_not_finite; bad, when given,
+// receives where it is).
 [[nodiscard]] stl_read_status read_stl_binary(run::unit_files& units, const std::string& name, stl_vertices& v,
-                                              int* open_status = nullptr);
+                                              int* open_status = nullptr, stl_bad_coordinate* bad = nullptr);
 
 // Joins each vertex to the nearest earlier point within tolerance times the
 // diagonal, measured to the point's first vertex; points are numbered in

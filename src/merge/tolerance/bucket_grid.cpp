@@ -60,8 +60,15 @@ int64_t cells_along_smallest(float u, float e1, float e2, float e3) {
   return cells_product(int_part(u * e2 / e1 + 1.0f), int_part(1.0f + u), int_part(u * e3 / e1 + 1.0f));
 }
 
+// h times the growth factor, or the next float above h where that product
+// rounds back to h (a subnormal edge of few significant bits), so that every
+// growth loop ends.
+float grown_edge(float h) {
+  return std::max(h * cell_growth_factor, std::nextafter(h, std::numeric_limits<float>::infinity()));
+}
+
 float grow_until_fits(float h, float e1, float e2, float e3, int64_t n) {
-  while (grid_cells(e1, e2, e3, h) > n) h *= cell_growth_factor;
+  while (grid_cells(e1, e2, e3, h) > n) h = grown_edge(h);
   return h;
 }
 
@@ -74,6 +81,9 @@ float solid_cell_edge(int64_t n, int64_t k_layers, float e1, float e2, float e3)
   const float step = e1 / e3;
   float u = aint(e3 * r / e1) * e1 / e3;
   if (u >= f) u = aint(e3 * f / e1) * e1 / e3;
+  // Extents whose reciprocals overflow (subnormal) leave no estimate to walk
+  // from: the caller's fallback takes over.
+  if (!std::isfinite(u)) return u;
 
   float v = u;
   for (int64_t j = -1; j < max_estimate_steps; ++j) {
@@ -106,6 +116,7 @@ float single_layer_cell_edge(int64_t n, float e1, float e2, float e3) {
   const float s = e2 / e3 + 1.0f;
   const float r = 0.5f * (std::sqrt(4.0f * (nf - 1.0f) * e2 / e3 + s * s) - s);
   float u = std::min(aint(e3 * r / e2) * e2 / e3, aint(e3 / e1) * e2 / e3);
+  if (!std::isfinite(u)) return u;
   const float base = u;
   for (int64_t j = -1; j < max_estimate_steps; ++j) {
     const float t = base + static_cast<float>(j) * e2 / e3;
@@ -153,7 +164,7 @@ float size_bucket_grid_cell(int64_t max_cells, float a, float b, float c) {
     h = e2 * e3 / nf;
     if (h == 0.0f) return flat_fallback_edge;
     h = std::sqrt(e2 * e3 / nf);
-    while (cells_product(int_part(e2 / h + 1.0f), int_part(e3 / h + 1.0f), 1) > n) h *= cell_growth_factor;
+    while (cells_product(int_part(e2 / h + 1.0f), int_part(e3 / h + 1.0f), 1) > n) h = grown_edge(h);
   } else {
     // Solid box: K, the most layers along e1 that fit.
     int64_t k = 0;
@@ -207,12 +218,16 @@ bucket_grid fit_bucket_grid(const std::array<float, 3>& origin, const std::array
   // Widen one cell along the longest extent at a time until there are fewer
   // cells than points. A single point, or a single cell, ends it.
   while (point_count > 1 && g.cell_count() >= point_count && g.cell_count() > 1) {
+    // In double, so that the product of two subnormal lengths does not
+    // vanish; at least the next float above h, so that the widening ends.
+    const float before = h;
     if (d > h) {
-      h = h * d / (d - h);
+      h = static_cast<float>(static_cast<double>(h) * d / (static_cast<double>(d) - h));
     } else {
       h = 2.0f * std::max(d, h);
     }
     if (!std::isfinite(h)) h = 2.0f * d;
+    h = std::max(h, std::nextafter(before, std::numeric_limits<float>::infinity()));
     count_cells(h);
   }
   g.edge = h;

@@ -12,6 +12,7 @@
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
+#include "run/text/text_numbers.h"
 
 namespace hf::part {
 
@@ -115,6 +116,14 @@ index_list_status read_coordinate_list(run::command_io& io, part_index_space& sp
     int32_t integer = 0;
     int kind = run::decode_look_ahead;
     if (run::decode_number(io, prompt, word, integer, real, kind) != 0) return index_list_status::input_failed;
+    // inf or nan would otherwise be the word that stands for no list, and
+    // the numbers after it would fill the next direction's list.
+    const std::string_view item(&io.input.line[static_cast<std::size_t>(io.input.item_first - 1)],
+                                static_cast<std::size_t>(io.input.item_last - io.input.item_first + 1));
+    if (kind != run::decode_list_end && run::names_not_finite_number(item)) {
+        run::report_not_finite_number(io, item);
+        return index_list_status::bad_list;
+    }
     if (kind == run::decode_list_end || !next_item_is_number(io)) {
         kind = run::decode_word;
         if (run::decode_number(io, prompt, word, integer, real, kind) != 0) return index_list_status::input_failed;

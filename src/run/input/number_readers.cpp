@@ -39,6 +39,19 @@ void report_decode_failure(command_io& io, int kind) {
     report_input_error(io);
 }
 
+// A real item that does not decode: what it is, where that is known.
+void report_real_failure(command_io& io, std::string_view item) {
+    if (names_not_finite_number(item)) {
+        report_not_finite_number(io, item);
+    } else if (is_real_beyond_range(item)) {
+        // The largest finite 32-bit real.
+        write_message(io, " error - number " + std::string(item) + " must be below 3.40282E+38 in magnitude");
+        report_input_error(io);
+    } else {
+        report_decode_failure(io, decode_real);
+    }
+}
+
 void report_expression_error(command_io& io, int status) {
     const std::string_view message = expression_status_message(status);
     write_message(io, message.empty() ? std::string_view(" error - in expression syntax") : message);
@@ -55,6 +68,11 @@ void undefined_parameter(command_io& io, std::string_view name, float& real, int
 }
 
 }  // namespace
+
+void report_not_finite_number(command_io& io, std::string_view item) {
+    write_message(io, " error - " + std::string(item) + " is not a finite number");
+    report_input_error(io);
+}
 
 int decode_number(command_io& io, std::string_view prompt, std::string& word, int32_t& integer,
                   float& real, int& kind) {
@@ -114,7 +132,11 @@ int decode_number(command_io& io, std::string_view prompt, std::string& word, in
     }
     float value = 0.0f;
     if (decode_text_real(text, value) != 0) {
-        report_decode_failure(io, kind);
+        if (kind == decode_real) {
+            report_real_failure(io, item);
+        } else {
+            report_decode_failure(io, kind);
+        }
         return 1;
     }
     real = value;

@@ -39,7 +39,12 @@ inline constexpr float integer_read_limit = 100'000'000.0f;
 // error) rather than taken as 0.
 [[nodiscard]] int read_integer_number(command_io& io, std::string_view prompt, float& real,
                                       int32_t& integer);
-// word: 8 characters (kind 1).
+// Reports item (inf, nan) as " error - ITEM is not a finite number", then
+// an input error at the current item.
+void report_not_finite_number(command_io& io, std::string_view item);
+// word: 8 characters (kind 1). A real item that does not decode is told as
+// not finite (inf, nan), as beyond the 32-bit range with its limit (1e39),
+// or else as " error - expecting a floating point number".
 [[nodiscard]] int decode_number(command_io& io, std::string_view prompt, std::string& word,
                                 int32_t& integer, float& real, int& kind);
 // word: 80 characters, always written in full.

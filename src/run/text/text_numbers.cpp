@@ -264,6 +264,38 @@ int decode_text_real(std::string_view text, float& value) {
     return 0;
 }
 
+bool is_real_beyond_range(std::string_view text) {
+    const std::string_view item = text.substr(0, std::min(text.find(' '), text.size()));
+    const int n = static_cast<int>(item.size());
+    int p = 0;
+    auto at = [&](int i) { return i < n ? item[static_cast<std::size_t>(i)] : ' '; };
+    if (at(p) == '+' || at(p) == '-') ++p;
+    int digits = 0;
+    for (; is_digit_char(at(p)); ++p) ++digits;
+    if (at(p) == '.') {
+        for (++p; is_digit_char(at(p)); ++p) ++digits;
+    }
+    if (digits == 0) return false;
+    if (is_exponent_letter(at(p))) {
+        ++p;
+        if (at(p) == '+' || at(p) == '-') ++p;
+        if (!is_digit_char(at(p))) return false;
+        while (is_digit_char(at(p))) ++p;
+    }
+    if (p != n) return false;
+    return std::isinf(convert_parts<float>(split_number(item, n)));
+}
+
+bool names_not_finite_number(std::string_view text) {
+    std::string_view item = text.substr(0, std::min(text.find(' '), text.size()));
+    if (!item.empty() && (item.front() == '+' || item.front() == '-')) item.remove_prefix(1);
+    std::string lower(item);
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return lower == "inf" || lower == "infinity" || lower == "nan";
+}
+
 std::string left_adjust_text(std::string_view source) {
     std::string work(number_text_columns, ' ');
     for (int i = 0; i < number_text_columns; ++i) work[i] = char_at(source, i);

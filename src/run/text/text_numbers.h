@@ -73,6 +73,16 @@ struct number_value {
 // digit before its exponent, or lies beyond the largest finite 32-bit real.
 [[nodiscard]] int decode_text_real(std::string_view text, float& value);
 
+// Whether text (up to its first blank) has the form of a number, as
+// classify_number_text reads it but with an exponent of any size, whose
+// value lies beyond the largest finite 32-bit real (3.40282E+38): 1e39,
+// 1e308, 5e38.
+[[nodiscard]] bool is_real_beyond_range(std::string_view text);
+
+// Whether text (up to its first blank) names a value that is not a finite
+// number: inf, infinity or nan in any letter case, with an optional sign.
+[[nodiscard]] bool names_not_finite_number(std::string_view text);
+
 // The first 24 characters of source with their leading blanks removed and
 // blanks appended: always 24 characters.
 [[nodiscard]] std::string left_adjust_text(std::string_view source);

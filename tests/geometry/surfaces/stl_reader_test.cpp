@@ -107,7 +107,7 @@ TEST(StlReader, BinaryCountMatchesSize) {
       {"trailing bytes", binary_stl(2, 2) + std::string(49, 'x'), stl_read_status::done},
       {"huge count", binary_stl(0xFFFFFFFFu, 1), stl_read_status::binary_format},
       {"short header", std::string(60, 'h'), stl_read_status::binary_format},
-      {"not finite", binary_stl(1, 1, INFINITY), stl_read_status::binary_format},
+      {"not finite", binary_stl(1, 1, INFINITY), stl_read_status::binary_not_finite},
   };
   run::unit_files units;
   for (const row& r : rows) {
@@ -127,12 +127,49 @@ TEST(StlReader, BinaryCountMatchesSize) {
       EXPECT_EQ(w.x, v.x);
     }
   }
+  // The first coordinate that is not finite is told by facet, corner and axis.
+  std::string bytes = binary_stl(3, 3);
+  const float nan = NAN;
+  std::memcpy(&bytes[84 + 2 * 50 + 12 + 12 + 4], &nan, 4);  // facet 3, corner 2, y
+  const scratch_file with_nan(bytes);
+  stl_vertices kept;
+  stl_bad_coordinate bad;
+  EXPECT_EQ(read_stl_binary(units, with_nan.path(), kept, nullptr, &bad), stl_read_status::binary_not_finite);
+  EXPECT_EQ(bad.facet, 3);
+  EXPECT_EQ(bad.corner, 2);
+  EXPECT_EQ(bad.axis, 1);
+  EXPECT_TRUE(std::isnan(bad.value));
   // Across chunk boundaries: 2000 records.
   const scratch_file big(binary_stl(2000, 2000));
   stl_vertices v;
   ASSERT_EQ(read_stl_binary(units, big.path(), v), stl_read_status::done);
   EXPECT_EQ(v.x.size(), 6000u);
   EXPECT_EQ(v.x[5998], 1.0f);
+}
+
+// A coordinate below the smallest normal float reads as 0 in both forms, as
+// the text form reads an exponent below -38: the facet of subnormal corners
+// is no facet in either.
+TEST(StlReader, SubnormalCoordinatesReadAsZero) {
+  const float tiny[] = {9.0e-44f, -3.5e-43f, 1.0e-38f, 1.2e-38f};
+  std::string binary(80, 'h');
+  const uint32_t count = 1;
+  binary.append(reinterpret_cast<const char*>(&count), 4);
+  const float record[12] = {0, 0, 1, tiny[0], 0, 0, 0, tiny[1], 0, tiny[2], 0, tiny[3]};
+  binary.append(reinterpret_cast<const char*>(record), sizeof record);
+  binary.append(2, '\0');
+  const scratch_file b(binary);
+  const scratch_file t("solid\n" + facet_text("9e-44 0 0", "0 -3.5e-43 0", "1e-38 0 1.2e-38"));
+  run::unit_files units;
+  stl_vertices from_binary, from_text;
+  int64_t line = 0;
+  ASSERT_EQ(read_stl_binary(units, b.path(), from_binary), stl_read_status::done);
+  ASSERT_EQ(read_stl_text(units, t.path(), from_text, line), stl_read_status::no_endsolid);
+  for (const stl_vertices* v : {&from_binary, &from_text}) {
+    EXPECT_EQ(v->x, (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(v->y, (std::vector<float>{0, 0, 0}));
+    EXPECT_EQ(v->z, (std::vector<float>{0, 0, 1.2e-38f}));
+  }
 }
 
 TEST(StlReader, MergeByTolerance) {

@@ -69,6 +69,39 @@ TEST(BucketGridCell, StaysWithinTheCellCountForEveryShape) {
   }
 }
 
+// Subnormal extents: an edge of few significant bits that a growth factor
+// rounds back to itself must still grow until the cells fit.
+TEST(BucketGridCell, SubnormalBoxesGetAnEdgeWithinTheCellCount) {
+  struct tiny_case {
+    const char* name;
+    float a, b, c;
+  };
+  const tiny_case boxes[] = {
+      {"solid, 9e-44 each way", 9.0e-44f, 9.0e-44f, 9.0e-44f},
+      {"solid, uneven", 9.0e-44f, 3.5e-43f, 3.6e-43f},
+      {"flat", 9.0e-44f, 0.0f, 3.6e-43f},
+      {"a line", 0.0f, 0.0f, 9.0e-44f},
+      {"a line of the smallest subnormal", 0.0f, 0.0f, 1.4e-45f},
+      {"solid at the smallest normal", 1.2e-38f, 2.0e-38f, 3.0e-38f},
+  };
+  for (const tiny_case& t : boxes) {
+    for (int64_t n : {1, 2, 3, 7, 100}) {
+      SCOPED_TRACE(std::string(t.name) + " n=" + std::to_string(n));
+      const float h = size_bucket_grid_cell(n, t.a, t.b, t.c);
+      ASSERT_TRUE(h > 0.0f && std::isfinite(h));
+      const bool flat = t.a == 0.0f || t.b == 0.0f || t.c == 0.0f;
+      if (!flat) {
+        EXPECT_LE(cells_along(t.a, h) * cells_along(t.b, h) * cells_along(t.c, h), n);
+      }
+      const bucket_grid g = fit_bucket_grid({0.0f, 0.0f, 0.0f}, {t.a, t.b, t.c}, n, 0.0f);
+      EXPECT_TRUE(g.edge > 0.0f && std::isfinite(g.edge));
+      if (n > 1) {
+        EXPECT_LT(g.cell_count(), n);
+      }
+    }
+  }
+}
+
 TEST(BucketGridCell, FlatBoxIsDividedAlongItsTwoLargerExtentsOnly) {
   const float h = size_bucket_grid_cell(100, 10.0f, 0.0f, 10.0f);
   EXPECT_EQ(cells_along(10.0f, h) * cells_along(10.0f, h), 100);  // 10 x 10 cells, one layer

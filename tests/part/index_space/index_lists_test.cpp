@@ -272,6 +272,12 @@ TEST(ReadPartIndexLists, RefusesBadListsWithTheirMessages) {
         {"1 2; 1 2; 1 2; 0 1 2;", index_list_status::bad_list,
          " error - number of i coordinates must equal the number of i indices\n"},
         {"1 2; 1 x;", index_list_status::input_failed, ""},
+        // Not the word for no list: its numbers would fill the next list.
+        {"1 2; 1 2; 1 2; 0 1; inf 1; 0 1;", index_list_status::bad_list, " error - inf is not a finite number\n"},
+        {"1 2; 1 2; 1 2; nan 1; 0 1; 0 1;", index_list_status::bad_list, " error - nan is not a finite number\n"},
+        {"1 2; 1 2; 1 2; 0 1; 0 1; 0 -inf;", index_list_status::input_failed, " error - -inf is not a finite number\n"},
+        {"1 2; 1 2; 1 2; 0 1e39; 0 1; 0 1;", index_list_status::input_failed,
+         " error - number 1e39 must be below 3.40282E+38 in magnitude\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

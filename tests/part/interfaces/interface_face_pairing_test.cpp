@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace hf::part {
 namespace {
 
@@ -47,6 +50,19 @@ TEST(InterfaceFacePairing, MatchesCornersAndOrdersTheSides) {
         ASSERT_EQ(pairs.size(), 1U);
         EXPECT_EQ(pairs[0], c.expected);
     }
+}
+
+// Nodes a few units of the last subnormal place apart: a cell edge that a
+// factor of 1.25 rounds back to itself must still grow until the cells fit.
+TEST(InterfaceFacePairing, SubnormalNodesArePaired) {
+    const float u = std::numeric_limits<float>::denorm_min();
+    const std::vector<float> x{0, u, u, 0, 3 * u, 4 * u, 4 * u, 3 * u}, y{0, 0, u, u, 3 * u, 3 * u, 4 * u, 4 * u},
+        z(8, 0.0F);
+    const std::vector<quad_face> first{{1, 2, 3, 4}, {5, 6, 7, 8}}, second{{5, 6, 7, 8}};
+    // Squared distances this small vanish, so which face of the first set
+    // is taken is not asked: only that the pairing ends with its pair.
+    const std::vector<face_pair> pairs = pair_interface_faces(x, y, z, first, second);
+    EXPECT_EQ(pairs.size(), 1U);
 }
 
 TEST(InterfaceFacePairing, EmptySetsGiveNoPairs) {

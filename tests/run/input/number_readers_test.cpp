@@ -104,6 +104,18 @@ TEST(DecodeNumber, RefusesWhatDoesNotDecode) {
         {"1.5.2", 5, " error - decode\n"},
         {"1234567890123456789012345", decode_real, " error - expecting a floating point number\n"},
         {"[1+2]", decode_real, " error - in expression syntax\n"},  // no expression compiler wired
+        // Numbers the reader cannot hold, and words for values that are not
+        // numbers (the line is read folded to lower case).
+        {"1e39", decode_real, " error - number 1e39 must be below 3.40282E+38 in magnitude\n"},
+        {"-1.0D308", decode_real, " error - number -1.0d308 must be below 3.40282E+38 in magnitude\n"},
+        {"3.5e38", decode_real, " error - number 3.5e38 must be below 3.40282E+38 in magnitude\n"},
+        {"1e9999", decode_real, " error - number 1e9999 must be below 3.40282E+38 in magnitude\n"},
+        {"inf", decode_real, " error - inf is not a finite number\n"},
+        {"-Infinity", decode_real, " error - -infinity is not a finite number\n"},
+        {"NaN", decode_real, " error - nan is not a finite number\n"},
+        {"1e", decode_real, " error - expecting a floating point number\n"},
+        {"1e39x", decode_real, " error - expecting a floating point number\n"},
+        {"infinite", decode_real, " error - expecting a floating point number\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -114,7 +126,7 @@ TEST(DecodeNumber, RefusesWhatDoesNotDecode) {
         int32_t integer = 0;
         int kind = c.kind;
         EXPECT_EQ(decode_number(run.io, "", word, integer, real, kind), 1);
-        EXPECT_TRUE(out.text().starts_with(c.message));
+        EXPECT_TRUE(out.text().starts_with(c.message)) << out.text();
         EXPECT_TRUE(run.io.run_ended);  // an input error in a command file
     }
 }
