@@ -58,13 +58,33 @@ fail() {
 }
 
 # start_program BINARY [ARG...]: runs it in $work with HOME=$work, no
-# standard input, its output (both streams) to $work/out.
+# standard input, its output (both streams) to $work/out. The program names
+# its display there (HEXFORGE_REPORT_DISPLAY=1); a start that fell back to
+# headless fails the session at once with the program's reason, instead of
+# later as a window that never opened.
 start_program() {
   local binary
   binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
   shift
-  (cd "$work" && HOME="$work" exec "$binary" "$@" </dev/null >"$work/out" 2>&1) &
+  (cd "$work" && HOME="$work" HEXFORGE_REPORT_DISPLAY=1 exec "$binary" "$@" </dev/null >"$work/out" 2>&1) &
   program=$!
+  expect_windows
+}
+# expect_windows: fails when the program reports the headless display; a
+# program that ends or says nothing within $session_wait seconds is left to
+# the script's own checks.
+expect_windows() {
+  local end=$((SECONDS + session_wait))
+  until grep -q '^hexforge: display ' "$work/out" 2>/dev/null; do
+    kill -0 "$program" 2>/dev/null || return 0
+    [ "$SECONDS" -lt "$end" ] || return 0
+    sleep 0.05
+  done
+  if grep -q '^hexforge: display headless' "$work/out"; then
+    fail "the program started without windows on $DISPLAY:" \
+      "$(grep -m 1 '^Hexforge: the display' "$work/out" || echo 'no reason given')"
+  fi
+  return 0
 }
 # stop_program: ends a program that is still running.
 stop_program() {
