@@ -381,14 +381,14 @@ sys.exit(1 if bad else 0)
 EOF
 }
 
-# window_text ID NAME: the rows of text of a window that draws with the
-# program's font (the command window), read back glyph by glyph
-# (console_text.py), one a line in $work/NAME.rows; the screenshot is
-# $work/NAME.xwd.
+# window_text ID NAME [dark]: the rows of text of a window that draws with
+# the program's font (the command window; with "dark", dark text on a light
+# ground as in a message box), read back glyph by glyph (console_text.py),
+# one a line in $work/NAME.rows; the screenshot is $work/NAME.xwd.
 window_text() {
   shoot "$1" "$work/$2.xwd"
   python3 "$session_dir/console_text.py" "$work/$2.xwd" \
-    "$session_dir/../../../src/platform/display/builtin_font.cpp" >"$work/$2.rows" ||
+    "$session_dir/../../../src/platform/display/builtin_font.cpp" ${3:+"$3"} >"$work/$2.rows" ||
     fail "the text of the window could not be read from $2.xwd"
 }
 # window_shows NAME TEXT: a row of window_text NAME reads TEXT, blanks at
