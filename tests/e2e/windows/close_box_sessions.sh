@@ -161,7 +161,6 @@ case $session in
     # answers: the question must not wait there.
     (cd "$work" && HOME="$work" HEXFORGE_REPORT_DISPLAY=1 exec script -qfec "$binary" /dev/null </dev/null >"$work/out" 2>&1) &
     program=$!
-    expect_windows
     wait_window command_window 'Control Phase' --onlyvisible
     type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
     type_line 'merge'

@@ -49,6 +49,7 @@ start_twm() {
 }
 fail() {
   echo "$session_name: $*" >&2
+  started_headless && echo "$session_name: $(headless_reason)" >&2
   if [ -n "$session_fail_shot" ] && [ -f "$work/shot.xwd" ] &&
     keep_png "$work/shot.xwd" "$session_fail_shot"; then
     echo "$session_name: last screenshot in $session_fail_shot" >&2
@@ -59,32 +60,21 @@ fail() {
 
 # start_program BINARY [ARG...]: runs it in $work with HOME=$work, no
 # standard input, its output (both streams) to $work/out. The program names
-# its display there (HEXFORGE_REPORT_DISPLAY=1); a start that fell back to
-# headless fails the session at once with the program's reason, instead of
-# later as a window that never opened.
+# its display there (HEXFORGE_REPORT_DISPLAY=1): a start that fell back to
+# headless fails the session at its next wait (poll_while_running), or is
+# named by fail(), with the program's reason.
 start_program() {
   local binary
   binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
   shift
   (cd "$work" && HOME="$work" HEXFORGE_REPORT_DISPLAY=1 exec "$binary" "$@" </dev/null >"$work/out" 2>&1) &
   program=$!
-  expect_windows
 }
-# expect_windows: fails when the program reports the headless display; a
-# program that ends or says nothing within $session_wait seconds is left to
-# the script's own checks.
-expect_windows() {
-  local end=$((SECONDS + session_wait))
-  until grep -q '^hexforge: display ' "$work/out" 2>/dev/null; do
-    kill -0 "$program" 2>/dev/null || return 0
-    [ "$SECONDS" -lt "$end" ] || return 0
-    sleep 0.05
-  done
-  if grep -q '^hexforge: display headless' "$work/out"; then
-    fail "the program started without windows on $DISPLAY:" \
-      "$(grep -m 1 '^Hexforge: the display' "$work/out" || echo 'no reason given')"
-  fi
-  return 0
+# started_headless: the program reported the headless display.
+started_headless() { grep -q '^hexforge: display headless' "$work/out" 2>/dev/null; }
+headless_reason() {
+  echo "the program started without windows:" \
+    "$(grep -m 1 '^Hexforge: the display' "$work/out" || echo 'no reason given')"
 }
 # stop_program: ends a program that is still running.
 stop_program() {
@@ -219,6 +209,7 @@ poll_while_running() {
   shift
   while :; do
     "$@" && return 0
+    started_headless && fail "no windows to wait for ($what)"
     kill -0 "$program" 2>/dev/null || fail "the program ended before $what"
     [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
