@@ -438,9 +438,10 @@ void x11_backend::xor_runs(const raster& source, const rect& area, Drawable targ
 namespace {
 
 // XOpenDisplay, tried again while it fails, for up to connect_retry_ms: a
-// server that is there may refuse a connection now and then while it is busy
-// with other clients (its queue of waiting connections full). A display that
-// never answers costs the whole wait once.
+// server that resets once its last client has left (Xvfb without -noreset)
+// drops a connection that comes during the reset (ECONNRESET), which a
+// program started right after another one meets now and then. A display
+// that never answers costs the whole wait once.
 constexpr int connect_retry_ms = 2000;
 
 Display* connect_with_retries(int& attempts, int& last_errno) {
