@@ -119,6 +119,8 @@ void record_group_boundary_nodes(merge_context& mc) {
 
 }  // namespace
 
+bool writes_grid_files(int32_t format) { return find_grid_file_writer(format) != nullptr; }
+
 void continue_after_merge_phase(merge_context& mc) {
   record_group_boundary_nodes(mc);
   for (run::ws_slot slot : slots_emptied_at_continue) {

@@ -34,6 +34,10 @@ void end_run_from_merge_phase(merge_context& mc);
 // the formats that write grid files. Leaves with return_to_control_flag 1.
 void write_from_merge_phase(merge_context& mc);
 
+// True when write writes grid files under the output format (cfx4 and
+// flow3d, tascflow): the formats whose write refuses uncut parts.
+[[nodiscard]] bool writes_grid_files(int32_t format);
+
 // control | block | beam | cbeam | sbeam | readmesh | trisf | cylinder | sphere
 //
 // Leaves for the control phase with return_to_control_flag 1; the keyword

@@ -212,10 +212,18 @@ void fatal_exit(int code, std::string_view reason) {
   const bool batch = !display::display_is_open() || display::current_backend() != display::backend_kind::x11;
   if (display::display_is_open()) {
     window::destroy_window(0);
-    // The box is modal on a real display; headless it answers at once.
-    if (code != 0)
-      (void)display::message_box(0, "Consult the Console Window\rAnd/Or the Session File",
-                                 "Hexforge Error", display::mb::icon_hand);
+    // The box is modal on a real display; headless it answers at once. The
+    // reason's lines follow the advice: a run that stops before its command
+    // window opens has no console to consult.
+    if (code != 0) {
+      std::string text = "Consult the Console Window\rAnd/Or the Session File";
+      if (!reason.empty()) {
+        text += "\r\r";
+        text.append(reason);
+        std::replace(text.begin(), text.end(), '\n', '\r');
+      }
+      (void)display::message_box(0, text, "Hexforge Error", display::mb::icon_hand);
+    }
   }
   if (code != 0) {
     std::fputs("Hexforge Error: Consult the Console Window\nAnd/Or the Session File\n", stderr);

@@ -93,11 +93,12 @@ private:
 // The message a signal is reported with ("Error: Unknown signal\n" for others).
 const char* signal_message(int signal_number);
 
-// Flushes standard output; a non-zero code then writes "Hexforge Error:
-// Consult the Console Window And/Or the Session File" on standard error,
-// followed without windows by a line that names standard output as the
-// console, and by the reason when one is given (a line naming what failed);
-// the process ends with the code (0: silently).
+// Flushes standard output; a non-zero code then shows the box "Hexforge
+// Error" on an open display, its advice "Consult the Console Window And/Or
+// the Session File" followed by the reason's lines, and writes the advice
+// on standard error, followed without windows by a line that names standard
+// output as the console, and by the reason when one is given (the lines
+// naming what failed); the process ends with the code (0: silently).
 [[noreturn]] void fatal_exit(int code, std::string_view reason = {});
 
 }  // namespace hf::platform

@@ -45,6 +45,11 @@ struct message_state {
     // was refused.
     int32_t errors_issued = 0;
     int32_t quiet_flag = 0;  // 1: write_message shows and counts nothing
+    // The last error message issued and, when a command file was being read,
+    // where it was found ("line 2 of c.hf: " and the line): the box of an
+    // error end shows them beside its advice.
+    std::string last_error;
+    std::string last_error_place;
 };
 
 // next_column of a line whose columns are all read.
@@ -136,8 +141,9 @@ struct io_hooks {
     std::function<void(int mode)> flush_drawing;
     std::function<void()> end_window_interface;
     std::function<void(int code)> set_output_state;
-    // Windows on and an error end: stop the program (default platform fatal_exit).
-    std::function<void(int exit_code)> fatal_exit;
+    // Windows on and an error end: stop the program (default platform
+    // fatal_exit); reason holds the lines of the error that ended the run.
+    std::function<void(int exit_code, std::string_view reason)> fatal_exit;
     // Called by end_run after the summary when the windows are off.
     std::function<void(int exit_status)> on_run_end;
 };

@@ -547,6 +547,7 @@ void run_part(command_context& cc, const std::string& keyword, int& leave) {
   if (kind == part_kind::block && part::is_super_block_output_format(rc.state.get_state_word(run::state_word::output_format))) {
     // The super blocks recorded their own boundary faces. A model that holds
     // parts made another way keeps its part numbers (its grid files are refused).
+    rc.comments.cut_part_records.push_back(p);
     if (first_sub_grid == p) {
       split_part_into_grids(rc, p);
     } else {

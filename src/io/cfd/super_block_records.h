@@ -131,6 +131,12 @@ struct super_block_coverage {
 // was chosen), and there is at least one block. The grid writers refuse any
 // other model.
 [[nodiscard]] bool model_is_cut_into_super_blocks(const run::run_context& rc);
+// The parts (from 1, in order, each once) finished with nodes that were not
+// cut into super blocks: made under another output format, or of a kind
+// that is never cut. Unlike first_part_outside_super_blocks this reads the
+// record of the parts cut, so parts of one size are never mistaken for
+// each other.
+[[nodiscard]] std::vector<int32_t> parts_not_cut(const run::run_context& rc);
 // The first part (from 1) whose nodes no run of the super blocks accounts for,
 // the parts taking the blocks in order from the last part back, each exactly
 // its own node count; 0 when every part with nodes has its blocks.

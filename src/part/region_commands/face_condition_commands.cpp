@@ -374,7 +374,7 @@ int32_t seqfl(face_condition_context& ctx, std::string_view keyword, int32_t pro
     if (row == nullptr) {
         run::write_message(ctx.rc.io, " Fatal Hexforge internal error in subroutine seqfl");
         if (ctx.rc.io.hooks.fatal_exit) {
-            ctx.rc.io.hooks.fatal_exit(1);
+            ctx.rc.io.hooks.fatal_exit(1, {});
             return 1;
         }
         platform::fatal_exit(1);

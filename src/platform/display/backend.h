@@ -85,7 +85,10 @@ class display_backend {
 };
 
 std::unique_ptr<display_backend> make_headless_backend(const display_options& options);
-// nullptr when DISPLAY is unset or the server cannot be reached.
-std::unique_ptr<display_backend> make_x11_backend();
+// nullptr when DISPLAY is unset or empty, when no server accepts a
+// connection (a failed connection is tried again for a short while), or
+// when the screen lacks the true-colour visual and pixmap format the rasters
+// need; why_not then names the cause.
+std::unique_ptr<display_backend> make_x11_backend(std::string& why_not);
 
 }  // namespace hf::platform::display

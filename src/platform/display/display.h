@@ -194,10 +194,12 @@ struct display_options {
   bool palette_display = false;
 };
 
-// Opens the display. X11 needs DISPLAY; when it cannot connect this returns
-// false and nothing is open. Opening again first closes the open display
-// (tests use this to start from a clean state).
-[[nodiscard]] bool open_display(const display_options& options);
+// Opens the display. X11 needs DISPLAY; when it cannot connect (a failed
+// connection is tried again for up to 2 s) or the screen does not suit,
+// this returns false, nothing is open and why_not, when given, names the
+// cause. Opening again first closes the open display (tests use this to
+// start from a clean state).
+[[nodiscard]] bool open_display(const display_options& options, std::string* why_not = nullptr);
 void close_display();
 bool display_is_open();
 backend_kind current_backend();

@@ -3,6 +3,7 @@
 // core, presenting rasters to the backend, and the composed screen.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/display/backend.h"
 #include "platform/display/core_access.h"
@@ -66,15 +67,19 @@ void present_dirty_rasters() {
 using internal::core;
 using internal::core_state;
 
-bool open_display(const display_options& options) {
+bool open_display(const display_options& options, std::string* why_not) {
   if (core().open) close_display();
   core_state& s = core();
+  std::string cause;
   if (options.backend == backend_kind::x11) {
-    s.backend = make_x11_backend();
+    s.backend = make_x11_backend(cause);
   } else {
     s.backend = make_headless_backend(options);
   }
-  if (!s.backend) return false;
+  if (!s.backend) {
+    if (why_not != nullptr) *why_not = cause;
+    return false;
+  }
   s.kind = options.backend;
   s.open = true;
   s.overlay = raster(std::max(0, s.backend->screen_width()),

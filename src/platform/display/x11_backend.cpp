@@ -24,8 +24,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/display/caption_close_box.h"
@@ -429,9 +435,45 @@ void x11_backend::xor_runs(const raster& source, const rect& area, Drawable targ
 
 }  // namespace x11
 
-std::unique_ptr<display_backend> make_x11_backend() {
-  Display* dpy = XOpenDisplay(nullptr);
-  if (dpy == nullptr) return nullptr;
+namespace {
+
+// XOpenDisplay, tried again while it fails, for up to connect_retry_ms: a
+// server that resets once its last client has left (Xvfb without -noreset)
+// drops a connection that comes during the reset (ECONNRESET), which a
+// program started right after another one meets now and then. A display
+// that never answers costs the whole wait once.
+constexpr int connect_retry_ms = 2000;
+
+Display* connect_with_retries(int& attempts, int& last_errno) {
+  int waited_ms = 0;
+  for (int pause_ms = 20;; pause_ms = std::min(2 * pause_ms, 500)) {
+    ++attempts;
+    errno = 0;
+    if (Display* dpy = XOpenDisplay(nullptr)) return dpy;
+    last_errno = errno;
+    if (waited_ms >= connect_retry_ms) return nullptr;
+    const int pause = std::min(pause_ms, connect_retry_ms - waited_ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+    waited_ms += pause;
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<display_backend> make_x11_backend(std::string& why_not) {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') {
+    why_not = "DISPLAY names no display";
+    return nullptr;
+  }
+  int attempts = 0, last_errno = 0;
+  Display* dpy = connect_with_retries(attempts, last_errno);
+  if (dpy == nullptr) {
+    why_not = "no X server accepted a connection in " + std::to_string(attempts) + " attempts over " +
+              std::to_string(connect_retry_ms / 1000) + " s";
+    if (last_errno != 0) why_not += std::string(": ") + std::strerror(last_errno);
+    return nullptr;
+  }
   XSetErrorHandler(x11::count_x_error);
   // A true-colour visual of depth 24 whose pixmaps hold 32 bits a pixel.
   XVisualInfo wanted{};
@@ -452,6 +494,8 @@ std::unique_ptr<display_backend> make_x11_backend() {
     if (values[i].depth == 24 && values[i].bits_per_pixel == 32) pixels_of_32_bits = true;
   if (values != nullptr) XFree(values);
   if (visual == nullptr || !pixels_of_32_bits) {
+    why_not = visual == nullptr ? "the screen has no true-colour visual of depth 24"
+                                : "the screen keeps no depth-24 pixmaps in 32 bits a pixel";
     XCloseDisplay(dpy);
     return nullptr;
   }

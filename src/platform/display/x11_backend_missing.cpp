@@ -4,7 +4,10 @@
 
 namespace hf::platform::display {
 
-std::unique_ptr<display_backend> make_x11_backend() { return nullptr; }
+std::unique_ptr<display_backend> make_x11_backend(std::string& why_not) {
+  why_not = "this build has no X11 support";
+  return nullptr;
+}
 
 unsigned long x11_window_id(window_handle) { return 0; }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/display/display.h"
 #include "platform/program_entry.h"
@@ -23,11 +24,19 @@ constexpr std::uint32_t main_class_style =
 constexpr std::uint32_t main_window_style =
     display::ws::overlapped_window | display::ws::clip_children | display::ws::clip_siblings;
 
+// X11 when windows are wanted and DISPLAY is set, else headless. A display
+// that cannot be opened is named on standard error with the cause, once;
+// the run then goes on without windows.
 bool open_any_display(bool windows_wanted) {
-  if (windows_wanted && std::getenv("DISPLAY") != nullptr) {
+  const char* name = std::getenv("DISPLAY");
+  if (windows_wanted && name != nullptr) {
     display::display_options x11;
     x11.backend = display::backend_kind::x11;
-    if (display::open_display(x11)) return true;
+    std::string why_not;
+    if (display::open_display(x11, &why_not)) return true;
+    std::fprintf(stderr, "Hexforge: the display \"%s\" cannot be opened (%s): the run goes on without windows\n",
+                 name, why_not.c_str());
+    std::fflush(stderr);
   }
   return display::open_display(display::display_options{});
 }

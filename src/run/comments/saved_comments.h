@@ -52,6 +52,9 @@ struct saved_comments {
     // order: the part that made sub-grid s, and its place in that part, follow.
     std::vector<int32_t> part_first_sub_grids;
     std::vector<int32_t> part_last_sub_grids;
+    // The part records (from 1) written through super blocks at the end of
+    // their part, in order; the sub-grids a split adds are not listed.
+    std::vector<int32_t> cut_part_records;
 
     int32_t comment_count() const { return static_cast<int32_t>(entries.size()); }
     void reset_for_run() {
@@ -61,6 +64,7 @@ struct saved_comments {
         super_block_glue_count = 0;
         part_first_sub_grids.clear();
         part_last_sub_grids.clear();
+        cut_part_records.clear();
     }
 
     // The part the user made (from 1) that part record r (from 1) belongs to,

@@ -90,10 +90,14 @@ void end_run(command_io& io, int code) {
     io.exit_status = code == end_normal && io.messages.error_count == 0 ? 0 : 1;
 
     if (io.windows_enabled == 1 && code != end_normal) {
+        // The box that ends the run shows the error beside its advice: with
+        // a command file the command window has not opened yet.
+        std::string reason = io.messages.last_error;
+        if (!io.messages.last_error_place.empty()) reason += "\n" + io.messages.last_error_place;
         if (io.hooks.fatal_exit) {
-            io.hooks.fatal_exit(code - 1);
+            io.hooks.fatal_exit(code - 1, reason);
         } else {
-            platform::fatal_exit(code - 1);
+            platform::fatal_exit(code - 1, reason);
         }
         return;
     }

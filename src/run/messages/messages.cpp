@@ -42,7 +42,11 @@ void print_on_standard_output(std::string_view text) {
 void issue_text(command_io& io, std::string_view shown) {
     message_state& m = io.messages;
     if (m.quiet_flag == 1) return;
-    if (buffer_begins_with(m, " error")) ++m.errors_issued;
+    if (buffer_begins_with(m, " error")) {
+        ++m.errors_issued;
+        m.last_error.assign(shown.substr(0, static_cast<std::size_t>(trimmed_length(shown))));
+        m.last_error_place.clear();
+    }
     if (io.reads_from_file()) {
         if (buffer_begins_with(m, " error")) {
             ++m.error_count;
@@ -162,6 +166,12 @@ void locate_input_error(command_io& io, int column) {
         write_message(io, stars);
         write_message(io, " This error was found on line number " +
                               format_integer(io.input.line_number, 8) + " near the carot.");
+        std::string_view line(io.input.shadow_line.data(), io.input.shadow_line.size());
+        line = line.substr(0, static_cast<std::size_t>(trimmed_length(line)));
+        line.remove_prefix(std::min(line.size(), line.find_first_not_of(' ')));
+        io.messages.last_error_place = "line " + std::to_string(io.input.line_number) + " of " +
+                                       (name.empty() ? std::string("the command file") : name) + ": " +
+                                       visible_text(line);
     }
     show_input_caret(io, column);
 }

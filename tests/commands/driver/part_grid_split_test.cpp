@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "../command_context_fixture.h"
 #include "commands/driver/control_phase.h"
@@ -76,6 +78,36 @@ TEST(PartGridSplit, PartMadeBeforeTheFormatKeepsItsNumber) {
   EXPECT_EQ(io::find_sub_grid_record(run.r.rc().comments, 1), (io::super_block_bounds{1, 3, 1, 3, 1, 3}));
   EXPECT_FALSE(io::model_is_cut_into_super_blocks(run.r.rc()));
   EXPECT_EQ(io::first_part_outside_super_blocks(run.r.rc()), 1);
+}
+
+// The parts not cut are read from the record of the parts cut, not guessed
+// from node counts: a part under another format after a cut part of the
+// same size is the one named.
+TEST(PartGridSplit, PartsNotCutAreThoseMadeUnderAnotherFormat) {
+  struct uncut_case {
+    const char* what;
+    std::string_view commands;
+    std::vector<int32_t> parts;
+  };
+  const std::string_view cube = "block 1 2; 1 2; 1 2; 0 1; 0 1; 0 1;\nendpart\n";
+  const std::string split = "cfx4\nblock 1 3 5; 1 3; 1 3; 0 1 2; 0 1; 0 1;\nsupblk 1 1 1 2 2 2\nendpart\n";
+  const std::string cases_text[] = {
+      std::string(cube) + "cfx4\n" + std::string(cube) + "merge\n",
+      "cfx4\n" + std::string(cube) + "nike3d\n" + std::string(cube) + "merge\n",
+      split + "nike3d\n" + std::string(cube) + "cfx4\n" + std::string(cube) + "merge\n",
+      split + std::string(cube) + "merge\n",
+  };
+  const uncut_case cases[] = {
+      {"a part before the format", cases_text[0], {1}},
+      {"a part of the same size after a cut one", cases_text[1], {2}},
+      {"a part between a split part and a cut one", cases_text[2], {2}},
+      {"every part cut", cases_text[3], {}},
+  };
+  for (const uncut_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid_run run(c.commands);
+    EXPECT_EQ(io::parts_not_cut(run.r.rc()), c.parts) << run.text;
+  }
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ case $session in
     command -v script >/dev/null 2>&1 || fail "script (util-linux) is not installed"
     # The program's standard input is a terminal of its own, which nobody
     # answers: the question must not wait there.
-    (cd "$work" && HOME="$work" exec script -qfec "$binary" /dev/null </dev/null >"$work/out" 2>&1) &
+    (cd "$work" && HOME="$work" HEXFORGE_REPORT_DISPLAY=1 exec script -qfec "$binary" /dev/null </dev/null >"$work/out" 2>&1) &
     program=$!
     wait_window command_window 'Control Phase' --onlyvisible
     type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'

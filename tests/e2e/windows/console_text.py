@@ -10,9 +10,10 @@
 # (the glyph of every code without one of its own) reads as "\u25a1", a
 # cell that is no glyph as "\ufffd".
 #
-#   console_text.py XWD FONT_SOURCE    -> one line of text a row of the
-#        window that holds characters, top to bottom, blanks and unreadable
-#        cells cut at both ends
+#   console_text.py XWD FONT_SOURCE [dark]  -> one line of text a row of
+#        the window that holds characters, top to bottom, blanks and
+#        unreadable cells cut at both ends; "dark" reads dark text on a light
+#        ground (a message box), a pixel of red under 128 being ink
 import re
 import sys
 
@@ -80,11 +81,11 @@ def cell_table(font_source):
     return table
 
 
-def read_rows(xwd, font_source):
+def read_rows(xwd, font_source, dark=False):
     table = cell_table(font_source)
     pixels = xwd_pixels.read_xwd(xwd)
     height, width = len(pixels), len(pixels[0])
-    ink = [sum(1 << x for x, p in enumerate(row) if p[0] >= 128) for row in pixels]
+    ink = [sum(1 << x for x, p in enumerate(row) if (p[0] < 128) == dark) for row in pixels]
 
     def decode(top, phase):
         chars = []
@@ -115,5 +116,5 @@ def read_rows(xwd, font_source):
 
 
 if __name__ == "__main__":
-    for text in read_rows(sys.argv[1], sys.argv[2]):
+    for text in read_rows(sys.argv[1], sys.argv[2], sys.argv[3:4] == ["dark"]):
         print(text)

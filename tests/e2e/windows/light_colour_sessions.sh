@@ -68,7 +68,9 @@ case "$session" in
     # (114, 142, 239), (58, 74, 131) and (54, 69, 122).
     printf '%s\n' 'block 1 5;1 5;1 3;0 2;0 2;0 1;' >"$work/session.hf"
     start_program "$binary" i=session.hf
-    wait_window command_window 'Control Phase' --onlyvisible
+    # The file leaves the command window in the part phase; titled "Control
+    # Phase" it shows only for the moment before the file's block line runs.
+    wait_window command_window 'Part Phase' --onlyvisible
     type_line draw
     wait_window graphics_window Physical --onlyvisible
     clone_window 700 100 950 350

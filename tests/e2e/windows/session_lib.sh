@@ -49,6 +49,7 @@ start_twm() {
 }
 fail() {
   echo "$session_name: $*" >&2
+  started_headless && echo "$session_name: $(headless_reason)" >&2
   if [ -n "$session_fail_shot" ] && [ -f "$work/shot.xwd" ] &&
     keep_png "$work/shot.xwd" "$session_fail_shot"; then
     echo "$session_name: last screenshot in $session_fail_shot" >&2
@@ -58,13 +59,22 @@ fail() {
 }
 
 # start_program BINARY [ARG...]: runs it in $work with HOME=$work, no
-# standard input, its output (both streams) to $work/out.
+# standard input, its output (both streams) to $work/out. The program names
+# its display there (HEXFORGE_REPORT_DISPLAY=1): a start that fell back to
+# headless fails the session at its next wait (poll_while_running), or is
+# named by fail(), with the program's reason.
 start_program() {
   local binary
   binary=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
   shift
-  (cd "$work" && HOME="$work" exec "$binary" "$@" </dev/null >"$work/out" 2>&1) &
+  (cd "$work" && HOME="$work" HEXFORGE_REPORT_DISPLAY=1 exec "$binary" "$@" </dev/null >"$work/out" 2>&1) &
   program=$!
+}
+# started_headless: the program reported the headless display.
+started_headless() { grep -q '^hexforge: display headless' "$work/out" 2>/dev/null; }
+headless_reason() {
+  echo "the program started without windows:" \
+    "$(grep -m 1 '^Hexforge: the display' "$work/out" || echo 'no reason given')"
 }
 # stop_program: ends a program that is still running.
 stop_program() {
@@ -199,6 +209,7 @@ poll_while_running() {
   shift
   while :; do
     "$@" && return 0
+    started_headless && fail "no windows to wait for ($what)"
     kill -0 "$program" 2>/dev/null || fail "the program ended before $what"
     [ "$SECONDS" -lt "$end" ] || return 1
     sleep 0.1
@@ -361,14 +372,14 @@ sys.exit(1 if bad else 0)
 EOF
 }
 
-# window_text ID NAME: the rows of text of a window that draws with the
-# program's font (the command window), read back glyph by glyph
-# (console_text.py), one a line in $work/NAME.rows; the screenshot is
-# $work/NAME.xwd.
+# window_text ID NAME [dark]: the rows of text of a window that draws with
+# the program's font (the command window; with "dark", dark text on a light
+# ground as in a message box), read back glyph by glyph (console_text.py),
+# one a line in $work/NAME.rows; the screenshot is $work/NAME.xwd.
 window_text() {
   shoot "$1" "$work/$2.xwd"
   python3 "$session_dir/console_text.py" "$work/$2.xwd" \
-    "$session_dir/../../../src/platform/display/builtin_font.cpp" >"$work/$2.rows" ||
+    "$session_dir/../../../src/platform/display/builtin_font.cpp" ${3:+"$3"} >"$work/$2.rows" ||
     fail "the text of the window could not be read from $2.xwd"
 }
 # window_shows NAME TEXT: a row of window_text NAME reads TEXT, blanks at

@@ -344,7 +344,7 @@ TEST(FaceConditionKeywords, AllTwentyEightAndNoOthers) {
 
 TEST_F(FaceConditionCommands, UnknownKeywordIsAnInternalError) {
     int exit_code = -1;
-    rc->io.hooks.fatal_exit = [&exit_code](int code) { exit_code = code; };
+    rc->io.hooks.fatal_exit = [&exit_code](int code, std::string_view) { exit_code = code; };
     face_condition_context ctx{*rc, {rc->ws, lists, space}, orientation_point, curves, services};
     captured_output out;
     EXPECT_EQ(seqfl(ctx, "mt", 0), 1);

@@ -206,8 +206,9 @@ class X11Backend : public ::testing::Test {
 
   void SetUp() override {
     close_display();
-    backend = make_x11_backend();
-    ASSERT_NE(backend, nullptr) << "no X server at DISPLAY";
+    std::string why_not;
+    backend = make_x11_backend(why_not);
+    ASSERT_NE(backend, nullptr) << "no X server at DISPLAY: " << why_not;
     peer = XOpenDisplay(nullptr);
     ASSERT_NE(peer, nullptr);
   }

@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <vector>
 
 #include "../input/command_text_fixture.h"
+#include "run/input/keyword_reader.h"
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/units/unit_files.h"
@@ -127,7 +129,7 @@ TEST(EndOfRun, WindowsOnErrorEndStopsNormalEndReturns) {
     io.windows_enabled = 1;
     int exit_code = -1;
     int window_ends = 0;
-    io.hooks.fatal_exit = [&](int code) { exit_code = code; };
+    io.hooks.fatal_exit = [&](int code, std::string_view) { exit_code = code; };
     io.hooks.end_window_interface = [&] { ++window_ends; };
     io.hooks.on_run_end = [&](int) { ADD_FAILURE() << "on_run_end is for runs without windows"; };
     captured_output out;
@@ -136,6 +138,41 @@ TEST(EndOfRun, WindowsOnErrorEndStopsNormalEndReturns) {
     EXPECT_EQ(window_ends, 0);
     end_run(io, 1);
     EXPECT_EQ(window_ends, 1);
+}
+
+// The box that ends a windowed run on an error is handed the error's lines:
+// the last error message and, for a command file, its line and text.
+TEST(EndOfRun, WindowsOnErrorEndHandsTheLastErrorToTheBox) {
+    struct box_case {
+        std::string_view name, file;
+        std::vector<std::string> typed;
+        std::string_view expected;
+    };
+    const box_case cases[] = {
+        {"file", "c first line\n   xyz 1\n", {},
+         " error - keyword xyz is not a recognized command\nline 2 of case.hf: xyz 1"},
+        {"typed", "", {"xyz 1"}, " error - keyword xyz is not a recognized command"},
+    };
+    for (const box_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::command_run run(std::string(c.file), c.typed);
+        run.io.windows_enabled = 1;
+        std::string reason = "(none)";
+        run.io.hooks.fatal_exit = [&](int, std::string_view r) { reason = r; };
+        captured_output out;
+        std::string keyword;
+        ASSERT_EQ(read_keyword(run.io, " control>", keyword), 0);
+        write_message(run.io, " error - earlier, replaced by the next");
+        locate_input_error(run.io);
+        write_message(run.io, " error - keyword xyz is not a recognized command");
+        write_message(run.io, " warning - not an error: kept out");
+        if (run.io.reads_from_file()) {
+            report_input_error(run.io);
+        } else {
+            end_run(run.io, 2);
+        }
+        EXPECT_EQ(reason, c.expected);
+    }
 }
 
 TEST(FileErrorReports, DescribeWhatIsKnownOfTheUnit) {
