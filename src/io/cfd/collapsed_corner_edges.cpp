@@ -54,6 +54,9 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
   const double limit = corner_distance_share * distance(low, high);
 
   corner_edge_collapses found;
+  const auto largest = static_cast<float>(std::max({std::fabs(low.x), std::fabs(low.y), std::fabs(low.z),
+                                                    std::fabs(high.x), std::fabs(high.y), std::fabs(high.z)}));
+  found.far_from_origin = std::nextafter(largest, HUGE_VALF) - largest > limit;
   for (std::size_t d = 0; d < 3; ++d) {
     if (n[d] < 2) continue;  // a flat direction has no edges
     const std::size_t u = (d + 1) % 3, w = (d + 2) % 3;
@@ -100,6 +103,10 @@ void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::o
     if (loop_warned) {
       run::write_message(rc.io, "   cfx4ToFoam may read it inverted: cut the part with supblk so that no");
       run::write_message(rc.io, "   block closes on itself (a full turn in quarters, the seam joined by tp)");
+    } else if (found.far_from_origin) {
+      // Rounded away: no cut or other part can mend what the coordinates lost.
+      run::write_message(rc.io, "   its faces there have no area: the 32-bit coordinates so far from the");
+      run::write_message(rc.io, "   origin do not hold its length; build the model near the origin");
     } else {
       run::write_message(rc.io, "   its faces there have no area, which no supblk cut mends: mesh that");
       run::write_message(rc.io, "   region (a core on the axis) as a block part");

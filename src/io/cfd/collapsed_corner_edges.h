@@ -38,8 +38,11 @@ enum class collapsed_edge_kind { none, closed_loop, collapsed_line };
 // The collapses of block b's corner edges, as classify_corner_edges finds
 // them, both kinds told apart: a block may close on itself round an axis
 // that collapses its other edges.
+// far_from_origin: the 32-bit coordinates' spacing at the block is coarser
+// than what counts as one point, so its edges may have collapsed in their
+// rounding (a short edge far from the origin) rather than as meshed.
 struct corner_edge_collapses {
-  bool closed_loop = false, collapsed_line = false;
+  bool closed_loop = false, collapsed_line = false, far_from_origin = false;
 };
 [[nodiscard]] corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t first_vertex,
                                                                std::span<const float> x, std::span<const float> y,

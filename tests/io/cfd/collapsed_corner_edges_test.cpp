@@ -85,6 +85,30 @@ TEST(CollapsedCornerEdges, FindsLoopsAndLinesTogether) {
   }
 }
 
+// An edge far from the origin that the 32-bit coordinates round away is told
+// from one meshed to no length (a core's axis), whose remedy differs.
+TEST(CollapsedCornerEdges, TellsEdgesRoundedAwayFarFromTheOrigin) {
+  const block_size core{3, 4, 3};
+  const cylinder_block axis = cylinder(core, 0.0f, 1.0f, 30.0f, 120.0f);
+  EXPECT_FALSE(find_corner_edge_collapses(core, 0, axis.x, axis.y, axis.z).far_from_origin);
+
+  // 2 x 2 x 2 vertices, i fastest: an i edge of 0.01 at x = 1e6, skewed in y.
+  const block_size b{2, 2, 2};
+  std::vector<float> x, y, z;
+  for (int k = 0; k < 2; ++k) {
+    for (int j = 0; j < 2; ++j) {
+      for (int i = 0; i < 2; ++i) {
+        x.push_back(1.0e6f + 0.01f * static_cast<float>(i));
+        y.push_back(static_cast<float>(j) + 0.25f * static_cast<float>(k));
+        z.push_back(static_cast<float>(k));
+      }
+    }
+  }
+  const corner_edge_collapses far = find_corner_edge_collapses(b, 0, x, y, z);
+  EXPECT_TRUE(far.collapsed_line);
+  EXPECT_TRUE(far.far_from_origin);
+}
+
 TEST(CollapsedCornerEdges, ABlockBeyondTheCoordinatesIsNone) {
   const block_size b{3, 13, 3};
   const cylinder_block v = cylinder(b, 0.5f, 1.0f, 30.0f, 390.0f);
