@@ -1,5 +1,6 @@
 // Gauss integration of hexahedra and offset shells, and the middle singular
-// value behind the relative Jacobian (Jacobi rotations of the Gram matrix).
+// value behind the relative Jacobian (the closed form of the Gram matrix's
+// eigenvalues).
 #include "part/quality/element_integration.h"
 
 #include <algorithm>
@@ -265,91 +266,178 @@ void integrate_shell(const quad_corners& q, float h, determinant_array& dj, inte
 
 namespace {
 
-// An off-diagonal entry g_pq is negligible when g_pq^2 <= 2^-60 |g_pp g_qq|
-// (the eigenvalues it moves then move by less than 2^-30 of their size,
-// far below a 32-bit rounding), or when |g_pq| is below the rounding of the
-// Gram matrix's own entries, 2^-52 of its trace.
-constexpr double negligible_relative_square = 0x1p-60;
-constexpr double negligible_trace_fraction = 0x1p-52;
-// Jacobi's method converges quadratically: a 3 x 3 matrix needs three or
-// four sweeps at most; the cap ends the work on entries that are not finite.
-constexpr int most_jacobi_sweeps = 8;
+// cos(acos(s) / 3) on [0, 1] to 1.9e-9: the Chebyshev interpolant of degree
+// 8 in monomial form, the start of the Newton step of largest_cubic_root.
+constexpr std::array<double, 9> largest_root_start{
+    0.86602540559956487,  0.16666637114444532,  -0.048104441451670747,
+    0.024604296781445118, -0.015107275115266501, 0.0093833304657032872,
+    -0.0049296910402366239, 0.001764856787000705, -0.00030285417879996303};
+// A middle singular value of at most 2^-21 of the largest is counted as 0:
+// the 32-bit rounding of tangents of rank 1 leaves one of about 1e-8 of the
+// largest, while a needle or an edge a thousand times thinner than 1e-3 of
+// its length still reads its shape.
+constexpr double unresolved_eigenvalue_ratio = 0x1p-42;
+
+// The largest root x of 4 x^3 - 3 x = s, s in [0, 1]: x = cos(acos(s) / 3),
+// in [cos(pi / 6), 1], where the slope 12 x^2 - 3 is at least 6 and the
+// curvature 24 x at most 24, so one Newton step from the start, which
+// leaves at most 2 e^2 of an error e, brings it to the rounding of a double.
+// The start is summed by Estrin's scheme, in four steps rather than eight.
+[[gnu::always_inline]] inline double largest_cubic_root(double s) {
+  const auto& k = largest_root_start;
+  const double s2 = s * s, s4 = s2 * s2;
+  const double low = (k[0] + k[1] * s) + (k[2] + k[3] * s) * s2;
+  const double high = (k[4] + k[5] * s) + (k[6] + k[7] * s) * s2;
+  const double x = (low + high * s4) + k[8] * (s4 * s4);
+  return x - (x * (4.0 * x * x - 3.0) - s) / (12.0 * x * x - 3.0);
+}
 
 template <std::size_t N>
 using point_values = std::array<double, N>;
 
-bool is_negligible(double pq, double pp, double qq, double floor_square) {
-  const double square = pq * pq;
-  return (square <= negligible_relative_square * std::fabs(pp * qq)) | (square <= floor_square);
+// when ? a : b for finite a and b, as arithmetic (exact, as one term is 0),
+// so that the compiler forms both: a conditional expression lets it move
+// the work of one side, and the reads it needs, into a branch, which keeps
+// the loop from running the points side by side.
+[[gnu::always_inline]] inline double choose(bool when, double a, double b) {
+  const double t = when ? 1.0 : 0.0;
+  return a * t + b * (1.0 - t);
 }
 
-// The rotation in the plane (p, q) that zeroes g_pq at every point where it
-// is not negligible, r the third index; elsewhere nothing changes. With
-// d = g_qq - g_pp, h = sqrt(d^2 + 4 g_pq^2) and w = |d| + h, the tangent of
-// the angle t = sgn(d) 2 g_pq / w is the smaller root of
-// t^2 + 2 (d / 2 g_pq) t - 1 = 0, formed without a quotient by g_pq, and its
-// cosine is sqrt(w / 2h): both through the one quotient 1 / (2 h w), as the
-// square roots and quotients are most of the cost. Free of branches, so that
-// the points go through it side by side.
+// What the closed form needs of the Gram matrix at each point.
 template <std::size_t N>
-inline void rotate(point_values<N>& pp, point_values<N>& qq, point_values<N>& pq, point_values<N>& rp,
-                   point_values<N>& rq, const point_values<N>& floor_square) {
+struct gram_invariants {
+  point_values<N> det;     // of the tangents
+  point_values<N> minors;  // the sum of the principal 2 x 2 minors
+  point_values<N> trace, mean, p2, deviator_det;
+};
+
+// Products of 32-bit values are exact in double, so each component of a
+// cross product is rounded once.
+template <std::size_t N>
+[[gnu::always_inline]] inline void form_gram_invariants(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
+                          gram_invariants<N>& g) {
   for (std::size_t i = 0; i < N; ++i) {
-    const double apq = is_negligible(pq[i], pp[i], qq[i], floor_square[i]) ? 0.0 : pq[i];
-    const double d = qq[i] - pp[i];
-    const double h = std::sqrt(d * d + 4.0 * apq * apq);
-    const double w = std::fabs(d) + h;
-    // w is 0 only where d and apq are: no turn.
-    const bool turns = w > 0.0;
-    const double q = 1.0 / (turns ? 2.0 * h * w : 1.0);
-    const double t = std::copysign(1.0, d) * (2.0 * apq) * (2.0 * h) * q;
-    const double cos = std::sqrt(turns ? w * w * q : 1.0);
-    const double sin = t * cos;
-    pp[i] -= t * apq;
-    qq[i] += t * apq;
-    pq[i] -= apq;
-    const double r_p = rp[i], r_q = rq[i];
-    rp[i] = cos * r_p - sin * r_q;
-    rq[i] = sin * r_p + cos * r_q;
+    const double xa = a[0][i], ya = a[1][i], za = a[2][i];
+    const double xb = b[0][i], yb = b[1][i], zb = b[2][i];
+    const double xc = c[0][i], yc = c[1][i], zc = c[2][i];
+    const double bc0 = yb * zc - zb * yc, bc1 = zb * xc - xb * zc, bc2 = xb * yc - yb * xc;
+    const double ca0 = yc * za - zc * ya, ca1 = zc * xa - xc * za, ca2 = xc * ya - yc * xa;
+    const double ab0 = ya * zb - za * yb, ab1 = za * xb - xa * zb, ab2 = xa * yb - ya * xb;
+    g.det[i] = xa * bc0 + ya * bc1 + za * bc2;
+    g.minors[i] = (bc0 * bc0 + bc1 * bc1 + bc2 * bc2) + (ca0 * ca0 + ca1 * ca1 + ca2 * ca2) +
+                  (ab0 * ab0 + ab1 * ab1 + ab2 * ab2);
+    const double g01 = xa * xb + ya * yb + za * zb;
+    const double g02 = xa * xc + ya * yc + za * zc;
+    const double g12 = xb * xc + yb * yc + zb * zc;
+    const double g00 = xa * xa + ya * ya + za * za;
+    const double g11 = xb * xb + yb * yb + zb * zb;
+    const double g22 = xc * xc + yc * yc + zc * zc;
+    const double trace = g00 + g11 + g22;
+    const double m = trace * (1.0 / 3.0);
+    const double d0 = g00 - m, d1 = g11 - m, d2 = g22 - m;
+    g.trace[i] = trace;
+    g.mean[i] = m;
+    g.p2[i] = (d0 * d0 + d1 * d1 + d2 * d2 + 2.0 * (g01 * g01 + g02 * g02 + g12 * g12)) * (1.0 / 6.0);
+    g.deviator_det[i] = d0 * (d1 * d2 - g12 * g12) - g01 * (g01 * d2 - g12 * g02) + g02 * (g01 * g12 - d1 * g02);
   }
 }
+
+// The eigenvalues of the Gram matrix G are m + 2 p x with m its mean
+// diagonal, p^2 = |G - m I|^2 / 6 and x the roots of 4 x^3 - 3 x = r,
+// r = det(G - m I) / (2 p^3): the trigonometric solution, x = cos((acos(r)
+// + 2 pi k) / 3). Where two eigenvalues are near each other their roots
+// are near a double root, whose rounding there would move them by the
+// square root of a double's precision times p, so only the eigenvalue
+// apart from the nearer two is taken from the closed form: the largest when
+// r >= 0, the smallest when r < 0. The nearer two are the roots of a
+// quadratic whose sum and product come from the invariants det(G) =
+// det(J)^2 and the sum of the principal minors of G, the squares of the
+// cross products of the tangents, both formed without cancellation. Each
+// step goes through all the points side by side, free of branches.
+template <std::size_t N>
+[[gnu::always_inline]] inline void closed_form_terms(const point_tangents<N>& a, const point_tangents<N>& b,
+                                                     const point_tangents<N>& c, std::array<double, N>& det,
+                                                     std::array<double, N>& sigma) {
+  gram_invariants<N> g;
+  form_gram_invariants(a, b, c, g);
+  point_values<N> p, r;
+  for (std::size_t i = 0; i < N; ++i) {
+    // Every value is read before it is chosen, so that the loop has no branch.
+    const double p2 = g.p2[i], deviator_det = g.deviator_det[i];
+    p[i] = std::sqrt(p2);
+    // p is 0 for a triple eigenvalue, where any r gives m.
+    const bool spread = p2 > 0.0;
+    const double ratio = (spread ? deviator_det : 0.0) / (spread ? 2.0 * p2 * p[i] : 1.0);
+    r[i] = std::min(std::max(ratio, -1.0), 1.0);
+  }
+  point_values<N> apart;
+  for (std::size_t i = 0; i < N; ++i) {
+    apart[i] = g.mean[i] + 2.0 * p[i] * std::copysign(largest_cubic_root(std::fabs(r[i])), r[i]);
+  }
+  // Formed apart from the outputs, which the compiler cannot tell from the
+  // tangents, so that the loop needs no check that they do not overlap.
+  point_values<N> det_out, sigma_out;
+  for (std::size_t i = 0; i < N; ++i) {
+    const double d = g.det[i], minors = g.minors[i], trace = g.trace[i], e = apart[i];
+    const bool top_apart = r[i] >= 0.0;
+    // The sum and product of the other two, formed for either case.
+    const double per_apart = 1.0 / (e > 0.0 ? e : 1.0);
+    const double product_below = d * d * per_apart;
+    const double sum_above = trace - e;
+    const double sum = choose(top_apart, (minors - product_below) * per_apart, sum_above);
+    const double product = choose(top_apart, product_below, minors - e * sum_above);
+    const double root = std::sqrt(std::max(sum * sum - 4.0 * product, 0.0));
+    const double upper = 0.5 * (sum + root);
+    // The lower of a pair above the apart one is at least half the upper,
+    // so the difference loses nothing to cancellation.
+    const double lower = 0.5 * (sum - root);
+    const double middle = choose(top_apart, upper, lower);
+    const double largest = choose(top_apart, e, upper);
+    // An unresolved middle value leaves the smallest unresolved too, and the
+    // determinant, their product with the largest, is 0. Tangents that are
+    // not finite give a sigma that is not a number.
+    const bool unresolved = middle <= unresolved_eigenvalue_ratio * largest;
+    const double root_of_middle = std::sqrt(std::max(middle, 0.0));
+    sigma_out[i] = unresolved ? 0.0 : root_of_middle;
+    det_out[i] = unresolved ? 0.0 : d;
+  }
+  det = det_out;
+  sigma = sigma_out;
+}
+
+// The closed form built for the baseline processor and, on x86-64, once
+// more for 256-bit vectors (four points a step instead of two), chosen where
+// the processor has them. Neither fuses a multiply with an add, and every
+// other operation rounds alike in both, so both give the same bits.
+template <std::size_t N>
+void baseline_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
+                    std::array<double, N>& det, std::array<double, N>& sigma) {
+  closed_form_terms(a, b, c, det, sigma);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define HF_WIDE_VECTOR_TERMS 1
+template <std::size_t N>
+[[gnu::target("avx2")]] void wide_vector_terms(const point_tangents<N>& a, const point_tangents<N>& b,
+                                                const point_tangents<N>& c, std::array<double, N>& det,
+                                                std::array<double, N>& sigma) {
+  closed_form_terms(a, b, c, det, sigma);
+}
+#endif
 
 }  // namespace
 
 template <std::size_t N>
 void jacobian_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
                     std::array<double, N>& det, std::array<double, N>& sigma) {
-  point_values<N> g00, g11, g22, g01, g02, g12, floor_square;
-  for (std::size_t i = 0; i < N; ++i) {
-    const double xa = a[0][i], ya = a[1][i], za = a[2][i];
-    const double xb = b[0][i], yb = b[1][i], zb = b[2][i];
-    const double xc = c[0][i], yc = c[1][i], zc = c[2][i];
-    det[i] = xa * (yb * zc - zb * yc) - xb * (ya * zc - za * yc) + xc * (ya * zb - za * yb);
-    g00[i] = xa * xa + ya * ya + za * za;
-    g11[i] = xb * xb + yb * yb + zb * zb;
-    g22[i] = xc * xc + yc * yc + zc * zc;
-    g01[i] = xa * xb + ya * yb + za * zb;
-    g02[i] = xa * xc + ya * yc + za * zc;
-    g12[i] = xb * xc + yb * yc + zb * zc;
-    const double floor = negligible_trace_fraction * (g00[i] + g11[i] + g22[i]);
-    floor_square[i] = floor * floor;
+#ifdef HF_WIDE_VECTOR_TERMS
+  if (__builtin_cpu_supports("avx2")) {
+    wide_vector_terms(a, b, c, det, sigma);
+    return;
   }
-  for (int sweep = 0; sweep < most_jacobi_sweeps; ++sweep) {
-    bool settled = true;
-    for (std::size_t i = 0; i < N; ++i) {
-      settled &= is_negligible(g01[i], g00[i], g11[i], floor_square[i]) &
-                 is_negligible(g02[i], g00[i], g22[i], floor_square[i]) &
-                 is_negligible(g12[i], g11[i], g22[i], floor_square[i]);
-    }
-    if (settled) break;
-    rotate<N>(g00, g11, g01, g02, g12, floor_square);  // (0, 1): g20 and g21 turn
-    rotate<N>(g00, g22, g02, g01, g12, floor_square);  // (0, 2): g10 and g12 turn
-    rotate<N>(g11, g22, g12, g01, g02, floor_square);  // (1, 2): g01 and g02 turn
-  }
-  for (std::size_t i = 0; i < N; ++i) {
-    const double middle = std::max(std::min(g00[i], g11[i]), std::min(std::max(g00[i], g11[i]), g22[i]));
-    sigma[i] = std::sqrt(std::max(middle, 0.0));
-  }
+#endif
+  baseline_terms(a, b, c, det, sigma);
 }
 
 template void jacobian_terms<1>(const point_tangents<1>&, const point_tangents<1>&, const point_tangents<1>&,
