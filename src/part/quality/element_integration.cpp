@@ -86,17 +86,9 @@ void two_point_determinants(const hex_corners& e, determinant_array& dj) {
 }
 
 // The tangents of a brick's two-point rule in point order, with the
-// determinants and relative Jacobians at the eight points.
-void two_point_relative_jacobians(const hex_corners& e, determinant_array& dj, integration_result& result) {
-  point_tangents<8> a, b, c;
-  two_point_tangents(e, a, b, c);
-  std::array<double, 8> det, sigma;
-  jacobian_terms(a, b, c, det, sigma);
-  for (std::size_t p = 0; p < 8; ++p) {
-    dj[p] = relative_jacobian(det[p], sigma[p]);
-    result.sign_count += det[p] >= 0.0 ? 1.0f : -1.0f;
-  }
-}
+// determinants and relative Jacobians at the eight points (defined with the
+// closed form below).
+void two_point_relative_jacobians(const hex_corners& e, determinant_array& dj, integration_result& result);
 
 // The tangents g of one point as point p of a set of N.
 template <std::size_t N>
@@ -295,21 +287,12 @@ constexpr double unresolved_eigenvalue_ratio = 0x1p-42;
 template <std::size_t N>
 using point_values = std::array<double, N>;
 
-// when ? a : b for finite a and b, as arithmetic (exact, as one term is 0),
-// so that the compiler forms both: a conditional expression lets it move
-// the work of one side, and the reads it needs, into a branch, which keeps
-// the loop from running the points side by side.
-[[gnu::always_inline]] inline double choose(bool when, double a, double b) {
-  const double t = when ? 1.0 : 0.0;
-  return a * t + b * (1.0 - t);
-}
-
 // What the closed form needs of the Gram matrix at each point.
 template <std::size_t N>
 struct gram_invariants {
   point_values<N> det;     // of the tangents
   point_values<N> minors;  // the sum of the principal 2 x 2 minors
-  point_values<N> trace, mean, p2, deviator_det;
+  point_values<N> trace, p2, deviator_det;
 };
 
 // Products of 32-bit values are exact in double, so each component of a
@@ -337,7 +320,6 @@ template <std::size_t N>
     const double m = trace * (1.0 / 3.0);
     const double d0 = g00 - m, d1 = g11 - m, d2 = g22 - m;
     g.trace[i] = trace;
-    g.mean[i] = m;
     g.p2[i] = (d0 * d0 + d1 * d1 + d2 * d2 + 2.0 * (g01 * g01 + g02 * g02 + g12 * g12)) * (1.0 / 6.0);
     g.deviator_det[i] = d0 * (d1 * d2 - g12 * g12) - g01 * (g01 * d2 - g12 * g02) + g02 * (g01 * g12 - d1 * g02);
   }
@@ -347,53 +329,52 @@ template <std::size_t N>
 // diagonal, p^2 = |G - m I|^2 / 6 and x the roots of 4 x^3 - 3 x = r,
 // r = det(G - m I) / (2 p^3): the trigonometric solution, x = cos((acos(r)
 // + 2 pi k) / 3). Where two eigenvalues are near each other their roots
-// are near a double root, whose rounding there would move them by the
-// square root of a double's precision times p, so only the eigenvalue
-// apart from the nearer two is taken from the closed form: the largest when
-// r >= 0, the smallest when r < 0. The nearer two are the roots of a
-// quadratic whose sum and product come from the invariants det(G) =
-// det(J)^2 and the sum of the principal minors of G, the squares of the
-// cross products of the tangents, both formed without cancellation. Each
-// step goes through all the points side by side, free of branches.
+// are near a double root, whose rounding moves them by about the square
+// root of a double's precision times p, so only the eigenvalue apart from
+// the nearer two is taken from it: the largest when r >= 0, the smallest
+// when r < 0. The nearer two are the roots of a quadratic whose sum and
+// product come from the invariants det(G) = det(J)^2 and the sum of the
+// principal 2 x 2 minors of G, the squared cross products of the tangents,
+// both formed without cancellation: even two eigenvalues far below the
+// largest, as in a needle, keep their digits, and tangents of rank 1 leave
+// a middle eigenvalue of their own rounding only. Two that nearly meet are
+// still split with an error of some 1e-8 of their size. The points go
+// through the loop side by side, free of branches.
 template <std::size_t N>
 [[gnu::always_inline]] inline void closed_form_terms(const point_tangents<N>& a, const point_tangents<N>& b,
                                                      const point_tangents<N>& c, std::array<double, N>& det,
                                                      std::array<double, N>& sigma) {
   gram_invariants<N> g;
   form_gram_invariants(a, b, c, g);
-  point_values<N> p, r;
-  for (std::size_t i = 0; i < N; ++i) {
-    // Every value is read before it is chosen, so that the loop has no branch.
-    const double p2 = g.p2[i], deviator_det = g.deviator_det[i];
-    p[i] = std::sqrt(p2);
-    // p is 0 for a triple eigenvalue, where any r gives m.
-    const bool spread = p2 > 0.0;
-    const double ratio = (spread ? deviator_det : 0.0) / (spread ? 2.0 * p2 * p[i] : 1.0);
-    r[i] = std::min(std::max(ratio, -1.0), 1.0);
-  }
-  point_values<N> apart;
-  for (std::size_t i = 0; i < N; ++i) {
-    apart[i] = g.mean[i] + 2.0 * p[i] * std::copysign(largest_cubic_root(std::fabs(r[i])), r[i]);
-  }
   // Formed apart from the outputs, which the compiler cannot tell from the
   // tangents, so that the loop needs no check that they do not overlap.
   point_values<N> det_out, sigma_out;
   for (std::size_t i = 0; i < N; ++i) {
-    const double d = g.det[i], minors = g.minors[i], trace = g.trace[i], e = apart[i];
-    const bool top_apart = r[i] >= 0.0;
+    // Each value read is used on every path, so that no read, and no branch,
+    // is left to one side of a choice.
+    const double p2 = g.p2[i], deviator_det = g.deviator_det[i], trace = g.trace[i];
+    const double d = g.det[i], minors = g.minors[i];
+    const double m = trace * (1.0 / 3.0);
+    const double p = std::sqrt(p2);
+    // p is 0 for a triple eigenvalue, where any r gives m; the determinant
+    // of G - m I is then 0 as well.
+    const double r = std::min(std::max(deviator_det / (p2 > 0.0 ? 2.0 * p2 * p : 1.0), -1.0), 1.0);
+    // The largest root for |r|, or, for r < 0, minus it: the smallest root.
+    const bool top_apart = r >= 0.0;
+    const double apart = m + 2.0 * p * std::copysign(largest_cubic_root(std::fabs(r)), r);
     // The sum and product of the other two, formed for either case.
-    const double per_apart = 1.0 / (e > 0.0 ? e : 1.0);
+    const double per_apart = 1.0 / (apart > 0.0 ? apart : 1.0);
     const double product_below = d * d * per_apart;
-    const double sum_above = trace - e;
-    const double sum = choose(top_apart, (minors - product_below) * per_apart, sum_above);
-    const double product = choose(top_apart, product_below, minors - e * sum_above);
+    const double sum_above = trace - apart;
+    const double sum = top_apart ? (minors - product_below) * per_apart : sum_above;
+    const double product = top_apart ? product_below : minors - apart * sum_above;
     const double root = std::sqrt(std::max(sum * sum - 4.0 * product, 0.0));
     const double upper = 0.5 * (sum + root);
     // The lower of a pair above the apart one is at least half the upper,
     // so the difference loses nothing to cancellation.
     const double lower = 0.5 * (sum - root);
-    const double middle = choose(top_apart, upper, lower);
-    const double largest = choose(top_apart, e, upper);
+    const double middle = top_apart ? upper : lower;
+    const double largest = top_apart ? apart : upper;
     // An unresolved middle value leaves the smallest unresolved too, and the
     // determinant, their product with the largest, is 0. Tangents that are
     // not finite give a sigma that is not a number.
@@ -406,14 +387,30 @@ template <std::size_t N>
   sigma = sigma_out;
 }
 
+[[gnu::always_inline]] inline void brick_relative_jacobians(const hex_corners& e, determinant_array& dj,
+                                                            integration_result& result) {
+  point_tangents<8> a, b, c;
+  two_point_tangents(e, a, b, c);
+  std::array<double, 8> det, sigma;
+  closed_form_terms(a, b, c, det, sigma);
+  for (std::size_t p = 0; p < 8; ++p) {
+    dj[p] = relative_jacobian(det[p], sigma[p]);
+    result.sign_count += det[p] >= 0.0 ? 1.0f : -1.0f;
+  }
+}
+
 // The closed form built for the baseline processor and, on x86-64, once
-// more for 256-bit vectors (four points a step instead of two), chosen where
-// the processor has them. Neither fuses a multiply with an add, and every
-// other operation rounds alike in both, so both give the same bits.
+// more for 256-bit vectors (four points a step instead of two, eight 32-bit
+// tangents), chosen where the processor has them. Neither fuses a multiply
+// with an add, and every other operation rounds alike in both, so both give
+// the same bits.
 template <std::size_t N>
 void baseline_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
                     std::array<double, N>& det, std::array<double, N>& sigma) {
   closed_form_terms(a, b, c, det, sigma);
+}
+void baseline_brick_relative_jacobians(const hex_corners& e, determinant_array& dj, integration_result& result) {
+  brick_relative_jacobians(e, dj, result);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -424,7 +421,21 @@ template <std::size_t N>
                                                 std::array<double, N>& sigma) {
   closed_form_terms(a, b, c, det, sigma);
 }
+[[gnu::target("avx2")]] void wide_brick_relative_jacobians(const hex_corners& e, determinant_array& dj,
+                                                            integration_result& result) {
+  brick_relative_jacobians(e, dj, result);
+}
 #endif
+
+void two_point_relative_jacobians(const hex_corners& e, determinant_array& dj, integration_result& result) {
+#ifdef HF_WIDE_VECTOR_TERMS
+  if (__builtin_cpu_supports("avx2")) {
+    wide_brick_relative_jacobians(e, dj, result);
+    return;
+  }
+#endif
+  baseline_brick_relative_jacobians(e, dj, result);
+}
 
 }  // namespace
 
