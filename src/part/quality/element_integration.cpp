@@ -298,8 +298,8 @@ struct gram_invariants {
 // Products of 32-bit values are exact in double, so each component of a
 // cross product is rounded once.
 template <std::size_t N>
-[[gnu::always_inline]] inline void form_gram_invariants(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
-                          gram_invariants<N>& g) {
+[[gnu::always_inline]] inline void form_gram_invariants(const point_tangents<N>& a, const point_tangents<N>& b,
+                                                        const point_tangents<N>& c, gram_invariants<N>& g) {
   for (std::size_t i = 0; i < N; ++i) {
     const double xa = a[0][i], ya = a[1][i], za = a[2][i];
     const double xb = b[0][i], yb = b[1][i], zb = b[2][i];

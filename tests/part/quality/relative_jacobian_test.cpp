@@ -3,7 +3,8 @@
 // the ratio of their sides at every size and place, near-cubes and square
 // sections included, and moved cubes agree with a reference formed here by
 // another eigenvalue method in extended precision. Corners that coincide
-// stay unformed.
+// stay unformed, and so do points whose tangents lie on one line, while
+// thin and degenerate shapes keep their values.
 #include "part/quality/element_measures.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,25 @@ long double middle_eigenvalue(const matrix& g) {
   return m + 2 * p * std::cos(phi + 4 * std::numbers::pi_v<long double> / 3);
 }
 
+// det / sigma^3 of one point's tangents v[parameter][coordinate], with the
+// Gram matrix and the determinant in long double and the middle eigenvalue
+// by the method given.
+template <typename real>
+double point_ratio(const std::array<std::array<real, 3>, 3>& v, long double (*middle)(const matrix&)) {
+  const auto x = [&](std::size_t p, std::size_t m) { return static_cast<long double>(v[p][m]); };
+  matrix g{};
+  for (std::size_t p = 0; p < 3; ++p) {
+    for (std::size_t q = 0; q < 3; ++q) {
+      for (std::size_t m = 0; m < 3; ++m) g[p][q] += x(p, m) * x(q, m);
+    }
+  }
+  const long double det = x(0, 0) * (x(1, 1) * x(2, 2) - x(1, 2) * x(2, 1)) -
+                          x(1, 0) * (x(0, 1) * x(2, 2) - x(0, 2) * x(2, 1)) +
+                          x(2, 0) * (x(0, 1) * x(1, 2) - x(0, 2) * x(1, 1));
+  const long double sigma = std::sqrt(middle(g));
+  return static_cast<double>(det / (sigma * sigma * sigma));
+}
+
 // det / sigma^3 at the two-point Gauss points in the order of the measure.
 std::array<double, 8> reference_jacobians(const hex_corners& e) {
   const double g0 = 0.5 - 0.5 / std::sqrt(3.0), g1 = 0.5 + 0.5 / std::sqrt(3.0);
@@ -157,17 +177,7 @@ std::array<double, 8> reference_jacobians(const hex_corners& e) {
             v[2][m] += dt * x[m];
           }
         }
-        matrix g{};
-        for (std::size_t p = 0; p < 3; ++p) {
-          for (std::size_t q = 0; q < 3; ++q) {
-            for (std::size_t m = 0; m < 3; ++m) g[p][q] += static_cast<long double>(v[p][m]) * v[q][m];
-          }
-        }
-        const double det = v[0][0] * (v[1][1] * v[2][2] - v[1][2] * v[2][1]) -
-                           v[1][0] * (v[0][1] * v[2][2] - v[0][2] * v[2][1]) +
-                           v[2][0] * (v[0][1] * v[1][2] - v[0][2] * v[1][1]);
-        const double sigma = static_cast<double>(std::sqrt(middle_eigenvalue(g)));
-        out[k + 2 * j + 4 * i] = det / (sigma * sigma * sigma);
+        out[k + 2 * j + 4 * i] = point_ratio(v, middle_eigenvalue);
       }
     }
   }
@@ -273,7 +283,8 @@ TEST(RelativeJacobian, TangentsOfRankOneReadTheMark) {
 // The middle eigenvalue by cyclic Jacobi rotations in long double, run
 // until the off-diagonal entries vanish: accurate where two eigenvalues
 // nearly meet far below the third, as in a needle.
-long double middle_eigenvalue_by_rotations(matrix g) {
+long double middle_eigenvalue_by_rotations(const matrix& start) {
+  matrix g = start;
   for (int sweep = 0; sweep < 60; ++sweep) {
     for (std::size_t p = 0; p < 2; ++p) {
       for (std::size_t q = p + 1; q < 3; ++q) {
@@ -311,18 +322,7 @@ std::array<double, 8> jacobians_of_32_bit_tangents(const hex_corners& e) {
         trilinear_derivatives(r, s, t, e.x, v[0][0], v[1][0], v[2][0]);
         trilinear_derivatives(r, s, t, e.y, v[0][1], v[1][1], v[2][1]);
         trilinear_derivatives(r, s, t, e.z, v[0][2], v[1][2], v[2][2]);
-        matrix g{};
-        for (std::size_t p = 0; p < 3; ++p) {
-          for (std::size_t q = 0; q < 3; ++q) {
-            for (std::size_t m = 0; m < 3; ++m) g[p][q] += static_cast<long double>(v[p][m]) * v[q][m];
-          }
-        }
-        const auto x = [&](std::size_t p, std::size_t m) { return static_cast<long double>(v[p][m]); };
-        const long double det = x(0, 0) * (x(1, 1) * x(2, 2) - x(1, 2) * x(2, 1)) -
-                                x(1, 0) * (x(0, 1) * x(2, 2) - x(0, 2) * x(2, 1)) +
-                                x(2, 0) * (x(0, 1) * x(1, 2) - x(0, 2) * x(1, 1));
-        const long double sigma = std::sqrt(middle_eigenvalue_by_rotations(g));
-        out[k + 2 * j + 4 * i] = static_cast<double>(det / (sigma * sigma * sigma));
+        out[k + 2 * j + 4 * i] = point_ratio(v, middle_eigenvalue_by_rotations);
       }
     }
   }
