@@ -287,44 +287,6 @@ constexpr double unresolved_eigenvalue_ratio = 0x1p-42;
 template <std::size_t N>
 using point_values = std::array<double, N>;
 
-// What the closed form needs of the Gram matrix at each point.
-template <std::size_t N>
-struct gram_invariants {
-  point_values<N> det;     // of the tangents
-  point_values<N> minors;  // the sum of the principal 2 x 2 minors
-  point_values<N> trace, p2, deviator_det;
-};
-
-// Products of 32-bit values are exact in double, so each component of a
-// cross product is rounded once.
-template <std::size_t N>
-[[gnu::always_inline]] inline void form_gram_invariants(const point_tangents<N>& a, const point_tangents<N>& b,
-                                                        const point_tangents<N>& c, gram_invariants<N>& g) {
-  for (std::size_t i = 0; i < N; ++i) {
-    const double xa = a[0][i], ya = a[1][i], za = a[2][i];
-    const double xb = b[0][i], yb = b[1][i], zb = b[2][i];
-    const double xc = c[0][i], yc = c[1][i], zc = c[2][i];
-    const double bc0 = yb * zc - zb * yc, bc1 = zb * xc - xb * zc, bc2 = xb * yc - yb * xc;
-    const double ca0 = yc * za - zc * ya, ca1 = zc * xa - xc * za, ca2 = xc * ya - yc * xa;
-    const double ab0 = ya * zb - za * yb, ab1 = za * xb - xa * zb, ab2 = xa * yb - ya * xb;
-    g.det[i] = xa * bc0 + ya * bc1 + za * bc2;
-    g.minors[i] = (bc0 * bc0 + bc1 * bc1 + bc2 * bc2) + (ca0 * ca0 + ca1 * ca1 + ca2 * ca2) +
-                  (ab0 * ab0 + ab1 * ab1 + ab2 * ab2);
-    const double g01 = xa * xb + ya * yb + za * zb;
-    const double g02 = xa * xc + ya * yc + za * zc;
-    const double g12 = xb * xc + yb * yc + zb * zc;
-    const double g00 = xa * xa + ya * ya + za * za;
-    const double g11 = xb * xb + yb * yb + zb * zb;
-    const double g22 = xc * xc + yc * yc + zc * zc;
-    const double trace = g00 + g11 + g22;
-    const double m = trace * (1.0 / 3.0);
-    const double d0 = g00 - m, d1 = g11 - m, d2 = g22 - m;
-    g.trace[i] = trace;
-    g.p2[i] = (d0 * d0 + d1 * d1 + d2 * d2 + 2.0 * (g01 * g01 + g02 * g02 + g12 * g12)) * (1.0 / 6.0);
-    g.deviator_det[i] = d0 * (d1 * d2 - g12 * g12) - g01 * (g01 * d2 - g12 * g02) + g02 * (g01 * g12 - d1 * g02);
-  }
-}
-
 // The eigenvalues of the Gram matrix G are m + 2 p x with m its mean
 // diagonal, p^2 = |G - m I|^2 / 6 and x the roots of 4 x^3 - 3 x = r,
 // r = det(G - m I) / (2 p^3): the trigonometric solution, x = cos((acos(r)
@@ -344,17 +306,33 @@ template <std::size_t N>
 [[gnu::always_inline]] inline void closed_form_terms(const point_tangents<N>& a, const point_tangents<N>& b,
                                                      const point_tangents<N>& c, std::array<double, N>& det,
                                                      std::array<double, N>& sigma) {
-  gram_invariants<N> g;
-  form_gram_invariants(a, b, c, g);
   // Formed apart from the outputs, which the compiler cannot tell from the
   // tangents, so that the loop needs no check that they do not overlap.
   point_values<N> det_out, sigma_out;
   for (std::size_t i = 0; i < N; ++i) {
-    // Each value read is used on every path, so that no read, and no branch,
-    // is left to one side of a choice.
-    const double p2 = g.p2[i], deviator_det = g.deviator_det[i], trace = g.trace[i];
-    const double d = g.det[i], minors = g.minors[i];
+    const double xa = a[0][i], ya = a[1][i], za = a[2][i];
+    const double xb = b[0][i], yb = b[1][i], zb = b[2][i];
+    const double xc = c[0][i], yc = c[1][i], zc = c[2][i];
+    // Products of 32-bit values are exact in double, so each component of
+    // a cross product is rounded once.
+    const double bc0 = yb * zc - zb * yc, bc1 = zb * xc - xb * zc, bc2 = xb * yc - yb * xc;
+    const double ca0 = yc * za - zc * ya, ca1 = zc * xa - xc * za, ca2 = xc * ya - yc * xa;
+    const double ab0 = ya * zb - za * yb, ab1 = za * xb - xa * zb, ab2 = xa * yb - ya * xb;
+    const double d = xa * bc0 + ya * bc1 + za * bc2;
+    const double minors = (bc0 * bc0 + bc1 * bc1 + bc2 * bc2) + (ca0 * ca0 + ca1 * ca1 + ca2 * ca2) +
+                          (ab0 * ab0 + ab1 * ab1 + ab2 * ab2);
+    const double g01 = xa * xb + ya * yb + za * zb;
+    const double g02 = xa * xc + ya * yc + za * zc;
+    const double g12 = xb * xc + yb * yc + zb * zc;
+    const double g00 = xa * xa + ya * ya + za * za;
+    const double g11 = xb * xb + yb * yb + zb * zb;
+    const double g22 = xc * xc + yc * yc + zc * zc;
+    const double trace = g00 + g11 + g22;
     const double m = trace * (1.0 / 3.0);
+    const double d0 = g00 - m, d1 = g11 - m, d2 = g22 - m;
+    const double p2 = (d0 * d0 + d1 * d1 + d2 * d2 + 2.0 * (g01 * g01 + g02 * g02 + g12 * g12)) * (1.0 / 6.0);
+    const double deviator_det =
+        d0 * (d1 * d2 - g12 * g12) - g01 * (g01 * d2 - g12 * g02) + g02 * (g01 * g12 - d1 * g02);
     const double p = std::sqrt(p2);
     // p is 0 for a triple eigenvalue, where any r gives m; the determinant
     // of G - m I is then 0 as well.
@@ -391,10 +369,11 @@ template <std::size_t N>
                                                             integration_result& result) {
   point_tangents<8> a, b, c;
   two_point_tangents(e, a, b, c);
-  std::array<double, 8> det, sigma;
+  std::array<double, 8> det, sigma, ratio;
   closed_form_terms(a, b, c, det, sigma);
+  for (std::size_t p = 0; p < 8; ++p) ratio[p] = relative_jacobian_in_double(det[p], sigma[p]);
   for (std::size_t p = 0; p < 8; ++p) {
-    dj[p] = relative_jacobian(det[p], sigma[p]);
+    dj[p] = static_cast<float>(ratio[p]);
     result.sign_count += det[p] >= 0.0 ? 1.0f : -1.0f;
   }
 }

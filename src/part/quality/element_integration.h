@@ -123,9 +123,17 @@ double middle_singular_value(const std::array<float, 9>& j);
 // The relative Jacobian det / sigma^3 of a brick's point, or unformed_jacobian
 // unless |det| x tiny_ratio < sigma^3 (so also where sigma is 0, or not a
 // number). The ratio is then below 1 / tiny_ratio and fits a 32-bit real.
-inline float relative_jacobian(double det, double sigma) {
+// In double, its rounding to 32 bits left to the caller, and with the
+// quotient formed either way, so that a loop over points has no branch.
+inline double relative_jacobian_in_double(double det, double sigma) {
   const double cube = sigma * sigma * sigma;
-  return std::fabs(det) * tiny_ratio < cube ? static_cast<float>(det / cube) : unformed_jacobian;
+  const bool formed = std::fabs(det) * tiny_ratio < cube;
+  const double quotient = det / (formed ? cube : 1.0);
+  return formed ? quotient : double{unformed_jacobian};
+}
+// The same rounded to 32 bits.
+inline float relative_jacobian(double det, double sigma) {
+  return static_cast<float>(relative_jacobian_in_double(det, sigma));
 }
 
 }  // namespace hf::part
