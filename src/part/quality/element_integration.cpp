@@ -264,10 +264,10 @@ constexpr std::array<double, 9> largest_root_start{
     0.86602540559956487,  0.16666637114444532,  -0.048104441451670747,
     0.024604296781445118, -0.015107275115266501, 0.0093833304657032872,
     -0.0049296910402366239, 0.001764856787000705, -0.00030285417879996303};
-// A middle singular value of at most 2^-21 of the largest is counted as 0:
-// the 32-bit rounding of tangents of rank 1 leaves one of about 1e-8 of the
-// largest, while a needle or an edge a thousand times thinner than 1e-3 of
-// its length still reads its shape.
+// A middle singular value of at most 2^-21 of the largest (eight units of
+// the tangents' 32-bit rounding) counts as 0: that rounding leaves one of
+// about 1e-8 of the largest where the tangents have rank 1, while a needle
+// whose section is 1e-6 of its length still reads its shape.
 constexpr double unresolved_eigenvalue_ratio = 0x1p-42;
 
 // The largest root x of 4 x^3 - 3 x = s, s in [0, 1]: x = cos(acos(s) / 3),
