@@ -1,5 +1,6 @@
 // Gauss integration of hexahedra and offset shells, and the middle singular
-// value behind the relative Jacobian (Jacobi rotations of the Gram matrix).
+// value behind the relative Jacobian (the closed form of the Gram matrix's
+// eigenvalues).
 #include "part/quality/element_integration.h"
 
 #include <algorithm>
@@ -85,17 +86,9 @@ void two_point_determinants(const hex_corners& e, determinant_array& dj) {
 }
 
 // The tangents of a brick's two-point rule in point order, with the
-// determinants and relative Jacobians at the eight points.
-void two_point_relative_jacobians(const hex_corners& e, determinant_array& dj, integration_result& result) {
-  point_tangents<8> a, b, c;
-  two_point_tangents(e, a, b, c);
-  std::array<double, 8> det, sigma;
-  jacobian_terms(a, b, c, det, sigma);
-  for (std::size_t p = 0; p < 8; ++p) {
-    dj[p] = relative_jacobian(det[p], sigma[p]);
-    result.sign_count += det[p] >= 0.0 ? 1.0f : -1.0f;
-  }
-}
+// determinants and relative Jacobians at the eight points (defined with the
+// closed form below).
+void two_point_relative_jacobians(const hex_corners& e, determinant_array& dj, integration_result& result);
 
 // The tangents g of one point as point p of a set of N.
 template <std::size_t N>
@@ -265,53 +258,162 @@ void integrate_shell(const quad_corners& q, float h, determinant_array& dj, inte
 
 namespace {
 
-// An off-diagonal entry g_pq is negligible when g_pq^2 <= 2^-60 |g_pp g_qq|
-// (the eigenvalues it moves then move by less than 2^-30 of their size,
-// far below a 32-bit rounding), or when |g_pq| is below the rounding of the
-// Gram matrix's own entries, 2^-52 of its trace.
-constexpr double negligible_relative_square = 0x1p-60;
-constexpr double negligible_trace_fraction = 0x1p-52;
-// Jacobi's method converges quadratically: a 3 x 3 matrix needs three or
-// four sweeps at most; the cap ends the work on entries that are not finite.
-constexpr int most_jacobi_sweeps = 8;
+// cos(acos(s) / 3) on [0, 1] to 1.9e-9: the Chebyshev interpolant of degree
+// 8 in monomial form, the start of the Newton step of largest_cubic_root.
+constexpr std::array<double, 9> largest_root_start{
+    0.86602540559956487,  0.16666637114444532,  -0.048104441451670747,
+    0.024604296781445118, -0.015107275115266501, 0.0093833304657032872,
+    -0.0049296910402366239, 0.001764856787000705, -0.00030285417879996303};
+// A middle singular value of at most 2^-21 of the largest (eight units of
+// the tangents' 32-bit rounding) counts as 0: that rounding leaves one of
+// about 1e-8 of the largest where the tangents have rank 1, while a needle
+// whose section is 1e-6 of its length still reads its shape.
+constexpr double unresolved_eigenvalue_ratio = 0x1p-42;
+
+// The largest root x of 4 x^3 - 3 x = s, s in [0, 1]: x = cos(acos(s) / 3),
+// in [cos(pi / 6), 1], where the slope 12 x^2 - 3 is at least 6 and the
+// curvature 24 x at most 24, so one Newton step from the start, which
+// leaves at most 2 e^2 of an error e, brings it to the rounding of a double.
+// The start is summed by Estrin's scheme, in four steps rather than eight.
+[[gnu::always_inline]] inline double largest_cubic_root(double s) {
+  const auto& k = largest_root_start;
+  const double s2 = s * s, s4 = s2 * s2;
+  const double low = (k[0] + k[1] * s) + (k[2] + k[3] * s) * s2;
+  const double high = (k[4] + k[5] * s) + (k[6] + k[7] * s) * s2;
+  const double x = (low + high * s4) + k[8] * (s4 * s4);
+  return x - (x * (4.0 * x * x - 3.0) - s) / (12.0 * x * x - 3.0);
+}
 
 template <std::size_t N>
 using point_values = std::array<double, N>;
 
-bool is_negligible(double pq, double pp, double qq, double floor_square) {
-  const double square = pq * pq;
-  return (square <= negligible_relative_square * std::fabs(pp * qq)) | (square <= floor_square);
+// The eigenvalues of the Gram matrix G are m + 2 p x with m its mean
+// diagonal, p^2 = |G - m I|^2 / 6 and x the roots of 4 x^3 - 3 x = r,
+// r = det(G - m I) / (2 p^3): the trigonometric solution, x = cos((acos(r)
+// + 2 pi k) / 3). Where two eigenvalues are near each other their roots
+// are near a double root, whose rounding moves them by about the square
+// root of a double's precision times p, so only the eigenvalue apart from
+// the nearer two is taken from it: the largest when r >= 0, the smallest
+// when r < 0. The nearer two are the roots of a quadratic whose sum and
+// product come from the invariants det(G) = det(J)^2 and the sum of the
+// principal 2 x 2 minors of G, the squared cross products of the tangents,
+// both formed without cancellation: even two eigenvalues far below the
+// largest, as in a needle, keep their digits, and tangents of rank 1 leave
+// a middle eigenvalue of their own rounding only. Two that nearly meet are
+// still split with an error of some 1e-8 of their size. The points go
+// through the loop side by side, free of branches.
+template <std::size_t N>
+[[gnu::always_inline]] inline void closed_form_terms(const point_tangents<N>& a, const point_tangents<N>& b,
+                                                     const point_tangents<N>& c, std::array<double, N>& det,
+                                                     std::array<double, N>& sigma) {
+  // Formed apart from the outputs, which the compiler cannot tell from the
+  // tangents, so that the loop needs no check that they do not overlap.
+  point_values<N> det_out, sigma_out;
+  for (std::size_t i = 0; i < N; ++i) {
+    const double xa = a[0][i], ya = a[1][i], za = a[2][i];
+    const double xb = b[0][i], yb = b[1][i], zb = b[2][i];
+    const double xc = c[0][i], yc = c[1][i], zc = c[2][i];
+    // Products of 32-bit values are exact in double, so each component of
+    // a cross product is rounded once.
+    const double bc0 = yb * zc - zb * yc, bc1 = zb * xc - xb * zc, bc2 = xb * yc - yb * xc;
+    const double ca0 = yc * za - zc * ya, ca1 = zc * xa - xc * za, ca2 = xc * ya - yc * xa;
+    const double ab0 = ya * zb - za * yb, ab1 = za * xb - xa * zb, ab2 = xa * yb - ya * xb;
+    const double d = xa * bc0 + ya * bc1 + za * bc2;
+    const double minors = (bc0 * bc0 + bc1 * bc1 + bc2 * bc2) + (ca0 * ca0 + ca1 * ca1 + ca2 * ca2) +
+                          (ab0 * ab0 + ab1 * ab1 + ab2 * ab2);
+    const double g01 = xa * xb + ya * yb + za * zb;
+    const double g02 = xa * xc + ya * yc + za * zc;
+    const double g12 = xb * xc + yb * yc + zb * zc;
+    const double g00 = xa * xa + ya * ya + za * za;
+    const double g11 = xb * xb + yb * yb + zb * zb;
+    const double g22 = xc * xc + yc * yc + zc * zc;
+    const double trace = g00 + g11 + g22;
+    const double m = trace * (1.0 / 3.0);
+    const double d0 = g00 - m, d1 = g11 - m, d2 = g22 - m;
+    const double p2 = (d0 * d0 + d1 * d1 + d2 * d2 + 2.0 * (g01 * g01 + g02 * g02 + g12 * g12)) * (1.0 / 6.0);
+    const double deviator_det =
+        d0 * (d1 * d2 - g12 * g12) - g01 * (g01 * d2 - g12 * g02) + g02 * (g01 * g12 - d1 * g02);
+    const double p = std::sqrt(p2);
+    // p is 0 for a triple eigenvalue, where any r gives m; the determinant
+    // of G - m I is then 0 as well.
+    const double r = std::min(std::max(deviator_det / (p2 > 0.0 ? 2.0 * p2 * p : 1.0), -1.0), 1.0);
+    // The largest root for |r|, or, for r < 0, minus it: the smallest root.
+    const bool top_apart = r >= 0.0;
+    const double apart = m + 2.0 * p * std::copysign(largest_cubic_root(std::fabs(r)), r);
+    // The sum and product of the other two, formed for either case.
+    const double per_apart = 1.0 / (apart > 0.0 ? apart : 1.0);
+    const double product_below = d * d * per_apart;
+    const double sum_above = trace - apart;
+    const double sum = top_apart ? (minors - product_below) * per_apart : sum_above;
+    const double product = top_apart ? product_below : minors - apart * sum_above;
+    const double root = std::sqrt(std::max(sum * sum - 4.0 * product, 0.0));
+    const double upper = 0.5 * (sum + root);
+    // The lower of a pair above the apart one is at least half the upper,
+    // so the difference loses nothing to cancellation.
+    const double lower = 0.5 * (sum - root);
+    const double middle = top_apart ? upper : lower;
+    const double largest = top_apart ? apart : upper;
+    // An unresolved middle value leaves the smallest unresolved too, and the
+    // determinant, their product with the largest, is 0. Tangents that are
+    // not finite give a sigma that is not a number.
+    const bool unresolved = middle <= unresolved_eigenvalue_ratio * largest;
+    const double root_of_middle = std::sqrt(std::max(middle, 0.0));
+    sigma_out[i] = unresolved ? 0.0 : root_of_middle;
+    det_out[i] = unresolved ? 0.0 : d;
+  }
+  det = det_out;
+  sigma = sigma_out;
 }
 
-// The rotation in the plane (p, q) that zeroes g_pq at every point where it
-// is not negligible, r the third index; elsewhere nothing changes. With
-// d = g_qq - g_pp, h = sqrt(d^2 + 4 g_pq^2) and w = |d| + h, the tangent of
-// the angle t = sgn(d) 2 g_pq / w is the smaller root of
-// t^2 + 2 (d / 2 g_pq) t - 1 = 0, formed without a quotient by g_pq, and its
-// cosine is sqrt(w / 2h): both through the one quotient 1 / (2 h w), as the
-// square roots and quotients are most of the cost. Free of branches, so that
-// the points go through it side by side.
-template <std::size_t N>
-inline void rotate(point_values<N>& pp, point_values<N>& qq, point_values<N>& pq, point_values<N>& rp,
-                   point_values<N>& rq, const point_values<N>& floor_square) {
-  for (std::size_t i = 0; i < N; ++i) {
-    const double apq = is_negligible(pq[i], pp[i], qq[i], floor_square[i]) ? 0.0 : pq[i];
-    const double d = qq[i] - pp[i];
-    const double h = std::sqrt(d * d + 4.0 * apq * apq);
-    const double w = std::fabs(d) + h;
-    // w is 0 only where d and apq are: no turn.
-    const bool turns = w > 0.0;
-    const double q = 1.0 / (turns ? 2.0 * h * w : 1.0);
-    const double t = std::copysign(1.0, d) * (2.0 * apq) * (2.0 * h) * q;
-    const double cos = std::sqrt(turns ? w * w * q : 1.0);
-    const double sin = t * cos;
-    pp[i] -= t * apq;
-    qq[i] += t * apq;
-    pq[i] -= apq;
-    const double r_p = rp[i], r_q = rq[i];
-    rp[i] = cos * r_p - sin * r_q;
-    rq[i] = sin * r_p + cos * r_q;
+[[gnu::always_inline]] inline void brick_relative_jacobians(const hex_corners& e, determinant_array& dj,
+                                                            integration_result& result) {
+  point_tangents<8> a, b, c;
+  two_point_tangents(e, a, b, c);
+  std::array<double, 8> det, sigma, ratio;
+  closed_form_terms(a, b, c, det, sigma);
+  for (std::size_t p = 0; p < 8; ++p) ratio[p] = relative_jacobian_in_double(det[p], sigma[p]);
+  for (std::size_t p = 0; p < 8; ++p) {
+    dj[p] = static_cast<float>(ratio[p]);
+    result.sign_count += det[p] >= 0.0 ? 1.0f : -1.0f;
   }
+}
+
+// The closed form built for the baseline processor and, on x86-64, once
+// more for 256-bit vectors (four points a step instead of two, eight 32-bit
+// tangents), chosen where the processor has them. Neither fuses a multiply
+// with an add, and every other operation rounds alike in both, so both give
+// the same bits.
+template <std::size_t N>
+void baseline_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
+                    std::array<double, N>& det, std::array<double, N>& sigma) {
+  closed_form_terms(a, b, c, det, sigma);
+}
+void baseline_brick_relative_jacobians(const hex_corners& e, determinant_array& dj, integration_result& result) {
+  brick_relative_jacobians(e, dj, result);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define HF_WIDE_VECTOR_TERMS 1
+template <std::size_t N>
+[[gnu::target("avx2")]] void wide_vector_terms(const point_tangents<N>& a, const point_tangents<N>& b,
+                                                const point_tangents<N>& c, std::array<double, N>& det,
+                                                std::array<double, N>& sigma) {
+  closed_form_terms(a, b, c, det, sigma);
+}
+[[gnu::target("avx2")]] void wide_brick_relative_jacobians(const hex_corners& e, determinant_array& dj,
+                                                            integration_result& result) {
+  brick_relative_jacobians(e, dj, result);
+}
+#endif
+
+void two_point_relative_jacobians(const hex_corners& e, determinant_array& dj, integration_result& result) {
+#ifdef HF_WIDE_VECTOR_TERMS
+  if (__builtin_cpu_supports("avx2")) {
+    wide_brick_relative_jacobians(e, dj, result);
+    return;
+  }
+#endif
+  baseline_brick_relative_jacobians(e, dj, result);
 }
 
 }  // namespace
@@ -319,37 +421,13 @@ inline void rotate(point_values<N>& pp, point_values<N>& qq, point_values<N>& pq
 template <std::size_t N>
 void jacobian_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
                     std::array<double, N>& det, std::array<double, N>& sigma) {
-  point_values<N> g00, g11, g22, g01, g02, g12, floor_square;
-  for (std::size_t i = 0; i < N; ++i) {
-    const double xa = a[0][i], ya = a[1][i], za = a[2][i];
-    const double xb = b[0][i], yb = b[1][i], zb = b[2][i];
-    const double xc = c[0][i], yc = c[1][i], zc = c[2][i];
-    det[i] = xa * (yb * zc - zb * yc) - xb * (ya * zc - za * yc) + xc * (ya * zb - za * yb);
-    g00[i] = xa * xa + ya * ya + za * za;
-    g11[i] = xb * xb + yb * yb + zb * zb;
-    g22[i] = xc * xc + yc * yc + zc * zc;
-    g01[i] = xa * xb + ya * yb + za * zb;
-    g02[i] = xa * xc + ya * yc + za * zc;
-    g12[i] = xb * xc + yb * yc + zb * zc;
-    const double floor = negligible_trace_fraction * (g00[i] + g11[i] + g22[i]);
-    floor_square[i] = floor * floor;
+#ifdef HF_WIDE_VECTOR_TERMS
+  if (__builtin_cpu_supports("avx2")) {
+    wide_vector_terms(a, b, c, det, sigma);
+    return;
   }
-  for (int sweep = 0; sweep < most_jacobi_sweeps; ++sweep) {
-    bool settled = true;
-    for (std::size_t i = 0; i < N; ++i) {
-      settled &= is_negligible(g01[i], g00[i], g11[i], floor_square[i]) &
-                 is_negligible(g02[i], g00[i], g22[i], floor_square[i]) &
-                 is_negligible(g12[i], g11[i], g22[i], floor_square[i]);
-    }
-    if (settled) break;
-    rotate<N>(g00, g11, g01, g02, g12, floor_square);  // (0, 1): g20 and g21 turn
-    rotate<N>(g00, g22, g02, g01, g12, floor_square);  // (0, 2): g10 and g12 turn
-    rotate<N>(g11, g22, g12, g01, g02, floor_square);  // (1, 2): g01 and g02 turn
-  }
-  for (std::size_t i = 0; i < N; ++i) {
-    const double middle = std::max(std::min(g00[i], g11[i]), std::min(std::max(g00[i], g11[i]), g22[i]));
-    sigma[i] = std::sqrt(std::max(middle, 0.0));
-  }
+#endif
+  baseline_terms(a, b, c, det, sigma);
 }
 
 template void jacobian_terms<1>(const point_tangents<1>&, const point_tangents<1>&, const point_tangents<1>&,

@@ -106,12 +106,12 @@ using point_tangents = std::array<std::array<float, N>, 3>;
 // Gram matrix counted with multiplicity, both in double. The Gram matrix
 // forms in double from the 32-bit tangents, whose products it holds exactly
 // and whose squares neither overflow nor underflow there at any 32-bit size,
-// so no scaling is needed. Its eigenvalues come from cyclic Jacobi rotations,
-// which stay accurate to the rounding of its entries for equal and
-// near-equal eigenvalues alike (a cube's triple one, a square section's
-// double one); each point rotates until its off-diagonal entries are
-// negligible, so its values do not depend on the other points. Defined for
-// N = 1, 4 and 8.
+// so no scaling is needed. Its eigenvalues come from the closed form of a
+// symmetric 3 x 3 matrix, with no iteration over the matrix; each point's
+// values do not depend on the other points. A middle singular value of at
+// most 2^-21 of the largest, below what the 32-bit tangents resolve, counts
+// as 0, and the determinant with it: tangents of rank 1 give sigma 0 and
+// det 0. Defined for N = 1, 4 and 8.
 template <std::size_t N>
 void jacobian_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
                     std::array<double, N>& det, std::array<double, N>& sigma);
@@ -123,9 +123,17 @@ double middle_singular_value(const std::array<float, 9>& j);
 // The relative Jacobian det / sigma^3 of a brick's point, or unformed_jacobian
 // unless |det| x tiny_ratio < sigma^3 (so also where sigma is 0, or not a
 // number). The ratio is then below 1 / tiny_ratio and fits a 32-bit real.
-inline float relative_jacobian(double det, double sigma) {
+// In double, its rounding to 32 bits left to the caller, and with the
+// quotient formed either way, so that a loop over points has no branch.
+inline double relative_jacobian_in_double(double det, double sigma) {
   const double cube = sigma * sigma * sigma;
-  return std::fabs(det) * tiny_ratio < cube ? static_cast<float>(det / cube) : unformed_jacobian;
+  const bool formed = std::fabs(det) * tiny_ratio < cube;
+  const double quotient = det / (formed ? cube : 1.0);
+  return formed ? quotient : double{unformed_jacobian};
+}
+// The same rounded to 32 bits.
+inline float relative_jacobian(double det, double sigma) {
+  return static_cast<float>(relative_jacobian_in_double(det, sigma));
 }
 
 }  // namespace hf::part

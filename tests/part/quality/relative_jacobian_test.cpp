@@ -3,7 +3,8 @@
 // the ratio of their sides at every size and place, near-cubes and square
 // sections included, and moved cubes agree with a reference formed here by
 // another eigenvalue method in extended precision. Corners that coincide
-// stay unformed.
+// stay unformed, and so do points whose tangents lie on one line, while
+// thin and degenerate shapes keep their values.
 #include "part/quality/element_measures.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+
+#include "part/quality/two_point_tangents.h"
 
 namespace hf::part {
 namespace {
@@ -132,6 +135,25 @@ long double middle_eigenvalue(const matrix& g) {
   return m + 2 * p * std::cos(phi + 4 * std::numbers::pi_v<long double> / 3);
 }
 
+// det / sigma^3 of one point's tangents v[parameter][coordinate], with the
+// Gram matrix and the determinant in long double and the middle eigenvalue
+// by the method given.
+template <typename real>
+double point_ratio(const std::array<std::array<real, 3>, 3>& v, long double (*middle)(const matrix&)) {
+  const auto x = [&](std::size_t p, std::size_t m) { return static_cast<long double>(v[p][m]); };
+  matrix g{};
+  for (std::size_t p = 0; p < 3; ++p) {
+    for (std::size_t q = 0; q < 3; ++q) {
+      for (std::size_t m = 0; m < 3; ++m) g[p][q] += x(p, m) * x(q, m);
+    }
+  }
+  const long double det = x(0, 0) * (x(1, 1) * x(2, 2) - x(1, 2) * x(2, 1)) -
+                          x(1, 0) * (x(0, 1) * x(2, 2) - x(0, 2) * x(2, 1)) +
+                          x(2, 0) * (x(0, 1) * x(1, 2) - x(0, 2) * x(1, 1));
+  const long double sigma = std::sqrt(middle(g));
+  return static_cast<double>(det / (sigma * sigma * sigma));
+}
+
 // det / sigma^3 at the two-point Gauss points in the order of the measure.
 std::array<double, 8> reference_jacobians(const hex_corners& e) {
   const double g0 = 0.5 - 0.5 / std::sqrt(3.0), g1 = 0.5 + 0.5 / std::sqrt(3.0);
@@ -155,17 +177,7 @@ std::array<double, 8> reference_jacobians(const hex_corners& e) {
             v[2][m] += dt * x[m];
           }
         }
-        matrix g{};
-        for (std::size_t p = 0; p < 3; ++p) {
-          for (std::size_t q = 0; q < 3; ++q) {
-            for (std::size_t m = 0; m < 3; ++m) g[p][q] += static_cast<long double>(v[p][m]) * v[q][m];
-          }
-        }
-        const double det = v[0][0] * (v[1][1] * v[2][2] - v[1][2] * v[2][1]) -
-                           v[1][0] * (v[0][1] * v[2][2] - v[0][2] * v[2][1]) +
-                           v[2][0] * (v[0][1] * v[1][2] - v[0][2] * v[1][1]);
-        const double sigma = static_cast<double>(std::sqrt(middle_eigenvalue(g)));
-        out[k + 2 * j + 4 * i] = det / (sigma * sigma * sigma);
+        out[k + 2 * j + 4 * i] = point_ratio(v, middle_eigenvalue);
       }
     }
   }
@@ -201,6 +213,149 @@ TEST(RelativeJacobian, MovedCubesAgreeWithAnIndependentReference) {
       EXPECT_NEAR(v.values[p], expected[p], 2e-6 * std::fabs(expected[p])) << "point " << p;
     }
     if (::testing::Test::HasFailure()) return;
+  }
+}
+
+
+// Corners in double turned about z by 30 degrees and then about x by 40,
+// off every axis, and rounded to 32 bits.
+hex_corners turned(const std::array<std::array<double, 3>, 8>& p) {
+  const double cz = std::cos(std::numbers::pi / 6), sz = std::sin(std::numbers::pi / 6);
+  const double cx = std::cos(2 * std::numbers::pi / 9), sx = std::sin(2 * std::numbers::pi / 9);
+  hex_corners e;
+  for (std::size_t i = 0; i < 8; ++i) {
+    const double x = cz * p[i][0] - sz * p[i][1], y = sz * p[i][0] + cz * p[i][1];
+    e.x[i] = static_cast<float>(x);
+    e.y[i] = static_cast<float>(cx * y - sx * p[i][2]);
+    e.z[i] = static_cast<float>(sx * y + cx * p[i][2]);
+  }
+  return e;
+}
+
+// A brick of sides a, b, c at the origin, its corners in double.
+std::array<std::array<double, 3>, 8> box_points(double a, double b, double c) {
+  std::array<std::array<double, 3>, 8> p{};
+  for (std::size_t i = 0; i < 8; ++i) p[i] = {corner_r[i] * a, corner_s[i] * b, corner_t[i] * c};
+  return p;
+}
+
+// Eight corners at the given stations of a line through (0.2, -0.4, 1.3).
+hex_corners on_a_line(const std::array<double, 3>& along) {
+  constexpr std::array<double, 8> station{0.0, 1.0, 2.5, 0.5, 0.3, 1.7, 2.2, 1.1};
+  hex_corners e;
+  for (std::size_t i = 0; i < 8; ++i) {
+    e.x[i] = static_cast<float>(0.2 + station[i] * along[0]);
+    e.y[i] = static_cast<float>(-0.4 + station[i] * along[1]);
+    e.z[i] = static_cast<float>(1.3 + station[i] * along[2]);
+  }
+  return e;
+}
+
+// Tangents of rank 1 have a middle singular value of 0; the 32-bit
+// rounding of the tangents leaves one of about 1e-8 of the largest, which
+// must not be divided by. The points read the mark, and their determinant
+// counts as 0, so the element is not counted as inverted.
+TEST(RelativeJacobian, TangentsOfRankOneReadTheMark) {
+  using direction = std::array<double, 3>;
+  for (const direction along : {direction{0.36, 0.48, 0.8}, direction{1, 2, 3}, direction{0.3, 0.1, -0.7},
+                                direction{0.7, 0.7, 0.1}}) {
+    SCOPED_TRACE(::testing::Message() << "a line along " << along[0] << " " << along[1] << " " << along[2]);
+    const element_values v = brick_measure_values(measure_code::jacobian, on_a_line(along));
+    ASSERT_EQ(v.count, 8);
+    for (const float j : v.view()) EXPECT_EQ(j, unformed_jacobian);
+    EXPECT_FALSE(v.bad);
+  }
+  // A shell with corners 1 and 3 on one spot: at the two points on the
+  // diagonal 2-4 the offset solid's tangents lie on one line; at the other
+  // two its side ratio is sqrt(3).
+  quad_corners q;
+  q.x = {0, 1, 0, 0};
+  q.y = {0, 0, 0, 1};
+  const element_values v = quad_measure_values(measure_code::jacobian, q, 0.5f, false);
+  ASSERT_EQ(v.count, 4);
+  EXPECT_NEAR(v.values[0], std::sqrt(3.0), 1e-6);
+  EXPECT_EQ(v.values[1], unformed_jacobian);
+  EXPECT_EQ(v.values[2], unformed_jacobian);
+  EXPECT_NEAR(v.values[3], std::sqrt(3.0), 1e-6);
+  EXPECT_FALSE(v.bad);
+}
+
+// The middle eigenvalue by cyclic Jacobi rotations in long double, run
+// until the off-diagonal entries vanish: accurate where two eigenvalues
+// nearly meet far below the third, as in a needle.
+long double middle_eigenvalue_by_rotations(const matrix& start) {
+  matrix g = start;
+  for (int sweep = 0; sweep < 60; ++sweep) {
+    for (std::size_t p = 0; p < 2; ++p) {
+      for (std::size_t q = p + 1; q < 3; ++q) {
+        if (g[p][q] == 0) continue;
+        const long double theta = (g[q][q] - g[p][p]) / (2 * g[p][q]);
+        const long double t = (theta >= 0 ? 1 : -1) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
+        const long double c = 1 / std::sqrt(t * t + 1), s = t * c;
+        for (std::size_t k = 0; k < 3; ++k) {
+          const long double kp = g[k][p], kq = g[k][q];
+          g[k][p] = c * kp - s * kq;
+          g[k][q] = s * kp + c * kq;
+        }
+        for (std::size_t k = 0; k < 3; ++k) {
+          const long double pk = g[p][k], qk = g[q][k];
+          g[p][k] = c * pk - s * qk;
+          g[q][k] = s * pk + c * qk;
+        }
+      }
+    }
+  }
+  std::array<long double, 3> d{g[0][0], g[1][1], g[2][2]};
+  std::sort(d.begin(), d.end());
+  return d[1];
+}
+
+// det / sigma^3 at the two-point Gauss points from the measure's own 32-bit
+// tangents, the rest in long double.
+std::array<double, 8> jacobians_of_32_bit_tangents(const hex_corners& e) {
+  std::array<double, 8> out{};
+  for (std::size_t i = 0; i < 2; ++i) {
+    for (std::size_t j = 0; j < 2; ++j) {
+      for (std::size_t k = 0; k < 2; ++k) {
+        const float r = two_point_abscissae[k], s = two_point_abscissae[j], t = two_point_abscissae[i];
+        std::array<std::array<float, 3>, 3> v{};  // v[parameter][coordinate]
+        trilinear_derivatives(r, s, t, e.x, v[0][0], v[1][0], v[2][0]);
+        trilinear_derivatives(r, s, t, e.y, v[0][1], v[1][1], v[2][1]);
+        trilinear_derivatives(r, s, t, e.z, v[0][2], v[1][2], v[2][2]);
+        out[k + 2 * j + 4 * i] = point_ratio(v, middle_eigenvalue_by_rotations);
+      }
+    }
+  }
+  return out;
+}
+
+// Thin elements whose tangents the 32-bit values still resolve keep their
+// relative Jacobians: a needle and a plate, a wedge, a brick with one edge
+// collapsed and a flat brick (det 0 with two sides left), all turned.
+TEST(RelativeJacobian, ThinAndDegenerateShapesKeepTheirValues) {
+  struct shape_case {
+    const char* name;
+    std::array<std::array<double, 3>, 8> points;
+  };
+  std::array<shape_case, 5> cases{{{"needle 1 x 1e-3 x 1e-3", box_points(1, 1e-3, 1e-3)},
+                                   {"plate 1e-6 thick", box_points(1, 0.8, 1e-6)},
+                                   {"wedge", box_points(1, 0.7, 0.5)},
+                                   {"collapsed edge", box_points(1, 0.7, 0.5)},
+                                   {"flat brick", box_points(1, 0.7, 0)}}};
+  cases[2].points[7] = cases[2].points[4];  // corners 5-8: the top face is the edge 5-6
+  cases[2].points[6] = cases[2].points[5];
+  cases[3].points[6] = cases[3].points[5];  // the edge 6-7
+  for (const shape_case& t : cases) {
+    SCOPED_TRACE(t.name);
+    const hex_corners e = turned(t.points);
+    const std::array<double, 8> expected = jacobians_of_32_bit_tangents(e);
+    const element_values v = brick_measure_values(measure_code::jacobian, e);
+    ASSERT_EQ(v.count, 8);
+    EXPECT_FALSE(v.bad);
+    for (std::size_t p = 0; p < 8; ++p) {
+      EXPECT_NE(v.values[p], unformed_jacobian) << "point " << p;
+      EXPECT_NEAR(v.values[p], expected[p], 2e-6 * std::fabs(expected[p]) + 1e-7) << "point " << p;
+    }
   }
 }
 
