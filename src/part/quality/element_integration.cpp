@@ -437,6 +437,14 @@ template void jacobian_terms<4>(const point_tangents<4>&, const point_tangents<4
 template void jacobian_terms<8>(const point_tangents<8>&, const point_tangents<8>&, const point_tangents<8>&,
                                 std::array<double, 8>&, std::array<double, 8>&);
 
+template <std::size_t N>
+void baseline_jacobian_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
+                             std::array<double, N>& det, std::array<double, N>& sigma) {
+  baseline_terms(a, b, c, det, sigma);
+}
+template void baseline_jacobian_terms<8>(const point_tangents<8>&, const point_tangents<8>&,
+                                         const point_tangents<8>&, std::array<double, 8>&, std::array<double, 8>&);
+
 double middle_singular_value(const std::array<float, 9>& j) {
   const point_tangents<1> a{{{j[0]}, {j[1]}, {j[2]}}}, b{{{j[3]}, {j[4]}, {j[5]}}}, c{{{j[6]}, {j[7]}, {j[8]}}};
   std::array<double, 1> det, sigma;

@@ -116,6 +116,13 @@ template <std::size_t N>
 void jacobian_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
                     std::array<double, N>& det, std::array<double, N>& sigma);
 
+// jacobian_terms as built for the baseline processor, whatever this one
+// has: the vector build that jacobian_terms may choose gives the same bits,
+// which a test checks against this. Defined for N = 8.
+template <std::size_t N>
+void baseline_jacobian_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
+                             std::array<double, N>& det, std::array<double, N>& sigma);
+
 // The middle singular value of the 3 x 3 matrix of tangent vectors a, b, c
 // (nine numbers, a first), as jacobian_terms forms it.
 double middle_singular_value(const std::array<float, 9>& j);

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 #include <random>
 
@@ -355,6 +357,54 @@ TEST(RelativeJacobian, ThinAndDegenerateShapesKeepTheirValues) {
     for (std::size_t p = 0; p < 8; ++p) {
       EXPECT_NE(v.values[p], unformed_jacobian) << "point " << p;
       EXPECT_NEAR(v.values[p], expected[p], 2e-6 * std::fabs(expected[p]) + 1e-7) << "point " << p;
+    }
+  }
+}
+
+// The closed form's vector build, chosen where the processor has it, gives
+// the bits of the baseline build at every kind of point: general, near a
+// double or triple root, thin, of rank 1 and of any size.
+TEST(RelativeJacobian, VectorAndBaselineBuildsGiveTheSameBits) {
+  std::mt19937 random(1228);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  std::uniform_int_distribution<int> kind(0, 4), exponent(-30, 30);
+  for (int round = 0; round < 2000; ++round) {
+    point_tangents<8> a{}, b{}, c{};
+    for (std::size_t p = 0; p < 8; ++p) {
+      const int k = kind(random);
+      const float s = std::ldexp(1.0f, exponent(random));
+      const float spread = k == 1 ? 1e-6f : k == 2 ? 1e-3f : 1.0f;
+      for (std::size_t axis = 0; axis < 3; ++axis) {
+        const float base = unit(random);
+        // k 1 and 2: near a cube's triple root; 3: three tangents on one
+        // line (rank 1); 4: a thin needle; 0: any shape.
+        const bool diagonal_a = axis == 0, diagonal_b = axis == 1, diagonal_c = axis == 2;
+        if (k == 1 || k == 2) {
+          a[axis][p] = s * ((diagonal_a ? 1.0f : 0.0f) + spread * unit(random));
+          b[axis][p] = s * ((diagonal_b ? 1.0f : 0.0f) + spread * unit(random));
+          c[axis][p] = s * ((diagonal_c ? 1.0f : 0.0f) + spread * unit(random));
+        } else if (k == 3) {
+          a[axis][p] = s * base;
+          b[axis][p] = s * 0.5f * base;
+          c[axis][p] = s * -2.0f * base;
+        } else if (k == 4) {
+          a[axis][p] = s * (diagonal_a ? 1.0f : 1e-5f * unit(random));
+          b[axis][p] = s * 1e-5f * unit(random);
+          c[axis][p] = s * 1e-5f * unit(random);
+        } else {
+          a[axis][p] = s * base;
+          b[axis][p] = s * unit(random);
+          c[axis][p] = s * unit(random);
+        }
+      }
+    }
+    std::array<double, 8> det{}, sigma{}, base_det{}, base_sigma{};
+    jacobian_terms<8>(a, b, c, det, sigma);
+    baseline_jacobian_terms<8>(a, b, c, base_det, base_sigma);
+    for (std::size_t p = 0; p < 8; ++p) {
+      SCOPED_TRACE(::testing::Message() << "round " << round << " point " << p);
+      EXPECT_EQ(std::bit_cast<uint64_t>(det[p]), std::bit_cast<uint64_t>(base_det[p]));
+      EXPECT_EQ(std::bit_cast<uint64_t>(sigma[p]), std::bit_cast<uint64_t>(base_sigma[p]));
     }
   }
 }
