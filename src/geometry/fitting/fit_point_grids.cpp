@@ -14,6 +14,7 @@
 #include "geometry/surfaces/adaptive_bspline_grid.h"
 #include "geometry/surfaces/bucket_tables.h"
 #include "geometry/surfaces/surface_grid_builder.h"
+#include "run/utilities/numeric_geometry.h"
 
 namespace hf::geometry {
 
@@ -37,11 +38,7 @@ float bucket_cell_edge(const fit_context& ctx, int64_t max_cells, const std::arr
     if (!(largest > 0)) return 1.0f;
     h = largest / static_cast<float>(std::max<int64_t>(1, static_cast<int64_t>(std::cbrt(double(max_cells)))));
   }
-  // At least the next float: a subnormal edge of few bits times 1.1 may
-  // round back to itself.
-  while (cells(h) > static_cast<double>(max_cells)) {
-    h = std::max(h * 1.1f, std::nextafter(h, std::numeric_limits<float>::infinity()));
-  }
+  while (cells(h) > static_cast<double>(max_cells)) h = run::grown_by_at_least_one_place(h, 1.1f);
   return h;
 }
 

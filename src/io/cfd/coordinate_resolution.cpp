@@ -18,6 +18,7 @@
 
 #include "run/messages/messages.h"
 #include "run/utilities/parallel_rows.h"
+#include "run/utilities/vector_arithmetic.h"
 
 namespace hf::io {
 namespace {
@@ -77,7 +78,9 @@ double coordinate_resolution(float c, int significant_digits) {
 
 unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> blocks, const cfd_model_nodes& nodes,
                                        int significant_digits, int32_t thread_count) {
-  using vec3 = std::array<double, 3>;
+  using vec3 = run::vector3_double;
+  using run::cross;
+  using run::dot;
   const int64_t node_count = std::min({nodes.count(), static_cast<int64_t>(nodes.y_words.size()),
                                        static_cast<int64_t>(nodes.z_words.size())});
   const auto point = [&nodes](int64_t v) { return std::array<float, 3>{nodes.x(v), nodes.y(v), nodes.z(v)}; };
@@ -170,19 +173,15 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
         }
       }
     }
-    const auto cross = [](const vec3& p, const vec3& q) {
-      return vec3{p[1] * q[2] - p[2] * q[1], p[2] * q[0] - p[0] * q[2], p[0] * q[1] - p[1] * q[0]};
-    };
     std::array<vec3, 3> normal{};  // of the d faces, as long as their area
     std::array<double, 3> area{}, height{};
     double largest_area_squared = 0;
     for (std::size_t d = 0; d < 3; ++d) {
       normal[d] = cross(edge[(d + 1) % 3], edge[(d + 2) % 3]);
-      area[d] = normal[d][0] * normal[d][0] + normal[d][1] * normal[d][1] + normal[d][2] * normal[d][2];
+      area[d] = dot(normal[d], normal[d]);
       largest_area_squared = std::max(largest_area_squared, area[d]);
     }
-    const double volume =
-        std::fabs(edge[0][0] * normal[0][0] + edge[0][1] * normal[0][1] + edge[0][2] * normal[0][2]);
+    const double volume = std::fabs(dot(edge[0], normal[0]));
     if (!(volume > 0) || !std::isfinite(volume)) return;
     // The resolution along a unit normal is at most the coarsest times the
     // root of 3, and the least height is the volume over the largest area:

@@ -9,6 +9,8 @@
 #include <limits>
 #include <utility>
 
+#include "run/utilities/numeric_geometry.h"
+
 namespace hf::merge {
 namespace {
 
@@ -60,12 +62,9 @@ int64_t cells_along_smallest(float u, float e1, float e2, float e3) {
   return cells_product(int_part(u * e2 / e1 + 1.0f), int_part(1.0f + u), int_part(u * e3 / e1 + 1.0f));
 }
 
-// h times the growth factor, or the next float above h where that product
-// rounds back to h (a subnormal edge of few significant bits), so that every
-// growth loop ends.
-float grown_edge(float h) {
-  return std::max(h * cell_growth_factor, std::nextafter(h, std::numeric_limits<float>::infinity()));
-}
+// h times the growth factor, at least the next float, so that every growth
+// loop ends on subnormal edges too.
+float grown_edge(float h) { return run::grown_by_at_least_one_place(h, cell_growth_factor); }
 
 float grow_until_fits(float h, float e1, float e2, float e3, int64_t n) {
   while (grid_cells(e1, e2, e3, h) > n) h = grown_edge(h);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "run/input/input_line.h"
 #include "run/input/list_readers.h"
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
@@ -118,8 +119,7 @@ index_list_status read_coordinate_list(run::command_io& io, part_index_space& sp
     if (run::decode_number(io, prompt, word, integer, real, kind) != 0) return index_list_status::input_failed;
     // inf or nan would otherwise be the word that stands for no list, and
     // the numbers after it would fill the next direction's list.
-    const std::string_view item(&io.input.line[static_cast<std::size_t>(io.input.item_first - 1)],
-                                static_cast<std::size_t>(io.input.item_last - io.input.item_first + 1));
+    const std::string_view item = run::current_item(io.input);
     if (kind != run::decode_list_end && run::names_not_finite_number(item)) {
         run::report_not_finite_number(io, item);
         return index_list_status::bad_list;

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
+
+#include "run/utilities/numeric_geometry.h"
 
 namespace hf::part {
 namespace {
@@ -32,9 +33,7 @@ float cell_edge(const std::array<float, 3>& extent, int64_t nodes) {
     for (;;) {
         const auto n = cell_counts(extent, h);
         if (n[0] * n[1] * n[2] <= std::max<int64_t>(nodes, 1)) return h;
-        // At least the next float: a subnormal edge of a few units of the
-        // last place times 1.25 may round back to itself.
-        h = std::max(h * 1.25F, std::nextafter(h, std::numeric_limits<float>::infinity()));
+        h = run::grown_by_at_least_one_place(h, 1.25F);
     }
 }
 

@@ -383,11 +383,6 @@ template <std::size_t N>
 // tangents), chosen where the processor has them. Neither fuses a multiply
 // with an add, and every other operation rounds alike in both, so both give
 // the same bits.
-template <std::size_t N>
-void baseline_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
-                    std::array<double, N>& det, std::array<double, N>& sigma) {
-  closed_form_terms(a, b, c, det, sigma);
-}
 void baseline_brick_relative_jacobians(const hex_corners& e, determinant_array& dj, integration_result& result) {
   brick_relative_jacobians(e, dj, result);
 }
@@ -419,6 +414,14 @@ void two_point_relative_jacobians(const hex_corners& e, determinant_array& dj, i
 }  // namespace
 
 template <std::size_t N>
+void baseline_jacobian_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
+                             std::array<double, N>& det, std::array<double, N>& sigma) {
+  closed_form_terms(a, b, c, det, sigma);
+}
+template void baseline_jacobian_terms<8>(const point_tangents<8>&, const point_tangents<8>&,
+                                         const point_tangents<8>&, std::array<double, 8>&, std::array<double, 8>&);
+
+template <std::size_t N>
 void jacobian_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
                     std::array<double, N>& det, std::array<double, N>& sigma) {
 #ifdef HF_WIDE_VECTOR_TERMS
@@ -427,7 +430,7 @@ void jacobian_terms(const point_tangents<N>& a, const point_tangents<N>& b, cons
     return;
   }
 #endif
-  baseline_terms(a, b, c, det, sigma);
+  baseline_jacobian_terms(a, b, c, det, sigma);
 }
 
 template void jacobian_terms<1>(const point_tangents<1>&, const point_tangents<1>&, const point_tangents<1>&,
@@ -436,14 +439,6 @@ template void jacobian_terms<4>(const point_tangents<4>&, const point_tangents<4
                                 std::array<double, 4>&, std::array<double, 4>&);
 template void jacobian_terms<8>(const point_tangents<8>&, const point_tangents<8>&, const point_tangents<8>&,
                                 std::array<double, 8>&, std::array<double, 8>&);
-
-template <std::size_t N>
-void baseline_jacobian_terms(const point_tangents<N>& a, const point_tangents<N>& b, const point_tangents<N>& c,
-                             std::array<double, N>& det, std::array<double, N>& sigma) {
-  baseline_terms(a, b, c, det, sigma);
-}
-template void baseline_jacobian_terms<8>(const point_tangents<8>&, const point_tangents<8>&,
-                                         const point_tangents<8>&, std::array<double, 8>&, std::array<double, 8>&);
 
 double middle_singular_value(const std::array<float, 9>& j) {
   const point_tangents<1> a{{{j[0]}, {j[1]}, {j[2]}}}, b{{{j[3]}, {j[4]}, {j[5]}}}, c{{{j[6]}, {j[7]}, {j[8]}}};

@@ -501,6 +501,11 @@ std::string take_rest_of_line(command_io& io, int n) {
     return text;
 }
 
+std::string_view current_item(const input_line& in) {
+    return {&in.line[static_cast<std::size_t>(in.item_first - 1)],
+            static_cast<std::size_t>(in.item_last - in.item_first + 1)};
+}
+
 void replace_current_item(command_io& io, std::string_view text) {
     input_line& in = io.input;
     const int first = std::clamp(in.item_first, 1, input_line_columns);

@@ -43,6 +43,8 @@ void discard_rest_of_line(command_io& io);
 void take_rest_of_line(command_io& io, std::span<char> text, int position, int n);
 std::string take_rest_of_line(command_io& io, int n = input_line_columns);
 
+// The current item's text (columns item_first to item_last of the line).
+[[nodiscard]] std::string_view current_item(const input_line& in);
 // Puts text in the place of the current item (the line is closed up first).
 void replace_current_item(command_io& io, std::string_view text);
 

@@ -23,11 +23,6 @@ int32_t truncate_real(float real) {
     return std::fabs(real) < integer_read_limit ? static_cast<int32_t>(real) : 0;
 }
 
-std::string_view current_item(const input_line& in) {
-    return {&in.line[static_cast<std::size_t>(in.item_first - 1)],
-            static_cast<std::size_t>(in.item_last - in.item_first + 1)};
-}
-
 void report_decode_failure(command_io& io, int kind) {
     if (kind == decode_integer) {
         write_message(io, " error - expecting an integer");

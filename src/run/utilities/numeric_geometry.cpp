@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 namespace hf::run {
@@ -43,6 +44,10 @@ vector3 cross_product_3(const vector3& a, const vector3& b) {
 
 vector3_double cross_product_3_double(const vector3_double& a, const vector3_double& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+float grown_by_at_least_one_place(float h, float factor) {
+    return std::max(h * factor, std::nextafter(h, std::numeric_limits<float>::infinity()));
 }
 
 vector3 unit_normal(const vector3& a, const vector3& b) {

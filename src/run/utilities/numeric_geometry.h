@@ -30,6 +30,11 @@ enum class numeric_status : int {
 [[nodiscard]] vector3_double cross_product_3_double(const vector3_double& a,
                                                     const vector3_double& b);
 
+// h times factor (above 1), or the next float above h where that product
+// rounds back to h (a subnormal h of few significant bits), so that a loop
+// that grows an edge until something fits always ends.
+[[nodiscard]] float grown_by_at_least_one_place(float h, float factor);
+
 // a x b divided by its length; a null product stays (0, 0, 0).
 [[nodiscard]] vector3 unit_normal(const vector3& a, const vector3& b);
 
