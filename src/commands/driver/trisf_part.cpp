@@ -1,6 +1,7 @@
 // trisf part: reads the ten values, rebuilds the trimming loops of the
-// surface's IGES entity in the unit square of the outer loop's box,
-// resamples them at the boundary element size, evaluates the surface grid,
+// surface's IGES entity, places their points on the trimming curves by the
+// boundary element size and the curvature limit, maps them into the unit
+// square of the outer loop's box, evaluates the surface grid,
 // hands both to the triangulation core (retried with fresh jitter a bounded
 // number of times) and writes the nodes, the shells and a boundary block
 // in ws_slot::boundary_face_nodes for every copy.
@@ -10,14 +11,17 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "commands/wiring/surface_definition_wiring.h"
 #include "geometry/nurbs/iges_surface_definitions.h"
 #include "geometry/nurbs/nurbs_object_table.h"
+#include "geometry/nurbs/iges_curve_evaluation.h"
+#include "geometry/nurbs/trim_loop_builder.h"
 #include "geometry/nurbs/trimmed_iges_surface.h"
 #include "geometry/surfaces/surface_records.h"
-#include "geometry/trimmed/polyline_resampling.h"
+#include "geometry/trimmed/boundary_point_placement.h"
 #include "part/trisf/surface_triangulation.h"
 #include "run/input/number_readers.h"
 #include "run/messages/messages.h"
@@ -101,9 +105,9 @@ bool keep_surface_grid(const geometry::surface_reader_context& ctx, geometry::bs
   return true;
 }
 
-// Each piece of each loop resampled on the surface at the boundary size.
-tr::unit_loops resample_loops(const geometry::trimmed::trimmed_surface_loops& in, const tr::unit_surface_point& surface,
-                              float size, float curvature) {
+// The loops in the unit square as the core takes them: consecutive points
+// that coincide there are kept once, the pieces kept.
+tr::unit_loops unit_loops_of(const geometry::trimmed::trimmed_surface_loops& in) {
   tr::unit_loops out;
   std::size_t cursor = 0;
   for (int32_t l = 1; l <= in.loop_count(); ++l) {
@@ -116,35 +120,12 @@ tr::unit_loops resample_loops(const geometry::trimmed::trimmed_surface_loops& in
     }
     if (bounds.empty() || bounds.front() != first) bounds.insert(bounds.begin(), first);
     if (bounds.back() != last) bounds.push_back(last);
-    const int32_t loop_first = out.starts.back();
+    const auto loop_first = static_cast<int32_t>(out.s.size()) + 1;
     for (std::size_t k = 0; k + 1 < bounds.size(); ++k) {
-      const int32_t a = bounds[k], b = bounds[k + 1];
-      std::array<std::vector<double>, 5> cols;
-      for (int32_t p = a; p <= b; ++p) {
-        const double s = in.u[static_cast<std::size_t>(p - 1)], t = in.v[static_cast<std::size_t>(p - 1)];
-        const std::array<float, 3> q = surface(s, t);
-        cols[0].push_back(s), cols[1].push_back(t);
-        for (int c = 0; c < 3; ++c) cols[static_cast<std::size_t>(c) + 2].push_back(q[static_cast<std::size_t>(c)]);
-      }
-      const auto n = static_cast<int64_t>(cols[0].size());
-      std::array<std::vector<double>, 5> res;
-      int64_t m = n;
-      for (int pass = 0; pass < 2; ++pass) {
-        for (auto& r : res) r.assign(static_cast<std::size_t>(m), 0.0);
-        const int64_t got = geometry::trimmed::resample_polyline({cols[0], cols[1], cols[2], cols[3], cols[4]}, n, size,
-                                                                 curvature, {res[0], res[1], res[2], res[3], res[4]});
-        if (got <= m) {
-          m = got;
-          break;
-        }
-        m = got;
-      }
       out.piece_bounds.push_back(static_cast<int32_t>(out.s.size()) + 1);
-      for (int64_t q = 0; q + 1 < m; ++q) {
-        const float s = static_cast<float>(res[0][static_cast<std::size_t>(q)]);
-        const float t = static_cast<float>(res[1][static_cast<std::size_t>(q)]);
-        // Coincident consecutive points are kept once.
-        if (static_cast<int32_t>(out.s.size()) >= loop_first && !out.s.empty() && out.s.back() == s && out.t.back() == t) continue;
+      for (int32_t q = bounds[k]; q < bounds[k + 1]; ++q) {
+        const float s = in.u[static_cast<std::size_t>(q - 1)], t = in.v[static_cast<std::size_t>(q - 1)];
+        if (static_cast<int32_t>(out.s.size()) >= loop_first && out.s.back() == s && out.t.back() == t) continue;
         out.s.push_back(s), out.t.push_back(t);
       }
     }
@@ -156,7 +137,23 @@ tr::unit_loops resample_loops(const geometry::trimmed::trimmed_surface_loops& in
   return out;
 }
 
-enum class mesh_outcome { made, failed };
+// The edge of the parameter rectangle as a curve for the boundary points:
+// s from 0 to 1 runs along its four sides in the order of the domain loop,
+// a quarter each, and the dense loop samples each side at this many steps.
+constexpr int32_t domain_side_steps = 32;
+
+std::array<double, 2> domain_point(const std::array<double, 4>& r, double s) {
+  const std::array<std::array<double, 2>, 5> corners{
+      {{r[0], r[2]}, {r[1], r[2]}, {r[1], r[3]}, {r[0], r[3]}, {r[0], r[2]}}};
+  const double q = std::clamp(s, 0.0, 1.0) * 4.0;
+  const auto side = static_cast<std::size_t>(std::min(3.0, std::floor(q)));
+  const double t = q - static_cast<double>(side);
+  const std::array<double, 2>& a = corners[side];
+  const std::array<double, 2>& b = corners[side + 1];
+  return {a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])};
+}
+
+enum class mesh_outcome { made, failed, refused };  // refused: the reason has been written
 
 // Steps of the first copy: loops, grid and the core.
 mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parameters& p, int32_t entity,
@@ -176,36 +173,89 @@ mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parame
   iges_transform m{};
   if (!get_nurbs_surface_transform(ic, entity, m)) return mesh_outcome::failed;
   const trimmed_detail::loop_placement place = trimmed_detail::loop_transform(m, ic.matrix_option);
+  const iges_transform entity_transform = trimmed_detail::placed_transform(m, ic.matrix_option);
   const std::vector<int32_t> curves = trimmed_detail::trim_curve_list(b);
   trimmed::trimmed_surface_loops loops;
   trimmed_detail::trimmed_loop_box box;
   trimmed_definition_call call;
-  const float chord = p.curve_tolerance > 0 ? p.curve_tolerance : 5.0e-5f;
-  const trimmed_detail::trim_loop_build build = [&](int32_t curve, trimmed::trim_loop_samples& loop) {
-    if (curve == 0) {
-      trimmed::domain_loop({z.u0, z.u1, z.v0, z.v1}, loop);
-      return trim_loop_built;
-    }
-    int32_t type = 0, word = 0;
-    if (!select_iges_curve(ic, curve, type, word)) return 1;
-    return trimmed::build_nurbs_trim_loop(ic, curve, s, place.rotation, place.translation, chord, loop);
+  // The boundary curve tolerance is a length in model units: how far a chord
+  // of the loops' dense polylines may stray from the curve.
+  const trim_chord_tolerance chord{5.0e-5f, p.curve_tolerance > 0 ? static_cast<double>(p.curve_tolerance) : 0.0};
+  const std::array<double, 4> range{z.u0, z.u1, z.v0, z.v1};
+  const double domain_tolerance = 0.02 * std::hypot(z.u1 - z.u0, z.v1 - z.v0);
+  const auto surface_at = [&](double u, double v) {
+    point3d q{};
+    evaluate_loaded_nurbs(ic, s, std::span<const double>(&u, 1), std::span<const double>(&v, 1),
+                          std::span<double>(&q[0], 1), std::span<double>(&q[1], 1), std::span<double>(&q[2], 1));
+    transform_iges_point(entity_transform, q[0], q[1], q[2]);
+    return q;
   };
-  if (!trimmed_detail::assemble_trim_loops(ctx, call, p.surface, curves, {z.u0, z.u1, z.v0, z.v1}, build, true, loops,
-                                           box)) {
-    return mesh_outcome::failed;
+  const trimmed::boundary_spacing spacing{p.boundary_size, p.max_curvature};
+  bool refused = false;
+  const trimmed_detail::trim_loop_build build = [&](int32_t curve, trimmed::trim_loop_samples& loop) {
+    trimmed::trim_loop_samples dense;
+    trimmed::boundary_curve on_curve{nullptr, surface_at};
+    int32_t status = trim_loop_built;
+    if (curve == 0) {
+      for (int32_t k = 0; k <= 4 * domain_side_steps; ++k) {
+        const double t = static_cast<double>(k) / (4 * domain_side_steps);
+        const std::array<double, 2> uv = domain_point(range, t);
+        const point3d q = surface_at(uv[0], uv[1]);
+        dense.s.push_back(t), dense.u.push_back(uv[0]), dense.v.push_back(uv[1]);
+        dense.x.push_back(q[0]), dense.y.push_back(q[1]), dense.z.push_back(q[2]);
+        if (k % domain_side_steps == 0) dense.member_starts.push_back(k + 1);
+      }
+      dense.extent = {std::min(z.u0, z.u1), std::max(z.u0, z.u1), std::min(z.v0, z.v1), std::max(z.v0, z.v1)};
+      on_curve.at_parameter = [&](double t, double& u, double& v, point3d& q) {
+        const std::array<double, 2> uv = domain_point(range, t);
+        u = uv[0], v = uv[1], q = surface_at(u, v);
+        return true;
+      };
+    } else {
+      int32_t type = 0, word = 0;
+      if (!select_iges_curve(ic, curve, type, word)) return 1;
+      status = trimmed::build_nurbs_trim_loop(ic, curve, s, place.rotation, place.translation, chord, dense);
+      if (status != trim_loop_built && status != trim_loop_knot_breaks) return status;
+      on_curve.at_parameter = [&, curve](double t, double& u, double& v, point3d& q) {
+        point3d c{};
+        if (!evaluate_iges_curve(ic, curve, t, c)) return false;
+        u = c[0], v = c[1];
+        if (clamp_to_parameter_domain(u, v, z.u0, z.u1, z.v0, z.v1, domain_tolerance) != 0) return false;
+        q = surface_at(u, v);
+        return true;
+      };
+    }
+    const trimmed::boundary_placement_result placed = trimmed::place_boundary_points(dense, spacing, on_curve, loop);
+    if (placed.status == trimmed::boundary_placement_status::too_many_points) {
+      run::write_message(ctx.io, " error - boundary of surface " + run::format_integer(p.surface, 6) + " needs " +
+                                     std::to_string(placed.points_needed) + " points, more than " +
+                                     std::to_string(trimmed::max_boundary_points_per_loop) + " a loop");
+      run::write_message(ctx.io, "   raise the boundary element size or the max. boundary curvature");
+      refused = true;
+      return trim_loop_refused;
+    }
+    if (placed.status != trimmed::boundary_placement_status::placed) return trim_loop_outside_domain;
+    if (placed.turns_over_limit > 0) {
+      run::write_message(ctx.io, " warning - boundary of surface " + run::format_integer(p.surface, 6) + " turns by " +
+                                     "more than the max. boundary curvature");
+      run::write_message(ctx.io, "   at " + std::to_string(placed.turns_over_limit) + " points away from corners");
+    }
+    return status;
+  };
+  if (!trimmed_detail::assemble_trim_loops(ctx, call, p.surface, curves, range, build, true, loops, box)) {
+    return refused ? mesh_outcome::refused : mesh_outcome::failed;
   }
   bspline_point_grid g;
   if (!evaluate_loaded_nurbs_grid(ic, s, box.umin, box.umax, box.vmin, box.vmax, 7, state.nurbs_limits, g)) {
     return mesh_outcome::failed;
   }
-  const iges_transform entity_transform = trimmed_detail::placed_transform(m, ic.matrix_option);
   if (!keep_surface_grid(ctx, g, entity_transform)) return mesh_outcome::failed;
   ic = iges_context_of(ctx);
   const tr::unit_surface_point surface = [&](double s1, double t1) {
     const std::array<double, 3> q = trimmed_detail::nurbs_point_in_box(ic, s, box, entity_transform, s1, t1);
     return std::array<float, 3>{static_cast<float>(q[0]), static_cast<float>(q[1]), static_cast<float>(q[2])};
   };
-  const tr::unit_loops unit = resample_loops(loops, surface, p.boundary_size, p.max_curvature);
+  const tr::unit_loops unit = unit_loops_of(loops);
   tr::triangulation_input in;
   in.loops = &unit;
   for (const double u : g.u) in.grid_s.push_back((u - box.umin) * box.su);
@@ -302,6 +352,7 @@ void make_trisf_part(command_context& cc, int32_t p, int& leave) {
       const mesh_outcome outcome = triangulate_trimmed_surface(cc, params, entity, mesh);
       params.node_count = static_cast<int32_t>(mesh.mesh.x.size());
       params.triangle_count = static_cast<int32_t>(mesh.mesh.triangles.size());
+      if (outcome == mesh_outcome::refused) return false;
       if (outcome != mesh_outcome::made) {
         run::write_message(io, " error - triangulation of surface " + run::format_integer(params.surface, 6) + " failed");
         return false;

@@ -188,7 +188,10 @@ sample_code chord_test(const sampler& sm, std::size_t i, double d) {
   } else {
     const double l = sm.composite() ? std::max(0.1 * d, sm.member_measure(s[i], d)) : d;
     limit = f * l;
-    if (sm.rules.space == polyline_space::nurbs_surface) limit = std::max(1.0e-6 * mmax, limit);
+    if (sm.rules.space == polyline_space::nurbs_surface) {
+      if (sm.rules.chord_length > 0) limit = sm.rules.chord_length;
+      limit = std::max(1.0e-6 * mmax, limit);
+    }
   }
   return std::sqrt(e2) <= limit ? c::dropped : c::refine;
 }

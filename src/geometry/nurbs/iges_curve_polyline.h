@@ -86,6 +86,9 @@ struct curve_polyline_rules {
   polyline_space space = polyline_space::model;
   iges_transform placement{};              // places each stored point in the model
   float chord_factor = 0;
+  // When positive, the chord tolerance in model units, in place of the chord
+  // factor times the extent (trimming curves on a NURBS surface only).
+  double chord_length = 0;
   double span_tolerance = 0;               // NURBS surface: a new point whose neighbours lie this close in (u, v) is dropped
   std::vector<double> u_breaks, v_breaks;  // NURBS surface: its knot lines of full multiplicity
 };

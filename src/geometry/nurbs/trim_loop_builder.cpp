@@ -61,7 +61,8 @@ void finish_trim_loop(curve_polyline_samples& sm, double closing_diagonal, trim_
   if (gap > closing_diagonal / static_cast<double>(n)) kept.push_back(0);
   const std::size_t m = kept.size();
   out.u.resize(m), out.v.resize(m), out.x.resize(m), out.y.resize(m), out.z.resize(m);
-  std::vector<double> s(m);
+  out.s.resize(m);
+  std::vector<double>& s = out.s;
   for (std::size_t j = 0; j < m; ++j) {
     const std::size_t i = kept[j];
     s[j] = sm.s[i];
@@ -85,8 +86,8 @@ void finish_trim_loop(curve_polyline_samples& sm, double closing_diagonal, trim_
 
 int32_t build_trim_loops_from_composites(const iges_evaluation_context& ctx, int32_t curve,
                                          const std::array<float, 9>& rotation, const std::array<float, 3>& translation,
-                                         float chord_factor, loaded_nurbs_surface& surface, trim_loop_extent& extent,
-                                         trim_loop_output& out) {
+                                         const trim_chord_tolerance& chord, loaded_nurbs_surface& surface,
+                                         trim_loop_extent& extent, trim_loop_output& out) {
   const nurbs_surface_data& d = surface.data;
   const double ulo = d.u0, uhi = d.u1, vlo = d.v0, vhi = d.v1;
   const double diagonal = std::sqrt((uhi - ulo) * (uhi - ulo) + (vhi - vlo) * (vhi - vlo));
@@ -94,7 +95,8 @@ int32_t build_trim_loops_from_composites(const iges_evaluation_context& ctx, int
   curve_polyline_rules rules;
   rules.space = polyline_space::nurbs_surface;
   rules.placement = placement_of(rotation, translation);
-  rules.chord_factor = chord_factor;
+  rules.chord_factor = chord.factor;
+  rules.chord_length = chord.length;
   rules.span_tolerance = tol_domain * static_cast<double>(1.0e-4f);
   const surface_knot_breaks breaks = find_surface_knot_breaks(d);
   rules.u_breaks = breaks.u;

@@ -20,6 +20,7 @@ namespace hf::geometry {
 constexpr int32_t trim_loop_built = 0;
 constexpr int32_t trim_loop_outside_domain = 1;  // a sample left the parameter rectangle
 constexpr int32_t trim_loop_knot_breaks = 2;     // built; the surface has full-multiplicity knots
+constexpr int32_t trim_loop_refused = 3;         // not built, and the caller's build has said why
 
 // One closed trimming polyline: u, v and the model point x, y, z of each of
 // its m points (the last repeats the first unless the curve's own ends
@@ -28,6 +29,7 @@ constexpr int32_t trim_loop_knot_breaks = 2;     // built; the surface has full-
 // corner, and m; two entries for a single curve, members + 1 for a
 // composite). The vectors are sized by the build.
 struct trim_loop_output {
+  std::vector<double> s;  // normalised curve parameter (a repeated first point takes the first's)
   std::vector<double> u, v, x, y, z;
   std::vector<int32_t> member_starts;
   int32_t size() const { return static_cast<int32_t>(u.size()); }
@@ -38,19 +40,27 @@ struct trim_loop_output {
 // start empty (the IGES-surface handler once for all the loops of one
 // surface); every evaluated sample widens them.
 
+// The chord tolerance of a loop on a NURBS surface: a fraction of the model
+// extent (the trimmed-surface definitions take 5.0e-5), or, when length is
+// positive, a length in model units.
+struct trim_chord_tolerance {
+  float factor = 5.0e-5f;
+  double length = 0;
+};
+
 // The loop of trimming curve `curve` (an IGES curve number) on the NURBS
 // surface, whose parameter rectangle is the surface's u0 .. u1, v0 .. v1.
 // The rotation (column by column) and translation place the surface's points
-// in the model; chord_factor is the chord tolerance as a fraction of the model
-// extent (the trimmed-surface callers pass 5.0e-5). Returns
+// in the model; the chord tolerance bounds how far a chord's midpoint may lie
+// from the curve's point between its ends. Returns
 // trim_loop_built, trim_loop_knot_breaks (also built), or
 // trim_loop_outside_domain when a sample lies outside the rectangle by 2
 // percent of its diagonal or more, or the curve cannot be evaluated (out is
 // then left as it was and the extent partly widened). Writes no message.
 int32_t build_trim_loops_from_composites(const iges_evaluation_context& ctx, int32_t curve,
                                          const std::array<float, 9>& rotation, const std::array<float, 3>& translation,
-                                         float chord_factor, loaded_nurbs_surface& surface, trim_loop_extent& extent,
-                                         trim_loop_output& out);
+                                         const trim_chord_tolerance& chord, loaded_nurbs_surface& surface,
+                                         trim_loop_extent& extent, trim_loop_output& out);
 
 // The loop of trimming curve `curve` on IGES surface `surface` (evaluated at
 // normalised (u, v)): the curve's x maps to u by u = (x - ua) / (ub - ua) and

@@ -85,7 +85,8 @@ using trim_loop_build = std::function<int32_t(int32_t curve, trimmed::trim_loop_
 // into the box of the outer loop (widened by 1 % within range: umin, umax,
 // vmin, vmax) and repaired where it crosses itself. The continuity warning
 // of the outer loop is written when asked for; a loop that cannot be built
-// gives the surface up (false).
+// gives the surface up (false), silently when its build refused it
+// (trim_loop_refused) after saying why.
 [[nodiscard]] bool assemble_trim_loops(surface_reader_context& ctx, trimmed_definition_call& call, int32_t number,
                                        std::span<const int32_t> curves, const std::array<double, 4>& range,
                                        const trim_loop_build& build, bool warn_continuity,

@@ -157,7 +157,7 @@ void define_trimmed_nurbs_surface(surface_reader_context& ctx, int32_t n, const 
     }
     int32_t type = 0, word = 0;
     if (!select_iges_curve(ic, curve, type, word)) return 1;
-    return trimmed::build_nurbs_trim_loop(ic, curve, s, place.rotation, place.translation, 5.0e-5f, loop);
+    return trimmed::build_nurbs_trim_loop(ic, curve, s, place.rotation, place.translation, {5.0e-5f}, loop);
   };
   if (!assemble_trim_loops(ctx, call, n, curves, {z.u0, z.u1, z.v0, z.v1}, build, true, loops, box)) return;
 

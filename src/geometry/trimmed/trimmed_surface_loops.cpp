@@ -8,8 +8,12 @@ namespace hf::geometry::trimmed {
 namespace {
 
 void take_loop(const trim_loop_output& out, const trim_loop_extent& extent, trim_loop_samples& loop) {
+  loop.s = out.s;
   loop.u = out.u;
   loop.v = out.v;
+  loop.x = out.x;
+  loop.y = out.y;
+  loop.z = out.z;
   loop.member_starts = out.member_starts;
   loop.extent = {extent.umin, extent.umax, extent.vmin, extent.vmax};
   loop.box = extent.box;
@@ -19,11 +23,10 @@ void take_loop(const trim_loop_output& out, const trim_loop_extent& extent, trim
 
 int32_t build_nurbs_trim_loop(const iges_evaluation_context& ctx, int32_t curve, loaded_nurbs_surface& s,
                               const std::array<float, 9>& rotation, const std::array<float, 3>& translation,
-                              float chord_factor, trim_loop_samples& loop) {
+                              const trim_chord_tolerance& chord, trim_loop_samples& loop) {
   trim_loop_extent extent;
   trim_loop_output out;
-  const int32_t status =
-      build_trim_loops_from_composites(ctx, curve, rotation, translation, chord_factor, s, extent, out);
+  const int32_t status = build_trim_loops_from_composites(ctx, curve, rotation, translation, chord, s, extent, out);
   if (status == trim_loop_built || status == trim_loop_knot_breaks) take_loop(out, extent, loop);
   return status;
 }

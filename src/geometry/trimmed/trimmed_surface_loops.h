@@ -18,9 +18,13 @@ namespace hf::geometry::trimmed {
 
 // A loop: m points as doubles, the member starts from 1 (1 .. m), the
 // parameter extent (umin, umax, vmin, vmax) widened by every sample, and
-// the model box of the samples.
+// the model box of the samples. s (the normalised curve parameter) and the
+// model points x, y, z come with the loops the builders make (the domain
+// loop leaves them empty).
 struct trim_loop_samples {
+  std::vector<double> s;
   std::vector<double> u, v;
+  std::vector<double> x, y, z;
   std::vector<int32_t> member_starts;
   std::array<double, 4> extent{3.16e18, -3.16e18, 3.16e18, -3.16e18};
   real_box box;
@@ -32,12 +36,12 @@ struct trim_loop_samples {
 // surface's domain and no loop exists.
 
 // Curve `curve` on the loaded NURBS surface s, under the entity's rotation
-// (column by column) and translation, with the chord factor; its samples
+// (column by column) and translation, with the chord tolerance; its samples
 // leave [ua, ub] x [va, vb] by at most the builder's tolerance.
 [[nodiscard]] int32_t build_nurbs_trim_loop(const iges_evaluation_context& ctx, int32_t curve,
                                             loaded_nurbs_surface& s, const std::array<float, 9>& rotation,
-                                            const std::array<float, 3>& translation, float chord_factor,
-                                            trim_loop_samples& loop);
+                                            const std::array<float, 3>& translation,
+                                            const trim_chord_tolerance& chord, trim_loop_samples& loop);
 
 // Curve `curve` on IGES base surface `surface`, mapped through the range
 // (ua, ub, va, vb) into the unit square (swap: the curve's x gives v).

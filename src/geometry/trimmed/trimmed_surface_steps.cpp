@@ -74,6 +74,8 @@ bool assemble_trim_loops(surface_reader_context& ctx, trimmed_definition_call& c
         run::write_message(ctx.io, "           required by the IGES standard. The results of the");
         run::write_message(ctx.io, "           trimming may not be acceptable.");
       }
+    } else if (status == trim_loop_refused) {
+      return false;
     } else if (status != trim_loop_built) {
       return outside();
     }

@@ -3,10 +3,12 @@
 // the area against Gmsh's there and on a raised patch with two holes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <set>
 #include <span>
 #include <string>
@@ -26,8 +28,18 @@ namespace {
 
 using run::testing_support::captured_output;
 
+// OCCT's sample part: surface 79, a disc of radius 1294.5 with a hole of
+// radius 865, is the 34th face of the file.
+constexpr const char* hammer_iges = "/usr/share/opencascade/data/iges/hammer.iges";
+
+// The path of a fixture: a name in the trimmed-surface fixtures, or a path.
+std::string fixture_path(const std::string& fixture) {
+  return fixture.starts_with('/') ? fixture : HF_TRIMMED_DATA "/" + fixture;
+}
+
 // The commands run after the IGES file of the trimmed-surface fixtures is
-// read and its trimmed NURBS surface 2 defined as surface 1.
+// read and its trimmed NURBS surface 2 (or the one named) defined as
+// surface 1.
 struct trisf_run {
   run::testing_support::short_file_link iges;
   command_text_run r;
@@ -35,8 +47,10 @@ struct trisf_run {
   merge::merge_hooks hooks;
   std::string text;
   int leave = 0;
-  explicit trisf_run(const std::string& commands, const std::string& fixture = "flat_patch_holes.igs")
-      : iges(HF_TRIMMED_DATA "/" + fixture), r("igesfile " + iges.name() + "\nsd 1 nurbs 2 ;\n" + commands) {
+  explicit trisf_run(const std::string& commands, const std::string& fixture = "flat_patch_holes.igs",
+                     int32_t nurbs = 2)
+      : iges(fixture_path(fixture)),
+        r("igesfile " + iges.name() + "\nsd 1 nurbs " + std::to_string(nurbs) + " ;\n" + commands) {
     wire_run_hooks(r.cc(), session, hooks);
     captured_output out;
     EXPECT_TRUE(open_scratch_units(r.rc()));
@@ -135,46 +149,69 @@ TEST(TrisfPart, TwoCopiesWriteTwoBoundaryBlocks) {
   }
 }
 
-// The face's area as Gmsh's OCC reader gives it; false when Gmsh is missing.
-bool gmsh_face_area(const std::string& fixture, double& area) {
-  const std::string command = "/usr/bin/python3 " HF_TRIMMED_DATA "/gmsh_face_area.py " HF_TRIMMED_DATA "/" + fixture +
-                              " 2>/dev/null";
+// The area of the file's face-th face as Gmsh's OCC reader gives it; false
+// when Gmsh is missing.
+bool gmsh_face_area(const std::string& fixture, int face, double& area) {
+  const std::string command =
+      "/usr/bin/python3 " HF_TRIMMED_DATA "/gmsh_face_area.py " + fixture_path(fixture) + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return false;
   // The reader writes its own lines first.
   bool read = false;
   char line[256];
-  while (!read && std::fgets(line, sizeof line, pipe)) read = std::sscanf(line, "area %lf", &area) == 1;
+  while (!read && std::fgets(line, sizeof line, pipe)) read = std::sscanf(line, "area %lf", &area) == 1 && --face == 0;
   while (std::fgets(line, sizeof line, pipe)) {
   }
   return pclose(pipe) == 0 && read;
 }
 
+// The nodes a run wrote.
+struct written_nodes {
+  std::vector<float> x, y, z;
+  explicit written_nodes(trisf_run& run) {
+    const auto n = static_cast<std::size_t>(run.r.rc().counts.node_count);
+    x.resize(n), y.resize(n), z.resize(n);
+    std::vector<int32_t> tags(n);
+    int32_t count = 0;
+    EXPECT_EQ(run::read_point_records(run.r.rc(), x, y, z, tags, 1, count), 0);
+    EXPECT_EQ(static_cast<std::size_t>(count), n);
+  }
+  std::array<double, 3> at(int32_t node) const {
+    const auto k = static_cast<std::size_t>(node - 1);
+    return {x[k], y[k], z[k]};
+  }
+};
+
 // The shells cover the face as Gmsh measures it, within 0.5 %, and no
 // triangle's centroid lies in a hole. On the raised patch the holes cross
 // its knot line, where the grid spacing changes: the loop pieces missing
-// from the mesh are recovered there.
+// from the mesh are recovered there. The boundary of the hammer's disc
+// comes from the trimming circles, not from chords a tolerance taken in
+// proportion to the model left far from them.
 TEST(TrisfPart, AreaAgreesWithGmshAndHolesStayEmpty) {
   struct face_case {
     const char* fixture;
     const char* command;
     std::vector<std::array<double, 3>> holes;  // x, y of the centre and a radius no centroid comes within
+    int32_t nurbs = 2;
+    int face = 1;  // the face in Gmsh's order
   };
   const face_case cases[] = {
       {"flat_patch_holes.igs", patch, {{3, 3, 0.9}, {7, 7, 0.9}}},  // the round hole, the rounded square
       {"curved_patch_holes.igs", "trisf 1 2.0 2.0 10.0 0.1 0.6 2 0.5 30 0.001\n", {{2, 4.5, 1.0}, {2, 7.2, 1.0}}},
+      {hammer_iges, "trisf 1 26000 228 4.0 13 114 2 0.5 30 0.1\n", {}, 79, 34},
   };
   for (const face_case& c : cases) {
     SCOPED_TRACE(c.fixture);
+    if (!std::ifstream(fixture_path(c.fixture))) GTEST_SKIP() << c.fixture << " is missing (Debian occt-misc)";
     double expected = 0;
-    if (!gmsh_face_area(c.fixture, expected)) GTEST_SKIP() << "python3-gmsh is not installed";
-    trisf_run run{std::string(c.command) + "merge\nend\n", c.fixture};
-    const auto n = static_cast<std::size_t>(run.r.rc().counts.node_count);
-    std::vector<float> x(n), y(n), z(n);
-    std::vector<int32_t> tags(n);
-    int32_t count = 0;
-    ASSERT_EQ(run::read_point_records(run.r.rc(), x, y, z, tags, 1, count), 0);
-    ASSERT_EQ(static_cast<std::size_t>(count), n);
+    if (!gmsh_face_area(c.fixture, c.face, expected)) GTEST_SKIP() << "python3-gmsh is not installed";
+    trisf_run run{std::string(c.command) + "merge\nend\n", c.fixture, c.nurbs};
+    EXPECT_EQ(run.text.find("error"), std::string::npos) << run.text;
+    const written_nodes nodes(run);
+    const std::vector<float>& x = nodes.x;
+    const std::vector<float>& y = nodes.y;
+    const std::vector<float>& z = nodes.z;
     double area = 0;
     for (const run::shell_record& s : run.shells()) {
       double p[3][3];
@@ -190,6 +227,69 @@ TEST(TrisfPart, AreaAgreesWithGmshAndHolesStayEmpty) {
       for (const std::array<double, 3>& h : c.holes) EXPECT_GT(std::hypot(cx - h[0], cy - h[1]), h[2]) << cx << " " << cy;
     }
     EXPECT_NEAR(area, expected, 0.005 * expected);
+  }
+}
+
+// The loops of the first boundary block in ws_slot::boundary_face_nodes:
+// the pieces' node lists chained until a loop closes on its first node;
+// the nodes that end pieces go to piece_ends.
+std::vector<std::vector<int32_t>> boundary_loops(trisf_run& run, std::set<int32_t>& piece_ends) {
+  const std::span<const int32_t> faces = run.r.rc().ws.array(run::ws_slot::boundary_face_nodes);
+  std::vector<std::vector<int32_t>> loops;
+  std::vector<int32_t> loop;
+  for (std::size_t k = 1; k < faces.size() && faces[k] > 0; k += static_cast<std::size_t>(faces[k]) + 1) {
+    piece_ends.insert(faces[k + 1]);
+    piece_ends.insert(faces[k + static_cast<std::size_t>(faces[k])]);
+    for (std::size_t j = k + 1; j <= k + static_cast<std::size_t>(faces[k]) && j < faces.size(); ++j) {
+      if (loop.empty() || loop.back() != faces[j]) loop.push_back(faces[j]);
+    }
+    if (loop.size() > 2 && loop.back() == loop.front()) {
+      loop.pop_back();
+      loops.push_back(std::move(loop));
+      loop.clear();
+    }
+  }
+  EXPECT_TRUE(loop.empty());
+  return loops;
+}
+
+// The hammer's disc with its polygonal hole: a curvature limit tighter than
+// the boundary size gives adds points on the circle, so that no boundary
+// node away from the ends of the pieces (the hole's corners) turns by more
+// than the limit; no segment is longer than the size.
+TEST(TrisfPart, BoundaryTurnsStayWithinTheCurvatureLimit) {
+  if (!std::ifstream(hammer_iges)) GTEST_SKIP() << hammer_iges << " is missing (Debian occt-misc)";
+  struct row {
+    double size, degrees;
+  };
+  const row rows[] = {{114, 30}, {114, 3}, {300, 12}};  // 114 and 300 turn 5.0 and 13.3 degrees
+  for (const row& w : rows) {
+    SCOPED_TRACE(w.degrees);
+    const std::string command = "trisf 1 26000 228 4.0 13 " + std::to_string(w.size) + " 2 0.5 " +
+                                std::to_string(w.degrees) + " 0.1\nmerge\nend\n";
+    trisf_run run(command, hammer_iges, 79);
+    EXPECT_EQ(run.text.find("error"), std::string::npos) << run.text;
+    EXPECT_EQ(run.text.find("warning"), std::string::npos) << run.text;
+    const written_nodes nodes(run);
+    std::set<int32_t> piece_ends;
+    const std::vector<std::vector<int32_t>> loops = boundary_loops(run, piece_ends);
+    ASSERT_EQ(loops.size(), 2u);
+    double most = 0, longest = 0;
+    for (const std::vector<int32_t>& loop : loops) {
+      const std::size_t m = loop.size();
+      for (std::size_t i = 0; i < m; ++i) {
+        const std::array<double, 3> a = nodes.at(loop[(i + m - 1) % m]), b = nodes.at(loop[i]);
+        const std::array<double, 3> c = nodes.at(loop[(i + 1) % m]);
+        const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - b[0], c[1] - b[1], c[2] - b[2]};
+        const double lu = std::hypot(u[0], u[1], u[2]), lv = std::hypot(v[0], v[1], v[2]);
+        if (!piece_ends.contains(loop[i])) {
+          most = std::max(most, std::acos(std::clamp((u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) / (lu * lv), -1.0, 1.0)));
+        }
+        longest = std::max(longest, lv);
+      }
+    }
+    EXPECT_LE(most * 180 / 3.14159265358979, w.degrees * 1.001);
+    EXPECT_LE(longest, w.size * 1.001);
   }
 }
 

@@ -67,7 +67,7 @@ struct built {
 built build(iges_table_fixture& f, int32_t curve, test_surface& surface) {
   built b;
   const iges_evaluation_context ctx = f.context();
-  b.status = build_trim_loops_from_composites(ctx, curve, identity_rotation, {0, 0, 0}, 5.0e-5f, surface.s, b.extent,
+  b.status = build_trim_loops_from_composites(ctx, curve, identity_rotation, {0, 0, 0}, {5.0e-5f}, surface.s, b.extent,
                                               b.out);
   return b;
 }
