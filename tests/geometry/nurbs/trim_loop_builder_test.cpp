@@ -143,6 +143,41 @@ TEST(TrimLoopBuilder, BsplineStartsAtItsInnerKnotsMappedByItsRange) {
   }
 }
 
+// A chord length in model units bounds the polyline's chords whatever the
+// model's size; each point's s gives the curve's point between two points.
+TEST(TrimLoopBuilder, AChordLengthBoundsTheChordsInModelUnits) {
+  iges_table_fixture f;
+  add_plane_bspline(f, 3, {0, 0, 0, 0.25, 0.5, 1, 1, 1}, {{0.1, 0.1}, {0.9, 0.2}, {0.8, 0.9}, {0.3, 0.8}, {0.15, 0.3}}, 0,
+                    1);
+  test_surface s(3, 3, {0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1},
+                 {{0, 0, 0}, {5, 0, 1}, {10, 0, 0}, {0, 5, 1}, {5, 5, 8}, {10, 5, 1}, {0, 10, 0}, {5, 10, 1}, {10, 10, 0}});
+  s.counts(3, 3);
+  const iges_evaluation_context ctx = f.context();
+  int32_t coarser = 0;
+  for (const double length : {0.05, 0.002}) {
+    SCOPED_TRACE(length);
+    built b;
+    b.status = build_trim_loops_from_composites(ctx, 1, identity_rotation, {0, 0, 0}, {5.0e-5f, length}, s.s, b.extent,
+                                                b.out);
+    ASSERT_EQ(b.status, trim_loop_built);
+    ASSERT_EQ(b.out.s.size(), b.out.u.size());
+    EXPECT_GT(b.out.size(), coarser);
+    coarser = b.out.size();
+    double worst = 0;
+    for (std::size_t k = 0; k + 2 < b.out.u.size(); ++k) {
+      ASSERT_LT(b.out.s[k], b.out.s[k + 1]) << k;
+      std::array<double, 3> c{};
+      ASSERT_TRUE(evaluate_iges_curve(ctx, 1, 0.5 * (b.out.s[k] + b.out.s[k + 1]), c));
+      double x = 0, y = 0, z = 0;
+      load_nurbs_object(s.s.data, {&c[0], 1}, {&c[1], 1}, {&x, 1}, {&y, 1}, {&z, 1});
+      worst = std::max(worst, std::hypot(x - 0.5 * (b.out.x[k] + b.out.x[k + 1]), y - 0.5 * (b.out.y[k] + b.out.y[k + 1]),
+                                         z - 0.5 * (b.out.z[k] + b.out.z[k + 1])));
+    }
+    EXPECT_LE(worst, 2 * length);  // tested at halved spans: a chord's middle strays a little more
+    EXPECT_GT(worst, 0.05 * length);
+  }
+}
+
 TEST(TrimLoopBuilder, GradingRefinesLongSpansBesideAShortOne) {
   // A polygon of segments 10, 0.1 and 10 long in its parameter: the spans
   // beside the short one are split until neighbours differ at most fourfold.
