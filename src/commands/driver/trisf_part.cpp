@@ -228,16 +228,17 @@ mesh_outcome triangulate_trimmed_surface(command_context& cc, const trisf_parame
     const trimmed::boundary_placement_result placed = trimmed::place_boundary_points(dense, spacing, on_curve, loop);
     if (placed.status == trimmed::boundary_placement_status::too_many_points) {
       run::write_message(ctx.io, " error - boundary of surface " + run::format_integer(p.surface, 6) + " needs " +
-                                     std::to_string(placed.points_needed) + " points, more than " +
-                                     std::to_string(trimmed::max_boundary_points_per_loop) + " a loop");
-      run::write_message(ctx.io, "   raise the boundary element size or the max. boundary curvature");
+                                     std::to_string(placed.points_needed) + " points in one loop");
+      run::write_message(ctx.io, "   at most " + std::to_string(trimmed::max_boundary_points_per_loop) +
+                                     ": raise the boundary element size or curvature limit");
+      run::report_input_error(ctx.io);
       refused = true;
       return trim_loop_refused;
     }
     if (placed.status != trimmed::boundary_placement_status::placed) return trim_loop_outside_domain;
     if (placed.turns_over_limit > 0) {
-      run::write_message(ctx.io, " warning - boundary of surface " + run::format_integer(p.surface, 6) + " turns by " +
-                                     "more than the max. boundary curvature");
+      run::write_message(ctx.io, " warning - boundary of surface " + run::format_integer(p.surface, 6) +
+                                     " turns past the curvature limit");
       run::write_message(ctx.io, "   at " + std::to_string(placed.turns_over_limit) + " points away from corners");
     }
     return status;

@@ -348,6 +348,10 @@ TEST(TrisfPart, RefusalsMakeNoPart) {
       {"trisf 1 1.0 1.0 3.0 0.001 0.0 2 0.5 30 0.001\nmerge\nend\n", " error - boundary element size must be positive"},
       {"trisf 1 1.0 1.0 3.0 0.001 -1 2 0.5 30 0.001\nmerge\nend\n", " error - boundary element size must be positive"},
       {"trisf 7 1.0 1.0 3.0 0.001 0.5 2 0.5 30 0.001\nmerge\nend\n", " error - surface      7 is not a trimmed NURBS surface"},
+      // 40 of outer loop at 1e-5 a point.
+      {"trisf 1 1.0 1.0 3.0 0.001 0.00001 2 0.5 30 0.001\nmerge\nend\n",
+       " error - boundary of surface      1 needs 4000005 points in one loop\n"
+       "   at most 200000: raise the boundary element size or curvature limit\n"},
   };
   for (const row& c : rows) {
     SCOPED_TRACE(c.command);
