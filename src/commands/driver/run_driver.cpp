@@ -218,10 +218,11 @@ void run_driver(command_context& cc, std::string_view command_file) {
     read_command_line_options(rc);
     const int64_t words = get_work_space_size();
     if (!rc.ws.allocate(words)) {
-      print_line(" Hexforge : Error : Too Much Memory Requested");
-      print_line("            Current Setting :" + std::to_string(words / run::words_per_megabyte) +
-                 " Megabytes");
-      platform::fatal_exit(1);
+      const std::string lines[] = {
+          " Hexforge : Error : Too Much Memory Requested",
+          "            Current Setting :" + std::to_string(words / run::words_per_megabyte) + " Megabytes"};
+      for (const std::string& line : lines) print_line(line);
+      platform::fatal_exit(1, lines[0] + "\n" + lines[1]);
     }
     rc.ws.set_memory_ceiling(platform::memory_ceiling_bytes() / 4);
     rc.first_run_done = true;

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 
 #include "commands/command_context.h"
 #include "platform/command_line.h"
@@ -22,19 +24,35 @@ namespace {
 // The name an input error reports for commands read from standard input.
 constexpr std::string_view standard_input_name = "standard input";
 
-// Prints the error text of the last failure, indented, when there is one.
-void print_error_text() {
+// The error text of the last failure, indented; empty when there is none.
+std::string error_text_line() {
   std::string text;
   run::get_last_error_text(text);
-  if (run::trimmed_length(text) > 0) {
-    print_line(std::string(20, ' ') + text.substr(0, run::trimmed_length(text)));
-  }
+  const int n = run::trimmed_length(text);
+  return n > 0 ? std::string(20, ' ') + text.substr(0, static_cast<std::size_t>(n)) : std::string{};
 }
 
 // After a scratch file could not be created: the folder and why, indented
 // as the error text.
-void print_scratch_failure(int status) {
-  print_line(std::string(20, ' ') + run::name_and_reason(run::scratch_folder(), status));
+std::string scratch_failure_line(int status) {
+  return std::string(20, ' ') + run::name_and_reason(run::scratch_folder(), status);
+}
+
+// A start-up error: its lines (an empty one is left out) on standard output,
+// kept as the run's last error, so that the box and standard error of the
+// error end show them as they show an error inside a command file; then the
+// error end of the run.
+void end_run_on_start_error(run::command_io& io, std::initializer_list<std::string> lines) {
+  std::string kept;
+  for (const std::string& line : lines) {
+    if (line.empty()) continue;
+    print_line(line);
+    if (!kept.empty()) kept += '\n';
+    kept += line;
+  }
+  io.messages.last_error = kept;
+  io.messages.last_error_place.clear();
+  run::end_run(io, 2);
 }
 
 // The scratch files of a run, opened in this order.
@@ -92,10 +110,9 @@ void open_run_files(run::run_context& rc, std::string_view command_file) {
   for (int unit : {87, 88, 89}) {
     if (const int status = io.units.open_scratch(unit, run::unit_form::unformatted, run::unit_access::sequential);
         status != run::io_ok) {
-      print_line(" Hexforge : Error : Cannot create temporary file");
-      print_line("                    (unit = " + std::to_string(unit) + ")");
-      print_scratch_failure(status);
-      run::end_run(io, 2);
+      end_run_on_start_error(io, {" Hexforge : Error : Cannot create temporary file",
+                                  "                    (unit = " + std::to_string(unit) + ")",
+                                  scratch_failure_line(status)});
       return;
     }
   }
@@ -112,10 +129,8 @@ void open_run_files(run::run_context& rc, std::string_view command_file) {
       opened = io.units.open_input(12, name, name) == run::io_ok;
     }
     if (!opened) {
-      print_line(" Hexforge : Error : Cannot open specified input file");
-      print_line("                    (file = " + name + ")");
-      print_error_text();
-      run::end_run(io, 2);
+      end_run_on_start_error(io, {" Hexforge : Error : Cannot open specified input file",
+                                  "                    (file = " + name + ")", error_text_line()});
       return;
     }
     io.input_unit = 12;
@@ -124,8 +139,7 @@ void open_run_files(run::run_context& rc, std::string_view command_file) {
     // windows and without: an input error ends the run, as it would with
     // "i=", and what the file does not end is typed in the command window.
     if (io.units.open_standard_input(12, standard_input_name) != run::io_ok) {
-      print_line(" Hexforge : Error : Cannot open specified input file");
-      run::end_run(io, 2);
+      end_run_on_start_error(io, {" Hexforge : Error : Cannot open specified input file", error_text_line()});
       return;
     }
     io.input_unit = 12;
@@ -139,10 +153,9 @@ bool open_scratch_units(run::run_context& rc) {
   for (const scratch_unit& s : run_scratch_units) {
     if (const int status = io.units.open_scratch(s.unit, run::unit_form::unformatted, s.access, s.record_length);
         status != run::io_ok) {
-      print_line(" Hexforge : Error : Cannot create temporary file");
-      print_line("                    (unit = " + run::format_integer(s.unit, 2) + ")");
-      print_scratch_failure(status);
-      run::end_run(io, 2);
+      end_run_on_start_error(io, {" Hexforge : Error : Cannot create temporary file",
+                                  "                    (unit = " + run::format_integer(s.unit, 2) + ")",
+                                  scratch_failure_line(status)});
       return false;
     }
   }

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/display.h"
 #include "platform/display/raster.h"
@@ -46,5 +48,13 @@ void reset_drawing_engine();
 void draw_builtin_text(raster& target, int x, int y, std::string_view text,
                        std::uint32_t rgb, int pixel_height);
 int builtin_text_width(std::string_view text, int pixel_height);
+
+// Provided by the message boxes.
+// A line of a message box broken into rows no wider than max_pixels in the
+// built-in font of pixel_height: each row ends after the last blank or slash
+// that lets it fit (a path breaks after a folder), the blank left out, else
+// after as many characters as fit; a row holds one character at least. A
+// line that fits is the one row.
+std::vector<std::string> wrap_box_line(std::string_view line, int max_pixels, int pixel_height);
 
 }  // namespace hf::platform::display::internal

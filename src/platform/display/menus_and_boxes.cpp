@@ -2,7 +2,9 @@
 // come from the front of the script (or are the defaults); on X11 each is a
 // small modal panel drawn with the built-in font that the user clicks.
 #include <algorithm>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/core_access.h"
 #include "platform/display/core_state.h"
@@ -394,6 +396,9 @@ int box_cancel_answer(const std::vector<int>& buttons) {
   return buttons.front();
 }
 
+// A box keeps this far from the edges of the screen.
+constexpr int box_screen_margin_pixels = 16;
+
 int box_on_screen(std::string_view text, std::string_view caption, std::uint32_t type,
                   const std::vector<int>& buttons) {
   panel p;
@@ -401,7 +406,15 @@ int box_on_screen(std::string_view text, std::string_view caption, std::uint32_t
   p.icon = box_icon_mark(type);
   p.title = std::string(caption);
   p.lines.push_back(std::string(caption));
-  for (std::string& line : split_lines(text)) p.lines.push_back(std::move(line));
+  // Lines wider than the screen are wrapped, so that the whole box, the end
+  // of a long line (where an error's faulty text stands) included, is seen.
+  const int screen_width = get_system_metric(metric::screen_width);
+  const int text_room = std::max(screen_width - 2 * box_screen_margin_pixels, 240) - box_text_left(p) -
+                        2 * panel_margin_pixels;
+  for (const std::string& line : split_lines(text)) {
+    for (std::string& row : internal::wrap_box_line(line, text_room, panel_text_pixels))
+      p.lines.push_back(std::move(row));
+  }
   int width = 240;
   for (std::size_t i = 0; i < p.lines.size(); ++i) {
     const int left = i == 0 ? panel_margin_pixels : box_text_left(p);
@@ -414,8 +427,9 @@ int box_on_screen(std::string_view text, std::string_view caption, std::uint32_t
   const int icon_rows = p.icon != 0 ? 1 + (box_icon_pixels + panel_row_pixels - 1) / panel_row_pixels : 0;
   add_button_row(p, labels, std::max(text_rows, icon_rows) + (p.icon != 0 ? 1 : 0), width);
   const int height = p.entries.back().area.bottom + panel_margin_pixels;
-  p.outer = panel_rect((get_system_metric(metric::screen_width) - width) / 2,
-                       (get_system_metric(metric::screen_height) - height) / 2, width, height);
+  // Centred; a box taller than the screen keeps its caption on it.
+  p.outer = panel_rect(std::max(0, (screen_width - width) / 2),
+                       std::max(0, (get_system_metric(metric::screen_height) - height) / 2), width, height);
   const int pick = run_panel(p, 0);
   close_panel(p);
   return pick < 0 ? box_cancel_answer(buttons) : buttons[static_cast<std::size_t>(pick)];
@@ -476,6 +490,39 @@ bool font_on_screen(logical_font& font, int& point_size_tenths) {
 }
 
 }  // namespace
+
+std::vector<std::string> internal::wrap_box_line(std::string_view line, int max_pixels, int pixel_height) {
+  std::vector<std::string> rows;
+  std::string_view rest = line;
+  while (internal::builtin_text_width(rest, pixel_height) > max_pixels) {
+    // The longest prefix that fits, one character at least.
+    std::size_t fits = 1;
+    while (fits < rest.size() && internal::builtin_text_width(rest.substr(0, fits + 1), pixel_height) <= max_pixels)
+      ++fits;
+    // The last break within it: after a slash, or at a blank that follows
+    // some text (the blank itself dropped).
+    std::size_t cut = fits, skip = 0;
+    const std::size_t first_text = rest.find_first_not_of(' ');
+    const bool blank_after = fits < rest.size() && rest[fits] == ' ' && first_text < fits;
+    for (std::size_t k = fits; k > 0 && !blank_after; --k) {
+      const char c = rest[k - 1];
+      if (c == '/' && k < rest.size()) {
+        cut = k;
+        break;
+      }
+      if (c == ' ' && first_text != std::string_view::npos && k - 1 > first_text) {
+        cut = k - 1;
+        skip = 1;
+        break;
+      }
+    }
+    if (blank_after) skip = 1;
+    rows.emplace_back(rest.substr(0, cut));
+    rest.remove_prefix(cut + skip);
+  }
+  if (!rest.empty() || rows.empty()) rows.emplace_back(rest);
+  return rows;
+}
 
 menu_handle create_popup_menu() {
   if (!core().open) return 0;

@@ -17,6 +17,7 @@
 // background, so the server restores uncovered parts by itself; only a window
 // that was never shown yet is reported as exposed.
 #include "platform/display/x11_backend.h"
+#include "platform/display/display_name.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -464,6 +466,11 @@ std::unique_ptr<display_backend> make_x11_backend(std::string& why_not) {
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') {
     why_not = "DISPLAY names no display";
+    return nullptr;
+  }
+  // A name that cannot name a display is told at once: no retry helps it.
+  if (std::string fault = display_name_fault(name); !fault.empty()) {
+    why_not = std::move(fault);
     return nullptr;
   }
   int attempts = 0, last_errno = 0;

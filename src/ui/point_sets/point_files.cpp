@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,10 +14,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 
+#include "run/messages/file_error_reports.h"
+#include "run/run_context.h"
 #include "ui/command_window/line_editor.h"
+#include "ui/picking/node_move_messages.h"
 #include "ui/picking/pick_context.h"
 
 namespace hf::ui {
@@ -234,26 +239,47 @@ point_file_read read_point_records(geometry::point_set_record record, int32_t n,
   return result;
 }
 
-int32_t write_point_file(geometry::point_set_record record, int32_t count, std::string_view field_text) {
+point_file_write write_point_file(run::unit_files& units, geometry::point_set_record record, int32_t count,
+                                  std::string_view field_text) {
+  point_file_write result;
   const std::string name = point_file_name(field_text);
   if (name.empty()) {
-    const bool blank = field_text.find_first_not_of(' ') == std::string_view::npos;
-    return blank ? point_file_write_status::written : point_file_write_status::open_failed;
+    if (field_text.find_first_not_of(' ') == std::string_view::npos) return result;
+    return {point_file_write_status::open_failed, "the name is longer than 80 characters or holds a NUL"};
   }
-  if (!pfd::writable_point_file(name)) return point_file_write_status::open_failed;
-  std::ofstream out(name, std::ios::out | std::ios::trunc);
-  if (!out) return point_file_write_status::open_failed;
+  if (!pfd::writable_point_file(name)) {
+    return {point_file_write_status::open_failed, name + ": not a regular file"};
+  }
+  run::replacement_stream out;
+  errno = 0;
+  if (const int status = units.open_replacement_stream(name, out); status != run::io_ok) {
+    return {point_file_write_status::open_failed, run::name_and_reason(name, status)};
+  }
   namespace pb = geometry::point_bits;
   count = std::clamp(count, 0, record.point_count());
-  for (int32_t i = 1; i <= count; ++i) {
+  int write_error = 0;
+  for (int32_t i = 1; i <= count && write_error == 0; ++i) {
     if (!record.bit(pb::in_surface, i)) continue;
     int32_t flag = 0;
     for (int32_t b = 0; b < 4; ++b) flag |= record.bit(pb::on_boundary_1 + b, i) ? 1 << b : 0;
-    out << pfd::point_line(record.coordinate(0, i), record.coordinate(1, i), record.coordinate(2, i), flag);
-    if (!out) return point_file_write_status::write_failed;
+    const std::string line =
+        pfd::point_line(record.coordinate(0, i), record.coordinate(1, i), record.coordinate(2, i), flag);
+    errno = 0;
+    if (std::fwrite(line.data(), 1, line.size(), out.file) != line.size()) write_error = errno != 0 ? errno : EIO;
   }
-  out.close();
-  return out ? point_file_write_status::written : point_file_write_status::write_failed;
+  errno = 0;
+  if (write_error == 0 && std::fflush(out.file) != 0) write_error = errno != 0 ? errno : EIO;
+  // Incomplete, the new file is removed and the old one stays whole.
+  const int status = run::unit_files::close_replacement_stream(out, write_error == 0, write_error);
+  if (write_error != 0) return {point_file_write_status::write_failed, run::name_and_reason(name, write_error)};
+  if (status != run::io_ok) return {point_file_write_status::write_failed, run::name_and_reason(name, status)};
+  return result;
+}
+
+void save_point_file_from_panel(pick_context& pc, geometry::point_set_record record, std::string_view field_text) {
+  const point_file_write w = write_point_file(pc.run.io.units, record, record.point_count(), field_text);
+  if (w.status == point_file_write_status::written) return;
+  node_move_console_error(pc.wi, {" error - point file not written:", "   " + w.reason});
 }
 
 int32_t read_point_file(pick_context& pc, geometry::point_set_record record, int32_t n, int32_t m,

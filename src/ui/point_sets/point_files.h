@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "geometry/fitting/point_set_record.h"
+#include "run/units/unit_files.h"
 
 namespace hf::ui {
 
@@ -61,13 +62,28 @@ inline constexpr int32_t open_failed = 1;
 inline constexpr int32_t write_failed = 2;
 }  // namespace point_file_write_status
 
+// What a write of a point file gave: its status and, when it failed, the
+// file and why ("pts.dat: File too large").
+struct point_file_write {
+  int32_t status = point_file_write_status::written;
+  std::string reason;
+};
+
 // Writes the first count points of the record that are in_surface to the
-// named file, created or overwritten, one "x y z flag" line each. The name
-// is a plain path: a name that names an existing entry other than a regular
-// file is refused as a failing open. The status of the open or of the first
-// failing write (lines already written stay); a blank name writes nothing
-// (written), an unusable one (see point_file_name) fails as the open.
-[[nodiscard]] int32_t write_point_file(geometry::point_set_record record, int32_t count, std::string_view field_text);
+// named file, one "x y z flag" line each, as the grid files are written: a
+// whole new file beside it that replaces it only once complete
+// (run::unit_files::open_replacement_stream), so that a failed write (a
+// full disk, the file size limit) leaves the file as it was. The name is a
+// plain path: a name that names an existing entry other than a regular file
+// is refused as a failing open, as is a file the run reads. A blank name
+// writes nothing (written), an unusable one (see point_file_name) fails as
+// the open.
+[[nodiscard]] point_file_write write_point_file(run::unit_files& units, geometry::point_set_record record,
+                                                int32_t count, std::string_view field_text);
+
+// The panel's save: the points written, or the refusal told in the console
+// with its reason, and a beep.
+void save_point_file_from_panel(pick_context& pc, geometry::point_set_record record, std::string_view field_text);
 
 // The reader of the panel: the points read, 0 with a beep when the file was
 // refused.

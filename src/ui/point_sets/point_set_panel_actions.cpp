@@ -232,9 +232,7 @@ void save_point_file(pick_context& pc, bool from_field) {
   if (!flush_point_picks(pc)) {
     beep(wi);
   } else {
-    const geometry::point_set_record record = point_set_view(pc.run.ws);
-    const int32_t written = write_point_file(record, record.point_count(), field_text(pc, pw::save_field));
-    if (written != point_file_write_status::written) beep(wi);
+    save_point_file_from_panel(pc, point_set_view(pc.run.ws), field_text(pc, pw::save_field));
   }
   if (from_field) {
     pause_microseconds(wi, pressed_button_microseconds);

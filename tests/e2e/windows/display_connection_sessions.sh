@@ -5,7 +5,9 @@
 # of the real display); it connects again, opens its command window and
 # takes a typed "merge" and "end". dropped_once_wm: the same under twm. no_server: a
 # display where no server answers; the program names the display and the
-# cause on one line and runs its command file without windows.
+# cause on one line and runs its command file without windows. no_name: a
+# DISPLAY that cannot name a display (no ":" and number) is told at once, with
+# what it lacks, and never tried again.
 # Run under run_under_xvfb.sh with HEXFORGE_XVFB_SCREEN=1024x768x24;
 # arguments: the hexforge binary and the session.
 set -u
@@ -67,6 +69,21 @@ case $session in
     [ "$said" -eq 1 ] || fail "the display was named $said times: $(cat "$work/err")"
     grep -qE "^Hexforge: the display \":$proxy_number\" cannot be opened \\(no X server accepted a connection in [0-9]+ attempts over 2 s(: .+)?\\): the run goes on without windows\$" \
       "$work/err" || fail "the line does not name the display and the cause: $(cat "$work/err")"
+    ;;
+  no_name)
+    printf 'block 1 2;1 2;1 2;0 1;0 1;0 1;\nmerge\nend\n' >"$work/c.hf"
+    started=$(date +%s%N)
+    (cd "$work" && DISPLAY=nonsense HOME="$work" HEXFORGE_REPORT_DISPLAY=1 timeout 60 "$binary" i=c.hf \
+      </dev/null >"$work/out" 2>"$work/err")
+    status=$?
+    took_ms=$((($(date +%s%N) - started) / 1000000))
+    [ "$status" -eq 0 ] || fail "exit status $status with DISPLAY=nonsense"
+    grep -qx '  NORMAL TERMINATION' "$work/out" || fail "the command file did not run to its end"
+    grep -qx 'hexforge: display headless' "$work/err" || fail "not headless: $(cat "$work/err")"
+    grep -qx 'Hexforge: the display "nonsense" cannot be opened (the name has no ":" followed by a display number, as ":0" and "host:0.0" have): the run goes on without windows' \
+      "$work/err" || fail "the line does not say why the name is none: $(cat "$work/err")"
+    # The retries of a failed connection last 2 s; a name is judged at once.
+    [ "$took_ms" -lt 1500 ] || fail "the start took $took_ms ms: the name was tried again"
     ;;
   *)
     fail "unknown session $session"

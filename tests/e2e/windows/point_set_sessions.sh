@@ -26,6 +26,12 @@
 #                back glyph by glyph), as typed lines do, every prompt
 #                once; sdinfo lists surface 7. fit_saves_wm: the same
 #                under twm
+#   failed_save  the program's files limited to 64 KB (ulimit -f): 2025
+#                points (120 KB of lines) saved over a file of one line
+#                fail; the file keeps its line, no new file is left beside
+#                it, and the command window and standard output say why
+#                (" error - point file not written:", "   kept.dat: File
+#                too large"); a save of a few points then works
 # The point files come from tests/e2e/point_sets/make_sphere_points.py.
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
@@ -117,10 +123,20 @@ saved_lines() { [ -f "$work/$1" ] && sed 's/  */ /g; s/^ //; s/ $//' "$work/$1";
 saved_count() { if [ -f "$work/$1" ]; then wc -l <"$work/$1"; else echo missing; fi; }
 
 # start_session: the program run on $work/session.hf, stopped at
-# "interrupt" in the merge phase; "dial fit" opens the panel.
+# "interrupt" in the merge phase; "dial fit" opens the panel. With
+# file_limit_kb set, the program's files are limited to that size.
+file_limit_kb=""
 start_session() {
   python3 "$make_points" "$work" || fail "the point files could not be made"
-  start_program "$binary" i=session.hf
+  if [ -n "$file_limit_kb" ]; then
+    local program_path
+    program_path=$(cd "$(dirname "$binary")" && pwd)/$(basename "$binary")
+    (cd "$work" && ulimit -f "$file_limit_kb" && HOME="$work" HEXFORGE_REPORT_DISPLAY=1 \
+      exec "$program_path" i=session.hf </dev/null >"$work/out" 2>&1) &
+    program=$!
+  else
+    start_program "$binary" i=session.hf
+  fi
   wait_window command_window 'Merge Phase' --onlyvisible
   wait_window physical Physical --onlyvisible
   sleep 1
@@ -222,6 +238,43 @@ EOF
     save_file real_weight_saved.dat
     [ "$(saved_lines real_weight_saved.dat | awk '{ print $4 }')" = 0 ] ||
       fail "\"0.25 0.25 0.25 3.5\" came back as \"$(saved_lines real_weight_saved.dat)\""
+    ;;
+  failed_save)
+    file_limit_kb=64
+    python3 - "$work/grid.dat" <<'EOF'
+import sys
+with open(sys.argv[1], "w") as f:
+    for i in range(45):
+        for j in range(45):
+            f.write(f"{0.02 + 0.96 * i / 44:.6f} {0.02 + 0.96 * j / 44:.6f} 0.0\n")
+EOF
+    printf '0.5 0.5 0.5 0\n' >"$work/kept.dat"
+    start_block_session '0 1;0 1;0 1'
+    load_file grid.dat
+    lasso_round "$physical"
+    # The save as save_file makes it, the command window read before any
+    # line follows the report.
+    click_in "$point_panel" "${save_field[@]}"
+    focus_window "$point_panel"
+    xdotool key ctrl+u
+    xdotool type --delay 20 kept.dat
+    sleep 0.3
+    click_in "$point_panel" "${save_apply[@]}"
+    sleep 1
+    window_text "$command_window" command
+    keep_shot command
+    window_shows command 'error - point file not written:'
+    window_shows command 'kept.dat: File too large'
+    [ "$(cat "$work/kept.dat")" = '0.5 0.5 0.5 0' ] || fail "the failed save changed kept.dat: $(saved_count kept.dat) lines"
+    [ -z "$(find "$work" -maxdepth 1 -name '.kept.dat.hf*')" ] || fail "a new file was left beside kept.dat"
+    grep -qx ' error - point file not written:' "$work/out" || fail "the failed save was not told"
+    grep -qx '   kept.dat: File too large' "$work/out" || fail "the failed save was not told with its reason"
+    # A file within the limit is saved.
+    panel_button "${clear_button[@]}"
+    load_file four_points.dat
+    lasso_round "$physical"
+    save_file kept.dat
+    [ "$(saved_count kept.dat)" = 3 ] || fail "the save within the limit: $(saved_lines kept.dat)"
     ;;
   no_flags)
     start_block_session '-0.5 0.5;-0.5 0.5;0 1'

@@ -2,6 +2,11 @@
 // answers from the front of the script, defaults otherwise.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/display/core_access.h"
 #include "platform/display/display.h"
 #include "platform/display/input_script.h"
 #include "message_log.h"
@@ -153,6 +158,31 @@ TEST_F(DisplayMenu, FontChooserAnswers) {
   EXPECT_EQ(font.face_name, "Lucida Console");
   EXPECT_EQ(tenths, 120);  // 16 pixels at 96 per inch
   EXPECT_EQ(script::pending_steps(), 0u);
+}
+
+// Rows of a box line, in a font whose characters are all one width: the
+// width of n characters is n * w.
+TEST(BoxLineWrap, BreaksAfterSlashesAndAtBlanksElseWhereTheRowIsFull) {
+  const int w = internal::builtin_text_width("x", 13);
+  struct wrap_case {
+    std::string_view line;
+    int columns;
+    std::vector<std::string> rows;
+  };
+  const wrap_case cases[] = {
+      {"fits", 4, {"fits"}},
+      {"", 4, {""}},
+      {"line 3 of c.hf: nosuch", 11, {"line 3 of", "c.hf:", "nosuch"}},
+      {"/a/bb/ccc/d.hf", 7, {"/a/bb/", "ccc/", "d.hf"}},   // after a folder
+      {"abcdefghij", 4, {"abcd", "efgh", "ij"}},            // no break: full rows
+      {"ab cd", 2, {"ab", "cd"}},                           // the blank after a full row
+      {"    indented", 6, {"    in", "dented"}},            // leading blanks are no break
+      {"x", 0, {"x"}},                                      // one character a row at least
+  };
+  for (const wrap_case& c : cases) {
+    SCOPED_TRACE(c.line);
+    EXPECT_EQ(internal::wrap_box_line(c.line, c.columns * w, 13), c.rows);
+  }
 }
 
 }  // namespace

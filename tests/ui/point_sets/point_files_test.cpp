@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -57,6 +62,10 @@ class PointFiles : public test_support::PickTest {
     const int32_t read = read_point_file(pc_, set(), n, lines, path);
     EXPECT_TRUE(change_point_count(ws(), read - lines));
     return read;
+  }
+  // The panel's save of the first count points: the write's status.
+  int32_t save(int32_t count, std::string_view name) {
+    return write_point_file(cc_->run.io.units, set(), count, name).status;
   }
   int32_t flag(int32_t i) {
     int32_t f = 0;
@@ -176,7 +185,7 @@ TEST_F(PointFiles, WrittenPointsReadBackWithTheirBoundariesButNotTheSurface) {
   }
   const std::string path = (dir_ / "out.dat").string();
   file("out.dat", "old content that the writer replaces\n");
-  ASSERT_EQ(write_point_file(set(), 4, "  " + path + "   "), point_file_write_status::written);
+  ASSERT_EQ(save(4, "  " + path + "   "), point_file_write_status::written);
   const std::string text = slurp(path);
   std::istringstream lines(text);
   std::string line;
@@ -199,21 +208,21 @@ TEST_F(PointFiles, WrittenPointsReadBackWithTheirBoundariesButNotTheSurface) {
     EXPECT_FALSE(set().bit(pb::in_surface, i));
   }
   // Without surface points the file is written empty.
-  ASSERT_EQ(write_point_file(set(), 3, path), point_file_write_status::written);
+  ASSERT_EQ(save(3, path), point_file_write_status::written);
   EXPECT_EQ(slurp(path), "");
 }
 
 TEST_F(PointFiles, TheWriterTakesTheNameAsAPlainPath) {
   ASSERT_TRUE(change_point_count(ws(), 1));
   set().set_bit(pb::in_surface, 1, true);
-  EXPECT_EQ(write_point_file(set(), 1, ""), point_file_write_status::written);  // nothing to do
-  EXPECT_EQ(write_point_file(set(), 1, dir_.string()), point_file_write_status::open_failed);
-  EXPECT_EQ(write_point_file(set(), 1, (dir_ / "no_dir" / "x.dat").string()), point_file_write_status::open_failed);
+  EXPECT_EQ(save(1, ""), point_file_write_status::written);  // nothing to do
+  EXPECT_EQ(save(1, dir_.string()), point_file_write_status::open_failed);
+  EXPECT_EQ(save(1, (dir_ / "no_dir" / "x.dat").string()), point_file_write_status::open_failed);
   // No expansion: "$HOME" and "~" are names like any other.
   const std::filesystem::path cwd = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
-  EXPECT_EQ(write_point_file(set(), 1, "$HOME"), point_file_write_status::written);
-  EXPECT_EQ(write_point_file(set(), 1, "~"), point_file_write_status::written);
+  EXPECT_EQ(save(1, "$HOME"), point_file_write_status::written);
+  EXPECT_EQ(save(1, "~"), point_file_write_status::written);
   EXPECT_TRUE(std::filesystem::is_regular_file(cwd / dir_ / "$HOME"));
   EXPECT_TRUE(std::filesystem::is_regular_file(cwd / dir_ / "~"));
   std::filesystem::current_path(cwd);
@@ -227,18 +236,72 @@ TEST_F(PointFiles, NamesThatCouldMisleadAreRefused) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   EXPECT_EQ(count_point_file_lines(fifo), 0);
   EXPECT_EQ(read_point_file(pc_, set(), 0, 1, fifo), 0);
-  EXPECT_EQ(write_point_file(set(), 1, fifo), point_file_write_status::open_failed);
+  EXPECT_EQ(save(1, fifo), point_file_write_status::open_failed);
   // A name beyond 80 characters is not cut to another file's name.
   const std::string shorter = (dir_ / "p").string();
   const std::string longer = shorter + std::string(81 - shorter.size(), 'q');
   EXPECT_EQ(point_file_name(longer), "");
   EXPECT_EQ(point_file_name(" " + shorter + std::string(100, ' ')), shorter);
-  EXPECT_EQ(write_point_file(set(), 1, longer), point_file_write_status::open_failed);
+  EXPECT_EQ(save(1, longer), point_file_write_status::open_failed);
   EXPECT_FALSE(std::filesystem::exists(longer.substr(0, 80)));
-  EXPECT_EQ(write_point_file(set(), 1, std::string_view(shorter.c_str(), shorter.size() + 1)),
+  EXPECT_EQ(save(1, std::string_view(shorter.c_str(), shorter.size() + 1)),
             point_file_write_status::open_failed);  // a NUL in the name
   // A huge first line: the layout comes from its first 80 characters.
   EXPECT_EQ(load(file("wide.dat", "1 2 3" + std::string(100'000, ' ') + "4 5 6\n")), 1);
+}
+
+// Writes beyond `bytes` fail while the object lives (EFBIG, not a signal).
+class file_size_limit {
+ public:
+  explicit file_size_limit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~file_size_limit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_handler_)(int) = nullptr;
+};
+
+// A save that fails leaves the file it would replace whole, and no new file
+// beside it; the reason names the file and the cause.
+TEST_F(PointFiles, AFailedSaveKeepsTheOldFileAndSaysWhy) {
+  ASSERT_TRUE(change_point_count(ws(), 40));
+  for (int32_t i = 1; i <= 40; ++i) {
+    for (int a = 0; a < 3; ++a) set().set_coordinate(a, i, 0.1f * static_cast<float>(i + a));
+    set().set_bit(pb::in_surface, i, true);
+  }
+  const std::string old_text = "1.0 2.0 3.0\n";
+  const std::string path = file("kept.dat", old_text);
+  point_file_write w;
+  {
+    const file_size_limit limit(100);  // less than the 40 lines of 60 bytes
+    w = write_point_file(cc_->run.io.units, set(), 40, path);
+  }
+  EXPECT_EQ(w.status, point_file_write_status::write_failed);
+  EXPECT_EQ(w.reason, path + ": " + std::strerror(EFBIG));
+  EXPECT_EQ(slurp(path), old_text);
+  {
+    const file_size_limit limit(0);  // no byte at all, as under "ulimit -f 0"
+    w = write_point_file(cc_->run.io.units, set(), 40, path);
+  }
+  EXPECT_EQ(w.status, point_file_write_status::write_failed);
+  EXPECT_EQ(slurp(path), old_text);
+  // A file the run reads is never replaced.
+  ASSERT_EQ(cc_->run.io.units.open_input(60, path), run::io_ok);
+  (void)cc_->run.io.units.close(60, run::close_disposition::keep);
+  w = write_point_file(cc_->run.io.units, set(), 40, path);
+  EXPECT_EQ(w.status, point_file_write_status::open_failed);
+  EXPECT_NE(w.reason.find(path), std::string::npos) << w.reason;
+  EXPECT_EQ(slurp(path), old_text);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator{}), 1);
 }
 
 }  // namespace
