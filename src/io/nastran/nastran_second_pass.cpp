@@ -301,6 +301,10 @@ void write_summary(second_pass_state& pass, int32_t systems_before, const nastra
     run::write_message(io, " There were " + run::format_integer(pass.dropped_element_count, 8) +
                                " element cards dropped from the NASTRAN deck");
   }
+  if (pass.dropped_load_count > 0) {
+    run::write_message(io, " There were " + run::format_integer(pass.dropped_load_count, 8) +
+                               " load cards dropped from the NASTRAN deck");
+  }
 }
 
 // The beam sections of this copy: all undefined but the release words 0 and

@@ -168,6 +168,7 @@ struct second_pass_state {
   std::vector<int32_t> load_sets;  // distinct load-set ids, first met first
   nastran_message_tally warnings;  // of the element scan
   int32_t dropped_element_count = 0;  // element cards read and not made
+  int32_t dropped_load_count = 0;     // load cards warned of and not made
   bool has_failed = false;         // the work space ran out or a record could not be held
 
   // The global node of a grid id; nothing when no GRID defines it.
