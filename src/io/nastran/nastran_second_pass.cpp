@@ -389,6 +389,15 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
                          part::real_words(rc.ws.array(run::ws_slot::part_z).first(nodes)),
                          std::span<int32_t>(pass.cp).first(nodes), pass.grid_map};
   if (resolve_coordinate_systems(view, import.systems, rc.io, pass.warnings) != resolve_status::resolved) {
+    // Nodes left in a system that never reached basic: the first one names it.
+    const auto left = std::find_if(pass.cp.begin(), pass.cp.begin() + static_cast<std::ptrdiff_t>(nodes),
+                                   [](int32_t cp) { return cp != 0; });
+    if (import.systems.degenerate_cid == 0 && left != pass.cp.begin() + static_cast<std::ptrdiff_t>(nodes)) {
+      const auto n = static_cast<std::size_t>(left - pass.cp.begin());
+      run::write_message(rc.io, " error - GRID at line " + run::format_integer(pass.grid_lines[n], 8) +
+                                    " in system " + run::format_integer(*left, 8) +
+                                    ", which does not resolve");
+    }
     run::write_message(rc.io, " error - NASTRAN Input file");
     if (!import.deck_name.empty()) run::write_message(rc.io, "    NASTRAN input file " + import.deck_name);
     report_deck_error(rc.io, import);
