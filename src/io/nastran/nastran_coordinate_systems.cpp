@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "part/node_arrays/coordinate_systems.h"
+#include "run/messages/messages.h"
 #include "run/text/number_text.h"
 
 namespace hf::io {
