@@ -2,10 +2,12 @@
 // definitions of the free-format sections, and the reader's error messages.
 #include "io/iges/iges_field_scanner.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "run/messages/messages.h"
 #include "run/text/number_text.h"
@@ -129,14 +131,35 @@ bool parse_iges_integer(std::string_view text, int32_t& value) {
 std::string_view iges_error_text(int n) { return n >= 1 && n <= 19 ? error_texts[n - 1] : std::string_view{}; }
 
 void report_iges_error(iges_scanner& sc, int n) {
-  run::write_message(sc.io, iges_error_text(n));
+  run::write_message(sc.io, " error -" + std::string(iges_error_text(n)));
+  write_iges_location(sc);
   run::report_input_error(sc.io);
+}
+
+void write_iges_location(iges_scanner& sc) {
+  if (sc.location_told_line == sc.file_line || sc.stopped()) return;
+  sc.location_told_line = sc.file_line;
+  if (sc.at_end) {
+    run::write_message(sc.io, "       - the IGES file ends after line " + std::to_string(sc.file_line));
+  } else {
+    run::write_message(sc.io, "       - line " + std::to_string(sc.file_line) + " of the IGES file");
+  }
+  if (sc.entity_de > 0) {
+    std::string entity = "         in the parameter data of DE " + std::to_string(sc.entity_de);
+    if (sc.entity_type > 0) entity += ", entity type " + std::to_string(sc.entity_type);
+    run::write_message(sc.io, entity);
+  }
+  if (!sc.at_end && sc.file_line > 0 && sc.line_columns < 73) {
+    run::write_message(sc.io, "         the line has " + std::to_string(sc.line_columns) +
+                                  " columns, too few for its section letter in column 73");
+  }
 }
 
 void report_iges_type_mismatch(iges_scanner& sc, int32_t record_type, int32_t directory_type) {
   sc.fail();
   run::write_message(sc.io, " IGES Directory Entry type " + run::format_integer(directory_type, 3));
   run::write_message(sc.io, " does not match type of its parameter data: " + run::format_integer(record_type, 3));
+  write_iges_location(sc);
   run::report_input_error(sc.io);
 }
 
@@ -144,6 +167,7 @@ void report_missing_directory_entry(iges_scanner& sc, int32_t sequence_number) {
   sc.fail();
   run::write_message(sc.io, " IGES Directory Entry sequence number " + run::format_integer(sequence_number, 5) +
                                 " not found");
+  write_iges_location(sc);
   run::report_input_error(sc.io);
 }
 
@@ -155,7 +179,12 @@ int64_t iges_scanner::values_left() const {
 int read_iges_line(iges_scanner& sc) {
   if (sc.stopped()) return iges_read_failed;
   std::string text;
-  if (sc.io.units.read_line(sc.unit, text) != run::io_ok) return iges_read_failed;
+  if (const int status = sc.io.units.read_line(sc.unit, text); status != run::io_ok) {
+    sc.at_end = status == run::io_end_of_file;
+    return iges_read_failed;
+  }
+  ++sc.file_line;
+  sc.line_columns = static_cast<int>(std::min<std::size_t>(text.size(), iges_line_columns));
   if (text.size() < iges_line_columns) text.resize(iges_line_columns, ' ');
   sc.line = std::move(text);
   ++sc.line_count;

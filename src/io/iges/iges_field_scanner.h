@@ -49,6 +49,15 @@ struct iges_scanner {
   int current = 1;                // current field, from 1
   bool failed = false;            // iges_file_failed
   std::string text;               // the last string read
+  // Where a fault is told: the lines of the file read so far, the columns the
+  // last one had before it was padded, and, while a parameter record is
+  // read, its entity's DE number and type (0: none).
+  int64_t file_line = 0;
+  int line_columns = 0;
+  int32_t entity_de = 0;
+  int32_t entity_type = 0;
+  bool at_end = false;            // the file ended where a line was needed
+  int64_t location_told_line = -1;  // file_line when a location was last written
 
   explicit iges_scanner(run::command_io& command_io) : io(command_io) {}
 
@@ -103,8 +112,12 @@ bool parse_iges_real(std::string_view text, double& value);
 
 // The nineteen texts of iges_error_texts, n from 1.
 std::string_view iges_error_text(int n);
-// A blank, text n whole, then an input-error report.
+// " error -", text n whole, the location, then an input-error report.
 void report_iges_error(iges_scanner& sc, int n);
+// Once a line: the line of the file a fault was found on (or that the file ended
+// after it), the entity's DE number and type in the parameter section, and
+// that the line was shorter than the 73 columns that hold its section letter.
+void write_iges_location(iges_scanner& sc);
 void report_iges_type_mismatch(iges_scanner& sc, int32_t record_type, int32_t directory_type);
 void report_missing_directory_entry(iges_scanner& sc, int32_t sequence_number);
 

@@ -126,6 +126,8 @@ bool read_parameter_section(run::run_context& run, iges_reader_state& st, iges_s
       form = run.ws.word(geometry::iges_directory_word(p, entity, 9));
     }
     geometry::refresh_iges_pointers(run.ws, p);
+    sc.entity_de = de;
+    sc.entity_type = type;
     const iges_record_result r = read_iges_parameter_record(run, st, sc, form, type);
     if (sc.stopped()) return false;
     if (r.status == 11) {
@@ -145,6 +147,8 @@ bool read_parameter_section(run::run_context& run, iges_reader_state& st, iges_s
       geometry::refresh_iges_pointers(run.ws, p);
     }
     // Left-over lines of the same record are passed over.
+    sc.entity_de = 0;
+    sc.entity_type = 0;
     while (true) {
       if (!next_line_or(sc, " error - IGES file prematurely ended")) return false;
       int32_t next = 0;
@@ -296,7 +300,10 @@ int read_iges_file(run::run_context& run, iges_reader_state& st, std::string_vie
     s.surfaces = saved.surfaces;
     s.planes = saved.planes;
     geometry::refresh_iges_pointers(run.ws, p);
-    if (!sc.stopped()) run::write_message(run.io, "       - IGES command aborted");
+    if (!sc.stopped()) {
+      write_iges_location(sc);
+      run::write_message(run.io, "       - IGES command aborted");
+    }
     (void)units.close(iges_unit);
     return 1;
   }

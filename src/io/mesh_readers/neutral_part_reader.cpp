@@ -36,6 +36,7 @@ constexpr int32_t brick_flag_word = 255;
 constexpr float neutral_shell_thickness = 1.0f;
 
 enum class packet_type : int32_t { node = 1, element = 2, title = 25, summary = 26, end = 99 };
+constexpr int32_t max_packet_type = 99;
 
 // Element shapes the reader writes, with the packet positions (from 1) of the
 // nodes it takes; a shell uses the first four.
@@ -199,6 +200,13 @@ int read_neutral_packets(run::run_context& rc, run::line_source& in) {
         !fixed_integer_field(card, 19, integer_field_columns, kc) ||
         !fixed_integer_field(card, 27, integer_field_columns, n1)) {
       return unreadable(rc, cards, neutral_card_unreadable);
+    }
+    // A data card met where a header is due (a packet that lost a card of
+    // its own) has no packet type: reading on would take every later card
+    // out of step.
+    if (packed_field_text(card, 1, 2).empty() || type < 1 || type > max_packet_type || kc < 0) {
+      return refuse(rc, " error - NEUTRAL packet header does not read as one at line" +
+                            run::format_integer(cards.line(), 8), neutral_refused);
     }
     if (type == static_cast<int32_t>(packet_type::end)) break;
 

@@ -51,6 +51,12 @@ inline constexpr int neutral_card_unreadable = 20301;
 // words 4 to 6; tag 0), then its elements, raising the model counters,
 // node_count by N and highest_material by the highest local material written.
 //
+// A card where a packet header is due that has no packet type (columns 1-2
+// blank or outside 1 to 99) or a negative card count is refused with its line
+// (" error - NEUTRAL packet header does not read as one at line"): it is the
+// data card of a packet that lost a card, and every later packet would be read
+// out of step.
+//
 // Sound handling of what a file may hold wrongly: a node identifier outside 1
 // to N is skipped; an element naming an identifier outside 1 to N, or one that
 // no node packet defined, is skipped, as is one whose material would exceed

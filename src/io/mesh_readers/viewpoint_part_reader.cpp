@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <string>
 
 #include "geometry/surfaces/data_file_source.h"
 #include "geometry/surfaces/polygon_triangulation.h"
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/scratch/point_buffer.h"
+#include "run/text/number_text.h"
 #include "run/text/text_numbers.h"
 #include "run/work_space/material_records.h"
 #include "run/text/text_utilities.h"
@@ -93,6 +95,23 @@ bool next_line(run::run_context& rc, run::line_source& in, std::string& line, bo
   return true;
 }
 
+// The lines of a file a reader skips: each told with its line number while
+// there have been at most ten, all counted.
+constexpr int32_t max_told_lines = 10;
+struct skipped_lines {
+  int32_t count = 0;
+
+  void tell(run::command_io& io, int64_t line_number, std::string_view what, std::string_view line) {
+    if (count < INT32_MAX) ++count;
+    if (count > max_told_lines) return;
+    run::write_message(io, " warning - Viewpoint " + std::string(what) + " line" + run::format_integer(line_number, 8) +
+                               " skipped:");
+    run::write_message(io, "           " + std::string(line.substr(0, line.find_last_not_of(' ') + 1)));
+  }
+};
+
+bool is_blank_line(std::string_view line) { return split_tokens(line).empty(); }
+
 }  // namespace
 
 std::vector<std::string_view> split_tokens(std::string_view line) {
@@ -173,9 +192,15 @@ bool read_viewpoint_nodes(run::run_context& rc, run::line_source& in, viewpoint_
   const int32_t part = rc.state.get_state_word(run::state_word::parts_started);
   std::string line;
   bool failed = false;
+  int64_t line_number = 0;
+  skipped_lines skipped;
   while (next_line(rc, in, line, failed)) {
+    ++line_number;
     viewpoint_node_line node;
-    if (!parse_viewpoint_node_line(line, node)) continue;
+    if (!parse_viewpoint_node_line(line, node)) {
+      if (!is_blank_line(line)) skipped.tell(rc.io, line_number, "node", line);
+      continue;
+    }
     nodes.x.push_back(node.x);
     nodes.y.push_back(node.y);
     nodes.z.push_back(node.z);
@@ -186,6 +211,9 @@ bool read_viewpoint_nodes(run::run_context& rc, run::line_source& in, viewpoint_
       return false;  // reported, the run ended
     }
   }
+  if (skipped.count > max_told_lines) {
+    run::write_message(rc.io, " warning - Viewpoint node lines skipped:" + run::format_integer(skipped.count, 8));
+  }
   return !failed;
 }
 
@@ -194,9 +222,17 @@ bool read_viewpoint_polygons(run::run_context& rc, run::line_source& in, const v
   std::string line;
   bool failed = false;
   std::vector<int32_t> positions;
+  int64_t line_number = 0;
+  skipped_lines skipped;
+  int32_t undefined = 0;
   while (next_line(rc, in, line, failed)) {
+    ++line_number;
     viewpoint_element_line element;
-    if (!parse_viewpoint_element_line(line, element)) continue;
+    if (!parse_viewpoint_element_line(line, element)) {
+      // Fewer than three nodes, or a node identifier that does not read.
+      if (!is_blank_line(line)) skipped.tell(rc.io, line_number, "element", line);
+      continue;
+    }
     if (!groups.position_of.contains(element.group) &&
         int64_t{numbering.first_material} + static_cast<int64_t>(groups.names.size()) + 1 > run::max_material_number) {
       run::write_message(rc.io, "Warning - too many polygon groups");
@@ -210,7 +246,12 @@ bool read_viewpoint_polygons(run::run_context& rc, run::line_source& in, const v
       positions.push_back(found->second);
     }
     if (positions.size() != element.identifiers.size()) {
-      run::write_message(rc.io, "Warning - polygon node not defined");
+      if (undefined < INT32_MAX) ++undefined;
+      if (undefined <= max_told_lines) {
+        run::write_message(rc.io, "Warning - polygon node not defined");
+        run::write_message(rc.io, "          node " + std::to_string(element.identifiers[positions.size()]) +
+                                      " of the polygon at line " + std::to_string(line_number));
+      }
       continue;
     }
     const auto node = [&](int32_t k) { return numbering.first_node + positions[static_cast<std::size_t>(k - 1)]; };
@@ -223,6 +264,13 @@ bool read_viewpoint_polygons(run::run_context& rc, run::line_source& in, const v
         return false;
       }
     }
+  }
+  if (skipped.count > max_told_lines) {
+    run::write_message(rc.io, " warning - Viewpoint element lines skipped:" + run::format_integer(skipped.count, 8));
+  }
+  if (undefined > 0) {
+    run::write_message(rc.io, " warning - Viewpoint polygons on undefined nodes skipped:" +
+                                  run::format_integer(undefined, 8));
   }
   return !failed;
 }

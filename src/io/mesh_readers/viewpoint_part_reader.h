@@ -9,7 +9,9 @@
 // further tokens are ignored. Element file: one polygon a line, a group name
 // (its first 8 characters count) and the identifiers of its nodes in order
 // round it. Tokens are separated by blanks, tabs and commas; a line of fewer
-// than four tokens, or one whose numbers do not read, is skipped.
+// than four tokens, or one whose numbers do not read, is skipped: a blank line
+// in silence, any other with a warning that names its line and shows it (the
+// first ten of a file; past ten, the count at the end of the file).
 #pragma once
 
 #include <array>
@@ -79,7 +81,9 @@ struct viewpoint_groups {
 // position, material first_material + group position. Word 11 of the first
 // shell written by the reader is 1 (first_shell is cleared by it). A polygon
 // naming an identifier the node file did not define is skipped with
-// "Warning - polygon node not defined"; one that cannot be cut into triangles
+// "Warning - polygon node not defined" and a line naming the node and the
+// polygon's line (the first ten), and counted in a warning at the end of the
+// file; one that cannot be cut into triangles
 // with the warning of its fault. Shells raise shell_count,
 // shell_record_count and face_count. False after a read or write error
 // (reported, the run ended).

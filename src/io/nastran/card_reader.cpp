@@ -14,6 +14,7 @@
 #endif
 
 #include "run/messages/messages.h"
+#include "run/text/number_text.h"
 #include "run/units/unit_files.h"
 #include "run/text/text_utilities.h"
 
@@ -68,15 +69,32 @@ void copy_columns(const card_image& image, int first, int last, card_field_text&
   std::memset(t.data() + length, ' ', t.size() - length);
 }
 
-void remove_field_blanks(card_field_text& t) {
+bool is_digit_or_point(char c) { return run::is_digit(c) || c == '.'; }
+
+// Blanks between a digit (or point) and the next digit (or point).
+bool has_spread_digits(const card_field_text& t) {
+  for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+    if (t[i] != ' ' || !is_digit_or_point(t[i - 1])) continue;
+    std::size_t next = i;
+    while (next < t.size() && t[next] == ' ') ++next;
+    if (next < t.size() && is_digit_or_point(t[next])) return true;
+    i = next;
+  }
+  return false;
+}
+
+// Closes up the blanks inside a field; true when digits stood apart.
+bool remove_field_blanks(card_field_text& t) {
   // Most fields are a text and blanks after it: nothing to close up.
   const uint32_t text = ~blank_mask(t) & all_blank;
-  if ((text & (text + 1)) == 0) return;
+  if ((text & (text + 1)) == 0) return false;
+  const bool is_spread = has_spread_digits(t);
   std::size_t kept = static_cast<std::size_t>(std::countr_one(text));
   for (std::size_t next = kept; next < t.size(); ++next) {
     if (t[next] != ' ') t[kept++] = t[next];
   }
   std::fill(t.begin() + static_cast<std::ptrdiff_t>(kept), t.end(), ' ');
+  return is_spread;
 }
 
 // Leading blanks of the first eight characters go; the text closes up.
@@ -176,12 +194,29 @@ void split_fixed_form(const card_image& image, const card_image_form& form, card
     copy_columns(image, 74, 80, f[card_line_fields - 1]);  // column 73 is dropped
   }
   const int n = form.is_large_field ? large_field_line_fields : card_line_fields;
+  line.spread_digit_fields = 0;
   for (int k = 1; k < n; ++k) {
     auto& t = f[static_cast<std::size_t>(k - 1)];
     if (k == 1 && form.is_continuation && !holds_star_or_equals(t)) continue;
-    remove_field_blanks(t);
+    if (remove_field_blanks(t) && k > 1) line.spread_digit_fields |= 1u << (k - 1);
   }
-  if (holds_star_or_equals(f[static_cast<std::size_t>(n - 1)])) remove_field_blanks(f[static_cast<std::size_t>(n - 1)]);
+  if (holds_star_or_equals(f[static_cast<std::size_t>(n - 1)])) {
+    (void)remove_field_blanks(f[static_cast<std::size_t>(n - 1)]);
+  }
+}
+
+// Notes the value fields of a stored line whose digits stood apart.
+void note_spread_digits(const card_line& line, card_store_state& state) {
+  for (int k = 2; k < line.field_count; ++k) {
+    const std::size_t j = static_cast<std::size_t>(k - 1);
+    if ((line.spread_digit_fields & (1u << j)) == 0) continue;
+    const field_kind kind = line.field_kinds[j];
+    if (kind != field_kind::integer && kind != field_kind::real) continue;
+    if (state.spread_digit_count < INT32_MAX) ++state.spread_digit_count;
+    if (state.spread_digit_fields.size() < static_cast<std::size_t>(max_kept_spread_digit_fields)) {
+      state.spread_digit_fields.push_back({state.current_line_number, k, line.card_fields[j]});
+    }
+  }
 }
 
 }  // namespace
@@ -205,6 +240,7 @@ int split_card_image(const card_image& image, const card_image_form& form, card_
                      card_store_state& state) {
   if (image[0] == '$' || std::all_of(image.begin(), image.end(), [](char c) { return c == ' '; })) return 0;
   line.clear_texts();
+  line.spread_digit_fields = 0;
   line.is_large_field = form.is_large_field;
   line.is_continuation = form.is_continuation;
   int n = card_line_fields;
@@ -534,6 +570,8 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
   card_image previous;
   previous.fill(' ');
   state.current_line_number = 0;
+  state.spread_digit_count = 0;
+  state.spread_digit_fields.clear();
   std::string text;
   text.reserve(2 * card_image_columns);
   card_line line;           // the line at hand, reused
@@ -580,6 +618,7 @@ int read_nastran_bulk_data(const bulk_data_line_source& next_line, card_record_s
     if (count < 0) return 1;
     if (count == 0) {
       if (convert_and_store(line, previous_card, store) != 0) return 1;
+      if (line.spread_digit_fields != 0) note_spread_digits(line, state);
       previous = image;
       continue;
     }
@@ -646,16 +685,35 @@ constexpr nastran_error_text_row nastran_error_texts[] = {
 
 }  // namespace
 
-void report_nastran_error(run::command_io& io, const card_store_state& state) {
+void report_spread_digit_fields(run::command_io& io, const card_store_state& state) {
+  for (const card_store_state::spread_digit_field& f : state.spread_digit_fields) {
+    run::write_message(io, " warning - NASTRAN field " + std::to_string(f.field_number) + " at line " +
+                               std::to_string(f.line_number) + " has blanks between its digits");
+    run::write_message(io, "           read as " + std::string(trimmed(f.text)));
+  }
+  if (state.spread_digit_count > max_kept_spread_digit_fields) {
+    run::write_message(io, " There were " + run::format_integer(state.spread_digit_count, 8) +
+                               " NASTRAN fields with blanks between digits");
+  }
+}
+
+void report_nastran_error(run::command_io& io, const card_store_state& state, std::string_view deck_name) {
   const auto row = std::find_if(std::begin(nastran_error_texts), std::end(nastran_error_texts),
                                 [&](const nastran_error_text_row& r) { return r.code == state.error_code; });
   if (row == std::end(nastran_error_texts)) return;
   std::string text = " error - ";
   text += row->message;
   run::write_message(io, text);
-  if (row->shows_line) {
-    run::write_message(io, "    This error occurred on line " + std::to_string(state.current_line_number) +
-                               " of the NASTRAN input file:");
+  // The file named after "file", so that a deck read within another names itself.
+  const std::string file = deck_name.empty() ? std::string("file") : "file " + std::string(deck_name);
+  const std::string line = std::to_string(state.current_line_number);
+  if (state.error_code == nastran_error::read_failed) {
+    run::write_message(io, "    This error occurred after line " + line + " of the NASTRAN input " + file);
+  } else if (state.error_code == nastran_error::no_bulk_data) {
+    if (!deck_name.empty()) run::write_message(io, "    NASTRAN input " + file);
+  } else if (row->shows_line || state.error_code == nastran_error::no_previous_record) {
+    // A replication without a card before it is a fault of its line too.
+    run::write_message(io, "    This error occurred on line " + line + " of the NASTRAN input " + file + ":");
     run::write_message(io, image_view(state.error_card_image));
   }
   if (row->shows_field) {

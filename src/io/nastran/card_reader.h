@@ -40,8 +40,14 @@ using bulk_data_line_source = std::function<int(std::string& line)>;
 [[nodiscard]] int read_nastran_bulk_data(run::unit_files& units, int32_t unit, card_record_store& store);
 
 // Writes the message of the store's error code, with the line number and the
-// card image, and the field number, where the code shows them. Nothing for 0.
-void report_nastran_error(run::command_io& io, const card_store_state& state);
+// card image, and the field number, where the code shows them; the deck is
+// named when deck_name is not empty. Nothing for 0.
+void report_nastran_error(run::command_io& io, const card_store_state& state, std::string_view deck_name = {});
+
+// Warns of the value fields whose digits stood apart with blanks between
+// them (see card_store_state), each with its line and the value read, and
+// tells the count when more than were kept.
+void report_spread_digit_fields(run::command_io& io, const card_store_state& state);
 
 // ---- Steps of the reader, open for tests -----------------------------------
 

@@ -81,6 +81,9 @@ struct card_line {
   int field_count = card_line_fields;  // 10, or 6 for a large-field line
   bool is_large_field = false;
   bool is_continuation = false;
+  // Bit k - 1 set for a fixed-form field k whose digits stood apart, with
+  // blanks between them, before the split closed them up.
+  uint32_t spread_digit_fields = 0;
 
   card_line() { clear_texts(); }
   void clear_texts() {
@@ -120,6 +123,8 @@ constexpr std::size_t field_value_index(int k) { return static_cast<std::size_t>
 constexpr std::size_t field_kind_index(int k) { return static_cast<std::size_t>(24 + k); }
 
 // The state shared by the card reader and the store.
+inline constexpr int32_t max_kept_spread_digit_fields = 10;
+
 struct card_store_state {
   int32_t current_record = 0;        // the record that received the last stored line
   int32_t record_count = 0;          // records written, the highest record number
@@ -132,6 +137,15 @@ struct card_store_state {
   int32_t read_cursor = 1;           // read-back: the next record to look at
   // The card image shown with an error: the line just read.
   std::array<char, card_image_columns> error_card_image{};
+  // Fixed-form value fields whose digits stood apart (a card shifted by a column
+  // reads "1.2345678 1.0" as 81.0): all counted, the first ten kept.
+  struct spread_digit_field {
+    int32_t line_number = 0;
+    int32_t field_number = 0;
+    card_field_text text{};  // as read, closed up
+  };
+  int32_t spread_digit_count = 0;
+  std::vector<spread_digit_field> spread_digit_fields;
 };
 
 // What next_card_record delivered.

@@ -216,6 +216,7 @@ void accept_continuation(scan_context& sc, card_state& st, const card_line& line
       s.b = {real_of(st.first, 7), real_of(st.first, 8), real_of(st.first, 9)};
       s.c = {real_of(line, 2), real_of(line, 3), real_of(line, 4)};
       s.reference = is_integer(st.first, 3) ? integer_of(st.first, 3) : 0;
+      s.line_number = st.first_line_number;
       sc.import.systems.define(integer_of(st.first, 2), s);
       break;
     }
@@ -233,6 +234,7 @@ void accept_card(scan_context& sc, card_state& st) {
       coordinate_system_record s;
       s.kind = kind_of_cord(st.row->name);
       s.grid_ids = {integer_of(first, 3), integer_of(first, 4), integer_of(first, 5)};
+      s.line_number = st.first_line_number;
       sc.import.systems.define(integer_of(first, 2), s);
       if (!is_blank(first, 6)) {
         s.grid_ids = {integer_of(first, 7), integer_of(first, 8), integer_of(first, 9)};

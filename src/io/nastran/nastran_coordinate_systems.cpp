@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "part/node_arrays/coordinate_systems.h"
+#include "run/messages/messages.h"
 #include "run/text/number_text.h"
 
 namespace hf::io {
@@ -73,6 +74,7 @@ struct sweep_state {
   nastran_coordinate_systems& systems;
   std::vector<int32_t> passed_over;  // CIDs of CORD1 records naming an undefined grid
   bool failed = false;
+  int32_t failed_cid = 0;  // the degenerate system
 };
 
 // The node of a grid id (from 0) when the grid is defined.
@@ -102,7 +104,10 @@ bool try_construct(sweep_state& st, int32_t cid, coordinate_system_record& s) {
     b = widen(s.b);
     c = widen(s.c);
   }
-  if (!construct_axes(s, a, b, c)) st.failed = true;
+  if (!construct_axes(s, a, b, c)) {
+    st.failed = true;
+    st.failed_cid = cid;
+  }
   return true;
 }
 
@@ -205,7 +210,14 @@ resolve_status resolve_coordinate_systems(nastran_node_view nodes, nastran_coord
     }
   }
   while (sweep(st)) {
-    if (st.failed) return resolve_status::failed;
+    if (!st.failed) continue;
+    systems.degenerate_cid = st.failed_cid;
+    if (const coordinate_system_record* s = systems.find(st.failed_cid)) {
+      run::write_message(io, " error - NASTRAN " + std::string(coordinate_card_name(s->kind)) +
+                                 run::format_integer(st.failed_cid, 8) + " at line " +
+                                 run::format_integer(s->line_number, 8) + " has its points on one line");
+    }
+    return resolve_status::failed;
   }
   for (int32_t cp : nodes.cp) {
     if (cp != 0) return resolve_status::failed;

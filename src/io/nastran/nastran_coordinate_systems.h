@@ -61,6 +61,7 @@ struct coordinate_system_record {
   std::array<float, 3> a{}, b{}, c{};
   int32_t reference = 0;
   std::array<float, 3> ex{}, ey{}, ez{}, origin{};
+  int32_t line_number = 0;  // the deck line of the card's first record
 
   // Resolved and expressed in the basic system: the only state in which the
   // axes may be used.
@@ -70,8 +71,12 @@ struct coordinate_system_record {
 // The systems of the current import, by CID. Emptied when an import starts.
 struct nastran_coordinate_systems {
   std::map<int32_t, coordinate_system_record> records;
+  int32_t degenerate_cid = 0;  // a system resolve_coordinate_systems could not build
 
-  void clear() { records.clear(); }
+  void clear() {
+    records.clear();
+    degenerate_cid = 0;
+  }
   // Records the system of a card; a later card with the same CID replaces
   // the earlier one.
   void define(int32_t cid, const coordinate_system_record& record) { records[cid] = record; }
@@ -119,7 +124,9 @@ enum class resolve_status : int32_t { resolved = 0, failed = 1 };
 // A CORD1 that names a grid no GRID defines is passed over: " warning - node "
 // with the id, " in " and the card name, " card does not exist", counted in
 // warnings (the first ten written); it is never built on another part's
-// node. A degenerate system (B on A, C on the line AB) fails at once. A
+// node. A degenerate system (B on A, C on the line AB) fails at once, with
+// " error - NASTRAN ", the card, its CID and line, " has its points on one
+// line". A
 // reference cycle, a RID naming no system and a passed-over CORD1 stay
 // unresolved, which fails only when a node is given in such a system.
 //

@@ -101,22 +101,17 @@ constexpr solid_row solid_rows[] = {
 };
 
 
-// The node of a grid field: nothing when the field holds no integer above 0,
-// or names no grid (warned).
+// The node of a grid field: nothing when the grid id names no GRID. The
+// first missing id of a card is a warning condition of two lines, the id and
+// then the element and its line, which is dropped.
 struct node_finder {
   second_pass_state& pass;
   std::string_view card;
+  int32_t eid = 0;
+  int32_t line = 0;
   bool is_missing = false;
 
-  std::optional<int32_t> node(int32_t grid_id) {
-    const std::optional<int32_t> n = pass.node_of(grid_id);
-    if (!n && !is_missing) {
-      is_missing = true;
-      pass.warnings.report(pass.rc.io, " warning - node " + run::format_integer(grid_id, 8) + " in " +
-                                           run::pad_right(card, 7) + " card does not exist");
-    }
-    return n;
-  }
+  std::optional<int32_t> node(int32_t grid_id);
 };
 
 // The two lines of a warning condition of an element without properties;
@@ -129,6 +124,20 @@ void warn_no_properties(second_pass_state& pass, std::string_view first, std::st
   run::write_message(pass.rc.io, first);
   run::write_message(pass.rc.io, second);
 }
+std::optional<int32_t> node_finder::node(int32_t grid_id) {
+  const std::optional<int32_t> n = pass.node_of(grid_id);
+  if (!n && !is_missing) {
+    is_missing = true;
+    pass.dropped_element_count += 1;
+    pass.warnings.report(pass.rc.io,
+                       " warning - node " + run::format_integer(grid_id, 8) + " in " + run::pad_right(card, 7) +
+                           " card does not exist",
+                       "           NASTRAN " + run::pad_right(card, 7) + " element " + run::format_integer(eid, 10) +
+                           ", line " + run::format_integer(line, 10) + ", dropped");
+  }
+  return n;
+}
+
 void warn_element(second_pass_state& pass, std::string_view name8, int32_t eid, int32_t line,
                   std::string_view shape7, int32_t number) {
   warn_no_properties(pass,
@@ -155,8 +164,17 @@ void handle_solid(second_pass_state& pass, const solid_row& row) {
   const int32_t eid = c.integer(2);
   const int32_t m = pass.material_of(element_kind::solid, property_id(c), 0);
   const card_lines l = read_card_lines(c, row.continuations);
-  if (m == 0 || (row.name == "CHEXA" && !l.has(1))) return;
-  node_finder nodes{pass, row.name};
+  if (m == 0) return;
+  if (row.name == "CHEXA" && !l.has(1)) {
+    // Six corners on one line: the two of the continuation are missing.
+    pass.dropped_element_count += 1;
+    pass.warnings.report(pass.rc.io,
+                       " warning - NASTRAN " + std::string(row.warning_name) + " element " +
+                           run::format_integer(eid, 10) + ", line " + run::format_integer(l.first_line_number, 10),
+                       "           has no continuation line with corners 7 and 8: dropped");
+    return;
+  }
+  node_finder nodes{pass, row.name, eid, l.first_line_number};
   std::array<int32_t, 20> words{};
   for (const grid_field& g : row.corners) {
     if (g.field == 0) continue;
@@ -279,7 +297,7 @@ void handle_linear_shell(second_pass_state& pass, const linear_shell_row& row) {
   const element_kind kind = row.is_shear ? element_kind::shear_panel : element_kind::shell;
   const int32_t m = pass.material_of(kind, property_id(c), 0);
   if (m == 0) return;
-  node_finder nodes{pass, row.name};
+  node_finder nodes{pass, row.name, eid, line};
   four_node_shell s;
   for (int k = 0; k < row.corners; ++k) {
     const std::optional<int32_t> n = nodes.node(c.integer(4 + k));
@@ -313,7 +331,7 @@ void handle_quadratic_shell(second_pass_state& pass, bool is_triangle) {
   const int32_t line = c.line_number();
   const int32_t m = pass.material_of(element_kind::shell, property_id(c), 0);
   if (m == 0) return;
-  node_finder nodes{pass, name};
+  node_finder nodes{pass, name, eid, line};
   run::quadratic_shell_fields s;
   const auto node_at = [&](int field, std::size_t word) {
     if (!c.is_positive_integer(field)) return true;  // not given: the copy stays
@@ -406,7 +424,7 @@ void handle_line_element(second_pass_state& pass, const line_row& row) {
   const int32_t pid = property_id(c);
   const int32_t m = pass.material_of(row.kind, pid, 0);
   if (m == 0) return;
-  node_finder nodes{pass, row.name};
+  node_finder nodes{pass, row.name, eid, line};
   const std::optional<int32_t> a = nodes.node(c.integer(4));
   const std::optional<int32_t> b = a ? nodes.node(c.integer(5)) : std::nullopt;
   if (!b) return;

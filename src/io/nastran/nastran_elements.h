@@ -24,11 +24,13 @@ inline constexpr int32_t imported_brick_flags = 255;
 
 // Handles the card at the cursor when it is an element card; false when its
 // name is not one. An element is passed over, without a record, when its
-// first line fails its checks, when a grid field it needs holds no integer
-// above 0, when a CHEXA lacks its first continuation, or when a grid id it
-// names has no GRID (" warning - node ... does not exist", counted with the
-// warning conditions). An element whose property made no fitting material or
-// section is written all the same, with a warning condition.
+// first line fails its checks (the first pass reported it) or when a grid
+// field it needs holds no integer above 0. A CHEXA without its first
+// continuation, or an element naming a grid id that no GRID defines
+// (" warning - node ... does not exist" and a line naming the element and
+// its line), is dropped with a warning condition and counted in
+// dropped_element_count. An element whose property made no fitting material
+// or section is written all the same, with a warning condition.
 bool handle_element_card(second_pass_state& pass);
 
 }  // namespace hf::io

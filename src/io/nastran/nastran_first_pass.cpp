@@ -26,6 +26,18 @@ int32_t materials_in_use(const run::run_context& rc) {
   return std::any_of(first.begin(), first.end(), [](int32_t w) { return w != 0; }) ? 1 : 0;
 }
 
+}  // namespace
+
+void report_deck_error(run::command_io& io, const nastran_import& import) {
+  if (import.deck_name_line) {
+    run::report_input_error_at(io, *import.deck_name_line);
+  } else {
+    run::report_input_error(io);
+  }
+}
+
+namespace {
+
 int give_up(nastran_import& import, int status) {
   import.clear_tables();
   import.store.close();
@@ -42,9 +54,11 @@ int fill_card_store(run::run_context& rc, nastran_import& import, Read read) {
     run::report_input_error(rc.io, " warning - cannot create temporary file");
     return give_up(import, nastran_nothing_imported);
   }
-  if (read(import.store) != 0) {
-    report_nastran_error(rc.io, import.store.state);
-    run::report_input_error(rc.io);
+  const int read_status = read(import.store);
+  report_spread_digit_fields(rc.io, import.store.state);
+  if (read_status != 0) {
+    report_nastran_error(rc.io, import.store.state, import.deck_name);
+    report_deck_error(rc.io, import);
     return give_up(import, nastran_nothing_imported);
   }
   return nastran_first_pass_done;
@@ -53,6 +67,10 @@ int fill_card_store(run::run_context& rc, nastran_import& import, Read read) {
 int scan_or_give_up(run::run_context& rc, nastran_import& import) {
   int32_t errors = 0;
   const int status = scan_nastran_cards(rc, import, errors);
+  // The card errors name their lines; the deck they are lines of is named once.
+  if (errors > 0 && !import.deck_name.empty()) {
+    run::write_message(rc.io, "    in NASTRAN input file " + import.deck_name);
+  }
   return status == nastran_first_pass_done ? status : give_up(import, status);
 }
 
@@ -79,6 +97,8 @@ int nastran_import_first_pass(run::run_context& rc, nastran_import& import) {
   // A file that cannot be opened is reported where its name was given.
   const run::input_line name_line = io.input;
   while (!name.empty() && name.back() == ' ') name.pop_back();
+  import.deck_name = name;
+  import.deck_name_line = name_line;
   for (;;) {
     if (io.run_ended) return nastran_nothing_imported;
     std::string keyword;

@@ -10,12 +10,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "io/nastran/card_reader.h"
 #include "io/nastran/card_record_store.h"
 #include "io/nastran/nastran_coordinate_systems.h"
 #include "io/nastran/nastran_import_tables.h"
+#include "run/input/input_line.h"
 #include "run/run_context.h"
 
 namespace hf::io {
@@ -24,6 +27,10 @@ namespace hf::io {
 // one and hands it to both passes; the store stays open after the first.
 struct nastran_import {
   card_record_store store;
+  // The deck as its name was given, and the command line that gave it: an
+  // error found in the deck names the deck and points there.
+  std::string deck_name;
+  std::optional<run::input_line> deck_name_line;
   nastran_import_counts counts;
   nastran_property_table properties;
   nastran_coordinate_systems systems;
@@ -31,6 +38,10 @@ struct nastran_import {
   // Counts cleared, tables emptied (the store is left as it is).
   void clear_tables();
 };
+
+// Reports the input error of a fault found in the deck: the caret points at
+// the deck's name in the command input when that is known.
+void report_deck_error(run::command_io& io, const nastran_import& import);
 
 // Status of the first pass.
 inline constexpr int nastran_first_pass_done = 0;        // read and scanned; the second pass may run

@@ -103,4 +103,11 @@ void nastran_message_tally::report(run::command_io& io, std::string_view text) {
   if (count <= max_counted_messages) run::write_message(io, text);
 }
 
+void nastran_message_tally::report(run::command_io& io, std::string_view first, std::string_view second) {
+  if (count < INT32_MAX) ++count;
+  if (count > max_counted_messages) return;
+  run::write_message(io, first);
+  run::write_message(io, second);
+}
+
 }  // namespace hf::io

@@ -132,6 +132,8 @@ struct nastran_message_tally {
   int32_t count = 0;
   // Counts one condition and writes text while the count is at most ten.
   void report(run::command_io& io, std::string_view text);
+  // The same for a condition told in two lines.
+  void report(run::command_io& io, std::string_view first, std::string_view second);
 };
 
 }  // namespace hf::io

@@ -71,6 +71,14 @@ vector3 edge(const second_pass_state& pass, int32_t from, int32_t to) {
   return {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
 }
 
+// The line after the warning of a load card that is dropped: the card and
+// its deck line.
+void tell_dropped_load(second_pass_state& pass, const load_row& row) {
+  pass.dropped_load_count += 1;
+  run::write_message(pass.rc.io, "           NASTRAN " + std::string(row.name7) + " card at line " +
+                                     run::format_integer(pass.cards.line_number(), 10) + ", dropped");
+}
+
 void handle_load(second_pass_state& pass, const load_row& row) {
   card_cursor& c = pass.cards;
   if (!passes_checks(c, row)) return;
@@ -95,6 +103,7 @@ void handle_load(second_pass_state& pass, const load_row& row) {
     if (!n) {
       run::write_message(io, " warning - node " + run::format_integer(id, 8) + " in " + std::string(row.name7) +
                                  " card does not exist");
+      tell_dropped_load(pass, row);
       return;
     }
     nodes[static_cast<std::size_t>(k)] = *n;
@@ -104,6 +113,7 @@ void handle_load(second_pass_state& pass, const load_row& row) {
     if (nodes[static_cast<std::size_t>(k)] == nodes[static_cast<std::size_t>(k + 1)]) {
       run::write_message(io, " warning - identical nodes " + run::format_integer(c.integer(grid_fields[static_cast<std::size_t>(k)]), 8) +
                                  " in " + std::string(row.name7) + " card");
+      tell_dropped_load(pass, row);
       return;
     }
   }
@@ -125,6 +135,7 @@ void handle_load(second_pass_state& pass, const load_row& row) {
       const float lv = squared_length(v);
       if (!(lu > 0.0f) || !(lv > 0.0f)) {
         run::write_message(io, row.zero_warning);
+        tell_dropped_load(pass, row);
         return;
       }
       for (auto& w : u) w /= std::sqrt(lu);
@@ -136,6 +147,7 @@ void handle_load(second_pass_state& pass, const load_row& row) {
   const float length2 = squared_length(direction);
   if (!(length2 > 0.0f)) {
     run::write_message(io, row.zero_warning);
+    tell_dropped_load(pass, row);
     return;
   }
   const int magnitude_field = row.form == direction_form::components ? 5 : 4;

@@ -23,7 +23,8 @@ inline constexpr int32_t nodal_moment_kind = 25;
 // Handles the card at the cursor when it is a load card; false when its name
 // is not one. A card that fails its checks is passed over without a message;
 // one that names a grid no GRID defines, names the same node twice, or gives
-// no direction is passed over with its warning (written every time). A CID
+// no direction is dropped with its warning and a line naming the card and its
+// deck line (written every time), counted in dropped_load_count. A CID
 // that names no system resolved into basic leaves the vector as given.
 bool handle_load_card(second_pass_state& pass);
 

@@ -65,14 +65,11 @@ std::optional<int32_t> second_pass_state::node_of(int32_t grid_id) const {
 }
 
 // Grid ids run from 1 to 999,999 (handle_grid refuses others), so the table
-// has at most a million words; with a repeated id the bisection decides.
+// has at most a million words. grid_map is sorted on the id and then the
+// node, so of a repeated id the later GRID is the one kept.
 void second_pass_state::index_grid_ids() {
   node_by_grid_id.clear();
-  if (grid_map.empty()) return;
-  for (std::size_t r = 1; r < grid_map.size(); ++r) {
-    if (grid_map[r].first == grid_map[r - 1].first) return;
-  }
-  if (grid_map.front().first < 1) return;
+  if (grid_map.empty() || grid_map.front().first < 1) return;
   node_by_grid_id.assign(static_cast<std::size_t>(grid_map.back().first) + 1, 0);
   for (const id_pair& p : grid_map) node_by_grid_id[static_cast<std::size_t>(p.first)] = p.second;
 }
@@ -178,6 +175,7 @@ bool handle_grid(second_pass_state& pass) {
   if (c.is_integer(8) && !digits_to_dof_flags(c.integer(8), code)) code = 0;
   ws.array(run::ws_slot::part_boundary)[n] = code;
   pass.grid_map.push_back({c.integer(2), static_cast<int32_t>(n + 1)});
+  pass.grid_lines.push_back(c.line_number());
   return true;
 }
 
@@ -222,20 +220,61 @@ bool write_nodes(second_pass_state& pass, int32_t part_number) {
   return true;
 }
 
+// The element records held in an output, a count a kind.
+struct nastran_made_counts {
+  int64_t bricks = 0, quadratic_bricks = 0, shells = 0, quadratic_shells = 0, beams = 0;
+
+  static nastran_made_counts of(const nastran_part_output& o) {
+    const auto size = [](const auto& v) { return static_cast<int64_t>(v.size()); };
+    return {size(o.bricks), size(o.quadratic_bricks), size(o.shells), size(o.quadratic_shells), size(o.beams)};
+  }
+  nastran_made_counts operator-(const nastran_made_counts& b) const {
+    return {bricks - b.bricks, quadratic_bricks - b.quadratic_bricks, shells - b.shells,
+            quadratic_shells - b.quadratic_shells, beams - b.beams};
+  }
+};
+
+// A GRID whose id an earlier GRID gave (the later one is kept), and a GRID
+// whose CP names no system of the deck (its coordinates taken as basic),
+// are read as written but can hardly be what the deck meant: each is a
+// warning condition with the deck line. grid_map must be sorted.
+void warn_doubtful_grids(second_pass_state& pass) {
+  run::command_io& io = pass.rc.io;
+  const auto line_of = [&](int32_t node) { return pass.grid_lines[static_cast<std::size_t>(node - 1)]; };
+  for (std::size_t r = 1; r < pass.grid_map.size(); ++r) {
+    const id_pair& before = pass.grid_map[r - 1];
+    const id_pair& later = pass.grid_map[r];
+    if (later.first != before.first) continue;
+    pass.warnings.report(io, " warning - GRID id " + run::format_integer(later.first, 8) + " at line " +
+                                 run::format_integer(line_of(later.second), 8) + " replaces line " +
+                                 run::format_integer(line_of(before.second), 8));
+  }
+  for (std::size_t n = 0; n < pass.grid_lines.size(); ++n) {
+    const int32_t cp = pass.cp[n];
+    if (cp == 0 || pass.import.systems.find(cp) != nullptr) continue;
+    pass.warnings.report(io,
+                   " warning - GRID at line " + run::format_integer(pass.grid_lines[n], 8) + " has CP " +
+                       run::format_integer(cp, 8),
+                   "           which no CORD card defines: its coordinates are taken as basic");
+  }
+}
+
 void write_count_line(run::command_io& io, int64_t count, std::string_view what) {
   if (count > 0) run::write_message(io, run::format_integer(count, 10) + std::string(what));
 }
 
-void write_summary(second_pass_state& pass, int32_t systems_before) {
+// The summary counts what this copy made: the records it added to output
+// since made_before, not the cards the first pass counted.
+void write_summary(second_pass_state& pass, int32_t systems_before, const nastran_made_counts& made_before) {
   run::command_io& io = pass.rc.io;
-  const nastran_import_counts& counts = pass.import.counts;
+  const nastran_made_counts made = nastran_made_counts::of(pass.output) - made_before;
   run::write_message(io, " NASTRAN objects included in the HEXFORGE data base:");
   write_count_line(io, static_cast<int64_t>(pass.grid_map.size()), " node points");
-  write_count_line(io, counts.line_element_count, " beam elements");
-  write_count_line(io, counts.linear_shell_count, " linear shell elements");
-  write_count_line(io, counts.quadratic_shell_count, " quadratic shell elements");
-  write_count_line(io, counts.linear_solid_count, " linear brick elements - including tets and wedges");
-  write_count_line(io, counts.quadratic_solid_count, " quadratic brick elements - including tets and wedges");
+  write_count_line(io, made.beams, " beam elements");
+  write_count_line(io, made.shells, " linear shell elements");
+  write_count_line(io, made.quadratic_shells, " quadratic shell elements");
+  write_count_line(io, made.bricks, " linear brick elements - including tets and wedges");
+  write_count_line(io, made.quadratic_bricks, " quadratic brick elements - including tets and wedges");
   write_count_line(io, static_cast<int64_t>(pass.beam_properties.size()), " beam element cross section definitions");
   write_count_line(io, pass.import.properties.row_count(), " material models");
   const int32_t added = pass.model.local_system_count - systems_before;
@@ -257,6 +296,14 @@ void write_summary(second_pass_state& pass, int32_t systems_before) {
   if (pass.warnings.count > 0) {
     run::write_message(io, " There were " + run::format_integer(pass.warnings.count, 8) +
                                " warning conditions from the NASTRAN deck");
+  }
+  if (pass.dropped_element_count > 0) {
+    run::write_message(io, " There were " + run::format_integer(pass.dropped_element_count, 8) +
+                               " element cards dropped from the NASTRAN deck");
+  }
+  if (pass.dropped_load_count > 0) {
+    run::write_message(io, " There were " + run::format_integer(pass.dropped_load_count, 8) +
+                               " load cards dropped from the NASTRAN deck");
   }
 }
 
@@ -297,6 +344,7 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
   const int32_t n = import.counts.grid_count;
   if (n < 1) return nastran_part_failed;
   second_pass_state pass(rc, import, model, output);
+  const nastran_made_counts made_before = nastran_made_counts::of(output);
   pass.first_node = rc.counts.node_count;
   pass.existing_materials = import.counts.existing_material_count;
   pass.highest_material = pass.existing_materials;
@@ -311,6 +359,7 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
   // The tables sized once from the first pass's counts (a copy adds to the
   // held records of the copies before it).
   pass.grid_map.reserve(static_cast<std::size_t>(n));
+  pass.grid_lines.reserve(static_cast<std::size_t>(n));
   const auto room = [](auto& records, int32_t more) {
     const std::size_t need = records.size() + static_cast<std::size_t>(std::max(more, 0));
     if (need > records.capacity()) records.reserve(std::max(need, 2 * records.capacity()));
@@ -328,9 +377,11 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
   if (end == scan_end::work_space_full) return nastran_part_failed;
 
   // The grids into basic, the nodes out.
-  std::sort(pass.grid_map.begin(), pass.grid_map.end(),
-            [](const id_pair& a, const id_pair& b) { return a.first < b.first; });
+  std::sort(pass.grid_map.begin(), pass.grid_map.end(), [](const id_pair& a, const id_pair& b) {
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+  });
   pass.index_grid_ids();
+  warn_doubtful_grids(pass);
   const int32_t systems_before = model.local_system_count;
   const auto nodes = static_cast<std::size_t>(pass.grid_map.size());
   nastran_node_view view{part::real_words(rc.ws.array(run::ws_slot::part_x).first(nodes)),
@@ -338,7 +389,18 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
                          part::real_words(rc.ws.array(run::ws_slot::part_z).first(nodes)),
                          std::span<int32_t>(pass.cp).first(nodes), pass.grid_map};
   if (resolve_coordinate_systems(view, import.systems, rc.io, pass.warnings) != resolve_status::resolved) {
-    run::report_input_error(rc.io, " error - NASTRAN Input file");
+    // Nodes left in a system that never reached basic: the first one names it.
+    const auto left = std::find_if(pass.cp.begin(), pass.cp.begin() + static_cast<std::ptrdiff_t>(nodes),
+                                   [](int32_t cp) { return cp != 0; });
+    if (import.systems.degenerate_cid == 0 && left != pass.cp.begin() + static_cast<std::ptrdiff_t>(nodes)) {
+      const auto n = static_cast<std::size_t>(left - pass.cp.begin());
+      run::write_message(rc.io, " error - GRID at line " + run::format_integer(pass.grid_lines[n], 8) +
+                                    " in system " + run::format_integer(*left, 8) +
+                                    ", which does not resolve");
+    }
+    run::write_message(rc.io, " error - NASTRAN Input file");
+    if (!import.deck_name.empty()) run::write_message(rc.io, "    NASTRAN input file " + import.deck_name);
+    report_deck_error(rc.io, import);
     return nastran_part_failed;
   }
   convert_solid_property_systems(pass);
@@ -357,7 +419,7 @@ int nastran_import_second_pass(run::run_context& rc, nastran_import& import, nas
     if (end == scan_end::work_space_full) return nastran_part_failed;
   }
 
-  write_summary(pass, systems_before);
+  write_summary(pass, systems_before, made_before);
   model.beam_section_count += static_cast<int32_t>(pass.beam_properties.size());
   rc.counts.highest_material =
       std::max({rc.counts.highest_material, pass.highest_material, pass.existing_materials + import.properties.row_count()});

@@ -157,15 +157,18 @@ struct second_pass_state {
   int32_t existing_materials = 0;  // E: material E + r is row r of the property table
   int32_t highest_material = 0;    // of the import, from E
   int32_t first_section = 0;       // bsd_count: section first_section + k is beam property k
-  id_pair_table grid_map;          // (grid id, node n from 1), sorted on the id after scan 1
-  // Node n (from 1) by grid id, 0 for none, made once grid_map is sorted;
-  // empty when an id repeats (node_of then bisects grid_map).
+  id_pair_table grid_map;          // (grid id, node n from 1), sorted on the id and n after scan 1
+  std::vector<int32_t> grid_lines; // the deck line of node n + 1's GRID
+  // Node n (from 1) by grid id, 0 for none, made once grid_map is sorted; of
+  // a repeated id the later GRID.
   std::vector<int32_t> node_by_grid_id;
   void index_grid_ids();
   std::vector<int32_t> cp, cd;     // the systems of node n + 1's coordinates and constraints
   id_pair_table beam_properties;   // (property id, element kind), one a beam property card
   std::vector<int32_t> load_sets;  // distinct load-set ids, first met first
   nastran_message_tally warnings;  // of the element scan
+  int32_t dropped_element_count = 0;  // element cards read and not made
+  int32_t dropped_load_count = 0;     // load cards warned of and not made
   bool has_failed = false;         // the work space ran out or a record could not be held
 
   // The global node of a grid id; nothing when no GRID defines it.

@@ -43,6 +43,10 @@ std::string element(int shape, int pid, std::initializer_list<int> ids, int valu
   return s;
 }
 const std::string end_packet = header(99, 0, 0, 0, 0);
+std::string without_last_line(std::string cards) {
+  cards.pop_back();
+  return cards.substr(0, cards.rfind('\n') + 1);
+}
 
 // A skewed hexahedron, its nodes 1-8.
 std::string hexahedron_nodes() {
@@ -249,6 +253,20 @@ TEST_F(NeutralReader, GivesUpAFaultyFileWithoutWritingAnything) {
       // summary: room for nine nodes, not for ten.
       {"count beyond the file", summary(10) + hexahedron_nodes() + element(3, 0, {1, 2, 3}) + end_packet,
        neutral_refused, " error - NEUTRAL node count larger than the file can hold:        10"},
+      // Lines 27 and 28 the nodes of a triangle that lost its node card: the
+      // second element's data card (line 30) is met where a header is due.
+      {"element that lost its node card",
+       summary(8) + hexahedron_nodes() + without_last_line(element(3, 0, {1, 2, 3})) + element(4, 0, {1, 2, 3, 4}) +
+           end_packet,
+       neutral_refused, " error - NEUTRAL packet header does not read as one at line      30"},
+      {"packet type 0", summary(1) + header(0, 1, 0, 2, 0) + end_packet, neutral_refused,
+       " error - NEUTRAL packet header does not read as one at line       3"},
+      {"packet type negative", summary(1) + header(-1, 1, 0, 2, 0) + end_packet, neutral_refused,
+       " error - NEUTRAL packet header does not read as one at line       3"},
+      {"packet type blank", summary(1) + "  " + header(1, 1, 0, 2, 0).substr(2) + end_packet, neutral_refused,
+       " error - NEUTRAL packet header does not read as one at line       3"},
+      {"negative card count", summary(1) + header(21, 1, 0, -2, 0) + end_packet, neutral_refused,
+       " error - NEUTRAL packet header does not read as one at line       3"},
   };
   for (const refusal_case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -144,12 +144,22 @@ TEST_F(ViewpointPolygons, CutsAPentagonInATiltedPlaneIntoThreeTriangles) {
 }
 
 TEST_F(ViewpointPolygons, SkipsPolygonsWithTheirWarningsYetNumbersTheirGroups) {
-  ASSERT_TRUE(read("dead 101 107 108\nPLATE 101 102 999\nok 101 102 103\n"));
+  // A line of two nodes, one whose node does not read and a blank line
+  // have no group; the blank line alone is passed over in silence.
+  ASSERT_TRUE(read("dead 101 107 108\nPLATE 101 102 999\nbar 101 102\n\nx 101 1o2 103\nok 101 102 103\n"));
   ASSERT_EQ(run.shells().size(), 1u);
   EXPECT_EQ(run.shells()[0][4], 5);  // after the groups dead and PLATE
   EXPECT_EQ(run.shells()[0][10], 1);
   EXPECT_EQ(groups.names, (std::vector<std::string>{"dead", "PLATE", "ok"}));
-  EXPECT_EQ(output, "Warning - polygon too distorted\nWarning - polygon node not defined\n");
+  EXPECT_EQ(output,
+            "Warning - polygon too distorted\n"
+            "Warning - polygon node not defined\n"
+            "          node 999 of the polygon at line 2\n"
+            " warning - Viewpoint element line       3 skipped:\n"
+            "           bar 101 102\n"
+            " warning - Viewpoint element line       5 skipped:\n"
+            "           x 101 1o2 103\n"
+            " warning - Viewpoint polygons on undefined nodes skipped:       1\n");
   EXPECT_EQ(run.rc().counts.face_count, 1);
 }
 
@@ -167,6 +177,23 @@ TEST(ViewpointNodes, WritesEveryLineUntransformedInLineOrder) {
   ASSERT_EQ(points.size(), 3u);
   EXPECT_EQ(points[1].xyz, (std::array<float, 3>{4, 5, 6}));
   EXPECT_EQ(points[2].tag, 0);
+}
+
+TEST(ViewpointNodes, TellsTheFirstTenSkippedLinesAndCountsThemAll) {
+  mesh_reader_run run;
+  viewpoint_nodes nodes;
+  std::string text = "1 0 0 0\n21, 1.0, 1.0e, 0.0\n\n";
+  for (int k = 0; k < 11; ++k) text += "2 1.0 2.0\n";  // no z
+  string_lines in(text + "3 1 1 1\n");
+  ::testing::internal::CaptureStdout();
+  ASSERT_TRUE(read_viewpoint_nodes(run.rc(), in, nodes));
+  const std::string output = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(run.rc().counts.node_count, 2);
+  EXPECT_EQ(output.find(" warning - Viewpoint node line       2 skipped:\n           21, 1.0, 1.0e, 0.0\n"), 0u)
+      << output;
+  EXPECT_NE(output.find(" warning - Viewpoint node line      12 skipped:"), std::string::npos) << output;
+  EXPECT_EQ(output.find(" warning - Viewpoint node line      13 skipped:"), std::string::npos) << output;
+  EXPECT_NE(output.find(" warning - Viewpoint node lines skipped:      12\n"), std::string::npos) << output;
 }
 
 TEST(ViewpointPart, ReadsBothFilesAndCountsTheGroupsAsMaterials) {

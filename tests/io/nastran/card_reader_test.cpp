@@ -343,6 +343,55 @@ TEST(NastranCardReader, ErrorReport) {
   EXPECT_TRUE(shown.empty());
 }
 
+// A field whose digits stand apart is read closed up, and noted with its line
+// and field; right-justified values, texts and free fields are not.
+TEST(NastranCardReader, SpreadDigitFieldsAreNoted) {
+  struct spread_case {
+    const char* card;
+    int field;  // 0: nothing noted
+    const char* text;
+  };
+  const spread_case cases[] = {
+      {"GRID    5               1.0     1.2345678 1.0", 6, "81.0"},  // shifted by a column
+      {"GRID    5               1 0     0.0     0.0", 4, "10"},
+      {"GRID*   5                               1.0             2.  5", 5, "2.5"},
+      {"GRID    5                  1.0     0.0     0.0", 0, ""},
+      {"CQUAD4  1       1       1       2       3       FO UR", 0, ""},
+      {"GRID,5,,1.0,2.0 ,3.0", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.card);
+    deck_reader r(bulk(std::string(c.card) + "\n"));
+    ASSERT_EQ(r.status, 0);
+    const card_store_state& state = r.store.state;
+    ASSERT_EQ(state.spread_digit_count, c.field == 0 ? 0 : 1);
+    if (c.field == 0) continue;
+    EXPECT_EQ(state.spread_digit_fields[0].line_number, 2);
+    EXPECT_EQ(state.spread_digit_fields[0].field_number, c.field);
+    const auto& t = state.spread_digit_fields[0].text;
+    EXPECT_EQ(std::string(t.data(), t.size()).substr(0, std::string_view(c.text).size()), c.text);
+  }
+}
+
+TEST(NastranCardReader, ErrorReportNamesTheDeck) {
+  run::command_io io;
+  std::vector<std::string> shown;
+  io.windows_enabled = 1;
+  io.hooks.append_console_text = [&](run::command_io&, std::string_view t) {
+    shown.emplace_back(t.substr(0, t.find_last_not_of(' ') + 1));
+  };
+  deck_reader r(bulk("GRID,1\nGRID,2,,1.0,0.0,0.0,,,,,,,,,\n"));
+  report_nastran_error(io, r.store.state, "wing.bdf");
+  const lines named = {" error - Invalid NASTRAN record - too many fields",
+                       "    This error occurred on line 3 of the NASTRAN input file wing.bdf:",
+                       "GRID,2,,1.0,0.0,0.0,,,,,,,,,"};
+  EXPECT_EQ(shown, named);
+  shown.clear();
+  deck_reader s("GRID,1\n");
+  report_nastran_error(io, s.store.state, "wing.bdf");
+  EXPECT_EQ(shown, (lines{" error - File does not contain a BULK DATA section", "    NASTRAN input file wing.bdf"}));
+}
+
 // ---- Real decks, read in place ------------------------------------------------
 
 std::filesystem::path deck_path(const char* name) { return std::filesystem::path(HF_NASTRAN_TESTDATA) / name; }

@@ -196,8 +196,10 @@ TEST(CoordinateResolution, UnresolvableSystemsFailOnlyWhenAGridUsesThem) {
        {{1, cord2(S::cord2r, zero, on_z, on_x, 2)}, {2, cord2(S::cord2r, zero, on_z, on_x, 1)}},
        2, resolve_status::failed, ""},
       {"a RID that names no system", {{1, cord2(S::cord2r, zero, on_z, on_x, 5)}}, 1, resolve_status::failed, ""},
-      {"B on A", {{1, cord2(S::cord2r, zero, zero, on_x)}}, 0, resolve_status::failed, ""},
-      {"C on the line AB", {{1, cord2(S::cord2r, zero, on_z, {0, 0, 5})}}, 0, resolve_status::failed, ""},
+      {"B on A", {{1, cord2(S::cord2r, zero, zero, on_x)}}, 0, resolve_status::failed,
+       " error - NASTRAN CORD2R        1 at line        0 has its points on one line\n"},
+      {"C on the line AB", {{1, cord2(S::cord2r, zero, on_z, {0, 0, 5})}}, 0, resolve_status::failed,
+       " error - NASTRAN CORD2R        1 at line        0 has its points on one line\n"},
       {"a CORD1 on a grid that no GRID defines, unused", {{4, cord1(S::cord1c, 1, 99, 3)}}, 0,
        resolve_status::resolved, " warning - node       99 in CORD1C  card does not exist\n"},
       {"a CORD1 on a grid that no GRID defines, used", {{4, cord1(S::cord1s, 1, 3, 98)}}, 4, resolve_status::failed,
@@ -215,7 +217,7 @@ TEST(CoordinateResolution, UnresolvableSystemsFailOnlyWhenAGridUsesThem) {
     const resolution r = resolve(grids, systems);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(r.warnings.count, c.out.empty() ? 0 : 1);
+    EXPECT_EQ(r.warnings.count, c.out.starts_with(" warning") ? 1 : 0);
   }
 }
 

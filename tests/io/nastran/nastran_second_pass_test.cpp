@@ -116,7 +116,11 @@ TEST_F(NastranSecondPass, FailedPassRollsTheModelBack) {
                            card({"", "1.0", "0.0", "0.0"}) + card({"GRID", "1", "9", "0.0", "0.0", "0.0"}) +
                            card({"PSHELL", "5", "7", "0.1"}) + card({"PBAR", "6", "7", "2.0"});
   ASSERT_EQ(import(deck), nastran_part_failed);
-  EXPECT_NE(transcript_.find(" error - NASTRAN Input file"), std::string::npos);
+  // The grid left in the cycle names its line (the sixth of the file).
+  EXPECT_NE(transcript_.find(" error - GRID at line        6 in system        9, which does not resolve\n"
+                             " error - NASTRAN Input file"),
+            std::string::npos)
+      << transcript_;
   roll_back_nastran_part(rc, model_, before_, output_);
   EXPECT_EQ(rc.counts.node_count, 0);
   EXPECT_EQ(rc.counts.highest_material, before_.counts.highest_material);
