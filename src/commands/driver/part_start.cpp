@@ -550,6 +550,9 @@ void run_part(command_context& cc, const std::string& keyword, int& leave) {
     // parts made another way (a quadratic part among them) keeps its part
     // numbers (its grid files are refused).
     rc.comments.cut_part_records.push_back(p);
+    if (run::keyword_is(keyword, "cyli") || run::keyword_is(keyword, "cylinder")) {
+      rc.comments.cut_cylinder_part_records.push_back(p);
+    }
     if (first_sub_grid == p) {
       split_part_into_grids(rc, p);
     } else {
