@@ -102,7 +102,8 @@ bool choose_output_format(run::run_context& rc, const std::string& keyword) {
   if (uncut.empty()) return true;
   const std::string format = keyword.substr(0, static_cast<std::size_t>(run::trimmed_length(keyword)));
   run::write_message(rc.io, " warning - " + format + " does not cut the parts made before it into super blocks:");
-  run::write_message(rc.io, "   " + io::part_list_text(uncut, 70) + ", which write will refuse to put in a grid;");
+  // The list within the 80 columns of its line.
+  run::write_message(rc.io, "   " + io::part_list_text(uncut, 28) + ", which write will refuse to put in a grid;");
   run::write_message(rc.io, "   give " + format + " as a command before the first part");
   return true;
 }
