@@ -85,18 +85,47 @@ std::string grid_file_name(const run::run_context& rc, std::string_view suffix) 
   return base + std::string(suffix);
 }
 
+// Says why a model that is not cut into super blocks has no grid: the parts
+// the record of cut parts leaves out, those made another way (before the
+// format, or of a kind never cut) apart from the quadratic ones, each with
+// its remedy; else a model with no elements at all.
+void refuse_model_outside_super_blocks(run::run_context& rc, int32_t format_code) {
+  const std::string format = format_in_words(format_code);
+  const std::vector<int32_t> quadratic = io::parts_with_quadratic_elements(rc);
+  std::vector<int32_t> uncut;
+  for (const int32_t part : io::parts_not_cut(rc)) {
+    if (!std::binary_search(quadratic.begin(), quadratic.end(), part)) uncut.push_back(part);
+  }
+  const run::mesh_counts& m = rc.counts;
+  if (uncut.empty() && quadratic.empty() &&
+      int64_t{m.brick_count} + m.shell_count + m.beam_count + m.quadratic_brick_count + m.quadratic_shell_count == 0) {
+    run::write_message(rc.io, " error - cannot write grid files: the model has no elements to write");
+    return;
+  }
+  run::write_message(rc.io, " error - cannot write grid files: not every part is cut into super blocks");
+  // Each list within the 80 columns of its line.
+  if (!uncut.empty()) {
+    run::write_message(rc.io, "   " + io::part_list_text(uncut, 24) + (uncut.size() == 1 ? " is" : " are") +
+                                  " not: only block and cylinder parts made under");
+    run::write_message(rc.io, "   " + format + " are cut; give " + format + " as a command before the first part");
+  } else if (quadratic.empty()) {
+    run::write_message(rc.io, "   only block and cylinder parts made under " + format + " are cut;");
+    run::write_message(rc.io, "   give " + format + " as a command before the first part");
+  }
+  if (!quadratic.empty()) {
+    run::write_message(rc.io, "   " + io::part_list_text(quadratic, 21) + (quadratic.size() == 1 ? " has" : " have") +
+                                  " quadratic elements, which a grid cannot hold;");
+    run::write_message(rc.io, "   give linear as a command before such a part");
+  }
+}
+
 // Writes the grid files of the merged model, nodes in node order. A model
 // with nodes or elements outside its super blocks (a part finished before
-// the format was chosen) has no grid and is refused.
+// the format was chosen, a quadratic part) has no grid and is refused.
 void write_grid_files(merge_context& mc, const grid_file_writer& writer) {
   run::run_context& rc = mc.rc;
   if (!io::model_is_cut_into_super_blocks(rc)) {
-    run::write_message(rc.io, " error - cannot write grid files: not every part is cut into super blocks");
-    const int32_t part = io::first_part_outside_super_blocks(rc);
-    const std::string format = format_in_words(writer.format);
-    run::write_message(rc.io, (part > 0 ? "   part " + std::to_string(part) + " is not: only" : "   only") +
-                                  " block and cylinder parts made under " + format + " are cut;");
-    run::write_message(rc.io, "   give " + format + " as a command before the first part");
+    refuse_model_outside_super_blocks(rc, writer.format);
     rc.io.output_write_failed = true;
     return;
   }

@@ -90,25 +90,6 @@ constexpr coded_reader option_readers[] = {
     {{33, 34, 0}, nullptr, solver::read_nekton_options},
 };
 
-// "part 1", "parts 1 and 2", "parts 1 to 3, 5 and 7", runs of following
-// numbers joined by "to"; past `room` characters the rest is ", ...".
-std::string part_list_text(const std::vector<int32_t>& parts, std::size_t room) {
-  std::vector<std::string> runs;
-  for (std::size_t k = 0; k < parts.size();) {
-    std::size_t end = k;
-    while (end + 1 < parts.size() && parts[end + 1] == parts[end] + 1) ++end;
-    runs.push_back(std::to_string(parts[k]) + (end > k ? " to " + std::to_string(parts[end]) : ""));
-    k = end + 1;
-  }
-  std::string text = parts.size() == 1 ? "part " : "parts ";
-  for (std::size_t n = 0; n < runs.size(); ++n) {
-    const std::string joint = n == 0 ? "" : n + 1 == runs.size() ? " and " : ", ";
-    if (text.size() + joint.size() + runs[n].size() > room) return text + ", ...";
-    text += joint + runs[n];
-  }
-  return text;
-}
-
 // The output-format command. A grid-file format given after parts that it
 // does not cut into super blocks (made under another format) says so and
 // names them: write refuses such a model.
@@ -121,7 +102,8 @@ bool choose_output_format(run::run_context& rc, const std::string& keyword) {
   if (uncut.empty()) return true;
   const std::string format = keyword.substr(0, static_cast<std::size_t>(run::trimmed_length(keyword)));
   run::write_message(rc.io, " warning - " + format + " does not cut the parts made before it into super blocks:");
-  run::write_message(rc.io, "   " + part_list_text(uncut, 70) + ", which write will refuse to put in a grid;");
+  // The list within the 80 columns of its line.
+  run::write_message(rc.io, "   " + io::part_list_text(uncut, 28) + ", which write will refuse to put in a grid;");
   run::write_message(rc.io, "   give " + format + " as a command before the first part");
   return true;
 }

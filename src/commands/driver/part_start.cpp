@@ -544,10 +544,15 @@ void run_part(command_context& cc, const std::string& keyword, int& leave) {
   st.copy.part_coordinate_kind = 0;
   release_block_arrays(rc, st);
   rc.io.phase_word = 1;
-  if (kind == part_kind::block && part::is_super_block_output_format(rc.state.get_state_word(run::state_word::output_format))) {
+  if (kind == part_kind::block && rc.settings.element_order != 2 &&
+      part::is_super_block_output_format(rc.state.get_state_word(run::state_word::output_format))) {
     // The super blocks recorded their own boundary faces. A model that holds
-    // parts made another way keeps its part numbers (its grid files are refused).
+    // parts made another way (a quadratic part among them) keeps its part
+    // numbers (its grid files are refused).
     rc.comments.cut_part_records.push_back(p);
+    if (run::keyword_is(keyword, "cyli") || run::keyword_is(keyword, "cylinder")) {
+      rc.comments.cut_cylinder_part_records.push_back(p);
+    }
     if (first_sub_grid == p) {
       split_part_into_grids(rc, p);
     } else {

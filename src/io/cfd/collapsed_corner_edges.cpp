@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "io/cfd/coordinate_resolution.h"
 #include "io/cfd/super_block_records.h"
 #include "run/comments/saved_comments.h"
 #include "run/messages/messages.h"
@@ -27,6 +28,15 @@ struct point3 {
 
 double distance(const point3& a, const point3& b) {
   return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
+
+// Whether super block record r (from 1), at origin among its part's
+// records, was cut from a cylinder part: the part's first record is listed.
+bool made_by_cylinder_part(const run::saved_comments& comments, int32_t r,
+                           const run::saved_comments::user_part_place& origin) {
+  const int32_t first = r - origin.place + 1;
+  const std::vector<int32_t>& cylinders = comments.cut_cylinder_part_records;
+  return std::find(cylinders.begin(), cylinders.end(), first) != cylinders.end();
 }
 
 }  // namespace
@@ -53,10 +63,41 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
   }
   const double limit = corner_distance_share * distance(low, high);
 
+  // The 32-bit coordinates' spacing at a point: the one at its largest
+  // coordinate.
+  const auto spacing_at = [](const point3& p) {
+    const auto largest = static_cast<float>(std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)}));
+    return static_cast<double>(std::nextafter(largest, HUGE_VALF)) - largest;
+  };
+  // Whether the coordinates at a collapsed corner edge rounded its length
+  // away: the grid lines beside it (one node in from the corner across each
+  // of the other directions) are themselves too short for the spacing there
+  // to resolve, so that the whole region is thinner than the coordinates
+  // hold. Beside an edge meshed to no length (a corner put on its
+  // neighbour, an axis) they are long.
+  const auto rounded_away = [&](std::array<int64_t, 3> ijk, std::size_t d, std::size_t u, std::size_t w) {
+    ijk[d] = 0;
+    const double spacing = spacing_at(at(ijk));
+    const auto line_length = [&](std::array<int64_t, 3> from) {
+      std::array<int64_t, 3> to = from;
+      from[d] = 0;
+      to[d] = n[d] - 1;
+      return distance(at(from), at(to));
+    };
+    const auto inward = [&n](int64_t corner, std::size_t a) { return corner == 0 ? int64_t{1} : n[a] - 2; };
+    bool beside = false;
+    for (int c = 1; c < 4; ++c) {
+      if (((c & 1) && n[u] < 2) || ((c & 2) && n[w] < 2)) continue;
+      std::array<int64_t, 3> line = ijk;
+      if (c & 1) line[u] = inward(ijk[u], u);
+      if (c & 2) line[w] = inward(ijk[w], w);
+      beside = true;
+      if (spacing <= resolved_edge_share * line_length(line)) return false;
+    }
+    return beside || spacing > limit;
+  };
+
   corner_edge_collapses found;
-  const auto largest = static_cast<float>(std::max({std::fabs(low.x), std::fabs(low.y), std::fabs(low.z),
-                                                    std::fabs(high.x), std::fabs(high.y), std::fabs(high.z)}));
-  found.far_from_origin = std::nextafter(largest, HUGE_VALF) - largest > limit;
   for (std::size_t d = 0; d < 3; ++d) {
     if (n[d] < 2) continue;  // a flat direction has no edges
     const std::size_t u = (d + 1) % 3, w = (d + 2) % 3;
@@ -73,7 +114,12 @@ corner_edge_collapses find_corner_edge_collapses(const block_size& b, int64_t fi
         ijk[d] = s;
         leaves = distance(start, at(ijk)) > limit;
       }
-      (leaves ? found.closed_loop : found.collapsed_line) = true;
+      if (leaves) {
+        found.closed_loop = true;
+      } else {
+        found.collapsed_line = true;
+        found.far_from_origin = found.far_from_origin || rounded_away(ijk, d, u, w);
+      }
     }
   }
   return found;
@@ -107,9 +153,12 @@ void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::o
       // Rounded away: no cut or other part can mend what the coordinates lost.
       run::write_message(rc.io, "   its faces there have no area: the 32-bit coordinates so far from the");
       run::write_message(rc.io, "   origin do not hold its length; build the model near the origin");
-    } else {
+    } else if (made_by_cylinder_part(rc.comments, static_cast<int32_t>(s) + 1, origin)) {
       run::write_message(rc.io, "   its faces there have no area, which no supblk cut mends: mesh that");
       run::write_message(rc.io, "   region (a core on the axis) as a block part");
+    } else {
+      run::write_message(rc.io, "   its faces there have no area, which no supblk cut mends: move one");
+      run::write_message(rc.io, "   of the edge's corners off the other");
     }
   }
 }

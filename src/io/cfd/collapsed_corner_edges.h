@@ -38,9 +38,10 @@ enum class collapsed_edge_kind { none, closed_loop, collapsed_line };
 // The collapses of block b's corner edges, as classify_corner_edges finds
 // them, both kinds told apart: a block may close on itself round an axis
 // that collapses its other edges.
-// far_from_origin: the 32-bit coordinates' spacing at the block is coarser
-// than what counts as one point, so its edges may have collapsed in their
-// rounding (a short edge far from the origin) rather than as meshed.
+// far_from_origin: a collapsed line whose length the 32-bit coordinates at
+// its place rounded away (a short edge far from the origin) rather than one
+// meshed to no length: the grid lines beside it are too short for the
+// coordinates' spacing there to resolve as well.
 struct corner_edge_collapses {
   bool closed_loop = false, collapsed_line = false, far_from_origin = false;
 };
@@ -56,7 +57,10 @@ enum class grid_file_reader { cfx4, tascflow };
 // Writes a counted warning for each super block with collapsed corner edges
 // the reader is told of, naming the part that made it (the parts counted as
 // the user made them, not the part records of the super blocks), the block's
-// place in that part (from 1), and the remedy.
+// place in that part (from 1), and the remedy: a cut with supblk for a
+// loop, the model near the origin for an edge rounded away, else a core
+// meshed as a block part for a cylinder part and, for a block part, one
+// corner moved off the other.
 void warn_of_collapsed_corner_edges(run::run_context& rc, std::span<const std::optional<block_size>> blocks,
                                     std::span<const float> x, std::span<const float> y, std::span<const float> z,
                                     grid_file_reader reader);

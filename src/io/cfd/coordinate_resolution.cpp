@@ -105,27 +105,51 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
   for (std::size_t a = 0; a < 3; ++a) {
     if (high[a] >= low[a]) half_size = std::max(half_size, (high[a] - low[a]) / 2);
   }
+  // Moved to the origin, the model's coordinates reach half its size.
+  const double centred_resolution = coordinate_resolution(static_cast<float>(half_size), significant_digits);
 
-  // The marks of one plane of vertices: the coarsest resolution and the
-  // shortest extent among them, the first found in the plane's order.
-  struct plane_marks {
-    double resolution = 0;
-    double shortest = HUGE_VAL;
+  // The shortest extent of some counted edges, the first found in the walk's
+  // order, and where it is.
+  struct shortest_extent {
+    double extent = HUGE_VAL;
     std::array<int64_t, 3> vertex{};
     int direction = 0;
+    void take(double e, const std::array<int64_t, 3>& ijk, int d) {
+      if (e >= extent) return;
+      extent = e;
+      vertex = ijk;
+      direction = d;
+    }
+  };
+  // The marks of one plane of vertices: the coarsest resolution, the
+  // shortest extent among them and the shortest that moving the model
+  // cannot resolve.
+  struct plane_marks {
+    double resolution = 0;
+    shortest_extent any, unhelped;
   };
   // A bit for each direction of each vertex of the block: an edge shared by
   // cells of two planes is counted once.
   std::vector<std::atomic<uint8_t>> counted;
-  const auto count_edge = [&counted](plane_marks& f, int64_t local, const std::array<int64_t, 3>& ijk, int d,
-                                     double extent, double resolution) {
+  // An extent counted at its place (the largest coordinate of the points
+  // that bound it). Moving the model helps it where the place costs digits
+  // that the model centred would keep: the centred model's resolution is
+  // finer than the place's, and resolves the extent as it may have been
+  // before the 32-bit coordinates at its place rounded it, up to one
+  // spacing of them longer (an edge whose ends the rounding put on one
+  // coordinate measures only what the other coordinates' noise leaves).
+  const auto count_edge = [&](plane_marks& f, int64_t local, const std::array<int64_t, 3>& ijk, int d, double extent,
+                              double resolution, float place) {
     counted[static_cast<std::size_t>(local)].fetch_or(static_cast<uint8_t>(1u << d), std::memory_order_relaxed);
     f.resolution = std::max(f.resolution, resolution);
-    if (extent < f.shortest) {
-      f.shortest = extent;
-      f.vertex = ijk;
-      f.direction = d;
-    }
+    f.any.take(extent, ijk, d);
+    const bool moving_helps =
+        centred_resolution < coordinate_resolution(place, significant_digits) &&
+        centred_resolution <= resolved_edge_share * (extent + coordinate_resolution(place, 0));
+    if (!moving_helps) f.unhelped.take(extent, ijk, d);
+  };
+  const auto largest_of = [](const std::array<float, 3>& p, float so_far) {
+    return std::max({so_far, std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
   };
 
   // The edge from vertex v (local in its block, at ijk) along d to w: counted
@@ -149,7 +173,7 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
                             coordinate_resolution(std::max(std::fabs(p[a]), std::fabs(q[a])), significant_digits));
     }
     if (resolution * resolution <= reach_squared) return;
-    count_edge(f, local, ijk, d, std::sqrt(length_squared), resolution);
+    count_edge(f, local, ijk, d, std::sqrt(length_squared), resolution, largest_of(q, largest_of(p, 0)));
   };
 
   // The cell whose first corner is vertex v (local, at ijk): for each index
@@ -203,6 +227,8 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
       if (!shared) axis_resolution[a] = coordinate_resolution(farthest, significant_digits);
     }
     const double coarsest_axis = std::max({axis_resolution[0], axis_resolution[1], axis_resolution[2]});
+    float place = 0;
+    for (const std::array<float, 3>& p : corner) place = largest_of(p, place);
     for (std::size_t d = 0; d < 3; ++d) {
       double across = 0;
       for (std::size_t a = 0; a < 3; ++a) across += axis_resolution[a] * std::fabs(normal[d][a]) / area[d];
@@ -221,13 +247,14 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
             offset += stride[e];
           }
         }
-        count_edge(f, local + offset, at, static_cast<int>(d), height[d], across);
+        count_edge(f, local + offset, at, static_cast<int>(d), height[d], across, place);
       }
     }
   };
 
   unresolved_edges found;
-  found.shortest = HUGE_VAL;
+  shortest_extent any, unhelped;
+  int64_t any_block = 0, unhelped_block = 0;
   int64_t first = 0;
   for (std::size_t block = 0; block < blocks.size(); ++block) {
     const super_block_bounds& b = blocks[block];
@@ -256,20 +283,26 @@ unresolved_edges find_unresolved_edges(std::span<const super_block_bounds> block
     });
     for (const plane_marks& f : marks) {
       found.resolution = std::max(found.resolution, f.resolution);
-      if (f.shortest < found.shortest) {
-        found.shortest = f.shortest;
-        found.block = static_cast<int64_t>(block);
-        found.vertex = f.vertex;
-        found.direction = f.direction;
+      if (f.any.extent < any.extent) {
+        any = f.any;
+        any_block = static_cast<int64_t>(block);
+      }
+      if (f.unhelped.extent < unhelped.extent) {
+        unhelped = f.unhelped;
+        unhelped_block = static_cast<int64_t>(block);
       }
     }
     for (const std::atomic<uint8_t>& bits : counted) found.count += std::popcount(bits.load(std::memory_order_relaxed));
     first += b.node_count();
   }
   if (found.count == 0) return unresolved_edges{};
-  // Moved to the origin, the model's coordinates reach half its size.
-  found.moving_helps = coordinate_resolution(static_cast<float>(half_size), significant_digits) <=
-                       resolved_edge_share * found.shortest;
+  // Said as the shortest that moving cannot help, where there is one.
+  found.moving_helps = unhelped.extent == HUGE_VAL;
+  const shortest_extent& said = found.moving_helps ? any : unhelped;
+  found.shortest = said.extent;
+  found.block = found.moving_helps ? any_block : unhelped_block;
+  found.vertex = said.vertex;
+  found.direction = said.direction;
   return found;
 }
 

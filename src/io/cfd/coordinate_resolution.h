@@ -35,16 +35,21 @@ struct unresolved_edges {
   int64_t count = 0;
   // The coarsest resolution among the counted edges (0 when none).
   double resolution = 0;
-  // The shortest counted extent: an edge's length, or the height across
-  // it of a cell it bounds. Where it is: the block (from 0), the edge's
-  // first vertex in the block (from 0, as the file orders the block's
-  // vertices) and the index direction it runs along (0 i, 1 j, 2 k).
+  // The shortest counted extent that moving the model cannot help, else
+  // the shortest counted extent: an edge's length, or the height across it
+  // of a cell it bounds. Where it is: the block (from 0), the edge's first
+  // vertex in the block (from 0, as the file orders the block's vertices)
+  // and the index direction it runs along (0 i, 1 j, 2 k).
   double shortest = 0;
   int64_t block = 0;
   std::array<int64_t, 3> vertex{};
   int direction = 0;
-  // Whether the model moved to the origin would resolve the shortest: its
-  // offset, not its size, costs the digits.
+  // Whether the model moved to the origin would resolve every counted
+  // extent: its offset, not its size, costs the digits. An extent's place
+  // (its largest coordinate) must have a coarser resolution than the
+  // centred model's, and the centred model must resolve the extent as it
+  // may have been before the 32-bit coordinates at its place rounded it
+  // (up to one of their spacings there longer).
   bool moving_helps = false;
 };
 

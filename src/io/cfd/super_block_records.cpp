@@ -3,6 +3,8 @@
 #include "io/cfd/super_block_records.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "part/completion/node_numbering.h"
 #include "part/region_commands/region_name_words.h"
@@ -217,6 +219,44 @@ std::vector<int32_t> parts_not_cut(const run::run_context& rc) {
     if (parts.empty() || parts.back() != part) parts.push_back(part);
   }
   return parts;
+}
+
+std::vector<int32_t> parts_with_quadratic_elements(const run::run_context& rc) {
+  std::vector<int32_t> parts;
+  const int32_t records = rc.state.get_state_word(run::state_word::parts_started);
+  for (int32_t r = 1; r <= records; ++r) {
+    const std::span<const int32_t> record = run::part_range_record(rc.ws, r);
+    if (record.empty()) continue;
+    const auto holds = [&record](run::part_range range) {
+      return record[static_cast<std::size_t>(run::last_word(range) - 1)] >=
+             record[static_cast<std::size_t>(run::first_word(range) - 1)];
+    };
+    if (!holds(run::part_range::quadratic_bricks) && !holds(run::part_range::quadratic_shells)) continue;
+    const int32_t part = rc.comments.user_part_of_record(r).part;
+    if (parts.empty() || parts.back() != part) parts.push_back(part);
+  }
+  return parts;
+}
+
+std::string part_list_text(const std::vector<int32_t>& parts, std::size_t room) {
+  std::vector<std::string> items;
+  for (std::size_t k = 0; k < parts.size();) {
+    std::size_t end = k;
+    while (end + 1 < parts.size() && parts[end + 1] == parts[end] + 1) ++end;
+    if (end >= k + 2) {
+      items.push_back(std::to_string(parts[k]) + " to " + std::to_string(parts[end]));
+    } else {
+      for (std::size_t n = k; n <= end; ++n) items.push_back(std::to_string(parts[n]));
+    }
+    k = end + 1;
+  }
+  std::string text = parts.size() == 1 ? "part " : "parts ";
+  for (std::size_t n = 0; n < items.size(); ++n) {
+    const std::string joint = n == 0 ? "" : n + 1 == items.size() ? " and " : ", ";
+    if (text.size() + joint.size() + items[n].size() > room) return text + ", ...";
+    text += joint + items[n];
+  }
+  return text;
 }
 
 bool model_is_cut_into_super_blocks(const run::run_context& rc) {

@@ -36,6 +36,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -137,6 +138,13 @@ struct super_block_coverage {
 // record of the parts cut, so parts of one size are never mistaken for
 // each other.
 [[nodiscard]] std::vector<int32_t> parts_not_cut(const run::run_context& rc);
+// The parts (from 1, in order, each once) with quadratic elements, which are
+// never cut: a super block's cells are linear.
+[[nodiscard]] std::vector<int32_t> parts_with_quadratic_elements(const run::run_context& rc);
+// "part 1", "parts 1 and 2", "parts 1 to 3, 5 and 7": runs of three or more
+// following numbers joined by "to"; past `room` characters the rest is
+// ", ...".
+[[nodiscard]] std::string part_list_text(const std::vector<int32_t>& parts, std::size_t room);
 // The first part (from 1) whose nodes no run of the super blocks accounts for,
 // the parts taking the blocks in order from the last part back, each exactly
 // its own node count; 0 when every part with nodes has its blocks.

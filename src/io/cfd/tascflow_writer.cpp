@@ -9,11 +9,14 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "io/cfd/collapsed_corner_edges.h"
@@ -473,16 +476,62 @@ bool names_a_folder(const std::string& base) {
   return (last.empty() || last == "." || last == "..") && ::stat(base.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The folder part of a path ("." for a bare name, "/" at the root).
+std::string folder_of(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether folder is a process's table of descriptors (/proc/N/fd or
+// /proc/N/task/M/fd, as /proc/self/fd and /dev/fd resolve).
+bool is_descriptor_folder(const std::string& folder) {
+  char resolved[PATH_MAX];
+  if (::realpath(folder.c_str(), resolved) == nullptr) return false;
+  const std::string real(resolved);
+  if (!real.starts_with("/proc/") || !real.ends_with("/fd")) return false;
+  const std::string between = real.substr(6, real.size() - 9);
+  const std::size_t task = between.find("/task/");
+  const auto one_name = [](const std::string& name) { return !name.empty() && name.find('/') == std::string::npos; };
+  return task == std::string::npos ? one_name(between)
+                                   : one_name(between.substr(0, task)) && one_name(between.substr(task + 6));
+}
+
+// A base name that names a device, a FIFO, a socket or a descriptor
+// (/dev/stdout, /dev/fd/1, /proc/self/fd/3, through links or not): the two
+// files of the pair cannot go into the one stream it names.
+bool names_a_stream(const std::string& base) {
+  struct stat st {};
+  if (::stat(base.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return true;
+  std::string name = base;
+  constexpr int most_links_followed = 40;
+  for (int n = 0; n < most_links_followed; ++n) {
+    if (is_descriptor_folder(folder_of(name))) return true;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(name.c_str(), target, sizeof target - 1);
+    if (length <= 0) return false;
+    const std::string next(target, static_cast<std::size_t>(length));
+    name = next.starts_with("/") ? next : folder_of(name) + "/" + next;
+  }
+  return false;
+}
+
 }  // namespace
 
 int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes, const std::string& base_name,
                          int interface_switch) {
   // Names the system would refuse are refused before anything is written,
-  // and so is a folder, as a grid file over a folder is.
+  // and so are a folder, as a grid file over a folder is, and a stream.
   const std::string base = base_name.substr(0, static_cast<std::size_t>(run::trimmed_length(base_name)));
   if (!base.empty() && names_a_folder(base)) {
     run::write_message(rc.io, " error - cannot write grid file " + base);
     run::write_open_failure_reason(rc.io, EISDIR);
+    return 0;
+  }
+  if (!base.empty() && names_a_stream(base)) {
+    run::write_message(rc.io, " error - cannot write grid file " + base);
+    run::write_message(rc.io, "   it names a device or a descriptor: the GRD and BCF files cannot go");
+    run::write_message(rc.io, "   into one stream; give the base name of two files");
     return 0;
   }
   for (const char* suffix : {".grd", ".bcf"}) {

@@ -39,7 +39,8 @@ void estimate_tasclib_workspace(run::run_context& rc, const std::string& base_na
 
 // The whole write: the dry run, silent, sizes the work areas; the writer
 // runs with them (again with a larger area when it asks for one). Returns
-// the number of complete files.
+// the number of complete files. A base name that names a folder, or a
+// device or a descriptor (one stream for two files), is refused first.
 [[nodiscard]] int write_tascflow_files(run::run_context& rc, const cfd_model_nodes& nodes,
                                        const std::string& base_name, int interface_switch);
 

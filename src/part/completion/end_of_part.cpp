@@ -95,6 +95,10 @@ class part_end {
     region_list_context lists() { return {rc_.ws, st_.lists, st_.space}; }
     int32_t element_order() const { return rc_.settings.element_order == 2 ? 2 : 1; }
     bool linear() const { return element_order() == 1; }
+    // A part of a super-block format is cut into super blocks, whose cells
+    // are linear: a quadratic part is numbered and written as under any
+    // other format (and its grid files are refused).
+    bool cut_into_super_blocks() const { return linear() && is_super_block_output_format(format_); }
     int64_t node_count() const { return int64_t{ni_} * nj_ * nk_; }
 
     // Takes the views again after a call that can move work-space arrays.
@@ -326,7 +330,7 @@ bool part_end::number_part(bool& super_blocks_numbered) {
         return s == 0;
     };
     if (format_ == 39 || format_ == 36) return number_nodes_as_one_block(pn, services_.comments) == 0;
-    if (is_one_of(format_, {24, 38, 29, 40, 43, 2})) return super_blocks();
+    if (cut_into_super_blocks()) return super_blocks();
     if (format_ == 35) {
         if (st_.lists.head(region_list::super_blocks) != 0) return super_blocks();
         return number_nodes_by_sub_block(pn, lists(), services_.comments) == 0;
@@ -389,7 +393,7 @@ bool part_end::write_box(const region_bound_block& box, bool super_blocks_number
     transition_face_flags transitions{};
     if (rule_ == 0) {
         generate_box_transitions(pass_, box, writer_.offsets, transitions, transition_counts_);
-        if (!is_block_structured_format(format_)) {
+        if (!is_block_structured_format(format_) || (!linear() && is_super_block_output_format(format_))) {
             point_numbering pn = start_point_numbering(rc_, nodes_);
             if (number_box_nodes(pn, box, order, missing_coordinate_flag_) != 0) return false;
         }

@@ -55,6 +55,8 @@ struct saved_comments {
     // The part records (from 1) written through super blocks at the end of
     // their part, in order; the sub-grids a split adds are not listed.
     std::vector<int32_t> cut_part_records;
+    // Those of them made by a cylinder part, whose remedies differ.
+    std::vector<int32_t> cut_cylinder_part_records;
 
     int32_t comment_count() const { return static_cast<int32_t>(entries.size()); }
     void reset_for_run() {
@@ -65,6 +67,7 @@ struct saved_comments {
         part_first_sub_grids.clear();
         part_last_sub_grids.clear();
         cut_part_records.clear();
+        cut_cylinder_part_records.clear();
     }
 
     // The part the user made (from 1) that part record r (from 1) belongs to,

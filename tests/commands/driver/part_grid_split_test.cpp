@@ -110,5 +110,25 @@ TEST(PartGridSplit, PartsNotCutAreThoseMadeUnderAnotherFormat) {
   }
 }
 
+// A quadratic part under a grid format is not cut: a super block's cells
+// are linear. Its elements are its quadratic ones, each counted once (not
+// also the linear cells of its doubled index space), a linear part after
+// it is cut, and the model is refused for the quadratic part alone.
+TEST(PartGridSplit, AQuadraticPartIsNotCut) {
+  for (const char* format : {"cfx4", "tascflow"}) {
+    SCOPED_TRACE(format);
+    grid_run run(std::string(format) +
+                 "\nquadrati\nblock 1 3; 1 3; 1 2; 0 1; 0 1; 0 1;\nendpart\n"
+                 "linear\nblock 1 2; 1 2; 1 2; 2 3; 0 1; 0 1;\nendpart\nmerge\n");
+    const run::mesh_counts& m = run.r.rc().counts;
+    EXPECT_EQ(m.quadratic_brick_count, 4) << run.text;
+    EXPECT_EQ(m.brick_count, 1);
+    EXPECT_EQ(io::super_block_count(run.r.rc().comments), 1);
+    EXPECT_EQ(io::parts_not_cut(run.r.rc()), std::vector<int32_t>{1});
+    EXPECT_EQ(io::parts_with_quadratic_elements(run.r.rc()), std::vector<int32_t>{1});
+    EXPECT_FALSE(io::model_is_cut_into_super_blocks(run.r.rc()));
+  }
+}
+
 }  // namespace
 }  // namespace hf::commands

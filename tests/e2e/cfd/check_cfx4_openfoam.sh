@@ -113,6 +113,19 @@ grep -qxF "pa 2 2 2 xyz 80 40 1" "$work/thin_near/near.hf" || fail "the thin lay
 ! grep -q "^ warning" "$work/thin_near/out" || fail "the thin layers near the origin are warned of"
 check_mesh "$work/thin_near/near.geo" 8 27
 
+# The issue's block of 0.025 m cells at x = 1e6, whose i edges the 32-bit
+# coordinates round to none or to 0.0625: write says to move the model, the
+# file fails checkMesh, and the block at the origin passes without a word.
+run_case cfx4_edges_rounded_far_off o=rounded.geo
+has_line "$work/cfx4_edges_rounded_far_off/out" " warning - 2310 edges under 10 x resolution 1.0E+00: move model near origin"
+check_mesh_fails "$work/cfx4_edges_rounded_far_off/rounded.geo"
+mkdir -p "$work/rounded_near"
+sed 's/^1000000 1000000.5 ;$/0 0.5 ;/' "$here/cfx4_edges_rounded_far_off.hf" > "$work/rounded_near/near.hf"
+grep -qx "0 0.5 ;" "$work/rounded_near/near.hf" || fail "the rounded block was not moved near the origin"
+(cd "$work/rounded_near" && env -u DISPLAY HOME="$work/rounded_near" timeout 60 "$hexforge" -nogui i=near.hf o=near.geo > out 2>&1)
+! grep -q "^ warning" "$work/rounded_near/out" || fail "the rounded block near the origin is warned of"
+check_mesh "$work/rounded_near/near.geo" 4000 4851
+
 # Without o= the file is the command file's name less its extension, .geo.
 mkdir -p "$work/default"
 printf '%s\n' cfx4 "block 1 2 ; 1 2 ; 1 2 ; 0 1 ; 0 1 ; 0 1 ;" endpart merge write > "$work/default/one.block.hf"

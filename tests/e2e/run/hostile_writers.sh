@@ -189,6 +189,31 @@ check "a grid file over the run's scratch file is refused" out.txt $? 1 \
 [ -n "$(ls -A "$TMPDIR")" ] && fail "a grid file over the run's scratch file left $(ls -A "$TMPDIR")"
 left=$(compgen -G '.*.hf*') && fail "the grids into held files left $left"
 
+# The BCF file named by a link to a descriptor of the run, the GRD being
+# written among them: each is refused as a file of the run's own, and no
+# GRD is left. The run starts with no descriptor but 0 to 2, and the links
+# go past the last it holds (no such file), so that the GRD's is tried.
+printf 'tascflow\n%s\nendpart\nmerge\nwrite\n' "$block" > held.hf
+past_the_last=0
+for n in $(seq 3 40); do
+  ln -sfn "/proc/self/fd/$n" held.bcf
+  (for fd in /proc/"$BASHPID"/fd/*; do m=${fd##*/}; [ "$m" -gt 2 ] && eval "exec $m>&-"; done
+   exec timeout 30 "$hexforge" -nogui i=held.hf o=held < /dev/null > out.txt 2>&1)
+  status=$?
+  if grep -qx ' Could not open file: held\.bcf: No such file or directory' out.txt; then
+    past_the_last=1
+    [ "$status" -eq 1 ] || fail "TASCflow files with the BCF a link to no descriptor ($n): exit $status"
+  else
+    check "TASCflow files with the BCF a link to descriptor $n of the run are refused" out.txt $status 1 \
+      '^ Could not open file: held\.bcf: File read by this run$' '^       0 OUTPUT FILE\(S\) WRITTEN$'
+  fi
+  [ -e held.grd ] && fail "TASCflow files with the BCF a link to descriptor $n left held.grd" && rm held.grd
+  [ -L held.bcf ] || fail "TASCflow files with the BCF a link to descriptor $n: held.bcf is no longer a link"
+done
+[ "$past_the_last" -eq 1 ] || fail "the BCF links did not go past the run's last descriptor"
+rm held.bcf
+left=$(compgen -G '.*.hf*') && fail "the BCF links to descriptors left $left"
+
 # TASCflow files named after a folder ("sl/") are refused as a CFX4 grid
 # file over a folder is, instead of writing the hidden sl/.grd and sl/.bcf.
 mkdir sl

@@ -85,28 +85,51 @@ TEST(CollapsedCornerEdges, FindsLoopsAndLinesTogether) {
   }
 }
 
-// An edge far from the origin that the 32-bit coordinates round away is told
-// from one meshed to no length (a core's axis), whose remedy differs.
-TEST(CollapsedCornerEdges, TellsEdgesRoundedAwayFarFromTheOrigin) {
-  const block_size core{3, 4, 3};
-  const cylinder_block axis = cylinder(core, 0.0f, 1.0f, 30.0f, 120.0f);
-  EXPECT_FALSE(find_corner_edge_collapses(core, 0, axis.x, axis.y, axis.z).far_from_origin);
-
-  // 2 x 2 x 2 vertices, i fastest: an i edge of 0.01 at x = 1e6, skewed in y.
-  const block_size b{2, 2, 2};
-  std::vector<float> x, y, z;
+// A 2 x 2 x 2 brick (i fastest) at x0, edges dx along x and 1 along y and
+// z, skewed in y; its first corner optionally put on the second, as "pa"
+// puts it, which leaves its first i edge of no length in any precision.
+cylinder_block brick(float x0, float dx, bool first_corner_on_second) {
+  cylinder_block b;
   for (int k = 0; k < 2; ++k) {
     for (int j = 0; j < 2; ++j) {
       for (int i = 0; i < 2; ++i) {
-        x.push_back(1.0e6f + 0.01f * static_cast<float>(i));
-        y.push_back(static_cast<float>(j) + 0.25f * static_cast<float>(k));
-        z.push_back(static_cast<float>(k));
+        b.x.push_back(x0 + dx * static_cast<float>(i));
+        b.y.push_back(static_cast<float>(j) + 0.25f * static_cast<float>(k));
+        b.z.push_back(static_cast<float>(k));
       }
     }
   }
-  const corner_edge_collapses far = find_corner_edge_collapses(b, 0, x, y, z);
-  EXPECT_TRUE(far.collapsed_line);
-  EXPECT_TRUE(far.far_from_origin);
+  if (first_corner_on_second) {
+    b.x[0] = b.x[1];
+    b.y[0] = b.y[1];
+    b.z[0] = b.z[1];
+  }
+  return b;
+}
+
+struct far_case {
+  const char* what;
+  block_size size;
+  cylinder_block vertices;
+  bool far_from_origin;
+};
+
+// An edge whose length the 32-bit coordinates at its place round away is
+// told from one meshed to no length, whose remedy differs, wherever it is.
+TEST(CollapsedCornerEdges, TellsEdgesRoundedAwayFarFromTheOrigin) {
+  const far_case cases[] = {
+      {"a core's axis near the origin", {3, 4, 3}, cylinder({3, 4, 3}, 0.0f, 1.0f, 30.0f, 120.0f), false},
+      {"i edges of 0.01 at 1e6, held as none", {2, 2, 2}, brick(1.0e6f, 0.01f, false), true},
+      {"a corner on its neighbour at 1000", {2, 2, 2}, brick(1000.0f, 1.0f, true), false},
+      {"a corner on its neighbour at 20", {2, 2, 2}, brick(20.0f, 1.0f, true), false},
+      {"a corner on its neighbour at 1e6, the block 40 long", {2, 2, 2}, brick(1.0e6f, 40.0f, true), false},
+  };
+  for (const far_case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const corner_edge_collapses found = find_corner_edge_collapses(c.size, 0, c.vertices.x, c.vertices.y, c.vertices.z);
+    EXPECT_TRUE(found.collapsed_line);
+    EXPECT_EQ(found.far_from_origin, c.far_from_origin);
+  }
 }
 
 TEST(CollapsedCornerEdges, ABlockBeyondTheCoordinatesIsNone) {

@@ -131,6 +131,12 @@ model_words slab_after_a_block(const vec3& at) {
                 {{1, 2, 1, 3, 1, 2}, {at[0] + 0.5, at[1], at[2]}, {4e-7, 0, 0}, {0.0625, 0.5, 0}, {0, 0, 1}}});
 }
 
+// The block: 20 x 20 x 10 cells of 0.025 x 0.025 x 0.5 at x = 1e6,
+// its i edges climbing a unit of y's last place every so often.
+model_words rounded_far_off() {
+  return build({{{1, 21, 1, 21, 1, 11}, {1e6, 0, 0}, {0.025, 2e-9, 0}, {0, 0.025, 0}, {0, 0, 0.5}}});
+}
+
 TEST(GridCoordinateResolution, MovingTheModelHelpsOnlyWhereItsOffsetCostsTheDigits) {
   const remedy_case cases[] = {
       {"far off, the short k edges", build({{five_by_four_by_three, utm, floor_i, floor_j, short_k}}), 2.0766, true},
@@ -138,12 +144,19 @@ TEST(GridCoordinateResolution, MovingTheModelHelpsOnlyWhereItsOffsetCostsTheDigi
        0.5, true},
       {"near the origin, the slab", slab_after_a_block({0, 0, 0}), 4.140e-7, false},
       {"the slab a little off the origin", slab_after_a_block({3, -2, 1}), 4.731e-7, false},
+      // 0.025 m i edges at 1e6, where the 32-bit reals keep 0.0625: x rounds
+      // to one value or the next, and an edge whose ends share x measures
+      // the noise of y alone, far shorter than it was built.
+      {"far off, edges the 32-bit coordinates rounded to their noise", rounded_far_off(), 1.8626e-9, true},
+      {"a model as large as its place: centred it keeps no more digits", build({{five_by_four_by_three, utm, floor_i, floor_j, short_k},
+              {{1, 2, 1, 2, 1, 2}, {-utm[0], -utm[1], -utm[2]}, {100, 0, 0}, {0, 100, 0}, {0, 0, 100}}}),
+       2.0766, false},
   };
   for (const remedy_case& c : cases) {
     SCOPED_TRACE(c.what);
     const unresolved_edges found = find_unresolved_edges(c.model.blocks, c.model.nodes(), cfx4_vertex_digits);
     EXPECT_GT(found.count, 0);
-    EXPECT_NEAR(found.shortest, c.shortest, c.shortest * 1e-3);
+    EXPECT_NEAR(found.shortest, c.shortest, c.shortest * 1e-3) << found.shortest;
     EXPECT_EQ(found.moving_helps, c.moving_helps);
   }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../../run/input/command_text_fixture.h"
@@ -127,6 +128,26 @@ TEST(SuperBlockRecords, PatchRecordsPackTheirWordsAndReadBack) {
   const std::vector<patch_record> want{glue, face, inlet, longest};
   EXPECT_EQ(back, want);
   EXPECT_FALSE(unpack_patch_record(shell));
+}
+
+TEST(SuperBlockRecords, PartListsJoinRunsOfThreeOrMore) {
+  struct list_case {
+    std::vector<int32_t> parts;
+    std::size_t room;
+    const char* text;
+  };
+  const list_case cases[] = {
+      {{1}, 70, "part 1"},
+      {{1, 2}, 70, "parts 1 and 2"},  // two following parts are not a run
+      {{1, 2, 4, 5}, 70, "parts 1, 2, 4 and 5"},
+      {{1, 2, 3, 5}, 70, "parts 1 to 3 and 5"},
+      {{1, 2, 3, 5, 7}, 70, "parts 1 to 3, 5 and 7"},
+      {{2, 4, 6, 8, 10, 12}, 14, "parts 2, 4, 6, ..."},
+  };
+  for (const list_case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(part_list_text(c.parts, c.room), c.text);
+  }
 }
 
 TEST(SuperBlockRecords, ModelIsCutOnlyWhenEveryNodeAndElementIsInABlock) {

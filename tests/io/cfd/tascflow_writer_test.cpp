@@ -9,8 +9,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "io/cfd/super_block_records.h"
 #include "../../support/failing_calls_child.h"
@@ -223,6 +228,31 @@ TEST_F(TascflowWriter, AFolderAsTheBaseNameIsRefused) {
     EXPECT_EQ(rc.io.messages.error_count, 1);
     EXPECT_TRUE(std::filesystem::is_empty(folder));
   }
+}
+
+// A base name that names one stream (a device, a FIFO, a descriptor, by
+// a link or not) cannot take the pair: refused, nothing made beside it.
+TEST_F(TascflowWriter, ABaseNameNamingAStreamIsRefused) {
+  add_block(3, 2, 2, 0.0f);
+  const cfd_model_nodes nodes{xw, yw, zw, {}};
+  const std::string fifo = (folder / "fifo").string(), link = (folder / "to-null").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/null", link.c_str()), 0);
+  for (const std::string& base_name : {std::string("/dev/stdout"), std::string("/dev/fd/1"),
+                                       std::string("/proc/self/fd/1"), std::string("/dev/null"), fifo, link}) {
+    SCOPED_TRACE(base_name);
+    lines.clear();
+    rc.io.messages.error_count = 0;
+    EXPECT_EQ(write_tascflow_files(rc, nodes, base_name, 0), 0);
+    const std::string said = (" error - cannot write grid file " + base_name).substr(0, 80);
+    EXPECT_EQ(lines, (std::vector<std::string>{said,
+                                               "   it names a device or a descriptor: the GRD and BCF files cannot go",
+                                               "   into one stream; give the base name of two files"}));
+    EXPECT_EQ(rc.io.messages.error_count, 1);
+    EXPECT_FALSE(std::filesystem::exists(base_name + ".grd"));
+    EXPECT_FALSE(std::filesystem::exists(base_name + ".bcf"));
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
 }
 
 TEST_F(TascflowWriter, FlatBlocksAreRefusedOnce) {

@@ -918,6 +918,38 @@ TEST(UnitFiles, AScratchFileByItsDescriptorIsRefused) {
     EXPECT_EQ(folder.entries(), 0u);
 }
 
+// A replacement being written (unnamed, or under its hidden name) is a file
+// of the run's own units: another replacement named by its descriptor, or
+// through a link to it, is refused, and the first is put in place whole.
+TEST(UnitFiles, AnotherReplacementByItsDescriptorIsRefused) {
+    scratch_folder folder;
+    const std::string first = folder.file("first.g");
+    unit_files units;
+    ASSERT_EQ(units.open_replacement(13, first, unit_form::formatted), io_ok);
+    ASSERT_EQ(units.write_line(13, "first"), io_ok);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code e;
+        const std::string target = std::filesystem::read_symlink(entry.path(), e).string();
+        if (!e && target.rfind(folder.path(), 0) == 0) names.push_back(entry.path().string());
+    }
+    ASSERT_EQ(names.size(), 1u);
+    const std::string link = folder.file("second.bcf");
+    ASSERT_EQ(::symlink(names[0].c_str(), link.c_str()), 0);
+    names.push_back(link);
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(units.open_replacement(14, name, unit_form::formatted), io_file_in_use);
+        EXPECT_FALSE(units.is_open(14));
+        replacement_stream r;
+        EXPECT_EQ(units.open_replacement_stream(name, r), io_file_in_use);
+        EXPECT_EQ(r.file, nullptr);
+    }
+    ASSERT_EQ(units.close(13, close_disposition::keep), io_ok);
+    EXPECT_EQ(contents(first), "first\n");
+    EXPECT_EQ(folder.entries(), 2u);  // the file and the link
+}
+
 // A file named only when whole never takes an existing name, and one
 // dropped leaves nothing.
 TEST(UnitFiles, AFileNamedWhenWholeNeverTakesAnExistingName) {
