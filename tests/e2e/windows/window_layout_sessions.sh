@@ -33,9 +33,10 @@
 #                    with the Physical of the part phase and of the merge
 #                    phase, where it was saved, drawn, and the transcript
 #                    shows only the lines typed; "draw" then draws in Physical
-#   f4_clone_two_parts  the same with two parts side by side: the clone opens
-#                    in the merge phase fitted to the merged model, not to
-#                    the last part, and "center" typed in it keeps it fitted
+#   f4_clone_two_parts  the same with two parts side by side, the second
+#                    zoomed: the clone opens in the merge phase fitted to the
+#                    merged model, not at the last part's scale, and "center"
+#                    typed in it keeps it fitted
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -199,10 +200,13 @@ case $session in
     corners "$work/physical_drawn.xwd" >/dev/null || fail "\"draw\" after the reopening left Physical without the model"
     ;;
   f4_clone_two_parts)
+    # two_parts [ZOOM]: the two parts typed, the second zoomed by ZOOM in the
+    # part phase (the merge phase starts from that view), and "merge".
     two_parts() {
       type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
       type_line 'endpart'
       type_line 'block 1 3;1 3;1 3;2 3;0 1;0 1;'
+      [ -z "${1:-}" ] || type_line "zf $1"
       type_line 'endpart'
       type_line 'merge'
     }
@@ -228,7 +232,7 @@ case $session in
     end_normally '"end"'
     start_program "$binary"
     wait_window command_window 'Control Phase' --onlyvisible
-    two_parts
+    two_parts 2.6
     wait_window physical Physical --onlyvisible
     wait_window clone 'Physical 2' --onlyvisible
     sleep 1.5
