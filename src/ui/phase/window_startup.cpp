@@ -158,10 +158,6 @@ void move_to_corners(window_registry& reg, int32_t id, const window_corners& c, 
   if (sized) record_window_laid_out(reg, id);
 }
 
-}  // namespace
-
-namespace {
-
 // Whether the placement of the kinds of a phase, each at its least size,
 // lies inside the area of m.
 bool placement_fits_least_sizes(const window_registry& reg, const screen_metrics& m) {
