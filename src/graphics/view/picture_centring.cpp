@@ -249,32 +249,39 @@ bool fit_view_to_screen_box(physical_view_state& view, const physical_view_matri
 }
 
 bool centre_picture(graphics_state& g, merge::merge_context& mc) {
-  physical_view_state& view = g.view;
+  // The box is measured in parallel projection, as the part phase measures
+  // it: the zoom's perspective allowance is for a box that perspective has
+  // not yet made smaller, and a box measured in perspective would be
+  // enlarged past the window's edges.
+  physical_view_state flat = g.view;
+  flat.perspective_angle = 0.0f;
   run::work_space& ws = mc.rc.ws;
   const centring_node_columns nodes = centring_node_columns_of(mc);
   screen_box box;
   mesh_line_tables t = mesh_tables_of(mc, nodes.merged);
   if (mc.phase.picture.merge_picture_code == centring_exploded_code) {
-    rebuild_view_matrix(view, view.axis_scales, g.matrix);
+    rebuild_view_matrix(flat, flat.axis_scales, g.matrix);
     std::vector<float> mx, my, mz;
     centring_merged_order(nodes, mx, my, mz);
     const exploded_tables e{mx, my, mz, mc.phase.picture.explode_scale, ws.array(run::ws_slot::part_values),
-                            ws.array(run::ws_slot::material_properties), &view, &g.matrix};
+                            ws.array(run::ws_slot::material_properties), &flat, &g.matrix};
     screen_extent_of_faces_exploded(t, e, box);
     if (t.quadratic_2d > 0) screen_extent_of_quadratic_faces_exploded(t, e, box);
   } else {
-    build_reference_grid(view, g.matrix, g.picture, nodes.x, nodes.y, nodes.z, nodes.merged);
-    t.u = g.picture.u;
-    t.v = g.picture.v;
-    t.w = g.picture.w;
+    // The picture's own projection stays that of the view until it is drawn.
+    prepared_picture measured;
+    build_reference_grid(flat, g.matrix, measured, nodes.x, nodes.y, nodes.z, nodes.merged);
+    t.u = measured.u;
+    t.v = measured.v;
+    t.w = measured.w;
     screen_extent_of_faces(t, box);
     const int32_t items = mc.phase.labels.interface_item_count;
     if (items > 0) screen_extent_of_picture_items(t, ws.array(run::ws_slot::picture_items), items, box);
     if (t.quadratic_2d > 0) screen_extent_of_quadratic_faces(t, box);
   }
-  widen_by_shown_surfaces(view, g.matrix, ws, box);
-  widen_by_shown_curves(view, g.matrix, ws, box);
-  return fit_view_to_screen_box(view, g.matrix, box);
+  widen_by_shown_surfaces(flat, g.matrix, ws, box);
+  widen_by_shown_curves(flat, g.matrix, ws, box);
+  return fit_view_to_screen_box(g.view, g.matrix, box);
 }
 
 }  // namespace hf::graphics

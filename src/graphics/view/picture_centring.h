@@ -38,7 +38,8 @@ void rotate_view_recentred(graphics_state& g, merge::merge_context& mc, int32_t 
 bool fit_view_to_screen_box(physical_view_state& view, const physical_view_matrix& matrix, const screen_box& box);
 
 // The screen box of the shown mesh (exploded when that picture is on), the
-// picture items, the shown surfaces and 3D curves; its middle becomes the
+// picture items, the shown surfaces and 3D curves, measured in parallel
+// projection as the part phase's "center" measures it; its middle becomes the
 // middle of the window and its larger side 95% of it (less the perspective
 // allowance); a box below 9.5e-6 of the zoom sets the zoom to 100000.
 // False when nothing is shown in front of the eye: the view is unchanged.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -717,7 +718,12 @@ int read_command_line(window_interface& wi, command_line_text& line, int32_t& le
       if (value == 1) {
         store_current_picture_window(wi);
         const window_layout layout = wi.layout();
-        save_window_layout(layout, wi.layout_file, [&wi](std::string_view text) { show_console_message(wi, text); });
+        // Without a run attached (the interface alone) a table of its own
+        // checks the name.
+        std::optional<run::unit_files> own_units;
+        run::unit_files& units = wi.dialogue_box.io != nullptr ? wi.dialogue_box.io->units : own_units.emplace();
+        save_window_layout(layout, wi.layout_file, units,
+                           [&wi](std::string_view text) { show_console_message(wi, text); });
       }
       return 0;
     case f7_key:

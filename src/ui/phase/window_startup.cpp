@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "platform/draw/fonts.h"
 #include "platform/window/window_record.h"
@@ -107,6 +108,7 @@ void read_display_options(window_interface& wi, const std::vector<std::string>& 
 
 void start_window_interface(window_interface& wi, const startup_options& options) {
   wi.panel_margin = 3;
+  wi.placed_for_area = false;
   wi.menu_file_name = "menu.data1";
   wi.interface_phase_word = 2;
   wi.dialogue_open = wi.dialogue_has_focus = wi.view_motion_lock = wi.curve_editor_focus = 0;
@@ -156,6 +158,74 @@ void move_to_corners(window_registry& reg, int32_t id, const window_corners& c, 
   if (sized) record_window_laid_out(reg, id);
 }
 
+// Whether the placement of the kinds of a phase, each at its least size,
+// lies inside the area of m.
+bool placement_fits_least_sizes(const window_registry& reg, const screen_metrics& m) {
+  for (int32_t kind : {1, 5, 8, 9}) {
+    const window_corners& c = reg.geometry[static_cast<std::size_t>(kind)];
+    const window_min_size& least = reg.min_size[static_cast<std::size_t>(kind)];
+    if (c.x2 - c.x1 + 1 < least.width || c.y2 - c.y1 + 1 < least.height || !window_fits_area(c, m)) return false;
+  }
+  return true;
+}
+
+// The default placement for the area of wi.screen in the registry; false,
+// with the placement as it was, when the area is too small for it.
+bool place_windows_for_area(window_interface& wi) {
+  window_registry& reg = wi.registry;
+  const auto kept_geometry = reg.geometry;
+  const auto kept_min_size = reg.min_size;
+  const slice_window_geometry_store kept_slice = wi.slice;
+  window_layout layout = wi.layout();
+  const screen_metrics& m = wi.screen;
+  const int32_t side = place_default_windows(layout, m, default_physical_size(m.screen_width, m.screen_height));
+  if (!placement_fits_least_sizes(reg, m)) {
+    reg.geometry = kept_geometry;
+    reg.min_size = kept_min_size;
+    wi.slice = kept_slice;
+    return false;
+  }
+  wi.default_physical_size = side;
+  return true;
+}
+
+// A main window grown after the windows were placed for a smaller area: the
+// windows opened from now on are placed for the area as it is. The open ones
+// stay where they lie and take the new corners of their kind when they close.
+void place_later_windows_for_area(window_interface& wi) {
+  window_registry& reg = wi.registry;
+  picture_windows& pictures = wi.pictures;
+  const auto lying = reg.geometry;
+  if (!place_windows_for_area(wi)) return;
+  const auto is_open = [&reg](int32_t kind) {
+    const int32_t id = reg.kind_window_id[static_cast<std::size_t>(kind)];
+    return id != 0 && is_registered_window(reg, id);
+  };
+  for (int32_t kind = 1; kind <= standard_window_kinds; ++kind) {
+    if (kind == 9) continue;
+    const int32_t holder = kind == 2 ? 1 : kind == 6 || kind == 7 ? 5 : kind;
+    if (!is_open(holder)) continue;
+    const auto k = static_cast<std::size_t>(kind);
+    if (holder == kind) reg.corners_at_close[k] = reg.geometry[k];
+    reg.geometry[k] = lying[k];
+  }
+  // The physical kind's corners stay those of the open window that holds
+  // it; picture window 1 opens at the new ones.
+  const window_corners physical_corners = reg.geometry[9];
+  picture_window_record& physical = pictures.records[1];
+  const bool physical_open = physical.window_id != 0 && is_registered_window(reg, physical.window_id);
+  if (physical_open) {
+    reg.corners_at_close[9] = physical_corners;
+  } else {
+    physical.corners = physical_corners;
+  }
+  const int32_t current = pictures.current_picture_window;
+  if (current >= 1 && current <= picture_window_count) {
+    const int32_t id = pictures.records[static_cast<std::size_t>(current)].window_id;
+    if (id != 0 && is_registered_window(reg, id)) reg.geometry[9] = lying[9];
+  }
+}
+
 }  // namespace
 
 bool follow_main_window_area(window_interface& wi) {
@@ -164,6 +234,7 @@ bool follow_main_window_area(window_interface& wi) {
   screen_metrics& m = wi.screen;
   if (main.width <= 0 || main.height <= 0 || (main.width == m.screen_width && main.height == m.screen_height))
     return false;
+  const bool grew = main.width > m.screen_width || main.height > m.screen_height;
   m.screen_width = main.width;
   m.screen_height = main.height;
   window_registry& reg = wi.registry;
@@ -173,28 +244,19 @@ bool follow_main_window_area(window_interface& wi) {
   bool fits = window_fits_area(physical_corners, m);
   for (int32_t kind : {1, 3, 4, 5, 8, 9, 10, 11})
     fits = fits && window_fits_area(reg.geometry[static_cast<std::size_t>(kind)], m);
-  if (fits) return false;
+  if (fits) {
+    if (grew && wi.placed_for_area) place_later_windows_for_area(wi);
+    return false;
+  }
 
   // The physical kind's corners stay those of the window that holds it;
   // the default placement's physical corners are picture window 1's.
-  const window_corners held = reg.geometry[9];
-  const auto kept_geometry = reg.geometry;
-  const auto kept_min_size = reg.min_size;
-  const slice_window_geometry_store kept_slice = wi.slice;
-  window_layout layout = wi.layout();
-  const int32_t side = place_default_windows(layout, m, default_physical_size(m.screen_width, m.screen_height));
   // An area too small for the windows of a phase at their least sizes keeps
   // the placement as it was (the windows stay inside it, overlapping).
-  for (int32_t kind : {1, 5, 8, 9}) {
-    const window_corners& c = reg.geometry[static_cast<std::size_t>(kind)];
-    const window_min_size& least = reg.min_size[static_cast<std::size_t>(kind)];
-    if (c.x2 - c.x1 + 1 >= least.width && c.y2 - c.y1 + 1 >= least.height && window_fits_area(c, m)) continue;
-    reg.geometry = kept_geometry;
-    reg.min_size = kept_min_size;
-    wi.slice = kept_slice;
-    return false;
-  }
-  wi.default_physical_size = side;
+  const window_corners held = reg.geometry[9];
+  if (!place_windows_for_area(wi)) return false;
+  wi.placed_for_area = true;
+  reg.corners_at_close.fill(std::nullopt);
   physical_corners = reg.geometry[9];
   const int32_t current = pictures.current_picture_window;
   if (current > 1 && current <= picture_window_count) reg.geometry[9] = held;

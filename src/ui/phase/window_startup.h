@@ -33,8 +33,11 @@ int activate_window_kind(window_interface& wi, int32_t kind);
 // where it would open) no longer lies inside it, caption included, every
 // standard window is placed afresh by the default placement for the new
 // area and the open ones move there, so that no window covers another's
-// caption or buttons. The child picture windows keep their places. True
-// when the windows were placed afresh.
+// caption or buttons. The child picture windows keep their places. An area
+// that grows after such a placement places the windows afresh for it too,
+// but the open ones stay where they lie and take their kind's new corners
+// when they close, so that every window opened later is laid out for the
+// area as it is then. True when the open windows were moved.
 bool follow_main_window_area(window_interface& wi);
 // -1 returns the mode in the argument; 0 sets it back to -1; 1 or 2 store it.
 void set_backing_store_mode(window_interface& wi, int32_t& mode);

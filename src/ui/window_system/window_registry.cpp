@@ -43,6 +43,7 @@ void init_window_kind_table(window_registry& reg) {
   reg.pointer_window_id = 0;
   reg.current_kind_window_id = 0;
   reg.pointer_region = 0;
+  reg.corners_at_close.fill(std::nullopt);
 }
 
 void assign_window_kind(window_registry& reg, int32_t& kind, int32_t id) {
@@ -130,10 +131,12 @@ void close_window_of_kind(window_registry& reg, int32_t id) {
   pw::destroy_window(id);
   for (int32_t kind : {3, 4, 8, 9, 5, 10, 11}) {
     if (reg.kind_window_id[static_cast<std::size_t>(kind)] != id) continue;
-    if (kind != 5) {
-      save_corners_from_placement(reg, kind);
-      if (reg.on_kind_closed) reg.on_kind_closed(kind);
+    if (kind != 5) save_corners_from_placement(reg, kind);
+    if (std::optional<window_corners>& next = reg.corners_at_close[static_cast<std::size_t>(kind)]) {
+      reg.geometry[static_cast<std::size_t>(kind)] = *next;
+      next.reset();
     }
+    if (kind != 5 && reg.on_kind_closed) reg.on_kind_closed(kind);
     int32_t k = kind;
     assign_window_kind(reg, k, 0);
     reg.kind_expose_pending[static_cast<std::size_t>(kind)] = 0;

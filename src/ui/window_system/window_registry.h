@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace hf::ui {
@@ -59,6 +60,11 @@ struct window_registry {
   int32_t pointer_region = 0;
   std::array<window_placement, standard_window_kinds + 1> placement{};
   std::array<window_corners, standard_window_kinds + 1> geometry{};
+  // The corners a standard window's kind takes when the window closes, in
+  // place of those where it lay: the placement made for a main window that
+  // grew while it was open, for the next window of the kind. Unset: where
+  // it lay.
+  std::array<std::optional<window_corners>, standard_window_kinds + 1> corners_at_close{};
   std::array<window_min_size, standard_window_kinds + 1> min_size{};
   int32_t pending_drawing_count = 0;
   int32_t gui_flag = 0;  // 1 with windows, 0 after "-nogui"
@@ -90,7 +96,8 @@ void swap_window_kinds(window_registry& reg, int32_t kind_a, int32_t kind_b);
 // when no window record is free (nothing is recorded then).
 int32_t open_standard_window(window_registry& reg, const window_corners& c, std::string_view name, int32_t kind);
 // Destroys window id; a standard kind holding it saves its corners (except
-// the panel, kind 5) and is emptied.
+// the panel, kind 5), or takes its corners_at_close where they are set, and
+// is emptied.
 void close_window_of_kind(window_registry& reg, int32_t id);
 
 // Marks id's kind exposed and absorbs the exposes at the head of the ring;

@@ -81,6 +81,9 @@ struct window_interface : widget_host {
   int32_t interface_phase_word = 2; // 2 control, 3 or 10 part, 4 merge
   int32_t panel_margin = 3;
   screen_metrics screen{};
+  // Set once the windows were placed afresh for a main window made smaller:
+  // a later growth places the windows opened after it for the larger area.
+  bool placed_for_area = false;
   int32_t default_physical_size = 585;
   std::string program_folder;       // the executable's folder with its final "/"
   std::string menu_file_name = "menu.data1";

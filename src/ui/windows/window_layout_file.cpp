@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "run/messages/file_error_reports.h"
+
 namespace hf::ui {
 
 namespace {
@@ -382,19 +384,30 @@ std::vector<std::string> window_layout_lines(const window_layout& layout) {
   return lines;
 }
 
-void save_window_layout(const window_layout& layout, const std::string& path,
+void save_window_layout(const window_layout& layout, const std::string& path, run::unit_files& units,
                         const std::function<void(std::string_view)>& show_line) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) {
+  run::replacement_stream out;
+  if (const int status = units.open_replacement_stream(path, out); status != run::io_ok) {
     show_line("Cannot save configuration");
+    show_line(run::file_name_line(path));
+    show_line("   " + run::status_reason(status));
     return;
   }
   show_line("Saving window configuration");
+  int write_error = 0;
   for (const std::string& line : window_layout_lines(layout)) {
-    if (std::fputs(line.c_str(), file) < 0 || std::fputc('\n', file) == EOF)
-      show_line(" Error : Write error on unit number    35");
+    errno = 0;
+    if (std::fputs(line.c_str(), out.file) < 0 || std::fputc('\n', out.file) == EOF) {
+      write_error = errno != 0 ? errno : EIO;
+      break;
+    }
   }
-  if (std::fclose(file) != 0) show_line(" Error : Write error on unit number    35");
+  const int status = run::unit_files::close_replacement_stream(out, true, write_error);
+  if (status == run::io_ok) return;
+  show_line(" Error : Write error on unit number    35");
+  show_line(run::file_name_line(path));
+  show_line("   " + run::status_reason(status));
+  show_line("   the configuration saved before is kept");
 }
 
 }  // namespace hf::ui

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "run/units/unit_files.h"
 #include "ui/window_system/window_registry.h"
 #include "ui/windows/picture_window_records.h"
 
@@ -94,9 +95,13 @@ bool read_window_layout_file(window_layout& layout, const std::string& path);
 
 // The lines of the layout file for the current placement.
 std::vector<std::string> window_layout_lines(const window_layout& layout);
-// Writes the file; show_line gets "Saving window configuration" or "Cannot
-// save configuration", and one line for each failed write.
-void save_window_layout(const window_layout& layout, const std::string& path,
+// Writes the file as a whole new file renamed over the old one (a
+// replacement of units), so that a failed write (a full disk, the file size
+// limit) leaves the file saved before as it was. show_line gets "Saving
+// window configuration", or "Cannot save configuration", the file's name and
+// the reason on lines of their own when it cannot be made; a failed write
+// adds the write error, the name, the reason and that the old file is kept.
+void save_window_layout(const window_layout& layout, const std::string& path, run::unit_files& units,
                         const std::function<void(std::string_view)>& show_line);
 
 // The elementary rotations of a stored rotation: axis letter and degrees,

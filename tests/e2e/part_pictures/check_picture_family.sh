@@ -92,7 +92,7 @@ grep -qxF "  ERROR TERMINATION" "$work/labels/out" || fail "labels bogus did not
 # of the wireframe's lines.
 mkdir "$work/example"
 sed '/^block /i postscri ex' "$(dirname "$(readlink -f "$0")")/../examples/block_pictures.hf" > "$work/example/case.hf"
-(cd "$work/example" && env -u DISPLAY HOME="$work" timeout 60 "$hexforge" -nogui i=case.hf > out 2>&1)
+(cd "$work/example" && env -u DISPLAY HOME="$work" timeout 60 "$hexforge" -nogui i=case.hf < /dev/null > out 2>&1)
 grep -qxF "  NORMAL TERMINATION" "$work/example/out" || fail "the example did not end normally"
 files=$(cd "$work/example" && ls ex0* 2> /dev/null | tr '\n' ' ')
 [ "$files" = "ex001 ex002 ex003 ex004 ex005 ex006 ex007 " ] || fail "example picture files '$files', not ex001 to ex007"

@@ -44,8 +44,9 @@
 #                 (the open windows move), "endpart" and a second block
 #                 part: its windows open laid out for the smaller area; the
 #                 main window grown back, "endpart" and "merge": the merge
-#                 phase's windows open laid out for the larger one; none
-#                 over another's caption or buttons
+#                 phase's windows open laid out for the larger one, where
+#                 the first part's lay; none over another's caption or
+#                 buttons
 #   shrunk_phases_wm  the same under twm
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
@@ -381,6 +382,15 @@ EOD
     wait_window computational Computational --onlyvisible
     main=$(main_window)
     read -r _ _ full_w full_h < <(geometry "$main")
+    # Where the first part's windows lie, laid out for the whole area (from
+    # the main window's top left corner).
+    from_main() {
+      local ml mt l t w h
+      read -r ml mt _ _ < <(geometry "$main")
+      read -r l t w h < <(geometry "$1")
+      echo "$((l - ml)) $((t - mt)) $w $h"
+    }
+    physical_full=$(from_main "$physical") panel_full=$(from_main "$panel")
     xdotool windowsize "$main" 900 650
     sleep 1.5
     read -r _ _ mw mh < <(geometry "$main")
@@ -417,6 +427,10 @@ EOD
     for name in 'Merge Phase' Physical Environment; do
       grep -qF "$name" <<<"$names" || fail "the merge phase: no child window \"$name\" ($names)"
     done
+    [ "$(from_main "$physical")" = "$physical_full" ] ||
+      fail "the merge phase's Physical lies at $(from_main "$physical"), not laid out for the grown area ($physical_full)"
+    [ "$(from_main "$panel")" = "$panel_full" ] ||
+      fail "the merge phase's panel lies at $(from_main "$panel"), not laid out for the grown area ($panel_full)"
     shoot "$main" "$work/main_merge.xwd"
     keep_shot main_merge
     ;;

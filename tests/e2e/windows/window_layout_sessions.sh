@@ -33,6 +33,10 @@
 #                    with the Physical of the part phase and of the merge
 #                    phase, where it was saved, drawn, and the transcript
 #                    shows only the lines typed; "draw" then draws in Physical
+#   f4_clone_two_parts  the same with two parts side by side, the second
+#                    zoomed: the clone opens in the merge phase fitted to the
+#                    merged model, not at the last part's scale, and "center"
+#                    typed in it keeps it fitted
 # HEXFORGE_SESSION_SHOTS names a folder for a PNG of each checked shot.
 set -u
 binary=$1
@@ -194,6 +198,50 @@ case $session in
     shoot "$physical" "$work/physical_drawn.xwd"
     keep_shot physical_drawn
     corners "$work/physical_drawn.xwd" >/dev/null || fail "\"draw\" after the reopening left Physical without the model"
+    ;;
+  f4_clone_two_parts)
+    # two_parts [ZOOM]: the two parts typed, the second zoomed by ZOOM in the
+    # part phase (the merge phase starts from that view), and "merge".
+    two_parts() {
+      type_line 'block 1 3;1 3;1 3;0 1;0 1;0 1;'
+      type_line 'endpart'
+      type_line 'block 1 3;1 3;1 3;2 3;0 1;0 1;'
+      [ -z "${1:-}" ] || type_line "zf $1"
+      type_line 'endpart'
+      type_line 'merge'
+    }
+    start_program "$binary"
+    wait_window command_window 'Control Phase' --onlyvisible
+    two_parts
+    type_line 'draw'
+    wait_window physical Physical --onlyvisible
+    wait_window panel Environment --onlyvisible
+    sleep 0.5
+    laid_out "$physical" physical_first
+    clone_window 620 150 900 430
+    click_in "$clone" 140 140
+    type_line 'draw'
+    sleep 0.5
+    laid_out "$clone" clone_first
+    save_layout
+    [ -n "$(saved_line Physical2)" ] || fail "F4 saved no clone: $(cat "$work/.hfwindowsizes")"
+    read -r x y < <(to_screen "$command_window" 300 60)
+    xdotool mousemove --sync "$x" "$y"
+    focus_command_window
+    enter_line "end" 15 0.5
+    end_normally '"end"'
+    start_program "$binary"
+    wait_window command_window 'Control Phase' --onlyvisible
+    two_parts 2.6
+    wait_window physical Physical --onlyvisible
+    wait_window clone 'Physical 2' --onlyvisible
+    sleep 1.5
+    laid_out "$clone" clone_reopened
+    # Made current by a click, "center" fits it again.
+    click_in "$clone" 140 140
+    type_line 'center'
+    sleep 0.5
+    laid_out "$clone" clone_centred
     ;;
   disp_resize)
     start_with_drawn_cube "$binary"

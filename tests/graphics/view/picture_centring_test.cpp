@@ -7,6 +7,8 @@
 
 #include <bit>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "../../merge/merge_run_fixture.h"
 #include "graphics/view/view_projection.h"
@@ -103,6 +105,29 @@ TEST(PictureCentring, CentreFollowsTheShownFacesOrTheirExplodedPlaces) {
   EXPECT_FALSE(centre_picture(none.g, nc));
   EXPECT_EQ(none.g.view.rotation_centre, before.rotation_centre);
   EXPECT_EQ(none.g.view.zoom_factor, before.zoom_factor);
+}
+
+// In perspective the box is measured as the part phase measures it, in
+// parallel projection, so that the allowance keeps the drawn face inside the
+// window; a box measured in perspective was enlarged past its edges.
+TEST(PictureCentring, PerspectiveFitKeepsTheFaceInsideTheWindow) {
+  square_model s;
+  merge::merge_context mc = s.context();
+  s.g.view.perspective_angle = 0.6f;
+  s.g.view.rotation_centre = {0.3f, 0.6f, 0.0f};
+  ASSERT_TRUE(centre_picture(s.g, mc));
+  const physical_view_state& v = s.g.view;
+  const float allowance = 1.0f + (4.0f / 3.0f) * v.object_distance * std::tan(v.perspective_angle / 2.0f);
+  EXPECT_NEAR(v.zoom_factor, allowance * 0.95f * std::sqrt(3.0f), 1e-3f);
+  rebuild_view_matrix(v, v.axis_scales, s.g.matrix);
+  for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}) {
+    SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+    const screen_point p = project_point_to_screen(v, s.g.matrix, x, y, 0.5f, v.perspective_angle, v.zoom_factor);
+    EXPECT_GT(p.u, 0.0f);
+    EXPECT_LT(p.u, 1.0f);
+    EXPECT_GT(p.v, 0.0f);
+    EXPECT_LT(p.v, 1.0f);
+  }
 }
 
 }  // namespace

@@ -139,5 +139,31 @@ TEST_F(MainWindowArea, WindowsClosedAfterFollowingReopenWhereTheyLay) {
   }
 }
 
+// Grown back after the shrink, the open windows stay where they lie, but
+// every window opened afterwards is laid out for the larger area: a kind
+// closed at the growth at once, one open then once it closes (a part's
+// windows at "endpart", opened again by the next phase).
+TEST_F(MainWindowArea, WindowsOpenedAfterGrowingBackAreLaidOutForTheLargerArea) {
+  ASSERT_EQ(activate_window_kind(wi_, 8), 1);
+  ASSERT_EQ(activate_window_kind(wi_, 9), 1);
+  const int full_width = pw::windows().table[0].width, full_height = pw::windows().table[0].height;
+  const auto full = wi_.registry.geometry;
+  size_main_window(900, 650);
+  const window_corners shrunk_computational = placed(wi_.registry.kind_window_id[8]);
+  ASSERT_NE(shrunk_computational, full[8]);
+  size_main_window(full_width, full_height);
+  EXPECT_EQ(placed(wi_.registry.kind_window_id[8]).x1, shrunk_computational.x1);
+  EXPECT_EQ(placed(wi_.registry.kind_window_id[8]).x2, shrunk_computational.x2);
+  for (int32_t kind : {3, 4, 5, 10, 11}) EXPECT_EQ(wi_.registry.geometry[static_cast<std::size_t>(kind)], full[static_cast<std::size_t>(kind)]) << "kind " << kind;
+  for (int32_t kind : {8, 9}) {
+    SCOPED_TRACE("kind " + std::to_string(kind));
+    const auto k = static_cast<std::size_t>(kind);
+    close_window_of_kind(wi_.registry, wi_.registry.kind_window_id[k]);
+    EXPECT_EQ(wi_.registry.geometry[k], full[k]);
+    ASSERT_EQ(activate_window_kind(wi_, kind), 1);
+    EXPECT_EQ(placed(wi_.registry.kind_window_id[k]), full[k]);
+  }
+}
+
 }  // namespace
 }  // namespace hf::ui

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +30,15 @@ screen_metrics screen_1024() {
   m.frame_side = 4;
   m.title_height = 19;
   return m;
+}
+
+// An empty folder of this process under the system's temporary folder.
+std::filesystem::path scratch_folder(const std::string& name) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("hf_layout_" + name + "_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
 }
 
 // Reads the given text as a layout file.
@@ -232,14 +248,65 @@ TEST(WindowLayout, AnglesKeepFiveSignificantDigits) {
   EXPECT_EQ(format_layout_angle(99999.99), "1.0000E+05");
 }
 
-TEST(WindowLayout, UnwritableFileSaysSo) {
-  layout_fixture f;
-  std::vector<std::string> shown;
-  save_window_layout(f.layout, "/nonexistent-folder/.hfwindowsizes",
-                     [&shown](std::string_view s) { shown.emplace_back(s); });
-  EXPECT_EQ(shown, (std::vector<std::string>{"Cannot save configuration"}));
+// A file that cannot be made is named with the reason; nothing is written.
+TEST(WindowLayout, UnwritableFileSaysWhy) {
+  const std::filesystem::path folder = scratch_folder("unwritable");
+  std::filesystem::create_directory(folder / ".hfwindowsizes");
+  const struct {
+    std::string path, reason;
+  } cases[] = {
+      {"/nonexistent-folder/.hfwindowsizes", "   No such file or directory: the file's folder does not exist"},
+      {(folder / ".hfwindowsizes").string(), "   Is a directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    layout_fixture f;
+    run::unit_files units;
+    std::vector<std::string> shown;
+    save_window_layout(f.layout, c.path, units, [&shown](std::string_view s) { shown.emplace_back(s); });
+    EXPECT_EQ(shown, (std::vector<std::string>{"Cannot save configuration", "   " + c.path, c.reason}));
+  }
+  std::filesystem::remove_all(folder);
   EXPECT_EQ(layout_file_name("/home/u/"), "/home/u/.hfwindowsizes");
   EXPECT_EQ(layout_file_name(""), "/.hfwindowsizes");
+}
+
+// In a child process: F4's save of the default placement to path under a
+// file size limit of 0 (ulimit -f 0); the lines shown, each ended by "|", on
+// standard error.
+[[noreturn]] void save_without_room(const std::string& path) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit kept{};
+  getrlimit(RLIMIT_FSIZE, &kept);
+  const rlimit none{0, kept.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &none);
+  layout_fixture f;
+  (void)init_default_layout(f.layout, screen_1024(), 585);
+  run::unit_files units;
+  std::string shown;
+  save_window_layout(f.layout, path, units, [&shown](std::string_view s) { shown += std::string(s) + "|"; });
+  // Standard error goes to a file too.
+  setrlimit(RLIMIT_FSIZE, &kept);
+  std::fputs(shown.c_str(), stderr);
+  std::_Exit(0);
+}
+
+// Under a file size limit of 0 (ulimit -f 0, as a full disk) the write
+// fails: the file saved before stays whole, no new file is left beside it,
+// and the lines name the file and the reason. Run in a child process, whose
+// limit and signal disposition then die with it.
+TEST(WindowLayout, FailedWriteKeepsTheFileSavedBefore) {
+  const std::filesystem::path folder = scratch_folder("no_room");
+  const std::string path = (folder / ".hfwindowsizes").string();
+  const std::string saved = "Command       =     4   623   609   724   578   108\n";
+  { std::ofstream(path) << saved; }
+  EXPECT_EXIT(save_without_room(path), ::testing::ExitedWithCode(0),
+              "^Saving window configuration\\| Error : Write error on unit number    35\\|   .*/\\.hfwindowsizes\\|"
+              "   File too large\\|   the configuration saved before is kept\\|$");
+  std::ifstream in(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
