@@ -6,6 +6,8 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "geometry/fitting/fit_context.h"
@@ -122,6 +124,25 @@ TEST_F(FitPointGrids, ModesSetOnlyTheirParameterAndNoPointDoesNothing) {
   parameterise_points_on_grid(g, off, foot, 1, parameterise_both);
   EXPECT_NEAR(foot[0], 0.4f, 1e-4f);
   EXPECT_NEAR(foot[1], 0.6f, 1e-4f);
+}
+
+// A bucket sizer that offers the smallest subnormal edge (a product with the
+// growth factor rounds back to it): the fit grows the edge until the cells
+// fit the grid points, one place at a time where the factor cannot, and the
+// grid it writes is whole.
+TEST_F(FitPointGrids, ASubnormalBucketEdgeGrowsUntilTheCellsFit) {
+  ctx.size_bucket_cell = [](int64_t, float, float, float) { return std::numeric_limits<float>::denorm_min(); };
+  std::vector<int32_t> rec = planar_record();
+  boundary_samples samples;
+  sample_net_boundaries(const_fit_surface_record{rec}, samples);
+  std::vector<int32_t> grid;
+  ASSERT_TRUE(build_boundary_grid(ctx, samples, grid));
+  const fit_point_grid_view g{grid};
+  ASSERT_TRUE(g.is_consistent());
+  const float h = g.real(13);
+  EXPECT_TRUE(h > 0.0f && std::isfinite(h));
+  EXPECT_GT(h, 1e-3f);  // grown far past the subnormal range
+  EXPECT_LE(g.real(12), static_cast<float>(g.g1()) * static_cast<float>(g.g2()));
 }
 
 }  // namespace fit_grid_test
