@@ -72,7 +72,8 @@ void write_fit_grid(const fit_context& ctx, const surface_grid_points& pts, std:
   box.low = low;
   box.scale = 1.0f / h;
   for (int c = 0; c < 3; ++c) {
-    box.cells[c] = static_cast<int32_t>(extent[c] / h) + 1;
+    box.cells[c] = static_cast<int32_t>(
+        run::bounded_cell_count(static_cast<double>(extent[c] / h) + 1.0, 1, std::max<int64_t>(np, 1)));
     put_real(grid, 9 + c, float(box.cells[c]));
   }
   put_real(grid, 12, float(box.cell_count()));

@@ -167,7 +167,7 @@ int32_t facet_search(const projection_context& ctx, point3& p, point3& n, int32_
   t.h = blk.real(facet_header_word::cell_edge);
   // The search works in the local frame of the table's box (about its
   // centre when it lies far out, scaled when it is far from unit size).
-  const local_frame frame(t.low, t.high);
+  const local_frame frame(t.low, t.high, {p[0], p[1], p[2]});
   localise(t, frame);
   reach = frame.length(reach);
   const auto corner = [&blk, &frame](int32_t k) { return frame.local(blk.point(k)); };

@@ -53,7 +53,7 @@ int32_t pjptap(const projection_context& ctx, point3& p, point3& n, int32_t surf
   t.h = g.real(grid_record_word::cell_edge);
   // The search works in the local frame of the grid's box (about its centre
   // when it lies far out, scaled when it is far from unit size).
-  const local_frame frame(t.low, t.high);
+  const local_frame frame(t.low, t.high, {p[0], p[1], p[2]});
   localise(t, frame);
   reach = frame.length(reach);
   const auto corner = [&g, &frame](int64_t k) { return frame.local(g.point(k)); };

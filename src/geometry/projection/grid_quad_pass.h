@@ -38,6 +38,38 @@ inline void normalise(patch_point& v) {
   }
 }
 
+// Where the kernel finds no foot on a quad that lies farther from q than
+// 2^40 times its own size (a point 1 away from a patch of side 1e-20: the
+// kernel's products and floors fail there), the nearest corner, by squared
+// distances in double, with the normal of the quad's diagonals. At that range
+// every point of the quad ties with it within the rounding of q.
+inline bool is_far_beyond(const std::array<patch_point, 4>& c, const patch_point& q) {
+  double size2 = 0.0;
+  for (std::size_t k = 1; k < 4; ++k) size2 = std::max(size2, squared_distance(c[k], c[0]));
+  return squared_distance(c[0], q) > 0x1p80 * size2;
+}
+
+inline quad_foot nearest_corner_foot(const std::array<patch_point, 4>& c, const patch_point& q) {
+  constexpr std::array<std::array<float, 2>, 4> corner_uv{{{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}};
+  std::size_t nearest = 0;
+  for (std::size_t k = 1; k < 4; ++k) {
+    if (squared_distance(c[k], q) < squared_distance(c[nearest], q)) nearest = k;
+  }
+  quad_foot foot;
+  foot.u = corner_uv[nearest][0];
+  foot.v = corner_uv[nearest][1];
+  std::array<double, 3> d1{}, d2{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    d1[k] = static_cast<double>(c[2][k]) - c[0][k];
+    d2[k] = static_cast<double>(c[3][k]) - c[1][k];
+  }
+  const std::array<double, 3> m{d1[1] * d2[2] - d1[2] * d2[1], d1[2] * d2[0] - d1[0] * d2[2],
+                                d1[0] * d2[1] - d1[1] * d2[0]};
+  const double len = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+  if (len > 0.0) foot.normal = {static_cast<float>(m[0] / len), static_cast<float>(m[1] / len), static_cast<float>(m[2] / len)};
+  return foot;
+}
+
 // Offers add(a, b) the quads (0-based, by their lowest corner) around each
 // grid point k (from 1; 0 for an empty slot) of an n1 by n2 grid.
 template <class Add>
@@ -91,7 +123,10 @@ inline pass_result project_to_quads(const candidate_set& set, int32_t n1, int32_
     const double limit = std::min(bound_d2, 1.001 * r.best_d2) + feet.least_slack();
     if (const double lb = corner_box_lower_bound(c, q); lb > 0.0 && lb * lb > limit) continue;
     if (const double lb = quad_frame_lower_bound(c, q); lb > 0.0 && lb * lb > limit) continue;
-    const quad_foot foot = project_to_bilinear_quad(c, q);
+    quad_foot foot = project_to_bilinear_quad(c, q);
+    if (!(std::isfinite(foot.u) && std::isfinite(foot.v)) && is_far_beyond(c, q)) [[unlikely]] {
+      foot = nearest_corner_foot(c, q);
+    }
     const float u = foot.u, v = foot.v;
     if (u <= neighbour_band && b >= 1) {
       add(a, b - 1);

@@ -67,6 +67,7 @@ class local_frame {
  public:
   using point = local_origin::point;
   static constexpr float least_unit_extent = 0x1p-20f, beyond_unit_extent = 0x1p20f;
+  static constexpr float farthest_local_offset = 0x1p62f;
   local_frame() = default;
   local_frame(const point& low, const point& high) : origin_(low, high) {
     float extent = 0.0f;
@@ -74,6 +75,18 @@ class local_frame {
     if (!(extent > 0.0f) || !std::isfinite(extent)) return;
     if (extent >= least_unit_extent && extent < beyond_unit_extent) return;
     const int e = std::ilogb(extent);
+    scale_ = std::ldexp(1.0f, -e);
+    unscale_ = std::ldexp(1.0f, e);
+  }
+  // As above for a search from point p, with the scale lowered, where p
+  // would lie more than 2^62 local units off the origin, until it does not:
+  // every squared distance from p then stays a finite real (a point 1 away
+  // from a surface of side 1e-20 would else be 2^66 units away).
+  local_frame(const point& low, const point& high, const point& p) : local_frame(low, high) {
+    const point y = origin_.local(p);
+    const float far = std::max({std::fabs(y[0]), std::fabs(y[1]), std::fabs(y[2])});
+    if (!std::isfinite(far) || !(far * scale_ > farthest_local_offset)) return;
+    const int e = std::ilogb(far) - (std::ilogb(farthest_local_offset) - 1);
     scale_ = std::ldexp(1.0f, -e);
     unscale_ = std::ldexp(1.0f, e);
   }

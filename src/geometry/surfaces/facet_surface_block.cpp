@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "geometry/projection/facet_bucket_tables.h"
 #include "geometry/surfaces/far_facets.h"
@@ -119,9 +120,15 @@ facet_build_status append_facet_surface_block(run::work_space& ws, int32_t& max_
   const facet_left_out left_out{far.facets, far.points};
   std::array<float, 3> extent{};
   for (std::size_t k = 0; k < 3; ++k) {
+    // The margin shrinks where it would take the box's extent past the
+    // largest real (facets out to +-1.7e38).
     const float e = high[k] - low[k];
-    low[k] -= 0.005f * e;
-    high[k] += 0.005f * e;
+    float margin = 0.005f * e;
+    if (std::isfinite(e) && !std::isfinite((high[k] + margin) - (low[k] - margin))) {
+      margin = std::max(0.0f, 0.25f * (std::numeric_limits<float>::max() - e));
+    }
+    low[k] -= margin;
+    high[k] += margin;
     extent[k] = high[k] - low[k];
   }
   float h = sizer ? sizer(far.near_points, extent[0], extent[1], extent[2]) : 0.0f;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+#include "run/utilities/numeric_geometry.h"
+
 namespace hf::merge {
 namespace {
 
@@ -67,18 +69,19 @@ centre_grid build_grid(const std::vector<contact_point>& centres, double face_si
       high[d] = std::max(high[d], c[d]);
     }
   }
-  // About one face a cell, and never more cells than twice the faces.
-  const auto n = static_cast<double>(centres.size());
+  // About one face a cell, and never more cells than twice the faces: faces
+  // far smaller than the spread of their centres widen the cells.
+  const auto most_cells = 2 * static_cast<int64_t>(centres.size()) + 8;
   double extent = 0.0;
   for (std::size_t d = 0; d < 3; ++d) extent = std::max(extent, high[d] - g.low[d]);
   g.h = face_size > 0.0 ? face_size : (extent > 0.0 ? extent : 1.0);
   for (;;) {
     double total = 1.0;
     for (std::size_t d = 0; d < 3; ++d) {
-      g.cells[d] = static_cast<int64_t>((high[d] - g.low[d]) / g.h) + 1;
+      g.cells[d] = run::bounded_cell_count((high[d] - g.low[d]) / g.h + 1.0, 1, most_cells);
       total *= static_cast<double>(g.cells[d]);
     }
-    if (total <= 2.0 * n + 8.0) break;
+    if (total <= static_cast<double>(most_cells)) break;
     g.h *= 2.0;
   }
   const int64_t count = g.cells[0] * g.cells[1] * g.cells[2];

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "merge/interfaces/slide_node_lists.h"
@@ -43,7 +44,6 @@ namespace hf::merge {
 namespace {
 
 constexpr float never_merge = -1.0f;
-constexpr float no_candidate_distance = 3.16e18f;
 
 bool is_active(std::span<const int32_t> bits, int64_t n) {
   const auto word = static_cast<std::size_t>((n - 1) / 32);
@@ -243,7 +243,7 @@ void join_class(merge_work_areas& work, int32_t number, int32_t n) {
 struct search_result {
   int32_t number = 0;   // the merged number joined, 0 none
   int32_t rep_part = 0;
-  float d2 = no_candidate_distance;
+  float d2 = std::numeric_limits<float>::infinity();  // any pair within its tolerance is nearer
 };
 
 // The nearest class within its tolerance among the classes listed in the 27
@@ -548,7 +548,7 @@ merge_status merge_nodes_by_tolerance(merge_context& mc, const std::string& keyw
       work.reps[static_cast<std::size_t>(next - 1)] = m;
       const search_result found =
           bucketed[static_cast<std::size_t>(m - 1)] ? search_buckets(ctx, m, p) : search_result{};
-      if (found.number != 0 && found.d2 < no_candidate_distance) {
+      if (found.number != 0) {
         nodes.merged_number(m) = found.number;
         const int32_t gq = group[static_cast<std::size_t>(found.rep_part)];
         if (!(found.d2 < e.at(gp, gq))) work.reps[static_cast<std::size_t>(found.number - 1)] = m;

@@ -19,10 +19,10 @@ float squared(const node_point& a, const node_point& b) {
     return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z);
 }
 
-// Cells per direction for edge h over the extents.
-std::array<int64_t, 3> cell_counts(const std::array<float, 3>& extent, float h) {
-    return {static_cast<int64_t>(extent[0] / h) + 1, static_cast<int64_t>(extent[1] / h) + 1,
-            static_cast<int64_t>(extent[2] / h) + 1};
+// Cells per direction for edge h over the extents, each at most `most`.
+std::array<int64_t, 3> cell_counts(const std::array<float, 3>& extent, float h, int64_t most) {
+    const auto along = [&](float e) { return run::bounded_cell_count(static_cast<double>(e / h) + 1.0, 1, most); };
+    return {along(extent[0]), along(extent[1]), along(extent[2])};
 }
 
 // A cell edge whose grid holds no more cells than there are nodes.
@@ -31,8 +31,13 @@ float cell_edge(const std::array<float, 3>& extent, int64_t nodes) {
     if (!(largest > 0.0F)) return 1.0F;
     float h = largest / static_cast<float>(std::max<int64_t>(1, static_cast<int64_t>(std::cbrt(double(nodes)))));
     for (;;) {
-        const auto n = cell_counts(extent, h);
-        if (n[0] * n[1] * n[2] <= std::max<int64_t>(nodes, 1)) return h;
+        // Past the node count along one direction the grid cannot fit.
+        const int64_t most = std::max<int64_t>(nodes, 1);
+        const auto n = cell_counts(extent, h, most + 1);
+        if (static_cast<double>(n[0]) * static_cast<double>(n[1]) * static_cast<double>(n[2]) <=
+            static_cast<double>(most)) {
+            return h;
+        }
         h = run::grown_by_at_least_one_place(h, 1.25F);
     }
 }
@@ -76,7 +81,7 @@ std::vector<face_pair> pair_interface_faces(std::span<const float> x, std::span<
         extent[d] = e + 2 * box_margin * e;
     }
     const float h = cell_edge(extent, static_cast<int64_t>(distinct.size()));
-    const std::array<int64_t, 3> cells = cell_counts(extent, h);
+    const std::array<int64_t, 3> cells = cell_counts(extent, h, static_cast<int64_t>(distinct.size()) + 1);
     const auto cell_of = [&](const node_point& p) {
         const std::array<float, 3> c{p.x, p.y, p.z};
         std::array<int64_t, 3> n{};

@@ -50,6 +50,12 @@ float grown_by_at_least_one_place(float h, float factor) {
     return std::max(h * factor, std::nextafter(h, std::numeric_limits<float>::infinity()));
 }
 
+int64_t bounded_cell_count(double cells, int64_t least, int64_t most) {
+  if (!(cells > static_cast<double>(least))) return least;
+  if (!(cells < static_cast<double>(most))) return most;
+  return std::clamp(static_cast<int64_t>(cells), least, most);
+}
+
 vector3 unit_normal(const vector3& a, const vector3& b) {
   vector3 n = cross_product_3(a, b);
   const float length = norm(n);

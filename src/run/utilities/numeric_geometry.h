@@ -35,6 +35,12 @@ enum class numeric_status : int {
 // that grows an edge until something fits always ends.
 [[nodiscard]] float grown_by_at_least_one_place(float h, float factor);
 
+// trunc(cells) as a count in [least, most]: not a number gives least, a value
+// beyond either bound that bound. Every sizing that turns a ratio of lengths
+// into a count of cells (an extent over a subnormal, a huge or a not finite
+// edge) converts through here, so no ratio becomes an integer it cannot hold.
+[[nodiscard]] int64_t bounded_cell_count(double cells, int64_t least, int64_t most);
+
 // a x b divided by its length; a null product stays (0, 0, 0).
 [[nodiscard]] vector3 unit_normal(const vector3& a, const vector3& b);
 

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "geometry/fitting/fit_context.h"
@@ -124,5 +126,38 @@ TEST_F(FitPointGrids, ModesSetOnlyTheirParameterAndNoPointDoesNothing) {
   EXPECT_NEAR(foot[1], 0.6f, 1e-4f);
 }
 
+// Bucket sizers offering edges of every size: the smallest subnormal (a
+// product with the growth factor rounds back to it, so the fit grows the
+// edge one place at a time until the cells fit), tiny, huge and not finite
+// ones. The grid written is whole, its cells at most its points.
+TEST_F(FitPointGrids, BucketEdgesOfAnySizeGiveAWholeGrid) {
+  struct edge_case {
+    const char* name;
+    float offered;
+  };
+  const edge_case cases[] = {
+      {"smallest subnormal", std::numeric_limits<float>::denorm_min()},
+      {"tiny", 1e-30f},
+      {"huge", 1e30f},
+      {"infinite", std::numeric_limits<float>::infinity()},
+      {"not a number", std::numeric_limits<float>::quiet_NaN()},
+  };
+  std::vector<int32_t> rec = planar_record();
+  boundary_samples samples;
+  sample_net_boundaries(const_fit_surface_record{rec}, samples);
+  for (const edge_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const float offered = c.offered;
+    ctx.size_bucket_cell = [offered](int64_t, float, float, float) { return offered; };
+    std::vector<int32_t> grid;
+    ASSERT_TRUE(build_boundary_grid(ctx, samples, grid));
+    const fit_point_grid_view g{grid};
+    ASSERT_TRUE(g.is_consistent());
+    const float h = g.real(13);
+    EXPECT_TRUE(h > 1e-3f && std::isfinite(h)) << h;  // far past the subnormal range
+    EXPECT_GE(g.real(12), 1.0f);
+    EXPECT_LE(g.real(12), static_cast<float>(g.g1()) * static_cast<float>(g.g2()));
+  }
+}
 }  // namespace fit_grid_test
 }  // namespace hf::geometry

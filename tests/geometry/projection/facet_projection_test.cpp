@@ -348,6 +348,55 @@ TEST(FacetProjection, SurfacesFarFromUnitSizeProjectAsTheirUnitCopy) {
   }
 }
 
+// Points about unit distance from a square of two facets of side 1e-18 to
+// 1e-38 land on it: the search's squared distances stay finite however far
+// the point lies for the surface's size. Such points ended the run with an
+// internal error.
+TEST(FacetProjection, PointsFarBeyondATinySurfaceLandOnIt) {
+  const point3 points[] = {{0.5f, 0.5f, 1.0f}, {-1.0f, 2.0f, 3.0f}, {0.3f, -0.7f, -2.0f}, {0.0f, 0.0f, 1e-3f}};
+  for (const float side : {1e-18f, 1e-20f, 1e-30f, 1e-38f}) {
+    SCOPED_TRACE(side);
+    facet_mesh m;
+    m.x = {0.0f, side, side, 0.0f};
+    m.y = {0.0f, 0.0f, side, side};
+    m.z = {0.0f, 0.0f, 0.0f, 0.0f};
+    m.facets = {{1, 2, 3, 3}, {1, 3, 4, 4}};
+    stored_surface tiny(m);
+    ASSERT_GE(tiny.block, 0);
+    for (const point3& q : points) {
+      SCOPED_TRACE(q[0]);
+      point3 p = q, n{};
+      EXPECT_LE(pjptply(projection_context{tiny.ws, tiny.io}, p, n, 1, 3.16e18f, 30), 0);
+      EXPECT_TRUE(p[0] >= 0.0f && p[0] <= side && p[1] >= 0.0f && p[1] <= side) << p[0] << " " << p[1];
+      EXPECT_EQ(p[2], 0.0f);
+    }
+    EXPECT_FALSE(tiny.io.run_ended);
+  }
+}
+
+// One triangle spanning -1.7e38 to 1.7e38: the block's box, widened by its
+// margin, keeps a finite extent (it overflowed, and the surface was refused
+// as too large for the work space), and points project onto the triangle.
+TEST(FacetProjection, ATriangleSpanningNearlyAllRealsProjects) {
+  facet_mesh m;
+  m.x = {-1.7e38f, 1.7e38f, 0.0f};
+  m.y = {-1.7e38f, -1.7e38f, 1.7e38f};
+  m.z = {0.0f, 0.0f, 0.0f};
+  m.facets = {{1, 2, 3, 3}};
+  stored_surface huge(m);
+  ASSERT_GE(huge.block, 0);
+  const point3 points[] = {{0.5f, 0.5f, 1.0f}, {1e18f, -2e18f, 3e18f}, {-1e37f, 0.0f, -1e17f}};
+  for (const point3& q : points) {
+    SCOPED_TRACE(q[0]);
+    point3 p = q, n{};
+    EXPECT_LE(pjptply(projection_context{huge.ws, huge.io}, p, n, 1, 3.16e18f, 30), 0);
+    EXPECT_EQ(p[0], q[0]);
+    EXPECT_EQ(p[1], q[1]);
+    EXPECT_EQ(p[2], 0.0f);
+  }
+  EXPECT_FALSE(huge.io.run_ended);
+}
+
 // A terrain at georeferenced coordinates (x near 5.8e5, y near 4.79e6, as
 // UTM metres are) is searched about a local origin: its feet are those of
 // the same terrain at the origin, moved, within the rounding of 32-bit

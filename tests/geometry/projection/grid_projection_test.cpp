@@ -238,4 +238,30 @@ TEST(GridProjection, SurfacesFarFromUnitSizeProjectAsTheirUnitCopy) {
   }
 }
 
+// Points about unit distance from a flat patch of side 1e-18 to 1e-38 (a
+// ratio of sizes past any the quad kernel resolves) land on the patch: its
+// squared distances stay finite and every foot of the patch ties within the
+// rounding of the point. Such points ended the run with an internal error.
+TEST(GridProjection, PointsFarBeyondATinyPatchLandOnIt) {
+  const point3 points[] = {{0.5f, 0.5f, 1.0f}, {-1.0f, 2.0f, 3.0f}, {0.3f, -0.7f, -2.0f}, {0.0f, 0.0f, 1e-3f}};
+  for (const float side : {1e-18f, 1e-20f, 1e-30f, 1e-38f}) {
+    SCOPED_TRACE(side);
+    grid_surface tiny;
+    build_points(tiny, 5, [&](float x, float y) { return point3{x * side, y * side, 0.0f}; },
+                 [](int64_t, float dx, float dy, float dz) { return std::max({dx, dy, dz}) / 4.0f; });
+    for (const point3& q : points) {
+      SCOPED_TRACE(q[0]);
+      point3 p = q, n{};
+      EXPECT_LE(hf::geometry::pjptap(hf::geometry::projection_context{tiny.ws, tiny.io}, p, n, 1, 3.16e18f, 30), 0);
+      EXPECT_TRUE(p[0] >= 0.0f && p[0] <= side && p[1] >= 0.0f && p[1] <= side) << p[0] << " " << p[1];
+      EXPECT_EQ(p[2], 0.0f);
+      // Below normal reals the kernel's normal vanishes; the foot is kept.
+      if (side >= 1e-30f) {
+        EXPECT_FLOAT_EQ(std::fabs(n[2]), 1.0f);
+      }
+    }
+    EXPECT_FALSE(tiny.io.run_ended);
+  }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <limits>
 #include <vector>
 
 namespace hf::merge::interface_contact_test {
@@ -59,6 +60,45 @@ TEST(InterfaceContact, NoMasterOrUnknownNodesGiveNoItems) {
   EXPECT_TRUE(build_interface_contact_items(t.view, {{1, 2, 6, 5}}, {}).empty());
   EXPECT_TRUE(build_interface_contact_items(t.view, {{1, 2, 6, 5}}, {{9, 13, 14, 99}}).empty());
   EXPECT_EQ(build_interface_contact_items(t.view, {{1, 2, 6, 0}, {1, 2, 6, 5}}, {{9, 13, 14, 10}}).size(), 1u);
+}
+
+// Two master quads of side `side`, the second `apart` along x (or at x =
+// infinity), and a slave quad at the second one: the grid over the master
+// centres stays within its bounds however far the faces lie apart for their
+// size, and the slave pairs with the master it lies on.
+TEST(InterfaceContact, FacesTinyAgainstTheirSpreadArePaired) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  struct spread_case {
+    const char* name;
+    float side, apart;
+  };
+  const spread_case cases[] = {
+      {"tiny faces", 1e-18f, 10.0f},
+      {"subnormal faces", 1e-40f, 10.0f},
+      {"huge spread", 1.0f, 1e38f},
+      {"tiny faces, huge spread", 1e-18f, 3e38f},
+      {"a master at infinity", 1e-18f, inf},
+  };
+  for (const spread_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool far_is_finite = std::isfinite(c.apart);
+    const float at = far_is_finite ? c.apart : 5.0f;  // the slave and its master
+    std::vector<std::array<float, 3>> p;
+    const auto quad = [&](float x0, float y0) {
+      for (const auto& [dx, dy] : {std::array<float, 2>{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+        p.push_back({x0 + dx * c.side, y0 + dy * c.side + 0.5f * dx * c.side, 0.0f});
+      }
+    };
+    quad(far_is_finite ? 0.0f : at, 0.0f);  // master 1: the one found when the other is at infinity
+    quad(far_is_finite ? at : inf, 0.0f);   // master 2
+    quad(at, 0.0f);                         // the slave
+    const point_table t(p);
+    const std::vector<contact_item> items =
+        build_interface_contact_items(t.view, {{9, 10, 11, 12}}, {{1, 2, 3, 4}, {5, 6, 7, 8}});
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0], far_is_finite ? (contact_item{9, 10, 11, 12, 5, 6, 7, 8})
+                                      : (contact_item{9, 10, 11, 12, 1, 2, 3, 4}));
+  }
 }
 
 }  // namespace hf::merge::interface_contact_test

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -324,7 +325,7 @@ std::vector<int32_t> reference_merge(const std::vector<point3>& p, const std::ve
   std::vector<int32_t> number(p.size(), 0), rep;
   for (std::size_t n = 0; n < p.size(); ++n) {
     const auto gp = static_cast<std::size_t>(group[static_cast<std::size_t>(part_of[n])]);
-    float best = 3.16e18f;
+    float best = std::numeric_limits<float>::infinity();
     std::size_t won = 0;
     for (std::size_t k = 0; k < rep.size(); ++k) {
       const auto r = static_cast<std::size_t>(rep[k]);
@@ -381,6 +382,40 @@ TEST(ToleranceMerge, AgreesWithTryingEveryEarlierClass) {
   EXPECT_LT(merged, 1500);
   EXPECT_GT(merged, 96);  // more than one class at some of the 96 sites
 }
+
+// The merge does not depend on the size of the model: two skewed blocks
+// sharing a face, merged with a tolerance wider than a cell, join the same
+// nodes at every power-of-two scale (exact in single precision), however far
+// apart the joined nodes lie, and agree with trying every earlier class.
+TEST(ToleranceMerge, JoinsTheSameNodesAtEveryScale) {
+  const auto skewed_block = [](float scale, float x0) {
+    std::vector<point3> p = block_points(2, 0.5f, {x0, 0, 0});
+    for (point3& q : p) {
+      q = {scale * (q[0] + 0.25f * q[1]), scale * (q[1] + 0.125f * q[2]), scale * q[2]};
+    }
+    return p;
+  };
+  std::vector<int32_t> at_unit_scale;
+  for (const float scale : {1.0f, 0x1p30f, 0x1p57f, 0x1p-60f}) {
+    SCOPED_TRACE(scale);
+    tolerance_model m;
+    std::vector<point3> all = skewed_block(scale, 0.0f);
+    const std::vector<point3> second = skewed_block(scale, 1.0f);
+    m.add_part(all);
+    m.add_part(second);
+    all.insert(all.end(), second.begin(), second.end());
+    std::vector<int32_t> part_of(27, 1);
+    part_of.insert(part_of.end(), 27, 2);
+    m.build();
+    (void)m.merge("t", 0.75f * scale);
+    const std::vector<int32_t> numbers = m.merged_numbers();
+    EXPECT_EQ(numbers, reference_merge(all, part_of, 2, 0.75f * scale, {0.0f, 0.0f, 0.0f}, {}));
+    if (at_unit_scale.empty()) at_unit_scale = numbers;
+    EXPECT_EQ(numbers, at_unit_scale);
+    EXPECT_LT(*std::max_element(numbers.begin(), numbers.end()), 20);  // far more than the 9 face pairs join
+  }
+}
+
 
 // Many nodes within the tolerance of one another, as along a finely divided
 // long edge: nodes a fraction of the tolerance apart on a skewed line, in a

@@ -65,6 +65,44 @@ TEST(InterfaceFacePairing, SubnormalNodesArePaired) {
     EXPECT_EQ(pairs.size(), 1U);
 }
 
+// Faces tiny against their spread, spread across most of the reals, or with
+// a node at infinity: the grid over the nodes stays within its bounds and the
+// face of the second set pairs with the face of the first it lies on.
+TEST(InterfaceFacePairing, FacesOfAnySizeAndSpreadArePaired) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct spread_case {
+        const char* name;
+        float side, apart;
+        bool first_at_infinity;
+    };
+    const spread_case cases[] = {
+        {"tiny faces", 1e-18F, 10.0F, false},
+        {"subnormal faces far apart", 1e-40F, 1.0F, false},
+        {"huge spread", 1.0F, 1e38F, false},
+        {"tiny faces, huge spread", 1e-18F, 3e38F, false},
+        {"a node at infinity", 1.0F, 10.0F, true},
+    };
+    for (const spread_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> x, y, z;
+        const auto quad = [&](float x0) {
+            for (const auto& [dx, dy] : {std::array<float, 2>{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+                x.push_back(x0 + dx * c.side);
+                y.push_back(dy * c.side + 0.25F * dx * c.side);
+                z.push_back(0.0F);
+            }
+        };
+        quad(0.0F);      // nodes 1-4, the face far from the second set's
+        quad(c.apart);   // nodes 5-8
+        quad(c.apart);   // nodes 9-12, the second set's face on it
+        if (c.first_at_infinity) x[0] = inf;
+        const std::vector<quad_face> first{{1, 2, 3, 4}, {5, 6, 7, 8}}, second{{9, 10, 11, 12}};
+        const std::vector<face_pair> pairs = pair_interface_faces(x, y, z, first, second);
+        ASSERT_EQ(pairs.size(), 1U);
+        for (const int32_t n : pairs[0]) EXPECT_GE(n, 5) << "paired with the far face";
+    }
+}
+
 TEST(InterfaceFacePairing, EmptySetsGiveNoPairs) {
     const nodes n;
     const std::vector<quad_face> some{{1, 2, 3, 4}};

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -259,6 +261,70 @@ TEST(ClosestPoint, MidpointOfTheShortestSegment) {
     vector3_double out = untouched;
     EXPECT_EQ(closest_point_of_two_lines(c.p, c.q, c.r, c.s, out), c.status);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(out[i], c.out[i], 1e-12);
+  }
+}
+
+
+// Each step grows the edge, by its factor where that changes it, else to the
+// next float up; never toward zero, or a loop that grows until it fits would
+// run forever (or to zero and stay).
+TEST(GrowthStep, EveryStepGrowsTheEdge) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const float smallest = std::numeric_limits<float>::denorm_min();
+  struct growth_case {
+    float h, factor, grown;
+  };
+  const growth_case cases[] = {
+      {1.0f, 1.25f, 1.25f},                                    // the factor alone
+      {3.0e-40f, 1.1f, 3.0e-40f * 1.1f},                       // subnormal of many bits: still the factor
+      {smallest, 1.0001f, 2 * smallest},                       // the product rounds back: one place up
+      {3 * smallest, 1.1f, 4 * smallest},                      // a few places: 3.3 rounds back to 3
+      {1.0f, 1.00000001f, std::nextafter(1.0f, inf)},         // a factor below one place of a normal edge
+      {0.0f, 2.0f, smallest},                                  // zero leaves zero
+  };
+  for (const growth_case& c : cases) {
+    SCOPED_TRACE(c.h);
+    EXPECT_EQ(grown_by_at_least_one_place(c.h, c.factor), c.grown);
+  }
+  float h = smallest;
+  int steps = 0;
+  while (h < 1.0e-38f && steps < 100000) {
+    h = grown_by_at_least_one_place(h, 1.0001f);
+    ++steps;
+  }
+  EXPECT_GE(h, 1.0e-38f) << "a growth loop from the smallest float must reach the normal range";
+}
+
+// A ratio of lengths as a count of cells: truncated, held in its bounds for
+// subnormal, tiny, huge and not finite extents and edges.
+TEST(BoundedCellCount, RatiosOfAnyExtentStayInTheirBounds) {
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr int64_t big = std::numeric_limits<int64_t>::max();
+  const double subnormal = std::numeric_limits<float>::denorm_min();
+  struct count_case {
+    const char* name;
+    double cells;
+    int64_t least, most, count;
+  };
+  const count_case cases[] = {
+      {"plain", 10.0 / 3.0 + 1.0, 1, 100, 4},
+      {"at the top", 100.0, 1, 100, 100},
+      {"subnormal extent", subnormal / 1.0 + 1.0, 1, 100, 1},
+      {"subnormal edge", 1.0 / subnormal + 1.0, 1, 100, 100},
+      {"tiny edge, above int64", 10.0 / 1e-18 + 1.0, 1, big, big},
+      {"huge over tiny", 3.4e38 / 1e-38, 0, 1000, 1000},
+      {"huge edge", 1.0 / 3.4e38, 1, 100, 1},
+      {"infinite extent", inf, 1, 100, 100},
+      {"infinite edge", 1.0 / inf, 1, 100, 1},
+      {"not a number", nan, 1, 100, 1},
+      {"zero over zero", 0.0 / 0.0 + 1.0, 1, 100, 1},
+      {"negative", -1e30, 0, 100, 0},
+      {"minus infinity", -inf, -5, 5, -5},
+  };
+  for (const count_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(bounded_cell_count(c.cells, c.least, c.most), c.count);
   }
 }
 
