@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "part/trisf/triangulation_core.h"
+#include "run/utilities/numeric_geometry.h"
 
 namespace hf::part::trisf::internal {
 
@@ -58,7 +59,7 @@ void core::index_loop_segments() {
   // segment is then listed in a few cells only).
   const double extent = std::max({hi[0] - lo[0] + 2 * r, hi[1] - lo[1] + 2 * r, 1e-30});
   seg_cells_ = std::clamp(static_cast<int32_t>(std::sqrt(static_cast<double>(np))), 1, 1024);
-  if (r > 0) seg_cells_ = std::clamp(static_cast<int32_t>(extent / r), 1, seg_cells_);
+  if (r > 0) seg_cells_ = static_cast<int32_t>(run::bounded_cell_count(extent / r, 1, seg_cells_));
   seg_cell_ = extent / seg_cells_;
   const auto cell = [&](double v, int axis) {
     return std::clamp(static_cast<int32_t>((v - seg_lo_[axis]) / seg_cell_), 0, seg_cells_ - 1);
