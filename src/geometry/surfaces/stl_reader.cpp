@@ -12,6 +12,7 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "geometry/surfaces/data_file_source.h"
 #include "geometry/surfaces/surface_definition.h"
@@ -126,8 +127,9 @@ std::string_view compression_of(std::span<const unsigned char> head) {
 // A regular file whose size is that of the triangles its header counts is
 // binary; one that begins with a compression signature is compressed (its
 // name in compression); one that begins with "solid" is text. A FIFO is
-// not read again.
+// not opened again: the open would wait for a writer that may never come.
 stl_file_form guess_stl_form(run::unit_files& units, const std::string& name, std::string_view& compression) {
+  if (struct stat st {}; ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return stl_file_form::other;
   const data_file_source file(units, name);
   if (!file.is_open()) return stl_file_form::other;
   constexpr int32_t unit = data_file_source::unit;

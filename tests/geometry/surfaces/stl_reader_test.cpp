@@ -255,6 +255,37 @@ TEST(StlReader, RefusalsNameTheirCause) {
   }
 }
 
+// A FIFO is read once: what the refusal or the warning says of the file is
+// not sought by opening it again, which would wait for a writer that has
+// gone.
+TEST(StlReader, AFifoIsNotOpenedAgainForItsForm) {
+  const std::string text = "solid\n" + facet_text("0 0 0", "1 0 0", "0 1 0");
+  const struct {
+    const char* name;
+    int kind;
+    const char* line;
+    reader_status status;
+  } rows[] = {
+      {"text without endsolid", 1, " warning - STL file ends without endsolid after       1 facets\n",
+       reader_status::complete},
+      {"text as binary", 2, " error - in binary STL file\n", reader_status::invalid_input},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const scratch_file file("");
+    const std::string fifo = file.path() + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
+    surface_session s;
+    run::testing_support::captured_output out;
+    const surface_reader_call call = s.read(read_sd_stl, r.kind == 2 ? "bstl" : "stl", {fifo}, r.kind);
+    writer.join();
+    std::remove(fifo.c_str());
+    EXPECT_EQ(call.status, r.status);
+    EXPECT_TRUE(out.text().starts_with(r.line)) << out.text();
+  }
+}
+
 TEST(StlReader, MergeByTolerance) {
   stl_vertices v;
   v.x = {0, 1, 0, 1.0000001f, 1, 0};
