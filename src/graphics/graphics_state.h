@@ -203,8 +203,9 @@ struct postscript_file_state {
   int32_t bitmap_bytes = 0;
   preview_bitmap preview;
   // Called once at the first failed write or seek, after the file has been
-  // closed (handle null): the picture goes on without its file.
-  std::function<void(const std::string& file_name)> on_write_failure;
+  // closed (handle null), with the system's error number of the failure (0
+  // when none is known): the picture goes on without its file.
+  std::function<void(const std::string& file_name, int error)> on_write_failure;
 };
 
 // The pictures' shared areas.

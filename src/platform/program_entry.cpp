@@ -18,6 +18,7 @@
 #include <cstring>
 #include <iterator>
 #include <pthread.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
@@ -49,6 +50,26 @@ void remove_registered_files() {
   }
 }
 
+// The descriptors noted as writing onto standard output's file, each plus 1
+// (0: a free entry).
+std::atomic<int> standard_output_streams[max_standard_output_streams];
+
+bool on_standard_output_file(int fd) {
+  struct stat out {}, other {};
+  return ::fstat(STDOUT_FILENO, &out) == 0 && ::fstat(fd, &other) == 0 && out.st_dev == other.st_dev &&
+         out.st_ino == other.st_ino;
+}
+
+// Whether a noted stream is still open on standard output's file (fstat is
+// async-signal-safe).
+bool writes_onto_standard_output() {
+  for (const std::atomic<int>& entry : standard_output_streams) {
+    const int noted = entry.load(std::memory_order_acquire);
+    if (noted > 0 && on_standard_output_file(noted - 1)) return true;
+  }
+  return false;
+}
+
 constexpr int fault_signals[] = {SIGABRT, SIGFPE, SIGILL, SIGSEGV};
 // SIGUSR1, SIGUSR2 (sent by batch queues before they end a job) and SIGALRM
 // (a wrapper's time limit) end the run as SIGHUP does.
@@ -72,7 +93,15 @@ static_assert(std::atomic<bool>::is_always_lock_free);
     for (;;) ::pause();
   }
   remove_registered_files();
-  write_text(STDOUT_FILENO, signal_message(signal_number));
+  const char* message = signal_message(signal_number);
+  if (writes_onto_standard_output()) {
+    write_text(STDOUT_FILENO, "\n");
+    write_text(STDOUT_FILENO, message);
+    if (message[std::strlen(message) - 1] != '\n') write_text(STDOUT_FILENO, "\n");
+    write_text(STDOUT_FILENO, "the file written to standard output is cut short\n");
+  } else {
+    write_text(STDOUT_FILENO, message);
+  }
   ::_exit(signal_exit_base + signal_number);
 }
 
@@ -114,6 +143,21 @@ int register_signal_removal(const char* path) {
     return k;
   }
   return -1;
+}
+
+void note_stream_onto_standard_output(int fd) {
+  if (fd < 0 || !on_standard_output_file(fd)) return;
+  // The entry of this descriptor, else one free or no longer on the file.
+  for (std::atomic<int>& entry : standard_output_streams) {
+    if (entry.load() == fd + 1) return;
+  }
+  for (std::atomic<int>& entry : standard_output_streams) {
+    const int noted = entry.load();
+    if (noted == 0 || !on_standard_output_file(noted - 1)) {
+      entry.store(fd + 1, std::memory_order_release);
+      return;
+    }
+  }
 }
 
 void release_signal_removal(int entry) {

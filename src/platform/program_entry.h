@@ -70,6 +70,17 @@ inline constexpr int max_signal_removal_path = 4096;
 [[nodiscard]] int register_signal_removal(const char* path);
 void release_signal_removal(int entry);
 
+// A stream of the run's own that writes onto the file of standard output (a
+// grid file named /dev/stdout, written through its own descriptor fd): the
+// end by a signal then starts its message on a line of its own, since the
+// stream's last bytes may end inside a line, and says after it that the
+// file written there is cut short. The handler heeds a note only while fd
+// is still open on the file of standard output, so a stream's close needs
+// no release. A descriptor on another file is not noted; at most
+// max_standard_output_streams are.
+inline constexpr int max_standard_output_streams = 4;
+void note_stream_onto_standard_output(int fd);
+
 // Holds the ending requests (SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGUSR1,
 // SIGUSR2, SIGALRM) across steps that must not be parted, such as the
 // renames that put a pair of files in place: while a hold lasts, a request

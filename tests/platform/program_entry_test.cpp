@@ -3,6 +3,7 @@
 #include "platform/command_line.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -112,6 +113,47 @@ TEST(ProgramEntry, SignalsReportAndEndWithNonZeroStatus) {
     EXPECT_EQ(WEXITSTATUS(status), signal_exit_base + c.signal_number);
   }
   EXPECT_STREQ(signal_message(SIGWINCH), "Error: Unknown signal\n");
+}
+
+// A stream of the run's own onto standard output's file, cut inside a line
+// by the signal: the message stands on a line of its own and says the file
+// is cut short. A stream on another file, or one closed before the signal,
+// leaves the message as it is.
+template <bool OntoStandardOutput, bool ClosedFirst, int Signal>
+void signal_inside_a_stream() {
+  install_signal_handlers();
+  const int fd = OntoStandardOutput ? ::open("/proc/self/fd/1", O_WRONLY | O_CLOEXEC) : ::open("/dev/null", O_WRONLY);
+  note_stream_onto_standard_output(fd);
+  if (::write(OntoStandardOutput ? fd : STDOUT_FILENO, "   1.00000E+00   2.5", 20) != 20) return;
+  if (ClosedFirst) ::close(fd);
+  std::raise(Signal);
+}
+
+TEST(ProgramEntry, ASignalInsideAStreamOntoStandardOutputSaysItIsCutShort) {
+  const struct {
+    const char* what;
+    void (*body)();
+    std::string printed;
+    bool fault = false;  // left to the sanitizer in a sanitizer build
+  } cases[] = {
+      {"onto standard output", signal_inside_a_stream<true, false, SIGTERM>,
+       "   1.00000E+00   2.5\nTermination request received\nthe file written to standard output is cut short\n"},
+      {"a message without a line end", signal_inside_a_stream<true, false, SIGFPE>,
+       "   1.00000E+00   2.5\nError: Floating point exception\nthe file written to standard output is cut short\n",
+       true},
+      {"onto another file", signal_inside_a_stream<false, false, SIGTERM>,
+       "   1.00000E+00   2.5Termination request received\n"},
+      {"closed before the signal", signal_inside_a_stream<true, true, SIGINT>,
+       "   1.00000E+00   2.5Control+C received\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    int status = 0;
+    const std::string printed = run_in_child(c.body, status);
+    if (c.fault && !reports_fault_signals) continue;
+    EXPECT_EQ(printed, c.printed);
+    ASSERT_TRUE(WIFEXITED(status));
+  }
 }
 
 // Ending requests during a hold (nested once): kept until the hold ends,

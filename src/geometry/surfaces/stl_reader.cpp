@@ -12,9 +12,11 @@
 #include <cstring>
 #include <span>
 #include <string_view>
+#include <sys/stat.h>
 
 #include "geometry/surfaces/data_file_source.h"
 #include "geometry/surfaces/surface_definition.h"
+#include "run/command_io.h"
 #include "run/input/number_readers.h"
 #include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
@@ -125,8 +127,9 @@ std::string_view compression_of(std::span<const unsigned char> head) {
 // A regular file whose size is that of the triangles its header counts is
 // binary; one that begins with a compression signature is compressed (its
 // name in compression); one that begins with "solid" is text. A FIFO is
-// not read again.
+// not opened again: the open would wait for a writer that may never come.
 stl_file_form guess_stl_form(run::unit_files& units, const std::string& name, std::string_view& compression) {
+  if (struct stat st {}; ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return stl_file_form::other;
   const data_file_source file(units, name);
   if (!file.is_open()) return stl_file_form::other;
   constexpr int32_t unit = data_file_source::unit;
@@ -178,6 +181,12 @@ std::string not_finite_text(float v) {
   return v > 0.0f ? "+Inf" : "-Inf";
 }
 
+// "   vertex 2 of facet 3 has y = ": where the coordinate is.
+std::string vertex_text(const stl_bad_coordinate& bad) {
+  return "   vertex " + std::to_string(bad.corner) + " of facet " + std::to_string(bad.facet) + " has " +
+         "xyz"[bad.axis] + " = ";
+}
+
 std::string scientific(double v) {
   char text[24];
   std::snprintf(text, sizeof text, "%.5E", v);
@@ -196,7 +205,7 @@ bool has_distinct_corners(const stl_vertices& v, std::size_t facet) {
 }  // namespace
 
 stl_read_status read_stl_text(run::unit_files& units, const std::string& name, stl_vertices& v,
-                              int64_t& line_number, int* open_status) {
+                              int64_t& line_number, int* open_status, stl_bad_coordinate* bad) {
   const data_file_source file(units, name);
   if (!file.is_open()) return cannot_open(file, open_status);
   run::unit_lines source(units, data_file_source::unit, stl_line_columns);
@@ -224,8 +233,18 @@ stl_read_status read_stl_text(run::unit_files& units, const std::string& name, s
       std::array<float, 3> p{};
       if (!split_fields(line, fields) || fields.size() < 4) return fail();
       for (std::size_t k = 0; k < 3; ++k) {
-        if (run::decode_text_real(fields[k + 1], p[k]) != 0 || !std::isfinite(p[k])) return fail();
-        p[k] = stl_coordinate(p[k]);
+        const std::string& field = fields[k + 1];
+        if (run::decode_text_real(field, p[k]) == 0 && std::isfinite(p[k])) {
+          p[k] = stl_coordinate(p[k]);
+          continue;
+        }
+        if (!run::names_not_finite_number(field) && !run::is_real_beyond_range(field)) return fail();
+        if (bad != nullptr) {
+          *bad = {.facet = static_cast<int64_t>(v.x.size() / 3 + 1), .corner = corner + 1, .axis = static_cast<int>(k),
+                  .value = 0.0f, .field = field};
+        }
+        line_number = lines.number();
+        return stl_read_status::text_not_finite;
       }
       v.x.push_back(p[0]);
       v.y.push_back(p[1]);
@@ -279,7 +298,8 @@ stl_read_status read_stl_binary(run::unit_files& units, const std::string& name,
         for (std::size_t k = 0; k < 3; ++k) {
           if (std::isfinite(p[k])) continue;
           if (bad != nullptr) {
-            *bad = {static_cast<int64_t>(done + r + 1), static_cast<int>(c + 1), static_cast<int>(k), p[k]};
+            *bad = {.facet = static_cast<int64_t>(done + r + 1), .corner = static_cast<int>(c + 1), .axis = static_cast<int>(k),
+                    .value = p[k], .field = {}};
           }
           return stl_read_status::binary_not_finite;
         }
@@ -309,11 +329,19 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
   int64_t line = 0;
   int open_status = run::io_ok;
   stl_bad_coordinate bad;
-  const stl_read_status status = call.kind == 2 ? read_stl_binary(ctx.io.units, name, vertices, &open_status, &bad)
-                                                 : read_stl_text(ctx.io.units, name, vertices, line, &open_status);
+  const stl_read_status status = call.kind == 2
+                                     ? read_stl_binary(ctx.io.units, name, vertices, &open_status, &bad)
+                                     : read_stl_text(ctx.io.units, name, vertices, line, &open_status, &bad);
   switch (status) {
     case stl_read_status::done: break;
     case stl_read_status::no_endsolid:
+      // A compressed file read as text ends so too, but its cause is the
+      // compression alone: it is refused with that.
+      if (std::string_view compression;
+          guess_stl_form(ctx.io.units, name, compression) == stl_file_form::compressed) {
+        refuse_stl_file(ctx, call, " error - no valid facets in STL file", name);
+        return;
+      }
       // Also a file cut at a line end: the facets are kept, and said.
       run::write_message(ctx.io, " warning - STL file ends without endsolid after" +
                                      run::format_integer(static_cast<int64_t>(vertices.x.size() / 3), 8) + " facets");
@@ -327,13 +355,27 @@ void read_sd_stl(surface_reader_context& ctx, surface_reader_call& call) {
     case stl_read_status::text_format:
       refuse_stl_file(ctx, call, " error - illegal format in STL file - line " + run::format_integer(line, 8), name);
       return;
+    case stl_read_status::text_not_finite: {
+      // The reason goes on a line of its own where the two would pass the
+      // 80 columns of a message.
+      const std::string where = vertex_text(bad) + bad.field + ",";
+      const std::string why = run::names_not_finite_number(bad.field)
+                                  ? "which is not a finite number"
+                                  : "which must be below 3.40282E+38 in magnitude";
+      const std::string format = " error - illegal format in STL file - line " + run::format_integer(line, 8);
+      if (where.size() + 1 + why.size() <= static_cast<std::size_t>(run::message_columns)) {
+        refuse_stl_file(ctx, call, format, name, {where + " " + why});
+      } else {
+        refuse_stl_file(ctx, call, format, name, {where, "   " + why});
+      }
+      return;
+    }
     case stl_read_status::binary_format:
       refuse_stl_file(ctx, call, " error - in binary STL file", name);
       return;
     case stl_read_status::binary_not_finite:
       refuse_stl_file(ctx, call, " error - in binary STL file", name,
-                      {"   vertex " + std::to_string(bad.corner) + " of facet " + std::to_string(bad.facet) + " has " +
-                       "xyz"[bad.axis] + " = " + not_finite_text(bad.value) + ", which is not a finite number"});
+                      {vertex_text(bad) + not_finite_text(bad.value) + ", which is not a finite number"});
       return;
   }
   const float tolerance = ctx.services.small_gap_tolerance ? ctx.services.small_gap_tolerance() : 1.0e-6f;

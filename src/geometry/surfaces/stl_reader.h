@@ -24,16 +24,18 @@ enum class stl_read_status {
   no_endsolid,    // text: the file ended inside the solid; what was read is kept
   cannot_open,
   text_format,    // line holds the line number
+  text_not_finite,    // a text vertex coordinate is inf, nan or beyond the 32-bit range; line as for text_format
   binary_format,
   binary_not_finite,  // a binary vertex coordinate is not a finite number
 };
 
-// The first binary vertex coordinate that is not a finite number.
+// The first vertex coordinate that is not a finite number.
 struct stl_bad_coordinate {
   int64_t facet = 0;  // from 1
   int corner = 0;     // 1 to 3
   int axis = 0;       // 0 x, 1 y, 2 z
-  float value = 0.0f;
+  float value = 0.0f;  // binary: as read
+  std::string field;   // text: the field as written (its letters folded to lower case)
 };
 
 // Both forms read a coordinate of magnitude below the smallest normal float
@@ -49,9 +51,12 @@ inline constexpr float smallest_stl_coordinate = std::numeric_limits<float>::min
 // examined, three vertex lines, two lines not examined; "endsolid" or the
 // end of the file ends it). Carriage returns and tabs count as blanks; 128
 // columns a line are read, and a line of more than max_formatted_line_bytes
-// is a format error.
+// is a format error. A vertex coordinate that names no finite number (inf,
+// nan) or lies beyond the 32-bit range ends the read (text_not_finite; bad,
+// when given, receives where it is).
 [[nodiscard]] stl_read_status read_stl_text(run::unit_files& units, const std::string& name, stl_vertices& v,
-                                            int64_t& line, int* open_status = nullptr);
+                                            int64_t& line, int* open_status = nullptr,
+                                            stl_bad_coordinate* bad = nullptr);
 
 // Reads the binary form: 80 header bytes, the 32-bit triangle count, then
 // 50 bytes a triangle. The count must match the records the file holds

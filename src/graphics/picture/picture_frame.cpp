@@ -17,6 +17,7 @@
 #include "platform/draw/drawing.h"
 #include "platform/program_entry.h"
 #include "platform/system_services.h"
+#include "run/messages/file_error_reports.h"
 #include "run/messages/messages.h"
 #include "run/units/unit_files.h"
 
@@ -129,14 +130,25 @@ void open_postscript_family_file(picture_context& pc) {
   run::postscript_picture_state& family = pc.settings.postscript;
   if (is_no_family(family.family_name) || pc.display_mode == view_mode) return;
   postscript_file_state& ps = g.postscript;
+  // Why the last name tried could not be made: a folder that is missing or
+  // may not be written refuses every name of the family alike.
+  std::string refused_name;
+  int refusal = run::io_ok;
   while (family.family_counter < last_family_number) {
     const std::string name = next_family_name(family);
     // An existing name is skipped (the link at the end refuses one as well).
     if (struct stat st {}; ::lstat(name.c_str(), &st) == 0) continue;
     run::pending_file pending;
-    if (run::create_named_when_whole(name, pending) != run::io_ok) continue;
+    if (const int status = run::create_named_when_whole(name, pending); status != run::io_ok) {
+      refused_name = name;
+      refusal = status;
+      if (status == EEXIST) continue;
+      break;
+    }
     std::FILE* file = ::fdopen(pending.fd, "w+b");
     if (file == nullptr) {
+      refused_name = name;
+      refusal = errno;
       ::close(pending.fd);
       run::drop_pending_file(pending);
       continue;
@@ -144,13 +156,15 @@ void open_postscript_family_file(picture_context& pc) {
     ps.file = file;
     ps.file_name = name;
     ps.pending = std::move(pending);
-    ps.on_write_failure = [&io = pc.io](const std::string& file_name) {
+    ps.on_write_failure = [&io = pc.io](const std::string& file_name, int error) {
       run::write_message(io, " error - cannot write PostScript file " + file_name);
+      run::write_open_failure_reason(io, error);
     };
     write_postscript_prologue(ps, pc.eps, g.text, pc.settings.picture_line_thickness, header_info(g));
     return;
   }
   run::write_message(pc.io, " error - cannot open a postrcript file in family");
+  if (refusal != run::io_ok) run::write_open_failure(pc.io, refused_name, refusal);
   run::write_message(pc.io, "         choose another family name");
   family.family_name = run::no_postscript_family();
   family.name_length = 4;
@@ -167,7 +181,9 @@ void end_picture(picture_context& pc) {
       std::FILE* file = std::exchange(ps.file, nullptr);
       // The whole picture takes its name, or the next free one of the family
       // when a file of its name was made while it was drawn.
+      errno = 0;
       bool named = std::fflush(file) == 0;
+      int error = named ? 0 : errno;
       if (named) {
         run::postscript_picture_state& family = pc.settings.postscript;
         int status = run::give_name(ps.pending, ps.file_name);
@@ -176,13 +192,16 @@ void end_picture(picture_context& pc) {
           status = run::give_name(ps.pending, ps.file_name);
         }
         named = status == run::io_ok;
+        if (!named) error = status;
       }
+      errno = 0;
       const bool closed = std::fclose(file) == 0;
+      if (!closed && error == 0) error = errno;
       if (named && !closed) (void)std::remove(ps.file_name.c_str());
       discard_postscript_file(ps);
       if (!named || !closed) {
         ps.write_failed = true;
-        if (ps.on_write_failure) ps.on_write_failure(ps.file_name);
+        if (ps.on_write_failure) ps.on_write_failure(ps.file_name, error);
       }
     }
   }

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -27,13 +28,15 @@ constexpr int eps_header_bytes = 30;
 constexpr int32_t stroke_after_elements = 100;
 constexpr int32_t forget_after_elements = 104;
 
+// The failure's errno is taken before the close and the removal can change it.
 void fail(postscript_file_state& ps) {
   if (ps.file == nullptr) return;
+  const int error = errno;
   std::fclose(ps.file);
   ps.file = nullptr;
   discard_postscript_file(ps);
   ps.write_failed = true;
-  if (ps.on_write_failure) ps.on_write_failure(ps.file_name);
+  if (ps.on_write_failure) ps.on_write_failure(ps.file_name, error);
 }
 
 void write_bytes(postscript_file_state& ps, std::string_view bytes) {

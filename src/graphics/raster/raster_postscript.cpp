@@ -5,8 +5,10 @@
 #include "graphics/raster/raster_postscript.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "graphics/postscript/postscript_writer.h"
 #include "platform/draw/fonts.h"
@@ -14,6 +16,7 @@
 #include "platform/system_services.h"
 #include "platform/window/window_table.h"
 #include "run/input/prompted_readers.h"
+#include "run/messages/file_error_reports.h"
 #include "run/units/unit_files.h"
 
 namespace hf::graphics {
@@ -127,23 +130,35 @@ bool put_raster_line(raster_postscript_state& state, std::string_view line) {
   return std::fputc('\n', file) != EOF;
 }
 
+// Why a write failed: the system's text of error, else the old guess.
+void report_write_reason(run::command_io& io, int error) {
+  if (error > 0) {
+    run::write_open_failure_reason(io, error);
+  } else {
+    report_raster(io, "(File is probably write-protected)");
+  }
+}
+
+// The error of the write that failed is taken before the removal can change it.
 void fail_image_write(raster_postscript_state& state, run::command_io& io) {
+  const int error = errno;
   discard_file(state);
   report_raster(io, "I/O Error - Unable to write postscript file :");
   report_raster(io, state.file_name);
-  report_raster(io, "(File is probably write-protected)");
+  report_write_reason(io, error);
 }
 
-void fail_close_write(raster_postscript_state& state, run::command_io& io) {
+void fail_close_write(raster_postscript_state& state, run::command_io& io, int error) {
   discard_file(state);
   report_raster(io, "I/O Error - Unable to write postscript file ");
-  report_raster(io, "(File is probably write-protected)");
+  report_write_reason(io, error);
 }
 
-void fail_close(raster_postscript_state& state, run::command_io& io) {
+void fail_close(raster_postscript_state& state, run::command_io& io, int status) {
   discard_file(state);
   report_raster(io, "I/O Error - Cannot close postscript file :");
   report_raster(io, state.file_name);
+  run::write_open_failure_reason(io, status);
 }
 
 }  // namespace
@@ -270,12 +285,12 @@ void write_raster_postscript_file(raster_postscript_state& state, run::command_i
     return;
   }
   // A folder, a file the user may not write or the run reads is refused.
-  if (io.units.open_replacement_stream(state.file_name, state.out) == run::io_ok) {
-    std::setvbuf(state.out.file, nullptr, _IOFBF, file_buffer_bytes);
-  }
+  const int opened = io.units.open_replacement_stream(state.file_name, state.out);
+  if (opened == run::io_ok) std::setvbuf(state.out.file, nullptr, _IOFBF, file_buffer_bytes);
   if (state.out.file == nullptr) {
     report_raster(io, "I/O Error - Cannot open postscript file :");
     report_raster(io, state.file_name);
+    run::write_open_failure_reason(io, opened);
     return;
   }
   bool ok = true;
@@ -291,6 +306,7 @@ void write_raster_picture_text(raster_postscript_state& state, std::string_view 
   const auto n = std::min({static_cast<std::size_t>(length), text.size(),
                            static_cast<std::size_t>(raster_text_max_characters)});
   if (!put_raster_line(state, raster_text_line(text.substr(0, n), x, y))) {
+    state.text_error = errno;
     discard_file(state);
     state.text_failed = true;
   }
@@ -299,19 +315,22 @@ void write_raster_picture_text(raster_postscript_state& state, std::string_view 
 void close_raster_postscript(raster_postscript_state& state, run::command_io& io) {
   if (state.text_failed) {
     state.text_failed = false;
-    fail_close_write(state, io);
+    fail_close_write(state, io, std::exchange(state.text_error, 0));
     return;
   }
   if (state.out.file == nullptr) return;
   bool ok = true;
+  errno = 0;
   for (const char* line : {"  grestore", "  showpage", "%%Trailer", "end", "%%EOF"}) {
     ok = ok && put_raster_line(state, line);
   }
   if (!ok || std::fflush(state.out.file) != 0 || std::ferror(state.out.file) != 0) {
-    fail_close_write(state, io);
+    fail_close_write(state, io, errno);
     return;
   }
-  if (run::unit_files::close_replacement_stream(state.out, true, 0) != run::io_ok) fail_close(state, io);
+  if (const int status = run::unit_files::close_replacement_stream(state.out, true, 0); status != run::io_ok) {
+    fail_close(state, io, status);
+  }
 }
 
 }  // namespace hf::graphics

@@ -35,8 +35,9 @@ struct raster_postscript_state {
   run::replacement_stream out;
   std::string file_name;
   // A text line failed (texts report nothing): the file is gone and the
-  // close reports the failure.
+  // close reports the failure, with the error of the write (0: none known).
   bool text_failed = false;
+  int text_error = 0;
 };
 
 // The image mode, the image size, the text size of the current window, the
@@ -67,9 +68,11 @@ std::string raster_text_line(std::string_view text, float x, float y);
 // nothing in mode 0. The file name is the first name_length (at most 80)
 // characters of name, trailing blanks cut. An image without pixels, or a
 // buffer shorter than the picture, is refused with a message and no file. A
-// failure to open or write reports
-// its messages once, removes the partial file and keeps any old picture file;
-// the texts and the close of that picture then do nothing.
+// failure to open or write reports its messages once, with the system's
+// reason where it gives one ("   No space left on device" in place of the
+// guess "(File is probably write-protected)"), removes the partial file and
+// keeps any old picture file; the texts and the close of that picture then
+// do nothing.
 void write_raster_postscript(raster_postscript_state& state, run::command_io& io, std::span<const int32_t> image,
                              std::string_view name, int name_length);
 // As write_raster_postscript with the setup given.

@@ -12,6 +12,7 @@
 #include "run/utilities/numeric_geometry.h"
 #include "run/work_space/material_records.h"
 #include "run/work_space/part_records.h"
+#include "run/messages/messages.h"
 #include "run/text/number_text.h"
 
 namespace hf::merge {
@@ -222,6 +223,19 @@ bool walk_mass_elements(const mass_inputs& in, const std::function<void(const ma
   if (!w.shells() || !w.bricks()) return false;
   w.beams();
   return true;
+}
+
+void warn_of_unmeasured_quadratic_elements(run::run_context& rc) {
+  const auto count_of = [](int32_t n, const char* kind) {
+    return std::to_string(n) + " quadratic " + kind + (n == 1 ? "" : "s");
+  };
+  const int32_t solids = rc.counts.quadratic_brick_count, shells = rc.counts.quadratic_shell_count;
+  if (solids <= 0 && shells <= 0) return;
+  std::string text = " warning - not measured: ";
+  if (solids > 0) text += count_of(solids, "solid");
+  if (solids > 0 && shells > 0) text += ", ";
+  if (shells > 0) text += count_of(shells, "shell");
+  run::write_message(rc.io, text);
 }
 
 float element_volume(const mass_inputs& in, const mass_element& e) {

@@ -57,6 +57,11 @@ bool store_density(run::run_context& rc, int32_t material, float density);
 // passed over. False when a record file could not be read.
 [[nodiscard]] bool walk_mass_elements(const mass_inputs& in, const std::function<void(const mass_element&)>& visit);
 
+// The walk takes linear elements and beams alone: a model's quadratic
+// elements are told as not measured, " warning - not measured: 4 quadratic
+// solids, 1 quadratic shell". Nothing for a model without them.
+void warn_of_unmeasured_quadratic_elements(run::run_context& rc);
+
 // The volume of a shell or brick by the run's integration order (absolute),
 // or of a beam, (A1 + A2) L / 2.
 float element_volume(const mass_inputs& in, const mass_element& e);

@@ -106,6 +106,7 @@ void report_mass_quantities(const mass_inputs& in, const std::string& keyword,
   const bool centroid_only = word == "cent" || word == "centroid";
   std::vector<float> m;
   if (!lump_nodal_masses(in, m)) return;
+  warn_of_unmeasured_quadratic_elements(rc);
   const int32_t n = std::max(rc.counts.node_count, 0);
   const face_support::node_coordinates xyz = face_support::copy_node_coordinates(rc.ws, n);
   const auto point = [&xyz](int32_t i) {

@@ -125,6 +125,7 @@ void report_mass_table(const mass_inputs& in) {
     write_subtotal(io, rows, [m](const mass_row& r) { return r.material == m; }, "all " + run::format_integer(m, 3));
   }
   write_subtotal(io, rows, [](const mass_row&) { return true; }, "all all");
+  warn_of_unmeasured_quadratic_elements(in.rc);
 }
 
 void assign_target_densities(const mass_inputs& in, int mode) {

@@ -176,7 +176,7 @@ merge_command_result measure_merged_elements(merge_context& mc) {
   }
   if ((part::is_volume_change(code) || part::is_length_change(code)) &&
       mc.rc.state.get_state_word(run::state_word::grid_file_model) != 1) {
-    run::write_message(io, " measure option is restricted to structured meshes only");
+    run::write_message(io, " error - measure option is restricted to structured meshes only");
     run::report_input_error(io);
     return merge_command_result::taken;
   }

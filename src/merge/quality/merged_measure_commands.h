@@ -14,7 +14,7 @@ namespace hf::merge {
 // measure  keyword
 //
 // " error - illegal measure option" for a word outside the fourteen, and
-// " measure option is restricted to structured meshes only" for dvi .. dlk
+// " error - measure option is restricted to structured meshes only" for dvi .. dlk
 // unless state word 19 is 1, each an input error. Clears the elm marks, then
 // measures: the range line, the warnings and the histogram. Without windows
 // nothing is drawn; the histogram and its graph state are kept all the same.

@@ -131,8 +131,8 @@ index_list_status read_coordinate_list(run::command_io& io, part_index_space& sp
         return index_list_status::ok;
     }
     int32_t count = 0;
-    if (run::read_number_list(io, prompt, std::span<float>(space.reduced_index_coordinates[d]), count) !=
-        run::list_ok) {
+    if (run::read_number_list(io, prompt, std::span<float>(space.reduced_index_coordinates[d]), count,
+                              coordinate_limit) != run::list_ok) {
         return index_list_status::input_failed;
     }
     // One coordinate per reduced index: any other number would leave the
@@ -160,7 +160,9 @@ bool refuse_undefined_coordinate(run::command_io& io, float value) {
     if (std::fabs(value) < undefined_point_mark) return false;
     char text[24];
     std::snprintf(text, sizeof text, "%.5E", static_cast<double>(value));
-    (void)refuse(io, std::string(" error - coordinate ") + text + " must be below 3.16E+18 in magnitude",
+    (void)refuse(io,
+                 " error - " + std::string(coordinate_limit.quantity) + " " + text + " must be below " +
+                     std::string(coordinate_limit.limit) + " in magnitude",
                  index_list_status::bad_list);
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "part/index_space/part_index_space.h"
 #include "run/command_io.h"
+#include "run/input/number_readers.h"
 #include "run/settings/common_settings.h"
 
 namespace hf::part {
@@ -48,8 +49,10 @@ struct index_list_settings {
 };
 
 // Coordinates from this magnitude up mark a point as undefined, so no
-// coordinate typed for a node may reach it.
+// coordinate typed for a node may reach it. A typed coordinate beyond the
+// 32-bit range is told this limit as well.
 inline constexpr float undefined_point_mark = 3.16e18F;
+inline constexpr run::real_limit coordinate_limit{.quantity = "coordinate", .limit = "3.16E+18"};
 
 // A typed coordinate (or offset) that reaches undefined_point_mark, or is no
 // number, is refused: " error - coordinate" with the value, then an input

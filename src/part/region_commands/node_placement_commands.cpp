@@ -67,7 +67,7 @@ void place_node(part_node_arrays& nodes, std::size_t position, const coordinate_
 bool read_mask_values(run::command_io& io, const coordinate_mask& mask, std::array<float, 3>& values) {
     for (int c = 0; c < 3; ++c) {
         if (!mask.is_given(c)) continue;
-        if (!run::read_real_value(io, value_prompts[c], values[as_index(c)])) return false;
+        if (!run::read_real_value(io, value_prompts[c], values[as_index(c)], coordinate_limit)) return false;
         if (refuse_undefined_coordinate(io, values[as_index(c)])) return false;
     }
     return true;

@@ -47,12 +47,12 @@ void report_illegal_end(command_io& io, const std::string& word) {
 // One value decoded as the element type asks: integers for int32_t, reals
 // for float. Returns 1 when cancelled or reported.
 template <class T>
-int decode_value(command_io& io, std::string_view prompt, T& value) {
+int decode_value(command_io& io, std::string_view prompt, T& value, const real_limit& limit) {
     std::string word;
     float real = 0.0f;
     int32_t integer = 0;
     int kind = std::is_same_v<T, int32_t> ? decode_integer : decode_real;
-    if (decode_number(io, prompt, word, integer, real, kind) != 0) return 1;
+    if (decode_number(io, prompt, word, integer, real, kind, limit) != 0) return 1;
     if constexpr (std::is_same_v<T, int32_t>) {
         value = integer;
     } else {
@@ -74,7 +74,8 @@ int look_for_list_end(command_io& io, std::string_view prompt, bool& list_end) {
 }
 
 template <typename T>
-int read_numbers(command_io& io, std::string_view prompt, std::span<T> values, int32_t& count) {
+int read_numbers(command_io& io, std::string_view prompt, std::span<T> values, int32_t& count,
+                 const real_limit& limit = {}) {
     const int32_t maximum = capacity_of(values.size());
     const std::string first_prompt = " first" + std::string(prompt);
 
@@ -88,7 +89,7 @@ int read_numbers(command_io& io, std::string_view prompt, std::span<T> values, i
         const std::string next_prompt = " next" + std::string(prompt);
         for (int32_t i = 0; i < wanted; ++i) {
             T value{};
-            if (decode_value(io, i == 0 ? first_prompt : next_prompt, value) != 0) return list_cancelled;
+            if (decode_value(io, i == 0 ? first_prompt : next_prompt, value, limit) != 0) return list_cancelled;
             item(values, count++) = value;
         }
         return list_ok;
@@ -108,7 +109,7 @@ int read_numbers(command_io& io, std::string_view prompt, std::span<T> values, i
             return list_cancelled;
         }
         T value{};
-        if (decode_value(io, next_prompt, value) != 0) return list_cancelled;
+        if (decode_value(io, next_prompt, value, limit) != 0) return list_cancelled;
         item(values, count++) = value;
     }
 }
@@ -172,8 +173,9 @@ int read_number_list(command_io& io, std::string_view prompt, std::span<int32_t>
     return read_numbers(io, prompt, values, count);
 }
 
-int read_number_list(command_io& io, std::string_view prompt, std::span<float> values, int32_t& count) {
-    return read_numbers(io, prompt, values, count);
+int read_number_list(command_io& io, std::string_view prompt, std::span<float> values, int32_t& count,
+                     const real_limit& limit) {
+    return read_numbers(io, prompt, values, count, limit);
 }
 
 int read_integer_list(command_io& io, std::string_view prompt, std::span<int32_t> values, int32_t& count) {

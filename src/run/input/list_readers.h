@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "run/command_io.h"
+#include "run/input/number_readers.h"
 
 namespace hf::run {
 
@@ -30,11 +31,12 @@ inline constexpr int list_too_many = 3;      // more items than the list holds
 // On return count is the number of values read. The integer form decodes
 // integers, the real form reals. Returns list_ok or list_cancelled; a list
 // longer than values gives " error - list of numbers exceeds the maximum of "
-// with the maximum and an input error, and list_cancelled.
+// with the maximum and an input error, and list_cancelled. A real beyond
+// the 32-bit range is told with the quantity and limit of `limit`.
 [[nodiscard]] int read_number_list(command_io& io, std::string_view prompt, std::span<int32_t> values,
                                    int32_t& count);
 [[nodiscard]] int read_number_list(command_io& io, std::string_view prompt, std::span<float> values,
-                                   int32_t& count);
+                                   int32_t& count, const real_limit& limit = {});
 
 // read_integer_list: whole numbers and ranges up to ";". prompt is the item
 // name: " next " + name + " or ; :" asks for a value or the end, " next " +

@@ -35,12 +35,12 @@ void report_decode_failure(command_io& io, int kind) {
 }
 
 // A real item that does not decode: what it is, where that is known.
-void report_real_failure(command_io& io, std::string_view item) {
+void report_real_failure(command_io& io, std::string_view item, const real_limit& limit) {
     if (names_not_finite_number(item)) {
         report_not_finite_number(io, item);
     } else if (is_real_beyond_range(item)) {
-        // The largest finite 32-bit real.
-        write_message(io, " error - number " + std::string(item) + " must be below 3.40282E+38 in magnitude");
+        write_message(io, " error - " + std::string(limit.quantity) + " " + std::string(item) + " must be below " +
+                              std::string(limit.limit) + " in magnitude");
         report_input_error(io);
     } else {
         report_decode_failure(io, decode_real);
@@ -70,7 +70,7 @@ void report_not_finite_number(command_io& io, std::string_view item) {
 }
 
 int decode_number(command_io& io, std::string_view prompt, std::string& word, int32_t& integer,
-                  float& real, int& kind) {
+                  float& real, int& kind, const real_limit& limit) {
     input_line& in = io.input;
     if (scan_next_item(io, prompt, in.item_first, in.item_last) != 0) return 1;
     const std::string_view item = current_item(in);
@@ -128,7 +128,7 @@ int decode_number(command_io& io, std::string_view prompt, std::string& word, in
     float value = 0.0f;
     if (decode_text_real(text, value) != 0) {
         if (kind == decode_real) {
-            report_real_failure(io, item);
+            report_real_failure(io, item, limit);
         } else {
             report_decode_failure(io, kind);
         }
@@ -139,10 +139,10 @@ int decode_number(command_io& io, std::string_view prompt, std::string& word, in
     return 0;
 }
 
-int read_number(command_io& io, std::string_view prompt, float& real, int32_t& integer) {
+int read_number(command_io& io, std::string_view prompt, float& real, int32_t& integer, const real_limit& limit) {
     std::string scratch;
     int kind = decode_real;
-    return decode_number(io, prompt, scratch, integer, real, kind);
+    return decode_number(io, prompt, scratch, integer, real, kind, limit);
 }
 
 int read_integer_number(command_io& io, std::string_view prompt, float& real, int32_t& integer) {

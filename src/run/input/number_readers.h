@@ -30,9 +30,17 @@ inline constexpr int expression_status_evaluation_failed = 9;
 // integer is 0.
 inline constexpr float integer_read_limit = 100'000'000.0f;
 
+// The quantity a real read stands for and the limit told for a literal
+// beyond the 32-bit range: a quantity whose own range is narrower (a
+// coordinate) names it, so that 1e39 is told the limit that 1e30 is told.
+struct real_limit {
+    std::string_view quantity = "number";
+    std::string_view limit = "3.40282E+38";  // the largest finite 32-bit real
+};
+
 // All return 0 on success, 1 when cancelled or an error was reported.
 [[nodiscard]] int read_number(command_io& io, std::string_view prompt, float& real,
-                              int32_t& integer);
+                              int32_t& integer, const real_limit& limit = {});
 // read_number for a value wanted as an integer: a number of magnitude
 // integer_read_limit or more (as a 32-bit real) whose integer is 0 is
 // refused with " error - number too large to read as an integer" (an input
@@ -43,10 +51,11 @@ inline constexpr float integer_read_limit = 100'000'000.0f;
 // an input error at the current item.
 void report_not_finite_number(command_io& io, std::string_view item);
 // word: 8 characters (kind 1). A real item that does not decode is told as
-// not finite (inf, nan), as beyond the 32-bit range with its limit (1e39),
-// or else as " error - expecting a floating point number".
+// not finite (inf, nan), as beyond the 32-bit range with the quantity and
+// limit of `limit` (" error - number 1e39 must be below 3.40282E+38 in
+// magnitude"), or else as " error - expecting a floating point number".
 [[nodiscard]] int decode_number(command_io& io, std::string_view prompt, std::string& word,
-                                int32_t& integer, float& real, int& kind);
+                                int32_t& integer, float& real, int& kind, const real_limit& limit = {});
 // word: 80 characters, always written in full.
 [[nodiscard]] int read_word(command_io& io, std::string_view prompt, std::string& word);
 // Looks at the next item without taking it. text: the item right-aligned in

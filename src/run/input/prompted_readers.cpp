@@ -38,10 +38,10 @@ bool read_number_status(command_io& io, std::string_view prompt, int32_t& intege
     return false;
 }
 
-bool read_real_status(command_io& io, std::string_view prompt, float& real) {
+bool read_real_status(command_io& io, std::string_view prompt, float& real, const real_limit& limit) {
     float value = 0.0f;
     int32_t integer = 0;
-    if (read_number(io, prompt, value, integer) != 0) return true;
+    if (read_number(io, prompt, value, integer, limit) != 0) return true;
     real = value;
     return false;
 }

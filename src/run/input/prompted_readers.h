@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "run/command_io.h"
+#include "run/input/number_readers.h"
 
 namespace hf::run {
 
@@ -24,16 +25,19 @@ void write_message_checked(command_io& io, std::string_view text, bool report_er
 // (integer is then unchanged).
 [[nodiscard]] bool read_number_status(command_io& io, std::string_view prompt, int32_t& integer);
 // read_number; the real result goes to real. True when the read failed (real
-// is then unchanged).
-[[nodiscard]] bool read_real_status(command_io& io, std::string_view prompt, float& real);
+// is then unchanged). A real beyond the 32-bit range is told with the
+// quantity and limit of `limit`.
+[[nodiscard]] bool read_real_status(command_io& io, std::string_view prompt, float& real,
+                                    const real_limit& limit = {});
 
 // The same readers answering the other way round: true when a value was read
 // (on failure the reader has reported and the value is unchanged).
 [[nodiscard]] inline bool read_integer_value(command_io& io, std::string_view prompt, int32_t& integer) {
     return !read_number_status(io, prompt, integer);
 }
-[[nodiscard]] inline bool read_real_value(command_io& io, std::string_view prompt, float& real) {
-    return !read_real_status(io, prompt, real);
+[[nodiscard]] inline bool read_real_value(command_io& io, std::string_view prompt, float& real,
+                                          const real_limit& limit = {}) {
+    return !read_real_status(io, prompt, real, limit);
 }
 // read_keyword into keyword (8 characters). True when the read failed.
 [[nodiscard]] bool read_keyword_status(command_io& io, std::string_view prompt, std::string& keyword);

@@ -240,6 +240,7 @@ int in_place_stream(int fd, replacement_stream& r) {
     std::fflush(stdout);
     errno = 0;
     r.file = ::fdopen(fd, "wb");
+    if (r.file != nullptr) platform::note_stream_onto_standard_output(fd);
     if (r.file != nullptr) return io_ok;
     const int e = last_os_error();
     ::close(fd);

@@ -77,6 +77,7 @@ check_files() {
   new_case missing "$cube" merge "postscri nofolder/fam" draw draw end
   run missing
   [ "$(grep -c '^ error - cannot open a postrcript file in family$' "$work/missing/out")" = 1 ] || fail "missing: message once"
+  has_line "$work/missing/out" "   nofolder/fam001: No such file or directory"
   has_line "$work/missing/out" "         choose another family name"
   has_line "$work/missing/out" "  NORMAL TERMINATION"
   grep -q "^ *1 ERROR(S)" "$work/missing/out" || fail "missing: 1 ERROR(S)"

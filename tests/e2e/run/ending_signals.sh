@@ -3,9 +3,11 @@
 # (SIGHUP) ends it as a termination request; a standard output without a
 # reader and a file size limit are write errors, and the run goes on to
 # write (or refuse) its files; a scratch file past the limit is a write error
-# that ends the run. A signal during a PostScript picture leaves no
-# cut file under the family's name; one between the renames of the TASCflow
-# pair leaves both files new. Old files stay whole in every case.
+# that ends the run. A signal during a grid written to standard output says
+# so after the cut grid, on lines of its own. A signal during a PostScript
+# picture leaves no cut file under the family's name; one between the
+# renames of the TASCflow pair leaves both files new. Old files stay whole in
+# every case.
 #
 #   ending_signals.sh HEXFORGE
 #
@@ -86,6 +88,29 @@ for signal in USR1 USR2 ALRM; do
   no_hidden_left "SIG$signal during a write"
   unchanged g.hf g.copy "SIG$signal during a write"
 done
+
+# SIGTERM during a grid written through o=/dev/stdout into the transcript's
+# file, once that passes 1 MB: the grid stops inside a line, and the message
+# stands on a line of its own and says that the file written there is cut
+# short.
+"$hexforge" -nogui i=bigger.hf o=/dev/stdout < /dev/null > out.txt 2>&1 &
+pid=$!
+deadline=$((SECONDS + 30))
+while [ $SECONDS -lt $deadline ] && kill -0 "$pid" 2>/dev/null && [ "$(stat -c %s out.txt)" -lt 1000000 ]; do
+  sleep 0.02
+done
+seen=$(stat -c %s out.txt)
+kill -s TERM "$pid" 2>/dev/null
+wait "$pid"
+status=$?
+if [ "$seen" -lt 1000000 ]; then
+  fail "SIGTERM during a grid to standard output: the grid was never seen past 1 MB (exit $status)"
+else
+  check "SIGTERM during a grid to standard output is said on lines of its own" out.txt $status 143 \
+    '^Termination request received$' '^the file written to standard output is cut short$'
+  [ "$(tail -n 1 out.txt)" = 'the file written to standard output is cut short' ] ||
+    fail "SIGTERM during a grid to standard output: the transcript ends with '$(tail -n 1 out.txt)'"
+fi
 
 # SIGKILL during a write: where the folder makes unnamed files (O_TMPFILE,
 # linked through /proc) the new file has no name until it is whole, so

@@ -233,12 +233,13 @@ check "TASCflow files onto a full disk say why" out.txt $? 1 '^ Unable to write 
 rm full.grd
 
 # Pictures onto a full disk (a file size limit stands for it): every picture
-# fails and is counted, and no cut or empty picture file stays.
+# fails with its reason and is counted, and no cut or empty picture file
+# stays.
 mkdir pictures
 printf '%s\nendpart\nmerge\npostscri pic\ndisp\ndisp\ndisp\nend\n' "$block" > pictures/full.hf
 (cd pictures && ulimit -f 4 && trap '' XFSZ && exec timeout 30 "$hexforge" -nogui i=full.hf < /dev/null) > out.txt 2>&1
 check "pictures onto a full disk are counted" out.txt $? 1 '^ error - cannot write PostScript file pic001$' \
-  '^ error - cannot write PostScript file pic003$' '^       3 ERROR\(S\)$'
+  '^ error - cannot write PostScript file pic003$' '^   File too large$' '^       3 ERROR\(S\)$'
 left=$(cd pictures && ls | grep -v -x full.hf)
 [ -z "$left" ] || fail "pictures onto a full disk left: $left"
 

@@ -143,6 +143,15 @@ check "a grid file in a folder the user may not write is refused" out.txt $? 1 \
   '^       1 ERROR\(S\)$'
 unchanged ro/f f.copy "a grid file in a folder the user may not write"
 [ "$(ls -A ro)" = f ] || fail "a grid file in a folder the user may not write left: $(ls -A ro)"
+# A picture family there: refused with the reason too, and at once.
+printf '%s\nendpart\nmerge\npostscri ../ro/pic\ndisp\ndisp\nend\n' "$block" > user/p.hf
+[ ${#as_user[@]} -gt 0 ] && chown "$ordinary:$ordinary" user/p.hf
+user_run p.hf
+check "a picture family in a folder the user may not write says why" out.txt $? 1 \
+  '^ error - cannot open a postrcript file in family$' \
+  "^   \.\./ro/pic001: Permission denied: the file's folder may not be written$" '^       1 ERROR\(S\)$'
+[ "$(ls -A ro)" = f ] || fail "a picture family in a folder the user may not write left: $(ls -A ro)"
+rm user/p.hf
 chmod 755 ro
 # Another user's file of mode 666 in a sticky folder: the rename over it is
 # not permitted, and that is said.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sys/stat.h>
 #include <thread>
 
@@ -64,6 +65,9 @@ TEST(StlReader, TextFieldsAndErrors) {
       {"bad number", "solid\n" + facet_text("0 0 0", "1 x 0", "0 1 0"), stl_read_status::text_format, 5, 1},
       {"long field", "solid\n" + facet_text("0 0 0", "1 0.0000000000000000000000001 0", "0 1 0"),
        stl_read_status::text_format, 5, 1},
+      {"inf", "solid\n" + facet_text("0 0 0", "1 inf 0", "0 1 0"), stl_read_status::text_not_finite, 5, 1},
+      {"1e39 in facet 2", "solid\n" + two.substr(0, two.size() / 2) + facet_text("1 0 0", "1 1 0", "0 1 1e39"),
+       stl_read_status::text_not_finite, 13, 5},
   };
   run::unit_files units;
   for (const row& r : rows) {
@@ -148,27 +152,137 @@ TEST(StlReader, BinaryCountMatchesSize) {
 }
 
 // A coordinate below the smallest normal float reads as 0 in both forms, as
-// the text form reads an exponent below -38: the facet of subnormal corners
-// is no facet in either.
+// the text form reads an exponent below -38, on every axis: facet a has its
+// subnormals along axis a at each corner, of either sign, beside normal
+// values; facet 4 holds the smallest normals, which stay.
 TEST(StlReader, SubnormalCoordinatesReadAsZero) {
-  const float tiny[] = {9.0e-44f, -3.5e-43f, 1.0e-38f, 1.2e-38f};
+  const float tiny[] = {9.0e-44f, -3.5e-43f, 1.0e-38f, -1.1e-38f, 1.4e-45f};
+  const float least = std::numeric_limits<float>::min();
+  std::vector<std::array<float, 9>> facets;
+  for (int axis = 0; axis < 3; ++axis) {
+    std::array<float, 9> f{};
+    for (int c = 0; c < 3; ++c) {
+      for (int k = 0; k < 3; ++k) f[3 * c + k] = static_cast<float>(1 + 3 * c + k);
+      f[3 * c + axis] = tiny[(axis + c) % 5];
+    }
+    facets.push_back(f);
+  }
+  facets.push_back({least, 1, 2, 3, -least, 4, 5, 6, 1.2e-38f});
   std::string binary(80, 'h');
-  const uint32_t count = 1;
+  const auto count = static_cast<uint32_t>(facets.size());
   binary.append(reinterpret_cast<const char*>(&count), 4);
-  const float record[12] = {0, 0, 1, tiny[0], 0, 0, 0, tiny[1], 0, tiny[2], 0, tiny[3]};
-  binary.append(reinterpret_cast<const char*>(record), sizeof record);
-  binary.append(2, '\0');
+  std::string text = "solid\n";
+  stl_vertices expected;
+  for (const auto& f : facets) {
+    const float normal[3] = {0, 0, 1};
+    binary.append(reinterpret_cast<const char*>(normal), sizeof normal);
+    binary.append(reinterpret_cast<const char*>(f.data()), sizeof(float) * f.size());
+    binary.append(2, '\0');
+    std::array<std::string, 3> corners;
+    for (int c = 0; c < 3; ++c) {
+      char line[80];
+      std::snprintf(line, sizeof line, "%.9g %.9g %.9g", static_cast<double>(f[3 * c]),
+                    static_cast<double>(f[3 * c + 1]), static_cast<double>(f[3 * c + 2]));
+      corners[static_cast<std::size_t>(c)] = line;
+      std::vector<float>* columns[] = {&expected.x, &expected.y, &expected.z};
+      for (int k = 0; k < 3; ++k) {
+        const float v = f[3 * c + k];
+        columns[k]->push_back(std::fabs(v) < least ? 0.0f : v);
+      }
+    }
+    text += facet_text(corners[0].c_str(), corners[1].c_str(), corners[2].c_str());
+  }
   const scratch_file b(binary);
-  const scratch_file t("solid\n" + facet_text("9e-44 0 0", "0 -3.5e-43 0", "1e-38 0 1.2e-38"));
+  const scratch_file t(text + "endsolid\n");
   run::unit_files units;
   stl_vertices from_binary, from_text;
   int64_t line = 0;
   ASSERT_EQ(read_stl_binary(units, b.path(), from_binary), stl_read_status::done);
-  ASSERT_EQ(read_stl_text(units, t.path(), from_text, line), stl_read_status::no_endsolid);
+  ASSERT_EQ(read_stl_text(units, t.path(), from_text, line), stl_read_status::done);
   for (const stl_vertices* v : {&from_binary, &from_text}) {
-    EXPECT_EQ(v->x, (std::vector<float>{0, 0, 0}));
-    EXPECT_EQ(v->y, (std::vector<float>{0, 0, 0}));
-    EXPECT_EQ(v->z, (std::vector<float>{0, 0, 1.2e-38f}));
+    SCOPED_TRACE(v == &from_binary ? "binary" : "text");
+    EXPECT_EQ(v->x, expected.x);
+    EXPECT_EQ(v->y, expected.y);
+    EXPECT_EQ(v->z, expected.z);
+    for (const std::vector<float>* column : {&v->x, &v->y, &v->z}) {
+      for (const float c : *column) EXPECT_FALSE(c == 0.0f && std::signbit(c));  // 0, not -0
+    }
+  }
+}
+
+// The refusals that name their cause: a text coordinate that is no finite
+// 32-bit number by its facet, vertex and field; a compressed file read as
+// text by its compression alone, without the warning of a missing endsolid.
+TEST(StlReader, RefusalsNameTheirCause) {
+  const std::string one = facet_text("0 0 0", "1 0 0", "0 1 0");
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  } rows[] = {
+      {"inf", "solid\n" + facet_text("0 0 0", "1 inf 0", "0 1 0"),
+       {" error - illegal format in STL file - line        5",
+        "   vertex 2 of facet 1 has y = inf, which is not a finite number"}},
+      {"NaN", "solid\n" + one + facet_text("0 0 0", "1 1 0", "0 1 NaN"),
+       {" error - illegal format in STL file - line       13",
+        "   vertex 3 of facet 2 has z = nan, which is not a finite number"}},
+      {"-Infinity", "solid\n" + facet_text("-Infinity 0 0", "1 0 0", "0 1 0"),
+       {" error - illegal format in STL file - line        4",
+        "   vertex 1 of facet 1 has x = -infinity, which is not a finite number"}},
+      {"1e39", "solid\n" + facet_text("0 0 0", "1 0 0", "0 1e39 0"),
+       {" error - illegal format in STL file - line        6", "   vertex 3 of facet 1 has y = 1e39,",
+        "   which must be below 3.40282E+38 in magnitude"}},
+      {"1d39", "solid\n" + facet_text("0 0 0", "1 0 0", "0 0 -1.5d39"),
+       {" error - illegal format in STL file - line        6", "   vertex 3 of facet 1 has z = -1.5d39,",
+        "   which must be below 3.40282E+38 in magnitude"}},
+      {"bzip2", std::string("BZh91AY&SY\x8a\x07\x1e\x90\x00\x00", 16),
+       {" error - no valid facets in STL file", "   the file is compressed (bzip2): uncompress it first"}},
+      {"zstd", std::string("\x28\xb5\x2f\xfd\x24\x05\x29\x00\x00", 9),
+       {" error - no valid facets in STL file", "   the file is compressed (zstd): uncompress it first"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const scratch_file file(r.bytes);
+    surface_session s;
+    run::testing_support::captured_output out;
+    const surface_reader_call call = s.read(read_sd_stl, "stl", {file.path()}, 1);
+    const std::string text = out.text();
+    EXPECT_EQ(call.status, reader_status::invalid_input);
+    std::string expected;
+    for (const std::string& line : r.lines) expected += line + "\n";
+    EXPECT_TRUE(text.starts_with(expected)) << text;
+    EXPECT_EQ(text.find("warning"), std::string::npos) << text;
+  }
+}
+
+// A FIFO is read once: what the refusal or the warning says of the file is
+// not sought by opening it again, which would wait for a writer that has
+// gone.
+TEST(StlReader, AFifoIsNotOpenedAgainForItsForm) {
+  const std::string text = "solid\n" + facet_text("0 0 0", "1 0 0", "0 1 0");
+  const struct {
+    const char* name;
+    int kind;
+    const char* line;
+    reader_status status;
+  } rows[] = {
+      {"text without endsolid", 1, " warning - STL file ends without endsolid after       1 facets\n",
+       reader_status::complete},
+      {"text as binary", 2, " error - in binary STL file\n", reader_status::invalid_input},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const scratch_file file("");
+    const std::string fifo = file.path() + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << text; });
+    surface_session s;
+    run::testing_support::captured_output out;
+    const surface_reader_call call = s.read(read_sd_stl, r.kind == 2 ? "bstl" : "stl", {fifo}, r.kind);
+    writer.join();
+    std::remove(fifo.c_str());
+    EXPECT_EQ(call.status, r.status);
+    EXPECT_TRUE(out.text().starts_with(r.line)) << out.text();
   }
 }
 

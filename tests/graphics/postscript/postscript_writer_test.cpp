@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/picture/picture_frame.h"
@@ -97,20 +99,22 @@ TEST(PostscriptWriter, FirstFailedWriteClosesAndReportsOnce) {
   ASSERT_NE(g.postscript.file, nullptr);
   std::setvbuf(g.postscript.file, nullptr, _IONBF, 0);
   g.postscript.file_name = "full001";
-  std::vector<std::string> reports;
-  g.postscript.on_write_failure = [&](const std::string& name) { reports.push_back(name); };
+  std::vector<std::pair<std::string, int>> reports;
+  g.postscript.on_write_failure = [&](const std::string& name, int error) { reports.emplace_back(name, error); };
   for (int i = 0; i < 5; ++i) {
     postscript_moveto(g.postscript, 0.1f * i, 0.1f);
     postscript_lineto(g.postscript, 0.2f, 0.2f);
   }
   write_postscript_trailer(g.postscript);
   EXPECT_EQ(g.postscript.file, nullptr);
-  EXPECT_EQ(reports, std::vector<std::string>{"full001"});
+  // With the write's own error, not the close's nor the removal's.
+  EXPECT_EQ(reports, (std::vector<std::pair<std::string, int>>{{"full001", ENOSPC}}));
 }
 
 // A picture whose file fails, at a write or at the close, leaves no file
 // under its name (a full disk would leave it cut or empty) nor a hidden one;
-// the failure is reported once.
+// the failure is reported once, with its error and the message that gives
+// its reason.
 TEST(PostscriptWriter, APictureThatCannotBeWrittenLeavesNoFile) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() /
                                     ("hf_ps_failed_" + std::to_string(::getpid()));
@@ -127,8 +131,8 @@ TEST(PostscriptWriter, APictureThatCannotBeWrittenLeavesNoFile) {
     ASSERT_NE(g.postscript.file, nullptr);
     if (!at_close) std::setvbuf(g.postscript.file, nullptr, _IONBF, 0);
     g.postscript.file_name = name;
-    std::vector<std::string> reports;
-    g.postscript.on_write_failure = [&](const std::string& file) { reports.push_back(file); };
+    std::vector<std::pair<std::string, int>> reports;
+    g.postscript.on_write_failure = [&](const std::string& file, int error) { reports.emplace_back(file, error); };
     postscript_moveto(g.postscript, 0.1f, 0.1f);
     postscript_lineto(g.postscript, 0.2f, 0.2f);
     run::command_io io;
@@ -137,7 +141,7 @@ TEST(PostscriptWriter, APictureThatCannotBeWrittenLeavesNoFile) {
     end_picture(pc);
     EXPECT_EQ(g.postscript.file, nullptr);
     EXPECT_TRUE(g.postscript.write_failed);
-    EXPECT_EQ(reports, std::vector<std::string>{name});
+    EXPECT_EQ(reports, (std::vector<std::pair<std::string, int>>{{name, at_close ? ENOSPC : EBADF}}));
     if (at_close) ::close(fd);
     EXPECT_TRUE(std::filesystem::is_empty(dir));
   }

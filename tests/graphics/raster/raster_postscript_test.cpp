@@ -268,7 +268,8 @@ TEST_F(RasterPostscriptFiles, AFileTheRunHasReadIsNotReplaced) {
   write_raster_postscript_file(state, io_, image, name(), picture(2, 1, 1));
   close_raster_postscript(state, io_);
   const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "I/O Error - Cannot open postscript file :\n" + name().substr(0, run::message_columns) + "\n");
+  EXPECT_EQ(out, "I/O Error - Cannot open postscript file :\n" + name().substr(0, run::message_columns) +
+                     "\n   File read by this run\n");
   EXPECT_EQ(read_file(name()), "old picture\n");
   EXPECT_EQ(stray_files(), 0);
 }
@@ -290,8 +291,9 @@ TEST_F(RasterPostscriptFiles, FailedOpenReportsOnceAndSkipsTheRest) {
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(out,
             "I/O Error - Cannot open postscript file :\n" + missing +
-                "\nI/O Error - Cannot open postscript file :\n \n"
-                "I/O Error - Cannot open postscript file :\n" + folder + "\n"
+                "\n   No such file or directory: the file's folder does not exist\n"
+                "I/O Error - Cannot open postscript file :\n \n"
+                "I/O Error - Cannot open postscript file :\n" + folder + "\n   Is a directory\n"
                 " error - the raster image is smaller than its picture; no picture file written\n"
                 " error - the raster image has no pixels; no picture file written\n");
   EXPECT_FALSE(fs::exists(name()));
@@ -329,8 +331,8 @@ TEST_F(RasterPostscriptFiles, FailedWriteKeepsTheOldPictureAndReportsOnce) {
     close_raster_postscript(state, io_);
   }
   const std::string out = ::testing::internal::GetCapturedStdout();
-  EXPECT_EQ(out, "I/O Error - Unable to write postscript file :\n" + name() +
-                     "\n(File is probably write-protected)\n");
+  // The reason, not the guess "(File is probably write-protected)".
+  EXPECT_EQ(out, "I/O Error - Unable to write postscript file :\n" + name() + "\n   File too large\n");
   EXPECT_EQ(read_file(name()), "old picture\n");
   EXPECT_EQ(stray_files(), 0);
 }
@@ -349,7 +351,7 @@ TEST_F(RasterPostscriptFiles, FailedCloseKeepsTheOldPicture) {
   close_raster_postscript(state, io_);
   const std::string out = ::testing::internal::GetCapturedStdout();
   // The message output drops the trailing blank of the first message.
-  EXPECT_EQ(out, "I/O Error - Unable to write postscript file\n(File is probably write-protected)\n");
+  EXPECT_EQ(out, "I/O Error - Unable to write postscript file\n   File too large\n");
   EXPECT_EQ(read_file(name()), "old picture\n");
   EXPECT_EQ(stray_files(), 0);
 }
@@ -390,7 +392,7 @@ TEST_F(RasterPostscriptFiles, AFileTheUserMayNotWriteIsNotReplaced) {
   });
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_EQ(read_file("child.out"), "I/O Error - Cannot open postscript file :\n" + name() + "\n");
+  EXPECT_EQ(read_file("child.out"), "I/O Error - Cannot open postscript file :\n" + name() + "\n   Permission denied\n");
   EXPECT_EQ(read_file(name()), "old picture\n");
   EXPECT_EQ(stray_files(), 0);
 }

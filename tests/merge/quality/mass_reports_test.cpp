@@ -95,6 +95,40 @@ TEST_F(beams_of_one_part, NoMassWithoutElements) {
   EXPECT_EQ(out.text(), " VOLUME =   0.00000E+00\n model has no mass\n VOLUME =   0.00000E+00\n model has no mass\n");
 }
 
+// The walk takes linear elements and beams alone: the quadratic elements of
+// a model are said not to be measured, once a report, by kind and count.
+TEST_F(beams_of_one_part, QuadraticElementsAreToldAsNotMeasured) {
+  file.add(1, 2, 1, {1, 1, 1, 1});
+  use_beams(1);
+  const struct {
+    int32_t solids, shells;
+    const char* line;
+  } rows[] = {
+      {4, 0, " warning - not measured: 4 quadratic solids\n"},
+      {0, 1, " warning - not measured: 1 quadratic shell\n"},
+      {1, 3, " warning - not measured: 1 quadratic solid, 3 quadratic shells\n"},
+      {0, 0, ""},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.line);
+    model.rc().counts.quadratic_brick_count = r.solids;
+    model.rc().counts.quadratic_shell_count = r.shells;
+    run::testing_support::captured_output out;
+    report_mass_table(inputs());
+    report_mass_quantities(inputs(), "tmas    ", {});
+    const std::string text = out.text();
+    const std::string table = " \n  VOLUME, MASS, AND CENTER OF MASS TABLE\n"
+                              "part mat   volume       mass      x-center    y-center    z-center\n"
+                              "  1   1  2.0000E+00  2.0000E+00  1.0000E+00  0.0000E+00  0.0000E+00\n";
+    EXPECT_TRUE(text.starts_with(table + r.line)) << text;
+    // tmas says it before its figures.
+    EXPECT_NE(text.find(std::string(r.line) + " MASS QUANTITIES FOR THE TOTAL SYSTEM"), std::string::npos) << text;
+    if (r.solids + r.shells == 0) {
+      EXPECT_EQ(text.find("not measured"), std::string::npos) << text;
+    }
+  }
+}
+
 // A flat shell of side 1 without thickness is a unit-thick solid on its
 // mid-surface: each corner carries a quarter.
 // One part of material 1 (no properties set) holding the one shell given.

@@ -276,8 +276,11 @@ TEST(ReadPartIndexLists, RefusesBadListsWithTheirMessages) {
         {"1 2; 1 2; 1 2; 0 1; inf 1; 0 1;", index_list_status::bad_list, " error - inf is not a finite number\n"},
         {"1 2; 1 2; 1 2; nan 1; 0 1; 0 1;", index_list_status::bad_list, " error - nan is not a finite number\n"},
         {"1 2; 1 2; 1 2; 0 1; 0 1; 0 -inf;", index_list_status::input_failed, " error - -inf is not a finite number\n"},
+        // Beyond the 32-bit range: told the coordinates' own limit, as 1e20 is.
         {"1 2; 1 2; 1 2; 0 1e39; 0 1; 0 1;", index_list_status::input_failed,
-         " error - number 1e39 must be below 3.40282E+38 in magnitude\n"},
+         " error - coordinate 1e39 must be below 3.16E+18 in magnitude\n"},
+        {"1 2; 1 2; 1 2; 0 1; 0 1; 0 1e20;", index_list_status::bad_list,
+         " error - coordinate 1.00000E+20 must be below 3.16E+18 in magnitude\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
