@@ -86,45 +86,39 @@ grid=$work/cfx4_cylinder_quarters/quarters.geo
 has_line "$grid" "    4      8      4     48    144"
 check_mesh "$grid" 48 108
 
+# far_and_near CASE FILE EDGES CELLS POINTS MOVED SED_ARGS...: CASE, far
+# from the origin, warns of EDGES edges with "move model near origin" and its
+# grid FILE fails checkMesh; the command file moved near the origin by sed
+# (its line MOVED then present) writes without a warning and passes with
+# CELLS cells and POINTS points.
+far_and_near() {
+  local case=$1 file=$2 edges=$3 cells=$4 points=$5 moved=$6; shift 6
+  local near="$work/${case}_near"
+  run_case "$case" "o=$file"
+  has_line "$work/$case/out" " warning - $edges edges under 10 x resolution 1.0E+00: move model near origin"
+  check_mesh_fails "$work/$case/$file"
+  mkdir -p "$near"
+  sed "$@" "$here/$case.hf" > "$near/near.hf"
+  grep -qF -- "$moved" "$near/near.hf" || fail "$case was not moved near the origin"
+  (cd "$near" && env -u DISPLAY HOME="$near" timeout 60 "$hexforge" -nogui i=near.hf o=near.geo > out 2>&1)
+  ! grep -q "^ warning" "$near/out" || fail "$case near the origin is warned of"
+  check_mesh "$near/near.geo" "$cells" "$points"
+}
+
 # A block far from the origin with edges shorter than the vertex lines'
-# seven digits resolve there: write warns, and the file fails checkMesh; the
-# same block moved near the origin writes without the warning and passes.
-run_case cfx4_far_from_origin o=far.geo
-has_line "$work/cfx4_far_from_origin/out" " warning - 36 edges under 10 x resolution 1.0E+00: move model near origin"
-check_mesh_fails "$work/cfx4_far_from_origin/far.geo"
-mkdir -p "$work/near"
-sed 's/581400 581410 ; 4785400 4785402 ; 1000 1010 ;/0 10 ; 0 2 ; 0 10 ;/' "$here/cfx4_far_from_origin.hf" > "$work/near/near.hf"
-grep -qF "0 10 ; 0 2 ; 0 10 ;" "$work/near/near.hf" || fail "the block was not moved near the origin"
-(cd "$work/near" && env -u DISPLAY HOME="$work/near" timeout 60 "$hexforge" -nogui i=near.hf o=near.geo > out 2>&1)
-! grep -q "^ warning" "$work/near/out" || fail "the block near the origin is warned of"
-check_mesh "$work/near/near.geo" 16 45
+# seven digits resolve there.
+far_and_near cfx4_far_from_origin far.geo 36 16 45 "0 10 ; 0 2 ; 0 10 ;" \
+  's/581400 581410 ; 4785400 4785402 ; 1000 1010 ;/0 10 ; 0 2 ; 0 10 ;/'
 
-# A block at 1e6 whose k layers, 0.5 apart, lie under k edges that slant
-# 40 across: every edge is long, yet the seven digits fold the layers, so
-# write warns and the file fails checkMesh; moved near the origin, the block
-# writes without the warning and passes.
-run_case cfx4_thin_layers_far_off o=thin.geo
-has_line "$work/cfx4_thin_layers_far_off/out" " warning - 36 edges under 10 x resolution 1.0E+00: move model near origin"
-check_mesh_fails "$work/cfx4_thin_layers_far_off/thin.geo"
-mkdir -p "$work/thin_near"
-sed -E -e 's/\b10000([0-9]{2})\b/\1/g' -e 's/\b0([0-9])\b/\1/g' "$here/cfx4_thin_layers_far_off.hf" > "$work/thin_near/near.hf"
-grep -qxF "pa 2 2 2 xyz 80 40 1" "$work/thin_near/near.hf" || fail "the thin layers were not moved near the origin"
-(cd "$work/thin_near" && env -u DISPLAY HOME="$work/thin_near" timeout 60 "$hexforge" -nogui i=near.hf o=near.geo > out 2>&1)
-! grep -q "^ warning" "$work/thin_near/out" || fail "the thin layers near the origin are warned of"
-check_mesh "$work/thin_near/near.geo" 8 27
+# A block at 1e6 whose k layers, 0.5 apart, lie under k edges that slant 40
+# across: every edge is long, yet the seven digits fold the layers.
+far_and_near cfx4_thin_layers_far_off thin.geo 36 8 27 "pa 2 2 2 xyz 80 40 1" \
+  -E -e 's/\b10000([0-9]{2})\b/\1/g' -e 's/\b0([0-9])\b/\1/g'
 
-# The issue's block of 0.025 m cells at x = 1e6, whose i edges the 32-bit
-# coordinates round to none or to 0.0625: write says to move the model, the
-# file fails checkMesh, and the block at the origin passes without a word.
-run_case cfx4_edges_rounded_far_off o=rounded.geo
-has_line "$work/cfx4_edges_rounded_far_off/out" " warning - 2310 edges under 10 x resolution 1.0E+00: move model near origin"
-check_mesh_fails "$work/cfx4_edges_rounded_far_off/rounded.geo"
-mkdir -p "$work/rounded_near"
-sed 's/^1000000 1000000.5 ;$/0 0.5 ;/' "$here/cfx4_edges_rounded_far_off.hf" > "$work/rounded_near/near.hf"
-grep -qx "0 0.5 ;" "$work/rounded_near/near.hf" || fail "the rounded block was not moved near the origin"
-(cd "$work/rounded_near" && env -u DISPLAY HOME="$work/rounded_near" timeout 60 "$hexforge" -nogui i=near.hf o=near.geo > out 2>&1)
-! grep -q "^ warning" "$work/rounded_near/out" || fail "the rounded block near the origin is warned of"
-check_mesh "$work/rounded_near/near.geo" 4000 4851
+# A block of 0.025 m cells at x = 1e6, whose i edges the 32-bit coordinates
+# round to none or to 0.0625.
+far_and_near cfx4_edges_rounded_far_off rounded.geo 2310 4000 4851 "0 0.5 ;" \
+  's/^1000000 1000000.5 ;$/0 0.5 ;/'
 
 # Without o= the file is the command file's name less its extension, .geo.
 mkdir -p "$work/default"

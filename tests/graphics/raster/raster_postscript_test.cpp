@@ -18,6 +18,7 @@
 #include "platform/draw/image_buffer.h"
 #include "platform/program_entry.h"
 #include "run/units/unit_files.h"
+#include "../../support/file_size_limit.h"
 
 namespace hf::graphics::raster_postscript_test {
 
@@ -299,33 +300,13 @@ TEST_F(RasterPostscriptFiles, FailedOpenReportsOnceAndSkipsTheRest) {
   EXPECT_FALSE(fs::exists(name()));
 }
 
-// Writes beyond `bytes` fail while the object lives (EFBIG, not a signal).
-class file_size_limit {
-public:
-  explicit file_size_limit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~file_size_limit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
-private:
-  rlimit old_{};
-  void (*old_handler_)(int) = nullptr;
-};
-
 TEST_F(RasterPostscriptFiles, FailedWriteKeepsTheOldPictureAndReportsOnce) {
   write_old_picture();
   raster_postscript_state state;
   const std::vector<int32_t> image(512 * 512, 0);
   ::testing::internal::CaptureStdout();
   {
-    const file_size_limit limit(4096);
+    const hf::test::file_size_limit limit(4096);
     write_raster_postscript_file(state, io_, image, name(), picture(2, 512, 512));
     write_raster_picture_text(state, "abc", 3, 0.1f, 0.1f);
     close_raster_postscript(state, io_);
@@ -344,7 +325,7 @@ TEST_F(RasterPostscriptFiles, FailedCloseKeepsTheOldPicture) {
   ::testing::internal::CaptureStdout();
   write_raster_postscript_file(state, io_, image, name(), picture(2, 1, 1));
   {
-    const file_size_limit limit(0);  // the buffered lines cannot reach the file
+    const hf::test::file_size_limit limit(0);  // the buffered lines cannot reach the file
     write_raster_picture_text(state, "abc", 3, 0.1f, 0.1f);
     close_raster_postscript(state, io_);
   }

@@ -131,7 +131,7 @@ model_words slab_after_a_block(const vec3& at) {
                 {{1, 2, 1, 3, 1, 2}, {at[0] + 0.5, at[1], at[2]}, {4e-7, 0, 0}, {0.0625, 0.5, 0}, {0, 0, 1}}});
 }
 
-// The block: 20 x 20 x 10 cells of 0.025 x 0.025 x 0.5 at x = 1e6,
+// A block of 20 x 20 x 10 cells of 0.025 x 0.025 x 0.5 at x = 1e6,
 // its i edges climbing a unit of y's last place every so often.
 model_words rounded_far_off() {
   return build({{{1, 21, 1, 21, 1, 11}, {1e6, 0, 0}, {0.025, 2e-9, 0}, {0, 0.025, 0}, {0, 0, 0.5}}});

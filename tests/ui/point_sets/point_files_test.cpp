@@ -20,6 +20,7 @@
 #include "pick_test_fixture.h"
 #include "run/work_space/work_space.h"
 #include "ui/point_sets/point_set_store.h"
+#include "../../support/file_size_limit.h"
 
 namespace hf::ui {
 namespace {
@@ -250,26 +251,6 @@ TEST_F(PointFiles, NamesThatCouldMisleadAreRefused) {
   EXPECT_EQ(load(file("wide.dat", "1 2 3" + std::string(100'000, ' ') + "4 5 6\n")), 1);
 }
 
-// Writes beyond `bytes` fail while the object lives (EFBIG, not a signal).
-class file_size_limit {
- public:
-  explicit file_size_limit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~file_size_limit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*old_handler_)(int) = nullptr;
-};
-
 // A save that fails leaves the file it would replace whole, and no new file
 // beside it; the reason names the file and the cause.
 TEST_F(PointFiles, AFailedSaveKeepsTheOldFileAndSaysWhy) {
@@ -282,14 +263,14 @@ TEST_F(PointFiles, AFailedSaveKeepsTheOldFileAndSaysWhy) {
   const std::string path = file("kept.dat", old_text);
   point_file_write w;
   {
-    const file_size_limit limit(100);  // less than the 40 lines of 60 bytes
+    const hf::test::file_size_limit limit(100);  // less than the 40 lines of 60 bytes
     w = write_point_file(cc_->run.io.units, set(), 40, path);
   }
   EXPECT_EQ(w.status, point_file_write_status::write_failed);
   EXPECT_EQ(w.reason, path + ": " + std::strerror(EFBIG));
   EXPECT_EQ(slurp(path), old_text);
   {
-    const file_size_limit limit(0);  // no byte at all, as under "ulimit -f 0"
+    const hf::test::file_size_limit limit(0);  // no byte at all, as under "ulimit -f 0"
     w = write_point_file(cc_->run.io.units, set(), 40, path);
   }
   EXPECT_EQ(w.status, point_file_write_status::write_failed);
