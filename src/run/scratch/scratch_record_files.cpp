@@ -1,6 +1,6 @@
 // Scratch record files: the files of a run bound to their units, the words of
-// a quadratic shell, the orientation check and group mark of the brick file,
-// and the part snapshots.
+// a quadratic shell, the group vote and group mark of the brick file, and the
+// part snapshots.
 #include "run/scratch/scratch_record_files.h"
 
 #include <algorithm>
@@ -10,11 +10,18 @@
 #include "run/messages/file_error_reports.h"
 #include "run/run_context.h"
 #include "run/units/unit_files.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::run {
 namespace {
 
 bool is_marked(const element_record& r) { return (r[9] & group_orientation_mark) != 0; }
+
+// The records a group's vote reads at a time (80 KB, below malloc's mapping
+// threshold), and the records one worker counts in a wave of the vote.
+constexpr int32_t vote_records_a_read = 2048;
+constexpr int64_t vote_records_a_chunk = 8 * vote_records_a_read;
+constexpr int64_t vote_records_first_read = 16;
 
 // Part snapshots: the arrays of the first group hold n words, those of the
 // second m words.
@@ -92,6 +99,14 @@ bool element_signed_volume(const element_record& r, std::span<const float> x, st
   return true;
 }
 
+void add_orientation_vote(const element_record& r, std::span<const float> x, std::span<const float> y,
+                          std::span<const float> z, orientation_votes& votes) {
+  float volume = 0.0f;
+  if (r[8] < 1 || !element_signed_volume(r, x, y, z, volume)) return;
+  if (volume > 0.0f) ++votes.right_handed;
+  if (volume < 0.0f) ++votes.left_handed;
+}
+
 scratch_record_files::scratch_record_files(command_io& io)
     : shells(io, run_unit::shell_records),
       bricks(io, run_unit::element_records),
@@ -153,15 +168,17 @@ int brick_record_file::append_all(std::span<const element_record> records) {
 }
 
 int brick_record_file::read_next_oriented(element_record& record, int32_t& flipped, std::span<const float> x,
-                                          std::span<const float> y, std::span<const float> z) {
+                                          std::span<const float> y, std::span<const float> z, int32_t workers) {
   std::span<const int32_t> words;
   const int status = view_next_words(words);
   if (words.size() < element_record_words) return status;
   element_record read;
   std::copy_n(words.begin(), element_record_words, read.begin());
   if (is_marked(read)) {
-    float volume = 0.0f;
-    if (element_signed_volume(read, x, y, z, volume)) orientation_decision_ = volume;
+    orientation_votes votes;
+    add_orientation_vote(read, x, y, z, votes);
+    if (const int s = count_group_votes(position() + 1, x, y, z, workers, votes); s != io_ok) return s;
+    orientation_decision_ = orientation_decision_of(votes);
   }
   record = read;
   if (orientation_decision_ < 0.0f) {
@@ -169,6 +186,79 @@ int brick_record_file::read_next_oriented(element_record& record, int32_t& flipp
     flipped = 1;
   } else {
     flipped = 0;
+  }
+  return io_ok;
+}
+
+int brick_record_file::count_votes_record_by_record(int32_t first, std::span<const float> x,
+                                                    std::span<const float> y, std::span<const float> z,
+                                                    orientation_votes& votes) {
+  for (int32_t n = first; n <= size(); ++n) {
+    element_record r{};
+    if (const int status = read_words(n, r); status != io_ok) return status;
+    if (is_marked(r)) return io_ok;
+    add_orientation_vote(r, x, y, z, votes);
+  }
+  return io_ok;
+}
+
+int brick_record_file::count_group_votes(int32_t first, std::span<const float> x, std::span<const float> y,
+                                         std::span<const float> z, int32_t workers, orientation_votes& votes) {
+  const int64_t count = size();
+  if (first > count) return io_ok;
+  // A failed flush is a failed write of the records, told once: the reads
+  // that follow would find the records in memory and say nothing.
+  if (const int status = flush_for_shared_reads_reporting(); status != io_ok) return status;
+  // Chunks of the records after first, counted in waves: one chunk on this
+  // thread first, so that a short group costs no start of the workers, then
+  // twice as many a wave up to one a worker. A wave reads at most one
+  // wave's chunks past the group's end.
+  struct chunk_count {
+    orientation_votes votes;
+    bool ends = false;
+    int status = io_ok;
+  };
+  const int64_t most_chunks = std::max(workers, 1);
+  int64_t chunks = 1;
+  for (int64_t at = first; at <= count; chunks = std::min(2 * chunks, most_chunks)) {
+    const int64_t wave = std::min(chunks, (count - at) / vote_records_a_chunk + 1);
+    std::vector<chunk_count> counted(static_cast<std::size_t>(wave));
+    // The group's first reads grow from a few records, so that a file of
+    // many short groups is not read far ahead at each mark.
+    const int64_t first_read = at == first ? vote_records_first_read : vote_records_a_read;
+    for_each_row_chunk(workers, static_cast<int32_t>(wave), 1, [&](int32_t lo, int32_t hi) {
+      std::vector<element_record> block;
+      for (int32_t c = lo; c < hi; ++c) {
+        chunk_count& k = counted[static_cast<std::size_t>(c)];
+        const int64_t start = at + c * vote_records_a_chunk;
+        const int64_t end = std::min(count + 1, start + vote_records_a_chunk);
+        int64_t step = c == 0 ? first_read : vote_records_a_read;
+        for (int64_t n = start; n < end && !k.ends && k.status == io_ok;) {
+          const auto m = static_cast<std::size_t>(std::min(step, end - n));
+          if (block.size() < m) block.resize(m);
+          k.status = read_records_after_flush(static_cast<int32_t>(n), std::span(block).first(m));
+          for (std::size_t i = 0; i < m && k.status == io_ok; ++i) {
+            if (is_marked(block[i])) {
+              k.ends = true;
+              break;
+            }
+            add_orientation_vote(block[i], x, y, z, k.votes);
+          }
+          n += static_cast<int64_t>(m);
+          step = std::min<int64_t>(2 * step, vote_records_a_read);
+        }
+      }
+    });
+    for (int64_t c = 0; c < wave; ++c) {
+      const chunk_count& k = counted[static_cast<std::size_t>(c)];
+      // A failed shared read is read again record by record, which reports it.
+      if (k.status != io_ok) {
+        return count_votes_record_by_record(static_cast<int32_t>(at + c * vote_records_a_chunk), x, y, z, votes);
+      }
+      votes += k.votes;
+      if (k.ends) return io_ok;
+    }
+    at += wave * vote_records_a_chunk;
   }
   return io_ok;
 }
@@ -216,24 +306,27 @@ void brick_record_file::clear() {
 float hexahedron_centre_signed_volume(const std::array<float, 8>& x, const std::array<float, 8>& y,
                                       const std::array<float, 8>& z) {
   // Reference corners of the cube [-1, 1]^3 in the corner numbering above.
-  static constexpr std::array<float, 8> xi{-1, 1, 1, -1, -1, 1, 1, -1};
-  static constexpr std::array<float, 8> eta{-1, -1, 1, 1, -1, -1, 1, 1};
-  static constexpr std::array<float, 8> zeta{-1, -1, -1, -1, 1, 1, 1, 1};
-  // Jacobian at the centre: the derivatives of the trilinear map there.
-  std::array<std::array<float, 3>, 3> j{};
-  for (std::size_t i = 0; i < 8; ++i) {
-    const std::array<float, 3> p{x[i], y[i], z[i]};
+  static constexpr std::array<double, 8> xi{-1, 1, 1, -1, -1, 1, 1, -1};
+  static constexpr std::array<double, 8> eta{-1, -1, 1, 1, -1, -1, 1, 1};
+  static constexpr std::array<double, 8> zeta{-1, -1, -1, -1, 1, 1, 1, 1};
+  // Eight times the Jacobian at the centre: the derivatives of the trilinear
+  // map there. Each weight sums to 0 over the corners, so the differences to
+  // corner 1 give the same sums; a difference of two 32-bit values is exact
+  // in double.
+  std::array<std::array<double, 3>, 3> j{};
+  for (std::size_t i = 1; i < 8; ++i) {
+    const std::array<double, 3> d{double{x[i]} - x[0], double{y[i]} - y[0], double{z[i]} - z[0]};
     for (std::size_t c = 0; c < 3; ++c) {
-      j[0][c] = j[0][c] + xi[i] * p[c];
-      j[1][c] = j[1][c] + eta[i] * p[c];
-      j[2][c] = j[2][c] + zeta[i] * p[c];
+      j[0][c] += xi[i] * d[c];
+      j[1][c] += eta[i] * d[c];
+      j[2][c] += zeta[i] * d[c];
     }
   }
-  for (auto& row : j) for (float& v : row) v = v * 0.125f;
-  const float det = j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) -
-                    j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
-                    j[0][2] * (j[1][0] * j[2][1] - j[1][1] * j[2][0]);
-  return 8.0f * det;  // weight of the one centre point
+  const double det = j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) -
+                     j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
+                     j[0][2] * (j[1][0] * j[2][1] - j[1][1] * j[2][0]);
+  // The volume is 8 det(J / 8), the weight of the one centre point.
+  return static_cast<float>(det / 64.0);
 }
 
 int save_part_snapshot_3d(run_context& rc, std::span<const int32_t> a1, std::span<const int32_t> a2,

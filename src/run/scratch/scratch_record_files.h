@@ -1,8 +1,8 @@
 // Scratch record files: the per-run files of shells, bricks, quadratic shells,
 // 20-node bricks and boundary records, each a record file over its scratch
-// unit, and the part snapshots. The brick file also turns bricks on reading by
-// the orientation of the last marked brick, and keeps the mark through a
-// replacement.
+// unit, and the part snapshots. The brick file also turns the bricks of a
+// group on reading when most of them are left-handed, and keeps the group's
+// mark through a replacement.
 #pragma once
 
 #include <array>
@@ -26,8 +26,8 @@ inline constexpr int32_t beam_record_words = 30;
 inline constexpr int32_t snapshot_record_words = 512;  // the sequential snapshot file
 
 // Bit 6 of the flag word (word 10 of a brick record, word 22 of a 20-node
-// brick record): the element opens a run of elements whose orientation its
-// volume decides, up to the next marked element.
+// brick record): the element opens a group of elements, up to the next
+// marked element, that are turned or kept together.
 inline constexpr int32_t group_orientation_mark = 64;
 
 // Four-node shells of seventeen words (words 1-4 node numbers, word 5 the
@@ -69,6 +69,29 @@ struct record_layout<quadratic_shell_fields> {
   static void unpack(const words_type& words, quadratic_shell_fields& fields);
 };
 
+// The votes of a group of bricks on its orientation: the live bricks
+// (material 1 or more) of positive and of negative centre volume. A flat
+// brick, a deleted one and one with a node outside the coordinates do not
+// vote.
+struct orientation_votes {
+  int64_t right_handed = 0;
+  int64_t left_handed = 0;
+  orientation_votes& operator+=(const orientation_votes& o) {
+    right_handed += o.right_handed;
+    left_handed += o.left_handed;
+    return *this;
+  }
+};
+// Counts the vote of one brick record over the coordinate arrays.
+void add_orientation_vote(const element_record& r, std::span<const float> x, std::span<const float> y,
+                          std::span<const float> z, orientation_votes& votes);
+// The decision of a group: right-handed less left-handed bricks, whose sign
+// the conversion keeps; below 0 the group is turned, 0 (a tie, or no vote)
+// keeps it.
+inline float orientation_decision_of(const orientation_votes& v) {
+  return static_cast<float>(v.right_handed - v.left_handed);
+}
+
 // The brick file: a record file of element_record whose append, read and
 // replace keep the group orientation marks. Bricks are replaced, never
 // rewritten, so that the mark of the run a record opened survives.
@@ -92,21 +115,25 @@ public:
     return read_run_after_flush(
         first, {records.empty() ? nullptr : records.front().data(), records.size() * element_record_words});
   }
-  // The decision a walk by other means left: the signed volume of the last
-  // marked element it read.
-  void set_orientation_decision(float volume) { orientation_decision_ = volume; }
+  // The decision a walk by other means left: the margin of the group it
+  // read last (orientation_decision_of).
+  void set_orientation_decision(float margin) { orientation_decision_ = margin; }
 
   // A pending mark is set on the written copy; the caller's record is unchanged.
   [[nodiscard]] int append(const element_record& record);
   // Appends the records in order, as append would one at a time.
   [[nodiscard]] int append_all(std::span<const element_record> records);
   // Reads the next record and turns it (nodes 1-4 and 5-8 exchanged, flipped 1)
-  // when the signed volume of the last marked element read is negative. x, y,
-  // z are the node coordinates, node n at index n-1; a marked element with a
-  // node outside them leaves the decision as it was. No further record:
-  // flipped is left alone.
+  // when the group it belongs to has more left-handed bricks than
+  // right-handed ones (orientation_votes); a tie keeps the order. A marked
+  // record opens its group: the votes of the group's records, from it up to
+  // the next marked record or the end of the file, are counted then, on up
+  // to `workers` threads once the group is long. x, y, z are the node
+  // coordinates, node n at index n-1. Records before the first mark read
+  // follow the decision in force. No further record: flipped is left alone.
   [[nodiscard]] int read_next_oriented(element_record& record, int32_t& flipped, std::span<const float> x,
-                                       std::span<const float> y, std::span<const float> z);
+                                       std::span<const float> y, std::span<const float> z,
+                                       int32_t workers = 1);
   // Writes record n as given; keeps the run its old record opened: the mark
   // moves to record n+1, or to the next appended record when n is the last.
   // n outside 1 to size() does nothing.
@@ -120,7 +147,8 @@ public:
   [[nodiscard]] int replace_where(Edit&& edit);
 
   bool has_pending_group_mark() const { return pending_group_mark_ != 0; }
-  // Signed volume of the last marked element read; kept across rewinds and runs.
+  // The margin of the group last opened by a read (orientation_decision_of;
+  // below 0 turns); kept across rewinds and runs.
   float orientation_decision() const { return orientation_decision_; }
   // Count, cursor and the pending mark to 0; the orientation decision stays.
   void clear();
@@ -130,6 +158,13 @@ private:
   [[nodiscard]] int read_all(std::vector<element_record>& table);
   // Writes table records first to last (numbers from 1) in order.
   [[nodiscard]] int write_stretch(const std::vector<element_record>& table, int32_t first, int32_t last);
+  // Adds the votes of records first, first + 1, ... up to the next marked
+  // record or the end of the file.
+  [[nodiscard]] int count_group_votes(int32_t first, std::span<const float> x, std::span<const float> y,
+                                      std::span<const float> z, int32_t workers, orientation_votes& votes);
+  // The same one record at a time, each read's failure reported.
+  [[nodiscard]] int count_votes_record_by_record(int32_t first, std::span<const float> x, std::span<const float> y,
+                                                 std::span<const float> z, orientation_votes& votes);
   static bool carries_mark(const element_record& r);
   static void add_mark(element_record& r);
 
@@ -195,7 +230,9 @@ void reset_scratch_record_files(scratch_record_files& files);
 
 // The signed volume of a hexahedron at the centre of its reference cube (the
 // one-point volume times the sign of the Jacobian determinant there). Corner
-// numbering: 1-4 the bottom face, 5-8 the top face above them.
+// numbering: 1-4 the bottom face, 5-8 the top face above them. Formed in
+// double from the corners' differences to corner 1, so that a small brick
+// far from the origin keeps its digits; rounded to 32 bits at the end.
 float hexahedron_centre_signed_volume(const std::array<float, 8>& x, const std::array<float, 8>& y,
                                       const std::array<float, 8>& z);
 
