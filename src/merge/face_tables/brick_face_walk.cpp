@@ -37,6 +37,7 @@ struct brick_stretch {
   // its start), and those within it of each group its marks open.
   run::orientation_votes head_votes;
   std::vector<run::orientation_votes> group_votes;
+  std::vector<int32_t> group_marks;  // the marked records (from 1)
   int status = run::io_ok;
 
   int64_t live_before = 0;
@@ -80,8 +81,11 @@ int read_stretch(const walk_inputs& in, const brick_stretch& s, Visit&& visit) {
 }
 
 void count_stretch(const walk_inputs& in, brick_stretch& s) {
-  s.status = read_stretch(in, s, [&](int32_t, const run::element_record& r) {
-    if (is_marked(r)) s.group_votes.emplace_back();
+  s.status = read_stretch(in, s, [&](int32_t record, const run::element_record& r) {
+    if (is_marked(r)) {
+      s.group_votes.emplace_back();
+      s.group_marks.push_back(record);
+    }
     run::orientation_votes& votes = s.group_votes.empty() ? s.head_votes : s.group_votes.back();
     run::add_orientation_vote(r, in.xyz.x, in.xyz.y, in.xyz.z, votes);
     if (r[8] < 1) return true;
@@ -213,6 +217,16 @@ bool walk_brick_faces_on_workers(run::run_context& rc, face_support::record_stor
     if (s.status != run::io_ok) return false;
   }
   decide_groups(stretches, file.orientation_decision());
+  {
+    // The reads of the file that follow take the groups' decisions from here.
+    std::vector<std::pair<int32_t, float>> decisions;
+    for (const brick_stretch& s : stretches) {
+      for (std::size_t g = 0; g < s.group_marks.size(); ++g) {
+        decisions.emplace_back(s.group_marks[g], s.group_decisions[g]);
+      }
+    }
+    file.remember_group_decisions(std::move(decisions), in.xyz.x, in.xyz.y, in.xyz.z);
+  }
   int64_t live = 0;
   int64_t faces = 0;
   std::size_t walked = 0;

@@ -22,6 +22,25 @@ bool is_marked(const element_record& r) { return (r[9] & group_orientation_mark)
 constexpr int32_t vote_records_a_read = 2048;
 constexpr int64_t vote_records_a_chunk = 8 * vote_records_a_read;
 constexpr int64_t vote_records_first_read = 16;
+// How many records ahead of the one voting its corners are fetched.
+constexpr std::size_t vote_prefetch_ahead = 16;
+
+void prefetch_corners(const element_record& r, std::span<const float> x, std::span<const float> y,
+                      std::span<const float> z) {
+  // Corners 2, 3, 6 and 7 of a block's brick follow 1, 4, 5 and 8 in the
+  // node order, mostly within their cache line.
+  for (const std::size_t c : {std::size_t{0}, std::size_t{3}, std::size_t{4}, std::size_t{7}}) {
+    const int64_t n = r[c];
+    if (n < 1 || static_cast<std::size_t>(n) > x.size() || static_cast<std::size_t>(n) > y.size() ||
+        static_cast<std::size_t>(n) > z.size()) {
+      continue;
+    }
+    const auto i = static_cast<std::size_t>(n - 1);
+    __builtin_prefetch(x.data() + i);
+    __builtin_prefetch(y.data() + i);
+    __builtin_prefetch(z.data() + i);
+  }
+}
 
 // Part snapshots: the arrays of the first group hold n words, those of the
 // second m words.
@@ -86,11 +105,16 @@ int restore_snapshot(run_context& rc, std::initializer_list<std::span<int32_t>> 
 
 bool element_signed_volume(const element_record& r, std::span<const float> x, std::span<const float> y,
                            std::span<const float> z, float& volume) {
+  const std::size_t nodes = std::min({x.size(), y.size(), z.size()});
+  int32_t lowest = r[0], highest = r[0];
+  for (std::size_t i = 1; i < 8; ++i) {
+    lowest = std::min(lowest, r[i]);
+    highest = std::max(highest, r[i]);
+  }
+  if (lowest < 1 || static_cast<std::size_t>(highest) > nodes) return false;
   std::array<float, 8> cx{}, cy{}, cz{};
   for (std::size_t i = 0; i < 8; ++i) {
-    const int64_t node = r[i];
-    if (node < 1 || static_cast<std::size_t>(node) > std::min({x.size(), y.size(), z.size()})) return false;
-    const auto k = static_cast<std::size_t>(node - 1);
+    const auto k = static_cast<std::size_t>(r[i] - 1);
     cx[i] = x[k];
     cy[i] = y[k];
     cz[i] = z[k];
@@ -105,6 +129,16 @@ void add_orientation_vote(const element_record& r, std::span<const float> x, std
   if (r[8] < 1 || !element_signed_volume(r, x, y, z, volume)) return;
   if (volume > 0.0f) ++votes.right_handed;
   if (volume < 0.0f) ++votes.left_handed;
+}
+
+std::size_t add_votes_before_mark(std::span<const element_record> records, std::span<const float> x,
+                                  std::span<const float> y, std::span<const float> z, orientation_votes& votes) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i + vote_prefetch_ahead < records.size()) prefetch_corners(records[i + vote_prefetch_ahead], x, y, z);
+    if (is_marked(records[i])) return i;
+    add_orientation_vote(records[i], x, y, z, votes);
+  }
+  return records.size();
 }
 
 scratch_record_files::scratch_record_files(command_io& io)
@@ -148,6 +182,7 @@ void record_layout<quadratic_shell_fields>::unpack(const words_type& w, quadrati
 }
 
 int brick_record_file::append(const element_record& record) {
+  written();
   if (pending_group_mark_ == 0) return record_file::append(record);
   element_record marked = record;
   marked[9] |= group_orientation_mark;
@@ -157,6 +192,7 @@ int brick_record_file::append(const element_record& record) {
 
 int brick_record_file::append_all(std::span<const element_record> records) {
   if (records.empty()) return io_ok;
+  written();
   if (pending_group_mark_ != 0) {
     if (const int status = append(records.front()); status != io_ok) return status;
     records = records.subspan(1);
@@ -175,10 +211,7 @@ int brick_record_file::read_next_oriented(element_record& record, int32_t& flipp
   element_record read;
   std::copy_n(words.begin(), element_record_words, read.begin());
   if (is_marked(read)) {
-    orientation_votes votes;
-    add_orientation_vote(read, x, y, z, votes);
-    if (const int s = count_group_votes(position() + 1, x, y, z, workers, votes); s != io_ok) return s;
-    orientation_decision_ = orientation_decision_of(votes);
+    if (const int s = decide_group(position(), read, x, y, z, workers, orientation_decision_); s != io_ok) return s;
   }
   record = read;
   if (orientation_decision_ < 0.0f) {
@@ -187,6 +220,49 @@ int brick_record_file::read_next_oriented(element_record& record, int32_t& flipp
   } else {
     flipped = 0;
   }
+  return io_ok;
+}
+
+void brick_record_file::check_coordinates(std::span<const float> x, std::span<const float> y,
+                                          std::span<const float> z) {
+  const std::array<const float*, 3> at{x.data(), y.data(), z.data()};
+  const std::size_t nodes = std::min({x.size(), y.size(), z.size()});
+  if (coordinates_checked_ && at == checked_at_ && nodes == checked_nodes_) return;
+  checked_coordinates_ = coordinate_checksum(x, y, z);
+  checked_at_ = at;
+  checked_nodes_ = nodes;
+  coordinates_checked_ = true;
+}
+
+void brick_record_file::remember_group_decisions(std::vector<std::pair<int32_t, float>> decisions,
+                                                 std::span<const float> x, std::span<const float> y,
+                                                 std::span<const float> z) {
+  check_coordinates(x, y, z);
+  memo_ = std::move(decisions);
+  memo_generation_ = generation_;
+  memo_coordinates_ = checked_coordinates_;
+}
+
+int brick_record_file::decide_group(int32_t n, const element_record& opening, std::span<const float> x,
+                                    std::span<const float> y, std::span<const float> z, int32_t workers,
+                                    float& decision) {
+  check_coordinates(x, y, z);
+  if (memo_generation_ != generation_ || memo_coordinates_ != checked_coordinates_) {
+    memo_.clear();
+    memo_generation_ = generation_;
+    memo_coordinates_ = checked_coordinates_;
+  }
+  const auto known = std::lower_bound(memo_.begin(), memo_.end(), n,
+                                      [](const std::pair<int32_t, float>& m, int32_t r) { return m.first < r; });
+  if (known != memo_.end() && known->first == n) {
+    decision = known->second;
+    return io_ok;
+  }
+  orientation_votes votes;
+  add_orientation_vote(opening, x, y, z, votes);
+  if (const int status = count_group_votes(n + 1, x, y, z, workers, votes); status != io_ok) return status;
+  decision = orientation_decision_of(votes);
+  memo_.insert(known, {n, decision});
   return io_ok;
 }
 
@@ -237,13 +313,8 @@ int brick_record_file::count_group_votes(int32_t first, std::span<const float> x
           const auto m = static_cast<std::size_t>(std::min(step, end - n));
           if (block.size() < m) block.resize(m);
           k.status = read_records_after_flush(static_cast<int32_t>(n), std::span(block).first(m));
-          for (std::size_t i = 0; i < m && k.status == io_ok; ++i) {
-            if (is_marked(block[i])) {
-              k.ends = true;
-              break;
-            }
-            add_orientation_vote(block[i], x, y, z, k.votes);
-          }
+          if (k.status != io_ok) break;
+          k.ends = add_votes_before_mark(std::span<const element_record>(block).first(m), x, y, z, k.votes) < m;
           n += static_cast<int64_t>(m);
           step = std::min<int64_t>(2 * step, vote_records_a_read);
         }
@@ -265,6 +336,7 @@ int brick_record_file::count_group_votes(int32_t first, std::span<const float> x
 
 int brick_record_file::replace(int32_t n, const element_record& record) {
   if (n < 1 || n > size()) return io_ok;
+  written();
   element_record old{};
   if (const int status = read_words(n, old); status != io_ok) return status;
   if (const int status = write_words(n, record); status != io_ok) return status;
@@ -300,27 +372,41 @@ void brick_record_file::add_mark(element_record& r) { r[9] |= group_orientation_
 
 void brick_record_file::clear() {
   record_file::clear();
+  written();
+  coordinates_checked_ = false;
   pending_group_mark_ = 0;
+}
+
+uint64_t coordinate_checksum(std::span<const float> x, std::span<const float> y, std::span<const float> z) {
+  // A word w at place i adds (w + 1) (i + 1) times an odd weight of its
+  // array: a change of one word changes its term by less than 2^64 times
+  // that weight, never by a multiple of 2^64.
+  const auto sum = [](std::span<const float> a) {
+    uint64_t s = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      s += (uint64_t{std::bit_cast<uint32_t>(a[i])} + 1) * (uint64_t{i} + 1);
+    }
+    return s;
+  };
+  return sum(x) + 3 * sum(y) + 5 * sum(z) + x.size();
 }
 
 float hexahedron_centre_signed_volume(const std::array<float, 8>& x, const std::array<float, 8>& y,
                                       const std::array<float, 8>& z) {
-  // Reference corners of the cube [-1, 1]^3 in the corner numbering above.
-  static constexpr std::array<double, 8> xi{-1, 1, 1, -1, -1, 1, 1, -1};
-  static constexpr std::array<double, 8> eta{-1, -1, 1, 1, -1, -1, 1, 1};
-  static constexpr std::array<double, 8> zeta{-1, -1, -1, -1, 1, 1, 1, 1};
-  // Eight times the Jacobian at the centre: the derivatives of the trilinear
-  // map there. Each weight sums to 0 over the corners, so the differences to
-  // corner 1 give the same sums; a difference of two 32-bit values is exact
-  // in double.
+  // Eight times the Jacobian at the centre of the cube [-1, 1]^3: row a the
+  // derivative along reference axis a, the sum of the corners with the signs
+  // of their side of that axis. Each sum of signs is 0, so the corners'
+  // differences to corner 1 give the same sums without corner 1; a
+  // difference of two 32-bit values is exact in double.
   std::array<std::array<double, 3>, 3> j{};
-  for (std::size_t i = 1; i < 8; ++i) {
-    const std::array<double, 3> d{double{x[i]} - x[0], double{y[i]} - y[0], double{z[i]} - z[0]};
-    for (std::size_t c = 0; c < 3; ++c) {
-      j[0][c] += xi[i] * d[c];
-      j[1][c] += eta[i] * d[c];
-      j[2][c] += zeta[i] * d[c];
-    }
+  const std::array<const std::array<float, 8>*, 3> coordinates{&x, &y, &z};
+  for (std::size_t c = 0; c < 3; ++c) {
+    const std::array<float, 8>& p = *coordinates[c];
+    std::array<double, 8> d{};
+    for (std::size_t i = 1; i < 8; ++i) d[i] = double{p[i]} - double{p[0]};
+    j[0][c] = ((d[1] + d[2]) - (d[3] + d[4])) + ((d[5] + d[6]) - d[7]);
+    j[1][c] = ((d[2] + d[3]) - (d[1] + d[4])) + ((d[6] + d[7]) - d[5]);
+    j[2][c] = ((d[4] + d[5]) - (d[1] + d[2])) + ((d[6] + d[7]) - d[3]);
   }
   const double det = j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) -
                      j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +

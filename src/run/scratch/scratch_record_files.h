@@ -1,13 +1,15 @@
 // Scratch record files: the per-run files of shells, bricks, quadratic shells,
 // 20-node bricks and boundary records, each a record file over its scratch
 // unit, and the part snapshots. The brick file also turns the bricks of a
-// group on reading when most of them are left-handed, and keeps the group's
-// mark through a replacement.
+// group on reading when most of them are left-handed, keeps the decisions
+// for the walks that follow, and keeps the group's mark through a
+// replacement.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "run/scratch/record_file.h"
@@ -85,6 +87,10 @@ struct orientation_votes {
 // Counts the vote of one brick record over the coordinate arrays.
 void add_orientation_vote(const element_record& r, std::span<const float> x, std::span<const float> y,
                           std::span<const float> z, orientation_votes& votes);
+// Counts the votes of records before the first marked one; the number of
+// those records (records.size() when none is marked).
+std::size_t add_votes_before_mark(std::span<const element_record> records, std::span<const float> x,
+                                  std::span<const float> y, std::span<const float> z, orientation_votes& votes);
 // The decision of a group: right-handed less left-handed bricks, whose sign
 // the conversion keeps; below 0 the group is turned, 0 (a tie, or no vote)
 // keeps it.
@@ -101,11 +107,16 @@ public:
   using record_file::position;
   using record_file::record_file;
   using record_file::record_type;
-  using record_file::rewind;
   using record_file::size;
   using record_file::unit;
   // Reads the next record as stored.
   using record_file::read_next;
+  // Moves the cursor to the start; the coordinates are checked anew at the
+  // next mark read.
+  void rewind() {
+    record_file::rewind();
+    coordinates_checked_ = false;
+  }
   // Walks of the records on several threads (see record_file_words).
   using record_file::flush_for_shared_reads;
   using record_file::set_position;
@@ -118,6 +129,11 @@ public:
   // The decision a walk by other means left: the margin of the group it
   // read last (orientation_decision_of).
   void set_orientation_decision(float margin) { orientation_decision_ = margin; }
+  // The decisions of the groups that such a walk counted over these records
+  // and coordinates, (marked record, decision) in record order, kept for the
+  // reads that follow as read_next_oriented keeps its own.
+  void remember_group_decisions(std::vector<std::pair<int32_t, float>> decisions, std::span<const float> x,
+                                std::span<const float> y, std::span<const float> z);
 
   // A pending mark is set on the written copy; the caller's record is unchanged.
   [[nodiscard]] int append(const element_record& record);
@@ -168,9 +184,37 @@ private:
   static bool carries_mark(const element_record& r);
   static void add_mark(element_record& r);
 
+  // The decision of the group record n opens, from the memo of the last
+  // votes when the records and the coordinates are those they were counted
+  // over, else counted and kept there.
+  [[nodiscard]] int decide_group(int32_t n, const element_record& opening, std::span<const float> x,
+                                 std::span<const float> y, std::span<const float> z, int32_t workers,
+                                 float& decision);
+  // A write of the records: the memo's decisions are of other records.
+  void written() { ++generation_; }
+  // Takes the checksum of the coordinates unless this walk has taken it.
+  void check_coordinates(std::span<const float> x, std::span<const float> y, std::span<const float> z);
+
   int32_t pending_group_mark_ = 0;  // the next append carries the mark
   float orientation_decision_ = 1.0f;
+  // The memo of group decisions: (marked record, decision) in record order,
+  // valid for the records of generation memo_generation_ and coordinates of
+  // checksum memo_coordinates_ (coordinate_checksum). The checksum is taken
+  // once a walk: at the first mark read after a rewind or a write, or when
+  // the coordinates lie elsewhere.
+  uint64_t generation_ = 1;
+  uint64_t memo_generation_ = 0;
+  uint64_t memo_coordinates_ = 0;
+  std::vector<std::pair<int32_t, float>> memo_;
+  bool coordinates_checked_ = false;
+  uint64_t checked_coordinates_ = 0;
+  std::array<const float*, 3> checked_at_{};
+  std::size_t checked_nodes_ = 0;
 };
+
+// A checksum of the node coordinates, their 32-bit words weighted by their
+// place: changing any one word always changes it.
+uint64_t coordinate_checksum(std::span<const float> x, std::span<const float> y, std::span<const float> z);
 
 template <typename Edit>
 int brick_record_file::replace_where(Edit&& edit) {
@@ -200,6 +244,7 @@ int brick_record_file::replace_where(Edit&& edit) {
   }
   rewind();
   if (first == 0) return io_ok;
+  written();
   return write_stretch(table, first, last);
 }
 

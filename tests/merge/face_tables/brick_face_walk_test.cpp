@@ -1,7 +1,8 @@
 // The walk of the brick file for the face table on the workers: the same
 // faces, parts, ordinals and end state of the file as the walk record by
 // record, on 3 and 7 workers, with the file in memory and on the disk, the
-// part ranges taking fewer, all or more bricks than the file holds.
+// part ranges taking fewer, all or more bricks than the file holds; and the
+// group decisions it keeps for the reads after it.
 #include "merge/face_tables/brick_face_walk.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,10 @@ TEST(BrickFaceWalk, WorkersWriteTheFacesOfTheWalkRecordByRecord) {
       EXPECT_EQ(m.rc().scratch.bricks.position(), expected.position);
       EXPECT_EQ(m.rc().scratch.bricks.orientation_decision(), expected.decision);
       ASSERT_TRUE(m.rc().ws.resize_ws_array(run::ws_slot::merge_face_table, 0));
+      // The reads after it take the groups' decisions it kept.
+      const walk_end again = walk_record_by_record(m);
+      EXPECT_EQ(again.words, expected.words);
+      EXPECT_EQ(again.turned, expected.turned);
     }
     // One worker, or a file too short for two stretches, is the walk record by record's.
     face_support::record_store store(m.rc().ws, run::ws_slot::merge_face_table, face_record_words);

@@ -245,6 +245,34 @@ TEST(ScratchRecordFiles, GroupsTurnWhenMostOfTheirBricksAreLeftHanded) {
   }
 }
 
+// The decisions of a walk are kept for the walks after it, and counted
+// again once a coordinate or a record changes.
+TEST(ScratchRecordFiles, VotesAreCountedAgainWhenTheCoordinatesOrTheRecordsChange) {
+  cube_coordinates c;
+  auto rc = context_with_scratch_files();
+  brick_record_file& file = rc->scratch.bricks;
+  for (const element_record& r : {brick(inverted, true), brick(inverted, false), brick(upright, false)}) {
+    ASSERT_EQ(file.append(r), io_ok);
+  }
+  const auto first_read_turns = [&] {
+    file.rewind();
+    element_record r{};
+    int32_t flipped = -1;
+    EXPECT_EQ(file.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
+    return flipped;
+  };
+  EXPECT_EQ(first_read_turns(), 1);
+  EXPECT_EQ(first_read_turns(), 1);
+  // Nodes 9-16 upright in place: every brick right-handed.
+  for (std::size_t n = 12; n < 16; ++n) c.z[n] = 1.0f;
+  EXPECT_EQ(first_read_turns(), 0);
+  for (std::size_t n = 12; n < 16; ++n) c.z[n] = -1.0f;
+  EXPECT_EQ(first_read_turns(), 1);
+  ASSERT_EQ(file.replace(2, brick(upright, false)), io_ok);
+  EXPECT_EQ(first_read_turns(), 0);
+  EXPECT_EQ(file.orientation_decision(), 1.0f);
+}
+
 // A group longer than a wave of the count, in memory and on the disk, on one
 // and on several workers: the votes of every record to the next mark, none
 // after it, the left-handed bricks scattered so that a record missed or
