@@ -101,11 +101,35 @@ int restore_snapshot(run_context& rc, std::initializer_list<std::span<int32_t>> 
   return io_ok;
 }
 
-}  // namespace
+// hexahedron_centre_signed_volume, in line in the votes' loops.
+[[gnu::always_inline]] inline float centre_signed_volume(const std::array<float, 8>& x, const std::array<float, 8>& y,
+                                                         const std::array<float, 8>& z) {
+  // Eight times the Jacobian at the centre of the cube [-1, 1]^3: row a the
+  // derivative along reference axis a, the sum of the corners with the signs
+  // of their side of that axis. Each sum of signs is 0, so the corners'
+  // differences to corner 1 give the same sums without corner 1; a
+  // difference of two 32-bit values is exact in double.
+  std::array<std::array<double, 3>, 3> j{};
+  const std::array<const std::array<float, 8>*, 3> coordinates{&x, &y, &z};
+  for (std::size_t c = 0; c < 3; ++c) {
+    const std::array<float, 8>& p = *coordinates[c];
+    std::array<double, 8> d{};
+    for (std::size_t i = 1; i < 8; ++i) d[i] = double{p[i]} - double{p[0]};
+    j[0][c] = ((d[1] + d[2]) - (d[3] + d[4])) + ((d[5] + d[6]) - d[7]);
+    j[1][c] = ((d[2] + d[3]) - (d[1] + d[4])) + ((d[6] + d[7]) - d[5]);
+    j[2][c] = ((d[4] + d[5]) - (d[1] + d[2])) + ((d[6] + d[7]) - d[3]);
+  }
+  const double det = j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) -
+                     j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
+                     j[0][2] * (j[1][0] * j[2][1] - j[1][1] * j[2][0]);
+  // The volume is 8 det(J / 8), the weight of the one centre point.
+  return static_cast<float>(det / 64.0);
+}
 
-bool element_signed_volume(const element_record& r, std::span<const float> x, std::span<const float> y,
-                           std::span<const float> z, float& volume) {
-  const std::size_t nodes = std::min({x.size(), y.size(), z.size()});
+// element_signed_volume over the first `nodes` nodes of the arrays.
+[[gnu::always_inline]] inline bool gathered_signed_volume(const element_record& r, std::span<const float> x,
+                                                          std::span<const float> y, std::span<const float> z,
+                                                          std::size_t nodes, float& volume) {
   int32_t lowest = r[0], highest = r[0];
   for (std::size_t i = 1; i < 8; ++i) {
     lowest = std::min(lowest, r[i]);
@@ -119,24 +143,39 @@ bool element_signed_volume(const element_record& r, std::span<const float> x, st
     cy[i] = y[k];
     cz[i] = z[k];
   }
-  volume = hexahedron_centre_signed_volume(cx, cy, cz);
+  volume = centre_signed_volume(cx, cy, cz);
   return true;
 }
 
-void add_orientation_vote(const element_record& r, std::span<const float> x, std::span<const float> y,
-                          std::span<const float> z, orientation_votes& votes) {
+// The vote of one record over the first `nodes` nodes of the arrays.
+[[gnu::always_inline]] inline void add_vote(const element_record& r, std::span<const float> x,
+                                            std::span<const float> y, std::span<const float> z, std::size_t nodes,
+                                            orientation_votes& votes) {
   float volume = 0.0f;
-  if (r[8] < 1 || !element_signed_volume(r, x, y, z, volume)) return;
+  if (r[8] < 1 || !gathered_signed_volume(r, x, y, z, nodes, volume)) return;
   if (volume > 0.0f) ++votes.right_handed;
   if (volume < 0.0f) ++votes.left_handed;
 }
 
+}  // namespace
+
+bool element_signed_volume(const element_record& r, std::span<const float> x, std::span<const float> y,
+                           std::span<const float> z, float& volume) {
+  return gathered_signed_volume(r, x, y, z, std::min({x.size(), y.size(), z.size()}), volume);
+}
+
+void add_orientation_vote(const element_record& r, std::span<const float> x, std::span<const float> y,
+                          std::span<const float> z, orientation_votes& votes) {
+  add_vote(r, x, y, z, std::min({x.size(), y.size(), z.size()}), votes);
+}
+
 std::size_t add_votes_before_mark(std::span<const element_record> records, std::span<const float> x,
                                   std::span<const float> y, std::span<const float> z, orientation_votes& votes) {
+  const std::size_t nodes = std::min({x.size(), y.size(), z.size()});
   for (std::size_t i = 0; i < records.size(); ++i) {
     if (i + vote_prefetch_ahead < records.size()) prefetch_corners(records[i + vote_prefetch_ahead], x, y, z);
     if (is_marked(records[i])) return i;
-    add_orientation_vote(records[i], x, y, z, votes);
+    add_vote(records[i], x, y, z, nodes, votes);
   }
   return records.size();
 }
@@ -393,26 +432,7 @@ uint64_t coordinate_checksum(std::span<const float> x, std::span<const float> y,
 
 float hexahedron_centre_signed_volume(const std::array<float, 8>& x, const std::array<float, 8>& y,
                                       const std::array<float, 8>& z) {
-  // Eight times the Jacobian at the centre of the cube [-1, 1]^3: row a the
-  // derivative along reference axis a, the sum of the corners with the signs
-  // of their side of that axis. Each sum of signs is 0, so the corners'
-  // differences to corner 1 give the same sums without corner 1; a
-  // difference of two 32-bit values is exact in double.
-  std::array<std::array<double, 3>, 3> j{};
-  const std::array<const std::array<float, 8>*, 3> coordinates{&x, &y, &z};
-  for (std::size_t c = 0; c < 3; ++c) {
-    const std::array<float, 8>& p = *coordinates[c];
-    std::array<double, 8> d{};
-    for (std::size_t i = 1; i < 8; ++i) d[i] = double{p[i]} - double{p[0]};
-    j[0][c] = ((d[1] + d[2]) - (d[3] + d[4])) + ((d[5] + d[6]) - d[7]);
-    j[1][c] = ((d[2] + d[3]) - (d[1] + d[4])) + ((d[6] + d[7]) - d[5]);
-    j[2][c] = ((d[4] + d[5]) - (d[1] + d[2])) + ((d[6] + d[7]) - d[3]);
-  }
-  const double det = j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) -
-                     j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
-                     j[0][2] * (j[1][0] * j[2][1] - j[1][1] * j[2][0]);
-  // The volume is 8 det(J / 8), the weight of the one centre point.
-  return static_cast<float>(det / 64.0);
+  return centre_signed_volume(x, y, z);
 }
 
 int save_part_snapshot_3d(run_context& rc, std::span<const int32_t> a1, std::span<const int32_t> a2,
