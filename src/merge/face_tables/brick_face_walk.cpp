@@ -26,20 +26,24 @@ constexpr int32_t min_records_a_stretch = 16384;
 bool is_marked(const run::element_record& r) { return (r[9] & run::group_orientation_mark) != 0; }
 
 // One stretch of records [first, last) (from 0). The first pass fills the
-// counts and the last mark, the calling thread the sums before the stretch,
-// the second pass what it wrote and where it stopped.
+// counts and the votes, the calling thread the sums before the stretch and
+// the decisions, the second pass what it wrote and where it stopped.
 struct brick_stretch {
   int32_t first = 0;
   int32_t last = 0;
   int32_t live = 0;
   int64_t faces = 0;
-  bool has_mark = false;
-  float last_mark = 0.0f;  // the signed volume of its last marked brick
+  // The votes of its records before its first mark (of the group open at
+  // its start), and those within it of each group its marks open.
+  run::orientation_votes head_votes;
+  std::vector<run::orientation_votes> group_votes;
+  std::vector<int32_t> group_marks;  // the marked records (from 1)
   int status = run::io_ok;
 
   int64_t live_before = 0;
   int64_t faces_before = 0;
   float decision = 0.0f;  // the orientation decision at its start
+  std::vector<float> group_decisions;  // of the groups its marks open
 
   int64_t written = 0;
   int32_t stop_record = 0;  // the record (from 1) of the brick that filled the last slot; 0 if none
@@ -56,9 +60,6 @@ struct walk_inputs {
 
   bool gives_faces(const run::element_record& r) const {
     return (r[9] & face_support::face_flag_bits) != 0 && !(leaves_out_material_2 && r[8] == 2);
-  }
-  bool mark_volume(const run::element_record& r, float& volume) const {
-    return is_marked(r) && run::element_signed_volume(r, xyz.x, xyz.y, xyz.z, volume);
   }
 };
 
@@ -80,12 +81,13 @@ int read_stretch(const walk_inputs& in, const brick_stretch& s, Visit&& visit) {
 }
 
 void count_stretch(const walk_inputs& in, brick_stretch& s) {
-  s.status = read_stretch(in, s, [&](int32_t, const run::element_record& r) {
-    float volume = 0.0f;
-    if (in.mark_volume(r, volume)) {
-      s.has_mark = true;
-      s.last_mark = volume;
+  s.status = read_stretch(in, s, [&](int32_t record, const run::element_record& r) {
+    if (is_marked(r)) {
+      s.group_votes.emplace_back();
+      s.group_marks.push_back(record);
     }
+    run::orientation_votes& votes = s.group_votes.empty() ? s.head_votes : s.group_votes.back();
+    run::add_orientation_vote(r, in.xyz.x, in.xyz.y, in.xyz.z, votes);
     if (r[8] < 1) return true;
     ++s.live;
     if (in.gives_faces(r)) s.faces += std::popcount(static_cast<uint32_t>(r[9] & face_support::face_flag_bits));
@@ -98,11 +100,11 @@ void count_stretch(const walk_inputs& in, brick_stretch& s) {
 void write_stretch_faces(const walk_inputs& in, brick_stretch& s, int32_t* words) {
   int64_t ordinal = s.live_before;
   float decision = s.decision;
+  std::size_t groups_opened = 0;
   auto part = static_cast<std::size_t>(
       std::lower_bound(in.part_ends.begin(), in.part_ends.end(), ordinal + 1) - in.part_ends.begin());
   s.status = read_stretch(in, s, [&](int32_t record, const run::element_record& r) {
-    float volume = 0.0f;
-    if (in.mark_volume(r, volume)) decision = volume;
+    if (is_marked(r)) decision = s.group_decisions[groups_opened++];
     if (r[8] < 1) return true;
     ++ordinal;
     if (in.gives_faces(r)) {
@@ -122,6 +124,29 @@ void write_stretch_faces(const walk_inputs& in, brick_stretch& s, int32_t* words
     s.stop_decision = decision;
     return false;
   });
+}
+
+// The decisions of the groups, in file order: a group's votes are those of
+// its stretch from its mark on, then the heads of the stretches after it up
+// to the one with the next mark. decision is the one in force before the
+// first mark; each stretch gets the decision at its start.
+void decide_groups(std::vector<brick_stretch>& stretches, float decision) {
+  float* open = nullptr;  // the decision of the group not yet closed
+  run::orientation_votes votes;
+  for (brick_stretch& s : stretches) {
+    s.group_decisions.assign(s.group_votes.size(), 0.0f);
+    votes += s.head_votes;
+    for (std::size_t g = 0; g < s.group_votes.size(); ++g) {
+      if (open != nullptr) *open = run::orientation_decision_of(votes);
+      open = &s.group_decisions[g];
+      votes = s.group_votes[g];
+    }
+  }
+  if (open != nullptr) *open = run::orientation_decision_of(votes);
+  for (brick_stretch& s : stretches) {
+    s.decision = decision;
+    if (!s.group_decisions.empty()) decision = s.group_decisions.back();
+  }
 }
 
 }  // namespace
@@ -186,21 +211,32 @@ bool walk_brick_faces_on_workers(run::run_context& rc, face_support::record_stor
   on_workers(stretches.size(), [&](brick_stretch& s) { count_stretch(in, s); });
 
   // In file order: each stretch's first ordinal, face slot and orientation;
-  // the walk ends in the stretch whose live brick fills the last slot.
-  float decision = file.orientation_decision();
+  // the walk ends in the stretch whose live brick fills the last slot. A
+  // group's votes count to its end, in the stretches after that too.
+  for (const brick_stretch& s : stretches) {
+    if (s.status != run::io_ok) return false;
+  }
+  decide_groups(stretches, file.orientation_decision());
+  {
+    // The reads of the file that follow take the groups' decisions from here.
+    std::vector<std::pair<int32_t, float>> decisions;
+    for (const brick_stretch& s : stretches) {
+      for (std::size_t g = 0; g < s.group_marks.size(); ++g) {
+        decisions.emplace_back(s.group_marks[g], s.group_decisions[g]);
+      }
+    }
+    file.remember_group_decisions(std::move(decisions), in.xyz.x, in.xyz.y, in.xyz.z);
+  }
   int64_t live = 0;
   int64_t faces = 0;
   std::size_t walked = 0;
   while (walked < stretches.size()) {
     brick_stretch& s = stretches[walked++];
-    if (s.status != run::io_ok) return false;
     s.live_before = live;
     s.faces_before = faces;
-    s.decision = decision;
     live += s.live;
     faces += s.faces;
     if (live >= in.slots) break;
-    if (s.has_mark) decision = s.last_mark;
   }
   if (faces > std::numeric_limits<int32_t>::max() - int64_t{count}) return false;
   {
@@ -228,7 +264,8 @@ bool walk_brick_faces_on_workers(run::run_context& rc, face_support::record_stor
     file.set_position(end.stop_record);
   } else {
     // Fewer live bricks than slots: the walk reads to the end of the file.
-    file.set_orientation_decision(decision);
+    const brick_stretch& last = stretches.back();
+    file.set_orientation_decision(last.group_decisions.empty() ? last.decision : last.group_decisions.back());
     file.set_position(records);
   }
   count += static_cast<int32_t>(written);

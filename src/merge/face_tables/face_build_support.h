@@ -13,6 +13,7 @@
 #include "part/options/part_options.h"
 #include "part/part_loop/block_part_setup.h"
 #include "run/run_context.h"
+#include "run/utilities/parallel_rows.h"
 #include "run/work_space/part_records.h"
 
 namespace hf::merge::face_support {
@@ -56,7 +57,7 @@ struct element_range {
 element_range part_element_range(const run::work_space& ws, int32_t part, int first_word);
 
 // Walks the live bricks of the brick file part by part through the part
-// ranges, each read turned when its volume is negative: visit(part, k,
+// ranges, each read turned when its group votes so (read_next_oriented): visit(part, k,
 // record, turned), k numbering the live bricks across the parts; a visit
 // that answers false ends the walk. False when a read failed.
 template <typename Visit>
@@ -64,6 +65,7 @@ bool for_each_live_brick(run::run_context& rc, const node_coordinates& xyz, Visi
   run::brick_record_file& file = rc.scratch.bricks;
   file.rewind();
   const int32_t parts = rc.state.get_state_word(run::state_word::parts_started);
+  const int32_t workers = run::resolve_thread_count(rc.thread_count);
   int32_t k = 0;
   for (int32_t p = 1; p <= parts; ++p) {
     const element_range range = part_element_range(rc.ws, p, run::first_word(run::part_range::bricks));
@@ -72,7 +74,7 @@ bool for_each_live_brick(run::run_context& rc, const node_coordinates& xyz, Visi
       int32_t turned = 0;
       do {
         if (file.at_end()) return true;
-        if (file.read_next_oriented(b, turned, xyz.x, xyz.y, xyz.z) != run::io_ok) return false;
+        if (file.read_next_oriented(b, turned, xyz.x, xyz.y, xyz.z, workers) != run::io_ok) return false;
       } while (b[8] <= 0);
       if (!visit(p, ++k, b, turned)) return true;
     }

@@ -70,11 +70,11 @@ bool add_brick_faces(table_builder& b, const run::element_record& e, const std::
 
 // Reads brick records up to the next live brick (material 1 or more);
 // false at the end of the list or after a failed read.
-bool read_live_brick(table_builder& b, const face_support::node_coordinate_spans& xyz, run::element_record& e,
-                     int32_t& turned) {
+bool read_live_brick(table_builder& b, const face_support::node_coordinate_spans& xyz, int32_t workers,
+                     run::element_record& e, int32_t& turned) {
   run::brick_record_file& file = b.rc.scratch.bricks;
   while (!file.at_end()) {
-    if (file.read_next_oriented(e, turned, xyz.x, xyz.y, xyz.z) != run::io_ok) {
+    if (file.read_next_oriented(e, turned, xyz.x, xyz.y, xyz.z, workers) != run::io_ok) {
       b.status = face_table_status::read_failed;
       return false;
     }
@@ -97,7 +97,7 @@ bool add_bricks(table_builder& b, int32_t part_count, int32_t node_count) {
       ++ordinal;
       run::element_record e{};
       int32_t turned = 0;
-      if (!read_live_brick(b, xyz, e, turned)) return b.status == face_table_status::built;
+      if (!read_live_brick(b, xyz, threads, e, turned)) return b.status == face_table_status::built;
       if (face_support::leaves_out_material(b.rc, e[8]) || (e[9] & face_flag_bits) == 0) continue;
       std::array<int32_t, 6> flags{};
       for (std::size_t k = 0; k < 6; ++k) flags[k] = (e[9] >> k) & 1;

@@ -461,6 +461,33 @@ bool select_nodes_by_material(node_selection_context& ctx, const std::string& ta
   set_combination combination(rc.ws, op, rc.counts.node_count);
   if (!combination.begin(target)) return false;
   if (material_shown_for_sets(rc.ws, material)) {
+    // Each node of the elements once, by the representative of its merged
+    // number, in the order the elements first name them: the elements that
+    // share a node, and the nodes a merge joined, give one member.
+    std::vector<int32_t> representative;
+    {
+      const node_table_view nodes = global_node_table(rc);
+      const auto size = static_cast<std::size_t>(nodes.node_count) + 1;
+      std::vector<int32_t> of_number(size, 0);
+      for_each_representative(nodes, [&](int32_t i, int32_t m) {
+        if (static_cast<std::size_t>(m) < size) of_number[static_cast<std::size_t>(m)] = i;
+      });
+      representative.assign(size, 0);
+      for (int32_t i = 1; i <= nodes.node_count; ++i) {
+        const int32_t m = nodes.merged_number(i);
+        const bool listed = m >= 1 && static_cast<std::size_t>(m) < size && of_number[static_cast<std::size_t>(m)] >= 1;
+        representative[static_cast<std::size_t>(i)] = listed ? of_number[static_cast<std::size_t>(m)] : i;
+      }
+    }
+    std::vector<int32_t> seen(bit_words(rc.counts.node_count), 0);
+    const auto member_of = [&](int32_t n) {
+      const bool listed = n >= 1 && static_cast<std::size_t>(n) < representative.size();
+      const int32_t r = listed ? representative[static_cast<std::size_t>(n)] : n;
+      if (r < 1 || static_cast<std::size_t>((r - 1) / 32) >= seen.size()) return r;  // not a node of the table
+      if (bit_is_set(seen, r)) return 0;
+      run::set_packed_bit(seen, r - 1, 1);
+      return r;
+    };
     for (element_record_kind kind : material_order) {
       if (element_count(rc, kind) <= 0 || type_flag(ctx.element_type_display_flags, kind) != 1) continue;
       const bool beams = kind == element_record_kind::beams;
@@ -469,7 +496,7 @@ bool select_nodes_by_material(node_selection_context& ctx, const std::string& ta
             if (m != material || !part_shown_for_sets(rc.ws, part)) return;
             for (std::size_t k = 0; k < nodes.size(); ++k) {
               if (beams && k == 2 && nodes[k] <= 0) continue;
-              picked.push_back(nodes[k]);
+              if (const int32_t r = member_of(nodes[k]); r != 0) picked.push_back(r);
             }
           })) {
         return true;

@@ -81,7 +81,8 @@ void merge_node_dof_codes(std::span<const int32_t> merged, std::span<int32_t> co
 // false only when the work space ran out.
 //   nodes near surface s:  " surface number:", " tolerance:"
 //   nodes near 3D curve c: " curve number:", " tolerance:"
-//   nodes of material m:   " material number:"
+//   nodes of material m:   " material number:" (each node of its elements
+//                          once, by its merged number)
 //   loads and conditions:  " type of nodal load or condition:", its number
 [[nodiscard]] bool select_nodes_by_surface(node_selection_context& ctx, const std::string& target,
                                            set_operator op, std::span<const int32_t> visible);

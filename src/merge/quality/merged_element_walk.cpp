@@ -180,7 +180,7 @@ bool walk_brick_records(walk_context& w) {
           flush();
           return true;
         }
-        if (file.read_next_oriented(e, turned, w.xyz.x, w.xyz.y, w.xyz.z) != run::io_ok) return false;
+        if (file.read_next_oriented(e, turned, w.xyz.x, w.xyz.y, w.xyz.z, w.thread_count) != run::io_ok) return false;
       } while (e[8] <= 0);
       if (e[8] != flagged_material || flagged_material == 0) {
         flagged_material = e[8];

@@ -41,6 +41,12 @@ int record_file_words::append_run(std::span<const int32_t> words, int32_t count)
 
 int record_file_words::flush_for_shared_reads() { return io_->units.flush(unit_number(unit_)); }
 
+int record_file_words::flush_for_shared_reads_reporting() {
+  const int status = flush_for_shared_reads();
+  if (status != io_ok) report_write_error(*io_, unit_number(unit_), status, end_run_after_report);
+  return status;
+}
+
 int record_file_words::read_run_after_flush(int32_t first, std::span<int32_t> words) const {
   return io_->units.read_records_after_flush(unit_number(unit_), first, std::as_writable_bytes(words));
 }

@@ -70,6 +70,9 @@ protected:
   // run on several threads. Reports nothing: a caller that meets a failure
   // goes on record by record, whose transfers report it.
   [[nodiscard]] int flush_for_shared_reads();
+  // The same, its failure reported as the failed write it is, which ends the
+  // run: for a caller that has no other road to the records.
+  [[nodiscard]] int flush_for_shared_reads_reporting();
   // Records first, first + 1, ... into words (whole records), safe on several
   // threads at once after flush_for_shared_reads while nothing writes the
   // file. Reports nothing either.

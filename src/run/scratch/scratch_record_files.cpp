@@ -1,6 +1,6 @@
 // Scratch record files: the files of a run bound to their units, the words of
-// a quadratic shell, the orientation check and group mark of the brick file,
-// and the part snapshots.
+// a quadratic shell, the group vote and group mark of the brick file, and the
+// part snapshots.
 #include "run/scratch/scratch_record_files.h"
 
 #include <algorithm>
@@ -10,11 +10,37 @@
 #include "run/messages/file_error_reports.h"
 #include "run/run_context.h"
 #include "run/units/unit_files.h"
+#include "run/utilities/parallel_rows.h"
 
 namespace hf::run {
 namespace {
 
 bool is_marked(const element_record& r) { return (r[9] & group_orientation_mark) != 0; }
+
+// The records a group's vote reads at a time (80 KB, below malloc's mapping
+// threshold), and the records one worker counts in a wave of the vote.
+constexpr int32_t vote_records_a_read = 2048;
+constexpr int64_t vote_records_a_chunk = 8 * vote_records_a_read;
+constexpr int64_t vote_records_first_read = 16;
+// How many records ahead of the one voting its corners are fetched.
+constexpr std::size_t vote_prefetch_ahead = 16;
+
+void prefetch_corners(const element_record& r, std::span<const float> x, std::span<const float> y,
+                      std::span<const float> z) {
+  // Corners 2, 3, 6 and 7 of a block's brick follow 1, 4, 5 and 8 in the
+  // node order, mostly within their cache line.
+  for (const std::size_t c : {std::size_t{0}, std::size_t{3}, std::size_t{4}, std::size_t{7}}) {
+    const int64_t n = r[c];
+    if (n < 1 || static_cast<std::size_t>(n) > x.size() || static_cast<std::size_t>(n) > y.size() ||
+        static_cast<std::size_t>(n) > z.size()) {
+      continue;
+    }
+    const auto i = static_cast<std::size_t>(n - 1);
+    __builtin_prefetch(x.data() + i);
+    __builtin_prefetch(y.data() + i);
+    __builtin_prefetch(z.data() + i);
+  }
+}
 
 // Part snapshots: the arrays of the first group hold n words, those of the
 // second m words.
@@ -75,21 +101,83 @@ int restore_snapshot(run_context& rc, std::initializer_list<std::span<int32_t>> 
   return io_ok;
 }
 
-}  // namespace
+// hexahedron_centre_signed_volume, in line in the votes' loops.
+[[gnu::always_inline]] inline float centre_signed_volume(const std::array<float, 8>& x, const std::array<float, 8>& y,
+                                                         const std::array<float, 8>& z) {
+  // Eight times the Jacobian at the centre of the cube [-1, 1]^3: row a the
+  // derivative along reference axis a, the sum of the corners with the signs
+  // of their side of that axis. Each sum of signs is 0, so the corners'
+  // differences to corner 1 give the same sums without corner 1; a
+  // difference of two 32-bit values is exact in double.
+  std::array<std::array<double, 3>, 3> j{};
+  const std::array<const std::array<float, 8>*, 3> coordinates{&x, &y, &z};
+  for (std::size_t c = 0; c < 3; ++c) {
+    const std::array<float, 8>& p = *coordinates[c];
+    std::array<double, 8> d{};
+    for (std::size_t i = 1; i < 8; ++i) d[i] = double{p[i]} - double{p[0]};
+    j[0][c] = ((d[1] + d[2]) - (d[3] + d[4])) + ((d[5] + d[6]) - d[7]);
+    j[1][c] = ((d[2] + d[3]) - (d[1] + d[4])) + ((d[6] + d[7]) - d[5]);
+    j[2][c] = ((d[4] + d[5]) - (d[1] + d[2])) + ((d[6] + d[7]) - d[3]);
+  }
+  const double det = j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) -
+                     j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
+                     j[0][2] * (j[1][0] * j[2][1] - j[1][1] * j[2][0]);
+  // The volume is 8 det(J / 8), the weight of the one centre point.
+  return static_cast<float>(det / 64.0);
+}
 
-bool element_signed_volume(const element_record& r, std::span<const float> x, std::span<const float> y,
-                           std::span<const float> z, float& volume) {
+// element_signed_volume over the first `nodes` nodes of the arrays.
+[[gnu::always_inline]] inline bool gathered_signed_volume(const element_record& r, std::span<const float> x,
+                                                          std::span<const float> y, std::span<const float> z,
+                                                          std::size_t nodes, float& volume) {
+  int32_t lowest = r[0], highest = r[0];
+  for (std::size_t i = 1; i < 8; ++i) {
+    lowest = std::min(lowest, r[i]);
+    highest = std::max(highest, r[i]);
+  }
+  if (lowest < 1 || static_cast<std::size_t>(highest) > nodes) return false;
   std::array<float, 8> cx{}, cy{}, cz{};
   for (std::size_t i = 0; i < 8; ++i) {
-    const int64_t node = r[i];
-    if (node < 1 || static_cast<std::size_t>(node) > std::min({x.size(), y.size(), z.size()})) return false;
-    const auto k = static_cast<std::size_t>(node - 1);
+    const auto k = static_cast<std::size_t>(r[i] - 1);
     cx[i] = x[k];
     cy[i] = y[k];
     cz[i] = z[k];
   }
-  volume = hexahedron_centre_signed_volume(cx, cy, cz);
+  volume = centre_signed_volume(cx, cy, cz);
   return true;
+}
+
+// The vote of one record over the first `nodes` nodes of the arrays.
+[[gnu::always_inline]] inline void add_vote(const element_record& r, std::span<const float> x,
+                                            std::span<const float> y, std::span<const float> z, std::size_t nodes,
+                                            orientation_votes& votes) {
+  float volume = 0.0f;
+  if (r[8] < 1 || !gathered_signed_volume(r, x, y, z, nodes, volume)) return;
+  if (volume > 0.0f) ++votes.right_handed;
+  if (volume < 0.0f) ++votes.left_handed;
+}
+
+}  // namespace
+
+bool element_signed_volume(const element_record& r, std::span<const float> x, std::span<const float> y,
+                           std::span<const float> z, float& volume) {
+  return gathered_signed_volume(r, x, y, z, std::min({x.size(), y.size(), z.size()}), volume);
+}
+
+void add_orientation_vote(const element_record& r, std::span<const float> x, std::span<const float> y,
+                          std::span<const float> z, orientation_votes& votes) {
+  add_vote(r, x, y, z, std::min({x.size(), y.size(), z.size()}), votes);
+}
+
+std::size_t add_votes_before_mark(std::span<const element_record> records, std::span<const float> x,
+                                  std::span<const float> y, std::span<const float> z, orientation_votes& votes) {
+  const std::size_t nodes = std::min({x.size(), y.size(), z.size()});
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    if (i + vote_prefetch_ahead < records.size()) prefetch_corners(records[i + vote_prefetch_ahead], x, y, z);
+    if (is_marked(records[i])) return i;
+    add_vote(records[i], x, y, z, nodes, votes);
+  }
+  return records.size();
 }
 
 scratch_record_files::scratch_record_files(command_io& io)
@@ -133,6 +221,7 @@ void record_layout<quadratic_shell_fields>::unpack(const words_type& w, quadrati
 }
 
 int brick_record_file::append(const element_record& record) {
+  written();
   if (pending_group_mark_ == 0) return record_file::append(record);
   element_record marked = record;
   marked[9] |= group_orientation_mark;
@@ -142,6 +231,7 @@ int brick_record_file::append(const element_record& record) {
 
 int brick_record_file::append_all(std::span<const element_record> records) {
   if (records.empty()) return io_ok;
+  written();
   if (pending_group_mark_ != 0) {
     if (const int status = append(records.front()); status != io_ok) return status;
     records = records.subspan(1);
@@ -153,15 +243,14 @@ int brick_record_file::append_all(std::span<const element_record> records) {
 }
 
 int brick_record_file::read_next_oriented(element_record& record, int32_t& flipped, std::span<const float> x,
-                                          std::span<const float> y, std::span<const float> z) {
+                                          std::span<const float> y, std::span<const float> z, int32_t workers) {
   std::span<const int32_t> words;
   const int status = view_next_words(words);
   if (words.size() < element_record_words) return status;
   element_record read;
   std::copy_n(words.begin(), element_record_words, read.begin());
   if (is_marked(read)) {
-    float volume = 0.0f;
-    if (element_signed_volume(read, x, y, z, volume)) orientation_decision_ = volume;
+    if (const int s = decide_group(position(), read, x, y, z, workers, orientation_decision_); s != io_ok) return s;
   }
   record = read;
   if (orientation_decision_ < 0.0f) {
@@ -173,8 +262,120 @@ int brick_record_file::read_next_oriented(element_record& record, int32_t& flipp
   return io_ok;
 }
 
+void brick_record_file::check_coordinates(std::span<const float> x, std::span<const float> y,
+                                          std::span<const float> z) {
+  const std::array<const float*, 3> at{x.data(), y.data(), z.data()};
+  const std::size_t nodes = std::min({x.size(), y.size(), z.size()});
+  if (coordinates_checked_ && at == checked_at_ && nodes == checked_nodes_) return;
+  checked_coordinates_ = coordinate_checksum(x, y, z);
+  checked_at_ = at;
+  checked_nodes_ = nodes;
+  coordinates_checked_ = true;
+}
+
+void brick_record_file::remember_group_decisions(std::vector<std::pair<int32_t, float>> decisions,
+                                                 std::span<const float> x, std::span<const float> y,
+                                                 std::span<const float> z) {
+  check_coordinates(x, y, z);
+  memo_ = std::move(decisions);
+  memo_generation_ = generation_;
+  memo_coordinates_ = checked_coordinates_;
+}
+
+int brick_record_file::decide_group(int32_t n, const element_record& opening, std::span<const float> x,
+                                    std::span<const float> y, std::span<const float> z, int32_t workers,
+                                    float& decision) {
+  check_coordinates(x, y, z);
+  if (memo_generation_ != generation_ || memo_coordinates_ != checked_coordinates_) {
+    memo_.clear();
+    memo_generation_ = generation_;
+    memo_coordinates_ = checked_coordinates_;
+  }
+  const auto known = std::lower_bound(memo_.begin(), memo_.end(), n,
+                                      [](const std::pair<int32_t, float>& m, int32_t r) { return m.first < r; });
+  if (known != memo_.end() && known->first == n) {
+    decision = known->second;
+    return io_ok;
+  }
+  orientation_votes votes;
+  add_orientation_vote(opening, x, y, z, votes);
+  if (const int status = count_group_votes(n + 1, x, y, z, workers, votes); status != io_ok) return status;
+  decision = orientation_decision_of(votes);
+  memo_.insert(known, {n, decision});
+  return io_ok;
+}
+
+int brick_record_file::count_votes_record_by_record(int32_t first, std::span<const float> x,
+                                                    std::span<const float> y, std::span<const float> z,
+                                                    orientation_votes& votes) {
+  for (int32_t n = first; n <= size(); ++n) {
+    element_record r{};
+    if (const int status = read_words(n, r); status != io_ok) return status;
+    if (is_marked(r)) return io_ok;
+    add_orientation_vote(r, x, y, z, votes);
+  }
+  return io_ok;
+}
+
+int brick_record_file::count_group_votes(int32_t first, std::span<const float> x, std::span<const float> y,
+                                         std::span<const float> z, int32_t workers, orientation_votes& votes) {
+  const int64_t count = size();
+  if (first > count) return io_ok;
+  // A failed flush is a failed write of the records, told once: the reads
+  // that follow would find the records in memory and say nothing.
+  if (const int status = flush_for_shared_reads_reporting(); status != io_ok) return status;
+  // Chunks of the records after first, counted in waves: one chunk on this
+  // thread first, so that a short group costs no start of the workers, then
+  // twice as many a wave up to one a worker. A wave reads at most one
+  // wave's chunks past the group's end.
+  struct chunk_count {
+    orientation_votes votes;
+    bool ends = false;
+    int status = io_ok;
+  };
+  const int64_t most_chunks = std::max(workers, 1);
+  int64_t chunks = 1;
+  for (int64_t at = first; at <= count; chunks = std::min(2 * chunks, most_chunks)) {
+    const int64_t wave = std::min(chunks, (count - at) / vote_records_a_chunk + 1);
+    std::vector<chunk_count> counted(static_cast<std::size_t>(wave));
+    // The group's first reads grow from a few records, so that a file of
+    // many short groups is not read far ahead at each mark.
+    const int64_t first_read = at == first ? vote_records_first_read : vote_records_a_read;
+    for_each_row_chunk(workers, static_cast<int32_t>(wave), 1, [&](int32_t lo, int32_t hi) {
+      std::vector<element_record> block;
+      for (int32_t c = lo; c < hi; ++c) {
+        chunk_count& k = counted[static_cast<std::size_t>(c)];
+        const int64_t start = at + c * vote_records_a_chunk;
+        const int64_t end = std::min(count + 1, start + vote_records_a_chunk);
+        int64_t step = c == 0 ? first_read : vote_records_a_read;
+        for (int64_t n = start; n < end && !k.ends && k.status == io_ok;) {
+          const auto m = static_cast<std::size_t>(std::min(step, end - n));
+          if (block.size() < m) block.resize(m);
+          k.status = read_records_after_flush(static_cast<int32_t>(n), std::span(block).first(m));
+          if (k.status != io_ok) break;
+          k.ends = add_votes_before_mark(std::span<const element_record>(block).first(m), x, y, z, k.votes) < m;
+          n += static_cast<int64_t>(m);
+          step = std::min<int64_t>(2 * step, vote_records_a_read);
+        }
+      }
+    });
+    for (int64_t c = 0; c < wave; ++c) {
+      const chunk_count& k = counted[static_cast<std::size_t>(c)];
+      // A failed shared read is read again record by record, which reports it.
+      if (k.status != io_ok) {
+        return count_votes_record_by_record(static_cast<int32_t>(at + c * vote_records_a_chunk), x, y, z, votes);
+      }
+      votes += k.votes;
+      if (k.ends) return io_ok;
+    }
+    at += wave * vote_records_a_chunk;
+  }
+  return io_ok;
+}
+
 int brick_record_file::replace(int32_t n, const element_record& record) {
   if (n < 1 || n > size()) return io_ok;
+  written();
   element_record old{};
   if (const int status = read_words(n, old); status != io_ok) return status;
   if (const int status = write_words(n, record); status != io_ok) return status;
@@ -210,30 +411,28 @@ void brick_record_file::add_mark(element_record& r) { r[9] |= group_orientation_
 
 void brick_record_file::clear() {
   record_file::clear();
+  written();
+  coordinates_checked_ = false;
   pending_group_mark_ = 0;
+}
+
+uint64_t coordinate_checksum(std::span<const float> x, std::span<const float> y, std::span<const float> z) {
+  // A word w at place i adds (w + 1) (i + 1) times an odd weight of its
+  // array: a change of one word changes its term by less than 2^64 times
+  // that weight, never by a multiple of 2^64.
+  const auto sum = [](std::span<const float> a) {
+    uint64_t s = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      s += (uint64_t{std::bit_cast<uint32_t>(a[i])} + 1) * (uint64_t{i} + 1);
+    }
+    return s;
+  };
+  return sum(x) + 3 * sum(y) + 5 * sum(z) + x.size();
 }
 
 float hexahedron_centre_signed_volume(const std::array<float, 8>& x, const std::array<float, 8>& y,
                                       const std::array<float, 8>& z) {
-  // Reference corners of the cube [-1, 1]^3 in the corner numbering above.
-  static constexpr std::array<float, 8> xi{-1, 1, 1, -1, -1, 1, 1, -1};
-  static constexpr std::array<float, 8> eta{-1, -1, 1, 1, -1, -1, 1, 1};
-  static constexpr std::array<float, 8> zeta{-1, -1, -1, -1, 1, 1, 1, 1};
-  // Jacobian at the centre: the derivatives of the trilinear map there.
-  std::array<std::array<float, 3>, 3> j{};
-  for (std::size_t i = 0; i < 8; ++i) {
-    const std::array<float, 3> p{x[i], y[i], z[i]};
-    for (std::size_t c = 0; c < 3; ++c) {
-      j[0][c] = j[0][c] + xi[i] * p[c];
-      j[1][c] = j[1][c] + eta[i] * p[c];
-      j[2][c] = j[2][c] + zeta[i] * p[c];
-    }
-  }
-  for (auto& row : j) for (float& v : row) v = v * 0.125f;
-  const float det = j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) -
-                    j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
-                    j[0][2] * (j[1][0] * j[2][1] - j[1][1] * j[2][0]);
-  return 8.0f * det;  // weight of the one centre point
+  return centre_signed_volume(x, y, z);
 }
 
 int save_part_snapshot_3d(run_context& rc, std::span<const int32_t> a1, std::span<const int32_t> a2,

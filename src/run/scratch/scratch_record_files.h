@@ -1,13 +1,15 @@
 // Scratch record files: the per-run files of shells, bricks, quadratic shells,
 // 20-node bricks and boundary records, each a record file over its scratch
-// unit, and the part snapshots. The brick file also turns bricks on reading by
-// the orientation of the last marked brick, and keeps the mark through a
+// unit, and the part snapshots. The brick file also turns the bricks of a
+// group on reading when most of them are left-handed, keeps the decisions
+// for the walks that follow, and keeps the group's mark through a
 // replacement.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "run/scratch/record_file.h"
@@ -26,8 +28,8 @@ inline constexpr int32_t beam_record_words = 30;
 inline constexpr int32_t snapshot_record_words = 512;  // the sequential snapshot file
 
 // Bit 6 of the flag word (word 10 of a brick record, word 22 of a 20-node
-// brick record): the element opens a run of elements whose orientation its
-// volume decides, up to the next marked element.
+// brick record): the element opens a group of elements, up to the next
+// marked element, that are turned or kept together.
 inline constexpr int32_t group_orientation_mark = 64;
 
 // Four-node shells of seventeen words (words 1-4 node numbers, word 5 the
@@ -69,6 +71,33 @@ struct record_layout<quadratic_shell_fields> {
   static void unpack(const words_type& words, quadratic_shell_fields& fields);
 };
 
+// The votes of a group of bricks on its orientation: the live bricks
+// (material 1 or more) of positive and of negative centre volume. A flat
+// brick, a deleted one and one with a node outside the coordinates do not
+// vote.
+struct orientation_votes {
+  int64_t right_handed = 0;
+  int64_t left_handed = 0;
+  orientation_votes& operator+=(const orientation_votes& o) {
+    right_handed += o.right_handed;
+    left_handed += o.left_handed;
+    return *this;
+  }
+};
+// Counts the vote of one brick record over the coordinate arrays.
+void add_orientation_vote(const element_record& r, std::span<const float> x, std::span<const float> y,
+                          std::span<const float> z, orientation_votes& votes);
+// Counts the votes of records before the first marked one; the number of
+// those records (records.size() when none is marked).
+std::size_t add_votes_before_mark(std::span<const element_record> records, std::span<const float> x,
+                                  std::span<const float> y, std::span<const float> z, orientation_votes& votes);
+// The decision of a group: right-handed less left-handed bricks, whose sign
+// the conversion keeps; below 0 the group is turned, 0 (a tie, or no vote)
+// keeps it.
+inline float orientation_decision_of(const orientation_votes& v) {
+  return static_cast<float>(v.right_handed - v.left_handed);
+}
+
 // The brick file: a record file of element_record whose append, read and
 // replace keep the group orientation marks. Bricks are replaced, never
 // rewritten, so that the mark of the run a record opened survives.
@@ -78,11 +107,16 @@ public:
   using record_file::position;
   using record_file::record_file;
   using record_file::record_type;
-  using record_file::rewind;
   using record_file::size;
   using record_file::unit;
   // Reads the next record as stored.
   using record_file::read_next;
+  // Moves the cursor to the start; the coordinates are checked anew at the
+  // next mark read.
+  void rewind() {
+    record_file::rewind();
+    coordinates_checked_ = false;
+  }
   // Walks of the records on several threads (see record_file_words).
   using record_file::flush_for_shared_reads;
   using record_file::set_position;
@@ -92,21 +126,30 @@ public:
     return read_run_after_flush(
         first, {records.empty() ? nullptr : records.front().data(), records.size() * element_record_words});
   }
-  // The decision a walk by other means left: the signed volume of the last
-  // marked element it read.
-  void set_orientation_decision(float volume) { orientation_decision_ = volume; }
+  // The decision a walk by other means left: the margin of the group it
+  // read last (orientation_decision_of).
+  void set_orientation_decision(float margin) { orientation_decision_ = margin; }
+  // The decisions of the groups that such a walk counted over these records
+  // and coordinates, (marked record, decision) in record order, kept for the
+  // reads that follow as read_next_oriented keeps its own.
+  void remember_group_decisions(std::vector<std::pair<int32_t, float>> decisions, std::span<const float> x,
+                                std::span<const float> y, std::span<const float> z);
 
   // A pending mark is set on the written copy; the caller's record is unchanged.
   [[nodiscard]] int append(const element_record& record);
   // Appends the records in order, as append would one at a time.
   [[nodiscard]] int append_all(std::span<const element_record> records);
   // Reads the next record and turns it (nodes 1-4 and 5-8 exchanged, flipped 1)
-  // when the signed volume of the last marked element read is negative. x, y,
-  // z are the node coordinates, node n at index n-1; a marked element with a
-  // node outside them leaves the decision as it was. No further record:
-  // flipped is left alone.
+  // when the group it belongs to has more left-handed bricks than
+  // right-handed ones (orientation_votes); a tie keeps the order. A marked
+  // record opens its group: the votes of the group's records, from it up to
+  // the next marked record or the end of the file, are counted then, on up
+  // to `workers` threads once the group is long. x, y, z are the node
+  // coordinates, node n at index n-1. Records before the first mark read
+  // follow the decision in force. No further record: flipped is left alone.
   [[nodiscard]] int read_next_oriented(element_record& record, int32_t& flipped, std::span<const float> x,
-                                       std::span<const float> y, std::span<const float> z);
+                                       std::span<const float> y, std::span<const float> z,
+                                       int32_t workers = 1);
   // Writes record n as given; keeps the run its old record opened: the mark
   // moves to record n+1, or to the next appended record when n is the last.
   // n outside 1 to size() does nothing.
@@ -120,7 +163,8 @@ public:
   [[nodiscard]] int replace_where(Edit&& edit);
 
   bool has_pending_group_mark() const { return pending_group_mark_ != 0; }
-  // Signed volume of the last marked element read; kept across rewinds and runs.
+  // The margin of the group last opened by a read (orientation_decision_of;
+  // below 0 turns); kept across rewinds and runs.
   float orientation_decision() const { return orientation_decision_; }
   // Count, cursor and the pending mark to 0; the orientation decision stays.
   void clear();
@@ -130,12 +174,47 @@ private:
   [[nodiscard]] int read_all(std::vector<element_record>& table);
   // Writes table records first to last (numbers from 1) in order.
   [[nodiscard]] int write_stretch(const std::vector<element_record>& table, int32_t first, int32_t last);
+  // Adds the votes of records first, first + 1, ... up to the next marked
+  // record or the end of the file.
+  [[nodiscard]] int count_group_votes(int32_t first, std::span<const float> x, std::span<const float> y,
+                                      std::span<const float> z, int32_t workers, orientation_votes& votes);
+  // The same one record at a time, each read's failure reported.
+  [[nodiscard]] int count_votes_record_by_record(int32_t first, std::span<const float> x, std::span<const float> y,
+                                                 std::span<const float> z, orientation_votes& votes);
   static bool carries_mark(const element_record& r);
   static void add_mark(element_record& r);
 
+  // The decision of the group record n opens, from the memo of the last
+  // votes when the records and the coordinates are those they were counted
+  // over, else counted and kept there.
+  [[nodiscard]] int decide_group(int32_t n, const element_record& opening, std::span<const float> x,
+                                 std::span<const float> y, std::span<const float> z, int32_t workers,
+                                 float& decision);
+  // A write of the records: the memo's decisions are of other records.
+  void written() { ++generation_; }
+  // Takes the checksum of the coordinates unless this walk has taken it.
+  void check_coordinates(std::span<const float> x, std::span<const float> y, std::span<const float> z);
+
   int32_t pending_group_mark_ = 0;  // the next append carries the mark
   float orientation_decision_ = 1.0f;
+  // The memo of group decisions: (marked record, decision) in record order,
+  // valid for the records of generation memo_generation_ and coordinates of
+  // checksum memo_coordinates_ (coordinate_checksum). The checksum is taken
+  // once a walk: at the first mark read after a rewind or a write, or when
+  // the coordinates lie elsewhere.
+  uint64_t generation_ = 1;
+  uint64_t memo_generation_ = 0;
+  uint64_t memo_coordinates_ = 0;
+  std::vector<std::pair<int32_t, float>> memo_;
+  bool coordinates_checked_ = false;
+  uint64_t checked_coordinates_ = 0;
+  std::array<const float*, 3> checked_at_{};
+  std::size_t checked_nodes_ = 0;
 };
+
+// A checksum of the node coordinates, their 32-bit words weighted by their
+// place: changing any one word always changes it.
+uint64_t coordinate_checksum(std::span<const float> x, std::span<const float> y, std::span<const float> z);
 
 template <typename Edit>
 int brick_record_file::replace_where(Edit&& edit) {
@@ -165,6 +244,7 @@ int brick_record_file::replace_where(Edit&& edit) {
   }
   rewind();
   if (first == 0) return io_ok;
+  written();
   return write_stretch(table, first, last);
 }
 
@@ -195,7 +275,9 @@ void reset_scratch_record_files(scratch_record_files& files);
 
 // The signed volume of a hexahedron at the centre of its reference cube (the
 // one-point volume times the sign of the Jacobian determinant there). Corner
-// numbering: 1-4 the bottom face, 5-8 the top face above them.
+// numbering: 1-4 the bottom face, 5-8 the top face above them. Formed in
+// double from the corners' differences to corner 1, so that a small brick
+// far from the origin keeps its digits; rounded to 32 bits at the end.
 float hexahedron_centre_signed_volume(const std::array<float, 8>& x, const std::array<float, 8>& y,
                                       const std::array<float, 8>& z);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,30 @@ TEST(SuperBlockOutput, LeftHandedPartIsWrittenJDescending) {
       {patch_record_kind::glue, 3, 2, {1, 3, 1, 1, 1, 3}, ""}, {patch_record_kind::glue, 3, 3, {3, 5, 2, 2, 1, 3}, ""},
   };
   EXPECT_EQ(glues, want);
+}
+
+// A block turns (j descending) only when its left-handed cells outnumber its
+// right-handed ones: one of each keeps the order, two against one turns.
+TEST(SuperBlockOutput, ATieOfLeftAndRightHandedCellsKeepsTheOrder) {
+  struct vote_case {
+    const char* part;
+    float first_y;  // of the block's first node: 0 ascending, 1 descending
+    int left_handed;  // cells of negative volume as written
+  };
+  const vote_case cases[] = {
+      {"1 2 3; 1 2; 1 2; 0 1 0.5; 0 1; 0 1;\nendpart\n", 0.0f, 1},
+      {"1 2 3 4; 1 2; 1 2; 0 1 0.5 0; 0 1; 0 1;\nendpart\n", 1.0f, 1},
+  };
+  for (const vote_case& c : cases) {
+    SCOPED_TRACE(c.part);
+    super_block_part part(c.part);
+    ASSERT_TRUE(part.end());
+    const std::vector<part::testing::read_point> p = part.points();
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(p[0].y, c.first_y);
+    const std::vector<float> volumes = part.brick_volumes();
+    EXPECT_EQ(std::count_if(volumes.begin(), volumes.end(), [](float v) { return v < 0.0f; }), c.left_handed);
+  }
 }
 
 TEST(SuperBlockOutput, WholePartIsOneBlockInOrdinaryNodeOrder) {

@@ -1,7 +1,8 @@
 // The walk of the brick file for the face table on the workers: the same
 // faces, parts, ordinals and end state of the file as the walk record by
 // record, on 3 and 7 workers, with the file in memory and on the disk, the
-// part ranges taking fewer, all or more bricks than the file holds.
+// part ranges taking fewer, all or more bricks than the file holds; and the
+// group decisions it keeps for the reads after it.
 #include "merge/face_tables/brick_face_walk.h"
 
 #include <gtest/gtest.h>
@@ -20,12 +21,17 @@ using testing_support::merged_model;
 constexpr int brick_range = 7;
 
 // Every cell of the lattice a brick, with a dead record before every seventh,
-// materials 1 to 3, assorted face flags, and group marks on some bricks
-// (upright, or written top face first so that the bricks after them read
-// turned), one of them on a dead record and one on a dead record after the
-// last brick.
+// materials 1 to 3, assorted face flags, and group marks on some bricks, one
+// of them on a dead record and one on a dead record after the last brick.
+// Two groups, each over several stretches, are written top face first but
+// for every tenth brick, so that they read turned; another group's marked
+// brick alone is written top first, so that the group reads as it is.
 void write_bricks(merged_model& m, const lattice& g, int32_t& live) {
   const auto marked_at = [](int32_t c) { return c == 0 || c == 20'011 || c == 47'000 || c == 70'003 || c == 95'000; };
+  const auto top_first = [](int32_t c) {
+    const bool turned_group = (c >= 47'000 && c < 70'003) || c >= 95'000;
+    return turned_group ? c % 10 != 0 : c == 20'011;
+  };
   int32_t c = 0;
   live = 0;
   for (int32_t k = 0; k + 1 < g.nk; ++k) {
@@ -39,7 +45,7 @@ void write_bricks(merged_model& m, const lattice& g, int32_t& live) {
           m.add_brick(mark != 0 ? turned : cell, 0, 63 | mark);
         }
         const bool marked = marked_at(c);
-        if (marked && (c / 1000) % 2 == 1) std::swap_ranges(cell.begin(), cell.begin() + 4, cell.begin() + 4);
+        if (top_first(c)) std::swap_ranges(cell.begin(), cell.begin() + 4, cell.begin() + 4);
         m.add_brick(cell, 1 + c % 3, ((c * 37) % 64) | (marked ? run::group_orientation_mark : 0));
         ++live;
       }
@@ -62,9 +68,11 @@ struct walk_end {
   std::vector<int32_t> words;
   int32_t position = 0;
   float decision = 0.0f;
+  int32_t turned = 0;  // live bricks read turned
 };
 
-void set_up(merged_model& m, const lattice& g, const walk_case& c, int32_t threads) {
+// The live bricks the part ranges take.
+int32_t set_up(merged_model& m, const lattice& g, const walk_case& c, int32_t threads) {
   m.rc().io.units.set_scratch_memory_budget(c.memory_budget);
   m.rc().io.units.set_scratch_write_behind(c.write_behind);
   m.rc().thread_count = threads;
@@ -79,6 +87,7 @@ void set_up(merged_model& m, const lattice& g, const walk_case& c, int32_t threa
     m.set_part_range(p, brick_range, first, first + sizes[static_cast<std::size_t>(p - 1)] - 1);
     first += sizes[static_cast<std::size_t>(p - 1)];
   }
+  return std::min(live, live + c.slots_beyond_live);
 }
 
 walk_end walk_record_by_record(merged_model& m) {
@@ -86,6 +95,7 @@ walk_end walk_record_by_record(merged_model& m) {
   walk_end end;
   EXPECT_TRUE(face_support::for_each_live_brick(m.rc(), xyz, [&](int32_t part, int32_t k, const run::element_record& b,
                                                                  int32_t turned) {
+    end.turned += turned;
     if (face_support::leaves_out_material(m.rc(), b[8]) || (b[9] & face_support::face_flag_bits) == 0) return true;
     std::array<int32_t, 6> flags{};
     for (std::size_t f = 0; f < 6; ++f) flags[f] = (b[9] >> f) & 1;
@@ -110,9 +120,11 @@ TEST(BrickFaceWalk, WorkersWriteTheFacesOfTheWalkRecordByRecord) {
   };
   for (const walk_case& c : cases) {
     merged_model m;
-    set_up(m, g, c, 1);
+    const int32_t taken = set_up(m, g, c, 1);
     const walk_end expected = walk_record_by_record(m);
     ASSERT_FALSE(expected.words.empty());
+    // Every brick of the two turned groups, their upright tenth too.
+    EXPECT_EQ(expected.turned, (70'003 - 47'000) + (taken - 95'000));
     for (const int32_t threads : {3, 7}) {
       SCOPED_TRACE(std::string(c.name) + ", workers " + std::to_string(threads));
       m.rc().scratch.bricks.set_position(17);  // the walk starts from the first record all the same
@@ -125,6 +137,10 @@ TEST(BrickFaceWalk, WorkersWriteTheFacesOfTheWalkRecordByRecord) {
       EXPECT_EQ(m.rc().scratch.bricks.position(), expected.position);
       EXPECT_EQ(m.rc().scratch.bricks.orientation_decision(), expected.decision);
       ASSERT_TRUE(m.rc().ws.resize_ws_array(run::ws_slot::merge_face_table, 0));
+      // The reads after it take the groups' decisions it kept.
+      const walk_end again = walk_record_by_record(m);
+      EXPECT_EQ(again.words, expected.words);
+      EXPECT_EQ(again.turned, expected.turned);
     }
     // One worker, or a file too short for two stretches, is the walk record by record's.
     face_support::record_store store(m.rc().ws, run::ws_slot::merge_face_table, face_record_words);
@@ -143,7 +159,7 @@ TEST(BrickFaceWalk, FaceTableIsTheSameOnAnyCountOfWorkers) {
   for (const int32_t threads : {1, 3, 8}) {
     SCOPED_TRACE("workers " + std::to_string(threads));
     merged_model m;
-    set_up(m, g, c, threads);
+    (void)set_up(m, g, c, threads);
     merge_face_tables faces;
     ASSERT_EQ(build_merge_face_table(m.rc(), faces, m.node_count()), face_table_status::built);
     const std::span<const int32_t> table = m.rc().ws.array(run::ws_slot::merge_face_table);

@@ -93,6 +93,49 @@ TEST(RelativeJacobian, BoxesGiveTheirSideRatioAtEveryPointSizeAndPlace) {
   }
 }
 
+// A sheared brick turned off the axes with corner 7, then corners 6 and 7,
+// pushed in so that one, two or four of its eight points are inside out,
+// and the same brick numbered top face first (every point inside out):
+// each point counts once in the sign count, and the brick is bad when any
+// point is negative.
+TEST(RelativeJacobian, EveryPointCountsOnceInTheSignCount) {
+  struct sign_case {
+    const char* name;
+    std::array<std::array<float, 3>, 2> moved;  // corners 6 and 7
+    bool top_first;
+    int negative;
+  };
+  const hex_corners base{.x = {0.5f, 1.7f, 2.0f, 0.8f, 0.3f, 1.5f, 1.8f, 0.6f},
+                         .y = {-0.4f, -0.65f, 0.25f, 0.5f, -0.05f, -0.3f, 0.6f, 0.85f},
+                         .z = {0.2f, 0.35f, 0.05f, -0.1f, 1.6f, 1.75f, 1.45f, 1.3f}};
+  const std::array<float, 3> corner6{1.5f, -0.3f, 1.75f};
+  const sign_case cases[] = {
+      {"upright", {corner6, {1.8f, 0.6f, 1.45f}}, false, 0},
+      {"one point inside out", {corner6, {0.89f, -0.1f, 0.575f}}, false, 1},
+      {"two points inside out", {{{1.01f, 0.26f, 0.455f}, {0.89f, -0.1f, 0.575f}}}, false, 2},
+      {"four points inside out", {corner6, {0.37f, -0.5f, 0.075f}}, false, 4},
+      {"top face first", {corner6, {1.8f, 0.6f, 1.45f}}, true, 8},
+  };
+  for (const sign_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hex_corners e = base;
+    for (std::size_t k = 0; k < 2; ++k) {
+      e.x[5 + k] = c.moved[k][0];
+      e.y[5 + k] = c.moved[k][1];
+      e.z[5 + k] = c.moved[k][2];
+    }
+    if (c.top_first) {
+      for (auto* a : {&e.x, &e.y, &e.z}) std::swap_ranges(a->begin(), a->begin() + 4, a->begin() + 4);
+    }
+    determinant_array dj{};
+    integration_result r;
+    integrate_hexahedron(2, e, dj, r, integration_mode::relative_jacobian);
+    EXPECT_EQ(std::count_if(dj.begin(), dj.end(), [](float j) { return j < 0.0f; }), c.negative);
+    EXPECT_EQ(r.sign_count, static_cast<float>(8 - 2 * c.negative));
+    EXPECT_EQ(brick_measure_values(measure_code::jacobian, e).bad, c.negative > 0);
+  }
+}
+
 // A rectangle a x b is measured as the solid offset by a quarter of its
 // perimeter: sides a, b and (a + b) / 2.
 TEST(RelativeJacobian, ShellsGiveTheirOffsetSolidsSideRatio) {

@@ -102,20 +102,22 @@ TEST(ScratchRecordFiles, QuadraticShellFieldsKeepTheirOrderAndRealBits) {
   EXPECT_EQ(rc->scratch.quadratic_shells.position(), 0);
 }
 
-// A unit cube on nodes 1-8 and the same cube turned inside out on 9-16.
+// A unit cube on nodes 1-8, the same cube turned inside out on 9-16 and
+// flattened to its bottom face on 17-24.
 struct cube_coordinates {
   std::vector<float> x, y, z;
   cube_coordinates() {
     const float cx[] = {0, 1, 1, 0, 0, 1, 1, 0}, cy[] = {0, 0, 1, 1, 0, 0, 1, 1}, cz[] = {0, 0, 0, 0, 1, 1, 1, 1};
-    for (int copy = 0; copy < 2; ++copy) {
+    for (const float top : {1.0f, -1.0f, 0.0f}) {
       for (int i = 0; i < 8; ++i) {
         x.push_back(cx[i]);
         y.push_back(cy[i]);
-        z.push_back(copy == 0 ? cz[i] : -cz[i]);
+        z.push_back(top * cz[i]);
       }
     }
   }
 };
+constexpr int32_t upright = 1, inverted = 9, flat = 17, outside = 90;  // first nodes of the bricks
 
 element_record element(int32_t first_node, int32_t flags) {
   element_record r{};
@@ -141,65 +143,179 @@ TEST(ScratchRecordFiles, CentreVolumeOfASkewedRotatedBrick) {
   EXPECT_NEAR(hexahedron_centre_signed_volume(top_first(x), top_first(y), top_first(z)), -1.44f, 3e-6);
 }
 
-TEST(ScratchRecordFiles, MarkedElementsDecideTheOrientationOfTheirRun) {
-  auto rc = context_with_scratch_files();
-  const cube_coordinates c;
+TEST(ScratchRecordFiles, CentreVolumeOfAUnitCube) {
   EXPECT_EQ(hexahedron_centre_signed_volume({0, 1, 1, 0, 0, 1, 1, 0}, {0, 0, 1, 1, 0, 0, 1, 1},
                                             {0, 0, 0, 0, 1, 1, 1, 1}),
             1.0f);
-  const std::vector<float> flat_z(16, 0.0f);  // every element flat: volume exactly 0
+}
+
+// A near-flat sheared brick of edge 1e-3 at (1000, 500, -250): its centre
+// volume from the 32-bit coordinates themselves lost every digit to their
+// size and came out negative; from the differences to one corner it is the
+// volume of the same brick at the origin.
+TEST(ScratchRecordFiles, CentreVolumeOfASmallBrickFarFromTheOrigin) {
+  const std::array<float, 8> x{1000.0f,      999.999756f, 999.999329f, 999.999573f,
+                               999.999146f, 999.998901f, 999.998474f, 999.998718f};
+  const std::array<float, 8> y{500.0f,      500.000885f, 500.002655f, 500.00177f,
+                               500.00354f, 500.004425f, 500.006195f, 500.00531f};
+  const std::array<float, 8> z{-250.0f,      -249.999588f, -249.998764f, -249.999176f,
+                               -249.998367f, -249.997955f, -249.997131f, -249.997543f};
+  // The reference from the coordinates themselves in long double, whose
+  // sums of these 32-bit values are exact.
+  const int w[3][8] = {{-1, 1, 1, -1, -1, 1, 1, -1}, {-1, -1, 1, 1, -1, -1, 1, 1}, {-1, -1, -1, -1, 1, 1, 1, 1}};
+  long double j[3][3] = {};
+  for (int r = 0; r < 3; ++r) {
+    for (std::size_t i = 0; i < 8; ++i) {
+      j[r][0] += w[r][i] * static_cast<long double>(x[i]);
+      j[r][1] += w[r][i] * static_cast<long double>(y[i]);
+      j[r][2] += w[r][i] * static_cast<long double>(z[i]);
+    }
+  }
+  const long double det = j[0][0] * (j[1][1] * j[2][2] - j[1][2] * j[2][1]) -
+                          j[0][1] * (j[1][0] * j[2][2] - j[1][2] * j[2][0]) +
+                          j[0][2] * (j[1][0] * j[2][1] - j[1][1] * j[2][0]);
+  const float reference = static_cast<float>(det / 64.0L);
+  ASSERT_GT(reference, 0.0f);
+  EXPECT_FLOAT_EQ(hexahedron_centre_signed_volume(x, y, z), reference);
+}
+
+// A brick record: first node n, the rest after it; material 1 unless given.
+element_record brick(int32_t first_node, bool marked, int32_t material = 1) {
+  element_record r = element(first_node, marked ? group_orientation_mark | 4 : 4);
+  r[8] = material;
+  return r;
+}
+
+// Each file: its records and whether each reads turned. A group, from a
+// marked record to the next, turns when its left-handed bricks outnumber
+// its right-handed ones; flat bricks, deleted ones and those with a node
+// outside the coordinates do not vote, and a tie keeps the order.
+TEST(ScratchRecordFiles, GroupsTurnWhenMostOfTheirBricksAreLeftHanded) {
   struct read_case {
-    element_record stored;
-    int32_t flipped;
+    const char* name;
+    std::vector<element_record> records;
+    std::vector<int32_t> flipped;
+    float decision;  // right-handed less left-handed bricks of the last group
   };
+  const cube_coordinates c;
   const read_case cases[] = {
-      {element(1, 0), 0},                            // before any mark: keep
-      {element(9, group_orientation_mark | 1), 1},   // inverted, marked
-      {element(1, 2), 1},                            // decided by the mark before it
-      {element(1, group_orientation_mark), 0},       // positive, marked
-      {element(9, 0), 0},
+      {"before any mark, then three left against one right, then a tie",
+       {brick(upright, false), brick(inverted, true), brick(upright, false), brick(inverted, false),
+        brick(inverted, false), brick(upright, true), brick(inverted, false)},
+       {0, 1, 1, 1, 1, 0, 0},
+       0.0f},
+      {"a right-handed marked brick outvoted", {brick(upright, true), brick(inverted, false), brick(inverted, false)},
+       {1, 1, 1}, -1.0f},
+      {"a left-handed marked brick outvoted", {brick(inverted, true), brick(upright, false), brick(upright, false)},
+       {0, 0, 0}, 1.0f},
+      {"a group of one left-handed brick", {brick(inverted, true)}, {1}, -1.0f},
+      {"flat bricks do not vote", {brick(flat, true), brick(flat, false), brick(inverted, false)}, {1, 1, 1}, -1.0f},
+      {"only flat bricks", {brick(flat, true), brick(flat, false)}, {0, 0}, 0.0f},
+      {"deleted bricks do not vote",
+       {brick(upright, true), brick(inverted, false, 0), brick(inverted, false, -19'999)},
+       {0, 0, 0},
+       1.0f},
+      {"a node outside the coordinates does not vote", {brick(outside, true), brick(inverted, false)}, {1, 1}, -1.0f},
+      {"a mark on a deleted record opens a group",
+       {brick(inverted, true), brick(inverted, false), brick(upright, true, 0), brick(upright, false)},
+       {1, 1, 0, 0},
+       1.0f},
   };
-  for (const auto& k : cases) ASSERT_EQ(rc->scratch.bricks.append(k.stored), io_ok);
-  for (const auto& k : cases) {
-    SCOPED_TRACE(k.stored[0] * 100 + k.stored[9]);
+  for (const read_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto rc = context_with_scratch_files();
+    brick_record_file& file = rc->scratch.bricks;
+    for (const element_record& r : k.records) ASSERT_EQ(file.append(r), io_ok);
+    for (std::size_t n = 0; n < k.records.size(); ++n) {
+      SCOPED_TRACE(n + 1);
+      element_record r{};
+      int32_t flipped = -1;
+      ASSERT_EQ(file.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
+      EXPECT_EQ(flipped, k.flipped[n]);
+      const int32_t first = k.records[n][0];
+      EXPECT_EQ(r[0], flipped == 1 ? first + 4 : first);
+      EXPECT_EQ(r[4], flipped == 1 ? first : first + 4);
+      EXPECT_EQ(r[9], k.records[n][9]);
+    }
+    EXPECT_EQ(file.orientation_decision(), k.decision);
+    int32_t flipped = -1;
+    element_record r{};
+    ASSERT_EQ(file.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
+    EXPECT_EQ(flipped, -1);  // no further record
+  }
+}
+
+// The decisions of a walk are kept for the walks after it, and counted
+// again once a coordinate or a record changes.
+TEST(ScratchRecordFiles, VotesAreCountedAgainWhenTheCoordinatesOrTheRecordsChange) {
+  cube_coordinates c;
+  auto rc = context_with_scratch_files();
+  brick_record_file& file = rc->scratch.bricks;
+  for (const element_record& r : {brick(inverted, true), brick(inverted, false), brick(upright, false)}) {
+    ASSERT_EQ(file.append(r), io_ok);
+  }
+  const auto first_read_turns = [&] {
+    file.rewind();
     element_record r{};
     int32_t flipped = -1;
-    ASSERT_EQ(rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
-    EXPECT_EQ(flipped, k.flipped);
-    const int32_t first = k.stored[0];
-    EXPECT_EQ(r[0], k.flipped ? first + 4 : first);
-    EXPECT_EQ(r[4], k.flipped ? first : first + 4);
-    EXPECT_EQ(r[9], k.stored[9]);
+    EXPECT_EQ(file.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
+    return flipped;
+  };
+  EXPECT_EQ(first_read_turns(), 1);
+  EXPECT_EQ(first_read_turns(), 1);
+  // Nodes 9-16 upright in place: every brick right-handed.
+  for (std::size_t n = 12; n < 16; ++n) c.z[n] = 1.0f;
+  EXPECT_EQ(first_read_turns(), 0);
+  for (std::size_t n = 12; n < 16; ++n) c.z[n] = -1.0f;
+  EXPECT_EQ(first_read_turns(), 1);
+  ASSERT_EQ(file.replace(2, brick(upright, false)), io_ok);
+  EXPECT_EQ(first_read_turns(), 0);
+  EXPECT_EQ(file.orientation_decision(), 1.0f);
+}
+
+// A group longer than a wave of the count, in memory and on the disk, on one
+// and on several workers: the votes of every record to the next mark, none
+// after it, the left-handed bricks scattered so that a record missed or
+// counted twice changes the margin. Then the decision in force survives a
+// rewind.
+TEST(ScratchRecordFiles, LongGroupsCountEveryVoteOnAnyCountOfWorkers) {
+  const cube_coordinates c;
+  constexpr int32_t group = 150'001;
+  const auto left_handed = [](int32_t n) { return n * 7919 % 13 < 7; };
+  int64_t margin = 0;
+  for (int32_t n = 1; n <= group; ++n) margin += left_handed(n) ? -1 : 1;
+  ASSERT_LT(margin, 0);
+  for (const std::size_t budget : {std::size_t{1} << 30, std::size_t{0}}) {
+    for (const int32_t workers : {1, 4}) {
+      SCOPED_TRACE(::testing::Message() << "budget " << budget << ", workers " << workers);
+      auto rc = context_with_scratch_files();
+      rc->io.units.set_scratch_memory_budget(budget);
+      brick_record_file& file = rc->scratch.bricks;
+      // Then a second group whose right-handed bricks, after the first
+      // group's end, would turn its vote.
+      for (int32_t n = 1; n <= group; ++n) {
+        ASSERT_EQ(file.append(brick(left_handed(n) ? inverted : upright, n == 1)), io_ok);
+      }
+      ASSERT_EQ(file.append(brick(upright, true)), io_ok);
+      for (int32_t n = 0; n < group; ++n) ASSERT_EQ(file.append(brick(upright, false)), io_ok);
+      element_record r{};
+      int32_t flipped = -1, turned = 0;
+      for (int32_t n = 1; n <= group; ++n) {
+        ASSERT_EQ(file.read_next_oriented(r, flipped, c.x, c.y, c.z, workers), io_ok);
+        turned += flipped;
+      }
+      EXPECT_EQ(turned, group);
+      EXPECT_EQ(file.orientation_decision(), static_cast<float>(margin));
+      ASSERT_EQ(file.read_next_oriented(r, flipped, c.x, c.y, c.z, workers), io_ok);
+      EXPECT_EQ(flipped, 0);
+      EXPECT_EQ(file.orientation_decision(), static_cast<float>(group + 1));
+      // A walk that starts past the marks follows the decision in force.
+      file.rewind();
+      (void)file.read_next(r);
+      ASSERT_EQ(file.read_next_oriented(r, flipped, c.x, c.y, c.z, workers), io_ok);
+      EXPECT_EQ(flipped, 0);
+    }
   }
-  int32_t flipped = -1;
-  element_record r{};
-  ASSERT_EQ(rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
-  EXPECT_EQ(flipped, -1);  // no further record
-  // A marked element of volume exactly 0 is kept, and the decision survives a rewind.
-  rc->scratch.bricks.rewind();
-  (void)rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z);
-  (void)rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z);  // marked, inverted
-  EXPECT_LT(rc->scratch.bricks.orientation_decision(), 0.0f);
-  rc->scratch.bricks.rewind();
-  ASSERT_EQ(rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
-  EXPECT_EQ(flipped, 1);
-  rc->scratch.bricks.rewind();
-  (void)rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z);
-  ASSERT_EQ(rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, flat_z), io_ok);
-  EXPECT_EQ(rc->scratch.bricks.orientation_decision(), 0.0f);
-  EXPECT_EQ(flipped, 0);
-  // A marked element with a node outside the coordinates leaves the decision.
-  rc->scratch.bricks.rewind();
-  (void)rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z);
-  (void)rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z);  // marked, inverted
-  const float inverted = rc->scratch.bricks.orientation_decision();
-  ASSERT_LT(inverted, 0.0f);
-  ASSERT_EQ(rc->scratch.bricks.replace(2, element(90, group_orientation_mark)), io_ok);
-  rc->scratch.bricks.rewind();
-  (void)rc->scratch.bricks.read_next(r);
-  ASSERT_EQ(rc->scratch.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);
-  EXPECT_EQ(rc->scratch.bricks.orientation_decision(), inverted);
-  EXPECT_EQ(flipped, 1);
 }
 
 TEST(ScratchRecordFiles, ReplacementKeepsTheGroupMark) {
@@ -349,13 +465,13 @@ TEST(ScratchRecordFiles, ResetForgetsTheRecordsButTheOrientationDecisionStays) {
   const cube_coordinates c;
   scratch_record_files& files = rc->scratch;
   ASSERT_EQ(files.bricks.append(element(9, group_orientation_mark)), io_ok);
-  ASSERT_EQ(files.bricks.append(element(1, 0)), io_ok);
+  ASSERT_EQ(files.bricks.append(element(9, 0)), io_ok);
   element_record r{};
   int32_t flipped = 0;
-  ASSERT_EQ(files.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);  // marked, inverted
+  ASSERT_EQ(files.bricks.read_next_oriented(r, flipped, c.x, c.y, c.z), io_ok);  // a group of two inverted
   const float inverted = files.bricks.orientation_decision();
   ASSERT_LT(inverted, 0.0f);
-  ASSERT_EQ(files.bricks.replace(2, element(1, 0)), io_ok);  // the last: the next append is marked
+  ASSERT_EQ(files.bricks.replace(2, element(9, 0)), io_ok);  // the last: the next append is marked
   ASSERT_EQ(files.boundary_records.append(filled<10>(1)), io_ok);
   boundary_record b{};
   ASSERT_EQ(files.boundary_records.read_next(b), io_ok);
